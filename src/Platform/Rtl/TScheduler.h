@@ -1,0 +1,82 @@
+#pragma once
+// The one place where deferred work is scheduled. Every delayed call runs on
+// the main thread, carries an optional owner and is dropped when that owner has
+// died. Time comes from an injectable clock so that tests never sleep.
+#include <QtGlobal>
+#include <functional>
+#include <memory>
+
+namespace Rtl {
+
+class TFreeNotifier;
+
+class IClock {
+public:
+    virtual ~IClock() = default;
+    // Monotonic milliseconds.
+    virtual qint64 NowMs() const = 0;
+};
+
+class TScheduler {
+public:
+    using TCallId = quint64;
+
+    // The process-wide scheduler, created on first use (on the main thread).
+    static TScheduler& Instance();
+
+    // Runs fn once on the main thread after delayMs milliseconds (0: on the
+    // next turn of the event loop). Never runs when the owner has died first.
+    TCallId CallLater(int delayMs, std::function<void()> fn, const TFreeNotifier* owner = nullptr);
+    // Cancels a pending call; unknown or finished ids are ignored.
+    void Cancel(TCallId id);
+    bool IsPending(TCallId id) const;
+
+    // From any thread: runs fn on the main thread soon, without waiting.
+    void Queue(std::function<void()> fn, const TFreeNotifier* owner = nullptr);
+    // From any thread: runs fn on the main thread and waits for it to finish.
+    // On the main thread itself fn runs at once.
+    void Synchronize(const std::function<void()>& fn);
+
+    // Tests: replace the clock (nullptr restores the real one). With a manual
+    // clock, due calls run when the clock advances.
+    void SetClock(IClock* clock);
+    const IClock& Clock() const;
+    qint64 NowMs() const;
+    // Runs every call that is due now, in due order (first scheduled first on
+    // ties); returns how many ran.
+    int RunDue();
+
+    ~TScheduler();
+
+private:
+    TScheduler();
+    struct TImpl;
+    std::unique_ptr<TImpl> FImpl;
+};
+
+// A clock that moves only when told; advancing it runs the calls that fall due.
+class TManualClock : public IClock {
+public:
+    explicit TManualClock(qint64 startMs = 1000) : FNow(startMs) {}
+    qint64 NowMs() const override { return FNow; }
+    // Moves the time forward step by step through every due call, so that a
+    // call scheduled by another call still runs when it falls inside the span.
+    void Advance(qint64 ms);
+
+private:
+    qint64 FNow;
+};
+
+// Installs a manual clock for the life of a test and restores the real one.
+class TManualClockScope {
+public:
+    TManualClockScope();
+    ~TManualClockScope();
+    TManualClock& Clock() { return FClock; }
+    void Advance(qint64 ms) { FClock.Advance(ms); }
+
+private:
+    TManualClock FClock;
+};
+
+} // namespace Rtl

@@ -1,0 +1,24 @@
+#pragma once
+// Shared helpers of the test programs.
+#include <QString>
+#include <QImage>
+
+namespace TestSupport {
+
+// The private folder that the test program points HOME and the XDG folders at.
+QString SandboxFolder();
+
+// A fresh empty folder inside the sandbox, unique per call.
+QString NewTempFolder();
+
+// A file of tests/fixtures.
+QString FixturePath(const QString& name);
+
+// Writes an image to <build>/test-output/<name>.png so that a person can look at it.
+QString SaveImageForReview(const QImage& image, const QString& name);
+
+// Whole-file helpers.
+QByteArray ReadAll(const QString& path);
+void WriteAll(const QString& path, const QByteArray& bytes);
+
+} // namespace TestSupport
