@@ -5,6 +5,7 @@
 #include <QtGlobal>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace Rtl {
 
@@ -38,13 +39,23 @@ public:
     void Synchronize(const std::function<void()>& fn);
 
     // Tests: replace the clock (nullptr restores the real one). With a manual
-    // clock, due calls run when the clock advances.
+    // clock, due calls run only when the clock advances (or on RunDue), never
+    // from the event loop. Pending calls keep their remaining wait across a
+    // change of clock.
     void SetClock(IClock* clock);
     const IClock& Clock() const;
     qint64 NowMs() const;
     // Runs every call that is due now, in due order (first scheduled first on
-    // ties); returns how many ran.
+    // ties); returns how many ran. Calls scheduled while it runs wait for the
+    // next pass, so a call that reschedules itself cannot trap it.
     int RunDue();
+
+    // The due time of the earliest pending call, on the current clock.
+    std::optional<qint64> NextDueMs() const;
+    // The id given to the latest call; with CancelAfter, drops every call made
+    // after a point (TManualClockScope uses it so calls never leak across tests).
+    TCallId LastCallId() const;
+    void CancelAfter(TCallId lastKept);
 
     ~TScheduler();
 
@@ -61,6 +72,7 @@ public:
     qint64 NowMs() const override { return FNow; }
     // Moves the time forward step by step through every due call, so that a
     // call scheduled by another call still runs when it falls inside the span.
+    // Advance(0) runs what is due now.
     void Advance(qint64 ms);
 
 private:
@@ -68,6 +80,8 @@ private:
 };
 
 // Installs a manual clock for the life of a test and restores the real one.
+// Calls scheduled during its life and still pending at its end are cancelled,
+// so that no closure outlives the test that made it.
 class TManualClockScope {
 public:
     TManualClockScope();
@@ -77,6 +91,7 @@ public:
 
 private:
     TManualClock FClock;
+    TScheduler::TCallId FLastCallBefore = 0;
 };
 
 } // namespace Rtl

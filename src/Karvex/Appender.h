@@ -1,0 +1,55 @@
+#pragma once
+// Appenders send formatted events somewhere; a logger holds a collection of
+// them, shared with whoever else wants to feed them.
+#include "Karvex/LoggingFormat.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+class TLoggingEvent;
+
+class IAppender {
+public:
+    virtual ~IAppender() = default;
+    virtual void Append(const TLoggingEvent& event) = 0;
+    virtual QString GetName() const = 0;
+    virtual void SetName(const QString& name) = 0;
+    virtual void SetFormat(ILoggingFormatPtr format) = 0;
+    virtual ILoggingFormatPtr GetFormat() const = 0;
+};
+
+using IAppenderPtr = std::shared_ptr<IAppender>;
+
+class TAppender : public IAppender {
+public:
+    void Append(const TLoggingEvent& event) override { DoAppend(event); }
+    QString GetName() const override { return FName; }
+    void SetName(const QString& name) override { FName = name; }
+    void SetFormat(ILoggingFormatPtr format) override { FFormat = std::move(format); }
+    ILoggingFormatPtr GetFormat() const override { return FFormat; }
+
+protected:
+    virtual void DoAppend(const TLoggingEvent& event) = 0;
+
+    QString FName;
+    ILoggingFormatPtr FFormat;
+};
+
+class TAppendersCollection {
+public:
+    // Ignores an appender that is already in the list.
+    void Add(const IAppenderPtr& appender);
+    // Removes the first appender of that name (any letter case).
+    void Delete(const QString& name);
+    IAppenderPtr FindByName(const QString& name) const;
+    IAppenderPtr GetAppender(int index) const;
+    void SetAppender(int index, const IAppenderPtr& appender);
+    int GetCount() const { return static_cast<int>(FItems.size()); }
+    void Clear() { FItems.clear(); }
+
+private:
+    int IndexOfName(const QString& name) const;
+
+    std::vector<IAppenderPtr> FItems;
+};

@@ -1,0 +1,6 @@
+#include "Karvex/Error.h"
+
+EPlainError::EPlainError(const QString& message)
+    : std::runtime_error(message.toStdString()), FMessage(message)
+{
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Writes formatted events as lines of a text file.
+#include "Karvex/Appender.h"
+#include "Karvex/PrintWriter.h"
+
+#include <memory>
+#include <mutex>
+
+class TFileAppender : public TAppender {
+public:
+    explicit TFileAppender(const QString& filename);
+    ~TFileAppender() override;
+
+    QString Filename() const { return FFilename; }
+
+protected:
+    void DoAppend(const TLoggingEvent& event) override;
+    // Derived appenders may write elsewhere. Called once, on the first line,
+    // since a constructor cannot reach an override.
+    virtual std::unique_ptr<TAbstractPrintWriter> CreatePrintWriter();
+
+private:
+    TAbstractPrintWriter& PrintWriter();
+
+    QString FFilename;
+    std::unique_ptr<TAbstractPrintWriter> FPrintWriter;
+    std::once_flag FPrintWriterOnce;
+};

@@ -1,0 +1,340 @@
+#include "Karvex/FileUtils.h"
+
+#include "Karvex/Error.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kMaxMissingLevels = 100;
+constexpr qint64 kMsPerDay = 24LL * 60 * 60 * 1000;
+
+const QString& DirInvalidText()
+{
+    static const QString text = QStringLiteral("Dir is Invalid.");
+    return text;
+}
+
+// The entries of a folder: plain files and symbolic links (of any kind) in
+// Files, real sub-folders in Folders. A link is never taken for a folder, so
+// walks stay inside the tree they were given.
+struct TFolderEntries {
+    QFileInfoList Files;
+    QFileInfoList Folders;
+};
+
+TFolderEntries ListEntries(const QString& folder)
+{
+    TFolderEntries entries;
+    const QFileInfoList all = QDir(folder).entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    for (const QFileInfo& info : all) {
+        if (!info.isSymLink() && info.isDir())
+            entries.Folders.append(info);
+        else
+            entries.Files.append(info);
+    }
+    return entries;
+}
+
+bool IsExistingFolder(const QString& path)
+{
+    return QFileInfo(path).isDir();
+}
+
+QString ParentLevel(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return path;
+    return slash == 0 ? QStringLiteral("/") : path.left(slash);
+}
+
+[[noreturn]] void RaiseFileError(const QString& what, const QString& path, int errorCode)
+{
+    const QString reason = QString::fromLocal8Bit(std::strerror(errorCode));
+    EKarvexError error(QStringLiteral("%1 \"%2\": %3").arg(what, path, reason));
+    // Callers ask GetLastErrorType() after catching.
+    errno = errorCode;
+    throw error;
+}
+
+QDateTime CreationTime(const QFileInfo& info)
+{
+    const QDateTime born = info.birthTime();
+    return born.isValid() ? born : info.lastModified();
+}
+
+void CopyLink(const QFileInfo& link, const QString& target)
+{
+    const QByteArray linkPath = QFile::encodeName(link.filePath());
+    QByteArray destination(4096, '\0');
+    const ssize_t length = ::readlink(linkPath.constData(), destination.data(), destination.size());
+    if (length < 0)
+        RaiseFileError(QStringLiteral("Cannot read link"), link.filePath(), errno);
+    destination.truncate(length);
+    DeleteFileSafe(target, true);
+    if (::symlink(destination.constData(), QFile::encodeName(target).constData()) != 0)
+        RaiseFileError(QStringLiteral("Cannot create link"), target, errno);
+}
+
+void CopyDirectoryInto(const QString& source, const QString& target, const QString& targetRoot)
+{
+    ForceDirectoryPath(target);
+    const TFolderEntries entries = ListEntries(source);
+    for (const QFileInfo& file : entries.Files) {
+        const QString to = target + QLatin1Char('/') + file.fileName();
+        if (file.isSymLink())
+            CopyLink(file, to);
+        else
+            CopyFileOverwrite(file.filePath(), to);
+    }
+    for (const QFileInfo& folder : entries.Folders) {
+        // A target inside the source would otherwise be copied into itself
+        // without end.
+        if (folder.canonicalFilePath() == targetRoot)
+            continue;
+        CopyDirectoryInto(folder.filePath(), target + QLatin1Char('/') + folder.fileName(), targetRoot);
+    }
+}
+
+qint64 FolderSize(const QString& folder, bool recursive)
+{
+    const TFolderEntries entries = ListEntries(folder);
+    qint64 total = 0;
+    for (const QFileInfo& file : entries.Files) {
+        if (!file.isSymLink())
+            total += file.size();
+    }
+    if (recursive) {
+        for (const QFileInfo& sub : entries.Folders)
+            total += FolderSize(sub.filePath(), true);
+    }
+    return total;
+}
+
+QString HexDigest(QCryptographicHash& hash)
+{
+    return QString::fromLatin1(hash.result().toHex().toUpper());
+}
+
+} // namespace
+
+QString DocumentsFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+QString ExpandPathFromDocuments(const QString& fileName)
+{
+    return QDir::cleanPath(QDir(DocumentsFolder()).absoluteFilePath(fileName));
+}
+
+void ForceDirectoryPath(const QString& path)
+{
+    const QString full = ExpandPathFromDocuments(path);
+    if (IsExistingFolder(full))
+        return;
+    QStringList missing;
+    QString level = full;
+    while (!QFileInfo::exists(level)) {
+        missing.prepend(level);
+        const QString parent = ParentLevel(level);
+        if (missing.size() >= kMaxMissingLevels || parent == level)
+            throw EDirPathError(DirInvalidText());
+        level = parent;
+    }
+    for (const QString& folder : std::as_const(missing)) {
+        if (!QDir().mkdir(folder) && !IsExistingFolder(folder))
+            throw EDirPathError(DirInvalidText());
+    }
+}
+
+void ForceFileDirectory(const QString& fileName)
+{
+    ForceDirectoryPath(QFileInfo(ExpandPathFromDocuments(fileName)).path());
+}
+
+void DeleteFileSafe(const QString& fileName, bool raiseErrors)
+{
+    const QFileInfo info(fileName);
+    if (!info.isSymLink() && (!info.exists() || info.isDir()))
+        return;
+    if (!info.isSymLink())
+        QFile::setPermissions(fileName, info.permissions() | QFile::WriteOwner | QFile::WriteUser);
+    if (::unlink(QFile::encodeName(fileName).constData()) != 0 && raiseErrors)
+        RaiseFileError(QStringLiteral("Cannot delete file"), fileName, errno);
+}
+
+void CopyFileOverwrite(const QString& source, const QString& target)
+{
+    if (source == target)
+        return;
+    const QFileInfo sourceInfo(source);
+    if (!sourceInfo.exists() || sourceInfo.isDir())
+        throw EFileNotFoundError(QStringLiteral("File not found: \"%1\"").arg(source));
+    // Two texts naming one file: replacing the target would destroy the source.
+    if (QFileInfo::exists(target) && sourceInfo.canonicalFilePath() == QFileInfo(target).canonicalFilePath())
+        return;
+    ForceFileDirectory(target);
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        throw EKarvexError(QStringLiteral("Cannot read file \"%1\": %2").arg(source, in.errorString()));
+    // The old target is replaced only once the copy is complete on disk.
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        throw EKarvexError(QStringLiteral("Cannot write file \"%1\": %2").arg(target, out.errorString()));
+    QByteArray chunk;
+    while (!(chunk = in.read(1 << 20)).isEmpty()) {
+        if (out.write(chunk) != chunk.size())
+            break;
+    }
+    if (in.error() != QFileDevice::NoError || !out.commit())
+        throw EKarvexError(QStringLiteral("Cannot copy \"%1\" to \"%2\": %3").arg(source, target, out.errorString()));
+    QFile::setPermissions(target, sourceInfo.permissions() | QFile::WriteOwner | QFile::WriteUser);
+}
+
+void CopyDirectory(const QString& sourceFolder, const QString& targetFolder)
+{
+    ForceDirectoryPath(targetFolder);
+    CopyDirectoryInto(sourceFolder, targetFolder, QFileInfo(ExpandPathFromDocuments(targetFolder)).canonicalFilePath());
+}
+
+void DeleteDirectory(const QString& folder, bool recursive, bool removeFolder)
+{
+    const QFileInfo info(folder);
+    if (info.isSymLink() || !info.isDir())
+        return;
+    const TFolderEntries entries = ListEntries(folder);
+    for (const QFileInfo& file : entries.Files)
+        DeleteFileSafe(file.filePath(), true);
+    if (recursive) {
+        for (const QFileInfo& sub : entries.Folders)
+            DeleteDirectory(sub.filePath(), true, true);
+    }
+    if (removeFolder)
+        QDir().rmdir(folder);
+}
+
+void DeleteOldFiles(const QString& folder, int days)
+{
+    DeleteOldFilesFiltered(folder, days, nullptr);
+}
+
+void DeleteOldFilesFiltered(const QString& folder, int days, const TFileFilter& filter)
+{
+    const QFileInfo info(folder);
+    if (info.isSymLink() || !info.isDir())
+        return;
+    const QDateTime now = QDateTime::currentDateTime();
+    const TFolderEntries entries = ListEntries(folder);
+    for (const QFileInfo& file : entries.Files) {
+        const qint64 age = qAbs(CreationTime(file).msecsTo(now)) / kMsPerDay;
+        if (age >= days && (!filter || filter(file.filePath())))
+            DeleteFileSafe(file.filePath(), true);
+    }
+    for (const QFileInfo& sub : entries.Folders) {
+        DeleteOldFilesFiltered(sub.filePath(), days, filter);
+        if (QDir(sub.filePath()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            DeleteDirectory(sub.filePath(), false, true);
+    }
+}
+
+qint64 GetDirectorySize(const QString& folder, bool recursive)
+{
+    if (!IsExistingFolder(folder))
+        return 0;
+    try {
+        return FolderSize(folder, recursive);
+    } catch (...) {
+        return 0;
+    }
+}
+
+QStringList GetFolderFiles(const QString& folder)
+{
+    QStringList names;
+    for (const QFileInfo& file : ListEntries(folder).Files)
+        names.append(file.filePath());
+    return names;
+}
+
+QStringList GetFilesByExtension(const QString& folder, const QString& extension)
+{
+    QStringList names;
+    for (const QString& name : GetFolderFiles(folder)) {
+        if (QFileInfo::exists(name) && name.endsWith(extension, Qt::CaseInsensitive))
+            names.append(name);
+    }
+    return names;
+}
+
+qint64 GetFileSize(const QString& fileName)
+{
+    const QFileInfo info(fileName);
+    return info.isFile() ? info.size() : 0;
+}
+
+TLastErrorType GetLastErrorType()
+{
+    return GetLastErrorType(errno);
+}
+
+TLastErrorType GetLastErrorType(int errorCode)
+{
+    switch (errorCode) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return TLastErrorType::ertPermissionError;
+    case EBUSY:
+    case ETXTBSY:
+        return TLastErrorType::ertIsBeingUsed;
+    case ENOSPC:
+    case EDQUOT:
+        return TLastErrorType::ertNotEnoughDiskSpace;
+    case ENOMEM:
+        return TLastErrorType::ertOutOfMemory;
+    default:
+        return TLastErrorType::ertOther;
+    }
+}
+
+QString FileMD5(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!QFileInfo(fileName).isFile())
+        throw EFileNotFoundError(QStringLiteral("File not found: \"%1\"").arg(fileName));
+    if (!file.open(QIODevice::ReadOnly))
+        throw EKarvexError(QStringLiteral("Cannot read file \"%1\": %2").arg(fileName, file.errorString()));
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    if (!hash.addData(&file))
+        throw EKarvexError(QStringLiteral("Cannot read file \"%1\": %2").arg(fileName, file.errorString()));
+    return HexDigest(hash);
+}
+
+QString StreamMD5(QIODevice& stream)
+{
+    if (!stream.isSequential())
+        stream.seek(0);
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    hash.addData(&stream);
+    return HexDigest(hash);
+}
+
+QString StringMD5(const QString& text)
+{
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    hash.addData(text.toUtf8());
+    return HexDigest(hash);
+}

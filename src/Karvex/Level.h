@@ -1,0 +1,30 @@
+#pragma once
+// Severity levels of the log. The eight standard levels live for the whole
+// process; loggers and events only point at them.
+#include <QString>
+#include <cstdint>
+
+class TLevel {
+public:
+    TLevel(int32_t value, const QString& name);
+    TLevel(const TLevel&) = delete;
+    TLevel& operator=(const TLevel&) = delete;
+
+    bool Equal(const TLevel* other) const;
+    bool IsGreaterOrEqual(const TLevel& other) const;
+    int32_t IntValue() const { return FLevelValue; }
+    QString ToString() const { return FName; }
+
+    static const TLevel* Off();
+    static const TLevel* Fatal();
+    static const TLevel* Error();
+    static const TLevel* Warn();
+    static const TLevel* Info();
+    static const TLevel* Debug();
+    static const TLevel* Trace();
+    static const TLevel* All();
+
+private:
+    int32_t FLevelValue;
+    QString FName;
+};

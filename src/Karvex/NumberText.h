@@ -1,0 +1,25 @@
+#pragma once
+// Locale-independent number texts: everything here writes and reads "."
+// as decimal separator, whatever the user's locale, so stored numbers travel
+// between machines.
+#include "Karvex/FloatFormat.h"
+
+#include <QString>
+#include <QVariant>
+
+// Null is the invalid (default-constructed) QVariant; a QVariant holding
+// nullptr counts as Null too.
+bool IsVariantNull(const QVariant& value);
+void ClearVariantValue(QVariant& value);
+// Floats as FloatToTextInvariant, Booleans as "True"/"False", Null as "",
+// everything else as QVariant::toString().
+QString VariantToText(const QVariant& value);
+
+// General form with 15 significant digits: trailing zeros dropped, exponent
+// form ("1E20", "1.5E-7") only when the decimal exponent is >= 15 or < -4.
+// A float argument is widened first, so 0.1f gives "0.100000001490116".
+// NaN and infinities give "NAN", "INF", "-INF".
+QString FloatToTextInvariant(double value);
+// Blanks around the number are allowed; anything else raises EConvertError.
+double TextToFloatInvariant(const QString& text);
+double TextToFloatDefInvariant(const QString& text, double defaultValue);

@@ -1,0 +1,52 @@
+#pragma once
+// The lowest layer of helpers. Including this header gives all of them: text
+// coding, number and geometry texts, files and digests, shell calls, plus the
+// raise and assertion helpers and deferred calls declared here.
+#include "Karvex/Error.h"
+#include "Karvex/FileUtils.h"
+#include "Karvex/GeometryText.h"
+#include "Karvex/NumberText.h"
+#include "Karvex/ShellUtils.h"
+#include "Karvex/TextCoding.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+namespace Rtl {
+class TFreeNotifier;
+}
+
+// Frees the object and then clears the variable.
+template <class T>
+void FreeAndNilObject(T*& object)
+{
+    delete object;
+    object = nullptr;
+}
+template <class T>
+void FreeAndNilObject(std::unique_ptr<T>& object)
+{
+    if (object) {
+        object.get_deleter()(object.get());
+        (void)object.release();
+    }
+}
+
+// Raise EAssertionFailed with the message when the condition is false.
+void AssertCondition(bool condition, const QString& message);
+void AssertArgument(bool condition, const QString& message);
+
+// EPlainError "UnKnown Error."
+[[noreturn]] void RaiseUnknownError();
+[[noreturn]] void RaiseError(const QString& message);
+[[noreturn]] void RaiseKarvexError(const QString& message);
+[[noreturn]] void RaiseIgnoreInfoError(const QString& message);
+
+// Runs procedure on the main thread after delayMs; never when owner died
+// first. A delay of 0 runs it at once, in the calling thread.
+void CallByTimeOut(int delayMs, std::function<void()> procedure, const Rtl::TFreeNotifier* owner = nullptr);
+// From any thread: runs procedure on the main thread once the current event
+// handling has finished.
+void CallBySyncThread(std::function<void()> procedure);

@@ -1,0 +1,25 @@
+#pragma once
+// Random texts, GUID texts, legacy 8-bit strings and the URL coding that
+// protects user texts inside XML attributes and JSON texts.
+#include <QByteArray>
+#include <QString>
+
+// count characters drawn uniformly from A-Z, a-z and 1-9 (never "0");
+// count <= 0 gives the empty text.
+QString RandomString(int count);
+// RandomString(count) drawn again until it differs (case-sensitive) from except.
+QString RandomStringExcept(const QString& except, int count);
+
+// A new GUID as upper-case text without braces, the form of every generated id.
+QString NewGUIDText();
+
+// A length-prefixed 8-bit string (first byte the length), decoded as Latin-1.
+// A length beyond the bytes given is cut to what is there.
+QString ShortStringToText(const QByteArray& shortString);
+
+// Letters, digits, !$'()*-._ and @ stay; a blank becomes "+"; every other
+// UTF-8 byte becomes "%" and two upper-case hex digits. Never fails.
+QString URLEncodeSafe(const QString& text);
+// The inverse. A malformed "%" sequence or bytes that are no UTF-8 give the
+// text itself.
+QString URLDecodeSafe(const QString& text);

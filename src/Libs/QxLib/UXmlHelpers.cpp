@@ -1,0 +1,246 @@
+#include "Libs/QxLib/UXmlHelpers.h"
+
+#include "Karvex/NumberText.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+bool IsDecimalIntegerText(const QString& text)
+{
+    qsizetype i = 0;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
+        ++i;
+    if (i == text.size())
+        return false;
+    for (; i < text.size(); ++i) {
+        if (text[i] < u'0' || text[i] > u'9')
+            return false;
+    }
+    return true;
+}
+
+// Is inner the node outer or one of its descendants?
+bool IsSelfOrDescendant(pugi::xml_node inner, pugi::xml_node outer)
+{
+    for (pugi::xml_node n = inner; n; n = n.parent()) {
+        if (n == outer)
+            return true;
+    }
+    return false;
+}
+
+void AppendTextContent(pugi::xml_node node, QByteArray& out)
+{
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        const pugi::xml_node_type type = child.type();
+        if (type == pugi::node_pcdata || type == pugi::node_cdata)
+            out += child.value();
+        else if (type == pugi::node_element)
+            AppendTextContent(child, out);
+    }
+}
+
+pugi::xml_attribute FindOrAddAttr(pugi::xml_node node, const QByteArray& name)
+{
+    pugi::xml_attribute attr = node.attribute(name.constData());
+    return attr ? attr : node.append_attribute(name.constData());
+}
+
+} // namespace
+
+QString XmlBoolText(bool value)
+{
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+bool XmlTextToBool(const QString& text, bool defaultValue)
+{
+    if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+        return false;
+    const double number = TextToFloatDefInvariant(text, std::numeric_limits<double>::quiet_NaN());
+    if (std::isnan(number))
+        return defaultValue;
+    return number != 0;
+}
+
+int64_t XmlTextToInt64(const QString& text, int64_t defaultValue)
+{
+    if (!IsDecimalIntegerText(text))
+        return defaultValue;
+    bool ok = false;
+    const qlonglong value = text.toLongLong(&ok, 10);
+    return ok ? value : defaultValue;
+}
+
+int32_t XmlTextToInt(const QString& text, int32_t defaultValue)
+{
+    const int64_t value = XmlTextToInt64(text, int64_t(defaultValue));
+    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
+        return defaultValue;
+    return static_cast<int32_t>(value);
+}
+
+float XmlTextToFloat(const QString& text, float defaultValue)
+{
+    return static_cast<float>(TextToFloatDefInvariant(text, defaultValue));
+}
+
+QString XmlTextContent(pugi::xml_node node)
+{
+    const pugi::xml_node first = node.first_child();
+    // The usual case: an element holding one text node.
+    if (first && !first.next_sibling() && (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata))
+        return QString::fromUtf8(first.value());
+    QByteArray text;
+    AppendTextContent(node, text);
+    return QString::fromUtf8(text);
+}
+
+pugi::xml_node FindXmlChild(pugi::xml_node node, const QString& name)
+{
+    const QByteArray key = name.toUtf8();
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        if (child.type() == pugi::node_element && std::strcmp(child.name(), key.constData()) == 0)
+            return child;
+    }
+    return {};
+}
+
+bool HasXmlChild(pugi::xml_node node, const QString& name)
+{
+    return bool(FindXmlChild(node, name));
+}
+
+QString GetXmlAttrText(pugi::xml_node node, const QString& name, const QString& defaultValue)
+{
+    const pugi::xml_attribute attr = node.attribute(name.toUtf8().constData());
+    return attr ? QString::fromUtf8(attr.value()) : defaultValue;
+}
+
+bool GetXmlAttrBool(pugi::xml_node node, const QString& name, bool defaultValue)
+{
+    return XmlTextToBool(GetXmlAttrText(node, name, QString()), defaultValue);
+}
+
+int32_t GetXmlAttrInt(pugi::xml_node node, const QString& name, int32_t defaultValue)
+{
+    return XmlTextToInt(GetXmlAttrText(node, name, QString()), defaultValue);
+}
+
+int64_t GetXmlAttrInt64(pugi::xml_node node, const QString& name, int64_t defaultValue)
+{
+    return XmlTextToInt64(GetXmlAttrText(node, name, QString()), defaultValue);
+}
+
+float GetXmlAttrFloat(pugi::xml_node node, const QString& name, float defaultValue)
+{
+    return XmlTextToFloat(GetXmlAttrText(node, name, QString()), defaultValue);
+}
+
+QString GetXmlChildText(pugi::xml_node node, const QString& name, const QString& defaultValue)
+{
+    const pugi::xml_node child = FindXmlChild(node, name);
+    return child ? XmlTextContent(child) : defaultValue;
+}
+
+bool GetXmlChildBool(pugi::xml_node node, const QString& name, bool defaultValue)
+{
+    return XmlTextToBool(GetXmlChildText(node, name, QString()), defaultValue);
+}
+
+int32_t GetXmlChildInt(pugi::xml_node node, const QString& name, int32_t defaultValue)
+{
+    return XmlTextToInt(GetXmlChildText(node, name, QString()), defaultValue);
+}
+
+int64_t GetXmlChildInt64(pugi::xml_node node, const QString& name, int64_t defaultValue)
+{
+    return XmlTextToInt64(GetXmlChildText(node, name, QString()), defaultValue);
+}
+
+float GetXmlChildFloat(pugi::xml_node node, const QString& name, float defaultValue)
+{
+    return XmlTextToFloat(GetXmlChildText(node, name, QString()), defaultValue);
+}
+
+void SetXmlAttrText(pugi::xml_node node, const QString& name, const QString& value)
+{
+    FindOrAddAttr(node, name.toUtf8()).set_value(value.toUtf8().constData());
+}
+
+void SetXmlAttrBool(pugi::xml_node node, const QString& name, bool value)
+{
+    SetXmlAttrText(node, name, XmlBoolText(value));
+}
+
+void SetXmlAttrInt(pugi::xml_node node, const QString& name, int32_t value)
+{
+    SetXmlAttrText(node, name, QString::number(value));
+}
+
+void SetXmlAttrInt64(pugi::xml_node node, const QString& name, int64_t value)
+{
+    SetXmlAttrText(node, name, QString::number(qlonglong(value)));
+}
+
+void SetXmlAttrFloat(pugi::xml_node node, const QString& name, float value)
+{
+    SetXmlAttrText(node, name, FloatToTextInvariant(value));
+}
+
+void SetXmlChildText(pugi::xml_node node, const QString& name, const QString& value)
+{
+    pugi::xml_node child = FindXmlChild(node, name);
+    if (!child)
+        child = node.append_child(name.toUtf8().constData());
+    child.remove_children();
+    if (!value.isEmpty())
+        child.append_child(pugi::node_pcdata).set_value(value.toUtf8().constData());
+}
+
+void SetXmlChildBool(pugi::xml_node node, const QString& name, bool value)
+{
+    SetXmlChildText(node, name, XmlBoolText(value));
+}
+
+void SetXmlChildInt(pugi::xml_node node, const QString& name, int32_t value)
+{
+    SetXmlChildText(node, name, QString::number(value));
+}
+
+void SetXmlChildInt64(pugi::xml_node node, const QString& name, int64_t value)
+{
+    SetXmlChildText(node, name, QString::number(qlonglong(value)));
+}
+
+void SetXmlChildFloat(pugi::xml_node node, const QString& name, float value)
+{
+    SetXmlChildText(node, name, FloatToTextInvariant(value));
+}
+
+void ClearXmlNode(pugi::xml_node node)
+{
+    node.remove_attributes();
+    node.remove_children();
+}
+
+void CopyXmlNodeContent(pugi::xml_node node, pugi::xml_node source)
+{
+    // Clearing the node would destroy a source that lies within it, and
+    // copying into a node within the source would read what is being written,
+    // so overlapping trees are copied from a snapshot.
+    pugi::xml_document snapshot;
+    if (source && (IsSelfOrDescendant(source, node) || IsSelfOrDescendant(node, source)))
+        source = snapshot.append_copy(source);
+
+    ClearXmlNode(node);
+    for (pugi::xml_attribute attr = source.first_attribute(); attr; attr = attr.next_attribute())
+        node.append_attribute(attr.name()).set_value(attr.value());
+    for (pugi::xml_node child = source.first_child(); child; child = child.next_sibling())
+        node.append_copy(child);
+}

@@ -1,0 +1,808 @@
+#include "Platform/Fmx/TCanvas.h"
+
+#include "Platform/Fmx/TPathData.h"
+
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QPaintDevice>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace Fmx {
+
+namespace {
+
+// Kappa of the cubic Bezier that best approximates a quarter ellipse.
+constexpr qreal Kappa = 0.5522847498;
+
+// Text is laid out for a 72-dpi device, where Qt's point sizes equal
+// logical pixels; layouts keep the glyph sizes of this device when drawn on
+// any other, so the same text measures the same on screen, image and paper.
+QPaintDevice* TextDevice()
+{
+    static QImage device = [] {
+        QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
+        image.setDotsPerMeterX(qRound(72 / 0.0254));
+        image.setDotsPerMeterY(qRound(72 / 0.0254));
+        return image;
+    }();
+    return &device;
+}
+
+// ---- rounded rectangle outline ----
+
+struct TCornerGeometry {
+    QPointF A;      // where the incoming side ends
+    QPointF B;      // where the outgoing side starts
+    QPointF Corner; // the rectangle's corner point
+    bool Shaped = false;
+};
+
+// The four corners clockwise from top-left, with their tangent points for
+// radii rx, ry (already limited to half the rectangle).
+std::array<TCornerGeometry, 4> Corners(const QRectF& r, qreal rx, qreal ry, TCorners corners)
+{
+    const bool round = rx > 0 && ry > 0;
+    auto make = [&](TCorner which, QPointF corner, QPointF alongIn, QPointF alongOut) {
+        TCornerGeometry g;
+        g.Corner = corner;
+        g.Shaped = round && corners.testFlag(which);
+        g.A = g.Shaped ? corner - QPointF(alongIn.x() * rx, alongIn.y() * ry) : corner;
+        g.B = g.Shaped ? corner + QPointF(alongOut.x() * rx, alongOut.y() * ry) : corner;
+        return g;
+    };
+    return {make(TCorner::TopLeft, r.topLeft(), {0, -1}, {1, 0}),
+            make(TCorner::TopRight, r.topRight(), {1, 0}, {0, 1}),
+            make(TCorner::BottomRight, r.bottomRight(), {0, 1}, {-1, 0}),
+            make(TCorner::BottomLeft, r.bottomLeft(), {-1, 0}, {0, -1})};
+}
+
+// Adds the corner from g.A to g.B; the path's current point is g.A.
+void AddCorner(QPainterPath& path, const TCornerGeometry& g, TCornerType type)
+{
+    if (!g.Shaped) {
+        path.lineTo(g.Corner);
+        return;
+    }
+    const QPointF opposite = g.A + g.B - g.Corner;
+    switch (type) {
+    case TCornerType::Round:
+        path.cubicTo(g.A + (g.Corner - g.A) * Kappa, g.B + (g.Corner - g.B) * Kappa, g.B);
+        break;
+    case TCornerType::Bevel:
+        path.lineTo(g.B);
+        break;
+    case TCornerType::InnerRound:
+        path.cubicTo(g.A + (opposite - g.A) * Kappa, g.B + (opposite - g.B) * Kappa, g.B);
+        break;
+    case TCornerType::InnerLine:
+        path.lineTo(opposite);
+        path.lineTo(g.B);
+        break;
+    }
+}
+
+void LimitRadii(const QRectF& rect, float& xRadius, float& yRadius)
+{
+    xRadius = std::clamp<float>(xRadius, 0, std::abs(rect.width()) / 2);
+    yRadius = std::clamp<float>(yRadius, 0, std::abs(rect.height()) / 2);
+}
+
+// ---- text layout ----
+
+struct TTextLine {
+    QString Text;
+    qreal Width = 0;
+};
+
+struct TTextBlock {
+    std::vector<TTextLine> Lines;
+    qreal LineHeight = 0;
+    qreal Ascent = 0;
+    qreal Height() const { return LineHeight * Lines.size(); }
+    qreal Width() const
+    {
+        qreal width = 0;
+        for (const TTextLine& line : Lines)
+            width = std::max(width, line.Width);
+        return width;
+    }
+};
+
+QStringList Paragraphs(const QString& text)
+{
+    QString normalized = text;
+    normalized.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    normalized.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return normalized.split(QLatin1Char('\n'));
+}
+
+QString TrimTrailingBlanks(QString text)
+{
+    while (!text.isEmpty() && text.back().isSpace())
+        text.chop(1);
+    return text;
+}
+
+void WrapParagraph(const QString& paragraph, const QFont& font, qreal width, std::vector<QString>& out)
+{
+    // The layout measures a line a pixel wider than the font metrics (it
+    // counts the last glyph's overhang); a paragraph that TextWidth says
+    // fits must stay one line, and wrapped lines get the same allowance.
+    const QFontMetricsF metrics(font, TextDevice());
+    if (metrics.horizontalAdvance(paragraph) <= width) {
+        out.push_back(paragraph);
+        return;
+    }
+    width += 1;
+    QTextLayout layout(paragraph, font, TextDevice());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const size_t before = out.size();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::max<qreal>(width, 0));
+        out.push_back(TrimTrailingBlanks(paragraph.mid(line.textStart(), line.textLength())));
+    }
+    layout.endLayout();
+    if (out.size() == before)
+        out.push_back(QString());
+}
+
+// Shortens text until it and an ellipsis fit width: by characters, or by
+// whole words (falling back to characters when the first word is too long).
+QString Elide(const QString& text, const QFontMetricsF& metrics, qreal width, TTextTrimming trimming, bool force)
+{
+    const QString ellipsis(QChar(0x2026));
+    if (!force && metrics.horizontalAdvance(text) <= width)
+        return text;
+    if (trimming == TTextTrimming::Word) {
+        QString shortened = text;
+        while (true) {
+            const qsizetype blank = shortened.lastIndexOf(QLatin1Char(' '));
+            if (blank <= 0)
+                break;
+            shortened = TrimTrailingBlanks(shortened.left(blank));
+            if (metrics.horizontalAdvance(shortened + ellipsis) <= width)
+                return shortened + ellipsis;
+        }
+    }
+    for (qsizetype length = text.size() - (force ? 0 : 1); length > 0; --length) {
+        const QString candidate = TrimTrailingBlanks(text.left(length)) + ellipsis;
+        if (metrics.horizontalAdvance(candidate) <= width)
+            return candidate;
+    }
+    return ellipsis;
+}
+
+TTextBlock LayoutText(const QString& text, const QFont& font, const QSizeF& box, bool wordWrap,
+                      TTextTrimming trimming)
+{
+    const QFontMetricsF metrics(font, TextDevice());
+    TTextBlock block;
+    block.LineHeight = metrics.height();
+    block.Ascent = metrics.ascent();
+    std::vector<QString> texts;
+    for (const QString& paragraph : Paragraphs(text)) {
+        if (wordWrap)
+            WrapParagraph(paragraph, font, box.width(), texts);
+        else
+            texts.push_back(paragraph);
+    }
+    if (text.isEmpty())
+        texts.clear();
+    bool cut = false;
+    if (trimming != TTextTrimming::None && block.LineHeight > 0) {
+        // Keep the lines that fit the height, at least one.
+        const size_t fitting = std::max<size_t>(1, size_t(std::floor(box.height() / block.LineHeight + 1e-6)));
+        if (texts.size() > fitting) {
+            texts.resize(fitting);
+            cut = true;
+        }
+    }
+    for (size_t i = 0; i < texts.size(); ++i) {
+        QString line = texts[i];
+        const bool last = i + 1 == texts.size();
+        if (trimming != TTextTrimming::None)
+            line = Elide(line, metrics, box.width(), trimming, last && cut);
+        block.Lines.push_back({line, metrics.horizontalAdvance(line)});
+    }
+    return block;
+}
+
+// Paints one broken line with its top-left at topLeft. The baseline sits at
+// the font's ascent, so every line has the same pitch whatever glyphs (of
+// fallback fonts, too) it holds.
+void PaintTextLine(QPainter& painter, const QString& text, const QFont& font, const QTextOption& option,
+                   QPointF topLeft, qreal ascent)
+{
+    QTextLayout layout(text, font, TextDevice());
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (line.isValid())
+        layout.draw(&painter, topLeft + QPointF(0, ascent - line.ascent()));
+}
+
+qreal AlignOffset(TTextAlign align, qreal space, qreal size)
+{
+    switch (align) {
+    case TTextAlign::Leading:
+        return 0;
+    case TTextAlign::Center:
+        return (space - size) / 2;
+    case TTextAlign::Trailing:
+        return space - size;
+    }
+    return 0;
+}
+
+TTextAlign Mirrored(TTextAlign align, TFillTextFlags flags)
+{
+    if (!flags.testFlag(TFillTextFlag::RightToLeft) || align == TTextAlign::Center)
+        return align;
+    return align == TTextAlign::Leading ? TTextAlign::Trailing : TTextAlign::Leading;
+}
+
+} // namespace
+
+// ---- TFont ----
+
+QString TFont::DefaultFamily()
+{
+    if (QCoreApplication::instance())
+        return QGuiApplication::font().family();
+    return QStringLiteral("DejaVu Sans");
+}
+
+QFont TFont::ToQFont() const
+{
+    QFont font(Family);
+    font.setPointSizeF(std::max(0.1f, Size));
+    if (Weight > 0)
+        font.setWeight(QFont::Weight(std::clamp(Weight, 1, 1000)));
+    else
+        font.setBold(Style.testFlag(TFontStyle::Bold));
+    font.setItalic(Style.testFlag(TFontStyle::Italic));
+    font.setUnderline(Style.testFlag(TFontStyle::Underline));
+    font.setStrikeOut(Style.testFlag(TFontStyle::StrikeOut));
+    return font;
+}
+
+// ---- TCanvas: state ----
+
+TCanvas::TCanvas(QPainter& painter) : FPainter(painter) {}
+
+int TCanvas::SaveState()
+{
+    FPainter.save();
+    FSaved.push_back({FFill, FStroke, FFont});
+    return int(FSaved.size()) - 1;
+}
+
+void TCanvas::RestoreState(int state)
+{
+    if (state < 0)
+        return;
+    while (int(FSaved.size()) > state) {
+        TSavedState& saved = FSaved.back();
+        FFill.Assign(saved.Fill);
+        FStroke.Assign(saved.Stroke);
+        FFont = saved.Font;
+        FSaved.pop_back();
+        FPainter.restore();
+    }
+}
+
+QTransform TCanvas::Matrix() const
+{
+    return FPainter.worldTransform();
+}
+
+void TCanvas::SetMatrix(const QTransform& matrix)
+{
+    FPainter.setWorldTransform(matrix);
+}
+
+void TCanvas::MultiplyMatrix(const QTransform& matrix)
+{
+    FPainter.setWorldTransform(matrix, true);
+}
+
+void TCanvas::IntersectClipRect(const QRectF& rect)
+{
+    FPainter.setClipRect(rect, FPainter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+}
+
+void TCanvas::ExcludeClipRect(const QRectF& rect)
+{
+    QPainterPath keep;
+    if (FPainter.hasClipping()) {
+        keep = FPainter.clipPath();
+    } else {
+        const QPaintDevice* device = FPainter.device();
+        keep.addRect(FPainter.worldTransform().inverted().mapRect(QRectF(0, 0, device->width(), device->height())));
+    }
+    QPainterPath hole;
+    hole.addRect(rect);
+    FPainter.setClipPath(keep.subtracted(hole));
+}
+
+void TCanvas::Clear(TAlphaColor color)
+{
+    const QPaintDevice* device = FPainter.device();
+    FPainter.save();
+    FPainter.resetTransform();
+    FPainter.setCompositionMode(QPainter::CompositionMode_Source);
+    FPainter.fillRect(QRect(0, 0, device->width(), device->height()), AlphaColorToQColor(color));
+    FPainter.restore();
+}
+
+void TCanvas::ClearRect(const QRectF& rect, TAlphaColor color)
+{
+    FPainter.save();
+    FPainter.setCompositionMode(QPainter::CompositionMode_Source);
+    FPainter.fillRect(rect, AlphaColorToQColor(color));
+    FPainter.restore();
+}
+
+// ---- TCanvas: painting primitives ----
+
+void TCanvas::PaintFill(const QPainterPath& path, float opacity, const TBrush& brush, const QRectF& bounds)
+{
+    if (!brush.IsVisible() || opacity <= 0)
+        return;
+    FPainter.save();
+    FPainter.setOpacity(FPainter.opacity() * std::min(opacity, 1.0f));
+    FPainter.setPen(Qt::NoPen);
+    FPainter.setBrush(brush.ToQBrush(bounds));
+    FPainter.drawPath(path);
+    FPainter.restore();
+}
+
+void TCanvas::PaintStroke(const QPainterPath& path, float opacity, const TStrokeBrush& stroke, const QRectF& bounds)
+{
+    if (!stroke.IsVisible() || opacity <= 0)
+        return;
+    FPainter.save();
+    FPainter.setOpacity(FPainter.opacity() * std::min(opacity, 1.0f));
+    FPainter.setPen(stroke.ToQPen(bounds));
+    FPainter.setBrush(Qt::NoBrush);
+    FPainter.drawPath(path);
+    FPainter.restore();
+}
+
+// ---- TCanvas: rectangles ----
+
+QPainterPath TCanvas::RectPath(const QRectF& rect, float xRadius, float yRadius, TCorners corners,
+                               TCornerType cornerType)
+{
+    const QRectF r = rect.normalized();
+    LimitRadii(r, xRadius, yRadius);
+    const auto geometry = Corners(r, xRadius, yRadius, corners);
+    QPainterPath path;
+    path.moveTo(geometry[0].B);
+    for (int i = 1; i <= 4; ++i) {
+        const TCornerGeometry& corner = geometry[i % 4];
+        path.lineTo(corner.A);
+        AddCorner(path, corner, cornerType);
+    }
+    path.closeSubpath();
+    return path;
+}
+
+void TCanvas::FillRect(const QRectF& rect, float xRadius, float yRadius, TCorners corners, float opacity,
+                       TCornerType cornerType)
+{
+    FillRect(rect, xRadius, yRadius, corners, opacity, FFill, cornerType);
+}
+
+void TCanvas::FillRect(const QRectF& rect, float xRadius, float yRadius, TCorners corners, float opacity,
+                       const TBrush& brush, TCornerType cornerType)
+{
+    PaintFill(RectPath(rect, xRadius, yRadius, corners, cornerType), opacity, brush, rect.normalized());
+}
+
+void TCanvas::DrawRect(const QRectF& rect, float xRadius, float yRadius, TCorners corners, float opacity,
+                       TCornerType cornerType)
+{
+    DrawRect(rect, xRadius, yRadius, corners, opacity, FStroke, cornerType);
+}
+
+void TCanvas::DrawRect(const QRectF& rect, float xRadius, float yRadius, TCorners corners, float opacity,
+                       const TStrokeBrush& stroke, TCornerType cornerType)
+{
+    PaintStroke(RectPath(rect, xRadius, yRadius, corners, cornerType), opacity, stroke, rect.normalized());
+}
+
+void TCanvas::DrawRectSides(const QRectF& rect, float xRadius, float yRadius, TCorners corners, float opacity,
+                            TSides sides, TCornerType cornerType)
+{
+    DrawRectSides(rect, xRadius, yRadius, corners, opacity, sides, FStroke, cornerType);
+}
+
+void TCanvas::DrawRectSides(const QRectF& rect, float xRadius, float yRadius, TCorners corners, float opacity,
+                            TSides sides, const TStrokeBrush& stroke, TCornerType cornerType)
+{
+    if (sides == AllSides) {
+        DrawRect(rect, xRadius, yRadius, corners, opacity, stroke, cornerType);
+        return;
+    }
+    const QRectF r = rect.normalized();
+    LimitRadii(r, xRadius, yRadius);
+    const auto geometry = Corners(r, xRadius, yRadius, corners);
+    // Side i runs from corner i to corner i + 1, clockwise from the top.
+    const TSide order[4] = {TSide::Top, TSide::Right, TSide::Bottom, TSide::Left};
+    auto drawn = [&](int side) { return sides.testFlag(order[(side + 4) % 4]); };
+    // Start after an undrawn side, so that each run of adjacent sides becomes
+    // one figure whose joins are mitred rather than capped.
+    int first = 0;
+    while (first < 4 && drawn(first - 1))
+        ++first;
+    QPainterPath path;
+    for (int step = 0; step < 4; ++step) {
+        const int side = (first + step) % 4;
+        if (!drawn(side))
+            continue;
+        const TCornerGeometry& end = geometry[(side + 1) % 4];
+        if (!drawn(side - 1))
+            path.moveTo(geometry[side].Corner);
+        const bool endCorner = drawn(side + 1);
+        path.lineTo(endCorner ? end.A : end.Corner);
+        if (endCorner)
+            AddCorner(path, end, cornerType);
+    }
+    PaintStroke(path, opacity, stroke, r);
+}
+
+// ---- TCanvas: ellipses, arcs, lines, polygons, paths ----
+
+void TCanvas::FillEllipse(const QRectF& rect, float opacity)
+{
+    FillEllipse(rect, opacity, FFill);
+}
+
+void TCanvas::FillEllipse(const QRectF& rect, float opacity, const TBrush& brush)
+{
+    QPainterPath path;
+    path.addEllipse(rect);
+    PaintFill(path, opacity, brush, rect.normalized());
+}
+
+void TCanvas::DrawEllipse(const QRectF& rect, float opacity)
+{
+    DrawEllipse(rect, opacity, FStroke);
+}
+
+void TCanvas::DrawEllipse(const QRectF& rect, float opacity, const TStrokeBrush& stroke)
+{
+    QPainterPath path;
+    path.addEllipse(rect);
+    PaintStroke(path, opacity, stroke, rect.normalized());
+}
+
+namespace {
+
+QRectF ArcBounds(QPointF center, QPointF radius)
+{
+    return QRectF(center - radius, center + radius).normalized();
+}
+
+// Qt measures arc angles counter-clockwise; ours grow clockwise on screen.
+QPainterPath ArcPath(QPointF center, QPointF radius, float startAngle, float sweepAngle, bool pie)
+{
+    QPainterPath path;
+    const QRectF bounds = ArcBounds(center, radius);
+    if (pie) {
+        path.moveTo(center);
+        path.arcTo(bounds, -startAngle, -sweepAngle);
+        path.closeSubpath();
+    } else {
+        path.arcMoveTo(bounds, -startAngle);
+        path.arcTo(bounds, -startAngle, -sweepAngle);
+    }
+    return path;
+}
+
+} // namespace
+
+void TCanvas::FillArc(QPointF center, QPointF radius, float startAngle, float sweepAngle, float opacity)
+{
+    FillArc(center, radius, startAngle, sweepAngle, opacity, FFill);
+}
+
+void TCanvas::FillArc(QPointF center, QPointF radius, float startAngle, float sweepAngle, float opacity,
+                      const TBrush& brush)
+{
+    PaintFill(ArcPath(center, radius, startAngle, sweepAngle, true), opacity, brush, ArcBounds(center, radius));
+}
+
+void TCanvas::DrawArc(QPointF center, QPointF radius, float startAngle, float sweepAngle, float opacity)
+{
+    DrawArc(center, radius, startAngle, sweepAngle, opacity, FStroke);
+}
+
+void TCanvas::DrawArc(QPointF center, QPointF radius, float startAngle, float sweepAngle, float opacity,
+                      const TStrokeBrush& stroke)
+{
+    PaintStroke(ArcPath(center, radius, startAngle, sweepAngle, false), opacity, stroke, ArcBounds(center, radius));
+}
+
+void TCanvas::DrawLine(QPointF from, QPointF to, float opacity)
+{
+    DrawLine(from, to, opacity, FStroke);
+}
+
+void TCanvas::DrawLine(QPointF from, QPointF to, float opacity, const TStrokeBrush& stroke)
+{
+    QPainterPath path(from);
+    path.lineTo(to);
+    PaintStroke(path, opacity, stroke, QRectF(from, to).normalized());
+}
+
+void TCanvas::FillPolygon(const QPolygonF& polygon, float opacity)
+{
+    FillPolygon(polygon, opacity, FFill);
+}
+
+void TCanvas::FillPolygon(const QPolygonF& polygon, float opacity, const TBrush& brush)
+{
+    QPainterPath path;
+    path.addPolygon(polygon);
+    path.closeSubpath();
+    PaintFill(path, opacity, brush, polygon.boundingRect());
+}
+
+void TCanvas::DrawPolygon(const QPolygonF& polygon, float opacity)
+{
+    DrawPolygon(polygon, opacity, FStroke);
+}
+
+void TCanvas::DrawPolygon(const QPolygonF& polygon, float opacity, const TStrokeBrush& stroke)
+{
+    QPainterPath path;
+    path.addPolygon(polygon);
+    path.closeSubpath();
+    PaintStroke(path, opacity, stroke, polygon.boundingRect());
+}
+
+void TCanvas::FillPath(const QPainterPath& path, float opacity)
+{
+    FillPath(path, opacity, FFill);
+}
+
+void TCanvas::FillPath(const QPainterPath& path, float opacity, const TBrush& brush)
+{
+    PaintFill(path, opacity, brush, path.boundingRect());
+}
+
+void TCanvas::DrawPath(const QPainterPath& path, float opacity)
+{
+    DrawPath(path, opacity, FStroke);
+}
+
+void TCanvas::DrawPath(const QPainterPath& path, float opacity, const TStrokeBrush& stroke)
+{
+    PaintStroke(path, opacity, stroke, path.boundingRect());
+}
+
+void TCanvas::FillPath(const TPathData& path, float opacity)
+{
+    FillPath(path.Path(), opacity, FFill);
+}
+
+void TCanvas::FillPath(const TPathData& path, float opacity, const TBrush& brush)
+{
+    FillPath(path.Path(), opacity, brush);
+}
+
+void TCanvas::DrawPath(const TPathData& path, float opacity)
+{
+    DrawPath(path.Path(), opacity, FStroke);
+}
+
+void TCanvas::DrawPath(const TPathData& path, float opacity, const TStrokeBrush& stroke)
+{
+    DrawPath(path.Path(), opacity, stroke);
+}
+
+// ---- TCanvas: text ----
+
+void TCanvas::FillText(const QRectF& rect, const QString& text, bool wordWrap, float opacity, TFillTextFlags flags,
+                       TTextAlign horzAlign, TTextAlign vertAlign, TTextTrimming trimming)
+{
+    if (text.isEmpty() || opacity <= 0 || !FFill.IsVisible())
+        return;
+    const QFont font = FFont.ToQFont();
+    const TTextBlock block = LayoutText(text, font, rect.size(), wordWrap, trimming);
+    const TTextAlign horizontal = Mirrored(horzAlign, flags);
+    QTextOption option;
+    option.setTextDirection(flags.testFlag(TFillTextFlag::RightToLeft) ? Qt::RightToLeft : Qt::LeftToRight);
+    // Lines are placed by our own alignment; inside its layout a line
+    // starts at the left whatever its direction.
+    option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+    // Lines are already broken; the layout must not break them again where
+    // its measure differs from ours by a hair.
+    option.setWrapMode(QTextOption::NoWrap);
+
+    FPainter.save();
+    FPainter.setOpacity(FPainter.opacity() * std::min(opacity, 1.0f));
+    FPainter.setPen(QPen(FFill.ToQBrush(rect), 0));
+    qreal y = rect.top() + AlignOffset(vertAlign, rect.height(), block.Height());
+    for (const TTextLine& line : block.Lines) {
+        const qreal x = rect.left() + AlignOffset(horizontal, rect.width(), line.Width);
+        PaintTextLine(FPainter, line.Text, font, option, QPointF(x, y), block.Ascent);
+        y += block.LineHeight;
+    }
+    FPainter.restore();
+}
+
+float TCanvas::TextWidth(const QString& text) const
+{
+    return TextWidth(FFont, text);
+}
+
+float TCanvas::TextHeight(const QString& text) const
+{
+    return TextHeight(FFont, text);
+}
+
+QRectF TCanvas::MeasureText(const QRectF& rect, const QString& text, bool wordWrap, TFillTextFlags flags,
+                            TTextAlign horzAlign, TTextAlign vertAlign) const
+{
+    return MeasureText(FFont, rect, text, wordWrap, flags, horzAlign, vertAlign);
+}
+
+float TCanvas::TextWidth(const TFont& font, const QString& text)
+{
+    const QFontMetricsF metrics(font.ToQFont(), TextDevice());
+    qreal width = 0;
+    for (const QString& line : Paragraphs(text))
+        width = std::max(width, metrics.horizontalAdvance(line));
+    return width;
+}
+
+float TCanvas::TextHeight(const TFont& font, const QString& text)
+{
+    const QFontMetricsF metrics(font.ToQFont(), TextDevice());
+    return metrics.height() * std::max<qsizetype>(1, Paragraphs(text).size());
+}
+
+QRectF TCanvas::MeasureText(const TFont& font, const QRectF& rect, const QString& text, bool wordWrap,
+                            TFillTextFlags flags, TTextAlign horzAlign, TTextAlign vertAlign)
+{
+    const TTextBlock block = LayoutText(text, font.ToQFont(), rect.size(), wordWrap, TTextTrimming::None);
+    const QSizeF size(block.Width(), block.Height());
+    const qreal x = rect.left() + AlignOffset(Mirrored(horzAlign, flags), rect.width(), size.width());
+    const qreal y = rect.top() + AlignOffset(vertAlign, rect.height(), size.height());
+    return QRectF(QPointF(x, y), size);
+}
+
+// ---- TCanvas: bitmaps ----
+
+void TCanvas::DrawBitmap(const QImage& bitmap, const QRectF& source, const QRectF& target, float opacity,
+                         bool highSpeed)
+{
+    if (bitmap.isNull() || opacity <= 0 || source.isEmpty() || target.isEmpty())
+        return;
+    FPainter.save();
+    FPainter.setOpacity(FPainter.opacity() * std::min(opacity, 1.0f));
+    FPainter.setRenderHint(QPainter::SmoothPixmapTransform, !highSpeed);
+    FPainter.drawImage(target, bitmap, source);
+    FPainter.restore();
+}
+
+void TCanvas::DrawNineGridBitmap(const QImage& bitmap, const QRectF& centre, int parts, bool drawWholeWhenSmaller,
+                                 bool highSpeed, bool overlap, bool shrinkEdges, bool drawCentre,
+                                 const QRectF& target, float opacity)
+{
+    if (bitmap.isNull())
+        return;
+    const qreal bw = bitmap.width();
+    const qreal bh = bitmap.height();
+    if (drawWholeWhenSmaller && target.width() < bw && target.height() < bh) {
+        DrawBitmap(bitmap, bitmap.rect(), target, opacity, highSpeed);
+        return;
+    }
+    const qreal fx = shrinkEdges && target.width() < bw ? target.width() / bw : 1;
+    const qreal fy = shrinkEdges && target.height() < bh ? target.height() / bh : 1;
+    // Cut positions: source columns 0 | centre.left | centre.right | width,
+    // and where they land in the target.
+    const QRectF cuts = centre.normalized();
+    const qreal sx[4] = {0, std::clamp<qreal>(cuts.left(), 0, bw), std::clamp<qreal>(cuts.right(), 0, bw), bw};
+    const qreal sy[4] = {0, std::clamp<qreal>(cuts.top(), 0, bh), std::clamp<qreal>(cuts.bottom(), 0, bh), bh};
+    const qreal dx[4] = {target.left(), target.left() + sx[1] * fx, target.right() - (bw - sx[2]) * fx,
+                         target.right()};
+    const qreal dy[4] = {target.top(), target.top() + sy[1] * fy, target.bottom() - (bh - sy[2]) * fy,
+                         target.bottom()};
+    auto cell = [&](int column, int row) {
+        const QRectF source(QPointF(sx[column], sy[row]), QPointF(sx[column + 1], sy[row + 1]));
+        QRectF destination(QPointF(dx[column], dy[row]), QPointF(dx[column + 1], dy[row + 1]));
+        if (overlap) {
+            // The centre grows into the four edges, an edge along its length
+            // into its corners; the later layer covers the growth, so only
+            // the seams of fractional cut positions get filled.
+            if (column == 1)
+                destination.adjust(-1, 0, 1, 0);
+            if (row == 1)
+                destination.adjust(0, -1, 0, 1);
+        }
+        DrawBitmap(bitmap, source, destination, opacity, highSpeed);
+    };
+    // Stretched parts first, so the unscaled corners stay crisp on top.
+    if (drawCentre)
+        cell(1, 1);
+    if (parts & ngTop)
+        cell(1, 0);
+    if (parts & ngBottom)
+        cell(1, 2);
+    if (parts & ngLeft)
+        cell(0, 1);
+    if (parts & ngRight)
+        cell(2, 1);
+    if (parts & ngTop) {
+        cell(0, 0);
+        cell(2, 0);
+    }
+    if (parts & ngBottom) {
+        cell(0, 2);
+        cell(2, 2);
+    }
+}
+
+// Slices run along the bitmap's width (its height when vertical); each is
+// drawn with the fast interpolation:
+// - cutA == -1: the whole bitmap stretched into the target;
+// - cutA < cutB: [0, A) at natural size at the start, [B, end) at natural
+//   size at the end, [A, B) stretched between them overlapping each by one
+//   pixel;
+// - cutA >= cutB: two slices cut at A; the one at the anchored end keeps its
+//   natural size and the other stretches over the rest.
+// An empty target width or height takes the bitmap's.
+void TCanvas::DrawThreeSliceBitmap(const QImage& bitmap, QRectF target, bool anchorAtEnd, float opacity,
+                                   bool vertical, int cutB, int cutA)
+{
+    if (bitmap.isNull())
+        return;
+    if (target.width() == 0)
+        target.setWidth(bitmap.width());
+    if (target.height() == 0)
+        target.setHeight(bitmap.height());
+    if (cutA == -1) {
+        DrawBitmap(bitmap, bitmap.rect(), target, opacity, true);
+        return;
+    }
+    const qreal length = vertical ? bitmap.height() : bitmap.width();
+    const qreal a = std::clamp<qreal>(cutA, 0, length);
+    const qreal b = std::clamp<qreal>(cutB, 0, length);
+    const qreal start = vertical ? target.top() : target.left();
+    const qreal end = vertical ? target.bottom() : target.right();
+    // Draws source [from, to) along the length into target [at, until).
+    auto slice = [&](qreal from, qreal to, qreal at, qreal until) {
+        if (to <= from || until <= at)
+            return;
+        const QRectF source = vertical ? QRectF(0, from, bitmap.width(), to - from)
+                                       : QRectF(from, 0, to - from, bitmap.height());
+        const QRectF destination = vertical ? QRectF(target.left(), at, target.width(), until - at)
+                                            : QRectF(at, target.top(), until - at, target.height());
+        DrawBitmap(bitmap, source, destination, opacity, true);
+    };
+    if (a < b) {
+        slice(a, b, start + a - 1, end - (length - b) + 1);
+        slice(0, a, start, start + a);
+        slice(b, length, end - (length - b), end);
+    } else if (anchorAtEnd) {
+        slice(0, a, start, end - (length - a));
+        slice(a, length, end - (length - a), end);
+    } else {
+        slice(a, length, start + a, end);
+        slice(0, a, start, start + a);
+    }
+}
+
+} // namespace Fmx

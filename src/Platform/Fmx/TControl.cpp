@@ -1,0 +1,826 @@
+#include "Platform/Fmx/TControl.h"
+
+#include "Platform/Fmx/TAligner.h"
+#include "Platform/Fmx/TCanvas.h"
+#include "Platform/Rtl/TScheduler.h"
+
+#include <QPainter>
+#include <QtMath>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace Fmx {
+
+namespace {
+
+// Takes the new value, or keeps the old one when the new one is not a number.
+qreal Finite(qreal value, qreal fallback)
+{
+    return qIsFinite(value) ? value : fallback;
+}
+
+// Half-open, so that a point on a shared edge belongs to one neighbour only.
+bool InsideSize(const QSizeF& size, qreal x, qreal y)
+{
+    return x >= 0 && x < size.width() && y >= 0 && y < size.height();
+}
+
+} // namespace
+
+TControl::TControl() = default;
+
+TControl::~TControl()
+{
+    NotifyFreeing();
+    // The children die with their parent and must not reach back into it.
+    for (auto& child : FChildren)
+        child->FParent = nullptr;
+    FChildren.clear();
+}
+
+// ---------------------------------------------------------------- tree
+
+TControl* TControl::Root()
+{
+    TControl* root = this;
+    while (root->FParent)
+        root = root->FParent;
+    return root;
+}
+
+const TControl* TControl::Root() const
+{
+    return const_cast<TControl*>(this)->Root();
+}
+
+bool TControl::IsChildOf(const TControl* ancestor) const
+{
+    for (const TControl* c = FParent; c; c = c->FParent)
+        if (c == ancestor)
+            return true;
+    return false;
+}
+
+TControl& TControl::AddObject(std::unique_ptr<TControl> child)
+{
+    return InsertObject(ChildrenCount(), std::move(child));
+}
+
+TControl& TControl::InsertObject(int index, std::unique_ptr<TControl> child)
+{
+    if (!child)
+        throw std::invalid_argument("TControl::InsertObject: no control");
+    if (child->FParent)
+        throw std::logic_error("TControl::InsertObject: the control already has a parent");
+    if (child.get() == this || IsChildOf(child.get()))
+        throw std::logic_error("TControl::InsertObject: a control cannot contain itself");
+    index = std::clamp(index, 0, ChildrenCount());
+    TControl& ref = *child;
+    ref.FParent = this;
+    FChildren.insert(FChildren.begin() + index, std::move(child));
+    ChildAdded(&ref);
+    if (ref.AffectsParentLayout())
+        Realign();
+    ref.Repaint();
+    return ref;
+}
+
+std::unique_ptr<TControl> TControl::RemoveObject(TControl* child)
+{
+    const int index = IndexOf(child);
+    return index < 0 ? nullptr : TakeChild(size_t(index));
+}
+
+std::unique_ptr<TControl> TControl::RemoveObject(int index)
+{
+    if (index < 0 || index >= ChildrenCount())
+        return nullptr;
+    return TakeChild(size_t(index));
+}
+
+std::unique_ptr<TControl> TControl::TakeChild(size_t index)
+{
+    TControl* child = FChildren[index].get();
+    ChildRemoving(child);
+    child->Repaint();
+    if (IControlHost* host = Host())
+        host->ControlRemoved(child);
+    // The handlers above may have reordered the children.
+    const int now = IndexOf(child);
+    if (now < 0)
+        return nullptr;
+    const bool wasAligned = child->AffectsParentLayout();
+    std::unique_ptr<TControl> owned = std::move(FChildren[size_t(now)]);
+    FChildren.erase(FChildren.begin() + now);
+    child->FParent = nullptr;
+    if (wasAligned)
+        Realign();
+    return owned;
+}
+
+void TControl::MoveTo(TControl& newParent, int index)
+{
+    if (!FParent)
+        throw std::logic_error("TControl::MoveTo: a control without a parent is owned elsewhere");
+    if (&newParent == this || newParent.IsChildOf(this))
+        throw std::logic_error("TControl::MoveTo: a control cannot contain itself");
+    std::unique_ptr<TControl> self = FParent->RemoveObject(this);
+    newParent.InsertObject(index < 0 ? newParent.ChildrenCount() : index, std::move(self));
+}
+
+void TControl::DeleteChildren()
+{
+    BeginUpdate();
+    while (!FChildren.empty())
+        TakeChild(FChildren.size() - 1);
+    EndUpdate();
+}
+
+std::vector<TControl*> TControl::Children() const
+{
+    std::vector<TControl*> result;
+    result.reserve(FChildren.size());
+    for (const auto& child : FChildren)
+        result.push_back(child.get());
+    return result;
+}
+
+TControl* TControl::Child(int index) const
+{
+    return index >= 0 && index < ChildrenCount() ? FChildren[size_t(index)].get() : nullptr;
+}
+
+int TControl::IndexOf(const TControl* child) const
+{
+    for (size_t i = 0; i < FChildren.size(); ++i)
+        if (FChildren[i].get() == child)
+            return int(i);
+    return -1;
+}
+
+int TControl::Index() const
+{
+    return FParent ? FParent->IndexOf(this) : -1;
+}
+
+void TControl::SetIndex(int index)
+{
+    if (!FParent)
+        return;
+    auto& siblings = FParent->FChildren;
+    const int from = Index();
+    index = std::clamp(index, 0, int(siblings.size()) - 1);
+    if (from == index)
+        return;
+    if (from < index)
+        std::rotate(siblings.begin() + from, siblings.begin() + from + 1, siblings.begin() + index + 1);
+    else
+        std::rotate(siblings.begin() + index, siblings.begin() + from, siblings.begin() + from + 1);
+    // Ties between children aligned to the same edge follow the child order.
+    if (AffectsParentLayout())
+        FParent->Realign();
+    Repaint();
+}
+
+void TControl::BringToFront()
+{
+    if (FParent)
+        SetIndex(FParent->ChildrenCount() - 1);
+}
+
+void TControl::SendToBack()
+{
+    SetIndex(0);
+}
+
+IControlHost* TControl::Host() const
+{
+    return Root()->FHost;
+}
+
+void TControl::Release()
+{
+    if (FReleased)
+        return;
+    if (!FParent)
+        throw std::logic_error("TControl::Release: a control without a parent is owned elsewhere");
+    FReleased = true;
+    Rtl::TScheduler::Instance().CallLater(0, [this] {
+        if (FParent)
+            FParent->RemoveObject(this); // the returned owner frees the control here
+    }, this);
+}
+
+// ---------------------------------------------------------------- geometry
+
+void TControl::SetPosition(const QPointF& position)
+{
+    SetBounds(position.x(), position.y(), Width(), Height());
+}
+
+void TControl::SetWidth(qreal value)
+{
+    SetBounds(FBounds.x(), FBounds.y(), value, Height());
+}
+
+void TControl::SetHeight(qreal value)
+{
+    SetBounds(FBounds.x(), FBounds.y(), Width(), value);
+}
+
+void TControl::SetSize(const QSizeF& value)
+{
+    SetBounds(FBounds.x(), FBounds.y(), value.width(), value.height());
+}
+
+void TControl::SetBounds(qreal x, qreal y, qreal width, qreal height)
+{
+    x = Finite(x, FBounds.x());
+    y = Finite(y, FBounds.y());
+    width = std::max({Finite(width, Width()), FMinSize.width(), qreal(0)});
+    height = std::max({Finite(height, Height()), FMinSize.height(), qreal(0)});
+    const QRectF bounds(x, y, width, height);
+    if (bounds == FBounds)
+        return;
+    ApplyBounds(bounds);
+}
+
+void TControl::ApplyBounds(const QRectF& bounds)
+{
+    const bool resized = bounds.size() != FBounds.size();
+    Repaint();
+    FBounds = bounds;
+    if (resized)
+        Realign();
+    Repaint();
+    if (resized)
+        Resize();
+    if (AffectsParentLayout() && !FParent->FAligning)
+        FParent->Realign();
+}
+
+void TControl::SetMinSize(const QSizeF& value)
+{
+    FMinSize = QSizeF(std::max(qreal(0), value.width()), std::max(qreal(0), value.height()));
+    SetBounds(FBounds.x(), FBounds.y(), Width(), Height());
+}
+
+void TControl::Resize()
+{
+    if (OnResize)
+        OnResize(this);
+}
+
+// ---------------------------------------------------------------- layout
+
+bool TControl::AffectsParentLayout() const
+{
+    return FParent && FVisible && FAlign != TAlignLayout::None;
+}
+
+void TControl::ParentLayoutChanged()
+{
+    if (FParent && !FParent->FAligning)
+        FParent->Realign();
+}
+
+void TControl::SetAlign(TAlignLayout value)
+{
+    if (FAlign == value)
+        return;
+    FAlign = value;
+    if (FVisible)
+        ParentLayoutChanged();
+}
+
+void TControl::SetMargins(const TBounds& value)
+{
+    if (FMargins == value)
+        return;
+    FMargins = value;
+    if (AffectsParentLayout())
+        ParentLayoutChanged();
+}
+
+void TControl::SetPadding(const TBounds& value)
+{
+    if (FPadding == value)
+        return;
+    FPadding = value;
+    Realign();
+}
+
+void TControl::Realign()
+{
+    if (FAligning)
+        return;
+    if (IsUpdating()) {
+        FNeedsRealign = true;
+        return;
+    }
+    FNeedsRealign = false;
+    struct TGuard {
+        bool& Flag;
+        ~TGuard() { Flag = false; }
+    } guard{FAligning = true};
+    DoRealign();
+    FLastAlignSize = Size();
+}
+
+void TControl::DoRealign()
+{
+    std::vector<TControl*> aligned;
+    std::vector<TAlignItem> items;
+    for (const auto& child : FChildren) {
+        if (!child->FVisible || child->FAlign == TAlignLayout::None)
+            continue;
+        aligned.push_back(child.get());
+        items.push_back({child->FAlign, child->FMargins, child->MinSize(), child->FBounds});
+    }
+    if (items.empty())
+        return;
+    TAligner::Arrange(Size(), FPadding, items, FLastAlignSize);
+    for (size_t i = 0; i < aligned.size(); ++i)
+        aligned[i]->SetBoundsRect(items[i].Bounds);
+}
+
+void TControl::BeginUpdate()
+{
+    // What was shown before the update must be repainted after it, wherever
+    // the children end up.
+    if (!IsUpdating() && ParentedVisible() && Host())
+        FUpdateStartArea = UpdateRect();
+    ++FUpdating;
+}
+
+void TControl::EndUpdate()
+{
+    if (FUpdating == 0)
+        return;
+    if (--FUpdating > 0 || IsUpdating())
+        return;
+    RealignPending();
+    if (IControlHost* host = Host(); host && !FUpdateStartArea.isEmpty())
+        host->InvalidateAbsoluteRect(FUpdateStartArea);
+    FUpdateStartArea = QRectF();
+    Repaint();
+}
+
+bool TControl::IsUpdating() const
+{
+    for (const TControl* c = this; c; c = c->FParent)
+        if (c->FUpdating > 0)
+            return true;
+    return false;
+}
+
+void TControl::RealignPending()
+{
+    if (FNeedsRealign)
+        Realign();
+    for (TControl* child : Children())
+        child->RealignPending();
+}
+
+// ---------------------------------------------------------------- state
+
+void TControl::SetVisible(bool value)
+{
+    if (FVisible == value)
+        return;
+    if (!value)
+        Repaint();
+    FVisible = value;
+    if (value)
+        Repaint();
+    if (FAlign != TAlignLayout::None)
+        ParentLayoutChanged();
+}
+
+bool TControl::ParentedVisible() const
+{
+    for (const TControl* c = this; c; c = c->FParent)
+        if (!c->FVisible)
+            return false;
+    return true;
+}
+
+void TControl::SetEnabled(bool value)
+{
+    if (FEnabled == value)
+        return;
+    FEnabled = value;
+    Repaint();
+}
+
+bool TControl::AbsoluteEnabled() const
+{
+    for (const TControl* c = this; c; c = c->FParent)
+        if (!c->FEnabled)
+            return false;
+    return true;
+}
+
+void TControl::SetHitTest(bool value)
+{
+    FHitTest = value;
+}
+
+void TControl::SetOpacity(qreal value)
+{
+    value = std::clamp(Finite(value, FOpacity), qreal(0), qreal(1));
+    if (FOpacity == value)
+        return;
+    FOpacity = value;
+    Repaint();
+}
+
+qreal TControl::AbsoluteOpacity() const
+{
+    qreal result = 1;
+    for (const TControl* c = this; c; c = c->FParent)
+        result *= c->FOpacity;
+    return result;
+}
+
+void TControl::SetRotationAngle(qreal degrees)
+{
+    degrees = Finite(degrees, FRotationAngle);
+    if (FRotationAngle == degrees)
+        return;
+    Repaint();
+    FRotationAngle = degrees;
+    Repaint();
+}
+
+void TControl::SetRotationCenter(const QPointF& value)
+{
+    if (FRotationCenter == value || !qIsFinite(value.x()) || !qIsFinite(value.y()))
+        return;
+    Repaint();
+    FRotationCenter = value;
+    Repaint();
+}
+
+void TControl::SetScale(const QPointF& value)
+{
+    if (FScale == value || !qIsFinite(value.x()) || !qIsFinite(value.y()))
+        return;
+    Repaint();
+    FScale = value;
+    Repaint();
+}
+
+void TControl::SetClipChildren(bool value)
+{
+    if (FClipChildren == value)
+        return;
+    Repaint();
+    FClipChildren = value;
+    Repaint();
+}
+
+void TControl::SetCursor(TCursor value)
+{
+    if (FCursor == value)
+        return;
+    FCursor = value;
+    if (IControlHost* host = Host())
+        host->ControlCursorChanged(this);
+}
+
+TCursor TControl::EffectiveCursor() const
+{
+    for (const TControl* c = this; c; c = c->FParent)
+        if (c->FCursor != TCursor::Default)
+            return c->FCursor;
+    return TCursor::Default;
+}
+
+// ---------------------------------------------------------------- coordinates
+
+QTransform TControl::LocalMatrix() const
+{
+    QTransform m = QTransform::fromScale(FScale.x(), FScale.y());
+    if (FRotationAngle != 0) {
+        const QPointF centre(FRotationCenter.x() * Width() * FScale.x(), FRotationCenter.y() * Height() * FScale.y());
+        m *= QTransform::fromTranslate(-centre.x(), -centre.y());
+        m *= QTransform().rotate(FRotationAngle);
+        m *= QTransform::fromTranslate(centre.x(), centre.y());
+    }
+    m *= QTransform::fromTranslate(FBounds.x(), FBounds.y());
+    return m;
+}
+
+QTransform TControl::AbsoluteMatrix() const
+{
+    QTransform m = LocalMatrix();
+    for (const TControl* c = FParent; c; c = c->FParent)
+        m *= c->LocalMatrix();
+    return m;
+}
+
+QRectF TControl::ParentedRect() const
+{
+    return LocalMatrix().mapRect(LocalRect());
+}
+
+QPointF TControl::LocalToAbsolute(const QPointF& point) const
+{
+    return AbsoluteMatrix().map(point);
+}
+
+QPointF TControl::AbsoluteToLocal(const QPointF& point) const
+{
+    bool invertible = false;
+    const QTransform inverse = AbsoluteMatrix().inverted(&invertible);
+    // A control scaled to nothing has no inside: no point maps into it.
+    return invertible ? inverse.map(point) : QPointF(qQNaN(), qQNaN());
+}
+
+QRectF TControl::LocalToAbsolute(const QRectF& rect) const
+{
+    return AbsoluteMatrix().mapRect(rect);
+}
+
+QRectF TControl::AbsoluteToLocal(const QRectF& rect) const
+{
+    bool invertible = false;
+    const QTransform inverse = AbsoluteMatrix().inverted(&invertible);
+    return invertible ? inverse.mapRect(rect) : QRectF();
+}
+
+QPointF TControl::LocalToScreen(const QPointF& point) const
+{
+    const QPointF absolute = LocalToAbsolute(point);
+    const IControlHost* host = Host();
+    return host ? host->AbsoluteToScreen(absolute) : absolute;
+}
+
+QPointF TControl::ScreenToLocal(const QPointF& point) const
+{
+    const IControlHost* host = Host();
+    return AbsoluteToLocal(host ? host->ScreenToAbsolute(point) : point);
+}
+
+QRectF TControl::GetAbsoluteRect() const
+{
+    return LocalToAbsolute(LocalRect());
+}
+
+QRectF TControl::GetUpdateRect() const
+{
+    const qreal m = UpdateRectMargin();
+    return AbsoluteRect().adjusted(-m, -m, m, m);
+}
+
+QRectF TControl::SubtreeUpdateRect() const
+{
+    QRectF result = GetUpdateRect();
+    if (!FClipChildren)
+        for (const auto& child : FChildren)
+            if (child->FVisible)
+                result |= child->SubtreeUpdateRect();
+    return result;
+}
+
+QRectF TControl::UpdateRect() const
+{
+    QRectF result = SubtreeUpdateRect();
+    for (const TControl* c = FParent; c; c = c->FParent)
+        if (c->FClipChildren)
+            result &= c->AbsoluteRect().adjusted(-1, -1, 1, 1);
+    return result;
+}
+
+// ---------------------------------------------------------------- hit testing
+
+bool TControl::PointInObject(const QPointF& absolute) const
+{
+    const QPointF local = AbsoluteToLocal(absolute);
+    return !qIsNaN(local.x()) && PointInObjectLocal(local.x(), local.y());
+}
+
+bool TControl::PointInObjectLocal(qreal x, qreal y) const
+{
+    return InsideSize(Size(), x, y);
+}
+
+TControl* TControl::ObjectAtPoint(const QPointF& absolute)
+{
+    if (!FVisible || !FEnabled)
+        return nullptr;
+    bool testChildren = !FChildren.empty();
+    if (testChildren && FClipChildren) {
+        const QPointF local = AbsoluteToLocal(absolute);
+        testChildren = InsideSize(Size(), local.x(), local.y());
+    }
+    if (testChildren)
+        for (auto it = FChildren.rbegin(); it != FChildren.rend(); ++it)
+            if (TControl* hit = (*it)->ObjectAtPoint(absolute))
+                return hit;
+    return FHitTest && PointInObject(absolute) ? this : nullptr;
+}
+
+// ---------------------------------------------------------------- input
+
+void TControl::MouseDown(TMouseButton button, TShiftState shift, qreal x, qreal y)
+{
+    if (OnMouseDown)
+        OnMouseDown(this, button, shift, x, y);
+}
+
+void TControl::MouseMove(TShiftState shift, qreal x, qreal y)
+{
+    if (OnMouseMove)
+        OnMouseMove(this, shift, x, y);
+}
+
+void TControl::MouseUp(TMouseButton button, TShiftState shift, qreal x, qreal y)
+{
+    if (OnMouseUp)
+        OnMouseUp(this, button, shift, x, y);
+}
+
+void TControl::MouseWheel(TShiftState shift, int wheelDelta, bool& handled)
+{
+    if (OnMouseWheel)
+        OnMouseWheel(this, shift, wheelDelta, handled);
+}
+
+void TControl::Click()
+{
+    if (OnClick)
+        OnClick(this);
+}
+
+void TControl::DblClick()
+{
+    if (OnDblClick)
+        OnDblClick(this);
+}
+
+void TControl::KeyDown(int& key, QChar& keyChar, TShiftState shift)
+{
+    if (OnKeyDown)
+        OnKeyDown(this, key, keyChar, shift);
+}
+
+void TControl::KeyUp(int& key, QChar& keyChar, TShiftState shift)
+{
+    if (OnKeyUp)
+        OnKeyUp(this, key, keyChar, shift);
+}
+
+void TControl::MouseEnter()
+{
+    FIsMouseOver = true;
+    DoMouseEnter();
+}
+
+void TControl::MouseLeave()
+{
+    FIsMouseOver = false;
+    DoMouseLeave();
+}
+
+void TControl::DoMouseEnter()
+{
+    if (OnMouseEnter)
+        OnMouseEnter(this);
+}
+
+void TControl::DoMouseLeave()
+{
+    if (OnMouseLeave)
+        OnMouseLeave(this);
+}
+
+void TControl::Capture()
+{
+    if (IControlHost* host = Host())
+        host->SetCaptureControl(this);
+}
+
+void TControl::ReleaseCapture()
+{
+    IControlHost* host = Host();
+    if (host && host->CaptureControl() == this)
+        host->SetCaptureControl(nullptr);
+}
+
+bool TControl::IsCaptured() const
+{
+    const IControlHost* host = Host();
+    return host && host->CaptureControl() == this;
+}
+
+void TControl::SetFocus()
+{
+    if (IControlHost* host = Host())
+        host->SetFocusControl(this);
+}
+
+bool TControl::IsFocused() const
+{
+    const IControlHost* host = Host();
+    return host && host->FocusControl() == this;
+}
+
+// ---------------------------------------------------------------- painting
+
+void TControl::Repaint()
+{
+    if (!ParentedVisible() || IsUpdating())
+        return;
+    IControlHost* host = Host();
+    if (!host)
+        return;
+    const QRectF area = UpdateRect();
+    if (!area.isEmpty())
+        host->InvalidateAbsoluteRect(area);
+}
+
+void TControl::InvalidateRect(const QRectF& localRect)
+{
+    if (!ParentedVisible() || IsUpdating())
+        return;
+    if (IControlHost* host = Host())
+        host->InvalidateAbsoluteRect(LocalToAbsolute(localRect).adjusted(-1, -1, 1, 1));
+}
+
+void TControl::Paint(TCanvas&) {}
+
+void TControl::AfterPaint(TCanvas&) {}
+
+void TControl::PaintChildren(TCanvas& canvas)
+{
+    for (size_t i = 0; i < FChildren.size(); ++i)
+        FChildren[i]->PaintInParent(canvas);
+}
+
+void TControl::PaintInParent(TCanvas& canvas)
+{
+    if (!FVisible || FOpacity <= 0)
+        return;
+    QPainter& painter = canvas.Painter();
+    painter.save();
+    painter.setTransform(LocalMatrix(), true);
+    PaintSelfAndChildren(canvas);
+    painter.restore();
+}
+
+void TControl::PaintSelfAndChildren(TCanvas& canvas)
+{
+    QPainter& painter = canvas.Painter();
+    painter.setOpacity(painter.opacity() * FOpacity);
+    const QRectF local = LocalRect();
+
+    painter.save();
+    if (OnPainting)
+        OnPainting(this, canvas, local);
+    Paint(canvas);
+    if (OnPaint)
+        OnPaint(this, canvas, local);
+    painter.restore();
+
+    if (!FChildren.empty()) {
+        painter.save();
+        if (FClipChildren)
+            painter.setClipRect(local, Qt::IntersectClip);
+        PaintChildren(canvas);
+        painter.restore();
+    }
+
+    painter.save();
+    AfterPaint(canvas);
+    painter.restore();
+}
+
+void TControl::PaintTo(QImage& image, qreal scale, const QPointF& offset)
+{
+    if (image.isNull())
+        return;
+    QPainter painter(&image);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    painter.translate(offset);
+    painter.scale(scale, scale);
+    TCanvas canvas(painter);
+    PaintSelfAndChildren(canvas);
+}
+
+QImage TControl::MakeScreenshot(qreal scale)
+{
+    // A hair below the next whole pixel still rounds down: 0.1 * 30 is 3 pixels.
+    const int w = qCeil(Width() * scale - 1e-6);
+    const int h = qCeil(Height() * scale - 1e-6);
+    if (w <= 0 || h <= 0)
+        return QImage();
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    PaintTo(image, scale);
+    return image;
+}
+
+} // namespace Fmx

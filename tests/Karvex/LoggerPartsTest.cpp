@@ -1,0 +1,112 @@
+#include "Karvex/Appender.h"
+#include "Karvex/Level.h"
+#include "Karvex/LoggingEvent.h"
+#include "Karvex/LoggingFormat.h"
+#include "Karvex/Logger.h"
+
+#include <gtest/gtest.h>
+#include <limits>
+
+namespace {
+
+TEST(LoggerLevelTest, NamesValuesAndOrder)
+{
+    struct Case {
+        const TLevel* level;
+        const char* name;
+        int32_t value;
+    };
+    const Case cases[] = {
+        {TLevel::Off(), "OFF", std::numeric_limits<int32_t>::max()},
+        {TLevel::Fatal(), "Fatal", 60000},
+        {TLevel::Error(), "Error", 50000},
+        {TLevel::Warn(), "Warn", 40000},
+        {TLevel::Info(), "Info", 30000},
+        {TLevel::Debug(), "Debug", 20000},
+        {TLevel::Trace(), "Trace", 10000},
+        {TLevel::All(), "ALL", std::numeric_limits<int32_t>::min()},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(cases[i].name, cases[i].level->ToString());
+        EXPECT_EQ(cases[i].value, cases[i].level->IntValue());
+        if (i + 1 < std::size(cases)) {
+            EXPECT_TRUE(cases[i].level->IsGreaterOrEqual(*cases[i + 1].level));
+            EXPECT_FALSE(cases[i + 1].level->IsGreaterOrEqual(*cases[i].level));
+        }
+    }
+    const TLevel sameValue(30000, "Other");
+    EXPECT_TRUE(TLevel::Info()->Equal(&sameValue));
+    EXPECT_FALSE(TLevel::Info()->Equal(nullptr));
+}
+
+class TRecordingAppender : public TAppender {
+public:
+    explicit TRecordingAppender(const QString& name) { SetName(name); }
+    QStringList Messages;
+
+protected:
+    void DoAppend(const TLoggingEvent& event) override { Messages << event.Msg(); }
+};
+
+TEST(LoggerAppenderTest, CollectionFindsAndDeletesByNameWithoutRegardToCase)
+{
+    auto a = std::make_shared<TRecordingAppender>("Alpha");
+    auto b1 = std::make_shared<TRecordingAppender>("beta");
+    auto b2 = std::make_shared<TRecordingAppender>("BETA");
+    TAppendersCollection collection;
+    collection.Add(a);
+    collection.Add(b1);
+    collection.Add(b2);
+    collection.Add(a);
+    ASSERT_EQ(3, collection.GetCount());
+
+    EXPECT_EQ(b1, collection.FindByName("Beta"));
+    EXPECT_EQ(nullptr, collection.FindByName("gamma"));
+    collection.Delete("BeTa");
+    EXPECT_EQ(2, collection.GetCount());
+    EXPECT_EQ(b2, collection.FindByName("beta"));
+    collection.Delete("gamma");
+    EXPECT_EQ(2, collection.GetCount());
+    collection.SetAppender(0, b1);
+    EXPECT_EQ(b1, collection.GetAppender(0));
+    collection.Clear();
+    EXPECT_EQ(0, collection.GetCount());
+}
+
+TEST(LoggerAppenderTest, LoggerPassesEventsAtOrAboveItsLevelToEveryAppenderInOrder)
+{
+    TLogger logger("local", TLevel::Warn());
+    auto first = std::make_shared<TRecordingAppender>("first");
+    auto second = std::make_shared<TRecordingAppender>("second");
+    logger.AddAppender(first);
+    logger.AddAppender(second);
+
+    logger.Info("below");
+    logger.Warn("at");
+    logger.Fatal("above");
+    EXPECT_EQ((QStringList{"at", "above"}), first->Messages);
+    EXPECT_EQ(first->Messages, second->Messages);
+
+    logger.RemoveAppender("FIRST");
+    EXPECT_EQ(nullptr, logger.GetAppender("first"));
+    logger.SetLevel(TLevel::All());
+    logger.Trace("low");
+    EXPECT_EQ(2, first->Messages.size());
+    EXPECT_EQ(3, second->Messages.size());
+}
+
+TEST(LoggerFormatTest, NormalFileFormat)
+{
+    TNormalFileFormat format;
+    EXPECT_EQ("", format.Format(nullptr));
+    EXPECT_EQ("", format.GetHeader());
+    EXPECT_EQ("", format.GetFooter());
+
+    TLoggingEvent event(TLevel::Debug(), "message");
+    event.SetPID(-7);
+    const QString expected = "-7 " + event.StartTime().toString("yyyy-MM-dd HH:mm:ss") + " Debug: message";
+    EXPECT_EQ(expected, format.Format(&event));
+}
+
+} // namespace

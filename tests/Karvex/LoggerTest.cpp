@@ -1,0 +1,196 @@
+#include "Karvex/Logger.h"
+
+#include "common/TestSupport.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+#include <thread>
+#include <vector>
+
+namespace {
+
+class LoggerFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FreeAllLoggers();
+        Folder = TestSupport::NewTempFolder() + "/logs";
+        SetLogFolder(Folder);
+        SetDefaultLogLevel(TLevel::Info());
+        SetLogProcessId(0);
+    }
+
+    void TearDown() override
+    {
+        FreeAllLoggers();
+        SetDefaultLogLevel(TLevel::All());
+        SetLogProcessId(0);
+    }
+
+    static QString Today() { return QDate::currentDate().toString("yyyy-MM-dd"); }
+    QString RootFile() const { return Folder + "/" + Today() + ".log"; }
+
+    static QStringList Lines(const QString& path)
+    {
+        if (!QFileInfo(path).isFile())
+            return {};
+        QString text = QString::fromUtf8(TestSupport::ReadAll(path));
+        EXPECT_TRUE(text.isEmpty() || text.endsWith("\r\n")) << text.toStdString();
+        QStringList lines = text.split("\r\n");
+        lines.removeLast();
+        return lines;
+    }
+
+    QString Folder;
+};
+
+TEST_F(LoggerFileTest, RegistryFindsLoggersWithoutRegardToCase)
+{
+    TLogger* root = TLogger::GetInstance();
+    EXPECT_EQ(root, TLogger::GetInstance("ROOT"));
+    EXPECT_EQ(root, TLogger::GetInstance("root"));
+    EXPECT_EQ("ROOT", root->GetName());
+
+    TLogger* sync = TLogger::GetInstance("sync");
+    EXPECT_NE(root, sync);
+    EXPECT_EQ(sync, TLogger::GetInstance("SYNC"));
+}
+
+TEST_F(LoggerFileTest, FilesAreNamedByDateAndLoggerName)
+{
+    TLogger::GetInstance()->Info("root line");
+    TLogger::GetInstance("sync")->Info("sync line");
+
+    EXPECT_EQ(QStringList{"root line"}, Lines(RootFile()).replaceInStrings(QRegularExpression("^.*Info: "), ""));
+    const QString syncFile = Folder + "/" + Today() + "_sync.log";
+    EXPECT_EQ(QStringList{"sync line"}, Lines(syncFile).replaceInStrings(QRegularExpression("^.*Info: "), ""));
+    EXPECT_EQ(2, QDir(Folder).entryList(QDir::Files).size());
+}
+
+TEST_F(LoggerFileTest, LineCarriesProcessNumberTimeLevelAndMessage)
+{
+    struct Case {
+        int pid;
+        const char* pattern;
+    };
+    const Case cases[] = {
+        {4242, R"(^4242 (\d{4}-\d\d-\d\d \d\d:\d\d:\d\d) Warn: disk full$)"},
+        {0, R"(^(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d) Warn: disk full$)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pid);
+        FreeAllLoggers();
+        QFile::remove(RootFile());
+        SetLogProcessId(c.pid);
+        const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+        TLogger::GetInstance()->Warn("disk full");
+        const QDateTime after = QDateTime::currentDateTime().addSecs(1);
+
+        const QStringList lines = Lines(RootFile());
+        ASSERT_EQ(1, lines.size());
+        const auto match = QRegularExpression(c.pattern).match(lines[0]);
+        ASSERT_TRUE(match.hasMatch()) << lines[0].toStdString();
+        const QDateTime stamp = QDateTime::fromString(match.captured(1), "yyyy-MM-dd HH:mm:ss");
+        EXPECT_LE(before, stamp);
+        EXPECT_GE(after, stamp);
+    }
+}
+
+TEST_F(LoggerFileTest, LevelInfoDropsDebugAndTrace)
+{
+    TLogger* logger = TLogger::GetInstance();
+    logger->Trace("t");
+    logger->Debug("d");
+    logger->Info("i");
+    logger->Warn("w");
+    logger->Error("e");
+    logger->Fatal("f");
+
+    QStringList tails = Lines(RootFile()).replaceInStrings(QRegularExpression("^\\S+ \\S+ "), "");
+    EXPECT_EQ((QStringList{"Info: i", "Warn: w", "Error: e", "Fatal: f"}), tails);
+}
+
+TEST_F(LoggerFileTest, LoggerKeepsTheSettingsOfItsCreation)
+{
+    TLogger* first = TLogger::GetInstance("first");
+    const QString otherFolder = TestSupport::NewTempFolder() + "/other";
+    SetLogFolder(otherFolder);
+    SetDefaultLogLevel(TLevel::Error());
+    TLogger* second = TLogger::GetInstance("second");
+
+    EXPECT_EQ(TLevel::Info(), first->GetLevel());
+    EXPECT_EQ(TLevel::Error(), second->GetLevel());
+    first->Info("a");
+    second->Error("b");
+    EXPECT_EQ(1, Lines(Folder + "/" + Today() + "_first.log").size());
+    EXPECT_EQ(1, Lines(otherFolder + "/" + Today() + "_second.log").size());
+}
+
+TEST_F(LoggerFileTest, FolderIsCreatedWithTheFirstLine)
+{
+    TLogger* logger = TLogger::GetInstance();
+    EXPECT_FALSE(QFileInfo::exists(Folder));
+    logger->Info("first");
+    EXPECT_TRUE(QFileInfo(Folder).isDir());
+    EXPECT_EQ(1, Lines(RootFile()).size());
+}
+
+TEST_F(LoggerFileTest, UnwritableFileLosesTheLineQuietlyAndLaterLinesArrive)
+{
+    ASSERT_TRUE(QDir().mkpath(RootFile()));
+    TLogger* logger = TLogger::GetInstance();
+    EXPECT_NO_THROW(logger->Error("lost"));
+    EXPECT_TRUE(QFileInfo(RootFile()).isDir());
+
+    ASSERT_TRUE(QDir(RootFile()).removeRecursively());
+    logger->Error("kept");
+    const QStringList lines = Lines(RootFile());
+    ASSERT_EQ(1, lines.size());
+    EXPECT_TRUE(lines[0].endsWith("Error: kept"));
+}
+
+TEST_F(LoggerFileTest, SameAppenderAddedTwiceWritesOnce)
+{
+    TLogger* logger = TLogger::GetInstance();
+    ASSERT_EQ(1, logger->GetAllAppenders().GetCount());
+    logger->AddAppender(logger->GetAllAppenders().GetAppender(0));
+    EXPECT_EQ(1, logger->GetAllAppenders().GetCount());
+    logger->Info("once");
+    EXPECT_EQ(1, Lines(RootFile()).size());
+}
+
+TEST_F(LoggerFileTest, TextIsUtf8WithoutByteOrderMark)
+{
+    TLogger::GetInstance()->Info(QString::fromUtf8("Grüße 你好"));
+    const QByteArray bytes = TestSupport::ReadAll(RootFile());
+    EXPECT_TRUE(bytes.startsWith(Today().toUtf8()));
+    EXPECT_TRUE(bytes.endsWith(QString::fromUtf8("Info: Grüße 你好\r\n").toUtf8()));
+}
+
+TEST_F(LoggerFileTest, LinesOfManyThreadsStayWhole)
+{
+    const int threadCount = 8;
+    const int linesPerThread = 50;
+    TLogger* logger = TLogger::GetInstance();
+    std::vector<std::thread> threads;
+    for (int t = 0; t < threadCount; ++t) {
+        threads.emplace_back([logger, t] {
+            for (int i = 0; i < linesPerThread; ++i)
+                logger->Info(QString("thread %1 line %2 %3").arg(t).arg(i).arg(QString(200, 'x')));
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+
+    const QStringList lines = Lines(RootFile());
+    ASSERT_EQ(threadCount * linesPerThread, lines.size());
+    const QRegularExpression whole(R"(^\S+ \S+ Info: thread \d+ line \d+ x{200}$)");
+    for (const QString& line : lines)
+        ASSERT_TRUE(whole.match(line).hasMatch()) << line.toStdString();
+}
+
+} // namespace

@@ -1,0 +1,350 @@
+// Texts, numbers, geometry texts, raising and deferred calls of the lowest
+// helper layer. The number and URL texts are file formats: the expected texts
+// here are what stored files contain.
+#include "Karvex/SystemUtils.h"
+#include "Platform/Rtl/TFreeNotifier.h"
+#include "Platform/Rtl/TScheduler.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <cmath>
+#include <limits>
+#include <thread>
+
+namespace {
+
+struct TFloatCase {
+    double Value;
+    const char* Text;
+};
+
+TEST(FloatToTextInvariant, WritesGeneralFormWithFifteenDigits)
+{
+    const TFloatCase cases[] = {
+        {1.5, "1.5"},
+        {2, "2"},
+        {0, "0"},
+        {-0.5, "-0.5"},
+        {0.1, "0.1"},
+        {double(0.1f), "0.100000001490116"},
+        {1.0 / 3, "0.333333333333333"},
+        {2.0 / 3, "0.666666666666667"},
+        {100, "100"},
+        {123456789012345.0, "123456789012345"},
+        {1e15, "1E15"},
+        {1234567890123456.0, "1.23456789012346E15"},
+        {1e20, "1E20"},
+        {-1e20, "-1E20"},
+        {0.0001, "0.0001"},
+        {0.00001, "1E-5"},
+        {1e-7, "1E-7"},
+        {1.5e-7, "1.5E-7"},
+        {0.99999999999999999, "1"},
+        {std::numeric_limits<double>::quiet_NaN(), "NAN"},
+        {std::numeric_limits<double>::infinity(), "INF"},
+        {-std::numeric_limits<double>::infinity(), "-INF"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FloatToTextInvariant(c.Value), QString::fromLatin1(c.Text)) << c.Text;
+}
+
+TEST(FloatToTextInvariant, FloatArgumentIsWidenedFirst)
+{
+    EXPECT_EQ(FloatToTextInvariant(0.1f), QStringLiteral("0.100000001490116"));
+    EXPECT_EQ(FloatToTextInvariant(0.5f), QStringLiteral("0.5"));
+}
+
+TEST(TextToFloatInvariant, ReadsPointNumbersOnly)
+{
+    const TFloatCase good[] = {
+        {1.5, "1.5"}, {2, " 2 "}, {-0.5, "-0.5"}, {3, "+3"}, {1e20, "1E20"}, {1e-7, "1e-7"}, {0.5, ".5"},
+        {0.100000001490116, "0.100000001490116"},
+    };
+    for (const auto& c : good)
+        EXPECT_DOUBLE_EQ(TextToFloatInvariant(QString::fromLatin1(c.Text)), c.Value) << c.Text;
+    for (const char* bad : {"", " ", "1,5", "abc", "1.5x", "0x10", "+-1", "1 2"}) {
+        EXPECT_THROW(TextToFloatInvariant(QString::fromLatin1(bad)), EConvertError) << bad;
+        EXPECT_EQ(TextToFloatDefInvariant(QString::fromLatin1(bad), 7), 7) << bad;
+    }
+}
+
+TEST(TextToFloatInvariant, ReadsBackEveryWrittenText)
+{
+    for (double v : {1.5, -0.5, 1e20, 1e-7, 1.0 / 3, 123456.789, double(0.1f)})
+        EXPECT_NEAR(TextToFloatInvariant(FloatToTextInvariant(v)), v, std::fabs(v) * 1e-14) << v;
+    EXPECT_EQ(float(TextToFloatInvariant(FloatToTextInvariant(0.1f))), 0.1f);
+}
+
+TEST(FormatFloatInvariant, FormatsByPattern)
+{
+    struct TCase {
+        const char* Pattern;
+        double Value;
+        const char* Text;
+    } cases[] = {
+        {"0.00", 2.675, "2.68"},
+        {"0.00", 0.125, "0.13"},
+        {"0.00", 1, "1.00"},
+        {"0.00", -1.5, "-1.50"},
+        {"0.##", 1, "1"},
+        {"0.##", 1.25, "1.25"},
+        {"#.##", 0.5, ".5"},
+        {"#.#", 0.25, ".3"},
+        {"0", 2.5, "3"},
+        {"0", -0.4, "0"},
+        {"00000", 42, "00042"},
+        {"#,##0", 1234567, "1,234,567"},
+        {"#,##0.00", -1234.5, "-1,234.50"},
+        {"0.00;(0.00)", -5, "(5.00)"},
+        {"0.0;-0.0;'zero'", 0, "zero"},
+        {"'$'0.00", 3, "$3.00"},
+        {"0.00E+00", 12345, "1.23E+04"},
+        {"0.0E-0", 0.00012, "1.2E-4"},
+        {"", 1.5, "1.5"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatFloatInvariant(QString::fromLatin1(c.Pattern), c.Value), QString::fromLatin1(c.Text))
+            << c.Pattern << " " << c.Value;
+}
+
+TEST(VariantText, NullFloatsAndBooleans)
+{
+    EXPECT_TRUE(IsVariantNull(QVariant()));
+    EXPECT_TRUE(IsVariantNull(QVariant::fromValue(nullptr)));
+    EXPECT_FALSE(IsVariantNull(QVariant(0)));
+    EXPECT_FALSE(IsVariantNull(QVariant(QString())));
+    QVariant v(5);
+    ClearVariantValue(v);
+    EXPECT_TRUE(IsVariantNull(v));
+
+    EXPECT_EQ(VariantToText(QVariant()), QString());
+    EXPECT_EQ(VariantToText(QVariant(1.5)), QStringLiteral("1.5"));
+    EXPECT_EQ(VariantToText(QVariant(0.1f)), QStringLiteral("0.100000001490116"));
+    EXPECT_EQ(VariantToText(QVariant(true)), QStringLiteral("True"));
+    EXPECT_EQ(VariantToText(QVariant(false)), QStringLiteral("False"));
+    EXPECT_EQ(VariantToText(QVariant(42)), QStringLiteral("42"));
+    EXPECT_EQ(VariantToText(QVariant(QStringLiteral("x"))), QStringLiteral("x"));
+}
+
+TEST(GeometryText, PointsAndSizes)
+{
+    EXPECT_EQ(PointToText(QPoint(-3, 4)), QStringLiteral("(-3,4)"));
+    EXPECT_EQ(SizeToText(QSize(10, 20)), QStringLiteral("(10,20)"));
+    EXPECT_EQ(PointFToText(QPointF(1.5, -2)), QStringLiteral("(1.5,-2)"));
+    EXPECT_EQ(PointFToText(QPointF(0.1f, 0)), QStringLiteral("(0.100000001490116,0)"));
+
+    EXPECT_EQ(TextToPoint(QStringLiteral("  (10, 20) ")), QPoint(10, 20));
+    EXPECT_EQ(TextToPoint(PointToText(QPoint(-7, 0))), QPoint(-7, 0));
+    for (const char* bad : {"(a,b)", "(10)", "", "(", "(1,2x)"})
+        EXPECT_THROW(TextToPoint(QString::fromLatin1(bad)), EConvertError) << bad;
+
+    EXPECT_EQ(TextToPointF(QStringLiteral("(1.5,2.5)")), QPointF(1.5, 2.5));
+    EXPECT_EQ(TextToPointF(QStringLiteral(" ( -1 , 1E2 ) ")), QPointF(-1, 100));
+    EXPECT_EQ(TextToPointF(QStringLiteral("junk")), QPointF(0, 0));
+    EXPECT_EQ(TextToPointF(QStringLiteral("(1.5,x)")), QPointF(0, 0));
+    EXPECT_EQ(TextToPointF(QStringLiteral("(1,5)")), QPointF(1, 5));
+}
+
+TEST(GeometryText, RectanglesUseExclusiveRightAndBottom)
+{
+    EXPECT_EQ(RectToText(QRect(1, 2, 10, 20)), QStringLiteral("(1,2,11,22)"));
+    EXPECT_EQ(TextToRect(QStringLiteral("(1,2,11,22)")), QRect(1, 2, 10, 20));
+    // Halves round to even, as the stored files were written.
+    EXPECT_EQ(TextToRect(QStringLiteral("(0.5,1.5,2.5,3.5)")), QRect(QPoint(0, 2), QSize(2, 2)));
+    EXPECT_EQ(TextToRect(QStringLiteral("(1,2,3)")), QRect());
+    EXPECT_EQ(TextToRect(QStringLiteral("bad")), QRect());
+}
+
+TEST(GeometryText, RectJsonForms)
+{
+    EXPECT_EQ(RectFToJson(QRectF(QPointF(0.5, 1.5), QPointF(2.5, 3.49))),
+              QStringLiteral("{\"left\":0,\"top\":2,\"right\":2,\"bottom\":3}"));
+    EXPECT_EQ(RectFArrayToJson({}), QStringLiteral("[]"));
+    EXPECT_EQ(RectFArrayToJson({QRectF(0, 0, 1, 1), QRectF(QPointF(-1, 2), QPointF(3, 4))}),
+              QStringLiteral("[{\"left\":0,\"top\":0,\"right\":1,\"bottom\":1},{\"left\":-1,\"top\":2,\"right\":3,\"bottom\":4}]"));
+
+    EXPECT_EQ(JsonToRectF(QStringLiteral("{ \"left\" : 1, \"top\":2,\"right\":3,\"bottom\":4, \"z\":\"q\" }")),
+              QRectF(QPointF(1, 2), QPointF(3, 4)));
+    EXPECT_EQ(JsonToRectF(QStringLiteral("{\"top\":5}")), QRectF(QPointF(0, 5), QPointF(0, 0)));
+    EXPECT_THROW(JsonToRectF(QStringLiteral("{\"left\":x}")), EConvertError);
+
+    QList<QRectF> list{QRectF(9, 9, 9, 9)};
+    JsonToRectFArray(QStringLiteral("[{\"left\":1,\"top\":2,\"right\":3,\"bottom\":4} , {\"left\":7}]"), list);
+    ASSERT_EQ(list.size(), 3);
+    EXPECT_EQ(list[1], QRectF(QPointF(1, 2), QPointF(3, 4)));
+    EXPECT_EQ(list[2], QRectF(QPointF(7, 0), QPointF(0, 0)));
+}
+
+TEST(URLEncodeSafe, KeepsTheSafeSetAndEncodesUtf8Bytes)
+{
+    const struct {
+        QString Plain;
+        const char* Encoded;
+    } cases[] = {
+        {QStringLiteral("abcXYZ019"), "abcXYZ019"},
+        {QStringLiteral("!$'()*-._@"), "!$'()*-._@"},
+        {QStringLiteral("a b"), "a+b"},
+        {QStringLiteral("a+b"), "a%2Bb"},
+        {QStringLiteral("{\"a\":1,}"), "%7B%22a%22%3A1%2C%7D"},
+        {QStringLiteral("/?&=#%~<>"), "%2F%3F%26%3D%23%25%7E%3C%3E"},
+        {QString::fromUtf8("\xC3\xA9"), "%C3%A9"},
+        {QString::fromUtf8("\xE4\xB8\xAD"), "%E4%B8%AD"},
+        {QString::fromUtf8("\xF0\x9F\x98\x80"), "%F0%9F%98%80"},
+        {QString(), ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(URLEncodeSafe(c.Plain), QString::fromLatin1(c.Encoded)) << c.Encoded;
+        EXPECT_EQ(URLDecodeSafe(QString::fromLatin1(c.Encoded)), c.Plain) << c.Encoded;
+    }
+}
+
+TEST(URLDecodeSafe, FallsBackToTheRawTextOnBadInput)
+{
+    EXPECT_EQ(URLDecodeSafe(QStringLiteral("%c3%a9")), QString::fromUtf8("\xC3\xA9"));
+    for (const char* raw : {"100%", "%zz", "%4", "a%G1", "%FF", "%C3"})
+        EXPECT_EQ(URLDecodeSafe(QString::fromLatin1(raw)), QString::fromLatin1(raw)) << raw;
+    // Unencoded non-ASCII text passes through.
+    EXPECT_EQ(URLDecodeSafe(QString::fromUtf8("caf\xC3\xA9+au")), QString::fromUtf8("caf\xC3\xA9 au"));
+}
+
+TEST(URLEncodeSafe, LoneSurrogateGivesTheTextItself)
+{
+    const QString broken = QStringLiteral("a") + QChar(0xD800);
+    EXPECT_EQ(URLEncodeSafe(broken), broken);
+}
+
+TEST(TextCoding, RandomStringsUseTheAlphabetWithoutZero)
+{
+    static const QRegularExpression alphabet(QStringLiteral("^[A-Za-z1-9]*$"));
+    for (int i = 0; i < 50; ++i) {
+        const QString text = RandomString(8);
+        EXPECT_EQ(text.size(), 8);
+        EXPECT_TRUE(alphabet.match(text).hasMatch()) << text.toStdString();
+    }
+    EXPECT_TRUE(RandomString(0).isEmpty());
+    EXPECT_TRUE(RandomString(-1).isEmpty());
+    for (int i = 0; i < 50; ++i)
+        EXPECT_NE(RandomStringExcept(QStringLiteral("A"), 1), QStringLiteral("A"));
+    EXPECT_EQ(RandomStringExcept(QString(), 0), QString());
+}
+
+TEST(TextCoding, GuidTextIsUpperCaseWithoutBraces)
+{
+    static const QRegularExpression form(
+        QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"));
+    const QString a = NewGUIDText();
+    EXPECT_TRUE(form.match(a).hasMatch()) << a.toStdString();
+    EXPECT_NE(a, NewGUIDText());
+}
+
+TEST(TextCoding, ShortStringsAreLatin1WithLengthPrefix)
+{
+    EXPECT_EQ(ShortStringToText(QByteArray("\x03" "abcdef")), QStringLiteral("abc"));
+    EXPECT_EQ(ShortStringToText(QByteArray("\x05" "ab")), QStringLiteral("ab"));
+    EXPECT_EQ(ShortStringToText(QByteArray("\x01\xE9")), QString::fromUtf8("\xC3\xA9"));
+    EXPECT_EQ(ShortStringToText(QByteArray()), QString());
+}
+
+TEST(RaiseHelpers, RaiseTheirClassesWithTheMessage)
+{
+    try {
+        RaiseUnknownError();
+    } catch (const EKarvexError&) {
+        FAIL() << "a plain error is no EKarvexError";
+    } catch (const EPlainError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("UnKnown Error."));
+        EXPECT_STREQ(e.what(), "UnKnown Error.");
+    }
+    try {
+        RaiseIgnoreInfoError(QString::fromUtf8("caf\xC3\xA9"));
+    } catch (const EKarvexError& e) {
+        EXPECT_NE(dynamic_cast<const EIngoreInfoError*>(&e), nullptr);
+        EXPECT_EQ(e.Message(), QString::fromUtf8("caf\xC3\xA9"));
+        EXPECT_STREQ(e.what(), "caf\xC3\xA9");
+    }
+    EXPECT_THROW(RaiseKarvexError(QStringLiteral("k")), EKarvexError);
+    EXPECT_THROW(RaiseError(QStringLiteral("p")), EPlainError);
+    EXPECT_THROW(AssertArgument(false, QStringLiteral("bad arg")), EAssertionFailed);
+    EXPECT_NO_THROW(AssertCondition(true, QStringLiteral("fine")));
+    try {
+        AssertCondition(false, QStringLiteral("not assigned"));
+    } catch (const EAssertionFailed& e) {
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("not assigned (")));
+    }
+}
+
+TEST(FreeAndNilObject, FreesBeforeClearing)
+{
+    struct TProbe {
+        std::unique_ptr<TProbe>* Holder = nullptr;
+        bool* HeldWhileDying = nullptr;
+        ~TProbe() { *HeldWhileDying = Holder->get() == this; }
+    };
+    bool held = false;
+    auto probe = std::make_unique<TProbe>();
+    probe->Holder = &probe;
+    probe->HeldWhileDying = &held;
+    FreeAndNilObject(probe);
+    EXPECT_TRUE(held);
+    EXPECT_EQ(probe, nullptr);
+
+    int* raw = new int(3);
+    FreeAndNilObject(raw);
+    EXPECT_EQ(raw, nullptr);
+}
+
+class TOwner : public Rtl::TFreeNotifier {};
+
+TEST(CallByTimeOut, ZeroDelayRunsAtOnce)
+{
+    int runs = 0;
+    CallByTimeOut(0, [&] { ++runs; }, nullptr);
+    EXPECT_EQ(runs, 1);
+}
+
+TEST(CallByTimeOut, RunsOnceAfterTheDelay)
+{
+    Rtl::TManualClockScope clock;
+    TOwner owner;
+    int runs = 0;
+    CallByTimeOut(100, [&] { ++runs; }, &owner);
+    clock.Advance(99);
+    EXPECT_EQ(runs, 0);
+    clock.Advance(1);
+    EXPECT_EQ(runs, 1);
+    clock.Advance(1000);
+    EXPECT_EQ(runs, 1);
+}
+
+TEST(CallByTimeOut, DeadOwnerDropsTheCall)
+{
+    Rtl::TManualClockScope clock;
+    auto owner = std::make_unique<TOwner>();
+    bool ran = false;
+    CallByTimeOut(50, [&] { ran = true; }, owner.get());
+    owner.reset();
+    clock.Advance(100);
+    EXPECT_FALSE(ran);
+}
+
+TEST(CallBySyncThread, RunsAfterTheCurrentHandling)
+{
+    bool ran = false;
+    CallBySyncThread([&] { ran = true; });
+    EXPECT_FALSE(ran);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(ran);
+}
+
+TEST(CallBySyncThread, WorksFromAnotherThread)
+{
+    bool ran = false;
+    std::thread worker([&] { CallBySyncThread([&] { ran = true; }); });
+    worker.join();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(ran);
+}
+
+} // namespace

@@ -1,0 +1,201 @@
+#include "Libs/QxLib/UXmlHelpers.h"
+
+#include <QLocale>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace {
+
+pugi::xml_document Parse(const char* xml)
+{
+    pugi::xml_document doc;
+    EXPECT_TRUE(doc.load_string(xml, pugi::parse_default | pugi::parse_pi)) << xml;
+    return doc;
+}
+
+std::string Raw(pugi::xml_node node)
+{
+    std::ostringstream out;
+    node.print(out, "", pugi::format_raw);
+    return out.str();
+}
+
+// Numbers must read the same whatever the user's locale says.
+class GermanLocaleScope {
+public:
+    GermanLocaleScope() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+    ~GermanLocaleScope() { QLocale::setDefault(FSaved); }
+
+private:
+    QLocale FSaved;
+};
+
+const char* const ValuesXml =
+    R"(<n empty="" t="True" lower="true" upper="TRUE" one="1" two="2" zero="0" no="FALSE" yes="yes")"
+    R"( f="1.5" fc="1,5" i="42" neg="-7" big="3000000000" junk="12ab" hex="0x10" frac="2.0"/>)";
+
+TEST(XmlHelpersTest, AttributeTextIsTheDefaultOnlyWhenMissing)
+{
+    const pugi::xml_document doc = Parse(ValuesXml);
+    const pugi::xml_node n = doc.child("n");
+    EXPECT_EQ("", GetXmlAttrText(n, "empty", "d"));
+    EXPECT_EQ("d", GetXmlAttrText(n, "missing", "d"));
+    EXPECT_EQ("d", GetXmlAttrText(pugi::xml_node(), "t", "d"));
+}
+
+TEST(XmlHelpersTest, AttributeBooleanForms)
+{
+    const pugi::xml_document doc = Parse(ValuesXml);
+    const pugi::xml_node n = doc.child("n");
+    struct Case {
+        const char* name;
+        bool whenDefaultFalse;
+        bool whenDefaultTrue;
+    };
+    const Case cases[] = {
+        {"t", true, true},       {"lower", true, true}, {"upper", true, true},  {"one", true, true},
+        {"two", true, true},     {"zero", false, false}, {"no", false, false},   {"yes", false, true},
+        {"empty", false, true},  {"missing", false, true}, {"junk", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.whenDefaultFalse, GetXmlAttrBool(n, c.name, false));
+        EXPECT_EQ(c.whenDefaultTrue, GetXmlAttrBool(n, c.name, true));
+    }
+}
+
+TEST(XmlHelpersTest, AttributeIntegersAreDecimalOnly)
+{
+    const pugi::xml_document doc = Parse(ValuesXml);
+    const pugi::xml_node n = doc.child("n");
+    struct Case {
+        const char* name;
+        int32_t asInt;
+        int64_t asInt64;
+    };
+    const Case cases[] = {
+        {"i", 42, 42},      {"neg", -7, -7},    {"big", 99, 3000000000LL}, {"empty", 99, 99},
+        {"missing", 99, 99}, {"junk", 99, 99},  {"hex", 99, 99},           {"frac", 99, 99},
+        {"t", 99, 99},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.asInt, GetXmlAttrInt(n, c.name, 99));
+        EXPECT_EQ(c.asInt64, GetXmlAttrInt64(n, c.name, 99));
+    }
+}
+
+TEST(XmlHelpersTest, AttributeFloatsUseThePointInEveryLocale)
+{
+    GermanLocaleScope german;
+    const pugi::xml_document doc = Parse(ValuesXml);
+    const pugi::xml_node n = doc.child("n");
+    EXPECT_FLOAT_EQ(1.5f, GetXmlAttrFloat(n, "f", -1));
+    EXPECT_FLOAT_EQ(-1.f, GetXmlAttrFloat(n, "fc", -1));
+    EXPECT_FLOAT_EQ(42.f, GetXmlAttrFloat(n, "i", -1));
+    EXPECT_FLOAT_EQ(-1.f, GetXmlAttrFloat(n, "empty", -1));
+    EXPECT_FLOAT_EQ(-1.f, GetXmlAttrFloat(n, "missing", -1));
+}
+
+TEST(XmlHelpersTest, ChildIsTheFirstElementOfExactlyThatName)
+{
+    const pugi::xml_document doc = Parse(
+        "<n><?b instruction?><a></a><b>x</b><b>y</b><c>1<i>2</i><![CDATA[3]]></c>"
+        "<d>TRUE</d><e>12</e><f>0.25</f></n>");
+    const pugi::xml_node n = doc.child("n");
+
+    EXPECT_EQ(pugi::node_element, FindXmlChild(n, "b").type());
+    EXPECT_FALSE(HasXmlChild(n, "B"));
+    EXPECT_FALSE(HasXmlChild(n, "i"));
+    EXPECT_EQ("", GetXmlChildText(n, "a", "d"));
+    EXPECT_EQ("d", GetXmlChildText(n, "missing", "d"));
+    EXPECT_EQ("x", GetXmlChildText(n, "b", "d"));
+    EXPECT_EQ("123", GetXmlChildText(n, "c", "d"));
+    EXPECT_TRUE(GetXmlChildBool(n, "d", false));
+    EXPECT_TRUE(GetXmlChildBool(n, "missing", true));
+    EXPECT_FALSE(GetXmlChildBool(n, "a", false));
+    EXPECT_EQ(12, GetXmlChildInt(n, "e", 0));
+    EXPECT_EQ(12, GetXmlChildInt64(n, "e", 0));
+    EXPECT_EQ(5, GetXmlChildInt(n, "a", 5));
+    EXPECT_FLOAT_EQ(0.25f, GetXmlChildFloat(n, "f", 0));
+    EXPECT_FLOAT_EQ(3.f, GetXmlChildFloat(n, "missing", 3));
+}
+
+TEST(XmlHelpersTest, AttributeWritersUseTheStoredForms)
+{
+    GermanLocaleScope german;
+    pugi::xml_document doc = Parse(R"(<n a="old" b="old" c="old"/>)");
+    pugi::xml_node n = doc.child("n");
+    SetXmlAttrBool(n, "b", true);
+    SetXmlAttrBool(n, "f", false);
+    SetXmlAttrInt(n, "i", -12);
+    SetXmlAttrInt64(n, "l", 9000000000LL);
+    SetXmlAttrFloat(n, "half", 0.5f);
+    SetXmlAttrFloat(n, "tenth", 0.1f);
+    SetXmlAttrFloat(n, "whole", 2.f);
+    SetXmlAttrText(n, "a", QString::fromUtf8("<é & \">"));
+    EXPECT_EQ(R"(<n a="&lt;é &amp; &quot;>" b="True" c="old" f="False" i="-12" l="9000000000")"
+              R"( half="0.5" tenth="0.100000001490116" whole="2"/>)",
+              Raw(n));
+    EXPECT_EQ(QString::fromUtf8("<é & \">"), GetXmlAttrText(n, "a", ""));
+    EXPECT_FLOAT_EQ(0.1f, GetXmlAttrFloat(n, "tenth", 0));
+}
+
+TEST(XmlHelpersTest, SetChildTextReplacesTheContentOfTheFirstChildOnly)
+{
+    pugi::xml_document doc = Parse("<n><v>a<i/>b</v><v>2</v></n>");
+    pugi::xml_node n = doc.child("n");
+    SetXmlChildText(n, "v", "x");
+    EXPECT_EQ("<n><v>x</v><v>2</v></n>", Raw(n));
+    SetXmlChildText(n, "v", "");
+    EXPECT_EQ("<n><v/><v>2</v></n>", Raw(n));
+    EXPECT_EQ("", GetXmlChildText(n, "v", "d"));
+}
+
+TEST(XmlHelpersTest, MissingChildIsAppendedAfterTheExistingChildren)
+{
+    pugi::xml_document doc = Parse("<n><a/>text<b/></n>");
+    pugi::xml_node n = doc.child("n");
+    SetXmlChildInt(n, "x", 5);
+    SetXmlChildBool(n, "y", false);
+    SetXmlChildInt64(n, "z", -9000000000LL);
+    SetXmlChildFloat(n, "w", 1.5f);
+    EXPECT_EQ("<n><a/>text<b/><x>5</x><y>False</y><z>-9000000000</z><w>1.5</w></n>", Raw(n));
+}
+
+TEST(XmlHelpersTest, ClearLeavesTheNodeInItsPlace)
+{
+    pugi::xml_document doc = Parse(R"(<r><first/><n a="1" b="2">t<c/><!--x--></n><last/></r>)");
+    ClearXmlNode(doc.child("r").child("n"));
+    EXPECT_EQ("<r><first/><n/><last/></r>", Raw(doc.child("r")));
+    ClearXmlNode(doc.child("r").child("n"));
+    EXPECT_EQ("<r><first/><n/><last/></r>", Raw(doc.child("r")));
+}
+
+TEST(XmlHelpersTest, CopyContentTakesAttributesInOrderAndDeepChildren)
+{
+    pugi::xml_document source = Parse(R"(<s b="2" a="1"><c k="v">t<g/></c>tail</s>)");
+    pugi::xml_document target = Parse(R"(<r><t z="9" a="0"><old/></t><after/></r>)");
+    const std::string sourceBefore = Raw(source);
+
+    CopyXmlNodeContent(target.child("r").child("t"), source.child("s"));
+    EXPECT_EQ(R"(<r><t b="2" a="1"><c k="v">t<g/></c>tail</t><after/></r>)", Raw(target.child("r")));
+    EXPECT_EQ(sourceBefore, Raw(source));
+}
+
+TEST(XmlHelpersTest, CopyContentFromOverlappingNodes)
+{
+    pugi::xml_document doc = Parse(R"(<t x="1"><inner q="2"><leaf/></inner></t>)");
+    CopyXmlNodeContent(doc.child("t"), doc.child("t").child("inner"));
+    EXPECT_EQ(R"(<t q="2"><leaf/></t>)", Raw(doc.child("t")));
+
+    doc = Parse(R"(<t x="1"><inner q="2"><leaf/></inner></t>)");
+    CopyXmlNodeContent(doc.child("t").child("inner"), doc.child("t"));
+    EXPECT_EQ(R"(<t x="1"><inner x="1"><inner q="2"><leaf/></inner></inner></t>)", Raw(doc.child("t")));
+
+    doc = Parse(R"(<t x="1"><leaf/></t>)");
+    CopyXmlNodeContent(doc.child("t"), doc.child("t"));
+    EXPECT_EQ(R"(<t x="1"><leaf/></t>)", Raw(doc.child("t")));
+}
+
+} // namespace

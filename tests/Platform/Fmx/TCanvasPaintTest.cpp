@@ -1,0 +1,403 @@
+// Fills, strokes and outlines of the canvas, checked on rendered pixels.
+#include "Platform/Fmx/TCanvas.h"
+#include "Platform/Fmx/TPathData.h"
+#include "Platform/Fmx/TCanvasTestImages.h"
+
+#include <gtest/gtest.h>
+
+using namespace Fmx;
+using CanvasTest::Ink;
+using CanvasTest::Near;
+using CanvasTest::Render;
+
+namespace {
+
+QImage Checker2x2(QRgb topLeft, QRgb topRight, QRgb bottomLeft, QRgb bottomRight)
+{
+    QImage image(2, 2, QImage::Format_ARGB32);
+    image.setPixel(0, 0, topLeft);
+    image.setPixel(1, 0, topRight);
+    image.setPixel(0, 1, bottomLeft);
+    image.setPixel(1, 1, bottomRight);
+    return image;
+}
+
+} // namespace
+
+TEST(TCanvasFill, SolidFillCoversTheRectOnlyAndOpacityScalesAlpha)
+{
+    const QImage image = Render(100, 60, [](TCanvas& canvas) {
+        canvas.Fill().SetColor(0xFFFF0000);
+        canvas.FillRect(QRectF(10, 10, 40, 20), 1);
+        canvas.FillRect(QRectF(60, 10, 30, 20), 0.5f);
+    });
+    EXPECT_EQ(image.pixel(10, 10), 0xFFFF0000);
+    EXPECT_EQ(image.pixel(49, 29), 0xFFFF0000);
+    EXPECT_FALSE(Ink(image, 50, 30));
+    EXPECT_FALSE(Ink(image, 9, 9));
+    EXPECT_NEAR(qAlpha(image.pixel(70, 20)), 128, 2);
+}
+
+TEST(TCanvasFill, FillColourKeepsItsAlpha)
+{
+    // 0x00FFFFFF is a transparent white; it must not become opaque.
+    const QImage image = Render(20, 20, [](TCanvas& canvas) {
+        canvas.Fill().SetColor(0x00FFFFFF);
+        canvas.FillRect(QRectF(0, 0, 20, 20), 1);
+        canvas.Fill().SetColor(0x80000000);
+        canvas.FillRect(QRectF(10, 0, 10, 20), 1);
+    });
+    EXPECT_EQ(qAlpha(image.pixel(5, 5)), 0);
+    EXPECT_NEAR(qAlpha(image.pixel(15, 5)), 128, 1);
+}
+
+TEST(TCanvasFill, NoneFillAndZeroThicknessPaintNothing)
+{
+    const QImage image = Render(40, 40, [](TCanvas& canvas) {
+        canvas.Fill().SetKind(TBrushKind::None);
+        canvas.FillRect(QRectF(0, 0, 40, 40), 1);
+        canvas.FillEllipse(QRectF(0, 0, 40, 40), 1);
+        canvas.Stroke().SetThickness(0);
+        canvas.DrawRect(QRectF(5, 5, 30, 30), 1);
+        canvas.DrawLine({0, 20}, {40, 20}, 1);
+    });
+    EXPECT_TRUE(CanvasTest::InkBounds(image, 1).isNull());
+}
+
+TEST(TCanvasFill, LinearGradientFollowsItsDirectionInsideTheShape)
+{
+    struct Case {
+        QPointF Start, Stop;
+        QPoint Dark, Light; // probes near the start and near the stop
+    };
+    const Case cases[] = {
+        {{0, 0}, {0, 1}, {60, 22}, {60, 58}}, // top to bottom
+        {{0, 0}, {1, 0}, {22, 40}, {98, 40}}, // left to right
+        {{1, 1}, {0, 0}, {98, 58}, {22, 22}}, // bottom-right to top-left
+    };
+    for (const Case& c : cases) {
+        const QImage image = Render(120, 80, [&](TCanvas& canvas) {
+            canvas.Fill().SetKind(TBrushKind::Gradient);
+            canvas.Fill().SetGradient(TGradient::Linear(0xFF000000, 0xFFFFFFFF, c.Start, c.Stop));
+            canvas.FillRect(QRectF(20, 20, 80, 40), 1);
+        });
+        EXPECT_LT(qGray(image.pixel(c.Dark)), 40) << c.Stop.x() << "," << c.Stop.y();
+        EXPECT_GT(qGray(image.pixel(c.Light)), 215) << c.Stop.x() << "," << c.Stop.y();
+        const QPoint middle(60, 40);
+        EXPECT_NEAR(qGray(image.pixel(middle)), 128, 20);
+    }
+}
+
+TEST(TCanvasFill, GradientStopsMayComeInAnyOrder)
+{
+    TGradient gradient;
+    gradient.Points = {{0xFF0000FF, 1}, {0xFFFF0000, 0}};
+    gradient.StopPosition = {1, 0};
+    const QImage image = Render(100, 10, [&](TCanvas& canvas) {
+        canvas.Fill().SetKind(TBrushKind::Gradient);
+        canvas.Fill().SetGradient(gradient);
+        canvas.FillRect(QRectF(0, 0, 100, 10), 1);
+    });
+    EXPECT_GT(qRed(image.pixel(1, 5)), 240);
+    EXPECT_GT(qBlue(image.pixel(98, 5)), 240);
+}
+
+TEST(TCanvasFill, RadialGradientRunsFromCentreToEdgeOfTheShape)
+{
+    const QImage image = Render(200, 100, [](TCanvas& canvas) {
+        canvas.Fill().SetKind(TBrushKind::Gradient);
+        canvas.Fill().SetGradient(TGradient::Radial(0xFFFFFFFF, 0xFF000000));
+        canvas.FillRect(QRectF(0, 0, 200, 100), 1);
+    });
+    EXPECT_GT(qGray(image.pixel(100, 50)), 245);
+    // The gradient is an ellipse over the wide shape: the middle of the
+    // right edge and of the bottom edge are both at the edge colour.
+    EXPECT_LT(qGray(image.pixel(199, 50)), 12);
+    EXPECT_LT(qGray(image.pixel(100, 99)), 12);
+    EXPECT_NEAR(qGray(image.pixel(150, 50)), qGray(image.pixel(100, 75)), 6);
+}
+
+TEST(TCanvasFill, BitmapBrushWrapModes)
+{
+    const QImage texture = Checker2x2(0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF);
+    auto render = [&](TWrapMode mode) {
+        return Render(40, 40, [&](TCanvas& canvas) {
+            canvas.Painter().setRenderHint(QPainter::SmoothPixmapTransform, false);
+            canvas.Fill().SetKind(TBrushKind::Bitmap);
+            canvas.Fill().SetBitmap(texture);
+            canvas.Fill().SetBitmapWrap(mode);
+            canvas.FillRect(QRectF(10, 10, 20, 20), 1);
+        });
+    };
+    const QImage stretched = render(TWrapMode::TileStretch);
+    EXPECT_EQ(stretched.pixel(12, 12), 0xFFFF0000u);
+    EXPECT_EQ(stretched.pixel(27, 12), 0xFF00FF00u);
+    EXPECT_EQ(stretched.pixel(12, 27), 0xFF0000FFu);
+    EXPECT_EQ(stretched.pixel(27, 27), 0xFFFFFFFFu);
+
+    const QImage tiled = render(TWrapMode::Tile);
+    EXPECT_EQ(tiled.pixel(10, 10), 0xFFFF0000u);
+    EXPECT_EQ(tiled.pixel(12, 12), 0xFFFF0000u); // the pattern repeats every 2 pixels
+    EXPECT_EQ(tiled.pixel(13, 12), 0xFF00FF00u);
+
+    const QImage original = render(TWrapMode::TileOriginal);
+    EXPECT_EQ(original.pixel(10, 10), 0xFFFF0000u);
+    EXPECT_EQ(original.pixel(11, 11), 0xFFFFFFFFu);
+    EXPECT_FALSE(Ink(original, 12, 12));
+}
+
+TEST(TCanvasStroke, DashKindsLeaveGapsInTheirPattern)
+{
+    struct Case {
+        TStrokeDash Dash;
+        std::vector<int> Pattern; // dash and gap lengths at thickness 4
+    };
+    const Case cases[] = {
+        {TStrokeDash::Dash, {12, 4}},
+        {TStrokeDash::Dot, {4, 4}},
+        {TStrokeDash::DashDot, {12, 4, 4, 4}},
+        {TStrokeDash::DashDotDot, {12, 4, 4, 4, 4, 4}},
+    };
+    for (const Case& c : cases) {
+        const QImage image = Render(200, 20, [&](TCanvas& canvas) {
+            canvas.Stroke().SetThickness(4);
+            canvas.Stroke().SetDash(c.Dash);
+            canvas.DrawLine({0, 10}, {200, 10}, 1);
+        });
+        const std::vector<int> runs = CanvasTest::Runs(image, 10, 0, 200);
+        ASSERT_GT(runs.size(), c.Pattern.size() * 2) << int(c.Dash);
+        for (size_t i = 0; i + 1 < runs.size(); ++i)
+            EXPECT_NEAR(runs[i], c.Pattern[i % c.Pattern.size()], 1) << "dash " << int(c.Dash) << " run " << i;
+    }
+    const QImage solid = Render(200, 20, [](TCanvas& canvas) {
+        canvas.Stroke().SetThickness(4);
+        canvas.DrawLine({0, 10}, {200, 10}, 1);
+    });
+    EXPECT_EQ(CanvasTest::Runs(solid, 10, 0, 200), std::vector<int>{200});
+}
+
+TEST(TCanvasStroke, CustomDashAndRoundCapsKeepDotsApart)
+{
+    const QImage custom = Render(200, 20, [](TCanvas& canvas) {
+        canvas.Stroke().SetThickness(2);
+        canvas.Stroke().SetCustomDash({5, 2});
+        canvas.DrawLine({0, 10}, {200, 10}, 1);
+    });
+    const auto runs = CanvasTest::Runs(custom, 10, 0, 200);
+    ASSERT_GT(runs.size(), 4u);
+    EXPECT_NEAR(runs[0], 10, 1);
+    EXPECT_NEAR(runs[1], 4, 1);
+
+    const QImage roundDots = Render(200, 20, [](TCanvas& canvas) {
+        canvas.Stroke().SetThickness(6);
+        canvas.Stroke().SetCap(TStrokeCap::Round);
+        canvas.Stroke().SetDash(TStrokeDash::Dot);
+        canvas.DrawLine({10, 10}, {190, 10}, 1);
+    }, true);
+    const auto dots = CanvasTest::Runs(roundDots, 10, 0, 200);
+    EXPECT_GT(dots.size(), 20u) << "round caps must not close the gaps between dots";
+}
+
+TEST(TCanvasStroke, RoundCapsReachPastTheEndFlatCapsDoNot)
+{
+    auto render = [](TStrokeCap cap) {
+        return Render(100, 40, [&](TCanvas& canvas) {
+            canvas.Stroke().SetThickness(10);
+            canvas.Stroke().SetCap(cap);
+            canvas.DrawLine({20, 20}, {80, 20}, 1);
+        });
+    };
+    const QImage flat = render(TStrokeCap::Flat);
+    const QImage round = render(TStrokeCap::Round);
+    EXPECT_FALSE(Ink(flat, 17, 20));
+    EXPECT_TRUE(Ink(round, 17, 20));
+    EXPECT_TRUE(Ink(round, 82, 20));
+}
+
+TEST(TCanvasStroke, JoinsShapeTheOuterCorner)
+{
+    auto render = [](TStrokeJoin join) {
+        return Render(100, 100, [&](TCanvas& canvas) {
+            canvas.Stroke().SetThickness(16);
+            canvas.Stroke().SetJoin(join);
+            canvas.DrawPolygon(QPolygonF({QPointF(20, 20), QPointF(80, 20), QPointF(80, 80), QPointF(20, 80)}), 1);
+        });
+    };
+    // The outer corner at (88, 12): mitred fills it, round and bevel cut it.
+    EXPECT_TRUE(Ink(render(TStrokeJoin::Miter), 87, 13));
+    EXPECT_FALSE(Ink(render(TStrokeJoin::Round), 87, 13));
+    EXPECT_FALSE(Ink(render(TStrokeJoin::Bevel), 87, 13));
+    EXPECT_TRUE(Ink(render(TStrokeJoin::Round), 84, 16));
+    EXPECT_FALSE(Ink(render(TStrokeJoin::Bevel), 85, 15));
+}
+
+TEST(TCanvasRect, OnlyTheChosenCornersAreRounded)
+{
+    const QImage image = Render(120, 80, [](TCanvas& canvas) {
+        canvas.Fill().SetColor(0xFF000000);
+        canvas.FillRect(QRectF(10, 10, 100, 60), 20, 20, TCorner::TopLeft | TCorner::BottomRight, 1);
+    });
+    EXPECT_FALSE(Ink(image, 12, 12));
+    EXPECT_FALSE(Ink(image, 107, 67));
+    EXPECT_TRUE(Ink(image, 107, 12)); // top-right stays square
+    EXPECT_TRUE(Ink(image, 12, 67));  // bottom-left stays square
+    EXPECT_TRUE(Ink(image, 30, 11));  // the straight part of the top edge
+}
+
+TEST(TCanvasRect, CornerTypesCutTheCornerDifferently)
+{
+    // Probes in the top-left corner of a rectangle at (10,10) with radius 20.
+    struct Case {
+        TCornerType Type;
+        bool AtCorner, Diagonal, NearNotch;
+    };
+    const QPoint atCorner(11, 11), diagonal(22, 22), nearNotch(27, 25);
+    const Case cases[] = {
+        {TCornerType::Round, false, true, true},
+        {TCornerType::Bevel, false, true, true},
+        {TCornerType::InnerRound, false, false, true},
+        {TCornerType::InnerLine, false, false, false},
+    };
+    for (const Case& c : cases) {
+        const QImage image = Render(120, 80, [&](TCanvas& canvas) {
+            canvas.FillRect(QRectF(10, 10, 100, 60), 20, 20, AllCorners, 1, TBrush(TBrushKind::Solid, 0xFF000000),
+                            c.Type);
+        });
+        EXPECT_EQ(Ink(image, atCorner.x(), atCorner.y()), c.AtCorner) << int(c.Type);
+        EXPECT_EQ(Ink(image, diagonal.x(), diagonal.y()), c.Diagonal) << int(c.Type);
+        EXPECT_EQ(Ink(image, nearNotch.x(), nearNotch.y()), c.NearNotch) << int(c.Type);
+        EXPECT_TRUE(Ink(image, 60, 40)) << int(c.Type);
+    }
+}
+
+TEST(TCanvasRect, RadiiAreLimitedToHalfTheRect)
+{
+    const QPainterPath path = TCanvas::RectPath(QRectF(0, 0, 100, 40), 50, 50, AllCorners);
+    EXPECT_EQ(path.boundingRect(), QRectF(0, 0, 100, 40));
+    EXPECT_TRUE(path.contains(QPointF(50, 1)));   // the long edges stay straight
+    EXPECT_FALSE(path.contains(QPointF(2, 2)));   // the ends are round
+    EXPECT_TRUE(path.contains(QPointF(1, 20)));
+}
+
+TEST(TCanvasRect, DrawRectSidesStrokesOnlyTheChosenSides)
+{
+    struct Case {
+        TSides Sides;
+        bool Top, Left, Bottom, Right;
+    };
+    const Case cases[] = {
+        {TSide::Top | TSide::Bottom, true, false, true, false},
+        {TSides(TSide::Left), false, true, false, false},
+        {TSide::Top | TSide::Right | TSide::Bottom, true, false, true, true},
+        {TSides(), false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        const QImage image = Render(120, 80, [&](TCanvas& canvas) {
+            canvas.Stroke().SetThickness(2);
+            canvas.DrawRectSides(QRectF(10, 10, 100, 60), 8, 8, AllCorners, 1, c.Sides);
+        });
+        EXPECT_EQ(Ink(image, 60, 10), c.Top);
+        EXPECT_EQ(Ink(image, 10, 40), c.Left);
+        EXPECT_EQ(Ink(image, 60, 70), c.Bottom);
+        EXPECT_EQ(Ink(image, 110, 40), c.Right);
+    }
+    // A corner between two drawn sides is rounded; one next to an undrawn
+    // side is not drawn round, the side runs on to the corner point.
+    const QImage twoSides = Render(120, 80, [](TCanvas& canvas) {
+        canvas.Stroke().SetThickness(2);
+        canvas.DrawRectSides(QRectF(10, 10, 100, 60), 8, 8, AllCorners, 1, TSide::Top | TSide::Right);
+    });
+    EXPECT_FALSE(Ink(twoSides, 110, 10));
+    EXPECT_TRUE(Ink(twoSides, 10, 10));
+    EXPECT_TRUE(Ink(twoSides, 110, 67));
+}
+
+TEST(TCanvasShapes, EllipseArcPolygonAndPath)
+{
+    const QImage image = Render(200, 100, [](TCanvas& canvas) {
+        canvas.Fill().SetColor(0xFF0000FF);
+        canvas.FillEllipse(QRectF(0, 0, 60, 40), 1);
+        canvas.Stroke().SetThickness(3);
+        // Clockwise on screen from 0 degrees: the lower right quarter.
+        canvas.DrawArc({100, 50}, {30, 30}, 0, 90, 1);
+        canvas.FillPolygon(QPolygonF({QPointF(150, 10), QPointF(190, 10), QPointF(150, 50)}), 1);
+        canvas.FillPath(TPathData("M150,60 L190,60 L190,95 Z"), 1);
+    });
+    EXPECT_TRUE(Ink(image, 30, 20));
+    EXPECT_FALSE(Ink(image, 2, 2));
+    EXPECT_TRUE(Ink(image, 100 + 21, 50 + 21));
+    EXPECT_FALSE(Ink(image, 100 + 21, 50 - 21));
+    EXPECT_FALSE(Ink(image, 100 - 21, 50 + 21));
+    EXPECT_TRUE(Ink(image, 155, 15));
+    EXPECT_FALSE(Ink(image, 185, 45));
+    EXPECT_TRUE(Ink(image, 185, 90));
+    EXPECT_FALSE(Ink(image, 155, 90));
+}
+
+TEST(TCanvasShapes, FillArcIsAPie)
+{
+    const QImage image = Render(100, 100, [](TCanvas& canvas) {
+        canvas.FillArc({50, 50}, {40, 40}, -90, 90, 1, TBrush(TBrushKind::Solid, 0xFF000000));
+    });
+    EXPECT_TRUE(Ink(image, 65, 35));  // upper right quarter
+    EXPECT_FALSE(Ink(image, 35, 35));
+    EXPECT_FALSE(Ink(image, 65, 65));
+}
+
+TEST(TCanvasState, RestoreStateBringsBackBrushesFontTransformAndClip)
+{
+    const QImage image = Render(100, 100, [](TCanvas& canvas) {
+        canvas.Fill().SetColor(0xFFFF0000);
+        canvas.Font().Size = 20;
+        const int outer = canvas.SaveState();
+        canvas.Fill().SetColor(0xFF00FF00);
+        canvas.Font().Size = 40;
+        canvas.MultiplyMatrix(QTransform::fromTranslate(50, 0));
+        canvas.IntersectClipRect(QRectF(0, 0, 10, 10));
+        canvas.SaveState();
+        canvas.Fill().SetColor(0xFF0000FF);
+        canvas.FillRect(QRectF(0, 0, 20, 20), 1);
+        canvas.RestoreState(outer); // unwinds both levels
+        EXPECT_EQ(canvas.Fill().Color(), 0xFFFF0000u);
+        EXPECT_EQ(canvas.Font().Size, 20);
+        canvas.FillRect(QRectF(0, 50, 20, 20), 1);
+    });
+    EXPECT_EQ(image.pixel(55, 5), 0xFF0000FFu);
+    EXPECT_FALSE(Ink(image, 65, 15)); // clipped
+    EXPECT_EQ(image.pixel(5, 55), 0xFFFF0000u);
+}
+
+TEST(TCanvasState, ClearAndExcludeClip)
+{
+    const QImage image = Render(60, 60, [](TCanvas& canvas) {
+        canvas.Clear(0xFF00FF00);
+        canvas.ClearRect(QRectF(0, 0, 10, 10));
+        canvas.ExcludeClipRect(QRectF(20, 20, 20, 20));
+        canvas.Fill().SetColor(0xFF0000FF);
+        canvas.FillRect(QRectF(10, 10, 40, 40), 1);
+    });
+    EXPECT_FALSE(Ink(image, 5, 5));
+    EXPECT_EQ(image.pixel(55, 55), 0xFF00FF00u);
+    EXPECT_EQ(image.pixel(15, 15), 0xFF0000FFu);
+    EXPECT_EQ(image.pixel(30, 30), 0xFF00FF00u);
+}
+
+TEST(TCanvasBrush, OnChangedTellsTheOwnerAndCopiesDoNotInheritIt)
+{
+    int changes = 0;
+    TStrokeBrush stroke;
+    stroke.OnChanged = [&] { ++changes; };
+    stroke.SetThickness(3);
+    stroke.SetThickness(3); // no change
+    stroke.SetDash(TStrokeDash::Dot);
+    TStrokeBrush other(TBrushKind::Solid, 0xFF123456);
+    other.SetThickness(7);
+    stroke.Assign(other);
+    EXPECT_EQ(changes, 3);
+    EXPECT_EQ(stroke.Thickness(), 7);
+    EXPECT_EQ(stroke.Dash(), TStrokeDash::Solid);
+    EXPECT_EQ(stroke.Color(), 0xFF123456u);
+    TStrokeBrush copy(stroke);
+    EXPECT_FALSE(copy.OnChanged);
+    EXPECT_EQ(copy.Thickness(), 7);
+}

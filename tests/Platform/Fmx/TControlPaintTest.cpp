@@ -1,0 +1,170 @@
+// Painting a subtree into an image: order, opacity, rotation, scale, clipping.
+#include "Platform/Fmx/TCanvas.h"
+#include "Platform/Fmx/TControl.h"
+
+#include "common/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace Fmx;
+
+namespace {
+
+// A control that fills its rectangle with one colour.
+class TSwatch : public TControl {
+public:
+    explicit TSwatch(QColor color = Qt::transparent) : FColor(color) {}
+    QColor AfterColor = Qt::transparent;
+
+protected:
+    void Paint(TCanvas& canvas) override
+    {
+        if (FColor.alpha())
+            canvas.Painter().fillRect(LocalRect(), FColor);
+    }
+    void AfterPaint(TCanvas& canvas) override
+    {
+        if (AfterColor.alpha())
+            canvas.Painter().fillRect(QRectF(0, 0, 4, 4), AfterColor);
+    }
+
+private:
+    QColor FColor;
+};
+
+TSwatch& AddSwatch(TControl& parent, const QRectF& bounds, QColor color)
+{
+    auto& s = parent.Add<TSwatch>(color);
+    s.SetBoundsRect(bounds);
+    return s;
+}
+
+QRgb At(const QImage& image, int x, int y)
+{
+    return image.pixel(x, y);
+}
+
+constexpr QRgb Red = 0xFFFF0000;
+constexpr QRgb Blue = 0xFF0000FF;
+constexpr QRgb White = 0xFFFFFFFF;
+constexpr QRgb Green = 0xFF00FF00;
+constexpr QRgb Clear = 0x00000000;
+
+TEST(TControlPaint, ChildrenInOrderAfterPaintOnTopHiddenLeftOut)
+{
+    TSwatch root(Qt::white);
+    root.SetBounds(0, 0, 40, 40);
+    root.AfterColor = Green;
+    AddSwatch(root, {0, 0, 20, 20}, Qt::red);
+    AddSwatch(root, {10, 10, 20, 20}, Qt::blue);
+    AddSwatch(root, {30, 30, 10, 10}, Qt::red).SetVisible(false);
+
+    const QImage image = root.MakeScreenshot();
+    TestSupport::SaveImageForReview(image, "TControlPaint_Order");
+    ASSERT_EQ(QSize(40, 40), image.size());
+    EXPECT_EQ(Red, At(image, 5, 5));
+    EXPECT_EQ(Blue, At(image, 15, 15)) << "the later child covers the earlier";
+    EXPECT_EQ(White, At(image, 35, 35)) << "hidden child";
+    EXPECT_EQ(Green, At(image, 1, 1)) << "after-paint over the children";
+}
+
+TEST(TControlPaint, PaintHandlersRunAroundPaint)
+{
+    TControl c;
+    c.SetBounds(0, 0, 10, 10);
+    QStringList calls;
+    c.OnPainting = [&](TControl*, TCanvas&, const QRectF& r) { calls << QString("painting %1").arg(r.width()); };
+    c.OnPaint = [&](TControl*, TCanvas& canvas, const QRectF& r) {
+        calls << "paint";
+        canvas.Painter().fillRect(r, Qt::red);
+    };
+    const QImage image = c.MakeScreenshot();
+    EXPECT_EQ((QStringList{"painting 10", "paint"}), calls);
+    EXPECT_EQ(Red, At(image, 9, 9));
+}
+
+TEST(TControlPaint, OpacityMultipliesDownTheTree)
+{
+    TSwatch root(Qt::white);
+    root.SetBounds(0, 0, 20, 20);
+    TControl& group = root.Add<TControl>();
+    group.SetBounds(0, 0, 20, 20);
+    group.SetOpacity(0.5);
+    AddSwatch(group, {0, 0, 10, 20}, Qt::black);
+    AddSwatch(group, {10, 0, 10, 20}, Qt::black).SetOpacity(0.5);
+
+    const QImage image = root.MakeScreenshot();
+    EXPECT_NEAR(128, qRed(At(image, 5, 5)), 2) << "half";
+    EXPECT_NEAR(191, qRed(At(image, 15, 5)), 2) << "a quarter";
+    EXPECT_EQ(255, qAlpha(At(image, 15, 5)));
+}
+
+TEST(TControlPaint, RotationAndScaleOfChildrenApply)
+{
+    TSwatch root(Qt::white);
+    root.SetBounds(0, 0, 40, 40);
+    TSwatch& bar = AddSwatch(root, {10, 18, 20, 4}, Qt::red);
+    bar.SetRotationAngle(90); // now upright: x 18..22, y 10..30
+    TSwatch& dot = AddSwatch(root, {0, 0, 2, 2}, Qt::blue);
+    dot.SetScale(QPointF(3, 3)); // 6 x 6
+
+    const QImage image = root.MakeScreenshot();
+    TestSupport::SaveImageForReview(image, "TControlPaint_Rotation");
+    EXPECT_EQ(Red, At(image, 20, 11));
+    EXPECT_EQ(Red, At(image, 20, 28));
+    EXPECT_EQ(White, At(image, 12, 20));
+    EXPECT_EQ(White, At(image, 27, 20));
+    EXPECT_EQ(Blue, At(image, 5, 5));
+    EXPECT_EQ(White, At(image, 7, 7));
+}
+
+TEST(TControlPaint, ClipChildrenCutsAtTheRectangle)
+{
+    TControl root;
+    root.SetBounds(0, 0, 40, 40);
+    TControl& panel = root.Add<TControl>();
+    panel.SetBounds(0, 0, 20, 20);
+    AddSwatch(panel, {10, 10, 20, 20}, Qt::red);
+
+    EXPECT_EQ(Red, At(root.MakeScreenshot(), 25, 25));
+    panel.SetClipChildren(true);
+    const QImage clipped = root.MakeScreenshot();
+    EXPECT_EQ(Clear, At(clipped, 25, 25));
+    EXPECT_EQ(Red, At(clipped, 15, 15));
+}
+
+TEST(TControlPaint, ScreenshotIsOfTheControlItselfAtAScale)
+{
+    TControl root;
+    root.SetBounds(0, 0, 100, 100);
+    TSwatch& c = AddSwatch(root, {50, 60, 20, 10}, Qt::white);
+    c.SetRotationAngle(30);
+    c.SetVisible(false);
+    AddSwatch(c, {5, 5, 5, 2}, Qt::red);
+
+    const QImage image = c.MakeScreenshot(2);
+    ASSERT_EQ(QSize(40, 20), image.size());
+    EXPECT_EQ(Red, At(image, 10, 10));
+    EXPECT_EQ(Red, At(image, 19, 13));
+    EXPECT_EQ(White, At(image, 21, 10));
+    EXPECT_EQ(White, At(image, 0, 0)) << "own position and rotation do not apply";
+
+    c.SetSize(QSizeF(0, 10));
+    EXPECT_TRUE(c.MakeScreenshot().isNull());
+}
+
+TEST(TControlPaint, PaintToPlacesTheControlAtAnOffset)
+{
+    TControl c;
+    c.SetBounds(0, 0, 4, 4);
+    AddSwatch(c, {0, 0, 4, 4}, Qt::blue);
+    QImage image(20, 20, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    c.PaintTo(image, 2, QPointF(10, 10));
+    EXPECT_EQ(White, At(image, 9, 9));
+    EXPECT_EQ(Blue, At(image, 10, 10));
+    EXPECT_EQ(Blue, At(image, 17, 17));
+    EXPECT_EQ(White, At(image, 18, 18));
+}
+
+} // namespace
