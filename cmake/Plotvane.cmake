@@ -38,5 +38,5 @@ function(plv_test name folder)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PLV_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures"
-    TIMEOUT 600)
+    TIMEOUT 240)
 endfunction()

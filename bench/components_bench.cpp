@@ -1,0 +1,133 @@
+// Creating, writing and reading components, as opening and saving a page of
+// many components does. Each figure is per component; "pugixml only" writes
+// and parses the same elements without components, so the ratio shows what
+// the component model adds.
+#include "components/UVellComFactory.h"
+#include "components/UVellComModels.h"
+#include "components/UVellComponent.h"
+
+#include <benchmark/benchmark.h>
+#include <pugixml.hpp>
+
+#include <QApplication>
+
+#include <sstream>
+
+namespace {
+
+constexpr int ComponentCount = 10000;
+
+// A mix of kinds in the proportions of a page: mostly the common ones.
+const QStringList& KindMix()
+{
+    static const QStringList kinds = {"Label", "Button", "Shape", "TextInput", "Image", "Icon",
+                                      "Line", "CheckBox", "Label", "Button"};
+    return kinds;
+}
+
+std::vector<std::unique_ptr<TVellComponent>> CreateComponents()
+{
+    std::vector<std::unique_ptr<TVellComponent>> coms;
+    coms.reserve(ComponentCount);
+    for (int i = 0; i < ComponentCount; ++i)
+        coms.push_back(ComFactory().CreateComponent(KindMix()[i % KindMix().size()], nullptr, nullptr, -1));
+    return coms;
+}
+
+std::string WritePage(std::vector<std::unique_ptr<TVellComponent>>& coms)
+{
+    pugi::xml_document page;
+    pugi::xml_node controls = page.append_child("controls");
+    for (auto& com : coms)
+        controls.append_copy(com->XmlNode());
+    std::ostringstream out;
+    page.save(out, "", pugi::format_raw);
+    return out.str();
+}
+
+void SetPerComponent(benchmark::State& state)
+{
+    state.counters["per_component"] = benchmark::Counter(double(state.iterations()) * ComponentCount,
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_CreateComponents(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto coms = CreateComponents();
+        benchmark::DoNotOptimize(coms.data());
+    }
+    SetPerComponent(state);
+}
+BENCHMARK(BM_CreateComponents)->Unit(benchmark::kMillisecond);
+
+void BM_WriteComponents(benchmark::State& state)
+{
+    auto coms = CreateComponents();
+    for (auto _ : state) {
+        std::string text = WritePage(coms);
+        benchmark::DoNotOptimize(text.data());
+    }
+    SetPerComponent(state);
+}
+BENCHMARK(BM_WriteComponents)->Unit(benchmark::kMillisecond);
+
+void BM_ReadComponents(benchmark::State& state)
+{
+    auto written = CreateComponents();
+    const std::string text = WritePage(written);
+    written.clear();
+    for (auto _ : state) {
+        pugi::xml_document page;
+        page.load_buffer(text.data(), text.size());
+        std::vector<std::unique_ptr<TVellComponent>> coms;
+        coms.reserve(ComponentCount);
+        for (pugi::xml_node element : page.child("controls").children("control")) {
+            const QString typeID = QString::fromUtf8(element.attribute("controlTypeID").value());
+            coms.push_back(ComFactory().CreateComponent(typeID, nullptr, nullptr, -1));
+            coms.back()->SetXmlNode(element);
+        }
+        benchmark::DoNotOptimize(coms.data());
+    }
+    SetPerComponent(state);
+}
+BENCHMARK(BM_ReadComponents)->Unit(benchmark::kMillisecond);
+
+// The same page written and parsed by pugixml alone.
+void BM_PugixmlOnlyWriteAndParse(benchmark::State& state)
+{
+    auto written = CreateComponents();
+    const std::string text = WritePage(written);
+    written.clear();
+    pugi::xml_document source;
+    source.load_buffer(text.data(), text.size());
+    for (auto _ : state) {
+        pugi::xml_document page;
+        pugi::xml_node controls = page.append_child("controls");
+        for (pugi::xml_node element : source.child("controls").children("control"))
+            controls.append_copy(element);
+        std::ostringstream out;
+        page.save(out, "", pugi::format_raw);
+        pugi::xml_document parsed;
+        const std::string saved = out.str();
+        parsed.load_buffer(saved.data(), saved.size());
+        benchmark::DoNotOptimize(parsed.first_child());
+    }
+    SetPerComponent(state);
+}
+BENCHMARK(BM_PugixmlOnlyWriteAndParse)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ComModelManager().Init(TVellComponentSkinType::McWireframe);
+    ComModelManager().Load();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

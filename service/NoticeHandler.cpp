@@ -1,0 +1,41 @@
+#include "NoticeHandler.h"
+
+namespace PlvService {
+
+rapidjson::Value TNoticeHandler::NoticeJson(const TNoticeRecord& notice, rapidjson::Document::AllocatorType& a)
+{
+    rapidjson::Value item(rapidjson::kObjectType);
+    item.AddMember("ID", JsonText(notice.ID, a), a);
+    item.AddMember("title", JsonText(notice.Title, a), a);
+    item.AddMember("content", JsonText(notice.Content, a), a);
+    item.AddMember("abstract", JsonText(notice.Abstract, a), a);
+    item.AddMember("image", JsonText(notice.Image, a), a);
+    item.AddMember("thumb_image", JsonText(notice.Thumb, a), a);
+    item.AddMember("url", JsonText(notice.URL, a), a);
+    item.AddMember("level", notice.Level, a);
+    item.AddMember("readed", notice.Readed, a);
+    item.AddMember("addTime", JsonText(notice.AddTime, a), a);
+    return item;
+}
+
+TServiceReply TNoticeHandler::All(const TRequestFields& fields)
+{
+    TServiceReply reply = TServiceReply::Success();
+    rapidjson::Value list(rapidjson::kArrayType);
+    for (const TNoticeRecord& notice : FStore.ListFor(fields.Token()))
+        list.PushBack(NoticeJson(notice, reply.Allocator()), reply.Allocator());
+    reply.Add("payload", std::move(list));
+    return reply;
+}
+
+TServiceReply TNoticeHandler::SetReaded(const TRequestFields& fields)
+{
+    const QString id = fields.Value(QStringLiteral("messageID")).trimmed();
+    if (id.isEmpty())
+        return TServiceReply::Failure(TReplyCode::MissingField, QStringLiteral("Missing field: messageID"));
+    if (!FStore.MarkRead(fields.Token(), id))
+        return TServiceReply::Failure(TReplyCode::NotFound, QStringLiteral("No notice with this ID"));
+    return TServiceReply::Success();
+}
+
+} // namespace PlvService

@@ -1,0 +1,61 @@
+#include "ServiceOptions.h"
+
+namespace PlvService {
+
+namespace {
+
+bool ReadNumber(const QString& text, qulonglong maximum, qulonglong& value)
+{
+    bool ok = false;
+    value = text.toULongLong(&ok);
+    return ok && value <= maximum;
+}
+
+} // namespace
+
+std::optional<TServiceOptions> TServiceOptions::Parse(const QStringList& arguments, QString& error)
+{
+    TServiceOptions options;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& name = arguments.at(i);
+        if (i + 1 >= arguments.size()) {
+            error = QStringLiteral("missing value after %1").arg(name);
+            return std::nullopt;
+        }
+        const QString value = arguments.at(++i);
+        qulonglong number = 0;
+        if (name == QLatin1String("--data")) {
+            options.DataFolder = value;
+        } else if (name == QLatin1String("--port")) {
+            if (!ReadNumber(value, 65535, number)) {
+                error = QStringLiteral("bad port: %1").arg(value);
+                return std::nullopt;
+            }
+            options.Port = int(number);
+        } else if (name == QLatin1String("--secret-file")) {
+            options.SecretFile = value;
+        } else if (name == QLatin1String("--max-body")) {
+            if (!ReadNumber(value, 1024ull * 1024 * 1024, number) || number == 0) {
+                error = QStringLiteral("bad body limit: %1").arg(value);
+                return std::nullopt;
+            }
+            options.MaxBodyBytes = std::size_t(number);
+        } else {
+            error = QStringLiteral("unknown option: %1").arg(name);
+            return std::nullopt;
+        }
+    }
+    if (options.DataFolder.isEmpty()) {
+        error = QStringLiteral("--data is required");
+        return std::nullopt;
+    }
+    return options;
+}
+
+QString TServiceOptions::Usage()
+{
+    return QStringLiteral(
+        "usage: plotvane-service --data DIR [--port N] [--secret-file PATH] [--max-body BYTES]");
+}
+
+} // namespace PlvService

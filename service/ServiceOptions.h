@@ -1,0 +1,22 @@
+#pragma once
+// The command line of plotvane-service.
+#include <QString>
+#include <QStringList>
+
+#include <cstddef>
+#include <optional>
+
+namespace PlvService {
+
+struct TServiceOptions {
+    QString DataFolder;
+    int Port = 0; // 0: any free port
+    QString SecretFile; // empty: the default settings file
+    std::size_t MaxBodyBytes = 32u * 1024u * 1024u;
+
+    // arguments without the program name; on failure returns nothing and sets error.
+    static std::optional<TServiceOptions> Parse(const QStringList& arguments, QString& error);
+    static QString Usage();
+};
+
+} // namespace PlvService

@@ -1,0 +1,53 @@
+#pragma once
+// The reply envelope of every endpoint: {"code": n, "message": text} and, on
+// success, whatever the endpoint adds (usually "payload").
+#include <QString>
+
+#include <rapidjson/document.h>
+
+#include <string>
+
+namespace PlvService {
+
+class TRequestSignature;
+
+// Non-zero codes of the local service; the README lists them.
+enum class TReplyCode : int {
+    Ok = 0,
+    MissingField = 1001,
+    BadBody = 1002,
+    BadSignature = 1003,
+    NotFound = 1004,
+    BadPath = 1005,
+    PayloadTooLarge = 1006,
+    UnknownEndpoint = 1007,
+    NotAvailable = 1008,
+    InternalError = 1099,
+};
+
+class TServiceReply {
+public:
+    static TServiceReply Success(const QString& message = QStringLiteral("OK"));
+    static TServiceReply Failure(TReplyCode code, const QString& message);
+
+    TServiceReply(TServiceReply&&) = default;
+    TServiceReply& operator=(TServiceReply&&) = default;
+
+    int Code() const;
+    rapidjson::Document::AllocatorType& Allocator() { return FDocument.GetAllocator(); }
+    // Adds a top-level member (after "code" and "message").
+    void Add(const char* name, rapidjson::Value value);
+    void AddText(const char* name, const QString& value);
+
+    // The JSON text; with a signer, a "sign" member over the other members
+    // is added first, so a signed request gets a reply it can check.
+    std::string Text(const TRequestSignature* signer = nullptr);
+
+private:
+    TServiceReply(TReplyCode code, const QString& message);
+    rapidjson::Document FDocument;
+};
+
+rapidjson::Value JsonText(const QString& text, rapidjson::Document::AllocatorType& allocator);
+
+} // namespace PlvService

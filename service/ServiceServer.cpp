@@ -1,0 +1,189 @@
+#include "ServiceServer.h"
+
+#include "ErrorReportHandler.h"
+#include "NoticeHandler.h"
+#include "ProxyTestHandler.h"
+#include "ServiceRouter.h"
+#include "ServiceSecret.h"
+
+#include <QDir>
+
+#include <httplib.h>
+
+#include <iostream>
+#include <stdexcept>
+
+namespace PlvService {
+
+namespace {
+
+const char* const KHost = "127.0.0.1";
+const char* const KJsonType = "application/json; charset=utf-8";
+
+// The program's other endpoints, answered with "not available yet" until the
+// service grows them.
+const char* const KNotYetServed[] = {
+    "/user/login", "/user/register", "/user/userinfo", "/user/resetpassword", "/user/contacts",
+    "/user/updatecontractname", "/coproject/list", "/coprojectsync/download", "/coprojectsync/fetch",
+    "/coprojectsync/revisions", "/coprojectsync/config", "/coprojectsync/remove", "/coprojectsync/publish",
+    "/coprojectsync/unpublish", "/coprojectsync/setpassword", "/coprojectsync/check", "/coprojectsync/hasnewerversion",
+    "/coprojectsync/pull", "/coprojectsync/merge", "/coprojectsync/push", "/coprojectsync/contributors",
+    "/coprojectsync/addcontributor", "/coprojectsync/removecontributor", "/coprojectlock/getlocks",
+    "/coprojectlock/lock", "/coprojectlock/freelock", "/coprojectlock/freeall", "/project/reviewnotify",
+    "/project/all", "/upload/image", "/sync/list", "/sync/download", "/sync/delete", "/sync/publish",
+    "/sync/unpublish", "/sync/exists", "/sync/preSync", "/sync/push", "/sync/pull", "/sync/revisions2",
+    "/sync/setpassword", "/sync/config", "/sync/fetch", "/sync/share", "/lib/list", "/lib/publiclibs",
+    "/lib/check", "/lib/download", "/lib/sharedusers", "/lib/sync", "/lib/patch", "/lib/upload", "/lib/remove",
+    "/lib/addpubliclib", "/lib/removepubliclib", "/lib/share", "/lib/unshare", "/template/categories",
+    "/template/templates", "/template/samples", "/template/download", "/template/upload", "/samplepage/pages",
+    "/samplepage/download", "/software/checkNewerVersionForVellupV2", "/software/checkUpdateForVellupViewer",
+    "/article/random", "/foo/bar", "/info/ad",
+};
+
+void Answer(httplib::Response& response, const TRouteResult& result)
+{
+    response.status = result.HttpStatus;
+    response.set_content(result.Body, KJsonType);
+}
+
+// The decoded path may hold anything; a log line stays one line.
+std::string Printable(const std::string& text)
+{
+    std::string out;
+    for (const char c : text.substr(0, 300))
+        out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) ? '?' : c;
+    return out;
+}
+
+// Method, path (never the query, which holds tokens and signatures) and outcome.
+void LogRequest(const httplib::Request& request, const TRouteResult& result)
+{
+    std::cerr << Printable(request.method) << ' ' << Printable(request.path) << " -> " << result.HttpStatus << " code "
+              << result.Code << std::endl;
+}
+
+QString PrepareDataFolder(const QString& folder)
+{
+    if (!QDir().mkpath(folder))
+        throw std::runtime_error("cannot create the data folder " + folder.toStdString());
+    return QDir(folder).absolutePath();
+}
+
+} // namespace
+
+struct TServiceServer::TImpl {
+    explicit TImpl(const TServiceOptions& options)
+        : Options(options),
+          DataFolder(PrepareDataFolder(options.DataFolder)),
+          Signer(TServiceSecret::LoadOrCreate(options.SecretFile.isEmpty() ? TServiceSecret::DefaultFile() : options.SecretFile)),
+          Database(DataFolder + QStringLiteral("/service.sqlite")),
+          Notices(Database),
+          Reports(Database, DataFolder + QStringLiteral("/reports")),
+          NoticeHandler(Notices),
+          ReportHandler(Reports),
+          Router(Signer, QStringLiteral("/v5"))
+    {
+        Notices.Open();
+        Reports.Open();
+        AddRoutes();
+        ConfigureServer();
+    }
+
+    void AddRoutes()
+    {
+        const QString get = QStringLiteral("GET");
+        const QString post = QStringLiteral("POST");
+        Router.Add(get, QStringLiteral("/message/all"), [this](const TRequestFields& f) { return NoticeHandler.All(f); });
+        Router.Add(post, QStringLiteral("/message/setreaded"), [this](const TRequestFields& f) { return NoticeHandler.SetReaded(f); });
+        Router.Add(post, QStringLiteral("/feedback/error"), [this](const TRequestFields& f) { return ReportHandler.Post(f); });
+        Router.Add(get, QStringLiteral("/test/proxy"), [this](const TRequestFields& f) { return ProxyTest.Test(f); });
+        for (const char* path : KNotYetServed)
+            Router.AddNotAvailable(QLatin1String(path));
+    }
+
+    void Serve(const httplib::Request& request, httplib::Response& response)
+    {
+        const TRequestFields fields = TRequestFields::FromRequest(request);
+        const TRouteResult result = Router.Dispatch(QString::fromStdString(request.method),
+                                                    QString::fromStdString(request.path), fields);
+        LogRequest(request, result);
+        Answer(response, result);
+    }
+
+    // Requests that never reach a handler: oversized bodies, other methods.
+    // The library calls this for every status from 400 on, also for the
+    // replies of our own handlers, which already carry their JSON.
+    httplib::Server::HandlerResponse AnswerHttpError(const httplib::Request& request, httplib::Response& response)
+    {
+        if (!response.body.empty())
+            return httplib::Server::HandlerResponse::Unhandled;
+        TRouteResult result;
+        if (response.status == 413)
+            result = TServiceRouter::Failure(413, TReplyCode::PayloadTooLarge,
+                                             QStringLiteral("The request body is larger than %1 bytes").arg(Options.MaxBodyBytes));
+        else if (request.method != "GET" && request.method != "POST" && request.method != "HEAD")
+            result = TServiceRouter::Failure(405, TReplyCode::UnknownEndpoint, QStringLiteral("Method not allowed"));
+        else
+            result = TServiceRouter::Failure(response.status, TReplyCode::BadBody, QStringLiteral("Bad request: the request could not be read"));
+        LogRequest(request, result);
+        Answer(response, result);
+        return httplib::Server::HandlerResponse::Handled;
+    }
+
+    void ConfigureServer()
+    {
+        Server.set_payload_max_length(Options.MaxBodyBytes);
+        const auto serve = [this](const httplib::Request& q, httplib::Response& r) { Serve(q, r); };
+        Server.Get(".*", serve);
+        Server.Post(".*", serve);
+        Server.set_error_handler([this](const httplib::Request& q, httplib::Response& r) { AnswerHttpError(q, r); });
+        Server.set_exception_handler([](const httplib::Request&, httplib::Response& r, std::exception_ptr) {
+            Answer(r, TServiceRouter::Failure(500, TReplyCode::InternalError, QStringLiteral("Internal error")));
+        });
+    }
+
+    TServiceOptions Options;
+    QString DataFolder;
+    TRequestSignature Signer;
+    TSqliteDatabase Database;
+    TNoticeStore Notices;
+    TErrorReportStore Reports;
+    TNoticeHandler NoticeHandler;
+    TErrorReportHandler ReportHandler;
+    TProxyTestHandler ProxyTest;
+    TServiceRouter Router;
+    httplib::Server Server;
+    int Port = -1;
+};
+
+TServiceServer::TServiceServer(const TServiceOptions& options) : FImpl(std::make_unique<TImpl>(options))
+{
+}
+
+TServiceServer::~TServiceServer() = default;
+
+int TServiceServer::Bind()
+{
+    if (FImpl->Options.Port == 0)
+        FImpl->Port = FImpl->Server.bind_to_any_port(KHost);
+    else
+        FImpl->Port = FImpl->Server.bind_to_port(KHost, FImpl->Options.Port) ? FImpl->Options.Port : -1;
+    return FImpl->Port;
+}
+
+QString TServiceServer::Address() const
+{
+    return QStringLiteral("http://%1:%2").arg(QLatin1String(KHost)).arg(FImpl->Port);
+}
+
+bool TServiceServer::Run()
+{
+    return FImpl->Port > 0 && FImpl->Server.listen_after_bind();
+}
+
+void TServiceServer::Stop()
+{
+    FImpl->Server.stop();
+}
+
+} // namespace PlvService

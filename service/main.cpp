@@ -1,0 +1,69 @@
+// plotvane-service: the local stand-in for the maker's web services.
+#include "ServiceServer.h"
+
+#include <QStringList>
+
+#include <atomic>
+#include <csignal>
+#include <iostream>
+#include <pthread.h>
+#include <thread>
+
+namespace {
+
+// Waits for SIGINT or SIGTERM on a thread of its own, so that stopping the
+// server never happens inside a signal handler.
+std::atomic<bool> GSignalled{false};
+
+std::thread StartSignalWatcher(PlvService::TServiceServer& server, sigset_t signals)
+{
+    return std::thread([&server, signals] {
+        int received = 0;
+        sigwait(&signals, &received);
+        GSignalled = true;
+        server.Stop();
+    });
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    QString error;
+    const auto options = PlvService::TServiceOptions::Parse(arguments, error);
+    if (!options) {
+        std::cerr << error.toStdString() << '\n' << PlvService::TServiceOptions::Usage().toStdString() << std::endl;
+        return 2;
+    }
+
+    // Blocked before any thread starts, so only the watcher receives them.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+    try {
+        PlvService::TServiceServer server(*options);
+        if (server.Bind() < 0) {
+            std::cerr << "cannot listen on 127.0.0.1:" << options->Port << std::endl;
+            return 1;
+        }
+        std::cout << server.Address().toStdString() << std::endl;
+        std::thread watcher = StartSignalWatcher(server, signals);
+        const bool ran = server.Run();
+        if (!ran)
+            server.Stop();
+        // Wake the watcher when the server ended by itself.
+        if (!GSignalled)
+            pthread_kill(watcher.native_handle(), SIGTERM);
+        watcher.join();
+        return ran ? 0 : 1;
+    } catch (const std::exception& failure) {
+        std::cerr << "plotvane-service: " << failure.what() << std::endl;
+        return 1;
+    }
+}

@@ -1,0 +1,129 @@
+#pragma once
+// Presenters and their views. A presenter owns one or more views (widgets
+// implementing IMvpView), shows and hides them, keeps its property bindings,
+// and is freed either at once (GoBack) or on a later turn of the event loop
+// (Release), so that it may close itself from inside one of its handlers.
+//
+// Presenter properties are published: a presenter class writes Q_GADGET,
+// PLV_PUBLISHED and its Q_PROPERTY lines, and its setters call
+// PresenterPropertyChanged so that bound controls follow.
+#include "Karvex/Framework/MvpBinding.h"
+#include "Karvex/Framework/MvpBindTypes.h"
+#include "Karvex/Framework/MvpOwnerLink.h"
+#include "Karvex/Framework/MvpPurgatory.h"
+#include "Karvex/Types.h"
+#include "Platform/Fmx/TControlTypes.h"
+#include "Platform/Rtl/TPublished.h"
+
+#include <QAction>
+#include <QList>
+#include <QMetaObject>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class QObject;
+class QWidget;
+
+namespace Mvp {
+
+class TMvpPresenter;
+
+class IMvpView {
+public:
+    virtual ~IMvpView() = default;
+    virtual QWidget* GetViewControl() = 0;
+    virtual void SetViewParent(QWidget* parent) = 0;
+    virtual QWidget* GetViewParent() const = 0;
+    virtual void SetPresenter(TMvpPresenter* presenter) = 0;
+    virtual void SetAlignLayout(Fmx::TAlignLayout align) = 0;
+    virtual void BeforeShowView() = 0;
+    virtual void BeforeHideView() = 0;
+    virtual void ShowView() = 0;
+    virtual void HideView() = 0;
+    virtual bool GetViewVisible() const = 0;
+};
+
+class TMvpPresenter : public Rtl::TFreeNotifier {
+    Q_GADGET
+    PLV_PUBLISHED
+
+public:
+    enum class TObjectStateFlag { CallingFreeNotify, CallingRelease };
+    using TObjectState = TEnumSet<TObjectStateFlag>;
+
+    TMvpPresenter();
+    // The presenter dies with its owner at the latest.
+    explicit TMvpPresenter(QObject* owner);
+    explicit TMvpPresenter(Rtl::TFreeNotifier* owner);
+    ~TMvpPresenter() override;
+
+    void CreateBinding(QWidget* parent);
+    // Creates a view owned by this presenter and attaches it.
+    IMvpView* BindingView(const TViewClass& viewClass, QWidget* parent);
+    template <class TView>
+    TView* BindingView(QWidget* parent)
+    {
+        return dynamic_cast<TView*>(BindingView(ViewClassOf<TView>(), parent));
+    }
+    // Takes ownership of the view's widget.
+    virtual void AttachView(IMvpView* view, QWidget* parent);
+
+    void Show();
+    void Hide();
+    // Frees the presenter at once.
+    virtual void GoBack();
+    virtual bool CanExecuteKeyEvent(TMVPKeyType keyType);
+
+    // Deferred free through the holder; raises EInvalidOperation once the
+    // holder is gone (the program is ending).
+    void Release();
+    bool Released() const;
+    TObjectState ObjectState() const { return FObjectState; }
+
+    // For views attached from now on: controls whose object name is N get
+    // the action named prefix + N.
+    void BindingAction(const QList<QAction*>& actionList, const QString& actionPrefix);
+    TPropertyBinding* BindingProperty(QObject* source, const QString& sourcePropName, const QString& bindPropName,
+                                      TBindingMode bindMode = TBindingMode::bmOneWay,
+                                      std::unique_ptr<TConverterValue> converter = nullptr);
+    TBindingList& BindingList() { return *FBindingList; }
+
+    int ViewCount() const { return int(FViewList.size()); }
+    IMvpView* View(int index) const { return FViewList.at(size_t(index)).View; }
+
+protected:
+    virtual void DoShow();
+    virtual void DoHide();
+    virtual void CreateViews(QWidget* parent);
+    virtual void AlignView(IMvpView* view);
+
+    // Setters of bound presenter properties call this.
+    void PresenterPropertyChanged(const QString& propName) { FBindingList->PresenterPropertyChanged(propName); }
+
+private:
+    struct TAttachedView {
+        IMvpView* View = nullptr;
+        QWidget* Control = nullptr;
+        QMetaObject::Connection FreeNotify;
+    };
+
+    bool HasView(const QWidget* control) const;
+    void ViewFreed(const QWidget* control);
+    void BindActions(QWidget* control);
+    void FreeViews();
+
+    TObjectState FObjectState;
+    std::unique_ptr<TBindingList> FBindingList;
+    std::vector<TAttachedView> FViewList;
+    QList<QPointer<QAction>> FActionList;
+    QString FActionPrefix;
+    TOwnerLink FOwnerLink;
+};
+
+// The holder behind Release; null once the program has started ending.
+TPurgatory* Purgatory();
+
+} // namespace Mvp

@@ -1,0 +1,37 @@
+#include "Karvex/Framework/MvpOwnerLink.h"
+
+#include <QObject>
+
+void TOwnerLink::Attach(Rtl::TFreeNotifier* owned, QObject* owner)
+{
+    Detach();
+    if (!owned || !owner)
+        return;
+    FConnection = QObject::connect(owner, &QObject::destroyed, [owned] {
+        if (!owned->IsDestroying())
+            delete owned;
+    });
+}
+
+void TOwnerLink::Attach(Rtl::TFreeNotifier* owned, Rtl::TFreeNotifier* owner)
+{
+    Detach();
+    if (!owned || !owner)
+        return;
+    FOwner = owner;
+    FNotifyId = owner->AddFreeNotify([this, owned](Rtl::TFreeNotifier*) {
+        FOwner = nullptr;
+        if (!owned->IsDestroying())
+            delete owned;
+    });
+}
+
+void TOwnerLink::Detach()
+{
+    if (FConnection)
+        QObject::disconnect(FConnection);
+    FConnection = {};
+    if (FOwner)
+        FOwner->RemoveFreeNotify(FNotifyId);
+    FOwner = nullptr;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// Ownership of a presenter by whatever outlives it: a window (any QObject) or
+// another object with free notifications. When the owner dies, the owned
+// object is freed.
+#include "Platform/Rtl/TFreeNotifier.h"
+
+#include <QMetaObject>
+
+class QObject;
+
+class TOwnerLink {
+public:
+    TOwnerLink() = default;
+    TOwnerLink(const TOwnerLink&) = delete;
+    TOwnerLink& operator=(const TOwnerLink&) = delete;
+    ~TOwnerLink() { Detach(); }
+
+    // A null owner leaves the owned object to its creator.
+    void Attach(Rtl::TFreeNotifier* owned, QObject* owner);
+    void Attach(Rtl::TFreeNotifier* owned, Rtl::TFreeNotifier* owner);
+    void Detach();
+
+private:
+    QMetaObject::Connection FConnection;
+    Rtl::TFreeNotifier* FOwner = nullptr;
+    Rtl::TFreeNotifier::TNotifyId FNotifyId = 0;
+};

@@ -1,0 +1,26 @@
+#pragma once
+// The shared vocabulary of the request layer: kinds, modes and the proxy.
+#include <QString>
+
+enum class THttpMethod { HmPOST, HmGET, HmHeader };
+enum class TFormHeaderType { FhText, FhFile, FhStream };
+// hEConnectionTimeout: a connect or transfer time-out; hEIdException: the
+// address was not found (HTTP 404); hEUnKnown: every other failure.
+enum class THttpError { hEUnKnown, hEConnectionTimeout, hEIdException };
+// wmRead downloads, wmWrite uploads; progress follows that direction.
+enum class TServiceWorkMode { wmRead, wmWrite };
+enum class TDownloaderSaveType { dmMemoryCache, dmImmediatelySave };
+enum class TRequestMode { dmAsynchronous, dmSynchronize };
+enum class TSignatureMode { smNone, smSignParameter, smSignParameterAndContent };
+enum class TProxyType { PtNone, PtHttpProxy, PtSocksProxy };
+
+struct TProxyParams {
+    TProxyType ProxyType = TProxyType::PtNone;
+    QString IpAddress;
+    qint32 Port = 0; // a SOCKS proxy uses the low 16 bits
+    QString UserName;
+    QString Password;
+
+    void Assign(const TProxyParams& other) { *this = other; }
+    bool operator==(const TProxyParams&) const = default;
+};

@@ -1,0 +1,175 @@
+#include "Karvex/Http/HttpUtils.h"
+
+#include "Karvex/Error.h"
+#include "Karvex/Http/ServiceSettings.h"
+#include "Karvex/Http/THttpRequestSetting.h"
+
+#include <QCryptographicHash>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
+#include <algorithm>
+
+namespace {
+
+// Numbers are parsed as their written text, so that the source holds them as
+// the service wrote them.
+constexpr unsigned kJsonFlags = rapidjson::kParseNumbersAsStringsFlag;
+
+QString TextOf(const rapidjson::Value& value)
+{
+    return QString::fromUtf8(value.GetString(), qsizetype(value.GetStringLength()));
+}
+
+QString ValueText(const rapidjson::Value& value)
+{
+    if (value.IsString())
+        return TextOf(value);
+    if (value.IsBool())
+        return value.GetBool() ? QStringLiteral("true") : QStringLiteral("false");
+    if (value.IsNull())
+        return QStringLiteral("null");
+    return QString();
+}
+
+QString ArrayForm(const rapidjson::Value& array);
+QString ObjectForm(const rapidjson::Value& object, const rapidjson::Value* skip);
+
+QString MemberText(const rapidjson::Value& value)
+{
+    if (value.IsArray())
+        return ArrayForm(value);
+    if (value.IsObject())
+        return ObjectForm(value, nullptr);
+    return ValueText(value);
+}
+
+QString ArrayForm(const rapidjson::Value& array)
+{
+    QStringList items;
+    for (const auto& element : array.GetArray()) {
+        if (element.IsArray())
+            items.append(ArrayForm(element));
+        else if (element.IsObject())
+            items.append(QString());
+        else
+            items.append(ValueText(element));
+    }
+    return items.join(QLatin1Char(','));
+}
+
+QString SortedJoin(QStringList entries)
+{
+    entries.removeAll(QString());
+    std::sort(entries.begin(), entries.end(), TSortSignatureSource::Less);
+    return entries.join(QLatin1Char('&'));
+}
+
+QString ObjectForm(const rapidjson::Value& object, const rapidjson::Value* skip)
+{
+    QStringList entries;
+    for (auto it = object.MemberBegin(); it != object.MemberEnd(); ++it) {
+        if (&it->value == skip)
+            continue;
+        entries.append(TextOf(it->name) + QLatin1Char('=') + MemberText(it->value));
+    }
+    return SortedJoin(entries);
+}
+
+} // namespace
+
+QString TMD5Signature::Signature(const QString& source, const QString& secret)
+{
+    if (source.trimmed().isEmpty() || secret.isEmpty())
+        return QString();
+    const QByteArray bytes = (source + QStringLiteral("&key=") + secret).toUtf8();
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex().toUpper());
+}
+
+bool TSortSignatureSource::Less(const QString& a, const QString& b)
+{
+    return QString::compare(a, b, Qt::CaseSensitive) < 0;
+}
+
+QString TSortSignatureSource::SortUriSource(const TParamHeaders& params)
+{
+    QStringList entries;
+    for (const TParamPair& pair : params.Pairs())
+        entries.append(pair.Header.trimmed() + QLatin1Char('=') + pair.Value.trimmed());
+    std::sort(entries.begin(), entries.end(), Less);
+    return entries.join(QLatin1Char('&'));
+}
+
+QString TSortSignatureSource::SortJsonSource(const QString& jsonText, QString& signCode) const
+{
+    const QByteArray utf8 = jsonText.toUtf8();
+    rapidjson::Document doc;
+    doc.Parse<kJsonFlags>(utf8.constData(), size_t(utf8.size()));
+    if (doc.HasParseError())
+        throw EJsonError(QString::fromUtf8(rapidjson::GetParseError_En(doc.GetParseError())));
+    if (doc.IsArray())
+        return ArrayForm(doc);
+    if (!doc.IsObject())
+        throw EPlainError(QStringLiteral("UnKnown Error."));
+    const QString signKey = HttpRequestSetting().SignatureKey();
+    const rapidjson::Value* sign = nullptr;
+    for (auto it = doc.MemberBegin(); it != doc.MemberEnd(); ++it) {
+        if (TextOf(it->name) == signKey) {
+            sign = &it->value;
+            signCode = MemberText(it->value);
+            break;
+        }
+    }
+    return ObjectForm(doc, sign);
+}
+
+TSignature::TSignature(const QString& secret) : FSecret(secret) {}
+
+TSignature::TSignature() : FSecret(SignSecret()) {}
+
+QString TSignature::BuildRandcode()
+{
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz123456789";
+    QString nonce;
+    auto* random = QRandomGenerator::system();
+    for (int i = 0; i < 10; ++i)
+        nonce.append(QLatin1Char(alphabet[random->bounded(int(sizeof(alphabet) - 1))]));
+    return nonce;
+}
+
+QString TSignature::SignatureURI(const TParamHeaders& params) const
+{
+    return TMD5Signature::Signature(TSortSignatureSource::SortUriSource(params), FSecret);
+}
+
+QString TSignature::SignatureSource(const QString& jsonText) const
+{
+    QString ignored;
+    return TMD5Signature::Signature(FSortSource.SortJsonSource(jsonText, ignored), FSecret);
+}
+
+bool TSignature::IsValidSignature(const QString& jsonText) const
+{
+    QString signCode;
+    const QString source = FSortSource.SortJsonSource(jsonText, signCode);
+    return !signCode.isEmpty() && signCode == TMD5Signature::Signature(source, FSecret);
+}
+
+void SignParameters(TParamHeaders& params, const TSignature& signature)
+{
+    if (signature.Secret().isEmpty())
+        throw EPlainError(QStringLiteral("No signing secret"));
+    const THttpRequestSetting& setting = HttpRequestSetting();
+    params.Remove(setting.SignatureKey());
+    params.Add(setting.SignatureNonceStr(), TSignature::BuildRandcode());
+    // A file field reaches the service as its file name, never the local path.
+    TParamHeaders signedPairs;
+    for (const TParamPair& pair : params.Pairs()) {
+        const bool isFile = pair.HeaderType == TFormHeaderType::FhFile;
+        signedPairs.Add(pair.Header, isFile ? QFileInfo(pair.Value).fileName() : pair.Value);
+    }
+    params.Add(setting.SignatureKey(), signature.SignatureURI(signedPairs));
+}

@@ -1,0 +1,175 @@
+#include "Karvex/Http/THTTP.h"
+
+#include "Karvex/Error.h"
+#include "Karvex/Http/HttpHooks.h"
+#include "Karvex/Http/ServiceSettings.h"
+#include "Karvex/Http/THttpRequest.h"
+
+THTTP::THTTP(Rtl::TFreeNotifier* owner, const QString& url, const THeaderParams& params)
+    : TServiceCall(owner), FURL(url), FParams(params)
+{
+}
+
+THTTP::~THTTP()
+{
+    NotifyFreeing(); // cancels a running request tied to this call
+}
+
+void THTTP::Get()
+{
+    FUseFormHeaderParams = false;
+    Execute(THttpMethod::HmGET);
+}
+
+void THTTP::Post()
+{
+    Execute(THttpMethod::HmPOST);
+}
+
+void THTTP::Execute(THttpMethod method)
+{
+    if (FStarted)
+        return;
+    FStarted = true;
+    QString error;
+    if (!BuildRequest(method, error)) {
+        Later([this, error] {
+            if (ReportFailure(error, RequestFailedCode))
+                Dispose();
+        });
+        return;
+    }
+    ShowBusy();
+    FRequest->Start();
+}
+
+bool THTTP::BuildRequest(THttpMethod method, QString& error)
+{
+    auto request = std::make_unique<THttpRequest>();
+    request->SetSignatureMode(FSignatureMode);
+    request->SetMethod(method);
+    // The address may already hold pairs; a pair of the same name given again
+    // replaces it rather than being sent twice.
+    request->SetURL(FURL);
+    for (const THeaderParam& param : FParams) {
+        if (param.Key.isEmpty())
+            continue;
+        if (FUseFormHeaderParams)
+            request->AddFormHeader(param.Key, param.ValueText(), param.HeaderType);
+        else
+            request->AddParameter(param.Key, param.ValueText());
+    }
+    const QString token = UserToken();
+    if (!token.isEmpty())
+        request->AddParameter(QStringLiteral("Token"), token);
+    request->AddParameter(QStringLiteral("clientversion"), QString::fromLatin1(ClientVersionText));
+    if (!IsAllowedRequestURL(request->RequestUrl(), &error))
+        return false;
+
+    THttpRequest* raw = request.get();
+    request->SetSuccessProc([this](const QString& text) { HandleReply(text); });
+    request->SetFailProc([this, raw](THttpError httpError) {
+        HandleFailure(httpError, raw->StatusCode(), raw->ErrorText());
+    });
+    request->AddFreeNotifySelf(this);
+    FRequest = request.release();
+    return true;
+}
+
+void THTTP::HandleReply(const QString& text)
+{
+    FRequest = nullptr;
+    if (text.trimmed().isEmpty()) {
+        HandleFailure(THttpError::hEUnKnown, 0, QString());
+        return;
+    }
+    HideBusy();
+    TJsonReply reply;
+    qint64 code = 0;
+    try {
+        reply = TJsonReply::Parse(text);
+        if (!reply.IsObject())
+            throw EJsonError(QStringLiteral("The reply is not a JSON object"));
+        const TJsonReply codeValue = reply.Member(QStringLiteral("code"));
+        if (!codeValue.IsInteger())
+            throw EJsonError(QStringLiteral("The reply has no integer \"code\""));
+        code = codeValue.AsInteger();
+    } catch (const EPlainError& e) {
+        if (ReportFailure(e.Message(), ReplyParseFailedCode))
+            Dispose();
+        return;
+    }
+    const bool alive = code != 0 ? ReportFailure(reply.S(QStringLiteral("message")), int(code)) : RunHandler([&] {
+        if (FOnSucces)
+            FOnSucces(reply);
+    });
+    if (alive)
+        Dispose();
+}
+
+void THTTP::HandleFailure(THttpError error, int status, const QString& detail)
+{
+    FRequest = nullptr;
+    HideBusy();
+    QString message;
+    switch (error) {
+    case THttpError::hEConnectionTimeout:
+        message = TextOf(TVellMessageID::msgRequestConnectTimeOut, "Connection timeout");
+        break;
+    case THttpError::hEIdException:
+        message = TextOf(TVellMessageID::msgRequestURLNotFound, "The requested URL was not found");
+        break;
+    case THttpError::hEUnKnown:
+        message = TextOf(TVellMessageID::msgRequestUnKownError, "Unknown error");
+        break;
+    }
+    if (status != 0 && (status < 200 || status > 299))
+        message += QStringLiteral(" (HTTP %1)").arg(status);
+    Q_UNUSED(detail); // already logged by the request, with secrets masked
+    if (ReportFailure(message, RequestFailedCode))
+        Dispose();
+}
+
+bool THTTP::ReportFailure(const QString& message, int code)
+{
+    if (!RunHandler([&] {
+            if (FOnFail)
+                FOnFail(message);
+        }))
+        return false;
+    return RunHandler([&] {
+        if (FOnErrorCode)
+            FOnErrorCode(message, code);
+    });
+}
+
+void THTTP::CancelTransfer()
+{
+    HideBusy();
+    if (THttpRequest* request = FRequest) {
+        FRequest = nullptr;
+        request->Cancel();
+    }
+}
+
+void THTTP::ShowBusy()
+{
+    IBusyIndicator* indicator = BusyIndicator();
+    if (!indicator)
+        return;
+    if (FShowIndicator) {
+        indicator->ShowOn(Owner());
+        FBusyShown = true;
+    } else {
+        indicator->Hide();
+    }
+}
+
+void THTTP::HideBusy()
+{
+    if (!FBusyShown)
+        return;
+    FBusyShown = false;
+    if (IBusyIndicator* indicator = BusyIndicator())
+        indicator->Hide();
+}

@@ -1,0 +1,65 @@
+#pragma once
+// A web request whose reply is a text: GET, POST (multipart form fields) or
+// HEAD, optionally signed. Success hands over the body text, failure a
+// THttpError; both run on the main thread and never after a cancel.
+// Non-2xx replies, time-outs, network, TLS and signature errors are failures
+// and are logged once (with secrets masked in the address).
+#include "Karvex/Http/TBaseRequest.h"
+
+#include <QByteArray>
+
+#include <functional>
+#include <memory>
+
+class TClientRequest;
+namespace Net {
+struct TNetResponse;
+}
+
+class THttpRequest : public TBaseRequest {
+public:
+    using TOnLoadSuccess = std::function<void(const QString& webSource)>;
+    using TOnLoadFailed = std::function<void(THttpError error)>;
+
+    explicit THttpRequest(const QString& url = QString());
+    ~THttpRequest() override;
+
+    THttpMethod Method() const { return FMethod; }
+    void SetMethod(THttpMethod method) { FMethod = method; }
+    TSignatureMode SignatureMode() const { return FSignatureMode; }
+    void SetSignatureMode(TSignatureMode mode) { FSignatureMode = mode; }
+
+    void SetOnLoadSuccess(TOnLoadSuccess handler) { FOnLoadSuccess = std::move(handler); }
+    void SetOnLoadFailed(TOnLoadFailed handler) { FOnLoadFailed = std::move(handler); }
+    void SetSuccessProc(TOnLoadSuccess proc) { FSuccessProc = std::move(proc); }
+    void SetFailProc(TOnLoadFailed proc) { FFailProc = std::move(proc); }
+
+    // What the reply brought; valid in the handlers.
+    const TParamHeaders& ResponseHeader() const { return FResponseHeader; }
+    int StatusCode() const { return FStatusCode; }
+    // English detail of a failure (for logs, never user-facing alone).
+    QString ErrorText() const { return FErrorText; }
+
+protected:
+    void Execute() override;
+    void BuildTransport() override;
+    void ReleaseTransport() override;
+    void AbortTransport() override;
+
+private:
+    void Sign();
+    void HandleResponse(const Net::TNetResponse& response);
+    void ReportSuccess(const QString& text);
+    void ReportFailure(THttpError error, const QString& detail);
+
+    std::unique_ptr<TClientRequest> FRequest;
+    THttpMethod FMethod = THttpMethod::HmGET;
+    TOnLoadFailed FOnLoadFailed;
+    TOnLoadSuccess FOnLoadSuccess;
+    TOnLoadSuccess FSuccessProc;
+    TOnLoadFailed FFailProc;
+    TSignatureMode FSignatureMode = TSignatureMode::smNone;
+    TParamHeaders FResponseHeader;
+    int FStatusCode = 0;
+    QString FErrorText;
+};

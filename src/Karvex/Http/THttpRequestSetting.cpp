@@ -1,0 +1,15 @@
+#include "Karvex/Http/THttpRequestSetting.h"
+
+void THttpRequestSetting::SetProxyParams(const TProxyParams* params)
+{
+    if (params && params->ProxyType != TProxyType::PtNone)
+        FProxyParams = *params;
+    else
+        FProxyParams.reset();
+}
+
+THttpRequestSetting& HttpRequestSetting()
+{
+    static THttpRequestSetting setting;
+    return setting;
+}

@@ -1,0 +1,88 @@
+#include "Karvex/Http/TParamHeaders.h"
+
+#include "Karvex/Error.h"
+
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace {
+
+// Blanks and control characters at both ends, as the pairs have always been trimmed.
+QString TrimControls(const QString& text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin).unicode() <= 0x20)
+        ++begin;
+    while (end > begin && text.at(end - 1).unicode() <= 0x20)
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+} // namespace
+
+QString URLEncode(const QString& value)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(value));
+}
+
+void TParamHeaders::Add(const QString& name, const QString& value)
+{
+    AddFormHeader(name, value, TFormHeaderType::FhText);
+}
+
+void TParamHeaders::AddFormHeader(const QString& name, const QString& value, TFormHeaderType type)
+{
+    TParamPair pair{TrimControls(name), TrimControls(value), type};
+    Remove(pair.Header);
+    FList.append(std::move(pair));
+}
+
+void TParamHeaders::Assign(const TParamHeaders& other)
+{
+    if (&other == this)
+        return;
+    Clear();
+    for (const TParamPair& pair : other.FList)
+        Add(pair.Header, pair.Value);
+}
+
+void TParamHeaders::Remove(const QString& name)
+{
+    FList.removeIf([&](const TParamPair& pair) { return pair.Header == name; });
+}
+
+const TParamPair& TParamHeaders::GetPairs(int index) const
+{
+    if (index < 0 || index >= FList.size())
+        throw EPlainError(QStringLiteral("List index out of bounds (%1)").arg(index));
+    return FList.at(index);
+}
+
+QString TParamHeaders::GetValue(const QString& name) const
+{
+    for (const TParamPair& pair : FList) {
+        if (pair.Header == name)
+            return pair.Value;
+    }
+    return QString();
+}
+
+bool TParamHeaders::Contains(const QString& name) const
+{
+    for (const TParamPair& pair : FList) {
+        if (pair.Header == name)
+            return true;
+    }
+    return false;
+}
+
+QString TParamHeaders::ToURL() const
+{
+    // Items go in already encoded, so that QUrlQuery has no delimiter or "+"
+    // left to misread.
+    QUrlQuery query;
+    for (const TParamPair& pair : FList)
+        query.addQueryItem(URLEncode(pair.Header), URLEncode(pair.Value));
+    return query.query(QUrl::FullyEncoded);
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The life of a call object (THTTP, TFileUpload, TFileDownload...): made with
+// new, tied to an owner, freed by itself when its transfer has been reported,
+// or - silently, with the transfer cancelled - when its owner dies first. A
+// handler may destroy the owner; the call is then freed after it returns.
+#include "PCommon/Language/UMessageID.h"
+#include "Platform/Rtl/TFreeNotifier.h"
+
+#include <functional>
+
+class TServiceCall : public Rtl::TFreeNotifier {
+public:
+    explicit TServiceCall(Rtl::TFreeNotifier* owner);
+    Rtl::TFreeNotifier* Owner() const { return FOwner; }
+    bool IsDisposed() const { return FIsDisposed; }
+
+protected:
+    ~TServiceCall() override;
+
+    // Runs a caller's handler unless the call is disposed. Returns false when
+    // the call was disposed meanwhile; the caller then returns at once.
+    bool RunHandler(const std::function<void()>& handler);
+    // Frees the call now, or when the running handler returns.
+    void Dispose();
+    // The current language's text, or the English one before a language is loaded.
+    static QString TextOf(TVellMessageID id, const char* english);
+    // The owner is dying: stop the transfer so that nothing reports.
+    virtual void CancelTransfer() = 0;
+
+    // Reports from the event loop, unless the call is disposed first.
+    void Later(std::function<void()> fn);
+
+private:
+    void ForgetOwner();
+
+    Rtl::TFreeNotifier* FOwner = nullptr;
+    Rtl::TFreeNotifier::TNotifyId FOwnerNotifyId = 0;
+    bool FIsDisposed = false;
+    int FInHandler = 0;
+};

@@ -1,0 +1,91 @@
+#include "Karvex/Http/UVellLoggers.h"
+
+#include "Karvex/GeometryText.h"
+#include "Karvex/Http/ServiceSettings.h"
+#include "Karvex/Http/THttpRequest.h"
+#include "Karvex/Http/UExceptionTrace.h"
+#include "Karvex/Logger.h"
+#include "Libs/QxLib/USysUtils.h"
+#include "PCommon/Language/UVellLanguage.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+
+QString GReportURL;
+TVellLogger::TLoggedInEmail GLoggedInEmail;
+
+QString ScreenSizeText()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return SizeToText(screen ? screen->size() : QSize(0, 0));
+}
+
+QString LanguageText()
+{
+    return LanguageManager().CurrentLocale() == TVellLanguageLocale::mslChinese ? QStringLiteral("Chinese")
+                                                                                : QStringLiteral("English");
+}
+
+} // namespace
+
+void TVellLogger::SetURL(const QString& url)
+{
+    GReportURL = url;
+}
+
+QString TVellLogger::ReportURL()
+{
+    return GReportURL;
+}
+
+void TVellLogger::SetLoggedInEmailProvider(TLoggedInEmail provider)
+{
+    GLoggedInEmail = std::move(provider);
+}
+
+TParamHeaders TVellLogger::ReportFields(const QString& errorText, const QString& module, const QString& dataSource)
+{
+    const QString version = QString::fromLatin1(ClientVersionText);
+    TParamHeaders fields;
+    fields.AddFormHeader(QStringLiteral("version"), version, TFormHeaderType::FhText);
+    fields.AddFormHeader(QStringLiteral("module"), module, TFormHeaderType::FhText);
+    fields.AddFormHeader(QStringLiteral("dataSource"), dataSource, TFormHeaderType::FhText);
+    if (GLoggedInEmail) {
+        if (const std::optional<QString> email = GLoggedInEmail())
+            fields.AddFormHeader(QStringLiteral("Email"), *email, TFormHeaderType::FhText);
+    }
+    fields.AddFormHeader(QStringLiteral("version-display"), version, TFormHeaderType::FhText);
+    fields.AddFormHeader(QStringLiteral("screenSize"), ScreenSizeText(), TFormHeaderType::FhText);
+    fields.AddFormHeader(QStringLiteral("language"), LanguageText(), TFormHeaderType::FhText);
+    fields.AddFormHeader(QStringLiteral("error"), errorText, TFormHeaderType::FhText);
+    fields.AddFormHeader(QStringLiteral("system"), GetOSInfoText(), TFormHeaderType::FhText);
+    return fields;
+}
+
+void TVellLogger::PostReport(const QString& errorText, const QString& module, const QString& dataSource)
+{
+    if (GReportURL.isEmpty())
+        return;
+    auto* request = new THttpRequest(GReportURL);
+    request->SetMethod(THttpMethod::HmPOST);
+    request->SetSignatureMode(TSignatureMode::smNone);
+    const TParamHeaders fields = ReportFields(errorText, module, dataSource);
+    for (const TParamPair& pair : fields.Pairs())
+        request->AddFormHeader(pair.Header, pair.Value, pair.HeaderType);
+    request->AddParameter(QStringLiteral("clientversion"), QString::fromLatin1(ClientVersionText));
+    // A failure is logged by the request itself; nobody waits for the reply.
+    request->Start();
+}
+
+void TVellLogger::Submit(const QString& module, const QString& dataSource)
+{
+    try {
+        PostReport(TExceptionTrace::LastStackText(), module, dataSource);
+    } catch (const std::exception& error) {
+        TLogger::GetInstance()->Error(QStringLiteral("Error report not sent: %1").arg(QString::fromUtf8(error.what())));
+    } catch (...) {
+        TLogger::GetInstance()->Error(QStringLiteral("Error report not sent"));
+    }
+}

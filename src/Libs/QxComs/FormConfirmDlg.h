@@ -1,0 +1,17 @@
+#pragma once
+// The message box: one text and a choice of standard buttons.
+#include "Libs/QxComs/UDialogForm.h"
+
+class QLabel;
+
+class TFrm_ConfirmDlg : public TFrm_Dialog {
+public:
+    explicit TFrm_ConfirmDlg(QWidget* parent = nullptr);
+
+    void ConfigDlg(TDialogButtonTypes buttonTypes, const QString& text, const QString& title);
+
+    QLabel* Label1 = nullptr;
+
+protected:
+    void LoadLanguageTexts() override;
+};

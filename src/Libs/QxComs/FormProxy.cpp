@@ -1,0 +1,246 @@
+#include "Libs/QxComs/FormProxy.h"
+
+#include "Karvex/Http/THttpRequestSetting.h"
+#include "Karvex/Http/UURLHelper.h"
+#include "Libs/QxComs/UAlert.h"
+#include "Libs/QxComs/UDialogStyle.h"
+#include "Libs/QxComs/UTestProxy.h"
+#include "PCommon/Consts/UPlotvaneOptions.h"
+#include "PCommon/Language/UMessageID.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+
+#include <rapidjson/document.h>
+
+namespace {
+
+constexpr int kMaxPort = 65535;
+
+QLabel* MakeLabel(QWidget* parent, QHBoxLayout* row, int leftMargin = 6)
+{
+    auto* label = new QLabel(parent);
+    label->setFixedWidth(80);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    row->addSpacing(leftMargin);
+    row->addWidget(label);
+    return label;
+}
+
+QLineEdit* MakeEdit(QWidget* parent, QHBoxLayout* row, int width)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setFixedSize(width, 26);
+    row->addSpacing(6);
+    row->addWidget(edit);
+    return edit;
+}
+
+QHBoxLayout* MakeRow(QWidget* client, int x, int y)
+{
+    auto* rowWidget = new QWidget(client);
+    rowWidget->setGeometry(x, y, 620 - x, 34);
+    auto* row = new QHBoxLayout(rowWidget);
+    row->setContentsMargins(0, 2, 0, 2);
+    row->setSpacing(0);
+    return row;
+}
+
+// The separating line along the bottom of the content.
+class TLine : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(0xCB, 0xCB, 0xCB));
+    }
+};
+
+// A test passes when the reply is a JSON object whose "code" is 0.
+bool IsSuccessReply(const QString& reply)
+{
+    if (reply.isEmpty())
+        return false;
+    rapidjson::Document document;
+    const QByteArray bytes = reply.toUtf8();
+    document.Parse(bytes.constData(), size_t(bytes.size()));
+    if (document.HasParseError() || !document.IsObject())
+        return false;
+    for (auto it = document.MemberBegin(); it != document.MemberEnd(); ++it)
+        if (QString::fromUtf8(it->name.GetString()).compare(QLatin1String("code"), Qt::CaseInsensitive) == 0)
+            return it->value.IsInt() && it->value.GetInt() == 0;
+    return false;
+}
+
+} // namespace
+
+TFrmNetworkProxy::TFrmNetworkProxy(QWidget* parent) : TFrm_Dialog(parent)
+{
+    CreateControls();
+    resize(620, 200);
+    DoCreateInitia({TDialogButtonType::BtOk, TDialogButtonType::BtCancel}, {TDialogShortKeyType::StEscape}, false);
+    FillFromOptions();
+}
+
+TFrmNetworkProxy::~TFrmNetworkProxy() = default;
+
+int TFrmNetworkProxy::ShowProxyDialog()
+{
+    TFrmNetworkProxy dialog;
+    return dialog.exec();
+}
+
+void TFrmNetworkProxy::CreateControls()
+{
+    QWidget* client = ClientArea();
+    QHBoxLayout* first = MakeRow(client, 24, 20);
+    Txt_ProxyType = MakeLabel(client, first, 0);
+    Cmb_ProxyType = new QComboBox(client);
+    Cmb_ProxyType->setObjectName(QStringLiteral("Cmb_ProxyType"));
+    Cmb_ProxyType->setFixedSize(120, 26);
+    Cmb_ProxyType->addItems({QString(), QString(), QString()});
+    first->addSpacing(6);
+    first->addWidget(Cmb_ProxyType);
+    Txt_IpAddress = MakeLabel(client, first);
+    Edt_IpAddress = MakeEdit(client, first, 100);
+    Edt_IpAddress->setObjectName(QStringLiteral("Edt_IpAddress"));
+    Txt_Port = MakeLabel(client, first, 10);
+    NbEdt_Prot = MakeEdit(client, first, 80);
+    NbEdt_Prot->setObjectName(QStringLiteral("NbEdt_Prot"));
+    NbEdt_Prot->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), NbEdt_Prot));
+    first->addStretch(1);
+
+    QHBoxLayout* second = MakeRow(client, 24, 73);
+    Txt_UserName = MakeLabel(client, second, 0);
+    Edt_UserName = MakeEdit(client, second, 120);
+    Edt_UserName->setObjectName(QStringLiteral("Edt_UserName"));
+    Txt_Password = MakeLabel(client, second);
+    Edt_Password = MakeEdit(client, second, 100);
+    Edt_Password->setObjectName(QStringLiteral("Edt_Password"));
+    Edt_Password->setEchoMode(QLineEdit::Password);
+    Btn_Test = new QPushButton(client);
+    Btn_Test->setObjectName(QStringLiteral("Btn_Test"));
+    Btn_Test->setAutoDefault(false);
+    Btn_Test->setFixedSize(110, 30);
+    DialogStyle::SetStyleName(Btn_Test, QStringLiteral("buttongreenstyle"));
+    second->addSpacing(65);
+    second->addWidget(Btn_Test);
+    second->addStretch(1);
+
+    auto* line = new TLine(client);
+    line->setObjectName(QStringLiteral("Line1"));
+    line->setGeometry(20, 125, 620 - 40, 1);
+
+    connect(Cmb_ProxyType, &QComboBox::currentIndexChanged, this, [this] { Cmb_ProxyTypeChange(); });
+    connect(Btn_Test, &QPushButton::clicked, this, [this] { Btn_TestClick(); });
+}
+
+void TFrmNetworkProxy::LoadLanguageTexts()
+{
+    setWindowTitle(MessageText(TVellMessageID::msgProxyCaption));
+    Txt_ProxyType->setText(MessageText(TVellMessageID::msgProxyType));
+    Txt_IpAddress->setText(MessageText(TVellMessageID::msgProxyAddress));
+    Txt_Port->setText(MessageText(TVellMessageID::msgProxyProt));
+    Txt_UserName->setText(MessageText(TVellMessageID::msgUsername));
+    Txt_Password->setText(MessageText(TVellMessageID::msgPassword));
+    Btn_Test->setText(MessageText(TVellMessageID::msgProxyConnectTest));
+    Cmb_ProxyType->setItemText(0, MessageText(TVellMessageID::msgProxyNotUseProxy));
+    Cmb_ProxyType->setItemText(1, MessageText(TVellMessageID::msgProxyUseHttpProxy));
+    Cmb_ProxyType->setItemText(2, MessageText(TVellMessageID::msgProxyUseSocksProxy));
+}
+
+void TFrmNetworkProxy::FillFromOptions()
+{
+    const TProxyData* proxy = AppOption()->Proxy();
+    Cmb_ProxyType->setCurrentIndex(std::clamp(int(proxy->ProxyType), 0, 2));
+    Edt_IpAddress->setText(proxy->ProxyIpAdress);
+    NbEdt_Prot->setText(QString::number(proxy->ProxyPort));
+    Edt_UserName->setText(proxy->ProxyUsername);
+    Edt_Password->setText(proxy->ProxyPassword);
+    Cmb_ProxyTypeChange();
+}
+
+void TFrmNetworkProxy::Cmb_ProxyTypeChange()
+{
+    SetEditsEnabled(true, Cmb_ProxyType->currentIndex() > 0);
+}
+
+void TFrmNetworkProxy::SetEditsEnabled(bool combo, bool fields)
+{
+    Cmb_ProxyType->setEnabled(combo);
+    for (QWidget* field : {static_cast<QWidget*>(Edt_IpAddress), static_cast<QWidget*>(NbEdt_Prot),
+                           static_cast<QWidget*>(Edt_UserName), static_cast<QWidget*>(Edt_Password),
+                           static_cast<QWidget*>(Btn_Test)})
+        field->setEnabled(fields);
+}
+
+bool TFrmNetworkProxy::ReadProxyParams()
+{
+    TProxyParams params;
+    params.ProxyType = static_cast<TProxyType>(std::max(0, Cmb_ProxyType->currentIndex()));
+    params.IpAddress = Edt_IpAddress->text().trimmed();
+    params.UserName = Edt_UserName->text().trimmed();
+    params.Password = Edt_Password->text().trimmed();
+    bool isNumber = false;
+    params.Port = NbEdt_Prot->text().trimmed().toInt(&isNumber);
+    const bool portValid = isNumber && params.Port >= 1 && params.Port <= kMaxPort;
+    if (params.ProxyType != TProxyType::PtNone && !portValid) {
+        TAlert::Ok(QStringLiteral("%1: 1 - %2").arg(MessageText(TVellMessageID::msgProxyProt)).arg(kMaxPort));
+        NbEdt_Prot->setFocus();
+        return false;
+    }
+    if (!isNumber)
+        params.Port = 0;
+    FProxyParams = params;
+    return true;
+}
+
+void TFrmNetworkProxy::Apply()
+{
+    TProxyData* proxy = AppOption()->Proxy();
+    proxy->ProxyType = static_cast<UPlotvaneOptionsTypes::TProxyType>(int(FProxyParams.ProxyType));
+    proxy->ProxyIpAdress = FProxyParams.IpAddress;
+    proxy->ProxyPort = FProxyParams.Port;
+    proxy->ProxyUsername = FProxyParams.UserName;
+    proxy->ProxyPassword = FProxyParams.Password;
+    AppOption()->Save();
+    HttpRequestSetting().SetProxyParams(&FProxyParams);
+}
+
+void TFrmNetworkProxy::done(int result)
+{
+    if (result == mrOk) {
+        if (!ReadProxyParams())
+            return;
+        Apply();
+    }
+    TFrm_Dialog::done(result);
+}
+
+void TFrmNetworkProxy::Btn_TestClick()
+{
+    if (FIsTesting || !ReadProxyParams())
+        return;
+    FIsTesting = true;
+    SetEditsEnabled(false, false);
+    auto* test = new TTestProxy(this, FProxyParams, TURLHelper::TestProxyURL,
+                                [this](const QString& reply) { TestFinished(reply); });
+    test->Start();
+}
+
+void TFrmNetworkProxy::TestFinished(const QString& reply)
+{
+    FIsTesting = false;
+    SetEditsEnabled(true, true);
+    TAlert::Ok(MessageText(IsSuccessReply(reply) ? TVellMessageID::msgProxyConnectSuccess
+                                                 : TVellMessageID::msgProxyConnectError));
+}

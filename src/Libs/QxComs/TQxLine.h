@@ -1,0 +1,30 @@
+#pragma once
+// A line along one edge of its box, or across it.
+#include "Platform/Fmx/TBrush.h"
+
+#include <QWidget>
+
+enum class TLineType { Diagonal, Top, Left, Bottom, Right };
+
+class TQxLine : public QWidget {
+public:
+    explicit TQxLine(QWidget* parent = nullptr);
+
+    TLineType LineType() const { return FLineType; }
+    void SetLineType(TLineType value);
+    Fmx::TAlphaColor StrokeColor() const { return FStrokeColor; }
+    void SetStrokeColor(Fmx::TAlphaColor value);
+    qreal StrokeThickness() const { return FStrokeThickness; }
+    void SetStrokeThickness(qreal value);
+
+    // The line's end points in the box's coordinates.
+    QLineF LinePoints() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    TLineType FLineType = TLineType::Diagonal;
+    Fmx::TAlphaColor FStrokeColor = 0xFF000000;
+    qreal FStrokeThickness = 1;
+};

@@ -1,0 +1,135 @@
+#include "Libs/QxLib/UBasicFontInfo.h"
+
+#include "Karvex/TextCoding.h"
+#include "Libs/QxLib/UXmlHelpers.h"
+
+namespace {
+
+const QString cAttrFamily = QStringLiteral("family");
+const QString cAttrDisplayName = QStringLiteral("displayName");
+const QString cAttrPostScript = QStringLiteral("postScript");
+const QString cAttrWeightStyle = QStringLiteral("weightStyle");
+const QString cAttrWeight = QStringLiteral("weight");
+const QString cAttrIsBold = QStringLiteral("isBold");
+const QString cAttrIsItalic = QStringLiteral("isItalic");
+
+Fmx::TFontStyles StylesOf(const TFontInfo& info)
+{
+    Fmx::TFontStyles styles;
+    styles.setFlag(Fmx::TFontStyle::Bold, info.IsBold);
+    styles.setFlag(Fmx::TFontStyle::Italic, info.IsItalic);
+    return styles;
+}
+
+QString ReadText(pugi::xml_node node, const QString& name)
+{
+    return URLDecodeSafe(GetXmlAttrText(node, name, QString()));
+}
+
+} // namespace
+
+TVellFontInfo::TVellFontInfo() : FFontInfo(std::make_unique<TFontInfo>()) {}
+
+void TVellFontInfo::Fire(const TNotifyEvent& event, TVellFontInfo* sender)
+{
+    if (event)
+        event(sender);
+}
+
+void TVellFontInfo::SetFamily(const QString& family)
+{
+    if (family == FFontInfo->Family)
+        return;
+    SelectFamily(family);
+    Fire(FOnFamilyChange, this);
+}
+
+void TVellFontInfo::SetDefaultFontFamily(const QString& family)
+{
+    FDefaultFontFamily = family;
+    SelectFamily(family);
+}
+
+void TVellFontInfo::SelectFamily(const QString& family)
+{
+    TFontManager::TFamilyPtr member = FontManager()->FindFamilyMember(family);
+    if (!member)
+        member = FontManager()->FindFamilyMember(FDefaultFontFamily);
+    FFamilyMembers = member;
+    if (!member)
+        FFontInfo->Family.clear();
+    else
+        FFontInfo->Assign(member->Default());
+    Fire(FOnWeightChange, this);
+    SyncFontStyle();
+}
+
+void TVellFontInfo::SetWeightStyle(const QString& styleName)
+{
+    const auto family = FFamilyMembers.lock();
+    if (styleName.isEmpty() || styleName == FFontInfo->StyleName || !family)
+        return;
+    const TFontInfo* member = family->GetFontInfoByWeightStyle(styleName);
+    if (!member)
+        return;
+    FFontInfo->Assign(member);
+    Fire(FOnWeightChange, this);
+    SyncFontStyle();
+}
+
+void TVellFontInfo::SetFontStyle(Fmx::TFontStyles styles)
+{
+    styles &= Fmx::TFontStyles(Fmx::TFontStyle::Bold | Fmx::TFontStyle::Italic);
+    if (styles == FFontStyle)
+        return;
+    FFontStyle = styles;
+    if (const auto family = FFamilyMembers.lock()) {
+        FFontInfo->Assign(family->GetBestFontInfoByStyle(styles));
+        Fire(FOnWeightChange, this);
+    }
+    Fire(FOnFontStyleChange, this);
+}
+
+void TVellFontInfo::SyncFontStyle()
+{
+    const Fmx::TFontStyles styles = StylesOf(*FFontInfo);
+    if (styles == FFontStyle)
+        return;
+    FFontStyle = styles;
+    Fire(FOnFontStyleChange, this);
+}
+
+QStringList TVellFontInfo::GetFontWeightStyleList() const
+{
+    const auto family = FFamilyMembers.lock();
+    return family ? family->WeightStyles() : QStringList();
+}
+
+void TVellFontInfo::XMLToProperty(pugi::xml_node node)
+{
+    FFontInfo->Family = ReadText(node, cAttrFamily);
+    FFontInfo->DisplayName = ReadText(node, cAttrDisplayName);
+    FFontInfo->PostScript = ReadText(node, cAttrPostScript);
+    FFontInfo->Weight = GetXmlAttrInt(node, cAttrWeight, 0);
+    FFontInfo->IsBold = GetXmlAttrBool(node, cAttrIsBold, false);
+    FFontInfo->IsItalic = GetXmlAttrBool(node, cAttrIsItalic, false);
+    FFontInfo->Family.clear();
+}
+
+void TVellFontInfo::PropertyToXML(pugi::xml_node node) const
+{
+    SetXmlAttrText(node, cAttrFamily, URLEncodeSafe(FFontInfo->Family));
+    SetXmlAttrText(node, cAttrDisplayName, URLEncodeSafe(FFontInfo->DisplayName));
+    SetXmlAttrText(node, cAttrPostScript, URLEncodeSafe(FFontInfo->PostScript));
+    SetXmlAttrText(node, cAttrWeightStyle, URLEncodeSafe(FFontInfo->StyleName));
+    SetXmlAttrInt(node, cAttrWeight, FFontInfo->Weight);
+    SetXmlAttrBool(node, cAttrIsBold, FFontInfo->IsBold);
+    SetXmlAttrBool(node, cAttrIsItalic, FFontInfo->IsItalic);
+}
+
+void TVellFontInfo::LoadFromXML(pugi::xml_node node)
+{
+    XMLToProperty(node);
+    SetFamily(ReadText(node, cAttrFamily));
+    SetWeightStyle(ReadText(node, cAttrWeightStyle));
+}

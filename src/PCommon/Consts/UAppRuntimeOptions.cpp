@@ -1,0 +1,79 @@
+#include "PCommon/Consts/UAppRuntimeOptions.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+struct TRuntimeOption {
+    QString Name;
+    QVariant Value;
+};
+
+// A handful of entries: a plain list keeps the order and needs no hashing of
+// case-folded keys.
+std::vector<TRuntimeOption>& Options()
+{
+    static std::vector<TRuntimeOption> options;
+    return options;
+}
+
+std::vector<TRuntimeOption>::iterator FindOption(const QString& name)
+{
+    auto& options = Options();
+    return std::find_if(options.begin(), options.end(), [&name](const TRuntimeOption& option) {
+        return option.Name.compare(name, Qt::CaseInsensitive) == 0;
+    });
+}
+
+} // namespace
+
+QVariant TAppRuntimeOptions::GetProperties(const QString& name)
+{
+    const auto it = FindOption(name);
+    return it == Options().end() ? QVariant() : it->Value;
+}
+
+void TAppRuntimeOptions::SetProperties(const QString& name, const QVariant& value)
+{
+    if (!value.isValid()) {
+        RemoveProperty(name);
+        return;
+    }
+    const auto it = FindOption(name);
+    if (it != Options().end())
+        it->Value = value;
+    else
+        Options().push_back({name, value});
+}
+
+bool TAppRuntimeOptions::IsTrue(const QString& name)
+{
+    const QVariant value = GetProperties(name);
+    return value.typeId() == QMetaType::Bool && value.toBool();
+}
+
+bool TAppRuntimeOptions::Contains(const QString& name)
+{
+    return FindOption(name) != Options().end();
+}
+
+void TAppRuntimeOptions::RemoveProperty(const QString& name)
+{
+    const auto it = FindOption(name);
+    if (it != Options().end())
+        Options().erase(it);
+}
+
+QStringList TAppRuntimeOptions::Names()
+{
+    QStringList names;
+    for (const TRuntimeOption& option : Options())
+        names.append(option.Name);
+    return names;
+}
+
+void TAppRuntimeOptions::Clear()
+{
+    Options().clear();
+}

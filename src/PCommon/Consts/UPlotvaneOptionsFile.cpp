@@ -1,0 +1,228 @@
+#include "PCommon/Consts/UPlotvaneOptionsFile.h"
+
+#include "Karvex/Logger.h"
+#include "Karvex/NumberText.h"
+#include "Karvex/OptionBase.h"
+#include "Karvex/Serial/SerialJson.h"
+
+#include <QFile>
+
+#include <rapidjson/error/en.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+namespace {
+
+using rapidjson::Value;
+
+constexpr unsigned kSerializerParseFlags = rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseIterativeFlag;
+
+// The text that the serializer reads from a scalar value.
+QString ScalarText(const Value& value)
+{
+    switch (value.GetType()) {
+    case rapidjson::kStringType:
+        return QString::fromUtf8(value.GetString(), qsizetype(value.GetStringLength()));
+    case rapidjson::kNullType:
+        return QStringLiteral("null");
+    case rapidjson::kFalseType:
+        return QStringLiteral("false");
+    case rapidjson::kTrueType:
+        return QStringLiteral("true");
+    case rapidjson::kNumberType:
+        if (value.IsInt64())
+            return QString::number(value.GetInt64());
+        if (value.IsUint64())
+            return QString::number(value.GetUint64());
+        return FloatToTextInvariant(value.GetDouble());
+    default:
+        return QString();
+    }
+}
+
+QVariant ReadInteger(const QString& text)
+{
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok, 10);
+    if (ok)
+        return QVariant(value);
+    const quint64 big = text.toULongLong(&ok, 10);
+    if (ok && !text.trimmed().startsWith(QLatin1Char('-')))
+        return QVariant(big);
+    return QVariant();
+}
+
+bool Converts(const Value& value, const TSerialType& type)
+{
+    if (value.IsObject() || value.IsArray())
+        return false;
+    const QString text = ScalarText(value);
+    try {
+        QVariant read;
+        switch (TSerialValue::ReadForm(type)) {
+        case TSerialReadForm::Integer:
+            read = ReadInteger(text);
+            break;
+        case TSerialReadForm::Float:
+            read = TextToFloatInvariant(text);
+            break;
+        case TSerialReadForm::Text:
+            read = text;
+            break;
+        }
+        return read.isValid() && TSerialValue::FromRead(read, type).isValid();
+    } catch (const EPlainError&) {
+        return false;
+    }
+}
+
+class TOptionChecker {
+public:
+    QStringList Dropped;
+
+    void CheckObject(Value& object, const QList<TMemberMap>& members, const QString& path)
+    {
+        for (const TMemberMap& member : members) {
+            const QByteArray name = member.NodeName.toUtf8();
+            Value* value = FirstPair(object, name);
+            if (!value || Fits(*value, member, path + member.NodeName))
+                continue;
+            EraseAll(object, name);
+            Dropped << path + member.NodeName;
+        }
+    }
+
+private:
+    static Value* FirstPair(Value& object, const QByteArray& name)
+    {
+        const auto it
+            = object.FindMember(Value(rapidjson::StringRef(name.constData(), rapidjson::SizeType(name.size()))));
+        return it == object.MemberEnd() ? nullptr : &it->value;
+    }
+
+    static void EraseAll(Value& object, const QByteArray& name)
+    {
+        const Value key(rapidjson::StringRef(name.constData(), rapidjson::SizeType(name.size())));
+        for (auto it = object.MemberBegin(); it != object.MemberEnd();) {
+            if (it->name == key)
+                it = object.EraseMember(it);
+            else
+                ++it;
+        }
+    }
+
+    bool Fits(Value& value, const TMemberMap& member, const QString& path)
+    {
+        if (member.isList) {
+            if (!value.IsArray())
+                return false;
+            CheckItems(value, member, path);
+            return true;
+        }
+        if (member.IsComplex()) {
+            if (!value.IsObject())
+                return false;
+            CheckObject(value, member.List, path + QLatin1Char('/'));
+            return true;
+        }
+        return Converts(value, member.Value);
+    }
+
+    void CheckItems(Value& array, const TMemberMap& member, const QString& path)
+    {
+        rapidjson::SizeType kept = 0;
+        for (int index = 0; kept < array.Size(); ++index) {
+            Value& item = array[kept];
+            const QString itemPath = QStringLiteral("%1[%2]").arg(path).arg(index);
+            bool fits = false;
+            if (!member.List.isEmpty()) {
+                fits = item.IsObject();
+                if (fits)
+                    CheckObject(item, member.List, itemPath + QLatin1Char('/'));
+            } else {
+                fits = Converts(item, member.Item);
+            }
+            if (fits) {
+                ++kept;
+            } else {
+                array.Erase(array.Begin() + kept);
+                Dropped << itemPath;
+            }
+        }
+    }
+};
+
+QByteArray CompactText(const Value& value)
+{
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    value.Accept(writer);
+    return QByteArray(buffer.GetString(), qsizetype(buffer.GetSize()));
+}
+
+std::unique_ptr<TAppOption> ReadAppOptionFile(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EKarvexError(file.errorString());
+    const QByteArray text = SettingsTextToUtf8(file.readAll());
+    rapidjson::Document document;
+    document.Parse<kSerializerParseFlags>(text.constData(), size_t(text.size()));
+    if (document.HasParseError())
+        throw EJsonError(QStringLiteral("Invalid JSON at offset %1: %2")
+                             .arg(document.GetErrorOffset())
+                             .arg(QString::fromUtf8(rapidjson::GetParseError_En(document.GetParseError()))));
+    if (!document.IsObject())
+        throw EJsonError(QStringLiteral("The options are not a JSON object"));
+    const QMetaType type = QMetaType::fromType<TAppOption>();
+    for (const QString& path : DropUnreadableOptionPairs(document, type))
+        TLogger::GetInstance()->Warn(
+            QStringLiteral("The options file %1 holds a value that does not fit %2; its default is kept.")
+                .arg(fileName, path));
+    return TJsonSerializer(type).DeserializeAs<TAppOption>(CompactText(document));
+}
+
+} // namespace
+
+QStringList DropUnreadableOptionPairs(rapidjson::Value& document, QMetaType rootType)
+{
+    EnsureOptionTypesRegistered();
+    TTypeMapping mapping;
+    mapping.Populate(rootType);
+    TOptionChecker checker;
+    if (document.IsObject())
+        checker.CheckObject(document, mapping.Map.List, QString());
+    return checker.Dropped;
+}
+
+std::unique_ptr<TAppOption> LoadAppOptionFile(const QString& fileName)
+{
+    std::unique_ptr<TAppOption> option;
+    if (!QFile::exists(fileName)) {
+        option = std::make_unique<TAppOption>();
+    } else {
+        QString error;
+        try {
+            option = ReadAppOptionFile(fileName);
+        } catch (const std::exception& e) {
+            error = QString::fromUtf8(e.what());
+        }
+        if (!option) {
+            option = std::make_unique<TAppOption>();
+            const QString aside = KeepFileAside(fileName);
+            if (aside.isEmpty()) {
+                // Writing the defaults now would destroy the only copy.
+                TLogger::GetInstance()->Error(QStringLiteral("The options file %1 cannot be read (%2) nor kept aside; "
+                                                             "the defaults are used and the file is left as it is.")
+                                                  .arg(fileName, error));
+            } else {
+                TLogger::GetInstance()->Error(QStringLiteral("The options file %1 cannot be read (%2); it was kept as "
+                                                             "%3 and the defaults are used.")
+                                                  .arg(fileName, error, aside));
+                option->SaveToFile(fileName);
+            }
+        }
+    }
+    option->ComponentSkinType = UPlotvaneOptionsTypes::TVellComponentSkinType::McWireframe;
+    return option;
+}

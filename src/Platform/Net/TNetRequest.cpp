@@ -1,0 +1,409 @@
+#include "Platform/Net/TNetRequest.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QHttpMultiPart>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QStringDecoder>
+#include <QThread>
+#include <QTimer>
+
+namespace Net {
+
+namespace {
+
+// A header parameter value must not break out of its quotes or its line.
+QByteArray QuotedHeaderValue(const QString& text)
+{
+    QByteArray bytes = text.toUtf8();
+    bytes.replace('"', "%22");
+    bytes.replace('\r', "");
+    bytes.replace('\n', "");
+    return '"' + bytes + '"';
+}
+
+QByteArray CharsetOf(const QByteArray& contentType)
+{
+    for (const QByteArray& part : contentType.split(';')) {
+        const QByteArray item = part.trimmed();
+        if (item.toLower().startsWith("charset=")) {
+            QByteArray value = item.mid(8).trimmed();
+            if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
+                value = value.mid(1, value.size() - 2);
+            return value;
+        }
+    }
+    return QByteArray();
+}
+
+TNetError ErrorKind(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::SslHandshakeFailedError:
+    case QNetworkReply::InsecureRedirectError:
+        return TNetError::Tls;
+    case QNetworkReply::TimeoutError:
+        return TNetError::TransferTimeout;
+    default:
+        return TNetError::Network;
+    }
+}
+
+} // namespace
+
+QString TNetResponse::BodyText() const
+{
+    const QByteArray charset = CharsetOf(Header("Content-Type"));
+    if (!charset.isEmpty()) {
+        QStringDecoder decoder(charset.constData());
+        if (decoder.isValid())
+            return decoder.decode(Body);
+    }
+    return QString::fromUtf8(Body);
+}
+
+QByteArray TNetResponse::Header(const QByteArray& name) const
+{
+    for (const auto& header : Headers) {
+        if (header.first.compare(name, Qt::CaseInsensitive) == 0)
+            return header.second;
+    }
+    return QByteArray();
+}
+
+QNetworkProxy ToQNetworkProxy(const TNetProxy& proxy)
+{
+    switch (proxy.Kind) {
+    case TNetProxy::TKind::Http:
+        return QNetworkProxy(QNetworkProxy::HttpProxy, proxy.Host, proxy.Port, proxy.UserName, proxy.Password);
+    case TNetProxy::TKind::Socks5:
+        return QNetworkProxy(QNetworkProxy::Socks5Proxy, proxy.Host, proxy.Port, proxy.UserName, proxy.Password);
+    case TNetProxy::TKind::None:
+        break;
+    }
+    return QNetworkProxy(QNetworkProxy::NoProxy);
+}
+
+struct TNetRequest::TImpl {
+    TNetMethod Method = TNetMethod::Get;
+    QUrl Url;
+    THeaderList Headers;
+    QList<TNetFormField> FormFields;
+    bool HasForm = false;
+    QByteArray Body;
+    QByteArray BodyType;
+    TNetProxy Proxy;
+    int ConnectTimeoutMs = DefaultConnectTimeoutMs;
+    int TransferTimeoutMs = DefaultTransferTimeoutMs;
+    QIODevice* Sink = nullptr;
+    TRedirectFilter RedirectFilter;
+    TProgress OnDownloadProgress;
+    TProgress OnUploadProgress;
+    TFinished OnFinished;
+
+    // Qt objects are released with deleteLater: a callback may destroy the
+    // request while one of them is emitting.
+    QNetworkAccessManager* Manager = nullptr;
+    QNetworkReply* Reply = nullptr;
+    QTimer* ConnectTimer = nullptr;
+    bool Started = false;
+    bool Running = false;
+    bool Cancelled = false;
+    bool ConnectTimedOut = false;
+    TNetError PendingError = TNetError::None;
+    QString PendingErrorText;
+    std::shared_ptr<int> Life = std::make_shared<int>(0);
+
+    ~TImpl() { Release(); }
+
+    void Release()
+    {
+        if (ConnectTimer) {
+            ConnectTimer->disconnect();
+            ConnectTimer->stop();
+            ConnectTimer->deleteLater();
+            ConnectTimer = nullptr;
+        }
+        if (Reply) {
+            Reply->disconnect();
+            if (Reply->isRunning())
+                Reply->abort();
+            Reply->deleteLater();
+            Reply = nullptr;
+        }
+        if (Manager) {
+            Manager->deleteLater();
+            Manager = nullptr;
+        }
+    }
+
+    QNetworkRequest BuildRequest() const
+    {
+        QNetworkRequest request(Url);
+        for (const auto& header : Headers)
+            request.setRawHeader(header.first, header.second);
+        if (TransferTimeoutMs > 0)
+            request.setTransferTimeout(TransferTimeoutMs);
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                             RedirectFilter ? QNetworkRequest::UserVerifiedRedirectPolicy
+                                            : QNetworkRequest::NoLessSafeRedirectPolicy);
+        return request;
+    }
+
+    // nullptr with PendingError set when a file cannot be read.
+    QHttpMultiPart* BuildMultiPart()
+    {
+        auto* multiPart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+        for (const TNetFormField& field : FormFields) {
+            QHttpPart part;
+            QByteArray disposition = "form-data; name=" + QuotedHeaderValue(field.Name);
+            if (!field.IsFile) {
+                part.setHeader(QNetworkRequest::ContentDispositionHeader, disposition);
+                part.setBody(field.Value.toUtf8());
+            } else {
+                auto* file = new QFile(field.Value, multiPart);
+                if (!file->open(QIODevice::ReadOnly)) {
+                    PendingError = TNetError::File;
+                    PendingErrorText = QStringLiteral("Cannot read the file %1: %2").arg(field.Value, file->errorString());
+                    delete multiPart;
+                    return nullptr;
+                }
+                disposition += "; filename=" + QuotedHeaderValue(QFileInfo(field.Value).fileName());
+                part.setHeader(QNetworkRequest::ContentDispositionHeader, disposition);
+                part.setHeader(QNetworkRequest::ContentTypeHeader, "application/octet-stream");
+                part.setBodyDevice(file);
+            }
+            multiPart->append(part);
+        }
+        return multiPart;
+    }
+};
+
+TNetRequest::TNetRequest() : FImpl(std::make_unique<TImpl>()) {}
+
+TNetRequest::~TNetRequest() = default;
+
+void TNetRequest::SetMethod(TNetMethod method) { FImpl->Method = method; }
+void TNetRequest::SetUrl(const QUrl& url) { FImpl->Url = url; }
+QUrl TNetRequest::Url() const { return FImpl->Url; }
+
+void TNetRequest::SetHeader(const QByteArray& name, const QByteArray& value)
+{
+    auto& headers = FImpl->Headers;
+    headers.removeIf([&](const auto& header) { return header.first.compare(name, Qt::CaseInsensitive) == 0; });
+    headers.append({name, value});
+}
+
+void TNetRequest::SetFormFields(const QList<TNetFormField>& fields)
+{
+    FImpl->FormFields = fields;
+    FImpl->HasForm = true;
+    FImpl->Body.clear();
+    FImpl->BodyType.clear();
+}
+
+void TNetRequest::SetBody(const QByteArray& body, const QByteArray& contentType)
+{
+    FImpl->Body = body;
+    FImpl->BodyType = contentType;
+    FImpl->FormFields.clear();
+    FImpl->HasForm = false;
+}
+
+void TNetRequest::SetProxy(const TNetProxy& proxy) { FImpl->Proxy = proxy; }
+void TNetRequest::SetConnectTimeoutMs(int ms) { FImpl->ConnectTimeoutMs = ms; }
+void TNetRequest::SetTransferTimeoutMs(int ms) { FImpl->TransferTimeoutMs = ms; }
+void TNetRequest::SetSink(QIODevice* sink) { FImpl->Sink = sink; }
+void TNetRequest::SetRedirectFilter(TRedirectFilter filter) { FImpl->RedirectFilter = std::move(filter); }
+void TNetRequest::SetOnDownloadProgress(TProgress handler) { FImpl->OnDownloadProgress = std::move(handler); }
+void TNetRequest::SetOnUploadProgress(TProgress handler) { FImpl->OnUploadProgress = std::move(handler); }
+void TNetRequest::SetOnFinished(TFinished handler) { FImpl->OnFinished = std::move(handler); }
+
+bool TNetRequest::IsRunning() const { return FImpl->Running; }
+bool TNetRequest::IsCancelled() const { return FImpl->Cancelled; }
+
+void TNetRequest::Cancel()
+{
+    if (FImpl->Cancelled)
+        return;
+    FImpl->Cancelled = true;
+    FImpl->Running = false;
+    FImpl->Release();
+}
+
+namespace {
+
+// Calls the finished handler of a request that may die inside it.
+void Report(TNetRequest::TFinished handler, const TNetResponse& response)
+{
+    if (handler)
+        handler(response);
+}
+
+} // namespace
+
+void TNetRequest::Start()
+{
+    TImpl& d = *FImpl;
+    if (d.Started || d.Cancelled)
+        return;
+    d.Started = true;
+    d.Running = true;
+    Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
+
+    d.Manager = new QNetworkAccessManager();
+    d.Manager->setProxy(ToQNetworkProxy(d.Proxy));
+    // Certificates and host names are checked by default; we never connect
+    // sslErrors to anything that would ignore them.
+
+    QHttpMultiPart* multiPart = nullptr;
+    if (d.Method == TNetMethod::Post && d.HasForm)
+        multiPart = d.BuildMultiPart();
+    if (d.PendingError == TNetError::None && !d.Url.isValid()) {
+        d.PendingError = TNetError::Refused;
+        d.PendingErrorText = QStringLiteral("Invalid address: %1").arg(d.Url.errorString());
+    }
+    if (d.PendingError != TNetError::None) {
+        // Reported from the event loop like every other outcome.
+        std::weak_ptr<int> life = d.Life;
+        QTimer::singleShot(0, d.Manager, [this, life] {
+            if (life.expired() || FImpl->Cancelled)
+                return;
+            FImpl->Running = false;
+            TNetResponse response;
+            response.Error = FImpl->PendingError;
+            response.ErrorText = FImpl->PendingErrorText;
+            Report(FImpl->OnFinished, response);
+        });
+        return;
+    }
+
+    const QNetworkRequest request = d.BuildRequest();
+    switch (d.Method) {
+    case TNetMethod::Get:
+        d.Reply = d.Manager->get(request);
+        break;
+    case TNetMethod::Head:
+        d.Reply = d.Manager->head(request);
+        break;
+    case TNetMethod::Post:
+        if (multiPart) {
+            d.Reply = d.Manager->post(request, multiPart);
+            multiPart->setParent(d.Reply);
+        } else {
+            QNetworkRequest withType = request;
+            withType.setHeader(QNetworkRequest::ContentTypeHeader,
+                               d.BodyType.isEmpty() ? QByteArray("application/octet-stream") : d.BodyType);
+            d.Reply = d.Manager->post(withType, d.Body);
+        }
+        break;
+    }
+    QNetworkReply* reply = d.Reply;
+
+    if (d.ConnectTimeoutMs > 0) {
+        d.ConnectTimer = new QTimer();
+        d.ConnectTimer->setSingleShot(true);
+        QObject::connect(d.ConnectTimer, &QTimer::timeout, reply, [this] {
+            FImpl->ConnectTimedOut = true;
+            if (FImpl->Reply)
+                FImpl->Reply->abort();
+        });
+        auto connected = [this] {
+            if (FImpl->ConnectTimer)
+                FImpl->ConnectTimer->stop();
+        };
+        QObject::connect(reply, &QNetworkReply::requestSent, reply, connected);
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, connected);
+        QObject::connect(reply, &QNetworkReply::encrypted, reply, connected);
+        d.ConnectTimer->start(d.ConnectTimeoutMs);
+    }
+    if (d.RedirectFilter) {
+        QObject::connect(reply, &QNetworkReply::redirected, reply, [this](const QUrl& target) {
+            const QUrl next = FImpl->Reply ? FImpl->Reply->url().resolved(target) : target;
+            if (FImpl->RedirectFilter(next)) {
+                Q_EMIT FImpl->Reply->redirectAllowed();
+            } else {
+                FImpl->PendingError = TNetError::Refused;
+                FImpl->PendingErrorText = QStringLiteral("Redirect refused: %1").arg(next.host());
+                FImpl->Reply->abort();
+            }
+        });
+    }
+    QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [this](qint64 sent, qint64 total) {
+        if (sent > 0 && FImpl->ConnectTimer)
+            FImpl->ConnectTimer->stop();
+        if (FImpl->OnUploadProgress && total != 0)
+            FImpl->OnUploadProgress(sent, total);
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [this] {
+        if (!FImpl->Sink || !FImpl->Reply)
+            return;
+        const QByteArray chunk = FImpl->Reply->readAll();
+        if (FImpl->Sink->write(chunk) != chunk.size()) {
+            FImpl->PendingError = TNetError::File;
+            FImpl->PendingErrorText = QStringLiteral("Cannot write the download: %1").arg(FImpl->Sink->errorString());
+            FImpl->Reply->abort();
+        }
+    });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [this](qint64 received, qint64 total) {
+        if (FImpl->ConnectTimer)
+            FImpl->ConnectTimer->stop();
+        if (FImpl->OnDownloadProgress && (received > 0 || total > 0))
+            FImpl->OnDownloadProgress(received, total);
+    });
+    QObject::connect(reply, &QNetworkReply::finished, reply, [this] { Finished(); });
+}
+
+void TNetRequest::Finished()
+{
+    TImpl& d = *FImpl;
+    if (!d.Reply || d.Cancelled)
+        return;
+    QNetworkReply* reply = d.Reply;
+    TNetResponse response;
+    response.Status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    for (const auto& header : reply->rawHeaderPairs())
+        response.Headers.append(header);
+    if (!reply->isOpen()) {
+        // Aborted: nothing left to read.
+    } else if (d.Sink) {
+        const QByteArray rest = reply->readAll();
+        if (d.PendingError == TNetError::None && d.Sink->write(rest) != rest.size()) {
+            d.PendingError = TNetError::File;
+            d.PendingErrorText = QStringLiteral("Cannot write the download: %1").arg(d.Sink->errorString());
+        }
+    } else {
+        response.Body = reply->readAll();
+    }
+
+    const QNetworkReply::NetworkError error = reply->error();
+    if (d.PendingError != TNetError::None) {
+        response.Error = d.PendingError;
+        response.ErrorText = d.PendingErrorText;
+    } else if (d.ConnectTimedOut) {
+        response.Error = TNetError::ConnectTimeout;
+        response.ErrorText = QStringLiteral("No connection within %1 ms").arg(d.ConnectTimeoutMs);
+    } else if (error == QNetworkReply::OperationCanceledError) {
+        // Only the transfer time-out aborts a reply that we did not cancel.
+        response.Error = TNetError::TransferTimeout;
+        response.ErrorText = QStringLiteral("Nothing transferred within %1 ms").arg(d.TransferTimeoutMs);
+    } else if (response.Status != 0 && (response.Status < 200 || response.Status > 299)) {
+        response.Error = TNetError::HttpStatus;
+        response.ErrorText = QStringLiteral("HTTP status %1").arg(response.Status);
+    } else if (error != QNetworkReply::NoError) {
+        response.Error = ErrorKind(error);
+        response.ErrorText = reply->errorString();
+    }
+
+    d.Running = false;
+    if (d.ConnectTimer)
+        d.ConnectTimer->stop();
+    TFinished handler = d.OnFinished;
+    // The handler may destroy this request; nothing is touched afterwards.
+    Report(std::move(handler), response);
+}
+
+} // namespace Net

@@ -1,0 +1,79 @@
+#pragma once
+// The default property values of every component kind, keyed by type id.
+// They are part of the page file format: the component XML leaves out a
+// value equal to its kind's default and reads a missing one as that default,
+// so a page reads back correctly only with the same table. The table comes
+// from the built-in resource "Com_DefaultDataValue"; an entry starts from the
+// defaults of its "BaseID" (or "ComBase") and lays its own members over them.
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+#include <map>
+#include <memory>
+
+// The defaults of one kind: property name (exact, case-sensitive) to text.
+class TVellComDefaultData {
+public:
+    explicit TVellComDefaultData(const QString& comTypeID = QString());
+
+    const QString& ComTypeID() const { return FComTypeID; }
+    void SetComTypeID(const QString& id) { FComTypeID = id; }
+
+    // The default text, or an empty text when the kind has none.
+    QString GetDefault(const QString& APropName) const;
+    // Exact comparison with the default; a property without a default is
+    // default exactly when its value is empty.
+    bool IsDefault(const QString& APropName, const QString& APropValue) const;
+
+    bool Contains(const QString& APropName) const { return FValues.contains(APropName); }
+    void SetValue(const QString& APropName, const QString& AValue) { FValues.insert(APropName, AValue); }
+    int Count() const { return int(FValues.size()); }
+    const QHash<QString, QString>& Values() const { return FValues; }
+
+private:
+    QString FComTypeID;
+    QHash<QString, QString> FValues;
+};
+
+class TVellComDefaultDataMaps {
+public:
+    // Loads the built-in resource; raises when it is missing or malformed.
+    TVellComDefaultDataMaps();
+    // Loads a JSON array of entries. Raises EPlainError for an entry without
+    // "ID" (EAssertionFailed), a member of an unsupported JSON type ("json
+    // type not support yet."), a repeated id ("存在两个相同的Key"), and a
+    // "BaseID" that no earlier entry defines; EJsonError for text that is no
+    // JSON array.
+    explicit TVellComDefaultDataMaps(const QByteArray& jsonText);
+    TVellComDefaultDataMaps(const TVellComDefaultDataMaps&) = delete;
+    TVellComDefaultDataMaps& operator=(const TVellComDefaultDataMaps&) = delete;
+    ~TVellComDefaultDataMaps();
+
+    // The entry of the type id, or the "ComBase" entry when it has none. An
+    // empty id raises EAssertionFailed.
+    const TVellComDefaultData& GetComDefaultData(const QString& ATypeID) const;
+    // False for an empty type id.
+    bool IsDefault(const QString& ATypeID, const QString& APropName, const QString& APropValue) const;
+    // Shorthand for GetComDefaultData(ATypeID).GetDefault(APropName); empty
+    // for an empty type id.
+    QString GetDefault(const QString& ATypeID, const QString& APropName) const;
+
+    // Whether the type id has an entry of its own.
+    bool HasEntry(const QString& ATypeID) const;
+    int Count() const { return int(FComMaps.size()); }
+
+    // {"typeID": {"name": "text", ...}, ...}, ordered by type id.
+    QString AsJSON() const;
+
+private:
+    void Load(const QByteArray& jsonText);
+
+    std::map<QString, std::unique_ptr<TVellComDefaultData>> FComMaps;
+};
+
+// The process-wide table of the built-in defaults, loaded on first use.
+const TVellComDefaultDataMaps& ComDefaultDataMaps();
+
+// Name of the built-in resource.
+inline constexpr const char* ComDefaultDataResourceName = "Com_DefaultDataValue";

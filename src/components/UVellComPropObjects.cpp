@@ -1,0 +1,101 @@
+#include "components/UVellComPropObjects.h"
+
+#include "Libs/QxLib/UGlobalTypes.h"
+#include "components/UVellTypes.h"
+
+#include <QHash>
+#include <QMetaEnum>
+
+namespace {
+
+QHash<int, std::function<IUndoObject*(void*)>>& UndoCasts()
+{
+    static QHash<int, std::function<IUndoObject*(void*)>> casts{
+        {QMetaType::fromType<TColorValue*>().id(), [](void* p) -> IUndoObject* { return static_cast<TColorValue*>(p); }},
+    };
+    return casts;
+}
+
+bool Inherits(const QMetaObject* meta, const QMetaObject* base)
+{
+    for (; meta; meta = meta->superClass())
+        if (meta == base)
+            return true;
+    return false;
+}
+
+// The first property of the icon enumeration that holds an enumeration or set.
+std::optional<QMetaProperty> FirstEnumProperty(const QMetaObject& meta)
+{
+    for (int i = 0; i < meta.propertyCount(); ++i)
+        if (meta.property(i).isEnumType())
+            return meta.property(i);
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QMetaProperty> FindPublishedProperty(const QMetaObject& meta, const QString& name)
+{
+    if (name.isEmpty())
+        return std::nullopt;
+    int index = meta.indexOfProperty(name.toUtf8().constData());
+    for (int i = 0; index < 0 && i < meta.propertyCount(); ++i)
+        if (name.compare(QLatin1String(meta.property(i).name()), Qt::CaseInsensitive) == 0)
+            index = i;
+    if (index < 0)
+        return std::nullopt;
+    return meta.property(index);
+}
+
+bool IsObjectPropertyType(QMetaType type)
+{
+    return (type.flags() & (QMetaType::PointerToGadget | QMetaType::PointerToQObject))
+        || UndoCasts().contains(type.id());
+}
+
+void RegisterUndoObjectType(QMetaType pointerType, std::function<IUndoObject*(void*)> cast)
+{
+    UndoCasts().insert(pointerType.id(), std::move(cast));
+}
+
+TPropObjectRef PropObjectOf(const QVariant& value)
+{
+    TPropObjectRef ref;
+    if (!value.isValid() || !IsObjectPropertyType(value.metaType()) || !value.constData())
+        return ref;
+    ref.Object = *static_cast<void* const*>(value.constData());
+    if (!ref.Object)
+        return ref;
+    const QMetaObject* meta = value.metaType().metaObject();
+    ref.Meta = meta;
+    const auto cast = UndoCasts().constFind(value.metaType().id());
+    if (cast != UndoCasts().constEnd())
+        ref.UndoObject = (*cast)(ref.Object);
+    else if (Inherits(meta, &TRange::staticMetaObject))
+        ref.UndoObject = static_cast<TRange*>(ref.Object);
+    else if (Inherits(meta, &TIconEnum::staticMetaObject))
+        ref.IconEnum = static_cast<TIconEnum*>(ref.Object);
+    return ref;
+}
+
+QVariant IconEnumValue(const TPropObjectRef& ref)
+{
+    if (!ref.IconEnum || !ref.Meta)
+        return {};
+    const auto property = FirstEnumProperty(*ref.Meta);
+    if (!property)
+        return {};
+    return Rtl::ReadProperty(Rtl::TGadgetRef{ref.Meta, ref.Object}, QString::fromLatin1(property->name()),
+                             Rtl::TValueNames::AsNames);
+}
+
+bool SetIconEnumValue(const TPropObjectRef& ref, const QVariant& value)
+{
+    if (!ref.IconEnum || !ref.Meta)
+        return false;
+    const auto property = FirstEnumProperty(*ref.Meta);
+    return property
+        && Rtl::WriteProperty(Rtl::TGadgetRef{ref.Meta, ref.Object}, QString::fromLatin1(property->name()),
+                              QVariant(value.toString()));
+}

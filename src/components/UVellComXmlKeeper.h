@@ -1,0 +1,24 @@
+#pragma once
+// Keeps what a component did not understand of the element it was read from
+// (the values of kinds that are not built yet, newer attributes, elements of
+// subsystems that are not there), so that reading and writing a page never
+// loses data: it is added back to every element the component writes, unless
+// the component wrote an attribute or element of that name itself.
+#include <QSet>
+#include <QString>
+#include <pugixml.hpp>
+
+#include <memory>
+
+class TVellComXmlKeeper {
+public:
+    // Copies the attributes and child elements of the element whose names
+    // are not among those used.
+    void Keep(pugi::xml_node element, const QSet<QString>& usedAttributes, const QSet<QString>& usedElements);
+    void WriteBack(pugi::xml_node element) const;
+    bool IsEmpty() const { return !FKept; }
+    void Clear() { FKept.reset(); }
+
+private:
+    std::unique_ptr<pugi::xml_document> FKept;
+};

@@ -1,0 +1,72 @@
+#pragma once
+// The property bag of a component element: one child element per plain
+// value, written only when its text differs from the kind's default, so that
+// a component of default look stores almost nothing. The defaults are part of
+// the file format (see UVellComDefaultData).
+//   Boolean  "True"/"False"; read in any case or as a number, else false
+//   integer  decimal, read as 64 bits, 0 when unreadable
+//   float    single precision widened, 15 significant digits, "."
+#include <QSet>
+#include <QString>
+#include <pugixml.hpp>
+
+class TVellComDefaultData;
+class TVellComDefaultDataMaps;
+
+class TVellComXmlReader {
+public:
+    explicit TVellComXmlReader(const QString& typeID) : FTypeID(typeID) {}
+
+    void SetComXmlNode(pugi::xml_node node) { FXmlNode = node; }
+    pugi::xml_node ComXmlNode() const { return FXmlNode; }
+    const QString& TypeID() const { return FTypeID; }
+
+    // The text of the child of that name; a missing child gives the kind's
+    // default. A child that is present gives its text, even when empty.
+    QString ReadXmlString(const QString& propName);
+    // Sets the child's text unless the value equals the kind's default
+    // (exact comparison), in which case nothing is written.
+    void WriteXmlString(const QString& propName, const QString& value);
+
+    bool ReadXmlBoolean(const QString& propName);
+    qint64 ReadXmlInteger(const QString& propName);
+    float ReadXmlFloat(const QString& propName);
+    void WriteXmlBoolean(const QString& propName, bool value);
+    void WriteXmlInteger(const QString& propName, qint64 value);
+    void WriteXmlFloat(const QString& propName, float value);
+
+    // The kind's default text of a property ("" when it has none).
+    QString DefaultOf(const QString& propName);
+
+    // The names read since the last ClearReadNames: what the component
+    // understood of its element.
+    const QSet<QString>& ReadNames() const { return FReadNames; }
+    void ClearReadNames() { FReadNames.clear(); }
+
+private:
+    const TVellComDefaultData* Defaults();
+    pugi::xml_node BoundNode() const;
+
+    const TVellComDefaultData* FComDefaultData = nullptr;
+    pugi::xml_node FXmlNode;
+    QString FTypeID;
+    QSet<QString> FReadNames;
+};
+
+// The text forms of the bag, for values stored elsewhere in the same forms.
+QString ComXmlBoolText(bool value);
+QString ComXmlFloatText(float value);
+QString ComXmlIntText(qint64 value);
+
+// While alive, bags created afterwards take their defaults from these maps
+// instead of the built-in table (tests and tools that carry their own table).
+class TComDefaultDataScope {
+public:
+    explicit TComDefaultDataScope(const TVellComDefaultDataMaps& maps);
+    ~TComDefaultDataScope();
+    TComDefaultDataScope(const TComDefaultDataScope&) = delete;
+    TComDefaultDataScope& operator=(const TComDefaultDataScope&) = delete;
+
+private:
+    const TVellComDefaultDataMaps* FPrevious;
+};

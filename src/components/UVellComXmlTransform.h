@@ -1,0 +1,46 @@
+#pragma once
+// Rewrites of stored component XML that need no components: fresh ids for
+// pasted, cloned and imported components (with the references between them),
+// repeat ids, z-orders, and the self-contained page copies that the editing
+// canvas and the page-flow view load.
+#include "components/UVellTypes.h"
+
+#include <QString>
+#include <pugixml.hpp>
+
+#include <memory>
+
+class IVellPageNode;
+
+// New ids for every "control" in the XML text, references between them
+// rewritten; zOrderStart >= 0 also renumbers the top-level controls from it
+// (-1 keeps the stored z-orders). Never raises: on any error the text stays.
+void RenewComIDsInXml(QString& xml, int zOrderStart);
+// As RenewComIDsInXml on a node; "targetID" matches ignore letter case.
+void RenewComIDsInNode(pugi::xml_node node, int zOrderStart);
+// New ids for the controls below node, exact "targetID" matches only; used
+// for copies of master content and included pages.
+void RenewComIDsInSubtree(pugi::xml_node node);
+// Every "control" gets a new "repeatID". Never raises.
+void RenewRepeatIDsInXml(QString& xml);
+// Drops "repeatID" from controls that are neither a repeater item nor inside
+// one. Never raises.
+void ClearRepeatIDsOutsideRepeaterItems(QString& xml);
+// "zOrder" of each child := its position, restarting inside every group.
+void RenumberZOrders(pugi::xml_node controls);
+
+// The page made self-contained for the editing canvas (masters and included
+// pages expanded, an older clip area turned into a scroll view); null when
+// it cannot be built.
+std::unique_ptr<pugi::xml_document> BuildExpandedPageDocument(IVellPageNode& page);
+// The page flattened for the page-flow view: only the shown panel of content
+// panels, no invisible interactive components. Raises on failure.
+std::unique_ptr<pugi::xml_document> BuildFlatPageDocument(IVellPageNode& page);
+
+// ltPageLink for a name that is no value.
+TVellLinkType StrToLinkType(const QString& name);
+
+// The XML text of a document or node, indented, without declaration.
+QString XmlDocumentText(const pugi::xml_node& node);
+// Parses XML text into doc; false when it is not well-formed.
+bool LoadXmlText(pugi::xml_document& doc, const QString& xml);

@@ -1,0 +1,1245 @@
+#include "components/UVellComponent.h"
+
+#include "Karvex/Error.h"
+#include "Karvex/Logger.h"
+#include "Karvex/TextCoding.h"
+#include "Libs/QxLib/UXmlHelpers.h"
+#include "PCommon/Language/UMessageID.h"
+#include "components/UVellComInterface.h"
+#include "components/UVellComFactory.h"
+#include "components/UVellComModels.h"
+#include "components/UVellComPropObjects.h"
+#include "components/UVellComStateXml.h"
+#include "components/UVellComUndoIntf.h"
+#include "components/UVellGroupIntf.h"
+#include "components/UVellPageWorkerLayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QStringList PopupKinds = {QStringLiteral("PopupPanel"), QStringLiteral("PopupMenu"),
+                                QStringLiteral("SlidingDrawer"), QStringLiteral("AlertWindow"),
+                                QStringLiteral("HoverPanel")};
+
+// Stored colours may carry more than 32 bits (or a sign); the low 32 count.
+Fmx::TAlphaColor LowColorBits(qint64 value)
+{
+    return Fmx::TAlphaColor(quint64(value) & 0xFFFFFFFFu);
+}
+
+// Positions and sizes are stored as whole numbers, halves to the even
+// neighbour, as the stored pages have always had them.
+qint64 RoundHalfEven(float value)
+{
+    return qint64(std::nearbyint(double(value)));
+}
+
+// Marks the page worker's "value comes from the property panel" flag for
+// the length of a set by name.
+class TValueFromInspectorScope {
+public:
+    explicit TValueFromInspectorScope(IVellPageWorker* worker) : FWorker(worker)
+    {
+        if (FWorker)
+            FWorker->SetIsValueFromInspector(true);
+    }
+    ~TValueFromInspectorScope()
+    {
+        if (FWorker)
+            FWorker->SetIsValueFromInspector(false);
+    }
+
+private:
+    IVellPageWorker* FWorker;
+};
+
+QString ComModelDisplayName(TVellComModel* model)
+{
+    if (!model)
+        return {};
+    try {
+        return model->GetDisplayName();
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+// The widths and heights of the kind picture's border parts, inside which
+// the content lies.
+Fmx::TBounds ComModelSkinInsets(const TVellComModel* model)
+{
+    return Fmx::TBounds(model->L().width(), model->T().height(), model->R().width(), model->B().height());
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- lifecycle
+
+TVellComponent::TVellComponent(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
+                               int AZOrder)
+    : FXmlReader(AComTypeID), FPageLayer(APageLayer), FParentGroup(AParentGroup), FCreateZOrder(AZOrder)
+{
+    if (AComTypeID.isEmpty())
+        throw EKarvexError(QStringLiteral("Com type ID error. "));
+    FTypeID = AComTypeID;
+    FModel = ComModelManager().GetModel(FTypeID);
+    FCaption = TVellComponent::GetDisplayName();
+    FID = AParentGroup ? NewGUIDText() : RootGroupID;
+    SetBounds(0, 0, 60, 60);
+    InitRanges();
+    if (IVellInteractionsFactory* factory = InteractionsFactory()) {
+        FLinks = factory->CreateLinks(*this);
+        FInteractiveEntries = factory->CreateEntries(*this);
+    }
+    FStates = std::make_unique<TVellComStateList>(this);
+    FStatesSupported = {{StateMouseOver, MessageText(TVellMessageID::msgStateMouseOver)},
+                        {StateMouseDown, MessageText(TVellMessageID::msgStateMouseDown)}};
+    FXmlDocument = std::make_unique<pugi::xml_document>();
+    FXmlNode = FXmlDocument->append_child("control");
+    TVellComponent::ApplyModelDefaults();
+}
+
+TVellComponent::~TVellComponent()
+{
+    NotifyFreeing();
+}
+
+void TVellComponent::InitRanges()
+{
+    FVerticalProgress.CopyFromNewDatas(0, 0, 100, 10);
+    FHorizontalProgress.CopyFromNewDatas(0, 0, 100, 10);
+    FAlpha.CopyFromNewDatas(1, 0, 1, 0.1f);
+    FAlpha100.CopyFromNewDatas(100, 0, 100, 10);
+    FRotation.CopyFromNewDatas(0, -360, 360, 1);
+    FLinkAniDuration.CopyFromNewDatas(400, 0, 1000000, 100);
+    FLinkAniAutoDelay.CopyFromNewDatas(0, 0, 1000000, 100);
+    FShadowOffset.CopyFromNewDatas(3, 0, 10, 1);
+    FShadowAngle.CopyFromNewDatas(45, 0, 360, 45);
+    FShadowBlur.CopyFromNewDatas(0.5f, 0, 1, 0.1f);
+}
+
+void TVellComponent::AfterConstruction()
+{
+    FNormalSizeMode = FSizeModes;
+    if (!FCaptionAssigned)
+        FCaption = GetDisplayName();
+    if (!FCommentAssigned)
+        FIsCommentCom = dynamic_cast<const ICommentCom*>(this) != nullptr;
+    DoAfterCreate();
+    FIsCreateRunning = false;
+}
+
+TVellComponent* TVellComponent::PlaceInParent(std::unique_ptr<TVellComponent>& com)
+{
+    if (!com || !com->FParentGroup || com->FCreateZOrder < -1)
+        return nullptr;
+    IVellGroup* group = com->FParentGroup;
+    const int count = int(group->Items().size());
+    const int index = com->FCreateZOrder == -1 ? count : std::min(com->FCreateZOrder, count);
+    return &group->InsertItem(index, std::move(com));
+}
+
+TVellComponent* TVellComponent::PlaceOrFail(std::unique_ptr<TVellComponent>& com)
+{
+    if (TVellComponent* placed = PlaceInParent(com))
+        return placed;
+    throw EKarvexError(QStringLiteral("The component was not placed in a parent group."));
+}
+
+QString TVellComponent::GetDisplayName() const
+{
+    return ComModelDisplayName(FModel);
+}
+
+void TVellComponent::ApplyModelDefaults()
+{
+    if (!FModel)
+        return;
+    const TVellPlatform platform = FPageLayer ? FPageLayer->GetPageDocumentPlatform() : TVellPlatform::MtDesktop;
+    const QMarginsF padding = FModel->GetPadding();
+    FCanvasPadding = Fmx::TBounds(padding.left(), padding.top(), padding.right(), padding.bottom());
+    FMeasuredW = FModel->GetMeasureWidthByPlatform(platform);
+    FMeasuredH = FModel->GetMeasureHeightByPlatform(platform);
+}
+
+// ---------------------------------------------------------------- identity
+
+void TVellComponent::SetAlias(const QString& value)
+{
+    FAlias = value;
+    RepaintCom();
+}
+
+void TVellComponent::SetCaption(const QString& value)
+{
+    FCaption = value;
+    FCaptionAssigned = true;
+}
+
+IVellPageWorker* TVellComponent::PageWorker() const
+{
+    return FPageLayer ? FPageLayer->GetPageWorker() : nullptr;
+}
+
+IVellGroup& TVellComponent::GetGroupGroup()
+{
+    if (!FParentGroup) {
+        auto* self = dynamic_cast<IVellGroup*>(this);
+        if (self && self->IsRootGroup())
+            return *self;
+        throw EKarvexError(QStringLiteral("Root group can not be found."));
+    }
+    IVellGroup* result = nullptr;
+    for (Fmx::TControl* control = Parent(); control; control = control->Parent()) {
+        auto* group = dynamic_cast<IVellGroup*>(control);
+        if (!group)
+            break;
+        result = group;
+    }
+    if (!result || !result->IsRootGroup()) {
+        result = FParentGroup;
+        while (result && !result->IsRootGroup())
+            result = result->GroupCom().ParentGroup();
+    }
+    if (!result)
+        throw EKarvexError(QStringLiteral("Root group can not be found."));
+    return *result;
+}
+
+QString TVellComponent::GetGroupPathToRootGroup() const
+{
+    QStringList ids;
+    for (IVellGroup* group = FParentGroup; group && group->GroupCom().ID() != RootGroupID;
+         group = group->GroupCom().ParentGroup())
+        ids.prepend(group->GroupCom().ID());
+    return ids.join(QLatin1Char(','));
+}
+
+bool TVellComponent::AcceptsChildType(const QString& typeID) const
+{
+    const auto* self = dynamic_cast<const IVellGroup*>(this);
+    const bool isRoot = self && self->IsRootGroup();
+    if (typeID == QLatin1String("Master"))
+        return isRoot;
+    if (isRoot && !ComFactory().HasPopupParentGroup(this))
+        return true;
+    return !PopupKinds.contains(typeID);
+}
+
+bool TVellComponent::IsOnMobilePage() const
+{
+    if (!FPageLayer)
+        return false;
+    const TVellPlatform platform = FPageLayer->GetPageDocumentPlatform();
+    return platform == TVellPlatform::MtMobile || platform == TVellPlatform::MtPad;
+}
+
+bool TVellComponent::IsOnWebPage() const
+{
+    return FPageLayer && FPageLayer->GetPageDocumentPlatform() == TVellPlatform::MtWeb;
+}
+
+bool TVellComponent::IsOnLandscapePage() const
+{
+    IVellPageDocument* document = FPageLayer ? FPageLayer->GetPageDocument() : nullptr;
+    return document && document->GetScreenOrientation() == TVellScreenOrientation::MoLandscape;
+}
+
+// ---------------------------------------------------------------- states
+
+bool TVellComponent::SkipsStates() const
+{
+    return dynamic_cast<const ICompositeCom*>(this) != nullptr;
+}
+
+void TVellComponent::ApplyState(const QString& stateType)
+{
+    if (SkipsStates())
+        return;
+    if (IVellPageWorker* worker = PageWorker(); worker && worker->IsLoadingContentPanelData())
+        return;
+    for (const auto& state : *FStates) {
+        if (state->IsChecked() && state->StateType() == stateType) {
+            SetComponentPropValue(state->PropName(), state->Value());
+            FIsInState = true;
+        }
+    }
+}
+
+void TVellComponent::RestoreState(const QString& stateType)
+{
+    if (SkipsStates())
+        return;
+    for (const auto& state : *FStates)
+        if (state->IsChecked() && state->StateType() == stateType)
+            SetComponentPropValue(state->PropName(), state->OldValue());
+    FIsInState = false;
+}
+
+void TVellComponent::RestoreAllStates()
+{
+    if (SkipsStates())
+        return;
+    for (const auto& state : *FStates)
+        if (state->IsChecked())
+            SetComponentPropValue(state->PropName(), state->OldValue());
+    FIsInState = false;
+}
+
+void TVellComponent::SaveStateOldValues()
+{
+    if (SkipsStates())
+        return;
+    for (const auto& state : *FStates)
+        if (state->IsChecked())
+            state->SetOldValue(GetComponentPropValue(state->PropName()));
+    FIsInState = false;
+}
+
+bool TVellComponent::AllStatesChecked() const
+{
+    return FStates->Count() > 0
+        && std::all_of(FStates->begin(), FStates->end(), [](const auto& s) { return s->IsChecked(); });
+}
+
+// ---------------------------------------------------------------- properties by name
+
+QVariant TVellComponent::GetComponentPropValue(const QString& propName)
+{
+    const Rtl::TGadgetRef self = Rtl::GadgetOf(*this);
+    const auto property = FindPublishedProperty(*self.Meta, propName);
+    if (!property)
+        return {};
+    try {
+        const QVariant value = Rtl::ReadProperty(self, propName, Rtl::TValueNames::AsNames);
+        if (!IsObjectPropertyType(property->metaType()))
+            return value;
+        const TPropObjectRef ref = PropObjectOf(value);
+        if (!ref.Object)
+            return {};
+        if (ref.UndoObject) {
+            QVariant plain;
+            ref.UndoObject->ToValue(plain);
+            return plain;
+        }
+        if (ref.IconEnum)
+            return IconEnumValue(ref);
+        throw EPlainError(QStringLiteral("please check TypeID: ") + FTypeID + QStringLiteral(", PropName: ")
+                          + Rtl::PropertyTypeName(*self.Meta, propName));
+    } catch (const std::exception&) {
+        TLogger::GetInstance()->Error(QStringLiteral("GetComponentPropValue error: TypeID = ") + FTypeID
+                                      + QStringLiteral(" PropName = ") + propName);
+        return {};
+    }
+}
+
+void TVellComponent::SetComponentPropValue(const QString& propName, const QVariant& value)
+{
+    const Rtl::TGadgetRef self = Rtl::GadgetOf(*this);
+    const auto property = FindPublishedProperty(*self.Meta, propName);
+    if (!property)
+        return;
+    TValueFromInspectorScope fromInspector(PageWorker());
+    try {
+        if (IsObjectPropertyType(property->metaType())) {
+            const QVariant current = property->readOnGadget(self.Gadget);
+            const TPropObjectRef ref = PropObjectOf(current);
+            if (ref.UndoObject)
+                ref.UndoObject->ParseValue(value);
+            else if (ref.IconEnum)
+                SetIconEnumValue(ref, value);
+            else
+                return;
+            // Assigned again so that the property's setter runs.
+            property->writeOnGadget(self.Gadget, current);
+        } else if (Rtl::PropertyTypeName(*self.Meta, propName) == QLatin1String("TAlphaColor")) {
+            bool ok = false;
+            const qint64 number = value.toLongLong(&ok);
+            if (ok)
+                Rtl::WriteProperty(self, propName, QVariant(quint32(LowColorBits(number))));
+        } else {
+            Rtl::WriteProperty(self, propName, value);
+        }
+    } catch (...) {
+        // Setting by name never fails loudly: the property keeps what it reached.
+    }
+}
+
+void TVellComponent::AddPropertyChangeNotify(const TVellComPropertyChangeEvent& event)
+{
+    if (std::find(FPropertyChangeEventList.begin(), FPropertyChangeEventList.end(), event)
+        == FPropertyChangeEventList.end())
+        FPropertyChangeEventList.push_back(event);
+}
+
+void TVellComponent::RemovePropertyChangeNotify(const TVellComPropertyChangeEvent& event)
+{
+    auto found = std::find(FPropertyChangeEventList.begin(), FPropertyChangeEventList.end(), event);
+    if (found != FPropertyChangeEventList.end())
+        FPropertyChangeEventList.erase(found);
+}
+
+void TVellComponent::NotifyPropertyChange(const QString& propName, const QVariant& value)
+{
+    const auto listeners = FPropertyChangeEventList;
+    for (auto it = listeners.rbegin(); it != listeners.rend(); ++it)
+        if (*it)
+            (*it)(this, propName, value);
+}
+
+void TVellComponent::PropChangedProc(const QString& propName, const QVariant& value, TVellComState* state,
+                                     const IUndoValuePtr& undoValue)
+{
+    if (OnPropChanged)
+        OnPropChanged(this, propName, value, state, undoValue, false);
+    const Rtl::TGadgetRef self = Rtl::GadgetOf(*this);
+    const auto property = FindPublishedProperty(*self.Meta, propName);
+    if (property && IsObjectPropertyType(property->metaType())) {
+        const TPropObjectRef ref = PropObjectOf(property->readOnGadget(self.Gadget));
+        NotifyPropertyChange(propName, QVariant(qulonglong(quintptr(ref.Object))));
+    } else {
+        NotifyPropertyChange(propName, value);
+    }
+}
+
+void TVellComponent::DispatchPropertyChange(const QString& propName, const QVariant& value)
+{
+    DispatchEvent(std::make_unique<TVellComPropertyChangeMessage>(propName, value, nullptr, false), true);
+}
+
+// ---------------------------------------------------------------- geometry
+
+void TVellComponent::SetX(float value)
+{
+    SetPosition(QPointF(value, Position().y()));
+}
+
+void TVellComponent::SetY(float value)
+{
+    SetPosition(QPointF(Position().x(), value));
+}
+
+void TVellComponent::SetPoisition(float x, float y)
+{
+    SetPosition(QPointF(x, y));
+}
+
+void TVellComponent::SetWidth(qreal value)
+{
+    const QSizeF min = GetMinSize();
+    if (min.width() != 0 && min.height() != 0 && value < min.width())
+        return;
+    Fmx::TControl::SetWidth(value);
+}
+
+void TVellComponent::SetHeight(qreal value)
+{
+    const QSizeF min = GetMinSize();
+    if (min.width() != 0 && min.height() != 0 && value < min.height())
+        return;
+    Fmx::TControl::SetHeight(value);
+}
+
+bool TVellComponent::PointInObjectLocal(qreal x, qreal y) const
+{
+    if (Fmx::TControl::PointInObjectLocal(x, y))
+        return true;
+    const qreal gap = FBoundGap;
+    return LocalRect().adjusted(-gap, -gap, gap, gap).contains(QPointF(x, y));
+}
+
+QRectF TVellComponent::GetAbsoluteRect() const
+{
+    const QRectF rect = Fmx::TControl::GetAbsoluteRect();
+    const qreal dx = Scale().x() * FBoundGap;
+    const qreal dy = Scale().y() * FBoundGap;
+    return rect.adjusted(-dx, -dy, dx, dy);
+}
+
+QRectF TVellComponent::GetValidBound() const
+{
+    return QRectF(Position(), BoundsRect().bottomRight());
+}
+
+bool TVellComponent::IntersectsWith(const QRectF& rect) const
+{
+    return QRectF(Position(), Size()).intersects(rect);
+}
+
+bool TVellComponent::DoContainSelectionPoint(const QPointF& localPoint) const
+{
+    return LocalRect().contains(localPoint);
+}
+
+QRectF TVellComponent::CalcContentRect() const
+{
+    if (!FModel)
+        return LocalRect();
+    const Fmx::TBounds skin = ComModelSkinInsets(FModel);
+    const Fmx::TBounds& pad = FCanvasPadding;
+    const QRectF local = LocalRect();
+    return QRectF(local.left() + skin.Left + pad.Left, local.top() + skin.Top + pad.Top,
+                  local.width() - skin.Left - skin.Right - pad.Left - pad.Right,
+                  local.height() - skin.Top - skin.Bottom - pad.Top - pad.Bottom);
+}
+
+QRectF TVellComponent::GetPaddedRect() const
+{
+    if (!FModel)
+        return LocalRect();
+    return FCanvasPadding.PaddingRect(LocalRect());
+}
+
+float TVellComponent::ScrollBarSpace() const
+{
+    return (FIsShowHorizontalBar || FIsShowVerticalbar) ? 14 : 0;
+}
+
+namespace {
+
+enum class TSizeClass { Mobile, Web, Other };
+
+TSizeClass SizeClassOf(const IPageWorkerLayer* layer)
+{
+    if (!layer)
+        return TSizeClass::Other;
+    switch (layer->GetPageDocumentPlatform()) {
+    case TVellPlatform::MtMobile:
+    case TVellPlatform::MtPad: return TSizeClass::Mobile;
+    case TVellPlatform::MtWeb: return TSizeClass::Web;
+    default: return TSizeClass::Other;
+    }
+}
+
+float BySizeClass(const IPageWorkerLayer* layer, float mobile, float web, float other)
+{
+    switch (SizeClassOf(layer)) {
+    case TSizeClass::Mobile: return mobile;
+    case TSizeClass::Web: return web;
+    default: return other;
+    }
+}
+
+} // namespace
+
+float TVellComponent::DefaultButtonHeight() const
+{
+    return BySizeClass(FPageLayer, 48, 28, 28);
+}
+
+float TVellComponent::DefaultCheckBoxHeight() const
+{
+    return BySizeClass(FPageLayer, 36, 19, 16);
+}
+
+float TVellComponent::DefaultRadioButtonHeight() const
+{
+    return BySizeClass(FPageLayer, 36, 19, 16);
+}
+
+float TVellComponent::DefaultInputHeight() const
+{
+    return BySizeClass(FPageLayer, 39, 24, 24);
+}
+
+float TVellComponent::DefaultItemHeight() const
+{
+    return BySizeClass(FPageLayer, 48, 25, 25);
+}
+
+int TVellComponent::DefaultTextSize() const
+{
+    return int(BySizeClass(FPageLayer, 14, 14, 12));
+}
+
+// ---------------------------------------------------------------- z-order
+
+void TVellComponent::DoChangeZOrder(int newIndex, bool isAddUndo)
+{
+    IVellGroup* group = FParentGroup;
+    if (!group)
+        return;
+    const int oldIndex = int(group->Items().indexOf(this));
+    if (oldIndex < 0)
+        return;
+    newIndex = std::clamp(newIndex, 0, int(group->Items().size()) - 1);
+    TVellComponent& parent = group->GroupCom();
+    parent.BeginUpdate();
+    group->MoveItem(oldIndex, newIndex);
+    parent.EndUpdate();
+    FZOrder = newIndex;
+    group->ResetComsZOrder();
+    parent.Repaint();
+    if (!isAddUndo)
+        return;
+    if (IVellPageWorker* worker = PageWorker())
+        if (IComUndoRecorder* undo = worker->UndoRecorder())
+            undo->RecordZOrderChange(*this, oldIndex);
+}
+
+void TVellComponent::BringtoFrontSelf()
+{
+    if (FParentGroup)
+        DoChangeZOrder(int(FParentGroup->Items().size()) - 1, false);
+}
+
+void TVellComponent::SendToBackSelf()
+{
+    DoChangeZOrder(0, false);
+}
+
+void TVellComponent::BringForwardBy(int delta)
+{
+    if (FParentGroup && !FParentGroup->Items().isEmpty() && FParentGroup->Items().last() != this)
+        DoChangeZOrder(FZOrder + delta, false);
+}
+
+void TVellComponent::SendBackwardBy(int delta)
+{
+    if (FZOrder != 0)
+        DoChangeZOrder(FZOrder + delta, false);
+}
+
+// ---------------------------------------------------------------- look
+
+void TVellComponent::RepaintCom()
+{
+    if (FSuspendDrawingCounter == 0)
+        Repaint();
+}
+
+void TVellComponent::ResumeDrawing()
+{
+    if (FSuspendDrawingCounter > 0 && --FSuspendDrawingCounter == 0) {
+        DoDrawingResumed();
+        Repaint();
+    }
+}
+
+void TVellComponent::SetColor(Fmx::TAlphaColor value)
+{
+    if (FColor == value)
+        return;
+    FColor = value;
+    RepaintCom();
+}
+
+void TVellComponent::SetBorderColor(Fmx::TAlphaColor value)
+{
+    if (FBorderColor == value)
+        return;
+    FBorderColor = value;
+    RepaintCom();
+}
+
+void TVellComponent::SetBorderVisible(bool value)
+{
+    if (FBorderVisible == value)
+        return;
+    FBorderVisible = value;
+    DoBorderVisibleChanged(value);
+}
+
+void TVellComponent::SetAlpha(const TRange* value)
+{
+    FAlpha.CopyFrom(value);
+    SetOpacity(FAlpha.Value());
+}
+
+TRange* TVellComponent::Alpha100() const
+{
+    FAlpha100.CopyFromNewDatas(FAlpha.Value() * 100, FAlpha.Min() * 100, FAlpha.Max() * 100,
+                               FAlpha.Frequency() * 100);
+    return &FAlpha100;
+}
+
+void TVellComponent::SetAlpha100(TRange* value)
+{
+    if (!value)
+        return;
+    const TRange alpha(value->Value() / 100, value->Min() / 100, value->Max() / 100, value->Frequency() / 100);
+    SetAlpha(&alpha);
+}
+
+void TVellComponent::SetRotationRange(const TRange* range)
+{
+    FRotation.CopyFrom(range);
+    SetRotationAngle(FRotation.Value());
+}
+
+void TVellComponent::SetUseShadowEffect(bool value)
+{
+    if (FIsUseShadowEffect == value)
+        return;
+    FIsUseShadowEffect = value;
+    ApplyShadow();
+}
+
+void TVellComponent::SetShadowAngle(const TRange* value)
+{
+    FShadowAngle.CopyFrom(value);
+    ApplyShadow();
+}
+
+void TVellComponent::SetShadowBlur(const TRange* value)
+{
+    FShadowBlur.CopyFrom(value);
+    ApplyShadow();
+}
+
+void TVellComponent::SetShadowOffset(const TRange* value)
+{
+    FShadowOffset.CopyFrom(value);
+    ApplyShadow();
+}
+
+void TVellComponent::SetShadowColor(Fmx::TAlphaColor value)
+{
+    if (FShadowColor == value)
+        return;
+    FShadowColor = value;
+    ApplyShadow();
+}
+
+// ---------------------------------------------------------------- flags
+
+void TVellComponent::SetStatus(TVellComStatus2 value)
+{
+    if (FStatus == value)
+        return;
+    FStatus = value;
+    RepaintCom();
+}
+
+void TVellComponent::SetCanMove(bool value)
+{
+    if (FCanMove == value)
+        return;
+    FCanMove = value;
+    RepaintCom();
+}
+
+void TVellComponent::SetSizeModes(TComSizeModes value)
+{
+    if (FSizeModes == value)
+        return;
+    FSizeModes = value;
+    RepaintCom();
+}
+
+void TVellComponent::SetIsCommentCom(bool value)
+{
+    FIsCommentCom = value;
+    FCommentAssigned = true;
+    RepaintCom();
+}
+
+void TVellComponent::SetIsAutoSize(bool value)
+{
+    FIsAutoSize = value;
+    DoAutoSizeChanged(value);
+    for (const char* name : {"SizeLocked", "Width", "Height"})
+        EnablePropInInspector(QLatin1String(name), !value);
+}
+
+void TVellComponent::SetSizeLocked(bool value)
+{
+    if (FSizeLocked == value)
+        return;
+    DoSetSizeLocked(value);
+}
+
+void TVellComponent::DoSetSizeLocked(bool value)
+{
+    FSizeLocked = value;
+    if (value) {
+        FNormalSizeMode = FSizeModes;
+        FSizeModes = TComSizeModes();
+    } else if (!FIsAutoSize) {
+        FSizeModes = FNormalSizeMode;
+    }
+    const QString name = QStringLiteral("SizeLocked");
+    DispatchPropertyChange(name, value);
+    if (Rtl::HasPublishedProperty(*this, name) && FPageLayer)
+        if (IWorkerEditor* editor = FPageLayer->GetWorkerEditor())
+            editor->NotifyPropertiesChange(this, {name});
+    EnablePropInInspector(QStringLiteral("IsAutoSize"), !value);
+}
+
+void TVellComponent::SetIsLocked(bool value, bool isUpdateSel)
+{
+    FIsLocked = value;
+    const bool preview = FPageLayer && FPageLayer->GetIsPreview();
+    if (!preview && FParentGroup && FParentGroup->GroupCom().IsEditing())
+        SetHitTest(!value);
+    if (isUpdateSel && FParentGroup) {
+        if (value)
+            FParentGroup->SelNone(true);
+        else
+            FParentGroup->SelOneItem(this);
+    }
+    const QString name = QStringLiteral("Locked");
+    NotifyPropertyChange(name, value);
+    DispatchPropertyChange(name, value);
+}
+
+void TVellComponent::UpdateShowInParent()
+{
+    const bool parentShown = FParentGroup ? FParentGroup->GroupCom().IsShowInParent() : true;
+    DoSetIsShowInParent(FIsShow && parentShown);
+}
+
+void TVellComponent::DoSetIsShowInParent(bool value)
+{
+    FIsShowInParent = value;
+}
+
+void TVellComponent::SetIsShow(bool value)
+{
+    FIsShow = value;
+    UpdateShowInParent();
+    DoSetIsShow(value);
+    RepaintCom();
+}
+
+void TVellComponent::SetIsEditing(bool value)
+{
+    FIsEditing = value;
+    doSetIsEditing(value);
+}
+
+void TVellComponent::SetShowHorizontalScrollBar(bool value)
+{
+    FIsShowHorizontalBar = value;
+    RefreshInspectorPropStates();
+    RepaintCom();
+}
+
+void TVellComponent::SetShowVerticalScrollBar(bool value)
+{
+    FIsShowVerticalbar = value;
+    RefreshInspectorPropStates();
+    RepaintCom();
+}
+
+void TVellComponent::SetHScrollProgress(const TRange* value)
+{
+    FHorizontalProgress.CopyFrom(value);
+    RepaintCom();
+}
+
+void TVellComponent::SetVScrollProgress(const TRange* value)
+{
+    FVerticalProgress.CopyFrom(value);
+    RepaintCom();
+}
+
+void TVellComponent::SetRemarkText(const QString& value)
+{
+    if (FRemarkText == value)
+        return;
+    FRemarkText = value;
+    RefreshRemarkFlag();
+}
+
+void TVellComponent::SetExternalURL(const QString& value)
+{
+    FExternalURL = NormalizeExternalURL(value);
+}
+
+TPageLinkEventType TVellComponent::LinkEvent() const
+{
+    return FLinks ? FLinks->EventType() : TPageLinkEventType::AtClick;
+}
+
+void TVellComponent::SetLinkEvent(TPageLinkEventType value)
+{
+    if (FLinks)
+        FLinks->ApplyEventType(value);
+}
+
+void TVellComponent::SetLinkAniDuration(TRange* value)
+{
+    FLinkAniDuration.CopyFrom(value);
+    if (FLinks)
+        FLinks->ApplyAnimateDuration(int(RoundHalfEven(FLinkAniDuration.Value())));
+}
+
+QString TVellComponent::LinkContent() const
+{
+    return FLinks ? FLinks->ToXmlStr() : QString();
+}
+
+void TVellComponent::SetLinkContent(const QString& value)
+{
+    if (FLinks)
+        FLinks->ImportFromXMLStr(value);
+}
+
+// ---------------------------------------------------------------- property panel
+
+void TVellComponent::ShowPropInInspector(const QString& propName, bool visible, bool flag)
+{
+    if (IWorkerEditor* editor = FPageLayer ? FPageLayer->GetWorkerEditor() : nullptr)
+        editor->DisplayPropertiesInInspector(propName, visible, flag);
+}
+
+void TVellComponent::EnablePropInInspector(const QString& propName, bool enabled)
+{
+    if (IWorkerEditor* editor = FPageLayer ? FPageLayer->GetWorkerEditor() : nullptr)
+        editor->EnabledPropertiesInInspector(propName, enabled);
+}
+
+void TVellComponent::RefreshInspectorPropStates()
+{
+    EnablePropInInspector(QStringLiteral("SizeLocked"), !FIsAutoSize);
+    EnablePropInInspector(QStringLiteral("IsAutoSize"), !FSizeLocked);
+    EnablePropInInspector(QStringLiteral("VScrollProgress"), FIsShowVerticalbar);
+    EnablePropInInspector(QStringLiteral("HScrollProgress"), FIsShowHorizontalBar);
+}
+
+// ---------------------------------------------------------------- XML
+
+namespace {
+
+const char* const UsedAttributes[] = {"controlID", "controlTypeID", "x", "y", "w", "h", "zOrder", "repeatID"};
+
+QString EnumName(TVellComStatus2 status)
+{
+    return EnumToText(status);
+}
+
+QString ColorText(Fmx::TAlphaColor color)
+{
+    return QString::number(quint32(color));
+}
+
+
+} // namespace
+
+pugi::xml_node TVellComponent::XmlNode()
+{
+    ComPropertyToXML(FXmlNode);
+    return FXmlNode;
+}
+
+void TVellComponent::SetXmlNode(pugi::xml_node value)
+{
+    if (GetXmlAttrText(value, QStringLiteral("controlTypeID"), QString()) != FTypeID)
+        throw EKarvexError(QStringLiteral("Type different, cannot set this value to component xml data."));
+    CopyXmlNodeContent(FXmlNode, value);
+    SetXmlAttrText(FXmlNode, QStringLiteral("controlID"), FID);
+    SetXmlAttrText(FXmlNode, QStringLiteral("controlTypeID"), FTypeID);
+    BeginUpdate();
+    SuspendDrawing();
+    try {
+        ComXMLToProperty(FXmlNode);
+    } catch (...) {
+        ResumeDrawing();
+        EndUpdate();
+        throw;
+    }
+    ResumeDrawing();
+    EndUpdate();
+}
+
+void TVellComponent::ComPropertyToXML(pugi::xml_node comNode)
+{
+    PropertyToXML(comNode);
+    FKeptXml.WriteBack(comNode);
+}
+
+void TVellComponent::ComXMLToProperty(pugi::xml_node comNode)
+{
+    FXmlReader.ClearReadNames();
+    FXmlNamesUsed.clear();
+    XMLToProperty(comNode);
+    KeepUnknownXml(comNode);
+}
+
+bool TVellComponent::ReadXmlPropBool(const QString& name)
+{
+    return FXmlReader.ReadXmlBoolean(name);
+}
+
+float TVellComponent::ReadXmlPropFloat(const QString& name)
+{
+    return FXmlReader.ReadXmlFloat(name);
+}
+
+qint64 TVellComponent::ReadXmlPropInt64(const QString& name)
+{
+    return FXmlReader.ReadXmlInteger(name);
+}
+
+QString TVellComponent::ReadXmlPropString(const QString& name)
+{
+    return FXmlReader.ReadXmlString(name);
+}
+
+void TVellComponent::WriteXmlPropBool(const QString& name, bool value)
+{
+    FXmlReader.WriteXmlBoolean(name, value);
+}
+
+void TVellComponent::WriteXmlPropFloat(const QString& name, float value)
+{
+    FXmlReader.WriteXmlFloat(name, value);
+}
+
+void TVellComponent::WriteXmlPropInt(const QString& name, qint64 value)
+{
+    FXmlReader.WriteXmlInteger(name, value);
+}
+
+void TVellComponent::WriteXmlPropString(const QString& name, const QString& value)
+{
+    FXmlReader.WriteXmlString(name, value);
+}
+
+void TVellComponent::MarkXmlNameUsed(const QString& name)
+{
+    FXmlNamesUsed.insert(name);
+}
+
+void TVellComponent::PropertyToXML(pugi::xml_node comNode)
+{
+    ClearXmlNode(comNode);
+    WriteXmlAttributes(comNode);
+    FXmlReader.SetComXmlNode(comNode);
+    WriteXmlStates(comNode);
+    WriteXmlBagValues();
+    WriteXmlInteractions(comNode);
+}
+
+void TVellComponent::WriteXmlAttributes(pugi::xml_node comNode)
+{
+    SetXmlAttrText(comNode, QStringLiteral("controlID"), FID);
+    SetXmlAttrText(comNode, QStringLiteral("controlTypeID"), FTypeID);
+    SetXmlAttrInt64(comNode, QStringLiteral("x"), RoundHalfEven(X()));
+    SetXmlAttrInt64(comNode, QStringLiteral("y"), RoundHalfEven(Y()));
+    SetXmlAttrInt64(comNode, QStringLiteral("w"), RoundHalfEven(Width()));
+    SetXmlAttrInt64(comNode, QStringLiteral("h"), RoundHalfEven(Height()));
+    SetXmlAttrInt(comNode, QStringLiteral("zOrder"), FZOrder);
+    if (!FRepeatID.isEmpty())
+        SetXmlAttrText(comNode, QStringLiteral("repeatID"), FRepeatID);
+}
+
+void TVellComponent::WriteXmlStates(pugi::xml_node comNode)
+{
+    if (FStates->Count() == 0)
+        return;
+    pugi::xml_node states = comNode.append_child("states");
+    for (const auto& state : *FStates) {
+        pugi::xml_node item = states.append_child("state");
+        QString value = StateValueText(state->Value());
+        if (IsStateTextProperty(state->PropName()))
+            value = URLEncodeSafe(value);
+        SetXmlAttrText(item, QStringLiteral("propName"), state->PropName());
+        SetXmlAttrText(item, QStringLiteral("stateType"), state->StateType());
+        SetXmlAttrBool(item, QStringLiteral("isChecked"), state->IsChecked());
+        SetXmlAttrText(item, QStringLiteral("value"), value);
+        SetXmlAttrInt(item, QStringLiteral("varType"), StateVarType(state->Value()));
+    }
+}
+
+void TVellComponent::WriteXmlBagValues()
+{
+    TVellComXmlReader& bag = FXmlReader;
+    bag.WriteXmlBoolean(QStringLiteral("isShow"), FIsShow);
+    if (FCaption != DisplayName())
+        bag.WriteXmlString(QStringLiteral("caption"), URLEncodeSafe(FCaption));
+    bag.WriteXmlBoolean(QStringLiteral("locked"), FIsLocked);
+    bag.WriteXmlBoolean(QStringLiteral("sizeLocked"), FSizeLocked);
+    bag.WriteXmlString(QStringLiteral("color"), ColorText(Color()));
+    bag.WriteXmlString(QStringLiteral("borderColor"), ColorText(FBorderColor));
+    bag.WriteXmlBoolean(QStringLiteral("borderVisible"), FBorderVisible);
+    bag.WriteXmlBoolean(QStringLiteral("isAutoSize"), FIsAutoSize);
+    bag.WriteXmlString(QStringLiteral("status"), EnumName(FStatus));
+    bag.WriteXmlFloat(QStringLiteral("opacity"), FAlpha.Value());
+    bag.WriteXmlBoolean(QStringLiteral("isCommentCom"), FIsCommentCom);
+    bag.WriteXmlBoolean(QStringLiteral("canMove"), FCanMove);
+    bag.WriteXmlString(QStringLiteral("alias"), URLEncodeSafe(FAlias));
+    bag.WriteXmlFloat(QStringLiteral("rotation"), FRotation.Value());
+    bag.WriteXmlString(QStringLiteral("externalURL"), URLEncodeSafe(FExternalURL));
+    bag.WriteXmlString(QStringLiteral("remarkText"), URLEncodeSafe(FRemarkText));
+    bag.WriteXmlBoolean(QStringLiteral("verticalScrollbarShow"), FIsShowVerticalbar);
+    bag.WriteXmlInteger(QStringLiteral("verticalScrollbarProgress"), qint64(std::trunc(FVerticalProgress.Value())));
+    bag.WriteXmlBoolean(QStringLiteral("horizontalScrollbarShow"), FIsShowHorizontalBar);
+    bag.WriteXmlInteger(QStringLiteral("horizontalScrollbarProgress"),
+                        qint64(std::trunc(FHorizontalProgress.Value())));
+    bag.WriteXmlBoolean(QStringLiteral("UseShadowEffect"), FIsUseShadowEffect);
+    bag.WriteXmlString(QStringLiteral("ShadowColor"), ColorText(FShadowColor));
+    bag.WriteXmlFloat(QStringLiteral("ShadowOffset"), FShadowOffset.Value());
+    bag.WriteXmlFloat(QStringLiteral("ShadowAngle"), FShadowAngle.Value());
+    bag.WriteXmlFloat(QStringLiteral("ShadowBlur"), FShadowBlur.Value());
+}
+
+void TVellComponent::WriteXmlInteractions(pugi::xml_node comNode)
+{
+    if (FLinks && FLinks->HasAvailablePageLink()) {
+        pugi::xml_node links = FindXmlChild(comNode, QStringLiteral("links"));
+        FLinks->ExportToXML(links ? links : comNode.append_child("links"));
+    }
+    if (FInteractiveEntries && FInteractiveEntries->HasAvailableEntry()) {
+        pugi::xml_node data = FindXmlChild(comNode, QStringLiteral("interactiveData"));
+        if (data)
+            ClearXmlNode(data);
+        else
+            data = comNode.append_child("interactiveData");
+        FInteractiveEntries->ExportXml(data, FID);
+    }
+}
+
+void TVellComponent::XMLToProperty(pugi::xml_node comNode)
+{
+    FRepeatID = GetXmlAttrText(comNode, QStringLiteral("repeatID"), QString());
+    FZOrder = int(GetXmlAttrInt64(comNode, QStringLiteral("zOrder"), 0));
+    FXmlReader.SetComXmlNode(comNode);
+    ReadXmlBagValues();
+    ReadXmlStates(comNode);
+    ReadXmlInteractions(comNode);
+    ReadXmlGeometry(comNode);
+    RefreshRemarkFlag();
+    RepaintCom();
+}
+
+void TVellComponent::ReadXmlBagValues()
+{
+    ReadXmlFlags();
+    ReadXmlLook();
+    ReadXmlTexts();
+    ReadXmlShadow();
+}
+
+void TVellComponent::ReadXmlFlags()
+{
+    TVellComXmlReader& bag = FXmlReader;
+    FIsLocked = bag.ReadXmlBoolean(QStringLiteral("locked"));
+    const QString caption = URLDecodeSafe(bag.ReadXmlString(QStringLiteral("caption")));
+    SetCaption(caption.isEmpty() ? DisplayName() : caption);
+    FIsShow = bag.ReadXmlBoolean(QStringLiteral("isShow"));
+    UpdateShowInParent();
+    SetSizeLocked(bag.ReadXmlBoolean(QStringLiteral("sizeLocked")));
+    // The stored lock does not switch hit-testing off (see SetIsLocked).
+    SetHitTest(true);
+}
+
+void TVellComponent::ReadXmlLook()
+{
+    TVellComXmlReader& bag = FXmlReader;
+    SetColor(LowColorBits(bag.ReadXmlInteger(QStringLiteral("color"))));
+    SetBorderColor(LowColorBits(bag.ReadXmlInteger(QStringLiteral("borderColor"))));
+    SetBorderVisible(bag.ReadXmlBoolean(QStringLiteral("borderVisible")));
+    SetIsAutoSize(bag.ReadXmlBoolean(QStringLiteral("isAutoSize")));
+    TVellComStatus2 status = TVellComStatus2::MsEnabled;
+    EnumFromText(bag.ReadXmlString(QStringLiteral("status")), status);
+    SetStatus(status);
+    const float opacity = bag.ReadXmlFloat(QStringLiteral("opacity"));
+    FAlpha.CopyFromNewDatas(opacity, 0, 1, 0.1f);
+    SetOpacity(opacity);
+    const float rotation = bag.ReadXmlFloat(QStringLiteral("rotation"));
+    FRotation.CopyFromNewDatas(rotation, -360, 360, 1);
+    SetRotationAngle(rotation);
+}
+
+void TVellComponent::ReadXmlTexts()
+{
+    TVellComXmlReader& bag = FXmlReader;
+    FIsCommentCom = bag.ReadXmlBoolean(QStringLiteral("isCommentCom"));
+    FCommentAssigned = true;
+    FCanMove = bag.ReadXmlBoolean(QStringLiteral("canMove"));
+    FAlias = URLDecodeSafe(bag.ReadXmlString(QStringLiteral("alias")));
+    FRemarkText = URLDecodeSafe(bag.ReadXmlString(QStringLiteral("remarkText")));
+    SetExternalURL(URLDecodeSafe(bag.ReadXmlString(QStringLiteral("externalURL"))));
+    FIsShowVerticalbar = bag.ReadXmlBoolean(QStringLiteral("verticalScrollbarShow"));
+    FIsShowHorizontalBar = bag.ReadXmlBoolean(QStringLiteral("horizontalScrollbarShow"));
+    FVerticalProgress.SetValue(float(bag.ReadXmlInteger(QStringLiteral("verticalScrollbarProgress"))));
+    FHorizontalProgress.SetValue(float(bag.ReadXmlInteger(QStringLiteral("horizontalScrollbarProgress"))));
+}
+
+void TVellComponent::ReadXmlShadow()
+{
+    TVellComXmlReader& bag = FXmlReader;
+    SetShadowColor(LowColorBits(bag.ReadXmlInteger(QStringLiteral("ShadowColor"))));
+    FShadowOffset.SetValue(bag.ReadXmlFloat(QStringLiteral("ShadowOffset")));
+    FShadowAngle.SetValue(bag.ReadXmlFloat(QStringLiteral("ShadowAngle")));
+    FShadowBlur.SetValue(bag.ReadXmlFloat(QStringLiteral("ShadowBlur")));
+    SetUseShadowEffect(bag.ReadXmlBoolean(QStringLiteral("UseShadowEffect")));
+    ApplyShadow();
+}
+
+void TVellComponent::ReadXmlStates(pugi::xml_node comNode)
+{
+    // Applying an element replaces the states rather than adding to them.
+    FStates->DisposeAll();
+    const pugi::xml_node states = FindXmlChild(comNode, QStringLiteral("states"));
+    if (!states)
+        return;
+    MarkXmlNameUsed(QStringLiteral("states"));
+    for (pugi::xml_node item : states.children()) {
+        if (item.type() != pugi::node_element)
+            continue;
+        auto state = std::make_unique<TVellComState>(GetXmlAttrText(item, QStringLiteral("propName"), QString()),
+                                                     GetXmlAttrText(item, QStringLiteral("stateType"), QString()));
+        state->SetIsChecked(GetXmlAttrBool(item, QStringLiteral("isChecked"), false));
+        QString text = GetXmlAttrText(item, QStringLiteral("value"), QString());
+        if (IsStateTextProperty(state->PropName()))
+            text = URLDecodeSafe(text);
+        const int varType = GetXmlAttrInt(item, QStringLiteral("varType"), svtText);
+        try {
+            QVariant value = StateValueFromText(text, varType);
+            if (value.typeId() == QMetaType::QString && state->PropName() == QLatin1String("Alpha100"))
+                value = double(Alpha100()->Value());
+            state->SetValue(value);
+        } catch (const std::exception& error) {
+            // One unreadable value costs its state, not the whole component.
+            TLogger::GetInstance()->Error(QStringLiteral("Skipped a state of component %1 (%2): %3 value '%4' of type %5")
+                                              .arg(FID, FTypeID, state->PropName(), text)
+                                              .arg(varType));
+            continue;
+        }
+        FStates->Add(std::move(state));
+    }
+}
+
+void TVellComponent::ReadXmlInteractions(pugi::xml_node comNode)
+{
+    const pugi::xml_node links = FindXmlChild(comNode, QStringLiteral("links"));
+    if (links && FLinks) {
+        MarkXmlNameUsed(QStringLiteral("links"));
+        FLinks->ImportFromXML(links);
+        if (!IsOnMobilePage())
+            FLinks->ApplyAnimate(TVellLinkAnimateType::AmNone);
+    }
+    const pugi::xml_node data = FindXmlChild(comNode, QStringLiteral("interactiveData"));
+    if (data && FInteractiveEntries) {
+        MarkXmlNameUsed(QStringLiteral("interactiveData"));
+        FInteractiveEntries->ImportXml(data, FID);
+    }
+}
+
+void TVellComponent::ReadXmlGeometry(pugi::xml_node comNode)
+{
+    const qint64 x = GetXmlAttrInt64(comNode, QStringLiteral("x"), 0);
+    const qint64 y = GetXmlAttrInt64(comNode, QStringLiteral("y"), 0);
+    qint64 w = GetXmlAttrInt64(comNode, QStringLiteral("w"), 0);
+    qint64 h = GetXmlAttrInt64(comNode, QStringLiteral("h"), 0);
+    if (w == -1)
+        w = FMeasuredW;
+    if (h == -1)
+        h = FMeasuredH;
+    SetWidth(qreal(w));
+    SetHeight(qreal(h));
+    SetPosition(QPointF(qreal(x), qreal(y)));
+}
+
+void TVellComponent::KeepUnknownXml(pugi::xml_node comNode)
+{
+    QSet<QString> attributes = FXmlNamesUsed;
+    for (const char* name : UsedAttributes)
+        attributes.insert(QLatin1String(name));
+    FKeptXml.Keep(comNode, attributes, FXmlNamesUsed + FXmlReader.ReadNames());
+}

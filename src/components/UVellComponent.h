@@ -1,0 +1,660 @@
+#pragma once
+// The base of every design component on a page: shapes, texts, images,
+// device shells, containers, groups and the page's root group. It holds what
+// every kind shares: identity, geometry and z-order, look, editing flags, its
+// own "control" element with the property bag, its states, and access to its
+// published properties by name.
+//
+// Every kind is made through the one constructor form
+//     T(IVellGroup* AParentGroup, const QString& AComTypeID,
+//       IPageWorkerLayer* APageLayer, int AZOrder)
+// by TVellComponent::Construct<T> and placed in its parent group by
+// PlaceInParent (or both at once with Create<T>).
+#include "Platform/Fmx/TBrush.h"
+#include "Platform/Rtl/TPublished.h"
+#include "components/UVellComState.h"
+#include "components/UVellComXmlKeeper.h"
+#include "components/UVellComXmlReader.h"
+#include "components/UVellDispatcherControl.h"
+#include "components/UVellInteractionIntf.h"
+#include "components/UVellInteractiveEvents.h"
+#include "components/UVellMethodEvent.h"
+#include "components/UVellTypes.h"
+
+#include <QList>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <pugixml.hpp>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class IVellGroup;
+class IPageWorkerLayer;
+class IVellPageWorker;
+class IWorkerEditor;
+class TVellComModel;
+
+// The fixed ID of every page's root group.
+inline const QString RootGroupID = QStringLiteral("621CFE42-60CC-48BB-A615-C257C072AFEF");
+
+// Position and size as ratios of the parent group.
+struct TRectRatios {
+    float XRatio = 1;
+    float YRatio = 1;
+    float WRatio = 1;
+    float HRatio = 1;
+    bool isMostRight = false;
+    bool isMostBottom = false;
+};
+
+enum class TSelectionMode { None, TextSelection, CursorPosChanging };
+
+// The link and the interaction entry under a point of a component, by their
+// indexes (-1 for none).
+struct TTriggerRecord {
+    int LinkIndex = -1;
+    int EntryIndex = -1;
+    bool operator==(const TTriggerRecord&) const = default;
+};
+
+// Told (component, property name, value) after a property changed.
+using TVellComPropertyChangeEvent = TMethodEvent<TVellComponent*, const QString&, const QVariant&>;
+// The property panel changed a property.
+using TVellPropertyChangeEvent =
+    std::function<void(TVellComponent* sender, const QString& propName, const QVariant& value, TVellComState* state,
+                       const IUndoValuePtr& undoValue, bool isUpdateSelection)>;
+
+class TVellComponent : public TVellDispatcherControl {
+    Q_GADGET
+    PLV_PUBLISHED
+    Q_PROPERTY(UVellInteractionIntf::TPageLinkEventType LinkEvent READ LinkEvent WRITE SetLinkEvent)
+    Q_PROPERTY(TRange* LinkAniDuration READ LinkAniDuration WRITE SetLinkAniDuration)
+    Q_PROPERTY(float ScaleX READ ScaleX WRITE SetScaleX)
+    Q_PROPERTY(float ScaleY READ ScaleY WRITE SetScaleY)
+    Q_PROPERTY(float Height READ Height WRITE SetHeight)
+    Q_PROPERTY(float Width READ Width WRITE SetWidth)
+    Q_PROPERTY(TRange* Alpha100 READ Alpha100 WRITE SetAlpha100)
+    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+    Q_PROPERTY(QString LinkContent READ LinkContent WRITE SetLinkContent)
+    Q_PROPERTY(float X READ X WRITE SetX)
+    Q_PROPERTY(float Y READ Y WRITE SetY)
+    Q_PROPERTY(QString RemarkText READ RemarkText WRITE SetRemarkText)
+    Q_PROPERTY(QString ExternalURL READ ExternalURL WRITE SetExternalURL)
+    Q_PROPERTY(bool IsCommentCom READ IsCommentCom WRITE SetIsCommentCom)
+    Q_PROPERTY(bool IsShow READ IsShow WRITE SetIsShow)
+    Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)
+    Q_PROPERTY(float RotateAngle READ RotateAngle WRITE SetRotateAngle)
+    Q_PROPERTY(QPointF RotationCenter READ RotationCenter WRITE SetRotationCenter)
+
+public:
+    TVellComponent(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
+    ~TVellComponent() override;
+
+    // ---- Construction.
+    // Builds a kind with the shared constructor form and finishes it
+    // (AfterConstruction). The result is not yet in its parent group.
+    template <class T>
+    static std::unique_ptr<T> Construct(IVellGroup* parentGroup, const QString& comTypeID, IPageWorkerLayer* pageLayer,
+                                        int zOrder)
+    {
+        auto com = std::make_unique<T>(parentGroup, comTypeID, pageLayer, zOrder);
+        static_cast<TVellComponent*>(com.get())->AfterConstruction();
+        return com;
+    }
+    // Places the component in its parent group as its creation z-order says:
+    // -1 appends, >= 0 inserts at min(zOrder, number of children); the group
+    // takes it over and com is left empty. Without a parent group or with any
+    // other z-order nothing happens: com keeps it and the result is null.
+    static TVellComponent* PlaceInParent(std::unique_ptr<TVellComponent>& com);
+    // Construct and place. A component that is not placed is freed and
+    // EKarvexError raised: use Construct for components that stay outside.
+    template <class T>
+    static T* Create(IVellGroup* parentGroup, const QString& comTypeID, IPageWorkerLayer* pageLayer, int zOrder)
+    {
+        std::unique_ptr<TVellComponent> com = Construct<T>(parentGroup, comTypeID, pageLayer, zOrder);
+        return static_cast<T*>(PlaceOrFail(com));
+    }
+
+    bool IsCreateRuning() const { return FIsCreateRunning; }
+
+    // ---- Identity.
+    const QString& ID() const { return FID; }
+    void _ResetID_(const QString& id) { FID = id; }
+    const QString& TypeID() const { return FTypeID; }
+    const QString& RepeatID() const { return FRepeatID; }
+    void SetRepeatID(const QString& value) { FRepeatID = value; }
+    const QString& Alias() const { return FAlias; }
+    void SetAlias(const QString& value);
+    QString Caption() const { return FCaption; }
+    void SetCaption(const QString& value);
+    QString DisplayName() const { return GetDisplayName(); }
+
+    IVellGroup* ParentGroup() const { return FParentGroup; }
+    IPageWorkerLayer* PageLayer() const { return FPageLayer; }
+    // The layer as a page worker, or null.
+    IVellPageWorker* PageWorker() const;
+    TVellComModel* Model() const { return FModel; }
+    TVellComStateList& States() { return *FStates; }
+    const TVellComStateList& States() const { return *FStates; }
+    const std::vector<TVellComStateReco>& StatesSupported() const { return FStatesSupported; }
+    // Null while the interactions subsystem has registered no factory.
+    IVellComLinks* Links() const { return FLinks.get(); }
+    IVellInteractiveEntries* InteractiveEntries() const { return FInteractiveEntries.get(); }
+
+    // The root group above the component; raises "Root group can not be
+    // found." when there is none.
+    IVellGroup& GetGroupGroup();
+    // The IDs of the parent groups below the root group, outermost first,
+    // joined by ",".
+    QString GetGroupPathToRootGroup() const;
+    // Whether this component, as a group, may hold a child of that kind.
+    bool AcceptsChildType(const QString& typeID) const;
+    bool IsOnMobilePage() const;
+    bool IsOnWebPage() const;
+    bool IsOnLandscapePage() const;
+
+    // ---- XML.
+    // Writes the current properties into the component's own element and
+    // returns it.
+    pugi::xml_node XmlNode();
+    // Applies an element of the same kind; the component keeps its identity.
+    // Raises EKarvexError for an element of another kind, leaving the
+    // component untouched.
+    void SetXmlNode(pugi::xml_node value);
+    // The entry points for whoever stores components: they add back what the
+    // component did not understand of the element it was read from.
+    void ComPropertyToXML(pugi::xml_node comNode);
+    void ComXMLToProperty(pugi::xml_node comNode);
+
+    bool ReadXmlPropBool(const QString& name);
+    float ReadXmlPropFloat(const QString& name);
+    qint64 ReadXmlPropInt64(const QString& name);
+    QString ReadXmlPropString(const QString& name);
+    void WriteXmlPropBool(const QString& name, bool value);
+    void WriteXmlPropFloat(const QString& name, float value);
+    void WriteXmlPropInt(const QString& name, qint64 value);
+    void WriteXmlPropString(const QString& name, const QString& value);
+    // Marks a child element or attribute name as understood by the kind, for
+    // kinds that read parts of their element without the bag.
+    void MarkXmlNameUsed(const QString& name);
+
+    // ---- States (composite kinds ignore these four).
+    void ApplyState(const QString& stateType);
+    void RestoreState(const QString& stateType);
+    void RestoreAllStates();
+    void SaveStateOldValues();
+    bool AllStatesChecked() const;
+    bool IsInState() const { return FIsInState; }
+
+    // ---- Properties by name. Only published properties take part.
+    // Enumerations and sets come as their names, value objects as their
+    // plain values; empty for a name that is no published property.
+    QVariant GetComponentPropValue(const QString& propName);
+    // Never raises; does nothing for a name that is no published property.
+    void SetComponentPropValue(const QString& propName, const QVariant& value);
+    void AddPropertyChangeNotify(const TVellComPropertyChangeEvent& event);
+    void RemovePropertyChangeNotify(const TVellComPropertyChangeEvent& event);
+    // Tells the listeners, newest first.
+    void NotifyPropertyChange(const QString& propName, const QVariant& value);
+    // Called by the property panel after it changed a property.
+    virtual void PropChangedProc(const QString& propName, const QVariant& value, TVellComState* state,
+                                 const IUndoValuePtr& undoValue);
+    TVellPropertyChangeEvent OnPropChanged;
+    // Values interactions saved before changing them.
+    QList<TPropNameValue>& InteractivePropDictionary() { return FInteractivePropDictionary; }
+
+    // ---- Geometry.
+    float X() const { return float(Position().x()); }
+    float Y() const { return float(Position().y()); }
+    void SetX(float value);
+    void SetY(float value);
+    void SetPoisition(float x, float y);
+    float Width() const { return float(Fmx::TControl::Width()); }
+    float Height() const { return float(Fmx::TControl::Height()); }
+    // Values below the minimum are dropped while neither minimum dimension
+    // is 0.
+    void SetWidth(qreal value) override;
+    void SetHeight(qreal value) override;
+    QSizeF ComMinSize() const { return GetMinSize(); }
+    void SetComMinSize(const QSizeF& value) { FMinSize = value; }
+    bool PointInObjectLocal(qreal x, qreal y) const override;
+    virtual QRectF GetValidBound() const;
+    virtual bool IntersectsWith(const QRectF& rect) const;
+    bool ContainSelectionPoints(const QPointF& point) const { return DoContainSelectionPoint(point); }
+    virtual QRectF CalcContentRect() const;
+    QRectF SnapAlignInnerRect() const { return GetSnapAlignInnerRect(); }
+    bool IsSnapAlignInnerRect() const { return FIsSnapAlignInnerRect; }
+    QRectF GetPaddedRect() const;
+    float ScrollBarSpace() const;
+    float ScaleX() const { return float(Scale().x()); }
+    float ScaleY() const { return float(Scale().y()); }
+    void SetScaleX(float value) { SetScale(QPointF(value, Scale().y())); }
+    void SetScaleY(float value) { SetScale(QPointF(Scale().x(), value)); }
+    const TRectRatios& RectRatiosInGroup() const { return FRectRatiosInGroup; }
+    void SetRectRatiosInGroup(const TRectRatios& value) { FRectRatiosInGroup = value; }
+
+    // Default sizes of the page's platform.
+    float DefaultBarHeight() const { return 48; }
+    float DefaultIconbarHeight() const { return 56; }
+    float DefaultButtonHeight() const;
+    float DefaultCheckBoxHeight() const;
+    float DefaultRadioButtonHeight() const;
+    float DefaultInputHeight() const;
+    float DefaultItemHeight() const;
+    float DefaultIconSize() const { return 24; }
+    int DefaultTextSize() const;
+
+    // ---- Z-order.
+    int ZOrder() const { return FZOrder; }
+    // Only stores: the group renumbers its children.
+    void SetZOrder(int value) { FZOrder = value; }
+    void DoChangeZOrder(int newIndex, bool isAddUndo);
+    void BringtoFrontSelf();
+    void SendToBackSelf();
+    void BringForwardBy(int delta);
+    void SendBackwardBy(int delta);
+
+    // ---- Look.
+    virtual Fmx::TAlphaColor Color() const { return FColor; }
+    virtual void SetColor(Fmx::TAlphaColor value);
+    Fmx::TAlphaColor BorderColor() const { return FBorderColor; }
+    virtual void SetBorderColor(Fmx::TAlphaColor value);
+    bool BorderVisible() const { return FBorderVisible; }
+    virtual void SetBorderVisible(bool value);
+    Fmx::TAlphaColor BackgroundColor() const { return FBackgroundColor; }
+    const TRange& Alpha() const { return FAlpha; }
+    virtual void SetAlpha(const TRange* value);
+    TRange* Alpha100() const;
+    void SetAlpha100(TRange* value);
+    float RotateAngle() const { return float(RotationAngle()); }
+    void SetRotateAngle(float value) { SetRotationAngle(value); }
+    const TRange& Rotation() const { return FRotation; }
+    void SetRotationRange(const TRange* range);
+    bool UseShadowEffect() const { return FIsUseShadowEffect; }
+    void SetUseShadowEffect(bool value);
+    const TRange& ShadowAngle() const { return FShadowAngle; }
+    const TRange& ShadowBlur() const { return FShadowBlur; }
+    const TRange& ShadowOffset() const { return FShadowOffset; }
+    void SetShadowAngle(const TRange* value);
+    void SetShadowBlur(const TRange* value);
+    void SetShadowOffset(const TRange* value);
+    Fmx::TAlphaColor ShadowColor() const { return FShadowColor; }
+    void SetShadowColor(Fmx::TAlphaColor value);
+
+    // ---- Flags.
+    TVellComStatus2 Status() const { return FStatus; }
+    virtual void SetStatus(TVellComStatus2 value);
+    bool CanMove() const { return FCanMove; }
+    void SetCanMove(bool value);
+    TComSizeModes SizeModes() const { return FSizeModes; }
+    void SetSizeModes(TComSizeModes value);
+    bool IsCommentCom() const { return FIsCommentCom; }
+    virtual void SetIsCommentCom(bool value);
+    bool IsAutoSize() const { return FIsAutoSize; }
+    void SetIsAutoSize(bool value);
+    bool SizeLocked() const { return FSizeLocked; }
+    void SetSizeLocked(bool value);
+    bool Locked() const { return FIsLocked; }
+    void SetIsLocked(bool value, bool isUpdateSel);
+    bool IsShow() const { return FIsShow; }
+    void SetIsShow(bool value);
+    bool IsShowInParent() const { return FIsShowInParent; }
+    bool IsEditing() const { return FIsEditing; }
+    void SetIsEditing(bool value);
+    bool IsPreview() const { return FIsPreview; }
+    bool IsSelected() const { return FIsSelected; }
+    void SetIsSelected(bool value) { FIsSelected = value; }
+    bool CanEdited() const { return FCanEdited; }
+    void SetCanEdited(bool value) { FCanEdited = value; }
+    bool IsSupportSetAsSource() const { return FIsSupportSetAsSource; }
+    void SetIsSupportSetAsSource(bool value) { FIsSupportSetAsSource = value; }
+    bool IsSupportSetAsTarget() const { return FIsSupportSetAsTarget; }
+    void SetIsSupportSetAsTarget(bool value) { FIsSupportSetAsTarget = value; }
+    bool IsIgnorenalHitTestCheckInPreview() const { return FIsIgnorenalHitTestCheckInPreview; }
+    void SetIsIgnorenalHitTestCheckInPreview(bool value) { FIsIgnorenalHitTestCheckInPreview = value; }
+    bool IsCanTransToOtherCom() const { return FIsCanTransToOtherCom; }
+    bool ShowHorizontalScrollBar() const { return FIsShowHorizontalBar; }
+    void SetShowHorizontalScrollBar(bool value);
+    bool ShowVerticalScrollBar() const { return FIsShowVerticalbar; }
+    void SetShowVerticalScrollBar(bool value);
+    const TRange& HScrollProgress() const { return FHorizontalProgress; }
+    const TRange& VScrollProgress() const { return FVerticalProgress; }
+    void SetHScrollProgress(const TRange* value);
+    void SetVScrollProgress(const TRange* value);
+
+    QString RemarkText() const { return FRemarkText; }
+    void SetRemarkText(const QString& value);
+    QString ExternalURL() const { return FExternalURL; }
+    void SetExternalURL(const QString& value);
+    TPageLinkEventType LinkEvent() const;
+    void SetLinkEvent(TPageLinkEventType value);
+    TRange* LinkAniDuration() const { return &FLinkAniDuration; }
+    void SetLinkAniDuration(TRange* value);
+    QString LinkContent() const;
+    void SetLinkContent(const QString& value);
+
+    // ---- Property panel.
+    void ShowPropInInspector(const QString& propName, bool visible, bool flag);
+    void EnablePropInInspector(const QString& propName, bool enabled);
+    virtual void RefreshInspectorPropStates();
+    void SetPropInitiaToInspector() { RefreshInspectorPropStates(); }
+
+    // ---- Drawing suspension: repaints wait while above 0.
+    void SuspendDrawing() { ++FSuspendDrawingCounter; }
+    void ResumeDrawing();
+    bool IsDrawingSuspended() const { return FSuspendDrawingCounter > 0; }
+    bool CanDraw() const { return FSuspendDrawingCounter == 0; }
+
+    // ---- Editor marks and run-mode areas.
+    bool IsHovered() const { return FIsHovered; }
+    void SetIsHovered(bool value);
+    // Drawing for a snapshot: no selection frame.
+    bool IsMakingSnapShot() const { return FIsMakingSnapShot; }
+    void SetIsMakingSnapShot(bool value);
+    // Inside a rubber-band selection only hover frames show.
+    bool IsInMultiSelectScope() const { return FIsInMultiSelectScope; }
+    void SetIsInMultiSelectScope(bool value) { FIsInMultiSelectScope = value; }
+    bool LinkFlagVisible() const { return FLinkFlagVisible; }
+    void SetLinkFlagVisible(bool value);
+    bool InteractiveFlagVisible() const { return FInteractiveFlagVisible; }
+    void SetInteractiveFlagVisible(bool value);
+    void SetIsDrawNoShowState(bool value);
+    float LinkAreaOpacity() const { return FLinkAreaOpacity; }
+    void SetLinkAreaOpacity(float value);
+    bool IsShowLinkAreaWhenHover() const { return FIsShowLinkAreaWhenHover; }
+    void SetIsShowLinkAreaWhenHover(bool value) { FIsShowLinkAreaWhenHover = value; }
+    int LinkAreaHoverIndex() const { return FLinkAreaHoverIndex; }
+    // The 16 x 16 corner of a link area that carries its flag.
+    static QRectF GetLinkFlagRect(const QRectF& area);
+    // The own scroll bars' rectangles (empty when not shown).
+    QRectF OwnVScrollBarRect() const;
+    QRectF OwnHScrollBarRect() const;
+    void SetOwnScrollBarRects(const QRectF& vertical, const QRectF& horizontal);
+
+    // ---- Remark marker.
+    bool RemarkTextFlagVisible() const { return FRemarkTextFlagVisible; }
+    void SetRemarkTextFlagVisible(bool value);
+    Fmx::TControl* RemarkFlag() const { return FRemarkTextFlag; }
+    bool RemarkTextShowed() const { return FRemarkTextShowed; }
+    void SetRemarkTextShowed(bool value) { FRemarkTextShowed = value; }
+    void RemarkFlagMouseDown(Fmx::TMouseButton button, Fmx::TShiftState shift, qreal x, qreal y);
+    std::function<void(TVellComponent* sender, Fmx::TMouseButton button)> OnRemarkMouseDownDispatch;
+
+    // ---- Links and entries under a point.
+    TTriggerRecord FillTrigger(const QPointF& localPoint) const;
+    bool HasValidPageLink(const TTriggerRecord& trigger) const;
+    bool HasValidEntry(const TTriggerRecord& trigger) const;
+    bool HasPageLinkOrComInteraction(const TTriggerRecord& trigger) const;
+    bool HasSkipPageLink() const;
+    bool HasAvailableEntry() const;
+    int GetLinkIndexAtPoint(const QPointF& point) const;
+    void EmptyLink(const QString& linkTargetPageID);
+    // The entry of an index takes the area of the link of the same index.
+    void SyncEntryLinkArea(int index);
+
+    // ---- Interaction events.
+    // The events this component offers as a source.
+    virtual void FillSupportedEvents(TInteractiveEventList& list) const { AddDefaultEvents(list); }
+    // The events a source may use when this component is its target.
+    virtual void FillEventsAsTarget(TInteractiveEventList& list) const { FillSupportedEvents(list); }
+    // This component's events, less those the target does not offer (unless
+    // they are a must).
+    void QueryInteractiveEventsSupported(TInteractiveEventList& events, const TVellComponent* targetCom) const;
+
+    // Empty when targetCom may become a target of the entry's event, else
+    // the reason to show.
+    QString QueryCanSetAsInteractiveTarget(int entryIndex, const QString& eventType, const TVellComponent* targetCom,
+                                           const QString& cmdName) const;
+
+    // ---- Run mode and pointer input.
+    void SetIsPreview(bool value);
+    // Whether a press-release pair at these times makes a double click.
+    static bool IsDoubleClickSpan(qint64 ms) { return ms > 150 && ms < 400; }
+    // True when a page link was scheduled.
+    bool TriggerInteraction(const QString& eventType, const TTriggerRecord& trigger,
+                            bool isForceExecInteraction = false);
+    virtual void StartInteraction(const QString& eventType, int entryIndex, TVellComponent* rootSource);
+    void RestorePropsForInteraction();
+    QString IgnoreRestorePropName;
+    bool IsStopTriggerInteractionByMouseUp = false;
+    bool IsIgnoreLongPress = false;
+    bool IsForceHitTestInPreview = false;
+    bool InteractionHasExecuted = false;
+    bool IsToggled = false;
+    // Told with the link index 10 ms after a click followed a page link.
+    std::function<void(TVellComponent* sender, int linkIndex)> OnTriggerLinkEvent;
+    // Told on a click of a component that has an external address. A
+    // handler opens it through OpenExternalURL.
+    std::function<void(TVellComponent* sender)> OnTriggerExternalLinkEvent;
+    // Opens the external address when it is a web or mail address; local
+    // files and folders from a project are never opened.
+    bool OpenExternalURL() const;
+    // How an external address is stored: local files and folders as "file:"
+    // URLs, other texts as normalised URLs.
+    static QString NormalizeExternalURL(const QString& value);
+    std::function<void(TVellComponent* sender, const TTriggerRecord& trigger)> OnComLinkEnter;
+    std::function<void(TVellComponent* sender, const TTriggerRecord& trigger)> OnComLinkLeave;
+    // Editor presses that do not select the component itself go here (the
+    // page worker's selection frame, the component under the point or the
+    // rubber band); without a handler nothing else happens.
+    std::function<void(TVellComponent* sender, Fmx::TMouseButton button, Fmx::TShiftState shift, qreal x, qreal y)>
+        OnForwardEditorMouseDown;
+
+    void MouseDown(Fmx::TMouseButton button, Fmx::TShiftState shift, qreal x, qreal y) override;
+    void MouseMove(Fmx::TShiftState shift, qreal x, qreal y) override;
+    void MouseUp(Fmx::TMouseButton button, Fmx::TShiftState shift, qreal x, qreal y) override;
+    void SetHitTest(bool value) override;
+
+protected:
+    // Runs once the whole object stands: the kind's own display name and
+    // interfaces are known here.
+    virtual void AfterConstruction();
+    virtual void DoAfterCreate() {}
+    virtual QString GetDisplayName() const;
+    virtual void ApplyModelDefaults();
+
+    virtual void PropertyToXML(pugi::xml_node comNode);
+    virtual void XMLToProperty(pugi::xml_node comNode);
+
+    QSizeF GetMinSize() const override { return FMinSize; }
+    QRectF GetAbsoluteRect() const override;
+    virtual QRectF GetSnapAlignInnerRect() const { return CalcContentRect(); }
+    virtual bool DoContainSelectionPoint(const QPointF& localPoint) const;
+
+    virtual void DoSetIsShowInParent(bool value);
+    virtual void DoSetIsShow(bool value) {}
+    virtual void doSetIsEditing(bool value) {}
+    virtual void DoSetSizeLocked(bool value);
+    virtual void DoAutoSizeChanged(bool value) {}
+    virtual void DoBorderVisibleChanged(bool value) {}
+    virtual void DoDrawingResumed() {}
+    // Applies the shadow settings to the drawing.
+    virtual void ApplyShadow() {}
+    virtual void RefreshRemarkFlag();
+    void RepaintCom();
+    // The kind's own picture, in local coordinates; the base draws nothing.
+    virtual void DrawContent(Fmx::TCanvas& canvas) {}
+    void Paint(Fmx::TCanvas& canvas) override;
+    void AfterPaint(Fmx::TCanvas& canvas) override;
+    virtual void DrawComSkin(Fmx::TCanvas& canvas);
+    virtual void DrawModelSkin(Fmx::TCanvas& canvas);
+    virtual void DrawPlainSkin(Fmx::TCanvas& canvas) {}
+    virtual void BeforeDrawContent(Fmx::TCanvas& canvas) {}
+    void FillBackground(Fmx::TCanvas& canvas);
+    virtual void DrawOwnScrollBars(Fmx::TCanvas& canvas);
+    virtual void SyncDefaultLinkArea(Fmx::TCanvas& canvas);
+    virtual void DrawSelectionState(Fmx::TCanvas& canvas);
+    virtual void DrawHoverFrame(Fmx::TCanvas& canvas);
+    virtual void DrawSelectedFrame(Fmx::TCanvas& canvas);
+    void DrawHiddenMarker(Fmx::TCanvas& canvas);
+    virtual void DrawLinkFlag(Fmx::TCanvas& canvas, int index);
+    virtual void DrawLinkAreasInPreview(Fmx::TCanvas& canvas);
+    virtual void DoLinkAreaOpacityChanged() {}
+    // Kinds that take part in interactions without being seen.
+    virtual bool IsInvisibleInteractiveKind() const { return false; }
+
+    virtual void DoPreviewChanged(bool value);
+    void ApplyPreviewHitTest();
+    void DoMouseEnter() override;
+    void DoMouseLeave() override;
+    virtual void DoPreviewMouseDown() {}
+    virtual void DoAfterPreviewMouseDown() {}
+    virtual void DoPreviewLinkMouseDown(int linkIndex) {}
+    virtual void DoBeforeStartInteraction() {}
+    void AddDefaultEvents(TInteractiveEventList& list) const;
+
+    // Fields the kinds set in their constructors.
+    QString FID;
+    QString FTypeID;
+    QString FRepeatID;
+    QString FCaption;
+    QString FAlias;
+    QString FRemarkText;
+    QString FExternalURL;
+    bool FIsRepeaterChild = false;
+    bool FIsHovered = false;
+    bool FIsShow = true;
+    bool FHitTestChangedByIsShow = true;
+    bool FSizeLocked = false;
+    bool FIsLocked = false;
+    bool FIsCommentCom = false;
+    bool FBorderVisible = true;
+    bool FIsAutoSize = false;
+    int FZOrder = 0;
+    bool FCanMove = true;
+    bool FIsShowHorizontalBar = false;
+    bool FIsShowVerticalbar = false;
+    TVellComStatus2 FStatus = TVellComStatus2::MsEnabled;
+    int FMeasuredW = 0;
+    int FMeasuredH = 0;
+    bool FCanDrawModelSkin = true;
+    Fmx::TBounds FCanvasPadding;
+    bool FIsSnapAlignInnerRect = false;
+    TVellComAssistActionKinds FAssistActionKinds;
+    bool FIsSizingProportionAllowed = true;
+    bool FIsProportionAlways = false;
+    bool FIsPreview = false;
+    TComSizeModes FNormalSizeMode;
+    bool FIsShowInParent = true;
+    bool FIsSupportSetAsSource = true;
+    bool FIsSupportSetAsTarget = true;
+    bool FIsIgnorenalHitTestCheckInPreview = false;
+    bool FIsCanTransToOtherCom = true;
+    bool FCanEdited = true;
+    int FSuspendDrawingCounter = 0;
+    bool FIsAutoDrawlSkin = true;
+    bool FIsActualBorderVisible = true;
+    bool FIsFillSelectedBackground = true;
+    bool FIsDrawNoShowState = true;
+    bool FLinkFlagVisible = false;
+    bool FInteractiveFlagVisible = false;
+    bool FRemarkTextFlagVisible = false;
+    bool FIsShowLinkAreaWhenHover = false;
+    float FLinkAreaOpacity = 0;
+    int FLinkAreaHoverIndex = -1;
+    Fmx::TBrush FSelectionFill{Fmx::TBrushKind::Solid, 0xFF41C7D6};
+
+private:
+    void HandlePreviewClick(Fmx::TMouseButton button);
+    void PreviewClick(bool isDoubleClick);
+    bool TestDoubleClick();
+    void LongPressTimerFired();
+    void StartLongPressTimer();
+    void StopLongPressTimer();
+    void PreviewMouseDown();
+    void EditorMouseDown(Fmx::TMouseButton button, Fmx::TShiftState shift, qreal x, qreal y);
+    void EditorMouseMove(const TTriggerRecord& trigger);
+    void PreviewMouseMove(const TTriggerRecord& trigger);
+    bool IsVisibleInParent() const;
+    bool IsLayerPreview() const;
+    void DrawFrame(Fmx::TCanvas& canvas);
+    void DrawFlagPicture(Fmx::TCanvas& canvas, const QString& name, const QRectF& area, bool atRight, bool atBottom);
+
+    bool FIsMakingSnapShot = false;
+    bool FIsInMultiSelectScope = false;
+    Fmx::TControl* FRemarkTextFlag = nullptr;
+    bool FRemarkTextShowed = false;
+    QRectF FOwnVScrollBarRect;
+    QRectF FOwnHScrollBarRect;
+    // Run mode.
+    bool FIsLeftMouseDown = false;
+    QPointF FMouseDownPoint;
+    QPointF FMousePos;
+    qint64 FMouseDownTime = 0;
+    quint64 FLongPressCall = 0;
+    int FMouseUpCount = 0;
+    qint64 FLastMouseUpTime = 0;
+    TTriggerRecord FCurHoverTrigger;
+    TTriggerRecord FLastHoverTrigger;
+    QRectF FLastHoverArea;
+    bool FSavedHitTest = true;
+    bool FSavedIsShow = true;
+    bool FAskedHitTest = true;
+    static TVellComponent* PlaceOrFail(std::unique_ptr<TVellComponent>& com);
+    void InitRanges();
+    void DispatchPropertyChange(const QString& propName, const QVariant& value);
+    bool SkipsStates() const;
+    void SetStatesProperty(const TVellComState& state, const QVariant& value);
+    void WriteXmlAttributes(pugi::xml_node comNode);
+    void WriteXmlStates(pugi::xml_node comNode);
+    void WriteXmlBagValues();
+    void WriteXmlInteractions(pugi::xml_node comNode);
+    void ReadXmlBagValues();
+    void ReadXmlFlags();
+    void ReadXmlLook();
+    void ReadXmlTexts();
+    void ReadXmlShadow();
+    void ReadXmlStates(pugi::xml_node comNode);
+    void ReadXmlInteractions(pugi::xml_node comNode);
+    void ReadXmlGeometry(pugi::xml_node comNode);
+    void KeepUnknownXml(pugi::xml_node comNode);
+    void UpdateShowInParent();
+
+    bool FIsCreateRunning = true;
+    bool FCaptionAssigned = false;
+    bool FCommentAssigned = false;
+    TVellComXmlReader FXmlReader;
+    IPageWorkerLayer* FPageLayer;
+    std::vector<TVellComPropertyChangeEvent> FPropertyChangeEventList;
+    std::unique_ptr<pugi::xml_document> FXmlDocument;
+    pugi::xml_node FXmlNode;
+    TVellComXmlKeeper FKeptXml;
+    QSet<QString> FXmlNamesUsed;
+    IVellGroup* FParentGroup;
+    int FCreateZOrder;
+    QSizeF FMinSize{4, 4};
+    TVellComModel* FModel = nullptr;
+    TComSizeModes FSizeModes{TComSizeMode::SmHori, TComSizeMode::SmVert};
+    TRectRatios FRectRatiosInGroup;
+    bool FIsEditing = false;
+    bool FIsSelected = false;
+    float FBoundGap = 1;
+    TSelectionMode FSelectionMode = TSelectionMode::None;
+    QList<TPropNameValue> FInteractivePropDictionary;
+    std::unique_ptr<IVellComLinks> FLinks;
+    std::unique_ptr<IVellInteractiveEntries> FInteractiveEntries;
+    Fmx::TAlphaColor FBackgroundColor = 0xFFFFFFFF;
+    std::unique_ptr<TVellComStateList> FStates;
+    std::vector<TVellComStateReco> FStatesSupported;
+    bool FIsInState = false;
+    mutable TRange FLinkAniDuration;
+    TRange FLinkAniAutoDelay;
+    bool FIsUseShadowEffect = false;
+    TRange FShadowOffset;
+    TRange FShadowAngle;
+    TRange FShadowBlur;
+    Fmx::TAlphaColor FShadowColor = 0xFF000000;
+    Fmx::TAlphaColor FColor = 0xFFFFFFFF;
+    Fmx::TAlphaColor FBorderColor = 0xFF666666;
+    TRange FRotation;
+    TRange FVerticalProgress;
+    TRange FHorizontalProgress;
+    TRange FAlpha;
+    mutable TRange FAlpha100;
+};

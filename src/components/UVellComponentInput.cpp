@@ -1,0 +1,540 @@
+// What a component does with the mouse, in the editor and in run mode: the
+// mouse states, click, double click, right click and long press, page links,
+// interactions and the external address.
+#include "components/UVellComponent.h"
+
+#include "Platform/Rtl/TScheduler.h"
+#include "Platform/Rtl/TUrlOpener.h"
+#include "components/UVellComInterface.h"
+#include "components/UVellGroupIntf.h"
+#include "components/UVellPageWorkerLayer.h"
+
+#include "PCommon/Language/UMessageID.h"
+
+#include <QFileInfo>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int LongPressMs = 800;
+constexpr int FollowPageLinkDelayMs = 10;
+const QString StateMouseOverName = QStringLiteral("state_mouseOver");
+const QString StateMouseDownName = QStringLiteral("state_mouseDown");
+
+bool IsShiftOrCtrl(Fmx::TShiftState shift)
+{
+    return shift.testFlag(Fmx::TShiftStateFlag::Shift) || shift.testFlag(Fmx::TShiftStateFlag::Ctrl);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- links and entries
+
+TTriggerRecord TVellComponent::FillTrigger(const QPointF& localPoint) const
+{
+    TTriggerRecord trigger;
+    // A link without a target leads nowhere and does not count as a link
+    // under the point.
+    if (IVellComLinks* links = Links()) {
+        const int index = links->IndexAtPoint(localPoint);
+        if (index >= 0 && links->IsValid(index))
+            trigger.LinkIndex = index;
+    }
+    if (IVellInteractiveEntries* entries = InteractiveEntries())
+        trigger.EntryIndex = entries->IndexAtPoint(localPoint);
+    return trigger;
+}
+
+bool TVellComponent::HasValidPageLink(const TTriggerRecord& trigger) const
+{
+    return Links() && trigger.LinkIndex >= 0 && trigger.LinkIndex < Links()->Count()
+        && Links()->IsValidPageLink(trigger.LinkIndex);
+}
+
+bool TVellComponent::HasValidEntry(const TTriggerRecord& trigger) const
+{
+    return InteractiveEntries() && trigger.EntryIndex >= 0 && trigger.EntryIndex < InteractiveEntries()->Count()
+        && InteractiveEntries()->IsValid(trigger.EntryIndex);
+}
+
+bool TVellComponent::HasPageLinkOrComInteraction(const TTriggerRecord& trigger) const
+{
+    return HasValidPageLink(trigger) || HasValidEntry(trigger);
+}
+
+bool TVellComponent::HasSkipPageLink() const
+{
+    if (!Links())
+        return false;
+    for (int i = 0; i < Links()->Count(); ++i)
+        if (Links()->IsValidPageLink(i))
+            return true;
+    return false;
+}
+
+bool TVellComponent::HasAvailableEntry() const
+{
+    return InteractiveEntries() && InteractiveEntries()->HasAvailableEntry();
+}
+
+int TVellComponent::GetLinkIndexAtPoint(const QPointF& point) const
+{
+    return Links() ? Links()->IndexAtPoint(point) : -1;
+}
+
+void TVellComponent::EmptyLink(const QString& linkTargetPageID)
+{
+    if (linkTargetPageID.isEmpty() || !Links())
+        return;
+    Links()->EmptyLink(linkTargetPageID);
+    RepaintCom();
+}
+
+void TVellComponent::SyncEntryLinkArea(int index)
+{
+    IVellComLinks* links = Links();
+    IVellInteractiveEntries* entries = InteractiveEntries();
+    if (links && entries && index >= 0 && index < links->Count() && index < entries->Count())
+        entries->SetAreaRect(index, links->AreaRect(index));
+}
+
+// ---------------------------------------------------------------- events
+
+void TVellComponent::AddDefaultEvents(TInteractiveEventList& list) const
+{
+    const auto add = [&list](const char* type, TVellMessageID caption) {
+        AddSupportedEvent(list, QLatin1String(type), MessageText(caption), TEventCategory::ecBasic, false);
+    };
+    const bool mobile = IsOnMobilePage();
+    add("atClick", TVellMessageID::msgEventClick);
+    if (mobile) {
+        add("atLongPress", TVellMessageID::msgEventLongPress);
+    } else {
+        add("atRightClick", TVellMessageID::msgEventRightClick);
+        add("atDoubleClick", TVellMessageID::msgEventDoubleClick);
+    }
+    add("atLoad", TVellMessageID::msgEventLoad);
+}
+
+void TVellComponent::QueryInteractiveEventsSupported(TInteractiveEventList& events,
+                                                     const TVellComponent* targetCom) const
+{
+    events.clear();
+    FillSupportedEvents(events);
+    if (!targetCom)
+        return;
+    TInteractiveEventList offered;
+    targetCom->FillEventsAsTarget(offered);
+    const auto notOffered = [&offered](const TEventReco& event) {
+        if (event.IsMust)
+            return false;
+        return std::none_of(offered.begin(), offered.end(),
+                            [&event](const TEventReco& o) { return o.EventCaption == event.EventCaption; });
+    };
+    events.erase(std::remove_if(events.begin(), events.end(), notOffered), events.end());
+}
+
+namespace {
+
+// Fills the "%s" placeholders of a language text in order.
+QString FillPlaceholders(QString text, const QStringList& values)
+{
+    for (const QString& value : values) {
+        const int at = text.indexOf(QLatin1String("%s"));
+        if (at < 0)
+            break;
+        text.replace(at, 2, value);
+    }
+    return text;
+}
+
+} // namespace
+
+QString TVellComponent::QueryCanSetAsInteractiveTarget(int entryIndex, const QString& eventType,
+                                                       const TVellComponent* targetCom, const QString&) const
+{
+    if (!targetCom)
+        return {};
+    QString result;
+    if (!targetCom->IsSupportSetAsTarget())
+        result = MessageText(TVellMessageID::msgInteractionNotSuportAsTarget);
+    const auto* popup = dynamic_cast<const IVellGroup*>(targetCom);
+    IVellInteractiveEntries* entries = InteractiveEntries();
+    if (!popup || !popup->IsPopupContainer() || !entries || entryIndex < 0 || entryIndex >= entries->Count()
+        || !entries->HasTarget(entryIndex, eventType, targetCom->ID()))
+        return result;
+    if (entries->Count() == 1)
+        return FillPlaceholders(MessageText(TVellMessageID::msgInteractionNotSupportPopupPanelUnique),
+                                {DisplayName()});
+    return FillPlaceholders(MessageText(TVellMessageID::msgInteractionNotSupportPopupPanelUniqueEntry),
+                            {DisplayName(), entries->Title(entryIndex)});
+}
+
+// ---------------------------------------------------------------- external address
+
+QString TVellComponent::NormalizeExternalURL(const QString& value)
+{
+    if (value.isEmpty())
+        return {};
+    if (value.startsWith(QLatin1String("file:///")))
+        return QString(value).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (QFileInfo::exists(value))
+        return QUrl::fromLocalFile(QString(value).replace(QLatin1Char('\\'), QLatin1Char('/'))).toString();
+    const QUrl url(value, QUrl::TolerantMode);
+    if (url.isValid())
+        return url.toString(QUrl::FullyEncoded);
+    return QStringLiteral("http://") + value;
+}
+
+bool TVellComponent::OpenExternalURL() const
+{
+    return !FExternalURL.isEmpty() && Rtl::UrlOpener().OpenUrl(FExternalURL);
+}
+
+// ---------------------------------------------------------------- run mode
+
+bool TVellComponent::IsLayerPreview() const
+{
+    return FParentGroup && FPageLayer && FPageLayer->GetIsPreview();
+}
+
+bool TVellComponent::IsVisibleInParent() const
+{
+    return FIsShowInParent;
+}
+
+void TVellComponent::SetIsPreview(bool value)
+{
+    if (FIsPreview == value)
+        return;
+    FIsPreview = value;
+    FCurHoverTrigger = {};
+    FLinkAreaHoverIndex = -1;
+    DoPreviewChanged(value);
+}
+
+void TVellComponent::DoPreviewChanged(bool value)
+{
+    if (value) {
+        FSavedHitTest = FAskedHitTest;
+        FSavedIsShow = FIsShow;
+        if (FIsShowInParent)
+            ApplyPreviewHitTest();
+        else
+            Fmx::TControl::SetHitTest(false);
+        InteractionHasExecuted = true;
+        IsToggled = false;
+        SaveStateOldValues();
+        return;
+    }
+    StopLongPressTimer();
+    FIsShow = FSavedIsShow;
+    UpdateShowInParent();
+    SetHitTest(FSavedHitTest);
+    RestorePropsForInteraction();
+    RestoreAllStates();
+}
+
+void TVellComponent::SetHitTest(bool value)
+{
+    FAskedHitTest = value;
+    Fmx::TControl::SetHitTest(FIsPreview ? value && FIsShowInParent : value);
+}
+
+void TVellComponent::ApplyPreviewHitTest()
+{
+    if (FIsLocked || FIsIgnorenalHitTestCheckInPreview)
+        return;
+    const bool innerInteractive = dynamic_cast<const IInnerInteractiveCom*>(this) != nullptr;
+    const bool nestedPlainGroup = FParentGroup && FParentGroup->GroupCom().TypeID() == QLatin1String("__group__")
+                               && FParentGroup->GroupCom().ParentGroup();
+    const bool passive = !HasSkipPageLink() && !HasAvailableEntry() && FExternalURL.isEmpty() && !AllStatesChecked();
+    const bool off = !IsForceHitTestInPreview && !innerInteractive && nestedPlainGroup && passive;
+    Fmx::TControl::SetHitTest(!off);
+}
+
+void TVellComponent::RestorePropsForInteraction()
+{
+    const auto saved = FInteractivePropDictionary;
+    for (const TPropNameValue& item : saved)
+        if (item.PropName != IgnoreRestorePropName)
+            SetComponentPropValue(item.PropName, item.Value);
+}
+
+// ---------------------------------------------------------------- mouse
+
+void TVellComponent::MouseDown(Fmx::TMouseButton button, Fmx::TShiftState shift, qreal x, qreal y)
+{
+    if (!PageWorker()) {
+        TVellDispatcherControl::MouseDown(button, shift, x, y);
+        return;
+    }
+    if (!Enabled())
+        return;
+    FIsLeftMouseDown = button == Fmx::TMouseButton::Left;
+    FMouseDownPoint = QPointF(x, y);
+    if (!FIsPreview && OnComLinkLeave)
+        OnComLinkLeave(this, FillTrigger(FMouseDownPoint));
+    const auto* self = dynamic_cast<const IVellGroup*>(this);
+    const bool isRoot = self && self->IsRootGroup();
+    if (shift.testFlag(Fmx::TShiftStateFlag::Double) || FIsPreview) {
+        if (!isRoot)
+            FIsSelected = true;
+        if (FIsPreview && FIsShowInParent)
+            PreviewMouseDown();
+        TVellDispatcherControl::MouseDown(button, shift, x, y);
+    } else {
+        TVellDispatcherControl::MouseDown(button, shift, x, y);
+        if (!FIsEditing && !isRoot)
+            EditorMouseDown(button, shift, x, y);
+    }
+    FIsHovered = false;
+    RepaintCom();
+}
+
+void TVellComponent::PreviewMouseDown()
+{
+    StartLongPressTimer();
+    const int linkIndex = GetLinkIndexAtPoint(FMousePos);
+    if (linkIndex >= 0)
+        DoPreviewLinkMouseDown(linkIndex);
+    DoPreviewMouseDown();
+    DoAfterPreviewMouseDown();
+    ApplyState(StateMouseDownName);
+}
+
+void TVellComponent::EditorMouseDown(Fmx::TMouseButton button, Fmx::TShiftState shift, qreal x, qreal y)
+{
+    if (IsShiftOrCtrl(shift)) {
+        if (FIsSelected || !DoContainSelectionPoint(QPointF(x, y)) || IsInvisibleInteractiveKind() || !FParentGroup)
+            return;
+        const auto& selection = FParentGroup->SelItems();
+        if (selection.size() == 1 && selection.first()->IsInvisibleInteractiveKind())
+            return;
+        FIsSelected = true;
+        return;
+    }
+    if (OnForwardEditorMouseDown)
+        OnForwardEditorMouseDown(this, button, shift, x, y);
+}
+
+void TVellComponent::StartLongPressTimer()
+{
+    StopLongPressTimer();
+    Rtl::TScheduler& scheduler = Rtl::TScheduler::Instance();
+    FMouseDownTime = scheduler.NowMs();
+    FLongPressCall = scheduler.CallLater(LongPressMs, [this] { LongPressTimerFired(); }, this);
+}
+
+void TVellComponent::StopLongPressTimer()
+{
+    if (FLongPressCall)
+        Rtl::TScheduler::Instance().Cancel(FLongPressCall);
+    FLongPressCall = 0;
+}
+
+void TVellComponent::LongPressTimerFired()
+{
+    FLongPressCall = 0;
+    StartInteraction(QStringLiteral("atLongPress"), FillTrigger(FMouseDownPoint).EntryIndex, nullptr);
+}
+
+void TVellComponent::MouseMove(Fmx::TShiftState shift, qreal x, qreal y)
+{
+    TVellDispatcherControl::MouseMove(shift, x, y);
+    FMousePos = QPointF(x, y);
+    if (!FParentGroup)
+        return;
+    FLinkAreaHoverIndex = -1;
+    const TTriggerRecord trigger = FillTrigger(FMousePos);
+    const bool layerPreview = IsLayerPreview();
+    if (!layerPreview && InteractiveEntries() && InteractiveEntries()->Count() > 1)
+        EditorMouseMove(trigger);
+    FCurHoverTrigger = trigger;
+    if (layerPreview && FIsShowInParent)
+        PreviewMouseMove(trigger);
+    else if (!layerPreview)
+        SetCursor(Fmx::TCursor::Default);
+}
+
+void TVellComponent::EditorMouseMove(const TTriggerRecord& trigger)
+{
+    if (FLastHoverArea.contains(FMousePos))
+        return;
+    if (trigger != FLastHoverTrigger) {
+        if (OnComLinkEnter)
+            OnComLinkEnter(this, trigger);
+    } else if (OnComLinkLeave) {
+        OnComLinkLeave(this, trigger);
+    }
+    FLastHoverArea = trigger.LinkIndex >= 0 ? Links()->AreaRect(trigger.LinkIndex) : QRectF();
+    FLastHoverTrigger = trigger;
+}
+
+void TVellComponent::PreviewMouseMove(const TTriggerRecord& trigger)
+{
+    const bool active = HasPageLinkOrComInteraction(trigger) || !FExternalURL.isEmpty();
+    SetCursor(active ? Fmx::TCursor::HandPoint : Fmx::TCursor::Default);
+    FLinkAreaHoverIndex = trigger.LinkIndex >= 0 ? trigger.LinkIndex : trigger.EntryIndex;
+    RepaintCom();
+    if (!IsOnMobilePage() && InteractiveEntries() && InteractiveEntries()->Count() > 1)
+        TriggerInteraction(QStringLiteral("atMouseLeave"), FLastHoverTrigger);
+}
+
+void TVellComponent::DoMouseEnter()
+{
+    TVellDispatcherControl::DoMouseEnter();
+    if (!FParentGroup)
+        return;
+    SetIsHovered(true);
+    if (!Links() || Links()->Count() != 1)
+        return;
+    const TTriggerRecord trigger = FillTrigger(Links()->AreaRect(0).topLeft());
+    if (FIsPreview && FIsShow) {
+        if (!IsOnMobilePage()) {
+            TriggerInteraction(QStringLiteral("atMouseEnter"), trigger);
+            TriggerInteraction(QStringLiteral("atMouseHovered"), trigger);
+        }
+        Capture();
+        ApplyState(StateMouseOverName);
+    } else if (!FIsPreview && OnComLinkEnter) {
+        OnComLinkEnter(this, trigger);
+    }
+}
+
+void TVellComponent::DoMouseLeave()
+{
+    TVellDispatcherControl::DoMouseLeave();
+    FLinkAreaHoverIndex = -1;
+    if (!FParentGroup)
+        return;
+    SetIsHovered(false);
+    if (FIsPreview && FIsShow) {
+        if (!IsOnMobilePage()) {
+            TriggerInteraction(QStringLiteral("atMouseLeave"), FCurHoverTrigger);
+            TriggerInteraction(QStringLiteral("atMouseHovered"), FCurHoverTrigger);
+        }
+        RestoreState(StateMouseOverName);
+    }
+    if (OnComLinkLeave)
+        OnComLinkLeave(this, {});
+}
+
+void TVellComponent::MouseUp(Fmx::TMouseButton button, Fmx::TShiftState shift, qreal x, qreal y)
+{
+    const auto* self = dynamic_cast<const IVellGroup*>(this);
+    if (self && self->IsRootGroup())
+        return;
+    FMousePos = QPointF(x, y);
+    TVellDispatcherControl::MouseUp(button, shift, x, y);
+    if (!FIsPreview || !FIsShowInParent)
+        return;
+    ReleaseCapture();
+    RestoreState(StateMouseDownName);
+    ApplyState(StateMouseOverName);
+    if (!IsStopTriggerInteractionByMouseUp)
+        HandlePreviewClick(button);
+    FIsSelected = false;
+}
+
+void TVellComponent::HandlePreviewClick(Fmx::TMouseButton button)
+{
+    FCurHoverTrigger = FillTrigger(FMousePos);
+    if (IsOnMobilePage()) {
+        if (IsIgnoreLongPress) {
+            PreviewClick(false);
+            IsIgnoreLongPress = false;
+            return;
+        }
+        // Released after the long press fired: that was no click.
+        if (Rtl::TScheduler::Instance().NowMs() - FMouseDownTime > LongPressMs - 1)
+            return;
+        StopLongPressTimer();
+        PreviewClick(false);
+        return;
+    }
+    StopLongPressTimer();
+    if (button == Fmx::TMouseButton::Right) {
+        TriggerInteraction(QStringLiteral("atRightClick"), FCurHoverTrigger);
+        return;
+    }
+    if (button != Fmx::TMouseButton::Left)
+        return;
+    PreviewClick(TestDoubleClick());
+}
+
+bool TVellComponent::TestDoubleClick()
+{
+    const qint64 now = Rtl::TScheduler::Instance().NowMs();
+    if (FMouseUpCount == 1) {
+        FMouseUpCount = 0;
+        const qint64 span = now - FLastMouseUpTime;
+        FLastMouseUpTime = now;
+        if (IsDoubleClickSpan(span))
+            return true;
+        FMouseUpCount = 1;
+        return false;
+    }
+    if (FIsLeftMouseDown) {
+        FLastMouseUpTime = now;
+        FMouseUpCount = 1;
+    }
+    return false;
+}
+
+void TVellComponent::PreviewClick(bool isDoubleClick)
+{
+    if (HasPageLinkOrComInteraction(FCurHoverTrigger)) {
+        const bool linkScheduled = TriggerInteraction(QStringLiteral("atClick"), FCurHoverTrigger);
+        if (!linkScheduled && isDoubleClick)
+            TriggerInteraction(QStringLiteral("atDoubleClick"), FCurHoverTrigger);
+    }
+    if (!FExternalURL.isEmpty() && OnTriggerExternalLinkEvent)
+        OnTriggerExternalLinkEvent(this);
+}
+
+bool TVellComponent::TriggerInteraction(const QString& eventType, const TTriggerRecord& trigger,
+                                        bool isForceExecInteraction)
+{
+    if (IVellPageWorker* worker = PageWorker(); worker && worker->IsLoadingContentPanelData())
+        return false;
+    IVellComLinks* links = Links();
+    const bool hasLink = links && trigger.LinkIndex >= 0 && trigger.LinkIndex < links->Count();
+    if (!hasLink || isForceExecInteraction) {
+        StartInteraction(eventType, trigger.EntryIndex, nullptr);
+        return false;
+    }
+    const TPageLinkEventType linkEvent = links->EventType();
+    const bool answers = (eventType == QLatin1String("atClick") && linkEvent == TPageLinkEventType::AtClick)
+                      || (eventType == QLatin1String("atRightClick") && linkEvent == TPageLinkEventType::AtRightClick)
+                      || (eventType == QLatin1String("atDoubleClick")
+                          && linkEvent == TPageLinkEventType::AtDoubleClick);
+    if (eventType == QLatin1String("atMouseEnter") || eventType == QLatin1String("atMouseLeave"))
+        StartInteraction(eventType, trigger.EntryIndex, nullptr);
+    if (!answers || dynamic_cast<const IIncludePage*>(this))
+        return false;
+    const int linkIndex = trigger.LinkIndex;
+    Rtl::TScheduler::Instance().CallLater(
+        FollowPageLinkDelayMs,
+        [this, linkIndex] {
+            if (OnTriggerLinkEvent)
+                OnTriggerLinkEvent(this, linkIndex);
+        },
+        this);
+    return true;
+}
+
+void TVellComponent::StartInteraction(const QString& eventType, int entryIndex, TVellComponent* rootSource)
+{
+    IVellInteractiveEntries* entries = InteractiveEntries();
+    if (!entries || entryIndex < 0 || entryIndex >= entries->Count())
+        return;
+    DoBeforeStartInteraction();
+    try {
+        entries->StartInteraction(entryIndex, eventType, *this, rootSource);
+    } catch (const std::exception&) {
+        // A broken interaction must not break the user's click.
+    }
+}

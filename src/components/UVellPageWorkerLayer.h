@@ -1,0 +1,55 @@
+#pragma once
+// What a component asks of the layer it lives on (the page worker, or a
+// quick-preview layer). Implemented by the page editor canvas.
+#include "components/UVellTypes.h"
+
+#include <QString>
+#include <QStringList>
+
+class TVellComponent;
+class IComUndoRecorder;
+
+// The property panel as the editor offers it to components.
+class IWorkerEditor {
+public:
+    virtual ~IWorkerEditor() = default;
+    virtual void DisplayPropertiesInInspector(const QString& propName, bool visible, bool flag) = 0;
+    virtual void EnabledPropertiesInInspector(const QString& propName, bool enabled) = 0;
+    virtual void NotifyPropertiesChange(TVellComponent* com, const QStringList& propNames) = 0;
+};
+
+// The page document as components see it (project document subsystem).
+class IVellPageDocument {
+public:
+    virtual ~IVellPageDocument() = default;
+    virtual TVellScreenOrientation GetScreenOrientation() const = 0;
+};
+
+// The page worker's state that components read and set.
+class IVellPageWorker {
+public:
+    virtual ~IVellPageWorker() = default;
+    // While true, interactions and states do nothing.
+    virtual bool IsLoadingContentPanelData() const = 0;
+    // Set while a property is being set by name.
+    virtual bool IsValueFromInspector() const = 0;
+    virtual void SetIsValueFromInspector(bool value) = 0;
+    // The page's undo history; null when none is kept.
+    virtual IComUndoRecorder* UndoRecorder() = 0;
+};
+
+class IPageWorkerLayer {
+public:
+    virtual ~IPageWorkerLayer() = default;
+    // Null when the layer offers no editor services.
+    virtual IWorkerEditor* GetWorkerEditor() = 0;
+    // May be null.
+    virtual IVellPageDocument* GetPageDocument() = 0;
+    // The zoom factor, 1 for 100 %.
+    virtual float GetScaleValue() const = 0;
+    virtual TVellPlatform GetPageDocumentPlatform() const = 0;
+    // Run mode.
+    virtual bool GetIsPreview() const = 0;
+    // The layer as a page worker, or null when it is another kind of layer.
+    virtual IVellPageWorker* GetPageWorker() = 0;
+};

@@ -1,0 +1,121 @@
+#include "components/UVellPropConsts.h"
+
+#include "PCommon/Language/UMessageID.h"
+#include "PCommon/Language/UVellLanguage.h"
+#include "Platform/Rtl/TMessageManager.h"
+
+#include <cassert>
+#include <optional>
+
+namespace {
+
+// A row's caption: a message id, a text shown in every language, or none.
+struct TTitleSource {
+    std::optional<TVellMessageID> Id;
+    const char16_t* Fixed = nullptr;
+};
+
+constexpr TTitleSource TitleNone() { return {}; }
+constexpr TTitleSource TitleId(TVellMessageID id) { return {id, nullptr}; }
+constexpr TTitleSource TitleFixed(const char16_t* text) { return {std::nullopt, text}; }
+
+struct TPropRowDef {
+    const char* Name;
+    TTitleSource Title;
+    TVellMessageID Category;
+    const char* Editor;
+    bool IsSupportState;
+    bool IsSupportStyleCopy;
+    float TitleWidth;
+    float PropItemSize;
+};
+
+// In panel order within each category.
+const TPropRowDef PropRows[] = {
+#include "components/UVellPropRows.inc"
+};
+
+TPropMapEntries& Items()
+{
+    static TPropMapEntries items;
+    return items;
+}
+
+QString TitleText(const TTitleSource& title)
+{
+    if (title.Id)
+        return MessageText(*title.Id);
+    if (title.Fixed)
+        return QString::fromUtf16(title.Fixed);
+    return {};
+}
+
+const TPropMapEntry* FindFirst(const QString& propName, Qt::CaseSensitivity cs)
+{
+    for (const auto& entry : Items())
+        if (entry->Name.compare(propName, cs) == 0)
+            return entry.get();
+    return nullptr;
+}
+
+// Subscribed for the life of the program, like the map itself.
+struct TLanguageSubscription {
+    Rtl::TMessageManager::TSubscriptionId Id;
+    TLanguageSubscription()
+    {
+        Id = Rtl::TMessageManager::DefaultManager().SubscribeToMessage<TLanguageChangedMessage>(
+            [](const TLanguageChangedMessage&) { TPropMap::Refill(); });
+    }
+};
+const TLanguageSubscription LanguageSubscription;
+
+} // namespace
+
+const TPropMapEntries& TPropMap::GetItems()
+{
+    return Items();
+}
+
+const TPropMapEntry* TPropMap::GetFirstItem()
+{
+    assert(!Items().empty());
+    return Items().front().get();
+}
+
+const TPropMapEntry* TPropMap::GetItem(const QString& propName)
+{
+    return FindFirst(propName, Qt::CaseInsensitive);
+}
+
+bool TPropMap::GetIsSupportStyleCopy(const QString& propName)
+{
+    const TPropMapEntry* entry = GetItem(propName);
+    return entry && entry->IsSupportStyleCopy;
+}
+
+QString TPropMap::FindPropControlClassName(const QString& propName)
+{
+    const TPropMapEntry* entry = FindFirst(propName, Qt::CaseSensitive);
+    return entry ? entry->PropControlClassName : QString();
+}
+
+void TPropMap::Refill()
+{
+    TPropMapEntries& items = Items();
+    items.clear();
+    int index = 0;
+    for (const TPropRowDef& def : PropRows) {
+        auto entry = std::make_unique<TPropMapEntry>();
+        entry->Index = index++;
+        entry->Name = QString::fromLatin1(def.Name);
+        entry->Title = TitleText(def.Title);
+        entry->CategoryID = MessageText(def.Category);
+        entry->IsSupportState = def.IsSupportState;
+        entry->IsSupportStyleCopy = def.IsSupportStyleCopy;
+        entry->PropControlClassName = QString::fromLatin1(def.Editor);
+        entry->TitleWidth = def.TitleWidth;
+        entry->PropItemSize = def.PropItemSize;
+        assert(!entry->Name.isEmpty());
+        items.push_back(std::move(entry));
+    }
+}

@@ -1,0 +1,86 @@
+#include "components/UVellStaticComs.h"
+
+#include "PCommon/Language/UMessageID.h"
+#include "Platform/Fmx/TCanvas.h"
+
+#include <cmath>
+
+TVellStaticComBase::TVellStaticComBase(IVellGroup* AParentGroup, const QString& AComTypeID,
+                                       IPageWorkerLayer* APageLayer, int AZOrder)
+    : TVellComponent(AParentGroup, AComTypeID, APageLayer, AZOrder)
+{
+    FIsSupportSetAsSource = false;
+    FIsSupportSetAsTarget = false;
+    SetHitTest(false);
+    FIsLocked = true;
+    FHitTestChangedByIsShow = false;
+}
+
+TVellBorder::TVellBorder(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
+                         int AZOrder)
+    : TVellStaticComBase(AParentGroup, AComTypeID, APageLayer, AZOrder)
+{
+    SetBorderVisible(false);
+    SetBorderColor(0xFF000000);
+    SetCaption(MessageText(TVellMessageID::msgBorder));
+}
+
+void TVellBorder::SetThickness(float value)
+{
+    if (FThickness == value)
+        return;
+    FThickness = value;
+    RepaintCom();
+}
+
+void TVellBorder::SetDashMode(TVellStrokeDash value)
+{
+    if (FDashMode == value)
+        return;
+    FDashMode = value;
+    RepaintCom();
+}
+
+void TVellBorder::SetVirtualBorderVisible(bool value)
+{
+    if (FVirtualBorderVisible == value)
+        return;
+    FVirtualBorderVisible = value;
+    RepaintCom();
+}
+
+void TVellBorder::DrawContent(Fmx::TCanvas& canvas)
+{
+    TVellStaticComBase::DrawContent(canvas);
+    if (!BorderVisible())
+        return;
+    Fmx::TStrokeBrush stroke(Fmx::TBrushKind::Solid, BorderColor());
+    stroke.SetThickness(FThickness);
+    stroke.SetDash(StrokeDashToFmx(FDashMode));
+    const qreal half = FThickness / 2;
+    // The control's own opacity is already applied by the painter.
+    canvas.DrawRect(LocalRect().adjusted(half, half, -half, -half), 0, 0, Fmx::AllCorners, 1, stroke);
+}
+
+void TVellBorder::PropertyToXML(pugi::xml_node comNode)
+{
+    TVellStaticComBase::PropertyToXML(comNode);
+    WriteXmlPropInt(QStringLiteral("thickness"), qint64(std::trunc(FThickness)));
+    WriteXmlPropString(QStringLiteral("dashMode"), EnumToText(FDashMode));
+}
+
+void TVellBorder::XMLToProperty(pugi::xml_node comNode)
+{
+    TVellStaticComBase::XMLToProperty(comNode);
+    SetThickness(float(ReadXmlPropInt64(QStringLiteral("thickness"))));
+    SetDashMode(StrToStrokeDash(ReadXmlPropString(QStringLiteral("dashMode"))));
+}
+
+TVellStrokeDash StrToStrokeDash(const QString& name)
+{
+    for (TVellStrokeDash dash : {TVellStrokeDash::SdSolid, TVellStrokeDash::SdDash, TVellStrokeDash::SdDot,
+                                 TVellStrokeDash::SdDashDot, TVellStrokeDash::SdDashDotDot})
+        if (name == EnumToText(dash))
+            return dash;
+    return TVellStrokeDash::SdSolid;
+}

@@ -1,0 +1,46 @@
+#pragma once
+// Components that are decoration only: they take no mouse input and take
+// part in neither links nor interactions.
+#include "components/UVellComponent.h"
+
+class TVellStaticComBase : public TVellComponent {
+public:
+    TVellStaticComBase(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
+                       int AZOrder);
+};
+
+// A plain rectangular border; other kinds use a "Border" child as their
+// border layer.
+class TVellBorder : public TVellStaticComBase {
+    Q_GADGET
+    PLV_PUBLISHED
+    Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
+    Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
+    Q_PROPERTY(float Thickness READ Thickness WRITE SetThickness)
+    Q_PROPERTY(UVellTypes::TVellStrokeDash DashMode READ DashMode WRITE SetDashMode)
+
+public:
+    TVellBorder(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
+
+    float Thickness() const { return FThickness; }
+    void SetThickness(float value);
+    TVellStrokeDash DashMode() const { return FDashMode; }
+    void SetDashMode(TVellStrokeDash value);
+    // Kept for the editor, which shows hidden borders dimmed.
+    bool VirtualBorderVisible() const { return FVirtualBorderVisible; }
+    void SetVirtualBorderVisible(bool value);
+
+protected:
+    void DrawContent(Fmx::TCanvas& canvas) override;
+    void PropertyToXML(pugi::xml_node comNode) override;
+    void XMLToProperty(pugi::xml_node comNode) override;
+    QString GetDisplayName() const override { return FTypeID; }
+
+private:
+    float FThickness = 1;
+    TVellStrokeDash FDashMode = TVellStrokeDash::SdSolid;
+    bool FVirtualBorderVisible = false;
+};
+
+// The dash style of a stored name; any other name gives SdSolid.
+TVellStrokeDash StrToStrokeDash(const QString& name);

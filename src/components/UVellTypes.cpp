@@ -1,0 +1,173 @@
+#include "components/UVellTypes.h"
+
+#include "Karvex/Error.h"
+#include "Karvex/NumberText.h"
+#include "PCommon/Consts/UAppFolders.h"
+
+#include <cmath>
+
+TKeyValue MakeKeyValue(const QString& key, const QVariant& value)
+{
+    return TKeyValue{key, value};
+}
+
+TUndoKeyValue MakeUndoKeyValue(const QString& propName, const QVariant& value)
+{
+    return TUndoKeyValue{propName, value};
+}
+
+void TRange::CopyFrom(const TRange* source)
+{
+    if (source)
+        CopyFromNewDatas(source->FValue, source->FMin, source->FMax, source->FFrequency);
+}
+
+void TRange::CopyFromNewDatas(float value, float min, float max, float frequency)
+{
+    FValue = value;
+    FMin = min;
+    FMax = max;
+    FFrequency = frequency;
+}
+
+void TRange::ToValue(QVariant& value) const
+{
+    value = QVariant(double(FValue));
+}
+
+void TRange::ParseValue(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QString) {
+        FValue = float(TextToFloatInvariant(value.toString()));
+        return;
+    }
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    if (!ok)
+        throw EConvertError(QStringLiteral("Could not convert variant to a number"));
+    FValue = float(number);
+}
+
+QString TRange::ToString() const
+{
+    throw EPlainError(QStringLiteral("UnKnown Error."));
+}
+
+QString DemoProjectFileName()
+{
+    return GetDemoFolder() + QStringLiteral("/Demo.vd");
+}
+
+Fmx::TStrokeDash StrokeDashToFmx(TVellStrokeDash dash)
+{
+    return Fmx::TStrokeDash(int(dash));
+}
+
+Fmx::TTextAlign HoriAlignToTextAlign(THoriAlign align)
+{
+    switch (align) {
+    case THoriAlign::HaCenter: return Fmx::TTextAlign::Center;
+    case THoriAlign::HaRight: return Fmx::TTextAlign::Trailing;
+    default: return Fmx::TTextAlign::Leading;
+    }
+}
+
+Fmx::TTextAlign VertAlignToTextAlign(TVertAlign align)
+{
+    switch (align) {
+    case TVertAlign::VaMiddle: return Fmx::TTextAlign::Center;
+    case TVertAlign::VaBottom: return Fmx::TTextAlign::Trailing;
+    default: return Fmx::TTextAlign::Leading;
+    }
+}
+
+int DefaultTextSizeForPlatform(TVellPlatform platform)
+{
+    switch (platform) {
+    case TVellPlatform::MtMobile:
+    case TVellPlatform::MtPad:
+    case TVellPlatform::MtWeb: return 14;
+    default: return 12;
+    }
+}
+
+bool IsExcludedFontFamily(const QString& name)
+{
+    static const char* const Excluded[] = {"kxFreeIcon", "kxiconfontA", "kxFontAwesome", "kxFontCustom", "kxIcoFont",
+                                           "kxIcoMoonFree", "KxIonicons", "kxiconfontA", "kxiconfontB"};
+    for (const char* family : Excluded)
+        if (name.compare(QLatin1String(family), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+void InitProjectParams(TVellProjectParams& params, TVellPlatform platform, const QSizeF& shellSize)
+{
+    params.VellPlatform = platform;
+    params.PageShellSize = shellSize;
+    params.ScreenOrientation = TVellScreenOrientation::MoPortrait;
+    params.FDefaultPageSize = QSize(0, 0);
+    params.FDefaultFontSize = 0;
+    params.FBackgroundColor = 0;
+    params.FIsShowIndexTitle = false;
+}
+
+void AssignProjectParams(TVellProjectParams& dest, const TVellProjectParams& source)
+{
+    dest.PageRatio = source.PageRatio;
+    dest.ScreenOrientation = source.ScreenOrientation;
+    dest.PageShellSize = source.PageShellSize;
+    dest.VellPlatform = source.VellPlatform;
+    dest.FDefaultPageSize = source.FDefaultPageSize;
+    dest.FDefaultFontSize = source.FDefaultFontSize;
+    dest.FBackgroundColor = source.FBackgroundColor;
+    dest.FIsShowIndexTitle = source.FIsShowIndexTitle;
+}
+
+bool SameProjectParams(const TVellProjectParams& a, const TVellProjectParams& b)
+{
+    return a.VellPlatform == b.VellPlatform && a.PageRatio == b.PageRatio && a.ScreenOrientation == b.ScreenOrientation
+        && a.PageShellSize == b.PageShellSize && a.FBackgroundColor == b.FBackgroundColor
+        && a.FDefaultFontSize == b.FDefaultFontSize && a.FDefaultFontFamily == b.FDefaultFontFamily
+        && a.FDefaultPageSize == b.FDefaultPageSize && a.FMobileType == b.FMobileType
+        && a.FIsShowIndexTitle == b.FIsShowIndexTitle;
+}
+
+bool IsMobileOrPadProject(const TVellProjectParams& params)
+{
+    return params.VellPlatform == TVellPlatform::MtMobile || params.VellPlatform == TVellPlatform::MtPad;
+}
+
+QSize ProjectDefaultPageSize(const TVellProjectParams& params)
+{
+    return params.FDefaultPageSize;
+}
+
+namespace {
+
+// The runtime's default tolerance for single-precision comparisons.
+bool SameSingle(float a, float b)
+{
+    constexpr double Resolution = 1e-7 * 1000; // SingleResolution * 1000
+    const double tolerance = std::max(std::min(std::fabs(double(a)), std::fabs(double(b))) * 1e-7, Resolution);
+    return std::fabs(double(a) - double(b)) <= tolerance;
+}
+
+bool SameSizes(const QSize& a, const QSize& b)
+{
+    return SameSingle(float(a.width()), float(b.width())) && SameSingle(float(a.height()), float(b.height()));
+}
+
+} // namespace
+
+bool ProjectParamsFit(const TVellProjectParams& a, const TVellProjectParams& b)
+{
+    const bool mobileA = IsMobileOrPadProject(a);
+    if (mobileA != IsMobileOrPadProject(b))
+        return false;
+    if (a.VellPlatform == TVellPlatform::MtDesktop)
+        return true;
+    if (mobileA && a.ScreenOrientation != b.ScreenOrientation)
+        return SameSizes(a.FDefaultPageSize, b.FDefaultPageSize.transposed());
+    return SameSizes(a.FDefaultPageSize, b.FDefaultPageSize);
+}

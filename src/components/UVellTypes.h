@@ -1,0 +1,440 @@
+#pragma once
+// The vocabulary the component model shares with the editor, the panels, the
+// document model and the kinds. Enumeration value names are written into page
+// and project files exactly as declared here, misspellings included.
+#include "Karvex/Types.h"
+#include "Libs/QxLib/IUndoObject.h"
+#include "Platform/Fmx/TBrush.h"
+#include "Platform/Fmx/TCanvas.h"
+#include "Platform/Rtl/TMessage.h"
+#include "Platform/Rtl/TPublished.h"
+
+#include <QList>
+#include <QMetaEnum>
+#include <QObject>
+#include <QPointF>
+#include <QSize>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace UVellTypes {
+Q_NAMESPACE
+
+enum class TSyncState { SyFinish, SyPull, SyPush, SyChange, SyConflict, SyNone };
+Q_ENUM_NS(TSyncState)
+enum class TPageProp { PageSize, PageColor, FontSize, FontFamily };
+Q_ENUM_NS(TPageProp)
+enum class TPagePropsApplyRang { paAll, paCurrent };
+Q_ENUM_NS(TPagePropsApplyRang)
+enum class TAutoFitType { ftText, ftImage };
+Q_ENUM_NS(TAutoFitType)
+enum class TAutoFitTextDataType { dtPeopleName, dtDates, dtEmail, dtText };
+Q_ENUM_NS(TAutoFitTextDataType)
+enum class TAutoFitPeopleNameType { ptMale, ptFamale, ptBoth };
+Q_ENUM_NS(TAutoFitPeopleNameType)
+enum class TCheckBoxCheckeState { Checked, NoChecked, HalfCheacked };
+Q_ENUM_NS(TCheckBoxCheckeState)
+enum class TRepeatLayout { rlTile, rlHori, rlVert };
+Q_ENUM_NS(TRepeatLayout)
+enum class TShapeBorderMode { bmLeft, bmTop, bmRight, bmBottom };
+Q_ENUM_NS(TShapeBorderMode)
+enum class TTriangleType { ttNormal, ttRightAngle, ttEquilateral };
+Q_ENUM_NS(TTriangleType)
+enum class TEditInputModel { emText, emPassword, emNumber };
+Q_ENUM_NS(TEditInputModel)
+enum class TTreeIconStyle { isSquare, isArrow };
+Q_ENUM_NS(TTreeIconStyle)
+enum class TMultiComAdjustBoundMode { csmPerCom, csmWhole };
+Q_ENUM_NS(TMultiComAdjustBoundMode)
+enum class TAssetSortType { stSortByName, stSortByDate };
+Q_ENUM_NS(TAssetSortType)
+enum class TVellComAssistActionKind {
+    asList, asPlay, asAdd, asCrop, asBreak, asImg, asMultiImage, asColor,
+    asRotation, asHFlip, asVFlip, asDelete, asUp, asDown, asLeft, asRight
+};
+Q_ENUM_NS(TVellComAssistActionKind)
+enum class TProjectTreeScope { esSelNodes, esWhole };
+Q_ENUM_NS(TProjectTreeScope)
+enum class TPopupPanelCloseByClickMode { cmNone, cmClickOutSizeArea, cmClickAllArea };
+Q_ENUM_NS(TPopupPanelCloseByClickMode)
+enum class TPopupPanelPositionPolicy { ppFree, ppScreenFix, ppSourceCom };
+Q_ENUM_NS(TPopupPanelPositionPolicy)
+enum class TPopupPositoinScreenMode { psTop, psCenter, psBottom };
+Q_ENUM_NS(TPopupPositoinScreenMode)
+enum class TPopupPositoinComMode { pcTop, pcBottom, pcLeft, pcRight };
+Q_ENUM_NS(TPopupPositoinComMode)
+enum class TDrawerSlideDirecton { sdLeft, sdRight };
+Q_ENUM_NS(TDrawerSlideDirecton)
+enum class TShellOS { SoIOS, SoAndroid };
+Q_ENUM_NS(TShellOS)
+enum class TShellDrawMode { SmNormal, SmWireframe, SmNone };
+Q_ENUM_NS(TShellDrawMode)
+enum class TModeGroupEditMode { emNormal, emCreateDeleteChildDeny, emDeleteLastChildDeny, emReadonly };
+Q_ENUM_NS(TModeGroupEditMode)
+enum class TBitmapType { BtPNG, BtJPG };
+Q_ENUM_NS(TBitmapType)
+enum class TVellComPropPanelType { PtProperty, PtInteraction, PtLink };
+Q_ENUM_NS(TVellComPropPanelType)
+enum class TVellInteractionType { itPageLink, itComInteraction };
+Q_ENUM_NS(TVellInteractionType)
+enum class TVellComponentSkinType { McNone, McSketch, McWireframe };
+Q_ENUM_NS(TVellComponentSkinType)
+enum class TVellRulerMode { rmPixel, rmPercent };
+Q_ENUM_NS(TVellRulerMode)
+enum class TVellPlatform { MtMobile, MtPad, MtWeb, MtDesktop, MtBlank, MtCustom };
+Q_ENUM_NS(TVellPlatform)
+enum class TVellMobileType { mmtNone, mmtAndroid, mmtIOS, mmtPad, mmtTablet };
+Q_ENUM_NS(TVellMobileType)
+enum class TVellComStatus { MfEnabled, MfSelected, MfDisabled, MfSelectedAndDisabled };
+Q_ENUM_NS(TVellComStatus)
+enum class TVellComStatus1 { CsEnabled, CsInFocus, CsDisabled };
+Q_ENUM_NS(TVellComStatus1)
+enum class TVellComStatus2 { MsEnabled, MsDisabled };
+Q_ENUM_NS(TVellComStatus2)
+enum class THoriDirection { HdLeft, HdRight };
+Q_ENUM_NS(THoriDirection)
+enum class TVertDirection { VdTop, VdBottom };
+Q_ENUM_NS(TVertDirection)
+enum class THoriAlign { HaLeft, HaCenter, HaRight };
+Q_ENUM_NS(THoriAlign)
+enum class TVertAlign { VaTop, VaMiddle, VaBottom };
+Q_ENUM_NS(TVertAlign)
+enum class TButtonStatus { BsNormal, BsSelected, BsFocused };
+Q_ENUM_NS(TButtonStatus)
+enum class TVellStrokeDash { SdSolid, SdDash, SdDot, SdDashDot, SdDashDotDot };
+Q_ENUM_NS(TVellStrokeDash)
+enum class TVellYesAndNo { MBNone, MBYes, MBNo };
+Q_ENUM_NS(TVellYesAndNo)
+enum class TVellComsClassify { McBasic, McInteractive, McExtention, McLayout, McMobile, McStatic, McChart, McComment };
+Q_ENUM_NS(TVellComsClassify)
+enum class TVellScreenOrientation { MoPortrait, MoLandscape };
+Q_ENUM_NS(TVellScreenOrientation)
+enum class TInternalLayout { vertical, horizontal };
+Q_ENUM_NS(TInternalLayout)
+enum class TStackPanelAniType { spaNone, spaPush, spaSlide, spaFade };
+Q_ENUM_NS(TStackPanelAniType)
+enum class TImageFitMode { fmFit, fmFill, fmStretch, fmTile, fmCenter };
+Q_ENUM_NS(TImageFitMode)
+enum class TVellContentLayout { clRelatively, clAbsolute };
+Q_ENUM_NS(TVellContentLayout)
+enum class TVellTextDirection { tdLeft, tdRight };
+Q_ENUM_NS(TVellTextDirection)
+enum class TVellKeyboardType { ktNumber, ktLetter, ktGridNine };
+Q_ENUM_NS(TVellKeyboardType)
+enum class TImageCarouselFitMode { fmAutoFit, fmStretchFit };
+Q_ENUM_NS(TImageCarouselFitMode)
+enum class TVellPageControlShape { stRound, stSquare };
+Q_ENUM_NS(TVellPageControlShape)
+enum class THoriTabBarTabStyle { csSquare, csLean };
+Q_ENUM_NS(THoriTabBarTabStyle)
+enum class TVellAvatarStyle { Contact, Person, User, Profile, Doctor, Secret };
+Q_ENUM_NS(TVellAvatarStyle)
+enum class TVellAvatarShapeStyle { asRect, asCircle };
+Q_ENUM_NS(TVellAvatarShapeStyle)
+enum class TVellAvatarColorStyle { asNormal, asBlack, asGray };
+Q_ENUM_NS(TVellAvatarColorStyle)
+enum class TFreezeState { FsInvisible, FsLightVisible, FsVisible };
+Q_ENUM_NS(TFreezeState)
+enum class TGroupType { GtGroup, GtUnGroup, GtEditGroup, GtUnEditGroup, GtMaster, GtUnMaster };
+Q_ENUM_NS(TGroupType)
+enum class TLockType { LtLock, LtUnLock };
+Q_ENUM_NS(TLockType)
+enum class TGaperDownMode { dpTop, dpLeft, dpRight, dpBottom };
+Q_ENUM_NS(TGaperDownMode)
+enum class TGaperMode { gmNone, gmHori, gmVert };
+Q_ENUM_NS(TGaperMode)
+enum class TProjectCloseTrigger { _ctCreateNew, _ctOpenFile, _ctCustom, _ctExit, _ctLogout };
+Q_ENUM_NS(TProjectCloseTrigger)
+enum class TTableSelectMode { tsmNormal, tsmCtrl, tsmShift };
+Q_ENUM_NS(TTableSelectMode)
+enum class TTableSelectType { tstCell, tstRow, tstCol, tstAll };
+Q_ENUM_NS(TTableSelectType)
+enum class TTableInsertMode { timBeforeOne, timAfterOne, timBeforeThree, timAfterThree };
+Q_ENUM_NS(TTableInsertMode)
+
+// The directions in which a component may be resized.
+enum class TComSizeMode { SmHori, SmVert };
+Q_ENUM_NS(TComSizeMode)
+
+// What a component's page link does: go to a page, or show its content.
+enum class TVellLinkType { ltPageLink, ltIncludePage };
+Q_ENUM_NS(TVellLinkType)
+
+} // namespace UVellTypes
+
+using namespace UVellTypes;
+
+using TPageProps = TEnumSet<TPageProp>;
+using TAutoFitTypes = TEnumSet<TAutoFitType>;
+using TShapeBorderModes = TEnumSet<TShapeBorderMode>;
+using TVellComAssistActionKinds = TEnumSet<TVellComAssistActionKind>;
+using TVellInteractionTypeSet = TEnumSet<TVellInteractionType>;
+using TVellPlatforms = TEnumSet<TVellPlatform>;
+using TComSizeModes = TEnumSet<TComSizeMode>;
+
+// The stored text of a set: "[a,b]" with the value names in declaration order.
+template <class E>
+QString EnumSetToText(TEnumSet<E> set)
+{
+    const QMetaEnum meta = QMetaEnum::fromType<E>();
+    QStringList names;
+    for (int i = 0; i < meta.keyCount(); ++i)
+        if (set.Contains(E(meta.value(i))))
+            names << QString::fromLatin1(meta.key(i));
+    return QLatin1Char('[') + names.join(QLatin1Char(',')) + QLatin1Char(']');
+}
+
+// Reads "[a,b]" (brackets optional); false, with the set unchanged, when a
+// name is no value of the enumeration.
+template <class E>
+bool EnumSetFromText(const QString& text, TEnumSet<E>& set)
+{
+    QString body = text.trimmed();
+    if (body.startsWith(QLatin1Char('[')) && body.endsWith(QLatin1Char(']')))
+        body = body.mid(1, body.size() - 2);
+    const QMetaEnum meta = QMetaEnum::fromType<E>();
+    TEnumSet<E> result;
+    for (const QString& part : body.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int value = meta.keyToValue(part.trimmed().toLatin1().constData(), &ok);
+        if (!ok)
+            return false;
+        result.Include(E(value));
+    }
+    set = result;
+    return true;
+}
+
+// The value name of an enumeration value ("" for a value outside it).
+template <class E>
+QString EnumToText(E value)
+{
+    return QString::fromLatin1(QMetaEnum::fromType<E>().valueToKey(int(value)));
+}
+
+// The value of a name; false, with value unchanged, for a name that is none.
+template <class E>
+bool EnumFromText(const QString& text, E& value)
+{
+    bool ok = false;
+    const int v = QMetaEnum::fromType<E>().keyToValue(text.trimmed().toLatin1().constData(), &ok);
+    if (ok)
+        value = E(v);
+    return ok;
+}
+
+struct TTextStyles {
+    QString FontFamily;
+    qint32 FontSize = 0;
+    Fmx::TAlphaColor FontColor = 0;
+    Fmx::TTextAlign TextAlign = Fmx::TTextAlign::Leading;
+    Fmx::TTextAlign TextVAlign = Fmx::TTextAlign::Leading;
+    Fmx::TFontStyles FontStyles;
+    qint32 FontWeight = 0;
+    float Width = 0;
+    float Height = 0;
+};
+
+struct TKeyValue {
+    QString Key;
+    QVariant Value;
+};
+TKeyValue MakeKeyValue(const QString& key, const QVariant& value);
+
+struct TUndoKeyValue {
+    QString PropName;
+    QVariant Value;
+};
+TUndoKeyValue MakeUndoKeyValue(const QString& propName, const QVariant& value);
+
+struct TGuideLineValue {
+    bool IsHori = false;
+    bool IsLocked = false;
+    float Value = 0;
+};
+
+struct TPageProperties {
+    Fmx::TAlphaColor BackgroundColor = 0;
+    QSize PageSize;
+    qint32 FontSize = 0;
+    QString FontFamily;
+    QString Remark;
+    bool IsCenterThemeWithPreview = false;
+};
+
+struct TVellProjectParams {
+    QSize FDefaultPageSize{0, 0};
+    QString FDefaultFontFamily;
+    qint32 FDefaultFontSize = 0;
+    Fmx::TAlphaColor FBackgroundColor = 0;
+    TVellMobileType FMobileType = TVellMobileType::mmtNone;
+    QString FProjectTitle;
+    bool FIsShowIndexTitle = false;
+    TVellPlatform VellPlatform = TVellPlatform::MtMobile;
+    float PageRatio = 0;
+    TVellScreenOrientation ScreenOrientation = TVellScreenOrientation::MoPortrait;
+    QSizeF PageShellSize{0, 0};
+};
+
+struct THiddenEnumEntry {
+    QString PropName;
+    // Comma-separated ordinals of the values to hide, e.g. "2,1".
+    QString Ids;
+};
+
+// Event types; the object that raises them owns the callback.
+using TBoolChangeEvent = std::function<void(void* sender, bool value)>;
+using TVellComPropChangeEvent = std::function<void(void* sender, const QStringList& propNames)>;
+using TVellComPropVisibleChangeEvent =
+    std::function<void(void* sender, const QString& propName, bool visible, bool isUpdateAtOnce)>;
+using TVellComPropEnableChangeEvent = std::function<void(void* sender, const QString& propName, bool enable)>;
+using TVellLibraryChangeEvent = std::function<void(int libType)>;
+using TApplyPagePropertiesEvent =
+    std::function<void(const TPageProperties& option, TPageProps props, bool isApplyToAll, bool& isSuccess)>;
+using TDispatchHanderModeEvent = std::function<void(TComSizeMode mode)>;
+
+class TPropNameValue {
+public:
+    TPropNameValue() = default;
+    TPropNameValue(const QString& propName, const QVariant& value) : PropName(propName), Value(value) {}
+    QString PropName;
+    QVariant Value;
+};
+
+class TProjectLastOpenPageBean {
+public:
+    QString ProjectID;
+    QString PageID;
+};
+
+// The base of the value lists of the icon pickers; the property panel
+// recognises it by class. Subclasses publish one enumeration or set property.
+// The bitmaps are not owned by the list.
+class TIconEnum {
+    Q_GADGET
+    PLV_PUBLISHED
+public:
+    TIconEnum() = default;
+    TIconEnum(const TIconEnum&) = delete;
+    TIconEnum& operator=(const TIconEnum&) = delete;
+    virtual ~TIconEnum() = default;
+
+    QList<const QImage*> Icons;
+};
+
+// A number with bounds and a step for the property panel's spin boxes. It
+// never clamps: Value may lie outside Min..Max.
+class TRange : public IUndoObject {
+    Q_GADGET
+    PLV_PUBLISHED
+    Q_PROPERTY(float Value READ Value WRITE SetValue)
+    Q_PROPERTY(float Min READ Min WRITE SetMin)
+    Q_PROPERTY(float Max READ Max WRITE SetMax)
+    Q_PROPERTY(float Frequency READ Frequency WRITE SetFrequency)
+public:
+    TRange() = default;
+    TRange(float value, float min, float max, float frequency)
+        : FMax(max), FMin(min), FFrequency(frequency), FValue(value) {}
+    TRange(const TRange&) = delete;
+    TRange& operator=(const TRange&) = delete;
+
+    float Value() const { return FValue; }
+    void SetValue(float v) { FValue = v; }
+    float Min() const { return FMin; }
+    void SetMin(float v) { FMin = v; }
+    float Max() const { return FMax; }
+    void SetMax(float v) { FMax = v; }
+    float Frequency() const { return FFrequency; }
+    void SetFrequency(float v) { FFrequency = v; }
+
+    // A null source changes nothing.
+    void CopyFrom(const TRange* source);
+    void CopyFromNewDatas(float value, float min, float max, float frequency);
+
+    void ToValue(QVariant& value) const override;
+    void ParseValue(const QVariant& value) override;
+    // Not supported: raises "UnKnown Error.".
+    [[noreturn]] QString ToString() const;
+
+private:
+    float FMax = 0;
+    float FMin = 0;
+    float FFrequency = 0;
+    float FValue = 0;
+};
+
+// The property name and the values of one property change, handed to undo.
+class IUndoValue {
+public:
+    virtual ~IUndoValue() = default;
+    virtual QString GetPropName() const = 0;
+    virtual void SetPropName(const QString& propName) = 0;
+    virtual QList<QVariant>& GetValues() = 0;
+    virtual void AddValue(const QVariant& value) = 0;
+};
+using IUndoValuePtr = std::shared_ptr<IUndoValue>;
+
+class TUndoValueImpl : public IUndoValue {
+public:
+    QString GetPropName() const override { return FPropName; }
+    void SetPropName(const QString& propName) override { FPropName = propName; }
+    QList<QVariant>& GetValues() override { return FValueList; }
+    void AddValue(const QVariant& value) override { FValueList.append(value); }
+
+private:
+    QString FPropName;
+    QList<QVariant> FValueList;
+};
+
+// Messages of the platform's message manager; receivers do not keep them.
+class TOpenDemoProjectMessage : public Rtl::TMessage {};
+
+class TVellPageLockedMessage : public Rtl::TMessage {
+public:
+    explicit TVellPageLockedMessage(bool isCanEdit) : FIsCanEdit(isCanEdit) {}
+    bool IsCanEdit() const { return FIsCanEdit; }
+
+private:
+    bool FIsCanEdit;
+};
+
+class TVellEntryIndexChangedMessage : public Rtl::TMessage {
+public:
+    explicit TVellEntryIndexChangedMessage(qint32 entryIndex) : FEntryIndex(entryIndex) {}
+    qint32 EntryIndex() const { return FEntryIndex; }
+
+private:
+    qint32 FEntryIndex;
+};
+
+class TVellTeamProjectRemovedMessage : public Rtl::TMessage {};
+
+// The demo project: "Demo.vd" in the "demo" folder of the data folder.
+QString DemoProjectFileName();
+Fmx::TStrokeDash StrokeDashToFmx(TVellStrokeDash dash);
+Fmx::TTextAlign HoriAlignToTextAlign(THoriAlign align);
+Fmx::TTextAlign VertAlignToTextAlign(TVertAlign align);
+// 14 on mobile, pad and web pages; 12 elsewhere.
+int DefaultTextSizeForPlatform(TVellPlatform platform);
+// The icon-font families that font lists leave out (any letter case).
+bool IsExcludedFontFamily(const QString& name);
+template <class T>
+bool HasMultilineTextProp(const T& control)
+{
+    return Rtl::HasPublishedProperty(control, QStringLiteral("MultilineText"));
+}
+
+void InitProjectParams(TVellProjectParams& params, TVellPlatform platform, const QSizeF& shellSize);
+void AssignProjectParams(TVellProjectParams& dest, const TVellProjectParams& source);
+// Everything but the project title.
+bool SameProjectParams(const TVellProjectParams& a, const TVellProjectParams& b);
+bool IsMobileOrPadProject(const TVellProjectParams& params);
+QSize ProjectDefaultPageSize(const TVellProjectParams& params);
+// Whether pages made for a fit a project with b.
+bool ProjectParamsFit(const TVellProjectParams& a, const TVellProjectParams& b);

@@ -1,0 +1,276 @@
+#include "Libs/QxComs/TQXListBox.h"
+#include "Libs/QxComs/TQXSplitter.h"
+#include "Libs/QxComs/TQxCheckBox.h"
+#include "Libs/QxComs/TQxComboBox.h"
+#include "Libs/QxComs/TQxIconButton.h"
+#include "Libs/QxComs/TQxLine.h"
+#include "Libs/QxComs/TQxProgressBar.h"
+#include "Libs/QxComs/TQxRadioButton.h"
+#include "Libs/QxComs/TQxSpinBox.h"
+#include "Libs/QxComs/TQxlabel.h"
+#include "Libs/QxComs/TVellDrawerGroup.h"
+
+#include "common/TestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+void Wheel(QWidget* widget)
+{
+    QWheelEvent event(QPointF(5, 5), widget->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120),
+        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &event);
+}
+
+TEST(RadioButtonTest, ButtonsOfOneGroupNameInOneWindowExcludeEachOther)
+{
+    QWidget window;
+    QWidget other;
+    auto* a = new TQxRadioButton(QStringLiteral("Page"), &window);
+    auto* b = new TQxRadioButton(QStringLiteral("Project"), new QWidget(&window));
+    auto* c = new TQxRadioButton(QStringLiteral("Selection"), &window);
+    auto* stranger = new TQxRadioButton(QStringLiteral("Elsewhere"), &other);
+    auto* otherGroup = new TQxRadioButton(QStringLiteral("Other"), &window);
+    a->SetGroupName(QStringLiteral("Scope"));
+    b->SetGroupName(QStringLiteral("Scope"));
+    c->SetGroupName(QStringLiteral("SCOPE"));
+    stranger->SetGroupName(QStringLiteral("Scope"));
+    otherGroup->SetGroupName(QStringLiteral("Unit"));
+    stranger->SetIsChecked(true);
+    otherGroup->SetIsChecked(true);
+
+    a->SetIsChecked(true);
+    b->SetIsChecked(true);
+    EXPECT_FALSE(a->IsChecked());
+    c->SetIsChecked(true);
+    EXPECT_FALSE(b->IsChecked());
+    EXPECT_TRUE(c->IsChecked());
+    EXPECT_TRUE(stranger->IsChecked());
+    EXPECT_TRUE(otherGroup->IsChecked());
+}
+
+TEST(RadioButtonTest, ClickingChecksButNeverUnchecks)
+{
+    QWidget window;
+    auto* a = new TQxRadioButton(QStringLiteral("Page"), &window);
+    auto* b = new TQxRadioButton(QStringLiteral("Project"), &window);
+    b->move(0, 30);
+    int changes = 0;
+    a->SetOnChange([&](QObject*) { ++changes; });
+
+    QTest::mouseClick(a, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(a->IsChecked());
+    EXPECT_EQ(changes, 1);
+    QTest::mouseClick(a, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(a->IsChecked());
+    EXPECT_EQ(changes, 1);
+
+    // Empty group names match each other.
+    QTest::mousePress(b, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(b->IsPressed());
+    QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(500, 5));
+    EXPECT_FALSE(b->IsPressed());
+    EXPECT_FALSE(b->IsChecked());
+
+    QTest::keyClick(b, Qt::Key_Space);
+    EXPECT_TRUE(b->IsChecked());
+    EXPECT_FALSE(a->IsChecked());
+    EXPECT_EQ(changes, 2);
+}
+
+TEST(RadioButtonTest, ALinkedActionSharesTheCheckedState)
+{
+    QAction action;
+    action.setCheckable(true);
+    action.setChecked(true);
+    TQxRadioButton button(QStringLiteral("Grid"));
+    button.SetAction(&action);
+    EXPECT_TRUE(button.IsChecked());
+    action.setChecked(false);
+    EXPECT_FALSE(button.IsChecked());
+    QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(action.isChecked());
+}
+
+TEST(RadioButtonTest, AutoSizeFitsTheCaptionAfterTheIndicator)
+{
+    TQxRadioButton button(QStringLiteral("Whole project"));
+    button.show();
+    button.SetIsAutoSize(true);
+    const int caption = int(std::ceil(QFontMetricsF(button.font()).horizontalAdvance(button.Text())));
+    EXPECT_EQ(button.width(), TQxRadioButton::TextLeft + caption);
+    button.resize(300, 19);
+    EXPECT_EQ(button.width(), TQxRadioButton::TextLeft + caption);
+}
+
+TEST(CheckBoxTest, TogglesAndFitsItsWidthToTheCaption)
+{
+    TQxCheckBox box(QStringLiteral("Snap"));
+    QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(5, box.height() / 2));
+    EXPECT_TRUE(box.isChecked());
+    QTest::keyClick(&box, Qt::Key_Space);
+    EXPECT_FALSE(box.isChecked());
+
+    box.SetIsAutoSize(true);
+    const int shortWidth = box.width();
+    EXPECT_EQ(shortWidth, box.TextLeft() + int(std::ceil(QFontMetricsF(box.font()).horizontalAdvance(QStringLiteral("Snap")))));
+    box.SetText(QStringLiteral("Snap to the grid of the page"));
+    EXPECT_GT(box.width(), shortWidth + 50);
+    box.SetText(QStringLiteral("Snap"));
+    EXPECT_EQ(box.width(), shortWidth);
+}
+
+TEST(ComboBoxTest, KeyboardSelectsButTheWheelChangesNothing)
+{
+    TQxComboBox combo;
+    combo.addItems({QStringLiteral("PNG"), QStringLiteral("JPEG"), QStringLiteral("SVG")});
+    combo.show();
+    combo.setFocus();
+    QTest::keyClick(&combo, Qt::Key_Down);
+    EXPECT_EQ(combo.currentIndex(), 1);
+    QTest::keyClick(&combo, Qt::Key_End);
+    EXPECT_EQ(combo.currentIndex(), 2);
+    QTest::keyClick(&combo, Qt::Key_Up);
+    EXPECT_EQ(combo.currentIndex(), 1);
+
+    Wheel(&combo);
+    EXPECT_EQ(combo.currentIndex(), 1);
+}
+
+TEST(SpinBoxTest, StepsStopAtTheLimitsAndTheWheelOnlyReports)
+{
+    TQxSpinBox spin;
+    spin.setRange(0, 10);
+    spin.setSingleStep(4);
+    spin.SetValue(5);
+    spin.stepUp();
+    EXPECT_EQ(spin.Value(), 9);
+    spin.stepUp();
+    EXPECT_EQ(spin.Value(), 10);
+    spin.stepBy(-5);
+    EXPECT_EQ(spin.Value(), 0);
+
+    int wheels = 0;
+    spin.SetOnMouseWheel([&](QObject*) { ++wheels; });
+    Wheel(&spin);
+    EXPECT_EQ(wheels, 1);
+    EXPECT_EQ(spin.Value(), 0);
+}
+
+TEST(SpinBoxTest, WritingTheValueMakesItThePreviousValueOfEveryEditedObject)
+{
+    TQxSpinBox spin;
+    spin.PrevList() = {1, 2, 3};
+    spin.SetValue(5);
+    EXPECT_EQ(spin.PrevList(), QList<float>({5, 5, 5}));
+    EXPECT_EQ(spin.PreValue(), 5);
+}
+
+TEST(LineTest, EachTypeDrawsAlongItsEdge)
+{
+    TQxLine line;
+    line.resize(100, 50);
+    struct TCase {
+        TLineType Type;
+        QLineF Points;
+    };
+    for (const TCase& c : {TCase{TLineType::Diagonal, {0.5, 0.5, 99.5, 49.5}}, TCase{TLineType::Top, {0.5, 0.5, 99.5, 0.5}},
+             TCase{TLineType::Left, {0.5, 0.5, 0.5, 49.5}}, TCase{TLineType::Bottom, {0.5, 49.5, 99.5, 49.5}},
+             TCase{TLineType::Right, {99.5, 0.5, 99.5, 49.5}}}) {
+        line.SetLineType(c.Type);
+        EXPECT_EQ(line.LinePoints(), c.Points) << int(c.Type);
+    }
+}
+
+// All the controls on one panel, saved for a person to look at.
+TEST(ControlsPanelTest, PanelOfControlsRendersForReview)
+{
+    QWidget panel;
+    panel.resize(560, 360);
+    panel.setAutoFillBackground(true);
+    QPalette palette = panel.palette();
+    palette.setColor(QPalette::Window, QColor(0xF7, 0xF7, 0xF7));
+    panel.setPalette(palette);
+
+    auto* drawers = new TVellDrawerGroup(&panel);
+    drawers->setGeometry(0, 0, 180, 360);
+    auto* list = new TQXListBox;
+    for (const char* name : {"Rectangle", "Text", "Image", "Button"})
+        list->addItem(QString::fromLatin1(name));
+    list->setCurrentRow(1);
+    drawers->AddItem(QStringLiteral("Basic"), list);
+    drawers->AddItem(QStringLiteral("Forms"), new QWidget);
+    drawers->AddItem(QStringLiteral("Charts"), new QWidget);
+    drawers->SetOpenItemIndex(0);
+    drawers->FinishAnimations();
+
+    auto* splitter = new TQXSplitter(&panel);
+    splitter->setGeometry(180, 0, 5, 360);
+
+    const int x = 200;
+    auto* button = new TQxIconButton(&panel);
+    QImage icon(16, 16, QImage::Format_ARGB32_Premultiplied);
+    icon.fill(QColor(0x41, 0xC7, 0xD6));
+    button->SetBitmap(icon);
+    button->SetText(QStringLiteral("Rename"));
+    button->SetRadius(4);
+    button->SetStrokeColor(0xFFCCCCCC);
+    button->SetAutoSize(true);
+    button->move(x, 12);
+
+    auto* link = new TQxlabel(QStringLiteral("Privacy policy"), &panel);
+    link->SetIsLink(true);
+    link->SetIsUnderLineAlways(true);
+    link->adjustSize();
+    link->move(x + 120, 18);
+
+    auto* progress = new TQxProgressBar(&panel);
+    progress->setGeometry(x, 56, 200, 20);
+    progress->SetValue(62.5);
+
+    auto* radio1 = new TQxRadioButton(QStringLiteral("Current page"), &panel);
+    auto* radio2 = new TQxRadioButton(QStringLiteral("Whole project"), &panel);
+    radio1->setGeometry(x, 92, 150, 19);
+    radio2->setGeometry(x, 116, 150, 19);
+    radio2->SetIsChecked(true);
+
+    auto* check = new TQxCheckBox(QStringLiteral("Snap to grid"), &panel);
+    check->setChecked(true);
+    check->SetIsAutoSize(true);
+    check->move(x, 144);
+
+    auto* combo = new TQxComboBox(&panel);
+    combo->addItems({QStringLiteral("PNG image"), QStringLiteral("SVG")});
+    combo->setGeometry(x, 176, 160, 26);
+
+    auto* spin = new TQxSpinBox(&panel);
+    spin->setRange(0, 100);
+    spin->SetValue(12);
+    spin->setGeometry(x, 212, 100, 26);
+
+    auto* bottomLine = new TQxLine(&panel);
+    bottomLine->setGeometry(x, 250, 300, 10);
+    bottomLine->SetLineType(TLineType::Bottom);
+    bottomLine->SetStrokeColor(0xFF41C7D6);
+    auto* diagonal = new TQxLine(&panel);
+    diagonal->setGeometry(x, 270, 100, 50);
+
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    QImage image(panel.size(), QImage::Format_ARGB32_Premultiplied);
+    panel.render(&image);
+    EXPECT_FALSE(TestSupport::SaveImageForReview(image, QStringLiteral("qxcoms_panel_drawers_and_inputs")).isEmpty());
+    // The splitter's grip carries the accent colour around its white arrow.
+    EXPECT_EQ(image.pixelColor(182, 163), QColor(0x41, 0xC7, 0xD6));
+}
+
+} // namespace

@@ -1,0 +1,295 @@
+#include "Libs/QxComs/UDialogForm.h"
+#include "Libs/QxComs/UPromptWindows.h"
+#include "Libs/QxLib/UGlobalTypes.h"
+#include "Libs/QxLib/USysUtils.h"
+#include "Platform/Rtl/TMessageManager.h"
+#include "Platform/Rtl/TScheduler.h"
+
+#include "Libs/QxComs/QxComsTestSupport.h"
+#include "common/TestSupport.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace QxComsTest;
+
+namespace {
+
+// A main window with some controls, registered as the program's main form.
+class PromptWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        LoadEnglishTexts();
+        Main = std::make_unique<QWidget>();
+        Main->resize(800, 500);
+        Main->setStyleSheet("background: #F7F7F7;");
+        Edit = new QLineEdit(Main.get());
+        Edit->setGeometry(40, 60, 200, 26);
+        Button = new QPushButton("Run", Main.get());
+        Button->setGeometry(40, 120, 80, 30);
+        Main->show();
+        // Toasts go to the active window; activation through the window
+        // system would come later.
+        QApplication::setActiveWindow(Main.get());
+        SetMainForm(Main.get());
+    }
+    void TearDown() override
+    {
+        TPromptMessage::HidePrompt();
+        TPopInfo::ReleaseSelf();
+        SetMainForm(nullptr);
+        Main.reset();
+    }
+
+    QImage Shot() { return Main->grab().toImage(); }
+
+    Rtl::TManualClockScope Clock;
+    std::unique_ptr<QWidget> Main;
+    QLineEdit* Edit = nullptr;
+    QPushButton* Button = nullptr;
+};
+
+void SendKey(quint16 key)
+{
+    Rtl::TMessageManager::DefaultManager().SendMessage(nullptr, TFormKeyDownMessage(key, QChar(), {}));
+}
+
+} // namespace
+
+// ---- Toasts
+
+TEST_F(PromptWindowsTest, ToastWaitsItsTimeThenFadesAndFreesItself)
+{
+    QPointer<TToast> toast = TToast::ShowToast("Saved", true, 0);
+    ASSERT_TRUE(toast);
+    EXPECT_EQ(toast->parentWidget(), Main.get());
+    EXPECT_EQ(toast->Duration(), 1200);
+    EXPECT_EQ(toast->width(), 320);
+    EXPECT_EQ(toast->geometry().center(), Main->rect().center());
+    Clock.Advance(1199);
+    EXPECT_FALSE(toast->IsFading());
+    Clock.Advance(1);
+    EXPECT_TRUE(toast->IsFading());
+    Clock.Advance(500);
+    ASSERT_TRUE(toast);
+    EXPECT_NEAR(toast->Opacity(), 0.5, 0.05);
+    Clock.Advance(520);
+    EXPECT_FALSE(toast);
+}
+
+TEST_F(PromptWindowsTest, ClickedToastFadesAtOnce)
+{
+    QPointer<TToast> toast = TToast::ShowToast("Copied", true, 5000);
+    QTest::mouseClick(toast, Qt::LeftButton);
+    EXPECT_TRUE(toast->IsFading());
+    Clock.Advance(1020);
+    EXPECT_FALSE(toast);
+}
+
+TEST_F(PromptWindowsTest, ToastGrowsForLongTextsAndStaysCentred)
+{
+    QPointer<TToast> shortToast = TToast::ShowToast("Saved");
+    QPointer<TToast> longToast = TToast::ShowToast(QString("The page could not be uploaded. ").repeated(4), false);
+    EXPECT_GT(longToast->height(), shortToast->height());
+    Main->resize(900, 600);
+    EXPECT_EQ(longToast->geometry().center(), Main->rect().center());
+}
+
+TEST_F(PromptWindowsTest, ToastGoesOnTheModalDialogWhenOneIsActive)
+{
+    TFrm_Dialog dialog(Main.get());
+    dialog.resize(400, 200);
+    dialog.DoCreateInitia({TDialogButtonType::BtOk}, {TDialogShortKeyType::StEscape}, false);
+    QWidget* toastParent = nullptr;
+    WhenModalShown([&](QDialog* d) {
+        toastParent = TToast::ShowToast("Inside")->parentWidget();
+        d->reject();
+    });
+    dialog.exec();
+    EXPECT_EQ(toastParent, &dialog);
+}
+
+TEST_F(PromptWindowsTest, NoToastWithoutAWindow)
+{
+    QApplication::setActiveWindow(nullptr);
+    EXPECT_EQ(TToast::ShowToast("Nobody sees this"), nullptr);
+}
+
+// ---- The bubble under a control
+
+TEST_F(PromptWindowsTest, PromptBubblePointsAtTheControlsCorner)
+{
+    TPromptMessage* prompt = TPromptMessage::ShowPrompt(Edit, "This name is already used.");
+    ASSERT_EQ(TPromptMessage::Current(), prompt);
+    EXPECT_EQ(prompt->parentWidget(), Main.get());
+    EXPECT_EQ(prompt->BubbleGeometry().topLeft(), QPoint(40 - 10, 86));
+    EXPECT_EQ(prompt->TextColor(), 0xFF000000u);
+    EXPECT_TRUE(Edit->hasFocus() || QApplication::focusWidget() == nullptr);
+    // The text fits inside the bubble.
+    const QFontMetrics metrics(prompt->font());
+    EXPECT_GE(prompt->TextRect().width(), metrics.horizontalAdvance(prompt->Text()));
+}
+
+TEST_F(PromptWindowsTest, PromptBubbleIsReplacedAndHiddenByTabOrPress)
+{
+    QPointer<TPromptMessage> first = TPromptMessage::ShowPrompt(Edit, "One");
+    QPointer<TPromptMessage> second = TPromptMessage::ShowPrompt(Edit, "Two");
+    EXPECT_FALSE(first);
+    ASSERT_TRUE(second);
+    SendKey(65);
+    EXPECT_TRUE(second);
+    SendKey(9);
+    EXPECT_FALSE(second);
+    EXPECT_EQ(TPromptMessage::Current(), nullptr);
+
+    QPointer<TPromptMessage> third = TPromptMessage::ShowPrompt(Edit, "Three", 0xFF333333, 0xFF000000);
+    EXPECT_EQ(third->TextColor(), 0xFFFFFFFFu);
+    Rtl::TMessageManager::DefaultManager().SendMessage(
+        nullptr, TFormMouseDownMessage(Fmx::TMouseButton::Left, {}, 5, 5));
+    EXPECT_FALSE(third);
+}
+
+TEST_F(PromptWindowsTest, PromptBubbleNearTheRightEdgeStaysInTheWindow)
+{
+    Edit->setGeometry(700, 60, 90, 26);
+    TPromptMessage* prompt =
+        TPromptMessage::ShowPrompt(Edit, "A long explanation of why this value cannot be accepted here.");
+    EXPECT_LE(prompt->BubbleGeometry().right(), Main->width() - 1);
+    EXPECT_GT(prompt->BubbleGeometry().height(), 40); // wrapped onto more lines
+    TestSupport::SaveImageForReview(Shot(), "prompt_bubble");
+}
+
+// ---- The rename warning
+
+TEST_F(PromptWindowsTest, RenameWarningFitsItsTextAndGoesAfterItsTime)
+{
+    QPointer<TPageRenameAlert> alert = new TPageRenameAlert(Main.get());
+    EXPECT_FALSE(alert->isVisible());
+    alert->SetCalloutPosition(Fmx::TCalloutPosition::Bottom);
+    alert->SetBubblePos(QPoint(50, 200));
+    alert->ShowAlert("The name must not be empty.");
+    EXPECT_TRUE(alert->isVisible());
+    const int textWidth = QFontMetrics(alert->font()).horizontalAdvance(alert->Text());
+    EXPECT_NEAR(alert->BubbleSize().width(), 10 + textWidth + 10, 1);
+    EXPECT_EQ(alert->BubbleSize().height(), 40);
+    EXPECT_EQ(alert->TextMargins(), Fmx::TBounds(10, 4, 10, 14));
+    Clock.Advance(3499);
+    EXPECT_TRUE(alert);
+    Clock.Advance(1);
+    EXPECT_FALSE(alert);
+}
+
+TEST_F(PromptWindowsTest, ClickedRenameWarningGoes)
+{
+    QPointer<TPageRenameAlert> alert = new TPageRenameAlert(Main.get());
+    alert->ShowAlert("Too long.");
+    QTest::mouseClick(alert, Qt::LeftButton, {}, alert->rect().center());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(alert);
+    Clock.Advance(4000); // nothing left to fire
+}
+
+// ---- The information panel
+
+TEST_F(PromptWindowsTest, InformationPanelIsOnePerWindow)
+{
+    QPointer<TPopInfo> panel = TPopInfo::ShowPopInfo(Main.get(), "Opening the project", "");
+    ASSERT_TRUE(panel);
+    EXPECT_FALSE(panel->Lab2->isVisible());
+    EXPECT_EQ(panel->PanelGeometry().size(), QSize(350, 120));
+    EXPECT_EQ(panel->PanelGeometry().center(), Main->rect().center());
+    EXPECT_EQ(TPopInfo::ShowPopInfo(Main.get(), "Loading pages", "12 of 40"), panel.data());
+    EXPECT_TRUE(panel->Lab2->isVisible());
+    EXPECT_EQ(panel->Lab1->text(), "Loading pages");
+
+    QWidget other;
+    other.resize(400, 300);
+    QPointer<TPopInfo> moved = TPopInfo::ShowPopInfo(&other, "Elsewhere", "");
+    EXPECT_FALSE(panel);
+    EXPECT_EQ(moved->parentWidget(), &other);
+    TPopInfo::ReleaseSelf();
+    EXPECT_FALSE(moved);
+    TPopInfo::ShowPopInfo(Main.get(), "Opening the project", "Reading 40 pages");
+    TestSupport::SaveImageForReview(Shot(), "information_panel");
+}
+
+// ---- The overlay
+
+TEST_F(PromptWindowsTest, OverlayCoversTheWindowAndOffersStop)
+{
+    int clicks = 0;
+    QObject::connect(Button, &QPushButton::clicked, [&] { ++clicks; });
+    auto overlay = std::make_unique<TFullScreenAlertWindow>();
+    EXPECT_EQ(overlay->parentWidget(), Main.get());
+    EXPECT_EQ(overlay->geometry(), Main->rect());
+    EXPECT_EQ(overlay->BackgroundBitmap().size(), Main->size());
+    overlay->SetPrompt("Exporting", "Page 3 of 12: Checkout");
+    EXPECT_FALSE(overlay->StopButton()->isVisible());
+    int cancels = 0;
+    overlay->OnCancel = [&] { ++cancels; };
+    overlay->SetCanCancel(true);
+    EXPECT_TRUE(overlay->StopButton()->isVisible());
+    EXPECT_EQ(overlay->StopButton()->text(), "Cancel");
+    overlay->StopButton()->click();
+    EXPECT_EQ(cancels, 1);
+    QTest::mouseClick(Main->windowHandle(), Qt::LeftButton, {}, Button->geometry().center());
+    EXPECT_EQ(clicks, 0);
+    TestSupport::SaveImageForReview(Shot(), "overlay");
+    overlay.reset();
+    QTest::mouseClick(Main->windowHandle(), Qt::LeftButton, {}, Button->geometry().center());
+    EXPECT_EQ(clicks, 1);
+}
+
+// ---- The busy indicator
+
+TEST_F(PromptWindowsTest, BusyIndicatorMovesBetweenControlsAndLeavesWithThem)
+{
+    TProgressIndicator& busy = GetProgressIndicator();
+    EXPECT_EQ(&busy, &GetProgressIndicator());
+    auto* panel = new QWidget(Main.get());
+    panel->setGeometry(300, 100, 200, 120);
+    panel->show();
+    busy.Show(panel);
+    ASSERT_TRUE(busy.Indicator());
+    EXPECT_EQ(busy.Indicator()->parentWidget(), panel);
+    EXPECT_EQ(busy.Indicator()->geometry(), QRect(84, 44, 32, 32));
+    EXPECT_TRUE(busy.Indicator()->IsSpinning());
+    const qreal before = busy.Indicator()->Angle();
+    Clock.Advance(200);
+    EXPECT_NE(busy.Indicator()->Angle(), before);
+
+    busy.Show(Button, Fmx::TAlignLayout::Right);
+    EXPECT_EQ(busy.Parent(), Button);
+    EXPECT_EQ(busy.Indicator()->parentWidget(), Button);
+    EXPECT_EQ(busy.Position(), QPointF(80 - 32, -1));
+
+    busy.Show(panel);
+    TestSupport::SaveImageForReview(Shot(), "busy_indicator");
+    delete panel;
+    EXPECT_EQ(busy.Parent(), nullptr);
+    EXPECT_EQ(busy.Indicator(), nullptr);
+    busy.Hide(); // nothing left to hide
+    busy.Show(Main.get());
+    EXPECT_EQ(busy.Indicator()->parentWidget(), Main.get());
+    busy.Hide();
+    EXPECT_EQ(busy.Indicator(), nullptr);
+}
+
+TEST_F(PromptWindowsTest, ReviewToastLook)
+{
+    TToast::ShowToast("The project was saved.");
+    TToast* longToast = TToast::ShowToast(
+        "The page could not be uploaded because the connection to the service was lost. Try again later.", false);
+    longToast->move(longToast->x(), 330);
+    TestSupport::SaveImageForReview(Shot(), "toast");
+}

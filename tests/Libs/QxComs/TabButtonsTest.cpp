@@ -1,0 +1,378 @@
+#include "Libs/QxComs/QxTabButtons.h"
+#include "Libs/QxComs/TQXSpeedButton.h"
+
+#include "Platform/Rtl/TScheduler.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QEnterEvent>
+#include <QTest>
+#include <QWheelEvent>
+
+namespace {
+
+struct TabButtonsTest : testing::Test {
+    TQxTabButtonBar bar;
+    std::vector<int> selected;
+    int changes = 0;
+    std::vector<QVariant> clicked;
+
+    TabButtonsTest()
+    {
+        bar.SetOnSelected([this](QObject* sender, int index) {
+            EXPECT_EQ(sender, &bar);
+            selected.push_back(index);
+        });
+        bar.SetOnChange([this](QObject*) { ++changes; });
+        bar.SetOnItemClick([this](QObject*, const QVariant& data) { clicked.push_back(data); });
+    }
+
+    std::vector<QRect> Geometries() const
+    {
+        std::vector<QRect> result;
+        for (const TQxTabButton* tab : bar.Items())
+            result.push_back(tab->geometry());
+        return result;
+    }
+};
+
+TEST_F(TabButtonsTest, TextBuildsEqualTabsAndSelectsTheFirst)
+{
+    EXPECT_EQ(bar.size(), QSize(100, 30));
+    bar.SetText(QStringLiteral("A,B,C"));
+    ASSERT_EQ(bar.Items().size(), 3u);
+    EXPECT_EQ(Geometries(), (std::vector<QRect>{{0, 0, 33, 30}, {33, 0, 33, 30}, {66, 0, 33, 30}}));
+    EXPECT_EQ(bar.Items()[1]->Text(), QStringLiteral("B"));
+    EXPECT_EQ(bar.SelectedIndex(), 0);
+    EXPECT_EQ(selected, std::vector<int>{0});
+    EXPECT_EQ(changes, 1);
+
+    bar.SetText(QStringLiteral("A,B,C"));
+    EXPECT_EQ(selected.size(), 1u) << "the same text again changes nothing";
+    EXPECT_EQ(changes, 1);
+
+    bar.show(); // a hidden widget hears of its new size only when shown
+    bar.resize(200, 30);
+    EXPECT_EQ(bar.Items()[2]->geometry(), QRect(132, 0, 66, 30));
+}
+
+TEST_F(TabButtonsTest, CaptionsSplitAtCommasOnly)
+{
+    EXPECT_EQ(SplitTabCaptions(QStringLiteral("\"a,b\", c,,d")),
+              QStringList({QStringLiteral("a,b"), QStringLiteral(" c"), QString(), QStringLiteral("d")}));
+    EXPECT_TRUE(SplitTabCaptions(QString()).isEmpty());
+}
+
+TEST_F(TabButtonsTest, SelectedIndexIsClampedAndEmptyBarHasNoSelection)
+{
+    bar.SetText(QStringLiteral("A,B,C"));
+    bar.SetSelectedIndex(7);
+    EXPECT_EQ(bar.SelectedIndex(), 2);
+    bar.SetSelectedIndex(-2);
+    EXPECT_EQ(bar.SelectedIndex(), 0);
+    EXPECT_EQ(selected, (std::vector<int>{0, 2, 0}));
+
+    bar.SetText(QString());
+    EXPECT_TRUE(bar.Items().empty());
+    EXPECT_EQ(bar.SelectedItem(), nullptr);
+    bar.SetSelectedIndex(0);
+    EXPECT_EQ(bar.SelectedIndex(), -1);
+}
+
+TEST_F(TabButtonsTest, ClickSelectsAndAlwaysReportsTheItem)
+{
+    auto items = std::make_unique<TItemDataList>();
+    items->push_back(std::make_unique<TItemData>(QStringLiteral("One"), QVariant(11)));
+    items->push_back(std::make_unique<TItemData>(QStringLiteral("Two"), QVariant(22)));
+    bar.SetDataProvider(std::move(items));
+    EXPECT_EQ(bar.Text(), QStringLiteral("One,Two"));
+    changes = 0;
+    selected.clear();
+
+    QTest::mouseClick(bar.Items()[0], Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(selected.empty()) << "clicking the selected tab selects nothing new";
+    EXPECT_EQ(changes, 0);
+    QTest::mouseClick(bar.Items()[1], Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(selected, std::vector<int>{1});
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(clicked, (std::vector<QVariant>{QVariant(11), QVariant(22)}));
+
+    EXPECT_EQ(bar.GetItemWithMousePoint(60, 10), QVariant(22));
+    EXPECT_FALSE(bar.GetItemWithMousePoint(60, 40).isValid());
+}
+
+TEST_F(TabButtonsTest, FlatStyleUnderlinesTheSelectedTab)
+{
+    bar.resize(120, 30);
+    bar.SetStyle(TQxTabButtonBarStyle::tsFlat);
+    bar.SetText(QStringLiteral("A,B"));
+    const QRgb sel = QColor::fromRgba(0xFF41C7D6).rgb();
+    auto shot = [this] {
+        QImage image(bar.size(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        bar.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image;
+    };
+    QImage image = shot();
+    EXPECT_EQ(image.pixel(30, 29), sel);
+    EXPECT_EQ(image.pixel(30, 26), sel) << "selected: 4-pixel strip";
+    EXPECT_EQ(image.pixel(90, 29), sel) << "every tab: 1-pixel line";
+    EXPECT_EQ(image.pixel(90, 27), qRgb(255, 255, 255));
+    bar.SetBottomLineVisible(false);
+    image = shot();
+    EXPECT_EQ(image.pixel(90, 29), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(30, 29), sel);
+}
+
+TEST_F(TabButtonsTest, HoverTintsOnlyUnselectedCaptions)
+{
+    bar.SetText(QStringLiteral("A,B"));
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(bar.Items()[1], &enter);
+    EXPECT_EQ(bar.Items()[1]->CaptionColor(), QColor::fromRgba(0xFF2EADBC));
+    EXPECT_EQ(bar.Items()[1]->MouseState(), TQxTabButton::TMouseState::MsOver);
+    QApplication::sendEvent(bar.Items()[0], &enter);
+    EXPECT_EQ(bar.Items()[0]->CaptionColor(), QColor::fromRgba(0xFF1A1A1A));
+    EXPECT_EQ(bar.Items()[0]->MouseState(), TQxTabButton::TMouseState::MsNone);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(bar.Items()[1], &leave);
+    EXPECT_EQ(bar.Items()[1]->CaptionColor(), QColor::fromRgba(0xFF1A1A1A));
+    EXPECT_EQ(bar.Items()[1]->MouseState(), TQxTabButton::TMouseState::MsOut);
+}
+
+TEST_F(TabButtonsTest, IconOnlyNeedsAnIcon)
+{
+    bar.SetText(QStringLiteral("A,B"));
+    QImage icon(8, 8, QImage::Format_ARGB32);
+    icon.fill(Qt::black);
+    bar.SetIconItems({icon});
+    bar.SetIsIconOnly(true);
+    EXPECT_TRUE(bar.Items()[0]->IsIconOnly());
+    EXPECT_FALSE(bar.Items()[1]->IsIconOnly());
+    bar.SetText(QStringLiteral("C,D,E"));
+    EXPECT_TRUE(bar.Items()[0]->IsIconOnly()) << "icons and the mode carry over a rebuild";
+}
+
+struct OldTabsTest : TabButtonsTest {
+    Rtl::TManualClockScope clock;
+
+    OldTabsTest()
+    {
+        bar.resize(300, 30);
+        bar.SetStyle(TQxTabButtonBarStyle::tsOld);
+        bar.SetShowAllItems(false);
+        QStringList names;
+        for (int i = 0; i < 10; ++i)
+            names << QStringLiteral("Tab %1").arg(i);
+        bar.SetText(names.join(QLatin1Char(',')));
+    }
+
+    int FirstVisible() const
+    {
+        for (size_t i = 0; i < bar.Items().size(); ++i)
+            if (!bar.Items()[i]->isHidden())
+                return int(i);
+        return -1;
+    }
+};
+
+TEST_F(OldTabsTest, OverflowShowsButtonsAndHoldingRightScrollsToTheEnd)
+{
+    ASSERT_NE(bar.RightButton(), nullptr);
+    EXPECT_FALSE(bar.LeftButton()->isHidden());
+    EXPECT_FALSE(bar.MenuButton()->isHidden());
+    EXPECT_EQ(bar.MenuButton()->geometry(), QRect(270, 0, 30, 30));
+    EXPECT_EQ(bar.Items()[0]->geometry(), QRect(30, 2, 120, 28)) << "selected tab reaches over the base line";
+    EXPECT_TRUE(bar.Items()[1]->isHidden()) << "149 + 120 passes the usable edge 240";
+
+    QTest::mousePress(bar.RightButton(), Qt::LeftButton, {}, QPoint(5, 5));
+    clock.Advance(999);
+    EXPECT_EQ(bar.StartIndex(), 0);
+    clock.Advance(1);
+    EXPECT_EQ(bar.StartIndex(), 1);
+    clock.Advance(150);
+    EXPECT_EQ(bar.StartIndex(), 2);
+    clock.Advance(150 * 10);
+    EXPECT_EQ(bar.StartIndex(), 9);
+    EXPECT_FALSE(bar.Items()[9]->isHidden());
+    EXPECT_FALSE(bar.IsAutoScrolling());
+    QTest::mouseRelease(bar.RightButton(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(bar.StartIndex(), 9) << "no scrolling past the last tab";
+    EXPECT_EQ(FirstVisible(), 9);
+
+    QTest::mousePress(bar.LeftButton(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(bar.LeftButton(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(bar.StartIndex(), 8);
+    clock.Advance(2000);
+    EXPECT_EQ(bar.StartIndex(), 8) << "release stopped the timer";
+}
+
+TEST_F(OldTabsTest, SelectionAndMenuScrollIntoView)
+{
+    bar.SetSelectedIndex(5);
+    EXPECT_EQ(bar.StartIndex(), 5);
+    EXPECT_FALSE(bar.Items()[5]->isHidden());
+    bar.SetSelectedIndex(2);
+    EXPECT_EQ(bar.StartIndex(), 2);
+
+    ASSERT_NE(bar.PopupMenu(), nullptr);
+    const QList<QAction*> actions = bar.PopupMenu()->actions();
+    ASSERT_EQ(actions.size(), 10);
+    EXPECT_EQ(actions[7]->text(), QStringLiteral("Tab 7"));
+    actions[7]->trigger();
+    EXPECT_EQ(bar.SelectedIndex(), 7);
+    EXPECT_FALSE(bar.Items()[7]->isHidden());
+
+    bar.SetStartIndex(100);
+    EXPECT_EQ(bar.StartIndex(), 9);
+    QWheelEvent up(QPointF(100, 10), QPointF(100, 10), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                   Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&bar, &up);
+    EXPECT_EQ(bar.StartIndex(), 8);
+}
+
+TEST_F(OldTabsTest, ShowAllItemsSqueezesTabsWithoutButtons)
+{
+    bar.SetShowAllItems(true);
+    EXPECT_TRUE(bar.LeftButton()->isHidden());
+    EXPECT_EQ(bar.Items()[1]->geometry().x(), 29);
+    EXPECT_EQ(bar.Items()[1]->width(), 30);
+    EXPECT_FALSE(bar.Items()[9]->isHidden());
+}
+
+} // namespace
+
+// ---- a panel of the toolkit's own controls, saved for a person to look at
+
+#include "../../common/TestSupport.h"
+#include "Libs/QxComs/QxNumbers.h"
+#include "Libs/QxComs/QxSearchEdit.h"
+#include "Libs/QxComs/TQxButtonGroup.h"
+#include "Libs/QxComs/UAppRes.h"
+
+#include <QPainter>
+
+namespace {
+
+class TNamedEntry : public ISearchData {
+public:
+    TNamedEntry(const QString& name, const QImage& image) : FName(name), FImage(image) {}
+    QString GetMatchContent() const override { return FName; }
+    QString GetDisplayName() const override { return FName; }
+    QString GetKey() const override { return FName; }
+    QImage GetBitmap() const override { return FImage; }
+
+private:
+    QString FName;
+    QImage FImage;
+};
+
+class TNamedAdapter : public ISearchDataAdapter {
+public:
+    std::vector<ISearchDataPtr> Entries;
+    int GetCount() const override { return int(Entries.size()); }
+    ISearchDataPtr GetItem(int index) const override { return Entries[size_t(index)]; }
+};
+
+QImage NamedImage(const char* name)
+{
+    const QImage* image = GetResourceManager().GetPicRes(QString::fromLatin1(name));
+    return image ? *image : QImage();
+}
+
+TEST(ControlsPanelReview, SavesPanelForReview)
+{
+    Rtl::TManualClockScope clock;
+    QWidget panel;
+    panel.resize(480, 330);
+    panel.setAutoFillBackground(true);
+    QPalette palette = panel.palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    panel.setPalette(palette);
+
+    auto* number = new TNumberEdit(&panel);
+    number->setGeometry(10, 10, 80, 24);
+    number->SetText(QStringLiteral("42"));
+    auto* combo = new TNumberComboEdit(&panel);
+    combo->setGeometry(100, 10, 80, 24);
+    combo->addItems({QStringLiteral("8"), QStringLiteral("12"), QStringLiteral("16")});
+    combo->setCurrentIndex(1);
+
+    auto* help = new TQXSpeedButton(&panel);
+    help->move(200, 10);
+    help->SetBitmap(NamedImage("help"));
+    auto* checked = new TQXSpeedButton(&panel);
+    checked->move(230, 10);
+    checked->SetBitmap(NamedImage("tips"));
+    checked->SetCanChecked(true);
+    checked->SetIsChecked(true);
+    auto* dropDown = new TQXSpeedButton(&panel);
+    dropDown->setGeometry(260, 10, 40, 24);
+    dropDown->SetBitmap(NamedImage("winclose"));
+    dropDown->SetArrowVisible(true);
+    dropDown->SetBorderVisible(true);
+    auto* group = new TQxButtonGroup(&panel);
+    group->setGeometry(310, 10, 160, 24);
+    group->SetButtonBitmapSize(12);
+    group->SetItemCount(4);
+    for (size_t i = 0; i < group->Items().size(); ++i) {
+        group->Items()[i]->move(int(i) * 24, 0);
+        group->Items()[i]->SetGroupIndex(1);
+        group->Items()[i]->SetBitmap(NamedImage("help"));
+    }
+    group->SetSelectedIndex(2);
+
+    const QString captions = QStringLiteral("Page,Master,Library");
+    auto addBar = [&](TQxTabButtonBarStyle style, int y) {
+        auto* bar = new TQxTabButtonBar(&panel);
+        bar->setGeometry(10, y, 300, 28);
+        bar->SetStyle(style);
+        bar->SetRadius(4);
+        return bar;
+    };
+    TQxTabButtonBar* buttons = addBar(TQxTabButtonBarStyle::tsButton, 50);
+    buttons->SetText(captions);
+    buttons->SetSelectedIndex(1);
+    addBar(TQxTabButtonBarStyle::tsFlat, 90)->SetText(captions);
+    TQxTabButtonBar* old = addBar(TQxTabButtonBarStyle::tsOld, 130);
+    old->SetShowAllItems(false);
+    old->SetMonospaced(false);
+    old->SetText(QStringLiteral("Home,Products,Pricing,About us,Contact,Careers,Blog"));
+    old->SetSelectedIndex(2);
+    TQxTabButtonBar* oldFit = addBar(TQxTabButtonBarStyle::tsOld, 165);
+    oldFit->SetDirection(TTabBarDirection::DrBottom);
+    oldFit->SetText(captions);
+
+    auto* search = new TQxSearchEdit(&panel);
+    search->setGeometry(10, 205, 200, 24);
+    search->SetPromptText(QStringLiteral("Search components"));
+    search->SetDropItemWidth(220);
+    search->SetDropDownCount(3);
+    search->SetNavigationBarMode(TNavigationBarMode::nbmUseBar);
+    auto adapter = std::make_shared<TNamedAdapter>();
+    for (const char* name : {"Button", "Icon Button", "Radio Button", "Label", "Toggle Button"})
+        adapter->Entries.push_back(std::make_shared<TNamedEntry>(QString::fromLatin1(name), NamedImage("tips")));
+    search->SetAdapter(adapter);
+    panel.show();
+    QTest::keyClicks(search, QStringLiteral("button"));
+    clock.Advance(10);
+    QTest::keyClick(search, Qt::Key_Down);
+    ASSERT_TRUE(search->IsDropDownOpen());
+
+    QImage image(panel.size(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    panel.render(&image);
+    {
+        QPainter painter(&image);
+        const QPoint below = search->mapTo(&panel, QPoint(0, search->height()));
+        painter.drawImage(below, search->Popup()->grab().toImage());
+    }
+    const QString path = TestSupport::SaveImageForReview(image, QStringLiteral("qxcoms_controls_panel"));
+    EXPECT_FALSE(path.isEmpty());
+    // The accent colour shows on the selected segmented tab.
+    EXPECT_EQ(image.pixel(buttons->x() + 150, buttons->y() + 6), QColor::fromRgba(0xFF41C7D6).rgb());
+}
+
+} // namespace

@@ -1,0 +1,183 @@
+#include "Libs/QxLib/UBasicFontInfo.h"
+
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace {
+
+using Fmx::TFontStyle;
+using Fmx::TFontStyles;
+
+std::string Raw(pugi::xml_node node)
+{
+    std::ostringstream out;
+    node.print(out, "", pugi::format_raw);
+    return out.str();
+}
+
+// A font choice whose events are written down in the order they fire.
+class BasicFontInfo : public ::testing::Test {
+protected:
+    BasicFontInfo()
+    {
+        Info.SetOnFamilyChange([this](TVellFontInfo* sender) { Record(sender, "family"); });
+        Info.SetOnWeightChange([this](TVellFontInfo* sender) { Record(sender, "weight"); });
+        Info.SetOnFontStyleChange([this](TVellFontInfo* sender) { Record(sender, "style"); });
+    }
+
+    void Record(TVellFontInfo* sender, const char* event)
+    {
+        EXPECT_EQ(sender, &Info);
+        Events.append(QString::fromLatin1(event));
+    }
+
+    QStringList TakeEvents() { return std::exchange(Events, {}); }
+
+    TVellFontInfo Info;
+    QStringList Events;
+};
+
+TEST_F(BasicFontInfo, ChoosingAFamilyTakesItsDefaultFace)
+{
+    Info.SetFamily("DejaVu Serif");
+
+    EXPECT_EQ(Info.Family(), "DejaVu Serif");
+    EXPECT_EQ(Info.WeightStyle(), "Book");
+    EXPECT_EQ(Info.GetFontWeight(), 400);
+    EXPECT_EQ(Info.FontStyle(), TFontStyles());
+    EXPECT_TRUE(Info.GetFontWeightStyleList().contains("Bold"));
+    EXPECT_EQ(TakeEvents(), (QStringList{"weight", "family"}));
+
+    Info.SetFamily("DejaVu Serif");
+    EXPECT_TRUE(TakeEvents().isEmpty());
+}
+
+TEST_F(BasicFontInfo, AWeightStyleKeepsItsFaceAndBringsTheStyleSetAlong)
+{
+    Info.SetFamily("DejaVu Sans");
+    TakeEvents();
+
+    Info.SetWeightStyle("Bold");
+    EXPECT_EQ(Info.WeightStyle(), "Bold");
+    EXPECT_EQ(Info.FontStyle(), TFontStyles(TFontStyle::Bold));
+    EXPECT_EQ(Info.GetFontWeight(), 700);
+    EXPECT_EQ(TakeEvents(), (QStringList{"weight", "style"}));
+
+    for (const QString& ignored : {QString(), QStringLiteral("Bold"), QStringLiteral("Hairline")})
+        Info.SetWeightStyle(ignored);
+    EXPECT_EQ(Info.WeightStyle(), "Bold");
+    EXPECT_TRUE(TakeEvents().isEmpty());
+}
+
+TEST_F(BasicFontInfo, TheStyleSetPicksThePlainFaceOfThatCombination)
+{
+    Info.SetFamily("DejaVu Sans");
+    TakeEvents();
+    // The italic faces are synthesized where the extra DejaVu faces are
+    // missing, so only their kind is certain.
+    const struct {
+        TFontStyles Styles;
+        qint32 Weight;
+        QString Face;
+    } cases[] = {
+        {TFontStyle::Bold, 700, "Bold"},
+        {TFontStyle::Bold | TFontStyle::Italic, 700, QString()},
+        {TFontStyle::Italic, 400, QString()},
+        {{}, 400, "Book"},
+    };
+    for (const auto& c : cases) {
+        Info.SetFontStyle(c.Styles);
+        EXPECT_EQ(Info.FontStyle(), c.Styles);
+        EXPECT_EQ(Info.GetFontWeight(), c.Weight);
+        EXPECT_EQ(Info.FontInfo().IsItalic, c.Styles.testFlag(TFontStyle::Italic));
+        if (!c.Face.isEmpty()) {
+            EXPECT_EQ(Info.WeightStyle(), c.Face);
+        }
+        EXPECT_EQ(TakeEvents(), (QStringList{"weight", "style"}));
+    }
+    Info.SetFontStyle(TFontStyle::Underline); // not a choice of face
+    EXPECT_EQ(Info.FontStyle(), TFontStyles());
+    EXPECT_TRUE(TakeEvents().isEmpty());
+}
+
+TEST_F(BasicFontInfo, ANewFamilyStartsFromItsDefaultFaceWhateverTheStyleWas)
+{
+    Info.SetFamily("DejaVu Sans");
+    Info.SetFontStyle(TFontStyle::Bold);
+    TakeEvents();
+
+    Info.SetFamily("DejaVu Serif");
+    EXPECT_EQ(Info.WeightStyle(), "Book");
+    EXPECT_EQ(Info.FontStyle(), TFontStyles());
+    EXPECT_EQ(TakeEvents(), (QStringList{"weight", "style", "family"}));
+}
+
+TEST_F(BasicFontInfo, AMissingFamilyFallsBackToTheDefaultFamilyOrToNone)
+{
+    Info.SetDefaultFontFamily("DejaVu Sans Mono");
+    Info.SetFamily("Comic Neue Not Installed");
+    EXPECT_EQ(Info.Family(), "DejaVu Sans Mono");
+    EXPECT_TRUE(Info.HasFamilyMember());
+
+    TVellFontInfo orphan;
+    orphan.SetDefaultFontFamily("Also Not Installed");
+    orphan.SetFamily("Comic Neue Not Installed");
+    EXPECT_TRUE(orphan.Family().isEmpty());
+    EXPECT_FALSE(orphan.HasFamilyMember());
+    EXPECT_TRUE(orphan.GetFontWeightStyleList().isEmpty());
+    orphan.SetWeightStyle("Bold");
+    orphan.SetFontStyle(TFontStyle::Bold);
+    EXPECT_TRUE(orphan.Family().isEmpty());
+    EXPECT_EQ(orphan.FontStyle(), TFontStyles(TFontStyle::Bold));
+}
+
+TEST_F(BasicFontInfo, XmlFormRoundTrips)
+{
+    Info.SetFamily("DejaVu Serif");
+    Info.SetWeightStyle("Bold");
+    pugi::xml_document doc;
+    pugi::xml_node font = doc.append_child("font");
+    Info.PropertyToXML(font);
+
+    EXPECT_EQ(Raw(font), R"(<font family="DejaVu+Serif" displayName="DejaVu+Serif+Bold" postScript="")"
+                         R"( weightStyle="Bold" weight="700" isBold="True" isItalic="False"/>)");
+
+    TVellFontInfo copy;
+    copy.LoadFromXML(font);
+    EXPECT_EQ(copy.Family(), "DejaVu Serif");
+    EXPECT_EQ(copy.WeightStyle(), "Bold");
+    EXPECT_EQ(copy.FontStyle(), TFontStyles(TFontStyle::Bold));
+    EXPECT_TRUE(copy.FontInfo().IsEqual(Info.FontInfo()));
+}
+
+TEST_F(BasicFontInfo, ReadingFillsTheFaceRecordButLeavesTheFamilyToTheOwner)
+{
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(R"(<font family="DejaVu+Sans" displayName="Face%26Co" weight="300" isBold="True"/>)"));
+    Info.XMLToProperty(doc.child("font"));
+    EXPECT_TRUE(Info.Family().isEmpty());
+    EXPECT_EQ(Info.FontInfo().DisplayName, "Face&Co");
+    EXPECT_EQ(Info.GetFontWeight(), 300);
+    EXPECT_TRUE(Info.FontInfo().IsBold);
+    EXPECT_FALSE(Info.FontInfo().IsItalic);
+
+    Info.XMLToProperty(doc.append_child("empty"));
+    EXPECT_EQ(Info.GetFontWeight(), 0);
+    EXPECT_FALSE(Info.FontInfo().IsBold);
+    EXPECT_TRUE(Info.FontInfo().DisplayName.isEmpty());
+}
+
+TEST_F(BasicFontInfo, AStoredFamilyThatIsNotInstalledReadsAsTheDefault)
+{
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(R"(<font family="Gone+Font" weightStyle="Heavy" weight="900"/>)"));
+    Info.SetDefaultFontFamily("DejaVu Sans");
+    TakeEvents();
+
+    Info.LoadFromXML(doc.child("font"));
+    EXPECT_EQ(Info.Family(), "DejaVu Sans");
+    EXPECT_EQ(Info.WeightStyle(), "Book");
+    EXPECT_EQ(TakeEvents(), (QStringList{"weight", "family"}));
+}
+
+} // namespace

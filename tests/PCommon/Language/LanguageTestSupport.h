@@ -1,0 +1,112 @@
+#pragma once
+// Helpers of the language tests: clean language and config folders, language
+// files built from the English texts, and the error lines the root logger got.
+#include "Karvex/Appender.h"
+#include "Karvex/FileUtils.h"
+#include "Karvex/Logger.h"
+#include "Karvex/LoggingEvent.h"
+#include "PCommon/Consts/UAppFolders.h"
+#include "PCommon/Language/UMessageID.h"
+
+#include "common/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QSet>
+#include <QStringList>
+
+#include <memory>
+
+namespace LanguageTest {
+
+inline QString LanguageIniPath()
+{
+    return GetConfigFolder() + "/language.ini";
+}
+
+inline QString LanguageListPath()
+{
+    return GetLanguageFolder() + "/language.xml";
+}
+
+// Starts every test without a language folder, a saved choice or texts.
+inline void ResetLanguageState()
+{
+    QDir(GetLanguageFolder()).removeRecursively();
+    QFile::remove(LanguageIniPath());
+    MessageTexts = TVellMessageStrs();
+}
+
+inline QByteArray EnglishBytes()
+{
+    return TestSupport::ReadAll(TestSupport::FixturePath("../../resources/language/English.txt"));
+}
+
+// The English text of an id as the resource holds it, escapes unresolved.
+inline QString RawEnglishText(const QString& key)
+{
+    for (const QString& line : QString::fromUtf8(EnglishBytes()).split('\n')) {
+        if (line.startsWith(key + "="))
+            return line.mid(key.size() + 1).trimmed();
+    }
+    return {};
+}
+
+// A language file: the English lines without the removed keys, followed by
+// extra lines (a key given again takes the later value).
+inline QByteArray LanguageText(const QStringList& extraLines, const QSet<QString>& removedKeys = {})
+{
+    QByteArray result;
+    for (const QByteArray& line : EnglishBytes().split('\n')) {
+        const QString key = QString::fromUtf8(line.left(line.indexOf('=')));
+        if (!line.isEmpty() && !removedKeys.contains(key))
+            result += line + '\n';
+    }
+    for (const QString& line : extraLines)
+        result += line.toUtf8() + '\n';
+    return result;
+}
+
+inline void WriteLanguageFile(const QString& key, const QByteArray& bytes)
+{
+    ForceDirectoryPath(GetLanguageFolder());
+    TestSupport::WriteAll(GetLanguageFolder() + "/" + key + ".ini", bytes);
+}
+
+inline void WriteLanguageList(const QByteArray& xml)
+{
+    ForceDirectoryPath(GetLanguageFolder());
+    TestSupport::WriteAll(LanguageListPath(), xml);
+}
+
+inline void WriteSavedChoice(const QString& key)
+{
+    ForceDirectoryPath(GetConfigFolder());
+    TestSupport::WriteAll(LanguageIniPath(), "[Default]\nlangKey=" + key.toUtf8() + "\nlangDisplay=" + key.toUtf8() + "\n");
+}
+
+// Collects what the root logger is given while it is installed.
+class TRecordingAppender : public TAppender {
+public:
+    TRecordingAppender() { FName = QStringLiteral("language-test-recorder"); }
+    QStringList Messages;
+
+protected:
+    void DoAppend(const TLoggingEvent& event) override { Messages.append(event.Msg()); }
+};
+
+class TLogRecorder {
+public:
+    TLogRecorder() : FAppender(std::make_shared<TRecordingAppender>())
+    {
+        TLogger::GetInstance()->AddAppender(FAppender);
+    }
+    ~TLogRecorder() { TLogger::GetInstance()->RemoveAppender(FAppender->GetName()); }
+    const QStringList& Messages() const { return FAppender->Messages; }
+
+private:
+    std::shared_ptr<TRecordingAppender> FAppender;
+};
+
+} // namespace LanguageTest

@@ -1,0 +1,299 @@
+#include "Platform/Net/TNetRequest.h"
+
+#include "Platform/Net/TLocalHttpServer.h"
+#include "common/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+
+#include <atomic>
+#include <optional>
+
+using namespace Net;
+using TestSupport::TLocalHttpServer;
+using TestSupport::WaitFor;
+
+namespace {
+
+class TNetRequestTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto& svr = FServer.Server();
+        svr.Get("/hello", [this](const httplib::Request& req, httplib::Response& res) {
+            FSeenHeader = req.get_header_value("X-Probe");
+            FSeenAgent = req.get_header_value("User-Agent");
+            res.set_header("X-Reply", "yes");
+            res.set_content("h\xC3\xA9llo", "text/plain; charset=utf-8");
+        });
+        svr.Get("/latin1", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("caf\xE9", "text/plain; charset=ISO-8859-1");
+        });
+        svr.Get("/status/(\\d+)", [](const httplib::Request& req, httplib::Response& res) {
+            res.status = std::stoi(req.matches[1]);
+            res.set_content("problem", "text/plain");
+        });
+        svr.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+            FServer.WaitAtGate();
+            res.set_content("late", "text/plain");
+        });
+        svr.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(300000, 'x'), "application/octet-stream");
+        });
+        svr.Get("/chunked", [](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("application/octet-stream", [](size_t offset, httplib::DataSink& sink) {
+                const std::string chunk(50000, 'y');
+                sink.write(chunk.data(), chunk.size());
+                if (offset >= 150000)
+                    sink.done();
+                return true;
+            });
+        });
+        svr.Post("/form", [this](const httplib::Request& req, httplib::Response& res) {
+            FFiles.clear();
+            for (const auto& [name, file] : req.files)
+                FFiles.push_back(file);
+            res.set_content("ok", "text/plain");
+        });
+        svr.Post("/raw", [this](const httplib::Request& req, httplib::Response& res) {
+            FRawBody = req.body;
+            FRawType = req.get_header_value("Content-Type");
+            res.set_content("ok", "text/plain");
+        });
+        // As an HTTP proxy the server sees the absolute address of the target.
+        svr.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
+            FProxiedTarget = req.target;
+            res.set_content("via proxy", "text/plain");
+        });
+        FServer.Start();
+    }
+
+    // Runs a request to its end.
+    TNetResponse Run(TNetRequest& request)
+    {
+        std::optional<TNetResponse> result;
+        request.SetOnFinished([&](const TNetResponse& response) { result = response; });
+        request.Start();
+        EXPECT_TRUE(WaitFor([&] { return result.has_value(); }));
+        return result.value_or(TNetResponse{});
+    }
+
+    TLocalHttpServer FServer;
+    std::string FSeenHeader, FSeenAgent, FRawBody, FRawType, FProxiedTarget;
+    std::vector<httplib::MultipartFormData> FFiles;
+};
+
+TEST_F(TNetRequestTest, GetReturnsStatusHeadersAndDecodedBody)
+{
+    TNetRequest request;
+    request.SetUrl(FServer.Url("/hello"));
+    request.SetHeader("X-Probe", "first");
+    request.SetHeader("x-probe", "second"); // the later one of a name wins
+    const TNetResponse response = Run(request);
+    EXPECT_TRUE(response.Ok()) << response.ErrorText.toStdString();
+    EXPECT_EQ(200, response.Status);
+    EXPECT_EQ("second", FSeenHeader);
+    EXPECT_EQ(QByteArray("yes"), response.Header("x-reply"));
+    EXPECT_EQ(QString::fromUtf8("h\xC3\xA9llo"), response.BodyText());
+
+    TNetRequest latin;
+    latin.SetUrl(FServer.Url("/latin1"));
+    EXPECT_EQ(QString::fromUtf8("caf\xC3\xA9"), Run(latin).BodyText());
+}
+
+TEST_F(TNetRequestTest, StatusOutsideTwoHundredIsAFailureThatKeepsTheBody)
+{
+    for (int status : {404, 500, 302}) {
+        TNetRequest request;
+        request.SetUrl(FServer.Url(QStringLiteral("/status/%1").arg(status)));
+        const TNetResponse response = Run(request);
+        EXPECT_EQ(TNetError::HttpStatus, response.Error) << status;
+        EXPECT_EQ(status, response.Status);
+        EXPECT_EQ(QByteArray("problem"), response.Body);
+    }
+}
+
+TEST_F(TNetRequestTest, RefusedConnectionIsANetworkFailure)
+{
+    const int port = FServer.Port();
+    FServer.Stop();
+    TNetRequest request;
+    request.SetUrl(QUrl(QStringLiteral("http://127.0.0.1:%1/hello").arg(port)));
+    const TNetResponse response = Run(request);
+    EXPECT_EQ(TNetError::Network, response.Error);
+    EXPECT_EQ(0, response.Status);
+}
+
+TEST_F(TNetRequestTest, SilentServerHitsTheTransferTimeout)
+{
+    TNetRequest request;
+    request.SetUrl(FServer.Url("/slow"));
+    request.SetTransferTimeoutMs(200);
+    const TNetResponse response = Run(request);
+    EXPECT_EQ(TNetError::TransferTimeout, response.Error) << response.ErrorText.toStdString();
+}
+
+TEST_F(TNetRequestTest, CancelAndDestroyReportNothing)
+{
+    bool reported = false;
+    {
+        TNetRequest request;
+        request.SetUrl(FServer.Url("/slow"));
+        request.SetOnFinished([&](const TNetResponse&) { reported = true; });
+        request.Start();
+        request.Cancel();
+        EXPECT_TRUE(request.IsCancelled());
+        EXPECT_FALSE(request.IsRunning());
+        TestSupport::RunPendingEvents();
+    }
+    {
+        auto request = std::make_unique<TNetRequest>();
+        request->SetUrl(FServer.Url("/slow"));
+        request->SetOnFinished([&](const TNetResponse&) { reported = true; });
+        request->Start();
+        request.reset();
+    }
+    FServer.ReleaseGate();
+    TestSupport::RunPendingEvents();
+    EXPECT_FALSE(reported);
+}
+
+TEST_F(TNetRequestTest, HandlerMayDestroyItsRequest)
+{
+    auto* request = new TNetRequest;
+    bool done = false;
+    request->SetUrl(FServer.Url("/hello"));
+    request->SetOnFinished([&](const TNetResponse& response) {
+        delete request;
+        done = response.Ok();
+    });
+    request->Start();
+    EXPECT_TRUE(WaitFor([&] { return done; }));
+    TestSupport::RunPendingEvents();
+}
+
+TEST_F(TNetRequestTest, DownloadProgressEndsAtTheBodySizeWithAndWithoutALength)
+{
+    for (const char* path : {"/big", "/chunked"}) {
+        TNetRequest request;
+        request.SetUrl(FServer.Url(QString::fromLatin1(path)));
+        QList<QPair<qint64, qint64>> steps;
+        request.SetOnDownloadProgress([&](qint64 done, qint64 total) { steps.append({done, total}); });
+        const TNetResponse response = Run(request);
+        ASSERT_TRUE(response.Ok()) << path;
+        ASSERT_FALSE(steps.isEmpty()) << path;
+        // While the length is unknown the total is -1; the last step has both.
+        for (const auto& step : steps)
+            EXPECT_TRUE(step.second == -1 || step.second == response.Body.size()) << path;
+        EXPECT_EQ(response.Body.size(), steps.last().first) << path;
+        EXPECT_EQ(response.Body.size(), steps.last().second) << path;
+    }
+}
+
+TEST_F(TNetRequestTest, SinkReceivesTheBodyInsteadOfMemory)
+{
+    QByteArray target;
+    QBuffer sink(&target);
+    sink.open(QIODevice::WriteOnly);
+    TNetRequest request;
+    request.SetUrl(FServer.Url("/big"));
+    request.SetSink(&sink);
+    const TNetResponse response = Run(request);
+    EXPECT_TRUE(response.Ok());
+    EXPECT_TRUE(response.Body.isEmpty());
+    EXPECT_EQ(QByteArray(300000, 'x'), target);
+}
+
+TEST_F(TNetRequestTest, MultipartSendsTextFieldsAndFilesUnderTheirFileName)
+{
+    const QString folder = TestSupport::NewTempFolder();
+    const QString path = folder + "/pic \"1\".bin";
+    TestSupport::WriteAll(path, QByteArray("\x00\x01 binary", 9));
+    TNetRequest request;
+    request.SetMethod(TNetMethod::Post);
+    request.SetUrl(FServer.Url("/form"));
+    request.SetFormFields({{"title", QString::fromUtf8("d\xC3\xA9sign & more"), false}, {"upload", path, true}});
+    ASSERT_TRUE(Run(request).Ok());
+    ASSERT_EQ(2u, FFiles.size());
+    const auto byName = [&](const std::string& name) {
+        for (const auto& file : FFiles)
+            if (file.name == name)
+                return file;
+        return httplib::MultipartFormData{};
+    };
+    EXPECT_EQ("d\xC3\xA9sign & more", byName("title").content);
+    EXPECT_EQ("", byName("title").filename);
+    EXPECT_EQ(std::string("\x00\x01 binary", 9), byName("upload").content);
+    // No folder leaves the machine, and a quote cannot end the parameter.
+    EXPECT_EQ("pic %221%22.bin", byName("upload").filename);
+}
+
+TEST_F(TNetRequestTest, UnreadableFormFileFailsWithoutSending)
+{
+    TNetRequest request;
+    request.SetMethod(TNetMethod::Post);
+    request.SetUrl(FServer.Url("/form"));
+    request.SetFormFields({{"upload", TestSupport::NewTempFolder() + "/missing.bin", true}});
+    const TNetResponse response = Run(request);
+    EXPECT_EQ(TNetError::File, response.Error);
+    EXPECT_TRUE(FFiles.empty());
+}
+
+TEST_F(TNetRequestTest, RawBodyIsPostedWithItsType)
+{
+    TNetRequest request;
+    request.SetMethod(TNetMethod::Post);
+    request.SetUrl(FServer.Url("/raw"));
+    request.SetBody("{\"a\":1}", "application/json");
+    ASSERT_TRUE(Run(request).Ok());
+    EXPECT_EQ("{\"a\":1}", FRawBody);
+    EXPECT_EQ("application/json", FRawType);
+}
+
+TEST_F(TNetRequestTest, HttpProxyCarriesTheRequest)
+{
+    TNetRequest request;
+    request.SetUrl(QUrl(QStringLiteral("http://plotvane.invalid/through")));
+    request.SetProxy({TNetProxy::TKind::Http, QStringLiteral("127.0.0.1"), quint16(FServer.Port()), {}, {}});
+    const TNetResponse response = Run(request);
+    ASSERT_TRUE(response.Ok()) << response.ErrorText.toStdString();
+    EXPECT_EQ("http://plotvane.invalid/through", FProxiedTarget);
+}
+
+TEST(TNetProxyTest, MapsEveryKindToQtProxy)
+{
+    const QNetworkProxy none = ToQNetworkProxy({});
+    EXPECT_EQ(QNetworkProxy::NoProxy, none.type());
+    const QNetworkProxy http = ToQNetworkProxy({TNetProxy::TKind::Http, "proxy.lan", 3128, "u", "p"});
+    EXPECT_EQ(QNetworkProxy::HttpProxy, http.type());
+    EXPECT_EQ(QStringLiteral("proxy.lan"), http.hostName());
+    EXPECT_EQ(3128, http.port());
+    const QNetworkProxy socks = ToQNetworkProxy({TNetProxy::TKind::Socks5, "10.0.0.2", 1080, "user", "secret"});
+    EXPECT_EQ(QNetworkProxy::Socks5Proxy, socks.type());
+    EXPECT_EQ(QStringLiteral("user"), socks.user());
+    EXPECT_EQ(QStringLiteral("secret"), socks.password());
+}
+
+TEST_F(TNetRequestTest, RedirectFilterCanStopARedirect)
+{
+    FServer.Stop();
+    TLocalHttpServer redirecting;
+    redirecting.Server().Get("/away", [](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect("http://plotvane.invalid/elsewhere");
+    });
+    redirecting.Start();
+    TNetRequest request;
+    request.SetUrl(redirecting.Url("/away"));
+    QUrl asked;
+    request.SetRedirectFilter([&](const QUrl& target) {
+        asked = target;
+        return false;
+    });
+    const TNetResponse response = Run(request);
+    EXPECT_EQ(TNetError::Refused, response.Error);
+    EXPECT_EQ(QStringLiteral("plotvane.invalid"), asked.host());
+}
+
+} // namespace

@@ -1,0 +1,423 @@
+#include "components/UVellComFactory.h"
+#include "components/UVellComInterface.h"
+#include "components/UVellComponent.h"
+#include "components/UVellGroupIntf.h"
+#include "components/UVellStaticComs.h"
+
+#include "Karvex/Appender.h"
+#include "Karvex/Error.h"
+#include "Karvex/Level.h"
+#include "Karvex/Logger.h"
+#include "Karvex/LoggingEvent.h"
+#include "PCommon/Language/UMessageID.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <typeinfo>
+
+namespace {
+
+// A plain group: enough of a group for the factory's questions.
+class FactoryTestGroup : public TVellComponent, public IVellGroup {
+public:
+    using TVellComponent::TVellComponent;
+    ~FactoryTestGroup() override
+    {
+        FItems.clear();
+        FSelItems.clear();
+        FOwned.clear();
+    }
+
+    TVellComponent& GroupCom() override { return *this; }
+    const TVellComponent& GroupCom() const override { return *this; }
+    const QList<TVellComponent*>& Items() const override { return FItems; }
+    const QList<TVellComponent*>& SelItems() const override { return FSelItems; }
+    TVellComponent& InsertItem(int index, std::unique_ptr<TVellComponent> com) override
+    {
+        TVellComponent& added = *com;
+        FOwned.push_back(std::move(com));
+        FItems.insert(index, &added);
+        return added;
+    }
+    void MoveItem(int, int) override {}
+    void ResetComsZOrder() override {}
+    void SelNone(bool) override { FSelItems.clear(); }
+    void SelOneItem(TVellComponent* com) override { FSelItems = {com}; }
+    bool IsRootGroup() const override { return Root; }
+    bool IsPopupContainer() const override { return Popup; }
+    TModeGroupEditMode EditMode() const override { return Mode; }
+    void SetEditMode(TModeGroupEditMode mode) override { Mode = mode; }
+    bool IsForceCreateChild() const override { return false; }
+    void SetIsForceCreateChild(bool) override {}
+    TVellComponent* CreateNewCom(const QString&, const QPointF&, const QString&) override { return nullptr; }
+    TVellComponent* GetComByAlias(const QString&) const override { return nullptr; }
+    TVellComponent* GetComByID(const QString&, bool) const override { return nullptr; }
+
+    // A child made by the factory.
+    TVellComponent* Add(const QString& typeID)
+    {
+        return &InsertItem(int(FItems.size()), ComFactory().CreateComponent(typeID, this, nullptr, -1));
+    }
+    FactoryTestGroup* AddGroup(const QString& typeID = QStringLiteral("__group__"))
+    {
+        auto group = TVellComponent::Construct<FactoryTestGroup>(this, typeID, nullptr, -1);
+        return static_cast<FactoryTestGroup*>(&InsertItem(int(FItems.size()), std::move(group)));
+    }
+    void Select(TVellComponent* com) { FSelItems.append(com); }
+
+    bool Root = false;
+    bool Popup = false;
+    TModeGroupEditMode Mode = TModeGroupEditMode::emNormal;
+
+private:
+    QList<TVellComponent*> FItems;
+    QList<TVellComponent*> FSelItems;
+    std::vector<std::unique_ptr<TVellComponent>> FOwned;
+};
+
+std::unique_ptr<FactoryTestGroup> NewRootGroup()
+{
+    auto root = TVellComponent::Construct<FactoryTestGroup>(nullptr, QStringLiteral("__group__"), nullptr, -1);
+    root->Root = true;
+    return root;
+}
+
+class CapturingAppender : public TAppender {
+public:
+    QStringList Lines;
+
+protected:
+    void DoAppend(const TLoggingEvent& event) override
+    {
+        Lines << QString::fromLatin1(event.Level() == TLevel::Error() ? "ERROR " : "OTHER ") + event.Msg();
+    }
+};
+
+class LogCapture {
+public:
+    LogCapture()
+        : FAppender(std::make_shared<CapturingAppender>())
+    {
+        FAppender->SetName(QStringLiteral("factory-test"));
+        TLogger::GetInstance()->AddAppender(FAppender);
+    }
+    ~LogCapture() { TLogger::GetInstance()->RemoveAppender(QStringLiteral("factory-test")); }
+    const QStringList& Lines() const { return FAppender->Lines; }
+
+private:
+    std::shared_ptr<CapturingAppender> FAppender;
+};
+
+// ---- Creation ----
+
+struct KindCase {
+    const char* typeID;
+    const char* kindClass; // the class the kind will be made of
+};
+
+// Every type id of the table, in the order of tests. Until a kind's class is
+// built the component base stands in for it.
+const KindCase AllKinds[] = {
+    {"__group__", "TVellGroup"}, {"Master", "TVellMaster"}, {"PopupPanel", "TVellPopupPanel"},
+    {"HoverPanel", "TVellHoverPanel"}, {"StackPanel", "TVellStackPanel"}, {"ScrollView", "TVellScrollView"},
+    {"Panel", "TVellPanel"}, {"CanEmptyGroup", "TVellCanEmptyGroup"}, {"AlertWindow", "TVellAlertWindow"},
+    {"PopupMenu", "TVellPopupMenu"}, {"ImageSlider", "TVellImageSlider"}, {"SlidingDrawer", "TVellSlidingDrawer"},
+    {"PopupPanelContent", "TVellPopupPanelContent"}, {"ScrollViewContentPanel", "TVellScrollViewPanelContent"},
+    {"CompositeComboBox", "TCompositeComboBox"}, {"Arrow", "TVellArrow"}, {"Line", "TVellLine"},
+    {"Button", "TVellButton"}, {"Label", "TVellLabel"}, {"Shape", "TVellShape"}, {"Menu", "TVellMenu"},
+    {"Alert", "TVellAlert"}, {"HRule", "TVellHRule"}, {"VRule", "TVellVRule"}, {"Icon", "TVellIcon"},
+    {"Image", "TVellImage"}, {"Gif", "TVellGif"}, {"TextInput", "TVellTextInput"}, {"RedX", "TVellRedX"},
+    {"BreadCrumbs", "TVellBreadCrumbs"}, {"List", "TVellList"}, {"ToolTip", "TVellTooltip"},
+    {"QRCode", "TVellQRCode"}, {"Link", "TVellALink"}, {"Switch", "TVellAndroidSwitch"}, {"Webcam", "TVellAvatar"},
+    {"HSplitter", "TVellHSplitter"}, {"VSplitter", "TVellVSplitter"}, {"Slider", "TVellSlider"},
+    {"TextArea", "TVellTextArea"}, {"CheckBox", "TVellCheckBox"}, {"RadioButton", "TVellRadioButton"},
+    {"CallOut", "TVellCallOut"}, {"Calendar", "TVellCalendar"}, {"Media_Control", "TVellMediaControl"},
+    {"ModalScreen", "TVellModalScreen"}, {"PieChart", "TVellPieChart"}, {"ScratchOut", "TVellScratchOut"},
+    {"CoverFlow", "TVellCoverFlow"}, {"VolumeSlider", "TVellVolumeSlider"}, {"VideoPlayer", "TVellVideoPlayer"},
+    {"ColorPicker", "TVellColorPicker"}, {"GroupBox", "TVellGroupBox"},
+    {"HorizontalScrollBar", "TVellHorizontalScrollBar"}, {"VerticalScrollbar", "TVellVerticalScrollbar"},
+    {"ProgressBar", "TVellProgressBar"}, {"BigTitle", "TVellTitle"}, {"ButtonBar", "TVellButtonBar"},
+    {"HCurly", "TVellHCurly"}, {"VCurly", "TVellVCurly"}, {"IconButton", "TVellIconButton"},
+    {"IconButtonCommon", "TVellIconButtonCommon"}, {"StickyNote", "TVellStickyNote"}, {"Map", "TVellMap"},
+    {"Search", "TVellSearchBox"}, {"ComboBox", "TVellComboBox"}, {"LinkBar", "TVellLinkBar"},
+    {"NumericStepper", "TVellNumericStepper"}, {"VerticalTabBar", "TVellVerticalTabBar"},
+    {"DateTimePicker", "TVellDateTimePicker"}, {"IconLabel", "TVellIconLabel"}, {"IconLabel2", "TVellIconLabel2"},
+    {"IconButton2", "TVellIconButton2"}, {"AlarmIcon2", "TVellAlarmIcon2"}, {"MenuBar", "TVellMenuBar"},
+    {"Tab", "TVellTabBar"}, {"RadioButtonGroup", "TVellRadioButtonGroup"}, {"HSlider", "TVellHSliderEx"},
+    {"VSlider", "TVellVSliderEx"}, {"LetterNavigation", "TVellLetterNavigation"}, {"LineChart", "TVellLineChart"},
+    {"BrowserWindow", "TVellBrowserWindow"}, {"TextField", "TVellTextField"}, {"Spinner", "TVellSpinner"},
+    {"ScopeBar", "TVellScopeBar"}, {"IconBar", "TVellIconbar"}, {"LabelTextInput", "TVellLabelTextInput"},
+    {"SiteMap", "TVellSiteMap"}, {"AlarmIcon", "TVellAlarmIcon"}, {"TableView", "TVellTableView"},
+    {"Graffiti", "TVellGraffiti"}, {"Tabs", "TVellAndroidTabs"}, {"Tree", "TVellTreeEx"}, {"IPad", "TVellIPad"},
+    {"TabletPC", "TVellAndroidPad"}, {"IPhone", "TVellIPhone"}, {"Phone", "TVellAndroidPhone"},
+    {"SwitchIOS", "TVellIosSwitch"}, {"Avatar(Mobile)", "TVellAvatarMobile"},
+    {"StatusBar(IOS)", "TVellIosStatusBar"}, {"StatusBar(Android)", "TVellAndroidStatusBar"},
+    {"NavigationBar", "TVellNavigationBar"}, {"QuickContact", "TVellQuickContact"}, {"Keyboard", "TVellKeyboard"},
+    {"TimePicker", "TVellTimePicker"}, {"TimePicker2", "TVellTimePicker2"}, {"PageControl", "TVellPageControl"},
+    {"ColumnChart", "TVellColumnChart"}, {"Top ActionBar", "TVellTopActionBar"},
+    {"Contexual ActionBar", "TVellContextBar"}, {"TitleWindow", "TVellTitleWindow"},
+    {"BarChart", "TVellBarChart"}, {"Accordion", "TVellAccordion"}, {"CheckBoxGroup", "TVellCheckBoxGroup"},
+    {"PointyButton", "TVellPointyButton"}, {"Control PopOver", "TVellControlPopOver"},
+    {"Subtitle", "TVellSubtitle"}, {"HotSpot", "TVellHotSpot"}, {"DataGrid", "TVellDataGrid"},
+    {"EditToolbar", "TVellEditToolbar"}, {"FormattingToolbar", "TVellFormatToolbar"},
+    {"Form", "TVellFormComponent"}, {"CircleProgressBar", "TVellCircleProgresser"},
+    {"ScrollArea", "TVellScrollArea"}, {"ScrollViewPort", "TVellScrollViewPort"},
+    {"ContentPanel", "TVellContentPanel"}, {"ImageCarousel", "TVellImageCarousel"},
+    {"ImageBackground", "TVellImageBackground"}, {"Border", "TVellBorder"}, {"TopField", "TVellTopField"},
+    {"BottomField", "TVellBottomField"}, {"IPad2", "TVellVectorIPad"}, {"TabletPC2", "TVellVectorTablet"},
+    {"IPhone2", "TVellVectorIPhone"}, {"Android", "TVellVectorAndroid"}, {"PageControlEx", "TVellPageControl2"},
+    {"ColumnChartEx", "TVellColumnChartEx"}, {"BarChartEx", "TVellBarChartEx"},
+    {"PieChartEx", "TVellPieChartEx"}, {"LineChartEx", "TVellLineChartEx"}, {"AvatarEx2", "TVellAvatarEx"},
+    {"Repeater", "TVellRepeater"}, {"RepeaterItem", "TVellRepeaterItem"}, {"Circle", "TVellCircle"},
+    {"Triangle", "TVellTriangle"}, {"Timer", "TVellTimer"}, {"Table", "TVellTable"},
+};
+
+// The classes that exist so far; every other kind is made by the component
+// base standing in for it.
+const std::type_info& ExpectedClassNow(const KindCase& kind)
+{
+    const std::string name = kind.kindClass;
+    if (name == "TVellBorder")
+        return typeid(TVellBorder);
+    return typeid(TVellComponent);
+}
+
+TEST(ComFactory, TableHoldsEveryTypeIdOnceInTheOrderOfTests)
+{
+    const auto& table = TVellFactory::KindTable();
+    ASSERT_EQ(table.size(), int(std::size(AllKinds)));
+    for (int i = 0; i < table.size(); ++i) {
+        EXPECT_EQ(table[i].TypeID, AllKinds[i].typeID);
+        EXPECT_EQ(table[i].ClassName, AllKinds[i].kindClass);
+    }
+}
+
+class ComFactoryKinds : public ::testing::TestWithParam<KindCase> {};
+
+TEST_P(ComFactoryKinds, CreatesTheKindWithItsTypeId)
+{
+    const auto root = NewRootGroup();
+    const KindCase& kind = GetParam();
+    std::unique_ptr<TVellComponent> com = ComFactory().CreateComponent(kind.typeID, root.get(), nullptr, -1);
+    ASSERT_NE(com, nullptr);
+    EXPECT_EQ(com->TypeID(), QString::fromUtf8(kind.typeID));
+    EXPECT_TRUE(typeid(*com) == ExpectedClassNow(kind)) << typeid(*com).name();
+    EXPECT_EQ(com->ParentGroup(), root.get());
+    // The caller places the new component; the factory does not.
+    EXPECT_TRUE(root->Items().isEmpty());
+}
+
+std::string ElementText(pugi::xml_node node)
+{
+    std::ostringstream out;
+    node.print(out, "", pugi::format_raw);
+    return out.str();
+}
+
+// Every kind reads back what it wrote, including the parts of its element
+// that only a later kind's own class understands.
+TEST_P(ComFactoryKinds, RoundTripsItsElement)
+{
+    const auto root = NewRootGroup();
+    const KindCase& kind = GetParam();
+    std::unique_ptr<TVellComponent> com = ComFactory().CreateComponent(kind.typeID, root.get(), nullptr, -1);
+    ASSERT_NE(com, nullptr);
+    pugi::xml_document source;
+    pugi::xml_node element = source.append_copy(com->XmlNode());
+    element.attribute("x").set_value("17");
+    element.attribute("h").set_value("33");
+    element.append_child("kindOwnValue").text().set("a%20b");
+    element.append_attribute("kindOwnFlag").set_value("True");
+
+    std::unique_ptr<TVellComponent> copy = ComFactory().CreateComponent(kind.typeID, root.get(), nullptr, -1);
+    ASSERT_NE(copy, nullptr);
+    // Reading an element keeps the reader's own identity.
+    element.attribute("controlID").set_value(copy->ID().toUtf8().constData());
+    copy->ComXMLToProperty(element);
+    pugi::xml_document written;
+    pugi::xml_node out = written.append_child("control");
+    copy->ComPropertyToXML(out);
+    EXPECT_EQ(ElementText(out), ElementText(element));
+}
+
+INSTANTIATE_TEST_SUITE_P(AllKinds, ComFactoryKinds, ::testing::ValuesIn(AllKinds), [](const auto& info) {
+    std::string name;
+    for (const char c : std::string(info.param.typeID))
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            name += c;
+    return name.empty() ? std::string("group") : name;
+});
+
+struct UnknownCase {
+    const char* typeID;
+};
+
+class ComFactoryUnknown : public ::testing::TestWithParam<UnknownCase> {};
+
+TEST_P(ComFactoryUnknown, IsLoggedAndRaised)
+{
+    const LogCapture log;
+    const QString id = QString::fromUtf8(GetParam().typeID);
+    QString message;
+    bool plainError = false;
+    try {
+        ComFactory().CreateComponent(id, nullptr, nullptr, -1);
+    } catch (const EKarvexError&) {
+        plainError = false;
+    } catch (const EPlainError& e) {
+        plainError = true;
+        message = e.Message();
+    }
+    EXPECT_TRUE(plainError);
+    EXPECT_EQ(message, id + " not found.");
+    EXPECT_EQ(log.Lines(), QStringList{"ERROR " + id + " not found"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Ids, ComFactoryUnknown,
+                         ::testing::Values(UnknownCase{"gif"}, UnknownCase{""}, UnknownCase{"ComBase"},
+                                           UnknownCase{"Top  ActionBar"}, UnknownCase{"StatusBar(ios)"}),
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+TEST(ComFactory, RegisteredKindClassReplacesTheStandIn)
+{
+    int made = 0;
+    const TVellComCreator original = TVellFactory::FindKind("Gif")->Create;
+    ASSERT_TRUE(TVellFactory::RegisterKindClass("Gif", [&made](IVellGroup* g, const QString& id, IPageWorkerLayer* l,
+                                                                int z) {
+        ++made;
+        return TVellComponent::Construct<TVellComponent>(g, id, l, z);
+    }));
+    EXPECT_EQ(ComFactory().CreateComponent("Gif", nullptr, nullptr, -1)->TypeID(), "Gif");
+    EXPECT_EQ(made, 1);
+    TVellFactory::RegisterKindClass("Gif", original);
+    EXPECT_FALSE(TVellFactory::RegisterKindClass("gif", original));
+}
+
+// ---- Kind queries ----
+
+TEST(ComFactory, KindQueriesCompareIdsExactly)
+{
+    const TVellFactory& factory = ComFactory();
+    for (const char* id : {"PopupPanel", "HoverPanel", "AlertWindow", "PopupMenu", "SlidingDrawer", "Timer"})
+        EXPECT_TRUE(factory.IsInvisualInteractiveCom(id)) << id;
+    for (const char* id : {"popuppanel", "PopupPanelContent", "Panel", ""})
+        EXPECT_FALSE(factory.IsInvisualInteractiveCom(id)) << id;
+    EXPECT_TRUE(factory.IsContentIncludePageLinkCom("ContentPanel"));
+    EXPECT_FALSE(factory.IsContentIncludePageLinkCom("contentpanel"));
+    EXPECT_EQ(factory.GetComDescription("Button"), "");
+}
+
+TEST(ComFactory, GroupDisplayNames)
+{
+    const auto set = [](TVellMessageID id, const char* text) { MessageTexts[MessageIndex(id)] = text; };
+    const QString group = MessageText(TVellMessageID::msgGroup), master = MessageText(TVellMessageID::msgMaster),
+                  unknown = MessageText(TVellMessageID::msgUnknown);
+    set(TVellMessageID::msgGroup, "Group");
+    set(TVellMessageID::msgMaster, "Master");
+    set(TVellMessageID::msgUnknown, "Unknown");
+    EXPECT_EQ(ComFactory().GetGroupDisplayName("__group__"), "Group");
+    EXPECT_EQ(ComFactory().GetGroupDisplayName("Master"), "Master");
+    EXPECT_EQ(ComFactory().GetGroupDisplayName("Panel"), "Unknown...");
+    MessageTexts[MessageIndex(TVellMessageID::msgGroup)] = group;
+    MessageTexts[MessageIndex(TVellMessageID::msgMaster)] = master;
+    MessageTexts[MessageIndex(TVellMessageID::msgUnknown)] = unknown;
+}
+
+// ---- Ancestry and conversions ----
+
+TEST(ComFactoryAncestry, MasterAndPopupParents)
+{
+    const auto root = NewRootGroup();
+    FactoryTestGroup* master = root->AddGroup("Master");
+    FactoryTestGroup* inner = master->AddGroup();
+    TVellComponent* deep = inner->Add("Label");
+    TVellComponent* top = root->Add("Label");
+    EXPECT_TRUE(ComFactory().HasMasterParent(deep));
+    EXPECT_FALSE(ComFactory().HasMasterParent(top));
+    EXPECT_FALSE(ComFactory().HasMasterParent(root.get()));
+
+    FactoryTestGroup* popup = root->AddGroup("PopupPanel");
+    popup->Popup = true;
+    TVellComponent* inPopup = popup->AddGroup()->Add("Button");
+    EXPECT_TRUE(ComFactory().HasPopupParentGroup(inPopup));
+    EXPECT_TRUE(ComFactory().HasPopupParentGroup(root->AddGroup("CompositeComboBox")->Add("List")));
+    EXPECT_FALSE(ComFactory().HasPopupParentGroup(top));
+}
+
+TEST(ComFactoryAncestry, CanTranslateToPopup)
+{
+    const auto root = NewRootGroup();
+    TVellComponent* label = root->Add("Label");
+    EXPECT_TRUE(ComFactory().CanTranstlateToPopup(label));
+    EXPECT_FALSE(ComFactory().CanTranstlateToPopup(root->Add("Repeater")));
+    EXPECT_FALSE(ComFactory().CanTranstlateToPopup(root->AddGroup("Master")));
+    EXPECT_FALSE(ComFactory().CanTranstlateToPopup(root->AddGroup("Master")->AddGroup()->Add("Label")));
+    TVellComponent* repeated = root->Add("Label");
+    repeated->SetRepeatID("R1");
+    EXPECT_FALSE(ComFactory().CanTranstlateToPopup(repeated));
+    FactoryTestGroup* popup = root->AddGroup("PopupPanel");
+    popup->Popup = true;
+    EXPECT_FALSE(ComFactory().CanTranstlateToPopup(popup->Add("Label")));
+    // A group starts the walk at itself.
+    EXPECT_TRUE(ComFactory().CanTranstlateToPopup(root->AddGroup()));
+}
+
+TEST(ComFactoryAncestry, CanTranslateToMasterOnlyAtTopLevel)
+{
+    const auto root = NewRootGroup();
+    EXPECT_TRUE(ComFactory().CanTranstlateToMaster(root->Add("Label")));
+    EXPECT_FALSE(ComFactory().CanTranstlateToMaster(root->AddGroup()->Add("Label")));
+    EXPECT_FALSE(ComFactory().CanTranstlateToMaster(root->Add("Timer")));
+    EXPECT_FALSE(ComFactory().CanTranstlateToMaster(root->Add("Repeater")));
+    EXPECT_FALSE(ComFactory().CanTranstlateToMaster(root->AddGroup("Master")));
+    EXPECT_FALSE(ComFactory().CanTranstlateToMaster(nullptr));
+}
+
+TEST(ComFactoryAncestry, CanTranslateToRepeater)
+{
+    const TVellFactory& factory = ComFactory();
+    const auto root = NewRootGroup();
+    EXPECT_FALSE(factory.CanTranstlateToRepeater({}));
+    TVellComponent* label = root->Add("Label");
+    EXPECT_TRUE(factory.CanTranstlateToRepeater({label}));
+
+    for (const char* refused : {"Panel", "ScrollView", "ContentPanel", "ImageCarousel", "ImageSlider", "StackPanel",
+                                "Table", "Timer", "PopupMenu", "Repeater"})
+        EXPECT_FALSE(factory.CanTranstlateToRepeater({root->Add(refused)})) << refused;
+    EXPECT_FALSE(factory.CanTranstlateToRepeater({root->AddGroup("Master")}));
+
+    FactoryTestGroup* withPanel = root->AddGroup();
+    withPanel->Add("Label");
+    withPanel->Add("Panel");
+    EXPECT_FALSE(factory.CanTranstlateToRepeater({withPanel}));
+    // A group that denies changes to its children passes without a look at them.
+    withPanel->Mode = TModeGroupEditMode::emReadonly;
+    EXPECT_TRUE(factory.CanTranstlateToRepeater({withPanel}));
+    // The first failing component decides.
+    EXPECT_FALSE(factory.CanTranstlateToRepeater({label, root->Add("Panel")}));
+
+    TVellComponent* repeated = root->Add("Label");
+    repeated->SetRepeatID("R1");
+    EXPECT_FALSE(factory.CanTranstlateToRepeater({repeated}));
+    EXPECT_FALSE(factory.CanTranstlateToRepeater({root->AddGroup("Master")->Add("Label")}));
+}
+
+TEST(ComFactoryAncestry, CanTranslateToRepeaterFollowsTheParentsEditMode)
+{
+    const TVellFactory& factory = ComFactory();
+    const auto root = NewRootGroup();
+    FactoryTestGroup* group = root->AddGroup();
+    TVellComponent* a = group->Add("Label");
+    TVellComponent* b = group->Add("Label");
+    group->Add("Label");
+    group->Mode = TModeGroupEditMode::emCreateDeleteChildDeny;
+    EXPECT_FALSE(factory.CanTranstlateToRepeater({a}));
+    group->Mode = TModeGroupEditMode::emDeleteLastChildDeny;
+    group->Select(a);
+    EXPECT_TRUE(factory.CanTranstlateToRepeater({a}));
+    group->Select(b);
+    EXPECT_FALSE(factory.CanTranstlateToRepeater({a, b}));
+}
+
+} // namespace

@@ -1,0 +1,121 @@
+#pragma once
+// Links and interaction entries held in plain lists, standing in for the
+// interactions subsystem, and a scope that makes new components use them.
+#include "components/UVellComponent.h"
+#include "components/UVellInteractionIntf.h"
+
+#include <QStringList>
+
+#include <vector>
+
+namespace ComTest {
+
+struct TFakeLink {
+    QString TargetPageID;
+    QRectF Area;
+    bool IncludePage = false;
+};
+
+class TListLinks : public IVellComLinks {
+public:
+    explicit TListLinks(TVellComponent& com) { Items.push_back({{}, com.LocalRect()}); }
+
+    std::vector<TFakeLink> Items;
+    TPageLinkEventType Event = TPageLinkEventType::AtClick;
+
+    bool HasAvailablePageLink() const override
+    {
+        for (int i = 0; i < Count(); ++i)
+            if (IsValidPageLink(i))
+                return true;
+        return false;
+    }
+    void ExportToXML(pugi::xml_node) const override {}
+    void ImportFromXML(pugi::xml_node) override {}
+    QString ToXmlStr() const override { return {}; }
+    void ImportFromXMLStr(const QString&) override {}
+    TPageLinkEventType EventType() const override { return Event; }
+    void ApplyEventType(TPageLinkEventType value) override { Event = value; }
+    void ApplyAnimate(TVellLinkAnimateType) override {}
+    void ApplyAnimateDuration(int) override {}
+
+    int Count() const override { return int(Items.size()); }
+    QRectF AreaRect(int index) const override { return Items[index].Area; }
+    void SetAreaRect(int index, const QRectF& rect) override { Items[index].Area = rect; }
+    QString TargetPageID(int index) const override { return Items[index].TargetPageID; }
+    bool IsValid(int index) const override { return !Items[index].TargetPageID.isEmpty(); }
+    bool IsValidPageLink(int index) const override { return IsValid(index) && !Items[index].IncludePage; }
+    void EmptyLink(const QString& targetPageID) override
+    {
+        for (TFakeLink& link : Items)
+            if (link.TargetPageID == targetPageID)
+                link = {};
+    }
+};
+
+struct TFakeEntry {
+    QRectF Area;
+    QStringList Events;  // checked event types
+    QStringList Targets; // "event/targetID"
+    QString Title;
+};
+
+class TListEntries : public IVellInteractiveEntries {
+public:
+    explicit TListEntries(TVellComponent& com) { Items.push_back({com.LocalRect(), {}}); }
+
+    std::vector<TFakeEntry> Items;
+    // "event@index" for every started interaction, in order.
+    QStringList Started;
+
+    bool HasAvailableEntry() const override
+    {
+        for (const TFakeEntry& entry : Items)
+            if (!entry.Events.isEmpty())
+                return true;
+        return false;
+    }
+    void ExportXml(pugi::xml_node, const QString&) const override {}
+    void ImportXml(pugi::xml_node, const QString&) override {}
+
+    int Count() const override { return int(Items.size()); }
+    QRectF AreaRect(int index) const override { return Items[index].Area; }
+    void SetAreaRect(int index, const QRectF& rect) override { Items[index].Area = rect; }
+    bool HasEvents(int index) const override { return !Items[index].Events.isEmpty(); }
+    QString Title(int index) const override { return Items[index].Title; }
+    bool HasTarget(int index, const QString& eventType, const QString& targetID) const override
+    {
+        return Items[index].Targets.contains(eventType + "/" + targetID);
+    }
+    bool IsValid(int index) const override { return HasEvents(index); }
+    bool StartInteraction(int index, const QString& eventType, TVellComponent&, TVellComponent*) override
+    {
+        if (!Items[index].Events.contains(eventType))
+            return false;
+        Started << eventType + "@" + QString::number(index);
+        return true;
+    }
+};
+
+class TListInteractions : public IVellInteractionsFactory {
+public:
+    TListInteractions() { SetInteractionsFactory(this); }
+    ~TListInteractions() override { SetInteractionsFactory(nullptr); }
+
+    std::unique_ptr<IVellComLinks> CreateLinks(TVellComponent& com) override
+    {
+        return std::make_unique<TListLinks>(com);
+    }
+    std::unique_ptr<IVellInteractiveEntries> CreateEntries(TVellComponent& com) override
+    {
+        return std::make_unique<TListEntries>(com);
+    }
+
+    static TListLinks& LinksOf(TVellComponent& com) { return static_cast<TListLinks&>(*com.Links()); }
+    static TListEntries& EntriesOf(TVellComponent& com)
+    {
+        return static_cast<TListEntries&>(*com.InteractiveEntries());
+    }
+};
+
+} // namespace ComTest

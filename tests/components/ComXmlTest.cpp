@@ -1,0 +1,410 @@
+#include "ComTestKinds.h"
+
+#include "Karvex/Error.h"
+#include "Karvex/Logger.h"
+#include "Karvex/LoggingEvent.h"
+#include "Libs/QxLib/UXmlHelpers.h"
+#include "components/UVellComStateXml.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using namespace ComTest;
+
+namespace {
+
+QString Child(pugi::xml_node node, const char* name)
+{
+    const pugi::xml_node child = node.child(name);
+    return child ? QString::fromUtf8(child.text().get()) : QStringLiteral("<missing>");
+}
+
+QString Attr(pugi::xml_node node, const char* name)
+{
+    const pugi::xml_attribute attr = node.attribute(name);
+    return attr ? QString::fromUtf8(attr.value()) : QStringLiteral("<missing>");
+}
+
+QStringList ChildNames(pugi::xml_node node)
+{
+    QStringList names;
+    for (pugi::xml_node child : node.children())
+        names << QString::fromUtf8(child.name());
+    return names;
+}
+
+std::string Text(pugi::xml_node node)
+{
+    std::ostringstream out;
+    node.print(out, "", pugi::format_raw);
+    return out.str();
+}
+
+class TMemoryAppender : public TAppender {
+public:
+    QStringList Lines;
+
+protected:
+    void DoAppend(const TLoggingEvent& event) override { Lines << event.Msg(); }
+};
+
+class ComXmlTest : public ::testing::Test {
+protected:
+    // A fresh component of the same kind that reads the element.
+    TTestKind* ReadBack(pugi::xml_node element)
+    {
+        auto* copy = NewCom<TTestKind>(*root, &layer);
+        copy->ComXMLToProperty(element);
+        return copy;
+    }
+    pugi::xml_node Parse(const char* xml)
+    {
+        source.reset();
+        EXPECT_TRUE(source.load_string(xml));
+        return source.document_element();
+    }
+
+    TFakePageLayer layer;
+    std::unique_ptr<TFakeGroup> root = NewRoot(&layer);
+    TTestKind* com = NewCom<TTestKind>(*root, &layer);
+    pugi::xml_document source;
+};
+
+TEST_F(ComXmlTest, ADefaultComponentWritesOnlyItsAttributes)
+{
+    com->SetPoisition(10.5f, 11.5f);
+    com->SetSize(QSizeF(60.5, 41.5));
+    com->SetZOrder(3);
+    const pugi::xml_node node = com->XmlNode();
+    EXPECT_STREQ(node.name(), "control");
+    EXPECT_EQ(Text(node), QString("<control controlID=\"%1\" controlTypeID=\"TestKind\" x=\"10\" y=\"12\" w=\"60\" "
+                                  "h=\"42\" zOrder=\"3\"/>")
+                              .arg(com->ID())
+                              .toStdString());
+    com->SetRepeatID("R1");
+    EXPECT_EQ(Attr(com->XmlNode(), "repeatID"), "R1");
+}
+
+TEST_F(ComXmlTest, ValuesAreWrittenInTheirStoredTextForms)
+{
+    com->SetIsShow(false);
+    com->SetCaption("a b<c>");
+    com->SetIsLocked(true, false);
+    com->SetSizeLocked(true);
+    com->SetColor(0xFFFF0000);
+    com->SetBorderColor(0x00000000);
+    com->SetBorderVisible(false);
+    com->SetIsAutoSize(true);
+    com->SetStatus(TVellComStatus2::MsDisabled);
+    const TRange opacity(0.1f, 0, 1, 0.1f);
+    com->SetAlpha(&opacity);
+    com->SetIsCommentCom(true);
+    com->SetCanMove(false);
+    com->SetAlias(QString::fromUtf8("Ä/1"));
+    const TRange rotation(45.5f, -360, 360, 1);
+    com->SetRotationRange(&rotation);
+    com->SetExternalURL("http://x.org/?a=1&b=2");
+    com->SetRemarkText("note");
+    com->SetShowVerticalScrollBar(true);
+    const TRange progress(37.9f, 0, 100, 10);
+    com->SetVScrollProgress(&progress);
+    com->SetShowHorizontalScrollBar(true);
+    const TRange hProgress(-2.5f, 0, 100, 10);
+    com->SetHScrollProgress(&hProgress);
+    com->SetUseShadowEffect(true);
+    com->SetShadowColor(0x80112233);
+    const TRange offset(4, 0, 10, 1), angle(90, 0, 360, 45), blur(0.3f, 0, 1, 0.1f);
+    com->SetShadowOffset(&offset);
+    com->SetShadowAngle(&angle);
+    com->SetShadowBlur(&blur);
+
+    const pugi::xml_node node = com->XmlNode();
+    const std::pair<const char*, const char*> expected[] = {
+        {"isShow", "False"},
+        {"caption", "a+b%3Cc%3E"},
+        {"locked", "True"},
+        {"sizeLocked", "True"},
+        {"color", "4294901760"},
+        {"borderColor", "0"},
+        {"borderVisible", "False"},
+        {"isAutoSize", "True"},
+        {"status", "MsDisabled"},
+        {"opacity", "0.100000001490116"},
+        {"isCommentCom", "True"},
+        {"canMove", "False"},
+        {"alias", "%C3%84%2F1"},
+        {"rotation", "45.5"},
+        {"externalURL", "http%3A%2F%2Fx.org%2F%3Fa%3D1%26b%3D2"},
+        {"remarkText", "note"},
+        {"verticalScrollbarShow", "True"},
+        {"verticalScrollbarProgress", "37"},
+        {"horizontalScrollbarShow", "True"},
+        {"horizontalScrollbarProgress", "-2"},
+        {"UseShadowEffect", "True"},
+        {"ShadowColor", "2148606515"},
+        {"ShadowOffset", "4"},
+        {"ShadowAngle", "90"},
+        {"ShadowBlur", "0.300000011920929"},
+    };
+    QStringList order;
+    for (const auto& [name, text] : expected) {
+        EXPECT_EQ(Child(node, name), QString::fromUtf8(text)) << name;
+        order << name;
+    }
+    EXPECT_EQ(ChildNames(node), order);
+}
+
+TEST_F(ComXmlTest, AValueBackAtItsDefaultDisappears)
+{
+    com->SetColor(0xFFFF0000);
+    EXPECT_EQ(Child(com->XmlNode(), "color"), "4294901760");
+    com->SetColor(0xFFFFFFFF);
+    EXPECT_TRUE(ChildNames(com->XmlNode()).isEmpty());
+    // A caption equal to the display name is not stored either.
+    com->SetCaption("Test kind");
+    EXPECT_TRUE(ChildNames(com->XmlNode()).isEmpty());
+}
+
+TEST_F(ComXmlTest, ReadingRestoresWhatWasWritten)
+{
+    com->SetPoisition(12, 34);
+    com->SetSize(QSizeF(150, 70));
+    com->SetZOrder(2);
+    com->SetRepeatID("REP");
+    com->SetCaption("My caption & more");
+    com->SetColor(0x80FF00FF);
+    com->SetStatus(TVellComStatus2::MsDisabled);
+    const TRange opacity(0.25f, 0, 1, 0.1f);
+    com->SetAlpha(&opacity);
+    const TRange rotation(-30, -360, 360, 1);
+    com->SetRotationRange(&rotation);
+    com->SetAlias("alias one");
+    com->SetRemarkText("remark");
+    com->SetSizeLocked(true);
+    com->SetUseShadowEffect(true);
+
+    TTestKind* copy = ReadBack(com->XmlNode());
+    EXPECT_EQ(copy->Position(), QPointF(12, 34));
+    EXPECT_EQ(copy->Size(), QSizeF(150, 70));
+    EXPECT_EQ(copy->ZOrder(), 2);
+    EXPECT_EQ(copy->RepeatID(), "REP");
+    EXPECT_EQ(copy->Caption(), "My caption & more");
+    EXPECT_EQ(copy->Color(), 0x80FF00FFu);
+    EXPECT_EQ(copy->Status(), TVellComStatus2::MsDisabled);
+    EXPECT_FLOAT_EQ(float(copy->Opacity()), 0.25f);
+    EXPECT_FLOAT_EQ(copy->RotateAngle(), -30);
+    EXPECT_EQ(copy->Rotation().Min(), -360);
+    EXPECT_EQ(copy->Alias(), "alias one");
+    EXPECT_EQ(copy->RemarkText(), "remark");
+    EXPECT_TRUE(copy->SizeLocked());
+    EXPECT_TRUE(copy->SizeModes().IsEmpty());
+    EXPECT_TRUE(copy->UseShadowEffect());
+    EXPECT_TRUE(copy->IsShow());
+    EXPECT_TRUE(copy->BorderVisible());
+    EXPECT_EQ(Text(copy->XmlNode()),
+              QString::fromStdString(Text(com->XmlNode())).replace(com->ID(), copy->ID()).toStdString());
+}
+
+TEST_F(ComXmlTest, StatesKeepTheirValueTypes)
+{
+    struct Case {
+        const char* prop;
+        QVariant value;
+        const char* text;
+        int varType;
+    };
+    const Case cases[] = {
+        {"Width", QVariant(120), "120", 3},
+        {"Alpha", QVariant(0.1f), "0.100000001490116", 4},
+        {"IsShow", QVariant(false), "False", 11},
+        {"Big", QVariant(qint64(5000000000)), "5000000000", 20},
+        {"Color", QVariant(quint32(4294901760u)), "4294901760", 20},
+        {"Caption", QVariant(QStringLiteral("plain <b>")), "plain <b>", 256},
+        {"Text", QVariant(QStringLiteral("a&b <%> c")), "a%26b+%3C%25%3E+c", 256},
+    };
+    for (const Case& c : cases) {
+        auto state = std::make_unique<TVellComState>(c.prop, StateMouseOver);
+        state->SetValue(c.value);
+        state->SetIsChecked(true);
+        com->States().Add(std::move(state));
+    }
+    const pugi::xml_node states = com->XmlNode().child("states");
+    int i = 0;
+    for (pugi::xml_node item : states.children("state")) {
+        const Case& c = cases[i++];
+        SCOPED_TRACE(c.prop);
+        EXPECT_EQ(Attr(item, "propName"), c.prop);
+        EXPECT_EQ(Attr(item, "stateType"), "state_mouseOver");
+        EXPECT_EQ(Attr(item, "isChecked"), "True");
+        EXPECT_EQ(Attr(item, "value"), QString::fromUtf8(c.text));
+        EXPECT_EQ(Attr(item, "varType").toInt(), c.varType);
+    }
+    EXPECT_EQ(i, int(std::size(cases)));
+
+    TTestKind* copy = ReadBack(com->XmlNode());
+    ASSERT_EQ(copy->States().Count(), int(std::size(cases)));
+    EXPECT_EQ(copy->States().Item(0)->Value().typeId(), QMetaType::Int);
+    EXPECT_EQ(copy->States().Item(2)->Value(), QVariant(false));
+    EXPECT_EQ(copy->States().Item(3)->Value(), QVariant(qint64(5000000000)));
+    EXPECT_EQ(copy->States().Item(6)->Value().toString(), "a&b <%> c");
+    EXPECT_TRUE(copy->States().Item(6)->IsChecked());
+}
+
+TEST_F(ComXmlTest, ABadStateValueIsSkippedAndLogged)
+{
+    auto appender = std::make_shared<TMemoryAppender>();
+    appender->SetName("state-test");
+    TLogger::GetInstance()->AddAppender(appender);
+    const pugi::xml_node element = Parse(R"(<control controlID="A" controlTypeID="TestKind" x="1" y="2" w="30" h="40">
+        <states>
+          <state propName="Width" stateType="state_mouseOver" isChecked="True" value="wide" varType="3"/>
+          <state propName="Height" stateType="state_mouseOver" value="50" varType="3"/>
+          <state propName="IsShow" stateType="state_mouseDown" isChecked="True" value="maybe" varType="11"/>
+        </states>
+        <color>4294901760</color>
+      </control>)");
+    TTestKind* copy = ReadBack(element);
+    TLogger::GetInstance()->RemoveAppender("state-test");
+
+    ASSERT_EQ(copy->States().Count(), 1);
+    EXPECT_EQ(copy->States().Item(0)->PropName(), "Height");
+    EXPECT_FALSE(copy->States().Item(0)->IsChecked());
+    EXPECT_EQ(copy->Color(), 0xFFFF0000u); // the rest of the element is read
+    EXPECT_EQ(copy->Size(), QSizeF(30, 40));
+    ASSERT_EQ(appender->Lines.size(), 2);
+    EXPECT_TRUE(appender->Lines[0].contains("Width")) << appender->Lines[0].toStdString();
+}
+
+TEST_F(ComXmlTest, ATextStateOfAlpha100TakesTheCurrentOpacity)
+{
+    const TRange opacity(0.3f, 0, 1, 0.1f);
+    com->SetAlpha(&opacity);
+    com->ComXMLToProperty(Parse(R"(<control controlTypeID="TestKind" w="60" h="60"><opacity>0.3</opacity>
+        <states><state propName="Alpha100" stateType="state_mouseOver" value="77" varType="256"/></states></control>)"));
+    ASSERT_EQ(com->States().Count(), 1);
+    EXPECT_NEAR(com->States().Item(0)->Value().toDouble(), 30, 1e-4);
+}
+
+TEST_F(ComXmlTest, APresentButEmptyChildReadsAsEmpty)
+{
+    const pugi::xml_node element = Parse("<control><color/><status></status></control>");
+    TVellComXmlReader bag(QStringLiteral("TestKind"));
+    bag.SetComXmlNode(element);
+    EXPECT_EQ(bag.ReadXmlString("color"), "");
+    EXPECT_EQ(bag.ReadXmlString("borderColor"), "4284900966");
+    EXPECT_EQ(bag.ReadXmlString("noSuchValue"), "");
+
+    // So an empty text can be stored for a value whose default is not empty.
+    bag.WriteXmlString("borderColor", "");
+    EXPECT_EQ(Child(element, "borderColor"), "");
+    EXPECT_EQ(bag.ReadXmlString("borderColor"), "");
+    bag.WriteXmlString("isShow", "True");
+    EXPECT_FALSE(element.child("isShow"));
+
+    TTestKind* copy = ReadBack(Parse(R"(<control controlTypeID="TestKind" w="60" h="60"><color/><caption/></control>)"));
+    EXPECT_EQ(copy->Color(), 0u);
+    EXPECT_EQ(copy->Caption(), "Test kind");
+}
+
+TEST_F(ComXmlTest, BagTextForms)
+{
+    const pugi::xml_node element = Parse("<control/>");
+    TVellComXmlReader bag(QStringLiteral("TestKind"));
+    bag.SetComXmlNode(element);
+    struct Case {
+        const char* text;
+        bool boolean;
+        qint64 integer;
+        float number;
+    };
+    const Case cases[] = {
+        {"True", true, 0, 0},     {"false", false, 0, 0},   {"TRUE", true, 0, 0},  {"0", false, 0, 0},
+        {"2", true, 2, 2},        {"-1.5", true, 0, -1.5f}, {"yes", false, 0, 0},  {"12x", false, 0, 0},
+        {"1E3", true, 0, 1000},   {"", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SetXmlChildText(element, "value", QString::fromUtf8(c.text));
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(bag.ReadXmlBoolean("value"), c.boolean);
+        EXPECT_EQ(bag.ReadXmlInteger("value"), c.integer);
+        EXPECT_EQ(bag.ReadXmlFloat("value"), c.number);
+    }
+    bag.WriteXmlFloat("f", 0.5f);
+    bag.WriteXmlFloat("g", 1e20f);
+    bag.WriteXmlFloat("h", 100);
+    bag.WriteXmlInteger("i", -42);
+    bag.WriteXmlBoolean("b", true);
+    EXPECT_EQ(Child(element, "f"), "0.5");
+    EXPECT_EQ(Child(element, "g"), "1.00000002004088E20");
+    EXPECT_EQ(Child(element, "h"), "100");
+    EXPECT_EQ(Child(element, "i"), "-42");
+    EXPECT_EQ(Child(element, "b"), "True");
+    TVellComXmlReader unbound(QStringLiteral("TestKind"));
+    EXPECT_THROW(unbound.ReadXmlString("x"), EAssertionFailed);
+}
+
+TEST_F(ComXmlTest, WhatTheComponentDoesNotUnderstandIsWrittenBack)
+{
+    const pugi::xml_node element = Parse(R"(<control controlID="A" controlTypeID="TestKind" x="5" y="6" w="70" h="80" zOrder="1" masterID="M1">
+        <text>Hello</text>
+        <color>4294901760</color>
+        <groupChildrenDescriptors><control controlID="C" controlTypeID="Button" x="0" y="0" w="1" h="1"/></groupChildrenDescriptors>
+        <links><link linkType="ltPageLink" isApplyIncludePage="False" targetPageID="P"/></links>
+      </control>)");
+    TTestKind* copy = ReadBack(element);
+    const pugi::xml_node out = copy->XmlNode();
+    EXPECT_EQ(Attr(out, "masterID"), "M1");
+    EXPECT_EQ(Child(out, "text"), "Hello");
+    EXPECT_EQ(Child(out, "color"), "4294901760");
+    EXPECT_EQ(Attr(out.child("groupChildrenDescriptors").child("control"), "controlTypeID"), "Button");
+    EXPECT_EQ(Attr(out.child("links").child("link"), "targetPageID"), "P");
+    EXPECT_EQ(Attr(out, "controlID"), copy->ID());
+
+    // Written twice, nothing doubles; a value back at its default goes.
+    copy->SetColor(0xFFFFFFFF);
+    const pugi::xml_node again = copy->XmlNode();
+    EXPECT_EQ(ChildNames(again), (QStringList{"text", "groupChildrenDescriptors", "links"}));
+}
+
+TEST_F(ComXmlTest, ApplyingAnElementKeepsTheIdentity)
+{
+    const QString id = com->ID();
+    com->SetXmlNode(Parse(R"(<control controlID="OTHER" controlTypeID="TestKind" x="7" y="8" w="90" h="91"><color>0</color></control>)"));
+    EXPECT_EQ(com->ID(), id);
+    EXPECT_EQ(com->Position(), QPointF(7, 8));
+    EXPECT_EQ(com->Color(), 0u);
+    EXPECT_EQ(Attr(com->XmlNode(), "controlID"), id);
+
+    // Applying twice does not double the states.
+    const char* withState = R"(<control controlTypeID="TestKind" w="90" h="91"><states>
+        <state propName="Text" stateType="state_mouseOver" isChecked="True" value="x" varType="256"/></states></control>)";
+    com->SetXmlNode(Parse(withState));
+    com->SetXmlNode(Parse(withState));
+    EXPECT_EQ(com->States().Count(), 1);
+}
+
+TEST_F(ComXmlTest, AnElementOfAnotherKindIsRefused)
+{
+    com->SetColor(0xFF00FF00);
+    try {
+        com->SetXmlNode(Parse(R"(<control controlTypeID="Button" w="10" h="10"><color>0</color></control>)"));
+        FAIL();
+    } catch (const EKarvexError& e) {
+        EXPECT_EQ(e.Message(), "Type different, cannot set this value to component xml data.");
+    }
+    EXPECT_EQ(com->Color(), 0xFF00FF00u);
+    EXPECT_EQ(com->Size(), QSizeF(60, 60));
+}
+
+TEST_F(ComXmlTest, SizesOfMinusOneTakeTheMeasuredSize)
+{
+    com->SetMeasured(120, 33);
+    com->ComXMLToProperty(Parse(R"(<control controlTypeID="TestKind" x="1" y="1" w="-1" h="-1"/>)"));
+    EXPECT_EQ(com->Size(), QSizeF(120, 33));
+    // A missing width reads as 0, which the minimum size turns away.
+    com->ComXMLToProperty(Parse(R"(<control controlTypeID="TestKind" h="50"/>)"));
+    EXPECT_EQ(com->Size(), QSizeF(120, 50));
+}
+
+} // namespace

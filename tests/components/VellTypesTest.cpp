@@ -1,0 +1,160 @@
+#include "components/UVellTypes.h"
+
+#include "Karvex/Error.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(VellTypes, StoredEnumerationNamesKeepTheirSpelling)
+{
+    EXPECT_EQ(EnumToText(TCheckBoxCheckeState::HalfCheacked), "HalfCheacked");
+    EXPECT_EQ(EnumToText(TAutoFitPeopleNameType::ptFamale), "ptFamale");
+    EXPECT_EQ(EnumToText(TPopupPanelCloseByClickMode::cmClickOutSizeArea), "cmClickOutSizeArea");
+    EXPECT_EQ(EnumToText(TVellComsClassify::McExtention), "McExtention");
+    EXPECT_EQ(EnumToText(TProjectCloseTrigger::_ctLogout), "_ctLogout");
+    EXPECT_EQ(QString(QMetaEnum::fromType<TPopupPositoinScreenMode>().enumName()), "TPopupPositoinScreenMode");
+    TVellPlatform platform = TVellPlatform::MtMobile;
+    EXPECT_TRUE(EnumFromText(QStringLiteral("MtCustom"), platform));
+    EXPECT_EQ(platform, TVellPlatform::MtCustom);
+    EXPECT_FALSE(EnumFromText(QStringLiteral("MtTablet"), platform));
+    EXPECT_EQ(platform, TVellPlatform::MtCustom);
+}
+
+TEST(VellTypes, SetsAreStoredAsBracketedNameLists)
+{
+    const TShapeBorderModes all{TShapeBorderMode::bmBottom, TShapeBorderMode::bmLeft, TShapeBorderMode::bmRight,
+                                TShapeBorderMode::bmTop};
+    EXPECT_EQ(EnumSetToText(all), "[bmLeft,bmTop,bmRight,bmBottom]");
+    EXPECT_EQ(EnumSetToText(TShapeBorderModes()), "[]");
+    TShapeBorderModes read;
+    ASSERT_TRUE(EnumSetFromText(QStringLiteral("[bmTop,bmBottom]"), read));
+    EXPECT_EQ(read, (TShapeBorderModes{TShapeBorderMode::bmTop, TShapeBorderMode::bmBottom}));
+    EXPECT_FALSE(EnumSetFromText(QStringLiteral("[bmTop,bmMiddle]"), read));
+    EXPECT_EQ(read, (TShapeBorderModes{TShapeBorderMode::bmTop, TShapeBorderMode::bmBottom}));
+}
+
+TEST(VellTypes, AlignmentsAndTextSizes)
+{
+    EXPECT_EQ(HoriAlignToTextAlign(THoriAlign::HaLeft), Fmx::TTextAlign::Leading);
+    EXPECT_EQ(HoriAlignToTextAlign(THoriAlign::HaCenter), Fmx::TTextAlign::Center);
+    EXPECT_EQ(HoriAlignToTextAlign(THoriAlign::HaRight), Fmx::TTextAlign::Trailing);
+    EXPECT_EQ(VertAlignToTextAlign(TVertAlign::VaMiddle), Fmx::TTextAlign::Center);
+    EXPECT_EQ(VertAlignToTextAlign(TVertAlign::VaBottom), Fmx::TTextAlign::Trailing);
+    EXPECT_EQ(DefaultTextSizeForPlatform(TVellPlatform::MtWeb), 14);
+    EXPECT_EQ(DefaultTextSizeForPlatform(TVellPlatform::MtPad), 14);
+    EXPECT_EQ(DefaultTextSizeForPlatform(TVellPlatform::MtBlank), 12);
+    EXPECT_EQ(StrokeDashToFmx(TVellStrokeDash::SdDashDot), Fmx::TStrokeDash::DashDot);
+}
+
+TEST(VellTypes, ExcludedFontFamiliesIgnoreCase)
+{
+    EXPECT_TRUE(IsExcludedFontFamily(QStringLiteral("KXFREEICON")));
+    EXPECT_TRUE(IsExcludedFontFamily(QStringLiteral("kxiconfontb")));
+    EXPECT_FALSE(IsExcludedFontFamily(QStringLiteral("DejaVu Sans")));
+    EXPECT_FALSE(IsExcludedFontFamily(QStringLiteral("kxFreeIcons")));
+}
+
+TEST(VellTypes, RangeNeverClampsAndCarriesItsValueForUndo)
+{
+    TRange range(20, 0, 10, 1);
+    EXPECT_EQ(range.Value(), 20);
+    QVariant value;
+    range.ToValue(value);
+    EXPECT_DOUBLE_EQ(value.toDouble(), 20);
+    range.ParseValue(QVariant(QStringLiteral("7.5")));
+    EXPECT_EQ(range.Value(), 7.5f);
+    range.ParseValue(QVariant(-3));
+    EXPECT_EQ(range.Value(), -3.f);
+    EXPECT_THROW(range.ParseValue(QVariant(QStringLiteral("abc"))), EConvertError);
+    TRange copy;
+    copy.CopyFrom(&range);
+    copy.CopyFrom(nullptr);
+    EXPECT_EQ(copy.Max(), 10);
+    EXPECT_EQ(copy.Value(), -3.f);
+    try {
+        range.ToString();
+        FAIL();
+    } catch (const EPlainError& error) {
+        EXPECT_EQ(error.Message(), "UnKnown Error.");
+    }
+}
+
+TEST(VellTypes, UndoValueCollectsValues)
+{
+    IUndoValuePtr undo = std::make_shared<TUndoValueImpl>();
+    undo->SetPropName(QStringLiteral("Width"));
+    undo->AddValue(10);
+    undo->AddValue(20);
+    EXPECT_EQ(undo->GetPropName(), "Width");
+    EXPECT_EQ(undo->GetValues(), (QList<QVariant>{10, 20}));
+}
+
+TVellProjectParams Params(TVellPlatform platform, int w, int h,
+                          TVellScreenOrientation orientation = TVellScreenOrientation::MoPortrait)
+{
+    TVellProjectParams p;
+    p.VellPlatform = platform;
+    p.FDefaultPageSize = QSize(w, h);
+    p.ScreenOrientation = orientation;
+    return p;
+}
+
+TEST(VellTypes, ProjectParamsFit)
+{
+    using P = TVellPlatform;
+    const auto landscape = TVellScreenOrientation::MoLandscape;
+    struct Case {
+        const char* name;
+        TVellProjectParams a, b;
+        bool fit;
+    };
+    const Case cases[] = {
+        {"portrait and landscape mobile turned", Params(P::MtMobile, 375, 667), Params(P::MtMobile, 667, 375, landscape), true},
+        {"landscape mobile not turned", Params(P::MtMobile, 375, 667), Params(P::MtMobile, 375, 667, landscape), false},
+        {"same mobile", Params(P::MtMobile, 375, 667), Params(P::MtPad, 375, 667), true},
+        {"mobile and web", Params(P::MtMobile, 375, 667), Params(P::MtWeb, 375, 667), false},
+        {"web and mobile", Params(P::MtWeb, 375, 667), Params(P::MtMobile, 375, 667), false},
+        {"desktop a fits any size", Params(P::MtDesktop, 1, 2), Params(P::MtWeb, 1200, 800), true},
+        {"web sizes differ", Params(P::MtWeb, 1200, 800), Params(P::MtDesktop, 1200, 801), false},
+        {"web sizes equal", Params(P::MtWeb, 1200, 800), Params(P::MtBlank, 1200, 800), true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ProjectParamsFit(c.a, c.b), c.fit) << c.name;
+}
+
+TEST(VellTypes, ProjectParamsCopyCompareAndInit)
+{
+    TVellProjectParams a = Params(TVellPlatform::MtWeb, 1200, 800);
+    a.FProjectTitle = QStringLiteral("One");
+    a.FDefaultFontFamily = QStringLiteral("Sans");
+    a.FMobileType = TVellMobileType::mmtIOS;
+    TVellProjectParams b = a;
+    b.FProjectTitle = QStringLiteral("Two");
+    EXPECT_TRUE(SameProjectParams(a, b));
+    b.FDefaultFontFamily = QStringLiteral("sans");
+    EXPECT_FALSE(SameProjectParams(a, b));
+
+    TVellProjectParams dest;
+    dest.FDefaultFontFamily = QStringLiteral("Kept");
+    dest.FProjectTitle = QStringLiteral("Kept title");
+    AssignProjectParams(dest, a);
+    EXPECT_EQ(dest.FDefaultPageSize, QSize(1200, 800));
+    EXPECT_EQ(dest.VellPlatform, TVellPlatform::MtWeb);
+    EXPECT_EQ(dest.FDefaultFontFamily, "Kept");
+    EXPECT_EQ(dest.FProjectTitle, "Kept title");
+    EXPECT_EQ(dest.FMobileType, TVellMobileType::mmtNone);
+
+    a.ScreenOrientation = TVellScreenOrientation::MoLandscape;
+    a.FDefaultFontSize = 14;
+    InitProjectParams(a, TVellPlatform::MtPad, QSizeF(800, 1100));
+    EXPECT_EQ(a.VellPlatform, TVellPlatform::MtPad);
+    EXPECT_EQ(a.PageShellSize, QSizeF(800, 1100));
+    EXPECT_EQ(a.ScreenOrientation, TVellScreenOrientation::MoPortrait);
+    EXPECT_EQ(a.FDefaultPageSize, QSize(0, 0));
+    EXPECT_EQ(a.FDefaultFontSize, 0);
+    EXPECT_EQ(a.FDefaultFontFamily, "Sans");
+    EXPECT_TRUE(IsMobileOrPadProject(a));
+}
+
+} // namespace

@@ -1,0 +1,116 @@
+// The service's own units, in process: path checks, request field parsing,
+// the command line and the secret file.
+#include "RequestFields.h"
+#include "SafePath.h"
+#include "ServiceOptions.h"
+#include "ServiceSecret.h"
+
+#include "common/TestSupport.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using namespace PlvService;
+
+TEST(SafePath, AcceptsOnlyRelativePathsThatStayInside)
+{
+    const struct {
+        const char* Path;
+        bool Safe;
+    } cases[] = {
+        {"a.txt", true},       {"logs/a.txt", true},    {"a..b.txt", true},    {"", false},
+        {"..", false},         {".", false},            {"../a", false},       {"a/../b", false},
+        {"a/..", false},       {"/etc/passwd", false},  {"a//b", false},       {"a\\b", false},
+        {"C:x", false},        {"a\tb", false},         {"a/./b", false},      {"a\nb", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsSafeRelativePath(QString::fromLatin1(c.Path)), c.Safe) << c.Path;
+
+    EXPECT_EQ(SafeBaseName(QStringLiteral("C:\\Users\\me\\crash.log")), QStringLiteral("crash.log"));
+    EXPECT_EQ(SafeBaseName(QStringLiteral("dir/sub/file.txt")), QStringLiteral("file.txt"));
+    EXPECT_TRUE(SafeBaseName(QStringLiteral("dir/..")).isEmpty());
+    EXPECT_TRUE(SafeBaseName(QStringLiteral("dir/")).isEmpty());
+}
+
+TEST(RequestFields, DecodesQueryAndUrlEncodedForms)
+{
+    const TRequestFields fields = TRequestFields::FromParts(
+        "/v5/x?Token=a%2Bb+c&empty=&bare&bad=%zz%4&utf=%C3%A9", "application/x-www-form-urlencoded; charset=utf-8",
+        "messageID=M%261&Token=formToken");
+    const TFieldPairs expectedQuery = {{QStringLiteral("Token"), QStringLiteral("a+b c")},
+                                       {QStringLiteral("empty"), QString()},
+                                       {QStringLiteral("bare"), QString()},
+                                       {QStringLiteral("bad"), QStringLiteral("%zz%4")},
+                                       {QStringLiteral("utf"), QStringLiteral("\u00e9")}};
+    EXPECT_EQ(fields.Query(), expectedQuery);
+    EXPECT_EQ(fields.Value(QStringLiteral("messageID")), QStringLiteral("M&1"));
+    // The token is the query's; form fields win for everything else.
+    EXPECT_EQ(fields.Token(), QStringLiteral("a+b c"));
+    EXPECT_EQ(fields.Value(QStringLiteral("Token")), QStringLiteral("formToken"));
+    EXPECT_TRUE(fields.BodyError().isEmpty());
+    EXPECT_FALSE(fields.IsSigned());
+}
+
+TEST(RequestFields, ReadsJsonObjectsAndNamesBadOnes)
+{
+    const TRequestFields good = TRequestFields::FromParts("/v5/x", "application/json", R"({"a":"t","n":12,"b":true,"o":{"k":1}})");
+    EXPECT_EQ(good.Value(QStringLiteral("a")), QStringLiteral("t"));
+    EXPECT_EQ(good.Value(QStringLiteral("n")), QStringLiteral("12"));
+    EXPECT_EQ(good.Value(QStringLiteral("b")), QStringLiteral("true"));
+    EXPECT_EQ(good.Value(QStringLiteral("o")), QStringLiteral("{\"k\":1}"));
+
+    for (const char* body : {"{", "[]", "\"text\"", ""}) {
+        const TRequestFields bad = TRequestFields::FromParts("/v5/x", "application/json", body);
+        EXPECT_TRUE(bad.BodyError().startsWith(QStringLiteral("Bad JSON body"))) << body;
+    }
+}
+
+TEST(RequestFields, SignedPairsComeFromWhereTheSignatureIs)
+{
+    const TRequestFields inQuery = TRequestFields::FromParts("/v5/x?a=1&sign=S", "application/x-www-form-urlencoded", "b=2");
+    EXPECT_TRUE(inQuery.IsSigned());
+    EXPECT_EQ(inQuery.SignedPairs(), (TFieldPairs{{QStringLiteral("a"), QStringLiteral("1")}, {QStringLiteral("sign"), QStringLiteral("S")}}));
+    const TRequestFields inForm = TRequestFields::FromParts("/v5/x?Token=t", "application/x-www-form-urlencoded", "b=2&sign=S");
+    EXPECT_EQ(inForm.SignedPairs(), (TFieldPairs{{QStringLiteral("b"), QStringLiteral("2")}, {QStringLiteral("sign"), QStringLiteral("S")}}));
+}
+
+TEST(ServiceOptions, ReadsTheCommandLine)
+{
+    QString error;
+    const auto options = TServiceOptions::Parse({QStringLiteral("--data"), QStringLiteral("/d"), QStringLiteral("--port"),
+                                                 QStringLiteral("8457"), QStringLiteral("--secret-file"), QStringLiteral("/s.ini"),
+                                                 QStringLiteral("--max-body"), QStringLiteral("1000")},
+                                                error);
+    ASSERT_TRUE(options) << error.toStdString();
+    EXPECT_EQ(options->DataFolder, QStringLiteral("/d"));
+    EXPECT_EQ(options->Port, 8457);
+    EXPECT_EQ(options->SecretFile, QStringLiteral("/s.ini"));
+    EXPECT_EQ(options->MaxBodyBytes, 1000u);
+    EXPECT_FALSE(TServiceOptions::Parse({QStringLiteral("--data"), QStringLiteral("/d"), QStringLiteral("--max-body"), QStringLiteral("0")}, error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(ServiceSecret, CreatesAPrivateSecretOnceAndKeepsIt)
+{
+    const QString file = TestSupport::NewTempFolder() + QStringLiteral("/config/service.ini");
+    const QString secret = TServiceSecret::LoadOrCreate(file);
+    EXPECT_EQ(secret.size(), 40);
+    EXPECT_EQ(QFileInfo(file).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther), 0);
+    EXPECT_EQ(TServiceSecret::LoadOrCreate(file), secret);
+    EXPECT_EQ(TestSupport::ReadAll(file), "[Service]\nsignSecret=" + secret.toUtf8() + "\n");
+}
+
+TEST(ServiceSecret, ReadsTheKeyOnlyInItsSection)
+{
+    EXPECT_EQ(TServiceSecret::ReadKey("[Other]\nsignSecret=wrong\n[service]\n; note\n SignSecret = right \n"), QStringLiteral("right"));
+    EXPECT_TRUE(TServiceSecret::ReadKey("signSecret=nosection\n").isEmpty());
+
+    // A settings file without the key keeps what it had.
+    const QString file = TestSupport::NewTempFolder() + QStringLiteral("/service.ini");
+    TestSupport::WriteAll(file, "[Service]\nserviceBase=http://127.0.0.1:1\n");
+    const QString secret = TServiceSecret::LoadOrCreate(file);
+    EXPECT_EQ(secret.size(), 40);
+    EXPECT_TRUE(TestSupport::ReadAll(file).startsWith("[Service]\nserviceBase=http://127.0.0.1:1\n"));
+}

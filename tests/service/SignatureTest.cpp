@@ -1,0 +1,133 @@
+// Request signing between the program's signer and the service: the same
+// sources, the same digests, and over HTTP a signed request is accepted with
+// a reply the program can check, while a tampered one is refused.
+#include "service/ServiceClient.h"
+
+#include "RequestFields.h"
+#include "RequestSignature.h"
+
+#include "Karvex/Http/HttpUtils.h"
+#include "Karvex/Http/ServiceSettings.h"
+
+#include <rapidjson/document.h>
+
+#include <gtest/gtest.h>
+
+using PlvService::TFieldPairs;
+using PlvService::TRequestSignature;
+
+namespace {
+
+TParamHeaders Params(const TFieldPairs& pairs)
+{
+    TParamHeaders params;
+    for (const auto& [name, value] : pairs)
+        params.Add(name, value);
+    return params;
+}
+
+std::string Text(const QString& text)
+{
+    return text.toStdString();
+}
+
+} // namespace
+
+TEST(SignatureAgreement, UriSourceMatchesTheProgram)
+{
+    const TFieldPairs pairs = {{QStringLiteral("nonceStr"), QStringLiteral("abc")},
+                               {QStringLiteral("clientversion"), QStringLiteral("3.2.8")},
+                               {QStringLiteral("Token"), QStringLiteral(" tok en ")},
+                               {QStringLiteral("b"), QStringLiteral("\u00e9&=")}};
+    const QString ours = TRequestSignature::UriSource(pairs);
+    EXPECT_EQ(ours, QStringLiteral("Token=tok en&b=\u00e9&=&clientversion=3.2.8&nonceStr=abc"));
+    EXPECT_EQ(ours, TSortSignatureSource::SortUriSource(Params(pairs)));
+}
+
+TEST(SignatureAgreement, JsonSourceAndDigestMatchTheProgram)
+{
+    const char* const replies[] = {
+        R"({"code":0,"message":"OK","sign":"X"})",
+        R"({"b":1,"a":"1","c":true,"d":null,"e":1.5})",
+        R"({"payload":{"z":[1,[2,3],{"x":1}],"sign":"kept"},"code":7,"message":" blanks "})",
+        R"({"B":"upper","a":"lower","\u00e9":"accent"})",
+    };
+    const TRequestSignature ours(QStringLiteral("0123456789abcdefghij0123456789abcdefghij"));
+    const TSignature theirs(QStringLiteral("0123456789abcdefghij0123456789abcdefghij"));
+    for (const char* reply : replies) {
+        rapidjson::Document document;
+        document.Parse(reply);
+        QString signCode;
+        const QString expected = TSortSignatureSource().SortJsonSource(QString::fromUtf8(reply), signCode);
+        EXPECT_EQ(Text(TRequestSignature::JsonSource(document)), Text(expected)) << reply;
+        EXPECT_EQ(Text(ours.Sign(TRequestSignature::JsonSource(document))), Text(theirs.SignatureSource(QString::fromUtf8(reply))));
+    }
+    EXPECT_TRUE(ours.Sign(QStringLiteral("  ")).isEmpty());
+    EXPECT_TRUE(TRequestSignature(QString()).Sign(QStringLiteral("a=1")).isEmpty());
+}
+
+namespace {
+
+class SignedRequest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(Service.IsRunning()); }
+
+    // Both sides read the same settings file of the sandbox.
+    TSignature Signature{SignSecret()};
+    TServiceProcess Service;
+    TServiceClient Client{Service};
+};
+
+} // namespace
+
+TEST_F(SignedRequest, BothSidesShareOneSecret)
+{
+    EXPECT_EQ(SignSecret().size(), 40);
+    EXPECT_EQ(Signature.Secret(), SignSecret());
+}
+
+TEST_F(SignedRequest, SignedGetIsAcceptedWithASignedReply)
+{
+    TParamHeaders params = Params({{QStringLiteral("Token"), QStringLiteral("alice")},
+                                   {QStringLiteral("clientversion"), QStringLiteral("3.2.8")}});
+    SignParameters(params, Signature);
+    const TRawReply reply = Client.Get("/message/all?" + Text(params.ToURL()));
+    ASSERT_EQ(reply.Code(), 0) << reply.Body;
+    EXPECT_TRUE(reply.Json.HasMember("sign"));
+    EXPECT_TRUE(Signature.IsValidSignature(QString::fromStdString(reply.Body))) << reply.Body;
+}
+
+TEST_F(SignedRequest, SignedPostIsAccepted)
+{
+    const std::string id = Client.Get("/message/all").Json["payload"][0]["ID"].GetString();
+    TParamHeaders form = Params({{QStringLiteral("messageID"), QString::fromStdString(id)}});
+    SignParameters(form, Signature);
+    httplib::MultipartFormDataItems items;
+    for (const TParamPair& pair : form.Pairs())
+        items.push_back(TServiceClient::Field(Text(pair.Header), Text(pair.Value)));
+    const TRawReply reply = Client.Post("/message/setreaded?Token=alice", items);
+    EXPECT_EQ(reply.Code(), 0) << reply.Body;
+    EXPECT_TRUE(Signature.IsValidSignature(QString::fromStdString(reply.Body)));
+}
+
+TEST_F(SignedRequest, TamperedOrForeignSignaturesAreRefused)
+{
+    TParamHeaders params = Params({{QStringLiteral("Token"), QStringLiteral("alice")}});
+    SignParameters(params, Signature);
+    TParamHeaders changedValue = params;
+    changedValue.Add(QStringLiteral("Token"), QStringLiteral("mallory")); // after signing
+    TParamHeaders otherSecret = Params({{QStringLiteral("Token"), QStringLiteral("alice")}});
+    SignParameters(otherSecret, TSignature(QStringLiteral("not-the-shared-secret")));
+    TParamHeaders lowerCase = params;
+    lowerCase.Add(QStringLiteral("sign"), params.GetValue(QStringLiteral("sign")).toLower());
+    TParamHeaders emptySign = params;
+    emptySign.Add(QStringLiteral("sign"), QString());
+
+    for (const TParamHeaders* bad : {&changedValue, &otherSecret, &lowerCase, &emptySign}) {
+        const TRawReply reply = Client.Get("/message/all?" + Text(bad->ToURL()));
+        EXPECT_EQ(reply.Status, 200);
+        EXPECT_EQ(reply.Code(), 1003) << reply.Body;
+        EXPECT_EQ(reply.Message(), QStringLiteral("Bad signature"));
+        EXPECT_FALSE(reply.Json.HasMember("payload"));
+    }
+}
