@@ -21,6 +21,9 @@ struct TShellArt {
     qreal Radius;
 };
 
+bool IsKnown(TShellType type);
+
+// Unknown types draw as the first device rather than reading past the table.
 const TShellArt& Art(TShellType type)
 {
     static const TShellArt arts[] = {
@@ -29,7 +32,7 @@ const TShellArt& Art(TShellType type)
         {521, 702, 35, 58, 35, 68, 25}, // stTablet
         {491, 702, 32, 67, 32, 67, 25}, // stIPad
     };
-    return arts[int(type)];
+    return arts[IsKnown(type) ? int(type) : 0];
 }
 
 bool IsKnown(TShellType type)

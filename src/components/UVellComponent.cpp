@@ -874,8 +874,13 @@ QString TVellComponent::LinkContent() const
 
 void TVellComponent::SetLinkContent(const QString& value)
 {
-    if (FLinks)
-        FLinks->ImportFromXMLStr(value);
+    if (!FLinks)
+        return;
+    FLinks->ImportFromXMLStr(value);
+    // Written from outside the property panel too (undo, interactions): the
+    // panel must show the new links.
+    if (IWorkerEditor* editor = FPageLayer ? FPageLayer->GetWorkerEditor() : nullptr)
+        editor->NotifyPropertiesChange(this, {QStringLiteral("LinkContent")});
 }
 
 // ---------------------------------------------------------------- property panel

@@ -395,6 +395,14 @@ public:
     bool HasAvailableEntry() const;
     int GetLinkIndexAtPoint(const QPointF& point) const;
     void EmptyLink(const QString& linkTargetPageID);
+    // A new link or entry over the area, or over the whole component
+    // without one; its index, or -1 without links or entries.
+    int AddLink(const QString& targetPageID, const QRectF* area = nullptr);
+    int AddEntry(const QRectF* area = nullptr);
+    int AddDefaultEntry() { return AddEntry(nullptr); }
+    // Leaves exactly the one default entry.
+    void ClearInteractiveDatas();
+    void RemoveInteractiveTargetByID(const QString& targetID);
     // The entry of an index takes the area of the link of the same index.
     void SyncEntryLinkArea(int index);
 

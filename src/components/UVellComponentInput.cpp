@@ -92,6 +92,34 @@ void TVellComponent::EmptyLink(const QString& linkTargetPageID)
     RepaintCom();
 }
 
+int TVellComponent::AddLink(const QString& targetPageID, const QRectF* area)
+{
+    if (!Links())
+        return -1;
+    const int index = Links()->AddLink(targetPageID, area ? *area : LocalRect());
+    RepaintCom();
+    return index;
+}
+
+int TVellComponent::AddEntry(const QRectF* area)
+{
+    return InteractiveEntries() ? InteractiveEntries()->AddEntry(area ? *area : LocalRect()) : -1;
+}
+
+void TVellComponent::ClearInteractiveDatas()
+{
+    if (!InteractiveEntries())
+        return;
+    InteractiveEntries()->Clear();
+    AddDefaultEntry();
+}
+
+void TVellComponent::RemoveInteractiveTargetByID(const QString& targetID)
+{
+    if (InteractiveEntries())
+        InteractiveEntries()->RemoveTargetsByID(targetID);
+}
+
 void TVellComponent::SyncEntryLinkArea(int index)
 {
     IVellComLinks* links = Links();
@@ -314,6 +342,7 @@ void TVellComponent::EditorMouseDown(Fmx::TMouseButton button, Fmx::TShiftState 
         if (selection.size() == 1 && selection.first()->IsInvisibleInteractiveKind())
             return;
         FIsSelected = true;
+        FParentGroup->AddToSelection(this);
         return;
     }
     if (OnForwardEditorMouseDown)
@@ -444,6 +473,7 @@ void TVellComponent::HandlePreviewClick(Fmx::TMouseButton button)
     FCurHoverTrigger = FillTrigger(FMousePos);
     if (IsOnMobilePage()) {
         if (IsIgnoreLongPress) {
+            StopLongPressTimer();
             PreviewClick(false);
             IsIgnoreLongPress = false;
             return;
@@ -455,6 +485,8 @@ void TVellComponent::HandlePreviewClick(Fmx::TMouseButton button)
         PreviewClick(false);
         return;
     }
+    // Pages other than mobile ones offer no long press: the timer must not
+    // outlive the click.
     StopLongPressTimer();
     if (button == Fmx::TMouseButton::Right) {
         TriggerInteraction(QStringLiteral("atRightClick"), FCurHoverTrigger);

@@ -33,6 +33,9 @@ public:
 
     virtual void SelNone(bool isUpdateSelection) = 0;
     virtual void SelOneItem(TVellComponent* com) = 0;
+    // Adds a child to the selection (Shift or Ctrl press) and selects the
+    // group's current items.
+    virtual void AddToSelection(TVellComponent* com) {}
 
     // The page's root group.
     virtual bool IsRootGroup() const = 0;

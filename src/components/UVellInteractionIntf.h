@@ -52,6 +52,9 @@ public:
     virtual bool IsValid(int index) const { return false; }
     virtual TVellLinkAnimateType Animate() const { return TVellLinkAnimateType::AmNone; }
     virtual int AnimateDuration() const { return 0; }
+    // Appends a page link with that target and area; its index, or -1 when
+    // the links cannot grow.
+    virtual int AddLink(const QString& targetPageID, const QRectF& area) { return -1; }
     // Every link leading to that page loses its target and its area.
     virtual void EmptyLink(const QString& targetPageID) {}
     // The first link whose area contains the point, or -1.
@@ -76,6 +79,12 @@ public:
     virtual int Count() const { return 0; }
     virtual QRectF AreaRect(int index) const { return {}; }
     virtual void SetAreaRect(int index, const QRectF& rect) {}
+    // Appends an entry with that area; its index, or -1.
+    virtual int AddEntry(const QRectF& area) { return -1; }
+    // Removes every entry.
+    virtual void Clear() {}
+    // Every entry forgets its targets of that component.
+    virtual void RemoveTargetsByID(const QString& targetComID) {}
     virtual QString Title(int index) const { return {}; }
     // The entry's event of that type already targets the component.
     virtual bool HasTarget(int index, const QString& eventType, const QString& targetComID) const { return false; }

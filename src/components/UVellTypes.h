@@ -307,12 +307,6 @@ public:
     QVariant Value;
 };
 
-class TProjectLastOpenPageBean {
-public:
-    QString ProjectID;
-    QString PageID;
-};
-
 // The base of the value lists of the icon pickers; the property panel
 // recognises it by class. Subclasses publish one enumeration or set property.
 // The bitmaps are not owned by the list.

@@ -1,7 +1,6 @@
 #pragma once
 // The page worker settings that the component model reads, behind plain
-// functions: the options headers and the component types cannot share a
-// translation unit (both declare TProjectLastOpenPageBean).
+// functions so that component code needs no options headers.
 
 // "Paste components at the copied place" of the worker settings.
 bool PasteComAtSamePlaceOption();

@@ -159,7 +159,7 @@ TEST_F(ComDrawTest, RunModeFillsLinkAndEntryAreas)
     links.Items[0] = {"PAGE", QRectF(0, 0, 30, 40)};
     links.Items.push_back({{}, QRectF(30, 0, 30, 40)});
     TListEntries& entries = TListInteractions::EntriesOf(*com);
-    entries.Items.push_back({QRectF(30, 0, 30, 40), {"atClick"}});
+    entries.Items.push_back({QRectF(30, 0, 30, 40), {"atClick"}, {}, {}});
     const QImage image = Draw(1);
     EXPECT_EQ(0xFFFF461Fu, At(image, 10, 20));
     EXPECT_EQ(0xFF0000FFu, At(image, 50, 20));
@@ -222,6 +222,17 @@ namespace {
 // The kind pictures of the built-in catalogue.
 class ComSkinDrawTest : public ::testing::Test {
 protected:
+    void SetUp() override
+    {
+        ComModelManager().Init(TVellComponentSkinType::McWireframe);
+        ASSERT_TRUE(ComModelManager().Load());
+    }
+    void TearDown() override
+    {
+        root.reset();
+        ComModelManager().Clear();
+    }
+
     TZoomLayer layer;
     std::unique_ptr<TFakeGroup> root = NewRoot(&layer);
 

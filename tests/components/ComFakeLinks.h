@@ -45,6 +45,11 @@ public:
     QString TargetPageID(int index) const override { return Items[index].TargetPageID; }
     bool IsValid(int index) const override { return !Items[index].TargetPageID.isEmpty(); }
     bool IsValidPageLink(int index) const override { return IsValid(index) && !Items[index].IncludePage; }
+    int AddLink(const QString& targetPageID, const QRectF& area) override
+    {
+        Items.push_back({targetPageID, area});
+        return Count() - 1;
+    }
     void EmptyLink(const QString& targetPageID) override
     {
         for (TFakeLink& link : Items)
@@ -62,7 +67,7 @@ struct TFakeEntry {
 
 class TListEntries : public IVellInteractiveEntries {
 public:
-    explicit TListEntries(TVellComponent& com) { Items.push_back({com.LocalRect(), {}}); }
+    explicit TListEntries(TVellComponent& com) { Items.push_back({com.LocalRect(), {}, {}, {}}); }
 
     std::vector<TFakeEntry> Items;
     // "event@index" for every started interaction, in order.
@@ -83,6 +88,12 @@ public:
     void SetAreaRect(int index, const QRectF& rect) override { Items[index].Area = rect; }
     bool HasEvents(int index) const override { return !Items[index].Events.isEmpty(); }
     QString Title(int index) const override { return Items[index].Title; }
+    int AddEntry(const QRectF& area) override
+    {
+        Items.push_back({area, {}, {}, {}});
+        return Count() - 1;
+    }
+    void Clear() override { Items.clear(); }
     bool HasTarget(int index, const QString& eventType, const QString& targetID) const override
     {
         return Items[index].Targets.contains(eventType + "/" + targetID);

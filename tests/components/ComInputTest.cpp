@@ -13,12 +13,27 @@ using Fmx::TMouseButton;
 
 namespace {
 
+// A root that records Shift and Ctrl selections.
+class TSelectingGroup : public TFakeGroup {
+public:
+    using TFakeGroup::TFakeGroup;
+    QList<TVellComponent*> Added;
+    void AddToSelection(TVellComponent* com) override { Added << com; }
+};
+
+std::unique_ptr<TSelectingGroup> NewSelectingRoot(TFakePageLayer* layer)
+{
+    auto root = TVellComponent::Construct<TSelectingGroup>(nullptr, QStringLiteral("__group__"), layer, -2);
+    root->RootGroup = true;
+    return root;
+}
+
 class ComInputTest : public ::testing::Test {
 protected:
     Rtl::TManualClockScope clock;
     TListInteractions interactions;
     TFakePageLayer layer;
-    std::unique_ptr<TFakeGroup> root = NewRoot(&layer);
+    std::unique_ptr<TSelectingGroup> root = NewSelectingRoot(&layer);
     TTestKind* com = NewCom<TTestKind>(*root, &layer);
     QStringList followed;
     int externalClicks = 0;
@@ -151,6 +166,7 @@ TEST_F(ComInputTest, EditorPressesDoNotRunInteractions)
     com->MouseDown(TMouseButton::Left, Fmx::TShiftStateFlag::Shift, 10, 10);
     EXPECT_TRUE(com->IsSelected());
     EXPECT_EQ(1, forwarded.size());
+    EXPECT_EQ(QList<TVellComponent*>{com}, root->Added);
 }
 
 TEST_F(ComInputTest, ExternalAddressIsReportedAndOnlyWebAddressesOpen)
@@ -239,6 +255,65 @@ TEST_F(ComHitTestTest, LeavingRunModeBringsBackVisibilityAndHitTest)
     com->SetIsPreview(false);
     EXPECT_TRUE(com->IsShow());
     EXPECT_TRUE(com->HitTest());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ComInputTest, PressAndHoverStatesComeAndGoInRunMode)
+{
+    auto over = std::make_unique<TVellComState>("Text", "state_mouseOver");
+    over->SetIsChecked(true);
+    over->SetValue("over");
+    auto down = std::make_unique<TVellComState>("Text", "state_mouseDown");
+    down->SetIsChecked(true);
+    down->SetValue("down");
+    com->States().Add(std::move(over));
+    com->States().Add(std::move(down));
+    com->SetText("plain");
+    RunMode();
+    Press();
+    EXPECT_EQ("down", com->Text());
+    clock.Advance(20);
+    Release();
+    EXPECT_EQ("over", com->Text());
+    com->SetIsPreview(false);
+    EXPECT_EQ("plain", com->Text());
+}
+
+TEST_F(ComInputTest, RunModeCursorShowsWhatCanBeClicked)
+{
+    RunMode();
+    com->MouseMove({}, 10, 10);
+    EXPECT_EQ(Fmx::TCursor::Default, com->Cursor());
+    LinkTo("PAGE");
+    com->MouseMove({}, 10, 10);
+    EXPECT_EQ(Fmx::TCursor::HandPoint, com->Cursor());
+    EXPECT_EQ(0, com->LinkAreaHoverIndex());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ComInputTest, HoverInteractionsRunOnWebPagesOnly)
+{
+    Entries().Items[0].Events << "atMouseEnter" << "atMouseLeave" << "atMouseHovered";
+    RunMode();
+    const auto hover = [this] {
+        Entries().Started.clear();
+        com->MouseEnter();
+        com->MouseMove({}, 10, 10);
+        com->MouseLeave();
+        return Entries().Started;
+    };
+    EXPECT_EQ((QStringList{"atMouseEnter@0", "atMouseHovered@0", "atMouseLeave@0", "atMouseHovered@0"}), hover());
+    // Over a link only entering and leaving start interactions.
+    LinkTo("PAGE");
+    EXPECT_EQ((QStringList{"atMouseEnter@0", "atMouseLeave@0"}), hover());
+    layer.Platform = TVellPlatform::MtMobile;
+    EXPECT_TRUE(hover().isEmpty());
 }
 
 } // namespace

@@ -36,7 +36,7 @@ protected:
     void ThreeLinks()
     {
         links.Items = {{"A", QRectF(0, 0, 20, 20)}, {"B", QRectF(20, 0, 20, 20)}, {"A", QRectF(40, 0, 20, 20)}};
-        entries.Items = {{QRectF(), {}}, {QRectF(), {"atClick"}}, {QRectF(), {}}};
+        entries.Items = {{QRectF(), {}, {}, {}}, {QRectF(), {"atClick"}, {}, {}}, {QRectF(), {}, {}, {}}};
     }
 };
 
@@ -135,7 +135,7 @@ TEST_F(ComLinksTest, EventsAgainstATargetKeepOnlyWhatItOffers)
                             std::pair{TVellMessageID::msgEventLongPress, "OnLongClick"}})
         MessageTexts[MessageIndex(id)] = text;
     auto* target = NewCom<TClickOnlyKind>(*root, &layer);
-    TInteractiveEventList events{{"stale", "stale"}};
+    TInteractiveEventList events(1); // a stale entry to be replaced
     com->QueryInteractiveEventsSupported(events, target);
     EXPECT_EQ(QStringList{"atClick"}, Types(events));
     com->QueryInteractiveEventsSupported(events, nullptr);
@@ -168,6 +168,34 @@ TEST_F(ComLinksTest, PopupPanelMayBeTargetedOnlyOncePerEvent)
     plain->SetIsSupportSetAsTarget(false);
     EXPECT_EQ("no target", com->QueryCanSetAsInteractiveTarget(0, "atClick", plain, "visible"));
     MessageTexts = saved;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ComLinksTest, AddedLinksAndEntriesCoverTheComponentOrTheirArea)
+{
+    com->SetBounds(0, 0, 80, 30);
+    const QRectF half(0, 0, 40, 30);
+    EXPECT_EQ(1, com->AddLink("PAGE", &half));
+    EXPECT_EQ(2, com->AddLink("OTHER"));
+    EXPECT_EQ(half, links.AreaRect(1));
+    EXPECT_EQ(QRectF(0, 0, 80, 30), links.AreaRect(2));
+    EXPECT_EQ(1, com->AddEntry(&half));
+    com->ClearInteractiveDatas();
+    ASSERT_EQ(1, entries.Count());
+    EXPECT_EQ(QRectF(0, 0, 80, 30), entries.AreaRect(0));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ComLinksTest, WritingLinkContentTellsThePropertyPanel)
+{
+    com->SetComponentPropValue("LinkContent", "<links/>");
+    EXPECT_EQ(QStringList{"LinkContent"}, layer.Notified);
 }
 
 } // namespace

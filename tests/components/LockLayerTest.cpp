@@ -4,6 +4,7 @@
 #include "Platform/Fmx/TControlHost.h"
 #include "Platform/Fmx/TRectangle.h"
 #include "Platform/Fmx/TText.h"
+#include "Platform/Rtl/TScheduler.h"
 #include "common/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -154,6 +155,23 @@ TEST_F(LockLayerTest, SignColourFollowsIsCanUnLock)
     Layer->SetIsCanUnLock(true);
     EXPECT_EQ(0xFF444444u, signPixel());
     TestSupport::SaveImageForReview(locked, "lock_layer_panel");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LockLayerTest, LockLineTurnsRedWhileHovered)
+{
+    Rtl::TManualClockScope clock;
+    Click({30, 30});
+    const QPointF line = CentreOf(Layer->LockLine());
+    Host.HandleMouseMove({}, line);
+    clock.Advance(50);
+    EXPECT_EQ(0xFFF95555u, Layer->LockLine().Color());
+    Host.HandleMouseMove({}, {30, 30});
+    clock.Advance(50);
+    EXPECT_EQ(0xFF000000u, Layer->LockLine().Color());
 }
 
 } // namespace
