@@ -14,7 +14,10 @@
 
 namespace {
 
-rapidjson::Document ParseObject(const QByteArray& text)
+
+} // namespace
+
+rapidjson::Document ParseSettingsObject(const QByteArray& text)
 {
     rapidjson::Document document;
     document.Parse<rapidjson::kParseFullPrecisionFlag>(text.constData(), size_t(text.size()));
@@ -26,8 +29,6 @@ rapidjson::Document ParseObject(const QByteArray& text)
         throw EJsonError(QStringLiteral("The settings are not a JSON object"));
     return document;
 }
-
-} // namespace
 
 QString KeepFileAside(const QString& fileName)
 {
@@ -89,7 +90,7 @@ TAppOptionBase::TAppOptionBase()
 void TAppOptionBase::ResetToDefaults()
 {
     try {
-        FData = ParseObject(GetDefaultText().toUtf8());
+        FData = ParseSettingsObject(GetDefaultText().toUtf8());
     } catch (const EPlainError& e) {
         TLogger::GetInstance()->Error(QStringLiteral("The default settings of %1 are no JSON object: %2")
                                           .arg(GetFileName(), e.Message()));
@@ -111,7 +112,7 @@ void TAppOptionBase::ReadFile(const QString& fileName)
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw EKarvexError(file.errorString());
-    FData = ParseObject(SettingsTextToUtf8(DecodeFileContent(bytes)));
+    FData = ParseSettingsObject(SettingsTextToUtf8(DecodeFileContent(bytes)));
 }
 
 void TAppOptionBase::Open()

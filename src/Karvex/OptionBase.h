@@ -26,6 +26,8 @@ QString KeepFileAside(const QString& fileName);
 // UTF-16 (and is dropped); without one the bytes are UTF-8, or Latin-1 when
 // they are not valid UTF-8 (files of older versions).
 QByteArray SettingsTextToUtf8(const QByteArray& bytes);
+// Parses settings text that must hold one JSON object; raises EJsonError.
+rapidjson::Document ParseSettingsObject(const QByteArray& text);
 
 // Replaces the file by bytes through a temporary file renamed over it,
 // creating the folder first; with ownerOnly only the user may read the file.

@@ -3,6 +3,7 @@
 // both systems, upright or sideways, realistic or wireframe. Hosts put the
 // page content into ScreenRect.
 #include "Libs/QxLib/USysUtils.h"
+#include "PCommon/Consts/UPlotvaneOptionsTypes.h"
 #include "Platform/Fmx/TBrush.h"
 #include "Platform/Fmx/TControl.h"
 
@@ -12,7 +13,7 @@
 #include <functional>
 
 enum class TShellType { stAndroid, stIOS, stTablet, stIPad };
-enum class TShellStyle { sSimulation, sWireframe };
+using UPlotvaneOptionsTypes::TShellStyle;
 // How the artwork scales with the control.
 enum class TScreenBorderStretchMode { bmDifferent, bmEquality, bmFiexd, bmEqualityMin };
 

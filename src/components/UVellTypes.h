@@ -8,6 +8,7 @@
 #include "Platform/Fmx/TCanvas.h"
 #include "Platform/Rtl/TMessage.h"
 #include "Platform/Rtl/TPublished.h"
+#include "PCommon/Consts/UPlotvaneOptionsTypes.h"
 
 #include <QList>
 #include <QMetaEnum>
@@ -26,14 +27,25 @@
 namespace UVellTypes {
 Q_NAMESPACE
 
+// Kinds the stored options share with the component model.
+using UPlotvaneOptionsTypes::TPagePropsApplyRang;
+using UPlotvaneOptionsTypes::TAutoFitType;
+using UPlotvaneOptionsTypes::TMultiComAdjustBoundMode;
+using UPlotvaneOptionsTypes::TAssetSortType;
+using UPlotvaneOptionsTypes::TProjectTreeScope;
+using UPlotvaneOptionsTypes::TShellOS;
+using UPlotvaneOptionsTypes::TShellDrawMode;
+using UPlotvaneOptionsTypes::TVellComPropPanelType;
+using UPlotvaneOptionsTypes::TVellComponentSkinType;
+using UPlotvaneOptionsTypes::TVellRulerMode;
+using UPlotvaneOptionsTypes::TVellPlatform;
+using UPlotvaneOptionsTypes::TFreezeState;
+
+
 enum class TSyncState { SyFinish, SyPull, SyPush, SyChange, SyConflict, SyNone };
 Q_ENUM_NS(TSyncState)
 enum class TPageProp { PageSize, PageColor, FontSize, FontFamily };
 Q_ENUM_NS(TPageProp)
-enum class TPagePropsApplyRang { paAll, paCurrent };
-Q_ENUM_NS(TPagePropsApplyRang)
-enum class TAutoFitType { ftText, ftImage };
-Q_ENUM_NS(TAutoFitType)
 enum class TAutoFitTextDataType { dtPeopleName, dtDates, dtEmail, dtText };
 Q_ENUM_NS(TAutoFitTextDataType)
 enum class TAutoFitPeopleNameType { ptMale, ptFamale, ptBoth };
@@ -50,17 +62,11 @@ enum class TEditInputModel { emText, emPassword, emNumber };
 Q_ENUM_NS(TEditInputModel)
 enum class TTreeIconStyle { isSquare, isArrow };
 Q_ENUM_NS(TTreeIconStyle)
-enum class TMultiComAdjustBoundMode { csmPerCom, csmWhole };
-Q_ENUM_NS(TMultiComAdjustBoundMode)
-enum class TAssetSortType { stSortByName, stSortByDate };
-Q_ENUM_NS(TAssetSortType)
 enum class TVellComAssistActionKind {
     asList, asPlay, asAdd, asCrop, asBreak, asImg, asMultiImage, asColor,
     asRotation, asHFlip, asVFlip, asDelete, asUp, asDown, asLeft, asRight
 };
 Q_ENUM_NS(TVellComAssistActionKind)
-enum class TProjectTreeScope { esSelNodes, esWhole };
-Q_ENUM_NS(TProjectTreeScope)
 enum class TPopupPanelCloseByClickMode { cmNone, cmClickOutSizeArea, cmClickAllArea };
 Q_ENUM_NS(TPopupPanelCloseByClickMode)
 enum class TPopupPanelPositionPolicy { ppFree, ppScreenFix, ppSourceCom };
@@ -71,24 +77,12 @@ enum class TPopupPositoinComMode { pcTop, pcBottom, pcLeft, pcRight };
 Q_ENUM_NS(TPopupPositoinComMode)
 enum class TDrawerSlideDirecton { sdLeft, sdRight };
 Q_ENUM_NS(TDrawerSlideDirecton)
-enum class TShellOS { SoIOS, SoAndroid };
-Q_ENUM_NS(TShellOS)
-enum class TShellDrawMode { SmNormal, SmWireframe, SmNone };
-Q_ENUM_NS(TShellDrawMode)
 enum class TModeGroupEditMode { emNormal, emCreateDeleteChildDeny, emDeleteLastChildDeny, emReadonly };
 Q_ENUM_NS(TModeGroupEditMode)
 enum class TBitmapType { BtPNG, BtJPG };
 Q_ENUM_NS(TBitmapType)
-enum class TVellComPropPanelType { PtProperty, PtInteraction, PtLink };
-Q_ENUM_NS(TVellComPropPanelType)
 enum class TVellInteractionType { itPageLink, itComInteraction };
 Q_ENUM_NS(TVellInteractionType)
-enum class TVellComponentSkinType { McNone, McSketch, McWireframe };
-Q_ENUM_NS(TVellComponentSkinType)
-enum class TVellRulerMode { rmPixel, rmPercent };
-Q_ENUM_NS(TVellRulerMode)
-enum class TVellPlatform { MtMobile, MtPad, MtWeb, MtDesktop, MtBlank, MtCustom };
-Q_ENUM_NS(TVellPlatform)
 enum class TVellMobileType { mmtNone, mmtAndroid, mmtIOS, mmtPad, mmtTablet };
 Q_ENUM_NS(TVellMobileType)
 enum class TVellComStatus { MfEnabled, MfSelected, MfDisabled, MfSelectedAndDisabled };
@@ -139,8 +133,6 @@ enum class TVellAvatarShapeStyle { asRect, asCircle };
 Q_ENUM_NS(TVellAvatarShapeStyle)
 enum class TVellAvatarColorStyle { asNormal, asBlack, asGray };
 Q_ENUM_NS(TVellAvatarColorStyle)
-enum class TFreezeState { FsInvisible, FsLightVisible, FsVisible };
-Q_ENUM_NS(TFreezeState)
 enum class TGroupType { GtGroup, GtUnGroup, GtEditGroup, GtUnEditGroup, GtMaster, GtUnMaster };
 Q_ENUM_NS(TGroupType)
 enum class TLockType { LtLock, LtUnLock };

@@ -1,5 +1,7 @@
 #pragma once
 // The shared vocabulary of the request layer: kinds, modes and the proxy.
+#include "PCommon/Consts/UPlotvaneOptionsTypes.h"
+
 #include <QString>
 
 enum class THttpMethod { HmPOST, HmGET, HmHeader };
@@ -12,7 +14,8 @@ enum class TServiceWorkMode { wmRead, wmWrite };
 enum class TDownloaderSaveType { dmMemoryCache, dmImmediatelySave };
 enum class TRequestMode { dmAsynchronous, dmSynchronize };
 enum class TSignatureMode { smNone, smSignParameter, smSignParameterAndContent };
-enum class TProxyType { PtNone, PtHttpProxy, PtSocksProxy };
+// The proxy kinds are those the options store.
+using UPlotvaneOptionsTypes::TProxyType;
 
 struct TProxyParams {
     TProxyType ProxyType = TProxyType::PtNone;

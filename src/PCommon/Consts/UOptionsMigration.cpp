@@ -393,16 +393,7 @@ Document ParseFile(const QString& fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw EKarvexError(file.errorString());
-    const QByteArray text = SettingsTextToUtf8(file.readAll());
-    Document document;
-    document.Parse<rapidjson::kParseFullPrecisionFlag>(text.constData(), size_t(text.size()));
-    if (document.HasParseError())
-        throw EJsonError(QStringLiteral("Invalid JSON at offset %1: %2")
-                             .arg(document.GetErrorOffset())
-                             .arg(QString::fromUtf8(rapidjson::GetParseError_En(document.GetParseError()))));
-    if (!document.IsObject())
-        throw EJsonError(QStringLiteral("The settings are not a JSON object"));
-    return document;
+    return ParseSettingsObject(SettingsTextToUtf8(file.readAll()));
 }
 
 void Migrate(const QString& folder)
