@@ -2,6 +2,9 @@
 
 #include "components/UVellComInterface.h"
 #include "components/UVellComponent.h"
+#include "components/UVellComRapid.h"
+#include "components/UVellCreateChildableGroup.h"
+#include "components/UVellGroup.h"
 #include "components/UVellGroupIntf.h"
 #include "components/UVellStaticComs.h"
 
@@ -181,6 +184,16 @@ TVellComCreator BuiltKindClass(const QString& typeID)
 {
     if (typeID == QLatin1String("Border"))
         return &Make<TVellBorder>;
+    if (typeID == QLatin1String("__group__"))
+        return &Make<TVellGroup>;
+    if (typeID == QLatin1String("CanEmptyGroup"))
+        return &Make<TVellCanEmptyGroup>;
+    if (typeID == QLatin1String("TopField"))
+        return &Make<TVellTopField>;
+    if (typeID == QLatin1String("BottomField"))
+        return &Make<TVellBottomField>;
+    if (typeID == QLatin1String("IconBar"))
+        return &Make<TVellIconbar>;
     return &Make<TVellComponent>;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Ready-made composite kinds.
 #include "components/UVellCompositeComBase.h"
+#include "components/UVellCreateChildableGroup.h"
 
 // "IconBar": four icon buttons spread evenly over the bar.
 class TVellIconbar : public TVellCompositeComBase {
@@ -23,4 +24,23 @@ protected:
 
 private:
     TRange FHoriMargin{0, 0, 1000, 10};
+};
+
+// Containers aligned to an edge of the page; they differ from a group that
+// may be empty only by class and type ID.
+class TVellAlignContainerGroup : public TVellCanEmptyGroup {
+public:
+    using TVellCanEmptyGroup::TVellCanEmptyGroup;
+};
+
+// "TopField".
+class TVellTopField : public TVellAlignContainerGroup {
+public:
+    using TVellAlignContainerGroup::TVellAlignContainerGroup;
+};
+
+// "BottomField".
+class TVellBottomField : public TVellAlignContainerGroup {
+public:
+    using TVellAlignContainerGroup::TVellAlignContainerGroup;
 };

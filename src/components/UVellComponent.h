@@ -319,6 +319,8 @@ public:
     bool IsIgnorenalHitTestCheckInPreview() const { return FIsIgnorenalHitTestCheckInPreview; }
     void SetIsIgnorenalHitTestCheckInPreview(bool value) { FIsIgnorenalHitTestCheckInPreview = value; }
     bool IsCanTransToOtherCom() const { return FIsCanTransToOtherCom; }
+    // Resized in one dimension, the kind keeps width and height equal.
+    bool IsProportionAlways() const { return FIsProportionAlways; }
     bool ShowHorizontalScrollBar() const { return FIsShowHorizontalBar; }
     void SetShowHorizontalScrollBar(bool value);
     bool ShowVerticalScrollBar() const { return FIsShowVerticalbar; }

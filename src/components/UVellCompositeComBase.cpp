@@ -4,13 +4,13 @@
 
 TVellCompositeComBase::TVellCompositeComBase(IVellGroup* AParentGroup, const QString& AComTypeID,
                                              IPageWorkerLayer* APageLayer, int AZOrder)
-    : TVellComponent(AParentGroup, AComTypeID, APageLayer, AZOrder)
+    : TVellPanelGroupBase(AParentGroup, AComTypeID, APageLayer, AZOrder)
 {
 }
 
 void TVellCompositeComBase::AfterConstruction()
 {
-    TVellComponent::AfterConstruction();
+    TVellPanelGroupBase::AfterConstruction();
     // The group operations are there only once the whole object stands.
     SetEditMode(TModeGroupEditMode::emCreateDeleteChildDeny);
 }
@@ -46,12 +46,14 @@ bool TVellCompositeComBase::HasAllMappedChildren() const
 
 void TVellCompositeComBase::doCreateNewComChildren()
 {
+    TVellPanelGroupBase::doCreateNewComChildren();
     for (const TChildMap& entry : FChildMapList)
         CreateMappedChild(entry.TypeID, entry.Alias);
 }
 
 void TVellCompositeComBase::doAfterNewComCreated()
 {
+    TVellPanelGroupBase::doAfterNewComCreated();
     for (TVellComponent* child : Items()) {
         child->SetHitTest(false);
         child->SetCanEdited(false);

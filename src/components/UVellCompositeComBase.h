@@ -3,11 +3,10 @@
 // (type id, alias) pairs. The parts cannot be edited, moved or hit on their
 // own, and the composite draws nothing of its own.
 //
-// The class is a group: the group operations (IVellGroup) come from the
-// panel group base it sits on.
+// The class is a group: the group operations come from the panel group base
+// it sits on.
 #include "components/UVellComInterface.h"
-#include "components/UVellComponent.h"
-#include "components/UVellGroupIntf.h"
+#include "components/UVellPanelGroupBase.h"
 
 #include <vector>
 
@@ -16,7 +15,7 @@ struct TChildMap {
     QString Alias;
 };
 
-class TVellCompositeComBase : public TVellComponent, public IVellGroup, public ICompositeCom {
+class TVellCompositeComBase : public TVellPanelGroupBase, public ICompositeCom {
 public:
     TVellCompositeComBase(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
                           int AZOrder);
@@ -36,8 +35,8 @@ public:
 
     // Steps of a group that the user makes: its default children are made,
     // then it is finished.
-    virtual void doCreateNewComChildren();
-    virtual void doAfterNewComCreated();
+    void doCreateNewComChildren() override;
+    void doAfterNewComCreated() override;
 
 protected:
     void AfterConstruction() override;

@@ -1,6 +1,9 @@
 #include "components/UVellComFactory.h"
 #include "components/UVellComInterface.h"
 #include "components/UVellComponent.h"
+#include "components/UVellComRapid.h"
+#include "components/UVellCreateChildableGroup.h"
+#include "components/UVellGroup.h"
 #include "components/UVellGroupIntf.h"
 #include "components/UVellStaticComs.h"
 
@@ -180,6 +183,16 @@ const std::type_info& ExpectedClassNow(const KindCase& kind)
     const std::string name = kind.kindClass;
     if (name == "TVellBorder")
         return typeid(TVellBorder);
+    if (name == "TVellGroup")
+        return typeid(TVellGroup);
+    if (name == "TVellCanEmptyGroup")
+        return typeid(TVellCanEmptyGroup);
+    if (name == "TVellTopField")
+        return typeid(TVellTopField);
+    if (name == "TVellBottomField")
+        return typeid(TVellBottomField);
+    if (name == "TVellIconbar")
+        return typeid(TVellIconbar);
     return typeid(TVellComponent);
 }
 

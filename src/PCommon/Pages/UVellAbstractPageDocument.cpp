@@ -1,0 +1,91 @@
+#include "PCommon/Pages/UVellAbstractPageDocument.h"
+
+#include "Karvex/Error.h"
+#include "Libs/QxLib/UXmlHelpers.h"
+
+#include <cstring>
+#include <sstream>
+
+namespace {
+
+const char* const Indent = "  ";
+const unsigned StoreFlags = pugi::format_indent | pugi::format_no_declaration;
+
+class TElementWalker : public pugi::xml_tree_walker {
+public:
+    TElementWalker(const char* name, const std::function<void(pugi::xml_node)>& fn) : FName(name), FFn(fn) {}
+    bool for_each(pugi::xml_node& node) override
+    {
+        if (node.type() == pugi::node_element && std::strcmp(node.name(), FName) == 0)
+            FFn(node);
+        return true;
+    }
+
+private:
+    const char* FName;
+    const std::function<void(pugi::xml_node)>& FFn;
+};
+
+} // namespace
+
+void ForEachXmlElement(pugi::xml_node node, const char* name, const std::function<void(pugi::xml_node)>& fn)
+{
+    TElementWalker walker(name, fn);
+    node.traverse(walker);
+}
+
+QSet<QString> TVellAbstractPageDocument::GetAllComIds()
+{
+    QSet<QString> ids;
+    ForEachXmlElement(ControlsData(), "control", [&ids](pugi::xml_node control) {
+        const QString id = GetXmlAttrText(control, QStringLiteral("controlID"), QString());
+        if (!id.isEmpty())
+            ids.insert(id);
+    });
+    return ids;
+}
+
+void TVellAbstractPageDocument::TraverseLinks(pugi::xml_node root, const TVellLinkTraversalProc& proc)
+{
+    if (!proc)
+        return;
+    ForEachXmlElement(root, "link", [&proc](pugi::xml_node link) {
+        const QString comID = GetXmlAttrText(link.parent().parent(), QStringLiteral("controlID"), QString());
+        proc(comID, link);
+    });
+}
+
+QString TVellAbstractPageDocument::DocumentText(const pugi::xml_document& doc)
+{
+    std::ostringstream out;
+    doc.save(out, Indent, StoreFlags, pugi::encoding_utf8);
+    return QString::fromStdString(out.str());
+}
+
+QByteArray TVellAbstractPageDocument::DocumentBytes(const pugi::xml_document& doc)
+{
+    std::ostringstream out;
+    doc.save(out, Indent, StoreFlags | pugi::format_write_bom, pugi::encoding_utf8);
+    const std::string bytes = out.str();
+    return QByteArray(bytes.data(), qsizetype(bytes.size()));
+}
+
+std::unique_ptr<pugi::xml_document> TVellAbstractPageDocument::ParseDocument(const QByteArray& bytes,
+                                                                             const QString& what)
+{
+    auto doc = std::make_unique<pugi::xml_document>();
+    const pugi::xml_parse_result result =
+        doc->load_buffer(bytes.constData(), size_t(bytes.size()), pugi::parse_default, pugi::encoding_auto);
+    if (!result)
+        throw EKarvexError(QStringLiteral("The %1 is not well-formed XML: %2 at byte %3.")
+                               .arg(what, QString::fromUtf8(result.description()))
+                               .arg(qint64(result.offset)));
+    return doc;
+}
+
+QByteArray TVellAbstractPageDocument::ReadWholeStream(QIODevice& stream)
+{
+    if (!stream.isSequential())
+        stream.seek(0);
+    return stream.readAll();
+}

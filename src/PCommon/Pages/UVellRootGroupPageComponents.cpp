@@ -1,0 +1,18 @@
+#include "PCommon/Pages/UVellRootGroupPageComponents.h"
+
+#include "components/UVellRootGroup.h"
+
+QList<TVellComponent*> TVellRootGroupPageComponents::PageComs() const
+{
+    return FRoot.Items();
+}
+
+int TVellRootGroupPageComponents::AllComsCount() const
+{
+    return FRoot.GetComCount();
+}
+
+void TVellRootGroupPageComponents::CreateComsFromControls(pugi::xml_node controls)
+{
+    FRoot.CreateComItemsByXMLNode(controls, nullptr, QPointF(0, 0), TCreateComFromXMLZOrderMode::zmForceEqual, false);
+}

@@ -1,0 +1,21 @@
+#include "components/UVellCreateChildableGroup.h"
+
+TVellCreateChildableGroup::TVellCreateChildableGroup(IVellGroup* AParentGroup, const QString& AComTypeID,
+                                                     IPageWorkerLayer* APageLayer, int AZOrder)
+    : TVellGroup(AParentGroup, AComTypeID, APageLayer, AZOrder)
+{
+    SetIsAllowEmpty(true);
+}
+
+void TVellCreateChildableGroup::CreateDefaultChildren()
+{
+    TVellGroup::CreateDefaultChildren();
+    doCreateNewComChildren();
+}
+
+TVellCanEmptyGroup::TVellCanEmptyGroup(IVellGroup* AParentGroup, const QString& AComTypeID,
+                                       IPageWorkerLayer* APageLayer, int AZOrder)
+    : TVellCreateChildableGroup(AParentGroup, AComTypeID, APageLayer, AZOrder)
+{
+    SetIsAllowEmpty(true);
+}

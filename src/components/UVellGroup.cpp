@@ -1,0 +1,611 @@
+#include "components/UVellGroup.h"
+
+#include "components/UComSheetPacker.h"
+#include "components/UVellComFactory.h"
+#include "components/UVellInteractionIntf.h"
+#include "components/UVellRootGroup.h"
+
+#include "Platform/Fmx/TCanvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+namespace {
+
+template <class TEvent>
+void AddUnique(std::vector<TEvent>& list, const TEvent& event)
+{
+    if (std::find(list.begin(), list.end(), event) == list.end())
+        list.push_back(event);
+}
+
+template <class TEvent>
+void RemoveFirst(std::vector<TEvent>& list, const TEvent& event)
+{
+    const auto it = std::find(list.begin(), list.end(), event);
+    if (it != list.end())
+        list.erase(it);
+}
+
+// Listeners may unregister themselves while being told: walk a copy.
+template <class TEvent, class... TArgs>
+void TellNewestFirst(const std::vector<TEvent>& list, TArgs&&... args)
+{
+    const std::vector<TEvent> copy = list;
+    for (auto it = copy.rbegin(); it != copy.rend(); ++it)
+        if (*it)
+            (*it)(args...);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- lifecycle
+
+TVellGroup::TVellGroup(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder)
+    : TVellGroupBase(AParentGroup, AComTypeID, APageLayer, AZOrder)
+{
+    SetComMinSize(QSizeF(1, 1));
+    SetSizeModes(TComSizeModes{TComSizeMode::SmHori, TComSizeMode::SmVert});
+    OnDblClick = [this](Fmx::TControl*) { OnSelfDblClick(); };
+}
+
+void TVellGroup::AfterConstruction()
+{
+    TVellGroupBase::AfterConstruction();
+    if (ID() == RootGroupID)
+        return;
+    // Every group of a page reports created children to the root's handler.
+    if (IVellGroupPageWorker* worker = GroupWorker())
+        if (TVellRootGroup* root = worker->WorkerRootGroup())
+            OnComCreated = root->OnComCreated;
+}
+
+TVellGroup::~TVellGroup()
+{
+    FSelItems.clear();
+    for (qsizetype i = FItems.size() - 1; i >= 0; --i) {
+        TVellComponent* child = FItems.at(i);
+        FItems.removeAt(i);
+        std::unique_ptr<Fmx::TControl> owned = RemoveObject(child);
+    }
+    FDelayFreeItems.clear();
+}
+
+IVellGroupPageWorker* TVellGroup::GroupWorker() const
+{
+    return dynamic_cast<IVellGroupPageWorker*>(PageWorker());
+}
+
+bool TVellGroup::IsPreviewing() const
+{
+    return PageLayer() && PageLayer()->GetIsPreview();
+}
+
+// ---------------------------------------------------------------- children
+
+TVellComponent& TVellGroup::InsertItem(int index, std::unique_ptr<TVellComponent> com)
+{
+    index = std::clamp(index, 0, int(FItems.size()));
+    int controlIndex = ChildrenCount();
+    if (index < FItems.size())
+        controlIndex = IndexOf(FItems.at(index));
+    else if (!FItems.isEmpty())
+        controlIndex = IndexOf(FItems.last()) + 1;
+    TVellComponent* raw = com.get();
+    InsertObject(controlIndex, std::move(com));
+    FItems.insert(index, raw);
+    return *raw;
+}
+
+void TVellGroup::MoveItem(int fromIndex, int toIndex)
+{
+    if (fromIndex < 0 || fromIndex >= FItems.size())
+        return;
+    toIndex = std::clamp(toIndex, 0, int(FItems.size()) - 1);
+    FItems.move(fromIndex, toIndex);
+    SyncChildControlOrder();
+}
+
+// The children paint in Items order; other controls of the group (marks)
+// keep the places they had among them.
+void TVellGroup::SyncChildControlOrder()
+{
+    std::vector<int> slots;
+    for (TVellComponent* com : FItems)
+        slots.push_back(IndexOf(com));
+    std::sort(slots.begin(), slots.end());
+    for (int i = 0; i < FItems.size(); ++i)
+        FItems.at(i)->SetIndex(slots[size_t(i)]);
+}
+
+void TVellGroup::ResetComsZOrder()
+{
+    for (int i = 0; i < FItems.size(); ++i)
+        FItems.at(i)->SetZOrder(i);
+    NotificationComsZOrderChanged();
+}
+
+std::unique_ptr<TVellComponent> TVellGroup::ExtractItem(TVellComponent* com)
+{
+    if (!com || !FItems.contains(com))
+        return nullptr;
+    std::unique_ptr<Fmx::TControl> control = RemoveObject(com);
+    ResetComsZOrder();
+    return std::unique_ptr<TVellComponent>(static_cast<TVellComponent*>(control.release()));
+}
+
+void TVellGroup::ChildRemoving(Fmx::TControl* child)
+{
+    TVellGroupBase::ChildRemoving(child);
+    FItems.removeAll(static_cast<TVellComponent*>(child));
+    FSelItems.removeAll(static_cast<TVellComponent*>(child));
+}
+
+void TVellGroup::BringInvisualInteractiveComsToTop()
+{
+    const QList<TVellComponent*> snapshot = FItems;
+    bool moved = false;
+    for (TVellComponent* com : snapshot) {
+        if (!ComFactory().IsInvisualInteractiveCom(com->TypeID()))
+            continue;
+        MoveItem(int(FItems.indexOf(com)), int(FItems.size()) - 1);
+        moved = true;
+    }
+    if (moved)
+        ResetComsZOrder();
+}
+
+// ---------------------------------------------------------------- listeners
+
+void TVellGroup::AddComsAddNotify(const TVellGroupAddChildEvent& e) { AddUnique(FAddChildEvents, e); }
+void TVellGroup::RemoveComsAddNotify(const TVellGroupAddChildEvent& e) { RemoveFirst(FAddChildEvents, e); }
+void TVellGroup::AddComsRemoveNotify(const TVellGroupRemoveChildEvent& e) { AddUnique(FRemoveChildEvents, e); }
+void TVellGroup::RemoveComsRemoveNotify(const TVellGroupRemoveChildEvent& e) { RemoveFirst(FRemoveChildEvents, e); }
+void TVellGroup::AddComsZOrderChangedNotify(const TVellGroupChildZOrderChangedEvent& e)
+{
+    AddUnique(FChangeChildZOrderEvents, e);
+}
+void TVellGroup::RemoveComsZOrderChangedNotify(const TVellGroupChildZOrderChangedEvent& e)
+{
+    RemoveFirst(FChangeChildZOrderEvents, e);
+}
+void TVellGroup::AddComsSelectedChangedNotify(const TVellGroupSelectedsChangedEvent& e)
+{
+    AddUnique(FSelChangedEvents, e);
+}
+void TVellGroup::RemoveComsSelectedChangedNotify(const TVellGroupSelectedsChangedEvent& e)
+{
+    RemoveFirst(FSelChangedEvents, e);
+}
+void TVellGroup::AddGroupEditChangedNotify(const TVellGroupEditChangedEvent& e) { AddUnique(FEditChangedEvents, e); }
+void TVellGroup::RemoveGroupEditChangedNotify(const TVellGroupEditChangedEvent& e)
+{
+    RemoveFirst(FEditChangedEvents, e);
+}
+
+void TVellGroup::NotificationComsAdd(const QList<TVellComponent*>& coms)
+{
+    TellNewestFirst(FAddChildEvents, this, coms);
+}
+
+void TVellGroup::NotificationComsRemove(const QList<TVellComponent*>& coms)
+{
+    TellNewestFirst(FRemoveChildEvents, this, coms);
+}
+
+void TVellGroup::NotificationComsZOrderChanged()
+{
+    if (FIsStopZOrderChangedNotify || IsPreviewing())
+        return;
+    TellNewestFirst(FChangeChildZOrderEvents, this);
+}
+
+void TVellGroup::NotificationComsSelecteChanged()
+{
+    if (IsPreviewing())
+        return;
+    TellNewestFirst(FSelChangedEvents);
+}
+
+void TVellGroup::NotificationGroupEditChanged()
+{
+    TellNewestFirst(FEditChangedEvents);
+}
+
+// ---------------------------------------------------------------- selection
+
+void TVellGroup::ApplySelectedFlags()
+{
+    for (TVellComponent* child : FItems)
+        child->SetIsSelected(FSelItems.contains(child));
+}
+
+void TVellGroup::AddComToSelItems(TVellComponent* com)
+{
+    if (!com || !FItems.contains(com) || FSelItems.contains(com))
+        return;
+    FSelItems.append(com);
+    com->SetIsSelected(true);
+}
+
+void TVellGroup::RemoveComToSelItems(TVellComponent* com)
+{
+    if (!com)
+        return;
+    FSelItems.removeOne(com);
+    com->SetIsSelected(false);
+}
+
+void TVellGroup::SelNone(bool isUpdateSelection)
+{
+    IVellGroupPageWorker* worker = GroupWorker();
+    if (worker && !worker->HasCurrentPage())
+        return;
+    FSelItems.clear();
+    ApplySelectedFlags();
+    if (isUpdateSelection) {
+        if (worker)
+            worker->UpdateSelection();
+        Repaint();
+    }
+    NotificationComsSelecteChanged();
+}
+
+void TVellGroup::SelOneItem(TVellComponent* com)
+{
+    FSelItems.clear();
+    if (com && FItems.contains(com))
+        FSelItems.append(com);
+    ApplySelectedFlags();
+    NotificationComsSelecteChanged();
+    if (IVellGroupPageWorker* worker = GroupWorker())
+        worker->UpdateSelection();
+    Repaint();
+}
+
+void TVellGroup::AddToSelection(TVellComponent* com)
+{
+    AddComToSelItems(com);
+    SelCurrentItems();
+}
+
+void TVellGroup::SelAll()
+{
+    SelNone(true);
+    const bool single = FItems.size() == 1;
+    for (TVellComponent* child : FItems) {
+        if (child->Locked() || !child->CanEdited())
+            continue;
+        if (!single && ComFactory().IsInvisualInteractiveCom(child->TypeID()))
+            continue;
+        AddComToSelItems(child);
+    }
+    SelCurrentItems();
+}
+
+void TVellGroup::SelCurrentItems()
+{
+    if (FSelItems.isEmpty()) {
+        SelNone(true);
+    } else {
+        std::stable_sort(FSelItems.begin(), FSelItems.end(),
+                         [](const TVellComponent* a, const TVellComponent* b) { return a->ZOrder() < b->ZOrder(); });
+        if (FSelItems.size() == 1) {
+            SelOneItem(FSelItems.first());
+        } else {
+            ApplySelectedFlags();
+            if (IVellGroupPageWorker* worker = GroupWorker())
+                worker->UpdateSelection();
+        }
+    }
+    if (FSelItems.size() != 1)
+        NotificationComsSelecteChanged();
+}
+
+TVellComponent* TVellGroup::GetSelOneItem() const
+{
+    return FSelItems.size() == 1 ? FSelItems.first() : nullptr;
+}
+
+TComSelectionMode TVellGroup::GetComSelecionMode() const
+{
+    for (const TVellComponent* com : FSelItems)
+        if (com->TypeID() != FSelItems.first()->TypeID())
+            return TComSelectionMode::CsMultiType;
+    return TComSelectionMode::CsSameType;
+}
+
+bool TVellGroup::SelItemsCanMove() const
+{
+    return !FSelItems.isEmpty() &&
+           std::all_of(FSelItems.begin(), FSelItems.end(), [](const TVellComponent* c) { return c->CanMove(); });
+}
+
+bool TVellGroup::SelItemsCanSize() const
+{
+    return !FSelItems.isEmpty() && std::all_of(FSelItems.begin(), FSelItems.end(), [](const TVellComponent* c) {
+               return !c->SizeModes().IsEmpty();
+           });
+}
+
+// ---------------------------------------------------------------- worker hooks
+
+bool TVellGroup::IsActiveGroup() const
+{
+    IVellGroupPageWorker* worker = GroupWorker();
+    return worker && worker->ActiveGroup() == this;
+}
+
+void TVellGroup::OffsetSelection(float dx, float dy, bool isChanged)
+{
+    if (IVellGroupPageWorker* worker = GroupWorker())
+        worker->OffsetSelection(dx, dy, isChanged);
+}
+
+void TVellGroup::RefreshSelectFrame()
+{
+    if (IVellGroupPageWorker* worker = GroupWorker())
+        worker->RefreshSelectFrame();
+}
+
+void TVellGroup::RefreshMasterVisibility()
+{
+    if (!FMasterID.isEmpty())
+        SetIsShow(IsShow());
+}
+
+void TVellGroup::doAfterNewComCreated()
+{
+    DoSetIsShowInParent(IsShowInParent());
+}
+
+// ---------------------------------------------------------------- edit state
+
+void TVellGroup::doSetIsEditing(bool value)
+{
+    TVellGroupBase::doSetIsEditing(value);
+    if (!FIsStopEditChangedNotify)
+        NotificationGroupEditChanged();
+    FIsStopEditChangedNotify = false;
+    if (value)
+        SaveAndDisableClipping();
+    else
+        RestoreClipping();
+    if (OnEditingStateChange)
+        OnEditingStateChange(this, value);
+}
+
+// Children being edited must never be cut off at a container's edge.
+void TVellGroup::SaveAndDisableClipping()
+{
+    FGroupClipchildrenRecordList.clear();
+    for (IVellGroup* group = this; group; group = group->GroupCom().ParentGroup()) {
+        TVellComponent& com = group->GroupCom();
+        FGroupClipchildrenRecordList.push_back({&com, com.ClipChildren()});
+        com.SetClipChildren(false);
+    }
+}
+
+void TVellGroup::RestoreClipping()
+{
+    for (const TVellGroupClipChilrenRecord& record : FGroupClipchildrenRecordList)
+        record.Group->SetClipChildren(record.ClipChilrenValue);
+    FGroupClipchildrenRecordList.clear();
+}
+
+void TVellGroup::DrawSelectionState(Fmx::TCanvas& canvas)
+{
+    auto* parent = dynamic_cast<TVellGroup*>(ParentGroup());
+    if (parent && parent->ContentPanel() == parent && parent->IsEditing())
+        TVellGroupBase::DrawSelectionState(canvas);
+}
+
+void TVellGroup::AfterPaint(Fmx::TCanvas& canvas)
+{
+    TVellGroupBase::AfterPaint(canvas);
+    if (!IsEditing() || IsRootGroup() || IsPreview() || IsMakingSnapShot())
+        return;
+    const float scale = PageLayer() ? PageLayer()->GetScaleValue() : 1;
+    FEditStroke.SetThickness(1 / std::max(scale, 0.01f));
+    canvas.DrawRect(LocalRect(), 0, 0, Fmx::AllCorners, 1, FEditStroke);
+}
+
+// ---------------------------------------------------------------- input
+
+void TVellGroup::MouseDown(Fmx::TMouseButton button, Fmx::TShiftState shift, qreal x, qreal y)
+{
+    TVellGroupBase::MouseDown(button, shift, x, y);
+    GroupMouseDown(button, shift, x, y);
+}
+
+void TVellGroup::GroupMouseDown(Fmx::TMouseButton button, Fmx::TShiftState shift, qreal x, qreal y)
+{
+    IVellGroupPageWorker* worker = GroupWorker();
+    if (!worker || shift.testFlag(Fmx::TShiftStateFlag::Double) || IsPreviewing())
+        return;
+    const QPointF point(x, y);
+    for (TVellComponent* child : FItems)
+        if (child->BoundsRect().contains(point) && child->HitTest() && !child->Locked())
+            return;
+    if (!IsEditing()) {
+        const bool plainLeft = button == Fmx::TMouseButton::Left && shift == Fmx::TShiftState();
+        if (IsActiveGroup() || !plainLeft)
+            return;
+    }
+    worker->WorkerMouseDown(button, shift, LocalToAbsolute(point));
+}
+
+void TVellGroup::MouseMove(Fmx::TShiftState shift, qreal x, qreal y)
+{
+    TVellGroupBase::MouseMove(shift, x, y);
+    FMousePoint = QPointF(x, y);
+}
+
+void TVellGroup::OnSelfDblClick()
+{
+    IVellGroupPageWorker* worker = GroupWorker();
+    if (!worker || IsPreviewing())
+        return;
+    if (TVellGroup* active = worker->ActiveGroup(); active && active->IsEditing())
+        worker->EndEditGroup(active, true, false);
+}
+
+void TVellGroup::EndEditGroupByClick(float x, float y)
+{
+    IVellGroupPageWorker* worker = GroupWorker();
+    TVellGroup* active = worker ? worker->ActiveGroup() : nullptr;
+    if (IsPreviewing() || !active || !active->IsEditing())
+        return;
+    if (!active->GetAvailableComsRect(active->Items()).contains(QPointF(x, y)))
+        worker->EndEditGroup(active, true, false);
+}
+
+void TVellGroup::Resize()
+{
+    TVellGroupBase::Resize();
+    if (FIsAllowChildChangeByResize)
+        LayoutChildren();
+}
+
+// ---------------------------------------------------------------- propagation
+
+void TVellGroup::DoSetIsShowInParent(bool value)
+{
+    TVellGroupBase::DoSetIsShowInParent(value);
+    for (TVellComponent* child : FItems)
+        child->SetIsShow(child->IsShow());
+}
+
+void TVellGroup::SetIsDrawNoShowState(bool value)
+{
+    TVellGroupBase::SetIsDrawNoShowState(value);
+    for (TVellComponent* child : FItems) {
+        if (auto* group = AsVellGroup(child))
+            group->SetIsDrawNoShowState(value);
+        else
+            child->SetIsDrawNoShowState(value);
+    }
+}
+
+void TVellGroup::SetIsShowLinkAreaWhenHover(bool value)
+{
+    TVellGroupBase::SetIsShowLinkAreaWhenHover(value);
+    for (TVellComponent* child : FItems) {
+        if (auto* group = AsVellGroup(child))
+            group->SetIsShowLinkAreaWhenHover(value);
+        else
+            child->SetIsShowLinkAreaWhenHover(value);
+    }
+}
+
+void TVellGroup::DoLinkAreaOpacityChanged()
+{
+    TVellGroupBase::DoLinkAreaOpacityChanged();
+    for (TVellComponent* child : FItems)
+        child->SetLinkAreaOpacity(LinkAreaOpacity());
+}
+
+void TVellGroup::DoPreviewChanged(bool value)
+{
+    TVellGroupBase::DoPreviewChanged(value);
+    RefreshMasterVisibility();
+}
+
+bool TVellGroup::doBeforeSkipPage()
+{
+    for (TVellComponent* child : FItems)
+        if (auto* group = AsVellGroup(child); group && !group->doBeforeSkipPage())
+            return false;
+    return true;
+}
+
+QString TVellGroup::GetDisplayName() const
+{
+    if (Model())
+        return TVellGroupBase::GetDisplayName();
+    return ComFactory().GetGroupDisplayName(TypeID());
+}
+
+// ---------------------------------------------------------------- XML
+
+QString TVellGroup::ElementText(TVellComponent* com)
+{
+    pugi::xml_document doc;
+    com->ComPropertyToXML(doc.append_child("control"));
+    std::ostringstream out;
+    doc.first_child().print(out, "", pugi::format_raw);
+    return QString::fromStdString(out.str());
+}
+
+void TVellGroup::PropertyToXML(pugi::xml_node comNode)
+{
+    while (comNode.first_attribute())
+        comNode.remove_attribute(comNode.first_attribute());
+    while (comNode.first_child())
+        comNode.remove_child(comNode.first_child());
+    TVellGroupBase::PropertyToXML(comNode);
+    if (IVellComLinks* links = Links(); links && links->Count() > 0 && links->IsValid(0) && !links->IsValidPageLink(0))
+        return;
+    pugi::xml_node descriptors = comNode.append_child("groupChildrenDescriptors");
+    if (!FImmediatelyResolveChildNodes && FPendingChildren) {
+        // Children not built yet are written back as they were read.
+        for (pugi::xml_node child : FPendingChildren->first_child().children())
+            descriptors.append_copy(child);
+        return;
+    }
+    WriteChildrenXml(descriptors);
+}
+
+void TVellGroup::WriteChildrenXml(pugi::xml_node parent)
+{
+    for (TVellComponent* child : FItems)
+        child->ComPropertyToXML(parent.append_child("control"));
+}
+
+void TVellGroup::XMLToProperty(pugi::xml_node comNode)
+{
+    MarkXmlNameUsed(QStringLiteral("groupChildrenDescriptors"));
+    TVellGroupBase::XMLToProperty(comNode);
+    FMasterID = QString::fromUtf8(comNode.attribute("masterID").value());
+    FPendingChildren.reset();
+    if (pugi::xml_node descriptors = comNode.child("groupChildrenDescriptors")) {
+        FPendingChildren = std::make_unique<pugi::xml_document>();
+        FPendingChildren->append_copy(descriptors);
+    }
+}
+
+pugi::xml_node TVellGroup::PendingChildrenNode() const
+{
+    return FPendingChildren ? FPendingChildren->first_child() : pugi::xml_node();
+}
+
+// ---------------------------------------------------------------- data sheets and pictures
+
+QString TVellGroup::GetComXmlDataSheet(TVellComponent* sourceCom)
+{
+    return sourceCom ? GetComsXmlDataSheet({sourceCom}) : QString();
+}
+
+QString TVellGroup::GetComsXmlDataSheet(const QList<TVellComponent*>& sourceComList)
+{
+    auto* worker = dynamic_cast<IVellCopyPasteWorker*>(PageWorker());
+    if (!worker || sourceComList.isEmpty())
+        return {};
+    return ComSheetPacker().PackCopyData(*worker, sourceComList);
+}
+
+QImage TVellGroup::MakeScreenShotForSelComs()
+{
+    if (FSelItems.isEmpty())
+        return {};
+    const QList<TVellComponent*> coms = FSelItems;
+    SelNone(true);
+    const QRectF area = GetAvailableComsRect(coms);
+    QImage image(std::max(1, int(std::ceil(area.width()))), std::max(1, int(std::ceil(area.height()))),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(0);
+    for (TVellComponent* com : coms)
+        com->PaintTo(image, 1, com->Position() - area.topLeft());
+    return image;
+}

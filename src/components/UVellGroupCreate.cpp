@@ -1,0 +1,375 @@
+// How a group gets children: new components of a type ID, components built
+// from component XML, imports and clones.
+#include "components/UVellGroup.h"
+
+#include "components/UComSheetPacker.h"
+#include "components/UVellComFactory.h"
+#include "components/UVellComInterface.h"
+#include "components/UVellComXmlTransform.h"
+#include "components/UVellPageWorkerCopyHelper.h"
+#include "components/UVellRootGroup.h"
+
+#include "Karvex/Error.h"
+#include "Libs/QxLib/UXmlHelpers.h"
+
+#include <cmath>
+
+namespace {
+
+const QString GroupTypeID = QStringLiteral("__group__");
+const QString RepeaterItemTypeID = QStringLiteral("RepeaterItem");
+
+struct TZOrderSuspension {
+    explicit TZOrderSuspension(TVellGroup& group) : Group(group) { Group.SetIsStopZOrderChangedNotify(true); }
+    ~TZOrderSuspension() { Group.SetIsStopZOrderChangedNotify(false); }
+    TVellGroup& Group;
+};
+
+} // namespace
+
+bool TVellGroup::MayCreateChild(const QString& typeID) const
+{
+    if (FIsForceCreateChild)
+        return true;
+    if (FEditMode == TModeGroupEditMode::emCreateDeleteChildDeny)
+        return false;
+    return IsRootGroup() || !ComFactory().IsInvisualInteractiveCom(typeID);
+}
+
+TVellComponent* TVellGroup::CreateNewCom(const QString& typeID, const QPointF& pos, bool isAddUndo,
+                                         const QString& alias)
+{
+    if (!MayCreateChild(typeID))
+        return nullptr;
+    std::unique_ptr<TVellComponent> created = ComFactory().CreateComponent(typeID, this, PageLayer(), -1);
+    if (!created)
+        return nullptr;
+    IVellGroupPageWorker* worker = GroupWorker();
+    created->SetAlias(alias);
+    TVellComponent* com = &InsertItem(int(FItems.size()), std::move(created));
+    com->SetZOrder(int(FItems.size()) - 1);
+    if (typeID == QLatin1String("Line") && worker)
+        worker->AttachCurveAdjuster(com);
+    BringInvisualInteractiveComsToTop();
+    const QPointF checked = worker ? worker->VerifyComPos(float(pos.x()), float(pos.y()), com->Width(), com->Height())
+                                   : pos;
+    com->SetPoisition(float(checked.x()), float(checked.y()));
+    TVellGroup* group = AsVellGroup(com);
+    if (group)
+        group->CreateDefaultChildren();
+    if (isAddUndo)
+        RecordUndo({TGroupUndoCommand::TKind::Add, {}, {}, {}, {{com->ID(), ElementText(com)}}, {}});
+    if (worker)
+        worker->ContentChanged(TPageContentChangedType::CcComCreated);
+    if (OnComCreated)
+        OnComCreated(this, com, group != nullptr);
+    PlaceOnPage(com);
+    if (group)
+        group->doAfterNewComCreated();
+    NotificationComsAdd({com});
+    DispatchEvent(std::make_unique<TVellCreateNewComMessage>(this, com));
+    return com;
+}
+
+// Bars, keyboards and full-screen kinds dropped on a phone or pad page take
+// their place at once.
+void TVellGroup::PlaceOnPage(TVellComponent* com)
+{
+    if (!IsRootGroup() || !com->IsOnMobilePage())
+        return;
+    const QString type = com->TypeID();
+    const float rw = Width(), rh = Height();
+    static const QStringList topBars = {QStringLiteral("Contexual ActionBar"), QStringLiteral("Top ActionBar"),
+                                        QStringLiteral("StatusBar(Android)"), QStringLiteral("StatusBar(IOS)")};
+    if (topBars.contains(type)) {
+        com->SetBounds(0, 0, rw, com->Height());
+    } else if (type == QLatin1String("Keyboard") || type == QLatin1String("NavigationBar")) {
+        // The kind keeps its picture's ratio at the new width.
+        const float ratio = com->Width() > 0 ? com->Height() / com->Width() : 1;
+        const float h = rw * ratio;
+        com->SetBounds(0, rh - h, rw, h);
+    } else if (type == QLatin1String("LetterNavigation")) {
+        com->SetBounds(rw - com->Width(), 0, com->Width(), rh);
+    } else if (type == QLatin1String("ModalScreen")) {
+        com->SetBounds(0, 0, rw, rh);
+    }
+}
+
+// ---------------------------------------------------------------- from XML
+
+void TVellGroup::CreateComItemsByXMLStr(const QString& xml, QList<TVellComponent*>& result, const QPointF& offsetPos,
+                                        TCreateComFromXMLZOrderMode zOrderMode, bool isForceAsRepeater)
+{
+    result.clear();
+    pugi::xml_document doc;
+    const QByteArray utf8 = xml.toUtf8();
+    const pugi::xml_parse_result parsed = doc.load_buffer(utf8.constData(), size_t(utf8.size()));
+    if (!parsed)
+        throw EPlainError(QString::fromUtf8(parsed.description()));
+    CreateComItemsByXMLNode(doc.document_element(), &result, offsetPos, zOrderMode, isForceAsRepeater);
+}
+
+void TVellGroup::CreateComItemsByXMLNode(pugi::xml_node comItemsNode, QList<TVellComponent*>* result,
+                                         const QPointF& offsetPos, TCreateComFromXMLZOrderMode zOrderMode,
+                                         bool isForceAsRepeater)
+{
+    if (result)
+        result->clear();
+    CreateChildrenFromXml(this, zOrderMode, isForceAsRepeater, offsetPos, result, comItemsNode);
+    if (IVellGroupPageWorker* worker = GroupWorker())
+        worker->ContentChanged(TPageContentChangedType::CcComCreated);
+}
+
+TVellComponent* TVellGroup::CreateChildFromElement(pugi::xml_node element, int n,
+                                                   TCreateComFromXMLZOrderMode zOrderMode)
+{
+    using M = TCreateComFromXMLZOrderMode;
+    const QString typeID = GetXmlAttrText(element, QStringLiteral("controlTypeID"), QString());
+    const QString id = GetXmlAttrText(element, QStringLiteral("controlID"), QString());
+    const int z = GetXmlAttrInt(element, QStringLiteral("zOrder"), 0);
+    int index = -1;
+    if (zOrderMode == M::zmForceEqual || zOrderMode == M::zmForceEqualEx)
+        index = z;
+    else if (zOrderMode == M::zmReference || zOrderMode == M::zmReferenceEx)
+        index = z + n + 1;
+    std::unique_ptr<TVellComponent> created = ComFactory().CreateComponent(typeID, this, PageLayer(), index);
+    if (zOrderMode != M::zmReference && zOrderMode != M::zmAuto && !id.isEmpty())
+        created->_ResetID_(id);
+    if (index < 0 || index > FItems.size())
+        index = int(FItems.size());
+    TVellComponent* com = &InsertItem(index, std::move(created));
+    com->SetZOrder(index);
+    return com;
+}
+
+void TVellGroup::CreateChildrenFromXml(TVellGroup* topGroup, TCreateComFromXMLZOrderMode zOrderMode,
+                                       bool isForceAsRepeater, const QPointF& offsetPos,
+                                       QList<TVellComponent*>* result, pugi::xml_node node)
+{
+    IVellGroupPageWorker* worker = GroupWorker();
+    const bool preview = IsPreviewing();
+    int n = 0;
+    for (pugi::xml_node element = node.first_child(); element; element = element.next_sibling(), ++n) {
+        if (element.type() != pugi::node_element) {
+            --n;
+            continue;
+        }
+        QString typeID = GetXmlAttrText(element, QStringLiteral("controlTypeID"), QString());
+        if (isForceAsRepeater && typeID == GroupTypeID) {
+            typeID = RepeaterItemTypeID;
+            SetXmlAttrText(element, QStringLiteral("controlTypeID"), typeID);
+            SetXmlAttrText(element, QStringLiteral("caption"), ComFactory().GetGroupDisplayName(typeID));
+        }
+        // A kind this group may not hold ends the walk here.
+        if (!AcceptsChildType(typeID))
+            return;
+        TVellComponent* com = CreateChildFromElement(element, n, zOrderMode);
+        if (!preview) {
+            ResetComsZOrder();
+            SetXmlAttrInt(element, QStringLiteral("zOrder"), com->ZOrder());
+            if (zOrderMode != TCreateComFromXMLZOrderMode::zmForceEqual && this == topGroup) {
+                const float x = float(GetXmlAttrInt(element, QStringLiteral("x"), 0) + offsetPos.x());
+                const float y = float(GetXmlAttrInt(element, QStringLiteral("y"), 0) + offsetPos.y());
+                const float w = GetXmlAttrFloat(element, QStringLiteral("w"), com->Width());
+                const float h = GetXmlAttrFloat(element, QStringLiteral("h"), com->Height());
+                const QPointF checked = worker ? worker->VerifyComPos(x, y, w, h) : QPointF(x, y);
+                com->SetPoisition(float(checked.x()), float(checked.y()));
+                SetXmlAttrInt(element, QStringLiteral("x"), int(std::lrint(checked.x())));
+                SetXmlAttrInt(element, QStringLiteral("y"), int(std::lrint(checked.y())));
+            }
+        }
+        com->SetXmlNode(element);
+        if (!preview) {
+            if (!IsRootGroup() && !(worker && worker->WorkerRootGroup() == this)) {
+                ConfirmSizeModeAndMinSize();
+                if (worker)
+                    worker->RecordComLayoutRatios(com, this);
+            }
+            com->SetHitTest(IsEditing() && !com->Locked());
+        }
+        if (this == topGroup && result)
+            result->append(com);
+        if (OnComCreated)
+            OnComCreated(dynamic_cast<TVellGroup*>(ParentGroup()), com, AsVellGroup(com) != nullptr);
+        BuildNestedChildren(com, element, topGroup, zOrderMode, offsetPos, result);
+        if (auto* includePage = dynamic_cast<IIncludePage*>(com))
+            includePage->AfterLoadFromXml();
+    }
+    BringInvisualInteractiveComsToTop();
+}
+
+void TVellGroup::BuildNestedChildren(TVellComponent* com, pugi::xml_node element, TVellGroup* topGroup,
+                                     TCreateComFromXMLZOrderMode zOrderMode, const QPointF& offsetPos,
+                                     QList<TVellComponent*>* result)
+{
+    TVellGroup* group = AsVellGroup(com);
+    if (!group)
+        return;
+    if (com->TypeID() == QLatin1String("Master")) {
+        BuildMasterChildren(group, element);
+        group->doAfterNewComCreated();
+        return;
+    }
+    const pugi::xml_node descriptors = element.child("groupChildrenDescriptors");
+    if (descriptors && group->ImmediatelyResolveChildNodes()) {
+        using M = TCreateComFromXMLZOrderMode;
+        const M nested = (zOrderMode == M::zmReference || zOrderMode == M::zmAuto) ? M::zmAuto : M::zmForceEqual;
+        group->CreateChildrenFromXml(topGroup, nested, false, offsetPos, result, descriptors);
+        group->FPendingChildren.reset();
+    }
+    group->doAfterNewComCreated();
+}
+
+// A master's content is never read from the page: every instance builds a
+// fresh copy of its master document's children.
+void TVellGroup::BuildMasterChildren(TVellGroup* master, pugi::xml_node element)
+{
+    IVellGroupPageWorker* worker = GroupWorker();
+    if (!worker)
+        return;
+    const QString masterID = GetXmlAttrText(element, QStringLiteral("masterID"), QString());
+    pugi::xml_document source;
+    if (masterID.isEmpty() || !LoadXmlText(source, worker->MasterChildrenXml(masterID)))
+        return;
+    pugi::xml_document copy;
+    pugi::xml_node root = copy.append_child("root");
+    pugi::xml_node descriptors = root.append_copy(source.document_element());
+    RenewComIDsInNode(root, -1);
+    master->FPendingChildren.reset();
+    master->CreateChildrenFromXml(master, TCreateComFromXMLZOrderMode::zmForceEqual, false, QPointF(0, 0), nullptr,
+                                  descriptors);
+}
+
+void TVellGroup::ResolveChildNodes()
+{
+    if (FImmediatelyResolveChildNodes)
+        return;
+    IVellGroupPageWorker* worker = GroupWorker();
+    if (const pugi::xml_node descriptors = PendingChildrenNode()) {
+        // The element must outlive the walk, which replaces the pending copy.
+        std::unique_ptr<pugi::xml_document> pending = std::move(FPendingChildren);
+        QList<TVellComponent*> built;
+        BeginUpdate();
+        try {
+            CreateChildrenFromXml(this, TCreateComFromXMLZOrderMode::zmForceEqual, false, QPointF(0, 0), &built,
+                                  pending->first_child());
+        } catch (...) {
+            EndUpdate();
+            FPendingChildren = std::move(pending);
+            throw;
+        }
+        EndUpdate();
+        QList<TVellComponent*> all;
+        GetAllChildComs(all);
+        const bool preview = IsPreviewing();
+        for (TVellComponent* com : all) {
+            com->SetIsPreview(preview);
+            com->SetLinkAreaOpacity(LinkAreaOpacity());
+            com->SetRemarkTextFlagVisible(RemarkTextFlagVisible() && !preview);
+            com->SetLinkFlagVisible(LinkFlagVisible() && !preview);
+            com->SetInteractiveFlagVisible(InteractiveFlagVisible() && !preview);
+            if (IVellGroup* parent = com->ParentGroup())
+                com->SetIsShowLinkAreaWhenHover(parent->GroupCom().IsShowLinkAreaWhenHover());
+        }
+    }
+    FImmediatelyResolveChildNodes = true;
+    if (worker)
+        worker->StartOnLoadInteraction(this);
+}
+
+// ---------------------------------------------------------------- imports and clones
+
+void TVellGroup::ImportCom(const QString& xmlDataStr, QList<TVellComponent*>& list, const QPointF& pos)
+{
+    SelNone(true);
+    if (xmlDataStr.isEmpty() || !MayCreateChild(QString()))
+        return;
+    QString xml = xmlDataStr;
+    auto* copyWorker = dynamic_cast<IVellCopyPasteWorker*>(PageWorker());
+    if (copyWorker) {
+        const QString adjusted = CopyHelper().DoAdjustComsXMLDataToWorkSpace(
+            xml, *copyWorker, true, QPoint(int(std::lrint(pos.x())), int(std::lrint(pos.y()))), false);
+        if (!adjusted.isEmpty())
+            xml = adjusted;
+    }
+    RenewComIDsInXml(xml, int(FItems.size()));
+    if (!RepeatID().isEmpty() || IsRepeaterItem())
+        RenewRepeatIDsInXml(xml);
+    else
+        ClearRepeatIDsOutsideRepeaterItems(xml);
+    std::exception_ptr error;
+    {
+        TZOrderSuspension suspension(*this);
+        try {
+            CreateComItemsByXMLStr(xml, list, QPointF(0, 0), TCreateComFromXMLZOrderMode::zmForceEqual, false);
+            if (IVellGroupPageWorker* worker = GroupWorker())
+                worker->ClearInvalidInteractiveTarget(list);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        NotificationComsAdd(list);
+    }
+    for (TVellComponent* com : list)
+        AddComToSelItems(com);
+    SelCurrentItems();
+    TGroupUndoCommand add{TGroupUndoCommand::TKind::Add, {}, {}, {}, {}, {}};
+    for (TVellComponent* com : list)
+        add.Coms.append({com->ID(), ElementText(com)});
+    RecordUndo(add);
+    DispatchEvent(
+        std::make_unique<TVellCreateComsFromXMLMessage>(xml, TCreateComFromXMLZOrderMode::zmForceEqual, QPointF()));
+    if (error)
+        std::rethrow_exception(error);
+}
+
+void TVellGroup::CloneCom(const QPointF& offset)
+{
+    if (FEditMode == TModeGroupEditMode::emCreateDeleteChildDeny) {
+        RefreshSelectFrame();
+        return;
+    }
+    if (FSelItems.isEmpty())
+        return;
+    QString sheet;
+    auto* copyWorker = dynamic_cast<IVellCopyPasteWorker*>(PageWorker());
+    if (copyWorker) {
+        sheet = ComSheetPacker().PackCopyData(*copyWorker, FSelItems);
+    } else {
+        sheet = QStringLiteral("<ComponentCopyData>");
+        for (TVellComponent* com : FSelItems)
+            sheet += ElementText(com);
+        sheet += QStringLiteral("</ComponentCopyData>");
+    }
+    if (sheet.isEmpty())
+        return;
+    SelNone(false);
+    TZOrderSuspension suspension(*this);
+    try {
+        if (!RepeatID().isEmpty())
+            RenewRepeatIDsInXml(sheet);
+        // Stored z-orders stay: each copy goes directly above its original.
+        RenewComIDsInXml(sheet, -1);
+        QList<TVellComponent*> copies;
+        CreateComItemsByXMLStr(sheet, copies, offset, TCreateComFromXMLZOrderMode::zmReferenceEx, false);
+        if (IVellGroupPageWorker* worker = GroupWorker())
+            worker->ClearInvalidInteractiveTarget(copies);
+        for (TVellComponent* com : copies)
+            AddComToSelItems(com);
+        SelCurrentItems();
+        NotificationComsAdd(copies);
+        TGroupUndoCommand add{TGroupUndoCommand::TKind::Add, {}, {}, {}, {}, {}};
+        for (TVellComponent* com : copies)
+            add.Coms.append({com->ID(), ElementText(com)});
+        RecordUndo(add);
+        DispatchEvent(std::make_unique<TVellCreateComsFromXMLMessage>(
+            sheet, TCreateComFromXMLZOrderMode::zmForceEqualEx, offset));
+    } catch (const std::exception&) {
+        // A broken sheet duplicates nothing more.
+    }
+}
+
+void TVellGroup::RecordUndo(const TGroupUndoCommand& command)
+{
+    if (IVellGroupPageWorker* worker = GroupWorker())
+        worker->AddUndoCommand(command);
+}

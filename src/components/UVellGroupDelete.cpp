@@ -1,0 +1,310 @@
+// Deleting and locking the children of a group. A group that may not be
+// empty dissolves when it would keep a single child, and one whose children
+// all go is deleted itself; every deletion is recorded as the XML of what
+// went.
+#include "components/UVellGroup.h"
+
+#include "components/UVellRootGroup.h"
+
+namespace {
+
+using TKind = TGroupUndoCommand::TKind;
+
+TGroupUndoCommand MakeCommand(TKind kind)
+{
+    TGroupUndoCommand command;
+    command.Kind = kind;
+    return command;
+}
+
+} // namespace
+
+bool TVellGroup::CanDeleteChildCom() const
+{
+    const bool denied =
+        FEditMode == TModeGroupEditMode::emCreateDeleteChildDeny || FEditMode == TModeGroupEditMode::emReadonly;
+    const bool lastDenied = FEditMode == TModeGroupEditMode::emDeleteLastChildDeny && FItems.size() <= 1;
+    if (!denied && !lastDenied && !FSelItems.isEmpty())
+        return true;
+    IVellGroupPageWorker* worker = GroupWorker();
+    return worker && worker->IsClearingPage();
+}
+
+void TVellGroup::BeforeDelComs(const QList<TVellComponent*>* coms)
+{
+    const QList<TVellComponent*>& list = coms ? *coms : FSelItems;
+    if (!list.isEmpty() && OnBeforeDeleteSelComs)
+        OnBeforeDeleteSelComs(list);
+}
+
+void TVellGroup::RemoveChildCom(TVellComponent* com, bool isAddUndo, bool autoUnGroup)
+{
+    if (!com || !FItems.contains(com))
+        return;
+    if (isAddUndo) {
+        TGroupUndoCommand command = MakeCommand(TKind::Delete);
+        command.Coms.append({com->ID(), ElementText(com)});
+        RecordUndo(command);
+    }
+    FSelItems.removeAll(com);
+    ExtractItem(com).reset();
+    ResetComsZOrder();
+    if (IVellGroupPageWorker* worker = GroupWorker())
+        worker->CloseCurvedLineAdjuster();
+    DissolveAfterRemoval(autoUnGroup);
+}
+
+// May free the group: callers touch nothing of it afterwards.
+void TVellGroup::DissolveAfterRemoval(bool autoUnGroup)
+{
+    IVellGroupPageWorker* worker = GroupWorker();
+    if (!worker || !autoUnGroup || FItems.size() != 1 || IsRootGroup() || FIsAllowEmpty)
+        return;
+    if (IsActiveGroup()) {
+        worker->EndEditGroup(this, false, false);
+        worker->UnGroup(false, true, nullptr);
+    } else {
+        worker->UnGroupItem(this, false, false, nullptr);
+    }
+}
+
+void TVellGroup::DeleteCom2(TVellComponent* com, bool isAddUndo, bool autoUnGroup, bool isUpdateInteraction)
+{
+    if (!com || !FItems.contains(com))
+        return;
+    if (OnBeforeDeleteCom)
+        OnBeforeDeleteCom(com, isUpdateInteraction);
+    NotificationComsRemove({com});
+    IVellGroupPageWorker* worker = GroupWorker();
+    const std::weak_ptr<const void> life = LifeToken();
+    FIsStopZOrderChangedNotify = true;
+    RemoveChildCom(com, isAddUndo, autoUnGroup);
+    if (!life.expired()) {
+        FIsStopZOrderChangedNotify = false;
+        NotificationComsZOrderChanged();
+    }
+    if (worker) {
+        worker->CloseCurvedLineAdjuster();
+        worker->ContentChanged(TPageContentChangedType::CcComDeleted);
+    }
+}
+
+void TVellGroup::DeleteSelComs(bool isAddUndo)
+{
+    if (!CanDeleteChildCom())
+        return;
+    if (!FItems.isEmpty() && !FItems.first()->RepeatID().isEmpty()) {
+        // The repeater deletes in all its items.
+        DispatchEvent(std::make_unique<TVellComRemovedFromRepeaterMessage>(FSelItems));
+        return;
+    }
+    if (!FItems.isEmpty())
+        FEmptyPos = GetAvailableComsRect(FItems).topLeft();
+    BeforeDelComs(nullptr);
+    FIsStopZOrderChangedNotify = true;
+    NotificationComsRemove(FSelItems);
+    IVellGroupPageWorker* worker = GroupWorker();
+    const std::weak_ptr<const void> life = LifeToken();
+    if (FSelItems.size() == FItems.size()) {
+        if (IsRootGroup()) {
+            DeleteAllComs(false, isAddUndo);
+            SelNone(true);
+        } else if (FIsAllowEmpty || !worker) {
+            DeleteSelection(isAddUndo);
+            SelNone(true);
+        } else {
+            DeleteAllSelectedInGroup(isAddUndo);
+        }
+    } else if (FItems.size() - FSelItems.size() > 1 || IsRootGroup() || FIsAllowEmpty || !worker) {
+        DeleteSelection(isAddUndo);
+        SelNone(true);
+    } else {
+        DeleteLeavingOneChild(isAddUndo);
+    }
+    if (!life.expired()) {
+        // Resumed in every case, so that the group never stays silent.
+        FIsStopZOrderChangedNotify = false;
+        if (IsActiveGroup())
+            NotificationComsZOrderChanged();
+    }
+    if (worker) {
+        worker->ContentChanged(TPageContentChangedType::CcComDeleted);
+        if (TVellGroup* active = worker->ActiveGroup())
+            active->AdjustChildRect();
+    }
+}
+
+void TVellGroup::DeleteSelection(bool isAddUndo)
+{
+    TGroupUndoCommand command = MakeCommand(TKind::Delete);
+    const QList<TVellComponent*> selected = FSelItems;
+    for (qsizetype i = selected.size() - 1; i >= 0; --i) {
+        command.Coms.append({selected.at(i)->ID(), ElementText(selected.at(i))});
+        RemoveChildCom(selected.at(i), false, true);
+    }
+    if (isAddUndo)
+        RecordUndo(command);
+}
+
+// Every child is selected: the group itself goes, and a parent left with a
+// single child dissolves too. Frees this group.
+void TVellGroup::DeleteAllSelectedInGroup(bool isAddUndo)
+{
+    IVellGroupPageWorker* worker = GroupWorker();
+    auto* parent = dynamic_cast<TVellGroup*>(ParentGroup());
+    if (!parent)
+        return;
+    FIsStopZOrderChangedNotify = false;
+    worker->EndEditGroup(this, true, false);
+    parent->DeleteCom2(this, isAddUndo, false, false);
+    parent->SelNone(true);
+    if (parent->IsAllowEmpty() || parent->IsRootGroup() || parent->Items().size() != 1)
+        return;
+    worker->EndEditGroup(parent, isAddUndo, false);
+    IVellGroup* grandParent = parent->ParentGroup();
+    if (grandParent && worker->ActiveGroup() == grandParent)
+        worker->UnGroup(isAddUndo, true, nullptr);
+    else
+        worker->UnGroupItem(parent, false, false, nullptr);
+}
+
+// One child would remain in a group that may not be empty: the deletion and
+// the dissolving become one undo step. Frees this group.
+void TVellGroup::DeleteLeavingOneChild(bool isAddUndo)
+{
+    IVellGroupPageWorker* worker = GroupWorker();
+    TGroupUndoCommand deletion = MakeCommand(TKind::Delete);
+    const QList<TVellComponent*> selected = FSelItems;
+    for (qsizetype i = selected.size() - 1; i >= 0; --i) {
+        deletion.Coms.append({selected.at(i)->ID(), ElementText(selected.at(i))});
+        RemoveChildCom(selected.at(i), false, false);
+    }
+    if (IsActiveGroup())
+        worker->EndEditGroup(this, false, false);
+    TGroupUndoCommand endEdit = MakeCommand(TKind::Group);
+    endEdit.GroupType = TGroupType::GtUnEditGroup;
+    endEdit.GroupID = ID();
+    TGroupUndoCommand unGroup = MakeCommand(TKind::Group);
+    unGroup.GroupType = TGroupType::GtUnGroup;
+    unGroup.GroupID = ID();
+    TVellComponent* remaining = FItems.first();
+    const QString remainingID = remaining->ID();
+    unGroup.Coms.append({remainingID, ElementText(remaining)});
+    IVellGroup* parent = ParentGroup();
+    FIsStopZOrderChangedNotify = false;
+    if (parent && worker->ActiveGroup() == parent)
+        worker->UnGroup(false, true, nullptr);
+    else
+        worker->UnGroupItem(this, false, false, nullptr);
+    TGroupUndoCommand array = MakeCommand(TKind::Array);
+    array.Commands = {deletion, endEdit, unGroup};
+    if (isAddUndo)
+        worker->AddUndoCommand(array);
+    // The remaining child may have been rebuilt in its new parent.
+    if (parent)
+        if (TVellComponent* moved = parent->GetComByID(remainingID, true))
+            if (IVellGroup* newParent = moved->ParentGroup())
+                newParent->SelNone(true);
+    worker->ContentChanged(TPageContentChangedType::CcComDeleted);
+}
+
+void TVellGroup::DeleteAllComs(bool delayFreeCom, bool isAddUndo)
+{
+    if (!CanDeleteChildCom())
+        return;
+    if (!FItems.isEmpty())
+        FEmptyPos = GetAvailableComsRect(FItems).topLeft();
+    TGroupUndoCommand command = MakeCommand(TKind::Delete);
+    SelNone(true);
+    const QList<TVellComponent*> children = FItems;
+    for (qsizetype i = children.size() - 1; i >= 0; --i) {
+        TVellComponent* com = children.at(i);
+        // A child freed meanwhile by another's handler is skipped.
+        if (!FItems.contains(com))
+            continue;
+        if (isAddUndo)
+            command.Coms.append({com->ID(), ElementText(com)});
+        std::unique_ptr<TVellComponent> owned = ExtractItem(com);
+        if (delayFreeCom) {
+            AnnounceDelayRelease(owned.get());
+            FDelayFreeItems.push_back(std::move(owned));
+        }
+    }
+    if (isAddUndo)
+        RecordUndo(command);
+    FItems.clear();
+    FSelItems.clear();
+    if (IVellGroupPageWorker* worker = GroupWorker()) {
+        worker->CloseCurvedLineAdjuster();
+        worker->ClearInPlaceTextEditor();
+        worker->ContentChanged(TPageContentChangedType::CcComDeletedAll);
+    }
+}
+
+void TVellGroup::AnnounceDelayRelease(TVellComponent* com)
+{
+    if (auto* notify = dynamic_cast<IComponentDelayReleaseNotify*>(com))
+        notify->DelayReleaseNotify();
+    if (auto* group = AsVellGroup(com))
+        for (TVellComponent* child : group->Items())
+            AnnounceDelayRelease(child);
+}
+
+// ---------------------------------------------------------------- locking
+
+void TVellGroup::LockComs()
+{
+    if (FSelItems.isEmpty())
+        return;
+    TGroupUndoCommand command = MakeCommand(TKind::Lock);
+    command.LockType = TLockType::LtLock;
+    for (TVellComponent* com : QList<TVellComponent*>(FSelItems)) {
+        com->SetIsLocked(!com->Locked(), true);
+        command.Coms.append({com->ID(), QString()});
+    }
+    RecordUndo(command);
+    if (IVellGroupPageWorker* worker = GroupWorker())
+        worker->MarkPageModified();
+}
+
+void TVellGroup::UnLockCom(TVellComponent* com, bool isAddUndo)
+{
+    if (!com)
+        return;
+    com->SetIsLocked(false, true);
+    if (!isAddUndo)
+        return;
+    TGroupUndoCommand command = MakeCommand(TKind::Lock);
+    command.LockType = TLockType::LtUnLock;
+    command.Coms.append({com->ID(), QString()});
+    RecordUndo(command);
+}
+
+void TVellGroup::UnLockComSize(TVellComponent* com, bool isAddUndo)
+{
+    if (!com)
+        return;
+    com->SetSizeLocked(false);
+    if (!isAddUndo)
+        return;
+    TGroupUndoCommand command = MakeCommand(TKind::LockSize);
+    command.LockType = TLockType::LtUnLock;
+    command.Coms.append({com->ID(), QString()});
+    RecordUndo(command);
+}
+
+void TVellGroup::LockComsSizeSwitch()
+{
+    if (FSelItems.isEmpty())
+        return;
+    TGroupUndoCommand command = MakeCommand(TKind::LockSize);
+    command.LockType = TLockType::LtLock;
+    const QList<TVellComponent*> selected = FSelItems;
+    for (qsizetype i = selected.size() - 1; i >= 0; --i) {
+        selected.at(i)->SetSizeLocked(!selected.at(i)->SizeLocked());
+        command.Coms.append({selected.at(i)->ID(), QString()});
+    }
+    if (!command.Coms.isEmpty())
+        RecordUndo(command);
+    RefreshSelectFrame();
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The invisible group that holds a page's top-level components and stands
+// for the page in the component tree. Its ID is always RootGroupID.
+#include "components/UVellGroup.h"
+
+class TVellRootGroup : public TVellGroup {
+public:
+    // The page worker must offer IPageWorkerLayer, else EPlainError
+    // "UnKnown Error." is raised. The root group is editing from the start
+    // and the caller places it.
+    static std::unique_ptr<TVellRootGroup> CreateRoot(IPageWorkerLayer* pageWorker);
+    // The same, owned by a visual parent.
+    static TVellRootGroup& CreateRootIn(Fmx::TControl& parent, IPageWorkerLayer* pageWorker);
+    TVellRootGroup(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
+
+    bool IsRootGroup() const override { return true; }
+    int BaseID() const { return FBaseID; }
+    QPointF CenterPoint() const { return QPointF(Width() / 2, Height() / 2); }
+    bool IsApplyColor() const { return FIsApplyColor; }
+    void SetIsApplyColor(bool value);
+    // Unlocks every editable locked component of the page as one undo step.
+    void UnLockAllComs();
+
+    std::function<void(TVellRootGroup* sender)> OnBeforeStopPreviewAllFinished;
+    int BeforeStopPreviewActionCount = 0;
+
+protected:
+    QString GetDisplayName() const override;
+    void DrawContent(Fmx::TCanvas& canvas) override;
+
+private:
+    int FBaseID = 0;
+    bool FIsApplyColor = false;
+};

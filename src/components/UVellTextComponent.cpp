@@ -1,0 +1,635 @@
+#include "components/UVellTextComponent.h"
+
+#include "Karvex/Error.h"
+#include "Karvex/FileReader.h"
+#include "Karvex/TextCoding.h"
+#include "Libs/QxComs/UAppRes.h"
+#include "Libs/QxLib/USysUtils.h"
+#include "Libs/QxLib/UXmlHelpers.h"
+#include "PCommon/Language/UVellLanguage.h"
+#include "components/UVellComModels.h"
+#include "components/UVellPageWorkerLayer.h"
+
+#include <QMetaEnum>
+
+#include <cmath>
+
+namespace {
+
+const QString cFontElement = QStringLiteral("font");
+const QString cLineSpacingElement = QStringLiteral("lineSpacing");
+
+// Rounds halves to the even neighbour, as every stored and measured size.
+int RoundEven(double value)
+{
+    return int(std::nearbyint(value));
+}
+
+QList<const QImage*> IconsNamed(std::initializer_list<const char*> names)
+{
+    QList<const QImage*> icons;
+    for (const char* name : names)
+        icons.append(GetResourceManager().GetPicRes(QLatin1String(name)));
+    return icons;
+}
+
+Fmx::TAlphaColor LowColorBits(qint64 value)
+{
+    return Fmx::TAlphaColor(quint64(value) & 0xFFFFFFFFu);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- font styles
+
+QString FontStylesToText(TFontStyles styles)
+{
+    const QMetaEnum meta = QMetaEnum::fromType<TFontStyles>();
+    QStringList names;
+    for (int i = 0; i < meta.keyCount(); ++i)
+        if (styles.testFlag(TFontStyle(meta.value(i))))
+            names << QString::fromLatin1(meta.key(i));
+    return QLatin1Char('[') + names.join(QLatin1Char(',')) + QLatin1Char(']');
+}
+
+TFontStyles FontStylesFromText(const QString& text)
+{
+    QString body = text.trimmed();
+    if (body.startsWith(QLatin1Char('[')))
+        body.remove(0, 1);
+    if (body.endsWith(QLatin1Char(']')))
+        body.chop(1);
+    const QMetaEnum meta = QMetaEnum::fromType<TFontStyles>();
+    TFontStyles result;
+    for (const QString& part : body.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString name = part.trimmed();
+        if (name.isEmpty())
+            continue;
+        bool ok = false;
+        const int value = meta.keyToValue(name.toLatin1().constData(), &ok);
+        if (!ok)
+            throw EConvertError(QStringLiteral("Invalid property element: ") + name);
+        result |= TFontStyle(value);
+    }
+    return result;
+}
+
+Fmx::TFontStyles ToFmxFontStyles(TFontStyles styles)
+{
+    return Fmx::TFontStyles::fromInt(styles.toInt());
+}
+
+TFontStyles FromFmxFontStyles(Fmx::TFontStyles styles)
+{
+    return TFontStyles::fromInt(styles.toInt());
+}
+
+TFontStylesEnum::TFontStylesEnum()
+{
+    Icons = IconsNamed({"bold_d", "italics_d", "underLine_d", "deleteLine_d"});
+}
+
+TTextHAlignEnum::TTextHAlignEnum()
+{
+    Icons = IconsNamed({"textAlignLeft_d", "textalignCenter_d", "textAlignRight_d"});
+}
+
+TTextVAlignEnum::TTextVAlignEnum()
+{
+    Icons = IconsNamed({"textAlignTop_d", "textalignMiddle_d", "textAlignBottom_d"});
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+TVellTextComponent::TVellTextComponent(IVellGroup* AParentGroup, const QString& AComTypeID,
+                                       IPageWorkerLayer* APageLayer, int AZOrder)
+    : TVellComponent(AParentGroup, AComTypeID, APageLayer, AZOrder)
+{
+    FFontInfo.SetOnFamilyChange([this](TVellFontInfo*) { DoFontFamilyChanged(); });
+    FFontInfo.SetOnFontStyleChange([this](TVellFontInfo*) { DoFontStyleChanged(); });
+    FFontInfo.SetOnWeightChange([this](TVellFontInfo*) { DoFontWeightChanged(); });
+    // The base constructor could only apply its own part of the defaults.
+    ApplyTextModelDefaults();
+    FCountOfSetText = 0;
+    FUseDefaultTextSize = true;
+    FUseDefaultFamily = true;
+    FTextWordWrap = true;
+    InitFontFromPage();
+    SetMultiLineText(FText);
+    FTextFontStylesEnum.SetFontStyles(TextFontStyles());
+    FSelectedColor = ComModelManager().DefaultSelectedColor();
+    FTextHAlignEnum.SetTextHAlign(FTextHAlign);
+    FTextVAlignEnum.SetTextVAlign(FTextVAlign);
+    FIsNeedMeasureSize = true;
+    FCanInputTextWhenPreview = false;
+    FInputRect = QRectF();
+}
+
+TVellTextComponent::~TVellTextComponent() = default;
+
+void TVellTextComponent::InitFontFromPage()
+{
+    FTextSize = DefaultTextSize();
+    QString family;
+    IVellPageDocument* document = PageLayer() ? PageLayer()->GetPageDocument() : nullptr;
+    if (const auto* defaults = dynamic_cast<const IVellPageTextDefaults*>(document)) {
+        if (defaults->PageDefaultFontSize() != 0)
+            FTextSize = defaults->PageDefaultFontSize();
+        family = defaults->PageDefaultFontFamily();
+    }
+    if (family.isEmpty())
+        family = ComModelManager().FontFamily();
+    // Selecting the page's family is no user choice of a family.
+    FFontInfo.SetDefaultFontFamily(family);
+}
+
+void TVellTextComponent::ApplyModelDefaults()
+{
+    TVellComponent::ApplyModelDefaults();
+    ApplyTextModelDefaults();
+}
+
+void TVellTextComponent::ApplyTextModelDefaults()
+{
+    TVellComModel* model = Model();
+    if (!model)
+        return;
+    const quint32 alpha = quint32(RoundEven(model->GetTextAlpha() * 255)) & 0xFF;
+    FTextColor = (model->GetTextColor() & 0x00FFFFFFu) | (alpha << 24);
+    FIsParseText = model->GetIsParseText();
+    FText = LanguageManager().CurrentLocale() == TVellLanguageLocale::mslChinese ? model->GetDisplayName()
+                                                                                 : model->TypeID();
+}
+
+void TVellTextComponent::AfterConstruction()
+{
+    TVellComponent::AfterConstruction();
+    // Now the kind's own measuring hook is reachable.
+    if (FIsNeedMeasureSize)
+        RequestMeasure(true);
+}
+
+// ---------------------------------------------------------------- text and items
+
+void TVellTextComponent::SetMultiLineText(const QString& value)
+{
+    if (!value.isEmpty())
+        FText = value;
+    else if (FCountOfSetText == 0)
+        ResetTextToTypeID();
+    else
+        InitDefaultText();
+    DoTextItemsChanged(value);
+    RequestMeasure(true);
+    if (HasProp(QStringLiteral("SelectedIndex")))
+        NotifyInspector(QStringLiteral("SelectedIndex"));
+    if (FCountOfSetText == 0)
+        FCountOfSetText = 1;
+}
+
+void TVellTextComponent::SplitTextLines(QString& text)
+{
+    QStringList lines;
+    for (const QString& line : ::SplitTextLines(text))
+        if (!line.isEmpty())
+            lines << line;
+    text = lines.join(QStringLiteral("\r\n"));
+}
+
+bool TVellTextComponent::IsBlankText(const QString& text)
+{
+    QString rest = text;
+    rest.remove(QStringLiteral("\r\n"));
+    rest.remove(QChar(0x3000));
+    return TrimBlanksAndControls(rest).isEmpty();
+}
+
+void TVellTextComponent::RebuildItemLinks(int mode, bool trim)
+{
+    const int oldCount = int(FTextItemsList.size());
+    SplitText(FTextItemsList, mode, FText);
+    RebuildLinks(oldCount, trim);
+    const int count = int(FTextItemsList.size());
+    if (FSelectedIndex >= count)
+        FSelectedIndex = count - 1;
+    ResetLastRecordAfterItems();
+}
+
+void TVellTextComponent::RebuildLinks(int oldCount, bool trim)
+{
+    IVellComLinks* links = Links();
+    IVellInteractiveEntries* entries = InteractiveEntries();
+    auto* linkTitles = dynamic_cast<IVellTitledItems*>(links);
+    auto* entryTitles = dynamic_cast<IVellTitledItems*>(entries);
+    const int count = int(FTextItemsList.size());
+    for (int i = 0; i < count; ++i) {
+        if (links && i >= links->Count())
+            links->AddLink(QString(), QRectF());
+        if (linkTitles && i < links->Count())
+            linkTitles->SetItemTitle(i, FTextItemsList.at(i));
+        if (entries && i >= entries->Count())
+            entries->AddEntry(QRectF());
+        if (entryTitles && i < entries->Count())
+            entryTitles->SetItemTitle(i, FTextItemsList.at(i));
+    }
+    if (oldCount <= 0 || !trim)
+        return;
+    if (linkTitles)
+        while (links->Count() > count)
+            linkTitles->DeleteItem(links->Count() - 1);
+    if (entryTitles)
+        while (entries->Count() > count)
+            entryTitles->DeleteItem(entries->Count() - 1);
+}
+
+void TVellTextComponent::ResetLastRecordAfterItems()
+{
+    IVellInteractiveEntries* entries = InteractiveEntries();
+    auto* record = dynamic_cast<IVellLastInteractiveRecord*>(entries);
+    // Without an entry there is no first event to fall back to.
+    if (!record || entries->Count() == 0)
+        return;
+    QString eventType = record->LastRecordEventType();
+    if (eventType.isEmpty())
+        eventType = QStringLiteral("atClick");
+    if (record->LastRecordEntryIndex() > int(FTextItemsList.size()) - 1)
+        record->ResetLastRecord(eventType);
+}
+
+// ---------------------------------------------------------------- font
+
+TFontStyles TVellTextComponent::TextFontStyles() const
+{
+    return FromFmxFontStyles(FFontInfo.FontStyle()) | FTextDecorations;
+}
+
+void TVellTextComponent::SetTextFontStyles(TFontStyles value)
+{
+    FTextFontStylesEnum.SetFontStyles(value);
+    const TFontStyles decorations = value & (TFontStyle::fsUnderline | TFontStyle::fsStrikeOut);
+    const bool decorationsChanged = decorations != FTextDecorations;
+    FTextDecorations = decorations;
+    const Fmx::TFontStyles faceBefore = FFontInfo.FontStyle();
+    FFontInfo.SetFontStyle(ToFmxFontStyles(value));
+    // The font description reports only changes of the face.
+    if (decorationsChanged && faceBefore == FFontInfo.FontStyle())
+        DoFontStyleChanged();
+}
+
+TFontStylesEnum* TVellTextComponent::StylesEnum() const
+{
+    FTextFontStylesEnum.SetFontStyles(TextFontStyles());
+    return &FTextFontStylesEnum;
+}
+
+void TVellTextComponent::SetStylesEnum(TFontStylesEnum* value)
+{
+    if (!value)
+        return;
+    const TFontStyles styles = value->FontStyles();
+    FIsPropFontStylesChange = true;
+    try {
+        SetTextFontStyles(styles);
+    } catch (...) {
+        FIsPropFontStylesChange = false;
+        throw;
+    }
+    FIsPropFontStylesChange = false;
+}
+
+void TVellTextComponent::SetTextSize(int value)
+{
+    FTextSize = value;
+    DoTextSizeChanged();
+    RequestMeasure(true);
+}
+
+Fmx::TFont TVellTextComponent::TextFont() const
+{
+    Fmx::TFont font;
+    if (!FFontInfo.Family().isEmpty())
+        font.Family = FFontInfo.Family();
+    font.Size = float(FTextSize);
+    font.Style = ToFmxFontStyles(TextFontStyles());
+    font.Weight = FFontInfo.GetFontWeight();
+    return font;
+}
+
+void TVellTextComponent::DoFontFamilyChanged()
+{
+    FUseDefaultFamily = false;
+    RequestMeasure(true);
+    RepaintCom();
+}
+
+void TVellTextComponent::DoFontStyleChanged()
+{
+    if (!FIsPropFontStylesChange && HasProp(QStringLiteral("StylesEnum")))
+        NotifyInspector(QStringLiteral("StylesEnum"));
+    RequestMeasure(true);
+    RepaintCom();
+}
+
+void TVellTextComponent::DoFontWeightChanged()
+{
+    if (!IsCreateRuning() && HasProp(QStringLiteral("FontWeightStyle")))
+        NotifyInspector(QStringLiteral("FontWeightStyle"));
+}
+
+void TVellTextComponent::NotifyInspector(const QString& propName)
+{
+    if (IWorkerEditor* editor = PageLayer() ? PageLayer()->GetWorkerEditor() : nullptr)
+        editor->NotifyPropertiesChange(this, {propName});
+}
+
+// ---------------------------------------------------------------- look
+
+void TVellTextComponent::SetTextColor(Fmx::TAlphaColor value)
+{
+    FTextColor = value;
+    DoTextColorChanged();
+    RepaintCom();
+}
+
+void TVellTextComponent::DoSetTextHAlign(THoriAlign value)
+{
+    if (FTextHAlign == value)
+        return;
+    FTextHAlign = value;
+    FTextHAlignEnum.SetTextHAlign(value);
+    DoTextHAlignChanged();
+    RequestMeasure(true);
+}
+
+void TVellTextComponent::DoSetTextVAlign(TVertAlign value)
+{
+    if (FTextVAlign == value)
+        return;
+    FTextVAlign = value;
+    FTextVAlignEnum.SetTextVAlign(value);
+    DoTextVAlignChanged();
+    RequestMeasure(true);
+}
+
+TTextHAlignEnum* TVellTextComponent::TextHAlignEnum() const
+{
+    FTextHAlignEnum.SetTextHAlign(TextHAlign());
+    return &FTextHAlignEnum;
+}
+
+void TVellTextComponent::SetTextHAlignEnum(TTextHAlignEnum* value)
+{
+    if (value)
+        SetTextHAlign(value->TextHAlign());
+}
+
+TTextVAlignEnum* TVellTextComponent::TextVAlignEnum() const
+{
+    FTextVAlignEnum.SetTextVAlign(TextVAlign());
+    return &FTextVAlignEnum;
+}
+
+void TVellTextComponent::SetTextVAlignEnum(TTextVAlignEnum* value)
+{
+    if (value)
+        SetTextVAlign(value->TextVAlign());
+}
+
+void TVellTextComponent::SetTextWordwrap(bool value)
+{
+    FTextWordWrap = value;
+    DoTextWordWrapChanged();
+}
+
+void TVellTextComponent::SetLineSpacingMultiple(TRange* value)
+{
+    if (!value || value->Value() == FLineSpacingMultiple.Value())
+        return;
+    FLineSpacingMultiple.CopyFrom(value);
+    DoLineSpacingChanged();
+    RequestMeasure(true);
+    RepaintCom();
+}
+
+void TVellTextComponent::SetTextPadding(int value)
+{
+    FTextPadding = value;
+    RepaintCom();
+}
+
+void TVellTextComponent::SetSelectedIndex(int value)
+{
+    const int count = int(FTextItemsList.size());
+    FSelectedIndex = value >= count ? count - 1 : value;
+    if (FSelectedIndex >= 0 && FSelectedIndex < count)
+        DoSelectedIndexChanged(FSelectedIndex);
+}
+
+void TVellTextComponent::SetSelectedColor(Fmx::TAlphaColor value)
+{
+    if (FSelectedColor == value)
+        return;
+    FSelectedColor = value;
+    DoSelectedColorChanged();
+    RepaintCom();
+}
+
+// ---------------------------------------------------------------- typing
+
+bool TVellTextComponent::IsMultiLine() const
+{
+    return HasMultilineTextProp(*this);
+}
+
+QString TVellTextComponent::GetTextPropName() const
+{
+    return IsMultiLine() ? QStringLiteral("MultilineText") : QStringLiteral("Text");
+}
+
+// ---------------------------------------------------------------- measuring
+
+void TVellTextComponent::RequestMeasure(bool flag)
+{
+    FIsNeedMeasureSize = flag;
+    // While the component is still being built or read, one measure at the
+    // end does: earlier ones would size it from half its settings.
+    if (!flag || IsCreateRuning() || FIsReadingXml)
+        return;
+    if (PageWorker()) {
+        MeasureText();
+        FIsNeedMeasureSize = false;
+    }
+}
+
+void TVellTextComponent::MeasureText()
+{
+    if (IsDrawingSuspended())
+        return;
+    if (HasProp(QStringLiteral("LineSpacingMultiple"))) {
+        const float height = Fmx::TCanvas::TextHeight(TextFont(), QStringLiteral("YLj"));
+        FLineSpacingValue = float(RoundEven(double(height) * FLineSpacingMultiple.Value()));
+    }
+    const QSizeF oldSize(Width(), Height());
+    DoTextChanged();
+    if (HasProp(QStringLiteral("IsAutoSize")) && IsAutoSize() && dynamic_cast<IAutoResetPositionCom*>(this))
+        KeepAnchorAfterAutoSize(oldSize);
+    RepaintCom();
+}
+
+void TVellTextComponent::KeepAnchorAfterAutoSize(const QSizeF& oldSize)
+{
+    auto shift = [](double delta, bool centre, bool end) {
+        if (centre)
+            return double(RoundEven(delta / 2));
+        return end ? delta : 0.0;
+    };
+    const double dx = shift(oldSize.width() - Width(), FTextHAlign == THoriAlign::HaCenter,
+                            FTextHAlign == THoriAlign::HaRight);
+    const double dy = shift(oldSize.height() - Height(), FTextVAlign == TVertAlign::VaMiddle,
+                            FTextVAlign == TVertAlign::VaBottom);
+    if (dx != 0 || dy != 0)
+        SetPosition(Position() + QPointF(dx, dy));
+}
+
+QSizeF TVellTextComponent::MeasureTextSize(const QString& text, float wrapWidth) const
+{
+    const bool wrap = FTextWordWrap && wrapWidth > 0;
+    const QRectF area(0, 0, wrap ? wrapWidth : 100000, 100000);
+    const QRectF used = Fmx::TCanvas::MeasureText(TextFont(), area, text, wrap, {}, Fmx::TTextAlign::Leading,
+                                                  Fmx::TTextAlign::Leading);
+    return used.size();
+}
+
+void TVellTextComponent::ApplyCanvasFont(Fmx::TCanvas& canvas) const
+{
+    canvas.Font() = TextFont();
+    canvas.Fill() = Fmx::TBrush(Fmx::TBrushKind::Solid, FTextColor);
+}
+
+void TVellTextComponent::FillComText(Fmx::TCanvas& canvas, const QRectF& rect, const QString& text) const
+{
+    ApplyCanvasFont(canvas);
+    // The painter already carries the component's opacity.
+    canvas.FillText(rect, text, FTextWordWrap, 1, {}, HoriAlignToTextAlign(TextHAlign()),
+                    VertAlignToTextAlign(TextVAlign()));
+}
+
+// ---------------------------------------------------------------- overrides
+
+void TVellTextComponent::BeforeDrawContent(Fmx::TCanvas& canvas)
+{
+    if (FIsNeedMeasureSize) {
+        MeasureText();
+        FIsNeedMeasureSize = false;
+    }
+    TVellComponent::BeforeDrawContent(canvas);
+}
+
+void TVellTextComponent::RefreshInspectorPropStates()
+{
+    TVellComponent::RefreshInspectorPropStates();
+    EnablePropInInspector(QStringLiteral("LineSpacingMultiple"), HasMultilineTextProp(*this));
+}
+
+void TVellTextComponent::DoAutoSizeChanged(bool value)
+{
+    TVellComponent::DoAutoSizeChanged(value);
+    RequestMeasure(true);
+}
+
+void TVellTextComponent::DoDrawingResumed()
+{
+    TVellComponent::DoDrawingResumed();
+    MeasureText();
+}
+
+void TVellTextComponent::DoPreviewLinkMouseDown(int linkIndex)
+{
+    TVellComponent::DoPreviewLinkMouseDown(linkIndex);
+    SetSelectedIndex(linkIndex);
+}
+
+void TVellTextComponent::SyncDefaultLinkArea(Fmx::TCanvas& canvas)
+{
+    // Such kinds give every item its own area.
+    if (!FIsParseText)
+        TVellComponent::SyncDefaultLinkArea(canvas);
+}
+
+// ---------------------------------------------------------------- XML
+
+void TVellTextComponent::XMLToProperty(pugi::xml_node comNode)
+{
+    FIsReadingXml = true;
+    try {
+        TVellComponent::XMLToProperty(comNode);
+        SetMultiLineText(URLDecodeSafe(ReadXmlPropString(QStringLiteral("text"))));
+        SetTextSize(int(ReadXmlPropInt64(QStringLiteral("textSize"))));
+        ReadFontXml(comNode);
+        SetTextFontStyles(FontStylesFromText(ReadXmlPropString(QStringLiteral("textStyles"))));
+        SetTextColor(LowColorBits(ReadXmlPropInt64(QStringLiteral("textColor"))));
+        THoriAlign hAlign = THoriAlign::HaLeft;
+        EnumFromText(ReadXmlPropString(QStringLiteral("textAlign")), hAlign);
+        SetTextHAlign(hAlign);
+        TVertAlign vAlign = TVertAlign::VaTop;
+        EnumFromText(ReadXmlPropString(QStringLiteral("textVAlign")), vAlign);
+        SetTextVAlign(vAlign);
+        SetTextWordwrap(ReadXmlPropBool(QStringLiteral("textWordWrap")));
+        FLineSpacingMultiple.SetValue(ReadXmlPropFloat(QStringLiteral("lineSpacingMultiple")));
+        FUseDefaultTextSize = ReadXmlPropBool(QStringLiteral("useDefaultTextSize"));
+        FUseDefaultFamily = GetXmlAttrBool(FindXmlChild(comNode, cFontElement),
+                                           QStringLiteral("useDefaultFontFamily"), true);
+        SetSelectedIndex(int(ReadXmlPropInt64(QStringLiteral("selectedIndex"))));
+        FSelectedColor = LowColorBits(ReadXmlPropInt64(QStringLiteral("selectedColor")));
+        FTextPadding = int(ReadXmlPropInt64(QStringLiteral("textPadding")));
+        // Derived from the font: written for other readers, never read back.
+        MarkXmlNameUsed(cLineSpacingElement);
+    } catch (...) {
+        FIsReadingXml = false;
+        throw;
+    }
+    FIsReadingXml = false;
+    if (FIsNeedMeasureSize)
+        RequestMeasure(true);
+}
+
+void TVellTextComponent::ReadFontXml(pugi::xml_node comNode)
+{
+    pugi::xml_node font = FindXmlChild(comNode, cFontElement);
+    if (!font)
+        font = comNode.append_child(cFontElement.toUtf8().constData());
+    MarkXmlNameUsed(cFontElement);
+    FFontInfo.XMLToProperty(font);
+    SetTextFontFamily(URLDecodeSafe(GetXmlAttrText(font, QStringLiteral("family"), QString())));
+    SetFontWeightStyle(URLDecodeSafe(GetXmlAttrText(font, QStringLiteral("weightStyle"), QString())));
+}
+
+void TVellTextComponent::PropertyToXML(pugi::xml_node comNode)
+{
+    TVellComponent::PropertyToXML(comNode);
+    WriteFontXml(comNode);
+    WriteXmlPropString(QStringLiteral("text"), URLEncodeSafe(FText));
+    WriteXmlPropString(QStringLiteral("textColor"), QString::number(quint32(FTextColor)));
+    WriteXmlPropInt(QStringLiteral("textSize"), FTextSize);
+    WriteXmlPropFloat(QStringLiteral("lineSpacingMultiple"), FLineSpacingMultiple.Value());
+    WriteXmlPropString(QStringLiteral("textAlign"), EnumToText(FTextHAlign));
+    WriteXmlPropString(QStringLiteral("textVAlign"), EnumToText(FTextVAlign));
+    WriteXmlPropBool(QStringLiteral("textWordWrap"), FTextWordWrap);
+    if (FLineSpacingValue != 0)
+        SetXmlChildText(comNode, cLineSpacingElement, QString::number(qint64(std::trunc(FLineSpacingValue))));
+    WriteXmlPropString(QStringLiteral("textStyles"), FontStylesToText(TextFontStyles()));
+    WriteXmlPropBool(QStringLiteral("useDefaultTextSize"), FUseDefaultTextSize);
+    WriteXmlPropInt(QStringLiteral("selectedIndex"), FSelectedIndex);
+    WriteXmlPropString(QStringLiteral("selectedColor"), QString::number(quint32(FSelectedColor)));
+    WriteXmlPropInt(QStringLiteral("textPadding"), FTextPadding);
+}
+
+void TVellTextComponent::WriteFontXml(pugi::xml_node comNode)
+{
+    pugi::xml_node font = FindXmlChild(comNode, cFontElement);
+    if (!font)
+        font = comNode.append_child(cFontElement.toUtf8().constData());
+    FFontInfo.PropertyToXML(font);
+    if (!FUseDefaultFamily)
+        SetXmlAttrText(font, QStringLiteral("useDefaultFontFamily"), QStringLiteral("False"));
+}

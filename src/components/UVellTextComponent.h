@@ -1,0 +1,324 @@
+#pragma once
+// The base of every component kind that shows text: the text and the items
+// cut from it, the font, colour, alignment, wrap, line spacing and padding, a
+// selected item, measuring (kinds size themselves in DoTextChanged), the text
+// part of the component XML, the in-place editor's view of the component,
+// and one page link and interaction entry per item for list-like kinds.
+// Drawing the text belongs to the kinds; FillComText is the common case.
+#include "Libs/QxLib/UBasicFontInfo.h"
+#include "components/UVellComInterface.h"
+#include "components/UVellComTextInputer.h"
+#include "components/UVellComponent.h"
+
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace UVellTextComponent {
+Q_NAMESPACE
+// Stored by these names ("[fsBold,fsUnderline]"); the bits equal those of
+// Fmx::TFontStyle.
+enum class TFontStyle { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
+Q_DECLARE_FLAGS(TFontStyles, TFontStyle)
+Q_FLAG_NS(TFontStyles)
+} // namespace UVellTextComponent
+Q_DECLARE_OPERATORS_FOR_FLAGS(UVellTextComponent::TFontStyles)
+
+using UVellTextComponent::TFontStyle;
+using UVellTextComponent::TFontStyles;
+
+// "[fsBold,fsItalic]", names in declaration order, "[]" for none.
+QString FontStylesToText(TFontStyles styles);
+// Brackets optional, "," between names, blanks ignored, "" is the empty set.
+// Raises EConvertError for a name that is no style.
+TFontStyles FontStylesFromText(const QString& text);
+Fmx::TFontStyles ToFmxFontStyles(TFontStyles styles);
+TFontStyles FromFmxFontStyles(Fmx::TFontStyles styles);
+
+// The icon pickers' value lists. Each takes its bitmaps by name from the
+// resource manager (one per value, in value order).
+class TFontStylesEnum : public TIconEnum {
+    Q_GADGET
+    PLV_PUBLISHED
+    Q_PROPERTY(UVellTextComponent::TFontStyles FontStyles READ FontStyles WRITE SetFontStyles)
+public:
+    TFontStylesEnum();
+    TFontStyles FontStyles() const { return FFontStyles; }
+    void SetFontStyles(TFontStyles value) { FFontStyles = value; }
+
+private:
+    TFontStyles FFontStyles;
+};
+
+class TTextHAlignEnum : public TIconEnum {
+    Q_GADGET
+    PLV_PUBLISHED
+    Q_PROPERTY(UVellTypes::THoriAlign TextHAlign READ TextHAlign WRITE SetTextHAlign)
+public:
+    TTextHAlignEnum();
+    THoriAlign TextHAlign() const { return FTextAlign; }
+    void SetTextHAlign(THoriAlign value) { FTextAlign = value; }
+
+private:
+    THoriAlign FTextAlign = THoriAlign::HaLeft;
+};
+
+class TTextVAlignEnum : public TIconEnum {
+    Q_GADGET
+    PLV_PUBLISHED
+    Q_PROPERTY(UVellTypes::TVertAlign TextVAlign READ TextVAlign WRITE SetTextVAlign)
+public:
+    TTextVAlignEnum();
+    TVertAlign TextVAlign() const { return FTextVAlign; }
+    void SetTextVAlign(TVertAlign value) { FTextVAlign = value; }
+
+private:
+    TVertAlign FTextVAlign = TVertAlign::VaTop;
+};
+
+// Kinds whose position follows their alignment when they size themselves
+// to their text (a right-aligned label keeps its right edge).
+class IAutoResetPositionCom {
+public:
+    virtual ~IAutoResetPositionCom() = default;
+};
+
+// Offered by page documents that keep their own text defaults (found with a
+// dynamic_cast on the layer's page document).
+class IVellPageTextDefaults {
+public:
+    virtual ~IVellPageTextDefaults() = default;
+    // 0 when the page has none.
+    virtual int PageDefaultFontSize() const = 0;
+    // Empty when the page has none.
+    virtual QString PageDefaultFontFamily() const = 0;
+};
+
+// What item lists need of a component's links and interaction entries
+// beyond IVellComLinks / IVellInteractiveEntries; their implementations
+// offer it (found with a dynamic_cast).
+class IVellTitledItems {
+public:
+    virtual ~IVellTitledItems() = default;
+    virtual void SetItemTitle(int index, const QString& title) = 0;
+    // Removes and frees the item.
+    virtual void DeleteItem(int index) = 0;
+};
+
+// The last interaction record of a component, offered by its entries.
+class IVellLastInteractiveRecord {
+public:
+    virtual ~IVellLastInteractiveRecord() = default;
+    // -1 without a record.
+    virtual int LastRecordEntryIndex() const = 0;
+    // Empty when the record has no event.
+    virtual QString LastRecordEventType() const = 0;
+    // Clears the record, points it at entry 0 and gives it the first
+    // entry's event of that type.
+    virtual void ResetLastRecord(const QString& eventType) = 0;
+};
+
+class TVellTextComponent : public TVellComponent, public IComTextInputer {
+    Q_GADGET
+    PLV_PUBLISHED
+    Q_PROPERTY(QStringList Items READ Items WRITE SetItems)
+    Q_PROPERTY(QString TextFontFamily READ TextFontFamily WRITE SetTextFontFamily)
+    Q_PROPERTY(Fmx::TAlphaColor TextColor READ TextColor WRITE SetTextColor)
+    Q_PROPERTY(int TextSize READ TextSize WRITE SetTextSize)
+    Q_PROPERTY(TFontStylesEnum* StylesEnum READ StylesEnum WRITE SetStylesEnum)
+    Q_PROPERTY(QString FontWeightStyle READ FontWeightStyle WRITE SetFontWeightStyle)
+
+public:
+    using TTextHAlignEnum = ::TTextHAlignEnum;
+    using TTextVAlignEnum = ::TTextVAlignEnum;
+    using TNotifyEvent = std::function<void(TVellTextComponent* sender)>;
+
+    TVellTextComponent(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
+                       int AZOrder);
+    ~TVellTextComponent() override;
+
+    // ---- Text and items.
+    QString Text() const { return FText; }
+    QString MultiLineText() const { return FText; }
+    void SetMultiLineText(const QString& value);
+    const QStringList& Items() const { return FTextItemsList; }
+    void SetItems(const QStringList& value) { FTextItemsList = value; }
+    bool IsParseText() const { return FIsParseText; }
+    int CountOfSetText() const { return FCountOfSetText; }
+    // Items and their links (Mode 0: lines, 1: commas); with Trim, surplus
+    // links and entries go when the list held items before.
+    void RebuildItemLinks(int mode, bool trim);
+    // Drops the empty lines, joining the others with CR LF.
+    static void SplitTextLines(QString& text);
+    // Nothing but CR LF pairs, ideographic spaces and blanks or controls.
+    static bool IsBlankText(const QString& text);
+
+    // ---- Font.
+    QString TextFontFamily() const { return FFontInfo.Family(); }
+    void SetTextFontFamily(const QString& value) { FFontInfo.SetFamily(value); }
+    QString FontWeightStyle() const { return GetFontWeightStyle(); }
+    void SetFontWeightStyle(const QString& value) { DoSetFontWeightStyle(value); }
+    QStringList FontWeightStyleList() const { return FFontInfo.GetFontWeightStyleList(); }
+    int FontWeight() const { return FFontInfo.GetFontWeight(); }
+    const TVellFontInfo& FontInfo() const { return FFontInfo; }
+    TFontStyles TextFontStyles() const;
+    void SetTextFontStyles(TFontStyles value);
+    TFontStylesEnum* StylesEnum() const;
+    void SetStylesEnum(TFontStylesEnum* value);
+    int TextSize() const { return FTextSize; }
+    void SetTextSize(int value);
+    bool UseDefaultTextSize() const { return FUseDefaultTextSize; }
+    void SetUseDefaultTextSize(bool value) { FUseDefaultTextSize = value; }
+    bool UseDefaultFamily() const { return FUseDefaultFamily; }
+    void SetUseDefaultFamily(bool value) { FUseDefaultFamily = value; }
+    // The component's font as the canvas takes it.
+    Fmx::TFont TextFont() const;
+
+    // ---- Look.
+    Fmx::TAlphaColor TextColor() const { return FTextColor; }
+    void SetTextColor(Fmx::TAlphaColor value);
+    THoriAlign TextHAlign() const { return GetTextHAlign(); }
+    void SetTextHAlign(THoriAlign value) { DoSetTextHAlign(value); }
+    TVertAlign TextVAlign() const { return GetTextVAlign(); }
+    void SetTextVAlign(TVertAlign value) { DoSetTextVAlign(value); }
+    TTextHAlignEnum* TextHAlignEnum() const;
+    void SetTextHAlignEnum(TTextHAlignEnum* value);
+    TTextVAlignEnum* TextVAlignEnum() const;
+    void SetTextVAlignEnum(TTextVAlignEnum* value);
+    bool TextWordwrap() const { return GetTextWordwrap(); }
+    void SetTextWordwrap(bool value);
+    TRange* LineSpacingMultiple() const { return &FLineSpacingMultiple; }
+    void SetLineSpacingMultiple(TRange* value);
+    float LineSpacingValue() const { return FLineSpacingValue; }
+    int TextPadding() const { return FTextPadding; }
+    void SetTextPadding(int value);
+    int SelectedIndex() const { return FSelectedIndex; }
+    void SetSelectedIndex(int value);
+    Fmx::TAlphaColor SelectedColor() const { return FSelectedColor; }
+    void SetSelectedColor(Fmx::TAlphaColor value);
+
+    // ---- Typing.
+    QPointF TextInputPos() const { return GetTextInputPos(); }
+    QRectF InputRect() const { return FInputRect; }
+    bool CanInputTextWhenPreview() const { return FCanInputTextWhenPreview; }
+    void SetCanInputTextWhenPreview(bool value) { FCanInputTextWhenPreview = value; }
+    bool IsInputingWhenPreview() const { return FIsInputingWhenPreview; }
+    void SetIsInputingWhenPreview(bool value) { FIsInputingWhenPreview = value; }
+    TNotifyEvent OnStartTextInput;
+
+    // IComTextInputer.
+    bool IsMultiLine() const override;
+    QPointF GetInputPos() const override { return GetTextInputPos(); }
+    QString GetText() const override { return FText; }
+    void SetText(const QString& value) override { SetMultiLineText(value); }
+    QString GetTextPropName() const override;
+    bool IsTextInputIgnored() const override { return false; }
+    bool CanInputAt(float, float) const override { return true; }
+
+    // ---- Measuring. On the editing canvas a request measures at once,
+    // elsewhere at the next drawing.
+    void RequestMeasure(bool flag);
+    bool IsMeasurePending() const { return FIsNeedMeasureSize; }
+    void MeasureText();
+    // The size the text takes with the component's font; wrapped to
+    // wrapWidth when word wrap is on and wrapWidth > 0.
+    QSizeF MeasureTextSize(const QString& text, float wrapWidth = 0) const;
+    // The font and text colour on the canvas.
+    virtual void ApplyCanvasFont(Fmx::TCanvas& canvas) const;
+    // Paints the text in rect with the component's font, colour, alignment
+    // and word wrap.
+    void FillComText(Fmx::TCanvas& canvas, const QRectF& rect, const QString& text) const;
+
+protected:
+    void ApplyModelDefaults() override;
+    void AfterConstruction() override;
+    void PropertyToXML(pugi::xml_node comNode) override;
+    void XMLToProperty(pugi::xml_node comNode) override;
+    void BeforeDrawContent(Fmx::TCanvas& canvas) override;
+    void RefreshInspectorPropStates() override;
+    void DoAutoSizeChanged(bool value) override;
+    void DoDrawingResumed() override;
+    void DoPreviewLinkMouseDown(int linkIndex) override;
+    void SyncDefaultLinkArea(Fmx::TCanvas& canvas) override;
+
+    // Accessors and hooks the kinds override.
+    virtual QString GetFontWeightStyle() const { return FFontInfo.WeightStyle(); }
+    virtual void DoSetFontWeightStyle(const QString& value) { FFontInfo.SetWeightStyle(value); }
+    virtual void DoSetTextHAlign(THoriAlign value);
+    virtual void DoSetTextVAlign(TVertAlign value);
+    virtual THoriAlign GetTextHAlign() const { return FTextHAlign; }
+    virtual TVertAlign GetTextVAlign() const { return FTextVAlign; }
+    virtual void DoTextWordWrapChanged() {}
+    virtual bool GetTextWordwrap() const { return FTextWordWrap; }
+    // Kinds measure their text here and, with automatic size, size
+    // themselves.
+    virtual void DoTextChanged() {}
+    virtual void DoTextItemsChanged(const QString& value) {}
+    virtual void DoTextColorChanged() {}
+    virtual void DoTextSizeChanged() {}
+    virtual void DoTextHAlignChanged() {}
+    virtual void DoTextVAlignChanged() {}
+    virtual void DoSelectedIndexChanged(int index) {}
+    virtual void ResetTextToTypeID() { FText = FTypeID; }
+    // The kind's sample text for an emptied text.
+    virtual void InitDefaultText() { ResetTextToTypeID(); }
+    virtual QPointF GetTextInputPos() const { return {}; }
+    virtual void DoLineSpacingChanged() {}
+    virtual void DoSelectedColorChanged() {}
+
+    bool HasProp(const QString& name) const { return Rtl::HasPublishedProperty(*this, name); }
+    void NotifyInspector(const QString& propName);
+
+    // Fields the kinds use.
+    bool FIsParseText = false;
+    TVellFontInfo FFontInfo;
+    Fmx::TAlphaColor FTextColor = 0xFF000000;
+    QString FText;
+    QRectF FInputRect;
+    QStringList FTextItemsList;
+    int FTextPadding = 0;
+    THoriAlign FTextHAlign = THoriAlign::HaLeft;
+    TVertAlign FTextVAlign = TVertAlign::VaTop;
+    int FSelectedIndex = 0;
+    Fmx::TAlphaColor FSelectedColor = 0;
+    int FTextSize = 12;
+    bool FTextWordWrap = true;
+    mutable TRange FLineSpacingMultiple{1, 1, 10, 0.1f};
+    float FLineSpacingValue = 0;
+
+private:
+    void ApplyTextModelDefaults();
+    void InitFontFromPage();
+    void DoFontFamilyChanged();
+    void DoFontStyleChanged();
+    void DoFontWeightChanged();
+    void KeepAnchorAfterAutoSize(const QSizeF& oldSize);
+    void ReadFontXml(pugi::xml_node comNode);
+    void WriteFontXml(pugi::xml_node comNode);
+    void RebuildLinks(int oldCount, bool trim);
+    void ResetLastRecordAfterItems();
+
+    int FCountOfSetText = 0;
+    bool FIsNeedMeasureSize = false;
+    bool FIsPropFontStylesChange = false;
+    bool FIsReadingXml = false;
+    bool FUseDefaultTextSize = true;
+    bool FUseDefaultFamily = true;
+    bool FCanInputTextWhenPreview = false;
+    bool FIsInputingWhenPreview = false;
+    // Underline and strike-out: the font description keeps only bold and
+    // italic, which choose the face.
+    TFontStyles FTextDecorations;
+    mutable TFontStylesEnum FTextFontStylesEnum;
+    mutable TTextHAlignEnum FTextHAlignEnum;
+    mutable TTextVAlignEnum FTextVAlignEnum;
+};
+
+// The base of list-like kinds whose items each carry their own link.
+class TVellMultiLinksTextComponent : public TVellTextComponent, public IInnerInteractiveCom {
+public:
+    using TVellTextComponent::TVellTextComponent;
+};

@@ -1,0 +1,251 @@
+#include "GroupTestWorker.h"
+
+#include <gtest/gtest.h>
+
+using namespace GroupTest;
+
+namespace {
+
+struct Listener {
+    QStringList* Log;
+    QString Name;
+    void Selected() { *Log << Name; }
+    void Added(TVellGroup*, const QList<TVellComponent*>& coms) { *Log << Name + QString::number(coms.size()); }
+};
+
+class GroupFixture : public ::testing::Test {
+protected:
+    TFakeGroupWorker W;
+    QStringList Log;
+    Listener L{&Log, "sel"};
+
+    void SetUp() override
+    {
+        W.Load(Controls(Ctl("Button", "A", 10, 10, 50, 20, 0) + Ctl("Button", "B", 100, 10, 50, 20, 1) +
+                        Ctl("__group__", "G", 200, 200, 100, 100, 2,
+                            Ctl("Button", "G1", 0, 0, 40, 40, 0) + Ctl("Label", "G2", 50, 50, 40, 40, 1))));
+        W.Root->AddComsSelectedChangedNotify(TVellGroupSelectedsChangedEvent(&L, &Listener::Selected));
+    }
+};
+
+} // namespace
+
+TEST(GroupListeners, AreKeptOnceAndToldNewestFirst)
+{
+    TFakeGroupWorker w;
+    QStringList log;
+    Listener first{&log, "first"}, second{&log, "second"};
+    TVellRootGroup& root = *w.Root;
+    root.AddComsAddNotify(TVellGroupAddChildEvent(&first, &Listener::Added));
+    root.AddComsAddNotify(TVellGroupAddChildEvent(&first, &Listener::Added));
+    root.AddComsAddNotify(TVellGroupAddChildEvent(&second, &Listener::Added));
+    root.NotificationComsAdd({nullptr, nullptr});
+    EXPECT_EQ(log, QStringList({"second2", "first2"}));
+
+    log.clear();
+    root.RemoveComsAddNotify(TVellGroupAddChildEvent(&first, &Listener::Added));
+    root.NotificationComsAdd({});
+    EXPECT_EQ(log, QStringList({"second0"}));
+}
+
+TEST_F(GroupFixture, SelCurrentItemsNotifiesAsManyTimesAsTheSelectionSays)
+{
+    struct Case {
+        QStringList selected;
+        int notifications;
+    };
+    // None: SelNone tells, and the empty result is told again.
+    for (const Case& c : {Case{{}, 2}, Case{{"A"}, 1}, Case{{"A", "B"}, 1}}) {
+        W.Root->SelNone(false);
+        Log.clear();
+        for (const QString& id : c.selected)
+            W.Root->AddComToSelItems(W.Com(id));
+        W.Root->SelCurrentItems();
+        EXPECT_EQ(Log.size(), c.notifications) << c.selected.join(',').toStdString();
+        EXPECT_EQ(W.Root->SelItems().size(), c.selected.size());
+        for (TVellComponent* com : W.Root->Items())
+            EXPECT_EQ(com->IsSelected(), c.selected.contains(com->ID()));
+    }
+}
+
+TEST_F(GroupFixture, SelCurrentItemsSortsByStackingOrder)
+{
+    W.Root->AddComToSelItems(W.Com("G"));
+    W.Root->AddComToSelItems(W.Com("A"));
+    W.Root->SelCurrentItems();
+    EXPECT_EQ(W.Root->SelItems(), QList<TVellComponent*>({W.Com("A"), W.Com("G")}));
+}
+
+TEST_F(GroupFixture, SelNoneWithoutCurrentPageChangesNothing)
+{
+    W.Root->SelOneItem(W.Com("A"));
+    Log.clear();
+    W.CurrentPage = false;
+    W.Root->SelNone(true);
+    EXPECT_EQ(W.Root->GetSelOneItem(), W.Com("A"));
+    EXPECT_TRUE(Log.isEmpty());
+}
+
+TEST_F(GroupFixture, SelAllSkipsLockedAndInvisibleInteractiveChildren)
+{
+    W.Root->CreateNewCom("Timer", QPointF(0, 0), false, "timer");
+    W.Com("B")->SetIsLocked(true, false);
+    W.Root->SelAll();
+    EXPECT_EQ(W.Root->SelItems(), QList<TVellComponent*>({W.Com("A"), W.Com("G")}));
+}
+
+TEST(GroupSelection, SelAllOfASingleInvisibleInteractiveChildSelectsIt)
+{
+    TFakeGroupWorker w;
+    TVellComponent* timer = w.Root->CreateNewCom("Timer", QPointF(0, 0), false, "");
+    w.Root->SelAll();
+    EXPECT_EQ(w.Root->GetSelOneItem(), timer);
+}
+
+TEST_F(GroupFixture, SelectionModeComparesTypeIds)
+{
+    TVellGroup* g = W.Group("G");
+    EXPECT_EQ(g->GetComSelecionMode(), TComSelectionMode::CsSameType);
+    g->AddComToSelItems(W.Com("G1"));
+    EXPECT_EQ(g->GetComSelecionMode(), TComSelectionMode::CsSameType);
+    g->AddComToSelItems(W.Com("G2"));
+    EXPECT_EQ(g->GetComSelecionMode(), TComSelectionMode::CsMultiType);
+}
+
+TEST_F(GroupFixture, SelectionCanMoveAndSizeOnlyWhenEveryMemberCan)
+{
+    EXPECT_FALSE(W.Root->SelItemsCanMove());
+    W.Root->AddComToSelItems(W.Com("A"));
+    W.Root->AddComToSelItems(W.Com("B"));
+    EXPECT_TRUE(W.Root->SelItemsCanMove());
+    EXPECT_TRUE(W.Root->SelItemsCanSize());
+    W.Com("B")->SetCanMove(false);
+    W.Com("A")->SetSizeModes({});
+    EXPECT_FALSE(W.Root->SelItemsCanMove());
+    EXPECT_FALSE(W.Root->SelItemsCanSize());
+}
+
+TEST_F(GroupFixture, EditingSwitchesClippingOffUpToTheRootAndRestoresIt)
+{
+    W.Load(Controls(Ctl("__group__", "O", 0, 300, 200, 200, 3,
+                        Ctl("__group__", "M", 0, 0, 100, 100, 0,
+                            Ctl("__group__", "I", 0, 0, 50, 50, 0, Ctl("Button", "X", 0, 0, 10, 10, 0))))));
+    W.Root->SetClipChildren(true);
+    W.Group("O")->SetClipChildren(false);
+    W.Group("M")->SetClipChildren(true);
+    W.Group("I")->SetClipChildren(true);
+    W.Group("I")->SetIsEditing(true);
+    for (const char* id : {"O", "M", "I"})
+        EXPECT_FALSE(W.Group(id)->ClipChildren()) << id;
+    EXPECT_FALSE(W.Root->ClipChildren());
+    W.Group("I")->SetIsEditing(false);
+    EXPECT_TRUE(W.Root->ClipChildren());
+    EXPECT_FALSE(W.Group("O")->ClipChildren());
+    EXPECT_TRUE(W.Group("M")->ClipChildren());
+    EXPECT_TRUE(W.Group("I")->ClipChildren());
+}
+
+TEST_F(GroupFixture, StopEditChangedNotifySuppressesExactlyOneNotification)
+{
+    TVellGroup* g = W.Group("G");
+    QStringList edits;
+    Listener edit{&edits, "edit"};
+    g->AddGroupEditChangedNotify(TVellGroupEditChangedEvent(&edit, &Listener::Selected));
+    QStringList states;
+    g->OnEditingStateChange = [&](TVellGroup*, bool value) { states << (value ? "on" : "off"); };
+    g->SetIsStopEditChangedNotify(true);
+    g->SetIsEditing(true);
+    g->SetIsEditing(false);
+    EXPECT_EQ(edits.size(), 1);
+    EXPECT_EQ(states, QStringList({"on", "off"}));
+}
+
+TEST_F(GroupFixture, PressOnEmptySpotOfClosedGroupReachesTheWorkerOnlyForPlainLeftPress)
+{
+    struct Case {
+        Fmx::TMouseButton button;
+        Fmx::TShiftState shift;
+        bool reaches;
+    };
+    const Case cases[] = {
+        {Fmx::TMouseButton::Left, {}, true},
+        {Fmx::TMouseButton::Right, {}, false},
+        {Fmx::TMouseButton::Left, Fmx::TShiftState(Fmx::TShiftStateFlag::Shift), false},
+        {Fmx::TMouseButton::Left, Fmx::TShiftState(Fmx::TShiftStateFlag::Double), false},
+    };
+    TVellGroup* g = W.Group("G");
+    for (const Case& c : cases) {
+        W.Presses.clear();
+        g->MouseDown(c.button, c.shift, 95, 5);
+        EXPECT_EQ(W.Presses.size(), c.reaches ? 1u : 0u);
+        if (c.reaches)
+            EXPECT_EQ(W.Presses.front(), QPointF(295, 205));
+    }
+    // A press on a child that takes hits is the child's; children of a
+    // closed group take none.
+    W.Presses.clear();
+    g->MouseDown(Fmx::TMouseButton::Left, {}, 5, 5);
+    EXPECT_EQ(W.Presses.size(), 1u);
+    W.Com("G1")->SetHitTest(true);
+    W.Presses.clear();
+    g->MouseDown(Fmx::TMouseButton::Left, {}, 5, 5);
+    EXPECT_TRUE(W.Presses.empty());
+}
+
+TEST_F(GroupFixture, DoubleClickEndsEditingOfTheActiveGroup)
+{
+    W.Enter(W.Group("G"));
+    W.Group("G")->OnSelfDblClick();
+    EXPECT_EQ(W.Calls, QStringList({"EndEdit:G"}));
+}
+
+TEST_F(GroupFixture, ClickOutsideTheChildrenEndsEditing)
+{
+    W.Enter(W.Group("G"));
+    W.Root->EndEditGroupByClick(10, 10);
+    EXPECT_TRUE(W.Calls.isEmpty());
+    W.Root->EndEditGroupByClick(95, 5);
+    EXPECT_EQ(W.Calls, QStringList({"EndEdit:G"}));
+}
+
+TEST_F(GroupFixture, ChildrenAreWrittenInStackingOrderAndNested)
+{
+    pugi::xml_document doc;
+    pugi::xml_node element = doc.append_child("control");
+    W.Group("G")->ComPropertyToXML(element);
+    EXPECT_STREQ(element.attribute("controlTypeID").value(), "__group__");
+    pugi::xml_node descriptors = element.child("groupChildrenDescriptors");
+    ASSERT_TRUE(descriptors);
+    QStringList ids;
+    for (pugi::xml_node child : descriptors.children())
+        ids << QString::fromUtf8(child.name()) + ":" + child.attribute("controlID").value();
+    EXPECT_EQ(ids, QStringList({"control:G1", "control:G2"}));
+}
+
+TEST_F(GroupFixture, ShownStateReachesEveryDescendant)
+{
+    W.Group("G")->SetIsShow(false);
+    EXPECT_FALSE(W.Com("G1")->IsShowInParent());
+    W.Group("G")->SetIsShow(true);
+    EXPECT_TRUE(W.Com("G1")->IsShowInParent());
+}
+
+TEST_F(GroupFixture, DestroyingAGroupFreesItsChildren)
+{
+    bool freed = false;
+    W.Com("G1")->AddFreeNotify([&](Rtl::TFreeNotifier*) { freed = true; });
+    W.Root->RemoveChildCom(W.Com("G"), false, false);
+    EXPECT_TRUE(freed);
+    EXPECT_EQ(TFakeGroupWorker::Ids(W.Root), "A,B");
+}
+
+TEST_F(GroupFixture, ScreenshotOfTheSelectionCoversItsChildrenAndClearsTheSelection)
+{
+    EXPECT_TRUE(W.Root->MakeScreenShotForSelComs().isNull());
+    W.Root->AddComToSelItems(W.Com("A"));
+    W.Root->AddComToSelItems(W.Com("B"));
+    W.Root->SelCurrentItems();
+    const QImage image = W.Root->MakeScreenShotForSelComs();
+    EXPECT_EQ(image.size(), QSize(140, 20));
+    EXPECT_TRUE(W.Root->SelItems().isEmpty());
+}

@@ -1,0 +1,326 @@
+#include "GroupTestWorker.h"
+
+#include "Karvex/Error.h"
+#include "components/UVellComFactory.h"
+#include "PCommon/Language/UMessageID.h"
+
+#include <gtest/gtest.h>
+
+using namespace GroupTest;
+
+namespace {
+
+QStringList ZOrders(const TVellGroup* group)
+{
+    QStringList list;
+    for (const TVellComponent* com : group->Items())
+        list << QString::number(com->ZOrder());
+    return list;
+}
+
+// Ten buttons "C0".."C9" in the root.
+QString TenChildren()
+{
+    QString body;
+    for (int i = 0; i < 10; ++i)
+        body += Ctl("Button", "C" + QString::number(i), 0, 0, 10, 10, i);
+    return Controls(body);
+}
+
+} // namespace
+
+TEST(RootGroup, NeedsAPageLayer)
+{
+    try {
+        TVellRootGroup::CreateRoot(nullptr);
+        FAIL();
+    } catch (const EPlainError& e) {
+        EXPECT_EQ(e.Message(), "UnKnown Error.");
+    }
+}
+
+TEST(RootGroup, HasTheFixedIdAndIsEditedFromTheStart)
+{
+    TFakeGroupWorker w;
+    EXPECT_EQ(w.Root->ID(), RootGroupID);
+    EXPECT_EQ(w.Root->TypeID(), "__group__");
+    EXPECT_TRUE(w.Root->IsEditing());
+    EXPECT_TRUE(w.Root->IsRootGroup());
+    EXPECT_EQ(w.Root->DisplayName(), MessageText(TVellMessageID::msgRootGroup));
+    EXPECT_EQ(w.Root->CenterPoint(), QPointF(200, 300));
+    Fmx::TControl host;
+    TVellRootGroup& placed = TVellRootGroup::CreateRootIn(host, &w);
+    EXPECT_EQ(placed.Parent(), &host);
+}
+
+TEST(RootGroupLoad, KeepsTheFileOrderAndIds)
+{
+    TFakeGroupWorker w;
+    w.Load(Controls(Ctl("Button", "A", 0, 0, 10, 10, 0) + Ctl("Label", "B", 0, 0, 10, 10, 1) +
+                    Ctl("Button", "C", 0, 0, 10, 10, 2)));
+    EXPECT_EQ(TFakeGroupWorker::Ids(w.Root), "A,B,C");
+    EXPECT_EQ(ZOrders(w.Root), QStringList({"0", "1", "2"}));
+    // The children are the control tree's children in the same order.
+    EXPECT_EQ(w.Root->IndexOf(w.Com("A")) < w.Root->IndexOf(w.Com("C")), true);
+}
+
+TEST(RootGroupLoad, ReferenceModeInsertsAboveTheReferencedPlaceWithNewIds)
+{
+    TFakeGroupWorker w;
+    w.Load(TenChildren());
+    QList<TVellComponent*> result;
+    w.Root->CreateComItemsByXMLStr(Controls(Ctl("Button", "N1", 0, 0, 10, 10, 3) +
+                                            Ctl("Button", "N2", 0, 0, 10, 10, 4)),
+                                   result, QPointF(5, 7), TCreateComFromXMLZOrderMode::zmReference, false);
+    ASSERT_EQ(result.size(), 2);
+    EXPECT_EQ(w.Root->Items().indexOf(result[0]), 4);
+    EXPECT_EQ(w.Root->Items().indexOf(result[1]), 6);
+    EXPECT_NE(result[0]->ID(), "N1");
+    EXPECT_NE(result[1]->ID(), "N2");
+    EXPECT_EQ(result[0]->ZOrder(), 4);
+    EXPECT_EQ(result[1]->Position(), QPointF(5, 7));
+    QStringList expected;
+    for (int i = 0; i < 12; ++i)
+        expected << QString::number(i);
+    EXPECT_EQ(ZOrders(w.Root), expected);
+}
+
+TEST(RootGroupLoad, ZOrderBeyondTheChildCountAppends)
+{
+    TFakeGroupWorker w;
+    w.Load(Controls(Ctl("Button", "A", 0, 0, 10, 10, 0) + Ctl("Button", "B", 0, 0, 10, 10, 9) +
+                    Ctl("Button", "C", 0, 0, 10, 10, 1)));
+    EXPECT_EQ(TFakeGroupWorker::Ids(w.Root), "A,C,B");
+}
+
+TEST(RootGroupLoad, AMasterInsideAnOrdinaryGroupStopsTheWalkThere)
+{
+    TFakeGroupWorker w;
+    w.Load(Controls(Ctl("__group__", "G", 0, 0, 100, 100, 0,
+                        Ctl("Button", "G1", 0, 0, 10, 10, 0) + Ctl("Master", "M", 0, 0, 10, 10, 1) +
+                            Ctl("Button", "G3", 0, 0, 10, 10, 2)) +
+                    Ctl("Button", "after", 0, 0, 10, 10, 1)));
+    EXPECT_EQ(TFakeGroupWorker::Ids(w.Group("G")), "G1");
+    // Only the group's own walk stops; its siblings are built.
+    EXPECT_NE(w.Com("after"), nullptr);
+}
+
+TEST(RootGroupLoad, UnknownTypeRaisesTheFactoryError)
+{
+    TFakeGroupWorker w;
+    try {
+        w.Load(Controls(Ctl("NoSuchKind", "A", 0, 0, 10, 10, 0)));
+        FAIL();
+    } catch (const EPlainError& e) {
+        EXPECT_EQ(e.Message(), "NoSuchKind not found.");
+    }
+}
+
+TEST(RootGroupLoad, PreviewKeepsTheStoredZOrderAndPosition)
+{
+    TFakeGroupWorker w;
+    w.Preview = true;
+    pugi::xml_document doc;
+    const QByteArray xml = Controls(Ctl("Button", "A", 13, 17, 10, 10, 5)).toUtf8();
+    doc.load_buffer(xml.constData(), size_t(xml.size()));
+    w.Root->CreateComItemsByXMLNode(doc.document_element(), nullptr, QPointF(50, 50),
+                                    TCreateComFromXMLZOrderMode::zmAuto, false);
+    pugi::xml_node element = doc.document_element().first_child();
+    EXPECT_STREQ(element.attribute("zOrder").value(), "5");
+    EXPECT_STREQ(element.attribute("x").value(), "13");
+    EXPECT_STREQ(element.attribute("y").value(), "17");
+}
+
+TEST(RootGroupLoad, RepeaterConversionTurnsGroupsIntoRepeaterItems)
+{
+    TFakeGroupWorker w;
+    QList<TVellComponent*> result;
+    w.Root->CreateComItemsByXMLStr(Controls(Ctl("__group__", "G", 0, 0, 10, 10, 0, Ctl("Button", "B", 0, 0, 5, 5, 0))),
+                                   result, QPointF(), TCreateComFromXMLZOrderMode::zmForceEqual, true);
+    ASSERT_EQ(result.size(), 1);
+    EXPECT_EQ(result[0]->TypeID(), "RepeaterItem");
+}
+
+TEST(RootGroupLoad, PageWithNestedGroupsRoundTripsUnchanged)
+{
+    TFakeGroupWorker w;
+    const QString page = Controls(
+        Ctl("Button", "A", -20, 5, 30, 20, 0) +
+        Ctl("__group__", "G", 40, 50, 200, 150, 1,
+            Ctl("Label", "G1", 0, 0, 40, 20, 0) +
+                Ctl("__group__", "H", 10, 30, 100, 100, 1,
+                    Ctl("Button", "H1", 0, 0, 50, 50, 0) + Ctl("Button", "H2", 50, 50, 50, 50, 1))) +
+        Ctl("Button", "C", 300, 500, 60, 20, 2));
+    w.Load(page);
+
+    pugi::xml_document first;
+    pugi::xml_node controls = first.append_child("controls");
+    w.Root->WriteChildrenXml(controls);
+    EXPECT_EQ(TFakeGroupWorker::Text(controls).toStdString(), page.toStdString());
+
+    TFakeGroupWorker again;
+    again.Load(TFakeGroupWorker::Text(controls));
+    pugi::xml_document second;
+    pugi::xml_node controls2 = second.append_child("controls");
+    again.Root->WriteChildrenXml(controls2);
+    EXPECT_EQ(TFakeGroupWorker::Text(controls2), TFakeGroupWorker::Text(controls));
+    EXPECT_EQ(again.Com("H2")->Position(), QPointF(50, 50));
+    EXPECT_EQ(again.Com("A")->Position(), QPointF(-20, 5));
+    EXPECT_EQ(again.Root->GetComCount(), 7);
+}
+
+TEST(RootGroupCreate, RefusesPopupKindsInOrdinaryGroupsUnlessForced)
+{
+    TFakeGroupWorker w;
+    w.Load(Controls(Ctl("__group__", "G", 0, 0, 100, 100, 0, Ctl("Button", "G1", 0, 0, 10, 10, 0))));
+    TVellGroup* g = w.Group("G");
+    EXPECT_EQ(g->CreateNewCom("PopupPanel", QPointF(), false, ""), nullptr);
+    g->SetIsForceCreateChild(true);
+    EXPECT_NE(g->CreateNewCom("PopupPanel", QPointF(), false, ""), nullptr);
+    EXPECT_NE(w.Root->CreateNewCom("PopupPanel", QPointF(), false, ""), nullptr);
+    w.Root->SetEditMode(TModeGroupEditMode::emCreateDeleteChildDeny);
+    EXPECT_EQ(w.Root->CreateNewCom("Button", QPointF(), false, ""), nullptr);
+}
+
+TEST(RootGroupCreate, NewComponentIsPlacedAnnouncedAndRecorded)
+{
+    TFakeGroupWorker w;
+    QStringList log;
+    w.Root->OnComCreated = [&](TVellGroup* g, TVellComponent* c, bool isGroup) {
+        log << (g == w.Root ? "root" : "other") + QString(":") + c->TypeID() + (isGroup ? ":group" : "");
+    };
+    TVellComponent* timer = w.Root->CreateNewCom("Timer", QPointF(1, 2), false, "t");
+    TVellComponent* button = w.Root->CreateNewCom("Button", QPointF(30, 40), true, "b");
+    // Invisible interactive kinds stay on top.
+    EXPECT_EQ(w.Root->Items(), QList<TVellComponent*>({button, timer}));
+    EXPECT_EQ(button->Position(), QPointF(30, 40));
+    EXPECT_EQ(button->Alias(), "b");
+    EXPECT_EQ(log, QStringList({"root:Timer", "root:Button"}));
+    ASSERT_EQ(w.Undo.size(), 1u);
+    EXPECT_EQ(w.Undo[0].Kind, TGroupUndoCommand::TKind::Add);
+    EXPECT_EQ(w.Undo[0].Coms.at(0).ComID, button->ID());
+    EXPECT_EQ(w.Changes.size(), 2u);
+}
+
+TEST(RootGroupCreate, StatusBarSnapsToTheTopOnlyOnMobilePages)
+{
+    struct Case {
+        TVellPlatform platform;
+        QRectF expected;
+    };
+    for (const Case& c : {Case{TVellPlatform::MtMobile, QRectF(0, 0, 400, 60)},
+                          Case{TVellPlatform::MtWeb, QRectF(30, 40, 60, 60)}}) {
+        TFakeGroupWorker w;
+        w.Platform = c.platform;
+        TVellComponent* bar = w.Root->CreateNewCom("StatusBar(IOS)", QPointF(30, 40), false, "");
+        EXPECT_EQ(bar->BoundsRect(), c.expected);
+    }
+}
+
+TEST(RootGroupCreate, ModalScreenAndLetterNavigationFillTheirEdges)
+{
+    TFakeGroupWorker w;
+    w.Platform = TVellPlatform::MtPad;
+    EXPECT_EQ(w.Root->CreateNewCom("ModalScreen", QPointF(30, 40), false, "")->BoundsRect(), QRectF(0, 0, 400, 600));
+    EXPECT_EQ(w.Root->CreateNewCom("LetterNavigation", QPointF(30, 40), false, "")->BoundsRect(),
+              QRectF(340, 0, 60, 600));
+}
+
+TEST(RootGroupCreate, CloneSelectsTheCopiesEachDirectlyAboveItsOriginal)
+{
+    TFakeGroupWorker w;
+    w.Load(Controls(Ctl("Button", "A", 0, 0, 10, 10, 0) + Ctl("Button", "B", 20, 0, 10, 10, 1) +
+                    Ctl("Button", "C", 40, 0, 10, 10, 2) + Ctl("Button", "D", 60, 0, 10, 10, 3)));
+    for (const char* id : {"A", "C", "D"})
+        w.Root->AddComToSelItems(w.Com(id));
+    w.Root->SelCurrentItems();
+    w.Root->CloneCom(QPointF(5, 5));
+    const QList<TVellComponent*> items = w.Root->Items();
+    ASSERT_EQ(items.size(), 7);
+    QStringList order;
+    for (TVellComponent* com : items)
+        order << (QStringList({"A", "B", "C", "D"}).contains(com->ID()) ? com->ID() : "copy");
+    EXPECT_EQ(order, QStringList({"A", "copy", "B", "C", "copy", "D", "copy"}));
+    EXPECT_EQ(w.Root->SelItems(), QList<TVellComponent*>({items[1], items[4], items[6]}));
+    EXPECT_EQ(items[1]->Position(), QPointF(5, 5));
+    ASSERT_FALSE(w.Undo.empty());
+    EXPECT_EQ(w.Undo.back().Coms.size(), 3);
+}
+
+TEST(RootGroupCreate, ImportAppendsWithFreshIdsAndSelectsThem)
+{
+    TFakeGroupWorker w;
+    w.Load(Controls(Ctl("Button", "A", 0, 0, 10, 10, 0)));
+    QList<TVellComponent*> list;
+    w.Root->ImportCom(Controls(Ctl("Button", "A", 0, 0, 10, 10, 0) + Ctl("Label", "L", 0, 0, 10, 10, 1)), list,
+                      QPointF());
+    ASSERT_EQ(list.size(), 2);
+    EXPECT_EQ(w.Root->Items().mid(1), list);
+    EXPECT_NE(list[0]->ID(), "A");
+    EXPECT_EQ(w.Root->SelItems(), list);
+}
+
+TEST(RootGroupCreate, ImportIntoARepeaterItemGivesFreshRepeatIds)
+{
+    TFakeGroupWorker w;
+    TVellGroup* item = TVellComponent::Create<TVellGroup>(w.Root, "RepeaterItem", &w, -1);
+    QList<TVellComponent*> list;
+    item->ImportCom(Controls(Ctl("Button", "P", 0, 0, 10, 10, 0)), list, QPointF());
+    ASSERT_EQ(list.size(), 1);
+    EXPECT_FALSE(list[0]->RepeatID().isEmpty());
+}
+
+TEST(RootGroupCreate, PostponedChildrenAreBuiltWhenResolved)
+{
+    TFakeGroupWorker w;
+    std::unique_ptr<TVellComponent> group = TVellComponent::Construct<TVellGroup>(w.Root, "__group__", &w, -1);
+    auto* g = static_cast<TVellGroup*>(group.get());
+    g->SetImmediatelyResolveChildNodes(false);
+    TVellComponent::PlaceInParent(group);
+    pugi::xml_document doc;
+    const QByteArray xml = Ctl("__group__", "G", 0, 0, 100, 100, 0, Ctl("Button", "X", 0, 0, 10, 10, 0)).toUtf8();
+    doc.load_buffer(xml.constData(), size_t(xml.size()));
+    g->SetXmlNode(doc.first_child());
+    EXPECT_TRUE(g->Items().isEmpty());
+    // Until then the children are written back as they were read.
+    pugi::xml_document out;
+    g->ComPropertyToXML(out.append_child("control"));
+    EXPECT_TRUE(out.first_child().child("groupChildrenDescriptors").child("control"));
+    g->ResolveChildNodes();
+    EXPECT_EQ(TFakeGroupWorker::Ids(g), "X");
+    EXPECT_TRUE(g->ImmediatelyResolveChildNodes());
+    EXPECT_TRUE(w.Calls.contains("OnLoad:" + g->ID()));
+}
+
+TEST(RootGroupLoad, MasterInstancesBuildAFreshCopyOfTheirMasterDocument)
+{
+    // Masters are groups; until their class exists a plain group stands in.
+    struct Restore {
+        TVellComCreator Original = TVellFactory::FindKind("Master")->Create;
+        ~Restore() { TVellFactory::RegisterKindClass("Master", Original); }
+    } restore;
+    TVellFactory::RegisterKindClass("Master", [](IVellGroup* g, const QString& id, IPageWorkerLayer* l, int z) {
+        return std::unique_ptr<TVellComponent>(TVellComponent::Construct<TVellGroup>(g, id, l, z).release());
+    });
+    TFakeGroupWorker w;
+    w.Masters["M1"] = "<groupChildrenDescriptors>" + Ctl("Button", "inMaster", 3, 4, 10, 10, 0) +
+                      Ctl("Label", "second", 0, 0, 10, 10, 1) + "</groupChildrenDescriptors>";
+    // What the page stored below the instance is ignored.
+    const QString instance = "<control controlID=\"I\" controlTypeID=\"Master\" masterID=\"M1\" x=\"0\" y=\"0\" "
+                             "w=\"100\" h=\"100\" zOrder=\"0\"><groupChildrenDescriptors>" +
+                             Ctl("Button", "stale", 0, 0, 5, 5, 0) + "</groupChildrenDescriptors></control>";
+    QString other = instance;
+    other.replace("\"I\"", "\"J\"").replace("zOrder=\"0\"", "zOrder=\"1\"");
+    w.Load(Controls(instance + other));
+
+    TVellGroup* first = w.Group("I");
+    TVellGroup* second = w.Group("J");
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(first->Items().size(), 2);
+    ASSERT_EQ(second->Items().size(), 2);
+    EXPECT_EQ(w.Com("stale"), nullptr);
+    EXPECT_NE(first->Items()[0]->ID(), "inMaster");
+    EXPECT_NE(first->Items()[0]->ID(), second->Items()[0]->ID());
+    EXPECT_EQ(first->Items()[0]->Position(), QPointF(3, 4));
+    EXPECT_EQ(first->Items()[1]->TypeID(), "Label");
+}
