@@ -1,0 +1,148 @@
+#pragma once
+// The in-memory project: owns the parameter objects, hands out the roots of
+// the node tree and offers the document-wide services the nodes use:
+// lookups, change notifications with nested suspension, creation of pages,
+// folders and masters, master instances per page, link records between
+// pages, clone batches and the records of deleted nodes. The archive-bound
+// document supplies the roots, the data store and the page storage.
+#include "PCommon/Pages/UVellCloneNodeHubs.h"
+#include "PCommon/Pages/UVellColorParams.h"
+#include "PCommon/Pages/UVellComLinkSources.h"
+#include "PCommon/Pages/UVellDeletedNodesModule.h"
+#include "PCommon/Pages/UVellDocumentFinder.h"
+#include "PCommon/Pages/UVellDocumentNotify.h"
+#include "PCommon/Pages/UVellDocumentParams.h"
+#include "PCommon/Pages/UVellPreviewParam.h"
+
+#include <QHash>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+
+class TVellModule;
+class TVellMasterPage;
+
+// The listener of the upgrade progress while a document is opened.
+class IDocumentUpdateNotify {
+public:
+    virtual ~IDocumentUpdateNotify() = default;
+};
+
+class TVellAbstractDocument : public IVellNodeDocument {
+public:
+    TVellAbstractDocument();
+    ~TVellAbstractDocument() override;
+    TVellAbstractDocument(const TVellAbstractDocument&) = delete;
+    TVellAbstractDocument& operator=(const TVellAbstractDocument&) = delete;
+
+    // ---- Supplied by the archive-bound document.
+    virtual TVellDeletedNodesModule* DeletedModule() const = 0;
+    // Writes the page's content back into the data store and recycles it.
+    virtual void SavePageDataToStore(TVellAbstractPage* page) = 0;
+
+    // ---- Parameters.
+    TVellPageParam& PageParam() { return *FPageParam; }
+    TVellProjectParam& ProjectParam() { return *FProjectParam; }
+    const TVellProjectParam& ProjectParam() const { return *FProjectParam; }
+    TVellPreviewParam& PreviewParam() { return *FPreviewParam; }
+    TVellColorParams& ColorParams() { return *FColorParams; }
+    TVellEnterpriseParam& EnterpriseParams() { return *FEnterpriseParam; }
+
+    // ---- Modified state and notifications.
+    // Any of the three roots is modified.
+    bool IsModified() const;
+    // Marks the main root only.
+    void SetIsModified(bool value);
+    virtual void SuspendNotification();
+    // A restart without suspension changes nothing.
+    virtual void RestartNotification();
+    bool CanUpdate() const override { return FRefUpdateCount == 0; }
+    void RegisterDocumentNotify(IDocumentNotify* listener);
+    void RegisterUpdateNotify(IDocumentUpdateNotify* listener) { FDocumentUpdateNotify = listener; }
+    IDocumentUpdateNotify* UpdateNotify() const { return FDocumentUpdateNotify; }
+    TVellDocumentNotifyAdapter& Notification();
+    TVellCloneNodeHubs& CloneHubs();
+    TVellDocumentFinder& Finder() { return *FFinder; }
+    // IDs of pages and masters taken out since the last save.
+    QStringList& RemoveItems() { return FRemoveItems; }
+    IDocumentPageDataManagement* PageDataManagement() override { return FPageDataManagement.get(); }
+
+    // ---- Lookups (exact IDs, first match in tree order).
+    TVellAbstractNode* FindNodeByID(const QString& id) const;
+    TVellPage* FindPageByID(const QString& id) const;
+    TVellPage* FindAllPageByID(const QString& id) const;
+    TVellMasterPage* FindMasterByID(const QString& id) const;
+    TVellNodeList GetAllNodes(const TNodeDataTypes& types) const;
+    QList<TVellPage*> GetAllPages() const;
+    int GetAllPageCount() const;
+    QList<TVellPage*> GetAllPagesWithoutHide(bool isContainParentHide) const;
+    TVellPage* GetFirstPage() const;
+    TVellPage* GetFirstVisiblePage() const;
+    // An empty set means pages and folders; the root kinds are not allowed.
+    void TraverseAllNodes(const std::function<void(TVellAbstractNode*)>& proc, const TNodeDataTypes& types,
+                          bool isTraverseRecovery) const;
+    void TraverseAllPages(const std::function<void(TVellPage*)>& proc) const;
+
+    // ---- Creating nodes: an empty title takes the language's name of the
+    // kind; the tree is left unchanged when creation fails.
+    TVellPage* AddPage(TVellAbstractNode* parent, const QString& title);
+    TVellModule* AddModule(TVellAbstractNode* parent, const QString& title);
+    TVellMasterPage* AddMaster(const QString& title);
+
+    // ---- Masters per page.
+    void RefreshMasterReferenceInPage(TVellPage* page) override;
+    void RemoveMasterReferenceByRemovePageID(const QString& pageID);
+
+    // ---- Links.
+    // The link records kept for a page or master (made on first use, gone
+    // with the page).
+    TVellComLinkSources& LinkSources(TVellAbstractPage* page);
+    // Null when the page has none yet.
+    TVellComLinkSources* FindLinkSources(const TVellAbstractPage* page) const;
+    // Clears the links on other pages that point at the page.
+    void CleanLinkPageReferenceWhenRemovePage(TVellAbstractPage* page);
+
+    // ---- What the nodes need (IVellNodeDocument).
+    void NotifyAddNode(TVellAbstractNode* node) override { Notification().NotfiyAddNode(node); }
+    void NotifyRemoveNode(TVellAbstractNode* node, bool isForceNotify) override;
+    void NotifyMoveToTrashNode(TVellAbstractNode* node, bool isForceNotify) override
+    {
+        Notification().NotifyMoveToTrashNode(node, isForceNotify);
+    }
+    void NotifyModifiedChange(TVellAbstractNode* node) override { Notification().NotifyModifiedChange(node); }
+    void NotifyTitleChange(TVellAbstractNode* node) override { Notification().NotifyTitleChange(node); }
+    void NotifyNodeLockChange(TVellAbstractNode* node) override { Notification().NotifyNodeLockChange(node); }
+    void NotifyTrashChange() override { Notification().NotifyTrashChange(); }
+    bool IsTeamProject() const override;
+    bool IsShowIndexTitle() const override;
+    void AddRemoveItem(const QString& id) override;
+    void AddDeleteNodeByNode(TVellAbstractNode* node) override;
+    void RegisterClone(const QString& oldID, TVellAbstractPage* clone) override;
+    void SetLastOpenPage(TVellPage* page) override;
+    void InitNewPageContent(TVellPageDocument& content) override;
+
+private:
+    template <class TNode>
+    TNode* AddNewNode(TVellAbstractNode* parent, const QString& title, bool isFolder,
+                      const std::function<void(TNode&)>& makeNew);
+    void WalkTree(TVellAbstractNode* root, const std::function<void(TVellAbstractNode*)>& proc,
+                  const TNodeDataTypes& types) const;
+
+    int FRefUpdateCount = 0;
+    std::unique_ptr<TVellDocumentFinder> FFinder;
+    std::unique_ptr<TVellDocumentNotifyAdapter> FNotifyAdapter;
+    std::mutex FLazyLock;
+    std::shared_ptr<IDocumentPageDataManagement> FPageDataManagement;
+    IDocumentUpdateNotify* FDocumentUpdateNotify = nullptr;
+    std::unique_ptr<TVellCloneNodeHubs> FCloneHubs;
+    QStringList FRemoveItems;
+    std::unique_ptr<TVellPageParam> FPageParam;
+    std::unique_ptr<TVellProjectParam> FProjectParam;
+    std::unique_ptr<TVellPreviewParam> FPreviewParam;
+    std::unique_ptr<TVellColorParams> FColorParams;
+    std::unique_ptr<TVellEnterpriseParam> FEnterpriseParam;
+    // Keyed by page ID; dropped when the page is announced removed.
+    QHash<QString, std::shared_ptr<TVellComLinkSources>> FLinkSources;
+};

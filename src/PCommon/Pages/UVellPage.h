@@ -1,0 +1,28 @@
+#pragma once
+#include "PCommon/Pages/UVellAbstractPage.h"
+#include "PCommon/Pages/UVellPageDocument.h"
+
+class TVellMasterPage;
+
+class TVellPage : public TVellAbstractPage {
+public:
+    TVellPage(TVellAbstractNode* parent, const QString& id);
+
+    QString GetPath() const override { return "VBX/" + ID() + ".vbx"; }
+    TVellPageDocument* PageDocument() { return static_cast<TVellPageDocument*>(AbstractPageDocument()); }
+    bool IsLastOpen() const { return FIsLastOpen; }
+    void SetIsLastOpen(bool value);
+    void CreateNew() override;
+    void AfterUpdateData() override;
+    // The masters the content places, in order; IDs that name no master are
+    // logged and skipped.
+    QList<TVellMasterPage*> GetUsingMasters();
+
+protected:
+    std::unique_ptr<TVellAbstractPageDocument> NewContentDocument() const override;
+    std::unique_ptr<TVellAbstractNode> NewSameKind(TVellAbstractNode* parent, const QString& id) const override;
+    bool IsRecordedAsLoaded() const override { return true; }
+
+private:
+    bool FIsLastOpen = false;
+};
