@@ -106,6 +106,11 @@ void AddUniqueFontInfo(std::vector<TFontInfo>& list, const TFontInfo& info)
 
 const TFontInfo* TFontFamilyMember::Default() const
 {
+    // Several faces of the regular weight may be marked; an upright one is
+    // what a new text expects, whatever order the style names sort in.
+    for (const auto& info : FList)
+        if (info->IsDefault && !info->IsItalic)
+            return info.get();
     for (const auto& info : FList)
         if (info->IsDefault)
             return info.get();

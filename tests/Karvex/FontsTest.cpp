@@ -148,6 +148,19 @@ TEST(FontsTest, SortIsAnOrderEvenWhereTheNameRulesCross)
     EXPECT_EQ(member.WeightStyles(), (QStringList{"Book", "Regular", "Italic", "Light", "Oblique", "Bold", "Bold Italic"}));
 }
 
+TEST(FontsTest, TheDefaultFaceIsUprightWhenAnObliqueSortsFirst)
+{
+    const TFontFamilyMember member =
+        Prepared("Slant", {Face("Slant", "Book", 400), Face("Slant", "Oblique", 400, true)});
+    ASSERT_NE(member.Default(), nullptr);
+    EXPECT_FALSE(member.Default()->IsItalic);
+    EXPECT_EQ(member.Default()->StyleName, "Book");
+
+    const TFontFamilyMember onlySlanted = Prepared("Slanted", {Face("Slanted", "Oblique", 400, true)});
+    ASSERT_NE(onlySlanted.Default(), nullptr);
+    EXPECT_EQ(onlySlanted.Default()->StyleName, "Oblique");
+}
+
 TEST(FontsTest, WithoutARegularWeightTheFirstInstalledMemberIsDefault)
 {
     const TFontFamilyMember member = Prepared("Heavy", {Face("Heavy", "Black", 900), Face("Heavy", "Thin", 100)});

@@ -1,0 +1,853 @@
+#include "PCommon/Pages/UZipFileEx.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryFile>
+#include <cctype>
+#include <cstdio>
+#include <exception>
+#include <map>
+#include <zlib.h>
+
+namespace {
+
+constexpr uint32_t LocalSignature = 0x04034b50;
+constexpr uint32_t CentralSignature = 0x02014b50;
+constexpr uint32_t EndSignature = 0x06054b50;
+constexpr int LocalHeaderSize = 30;
+constexpr int CentralHeaderSize = 46;
+constexpr int EndRecordSize = 22;
+constexpr uint16_t FlagDataDescriptor = 1 << 3;
+constexpr uint16_t FlagUtf8 = 1 << 11;
+constexpr qint64 ChunkSize = 16384;
+constexpr qint64 MaxZip32 = 0xFFFFFFFFLL;
+
+const char16_t Cp437High[128] = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
+    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9, 0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,
+    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,
+    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,
+    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
+    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,
+    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
+};
+
+[[noreturn]] void Fail(const QString& text) { throw EZipException(text); }
+[[noreturn]] void FailRead() { Fail(QStringLiteral("Error reading zip file")); }
+[[noreturn]] void FailWrite() { Fail(QStringLiteral("Error writing zip file")); }
+
+// Little-endian field packing.
+class TWriter {
+public:
+    void U16(uint16_t v) { FBytes.append(char(v & 0xFF)).append(char(v >> 8)); }
+    void U32(uint32_t v) { U16(uint16_t(v & 0xFFFF)); U16(uint16_t(v >> 16)); }
+    void Bytes(const QByteArray& b) { FBytes.append(b); }
+    const QByteArray& Data() const { return FBytes; }
+
+private:
+    QByteArray FBytes;
+};
+
+class TReader {
+public:
+    explicit TReader(const QByteArray& bytes) : FBytes(bytes) {}
+    uint16_t U16()
+    {
+        if (FPos + 2 > FBytes.size())
+            FailRead();
+        auto p = reinterpret_cast<const uchar*>(FBytes.constData()) + FPos;
+        FPos += 2;
+        return uint16_t(p[0] | (p[1] << 8));
+    }
+    uint32_t U32() { uint32_t lo = U16(); return lo | (uint32_t(U16()) << 16); }
+
+private:
+    QByteArray FBytes;
+    qsizetype FPos = 0;
+};
+
+QByteArray ReadExactly(QIODevice& stream, qint64 count)
+{
+    QByteArray bytes = stream.read(count);
+    if (bytes.size() != count)
+        FailRead();
+    return bytes;
+}
+
+void WriteAll(QIODevice& stream, const QByteArray& bytes)
+{
+    if (stream.write(bytes) != bytes.size())
+        FailWrite();
+}
+
+void SeekTo(QIODevice& stream, qint64 pos)
+{
+    if (!stream.seek(pos))
+        FailRead();
+}
+
+uint32_t ToDosDateTime(const QDateTime& time)
+{
+    const QDate d = time.date();
+    const QTime t = time.time();
+    if (d.year() < 1980)
+        return (1 << 21) | (1 << 16);
+    const uint32_t date = ((d.year() - 1980) << 9) | (d.month() << 5) | d.day();
+    const uint32_t clock = (t.hour() << 11) | (t.minute() << 5) | (t.second() / 2);
+    return (date << 16) | clock;
+}
+
+qint64 StoreCopy(QIODevice& source, QIODevice& archive)
+{
+    qint64 total = 0;
+    while (!source.atEnd()) {
+        const QByteArray chunk = source.read(ChunkSize);
+        if (chunk.isEmpty())
+            break;
+        WriteAll(archive, chunk);
+        total += chunk.size();
+    }
+    return total;
+}
+
+QByteArray StoreRead(QIODevice& archive, qint64 compressedSize, qint64 uncompressedSize)
+{
+    if (compressedSize != uncompressedSize)
+        FailRead();
+    return ReadExactly(archive, compressedSize);
+}
+
+qint64 DeflateCopy(QIODevice& source, QIODevice& archive)
+{
+    z_stream z{};
+    if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        FailWrite();
+    std::unique_ptr<z_stream, int (*)(z_stream*)> guard(&z, deflateEnd);
+    qint64 total = 0;
+    QByteArray out(int(ChunkSize), Qt::Uninitialized);
+    bool finished = false;
+    while (!finished) {
+        QByteArray in = source.read(ChunkSize);
+        const int flush = in.isEmpty() ? Z_FINISH : Z_NO_FLUSH;
+        z.next_in = reinterpret_cast<Bytef*>(in.data());
+        z.avail_in = uInt(in.size());
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(out.data());
+            z.avail_out = uInt(out.size());
+            const int rc = deflate(&z, flush);
+            if (rc == Z_STREAM_ERROR)
+                FailWrite();
+            const qint64 produced = out.size() - z.avail_out;
+            WriteAll(archive, out.left(produced));
+            total += produced;
+            finished = rc == Z_STREAM_END;
+        } while (z.avail_out == 0 && !finished);
+    }
+    return total;
+}
+
+QByteArray InflateRead(QIODevice& archive, qint64 compressedSize, qint64 uncompressedSize)
+{
+    z_stream z{};
+    if (inflateInit2(&z, -15) != Z_OK)
+        FailRead();
+    std::unique_ptr<z_stream, int (*)(z_stream*)> guard(&z, inflateEnd);
+    QByteArray result;
+    result.reserve(qsizetype(qMin<qint64>(uncompressedSize, 64 * 1024 * 1024)));
+    QByteArray out(int(ChunkSize), Qt::Uninitialized);
+    qint64 left = compressedSize;
+    int rc = Z_OK;
+    while (rc != Z_STREAM_END) {
+        if (left <= 0)
+            FailRead(); // the deflate stream ends before its end marker
+        QByteArray in = ReadExactly(archive, qMin(left, ChunkSize));
+        left -= in.size();
+        z.next_in = reinterpret_cast<Bytef*>(in.data());
+        z.avail_in = uInt(in.size());
+        while (z.avail_in > 0 && rc != Z_STREAM_END) {
+            z.next_out = reinterpret_cast<Bytef*>(out.data());
+            z.avail_out = uInt(out.size());
+            rc = inflate(&z, Z_NO_FLUSH);
+            if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR)
+                FailRead();
+            result.append(out.constData(), out.size() - z.avail_out);
+            if (result.size() > uncompressedSize)
+                FailRead();
+        }
+    }
+    return result;
+}
+
+std::map<uint16_t, TZipCompressionHandler>& Handlers()
+{
+    static std::map<uint16_t, TZipCompressionHandler> handlers = {
+        {zcStored, {StoreCopy, StoreRead}},
+        {zcDeflate, {DeflateCopy, InflateRead}},
+    };
+    return handlers;
+}
+
+const TZipCompressionHandler& HandlerFor(uint16_t method)
+{
+    auto found = Handlers().find(method);
+    if (found == Handlers().end())
+        Fail(QStringLiteral("Support for compression method not registered: %1").arg(TZipFileEx::CompressionMethodName(method)));
+    return found->second;
+}
+
+bool ReplaceFile(const QString& from, const QString& to)
+{
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+} // namespace
+
+TZipFileEx::TZipFileEx() = default;
+
+TZipFileEx::~TZipFileEx()
+{
+    // Unwinding from an error: the half-done work must not replace the user's file.
+    if (std::uncaught_exceptions() > 0 && !FTargetFileName.isEmpty()) {
+        Discard();
+        return;
+    }
+    try {
+        Close();
+    } catch (...) {
+        Discard();
+    }
+}
+
+QString TZipFileEx::CompressionMethodName(uint16_t method)
+{
+    static const std::map<uint16_t, const char*> names = {
+        {0, "Stored"}, {1, "Shrunk"}, {2, "Reduced1"}, {3, "Reduced2"}, {4, "Reduced3"}, {5, "Reduced4"},
+        {6, "Imploded"}, {7, "Tokenized"}, {8, "Deflated"}, {9, "Deflated64"}, {10, "Imploded(TERSE)"},
+        {12, "BZIP2"}, {14, "LZMA"}, {18, "TERSE"}, {19, "LZ77"}, {97, "WavPack"}, {98, "PPMd version I, Rev 1"}};
+    auto found = names.find(method);
+    return QString::fromLatin1(found == names.end() ? "Unknown" : found->second);
+}
+
+void TZipFileEx::RegisterCompressionHandler(uint16_t method, TZipCompressionHandler handler)
+{
+    Handlers()[method] = std::move(handler);
+}
+
+void TZipFileEx::Open(const QString& fileName, TZipMode mode)
+{
+    Close();
+    if (mode == TZipMode::zmClosed)
+        Fail(QStringLiteral("Invalid argument"));
+    if (mode == TZipMode::zmRead) {
+        auto file = std::make_unique<QFile>(fileName);
+        if (!file->open(QIODevice::ReadOnly))
+            Fail(QStringLiteral("Cannot open %1: %2").arg(fileName, file->errorString()));
+        FFileStream = std::move(file);
+    } else {
+        // Work on a copy beside the file, so that a failure half-way leaves
+        // the user's archive as it was.
+        auto temp = std::make_unique<QTemporaryFile>(fileName + QStringLiteral(".XXXXXX"));
+        temp->setAutoRemove(false);
+        if (!temp->open())
+            Fail(QStringLiteral("Cannot create a temporary file beside %1: %2").arg(fileName, temp->errorString()));
+        FFileStream = std::move(temp);
+        FTargetFileName = fileName;
+        if (mode == TZipMode::zmReadWrite && QFile::exists(fileName)) {
+            QFile source(fileName);
+            if (!source.open(QIODevice::ReadOnly)) {
+                const QString reason = source.errorString();
+                Discard();
+                Fail(QStringLiteral("Cannot open %1: %2").arg(fileName, reason));
+            }
+            try {
+                StoreCopy(source, *FFileStream);
+                SeekTo(*FFileStream, 0);
+            } catch (...) {
+                Discard();
+                throw;
+            }
+        }
+    }
+    try {
+        Open(FFileStream.get(), mode);
+    } catch (...) {
+        Discard();
+        throw;
+    }
+}
+
+void TZipFileEx::Open(QIODevice* stream, TZipMode mode)
+{
+    if (stream != FFileStream.get())
+        Close();
+    if (mode == TZipMode::zmClosed || !stream)
+        Fail(QStringLiteral("Invalid argument"));
+    if (mode == TZipMode::zmRead && stream->size() == 0)
+        Fail(QStringLiteral("Stream read error"));
+    FStream = stream;
+    FMode = mode;
+    FStartFileData = stream->pos();
+    FEndFileData = FStartFileData;
+    FUTF8Support = true;
+    FFiles.clear();
+    FComment.clear();
+    if (mode == TZipMode::zmRead || mode == TZipMode::zmReadWrite) {
+        try {
+            ReadCentralDirectory();
+        } catch (...) {
+            FMode = TZipMode::zmClosed;
+            FStream = nullptr;
+            FFiles.clear();
+            throw;
+        }
+    }
+}
+
+void TZipFileEx::ReadCentralDirectory()
+{
+    FFiles.clear();
+    const qint64 size = FStream->size();
+    if (size == 0)
+        return;
+    const qint64 tailStart = qMax<qint64>(0, size - 65535 - EndRecordSize);
+    SeekTo(*FStream, tailStart);
+    const QByteArray tail = ReadExactly(*FStream, size - tailStart);
+    const char signature[4] = {'P', 'K', 5, 6};
+    const qsizetype at = tail.lastIndexOf(QByteArray(signature, 4));
+    if (at < 0 || tail.size() - at < EndRecordSize)
+        FailRead();
+    TReader end(tail.mid(at + 4, EndRecordSize - 4));
+    end.U16();
+    end.U16();
+    end.U16();
+    const uint16_t total = end.U16();
+    const uint32_t directorySize = end.U32();
+    const uint32_t directoryOffset = end.U32();
+    const uint16_t commentLength = end.U16();
+    FComment = tail.mid(at + EndRecordSize, commentLength);
+    const qint64 endRecordPos = tailStart + at;
+    if (FStartFileData + qint64(directoryOffset) + directorySize > endRecordPos)
+        FailRead();
+    FEndFileData = FStartFileData + directoryOffset;
+    SeekTo(*FStream, FEndFileData);
+    for (int i = 0; i < total; ++i) {
+        TReader r(ReadExactly(*FStream, CentralHeaderSize));
+        if (r.U32() != CentralSignature)
+            Fail(QStringLiteral("Invalid Zip Central Header signature"));
+        TZipHeader h;
+        h.MadeByVersion = r.U16();
+        h.RequiredVersion = r.U16();
+        h.Flag = r.U16();
+        h.CompressionMethod = r.U16();
+        h.ModifiedDateTime = r.U32();
+        h.CRC32 = r.U32();
+        h.CompressedSize = r.U32();
+        h.UncompressedSize = r.U32();
+        h.FileNameLength = r.U16();
+        h.ExtraFieldLength = r.U16();
+        h.FileCommentLength = r.U16();
+        h.DiskNumberStart = r.U16();
+        h.InternalAttributes = r.U16();
+        h.ExternalAttributes = r.U32();
+        h.LocalHeaderOffset = r.U32();
+        h.FileName = ReadExactly(*FStream, h.FileNameLength);
+        h.ExtraField = ReadExactly(*FStream, h.ExtraFieldLength);
+        h.FileComment = ReadExactly(*FStream, h.FileCommentLength);
+        if (!(h.Flag & FlagUtf8))
+            FUTF8Support = false;
+        FFiles.push_back(std::move(h));
+    }
+}
+
+void TZipFileEx::WriteCentralDirectory()
+{
+    SeekTo(*FStream, FEndFileData);
+    TWriter w;
+    for (const TZipHeader& h : FFiles) {
+        w.U32(CentralSignature);
+        w.U16(h.MadeByVersion);
+        w.U16(h.RequiredVersion);
+        w.U16(h.Flag);
+        w.U16(h.CompressionMethod);
+        w.U32(h.ModifiedDateTime);
+        w.U32(h.CRC32);
+        w.U32(h.CompressedSize);
+        w.U32(h.UncompressedSize);
+        w.U16(uint16_t(h.FileName.size()));
+        w.U16(uint16_t(h.ExtraField.size()));
+        w.U16(uint16_t(h.FileComment.size()));
+        w.U16(h.DiskNumberStart);
+        w.U16(h.InternalAttributes);
+        w.U32(h.ExternalAttributes);
+        w.U32(h.LocalHeaderOffset);
+        w.Bytes(h.FileName);
+        w.Bytes(h.ExtraField);
+        w.Bytes(h.FileComment);
+    }
+    if (FFiles.size() > 0xFFFF || FEndFileData - FStartFileData > MaxZip32)
+        FailWrite();
+    const uint32_t directorySize = uint32_t(w.Data().size());
+    w.U32(EndSignature);
+    w.U16(0);
+    w.U16(0);
+    w.U16(uint16_t(FFiles.size()));
+    w.U16(uint16_t(FFiles.size()));
+    w.U32(directorySize);
+    w.U32(uint32_t(FEndFileData - FStartFileData));
+    w.U16(uint16_t(FComment.size()));
+    w.Bytes(FComment);
+    WriteAll(*FStream, w.Data());
+    // A stream that held a longer archive before must not keep its old tail.
+    if (auto file = qobject_cast<QFileDevice*>(FStream))
+        file->resize(FStream->pos());
+    else if (auto buffer = qobject_cast<QBuffer*>(FStream))
+        buffer->buffer().truncate(FStream->pos());
+}
+
+void TZipFileEx::Close()
+{
+    if (FMode == TZipMode::zmClosed) {
+        Discard();
+        return;
+    }
+    try {
+        if (FMode == TZipMode::zmReadWrite || FMode == TZipMode::zmWrite)
+            WriteCentralDirectory();
+        if (!FTargetFileName.isEmpty()) {
+            auto file = static_cast<QFileDevice*>(FFileStream.get());
+            if (!file->flush())
+                FailWrite();
+            const QString tempName = file->fileName();
+            file->close();
+            // Temporary files are private; the archive keeps the permissions it had.
+            const QFileInfo target(FTargetFileName);
+            QFile::setPermissions(tempName, target.exists() ? target.permissions()
+                                                            : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+            if (!ReplaceFile(tempName, FTargetFileName))
+                Fail(QStringLiteral("Cannot replace %1").arg(FTargetFileName));
+            FTargetFileName.clear();
+        }
+    } catch (...) {
+        Discard();
+        throw;
+    }
+    Discard();
+}
+
+void TZipFileEx::Discard()
+{
+    if (!FTargetFileName.isEmpty() && FFileStream) {
+        auto file = static_cast<QFileDevice*>(FFileStream.get());
+        file->close();
+        QFile::remove(file->fileName());
+    }
+    FTargetFileName.clear();
+    FFileStream.reset();
+    FStream = nullptr;
+    FMode = TZipMode::zmClosed;
+    FFiles.clear();
+    FComment.clear();
+}
+
+void TZipFileEx::RequireOpen() const
+{
+    if (FMode == TZipMode::zmClosed)
+        Fail(QStringLiteral("File must be open"));
+}
+
+void TZipFileEx::RequireReading() const
+{
+    if (FMode != TZipMode::zmRead && FMode != TZipMode::zmReadWrite)
+        Fail(QStringLiteral("File must be open for reading"));
+}
+
+void TZipFileEx::RequireWriting() const
+{
+    if (FMode != TZipMode::zmReadWrite && FMode != TZipMode::zmWrite)
+        Fail(QStringLiteral("File must be open for writing"));
+}
+
+QByteArray TZipFileEx::EncodeName(const QString& name) const
+{
+    if (FUTF8Support)
+        return name.toUtf8();
+    QByteArray bytes;
+    for (QChar c : name) {
+        if (c.unicode() < 0x80) {
+            bytes.append(char(c.unicode()));
+            continue;
+        }
+        int code = '?';
+        for (int i = 0; i < 128; ++i)
+            if (Cp437High[i] == c.unicode())
+                code = 0x80 + i;
+        bytes.append(char(code));
+    }
+    return bytes;
+}
+
+QString TZipFileEx::DecodeName(const QByteArray& bytes) const
+{
+    if (FUTF8Support)
+        return QString::fromUtf8(bytes);
+    QString text;
+    for (char c : bytes) {
+        const uchar b = uchar(c);
+        text.append(b < 0x80 ? QChar(b) : QChar(Cp437High[b - 0x80]));
+    }
+    return text;
+}
+
+int TZipFileEx::FileCount() const
+{
+    RequireOpen();
+    return int(FFiles.size());
+}
+
+QStringList TZipFileEx::FileNames() const
+{
+    RequireOpen();
+    QStringList names;
+    for (const TZipHeader& h : FFiles)
+        names << DecodeName(h.FileName);
+    return names;
+}
+
+QString TZipFileEx::GetFileName(int index) const
+{
+    return DecodeName(GetFileInfo(index).FileName);
+}
+
+const TZipHeader& TZipFileEx::GetFileInfo(int index) const
+{
+    RequireOpen();
+    if (index < 0 || index >= int(FFiles.size()))
+        Fail(QStringLiteral("The specified file was not found"));
+    return FFiles[size_t(index)];
+}
+
+namespace {
+
+bool SameNameIgnoringAsciiCase(const QString& a, const QString& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        char16_t x = a[i].unicode(), y = b[i].unicode();
+        if (x < 0x80 && y < 0x80) {
+            x = char16_t(std::tolower(x));
+            y = char16_t(std::tolower(y));
+        }
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int TZipFileEx::IndexOf(const QString& name) const
+{
+    for (size_t i = 0; i < FFiles.size(); ++i)
+        if (SameNameIgnoringAsciiCase(DecodeName(FFiles[i].FileName), name))
+            return int(i);
+    return -1;
+}
+
+QByteArray TZipFileEx::Read(const QString& name)
+{
+    const int index = IndexOf(name);
+    if (index < 0)
+        Fail(QStringLiteral("The specified file was not found"));
+    return Read(index);
+}
+
+QByteArray TZipFileEx::Read(int index)
+{
+    RequireReading();
+    const TZipHeader h = GetFileInfo(index);
+    const TZipCompressionHandler& handler = HandlerFor(h.CompressionMethod);
+    // Sizes from a damaged directory must not make us allocate or read past the entry data.
+    if (FStartFileData + qint64(h.LocalHeaderOffset) + h.CompressedSize > FEndFileData)
+        FailRead();
+    SeekTo(*FStream, FStartFileData + h.LocalHeaderOffset);
+    TReader r(ReadExactly(*FStream, LocalHeaderSize));
+    if (r.U32() != LocalSignature)
+        Fail(QStringLiteral("Invalid Zip Local Header signature"));
+    for (int i = 0; i < 11; ++i)
+        r.U16(); // versions, flag, method, time, CRC and sizes: the central record is authoritative
+    const uint16_t nameLength = r.U16();
+    const uint16_t extraLength = r.U16();
+    SeekTo(*FStream, FStream->pos() + nameLength + extraLength);
+    const QByteArray bytes = handler.Decompress(*FStream, h.CompressedSize, h.UncompressedSize);
+    if (bytes.size() != qsizetype(h.UncompressedSize))
+        FailRead();
+    const uint32_t crc = uint32_t(crc32(0L, reinterpret_cast<const Bytef*>(bytes.constData()), uInt(bytes.size())));
+    if (crc != h.CRC32)
+        Fail(QStringLiteral("CRC error in zip entry %1").arg(DecodeName(h.FileName)));
+    return bytes;
+}
+
+void TZipFileEx::Read(const QString& name, QIODevice& stream)
+{
+    const QByteArray bytes = Read(name);
+    SeekTo(stream, 0);
+    WriteAll(stream, bytes);
+    SeekTo(stream, 0);
+}
+
+std::unique_ptr<QIODevice> TZipFileEx::ReadStream(const QString& name)
+{
+    auto buffer = std::make_unique<QBuffer>();
+    buffer->setData(Read(name));
+    buffer->open(QIODevice::ReadOnly);
+    return buffer;
+}
+
+void TZipFileEx::Add(const QByteArray& bytes, const QString& name, uint16_t method)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    Add(buffer, name, method);
+}
+
+void TZipFileEx::Add(QIODevice& stream, const QString& name, uint16_t method)
+{
+    TZipHeader h;
+    h.CompressionMethod = method;
+    h.ModifiedDateTime = ToDosDateTime(QDateTime::currentDateTime());
+    h.FileName = EncodeName(name);
+    AddHeader(stream, std::move(h));
+}
+
+void TZipFileEx::AddFile(const QString& fileName, const QString& nameInArchive, uint16_t method)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        Fail(QStringLiteral("Cannot open %1: %2").arg(fileName, file.errorString()));
+    TZipHeader h;
+    h.CompressionMethod = method;
+    h.ModifiedDateTime = ToDosDateTime(QFileInfo(fileName).lastModified());
+    h.FileName = EncodeName(nameInArchive.isEmpty() ? QFileInfo(fileName).fileName() : nameInArchive);
+    AddHeader(file, std::move(h));
+}
+
+void TZipFileEx::AddHeader(QIODevice& source, TZipHeader h)
+{
+    RequireWriting();
+    const TZipCompressionHandler& handler = HandlerFor(h.CompressionMethod);
+    if (h.FileName.size() > 0xFFFF)
+        FailWrite();
+    h.MadeByVersion = qMax<uint16_t>(h.MadeByVersion, 20);
+    h.RequiredVersion = qMax<uint16_t>(h.RequiredVersion, 20);
+    if (FUTF8Support)
+        h.Flag |= FlagUtf8;
+    h.Flag &= uint16_t(~FlagDataDescriptor);
+    const qint64 headerPos = FEndFileData;
+    auto localHeader = [&h] {
+        TWriter w;
+        w.U32(LocalSignature);
+        w.U16(h.RequiredVersion);
+        w.U16(h.Flag);
+        w.U16(h.CompressionMethod);
+        w.U32(h.ModifiedDateTime);
+        w.U32(h.CRC32);
+        w.U32(h.CompressedSize);
+        w.U32(h.UncompressedSize);
+        w.U16(uint16_t(h.FileName.size()));
+        w.U16(0);
+        w.Bytes(h.FileName);
+        return w.Data();
+    };
+    SeekTo(*FStream, headerPos);
+    WriteAll(*FStream, localHeader());
+    const qint64 sourceStart = source.pos();
+    const qint64 compressed = handler.Compress(source, *FStream);
+    const qint64 dataEnd = FStream->pos();
+    SeekTo(source, sourceStart);
+    uLong crc = crc32(0L, Z_NULL, 0);
+    qint64 uncompressed = 0;
+    while (!source.atEnd()) {
+        const QByteArray chunk = source.read(ChunkSize);
+        if (chunk.isEmpty())
+            break;
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(chunk.constData()), uInt(chunk.size()));
+        uncompressed += chunk.size();
+    }
+    // Without ZIP64 larger entries or offsets would be stored wrapped around.
+    if (compressed > MaxZip32 || uncompressed > MaxZip32 || headerPos - FStartFileData > MaxZip32)
+        FailWrite();
+    h.CRC32 = uint32_t(crc);
+    h.CompressedSize = uint32_t(compressed);
+    h.UncompressedSize = uint32_t(uncompressed);
+    h.LocalHeaderOffset = uint32_t(headerPos - FStartFileData);
+    SeekTo(*FStream, headerPos);
+    WriteAll(*FStream, localHeader());
+    FEndFileData = dataEnd;
+    SeekTo(*FStream, FEndFileData);
+    FFiles.push_back(std::move(h));
+}
+
+void TZipFileEx::Delete(const QString& name)
+{
+    RequireWriting();
+    RequireReading();
+    const int index = IndexOf(name);
+    if (index < 0)
+        return;
+    // Offsets double as stream positions here.
+    if (FStartFileData != 0)
+        Fail(QStringLiteral("Invalid argument"));
+    const uint32_t start = FFiles[size_t(index)].LocalHeaderOffset;
+    qint64 end = FEndFileData;
+    for (size_t i = 0; i < FFiles.size(); ++i)
+        if (int(i) != index && FFiles[i].LocalHeaderOffset > start)
+            end = qMin<qint64>(end, FFiles[i].LocalHeaderOffset);
+    // Read what moves before anything is changed, so that a read error leaves
+    // the archive and the entry list as they were.
+    SeekTo(*FStream, end);
+    const QByteArray moved = ReadExactly(*FStream, FEndFileData - end);
+    const qint64 span = end - start;
+    FFiles.erase(FFiles.begin() + index);
+    for (TZipHeader& h : FFiles)
+        if (h.LocalHeaderOffset > start)
+            h.LocalHeaderOffset -= uint32_t(span);
+    if (auto file = qobject_cast<QFileDevice*>(FStream))
+        file->resize(start);
+    else if (auto buffer = qobject_cast<QBuffer*>(FStream))
+        buffer->buffer().truncate(start);
+    SeekTo(*FStream, start);
+    WriteAll(*FStream, moved);
+    FEndFileData = start + moved.size();
+}
+
+QString TZipFileEx::SafeTargetPath(const QString& entryName, const QString& folder, bool createSubfolders) const
+{
+    QString name = entryName;
+    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const bool absolute = name.startsWith(QLatin1Char('/')) || (name.size() > 1 && name[1] == QLatin1Char(':'));
+    const QStringList parts = name.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (absolute || parts.contains(QStringLiteral("..")))
+        Fail(QStringLiteral("Unsafe entry name in zip file: %1").arg(entryName));
+    if (!createSubfolders)
+        return parts.isEmpty() ? QString() : QDir(folder).filePath(parts.last());
+    return QDir(folder).filePath(parts.join(QLatin1Char('/')) + (name.endsWith(QLatin1Char('/')) ? QStringLiteral("/") : QString()));
+}
+
+void TZipFileEx::Extract(const QString& name, const QString& folder, bool createSubfolders)
+{
+    const int index = IndexOf(name);
+    if (index < 0)
+        Fail(QStringLiteral("The specified file was not found"));
+    Extract(index, folder, createSubfolders);
+}
+
+void TZipFileEx::Extract(int index, const QString& folder, bool createSubfolders)
+{
+    RequireReading();
+    const QString target = SafeTargetPath(GetFileName(index), folder, createSubfolders);
+    if (target.isEmpty())
+        return;
+    if (target.endsWith(QLatin1Char('/'))) {
+        if (createSubfolders && !QDir().mkpath(target))
+            Fail(QStringLiteral("Cannot create folder %1").arg(target));
+        return;
+    }
+    const QByteArray bytes = Read(index);
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        Fail(QStringLiteral("Cannot write %1: %2").arg(target, file.errorString()));
+}
+
+void TZipFileEx::ExtractAll(const QString& folder)
+{
+    RequireReading();
+    // Every name is checked before anything is written.
+    for (int i = 0; i < FileCount(); ++i)
+        SafeTargetPath(GetFileName(i), folder, true);
+    for (int i = 0; i < FileCount(); ++i)
+        Extract(i, folder, true);
+}
+
+QString TZipFileEx::GetFileComment(int index) const
+{
+    return DecodeName(GetFileInfo(index).FileComment);
+}
+
+void TZipFileEx::SetFileComment(int index, const QString& comment)
+{
+    RequireWriting();
+    GetFileInfo(index);
+    FFiles[size_t(index)].FileComment = EncodeName(comment).left(0xFFFF);
+}
+
+QString TZipFileEx::Comment() const
+{
+    return DecodeName(FComment);
+}
+
+void TZipFileEx::SetComment(const QString& comment)
+{
+    RequireWriting();
+    FComment = EncodeName(comment).left(0xFFFF);
+}
+
+void TZipFileEx::SetUTF8Support(bool value)
+{
+    RequireWriting();
+    if (!FFiles.empty())
+        Fail(QStringLiteral("Zip file must be empty"));
+    FUTF8Support = value;
+}
+
+bool TZipFileEx::IsValid(const QString& fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) && IsValid(file);
+}
+
+bool TZipFileEx::IsValid(QIODevice& stream)
+{
+    try {
+        const qint64 size = stream.size();
+        const qint64 tailStart = qMax<qint64>(0, size - 65535 - EndRecordSize);
+        if (!stream.seek(tailStart))
+            return false;
+        const char signature[4] = {'P', 'K', 5, 6};
+        return stream.read(size - tailStart).contains(QByteArray(signature, 4));
+    } catch (...) {
+        return false;
+    }
+}
+
+void TZipFileEx::ExtractZipFile(const QString& zipFileName, const QString& folder)
+{
+    TZipFileEx zip;
+    zip.Open(zipFileName, TZipMode::zmRead);
+    zip.ExtractAll(folder);
+    zip.Close();
+}
+
+void TZipFileEx::ZipDirectoryContents(const QString& zipFileName, const QString& folder, uint16_t method)
+{
+    // Listed before the archive (or its temporary copy) may appear inside the folder.
+    const QDir root(folder);
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    QStringList files;
+    while (it.hasNext())
+        files << it.next();
+    files.sort();
+    TZipFileEx zip;
+    zip.Open(zipFileName, TZipMode::zmWrite);
+    for (const QString& path : files)
+        zip.AddFile(path, root.relativeFilePath(path), method);
+    zip.Close();
+}

@@ -1,0 +1,129 @@
+#pragma once
+// Reader and writer of the zip archives the program keeps its projects,
+// templates and libraries in: stored or deflated entries, no encryption,
+// no multi-disk archives, 32-bit sizes and offsets. Beyond plain reading
+// and writing it can remove one entry in place, which is how an archive's
+// entry is replaced (remove, then add).
+//
+// An archive opened by file name for writing is never changed in place:
+// the work happens on a temporary copy beside it, which replaces the file
+// only when Close succeeds.
+#include "Karvex/Error.h"
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class EZipException : public EPlainError {
+public:
+    using EPlainError::EPlainError;
+};
+
+struct TZipHeader {
+    uint16_t MadeByVersion = 0;
+    uint16_t RequiredVersion = 0;
+    uint16_t Flag = 0;
+    uint16_t CompressionMethod = 0;
+    uint32_t ModifiedDateTime = 0;
+    uint32_t CRC32 = 0;
+    uint32_t CompressedSize = 0;
+    uint32_t UncompressedSize = 0;
+    uint16_t FileNameLength = 0;
+    uint16_t ExtraFieldLength = 0;
+    uint16_t FileCommentLength = 0;
+    uint16_t DiskNumberStart = 0;
+    uint16_t InternalAttributes = 0;
+    uint32_t ExternalAttributes = 0;
+    uint32_t LocalHeaderOffset = 0;
+    QByteArray FileName;
+    QByteArray ExtraField;
+    QByteArray FileComment;
+};
+
+enum class TZipMode { zmClosed, zmRead, zmReadWrite, zmWrite };
+
+enum TZipCompression : uint16_t { zcStored = 0, zcDeflate = 8 };
+
+// A compressing handler copies everything from the source to the archive and
+// returns how many bytes reached the archive; a decompressing one reads
+// exactly the compressed bytes and returns the uncompressed ones.
+struct TZipCompressionHandler {
+    std::function<qint64(QIODevice& source, QIODevice& archive)> Compress;
+    std::function<QByteArray(QIODevice& archive, qint64 compressedSize, qint64 uncompressedSize)> Decompress;
+};
+
+class TZipFileEx {
+public:
+    TZipFileEx();
+    ~TZipFileEx();
+    TZipFileEx(const TZipFileEx&) = delete;
+    TZipFileEx& operator=(const TZipFileEx&) = delete;
+
+    void Open(const QString& fileName, TZipMode mode);
+    void Open(QIODevice* stream, TZipMode mode);
+    void Close();
+    TZipMode Mode() const { return FMode; }
+
+    int FileCount() const;
+    QStringList FileNames() const;
+    QString GetFileName(int index) const;
+    int IndexOf(const QString& name) const;
+    const TZipHeader& GetFileInfo(int index) const;
+
+    QByteArray Read(const QString& name);
+    QByteArray Read(int index);
+    void Read(const QString& name, QIODevice& stream);
+    // A new read-only stream over the entry's bytes.
+    std::unique_ptr<QIODevice> ReadStream(const QString& name);
+
+    void Add(QIODevice& stream, const QString& name, uint16_t method = zcDeflate);
+    void Add(const QByteArray& bytes, const QString& name, uint16_t method = zcDeflate);
+    void AddFile(const QString& fileName, const QString& nameInArchive = {}, uint16_t method = zcDeflate);
+    void Delete(const QString& name);
+
+    void Extract(const QString& name, const QString& folder, bool createSubfolders = true);
+    void Extract(int index, const QString& folder, bool createSubfolders = true);
+    void ExtractAll(const QString& folder);
+
+    QString GetFileComment(int index) const;
+    void SetFileComment(int index, const QString& comment);
+    QString Comment() const;
+    void SetComment(const QString& comment);
+    bool UTF8Support() const { return FUTF8Support; }
+    void SetUTF8Support(bool value);
+
+    static bool IsValid(const QString& fileName);
+    static bool IsValid(QIODevice& stream);
+    static void ExtractZipFile(const QString& zipFileName, const QString& folder);
+    static void ZipDirectoryContents(const QString& zipFileName, const QString& folder, uint16_t method = zcDeflate);
+
+    static void RegisterCompressionHandler(uint16_t method, TZipCompressionHandler handler);
+    static QString CompressionMethodName(uint16_t method);
+
+private:
+    void RequireOpen() const;
+    void RequireReading() const;
+    void RequireWriting() const;
+    void ReadCentralDirectory();
+    void WriteCentralDirectory();
+    void AddHeader(QIODevice& source, TZipHeader header);
+    QByteArray EncodeName(const QString& name) const;
+    QString DecodeName(const QByteArray& bytes) const;
+    QString SafeTargetPath(const QString& entryName, const QString& folder, bool createSubfolders) const;
+    void Discard();
+
+    TZipMode FMode = TZipMode::zmClosed;
+    QIODevice* FStream = nullptr;
+    std::unique_ptr<QIODevice> FFileStream;
+    QString FTargetFileName; // the user's file that the temporary copy replaces on Close
+    qint64 FStartFileData = 0;
+    qint64 FEndFileData = 0;
+    std::vector<TZipHeader> FFiles;
+    QByteArray FComment;
+    bool FUTF8Support = true;
+};

@@ -1,0 +1,363 @@
+#include "PCommon/Pages/UZipFileEx.h"
+#include "common/TestSupport.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+using TestSupport::NewTempFolder;
+using TestSupport::ReadAll;
+
+namespace {
+
+struct TEntry {
+    QString Name;
+    QByteArray Bytes;
+    uint16_t Method;
+};
+
+QByteArray Compressible(int size)
+{
+    QByteArray bytes;
+    while (bytes.size() < size)
+        bytes += "<node id=\"" + QByteArray::number(bytes.size() % 97) + "\" kind=\"rectangle\"/>\n";
+    return bytes.left(size);
+}
+
+std::vector<TEntry> SampleEntries()
+{
+    return {
+        {"document.json", "{\"pages\":[1,2,3]}", zcDeflate},
+        {"images/logo.bin", QByteArray("\x00\x01\x02\xff\xfe", 5), zcStored},
+        {"empty.txt", QByteArray(), zcDeflate},
+        {"empty-stored.txt", QByteArray(), zcStored},
+        {"pages/große Seite.xml", Compressible(3 * 1024 * 1024 + 17), zcDeflate},
+    };
+}
+
+QString WriteArchive(const std::vector<TEntry>& entries)
+{
+    const QString path = NewTempFolder() + "/sample.zip";
+    TZipFileEx zip;
+    zip.Open(path, TZipMode::zmWrite);
+    for (const TEntry& e : entries)
+        zip.Add(e.Bytes, e.Name, e.Method);
+    zip.Close();
+    return path;
+}
+
+std::string ErrorOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const EZipException& e) {
+        return e.Message().toStdString();
+    }
+    return "no error";
+}
+
+// Offset of the first byte of an entry's data in a freshly written archive.
+qint64 DataOffset(TZipFileEx& zip, int index)
+{
+    const TZipHeader& h = zip.GetFileInfo(index);
+    return h.LocalHeaderOffset + 30 + h.FileName.size();
+}
+
+} // namespace
+
+TEST(ZipContainerTest, RoundTripKeepsEveryEntryAndTheMethod)
+{
+    const auto entries = SampleEntries();
+    const QString path = WriteArchive(entries);
+
+    TZipFileEx zip;
+    zip.Open(path, TZipMode::zmRead);
+    ASSERT_EQ(zip.FileCount(), int(entries.size()));
+    for (int i = 0; i < int(entries.size()); ++i) {
+        SCOPED_TRACE(entries[size_t(i)].Name.toStdString());
+        EXPECT_EQ(zip.GetFileName(i), entries[size_t(i)].Name);
+        EXPECT_EQ(zip.GetFileInfo(i).CompressionMethod, entries[size_t(i)].Method);
+        EXPECT_EQ(zip.Read(entries[size_t(i)].Name), entries[size_t(i)].Bytes);
+    }
+    const TZipHeader& large = zip.GetFileInfo(4);
+    EXPECT_LT(large.CompressedSize * 10, large.UncompressedSize);
+    EXPECT_TRUE(zip.UTF8Support());
+}
+
+TEST(ZipContainerTest, ArchivePassesTheSystemCheckWhenAvailable)
+{
+    const QString unzip = QStandardPaths::findExecutable("unzip");
+    if (unzip.isEmpty())
+        GTEST_SKIP() << "unzip is not installed";
+    QProcess process;
+    process.start(unzip, {"-t", WriteArchive(SampleEntries())});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardOutput().toStdString();
+}
+
+TEST(ZipContainerTest, ArchiveInAStreamAfterOtherBytes)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    buffer.write("prefix");
+    {
+        TZipFileEx zip;
+        zip.Open(&buffer, TZipMode::zmWrite);
+        zip.Add(QByteArray("hello"), "a.txt");
+        zip.SetComment("made by a test");
+        zip.Close();
+    }
+    buffer.seek(6);
+    TZipFileEx zip;
+    zip.Open(&buffer, TZipMode::zmRead);
+    EXPECT_EQ(zip.Read("a.txt"), "hello");
+    EXPECT_EQ(zip.Comment(), "made by a test");
+    EXPECT_EQ(zip.GetFileInfo(0).LocalHeaderOffset, 0u);
+}
+
+TEST(ZipContainerTest, BrokenArchivesFailClearlyAndStayUntouched)
+{
+    const QString path = WriteArchive({{"a.txt", "stored text", zcStored}, {"b.txt", Compressible(5000), zcDeflate}});
+    const QByteArray good = ReadAll(path);
+    qint64 dataA = 0;
+    {
+        TZipFileEx zip;
+        zip.Open(path, TZipMode::zmRead);
+        dataA = DataOffset(zip, 0);
+    }
+
+    QByteArray badCrc = good;
+    badCrc[dataA] = 'X';
+    QByteArray badDeflate = good;
+    {
+        TZipFileEx zip;
+        zip.Open(path, TZipMode::zmRead);
+        const qint64 dataB = DataOffset(zip, 1);
+        for (int i = 0; i < 20; ++i)
+            badDeflate[dataB + i] = char(0xFF);
+    }
+    QBuffer crcBuffer(&badCrc);
+    crcBuffer.open(QIODevice::ReadOnly);
+    TZipFileEx zip;
+    zip.Open(&crcBuffer, TZipMode::zmRead);
+    EXPECT_EQ(ErrorOf([&] { zip.Read("a.txt"); }), "CRC error in zip entry a.txt");
+    EXPECT_EQ(zip.Read("b.txt"), Compressible(5000));
+    zip.Close();
+
+    QBuffer deflateBuffer(&badDeflate);
+    deflateBuffer.open(QIODevice::ReadOnly);
+    zip.Open(&deflateBuffer, TZipMode::zmRead);
+    EXPECT_NE(ErrorOf([&] { zip.Read("b.txt"); }), "no error");
+    zip.Close();
+
+    // A directory that claims more data than the archive holds.
+    QByteArray hugeSize = good;
+    const qint64 central = hugeSize.indexOf("PK\x01\x02");
+    hugeSize[central + 20] = hugeSize[central + 24] = char(0xFF);
+    hugeSize[central + 23] = hugeSize[central + 27] = char(0x7F);
+    QBuffer hugeBuffer(&hugeSize);
+    hugeBuffer.open(QIODevice::ReadOnly);
+    zip.Open(&hugeBuffer, TZipMode::zmRead);
+    EXPECT_EQ(ErrorOf([&] { zip.Read("a.txt"); }), "Error reading zip file");
+    zip.Close();
+
+    // The end record points past a central directory that was cut short.
+    const qint64 endRecord = good.lastIndexOf("PK\x05\x06");
+    QByteArray truncated = good.left(endRecord - 20) + good.mid(endRecord);
+    const QString truncatedPath = NewTempFolder() + "/truncated.zip";
+    TestSupport::WriteAll(truncatedPath, truncated);
+    for (TZipMode mode : {TZipMode::zmRead, TZipMode::zmReadWrite}) {
+        EXPECT_EQ(ErrorOf([&] { zip.Open(truncatedPath, mode); }), "Error reading zip file");
+        EXPECT_EQ(zip.Mode(), TZipMode::zmClosed);
+    }
+    EXPECT_EQ(ReadAll(truncatedPath), truncated);
+    EXPECT_EQ(QDir(QFileInfo(truncatedPath).path()).entryList(QDir::Files), QStringList{"truncated.zip"});
+
+    const QString notZip = NewTempFolder() + "/notes.zip";
+    TestSupport::WriteAll(notZip, "just some text, not an archive");
+    EXPECT_EQ(ErrorOf([&] { zip.Open(notZip, TZipMode::zmRead); }), "Error reading zip file");
+    EXPECT_FALSE(TZipFileEx::IsValid(notZip));
+    EXPECT_TRUE(TZipFileEx::IsValid(path));
+}
+
+TEST(ZipContainerTest, DeleteMovesLaterEntriesDownInPlace)
+{
+    const QByteArray first = Compressible(7000), second = "second entry", third = Compressible(900);
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    {
+        TZipFileEx zip;
+        zip.Open(&buffer, TZipMode::zmWrite);
+        zip.Add(first, "first.xml");
+        zip.Add(second, "second.txt", zcStored);
+        zip.Add(third, "third.xml");
+        zip.Close();
+    }
+    buffer.seek(0);
+    TZipFileEx zip;
+    zip.Open(&buffer, TZipMode::zmReadWrite);
+    const uint32_t firstSpan = zip.GetFileInfo(1).LocalHeaderOffset;
+    const uint32_t secondAt = zip.GetFileInfo(1).LocalHeaderOffset, thirdAt = zip.GetFileInfo(2).LocalHeaderOffset;
+
+    zip.Delete("not-there.txt");
+    EXPECT_EQ(zip.FileCount(), 3);
+
+    zip.Delete("FIRST.xml");
+    ASSERT_EQ(zip.FileNames(), (QStringList{"second.txt", "third.xml"}));
+    EXPECT_EQ(zip.GetFileInfo(0).LocalHeaderOffset, secondAt - firstSpan);
+    EXPECT_EQ(zip.GetFileInfo(1).LocalHeaderOffset, thirdAt - firstSpan);
+    EXPECT_EQ(zip.Read("second.txt"), second);
+    EXPECT_EQ(zip.Read("third.xml"), third);
+
+    // Replacing an entry: remove, then add; it moves to the end.
+    zip.Delete("second.txt");
+    zip.Add(QByteArray("second, new"), "second.txt");
+    zip.Close();
+
+    buffer.seek(0);
+    zip.Open(&buffer, TZipMode::zmRead);
+    EXPECT_EQ(zip.FileNames(), (QStringList{"third.xml", "second.txt"}));
+    EXPECT_EQ(zip.Read("third.xml"), third);
+    EXPECT_EQ(zip.Read("second.txt"), "second, new");
+}
+
+TEST(ZipContainerTest, DeletingTheLastEntryTruncatesAtItsHeader)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    TZipFileEx zip;
+    zip.Open(&buffer, TZipMode::zmReadWrite);
+    EXPECT_EQ(zip.FileCount(), 0);
+    zip.Add(QByteArray("keep"), "keep.txt");
+    zip.Add(Compressible(4000), "drop.txt");
+    const uint32_t dropAt = zip.GetFileInfo(1).LocalHeaderOffset;
+    zip.Delete("drop.txt");
+    EXPECT_EQ(buffer.size(), dropAt);
+    zip.Close();
+    buffer.seek(0);
+    zip.Open(&buffer, TZipMode::zmRead);
+    EXPECT_EQ(zip.FileNames(), QStringList{"keep.txt"});
+    EXPECT_EQ(zip.Read("keep.txt"), "keep");
+}
+
+TEST(ZipContainerTest, ChangesToAFileReachItOnlyOnClose)
+{
+    const QString path = WriteArchive({{"a.txt", "A", zcDeflate}, {"b.txt", "B", zcDeflate}});
+    const QByteArray before = ReadAll(path);
+    {
+        TZipFileEx zip;
+        zip.Open(path, TZipMode::zmReadWrite);
+        zip.Delete("a.txt");
+        zip.Add(QByteArray("C"), "c.txt");
+        EXPECT_EQ(ReadAll(path), before);
+        zip.Close();
+    }
+    const QByteArray closed = ReadAll(path);
+    try {
+        TZipFileEx zip;
+        zip.Open(path, TZipMode::zmReadWrite);
+        zip.Delete("b.txt");
+        zip.Add(QByteArray("x"), "x.txt", 99);
+    } catch (const EZipException&) {
+    }
+    EXPECT_EQ(ReadAll(path), closed);
+
+    TZipFileEx zip;
+    zip.Open(path, TZipMode::zmRead);
+    EXPECT_EQ(zip.FileNames(), (QStringList{"b.txt", "c.txt"}));
+    EXPECT_EQ(zip.Read("b.txt"), "B");
+    EXPECT_EQ(QDir(QFileInfo(path).path()).entryList(QDir::Files), QStringList{"sample.zip"});
+    EXPECT_EQ(QFileInfo(path).permissions() & QFile::ReadOther, QFile::ReadOther);
+}
+
+TEST(ZipContainerTest, ExtractRefusesNamesLeavingTheFolder)
+{
+    const QString base = NewTempFolder();
+    const QString target = base + "/out";
+    for (const QString& name : {QString("../evil.txt"), QString("a/../../evil.txt"), QString("/tmp/evil.txt"),
+                                QString("..\\evil.txt"), QString("C:\\evil.txt")}) {
+        SCOPED_TRACE(name.toStdString());
+        QBuffer buffer;
+        buffer.open(QIODevice::ReadWrite);
+        TZipFileEx zip;
+        zip.Open(&buffer, TZipMode::zmReadWrite);
+        zip.Add(QByteArray("fine"), "fine.txt");
+        zip.Add(QByteArray("evil"), name);
+        EXPECT_EQ(ErrorOf([&] { zip.ExtractAll(target); }), "Unsafe entry name in zip file: " + name.toStdString());
+        EXPECT_EQ(ErrorOf([&] { zip.Extract(name, target, false); }), "Unsafe entry name in zip file: " + name.toStdString());
+    }
+    EXPECT_FALSE(QFile::exists(target + "/fine.txt"));
+    EXPECT_EQ(QDir(base).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{});
+}
+
+TEST(ZipContainerTest, FolderRoundTripThroughExtractAndZipDirectory)
+{
+    const QString source = NewTempFolder();
+    QDir(source).mkpath("sub/deeper");
+    TestSupport::WriteAll(source + "/top.txt", "top");
+    TestSupport::WriteAll(source + "/sub/deeper/leaf.bin", Compressible(2000));
+    const QString zipPath = NewTempFolder() + "/folder.zip";
+    TZipFileEx::ZipDirectoryContents(zipPath, source);
+
+    TZipFileEx zip;
+    zip.Open(zipPath, TZipMode::zmRead);
+    EXPECT_EQ(zip.FileNames(), (QStringList{"sub/deeper/leaf.bin", "top.txt"}));
+    zip.Close();
+
+    const QString target = NewTempFolder();
+    TZipFileEx::ExtractZipFile(zipPath, target);
+    EXPECT_EQ(ReadAll(target + "/top.txt"), "top");
+    EXPECT_EQ(ReadAll(target + "/sub/deeper/leaf.bin"), Compressible(2000));
+
+    const QString flat = NewTempFolder();
+    zip.Open(zipPath, TZipMode::zmRead);
+    zip.Extract("sub/deeper/leaf.bin", flat, false);
+    EXPECT_EQ(ReadAll(flat + "/leaf.bin"), Compressible(2000));
+}
+
+TEST(ZipContainerTest, NamesWithoutTheUtf8FlagDecodeAsCodePage437)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    {
+        TZipFileEx zip;
+        zip.Open(&buffer, TZipMode::zmWrite);
+        zip.SetUTF8Support(false);
+        zip.Add(QByteArray("x"), QString::fromUtf8("Müller.txt"));
+        zip.Close();
+    }
+    EXPECT_TRUE(buffer.data().contains("M\x81ller.txt"));
+    buffer.seek(0);
+    TZipFileEx zip;
+    zip.Open(&buffer, TZipMode::zmRead);
+    EXPECT_FALSE(zip.UTF8Support());
+    EXPECT_EQ(zip.GetFileName(0), QString::fromUtf8("Müller.txt"));
+    EXPECT_EQ(zip.IndexOf(QString::fromUtf8("mÜller.TXT")), -1); // only ASCII letters ignore case
+    EXPECT_EQ(zip.IndexOf(QString::fromUtf8("MüLLER.txt")), 0);
+}
+
+TEST(ZipContainerTest, ModesAndArgumentsAreChecked)
+{
+    QBuffer empty;
+    empty.open(QIODevice::ReadWrite);
+    TZipFileEx zip;
+    EXPECT_EQ(ErrorOf([&] { zip.FileCount(); }), "File must be open");
+    EXPECT_EQ(ErrorOf([&] { zip.Open(&empty, TZipMode::zmRead); }), "Stream read error");
+    EXPECT_EQ(ErrorOf([&] { zip.Open(&empty, TZipMode::zmClosed); }), "Invalid argument");
+
+    zip.Open(&empty, TZipMode::zmWrite);
+    EXPECT_EQ(ErrorOf([&] { zip.Add(QByteArray("x"), "x", 14); }), "Support for compression method not registered: LZMA");
+    EXPECT_EQ(ErrorOf([&] { zip.Read(0); }), "File must be open for reading");
+    zip.Add(QByteArray("x"), "x");
+    EXPECT_EQ(ErrorOf([&] { zip.SetUTF8Support(false); }), "Zip file must be empty");
+    zip.Close();
+
+    empty.seek(0);
+    zip.Open(&empty, TZipMode::zmRead);
+    EXPECT_EQ(ErrorOf([&] { zip.Add(QByteArray("y"), "y"); }), "File must be open for writing");
+    EXPECT_EQ(ErrorOf([&] { zip.Read(5); }), "The specified file was not found");
+    EXPECT_EQ(TZipFileEx::CompressionMethodName(99), "Unknown");
+}
