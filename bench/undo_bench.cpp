@@ -1,0 +1,93 @@
+// Recording and undoing the deletion of many components: the compressed
+// record's size and how long re-creating the components takes.
+#include "../tests/components/GroupTestWorker.h"
+
+#include "components/UVellComponent.h"
+#include "editor/TAddCmd.h"
+#include "editor/TUndoManager.h"
+#include "editor/UUndoWorkerIntf.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+namespace {
+
+constexpr int ComCount = 1000;
+
+class TBenchWorker : public GroupTest::TFakeGroupWorker, public IUndoPageWorker {
+public:
+    TBenchWorker() : Manager(this) { Manager.SetPageID("page"); }
+    TUndoManager Manager;
+    TVellRootGroup* UndoRootGroup() override { return Root; }
+    TVellGroup* UndoActiveGroup() override { return Active; }
+    void UpdateSelection() override {}
+    bool HasUndoPage() const override { return true; }
+    bool IsPageSpecialModified() const override { return false; }
+    void SetPageSpecialModified() override {}
+    void SetPageModified(bool) override {}
+    TUndoManager* UndoManager() override { return &Manager; }
+
+    void Fill()
+    {
+        QString body;
+        for (int i = 0; i < ComCount; ++i)
+            body += GroupTest::Ctl("Button", QStringLiteral("C%1").arg(i), i % 400, i / 2, 50, 20, i);
+        Load(GroupTest::Controls(body));
+    }
+    // Deletes every component as the editor does, recording one step.
+    qint64 DeleteAllRecorded()
+    {
+        auto command = std::make_unique<TDeleteCmd>();
+        const QList<TVellComponent*> coms = Root->Items();
+        for (TVellComponent* com : coms)
+            command->AddComponent(com, TComponentCommandBase::ComElementXml(*com));
+        qint64 bytes = 0;
+        for (const auto& entry : command->Entries())
+            bytes += entry.Source.size();
+        for (TVellComponent* com : coms)
+            Root->DeleteCom2(com, false, false, false);
+        Manager.AddCommand(std::move(command));
+        return bytes;
+    }
+};
+
+void BM_RecordDeletion(benchmark::State& state)
+{
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TBenchWorker worker;
+        worker.Fill();
+        state.ResumeTiming();
+        bytes = worker.DeleteAllRecorded();
+    }
+    state.counters["bytes_per_step"] = double(bytes);
+}
+BENCHMARK(BM_RecordDeletion)->Unit(benchmark::kMillisecond);
+
+void BM_UndoDeletion(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        TBenchWorker worker;
+        worker.Fill();
+        worker.DeleteAllRecorded();
+        state.ResumeTiming();
+        worker.Manager.Undo();
+        benchmark::DoNotOptimize(worker.Root->Items().size());
+    }
+}
+BENCHMARK(BM_UndoDeletion)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

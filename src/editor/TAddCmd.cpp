@@ -1,0 +1,105 @@
+#include "editor/TAddCmd.h"
+
+#include "components/UVellGroup.h"
+#include "components/UVellRootGroup.h"
+#include "editor/TUndoManager.h"
+#include "editor/UUndoWorkerIntf.h"
+
+#include <QPointF>
+#include <QStringList>
+
+void TAddCmd::DeleteEntries()
+{
+    TVellGroup* preferred = IsUseRootGroup ? FPageWorker->UndoRootGroup() : FPageWorker->UndoActiveGroup();
+    for (const TComEntry& entry : FList) {
+        TVellComponent* com = FindCom(entry.GroupPath, entry.ControlID);
+        if (!com)
+            continue;
+        // The active group may have changed since the edit; a group only
+        // deletes its own children, so fall back to the component's parent.
+        TVellGroup* deleter = preferred && preferred->Items().contains(com)
+                                  ? preferred
+                                  : dynamic_cast<TVellGroup*>(com->ParentGroup());
+        if (deleter)
+            deleter->DeleteCom2(com, false, IsAutoUnGroup, false);
+    }
+    if (TVellGroup* active = FPageWorker->UndoActiveGroup())
+        active->SelNone(true);
+}
+
+void TAddCmd::CreateEntries()
+{
+    TVellGroup* notified = nullptr;
+    QList<TVellComponent*> created;
+    QStringList ids;
+    for (const TComEntry& entry : FList) {
+        TVellGroup* group = FindGroupByPath(entry.GroupPath);
+        if (!notified && group) {
+            notified = group;
+            notified->SetIsStopZOrderChangedNotify(true);
+        }
+        if (!group)
+            continue; // its group is gone; nothing to put the component in
+        QList<TVellComponent*> result;
+        group->CreateComItemsByXMLStr(EntryControlsXml(entry), result, QPointF(0, 0),
+                                      TCreateComFromXMLZOrderMode::zmForceEqual, false);
+        created += result;
+        ids << entry.ControlID;
+    }
+    if (notified) {
+        notified->NotificationComsAdd(created);
+        notified->SetIsStopZOrderChangedNotify(false);
+        notified->NotificationComsZOrderChanged();
+    }
+    if (ids.isEmpty() || FList.isEmpty())
+        return;
+    TVellGroup* group = FindGroupByPath(FList.last().GroupPath);
+    if (!group)
+        return;
+    group->SelNone(false);
+    for (const QString& id : ids)
+        if (TVellComponent* com = group->GetComByID(id, false))
+            group->AddComToSelItems(com);
+    group->SelCurrentItems();
+}
+
+namespace {
+
+IUndoPageWorker* UndoWorkerOf(TVellComponent* com)
+{
+    return com ? dynamic_cast<IUndoPageWorker*>(com->PageLayer()) : nullptr;
+}
+
+void Record(TVellComponent* first, const QList<TVellComponent*>& coms)
+{
+    IUndoPageWorker* worker = UndoWorkerOf(first);
+    TUndoManager* manager = worker ? worker->UndoManager() : nullptr;
+    if (!manager)
+        return;
+    std::unique_ptr<TCommandBase> command;
+    try {
+        auto add = std::make_unique<TAddCmd>();
+        for (TVellComponent* com : coms)
+            add->AddComponent(com, TComponentCommandBase::ComElementXml(*com));
+        command = std::move(add);
+        manager->AddCommand(command);
+    } catch (...) {
+        // An edit that cannot be recorded is still made; it just cannot be
+        // taken back, so undoing to the saved step must not hide it.
+        worker->SetPageSpecialModified();
+    }
+}
+
+} // namespace
+
+void RecordComponentAdd(TVellComponent* com)
+{
+    if (com)
+        Record(com, {com});
+}
+
+void RecordComponentsAdd(const QList<TVellComponent*>& coms)
+{
+    if (!coms.isEmpty())
+        Record(coms.first(), coms);
+}

@@ -1,0 +1,32 @@
+#pragma once
+// Components that were added (TAddCmd) or deleted (TDeleteCmd): taking the
+// edit back deletes or re-creates them from their recorded elements.
+#include "editor/TComponentCommandBase.h"
+
+#include <QList>
+
+class TAddCmd : public TComponentCommandBase {
+public:
+    // Delete through the root group rather than the active group.
+    bool IsUseRootGroup = false;
+    bool IsAutoUnGroup = true;
+
+    void Execute() override { DeleteEntries(); }
+    void UnExecute() override { CreateEntries(); }
+
+protected:
+    void DeleteEntries();
+    void CreateEntries();
+};
+
+class TDeleteCmd : public TAddCmd {
+public:
+    void Execute() override { CreateEntries(); }
+    void UnExecute() override { DeleteEntries(); }
+};
+
+// Records a created component on its page worker's history; records nothing
+// and says nothing when that fails.
+void RecordComponentAdd(TVellComponent* com);
+// One record for all, on the first component's page worker.
+void RecordComponentsAdd(const QList<TVellComponent*>& coms);

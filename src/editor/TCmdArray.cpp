@@ -1,0 +1,26 @@
+#include "editor/TCmdArray.h"
+
+void TCmdArray::BindWorker(IUndoPageWorker* worker)
+{
+    TCommandBase::BindWorker(worker);
+    for (const auto& command : FList)
+        command->BindWorker(worker);
+}
+
+void TCmdArray::Execute()
+{
+    for (auto it = FList.rbegin(); it != FList.rend(); ++it)
+        (*it)->Execute();
+}
+
+void TCmdArray::UnExecute()
+{
+    for (const auto& command : FList)
+        command->UnExecute();
+}
+
+void TCmdArray::AddCommand(std::unique_ptr<TCommandBase> command)
+{
+    if (command)
+        FList.push_back(std::move(command));
+}

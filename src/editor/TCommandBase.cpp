@@ -1,0 +1,59 @@
+#include "editor/TCommandBase.h"
+
+#include "Karvex/Error.h"
+#include "components/UVellGroup.h"
+#include "components/UVellRootGroup.h"
+#include "editor/UUndoWorkerIntf.h"
+
+void TCommandBase::BindWorker(IUndoPageWorker* worker)
+{
+    if (!worker)
+        throw EPlainError(QStringLiteral("\"Worker\" not a TVellPageWorker object."));
+    FPageWorker = worker;
+}
+
+void TCommandBase::ParseKey(const QString& key, QString& groupPath, QString& controlID)
+{
+    groupPath.clear();
+    controlID.clear();
+    const qsizetype bar = key.indexOf(QLatin1Char('|'));
+    if (bar < 0) {
+        controlID = QStringLiteral("-1");
+        throw EPlainError(QStringLiteral("Invalid component key \"%1\".").arg(key));
+    }
+    groupPath = key.left(bar);
+    controlID = key.mid(bar + 1);
+}
+
+QString TCommandBase::ComKey(const TVellComponent& com)
+{
+    return com.GetGroupPathToRootGroup() + QLatin1Char('|') + com.ID();
+}
+
+TVellGroup* TCommandBase::FindGroupByPath(const QString& groupPath) const
+{
+    if (!FPageWorker)
+        return nullptr;
+    TVellGroup* group = FPageWorker->UndoRootGroup();
+    if (!group || groupPath.isEmpty())
+        return group;
+    for (const QString& id : groupPath.split(QLatin1Char(','))) {
+        group = AsVellGroup(group->GetComByID(id, false));
+        if (!group)
+            return nullptr;
+    }
+    return group;
+}
+
+TVellComponent* TCommandBase::FindCom(const QString& groupPath, const QString& controlID) const
+{
+    TVellGroup* group = FindGroupByPath(groupPath);
+    return group ? group->GetComByID(controlID, false) : nullptr;
+}
+
+TVellComponent* TCommandBase::FindComByKey(const QString& key) const
+{
+    QString path, id;
+    ParseKey(key, path, id);
+    return FindCom(path, id);
+}

@@ -1,0 +1,37 @@
+#pragma once
+// An undoable edit. Execute takes the edit back, UnExecute makes it again.
+// Commands name components by key (group path, "|", ID) and look them up at
+// run time, because the components are deleted and re-created in between.
+#include <QString>
+
+class IUndoPageWorker;
+class TVellComponent;
+class TVellGroup;
+
+class TCommandBase {
+public:
+    virtual ~TCommandBase() = default;
+
+    virtual bool HasChange() const { return Count() != 0; }
+    virtual int Count() const { return 0; }
+    // Raises when worker is null: a command only works on a page worker.
+    virtual void BindWorker(IUndoPageWorker* worker);
+    virtual void Execute() = 0;
+    virtual void UnExecute() = 0;
+
+    IUndoPageWorker* PageWorker() const { return FPageWorker; }
+
+    // Splits a key at "|"; a key without one raises, leaving ControlID "-1".
+    static void ParseKey(const QString& key, QString& groupPath, QString& controlID);
+    static QString ComKey(const TVellComponent& com);
+
+protected:
+    // The group a path names below the root group, or null; an empty path is
+    // the root group. Never creates groups.
+    TVellGroup* FindGroupByPath(const QString& groupPath) const;
+    // A direct child of the path's group, or null.
+    TVellComponent* FindCom(const QString& groupPath, const QString& controlID) const;
+    TVellComponent* FindComByKey(const QString& key) const;
+
+    IUndoPageWorker* FPageWorker = nullptr;
+};

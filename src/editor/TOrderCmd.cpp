@@ -1,0 +1,52 @@
+#include "editor/TOrderCmd.h"
+
+#include "Karvex/Error.h"
+#include "components/UVellGroup.h"
+#include "editor/TUndoManager.h"
+#include "editor/UUndoWorkerIntf.h"
+
+#include <QStringList>
+
+void TOrderCmd::AddComponent(TVellComponent* com, int oldZOrder, int newZOrder)
+{
+    if (!com || oldZOrder == newZOrder)
+        return;
+    FContentList.append({com->GetGroupPathToRootGroup(), com->ID(), oldZOrder, newZOrder});
+}
+
+void TOrderCmd::Apply(bool useOld)
+{
+    QStringList ids;
+    for (const TOrderEntry& entry : FContentList) {
+        TVellComponent* com = FindCom(entry.GroupPath, entry.ControlID);
+        if (!com)
+            throw EPlainError(QStringLiteral("The component \"%1\" to restack is missing.").arg(entry.ControlID));
+        com->DoChangeZOrder(useOld ? entry.OldOrder : entry.NewOrder, false);
+        ids << entry.ControlID;
+    }
+    if (FContentList.isEmpty())
+        return;
+    TVellGroup* group = FindGroupByPath(FContentList.last().GroupPath);
+    if (!group)
+        return;
+    group->SelNone(false);
+    for (const QString& id : ids)
+        if (TVellComponent* com = group->GetComByID(id, false))
+            group->AddComToSelItems(com);
+    group->SelCurrentItems();
+}
+
+void RecordZOrderChange(TVellComponent* com, int oldZOrder)
+{
+    auto* worker = com ? dynamic_cast<IUndoPageWorker*>(com->PageLayer()) : nullptr;
+    TUndoManager* manager = worker ? worker->UndoManager() : nullptr;
+    if (!manager)
+        return;
+    try {
+        auto command = std::make_unique<TOrderCmd>();
+        command->AddComponent(com, oldZOrder, com->ZOrder());
+        manager->AddCommand(std::move(command));
+    } catch (...) {
+        worker->SetPageSpecialModified();
+    }
+}

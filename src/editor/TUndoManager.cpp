@@ -1,0 +1,114 @@
+#include "editor/TUndoManager.h"
+
+#include "PCommon/Language/UMessageID.h"
+
+#include "Karvex/Error.h"
+#include "Karvex/Logger.h"
+#include "Libs/QxComs/UAlertService.h"
+#include "editor/UUndoWorkerIntf.h"
+
+TUndoManager::TUndoManager(IUndoPageWorker* worker) : FPageWorker(worker)
+{
+    if (!worker)
+        throw EPlainError(QStringLiteral("\"Worker\" not a TVellPageWorker object."));
+    FPages.reserve(5);
+}
+
+void TUndoManager::SetPageID(const QString& pageID)
+{
+    if (pageID.isEmpty())
+        return;
+    FCurrentPage = nullptr;
+    for (const auto& page : FPages)
+        if (page->PageID() == pageID)
+            FCurrentPage = page.get();
+    if (!FCurrentPage) {
+        FPages.push_back(std::make_unique<TUndoPage>(pageID));
+        FCurrentPage = FPages.back().get();
+    }
+    FEnable = true;
+}
+
+void TUndoManager::AddCommand(std::unique_ptr<TCommandBase>&& command)
+{
+    AddCommand(command);
+}
+
+void TUndoManager::AddCommand(std::unique_ptr<TCommandBase>& command)
+{
+    if (!command)
+        return;
+    if (!FEnable) {
+        // The edit is made but cannot be taken back: undoing to the saved
+        // step must not hide it.
+        if (command->HasChange() && FPageWorker->HasUndoPage())
+            FPageWorker->SetPageSpecialModified();
+        command.reset();
+        return;
+    }
+    if (!command->HasChange()) {
+        command.reset();
+        return;
+    }
+    if (!FCurrentPage)
+        throw EPlainError(QStringLiteral("The undo page is null."));
+    command->BindWorker(FPageWorker);
+    FCurrentPage->AddCommand(std::move(command));
+}
+
+void TUndoManager::Undo()
+{
+    Step(true);
+}
+
+void TUndoManager::Redo()
+{
+    Step(false);
+}
+
+void TUndoManager::Step(bool undo)
+{
+    if (!FCurrentPage || !FEnable)
+        return;
+    const QString error = undo ? FCurrentPage->Undo() : FCurrentPage->Redo();
+    if (!error.isEmpty())
+        ReportFailure(error, undo);
+    if (OnUndoHappened)
+        OnUndoHappened(this);
+    CheckSavedState();
+}
+
+void TUndoManager::ReportFailure(const QString& error, bool undo)
+{
+    // The page may be half reverted: it must count as changed until saved,
+    // and the user must know why the history is gone.
+    FPageWorker->SetPageSpecialModified();
+    FPageWorker->SetPageModified(true);
+    const QString text =
+        QString(MessageText(undo ? TVellMessageID::msgUndoStepFailed : TVellMessageID::msgRedoStepFailed))
+            .replace(QStringLiteral("%s"), error);
+    TLogger::GetInstance()->Error(QStringLiteral("Undo history of page %1: %2").arg(FCurrentPage->PageID(), text));
+    TAlertMessageRequest request;
+    request.Buttons = TDialogButtonTypes{TDialogButtonType::BtOk};
+    request.Text = text;
+    AlertService().ShowMessage(request);
+}
+
+void TUndoManager::Clear()
+{
+    if (FCurrentPage && FEnable)
+        FCurrentPage->Clear();
+}
+
+void TUndoManager::SetProjectSaveState()
+{
+    for (const auto& page : FPages)
+        page->MarkSavedState();
+}
+
+void TUndoManager::CheckSavedState()
+{
+    const bool special = FPageWorker->HasUndoPage() && FPageWorker->IsPageSpecialModified();
+    if (FCurrentPage && FCurrentPage->IsAtSavedState() && !special && FPageWorker->HasUndoPage())
+        FPageWorker->SetPageModified(false);
+}

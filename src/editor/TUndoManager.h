@@ -1,0 +1,53 @@
+#pragma once
+// The page worker's undo histories, one for each page loaded into it; the
+// history of the page on the canvas is the current one.
+#include "editor/TUndoPage.h"
+
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+class IUndoPageWorker;
+
+class TUndoManager {
+public:
+    // Raises when worker is null.
+    explicit TUndoManager(IUndoPageWorker* worker);
+
+    bool Enable() const { return FEnable; }
+    void SetEnable(bool value) { FEnable = value; }
+    QString PageID() const { return FCurrentPage ? FCurrentPage->PageID() : QString(); }
+    // Makes that page's history current and switches recording on.
+    void SetPageID(const QString& pageID);
+    TUndoPage* CurrentPage() const { return FCurrentPage; }
+
+    bool CanUndo() const { return FCurrentPage && FEnable && FCurrentPage->CanUndo(); }
+    bool CanRedo() const { return FCurrentPage && FEnable && FCurrentPage->CanRedo(); }
+
+    // Takes the command; raises "The undo page is null." without a current
+    // history and then leaves the command with the caller.
+    void AddCommand(std::unique_ptr<TCommandBase>& command);
+    void AddCommand(std::unique_ptr<TCommandBase>&& command);
+    void Undo();
+    void Redo();
+    void Clear();
+    // Histories live as long as the manager, so switching back finds them.
+    void ReleasePage(const QString&) {}
+    void SetProjectSaveState();
+
+    std::function<void(TUndoManager* sender)> OnUndoHappened;
+
+private:
+    void Step(bool undo);
+    void ReportFailure(const QString& error, bool undo);
+    void CheckSavedState();
+
+    IUndoPageWorker* FPageWorker;
+    // Ordered by insertion so that walking the histories repeats.
+    std::vector<std::unique_ptr<TUndoPage>> FPages;
+    TUndoPage* FCurrentPage = nullptr;
+    bool FEnable = true;
+};

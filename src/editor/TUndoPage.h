@@ -1,0 +1,45 @@
+#pragma once
+// The history of one page: applied commands before Header, the redo tail
+// from Header on, and the mark of the step the project was last saved at.
+#include "editor/TCommandBase.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class TUndoPage {
+public:
+    // A history keeps fewer commands than this.
+    static constexpr int MaxCommands = 100;
+
+    explicit TUndoPage(const QString& pageID) : FPageID(pageID) {}
+
+    const QString& PageID() const { return FPageID; }
+    int Header() const { return FHeader; }
+    int CommandCount() const { return int(FCmdList.size()); }
+    bool CanUndo() const { return FHeader != 0; }
+    bool CanRedo() const { return CommandCount() != FHeader; }
+
+    void AddCommand(std::unique_ptr<TCommandBase> command);
+    // Both return the error text of a failed step (then the history is
+    // emptied), or an empty text.
+    QString Undo();
+    QString Redo();
+    void Clear();
+
+    bool IsAtSavedState() const;
+    void MarkSavedState();
+
+private:
+    // Removes the command at index, losing the saved mark when it was it.
+    void DropCommand(int index);
+    QString RunStep(bool undo);
+
+    QString FPageID;
+    std::vector<std::unique_ptr<TCommandBase>> FCmdList;
+    int FHeader = 0;
+    // Not owning: the command last applied when the project was saved.
+    const TCommandBase* FLastCommand = nullptr;
+    bool FLastCommandOverflow = false;
+};
