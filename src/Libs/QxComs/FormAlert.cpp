@@ -1,5 +1,6 @@
 #include "Libs/QxComs/FormAlert.h"
 
+#include "Libs/QxComs/UClickLabel.h"
 #include "PCommon/Language/UMessageID.h"
 #include "Platform/Rtl/TUrlOpener.h"
 
@@ -11,20 +12,6 @@
 namespace {
 
 constexpr Fmx::TAlphaColor kLinkColor = 0xFFF95555;
-
-// A label that reports a left click.
-class TClickLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-    std::function<void()> OnClick;
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && OnClick)
-            OnClick();
-    }
-};
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "Libs/QxComs/FormPromptAgain.h"
 
+#include "Libs/QxComs/UClickLabel.h"
 #include "Libs/QxComs/UAppRes.h"
 #include "PCommon/Language/UMessageID.h"
 #include "Platform/Rtl/TUrlOpener.h"
@@ -14,19 +15,6 @@
 namespace {
 
 constexpr Fmx::TAlphaColor kHelpLinkColor = 0xFFEB6840;
-
-class THelpLinkLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-    std::function<void()> OnClick;
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && OnClick)
-            OnClick();
-    }
-};
 
 } // namespace
 
@@ -57,7 +45,7 @@ TFrm_PromptAgain::TFrm_PromptAgain(QWidget* parent) : TFrm_Dialog(parent)
     if (const QImage* image = GetResourceManager().GetPicRes(QStringLiteral("help")))
         Img_help->setPixmap(QPixmap::fromImage(*image));
     help->addWidget(Img_help);
-    auto* link = new THelpLinkLabel(Lay_Help);
+    auto* link = new TClickLabel(Lay_Help);
     link->OnClick = [this] { HelpClick(); };
     Lab_Help = link;
     Lab_Help->setTextFormat(Qt::PlainText);
