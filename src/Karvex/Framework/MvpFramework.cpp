@@ -73,7 +73,7 @@ TMvpPresenter::TMvpPresenter(Rtl::TFreeNotifier* owner) : TMvpPresenter()
 
 TMvpPresenter::~TMvpPresenter()
 {
-    FObjectState.Include(TObjectStateFlag::CallingFreeNotify);
+    MarkFreeing();
     NotifyFreeing();
     FOwnerLink.Detach();
     // The views' controls must not write into a presenter that is half gone.
@@ -141,7 +141,7 @@ void TMvpPresenter::AttachView(IMvpView* view, QWidget* parent)
 
 void TMvpPresenter::ViewFreed(const QWidget* control)
 {
-    if (FObjectState.Contains(TObjectStateFlag::CallingFreeNotify))
+    if (IsFreeing())
         return;
     auto it = std::find_if(FViewList.begin(), FViewList.end(),
                            [control](const TAttachedView& attached) { return attached.Control == control; });
@@ -209,18 +209,7 @@ bool TMvpPresenter::CanExecuteKeyEvent(TMVPKeyType keyType)
 
 void TMvpPresenter::Release()
 {
-    if (FObjectState.Contains(TObjectStateFlag::CallingFreeNotify) || IsDestroying())
-        return;
-    TPurgatory* holder = Purgatory();
-    if (!holder)
-        throw EInvalidOperation(PurgatoryMissingText());
-    holder->Add(this);
-    FObjectState.Include(TObjectStateFlag::CallingRelease);
-}
-
-bool TMvpPresenter::Released() const
-{
-    return IsDestroying() || !FObjectState.IsEmpty();
+    ReleaseTo(Purgatory());
 }
 
 void TMvpPresenter::BindingAction(const QList<QAction*>& actionList, const QString& actionPrefix)

@@ -46,14 +46,11 @@ public:
     virtual bool GetViewVisible() const = 0;
 };
 
-class TMvpPresenter : public Rtl::TFreeNotifier {
+class TMvpPresenter : public TPurgatoryReleasable {
     Q_GADGET
     PLV_PUBLISHED
 
 public:
-    enum class TObjectStateFlag { CallingFreeNotify, CallingRelease };
-    using TObjectState = TEnumSet<TObjectStateFlag>;
-
     TMvpPresenter();
     // The presenter dies with its owner at the latest.
     explicit TMvpPresenter(QObject* owner);
@@ -80,8 +77,6 @@ public:
     // Deferred free through the holder; raises EInvalidOperation once the
     // holder is gone (the program is ending).
     void Release();
-    bool Released() const;
-    TObjectState ObjectState() const { return FObjectState; }
 
     // For views attached from now on: controls whose object name is N get
     // the action named prefix + N.
@@ -115,7 +110,6 @@ private:
     void BindActions(QWidget* control);
     void FreeViews();
 
-    TObjectState FObjectState;
     std::unique_ptr<TBindingList> FBindingList;
     std::vector<TAttachedView> FViewList;
     QList<QPointer<QAction>> FActionList;

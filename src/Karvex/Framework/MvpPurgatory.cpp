@@ -110,3 +110,13 @@ QString PurgatoryMissingText()
 {
     return QStringLiteral("Instance of \"%1\" not created").arg(QStringLiteral("TPurgatory"));
 }
+
+void TPurgatoryReleasable::ReleaseTo(TPurgatory* holder)
+{
+    if (IsFreeing() || IsDestroying())
+        return;
+    if (!holder)
+        throw EInvalidOperation(PurgatoryMissingText());
+    holder->Add(this);
+    FObjectState.Include(TObjectStateFlag::CallingRelease);
+}

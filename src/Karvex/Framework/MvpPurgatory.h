@@ -3,6 +3,7 @@
 // presenter closing itself from a button click) is handed to a holder, which
 // frees it on a later turn of the event loop.
 #include "Karvex/Error.h"
+#include "Karvex/Types.h"
 #include "Platform/Rtl/TFreeNotifier.h"
 #include "Platform/Rtl/TScheduler.h"
 
@@ -55,3 +56,25 @@ private:
 
 // The text raised by Release when the holder is already gone.
 QString PurgatoryMissingText();
+
+// The presenters of both frameworks: an object that can be handed to its
+// framework's holder and knows whether it is on its way out.
+class TPurgatoryReleasable : public Rtl::TFreeNotifier {
+public:
+    enum class TObjectStateFlag { CallingFreeNotify, CallingRelease };
+    using TObjectState = TEnumSet<TObjectStateFlag>;
+
+    bool Released() const { return IsDestroying() || !FObjectState.IsEmpty(); }
+    TObjectState ObjectState() const { return FObjectState; }
+
+protected:
+    // Hands the object to the holder; raises EInvalidOperation once the
+    // holder is gone (the program is ending). Nothing while it is dying.
+    void ReleaseTo(TPurgatory* holder);
+    // Derived destructors call this first, before telling anyone.
+    void MarkFreeing() { FObjectState.Include(TObjectStateFlag::CallingFreeNotify); }
+    bool IsFreeing() const { return FObjectState.Contains(TObjectStateFlag::CallingFreeNotify); }
+
+private:
+    TObjectState FObjectState;
+};

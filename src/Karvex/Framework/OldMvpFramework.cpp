@@ -64,7 +64,7 @@ TMVPPresenter::TMVPPresenter(Rtl::TFreeNotifier* owner) : TMVPPresenter()
 
 TMVPPresenter::~TMVPPresenter()
 {
-    FObjectState.Include(TObjectStateFlag::CallingFreeNotify);
+    MarkFreeing();
     NotifyFreeing();
     FOwnerLink.Detach();
     FBindingList.reset();
@@ -146,18 +146,7 @@ bool TMVPPresenter::CanExecuteKeyEvent(TMVPKeyType keyType)
 
 void TMVPPresenter::Release()
 {
-    if (FObjectState.Contains(TObjectStateFlag::CallingFreeNotify) || IsDestroying())
-        return;
-    TPurgatory* holder = Purgatory();
-    if (!holder)
-        throw EInvalidOperation(PurgatoryMissingText());
-    holder->Add(this);
-    FObjectState.Include(TObjectStateFlag::CallingRelease);
-}
-
-bool TMVPPresenter::Released() const
-{
-    return IsDestroying() || !FObjectState.IsEmpty();
+    ReleaseTo(Purgatory());
 }
 
 TPropertyBinding* TMVPPresenter::Binding(QObject* source, const QString& propName, const QString& bindPropName,

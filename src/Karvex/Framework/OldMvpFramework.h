@@ -4,6 +4,7 @@
 // modally, or a plain control, shown and hidden. Presenter properties are
 // published (Q_GADGET, PLV_PUBLISHED, Q_PROPERTY) and copied one way into
 // bound controls whenever the presenter calls PropertyChanged.
+#include "Karvex/Framework/MvpBindTypes.h"
 #include "Karvex/Framework/MvpOwnerLink.h"
 #include "Karvex/Framework/MvpPurgatory.h"
 #include "Karvex/Framework/OldMvpBinding.h"
@@ -21,7 +22,8 @@ class QWidget;
 
 namespace OldMvp {
 
-enum class TMVPKeyType { ktHardwareBack };
+// Both frameworks ask their presenters about the same key events.
+using Mvp::TMVPKeyType;
 
 class IMVPPresenter {
 public:
@@ -35,14 +37,11 @@ public:
     virtual void SetPresenter(IMVPPresenter* presenter) = 0;
 };
 
-class TMVPPresenter : public Rtl::TFreeNotifier, public IMVPPresenter {
+class TMVPPresenter : public TPurgatoryReleasable, public IMVPPresenter {
     Q_GADGET
     PLV_PUBLISHED
 
 public:
-    enum class TObjectStateFlag { CallingFreeNotify, CallingRelease };
-    using TObjectState = TEnumSet<TObjectStateFlag>;
-
     TMVPPresenter();
     explicit TMVPPresenter(QObject* owner);
     explicit TMVPPresenter(Rtl::TFreeNotifier* owner);
@@ -61,8 +60,6 @@ public:
     virtual bool CanExecuteKeyEvent(TMVPKeyType keyType);
 
     void Release();
-    bool Released() const;
-    TObjectState ObjectState() const { return FObjectState; }
 
     TPropertyBinding* Binding(QObject* source, const QString& propName, const QString& bindPropName,
                               std::unique_ptr<TConverterValue> converter = nullptr);
@@ -82,7 +79,6 @@ private:
     IMVPView* FView = nullptr;
     QWidget* FViewControl = nullptr;
     QMetaObject::Connection FViewFreeNotify;
-    TObjectState FObjectState;
     std::unique_ptr<TBindingList> FBindingList;
     TOwnerLink FOwnerLink;
 };
