@@ -266,6 +266,24 @@ QVariant TJsonSerializer::ReadText(rapidjson::Value* node, const QString& name, 
     return value ? QVariant(TextOf(*value)) : QVariant();
 }
 
+QVariant TJsonSerializer::ReadScalar(const rapidjson::Value& value, const TSerialType& type)
+{
+    const QString text = TextOf(value);
+    QVariant read;
+    switch (TSerialValue::ReadForm(type)) {
+    case TSerialReadForm::Integer:
+        read = TextToInteger(text);
+        break;
+    case TSerialReadForm::Float:
+        read = TextToFloatInvariant(text);
+        break;
+    case TSerialReadForm::Text:
+        read = text;
+        break;
+    }
+    return TSerialValue::FromRead(read, type);
+}
+
 void TJsonSerializer::LoadFromStream(const QByteArray& document)
 {
     QByteArray text = document;

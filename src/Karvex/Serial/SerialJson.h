@@ -12,6 +12,10 @@ class TJsonSerializer : public TAbstractSerializer<rapidjson::Value*> {
 public:
     explicit TJsonSerializer(QMetaType rootType);
 
+    // A scalar JSON value read as a member of the type would be; raises
+    // EConvertError (or EPlainError) where reading would fail.
+    static QVariant ReadScalar(const rapidjson::Value& value, const TSerialType& type);
+
 protected:
     void ResetDocument(bool listRoot) override;
     rapidjson::Value* GetRootNode(const QString& name) override;

@@ -17,60 +17,12 @@ using rapidjson::Value;
 
 constexpr unsigned kSerializerParseFlags = rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseIterativeFlag;
 
-// The text that the serializer reads from a scalar value.
-QString ScalarText(const Value& value)
-{
-    switch (value.GetType()) {
-    case rapidjson::kStringType:
-        return QString::fromUtf8(value.GetString(), qsizetype(value.GetStringLength()));
-    case rapidjson::kNullType:
-        return QStringLiteral("null");
-    case rapidjson::kFalseType:
-        return QStringLiteral("false");
-    case rapidjson::kTrueType:
-        return QStringLiteral("true");
-    case rapidjson::kNumberType:
-        if (value.IsInt64())
-            return QString::number(value.GetInt64());
-        if (value.IsUint64())
-            return QString::number(value.GetUint64());
-        return FloatToTextInvariant(value.GetDouble());
-    default:
-        return QString();
-    }
-}
-
-QVariant ReadInteger(const QString& text)
-{
-    bool ok = false;
-    const qint64 value = text.toLongLong(&ok, 10);
-    if (ok)
-        return QVariant(value);
-    const quint64 big = text.toULongLong(&ok, 10);
-    if (ok && !text.trimmed().startsWith(QLatin1Char('-')))
-        return QVariant(big);
-    return QVariant();
-}
-
 bool Converts(const Value& value, const TSerialType& type)
 {
     if (value.IsObject() || value.IsArray())
         return false;
-    const QString text = ScalarText(value);
     try {
-        QVariant read;
-        switch (TSerialValue::ReadForm(type)) {
-        case TSerialReadForm::Integer:
-            read = ReadInteger(text);
-            break;
-        case TSerialReadForm::Float:
-            read = TextToFloatInvariant(text);
-            break;
-        case TSerialReadForm::Text:
-            read = text;
-            break;
-        }
-        return read.isValid() && TSerialValue::FromRead(read, type).isValid();
+        return TJsonSerializer::ReadScalar(value, type).isValid();
     } catch (const EPlainError&) {
         return false;
     }
