@@ -6,6 +6,14 @@ set(PLV_PCH_HEADERS
   <QtGui/QColor> <QtGui/QImage> <QtGui/QPainter> <QtGui/QPainterPath>
   <functional> <memory> <vector> <string> <stdexcept>)
 
+# One precompiled header for every library: a copy per library would cost a few
+# hundred megabytes of disk each. It holds Core and Gui headers only, which every
+# library links, so it stays valid whatever else a library adds.
+file(WRITE "${PROJECT_BINARY_DIR}/empty/plv_pch.cpp" "")
+add_library(plv_pch STATIC "${PROJECT_BINARY_DIR}/empty/plv_pch.cpp")
+target_link_libraries(plv_pch PUBLIC Qt6::Core Qt6::Gui)
+target_precompile_headers(plv_pch PRIVATE ${PLV_PCH_HEADERS})
+
 # plv_library(name folder deps...): one static library from the sources directly
 # in the folder (sub-folders are libraries of their own).
 function(plv_library name folder)
@@ -22,7 +30,7 @@ function(plv_library name folder)
   add_library(${name} STATIC ${_src})
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src" ${RAPIDJSON_INCLUDE_DIR})
   target_link_libraries(${name} PUBLIC ${ARGN})
-  target_precompile_headers(${name} PRIVATE ${PLV_PCH_HEADERS})
+  target_precompile_headers(${name} REUSE_FROM plv_pch)
 endfunction()
 
 # plv_test(name folder deps...): one GoogleTest program from the folder's sources,

@@ -98,7 +98,7 @@ TEST(RootUITest, HandlersRemovedDuringAFanOutDoNotRunLater)
 {
     TFormUIManager manager;
     QStringList journal;
-    TListener a{"A", &journal}, b{"B", &journal}, c{"C", &journal};
+    TListener a{"A", &journal, {}}, b{"B", &journal, {}}, c{"C", &journal, {}};
     manager.HookMouseDown(&a, &TListener::MouseDown);
     manager.HookMouseDown(&b, &TListener::MouseDown);
     manager.HookMouseDown(&c, &TListener::MouseDown);
@@ -112,7 +112,7 @@ TEST(RootUITest, HandlersRemovedDuringAFanOutDoNotRunLater)
 
     // One added during a fan-out runs from the next event on.
     journal.clear();
-    TListener d{"D", &journal};
+    TListener d{"D", &journal, {}};
     b.During = [&] { manager.HookMouseDown(&d, &TListener::MouseDown); };
     Press(manager);
     EXPECT_EQ(journal, (QStringList{"B"}));
