@@ -6,6 +6,7 @@
 #include "components/UVellCreateChildableGroup.h"
 #include "components/UVellGroup.h"
 #include "components/UVellGroupIntf.h"
+#include "components/UVellInvisualInteractiveCom.h"
 #include "components/UVellStaticComs.h"
 
 #include "Karvex/Error.h"
@@ -194,6 +195,11 @@ TVellComCreator BuiltKindClass(const QString& typeID)
         return &Make<TVellBottomField>;
     if (typeID == QLatin1String("IconBar"))
         return &Make<TVellIconbar>;
+    // The pop-up kinds and the timer stand on their common base until their
+    // own classes are registered: closed icons that open over the page and
+    // live only at page level.
+    if (ComFactory().IsInvisualInteractiveCom(typeID))
+        return &Make<TVellInvisualInteractiveCom>;
     return &Make<TVellComponent>;
 }
 

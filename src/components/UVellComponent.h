@@ -455,6 +455,18 @@ public:
     // rubber band); without a handler nothing else happens.
     std::function<void(TVellComponent* sender, Fmx::TMouseButton button, Fmx::TShiftState shift, qreal x, qreal y)>
         OnForwardEditorMouseDown;
+    // Run mode is about to stop: the component ends its own run-time work
+    // and reports through OnBeforeStopPreviewFinished once it is done. Kinds
+    // that need time (closing animations) report later; the base at once.
+    virtual void doBeforeStopPreviewAction()
+    {
+        if (OnBeforeStopPreviewFinished)
+            OnBeforeStopPreviewFinished(this);
+    }
+    std::function<void(TVellComponent* sender)> OnBeforeStopPreviewFinished;
+    // Told by the group that is about to free the component while it empties
+    // itself; the handler may free the component.
+    std::function<void(TVellComponent* sender)> OnBeforeDestroy;
 
     void MouseDown(Fmx::TMouseButton button, Fmx::TShiftState shift, qreal x, qreal y) override;
     void MouseMove(Fmx::TShiftState shift, qreal x, qreal y) override;

@@ -1,6 +1,7 @@
 #include "components/UVellGroup.h"
 
 #include "components/UComSheetPacker.h"
+#include "components/UVellColorsManagerIntf.h"
 #include "components/UVellComFactory.h"
 #include "components/UVellInteractionIntf.h"
 #include "components/UVellRootGroup.h"
@@ -239,6 +240,7 @@ void TVellGroup::RemoveComToSelItems(TVellComponent* com)
 
 void TVellGroup::SelNone(bool isUpdateSelection)
 {
+    CloseOpenColorPicker();
     IVellGroupPageWorker* worker = GroupWorker();
     if (worker && !worker->HasCurrentPage())
         return;
@@ -461,6 +463,24 @@ void TVellGroup::EndEditGroupByClick(float x, float y)
         worker->EndEditGroup(active, true, false);
 }
 
+void TVellGroup::SetGroupPopupMenu(TVellMenuModelPtr menu)
+{
+    FGroupPopupMenu = std::move(menu);
+    FPopupMenu = FGroupPopupMenu;
+}
+
+void TVellGroup::SetCanDisplayPopupMenu(bool value)
+{
+    if (!value) {
+        // Kept only when there is one, so switching off twice loses nothing.
+        if (FPopupMenu)
+            FGroupPopupMenu = FPopupMenu;
+        FPopupMenu.reset();
+    } else if (FGroupPopupMenu) {
+        FPopupMenu = FGroupPopupMenu;
+    }
+}
+
 void TVellGroup::Resize()
 {
     TVellGroupBase::Resize();
@@ -510,6 +530,29 @@ void TVellGroup::DoPreviewChanged(bool value)
 {
     TVellGroupBase::DoPreviewChanged(value);
     RefreshMasterVisibility();
+}
+
+void TVellGroup::BeforeStopPreviewAction()
+{
+    TVellRootGroup* root = RootGroup();
+    const std::weak_ptr<const void> rootLife = root->LifeToken();
+    // Reports may come later (closing animations); the root may be gone then.
+    const auto report = [root, rootLife](TVellComponent*) {
+        if (!rootLife.expired() && root->OnBeforeStopPreviewAllFinished)
+            root->OnBeforeStopPreviewAllFinished(root);
+    };
+    QList<TVellComponent*> all;
+    GetAllChildComs(all);
+    std::vector<std::pair<TVellComponent*, std::weak_ptr<const void>>> coms;
+    for (TVellComponent* com : all)
+        coms.emplace_back(com, com->LifeToken());
+    // One component's work may free others (a closing pop-up its content).
+    for (const auto& [com, life] : coms) {
+        if (life.expired())
+            continue;
+        com->OnBeforeStopPreviewFinished = report;
+        com->doBeforeStopPreviewAction();
+    }
 }
 
 bool TVellGroup::doBeforeSkipPage()

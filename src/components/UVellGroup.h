@@ -9,8 +9,12 @@
 #include "components/UVellCopyPasteIntf.h"
 #include "components/UVellGroupIntf.h"
 #include "components/UVellGroupWorkerIntf.h"
-#include "components/UVellPageWorkerLayer.h"
+#include "components/UVellMenuModel.h"
 #include "components/UVellMethodEvent.h"
+#include "components/UVellPageWorkerLayer.h"
+
+#include "Platform/Fmx/TControlTypes.h"
+#include "Platform/Rtl/TMessage.h"
 
 #include <QImage>
 #include <QList>
@@ -60,6 +64,18 @@ using TVellGroupEditingStateChange = std::function<void(TVellGroup* sender, bool
 struct TVellGroupClipChilrenRecord {
     TVellComponent* Group;
     bool ClipChilrenValue;
+};
+
+// Sent through the default message manager, with the group as sender (as a
+// TVellComponent), once a group that builds its children later has built
+// them.
+class TScrollAreaThreadLoadedMessage : public Rtl::TMessage {
+public:
+    explicit TScrollAreaThreadLoadedMessage(TVellGroup* group) : FGroup(group) {}
+    TVellGroup* Group() const { return FGroup; }
+
+private:
+    TVellGroup* FGroup;
 };
 
 // Components whose freeing is postponed are told so that they stop working.
@@ -224,6 +240,23 @@ public:
     // ---- Edit state and input.
     void OnSelfDblClick();
     void EndEditGroupByClick(float x, float y);
+    // The menu the canvas shows for a right click on the group; null for
+    // none.
+    const TVellMenuModelPtr& PopupMenu() const { return FPopupMenu; }
+    // The group's own menu; setting it also makes it the one shown.
+    const TVellMenuModelPtr& GroupPopupMenu() const { return FGroupPopupMenu; }
+    void SetGroupPopupMenu(TVellMenuModelPtr menu);
+    // Off (run mode) keeps the menu shown so far and shows none; on shows the
+    // kept menu again.
+    void SetCanDisplayPopupMenu(bool value);
+    Fmx::TAlignLayout ChildrenLayoutMode() const { return FChildrenLayoutMode; }
+    void SetChildrenLayoutMode(Fmx::TAlignLayout value) { FChildrenLayoutMode = value; }
+
+    // ---- Leaving run mode.
+    // Asks every descendant to end its run-time work; each report raises the
+    // root group's OnBeforeStopPreviewAllFinished. Raises EPlainError when
+    // the group hangs below no root group.
+    void BeforeStopPreviewAction();
     // Whether the page may be left; a child group answers for its children.
     virtual bool doBeforeSkipPage();
 
@@ -253,6 +286,12 @@ public:
     QPointF PosOffset() const { return FPosOffSet; }
     void SetPosOffset(const QPointF& value) { FPosOffSet = value; }
     QPointF MousePoint() const { return FMousePoint; }
+    // Kept by the page worker while the group is edited, to place it again
+    // when editing ends.
+    QRectF OldBoundBeforeEdit() const { return FOldBoundBeforeEdit; }
+    void SetOldBoundBeforeEdit(const QRectF& value) { FOldBoundBeforeEdit = value; }
+    QPointF ItemsOldAvailablePosBeforeEdit() const { return FItemsOldAvailablePosBeforeEdit; }
+    void SetItemsOldAvailablePosBeforeEdit(const QPointF& value) { FItemsOldAvailablePosBeforeEdit = value; }
 
     TVellOnComCreated OnComCreated;
     TVellBeforeDeleteCom OnBeforeDeleteCom;
@@ -322,6 +361,8 @@ private:
     QList<TVellComponent*> FSelItems;
     std::vector<std::unique_ptr<TVellComponent>> FDelayFreeItems;
     QPointF FMousePoint;
+    QRectF FOldBoundBeforeEdit;
+    QPointF FItemsOldAvailablePosBeforeEdit;
     bool FIsChildrenLayoutAutoSize = true;
     TModeGroupEditMode FEditMode = TModeGroupEditMode::emNormal;
     bool FIsAllowEmpty = false;
@@ -337,6 +378,9 @@ private:
     bool FIsStopEditChangedNotify = false;
     std::unique_ptr<pugi::xml_document> FPendingChildren;
     QString FMasterID;
+    TVellMenuModelPtr FGroupPopupMenu;
+    TVellMenuModelPtr FPopupMenu;
+    Fmx::TAlignLayout FChildrenLayoutMode = Fmx::TAlignLayout::None;
     Fmx::TStrokeBrush FEditStroke{Fmx::TBrushKind::Solid, 0xD0808080};
 };
 

@@ -11,6 +11,7 @@
 
 #include "Karvex/Error.h"
 #include "Libs/QxLib/UXmlHelpers.h"
+#include "Platform/Rtl/TMessageManager.h"
 
 #include <cmath>
 
@@ -48,8 +49,13 @@ TVellComponent* TVellGroup::CreateNewCom(const QString& typeID, const QPointF& p
     created->SetAlias(alias);
     TVellComponent* com = &InsertItem(int(FItems.size()), std::move(created));
     com->SetZOrder(int(FItems.size()) - 1);
-    if (typeID == QLatin1String("Line") && worker)
-        worker->AttachCurveAdjuster(com);
+    if (typeID == QLatin1String("Line")) {
+        if (worker)
+            worker->AttachCurveAdjuster(com);
+        // "IsCurved" means straight: a line from the library starts straight,
+        // an arrow stays curved.
+        com->SetComponentPropValue(QStringLiteral("IsCurved"), true);
+    }
     BringInvisualInteractiveComsToTop();
     const QPointF checked = worker ? worker->VerifyComPos(float(pos.x()), float(pos.y()), com->Width(), com->Height())
                                    : pos;
@@ -272,7 +278,10 @@ void TVellGroup::ResolveChildNodes()
                 com->SetIsShowLinkAreaWhenHover(parent->GroupCom().IsShowLinkAreaWhenHover());
         }
     }
+    // Marked first, so that a subscriber asking again builds nothing twice.
     FImmediatelyResolveChildNodes = true;
+    Rtl::TMessageManager::DefaultManager().SendMessage(static_cast<const TVellComponent*>(this),
+                                                       std::make_unique<TScrollAreaThreadLoadedMessage>(this));
     if (worker)
         worker->StartOnLoadInteraction(this);
 }

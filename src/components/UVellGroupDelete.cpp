@@ -216,12 +216,19 @@ void TVellGroup::DeleteAllComs(bool delayFreeCom, bool isAddUndo)
         FEmptyPos = GetAvailableComsRect(FItems).topLeft();
     TGroupUndoCommand command = MakeCommand(TKind::Delete);
     SelNone(true);
-    const QList<TVellComponent*> children = FItems;
-    for (qsizetype i = children.size() - 1; i >= 0; --i) {
-        TVellComponent* com = children.at(i);
-        // A child freed meanwhile by another's handler is skipped.
-        if (!FItems.contains(com))
+    std::vector<std::pair<TVellComponent*, std::weak_ptr<const void>>> children;
+    for (TVellComponent* com : FItems)
+        children.emplace_back(com, com->LifeToken());
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        TVellComponent* com = it->first;
+        // A before-destroy handler may free its own component or another.
+        if (it->second.expired() || !FItems.contains(com))
             continue;
+        if (com->OnBeforeDestroy) {
+            com->OnBeforeDestroy(com);
+            if (it->second.expired() || !FItems.contains(com))
+                continue;
+        }
         if (isAddUndo)
             command.Coms.append({com->ID(), ElementText(com)});
         std::unique_ptr<TVellComponent> owned = ExtractItem(com);

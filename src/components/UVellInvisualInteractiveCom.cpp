@@ -1,8 +1,12 @@
 #include "components/UVellInvisualInteractiveCom.h"
 
+#include "components/UVellComFactory.h"
+#include "components/UVellComModels.h"
 #include "components/UVellRootGroup.h"
 
 #include "Platform/Fmx/TCanvas.h"
+
+#include <cmath>
 
 namespace {
 const float IconSize = 46;
@@ -115,14 +119,26 @@ QRectF TVellInvisualInteractiveCom::GetAbsoluteRect() const
     return TVellCreateChildableGroup::GetAbsoluteRect().adjusted(-50, 0, 50, 40);
 }
 
+bool TVellInvisualInteractiveCom::IsPopupContainer() const
+{
+    return ComFactory().IsInvisualInteractiveCom(TypeID()) && TypeID() != QLatin1String("Timer");
+}
+
+// The closed icon: the kind's thumbnail on a rounded tile, the caption below.
 void TVellInvisualInteractiveCom::DrawContent(Fmx::TCanvas& canvas)
 {
-    if (IsEditing() || IsPreview())
+    if (IsEditing() || IsPreview() || !Model())
         return;
     const float opacity = float(AbsoluteOpacity());
-    canvas.FillRect(LocalRect(), 10, 10, Fmx::AllCorners, opacity, Fmx::TBrush(Fmx::TBrushKind::Solid, 0xFFE8E8E8));
-    canvas.DrawRect(LocalRect().adjusted(0.5, 0.5, -0.5, -0.5), 10, 10, Fmx::AllCorners, opacity,
-                    Fmx::TStrokeBrush(Fmx::TBrushKind::Solid, 0xFF000000));
+    if (const QImage& thumb = Model()->ThumbBmp(); !thumb.isNull()) {
+        Fmx::TBrush tile(Fmx::TBrushKind::Gradient);
+        tile.SetGradient(Fmx::TGradient::Linear(0xFFFFFFFF, 0xFFD0D0D0));
+        canvas.FillRect(LocalRect(), 10, 10, Fmx::AllCorners, opacity, tile);
+        canvas.DrawRect(LocalRect().adjusted(0.5, 0.5, -0.5, -0.5), 10, 10, Fmx::AllCorners, opacity,
+                        Fmx::TStrokeBrush(Fmx::TBrushKind::Solid, 0xFF000000));
+        const QPointF at(std::nearbyint(Width() - thumb.width()) / 2, std::nearbyint(Height() - thumb.height()) / 2);
+        canvas.DrawBitmap(thumb, QRectF(QPointF(), thumb.size()), QRectF(at, thumb.size()), opacity);
+    }
     canvas.Fill() = Fmx::TBrush(Fmx::TBrushKind::Solid, 0xFF000000);
     canvas.Font().Size = 11;
     canvas.FillText(QRectF(-50, Height() + 4, Width() + 100, 30), Caption(), true, opacity, {},

@@ -29,6 +29,9 @@ public:
     void RefreshInspectorPropStates() override;
     // Closes the component first.
     bool doBeforeSkipPage() override;
+    // The pop-up kinds (not the timer) are containers that pop up. Their own
+    // classes will answer for themselves; until then the type ID tells.
+    bool IsPopupContainer() const override;
 
 protected:
     void doSetIsEditing(bool value) override;

@@ -5,6 +5,7 @@
 #include "components/UVellCreateChildableGroup.h"
 #include "components/UVellGroup.h"
 #include "components/UVellGroupIntf.h"
+#include "components/UVellInvisualInteractiveCom.h"
 #include "components/UVellStaticComs.h"
 
 #include "Karvex/Appender.h"
@@ -176,11 +177,13 @@ const KindCase AllKinds[] = {
     {"Triangle", "TVellTriangle"}, {"Timer", "TVellTimer"}, {"Table", "TVellTable"},
 };
 
-// The classes that exist so far; every other kind is made by the component
-// base standing in for it.
+// The classes that exist so far; the pop-ups and the timer are made by their
+// common base, every other kind by the component base standing in for it.
 const std::type_info& ExpectedClassNow(const KindCase& kind)
 {
     const std::string name = kind.kindClass;
+    if (ComFactory().IsInvisualInteractiveCom(QString::fromUtf8(kind.typeID)))
+        return typeid(TVellInvisualInteractiveCom);
     if (name == "TVellBorder")
         return typeid(TVellBorder);
     if (name == "TVellGroup")

@@ -203,6 +203,32 @@ TEST(GroupDeleteEdges, PostponedFreeingAnnouncesItselfThroughNestedGroups)
     EXPECT_EQ(w.Root->DelayFreeCount(), 0);
 }
 
+TEST(GroupDeleteEdges, EmptyingTellsEachChildBeforeFreeingItAndSkipsWhatAHandlerFreed)
+{
+    TFakeGroupWorker w;
+    w.Load(Flat);
+    QStringList told;
+    for (TVellComponent* com : w.Root->Items())
+        com->OnBeforeDestroy = [&](TVellComponent* sender) { told << sender->ID(); };
+    // B's handler takes A with it; G's handler frees G itself.
+    w.Com("B")->OnBeforeDestroy = [&](TVellComponent* sender) {
+        told << sender->ID();
+        w.Root->DeleteCom2(w.Com("A"), false, false, false);
+    };
+    w.Com("G")->OnBeforeDestroy = [&](TVellComponent* sender) {
+        told << sender->ID();
+        w.Root->DeleteCom2(sender, false, false, false);
+    };
+    w.Root->SelAll();
+    w.Root->DeleteAllComs(false, true);
+    EXPECT_EQ(told, QStringList({"B", "G"}));
+    EXPECT_TRUE(w.Root->Items().isEmpty());
+    ASSERT_FALSE(w.Undo.empty());
+    // Only what the emptying itself freed is recorded.
+    ASSERT_EQ(w.Undo.back().Coms.size(), 1);
+    EXPECT_EQ(w.Undo.back().Coms[0].ComID, "B");
+}
+
 TEST(GroupLock, LockingSwapsEachSelectedComponentsState)
 {
     TFakeGroupWorker w;

@@ -1,9 +1,12 @@
 #include "GroupTestWorker.h"
 
+#include "components/UVellComModels.h"
 #include "components/UVellComRapid.h"
 #include "components/UVellCreateChildableGroup.h"
 #include "components/UVellInvisualInteractiveCom.h"
 #include "components/UVellPanelGroupBase.h"
+
+#include "../common/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -186,4 +189,92 @@ TEST(GroupKinds, HiddenComponentsOfferTheirCaptionAsText)
     EXPECT_EQ(text->GetTextPropName(), "Caption");
     EXPECT_TRUE(text->IsTextInputIgnored());
     EXPECT_FALSE(text->IsMultiLine());
+}
+
+namespace {
+
+// The closed icon with the strip of its caption around it.
+QImage DrawIcon(TVellComponent* com)
+{
+    QImage image(146, 90, QImage::Format_ARGB32_Premultiplied);
+    image.fill(0);
+    com->PaintTo(image, 1, QPointF(50, 0));
+    return image;
+}
+
+// Pixels with ink in a band of rows.
+int InkInRows(const QImage& image, int from, int to)
+{
+    int ink = 0;
+    for (int y = from; y < to; ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ink += qAlpha(image.pixel(x, y)) > 128 ? 1 : 0;
+    return ink;
+}
+
+} // namespace
+
+TEST(GroupKinds, ClosedIconIsTheKindsThumbnailOnAShadedTileWithTheCaptionBelow)
+{
+    ComModelManager().Init(TVellComponentSkinType::McWireframe);
+    ASSERT_TRUE(ComModelManager().Load());
+    struct Unload {
+        ~Unload() { ComModelManager().Clear(); }
+    } unload;
+    TFakeGroupWorker w;
+    TVellComponent* timer = w.Root->CreateNewCom("Timer", QPointF(0, 0), false, "");
+    ASSERT_NE(dynamic_cast<TVellInvisualInteractiveCom*>(timer), nullptr);
+    timer->SetCaption("Timer");
+    const QImage image = DrawIcon(timer);
+    QImage review(146 * 4, 90 * 4, QImage::Format_ARGB32_Premultiplied);
+    review.fill(0);
+    timer->PaintTo(review, 4, QPointF(200, 0));
+    TestSupport::SaveImageForReview(review, "hidden_component_icon");
+
+    // Rounded corners, a black outline, lighter at the top than at the bottom.
+    EXPECT_EQ(qAlpha(image.pixel(50, 0)), 0);
+    EXPECT_EQ(image.pixel(50 + 23, 0), qRgb(0, 0, 0));
+    const QRgb top = image.pixel(50 + 3, 12), bottom = image.pixel(50 + 3, 34);
+    EXPECT_GT(qGray(top), qGray(bottom) + 20);
+    EXPECT_GE(qGray(top), 0xE8);
+    EXPECT_LE(qGray(bottom), 0xDC);
+    // The thumbnail's accent hand stands in the middle of the tile.
+    const QRgb hand = image.pixel(50 + 23, 20);
+    EXPECT_GT(qBlue(hand), qRed(hand) + 40);
+    // The caption is written below the icon.
+    EXPECT_GT(InkInRows(image, 50, 80), 10);
+
+    // No icon while it is open, none for a kind the catalogue lacks.
+    timer->SetIsEditing(true);
+    timer->SetBounds(0, 0, 46, 46);
+    const QImage open = DrawIcon(timer);
+    EXPECT_EQ(qAlpha(open.pixel(50 + 23, 20)), 0);
+    EXPECT_EQ(InkInRows(open, 50, 80), 0);
+    auto* stranger = TVellComponent::Create<TVellInvisualInteractiveCom>(w.Root, "NoSuchKind", &w, -1);
+    stranger->SetCaption("Stranger");
+    EXPECT_EQ(InkInRows(DrawIcon(stranger), 0, 90), 0);
+}
+
+TEST(GroupKinds, PopupKindsAreContainersThatPopUpAndTheTimerIsNot)
+{
+    TFakeGroupWorker w;
+    for (const char* type : {"PopupPanel", "HoverPanel", "AlertWindow", "PopupMenu", "SlidingDrawer", "Timer"}) {
+        auto* com = dynamic_cast<TVellInvisualInteractiveCom*>(w.Root->CreateNewCom(type, QPointF(), false, ""));
+        ASSERT_NE(com, nullptr) << type;
+        EXPECT_EQ(com->IsPopupContainer(), QString(type) != "Timer") << type;
+        EXPECT_EQ(com->Size(), QSizeF(46, 46)) << type;
+    }
+    // One read from a page holds its parts, closed, and writes them back.
+    w.Load(Controls(Ctl("PopupPanel", "P", 10, 10, 46, 46, 0,
+                        Ctl("Panel", "bg", 0, 0, 400, 600, 0) + Ctl("PopupPanelContent", "c", 50, 50, 200, 100, 1))));
+    auto* popup = dynamic_cast<TVellInvisualInteractiveCom*>(w.Com("P"));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(TFakeGroupWorker::Ids(popup), "bg,c");
+    EXPECT_FALSE(popup->IsOpened());
+    for (TVellComponent* part : popup->Items())
+        EXPECT_FALSE(part->Visible());
+    pugi::xml_document out;
+    popup->ComPropertyToXML(out.append_child("control"));
+    EXPECT_EQ(out.first_child().child("groupChildrenDescriptors").last_child().attribute("controlID").value(),
+              std::string("c"));
 }

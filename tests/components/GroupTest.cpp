@@ -1,5 +1,9 @@
 #include "GroupTestWorker.h"
 
+#include "components/UVellColorsManagerIntf.h"
+#include "components/UVellMenuModel.h"
+#include "PCommon/Language/UMessageID.h"
+
 #include <gtest/gtest.h>
 
 using namespace GroupTest;
@@ -178,8 +182,9 @@ TEST_F(GroupFixture, PressOnEmptySpotOfClosedGroupReachesTheWorkerOnlyForPlainLe
         W.Presses.clear();
         g->MouseDown(c.button, c.shift, 95, 5);
         EXPECT_EQ(W.Presses.size(), c.reaches ? 1u : 0u);
-        if (c.reaches)
+        if (c.reaches) {
             EXPECT_EQ(W.Presses.front(), QPointF(295, 205));
+        }
     }
     // A press on a child that takes hits is the child's; children of a
     // closed group take none.
@@ -248,4 +253,148 @@ TEST_F(GroupFixture, ScreenshotOfTheSelectionCoversItsChildrenAndClearsTheSelect
     const QImage image = W.Root->MakeScreenShotForSelComs();
     EXPECT_EQ(image.size(), QSize(140, 20));
     EXPECT_TRUE(W.Root->SelItems().isEmpty());
+}
+
+// ---- Pop-up menu
+
+TEST(GroupMenu, RunModeHidesTheGroupsMenuAndKeepsItForLater)
+{
+    TFakeGroupWorker w;
+    TVellRootGroup& root = *w.Root;
+    EXPECT_EQ(root.PopupMenu(), nullptr);
+    // Without a menu, switching on shows none.
+    root.SetCanDisplayPopupMenu(true);
+    EXPECT_EQ(root.PopupMenu(), nullptr);
+
+    auto menu = std::make_shared<TVellMenuModel>();
+    root.SetGroupPopupMenu(menu);
+    EXPECT_EQ(root.PopupMenu(), menu);
+    root.SetCanDisplayPopupMenu(false);
+    EXPECT_EQ(root.PopupMenu(), nullptr);
+    // Switched off twice, the menu is still kept.
+    root.SetCanDisplayPopupMenu(false);
+    EXPECT_EQ(root.GroupPopupMenu(), menu);
+    root.SetCanDisplayPopupMenu(true);
+    EXPECT_EQ(root.PopupMenu(), menu);
+}
+
+TEST(GroupMenu, ItemsShowTheCurrentLanguageAndOnlyActWhenAvailable)
+{
+    MessageTexts[MessageIndex(TVellMessageID::msgPaste)] = "Paste";
+    TVellMenuModel menu;
+    int pasted = 0;
+    menu.AddSeparator();
+    menu.AddItem("paste", TVellMessageID::msgPaste, [&] { ++pasted; });
+    menu.AddSeparator();
+    menu.AddSeparator();
+    TVellMenuItem& unlock = menu.AddItem("unlock", "Unlock here", [] {});
+    menu.AddSeparator();
+    menu.OnPopup = [](TVellMenuModel& m) { m.FindItem("unlock")->Visible = false; };
+    menu.Popup();
+    // Hidden items and the separators left dangling by them are not shown.
+    const auto shown = menu.ShownItems();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->Text(), "Paste");
+    MessageTexts[MessageIndex(TVellMessageID::msgPaste)] = "Einfuegen";
+    EXPECT_EQ(shown[0]->Text(), "Einfuegen");
+
+    EXPECT_FALSE(menu.Execute("unlock"));
+    EXPECT_FALSE(menu.Execute("nothing"));
+    menu.FindItem("paste")->Enabled = false;
+    EXPECT_FALSE(menu.Execute("paste"));
+    menu.FindItem("paste")->Enabled = true;
+    EXPECT_TRUE(menu.Execute("paste"));
+    EXPECT_EQ(pasted, 1);
+    unlock.Visible = true;
+    unlock.Checkable = true;
+    EXPECT_TRUE(menu.Execute("unlock"));
+    EXPECT_TRUE(unlock.Checked);
+    MessageTexts[MessageIndex(TVellMessageID::msgPaste)].clear();
+}
+
+TEST(GroupLayoutMode, IsKeptAsSet)
+{
+    TFakeGroupWorker w;
+    EXPECT_EQ(w.Root->ChildrenLayoutMode(), Fmx::TAlignLayout::None);
+    w.Root->SetChildrenLayoutMode(Fmx::TAlignLayout::Client);
+    EXPECT_EQ(w.Root->ChildrenLayoutMode(), Fmx::TAlignLayout::Client);
+}
+
+// ---- Colour picker
+
+namespace {
+
+class FakeColors : public IVellColorsManager {
+public:
+    bool Open = false;
+    int Closed = 0;
+    bool IsPopup() const override { return Open; }
+    void Close() override
+    {
+        ++Closed;
+        Open = false;
+    }
+};
+
+} // namespace
+
+TEST(GroupSelection, SelNoneClosesAnOpenColourPickerEvenWithoutAPage)
+{
+    struct Case {
+        bool open;
+        bool currentPage;
+        int closed;
+    };
+    for (const Case& c : {Case{true, true, 1}, Case{true, false, 1}, Case{false, true, 0}}) {
+        TFakeGroupWorker w;
+        auto colors = std::make_shared<FakeColors>();
+        SetColorsManager(colors);
+        colors->Open = c.open;
+        w.CurrentPage = c.currentPage;
+        w.Root->SelNone(true);
+        EXPECT_EQ(colors->Closed, c.closed) << c.open << c.currentPage;
+    }
+    // A store that died is not reached.
+    SetColorsManager(std::make_shared<FakeColors>());
+    EXPECT_EQ(ColorsManager(), nullptr);
+    TFakeGroupWorker w;
+    w.Root->SelNone(true);
+}
+
+// ---- Leaving run mode
+
+namespace {
+
+// Ends its run-time work later, as a closing animation does.
+class SlowStopper : public TVellComponent {
+public:
+    using TVellComponent::TVellComponent;
+    void doBeforeStopPreviewAction() override { Pending = true; }
+    void Finish()
+    {
+        Pending = false;
+        OnBeforeStopPreviewFinished(this);
+    }
+    bool Pending = false;
+};
+
+} // namespace
+
+TEST_F(GroupFixture, LeavingRunModeCountsOneReportPerComponentOfThePage)
+{
+    auto* slow = TVellComponent::Create<SlowStopper>(W.Group("G"), "Slow", &W, -1);
+    int reports = 0;
+    W.Root->OnBeforeStopPreviewAllFinished = [&](TVellRootGroup* root) {
+        EXPECT_EQ(root, W.Root);
+        ++reports;
+    };
+    // Asked through a nested group, the reports still reach the root.
+    W.Group("G")->BeforeStopPreviewAction();
+    EXPECT_EQ(reports, 2);
+    W.Root->BeforeStopPreviewAction();
+    // A, B, G, G1, G2 at once; the slow one when it is done.
+    EXPECT_EQ(reports, 2 + 5);
+    EXPECT_TRUE(slow->Pending);
+    slow->Finish();
+    EXPECT_EQ(reports, 2 + 6);
 }

@@ -1,6 +1,7 @@
 #include "GroupTestWorker.h"
 
 #include "Karvex/Error.h"
+#include "Platform/Rtl/TMessageManager.h"
 #include "components/UVellComFactory.h"
 #include "PCommon/Language/UMessageID.h"
 
@@ -195,7 +196,7 @@ TEST(RootGroupCreate, NewComponentIsPlacedAnnouncedAndRecorded)
     EXPECT_EQ(w.Root->Items(), QList<TVellComponent*>({button, timer}));
     EXPECT_EQ(button->Position(), QPointF(30, 40));
     EXPECT_EQ(button->Alias(), "b");
-    EXPECT_EQ(log, QStringList({"root:Timer", "root:Button"}));
+    EXPECT_EQ(log, QStringList({"root:Timer:group", "root:Button"}));
     ASSERT_EQ(w.Undo.size(), 1u);
     EXPECT_EQ(w.Undo[0].Kind, TGroupUndoCommand::TKind::Add);
     EXPECT_EQ(w.Undo[0].Coms.at(0).ComID, button->ID());
@@ -286,7 +287,18 @@ TEST(RootGroupCreate, PostponedChildrenAreBuiltWhenResolved)
     pugi::xml_document out;
     g->ComPropertyToXML(out.append_child("control"));
     EXPECT_TRUE(out.first_child().child("groupChildrenDescriptors").child("control"));
+    // Whoever waits for the children hears of them once they stand.
+    QStringList heard;
+    Rtl::TMessageManager& messages = Rtl::TMessageManager::DefaultManager();
+    const auto id = messages.SubscribeToMessage<TScrollAreaThreadLoadedMessage>(
+        [&](const TScrollAreaThreadLoadedMessage& m, const void* sender) {
+            EXPECT_EQ(sender, static_cast<const TVellComponent*>(g));
+            heard << TFakeGroupWorker::Ids(m.Group());
+        });
     g->ResolveChildNodes();
+    g->ResolveChildNodes();
+    messages.Unsubscribe(id);
+    EXPECT_EQ(heard, QStringList({"X"}));
     EXPECT_EQ(TFakeGroupWorker::Ids(g), "X");
     EXPECT_TRUE(g->ImmediatelyResolveChildNodes());
     EXPECT_TRUE(w.Calls.contains("OnLoad:" + g->ID()));
@@ -324,3 +336,48 @@ TEST(RootGroupLoad, MasterInstancesBuildAFreshCopyOfTheirMasterDocument)
     EXPECT_EQ(first->Items()[0]->Position(), QPointF(3, 4));
     EXPECT_EQ(first->Items()[1]->TypeID(), "Label");
 }
+
+namespace {
+
+// A connector as far as creation cares: "IsCurved" true means straight.
+class TestConnector : public TVellComponent {
+    Q_GADGET
+    PLV_PUBLISHED
+    Q_PROPERTY(bool IsCurved READ IsCurved WRITE SetIsCurved)
+
+public:
+    using TVellComponent::TVellComponent;
+    bool IsCurved() const { return FCurved; }
+    void SetIsCurved(bool value) { FCurved = value; }
+
+private:
+    bool FCurved = false;
+};
+
+} // namespace
+
+TEST(RootGroupCreate, ANewLineIsStraightAndANewArrowStaysCurved)
+{
+    struct Restore {
+        TVellComCreator Line = TVellFactory::FindKind("Line")->Create;
+        TVellComCreator Arrow = TVellFactory::FindKind("Arrow")->Create;
+        ~Restore()
+        {
+            TVellFactory::RegisterKindClass("Line", Line);
+            TVellFactory::RegisterKindClass("Arrow", Arrow);
+        }
+    } restore;
+    const TVellComCreator make = [](IVellGroup* g, const QString& type, IPageWorkerLayer* layer, int z) {
+        return std::unique_ptr<TVellComponent>(TVellComponent::Construct<TestConnector>(g, type, layer, z));
+    };
+    TVellFactory::RegisterKindClass("Line", make);
+    TVellFactory::RegisterKindClass("Arrow", make);
+    TFakeGroupWorker w;
+    EXPECT_TRUE(static_cast<TestConnector*>(w.Root->CreateNewCom("Line", QPointF(), false, ""))->IsCurved());
+    EXPECT_FALSE(static_cast<TestConnector*>(w.Root->CreateNewCom("Arrow", QPointF(), false, ""))->IsCurved());
+    // Lines read from a page keep what the page says.
+    w.Load(Controls(Ctl("Line", "L", 0, 0, 10, 10, 0)));
+    EXPECT_FALSE(static_cast<TestConnector*>(w.Com("L"))->IsCurved());
+}
+
+#include "RootGroupTest.moc"
