@@ -24,10 +24,22 @@
 class TVellModule;
 class TVellMasterPage;
 
-// The listener of the upgrade progress while a document is opened.
+enum class TDocumentUpdateEventType { etDocumentUpgradeData, etDocumentReadData };
+
+// The listener of the upgrade progress while a document is opened. The
+// document calls it only while it upgrades an older archive.
 class IDocumentUpdateNotify {
 public:
     virtual ~IDocumentUpdateNotify() = default;
+    virtual void PrepareUpdate(bool IsMajorVersion) { (void)IsMajorVersion; }
+    virtual void StartUpdate() {}
+    virtual void EndUpdate() {}
+    // APrecent: the overall percentage of the open, 0 to 100.
+    virtual void ProgressUpdate(TDocumentUpdateEventType AEventType, int APrecent)
+    {
+        (void)AEventType;
+        (void)APrecent;
+    }
 };
 
 class TVellAbstractDocument : public IVellNodeDocument {

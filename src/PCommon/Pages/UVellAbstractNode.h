@@ -76,6 +76,8 @@ public:
     bool IsSpecialModified() const { return FIsSpecialModified; }
     void SetIsSpecialModified(bool value) { FIsSpecialModified = value; }
     QString RandomCode() const { return FRandomCode; }
+    // The code as stored in the index; no modified flag or notification.
+    void SetRandomCode(const QString& value) { FRandomCode = value; }
     bool IsDataModified() const { return FIsDataModified; }
     void SetIsDataModified(bool value);
     QDateTime ModifiedDate() const { return FModifiedDate; }

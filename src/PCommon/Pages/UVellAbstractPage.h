@@ -34,6 +34,8 @@ public:
     // A null image frees the thumbnail; others are fitted into 160 x 160.
     void SetThumb(const QImage& value);
     QString ThumbCode() const { return FThumbCode; }
+    // The code as stored in the index.
+    void SetThumbCode(const QString& value) { FThumbCode = value; }
     bool IsNeedMakeThumb();
 
     // The images the content uses; entries are shared with the document's list.

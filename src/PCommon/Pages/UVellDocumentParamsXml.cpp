@@ -244,7 +244,8 @@ void WriteEnterpriseParamXml(pugi::xml_node enterprise, const TVellEnterprisePar
     SetXmlAttrInt(enterprise, QStringLiteral("author"), param.Author());
     SetXmlAttrInt(enterprise, QStringLiteral("syncversion"), param.SyncVersion());
     SetXmlAttrBool(enterprise, QStringLiteral("ismodified"), param.IsModified());
-    SetXmlAttrText(enterprise, QStringLiteral("createtime"), ProgramDateTimeFormat().Format(param.CreateTime()));
+    SetXmlAttrText(enterprise, QStringLiteral("createtime"),
+                   ProgramDateTimeFormat().Format(param.CreateTime()).trimmed());
     SetXmlAttrBool(enterprise, QStringLiteral("istitlemodified"), param.IsProjectTileModified());
 }
 

@@ -10,6 +10,7 @@
 #include <QTemporaryFile>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <map>
 #include <zlib.h>
@@ -296,6 +297,7 @@ void TZipFileEx::Open(QIODevice* stream, TZipMode mode)
     FEndFileData = FStartFileData;
     FUTF8Support = true;
     FFiles.clear();
+    FNameIndex.clear();
     FComment.clear();
     if (mode == TZipMode::zmRead || mode == TZipMode::zmReadWrite) {
         try {
@@ -304,6 +306,7 @@ void TZipFileEx::Open(QIODevice* stream, TZipMode mode)
             FMode = TZipMode::zmClosed;
             FStream = nullptr;
             FFiles.clear();
+            FNameIndex.clear();
             throw;
         }
     }
@@ -312,6 +315,7 @@ void TZipFileEx::Open(QIODevice* stream, TZipMode mode)
 void TZipFileEx::ReadCentralDirectory()
 {
     FFiles.clear();
+    FNameIndex.clear();
     const qint64 size = FStream->size();
     if (size == 0)
         return;
@@ -362,6 +366,7 @@ void TZipFileEx::ReadCentralDirectory()
         if (!(h.Flag & FlagUtf8))
             FUTF8Support = false;
         FFiles.push_back(std::move(h));
+        FNameIndex.clear();
     }
 }
 
@@ -452,6 +457,7 @@ void TZipFileEx::Discard()
     FStream = nullptr;
     FMode = TZipMode::zmClosed;
     FFiles.clear();
+    FNameIndex.clear();
     FComment.clear();
 }
 
@@ -534,30 +540,26 @@ const TZipHeader& TZipFileEx::GetFileInfo(int index) const
 
 namespace {
 
-bool SameNameIgnoringAsciiCase(const QString& a, const QString& b)
+QString FoldAsciiCase(const QString& name)
 {
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        char16_t x = a[i].unicode(), y = b[i].unicode();
-        if (x < 0x80 && y < 0x80) {
-            x = char16_t(std::tolower(x));
-            y = char16_t(std::tolower(y));
-        }
-        if (x != y)
-            return false;
-    }
-    return true;
+    QString folded = name;
+    for (QChar& c : folded)
+        if (c.unicode() >= 'A' && c.unicode() <= 'Z')
+            c = QChar(c.unicode() + ('a' - 'A'));
+    return folded;
 }
 
 } // namespace
 
 int TZipFileEx::IndexOf(const QString& name) const
 {
-    for (size_t i = 0; i < FFiles.size(); ++i)
-        if (SameNameIgnoringAsciiCase(DecodeName(FFiles[i].FileName), name))
-            return int(i);
-    return -1;
+    // Projects look up every entry by name; a scan per lookup made opening and
+    // saving archives of many pages quadratic.
+    if (FNameIndex.isEmpty() && !FFiles.empty()) {
+        for (size_t i = FFiles.size(); i-- > 0;) // the first of equal names wins
+            FNameIndex.insert(FoldAsciiCase(DecodeName(FFiles[i].FileName)), int(i));
+    }
+    return FNameIndex.value(FoldAsciiCase(name), -1);
 }
 
 QByteArray TZipFileEx::Read(const QString& name)
@@ -608,6 +610,161 @@ std::unique_ptr<QIODevice> TZipFileEx::ReadStream(const QString& name)
     buffer->setData(Read(name));
     buffer->open(QIODevice::ReadOnly);
     return buffer;
+}
+
+namespace {
+
+// Inflates (or passes through) one entry's compressed bytes as they are read.
+// Every read seeks the archive itself, so other reads of the archive in
+// between do no harm.
+class TZipEntryStream : public QIODevice {
+public:
+    TZipEntryStream(QIODevice* archive, qint64 dataStart, const TZipHeader& header)
+        : FArchive(archive), FNextIn(dataStart), FCompressedLeft(header.CompressedSize),
+          FSize(header.UncompressedSize), FExpectedCRC(header.CRC32), FMethod(header.CompressionMethod)
+    {
+        if (FMethod == zcDeflate && inflateInit2(&FZ, -15) != Z_OK)
+            FailRead();
+        FInflating = FMethod == zcDeflate;
+        open(QIODevice::ReadOnly);
+    }
+    ~TZipEntryStream() override
+    {
+        if (FInflating)
+            inflateEnd(&FZ);
+    }
+    bool isSequential() const override { return true; }
+    qint64 size() const override { return FSize; }
+    qint64 bytesAvailable() const override { return FSize - FProduced + QIODevice::bytesAvailable(); }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        if (FFailed)
+            return -1;
+        qint64 produced = 0;
+        while (produced < maxSize && FProduced < FSize) {
+            const qint64 n = FMethod == zcDeflate ? InflateSome(data + produced, maxSize - produced)
+                                                   : CopySome(data + produced, maxSize - produced);
+            if (n < 0)
+                return Fail(QStringLiteral("Error reading zip file"));
+            if (n == 0)
+                break;
+            FCRC = crc32(FCRC, reinterpret_cast<const Bytef*>(data + produced), uInt(n));
+            produced += n;
+            FProduced += n;
+        }
+        if (FProduced == FSize && uint32_t(FCRC) != FExpectedCRC)
+            return Fail(QStringLiteral("CRC error in zip entry"));
+        if (produced == 0 && FProduced < FSize)
+            return Fail(QStringLiteral("Error reading zip file"));
+        return produced;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    qint64 Fail(const QString& text)
+    {
+        FFailed = true;
+        setErrorString(text);
+        return -1;
+    }
+
+    QByteArray NextCompressed(qint64 maxSize)
+    {
+        if (FCompressedLeft <= 0 || !FArchive->seek(FNextIn))
+            return {};
+        QByteArray in = FArchive->read(qMin(FCompressedLeft, maxSize));
+        FNextIn += in.size();
+        FCompressedLeft -= in.size();
+        return in;
+    }
+
+    qint64 CopySome(char* out, qint64 maxSize)
+    {
+        const QByteArray in = NextCompressed(qMin(maxSize, FSize - FProduced));
+        memcpy(out, in.constData(), size_t(in.size()));
+        return in.size();
+    }
+
+    qint64 InflateSome(char* out, qint64 maxSize)
+    {
+        FZ.next_out = reinterpret_cast<Bytef*>(out);
+        FZ.avail_out = uInt(qMin<qint64>(maxSize, FSize - FProduced));
+        const uInt wanted = FZ.avail_out;
+        while (FZ.avail_out == wanted) {
+            if (FZ.avail_in == 0) {
+                FInput = NextCompressed(ChunkSize);
+                if (FInput.isEmpty())
+                    return -1; // the deflate data ends before the entry's size
+                FZ.next_in = reinterpret_cast<Bytef*>(FInput.data());
+                FZ.avail_in = uInt(FInput.size());
+            }
+            const int rc = inflate(&FZ, Z_NO_FLUSH);
+            if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR)
+                return -1;
+            if ((rc == Z_STREAM_END || (rc == Z_BUF_ERROR && FZ.avail_in > 0)) && FZ.avail_out == wanted)
+                return -1;
+        }
+        return qint64(wanted - FZ.avail_out);
+    }
+
+    QIODevice* FArchive;
+    qint64 FNextIn;
+    qint64 FCompressedLeft;
+    qint64 FSize;
+    qint64 FProduced = 0;
+    uint32_t FExpectedCRC;
+    uLong FCRC = crc32(0L, Z_NULL, 0);
+    uint16_t FMethod;
+    z_stream FZ{};
+    bool FInflating = false;
+    bool FFailed = false;
+    QByteArray FInput;
+};
+
+} // namespace
+
+std::unique_ptr<QIODevice> TZipFileEx::Read(int index, TZipHeader& localHeader)
+{
+    RequireReading();
+    const TZipHeader h = GetFileInfo(index); // refuses an index outside the entries
+    if (FStartFileData + qint64(h.LocalHeaderOffset) + h.CompressedSize > FEndFileData)
+        FailRead();
+    SeekTo(*FStream, FStartFileData + h.LocalHeaderOffset);
+    TReader r(ReadExactly(*FStream, LocalHeaderSize));
+    if (r.U32() != LocalSignature)
+        Fail(QStringLiteral("Invalid Zip Local Header signature"));
+    TZipHeader local;
+    local.RequiredVersion = r.U16();
+    local.Flag = r.U16();
+    local.CompressionMethod = r.U16();
+    local.ModifiedDateTime = r.U32();
+    local.CRC32 = r.U32();
+    local.CompressedSize = r.U32();
+    local.UncompressedSize = r.U32();
+    local.FileNameLength = r.U16();
+    local.ExtraFieldLength = r.U16();
+    local.FileName = ReadExactly(*FStream, local.FileNameLength);
+    local.ExtraField = ReadExactly(*FStream, local.ExtraFieldLength);
+    local.LocalHeaderOffset = h.LocalHeaderOffset;
+    const qint64 dataStart = FStream->pos();
+    if (dataStart + h.CompressedSize > FEndFileData)
+        FailRead();
+    std::unique_ptr<QIODevice> stream;
+    if (h.CompressionMethod == zcStored || h.CompressionMethod == zcDeflate) {
+        if (h.CompressionMethod == zcStored && h.CompressedSize != h.UncompressedSize)
+            FailRead();
+        stream = std::make_unique<TZipEntryStream>(FStream, dataStart, h);
+    } else {
+        // Other registered methods decompress as a whole.
+        auto buffer = std::make_unique<QBuffer>();
+        buffer->setData(Read(index));
+        buffer->open(QIODevice::ReadOnly);
+        stream = std::move(buffer);
+    }
+    localHeader = std::move(local);
+    return stream;
 }
 
 void TZipFileEx::Add(const QByteArray& bytes, const QString& name, uint16_t method)
@@ -693,6 +850,11 @@ void TZipFileEx::AddHeader(QIODevice& source, TZipHeader h)
     FEndFileData = dataEnd;
     SeekTo(*FStream, FEndFileData);
     FFiles.push_back(std::move(h));
+    if (!FNameIndex.isEmpty()) {
+        const QString key = FoldAsciiCase(DecodeName(FFiles.back().FileName));
+        if (!FNameIndex.contains(key))
+            FNameIndex.insert(key, int(FFiles.size() - 1));
+    }
 }
 
 void TZipFileEx::Delete(const QString& name)
@@ -716,6 +878,7 @@ void TZipFileEx::Delete(const QString& name)
     const QByteArray moved = ReadExactly(*FStream, FEndFileData - end);
     const qint64 span = end - start;
     FFiles.erase(FFiles.begin() + index);
+    FNameIndex.clear();
     for (TZipHeader& h : FFiles)
         if (h.LocalHeaderOffset > start)
             h.LocalHeaderOffset -= uint32_t(span);

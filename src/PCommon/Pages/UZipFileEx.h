@@ -11,6 +11,7 @@
 #include "Karvex/Error.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QIODevice>
 #include <QString>
 #include <QStringList>
@@ -80,6 +81,12 @@ public:
     void Read(const QString& name, QIODevice& stream);
     // A new read-only stream over the entry's bytes.
     std::unique_ptr<QIODevice> ReadStream(const QString& name);
+    // A read-only stream that inflates the entry as it is read, and the
+    // entry's local header. The stream reads the archive stream directly, so
+    // it must not outlive the open archive nor be read while entries are
+    // added or deleted. Reading past the end checks the CRC: a mismatch
+    // ends the stream with an error (read returns -1).
+    std::unique_ptr<QIODevice> Read(int index, TZipHeader& localHeader);
 
     void Add(QIODevice& stream, const QString& name, uint16_t method = zcDeflate);
     void Add(const QByteArray& bytes, const QString& name, uint16_t method = zcDeflate);
@@ -126,4 +133,6 @@ private:
     std::vector<TZipHeader> FFiles;
     QByteArray FComment;
     bool FUTF8Support = true;
+    // Entry index by name with ASCII letters folded; rebuilt after each change.
+    mutable QHash<QString, int> FNameIndex;
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include <utility>
 // The base of every message that travels through the message manager and the
 // observer lists. Messages are plain polymorphic objects; the receiver finds
 // the concrete kind with dynamic_cast.

@@ -16,7 +16,7 @@ protected:
     {
         Doc.Management->SetWorkerMode(TPageDataManagementWorkerMode::wmAutoManagement);
         Doc.Management->SetMaxAllowLoadPageCount(2);
-        for (const QString& title : {"A", "B", "C"}) {
+        for (const char* title : {"A", "B", "C"}) {
             Pages << Doc.Add<TVellPage>(Doc.MainModule(), title);
         }
     }

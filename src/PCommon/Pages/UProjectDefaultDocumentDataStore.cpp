@@ -1,0 +1,73 @@
+#include "PCommon/Pages/UProjectDefaultDocumentDataStore.h"
+
+#include "Karvex/Error.h"
+
+#include <QBuffer>
+
+namespace {
+
+QString KeyOf(const QString& name)
+{
+    QString key = name;
+    for (QChar& c : key)
+        if (c.unicode() >= 'A' && c.unicode() <= 'Z')
+            c = QChar(c.unicode() + ('a' - 'A'));
+    return key;
+}
+
+QByteArray ReadAll(QIODevice& stream)
+{
+    if (!stream.seek(0))
+        throw EPlainError(QStringLiteral("Stream read error"));
+    return stream.readAll();
+}
+
+} // namespace
+
+bool TProjectDefaultDocumentDataStore::IsExist(const QString& APath) const
+{
+    return FCacheStream.contains(KeyOf(APath));
+}
+
+QByteArray TProjectDefaultDocumentDataStore::LoadResource(const QString& APath) const
+{
+    auto found = FCacheStream.constFind(KeyOf(APath));
+    if (found == FCacheStream.constEnd())
+        throw EPlainError(QStringLiteral("ID not exist."));
+    return found->Data;
+}
+
+void TProjectDefaultDocumentDataStore::AddResource(const QString& APath, const QByteArray& data)
+{
+    if (APath.isEmpty())
+        throw EAssertionFailed(QStringLiteral("The entry name of a stored resource must not be empty."));
+    FCacheStream.insert(KeyOf(APath), TEntry{APath, data});
+}
+
+void TProjectDefaultDocumentDataStore::RemoveResource(const QString& APath)
+{
+    FCacheStream.remove(KeyOf(APath));
+}
+
+void TProjectDefaultDocumentDataStore::AddResource(const QString& APath, QIODevice& AStream)
+{
+    AddResource(APath, ReadAll(AStream));
+}
+
+void TProjectDefaultDocumentDataStore::LoadResource(const QString& APath, QIODevice& AStream) const
+{
+    const QByteArray bytes = LoadResource(APath);
+    if (auto buffer = qobject_cast<QBuffer*>(&AStream))
+        buffer->buffer().clear();
+    if (!AStream.seek(0) || AStream.write(bytes) != bytes.size())
+        throw EPlainError(QStringLiteral("Stream write error"));
+    AStream.seek(0);
+}
+
+QStringList TProjectDefaultDocumentDataStore::Names() const
+{
+    QStringList names;
+    for (const TEntry& entry : FCacheStream)
+        names << entry.Name;
+    return names;
+}

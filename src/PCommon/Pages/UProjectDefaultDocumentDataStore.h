@@ -1,0 +1,34 @@
+#pragma once
+// The in-memory copies of a document's page, master and thumbnail entries.
+// Names follow the archive's rule: ASCII letter case is ignored, so an entry
+// found in the archive is found here under the same name.
+#include "PCommon/Pages/UVellNodeDocument.h"
+
+#include <QHash>
+#include <QIODevice>
+
+class TProjectDefaultDocumentDataStore : public IDocumentDataStore {
+public:
+    bool IsExist(const QString& APath) const override;
+    // Raises "ID not exist." for a name that is not stored.
+    QByteArray LoadResource(const QString& APath) const override;
+    // Raises for an empty name. Replaces what was stored under the name.
+    void AddResource(const QString& APath, const QByteArray& data) override;
+    void RemoveResource(const QString& APath) override;
+
+    // The stream forms: copy in the whole source, copy out into a target
+    // that is left at position 0.
+    void AddResource(const QString& APath, QIODevice& AStream);
+    void LoadResource(const QString& APath, QIODevice& AStream) const;
+
+    int Count() const { return int(FCacheStream.size()); }
+    // The stored names as they were added.
+    QStringList Names() const;
+
+private:
+    struct TEntry {
+        QString Name;
+        QByteArray Data;
+    };
+    QHash<QString, TEntry> FCacheStream; // keyed by the name with ASCII letters lowered
+};

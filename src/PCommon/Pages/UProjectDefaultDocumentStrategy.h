@@ -1,0 +1,26 @@
+#pragma once
+// Entry access of a project archive held in a stream, over the zip container.
+#include "PCommon/Pages/UProjectManagerFactory.h"
+#include "PCommon/Pages/UZipFileEx.h"
+
+class TProjectDefaultDocumentStrategy : public IDocumentStrategy {
+public:
+    // Raises "zip object is not freed." while an archive is still open.
+    void BeforeSave(QIODevice* AStream, TDocumentOpenMode OpenMode) override;
+    // The container is freed even when writing its directory fails.
+    void AfterSave() override;
+    using IDocumentStrategy::AddResource;
+    using IDocumentStrategy::LoadResource;
+    void LoadResource(const QString& APath, QIODevice& AStream) override;
+    void AddResource(const QString& APath, QIODevice& AStream) override;
+    void RemoveResource(const QString& APath) override;
+    bool IsExist(const QString& APath) override;
+    QStringList GetFileNames() override;
+
+    bool IsOpen() const { return FZipFile != nullptr; }
+
+private:
+    TZipFileEx& Zip();
+
+    std::unique_ptr<TZipFileEx> FZipFile;
+};

@@ -1,0 +1,76 @@
+#include "PCommon/Pages/UProjectDesktopManagerFactory.h"
+
+#include "Karvex/Fonts.h"
+#include "Karvex/Level.h"
+#include "Karvex/Logger.h"
+#include "Karvex/SystemUtils.h"
+#include "Libs/QxComs/UAlert.h"
+#include "Libs/QxComs/UPopInfo.h"
+#include "Libs/QxLib/USysUtils.h"
+#include "PCommon/Consts/UAppFolders.h"
+#include "components/UVellTypes.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+std::shared_ptr<IProjectAlert> TProjectDesktopManagerFactory::CreateProjectAlert()
+{
+    return std::make_shared<TProjectDesktopManagerAlert>();
+}
+
+bool TProjectDesktopManagerAlert::IsOpenProjectShowPrompt(const QString& Filename)
+{
+    const QFileInfo info(Filename);
+    return info.isFile() && info.size() >= PromptFileSize;
+}
+
+void TProjectDesktopManagerAlert::ShowOpenPropInfo(const QString& Content)
+{
+    QWidget* form = MainForm();
+    if (!form)
+        form = GetActiveOrMainForm();
+    // Without any window (a start-up open from the command line) there is
+    // nothing to centre on; the open goes on without the panel.
+    if (form)
+        TPopInfo::ShowPopInfo(form, Content, QString());
+}
+
+void TProjectDesktopManagerAlert::ShowOpenProgressPropInfo(const QString& AContent, int AProgress)
+{
+    RaiseUnknownError();
+}
+
+void TProjectDesktopManagerAlert::HideOpenPropInfo()
+{
+    TPopInfo::ReleaseSelf();
+}
+
+void TProjectDesktopManagerAlert::ShowProjectConvertAlert(const QString& AFilename) {}
+
+void TProjectDesktopManagerAlert::Alert(const QString& Content)
+{
+    TAlert::Ok(Content);
+}
+
+void RegisterDesktopClasses()
+{
+    SetLogFolder(GetDataFolder() + QStringLiteral("/logs"));
+    SetDefaultLogLevel(TLevel::Info());
+    SetLogProcessId(static_cast<int32_t>(QCoreApplication::applicationPid()));
+    // The font list needs a GUI application; a console tool has no fonts to offer.
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        FontManager()->Load();
+    NetworkServiceGroup().RegisterCallback(std::make_shared<TBeforeRequestCallback>());
+    TProjectManagerFactory::RegisterFactoryClass<TProjectDesktopManagerFactory>();
+}
+
+QStringList GetTextFontList()
+{
+    QStringList result;
+    for (const QString& family : FontManager()->AvailableFamilies()) {
+        if (!IsExcludedFontFamily(family))
+            result << family;
+    }
+    return result;
+}

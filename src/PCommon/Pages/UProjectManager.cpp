@@ -1,0 +1,576 @@
+#include "PCommon/Pages/UProjectManager.h"
+
+#include "Karvex/Http/UVellLoggers.h"
+#include "Karvex/Logger.h"
+#include "Karvex/TextCoding.h"
+#include "Libs/QxComs/UAlert.h"
+#include "Libs/QxLib/UGlobalTypes.h"
+#include "PCommon/Language/UMessageID.h"
+#include "PCommon/Pages/UHistoryProjectManager.h"
+#include "PCommon/Pages/UProjectDocumentNotify.h"
+#include "PCommon/Pages/UVellDocument.h"
+#include "PCommon/Pages/UVellMasterPage.h"
+#include "PCommon/Pages/UVellModules.h"
+#include "PCommon/Pages/UVellPage.h"
+#include "PCommon/Pages/UZipFileEx.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+
+#include <pugixml.hpp>
+
+namespace {
+
+class TNullBackupManager : public IProjectBackupManager {
+public:
+    void SetTimerEnabled(bool) override {}
+    void LoadBackups() override {}
+    bool BackupNow() override { return true; }
+    void ForceBackup(const QString&) override {}
+    bool RestoreProject() override { return false; }
+};
+
+class TNullTeamService : public IProjectTeamService {
+public:
+    QString MakeFilePath(const QString&, const QString&, const QString&) override { return {}; }
+    QString GetFileTitleName(const QString& fileName) override { return QFileInfo(fileName).completeBaseName(); }
+    void ConvertToTeamFile(const QString&) override {}
+    void CheckProjectSyncState() override {}
+    void RefreshContributors(const QString&, bool) override {}
+};
+
+const QString IndexEntry = QStringLiteral("Main.vdk");
+
+// The "read-only attribute" of a file: no write permission for its owner.
+// Permission bits rather than access(), which says yes to root.
+bool IsReadOnlyFile(const QString& fileName)
+{
+    return !(QFileInfo(fileName).permissions() & QFileDevice::WriteOwner);
+}
+
+void LogInfo(const QString& text)
+{
+    TLogger::GetInstance()->Info(text);
+}
+
+void LogError(const QString& text)
+{
+    TLogger::GetInstance()->Error(text);
+}
+
+} // namespace
+
+TProjectManager::TProjectManager(std::shared_ptr<IProjectPanelFactory> panelFactory)
+    : FBackupManagerFactory([](TProjectManager&) { return std::make_unique<TNullBackupManager>(); }),
+      FPanelFactory(std::move(panelFactory)),
+      FPromptAlert(TProjectManagerFactory::CurrentFactory().CreateProjectAlert()),
+      FEventsAdapter(std::make_unique<TProjectEventAdapter>(this)),
+      FTeamService(std::make_shared<TNullTeamService>())
+{
+    if (!FPromptAlert)
+        FPromptAlert = std::make_shared<TProjectDefaultAlert>();
+}
+
+TProjectManager::~TProjectManager()
+{
+    SetBackupTimerEnabled(false);
+    ClearProject();
+}
+
+// ---- State.
+
+QString TProjectManager::Name() const
+{
+    return FDocument ? FDocument->ProjectParam().Title : GetDefaultProjectName();
+}
+
+QString TProjectManager::FileNameWithoutExtension() const
+{
+    if (FFileName.isEmpty())
+        return GetDefaultProjectName();
+    return QFileInfo(FFileName.trimmed()).completeBaseName();
+}
+
+QString TProjectManager::ID() const
+{
+    return FDocument ? FDocument->ProjectParam().ID : QString();
+}
+
+void TProjectManager::SetWorkerStatus(TWorkerStatus value)
+{
+    if (value == TWorkerStatus::psNormal || FWorkerStatus == TWorkerStatus::psNormal)
+        FWorkerStatus = value;
+}
+
+TVellAbstractDocument* TProjectManager::Document() const
+{
+    return FDocument.get();
+}
+
+bool TProjectManager::IsTeamProject() const
+{
+    return FDocument && FDocument->ProjectParam().ProjectType == TVellProjectType::ptTeamProject;
+}
+
+void TProjectManager::SetBackupManagerFactory(
+    std::function<std::unique_ptr<IProjectBackupManager>(TProjectManager&)> factory)
+{
+    FBackupManagerFactory = std::move(factory);
+}
+
+void TProjectManager::SetTeamService(std::shared_ptr<IProjectTeamService> service)
+{
+    FTeamService = service ? std::move(service) : std::make_shared<TNullTeamService>();
+}
+
+void TProjectManager::ForceConvertBackup(const QString& fileName)
+{
+    if (FBackupManager)
+        FBackupManager->ForceBackup(fileName);
+}
+
+void TProjectManager::SetBackupTimerEnabled(bool enabled)
+{
+    if (FBackupManager)
+        FBackupManager->SetTimerEnabled(enabled && FIsUseBackup);
+}
+
+bool TProjectManager::CanSave() const
+{
+    return !FDocument || FDocument->IsModified();
+}
+
+bool TProjectManager::CanSaveAs() const
+{
+    return FFileName.isEmpty() || !QFileInfo::exists(FFileName);
+}
+
+bool TProjectManager::CanWork() const
+{
+    if (FWorkerStatus != TWorkerStatus::psNormal || !Display())
+        return false;
+    const TProjectStatus status = Display()->GetProjectStatus();
+    return status == TProjectStatus::psNormal || status == TProjectStatus::psReadonly;
+}
+
+QString TProjectManager::GetDefaultProjectName()
+{
+    return MessageText(TVellMessageID::msgProject);
+}
+
+QString TProjectManager::GetDefaultHomePageName()
+{
+    return MessageText(TVellMessageID::msgHome);
+}
+
+bool TProjectManager::IsDemoProject(const QString& fileName) const
+{
+    return fileName.trimmed() == DemoProjectFileName();
+}
+
+// ---- Validation.
+
+bool TProjectManager::ValidateFileFormat(TZipFileEx& zip)
+{
+    try {
+        return zip.IndexOf(IndexEntry) != -1;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool TProjectManager::ValidateFileFormat(QIODevice* stream)
+{
+    if (!stream)
+        return false;
+    try {
+        stream->seek(0);
+        TZipFileEx zip;
+        zip.Open(stream, TZipMode::zmRead);
+        return ValidateFileFormat(zip);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool TProjectManager::ValidateFileFormat(const QString& fileName)
+{
+    if (!QFileInfo::exists(fileName))
+        return false;
+    try {
+        QFile file(fileName);
+        if (!file.open(QIODevice::ReadOnly))
+            throw EPlainError(file.errorString());
+        return ValidateFileFormat(&file);
+    } catch (const std::exception& e) {
+        LogError("ValidateFileFormat " + QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+bool TProjectManager::ValidateEnterpriseFileFormat(TZipFileEx& zip)
+{
+    try {
+        if (!ValidateFileFormat(zip))
+            return false;
+        const QByteArray index = zip.Read(IndexEntry);
+        pugi::xml_document xml;
+        if (!xml.load_buffer(index.constData(), size_t(index.size())))
+            return false;
+        return bool(xml.document_element().child("enterprise"));
+    } catch (...) {
+        return false;
+    }
+}
+
+bool TProjectManager::ValidateEnterpriseFileFormat(QIODevice* stream)
+{
+    if (!stream)
+        return false;
+    try {
+        stream->seek(0);
+        TZipFileEx zip;
+        zip.Open(stream, TZipMode::zmRead);
+        return ValidateEnterpriseFileFormat(zip);
+    } catch (...) {
+        return false;
+    }
+}
+
+// ---- Loading and making documents.
+
+void TProjectManager::LoadFileToMemory(const QString& fileName)
+{
+    FMemoryStream.reset();
+    // The read-only flag is the user's decision; we say so instead of
+    // clearing it behind their back.
+    if (!FReadonly && !IsDemoProject(fileName) && QFileInfo::exists(fileName) && IsReadOnlyFile(fileName))
+        throw EIngoreInfoError(MessageText(TVellMessageID::msgProjectReadErrorByReadonly));
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (file.error() == QFileDevice::PermissionsError)
+            throw EIngoreInfoError(MessageText(TVellMessageID::msgProjectReadErrorByPermission));
+        throw EKarvexError(MessageText(TVellMessageID::msgProjectReadFileError) + "\r\n" + file.errorString());
+    }
+    auto bytes = std::make_unique<QByteArray>(file.readAll());
+    if (file.error() != QFileDevice::NoError)
+        throw EKarvexError(MessageText(TVellMessageID::msgProjectReadFileError) + "\r\n" + file.errorString());
+    QBuffer buffer(bytes.get());
+    buffer.open(QIODevice::ReadOnly);
+    if (!ValidateFileFormat(&buffer))
+        throw EPlainError(MessageText(TVellMessageID::msgProjectFileFormatInvalid));
+    FMemoryStream = std::move(bytes);
+    FFileName = fileName;
+}
+
+void TProjectManager::NewDocument()
+{
+    FDocument.reset();
+    FDocumentNotify.reset();
+    FDocumentUpdateNotify.reset();
+    FDocument = std::make_unique<TVellDocument>();
+    FDocument->ProjectParam().ID = NewGUIDText();
+    FDocument->MainModule()->SetTitle(GetDefaultProjectName());
+    FDocument->ProjectParam().Title = GetDefaultProjectName();
+    FDocument->TrashModule()->SetTitle(MessageText(TVellMessageID::msgProjectPageTrash));
+    FDocument->ProjectParam().ProjectType = CurrentProjectType();
+    FDocumentUpdateNotify = std::make_unique<TDocumentUpdateNotify>(this);
+    FDocumentNotify = std::make_unique<TDocumentNotify>(this);
+    FDocument->RegisterUpdateNotify(FDocumentUpdateNotify.get());
+    FDocument->RegisterDocumentNotify(FDocumentNotify.get());
+    FDocument->SuspendNotification();
+}
+
+void TProjectManager::BuildPanels(QWidget* parent, QWidget* masterParent)
+{
+    if (!FPanelFactory)
+        return;
+    FProjectDisplay = FPanelFactory->CreateProjectDisplay(*this, parent);
+    FProjectDisplayControl = FProjectDisplay.Control;
+    if (FProjectDisplay.Intf)
+        FProjectDisplay.Intf->LoadProject(true);
+    FTrashDisplay = parent ? FPanelFactory->CreateTrashDisplay(*this, parent) : TProjectPanel<ITrashDisplay>{};
+    FTrashDisplayControl = FTrashDisplay.Control;
+    FMasterDisplay =
+        masterParent ? FPanelFactory->CreateMasterDisplay(*this, masterParent) : TProjectPanel<IMasterDisplay>{};
+    FMasterDisplayControl = FMasterDisplay.Control;
+    if (FMasterDisplay.Intf)
+        FMasterDisplay.Intf->RefreshMasters();
+}
+
+void TProjectManager::DropPanels()
+{
+    const auto drop = [](auto& panel, QPointer<QWidget>& control) {
+        panel = {};
+        delete control.data();
+        control.clear();
+    };
+    drop(FProjectDisplay, FProjectDisplayControl);
+    drop(FMasterDisplay, FMasterDisplayControl);
+    drop(FTrashDisplay, FTrashDisplayControl);
+}
+
+void TProjectManager::ClearProject()
+{
+    SetBackupTimerEnabled(false);
+    DropPanels();
+    FDocument.reset();
+    FDocumentNotify.reset();
+    FDocumentUpdateNotify.reset();
+    FMemoryStream.reset();
+    FBackupManager.reset();
+    FCloseProc = nullptr;
+}
+
+// ---- Open.
+
+void TProjectManager::StampCurrentVersions()
+{
+    FDocument->PageParam().Version = QStringLiteral("5.0");
+    FDocument->ProjectParam().Version = QStringLiteral("2.9");
+}
+
+// The file's bytes into a new document, upgraded and saved at once when the
+// file is of an older version.
+void TProjectManager::ReadProjectFile(const QString& fileName)
+{
+    LoadFileToMemory(fileName);
+    NewDocument();
+    FBackupManager = FBackupManagerFactory(*this);
+    SetBackupTimerEnabled(false);
+    FDocument->SetOpenPlatform(TDocumentOpenPlatform::opDesktop);
+    {
+        QBuffer buffer(FMemoryStream.get());
+        buffer.open(QIODevice::ReadWrite);
+        FDocument->Open(buffer, TDocumentOpenMode::omReadWrite, QFileInfo(fileName.trimmed()).completeBaseName());
+    }
+    FBackupManager->LoadBackups();
+    if (FDocument->IsNeedUpgradePageData() || FDocument->IsNeedUpdateIndexData()) {
+        // The content is current now; the file written must say so, or
+        // every later open would upgrade it again.
+        StampCurrentVersions();
+        try {
+            SaveProjectToFile(FFileName, TProjectSaveStorageType::sstProjectUpgrade);
+        } catch (const std::exception& e) {
+            LogError("Upgrade save failed: " + QString::fromUtf8(e.what()));
+            throw EKarvexError(MessageText(TVellMessageID::msgProjectOpenErrorBySaveAs));
+        }
+        SetBackupTimerEnabled(false);
+    }
+    StampCurrentVersions();
+}
+
+void TProjectManager::DoOpenProject(QWidget* parent, QWidget* masterParent, bool isAddHistory, const QString& fileName)
+{
+    FEventsAdapter->DoProjectClearCurrentPageEvent();
+    ClearProject();
+    if (FPromptAlert->IsOpenProjectShowPrompt(fileName))
+        FPromptAlert->ShowOpenPropInfo(MessageText(TVellMessageID::msgProjectLoadingProjectAlert));
+    SetWorkerStatus(TWorkerStatus::psOpening);
+    try {
+        ReadProjectFile(fileName);
+        BuildPanels(parent, masterParent);
+        if (Display() && fileName.toLower() == DemoProjectFileName().toLower())
+            Display()->SetProjectStatus(TProjectStatus::psReadonly);
+        if (isAddHistory && (fileName.endsWith(QLatin1String("vd")) || fileName.endsWith(QLatin1String("vdt"))))
+            HistoryProjectManager().AddProject(FFileName);
+        FDocument->RestartNotification();
+        SetBackupTimerEnabled(true);
+    } catch (...) {
+        FPromptAlert->HideOpenPropInfo();
+        SetWorkerStatus(TWorkerStatus::psNormal);
+        ClearProject();
+        throw;
+    }
+    FPromptAlert->HideOpenPropInfo();
+    SetWorkerStatus(TWorkerStatus::psNormal);
+}
+
+bool TProjectManager::OpenProject(QWidget* parent, QWidget* masterParent, const QString& fileName, bool isAddHistory)
+{
+    LogInfo("Open project. Filename: " + fileName);
+    try {
+        DoOpenProject(parent, masterParent, isAddHistory, fileName);
+        return true;
+    } catch (...) {
+        ReportOpenError(fileName);
+        return false;
+    }
+}
+
+void TProjectManager::ReportOpenError(const QString& fileName)
+{
+    const QString module = QStringLiteral("TProjectManager.OpenProject");
+    try {
+        throw;
+    } catch (const EIngoreInfoError& e) {
+        LogError("Open project error. msg: " + e.Message() + " Filename: " + fileName);
+        FPromptAlert->Alert(e.Message());
+    } catch (const EKarvexError& e) {
+        LogError("Open project error. msg: " + e.Message() + " Filename: " + fileName);
+        TVellLogger::PostReport(e.Message(), module, fileName);
+        FPromptAlert->Alert(e.Message());
+    } catch (const std::exception& e) {
+        const QString text = QString::fromUtf8(e.what());
+        LogError("Open project error. msg: " + text + " Filename: " + fileName);
+        TVellLogger::PostReport(text, module, fileName);
+        FPromptAlert->Alert(MessageText(TVellMessageID::msgProjectFileFormatInvalid));
+    }
+}
+
+// ---- Create.
+
+bool TProjectManager::CreateNew(QWidget* parent, QWidget* masterParent, const TVellProjectParams& params)
+{
+    try {
+        FEventsAdapter->DoProjectCloseEvent();
+        ClearProject();
+        try {
+            FFileName.clear();
+            NewDocument();
+            AssignProjectParams(FDocument->ProjectParam().Params, params);
+            TVellPage* home = FDocument->AddPage(FDocument->MainModule(), GetDefaultHomePageName());
+            if (home && FDocument->ProjectParam().ProjectType == TVellProjectType::ptTeamProject) {
+                home->SetLockInfoIsMine();
+                TVellEnterpriseParam& team = FDocument->EnterpriseParams();
+                team.SetAuthor(TVellNodeEnvironment::CurrentUser().ID.toInt());
+                team.SetSyncID({});
+                team.SetSyncVersion(0);
+                team.SetIsModified(true);
+                team.SetCreateTime(QDateTime::currentDateTime());
+                FDocument->ProjectParam().Title = params.FProjectTitle;
+                FDocument->MainModule()->SetTitle(params.FProjectTitle);
+            }
+            FBackupManager = FBackupManagerFactory(*this);
+            SetBackupTimerEnabled(false);
+            BuildPanels(parent, masterParent);
+            FDocument->RestartNotification();
+            SetBackupTimerEnabled(true);
+        } catch (...) {
+            ClearProject();
+            throw;
+        }
+        return true;
+    } catch (const std::exception& e) {
+        const QString text = QString::fromUtf8(e.what());
+        LogError("Create project error. msg: " + text);
+        FPromptAlert->Alert(MessageText(TVellMessageID::msgProjectCreateError));
+        TVellLogger::PostReport(text, QStringLiteral("TProjectManager.CreateNew"), QString());
+        return false;
+    }
+}
+
+// ---- Close.
+
+TProjectCloseStatus TProjectManager::CloseProject()
+{
+    TProjectCloseStatus result;
+    if (Display()) {
+        const TProjectStatus status = Display()->GetProjectStatus();
+        if (status == TProjectStatus::psNormal || status == TProjectStatus::psReadonly) {
+            result = {TProjectCloseFlag::pcsCloseOK, TProjectCloseFlag::pcsCloseSave};
+            if (CanSave()) {
+                const int answer = TAlert::YesNoCanel(MessageText(TVellMessageID::msgMainSaveProjectQuery),
+                                                      MessageText(TVellMessageID::msgSave));
+                if (answer == mrYes) {
+                    if (!DoSave(TProjectSaveStorageType::sstCloseProject))
+                        result = {};
+                } else if (answer == mrNo) {
+                    result = {TProjectCloseFlag::pcsCloseOK};
+                } else {
+                    result = {};
+                }
+            }
+            if (Display())
+                Display()->UpdateLastOpenPage();
+        }
+    }
+    if (result.Contains(TProjectCloseFlag::pcsCloseOK))
+        LogInfo("close project. Filename: " + FFileName);
+    return result;
+}
+
+// ---- Modified flags, caption, sizes.
+
+void TProjectManager::SetPageItemModifiedChange(TVellAbstractNode* node)
+{
+    if (!node)
+        return;
+    if (FIsReceivingModifyChange && FDocument)
+        PropagateModified(node);
+    if (FDocument && node == FDocument->MainModule())
+        FEventsAdapter->DoProjectModifiedChangeEvent();
+    if (IsTeamProject()) {
+        TVellEnterpriseParam& team = FDocument->EnterpriseParams();
+        if (node->IsModified())
+            team.SetIsModified(true);
+        if (team.IsModified() && FOnSyncStateChange)
+            FOnSyncStateChange(TEnterpriseProjectSyncState::psNeedSync);
+    }
+}
+
+void TProjectManager::PropagateModified(TVellAbstractNode* node)
+{
+    if (Display())
+        Display()->UpdatePageModified(node);
+    FIsReceivingModifyChange = false;
+    try {
+        TVellAbstractNode* root = node->RootNode();
+        if (root == FDocument->MainModule()) {
+            if (node->IsModified())
+                root->SetIsModified(true);
+            if (Display())
+                Display()->UpdatePageModified(root);
+        } else if (root == FDocument->MasterModule() || root == FDocument->TrashModule()) {
+            if (node->IsModified())
+                root->SetIsModified(true);
+        } else {
+            throw EPlainError(QStringLiteral("UnKnown Error."));
+        }
+    } catch (...) {
+        FIsReceivingModifyChange = true;
+        throw;
+    }
+    FIsReceivingModifyChange = true;
+}
+
+QString TProjectManager::GetProjectCaption() const
+{
+    if (CurrentProjectType() == TVellProjectType::ptTeamProject)
+        return FDocument ? "{ " + FDocument->ProjectParam().Title + " }" : QString();
+    return FileNameWithoutExtension();
+}
+
+void TProjectManager::SetFileName(const QString& fileName, bool isTeamProject)
+{
+    if (isTeamProject) {
+        FTeamService->ConvertToTeamFile(fileName);
+        return;
+    }
+    FFileName = fileName;
+    if (FDocument)
+        FDocument->SetIsModified(true);
+}
+
+QPointF TProjectManager::GetMaxValidSize(const TVellNodeList& nodes, bool isOnlyCalculationWorkerSpaceSize) const
+{
+    qreal width = 0;
+    qreal height = 0;
+    std::function<void(TVellAbstractNode*)> visit = [&](TVellAbstractNode* node) {
+        if (auto* page = dynamic_cast<TVellPage*>(node)) {
+            TVellPageDocument* content = page->PageDocument();
+            const QRect rect = isOnlyCalculationWorkerSpaceSize ? QRect(QPoint(0, 0), content->PageSize())
+                                                                : content->GetValidRectWithXML();
+            width = std::max<qreal>(width, rect.width());
+            height = std::max<qreal>(height, rect.height());
+        }
+        for (TVellAbstractNode* child : node->NodeItems())
+            visit(child);
+    };
+    for (TVellAbstractNode* node : nodes)
+        if (node)
+            visit(node);
+    return {width, height};
+}

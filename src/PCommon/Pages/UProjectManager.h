@@ -1,0 +1,265 @@
+#pragma once
+// The owner of the one open project: the file's path and its byte image, the
+// document, the three panels that show it, the prompt object and the event
+// adapter. It opens, creates, closes, saves and reloads; it never reads the
+// archive itself but hands the bytes to the document.
+//
+// A save never touches the user's file until the whole new archive sits
+// beside it in a temporary file that reads back entry by entry with correct
+// checksums; only then is it renamed over the old one.
+#include "Karvex/Error.h"
+#include "Karvex/Types.h"
+#include "PCommon/Pages/UProjectDisplayIntf.h"
+#include "PCommon/Pages/UProjectEvents.h"
+#include "PCommon/Pages/UProjectManagerFactory.h"
+#include "Platform/Rtl/TFreeNotifier.h"
+#include "components/UVellTypes.h"
+
+#include <QByteArray>
+#include <QPointF>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QIODevice;
+class TZipFileEx;
+class TVellDocument;
+class TDocumentNotify;
+class TDocumentUpdateNotify;
+
+// What the manager is busy with. A busy value is taken only from psNormal;
+// psNormal is always taken, so the first finisher frees it.
+enum class TWorkerStatus { psNormal, psOpening, psSaving, psBackuping, psRestore, psWorking };
+
+enum class TProjectCloseFlag { pcsCloseOK, pcsCloseSave };
+using TProjectCloseStatus = TEnumSet<TProjectCloseFlag>;
+
+// Team projects: whether the open one must be synchronised.
+enum class TEnterpriseProjectSyncState { psNone, psNeedSync };
+
+// The points of a save at which a test may make it fail.
+enum class TProjectSaveStage {
+    ssArchiveImageWritten, // the new archive image is complete in memory
+    ssTempFileWritten,     // the image is on disk beside the target, flushed
+    ssTempFileVerified,    // every entry of the temporary file read back
+    ssRenaming             // the temporary file is about to replace the target
+};
+
+// Backups of the open project. The manager needs only these calls; the
+// program's backup manager implements them, the default does nothing.
+class IProjectBackupManager {
+public:
+    virtual ~IProjectBackupManager() = default;
+    // Automatic backups run only while the timer is on and backups are wanted.
+    virtual void SetTimerEnabled(bool enabled) = 0;
+    // Starts listing the project's backups (in the background).
+    virtual void LoadBackups() = 0;
+    // A backup of the file as it is on disk, made now; false when none was made.
+    virtual bool BackupNow() = 0;
+    // A backup kept before an upgrade rewrites the file.
+    virtual void ForceBackup(const QString& fileName) = 0;
+    // Brings back the backup BackupNow made and reopens the project; false
+    // when there was nothing to restore.
+    virtual bool RestoreProject() = 0;
+};
+
+// Team projects: where their files live and the service calls the manager
+// makes around save and reload. The default knows no team folder, so team
+// files are neither renamed nor moved.
+class IProjectTeamService {
+public:
+    virtual ~IProjectTeamService() = default;
+    // The team file for the title, project ID and sync ID; empty when unknown.
+    virtual QString MakeFilePath(const QString& title, const QString& id, const QString& syncID) = 0;
+    // The title part of a team file name.
+    virtual QString GetFileTitleName(const QString& fileName) = 0;
+    // Makes the open personal project a team project stored at fileName.
+    virtual void ConvertToTeamFile(const QString& fileName) = 0;
+    virtual void CheckProjectSyncState() = 0;
+    virtual void RefreshContributors(const QString& syncID, bool isOwnProject) = 0;
+};
+
+// Makes the panels inside the given parents. Each panel is returned with its
+// control, a widget that the manager frees when it drops the panel.
+template <class TIntf>
+struct TProjectPanel {
+    TIntf* Intf = nullptr;
+    QWidget* Control = nullptr;
+};
+
+class TProjectManager;
+
+class IProjectPanelFactory {
+public:
+    virtual ~IProjectPanelFactory() = default;
+    virtual TProjectPanel<IProjectDisplay> CreateProjectDisplay(TProjectManager& manager, QWidget* parent) = 0;
+    virtual TProjectPanel<IMasterDisplay> CreateMasterDisplay(TProjectManager& manager, QWidget* parent) = 0;
+    virtual TProjectPanel<ITrashDisplay> CreateTrashDisplay(TProjectManager& manager, QWidget* parent) = 0;
+};
+
+// The save dialog. It must not ask about replacing a file: the manager adds
+// the extension first and asks then.
+class IProjectFileDialogs {
+public:
+    virtual ~IProjectFileDialogs() = default;
+    // The chosen name, or empty when cancelled.
+    virtual QString GetSaveFileName(const QString& proposedName, const QString& filter) = 0;
+};
+// The current dialogs: the platform's, unless a test installed others.
+IProjectFileDialogs& ProjectFileDialogs();
+// Installs dialogs the caller keeps alive; nullptr restores the platform's.
+void SetProjectFileDialogs(IProjectFileDialogs* dialogs);
+
+// A file that could not be written or read; carries the system's error number.
+class EProjectFileError : public EPlainError {
+public:
+    EProjectFileError(const QString& message, int systemError) : EPlainError(message), FSystemError(systemError) {}
+    int SystemError() const { return FSystemError; }
+
+private:
+    int FSystemError;
+};
+
+class TProjectManager : public IProjectEventHost {
+public:
+    using TSyncStateChangeEvent = std::function<void(TEnterpriseProjectSyncState)>;
+    using TCloseProc = std::function<void()>;
+    using TSaveStageHook = std::function<void(TProjectSaveStage)>;
+
+    // panelFactory may be null: no panels are made then (and nothing can be
+    // saved, since saving needs the page tree).
+    explicit TProjectManager(std::shared_ptr<IProjectPanelFactory> panelFactory = {});
+    ~TProjectManager() override;
+    TProjectManager(const TProjectManager&) = delete;
+    TProjectManager& operator=(const TProjectManager&) = delete;
+
+    // ---- State.
+    QString Name() const;
+    QString FileName() const override { return FFileName; }
+    QString FileNameWithoutExtension() const;
+    QString ID() const;
+    TWorkerStatus WorkerStatus() const { return FWorkerStatus; }
+    void SetWorkerStatus(TWorkerStatus value);
+    TVellAbstractDocument* Document() const override;
+    TVellDocument* VellDocument() const { return FDocument.get(); }
+    bool IsUseBackup() const override { return FIsUseBackup; }
+    void SetIsUseBackup(bool value) { FIsUseBackup = value; }
+    bool IsReadOnly() const { return FReadonly; }
+    void SetIsReadOnly(bool value) { FReadonly = value; }
+    IProjectBackupManager* BackupManager() const { return FBackupManager.get(); }
+    IProjectDisplay* Display() const override { return FProjectDisplay.Intf; }
+    IMasterDisplay* Masters() const override { return FMasterDisplay.Intf; }
+    ITrashDisplay* TrashDisplay() const override { return FTrashDisplay.Intf; }
+    TProjectEventAdapter* Events() const override { return FEventsAdapter.get(); }
+    IProjectAlert* PromptAlert() const override { return FPromptAlert.get(); }
+    void ForceConvertBackup(const QString& fileName) override;
+    void SetBackupTimerEnabled(bool enabled) override;
+    bool IsTeamProject() const;
+    TSyncStateChangeEvent OnSyncStateChange() const { return FOnSyncStateChange; }
+    void SetOnSyncStateChange(TSyncStateChangeEvent value) { FOnSyncStateChange = std::move(value); }
+    TCloseProc CloseProc() const { return FCloseProc; }
+    void SetCloseProc(TCloseProc value) { FCloseProc = std::move(value); }
+    // The byte image of the file as last read or written; empty when none.
+    QByteArray MemoryImage() const { return FMemoryStream ? *FMemoryStream : QByteArray(); }
+
+    // ---- Replaceable collaborators (the program's or a test's).
+    void SetBackupManagerFactory(std::function<std::unique_ptr<IProjectBackupManager>(TProjectManager&)> factory);
+    void SetTeamService(std::shared_ptr<IProjectTeamService> service);
+    void SetSaveStageHook(TSaveStageHook hook) { FSaveStageHook = std::move(hook); }
+
+    // ---- Open, create, close.
+    bool OpenProject(QWidget* parent, QWidget* masterParent, const QString& fileName, bool isAddHistory);
+    bool CreateNew(QWidget* parent, QWidget* masterParent, const TVellProjectParams& params);
+    TProjectCloseStatus CloseProject();
+
+    bool CanSave() const;
+    bool CanSaveAs() const;
+    bool CanWork() const;
+    bool CanSaveNow() const { return CanWork() && CanSave(); }
+
+    static bool ValidateFileFormat(TZipFileEx& zip);
+    static bool ValidateFileFormat(QIODevice* stream);
+    static bool ValidateFileFormat(const QString& fileName);
+    static bool ValidateEnterpriseFileFormat(QIODevice* stream);
+    static bool ValidateEnterpriseFileFormat(TZipFileEx& zip);
+
+    QString GetProjectCaption() const;
+    void SetFileName(const QString& fileName, bool isTeamProject);
+    QPointF GetMaxValidSize(const TVellNodeList& nodes, bool isOnlyCalculationWorkerSpaceSize) const;
+    void SetPageItemModifiedChange(TVellAbstractNode* node) override;
+    static QString GetDefaultProjectName();
+    static QString GetDefaultHomePageName();
+
+    // ---- Save, save as, reload.
+    bool Save();
+    bool SaveAs();
+    bool DoSave(TProjectSaveStorageType storageType);
+    bool DoSaveAs(TProjectSaveStorageType storageType);
+    // The full save: errors pass to the caller.
+    void SaveProjectToFile(const QString& target, TProjectSaveStorageType storageType);
+    bool ReloadProject();
+    void ReloadProjectThrowException(bool forceBackup);
+
+    // Replaces the file with the bytes through a checked temporary file
+    // beside it; the old file is untouched on any failure.
+    static void WriteFileSafely(const QString& target, const QByteArray& bytes, const TSaveStageHook& hook = {});
+
+private:
+    // Open, create, close (UProjectManager.cpp).
+    void DoOpenProject(QWidget* parent, QWidget* masterParent, bool isAddHistory, const QString& fileName);
+    void LoadFileToMemory(const QString& fileName);
+    void ReadProjectFile(const QString& fileName);
+    void NewDocument();
+    void StampCurrentVersions();
+    void BuildPanels(QWidget* parent, QWidget* masterParent);
+    void ClearProject();
+    void DropPanels();
+    void ReportOpenError(const QString& fileName);
+    void PropagateModified(TVellAbstractNode* node);
+    bool IsDemoProject(const QString& fileName) const;
+
+    // Save, save as, reload (UProjectManagerSave.cpp).
+    void SaveInPlace(TProjectSaveStorageType storageType);
+    QByteArray WriteDocumentImage(bool incremental);
+    QString AskSaveAsTarget();
+    bool ConfirmReplace(const QString& target);
+    void MoveTeamFileIfRenamed();
+    void MoveFileTo(const QString& newFileName);
+    void DoReopenProject();
+    void ScheduleTeamChecks();
+    void ReportSaveError(const std::exception_ptr& error, const QString& module);
+    void StageReached(TProjectSaveStage stage) const;
+    struct TUnsavedState;
+    void RestoreUnsaved(const TUnsavedState& unsaved);
+
+    QString FFileName;
+    std::unique_ptr<QByteArray> FMemoryStream;
+    TWorkerStatus FWorkerStatus = TWorkerStatus::psNormal;
+    // The notify objects outlive the document that points at them.
+    std::unique_ptr<TDocumentNotify> FDocumentNotify;
+    std::unique_ptr<TDocumentUpdateNotify> FDocumentUpdateNotify;
+    std::unique_ptr<TVellDocument> FDocument;
+    std::unique_ptr<IProjectBackupManager> FBackupManager;
+    std::function<std::unique_ptr<IProjectBackupManager>(TProjectManager&)> FBackupManagerFactory;
+    std::shared_ptr<IProjectPanelFactory> FPanelFactory;
+    TProjectPanel<IProjectDisplay> FProjectDisplay;
+    TProjectPanel<IMasterDisplay> FMasterDisplay;
+    TProjectPanel<ITrashDisplay> FTrashDisplay;
+    QPointer<QWidget> FProjectDisplayControl;
+    QPointer<QWidget> FMasterDisplayControl;
+    QPointer<QWidget> FTrashDisplayControl;
+    std::shared_ptr<IProjectAlert> FPromptAlert;
+    bool FIsReceivingModifyChange = true;
+    bool FIsUseBackup = true;
+    std::unique_ptr<TProjectEventAdapter> FEventsAdapter;
+    bool FReadonly = false;
+    std::shared_ptr<IProjectTeamService> FTeamService;
+    TSyncStateChangeEvent FOnSyncStateChange;
+    TCloseProc FCloseProc;
+    TSaveStageHook FSaveStageHook;
+    // Owner of the delayed team checks: they are dropped with the manager.
+    Rtl::TFreeNotifier FLifeOwner;
+};

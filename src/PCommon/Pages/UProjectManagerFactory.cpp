@@ -1,0 +1,112 @@
+#include "PCommon/Pages/UProjectManagerFactory.h"
+
+#include "Karvex/Error.h"
+#include "Karvex/Http/ServiceSettings.h"
+#include "Karvex/Http/TBaseRequest.h"
+#include "PCommon/Pages/UProjectDefaultDocumentDataStore.h"
+#include "PCommon/Pages/UProjectDefaultDocumentStrategy.h"
+#include "PCommon/Pages/UVellDocumentReader.h"
+
+#include <QBuffer>
+
+namespace {
+
+TProjectManagerFactoryClass& RegisteredClass()
+{
+    static TProjectManagerFactoryClass factoryClass;
+    return factoryClass;
+}
+
+std::unique_ptr<TProjectManagerFactory>& Instance()
+{
+    static std::unique_ptr<TProjectManagerFactory> instance;
+    return instance;
+}
+
+const QString HighestIndexVersion = QStringLiteral("2.9");
+const QString HighestPageVersion = QStringLiteral("5.0");
+
+bool IsEitherNotAbove(const QString& version, const QString& minVersion, const QString& limit)
+{
+    return CompareVersionText(version, limit) <= 0 || CompareVersionText(minVersion, limit) <= 0;
+}
+
+} // namespace
+
+// ---- IDocumentStrategy byte forms.
+
+QByteArray IDocumentStrategy::LoadResource(const QString& APath)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    LoadResource(APath, buffer);
+    return buffer.data();
+}
+
+void IDocumentStrategy::AddResource(const QString& APath, const QByteArray& bytes)
+{
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    AddResource(APath, buffer);
+}
+
+// ---- The factory.
+
+void TProjectManagerFactory::RegisterFactoryClass(TProjectManagerFactoryClass factoryClass)
+{
+    RegisteredClass() = std::move(factoryClass);
+}
+
+TProjectManagerFactory& TProjectManagerFactory::CurrentFactory()
+{
+    if (!Instance()) {
+        if (!RegisteredClass())
+            throw EPlainError(QStringLiteral("Instantiation class is empty"));
+        Instance() = RegisteredClass()();
+    }
+    return *Instance();
+}
+
+void TProjectManagerFactory::FreeCurrentFactory()
+{
+    Instance().reset();
+}
+
+std::shared_ptr<IProjectAlert> TProjectDefaultFactory::CreateProjectAlert()
+{
+    return std::make_shared<TProjectDefaultAlert>();
+}
+
+std::shared_ptr<IDocumentStrategy> TProjectDefaultFactory::CreateDocumentStrategy()
+{
+    return std::make_shared<TProjectDefaultDocumentStrategy>();
+}
+
+std::shared_ptr<IDocumentDataStore> TProjectDefaultFactory::CreateDocumentProxy()
+{
+    return std::make_shared<TProjectDefaultDocumentDataStore>();
+}
+
+// ---- Version gates.
+
+bool IsProjectVersionSupported(const QString& version, const QString& minVersion)
+{
+    return IsEitherNotAbove(version, minVersion, HighestIndexVersion);
+}
+
+bool IsPageVersionSupported(const QString& version, const QString& minVersion)
+{
+    return IsEitherNotAbove(version, minVersion, HighestPageVersion);
+}
+
+// ---- Request callback.
+
+void TBeforeRequestCallback::BeforeRequest(TBaseRequest& request)
+{
+    const QString base = ServiceBaseURL();
+    if (base.isEmpty() || !request.URL().contains(base, Qt::CaseInsensitive))
+        return;
+    request.AddParameter(QStringLiteral("clientversion"), QStringLiteral("3.2.8"));
+    request.AddParameter(QStringLiteral("system"), QStringLiteral("linux"));
+}

@@ -1,0 +1,571 @@
+// Save, Save As and reload of the project manager.
+#include "PCommon/Pages/UProjectManager.h"
+
+#include "Karvex/FileUtils.h"
+#include "Karvex/Http/UURLHelper.h"
+#include "Karvex/Http/UVellLoggers.h"
+#include "Karvex/Logger.h"
+#include "Libs/QxComs/UAlert.h"
+#include "Libs/QxComs/UAlertService.h"
+#include "Libs/QxLib/UGlobalTypes.h"
+#include "Libs/QxLib/USysUtils.h"
+#include "PCommon/Language/UMessageID.h"
+#include "PCommon/Pages/UHistoryProjectManager.h"
+#include "PCommon/Pages/UVellDocument.h"
+#include "PCommon/Pages/UVellModules.h"
+#include "PCommon/Pages/UVellPage.h"
+#include "PCommon/Pages/UZipFileEx.h"
+#include "Platform/Rtl/TScheduler.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+class TPlatformFileDialogs : public IProjectFileDialogs {
+public:
+    QString GetSaveFileName(const QString& proposedName, const QString& filter) override
+    {
+        return QFileDialog::getSaveFileName(nullptr, QString(), proposedName, filter, nullptr,
+                                            QFileDialog::DontConfirmOverwrite);
+    }
+};
+
+IProjectFileDialogs* GFileDialogs = nullptr;
+
+void LogInfo(const QString& text)
+{
+    TLogger::GetInstance()->Info(text);
+}
+
+void LogError(const QString& text)
+{
+    TLogger::GetInstance()->Error(text);
+}
+
+[[noreturn]] void FailFile(const QString& what, const QString& fileName, int systemError)
+{
+    throw EProjectFileError(what + ": " + fileName + " (" + QString::fromLocal8Bit(strerror(systemError)) + ")",
+                            systemError);
+}
+
+void SyncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Every entry must read back with its checksum, and the index must be there.
+void VerifyArchiveFile(const QString& fileName)
+{
+    TZipFileEx zip;
+    zip.Open(fileName, TZipMode::zmRead);
+    if (!TProjectManager::ValidateFileFormat(zip))
+        throw EPlainError(QStringLiteral("The written project has no index: ") + fileName);
+    for (int i = 0; i < zip.FileCount(); ++i)
+        zip.Read(i);
+    zip.Close();
+}
+
+const QString ProjectExtension = QStringLiteral(".vd");
+
+void CollectModified(TVellAbstractNode* node, TVellNodeList& modified)
+{
+    if (node->IsModified())
+        modified << node;
+    for (TVellAbstractNode* child : node->AllNodeItems())
+        CollectModified(child, modified);
+}
+
+} // namespace
+
+// What a save clears in the document, kept until the file is safely written:
+// if it is not, the document gets it back and the next save redoes the work.
+struct TProjectManager::TUnsavedState {
+    TVellNodeList Modified;
+    QStringList RemoveItems;
+
+    explicit TUnsavedState(TVellDocument& document) : RemoveItems(document.RemoveItems())
+    {
+        for (TVellAbstractNode* root : {static_cast<TVellAbstractNode*>(document.MainModule()),
+                                        static_cast<TVellAbstractNode*>(document.TrashModule()),
+                                        static_cast<TVellAbstractNode*>(document.MasterModule())})
+            CollectModified(root, Modified);
+    }
+
+    void Restore(TVellDocument& document) const
+    {
+        document.RestoreBeforeSaveNodeModified();
+        document.SuspendNotification();
+        for (TVellAbstractNode* node : Modified) {
+            node->SetIsModified(true);
+            node->SetIsSpecialModified(true);
+        }
+        for (const QString& id : RemoveItems)
+            if (!document.RemoveItems().contains(id))
+                document.RemoveItems() << id;
+        document.RestartNotification();
+    }
+};
+
+IProjectFileDialogs& ProjectFileDialogs()
+{
+    static TPlatformFileDialogs platformDialogs;
+    return GFileDialogs ? *GFileDialogs : platformDialogs;
+}
+
+void SetProjectFileDialogs(IProjectFileDialogs* dialogs)
+{
+    GFileDialogs = dialogs;
+}
+
+// ---- Writing a file.
+
+void TProjectManager::WriteFileSafely(const QString& target, const QByteArray& bytes, const TSaveStageHook& hook)
+{
+    const auto stage = [&hook](TProjectSaveStage s) {
+        if (hook)
+            hook(s);
+    };
+    // A link is followed, so that the file it names is replaced, not the link.
+    const QFileInfo targetInfo(QFileInfo(target).isSymLink() ? QFileInfo(target).symLinkTarget() : target);
+    // Renaming over a file needs only a writable folder; the file's own
+    // read-only flag would be bypassed silently, so it stops the save here.
+    if (targetInfo.exists() && !(targetInfo.permissions() & QFileDevice::WriteOwner))
+        FailFile(QStringLiteral("The file is read-only"), target, EACCES);
+    QTemporaryFile temp(targetInfo.absolutePath() + "/." + targetInfo.fileName() + ".XXXXXX");
+    if (!temp.open())
+        FailFile(QStringLiteral("Cannot create a temporary file"), targetInfo.absolutePath(), errno ? errno : EIO);
+    errno = 0;
+    if (temp.write(bytes) != bytes.size() || !temp.flush())
+        FailFile(QStringLiteral("Cannot write"), temp.fileName(), errno ? errno : EIO);
+    if (::fsync(temp.handle()) != 0)
+        FailFile(QStringLiteral("Cannot flush"), temp.fileName(), errno);
+    stage(TProjectSaveStage::ssTempFileWritten);
+    VerifyArchiveFile(temp.fileName());
+    stage(TProjectSaveStage::ssTempFileVerified);
+    const QFileDevice::Permissions permissions =
+        targetInfo.exists() ? targetInfo.permissions()
+                            : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                                  QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    temp.setPermissions(permissions);
+    stage(TProjectSaveStage::ssRenaming);
+    const QByteArray finalName = QFile::encodeName(targetInfo.absoluteFilePath());
+    if (std::rename(QFile::encodeName(temp.fileName()).constData(), finalName.constData()) != 0)
+        FailFile(QStringLiteral("Cannot replace"), target, errno);
+    temp.setAutoRemove(false);
+    SyncFolder(targetInfo.absolutePath());
+}
+
+void TProjectManager::RestoreUnsaved(const TUnsavedState& unsaved)
+{
+    unsaved.Restore(*FDocument);
+    // The flags came back quietly; the tree and the window still need to hear.
+    if (Display())
+        Display()->UpdatePageModified(FDocument->MainModule());
+    FEventsAdapter->DoProjectModifiedChangeEvent();
+}
+
+void TProjectManager::StageReached(TProjectSaveStage stage) const
+{
+    if (FSaveStageHook)
+        FSaveStageHook(stage);
+}
+
+// The archive image of the document: the last image updated with what
+// changed, or, when that is not possible, a new image of everything.
+QByteArray TProjectManager::WriteDocumentImage(bool incremental)
+{
+    if (incremental && FMemoryStream) {
+        QByteArray image = *FMemoryStream;
+        QBuffer buffer(&image);
+        buffer.open(QIODevice::ReadWrite);
+        if (ValidateFileFormat(&buffer)) {
+            try {
+                FDocument->Write(buffer, false, true);
+                return image;
+            } catch (const std::exception& e) {
+                TLogger::GetInstance()->Warn("Incremental save failed, writing everything: " +
+                                             QString::fromUtf8(e.what()));
+            }
+        }
+    }
+    QByteArray image;
+    QBuffer buffer(&image);
+    buffer.open(QIODevice::ReadWrite);
+    FDocument->Write(buffer, true, true);
+    return image;
+}
+
+// ---- Save.
+
+bool TProjectManager::Save()
+{
+    return DoSave(TProjectSaveStorageType::sstNormal);
+}
+
+bool TProjectManager::SaveAs()
+{
+    return DoSaveAs(TProjectSaveStorageType::sstNormal);
+}
+
+bool TProjectManager::DoSave(TProjectSaveStorageType storageType)
+{
+    LogInfo("project Save. Filename: " + FFileName);
+    if (CanSaveAs())
+        return DoSaveAs(storageType);
+    if (!CanSaveNow())
+        return false;
+    try {
+        SaveInPlace(storageType);
+        if (CurrentProjectType() == TVellProjectType::ptTeamProject)
+            MoveTeamFileIfRenamed();
+        return true;
+    } catch (...) {
+        ReportSaveError(std::current_exception(), QStringLiteral("TProjectManager.Save"));
+        return false;
+    }
+}
+
+void TProjectManager::SaveInPlace(TProjectSaveStorageType storageType)
+{
+    if (!CanSaveNow())
+        return;
+    SetWorkerStatus(TWorkerStatus::psSaving);
+    FEventsAdapter->DoProjectSaveEvent(TProjectSaveEvent::evtBeforeSave, storageType);
+    Display()->BeforeSave();
+    const auto finish = [this, storageType] {
+        if (Display())
+            Display()->AfterSave();
+        FEventsAdapter->DoProjectSaveEvent(TProjectSaveEvent::evtAfterSave, storageType);
+        if (FWorkerStatus == TWorkerStatus::psSaving)
+            SetWorkerStatus(TWorkerStatus::psNormal);
+    };
+    try {
+        // The document now matches the new image, so the image is kept even
+        // when the file cannot be written: the next save writes it whole.
+        const TUnsavedState unsaved(*FDocument);
+        FMemoryStream = std::make_unique<QByteArray>(WriteDocumentImage(true));
+        try {
+            StageReached(TProjectSaveStage::ssArchiveImageWritten);
+            WriteFileSafely(FFileName, *FMemoryStream, FSaveStageHook);
+        } catch (...) {
+            RestoreUnsaved(unsaved);
+            throw;
+        }
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+    if (!ValidateFileFormat(FFileName))
+        SaveProjectToFile(FFileName, storageType);
+}
+
+void TProjectManager::MoveFileTo(const QString& newFileName)
+{
+    const QString oldFileName = FFileName;
+    WriteFileSafely(newFileName, *FMemoryStream);
+    DeleteFileSafe(oldFileName, true);
+    FFileName = newFileName;
+    HistoryProjectManager().AddProject(FFileName);
+    FEventsAdapter->DoProjectAfterSaveAs(oldFileName);
+}
+
+void TProjectManager::MoveTeamFileIfRenamed()
+{
+    const QString title = FDocument->ProjectParam().Title;
+    if (FTeamService->GetFileTitleName(FFileName) == title || !FMemoryStream)
+        return;
+    const QString path = FTeamService->MakeFilePath(title, ID(), FDocument->EnterpriseParams().SyncID());
+    if (!path.isEmpty() && path != FFileName)
+        MoveFileTo(path);
+}
+
+// ---- Save As.
+
+bool TProjectManager::DoSaveAs(TProjectSaveStorageType storageType)
+{
+    LogInfo("project SaveAs. Filename: " + FFileName);
+    try {
+        const bool isTeam = CurrentProjectType() == TVellProjectType::ptTeamProject;
+        QString target;
+        if (isTeam && FDocument)
+            target = FTeamService->MakeFilePath(FDocument->ProjectParam().Title, ID(),
+                                                FDocument->EnterpriseParams().SyncID());
+        else if (!isTeam)
+            target = AskSaveAsTarget();
+        if (target.isEmpty())
+            return false;
+        if (!IsValidFileName(QFileInfo(target).completeBaseName(), false)) {
+            FPromptAlert->Alert(MessageText(TVellMessageID::msgEnterpriseProjectTreeRenameInvalid));
+            return false;
+        }
+        if (!CanWork())
+            return false;
+        if (!isTeam && !ConfirmReplace(target))
+            return false;
+        const QString oldFileName = FFileName;
+        if (!FEventsAdapter->DoProjectBeforeSaveAs(target))
+            return false;
+        try {
+            SaveProjectToFile(target, storageType);
+        } catch (...) {
+            FEventsAdapter->DoProjectAfterSaveAs(oldFileName);
+            throw;
+        }
+        FEventsAdapter->DoProjectAfterSaveAs(oldFileName);
+        return true;
+    } catch (...) {
+        ReportSaveError(std::current_exception(), QStringLiteral("TProjectManager.SaveAs"));
+        return false;
+    }
+}
+
+QString TProjectManager::AskSaveAsTarget()
+{
+    const QString title = Name().isEmpty() || !FDocument ? GetDefaultProjectName() : FDocument->MainModule()->Title();
+    QString name = ProjectFileDialogs().GetSaveFileName(title + ProjectExtension,
+                                                        QStringLiteral("Plotvane Project (*.vd)"));
+    if (name.trimmed().isEmpty())
+        return {};
+    name = ExpandPathFromDocuments(name);
+    if (!name.endsWith(ProjectExtension, Qt::CaseInsensitive))
+        name += ProjectExtension;
+    return name;
+}
+
+// Asked after the extension is added, so the question is about the file
+// that would really be replaced.
+bool TProjectManager::ConfirmReplace(const QString& target)
+{
+    if (!QFileInfo::exists(target) || QFileInfo(target) == QFileInfo(FFileName))
+        return true;
+    QString text = MessageText(TVellMessageID::msgExportHtmlFileExistToReplace);
+    text.replace(QStringLiteral("%s"), QFileInfo(target).fileName());
+    return TAlert::YesNo(text, MessageText(TVellMessageID::msgReplace)) == mrYes;
+}
+
+void TProjectManager::SaveProjectToFile(const QString& target, TProjectSaveStorageType storageType)
+{
+    if (!CanWork() && FWorkerStatus != TWorkerStatus::psOpening)
+        return;
+    SetBackupTimerEnabled(false);
+    SetWorkerStatus(TWorkerStatus::psSaving);
+    FEventsAdapter->DoProjectSaveEvent(TProjectSaveEvent::evtBeforeSave, storageType);
+    if (Display())
+        Display()->BeforeSave();
+    const bool isUpgrade = storageType == TProjectSaveStorageType::sstProjectUpgrade;
+    const QString oldTitle = FDocument->MainModule()->Title();
+    const QString old228 = FDocument->ProjectParam().Filename_2_2_8_version;
+    const auto finish = [this, storageType] {
+        if (Display())
+            Display()->AfterSave();
+        FEventsAdapter->DoProjectSaveEvent(TProjectSaveEvent::evtAfterSave, storageType);
+        if (FWorkerStatus == TWorkerStatus::psSaving)
+            SetWorkerStatus(TWorkerStatus::psNormal);
+        SetBackupTimerEnabled(true);
+    };
+    try {
+        ForceFileDirectory(target);
+        if (!isUpgrade) {
+            const bool isTeam = CurrentProjectType() == TVellProjectType::ptTeamProject;
+            FDocument->MainModule()->SetTitle(isTeam ? FDocument->ProjectParam().Title.trimmed()
+                                                     : QFileInfo(target.trimmed()).completeBaseName().trimmed());
+            FDocument->ProjectParam().Filename_2_2_8_version.clear();
+        }
+        const TUnsavedState unsaved(*FDocument);
+        FMemoryStream = std::make_unique<QByteArray>(WriteDocumentImage(false));
+        try {
+            StageReached(TProjectSaveStage::ssArchiveImageWritten);
+            WriteFileSafely(target, *FMemoryStream, FSaveStageHook);
+        } catch (...) {
+            RestoreUnsaved(unsaved);
+            throw;
+        }
+        LoadFileToMemory(target);
+    } catch (...) {
+        // The project stays bound to its old file, so it keeps its old title.
+        if (!isUpgrade && FDocument) {
+            FDocument->MainModule()->SetTitle(oldTitle);
+            FDocument->ProjectParam().Filename_2_2_8_version = old228;
+        }
+        finish();
+        throw;
+    }
+    finish();
+    if (!ValidateFileFormat(FFileName))
+        throw EKarvexError(MessageText(TVellMessageID::msgProjectSaveAsValidateFileError));
+    if (!isUpgrade)
+        HistoryProjectManager().AddProject(FFileName);
+}
+
+// ---- Reporting.
+
+void TProjectManager::ReportSaveError(const std::exception_ptr& error, const QString& module)
+{
+    QString text;
+    const auto bySystemError = [&](int systemError, const QString& ownText) {
+        switch (GetLastErrorType(systemError)) {
+        case TLastErrorType::ertPermissionError:
+            text = MessageText(TVellMessageID::msgProjectSaveErrorByPermission);
+            break;
+        case TLastErrorType::ertIsBeingUsed:
+            text = MessageText(TVellMessageID::msgProjectSaveErrorByIsBeingUsed);
+            break;
+        case TLastErrorType::ertNotEnoughDiskSpace:
+            text = MessageText(TVellMessageID::msgProjectSaveErrorByNotEnoughDiskSpace);
+            break;
+        case TLastErrorType::ertOutOfMemory:
+            text = MessageText(TVellMessageID::msgProjectSaveErrorByOutOfMemory);
+            break;
+        case TLastErrorType::ertOther:
+            TVellLogger::PostReport(ownText, module, FFileName);
+            LogError(module + " " + ownText);
+            AlertService().ShowLink({MessageText(TVellMessageID::msgProjectSaveError),
+                                     MessageText(TVellMessageID::msgScanViewHelp),
+                                     TURLHelper::SiteURL + QStringLiteral("/support/question/28"), QString()});
+            return;
+        }
+        TVellLogger::PostReport(text, module, FFileName);
+    };
+    try {
+        std::rethrow_exception(error);
+    } catch (const EIngoreInfoError& e) {
+        text = e.Message();
+    } catch (const EKarvexError& e) {
+        text = e.Message();
+        TVellLogger::PostReport(text, module, FFileName);
+    } catch (const EProjectFileError& e) {
+        bySystemError(e.SystemError(), e.Message());
+    } catch (const std::bad_alloc&) {
+        bySystemError(ENOMEM, QStringLiteral("out of memory"));
+    } catch (const std::exception& e) {
+        bySystemError(0, QString::fromUtf8(e.what()));
+    } catch (...) {
+        bySystemError(0, QStringLiteral("UnKnown Error."));
+    }
+    if (!text.isEmpty()) {
+        LogError(text);
+        FPromptAlert->Alert(text);
+    }
+}
+
+// ---- Reload.
+
+bool TProjectManager::ReloadProject()
+{
+    try {
+        ReloadProjectThrowException(true);
+        return true;
+    } catch (const std::exception& e) {
+        TVellLogger::PostReport(QString::fromUtf8(e.what()), QStringLiteral("TProjectManager.ReloadProject"),
+                                FFileName);
+        FPromptAlert->Alert(MessageText(TVellMessageID::msgProjectReloadError));
+        return false;
+    }
+}
+
+void TProjectManager::ReloadProjectThrowException(bool forceBackup)
+{
+    if (CanSaveAs())
+        return;
+    FEventsAdapter->DoProjectPageChangeEvent(Display() ? Display()->GetCurrentOpenPage() : nullptr,
+                                             TPageChangeMode::PmOnlySave);
+    if (!forceBackup) {
+        DoReopenProject();
+        return;
+    }
+    if (!FBackupManager || !FBackupManager->BackupNow()) {
+        FPromptAlert->Alert(MessageText(TVellMessageID::msgProjectReloadErrorByFailedBackup));
+        return;
+    }
+    // The reopen replaces the backup manager; the one holding the safety
+    // backup is kept aside until the reopen is known to have worked.
+    std::unique_ptr<IProjectBackupManager> safety = std::move(FBackupManager);
+    safety->SetTimerEnabled(false);
+    try {
+        DoReopenProject();
+    } catch (...) {
+        // Without a backup to go back to, the caller must hear of the failure.
+        if (!safety->RestoreProject())
+            throw;
+    }
+}
+
+void TProjectManager::DoReopenProject()
+{
+    FEventsAdapter->DoProjectReloadEvent(TProjectReloadEvent::evtBeforeReload);
+    const auto after = [this] { FEventsAdapter->DoProjectReloadEvent(TProjectReloadEvent::evtAfterReload); };
+    try {
+        const bool isTeam = CurrentProjectType() == TVellProjectType::ptTeamProject;
+        if (isTeam && FDocument && FMemoryStream) {
+            const QString path =
+                FTeamService->MakeFilePath(Name(), ID(), FDocument->EnterpriseParams().SyncID());
+            if (!path.isEmpty() && !QFileInfo::exists(path))
+                MoveFileTo(path);
+        }
+        QWidget* parent = Display() ? Display()->GetParent() : nullptr;
+        QWidget* masterParent = Masters() ? Masters()->GetParent() : nullptr;
+        std::unique_ptr<TTrashDisplayMemento> trashState =
+            TrashDisplay() ? TrashDisplay()->SaveStateToMemento() : nullptr;
+        QWidget* oldTree = Display() ? Display()->GetControl() : nullptr;
+        // The tree's pop-up menu: its policy and the actions the main window gave it.
+        const Qt::ContextMenuPolicy menuPolicy = oldTree ? oldTree->contextMenuPolicy() : Qt::DefaultContextMenu;
+        QList<QPointer<QAction>> menuActions;
+        if (oldTree)
+            for (QAction* action : oldTree->actions())
+                menuActions << action;
+        if (Display())
+            Display()->UpdateLastOpenPage();
+        DoOpenProject(parent, masterParent, true, FFileName);
+        if (QWidget* tree = Display() ? Display()->GetControl() : nullptr) {
+            tree->setContextMenuPolicy(menuPolicy);
+            for (const QPointer<QAction>& action : menuActions)
+                if (action)
+                    tree->addAction(action);
+        }
+        if (TrashDisplay() && trashState)
+            TrashDisplay()->RestoreStateByMemento(trashState.get());
+        if (isTeam)
+            ScheduleTeamChecks();
+    } catch (...) {
+        after();
+        throw;
+    }
+    after();
+}
+
+void TProjectManager::ScheduleTeamChecks()
+{
+    Rtl::TScheduler& scheduler = Rtl::TScheduler::Instance();
+    scheduler.CallLater(
+        100,
+        [this] {
+            if (FDocument)
+                FTeamService->CheckProjectSyncState();
+        },
+        &FLifeOwner);
+    scheduler.CallLater(
+        200,
+        [this] {
+            if (!FDocument || FDocument->EnterpriseParams().SyncID().isEmpty())
+                return;
+            const TVellEnterpriseParam& team = FDocument->EnterpriseParams();
+            FTeamService->RefreshContributors(team.SyncID(),
+                                              TVellNodeEnvironment::CurrentUser().ID.toInt() == team.Author());
+        },
+        &FLifeOwner);
+}

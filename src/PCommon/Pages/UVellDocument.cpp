@@ -1,0 +1,639 @@
+#include "PCommon/Pages/UVellDocument.h"
+
+#include "Karvex/Error.h"
+#include "Karvex/Logger.h"
+#include "Karvex/TextCoding.h"
+#include "Libs/QxLib/UGlobalTypes.h"
+#include "PCommon/Language/UMessageID.h"
+#include "PCommon/Pages/UVellComLinkSourceWrapper.h"
+#include "PCommon/Pages/UVellConfigWrapper.h"
+#include "PCommon/Pages/UVellDeletedDataWrapper.h"
+#include "PCommon/Pages/UVellDocumentPageDataManagement.h"
+#include "PCommon/Pages/UVellDocumentReader.h"
+#include "PCommon/Pages/UVellImagesWrapper.h"
+#include "PCommon/Pages/UVellMasterPage.h"
+#include "PCommon/Pages/UVellModules.h"
+#include "PCommon/Pages/UVellNodeTreeWrapper.h"
+#include "PCommon/Pages/UVellPage.h"
+#include "PCommon/Pages/UVellParamWrapper.h"
+
+#include <QBuffer>
+#include <QFile>
+
+namespace {
+
+const QString IndexVersion = QStringLiteral("2.9");
+const QString PageVersion = QStringLiteral("5.0");
+const QString PreviewEntry = QStringLiteral("Config/Preview.xml");
+const QString ColorsEntry = QStringLiteral("Config/Colors.xml");
+const QString LinkSourceEntry = QStringLiteral("Config/ComLinkSource.xml");
+
+std::shared_ptr<IVellDocumentUpgrader>& Upgrader()
+{
+    static std::shared_ptr<IVellDocumentUpgrader> upgrader;
+    return upgrader;
+}
+
+bool IsContentNode(const TVellAbstractNode* node)
+{
+    return node->NodeDataType() == TNodeDataType::ndtPageData
+        || node->NodeDataType() == TNodeDataType::ndtMasterPageData;
+}
+
+void WalkAll(TVellAbstractNode* root, const std::function<void(TVellAbstractNode*)>& proc)
+{
+    for (TVellAbstractNode* child : root->AllNodeItems()) {
+        proc(child);
+        WalkAll(child, proc);
+    }
+}
+
+// Runs its action when the scope ends, however it ends.
+class TFinally {
+public:
+    explicit TFinally(std::function<void()> action) : FAction(std::move(action)) {}
+    ~TFinally() { FAction(); }
+    TFinally(const TFinally&) = delete;
+    TFinally& operator=(const TFinally&) = delete;
+
+private:
+    std::function<void()> FAction;
+};
+
+QByteArray ContentBytes(TVellAbstractPageDocument& content)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    content.SaveToStream(buffer);
+    return buffer.data();
+}
+
+QString NodeLabel(const TVellAbstractNode* node)
+{
+    return QStringLiteral("\"%1\" (%2)").arg(node->Title(), node->ID());
+}
+
+} // namespace
+
+const QString TVellDocument::ImageFolder = QStringLiteral("0EDCD3EB-42DB-412B-9411-E5DD751EB4BA");
+const QString TVellDocument::ThumbnailFolder = QStringLiteral("9A5BF20F-8912-4F74-9E2A-3A99ECE6F33E");
+const QString TVellDocument::IndexEntryName = QStringLiteral("Main.vdk");
+
+void TVellDocument::RegisterUpgrader(std::shared_ptr<IVellDocumentUpgrader> upgrader)
+{
+    Upgrader() = std::move(upgrader);
+}
+
+TVellDocument::TVellDocument()
+    : FDeletedNodes(std::make_unique<TVellDeletedNodesModule>())
+{
+    FImageList = std::make_unique<TDocumentImageList>();
+    FMainModule = std::make_unique<TVellMainModule>(this, NewGUIDText());
+    FMainTrashModule = std::make_unique<TVellMainTrashModule>(this, NewGUIDText());
+    FMainMasterModule = std::make_unique<TVellMainMasterModule>(this, NewGUIDText());
+    PageParam().Version = PageVersion;
+    PageParam().MinAllowVersion = PageVersion;
+    ProjectParam().Version = IndexVersion;
+    ProjectParam().MinAllowVersion = IndexVersion;
+    ProjectParam().ID = NewGUIDText();
+    PreviewParam().Version = QStringLiteral("1.0");
+    PreviewParam().OnChange = [this](TVellPreviewParam*) { OnPreviewParamChange(); };
+    ColorParams().Version = QStringLiteral("1.0");
+    TProjectManagerFactory& factory = TProjectManagerFactory::CurrentFactory();
+    FDocumentStrategy = factory.CreateDocumentStrategy();
+    FDocumentDataStore = factory.CreateDocumentProxy();
+}
+
+TVellDocument::~TVellDocument()
+{
+    PreviewParam().OnChange = nullptr;
+    // The bookkeeping must not call back into a half-destroyed document.
+    if (IDocumentPageDataManagement* management = PageDataManagement())
+        management->RegisterCleanPageDataEvent(nullptr);
+    FPreviousModified.clear();
+    FMainModule.reset();
+    FMainTrashModule.reset();
+    FMainMasterModule.reset();
+    FImageList->Clear();
+    FXmlDocument.reset();
+}
+
+void TVellDocument::OnPreviewParamChange()
+{
+    if (CanUpdate() && FMainModule)
+        FMainModule->SetIsModified(true);
+}
+
+void TVellDocument::SetDocumentStatus(TDocumentStatus value)
+{
+    if (value == TDocumentStatus::dsNormal || FDocumentStatus == TDocumentStatus::dsNormal)
+        FDocumentStatus = value;
+}
+
+bool TVellDocument::IsNeedUpdateIndexData() const
+{
+    return CompareVersionText(ProjectParam().Version, IndexVersion) < 0;
+}
+
+bool TVellDocument::IsNeedUpgradePageData() const
+{
+    return CompareVersionText(const_cast<TVellDocument*>(this)->PageParam().Version, PageVersion) < 0;
+}
+
+void TVellDocument::ApplyFileNameAsTitle(const QString& name)
+{
+    TVellProjectParam& param = ProjectParam();
+    if (name.isEmpty() || name == param.Title || name == param.Filename_2_2_8_version)
+        return;
+    param.Filename_2_2_8_version.clear();
+    param.Title = name;
+    FMainModule->SetTitle(name);
+}
+
+void TVellDocument::ForEachContentNode(const std::function<void(TVellAbstractPage*)>& proc) const
+{
+    for (TVellAbstractNode* root : {static_cast<TVellAbstractNode*>(FMainModule.get()),
+                                    static_cast<TVellAbstractNode*>(FMainTrashModule.get()),
+                                    static_cast<TVellAbstractNode*>(FMainMasterModule.get())}) {
+        WalkAll(root, [&proc](TVellAbstractNode* node) {
+            if (IsContentNode(node))
+                proc(static_cast<TVellAbstractPage*>(node));
+        });
+    }
+}
+
+TVellAbstractNode* TVellDocument::FindAnyNodeByID(const QString& id) const
+{
+    TVellAbstractNode* found = nullptr;
+    for (TVellAbstractNode* root : {static_cast<TVellAbstractNode*>(FMainModule.get()),
+                                    static_cast<TVellAbstractNode*>(FMainTrashModule.get()),
+                                    static_cast<TVellAbstractNode*>(FMainMasterModule.get())}) {
+        WalkAll(root, [&found, &id](TVellAbstractNode* node) {
+            if (!found && node->ID() == id)
+                found = node;
+        });
+    }
+    return found;
+}
+
+// ---- Open.
+
+void TVellDocument::Open(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EIngoreInfoError(MessageText(TVellMessageID::msgProjectReadFileError) + "\n" + file.errorString());
+    Open(file, TDocumentOpenMode::omRead, QString());
+}
+
+void TVellDocument::Open(QIODevice& stream, TDocumentOpenMode openMode, const QString& fileName)
+{
+    FOpenMode = openMode;
+    SetDocumentStatus(TDocumentStatus::dsOpening);
+    try {
+        FDocumentStrategy->BeforeSave(&stream, openMode);
+    } catch (...) {
+        SetDocumentStatus(TDocumentStatus::dsNormal);
+        throw;
+    }
+    try {
+        DoOpen(fileName);
+        FDocumentStrategy->AfterSave();
+    } catch (...) {
+        try {
+            FDocumentStrategy->AfterSave();
+        } catch (...) {
+            // The first error is the one to report.
+        }
+        FXmlDocument.reset();
+        SetDocumentStatus(TDocumentStatus::dsNormal);
+        throw;
+    }
+    SetDocumentStatus(TDocumentStatus::dsNormal);
+    ResetAllNodeModified();
+}
+
+void TVellDocument::DoOpen(const QString& fileName)
+{
+    IDocumentPageDataManagement* management = PageDataManagement();
+    const TPageDataManagementWorkerMode oldMode = management->GetWorkerMode();
+    management->SetWorkerMode(TPageDataManagementWorkerMode::wmManualManagement);
+    bool upgradeNeeded = false;
+    TFinally restore([&] {
+        management->SetWorkerMode(oldMode);
+        if (upgradeNeeded && UpdateNotify())
+            UpdateNotify()->EndUpdate();
+        FIsUpgradingPages = false;
+    });
+    LoadIndexDocument();
+    QStringList upgradedIDs;
+    {
+        TFinally freeIndex([this] { FXmlDocument.reset(); });
+        ReadIndex(fileName, upgradeNeeded, upgradedIDs);
+    }
+    CopyEntriesToDataStore();
+    CreateMissingPageContents();
+    ReadConfigEntries();
+    LoadUpgradedPages(upgradedIDs);
+    if (FOpenMode == TDocumentOpenMode::omReadWrite)
+        DoOpenAfterSaveAllPageToDataStore();
+}
+
+void TVellDocument::LoadIndexDocument()
+{
+    if (!FDocumentStrategy->IsExist(IndexEntryName))
+        throw EPlainError(QStringLiteral("Project Main.vdk file not exists."));
+    const QByteArray bytes = FDocumentStrategy->LoadResource(IndexEntryName);
+    auto doc = std::make_unique<pugi::xml_document>();
+    const pugi::xml_parse_result parsed = doc->load_buffer(bytes.constData(), size_t(bytes.size()));
+    // A damaged index would open as a half-empty project; refuse it instead.
+    if (!parsed)
+        throw EKarvexError(QStringLiteral("The project index Main.vdk is damaged (%1 at byte %2); the project was not opened.")
+                               .arg(QString::fromUtf8(parsed.description()))
+                               .arg(parsed.offset));
+    if (!doc->document_element() || QString::fromUtf8(doc->document_element().name()) != QLatin1String("project"))
+        throw EKarvexError(QStringLiteral("The project index Main.vdk has no \"project\" element; the project was not opened."));
+    FXmlDocument = std::move(doc);
+}
+
+void TVellDocument::ReadIndex(const QString& fileName, bool& upgradeNeeded, QStringList& upgradedIDs)
+{
+    pugi::xml_node root = FXmlDocument->document_element();
+    const bool writable = FOpenMode == TDocumentOpenMode::omReadWrite;
+    if (writable && Upgrader())
+        Upgrader()->UpgradeProjectIndex(*FXmlDocument, *FDocumentStrategy, FDocumentType, FOpenMode, fileName);
+    TVellPageParamWrapper(&PageParam(), root).ReadParams();
+    TVellProjectParamWrapper(&ProjectParam(), root).ReadParams();
+    if (FDocumentType == TDocumentType::dtNormal)
+        SetCurrentProjectType(ProjectParam().ProjectType);
+    if (writable) {
+        upgradeNeeded = IsNeedUpgradePageData();
+        if ((upgradeNeeded || IsNeedUpdateIndexData()) && !Upgrader())
+            throw EKarvexError(QStringLiteral("This project was made by an older version whose files this build cannot "
+                                              "convert; it can only be opened for reading."));
+        if (CompareVersionText(ProjectParam().Version, IndexVersion) != 0
+            || CompareVersionText(PageParam().Version, PageVersion) != 0)
+            StampCurrentVersions();
+        upgradedIDs = UpgradePageData();
+    }
+    if (IsTeamProject())
+        TVellEnterpriseInfoWrapper(&EnterpriseParams(), root).ReadParams();
+    ReadImagesIndex();
+    auto attach = [this](const QString& key, TVellAbstractPage* node) { AttachImageToNode(key, node); };
+    TVellMainDataWrapper(this, root).ReadParams(attach);
+    FMainModule->SetTitle(ProjectParam().Title);
+    TVellMainRecoveryDataWrapper(this, root).ReadParams(attach);
+    TVellMasterDataWrapper(this, root).ReadParams(attach);
+    FMainMasterModule->SetIsModified(false);
+    TVellDeletedDataWrapper(this, root).ReadParams();
+    if (!IsTeamProject())
+        ApplyFileNameAsTitle(fileName);
+}
+
+void TVellDocument::StampCurrentVersions()
+{
+    pugi::xml_node root = FXmlDocument->document_element();
+    pugi::xml_node params = FindOrCreateXmlChild(root, QStringLiteral("params"));
+    pugi::xml_node pageParam = FindOrCreateXmlChild(params, QStringLiteral("pageParam"));
+    pugi::xml_node projectParam = FindOrCreateXmlChild(params, QStringLiteral("projectParam"));
+    auto set = [](pugi::xml_node node, const char* name, const QString& value) {
+        pugi::xml_attribute attr = node.attribute(name);
+        if (!attr)
+            attr = node.append_attribute(name);
+        attr.set_value(value.toUtf8().constData());
+    };
+    set(pageParam, "version", PageVersion);
+    set(pageParam, "minAllowVersion", PageVersion);
+    set(projectParam, "version", IndexVersion);
+    set(projectParam, "minAllowVersion", IndexVersion);
+    AddIndexEntry();
+}
+
+QStringList TVellDocument::UpgradePageData()
+{
+    if (!IsNeedUpgradePageData())
+        return {};
+    FIsUpgradingPages = true;
+    if (IDocumentUpdateNotify* notify = UpdateNotify()) {
+        notify->PrepareUpdate(CompareVersionText(PageParam().Version, QStringLiteral("3.1")) < 0);
+        notify->StartUpdate();
+    }
+    if (CompareVersionText(ProjectParam().Version, QStringLiteral("1.5")) <= 0)
+        Upgrader()->ConvertOldArchivePages(*FDocumentStrategy);
+    return Upgrader()->UpgradeAllPageFiles(*FDocumentStrategy, [this](int total, int current) {
+        ReportUpgradeProgress(0, total, current);
+    });
+}
+
+void TVellDocument::CopyEntriesToDataStore()
+{
+    const QString imagePrefix = ImageFolder;
+    for (const QString& name : FDocumentStrategy->GetFileNames()) {
+        if (name.startsWith(imagePrefix, Qt::CaseInsensitive))
+            continue;
+        FDocumentDataStore->AddResource(name, FDocumentStrategy->LoadResource(name));
+    }
+}
+
+void TVellDocument::CreateMissingPageContents()
+{
+    // An index entry without its content means a damaged archive: an empty
+    // page here would replace the lost one at the next save.
+    ForEachContentNode([this](TVellAbstractPage* page) {
+        if (!FDocumentDataStore->IsExist(page->GetPath()))
+            throw EKarvexError(QStringLiteral("The project file is damaged: the content of %1 %2 is missing "
+                                              "(entry %3); the project was not opened.")
+                                   .arg(page->NodeDataType() == TNodeDataType::ndtMasterPageData
+                                            ? QStringLiteral("master") : QStringLiteral("page"),
+                                        NodeLabel(page), page->GetPath()));
+    });
+}
+
+void TVellDocument::ReadConfigEntries()
+{
+    if (FDocumentStrategy->IsExist(PreviewEntry))
+        TVellPreviewParamWrapper(&PreviewParam()).ReadBytes(FDocumentStrategy->LoadResource(PreviewEntry));
+    if (FDocumentStrategy->IsExist(ColorsEntry))
+        TVellColorParamWrapper(&ColorParams()).ReadBytes(FDocumentStrategy->LoadResource(ColorsEntry));
+    if (FDocumentType != TDocumentType::dtNormal || FOpenPlatform != TDocumentOpenPlatform::opDesktop)
+        return;
+    TVellComLinkSourceWrapper links(this);
+    if (FDocumentStrategy->IsExist(LinkSourceEntry))
+        links.ReadBytes(FDocumentStrategy->LoadResource(LinkSourceEntry));
+    else
+        links.ReadParams(nullptr);
+}
+
+void TVellDocument::LoadUpgradedPages(const QStringList& ids)
+{
+    int loaded = 0;
+    for (const QString& id : ids) {
+        TVellAbstractNode* node = FindNodeByID(id);
+        if (!node)
+            node = FindMasterByID(id);
+        if (!node || !IsContentNode(node)) {
+            TLogger::GetInstance()->Warn("page id = " + id + " does not exist.");
+            continue;
+        }
+        static_cast<TVellAbstractPage*>(node)->LoadPage();
+        ReportUpgradeProgress(2, int(ids.size()), ++loaded);
+    }
+    ReportUpgradeProgress(2, 1, 1);
+}
+
+void TVellDocument::DoOpenAfterSaveAllPageToDataStore()
+{
+    int total = 0;
+    ForEachContentNode([&total](TVellAbstractPage* page) {
+        if (page->NodeDataType() == TNodeDataType::ndtPageData)
+            ++total;
+    });
+    total = qMax(total, 1);
+    int step = 0;
+    ForEachContentNode([&](TVellAbstractPage* page) {
+        if (page->NodeDataType() == TNodeDataType::ndtPageData)
+            ++step;
+        if (page->IsLoaded()) {
+            SavePageToDataStore(page, false);
+            page->RecyclePage();
+        }
+        ReportUpgradeProgress(3, total, step);
+    });
+    ReportUpgradeProgress(3, 1, 1);
+}
+
+void TVellDocument::ResetAllNodeModified()
+{
+    for (TVellAbstractNode* root : {static_cast<TVellAbstractNode*>(FMainModule.get()),
+                                    static_cast<TVellAbstractNode*>(FMainTrashModule.get()),
+                                    static_cast<TVellAbstractNode*>(FMainMasterModule.get())}) {
+        WalkAll(root, [](TVellAbstractNode* node) { node->SetIsModified(false); });
+        root->SetIsModified(false);
+    }
+}
+
+void TVellDocument::ReportUpgradeProgress(int phase, int total, int current)
+{
+    if (phase < 0 || phase > 3)
+        throw EPlainError(QStringLiteral("UnKnown Error."));
+    IDocumentUpdateNotify* notify = UpdateNotify();
+    if (!notify || !FIsUpgradingPages)
+        return;
+    const int percent = total == 0 ? 100 : int(qint64(current) * 100 / total);
+    static const int base[] = {0, 52, 70, 85};
+    static const double share[] = {0.52, 0.18, 0.15, 0.15};
+    const int overall = base[phase] + int(percent * share[phase]);
+    notify->ProgressUpdate(phase == 0 ? TDocumentUpdateEventType::etDocumentUpgradeData
+                                      : TDocumentUpdateEventType::etDocumentReadData,
+                           overall);
+}
+
+// ---- Pages and the data store.
+
+void TVellDocument::SavePageDataToStore(TVellAbstractPage* page)
+{
+    // The bookkeeping unloads the page after this: its content must be safe first.
+    if (!page || !page->IsLoaded())
+        return;
+    SavePageToDataStore(page, false);
+    page->RecyclePage();
+}
+
+void TVellDocument::SavePageToDataStore(TVellAbstractPage* page, bool refuseLoaded)
+{
+    if (!page || !page->IsLoaded())
+        return;
+    if (refuseLoaded)
+        throw EKarvexError(QStringLiteral("The page %1 is loaded and cannot be put into the data store.").arg(NodeLabel(page)));
+    TVellAbstractPageDocument* content = page->LoadedContent();
+    if (!content)
+        return;
+    TFinally restorePaths([this, page] { RestorePageImagePaths(page); });
+    RebuildPageImages(page);
+    FDocumentDataStore->AddResource(page->GetPath(), ContentBytes(*content));
+}
+
+void TVellDocument::RemoveNodeData(const QString& id, bool alsoFromDataStore)
+{
+    QString dataPath = QStringLiteral("VBX/") + id + QStringLiteral(".vbx");
+    if (!FDocumentStrategy->IsExist(dataPath))
+        dataPath = QStringLiteral("Master/") + id + QStringLiteral(".vbx");
+    const QString thumbPath = ThumbnailFolder + "/" + id + QStringLiteral(".png");
+    for (const QString& path : {dataPath, thumbPath}) {
+        FDocumentStrategy->RemoveResource(path);
+        if (alsoFromDataStore)
+            FDocumentDataStore->RemoveResource(path);
+    }
+}
+
+// ---- Write.
+
+void TVellDocument::Write(QIODevice& stream, bool IsAlwaySave, bool IsUpdateModified)
+{
+    InternalWrite(stream, IsAlwaySave, false, InternalExtractSaveNodes(IsAlwaySave), IsUpdateModified);
+}
+
+TVellNodeList TVellDocument::InternalExtractSaveNodes(bool isAll) const
+{
+    TVellNodeList nodes;
+    for (TVellAbstractNode* root : {static_cast<TVellAbstractNode*>(FMainModule.get()),
+                                    static_cast<TVellAbstractNode*>(FMainTrashModule.get()),
+                                    static_cast<TVellAbstractNode*>(FMainMasterModule.get())}) {
+        WalkAll(root, [&nodes, isAll](TVellAbstractNode* node) {
+            if (isAll || node->IsModified())
+                nodes << node;
+        });
+    }
+    return nodes;
+}
+
+void TVellDocument::InternalWrite(QIODevice& stream, bool IsAlwaySave, bool isExtractOnly, const TVellNodeList& nodes,
+                                  bool IsUpdateModified)
+{
+    FOpenMode = TDocumentOpenMode::omReadWrite;
+    SetDocumentStatus(TDocumentStatus::dsSaving);
+    const QStringList removedItems = RemoveItems();
+    const TDocumentImageList images = *FImageList;
+    FPreviousModified.clear();
+    try {
+        FDocumentStrategy->BeforeSave(&stream, TDocumentOpenMode::omReadWrite);
+        for (TVellAbstractNode* node : nodes)
+            if (IsContentNode(node))
+                SavePage(static_cast<TVellAbstractPage*>(node), IsAlwaySave);
+        if (IsUpdateModified) {
+            ClearSavedModifiedFlags(nodes);
+            for (const QString& id : removedItems)
+                RemoveNodeData(id, true);
+            RemoveItems().clear();
+            CleanupUnusedImages();
+        }
+        ProjectParam().Title = FMainModule->Title();
+        WriteIndex(isExtractOnly);
+        if (!isExtractOnly)
+            WriteConfigEntries();
+        FDocumentStrategy->AfterSave();
+    } catch (...) {
+        try {
+            FDocumentStrategy->AfterSave();
+        } catch (...) {
+            // The first error is the one to report.
+        }
+        FOpenMode = TDocumentOpenMode::omRead;
+        SetDocumentStatus(TDocumentStatus::dsNormal);
+        // The next save must do the same work again.
+        RemoveItems() = removedItems;
+        *FImageList = images;
+        RestoreBeforeSaveNodeModified();
+        throw;
+    }
+    // FPreviousModified stays: the owner may still fail to put the archive in
+    // place and then restores the flags.
+    FOpenMode = TDocumentOpenMode::omRead;
+    SetDocumentStatus(TDocumentStatus::dsNormal);
+}
+
+void TVellDocument::SavePage(TVellAbstractPage* page, bool IsAlwaySave)
+{
+    SavePageThumb(page);
+    // Keys go into the stored content; the page in memory keeps file paths.
+    TFinally restorePaths([this, page] {
+        if (page->IsLoaded())
+            RestorePageImagePaths(page);
+    });
+    SavePageImages(page, IsAlwaySave);
+    WritePageContent(page);
+}
+
+void TVellDocument::WritePageContent(TVellAbstractPage* page)
+{
+    const QString path = page->GetPath();
+    if (page->IsLoaded() && page->LoadedContent()) {
+        FDocumentStrategy->AddResource(path, ContentBytes(*page->LoadedContent()));
+        return;
+    }
+    if (!FDocumentDataStore->IsExist(path))
+        throw EKarvexError(QStringLiteral("The content of %1 cannot be found; the project was not saved.").arg(NodeLabel(page)));
+    FDocumentStrategy->AddResource(path, FDocumentDataStore->LoadResource(path));
+}
+
+void TVellDocument::ClearSavedModifiedFlags(const TVellNodeList& nodes)
+{
+    for (TVellAbstractNode* node : nodes) {
+        if (!node->IsModified())
+            continue;
+        FPreviousModified << node->ID();
+        node->SetIsModified(false);
+        node->SetIsSpecialModified(false);
+    }
+    FMainModule->SetIsModified(false);
+    FMainMasterModule->SetIsModified(false);
+    FMainTrashModule->SetIsModified(false);
+}
+
+void TVellDocument::RestoreBeforeSaveNodeModified()
+{
+    // Quietly: a restored flag must not draw a new random code.
+    SuspendNotification();
+    TFinally restart([this] { RestartNotification(); });
+    for (const QString& id : FPreviousModified) {
+        if (TVellAbstractNode* node = FindAnyNodeByID(id)) {
+            node->SetIsModified(true);
+            node->SetIsSpecialModified(true);
+        }
+    }
+    if (!FPreviousModified.isEmpty()) {
+        FMainModule->SetIsModified(true);
+        FMainMasterModule->SetIsModified(true);
+    }
+    FPreviousModified.clear();
+}
+
+void TVellDocument::WriteIndex(bool isExtractOnly)
+{
+    (void)isExtractOnly; // the upload form of a team index is made by the team synchronisation
+    FXmlDocument = std::make_unique<pugi::xml_document>();
+    TFinally freeIndex([this] { FXmlDocument.reset(); });
+    pugi::xml_node root = FXmlDocument->append_child("project");
+    root.append_attribute("version").set_value(IndexVersion.toUtf8().constData());
+    root.append_attribute("name").set_value(ProjectParam().Title.toUtf8().constData());
+    root.append_attribute("ID").set_value(ProjectParam().ID.toUtf8().constData());
+    pugi::xml_node params = root.append_child("params");
+    params.append_child("pageParam");
+    params.append_child("projectParam");
+    params.append_child("previewParam").append_attribute("version").set_value(PreviewParam().Version.toUtf8().constData());
+    params.append_child("colorParam").append_attribute("version").set_value(ColorParams().Version.toUtf8().constData());
+    for (const char* name : {"pages", "trash", "deletes", "masters", "images"})
+        root.append_child(name);
+    if (IsTeamProject())
+        root.append_child("enterprise");
+    TVellPageParamWrapper(&PageParam(), root).WriteParams();
+    TVellProjectParamWrapper(&ProjectParam(), root).WriteParams();
+    TVellMainDataWrapper(this, root).WriteParams();
+    TVellMainRecoveryDataWrapper(this, root).WriteParams();
+    TVellMasterDataWrapper(this, root).WriteParams();
+    TVellDeletedDataWrapper(this, root).WriteParams();
+    TVellImagesWrapper(FImageList.get(), root).WriteParams();
+    if (IsTeamProject())
+        TVellEnterpriseInfoWrapper(&EnterpriseParams(), root).WriteParams();
+    AddIndexEntry();
+}
+
+void TVellDocument::AddIndexEntry()
+{
+    FDocumentStrategy->AddResource(IndexEntryName, TVellAbstractPageDocument::DocumentBytes(*FXmlDocument));
+}
+
+void TVellDocument::WriteConfigEntries()
+{
+    FDocumentStrategy->AddResource(PreviewEntry, TVellPreviewParamWrapper(&PreviewParam()).WriteBytes());
+    FDocumentStrategy->AddResource(ColorsEntry, TVellColorParamWrapper(&ColorParams()).WriteBytes());
+    QByteArray links;
+    try {
+        links = TVellComLinkSourceWrapper(this).WriteBytes();
+    } catch (const EIngoreInfoError&) {
+        // Too many records to be worth keeping: the next open rebuilds them.
+        FDocumentStrategy->RemoveResource(LinkSourceEntry);
+        return;
+    }
+    FDocumentStrategy->AddResource(LinkSourceEntry, links);
+}

@@ -1,0 +1,284 @@
+// The images and thumbnails of TVellDocument: keys in the archive, file paths
+// in the cache folder while pages are edited.
+#include "PCommon/Pages/UVellDocument.h"
+
+#include "Karvex/Error.h"
+#include "Karvex/FileUtils.h"
+#include "Karvex/Http/UVellLoggers.h"
+#include "Karvex/Logger.h"
+#include "PCommon/Consts/UAppFolders.h"
+#include "PCommon/Language/UMessageID.h"
+#include "PCommon/Pages/UVellImagesWrapper.h"
+#include "PCommon/Pages/UVellAbstractPage.h"
+#include "PCommon/Pages/UVellModules.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+namespace {
+
+const qint64 StaleCacheSeconds = 3 * 24 * 60 * 60;
+
+QString EntryOfKey(const QString& key)
+{
+    return TVellDocument::ImageFolder + "/" + key;
+}
+
+// Linux keeps no settable creation time; the modification time stands in,
+// both when the age is read and when a fresh extraction is stamped.
+QDateTime CacheFileTime(const QFileInfo& info)
+{
+    return info.lastModified();
+}
+
+void DropStaleCacheFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return;
+    const qint64 age = qAbs(CacheFileTime(info).secsTo(QDateTime::currentDateTime()));
+    if (age > StaleCacheSeconds)
+        QFile::remove(path);
+}
+
+bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString& error)
+{
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    error = file.errorString();
+    return false;
+}
+
+void TouchCacheFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite) || !file.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileModificationTime))
+        TLogger::GetInstance()->Error("set file create time error. path = " + path);
+}
+
+QString CanonicalCacheFolder()
+{
+    return QFileInfo(TVellDocument::ImageCacheFolder()).canonicalFilePath();
+}
+
+// Only files in the image cache become archive entries: a path to anywhere
+// else on disk (from a pasted or crafted page) must not pull that file in.
+bool IsCachedImageFile(const QString& text, const QString& cacheFolder)
+{
+    if (text.isEmpty() || cacheFolder.isEmpty())
+        return false;
+    const QFileInfo info(text);
+    if (!info.isFile())
+        return false;
+    return info.canonicalFilePath().startsWith(cacheFolder + "/");
+}
+
+} // namespace
+
+// ---- Keys and the cache folder.
+
+QString TVellDocument::ImageCacheFolder()
+{
+    const QString folder = GetTempFolder() + "/" + ImageFolder;
+    QDir().mkpath(folder);
+    return folder;
+}
+
+bool TVellDocument::IsValidImageKey(const QString& key)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[0-9A-Fa-f]{32}(\\.[A-Za-z0-9]{1,8})?$"));
+    return pattern.match(key).hasMatch();
+}
+
+QString TVellDocument::ImageCachePath(const QString& key)
+{
+    return IsValidImageKey(key) ? ImageCacheFolder() + "/" + key : QString();
+}
+
+QString TVellDocument::ImageKeyOfFile(const QString& fileName)
+{
+    const QString suffix = QFileInfo(fileName).suffix();
+    return FileMD5(fileName) + (suffix.isEmpty() ? QString() : "." + suffix);
+}
+
+// ---- Open.
+
+void TVellDocument::ReadImagesIndex()
+{
+    TVellImagesWrapper(FImageList.get(), FXmlDocument->document_element()).ReadParams();
+    QStringList dropped;
+    for (const QString& key : FImageList->Keys()) {
+        if (!IsValidImageKey(key)) {
+            TLogger::GetInstance()->Warn("ReadImagesIndex: refused image key " + key);
+            dropped << key;
+            continue;
+        }
+        if (!FDocumentStrategy->IsExist(EntryOfKey(key))) {
+            dropped << key;
+            continue;
+        }
+        const QString path = ImageCachePath(key);
+        DropStaleCacheFile(path);
+        if (!QFile::exists(path))
+            ExtractImageToCache(key, path);
+        FImageList->GetItems(key)->CachePath = path;
+    }
+    for (const QString& key : FImageList->Keys())
+        if (!dropped.contains(key) && !QFile::exists(FImageList->GetItems(key)->CachePath))
+            dropped << key;
+    for (const QString& key : dropped)
+        FImageList->Remove(key);
+}
+
+void TVellDocument::ExtractImageToCache(const QString& key, const QString& cachePath)
+{
+    const QByteArray bytes = FDocumentStrategy->LoadResource(EntryOfKey(key));
+    QString error;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (QFile::exists(cachePath) || WriteWholeFile(cachePath, bytes, error)) {
+            TouchCacheFile(cachePath);
+            return;
+        }
+        TLogger::GetInstance()->Error("ReadImagesIndex " + error);
+    }
+    throw EKarvexError(MessageText(TVellMessageID::msgProjectOpenErrorByExtractImage) + error);
+}
+
+void TVellDocument::AttachImageToNode(const QString& key, TVellAbstractPage* node)
+{
+    if (!node || !FImageList->Contain(key) || node->ImageList().Contain(key))
+        return;
+    node->ImageList().Add(key, FImageList->GetItems(key));
+}
+
+void TVellDocument::RestorePageImagePaths(TVellAbstractPage* page)
+{
+    TVellAbstractPageDocument* content = page ? page->LoadedContent() : nullptr;
+    if (!content || !content->ControlsData())
+        return;
+    ForEachXmlElement(content->ControlsData(), "URL", [this](pugi::xml_node element) {
+        const QString text = QString::fromUtf8(element.text().get());
+        if (text.isEmpty() || QFileInfo(text).isFile() || !IsValidImageKey(text))
+            return;
+        const TImageCacheEntityPtr entity = FImageList->GetItems(text);
+        const QString path = entity && !entity->CachePath.isEmpty() ? entity->CachePath : ImageCachePath(text);
+        if (QFile::exists(path))
+            element.text().set(path.toUtf8().constData());
+    });
+}
+
+// ---- Save.
+
+void TVellDocument::SavePageImages(TVellAbstractPage* page, bool IsAlwaySave)
+{
+    if (page->IsLoaded() || !IsAlwaySave) {
+        RebuildPageImages(page);
+        return;
+    }
+    for (const QString& key : page->ImageList().Keys())
+        if (const TImageCacheEntityPtr entity = page->ImageList().GetItems(key))
+            SaveImageEntityToZip(*entity);
+}
+
+void TVellDocument::RebuildPageImages(TVellAbstractPage* page)
+{
+    TVellAbstractPageDocument* content = page->AbstractPageDocument();
+    if (!content || !content->ControlsData())
+        return;
+    const bool toArchive = FDocumentStatus == TDocumentStatus::dsSaving
+        || (FDocumentStatus == TDocumentStatus::dsOpening && FOpenMode == TDocumentOpenMode::omReadWrite);
+    const QString cacheFolder = CanonicalCacheFolder();
+    TDocumentImageList& pageImages = page->ImageList();
+    pageImages.Clear();
+    ForEachXmlElement(content->ControlsData(), "URL", [&](pugi::xml_node element) {
+        const QString text = QString::fromUtf8(element.text().get());
+        QString key;
+        TImageCacheEntityPtr entity;
+        if (IsCachedImageFile(text, cacheFolder)) {
+            key = ImageKeyOfFile(text);
+            entity = FImageList->GetItems(key);
+            if (!entity) {
+                entity = CreateImageEntity(key, text);
+                FImageList->Add(key, entity);
+            }
+            element.text().set(key.toUtf8().constData());
+        } else if (IsValidImageKey(text) && FImageList->Contain(text)) {
+            // A key whose cache file was missing at load still names an image
+            // the archive must keep.
+            key = text;
+            entity = FImageList->GetItems(key);
+        } else {
+            return;
+        }
+        if (toArchive)
+            SaveImageEntityToZip(*entity);
+        if (!pageImages.Contain(key))
+            pageImages.Add(key, entity);
+    });
+}
+
+TImageCacheEntityPtr TVellDocument::CreateImageEntity(const QString& key, const QString& fileName)
+{
+    const QString target = ImageCachePath(key);
+    if (QFileInfo(fileName).canonicalFilePath() != QFileInfo(target).canonicalFilePath()) {
+        QFile source(fileName);
+        QString error;
+        if (!source.open(QIODevice::ReadOnly) || !WriteWholeFile(target, source.readAll(), error))
+            throw EKarvexError(QStringLiteral("Cannot copy the image %1 into the image cache: %2")
+                                   .arg(fileName, error.isEmpty() ? source.errorString() : error));
+    }
+    auto entity = std::make_shared<TImageCacheEntity>();
+    entity->Key = key;
+    entity->CachePath = target;
+    return entity;
+}
+
+void TVellDocument::SaveImageEntityToZip(const TImageCacheEntity& entity)
+{
+    const QString name = EntryOfKey(entity.Key);
+    if (FDocumentStrategy->IsExist(name))
+        return;
+    QFile file(entity.CachePath);
+    if (!entity.CachePath.isEmpty() && file.open(QIODevice::ReadOnly)) {
+        FDocumentStrategy->AddResource(name, file);
+        return;
+    }
+    TLogger::GetInstance()->Error("save image file not exist, path = " + entity.CachePath);
+    TVellLogger::PostReport("file not exist, path = " + entity.CachePath, QStringLiteral("SaveImageEntityToZip"), QString());
+}
+
+void TVellDocument::CleanupUnusedImages()
+{
+    FImageList->ResetImageReferenceCount();
+    ForEachContentNode([this](TVellAbstractPage* page) {
+        for (const QString& key : page->ImageList().Keys())
+            if (const TImageCacheEntityPtr entity = FImageList->GetItems(key))
+                ++entity->UseCount;
+    });
+    FImageList->ClearImagesByReferenceCount([this](const QString& key) {
+        FDocumentStrategy->RemoveResource(EntryOfKey(key));
+    });
+}
+
+void TVellDocument::SavePageThumb(TVellAbstractPage* page)
+{
+    const QString path = page->GetThumbPath();
+    if (!page->IsLoadedThumb()) {
+        if (FDocumentDataStore->IsExist(path))
+            FDocumentStrategy->AddResource(path, FDocumentDataStore->LoadResource(path));
+        return;
+    }
+    const QImage thumb = page->Thumb();
+    if (thumb.isNull() || thumb.width() <= 0 || thumb.height() <= 0)
+        return;
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    thumb.save(&png, "PNG");
+    FDocumentStrategy->AddResource(path, png.data());
+}

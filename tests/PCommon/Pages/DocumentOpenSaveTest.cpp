@@ -1,0 +1,691 @@
+// Opening project archives into a document and writing documents back:
+// round trips, archives made by other zip writers, damaged archives, failed
+// writes, images and thumbnails.
+#include "Karvex/Error.h"
+#include "Libs/QxLib/UGlobalTypes.h"
+#include "PCommon/Language/UMessageID.h"
+#include "PCommon/Language/UVellLanguage.h"
+#include "PCommon/Pages/UProjectDefaultDocumentStrategy.h"
+#include "PCommon/Pages/UVellDocument.h"
+#include "PCommon/Pages/UVellMasterPage.h"
+#include "PCommon/Pages/UVellModules.h"
+#include "PCommon/Pages/UVellPage.h"
+#include "common/TestSupport.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <gtest/gtest.h>
+
+using TestSupport::FixturePath;
+using TestSupport::NewTempFolder;
+using TestSupport::ReadAll;
+
+namespace {
+
+const QString P1 = "11111111-1111-1111-1111-111111111111";
+const QString P2 = "22222222-2222-2222-2222-222222222222";
+const QString M1 = "44444444-4444-4444-4444-444444444444";
+const QString T1 = "55555555-5555-5555-5555-555555555555";
+
+// ---- Archives.
+
+QMap<QString, QByteArray> Entries(const QByteArray& archive)
+{
+    QByteArray copy = archive;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    TZipFileEx zip;
+    zip.Open(&buffer, TZipMode::zmRead);
+    QMap<QString, QByteArray> entries;
+    for (int i = 0; i < zip.FileCount(); ++i)
+        entries.insert(zip.GetFileName(i), zip.Read(i));
+    return entries;
+}
+
+QStringList NamesUnder(const QMap<QString, QByteArray>& entries, const QString& prefix)
+{
+    QStringList names;
+    for (const QString& name : entries.keys())
+        if (name.startsWith(prefix))
+            names << name;
+    return names;
+}
+
+// Replaces one entry of an archive held in bytes.
+QByteArray WithEntry(QByteArray archive, const QString& name, const QByteArray& bytes)
+{
+    QBuffer buffer(&archive);
+    buffer.open(QIODevice::ReadWrite);
+    TProjectDefaultDocumentStrategy strategy;
+    strategy.BeforeSave(&buffer, TDocumentOpenMode::omReadWrite);
+    if (bytes.isNull())
+        strategy.RemoveResource(name);
+    else
+        strategy.AddResource(name, bytes);
+    strategy.AfterSave();
+    return buffer.data();
+}
+
+QByteArray Save(TVellDocument& doc, bool always = true, bool update = true, QByteArray archive = {})
+{
+    QBuffer buffer(&archive);
+    buffer.open(QIODevice::ReadWrite);
+    doc.Write(buffer, always, update);
+    return buffer.data();
+}
+
+std::unique_ptr<TVellDocument> Open(QByteArray bytes, TDocumentOpenMode mode = TDocumentOpenMode::omReadWrite,
+                                    const QString& fileName = {})
+{
+    auto doc = std::make_unique<TVellDocument>();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadWrite);
+    doc->Open(buffer, mode, fileName);
+    return doc;
+}
+
+std::string OpenError(const QByteArray& bytes, TDocumentOpenMode mode = TDocumentOpenMode::omRead)
+{
+    try {
+        Open(bytes, mode);
+    } catch (const EPlainError& e) {
+        return e.Message().toStdString();
+    }
+    return "no error";
+}
+
+// ---- Documents.
+
+void SetContent(TVellAbstractPage* page, const QString& controls)
+{
+    const QString root = page->NodeDataType() == TNodeDataType::ndtMasterPageData ? "master" : "vellup";
+    QByteArray xml = QString("<%1 version=\"5.0\" minAllowVersion=\"5.0\" ID=\"%2\"><controls>%3</controls></%1>")
+                         .arg(root, page->ID(), controls)
+                         .toUtf8();
+    QBuffer buffer(&xml);
+    buffer.open(QIODevice::ReadOnly);
+    page->AbstractPageDocument()->LoadFromStream(buffer);
+}
+
+QString ImageControl(const QString& id, const QString& url)
+{
+    return QString("<control controlID=\"%1\" controlTypeID=\"image\" x=\"1\" y=\"2\" w=\"3\" h=\"4\"><URL>%2</URL></control>")
+        .arg(id, url);
+}
+
+QString UrlOf(TVellAbstractPage* page)
+{
+    return QString::fromUtf8(page->AbstractPageDocument()->ControlsData().child("control").child("URL").text().get());
+}
+
+// An image file in the cache folder, as the image import leaves it.
+QString CachedImage(const QByteArray& bytes, const QString& name)
+{
+    const QString path = TVellDocument::ImageCacheFolder() + "/" + name;
+    TestSupport::WriteAll(path, bytes);
+    return path;
+}
+
+QString KeyOf(const QByteArray& bytes, const QString& extension)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex().toUpper()) + extension;
+}
+
+void BaseProject(TVellDocument& doc)
+{
+    doc.ProjectParam().Title = "Sample";
+    doc.MainModule()->SetTitle("Sample");
+    doc.ProjectParam().Params.VellPlatform = TVellPlatform::MtMobile;
+    doc.ProjectParam().Params.FDefaultPageSize = QSize(375, 667);
+    doc.ProjectParam().Params.FDefaultFontFamily = "DejaVu Sans";
+    doc.ProjectParam().Params.FDefaultFontSize = 14;
+}
+
+// One line per node, so that two documents compare as texts.
+void Describe(TVellAbstractNode* node, QStringList& lines, int depth)
+{
+    for (TVellAbstractNode* child : node->AllNodeItems()) {
+        QString line = QString(depth * 2, ' ') + child->Title() + " " + child->ID() + " folder=" +
+                       (child->IsFolder() ? "1" : "0") + " status=" + QString::number(int(child->PageStatus())) +
+                       " modified=" + (child->IsModified() ? "1" : "0");
+        if (auto page = dynamic_cast<TVellAbstractPage*>(child)) {
+            QStringList keys = page->ImageList().Keys();
+            keys.sort();
+            line += " images=" + keys.join(',');
+        }
+        if (auto master = dynamic_cast<TVellMasterPage*>(child)) {
+            QStringList refs;
+            for (auto it = master->PageReferences().begin(); it != master->PageReferences().end(); ++it)
+                refs << it.key() + ":" + QString::number(it.value());
+            refs.sort();
+            line += " refs=" + refs.join(',');
+        }
+        lines << line;
+        Describe(child, lines, depth + 1);
+    }
+}
+
+QString Describe(TVellDocument& doc)
+{
+    QStringList lines;
+    lines << "title=" + doc.ProjectParam().Title + " id=" + doc.ProjectParam().ID +
+                 " team=" + (doc.IsTeamProject() ? "1" : "0") + " sync=" + doc.EnterpriseParams().SyncID();
+    for (TVellAbstractNode* root : {static_cast<TVellAbstractNode*>(doc.MainModule()),
+                                    static_cast<TVellAbstractNode*>(doc.TrashModule()),
+                                    static_cast<TVellAbstractNode*>(doc.MasterModule())}) {
+        lines << "[" + root->Title() + "]";
+        Describe(root, lines, 1);
+    }
+    QStringList keys = doc.ImageList().Keys();
+    keys.sort();
+    lines << "images=" + keys.join(',');
+    return lines.join('\n');
+}
+
+class DocumentOpenSaveTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { LanguageManager().LoadDefaultLanguage(); }
+    void SetUp() override
+    {
+        TProjectManagerFactory::FreeCurrentFactory();
+        TProjectManagerFactory::RegisterFactoryClass<TProjectDefaultFactory>();
+        SetCurrentProjectType(TVellProjectType::ptPersonalProject);
+    }
+    void TearDown() override
+    {
+        TVellDocument::RegisterUpgrader(nullptr);
+        SetCurrentProjectType(TVellProjectType::ptPersonalProject);
+        TProjectManagerFactory::FreeCurrentFactory();
+    }
+};
+
+} // namespace
+
+// ---- Round trips.
+
+TEST_F(DocumentOpenSaveTest, EveryKindOfContentSurvivesAWriteIntoAnEmptyArchiveAndAReopen)
+{
+    const QByteArray red("red pixels"), blue("blue pixels");
+    struct TCase {
+        const char* Name;
+        std::function<void(TVellDocument&)> Fill;
+    };
+    const TCase cases[] = {
+        {"empty project", [](TVellDocument&) {}},
+        {"modules",
+         [](TVellDocument& doc) {
+             TVellModule* folder = doc.AddModule(doc.MainModule(), "Folder");
+             doc.AddPage(doc.MainModule(), "Home")->SetPageStatus(TVellPageStatus::psGreen);
+             TVellModule* inner = doc.AddModule(folder, "Inner");
+             doc.AddPage(inner, "Deep");
+             doc.AddPage(folder, "Shallow");
+         }},
+        {"masters",
+         [](TVellDocument& doc) {
+             TVellPage* home = doc.AddPage(doc.MainModule(), "Home");
+             TVellMasterPage* header = doc.AddMaster("Header");
+             SetContent(header, "<control controlID=\"H1\" controlTypeID=\"rectangle\"/>");
+             header->AddPageReference(home->ID(), 2);
+             doc.AddMaster("Footer");
+         }},
+        {"trash",
+         [](TVellDocument& doc) {
+             doc.AddPage(doc.MainModule(), "Kept");
+             TVellModule* folder = doc.AddModule(doc.MainModule(), "Gone folder");
+             doc.AddPage(folder, "Gone page");
+             folder->MoveToTrash();
+         }},
+        {"images used on several pages",
+         [&](TVellDocument& doc) {
+             const QString a = CachedImage(red, "import-a.png");
+             const QString b = CachedImage(red, "import-b.png"); // same bytes, another file
+             const QString c = CachedImage(blue, "import-c.jpg");
+             SetContent(doc.AddPage(doc.MainModule(), "One"), ImageControl("I1", a) + ImageControl("I2", c));
+             SetContent(doc.AddPage(doc.MainModule(), "Two"), ImageControl("I3", b));
+             SetContent(doc.AddMaster("Logo"), ImageControl("I4", a));
+         }},
+        {"thumbnails",
+         [](TVellDocument& doc) {
+             QImage thumb(120, 80, QImage::Format_ARGB32);
+             thumb.fill(Qt::darkCyan);
+             doc.AddPage(doc.MainModule(), "Pictured")->SetThumb(thumb);
+             doc.AddMaster("Pictured master")->SetThumb(thumb);
+             doc.AddPage(doc.MainModule(), "Plain");
+         }},
+        {"team parameters",
+         [](TVellDocument& doc) {
+             doc.ProjectParam().ProjectType = TVellProjectType::ptTeamProject;
+             doc.EnterpriseParams().SetSyncID("TEAM-42");
+             doc.EnterpriseParams().SetAuthor(7);
+             doc.EnterpriseParams().SetSyncVersion(3);
+             doc.EnterpriseParams().SetCreateTime(QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)));
+             TVellPage* page = doc.AddPage(doc.MainModule(), "Shared");
+             page->SetAuthor(7);
+             page->SetSyncVersion(2);
+         }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TVellDocument original;
+        BaseProject(original);
+        c.Fill(original);
+        const QByteArray first = Save(original);
+        std::unique_ptr<TVellDocument> reopened = Open(first);
+        EXPECT_FALSE(reopened->IsModified());
+        EXPECT_EQ(Describe(*reopened).toStdString(), Describe(original).toStdString());
+        // Writing the reopened document gives the same entries, byte for byte.
+        const QByteArray second = Save(*reopened);
+        EXPECT_EQ(Entries(second), Entries(first));
+        const QMap<QString, QByteArray> entries = Entries(first);
+        for (const char* name : {"Main.vdk", "Config/Preview.xml", "Config/Colors.xml", "Config/ComLinkSource.xml"})
+            EXPECT_TRUE(entries.contains(name)) << name;
+        EXPECT_EQ(entries["Main.vdk"].contains("<enterprise"), original.IsTeamProject());
+    }
+}
+
+TEST_F(DocumentOpenSaveTest, SameImageOnSeveralPagesIsStoredOnceAndPagesKeepFilePathsInMemory)
+{
+    const QByteArray bytes("picture bytes");
+    const QString a = CachedImage(bytes, "first.png");
+    const QString b = CachedImage(bytes, "second.png");
+    TVellDocument doc;
+    BaseProject(doc);
+    TVellPage* one = doc.AddPage(doc.MainModule(), "One");
+    TVellPage* two = doc.AddPage(doc.MainModule(), "Two");
+    SetContent(one, ImageControl("A", a));
+    SetContent(two, ImageControl("B", b));
+    const QMap<QString, QByteArray> entries = Entries(Save(doc));
+    const QString key = KeyOf(bytes, ".png");
+    EXPECT_EQ(NamesUnder(entries, TVellDocument::ImageFolder), QStringList({TVellDocument::ImageFolder + "/" + key}));
+    EXPECT_TRUE(entries["VBX/" + one->ID() + ".vbx"].contains(key.toUtf8()));
+    EXPECT_FALSE(entries["VBX/" + one->ID() + ".vbx"].contains("first.png"));
+    // After the save the edited page names a file again.
+    EXPECT_TRUE(QFileInfo(UrlOf(one)).isFile());
+
+    std::unique_ptr<TVellDocument> reopened = Open(Save(doc));
+    TVellPage* page = reopened->FindPageByID(two->ID());
+    EXPECT_EQ(UrlOf(page), TVellDocument::ImageCachePath(key));
+    EXPECT_EQ(ReadAll(UrlOf(page)), bytes);
+}
+
+TEST_F(DocumentOpenSaveTest, SaveWithoutFlagsRewritesOnlyModifiedPages)
+{
+    QByteArray archive = ReadAll(FixturePath("archives/python-zipfile.vd"));
+    QBuffer stream(&archive);
+    stream.open(QIODevice::ReadWrite);
+    TVellDocument doc;
+    doc.Open(stream, TDocumentOpenMode::omReadWrite, "Fixture");
+    TVellPage* detail = doc.FindPageByID(P2);
+    SetContent(detail, "<control controlID=\"NEW\" controlTypeID=\"rectangle\"/>");
+    detail->SetIsModified(true);
+    doc.Write(stream, false, true);
+
+    QBuffer reader(&archive);
+    reader.open(QIODevice::ReadOnly);
+    TZipFileEx zip;
+    zip.Open(&reader, TZipMode::zmRead);
+    const uint32_t fixtureTime = zip.GetFileInfo(zip.IndexOf("VBX/" + P1 + ".vbx")).ModifiedDateTime;
+    EXPECT_EQ(fixtureTime >> 25, 2024u - 1980u); // untouched: still the fixture's entry
+    EXPECT_NE(zip.GetFileInfo(zip.IndexOf("VBX/" + P2 + ".vbx")).ModifiedDateTime, fixtureTime);
+    EXPECT_TRUE(zip.Read("VBX/" + P2 + ".vbx").contains("NEW"));
+    EXPECT_TRUE(zip.IndexOf("Config/ComLinkSource.xml") >= 0);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_FALSE(detail->IsModified());
+}
+
+// ---- Archives of other writers.
+
+TEST_F(DocumentOpenSaveTest, ArchivesOfOtherZipWritersOpen)
+{
+    for (const char* name : {"python-zipfile.vd", "python-streamed.vd", "zip-tool.vd"}) {
+        SCOPED_TRACE(name);
+        const QByteArray bytes = ReadAll(FixturePath(QString("archives/") + name));
+        ASSERT_FALSE(bytes.isEmpty());
+        std::unique_ptr<TVellDocument> doc = Open(bytes, TDocumentOpenMode::omRead);
+        EXPECT_EQ(doc->ProjectParam().Title, QString("Fixture"));
+        EXPECT_EQ(doc->ProjectParam().Params.VellPlatform, TVellPlatform::MtWeb);
+        ASSERT_NE(doc->FindPageByID(P1), nullptr);
+        ASSERT_NE(doc->FindPageByID(P2), nullptr);
+        EXPECT_EQ(doc->FindPageByID(P2)->ParentNode()->Title(), QString("Folder"));
+        EXPECT_EQ(doc->TrashModule()->ChildCount(), 1);
+        TVellMasterPage* master = doc->FindMasterByID(M1);
+        ASSERT_NE(master, nullptr);
+        EXPECT_EQ(master->PageReferences().value(P1), 1);
+        EXPECT_EQ(doc->ImageList().Count(), 1);
+        EXPECT_EQ(doc->FindPageByID(P1)->ImageList().Count(), 1);
+        EXPECT_TRUE(QFileInfo(UrlOf(doc->FindPageByID(P1))).isFile());
+        EXPECT_TRUE(doc->PreviewParam().IsDisplayLink());
+        EXPECT_EQ(doc->PreviewParam().ShellDrawMode(), TShellDrawMode::SmWireframe);
+        EXPECT_EQ(doc->ColorParams().FavoriteColors().size(), 1u);
+        EXPECT_FALSE(doc->IsModified());
+        // And our own writer keeps all of it.
+        std::unique_ptr<TVellDocument> again = Open(Save(*doc));
+        EXPECT_EQ(Describe(*again).toStdString(), Describe(*doc).toStdString());
+    }
+}
+
+TEST_F(DocumentOpenSaveTest, FileNameBecomesTheTitleOfARenamedPersonalProject)
+{
+    const QByteArray bytes = ReadAll(FixturePath("archives/python-zipfile.vd"));
+    EXPECT_EQ(Open(bytes, TDocumentOpenMode::omRead, "Renamed")->MainModule()->Title(), QString("Renamed"));
+    EXPECT_EQ(Open(bytes, TDocumentOpenMode::omRead, "")->MainModule()->Title(), QString("Fixture"));
+    TVellDocument doc;
+    doc.ProjectParam().Title = "Kept";
+    doc.ProjectParam().Filename_2_2_8_version = "old-name";
+    doc.ApplyFileNameAsTitle("old-name");
+    EXPECT_EQ(doc.ProjectParam().Title, QString("Kept"));
+}
+
+// ---- Damaged and foreign archives.
+
+TEST_F(DocumentOpenSaveTest, DamagedArchivesAreRefusedWithTheirReason)
+{
+    struct TCase {
+        const char* File;
+        std::string Expected;
+    };
+    const TCase cases[] = {
+        {"truncated.vd", "Error reading zip file"},
+        {"bad-central-directory.vd", "Invalid Zip Central Header signature"},
+        {"bad-index.vd", "The project index Main.vdk is damaged"},
+        {"missing-page.vd", "the content of page \"Detail\""},
+        {"newer-version.vd", MessageText(TVellMessageID::msgProjectOpenErrorByHighVersion).toStdString()},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.File);
+        const QByteArray bytes = ReadAll(FixturePath(QString("archives/") + c.File));
+        ASSERT_FALSE(bytes.isEmpty());
+        ASSERT_FALSE(c.Expected.empty());
+        EXPECT_NE(OpenError(bytes).find(c.Expected), std::string::npos) << OpenError(bytes);
+        EXPECT_NE(OpenError(bytes, TDocumentOpenMode::omReadWrite).find(c.Expected), std::string::npos);
+    }
+    const QByteArray noIndex = WithEntry(ReadAll(FixturePath("archives/python-zipfile.vd")), "Main.vdk", QByteArray());
+    EXPECT_EQ(OpenError(noIndex), "Project Main.vdk file not exists.");
+}
+
+TEST_F(DocumentOpenSaveTest, ANewerVersionIsAnInformationNotAFault)
+{
+    TVellDocument doc;
+    QByteArray bytes = ReadAll(FixturePath("archives/newer-version.vd"));
+    QBuffer stream(&bytes);
+    stream.open(QIODevice::ReadOnly);
+    EXPECT_THROW(doc.Open(stream, TDocumentOpenMode::omRead, ""), EIngoreInfoError);
+    EXPECT_EQ(doc.DocumentStatus(), TDocumentStatus::dsNormal);
+    // The strategy was closed: the same document can try again.
+    QByteArray good = ReadAll(FixturePath("archives/python-zipfile.vd"));
+    QBuffer goodStream(&good);
+    goodStream.open(QIODevice::ReadOnly);
+    EXPECT_NO_THROW(doc.Open(goodStream, TDocumentOpenMode::omRead, ""));
+}
+
+TEST_F(DocumentOpenSaveTest, ReadOnlyOpenNeverChangesTheArchive)
+{
+    QByteArray old = ReadAll(FixturePath("archives/python-zipfile.vd"));
+    QByteArray index = Entries(old)["Main.vdk"];
+    index.replace("version=\"2.9\"", "version=\"2.8\"");
+    old = WithEntry(old, "Main.vdk", index);
+    const QByteArray before = old;
+    QBuffer stream(&old);
+    stream.open(QIODevice::ReadWrite);
+    TVellDocument doc;
+    doc.Open(stream, TDocumentOpenMode::omRead, "");
+    EXPECT_EQ(old, before);
+    EXPECT_TRUE(doc.IsNeedUpdateIndexData());
+    // Without a converter an old archive is not opened for writing.
+    EXPECT_NE(OpenError(before, TDocumentOpenMode::omReadWrite).find("older version"), std::string::npos);
+}
+
+namespace {
+
+class TFakeUpgrader : public IVellDocumentUpgrader {
+public:
+    void UpgradeProjectIndex(pugi::xml_document&, IDocumentStrategy&, TDocumentType, TDocumentOpenMode,
+                             const QString&) override
+    {
+        Calls << "index";
+    }
+    void ConvertOldArchivePages(IDocumentStrategy&) override { Calls << "old pages"; }
+    QStringList UpgradeAllPageFiles(IDocumentStrategy& strategy, const std::function<void(int, int)>& progress) override
+    {
+        Calls << "pages";
+        progress(2, 0);
+        QByteArray page = strategy.LoadResource("VBX/" + P1 + ".vbx");
+        page.replace("C-1111", "UPGRADED");
+        strategy.AddResource("VBX/" + P1 + ".vbx", page);
+        progress(2, 2);
+        return {P1, "no-such-page"};
+    }
+    QStringList Calls;
+};
+
+class TRecordingNotify : public IDocumentUpdateNotify {
+public:
+    void PrepareUpdate(bool major) override { Heard << QString("prepare %1").arg(major); }
+    void StartUpdate() override { Heard << "start"; }
+    void EndUpdate() override { Heard << "end"; }
+    void ProgressUpdate(TDocumentUpdateEventType type, int percent) override
+    {
+        Heard << QString("%1:%2").arg(type == TDocumentUpdateEventType::etDocumentUpgradeData ? "upgrade" : "read").arg(percent);
+    }
+    QStringList Heard;
+};
+
+} // namespace
+
+TEST_F(DocumentOpenSaveTest, OpeningAnOldArchiveForWritingUpgradesAndStampsIt)
+{
+    auto upgrader = std::make_shared<TFakeUpgrader>();
+    TVellDocument::RegisterUpgrader(upgrader);
+    QByteArray archive = ReadAll(FixturePath("archives/python-zipfile.vd"));
+    QByteArray index = Entries(archive)["Main.vdk"];
+    index.replace("<pageParam version=\"5.0\" minAllowVersion=\"5.0\"", "<pageParam version=\"3.0\" minAllowVersion=\"3.0\"");
+    archive = WithEntry(archive, "Main.vdk", index);
+    QBuffer stream(&archive);
+    stream.open(QIODevice::ReadWrite);
+    TRecordingNotify notify;
+    TVellDocument doc;
+    doc.RegisterUpdateNotify(&notify);
+    doc.Open(stream, TDocumentOpenMode::omReadWrite, "");
+
+    EXPECT_EQ(upgrader->Calls, QStringList({"index", "pages"}));
+    EXPECT_EQ(notify.Heard.mid(0, 2), QStringList({"prepare 1", "start"}));
+    EXPECT_TRUE(notify.Heard.contains("upgrade:52"));
+    EXPECT_TRUE(notify.Heard.contains("read:85"));
+    EXPECT_EQ(notify.Heard.last(), "end");
+    const QMap<QString, QByteArray> entries = Entries(archive);
+    EXPECT_TRUE(entries["Main.vdk"].contains("<pageParam version=\"5.0\" minAllowVersion=\"5.0\""));
+    // The upgraded page was loaded, then parked in the data store again.
+    TVellPage* page = doc.FindPageByID(P1);
+    EXPECT_FALSE(page->IsLoaded());
+    EXPECT_TRUE(doc.DataStore().LoadResource(page->GetPath()).contains("UPGRADED"));
+    EXPECT_FALSE(doc.IsModified());
+}
+
+// ---- Failed writes.
+
+namespace {
+
+class TFailingStrategy : public TProjectDefaultDocumentStrategy {
+public:
+    using TProjectDefaultDocumentStrategy::AddResource;
+    void AddResource(const QString& path, QIODevice& stream) override
+    {
+        if (path == FailOn)
+            throw EKarvexError("disk full");
+        TProjectDefaultDocumentStrategy::AddResource(path, stream);
+    }
+    static inline QString FailOn;
+};
+
+class TFailingFactory : public TProjectDefaultFactory {
+public:
+    std::shared_ptr<IDocumentStrategy> CreateDocumentStrategy() override { return std::make_shared<TFailingStrategy>(); }
+};
+
+} // namespace
+
+TEST_F(DocumentOpenSaveTest, AFailedWriteRestoresTheFlagsSoTheNextSaveDoesTheSameWork)
+{
+    TProjectManagerFactory::FreeCurrentFactory();
+    TProjectManagerFactory::RegisterFactoryClass<TFailingFactory>();
+    TVellDocument doc;
+    BaseProject(doc);
+    TVellPage* kept = doc.AddPage(doc.MainModule(), "Kept");
+    TVellPage* gone = doc.AddPage(doc.MainModule(), "Gone");
+    const QString goneID = gone->ID();
+    const QString image = CachedImage("only on the gone page", "gone.png");
+    SetContent(gone, ImageControl("G", image));
+    QByteArray archive = Save(doc);
+    ASSERT_TRUE(Entries(archive).contains("VBX/" + goneID + ".vbx"));
+
+    doc.MainModule()->RemoveNode(gone, true);
+    kept->SetIsModified(true);
+    TFailingStrategy::FailOn = "Main.vdk";
+    EXPECT_THROW(Save(doc, false, true, archive), EKarvexError);
+    EXPECT_TRUE(kept->IsModified());
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.RemoveItems(), QStringList({goneID}));
+    EXPECT_EQ(doc.ImageList().Count(), 1);
+    EXPECT_EQ(doc.DocumentStatus(), TDocumentStatus::dsNormal);
+    EXPECT_EQ(doc.OpenMode(), TDocumentOpenMode::omRead);
+
+    TFailingStrategy::FailOn.clear();
+    const QMap<QString, QByteArray> entries = Entries(Save(doc, false, true, archive));
+    EXPECT_FALSE(entries.contains("VBX/" + goneID + ".vbx"));
+    EXPECT_TRUE(NamesUnder(entries, TVellDocument::ImageFolder).isEmpty());
+    EXPECT_FALSE(kept->IsModified());
+}
+
+TEST_F(DocumentOpenSaveTest, APageWhoseContentIsLostIsNeverSavedEmpty)
+{
+    std::unique_ptr<TVellDocument> doc = Open(ReadAll(FixturePath("archives/python-zipfile.vd")));
+    TVellPage* page = doc->FindPageByID(P2);
+    doc->DataStore().RemoveResource(page->GetPath());
+    page->SetIsModified(true);
+    QByteArray archive;
+    try {
+        Save(*doc, true, true, archive);
+        ADD_FAILURE() << "saved";
+    } catch (const EKarvexError& e) {
+        EXPECT_TRUE(e.Message().contains("\"Detail\"")) << e.Message().toStdString();
+    }
+    EXPECT_TRUE(page->IsModified());
+}
+
+// ---- Images and thumbnails.
+
+TEST_F(DocumentOpenSaveTest, ImageKeysFromAnArchiveMustLookLikeKeys)
+{
+    QByteArray archive = ReadAll(FixturePath("archives/python-zipfile.vd"));
+    const QString good = NamesUnder(Entries(archive), TVellDocument::ImageFolder).first().section('/', 1);
+    const QString evil = "../../../escape.png";
+    QByteArray index = Entries(archive)["Main.vdk"];
+    index.replace(good.toUtf8(), evil.toUtf8());
+    archive = WithEntry(archive, "Main.vdk", index);
+    archive = WithEntry(archive, TVellDocument::ImageFolder + "/" + evil, QByteArray("payload"));
+    QFile::remove(TVellDocument::ImageCachePath(good));
+    std::unique_ptr<TVellDocument> doc = Open(archive);
+    EXPECT_EQ(doc->ImageList().Count(), 0);
+    EXPECT_EQ(doc->FindPageByID(P1)->ImageList().Count(), 0);
+    EXPECT_FALSE(QFile::exists(TVellDocument::ImageCacheFolder() + "/" + evil));
+    EXPECT_FALSE(Entries(Save(*doc))["Main.vdk"].contains("escape"));
+    for (const char* key : {"41FA08C7B5145371066DEB9E899E34E9.png", "41fa08c7b5145371066deb9e899e34e9.JPEG"})
+        EXPECT_TRUE(TVellDocument::IsValidImageKey(key)) << key;
+    for (const char* key : {"", "41FA08C7.png", "41FA08C7B5145371066DEB9E899E34E9/x.png",
+                            "41FA08C7B5145371066DEB9E899E34E9.png/../x", "C:41FA08C7B5145371066DEB9E899E34E.png"})
+        EXPECT_FALSE(TVellDocument::IsValidImageKey(key)) << key;
+}
+
+TEST_F(DocumentOpenSaveTest, AFileOutsideTheImageCacheIsNotPulledIntoTheArchive)
+{
+    const QString outside = NewTempFolder() + "/private.png";
+    TestSupport::WriteAll(outside, "private bytes");
+    TVellDocument doc;
+    BaseProject(doc);
+    TVellPage* page = doc.AddPage(doc.MainModule(), "Page");
+    SetContent(page, ImageControl("X", outside) + ImageControl("Y", "neither-a-file-nor-a-key"));
+    const QMap<QString, QByteArray> entries = Entries(Save(doc));
+    EXPECT_TRUE(NamesUnder(entries, TVellDocument::ImageFolder).isEmpty());
+    EXPECT_TRUE(entries["VBX/" + page->ID() + ".vbx"].contains("neither-a-file-nor-a-key"));
+    EXPECT_EQ(UrlOf(page), outside);
+}
+
+TEST_F(DocumentOpenSaveTest, AKeyWithoutItsEntryLeavesTheDocument)
+{
+    QByteArray archive = ReadAll(FixturePath("archives/python-zipfile.vd"));
+    const QString key = NamesUnder(Entries(archive), TVellDocument::ImageFolder).first();
+    archive = WithEntry(archive, key, QByteArray());
+    // A copy left in the cache by another project would bring the image back.
+    QFile::remove(TVellDocument::ImageCachePath(key.section('/', 1)));
+    std::unique_ptr<TVellDocument> doc = Open(archive);
+    EXPECT_EQ(doc->ImageList().Count(), 0);
+    EXPECT_EQ(doc->FindPageByID(P1)->ImageList().Count(), 0);
+    EXPECT_FALSE(Entries(Save(*doc))["Main.vdk"].contains("<image "));
+}
+
+TEST_F(DocumentOpenSaveTest, AStaleCacheFileIsExtractedAgainAndAFreshOneIsKept)
+{
+    const QByteArray archive = ReadAll(FixturePath("archives/python-zipfile.vd"));
+    const QString entry = NamesUnder(Entries(archive), TVellDocument::ImageFolder).first();
+    const QString cache = TVellDocument::ImageCachePath(entry.section('/', 1));
+    const QByteArray real = Entries(archive)[entry];
+    auto age = [&](int days) {
+        QFile file(cache);
+        file.open(QIODevice::ReadWrite);
+        file.setFileTime(QDateTime::currentDateTime().addDays(-days), QFileDevice::FileModificationTime);
+    };
+    TestSupport::WriteAll(cache, "stale copy");
+    age(4);
+    Open(archive, TDocumentOpenMode::omRead);
+    EXPECT_EQ(ReadAll(cache), real);
+    EXPECT_LT(qAbs(QFileInfo(cache).lastModified().secsTo(QDateTime::currentDateTime())), 60);
+
+    TestSupport::WriteAll(cache, "recent copy");
+    age(2);
+    Open(archive, TDocumentOpenMode::omRead);
+    EXPECT_EQ(ReadAll(cache), QByteArray("recent copy"));
+    QFile::remove(cache);
+}
+
+TEST_F(DocumentOpenSaveTest, UnusedImagesGoOnlyAtASaveThatUpdatesTheFlags)
+{
+    TVellDocument doc;
+    BaseProject(doc);
+    TVellPage* deleted = doc.AddPage(doc.MainModule(), "Deleted");
+    TVellPage* trashed = doc.AddPage(doc.MainModule(), "Trashed");
+    SetContent(deleted, ImageControl("D", CachedImage("deleted image", "d.png")));
+    SetContent(trashed, ImageControl("T", CachedImage("trashed image", "t.png")));
+    QByteArray archive = Save(doc);
+    trashed->MoveToTrash();
+    doc.MainModule()->RemoveNode(deleted, true);
+
+    archive = Save(doc, false, false, archive);
+    EXPECT_EQ(NamesUnder(Entries(archive), TVellDocument::ImageFolder).size(), 2);
+    archive = Save(doc, false, true, archive);
+    EXPECT_EQ(NamesUnder(Entries(archive), TVellDocument::ImageFolder),
+              QStringList({TVellDocument::ImageFolder + "/" + KeyOf("trashed image", ".png")}));
+}
+
+TEST_F(DocumentOpenSaveTest, AnEmptyThumbnailKeepsTheStoredOne)
+{
+    TVellDocument doc;
+    BaseProject(doc);
+    TVellPage* page = doc.AddPage(doc.MainModule(), "Page");
+    QImage thumb(50, 40, QImage::Format_ARGB32);
+    thumb.fill(Qt::red);
+    page->SetThumb(thumb);
+    QByteArray archive = Save(doc);
+    const QString entry = page->GetThumbPath();
+    const QByteArray stored = Entries(archive)[entry];
+    ASSERT_FALSE(QImage::fromData(stored).isNull());
+
+    page->SetThumb(QImage());
+    page->SetIsModified(true);
+    archive = Save(doc, false, true, archive);
+    EXPECT_EQ(Entries(archive)[entry], stored);
+}

@@ -1,0 +1,332 @@
+// Saving, Save As and reloading through the project manager.
+#include "TProjectManagerFixture.h"
+
+#include "Karvex/Http/UURLHelper.h"
+
+using namespace ProjectManagerTest;
+
+namespace {
+
+class TProjectSaveTest : public TProjectManagerTest {
+protected:
+    // An open project whose first page was renamed, so it has something to save.
+    QString OpenModified(const QString& name)
+    {
+        const QString file = MakeProjectFile(name);
+        EXPECT_TRUE(Open(file)) << AlertLog().Alerts.join("|").toStdString();
+        Doc().GetFirstPage()->SetTitle(QStringLiteral("Renamed"));
+        Events.Log.clear();
+        AlertLog().Alerts.clear();
+        return file;
+    }
+
+    QStringList SavedPageTitles(const QString& file)
+    {
+        auto reader = NewManager();
+        EXPECT_TRUE(reader->OpenProject(&Parent, &MasterParent, file, false));
+        QStringList titles;
+        if (reader->VellDocument())
+            for (TVellPage* page : reader->VellDocument()->GetAllPages())
+                titles << page->Title();
+        return titles;
+    }
+};
+
+TEST_F(TProjectSaveTest, SaveOfAnUnmodifiedProjectWritesNothing)
+{
+    const QString file = MakeProjectFile("Same.vd");
+    ASSERT_TRUE(Open(file));
+    const QByteArray before = Bytes(file);
+    Events.Log.clear();
+
+    EXPECT_FALSE(Manager->Save());
+
+    EXPECT_EQ(Bytes(file), before);
+    EXPECT_TRUE(Events.Log.isEmpty());
+}
+
+TEST_F(TProjectSaveTest, SaveWritesTheChangesInPlaceAndClearsTheFlags)
+{
+    const QString file = OpenModified("Edit.vd");
+
+    ASSERT_TRUE(Manager->Save());
+
+    EXPECT_FALSE(Doc().IsModified());
+    EXPECT_EQ(Events.Saves(), (QStringList{"Save:before:0", "Save:after:0"}));
+    EXPECT_EQ(Tree().BeforeSaves, 1);
+    EXPECT_EQ(Tree().AfterSaves, 1);
+    EXPECT_EQ(Manager->MemoryImage(), Bytes(file));
+    EXPECT_EQ(SavedPageTitles(file), (QStringList{"Renamed", "Second"}));
+    EXPECT_EQ(FolderEntries(), QStringList{"Edit.vd"}) << "no temporary file is left behind";
+}
+
+TEST_F(TProjectSaveTest, SaveOfANewProjectAsksForAFileAndAddsTheExtension)
+{
+    ASSERT_TRUE(Create());
+    Dialogs.Answers.push_back(Path("Fresh"));
+
+    ASSERT_TRUE(Manager->Save());
+
+    EXPECT_EQ(Dialogs.Proposed, QStringList{"Project.vd"});
+    EXPECT_EQ(Manager->FileName(), Path("Fresh.vd"));
+    EXPECT_EQ(Doc().MainModule()->Title(), "Fresh");
+    EXPECT_EQ(Manager->Name(), "Fresh");
+    EXPECT_FALSE(Doc().IsModified());
+    EXPECT_TRUE(TProjectManager::ValidateFileFormat(Path("Fresh.vd")));
+    EXPECT_EQ(HistoryProjectManager().HistoryList().value(0), Path("Fresh.vd"));
+    EXPECT_EQ(Events.Saves(),
+              (QStringList{"Close", "BeforeSaveAs:Fresh.vd", "Save:before:0", "Save:after:0", "AfterSaveAs:"}));
+}
+
+TEST_F(TProjectSaveTest, SaveAsRebindsTheProjectToTheNewFile)
+{
+    const QString old = OpenModified("Old.vd");
+    const QByteArray oldBytes = Bytes(old);
+    Dialogs.Answers.push_back(Path("New.VD"));
+
+    ASSERT_TRUE(Manager->SaveAs());
+
+    EXPECT_EQ(Manager->FileName(), Path("New.VD")) << "an extension in any letter case is kept";
+    EXPECT_EQ(Bytes(old), oldBytes);
+    EXPECT_EQ(Doc().MainModule()->Title(), "New");
+    EXPECT_EQ(Events.Log.first(), "BeforeSaveAs:New.VD");
+    EXPECT_EQ(Events.Log.last(), "AfterSaveAs:Old.vd");
+    EXPECT_EQ(SavedPageTitles(Path("New.VD")), (QStringList{"Renamed", "Second"}));
+}
+
+TEST_F(TProjectSaveTest, SaveAsIsRefusedForBadNamesCancelledDialogsAndListeners)
+{
+    OpenModified("Keep.vd");
+    struct Case {
+        const char* Name;
+        QString Answer;
+        bool Allow;
+        QString Alert;
+    };
+    const Case cases[] = {
+        {"name ending with a dot", Path("bad..vd"), true, Text(TVellMessageID::msgEnterpriseProjectTreeRenameInvalid)},
+        {"name with a colon", Path("a:b"), true, Text(TVellMessageID::msgEnterpriseProjectTreeRenameInvalid)},
+        {"cancelled dialog", QString(), true, QString()},
+        {"listener refuses", Path("Refused"), false, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        AlertLog().Alerts.clear();
+        Events.AllowSaveAs = c.Allow;
+        Dialogs.Answers = {c.Answer};
+
+        EXPECT_FALSE(Manager->SaveAs());
+
+        EXPECT_EQ(AlertLog().Alerts, c.Alert.isEmpty() ? QStringList() : QStringList{c.Alert});
+        EXPECT_EQ(FolderEntries(), QStringList{"Keep.vd"});
+        EXPECT_TRUE(Doc().IsModified());
+        EXPECT_EQ(Manager->FileName(), Path("Keep.vd"));
+    }
+}
+
+TEST_F(TProjectSaveTest, ReplacingAnotherFileIsAskedAfterTheExtensionIsAdded)
+{
+    OpenModified("Mine.vd");
+    const QString other = Path("Other.vd");
+    TestSupport::WriteAll(other, "someone else's file");
+
+    Dialogs.Answers = {Path("Other")};
+    AlertBoxes.MessageAnswers = {mrNo};
+    EXPECT_FALSE(Manager->SaveAs());
+    ASSERT_EQ(AlertBoxes.Messages.size(), 1);
+    EXPECT_TRUE(AlertBoxes.Messages[0].Text.contains("\"Other.vd\"")) << AlertBoxes.Messages[0].Text.toStdString();
+    EXPECT_EQ(Bytes(other), "someone else's file");
+
+    Dialogs.Answers = {Path("Other")};
+    AlertBoxes.MessageAnswers = {mrYes};
+    EXPECT_TRUE(Manager->SaveAs());
+    EXPECT_EQ(Manager->FileName(), other);
+    EXPECT_TRUE(TProjectManager::ValidateFileFormat(other));
+}
+
+TEST_F(TProjectSaveTest, ReadOnlyTargetIsReportedAndLeftAlone)
+{
+    const QString file = OpenModified("Guarded.vd");
+    const QByteArray before = Bytes(file);
+    QFile::setPermissions(file, QFileDevice::ReadOwner);
+
+    EXPECT_FALSE(Manager->Save());
+
+    EXPECT_EQ(AlertLog().Alerts, QStringList{Text(TVellMessageID::msgProjectSaveErrorByPermission)});
+    EXPECT_EQ(QFileInfo(file).permissions() & QFileDevice::WriteOwner, 0);
+    EXPECT_EQ(Bytes(file), before);
+    EXPECT_TRUE(Doc().IsModified());
+    EXPECT_EQ(Manager->WorkerStatus(), TWorkerStatus::psNormal);
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+TEST_F(TProjectSaveTest, SaveThroughALinkReplacesTheLinkedFile)
+{
+    const QString real = MakeProjectFile("Real.vd");
+    const QString link = Path("Link.vd");
+    ASSERT_TRUE(QFile::link(real, link));
+    ASSERT_TRUE(Open(link));
+    Doc().GetFirstPage()->SetTitle(QStringLiteral("Linked"));
+
+    ASSERT_TRUE(Manager->Save());
+
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(SavedPageTitles(real).value(0), "Linked");
+}
+
+// A failure at any stage of a save leaves the user's file byte for byte as it
+// was, no temporary file behind, the changes still marked, and a later save
+// writes them.
+TEST_F(TProjectSaveTest, FailureAtEveryStageKeepsTheOldFile)
+{
+    const TProjectSaveStage stages[] = {TProjectSaveStage::ssArchiveImageWritten, TProjectSaveStage::ssTempFileWritten,
+                                        TProjectSaveStage::ssTempFileVerified, TProjectSaveStage::ssRenaming};
+    for (bool saveAs : {false, true}) {
+        for (TProjectSaveStage failAt : stages) {
+            SCOPED_TRACE(testing::Message() << (saveAs ? "save as" : "save") << " stage " << int(failAt));
+            Folder = TestSupport::NewTempFolder();
+            const QString file = OpenModified("Crash.vd");
+            const QString target = saveAs ? Path("Target.vd") : file;
+            if (saveAs)
+                QFile::copy(file, target);
+            const QByteArray before = Bytes(target);
+            Manager->SetSaveStageHook([failAt](TProjectSaveStage stage) {
+                if (stage == failAt)
+                    throw EProjectFileError(QStringLiteral("injected"), EIO);
+            });
+            if (saveAs) {
+                Dialogs.Answers = {target};
+                AlertBoxes.MessageAnswers = {mrYes};
+            }
+            AlertBoxes.Links.clear();
+
+            EXPECT_FALSE(saveAs ? Manager->SaveAs() : Manager->Save());
+
+            EXPECT_EQ(Bytes(target), before);
+            EXPECT_EQ(FolderEntries().size(), saveAs ? 2 : 1) << FolderEntries().join(",").toStdString();
+            EXPECT_TRUE(Doc().IsModified());
+            EXPECT_TRUE(Doc().GetFirstPage()->IsModified());
+            EXPECT_EQ(Manager->FileName(), file);
+            EXPECT_EQ(Manager->WorkerStatus(), TWorkerStatus::psNormal);
+            EXPECT_EQ(Doc().MainModule()->Title(), "Crash") << "the project keeps the title of its file";
+            ASSERT_EQ(AlertBoxes.Links.size(), 1) << "an unexpected failure offers the help page";
+            EXPECT_EQ(AlertBoxes.Links[0].Text, Text(TVellMessageID::msgProjectSaveError));
+            EXPECT_EQ(AlertBoxes.Links[0].LinkURL, TURLHelper::SiteURL + "/support/question/28");
+
+            Manager->SetSaveStageHook({});
+            EXPECT_TRUE(Manager->Save());
+            EXPECT_EQ(SavedPageTitles(file), (QStringList{"Renamed", "Second"}));
+        }
+    }
+}
+
+TEST_F(TProjectSaveTest, SaveErrorsNameTheirCause)
+{
+    struct Case {
+        int SystemError;
+        TVellMessageID Text;
+    };
+    const Case cases[] = {
+        {EACCES, TVellMessageID::msgProjectSaveErrorByPermission},
+        {ETXTBSY, TVellMessageID::msgProjectSaveErrorByIsBeingUsed},
+        {ENOSPC, TVellMessageID::msgProjectSaveErrorByNotEnoughDiskSpace},
+        {ENOMEM, TVellMessageID::msgProjectSaveErrorByOutOfMemory},
+    };
+    OpenModified("Causes.vd");
+    for (const Case& c : cases) {
+        Manager->SetSaveStageHook(
+            [&c](TProjectSaveStage) { throw EProjectFileError(QStringLiteral("x"), c.SystemError); });
+        AlertLog().Alerts.clear();
+
+        EXPECT_FALSE(Manager->Save());
+
+        EXPECT_EQ(AlertLog().Alerts, QStringList{Text(c.Text)}) << c.SystemError;
+    }
+}
+
+TEST_F(TProjectSaveTest, ReloadOfANeverSavedProjectDoesNothing)
+{
+    ASSERT_TRUE(Create());
+    TVellDocument* before = Manager->VellDocument();
+    Events.Log.clear();
+
+    EXPECT_TRUE(Manager->ReloadProject());
+
+    EXPECT_EQ(Manager->VellDocument(), before);
+    EXPECT_TRUE(Events.Log.isEmpty());
+}
+
+TEST_F(TProjectSaveTest, ReloadRebuildsTheProjectFromItsFile)
+{
+    const QString file = MakeProjectFile("Reload.vd");
+    ASSERT_TRUE(Open(file));
+    Panels->Trash->DisplayTrash();
+    QPointer<TFakeTree> oldTree = Panels->Tree;
+    Tree().OpenedPage = Doc().GetFirstPage();
+    TVellPage* openPage = Tree().OpenedPage;
+    Events.Log.clear();
+
+    ASSERT_TRUE(Manager->ReloadProject());
+
+    EXPECT_EQ(Events.Log.value(0), QStringLiteral("PageChange:%1").arg(int(TPageChangeMode::PmOnlySave)));
+    EXPECT_EQ(Events.PageChanges.value(0), openPage);
+    EXPECT_EQ(Events.Log.value(1), "Reload:before");
+    EXPECT_EQ(Events.Log.last(), "Reload:after");
+    EXPECT_TRUE(oldTree.isNull());
+    EXPECT_EQ(Tree().parentWidget(), &Parent);
+    EXPECT_TRUE(Panels->Trash->Shown) << "the trash panel keeps its state";
+    EXPECT_EQ(PageTitles(), (QStringList{"Home", "Second"}));
+}
+
+struct TBackupScript {
+    bool MakeBackup = true;
+    int Restores = 0;
+};
+
+class TScriptedBackups : public IProjectBackupManager {
+public:
+    explicit TScriptedBackups(std::shared_ptr<TBackupScript> script) : FScript(std::move(script)) {}
+    void SetTimerEnabled(bool) override {}
+    void LoadBackups() override {}
+    bool BackupNow() override { return FScript->MakeBackup; }
+    void ForceBackup(const QString&) override {}
+    bool RestoreProject() override { return ++FScript->Restores, true; }
+
+private:
+    std::shared_ptr<TBackupScript> FScript;
+};
+
+TEST_F(TProjectSaveTest, ReloadNeedsItsSafetyBackupAndFallsBackToIt)
+{
+    const QString file = MakeProjectFile("Backed.vd");
+    auto script = std::make_shared<TBackupScript>();
+    Manager->SetBackupManagerFactory([script](TProjectManager&) { return std::make_unique<TScriptedBackups>(script); });
+    ASSERT_TRUE(Open(file));
+
+    script->MakeBackup = false;
+    TVellDocument* before = Manager->VellDocument();
+    EXPECT_TRUE(Manager->ReloadProject());
+    EXPECT_EQ(AlertLog().Alerts.value(0), Text(TVellMessageID::msgProjectReloadErrorByFailedBackup));
+    EXPECT_EQ(Manager->VellDocument(), before) << "no reload without a backup";
+
+    script->MakeBackup = true;
+    const QByteArray good = Bytes(file);
+    TestSupport::WriteAll(file, "broken");
+    EXPECT_TRUE(Manager->ReloadProject()) << "the backup is restored instead";
+    EXPECT_EQ(script->Restores, 1);
+    TestSupport::WriteAll(file, good);
+}
+
+TEST_F(TProjectSaveTest, FailedReloadWithoutABackupToRestoreIsShown)
+{
+    const QString file = MakeProjectFile("Gone.vd");
+    ASSERT_TRUE(Open(file));
+    TestSupport::WriteAll(file, "broken");
+    AlertLog().Alerts.clear();
+
+    EXPECT_FALSE(Manager->ReloadProject());
+
+    EXPECT_EQ(AlertLog().Alerts.last(), Text(TVellMessageID::msgProjectReloadError));
+}
+
+} // namespace
