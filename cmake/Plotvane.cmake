@@ -9,7 +9,7 @@ set(PLV_PCH_HEADERS
 # One precompiled header for every library: a copy per library would cost a few
 # hundred megabytes of disk each. It holds Core and Gui headers only, which every
 # library links, so it stays valid whatever else a library adds.
-file(WRITE "${PROJECT_BINARY_DIR}/empty/plv_pch.cpp" "")
+file(WRITE "${PROJECT_BINARY_DIR}/empty/plv_pch.cpp" "// Only the precompiled header is built from this library.\n")
 add_library(plv_pch STATIC "${PROJECT_BINARY_DIR}/empty/plv_pch.cpp")
 target_link_libraries(plv_pch PUBLIC Qt6::Core Qt6::Gui)
 target_precompile_headers(plv_pch PRIVATE ${PLV_PCH_HEADERS})
@@ -24,7 +24,7 @@ function(plv_library name folder)
   if(NOT _src MATCHES "\\.cpp")
     # A folder group not yet filled still links.
     set(_empty "${PROJECT_BINARY_DIR}/empty/${name}.cpp")
-    file(WRITE "${_empty}" "")
+    file(WRITE "${_empty}" "// This folder has no sources yet.\n")
     list(APPEND _src "${_empty}")
   endif()
   add_library(${name} STATIC ${_src})

@@ -1,25 +1,24 @@
 // The program body: start-up in the order the rest of the program relies on.
 #include <QApplication>
-#include <QMainWindow>
 
 #include "Karvex/EncryptUtils.h"
 #include "Karvex/Http/ServiceSettings.h"
-#include "Karvex/Level.h"
 #include "Karvex/Logger.h"
 #include "Libs/QxComs/FormLanguageStringError.h"
+#include "Libs/QxLib/USysUtils.h"
 #include "PCommon/Consts/UAppFolders.h"
 #include "PCommon/Consts/UPlotvaneOptions.h"
 #include "PCommon/Language/UVellLanguage.h"
+#include "PCommon/Pages/UProjectDesktopManagerFactory.h"
+#include "shell/FormMain.h"
 
 namespace {
 
-// The log goes to "logs" under the data root at Info and above, each line
-// carrying this process's id, before anything else can log.
-void StartLogging()
+// The log, the fonts, the request callback and the project-manager factory
+// are in place before anything else can log or open a project.
+void StartDesktop()
 {
-    SetLogFolder(GetDataFolder() + QStringLiteral("/logs"));
-    SetDefaultLogLevel(TLevel::Info());
-    SetLogProcessId(static_cast<int32_t>(QCoreApplication::applicationPid()));
+    RegisterDesktopClasses();
     TLogger::GetInstance()->Info(QStringLiteral("Plotvane %1 started.").arg(QStringLiteral(PLV_VERSION_TEXT)));
 }
 
@@ -39,7 +38,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Plotvane"));
     QApplication::setApplicationVersion(QStringLiteral(PLV_VERSION_TEXT));
-    StartLogging();
+    StartDesktop();
     LoadSettings();
 
     // Without the texts of some language no window can show anything; the
@@ -50,11 +49,20 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Plotvane"));
-    window.resize(1280, 800);
-    window.show();
-    const int result = app.exec();
+    int result = 0;
+    {
+        TFrm_Main window;
+        SetMainForm(&window);
+        window.show();
+        // A project named on the command line opens at once; a missing one is
+        // ignored without a word.
+        const QStringList arguments = QCoreApplication::arguments();
+        if (arguments.size() > 1)
+            window.OpenProjectFromFile(arguments.at(1), false);
+        result = app.exec();
+        SetMainForm(nullptr);
+    }
+    TProjectManagerFactory::FreeCurrentFactory();
     TLogger::GetInstance()->Info(QStringLiteral("Plotvane ended."));
     FreeAppOption();
     FreeAllLoggers();

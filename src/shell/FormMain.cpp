@@ -1,0 +1,375 @@
+#include "shell/FormMain.h"
+
+#include "Libs/QxComs/UAlert.h"
+#include "Libs/QxLib/UGlobalTypes.h"
+#include "PCommon/Language/UMessageID.h"
+#include "PCommon/Pages/UHistoryProjectManager.h"
+#include "PCommon/Pages/UVellAbstractDocument.h"
+#include "shell/UMainFileDialogs.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString ProjectExtensionLetters = QStringLiteral("vd");
+const QString TemplateExtensionLetters = QStringLiteral("vdt");
+
+QString Text(TVellMessageID id)
+{
+    return MessageText(id);
+}
+
+// The letters alone are compared, so "projectvd" passes as the program
+// always accepted it.
+bool HasProjectExtension(const QString& fileName)
+{
+    return fileName.endsWith(ProjectExtensionLetters, Qt::CaseInsensitive) ||
+           fileName.endsWith(TemplateExtensionLetters, Qt::CaseInsensitive);
+}
+
+// Restores an action's enabled state however the command ends.
+class TActionDisabler {
+public:
+    explicit TActionDisabler(QAction* action) : FAction(action) { FAction->setEnabled(false); }
+    ~TActionDisabler() { FAction->setEnabled(true); }
+    TActionDisabler(const TActionDisabler&) = delete;
+    TActionDisabler& operator=(const TActionDisabler&) = delete;
+
+private:
+    QAction* FAction;
+};
+
+} // namespace
+
+TFrm_Main::TFrm_Main(std::shared_ptr<IProjectPanelFactory> panelFactory, QWidget* parent)
+    : QMainWindow(parent), FPanelFactory(std::move(panelFactory))
+{
+    setObjectName(QStringLiteral("Frm_Main"));
+    resize(1200, 700);
+    CreateActions();
+    CreateMenus();
+    CreateLayout();
+    ApplyLanguageTexts();
+    UpdateCaption();
+}
+
+TFrm_Main::~TFrm_Main()
+{
+    ReleaseProjectManager();
+}
+
+void TFrm_Main::CreateActions()
+{
+    auto make = [this](const char* name, const QKeySequence& keys, auto handler) {
+        auto* action = new QAction(this);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(keys);
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    Act_ProjectNew = make("Act_ProjectNew", QKeySequence::New, [this] { CreateNewProject(); });
+    Act_ProjectOpen = make("Act_ProjectOpen", QKeySequence::Open, [this] { OpenProjectFromFile(); });
+    Act_ProjectSave = make("Act_ProjectSave", QKeySequence::Save, [this] { SaveProject(); });
+    Act_ProjectSaveAs = make("Act_ProjectSaveAs", QKeySequence::SaveAs, [this] { SaveProjectAs(); });
+    Act_ProjectReload = make("Act_ProjectReload", QKeySequence(), [this] { ReloadProject(); });
+    Act_ProjectClose = make("Act_ProjectClose", QKeySequence(), [this] { CloseProject(true); });
+    Act_CleanRecent = make("Act_CleanRecent", QKeySequence(), [] { HistoryProjectManager().CleanAll(); });
+}
+
+void TFrm_Main::CreateMenus()
+{
+    Mu_File = menuBar()->addMenu(QString());
+    Mu_File->setObjectName(QStringLiteral("Mu_File"));
+    Mu_File->addAction(Act_ProjectNew);
+    Mu_File->addAction(Act_ProjectOpen);
+    Mu_OpenRecent_Hot = Mu_File->addMenu(QString());
+    Mu_OpenRecent_Hot->setObjectName(QStringLiteral("Mu_OpenRecent_Hot"));
+    // The list is shared with other instances, so it is read when shown.
+    connect(Mu_OpenRecent_Hot, &QMenu::aboutToShow, this, [this] { BuildRecentProjectMenu(); });
+    Mu_File->addSeparator();
+    Mu_File->addAction(Act_ProjectSave);
+    Mu_File->addAction(Act_ProjectSaveAs);
+    Mu_File->addAction(Act_ProjectReload);
+    Mu_File->addSeparator();
+    Mu_File->addAction(Act_ProjectClose);
+    BuildRecentProjectMenu();
+}
+
+// The project tree and masters panels are built into Lay_Tree and Pnl_Master
+// by the project manager; the work area beside them names the open project.
+void TFrm_Main::CreateLayout()
+{
+    auto* central = new QWidget(this);
+    auto* row = new QHBoxLayout(central);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    auto* left = new QWidget(central);
+    left->setObjectName(QStringLiteral("Pnl_Left"));
+    left->setFixedWidth(240);
+    left->setAutoFillBackground(true);
+    left->setStyleSheet(QStringLiteral("#Pnl_Left { background: #F4F4F4; border-right: 1px solid #DDDDDD; }"));
+    auto* column = new QVBoxLayout(left);
+    column->setContentsMargins(0, 0, 0, 0);
+    Lay_Tree = new QWidget(left);
+    Lay_Tree->setObjectName(QStringLiteral("Lay_Tree"));
+    Pnl_Master = new QWidget(left);
+    Pnl_Master->setObjectName(QStringLiteral("Pnl_Master"));
+    column->addWidget(Lay_Tree, 3);
+    column->addWidget(Pnl_Master, 1);
+
+    auto* work = new QWidget(central);
+    work->setObjectName(QStringLiteral("Lay_WorkArea"));
+    auto* workColumn = new QVBoxLayout(work);
+    Lbl_ProjectName = new QLabel(work);
+    Lbl_ProjectName->setAlignment(Qt::AlignCenter);
+    QFont nameFont = Lbl_ProjectName->font();
+    nameFont.setPointSizeF(nameFont.pointSizeF() * 2);
+    nameFont.setBold(true);
+    Lbl_ProjectName->setFont(nameFont);
+    workColumn->addStretch();
+    workColumn->addWidget(Lbl_ProjectName);
+    workColumn->addStretch();
+
+    row->addWidget(left);
+    row->addWidget(work, 1);
+    setCentralWidget(central);
+    statusBar();
+}
+
+void TFrm_Main::ApplyLanguageTexts()
+{
+    Mu_File->setTitle(Text(TVellMessageID::msgFile));
+    Act_ProjectNew->setText(Text(TVellMessageID::msgMainNewProject));
+    Act_ProjectOpen->setText(Text(TVellMessageID::msgMainOpenProject) + QStringLiteral("..."));
+    Act_ProjectSave->setText(Text(TVellMessageID::msgSave));
+    Act_ProjectSaveAs->setText(Text(TVellMessageID::msgSaveAs) + QStringLiteral("..."));
+    Act_ProjectReload->setText(Text(TVellMessageID::msgRefresh));
+    Act_ProjectClose->setText(Text(TVellMessageID::msgMainCloseProject));
+    Act_CleanRecent->setText(Text(TVellMessageID::msgCleanAll));
+    Mu_OpenRecent_Hot->setTitle(Text(TVellMessageID::msgMainRecentProject));
+}
+
+void TFrm_Main::BuildRecentProjectMenu()
+{
+    Mu_OpenRecent_Hot->clear();
+    const QStringList files = HistoryProjectManager().HistoryList();
+    for (const QString& file : files) {
+        QAction* item = Mu_OpenRecent_Hot->addAction(file);
+        connect(item, &QAction::triggered, this, [this, file] { DoOpenProjectFromFile(file, true); });
+    }
+    if (!files.isEmpty())
+        Mu_OpenRecent_Hot->addSeparator();
+    Mu_OpenRecent_Hot->addAction(Act_CleanRecent);
+    Act_CleanRecent->setEnabled(!files.isEmpty());
+}
+
+// ---- Project commands.
+
+void TFrm_Main::CreateNewProject()
+{
+    TVellProjectParams params;
+    params.FBackgroundColor = 0xFFFFFFFF;
+    DoCreateNewProject(params, true, TVellProjectType::ptPersonalProject);
+}
+
+void TFrm_Main::DoCreateNewProject(const TVellProjectParams& params, bool ask, TVellProjectType projectType)
+{
+    if (!CloseProject(ask))
+        return;
+    SetCurrentProjectType(projectType);
+    CreateProjectTree();
+    FProjectManager->CreateNew(Lay_Tree, Pnl_Master, params);
+    UpdateCaption();
+}
+
+void TFrm_Main::OpenProjectFromFile()
+{
+    const QString file =
+        MainFileDialogs().GetOpenFileName(this, QStringLiteral("Plotvane Project (*.%1)").arg(ProjectExtensionLetters));
+    if (!file.isEmpty())
+        DoOpenProjectFromFile(file, true);
+}
+
+void TFrm_Main::OpenProjectFromFile(const QString& fileName, bool alert)
+{
+    if (QFileInfo(fileName).isFile())
+        DoOpenProjectFromFile(fileName, true);
+    else if (alert)
+        Alert(QString(Text(TVellMessageID::msgProjectFileNotFound)).replace("%s", QFileInfo(fileName).fileName()));
+}
+
+void TFrm_Main::DoOpenProjectFromFile(const QString& fileName, bool addToRecent)
+{
+    if (!HasProjectExtension(fileName)) {
+        Alert(QString(Text(TVellMessageID::msgProjectExtensionError)).replace("%s", ProjectExtensionLetters));
+        return;
+    }
+    if (FProjectManager && FProjectManager->FileName() == fileName)
+        return;
+    if (!CloseProject(true))
+        return;
+    CreateProjectTree();
+    // The manager has told the user why the open failed.
+    if (!FProjectManager->OpenProject(Lay_Tree, Pnl_Master, fileName, addToRecent))
+        ReleaseProjectManager();
+    UpdateCaption();
+}
+
+bool TFrm_Main::CloseProject(bool ask)
+{
+    if (!FProjectManager)
+        return true;
+    if (ask && !FProjectManager->CloseProject().Contains(TProjectCloseFlag::pcsCloseOK))
+        return false;
+    ReleaseProjectManager();
+    AfterCloseProject();
+    return true;
+}
+
+void TFrm_Main::SaveProject()
+{
+    if (!FProjectManager)
+        return;
+    TActionDisabler busy(Act_ProjectSave);
+    FProjectManager->Save();
+    UpdateCaption();
+}
+
+void TFrm_Main::SaveProjectAs()
+{
+    if (!FProjectManager)
+        return;
+    TActionDisabler busy(Act_ProjectSaveAs);
+    FProjectManager->SaveAs();
+    UpdateCaption();
+}
+
+void TFrm_Main::ReloadProject()
+{
+    if (!FProjectManager)
+        return;
+    FProjectManager->ReloadProject();
+    UpdateCaption();
+}
+
+void TFrm_Main::CreateProjectTree()
+{
+    ReleaseProjectManager();
+    FProjectManager = std::make_unique<TProjectManager>(FPanelFactory);
+    if (FManagerSetup)
+        FManagerSetup(*FProjectManager);
+    FProjectManager->Events()->RegisterEvents(this);
+}
+
+void TFrm_Main::ReleaseProjectManager()
+{
+    if (!FProjectManager)
+        return;
+    FProjectManager->Events()->RemoveEvents(this);
+    HistoryProjectManager().SetCurrentProjectFileName(QString());
+    FProjectManager.reset();
+}
+
+void TFrm_Main::AfterCloseProject()
+{
+    UpdateCaption();
+}
+
+// The caption carries Qt's modified mark, which the window system shows as
+// it shows it for every program.
+void TFrm_Main::UpdateCaption()
+{
+    TVellAbstractDocument* document = FProjectManager ? FProjectManager->Document() : nullptr;
+    const bool isModified = document && document->IsModified();
+    if (document) {
+        const QString caption = FProjectManager->GetProjectCaption();
+        setWindowTitle(caption + QStringLiteral("[*]"));
+        Lbl_ProjectName->setText(isModified ? caption + QStringLiteral(" *") : caption);
+        statusBar()->showMessage(FProjectManager->FileName());
+    } else {
+        setWindowTitle(QStringLiteral("Plotvane"));
+        Lbl_ProjectName->setText(QStringLiteral("Plotvane"));
+        statusBar()->clearMessage();
+    }
+    setWindowModified(isModified);
+    UpdateActions();
+}
+
+void TFrm_Main::UpdateActions()
+{
+    const bool hasProject = FProjectManager && FProjectManager->Document();
+    Act_ProjectSave->setEnabled(hasProject);
+    Act_ProjectSaveAs->setEnabled(hasProject);
+    Act_ProjectReload->setEnabled(hasProject && !FProjectManager->CanSaveAs());
+    Act_ProjectClose->setEnabled(hasProject);
+}
+
+void TFrm_Main::Alert(const QString& text)
+{
+    TAlert::Ok(text);
+}
+
+void TFrm_Main::closeEvent(QCloseEvent* event)
+{
+    if (CloseProject(true))
+        event->accept();
+    else
+        event->ignore();
+}
+
+// ---- Project events: the editor and the panels that would act on most of
+// them are not part of this window yet; the caption follows every change.
+
+void TFrm_Main::DoProjectPageChangeEvent(TVellAbstractPage*, TPageChangeMode) {}
+
+bool TFrm_Main::DoProjectBeforeSaveAs(const QString&)
+{
+    return true;
+}
+
+void TFrm_Main::DoProjectAfterSaveAs(const QString&)
+{
+    UpdateCaption();
+}
+
+void TFrm_Main::DoProjectMasterMouseEvent(QObject*, TMasterMouseEvent) {}
+
+void TFrm_Main::DoProjectCreateMasterEvent(TVellMasterPage*) {}
+
+void TFrm_Main::DoProjectPageEvent(TVellAbstractNode*, TVellPageEvent) {}
+
+void TFrm_Main::DoProjectSaveEvent(TProjectSaveEvent saveEvent, TProjectSaveStorageType)
+{
+    if (saveEvent == TProjectSaveEvent::evtAfterSave)
+        UpdateCaption();
+}
+
+void TFrm_Main::DoProjectBuildPageThumbEvent() {}
+
+void TFrm_Main::DoProjectModifiedChangeEvent()
+{
+    UpdateCaption();
+}
+
+void TFrm_Main::DoProjectCloseEvent() {}
+
+void TFrm_Main::DoProjectReloadEvent(TProjectReloadEvent reloadEvent)
+{
+    if (reloadEvent == TProjectReloadEvent::evtAfterReload)
+        UpdateCaption();
+}
+
+void TFrm_Main::DoProjectClearCurrentPageEvent() {}
+
+void TFrm_Main::DoProjectCreateImagePageEvent(TVellAbstractPage*, const QString&) {}
+
+void TFrm_Main::DoPageSelectedChange(const TVellNodeList&) {}

@@ -1,0 +1,92 @@
+#pragma once
+// The main window: holds at most one open project and offers the project
+// commands (new, open, save, save as, reload, close, recent projects). It
+// listens to its project manager's events to keep the caption current.
+#include "PCommon/Pages/UProjectEvents.h"
+#include "PCommon/Pages/UProjectManager.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QCloseEvent;
+class QLabel;
+class QMenu;
+
+class TFrm_Main : public QMainWindow, public IProjectEvents {
+public:
+    using TManagerSetup = std::function<void(TProjectManager&)>;
+
+    // panelFactory builds the project tree, masters and trash panels of each
+    // new project; without one the window shows no panels.
+    explicit TFrm_Main(std::shared_ptr<IProjectPanelFactory> panelFactory = {}, QWidget* parent = nullptr);
+    ~TFrm_Main() override;
+
+    // Run on every new project manager before it opens or creates anything.
+    void SetManagerSetup(TManagerSetup setup) { FManagerSetup = std::move(setup); }
+    TProjectManager* ProjectManager() const { return FProjectManager.get(); }
+
+    // ---- Project commands.
+    void CreateNewProject();
+    void DoCreateNewProject(const TVellProjectParams& params, bool ask, TVellProjectType projectType);
+    // The open dialog, then DoOpenProjectFromFile.
+    void OpenProjectFromFile();
+    void OpenProjectFromFile(const QString& fileName, bool alert);
+    void DoOpenProjectFromFile(const QString& fileName, bool addToRecent);
+    // True when no project remains open.
+    bool CloseProject(bool ask);
+    void SaveProject();
+    void SaveProjectAs();
+    void ReloadProject();
+    void UpdateCaption();
+    void BuildRecentProjectMenu();
+
+    // ---- Project events.
+    void DoProjectPageChangeEvent(TVellAbstractPage* page, TPageChangeMode mode) override;
+    bool DoProjectBeforeSaveAs(const QString& fileName) override;
+    void DoProjectAfterSaveAs(const QString& oldFileName) override;
+    void DoProjectMasterMouseEvent(QObject* sender, TMasterMouseEvent mouseEvent) override;
+    void DoProjectCreateMasterEvent(TVellMasterPage* masterPage) override;
+    void DoProjectPageEvent(TVellAbstractNode* node, TVellPageEvent pageEvent) override;
+    void DoProjectSaveEvent(TProjectSaveEvent saveEvent, TProjectSaveStorageType storageType) override;
+    void DoProjectBuildPageThumbEvent() override;
+    void DoProjectModifiedChangeEvent() override;
+    void DoProjectCloseEvent() override;
+    void DoProjectReloadEvent(TProjectReloadEvent reloadEvent) override;
+    void DoProjectClearCurrentPageEvent() override;
+    void DoProjectCreateImagePageEvent(TVellAbstractPage* page, const QString& fileName) override;
+    void DoPageSelectedChange(const TVellNodeList& pages) override;
+
+    QAction* Act_ProjectNew = nullptr;
+    QAction* Act_ProjectOpen = nullptr;
+    QAction* Act_ProjectSave = nullptr;
+    QAction* Act_ProjectSaveAs = nullptr;
+    QAction* Act_ProjectReload = nullptr;
+    QAction* Act_ProjectClose = nullptr;
+    QAction* Act_CleanRecent = nullptr;
+    QMenu* Mu_File = nullptr;
+    QMenu* Mu_OpenRecent_Hot = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateActions();
+    void CreateMenus();
+    void CreateLayout();
+    void ApplyLanguageTexts();
+    void CreateProjectTree();
+    void ReleaseProjectManager();
+    void AfterCloseProject();
+    void UpdateActions();
+    void Alert(const QString& text);
+
+    std::shared_ptr<IProjectPanelFactory> FPanelFactory;
+    std::unique_ptr<TProjectManager> FProjectManager;
+    TManagerSetup FManagerSetup;
+    QWidget* Lay_Tree = nullptr;
+    QWidget* Pnl_Master = nullptr;
+    QLabel* Lbl_ProjectName = nullptr;
+};
