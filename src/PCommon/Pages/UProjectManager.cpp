@@ -181,7 +181,12 @@ bool TProjectManager::ValidateFileFormat(TZipFileEx& zip)
     }
 }
 
-bool TProjectManager::ValidateFileFormat(QIODevice* stream)
+namespace {
+
+// Opens the archive in the stream for reading and asks the check; a stream
+// that holds no archive fails it.
+template <class TCheck>
+bool CheckArchiveStream(QIODevice* stream, TCheck check)
 {
     if (!stream)
         return false;
@@ -189,10 +194,17 @@ bool TProjectManager::ValidateFileFormat(QIODevice* stream)
         stream->seek(0);
         TZipFileEx zip;
         zip.Open(stream, TZipMode::zmRead);
-        return ValidateFileFormat(zip);
+        return check(zip);
     } catch (...) {
         return false;
     }
+}
+
+} // namespace
+
+bool TProjectManager::ValidateFileFormat(QIODevice* stream)
+{
+    return CheckArchiveStream(stream, [](TZipFileEx& zip) { return ValidateFileFormat(zip); });
 }
 
 bool TProjectManager::ValidateFileFormat(const QString& fileName)
@@ -227,16 +239,7 @@ bool TProjectManager::ValidateEnterpriseFileFormat(TZipFileEx& zip)
 
 bool TProjectManager::ValidateEnterpriseFileFormat(QIODevice* stream)
 {
-    if (!stream)
-        return false;
-    try {
-        stream->seek(0);
-        TZipFileEx zip;
-        zip.Open(stream, TZipMode::zmRead);
-        return ValidateEnterpriseFileFormat(zip);
-    } catch (...) {
-        return false;
-    }
+    return CheckArchiveStream(stream, [](TZipFileEx& zip) { return ValidateEnterpriseFileFormat(zip); });
 }
 
 // ---- Loading and making documents.

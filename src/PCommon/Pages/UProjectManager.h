@@ -224,6 +224,9 @@ private:
     // Save, save as, reload (UProjectManagerSave.cpp).
     void SaveInPlace(TProjectSaveStorageType storageType);
     QByteArray WriteDocumentImage(bool incremental);
+    // The document into a new image and the image safely into the file; the
+    // document's flags come back when the file cannot be written.
+    void WriteDocumentToFile(const QString& target, bool incremental);
     QString AskSaveAsTarget();
     bool ConfirmReplace(const QString& target);
     void MoveTeamFileIfRenamed();

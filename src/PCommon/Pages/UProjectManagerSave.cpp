@@ -186,6 +186,19 @@ void TProjectManager::StageReached(TProjectSaveStage stage) const
 
 // The archive image of the document: the last image updated with what
 // changed, or, when that is not possible, a new image of everything.
+void TProjectManager::WriteDocumentToFile(const QString& target, bool incremental)
+{
+    const TUnsavedState unsaved(*FDocument);
+    FMemoryStream = std::make_unique<QByteArray>(WriteDocumentImage(incremental));
+    try {
+        StageReached(TProjectSaveStage::ssArchiveImageWritten);
+        WriteFileSafely(target, *FMemoryStream, FSaveStageHook);
+    } catch (...) {
+        RestoreUnsaved(unsaved);
+        throw;
+    }
+}
+
 QByteArray TProjectManager::WriteDocumentImage(bool incremental)
 {
     if (incremental && FMemoryStream) {
@@ -256,15 +269,7 @@ void TProjectManager::SaveInPlace(TProjectSaveStorageType storageType)
     try {
         // The document now matches the new image, so the image is kept even
         // when the file cannot be written: the next save writes it whole.
-        const TUnsavedState unsaved(*FDocument);
-        FMemoryStream = std::make_unique<QByteArray>(WriteDocumentImage(true));
-        try {
-            StageReached(TProjectSaveStage::ssArchiveImageWritten);
-            WriteFileSafely(FFileName, *FMemoryStream, FSaveStageHook);
-        } catch (...) {
-            RestoreUnsaved(unsaved);
-            throw;
-        }
+        WriteDocumentToFile(FFileName, true);
     } catch (...) {
         finish();
         throw;
@@ -386,15 +391,7 @@ void TProjectManager::SaveProjectToFile(const QString& target, TProjectSaveStora
                                                      : QFileInfo(target.trimmed()).completeBaseName().trimmed());
             FDocument->ProjectParam().Filename_2_2_8_version.clear();
         }
-        const TUnsavedState unsaved(*FDocument);
-        FMemoryStream = std::make_unique<QByteArray>(WriteDocumentImage(false));
-        try {
-            StageReached(TProjectSaveStage::ssArchiveImageWritten);
-            WriteFileSafely(target, *FMemoryStream, FSaveStageHook);
-        } catch (...) {
-            RestoreUnsaved(unsaved);
-            throw;
-        }
+        WriteDocumentToFile(target, false);
         LoadFileToMemory(target);
     } catch (...) {
         // The project stays bound to its old file, so it keeps its old title.

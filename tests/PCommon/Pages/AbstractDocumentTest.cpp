@@ -8,54 +8,15 @@
 #include "PCommon/Pages/UVellModules.h"
 #include "PCommon/Pages/UVellPage.h"
 
+#include "PCommon/Pages/TMemoryDocument.h"
+
 #include <gtest/gtest.h>
 
 #include <QBuffer>
 
 namespace {
 
-class TMemoryStore : public IDocumentDataStore {
-public:
-    bool IsExist(const QString& name) const override { return FItems.contains(name); }
-    QByteArray LoadResource(const QString& name) const override { return FItems.value(name); }
-    void AddResource(const QString& name, const QByteArray& data) override { FItems.insert(name, data); }
-    void RemoveResource(const QString& name) override { FItems.remove(name); }
-
-private:
-    QHash<QString, QByteArray> FItems;
-};
-
-class TTestDocument : public TVellAbstractDocument {
-public:
-    TTestDocument()
-        : FMain(std::make_unique<TVellMainModule>(this, NewGUIDText())),
-          FTrash(std::make_unique<TVellMainTrashModule>(this, NewGUIDText())),
-          FMasters(std::make_unique<TVellMainMasterModule>(this, NewGUIDText()))
-    {
-    }
-
-    TVellMainModule* MainModule() const override { return FMain.get(); }
-    TVellMainTrashModule* TrashModule() const override { return FTrash.get(); }
-    TVellMainMasterModule* MasterModule() const override { return FMasters.get(); }
-    TVellDeletedNodesModule* DeletedModule() const override { return &FDeleted; }
-    IDocumentDataStore& DataStore() override { return FStore; }
-    void RestorePageImagePaths(TVellAbstractPage*) override {}
-    void SavePageDataToStore(TVellAbstractPage* page) override
-    {
-        QBuffer buffer;
-        buffer.open(QIODevice::ReadWrite);
-        page->SaveToStream(buffer);
-        FStore.AddResource(page->GetPath(), buffer.data());
-        page->RecyclePage();
-    }
-
-private:
-    TMemoryStore FStore;
-    mutable TVellDeletedNodesModule FDeleted;
-    std::unique_ptr<TVellMainModule> FMain;
-    std::unique_ptr<TVellMainTrashModule> FTrash;
-    std::unique_ptr<TVellMainMasterModule> FMasters;
-};
+using TTestDocument = TMemoryDocument;
 
 class TRecorder : public IDocumentNotify {
 public:

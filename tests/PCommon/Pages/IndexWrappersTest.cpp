@@ -14,6 +14,8 @@
 #include "PCommon/Pages/UVellParamWrapper.h"
 #include "common/TestSupport.h"
 
+#include "PCommon/Pages/TMemoryDocument.h"
+
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -21,21 +23,9 @@
 
 namespace {
 
-class TMemoryStore : public IDocumentDataStore {
+class TIndexDocument : public TMemoryDocument {
 public:
-    bool IsExist(const QString& name) const override { return Items.contains(name); }
-    QByteArray LoadResource(const QString& name) const override { return Items.value(name); }
-    void AddResource(const QString& name, const QByteArray& data) override { Items.insert(name, data); }
-    void RemoveResource(const QString& name) override { Items.remove(name); }
-    QHash<QString, QByteArray> Items;
-};
-
-class TIndexDocument : public TVellAbstractDocument {
-public:
-    TIndexDocument()
-        : FMain(std::make_unique<TVellMainModule>(this, "MAIN")),
-          FTrash(std::make_unique<TVellMainTrashModule>(this, "TRASH")),
-          FMasters(std::make_unique<TVellMainMasterModule>(this, "MASTERS"))
+    TIndexDocument() : TMemoryDocument("MAIN", "TRASH", "MASTERS")
     {
         PageDataManagement()->SetWorkerMode(TPageDataManagementWorkerMode::wmManualManagement);
         ProjectParam().ID = "6F1C2D4E-0000-4000-8000-0000000000AA";
@@ -48,22 +38,7 @@ public:
         ProjectParam().Params.FMobileType = TVellMobileType::mmtIOS;
     }
 
-    TVellMainModule* MainModule() const override { return FMain.get(); }
-    TVellMainTrashModule* TrashModule() const override { return FTrash.get(); }
-    TVellMainMasterModule* MasterModule() const override { return FMasters.get(); }
-    TVellDeletedNodesModule* DeletedModule() const override { return &FDeleted; }
-    IDocumentDataStore& DataStore() override { return Store; }
-    void RestorePageImagePaths(TVellAbstractPage*) override {}
-    void SavePageDataToStore(TVellAbstractPage*) override {}
-
-    TMemoryStore Store;
     TDocumentImageList Images;
-
-private:
-    mutable TVellDeletedNodesModule FDeleted;
-    std::unique_ptr<TVellMainModule> FMain;
-    std::unique_ptr<TVellMainTrashModule> FTrash;
-    std::unique_ptr<TVellMainMasterModule> FMasters;
 };
 
 template <class TNode>

@@ -15,6 +15,8 @@
 #include "common/TestSupport.h"
 #include "components/UVellTypes.h"
 
+#include "PCommon/Pages/TMemoryDocument.h"
+
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -25,48 +27,7 @@
 
 namespace {
 
-class TEventsStore : public IDocumentDataStore {
-public:
-    bool IsExist(const QString& name) const override { return FItems.contains(name); }
-    QByteArray LoadResource(const QString& name) const override { return FItems.value(name); }
-    void AddResource(const QString& name, const QByteArray& data) override { FItems.insert(name, data); }
-    void RemoveResource(const QString& name) override { FItems.remove(name); }
-
-private:
-    QHash<QString, QByteArray> FItems;
-};
-
-class TEventsDocument : public TVellAbstractDocument {
-public:
-    TEventsDocument()
-        : FMain(std::make_unique<TVellMainModule>(this, NewGUIDText())),
-          FTrash(std::make_unique<TVellMainTrashModule>(this, NewGUIDText())),
-          FMasters(std::make_unique<TVellMainMasterModule>(this, NewGUIDText()))
-    {
-    }
-
-    TVellMainModule* MainModule() const override { return FMain.get(); }
-    TVellMainTrashModule* TrashModule() const override { return FTrash.get(); }
-    TVellMainMasterModule* MasterModule() const override { return FMasters.get(); }
-    TVellDeletedNodesModule* DeletedModule() const override { return &FDeleted; }
-    IDocumentDataStore& DataStore() override { return FStore; }
-    void RestorePageImagePaths(TVellAbstractPage*) override {}
-    void SavePageDataToStore(TVellAbstractPage* page) override
-    {
-        QBuffer buffer;
-        buffer.open(QIODevice::ReadWrite);
-        page->SaveToStream(buffer);
-        FStore.AddResource(page->GetPath(), buffer.data());
-        page->RecyclePage();
-    }
-
-private:
-    TEventsStore FStore;
-    mutable TVellDeletedNodesModule FDeleted;
-    std::unique_ptr<TVellMainModule> FMain;
-    std::unique_ptr<TVellMainTrashModule> FTrash;
-    std::unique_ptr<TVellMainMasterModule> FMasters;
-};
+using TEventsDocument = TMemoryDocument;
 
 // Everything the fakes hear goes into one log, so a case states the whole
 // outcome, order included.
