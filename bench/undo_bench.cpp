@@ -27,6 +27,14 @@ public:
     void SetPageSpecialModified() override {}
     void SetPageModified(bool) override {}
     TUndoManager* UndoManager() override { return &Manager; }
+    // Deletion steps replay no group operations.
+    TVellGroup* Group(bool, const QString&) override { return nullptr; }
+    TVellGroup* Master(bool, const QString&) override { return nullptr; }
+    void UnGroup(bool, bool, QList<TVellComponent*>*) override {}
+    void UnMaster(bool, bool, QList<TVellComponent*>*) override {}
+    void EditGroup(TVellGroup*, bool, TVellGroup*) override {}
+    void EndEditGroup(TVellGroup*, bool, bool) override {}
+    void UpdateInteractiveFaceData() override {}
 
     void Fill()
     {

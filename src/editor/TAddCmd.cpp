@@ -8,6 +8,8 @@
 #include <QPointF>
 #include <QStringList>
 
+#include <vector>
+
 void TAddCmd::DeleteEntries()
 {
     TVellGroup* preferred = IsUseRootGroup ? FPageWorker->UndoRootGroup() : FPageWorker->UndoActiveGroup();
@@ -29,38 +31,30 @@ void TAddCmd::DeleteEntries()
 
 void TAddCmd::CreateEntries()
 {
-    TVellGroup* notified = nullptr;
+    // Every group is checked before anything is made, so that a step that
+    // cannot be replayed leaves the page as it was.
+    std::vector<TVellGroup*> groups;
+    for (const TComEntry& entry : FList)
+        groups.push_back(RequireGroupByPath(entry.GroupPath, entry.ControlID));
+    TVellGroup* notified = groups.empty() ? nullptr : groups.front();
+    if (notified)
+        notified->SetIsStopZOrderChangedNotify(true);
     QList<TVellComponent*> created;
     QStringList ids;
-    for (const TComEntry& entry : FList) {
-        TVellGroup* group = FindGroupByPath(entry.GroupPath);
-        if (!notified && group) {
-            notified = group;
-            notified->SetIsStopZOrderChangedNotify(true);
-        }
-        if (!group)
-            continue; // its group is gone; nothing to put the component in
+    for (qsizetype i = 0; i < FList.size(); ++i) {
         QList<TVellComponent*> result;
-        group->CreateComItemsByXMLStr(EntryControlsXml(entry), result, QPointF(0, 0),
-                                      TCreateComFromXMLZOrderMode::zmForceEqual, false);
+        groups[size_t(i)]->CreateComItemsByXMLStr(EntryControlsXml(FList[i]), result, QPointF(0, 0),
+                                                  TCreateComFromXMLZOrderMode::zmForceEqual, false);
         created += result;
-        ids << entry.ControlID;
+        ids << FList[i].ControlID;
     }
     if (notified) {
         notified->NotificationComsAdd(created);
         notified->SetIsStopZOrderChangedNotify(false);
         notified->NotificationComsZOrderChanged();
     }
-    if (ids.isEmpty() || FList.isEmpty())
-        return;
-    TVellGroup* group = FindGroupByPath(FList.last().GroupPath);
-    if (!group)
-        return;
-    group->SelNone(false);
-    for (const QString& id : ids)
-        if (TVellComponent* com = group->GetComByID(id, false))
-            group->AddComToSelItems(com);
-    group->SelCurrentItems();
+    if (!ids.isEmpty())
+        SelectInGroup(FList.last().GroupPath, ids);
 }
 
 namespace {

@@ -16,6 +16,7 @@ public:
 
 protected:
     void DeleteEntries();
+    // Raises before making anything when the group of an entry is gone.
     void CreateEntries();
 };
 

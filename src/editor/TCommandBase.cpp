@@ -57,3 +57,47 @@ TVellComponent* TCommandBase::FindComByKey(const QString& key) const
     ParseKey(key, path, id);
     return FindCom(path, id);
 }
+
+TVellGroup* TCommandBase::RequireGroupByPath(const QString& groupPath, const QString& controlID) const
+{
+    if (TVellGroup* group = FindGroupByPath(groupPath))
+        return group;
+    throw EPlainError(QStringLiteral("The group \"%1\" that held the component \"%2\" no longer exists.")
+                          .arg(groupPath, controlID));
+}
+
+TVellComponent* TCommandBase::FindComAnywhere(const QString& id) const
+{
+    TVellRootGroup* root = FPageWorker ? FPageWorker->UndoRootGroup() : nullptr;
+    if (!root || id.isEmpty())
+        return nullptr;
+    return root->GetComByID(id, true);
+}
+
+QString TCommandBase::ChildPathOf(const TVellGroup& group)
+{
+    if (group.IsRootGroup())
+        return QString();
+    const QString path = group.GetGroupPathToRootGroup();
+    return path.isEmpty() ? group.ID() : path + QLatin1Char(',') + group.ID();
+}
+
+void TCommandBase::SelectInGroup(const QString& groupPath, const QStringList& ids)
+{
+    TVellGroup* group = FindGroupByPath(groupPath);
+    if (!group)
+        return;
+    if (!group->IsRootGroup() && !group->IsEditing())
+        FPageWorker->EditGroup(group, false, nullptr);
+    QList<TVellComponent*> found;
+    for (const QString& id : ids)
+        if (TVellComponent* com = group->GetComByID(id, false))
+            found << com;
+    if (found.isEmpty())
+        return;
+    group->SelNone(false);
+    for (TVellComponent* com : found)
+        group->AddComToSelItems(com);
+    group->SelCurrentItems();
+    FPageWorker->UpdateSelection();
+}

@@ -3,6 +3,7 @@
 // Commands name components by key (group path, "|", ID) and look them up at
 // run time, because the components are deleted and re-created in between.
 #include <QString>
+#include <QStringList>
 
 class IUndoPageWorker;
 class TVellComponent;
@@ -24,6 +25,9 @@ public:
     // Splits a key at "|"; a key without one raises, leaving ControlID "-1".
     static void ParseKey(const QString& key, QString& groupPath, QString& controlID);
     static QString ComKey(const TVellComponent& com);
+    // The path that names the group's own children: its key path followed
+    // by its ID; empty for the root group.
+    static QString ChildPathOf(const TVellGroup& group);
 
 protected:
     // The group a path names below the root group, or null; an empty path is
@@ -32,6 +36,15 @@ protected:
     // A direct child of the path's group, or null.
     TVellComponent* FindCom(const QString& groupPath, const QString& controlID) const;
     TVellComponent* FindComByKey(const QString& key) const;
+    // Like FindGroupByPath, but a missing group raises: a component that is
+    // to be re-created must not vanish without the user knowing.
+    TVellGroup* RequireGroupByPath(const QString& groupPath, const QString& controlID) const;
+    // Anywhere below the root group, or null.
+    TVellComponent* FindComAnywhere(const QString& id) const;
+    // Selects those direct children of the path's group, entering the
+    // group's editing first when it is not being edited; nothing when none
+    // of them is found.
+    void SelectInGroup(const QString& groupPath, const QStringList& ids);
 
     IUndoPageWorker* FPageWorker = nullptr;
 };

@@ -97,9 +97,21 @@ QString TComponentCommandBase::EntryControlsXml(const TComEntry& entry)
 
 void TComponentCommandBase::AddComponent(TVellComponent* com, const QString& content)
 {
-    if (!com)
-        return;
-    TComEntry entry{com->TypeID(), com->GetGroupPathToRootGroup(), com->ID(), {}, 0};
+    if (com)
+        AddEntry({com->TypeID(), com->GetGroupPathToRootGroup(), com->ID(), {}, 0}, content);
+}
+
+void TComponentCommandBase::AddRecord(const QString& groupPath, const QString& controlID, const QString& content)
+{
+    const QByteArray utf8 = content.toUtf8();
+    pugi::xml_document parsed;
+    parsed.load_buffer(utf8.constData(), size_t(utf8.size()));
+    const QString typeID = QString::fromUtf8(parsed.document_element().attribute("controlTypeID").value());
+    AddEntry({typeID, groupPath, controlID, {}, 0}, content);
+}
+
+void TComponentCommandBase::AddEntry(TComEntry entry, const QString& content)
+{
     if (content.isEmpty()) {
         FList.append(entry);
         return;

@@ -26,6 +26,9 @@ public:
     // z-order (equal ones in the order added); raises EConvertError when the
     // element has no numeric "zOrder".
     virtual void AddComponent(TVellComponent* com, const QString& content);
+    // The same for a component known only by its record, such as one that
+    // is already gone: its type comes from the element.
+    void AddRecord(const QString& groupPath, const QString& controlID, const QString& content);
 
     // The component's own element ("control") as text.
     static QString ComElementXml(TVellComponent& com);
@@ -37,5 +40,7 @@ public:
     static QString EntryControlsXml(const TComEntry& entry);
 
 protected:
+    void AddEntry(TComEntry entry, const QString& content);
+
     QList<TComEntry> FList;
 };

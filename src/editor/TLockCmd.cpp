@@ -24,12 +24,12 @@ TVellGroup* TLockCmd::UnLocker(TVellComponent& com) const
 
 void TLockCmd::Execute()
 {
-    QList<TVellComponent*> found;
+    QStringList found;
     for (const TComEntry& entry : FList) {
         TVellComponent* com = FindCom(entry.GroupPath, entry.ControlID);
         if (!com)
             continue;
-        found << com;
+        found << entry.ControlID;
         if (LockType == TLockType::LtUnLock)
             Lock(*com);
         else if (TVellGroup* group = UnLocker(*com))
@@ -37,14 +37,7 @@ void TLockCmd::Execute()
     }
     if (LockType != TLockType::LtLock || found.isEmpty())
         return;
-    TVellGroup* group = FindGroupByPath(FList.last().GroupPath);
-    if (!group)
-        return;
-    group->SelNone(false);
-    for (TVellComponent* com : found)
-        if (group->Items().contains(com))
-            group->AddComToSelItems(com);
-    group->SelCurrentItems();
+    SelectInGroup(FList.last().GroupPath, found);
 }
 
 void TLockCmd::UnExecute()

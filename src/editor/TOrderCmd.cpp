@@ -24,16 +24,8 @@ void TOrderCmd::Apply(bool useOld)
         com->DoChangeZOrder(useOld ? entry.OldOrder : entry.NewOrder, false);
         ids << entry.ControlID;
     }
-    if (FContentList.isEmpty())
-        return;
-    TVellGroup* group = FindGroupByPath(FContentList.last().GroupPath);
-    if (!group)
-        return;
-    group->SelNone(false);
-    for (const QString& id : ids)
-        if (TVellComponent* com = group->GetComByID(id, false))
-            group->AddComToSelItems(com);
-    group->SelCurrentItems();
+    if (!FContentList.isEmpty())
+        SelectInGroup(FContentList.last().GroupPath, ids);
 }
 
 void RecordZOrderChange(TVellComponent* com, int oldZOrder)

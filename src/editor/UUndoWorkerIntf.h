@@ -1,7 +1,10 @@
 #pragma once
 // What the undo history and its commands ask of the page worker whose canvas
 // they edit. Implemented by the page editor canvas.
+#include <QList>
+#include <QString>
 
+class TVellComponent;
 class TVellGroup;
 class TVellRootGroup;
 class TUndoManager;
@@ -27,4 +30,24 @@ public:
     // The worker's history; recording procedures find it through the
     // component's page worker.
     virtual TUndoManager* UndoManager() = 0;
+
+    // ---- Group structure. Commands pass isAddUndo false: replaying a step
+    // must not record another.
+    // Groups the active group's selection into a new group, with newGroupID
+    // as its ID when given, so that later steps still find it; null when
+    // nothing was grouped.
+    virtual TVellGroup* Group(bool isAddUndo, const QString& newGroupID) = 0;
+    // The same, making a master instance.
+    virtual TVellGroup* Master(bool isAddUndo, const QString& newID) = 0;
+    // Dissolve the single selected group (master instance) of the active
+    // group into it.
+    virtual void UnGroup(bool isAddUndo, bool isSelComsAfterUnGroup, QList<TVellComponent*>* resultComList) = 0;
+    virtual void UnMaster(bool isAddUndo, bool isSelComsAfterUnMaster, QList<TVellComponent*>* resultComList) = 0;
+    // Makes the group the active, edited group (entering the groups above it
+    // as needed); chainStart is the group an automatic chain began at, or null.
+    virtual void EditGroup(TVellGroup* group, bool isAddUndo, TVellGroup* chainStart) = 0;
+    // Leaves the editing of the group: its parent becomes active.
+    virtual void EndEditGroup(TVellGroup* group, bool isAddUndo, bool unGroup) = 0;
+    // Interaction data of a component changed: the panels showing it refresh.
+    virtual void UpdateInteractiveFaceData() = 0;
 };

@@ -1,0 +1,154 @@
+#include "editor/TGroupCmd.h"
+
+#include "components/UVellGroup.h"
+#include "editor/TUndoManager.h"
+#include "editor/UUndoWorkerIntf.h"
+
+void TGroupCmd::SetGroupCom(TVellComponent* com)
+{
+    FGroupComKey = com ? ComKey(*com) : QString();
+}
+
+void TGroupCmd::Execute()
+{
+    switch (GroupType) {
+    case TGroupType::GtGroup: Run(TOperation::UnGroup); break;
+    case TGroupType::GtUnGroup: Run(TOperation::Group); break;
+    case TGroupType::GtEditGroup: Run(TOperation::EndEdit); break;
+    case TGroupType::GtUnEditGroup: Run(TOperation::Edit); break;
+    case TGroupType::GtMaster: Run(TOperation::UnMaster); break;
+    case TGroupType::GtUnMaster: Run(TOperation::Master); break;
+    }
+}
+
+void TGroupCmd::UnExecute()
+{
+    switch (GroupType) {
+    case TGroupType::GtGroup: Run(TOperation::Group); break;
+    case TGroupType::GtUnGroup: Run(TOperation::UnGroup); break;
+    case TGroupType::GtEditGroup: Run(TOperation::Edit); break;
+    case TGroupType::GtUnEditGroup: Run(TOperation::EndEdit); break;
+    case TGroupType::GtMaster: Run(TOperation::Master); break;
+    case TGroupType::GtUnMaster: Run(TOperation::UnMaster); break;
+    }
+}
+
+void TGroupCmd::Run(TOperation operation)
+{
+    switch (operation) {
+    case TOperation::Group: MakeGroup(false); break;
+    case TOperation::Master: MakeGroup(true); break;
+    case TOperation::UnGroup: Dissolve(false); break;
+    case TOperation::UnMaster: Dissolve(true); break;
+    case TOperation::Edit: SetEditing(true); break;
+    case TOperation::EndEdit: SetEditing(false); break;
+    }
+}
+
+void TGroupCmd::MakeGroup(bool master)
+{
+    TVellGroup* active = FPageWorker->UndoActiveGroup();
+    if (!active)
+        return;
+    active->SelNone(true);
+    for (qsizetype i = 0; i < FList.size(); ++i) {
+        TVellComponent* member = FindCom(FList[i].GroupPath, FList[i].ControlID);
+        if (!member)
+            return;
+        if (i == 0)
+            active->SelOneItem(member);
+        else
+            active->AddComToSelItems(member);
+    }
+    if (FList.isEmpty())
+        return;
+    active->SelCurrentItems();
+    FPageWorker->UpdateSelection();
+    QString path, id;
+    ParseKey(FGroupComKey, path, id);
+    if (master)
+        FPageWorker->Master(false, id);
+    else
+        FPageWorker->Group(false, id);
+}
+
+void TGroupCmd::Dissolve(bool master)
+{
+    TVellComponent* group = FindComByKey(FGroupComKey);
+    TVellGroup* active = FPageWorker->UndoActiveGroup();
+    if (!group || !active)
+        return;
+    active->SelOneItem(group);
+    if (master)
+        FPageWorker->UnMaster(false, true, nullptr);
+    else
+        FPageWorker->UnGroup(false, true, nullptr);
+}
+
+void TGroupCmd::SetEditing(bool editing)
+{
+    TVellGroup* group = AsVellGroup(FindComByKey(FGroupComKey));
+    if (!group)
+        return;
+    if (editing)
+        FPageWorker->EditGroup(group, false, nullptr);
+    else
+        FPageWorker->EndEditGroup(group, false, false);
+}
+
+// ---------------------------------------------------------------- TEditGroupCmd
+
+void TEditGroupCmd::SetGroupCom(TVellComponent* com)
+{
+    FEditGroupKey = com ? ComKey(*com) : QString();
+}
+
+void TEditGroupCmd::SetUnEditGroup(TVellComponent* com)
+{
+    FUnEditGroupKey = com ? ComKey(*com) : QString();
+}
+
+void TEditGroupCmd::Enter()
+{
+    if (TVellGroup* group = FEditGroupKey.isEmpty() ? nullptr : AsVellGroup(FindComByKey(FEditGroupKey)))
+        FPageWorker->EditGroup(group, false, nullptr);
+}
+
+void TEditGroupCmd::Leave()
+{
+    if (TVellGroup* group = FUnEditGroupKey.isEmpty() ? nullptr : AsVellGroup(FindComByKey(FUnEditGroupKey)))
+        FPageWorker->EndEditGroup(group, false, false);
+}
+
+void TEditGroupCmd::Execute()
+{
+    if (EditGroupType == TEditGroupType::egtEditGroup)
+        Leave();
+    else
+        Enter();
+}
+
+void TEditGroupCmd::UnExecute()
+{
+    if (EditGroupType == TEditGroupType::egtEditGroup)
+        Enter();
+    else
+        Leave();
+}
+
+void RecordEditGroup(TVellGroup* group, TEditGroupType type, TVellGroup* other)
+{
+    auto* worker = group ? dynamic_cast<IUndoPageWorker*>(group->PageLayer()) : nullptr;
+    TUndoManager* manager = worker ? worker->UndoManager() : nullptr;
+    if (!manager)
+        return;
+    try {
+        auto command = std::make_unique<TEditGroupCmd>();
+        command->EditGroupType = type;
+        command->SetGroupCom(group);
+        command->SetUnEditGroup(other);
+        manager->AddCommand(std::move(command));
+    } catch (...) {
+        // Entering or leaving a group changes no content: nothing to mark.
+    }
+}

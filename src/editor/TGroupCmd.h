@@ -1,0 +1,64 @@
+#pragma once
+// A change of the group structure: a group made or dissolved, a master
+// instance made or dissolved, group editing entered or left. Members are
+// entries without XML; the group is named by its key so that re-grouping
+// gives it back its old ID and later steps still find it.
+#include "components/UVellTypes.h"
+#include "editor/TComponentCommandBase.h"
+
+class TGroupCmd : public TComponentCommandBase {
+public:
+    TGroupType GroupType = TGroupType::GtGroup;
+
+    bool HasChange() const override { return true; }
+    void Execute() override;
+    void UnExecute() override;
+
+    // The group, new group or master instance concerned.
+    void SetGroupCom(TVellComponent* com);
+    void SetGroupComKey(const QString& key) { FGroupComKey = key; }
+    const QString& GroupComKey() const { return FGroupComKey; }
+
+private:
+    enum class TOperation { Group, UnGroup, Edit, EndEdit, Master, UnMaster };
+    void Run(TOperation operation);
+    // Group or Master: the members selected in the active group, then made
+    // one under the recorded ID; nothing when a member is missing.
+    void MakeGroup(bool master);
+    void Dissolve(bool master);
+    void SetEditing(bool editing);
+
+    QString FGroupComKey;
+};
+
+enum class TEditGroupType { egtEditGroup, egtEndEditGroup };
+
+// Group editing entered or left by the user.
+class TEditGroupCmd : public TComponentCommandBase {
+public:
+    TEditGroupType EditGroupType = TEditGroupType::egtEditGroup;
+
+    bool HasChange() const override { return true; }
+    void Execute() override;
+    void UnExecute() override;
+
+    // The group to enter when this step is entered again.
+    void SetGroupCom(TVellComponent* com);
+    // The group whose editing is to be ended.
+    void SetUnEditGroup(TVellComponent* com);
+    const QString& EditGroupKey() const { return FEditGroupKey; }
+    const QString& UnEditGroupKey() const { return FUnEditGroupKey; }
+
+private:
+    void Enter();
+    void Leave();
+
+    QString FEditGroupKey;
+    QString FUnEditGroupKey;
+};
+
+// Called by the page worker when group editing is entered (group: where an
+// automatic chain started, other: the group entered) or left (group: the
+// group left, other: where the chain started). Records nothing and says
+// nothing on failure.
+void RecordEditGroup(TVellGroup* group, TEditGroupType type, TVellGroup* other);

@@ -1,0 +1,108 @@
+#include "editor/TPropertyCmd.h"
+
+#include "Platform/Rtl/TPublished.h"
+#include "components/UVellComMessages.h"
+#include "components/UVellComponent.h"
+#include "components/UVellPageWorkerLayer.h"
+#include "editor/TComponentCommandBase.h"
+#include "editor/TUndoManager.h"
+#include "editor/UUndoWorkerIntf.h"
+
+namespace {
+
+// Position and size are told as a bounds change, which is what the layouts
+// and the selection frame listen to.
+bool IsBoundsProperty(const QString& name)
+{
+    static const QStringList names = {QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("w"),
+                                      QStringLiteral("h"), QStringLiteral("X"), QStringLiteral("Y"),
+                                      QStringLiteral("Width"), QStringLiteral("Height")};
+    return names.contains(name);
+}
+
+} // namespace
+
+bool TPropertyCmd::HasChange() const
+{
+    for (const auto& [key, entries] : FPropContent)
+        for (const TPropEntry& entry : entries)
+            if (entry.IsCompress || entry.Value != entry.OldValue)
+                return true;
+    return false;
+}
+
+const QList<TPropertyCmd::TPropEntry>* TPropertyCmd::EntriesOf(const QString& key) const
+{
+    for (const auto& item : FPropContent)
+        if (item.first == key)
+            return &item.second;
+    return nullptr;
+}
+
+void TPropertyCmd::AddPropValue(TVellComponent* com, const QString& propName, const QVariant& oldValue,
+                                const QVariant& newValue, bool isCompress, bool isCompareEqual)
+{
+    if (!com || (isCompareEqual && oldValue == newValue))
+        return;
+    const QString key = ComKey(*com);
+    QList<TPropEntry>* entries = nullptr;
+    for (auto& item : FPropContent)
+        if (item.first == key)
+            entries = &item.second;
+    if (!entries) {
+        FPropContent.append({key, {}});
+        entries = &FPropContent.last().second;
+    }
+    for (const TPropEntry& entry : *entries)
+        if (entry.PropName == propName)
+            return;
+    TPropEntry entry{com->TypeID(), propName, newValue, oldValue, isCompress};
+    if (isCompress) {
+        entry.Value = TComponentCommandBase::Pack(newValue.toString());
+        entry.OldValue = TComponentCommandBase::Pack(oldValue.toString());
+    }
+    entries->append(entry);
+}
+
+void TPropertyCmd::SetValue(TVellComponent& com, const TPropEntry& entry, bool useOld)
+{
+    const QVariant& stored = useOld ? entry.OldValue : entry.Value;
+    const QVariant value =
+        entry.IsCompress ? QVariant(TComponentCommandBase::Unpack(stored.toByteArray())) : stored;
+    com.SetComponentPropValue(entry.PropName, value);
+    if (IsBoundsProperty(entry.PropName))
+        com.DispatchEvent(std::make_unique<TVellComBoundsChangeMessage>());
+    else
+        com.DispatchEvent(std::make_unique<TVellComPropertyChangeMessage>(entry.PropName, value, nullptr, false));
+}
+
+void TPropertyCmd::Apply(bool useOld)
+{
+    QStringList ids;
+    QString lastPath;
+    for (const auto& [key, entries] : FPropContent) {
+        QString path, id;
+        ParseKey(key, path, id);
+        if (TVellComponent* com = FindCom(path, id))
+            for (const TPropEntry& entry : entries)
+                SetValue(*com, entry, useOld);
+        ids << id;
+        lastPath = path;
+    }
+    if (IsAutoSelected && !FPropContent.isEmpty())
+        SelectInGroup(lastPath, ids);
+}
+
+void RecordPropertyChange(TVellComponent* com, const QString& propName, const QVariant& oldValue,
+                          const QVariant& newValue)
+{
+    if (!com || oldValue == newValue || !Rtl::HasPublishedProperty(*com, propName))
+        return;
+    auto* worker = dynamic_cast<IUndoPageWorker*>(com->PageLayer());
+    TUndoManager* manager = worker ? worker->UndoManager() : nullptr;
+    if (!manager)
+        return;
+    auto command = std::make_unique<TPropertyCmd>();
+    command->AddPropValue(com, propName, oldValue, newValue, false, false);
+    manager->AddCommand(std::move(command));
+}

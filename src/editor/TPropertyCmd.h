@@ -1,0 +1,53 @@
+#pragma once
+// Property values changed on existing components: taking the step back sets
+// the old values again, making it again the new ones.
+#include "editor/TCommandBase.h"
+
+#include <QList>
+#include <QVariant>
+
+#include <utility>
+
+class TPropertyCmd : public TCommandBase {
+public:
+    struct TPropEntry {
+        QString CtrlName;
+        QString PropName;
+        QVariant Value;
+        QVariant OldValue;
+        // Both values are held as compressed text (long texts such as
+        // point lists stay small for the life of the step).
+        bool IsCompress = false;
+    };
+
+    // Select the changed components after each step; the style copy turns
+    // it off so that the selection stays on the format painter's source.
+    bool IsAutoSelected = true;
+
+    // The number of components.
+    int Count() const override { return int(FPropContent.size()); }
+    bool HasChange() const override;
+    void Execute() override { Apply(true); }
+    void UnExecute() override { Apply(false); }
+
+    // Nothing for a null component, nor for equal values when isCompareEqual.
+    // A component and property already held keep their first entry.
+    void AddPropValue(TVellComponent* com, const QString& propName, const QVariant& oldValue,
+                      const QVariant& newValue, bool isCompress, bool isCompareEqual);
+    // The entries under a component key, or null.
+    const QList<TPropEntry>* EntriesOf(const QString& key) const;
+
+private:
+    void Apply(bool useOld);
+    static void SetValue(TVellComponent& com, const TPropEntry& entry, bool useOld);
+
+    // In the order the components were added, so that steps replay the same
+    // way every time.
+    QList<std::pair<QString, QList<TPropEntry>>> FPropContent;
+};
+
+// Records one uncompressed change when the component publishes the property
+// and the values differ. Unlike the other recording procedures it lets a
+// failure of the history through to the caller.
+void RecordPropertyChange(TVellComponent* com, const QString& propName, const QVariant& oldValue,
+                          const QVariant& newValue);

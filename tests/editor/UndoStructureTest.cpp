@@ -1,0 +1,367 @@
+// Steps that change the page's structure: groups and masters, group
+// editing, interaction data, repeater conversion, multi-panel containers,
+// and the group records turned into steps.
+#include "UndoTestInteractions.h"
+#include "UndoTestWorker.h"
+
+#include "Karvex/Error.h"
+#include "Libs/QxComs/TScriptedAlertService.h"
+#include "editor/TInteractiveCmd.h"
+#include "editor/TMultiPanelAddCmd.h"
+#include "editor/TPropertyCmd.h"
+#include "editor/TTranstateToRepeaterCmd.h"
+
+#include "components/UVellMultiPanelIntf.h"
+
+#include <gtest/gtest.h>
+
+using namespace GroupTest;
+using namespace UndoTest;
+
+namespace {
+
+class UndoStructure : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        W.Load(Controls(Ctl("Button", "A", 10, 10, 50, 20, 0) + Ctl("Button", "B", 100, 40, 50, 20, 1) +
+                        Ctl("Label", "C", 30, 200, 40, 20, 2) +
+                        Ctl("__group__", "G", 200, 200, 90, 90, 3,
+                            Ctl("Button", "G1", 0, 0, 40, 40, 0) +
+                                Ctl("__group__", "H", 50, 50, 40, 40, 1,
+                                    Ctl("Label", "H1", 0, 0, 20, 20, 0) + Ctl("Label", "H2", 20, 20, 20, 20, 1)))));
+    }
+    void Select(const QStringList& ids)
+    {
+        W.Active->SelNone(false);
+        for (const QString& id : ids)
+            W.Active->AddComToSelItems(W.Active->GetComByID(id, false));
+        W.Active->SelCurrentItems();
+    }
+    // Every element of the components, for building steps by hand.
+    QString ElementsOf(const QStringList& ids)
+    {
+        QString xml = "<controls>";
+        for (const QString& id : ids)
+            xml += TComponentCommandBase::ComElementXml(*W.Com(id));
+        return xml + "</controls>";
+    }
+
+    TFakeInteractions Interactions; // before the worker: its components get entries
+    TUndoTestWorker W;
+};
+
+} // namespace
+
+TEST_F(UndoStructure, GroupStepsKeepTheGroupIdSoALaterPropertyStepStillApplies)
+{
+    Select({"A", "B"});
+    TVellGroup* group = W.Group(true, "");
+    ASSERT_NE(group, nullptr);
+    const QString id = group->ID();
+    RecordPropertyChange(group, "Y", group->Y(), 300.0f);
+    group->SetY(300);
+
+    W.Manager.Undo();
+    W.Manager.Undo();
+    EXPECT_EQ(W.Com(id), nullptr);
+    EXPECT_EQ(TUndoTestWorker::Ids(W.Root), "A,B,C,G");
+
+    W.Manager.Redo();
+    ASSERT_NE(W.Group(id), nullptr);
+    EXPECT_EQ(TUndoTestWorker::Ids(W.Group(id)), "A,B");
+    EXPECT_TRUE(W.Calls.contains("Group:" + id));
+    W.Manager.Redo();
+    EXPECT_EQ(W.Com(id)->Y(), 300);
+    EXPECT_EQ(W.Com("B")->Y(), 40 - 10 + 0) << "children keep their place inside the group";
+}
+
+TEST_F(UndoStructure, MasterStepsGoThroughTheWorkersMasterOperations)
+{
+    Select({"A", "B"});
+    const QString id = W.Master(true, "")->ID();
+    W.Calls.clear();
+    W.Manager.Undo();
+    W.Manager.Redo();
+    EXPECT_EQ(W.Calls.join(','), "UnMaster,UnGroup,Master:" + id);
+    EXPECT_EQ(TUndoTestWorker::Ids(W.Group(id)), "A,B");
+}
+
+TEST_F(UndoStructure, RegroupingStopsWhenAMemberIsGone)
+{
+    Select({"A", "B"});
+    W.Group(true, "");
+    W.Manager.Undo();
+    W.Root->DeleteCom2(W.Com("B"), false, false, false);
+    W.Calls.clear();
+    W.Manager.Redo();
+    EXPECT_FALSE(W.Calls.join(',').contains("Group:"));
+    EXPECT_EQ(TUndoTestWorker::Ids(W.Root), "A,C,G");
+}
+
+TEST_F(UndoStructure, UngroupStepRegroupsTheFormerChildrenUnderTheOldId)
+{
+    Select({"G"});
+    W.UnGroup(true, true, nullptr);
+    ASSERT_EQ(W.Group("G"), nullptr);
+    W.Manager.Undo();
+    ASSERT_NE(W.Group("G"), nullptr);
+    EXPECT_EQ(TUndoTestWorker::Ids(W.Group("G")), "G1,H");
+    EXPECT_EQ(TUndoTestWorker::Ids(W.Group("H")), "H1,H2");
+    W.Manager.Redo();
+    EXPECT_EQ(TUndoTestWorker::Ids(W.Root), "A,B,C,G1,H");
+}
+
+TEST_F(UndoStructure, EditGroupStepsLeaveAndEnterAgain)
+{
+    struct TCase {
+        const char* Name;
+        std::function<void(TUndoTestWorker&)> Edit;
+        const char* AfterEdit;
+        const char* AfterUndo;
+    };
+    const std::vector<TCase> cases = {
+        {"enter", [](TUndoTestWorker& w) { w.EditGroup(w.Group("G"), true, nullptr); }, "G", "root"},
+        {"enter nested directly", [](TUndoTestWorker& w) { w.EditGroup(w.Group("H"), true, nullptr); }, "H", "G"},
+        {"leave",
+         [](TUndoTestWorker& w) {
+             w.EditGroup(w.Group("G"), false, nullptr);
+             w.EndEditGroup(w.Group("G"), true, false);
+         },
+         "root", "G"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TUndoTestWorker w;
+        w.Load(Controls(Ctl("__group__", "G", 0, 0, 90, 90, 0,
+                            Ctl("Button", "G1", 0, 0, 40, 40, 0) +
+                                Ctl("__group__", "H", 50, 50, 40, 40, 1, Ctl("Label", "H1", 0, 0, 20, 20, 0) +
+                                                                            Ctl("Label", "H2", 5, 5, 9, 9, 1)))));
+        auto active = [&w] { return w.Active == w.Root ? QString("root") : w.Active->ID(); };
+        c.Edit(w);
+        ASSERT_EQ(active(), c.AfterEdit);
+        w.Manager.Undo();
+        EXPECT_EQ(active(), c.AfterUndo);
+        w.Manager.Redo();
+        EXPECT_EQ(active(), c.AfterEdit);
+    }
+}
+
+TEST_F(UndoStructure, InteractionUndoRestoresTheOldDataAndSelectsTheComponentAlone)
+{
+    TFakeEntries& entries = TFakeInteractions::Of(*W.Com("A"));
+    entries.Add("Entry 1", "click>B:SetText,SetColor");
+    entries.Last = {0, "click", 0, "B", "SetColor"};
+    std::unique_ptr<IInteractiveData> old = entries.Items[0].Data->Clone();
+    entries.Items[0].Data = TFakeInteractiveData::Parse("hover>C:Show");
+    W.Manager.AddCommand(std::make_unique<TInteractiveCmd>(*W.Com("A"), 0, *old));
+    Select({"A", "B"});
+
+    W.Manager.Undo();
+    EXPECT_EQ(entries.DataText(0), "click>B:SetText,SetColor");
+    EXPECT_EQ(W.Selected(), "A");
+    EXPECT_EQ(W.InteractiveUpdates, 1);
+    EXPECT_EQ(entries.Last, (TInteractivePosition{0, "click", 0, "B", "SetColor"}));
+
+    W.Manager.Redo();
+    EXPECT_EQ(entries.DataText(0), "hover>C:Show");
+    EXPECT_EQ(entries.Last, (TInteractivePosition{0, "", -1, "", ""})) << "the old place is not in the new data";
+    EXPECT_EQ(W.InteractiveUpdates, 2);
+
+    // The copies are the step's own: a later edit of the entry leaves them.
+    entries.Items[0].Data->Events.clear();
+    W.Manager.Undo();
+    EXPECT_EQ(entries.DataText(0), "click>B:SetText,SetColor");
+}
+
+TEST_F(UndoStructure, InteractionStepRemembersThePlaceThePanelShowedLast)
+{
+    struct TCase {
+        const char* Name;
+        TInteractivePosition Record;
+        TInteractivePosition Remembered;
+    };
+    const TCase cases[] = {
+        {"nothing shown: the first of the first entry", {}, {0, "click", -1, "B", "SetText"}},
+        {"all shown", {1, "hover", 0, "D", "Hide"}, {0, "hover", -1, "D", "Hide"}},
+        {"event only: its first target there", {0, "tap", 0, "", ""}, {0, "tap", -1, "C", "Move"}},
+        {"no command: the target's first", {1, "hover", 0, "D", ""}, {0, "hover", -1, "D", "Show"}},
+        {"event without targets", {0, "empty", 0, "", ""}, {0, "empty", -1, "", ""}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TFakeEntries& entries = TFakeInteractions::Of(*W.Com("A"));
+        entries.Items.clear();
+        entries.Add("Entry 1", "click>B:SetText|tap>C:Move|empty>");
+        entries.Add("Entry 2", "hover>D:Show,Hide");
+        entries.Last = c.Record;
+        TInteractiveCmd command(*W.Com("A"), 1, *entries.Items[1].Data);
+        EXPECT_EQ(command.LastPosition(), c.Remembered);
+        EXPECT_EQ(command.EntryTitle(), "Entry 2");
+    }
+    EXPECT_THROW(TInteractiveCmd(*W.Com("A"), 5, *TFakeInteractiveData::Parse("")), EPlainError);
+}
+
+TEST_F(UndoStructure, InteractionStepOfARenamedEntryOrAGoneComponentChangesNoData)
+{
+    TFakeEntries& entries = TFakeInteractions::Of(*W.Com("G1"));
+    entries.Add("Entry 1", "click>B:Show");
+    W.Manager.AddCommand(std::make_unique<TInteractiveCmd>(*W.Com("G1"), 0, *TFakeInteractiveData::Parse("")));
+    entries.Items[0].Title = "Renamed";
+    W.Manager.Undo();
+    EXPECT_EQ(entries.DataText(0), "click>B:Show");
+    EXPECT_EQ(W.InteractiveUpdates, 1);
+    EXPECT_EQ(TUndoTestWorker::Ids(W.Group("G"), true), "G1");
+
+    W.Group("G")->DeleteCom2(W.Com("G1"), false, false, false);
+    W.Manager.Redo();
+    EXPECT_EQ(W.InteractiveUpdates, 1);
+}
+
+TEST_F(UndoStructure, RepeaterConversionUndoesToTheReplacedComponentsAndRedoesToTheRepeater)
+{
+    Select({"A", "B"});
+    const QString before = W.PageXml();
+    const QString oldData = ElementsOf({"A", "B"});
+    const QString repeatData = Controls(Ctl("Repeater", "R", 10, 10, 140, 50, 0));
+    // The transform as the editor makes it.
+    W.Root->DeleteSelComs(false);
+    QList<TVellComponent*> made;
+    W.Root->CreateComItemsByXMLStr(repeatData, made, QPointF(0, 0), TCreateComFromXMLZOrderMode::zmForceEqual, false);
+    const QString after = W.PageXml();
+    W.Manager.AddCommand(
+        std::make_unique<TTranstateToRepeaterCmd>(W.Root->ID(), W.Root->ID(), oldData, repeatData,
+                                                  QStringList{"A", "B"}, "R"));
+
+    W.Manager.Undo();
+    EXPECT_EQ(W.PageXml(), before);
+    EXPECT_EQ(W.Selected(), "A,B");
+    W.Manager.Redo();
+    EXPECT_EQ(W.PageXml(), after);
+    EXPECT_EQ(W.Selected(), "R");
+}
+
+TEST_F(UndoStructure, RepeaterConversionInsideAGroupRestoresItsEditing)
+{
+    W.EditGroup(W.Group("H"), false, nullptr);
+    Select({"H1", "H2"});
+    const QString before = W.PageXml();
+    const QString oldData = ElementsOf({"H1", "H2"});
+    const QString repeatData = Controls(Ctl("Repeater", "R", 0, 0, 40, 40, 0));
+    W.Group("H")->SetIsAllowEmpty(true);
+    W.Active->DeleteSelComs(false);
+    W.Group("H")->SetIsAllowEmpty(false);
+    QList<TVellComponent*> made;
+    W.Group("H")->CreateComItemsByXMLStr(repeatData, made, QPointF(0, 0), TCreateComFromXMLZOrderMode::zmForceEqual,
+                                         false);
+    W.Manager.AddCommand(
+        std::make_unique<TTranstateToRepeaterCmd>("H", "H", oldData, repeatData, QStringList{"H1", "H2"}, "R"));
+    // The user left the groups meanwhile.
+    W.EndEditGroup(W.Group("H"), false, false);
+    W.EndEditGroup(W.Group("G"), false, false);
+
+    W.Manager.Undo();
+    EXPECT_EQ(W.PageXml(), before);
+    EXPECT_EQ(W.Active, W.Group("H"));
+    EXPECT_EQ(W.Selected(), "H1,H2");
+    W.EndEditGroup(W.Group("H"), false, false);
+    W.Manager.Redo();
+    EXPECT_EQ(W.Active, W.Group("H"));
+    EXPECT_EQ(TUndoTestWorker::Ids(W.Group("H")), "R");
+    EXPECT_FALSE(W.Group("H")->IsAllowEmpty());
+}
+
+TEST_F(UndoStructure, MultiPanelStepsRemoveAndRecreatePanelsWhereTheyWere)
+{
+    // G stands for the container, H for a panel inside it.
+    auto add = std::make_unique<TMultiPanelAddCmd>("G");
+    add->AddComponent(W.Com("G1"), TComponentCommandBase::ComElementXml(*W.Com("G1")));
+    add->AddComponent(W.Com("H2"), TComponentCommandBase::ComElementXml(*W.Com("H2")));
+    QStringList parents;
+    for (const auto& entry : add->Entries())
+        parents << entry.GroupPath;
+    EXPECT_EQ(parents.join(','), "G,H");
+    const QString withPanels = W.PageXml();
+    W.Manager.AddCommand(std::move(add));
+
+    const int updates = W.SelectionUpdates;
+    W.Manager.Undo();
+    EXPECT_EQ(TUndoTestWorker::Ids(W.Group("G")), "H");
+    EXPECT_EQ(TUndoTestWorker::Ids(W.Group("H")), "H1");
+    EXPECT_EQ(TUndoTestWorker::Ids(W.Root, true), "G");
+    EXPECT_GT(W.SelectionUpdates, updates);
+    W.Manager.Redo();
+    EXPECT_EQ(W.PageXml(), withPanels);
+}
+
+TEST_F(UndoStructure, MultiPanelStepsLetTheContainerRebuildItsDisplay)
+{
+    struct TPanels : TVellGroup, IVellMultiPanelContainer {
+        using TVellGroup::TVellGroup;
+        int Refreshes = 0;
+        void Refresh() override { ++Refreshes; }
+    };
+    auto* panels = TVellComponent::Create<TPanels>(W.Root, "__group__", W.Root->PageLayer(), -1);
+    QList<TVellComponent*> made;
+    panels->CreateComItemsByXMLStr(Controls(Ctl("__group__", "P1", 0, 0, 50, 50, 0, Ctl("Label", "L", 0, 0, 9, 9, 0)) +
+                                            Ctl("__group__", "P2", 0, 0, 50, 50, 1, Ctl("Label", "M", 0, 0, 9, 9, 0))),
+                                   made, QPointF(0, 0), TCreateComFromXMLZOrderMode::zmForceEqual, false);
+    auto add = std::make_unique<TMultiPanelAddCmd>(panels->ID());
+    add->AddComponent(W.Com("P2"), TComponentCommandBase::ComElementXml(*W.Com("P2")));
+    W.Manager.AddCommand(std::move(add));
+    W.Manager.Undo();
+    EXPECT_EQ(TUndoTestWorker::Ids(panels), "P1");
+    W.Manager.Redo();
+    EXPECT_EQ(TUndoTestWorker::Ids(panels), "P1,P2");
+    EXPECT_EQ(panels->Refreshes, 2);
+}
+
+TEST_F(UndoStructure, PanelsWhoseParentIsGoneAreReportedNotDropped)
+{
+    auto removal = std::make_unique<TMultiPanelDelCmd>("G");
+    removal->AddComponent(W.Com("G1"), TComponentCommandBase::ComElementXml(*W.Com("G1")));
+    removal->AddComponent(W.Com("H1"), TComponentCommandBase::ComElementXml(*W.Com("H1")));
+    W.Group("G")->DeleteCom2(W.Com("G1"), false, false, false);
+    W.Group("H")->DeleteCom2(W.Com("H1"), false, false, false);
+    W.Manager.AddCommand(std::move(removal));
+    W.Group("G")->DeleteCom2(W.Com("H"), false, false, false);
+    const QString page = W.PageXml();
+
+    W.Manager.Undo();
+    EXPECT_EQ(W.PageXml(), page) << "nothing is half made";
+    ASSERT_EQ(W.Alerts.Messages.size(), 1);
+    EXPECT_TRUE(W.Alerts.Messages[0].Text.contains("\"H\"")) << W.Alerts.Messages[0].Text.toStdString();
+    EXPECT_TRUE(W.Modified);
+}
+
+TEST_F(UndoStructure, DeletedComponentWhoseGroupIsGoneIsReportedNotDropped)
+{
+    W.Load(Controls(Ctl("__group__", "J", 0, 300, 90, 90, 4,
+                        Ctl("Button", "J1", 0, 0, 10, 10, 0) +
+                            Ctl("__group__", "K", 20, 20, 60, 60, 1,
+                                Ctl("Label", "K1", 0, 0, 10, 10, 0) + Ctl("Label", "K2", 20, 20, 10, 10, 1) +
+                                    Ctl("Label", "K3", 50, 50, 10, 10, 2)))));
+    W.EditGroup(W.Group("K"), false, nullptr);
+    Select({"K1"});
+    W.Active->DeleteSelComs(true);
+    W.EndEditGroup(W.Group("K"), false, false);
+    W.EndEditGroup(W.Group("J"), false, false);
+    W.Root->DeleteCom2(W.Com("J"), false, false, false);
+    const QString page = W.PageXml();
+
+    W.Manager.Undo();
+    EXPECT_EQ(W.PageXml(), page);
+    ASSERT_EQ(W.Alerts.Messages.size(), 1);
+    EXPECT_TRUE(W.Alerts.Messages[0].Text.contains("J,K")) << W.Alerts.Messages[0].Text.toStdString();
+    EXPECT_TRUE(W.SpecialModified);
+}
+
+TEST_F(UndoStructure, GroupRecordThatCannotBecomeAStepMarksThePage)
+{
+    TGroupUndoCommand record;
+    record.Kind = TGroupUndoCommand::TKind::Delete;
+    record.Coms.append(TUndoComEntry{"X", "<control controlID=\"X\" controlTypeID=\"Button\"/>"});
+    W.AddUndoCommand(record);
+    EXPECT_FALSE(W.Manager.CanUndo());
+    EXPECT_TRUE(W.SpecialModified);
+}
