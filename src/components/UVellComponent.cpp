@@ -92,6 +92,7 @@ TVellComponent::TVellComponent(IVellGroup* AParentGroup, const QString& AComType
     if (IVellInteractionsFactory* factory = InteractionsFactory()) {
         FLinks = factory->CreateLinks(*this);
         FInteractiveEntries = factory->CreateEntries(*this);
+        FInteractiveCmdsSupported = factory->CreateCommandList(*this);
     }
     FStates = std::make_unique<TVellComStateList>(this);
     FStatesSupported = {{StateMouseOver, MessageText(TVellMessageID::msgStateMouseOver)},
@@ -127,6 +128,8 @@ void TVellComponent::AfterConstruction()
         FCaption = GetDisplayName();
     if (!FCommentAssigned)
         FIsCommentCom = dynamic_cast<const ICommentCom*>(this) != nullptr;
+    LastInteractiveRec.Clear();
+    InitSupportedCommands();
     DoAfterCreate();
     FIsCreateRunning = false;
 }

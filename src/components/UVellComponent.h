@@ -146,6 +146,10 @@ public:
     // Null while the interactions subsystem has registered no factory.
     IVellComLinks* Links() const { return FLinks.get(); }
     IVellInteractiveEntries* InteractiveEntries() const { return FInteractiveEntries.get(); }
+    // The commands this component accepts as an interaction target.
+    IVellInteractiveCommandList* InteractiveCmdsSupported() const { return FInteractiveCmdsSupported.get(); }
+    // The position in the interaction tree the editors used last.
+    TInteractiveRecord LastInteractiveRec;
 
     // The root group above the component; raises "Root group can not be
     // found." when there is none.
@@ -404,7 +408,20 @@ public:
     int AddDefaultEntry() { return AddEntry(nullptr); }
     // Leaves exactly the one default entry.
     void ClearInteractiveDatas();
+    // Forgets the last record when it has no target or targets that ID.
     void RemoveInteractiveTargetByID(const QString& targetID);
+    // Adds to the entry's event a checked or unchecked copy of targetCom's
+    // supported command of that name, under a target for targetCom (found
+    // or new). Raises EKarvexError "A entry parameter must be assigned."
+    // without an entry or a target, and leaves the tree as it was when
+    // targetCom does not support the command.
+    TInteractiveRecord AddInteractiveCmd(int entryIndex, const QString& eventType, TVellComponent* targetCom,
+                                         const QString& cmdName, bool isChecked);
+    // The entries hold a "Terminate" command aimed at that component.
+    bool HasTerminteCmd(const TVellComponent* targetCom) const;
+    // Brings the link and entry areas up to date the way a paint does,
+    // without a paint.
+    void RefreshLinkArea();
     // The entry of an index takes the area of the link of the same index.
     void SyncEntryLinkArea(int index);
 
@@ -529,6 +546,10 @@ protected:
     virtual void DoAfterPreviewMouseDown() {}
     virtual void DoPreviewLinkMouseDown(int linkIndex) {}
     virtual void DoBeforeStartInteraction() {}
+    // Fills the supported commands once, when the component stands: every
+    // component accepts visibility, move, scale, resize, rotate and its
+    // colour. Kinds add to or replace the list.
+    virtual void InitSupportedCommands();
     void AddDefaultEvents(TInteractiveEventList& list) const;
 
     // Fields the kinds set in their constructors.
@@ -661,6 +682,7 @@ private:
     QList<TPropNameValue> FInteractivePropDictionary;
     std::unique_ptr<IVellComLinks> FLinks;
     std::unique_ptr<IVellInteractiveEntries> FInteractiveEntries;
+    std::unique_ptr<IVellInteractiveCommandList> FInteractiveCmdsSupported;
     Fmx::TAlphaColor FBackgroundColor = 0xFFFFFFFF;
     std::unique_ptr<TVellComStateList> FStates;
     std::vector<TVellComStateReco> FStatesSupported;

@@ -10,6 +10,9 @@
 #include "components/UVellGroupIntf.h"
 #include "components/UVellPageWorkerLayer.h"
 
+#include <QImage>
+#include <QPainter>
+
 #include <cmath>
 
 namespace {
@@ -123,6 +126,17 @@ void TVellComponent::FillBackground(Fmx::TCanvas& canvas)
         DrawOwnScrollBars(canvas);
     if (FParentGroup)
         SyncDefaultLinkArea(canvas);
+}
+
+// Kinds lay out their link areas while they draw (item lists store each
+// item's rectangle), so the areas are refreshed by drawing into a scratch
+// picture that nobody sees.
+void TVellComponent::RefreshLinkArea()
+{
+    QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&scratch);
+    Fmx::TCanvas canvas(painter);
+    FillBackground(canvas);
 }
 
 // ---------------------------------------------------------------- own scroll bars

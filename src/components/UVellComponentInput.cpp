@@ -3,6 +3,7 @@
 // interactions and the external address.
 #include "components/UVellComponent.h"
 
+#include "Karvex/Error.h"
 #include "Platform/Rtl/TScheduler.h"
 #include "Platform/Rtl/TUrlOpener.h"
 #include "components/UVellComInterface.h"
@@ -32,18 +33,36 @@ bool IsShiftOrCtrl(Fmx::TShiftState shift)
 
 // ---------------------------------------------------------------- links and entries
 
+namespace {
+
+// Areas hold their left and top edges but not their right and bottom ones,
+// so that two areas side by side never both claim a point.
+bool AreaHolds(const QRectF& area, const QPointF& point)
+{
+    return area.left() <= point.x() && point.x() < area.right() && area.top() <= point.y()
+        && point.y() < area.bottom();
+}
+
+// The first valid item whose area holds the point: one that leads nowhere
+// must not hide a valid one beneath it.
+template <class TItems>
+int ValidIndexAt(const TItems& items, const QPointF& point)
+{
+    for (int i = 0; i < items.Count(); ++i)
+        if (items.IsValid(i) && AreaHolds(items.AreaRect(i), point))
+            return i;
+    return -1;
+}
+
+} // namespace
+
 TTriggerRecord TVellComponent::FillTrigger(const QPointF& localPoint) const
 {
     TTriggerRecord trigger;
-    // A link without a target leads nowhere and does not count as a link
-    // under the point.
-    if (IVellComLinks* links = Links()) {
-        const int index = links->IndexAtPoint(localPoint);
-        if (index >= 0 && links->IsValid(index))
-            trigger.LinkIndex = index;
-    }
+    if (IVellComLinks* links = Links())
+        trigger.LinkIndex = ValidIndexAt(*links, localPoint);
     if (IVellInteractiveEntries* entries = InteractiveEntries())
-        trigger.EntryIndex = entries->IndexAtPoint(localPoint);
+        trigger.EntryIndex = ValidIndexAt(*entries, localPoint);
     return trigger;
 }
 
@@ -116,16 +135,49 @@ void TVellComponent::ClearInteractiveDatas()
 
 void TVellComponent::RemoveInteractiveTargetByID(const QString& targetID)
 {
-    if (InteractiveEntries())
-        InteractiveEntries()->RemoveTargetsByID(targetID);
+    IVellInteractiveEntries* entries = InteractiveEntries();
+    if (!LastInteractiveRec.Target || (entries && entries->RecordTargetID(LastInteractiveRec) == targetID))
+        LastInteractiveRec.Clear();
+    if (entries)
+        entries->RemoveTargetsByID(targetID);
+}
+
+TInteractiveRecord TVellComponent::AddInteractiveCmd(int entryIndex, const QString& eventType,
+                                                     TVellComponent* targetCom, const QString& cmdName,
+                                                     bool isChecked)
+{
+    IVellInteractiveEntries* entries = InteractiveEntries();
+    if (!targetCom || !entries || entryIndex < 0 || entryIndex >= entries->Count())
+        throw EKarvexError(QStringLiteral("A entry parameter must be assigned."));
+    return entries->AddInteractiveCmd(entryIndex, eventType, *targetCom, cmdName, isChecked);
+}
+
+bool TVellComponent::HasTerminteCmd(const TVellComponent* targetCom) const
+{
+    return targetCom && InteractiveEntries() && InteractiveEntries()->HasTerminateCmd(*targetCom);
+}
+
+void TVellComponent::InitSupportedCommands()
+{
+    IVellInteractiveCommandList* commands = InteractiveCmdsSupported();
+    if (!commands)
+        return;
+    commands->InitVisibilityCmd();
+    commands->InitMoveCmd();
+    commands->InitScaleCmd();
+    commands->InitResizeCmd();
+    commands->InitRotateCmd();
+    commands->InitSetColorCmd(Color());
 }
 
 void TVellComponent::SyncEntryLinkArea(int index)
 {
     IVellComLinks* links = Links();
     IVellInteractiveEntries* entries = InteractiveEntries();
-    if (links && entries && index >= 0 && index < links->Count() && index < entries->Count())
-        entries->SetAreaRect(index, links->AreaRect(index));
+    if (!links || !entries || index < 0 || index >= links->Count() || index >= entries->Count())
+        return;
+    entries->SetAreaRect(index, links->AreaRect(index));
+    entries->SetAreaShape(index, links->AreaShape(index));
 }
 
 // ---------------------------------------------------------------- events
@@ -563,8 +615,10 @@ void TVellComponent::StartInteraction(const QString& eventType, int entryIndex, 
     IVellInteractiveEntries* entries = InteractiveEntries();
     if (!entries || entryIndex < 0 || entryIndex >= entries->Count())
         return;
-    DoBeforeStartInteraction();
     try {
+        if (!entries->PrepareInteraction(entryIndex, eventType, *this, rootSource))
+            return;
+        DoBeforeStartInteraction();
         entries->StartInteraction(entryIndex, eventType, *this, rootSource);
     } catch (const std::exception&) {
         // A broken interaction must not break the user's click.

@@ -169,6 +169,16 @@ void TVellTextComponent::AfterConstruction()
         RequestMeasure(true);
 }
 
+// A text component can also be told its text and its text colour.
+void TVellTextComponent::InitSupportedCommands()
+{
+    TVellComponent::InitSupportedCommands();
+    if (IVellInteractiveCommandList* commands = InteractiveCmdsSupported()) {
+        commands->InitSetTextCmd(FText);
+        commands->InitSetTextColorCmd(FTextColor);
+    }
+}
+
 // ---------------------------------------------------------------- text and items
 
 void TVellTextComponent::SetMultiLineText(const QString& value)

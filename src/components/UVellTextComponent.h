@@ -235,6 +235,7 @@ public:
 protected:
     void ApplyModelDefaults() override;
     void AfterConstruction() override;
+    void InitSupportedCommands() override;
     void PropertyToXML(pugi::xml_node comNode) override;
     void XMLToProperty(pugi::xml_node comNode) override;
     void BeforeDrawContent(Fmx::TCanvas& canvas) override;

@@ -1,0 +1,47 @@
+#include "interactions/UVellInteractionsRegistry.h"
+
+#include "components/UVellComponent.h"
+#include "interactions/UVellInteractiveEntries.h"
+#include "interactions/UVellLinksData.h"
+
+namespace {
+
+TVellInteractionsFactory& Factory()
+{
+    static TVellInteractionsFactory factory;
+    return factory;
+}
+
+} // namespace
+
+std::unique_ptr<IVellComLinks> TVellInteractionsFactory::CreateLinks(TVellComponent& com)
+{
+    auto links = std::make_unique<TVellLinks>();
+    // The links belong to the component, so it outlives the handler.
+    links->OnLinkChange = [&com](TVellLink*) { com.Repaint(); };
+    links->AddNewLink(QString(), com.LocalRect());
+    return links;
+}
+
+std::unique_ptr<IVellInteractiveEntries> TVellInteractionsFactory::CreateEntries(TVellComponent& com)
+{
+    auto entries = std::make_unique<TInteractiveEntries>(&com);
+    entries->AddNewEntry(com.LocalRect());
+    return entries;
+}
+
+std::unique_ptr<IVellInteractiveCommandList> TVellInteractionsFactory::CreateCommandList(TVellComponent&)
+{
+    return std::make_unique<TInteractiveCommandList>();
+}
+
+void RegisterInteractions()
+{
+    SetInteractionsFactory(&Factory());
+}
+
+void UnregisterInteractions()
+{
+    if (InteractionsFactory() == &Factory())
+        SetInteractionsFactory(nullptr);
+}

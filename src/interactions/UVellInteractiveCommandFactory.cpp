@@ -1,0 +1,194 @@
+#include "interactions/UVellInteractiveCommandFactory.h"
+
+#include "interactions/UVellInteractiveData.h"
+
+#include <initializer_list>
+#include <utility>
+
+const std::array<TInteractiveCommandMap, TInteractiveCommandFactory::CommandCount>&
+TInteractiveCommandFactory::Commands()
+{
+    using M = TVellMessageID;
+    static const std::array<TInteractiveCommandMap, CommandCount> table{{
+        {"Change Visibility", M::msgVisibility, "TFrame_CmdVisibility", "TParser_CmdVisibility", false},
+        {"Move", M::msgMove, "TFrame_CmdMove", "TParser_CmdMove", false},
+        {"Resize", M::msgResize, "TFrame_CmdResize", "TParser_CmdResizeState", false},
+        {"Scale", M::msgScale, "TFrame_CmdScale", "TParser_CmdScaleState", false},
+        {"Rotate", M::msgRotation, "TFrame_CmdRotate", "TParser_CmdRotateState", false},
+        {"Terminate", M::msgTerminate, "", "TParser_CmdTerminate", false},
+        {"Popup State Change", M::msgPopupStateChange, "TFrame_CmdPopup", "TParser_CmdPopupState", true},
+        {"Hover", M::msgHover, "TFrame_CmdHover", "TParser_CmdHover", false},
+        {"Switch Stack Panel", M::msgSwitchContent, "TFrame_StackPanelSwitch", "TParser_CmdStackState", true},
+        {"Scroll Position", M::msgScrollTo, "TFrame_CmdScroll", "TParser_CmdScroll", false},
+        {"Set Color", M::msgSetColor, "TFrame_CmdColor", "TParser_CmdColor", false},
+        {"Set Text Color", M::msgSetTextColor, "TFrame_CmdColor", "TParser_CmdTextColor", false},
+        {"Set Text", M::msgSetText, "TFrame_CmdText", "TParser_CmdText", false},
+    }};
+    return table;
+}
+
+const TInteractiveCommandMap* TInteractiveCommandFactory::Find(const QString& name)
+{
+    for (const TInteractiveCommandMap& row : Commands())
+        if (name == QLatin1String(row.Name))
+            return &row;
+    return nullptr;
+}
+
+QString TInteractiveCommandFactory::GetCommandTitle(const QString& name)
+{
+    const TInteractiveCommandMap* row = Find(name);
+    return row ? row->Title() : QString();
+}
+
+bool TInteractiveCommandFactory::IsFireCommand(const QString& name)
+{
+    const TInteractiveCommandMap* row = Find(name);
+    return row && row->IsFire;
+}
+
+QString TInteractiveCommandFactory::GetCommandFrameClass(const QString& name)
+{
+    const TInteractiveCommandMap* row = Find(name);
+    return row ? QLatin1String(row->FrameClass) : QString();
+}
+
+QString TInteractiveCommandFactory::GetCommandParserClass(const QString& name)
+{
+    const TInteractiveCommandMap* row = Find(name);
+    return row ? QLatin1String(row->ParserClass) : QString();
+}
+
+// ---------------------------------------------------------------- command makers
+
+namespace {
+
+// Integer parameters are created as 8-bit unsigned values, which the files
+// keep with the integer type code.
+QVariant Byte(int value)
+{
+    return QVariant::fromValue(quint8(value));
+}
+
+using TParamDefaults = std::initializer_list<std::pair<const char*, QVariant>>;
+
+void AssignAll(TInteractiveCommandList& list, const QString& cmdName, TParamDefaults params)
+{
+    for (const auto& [name, value] : params)
+        list.AssignParam(cmdName, QLatin1String(name), QString(), value);
+}
+
+void InitWithValue(TInteractiveCommandList& list, const QString& cmdName, const QVariant& value)
+{
+    list.doCreateCommandInit(cmdName);
+    AssignAll(list, cmdName, {{"FromValue", value}, {"ToValue", value}, {"AniInterpolation", Byte(0)}});
+}
+
+} // namespace
+
+void TInteractiveCommandList::doCreateCommandInit(const QString& cmdName)
+{
+    AssignAll(*this, cmdName,
+              {{"AniInterpolation", Byte(int(TAniInterpolationType::aiLinear))},
+               {"AniDuration", Byte(200)},
+               {"AniAutoReverse", false},
+               {"AniLoop", false},
+               {"AniInterpolationTypeOut", false},
+               {"Delay", Byte(0)}});
+}
+
+void TInteractiveCommandList::InitVisibilityCmd()
+{
+    const QString& name = InteractiveCommands::ChangeVisibility;
+    doCreateCommandInit(name);
+    AssignAll(*this, name,
+              {{"ValueFromCurrent", true},
+               {"ForceFromInitValue", false},
+               {"ForceSetVisible", false},
+               {"Value", Byte(int(TCommandVisibility::vbToggle))},
+               {"TerminateLoopByClick", true}});
+}
+
+void TInteractiveCommandList::InitMoveCmd()
+{
+    const QString& name = InteractiveCommands::Move;
+    doCreateCommandInit(name);
+    AssignAll(*this, name,
+              {{"MoveMode", Byte(int(TCommandMoveMode::mmMoveBy))},
+               {"ValueFromCurrent", true},
+               {"FromX", Byte(0)},
+               {"FromY", Byte(0)},
+               {"ToX", Byte(0)},
+               {"ToY", Byte(0)},
+               {"ByX", Byte(200)},
+               {"ByY", Byte(0)},
+               {"TerminateLoopByClick", true},
+               {"MovePlaceVert", Byte(3)},
+               {"MovePlaceHori", Byte(1)}});
+}
+
+void TInteractiveCommandList::InitResizeCmd()
+{
+    const QString& name = InteractiveCommands::Resize;
+    doCreateCommandInit(name);
+    AssignAll(*this, name,
+              {{"ValueFromCurrent", true},
+               {"ResizeDirection", Byte(int(TCommandResizeDirection::rdTopLeft))},
+               {"ValueMode", Byte(0)},
+               {"ResizeType", Byte(0)},
+               {"FromWidth", Byte(0)},
+               {"FromHeight", Byte(0)},
+               {"ToWidth", Byte(0)},
+               {"ToHeight", Byte(0)},
+               {"ToX", Byte(0)},
+               {"ToY", Byte(0)},
+               {"TerminateLoopByClick", true}});
+}
+
+void TInteractiveCommandList::InitRotateCmd()
+{
+    const QString& name = InteractiveCommands::Rotate;
+    doCreateCommandInit(name);
+    AssignAll(*this, name,
+              {{"ValueFromCurrent", true},
+               {"RotateDirection", Byte(int(TCommandRotateDirection::rmClockwise))},
+               {"ValueMode", Byte(0)},
+               {"CenterMode", Byte(4)},
+               {"FromAngle", Byte(0)},
+               {"ToAngle", Byte(90)},
+               {"RotateCenterX", Byte(0)},
+               {"RotateCenterY", Byte(0)},
+               {"TerminateLoopByClick", true}});
+}
+
+void TInteractiveCommandList::InitScaleCmd()
+{
+    const QString& name = InteractiveCommands::Scale;
+    doCreateCommandInit(name);
+    AssignAll(*this, name,
+              {{"ValueFromCurrent", true},
+               {"ScaleDirection", Byte(int(TCommandScaleDirection::smCenter))},
+               {"ValueMode", Byte(0)},
+               {"FromScaleX", Byte(1)},
+               {"FromScaleY", Byte(1)},
+               {"ToScaleX", Byte(1)},
+               {"ToScaleY", Byte(1)},
+               {"ToX", Byte(0)},
+               {"ToY", Byte(0)},
+               {"TerminateLoopByClick", true}});
+}
+
+void TInteractiveCommandList::InitSetColorCmd(quint32 color)
+{
+    InitWithValue(*this, InteractiveCommands::SetColor, QVariant::fromValue(color));
+}
+
+void TInteractiveCommandList::InitSetTextColorCmd(quint32 color)
+{
+    InitWithValue(*this, InteractiveCommands::SetTextColor, QVariant::fromValue(color));
+}
+
+void TInteractiveCommandList::InitSetTextCmd(const QString& text)
+{
+    InitWithValue(*this, InteractiveCommands::SetText, text);
+}

@@ -1,0 +1,337 @@
+#include "interactions/UVellLinksData.h"
+
+#include "Karvex/Error.h"
+#include "Karvex/TextCoding.h"
+#include "Libs/QxLib/UXmlHelpers.h"
+#include "PCommon/Language/UMessageID.h"
+
+#include <QMetaEnum>
+
+#include <sstream>
+
+namespace {
+
+template <class E>
+QString EnumName(E value)
+{
+    return QLatin1String(QMetaEnum::fromType<E>().valueToKey(int(value)));
+}
+
+template <class E>
+E EnumByName(pugi::xml_node node, const char* attribute, E fallback)
+{
+    const QByteArray name = GetXmlAttrText(node, QLatin1String(attribute), QString()).toUtf8();
+    bool ok = false;
+    const int value = QMetaEnum::fromType<E>().keyToValue(name.constData(), &ok);
+    return ok ? E(value) : fallback;
+}
+
+void WriteArea(pugi::xml_node parent, const TVellLinkArea& area)
+{
+    pugi::xml_node node = parent.append_child("area");
+    SetXmlAttrInt(node, QStringLiteral("shape"), int(area.Shape));
+    SetXmlAttrText(node, QStringLiteral("alt"), area.Alt);
+    SetXmlAttrText(node, QStringLiteral("ID"), area.ID);
+    SetXmlAttrText(node, QStringLiteral("coords"), LinkAreaCoordsToText(area.Coords));
+}
+
+void ReadArea(pugi::xml_node node, TVellLinkArea& area)
+{
+    area.Coords = TextToLinkAreaCoords(GetXmlAttrText(node, QStringLiteral("coords"), QString()));
+    area.Alt = GetXmlAttrText(node, QStringLiteral("alt"), QString());
+    area.ID = GetXmlAttrText(node, QStringLiteral("ID"), QString());
+    area.Shape = GetXmlAttrInt(node, QStringLiteral("shape"), 0) == int(TVellLinkAreaShape::StPath)
+                   ? TVellLinkAreaShape::StPath
+                   : TVellLinkAreaShape::StRectangle;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- one link
+
+TVellLink::TVellLink() : Title(MessageText(TVellMessageID::msgLink)) {}
+
+void TVellLink::ChangeTargetPageID(const QString& value)
+{
+    FTargetPageID = value;
+    if (OnLinkChange)
+        OnLinkChange(this);
+}
+
+bool TVellLink::IsValidLink() const
+{
+    if (FTargetPageID.isEmpty())
+        return false;
+    if (LinkType == TVellLinkType::ltIncludePage)
+        return IsApplyIncludePage;
+    return !Area.IsEmptyRect();
+}
+
+bool TVellLink::IsValidPageLink() const
+{
+    return IsValidLink() && FTargetPageID != BackCommandPageID;
+}
+
+void TVellLink::Clear()
+{
+    FTargetPageID.clear();
+    Area.Coords = QRectF();
+}
+
+void TVellLink::Assign(const TVellLink& source)
+{
+    FTargetPageID = source.FTargetPageID;
+    Area.Assign(source.Area);
+    Title = source.Title;
+    Enabled = source.Enabled;
+    EventType = source.EventType;
+    Animate = source.Animate;
+    AnimateDuration = source.AnimateDuration;
+    AnimateAutoDelay = source.AnimateAutoDelay;
+}
+
+// ---------------------------------------------------------------- the set
+
+TVellLink* TVellLinks::Link(int index) const
+{
+    return index >= 0 && index < Items.Count() ? Items.At(index) : nullptr;
+}
+
+TVellLink& TVellLinks::AppendLink()
+{
+    auto link = std::make_unique<TVellLink>();
+    link->OnLinkChange = [this](TVellLink* sender) {
+        if (OnLinkChange)
+            OnLinkChange(sender);
+    };
+    return Items.Add(std::move(link));
+}
+
+TVellLink& TVellLinks::AddNewLink(const QString& targetPageID, const QRectF& area)
+{
+    TVellLink& link = AppendLink();
+    link.Area.SetCoords(area);
+    link.ChangeTargetPageID(targetPageID);
+    link.LinkType = TVellLinkType::ltPageLink;
+    return link;
+}
+
+void TVellLinks::ApplyEventType(TPageLinkEventType value)
+{
+    FEventType = value;
+    for (const auto& link : Items.Items)
+        link->EventType = value;
+}
+
+void TVellLinks::ApplyAnimate(TVellLinkAnimateType value)
+{
+    FAnimate = value;
+    for (const auto& link : Items.Items)
+        link->Animate = value;
+}
+
+void TVellLinks::ApplyAnimateDuration(int ms)
+{
+    FAnimateDuration = ms;
+    for (const auto& link : Items.Items)
+        link->AnimateDuration = ms;
+}
+
+void TVellLinks::ApplyAnimateAutoDelay(qint32 ms)
+{
+    FAnimateAutoDelay = ms;
+    for (const auto& link : Items.Items)
+        link->AnimateAutoDelay = ms;
+}
+
+void TVellLinks::Clear()
+{
+    Items.Clear();
+    FEventType = TPageLinkEventType::AtClick;
+    FAnimate = TVellLinkAnimateType::AmNone;
+    FAnimateDuration = 0;
+    FAnimateAutoDelay = 0;
+}
+
+void TVellLinks::Assign(const TVellLinks& source)
+{
+    Clear();
+    FEventType = source.FEventType;
+    FAnimate = source.FAnimate;
+    FAnimateDuration = source.FAnimateDuration;
+    FAnimateAutoDelay = source.FAnimateAutoDelay;
+    for (const auto& link : source.Items.Items)
+        AppendLink().Assign(*link);
+}
+
+TVellLink* TVellLinks::GetLinkByPoint(const QPointF& point) const
+{
+    for (const auto& link : Items.Items)
+        if (link->IsValidLink() && link->ContainsPoint(point))
+            return link.get();
+    return nullptr;
+}
+
+bool TVellLinks::HasAvailablePageLink() const
+{
+    for (const auto& link : Items.Items)
+        if (link->IsValidLink())
+            return true;
+    return false;
+}
+
+bool TVellLinks::HasAvailabelSkipPageLink() const
+{
+    for (const auto& link : Items.Items)
+        if (link->LinkType == TVellLinkType::ltPageLink && link->IsValidLink())
+            return true;
+    return false;
+}
+
+void TVellLinks::ExportToXML(pugi::xml_node node) const
+{
+    ClearXmlNode(node);
+    SetXmlAttrText(node, QStringLiteral("eventType"), EnumName(FEventType));
+    SetXmlAttrText(node, QStringLiteral("animate"), EnumName(FAnimate));
+    SetXmlAttrInt(node, QStringLiteral("animateAutoDelay"), FAnimateAutoDelay);
+    SetXmlAttrInt(node, QStringLiteral("animateDuration"), FAnimateDuration);
+    for (const auto& link : Items.Items) {
+        pugi::xml_node linkNode = node.append_child("link");
+        SetXmlAttrText(linkNode, QStringLiteral("targetPageID"), link->TargetPageID());
+        SetXmlAttrText(linkNode, QStringLiteral("linkType"), EnumName(link->LinkType));
+        SetXmlAttrBool(linkNode, QStringLiteral("isApplyIncludePage"), link->IsApplyIncludePage);
+        SetXmlAttrText(linkNode, QStringLiteral("title"), URLEncodeSafe(link->Title));
+        WriteArea(linkNode, link->Area);
+    }
+}
+
+void TVellLinks::ImportFromXML(pugi::xml_node node)
+{
+    if (!node)
+        return;
+    FAnimate = EnumByName(node, "animate", TVellLinkAnimateType::AmNone);
+    FAnimateDuration = GetXmlAttrInt(node, QStringLiteral("animateDuration"), 500);
+    FAnimateAutoDelay = GetXmlAttrInt(node, QStringLiteral("animateAutoDelay"), 0);
+    FEventType = EnumByName(node, "eventType", TPageLinkEventType::AtClick);
+    Items.Clear();
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        if (child.type() != pugi::node_element)
+            continue;
+        TVellLink& link = AppendLink();
+        try {
+            link.ChangeTargetPageID(GetXmlAttrText(child, QStringLiteral("targetPageID"), QString()));
+            link.LinkType = EnumByName(child, "linkType", TVellLinkType::ltPageLink);
+            link.IsApplyIncludePage = GetXmlAttrBool(child, QStringLiteral("isApplyIncludePage"), false);
+            link.Title = URLDecodeSafe(GetXmlAttrText(child, QStringLiteral("title"), QString()));
+            link.EventType = FEventType;
+            link.AnimateAutoDelay = FAnimateAutoDelay;
+            if (pugi::xml_node area = FindXmlChild(child, QStringLiteral("area")))
+                ReadArea(area, link.Area);
+        } catch (...) {
+            Items.Delete(Items.Count() - 1);
+            throw;
+        }
+    }
+}
+
+QString TVellLinks::ToXmlStr() const
+{
+    pugi::xml_document document;
+    pugi::xml_node links = document.append_child("links");
+    ExportToXML(links);
+    std::ostringstream text;
+    links.print(text, "  ");
+    return QString::fromStdString(text.str());
+}
+
+void TVellLinks::ImportFromXMLStr(const QString& xml)
+{
+    pugi::xml_document document;
+    const QByteArray bytes = xml.toUtf8();
+    const pugi::xml_parse_result result = document.load_buffer(bytes.constData(), size_t(bytes.size()));
+    if (!result)
+        throw EKarvexError(QStringLiteral("The links are no XML: %1").arg(QLatin1String(result.description())));
+    ImportFromXML(document.document_element());
+}
+
+QRectF TVellLinks::AreaRect(int index) const
+{
+    const TVellLink* link = Link(index);
+    return link ? link->Area.Coords : QRectF();
+}
+
+void TVellLinks::SetAreaRect(int index, const QRectF& rect)
+{
+    if (TVellLink* link = Link(index))
+        link->Area.SetCoords(rect);
+}
+
+TVellLinkAreaShape TVellLinks::AreaShape(int index) const
+{
+    const TVellLink* link = Link(index);
+    return link ? link->Area.Shape : TVellLinkAreaShape::StRectangle;
+}
+
+void TVellLinks::SetAreaShape(int index, TVellLinkAreaShape shape)
+{
+    if (TVellLink* link = Link(index))
+        link->Area.Shape = shape;
+}
+
+QString TVellLinks::AreaAlt(int index) const
+{
+    const TVellLink* link = Link(index);
+    return link ? link->Area.Alt : QString();
+}
+
+void TVellLinks::SetAreaAlt(int index, const QString& alt)
+{
+    if (TVellLink* link = Link(index))
+        link->Area.Alt = alt;
+}
+
+QString TVellLinks::TargetPageID(int index) const
+{
+    const TVellLink* link = Link(index);
+    return link ? link->TargetPageID() : QString();
+}
+
+bool TVellLinks::IsValidPageLink(int index) const
+{
+    const TVellLink* link = Link(index);
+    // The way back changes the page too.
+    return link && link->LinkType == TVellLinkType::ltPageLink && link->IsValidLink();
+}
+
+bool TVellLinks::IsValid(int index) const
+{
+    const TVellLink* link = Link(index);
+    return link && link->IsValidLink();
+}
+
+int TVellLinks::AddLink(const QString& targetPageID, const QRectF& area)
+{
+    AddNewLink(targetPageID, area);
+    return Count() - 1;
+}
+
+void TVellLinks::EmptyLink(const QString& targetPageID)
+{
+    if (targetPageID.isEmpty())
+        return;
+    for (const auto& link : Items.Items)
+        if (link->TargetPageID() == targetPageID)
+            link->Clear();
+}
+
+void TVellLinks::SetItemTitle(int index, const QString& title)
+{
+    if (TVellLink* link = Link(index))
+        link->Title = title;
+}
+
+void TVellLinks::DeleteItem(int index)
+{
+    if (Link(index))
+        Items.Delete(index);
+}
