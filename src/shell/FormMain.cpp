@@ -82,6 +82,52 @@ void TFrm_Main::CreateActions()
     Act_ProjectReload = make("Act_ProjectReload", QKeySequence(), [this] { ReloadProject(); });
     Act_ProjectClose = make("Act_ProjectClose", QKeySequence(), [this] { CloseProject(true); });
     Act_CleanRecent = make("Act_CleanRecent", QKeySequence(), [] { HistoryProjectManager().CleanAll(); });
+    CreatePageActions();
+}
+
+// The tree's own keys (Ctrl+Enter, F2, Delete) act while it has the focus;
+// these actions carry no shortcut so that they do not take those keys away.
+void TFrm_Main::CreatePageActions()
+{
+    auto make = [this](const char* name, TProjectAction kind) {
+        auto* action = new QAction(this);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setProperty("projectAction", int(kind));
+        connect(action, &QAction::triggered, this, [this, kind] { ExecuteProjectAction(kind); });
+        return action;
+    };
+    Act_NewPage = make("Act_NewPage", TProjectAction::paNewPage);
+    Act_NewChildPage = make("Act_NewChildPage", TProjectAction::paNewChildPage);
+    Act_NewModule = make("Act_NewModule", TProjectAction::paNewModule);
+    Act_RenamePage = make("Act_RenamePage", TProjectAction::paRename);
+    Act_DeletePage = make("Act_DeletePage", TProjectAction::paDelete);
+}
+
+QList<QAction*> TFrm_Main::PageActions() const
+{
+    return {Act_NewPage, Act_NewChildPage, Act_NewModule, Act_RenamePage, Act_DeletePage};
+}
+
+void TFrm_Main::UpdatePageActions()
+{
+    IProjectDisplay* tree = FProjectManager ? FProjectManager->Display() : nullptr;
+    for (QAction* action : PageActions())
+        action->setEnabled(tree && tree->CanExecuteAction(TProjectAction(action->property("projectAction").toInt())));
+}
+
+void TFrm_Main::AttachPageActionsToTree()
+{
+    IProjectDisplay* tree = FProjectManager ? FProjectManager->Display() : nullptr;
+    if (QWidget* control = tree ? tree->GetControl() : nullptr)
+        control->addActions(PageActions());
+}
+
+void TFrm_Main::ExecuteProjectAction(TProjectAction action)
+{
+    IProjectDisplay* tree = FProjectManager ? FProjectManager->Display() : nullptr;
+    if (tree && tree->CanExecuteAction(action))
+        tree->ExecuteAction(action);
+    UpdateCaption();
 }
 
 void TFrm_Main::CreateMenus()
@@ -101,6 +147,10 @@ void TFrm_Main::CreateMenus()
     Mu_File->addSeparator();
     Mu_File->addAction(Act_ProjectClose);
     BuildRecentProjectMenu();
+    Mu_Page = menuBar()->addMenu(QString());
+    Mu_Page->setObjectName(QStringLiteral("Mu_Page"));
+    Mu_Page->addActions(PageActions());
+    connect(Mu_Page, &QMenu::aboutToShow, this, [this] { UpdatePageActions(); });
 }
 
 // The project tree and masters panels are built into Lay_Tree and Pnl_Master
@@ -156,6 +206,12 @@ void TFrm_Main::ApplyLanguageTexts()
     Act_ProjectClose->setText(Text(TVellMessageID::msgMainCloseProject));
     Act_CleanRecent->setText(Text(TVellMessageID::msgCleanAll));
     Mu_OpenRecent_Hot->setTitle(Text(TVellMessageID::msgMainRecentProject));
+    Mu_Page->setTitle(QStringLiteral("Page"));
+    Act_NewPage->setText(QStringLiteral("New Page"));
+    Act_NewChildPage->setText(QStringLiteral("New Child Page"));
+    Act_NewModule->setText(QStringLiteral("New Folder"));
+    Act_RenamePage->setText(QStringLiteral("Rename"));
+    Act_DeletePage->setText(QStringLiteral("Delete"));
 }
 
 void TFrm_Main::BuildRecentProjectMenu()
@@ -188,6 +244,7 @@ void TFrm_Main::DoCreateNewProject(const TVellProjectParams& params, bool ask, T
     SetCurrentProjectType(projectType);
     CreateProjectTree();
     FProjectManager->CreateNew(Lay_Tree, Pnl_Master, params);
+    AttachPageActionsToTree();
     UpdateCaption();
 }
 
@@ -221,6 +278,7 @@ void TFrm_Main::DoOpenProjectFromFile(const QString& fileName, bool addToRecent)
     // The manager has told the user why the open failed.
     if (!FProjectManager->OpenProject(Lay_Tree, Pnl_Master, fileName, addToRecent))
         ReleaseProjectManager();
+    AttachPageActionsToTree();
     UpdateCaption();
 }
 
@@ -311,6 +369,7 @@ void TFrm_Main::UpdateActions()
     Act_ProjectSaveAs->setEnabled(hasProject);
     Act_ProjectReload->setEnabled(hasProject && !FProjectManager->CanSaveAs());
     Act_ProjectClose->setEnabled(hasProject);
+    UpdatePageActions();
 }
 
 void TFrm_Main::Alert(const QString& text)

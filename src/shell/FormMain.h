@@ -68,12 +68,24 @@ public:
     QAction* Act_CleanRecent = nullptr;
     QMenu* Mu_File = nullptr;
     QMenu* Mu_OpenRecent_Hot = nullptr;
+    // The page tree's commands: the Page menu and the tree's pop-up menu.
+    QAction* Act_NewPage = nullptr;
+    QAction* Act_NewChildPage = nullptr;
+    QAction* Act_NewModule = nullptr;
+    QAction* Act_RenamePage = nullptr;
+    QAction* Act_DeletePage = nullptr;
+    QMenu* Mu_Page = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void CreateActions();
+    void CreatePageActions();
+    QList<QAction*> PageActions() const;
+    void UpdatePageActions();
+    void AttachPageActionsToTree();
+    void ExecuteProjectAction(TProjectAction action);
     void CreateMenus();
     void CreateLayout();
     void ApplyLanguageTexts();

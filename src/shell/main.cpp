@@ -10,7 +10,9 @@
 #include "PCommon/Consts/UPlotvaneOptions.h"
 #include "PCommon/Language/UVellLanguage.h"
 #include "PCommon/Pages/UProjectDesktopManagerFactory.h"
+#include "interactions/UVellInteractionsRegistry.h"
 #include "shell/FormMain.h"
+#include "shell/UMainPanelFactory.h"
 
 namespace {
 
@@ -19,6 +21,8 @@ namespace {
 void StartDesktop()
 {
     RegisterDesktopClasses();
+    // Components read from a page get real links and interaction entries.
+    RegisterInteractions();
     TLogger::GetInstance()->Info(QStringLiteral("Plotvane %1 started.").arg(QStringLiteral(PLV_VERSION_TEXT)));
 }
 
@@ -51,7 +55,7 @@ int main(int argc, char** argv)
 
     int result = 0;
     {
-        TFrm_Main window;
+        TFrm_Main window(std::make_shared<TMainPanelFactory>());
         SetMainForm(&window);
         window.show();
         // A project named on the command line opens at once; a missing one is

@@ -1,0 +1,608 @@
+#include "panels/UVellProjectTree.h"
+
+#include "Karvex/Error.h"
+#include "Libs/QxLib/UGlobalTypes.h"
+#include "PCommon/Pages/UProjectManager.h"
+#include "PCommon/Pages/UVellDocument.h"
+#include "PCommon/Pages/UVellModules.h"
+#include "PCommon/Pages/UVellPage.h"
+#include "panels/UTreeIcons.h"
+
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+
+namespace {
+
+[[noreturn]] void RaiseUnknownError()
+{
+    throw EPlainError(QStringLiteral("UnKnown Error."));
+}
+
+int CurrentUserNumber()
+{
+    bool ok = false;
+    const int id = TVellNodeEnvironment::CurrentUser().ID.toInt(&ok);
+    return ok ? id : 0;
+}
+
+QVariant NodeResult(TVellAbstractNode* node)
+{
+    return node ? QVariant::fromValue(static_cast<void*>(node)) : QVariant();
+}
+
+} // namespace
+
+TVellProjectTree::TVellProjectTree(QWidget* owner, TProjectManager* manager) : TVellSimpleProjectTree(owner, manager)
+{
+    SetIsDragAllowed(true);
+    SetIsUseRepeatClickRename(true);
+    SetRenameMaxLength(MaxTitleLength);
+    RegisterTreeLockIcons(*this);
+}
+
+TVellProjectTree::~TVellProjectTree() = default;
+
+// ---- Shared rules.
+
+bool TVellProjectTree::IsRunningWorker()
+{
+    return GetProjectStatus() != TProjectStatus::psNormal;
+}
+
+bool TVellProjectTree::IsMainItem(const TVellTreeViewItem* item) const
+{
+    return item && item->DataSource() && item->DataSource()->NodeDataType() == TNodeDataType::ndtMainModuleData;
+}
+
+bool TVellProjectTree::IsEditableNode(const TVellAbstractNode* node) const
+{
+    return node && node->IsLockedEditor();
+}
+
+bool TVellProjectTree::HasEditableParent(const TVellAbstractNode* node) const
+{
+    const TVellAbstractNode* parent = node ? node->ParentNode() : nullptr;
+    return !parent || parent->NodeDataType() == TNodeDataType::ndtMainModuleData || IsEditableNode(parent);
+}
+
+bool TVellProjectTree::AllSelectedEditable() const
+{
+    if (TVellNodeEnvironment::IsPlayerMode())
+        return false;
+    for (TVellTreeViewItem* item : MultiSelected()) {
+        const TVellAbstractNode* node = item->DataSource();
+        if (node && !node->IsDeleted() && !node->IsParentDeleted() && !IsEditableNode(node))
+            return false;
+    }
+    return true;
+}
+
+bool TVellProjectTree::AllSelectedShareParent(const QTreeWidgetItem* parent) const
+{
+    for (TVellTreeViewItem* item : MultiSelected()) {
+        if (item->parent() != parent)
+            return false;
+    }
+    return true;
+}
+
+bool TVellProjectTree::AnySelectedIsModule() const
+{
+    for (TVellTreeViewItem* item : MultiSelected()) {
+        if (item->ItemType() == TItemType::ItModule)
+            return true;
+    }
+    return false;
+}
+
+bool TVellProjectTree::AnySelectedHasChildren() const
+{
+    for (TVellTreeViewItem* item : MultiSelected()) {
+        if (item->DataSource() && item->DataSource()->ChildCount() > 0)
+            return true;
+    }
+    return false;
+}
+
+bool TVellProjectTree::AnySelectedIsMain() const
+{
+    for (TVellTreeViewItem* item : MultiSelected()) {
+        if (IsMainItem(item))
+            return true;
+    }
+    return false;
+}
+
+bool TVellProjectTree::NodePassesNewPageRule(const TVellAbstractNode* node) const
+{
+    if (!node)
+        return false;
+    switch (node->NodeDataType()) {
+    case TNodeDataType::ndtMainModuleData:
+        return true;
+    case TNodeDataType::ndtModuleData:
+        return IsEditableNode(node);
+    default:
+        return HasEditableParent(node);
+    }
+}
+
+// ---- Guards.
+
+bool TVellProjectTree::CanNewPage()
+{
+    if (IsRunningWorker())
+        return false;
+    if (!IsTeamProject())
+        return true;
+    if (MultiSelected().isEmpty())
+        return CurrentClickItem() && NodePassesNewPageRule(CurrentClickItem()->DataSource());
+    return NodePassesNewPageRule(MultiSelected().first()->DataSource());
+}
+
+bool TVellProjectTree::CanNewChildPage()
+{
+    if (IsRunningWorker() || MultiSelected().size() > 1)
+        return false;
+    if (IsTeamProject() && MultiSelected().size() == 1 && !IsMainItem(MultiSelected().first()))
+        return IsEditableNode(MultiSelected().first()->DataSource());
+    return true;
+}
+
+bool TVellProjectTree::CanNewChildModule()
+{
+    return CanNewChildPage();
+}
+
+bool TVellProjectTree::CanNewModule()
+{
+    if (IsRunningWorker())
+        return false;
+    if (!IsTeamProject() || MultiSelected().isEmpty())
+        return true;
+    TVellTreeViewItem* first = MultiSelected().first();
+    if (IsMainItem(first) || IsMainItem(first->ParentItem()))
+        return true;
+    return IsEditableNode(first->DataSource()) && HasEditableParent(first->DataSource());
+}
+
+bool TVellProjectTree::CanClassifyToNewModule()
+{
+    TVellTreeViewItem* click = CurrentClickItem();
+    if (IsRunningWorker() || !click || !click->IsSelected() || MultiSelected().size() < 2)
+        return false;
+    const TVellAbstractNode* first = MultiSelected().first()->DataSource();
+    if (!first || dynamic_cast<const TVellModule*>(first))
+        return false;
+    for (TVellTreeViewItem* item : MultiSelected()) {
+        if (!item->DataSource() || item->DataSource()->ParentNode() != first->ParentNode())
+            return false;
+    }
+    if (!IsTeamProject())
+        return true;
+    if (!HasEditableParent(first))
+        return false;
+    for (TVellTreeViewItem* item : MultiSelected()) {
+        if (!IsEditableNode(item->DataSource()))
+            return false;
+    }
+    return true;
+}
+
+bool TVellProjectTree::CanClone()
+{
+    TVellTreeViewItem* click = CurrentClickItem();
+    if (IsRunningWorker() || !click || IsMainItem(click) || !click->IsSelected())
+        return false;
+    if (!AllSelectedShareParent(click->parent()))
+        return false;
+    if (!IsTeamProject())
+        return true;
+    TVellTreeViewItem* first = MultiSelected().first();
+    if (IsMainItem(first))
+        return false;
+    return IsMainItem(first->ParentItem()) ||
+           (HasEditableParent(first->DataSource()) && AllSelectedEditable());
+}
+
+bool TVellProjectTree::CanSingleClone()
+{
+    return CanClone() && AllSelectedShareParent(MultiSelected().first()->parent()) && !AnySelectedIsModule() &&
+           AnySelectedHasChildren();
+}
+
+bool TVellProjectTree::CanRename()
+{
+    TVellTreeViewItem* click = CurrentClickItem();
+    if (IsRunningWorker() || MultiSelected().size() != 1 || !click)
+        return false;
+    if (!IsTeamProject())
+        return !IsMainItem(click);
+    return IsMainItem(click) || TVellNodeEnvironment::IsPlayerMode() ||
+           (click->DataSource() && click->DataSource()->LockEidtorInfo().UserID == CurrentUserNumber() &&
+            CurrentUserNumber() != 0);
+}
+
+bool TVellProjectTree::CanDelete()
+{
+    TVellTreeViewItem* click = CurrentClickItem();
+    if (IsRunningWorker() || !click || !click->IsSelected() || AnySelectedIsMain())
+        return false;
+    if (!IsTeamProject())
+        return true;
+    return HasEditableParent(MultiSelected().first()->DataSource()) && AllSelectedEditable();
+}
+
+bool TVellProjectTree::CanMovePrevious()
+{
+    return CurrentClickItem() && CanMoveNodeUp();
+}
+
+bool TVellProjectTree::CanMoveNext()
+{
+    return CurrentClickItem() && CanMoveNodeDown();
+}
+
+bool TVellProjectTree::CanReview()
+{
+    return MultiSelected().size() <= 1 && CurrentClickItem();
+}
+
+bool TVellProjectTree::CanCopy()
+{
+    if (IsRunningWorker() || !CurrentClickItem() || MultiSelected().isEmpty())
+        return false;
+    return AllSelectedShareParent(MultiSelected().first()->parent()) && !AnySelectedIsMain();
+}
+
+bool TVellProjectTree::CanCopyTo()
+{
+    return CanCopy() && (!IsTeamProject() || AllSelectedEditable());
+}
+
+bool TVellProjectTree::CanSingleCopy()
+{
+    if (IsRunningWorker() || !CurrentClickItem() || MultiSelected().isEmpty())
+        return false;
+    return AllSelectedShareParent(MultiSelected().first()->parent()) && !AnySelectedIsModule() &&
+           AnySelectedHasChildren();
+}
+
+bool TVellProjectTree::CanCut()
+{
+    if (!CanCopy())
+        return false;
+    return !IsTeamProject() || (HasEditableParent(MultiSelected().first()->DataSource()) && AllSelectedEditable());
+}
+
+// The page clipboard is not part of this tree yet: nothing can be pasted.
+bool TVellProjectTree::CanPaste()
+{
+    return false;
+}
+
+bool TVellProjectTree::CanChangePageStatus()
+{
+    if (IsRunningWorker() || MultiSelected().isEmpty() || IsMainItem(MultiSelected().first()))
+        return false;
+    return !IsTeamProject() || AllSelectedEditable();
+}
+
+bool TVellProjectTree::CanImportFragment()
+{
+    if (IsRunningWorker() || MultiSelected().size() != 1)
+        return false;
+    if (!IsTeamProject())
+        return true;
+    TVellTreeViewItem* item = MultiSelected().first();
+    return IsMainItem(item) || IsEditableNode(item->DataSource());
+}
+
+// Team page locks need the team service, which this tree does not reach yet.
+bool TVellProjectTree::CanLockPage()
+{
+    return false;
+}
+
+bool TVellProjectTree::CanUnLockPage()
+{
+    return false;
+}
+
+bool TVellProjectTree::CanUnlockAllPages()
+{
+    return false;
+}
+
+bool TVellProjectTree::CanShowNode()
+{
+    TVellTreeViewItem* item = CurrentClickItem() ? CurrentClickItem() : Selected();
+    if (!item || IsMainItem(item))
+        return false;
+    return !IsTeamProject() || AllSelectedEditable();
+}
+
+bool TVellProjectTree::IsShowNode()
+{
+    TVellTreeViewItem* click = CurrentClickItem();
+    if (IsRunningWorker() || !click || !click->DataSource())
+        return true;
+    return click->DataSource()->IsShowNode();
+}
+
+bool TVellProjectTree::IsBigOperation(int pageCount)
+{
+    const int all = Document() ? Document()->GetAllPageCount() : 0;
+    return (all > 19 && pageCount > 9) || (all > 39 && pageCount > 4);
+}
+
+bool TVellProjectTree::IsSavePropAlert()
+{
+    TVellAbstractDocument* document = Document();
+    if (!document)
+        return false;
+    const int pages = document->GetAllPageCount();
+    const auto platform = document->ProjectParam().Params.VellPlatform;
+    const bool isWide = platform == decltype(platform)::MtWeb || platform == decltype(platform)::MtBlank;
+    return pages > 99 || (pages > 59 && isWide);
+}
+
+// ---- Actions.
+
+bool TVellProjectTree::CanExecuteAction(TProjectAction action)
+{
+    switch (action) {
+    case TProjectAction::paNewPage:
+    case TProjectAction::paInsertPage:
+    case TProjectAction::paNewPageFromTemplate:
+        return CanNewPage();
+    case TProjectAction::paNewChildPage:
+        return CanNewChildPage();
+    case TProjectAction::paNewModule:
+        return CanNewModule();
+    case TProjectAction::paNewChildModule:
+        return CanNewChildModule();
+    case TProjectAction::paMoveNext:
+        return CanMoveNext();
+    case TProjectAction::paMovePrivious:
+        return CanMovePrevious();
+    case TProjectAction::paCloneSingle:
+        return CanSingleClone();
+    case TProjectAction::paCopySingle:
+        return CanSingleCopy();
+    case TProjectAction::paNewClassfiyModule:
+        return CanClassifyToNewModule();
+    case TProjectAction::paDelete:
+        return CanDelete();
+    case TProjectAction::paClone:
+    case TProjectAction::paAddTemplate:
+        return CanClone();
+    case TProjectAction::paRename:
+        return CanRename();
+    case TProjectAction::paCopy:
+        return CanCopy();
+    case TProjectAction::paPaste:
+        return CanPaste();
+    case TProjectAction::paCut:
+    case TProjectAction::paMoveTo:
+        return CanCut();
+    case TProjectAction::paCopyTo:
+        return CanCopyTo();
+    case TProjectAction::paChangePageStatus:
+        return CanChangePageStatus();
+    case TProjectAction::paImportFragment:
+        return CanImportFragment();
+    case TProjectAction::paLockPage:
+        return CanLockPage();
+    case TProjectAction::paUnLockPage:
+        return CanUnLockPage();
+    case TProjectAction::paUnlockAllPages:
+        return CanUnlockAllPages();
+    case TProjectAction::paCreateSpecialPage:
+        return true;
+    case TProjectAction::paImportTemplate:
+        return false;
+    case TProjectAction::paShowNode:
+        return IsShowNode();
+    }
+    RaiseUnknownError();
+}
+
+QVariant TVellProjectTree::ExecuteAction(TProjectAction action, const QVariant& data)
+{
+    if (!FIsFunctionEnabled)
+        return {};
+    switch (action) {
+    case TProjectAction::paNewPage:
+    case TProjectAction::paNewPageFromTemplate:
+        return NodeResult(CreateNewPage(TCreatePositionType::cpAfter, TCreateNewPageAfterOpenType::cnpOpenNewPage));
+    case TProjectAction::paInsertPage:
+        return NodeResult(CreateNewPage(TCreatePositionType::cpInsert, TCreateNewPageAfterOpenType::cnpOpenNewPage));
+    case TProjectAction::paNewChildPage:
+        return NodeResult(
+            CreateNewChildPage(TCreatePositionType::cpEnter, TCreateNewPageAfterOpenType::cnpOpenNewPage));
+    case TProjectAction::paNewModule:
+        return NodeResult(CreateNewModule(TCreatePositionType::cpAfter));
+    case TProjectAction::paNewChildModule:
+        return NodeResult(CreateNewChildModule(TCreatePositionType::cpEnter));
+    case TProjectAction::paMoveNext:
+        if (CanMoveNext())
+            MoveNodeDown();
+        return {};
+    case TProjectAction::paMovePrivious:
+        if (CanMovePrevious())
+            MoveNodeUp();
+        return {};
+    case TProjectAction::paDelete:
+        DeleteItem();
+        return {};
+    case TProjectAction::paClone:
+        CloneItems(true);
+        return {};
+    case TProjectAction::paCloneSingle:
+        CloneItems(false);
+        return {};
+    case TProjectAction::paNewClassfiyModule:
+        CreateClassifyNewModule();
+        return {};
+    case TProjectAction::paRename:
+        RenameItem(false);
+        return {};
+    case TProjectAction::paAddTemplate:
+        RaiseUnknownError();
+    case TProjectAction::paChangePageStatus:
+        if (data.canConvert<int>())
+            ChangePageStatus(TVellPageStatus(data.toInt()));
+        return {};
+    case TProjectAction::paCreateSpecialPage:
+        CreateSpecialNewPage();
+        return {};
+    case TProjectAction::paShowNode:
+        ShowNode(data.toBool());
+        return {};
+    default:
+        // Clipboard, fragments and team locks are
+        // refused by their guards until they are built.
+        return {};
+    }
+}
+
+// ---- Display hooks.
+
+void TVellProjectTree::UpdatePageModified(TVellAbstractNode* pageItem)
+{
+    if (TVellTreeViewItem* item = FindTreeViewItem(pageItem))
+        item->SetIsModified(pageItem->IsModified());
+}
+
+void TVellProjectTree::UpdatePageItemTitle(TVellAbstractNode* pageItem)
+{
+    if (TVellTreeViewItem* item = FindTreeViewItem(pageItem))
+        item->CalcShowText();
+}
+
+void TVellProjectTree::UpdateItemLockInfo(TVellAbstractNode* node)
+{
+    if (TVellTreeViewItem* item = FindTreeViewItem(node))
+        item->ChangeItemLockInfo();
+}
+
+void TVellProjectTree::BeforeSave()
+{
+    setCursor(Qt::WaitCursor);
+    SetProjectStatus(TProjectStatus::psSaving);
+    UpdatePageItemIndex();
+}
+
+void TVellProjectTree::AfterSave()
+{
+    unsetCursor();
+    SetProjectStatus(TProjectStatus::psNormal);
+}
+
+// ---- Items.
+
+TVellTreeViewItem* TVellProjectTree::CreatePageItem(TVellAbstractNode* node, TVellTreeViewItem* parent,
+                                                    bool isLockNew, bool isDeferCaption)
+{
+    TVellTreeViewItem* item = TVellSimpleProjectTree::CreatePageItem(node, parent, isLockNew, isDeferCaption);
+    item->SetOnItemRename([this](TVellTreeViewItem* sender, const QString& title) { OnItemRename(sender, title); });
+    item->SetOnItemBeforeRename([this](TVellTreeViewItem*, bool& canRename) { canRename = CanRename(); });
+    item->SetIsModified(node->IsModified());
+    if (isLockNew && IsTeamProject())
+        node->SetLockInfoIsMine();
+    return item;
+}
+
+void TVellProjectTree::ItemDoubleClick(TVellTreeViewItem* item)
+{
+    if (item->childCount() > 0)
+        item->setExpanded(!item->isExpanded());
+}
+
+// ---- Input.
+
+void TVellProjectTree::keyPressEvent(QKeyEvent* event)
+{
+    if (event->modifiers() & Qt::AltModifier) {
+        const bool back = event->key() == Qt::Key_Left && PageNavigation().CanPrevious();
+        const bool forward = event->key() == Qt::Key_Right && PageNavigation().CanNext();
+        if (back || forward) {
+            back ? OpenPreviousPage() : OpenNextPage();
+            setFocus();
+            event->accept();
+            return;
+        }
+    }
+    if (FIsFunctionEnabled && HandleShortcut(event)) {
+        event->accept();
+        return;
+    }
+    TVellSimpleProjectTree::keyPressEvent(event);
+}
+
+bool TVellProjectTree::HandleShortcut(QKeyEvent* event)
+{
+    const bool ctrl = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
+    const bool isEnter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (ctrl && isEnter) {
+        if (event->modifiers() & Qt::ShiftModifier)
+            CreateNewModule(TCreatePositionType::cpAfter);
+        else
+            CreateNewPage(TCreatePositionType::cpAfter, TCreateNewPageAfterOpenType::cnpOpenNewPage);
+        return true;
+    }
+    if (ctrl && event->key() == Qt::Key_D) {
+        CloneItems(true);
+        return true;
+    }
+    if (!ctrl && event->key() == Qt::Key_Escape) {
+        ClearClipboard();
+        return true;
+    }
+    if (!ctrl && event->key() == Qt::Key_F2) {
+        RenameItem(false);
+        return true;
+    }
+    return false;
+}
+
+void TVellProjectTree::keyReleaseEvent(QKeyEvent* event)
+{
+    TVellSimpleProjectTree::keyReleaseEvent(event);
+    if (event->key() == Qt::Key_Delete && FIsFunctionEnabled)
+        DeleteItem();
+}
+
+// The item under the pointer becomes the click item and, unless it is one of
+// the selected items, the only selected one; the owner's actions then show
+// with their guards' answers.
+void TVellProjectTree::contextMenuEvent(QContextMenuEvent* event)
+{
+    TVellTreeViewItem* item = ItemAtPoint(event->pos());
+    SetCurrentClickItem(item);
+    if (item && !item->IsSelected()) {
+        SetMultiSelectMode(false);
+        SetSelected(item);
+    }
+    if (actions().isEmpty())
+        return;
+    QMenu menu(this);
+    for (QAction* action : actions()) {
+        const QVariant kind = action->property("projectAction");
+        if (kind.isValid())
+            action->setEnabled(CanExecuteAction(TProjectAction(kind.toInt())));
+        menu.addAction(action);
+    }
+    SetPopupMenuHasShow(true);
+    menu.exec(event->globalPos());
+}
+
+void TVellProjectTree::enterEvent(QEnterEvent* event)
+{
+    TVellSimpleProjectTree::enterEvent(event);
+    unsetCursor();
+    if (TProjectEventAdapter* events = ProjectManager()->Events())
+        events->DoProjectBuildPageThumbEvent();
+}

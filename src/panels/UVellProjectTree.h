@@ -1,0 +1,122 @@
+#pragma once
+// The page tree in which the user builds the project: new pages and
+// modules, renaming, deletion to the trash, hiding, status colours and
+// moving among siblings. Menus, the command facade and the project panel
+// drive it through CanExecuteAction and ExecuteAction; every action is
+// refused while another one runs (the project status is not psNormal).
+#include "panels/UVellSimpleProjectTree.h"
+
+class TVellModule;
+
+enum class TCreatePositionType { cpAfter, cpEnter, cpInsert };
+enum class TCreateNewPageAfterOpenType { cnpOpenNewPage, cnpNotOpenNewPage };
+
+class TVellProjectTree : public TVellSimpleProjectTree {
+public:
+    using TPageProc = std::function<void(TVellPage*)>;
+    static constexpr int MaxTitleLength = 60;
+
+    TVellProjectTree(QWidget* owner, TProjectManager* manager);
+    ~TVellProjectTree() override;
+
+    bool IsFunctionEnabled() const { return FIsFunctionEnabled; }
+    void SetIsFunctionEnabled(bool value) { FIsFunctionEnabled = value; }
+
+    // ---- Guards.
+    bool IsRunningWorker();
+    bool CanNewPage();
+    bool CanNewChildPage();
+    bool CanNewModule();
+    bool CanNewChildModule();
+    bool CanClassifyToNewModule();
+    bool CanClone();
+    bool CanSingleClone();
+    bool CanRename();
+    bool CanDelete();
+    bool CanMovePrevious();
+    bool CanMoveNext();
+    bool CanReview();
+    bool CanAddTemplate() { return CanClone(); }
+    bool CanCopy();
+    bool CanCopyTo();
+    bool CanSingleCopy();
+    bool CanCut();
+    bool CanPaste();
+    bool CanChangePageStatus();
+    bool CanImportFragment();
+    bool CanLockPage();
+    bool CanUnLockPage();
+    bool CanUnlockAllPages();
+    bool CanShowNode();
+    bool IsShowNode();
+    bool IsSavePropAlert();
+    // A count of pages that makes an operation show its wait panel.
+    bool IsBigOperation(int pageCount);
+
+    // ---- Actions.
+    TVellPage* CreateNewPage(TCreatePositionType position, TCreateNewPageAfterOpenType openType,
+                             const TPageProc& proc = {});
+    TVellPage* CreateNewChildPage(TCreatePositionType position, TCreateNewPageAfterOpenType openType,
+                                  const TPageProc& proc = {});
+    TVellModule* CreateNewModule(TCreatePositionType position);
+    TVellModule* CreateNewChildModule(TCreatePositionType position);
+    TVellPage* CreateSpecialNewPage();
+    void CloneItems(bool isCloneBranch);
+    void CreateClassifyNewModule();
+    void RenameItem(bool isMacEnterRename);
+    void DeleteItem();
+    void ShowNode(bool isShow);
+    void ChangePageStatus(TVellPageStatus status);
+    void OpenPreviousPage();
+    void OpenNextPage();
+
+    // ---- Tree hooks.
+    bool CanMoveNodeUp() override;
+    bool CanMoveNodeDown() override;
+    void MoveNodeUp() override;
+    void MoveNodeDown() override;
+    TVellTreeViewItem* CreatePageItem(TVellAbstractNode* node, TVellTreeViewItem* parent, bool isLockNew,
+                                      bool isDeferCaption) override;
+    using TVellSimpleProjectTree::CreatePageItem;
+
+    // ---- IProjectDisplay.
+    bool CanExecuteAction(TProjectAction action) override;
+    QVariant ExecuteAction(TProjectAction action, const QVariant& data = {}) override;
+    void UpdatePageModified(TVellAbstractNode* pageItem) override;
+    void BeforeSave() override;
+    void AfterSave() override;
+    void UpdatePageItemTitle(TVellAbstractNode* pageItem) override;
+    void UpdateItemLockInfo(TVellAbstractNode* item) override;
+
+protected:
+    void ItemDoubleClick(TVellTreeViewItem* item) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+
+private:
+    // The item an operation aims at: the click item, else the selected one.
+    TVellTreeViewItem* TargetItem();
+    bool IsMainItem(const TVellTreeViewItem* item) const;
+    bool IsEditableNode(const TVellAbstractNode* node) const;
+    bool HasEditableParent(const TVellAbstractNode* node) const;
+    bool AllSelectedEditable() const;
+    bool AllSelectedShareParent(const QTreeWidgetItem* parent) const;
+    bool AnySelectedIsModule() const;
+    bool AnySelectedHasChildren() const;
+    bool AnySelectedIsMain() const;
+    bool NodePassesNewPageRule(const TVellAbstractNode* node) const;
+    TVellPage* DoCreateNewPage(TCreatePositionType position, TCreateNewPageAfterOpenType openType,
+                               const TPageProc& proc);
+    TVellModule* DoCreateNewModule(TCreatePositionType position);
+    void OnItemRename(TVellTreeViewItem* item, const QString& title);
+    void MoveSelectedBy(int step);
+    void OpenAfterDelete(TVellTreeViewItem* parentItem, int index);
+    QList<TVellTreeViewItem*> DoCloneItems(bool isCloneBranch, QList<TVellAbstractNode*>& copies,
+                                           QList<TVellTreeViewItem*>& created);
+    bool HandleShortcut(QKeyEvent* event);
+    void ShowRenameRefusal(TVellTreeViewItem* item, const QString& text);
+
+    bool FIsFunctionEnabled = true;
+};

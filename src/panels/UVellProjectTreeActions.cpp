@@ -1,0 +1,413 @@
+// The editing tree's operations on pages and modules.
+#include "panels/UVellProjectTree.h"
+
+#include "Karvex/Error.h"
+#include "Libs/QxComs/UAlert.h"
+#include "Libs/QxComs/UDialogFormBase.h"
+#include "Libs/QxComs/UPageRenameAlert.h"
+#include "Libs/QxLib/USysUtils.h"
+#include "PCommon/Language/UMessageID.h"
+#include "PCommon/Pages/UProjectManager.h"
+#include "PCommon/Pages/UVellDocument.h"
+#include "PCommon/Pages/UVellModules.h"
+#include "PCommon/Pages/UVellPage.h"
+
+#include <QPointer>
+
+namespace {
+
+// Puts the tree's status back to psNormal however an operation ends.
+class TStatusScope {
+public:
+    TStatusScope(TVellSimpleProjectTree& tree, TProjectStatus status) : FTree(tree)
+    {
+        FTree.SetProjectStatus(status);
+    }
+    ~TStatusScope() { FTree.SetProjectStatus(TProjectStatus::psNormal); }
+    TStatusScope(const TStatusScope&) = delete;
+    TStatusScope& operator=(const TStatusScope&) = delete;
+
+private:
+    TVellSimpleProjectTree& FTree;
+};
+
+const QString RenameAlertName = QStringLiteral("__PROJECT_RENAME_ALERT__");
+
+TVellPage* PageOf(TVellTreeViewItem* item)
+{
+    return item ? dynamic_cast<TVellPage*>(item->DataSource()) : nullptr;
+}
+
+// The first visible page item below item, depth first, not looking inside
+// hidden modules.
+TVellTreeViewItem* FirstVisiblePageItem(QTreeWidgetItem* item)
+{
+    for (int i = 0; i < item->childCount(); ++i) {
+        auto* child = static_cast<TVellTreeViewItem*>(item->child(i));
+        if (child->isHidden())
+            continue;
+        if (child->ItemType() == TItemType::ItPage)
+            return child;
+        if (TVellTreeViewItem* found = FirstVisiblePageItem(child))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TVellTreeViewItem* TVellProjectTree::TargetItem()
+{
+    if (!CurrentClickItem())
+        SetCurrentClickItem(Selected());
+    return CurrentClickItem();
+}
+
+// ---- New pages and modules.
+
+TVellPage* TVellProjectTree::CreateNewPage(TCreatePositionType position, TCreateNewPageAfterOpenType openType,
+                                           const TPageProc& proc)
+{
+    if (!CanNewPage())
+        return nullptr;
+    return DoCreateNewPage(position, openType, proc);
+}
+
+TVellPage* TVellProjectTree::CreateNewChildPage(TCreatePositionType position, TCreateNewPageAfterOpenType openType,
+                                                const TPageProc& proc)
+{
+    if (!CanNewChildPage())
+        return nullptr;
+    return DoCreateNewPage(position, openType, proc);
+}
+
+TVellPage* TVellProjectTree::DoCreateNewPage(TCreatePositionType position, TCreateNewPageAfterOpenType openType,
+                                             const TPageProc& proc)
+{
+    TVellTreeViewItem* target = TargetItem();
+    if (!target)
+        return nullptr;
+    TVellPage* page = nullptr;
+    TVellTreeViewItem* item = nullptr;
+    {
+        TStatusScope status(*this, TProjectStatus::psNewing);
+        const bool targetIsPage = target->ItemType() == TItemType::ItPage;
+        TVellTreeViewItem* parent = position != TCreatePositionType::cpEnter && targetIsPage && target->ParentItem()
+                                        ? target->ParentItem()
+                                        : target;
+        SetMultiSelectMode(false);
+        page = Document()->AddPage(parent->DataSource(), QString());
+        if (!page)
+            return nullptr;
+        if (position == TCreatePositionType::cpInsert && targetIsPage && parent != target) {
+            const int index = target->Index();
+            item = CreatePageItem(page, parent, index, {}, true, false);
+            // The document follows the tree: the page stands before the target.
+            parent->DataSource()->InsertNode(index, page, false, false);
+        } else {
+            item = CreatePageItem(page, parent, true, false);
+        }
+        if (proc)
+            proc(page);
+    }
+    UpdatePageItemIndex();
+    UpdatePageIndexTile();
+    if (openType == TCreateNewPageAfterOpenType::cnpOpenNewPage) {
+        if (TProjectEventAdapter* events = ProjectManager()->Events())
+            events->DoProjectPageChangeEvent(page, TPageChangeMode::PmNone);
+        SetMultiSelectMode(false);
+        SetSelected(item);
+        SetOpenItem(item);
+        item->SetIsEditStatus(true);
+    }
+    return page;
+}
+
+TVellModule* TVellProjectTree::CreateNewModule(TCreatePositionType position)
+{
+    return CanNewModule() ? DoCreateNewModule(position) : nullptr;
+}
+
+TVellModule* TVellProjectTree::CreateNewChildModule(TCreatePositionType position)
+{
+    return CanNewChildModule() ? DoCreateNewModule(position) : nullptr;
+}
+
+TVellModule* TVellProjectTree::DoCreateNewModule(TCreatePositionType position)
+{
+    TVellTreeViewItem* target = TargetItem();
+    if (!target)
+        return nullptr;
+    TVellModule* module = nullptr;
+    TVellTreeViewItem* item = nullptr;
+    {
+        TStatusScope status(*this, TProjectStatus::psNewing);
+        TVellTreeViewItem* parent = target;
+        if (position != TCreatePositionType::cpEnter && !IsMainItem(target) && target->ParentItem())
+            parent = target->ParentItem();
+        module = Document()->AddModule(parent->DataSource(), QString());
+        if (!module)
+            return nullptr;
+        item = CreatePageItem(module, parent, true, false);
+        SetMultiSelectMode(false);
+        SetSelected(item);
+    }
+    UpdatePageItemIndex();
+    UpdatePageIndexTile();
+    setFocus();
+    item->SetIsEditStatus(true);
+    return module;
+}
+
+TVellPage* TVellProjectTree::CreateSpecialNewPage()
+{
+    TVellTreeViewItem* target = TargetItem();
+    if (!target)
+        return nullptr;
+    TStatusScope status(*this, TProjectStatus::psNewing);
+    SetMultiSelectMode(false);
+    TVellPage* page = Document()->AddPage(target->DataSource(), QString());
+    if (page)
+        CreatePageItem(page, target, true, false);
+    return page;
+}
+
+// ---- Renaming.
+
+void TVellProjectTree::RenameItem(bool isMacEnterRename)
+{
+    if (!CanRename())
+        return;
+    TVellTreeViewItem* click = CurrentClickItem();
+    // Renaming the project of a team needs its own dialog, which is not
+    // part of this tree yet.
+    if (!IsTeamProject() || !IsMainItem(click))
+        click->SetIsEditStatus(true);
+}
+
+void TVellProjectTree::OnItemRename(TVellTreeViewItem* item, const QString& title)
+{
+    if (!CanRename())
+        return;
+    TVellAbstractNode* node = item->DataSource();
+    if (!IsValidFileName(title, false)) {
+        ShowRenameRefusal(item, QStringLiteral("Page title can't contain signs like \\ / : * ? \" , < > |"));
+        item->CalcShowText();
+    } else if (title.size() > MaxTitleLength || !node) {
+        item->CalcShowText();
+    } else {
+        node->SetTitle(title.trimmed());
+        node->SetIsSpecialModified(true);
+        if (node->NodeDataType() == TNodeDataType::ndtMainModuleData)
+            Document()->EnterpriseParams().SetIsProjectTileModified(true);
+        if (auto* page = dynamic_cast<TVellPage*>(node)) {
+            if (TProjectEventAdapter* events = ProjectManager()->Events())
+                events->DoProjectPageChangeEvent(page, TPageChangeMode::PmRename);
+        }
+        item->CalcShowText();
+    }
+    setFocus();
+}
+
+void TVellProjectTree::ShowRenameRefusal(TVellTreeViewItem* item, const QString& text)
+{
+    QWidget* form = MainForm() ? MainForm() : window();
+    if (QWidget* old = form->findChild<QWidget*>(RenameAlertName, Qt::FindDirectChildrenOnly))
+        delete old;
+    auto* alert = new TPageRenameAlert(form);
+    alert->setObjectName(RenameAlertName);
+    alert->MeasureText(text);
+    const QRect row = visualItemRect(item);
+    const QPoint p = viewport()->mapTo(form, row.topLeft());
+    const bool nearBottom = viewport()->height() - row.top() < 2.5 * row.height();
+    alert->move(p.x() - 20, nearBottom ? p.y() - alert->height() : p.y() + row.height());
+    alert->ShowAlert(text);
+}
+
+// ---- Deleting.
+
+void TVellProjectTree::DeleteItem()
+{
+    if (!CanDelete())
+        return;
+    const int answer = TAlert::YesNo(MessageText(TVellMessageID::msgSureWantToDeleteSingle));
+    if (answer == mrYes || answer == mrOk) {
+        setFocus();
+        setCursor(Qt::WaitCursor);
+        TStatusScope status(*this, TProjectStatus::psDeleting);
+        SnapshotSelection();
+        const QList<TVellTreeViewItem*> snapshot = InternalMultiSelected();
+        TVellTreeViewItem* parentItem = snapshot.first()->ParentItem();
+        const int index = snapshot.first()->Index();
+        TProjectEventAdapter* events = ProjectManager()->Events();
+        for (TVellTreeViewItem* item : snapshot) {
+            if (item == OpenItem())
+                SetOpenItem(nullptr);
+            TVellAbstractNode* node = item->DataSource();
+            for (TVellAbstractNode* below : node->GetAllNodes(true, {TNodeDataType::ndtPageData})) {
+                auto* page = static_cast<TVellPage*>(below);
+                if (events)
+                    events->DoProjectPageChangeEvent(page, TPageChangeMode::PmRemove);
+                PageNavigation().RemovePage(page->ID());
+                if (OpenItem() && OpenItem()->DataSource() == page)
+                    SetOpenItem(nullptr);
+            }
+            delete item;
+            node->MoveToTrash();
+        }
+        ClearSelection();
+        OpenAfterDelete(parentItem, index);
+        if (OpenItem()) {
+            SetSelected(OpenItem());
+        } else {
+            SetCurrentClickItem(MainModuleItem());
+            SetProjectStatus(TProjectStatus::psNormal);
+            CreateNewPage(TCreatePositionType::cpAfter, TCreateNewPageAfterOpenType::cnpOpenNewPage);
+        }
+        unsetCursor();
+    }
+    UpdatePageItemIndex();
+    UpdatePageIndexTile();
+    setFocus();
+}
+
+void TVellProjectTree::OpenAfterDelete(TVellTreeViewItem* parentItem, int index)
+{
+    if (!parentItem)
+        return;
+    if (IsTeamProject()) {
+        TVellTreeViewItem* found = nullptr;
+        for (QTreeWidgetItem* at = parentItem; at && !found; at = at->parent())
+            found = FirstVisiblePageItem(at);
+        if (!found && MainModuleItem())
+            found = FirstVisiblePageItem(MainModuleItem());
+        if (found)
+            OpenPage(PageOf(found));
+        return;
+    }
+    if (OpenItem())
+        return;
+    TVellTreeViewItem* near = parentItem->ChildItem(index);
+    if (!near && index > 0)
+        near = parentItem->ChildItem(index - 1);
+    if (!near)
+        near = parentItem;
+    TVellPage* page = PageOf(near);
+    if (!page && near->DataSource()) {
+        page = dynamic_cast<TVellPage*>(near->DataSource()->GetNextNode(TNodeDataType::ndtPageData));
+        if (!page)
+            page = dynamic_cast<TVellPage*>(near->DataSource()->GetPreviousNode(TNodeDataType::ndtPageData));
+    }
+    if (!page)
+        page = Document()->GetFirstPage();
+    OpenPage(page);
+}
+
+// ---- Hiding and status colours.
+
+void TVellProjectTree::ShowNode(bool isShow)
+{
+    if (!CanShowNode())
+        return;
+    SnapshotSelection();
+    for (TVellTreeViewItem* item : InternalMultiSelected()) {
+        TVellAbstractNode* node = item->DataSource();
+        if (!node || node->IsShowNode() == isShow)
+            continue;
+        node->SetIsShowNode(isShow);
+        item->ChangeItemShowInfo();
+        node->SetIsModified(true);
+    }
+}
+
+void TVellProjectTree::ChangePageStatus(TVellPageStatus status)
+{
+    if (!CanChangePageStatus())
+        return;
+    RefreshSelectedPages();
+    for (TVellAbstractNode* node : GetSelectedPages()) {
+        node->SetPageStatus(status);
+        if (TVellTreeViewItem* item = FindTreeViewItem(node))
+            item->ChangeItemStatus();
+    }
+}
+
+// ---- Moving among siblings.
+
+bool TVellProjectTree::CanMoveNodeUp()
+{
+    TVellTreeViewItem* item = Selected();
+    if (IsRunningWorker() || MultiSelected().size() != 1 || !item || IsMainItem(item) || item->Index() <= 0)
+        return false;
+    return !IsTeamProject() || (HasEditableParent(item->DataSource()) && AllSelectedEditable());
+}
+
+bool TVellProjectTree::CanMoveNodeDown()
+{
+    TVellTreeViewItem* item = Selected();
+    if (IsRunningWorker() || MultiSelected().size() != 1 || !item || IsMainItem(item) || !item->ParentItem() ||
+        item->Index() >= item->ParentItem()->childCount() - 1)
+        return false;
+    return !IsTeamProject() || (HasEditableParent(item->DataSource()) && AllSelectedEditable());
+}
+
+void TVellProjectTree::MoveNodeUp()
+{
+    if (CanMoveNodeUp())
+        MoveSelectedBy(-1);
+}
+
+void TVellProjectTree::MoveNodeDown()
+{
+    if (CanMoveNodeDown())
+        MoveSelectedBy(1);
+}
+
+void TVellProjectTree::MoveSelectedBy(int step)
+{
+    TVellTreeViewItem* item = Selected();
+    TVellTreeViewItem* parent = item->ParentItem();
+    const int index = item->Index();
+    const bool wasExpanded = item->isExpanded();
+    {
+        TStatusScope status(*this, TProjectStatus::psMoving);
+        // Taking an item out of its parent drops it from the selection.
+        parent->TakeItem(item);
+        parent->InsertItem(index + step, item);
+        item->setExpanded(wasExpanded);
+        SetSelected(item);
+    }
+    UpdatePageItemIndex();
+    if (item->DataSource())
+        item->DataSource()->SetIsModified(true);
+    UpdatePageIndexTile();
+}
+
+// ---- History.
+
+void TVellProjectTree::OpenPreviousPage()
+{
+    const QString id = PageNavigation().GetPreviousPageID();
+    TVellPage* open = GetCurrentOpenPage();
+    const QString openID = open ? open->ID() : QString();
+    if (id.isEmpty() || id == openID)
+        return;
+    auto* page = dynamic_cast<TVellPage*>(Document()->MainModule()->FindNodeByID(id));
+    if (!page)
+        return;
+    OpenPage(page);
+    if (!openID.isEmpty()) {
+        PageNavigation().RemovePreviousPage(openID, false);
+        PageNavigation().SetNextOpenPage(openID);
+    }
+}
+
+void TVellProjectTree::OpenNextPage()
+{
+    const QString id = PageNavigation().GetNextPageID();
+    TVellPage* open = GetCurrentOpenPage();
+    if (id.isEmpty() || (open && id == open->ID()))
+        return;
+    if (auto* page = dynamic_cast<TVellPage*>(Document()->MainModule()->FindNodeByID(id)))
+        OpenPage(page);
+}

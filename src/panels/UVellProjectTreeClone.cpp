@@ -1,0 +1,178 @@
+// Cloning pages and gathering pages into a new module.
+#include "panels/UVellProjectTree.h"
+
+#include "Karvex/Error.h"
+#include "Karvex/Http/UVellLoggers.h"
+#include "Libs/QxComs/UAlert.h"
+#include "Libs/QxComs/UPopInfo.h"
+#include "Libs/QxLib/USysUtils.h"
+#include "PCommon/Pages/UProjectManager.h"
+#include "PCommon/Pages/UVellDocument.h"
+#include "PCommon/Pages/UVellModules.h"
+#include "PCommon/Pages/UVellPage.h"
+
+namespace {
+
+class TStatusScope {
+public:
+    TStatusScope(TVellSimpleProjectTree& tree, TProjectStatus status) : FTree(tree)
+    {
+        FTree.SetProjectStatus(status);
+    }
+    ~TStatusScope() { FTree.SetProjectStatus(TProjectStatus::psNormal); }
+    TStatusScope(const TStatusScope&) = delete;
+    TStatusScope& operator=(const TStatusScope&) = delete;
+
+private:
+    TVellSimpleProjectTree& FTree;
+};
+
+// The pop-info panel of a long operation, released however it ends.
+class TWaitPanel {
+public:
+    explicit TWaitPanel(bool show, const QString& text)
+    {
+        if (show)
+            TPopInfo::ShowPopInfo(GetActiveOrMainForm(), text, QString());
+        FShown = show;
+    }
+    ~TWaitPanel() { Release(); }
+    void Release()
+    {
+        if (FShown)
+            TPopInfo::ReleaseSelf();
+        FShown = false;
+    }
+
+private:
+    bool FShown = false;
+};
+
+} // namespace
+
+void TVellProjectTree::CloneItems(bool isCloneBranch)
+{
+    if (!CanClone())
+        return;
+    QList<TVellAbstractNode*> copies;
+    QList<TVellTreeViewItem*> created;
+    {
+        TStatusScope status(*this, TProjectStatus::psCloning);
+        setCursor(Qt::WaitCursor);
+        TWaitPanel wait(IsBigOperation(GetSelectedPageCount()), QStringLiteral("Cloning page. Please wait..."));
+        try {
+            const QList<TVellTreeViewItem*> top = DoCloneItems(isCloneBranch, copies, created);
+            wait.Release();
+            SelectItems(top);
+            if (top.size() == 1 && top.first()->ItemType() == TItemType::ItPage)
+                SetOpenItem(top.first());
+            SetCurrentClickItem(Selected());
+        } catch (...) {
+            for (auto it = created.rbegin(); it != created.rend(); ++it)
+                delete *it;
+            for (auto it = copies.rbegin(); it != copies.rend(); ++it) {
+                if (TVellAbstractNode* parent = (*it)->ParentNode())
+                    parent->RemoveNode(*it, true);
+            }
+            copies.clear();
+            wait.Release();
+            TVellLogger::Submit(QStringLiteral("TVellProjectTree.CloneItems"));
+            TAlert::Ok(QStringLiteral("Project clone failed."));
+        }
+        unsetCursor();
+    }
+    UpdatePageItemIndex();
+    UpdatePageIndexTile();
+    setFocus();
+    if (!copies.isEmpty())
+        RenameItem(false);
+}
+
+// The copies stand right after the item selected last, in selection order.
+QList<TVellTreeViewItem*> TVellProjectTree::DoCloneItems(bool isCloneBranch, QList<TVellAbstractNode*>& copies,
+                                                         QList<TVellTreeViewItem*>& created)
+{
+    if (TProjectEventAdapter* events = ProjectManager()->Events())
+        events->DoProjectPageChangeEvent(GetCurrentOpenPage(), TPageChangeMode::PmOnlySave);
+    SnapshotSelection();
+    const QList<TVellTreeViewItem*> snapshot = InternalMultiSelected();
+    int insertIndex = snapshot.last()->Index() + 1;
+    TVellTreeViewItem* parentItem = snapshot.first()->ParentItem();
+    TVellAbstractNode* parentNode = parentItem->DataSource();
+    TVellCloneNodeHubs& hubs = Document()->CloneHubs();
+    hubs.BeforeClone();
+    try {
+        for (TVellTreeViewItem* item : snapshot) {
+            std::unique_ptr<TVellAbstractNode> copy = item->DataSource()->Clone(isCloneBranch, true);
+            if (!copy)
+                throw EPlainError(QStringLiteral("Page Item is nil"));
+            copy->SetLockInfoIsMine();
+            copies << copy.get();
+            parentNode->AddNode(std::move(copy), true, true);
+        }
+    } catch (...) {
+        hubs.AfterClone();
+        throw;
+    }
+    hubs.AfterClone();
+    QList<TVellTreeViewItem*> top;
+    const auto record = [&created](TVellTreeViewItem* item) { created << item; };
+    for (TVellAbstractNode* copy : copies) {
+        TVellTreeViewItem* item = CreatePageItem(copy, parentItem, insertIndex++, record, true, false);
+        item->setExpanded(false);
+        item->CalcShowText();
+        top << item;
+    }
+    return top;
+}
+
+void TVellProjectTree::CreateClassifyNewModule()
+{
+    TVellTreeViewItem* click = CurrentClickItem();
+    if (!click || !CanClassifyToNewModule())
+        return;
+    TVellTreeViewItem* moduleItem = nullptr;
+    {
+        TStatusScope status(*this, TProjectStatus::psClassifing);
+        RefreshSelectedPages();
+        SnapshotSelection();
+        const QList<TVellTreeViewItem*> snapshot = InternalMultiSelected();
+        setCursor(Qt::WaitCursor);
+        TVellTreeViewItem* parentItem = click->ParentItem();
+        QList<QPair<TVellTreeViewItem*, int>> moved;
+        try {
+            const TVellNodeList nodes = GetSelectedPages();
+            TVellModule* module = Document()->AddModule(nodes.first()->ParentNode(), QString());
+            for (TVellAbstractNode* node : nodes) {
+                std::unique_ptr<TVellAbstractNode> owned = node->ParentNode()->RemoveNode(node, false);
+                module->AddNode(std::move(owned), true, true);
+            }
+            moduleItem = CreatePageItem(module, parentItem, true, false);
+            for (TVellTreeViewItem* item : snapshot) {
+                moved << qMakePair(item, item->Index());
+                item->SetIsSelected(false);
+                parentItem->TakeItem(item);
+                moduleItem->AddItem(item);
+            }
+            module->SetIsModified(true);
+        } catch (...) {
+            for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
+                if (TVellTreeViewItem* owner = it->first->ParentItem())
+                    owner->TakeItem(it->first);
+                parentItem->InsertItem(it->second, it->first);
+            }
+            moduleItem = nullptr;
+            unsetCursor();
+            TAlert::Ok(QStringLiteral("Classification failed."));
+        }
+        unsetCursor();
+    }
+    if (!moduleItem)
+        return;
+    UpdatePageItemIndex();
+    UpdatePageIndexTile();
+    SetMultiSelectMode(false);
+    SetSelected(moduleItem);
+    // Renaming asks the guards, which refuse while the status is busy.
+    moduleItem->SetIsEditStatus(true);
+}

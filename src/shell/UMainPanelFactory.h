@@ -1,0 +1,11 @@
+#pragma once
+// The program's panels for an open project: the editing page tree and the
+// recycle bin in the tree area, the masters list in its own area.
+#include "PCommon/Pages/UProjectManager.h"
+
+class TMainPanelFactory : public IProjectPanelFactory {
+public:
+    TProjectPanel<IProjectDisplay> CreateProjectDisplay(TProjectManager& manager, QWidget* parent) override;
+    TProjectPanel<IMasterDisplay> CreateMasterDisplay(TProjectManager& manager, QWidget* parent) override;
+    TProjectPanel<ITrashDisplay> CreateTrashDisplay(TProjectManager& manager, QWidget* parent) override;
+};

@@ -1,0 +1,207 @@
+// The main window with the program's own panels: no fake tree anywhere.
+#include "Libs/QxComs/QxComsTestSupport.h"
+#include "Libs/QxComs/TScriptedAlertService.h"
+#include "PCommon/Language/UMessageID.h"
+#include "PCommon/Pages/UHistoryProjectManager.h"
+#include "PCommon/Pages/UProjectManagerFactory.h"
+#include "PCommon/Pages/UVellDocument.h"
+#include "PCommon/Pages/UVellModules.h"
+#include "PCommon/Pages/UVellPage.h"
+#include "common/TestSupport.h"
+#include "panels/FrameMasterDisplay.h"
+#include "panels/FrameTrashDisplay.h"
+#include "panels/UVellProjectTree.h"
+#include "shell/FormMain.h"
+#include "shell/UMainFileDialogs.h"
+#include "shell/UMainPanelFactory.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+class TAnsweringOpenDialog : public IMainFileDialogs {
+public:
+    TAnsweringOpenDialog() { SetMainFileDialogs(this); }
+    ~TAnsweringOpenDialog() override { SetMainFileDialogs(nullptr); }
+    QString Answer;
+    QString GetOpenFileName(QWidget*, const QString&) override { return Answer; }
+};
+
+class TAnsweringSaveDialog : public IProjectFileDialogs {
+public:
+    TAnsweringSaveDialog() { SetProjectFileDialogs(this); }
+    ~TAnsweringSaveDialog() override { SetProjectFileDialogs(nullptr); }
+    QString Answer;
+    int Shown = 0;
+    QString GetSaveFileName(const QString&, const QString&) override
+    {
+        ++Shown;
+        return Answer;
+    }
+};
+
+class TKeptBackups : public IProjectBackupManager {
+public:
+    void SetTimerEnabled(bool) override {}
+    void LoadBackups() override {}
+    bool BackupNow() override { return true; }
+    void ForceBackup(const QString&) override {}
+    bool RestoreProject() override { return false; }
+};
+
+class MainWindowPanelsTest : public ::testing::Test {
+protected:
+    MainWindowPanelsTest()
+    {
+        QxComsTest::LoadEnglishTexts();
+        TProjectManagerFactory::FreeCurrentFactory();
+        TProjectManagerFactory::RegisterFactoryClass<TProjectDefaultFactory>();
+        HistoryProjectManager().CleanAll();
+        window = std::make_unique<TFrm_Main>(std::make_shared<TMainPanelFactory>());
+        window->SetManagerSetup([](TProjectManager& manager) {
+            manager.SetBackupManagerFactory([](TProjectManager&) { return std::make_unique<TKeptBackups>(); });
+        });
+        window->resize(900, 560);
+        window->show();
+    }
+    ~MainWindowPanelsTest() override
+    {
+        window.reset();
+        TProjectManagerFactory::FreeCurrentFactory();
+    }
+
+    // Through the menus, as the user would: a menu's items are brought up to
+    // date when it opens.
+    void Trigger(QAction* action)
+    {
+        for (QAction* top : window->menuBar()->actions()) {
+            if (QMenu* menu = top->menu())
+                Q_EMIT menu->aboutToShow();
+        }
+        ASSERT_TRUE(action->isEnabled()) << action->objectName().toStdString();
+        action->trigger();
+    }
+
+    TVellProjectTree* Tree() const
+    {
+        return window->ProjectManager() ? dynamic_cast<TVellProjectTree*>(window->ProjectManager()->Display())
+                                        : nullptr;
+    }
+
+    QStringList Captions() const
+    {
+        QStringList captions;
+        for (TVellTreeViewItem* item : Tree()->ItemsInDisplayOrder())
+            captions << item->Caption();
+        return captions;
+    }
+
+    // The new item starts renaming; the user keeps the proposed title.
+    void KeepProposedTitle()
+    {
+        if (TVellTreeViewItem* item = Tree()->Selected(); item && item->IsEditStatus())
+            item->EditorEnter();
+    }
+
+    struct TEnglishTexts {
+        TEnglishTexts() : Saved(MessageTexts) {}
+        ~TEnglishTexts() { MessageTexts = Saved; }
+        TVellMessageStrs Saved;
+    } texts;
+    QString folder = TestSupport::NewTempFolder();
+    QxComsTest::TScriptedAlertService alerts;
+    TAnsweringOpenDialog openDialog;
+    TAnsweringSaveDialog saveDialog;
+    std::unique_ptr<TFrm_Main> window;
+};
+
+TEST_F(MainWindowPanelsTest, TheRealPanelsShowTheProjectAndTheFileCommandsWorkThroughThem)
+{
+    Trigger(window->Act_ProjectNew);
+    ASSERT_NE(Tree(), nullptr) << "the tree is the program's own";
+    QWidget* layTree = window->findChild<QWidget*>("Lay_Tree");
+    EXPECT_EQ(Tree()->parentWidget(), layTree);
+    EXPECT_NE(window->findChild<TFrame_MasterDisplay*>(), nullptr);
+    EXPECT_NE(window->findChild<TFrame_TrashDisplay*>(), nullptr);
+    const QString home = TProjectManager::GetDefaultHomePageName();
+    EXPECT_EQ(Captions(), (QStringList{TProjectManager::GetDefaultProjectName() + " (1)", home}));
+    EXPECT_EQ(Tree()->GetCurrentOpenPage()->Title(), home);
+
+    // A folder after the open page, and a page inside the new folder.
+    Trigger(window->Act_NewModule);
+    KeepProposedTitle();
+    Trigger(window->Act_NewPage);
+    KeepProposedTitle();
+    Trigger(window->Act_NewChildPage);
+    KeepProposedTitle();
+    QStringList built = Captions();
+    ASSERT_EQ(built.size(), 5);
+    EXPECT_EQ(built[2], "Folder (2)");
+
+    saveDialog.Answer = folder + "/Shop";
+    Trigger(window->Act_ProjectSave);
+    const QString file = folder + "/Shop.vd";
+    ASSERT_TRUE(QFileInfo::exists(file));
+    EXPECT_FALSE(window->isWindowModified());
+    EXPECT_EQ(Tree()->GetProjectStatus(), TProjectStatus::psNormal);
+    for (TVellTreeViewItem* item : Tree()->ItemsInDisplayOrder())
+        EXPECT_FALSE(item->IsModified()) << "saved: " << item->Caption().toStdString();
+    EXPECT_TRUE(alerts.Messages.isEmpty());
+
+    Trigger(window->Act_ProjectClose);
+    EXPECT_EQ(window->ProjectManager(), nullptr);
+    EXPECT_EQ(layTree->findChild<TVellTreeView*>(), nullptr) << "the panels go with the project";
+
+    openDialog.Answer = file;
+    Trigger(window->Act_ProjectOpen);
+    ASSERT_NE(Tree(), nullptr);
+    // An opened project is named after its file.
+    built[0] = "Shop (3)";
+    EXPECT_EQ(Captions().join(" | ").toStdString(), built.join(" | ").toStdString())
+        << "the file holds the tree as it was built";
+
+    // Reload reads the file again: the unsaved rename is gone.
+    window->ProjectManager()->Document()->MainModule()->SetTitle("Renamed in memory");
+    Trigger(window->Act_ProjectReload);
+    ASSERT_NE(Tree(), nullptr);
+    EXPECT_EQ(Captions().join(" | ").toStdString(), built.join(" | ").toStdString());
+    EXPECT_FALSE(window->isWindowModified());
+    EXPECT_FALSE(Tree()->actions().isEmpty()) << "the tree keeps its pop-up menu across the reload";
+
+    saveDialog.Answer = folder + "/Copy";
+    Trigger(window->Act_ProjectSaveAs);
+    EXPECT_TRUE(QFileInfo::exists(folder + "/Copy.vd"));
+    EXPECT_EQ(window->ProjectManager()->FileName(), folder + "/Copy.vd");
+    EXPECT_TRUE(alerts.Messages.isEmpty());
+}
+
+TEST_F(MainWindowPanelsTest, WindowWithAProjectOfModulesAndPagesRendersForReview)
+{
+    Trigger(window->Act_ProjectNew);
+    TVellDocument& document = *window->ProjectManager()->VellDocument();
+    document.ProjectParam().Params.FIsShowIndexTitle = true;
+    TVellAbstractNode* main = document.MainModule();
+    TVellModule* shop = document.AddModule(main, "Shop");
+    document.AddPage(shop, "Cart");
+    document.AddPage(shop, "Checkout")->SetIsShowNode(false);
+    TVellModule* account = document.AddModule(main, "Account");
+    TVellPage* profile = document.AddPage(account, "Profile");
+    document.AddPage(profile, "Settings");
+    document.AddPage(main, "About")->SetPageStatus(TVellPageStatus::psGreen);
+    for (TVellAbstractNode* node : TVellNodeList{main, shop, account, profile})
+        node->SetIsExpanded(true);
+    Tree()->LoadProject(true);
+    Tree()->OpenPage(profile);
+    document.MasterModule();
+    QCoreApplication::processEvents();
+    TestSupport::SaveImageForReview(window->grab().toImage(), "main_window_with_project_tree");
+    EXPECT_EQ(Tree()->GetCurrentOpenPage(), profile);
+}
+
+} // namespace
