@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <iostream>
 #include <pthread.h>
@@ -14,6 +15,7 @@ namespace {
 // Waits for SIGINT or SIGTERM on a thread of its own, so that stopping the
 // server never happens inside a signal handler.
 std::atomic<bool> GSignalled{false};
+std::atomic<bool> GRunEnded{false};
 
 std::thread StartSignalWatcher(PlvService::TServiceServer& server, sigset_t signals)
 {
@@ -21,7 +23,12 @@ std::thread StartSignalWatcher(PlvService::TServiceServer& server, sigset_t sign
         int received = 0;
         sigwait(&signals, &received);
         GSignalled = true;
-        server.Stop();
+        // A stop that comes before the server's loop has started is lost, so
+        // it is repeated until the loop has ended.
+        while (!GRunEnded) {
+            server.Stop();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
     });
 }
 
@@ -55,6 +62,7 @@ int main(int argc, char** argv)
         std::cout << server.Address().toStdString() << std::endl;
         std::thread watcher = StartSignalWatcher(server, signals);
         const bool ran = server.Run();
+        GRunEnded = true;
         if (!ran)
             server.Stop();
         // Wake the watcher when the server ended by itself.

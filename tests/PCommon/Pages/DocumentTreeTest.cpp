@@ -393,13 +393,15 @@ TEST_F(DocumentTreeTest, NewNodesInATeamProjectBelongToTheCurrentUser)
     auto* folder = Doc.Add<TVellModule>(Doc.MainModule(), "F");
     folder->SetSyncVersion(5);
     folder->CreateNew();
+    // Checked at once: adding the page later touches the folder's date.
+    EXPECT_EQ(folder->ModifiedDate(), folder->CreateDate());
     auto* page = Doc.Add<TVellPage>(folder, "P");
     page->CreateNew();
+    EXPECT_EQ(page->ModifiedDate(), page->CreateDate());
     for (TVellAbstractNode* node : {static_cast<TVellAbstractNode*>(folder), static_cast<TVellAbstractNode*>(page)}) {
         EXPECT_EQ(node->Author(), 12);
         EXPECT_EQ(node->LastEditor(), 12);
         EXPECT_EQ(node->SyncVersion(), 0);
-        EXPECT_EQ(node->ModifiedDate(), node->CreateDate());
         EXPECT_EQ(node->LockEidtorInfo().UserID, 12);
     }
 
