@@ -206,12 +206,12 @@ void TFrm_Main::ApplyLanguageTexts()
     Act_ProjectClose->setText(Text(TVellMessageID::msgMainCloseProject));
     Act_CleanRecent->setText(Text(TVellMessageID::msgCleanAll));
     Mu_OpenRecent_Hot->setTitle(Text(TVellMessageID::msgMainRecentProject));
-    Mu_Page->setTitle(QStringLiteral("Page"));
-    Act_NewPage->setText(QStringLiteral("New Page"));
-    Act_NewChildPage->setText(QStringLiteral("New Child Page"));
-    Act_NewModule->setText(QStringLiteral("New Folder"));
-    Act_RenamePage->setText(QStringLiteral("Rename"));
-    Act_DeletePage->setText(QStringLiteral("Delete"));
+    Mu_Page->setTitle(Text(TVellMessageID::msgPage));
+    Act_NewPage->setText(Text(TVellMessageID::msgProjectNewPage));
+    Act_NewChildPage->setText(Text(TVellMessageID::msgProjectNewChildPage));
+    Act_NewModule->setText(Text(TVellMessageID::msgProjectNewModule));
+    Act_RenamePage->setText(Text(TVellMessageID::msgRename));
+    Act_DeletePage->setText(Text(TVellMessageID::msgDelete));
 }
 
 void TFrm_Main::BuildRecentProjectMenu()
