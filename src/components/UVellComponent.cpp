@@ -4,6 +4,7 @@
 #include "Karvex/Logger.h"
 #include "Karvex/TextCoding.h"
 #include "Libs/QxLib/UXmlHelpers.h"
+#include "PCommon/Consts/UPlotvaneOptions.h"
 #include "PCommon/Language/UMessageID.h"
 #include "components/UVellComInterface.h"
 #include "components/UVellComFactory.h"
@@ -94,6 +95,7 @@ TVellComponent::TVellComponent(IVellGroup* AParentGroup, const QString& AComType
         FInteractiveEntries = factory->CreateEntries(*this);
         FInteractiveCmdsSupported = factory->CreateCommandList(*this);
     }
+    ApplyLinkOptions();
     FStates = std::make_unique<TVellComStateList>(this);
     FStatesSupported = {{StateMouseOver, MessageText(TVellMessageID::msgStateMouseOver)},
                         {StateMouseDown, MessageText(TVellMessageID::msgStateMouseDown)}};
@@ -229,6 +231,19 @@ bool TVellComponent::AcceptsChildType(const QString& typeID) const
     if (isRoot && !ComFactory().HasPopupParentGroup(this))
         return true;
     return !PopupKinds.contains(typeID);
+}
+
+// A new component follows the editor's options: whether link, interaction
+// and remark marks show, and the transition last chosen for page links where
+// pages have transitions (mobile and pad pages, or no page yet).
+void TVellComponent::ApplyLinkOptions()
+{
+    const TWorkerData& worker = *AppOption()->Worker();
+    FLinkFlagVisible = worker.IsShowComLinkFlag;
+    FInteractiveFlagVisible = FLinkFlagVisible;
+    FRemarkTextFlagVisible = FLinkFlagVisible;
+    if (FLinks && (!FParentGroup || IsOnMobilePage()))
+        FLinks->ApplyAnimate(worker.LastLinkAnimateType);
 }
 
 bool TVellComponent::IsOnMobilePage() const

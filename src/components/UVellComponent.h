@@ -366,6 +366,10 @@ public:
     // Inside a rubber-band selection only hover frames show.
     bool IsInMultiSelectScope() const { return FIsInMultiSelectScope; }
     void SetIsInMultiSelectScope(bool value) { FIsInMultiSelectScope = value; }
+    // Text kinds select text in place; the editor hover follows the
+    // selection shape then.
+    TSelectionMode SelectionMode() const { return FSelectionMode; }
+    void SetSelectionMode(TSelectionMode value) { FSelectionMode = value; }
     bool LinkFlagVisible() const { return FLinkFlagVisible; }
     void SetLinkFlagVisible(bool value);
     bool InteractiveFlagVisible() const { return FInteractiveFlagVisible; }
@@ -467,11 +471,11 @@ public:
     static QString NormalizeExternalURL(const QString& value);
     std::function<void(TVellComponent* sender, const TTriggerRecord& trigger)> OnComLinkEnter;
     std::function<void(TVellComponent* sender, const TTriggerRecord& trigger)> OnComLinkLeave;
-    // Editor presses that do not select the component itself go here (the
-    // page worker's selection frame, the component under the point or the
-    // rubber band); without a handler nothing else happens.
-    std::function<void(TVellComponent* sender, Fmx::TMouseButton button, Fmx::TShiftState shift, qreal x, qreal y)>
-        OnForwardEditorMouseDown;
+    // An editor press without Shift or Ctrl, at a local point: selects this
+    // component alone and hands the press to the selection frame, or passes
+    // it to the topmost other component under the point, or starts a rubber
+    // band. Needs the worker's IVellComEditorWorker; without it nothing.
+    void ForwardEditorMouseDown(Fmx::TMouseButton button, Fmx::TShiftState shift, qreal x, qreal y);
     // Run mode is about to stop: the component ends its own run-time work
     // and reports through OnBeforeStopPreviewFinished once it is done. Kinds
     // that need time (closing animations) report later; the base at once.
@@ -604,6 +608,7 @@ protected:
     Fmx::TBrush FSelectionFill{Fmx::TBrushKind::Solid, 0xFF41C7D6};
 
 private:
+    void ApplyLinkOptions();
     void HandlePreviewClick(Fmx::TMouseButton button);
     void PreviewClick(bool isDoubleClick);
     bool TestDoubleClick();
@@ -612,7 +617,10 @@ private:
     void StopLongPressTimer();
     void PreviewMouseDown();
     void EditorMouseDown(Fmx::TMouseButton button, Fmx::TShiftState shift, qreal x, qreal y);
+    void AddToParentSelection(const QPointF& point);
     void EditorMouseMove(const TTriggerRecord& trigger);
+    void EditorHover();
+    void OpenCurveAdjusterMenu(const QPointF& point);
     void PreviewMouseMove(const TTriggerRecord& trigger);
     bool IsVisibleInParent() const;
     bool IsLayerPreview() const;

@@ -6,8 +6,11 @@
 #include "Karvex/Error.h"
 #include "Platform/Rtl/TScheduler.h"
 #include "Platform/Rtl/TUrlOpener.h"
+#include "components/UVellComEditorWorkerIntf.h"
 #include "components/UVellComInterface.h"
+#include "components/UVellGroup.h"
 #include "components/UVellGroupIntf.h"
+#include "components/UVellGroupWorkerIntf.h"
 #include "components/UVellPageWorkerLayer.h"
 
 #include "PCommon/Language/UMessageID.h"
@@ -387,18 +390,79 @@ void TVellComponent::PreviewMouseDown()
 
 void TVellComponent::EditorMouseDown(Fmx::TMouseButton button, Fmx::TShiftState shift, qreal x, qreal y)
 {
-    if (IsShiftOrCtrl(shift)) {
-        if (FIsSelected || !DoContainSelectionPoint(QPointF(x, y)) || IsInvisibleInteractiveKind() || !FParentGroup)
+    if (IsShiftOrCtrl(shift))
+        AddToParentSelection(QPointF(x, y));
+    else
+        ForwardEditorMouseDown(button, shift, x, y);
+    if (button == Fmx::TMouseButton::Right)
+        OpenCurveAdjusterMenu(QPointF(x, y));
+}
+
+void TVellComponent::AddToParentSelection(const QPointF& point)
+{
+    if (FIsSelected || !DoContainSelectionPoint(point) || IsInvisibleInteractiveKind() || !FParentGroup)
+        return;
+    const auto& selection = FParentGroup->SelItems();
+    if (selection.size() == 1 && selection.first()->IsInvisibleInteractiveKind())
+        return;
+    FIsSelected = true;
+    FParentGroup->AddToSelection(this);
+}
+
+namespace {
+
+TVellGroup* WorkerActiveGroup(IVellPageWorker* worker)
+{
+    auto* groupWorker = dynamic_cast<IVellGroupPageWorker*>(worker);
+    return groupWorker ? groupWorker->ActiveGroup() : nullptr;
+}
+
+// Hands a press on, at an absolute point, in the receiver's coordinates.
+void PressAt(Fmx::TControl& receiver, Fmx::TMouseButton button, Fmx::TShiftState shift, const QPointF& absolute)
+{
+    const QPointF point = receiver.AbsoluteToLocal(absolute);
+    receiver.MouseDown(button, shift, point.x(), point.y());
+}
+
+} // namespace
+
+void TVellComponent::ForwardEditorMouseDown(Fmx::TMouseButton button, Fmx::TShiftState shift, qreal x, qreal y)
+{
+    auto* editor = dynamic_cast<IVellComEditorWorker*>(PageWorker());
+    if (!editor || !FParentGroup || !editor->SelectFrameHitAvailable(shift))
+        return;
+    const QPointF point(x, y);
+    const QPointF absolute = LocalToAbsolute(point);
+    if (DoContainSelectionPoint(point)) {
+        TVellGroup* active = WorkerActiveGroup(PageWorker());
+        if (!active || static_cast<IVellGroup*>(active) != FParentGroup)
             return;
-        const auto& selection = FParentGroup->SelItems();
-        if (selection.size() == 1 && selection.first()->IsInvisibleInteractiveKind())
-            return;
-        FIsSelected = true;
-        FParentGroup->AddToSelection(this);
+        FParentGroup->SelOneItem(this);
+        if (Fmx::TControl* frame = editor->SelectFrame())
+            editor->SelectFrameMouseDownFromCom(button, shift, frame->AbsoluteToLocal(absolute));
         return;
     }
-    if (OnForwardEditorMouseDown)
-        OnForwardEditorMouseDown(this, button, shift, x, y);
+    // Locked children take no editor presses: the one beneath gets it.
+    TVellGroup* parent = AsVellGroup(&FParentGroup->GroupCom());
+    TVellComponent* top = parent ? parent->GetTopZOrderCom(absolute, true) : nullptr;
+    if (top && top != this) {
+        PressAt(*top, button, shift, absolute);
+        return;
+    }
+    FParentGroup->SelNone(true);
+    if (editor->CurveAdjusterNotSelfAreaMouseDown(this, button, shift, point))
+        return;
+    editor->ShowTopLayer();
+    if (Fmx::TControl* layer = editor->TopLayer())
+        PressAt(*layer, button, shift, absolute);
+}
+
+void TVellComponent::OpenCurveAdjusterMenu(const QPointF& point)
+{
+    const auto* connector = dynamic_cast<const IVellCurveAdjustable*>(this);
+    IVellCurveAdjuster* adjuster = connector ? connector->CurveAdjuster() : nullptr;
+    if (adjuster)
+        adjuster->ShowPopupMenu(adjuster->AdjusterControl().AbsoluteToLocal(LocalToAbsolute(point)));
 }
 
 void TVellComponent::StartLongPressTimer()
@@ -437,12 +501,43 @@ void TVellComponent::MouseMove(Fmx::TShiftState shift, qreal x, qreal y)
     if (layerPreview && FIsShowInParent)
         PreviewMouseMove(trigger);
     else if (!layerPreview)
-        SetCursor(Fmx::TCursor::Default);
+        EditorHover();
+}
+
+namespace {
+
+// A group shows one hovered child at a time.
+void HoverAlone(TVellComponent& com)
+{
+    com.SetIsHovered(true);
+    if (IVellGroup* group = com.ParentGroup())
+        for (TVellComponent* sibling : group->Items())
+            if (sibling != &com && sibling->IsHovered())
+                sibling->SetIsHovered(false);
+}
+
+} // namespace
+
+void TVellComponent::EditorHover()
+{
+    SetCursor(Fmx::TCursor::Default);
+    if (FSelectionMode == TSelectionMode::None) {
+        RepaintCom();
+        return;
+    }
+    if (DoContainSelectionPoint(FMousePos)) {
+        HoverAlone(*this);
+        return;
+    }
+    SetIsHovered(false);
+    TVellGroup* active = WorkerActiveGroup(PageWorker());
+    if (TVellComponent* top = active ? active->GetTopZOrderCom(LocalToAbsolute(FMousePos), false) : nullptr)
+        HoverAlone(*top);
 }
 
 void TVellComponent::EditorMouseMove(const TTriggerRecord& trigger)
 {
-    if (FLastHoverArea.contains(FMousePos))
+    if (AreaHolds(FLastHoverArea, FMousePos))
         return;
     if (trigger != FLastHoverTrigger) {
         if (OnComLinkEnter)

@@ -153,19 +153,13 @@ TEST_F(ComInputTest, EditorPressesDoNotRunInteractions)
 {
     LinkTo("PAGE");
     Entries().Items[0].Events << "atClick";
-    QStringList forwarded;
-    com->OnForwardEditorMouseDown = [&](TVellComponent*, TMouseButton, Fmx::TShiftState, qreal x, qreal y) {
-        forwarded << QString("%1,%2").arg(x).arg(y);
-    };
     ClickAfter(0);
     clock.Advance(1000);
     EXPECT_TRUE(followed.isEmpty());
     EXPECT_TRUE(Entries().Started.isEmpty());
-    EXPECT_EQ(QStringList{"10,10"}, forwarded);
 
     com->MouseDown(TMouseButton::Left, Fmx::TShiftStateFlag::Shift, 10, 10);
     EXPECT_TRUE(com->IsSelected());
-    EXPECT_EQ(1, forwarded.size());
     EXPECT_EQ(QList<TVellComponent*>{com}, root->Added);
 }
 

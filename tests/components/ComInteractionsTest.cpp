@@ -1,6 +1,7 @@
 #include "ComTestKinds.h"
 
 #include "Libs/QxLib/UXmlHelpers.h"
+#include "PCommon/Consts/UPlotvaneOptions.h"
 
 #include <gtest/gtest.h>
 
@@ -124,10 +125,37 @@ TEST_F(ComInteractionsTest, OnlyAvailableLinksAndEntriesAreWritten)
 TEST_F(ComInteractionsTest, OnMobilePagesTheTransitionStays)
 {
     layer.Platform = TVellPlatform::MtPad;
+    links.Animate = TVellLinkAnimateType::AmFade;
     pugi::xml_document doc;
     doc.load_string(R"(<control controlTypeID="TestKind" w="60" h="60"><links eventType="AtClick"/></control>)");
     com->ComXMLToProperty(doc.document_element());
     EXPECT_EQ(links.Animate, TVellLinkAnimateType::AmFade);
+}
+
+// New components take the link marks and, where pages have transitions, the
+// last chosen transition from the editor's options.
+TEST_F(ComInteractionsTest, NewComponentsFollowTheLinkOptions)
+{
+    TWorkerData& worker = *AppOption()->Worker();
+    const bool savedFlag = worker.IsShowComLinkFlag;
+    const TVellLinkAnimateType savedAnimate = worker.LastLinkAnimateType;
+    worker.IsShowComLinkFlag = false;
+    worker.LastLinkAnimateType = TVellLinkAnimateType::AmPushLeft;
+    struct TCase {
+        TVellPlatform Platform;
+        TVellLinkAnimateType Expected; // the fake's own AmFade when untouched
+    };
+    for (const TCase& c : {TCase{TVellPlatform::MtMobile, TVellLinkAnimateType::AmPushLeft},
+                           TCase{TVellPlatform::MtWeb, TVellLinkAnimateType::AmFade}}) {
+        layer.Platform = c.Platform;
+        auto* made = NewCom<TTestKind>(*root, &layer);
+        EXPECT_EQ(interactions.Links.back()->Animate, c.Expected);
+        EXPECT_FALSE(made->LinkFlagVisible());
+        EXPECT_FALSE(made->InteractiveFlagVisible());
+        EXPECT_FALSE(made->RemarkTextFlagVisible());
+    }
+    worker.IsShowComLinkFlag = savedFlag;
+    worker.LastLinkAnimateType = savedAnimate;
 }
 
 } // namespace
