@@ -183,6 +183,9 @@ public:
     int GetTotalComsCount() const { return GetComCount(); }
     // Raises EPlainError when the group hangs below no root group.
     TVellRootGroup* RootGroup();
+    // The group path that names this group's children: its own group path,
+    // "," and its ID; empty for the root group.
+    QString ChildGroupPath() const;
     static QRectF GetRotationRect(const TVellComponent* com) { return com->BoundsRect(); }
     void ConfirmSizeModeAndMinSize();
 
@@ -343,8 +346,18 @@ private:
     void DeleteSelection(bool isAddUndo);
     void DeleteAllSelectedInGroup(bool isAddUndo);
     void DeleteLeavingOneChild(bool isAddUndo);
-    void DissolveAfterRemoval(bool autoUnGroup);
-    void RecordUndo(const TGroupUndoCommand& command);
+    bool DissolvesAfterRemoval(bool autoUnGroup) const;
+    // Ends the group's editing when it is the active group, then dissolves
+    // it; steps as for DissolveIntoParent. Frees the group.
+    void DissolveAfterRemoval(std::vector<TGroupUndoCommand>* steps);
+    // Dissolves the group, left with one child, into its parent. With
+    // steps, appends what that really did (the group as it is now deleted,
+    // its child added in the parent), so that taking it back puts the group
+    // back exactly where and as large as it was. Frees the group.
+    void DissolveIntoParent(std::vector<TGroupUndoCommand>* steps);
+    // Fills in the record's group path when it has none.
+    void RecordUndo(TGroupUndoCommand command);
+    void RecordAddUndo(const QList<TVellComponent*>& coms);
     bool ZOrderCommandChangesNothing(TComsZOrderMode mode) const;
     int ZOrderStep(bool forward) const;
     void FinishArrange(const TGroupUndoCommand& command);

@@ -64,7 +64,7 @@ TVellComponent* TVellGroup::CreateNewCom(const QString& typeID, const QPointF& p
     if (group)
         group->CreateDefaultChildren();
     if (isAddUndo)
-        RecordUndo({TGroupUndoCommand::TKind::Add, {}, {}, {}, {{com->ID(), ElementText(com)}}, {}});
+        RecordAddUndo({com});
     if (worker)
         worker->ContentChanged(TPageContentChangedType::CcComCreated);
     if (OnComCreated)
@@ -321,10 +321,7 @@ void TVellGroup::ImportCom(const QString& xmlDataStr, QList<TVellComponent*>& li
     for (TVellComponent* com : list)
         AddComToSelItems(com);
     SelCurrentItems();
-    TGroupUndoCommand add{TGroupUndoCommand::TKind::Add, {}, {}, {}, {}, {}};
-    for (TVellComponent* com : list)
-        add.Coms.append({com->ID(), ElementText(com)});
-    RecordUndo(add);
+    RecordAddUndo(list);
     DispatchEvent(
         std::make_unique<TVellCreateComsFromXMLMessage>(xml, TCreateComFromXMLZOrderMode::zmForceEqual, QPointF()));
     if (error)
@@ -366,10 +363,7 @@ void TVellGroup::CloneCom(const QPointF& offset)
             AddComToSelItems(com);
         SelCurrentItems();
         NotificationComsAdd(copies);
-        TGroupUndoCommand add{TGroupUndoCommand::TKind::Add, {}, {}, {}, {}, {}};
-        for (TVellComponent* com : copies)
-            add.Coms.append({com->ID(), ElementText(com)});
-        RecordUndo(add);
+        RecordAddUndo(copies);
         DispatchEvent(std::make_unique<TVellCreateComsFromXMLMessage>(
             sheet, TCreateComFromXMLZOrderMode::zmForceEqualEx, offset));
     } catch (const std::exception&) {
@@ -377,8 +371,29 @@ void TVellGroup::CloneCom(const QPointF& offset)
     }
 }
 
-void TVellGroup::RecordUndo(const TGroupUndoCommand& command)
+void TVellGroup::RecordUndo(TGroupUndoCommand command)
 {
-    if (IVellGroupPageWorker* worker = GroupWorker())
-        worker->AddUndoCommand(command);
+    IVellGroupPageWorker* worker = GroupWorker();
+    if (!worker)
+        return;
+    if (!command.GroupPath)
+        command.GroupPath = ChildGroupPath();
+    worker->AddUndoCommand(command);
+}
+
+void TVellGroup::RecordAddUndo(const QList<TVellComponent*>& coms)
+{
+    TGroupUndoCommand add;
+    add.Kind = TGroupUndoCommand::TKind::Add;
+    for (TVellComponent* com : coms)
+        add.Coms.append({com->ID(), ElementText(com)});
+    RecordUndo(std::move(add));
+}
+
+QString TVellGroup::ChildGroupPath() const
+{
+    if (IsRootGroup())
+        return QString();
+    const QString path = GetGroupPathToRootGroup();
+    return path.isEmpty() ? ID() : path + QLatin1Char(',') + ID();
 }

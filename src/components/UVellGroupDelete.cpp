@@ -41,30 +41,81 @@ void TVellGroup::RemoveChildCom(TVellComponent* com, bool isAddUndo, bool autoUn
 {
     if (!com || !FItems.contains(com))
         return;
-    if (isAddUndo) {
-        TGroupUndoCommand command = MakeCommand(TKind::Delete);
-        command.Coms.append({com->ID(), ElementText(com)});
-        RecordUndo(command);
-    }
+    TGroupUndoCommand deletion = MakeCommand(TKind::Delete);
+    if (isAddUndo)
+        deletion.Coms.append({com->ID(), ElementText(com)});
     FSelItems.removeAll(com);
     ExtractItem(com).reset();
     ResetComsZOrder();
-    if (IVellGroupPageWorker* worker = GroupWorker())
+    IVellGroupPageWorker* worker = GroupWorker();
+    if (worker)
         worker->CloseCurvedLineAdjuster();
-    DissolveAfterRemoval(autoUnGroup);
+    if (!DissolvesAfterRemoval(autoUnGroup)) {
+        if (isAddUndo)
+            RecordUndo(std::move(deletion));
+        return;
+    }
+    if (!isAddUndo) {
+        DissolveAfterRemoval(nullptr);
+        return;
+    }
+    // The deletion and the dissolving are taken back together.
+    deletion.GroupPath = ChildGroupPath();
+    TGroupUndoCommand array = MakeCommand(TKind::Array);
+    array.Commands.push_back(std::move(deletion));
+    DissolveAfterRemoval(&array.Commands);
+    worker->AddUndoCommand(array);
 }
 
-// May free the group: callers touch nothing of it afterwards.
-void TVellGroup::DissolveAfterRemoval(bool autoUnGroup)
+bool TVellGroup::DissolvesAfterRemoval(bool autoUnGroup) const
+{
+    return autoUnGroup && GroupWorker() && FItems.size() == 1 && !IsRootGroup() && !FIsAllowEmpty;
+}
+
+void TVellGroup::DissolveAfterRemoval(std::vector<TGroupUndoCommand>* steps)
+{
+    if (IsActiveGroup()) {
+        GroupWorker()->EndEditGroup(this, false, false);
+        if (steps) {
+            TGroupUndoCommand endEdit = MakeCommand(TKind::Group);
+            endEdit.GroupType = TGroupType::GtUnEditGroup;
+            endEdit.GroupID = ID();
+            endEdit.GroupPath = GetGroupPathToRootGroup();
+            steps->push_back(std::move(endEdit));
+        }
+    }
+    DissolveIntoParent(steps);
+}
+
+// Regrouping around the remaining child would give the group that child's
+// bounds and misplace everything put back into it, so the record keeps the
+// group's own element instead.
+void TVellGroup::DissolveIntoParent(std::vector<TGroupUndoCommand>* steps)
 {
     IVellGroupPageWorker* worker = GroupWorker();
-    if (!worker || !autoUnGroup || FItems.size() != 1 || IsRootGroup() || FIsAllowEmpty)
+    IVellGroup* parent = ParentGroup();
+    if (!worker || !parent || FItems.size() != 1)
         return;
-    if (IsActiveGroup()) {
-        worker->EndEditGroup(this, false, false);
+    TGroupUndoCommand removal = MakeCommand(TKind::Delete);
+    removal.GroupPath = GetGroupPathToRootGroup();
+    if (steps)
+        removal.Coms.append({ID(), ElementText(this)});
+    const QString childID = FItems.first()->ID();
+    // The worker's ungroup dissolves the active group's single selection.
+    auto* parentGroup = dynamic_cast<TVellGroup*>(parent);
+    if (parentGroup && worker->ActiveGroup() == parentGroup && parentGroup->GetSelOneItem() == this)
         worker->UnGroup(false, true, nullptr);
-    } else {
+    else
         worker->UnGroupItem(this, false, false, nullptr);
+    if (!steps)
+        return;
+    TGroupUndoCommand addition = MakeCommand(TKind::Add);
+    addition.GroupPath = removal.GroupPath;
+    steps->push_back(std::move(removal));
+    // The child may have been rebuilt in its new parent.
+    if (TVellComponent* child = parent->GetComByID(childID, true)) {
+        addition.Coms.append({childID, ElementText(child)});
+        steps->push_back(std::move(addition));
     }
 }
 
@@ -161,11 +212,10 @@ void TVellGroup::DeleteAllSelectedInGroup(bool isAddUndo)
     if (parent->IsAllowEmpty() || parent->IsRootGroup() || parent->Items().size() != 1)
         return;
     worker->EndEditGroup(parent, isAddUndo, false);
-    IVellGroup* grandParent = parent->ParentGroup();
-    if (grandParent && worker->ActiveGroup() == grandParent)
-        worker->UnGroup(isAddUndo, true, nullptr);
-    else
-        worker->UnGroupItem(parent, false, false, nullptr);
+    TGroupUndoCommand array = MakeCommand(TKind::Array);
+    parent->DissolveIntoParent(isAddUndo ? &array.Commands : nullptr);
+    if (!array.Commands.empty())
+        worker->AddUndoCommand(array);
 }
 
 // One child would remain in a group that may not be empty: the deletion and
@@ -174,30 +224,18 @@ void TVellGroup::DeleteLeavingOneChild(bool isAddUndo)
 {
     IVellGroupPageWorker* worker = GroupWorker();
     TGroupUndoCommand deletion = MakeCommand(TKind::Delete);
+    deletion.GroupPath = ChildGroupPath();
     const QList<TVellComponent*> selected = FSelItems;
     for (qsizetype i = selected.size() - 1; i >= 0; --i) {
         deletion.Coms.append({selected.at(i)->ID(), ElementText(selected.at(i))});
         RemoveChildCom(selected.at(i), false, false);
     }
-    if (IsActiveGroup())
-        worker->EndEditGroup(this, false, false);
-    TGroupUndoCommand endEdit = MakeCommand(TKind::Group);
-    endEdit.GroupType = TGroupType::GtUnEditGroup;
-    endEdit.GroupID = ID();
-    TGroupUndoCommand unGroup = MakeCommand(TKind::Group);
-    unGroup.GroupType = TGroupType::GtUnGroup;
-    unGroup.GroupID = ID();
-    TVellComponent* remaining = FItems.first();
-    const QString remainingID = remaining->ID();
-    unGroup.Coms.append({remainingID, ElementText(remaining)});
+    TGroupUndoCommand array = MakeCommand(TKind::Array);
+    array.Commands.push_back(std::move(deletion));
+    const QString remainingID = FItems.first()->ID();
     IVellGroup* parent = ParentGroup();
     FIsStopZOrderChangedNotify = false;
-    if (parent && worker->ActiveGroup() == parent)
-        worker->UnGroup(false, true, nullptr);
-    else
-        worker->UnGroupItem(this, false, false, nullptr);
-    TGroupUndoCommand array = MakeCommand(TKind::Array);
-    array.Commands = {deletion, endEdit, unGroup};
+    DissolveAfterRemoval(&array.Commands);
     if (isAddUndo)
         worker->AddUndoCommand(array);
     // The remaining child may have been rebuilt in its new parent.

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
 #include <vector>
 
 class TVellComponent;
@@ -56,6 +57,11 @@ struct TGroupUndoCommand {
     QList<TUndoOrderEntry> Orders;
     // Array records: the commands in order.
     std::vector<TGroupUndoCommand> Commands;
+    // The group the record's components lie in, or lay in once they are
+    // gone, as the path that names its children (its own group path, ","
+    // and its ID; empty for the root group). A group that records fills in
+    // its own; records of an array that have none take the array's.
+    std::optional<QString> GroupPath;
 };
 
 class IVellGroupPageWorker {

@@ -15,9 +15,14 @@ public:
     void UnExecute() override { CreateEntries(); }
 
 protected:
+    // Leaves the group being edited first when it is or lies in a component
+    // to be deleted.
     void DeleteEntries();
     // Raises before making anything when the group of an entry is gone.
     void CreateEntries();
+
+private:
+    void LeaveEditingOf(const TVellComponent& com);
 };
 
 class TDeleteCmd : public TAddCmd {

@@ -76,10 +76,7 @@ TVellComponent* TCommandBase::FindComAnywhere(const QString& id) const
 
 QString TCommandBase::ChildPathOf(const TVellGroup& group)
 {
-    if (group.IsRootGroup())
-        return QString();
-    const QString path = group.GetGroupPathToRootGroup();
-    return path.isEmpty() ? group.ID() : path + QLatin1Char(',') + group.ID();
+    return group.ChildGroupPath();
 }
 
 void TCommandBase::SelectInGroup(const QString& groupPath, const QStringList& ids)

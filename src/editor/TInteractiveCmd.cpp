@@ -2,16 +2,23 @@
 
 #include "Karvex/Error.h"
 #include "components/UVellGroup.h"
+#include "editor/TInteractiveEntriesAdapter.h"
 #include "editor/UUndoWorkerIntf.h"
+#include "interactions/UVellInteractiveData.h"
 
-IInteractiveEntryList* TInteractiveCmd::EntriesOf(TVellComponent& com)
+std::unique_ptr<IInteractiveEntryList> TInteractiveCmd::EntriesOf(TVellComponent& com)
 {
-    return dynamic_cast<IInteractiveEntryList*>(com.InteractiveEntries());
+    return TInteractiveEntriesAdapter::Of(com);
+}
+
+TInteractiveCmd::TInteractiveCmd(TVellComponent& com, int entryIndex, const TInteractiveData& oldData)
+    : TInteractiveCmd(com, entryIndex, TInteractiveDataAdapter(oldData))
+{
 }
 
 TInteractiveCmd::TInteractiveCmd(TVellComponent& com, int entryIndex, const IInteractiveData& oldData)
 {
-    IInteractiveEntryList* entries = EntriesOf(com);
+    const std::unique_ptr<IInteractiveEntryList> entries = EntriesOf(com);
     const IInteractiveData* current = entries ? entries->EntryData(entryIndex) : nullptr;
     if (!current)
         throw EPlainError(QStringLiteral("TInteractiveData is nil"));
@@ -68,7 +75,7 @@ TInteractivePosition TInteractiveCmd::PositionIn(const IInteractiveData* data, c
 void TInteractiveCmd::Apply(const IInteractiveData& data)
 {
     TVellComponent* com = FindComAnywhere(FComID);
-    IInteractiveEntryList* entries = com ? EntriesOf(*com) : nullptr;
+    const std::unique_ptr<IInteractiveEntryList> entries = com ? EntriesOf(*com) : nullptr;
     if (!entries)
         return;
     std::unique_ptr<IInteractiveData> replaced;

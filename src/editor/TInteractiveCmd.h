@@ -6,12 +6,15 @@
 
 #include <memory>
 
+class TInteractiveData;
+
 class TInteractiveCmd : public TCommandBase {
 public:
     // Copies the entry's current data as the new data and oldData as the
     // old; raises EPlainError when the component keeps no interaction
     // entries or has no entry of that index.
     TInteractiveCmd(TVellComponent& com, int entryIndex, const IInteractiveData& oldData);
+    TInteractiveCmd(TVellComponent& com, int entryIndex, const TInteractiveData& oldData);
 
     bool HasChange() const override { return true; }
     void Execute() override { Apply(*FOldData); }
@@ -21,7 +24,7 @@ public:
     const TInteractivePosition& LastPosition() const { return FLast; }
 
     // The interaction entries of a component, or null when it keeps none.
-    static IInteractiveEntryList* EntriesOf(TVellComponent& com);
+    static std::unique_ptr<IInteractiveEntryList> EntriesOf(TVellComponent& com);
 
 private:
     void RememberLastPosition(const IInteractiveEntryList& entries);

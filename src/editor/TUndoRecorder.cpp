@@ -11,23 +11,19 @@
 #include "editor/TUndoManager.h"
 #include "editor/UUndoWorkerIntf.h"
 
-#include <QMap>
-
 namespace {
 
 using TKind = TGroupUndoCommand::TKind;
 
-QString JoinPath(const QString& path, const QString& id)
-{
-    return path.isEmpty() ? id : path + QLatin1Char(',') + id;
-}
-
 // Where a record's components are, or were: those still on the page answer
-// for themselves; those already gone lay in the group being edited, or, in
-// a step that dissolved a group, in that group.
+// for themselves; those already gone lay in the group the record names.
 class TTranslation {
 public:
-    TTranslation(IUndoPageWorker& worker, const QString& deletedPath) : FWorker(worker), FDeletedPath(deletedPath) {}
+    // fallbackPath: where the gone components of records that name no group
+    // lay.
+    TTranslation(IUndoPageWorker& worker, const QString& fallbackPath) : FWorker(worker), FFallbackPath(fallbackPath)
+    {
+    }
 
     std::unique_ptr<TCommandBase> Make(const TGroupUndoCommand& record) const;
 
@@ -37,86 +33,59 @@ private:
         TVellRootGroup* root = FWorker.UndoRootGroup();
         return root && !id.isEmpty() ? root->GetComByID(id, true) : nullptr;
     }
+    QString PathOf(const TGroupUndoCommand& record) const { return record.GroupPath.value_or(FFallbackPath); }
     void AddComs(TComponentCommandBase& command, const TGroupUndoCommand& record) const
     {
         for (const TUndoComEntry& entry : record.Coms) {
             if (TVellComponent* com = Live(entry.ComID))
                 command.AddComponent(com, entry.Xml);
             else
-                command.AddRecord(FDeletedPath, entry.ComID, entry.Xml);
+                command.AddRecord(PathOf(record), entry.ComID, entry.Xml);
         }
-    }
-    // The path of the group's parent: where its members are now, when the
-    // group is gone.
-    QString ParentPathOf(const TGroupUndoCommand& record) const
-    {
-        if (TVellComponent* group = Live(record.GroupID))
-            return group->GetGroupPathToRootGroup();
-        if (FDissolvedParents.contains(record.GroupID))
-            return FDissolvedParents.value(record.GroupID);
-        for (const TUndoComEntry& entry : record.Coms)
-            if (TVellComponent* com = Live(entry.ComID))
-                return com->GetGroupPathToRootGroup();
-        return FDeletedPath;
     }
     std::unique_ptr<TCommandBase> MakeGroup(const TGroupUndoCommand& record) const;
     std::unique_ptr<TCommandBase> MakeArray(const TGroupUndoCommand& record) const;
 
     IUndoPageWorker& FWorker;
-    QString FDeletedPath;
-    // Groups dissolved by the record: the path of the parent they were in.
-    QMap<QString, QString> FDissolvedParents;
+    QString FFallbackPath;
 };
 
 std::unique_ptr<TCommandBase> TTranslation::MakeGroup(const TGroupUndoCommand& record) const
 {
     auto command = std::make_unique<TGroupCmd>();
     command->GroupType = record.GroupType;
-    command->SetGroupComKey(ParentPathOf(record) + QLatin1Char('|') + record.GroupID);
+    TVellComponent* group = Live(record.GroupID);
+    command->SetGroupComKey((group ? group->GetGroupPathToRootGroup() : PathOf(record)) + QLatin1Char('|') +
+                            record.GroupID);
     for (const TUndoComEntry& entry : record.Coms) {
         if (TVellComponent* com = Live(entry.ComID))
             command->AddComponent(com, QString());
         else
-            command->AddRecord(FDeletedPath, entry.ComID, QString());
+            command->AddRecord(PathOf(record), entry.ComID, QString());
     }
     return command;
 }
 
-// A deletion that left a group with one child is recorded with the
-// dissolving of that group: what was deleted lay inside it, and the array
-// replays the dissolving itself.
 std::unique_ptr<TCommandBase> TTranslation::MakeArray(const TGroupUndoCommand& record) const
 {
-    TTranslation inner = *this;
-    bool dissolves = false;
-    for (const TGroupUndoCommand& child : record.Commands)
-        if (child.Kind == TKind::Group && child.GroupType == TGroupType::GtUnGroup && !Live(child.GroupID)) {
-            const QString parentPath = ParentPathOf(child);
-            inner.FDissolvedParents.insert(child.GroupID, parentPath);
-            inner.FDeletedPath = JoinPath(parentPath, child.GroupID);
-            dissolves = true;
-        }
+    const TTranslation inner(FWorker, PathOf(record));
     auto array = std::make_unique<TCmdArray>();
-    for (const TGroupUndoCommand& child : record.Commands) {
-        std::unique_ptr<TCommandBase> command = inner.Make(child);
-        if (auto* deletion = dynamic_cast<TDeleteCmd*>(command.get()); deletion && dissolves)
-            deletion->IsAutoUnGroup = false;
-        if (command)
+    for (const TGroupUndoCommand& child : record.Commands)
+        if (std::unique_ptr<TCommandBase> command = inner.Make(child))
             array->AddCommand(std::move(command));
-    }
     return array;
 }
 
 std::unique_ptr<TCommandBase> TTranslation::Make(const TGroupUndoCommand& record) const
 {
     switch (record.Kind) {
-    case TKind::Add: {
-        auto command = std::make_unique<TAddCmd>();
-        AddComs(*command, record);
-        return command;
-    }
+    case TKind::Add:
     case TKind::Delete: {
-        auto command = std::make_unique<TDeleteCmd>();
+        std::unique_ptr<TAddCmd> command =
+            record.Kind == TKind::Add ? std::make_unique<TAddCmd>() : std::make_unique<TDeleteCmd>();
+        // Groups record every dissolving they do as steps of their own, so a
+        // replayed deletion must not dissolve anything by itself.
+        command->IsAutoUnGroup = false;
         AddComs(*command, record);
         return command;
     }

@@ -17,8 +17,9 @@ public:
     void RecordZOrderChange(TVellComponent& com, int oldZOrder) override;
     // Records the group's record as one step. Call it right after the edit:
     // components still on the page are named by where they are now, and
-    // those already gone by the group being edited. A record that cannot be
-    // turned into a step marks the page, since the edit cannot be taken back.
+    // those already gone by the record's group path (by the group being
+    // edited for a record without one). A record that cannot be turned into
+    // a step marks the page, since the edit cannot be taken back.
     void AddGroupUndoCommand(const TGroupUndoCommand& record);
 
     // The step for a record; null for a record that names nothing.

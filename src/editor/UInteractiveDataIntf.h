@@ -1,8 +1,7 @@
 #pragma once
 // What the editing tools need of a component's interaction data. The data
-// model belongs to the interactions subsystem, which implements these
-// interfaces: IInteractiveEntryList by the object a component keeps as its
-// interactive entries, IInteractiveData by each entry's data.
+// model belongs to the interactions subsystem; TInteractiveEntriesAdapter
+// offers a component's entries and their data through these interfaces.
 #include <QString>
 
 #include <memory>

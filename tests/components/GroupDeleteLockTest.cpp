@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
         DeleteCase{"TwoOfThreeInGroupThatMayBeEmpty", &Flat, "G", {"G1", "G2"}, true,
                    TModeGroupEditMode::emNormal, "A,G(G3),B", {TKind::Delete}},
         DeleteCase{"AllDissolvesTheParentLeftWithOne", &Nested, "Q", {"Q1", "Q2"}, false,
-                   TModeGroupEditMode::emNormal, "A,P2", {TKind::Delete}},
+                   TModeGroupEditMode::emNormal, "A,P2", {TKind::Delete, TKind::Array}},
         DeleteCase{"RootKeepsOne", &Flat, "", {"A", "G"}, false, TModeGroupEditMode::emNormal, "B", {TKind::Delete}},
         DeleteCase{"RootAll", &Flat, "", {"A", "G", "B"}, false, TModeGroupEditMode::emNormal, "", {TKind::Delete}},
         DeleteCase{"LastChildDenied", &Flat, "G", {"G1", "G2"}, false, TModeGroupEditMode::emReadonly,
@@ -104,13 +104,28 @@ TEST(GroupDeleteEdges, TheDissolvedGroupsLastChildKeepsItsPlaceOnThePage)
     g->SelCurrentItems();
     g->DeleteSelComs(true);
     EXPECT_EQ(w.Com("G3")->Position(), QPointF(140, 130));
+    // One step: the deletion inside G, leaving G, G as the deletion left it
+    // removed from the page and G3 added there.
     ASSERT_EQ(w.Undo.size(), 1u);
     const TGroupUndoCommand& array = w.Undo[0];
-    ASSERT_EQ(array.Commands.size(), 3u);
-    EXPECT_EQ(array.Commands[0].Coms.size(), 2);
+    ASSERT_EQ(array.Commands.size(), 4u);
+    const TGroupUndoCommand& deletion = array.Commands[0];
+    EXPECT_EQ(deletion.Kind, TKind::Delete);
+    EXPECT_EQ(deletion.Coms.size(), 2);
+    EXPECT_EQ(deletion.GroupPath, "G");
     EXPECT_EQ(array.Commands[1].GroupType, TGroupType::GtUnEditGroup);
-    EXPECT_EQ(array.Commands[2].GroupType, TGroupType::GtUnGroup);
-    EXPECT_EQ(array.Commands[2].Coms.at(0).ComID, "G3");
+    EXPECT_EQ(array.Commands[1].GroupPath, "");
+    const TGroupUndoCommand& removal = array.Commands[2];
+    ASSERT_EQ(removal.Kind, TKind::Delete);
+    ASSERT_EQ(removal.Coms.size(), 1);
+    EXPECT_TRUE(removal.Coms[0].Xml.contains(R"(controlID="G" controlTypeID="__group__" x="100" y="100" w="100" h="100")"))
+        << removal.Coms[0].Xml.toStdString();
+    EXPECT_TRUE(removal.Coms[0].Xml.contains(R"(controlID="G3")"));
+    EXPECT_EQ(removal.GroupPath, "");
+    const TGroupUndoCommand& addition = array.Commands[3];
+    EXPECT_EQ(addition.Kind, TKind::Add);
+    ASSERT_EQ(addition.Coms.size(), 1);
+    EXPECT_TRUE(addition.Coms[0].Xml.contains(R"(x="140" y="130")")) << addition.Coms[0].Xml.toStdString();
 }
 
 TEST(GroupDeleteEdges, LastChildDenialLeavesTheOnlyChild)

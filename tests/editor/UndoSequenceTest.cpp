@@ -35,6 +35,12 @@ TEdit Delete(const QStringList& ids)
         w.Active->DeleteSelComs(true);
     };
 }
+// A deletion by a group that is not being edited, as tools other than the
+// delete command make it.
+TEdit DeleteIn(const QString& groupID, const QString& id)
+{
+    return [=](TUndoTestWorker& w) { w.Group(groupID)->DeleteCom2(w.Com(id), true, true, false); };
+}
 TEdit Move(const QString& id, float dx)
 {
     return [=](TUndoTestWorker& w) {
@@ -96,9 +102,7 @@ TEdit Interaction(const QString& id, const QString& data)
 {
     return [=](TUndoTestWorker& w) {
         TVellComponent& com = *w.Com(id);
-        TFakeEntries& entries = TFakeInteractions::Of(com);
-        std::unique_ptr<IInteractiveData> old = entries.Items[0].Data->Clone();
-        entries.Items[0].Data = TFakeInteractiveData::Parse(data);
+        std::unique_ptr<TInteractiveData> old = EntriesOf(com).ReplaceEntryData(0, ParseData(data));
         w.Manager.AddCommand(std::make_unique<TInteractiveCmd>(com, 0, *old));
     };
 }
@@ -110,6 +114,9 @@ struct TSequence {
 
 } // namespace
 
+// An edit may take several steps (deleting a group's last children ends
+// its editing, deletes it and dissolves its parent); the page is compared
+// wherever an edit ended.
 TEST(UndoSequence, UndoAllAndRedoAllPassThePageXmlOfEveryStep)
 {
     const std::vector<TSequence> sequences = {
@@ -126,32 +133,51 @@ TEST(UndoSequence, UndoAllAndRedoAllPassThePageXmlOfEveryStep)
          {Interaction("A", "click>B:SetText"), Delete({"C"}), Interaction("A", "hover>B:Show,Hide|click>C:Move")}},
         {"ungroup an existing group, regroup other members",
          {UnGroup("G"), Group({"G1", "G2", "C"}), Lock({"NG1"})}},
+        {"a deletion leaves one child: the group dissolves",
+         {Enter("G"), Delete({"G1", "G3"}), Move("G2", 5)}},
+        {"a nested group left with one child dissolves into its parent",
+         {Enter("K"), Delete({"K1", "K3"}), Move("K2", 3), Leave(), Move("H", -4)}},
+        {"a group not being edited dissolves after a deletion",
+         {DeleteIn("K", "K1"), DeleteIn("K", "K3"), Move("K2", 6)}},
+        {"emptying a nested group dissolves its parent",
+         {Enter("K"), Delete({"K1", "K2", "K3"}), Move("H1", 4)}},
     };
     for (const TSequence& sequence : sequences) {
         SCOPED_TRACE(sequence.Name);
-        TFakeInteractions interactions;
+        TInteractionsScope interactions;
         TUndoTestWorker w;
         w.Load(Controls(Ctl("Button", "A", 10, 10, 50, 20, 0) + Ctl("Button", "B", 100, 40, 50, 20, 1) +
                         Ctl("Label", "C", 30, 200, 40, 20, 2) +
                         Ctl("__group__", "G", 200, 200, 90, 90, 3,
                             Ctl("Button", "G1", 0, 0, 40, 40, 0) + Ctl("Label", "G2", 50, 50, 40, 40, 1) +
-                                Ctl("Label", "G3", 10, 60, 20, 20, 2))));
-        TFakeInteractions::Of(*w.Com("A")).Add("Entry 1", "click>C:SetColor");
+                                Ctl("Label", "G3", 10, 60, 20, 20, 2)) +
+                        Ctl("__group__", "H", 20, 300, 200, 200, 4,
+                            Ctl("Button", "H1", 0, 0, 30, 30, 0) +
+                                Ctl("__group__", "K", 60, 40, 120, 120, 1,
+                                    Ctl("Label", "K1", 0, 0, 30, 30, 0) + Ctl("Button", "K2", 40, 50, 50, 30, 1) +
+                                        Ctl("Label", "K3", 90, 90, 30, 30, 2)))));
+        SetEntry(*w.Com("A"), 0, "Entry 1", "click>C:SetColor");
+        SetEntry(*w.Com("K2"), 0, "Entry 1", "click>H1:Show");
         QStringList pages{w.PageXml()};
+        std::vector<int> headers{w.Manager.CurrentPage()->Header()};
         for (const TEdit& edit : sequence.Edits) {
             edit(w);
             pages << w.PageXml();
+            headers.push_back(w.Manager.CurrentPage()->Header());
+            ASSERT_GT(headers.back(), headers[headers.size() - 2]) << "edit " << headers.size() - 1 << " recorded";
         }
-        const int steps = int(sequence.Edits.size());
-        ASSERT_EQ(w.Manager.CurrentPage()->Header(), steps);
+        ASSERT_TRUE(pages.first().contains("<interactiveData>"));
         EXPECT_NE(pages.first(), pages.last());
-        for (int step = steps - 1; step >= 0; --step) {
-            w.Manager.Undo();
-            ASSERT_EQ(w.PageXml().toStdString(), pages[step].toStdString()) << "undo to " << step;
+        const int edits = int(sequence.Edits.size());
+        for (int edit = edits - 1; edit >= 0; --edit) {
+            while (w.Manager.CanUndo() && w.Manager.CurrentPage()->Header() > headers[size_t(edit)])
+                w.Manager.Undo();
+            ASSERT_EQ(w.PageXml().toStdString(), pages[edit].toStdString()) << "undo to " << edit;
         }
-        for (int step = 1; step <= steps; ++step) {
-            w.Manager.Redo();
-            ASSERT_EQ(w.PageXml().toStdString(), pages[step].toStdString()) << "redo to " << step;
+        for (int edit = 1; edit <= edits; ++edit) {
+            while (w.Manager.CanRedo() && w.Manager.CurrentPage()->Header() < headers[size_t(edit)])
+                w.Manager.Redo();
+            ASSERT_EQ(w.PageXml().toStdString(), pages[edit].toStdString()) << "redo to " << edit;
         }
         EXPECT_FALSE(w.SpecialModified);
         EXPECT_TRUE(w.Alerts.Messages.isEmpty());

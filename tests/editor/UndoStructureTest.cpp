@@ -5,8 +5,10 @@
 #include "UndoTestWorker.h"
 
 #include "Karvex/Error.h"
+#include "Libs/QxComs/QxComsTestSupport.h"
 #include "Libs/QxComs/TScriptedAlertService.h"
 #include "editor/TInteractiveCmd.h"
+#include "editor/TInteractiveEntriesAdapter.h"
 #include "editor/TMultiPanelAddCmd.h"
 #include "editor/TPropertyCmd.h"
 #include "editor/TTranstateToRepeaterCmd.h"
@@ -24,6 +26,8 @@ class UndoStructure : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // Failure reports quote the step's error inside the language's text.
+        QxComsTest::LoadEnglishTexts();
         W.Load(Controls(Ctl("Button", "A", 10, 10, 50, 20, 0) + Ctl("Button", "B", 100, 40, 50, 20, 1) +
                         Ctl("Label", "C", 30, 200, 40, 20, 2) +
                         Ctl("__group__", "G", 200, 200, 90, 90, 3,
@@ -47,7 +51,7 @@ protected:
         return xml + "</controls>";
     }
 
-    TFakeInteractions Interactions; // before the worker: its components get entries
+    TInteractionsScope Interactions; // before the worker: its components get entries
     TUndoTestWorker W;
 };
 
@@ -149,29 +153,31 @@ TEST_F(UndoStructure, EditGroupStepsLeaveAndEnterAgain)
 
 TEST_F(UndoStructure, InteractionUndoRestoresTheOldDataAndSelectsTheComponentAlone)
 {
-    TFakeEntries& entries = TFakeInteractions::Of(*W.Com("A"));
-    entries.Add("Entry 1", "click>B:SetText,SetColor");
-    entries.Last = {0, "click", 0, "B", "SetColor"};
-    std::unique_ptr<IInteractiveData> old = entries.Items[0].Data->Clone();
-    entries.Items[0].Data = TFakeInteractiveData::Parse("hover>C:Show");
-    W.Manager.AddCommand(std::make_unique<TInteractiveCmd>(*W.Com("A"), 0, *old));
+    TVellComponent& a = *W.Com("A");
+    SetEntry(a, 0, "Entry 1", "click>B:SetText,SetColor");
+    TInteractiveEntriesAdapter entries(EntriesOf(a), a);
+    entries.SetLastShownPosition({0, "click", 0, "B", "SetColor"});
+    std::unique_ptr<TInteractiveData> old = EntriesOf(a).ReplaceEntryData(0, ParseData("hover>C:Show"));
+    W.Manager.AddCommand(std::make_unique<TInteractiveCmd>(a, 0, *old));
     Select({"A", "B"});
 
     W.Manager.Undo();
-    EXPECT_EQ(entries.DataText(0), "click>B:SetText,SetColor");
+    EXPECT_EQ(EntryText(a, 0), "click>B:SetText,SetColor");
     EXPECT_EQ(W.Selected(), "A");
     EXPECT_EQ(W.InteractiveUpdates, 1);
-    EXPECT_EQ(entries.Last, (TInteractivePosition{0, "click", 0, "B", "SetColor"}));
+    EXPECT_EQ(entries.LastShownPosition(), (TInteractivePosition{0, "click", 0, "B", "SetColor"}));
+    EXPECT_EQ(a.LastInteractiveRec.Command->CmdName, "SetColor") << "the record holds the restored tree's nodes";
 
     W.Manager.Redo();
-    EXPECT_EQ(entries.DataText(0), "hover>C:Show");
-    EXPECT_EQ(entries.Last, (TInteractivePosition{0, "", -1, "", ""})) << "the old place is not in the new data";
+    EXPECT_EQ(EntryText(a, 0), "hover>C:Show");
+    EXPECT_EQ(entries.LastShownPosition(), (TInteractivePosition{0, "", -1, "", ""}))
+        << "the old place is not in the new data";
     EXPECT_EQ(W.InteractiveUpdates, 2);
 
     // The copies are the step's own: a later edit of the entry leaves them.
-    entries.Items[0].Data->Events.clear();
+    EntriesOf(a).Entry(0)->Data->EventItems.Clear();
     W.Manager.Undo();
-    EXPECT_EQ(entries.DataText(0), "click>B:SetText,SetColor");
+    EXPECT_EQ(EntryText(a, 0), "click>B:SetText,SetColor");
 }
 
 TEST_F(UndoStructure, InteractionStepRemembersThePlaceThePanelShowedLast)
@@ -188,32 +194,85 @@ TEST_F(UndoStructure, InteractionStepRemembersThePlaceThePanelShowedLast)
         {"no command: the target's first", {1, "hover", 0, "D", ""}, {0, "hover", -1, "D", "Show"}},
         {"event without targets", {0, "empty", 0, "", ""}, {0, "empty", -1, "", ""}},
     };
+    TVellComponent& a = *W.Com("A");
+    SetEntry(a, 0, "Entry 1", "click>B:SetText|tap>C:Move|empty>");
+    SetEntry(a, 1, "Entry 2", "hover>D:Show,Hide");
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        TFakeEntries& entries = TFakeInteractions::Of(*W.Com("A"));
-        entries.Items.clear();
-        entries.Add("Entry 1", "click>B:SetText|tap>C:Move|empty>");
-        entries.Add("Entry 2", "hover>D:Show,Hide");
-        entries.Last = c.Record;
-        TInteractiveCmd command(*W.Com("A"), 1, *entries.Items[1].Data);
+        TInteractiveEntriesAdapter(EntriesOf(a), a).SetLastShownPosition(c.Record);
+        TInteractiveCmd command(a, 1, *EntriesOf(a).Entry(1)->Data);
         EXPECT_EQ(command.LastPosition(), c.Remembered);
         EXPECT_EQ(command.EntryTitle(), "Entry 2");
     }
-    EXPECT_THROW(TInteractiveCmd(*W.Com("A"), 5, *TFakeInteractiveData::Parse("")), EPlainError);
+    EXPECT_THROW(TInteractiveCmd(a, 5, *ParseData("")), EPlainError);
+}
+
+// The record is held by node on the component and by name in the step; the
+// adapter translates, leaving out what the entry's data does not hold.
+TEST_F(UndoStructure, LastShownPositionTravelsBetweenNamesAndNodes)
+{
+    TVellComponent& a = *W.Com("A");
+    SetEntry(a, 0, "Entry 1", "click>B:SetText,Move|tap>C:Show");
+    TInteractiveEvent* tap = EntriesOf(a).Entry(0)->Data->GetEvent("tap");
+    tap->BehaviourItems.Add(std::make_unique<TInteractiveBehaviour>());
+    TInteractiveEntriesAdapter entries(EntriesOf(a), a);
+    struct TCase {
+        const char* Name;
+        TInteractivePosition Set;
+        TInteractivePosition Read;
+    };
+    const TCase cases[] = {
+        {"all there", {0, "click", 0, "B", "Move"}, {0, "click", 0, "B", "Move"}},
+        {"second behaviour", {0, "tap", 1, "C", "Show"}, {0, "tap", 1, "C", "Show"}},
+        {"unknown command", {0, "click", 0, "B", "Hide"}, {0, "click", 0, "B", ""}},
+        {"target of another event", {0, "tap", 0, "B", "Move"}, {0, "tap", 0, "", ""}},
+        {"unknown event", {0, "hover", 0, "B", "Move"}, {0, "", -1, "", ""}},
+        {"no such entry", {3, "click", 0, "B", "Move"}, {3, "", -1, "", ""}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        entries.SetLastShownPosition(c.Set);
+        EXPECT_EQ(entries.LastShownPosition(), c.Read);
+    }
+}
+
+TEST_F(UndoStructure, InteractionDataOfAnotherKindIsRefused)
+{
+    struct TForeign : IInteractiveData {
+        std::unique_ptr<IInteractiveData> Clone() const override { return std::make_unique<TForeign>(); }
+        QString FirstEventType() const override { return {}; }
+        bool HasEvent(const QString&) const override { return false; }
+        QString FirstTargetID(const QString&) const override { return {}; }
+        bool HasTarget(const QString&, const QString&) const override { return false; }
+        QString FirstCommandName(const QString&, const QString&) const override { return {}; }
+        bool HasCommand(const QString&, const QString&, const QString&) const override { return false; }
+    };
+    TVellComponent& a = *W.Com("A");
+    SetEntry(a, 0, "Entry 1", "click>B:Show");
+    TInteractiveEntriesAdapter entries(EntriesOf(a), a);
+    EXPECT_THROW(entries.ReplaceEntryData(0, std::make_unique<TForeign>()), EPlainError);
+    EXPECT_EQ(EntryText(a, 0), "click>B:Show");
+    // Borrowed data is copied, so its owner keeps it.
+    const std::unique_ptr<TInteractiveData> borrowed = ParseData("tap>C:Move");
+    std::unique_ptr<IInteractiveData> old =
+        entries.ReplaceEntryData(0, std::make_unique<TInteractiveDataAdapter>(*borrowed));
+    EXPECT_EQ(EntryText(a, 0), "tap>C:Move");
+    EXPECT_EQ(DataText(*borrowed), "tap>C:Move");
+    EXPECT_EQ(old->FirstEventType(), "click");
 }
 
 TEST_F(UndoStructure, InteractionStepOfARenamedEntryOrAGoneComponentChangesNoData)
 {
-    TFakeEntries& entries = TFakeInteractions::Of(*W.Com("G1"));
-    entries.Add("Entry 1", "click>B:Show");
-    W.Manager.AddCommand(std::make_unique<TInteractiveCmd>(*W.Com("G1"), 0, *TFakeInteractiveData::Parse("")));
-    entries.Items[0].Title = "Renamed";
+    TVellComponent& g1 = *W.Com("G1");
+    SetEntry(g1, 0, "Entry 1", "click>B:Show");
+    W.Manager.AddCommand(std::make_unique<TInteractiveCmd>(g1, 0, *ParseData("")));
+    EntriesOf(g1).Entry(0)->Title = "Renamed";
     W.Manager.Undo();
-    EXPECT_EQ(entries.DataText(0), "click>B:Show");
+    EXPECT_EQ(EntryText(g1, 0), "click>B:Show");
     EXPECT_EQ(W.InteractiveUpdates, 1);
     EXPECT_EQ(TUndoTestWorker::Ids(W.Group("G"), true), "G1");
 
-    W.Group("G")->DeleteCom2(W.Com("G1"), false, false, false);
+    W.Group("G")->DeleteCom2(&g1, false, false, false);
     W.Manager.Redo();
     EXPECT_EQ(W.InteractiveUpdates, 1);
 }
