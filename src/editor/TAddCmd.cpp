@@ -10,31 +10,6 @@
 
 #include <vector>
 
-namespace {
-
-bool IsWithin(const TVellComponent* com, const TVellComponent* ancestor)
-{
-    for (const TVellComponent* c = com; c; c = c->ParentGroup() ? &c->ParentGroup()->GroupCom() : nullptr)
-        if (c == ancestor)
-            return true;
-    return false;
-}
-
-} // namespace
-
-// Replaying steps may have entered groups the edit did not; the worker must
-// never be left editing a group that is gone.
-void TAddCmd::LeaveEditingOf(const TVellComponent& com)
-{
-    for (TVellGroup* active = FPageWorker->UndoActiveGroup(); active && IsWithin(active, &com);) {
-        FPageWorker->EndEditGroup(active, false, false);
-        TVellGroup* next = FPageWorker->UndoActiveGroup();
-        if (next == active)
-            break;
-        active = next;
-    }
-}
-
 void TAddCmd::DeleteEntries()
 {
     for (const TComEntry& entry : FList) {

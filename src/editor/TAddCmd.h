@@ -22,7 +22,6 @@ protected:
     void CreateEntries();
 
 private:
-    void LeaveEditingOf(const TVellComponent& com);
 };
 
 class TDeleteCmd : public TAddCmd {

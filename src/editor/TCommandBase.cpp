@@ -98,3 +98,29 @@ void TCommandBase::SelectInGroup(const QString& groupPath, const QStringList& id
     group->SelCurrentItems();
     FPageWorker->UpdateSelection();
 }
+
+namespace {
+
+bool IsWithin(const TVellComponent* com, const TVellComponent* ancestor)
+{
+    for (const TVellComponent* c = com; c; c = c->ParentGroup() ? &c->ParentGroup()->GroupCom() : nullptr)
+        if (c == ancestor)
+            return true;
+    return false;
+}
+
+} // namespace
+
+// Replaying steps may have entered groups the edit did not; the worker must
+// never be left editing a group that is gone.
+void TCommandBase::LeaveEditingOf(const TVellComponent& com)
+{
+    for (TVellGroup* active = FPageWorker->UndoActiveGroup(); active && IsWithin(active, &com);) {
+        FPageWorker->EndEditGroup(active, false, false);
+        TVellGroup* next = FPageWorker->UndoActiveGroup();
+        if (next == active)
+            break;
+        active = next;
+    }
+}
+

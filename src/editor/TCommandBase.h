@@ -45,6 +45,9 @@ protected:
     // group's editing first when it is not being edited; nothing when none
     // of them is found.
     void SelectInGroup(const QString& groupPath, const QStringList& ids);
+    // Ends the editing of the component and of every group inside it, so a
+    // step that deletes it never leaves the worker editing a freed group.
+    void LeaveEditingOf(const TVellComponent& com);
 
     IUndoPageWorker* FPageWorker = nullptr;
 };

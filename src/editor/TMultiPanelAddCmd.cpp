@@ -54,8 +54,10 @@ void TMultiPanelAddCmd::RemovePanels()
         return;
     for (const TComEntry& entry : FList) {
         TVellComponent* com = container->GetComByID(entry.ControlID, true);
-        if (auto* parent = com ? dynamic_cast<TVellGroup*>(com->ParentGroup()) : nullptr)
+        if (auto* parent = com ? dynamic_cast<TVellGroup*>(com->ParentGroup()) : nullptr) {
+            LeaveEditingOf(*com);
             parent->DeleteCom2(com, false, false, false);
+        }
     }
     RefreshPanels(*container);
     SelectContainer(*container, true);

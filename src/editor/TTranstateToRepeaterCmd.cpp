@@ -91,8 +91,10 @@ void TTranstateToRepeaterCmd::SelectListed(TVellGroup& group)
 void TTranstateToRepeaterCmd::Execute()
 {
     TVellGroup* group = RequireGroup();
-    if (TVellComponent* repeater = group->GetComByID(FRepeatID, false))
+    if (TVellComponent* repeater = group->GetComByID(FRepeatID, false)) {
+        LeaveEditingOf(*repeater);
         group->DeleteCom2(repeater, false, false, false);
+    }
     QList<TVellComponent*> created;
     group->CreateComItemsByXMLStr(FOldData, created, QPointF(0, 0), TCreateComFromXMLZOrderMode::zmForceEqual, false);
     group->NotificationComsAdd(created);

@@ -300,6 +300,32 @@ TEST_F(UndoStructure, RepeaterConversionUndoesToTheReplacedComponentsAndRedoesTo
     EXPECT_EQ(W.Selected(), "R");
 }
 
+// The user may be editing inside the made repeater when the step is undone:
+// the repeater goes, and the worker must not be left editing it.
+TEST_F(UndoStructure, RepeaterConversionUndoneWhileEditingInsideTheRepeater)
+{
+    Select({"A", "B"});
+    const QString before = W.PageXml();
+    const QString oldData = ElementsOf({"A", "B"});
+    // A plain group stands for the repeater, so that it can be entered.
+    const QString repeatData =
+        Controls(Ctl("__group__", "R", 10, 10, 140, 50, 0,
+                     Ctl("Button", "R1", 0, 0, 40, 20, 0) + Ctl("Button", "R2", 60, 0, 40, 20, 1)));
+    W.Root->DeleteSelComs(false);
+    QList<TVellComponent*> made;
+    W.Root->CreateComItemsByXMLStr(repeatData, made, QPointF(0, 0), TCreateComFromXMLZOrderMode::zmForceEqual, false);
+    W.Manager.AddCommand(
+        std::make_unique<TTranstateToRepeaterCmd>(W.Root->ID(), W.Root->ID(), oldData, repeatData,
+                                                  QStringList{"A", "B"}, "R"));
+    W.EditGroup(W.Group("R"), false, nullptr);
+    ASSERT_EQ(W.Active, W.Group("R"));
+
+    W.Manager.Undo();
+    EXPECT_EQ(W.Active, W.Root);
+    EXPECT_EQ(W.PageXml(), before);
+    EXPECT_EQ(W.Selected(), "A,B");
+}
+
 TEST_F(UndoStructure, RepeaterConversionInsideAGroupRestoresItsEditing)
 {
     W.EditGroup(W.Group("H"), false, nullptr);
