@@ -8,6 +8,7 @@
 #include "Libs/QxComs/UPopInfo.h"
 #include "Libs/QxLib/USysUtils.h"
 #include "PCommon/Consts/UAppFolders.h"
+#include "PCommon/Pages/UVellDocumentUpgrade.h"
 #include "components/UVellTypes.h"
 
 #include <QCoreApplication>
@@ -63,6 +64,7 @@ void RegisterDesktopClasses()
         FontManager()->Load();
     NetworkServiceGroup().RegisterCallback(std::make_shared<TBeforeRequestCallback>());
     TProjectManagerFactory::RegisterFactoryClass<TProjectDesktopManagerFactory>();
+    RegisterDocumentUpgrader();
 }
 
 QStringList GetTextFontList()

@@ -32,7 +32,8 @@ public:
 
 // Start-up registration: logging into the data root's "logs" at Info with the
 // process id, the installed fonts, the web-request callback, and the desktop
-// factory as the project-manager factory. Safe to call more than once.
+// factory as the project-manager factory, and the upgrade of documents of
+// older versions. Safe to call more than once.
 void RegisterDesktopClasses();
 
 // The installed font families offered for text, in the font manager's order,
