@@ -280,6 +280,7 @@ TEST_F(TProjectSaveTest, ReloadRebuildsTheProjectFromItsFile)
 
 struct TBackupScript {
     bool MakeBackup = true;
+    bool CanRestore = true;
     int Restores = 0;
 };
 
@@ -290,7 +291,7 @@ public:
     void LoadBackups() override {}
     bool BackupNow() override { return FScript->MakeBackup; }
     void ForceBackup(const QString&) override {}
-    bool RestoreProject() override { return ++FScript->Restores, true; }
+    bool RestoreProject() override { return ++FScript->Restores, FScript->CanRestore; }
 
 private:
     std::shared_ptr<TBackupScript> FScript;
@@ -320,12 +321,17 @@ TEST_F(TProjectSaveTest, ReloadNeedsItsSafetyBackupAndFallsBackToIt)
 TEST_F(TProjectSaveTest, FailedReloadWithoutABackupToRestoreIsShown)
 {
     const QString file = MakeProjectFile("Gone.vd");
+    auto script = std::make_shared<TBackupScript>();
+    script->CanRestore = false;
+    Manager->SetBackupManagerFactory([script](TProjectManager&) { return std::make_unique<TScriptedBackups>(script); });
     ASSERT_TRUE(Open(file));
     TestSupport::WriteAll(file, "broken");
     AlertLog().Alerts.clear();
 
     EXPECT_FALSE(Manager->ReloadProject());
 
+    EXPECT_EQ(script->Restores, 1);
+    ASSERT_FALSE(AlertLog().Alerts.isEmpty());
     EXPECT_EQ(AlertLog().Alerts.last(), Text(TVellMessageID::msgProjectReloadError));
 }
 
