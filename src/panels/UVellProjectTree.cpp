@@ -2,6 +2,7 @@
 
 #include "Karvex/Error.h"
 #include "Libs/QxLib/UGlobalTypes.h"
+#include "PCommon/Pages/UProjectFragment.h"
 #include "PCommon/Pages/UProjectManager.h"
 #include "PCommon/Pages/UVellDocument.h"
 #include "PCommon/Pages/UVellModules.h"
@@ -402,7 +403,7 @@ bool TVellProjectTree::CanExecuteAction(TProjectAction action)
     case TProjectAction::paCreateSpecialPage:
         return true;
     case TProjectAction::paImportTemplate:
-        return false;
+        return CanImportFragment();
     case TProjectAction::paShowNode:
         return IsShowNode();
     }
@@ -461,8 +462,15 @@ QVariant TVellProjectTree::ExecuteAction(TProjectAction action, const QVariant& 
     case TProjectAction::paShowNode:
         ShowNode(data.toBool());
         return {};
+    case TProjectAction::paImportFragment:
+        if (CanImportFragment())
+            ProjectManager()->Fragment().ImportFragment();
+        return {};
+    case TProjectAction::paImportTemplate:
+        // data: the path of the template file to import.
+        return CanImportFragment() && ProjectManager()->Fragment().ImportFragment(data.toString());
     default:
-        // Clipboard, fragments and team locks are
+        // Clipboard and team locks are
         // refused by their guards until they are built.
         return {};
     }
@@ -486,6 +494,35 @@ void TVellProjectTree::UpdateItemLockInfo(TVellAbstractNode* node)
 {
     if (TVellTreeViewItem* item = FindTreeViewItem(node))
         item->ChangeItemLockInfo();
+}
+
+// The fragment's nodes reach the document without items; the tree makes
+// them here, after the whole import succeeded.
+void TVellProjectTree::BeforeImportFragment()
+{
+    setCursor(Qt::WaitCursor);
+    SetProjectStatus(TProjectStatus::psPasting);
+}
+
+void TVellProjectTree::AfterImportFragment(TVellAbstractNode* parentItem, const TVellNodeList& sourceList)
+{
+    SetProjectStatus(TProjectStatus::psNormal);
+    unsetCursor();
+    TVellTreeViewItem* parent = parentItem ? FindTreeViewItem(parentItem) : nullptr;
+    if (!parent)
+        return;
+    QList<TVellTreeViewItem*> created;
+    for (TVellAbstractNode* node : sourceList) {
+        TVellTreeViewItem* item = CreatePageItem(node, parent, -1, {}, true, false);
+        item->setExpanded(false);
+        item->CalcShowText();
+        created << item;
+    }
+    parent->setExpanded(true);
+    SelectItems(created);
+    SetCurrentClickItem(Selected());
+    UpdatePageItemIndex();
+    UpdatePageIndexTile();
 }
 
 void TVellProjectTree::BeforeSave()

@@ -87,6 +87,8 @@ public:
     void AfterSave() override;
     void UpdatePageItemTitle(TVellAbstractNode* pageItem) override;
     void UpdateItemLockInfo(TVellAbstractNode* item) override;
+    void BeforeImportFragment() override;
+    void AfterImportFragment(TVellAbstractNode* parentItem, const TVellNodeList& sourceList) override;
 
 protected:
     void ItemDoubleClick(TVellTreeViewItem* item) override;

@@ -6,6 +6,7 @@
 #include "Libs/QxComs/UAlert.h"
 #include "Libs/QxLib/UGlobalTypes.h"
 #include "PCommon/Language/UMessageID.h"
+#include "PCommon/Pages/UBackupManager.h"
 #include "PCommon/Pages/UHistoryProjectManager.h"
 #include "PCommon/Pages/UProjectDocumentNotify.h"
 #include "PCommon/Pages/UVellDocument.h"
@@ -22,15 +23,6 @@
 #include <pugixml.hpp>
 
 namespace {
-
-class TNullBackupManager : public IProjectBackupManager {
-public:
-    void SetTimerEnabled(bool) override {}
-    void LoadBackups() override {}
-    bool BackupNow() override { return true; }
-    void ForceBackup(const QString&) override {}
-    bool RestoreProject() override { return false; }
-};
 
 class TNullTeamService : public IProjectTeamService {
 public:
@@ -63,7 +55,7 @@ void LogError(const QString& text)
 } // namespace
 
 TProjectManager::TProjectManager(std::shared_ptr<IProjectPanelFactory> panelFactory)
-    : FBackupManagerFactory([](TProjectManager&) { return std::make_unique<TNullBackupManager>(); }),
+    : FBackupManagerFactory([](TProjectManager& manager) { return TBackupFactory::CreateBackupManager(manager); }),
       FPanelFactory(std::move(panelFactory)),
       FPromptAlert(TProjectManagerFactory::CurrentFactory().CreateProjectAlert()),
       FEventsAdapter(std::make_unique<TProjectEventAdapter>(this)),
@@ -290,6 +282,8 @@ void TProjectManager::BuildPanels(QWidget* parent, QWidget* masterParent)
 {
     if (!FPanelFactory)
         return;
+    FPanelParent = parent;
+    FMasterPanelParent = masterParent;
     FProjectDisplay = FPanelFactory->CreateProjectDisplay(*this, parent);
     FProjectDisplayControl = FProjectDisplay.Control;
     if (FProjectDisplay.Intf)

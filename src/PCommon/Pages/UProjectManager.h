@@ -29,6 +29,8 @@ class TZipFileEx;
 class TVellDocument;
 class TDocumentNotify;
 class TDocumentUpdateNotify;
+class TProjectFragment;
+class TProjectPropertities;
 
 // What the manager is busy with. A busy value is taken only from psNormal;
 // psNormal is always taken, so the first finisher frees it.
@@ -57,8 +59,11 @@ public:
     virtual void SetTimerEnabled(bool enabled) = 0;
     // Starts listing the project's backups (in the background).
     virtual void LoadBackups() = 0;
-    // A backup of the file as it is on disk, made now; false when none was made.
+    // The safety backup of the open project before a reload, made now;
+    // false when none was made.
     virtual bool BackupNow() = 0;
+    // The backup before page properties change every page.
+    virtual bool BackupBeforeAdjustment() { return BackupNow(); }
     // A backup kept before an upgrade rewrites the file.
     virtual void ForceBackup(const QString& fileName) = 0;
     // Brings back the backup BackupNow made and reopens the project; false
@@ -155,6 +160,10 @@ public:
     ITrashDisplay* TrashDisplay() const override { return FTrashDisplay.Intf; }
     TProjectEventAdapter* Events() const override { return FEventsAdapter.get(); }
     IProjectAlert* PromptAlert() const override { return FPromptAlert.get(); }
+    // Page fragments and page properties work on several pages at once; both
+    // are made on first use and live as long as the manager.
+    TProjectFragment& Fragment();
+    TProjectPropertities& Propertities();
     void ForceConvertBackup(const QString& fileName) override;
     void SetBackupTimerEnabled(bool enabled) override;
     bool IsTeamProject() const;
@@ -202,6 +211,10 @@ public:
     void SaveProjectToFile(const QString& target, TProjectSaveStorageType storageType);
     bool ReloadProject();
     void ReloadProjectThrowException(bool forceBackup);
+    // Upgrades the page entries of the archive in the stream in place and
+    // returns the stream; nullptr when that fails (a page that cannot be
+    // converted leaves every entry as it was).
+    static QIODevice* UpdatePagesDataToStream(QIODevice* AStream);
 
     // Replaces the file with the bytes through a checked temporary file
     // beside it; the old file is untouched on any failure.
@@ -265,4 +278,11 @@ private:
     TSaveStageHook FSaveStageHook;
     // Owner of the delayed team checks: they are dropped with the manager.
     Rtl::TFreeNotifier FLifeOwner;
+    // Where the panels were built: a reopen after a failed one, which left no
+    // panels, builds them there again.
+    QPointer<QWidget> FPanelParent;
+    QPointer<QWidget> FMasterPanelParent;
+    // Shared pointers so that this header needs only their declarations.
+    std::shared_ptr<TProjectFragment> FFragment;
+    std::shared_ptr<TProjectPropertities> FPropertities;
 };

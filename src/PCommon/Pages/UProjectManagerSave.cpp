@@ -12,6 +12,7 @@
 #include "PCommon/Language/UMessageID.h"
 #include "PCommon/Pages/UHistoryProjectManager.h"
 #include "PCommon/Pages/UVellDocument.h"
+#include "PCommon/Pages/UVellDocumentUpgrade.h"
 #include "PCommon/Pages/UVellModules.h"
 #include "PCommon/Pages/UVellPage.h"
 #include "PCommon/Pages/UZipFileEx.h"
@@ -514,8 +515,8 @@ void TProjectManager::DoReopenProject()
             if (!path.isEmpty() && !QFileInfo::exists(path))
                 MoveFileTo(path);
         }
-        QWidget* parent = Display() ? Display()->GetParent() : nullptr;
-        QWidget* masterParent = Masters() ? Masters()->GetParent() : nullptr;
+        QWidget* parent = Display() ? Display()->GetParent() : FPanelParent.data();
+        QWidget* masterParent = Masters() ? Masters()->GetParent() : FMasterPanelParent.data();
         std::unique_ptr<TTrashDisplayMemento> trashState =
             TrashDisplay() ? TrashDisplay()->SaveStateToMemento() : nullptr;
         QWidget* oldTree = Display() ? Display()->GetControl() : nullptr;
@@ -565,4 +566,34 @@ void TProjectManager::ScheduleTeamChecks()
                                               TVellNodeEnvironment::CurrentUser().ID.toInt() == team.Author());
         },
         &FLifeOwner);
+}
+
+// ---- Upgrade of a downloaded archive.
+
+QIODevice* TProjectManager::UpdatePagesDataToStream(QIODevice* AStream)
+{
+    if (!AStream)
+        return nullptr;
+    std::shared_ptr<IDocumentStrategy> strategy;
+    try {
+        strategy = TProjectManagerFactory::CurrentFactory().CreateDocumentStrategy();
+        strategy->BeforeSave(AStream, TDocumentOpenMode::omReadWrite);
+    } catch (const std::exception& e) {
+        LogError("Upgrade of the archive failed: " + QString::fromUtf8(e.what()));
+        return nullptr;
+    }
+    try {
+        DocumentUpgrade::UpgradeAllPageFiles(*strategy, nullptr);
+        strategy->AfterSave();
+    } catch (const std::exception& e) {
+        try {
+            strategy->AfterSave();
+        } catch (...) {
+            // The first error is the one to log.
+        }
+        LogError("Upgrade of the archive failed: " + QString::fromUtf8(e.what()));
+        return nullptr;
+    }
+    AStream->seek(0);
+    return AStream;
 }

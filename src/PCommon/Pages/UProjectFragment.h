@@ -1,0 +1,86 @@
+#pragma once
+// Page fragments: chosen pages and folders of the open project, with the
+// masters their pages place, written as a project archive of their own
+// (".vx"), and such an archive (or a whole project file) read back under a
+// page or folder of the open project.
+//
+// Every copied page and folder gets a new ID both ways, so a fragment can be
+// imported any number of times; links between the copied pages follow their
+// targets to the new IDs. Masters keep their IDs: a master the project
+// already has is reused rather than duplicated.
+//
+// An import is all or nothing: a fragment that cannot be read, that belongs
+// to another platform or whose pages cannot all be added leaves the project
+// as it was.
+#include "PCommon/Pages/UVellAbstractNode.h"
+
+#include <QHash>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class TProjectManager;
+class TVellAbstractDocument;
+class TVellDocument;
+class TVellPage;
+class TZipFileEx;
+
+class TProjectFragment {
+public:
+    // The open dialog of the import: the chosen file or empty when cancelled.
+    using TOpenFileDialog = std::function<QString(const QString& filter)>;
+
+    explicit TProjectFragment(TProjectManager& manager);
+
+    // Asks for a file and exports the selected pages and folders into it;
+    // what goes wrong is shown, not raised.
+    void ExportFragment();
+    // Exports the selection into fileName; errors pass on and leave no file.
+    void ExportFragmentThrowError(const QString& fileName);
+
+    // Asks for a fragment or project file and imports it.
+    void ImportFragment();
+    // Imports the file under the selected page or folder after asking the
+    // user; false when nothing was imported. What goes wrong is shown.
+    bool ImportFragment(const QString& filePath);
+    // The same import; errors pass on, a refusal by the user is no error.
+    bool ImportFragmentThrowError(const QString& filePath);
+
+    // Adds a one-page fragment of every page of the main folder to the open
+    // archive, named by the page's own ID.
+    void ExportEveryPageFragment(TZipFileEx& zip);
+
+    // The pages of the main folder in the order the template package lists
+    // them: depth first, a node's descendants before the node itself.
+    static QList<TVellPage*> PagesInPackageOrder(TVellAbstractNode* root);
+
+    void SetOpenFileDialog(TOpenFileDialog dialog) { FOpenFileDialog = std::move(dialog); }
+
+    static const QString FragmentExtension; // ".vx"
+
+private:
+    TVellDocument& OpenDocument() const;
+    std::unique_ptr<TVellDocument> NewFragmentDocument() const;
+    void CopySelectionMasters(TVellDocument& fragment, const TVellNodeList& sources);
+    void CopyNodeInto(TVellAbstractNode& node, TVellDocument& fragment, bool isDeep);
+    static void CopyMastersOfPage(TVellAbstractDocument& source, TVellPage& page, TVellDocument& fragment);
+    static void CopyMastersBelow(TVellAbstractDocument& source, TVellAbstractNode& node, TVellDocument& fragment);
+    static QByteArray WholeArchive(TVellDocument& fragment);
+
+    bool ConfirmImportTarget(TVellAbstractNode* target) const;
+    std::unique_ptr<TVellDocument> ReadFragment(const QString& filePath) const;
+    void CheckPlatform(const TVellDocument& fragment) const;
+    bool ConfirmPageSize(const TVellDocument& fragment) const;
+    void AdaptPageSizes(TVellDocument& fragment) const;
+    TVellNodeList AddFragmentNodes(TVellDocument& fragment, TVellAbstractNode* target);
+
+    TProjectManager& FManager;
+    TOpenFileDialog FOpenFileDialog;
+};
+
+// Points the links of the copied pages at the copies of their targets
+// (oldToNew: old page ID -> new page ID) and records each link with its
+// target in the document that holds the copies.
+void RepointCopiedLinks(TVellAbstractDocument& document, const TVellNodeList& copies,
+                        const QHash<QString, QString>& oldToNew);

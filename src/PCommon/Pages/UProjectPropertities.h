@@ -1,0 +1,27 @@
+#pragma once
+// Page properties (size, background colour, text size and font family)
+// applied to the page being edited or to every page of the project, where
+// they also become the project's defaults for new pages.
+#include "components/UVellTypes.h"
+
+class TProjectManager;
+class TVellPage;
+
+class TProjectPropertities {
+public:
+    explicit TProjectPropertities(TProjectManager& manager) : FManager(manager) {}
+
+    // Whether anything was applied: nothing is when no property is chosen or
+    // every value equals the project's default already. A team project
+    // leaves the pages that another member holds, and deleted ones, alone.
+    bool SetPagePropertites(const TPageProperties& pagePropertites, bool isApplyAllPages, TPageProps applyProps);
+
+private:
+    bool IsProjectDefault(const TPageProperties& properties) const;
+    QList<TVellPage*> PagesToChange(TVellPage* openPage, bool isApplyAllPages) const;
+    static void ApplyToPage(TVellPage& page, const TPageProperties& properties, TPageProps applyProps,
+                            bool isApplyAllPages);
+    void StoreAsProjectDefaults(const TPageProperties& properties, TPageProps applyProps);
+
+    TProjectManager& FManager;
+};
