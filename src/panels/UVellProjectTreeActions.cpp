@@ -11,25 +11,11 @@
 #include "PCommon/Pages/UVellDocument.h"
 #include "PCommon/Pages/UVellModules.h"
 #include "PCommon/Pages/UVellPage.h"
+#include "panels/UTreeStatusScope.h"
 
 #include <QPointer>
 
 namespace {
-
-// Puts the tree's status back to psNormal however an operation ends.
-class TStatusScope {
-public:
-    TStatusScope(TVellSimpleProjectTree& tree, TProjectStatus status) : FTree(tree)
-    {
-        FTree.SetProjectStatus(status);
-    }
-    ~TStatusScope() { FTree.SetProjectStatus(TProjectStatus::psNormal); }
-    TStatusScope(const TStatusScope&) = delete;
-    TStatusScope& operator=(const TStatusScope&) = delete;
-
-private:
-    TVellSimpleProjectTree& FTree;
-};
 
 const QString RenameAlertName = QStringLiteral("__PROJECT_RENAME_ALERT__");
 

@@ -10,22 +10,9 @@
 #include "PCommon/Pages/UVellDocument.h"
 #include "PCommon/Pages/UVellModules.h"
 #include "PCommon/Pages/UVellPage.h"
+#include "panels/UTreeStatusScope.h"
 
 namespace {
-
-class TStatusScope {
-public:
-    TStatusScope(TVellSimpleProjectTree& tree, TProjectStatus status) : FTree(tree)
-    {
-        FTree.SetProjectStatus(status);
-    }
-    ~TStatusScope() { FTree.SetProjectStatus(TProjectStatus::psNormal); }
-    TStatusScope(const TStatusScope&) = delete;
-    TStatusScope& operator=(const TStatusScope&) = delete;
-
-private:
-    TVellSimpleProjectTree& FTree;
-};
 
 // The pop-info panel of a long operation, released however it ends.
 class TWaitPanel {

@@ -269,41 +269,31 @@ void TVellTreeView::SelectRange(TVellTreeViewItem* from, TVellTreeViewItem* to)
 
 void TVellTreeView::SelectPreviousVisible()
 {
-    if (FAllowMultiSelect && FKeyMultiSelected)
-        FSelected = FirstSelectedItem();
-    FKeyMultiSelected = false;
-    if (!FSelected)
-        return;
-    const QList<TVellTreeViewItem*> items = ItemsInDisplayOrder();
-    TVellTreeViewItem* target = nullptr;
-    for (int i = items.indexOf(FSelected) - 1; i >= 0 && !target; --i) {
-        if (items[i]->IsVisibleInTree())
-            target = items[i];
-    }
-    if (!target)
-        return;
-    if (!FAllowMultiSelect) {
-        SetSelected(target);
-    } else if (CanAddToMultiSelection(target)) {
-        TVellTreeViewItem* anchor = target->IsSelected() ? FirstSelectedItem() : LastSelectedItem();
-        SetSelected(target);
-        SelectRange(anchor, target);
-    }
+    MoveSelection(-1);
 }
 
 void TVellTreeView::SelectNextVisible()
 {
+    MoveSelection(1);
+}
+
+// One visible row up (step -1) or down (step 1). With multi-selection the
+// move extends the range from its anchor, or shrinks it when it goes back
+// onto rows already selected.
+void TVellTreeView::MoveSelection(int step)
+{
+    const bool forward = step > 0;
     if (FAllowMultiSelect && FKeyMultiSelected)
-        FSelected = LastSelectedItem();
+        FSelected = forward ? LastSelectedItem() : FirstSelectedItem();
     FKeyMultiSelected = false;
     if (!FSelected)
         return;
     const QList<TVellTreeViewItem*> items = ItemsInDisplayOrder();
-    TVellTreeViewItem* target = nullptr;
     const int start = items.indexOf(FSelected);
     if (start < 0)
         return;
-    for (int i = start + 1; i < items.size() && !target; ++i) {
+    TVellTreeViewItem* target = nullptr;
+    for (int i = start + step; i >= 0 && i < items.size() && !target; i += step) {
         if (items[i]->IsVisibleInTree())
             target = items[i];
     }
@@ -312,7 +302,7 @@ void TVellTreeView::SelectNextVisible()
     if (!FAllowMultiSelect) {
         SetSelected(target);
     } else if (CanAddToMultiSelection(target)) {
-        TVellTreeViewItem* anchor = target->IsSelected() ? LastSelectedItem() : FirstSelectedItem();
+        TVellTreeViewItem* anchor = target->IsSelected() == forward ? LastSelectedItem() : FirstSelectedItem();
         SetSelected(target);
         SelectRange(anchor, target);
     }

@@ -144,6 +144,7 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
+    void MoveSelection(int step);
     void LeftPress(TVellTreeViewItem* item, Qt::KeyboardModifiers modifiers);
     void CheckSlowSecondClick(TVellTreeViewItem* item, bool isLeftRelease);
     void RenameTimerFired();

@@ -15,6 +15,8 @@
 #include "shell/UMainFileDialogs.h"
 #include "shell/UMainPanelFactory.h"
 
+#include "ShellTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -25,35 +27,9 @@
 
 namespace {
 
-class TAnsweringOpenDialog : public IMainFileDialogs {
-public:
-    TAnsweringOpenDialog() { SetMainFileDialogs(this); }
-    ~TAnsweringOpenDialog() override { SetMainFileDialogs(nullptr); }
-    QString Answer;
-    QString GetOpenFileName(QWidget*, const QString&) override { return Answer; }
-};
-
-class TAnsweringSaveDialog : public IProjectFileDialogs {
-public:
-    TAnsweringSaveDialog() { SetProjectFileDialogs(this); }
-    ~TAnsweringSaveDialog() override { SetProjectFileDialogs(nullptr); }
-    QString Answer;
-    int Shown = 0;
-    QString GetSaveFileName(const QString&, const QString&) override
-    {
-        ++Shown;
-        return Answer;
-    }
-};
-
-class TKeptBackups : public IProjectBackupManager {
-public:
-    void SetTimerEnabled(bool) override {}
-    void LoadBackups() override {}
-    bool BackupNow() override { return true; }
-    void ForceBackup(const QString&) override {}
-    bool RestoreProject() override { return false; }
-};
+using TAnsweringOpenDialog = TScriptedOpenDialog;
+using TAnsweringSaveDialog = TScriptedSaveDialog;
+using TKeptBackups = TYesBackups;
 
 class MainWindowPanelsTest : public ::testing::Test {
 protected:

@@ -11,6 +11,8 @@
 #include "shell/FormMain.h"
 #include "shell/UMainFileDialogs.h"
 
+#include "ShellTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -65,42 +67,6 @@ public:
     }
     TProjectPanel<IMasterDisplay> CreateMasterDisplay(TProjectManager&, QWidget*) override { return {}; }
     TProjectPanel<ITrashDisplay> CreateTrashDisplay(TProjectManager&, QWidget*) override { return {}; }
-};
-
-class TScriptedOpenDialog : public IMainFileDialogs {
-public:
-    TScriptedOpenDialog() { SetMainFileDialogs(this); }
-    ~TScriptedOpenDialog() override { SetMainFileDialogs(nullptr); }
-    QString Answer;
-    int Shown = 0;
-    QString GetOpenFileName(QWidget*, const QString&) override
-    {
-        ++Shown;
-        return Answer;
-    }
-};
-
-class TScriptedSaveDialog : public IProjectFileDialogs {
-public:
-    TScriptedSaveDialog() { SetProjectFileDialogs(this); }
-    ~TScriptedSaveDialog() override { SetProjectFileDialogs(nullptr); }
-    QString Answer;
-    int Shown = 0;
-    QString GetSaveFileName(const QString&, const QString&) override
-    {
-        ++Shown;
-        return Answer;
-    }
-};
-
-// Backups that always succeed, so that a reload runs.
-class TYesBackups : public IProjectBackupManager {
-public:
-    void SetTimerEnabled(bool) override {}
-    void LoadBackups() override {}
-    bool BackupNow() override { return true; }
-    void ForceBackup(const QString&) override {}
-    bool RestoreProject() override { return false; }
 };
 
 class MainWindowTest : public ::testing::Test {

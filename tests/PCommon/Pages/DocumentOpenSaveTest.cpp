@@ -19,6 +19,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include "PCommon/Pages/DocumentTestSupport.h"
+
 #include <gtest/gtest.h>
 
 using TestSupport::FixturePath;
@@ -100,17 +102,6 @@ std::string OpenError(const QByteArray& bytes, TDocumentOpenMode mode = TDocumen
 }
 
 // ---- Documents.
-
-void SetContent(TVellAbstractPage* page, const QString& controls)
-{
-    const QString root = page->NodeDataType() == TNodeDataType::ndtMasterPageData ? "master" : "vellup";
-    QByteArray xml = QString("<%1 version=\"5.0\" minAllowVersion=\"5.0\" ID=\"%2\"><controls>%3</controls></%1>")
-                         .arg(root, page->ID(), controls)
-                         .toUtf8();
-    QBuffer buffer(&xml);
-    buffer.open(QIODevice::ReadOnly);
-    page->AbstractPageDocument()->LoadFromStream(buffer);
-}
 
 QString ImageControl(const QString& id, const QString& url)
 {
@@ -461,18 +452,6 @@ public:
         return {P1, "no-such-page"};
     }
     QStringList Calls;
-};
-
-class TRecordingNotify : public IDocumentUpdateNotify {
-public:
-    void PrepareUpdate(bool major) override { Heard << QString("prepare %1").arg(major); }
-    void StartUpdate() override { Heard << "start"; }
-    void EndUpdate() override { Heard << "end"; }
-    void ProgressUpdate(TDocumentUpdateEventType type, int percent) override
-    {
-        Heard << QString("%1:%2").arg(type == TDocumentUpdateEventType::etDocumentUpgradeData ? "upgrade" : "read").arg(percent);
-    }
-    QStringList Heard;
 };
 
 } // namespace

@@ -11,6 +11,8 @@
 
 #include <QBuffer>
 #include <QRegularExpression>
+#include "PCommon/Pages/DocumentTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -108,18 +110,6 @@ public:
     bool IsExist(const QString& path) override { return Items.contains(path); }
     QStringList GetFileNames() override { return Items.keys(); }
     QMap<QString, QByteArray> Items;
-};
-
-class TRecordingNotify : public IDocumentUpdateNotify {
-public:
-    void PrepareUpdate(bool major) override { Heard << QString("prepare %1").arg(major); }
-    void StartUpdate() override { Heard << "start"; }
-    void EndUpdate() override { Heard << "end"; }
-    void ProgressUpdate(TDocumentUpdateEventType type, int percent) override
-    {
-        Heard << QString("%1:%2").arg(type == TDocumentUpdateEventType::etDocumentUpgradeData ? "upgrade" : "read").arg(percent);
-    }
-    QStringList Heard;
 };
 
 // The tree of a document with each page's stored content, to compare two

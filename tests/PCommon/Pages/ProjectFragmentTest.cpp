@@ -7,6 +7,7 @@
 #include "PCommon/Pages/UTemplatePackage.h"
 #include "PCommon/Pages/UVellMasterPage.h"
 #include "TProjectManagerFixture.h"
+#include "PCommon/Pages/DocumentTestSupport.h"
 
 #include "Libs/QxLib/UXmlHelpers.h"
 #include "PCommon/Consts/UAppFolders.h"
@@ -44,17 +45,6 @@ public:
         return {Selecting.data(), Selecting.data()};
     }
 };
-
-void SetContent(TVellAbstractPage* page, const QString& controls)
-{
-    const QString root = page->NodeDataType() == TNodeDataType::ndtMasterPageData ? "master" : "vellup";
-    QByteArray xml = QString("<%1 version=\"5.0\" minAllowVersion=\"5.0\" ID=\"%2\"><controls>%3</controls></%1>")
-                         .arg(root, page->ID(), controls)
-                         .toUtf8();
-    QBuffer buffer(&xml);
-    buffer.open(QIODevice::ReadOnly);
-    page->AbstractPageDocument()->LoadFromStream(buffer);
-}
 
 QString MasterControl(const QString& masterID)
 {
