@@ -20,7 +20,14 @@ class TVellGroup;
 class TVellRootGroup;
 
 // What changed in the page's content.
-enum class TPageContentChangedType { CcComCreated, CcComDeleted, CcComDeletedAll, CcComProperyChanged };
+enum class TPageContentChangedType {
+    CcComCreated,
+    CcComDeleted,
+    CcComDeletedAll,
+    CcComProperyChanged,
+    CcContentPropChanged,
+    CcUndo
+};
 
 // One component of an undo record: its ID and the text of its element.
 struct TUndoComEntry {

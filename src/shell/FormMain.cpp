@@ -5,6 +5,9 @@
 #include "PCommon/Language/UMessageID.h"
 #include "PCommon/Pages/UHistoryProjectManager.h"
 #include "PCommon/Pages/UVellAbstractDocument.h"
+#include "PCommon/Pages/UVellPage.h"
+#include "editor/UVellPageWorkScrollArea.h"
+#include "editor/UVellPageWorker.h"
 #include "shell/UMainFileDialogs.h"
 
 #include <QAction>
@@ -14,6 +17,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -64,6 +68,9 @@ TFrm_Main::TFrm_Main(std::shared_ptr<IProjectPanelFactory> panelFactory, QWidget
 TFrm_Main::~TFrm_Main()
 {
     ReleaseProjectManager();
+    // The scroll area outlives the worker (a child widget dies with the
+    // window): it must stop showing it first.
+    Sc_Work->SetWorker(nullptr);
 }
 
 void TFrm_Main::CreateActions()
@@ -190,9 +197,46 @@ void TFrm_Main::CreateLayout()
     workColumn->addStretch();
 
     row->addWidget(left);
-    row->addWidget(work, 1);
+    Stk_Work = new QStackedWidget(central);
+    Stk_Work->setObjectName(QStringLiteral("Stk_Work"));
+    Stk_Work->addWidget(work);
+    CreatePageWorker();
+    row->addWidget(Stk_Work, 1);
     setCentralWidget(central);
     statusBar();
+}
+
+// The canvas takes the work area while a page is open; the project's name
+// stands there otherwise.
+void TFrm_Main::CreatePageWorker()
+{
+    FPageWorker = std::make_unique<TVellPageWorker>(TVellProjectParams());
+    FPageWorker->OnError = [this](TVellPageWorker*, const QString&) {
+        Alert(Text(TVellMessageID::msgLoadPageError));
+    };
+    Sc_Work = new TVellPageWorkScrollArea(Stk_Work);
+    Sc_Work->SetWorker(FPageWorker.get());
+    Stk_Work->addWidget(Sc_Work);
+}
+
+void TFrm_Main::ShowWorkArea(bool hasPage)
+{
+    Stk_Work->setCurrentIndex(hasPage ? 1 : 0);
+}
+
+void TFrm_Main::LoadPageInWorker(TVellPage* page)
+{
+    if (page && page == FPageWorker->CurrentPage())
+        return;
+    if (page && FProjectManager && FProjectManager->Document())
+        FPageWorker->ResetProjectParams(FProjectManager->Document()->ProjectParam().Params);
+    FPageWorker->LoadPage(page, false, true);
+    ShowWorkArea(FPageWorker->CurrentPage());
+}
+
+void TFrm_Main::SaveWorkerPage()
+{
+    FPageWorker->SavePageComsData(true);
 }
 
 void TFrm_Main::ApplyLanguageTexts()
@@ -333,6 +377,9 @@ void TFrm_Main::ReleaseProjectManager()
     if (!FProjectManager)
         return;
     FProjectManager->Events()->RemoveEvents(this);
+    // The pages go with the manager; nothing is written back into them now.
+    FPageWorker->LoadPage(nullptr, false, false);
+    ShowWorkArea(false);
     HistoryProjectManager().SetCurrentProjectFileName(QString());
     FProjectManager.reset();
 }
@@ -385,10 +432,34 @@ void TFrm_Main::closeEvent(QCloseEvent* event)
         event->ignore();
 }
 
-// ---- Project events: the editor and the panels that would act on most of
-// them are not part of this window yet; the caption follows every change.
+// ---- Project events: the canvas follows the open page; the caption follows
+// every change.
 
-void TFrm_Main::DoProjectPageChangeEvent(TVellAbstractPage*, TPageChangeMode) {}
+void TFrm_Main::DoProjectPageChangeEvent(TVellAbstractPage* page, TPageChangeMode mode)
+{
+    auto* vellPage = dynamic_cast<TVellPage*>(page);
+    switch (mode) {
+    case TPageChangeMode::PmNone:
+        LoadPageInWorker(vellPage);
+        break;
+    case TPageChangeMode::PmOnlySave:
+        SaveWorkerPage();
+        break;
+    case TPageChangeMode::PmReload:
+        if (FPageWorker->CurrentPage())
+            FPageWorker->Reload();
+        break;
+    case TPageChangeMode::PmRemove:
+        // The page left the tree: what the canvas holds must not reach it.
+        if (vellPage && vellPage == FPageWorker->CurrentPage()) {
+            FPageWorker->LoadPage(nullptr, false, false);
+            ShowWorkArea(false);
+        }
+        break;
+    case TPageChangeMode::PmRename:
+        break;
+    }
+}
 
 bool TFrm_Main::DoProjectBeforeSaveAs(const QString&)
 {
@@ -408,6 +479,8 @@ void TFrm_Main::DoProjectPageEvent(TVellAbstractNode*, TVellPageEvent) {}
 
 void TFrm_Main::DoProjectSaveEvent(TProjectSaveEvent saveEvent, TProjectSaveStorageType)
 {
+    if (saveEvent == TProjectSaveEvent::evtBeforeSave)
+        SaveWorkerPage();
     if (saveEvent == TProjectSaveEvent::evtAfterSave)
         UpdateCaption();
 }
@@ -419,15 +492,25 @@ void TFrm_Main::DoProjectModifiedChangeEvent()
     UpdateCaption();
 }
 
-void TFrm_Main::DoProjectCloseEvent() {}
+void TFrm_Main::DoProjectCloseEvent()
+{
+    DoProjectClearCurrentPageEvent();
+}
 
 void TFrm_Main::DoProjectReloadEvent(TProjectReloadEvent reloadEvent)
 {
+    // The page was written back just before; the reopened tree opens it again.
+    if (reloadEvent == TProjectReloadEvent::evtBeforeReload)
+        DoProjectClearCurrentPageEvent();
     if (reloadEvent == TProjectReloadEvent::evtAfterReload)
         UpdateCaption();
 }
 
-void TFrm_Main::DoProjectClearCurrentPageEvent() {}
+void TFrm_Main::DoProjectClearCurrentPageEvent()
+{
+    FPageWorker->LoadPage(nullptr, false, false);
+    ShowWorkArea(false);
+}
 
 void TFrm_Main::DoProjectCreateImagePageEvent(TVellAbstractPage*, const QString&) {}
 

@@ -14,6 +14,10 @@ class QAction;
 class QCloseEvent;
 class QLabel;
 class QMenu;
+class QStackedWidget;
+class TVellPage;
+class TVellPageWorker;
+class TVellPageWorkScrollArea;
 
 class TFrm_Main : public QMainWindow, public IProjectEvents {
 public:
@@ -27,6 +31,9 @@ public:
     // Run on every new project manager before it opens or creates anything.
     void SetManagerSetup(TManagerSetup setup) { FManagerSetup = std::move(setup); }
     TProjectManager* ProjectManager() const { return FProjectManager.get(); }
+    // The one editing canvas and the scroll area it is shown in.
+    TVellPageWorker* PageWorker() const { return FPageWorker.get(); }
+    TVellPageWorkScrollArea* WorkScrollArea() const { return Sc_Work; }
 
     // ---- Project commands.
     void CreateNewProject();
@@ -94,6 +101,12 @@ private:
     void AfterCloseProject();
     void UpdateActions();
     void Alert(const QString& text);
+    void CreatePageWorker();
+    // Shows the page in the canvas, or empties it for a null page; the page
+    // being edited is written back first.
+    void LoadPageInWorker(TVellPage* page);
+    void SaveWorkerPage();
+    void ShowWorkArea(bool hasPage);
 
     std::shared_ptr<IProjectPanelFactory> FPanelFactory;
     std::unique_ptr<TProjectManager> FProjectManager;
@@ -101,4 +114,7 @@ private:
     QWidget* Lay_Tree = nullptr;
     QWidget* Pnl_Master = nullptr;
     QLabel* Lbl_ProjectName = nullptr;
+    QStackedWidget* Stk_Work = nullptr;
+    TVellPageWorkScrollArea* Sc_Work = nullptr;
+    std::unique_ptr<TVellPageWorker> FPageWorker;
 };

@@ -186,6 +186,8 @@ protected:
         TProjectManagerFactory::FreeCurrentFactory();
         TProjectManagerFactory::RegisterFactoryClass<TProjectDefaultFactory>();
         SetCurrentProjectType(TVellProjectType::ptPersonalProject);
+        // Other suites register the real upgrader; these cases choose their own.
+        TVellDocument::RegisterUpgrader(nullptr);
     }
     void TearDown() override
     {

@@ -8,6 +8,7 @@
 #include "PCommon/Language/UMessageID.h"
 #include "PCommon/Pages/UProjectDesktopManagerFactory.h"
 #include "PCommon/Pages/UProjectDocumentNotify.h"
+#include "PCommon/Pages/UVellDocument.h"
 #include "PCommon/Pages/UVellMasterPage.h"
 #include "PCommon/Pages/UVellModules.h"
 #include "PCommon/Pages/UVellPage.h"
@@ -562,6 +563,7 @@ TEST(DesktopRegistrationTest, RegistrationMakesTheDesktopFactoryCurrent)
 
     TProjectManagerFactory::FreeCurrentFactory();
     TProjectManagerFactory::RegisterFactoryClass<TProjectDefaultFactory>();
+    TVellDocument::RegisterUpgrader(nullptr);
 }
 
 } // namespace

@@ -1,0 +1,481 @@
+#include "editor/UVellPageWorker.h"
+
+#include "Karvex/Logger.h"
+#include "PCommon/Pages/UVellAbstractDocument.h"
+#include "PCommon/Pages/UVellMasterDocument.h"
+#include "PCommon/Pages/UVellMasterPage.h"
+#include "PCommon/Pages/UVellPage.h"
+#include "PCommon/Pages/UVellRootGroupPageComponents.h"
+#include "Platform/Rtl/TMessageManager.h"
+#include "components/UVellComFactory.h"
+#include "components/UVellRootGroup.h"
+#include "editor/UVellPageWorkerContent.h"
+#include "editor/UVellShellFrame.h"
+
+#include <sstream>
+
+namespace {
+
+// Where the page surface sits inside the worker, so that the page's edge
+// and what sticks out of it stay reachable.
+constexpr float ContentMargin = 20;
+
+void ReportError(const QString& where, const QString& text)
+{
+    TLogger::GetInstance()->Error(where + ": " + text);
+}
+
+// Stored stacking orders may have gaps or repeats; the components must be
+// built in document order with their positions as orders, at every level.
+void RenumberZOrders(pugi::xml_node parent)
+{
+    int index = 0;
+    for (pugi::xml_node control : parent.children("control")) {
+        pugi::xml_attribute z = control.attribute("zOrder");
+        if (!z)
+            z = control.append_attribute("zOrder");
+        z.set_value(index++);
+        if (pugi::xml_node children = control.child("groupChildrenDescriptors"))
+            RenumberZOrders(children);
+    }
+}
+
+QString NodeText(pugi::xml_node node)
+{
+    std::ostringstream out;
+    node.print(out, "", pugi::format_raw);
+    return QString::fromStdString(out.str());
+}
+
+} // namespace
+
+TVellPageWorker::TVellPageWorker(const TVellProjectParams& projectParams)
+    : FProjectParams(projectParams), FUndoManager(this), FRecorder(*this)
+{
+    SetName(QStringLiteral("PageWorker"));
+    FUndoManager.OnUndoHappened = [this](TUndoManager*) { ContentChanged(TPageContentChangedType::CcUndo); };
+    FShellFrame = &Add<TVellShellFrame>();
+    FShellFrame->SetProjectPlatform(FProjectParams.VellPlatform);
+    FShellFrame->OnShellChange = [this](TVellShellFrame*) { LayoutFromShell(); };
+    FContent = &Add<TVellPageWorkerContent>();
+    FRootGroup = &TVellRootGroup::CreateRootIn(*FContent, this);
+    FActiveGroup = FRootGroup;
+    QSize size = ProjectDefaultPageSize(FProjectParams);
+    FShellFrame->SetContentSize(size.isEmpty() ? QSizeF(1024, 768) : QSizeF(size));
+    LayoutFromShell();
+    FWorkerStatus = TPageWorkerStatus::WsNormal;
+}
+
+TVellPageWorker::~TVellPageWorker()
+{
+    FWorkerStatus = TPageWorkerStatus::WsDestroy;
+    try {
+        Clear(false, false);
+    } catch (const std::exception& error) {
+        ReportError(QStringLiteral("TVellPageWorker.Destroy"), QString::fromUtf8(error.what()));
+    }
+    SetCurrentPage(nullptr);
+    // The root group goes while the worker it asks on its way out is whole.
+    RemoveObject(FContent).reset();
+}
+
+// ---- Loading.
+
+bool TVellPageWorker::LoadPage(TVellPage* page, bool delayFreeCom, bool needSave)
+{
+    try {
+        DoLoad(page, delayFreeCom, needSave);
+    } catch (const std::exception&) {
+        if (OnError)
+            OnError(this, QStringLiteral("ErrLoadPage"));
+        return false;
+    }
+    return page;
+}
+
+void TVellPageWorker::DoLoad(TVellPage* page, bool delayFreeCom, bool needSave)
+{
+    if (FCurrentPage && FScrollView)
+        FCurrentPage->SetLastPagePosition(FScrollView->ScrollValue());
+    if (OnBeforePageLoad)
+        OnBeforePageLoad(this, page);
+    FWorkerStatus = TPageWorkerStatus::WsChangePage;
+    EndEditAllGroup();
+    FWorkerStatus = TPageWorkerStatus::WsNormal;
+    Clear(delayFreeCom, needSave);
+    if (!page)
+        return;
+
+    FWorkerStatus = TPageWorkerStatus::WsLoadingPage;
+    try {
+        // Loads the content first: a page in the worker is kept loaded.
+        TVellPageDocument* document = page->PageDocument();
+        SetCurrentPage(page);
+        FIsLoaded = true;
+        if (!document)
+            throw EKarvexError(QStringLiteral("The page has no content document."));
+        FShellFrame->DefaultScreenOrientation = FProjectParams.ScreenOrientation;
+        FShellFrame->ProjectDefaultPageSize = ProjectDefaultPageSize(FProjectParams);
+        FShellFrame->SetCurrentPage(page);
+        BuildComponents(*document);
+        FillMissingPageValues(*document);
+    } catch (const std::exception& error) {
+        FailLoad(QString::fromUtf8(error.what()));
+    }
+    FUndoManager.SetPageID(page->ID());
+    if (OnAfterPageLoad)
+        OnAfterPageLoad(this, page);
+    RestoreScrollPosition();
+    SetVisible(true);
+    FWorkerStatus = TPageWorkerStatus::WsNormal;
+}
+
+void TVellPageWorker::FailLoad(const QString& reason)
+{
+    SetVisible(false);
+    ReportError(QStringLiteral("TVellPageWorker.Load"), reason);
+    FWorkerStatus = TPageWorkerStatus::WsNormal;
+    // What was built so far goes; the page document keeps what it stored.
+    Clear(false, false);
+    SetCurrentPage(nullptr);
+    throw EWorkerLoadPageException(QStringLiteral("Parse page XML data error!"));
+}
+
+void TVellPageWorker::BuildComponents(TVellPageDocument& document)
+{
+    pugi::xml_node controls = document.ControlsData();
+    if (!controls)
+        return;
+    // Built from a renumbered copy, so that a page that fails to build
+    // keeps its document exactly as stored.
+    pugi::xml_document copy;
+    pugi::xml_node renumbered = copy.append_copy(controls);
+    RenumberZOrders(renumbered);
+    TVellRootGroupPageComponents(*FRootGroup).CreateComsFromControls(renumbered);
+    RenumberZOrders(controls);
+}
+
+void TVellPageWorker::FillMissingPageValues(TVellPageDocument& document)
+{
+    if (document.DefaultPageSize().isEmpty())
+        document.SetDefaultPageSize(ProjectDefaultPageSize(FProjectParams));
+    if (document.PageSize().isEmpty())
+        document.SetPageSize(FContent->Size().toSize());
+    if (document.MobilePageRatio() == 0)
+        document.SetMobilePageRatio(FProjectParams.PageRatio);
+}
+
+void TVellPageWorker::LayoutFromShell()
+{
+    const QSizeF shell = FShellFrame->ShellSize();
+    const QSizeF size = FShellFrame->ContentSize();
+    const QSizeF old = FContent->Size();
+    FShellFrame->SetBounds(ContentMargin, ContentMargin, shell.width(), shell.height());
+    FContent->SetBounds(ContentMargin + FShellFrame->LeftMargin(), ContentMargin + FShellFrame->TopMargin(),
+                        size.width(), size.height());
+    FRootGroup->SetBounds(0, 0, size.width(), size.height());
+    SetSize(QSizeF(shell.width() + 2 * ContentMargin, shell.height() + 2 * ContentMargin));
+    if (FScrollView)
+        FScrollView->WorkerLayoutChanged();
+    if (old != size && OnContentSizeChanged)
+        OnContentSizeChanged(this);
+}
+
+void TVellPageWorker::RestoreScrollPosition()
+{
+    if (!FScrollView || !FCurrentPage)
+        return;
+    FScrollView->WorkerLayoutChanged();
+    const QPointF stored = FCurrentPage->LastPagePosition();
+    if (FScrollView->ScrollValue() == stored)
+        return;
+    FScrollView->SetScrollValue(stored);
+    if (OnContentSizeChanged)
+        OnContentSizeChanged(this);
+}
+
+void TVellPageWorker::SetCurrentPage(TVellPage* page)
+{
+    if (FCurrentPage == page)
+        return;
+    if (FCurrentPage) {
+        FCurrentPage->Observable().UnRegObserver(this);
+        if (FCurrentPage->IsLoaded())
+            FCurrentPage->SetIsLoadToWorker(false);
+    }
+    FCurrentPage = page;
+    if (FCurrentPage) {
+        FCurrentPage->Observable().RegObserver(this);
+        if (FCurrentPage->IsLoaded())
+            FCurrentPage->SetIsLoadToWorker(true);
+    }
+}
+
+void TVellPageWorker::DoObserverNotify(Rtl::TMessage& message)
+{
+    auto* release = dynamic_cast<TVellNodeReleaseMessage*>(&message);
+    if (!release || !FCurrentPage || release->Node() != FCurrentPage)
+        return;
+    // The page is dying: its components must not be written into it, and
+    // nothing may escape into the page's destructor.
+    FCurrentPage = nullptr;
+    try {
+        ClearComponents(false, false);
+    } catch (const std::exception&) {
+        // Reported by ClearComponents.
+    }
+}
+
+// ---- Clearing and saving.
+
+void TVellPageWorker::Clear(bool delayFreeCom, bool needSave)
+{
+    if (!FCurrentPage)
+        return;
+    ClearComponents(delayFreeCom, needSave);
+    SetCurrentPage(nullptr);
+}
+
+void TVellPageWorker::ClearComponents(bool delayFreeCom, bool needSave)
+{
+    const TPageWorkerStatus before = FWorkerStatus;
+    FWorkerStatus = TPageWorkerStatus::WsClearingPage;
+    try {
+        Rtl::TMessageManager::DefaultManager().SendMessage(this, TClearPageWorkerMessage());
+        if (needSave)
+            SavePageComsData(true);
+        FRootGroup->DestroyDelayedFreeComs();
+        FRootGroup->DeleteAllComs(delayFreeCom, false);
+        FGroupChainItems.clear();
+        FActiveGroup = FRootGroup;
+        FShellFrame->SetCurrentPage(nullptr);
+    } catch (const std::exception& error) {
+        FWorkerStatus = before == TPageWorkerStatus::WsDestroy ? before : TPageWorkerStatus::WsNormal;
+        ReportError(QStringLiteral("TVellPageWorker.Clear"), QString::fromUtf8(error.what()));
+        throw;
+    }
+    FWorkerStatus = before == TPageWorkerStatus::WsDestroy ? before : TPageWorkerStatus::WsNormal;
+}
+
+void TVellPageWorker::SavePageComsData(bool endGroupEdit)
+{
+    if (!FCurrentPage)
+        return;
+    if (endGroupEdit)
+        EndEditAllGroup();
+    TVellPageDocument* document = FCurrentPage->PageDocument();
+    FCurrentPage->BeforeUpdateData();
+    try {
+        // The document swaps its components in only once all wrote
+        // themselves, so a failing component leaves the stored page whole.
+        document->WriteComponents(TVellRootGroupPageComponents(*FRootGroup));
+    } catch (...) {
+        FCurrentPage->AfterUpdateData();
+        throw;
+    }
+    FCurrentPage->AfterUpdateData();
+}
+
+// ---- Group editing.
+
+void TVellPageWorker::EndEditAllGroup()
+{
+    while (!FGroupChainItems.isEmpty())
+        EndEditGroup(FGroupChainItems.last(), false, false);
+}
+
+void TVellPageWorker::EditGroup(TVellGroup* group, bool isAddUndo, TVellGroup* chainStart)
+{
+    Q_UNUSED(isAddUndo);
+    Q_UNUSED(chainStart);
+    if (!group || group == FRootGroup || FGroupChainItems.contains(group))
+        return;
+    QList<TVellGroup*> chain;
+    for (TVellGroup* g = group; g && g != FRootGroup; g = dynamic_cast<TVellGroup*>(g->ParentGroup()))
+        chain.prepend(g);
+    // Groups that do not lie above the new one are left first.
+    while (!FGroupChainItems.isEmpty() && !chain.contains(FGroupChainItems.last()))
+        EndEditGroup(FGroupChainItems.last(), false, false);
+    for (TVellGroup* g : chain) {
+        if (FGroupChainItems.contains(g))
+            continue;
+        FActiveGroup->SelNone(false);
+        g->SetIsEditing(true);
+        FGroupChainItems.append(g);
+        FActiveGroup = g;
+    }
+}
+
+void TVellPageWorker::EndEditGroup(TVellGroup* group, bool isAddUndo, bool unGroup)
+{
+    Q_UNUSED(isAddUndo);
+    Q_UNUSED(unGroup);
+    const int index = FGroupChainItems.indexOf(group);
+    if (index < 0)
+        return;
+    // Groups entered inside it end with it.
+    while (FGroupChainItems.size() > index) {
+        TVellGroup* last = FGroupChainItems.takeLast();
+        last->SelNone(false);
+        last->SetIsEditing(false);
+    }
+    FActiveGroup = FGroupChainItems.isEmpty() ? FRootGroup : FGroupChainItems.last();
+    if (FWorkerStatus == TPageWorkerStatus::WsNormal)
+        FActiveGroup->SelOneItem(group);
+}
+
+// ---- Components by group ID path.
+
+TVellComponent* TVellPageWorker::GetComByGroupIDPath(const QString& groupIDPath, const QString& comID,
+                                                     bool createIfNotExist)
+{
+    if (groupIDPath.isEmpty() && comID.isEmpty())
+        return FRootGroup;
+    if (groupIDPath.isEmpty())
+        return FRootGroup->GetComByID(comID, true);
+    TVellComponent* found = FRootGroup;
+    for (const QString& id : groupIDPath.split(',', Qt::SkipEmptyParts)) {
+        auto* group = AsVellGroup(found);
+        found = group ? group->GetComByID(id, false) : nullptr;
+        if (!found)
+            break;
+    }
+    if (!found && createIfNotExist) {
+        std::unique_ptr<TVellComponent> made = ComFactory().CreateComponent(
+            QStringLiteral("__group__"), FActiveGroup, FActiveGroup->PageLayer(), FActiveGroup->Items().size());
+        found = made.get();
+        FActiveGroup->InsertItem(FActiveGroup->Items().size(), std::move(made));
+    }
+    if (found && !comID.isEmpty()) {
+        auto* group = AsVellGroup(found);
+        return group ? group->GetComByID(comID, false) : nullptr;
+    }
+    return found;
+}
+
+void TVellPageWorker::CreateComInSpecifiedGroup(const QString& groupIDPath, const QString& comXml,
+                                                QList<TVellComponent*>* comList)
+{
+    if (comXml.isEmpty())
+        return;
+    auto* group = AsVellGroup(GetComByGroupIDPath(groupIDPath, QString(), true));
+    if (!group)
+        return;
+    QList<TVellComponent*> made;
+    group->CreateComItemsByXMLStr(comXml, made, QPointF(0, 0), TCreateComFromXMLZOrderMode::zmForceEqual, false);
+    if (comList)
+        comList->append(made);
+}
+
+void TVellPageWorker::SelComsInSpecifiedGroup(const QString& groupIDPath, const QString& comIDs)
+{
+    auto* group = AsVellGroup(GetComByGroupIDPath(groupIDPath, QString(), false));
+    if (!group)
+        return;
+    if (group != FRootGroup && !group->IsEditing())
+        EditGroup(group, true, nullptr);
+    QList<TVellComponent*> found;
+    for (const QString& id : comIDs.split(',', Qt::SkipEmptyParts))
+        if (TVellComponent* com = group->GetComByID(id, false))
+            found << com;
+    if (found.isEmpty())
+        return;
+    group->SelNone(false);
+    for (TVellComponent* com : found)
+        group->AddComToSelItems(com);
+    group->SelCurrentItems();
+    UpdateSelection();
+    group->NotificationComsSelecteChanged();
+    Repaint();
+}
+
+void TVellPageWorker::SelNoneInSpecifiedGroup(const QString& groupIDPath)
+{
+    if (auto* group = AsVellGroup(GetComByGroupIDPath(groupIDPath, QString(), false)))
+        group->SelNone(true);
+}
+
+// ---- Interfaces.
+
+QRectF TVellPageWorker::GetActualVisualWorkContentRect() const
+{
+    if (!FScrollView)
+        return FContent->LocalRect();
+    const QPointF origin = (FScrollView->ScrollValue() - QPointF(ContentMargin, ContentMargin)) / FScaleValue;
+    const QSizeF size = FScrollView->ViewportSize() / FScaleValue;
+    return QRectF(origin, size);
+}
+
+IVellPageDocument* TVellPageWorker::GetPageDocument()
+{
+    return FCurrentPage ? this : nullptr;
+}
+
+TVellScreenOrientation TVellPageWorker::GetScreenOrientation() const
+{
+    if (FCurrentPage)
+        if (TVellPageDocument* document = FCurrentPage->PageDocument())
+            return document->ScreenOrientation();
+    return FProjectParams.ScreenOrientation;
+}
+
+void TVellPageWorker::NotifyPropertiesChange(TVellComponent* com, const QStringList& propNames)
+{
+    Q_UNUSED(com);
+    if (FWorkerStatus != TPageWorkerStatus::WsNormal && FWorkerStatus != TPageWorkerStatus::WsPreview)
+        return;
+    if (OnComPropChange)
+        OnComPropChange(this, propNames);
+}
+
+bool TVellPageWorker::IsClearingPage() const
+{
+    return FWorkerStatus == TPageWorkerStatus::WsClearingPage || FWorkerStatus == TPageWorkerStatus::WsDestroy;
+}
+
+void TVellPageWorker::UpdateSelection()
+{
+    if (FWorkerStatus != TPageWorkerStatus::WsNormal || !OnSelectedItemChange)
+        return;
+    const QList<TVellComponent*>& selection = FActiveGroup->SelItems();
+    OnSelectedItemChange(selection.isEmpty() ? nullptr : &selection);
+}
+
+QRectF TVellPageWorker::GetComsAvailablePositionArea() const
+{
+    return FActiveGroup->LocalRect();
+}
+
+QString TVellPageWorker::MasterChildrenXml(const QString& masterID)
+{
+    auto* document = FCurrentPage ? dynamic_cast<TVellAbstractDocument*>(FCurrentPage->Document()) : nullptr;
+    TVellMasterPage* master = document ? document->FindMasterByID(masterID) : nullptr;
+    TVellMasterDocument* content = master ? master->MasterDocument() : nullptr;
+    if (!content)
+        return QString();
+    pugi::xml_node children = content->ControlsData().child("control").child("groupChildrenDescriptors");
+    return children ? NodeText(children) : QString();
+}
+
+void TVellPageWorker::ContentChanged(TPageContentChangedType type)
+{
+    if (OnContentChanged)
+        OnContentChanged(this, type);
+}
+
+bool TVellPageWorker::IsPageSpecialModified() const
+{
+    return FCurrentPage && FCurrentPage->IsSpecialModified();
+}
+
+void TVellPageWorker::SetPageSpecialModified()
+{
+    if (FCurrentPage)
+        FCurrentPage->SetIsSpecialModified(true);
+}
+
+void TVellPageWorker::SetPageModified(bool value)
+{
+    if (FCurrentPage)
+        FCurrentPage->SetIsModified(value);
+}

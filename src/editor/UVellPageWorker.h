@@ -1,0 +1,221 @@
+#pragma once
+// The editing canvas of one page: the page's components live in its root
+// group on the page surface, every edit of them goes through it, and it
+// writes them back into the page document. A plain control tree, shown in a
+// window by the work area's control host or painted into an image.
+#include "Karvex/Error.h"
+#include "Karvex/Types.h"
+#include "Platform/Fmx/TBrush.h"
+#include "Platform/Fmx/TControl.h"
+#include "Platform/Rtl/TMessage.h"
+#include "components/UVellComEditorWorkerIntf.h"
+#include "components/UVellGroupWorkerIntf.h"
+#include "components/UVellPageWorkerLayer.h"
+#include "components/UVellTypes.h"
+#include "editor/TUndoManager.h"
+#include "editor/TUndoRecorder.h"
+#include "editor/UUndoWorkerIntf.h"
+
+#include <QPointF>
+#include <QSizeF>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class TVellPage;
+class TVellAbstractPage;
+class TVellPageDocument;
+class TVellPageWorkerContent;
+class TVellShellFrame;
+
+enum class TPageWorkerStatus {
+    WsInitialling,
+    WsNormal,
+    WsLoadingPage,
+    WsClearingPage,
+    WsPreview,
+    WsDestroy,
+    WsChangePage
+};
+
+// Sent through the default message manager while the canvas is being
+// emptied, before its components go.
+class TClearPageWorkerMessage : public Rtl::TMessage {};
+
+// What the worker asks of the scroll area it is shown in.
+class IPageWorkScrollView {
+public:
+    virtual ~IPageWorkScrollView() = default;
+    virtual QPointF ScrollValue() const = 0;
+    virtual void SetScrollValue(const QPointF& value) = 0;
+    // The visible part, in the scroll area's pixels.
+    virtual QSizeF ViewportSize() const = 0;
+    // The worker's size or content changed: lay it out again.
+    virtual void WorkerLayoutChanged() = 0;
+};
+
+class TVellPageWorker : public Fmx::TControl,
+                        public IPageWorkerLayer,
+                        public IWorkerEditor,
+                        public IVellPageWorker,
+                        public IVellPageDocument,
+                        public IVellGroupPageWorker,
+                        public IVellComEditorWorker,
+                        public IUndoPageWorker,
+                        private IObserver {
+public:
+    using TPageEvent = std::function<void(TVellPageWorker* sender, TVellPage* page)>;
+    using TErrorEvent = std::function<void(TVellPageWorker* sender, const QString& errorMsg)>;
+    using TContentChangedEvent = std::function<void(TVellPageWorker* sender, TPageContentChangedType type)>;
+    using TNotifyEvent = std::function<void(TVellPageWorker* sender)>;
+    using TSelectedChangeEvent = std::function<void(const QList<TVellComponent*>* selection)>;
+
+    explicit TVellPageWorker(const TVellProjectParams& projectParams);
+    ~TVellPageWorker() override;
+
+    // ---- Loading and saving.
+    // True when page was given and loaded. On failure OnError is told
+    // "ErrLoadPage" and false is returned.
+    bool LoadPage(TVellPage* page, bool delayFreeCom, bool needSave);
+    bool Reload() { return LoadPage(FCurrentPage, true, false); }
+    void Clear(bool delayFreeCom, bool needSave);
+    void SavePageComsData(bool endGroupEdit);
+    void ResetProjectParams(const TVellProjectParams& params) { FProjectParams = params; }
+
+    // ---- Components by group ID path.
+    TVellComponent* GetComByGroupIDPath(const QString& groupIDPath, const QString& comID, bool createIfNotExist);
+    void CreateComInSpecifiedGroup(const QString& groupIDPath, const QString& comXml, QList<TVellComponent*>* comList);
+    void SelComsInSpecifiedGroup(const QString& groupIDPath, const QString& comIDs);
+    void SelNoneInSpecifiedGroup(const QString& groupIDPath);
+
+    // ---- State.
+    TVellPage* CurrentPage() const { return FCurrentPage; }
+    TPageWorkerStatus Status() const { return FWorkerStatus; }
+    TVellRootGroup* RootGroup() const { return FRootGroup; }
+    TVellPageWorkerContent* Content() const { return FContent; }
+    TVellShellFrame* ShellFrame() const { return FShellFrame; }
+    const TVellProjectParams& ProjectParams() const { return FProjectParams; }
+    bool IsLoaded() const { return FIsLoaded; }
+    bool IsValueFromInspectorFlag() const { return FIsValueFromInspector; }
+    void SetScrollView(IPageWorkScrollView* view) { FScrollView = view; }
+    // The part of the content visible in the scroll area, in content
+    // coordinates; the whole content without a scroll area.
+    QRectF GetActualVisualWorkContentRect() const;
+    void EndEditAllGroup();
+
+    // ---- Events.
+    TPageEvent OnBeforePageLoad;
+    TPageEvent OnAfterPageLoad;
+    TErrorEvent OnError;
+    TContentChangedEvent OnContentChanged;
+    TNotifyEvent OnContentSizeChanged;
+    TSelectedChangeEvent OnSelectedItemChange;
+    TVellComPropChangeEvent OnComPropChange;
+
+    // ---- IPageWorkerLayer.
+    IWorkerEditor* GetWorkerEditor() override { return this; }
+    IVellPageDocument* GetPageDocument() override;
+    float GetScaleValue() const override { return FScaleValue; }
+    TVellPlatform GetPageDocumentPlatform() const override { return FProjectParams.VellPlatform; }
+    bool GetIsPreview() const override { return false; }
+    IVellPageWorker* GetPageWorker() override { return this; }
+
+    // ---- IWorkerEditor.
+    void DisplayPropertiesInInspector(const QString&, bool, bool) override {}
+    void EnabledPropertiesInInspector(const QString&, bool) override {}
+    void NotifyPropertiesChange(TVellComponent* com, const QStringList& propNames) override;
+
+    // ---- IVellPageWorker.
+    bool IsLoadingContentPanelData() const override { return FWorkerStatus == TPageWorkerStatus::WsLoadingPage; }
+    bool IsValueFromInspector() const override { return FIsValueFromInspector; }
+    void SetIsValueFromInspector(bool value) override { FIsValueFromInspector = value; }
+    IComUndoRecorder* UndoRecorder() override { return &FRecorder; }
+
+    // ---- IVellPageDocument.
+    TVellScreenOrientation GetScreenOrientation() const override;
+
+    // ---- IVellGroupPageWorker.
+    bool HasCurrentPage() const override { return FCurrentPage; }
+    bool IsClearingPage() const override;
+    TVellGroup* ActiveGroup() override { return FActiveGroup; }
+    TVellRootGroup* WorkerRootGroup() override { return FRootGroup; }
+    void UpdateSelection() override;
+    void RefreshSelectFrame() override {}
+    void OffsetSelection(float, float, bool) override {}
+    void WorkerMouseDown(Fmx::TMouseButton, Fmx::TShiftState, const QPointF&) override {}
+    void EndEditGroup(TVellGroup* group, bool isAddUndo, bool unGroup) override;
+    void UnGroup(bool, bool, QList<TVellComponent*>*) override {}
+    void UnGroupItem(TVellGroup*, bool, bool, QList<TVellComponent*>*) override {}
+    QRectF GetComsAvailablePositionArea() const override;
+    QPointF VerifyComPos(float x, float y, float, float) const override { return QPointF(x, y); }
+    void RecordComLayoutRatios(TVellComponent*, TVellGroup*) override {}
+    void AdjustComBound(TVellComponent*, float, float, TVellGroup*) override {}
+    void ClearInvalidInteractiveTarget(const QList<TVellComponent*>&) override {}
+    void StartOnLoadInteraction(TVellGroup*) override {}
+    QString MasterChildrenXml(const QString& masterID) override;
+    void AttachCurveAdjuster(TVellComponent*) override {}
+    void CloseCurvedLineAdjuster() override {}
+    void ClearInPlaceTextEditor() override {}
+    void ContentChanged(TPageContentChangedType type) override;
+    void MarkPageModified() override { SetPageModified(true); }
+    void AddUndoCommand(const TGroupUndoCommand& command) override { FRecorder.AddGroupUndoCommand(command); }
+
+    // ---- IVellComEditorWorker: no selection frame, top layer or curve
+    // adjuster yet, so a press on a component only selects it.
+    Fmx::TControl* SelectFrame() override { return nullptr; }
+    bool SelectFrameHitAvailable(Fmx::TShiftState) const override { return false; }
+    void SelectFrameMouseDownFromCom(Fmx::TMouseButton, Fmx::TShiftState, const QPointF&) override {}
+    Fmx::TControl* TopLayer() override { return nullptr; }
+    void ShowTopLayer() override {}
+    bool CurveAdjusterNotSelfAreaMouseDown(TVellComponent*, Fmx::TMouseButton, Fmx::TShiftState,
+                                           const QPointF&) override
+    {
+        return false;
+    }
+    void ShowPopupMenu(const TVellMenuModelPtr&, const QPointF&) override {}
+
+    // ---- IUndoPageWorker.
+    TVellRootGroup* UndoRootGroup() override { return FCurrentPage ? FRootGroup : nullptr; }
+    TVellGroup* UndoActiveGroup() override { return FCurrentPage ? FActiveGroup : nullptr; }
+    bool HasUndoPage() const override { return FCurrentPage; }
+    bool IsPageSpecialModified() const override;
+    void SetPageSpecialModified() override;
+    void SetPageModified(bool value) override;
+    TUndoManager* UndoManager() override { return &FUndoManager; }
+    TVellGroup* Group(bool, const QString&) override { return nullptr; }
+    TVellGroup* Master(bool, const QString&) override { return nullptr; }
+    void UnMaster(bool, bool, QList<TVellComponent*>*) override {}
+    void EditGroup(TVellGroup* group, bool isAddUndo, TVellGroup* chainStart) override;
+    void UpdateInteractiveFaceData() override {}
+
+private:
+    void DoLoad(TVellPage* page, bool delayFreeCom, bool needSave);
+    void BuildComponents(TVellPageDocument& document);
+    void FillMissingPageValues(TVellPageDocument& document);
+    // Places the device shell and the page inside it from the shell's
+    // geometry, and sizes the worker around them.
+    void LayoutFromShell();
+    void ClearComponents(bool delayFreeCom, bool needSave);
+    void FailLoad(const QString& reason);
+    void SetCurrentPage(TVellPage* page);
+    void RestoreScrollPosition();
+    void DoObserverNotify(Rtl::TMessage& message) override;
+
+    TVellProjectParams FProjectParams;
+    TVellPage* FCurrentPage = nullptr;
+    TPageWorkerStatus FWorkerStatus = TPageWorkerStatus::WsInitialling;
+    bool FIsLoaded = false;
+    bool FIsValueFromInspector = false;
+    float FScaleValue = 1;
+    float FAreaHoriMargin = 10;
+    TVellShellFrame* FShellFrame = nullptr;
+    TVellPageWorkerContent* FContent = nullptr;
+    TVellRootGroup* FRootGroup = nullptr;
+    TVellGroup* FActiveGroup = nullptr;
+    // The groups entered for editing, outermost first.
+    QList<TVellGroup*> FGroupChainItems;
+    IPageWorkScrollView* FScrollView = nullptr;
+    TUndoManager FUndoManager;
+    TUndoRecorder FRecorder;
+};

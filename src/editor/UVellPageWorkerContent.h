@@ -1,0 +1,20 @@
+#pragma once
+// The page surface of the page worker, over the shell frame that paints the
+// page's background: a thin border shows where the page ends.
+#include "Platform/Fmx/TBrush.h"
+#include "Platform/Fmx/TControl.h"
+
+class TVellPageWorkerContent : public Fmx::TControl {
+public:
+    TVellPageWorkerContent();
+
+    Fmx::TAlphaColor BorderColor() const { return FBorderColor; }
+    void SetBorderColor(Fmx::TAlphaColor value);
+
+protected:
+    // The border lies on the content's edge; clipping would cut it in half.
+    void AfterPaint(Fmx::TCanvas& canvas) override;
+
+private:
+    Fmx::TAlphaColor FBorderColor = 0xFFC0C0C0;
+};

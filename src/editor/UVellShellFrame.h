@@ -1,0 +1,106 @@
+#pragma once
+// What surrounds the page on the canvas: a phone or tablet outline, a
+// desktop window with its title bar, or nothing for web, blank and custom
+// pages; under the components it fills the page area and draws the layout
+// grid. It also gives the geometry the worker lays the page out by: the
+// margins around the page, the page area and the whole frame size.
+#include "Platform/Fmx/TBrush.h"
+#include "Platform/Fmx/TControl.h"
+#include "components/UVellTypes.h"
+
+#include <QRectF>
+#include <QSizeF>
+
+#include <functional>
+
+class TVellPage;
+class TVellPageDocument;
+
+class TVellShellFrame : public Fmx::TControl {
+public:
+    TVellShellFrame();
+
+    // Takes the page's platform, orientation and background; editing shows
+    // the Android wireframe. Null forgets the page.
+    void SetCurrentPage(TVellPage* page);
+    TVellPage* CurrentPage() const { return FCurrentPage; }
+
+    TShellOS ShellOS() const { return FShellOS; }
+    void SetShellOS(TShellOS value);
+    TShellDrawMode ShellDrawModel() const { return FShellDrawModel; }
+    void SetShellDrawModel(TShellDrawMode value);
+    TVellScreenOrientation ScreenOrientation() const { return FScreenOrientation; }
+    void SetScreenOrientation(TVellScreenOrientation value);
+    TVellPlatform ProjectPlatform() const { return FProjectPlatform; }
+    void SetProjectPlatform(TVellPlatform value);
+    // The orientation in which documents give their page size.
+    TVellScreenOrientation DefaultScreenOrientation = TVellScreenOrientation::MoPortrait;
+    // The project's default page size, for the wireframe's corner radius.
+    QSize ProjectDefaultPageSize;
+
+    // The page size in page units; a change relays the frame out.
+    QSizeF ContentSize() const { return FContentSize; }
+    void SetContentSize(const QSizeF& value);
+    // Left and Top are the left and top margins; Right and Bottom hold the
+    // right and bottom margins added to them.
+    const Fmx::TBounds& FramePadding() const { return FFramePadding; }
+    float LeftMargin() const { return float(FFramePadding.Left); }
+    float TopMargin() const { return float(FFramePadding.Top); }
+    float RightMargin() const { return float(FFramePadding.Right - FFramePadding.Left); }
+    float BottomMargin() const { return float(FFramePadding.Bottom - FFramePadding.Top); }
+    QRectF ContentRect() const { return FContentRect; }
+    QSizeF ShellSize() const { return FShellSize; }
+
+    Fmx::TAlphaColor Color() const { return FColor; }
+    void SetColor(Fmx::TAlphaColor value);
+    void SetBorderColor(Fmx::TAlphaColor value);
+    void SetFillColor(Fmx::TAlphaColor value);
+    void SetGridSize(int value);
+    void SetIsShowGrid(bool value);
+    void SetPageworkerScale(float value);
+    bool IsPreview() const { return FIsPreview; }
+
+    // The device, its size or its place changed: the worker lays out again.
+    std::function<void(TVellShellFrame* sender)> OnShellChange;
+
+protected:
+    void Paint(Fmx::TCanvas& canvas) override;
+
+private:
+    void ApplyShellChange();
+    void ApplyShellMetrics();
+    void UpdateContentSize();
+    void LayoutShell();
+    void SetMargins(float left, float top, float right, float bottom);
+    bool HasDevice() const;
+    void PaintDesktop(Fmx::TCanvas& canvas);
+    void PaintWireframe(Fmx::TCanvas& canvas);
+    void PaintGrid(Fmx::TCanvas& canvas);
+    float WireframeRadius() const;
+
+    TVellPage* FCurrentPage = nullptr;
+    TVellPageDocument* FPageDocument = nullptr;
+    TShellDrawMode FShellDrawModel = TShellDrawMode::SmWireframe;
+    TShellOS FShellOS = TShellOS::SoAndroid;
+    TVellScreenOrientation FScreenOrientation = TVellScreenOrientation::MoPortrait;
+    TVellPlatform FProjectPlatform = TVellPlatform::MtMobile;
+    QSizeF FContentSize;
+    QSizeF FShellSize;
+    QRectF FContentRect;
+    Fmx::TBounds FFramePadding;
+    float FInterSizeX = 0;
+    float FInterSizeY = 0;
+    float FBorderTop = 0;
+    float FBorderBottom = 0;
+    float FBorderLeft = 0;
+    float FBorderRight = 0;
+    Fmx::TAlphaColor FColor = 0xFFFFFFFF;
+    Fmx::TAlphaColor FBorderColor = 0xFF707070;
+    Fmx::TAlphaColor FFillColor = 0xFF666666;
+    Fmx::TAlphaColor FGridColor = 0xFFFFFFFF;
+    int FGridSize = 10;
+    bool FIsShowGrid = false;
+    bool FIsPreview = false;
+    bool FDragIndicatorVisible = true;
+    float FPageworkerScale = 1;
+};

@@ -1,0 +1,233 @@
+// The page worker loads a page's components into its root group, keeps one
+// undo history per page and writes the components back into the page.
+#include "PCommon/Pages/TMemoryDocument.h"
+#include "common/TestSupport.h"
+
+#include "PCommon/Pages/UVellPage.h"
+#include "components/UVellRootGroup.h"
+#include "editor/TCommandBase.h"
+#include "editor/UVellPageWorker.h"
+#include "editor/UVellPageWorkerContent.h"
+
+#include <QBuffer>
+#include <QFile>
+
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray FixtureBytes()
+{
+    QFile file(TestSupport::FixturePath("editor/three_coms_page.xml"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+}
+
+void SetContent(TVellPage& page, const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    page.PageDocument()->LoadFromStream(buffer);
+}
+
+QString ControlsText(TVellPage& page)
+{
+    std::ostringstream out;
+    page.PageDocument()->ControlsData().print(out, "", pugi::format_raw);
+    return QString::fromStdString(out.str());
+}
+
+QString Ids(const TVellGroup& group)
+{
+    QStringList ids;
+    for (const TVellComponent* com : group.Items())
+        ids << com->ID() + "@" + QString::number(com->ZOrder());
+    return ids.join(',');
+}
+
+// A step that changes nothing on the page; only its place in a history counts.
+class TMarkCmd : public TCommandBase {
+public:
+    int Count() const override { return 1; }
+    void Execute() override {}
+    void UnExecute() override {}
+};
+
+class PageWorkerTest : public ::testing::Test {
+protected:
+    PageWorkerTest() : worker(Params())
+    {
+        pageA = doc.AddPage(doc.MainModule(), "A");
+        pageB = doc.AddPage(doc.MainModule(), "B");
+        SetContent(*pageA, FixtureBytes());
+        worker.OnBeforePageLoad = [this](TVellPageWorker*, TVellPage* page) { Events << "before:" + Title(page); };
+        worker.OnAfterPageLoad = [this](TVellPageWorker*, TVellPage* page) { Events << "after:" + Title(page); };
+        worker.OnError = [this](TVellPageWorker*, const QString& text) { Events << "error:" + text; };
+    }
+    static TVellProjectParams Params()
+    {
+        TVellProjectParams params;
+        params.VellPlatform = TVellPlatform::MtWeb;
+        params.FDefaultPageSize = QSize(800, 600);
+        return params;
+    }
+    static QString Title(TVellPage* page) { return page ? page->Title() : QStringLiteral("none"); }
+
+    TMemoryDocument doc;
+    TVellPage* pageA = nullptr;
+    TVellPage* pageB = nullptr;
+    TVellPageWorker worker;
+    QStringList Events;
+};
+
+} // namespace
+
+TEST_F(PageWorkerTest, LoadingBuildsThePageComponentsInDocumentOrderWithFreshStackingOrders)
+{
+    ASSERT_TRUE(worker.LoadPage(pageA, false, false));
+    EXPECT_EQ(worker.CurrentPage(), pageA);
+    EXPECT_EQ(worker.Status(), TPageWorkerStatus::WsNormal);
+    EXPECT_EQ(Events, QStringList({"before:A", "after:A"}));
+    // Stored orders 7, 7, 2 are renumbered by position, also inside groups.
+    EXPECT_EQ(Ids(*worker.RootGroup()), "B1@0,G1@1,B2@2");
+    EXPECT_EQ(worker.RootGroup()->GetComCount(), 4);
+    EXPECT_EQ(AsVellGroup(worker.RootGroup()->Items().at(1))->Items().at(0)->ZOrder(), 0);
+    EXPECT_EQ(worker.Content()->Size(), QSizeF(400, 300));
+    EXPECT_EQ(worker.GetPageDocument()->GetScreenOrientation(), TVellScreenOrientation::MoPortrait);
+}
+
+TEST_F(PageWorkerTest, SavingWritesTheComponentsBackAsTheyWereLoaded)
+{
+    ASSERT_TRUE(worker.LoadPage(pageA, false, false));
+    const QString loaded = ControlsText(*pageA);
+    worker.RootGroup()->Items().at(0)->SetPosition(QPointF(33, 44));
+    worker.SavePageComsData(true);
+    QString expected = loaded;
+    expected.replace(R"(controlID="B1" controlTypeID="Border" x="20" y="20")",
+                     R"(controlID="B1" controlTypeID="Border" x="33" y="44")");
+    EXPECT_EQ(ControlsText(*pageA), expected);
+    EXPECT_EQ(pageA->PageDocument()->ComponentCount(), 4);
+
+    // Saving again without a change writes the very same text.
+    worker.SavePageComsData(false);
+    EXPECT_EQ(ControlsText(*pageA), expected);
+}
+
+TEST_F(PageWorkerTest, EachPageKeepsItsOwnUndoHistory)
+{
+    ASSERT_TRUE(worker.LoadPage(pageA, false, false));
+    worker.UndoManager()->AddCommand(std::make_unique<TMarkCmd>());
+    EXPECT_TRUE(worker.UndoManager()->CanUndo());
+
+    ASSERT_TRUE(worker.LoadPage(pageB, false, true));
+    EXPECT_EQ(worker.UndoManager()->PageID(), pageB->ID());
+    EXPECT_FALSE(worker.UndoManager()->CanUndo());
+
+    ASSERT_TRUE(worker.LoadPage(pageA, false, true));
+    EXPECT_TRUE(worker.UndoManager()->CanUndo());
+    int undone = 0;
+    worker.OnContentChanged = [&undone](TVellPageWorker*, TPageContentChangedType type) {
+        undone += type == TPageContentChangedType::CcUndo;
+    };
+    worker.UndoManager()->Undo();
+    EXPECT_EQ(undone, 1);
+}
+
+TEST_F(PageWorkerTest, SwitchingPagesSavesTheOldPageOnlyWhenAsked)
+{
+    ASSERT_TRUE(worker.LoadPage(pageA, false, false));
+    worker.RootGroup()->Items().at(0)->SetPosition(QPointF(1, 2));
+    const QString stored = ControlsText(*pageA);
+    ASSERT_TRUE(worker.LoadPage(pageB, false, false));
+    EXPECT_EQ(ControlsText(*pageA), stored);
+    EXPECT_EQ(worker.RootGroup()->Items().size(), 0);
+
+    ASSERT_TRUE(worker.LoadPage(pageA, false, false));
+    worker.RootGroup()->Items().at(0)->SetPosition(QPointF(1, 2));
+    // No page: the canvas empties, writing the old page back first.
+    Events.clear();
+    EXPECT_FALSE(worker.LoadPage(nullptr, false, true));
+    EXPECT_EQ(Events, QStringList({"before:none"}));
+    EXPECT_EQ(worker.CurrentPage(), nullptr);
+    EXPECT_TRUE(ControlsText(*pageA).contains(R"(controlID="B1" controlTypeID="Border" x="1" y="2")"));
+    // Without a page, clearing and saving do nothing.
+    worker.SavePageComsData(true);
+    worker.Clear(false, true);
+    EXPECT_EQ(worker.Status(), TPageWorkerStatus::WsNormal);
+}
+
+TEST_F(PageWorkerTest, APageThatCannotBeBuiltFailsWithoutTouchingItsDocument)
+{
+    QByteArray bytes = FixtureBytes();
+    bytes.replace(R"(controlID="B2" controlTypeID="Border")", R"(controlID="B2" controlTypeID="NoSuchKind")");
+    SetContent(*pageB, bytes);
+    ASSERT_TRUE(worker.LoadPage(pageA, false, false));
+    const QString before = ControlsText(*pageB);
+    Events.clear();
+
+    EXPECT_FALSE(worker.LoadPage(pageB, false, false));
+    EXPECT_EQ(Events, QStringList({"before:B", "error:ErrLoadPage"}));
+    EXPECT_EQ(worker.CurrentPage(), nullptr);
+    EXPECT_FALSE(worker.Visible());
+    EXPECT_EQ(worker.Status(), TPageWorkerStatus::WsNormal);
+    EXPECT_EQ(worker.RootGroup()->Items().size(), 0);
+    EXPECT_EQ(ControlsText(*pageB), before);
+
+    // The next good page shows again.
+    EXPECT_TRUE(worker.LoadPage(pageA, false, false));
+    EXPECT_TRUE(worker.Visible());
+}
+
+TEST_F(PageWorkerTest, APageWhoseStoredContentIsNoXmlFailsAndLeavesTheWorkerAtRest)
+{
+    doc.SavePageDataToStore(pageB);
+    doc.Store.AddResource(pageB->GetPath(), "not xml at all");
+    ASSERT_TRUE(worker.LoadPage(pageA, false, false));
+    Events.clear();
+    EXPECT_FALSE(worker.LoadPage(pageB, false, false));
+    EXPECT_EQ(Events, QStringList({"before:B", "error:ErrLoadPage"}));
+    EXPECT_EQ(worker.CurrentPage(), nullptr);
+    EXPECT_EQ(worker.Status(), TPageWorkerStatus::WsNormal);
+    EXPECT_EQ(doc.Store.Items.value(pageB->GetPath()), QByteArray("not xml at all"));
+}
+
+TEST_F(PageWorkerTest, APageThatDiesWhileOpenLeavesTheCanvasEmpty)
+{
+    TVellPage* doomed = doc.AddPage(doc.MainModule(), "C");
+    SetContent(*doomed, FixtureBytes());
+    ASSERT_TRUE(worker.LoadPage(doomed, false, false));
+    doc.MainModule()->RemoveNode(doomed, true);
+    EXPECT_EQ(worker.CurrentPage(), nullptr);
+    EXPECT_EQ(worker.RootGroup()->Items().size(), 0);
+    EXPECT_FALSE(worker.LoadPage(nullptr, false, true));
+}
+
+TEST_F(PageWorkerTest, GroupIdPathsAddressComponentsInNestedGroups)
+{
+    ASSERT_TRUE(worker.LoadPage(pageA, false, false));
+    TVellRootGroup* root = worker.RootGroup();
+    struct {
+        const char* Path;
+        const char* ID;
+        const char* Found;
+    } cases[] = {{"", "", "__root__"}, {"", "L1", "L1"}, {"G1", "L1", "L1"}, {"G1", "", "G1"}, {"G1", "B1", ""},
+                 {"Nowhere", "", ""}};
+    for (const auto& c : cases) {
+        TVellComponent* com = worker.GetComByGroupIDPath(c.Path, c.ID, false);
+        const QString found = !com ? QString() : com == root ? QStringLiteral("__root__") : com->ID();
+        EXPECT_EQ(found, c.Found) << c.Path << " / " << c.ID;
+    }
+
+    TVellComponent* made = worker.GetComByGroupIDPath("Nowhere", "", true);
+    ASSERT_NE(AsVellGroup(made), nullptr);
+    EXPECT_EQ(root->Items().last(), made);
+    EXPECT_EQ(made->TypeID(), "__group__");
+
+    worker.SelComsInSpecifiedGroup("G1", "L1,Missing");
+    EXPECT_EQ(worker.ActiveGroup()->ID(), "G1");
+    ASSERT_EQ(worker.ActiveGroup()->SelItems().size(), 1);
+    EXPECT_EQ(worker.ActiveGroup()->SelItems().at(0)->ID(), "L1");
+}

@@ -1,0 +1,94 @@
+// The device shell's geometry: the margins around the page, where the page
+// lies and how large the whole frame is, by platform, size and orientation.
+#include "PCommon/Pages/TMemoryDocument.h"
+
+#include "PCommon/Pages/UVellPage.h"
+#include "editor/UVellShellFrame.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TShellCase {
+    const char* Name;
+    TVellPlatform Platform;
+    TVellScreenOrientation Orientation;
+    QSize DefaultSize;
+    QSize PageSize;
+    QSizeF Content;
+    // Left, top, right, bottom margins.
+    float Margins[4];
+    QSizeF Shell;
+};
+
+} // namespace
+
+TEST(ShellFrameTest, MarginsAndSizesFollowTheDevice)
+{
+    using P = TVellPlatform;
+    using O = TVellScreenOrientation;
+    const TShellCase cases[] = {
+        {"Android phone", P::MtMobile, O::MoPortrait, {360, 640}, {}, {360, 640}, {18.92f, 61.48f, 18.39f, 52.02f},
+         {397.31f, 753.50f}},
+        // Both factors above 1 are brought to 1: the picture's own margins.
+        {"phone twice the screen", P::MtMobile, O::MoPortrait, {1370, 2436}, {}, {1370, 2436}, {36, 117, 35, 99},
+         {1441, 2652}},
+        // The device turned to the left; the size given upright is swapped.
+        {"landscape phone", P::MtMobile, O::MoLandscape, {360, 640}, {}, {640, 360}, {61.48f, 18.39f, 52.02f, 18.92f},
+         {753.50f, 397.31f}},
+        {"desktop window", P::MtDesktop, O::MoPortrait, {}, {800, 600}, {800, 600}, {8, 30, 8, 8}, {816, 638}},
+        {"web without size", P::MtWeb, O::MoPortrait, {}, {}, {1100, 6000}, {0, 0, 0, 0}, {1100, 6000}},
+        {"custom page", P::MtCustom, O::MoPortrait, {320, 200}, {500, 400}, {500, 400}, {0, 0, 0, 0}, {500, 400}},
+    };
+    TMemoryDocument doc;
+    for (const TShellCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TVellPage* page = doc.AddPage(doc.MainModule(), c.Name);
+        TVellPageDocument& document = *page->PageDocument();
+        document.SetVellPlatform(c.Platform);
+        document.SetScreenOrientation(c.Orientation);
+        document.SetDefaultPageSize(c.DefaultSize);
+        document.SetPageSize(c.PageSize);
+        TVellShellFrame frame;
+        int changes = 0;
+        frame.OnShellChange = [&changes](TVellShellFrame*) { ++changes; };
+        frame.SetCurrentPage(page);
+        EXPECT_EQ(changes, 1);
+        EXPECT_EQ(frame.ContentSize(), c.Content);
+        EXPECT_NEAR(frame.LeftMargin(), c.Margins[0], 0.01);
+        EXPECT_NEAR(frame.TopMargin(), c.Margins[1], 0.01);
+        EXPECT_NEAR(frame.RightMargin(), c.Margins[2], 0.01);
+        EXPECT_NEAR(frame.BottomMargin(), c.Margins[3], 0.01);
+        EXPECT_NEAR(frame.ShellSize().width(), c.Shell.width(), 0.01);
+        EXPECT_NEAR(frame.ShellSize().height(), c.Shell.height(), 0.01);
+        EXPECT_EQ(frame.ContentRect().size(), c.Content);
+    }
+}
+
+TEST(ShellFrameTest, PaintsThePageColourAndTheGridOnlyWhenAsked)
+{
+    TMemoryDocument doc;
+    TVellPage* page = doc.AddPage(doc.MainModule(), "Grid");
+    page->PageDocument()->SetVellPlatform(TVellPlatform::MtWeb);
+    page->PageDocument()->SetPageSize(QSize(80, 80));
+    page->PageDocument()->SetBackgroundColor(0xFF202020);
+    TVellShellFrame frame;
+    frame.SetCurrentPage(page);
+    frame.SetSize(frame.ShellSize());
+    auto pixelAt = [&frame](int x, int y) {
+        QImage image(80, 80, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        frame.PaintTo(image);
+        return image.pixel(x, y);
+    };
+    EXPECT_EQ(pixelAt(15, 15), 0xFF202020u);
+    frame.SetIsShowGrid(true);
+    // Lines lie on every tenth pixel, the page colour between them.
+    EXPECT_NE(pixelAt(9, 15), 0xFF202020u);
+    EXPECT_EQ(pixelAt(15, 15), 0xFF202020u);
+    frame.SetGridSize(0);
+    EXPECT_EQ(pixelAt(9, 15), 0xFF202020u);
+}

@@ -1,0 +1,162 @@
+// The main window's canvas follows the page tree: opening a page shows its
+// components, and saving the project writes the page being edited back.
+#include "Libs/QxComs/QxComsTestSupport.h"
+#include "Libs/QxComs/TScriptedAlertService.h"
+#include "PCommon/Language/UMessageID.h"
+#include "PCommon/Pages/UHistoryProjectManager.h"
+#include "PCommon/Pages/UProjectManagerFactory.h"
+#include "PCommon/Pages/UVellDocument.h"
+#include "PCommon/Pages/UVellModules.h"
+#include "PCommon/Pages/UVellPage.h"
+#include "common/TestSupport.h"
+#include "components/UVellRootGroup.h"
+#include "editor/UVellPageWorkScrollArea.h"
+#include "editor/UVellPageWorker.h"
+#include "panels/UVellProjectTree.h"
+#include "shell/FormMain.h"
+#include "shell/UMainPanelFactory.h"
+
+#include "ShellTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+class MainWindowCanvasTest : public ::testing::Test {
+protected:
+    MainWindowCanvasTest()
+    {
+        QxComsTest::LoadEnglishTexts();
+        TProjectManagerFactory::FreeCurrentFactory();
+        TProjectManagerFactory::RegisterFactoryClass<TProjectDefaultFactory>();
+        HistoryProjectManager().CleanAll();
+        window = std::make_unique<TFrm_Main>(std::make_shared<TMainPanelFactory>());
+        window->SetManagerSetup([](TProjectManager& manager) {
+            manager.SetBackupManagerFactory([](TProjectManager&) { return std::make_unique<TYesBackups>(); });
+        });
+        window->resize(1000, 620);
+        window->show();
+    }
+    ~MainWindowCanvasTest() override
+    {
+        window.reset();
+        TProjectManagerFactory::FreeCurrentFactory();
+    }
+
+    TVellProjectTree* Tree() const
+    {
+        return window->ProjectManager() ? dynamic_cast<TVellProjectTree*>(window->ProjectManager()->Display())
+                                        : nullptr;
+    }
+    TVellPageWorker& Worker() const { return *window->PageWorker(); }
+    QString ComIds() const
+    {
+        QStringList ids;
+        for (const TVellComponent* com : Worker().RootGroup()->Items())
+            ids << com->ID();
+        return ids.join(',');
+    }
+    static void SetContent(TVellPage& page)
+    {
+        QFile file(TestSupport::FixturePath("editor/three_coms_page.xml"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QBuffer buffer;
+        buffer.setData(file.readAll());
+        buffer.open(QIODevice::ReadOnly);
+        page.PageDocument()->LoadFromStream(buffer);
+    }
+
+    struct TEnglishTexts {
+        TEnglishTexts() : Saved(MessageTexts) {}
+        ~TEnglishTexts() { MessageTexts = Saved; }
+        TVellMessageStrs Saved;
+    } texts;
+    QString folder = TestSupport::NewTempFolder();
+    QxComsTest::TScriptedAlertService alerts;
+    TScriptedOpenDialog openDialog;
+    TScriptedSaveDialog saveDialog;
+    std::unique_ptr<TFrm_Main> window;
+};
+
+TEST_F(MainWindowCanvasTest, OpeningAPageInTheTreeShowsItAndSavingWritesItBack)
+{
+    window->Act_ProjectNew->trigger();
+    ASSERT_NE(Tree(), nullptr);
+    TVellPage* home = Tree()->GetCurrentOpenPage();
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(Worker().CurrentPage(), home) << "the new project's open page is on the canvas";
+    EXPECT_TRUE(window->WorkScrollArea()->isVisible());
+
+    TVellDocument& document = *window->ProjectManager()->VellDocument();
+    TVellPage* designed = document.AddPage(document.MainModule(), "Designed");
+    SetContent(*designed);
+    const QString designedID = designed->ID();
+    Tree()->LoadProject(true);
+    Tree()->OpenPage(designed);
+    ASSERT_EQ(Worker().CurrentPage(), designed);
+    EXPECT_EQ(ComIds(), "B1,G1,B2");
+
+    // An edit on the canvas, then Save: the page in the file has it.
+    Worker().RootGroup()->Items().at(0)->SetPosition(QPointF(44, 55));
+    Worker().MarkPageModified();
+    saveDialog.Answer = folder + "/Canvas";
+    window->Act_ProjectSave->trigger();
+    const QString file = folder + "/Canvas.vd";
+    ASSERT_TRUE(QFileInfo::exists(file));
+    EXPECT_TRUE(alerts.Messages.isEmpty());
+    QCoreApplication::processEvents();
+    TestSupport::SaveImageForReview(window->grab().toImage(), "main_window_with_page_on_canvas");
+
+    window->Act_ProjectClose->trigger();
+    EXPECT_EQ(Worker().CurrentPage(), nullptr);
+    EXPECT_FALSE(window->WorkScrollArea()->isVisible());
+
+    openDialog.Answer = file;
+    window->Act_ProjectOpen->trigger();
+    ASSERT_NE(Tree(), nullptr);
+    TVellPage* reopened = window->ProjectManager()->Document()->FindPageByID(designedID);
+    ASSERT_NE(reopened, nullptr);
+    Tree()->OpenPage(reopened);
+    ASSERT_EQ(Worker().CurrentPage(), reopened);
+    EXPECT_EQ(ComIds(), "B1,G1,B2");
+    EXPECT_EQ(Worker().RootGroup()->Items().at(0)->Position(), QPointF(44, 55));
+}
+
+TEST_F(MainWindowCanvasTest, PageChangeEventsSaveReloadAndDropTheOpenPage)
+{
+    window->Act_ProjectNew->trigger();
+    TVellDocument& document = *window->ProjectManager()->VellDocument();
+    TVellPage* designed = document.AddPage(document.MainModule(), "Designed");
+    SetContent(*designed);
+    Tree()->LoadProject(true);
+    Tree()->OpenPage(designed);
+    ASSERT_EQ(Worker().CurrentPage(), designed);
+
+    // Only-save writes the canvas into the page and keeps it open.
+    Worker().RootGroup()->Items().at(0)->SetPosition(QPointF(7, 8));
+    window->DoProjectPageChangeEvent(designed, TPageChangeMode::PmOnlySave);
+    const pugi::xml_node first = designed->PageDocument()->ControlsData().first_child();
+    EXPECT_STREQ(first.attribute("x").value(), "7");
+    EXPECT_EQ(Worker().CurrentPage(), designed);
+
+    // Reload builds the canvas again from the page.
+    designed->PageDocument()->ControlsData().remove_child(first);
+    window->DoProjectPageChangeEvent(designed, TPageChangeMode::PmReload);
+    EXPECT_EQ(ComIds(), "G1,B2");
+
+    // Removing another page leaves the canvas; removing the open one empties it.
+    TVellPage* other = document.AddPage(document.MainModule(), "Other");
+    window->DoProjectPageChangeEvent(other, TPageChangeMode::PmRemove);
+    EXPECT_EQ(Worker().CurrentPage(), designed);
+    window->DoProjectPageChangeEvent(designed, TPageChangeMode::PmRemove);
+    EXPECT_EQ(Worker().CurrentPage(), nullptr);
+    EXPECT_FALSE(window->WorkScrollArea()->isVisible());
+}
+
+} // namespace
