@@ -27,6 +27,7 @@ void TUndoManager::SetPageID(const QString& pageID)
         FCurrentPage = FPages.back().get();
     }
     FEnable = true;
+    HistoryChanged();
 }
 
 void TUndoManager::AddCommand(std::unique_ptr<TCommandBase>&& command)
@@ -54,6 +55,7 @@ void TUndoManager::AddCommand(std::unique_ptr<TCommandBase>& command)
         throw EPlainError(QStringLiteral("The undo page is null."));
     command->BindWorker(FPageWorker);
     FCurrentPage->AddCommand(std::move(command));
+    HistoryChanged();
 }
 
 void TUndoManager::Undo()
@@ -76,6 +78,7 @@ void TUndoManager::Step(bool undo)
     if (OnUndoHappened)
         OnUndoHappened(this);
     CheckSavedState();
+    HistoryChanged();
 }
 
 void TUndoManager::ReportFailure(const QString& error, bool undo)
@@ -98,6 +101,7 @@ void TUndoManager::Clear()
 {
     if (FCurrentPage && FEnable)
         FCurrentPage->Clear();
+    HistoryChanged();
 }
 
 void TUndoManager::SetProjectSaveState()
@@ -111,4 +115,10 @@ void TUndoManager::CheckSavedState()
     const bool special = FPageWorker->HasUndoPage() && FPageWorker->IsPageSpecialModified();
     if (FCurrentPage && FCurrentPage->IsAtSavedState() && !special && FPageWorker->HasUndoPage())
         FPageWorker->SetPageModified(false);
+}
+
+void TUndoManager::HistoryChanged()
+{
+    if (OnHistoryChanged)
+        OnHistoryChanged(this);
 }

@@ -39,11 +39,15 @@ public:
     void SetProjectSaveState();
 
     std::function<void(TUndoManager* sender)> OnUndoHappened;
+    // Whenever what CanUndo or CanRedo answer may have changed: a step added,
+    // taken, the history cleared or another page's history made current.
+    std::function<void(TUndoManager* sender)> OnHistoryChanged;
 
 private:
     void Step(bool undo);
     void ReportFailure(const QString& error, bool undo);
     void CheckSavedState();
+    void HistoryChanged();
 
     IUndoPageWorker* FPageWorker;
     // Ordered by insertion so that walking the histories repeats.

@@ -10,6 +10,7 @@
 #include "components/UVellComFactory.h"
 #include "components/UVellRootGroup.h"
 #include "editor/UVellPageWorkerContent.h"
+#include "editor/UVellSelectFrame.h"
 #include "editor/UVellShellFrame.h"
 
 #include <sstream>
@@ -59,6 +60,8 @@ TVellPageWorker::TVellPageWorker(const TVellProjectParams& projectParams)
     FShellFrame->OnShellChange = [this](TVellShellFrame*) { LayoutFromShell(); };
     FContent = &Add<TVellPageWorkerContent>();
     FRootGroup = &TVellRootGroup::CreateRootIn(*FContent, this);
+    FSelectFrame = &FContent->Add<TVellSelectFrame>();
+    FSelectFrame->SetWorker(this);
     FActiveGroup = FRootGroup;
     QSize size = ProjectDefaultPageSize(FProjectParams);
     FShellFrame->SetContentSize(size.isEmpty() ? QSizeF(1024, 768) : QSizeF(size));
@@ -244,6 +247,7 @@ void TVellPageWorker::ClearComponents(bool delayFreeCom, bool needSave)
         Rtl::TMessageManager::DefaultManager().SendMessage(this, TClearPageWorkerMessage());
         if (needSave)
             SavePageComsData(true);
+        FSelectFrame->Reset();
         FRootGroup->DestroyDelayedFreeComs();
         FRootGroup->DeleteAllComs(delayFreeCom, false);
         FGroupChainItems.clear();
@@ -433,8 +437,35 @@ bool TVellPageWorker::IsClearingPage() const
     return FWorkerStatus == TPageWorkerStatus::WsClearingPage || FWorkerStatus == TPageWorkerStatus::WsDestroy;
 }
 
+Fmx::TControl* TVellPageWorker::SelectFrame()
+{
+    return FSelectFrame;
+}
+
+void TVellPageWorker::SelectFrameMouseDownFromCom(Fmx::TMouseButton button, Fmx::TShiftState shift,
+                                                  const QPointF& framePoint)
+{
+    FSelectFrame->MouseDownFromCom(button, shift, framePoint.x(), framePoint.y());
+}
+
+// A group that is not being edited passes on the very press that selected
+// it; the frame has taken that press already and keeps the selection.
+void TVellPageWorker::WorkerMouseDown(Fmx::TMouseButton button, Fmx::TShiftState shift, const QPointF&)
+{
+    if (button == Fmx::TMouseButton::Left && shift == Fmx::TShiftState() && FActiveGroup &&
+        !FSelectFrame->IsDragging())
+        FActiveGroup->SelNone(true);
+}
+
+void TVellPageWorker::RefreshSelectFrame()
+{
+    if (FSelectFrame)
+        FSelectFrame->Refresh();
+}
+
 void TVellPageWorker::UpdateSelection()
 {
+    RefreshSelectFrame();
     if (FWorkerStatus != TPageWorkerStatus::WsNormal || !OnSelectedItemChange)
         return;
     const QList<TVellComponent*>& selection = FActiveGroup->SelItems();

@@ -28,6 +28,7 @@ class TVellAbstractPage;
 class TVellPageDocument;
 class TVellPageWorkerContent;
 class TVellShellFrame;
+class TVellSelectFrame;
 
 enum class TPageWorkerStatus {
     WsInitialling,
@@ -95,6 +96,7 @@ public:
     TVellRootGroup* RootGroup() const { return FRootGroup; }
     TVellPageWorkerContent* Content() const { return FContent; }
     TVellShellFrame* ShellFrame() const { return FShellFrame; }
+    TVellSelectFrame* SelectionFrame() const { return FSelectFrame; }
     const TVellProjectParams& ProjectParams() const { return FProjectParams; }
     bool IsLoaded() const { return FIsLoaded; }
     bool IsValueFromInspectorFlag() const { return FIsValueFromInspector; }
@@ -141,9 +143,10 @@ public:
     TVellGroup* ActiveGroup() override { return FActiveGroup; }
     TVellRootGroup* WorkerRootGroup() override { return FRootGroup; }
     void UpdateSelection() override;
-    void RefreshSelectFrame() override {}
+    void RefreshSelectFrame() override;
     void OffsetSelection(float, float, bool) override {}
-    void WorkerMouseDown(Fmx::TMouseButton, Fmx::TShiftState, const QPointF&) override {}
+    // No rubber band yet: a plain press beside the components selects none.
+    void WorkerMouseDown(Fmx::TMouseButton button, Fmx::TShiftState shift, const QPointF&) override;
     void EndEditGroup(TVellGroup* group, bool isAddUndo, bool unGroup) override;
     void UnGroup(bool, bool, QList<TVellComponent*>*) override {}
     void UnGroupItem(TVellGroup*, bool, bool, QList<TVellComponent*>*) override {}
@@ -161,11 +164,12 @@ public:
     void MarkPageModified() override { SetPageModified(true); }
     void AddUndoCommand(const TGroupUndoCommand& command) override { FRecorder.AddGroupUndoCommand(command); }
 
-    // ---- IVellComEditorWorker: no selection frame, top layer or curve
-    // adjuster yet, so a press on a component only selects it.
-    Fmx::TControl* SelectFrame() override { return nullptr; }
-    bool SelectFrameHitAvailable(Fmx::TShiftState) const override { return false; }
-    void SelectFrameMouseDownFromCom(Fmx::TMouseButton, Fmx::TShiftState, const QPointF&) override {}
+    // ---- IVellComEditorWorker: no top layer or curve adjuster yet, so a
+    // press beside the components selects nothing new.
+    Fmx::TControl* SelectFrame() override;
+    bool SelectFrameHitAvailable(Fmx::TShiftState) const override { return true; }
+    void SelectFrameMouseDownFromCom(Fmx::TMouseButton button, Fmx::TShiftState shift,
+                                     const QPointF& framePoint) override;
     Fmx::TControl* TopLayer() override { return nullptr; }
     void ShowTopLayer() override {}
     bool CurveAdjusterNotSelfAreaMouseDown(TVellComponent*, Fmx::TMouseButton, Fmx::TShiftState,
@@ -211,6 +215,7 @@ private:
     float FAreaHoriMargin = 10;
     TVellShellFrame* FShellFrame = nullptr;
     TVellPageWorkerContent* FContent = nullptr;
+    TVellSelectFrame* FSelectFrame = nullptr;
     TVellRootGroup* FRootGroup = nullptr;
     TVellGroup* FActiveGroup = nullptr;
     // The groups entered for editing, outermost first.

@@ -89,6 +89,10 @@ void TFrm_Main::CreateActions()
     Act_ProjectReload = make("Act_ProjectReload", QKeySequence(), [this] { ReloadProject(); });
     Act_ProjectClose = make("Act_ProjectClose", QKeySequence(), [this] { CloseProject(true); });
     Act_CleanRecent = make("Act_CleanRecent", QKeySequence(), [] { HistoryProjectManager().CleanAll(); });
+    Act_Undo = make("Act_Undo", QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { UndoStep(true); });
+    Act_Redo = make("Act_Redo", QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { UndoStep(false); });
+    Act_Undo->setEnabled(false);
+    Act_Redo->setEnabled(false);
     CreatePageActions();
 }
 
@@ -137,6 +141,27 @@ void TFrm_Main::ExecuteProjectAction(TProjectAction action)
     UpdateCaption();
 }
 
+void TFrm_Main::UndoStep(bool undo)
+{
+    TUndoManager* history = FPageWorker->UndoManager();
+    if (!FPageWorker->CurrentPage() || !(undo ? history->CanUndo() : history->CanRedo()))
+        return;
+    if (undo)
+        history->Undo();
+    else
+        history->Redo();
+    UpdateCaption();
+}
+
+// Without a page on the canvas the history of the last one is still
+// current in the manager, yet there is nothing to apply it to.
+void TFrm_Main::UpdateEditActions()
+{
+    const bool hasPage = FPageWorker && FPageWorker->CurrentPage();
+    Act_Undo->setEnabled(hasPage && FPageWorker->UndoManager()->CanUndo());
+    Act_Redo->setEnabled(hasPage && FPageWorker->UndoManager()->CanRedo());
+}
+
 void TFrm_Main::CreateMenus()
 {
     Mu_File = menuBar()->addMenu(QString());
@@ -154,6 +179,10 @@ void TFrm_Main::CreateMenus()
     Mu_File->addSeparator();
     Mu_File->addAction(Act_ProjectClose);
     BuildRecentProjectMenu();
+    Mu_Edit = menuBar()->addMenu(QString());
+    Mu_Edit->setObjectName(QStringLiteral("Mu_Edit"));
+    Mu_Edit->addAction(Act_Undo);
+    Mu_Edit->addAction(Act_Redo);
     Mu_Page = menuBar()->addMenu(QString());
     Mu_Page->setObjectName(QStringLiteral("Mu_Page"));
     Mu_Page->addActions(PageActions());
@@ -214,6 +243,7 @@ void TFrm_Main::CreatePageWorker()
     FPageWorker->OnError = [this](TVellPageWorker*, const QString&) {
         Alert(Text(TVellMessageID::msgLoadPageError));
     };
+    FPageWorker->UndoManager()->OnHistoryChanged = [this](TUndoManager*) { UpdateEditActions(); };
     Sc_Work = new TVellPageWorkScrollArea(Stk_Work);
     Sc_Work->SetWorker(FPageWorker.get());
     Stk_Work->addWidget(Sc_Work);
@@ -222,6 +252,7 @@ void TFrm_Main::CreatePageWorker()
 void TFrm_Main::ShowWorkArea(bool hasPage)
 {
     Stk_Work->setCurrentIndex(hasPage ? 1 : 0);
+    UpdateEditActions();
 }
 
 void TFrm_Main::LoadPageInWorker(TVellPage* page)
@@ -250,6 +281,10 @@ void TFrm_Main::ApplyLanguageTexts()
     Act_ProjectClose->setText(Text(TVellMessageID::msgMainCloseProject));
     Act_CleanRecent->setText(Text(TVellMessageID::msgCleanAll));
     Mu_OpenRecent_Hot->setTitle(Text(TVellMessageID::msgMainRecentProject));
+    // The language files hold the menu word "Edit" under the options page key.
+    Mu_Edit->setTitle(Text(TVellMessageID::msgEdit));
+    Act_Undo->setText(Text(TVellMessageID::msgUndo));
+    Act_Redo->setText(Text(TVellMessageID::msgRedo));
     Mu_Page->setTitle(Text(TVellMessageID::msgPage));
     Act_NewPage->setText(Text(TVellMessageID::msgProjectNewPage));
     Act_NewChildPage->setText(Text(TVellMessageID::msgProjectNewChildPage));

@@ -82,6 +82,10 @@ public:
     QAction* Act_RenamePage = nullptr;
     QAction* Act_DeletePage = nullptr;
     QMenu* Mu_Page = nullptr;
+    // Undo and redo of the page on the canvas.
+    QAction* Act_Undo = nullptr;
+    QAction* Act_Redo = nullptr;
+    QMenu* Mu_Edit = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -89,6 +93,8 @@ protected:
 private:
     void CreateActions();
     void CreatePageActions();
+    void UndoStep(bool undo);
+    void UpdateEditActions();
     QList<QAction*> PageActions() const;
     void UpdatePageActions();
     void AttachPageActionsToTree();

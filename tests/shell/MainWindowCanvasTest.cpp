@@ -10,6 +10,7 @@
 #include "PCommon/Pages/UVellPage.h"
 #include "common/TestSupport.h"
 #include "components/UVellRootGroup.h"
+#include "editor/TPropertyCmd.h"
 #include "editor/UVellPageWorkScrollArea.h"
 #include "editor/UVellPageWorker.h"
 #include "panels/UVellProjectTree.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QMenu>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
@@ -157,6 +159,59 @@ TEST_F(MainWindowCanvasTest, PageChangeEventsSaveReloadAndDropTheOpenPage)
     window->DoProjectPageChangeEvent(designed, TPageChangeMode::PmRemove);
     EXPECT_EQ(Worker().CurrentPage(), nullptr);
     EXPECT_FALSE(window->WorkScrollArea()->isVisible());
+}
+
+TEST_F(MainWindowCanvasTest, EditMenuUndoesAndRedoesTheCanvasHistory)
+{
+    EXPECT_FALSE(window->Act_Undo->isEnabled());
+    EXPECT_EQ(window->Act_Undo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_EQ(window->Act_Redo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Y));
+    EXPECT_EQ(window->Act_Undo->text(), "Undo");
+    EXPECT_EQ(window->Mu_Edit->title(), "Edit");
+
+    window->Act_ProjectNew->trigger();
+    TVellDocument& document = *window->ProjectManager()->VellDocument();
+    TVellPage* designed = document.AddPage(document.MainModule(), "Designed");
+    SetContent(*designed);
+    Tree()->LoadProject(true);
+    Tree()->OpenPage(designed);
+    ASSERT_EQ(Worker().CurrentPage(), designed);
+    EXPECT_FALSE(window->Act_Undo->isEnabled());
+    EXPECT_FALSE(window->Act_Redo->isEnabled());
+
+    TVellComponent* b1 = Worker().RootGroup()->Items().at(0);
+    const float oldX = b1->X();
+    b1->SetX(77);
+    RecordPropertyChange(b1, "X", oldX, 77.0f);
+    EXPECT_TRUE(window->Act_Undo->isEnabled()) << "a recorded change enables Undo at once";
+    EXPECT_FALSE(window->Act_Redo->isEnabled());
+
+    auto savedX = [&] {
+        window->DoProjectPageChangeEvent(designed, TPageChangeMode::PmOnlySave);
+        return QString::fromUtf8(designed->PageDocument()->ControlsData().first_child().attribute("x").value());
+    };
+    EXPECT_EQ(savedX(), "77");
+    window->Act_Undo->trigger();
+    EXPECT_EQ(savedX(), QString::number(oldX));
+    EXPECT_FALSE(window->Act_Undo->isEnabled());
+    EXPECT_TRUE(window->Act_Redo->isEnabled());
+    window->Act_Redo->trigger();
+    EXPECT_EQ(savedX(), "77");
+    EXPECT_TRUE(window->Act_Undo->isEnabled());
+    EXPECT_FALSE(window->Act_Redo->isEnabled());
+
+    // Another page has its own, empty history; back on this one, Undo returns.
+    TVellPage* other = document.AddPage(document.MainModule(), "Other");
+    Tree()->LoadProject(true);
+    Tree()->OpenPage(other);
+    ASSERT_EQ(Worker().CurrentPage(), other);
+    EXPECT_FALSE(window->Act_Undo->isEnabled());
+    Tree()->OpenPage(designed);
+    EXPECT_TRUE(window->Act_Undo->isEnabled());
+
+    // No page on the canvas: nothing to undo on.
+    ASSERT_TRUE(window->CloseProject(false));
+    EXPECT_FALSE(window->Act_Undo->isEnabled());
 }
 
 } // namespace
