@@ -17,7 +17,7 @@
 #include "shell/FormMain.h"
 #include "shell/UMainPanelFactory.h"
 
-#include "ShellTestSupport.h"
+#include "RealWindowFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -30,32 +30,10 @@
 
 namespace {
 
-class MainWindowCanvasTest : public ::testing::Test {
+class MainWindowCanvasTest : public TRealWindowTest {
 protected:
-    MainWindowCanvasTest()
-    {
-        QxComsTest::LoadEnglishTexts();
-        TProjectManagerFactory::FreeCurrentFactory();
-        TProjectManagerFactory::RegisterFactoryClass<TProjectDefaultFactory>();
-        HistoryProjectManager().CleanAll();
-        window = std::make_unique<TFrm_Main>(std::make_shared<TMainPanelFactory>());
-        window->SetManagerSetup([](TProjectManager& manager) {
-            manager.SetBackupManagerFactory([](TProjectManager&) { return std::make_unique<TYesBackups>(); });
-        });
-        window->resize(1000, 620);
-        window->show();
-    }
-    ~MainWindowCanvasTest() override
-    {
-        window.reset();
-        TProjectManagerFactory::FreeCurrentFactory();
-    }
+    MainWindowCanvasTest() : TRealWindowTest(QSize(1000, 620)) {}
 
-    TVellProjectTree* Tree() const
-    {
-        return window->ProjectManager() ? dynamic_cast<TVellProjectTree*>(window->ProjectManager()->Display())
-                                        : nullptr;
-    }
     TVellPageWorker& Worker() const { return *window->PageWorker(); }
     QString ComIds() const
     {
@@ -74,16 +52,6 @@ protected:
         page.PageDocument()->LoadFromStream(buffer);
     }
 
-    struct TEnglishTexts {
-        TEnglishTexts() : Saved(MessageTexts) {}
-        ~TEnglishTexts() { MessageTexts = Saved; }
-        TVellMessageStrs Saved;
-    } texts;
-    QString folder = TestSupport::NewTempFolder();
-    QxComsTest::TScriptedAlertService alerts;
-    TScriptedOpenDialog openDialog;
-    TScriptedSaveDialog saveDialog;
-    std::unique_ptr<TFrm_Main> window;
 };
 
 TEST_F(MainWindowCanvasTest, OpeningAPageInTheTreeShowsItAndSavingWritesItBack)

@@ -15,7 +15,7 @@
 #include "shell/UMainFileDialogs.h"
 #include "shell/UMainPanelFactory.h"
 
-#include "ShellTestSupport.h"
+#include "RealWindowFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -27,30 +27,9 @@
 
 namespace {
 
-using TAnsweringOpenDialog = TScriptedOpenDialog;
-using TAnsweringSaveDialog = TScriptedSaveDialog;
-using TKeptBackups = TYesBackups;
-
-class MainWindowPanelsTest : public ::testing::Test {
+class MainWindowPanelsTest : public TRealWindowTest {
 protected:
-    MainWindowPanelsTest()
-    {
-        QxComsTest::LoadEnglishTexts();
-        TProjectManagerFactory::FreeCurrentFactory();
-        TProjectManagerFactory::RegisterFactoryClass<TProjectDefaultFactory>();
-        HistoryProjectManager().CleanAll();
-        window = std::make_unique<TFrm_Main>(std::make_shared<TMainPanelFactory>());
-        window->SetManagerSetup([](TProjectManager& manager) {
-            manager.SetBackupManagerFactory([](TProjectManager&) { return std::make_unique<TKeptBackups>(); });
-        });
-        window->resize(900, 560);
-        window->show();
-    }
-    ~MainWindowPanelsTest() override
-    {
-        window.reset();
-        TProjectManagerFactory::FreeCurrentFactory();
-    }
+    MainWindowPanelsTest() : TRealWindowTest(QSize(900, 560)) {}
 
     // Through the menus, as the user would: a menu's items are brought up to
     // date when it opens.
@@ -64,11 +43,6 @@ protected:
         action->trigger();
     }
 
-    TVellProjectTree* Tree() const
-    {
-        return window->ProjectManager() ? dynamic_cast<TVellProjectTree*>(window->ProjectManager()->Display())
-                                        : nullptr;
-    }
 
     QStringList Captions() const
     {
@@ -85,16 +59,6 @@ protected:
             item->EditorEnter();
     }
 
-    struct TEnglishTexts {
-        TEnglishTexts() : Saved(MessageTexts) {}
-        ~TEnglishTexts() { MessageTexts = Saved; }
-        TVellMessageStrs Saved;
-    } texts;
-    QString folder = TestSupport::NewTempFolder();
-    QxComsTest::TScriptedAlertService alerts;
-    TAnsweringOpenDialog openDialog;
-    TAnsweringSaveDialog saveDialog;
-    std::unique_ptr<TFrm_Main> window;
 };
 
 TEST_F(MainWindowPanelsTest, TheRealPanelsShowTheProjectAndTheFileCommandsWorkThroughThem)
