@@ -22,6 +22,7 @@
 #include "components/UVellTypes.h"
 
 #include <QList>
+#include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
@@ -136,6 +137,9 @@ public:
     QString DisplayName() const { return GetDisplayName(); }
 
     IVellGroup* ParentGroup() const { return FParentGroup; }
+    // Grouping and ungrouping move a component, whole, into another group
+    // of the same page; the group that takes it over calls this.
+    void SetParentGroup(IVellGroup* group) { FParentGroup = group; }
     IPageWorkerLayer* PageLayer() const { return FPageLayer; }
     // The layer as a page worker, or null.
     IVellPageWorker* PageWorker() const;
@@ -311,7 +315,9 @@ public:
     bool IsShowInParent() const { return FIsShowInParent; }
     bool IsEditing() const { return FIsEditing; }
     void SetIsEditing(bool value);
-    bool IsPreview() const { return FIsPreview; }
+    // The page layer's run mode (false without a parent); the component's
+    // own flag, set by SetIsPreview, serves its press handling.
+    bool IsPreview() const { return IsLayerPreview(); }
     bool IsSelected() const { return FIsSelected; }
     void SetIsSelected(bool value) { FIsSelected = value; }
     bool CanEdited() const { return FCanEdited; }
@@ -489,6 +495,35 @@ public:
     // itself; the handler may free the component.
     std::function<void(TVellComponent* sender)> OnBeforeDestroy;
 
+    // ---- Hooks the kinds override.
+    // The outline the hover and selection frames follow for kinds that are
+    // no rectangle (lines); empty for the rectangle.
+    virtual QPainterPath GetSelectionPath() const { return {}; }
+    // The width of that outline in screen pixels.
+    virtual float GetSelectionStrokeThickness() const { return 1; }
+    // The Return key while the component is selected alone: false when the
+    // kind handled it, true to let the editor open the text editor or enter
+    // the group.
+    virtual bool DoExecuteReturnKey() { return true; }
+    // A double click on the component while it is selected alone, at a
+    // local point: kinds open their in-place editors or pickers.
+    virtual void DoDoubleClickAfterSelected(float mouseX, float mouseY) {}
+    // The run time has finished a behaviour this component started.
+    virtual void doAfterInteractionFinish(bool isByTerminate)
+    {
+        if (OnInteractionFinish)
+            OnInteractionFinish(this);
+    }
+    // Whether the page may be left now.
+    virtual bool doBeforeSkipPage() { return true; }
+    // Told once an interaction of this component has been started.
+    std::function<void(TVellComponent* sender)> OnInteractionStart;
+    std::function<void(TVellComponent* sender)> OnInteractionFinish;
+    // A kind changed a parameter of one of its interaction commands.
+    std::function<void(TVellComponent* sender, const QString& commandName, const QString& paramName,
+                       const QVariant& value)>
+        OnInteractiveParamChanged;
+
     void MouseDown(Fmx::TMouseButton button, Fmx::TShiftState shift, qreal x, qreal y) override;
     void MouseMove(Fmx::TShiftState shift, qreal x, qreal y) override;
     void MouseUp(Fmx::TMouseButton button, Fmx::TShiftState shift, qreal x, qreal y) override;
@@ -550,6 +585,9 @@ protected:
     virtual void DoAfterPreviewMouseDown() {}
     virtual void DoPreviewLinkMouseDown(int linkIndex) {}
     virtual void DoBeforeStartInteraction() {}
+    // A link was added through AddLink; the base makes it a page link, kinds
+    // that show a page inside them make it an included page.
+    virtual void DoLinkAdded(int linkIndex);
     // Fills the supported commands once, when the component stands: every
     // component accepts visibility, move, scale, resize, rotate and its
     // colour. Kinds add to or replace the list.

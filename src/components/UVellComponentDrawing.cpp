@@ -227,6 +227,12 @@ void TVellComponent::DrawFrame(Fmx::TCanvas& canvas)
                                                : SelectionColor;
     const float zoom = FPageLayer && FPageLayer->GetScaleValue() > 0 ? FPageLayer->GetScaleValue() : 1;
     Fmx::TStrokeBrush stroke(Fmx::TBrushKind::Solid, color);
+    const QPainterPath outline = GetSelectionPath();
+    if (!outline.isEmpty()) {
+        stroke.SetThickness(GetSelectionStrokeThickness() / zoom);
+        canvas.DrawPath(outline, 1, stroke);
+        return;
+    }
     stroke.SetThickness(1 / zoom);
     const qreal inset = 0.5 / zoom;
     canvas.DrawRect(LocalRect().adjusted(inset, inset, -inset, -inset), 0, 0, Fmx::AllCorners, 1, stroke);

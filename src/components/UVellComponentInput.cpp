@@ -4,6 +4,7 @@
 #include "components/UVellComponent.h"
 
 #include "Karvex/Error.h"
+#include "Karvex/TextCoding.h"
 #include "Platform/Rtl/TScheduler.h"
 #include "Platform/Rtl/TUrlOpener.h"
 #include "components/UVellComEditorWorkerIntf.h"
@@ -16,6 +17,7 @@
 #include "PCommon/Language/UMessageID.h"
 
 #include <QFileInfo>
+#include <QStringEncoder>
 #include <QUrl>
 
 #include <algorithm>
@@ -119,8 +121,15 @@ int TVellComponent::AddLink(const QString& targetPageID, const QRectF* area)
     if (!Links())
         return -1;
     const int index = Links()->AddLink(targetPageID, area ? *area : LocalRect());
+    if (index >= 0)
+        DoLinkAdded(index);
     RepaintCom();
     return index;
+}
+
+void TVellComponent::DoLinkAdded(int linkIndex)
+{
+    Links()->SetLinkType(linkIndex, TVellLinkType::ltPageLink);
 }
 
 int TVellComponent::AddEntry(const QRectF* area)
@@ -265,10 +274,14 @@ QString TVellComponent::NormalizeExternalURL(const QString& value)
         return QString(value).replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (QFileInfo::exists(value))
         return QUrl::fromLocalFile(QString(value).replace(QLatin1Char('\\'), QLatin1Char('/'))).toString();
-    const QUrl url(value, QUrl::TolerantMode);
-    if (url.isValid())
-        return url.toString(QUrl::FullyEncoded);
-    return QStringLiteral("http://") + value;
+    // The text is kept as the user wrote it, passed once through the URL
+    // coding of the page file: the file encodes it when written, so a
+    // percent-encoded value would be encoded twice and shown encoded.
+    QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    encoder.encode(value);
+    if (encoder.hasError())
+        return QStringLiteral("http://") + value;
+    return URLDecodeSafe(URLEncodeSafe(value));
 }
 
 bool TVellComponent::OpenExternalURL() const
@@ -714,7 +727,8 @@ void TVellComponent::StartInteraction(const QString& eventType, int entryIndex, 
         if (!entries->PrepareInteraction(entryIndex, eventType, *this, rootSource))
             return;
         DoBeforeStartInteraction();
-        entries->StartInteraction(entryIndex, eventType, *this, rootSource);
+        if (entries->StartInteraction(entryIndex, eventType, *this, rootSource) && OnInteractionStart)
+            OnInteractionStart(this);
     } catch (const std::exception&) {
         // A broken interaction must not break the user's click.
     }

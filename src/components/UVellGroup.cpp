@@ -558,7 +558,7 @@ void TVellGroup::BeforeStopPreviewAction()
 bool TVellGroup::doBeforeSkipPage()
 {
     for (TVellComponent* child : FItems)
-        if (auto* group = AsVellGroup(child); group && !group->doBeforeSkipPage())
+        if (!child->doBeforeSkipPage())
             return false;
     return true;
 }

@@ -260,8 +260,9 @@ public:
     // root group's OnBeforeStopPreviewAllFinished. Raises EPlainError when
     // the group hangs below no root group.
     void BeforeStopPreviewAction();
-    // Whether the page may be left; a child group answers for its children.
-    virtual bool doBeforeSkipPage();
+    // Whether the page may be left: every child is asked in order, the first
+    // that refuses ends the walk; a child group answers for its children.
+    bool doBeforeSkipPage() override;
 
     // ---- IVellPasteGroup.
     IVellGroup& Group() override { return *this; }

@@ -129,6 +129,8 @@ public:
     // Appends a page link with that target and area; its index, or -1 when
     // the links cannot grow.
     virtual int AddLink(const QString& targetPageID, const QRectF& area) { return -1; }
+    virtual TVellLinkType LinkType(int index) const { return TVellLinkType::ltPageLink; }
+    virtual void SetLinkType(int index, TVellLinkType type) {}
     // Every link leading to that page loses its target and its area.
     virtual void EmptyLink(const QString& targetPageID) {}
     virtual TVellLinkAreaShape AreaShape(int index) const { return TVellLinkAreaShape::StRectangle; }

@@ -315,6 +315,18 @@ int TVellLinks::AddLink(const QString& targetPageID, const QRectF& area)
     return Count() - 1;
 }
 
+TVellLinkType TVellLinks::LinkType(int index) const
+{
+    const TVellLink* link = Link(index);
+    return link ? link->LinkType : TVellLinkType::ltPageLink;
+}
+
+void TVellLinks::SetLinkType(int index, TVellLinkType type)
+{
+    if (TVellLink* link = Link(index))
+        link->LinkType = type;
+}
+
 void TVellLinks::EmptyLink(const QString& targetPageID)
 {
     if (targetPageID.isEmpty())

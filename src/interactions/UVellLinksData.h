@@ -109,6 +109,8 @@ public:
     bool IsValidPageLink(int index) const override;
     bool IsValid(int index) const override;
     int AddLink(const QString& targetPageID, const QRectF& area) override;
+    TVellLinkType LinkType(int index) const override;
+    void SetLinkType(int index, TVellLinkType type) override;
     void EmptyLink(const QString& targetPageID) override;
 
     // ---- IVellTitledItems.

@@ -61,6 +61,42 @@ TEST_F(ComDrawTest, SelectionFrameIsOneScreenPixelOnTheEdgeAtEveryZoom)
     }
 }
 
+// A line-like kind: its frames follow a stroke through its middle.
+class TStrokeKind : public TTestKind {
+public:
+    using TTestKind::TTestKind;
+    QPainterPath GetSelectionPath() const override
+    {
+        QPainterPath path;
+        path.moveTo(0, 20);
+        path.lineTo(60, 20);
+        return path;
+    }
+    float GetSelectionStrokeThickness() const override { return 3; }
+};
+
+TEST_F(ComDrawTest, FramesFollowTheKindsOwnOutlineAtItsThickness)
+{
+    auto* stroke = NewCom<TStrokeKind>(*root, &layer);
+    stroke->SetBounds(0, 0, 60, 40);
+    com = stroke;
+    com->SetIsSelected(true);
+    for (qreal zoom : {1.0, 2.0}) {
+        const QImage image = Draw(zoom);
+        const int middle = qRound(20 * zoom), x = qRound(30 * zoom);
+        // Three screen pixels wide at every zoom: centred on a pixel edge,
+        // two rows are covered whole and the rows beside them by half.
+        for (int y : {middle - 1, middle})
+            EXPECT_EQ(0xFF41C7D6u, At(image, x, y)) << zoom << " " << y;
+        for (int y : {middle - 2, middle + 1})
+            EXPECT_EQ(0x7F, qAlpha(At(image, x, y))) << zoom << " " << y;
+        EXPECT_EQ(0u, At(image, x, middle - 3)) << zoom;
+        // No rectangle around it.
+        EXPECT_EQ(0u, At(image, 0, qRound(5 * zoom))) << zoom;
+        EXPECT_EQ(0u, At(image, x, 0)) << zoom;
+    }
+}
+
 TEST_F(ComDrawTest, FrameColourTellsLockAndAutoSize)
 {
     struct {

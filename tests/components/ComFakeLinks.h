@@ -50,6 +50,14 @@ public:
         Items.push_back({targetPageID, area});
         return Count() - 1;
     }
+    TVellLinkType LinkType(int index) const override
+    {
+        return Items[index].IncludePage ? TVellLinkType::ltIncludePage : TVellLinkType::ltPageLink;
+    }
+    void SetLinkType(int index, TVellLinkType type) override
+    {
+        Items[index].IncludePage = type == TVellLinkType::ltIncludePage;
+    }
     void EmptyLink(const QString& targetPageID) override
     {
         for (TFakeLink& link : Items)

@@ -1,6 +1,7 @@
 #include "ComFakeLinks.h"
 #include "ComTestKinds.h"
 
+#include "Karvex/TextCoding.h"
 #include "Platform/Rtl/TScheduler.h"
 #include "Platform/Rtl/TRecordingUrlOpener.h"
 #include "common/TestSupport.h"
@@ -193,8 +194,17 @@ TEST_F(ComInputTest, ExternalAddressIsNormalisedWhenStored)
     EXPECT_EQ("file://" + folder, com->ExternalURL());
     com->SetExternalURL("file:///C:\\docs\\a.txt");
     EXPECT_EQ("file:///C:/docs/a.txt", com->ExternalURL());
+    // Kept as written, not percent-encoded: the file encodes it once.
+    for (const char* address : {"https://example.org/a b", "http://x.org/?q=%41&r=\xc3\xa9", "www.example.org"}) {
+        com->SetExternalURL(QString::fromUtf8(address));
+        EXPECT_EQ(QString::fromUtf8(address), com->ExternalURL());
+    }
     com->SetExternalURL("https://example.org/a b");
-    EXPECT_EQ("https://example.org/a%20b", com->ExternalURL());
+    const pugi::xml_node element = com->XmlNode();
+    EXPECT_EQ("https://example.org/a b", URLDecodeSafe(QString::fromUtf8(element.child("externalURL").text().get())));
+    TTestKind* read = NewCom<TTestKind>(*root, &layer);
+    read->ComXMLToProperty(element);
+    EXPECT_EQ("https://example.org/a b", read->ExternalURL());
     com->SetExternalURL("");
     EXPECT_EQ("", com->ExternalURL());
 }
@@ -308,6 +318,33 @@ TEST_F(ComInputTest, HoverInteractionsRunOnWebPagesOnly)
     EXPECT_EQ((QStringList{"atMouseEnter@0", "atMouseLeave@0"}), hover());
     layer.Platform = TVellPlatform::MtMobile;
     EXPECT_TRUE(hover().isEmpty());
+}
+
+TEST_F(ComInputTest, StartedAndFinishedInteractionsAreReported)
+{
+    QStringList reports;
+    com->OnInteractionStart = [&](TVellComponent* sender) { reports << "start:" + sender->ID(); };
+    com->OnInteractionFinish = [&](TVellComponent* sender) { reports << "finish:" + sender->ID(); };
+    RunMode();
+    ClickAfter(1000);
+    EXPECT_TRUE(reports.isEmpty()) << "no event of the entry ran";
+    Entries().Items[0].Events << "atClick";
+    ClickAfter(1000);
+    com->doAfterInteractionFinish(false);
+    EXPECT_EQ((QStringList{"start:" + com->ID(), "finish:" + com->ID()}), reports);
+}
+
+// The component's own flag serves its press handling; everything else asks
+// the page, which may have left run mode before its components did.
+TEST_F(ComInputTest, IsPreviewAnswersThePagesRunMode)
+{
+    com->SetIsPreview(true);
+    EXPECT_FALSE(com->IsPreview());
+    layer.Preview = true;
+    EXPECT_TRUE(com->IsPreview());
+    com->SetIsPreview(false);
+    EXPECT_TRUE(com->IsPreview());
+    EXPECT_FALSE(root->IsPreview()) << "a component without a parent";
 }
 
 } // namespace

@@ -188,6 +188,38 @@ TEST_F(ComLinksTest, AddedLinksAndEntriesCoverTheComponentOrTheirArea)
     EXPECT_EQ(QRectF(0, 0, 80, 30), entries.AreaRect(0));
 }
 
+// A kind that shows a page inside it.
+class TIncludingKind : public TTestKind {
+public:
+    using TTestKind::TTestKind;
+    QList<int> Added;
+
+protected:
+    void DoLinkAdded(int linkIndex) override
+    {
+        Added << linkIndex;
+        Links()->SetLinkType(linkIndex, TVellLinkType::ltIncludePage);
+    }
+};
+
+TEST_F(ComLinksTest, AddedLinksLeadToTheirPageUnlessTheKindIncludesIt)
+{
+    links.Items[0].IncludePage = true;
+    EXPECT_EQ(1, com->AddLink("PAGE"));
+    links.Items[1].IncludePage = true;
+    // The base makes every added link a page link; earlier links keep theirs.
+    com->AddLink("OTHER");
+    EXPECT_EQ(TVellLinkType::ltIncludePage, links.LinkType(0));
+    EXPECT_EQ(TVellLinkType::ltPageLink, links.LinkType(2));
+    EXPECT_TRUE(links.IsValidPageLink(2));
+
+    auto* including = NewCom<TIncludingKind>(*root, &layer);
+    EXPECT_EQ(1, including->AddLink("PAGE"));
+    EXPECT_EQ(QList<int>{1}, including->Added);
+    EXPECT_EQ(TVellLinkType::ltIncludePage, including->Links()->LinkType(1));
+    EXPECT_FALSE(including->Links()->IsValidPageLink(1));
+}
+
 } // namespace
 
 namespace {

@@ -398,3 +398,55 @@ TEST_F(GroupFixture, LeavingRunModeCountsOneReportPerComponentOfThePage)
     slow->Finish();
     EXPECT_EQ(reports, 2 + 6);
 }
+
+namespace {
+
+// A kind that may hold the user on the page, as a running form would.
+class TSkipAskedKind : public TVellComponent {
+public:
+    using TVellComponent::TVellComponent;
+    bool Answer = true;
+    QStringList* Asked = nullptr;
+    bool doBeforeSkipPage() override
+    {
+        *Asked << ID();
+        return Answer;
+    }
+};
+
+} // namespace
+
+// Every child is asked in order, a plain component as much as a group, and
+// the first that refuses keeps the page.
+TEST(GroupSkipPage, EveryChildIsAskedUntilOneRefuses)
+{
+    struct Case {
+        const char* Name;
+        QString Refusing;
+        bool Result;
+        QStringList Asked;
+    };
+    const Case cases[] = {{"all agree", "", true, {"P1", "N1", "P2"}},
+                          {"a plain component refuses", "P1", false, {"P1"}},
+                          {"one inside a group refuses", "N1", false, {"P1", "N1"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TFakeGroupWorker w;
+        w.Load(Controls(Ctl("__group__", "G", 100, 100, 100, 100, 0, Ctl("Button", "G1", 0, 0, 40, 40, 0) +
+                                                                        Ctl("Label", "G2", 50, 50, 40, 40, 1))));
+        QStringList asked;
+        const auto add = [&](IVellGroup* parent, const QString& id) {
+            auto* com = TVellComponent::Create<TSkipAskedKind>(parent, QStringLiteral("Button"), &w, 0);
+            com->_ResetID_(id);
+            com->Asked = &asked;
+            com->Answer = id != c.Refusing;
+        };
+        add(w.Root, "P1");
+        add(w.Group("G"), "N1");
+        add(w.Root, "P2");
+        w.Root->MoveItem(0, 2);
+        ASSERT_EQ(TFakeGroupWorker::Ids(w.Root), "P1,G,P2");
+        EXPECT_EQ(w.Root->doBeforeSkipPage(), c.Result);
+        EXPECT_EQ(asked, c.Asked);
+    }
+}
