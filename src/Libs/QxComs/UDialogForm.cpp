@@ -50,10 +50,11 @@ protected:
 
 } // namespace
 
-// The title bar: a press on it drags the window when the dialog allows it.
-class TFrm_Dialog::TTitleBar : public QWidget {
+// The title bar and the line under it: a press on either drags the window
+// when the dialog allows it.
+class TFrm_Dialog::TDragArea : public QWidget {
 public:
-    TTitleBar(TFrm_Dialog* dialog, QWidget* parent) : QWidget(parent), FDialog(dialog) {}
+    TDragArea(TFrm_Dialog* dialog, QWidget* parent) : QWidget(parent), FDialog(dialog) {}
 
 protected:
     void mousePressEvent(QMouseEvent* event) override
@@ -121,7 +122,7 @@ void TFrm_Dialog::CreateParts()
     back->OnResized = [this] { PlaceFloatingParts(); };
     FRectBack = back;
     CreateTitleBar();
-    FRectTopLine = new QWidget(FRectBack);
+    FRectTopLine = new TDragArea(this, FRectBack);
     FRectTopLine->setObjectName(QStringLiteral("RectTopLine"));
     FRectTopLine->setFixedHeight(1);
     FRectTopLine->setAutoFillBackground(true);
@@ -153,7 +154,7 @@ void TFrm_Dialog::CreateParts()
 
 void TFrm_Dialog::CreateTitleBar()
 {
-    FRectTitleBar = new TTitleBar(this, FRectBack);
+    FRectTitleBar = new TDragArea(this, FRectBack);
     FRectTitleBar->setObjectName(QStringLiteral("RectTitleBar"));
     FRectTitleBar->setFixedHeight(kTitleBarHeight);
     auto* bar = new QHBoxLayout(FRectTitleBar);

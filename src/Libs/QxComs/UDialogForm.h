@@ -58,7 +58,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    class TTitleBar;
+    class TDragArea;
     class TBackPanel;
 
     void CreateParts();

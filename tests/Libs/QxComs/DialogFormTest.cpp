@@ -8,9 +8,11 @@
 #include "Libs/QxComs/QxComsTestSupport.h"
 #include "common/TestSupport.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLayout>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QSizeGrip>
@@ -297,6 +299,44 @@ TEST_F(DialogFormTest, FloatingTitleBarLiesOverTheContent)
     dialog.SetTitleBarMode(TTitleBarMode::tmNormal);
     dialog.RectBack()->layout()->activate();
     EXPECT_EQ(dialog.ClientArea()->y(), contentTop);
+}
+
+// Where the window system cannot move a window itself (as offscreen), the
+// window follows the mouse from the press.
+TEST_F(DialogFormTest, PressOnTheTitleBarOrTheLineUnderItDragsTheWindow)
+{
+    struct Case {
+        const char* Name;
+        QWidget* (TFrm_Dialog::*Part)() const;
+        bool CanMove;
+    };
+    const Case cases[] = {{"title bar", &TFrm_Dialog::RectTitleBar, true},
+                          {"top line", &TFrm_Dialog::RectTopLine, true},
+                          {"top line, fixed dialog", &TFrm_Dialog::RectTopLine, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TTestDialog dialog;
+        dialog.DoCreateInitia({TDialogButtonType::BtOk}, kBothKeys, false);
+        dialog.SetCanMove(c.CanMove);
+        dialog.show();
+        dialog.move(40, 50);
+        QWidget* part = (dialog.*c.Part)();
+        ASSERT_TRUE(part->isVisible());
+        const QPointF local(20, 0);
+        const QPointF from = part->mapToGlobal(local);
+        const QPointF to = from + QPointF(30, 20);
+        // Each event is made just before it is sent: events of one device
+        // share their point's data.
+        const auto send = [part](QEvent::Type type, QPointF at, QPointF global, Qt::MouseButton button,
+                                 Qt::MouseButtons buttons) {
+            QMouseEvent event(type, at, global, button, buttons, {});
+            QApplication::sendEvent(part, &event);
+        };
+        send(QEvent::MouseButtonPress, local, from, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseMove, local + QPointF(30, 20), to, Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, local + QPointF(30, 20), to, Qt::LeftButton, {});
+        EXPECT_EQ(dialog.pos(), c.CanMove ? QPoint(70, 70) : QPoint(40, 50));
+    }
 }
 
 TEST_F(DialogFormTest, ShowingCentresOnTheMainWindowScreen)
