@@ -588,6 +588,9 @@ void TVellGroup::PropertyToXML(pugi::xml_node comNode)
     while (comNode.first_child())
         comNode.remove_child(comNode.first_child());
     TVellGroupBase::PropertyToXML(comNode);
+    // A master instance made on the canvas has no stored attribute to keep.
+    if (!FMasterID.isEmpty())
+        comNode.append_attribute("masterID").set_value(FMasterID.toUtf8().constData());
     if (IVellComLinks* links = Links(); links && links->Count() > 0 && links->IsValid(0) && !links->IsValidPageLink(0))
         return;
     pugi::xml_node descriptors = comNode.append_child("groupChildrenDescriptors");

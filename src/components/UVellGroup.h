@@ -287,6 +287,9 @@ public:
     void SetEmptyPos(const QPointF& value) { FEmptyPos = value; }
     bool IsIgnoreParentGroupEdit() const { return FIsIgnoreParentGroupEdit; }
     void SetIsIgnoreParentGroupEdit(bool value) { FIsIgnoreParentGroupEdit = value; }
+    // The master page a master instance shows; empty for other groups.
+    const QString& MasterID() const { return FMasterID; }
+    void SetMasterID(const QString& value) { FMasterID = value; }
     QPointF PosOffset() const { return FPosOffSet; }
     void SetPosOffset(const QPointF& value) { FPosOffSet = value; }
     QPointF MousePoint() const { return FMousePoint; }

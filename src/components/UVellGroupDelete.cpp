@@ -206,7 +206,9 @@ void TVellGroup::DeleteAllSelectedInGroup(bool isAddUndo)
     if (!parent)
         return;
     FIsStopZOrderChangedNotify = false;
-    worker->EndEditGroup(this, true, false);
+    // Unrecorded deletions (steps being replayed) must not record the end of
+    // the editing either: that would cut the redo history.
+    worker->EndEditGroup(this, isAddUndo, false);
     parent->DeleteCom2(this, isAddUndo, false, false);
     parent->SelNone(true);
     if (parent->IsAllowEmpty() || parent->IsRootGroup() || parent->Items().size() != 1)

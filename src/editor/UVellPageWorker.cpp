@@ -280,54 +280,6 @@ void TVellPageWorker::SavePageComsData(bool endGroupEdit)
     FCurrentPage->AfterUpdateData();
 }
 
-// ---- Group editing.
-
-void TVellPageWorker::EndEditAllGroup()
-{
-    while (!FGroupChainItems.isEmpty())
-        EndEditGroup(FGroupChainItems.last(), false, false);
-}
-
-void TVellPageWorker::EditGroup(TVellGroup* group, bool isAddUndo, TVellGroup* chainStart)
-{
-    Q_UNUSED(isAddUndo);
-    Q_UNUSED(chainStart);
-    if (!group || group == FRootGroup || FGroupChainItems.contains(group))
-        return;
-    QList<TVellGroup*> chain;
-    for (TVellGroup* g = group; g && g != FRootGroup; g = dynamic_cast<TVellGroup*>(g->ParentGroup()))
-        chain.prepend(g);
-    // Groups that do not lie above the new one are left first.
-    while (!FGroupChainItems.isEmpty() && !chain.contains(FGroupChainItems.last()))
-        EndEditGroup(FGroupChainItems.last(), false, false);
-    for (TVellGroup* g : chain) {
-        if (FGroupChainItems.contains(g))
-            continue;
-        FActiveGroup->SelNone(false);
-        g->SetIsEditing(true);
-        FGroupChainItems.append(g);
-        FActiveGroup = g;
-    }
-}
-
-void TVellPageWorker::EndEditGroup(TVellGroup* group, bool isAddUndo, bool unGroup)
-{
-    Q_UNUSED(isAddUndo);
-    Q_UNUSED(unGroup);
-    const int index = FGroupChainItems.indexOf(group);
-    if (index < 0)
-        return;
-    // Groups entered inside it end with it.
-    while (FGroupChainItems.size() > index) {
-        TVellGroup* last = FGroupChainItems.takeLast();
-        last->SelNone(false);
-        last->SetIsEditing(false);
-    }
-    FActiveGroup = FGroupChainItems.isEmpty() ? FRootGroup : FGroupChainItems.last();
-    if (FWorkerStatus == TPageWorkerStatus::WsNormal)
-        FActiveGroup->SelOneItem(group);
-}
-
 // ---- Components by group ID path.
 
 TVellComponent* TVellPageWorker::GetComByGroupIDPath(const QString& groupIDPath, const QString& comID,

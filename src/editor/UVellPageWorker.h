@@ -16,6 +16,8 @@
 #include "editor/TUndoRecorder.h"
 #include "editor/UUndoWorkerIntf.h"
 
+#include <QHash>
+#include <QImage>
 #include <QPointF>
 #include <QSizeF>
 #include <QStringList>
@@ -104,7 +106,17 @@ public:
     // The part of the content visible in the scroll area, in content
     // coordinates; the whole content without a scroll area.
     QRectF GetActualVisualWorkContentRect() const;
+
+    // ---- Groups and masters.
+    // Groups the components, all children of one group, into a new group at
+    // the place of the topmost of them; null for an empty list.
+    TVellGroup* GroupItem(QList<TVellComponent*> items, bool isAddUndo, const QString& newGroupID);
+    // Leaves every group being edited; the steps are recorded while the
+    // worker edits a page normally (not while it changes or clears pages).
     void EndEditAllGroup();
+    bool ActiveGroupIsInEdit() const;
+    // A picture of the group; the group ends up selected alone.
+    QImage CaptureGroupAndSelectIt(TVellGroup* group);
 
     // ---- Events.
     TPageEvent OnBeforePageLoad;
@@ -148,12 +160,13 @@ public:
     // No rubber band yet: a plain press beside the components selects none.
     void WorkerMouseDown(Fmx::TMouseButton button, Fmx::TShiftState shift, const QPointF&) override;
     void EndEditGroup(TVellGroup* group, bool isAddUndo, bool unGroup) override;
-    void UnGroup(bool, bool, QList<TVellComponent*>*) override {}
-    void UnGroupItem(TVellGroup*, bool, bool, QList<TVellComponent*>*) override {}
+    void UnGroup(bool isAddUndo, bool isSelComsAfterUnGroup, QList<TVellComponent*>* resultComList) override;
+    void UnGroupItem(TVellGroup* group, bool isAddUndo, bool isSelComsAfterUnGroup,
+                     QList<TVellComponent*>* resultComList) override;
     QRectF GetComsAvailablePositionArea() const override;
     QPointF VerifyComPos(float x, float y, float, float) const override { return QPointF(x, y); }
-    void RecordComLayoutRatios(TVellComponent*, TVellGroup*) override {}
-    void AdjustComBound(TVellComponent*, float, float, TVellGroup*) override {}
+    void RecordComLayoutRatios(TVellComponent* com, TVellGroup* group) override;
+    void AdjustComBound(TVellComponent* com, float offsetX, float offsetY, TVellGroup* group) override;
     void ClearInvalidInteractiveTarget(const QList<TVellComponent*>&) override {}
     void StartOnLoadInteraction(TVellGroup*) override {}
     QString MasterChildrenXml(const QString& masterID) override;
@@ -187,9 +200,9 @@ public:
     void SetPageSpecialModified() override;
     void SetPageModified(bool value) override;
     TUndoManager* UndoManager() override { return &FUndoManager; }
-    TVellGroup* Group(bool, const QString&) override { return nullptr; }
-    TVellGroup* Master(bool, const QString&) override { return nullptr; }
-    void UnMaster(bool, bool, QList<TVellComponent*>*) override {}
+    TVellGroup* Group(bool isAddUndo, const QString& newGroupID) override;
+    TVellGroup* Master(bool isAddUndo, const QString& newID) override;
+    void UnMaster(bool isAddUndo, bool isSelComsAfterUnMaster, QList<TVellComponent*>* resultComList) override;
     void EditGroup(TVellGroup* group, bool isAddUndo, TVellGroup* chainStart) override;
     void UpdateInteractiveFaceData() override {}
 
@@ -205,6 +218,12 @@ private:
     void SetCurrentPage(TVellPage* page);
     void RestoreScrollPosition();
     void DoObserverNotify(Rtl::TMessage& message) override;
+    // Grouping helpers (UVellPageWorkerGroups.cpp).
+    TVellGroup* NewGroupAround(TVellGroup& parent, QList<TVellComponent*>& items, const QString& typeID,
+                               const QString& newID);
+    void DissolveInto(TVellGroup& parent, TVellGroup& group, bool isSel, QList<TVellComponent*>* moved);
+    void MakeMasterPage(TVellGroup& master, const QString& newID);
+    void SetEditChildrenHitTest(TVellGroup& group, bool editing);
 
     TVellProjectParams FProjectParams;
     TVellPage* FCurrentPage = nullptr;
@@ -223,4 +242,8 @@ private:
     IPageWorkScrollView* FScrollView = nullptr;
     TUndoManager FUndoManager;
     TUndoRecorder FRecorder;
+    // The master page each master instance dissolved or made here showed, by
+    // instance ID, so that undo and redo bring back the same master page
+    // instead of adding one more to the project each time.
+    QHash<QString, QString> FMasterPageOfInstance;
 };

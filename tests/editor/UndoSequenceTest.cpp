@@ -1,8 +1,9 @@
 // Sequences of edits made the way the editor makes them (through the group
 // operations, the component's recorder and the page worker), undone to the
 // start and redone to the end; the page must read the same at every step.
+// Every table runs against the test worker and the editor's page worker.
+#include "UndoTestHarness.h"
 #include "UndoTestInteractions.h"
-#include "UndoTestWorker.h"
 
 #include "editor/TInteractiveCmd.h"
 #include "editor/TPropertyCmd.h"
@@ -14,36 +15,36 @@ using namespace UndoTest;
 
 namespace {
 
-using TEdit = std::function<void(TUndoTestWorker&)>;
+using TEdit = std::function<void(TUndoHarness&)>;
 
-void Select(TUndoTestWorker& w, const QStringList& ids)
+void Select(TUndoHarness& w, const QStringList& ids)
 {
-    w.Active->SelNone(false);
+    w.Active()->SelNone(false);
     for (const QString& id : ids)
-        w.Active->AddComToSelItems(w.Active->GetComByID(id, false));
-    w.Active->SelCurrentItems();
+        w.Active()->AddComToSelItems(w.Active()->GetComByID(id, false));
+    w.Active()->SelCurrentItems();
 }
 
 TEdit Add(const QString& type, int x, int y)
 {
-    return [=](TUndoTestWorker& w) { ASSERT_NE(w.Active->CreateNewCom(type, QPointF(x, y), true, ""), nullptr); };
+    return [=](TUndoHarness& w) { ASSERT_NE(w.Active()->CreateNewCom(type, QPointF(x, y), true, ""), nullptr); };
 }
 TEdit Delete(const QStringList& ids)
 {
-    return [=](TUndoTestWorker& w) {
+    return [=](TUndoHarness& w) {
         Select(w, ids);
-        w.Active->DeleteSelComs(true);
+        w.Active()->DeleteSelComs(true);
     };
 }
 // A deletion by a group that is not being edited, as tools other than the
 // delete command make it.
 TEdit DeleteIn(const QString& groupID, const QString& id)
 {
-    return [=](TUndoTestWorker& w) { w.Group(groupID)->DeleteCom2(w.Com(id), true, true, false); };
+    return [=](TUndoHarness& w) { w.GroupOf(groupID)->DeleteCom2(w.Com(id), true, true, false); };
 }
 TEdit Move(const QString& id, float dx)
 {
-    return [=](TUndoTestWorker& w) {
+    return [=](TUndoHarness& w) {
         TVellComponent* com = w.Com(id);
         const float old = com->X();
         com->SetX(old + dx);
@@ -52,58 +53,58 @@ TEdit Move(const QString& id, float dx)
 }
 TEdit AlignLeft(const QStringList& ids)
 {
-    return [=](TUndoTestWorker& w) {
+    return [=](TUndoHarness& w) {
         Select(w, ids);
-        w.Active->ChangeComsAlignment(TComsAlignment::CaLeft);
+        w.Active()->ChangeComsAlignment(TComsAlignment::CaLeft);
     };
 }
 TEdit ToFront(const QString& id)
 {
-    return [=](TUndoTestWorker& w) {
+    return [=](TUndoHarness& w) {
         Select(w, {id});
-        w.Active->ChangeComsZOrder(TComsZOrderMode::CzBringToFront);
+        w.Active()->ChangeComsZOrder(TComsZOrderMode::CzBringToFront);
     };
 }
 TEdit ZOrder(const QString& id, int z)
 {
-    return [=](TUndoTestWorker& w) { w.Com(id)->DoChangeZOrder(z, true); };
+    return [=](TUndoHarness& w) { w.Com(id)->DoChangeZOrder(z, true); };
 }
 TEdit Lock(const QStringList& ids)
 {
-    return [=](TUndoTestWorker& w) {
+    return [=](TUndoHarness& w) {
         Select(w, ids);
-        w.Active->LockComs();
+        w.Active()->LockComs();
     };
 }
 TEdit Group(const QStringList& ids)
 {
-    return [=](TUndoTestWorker& w) {
+    return [=](TUndoHarness& w) {
         Select(w, ids);
-        ASSERT_NE(w.Group(true, ""), nullptr);
+        ASSERT_NE(w.Worker().Group(true, w.NextGroupID()), nullptr);
     };
 }
 TEdit UnGroup(const QString& id)
 {
-    return [=](TUndoTestWorker& w) {
+    return [=](TUndoHarness& w) {
         Select(w, {id});
-        w.UnGroup(true, true, nullptr);
+        w.Worker().UnGroup(true, true, nullptr);
     };
 }
 TEdit Enter(const QString& id)
 {
-    return [=](TUndoTestWorker& w) { w.EditGroup(w.Group(id), true, nullptr); };
+    return [=](TUndoHarness& w) { w.Worker().EditGroup(w.GroupOf(id), true, nullptr); };
 }
 TEdit Leave()
 {
-    return [=](TUndoTestWorker& w) { w.EndEditGroup(w.Active, true, false); };
+    return [=](TUndoHarness& w) { w.Worker().EndEditGroup(w.Active(), true, false); };
 }
 // The panel's edit of entry 0: new data in place, the old recorded.
 TEdit Interaction(const QString& id, const QString& data)
 {
-    return [=](TUndoTestWorker& w) {
+    return [=](TUndoHarness& w) {
         TVellComponent& com = *w.Com(id);
         std::unique_ptr<TInteractiveData> old = EntriesOf(com).ReplaceEntryData(0, ParseData(data));
-        w.Manager.AddCommand(std::make_unique<TInteractiveCmd>(com, 0, *old));
+        w.Manager().AddCommand(std::make_unique<TInteractiveCmd>(com, 0, *old));
     };
 }
 
@@ -112,12 +113,17 @@ struct TSequence {
     std::vector<TEdit> Edits;
 };
 
+class UndoSequence : public ::testing::TestWithParam<THarnessKind> {
+protected:
+    std::unique_ptr<TUndoHarness> Make() const { return GetParam().Make(); }
+};
+
 } // namespace
 
 // An edit may take several steps (deleting a group's last children ends
 // its editing, deletes it and dissolves its parent); the page is compared
 // wherever an edit ended.
-TEST(UndoSequence, UndoAllAndRedoAllPassThePageXmlOfEveryStep)
+TEST_P(UndoSequence, UndoAllAndRedoAllPassThePageXmlOfEveryStep)
 {
     const std::vector<TSequence> sequences = {
         {"add, move, align, restack, lock",
@@ -145,7 +151,8 @@ TEST(UndoSequence, UndoAllAndRedoAllPassThePageXmlOfEveryStep)
     for (const TSequence& sequence : sequences) {
         SCOPED_TRACE(sequence.Name);
         TInteractionsScope interactions;
-        TUndoTestWorker w;
+        std::unique_ptr<TUndoHarness> harness = Make();
+        TUndoHarness& w = *harness;
         w.Load(Controls(Ctl("Button", "A", 10, 10, 50, 20, 0) + Ctl("Button", "B", 100, 40, 50, 20, 1) +
                         Ctl("Label", "C", 30, 200, 40, 20, 2) +
                         Ctl("__group__", "G", 200, 200, 90, 90, 3,
@@ -159,56 +166,60 @@ TEST(UndoSequence, UndoAllAndRedoAllPassThePageXmlOfEveryStep)
         SetEntry(*w.Com("A"), 0, "Entry 1", "click>C:SetColor");
         SetEntry(*w.Com("K2"), 0, "Entry 1", "click>H1:Show");
         QStringList pages{w.PageXml()};
-        std::vector<int> headers{w.Manager.CurrentPage()->Header()};
+        std::vector<int> headers{w.Manager().CurrentPage()->Header()};
         for (const TEdit& edit : sequence.Edits) {
             edit(w);
             pages << w.PageXml();
-            headers.push_back(w.Manager.CurrentPage()->Header());
+            headers.push_back(w.Manager().CurrentPage()->Header());
             ASSERT_GT(headers.back(), headers[headers.size() - 2]) << "edit " << headers.size() - 1 << " recorded";
         }
         ASSERT_TRUE(pages.first().contains("<interactiveData>"));
         EXPECT_NE(pages.first(), pages.last());
         const int edits = int(sequence.Edits.size());
         for (int edit = edits - 1; edit >= 0; --edit) {
-            while (w.Manager.CanUndo() && w.Manager.CurrentPage()->Header() > headers[size_t(edit)])
-                w.Manager.Undo();
+            while (w.Manager().CanUndo() && w.Manager().CurrentPage()->Header() > headers[size_t(edit)])
+                w.Manager().Undo();
             ASSERT_EQ(w.PageXml().toStdString(), pages[edit].toStdString()) << "undo to " << edit;
         }
         for (int edit = 1; edit <= edits; ++edit) {
-            while (w.Manager.CanRedo() && w.Manager.CurrentPage()->Header() < headers[size_t(edit)])
-                w.Manager.Redo();
+            while (w.Manager().CanRedo() && w.Manager().CurrentPage()->Header() < headers[size_t(edit)])
+                w.Manager().Redo();
             ASSERT_EQ(w.PageXml().toStdString(), pages[edit].toStdString()) << "redo to " << edit;
         }
-        EXPECT_FALSE(w.SpecialModified);
-        EXPECT_TRUE(w.Alerts.Messages.isEmpty());
+        EXPECT_FALSE(w.SpecialModified());
+        EXPECT_TRUE(w.Alerts().isEmpty());
     }
 }
 
 // The group is dissolved with the deletion, as one step; taking it back
 // rebuilds the group under its old ID and puts the deleted children back in
 // it, not in its parent.
-TEST(UndoSequence, DeletionThatDissolvesAGroupComesBackInsideTheGroup)
+TEST_P(UndoSequence, DeletionThatDissolvesAGroupComesBackInsideTheGroup)
 {
-    TUndoTestWorker w;
+    std::unique_ptr<TUndoHarness> harness = Make();
+    TUndoHarness& w = *harness;
     w.Load(Controls(Ctl("Button", "A", 10, 10, 50, 20, 0) +
                     Ctl("__group__", "G", 200, 200, 90, 90, 1,
                         Ctl("Button", "G1", 0, 0, 40, 40, 0) + Ctl("Label", "G2", 50, 50, 40, 40, 1) +
                             Ctl("Label", "G3", 10, 60, 20, 20, 2))));
     Enter("G")(w);
     Delete({"G1", "G3"})(w);
-    ASSERT_EQ(TUndoTestWorker::Ids(w.Root), "A,G2");
-    ASSERT_EQ(w.Manager.CurrentPage()->Header(), 2);
+    ASSERT_EQ(TUndoTestWorker::Ids(w.Root()), "A,G2");
+    ASSERT_EQ(w.Manager().CurrentPage()->Header(), 2);
     const QString dissolved = w.PageXml();
 
-    w.Manager.Undo();
-    ASSERT_NE(w.Group("G"), nullptr);
-    EXPECT_EQ(TUndoTestWorker::Ids(w.Root), "A,G");
-    EXPECT_EQ(TUndoTestWorker::Ids(w.Group("G")), "G1,G2,G3");
-    EXPECT_EQ(w.Active, w.Group("G"));
+    w.Manager().Undo();
+    ASSERT_NE(w.GroupOf("G"), nullptr);
+    EXPECT_EQ(TUndoTestWorker::Ids(w.Root()), "A,G");
+    EXPECT_EQ(TUndoTestWorker::Ids(w.GroupOf("G")), "G1,G2,G3");
+    EXPECT_EQ(w.Active(), w.GroupOf("G"));
     EXPECT_EQ(w.Selected(), "G1,G3");
 
-    w.Manager.Redo();
+    w.Manager().Redo();
     EXPECT_EQ(w.PageXml(), dissolved);
-    EXPECT_FALSE(w.SpecialModified);
-    EXPECT_TRUE(w.Alerts.Messages.isEmpty());
+    EXPECT_FALSE(w.SpecialModified());
+    EXPECT_TRUE(w.Alerts().isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Workers, UndoSequence, ::testing::ValuesIn(HarnessKinds()),
+                         [](const ::testing::TestParamInfo<THarnessKind>& info) { return info.param.Name; });

@@ -1,0 +1,498 @@
+// The page worker's group structure: grouping the selection, dissolving a
+// group, making and dissolving master instances, entering and leaving the
+// editing of groups. Components keep their identity (and so their links,
+// interactions and listeners) when they move between groups; their
+// positions stay relative to the group that holds them.
+#include "editor/UVellPageWorker.h"
+
+#include "PCommon/Pages/UVellAbstractDocument.h"
+#include "PCommon/Pages/UVellMasterDocument.h"
+#include "PCommon/Pages/UVellMasterPage.h"
+#include "PCommon/Pages/UVellPage.h"
+#include "components/UVellComFactory.h"
+#include "components/UVellRootGroup.h"
+#include "editor/TGroupCmd.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+const QString GroupTypeID = QStringLiteral("__group__");
+const QString MasterTypeID = QStringLiteral("Master");
+
+// Z-order listeners hear of a restructuring once it is complete.
+class TZOrderQuiet {
+public:
+    explicit TZOrderQuiet(TVellGroup& group) : FGroup(group), FLife(group.LifeToken())
+    {
+        FGroup.SetIsStopZOrderChangedNotify(true);
+    }
+    ~TZOrderQuiet()
+    {
+        if (!FLife.expired())
+            FGroup.SetIsStopZOrderChangedNotify(false);
+    }
+
+private:
+    TVellGroup& FGroup;
+    std::weak_ptr<const void> FLife;
+};
+
+// Listeners of created and removed components are not told about the
+// components that only change groups.
+class TCreateRemoveQuiet {
+public:
+    explicit TCreateRemoveQuiet(TVellGroup& group) : FGroup(group), FLife(group.LifeToken())
+    {
+        FGroup.DisabledExecuteBy<TVellComRemovedMessage>();
+        FGroup.DisabledExecuteBy<TVellCreateNewComMessage>();
+    }
+    ~TCreateRemoveQuiet()
+    {
+        if (FLife.expired())
+            return;
+        FGroup.EnabledExecuteBy<TVellComRemovedMessage>();
+        FGroup.EnabledExecuteBy<TVellCreateNewComMessage>();
+    }
+
+private:
+    TVellGroup& FGroup;
+    std::weak_ptr<const void> FLife;
+};
+
+void SortByZOrder(QList<TVellComponent*>& coms)
+{
+    std::stable_sort(coms.begin(), coms.end(),
+                     [](const TVellComponent* a, const TVellComponent* b) { return a->ZOrder() < b->ZOrder(); });
+}
+
+// Moves the component object, with everything it carries, into another
+// group at index.
+TVellComponent* MoveIntoGroup(TVellGroup& from, TVellComponent* com, TVellGroup& to, int index)
+{
+    std::unique_ptr<TVellComponent> owned = from.ExtractItem(com);
+    owned->SetParentGroup(&to);
+    return &to.InsertItem(index, std::move(owned));
+}
+
+void FreeChild(TVellGroup& parent, TVellGroup* group)
+{
+    const QList<TVellComponent*> gone{group};
+    parent.NotificationComsRemove(gone);
+    parent.BeforeDelComs(&gone);
+    parent.ExtractItem(group).reset();
+}
+
+QString ElementText(TVellComponent& com)
+{
+    pugi::xml_document doc;
+    pugi::xml_node element = doc.append_child("control");
+    com.ComPropertyToXML(element);
+    std::ostringstream out;
+    element.print(out, "", pugi::format_raw);
+    return QString::fromStdString(out.str());
+}
+
+} // namespace
+
+// ---- Grouping.
+
+TVellGroup* TVellPageWorker::Group(bool isAddUndo, const QString& newGroupID)
+{
+    TVellGroup* active = FActiveGroup;
+    const QList<TVellComponent*> selection = active->SelItems();
+    TVellGroup* group = nullptr;
+    {
+        TCreateRemoveQuiet quiet(*active);
+        group = GroupItem(selection, isAddUndo, newGroupID);
+    }
+    if (group)
+        active->DispatchEvent(std::make_unique<TVellGroupMessage>(group, selection));
+    return group;
+}
+
+TVellGroup* TVellPageWorker::GroupItem(QList<TVellComponent*> items, bool isAddUndo, const QString& newGroupID)
+{
+    auto* parent = items.isEmpty() ? nullptr : dynamic_cast<TVellGroup*>(items.first()->ParentGroup());
+    if (!parent)
+        return nullptr;
+    for (TVellComponent* com : items)
+        if (com->ParentGroup() != parent)
+            throw EKarvexError(QStringLiteral("Components of different groups cannot be grouped."));
+    SortByZOrder(items);
+    std::unique_ptr<TGroupCmd> record;
+    if (isAddUndo) {
+        record = std::make_unique<TGroupCmd>();
+        record->GroupType = TGroupType::GtGroup;
+        for (TVellComponent* com : items)
+            record->AddComponent(com, QString());
+    }
+    TVellGroup* group = NewGroupAround(*parent, items, GroupTypeID, newGroupID);
+    bool allComments = true;
+    for (TVellComponent* com : group->Items())
+        allComments = allComments && com->IsCommentCom();
+    group->SetIsCommentCom(allComments);
+    if (parent == FActiveGroup) {
+        parent->SelOneItem(group);
+        UpdateSelection();
+    }
+    if (record) {
+        record->SetGroupCom(group);
+        FUndoManager.AddCommand(std::move(record));
+    }
+    ContentChanged(TPageContentChangedType::CcContentPropChanged);
+    return group;
+}
+
+// The new group takes the place just below the component above the topmost
+// member (the end when there is none), covers the members' rectangle and
+// takes them over in their stacking order, each keeping its place on the
+// page.
+TVellGroup* TVellPageWorker::NewGroupAround(TVellGroup& parent, QList<TVellComponent*>& items, const QString& typeID,
+                                            const QString& newID)
+{
+    TZOrderQuiet quiet(parent);
+    const QRectF bounds = parent.GetAvailableComsRect(items);
+    int top = 0;
+    for (TVellComponent* com : items)
+        top = std::max(top, int(parent.Items().indexOf(com)));
+    TVellComponent* anchor = top + 1 < parent.Items().size() ? parent.Items().at(top + 1) : nullptr;
+    std::unique_ptr<TVellComponent> made = ComFactory().CreateComponent(typeID, &parent, parent.PageLayer(), -2);
+    auto* group = AsVellGroup(made.get());
+    if (!group)
+        throw EKarvexError(typeID + QStringLiteral(" is no group."));
+    group->OnBeforeDeleteSelComs = parent.OnBeforeDeleteSelComs;
+    group->OnComCreated = parent.OnComCreated;
+    for (TVellComponent* com : items)
+        parent.RemoveComToSelItems(com);
+    std::vector<std::unique_ptr<TVellComponent>> members;
+    for (TVellComponent* com : items)
+        members.push_back(parent.ExtractItem(com));
+    parent.NotificationComsRemove(items);
+    const int index = anchor ? int(parent.Items().indexOf(anchor)) : int(parent.Items().size());
+    parent.InsertItem(index, std::move(made));
+    if (!newID.isEmpty())
+        group->_ResetID_(newID);
+    if (parent.OnComCreated)
+        parent.OnComCreated(&parent, group, false);
+    parent.ResetComsZOrder();
+    parent.NotificationComsAdd({group});
+    group->SetComMinSize(QSizeF(1, 1));
+    group->SetBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
+    group->SetHitTest(parent.IsEditing() && !group->Locked());
+    for (int i = 0; i < int(members.size()); ++i) {
+        TVellComponent* com = members[size_t(i)].get();
+        com->SetParentGroup(group);
+        group->InsertItem(i, std::move(members[size_t(i)]));
+        com->SetZOrder(i);
+        com->SetIsSelected(false);
+        com->SetPosition(com->Position() - bounds.topLeft());
+        com->SetHitTest(false);
+    }
+    group->ConfirmSizeModeAndMinSize();
+    for (TVellComponent* com : group->Items())
+        RecordComLayoutRatios(com, group);
+    return group;
+}
+
+// ---- Ungrouping.
+
+void TVellPageWorker::UnGroup(bool isAddUndo, bool isSelComsAfterUnGroup, QList<TVellComponent*>* resultComList)
+{
+    TVellGroup* active = FActiveGroup;
+    if (active->SelItems().size() != 1)
+        return;
+    auto* group = AsVellGroup(active->SelItems().first());
+    if (!group || group->IsRootGroup())
+        return;
+    const QString activeRepeatID = active->RepeatID();
+    const QString groupRepeatID = group->RepeatID();
+    {
+        TCreateRemoveQuiet quiet(*active);
+        UnGroupItem(group, isAddUndo, isSelComsAfterUnGroup, resultComList);
+    }
+    if (FActiveGroup == active)
+        active->DispatchEvent(std::make_unique<TVellUnGroupMessage>(activeRepeatID, groupRepeatID));
+}
+
+void TVellPageWorker::UnGroupItem(TVellGroup* group, bool isAddUndo, bool isSelComsAfterUnGroup,
+                                  QList<TVellComponent*>* resultComList)
+{
+    auto* parent = group ? dynamic_cast<TVellGroup*>(group->ParentGroup()) : nullptr;
+    if (!parent)
+        return;
+    // The editor must never stay inside a group that is freed.
+    EndEditGroup(group, false, false);
+    const QString groupKey = TCommandBase::ComKey(*group);
+    QList<TVellComponent*> moved;
+    DissolveInto(*parent, *group, isSelComsAfterUnGroup, &moved);
+    if (resultComList)
+        resultComList->append(moved);
+    if (isAddUndo && !moved.isEmpty()) {
+        auto record = std::make_unique<TGroupCmd>();
+        record->GroupType = TGroupType::GtUnGroup;
+        record->SetGroupComKey(groupKey);
+        for (TVellComponent* com : moved)
+            record->AddComponent(com, QString());
+        FUndoManager.AddCommand(std::move(record));
+    }
+    ContentChanged(TPageContentChangedType::CcContentPropChanged);
+}
+
+// The children take the group's place in their order and keep their places
+// on the page; the group is freed. A comment group's children become
+// comments; otherwise each keeps its own flag, so that grouping again gives
+// back the same components.
+void TVellPageWorker::DissolveInto(TVellGroup& parent, TVellGroup& group, bool isSel, QList<TVellComponent*>* moved)
+{
+    {
+        TZOrderQuiet quiet(parent);
+        parent.SelNone(false);
+        const int index = int(parent.Items().indexOf(&group));
+        const QPointF offset = group.Position();
+        const QList<TVellComponent*> children = group.Items();
+        for (qsizetype i = children.size() - 1; i >= 0; --i) {
+            TVellComponent* com = MoveIntoGroup(group, children.at(i), parent, index + 1);
+            com->SetPosition(com->Position() + offset);
+            if (group.IsCommentCom())
+                com->SetIsCommentCom(true);
+            com->SetHitTest(parent.IsEditing() && !com->Locked());
+            com->SetVisible(true);
+            com->SetCanMove(true);
+            moved->prepend(com);
+        }
+        if (isSel)
+            for (TVellComponent* com : *moved)
+                parent.AddComToSelItems(com);
+        parent.NotificationComsAdd(*moved);
+        FreeChild(parent, &group);
+        parent.ResetComsZOrder();
+    }
+    parent.NotificationComsZOrderChanged();
+    if (&parent == FActiveGroup) {
+        parent.SelCurrentItems();
+        parent.NotificationComsSelecteChanged();
+        UpdateSelection();
+    }
+}
+
+// ---- Masters.
+
+TVellGroup* TVellPageWorker::Master(bool isAddUndo, const QString& newID)
+{
+    TVellGroup* active = FActiveGroup;
+    QList<TVellComponent*> items = active->SelItems();
+    if (items.isEmpty() || !active->AcceptsChildType(MasterTypeID))
+        return nullptr;
+    SortByZOrder(items);
+    std::unique_ptr<TGroupCmd> record;
+    if (isAddUndo) {
+        record = std::make_unique<TGroupCmd>();
+        record->GroupType = TGroupType::GtMaster;
+        for (TVellComponent* com : items)
+            record->AddComponent(com, QString());
+    }
+    active->BeforeDelComs(&items);
+    TVellGroup* master = NewGroupAround(*active, items, MasterTypeID, newID);
+    active->NotificationComsZOrderChanged();
+    active->SelOneItem(master);
+    UpdateSelection();
+    if (record) {
+        record->SetGroupCom(master);
+        FUndoManager.AddCommand(std::move(record));
+    }
+    ContentChanged(TPageContentChangedType::CcContentPropChanged);
+    MakeMasterPage(*master, newID);
+    return master;
+}
+
+// A new master page shows the instance's content. Replaying a step gives an
+// instance back the master page it had, which stays unchanged.
+void TVellPageWorker::MakeMasterPage(TVellGroup& master, const QString& newID)
+{
+    auto* document = FCurrentPage ? dynamic_cast<TVellAbstractDocument*>(FCurrentPage->Document()) : nullptr;
+    if (!document)
+        return;
+    if (TVellMasterPage* kept = document->FindMasterByID(FMasterPageOfInstance.value(newID))) {
+        master.SetMasterID(kept->ID());
+        FMasterPageOfInstance.insert(master.ID(), kept->ID());
+        return;
+    }
+    TVellMasterPage* page = document->AddMaster(QString());
+    if (!page)
+        throw EKarvexError(QStringLiteral("The master page could not be added."));
+    document->SuspendNotification();
+    try {
+        page->SetThumb(CaptureGroupAndSelectIt(&master));
+        master.SetMasterID(page->ID());
+        page->MasterDocument()->LoadFromXml(ElementText(master));
+    } catch (...) {
+        document->RestartNotification();
+        throw;
+    }
+    document->RestartNotification();
+    FMasterPageOfInstance.insert(master.ID(), page->ID());
+    page->SetIsModified(true);
+}
+
+void TVellPageWorker::UnMaster(bool isAddUndo, bool isSelComsAfterUnMaster, QList<TVellComponent*>* resultComList)
+{
+    TVellGroup* active = FActiveGroup;
+    if (active->SelItems().size() != 1)
+        return;
+    auto* master = AsVellGroup(active->SelItems().first());
+    if (!master || master->TypeID() != MasterTypeID)
+        return;
+    EndEditGroup(master, false, false);
+    const QString key = TCommandBase::ComKey(*master);
+    if (!master->MasterID().isEmpty())
+        FMasterPageOfInstance.insert(master->ID(), master->MasterID());
+    QList<TVellComponent*> moved;
+    DissolveInto(*active, *master, isSelComsAfterUnMaster, &moved);
+    if (resultComList)
+        resultComList->append(moved);
+    // Recorded like ungrouping: later steps name the freed components by
+    // their new places, which an unrecorded change would invalidate.
+    if (isAddUndo && !moved.isEmpty()) {
+        auto record = std::make_unique<TGroupCmd>();
+        record->GroupType = TGroupType::GtUnMaster;
+        record->SetGroupComKey(key);
+        for (TVellComponent* com : moved)
+            record->AddComponent(com, QString());
+        FUndoManager.AddCommand(std::move(record));
+    }
+    ContentChanged(TPageContentChangedType::CcContentPropChanged);
+}
+
+QImage TVellPageWorker::CaptureGroupAndSelectIt(TVellGroup* group)
+{
+    FActiveGroup->SelNone(true);
+    UpdateSelection();
+    QImage picture = group->MakeScreenshot(1);
+    FActiveGroup->SelOneItem(group);
+    UpdateSelection();
+    return picture;
+}
+
+// ---- Layout ratios.
+
+void TVellPageWorker::RecordComLayoutRatios(TVellComponent* com, TVellGroup* group)
+{
+    if (!com || !group || group->Width() == 0 || group->Height() == 0)
+        return;
+    const float w = group->Width(), h = group->Height();
+    TRectRatios ratios = com->RectRatiosInGroup();
+    ratios.XRatio = com->X() / w;
+    ratios.YRatio = com->Y() / h;
+    ratios.WRatio = com->Width() / w;
+    ratios.HRatio = com->Height() / h;
+    ratios.isMostRight = w - com->Width() == com->X();
+    ratios.isMostBottom = h - com->Height() == com->Y();
+    com->SetRectRatiosInGroup(ratios);
+}
+
+void TVellPageWorker::AdjustComBound(TVellComponent* com, float offsetX, float offsetY, TVellGroup* group)
+{
+    if (!com || !group)
+        return;
+    const TRectRatios& ratios = com->RectRatiosInGroup();
+    const float cw = group->Width(), ch = group->Height();
+    const float aspect = com->Height() != 0 ? com->Width() / com->Height() : 1;
+    const TComSizeModes modes = com->SizeModes();
+    float w = modes.Contains(TComSizeMode::SmHori) ? cw * ratios.WRatio : com->Width();
+    float h = modes.Contains(TComSizeMode::SmVert) ? ch * ratios.HRatio : com->Height();
+    const QSizeF minimum = com->ComMinSize();
+    w = std::max(w, float(minimum.width()));
+    h = std::max(h, float(minimum.height()));
+    if (com->IsProportionAlways() && aspect != 0)
+        h = w / aspect;
+    w = std::round(w);
+    h = std::round(h);
+    if (com->SizeLocked()) {
+        w = com->Width();
+        h = com->Height();
+    }
+    float x = offsetX + cw * ratios.XRatio;
+    if (ratios.isMostRight || x + w > offsetX + cw)
+        x = offsetX + cw - w;
+    float y = offsetY + ch * ratios.YRatio;
+    if (ratios.isMostBottom || y + h > offsetY + ch)
+        y = offsetY + ch - h;
+    com->SetBounds(std::round(x), std::round(y), w, h);
+}
+
+// ---- Group editing.
+
+void TVellPageWorker::SetEditChildrenHitTest(TVellGroup& group, bool editing)
+{
+    for (TVellComponent* com : group.Items())
+        com->SetHitTest(editing && !com->Locked());
+}
+
+bool TVellPageWorker::ActiveGroupIsInEdit() const
+{
+    return FActiveGroup != FRootGroup && FActiveGroup->IsEditing();
+}
+
+void TVellPageWorker::EndEditAllGroup()
+{
+    const bool record = FWorkerStatus == TPageWorkerStatus::WsNormal;
+    while (!FGroupChainItems.isEmpty())
+        EndEditGroup(FGroupChainItems.last(), record, false);
+}
+
+void TVellPageWorker::EditGroup(TVellGroup* group, bool isAddUndo, TVellGroup* chainStart)
+{
+    if (!group || group == FRootGroup || FGroupChainItems.contains(group) ||
+        group->EditMode() == TModeGroupEditMode::emReadonly)
+        return;
+    QList<TVellGroup*> chain;
+    for (TVellGroup* g = group; g && g != FRootGroup; g = dynamic_cast<TVellGroup*>(g->ParentGroup()))
+        chain.prepend(g);
+    // Groups that do not lie above the new one are left first.
+    while (!FGroupChainItems.isEmpty() && !chain.contains(FGroupChainItems.last()))
+        EndEditGroup(FGroupChainItems.last(), false, false);
+    TVellGroup* outermostEntered = nullptr;
+    for (TVellGroup* g : chain) {
+        if (FGroupChainItems.contains(g))
+            continue;
+        TVellGroup* previous = FActiveGroup;
+        previous->SelNone(false);
+        g->SetIsEditing(true);
+        FGroupChainItems.append(g);
+        FActiveGroup = g;
+        SetEditChildrenHitTest(*g, true);
+        g->DispatchEvent(std::make_unique<TVellGroupEditChangedMessage>(true, previous));
+        if (!outermostEntered)
+            outermostEntered = g;
+    }
+    // Taking the step back leaves every group it entered; doing it again
+    // enters the group, and so the groups above it.
+    if (isAddUndo && outermostEntered)
+        RecordEditGroup(group, TEditGroupType::egtEditGroup,
+                        chainStart && FGroupChainItems.contains(chainStart) ? chainStart : outermostEntered);
+}
+
+void TVellPageWorker::EndEditGroup(TVellGroup* group, bool isAddUndo, bool unGroup)
+{
+    Q_UNUSED(unGroup);
+    const int index = FGroupChainItems.indexOf(group);
+    if (index < 0)
+        return;
+    // Groups entered inside it end with it.
+    while (FGroupChainItems.size() > index) {
+        TVellGroup* last = FGroupChainItems.takeLast();
+        last->SelNone(false);
+        last->SetIsEditing(false);
+        SetEditChildrenHitTest(*last, false);
+        FActiveGroup = FGroupChainItems.isEmpty() ? FRootGroup : FGroupChainItems.last();
+        last->DispatchEvent(std::make_unique<TVellGroupEditChangedMessage>(false, FActiveGroup));
+    }
+    if (FWorkerStatus == TPageWorkerStatus::WsNormal)
+        FActiveGroup->SelOneItem(group);
+    if (isAddUndo)
+        RecordEditGroup(group, TEditGroupType::egtEndEditGroup, group);
+}
