@@ -256,3 +256,29 @@ TEST_F(PageWorkerGroupsTest, UnrecordedDeletionOfAWholeGroupRecordsNoEndOfEditin
     EXPECT_EQ(H.Com("K"), nullptr);
     EXPECT_EQ(Steps(), 0);
 }
+
+TEST_F(PageWorkerGroupsTest, OnlyComponentsOfOneGroupAreGrouped)
+{
+    const QString before = H.PageXml();
+    EXPECT_THROW(W.GroupItem({H.Com("A"), H.Com("G1")}, true, QString()), EKarvexError);
+    EXPECT_EQ(W.GroupItem({}, true, QString()), nullptr);
+    EXPECT_EQ(H.PageXml(), before);
+    EXPECT_EQ(Steps(), 0);
+}
+
+// Grouping again after ungrouping must give back the same components.
+TEST_F(PageWorkerGroupsTest, UngroupingKeepsEachChildsCommentFlagUnlessTheGroupIsAComment)
+{
+    H.Com("G1")->SetIsCommentCom(true);
+    Select({"G"});
+    W.UnGroup(false, true, nullptr);
+    EXPECT_TRUE(H.Com("G1")->IsCommentCom());
+    EXPECT_FALSE(H.Com("G2")->IsCommentCom());
+
+    W.Group(false, "NEW");
+    EXPECT_FALSE(H.GroupOf("NEW")->IsCommentCom()) << "not every member is a comment";
+    H.GroupOf("NEW")->SetIsCommentCom(true);
+    Select({"NEW"});
+    W.UnGroup(false, true, nullptr);
+    EXPECT_TRUE(H.Com("G2")->IsCommentCom());
+}
