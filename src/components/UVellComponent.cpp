@@ -1052,10 +1052,29 @@ void TVellComponent::WriteXmlAttributes(pugi::xml_node comNode)
 
 void TVellComponent::WriteXmlStates(pugi::xml_node comNode)
 {
-    if (FStates->Count() == 0)
+    if (FStates->Count() == 0 && FUnreadStates.Positions.empty())
         return;
     pugi::xml_node states = comNode.append_child("states");
+    // A state the component holds again replaces the unread one of its name.
+    QSet<QString> held;
+    for (const auto& state : *FStates)
+        held.insert(state->PropName() + '\n' + state->StateType());
+    pugi::xml_node unread = FUnreadStates.Elements ? FUnreadStates.Elements->first_child() : pugi::xml_node();
+    size_t next = 0;
+    int position = 0;
+    const auto writeUnread = [&](bool all) {
+        for (; next < FUnreadStates.Positions.size() && (all || FUnreadStates.Positions[next] <= position);
+             ++next, unread = unread.next_sibling()) {
+            const QString key = GetXmlAttrText(unread, QStringLiteral("propName"), QString()) + '\n' +
+                                GetXmlAttrText(unread, QStringLiteral("stateType"), QString());
+            if (held.contains(key))
+                continue;
+            states.append_copy(unread);
+            ++position;
+        }
+    };
     for (const auto& state : *FStates) {
+        writeUnread(false);
         pugi::xml_node item = states.append_child("state");
         QString value = StateValueText(state->Value());
         if (IsStateTextProperty(state->PropName()))
@@ -1065,7 +1084,9 @@ void TVellComponent::WriteXmlStates(pugi::xml_node comNode)
         SetXmlAttrBool(item, QStringLiteral("isChecked"), state->IsChecked());
         SetXmlAttrText(item, QStringLiteral("value"), value);
         SetXmlAttrInt(item, QStringLiteral("varType"), StateVarType(state->Value()));
+        ++position;
     }
+    writeUnread(true);
 }
 
 void TVellComponent::WriteXmlBagValues()
@@ -1198,13 +1219,16 @@ void TVellComponent::ReadXmlStates(pugi::xml_node comNode)
 {
     // Applying an element replaces the states rather than adding to them.
     FStates->DisposeAll();
+    FUnreadStates = {};
     const pugi::xml_node states = FindXmlChild(comNode, QStringLiteral("states"));
     if (!states)
         return;
     MarkXmlNameUsed(QStringLiteral("states"));
+    int position = -1;
     for (pugi::xml_node item : states.children()) {
         if (item.type() != pugi::node_element)
             continue;
+        ++position;
         auto state = std::make_unique<TVellComState>(GetXmlAttrText(item, QStringLiteral("propName"), QString()),
                                                      GetXmlAttrText(item, QStringLiteral("stateType"), QString()));
         state->SetIsChecked(GetXmlAttrBool(item, QStringLiteral("isChecked"), false));
@@ -1218,10 +1242,15 @@ void TVellComponent::ReadXmlStates(pugi::xml_node comNode)
                 value = double(Alpha100()->Value());
             state->SetValue(value);
         } catch (const std::exception& error) {
-            // One unreadable value costs its state, not the whole component.
-            TLogger::GetInstance()->Error(QStringLiteral("Skipped a state of component %1 (%2): %3 value '%4' of type %5")
+            // One unreadable value costs the component nothing: the state
+            // is kept as stored and written back as it was.
+            TLogger::GetInstance()->Error(QStringLiteral("Kept an unreadable state of component %1 (%2): %3 value '%4' of type %5")
                                               .arg(FID, FTypeID, state->PropName(), text)
                                               .arg(varType));
+            if (!FUnreadStates.Elements)
+                FUnreadStates.Elements = std::make_unique<pugi::xml_document>();
+            FUnreadStates.Elements->append_copy(item);
+            FUnreadStates.Positions.push_back(position);
             continue;
         }
         FStates->Add(std::move(state));

@@ -147,6 +147,9 @@ public:
     TVellComStateList& States() { return *FStates; }
     const TVellComStateList& States() const { return *FStates; }
     const std::vector<TVellComStateReco>& StatesSupported() const { return FStatesSupported; }
+    // Whether the element read last held states whose value could not be
+    // read; they are written back unchanged.
+    bool HasUnreadStates() const { return !FUnreadStates.Positions.empty(); }
     // Null while the interactions subsystem has registered no factory.
     IVellComLinks* Links() const { return FLinks.get(); }
     IVellInteractiveEntries* InteractiveEntries() const { return FInteractiveEntries.get(); }
@@ -731,6 +734,12 @@ private:
     std::unique_ptr<IVellInteractiveCommandList> FInteractiveCmdsSupported;
     Fmx::TAlphaColor FBackgroundColor = 0xFFFFFFFF;
     std::unique_ptr<TVellComStateList> FStates;
+    // State elements whose value could not be read, as stored, with their
+    // places among the states.
+    struct TUnreadStates {
+        std::unique_ptr<pugi::xml_document> Elements;
+        std::vector<int> Positions;
+    } FUnreadStates;
     std::vector<TVellComStateReco> FStatesSupported;
     bool FIsInState = false;
     mutable TRange FLinkAniDuration;

@@ -305,9 +305,11 @@ void TVellGroup::LockComs()
         return;
     TGroupUndoCommand command = MakeCommand(TKind::Lock);
     command.LockType = TLockType::LtLock;
+    // Each component toggles its own way, so each keeps its own direction
+    // for undo and redo.
     for (TVellComponent* com : QList<TVellComponent*>(FSelItems)) {
         com->SetIsLocked(!com->Locked(), true);
-        command.Coms.append({com->ID(), QString()});
+        command.Coms.append({com->ID(), QString(), com->Locked() ? TLockType::LtLock : TLockType::LtUnLock});
     }
     RecordUndo(command);
     if (IVellGroupPageWorker* worker = GroupWorker())
@@ -348,8 +350,9 @@ void TVellGroup::LockComsSizeSwitch()
     command.LockType = TLockType::LtLock;
     const QList<TVellComponent*> selected = FSelItems;
     for (qsizetype i = selected.size() - 1; i >= 0; --i) {
-        selected.at(i)->SetSizeLocked(!selected.at(i)->SizeLocked());
-        command.Coms.append({selected.at(i)->ID(), QString()});
+        TVellComponent* com = selected.at(i);
+        com->SetSizeLocked(!com->SizeLocked());
+        command.Coms.append({com->ID(), QString(), com->SizeLocked() ? TLockType::LtLock : TLockType::LtUnLock});
     }
     if (!command.Coms.isEmpty())
         RecordUndo(command);

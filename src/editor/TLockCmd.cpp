@@ -22,20 +22,35 @@ TVellGroup* TLockCmd::UnLocker(TVellComponent& com) const
     return dynamic_cast<TVellGroup*>(com.ParentGroup());
 }
 
+void TLockCmd::AddComponent(TVellComponent* com, TLockType lockType)
+{
+    if (!com)
+        return;
+    AddComponent(com, QString());
+    if (lockType != LockType)
+        FOwnLockTypes.insert(com->ID(), lockType);
+}
+
+// Undo: each component goes back to the state it had; those unlocked here
+// are selected again with the rest of the record.
 void TLockCmd::Execute()
 {
     QStringList found;
+    bool anyUnlocked = false;
     for (const TComEntry& entry : FList) {
         TVellComponent* com = FindCom(entry.GroupPath, entry.ControlID);
         if (!com)
             continue;
         found << entry.ControlID;
-        if (LockType == TLockType::LtUnLock)
+        if (LockTypeOf(entry) == TLockType::LtUnLock) {
             Lock(*com);
-        else if (TVellGroup* group = UnLocker(*com))
-            UnLock(*group, *com);
+        } else {
+            anyUnlocked = true;
+            if (TVellGroup* group = UnLocker(*com))
+                UnLock(*group, *com);
+        }
     }
-    if (LockType != TLockType::LtLock || found.isEmpty())
+    if (!anyUnlocked || found.isEmpty())
         return;
     SelectInGroup(FList.last().GroupPath, found);
 }
@@ -46,7 +61,7 @@ void TLockCmd::UnExecute()
         TVellComponent* com = FindCom(entry.GroupPath, entry.ControlID);
         if (!com)
             continue;
-        if (LockType == TLockType::LtUnLock) {
+        if (LockTypeOf(entry) == TLockType::LtUnLock) {
             if (TVellGroup* group = UnLocker(*com))
                 UnLock(*group, *com);
         } else {

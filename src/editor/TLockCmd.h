@@ -4,10 +4,18 @@
 #include "components/UVellTypes.h"
 #include "editor/TComponentCommandBase.h"
 
+#include <QHash>
+
 class TLockCmd : public TComponentCommandBase {
 public:
     // The action that was recorded.
     TLockType LockType = TLockType::LtLock;
+
+    using TComponentCommandBase::AddComponent;
+    // A component whose action differs from LockType, as when a toggle
+    // locked some components and unlocked others.
+    void AddComponent(TVellComponent* com, TLockType lockType);
+    TLockType LockTypeOf(const TComEntry& entry) const { return FOwnLockTypes.value(entry.ControlID, LockType); }
 
     void Execute() override;
     void UnExecute() override;
@@ -19,6 +27,8 @@ protected:
 private:
     // The active group unlocks, unless the component lies elsewhere.
     TVellGroup* UnLocker(TVellComponent& com) const;
+
+    QHash<QString, TLockType> FOwnLockTypes;
 };
 
 class TLockSizeCmd : public TLockCmd {

@@ -97,7 +97,7 @@ std::unique_ptr<TCommandBase> TTranslation::Make(const TGroupUndoCommand& record
             record.Kind == TKind::Lock ? std::make_unique<TLockCmd>() : std::make_unique<TLockSizeCmd>();
         command->LockType = record.LockType;
         for (const TUndoComEntry& entry : record.Coms)
-            command->AddComponent(Live(entry.ComID), QString());
+            command->AddComponent(Live(entry.ComID), entry.LockType.value_or(record.LockType));
         return command;
     }
     case TKind::Property: {

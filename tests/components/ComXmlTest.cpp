@@ -251,29 +251,53 @@ TEST_F(ComXmlTest, StatesKeepTheirValueTypes)
     EXPECT_TRUE(copy->States().Item(6)->IsChecked());
 }
 
-TEST_F(ComXmlTest, ABadStateValueIsSkippedAndLogged)
+// A value that cannot be read must not vanish on the next save: the state
+// is kept as stored, in its place, and written back unchanged.
+TEST_F(ComXmlTest, ABadStateValueIsKeptAndWrittenBackUnchanged)
 {
     auto appender = std::make_shared<TMemoryAppender>();
     appender->SetName("state-test");
     TLogger::GetInstance()->AddAppender(appender);
-    const pugi::xml_node element = Parse(R"(<control controlID="A" controlTypeID="TestKind" x="1" y="2" w="30" h="40">
+    const char* stored = R"(<control controlID="A" controlTypeID="TestKind" x="1" y="2" w="30" h="40">
         <states>
           <state propName="Width" stateType="state_mouseOver" isChecked="True" value="wide" varType="3"/>
-          <state propName="Height" stateType="state_mouseOver" value="50" varType="3"/>
+          <state propName="Height" stateType="state_mouseOver" isChecked="False" value="50" varType="3"/>
           <state propName="IsShow" stateType="state_mouseDown" isChecked="True" value="maybe" varType="11"/>
         </states>
         <color>4294901760</color>
-      </control>)");
-    TTestKind* copy = ReadBack(element);
+      </control>)";
+    const std::string storedStates = Text(Parse(stored).child("states"));
+    TTestKind* copy = ReadBack(Parse(stored));
     TLogger::GetInstance()->RemoveAppender("state-test");
 
     ASSERT_EQ(copy->States().Count(), 1);
     EXPECT_EQ(copy->States().Item(0)->PropName(), "Height");
     EXPECT_FALSE(copy->States().Item(0)->IsChecked());
+    EXPECT_TRUE(copy->HasUnreadStates());
     EXPECT_EQ(copy->Color(), 0xFFFF0000u); // the rest of the element is read
     EXPECT_EQ(copy->Size(), QSizeF(30, 40));
     ASSERT_EQ(appender->Lines.size(), 2);
     EXPECT_TRUE(appender->Lines[0].contains("Width")) << appender->Lines[0].toStdString();
+    EXPECT_EQ(Text(copy->XmlNode().child("states")), storedStates);
+
+    // A state the component holds again replaces the unreadable one of its
+    // name; the other stays.
+    auto width = std::make_unique<TVellComState>("Width", StateMouseOver);
+    width->SetValue(QVariant(90));
+    copy->States().Add(std::move(width));
+    QStringList written;
+    for (pugi::xml_node item : copy->XmlNode().child("states").children("state"))
+        written << Attr(item, "propName") + "=" + Attr(item, "value");
+    EXPECT_EQ(written, QStringList({"Height=50", "Width=90", "IsShow=maybe"}));
+
+    // Only unreadable states: the element is still written; a clean element
+    // read afterwards forgets them.
+    TTestKind* onlyBad = ReadBack(Parse(R"(<control controlTypeID="TestKind" w="30" h="40"><states>
+        <state propName="Width" stateType="state_mouseOver" isChecked="True" value="wide" varType="3"/></states></control>)"));
+    EXPECT_EQ(Attr(onlyBad->XmlNode().child("states").child("state"), "value"), "wide");
+    onlyBad->ComXMLToProperty(Parse(R"(<control controlTypeID="TestKind" w="30" h="40"/>)"));
+    EXPECT_FALSE(onlyBad->HasUnreadStates());
+    EXPECT_FALSE(onlyBad->XmlNode().child("states"));
 }
 
 TEST_F(ComXmlTest, ATextStateOfAlpha100TakesTheCurrentOpacity)

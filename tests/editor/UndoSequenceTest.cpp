@@ -76,6 +76,13 @@ TEdit Lock(const QStringList& ids)
         w.Active()->LockComs();
     };
 }
+TEdit SizeLock(const QStringList& ids)
+{
+    return [=](TUndoTestWorker& w) {
+        Select(w, ids);
+        w.Active->LockComsSizeSwitch();
+    };
+}
 TEdit Group(const QStringList& ids)
 {
     return [=](TUndoHarness& w) {
@@ -137,6 +144,8 @@ TEST_P(UndoSequence, UndoAllAndRedoAllPassThePageXmlOfEveryStep)
          {Enter("G"), Add("Label", 5, 5), Delete({"G1"}), Leave(), Move("G", 7)}},
         {"interaction edits around a deletion",
          {Interaction("A", "click>B:SetText"), Delete({"C"}), Interaction("A", "hover>B:Show,Hide|click>C:Move")}},
+        {"lock toggles of mixed selections: each component goes back its own way",
+         {Lock({"A"}), Lock({"A", "B", "C"}), SizeLock({"B"}), SizeLock({"A", "B"}), Lock({"C"})}},
         {"ungroup an existing group, regroup other members",
          {UnGroup("G"), Group({"G1", "G2", "C"}), Lock({"NG1"})}},
         {"a deletion leaves one child: the group dissolves",
