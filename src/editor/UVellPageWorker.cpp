@@ -1,6 +1,8 @@
 #include "editor/UVellPageWorker.h"
 
 #include "Karvex/Logger.h"
+#include "Libs/QxComs/UAlertService.h"
+#include "PCommon/Language/UMessageID.h"
 #include "PCommon/Pages/UVellAbstractDocument.h"
 #include "PCommon/Pages/UVellMasterDocument.h"
 #include "PCommon/Pages/UVellMasterPage.h"
@@ -8,6 +10,7 @@
 #include "PCommon/Pages/UVellRootGroupPageComponents.h"
 #include "Platform/Rtl/TMessageManager.h"
 #include "components/UVellComFactory.h"
+#include "components/UVellPageWorkerCopyHelper.h"
 #include "components/UVellRootGroup.h"
 #include "editor/UVellPageWorkerContent.h"
 #include "editor/UVellSelectFrame.h"
@@ -41,6 +44,17 @@ void RenumberZOrders(pugi::xml_node parent)
     }
 }
 
+bool HasUnreadStates(const TVellComponent& com)
+{
+    if (com.HasUnreadStates())
+        return true;
+    if (const auto* group = dynamic_cast<const TVellGroup*>(&com))
+        for (const TVellComponent* child : group->Items())
+            if (HasUnreadStates(*child))
+                return true;
+    return false;
+}
+
 QString NodeText(pugi::xml_node node)
 {
     std::ostringstream out;
@@ -72,8 +86,10 @@ TVellPageWorker::TVellPageWorker(const TVellProjectParams& projectParams)
 TVellPageWorker::~TVellPageWorker()
 {
     FWorkerStatus = TPageWorkerStatus::WsDestroy;
+    // What the canvas holds goes back into its page, so that freeing the
+    // canvas never loses an edit the page has not heard of.
     try {
-        Clear(false, false);
+        Clear(false, true);
     } catch (const std::exception& error) {
         ReportError(QStringLiteral("TVellPageWorker.Destroy"), QString::fromUtf8(error.what()));
     }
@@ -125,6 +141,7 @@ void TVellPageWorker::DoLoad(TVellPage* page, bool delayFreeCom, bool needSave)
     } catch (const std::exception& error) {
         FailLoad(QString::fromUtf8(error.what()));
     }
+    TellUnreadStates(*page);
     FUndoManager.SetPageID(page->ID());
     if (OnAfterPageLoad)
         OnAfterPageLoad(this, page);
@@ -156,6 +173,20 @@ void TVellPageWorker::BuildComponents(TVellPageDocument& document)
     RenumberZOrders(renumbered);
     TVellRootGroupPageComponents(*FRootGroup).CreateComsFromControls(renumbered);
     RenumberZOrders(controls);
+}
+
+// Once per page: each later open would say the same again.
+void TVellPageWorker::TellUnreadStates(const TVellPage& page)
+{
+    if (FToldUnreadStatePages.contains(page.ID()) ||
+        std::none_of(FRootGroup->Items().begin(), FRootGroup->Items().end(),
+                     [](const TVellComponent* com) { return HasUnreadStates(*com); }))
+        return;
+    FToldUnreadStatePages.insert(page.ID());
+    TAlertMessageRequest request;
+    request.Buttons = TDialogButtonTypes{TDialogButtonType::BtOk};
+    request.Text = QString(MessageText(TVellMessageID::msgPageUnreadStatesKept)).replace(QStringLiteral("%s"), page.Title());
+    AlertService().ShowMessage(request);
 }
 
 void TVellPageWorker::FillMissingPageValues(TVellPageDocument& document)
@@ -250,6 +281,7 @@ void TVellPageWorker::ClearComponents(bool delayFreeCom, bool needSave)
         FSelectFrame->Reset();
         FRootGroup->DestroyDelayedFreeComs();
         FRootGroup->DeleteAllComs(delayFreeCom, false);
+        CopyHelper().ResetCounter();
         FGroupChainItems.clear();
         FActiveGroup = FRootGroup;
         FShellFrame->SetCurrentPage(nullptr);

@@ -19,6 +19,7 @@
 #include <QHash>
 #include <QImage>
 #include <QPointF>
+#include <QSet>
 #include <QSizeF>
 #include <QStringList>
 
@@ -210,6 +211,9 @@ private:
     void DoLoad(TVellPage* page, bool delayFreeCom, bool needSave);
     void BuildComponents(TVellPageDocument& document);
     void FillMissingPageValues(TVellPageDocument& document);
+    // Tells the user that components of the page hold states that could not
+    // be read (they are kept and saved unchanged).
+    void TellUnreadStates(const TVellPage& page);
     // Places the device shell and the page inside it from the shell's
     // geometry, and sizes the worker around them.
     void LayoutFromShell();
@@ -240,6 +244,7 @@ private:
     // The groups entered for editing, outermost first.
     QList<TVellGroup*> FGroupChainItems;
     IPageWorkScrollView* FScrollView = nullptr;
+    QSet<QString> FToldUnreadStatePages;
     TUndoManager FUndoManager;
     TUndoRecorder FRecorder;
     // The master page each master instance dissolved or made here showed, by

@@ -3,6 +3,13 @@
 #include "PCommon/Pages/TMemoryDocument.h"
 #include "common/TestSupport.h"
 
+#include "Libs/QxComs/QxComsTestSupport.h"
+#include "Libs/QxComs/TScriptedAlertService.h"
+#include "Libs/QxLib/UClipboardText.h"
+#include "PCommon/Language/UMessageID.h"
+#include "components/UVellCopyPasteIntf.h"
+#include "components/UVellPageWorkerCopyHelper.h"
+
 #include "PCommon/Pages/UVellPage.h"
 #include "components/UVellRootGroup.h"
 #include "editor/TCommandBase.h"
@@ -230,4 +237,99 @@ TEST_F(PageWorkerTest, GroupIdPathsAddressComponentsInNestedGroups)
     EXPECT_EQ(worker.ActiveGroup()->ID(), "G1");
     ASSERT_EQ(worker.ActiveGroup()->SelItems().size(), 1);
     EXPECT_EQ(worker.ActiveGroup()->SelItems().at(0)->ID(), "L1");
+}
+
+// The canvas's edits that the page has not heard of yet reach it when the
+// canvas goes, not only when another page is loaded.
+TEST_F(PageWorkerTest, DestroyingTheWorkerWritesItsPageBack)
+{
+    auto own = std::make_unique<TVellPageWorker>(Params());
+    ASSERT_TRUE(own->LoadPage(pageA, false, false));
+    own->RootGroup()->Items().at(0)->SetPosition(QPointF(33, 44));
+    own.reset();
+    const pugi::xml_node first = pageA->PageDocument()->ControlsData().first_child();
+    EXPECT_STREQ(first.attribute("x").value(), "33");
+    EXPECT_STREQ(first.attribute("y").value(), "44");
+}
+
+namespace {
+
+// Just enough of a canvas and its active group for a paste to count itself.
+class TCountingPasteWorker : public IVellCopyPasteWorker, public IVellPasteGroup {
+public:
+    TCountingPasteWorker(TVellGroup& group, const QString& pageID) : FGroup(group), FPageID(pageID) {}
+    IVellGroup& Group() override { return FGroup; }
+    bool IsRepeaterItem() const override { return false; }
+    void SetIsStopZOrderChangedNotify(bool) override {}
+    void CreateComItemsByXMLStr(const QString&, QList<TVellComponent*>&, const QPointF&, TCreateComFromXMLZOrderMode,
+                                bool) override
+    {
+    }
+    void NotificationComsAdd(const QList<TVellComponent*>&) override {}
+    void AddComToSelItems(TVellComponent*) override {}
+    void SelCurrentItems() override {}
+    IVellPasteGroup* ActiveGroup() override { return this; }
+    QString CurrentPageID() const override { return FPageID; }
+    QString ProjectID() const override { return {}; }
+    TVellPlatform VellPlatform() const override { return TVellPlatform::MtWeb; }
+    QSizeF ContentSize() const override { return {400, 300}; }
+    bool HasScrollArea() const override { return false; }
+    QRectF ScrollViewRect() const override { return {0, 0, 400, 300}; }
+    QRectF VisibleContentRect() const override { return {0, 0, 400, 300}; }
+    QRectF GetComsAvailablePositionArea() const override { return {0, 0, 400, 300}; }
+    QPointF VerifyComPos(float x, float y, float, float) const override { return {x, y}; }
+    void ClearInvalidInteractiveTarget(const QList<TVellComponent*>&) override {}
+
+private:
+    TVellGroup& FGroup;
+    QString FPageID;
+};
+
+} // namespace
+
+// Repeated pastes onto the page they were copied from step down and right;
+// a canvas that is emptied (another page, another project) starts again.
+TEST_F(PageWorkerTest, ClearingTheCanvasResetsThePasteCounter)
+{
+    ASSERT_TRUE(worker.LoadPage(pageA, false, false));
+    SetClipboardText(QStringLiteral("<vellupform_coms_sheet_EF393D76-9776-46DC-8480-5D1348813801 pageID=\"%1\">"
+                                    "<control controlID=\"X\" x=\"1\" y=\"1\" w=\"10\" h=\"10\"/>"
+                                    "</vellupform_coms_sheet_EF393D76-9776-46DC-8480-5D1348813801>")
+                         .arg(pageA->ID()));
+    TCountingPasteWorker paster(*worker.RootGroup(), pageA->ID());
+    QList<TVellComponent*> made;
+    CopyHelper().ResetCounter();
+    CopyHelper().Paste(paster, made, true, QPointF());
+    CopyHelper().Paste(paster, made, true, QPointF());
+    ASSERT_EQ(CopyHelper().PasteCount(), 2);
+
+    ASSERT_TRUE(worker.LoadPage(pageB, false, true));
+    EXPECT_EQ(CopyHelper().PasteCount(), 0);
+    SetClipboardText(QString());
+}
+
+// A state whose value cannot be read stays in the page as stored; the user
+// hears of it once, however often the page is opened again.
+TEST_F(PageWorkerTest, UnreadableStatesAreKeptAndTheUserIsToldOncePerPage)
+{
+    QxComsTest::LoadEnglishTexts();
+    QxComsTest::TScriptedAlertService alerts;
+    QByteArray bytes = FixtureBytes();
+    bytes.replace("<borderColor>4278222848</borderColor>",
+                  "<states><state propName=\"Width\" stateType=\"state_mouseOver\" isChecked=\"True\" "
+                  "value=\"wide\" varType=\"3\"/></states><borderColor>4278222848</borderColor>");
+    SetContent(*pageB, bytes);
+
+    ASSERT_TRUE(worker.LoadPage(pageB, false, false));
+    const QString stored = ControlsText(*pageB); // as loaded: stacking orders renumbered
+    ASSERT_TRUE(stored.contains("value=\"wide\""));
+    ASSERT_EQ(alerts.Messages.size(), 1);
+    EXPECT_TRUE(alerts.Messages[0].Text.contains("\"B\"")) << alerts.Messages[0].Text.toStdString();
+    worker.SavePageComsData(true);
+    EXPECT_EQ(ControlsText(*pageB).toStdString(), stored.toStdString());
+
+    ASSERT_TRUE(worker.LoadPage(pageA, false, true));
+    ASSERT_TRUE(worker.LoadPage(pageB, false, true));
+    EXPECT_EQ(alerts.Messages.size(), 1);
+    EXPECT_EQ(ControlsText(*pageB).toStdString(), stored.toStdString());
 }
