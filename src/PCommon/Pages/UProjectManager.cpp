@@ -262,6 +262,7 @@ void TProjectManager::LoadFileToMemory(const QString& fileName)
 
 void TProjectManager::NewDocument()
 {
+    FRootsMarkedByChildren.clear();
     FDocument.reset();
     FDocumentNotify.reset();
     FDocumentUpdateNotify.reset();
@@ -313,6 +314,7 @@ void TProjectManager::ClearProject()
 {
     SetBackupTimerEnabled(false);
     DropPanels();
+    FRootsMarkedByChildren.clear();
     FDocument.reset();
     FDocumentNotify.reset();
     FDocumentUpdateNotify.reset();
@@ -375,6 +377,8 @@ void TProjectManager::DoOpenProject(QWidget* parent, QWidget* masterParent, bool
             HistoryProjectManager().AddProject(FFileName);
         FDocument->RestartNotification();
         SetBackupTimerEnabled(true);
+        if (!FReadonly)
+            RemoveStaleSaveFiles(FFileName);
     } catch (...) {
         FPromptAlert->HideOpenPropInfo();
         SetWorkerStatus(TWorkerStatus::psNormal);
@@ -508,6 +512,10 @@ void TProjectManager::SetPageItemModifiedChange(TVellAbstractNode* node)
     }
 }
 
+// A root is modified when one of its nodes is, or for a change of its own.
+// A root marked only because a node was is clear again once no node of it
+// is modified (an undo back to the saved step), so that the project counts
+// as unsaved exactly while something is.
 void TProjectManager::PropagateModified(TVellAbstractNode* node)
 {
     if (Display())
@@ -515,22 +523,34 @@ void TProjectManager::PropagateModified(TVellAbstractNode* node)
     FIsReceivingModifyChange = false;
     try {
         TVellAbstractNode* root = node->RootNode();
-        if (root == FDocument->MainModule()) {
-            if (node->IsModified())
-                root->SetIsModified(true);
-            if (Display())
-                Display()->UpdatePageModified(root);
-        } else if (root == FDocument->MasterModule() || root == FDocument->TrashModule()) {
-            if (node->IsModified())
-                root->SetIsModified(true);
-        } else {
+        const bool isMain = root == FDocument->MainModule();
+        if (!isMain && root != FDocument->MasterModule() && root != FDocument->TrashModule())
             throw EPlainError(QStringLiteral("UnKnown Error."));
+        if (node == root) {
+            FRootsMarkedByChildren.remove(root);
+        } else if (node->IsModified()) {
+            if (!root->IsModified())
+                FRootsMarkedByChildren.insert(root);
+            root->SetIsModified(true);
+        } else if (FRootsMarkedByChildren.contains(root) && !HasModifiedNode(*root)) {
+            FRootsMarkedByChildren.remove(root);
+            root->SetIsModified(false);
         }
+        if (isMain && Display())
+            Display()->UpdatePageModified(root);
     } catch (...) {
         FIsReceivingModifyChange = true;
         throw;
     }
     FIsReceivingModifyChange = true;
+}
+
+bool TProjectManager::HasModifiedNode(const TVellAbstractNode& root)
+{
+    for (const TVellAbstractNode* child : root.AllNodeItems())
+        if (child->IsModified() || HasModifiedNode(*child))
+            return true;
+    return false;
 }
 
 QString TProjectManager::GetProjectCaption() const

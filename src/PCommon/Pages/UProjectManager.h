@@ -18,6 +18,7 @@
 #include <QByteArray>
 #include <QPointF>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 
@@ -47,7 +48,8 @@ enum class TProjectSaveStage {
     ssArchiveImageWritten, // the new archive image is complete in memory
     ssTempFileWritten,     // the image is on disk beside the target, flushed
     ssTempFileVerified,    // every entry of the temporary file read back
-    ssRenaming             // the temporary file is about to replace the target
+    ssRenaming,            // the temporary file is about to replace the target
+    ssReplaced             // Save As: the target holds the project, which is about to be bound to it
 };
 
 // Backups of the open project. The manager needs only these calls; the
@@ -219,6 +221,9 @@ public:
     // Replaces the file with the bytes through a checked temporary file
     // beside it; the old file is untouched on any failure.
     static void WriteFileSafely(const QString& target, const QByteArray& bytes, const TSaveStageHook& hook = {});
+    // Removes the hidden temporary files that saves of target left behind
+    // when they were cut short; returns how many.
+    static int RemoveStaleSaveFiles(const QString& target);
 
 private:
     // Open, create, close (UProjectManager.cpp).
@@ -232,6 +237,7 @@ private:
     void DropPanels();
     void ReportOpenError(const QString& fileName);
     void PropagateModified(TVellAbstractNode* node);
+    static bool HasModifiedNode(const TVellAbstractNode& root);
     bool IsDemoProject(const QString& fileName) const;
 
     // Save, save as, reload (UProjectManagerSave.cpp).
@@ -240,6 +246,8 @@ private:
     // The document into a new image and the image safely into the file; the
     // document's flags come back when the file cannot be written.
     void WriteDocumentToFile(const QString& target, bool incremental);
+    struct TUnsavedState;
+    void BindToWrittenFile(const QString& target, const TUnsavedState& unsaved);
     QString AskSaveAsTarget();
     bool ConfirmReplace(const QString& target);
     void MoveTeamFileIfRenamed();
@@ -248,7 +256,6 @@ private:
     void ScheduleTeamChecks();
     void ReportSaveError(const std::exception_ptr& error, const QString& module);
     void StageReached(TProjectSaveStage stage) const;
-    struct TUnsavedState;
     void RestoreUnsaved(const TUnsavedState& unsaved);
 
     QString FFileName;
@@ -269,6 +276,8 @@ private:
     QPointer<QWidget> FTrashDisplayControl;
     std::shared_ptr<IProjectAlert> FPromptAlert;
     bool FIsReceivingModifyChange = true;
+    // Roots whose modified mark came only from their nodes.
+    QSet<const TVellAbstractNode*> FRootsMarkedByChildren;
     bool FIsUseBackup = true;
     std::unique_ptr<TProjectEventAdapter> FEventsAdapter;
     bool FReadonly = false;

@@ -23,11 +23,13 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -81,6 +83,38 @@ void VerifyArchiveFile(const QString& fileName)
 }
 
 const QString ProjectExtension = QStringLiteral(".vd");
+
+// A save writes beside its target into a hidden file of this name, six
+// letters or digits taking the place of the Xs.
+const QString SaveTempSuffix = QStringLiteral(".XXXXXX");
+
+QString SaveTempFileTemplate(const QFileInfo& target)
+{
+    return target.absolutePath() + "/." + target.fileName() + SaveTempSuffix;
+}
+
+// The file a save of target replaces: a link is followed to the file it names.
+QFileInfo SaveTargetInfo(const QString& target)
+{
+    const QFileInfo info(target);
+    return QFileInfo(info.isSymLink() ? info.symLinkTarget() : target);
+}
+
+// Another zip tool may have stored names without the UTF-8 flag. Updated in
+// place, such an archive would keep those names and take new ones in the
+// old code page, so it is written anew with every name in UTF-8.
+bool AllNamesAreUtf8(QIODevice& stream)
+{
+    try {
+        TZipFileEx zip;
+        zip.Open(&stream, TZipMode::zmRead);
+        const bool utf8 = zip.UTF8Support();
+        zip.Close();
+        return utf8;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
 
 void CollectModified(TVellAbstractNode* node, TVellNodeList& modified)
 {
@@ -141,12 +175,12 @@ void TProjectManager::WriteFileSafely(const QString& target, const QByteArray& b
             hook(s);
     };
     // A link is followed, so that the file it names is replaced, not the link.
-    const QFileInfo targetInfo(QFileInfo(target).isSymLink() ? QFileInfo(target).symLinkTarget() : target);
+    const QFileInfo targetInfo = SaveTargetInfo(target);
     // Renaming over a file needs only a writable folder; the file's own
     // read-only flag would be bypassed silently, so it stops the save here.
     if (targetInfo.exists() && !(targetInfo.permissions() & QFileDevice::WriteOwner))
         FailFile(QStringLiteral("The file is read-only"), target, EACCES);
-    QTemporaryFile temp(targetInfo.absolutePath() + "/." + targetInfo.fileName() + ".XXXXXX");
+    QTemporaryFile temp(SaveTempFileTemplate(targetInfo));
     if (!temp.open())
         FailFile(QStringLiteral("Cannot create a temporary file"), targetInfo.absolutePath(), errno ? errno : EIO);
     errno = 0;
@@ -170,6 +204,35 @@ void TProjectManager::WriteFileSafely(const QString& target, const QByteArray& b
     SyncFolder(targetInfo.absolutePath());
 }
 
+// Temporary files of saves that were cut short (a crash, a power cut) would
+// stay beside the project for ever. Only regular files named as our own are
+// removed; a link of such a name is left alone, never followed.
+int TProjectManager::RemoveStaleSaveFiles(const QString& target)
+{
+    const QFileInfo targetInfo = SaveTargetInfo(target);
+    const QRegularExpression ownName(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape("." + targetInfo.fileName() + ".") + QStringLiteral("[A-Za-z0-9]{6}")));
+    int removed = 0;
+    const QFileInfoList entries =
+        QDir(targetInfo.absolutePath()).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        if (!ownName.match(entry.fileName()).hasMatch())
+            continue;
+        struct stat status {};
+        const QByteArray path = QFile::encodeName(entry.absoluteFilePath());
+        if (::lstat(path.constData(), &status) != 0 || !S_ISREG(status.st_mode))
+            continue;
+        if (::unlink(path.constData()) == 0)
+            ++removed;
+        else
+            LogError("Cannot remove the temporary file " + entry.absoluteFilePath() + ": " +
+                     QString::fromLocal8Bit(strerror(errno)));
+    }
+    if (removed > 0)
+        LogInfo(QStringLiteral("Removed %1 temporary file(s) of an interrupted save beside %2").arg(removed).arg(target));
+    return removed;
+}
+
 void TProjectManager::RestoreUnsaved(const TUnsavedState& unsaved)
 {
     unsaved.Restore(*FDocument);
@@ -185,6 +248,24 @@ void TProjectManager::StageReached(TProjectSaveStage stage) const
         FSaveStageHook(stage);
 }
 
+// The target holds the project now, so the project is bound to it whatever
+// follows: staying bound to the old file would call that file saved. When
+// the written file cannot be read back, every change counts as unsaved
+// again, so that the next save writes it all to the new file.
+void TProjectManager::BindToWrittenFile(const QString& target, const TUnsavedState& unsaved)
+{
+    try {
+        StageReached(TProjectSaveStage::ssReplaced);
+        LoadFileToMemory(target);
+    } catch (...) {
+        FFileName = target;
+        FMemoryStream.reset();
+        RestoreUnsaved(unsaved);
+        FDocument->SetIsModified(true);
+        throw;
+    }
+}
+
 // The archive image of the document: the last image updated with what
 // changed, or, when that is not possible, a new image of everything.
 void TProjectManager::WriteDocumentToFile(const QString& target, bool incremental)
@@ -198,6 +279,7 @@ void TProjectManager::WriteDocumentToFile(const QString& target, bool incrementa
         RestoreUnsaved(unsaved);
         throw;
     }
+    RemoveStaleSaveFiles(target);
 }
 
 QByteArray TProjectManager::WriteDocumentImage(bool incremental)
@@ -206,7 +288,7 @@ QByteArray TProjectManager::WriteDocumentImage(bool incremental)
         QByteArray image = *FMemoryStream;
         QBuffer buffer(&image);
         buffer.open(QIODevice::ReadWrite);
-        if (ValidateFileFormat(&buffer)) {
+        if (ValidateFileFormat(&buffer) && AllNamesAreUtf8(buffer)) {
             try {
                 FDocument->Write(buffer, false, true);
                 return image;
@@ -376,6 +458,7 @@ void TProjectManager::SaveProjectToFile(const QString& target, TProjectSaveStora
     const bool isUpgrade = storageType == TProjectSaveStorageType::sstProjectUpgrade;
     const QString oldTitle = FDocument->MainModule()->Title();
     const QString old228 = FDocument->ProjectParam().Filename_2_2_8_version;
+    std::unique_ptr<TUnsavedState> unsaved;
     const auto finish = [this, storageType] {
         if (Display())
             Display()->AfterSave();
@@ -392,14 +475,20 @@ void TProjectManager::SaveProjectToFile(const QString& target, TProjectSaveStora
                                                      : QFileInfo(target.trimmed()).completeBaseName().trimmed());
             FDocument->ProjectParam().Filename_2_2_8_version.clear();
         }
+        unsaved = std::make_unique<TUnsavedState>(*FDocument);
         WriteDocumentToFile(target, false);
-        LoadFileToMemory(target);
     } catch (...) {
         // The project stays bound to its old file, so it keeps its old title.
         if (!isUpgrade && FDocument) {
             FDocument->MainModule()->SetTitle(oldTitle);
             FDocument->ProjectParam().Filename_2_2_8_version = old228;
         }
+        finish();
+        throw;
+    }
+    try {
+        BindToWrittenFile(target, *unsaved);
+    } catch (...) {
         finish();
         throw;
     }

@@ -407,8 +407,14 @@ void TVellDocument::ResetAllNodeModified()
     for (TVellAbstractNode* root : {static_cast<TVellAbstractNode*>(FMainModule.get()),
                                     static_cast<TVellAbstractNode*>(FMainTrashModule.get()),
                                     static_cast<TVellAbstractNode*>(FMainMasterModule.get())}) {
-        WalkAll(root, [](TVellAbstractNode* node) { node->SetIsModified(false); });
+        // Reading a node sets its title, which counts as a change made around
+        // the history; a node just read holds nothing unsaved.
+        WalkAll(root, [](TVellAbstractNode* node) {
+            node->SetIsModified(false);
+            node->SetIsSpecialModified(false);
+        });
         root->SetIsModified(false);
+        root->SetIsSpecialModified(false);
     }
 }
 

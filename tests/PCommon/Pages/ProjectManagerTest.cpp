@@ -251,6 +251,39 @@ TEST_F(TProjectManagerTest, ModifiedPageMarksItsRootAndTellsTheWindow)
     EXPECT_TRUE(Manager->CanSaveNow());
 }
 
+// An undo back to the saved step clears the page's mark; the project counts
+// as unsaved exactly while some part of it is.
+TEST_F(TProjectManagerTest, RootMarkedOnlyForItsPagesClearsWithThem)
+{
+    ASSERT_TRUE(Open(MakeProjectFile("Flags.vd")));
+    TVellPage* first = Doc().GetFirstPage();
+    TVellPage* second = Doc().GetAllPages().value(1);
+    ASSERT_NE(second, nullptr);
+
+    first->SetIsModified(true);
+    second->SetIsModified(true);
+    first->SetIsModified(false);
+    EXPECT_TRUE(Doc().IsModified()) << "another page is still modified";
+    Events.Log.clear();
+    second->SetIsModified(false);
+    EXPECT_FALSE(Doc().IsModified());
+    EXPECT_FALSE(Manager->CanSaveNow());
+    EXPECT_EQ(Events.Log.count(QStringLiteral("Modified")), 1) << "the window hears of it";
+
+    // A change of the root itself stays whatever its pages do.
+    first->SetIsModified(true);
+    Doc().MainModule()->SetIsModified(true);
+    first->SetIsModified(false);
+    EXPECT_TRUE(Doc().IsModified());
+
+    // So does a root that was modified before any of its pages.
+    ASSERT_TRUE(Manager->Save());
+    Doc().MainModule()->SetIsModified(true);
+    first->SetIsModified(true);
+    first->SetIsModified(false);
+    EXPECT_TRUE(Doc().IsModified());
+}
+
 TEST_F(TProjectManagerTest, TeamProjectModificationAsksForSynchronisation)
 {
     SetCurrentProjectType(TVellProjectType::ptTeamProject);

@@ -3,6 +3,13 @@
 
 #include "Karvex/Http/UURLHelper.h"
 
+#include <QtEndian>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace ProjectManagerTest;
 
 namespace {
@@ -218,6 +225,145 @@ TEST_F(TProjectSaveTest, FailureAtEveryStageKeepsTheOldFile)
             EXPECT_EQ(SavedPageTitles(file), (QStringList{"Renamed", "Second"}));
         }
     }
+}
+
+// Once the new file holds the project, the project belongs to it: when the
+// file then cannot be read back, the changes count as unsaved, and the next
+// save writes them to the new file, never to the old one.
+TEST_F(TProjectSaveTest, SaveAsThatFailsAfterTheRenameStaysWithTheNewFile)
+{
+    const QString old = OpenModified("Before.vd");
+    const QByteArray oldBytes = Bytes(old);
+    const QString target = Path("After.vd");
+    Manager->SetSaveStageHook([&target](TProjectSaveStage stage) {
+        if (stage == TProjectSaveStage::ssReplaced)
+            TestSupport::WriteAll(target, "damaged after the rename");
+    });
+    Dialogs.Answers = {target};
+
+    EXPECT_FALSE(Manager->SaveAs());
+
+    EXPECT_EQ(Manager->FileName(), target);
+    EXPECT_EQ(Doc().MainModule()->Title(), "After");
+    EXPECT_TRUE(Doc().IsModified());
+    EXPECT_TRUE(Doc().GetFirstPage()->IsModified());
+    EXPECT_EQ(AlertLog().Alerts.size() + AlertBoxes.Links.size(), 1) << "the user is told";
+    EXPECT_EQ(Bytes(old), oldBytes);
+    EXPECT_EQ(Manager->WorkerStatus(), TWorkerStatus::psNormal);
+
+    Manager->SetSaveStageHook({});
+    const qsizetype asked = Dialogs.Proposed.size();
+    ASSERT_TRUE(Manager->Save());
+    EXPECT_EQ(Dialogs.Proposed.size(), asked) << "no question for a name";
+    EXPECT_EQ(SavedPageTitles(target), (QStringList{"Renamed", "Second"}));
+    EXPECT_EQ(Bytes(old), oldBytes);
+    EXPECT_FALSE(Doc().IsModified());
+}
+
+// Temporary files of a save cut short are ours to remove, beside the project
+// only and only by our own name; links of such a name are never followed.
+TEST_F(TProjectSaveTest, LeftoverTemporaryFilesGoWhenTheProjectIsOpenedOrSaved)
+{
+    const QString file = MakeProjectFile("Kept.vd");
+    const QString outside = TestSupport::NewTempFolder() + "/precious.txt";
+    TestSupport::WriteAll(outside, "not ours");
+    const QStringList foreign = {".Kept.vd.abc",    ".Kept.vd.abc1234", ".Other.vd.a1B2c3", "Kept.vd.a1B2c3",
+                                 ".Kept.vd.a1B2c3~", ".Kept.vdXa1B2c3"};
+    for (const QString& name : foreign)
+        TestSupport::WriteAll(Path(name), "someone else's");
+    ASSERT_TRUE(QFile::link(outside, Path(".Kept.vd.LnK123")));
+    TestSupport::WriteAll(Path(".Kept.vd.a1B2c3"), "half a save");
+    TestSupport::WriteAll(Path(".Kept.vd.ZZZZZZ"), "half a save");
+    QDir(Folder).mkdir(".Kept.vd.dir123");
+
+    ASSERT_TRUE(Open(file));
+    QStringList expected = foreign;
+    expected << "Kept.vd" << ".Kept.vd.LnK123";
+    expected.sort();
+    QStringList left = QDir(Folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    left.sort();
+    EXPECT_EQ(left, expected);
+    EXPECT_EQ(Bytes(outside), "not ours");
+    EXPECT_TRUE(QFileInfo(Path(".Kept.vd.dir123")).isDir());
+
+    TestSupport::WriteAll(Path(".Kept.vd.q9Q9q9"), "half a save");
+    Doc().GetFirstPage()->SetTitle(QStringLiteral("Again"));
+    ASSERT_TRUE(Manager->Save());
+    left = QDir(Folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    left.sort();
+    EXPECT_EQ(left, expected);
+}
+
+namespace {
+
+// The general-purpose flags of every central and local header of an archive.
+QList<quint16> EntryFlags(const QByteArray& zip)
+{
+    QList<quint16> flags;
+    const auto u16 = [&zip](qsizetype at) { return qFromLittleEndian<quint16>(zip.constData() + at); };
+    const auto u32 = [&zip](qsizetype at) { return qFromLittleEndian<quint32>(zip.constData() + at); };
+    const qsizetype end = zip.lastIndexOf(QByteArray("PK\x05\x06", 4));
+    if (end < 0)
+        return flags;
+    qsizetype at = u32(end + 16);
+    for (int i = 0; i < u16(end + 10); ++i) {
+        flags << u16(at + 8) << u16(u32(at + 42) + 6);
+        at += 46 + u16(at + 28) + u16(at + 30) + u16(at + 32);
+    }
+    return flags;
+}
+
+} // namespace
+
+// Names are UTF-8 as the archive format asks, also in a file that another
+// zip tool wrote without saying so.
+TEST_F(TProjectSaveTest, EverySavedEntryNameCarriesTheUtf8Flag)
+{
+    const QString file = Path("Foreign.vd");
+    ASSERT_TRUE(QFile::copy(TestSupport::FixturePath("archives/python-zipfile.vd"), file));
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    ASSERT_TRUE(EntryFlags(Bytes(file)).contains(0)) << "the fixture's names carry no flag";
+    ASSERT_TRUE(Open(file));
+    Doc().GetFirstPage()->SetTitle(QString::fromUtf8("Zw\xc3\xb6lf"));
+
+    ASSERT_TRUE(Manager->Save());
+
+    const QList<quint16> flags = EntryFlags(Bytes(file));
+    ASSERT_GE(flags.size(), 16);
+    for (quint16 flag : flags)
+        EXPECT_TRUE(flag & 0x0800) << flag;
+    EXPECT_EQ(SavedPageTitles(file).value(0), QString::fromUtf8("Zw\xc3\xb6lf"));
+}
+
+// A real write failure, not a hook: the file-size limit makes write fail
+// with EFBIG. The save runs in a child process, so the test process keeps
+// its own limits.
+TEST_F(TProjectSaveTest, AWriteFailureOfTheFileSystemKeepsTheOldFile)
+{
+    const QString file = OpenModified("Limited.vd");
+    const QByteArray before = Bytes(file);
+    ASSERT_GT(before.size(), 1000);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Exit codes: 0 as expected, 1 the limit could not be set, 2 saved,
+        // 3 not told, 4 the changes no longer marked.
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{rlim_t(before.size() / 2), rlim_t(before.size() / 2)};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            _exit(1);
+        if (Manager->Save())
+            _exit(2);
+        if (AlertLog().Alerts.isEmpty() && AlertBoxes.Links.isEmpty())
+            _exit(3);
+        _exit(Doc().IsModified() && Doc().GetFirstPage()->IsModified() ? 0 : 4);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(Bytes(file), before);
+    EXPECT_EQ(FolderEntries(), QStringList{"Limited.vd"}) << "no temporary file is left behind";
 }
 
 TEST_F(TProjectSaveTest, SaveErrorsNameTheirCause)
