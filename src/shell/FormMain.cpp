@@ -2,6 +2,7 @@
 
 #include "Libs/QxComs/UAlert.h"
 #include "Libs/QxLib/UGlobalTypes.h"
+#include "PCommon/Consts/UAppRuntimeOptions.h"
 #include "PCommon/Language/UMessageID.h"
 #include "PCommon/Pages/UHistoryProjectManager.h"
 #include "PCommon/Pages/UVellAbstractDocument.h"
@@ -68,9 +69,6 @@ TFrm_Main::TFrm_Main(std::shared_ptr<IProjectPanelFactory> panelFactory, QWidget
 TFrm_Main::~TFrm_Main()
 {
     ReleaseProjectManager();
-    // The scroll area outlives the worker (a child widget dies with the
-    // window): it must stop showing it first.
-    Sc_Work->SetWorker(nullptr);
 }
 
 void TFrm_Main::CreateActions()
@@ -143,6 +141,8 @@ void TFrm_Main::ExecuteProjectAction(TProjectAction action)
 
 void TFrm_Main::UndoStep(bool undo)
 {
+    if (!FPageWorker)
+        return;
     TUndoManager* history = FPageWorker->UndoManager();
     if (!FPageWorker->CurrentPage() || !(undo ? history->CanUndo() : history->CanRedo()))
         return;
@@ -229,24 +229,69 @@ void TFrm_Main::CreateLayout()
     Stk_Work = new QStackedWidget(central);
     Stk_Work->setObjectName(QStringLiteral("Stk_Work"));
     Stk_Work->addWidget(work);
-    CreatePageWorker();
+    Sc_Work = new TVellPageWorkScrollArea(Stk_Work);
+    Stk_Work->addWidget(Sc_Work);
     row->addWidget(Stk_Work, 1);
     setCentralWidget(central);
     statusBar();
 }
 
-// The canvas takes the work area while a page is open; the project's name
-// stands there otherwise.
-void TFrm_Main::CreatePageWorker()
+// One canvas for each open project: its histories belong to that project's
+// pages and go with it, so no step of one project can replay on another's
+// content. The canvas takes the work area while a page is open; the
+// project's name stands there otherwise.
+void TFrm_Main::CreatePageWorker(const TVellProjectParams& params)
 {
-    FPageWorker = std::make_unique<TVellPageWorker>(TVellProjectParams());
+    ClosePageWorker();
+    FPageWorker = std::make_unique<TVellPageWorker>(params);
     FPageWorker->OnError = [this](TVellPageWorker*, const QString&) {
         Alert(Text(TVellMessageID::msgLoadPageError));
     };
+    FPageWorker->OnContentChanged = [this](TVellPageWorker*, TPageContentChangedType kind) {
+        OnPageWorkerContentChanged(kind);
+    };
     FPageWorker->UndoManager()->OnHistoryChanged = [this](TUndoManager*) { UpdateEditActions(); };
-    Sc_Work = new TVellPageWorkScrollArea(Stk_Work);
     Sc_Work->SetWorker(FPageWorker.get());
-    Stk_Work->addWidget(Sc_Work);
+    ShowWorkArea(false);
+}
+
+// The worker writes its page back as it goes, while the project's pages
+// still live; it tells the window nothing more on its way out.
+void TFrm_Main::ClosePageWorker()
+{
+    if (FPageWorker) {
+        Sc_Work->SetWorker(nullptr);
+        FPageWorker->OnError = nullptr;
+        FPageWorker->OnContentChanged = nullptr;
+        FPageWorker->UndoManager()->OnHistoryChanged = nullptr;
+        FPageWorker.reset();
+    }
+    ShowWorkArea(false);
+}
+
+// Every change of the canvas content, undo and redo included, marks the
+// page modified while the canvas is editing normally; an undo that reaches
+// the saved step clears the mark again afterwards (the history does that).
+void TFrm_Main::OnPageWorkerContentChanged(TPageContentChangedType kind)
+{
+    Q_UNUSED(kind);
+    TVellPage* page = FPageWorker ? FPageWorker->CurrentPage() : nullptr;
+    if (!page)
+        return;
+    IProjectDisplay* display = FProjectManager ? FProjectManager->Display() : nullptr;
+    if (display && display->GetCurrentOpenPage() != page &&
+        FPageWorker->Status() != TPageWorkerStatus::WsClearingPage)
+        display->OpenPage(page);
+    if (FPageWorker->Status() == TPageWorkerStatus::WsNormal && !FPageWorker->GetIsPreview() &&
+        !TAppRuntimeOptions::IsTrue(RuntimeOptionFreezedWorker))
+        page->SetIsModified(true);
+    FPageWorker->Repaint();
+}
+
+void TFrm_Main::MarkSavedStateInHistories()
+{
+    if (FPageWorker)
+        FPageWorker->UndoManager()->SetProjectSaveState();
 }
 
 void TFrm_Main::ShowWorkArea(bool hasPage)
@@ -255,9 +300,10 @@ void TFrm_Main::ShowWorkArea(bool hasPage)
     UpdateEditActions();
 }
 
+// Pages opened while the project is being built wait for its canvas.
 void TFrm_Main::LoadPageInWorker(TVellPage* page)
 {
-    if (page && page == FPageWorker->CurrentPage())
+    if (!FPageWorker || (page && page == FPageWorker->CurrentPage()))
         return;
     if (page && FProjectManager && FProjectManager->Document())
         FPageWorker->ResetProjectParams(FProjectManager->Document()->ProjectParam().Params);
@@ -267,7 +313,20 @@ void TFrm_Main::LoadPageInWorker(TVellPage* page)
 
 void TFrm_Main::SaveWorkerPage()
 {
-    FPageWorker->SavePageComsData(true);
+    if (FPageWorker)
+        FPageWorker->SavePageComsData(true);
+}
+
+// The canvas of a project just created or opened, showing the page the
+// project opened.
+void TFrm_Main::StartProjectCanvas()
+{
+    TVellAbstractDocument* document = FProjectManager ? FProjectManager->Document() : nullptr;
+    if (!document)
+        return;
+    CreatePageWorker(document->ProjectParam().Params);
+    IProjectDisplay* display = FProjectManager->Display();
+    LoadPageInWorker(display ? display->GetCurrentOpenPage() : nullptr);
 }
 
 void TFrm_Main::ApplyLanguageTexts()
@@ -323,6 +382,7 @@ void TFrm_Main::DoCreateNewProject(const TVellProjectParams& params, bool ask, T
     SetCurrentProjectType(projectType);
     CreateProjectTree();
     FProjectManager->CreateNew(Lay_Tree, Pnl_Master, params);
+    StartProjectCanvas();
     AttachPageActionsToTree();
     UpdateCaption();
 }
@@ -357,6 +417,8 @@ void TFrm_Main::DoOpenProjectFromFile(const QString& fileName, bool addToRecent)
     // The manager has told the user why the open failed.
     if (!FProjectManager->OpenProject(Lay_Tree, Pnl_Master, fileName, addToRecent))
         ReleaseProjectManager();
+    else
+        StartProjectCanvas();
     AttachPageActionsToTree();
     UpdateCaption();
 }
@@ -365,8 +427,13 @@ bool TFrm_Main::CloseProject(bool ask)
 {
     if (!FProjectManager)
         return true;
-    if (ask && !FProjectManager->CloseProject().Contains(TProjectCloseFlag::pcsCloseOK))
-        return false;
+    if (ask) {
+        const TProjectCloseStatus status = FProjectManager->CloseProject();
+        if (status.Contains(TProjectCloseFlag::pcsCloseSave))
+            MarkSavedStateInHistories();
+        if (!status.Contains(TProjectCloseFlag::pcsCloseOK))
+            return false;
+    }
     ReleaseProjectManager();
     AfterCloseProject();
     return true;
@@ -377,7 +444,8 @@ void TFrm_Main::SaveProject()
     if (!FProjectManager)
         return;
     TActionDisabler busy(Act_ProjectSave);
-    FProjectManager->Save();
+    if (FProjectManager->Save())
+        MarkSavedStateInHistories();
     UpdateCaption();
 }
 
@@ -386,7 +454,8 @@ void TFrm_Main::SaveProjectAs()
     if (!FProjectManager)
         return;
     TActionDisabler busy(Act_ProjectSaveAs);
-    FProjectManager->SaveAs();
+    if (FProjectManager->SaveAs())
+        MarkSavedStateInHistories();
     UpdateCaption();
 }
 
@@ -412,9 +481,8 @@ void TFrm_Main::ReleaseProjectManager()
     if (!FProjectManager)
         return;
     FProjectManager->Events()->RemoveEvents(this);
-    // The pages go with the manager; nothing is written back into them now.
-    FPageWorker->LoadPage(nullptr, false, false);
-    ShowWorkArea(false);
+    // The canvas goes first, while the pages it writes back into live.
+    ClosePageWorker();
     HistoryProjectManager().SetCurrentProjectFileName(QString());
     FProjectManager.reset();
 }
@@ -481,12 +549,12 @@ void TFrm_Main::DoProjectPageChangeEvent(TVellAbstractPage* page, TPageChangeMod
         SaveWorkerPage();
         break;
     case TPageChangeMode::PmReload:
-        if (FPageWorker->CurrentPage())
+        if (FPageWorker && FPageWorker->CurrentPage())
             FPageWorker->Reload();
         break;
     case TPageChangeMode::PmRemove:
         // The page left the tree: what the canvas holds must not reach it.
-        if (vellPage && vellPage == FPageWorker->CurrentPage()) {
+        if (FPageWorker && vellPage && vellPage == FPageWorker->CurrentPage()) {
             FPageWorker->LoadPage(nullptr, false, false);
             ShowWorkArea(false);
         }
@@ -534,15 +602,21 @@ void TFrm_Main::DoProjectCloseEvent()
 
 void TFrm_Main::DoProjectReloadEvent(TProjectReloadEvent reloadEvent)
 {
-    // The page was written back just before; the reopened tree opens it again.
-    if (reloadEvent == TProjectReloadEvent::evtBeforeReload)
-        DoProjectClearCurrentPageEvent();
+    // The page was written back just before. The content is read again from
+    // the file, so the histories of what the canvas held go with the old
+    // canvas; the reopened tree opens the page in a new one.
+    if (reloadEvent == TProjectReloadEvent::evtBeforeReload && FPageWorker) {
+        const TVellProjectParams params = FPageWorker->ProjectParams();
+        CreatePageWorker(params);
+    }
     if (reloadEvent == TProjectReloadEvent::evtAfterReload)
         UpdateCaption();
 }
 
 void TFrm_Main::DoProjectClearCurrentPageEvent()
 {
+    if (!FPageWorker)
+        return;
     FPageWorker->LoadPage(nullptr, false, false);
     ShowWorkArea(false);
 }

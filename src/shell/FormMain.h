@@ -4,6 +4,7 @@
 // listens to its project manager's events to keep the caption current.
 #include "PCommon/Pages/UProjectEvents.h"
 #include "PCommon/Pages/UProjectManager.h"
+#include "components/UVellGroupWorkerIntf.h"
 
 #include <QMainWindow>
 
@@ -107,7 +108,13 @@ private:
     void AfterCloseProject();
     void UpdateActions();
     void Alert(const QString& text);
-    void CreatePageWorker();
+    void CreatePageWorker(const TVellProjectParams& params);
+    void ClosePageWorker();
+    void StartProjectCanvas();
+    void OnPageWorkerContentChanged(TPageContentChangedType kind);
+    // After every successful save: undoing or redoing back to this state
+    // counts as saved again, on every page.
+    void MarkSavedStateInHistories();
     // Shows the page in the canvas, or empties it for a null page; the page
     // being edited is written back first.
     void LoadPageInWorker(TVellPage* page);

@@ -84,7 +84,7 @@ TEST_F(MainWindowCanvasTest, OpeningAPageInTheTreeShowsItAndSavingWritesItBack)
     TestSupport::SaveImageForReview(window->grab().toImage(), "main_window_with_page_on_canvas");
 
     window->Act_ProjectClose->trigger();
-    EXPECT_EQ(Worker().CurrentPage(), nullptr);
+    EXPECT_EQ(window->PageWorker(), nullptr) << "the canvas goes with its project";
     EXPECT_FALSE(window->WorkScrollArea()->isVisible());
 
     openDialog.Answer = file;
