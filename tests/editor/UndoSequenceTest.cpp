@@ -78,9 +78,9 @@ TEdit Lock(const QStringList& ids)
 }
 TEdit SizeLock(const QStringList& ids)
 {
-    return [=](TUndoTestWorker& w) {
+    return [=](TUndoHarness& w) {
         Select(w, ids);
-        w.Active->LockComsSizeSwitch();
+        w.Active()->LockComsSizeSwitch();
     };
 }
 TEdit Group(const QStringList& ids)
