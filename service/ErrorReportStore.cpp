@@ -1,11 +1,11 @@
 #include "ErrorReportStore.h"
 
+#include "Platform/Rtl/TSafeFile.h"
 #include "ServiceReply.h" // JsonText
 #include "SafePath.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QSaveFile>
 
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
@@ -65,8 +65,7 @@ QString TErrorReportStore::ReportFolder(int64_t id) const
 
 void TErrorReportStore::WriteFile(const QString& path, const QByteArray& bytes) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!Rtl::WriteFileSafely(path, bytes))
         throw std::runtime_error("cannot write " + path.toStdString());
 }
 

@@ -1,5 +1,7 @@
 #include "ServiceSecret.h"
 
+#include "Platform/Rtl/TSafeFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,8 +9,6 @@
 #include <QStandardPaths>
 
 #include <stdexcept>
-
-#include <unistd.h>
 
 namespace PlvService {
 
@@ -39,36 +39,29 @@ QByteArray SecretSection(const QString& secret)
     return "[" + QByteArray(KSection) + "]\n" + QByteArray(KKey) + "=" + secret.toUtf8() + "\n";
 }
 
-// A new file appears whole or not at all: written beside the target and
-// linked into place, which fails when another process got there first.
+// A new file appears whole or not at all, and never replaces one that
+// another process created meanwhile (the commit fails then).
 void CreateFile(const QString& fileName, const QString& secret)
 {
-    const QString temp = fileName + QStringLiteral(".%1.tmp").arg(QRandomGenerator::system()->generate());
-    {
-        QFile file(temp);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            throw std::runtime_error("cannot write the secret file " + fileName.toStdString());
-        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        const QByteArray text = SecretSection(secret);
-        const bool written = file.write(text) == text.size() && file.flush();
-        file.close();
-        if (!written) {
-            QFile::remove(temp);
-            throw std::runtime_error("cannot write the secret file " + fileName.toStdString());
-        }
-    }
-    ::link(QFile::encodeName(temp).constData(), QFile::encodeName(fileName).constData());
-    QFile::remove(temp);
+    Rtl::TSafeWriteOptions options;
+    options.Permissions = QFile::ReadOwner | QFile::WriteOwner;
+    options.Exclusive = true;
+    Rtl::TSafeFile file(fileName, options);
+    if (!file.Open() || !file.Write(SecretSection(secret)))
+        throw std::runtime_error("cannot write the secret file " + fileName.toStdString());
+    file.Commit();
 }
 
 // An existing file without the key keeps its other settings.
 void AppendSecret(const QString& fileName, const QString& secret)
 {
     QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        throw std::runtime_error("cannot write the secret file " + fileName.toStdString());
-    const QByteArray text = (file.size() > 0 ? QByteArray("\n") : QByteArray()) + SecretSection(secret);
-    if (file.write(text) != text.size() || !file.flush())
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read the secret file " + fileName.toStdString());
+    const QByteArray old = file.readAll();
+    file.close();
+    const QByteArray text = old + (old.isEmpty() ? QByteArray() : QByteArray("\n")) + SecretSection(secret);
+    if (!Rtl::WriteFileSafely(fileName, text))
         throw std::runtime_error("cannot write the secret file " + fileName.toStdString());
 }
 

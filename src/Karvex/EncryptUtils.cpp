@@ -3,6 +3,7 @@
 #include "Karvex/FileUtils.h"
 #include "Karvex/Logger.h"
 #include "Karvex/OptionBase.h"
+#include "Platform/Rtl/TSafeFile.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -15,8 +16,6 @@
 #include <openssl/hmac.h>
 #include <openssl/rand.h>
 
-#include <fcntl.h>
-#include <unistd.h>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -103,27 +102,23 @@ QByteArray ReadKeyFile(const QString& path)
     return QByteArray();
 }
 
-// Writes a new key under a temporary name and links it into place, so that
-// two processes starting together agree on one key: the second link fails
-// and that process reads the first one's file.
+// Writes a new key without ever replacing a file, so that two processes
+// starting together agree on one key: the second commit fails and that
+// process reads the first one's file.
 QByteArray CreateKeyFile(const QString& path)
 {
     ForceFileDirectory(path);
     const QByteArray key = RandomBytes(TInstallKey::KeySize);
-    const QByteArray temp = QFile::encodeName(path + QStringLiteral(".new-") + QString::number(getpid())
-        + QLatin1Char('-') + QString::fromLatin1(RandomBytes(4).toHex()));
-    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0)
-        throw ECipherError(
-            QStringLiteral("The key file %1 cannot be created: %2").arg(path, QString::fromLocal8Bit(strerror(errno))));
-    const bool written = ::write(fd, key.constData(), size_t(key.size())) == key.size() && ::fsync(fd) == 0;
-    ::close(fd);
-    const bool linked = written && ::link(temp.constData(), QFile::encodeName(path).constData()) == 0;
-    const int linkError = errno;
-    ::unlink(temp.constData());
-    if (linked)
+    Rtl::TSafeWriteOptions options;
+    options.Permissions = QFile::ReadOwner | QFile::WriteOwner;
+    options.Exclusive = true;
+    Rtl::TSafeFile file(path, options);
+    if (!file.Open())
+        throw ECipherError(QStringLiteral("The key file %1 cannot be created: %2").arg(path, file.ErrorString()));
+    const bool written = file.Write(key);
+    if (written && file.Commit())
         return key;
-    if (written && linkError == EEXIST) {
+    if (written && file.SystemError() == EEXIST) {
         const QByteArray other = ReadKeyFile(path);
         if (!other.isEmpty())
             return other;

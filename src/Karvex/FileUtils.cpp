@@ -1,13 +1,13 @@
 #include "Karvex/FileUtils.h"
 
 #include "Karvex/Error.h"
+#include "Platform/Rtl/TSafeFile.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -191,17 +191,21 @@ void CopyFileOverwrite(const QString& source, const QString& target)
     if (!in.open(QIODevice::ReadOnly))
         throw EKarvexError(QStringLiteral("Cannot read file \"%1\": %2").arg(source, in.errorString()));
     // The old target is replaced only once the copy is complete on disk.
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        throw EKarvexError(QStringLiteral("Cannot write file \"%1\": %2").arg(target, out.errorString()));
+    Rtl::TSafeWriteOptions options;
+    options.Permissions = sourceInfo.permissions() | QFile::WriteOwner | QFile::WriteUser;
+    Rtl::TSafeFile out(target, options);
+    if (!out.Open())
+        throw EKarvexError(QStringLiteral("Cannot write file \"%1\": %2").arg(target, out.ErrorString()));
     QByteArray chunk;
-    while (!(chunk = in.read(1 << 20)).isEmpty()) {
-        if (out.write(chunk) != chunk.size())
-            break;
+    bool written = true;
+    while (written && !(chunk = in.read(1 << 20)).isEmpty())
+        written = out.Write(chunk);
+    if (in.error() != QFileDevice::NoError) {
+        out.Cancel();
+        throw EKarvexError(QStringLiteral("Cannot copy \"%1\" to \"%2\": %3").arg(source, target, in.errorString()));
     }
-    if (in.error() != QFileDevice::NoError || !out.commit())
-        throw EKarvexError(QStringLiteral("Cannot copy \"%1\" to \"%2\": %3").arg(source, target, out.errorString()));
-    QFile::setPermissions(target, sourceInfo.permissions() | QFile::WriteOwner | QFile::WriteUser);
+    if (!written || !out.Commit())
+        throw EKarvexError(QStringLiteral("Cannot copy \"%1\" to \"%2\": %3").arg(source, target, out.ErrorString()));
 }
 
 void CopyDirectory(const QString& sourceFolder, const QString& targetFolder)

@@ -1,12 +1,12 @@
 #include "Karvex/MemIniFile.h"
 
 #include "Karvex/SystemUtils.h"
+#include "Platform/Rtl/TSafeFile.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 #include <limits>
 
 namespace {
@@ -189,9 +189,9 @@ void TCusIniFile::SaveToFile(const QString& fileName)
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     SaveToStream(buffer);
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(buffer.data()) != buffer.data().size() || !file.commit())
-        throw EKarvexError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
+    QString error;
+    if (!Rtl::WriteFileSafely(fileName, buffer.data(), &error))
+        throw EKarvexError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, error));
 }
 
 void TCusIniFile::LoadFromFile(const QString& fileName)

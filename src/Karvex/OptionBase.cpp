@@ -2,10 +2,10 @@
 
 #include "Karvex/FileUtils.h"
 #include "Karvex/Logger.h"
+#include "Platform/Rtl/TSafeFile.h"
 
 #include <QDateTime>
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <rapidjson/error/en.h>
@@ -59,18 +59,12 @@ QByteArray SettingsTextToUtf8(const QByteArray& bytes)
 void SaveFileAtomically(const QString& fileName, const QByteArray& bytes, bool ownerOnly)
 {
     ForceFileDirectory(fileName);
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EKarvexError(file.errorString());
+    Rtl::TSafeWriteOptions options;
     if (ownerOnly)
-        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw EKarvexError(reason);
-    }
-    if (!file.commit())
-        throw EKarvexError(file.errorString());
+        options.Permissions = QFile::ReadOwner | QFile::WriteOwner;
+    QString error;
+    if (!Rtl::WriteFileSafely(fileName, bytes, &error, options))
+        throw EKarvexError(error);
 }
 
 QByteArray JsonToIndentedText(const rapidjson::Value& value)

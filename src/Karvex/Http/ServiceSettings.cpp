@@ -3,6 +3,7 @@
 #include "Karvex/Logger.h"
 #include "Karvex/MemIniFile.h"
 #include "PCommon/Consts/UAppFolders.h"
+#include "Platform/Rtl/TSafeFile.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -10,11 +11,6 @@
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QRandomGenerator>
-#include <QSaveFile>
-#include <QTemporaryFile>
-
-#include <cerrno>
-#include <unistd.h>
 
 namespace {
 
@@ -63,24 +59,16 @@ QByteArray SettingsText(const QString& secret)
     return bytes;
 }
 
-// Creates the file only when it does not exist yet: the text goes to a
-// temporary file first, which is then linked under the final name (link
-// never replaces), so a reader never sees a half-written file and two
-// processes starting together end up with one secret.
+// Creates the file only when it does not exist yet, never replacing one,
+// so a reader never sees a half-written file and two processes starting
+// together end up with one secret (the second one's commit fails).
 void CreateExclusively(const QString& file, const QString& secret)
 {
     QDir().mkpath(QFileInfo(file).absolutePath());
-    QTemporaryFile temp(file + QStringLiteral(".XXXXXX"));
-    if (!temp.open())
-        return;
-    temp.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    temp.write(SettingsText(secret));
-    if (!temp.flush())
-        return;
-    ::fsync(temp.handle());
-    const QByteArray from = QFile::encodeName(temp.fileName());
-    const QByteArray to = QFile::encodeName(file);
-    ::link(from.constData(), to.constData()); // EEXIST: someone else was first
+    Rtl::TSafeWriteOptions options;
+    options.Permissions = QFile::ReadOwner | QFile::WriteOwner;
+    options.Exclusive = true;
+    Rtl::WriteFileSafely(file, SettingsText(secret), nullptr, options);
 }
 
 // The file exists without a secret: add one, keeping everything else.

@@ -1,8 +1,9 @@
 #include "Karvex/Http/TFileDownloader.h"
 
+#include "Platform/Rtl/TSafeFile.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 TFileDownloader::TFileDownloader(const QString& url) : TDownloader(url) {}
 
@@ -26,70 +27,64 @@ QString TFileDownloader::NextFreeName(const QString& path)
     }
 }
 
-bool TFileDownloader::OpenTarget(QSaveFile& file, QString& error)
+std::unique_ptr<Rtl::TSafeFile> TFileDownloader::OpenTarget(QString& error)
 {
     if (FSavePath.isEmpty()) {
         error = QStringLiteral("No file to save the download to");
-        return false;
+        return nullptr;
     }
     // One level, as the folder of a chosen file normally exists already.
     QDir().mkdir(QFileInfo(FSavePath).absolutePath());
-    file.setFileName(FSavePath);
-    if (file.open(QIODevice::WriteOnly))
-        return true;
-    error = QStringLiteral("Cannot write %1: %2").arg(FSavePath, file.errorString());
+    auto file = std::make_unique<Rtl::TSafeFile>(FSavePath);
+    if (file->Open())
+        return file;
+    error = QStringLiteral("Cannot write %1: %2").arg(FSavePath, file->ErrorString());
     if (!FAutoRename)
-        return false;
+        return nullptr;
     // The old file stays; the download goes beside it under a new name.
     const QString renamed = NextFreeName(FSavePath);
-    file.setFileName(renamed);
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = QStringLiteral("Cannot write %1: %2").arg(renamed, file.errorString());
-        return false;
+    file = std::make_unique<Rtl::TSafeFile>(renamed);
+    if (!file->Open()) {
+        error = QStringLiteral("Cannot write %1: %2").arg(renamed, file->ErrorString());
+        return nullptr;
     }
     FSavePath = renamed;
     error.clear();
-    return true;
+    return file;
 }
 
 QIODevice* TFileDownloader::CreateDownloadSink(QString& error)
 {
     if (FDownloaderSaveType != TDownloaderSaveType::dmImmediatelySave)
         return nullptr;
-    FSink = std::make_unique<QSaveFile>();
-    if (!OpenTarget(*FSink, error)) {
-        FSink.reset();
-        return nullptr;
-    }
-    return FSink.get();
+    FSink = OpenTarget(error);
+    return FSink ? &FSink->Device() : nullptr;
 }
 
 void TFileDownloader::DiscardDownloadSink()
 {
     if (FSink) {
-        FSink->cancelWriting();
+        FSink->Cancel();
         FSink.reset();
     }
 }
 
 bool TFileDownloader::SaveResult(QString& error)
 {
+    std::unique_ptr<Rtl::TSafeFile> file;
     if (FDownloaderSaveType == TDownloaderSaveType::dmImmediatelySave) {
-        if (!FSink)
+        // The body is already in the temporary file: only the commit is left.
+        file = std::move(FSink);
+        if (!file)
             return false;
-        const bool committed = FSink->commit();
-        if (!committed)
-            error = QStringLiteral("Cannot write %1: %2").arg(FSavePath, FSink->errorString());
-        FSink.reset();
-        return committed;
+    } else {
+        file = OpenTarget(error);
+        if (!file)
+            return false;
+        file->Write(DownloadData());
     }
-    QSaveFile file;
-    if (!OpenTarget(file, error))
-        return false;
-    const QByteArray& data = DownloadData();
-    if (file.write(data) != data.size() || !file.commit()) {
-        error = QStringLiteral("Cannot write %1: %2").arg(FSavePath, file.errorString());
-        return false;
-    }
-    return true;
+    if (file->ErrorString().isEmpty() && file->Commit())
+        return true;
+    error = QStringLiteral("Cannot write %1: %2").arg(FSavePath, file->ErrorString());
+    return false;
 }

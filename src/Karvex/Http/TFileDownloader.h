@@ -6,7 +6,9 @@
 
 #include <memory>
 
-class QSaveFile;
+namespace Rtl {
+class TSafeFile;
+}
 
 class TFileDownloader : public TDownloader {
 public:
@@ -33,10 +35,11 @@ protected:
     void DiscardDownloadSink() override;
 
 private:
-    bool OpenTarget(QSaveFile& file, QString& error);
+    // The temporary file beside the target (or beside its renamed form).
+    std::unique_ptr<Rtl::TSafeFile> OpenTarget(QString& error);
 
     QString FSavePath;
     bool FAutoRename = true;
     TDownloaderSaveType FDownloaderSaveType = TDownloaderSaveType::dmMemoryCache;
-    std::unique_ptr<QSaveFile> FSink;
+    std::unique_ptr<Rtl::TSafeFile> FSink;
 };

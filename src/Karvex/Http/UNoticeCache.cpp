@@ -1,11 +1,11 @@
 #include "Karvex/Http/UNoticeCache.h"
 
 #include "PCommon/Consts/UAppFolders.h"
+#include "Platform/Rtl/TSafeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <sstream>
 
@@ -29,9 +29,7 @@ bool SaveNoticeCache(const TCustomNotices& notices, const QString& fileName)
     document.save(text, "  ", pugi::format_indent, pugi::encoding_utf8);
     const std::string bytes = text.str();
     QDir().mkpath(QFileInfo(fileName).absolutePath());
-    QSaveFile file(fileName);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size())
-        && file.commit();
+    return Rtl::WriteFileSafely(fileName, QByteArray::fromStdString(bytes));
 }
 
 bool LoadNoticeCache(const QString& fileName, TCustomNotices& notices)

@@ -7,11 +7,11 @@
 #include "Libs/QxLib/USysUtils.h"
 #include "Libs/QxLib/UXmlHelpers.h"
 #include "PCommon/Consts/UAppFolders.h"
+#include "Platform/Rtl/TSafeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <pugixml.hpp>
 #include <sstream>
@@ -53,9 +53,9 @@ QString FindResourceName(const QString& name)
 
 void WriteFileSafely(const QString& fileName, const QByteArray& bytes)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw EKarvexError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
+    QString error;
+    if (!Rtl::WriteFileSafely(fileName, bytes, &error))
+        throw EKarvexError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, error));
 }
 
 // One text per ini line: its line breaks are written as the escape that the

@@ -16,6 +16,7 @@
 #include "PCommon/Pages/UVellModules.h"
 #include "PCommon/Pages/UVellPage.h"
 #include "PCommon/Pages/UZipFileEx.h"
+#include "Platform/Rtl/TSafeFile.h"
 #include "Platform/Rtl/TScheduler.h"
 
 #include <QAction>
@@ -24,7 +25,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTemporaryFile>
 
 #include <cerrno>
 #include <cstdio>
@@ -55,21 +55,6 @@ void LogError(const QString& text)
     TLogger::GetInstance()->Error(text);
 }
 
-[[noreturn]] void FailFile(const QString& what, const QString& fileName, int systemError)
-{
-    throw EProjectFileError(what + ": " + fileName + " (" + QString::fromLocal8Bit(strerror(systemError)) + ")",
-                            systemError);
-}
-
-void SyncFolder(const QString& folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 // Every entry must read back with its checksum, and the index must be there.
 void VerifyArchiveFile(const QString& fileName)
 {
@@ -84,14 +69,8 @@ void VerifyArchiveFile(const QString& fileName)
 
 const QString ProjectExtension = QStringLiteral(".vd");
 
-// A save writes beside its target into a hidden file of this name, six
-// letters or digits taking the place of the Xs.
-const QString SaveTempSuffix = QStringLiteral(".XXXXXX");
-
-QString SaveTempFileTemplate(const QFileInfo& target)
-{
-    return target.absolutePath() + "/." + target.fileName() + SaveTempSuffix;
-}
+// A save writes beside its target into a hidden file ".<name>.XXXXXX"
+// (Rtl::TSafeFile), six letters or digits taking the place of the Xs.
 
 // The file a save of target replaces: a link is followed to the file it names.
 QFileInfo SaveTargetInfo(const QString& target)
@@ -174,34 +153,16 @@ void TProjectManager::WriteFileSafely(const QString& target, const QByteArray& b
         if (hook)
             hook(s);
     };
-    // A link is followed, so that the file it names is replaced, not the link.
-    const QFileInfo targetInfo = SaveTargetInfo(target);
-    // Renaming over a file needs only a writable folder; the file's own
-    // read-only flag would be bypassed silently, so it stops the save here.
-    if (targetInfo.exists() && !(targetInfo.permissions() & QFileDevice::WriteOwner))
-        FailFile(QStringLiteral("The file is read-only"), target, EACCES);
-    QTemporaryFile temp(SaveTempFileTemplate(targetInfo));
-    if (!temp.open())
-        FailFile(QStringLiteral("Cannot create a temporary file"), targetInfo.absolutePath(), errno ? errno : EIO);
-    errno = 0;
-    if (temp.write(bytes) != bytes.size() || !temp.flush())
-        FailFile(QStringLiteral("Cannot write"), temp.fileName(), errno ? errno : EIO);
-    if (::fsync(temp.handle()) != 0)
-        FailFile(QStringLiteral("Cannot flush"), temp.fileName(), errno);
+    Rtl::TSafeFile file(target);
+    const auto fail = [&file] { throw EProjectFileError(file.ErrorString(), file.SystemError()); };
+    if (!file.Open() || !file.Write(bytes) || !file.Sync())
+        fail();
     stage(TProjectSaveStage::ssTempFileWritten);
-    VerifyArchiveFile(temp.fileName());
+    VerifyArchiveFile(file.TempFileName());
     stage(TProjectSaveStage::ssTempFileVerified);
-    const QFileDevice::Permissions permissions =
-        targetInfo.exists() ? targetInfo.permissions()
-                            : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
-                                  QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
-    temp.setPermissions(permissions);
     stage(TProjectSaveStage::ssRenaming);
-    const QByteArray finalName = QFile::encodeName(targetInfo.absoluteFilePath());
-    if (std::rename(QFile::encodeName(temp.fileName()).constData(), finalName.constData()) != 0)
-        FailFile(QStringLiteral("Cannot replace"), target, errno);
-    temp.setAutoRemove(false);
-    SyncFolder(targetInfo.absolutePath());
+    if (!file.Commit())
+        fail();
 }
 
 // Temporary files of saves that were cut short (a crash, a power cut) would

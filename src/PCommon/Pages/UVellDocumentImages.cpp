@@ -11,6 +11,7 @@
 #include "PCommon/Pages/UVellImagesWrapper.h"
 #include "PCommon/Pages/UVellAbstractPage.h"
 #include "PCommon/Pages/UVellModules.h"
+#include "Platform/Rtl/TSafeFile.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -18,7 +19,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace {
 
@@ -48,11 +48,7 @@ void DropStaleCacheFile(const QString& path)
 
 bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString& error)
 {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return true;
-    error = file.errorString();
-    return false;
+    return Rtl::WriteFileSafely(path, bytes, &error);
 }
 
 void TouchCacheFile(const QString& path)

@@ -6,8 +6,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QTemporaryFile>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -202,11 +200,6 @@ const TZipCompressionHandler& HandlerFor(uint16_t method)
     return found->second;
 }
 
-bool ReplaceFile(const QString& from, const QString& to)
-{
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-}
-
 } // namespace
 
 TZipFileEx::TZipFileEx() = default;
@@ -214,7 +207,7 @@ TZipFileEx::TZipFileEx() = default;
 TZipFileEx::~TZipFileEx()
 {
     // Unwinding from an error: the half-done work must not replace the user's file.
-    if (std::uncaught_exceptions() > 0 && !FTargetFileName.isEmpty()) {
+    if (std::uncaught_exceptions() > 0 && FSafeFile) {
         Discard();
         return;
     }
@@ -253,12 +246,12 @@ void TZipFileEx::Open(const QString& fileName, TZipMode mode)
     } else {
         // Work on a copy beside the file, so that a failure half-way leaves
         // the user's archive as it was.
-        auto temp = std::make_unique<QTemporaryFile>(fileName + QStringLiteral(".XXXXXX"));
-        temp->setAutoRemove(false);
-        if (!temp->open())
-            Fail(QStringLiteral("Cannot create a temporary file beside %1: %2").arg(fileName, temp->errorString()));
-        FFileStream = std::move(temp);
-        FTargetFileName = fileName;
+        FSafeFile = std::make_unique<Rtl::TSafeFile>(fileName);
+        if (!FSafeFile->Open()) {
+            const QString reason = FSafeFile->ErrorString();
+            FSafeFile.reset();
+            Fail(QStringLiteral("Cannot create a temporary file beside %1: %2").arg(fileName, reason));
+        }
         if (mode == TZipMode::zmReadWrite && QFile::exists(fileName)) {
             QFile source(fileName);
             if (!source.open(QIODevice::ReadOnly)) {
@@ -267,8 +260,8 @@ void TZipFileEx::Open(const QString& fileName, TZipMode mode)
                 Fail(QStringLiteral("Cannot open %1: %2").arg(fileName, reason));
             }
             try {
-                StoreCopy(source, *FFileStream);
-                SeekTo(*FFileStream, 0);
+                StoreCopy(source, FSafeFile->Device());
+                SeekTo(FSafeFile->Device(), 0);
             } catch (...) {
                 Discard();
                 throw;
@@ -276,7 +269,7 @@ void TZipFileEx::Open(const QString& fileName, TZipMode mode)
         }
     }
     try {
-        Open(FFileStream.get(), mode);
+        Open(OwnedStream(), mode);
     } catch (...) {
         Discard();
         throw;
@@ -285,7 +278,7 @@ void TZipFileEx::Open(const QString& fileName, TZipMode mode)
 
 void TZipFileEx::Open(QIODevice* stream, TZipMode mode)
 {
-    if (stream != FFileStream.get())
+    if (stream != OwnedStream())
         Close();
     if (mode == TZipMode::zmClosed || !stream)
         Fail(QStringLiteral("Invalid argument"));
@@ -424,19 +417,12 @@ void TZipFileEx::Close()
     try {
         if (FMode == TZipMode::zmReadWrite || FMode == TZipMode::zmWrite)
             WriteCentralDirectory();
-        if (!FTargetFileName.isEmpty()) {
-            auto file = static_cast<QFileDevice*>(FFileStream.get());
-            if (!file->flush())
+        if (FSafeFile) {
+            if (!FSafeFile->Sync())
                 FailWrite();
-            const QString tempName = file->fileName();
-            file->close();
-            // Temporary files are private; the archive keeps the permissions it had.
-            const QFileInfo target(FTargetFileName);
-            QFile::setPermissions(tempName, target.exists() ? target.permissions()
-                                                            : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-            if (!ReplaceFile(tempName, FTargetFileName))
-                Fail(QStringLiteral("Cannot replace %1").arg(FTargetFileName));
-            FTargetFileName.clear();
+            if (!FSafeFile->Commit())
+                Fail(QStringLiteral("Cannot replace %1: %2").arg(FSafeFile->TargetName(), FSafeFile->ErrorString()));
+            FSafeFile.reset();
         }
     } catch (...) {
         Discard();
@@ -445,14 +431,17 @@ void TZipFileEx::Close()
     Discard();
 }
 
+QIODevice* TZipFileEx::OwnedStream() const
+{
+    if (FSafeFile)
+        return &FSafeFile->Device();
+    return FFileStream.get();
+}
+
 void TZipFileEx::Discard()
 {
-    if (!FTargetFileName.isEmpty() && FFileStream) {
-        auto file = static_cast<QFileDevice*>(FFileStream.get());
-        file->close();
-        QFile::remove(file->fileName());
-    }
-    FTargetFileName.clear();
+    // An archive not closed normally never replaces the user's file.
+    FSafeFile.reset();
     FFileStream.reset();
     FStream = nullptr;
     FMode = TZipMode::zmClosed;
@@ -925,9 +914,9 @@ void TZipFileEx::Extract(int index, const QString& folder, bool createSubfolders
     }
     const QByteArray bytes = Read(index);
     QDir().mkpath(QFileInfo(target).absolutePath());
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        Fail(QStringLiteral("Cannot write %1: %2").arg(target, file.errorString()));
+    QString error;
+    if (!Rtl::WriteFileSafely(target, bytes, &error))
+        Fail(QStringLiteral("Cannot write %1: %2").arg(target, error));
 }
 
 void TZipFileEx::ExtractAll(const QString& folder)

@@ -9,6 +9,7 @@
 // the work happens on a temporary copy beside it, which replaces the file
 // only when Close succeeds.
 #include "Karvex/Error.h"
+#include "Platform/Rtl/TSafeFile.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -126,8 +127,11 @@ private:
 
     TZipMode FMode = TZipMode::zmClosed;
     QIODevice* FStream = nullptr;
+    QIODevice* OwnedStream() const;
+
     std::unique_ptr<QIODevice> FFileStream;
-    QString FTargetFileName; // the user's file that the temporary copy replaces on Close
+    // Writing to a file: the temporary copy that replaces the user's file on Close.
+    std::unique_ptr<Rtl::TSafeFile> FSafeFile;
     qint64 FStartFileData = 0;
     qint64 FEndFileData = 0;
     std::vector<TZipHeader> FFiles;

@@ -107,7 +107,7 @@ TEST_F(TransferTest, FileDownloadReplacesTheTargetOnlyWhenComplete)
         EXPECT_EQ(QByteArray(200000, 'b'), ReadAll(target));
     }
     // No temporary file is left beside the target.
-    EXPECT_EQ(QStringList{"data.bin"}, QDir(folder).entryList(QDir::Files));
+    EXPECT_EQ(QStringList{"data.bin"}, QDir(folder).entryList(QDir::Files | QDir::Hidden));
 }
 
 TEST_F(TransferTest, TargetThatCannotBeWrittenFailsOrIsRenamed)
@@ -178,7 +178,7 @@ TEST_F(TransferTest, CancelledDownloadNeitherSavesNorReports)
     RunPendingEvents();
     EXPECT_FALSE(outcome.Done());
     EXPECT_FALSE(QFile::exists(target));
-    EXPECT_TRUE(QDir(QFileInfo(target).path()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(QFileInfo(target).path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST_F(TransferTest, UploadSendsFieldsAndFilesAndKeepsTheReply)

@@ -174,7 +174,7 @@ TEST(ZipContainerTest, BrokenArchivesFailClearlyAndStayUntouched)
         EXPECT_EQ(zip.Mode(), TZipMode::zmClosed);
     }
     EXPECT_EQ(ReadAll(truncatedPath), truncated);
-    EXPECT_EQ(QDir(QFileInfo(truncatedPath).path()).entryList(QDir::Files), QStringList{"truncated.zip"});
+    EXPECT_EQ(QDir(QFileInfo(truncatedPath).path()).entryList(QDir::Files | QDir::Hidden), QStringList{"truncated.zip"});
 
     const QString notZip = NewTempFolder() + "/notes.zip";
     TestSupport::WriteAll(notZip, "just some text, not an archive");
@@ -269,7 +269,7 @@ TEST(ZipContainerTest, ChangesToAFileReachItOnlyOnClose)
     zip.Open(path, TZipMode::zmRead);
     EXPECT_EQ(zip.FileNames(), (QStringList{"b.txt", "c.txt"}));
     EXPECT_EQ(zip.Read("b.txt"), "B");
-    EXPECT_EQ(QDir(QFileInfo(path).path()).entryList(QDir::Files), QStringList{"sample.zip"});
+    EXPECT_EQ(QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden), QStringList{"sample.zip"});
     EXPECT_EQ(QFileInfo(path).permissions() & QFile::ReadOther, QFile::ReadOther);
 }
 
@@ -290,7 +290,7 @@ TEST(ZipContainerTest, ExtractRefusesNamesLeavingTheFolder)
         EXPECT_EQ(ErrorOf([&] { zip.Extract(name, target, false); }), "Unsafe entry name in zip file: " + name.toStdString());
     }
     EXPECT_FALSE(QFile::exists(target + "/fine.txt"));
-    EXPECT_EQ(QDir(base).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{});
+    EXPECT_EQ(QDir(base).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
 }
 
 TEST(ZipContainerTest, FolderRoundTripThroughExtractAndZipDirectory)
