@@ -7,6 +7,8 @@ PLV_PACKAGES=(
   libpugixml-dev rapidjson-dev zlib1g-dev libpcre2-dev libssl-dev libqrencode-dev
   libcpp-httplib-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # tests check the zip container's archives with the system's unzip
+  unzip
   fonts-dejavu-core fonts-dejavu-extra
 )
 

@@ -87,11 +87,10 @@ TEST(ZipContainerTest, RoundTripKeepsEveryEntryAndTheMethod)
     EXPECT_TRUE(zip.UTF8Support());
 }
 
-TEST(ZipContainerTest, ArchivePassesTheSystemCheckWhenAvailable)
+TEST(ZipContainerTest, ArchivePassesTheSystemCheck)
 {
     const QString unzip = QStandardPaths::findExecutable("unzip");
-    if (unzip.isEmpty())
-        GTEST_SKIP() << "unzip is not installed";
+    ASSERT_FALSE(unzip.isEmpty()) << "unzip is missing: ./test.sh installs it (tools/deps.sh)";
     QProcess process;
     process.start(unzip, {"-t", WriteArchive(SampleEntries())});
     ASSERT_TRUE(process.waitForFinished(60000));
