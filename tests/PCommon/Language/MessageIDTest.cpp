@@ -41,14 +41,29 @@ QList<TLanguageLine> ReadEnglishLines(QByteArray* raw = nullptr)
 
 } // namespace
 
-TEST(MessageID, FirstAndLastOrdinalsAreFixed)
+// The first list had 1,312 ids, msgOK to msgRightInsertThree; later ids
+// follow it in the order they were added. An id inserted anywhere but at the
+// end moves every id after it.
+TEST(MessageID, OrdinalsStayAndTheListGrowsAtItsEnd)
 {
-    EXPECT_EQ(static_cast<int>(TVellMessageID::msgOK), 0);
-    EXPECT_EQ(static_cast<int>(TVellMessageID::msgCancel), 1);
-    EXPECT_EQ(static_cast<int>(TVellMessageID::msgYes), 2);
-    EXPECT_EQ(static_cast<int>(TVellMessageID::msgNo), 3);
-    EXPECT_EQ(static_cast<int>(TVellMessageID::msgLeftInsertThree), MessageIdCount - 2);
-    EXPECT_EQ(static_cast<int>(TVellMessageID::msgRightInsertThree), MessageIdCount - 1);
+    const struct {
+        TVellMessageID Id;
+        int Ordinal;
+    } fixed[] = {
+        {TVellMessageID::msgOK, 0},
+        {TVellMessageID::msgCancel, 1},
+        {TVellMessageID::msgNo, 3},
+        {TVellMessageID::msgRedo, 479},
+        {TVellMessageID::msgAddToFavorites, 480},
+        {TVellMessageID::msgLeftInsertThree, 1310},
+        {TVellMessageID::msgRightInsertThree, 1311},
+        {TVellMessageID::msgUndoStepFailed, 1312},
+        {TVellMessageID::msgRedoStepFailed, 1313},
+        {TVellMessageID::msgEdit, 1314},
+    };
+    for (const auto& id : fixed)
+        EXPECT_EQ(static_cast<int>(id.Id), id.Ordinal) << MessageIdName(id.Id);
+    EXPECT_GE(MessageIdCount, 1315);
     EXPECT_EQ(static_cast<int>(MessageTexts.size()), MessageIdCount);
 }
 
