@@ -1,6 +1,7 @@
 #include "Karvex/TextCoding.h"
 
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QUuid>
@@ -9,30 +10,6 @@ namespace {
 
 const char kRandomAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz123456789";
 constexpr int kRandomAlphabetLength = sizeof(kRandomAlphabet) - 1;
-
-bool IsKeptUrlByte(char c)
-{
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
-        return true;
-    switch (c) {
-    case '!': case '$': case '\'': case '(': case ')': case '*':
-    case '-': case '.': case '_': case '@':
-        return true;
-    default:
-        return false;
-    }
-}
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
 
 } // namespace
 
@@ -76,46 +53,22 @@ QString URLEncodeSafe(const QString& text)
     const QByteArray bytes = encoder.encode(text);
     if (encoder.hasError())
         return text;
-    static const char kHex[] = "0123456789ABCDEF";
-    QByteArray out;
-    out.reserve(bytes.size() * 3);
-    for (const char c : bytes) {
-        if (IsKeptUrlByte(c)) {
-            out.append(c);
-        } else if (c == ' ') {
-            out.append('+');
-        } else {
-            const auto b = quint8(c);
-            out.append('%');
-            out.append(kHex[b >> 4]);
-            out.append(kHex[b & 0x0F]);
-        }
-    }
+    // Qt keeps letters, digits and -._~; the stored form also keeps !$'()*@,
+    // encodes "~" and writes a blank as "+".
+    QByteArray out = bytes.toPercentEncoding("!$'()*@ ", "~");
+    out.replace(' ', '+');
     return QString::fromLatin1(out);
 }
 
 QString URLDecodeSafe(const QString& text)
 {
-    const QByteArray bytes = text.toUtf8();
-    QByteArray out;
-    out.reserve(bytes.size());
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const char c = bytes.at(i);
-        if (c == '+') {
-            out.append(' ');
-        } else if (c == '%') {
-            if (i + 2 >= bytes.size())
-                return text;
-            const int high = HexValue(bytes.at(i + 1));
-            const int low = HexValue(bytes.at(i + 2));
-            if (high < 0 || low < 0)
-                return text;
-            out.append(char(high * 16 + low));
-            i += 2;
-        } else {
-            out.append(c);
-        }
-    }
+    // Qt passes a malformed "%" sequence through; here the text stays as it is.
+    static const QRegularExpression malformed(QStringLiteral("%(?![0-9A-Fa-f]{2})"));
+    if (text.contains(malformed))
+        return text;
+    QByteArray bytes = text.toUtf8();
+    bytes.replace('+', ' ');
+    const QByteArray out = QByteArray::fromPercentEncoding(bytes);
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     const QString decoded = decoder.decode(out);
     if (decoder.hasError())
