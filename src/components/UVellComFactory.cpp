@@ -1,13 +1,10 @@
 #include "components/UVellComFactory.h"
 
 #include "components/UVellComInterface.h"
+#include "components/UVellComKindRegistry.h"
 #include "components/UVellComponent.h"
-#include "components/UVellComRapid.h"
-#include "components/UVellCreateChildableGroup.h"
-#include "components/UVellGroup.h"
 #include "components/UVellGroupIntf.h"
 #include "components/UVellInvisualInteractiveCom.h"
-#include "components/UVellStaticComs.h"
 
 #include "Karvex/Error.h"
 #include "Karvex/Logger.h"
@@ -15,19 +12,15 @@
 
 namespace {
 
-template <class T>
-std::unique_ptr<TVellComponent> Make(IVellGroup* group, const QString& typeID, IPageWorkerLayer* layer, int zOrder)
-{
-    return TVellComponent::Construct<T>(group, typeID, layer, zOrder);
-}
-
 struct TKindRow {
     QString TypeID;
     QString ClassName;
 };
 
 // The ids as stored in project files, blanks, brackets and capitals
-// included, in the order they are tested.
+// included, in the order they are tested, with the class each is made of
+// once its unit registers it (UVellComKindRegistry.h). A kind's unit may
+// also register an id not listed here: it is appended.
 const TKindRow KindRows[] = {
         {QStringLiteral("__group__"), QStringLiteral("TVellGroup")},
         {QStringLiteral("Master"), QStringLiteral("TVellMaster")},
@@ -178,26 +171,18 @@ const TKindRow KindRows[] = {
         {QStringLiteral("Table"), QStringLiteral("TVellTable")},
 };
 
-// The kind classes built so far. The others are made by the component base,
-// which keeps whatever of their element it does not understand, until their
-// subsystem registers its class.
-TVellComCreator BuiltKindClass(const QString& typeID)
+template <class T>
+std::unique_ptr<TVellComponent> Make(IVellGroup* group, const QString& typeID, IPageWorkerLayer* layer, int zOrder)
 {
-    if (typeID == QLatin1String("Border"))
-        return &Make<TVellBorder>;
-    if (typeID == QLatin1String("__group__"))
-        return &Make<TVellGroup>;
-    if (typeID == QLatin1String("CanEmptyGroup"))
-        return &Make<TVellCanEmptyGroup>;
-    if (typeID == QLatin1String("TopField"))
-        return &Make<TVellTopField>;
-    if (typeID == QLatin1String("BottomField"))
-        return &Make<TVellBottomField>;
-    if (typeID == QLatin1String("IconBar"))
-        return &Make<TVellIconbar>;
-    // The pop-up kinds and the timer stand on their common base until their
-    // own classes are registered: closed icons that open over the page and
-    // live only at page level.
+    return TVellComponent::Construct<T>(group, typeID, layer, zOrder);
+}
+
+// What makes a kind until its unit registers its class: the component base,
+// which keeps whatever of its element it does not understand. The pop-up
+// kinds and the timer stand on their common base: closed icons that open
+// over the page and live only at page level.
+TVellComCreator StandIn(const QString& typeID)
+{
     if (ComFactory().IsInvisualInteractiveCom(typeID))
         return &Make<TVellInvisualInteractiveCom>;
     return &Make<TVellComponent>;
@@ -207,7 +192,9 @@ QList<TVellComKindEntry> BuildKindTable()
 {
     QList<TVellComKindEntry> table;
     for (const TKindRow& row : KindRows)
-        table.append({row.TypeID, row.ClassName, BuiltKindClass(row.TypeID)});
+        table.append({row.TypeID, row.ClassName, StandIn(row.TypeID)});
+    TVellComKindRegistry registry(table);
+    TVellComKindRegistry::RegisterAllUnits(registry);
     return table;
 }
 

@@ -1,5 +1,7 @@
 #include "components/UVellComRapid.h"
 
+#include "components/UVellComKindRegistry.h"
+
 #include <cmath>
 
 TVellIconbar::TVellIconbar(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
@@ -52,4 +54,11 @@ void TVellIconbar::LayoutButtons()
                             float(std::nearbyint((Height() - child->Height()) / 2)));
         x += slot;
     }
+}
+
+void RegisterRapidComKinds(TVellComKindRegistry& registry)
+{
+    PLV_COM_KIND(registry, "IconBar", TVellIconbar);
+    PLV_COM_KIND(registry, "TopField", TVellTopField);
+    PLV_COM_KIND(registry, "BottomField", TVellBottomField);
 }

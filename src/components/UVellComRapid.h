@@ -44,3 +44,7 @@ class TVellBottomField : public TVellAlignContainerGroup {
 public:
     using TVellAlignContainerGroup::TVellAlignContainerGroup;
 };
+
+class TVellComKindRegistry;
+// Registers the kinds of this unit with the component factory.
+void RegisterRapidComKinds(TVellComKindRegistry& registry);

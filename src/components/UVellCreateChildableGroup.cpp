@@ -1,5 +1,7 @@
 #include "components/UVellCreateChildableGroup.h"
 
+#include "components/UVellComKindRegistry.h"
+
 TVellCreateChildableGroup::TVellCreateChildableGroup(IVellGroup* AParentGroup, const QString& AComTypeID,
                                                      IPageWorkerLayer* APageLayer, int AZOrder)
     : TVellGroup(AParentGroup, AComTypeID, APageLayer, AZOrder)
@@ -18,4 +20,9 @@ TVellCanEmptyGroup::TVellCanEmptyGroup(IVellGroup* AParentGroup, const QString& 
     : TVellCreateChildableGroup(AParentGroup, AComTypeID, APageLayer, AZOrder)
 {
     SetIsAllowEmpty(true);
+}
+
+void RegisterCreateChildableGroupKinds(TVellComKindRegistry& registry)
+{
+    PLV_COM_KIND(registry, "CanEmptyGroup", TVellCanEmptyGroup);
 }

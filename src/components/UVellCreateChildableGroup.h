@@ -17,3 +17,7 @@ public:
     TVellCanEmptyGroup(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
                        int AZOrder);
 };
+
+class TVellComKindRegistry;
+// Registers the kinds of this unit with the component factory.
+void RegisterCreateChildableGroupKinds(TVellComKindRegistry& registry);

@@ -3,6 +3,7 @@
 #include "components/UComSheetPacker.h"
 #include "components/UVellColorsManagerIntf.h"
 #include "components/UVellComFactory.h"
+#include "components/UVellComKindRegistry.h"
 #include "components/UVellInteractionIntf.h"
 #include "components/UVellRootGroup.h"
 
@@ -654,4 +655,9 @@ QImage TVellGroup::MakeScreenShotForSelComs()
     for (TVellComponent* com : coms)
         com->PaintTo(image, 1, com->Position() - area.topLeft());
     return image;
+}
+
+void RegisterGroupKinds(TVellComKindRegistry& registry)
+{
+    PLV_COM_KIND(registry, "__group__", TVellGroup);
 }

@@ -406,3 +406,7 @@ inline TVellGroup* AsVellGroup(TVellComponent* com)
 {
     return dynamic_cast<TVellGroup*>(com);
 }
+
+class TVellComKindRegistry;
+// Registers the kinds of this unit with the component factory.
+void RegisterGroupKinds(TVellComKindRegistry& registry);

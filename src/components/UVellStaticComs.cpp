@@ -1,5 +1,7 @@
 #include "components/UVellStaticComs.h"
 
+#include "components/UVellComKindRegistry.h"
+
 #include "PCommon/Language/UMessageID.h"
 #include "Platform/Fmx/TCanvas.h"
 
@@ -83,4 +85,9 @@ TVellStrokeDash StrToStrokeDash(const QString& name)
         if (name == EnumToText(dash))
             return dash;
     return TVellStrokeDash::SdSolid;
+}
+
+void RegisterStaticComKinds(TVellComKindRegistry& registry)
+{
+    PLV_COM_KIND(registry, "Border", TVellBorder);
 }

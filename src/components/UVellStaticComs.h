@@ -44,3 +44,7 @@ private:
 
 // The dash style of a stored name; any other name gives SdSolid.
 TVellStrokeDash StrToStrokeDash(const QString& name);
+
+class TVellComKindRegistry;
+// Registers the kinds of this unit with the component factory.
+void RegisterStaticComKinds(TVellComKindRegistry& registry);

@@ -1,0 +1,38 @@
+#include "components/UVellComKindRegistry.h"
+
+#include "components/UVellComRapid.h"
+#include "components/UVellCreateChildableGroup.h"
+#include "components/UVellGroup.h"
+#include "components/UVellStaticComs.h"
+
+#include "Karvex/Error.h"
+
+void TVellComKindRegistry::Add(const QString& TypeID, const QString& ClassName, TVellComCreator creator)
+{
+    if (FRegistered.contains(TypeID))
+        throw EPlainError(TypeID + QStringLiteral(" is registered twice."));
+    FRegistered.insert(TypeID);
+    for (TVellComKindEntry& entry : FTable) {
+        if (entry.TypeID != TypeID)
+            continue;
+        if (entry.ClassName != ClassName)
+            throw EPlainError(QStringLiteral("%1 is made of %2, not %3.").arg(TypeID, entry.ClassName, ClassName));
+        entry.Create = std::move(creator);
+        return;
+    }
+    FTable.append({TypeID, ClassName, std::move(creator)});
+}
+
+void TVellComKindRegistry::RegisterAllUnits(TVellComKindRegistry& registry)
+{
+    // Every unit that defines kinds, once each.
+    using TUnitRegistration = void (*)(TVellComKindRegistry&);
+    static const TUnitRegistration units[] = {
+        &RegisterGroupKinds,
+        &RegisterCreateChildableGroupKinds,
+        &RegisterStaticComKinds,
+        &RegisterRapidComKinds,
+    };
+    for (const TUnitRegistration unit : units)
+        unit(registry);
+}

@@ -1,0 +1,74 @@
+#include "components/UVellComKindRegistry.h"
+#include "components/UVellStaticComs.h"
+
+#include "Karvex/Error.h"
+
+#include <gtest/gtest.h>
+
+#include <typeinfo>
+
+namespace {
+
+std::unique_ptr<TVellComponent> StandIn(IVellGroup* group, const QString& typeID, IPageWorkerLayer* layer, int zOrder)
+{
+    return TVellComponent::Construct<TVellComponent>(group, typeID, layer, zOrder);
+}
+
+QList<TVellComKindEntry> SmallTable()
+{
+    return {{"Border", "TVellBorder", &StandIn}, {"Gif", "TVellGif", &StandIn}};
+}
+
+QString RaisedBy(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const EPlainError& e) {
+        return e.Message();
+    }
+    return QString();
+}
+
+} // namespace
+
+TEST(ComKindRegistry, AKindReplacesItsStandInOrIsAppended)
+{
+    QList<TVellComKindEntry> table = SmallTable();
+    TVellComKindRegistry registry(table);
+    PLV_COM_KIND(registry, "Border", TVellBorder);
+    PLV_COM_KIND(registry, "Frame", TVellBorder);
+
+    ASSERT_EQ(table.size(), 3);
+    EXPECT_EQ(table[0].TypeID, "Border");
+    EXPECT_EQ(table[1].TypeID, "Gif") << "the order of the rows stays";
+    EXPECT_EQ(table[2].TypeID, "Frame");
+    EXPECT_EQ(table[2].ClassName, "TVellBorder");
+    for (int row : {0, 2}) {
+        const std::unique_ptr<TVellComponent> com = table[row].Create(nullptr, table[row].TypeID, nullptr, -1);
+        EXPECT_TRUE(typeid(*com) == typeid(TVellBorder)) << row;
+        EXPECT_EQ(com->TypeID(), table[row].TypeID);
+    }
+    EXPECT_TRUE(typeid(*table[1].Create(nullptr, "Gif", nullptr, -1)) == typeid(TVellComponent));
+}
+
+TEST(ComKindRegistry, ClaimingAnIdTwiceOrAnotherClassesRowIsRefused)
+{
+    QList<TVellComKindEntry> table = SmallTable();
+    TVellComKindRegistry registry(table);
+    PLV_COM_KIND(registry, "Border", TVellBorder);
+    EXPECT_EQ(RaisedBy([&] { PLV_COM_KIND(registry, "Border", TVellBorder); }), "Border is registered twice.");
+    EXPECT_EQ(RaisedBy([&] { PLV_COM_KIND(registry, "Gif", TVellBorder); }), "Gif is made of TVellGif, not TVellBorder.");
+    EXPECT_EQ(table.size(), 2);
+}
+
+TEST(ComKindRegistry, EveryUnitRegistersAgainstTheRealTable)
+{
+    // The real table was built through the same units: building it again
+    // from its rows must succeed, so no two units claim one id.
+    QList<TVellComKindEntry> table;
+    for (const TVellComKindEntry& entry : TVellFactory::KindTable())
+        table.append({entry.TypeID, entry.ClassName, &StandIn});
+    TVellComKindRegistry registry(table);
+    TVellComKindRegistry::RegisterAllUnits(registry);
+    EXPECT_EQ(table.size(), TVellFactory::KindTable().size()) << "every registered id has its row";
+}
