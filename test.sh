@@ -8,9 +8,17 @@ plv_install_deps
 BUILD=${PLV_TEST_BUILD:-build/test}
 JOBS=$(nproc)
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-# Line tables only: full debug information would take gigabytes of disk on CI.
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=${PLV_DEBUG_FLAGS:--g1}" -DPLV_BUILD_TESTS=ON -DPLV_BUILD_BENCH=ON >/dev/null
+# Line tables only: full debug information would take gigabytes of disk on CI
+# (they are enough for the sanitizers' stack traces).
+# The tests run under AddressSanitizer and UndefinedBehaviorSanitizer;
+# PLV_SANITIZE=OFF builds without them.
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=${PLV_DEBUG_FLAGS:--g1}" \
+  -DPLV_BUILD_TESTS=ON -DPLV_BUILD_BENCH=ON "-DPLV_SANITIZE=${PLV_SANITIZE:-ON}" >/dev/null
 cmake --build "$BUILD" -j "$JOBS"
 export QT_QPA_PLATFORM=offscreen
+# Undefined behaviour ends the test program (the build also says so); leak
+# detection is off, see docs in the CMake option's comment.
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:strict_string_checks=1:check_initialization_order=1}
 cd "$BUILD"
 ctest --output-on-failure -j "$JOBS" "$@"

@@ -91,6 +91,11 @@ TValueEnumerator::TValueEnumerator(QMetaSequence sequence, const void* list)
 {
 }
 
+TValueEnumerator::TValueEnumerator(QMetaSequence sequence, const QVariant& list)
+    : FSequence(sequence), FKept(list), FList(FKept.constData()), FCount(sequence.size(FList))
+{
+}
+
 bool TValueEnumerator::MoveNext()
 {
     if (FIndex < FCount)
@@ -111,7 +116,7 @@ TEnumerableFactory::TEnumerableFactory(QMetaType type, const void* value)
 }
 
 TEnumerableFactory::TEnumerableFactory(const QVariant& value)
-    : FType(value.metaType()), FValue(value.isValid() ? value.constData() : nullptr)
+    : FType(value.metaType()), FKept(value)
 {
 }
 
@@ -123,14 +128,17 @@ bool TEnumerableFactory::IsTypeSupported(QMetaType type)
 
 std::unique_ptr<TValueEnumerator> TEnumerableFactory::GetEnumerator() const
 {
-    if (!FValue)
+    if (!FValue && !FKept.isValid())
         throw EEnumerableFactoryException(
             QStringLiteral("Value Specified is Empty, DoGetEnumerator requires an assigned TValue"));
     if (!IsTypeSupported(FType))
         throw EEnumerableFactoryException(
             QStringLiteral("No Enumerator Adapter avalable for Value Type Specified: %1")
                 .arg(QString::fromUtf8(FType.name())));
-    return std::make_unique<TValueEnumerator>(*TSvRttiInfo::ListSequence(FType), FValue);
+    const QMetaSequence sequence = *TSvRttiInfo::ListSequence(FType);
+    if (FKept.isValid())
+        return std::make_unique<TValueEnumerator>(sequence, FKept);
+    return std::make_unique<TValueEnumerator>(sequence, FValue);
 }
 
 TElementAdd::TElementAdd(QMetaType listType, void* list)

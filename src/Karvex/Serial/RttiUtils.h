@@ -58,15 +58,22 @@ public:
 };
 
 // Yields the elements of one list, in order, each as a QVariant of the
-// list's element type. The list must outlive the enumerator.
+// list's element type.
 class TValueEnumerator {
 public:
+    // The list must outlive the enumerator.
     TValueEnumerator(QMetaSequence sequence, const void* list);
+    // Enumerates its own copy of the list (shared, not copied element by
+    // element), so the caller's value may be a temporary.
+    TValueEnumerator(QMetaSequence sequence, const QVariant& list);
+    TValueEnumerator(const TValueEnumerator&) = delete;
+    TValueEnumerator& operator=(const TValueEnumerator&) = delete;
     bool MoveNext();
     QVariant GetCurrent() const;
 
 private:
     QMetaSequence FSequence;
+    QVariant FKept;
     const void* FList;
     qsizetype FCount;
     qsizetype FIndex = -1;
@@ -74,8 +81,11 @@ private:
 
 class TEnumerableFactory {
 public:
-    // A list value: the type and the address of a list of that type.
+    // A list value: the type and the address of a list of that type, which
+    // must outlive the enumerators made from it.
     TEnumerableFactory(QMetaType type, const void* value);
+    // A list value held by a QVariant. The factory and its enumerators keep
+    // their own copy of it, so the QVariant may be a temporary.
     explicit TEnumerableFactory(const QVariant& value);
 
     static bool IsTypeSupported(QMetaType type);
@@ -84,7 +94,8 @@ public:
 
 private:
     QMetaType FType;
-    const void* FValue;
+    const void* FValue = nullptr;
+    QVariant FKept;
 };
 
 // Appends elements to one list. The list must outlive the adder.

@@ -96,6 +96,16 @@ TEST(RttiUtilsTest, EnumeratesListsInOrder)
         seen.append(items->GetCurrent().toInt());
     EXPECT_EQ(seen, three);
     EXPECT_FALSE(TEnumerableFactory(QVariant::fromValue(QList<int>())).GetEnumerator()->MoveNext());
+
+    // The enumerator outlives both the temporary value and the factory, and
+    // the caller's list may change meanwhile.
+    QStringList names{"a", "b"};
+    const auto copies = TEnumerableFactory(QVariant::fromValue(names)).GetEnumerator();
+    names.append("c");
+    QStringList seenNames;
+    while (copies->MoveNext())
+        seenNames.append(copies->GetCurrent().toString());
+    EXPECT_EQ(seenNames, QStringList({"a", "b"}));
 }
 
 TEST(RttiUtilsTest, EnumeratingWhatIsNoListRaises)
