@@ -14,6 +14,7 @@ constexpr int KMaxFrames = 64;
 struct TThrowRecord {
     void* Frames[KMaxFrames];
     int Count = 0;
+    int First = 0; // the thrower's frame
 };
 
 thread_local TThrowRecord GLastThrow;
@@ -33,7 +34,17 @@ TThrowFunction RealThrow()
 // the C++ runtime's own function throws as usual.
 extern "C" [[noreturn]] void __cxa_throw(void* object, void* type, void (*destructor)(void*))
 {
+    void* const thrower = __builtin_return_address(0);
     GLastThrow.Count = backtrace(GLastThrow.Frames, KMaxFrames);
+    // The frames before the thrower's are this function's and, under a
+    // sanitizer, that of its interceptor of backtrace.
+    GLastThrow.First = 1;
+    for (int i = 0; i < GLastThrow.Count; ++i) {
+        if (GLastThrow.Frames[i] == thrower) {
+            GLastThrow.First = i;
+            break;
+        }
+    }
     const TThrowFunction real = RealThrow();
     if (!real)
         std::abort(); // no runtime to throw with: nothing sensible is left to do
@@ -44,8 +55,7 @@ extern "C" [[noreturn]] void __cxa_throw(void* object, void* type, void (*destru
 QString TExceptionTrace::LastStackText()
 {
     QStringList lines;
-    // Frame 0 is the recording function itself.
-    for (int i = 1; i < GLastThrow.Count; ++i) {
+    for (int i = GLastThrow.First; i < GLastThrow.Count; ++i) {
         const auto address = reinterpret_cast<quintptr>(GLastThrow.Frames[i]);
         Dl_info info{};
         const quintptr base = dladdr(GLastThrow.Frames[i], &info) != 0 ? reinterpret_cast<quintptr>(info.dli_fbase) : 0;
