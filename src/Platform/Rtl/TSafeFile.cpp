@@ -88,6 +88,8 @@ bool TSafeFile::Open()
     const QFileInfo target(FTarget);
     // Renaming over a file needs only a writable folder; the file's own
     // read-only flag would be bypassed silently.
+    if (target.isDir())
+        return Fail(QStringLiteral("A folder has the file's name"), FTarget, EISDIR);
     if (target.exists() && !(target.permissions() & QFileDevice::WriteOwner))
         return Fail(QStringLiteral("The file is read-only"), FTarget, EACCES);
     FTemp = std::make_unique<QTemporaryFile>(target.absolutePath() + QStringLiteral("/.") + target.fileName() +

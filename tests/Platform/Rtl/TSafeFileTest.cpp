@@ -132,11 +132,12 @@ TEST(TSafeFile, RefusalsKeepTheTarget)
     EXPECT_EQ(locked.SystemError(), EACCES);
     EXPECT_EQ(ReadAll(readOnly), "old");
 
-    // A folder standing where the file should go: the rename fails.
+    // A folder standing where the file should go.
     const QString blocked = folder + "/blocked";
     QDir().mkpath(blocked + "/inside");
-    QString error;
-    EXPECT_FALSE(WriteFileSafely(blocked, "new", &error));
+    TSafeFile folderInTheWay(blocked);
+    EXPECT_FALSE(folderInTheWay.Open());
+    EXPECT_EQ(folderInTheWay.SystemError(), EISDIR);
     EXPECT_TRUE(QFileInfo(blocked + "/inside").isDir());
     EXPECT_EQ(FolderEntries(folder), QStringList{"locked.txt"});
 }
