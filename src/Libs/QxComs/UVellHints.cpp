@@ -129,7 +129,7 @@ void THintManager::ControlDestroyed(QObject* control)
 
 bool THintManager::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == FCallHint && event->type() == QEvent::Leave && FLeaveWatchesBubble) {
+    if (watched == FCallHintObject && event->type() == QEvent::Leave && FLeaveWatchesBubble) {
         FLeaveWatchesBubble = false;
         HideBubble();
         return false;
@@ -167,6 +167,7 @@ void THintManager::EnsureBubble(QWidget* form)
         bubble->setFont(hintFont);
         bubble->installEventFilter(this);
         FCallHint = bubble;
+        FCallHintObject = bubble;
         connect(bubble, &QObject::destroyed, this, [this] { StopTimer(); });
     }
     FCallHint->SetFillColor(FFillColor);

@@ -81,6 +81,10 @@ private:
     void HideBubble();
 
     QPointer<TCalloutWidget> FCallHint;
+    // The same bubble for comparing events' targets with: while it is being
+    // destroyed it is no TCalloutWidget any more, and a typed pointer to it
+    // would be a bad cast.
+    QPointer<QObject> FCallHintObject;
     QPointer<QWidget> FBubbleControl;
     QPointer<THelpButton> FHelpButton;
     std::vector<std::unique_ptr<TOldEvents>> FOldEventsList;
