@@ -16,8 +16,10 @@ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBU
   -DPLV_BUILD_TESTS=ON -DPLV_BUILD_BENCH=ON "-DPLV_SANITIZE=${PLV_SANITIZE:-ON}" >/dev/null
 cmake --build "$BUILD" -j "$JOBS"
 export QT_QPA_PLATFORM=offscreen
-# Undefined behaviour ends the test program (the build also says so); leak
-# detection is off, see docs in the CMake option's comment.
+# Undefined behaviour ends the test program (the build also says so). Leak
+# detection is off: the widget tests leave Qt's caches and window trees
+# alive at exit, and Qt is not instrumented, so those reports cannot be
+# traced to our code.
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:strict_string_checks=1:check_initialization_order=1}
 cd "$BUILD"
