@@ -135,7 +135,9 @@ void StripTeamProjectInfo(QIODevice& stream)
 
 bool IsTeamArchive(TZipFileEx& zip)
 {
-    const pugi::xml_node root = ReadIndex(zip)->document_element();
+    // The document must live while its nodes are read.
+    const auto index = ReadIndex(zip);
+    const pugi::xml_node root = index->document_element();
     return root.child("enterprise") ||
            GetXmlAttrText(root.child("params").child("projectParam"), QStringLiteral("projectType"), QString()) ==
                QLatin1String("ptTeamProject");
@@ -157,7 +159,8 @@ QPair<QString, QString> ArchiveIdentity(QByteArray bytes)
     buffer.open(QIODevice::ReadOnly);
     TZipFileEx zip;
     zip.Open(&buffer, TZipMode::zmRead);
-    const pugi::xml_node root = ReadIndex(zip)->document_element();
+    const auto index = ReadIndex(zip);
+    const pugi::xml_node root = index->document_element();
     return {GetXmlAttrText(root, QStringLiteral("ID"), QString()).trimmed(),
             GetXmlAttrText(root, QStringLiteral("name"), QString())};
 }
