@@ -61,14 +61,25 @@ protected:
 
 };
 
+// The panels' classes have no meta-object of their own, so findChild<T*>
+// would take any widget for them: the dynamic type decides.
+template <class T>
+T* FindWidget(QObject* root)
+{
+    for (QWidget* widget : root->findChildren<QWidget*>())
+        if (auto* found = dynamic_cast<T*>(widget))
+            return found;
+    return nullptr;
+}
+
 TEST_F(MainWindowPanelsTest, TheRealPanelsShowTheProjectAndTheFileCommandsWorkThroughThem)
 {
     Trigger(window->Act_ProjectNew);
     ASSERT_NE(Tree(), nullptr) << "the tree is the program's own";
     QWidget* layTree = window->findChild<QWidget*>("Lay_Tree");
     EXPECT_EQ(Tree()->parentWidget(), layTree);
-    EXPECT_NE(window->findChild<TFrame_MasterDisplay*>(), nullptr);
-    EXPECT_NE(window->findChild<TFrame_TrashDisplay*>(), nullptr);
+    EXPECT_NE(FindWidget<TFrame_MasterDisplay>(window.get()), nullptr);
+    EXPECT_NE(FindWidget<TFrame_TrashDisplay>(window.get()), nullptr);
     const QString home = TProjectManager::GetDefaultHomePageName();
     EXPECT_EQ(Captions(), (QStringList{TProjectManager::GetDefaultProjectName() + " (1)", home}));
     EXPECT_EQ(Tree()->GetCurrentOpenPage()->Title(), home);
@@ -96,7 +107,7 @@ TEST_F(MainWindowPanelsTest, TheRealPanelsShowTheProjectAndTheFileCommandsWorkTh
 
     Trigger(window->Act_ProjectClose);
     EXPECT_EQ(window->ProjectManager(), nullptr);
-    EXPECT_EQ(layTree->findChild<TVellTreeView*>(), nullptr) << "the panels go with the project";
+    EXPECT_EQ(FindWidget<TVellTreeView>(layTree), nullptr) << "the panels go with the project";
 
     openDialog.Answer = file;
     Trigger(window->Act_ProjectOpen);
