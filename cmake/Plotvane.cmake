@@ -48,3 +48,66 @@ function(plv_test name folder)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PLV_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures"
     TIMEOUT 240)
 endfunction()
+
+# plv_forbid_widgets(targets...): stops the configuration when one of the
+# targets links Qt Widgets, directly or through any library it links. The
+# check runs once every directory has been read, so that a link added later
+# in another folder is seen too.
+function(plv_forbid_widgets)
+  # A deferred call reads its variables when it runs, so the name is written
+  # into the call now.
+  foreach(_target IN LISTS ARGN)
+    cmake_language(EVAL CODE
+      "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL _plv_check_no_widgets [[${_target}]])")
+  endforeach()
+endfunction()
+
+# The name a link item stands for: generator expressions that only limit
+# where a library is used ($<LINK_ONLY:x>, $<BUILD_INTERFACE:x>) give x;
+# directory markers and other expressions give nothing.
+function(_plv_link_item_name item out)
+  set(_name "${item}")
+  while(_name MATCHES "^\\$<(LINK_ONLY|BUILD_INTERFACE|BUILD_LOCAL_INTERFACE):(.*)>$")
+    set(_name "${CMAKE_MATCH_2}")
+  endwhile()
+  if(_name MATCHES "^::@" OR _name MATCHES "\\$<")
+    set(_name "")
+  endif()
+  set(${out} "${_name}" PARENT_SCOPE)
+endfunction()
+
+function(_plv_check_no_widgets root)
+  set(_queue "${root}")
+  set(_seen "${root}")
+  set(_via_${root} "${root}")
+  while(_queue)
+    list(POP_FRONT _queue _current)
+    set(_links "")
+    foreach(_property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+      get_target_property(_items "${_current}" ${_property})
+      if(_items)
+        list(APPEND _links ${_items})
+      endif()
+    endforeach()
+    foreach(_item IN LISTS _links)
+      _plv_link_item_name("${_item}" _name)
+      if(NOT _name OR NOT TARGET "${_name}")
+        continue()
+      endif()
+      get_target_property(_real "${_name}" ALIASED_TARGET)
+      if(NOT _real)
+        set(_real "${_name}")
+      endif()
+      if(_real MATCHES "^Qt[0-9]*::Widgets$")
+        message(FATAL_ERROR
+          "${root} links Qt Widgets (${_via_${_current}} -> ${_name}). The model libraries stay free of "
+          "widgets: ask the user through the alert and file-dialog services declared in src/Libs/QxLib.")
+      endif()
+      if(NOT _real IN_LIST _seen)
+        list(APPEND _seen "${_real}")
+        list(APPEND _queue "${_real}")
+        set(_via_${_real} "${_via_${_current}} -> ${_name}")
+      endif()
+    endforeach()
+  endwhile()
+endfunction()

@@ -3,7 +3,7 @@
 // flags, the run-mode link areas and the remark marker.
 #include "components/UVellComponent.h"
 
-#include "Libs/QxComs/UAppRes.h"
+#include "Libs/QxLib/UAppRes.h"
 #include "Platform/Fmx/TCanvas.h"
 #include "Platform/Fmx/TImage.h"
 #include "components/UVellComModels.h"

@@ -3,7 +3,7 @@
 #include "Karvex/Error.h"
 #include "Karvex/FileReader.h"
 #include "Karvex/TextCoding.h"
-#include "Libs/QxComs/UAppRes.h"
+#include "Libs/QxLib/UAppRes.h"
 #include "Libs/QxLib/USysUtils.h"
 #include "Libs/QxLib/UXmlHelpers.h"
 #include "PCommon/Language/UVellLanguage.h"

@@ -4,7 +4,7 @@
 
 #include "Karvex/Error.h"
 #include "Karvex/Logger.h"
-#include "Libs/QxComs/UAlertService.h"
+#include "Libs/QxLib/UAlertService.h"
 #include "editor/UUndoWorkerIntf.h"
 
 TUndoManager::TUndoManager(IUndoPageWorker* worker) : FPageWorker(worker)

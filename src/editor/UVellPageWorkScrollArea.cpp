@@ -1,6 +1,6 @@
 #include "editor/UVellPageWorkScrollArea.h"
 
-#include "Platform/Fmx/TControlHost.h"
+#include "Platform/Fmx/Host/TControlHost.h"
 
 #include <QScrollBar>
 

@@ -1,7 +1,7 @@
 #include "editor/UVellPageWorker.h"
 
 #include "Karvex/Logger.h"
-#include "Libs/QxComs/UAlertService.h"
+#include "Libs/QxLib/UAlertService.h"
 #include "PCommon/Language/UMessageID.h"
 #include "PCommon/Pages/UVellAbstractDocument.h"
 #include "PCommon/Pages/UVellMasterDocument.h"

@@ -1,6 +1,6 @@
 #include "panels/UTreeIcons.h"
 
-#include "Libs/QxComs/UAppRes.h"
+#include "Libs/QxLib/UAppRes.h"
 #include "panels/UVellTreeView.h"
 
 #include <QPainter>

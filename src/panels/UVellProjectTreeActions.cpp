@@ -2,10 +2,11 @@
 #include "panels/UVellProjectTree.h"
 
 #include "Karvex/Error.h"
-#include "Libs/QxComs/UAlert.h"
 #include "Libs/QxComs/UDialogFormBase.h"
+#include "Libs/QxComs/UFormUtils.h"
 #include "Libs/QxComs/UPageRenameAlert.h"
 #include "Libs/QxLib/USysUtils.h"
+#include "PCommon/Language/UAlert.h"
 #include "PCommon/Language/UMessageID.h"
 #include "PCommon/Pages/UProjectManager.h"
 #include "PCommon/Pages/UVellDocument.h"
@@ -182,14 +183,7 @@ void TVellProjectTree::OnItemRename(TVellTreeViewItem* item, const QString& titl
     } else if (title.size() > MaxTitleLength || !node) {
         item->CalcShowText();
     } else {
-        node->SetTitle(title.trimmed());
-        node->SetIsSpecialModified(true);
-        if (node->NodeDataType() == TNodeDataType::ndtMainModuleData)
-            Document()->EnterpriseParams().SetIsProjectTileModified(true);
-        if (auto* page = dynamic_cast<TVellPage*>(node)) {
-            if (TProjectEventAdapter* events = ProjectManager()->Events())
-                events->DoProjectPageChangeEvent(page, TPageChangeMode::PmRename);
-        }
+        Document()->RenameNode(node, title);
         item->CalcShowText();
     }
     setFocus();
@@ -302,7 +296,6 @@ void TVellProjectTree::ShowNode(bool isShow)
             continue;
         node->SetIsShowNode(isShow);
         item->ChangeItemShowInfo();
-        node->SetIsModified(true);
     }
 }
 
@@ -355,6 +348,12 @@ void TVellProjectTree::MoveSelectedBy(int step)
     TVellTreeViewItem* parent = item->ParentItem();
     const int index = item->Index();
     const bool wasExpanded = item->isExpanded();
+    // The node takes its neighbour's place among the children, which may
+    // hold nodes the tree does not show.
+    TVellAbstractNode* node = item->DataSource();
+    TVellAbstractNode* neighbour = parent->ChildItem(index + step)->DataSource();
+    const int target = node && neighbour && node->ParentNode() == neighbour->ParentNode()
+        ? node->ParentNode()->AllNodeItems().indexOf(neighbour) : -1;
     {
         TStatusScope status(*this, TProjectStatus::psMoving);
         // Taking an item out of its parent drops it from the selection.
@@ -363,9 +362,9 @@ void TVellProjectTree::MoveSelectedBy(int step)
         item->setExpanded(wasExpanded);
         SetSelected(item);
     }
+    if (target >= 0)
+        node->MoveToIndex(target);
     UpdatePageItemIndex();
-    if (item->DataSource())
-        item->DataSource()->SetIsModified(true);
     UpdatePageIndexTile();
 }
 

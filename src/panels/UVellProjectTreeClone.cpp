@@ -3,9 +3,10 @@
 
 #include "Karvex/Error.h"
 #include "Karvex/Http/UVellLoggers.h"
-#include "Libs/QxComs/UAlert.h"
+#include "Libs/QxComs/UFormUtils.h"
 #include "Libs/QxComs/UPopInfo.h"
 #include "Libs/QxLib/USysUtils.h"
+#include "PCommon/Language/UAlert.h"
 #include "PCommon/Pages/UProjectManager.h"
 #include "PCommon/Pages/UVellDocument.h"
 #include "PCommon/Pages/UVellModules.h"
@@ -141,7 +142,6 @@ void TVellProjectTree::CreateClassifyNewModule()
                 parentItem->TakeItem(item);
                 moduleItem->AddItem(item);
             }
-            module->SetIsModified(true);
         } catch (...) {
             for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
                 if (TVellTreeViewItem* owner = it->first->ParentItem())

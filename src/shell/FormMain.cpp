@@ -1,15 +1,15 @@
 #include "shell/FormMain.h"
 
-#include "Libs/QxComs/UAlert.h"
+#include "Libs/QxLib/UFileDialogService.h"
 #include "Libs/QxLib/UGlobalTypes.h"
 #include "PCommon/Consts/UAppRuntimeOptions.h"
+#include "PCommon/Language/UAlert.h"
 #include "PCommon/Language/UMessageID.h"
 #include "PCommon/Pages/UHistoryProjectManager.h"
 #include "PCommon/Pages/UVellAbstractDocument.h"
 #include "PCommon/Pages/UVellPage.h"
 #include "editor/UVellPageWorkScrollArea.h"
 #include "editor/UVellPageWorker.h"
-#include "shell/UMainFileDialogs.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -127,7 +127,7 @@ void TFrm_Main::UpdatePageActions()
 void TFrm_Main::AttachPageActionsToTree()
 {
     IProjectDisplay* tree = FProjectManager ? FProjectManager->Display() : nullptr;
-    if (QWidget* control = tree ? tree->GetControl() : nullptr)
+    if (auto* control = qobject_cast<QWidget*>(tree ? tree->GetControl() : nullptr))
         control->addActions(PageActions());
 }
 
@@ -390,7 +390,7 @@ void TFrm_Main::DoCreateNewProject(const TVellProjectParams& params, bool ask, T
 void TFrm_Main::OpenProjectFromFile()
 {
     const QString file =
-        MainFileDialogs().GetOpenFileName(this, QStringLiteral("Plotvane Project (*.%1)").arg(ProjectExtensionLetters));
+        FileDialogService().GetOpenFileName(QStringLiteral("Plotvane Project (*.%1)").arg(ProjectExtensionLetters));
     if (!file.isEmpty())
         DoOpenProjectFromFile(file, true);
 }
@@ -609,8 +609,11 @@ void TFrm_Main::DoProjectReloadEvent(TProjectReloadEvent reloadEvent)
         const TVellProjectParams params = FPageWorker->ProjectParams();
         CreatePageWorker(params);
     }
-    if (reloadEvent == TProjectReloadEvent::evtAfterReload)
+    // The reopened tree is a new panel: it gets the page actions again.
+    if (reloadEvent == TProjectReloadEvent::evtAfterReload) {
+        AttachPageActionsToTree();
         UpdateCaption();
+    }
 }
 
 void TFrm_Main::DoProjectClearCurrentPageEvent()

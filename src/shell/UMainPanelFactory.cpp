@@ -25,22 +25,25 @@ void PlaceInto(QWidget* parent, QWidget* panel, int stretch)
 
 } // namespace
 
-TProjectPanel<IProjectDisplay> TMainPanelFactory::CreateProjectDisplay(TProjectManager& manager, QWidget* parent)
+TProjectPanel<IProjectDisplay> TMainPanelFactory::CreateProjectDisplay(TProjectManager& manager, QObject* parentObject)
 {
+    auto* parent = qobject_cast<QWidget*>(parentObject);
     auto* tree = new TVellProjectTree(parent, &manager);
     PlaceInto(parent, tree, 3);
     return {tree, tree};
 }
 
-TProjectPanel<IMasterDisplay> TMainPanelFactory::CreateMasterDisplay(TProjectManager& manager, QWidget* parent)
+TProjectPanel<IMasterDisplay> TMainPanelFactory::CreateMasterDisplay(TProjectManager& manager, QObject* parentObject)
 {
+    auto* parent = qobject_cast<QWidget*>(parentObject);
     auto* masters = new TFrame_MasterDisplay(parent, &manager);
     PlaceInto(parent, masters, 1);
     return {masters, masters};
 }
 
-TProjectPanel<ITrashDisplay> TMainPanelFactory::CreateTrashDisplay(TProjectManager& manager, QWidget* parent)
+TProjectPanel<ITrashDisplay> TMainPanelFactory::CreateTrashDisplay(TProjectManager& manager, QObject* parentObject)
 {
+    auto* parent = qobject_cast<QWidget*>(parentObject);
     auto* trash = new TFrame_TrashDisplay(parent, &manager);
     PlaceInto(parent, trash, 1);
     return {trash, trash};

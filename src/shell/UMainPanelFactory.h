@@ -5,7 +5,7 @@
 
 class TMainPanelFactory : public IProjectPanelFactory {
 public:
-    TProjectPanel<IProjectDisplay> CreateProjectDisplay(TProjectManager& manager, QWidget* parent) override;
-    TProjectPanel<IMasterDisplay> CreateMasterDisplay(TProjectManager& manager, QWidget* parent) override;
-    TProjectPanel<ITrashDisplay> CreateTrashDisplay(TProjectManager& manager, QWidget* parent) override;
+    TProjectPanel<IProjectDisplay> CreateProjectDisplay(TProjectManager& manager, QObject* parent) override;
+    TProjectPanel<IMasterDisplay> CreateMasterDisplay(TProjectManager& manager, QObject* parent) override;
+    TProjectPanel<ITrashDisplay> CreateTrashDisplay(TProjectManager& manager, QObject* parent) override;
 };

@@ -5,6 +5,9 @@
 #include "Karvex/Http/ServiceSettings.h"
 #include "Karvex/Logger.h"
 #include "Libs/QxComs/FormLanguageStringError.h"
+#include "Libs/QxComs/UDialogAlertService.h"
+#include "Libs/QxComs/UDialogFileService.h"
+#include "Libs/QxComs/UFormUtils.h"
 #include "Libs/QxLib/USysUtils.h"
 #include "PCommon/Consts/UAppFolders.h"
 #include "PCommon/Consts/UPlotvaneOptions.h"
@@ -42,6 +45,11 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Plotvane"));
     QApplication::setApplicationVersion(QStringLiteral(PLV_VERSION_TEXT));
+    // The layers below the widgets ask the user through these.
+    TDialogAlertService alerts;
+    SetAlertService(&alerts);
+    TDialogFileService fileDialogs;
+    SetFileDialogService(&fileDialogs);
     StartDesktop();
     LoadSettings();
 
@@ -70,5 +78,7 @@ int main(int argc, char** argv)
     TLogger::GetInstance()->Info(QStringLiteral("Plotvane ended."));
     FreeAppOption();
     FreeAllLoggers();
+    SetFileDialogService(nullptr);
+    SetAlertService(nullptr);
     return result;
 }

@@ -1,7 +1,7 @@
 #include "ComFakeLinks.h"
 #include "ComTestKinds.h"
 
-#include "Libs/QxComs/UAppRes.h"
+#include "Libs/QxLib/UAppRes.h"
 #include "components/UVellComModels.h"
 #include "common/TestSupport.h"
 

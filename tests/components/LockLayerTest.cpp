@@ -1,7 +1,7 @@
 #include "components/UVellLockLayer.h"
 
 #include "PCommon/Language/UMessageID.h"
-#include "Platform/Fmx/TControlHost.h"
+#include "Platform/Fmx/Host/TControlHost.h"
 #include "Platform/Fmx/TRectangle.h"
 #include "Platform/Fmx/TText.h"
 #include "Platform/Rtl/TScheduler.h"

@@ -4,7 +4,7 @@
 #include "common/TestSupport.h"
 
 #include "PCommon/Pages/UVellPage.h"
-#include "Platform/Fmx/TControlHost.h"
+#include "Platform/Fmx/Host/TControlHost.h"
 #include "editor/UVellPageWorkScrollArea.h"
 
 #include <QScrollBar>

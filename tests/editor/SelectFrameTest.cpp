@@ -4,8 +4,8 @@
 #include "common/TestSupport.h"
 
 #include "PCommon/Pages/UVellPage.h"
+#include "Platform/Fmx/Host/TControlHost.h"
 #include "components/UVellRootGroup.h"
-#include "Platform/Fmx/TControlHost.h"
 #include "editor/UVellPageWorkScrollArea.h"
 #include "editor/UVellPageWorker.h"
 #include "editor/UVellPageWorkerContent.h"

@@ -25,14 +25,15 @@ namespace PanelsTest {
 
 class TTreeOnlyPanels : public IProjectPanelFactory {
 public:
-    TProjectPanel<IProjectDisplay> CreateProjectDisplay(TProjectManager& manager, QWidget* parent) override
+    TProjectPanel<IProjectDisplay> CreateProjectDisplay(TProjectManager& manager, QObject* parentObject) override
     {
+        auto* parent = qobject_cast<QWidget*>(parentObject);
         auto* tree = new TVellProjectTree(parent, &manager);
         tree->setGeometry(0, 0, 280, 400);
         return {tree, tree};
     }
-    TProjectPanel<IMasterDisplay> CreateMasterDisplay(TProjectManager&, QWidget*) override { return {}; }
-    TProjectPanel<ITrashDisplay> CreateTrashDisplay(TProjectManager&, QWidget*) override { return {}; }
+    TProjectPanel<IMasterDisplay> CreateMasterDisplay(TProjectManager&, QObject*) override { return {}; }
+    TProjectPanel<ITrashDisplay> CreateTrashDisplay(TProjectManager&, QObject*) override { return {}; }
 };
 
 // Records the page changes the tree asks of the main window.

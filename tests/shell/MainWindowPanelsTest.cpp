@@ -12,7 +12,6 @@
 #include "panels/FrameTrashDisplay.h"
 #include "panels/UVellProjectTree.h"
 #include "shell/FormMain.h"
-#include "shell/UMainFileDialogs.h"
 #include "shell/UMainPanelFactory.h"
 
 #include "RealWindowFixture.h"

@@ -9,7 +9,6 @@
 #include "PCommon/Pages/UVellModules.h"
 #include "common/TestSupport.h"
 #include "shell/FormMain.h"
-#include "shell/UMainFileDialogs.h"
 
 #include "ShellTestSupport.h"
 
@@ -60,13 +59,14 @@ public:
 
 class TTreeOnlyPanels : public IProjectPanelFactory {
 public:
-    TProjectPanel<IProjectDisplay> CreateProjectDisplay(TProjectManager&, QWidget* parent) override
+    TProjectPanel<IProjectDisplay> CreateProjectDisplay(TProjectManager&, QObject* parentObject) override
     {
+        auto* parent = qobject_cast<QWidget*>(parentObject);
         auto* tree = new TIdleTree(parent);
         return {tree, tree};
     }
-    TProjectPanel<IMasterDisplay> CreateMasterDisplay(TProjectManager&, QWidget*) override { return {}; }
-    TProjectPanel<ITrashDisplay> CreateTrashDisplay(TProjectManager&, QWidget*) override { return {}; }
+    TProjectPanel<IMasterDisplay> CreateMasterDisplay(TProjectManager&, QObject*) override { return {}; }
+    TProjectPanel<ITrashDisplay> CreateTrashDisplay(TProjectManager&, QObject*) override { return {}; }
 };
 
 class MainWindowTest : public ::testing::Test {
@@ -115,8 +115,9 @@ protected:
     } texts;
     QString folder = TestSupport::NewTempFolder();
     QxComsTest::TScriptedAlertService alerts;
-    TScriptedOpenDialog openDialog;
-    TScriptedSaveDialog saveDialog;
+    TScriptedFileDialogs fileDialogs;
+    TScriptedFileDialogs::TDialog& openDialog = fileDialogs.Open;
+    TScriptedFileDialogs::TDialog& saveDialog = fileDialogs.Save;
     TFrm_Main window{std::make_shared<TTreeOnlyPanels>()};
 };
 

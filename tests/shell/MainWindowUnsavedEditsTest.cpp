@@ -6,7 +6,7 @@
 #include "PCommon/Pages/UVellDocument.h"
 #include "PCommon/Pages/UVellModules.h"
 #include "PCommon/Pages/UVellPage.h"
-#include "Platform/Fmx/TControlHost.h"
+#include "Platform/Fmx/Host/TControlHost.h"
 #include "components/UVellComXmlTransform.h"
 #include "components/UVellRootGroup.h"
 #include "editor/UVellPageWorkScrollArea.h"

@@ -51,7 +51,8 @@ protected:
     } texts;
     QString folder = TestSupport::NewTempFolder();
     QxComsTest::TScriptedAlertService alerts;
-    TScriptedOpenDialog openDialog;
-    TScriptedSaveDialog saveDialog;
+    TScriptedFileDialogs fileDialogs;
+    TScriptedFileDialogs::TDialog& openDialog = fileDialogs.Open;
+    TScriptedFileDialogs::TDialog& saveDialog = fileDialogs.Save;
     std::unique_ptr<TFrm_Main> window;
 };

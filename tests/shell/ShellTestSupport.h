@@ -1,34 +1,31 @@
 #pragma once
 // What the main window's tests answer in place of the user: the open and
 // save dialogs, and backups that always succeed so that a reload runs.
+#include "Libs/QxLib/UFileDialogService.h"
 #include "PCommon/Pages/UProjectManager.h"
-#include "shell/UMainFileDialogs.h"
 
 #include <QString>
 
-class TScriptedOpenDialog : public IMainFileDialogs {
+// Both file dialogs, each answering as scripted and counting how often it
+// was shown. Installs itself for its lifetime.
+class TScriptedFileDialogs : public IFileDialogService {
 public:
-    TScriptedOpenDialog() { SetMainFileDialogs(this); }
-    ~TScriptedOpenDialog() override { SetMainFileDialogs(nullptr); }
-    QString Answer;
-    int Shown = 0;
-    QString GetOpenFileName(QWidget*, const QString&) override
-    {
-        ++Shown;
-        return Answer;
-    }
-};
+    struct TDialog {
+        QString Answer;
+        int Shown = 0;
+    };
+    TScriptedFileDialogs() { SetFileDialogService(this); }
+    ~TScriptedFileDialogs() override { SetFileDialogService(nullptr); }
+    TDialog Open;
+    TDialog Save;
+    QString GetOpenFileName(const QString&) override { return Ask(Open); }
+    QString GetSaveFileName(const QString&, const QString&) override { return Ask(Save); }
 
-class TScriptedSaveDialog : public IProjectFileDialogs {
-public:
-    TScriptedSaveDialog() { SetProjectFileDialogs(this); }
-    ~TScriptedSaveDialog() override { SetProjectFileDialogs(nullptr); }
-    QString Answer;
-    int Shown = 0;
-    QString GetSaveFileName(const QString&, const QString&) override
+private:
+    static QString Ask(TDialog& dialog)
     {
-        ++Shown;
-        return Answer;
+        ++dialog.Shown;
+        return dialog.Answer;
     }
 };
 

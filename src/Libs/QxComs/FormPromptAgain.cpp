@@ -1,7 +1,7 @@
 #include "Libs/QxComs/FormPromptAgain.h"
 
 #include "Libs/QxComs/UClickLabel.h"
-#include "Libs/QxComs/UAppRes.h"
+#include "Libs/QxLib/UAppRes.h"
 #include "PCommon/Language/UMessageID.h"
 #include "Platform/Rtl/TUrlOpener.h"
 

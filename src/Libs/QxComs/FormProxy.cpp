@@ -2,10 +2,10 @@
 
 #include "Karvex/Http/THttpRequestSetting.h"
 #include "Karvex/Http/UURLHelper.h"
-#include "Libs/QxComs/UAlert.h"
 #include "Libs/QxComs/UDialogStyle.h"
 #include "Libs/QxComs/UTestProxy.h"
 #include "PCommon/Consts/UPlotvaneOptions.h"
+#include "PCommon/Language/UAlert.h"
 #include "PCommon/Language/UMessageID.h"
 
 #include <QComboBox>

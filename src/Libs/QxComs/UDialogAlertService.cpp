@@ -4,6 +4,8 @@
 #include "Libs/QxComs/FormConfirmDlg.h"
 #include "Libs/QxComs/FormMemStrInput.h"
 #include "Libs/QxComs/FormPromptAgain.h"
+#include "Libs/QxComs/UFormUtils.h"
+#include "Libs/QxComs/UPopInfo.h"
 #include "Libs/QxLib/USysUtils.h"
 #include "PCommon/Language/UMessageID.h"
 
@@ -105,4 +107,18 @@ TPromptAgainAnswer TDialogAlertService::ShowPromptAgain(const TPromptAgainReques
     answer.ModalResult = dialog->exec();
     answer.PromptAgain = GPromptAgainDialog ? dialog->IsPromptAgain : request.PromptAgain;
     return answer;
+}
+
+void TDialogAlertService::ShowPopInfo(const QString& text)
+{
+    QWidget* form = MainForm();
+    if (!form)
+        form = GetActiveOrMainForm();
+    if (form)
+        TPopInfo::ShowPopInfo(form, text, QString());
+}
+
+void TDialogAlertService::HidePopInfo()
+{
+    TPopInfo::ReleaseSelf();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The program's alert service: each request is shown as its modal dialog,
 // which is freed before the answer returns.
-#include "Libs/QxComs/UAlertService.h"
+#include "Libs/QxLib/UAlertService.h"
 
 class TDialogAlertService : public IAlertService {
 public:
@@ -9,4 +9,9 @@ public:
     void ShowLink(const TAlertLinkRequest& request) override;
     TAlertInputAnswer ShowInput(const TAlertInputRequest& request) override;
     TPromptAgainAnswer ShowPromptAgain(const TPromptAgainRequest& request) override;
+    // Over the main window, else the active one; without any window (an open
+    // from the command line before the window shows) there is nothing to
+    // centre on and the work goes on without the notice.
+    void ShowPopInfo(const QString& text) override;
+    void HidePopInfo() override;
 };

@@ -1,8 +1,9 @@
 #include "Libs/QxComs/UDialogForm.h"
 
-#include "Libs/QxComs/UAppRes.h"
+#include "Libs/QxLib/UAppRes.h"
 #include "Libs/QxComs/UDialogStyle.h"
 #include "Libs/QxComs/UDialogTitleButton.h"
+#include "Libs/QxComs/UFormUtils.h"
 #include "Libs/QxLib/USysUtils.h"
 
 #include <QGuiApplication>

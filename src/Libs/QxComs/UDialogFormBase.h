@@ -6,6 +6,7 @@
 // its buttons; callers may call it again to choose other buttons.
 #include "Karvex/Types.h"
 #include "Libs/QxComs/URootUI.h"
+#include "Libs/QxLib/UDialogTypes.h"
 
 #include <QDialog>
 
@@ -16,18 +17,9 @@ class QPushButton;
 class TWindowEventTap;
 
 enum class TDialogSkin { DsDefault, DsLight, DsDark };
-enum class TDialogButtonType { BtYes, BtNo, BtOk, BtCancel };
-using TDialogButtonTypes = TEnumSet<TDialogButtonType>;
 enum class TDialogShortKeyType { StNone, StReturn, StEscape };
 using TDialogShortKeyTypes = TEnumSet<TDialogShortKeyType>;
 enum class TTitleBarMode { tmNormal, tmFloat };
-
-// The answers of a modal dialog.
-constexpr int mrNone = 0;
-constexpr int mrOk = 1;
-constexpr int mrCancel = 2;
-constexpr int mrYes = 6;
-constexpr int mrNo = 7;
 
 class TFrmDialogBase : public QDialog {
 public:

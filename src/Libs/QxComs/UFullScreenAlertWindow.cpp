@@ -2,6 +2,7 @@
 
 #include "Libs/QxComs/UDialogStyle.h"
 #include "Libs/QxComs/UDropShadow.h"
+#include "Libs/QxComs/UFormUtils.h"
 #include "Libs/QxLib/USysUtils.h"
 #include "PCommon/Language/UMessageID.h"
 

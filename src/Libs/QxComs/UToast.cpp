@@ -1,5 +1,6 @@
 #include "Libs/QxComs/UToast.h"
 
+#include "Libs/QxComs/UFormUtils.h"
 #include "Libs/QxLib/USysUtils.h"
 #include "Platform/Fmx/TAnimation.h"
 

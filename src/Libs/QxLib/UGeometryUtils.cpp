@@ -3,7 +3,6 @@
 #include "Platform/Fmx/TControl.h"
 
 #include <QTransform>
-#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -101,21 +100,6 @@ QRectF LocalToAbsoluteRect(const Fmx::TControl& control, const QRectF& rect)
 QRectF GetAbsoluteBounds(const Fmx::TControl& control)
 {
     return control.LocalToAbsolute(control.LocalRect());
-}
-
-QPointF ControlToScreenPoint(const QWidget* form, const Fmx::TControl& control, const QPointF& point)
-{
-    if (control.Host())
-        return control.LocalToScreen(point);
-    const QPointF absolute = control.LocalToAbsolute(point);
-    return form ? form->mapToGlobal(absolute) : absolute;
-}
-
-QPointF ScreenToControlPoint(const QWidget* form, const Fmx::TControl& control, const QPointF& point)
-{
-    if (control.Host())
-        return control.ScreenToLocal(point);
-    return control.AbsoluteToLocal(form ? form->mapFromGlobal(point) : point);
 }
 
 qreal HalfShortSide(const Fmx::TControl& control)

@@ -6,8 +6,6 @@
 #include <QPointF>
 #include <QRectF>
 
-class QWidget;
-
 namespace Fmx {
 class TControl;
 }
@@ -40,11 +38,6 @@ QRectF AbsoluteToLocalRect(const Fmx::TControl& control, const QRectF& rect);
 QRectF LocalToAbsoluteRect(const Fmx::TControl& control, const QRectF& rect);
 // The control's local rectangle in absolute coordinates.
 QRectF GetAbsoluteBounds(const Fmx::TControl& control);
-// Through the window that shows the control; when the control's tree has no
-// host window, through the form, whose client area the absolute coordinates
-// are.
-QPointF ControlToScreenPoint(const QWidget* form, const Fmx::TControl& control, const QPointF& point);
-QPointF ScreenToControlPoint(const QWidget* form, const Fmx::TControl& control, const QPointF& point);
 
 // floor(min(width, height) / 2): the radius that rounds a whole side.
 qreal HalfShortSide(const Fmx::TControl& control);

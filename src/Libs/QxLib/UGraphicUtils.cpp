@@ -11,7 +11,6 @@
 #include <QScreen>
 #include <QTransform>
 #include <QtMath>
-#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -43,8 +42,8 @@ QImage DrawIntoNewBitmap(const QImage& bitmap, const QRectF& source, const QRect
 // The scale of the window that shows the control's tree, 1 without one.
 qreal WindowScale(const Fmx::TControl& control)
 {
-    const QWidget* window = dynamic_cast<const QWidget*>(control.Host());
-    return window ? window->devicePixelRatioF() : 1;
+    const Fmx::IControlHost* host = control.Host();
+    return host ? host->DevicePixelRatio() : 1;
 }
 
 } // namespace
@@ -78,17 +77,6 @@ QImage ControlToBitmapScaled(Fmx::TControl& control, qreal scaleX, qreal scaleY)
     QPainter painter(&bitmap);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(QRectF(bitmap.rect()), painted, QRectF(painted.rect()));
-    return bitmap;
-}
-
-QImage CaptureFormBitmap(QWidget* form)
-{
-    if (!form)
-        RaiseUnknownError();
-    const qreal scale = form->screen() ? form->screen()->devicePixelRatio() : 1;
-    const QSize client = form->size();
-    QImage bitmap = NewBitmap(RoundPixels(client.width() * scale), RoundPixels(client.height() * scale), scale);
-    form->render(&bitmap, QPoint(), QRegion(), QWidget::DrawChildren);
     return bitmap;
 }
 

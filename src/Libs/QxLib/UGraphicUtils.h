@@ -17,8 +17,6 @@
 #include <QSize>
 #include <QString>
 
-class QWidget;
-
 namespace Fmx {
 class TControl;
 }
@@ -33,9 +31,6 @@ QImage NewBitmap(int width, int height, qreal scale = 1);
 QImage ControlToBitmap(Fmx::TControl& control);
 // Size times the scales (rounded), bitmap scale 1, the control filling it.
 QImage ControlToBitmapScaled(Fmx::TControl& control, qreal scaleX, qreal scaleY);
-// The form's client area at the screen's scale. A missing form raises
-// EPlainError "UnKnown Error.".
-QImage CaptureFormBitmap(QWidget* form);
 // Size times scale on the background colour; cropped to clip (times scale,
 // sides truncated) when clip is neither empty nor the local rectangle.
 // Null on any error.

@@ -8,7 +8,7 @@
 #include <QString>
 #include <QStringList>
 
-class QWidget;
+class QWindow;
 
 class TCustomPlatform {
 public:
@@ -20,7 +20,7 @@ public:
     virtual QString GetUsingMacAddress() = 0;
     virtual QString GetUsingIPAddress() = 0;
     virtual bool GetConnectionState() = 0;
-    virtual void SetWindowTopMost(QWidget* form) = 0;
+    virtual void SetWindowTopMost(QWindow* window) = 0;
     virtual QString GetAppVersionStr() = 0;
     virtual QString GetCPUID() = 0;
     // Width and height of the usable screen area.

@@ -1,15 +1,13 @@
 #include "Libs/QxLib/UPlatformLinux.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QNetworkInterface>
 #include <QScreen>
-#include <QStyle>
 #include <QSysInfo>
-#include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -102,15 +100,15 @@ bool TLinuxPlatform::GetConnectionState()
     return false;
 }
 
-void TLinuxPlatform::SetWindowTopMost(QWidget* form)
+void TLinuxPlatform::SetWindowTopMost(QWindow* window)
 {
-    if (!form)
+    if (!window)
         return;
     // Changing window flags hides a shown window; show it again.
-    const bool wasVisible = form->isVisible();
-    form->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    const bool wasVisible = window->isVisible();
+    window->setFlag(Qt::WindowStaysOnTopHint, true);
     if (wasVisible)
-        form->show();
+        window->show();
 }
 
 QString TLinuxPlatform::GetAppVersionStr()
@@ -150,14 +148,12 @@ QString TLinuxPlatform::GetWindowMacAddress()
     return {};
 }
 
-double TLinuxPlatform::GetScreenAvailableHeight()
+double TLinuxPlatform::GetScreenAvailableHeight(int captionHeight)
 {
     const QScreen* screen = qGuiApp ? QGuiApplication::primaryScreen() : nullptr;
     if (!screen)
         return 0;
-    const int caption = qobject_cast<QApplication*>(QCoreApplication::instance())
-        ? QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight) : 0;
-    return screen->geometry().height() - caption - 40;
+    return screen->geometry().height() - captionHeight - 40;
 }
 
 QList<TAdapterAddressInfo> TLinuxPlatform::ReadAdapters()

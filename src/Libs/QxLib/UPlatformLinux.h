@@ -12,7 +12,7 @@ public:
     QString GetUsingMacAddress() override;
     QString GetUsingIPAddress() override;
     bool GetConnectionState() override;
-    void SetWindowTopMost(QWidget* form) override;
+    void SetWindowTopMost(QWindow* window) override;
     QString GetAppVersionStr() override;
     QString GetCPUID() override;
     QPointF GetAvailableScreenSize() override;
@@ -21,8 +21,9 @@ public:
 
     // Always empty: the UUIDs made here carry no adapter node.
     QString GetWindowMacAddress();
-    // Screen height less a window caption and a margin of 40.
-    double GetScreenAvailableHeight();
+    // Screen height less the caption of a window (its height in pixels, as
+    // the window style draws it) and a margin of 40.
+    double GetScreenAvailableHeight(int captionHeight);
 
     // Non-loopback adapters in the system's order, with their first IPv4
     // address and the gateway of their default route.

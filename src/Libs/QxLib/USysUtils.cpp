@@ -1,20 +1,17 @@
 #include "Libs/QxLib/USysUtils.h"
 
 #include "Karvex/Error.h"
-#include "Platform/Fmx/TControlHost.h"
+#include "Platform/Fmx/TCursorShape.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLocale>
-#include <QPointer>
 #include <QRegularExpression>
 #include <QStringEncoder>
 #include <QSysInfo>
 #include <QTimeZone>
 #include <QVersionNumber>
-#include <QWidget>
 
 #include <array>
 
@@ -293,7 +290,7 @@ void SetAppCursor(const QCursor& cursor)
 
 void SetAppCursor(Fmx::TCursor cursor)
 {
-    SetAppCursor(QCursor(Fmx::TControlHost::ToQtCursor(cursor)));
+    SetAppCursor(QCursor(Fmx::CursorShape(cursor)));
 }
 
 double GetSystemFontSize()
@@ -318,47 +315,6 @@ QPointF GetMousePosition()
     if (!qGuiApp)
         throw EPlainError(QStringLiteral("Can not support the MouseService."));
     return QPointF(QCursor::pos());
-}
-
-namespace {
-QPointer<QWidget>& MainFormHolder()
-{
-    static QPointer<QWidget> form;
-    return form;
-}
-} // namespace
-
-void SetMainForm(QWidget* form)
-{
-    MainFormHolder() = form;
-}
-
-QWidget* MainForm()
-{
-    return MainFormHolder().data();
-}
-
-QWidget* GetActiveOrMainForm()
-{
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return nullptr;
-    QWidget* active = QApplication::activeWindow();
-    if (!active)
-        return nullptr;
-    if (active->isModal() || QApplication::activeModalWidget() == active)
-        return active;
-    return MainForm();
-}
-
-QWidget* FindParentForm(QWidget* widget)
-{
-    return widget ? widget->window() : nullptr;
-}
-
-QWidget* FindParentForm(const Fmx::TControl* control)
-{
-    const QWidget* host = control ? dynamic_cast<const QWidget*>(control->Host()) : nullptr;
-    return host ? host->window() : nullptr;
 }
 
 QSizeF DefaultDialogSize()

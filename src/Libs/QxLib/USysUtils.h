@@ -20,8 +20,6 @@
 #include <initializer_list>
 #include <memory>
 
-class QWidget;
-
 namespace Fmx {
 class TControl;
 }
@@ -128,16 +126,6 @@ QString GetSystemFontFamily();
 // without a GUI application.
 QPointF GetMousePosition();
 
-// The form the program regards as its main window.
-void SetMainForm(QWidget* form);
-QWidget* MainForm();
-// The active window when it is modal, else the main form; nullptr without an
-// active window.
-QWidget* GetActiveOrMainForm();
-// The top-level window holding the widget (the widget itself when it is one).
-QWidget* FindParentForm(QWidget* widget);
-// The window showing the control's tree; nullptr when it is not shown.
-QWidget* FindParentForm(const Fmx::TControl* control);
 QSizeF DefaultDialogSize();
 
 // ---- Operating system and dates ----

@@ -88,11 +88,6 @@ QString GetSyncRecordFile() { return Join(GetSyncFolder(), QStringLiteral("syncR
 QString GetPreviewFolder() { return InData(QStringLiteral("preview")); }
 QString GetLanguageFolder() { return InData(QStringLiteral("language")); }
 
-QString GetImageResourcePrefix()
-{
-    return QStringLiteral("Resource/images");
-}
-
 void SetTempRootFolder(const QString& folder)
 {
     WriteOverride(GTempRoot, folder);

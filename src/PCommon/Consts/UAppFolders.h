@@ -30,8 +30,6 @@ QString GetSyncFolder();
 QString GetSyncRecordFile();
 QString GetPreviewFolder();
 QString GetLanguageFolder();
-// The prefix of built-in image resource names (not a file path).
-QString GetImageResourcePrefix();
 
 // Redirections of a stand-alone player; an empty text clears them.
 void SetTempRootFolder(const QString& folder);

@@ -4,10 +4,10 @@
 #include "Karvex/Level.h"
 #include "Karvex/Logger.h"
 #include "Karvex/SystemUtils.h"
-#include "Libs/QxComs/UAlert.h"
-#include "Libs/QxComs/UPopInfo.h"
+#include "Libs/QxLib/UAlertService.h"
 #include "Libs/QxLib/USysUtils.h"
 #include "PCommon/Consts/UAppFolders.h"
+#include "PCommon/Language/UAlert.h"
 #include "PCommon/Pages/UVellDocumentUpgrade.h"
 #include "components/UVellTypes.h"
 
@@ -28,13 +28,7 @@ bool TProjectDesktopManagerAlert::IsOpenProjectShowPrompt(const QString& Filenam
 
 void TProjectDesktopManagerAlert::ShowOpenPropInfo(const QString& Content)
 {
-    QWidget* form = MainForm();
-    if (!form)
-        form = GetActiveOrMainForm();
-    // Without any window (a start-up open from the command line) there is
-    // nothing to centre on; the open goes on without the panel.
-    if (form)
-        TPopInfo::ShowPopInfo(form, Content, QString());
+    AlertService().ShowPopInfo(Content);
 }
 
 void TProjectDesktopManagerAlert::ShowOpenProgressPropInfo(const QString& AContent, int AProgress)
@@ -44,7 +38,7 @@ void TProjectDesktopManagerAlert::ShowOpenProgressPropInfo(const QString& AConte
 
 void TProjectDesktopManagerAlert::HideOpenPropInfo()
 {
-    TPopInfo::ReleaseSelf();
+    AlertService().HidePopInfo();
 }
 
 void TProjectDesktopManagerAlert::ShowProjectConvertAlert(const QString& AFilename) {}

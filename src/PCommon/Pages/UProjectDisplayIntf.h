@@ -13,7 +13,7 @@
 #include <functional>
 #include <memory>
 
-class QWidget;
+class QObject;
 class TVellPage;
 
 // The state of the page tree; the manager works only while it is psNormal or
@@ -89,8 +89,8 @@ public:
     virtual TVellPage* GetCurrentOpenPage() = 0;
     virtual void UpdatePageItemIndex() = 0;
     virtual void UpdatePageIndexTile() = 0;
-    virtual QWidget* GetParent() = 0;
-    virtual QWidget* GetControl() = 0;
+    virtual QObject* GetParent() = 0;
+    virtual QObject* GetControl() = 0;
     virtual TProjectStatus GetProjectStatus() = 0;
     virtual void SetProjectStatus(TProjectStatus projectStatus) = 0;
     virtual void BeforeSave() = 0;
@@ -111,7 +111,7 @@ public:
     virtual ~IMasterDisplay() = default;
     virtual void RefreshMasters() = 0;
     virtual void SetSearchFocus() = 0;
-    virtual QWidget* GetParent() = 0;
+    virtual QObject* GetParent() = 0;
 };
 
 // What the trash panel keeps of its state across a rebuild; made by the
@@ -126,7 +126,7 @@ class ITrashDisplay {
 public:
     virtual ~ITrashDisplay() = default;
     virtual void RefreshTrash() = 0;
-    virtual QWidget* GetParent() = 0;
+    virtual QObject* GetParent() = 0;
     virtual void DisplayTrash() = 0;
     virtual void HideTrash() = 0;
     virtual bool IsDisplayTrash() = 0;

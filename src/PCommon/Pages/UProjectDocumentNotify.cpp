@@ -66,6 +66,10 @@ void TDocumentNotify::NotifyTitleChange(TVellAbstractNode* node)
         return;
     if (IProjectDisplay* display = FProjectManager->Display())
         display->UpdatePageItemTitle(node);
+    if (auto* page = dynamic_cast<TVellPage*>(node)) {
+        if (IProjectEvents* events = Events())
+            events->DoProjectPageChangeEvent(page, TPageChangeMode::PmRename);
+    }
 }
 
 void TDocumentNotify::NotifyNodeLockChange(TVellAbstractNode* node)

@@ -15,6 +15,8 @@ public:
     void NotifyRemoveNode(TVellAbstractNode* node, bool isForceNotify) override;
     void NotifyMoveToTrashNode(TVellAbstractNode* node, bool isForceNotify) override;
     void NotifyModifiedChange(TVellAbstractNode* node) override;
+    // The tree shows the new title; a page's title change also reaches the
+    // project's listeners as a rename of the page.
     void NotifyTitleChange(TVellAbstractNode* node) override;
     // Team projects only; the editor hears of it when the node is the open page.
     void NotifyNodeLockChange(TVellAbstractNode* node) override;

@@ -3,9 +3,10 @@
 #include "Karvex/Error.h"
 #include "Karvex/Http/UVellLoggers.h"
 #include "Karvex/Logger.h"
-#include "Libs/QxComs/UAlert.h"
+#include "Libs/QxLib/UFileDialogService.h"
 #include "Libs/QxLib/UGlobalTypes.h"
 #include "Libs/QxLib/UXmlHelpers.h"
+#include "PCommon/Language/UAlert.h"
 #include "PCommon/Language/UMessageID.h"
 #include "PCommon/Pages/UProjectManager.h"
 #include "PCommon/Pages/UProjectPropertities.h"
@@ -18,7 +19,6 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -165,7 +165,7 @@ bool ConfirmReplace(const QString& fileName)
 
 QString AskImportFile(const QString& filter)
 {
-    return QFileDialog::getOpenFileName(nullptr, QString(), QString(), filter);
+    return FileDialogService().GetOpenFileName(filter);
 }
 
 } // namespace
@@ -230,7 +230,7 @@ void TProjectFragment::ExportFragment()
     display->RefreshSelectedPages();
     const TVellNodeList selection = display->GetSelectedPages();
     const QString proposed = selection.isEmpty() ? QString() : selection.first()->Title() + FragmentExtension;
-    QString fileName = ProjectFileDialogs().GetSaveFileName(proposed, QStringLiteral("(*.vx)"));
+    QString fileName = FileDialogService().GetSaveFileName(proposed, QStringLiteral("(*.vx)"));
     if (fileName.trimmed().isEmpty())
         return;
     fileName = ExpandFromDocuments(fileName);

@@ -3,8 +3,8 @@
 #include "Karvex/Http/UVellLoggers.h"
 #include "Karvex/Logger.h"
 #include "Karvex/TextCoding.h"
-#include "Libs/QxComs/UAlert.h"
 #include "Libs/QxLib/UGlobalTypes.h"
+#include "PCommon/Language/UAlert.h"
 #include "PCommon/Language/UMessageID.h"
 #include "PCommon/Pages/UBackupManager.h"
 #include "PCommon/Pages/UHistoryProjectManager.h"
@@ -279,7 +279,7 @@ void TProjectManager::NewDocument()
     FDocument->SuspendNotification();
 }
 
-void TProjectManager::BuildPanels(QWidget* parent, QWidget* masterParent)
+void TProjectManager::BuildPanels(QObject* parent, QObject* masterParent)
 {
     if (!FPanelFactory)
         return;
@@ -300,7 +300,7 @@ void TProjectManager::BuildPanels(QWidget* parent, QWidget* masterParent)
 
 void TProjectManager::DropPanels()
 {
-    const auto drop = [](auto& panel, QPointer<QWidget>& control) {
+    const auto drop = [](auto& panel, QPointer<QObject>& control) {
         panel = {};
         delete control.data();
         control.clear();
@@ -361,7 +361,7 @@ void TProjectManager::ReadProjectFile(const QString& fileName)
     StampCurrentVersions();
 }
 
-void TProjectManager::DoOpenProject(QWidget* parent, QWidget* masterParent, bool isAddHistory, const QString& fileName)
+void TProjectManager::DoOpenProject(QObject* parent, QObject* masterParent, bool isAddHistory, const QString& fileName)
 {
     FEventsAdapter->DoProjectClearCurrentPageEvent();
     ClearProject();
@@ -389,7 +389,7 @@ void TProjectManager::DoOpenProject(QWidget* parent, QWidget* masterParent, bool
     SetWorkerStatus(TWorkerStatus::psNormal);
 }
 
-bool TProjectManager::OpenProject(QWidget* parent, QWidget* masterParent, const QString& fileName, bool isAddHistory)
+bool TProjectManager::OpenProject(QObject* parent, QObject* masterParent, const QString& fileName, bool isAddHistory)
 {
     LogInfo("Open project. Filename: " + fileName);
     try {
@@ -423,7 +423,7 @@ void TProjectManager::ReportOpenError(const QString& fileName)
 
 // ---- Create.
 
-bool TProjectManager::CreateNew(QWidget* parent, QWidget* masterParent, const TVellProjectParams& params)
+bool TProjectManager::CreateNew(QObject* parent, QObject* masterParent, const TVellProjectParams& params)
 {
     try {
         FEventsAdapter->DoProjectCloseEvent();

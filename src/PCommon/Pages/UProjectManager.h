@@ -20,7 +20,6 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
-#include <QWidget>
 
 #include <functional>
 #include <memory>
@@ -90,11 +89,12 @@ public:
 };
 
 // Makes the panels inside the given parents. Each panel is returned with its
-// control, a widget that the manager frees when it drops the panel.
+// control, a widget that the manager frees when it drops the panel. Parents
+// and controls are widgets; this layer only hands them on, as objects.
 template <class TIntf>
 struct TProjectPanel {
     TIntf* Intf = nullptr;
-    QWidget* Control = nullptr;
+    QObject* Control = nullptr;
 };
 
 class TProjectManager;
@@ -102,23 +102,10 @@ class TProjectManager;
 class IProjectPanelFactory {
 public:
     virtual ~IProjectPanelFactory() = default;
-    virtual TProjectPanel<IProjectDisplay> CreateProjectDisplay(TProjectManager& manager, QWidget* parent) = 0;
-    virtual TProjectPanel<IMasterDisplay> CreateMasterDisplay(TProjectManager& manager, QWidget* parent) = 0;
-    virtual TProjectPanel<ITrashDisplay> CreateTrashDisplay(TProjectManager& manager, QWidget* parent) = 0;
+    virtual TProjectPanel<IProjectDisplay> CreateProjectDisplay(TProjectManager& manager, QObject* parent) = 0;
+    virtual TProjectPanel<IMasterDisplay> CreateMasterDisplay(TProjectManager& manager, QObject* parent) = 0;
+    virtual TProjectPanel<ITrashDisplay> CreateTrashDisplay(TProjectManager& manager, QObject* parent) = 0;
 };
-
-// The save dialog. It must not ask about replacing a file: the manager adds
-// the extension first and asks then.
-class IProjectFileDialogs {
-public:
-    virtual ~IProjectFileDialogs() = default;
-    // The chosen name, or empty when cancelled.
-    virtual QString GetSaveFileName(const QString& proposedName, const QString& filter) = 0;
-};
-// The current dialogs: the platform's, unless a test installed others.
-IProjectFileDialogs& ProjectFileDialogs();
-// Installs dialogs the caller keeps alive; nullptr restores the platform's.
-void SetProjectFileDialogs(IProjectFileDialogs* dialogs);
 
 // A file that could not be written or read; carries the system's error number.
 class EProjectFileError : public EPlainError {
@@ -182,8 +169,8 @@ public:
     void SetSaveStageHook(TSaveStageHook hook) { FSaveStageHook = std::move(hook); }
 
     // ---- Open, create, close.
-    bool OpenProject(QWidget* parent, QWidget* masterParent, const QString& fileName, bool isAddHistory);
-    bool CreateNew(QWidget* parent, QWidget* masterParent, const TVellProjectParams& params);
+    bool OpenProject(QObject* parent, QObject* masterParent, const QString& fileName, bool isAddHistory);
+    bool CreateNew(QObject* parent, QObject* masterParent, const TVellProjectParams& params);
     TProjectCloseStatus CloseProject();
 
     bool CanSave() const;
@@ -227,12 +214,12 @@ public:
 
 private:
     // Open, create, close (UProjectManager.cpp).
-    void DoOpenProject(QWidget* parent, QWidget* masterParent, bool isAddHistory, const QString& fileName);
+    void DoOpenProject(QObject* parent, QObject* masterParent, bool isAddHistory, const QString& fileName);
     void LoadFileToMemory(const QString& fileName);
     void ReadProjectFile(const QString& fileName);
     void NewDocument();
     void StampCurrentVersions();
-    void BuildPanels(QWidget* parent, QWidget* masterParent);
+    void BuildPanels(QObject* parent, QObject* masterParent);
     void ClearProject();
     void DropPanels();
     void ReportOpenError(const QString& fileName);
@@ -271,9 +258,9 @@ private:
     TProjectPanel<IProjectDisplay> FProjectDisplay;
     TProjectPanel<IMasterDisplay> FMasterDisplay;
     TProjectPanel<ITrashDisplay> FTrashDisplay;
-    QPointer<QWidget> FProjectDisplayControl;
-    QPointer<QWidget> FMasterDisplayControl;
-    QPointer<QWidget> FTrashDisplayControl;
+    QPointer<QObject> FProjectDisplayControl;
+    QPointer<QObject> FMasterDisplayControl;
+    QPointer<QObject> FTrashDisplayControl;
     std::shared_ptr<IProjectAlert> FPromptAlert;
     bool FIsReceivingModifyChange = true;
     // Roots whose modified mark came only from their nodes.
@@ -289,8 +276,8 @@ private:
     Rtl::TFreeNotifier FLifeOwner;
     // Where the panels were built: a reopen after a failed one, which left no
     // panels, builds them there again.
-    QPointer<QWidget> FPanelParent;
-    QPointer<QWidget> FMasterPanelParent;
+    QPointer<QObject> FPanelParent;
+    QPointer<QObject> FMasterPanelParent;
     // Shared pointers so that this header needs only their declarations.
     std::shared_ptr<TProjectFragment> FFragment;
     std::shared_ptr<TProjectPropertities> FPropertities;

@@ -5,10 +5,11 @@
 #include "Karvex/Http/UURLHelper.h"
 #include "Karvex/Http/UVellLoggers.h"
 #include "Karvex/Logger.h"
-#include "Libs/QxComs/UAlert.h"
-#include "Libs/QxComs/UAlertService.h"
+#include "Libs/QxLib/UAlertService.h"
+#include "Libs/QxLib/UFileDialogService.h"
 #include "Libs/QxLib/UGlobalTypes.h"
 #include "Libs/QxLib/USysUtils.h"
+#include "PCommon/Language/UAlert.h"
 #include "PCommon/Language/UMessageID.h"
 #include "PCommon/Pages/UHistoryProjectManager.h"
 #include "PCommon/Pages/UVellDocument.h"
@@ -19,10 +20,8 @@
 #include "Platform/Rtl/TSafeFile.h"
 #include "Platform/Rtl/TScheduler.h"
 
-#include <QAction>
 #include <QBuffer>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -33,17 +32,6 @@
 #include <unistd.h>
 
 namespace {
-
-class TPlatformFileDialogs : public IProjectFileDialogs {
-public:
-    QString GetSaveFileName(const QString& proposedName, const QString& filter) override
-    {
-        return QFileDialog::getSaveFileName(nullptr, QString(), proposedName, filter, nullptr,
-                                            QFileDialog::DontConfirmOverwrite);
-    }
-};
-
-IProjectFileDialogs* GFileDialogs = nullptr;
 
 void LogInfo(const QString& text)
 {
@@ -133,17 +121,6 @@ struct TProjectManager::TUnsavedState {
         document.RestartNotification();
     }
 };
-
-IProjectFileDialogs& ProjectFileDialogs()
-{
-    static TPlatformFileDialogs platformDialogs;
-    return GFileDialogs ? *GFileDialogs : platformDialogs;
-}
-
-void SetProjectFileDialogs(IProjectFileDialogs* dialogs)
-{
-    GFileDialogs = dialogs;
-}
 
 // ---- Writing a file.
 
@@ -386,7 +363,7 @@ bool TProjectManager::DoSaveAs(TProjectSaveStorageType storageType)
 QString TProjectManager::AskSaveAsTarget()
 {
     const QString title = Name().isEmpty() || !FDocument ? GetDefaultProjectName() : FDocument->MainModule()->Title();
-    QString name = ProjectFileDialogs().GetSaveFileName(title + ProjectExtension,
+    QString name = FileDialogService().GetSaveFileName(title + ProjectExtension,
                                                         QStringLiteral("Plotvane Project (*.vd)"));
     if (name.trimmed().isEmpty())
         return {};
@@ -565,26 +542,13 @@ void TProjectManager::DoReopenProject()
             if (!path.isEmpty() && !QFileInfo::exists(path))
                 MoveFileTo(path);
         }
-        QWidget* parent = Display() ? Display()->GetParent() : FPanelParent.data();
-        QWidget* masterParent = Masters() ? Masters()->GetParent() : FMasterPanelParent.data();
+        QObject* parent = Display() ? Display()->GetParent() : FPanelParent.data();
+        QObject* masterParent = Masters() ? Masters()->GetParent() : FMasterPanelParent.data();
         std::unique_ptr<TTrashDisplayMemento> trashState =
             TrashDisplay() ? TrashDisplay()->SaveStateToMemento() : nullptr;
-        QWidget* oldTree = Display() ? Display()->GetControl() : nullptr;
-        // The tree's pop-up menu: its policy and the actions the main window gave it.
-        const Qt::ContextMenuPolicy menuPolicy = oldTree ? oldTree->contextMenuPolicy() : Qt::DefaultContextMenu;
-        QList<QPointer<QAction>> menuActions;
-        if (oldTree)
-            for (QAction* action : oldTree->actions())
-                menuActions << action;
         if (Display())
             Display()->UpdateLastOpenPage();
         DoOpenProject(parent, masterParent, true, FFileName);
-        if (QWidget* tree = Display() ? Display()->GetControl() : nullptr) {
-            tree->setContextMenuPolicy(menuPolicy);
-            for (const QPointer<QAction>& action : menuActions)
-                if (action)
-                    tree->addAction(action);
-        }
         if (TrashDisplay() && trashState)
             TrashDisplay()->RestoreStateByMemento(trashState.get());
         if (isTeam)

@@ -269,6 +269,18 @@ TVellMasterPage* TVellAbstractDocument::AddMaster(const QString& title)
     return AddNewNode<TVellMasterPage>(parent, name, false, [](TVellMasterPage& master) { master.CreateNew(); });
 }
 
+// ---- Editing nodes.
+
+void TVellAbstractDocument::RenameNode(TVellAbstractNode* node, const QString& title)
+{
+    const QString trimmed = title.trimmed();
+    if (!node || trimmed.isEmpty() || trimmed == node->Title())
+        return;
+    node->SetTitle(trimmed);
+    if (node->NodeDataType() == TNodeDataType::ndtMainModuleData)
+        EnterpriseParams().SetIsProjectTileModified(true);
+}
+
 // ---- Masters per page.
 
 void TVellAbstractDocument::RefreshMasterReferenceInPage(TVellPage* page)

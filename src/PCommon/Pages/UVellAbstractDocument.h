@@ -103,6 +103,12 @@ public:
     TVellModule* AddModule(TVellAbstractNode* parent, const QString& title);
     TVellMasterPage* AddMaster(const QString& title);
 
+    // ---- Editing nodes: each changes the node, marks what changed modified
+    // and notifies once.
+    // The title as the user typed it (trimmed; an empty one is ignored). A
+    // renamed project is recorded as such for the team service.
+    void RenameNode(TVellAbstractNode* node, const QString& title);
+
     // ---- Masters per page.
     void RefreshMasterReferenceInPage(TVellPage* page) override;
     void RemoveMasterReferenceByRemovePageID(const QString& pageID);

@@ -141,6 +141,14 @@ void TVellAbstractNode::SetPageStatus(TVellPageStatus value)
     }
 }
 
+void TVellAbstractNode::SetIsShowNode(bool value)
+{
+    if (value != FIsShowNode) {
+        FIsShowNode = value;
+        SetIsModified(true);
+    }
+}
+
 bool TVellAbstractNode::IsShowNodeInTree() const
 {
     return !FParentNode || (FIsShowNode && FParentNode->IsShowNodeInTree());
@@ -413,6 +421,14 @@ void TVellAbstractNode::CollectPagesForTrash(TVellAbstractNode* node,
         doc->NotifyRemoveNode(rest, true);
     }
     node->FNodeItems.clear();
+}
+
+void TVellAbstractNode::MoveToIndex(int index)
+{
+    if (!FParentNode || FParentNode->IndexOf(this) == index)
+        return;
+    FParentNode->InsertNode(index, this, false, false);
+    SetIsModified(true);
 }
 
 void TVellAbstractNode::MoveToTrash()

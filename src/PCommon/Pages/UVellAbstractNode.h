@@ -93,7 +93,8 @@ public:
     bool IsFolder() const { return FIsFolder; }
     void SetIsFolder(bool value) { FIsFolder = value; }
     bool IsShowNode() const { return FIsShowNode; }
-    void SetIsShowNode(bool value) { FIsShowNode = value; }
+    // Hides or shows the node in the tree; a change marks it modified.
+    void SetIsShowNode(bool value);
     bool IsShowNodeInTree() const;
     bool IsParentDeleted() const;
     int Author() const { return FAuthor; }
@@ -132,6 +133,9 @@ public:
     virtual std::unique_ptr<TVellAbstractNode> RemoveNode(TVellAbstractNode* node, bool isNeedFree);
     virtual void RemoveAllNode(bool isNeedFree);
     void MoveToParent(TVellAbstractNode* parent);
+    // Moves the node to the index among its parent's children and marks it
+    // modified; nothing happens at the index it holds or without a parent.
+    void MoveToIndex(int index);
     void MoveToTrash();
     // A new node not yet in any children list; null when building failed.
     virtual std::unique_ptr<TVellAbstractNode> Clone(bool deep, bool isChangeID);

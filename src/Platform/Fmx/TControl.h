@@ -41,6 +41,8 @@ public:
     virtual void ControlCursorChanged(TControl* control) = 0;
     // The control (with its subtree) left the tree: drop every reference to it.
     virtual void ControlRemoved(TControl* control) = 0;
+    // The pixel ratio of the screen the tree is shown on.
+    virtual qreal DevicePixelRatio() const { return 1; }
 };
 
 class TControl : public Rtl::TFreeNotifier {

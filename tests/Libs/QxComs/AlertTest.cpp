@@ -2,8 +2,9 @@
 #include "Libs/QxComs/FormConfirmDlg.h"
 #include "Libs/QxComs/FormMemStrInput.h"
 #include "Libs/QxComs/FormPromptAgain.h"
-#include "Libs/QxComs/UAlert.h"
+#include "Libs/QxComs/UDialogAlertService.h"
 #include "Libs/QxComs/UDialogTitleButton.h"
+#include "PCommon/Language/UAlert.h"
 
 #include "Libs/QxComs/QxComsTestSupport.h"
 #include "Libs/QxComs/TScriptedAlertService.h"
@@ -23,6 +24,7 @@ using namespace QxComsTest;
 
 namespace {
 
+// Boxes not answered by a script are the program's real dialogs.
 class AlertTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -30,7 +32,12 @@ protected:
         LoadEnglishTexts();
         TAlert::ModalResult = mrNone;
         TAlert::CloseResult = 0;
+        SetAlertService(&FDialogs);
     }
+    void TearDown() override { SetAlertService(nullptr); }
+
+private:
+    TDialogAlertService FDialogs;
 };
 
 QImage Snapshot(QWidget* window)

@@ -1,4 +1,4 @@
-#include "Libs/QxComs/UAppRes.h"
+#include "Libs/QxLib/UAppRes.h"
 #include "Libs/QxComs/UDialogForm.h"
 #include "Libs/QxComs/UDialogTitleButton.h"
 #include "Libs/QxLib/UGlobalTypes.h"

@@ -1,4 +1,6 @@
+#include "Libs/QxComs/UDialogAlertService.h"
 #include "Libs/QxComs/UDialogForm.h"
+#include "Libs/QxComs/UFormUtils.h"
 #include "Libs/QxComs/UPromptWindows.h"
 #include "Libs/QxLib/UGlobalTypes.h"
 #include "Libs/QxLib/USysUtils.h"
@@ -200,6 +202,23 @@ TEST_F(PromptWindowsTest, ClickedRenameWarningGoes)
 }
 
 // ---- The information panel
+
+TEST_F(PromptWindowsTest, AlertServiceShowsItsNoticeOverTheMainFormUntilHidden)
+{
+    TDialogAlertService dialogs;
+    dialogs.ShowPopInfo("Loading project. Please wait...");
+    ASSERT_NE(TPopInfo::Current(), nullptr);
+    EXPECT_EQ(TPopInfo::Current()->parentWidget(), Main.get());
+    EXPECT_EQ(TPopInfo::Current()->Lab1->text(), "Loading project. Please wait...");
+    dialogs.HidePopInfo();
+    EXPECT_EQ(TPopInfo::Current(), nullptr);
+
+    // Without any window there is nothing to show it over.
+    SetMainForm(nullptr);
+    QApplication::setActiveWindow(nullptr);
+    dialogs.ShowPopInfo("Loading project. Please wait...");
+    EXPECT_EQ(TPopInfo::Current(), nullptr);
+}
 
 TEST_F(PromptWindowsTest, InformationPanelIsOnePerWindow)
 {

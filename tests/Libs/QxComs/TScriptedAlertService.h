@@ -1,7 +1,7 @@
 #pragma once
 // An alert service for tests: records every request and answers from a
 // script, showing nothing. Installs itself for its lifetime.
-#include "Libs/QxComs/UAlertService.h"
+#include "Libs/QxLib/UAlertService.h"
 
 #include <QList>
 
@@ -23,6 +23,8 @@ public:
     QList<TAlertLinkRequest> Links;
     QList<TAlertInputRequest> Inputs;
     QList<TPromptAgainRequest> PromptAgains;
+    QList<QString> PopInfos;
+    int PopInfosHidden = 0;
 
     int ShowMessage(const TAlertMessageRequest& request) override
     {
@@ -40,6 +42,8 @@ public:
         PromptAgains << request;
         return Next(PromptAgainAnswers, TPromptAgainAnswer{mrCancel, request.PromptAgain});
     }
+    void ShowPopInfo(const QString& text) override { PopInfos << text; }
+    void HidePopInfo() override { ++PopInfosHidden; }
 
 private:
     template <class T>

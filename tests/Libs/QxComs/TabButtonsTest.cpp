@@ -250,7 +250,7 @@ TEST_F(OldTabsTest, ShowAllItemsSqueezesTabsWithoutButtons)
 #include "Libs/QxComs/QxNumbers.h"
 #include "Libs/QxComs/QxSearchEdit.h"
 #include "Libs/QxComs/TQxButtonGroup.h"
-#include "Libs/QxComs/UAppRes.h"
+#include "Libs/QxLib/UAppRes.h"
 
 #include <QPainter>
 

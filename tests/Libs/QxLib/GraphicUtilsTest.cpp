@@ -1,16 +1,14 @@
 #include "Libs/QxLib/UGeometryUtils.h"
+#include "Karvex/Error.h"
 #include "Libs/QxLib/UGraphicUtils.h"
 #include "Libs/QxLib/USysUtils.h"
-#include "Karvex/Error.h"
 #include "Platform/Fmx/TCanvas.h"
 #include "Platform/Fmx/TControl.h"
-#include "Platform/Fmx/TControlHost.h"
 #include "common/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QPainter>
-#include <QWidget>
 
 namespace {
 
@@ -126,24 +124,6 @@ TEST(GeometryUtils, ControlRectsAndPoints)
     EXPECT_EQ(GetAbsoluteBounds(child), QRectF(111, 71, 30, 12));
     EXPECT_EQ(HalfShortSide(child), 6);
 
-    QWidget form;
-    form.move(300, 200);
-    const QPointF screen = ControlToScreenPoint(&form, child, QPointF(1, 2));
-    EXPECT_EQ(screen, form.mapToGlobal(QPointF(112, 73)));
-    EXPECT_EQ(ScreenToControlPoint(&form, child, screen), QPointF(1, 2));
-}
-
-TEST(GeometryUtils, ControlPointsThroughHostWindow)
-{
-    QWidget form;
-    auto* host = new Fmx::TControlHost(&form);
-    host->move(7, 9);
-    Fmx::TControl& root = host->SetRoot(std::make_unique<Fmx::TControl>());
-    Fmx::TControl& child = root.Add<Fmx::TControl>();
-    child.SetBounds(10, 20, 5, 5);
-    const QPointF screen = ControlToScreenPoint(&form, child, QPointF(1, 1));
-    EXPECT_EQ(screen, child.LocalToScreen(QPointF(1, 1)));
-    EXPECT_EQ(ScreenToControlPoint(&form, child, screen), QPointF(1, 1));
 }
 
 TEST(GeometryUtils, FitHeightToVisibleChildren)
@@ -428,20 +408,6 @@ TEST(ControlBitmaps, RenderControlsBitmapCoversTheUnion)
     EXPECT_EQ(PixelAt(both, 15, 2), Clear);
     EXPECT_EQ(PixelAt(both, 25, 12), Red);
     EXPECT_TRUE(RenderControlsBitmap({}).isNull());
-}
-
-TEST(ControlBitmaps, CaptureFormBitmap)
-{
-    QWidget form;
-    form.resize(30, 20);
-    form.setAutoFillBackground(true);
-    QPalette palette = form.palette();
-    palette.setColor(QPalette::Window, Qt::green);
-    form.setPalette(palette);
-    const QImage captured = CaptureFormBitmap(&form);
-    EXPECT_EQ(captured.size(), QSize(30, 20) * captured.devicePixelRatio());
-    EXPECT_EQ(PixelAt(captured, 15, 10), Green);
-    EXPECT_THROW(CaptureFormBitmap(nullptr), EPlainError);
 }
 
 // ---- Drawing on a canvas

@@ -8,7 +8,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QWidget>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWindow>
 
 using namespace PlatformAddressRules;
 
@@ -135,8 +137,16 @@ TEST(TLinuxPlatform, RunningApplicationsAreAppendedAndIncludeThisProgram)
 
 TEST(TLinuxPlatform, TopMostSetsStayOnTopHint)
 {
-    QWidget form;
-    CurrentPlatform().SetWindowTopMost(&form);
-    EXPECT_TRUE(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QWindow window;
+    CurrentPlatform().SetWindowTopMost(&window);
+    EXPECT_TRUE(window.flags().testFlag(Qt::WindowStaysOnTopHint));
     CurrentPlatform().SetWindowTopMost(nullptr);
+}
+
+TEST(TLinuxPlatform, ScreenAvailableHeightLeavesCaptionAndMargin)
+{
+    TLinuxPlatform platform;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(platform.GetScreenAvailableHeight(30), screen->geometry().height() - 70);
 }

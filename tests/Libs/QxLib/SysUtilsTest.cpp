@@ -1,15 +1,12 @@
 #include "Libs/QxLib/UClipboardText.h"
-#include "Libs/QxLib/USysUtils.h"
 #include "Karvex/Error.h"
-#include "Platform/Fmx/TControlHost.h"
+#include "Libs/QxLib/USysUtils.h"
 #include "common/TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QGuiApplication>
 #include <QTimeZone>
-#include <QWidget>
 
 namespace {
 
@@ -211,7 +208,7 @@ TEST(SysUtilsDesktop, CursorFontAndMouseServices)
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     SetAppCursor(Fmx::TCursor::HourGlass);
     ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
-    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Fmx::TControlHost::ToQtCursor(Fmx::TCursor::HourGlass));
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
     SetAppCursor(Fmx::TCursor::Default);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 
@@ -219,52 +216,6 @@ TEST(SysUtilsDesktop, CursorFontAndMouseServices)
     EXPECT_GT(GetSystemFontSize(), 0);
     EXPECT_EQ(GetMousePosition(), QPointF(QCursor::pos()));
     EXPECT_EQ(DefaultDialogSize(), QSizeF(500, 200));
-}
-
-TEST(SysUtilsDesktop, ActiveOrMainForm)
-{
-    QWidget mainForm, other;
-    SetMainForm(&mainForm);
-    QApplication::setActiveWindow(nullptr);
-    EXPECT_EQ(GetActiveOrMainForm(), nullptr);
-
-    other.show();
-    QApplication::setActiveWindow(&other);
-    EXPECT_EQ(GetActiveOrMainForm(), &mainForm);
-
-    QWidget dialog;
-    dialog.setWindowModality(Qt::ApplicationModal);
-    dialog.show();
-    QApplication::setActiveWindow(&dialog);
-    EXPECT_EQ(GetActiveOrMainForm(), &dialog);
-
-    dialog.hide();
-    other.hide();
-    QApplication::setActiveWindow(nullptr);
-    SetMainForm(nullptr);
-}
-
-TEST(SysUtilsDesktop, FindParentFormWalksUpToTheWindow)
-{
-    QWidget form;
-    QWidget* panel = new QWidget(&form);
-    QWidget* button = new QWidget(panel);
-    EXPECT_EQ(FindParentForm(button), &form);
-    EXPECT_EQ(FindParentForm(&form), &form);
-    EXPECT_EQ(FindParentForm(static_cast<QWidget*>(nullptr)), nullptr);
-}
-
-TEST(SysUtilsDesktop, FindParentFormOfDrawnControlIsTheHostWindow)
-{
-    QWidget form;
-    auto* host = new Fmx::TControlHost(&form);
-    Fmx::TControl& root = host->SetRoot(std::make_unique<Fmx::TControl>());
-    Fmx::TControl& child = root.Add<Fmx::TControl>();
-    EXPECT_EQ(FindParentForm(&child), &form);
-
-    Fmx::TControl loose;
-    EXPECT_EQ(FindParentForm(&loose), nullptr);
-    EXPECT_EQ(FindParentForm(static_cast<const Fmx::TControl*>(nullptr)), nullptr);
 }
 
 TEST(SysUtilsDesktop, ClipboardTextRoundTrip)

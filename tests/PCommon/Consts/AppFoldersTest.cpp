@@ -1,4 +1,5 @@
 // Folder names of the program and of the user's data root.
+#include "Libs/QxLib/UAppRes.h"
 #include "PCommon/Consts/UAppFolders.h"
 #include "common/TestSupport.h"
 

@@ -128,6 +128,55 @@ TEST_F(AbstractDocumentTest, SuspensionNestsAndAnExtraRestartChangesNothing)
     EXPECT_EQ(recorder.Events, QStringList{"title:A"});
 }
 
+// Every edit of a node goes through one operation that changes it, marks it
+// modified and tells the listener; an edit that changes nothing does neither.
+TEST_F(AbstractDocumentTest, NodeEditsMarkModifiedAndNotifyOnlyWhenSomethingChanged)
+{
+    TVellPage* page = doc.AddPage(doc.MainModule(), "A");
+    TVellPage* second = doc.AddPage(doc.MainModule(), "B");
+    const auto settle = [&] {
+        page->SetIsModified(false);
+        page->SetIsSpecialModified(false);
+        recorder.Events.clear();
+    };
+    struct TCase {
+        const char* Name;
+        std::function<void()> Edit;
+        QStringList Events;
+    };
+    const TCase cases[] = {
+        {"rename", [&] { doc.RenameNode(page, "  Home "); }, {"title:Home", "modified:Home"}},
+        {"same title", [&] { doc.RenameNode(page, "Home"); }, {}},
+        {"empty title", [&] { doc.RenameNode(page, "  "); }, {}},
+        {"hide", [&] { page->SetIsShowNode(false); }, {"modified:Home"}},
+        {"hide again", [&] { page->SetIsShowNode(false); }, {}},
+        {"status", [&] { page->SetPageStatus(TVellPageStatus::psRed); }, {"modified:Home"}},
+        {"same status", [&] { page->SetPageStatus(TVellPageStatus::psRed); }, {}},
+        {"move", [&] { page->MoveToIndex(1); }, {"modified:Home"}},
+        {"move to where it is", [&] { page->MoveToIndex(1); }, {}},
+    };
+    for (const TCase& c : cases) {
+        settle();
+        c.Edit();
+        EXPECT_EQ(recorder.Events, c.Events) << c.Name;
+        EXPECT_EQ(page->IsModified(), !c.Events.isEmpty()) << c.Name;
+    }
+    EXPECT_EQ(page->Title(), "Home");
+    EXPECT_FALSE(page->IsShowNode());
+    EXPECT_EQ(doc.MainModule()->AllNodeItems(), (TVellNodeList{second, page}));
+}
+
+TEST_F(AbstractDocumentTest, RenamingTheProjectIsRecordedForTheTeamService)
+{
+    TVellPage* page = doc.AddPage(doc.MainModule(), "A");
+    doc.RenameNode(page, "Home");
+    EXPECT_FALSE(doc.EnterpriseParams().IsProjectTileModified()) << "a page is not the project";
+    doc.RenameNode(doc.MainModule(), "Shop");
+    EXPECT_EQ(doc.MainModule()->Title(), "Shop");
+    EXPECT_TRUE(doc.MainModule()->IsSpecialModified());
+    EXPECT_TRUE(doc.EnterpriseParams().IsProjectTileModified());
+}
+
 TEST_F(AbstractDocumentTest, RemovalIsAnnouncedWhileSuspendedAndRecordedForTheSave)
 {
     TVellPage* page = doc.AddPage(doc.MainModule(), "A");

@@ -2,7 +2,6 @@
 #include "Karvex/Fonts.h"
 #include "Karvex/TextCoding.h"
 #include "Libs/QxComs/TScriptedAlertService.h"
-#include "Libs/QxComs/UPopInfo.h"
 #include "Libs/QxLib/UGlobalTypes.h"
 #include "Libs/QxLib/USysUtils.h"
 #include "PCommon/Language/UMessageID.h"
@@ -488,11 +487,6 @@ TEST_F(ProjectEventsTest, AnUpgradeBacksUpTheFileFirstAndShowsItsProgressPrompt)
 
 class DesktopAlertTest : public ::testing::Test {
 protected:
-    ~DesktopAlertTest() override
-    {
-        TPopInfo::ReleaseSelf();
-        SetMainForm(nullptr);
-    }
     QxComsTest::TScriptedAlertService alerts;
     TProjectDesktopManagerAlert alert;
 };
@@ -520,14 +514,11 @@ TEST_F(DesktopAlertTest, AlertsGoThroughTheMessageBoxAndInformationThroughThePan
     EXPECT_EQ(alerts.Messages[0].Text, "Failed to read file!");
     EXPECT_EQ(alerts.Messages[0].Buttons, TDialogButtonTypes{TDialogButtonType::BtOk});
 
-    QWidget form;
-    form.resize(600, 400);
-    SetMainForm(&form);
     alert.ShowOpenPropInfo("Loading project. Please wait...");
-    ASSERT_NE(TPopInfo::Current(), nullptr);
-    EXPECT_EQ(TPopInfo::Current()->parentWidget(), &form);
+    EXPECT_EQ(alerts.PopInfos, QList<QString>{"Loading project. Please wait..."});
+    EXPECT_EQ(alerts.PopInfosHidden, 0);
     alert.HideOpenPropInfo();
-    EXPECT_EQ(TPopInfo::Current(), nullptr);
+    EXPECT_EQ(alerts.PopInfosHidden, 1);
 
     alert.ShowProjectConvertAlert("a.vd");
     EXPECT_THROW(alert.ShowOpenProgressPropInfo("x", 1), EPlainError);

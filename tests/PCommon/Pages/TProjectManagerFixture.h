@@ -3,6 +3,7 @@
 // prompt object, the three panels, the main window's event listener, the save
 // dialog and the message boxes. Nothing is shown and nothing blocks.
 #include "Libs/QxComs/TScriptedAlertService.h"
+#include "Libs/QxLib/UFileDialogService.h"
 #include "Libs/QxLib/UGlobalTypes.h"
 #include "PCommon/Language/UMessageID.h"
 #include "PCommon/Language/UVellLanguage.h"
@@ -147,18 +148,21 @@ public:
     QPointer<TFakeMasters> MastersPanel;
     QPointer<TFakeTrash> Trash;
 
-    TProjectPanel<IProjectDisplay> CreateProjectDisplay(TProjectManager&, QWidget* parent) override
+    TProjectPanel<IProjectDisplay> CreateProjectDisplay(TProjectManager&, QObject* parentObject) override
     {
+        auto* parent = qobject_cast<QWidget*>(parentObject);
         Tree = new TFakeTree(parent);
         return {Tree.data(), Tree.data()};
     }
-    TProjectPanel<IMasterDisplay> CreateMasterDisplay(TProjectManager&, QWidget* parent) override
+    TProjectPanel<IMasterDisplay> CreateMasterDisplay(TProjectManager&, QObject* parentObject) override
     {
+        auto* parent = qobject_cast<QWidget*>(parentObject);
         MastersPanel = new TFakeMasters(parent);
         return {MastersPanel.data(), MastersPanel.data()};
     }
-    TProjectPanel<ITrashDisplay> CreateTrashDisplay(TProjectManager&, QWidget* parent) override
+    TProjectPanel<ITrashDisplay> CreateTrashDisplay(TProjectManager&, QObject* parentObject) override
     {
+        auto* parent = qobject_cast<QWidget*>(parentObject);
         Trash = new TFakeTrash(parent);
         return {Trash.data(), Trash.data()};
     }
@@ -214,19 +218,28 @@ public:
     void DoPageSelectedChange(const TVellNodeList&) override {}
 };
 
-class TScriptedFileDialogs : public IProjectFileDialogs {
+class TScriptedFileDialogs : public IFileDialogService {
 public:
-    TScriptedFileDialogs() { SetProjectFileDialogs(this); }
-    ~TScriptedFileDialogs() override { SetProjectFileDialogs(nullptr); }
+    TScriptedFileDialogs() { SetFileDialogService(this); }
+    ~TScriptedFileDialogs() override { SetFileDialogService(nullptr); }
+    // Save answers in order; none left answers as cancelled.
     std::deque<QString> Answers;
     QStringList Proposed;
+    std::deque<QString> OpenAnswers;
+    QString GetOpenFileName(const QString&) override { return Next(OpenAnswers); }
     QString GetSaveFileName(const QString& proposedName, const QString&) override
     {
         Proposed << proposedName;
-        if (Answers.empty())
+        return Next(Answers);
+    }
+
+private:
+    static QString Next(std::deque<QString>& answers)
+    {
+        if (answers.empty())
             return {};
-        QString answer = Answers.front();
-        Answers.pop_front();
+        QString answer = answers.front();
+        answers.pop_front();
         return answer;
     }
 };

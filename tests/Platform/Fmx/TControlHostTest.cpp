@@ -1,6 +1,6 @@
 // The host widget: routing of Qt input to the control concerned, capture,
 // hover, clicks, wheel, keys, cursor and painting.
-#include "Platform/Fmx/TControlHost.h"
+#include "Platform/Fmx/Host/TControlHost.h"
 #include "Platform/Rtl/TScheduler.h"
 
 #include <gtest/gtest.h>

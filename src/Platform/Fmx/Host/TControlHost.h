@@ -50,6 +50,7 @@ public:
     TControl* FocusControl() const override { return FFocused.Get(); }
     void ControlCursorChanged(TControl* control) override;
     void ControlRemoved(TControl* control) override;
+    qreal DevicePixelRatio() const override { return devicePixelRatioF(); }
 
 protected:
     bool event(QEvent* event) override;

@@ -1,8 +1,10 @@
 #pragma once
 // The one place where message and input boxes are shown. TAlert asks the
-// current service; the program's service shows the real dialogs modally, and
-// tests install one that answers from a script without showing anything.
-#include "Libs/QxComs/UDialogFormBase.h"
+// current service. The widget library implements it with the real dialogs and
+// the program installs that at start; tests install one that answers from a
+// script without showing anything. Declared here, below the widgets, so that
+// the document's code can ask the user without depending on them.
+#include "Libs/QxLib/UDialogTypes.h"
 
 #include <QString>
 
@@ -63,9 +65,15 @@ public:
     virtual void ShowLink(const TAlertLinkRequest& request) = 0;
     virtual TAlertInputAnswer ShowInput(const TAlertInputRequest& request) = 0;
     virtual TPromptAgainAnswer ShowPromptAgain(const TPromptAgainRequest& request) = 0;
+    // A notice that needs no answer, shown over the main window while a long
+    // piece of work keeps the user waiting, until HidePopInfo.
+    virtual void ShowPopInfo(const QString& text) {}
+    virtual void HidePopInfo() {}
 };
 
-// The current service: the dialogs, unless a test installed another.
+// The installed service. Without one (a program or test that installed
+// none), every box is logged and answers Cancel, so that nothing goes ahead
+// that the user did not agree to.
 IAlertService& AlertService();
-// Installs a service the caller keeps alive; nullptr restores the dialogs.
+// Installs a service the caller keeps alive; nullptr uninstalls it.
 void SetAlertService(IAlertService* service);

@@ -17,6 +17,8 @@
 // "/" and the image name ("Resource/images/winClose"); paths the artwork does
 // not hold fall back to the bitmap resources by key. Null when none exists.
 QImage LoadInterfaceImage(const QString& resourcePath);
+// The prefix of built-in image resource names (not a file path).
+QString GetImageResourcePrefix();
 
 class TResourceManager {
 public:

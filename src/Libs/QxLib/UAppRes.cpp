@@ -1,7 +1,6 @@
-#include "Libs/QxComs/UAppRes.h"
+#include "Libs/QxLib/UAppRes.h"
 
 #include "Libs/QxLib/USysUtils.h"
-#include "PCommon/Consts/UAppFolders.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -96,6 +95,11 @@ std::vector<TColorRecd> BuildColorTable()
 }
 
 } // namespace
+
+QString GetImageResourcePrefix()
+{
+    return QStringLiteral("Resource/images");
+}
 
 QImage LoadInterfaceImage(const QString& resourcePath)
 {

@@ -1,6 +1,6 @@
-#include "Libs/QxComs/UAlert.h"
+#include "PCommon/Language/UAlert.h"
 
-#include "Libs/QxComs/UAlertService.h"
+#include "Libs/QxLib/UAlertService.h"
 #include "PCommon/Language/UMessageID.h"
 
 int TAlert::ModalResult = mrNone;

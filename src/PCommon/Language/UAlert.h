@@ -1,8 +1,10 @@
 #pragma once
 // The program's one way to ask the user something modally. Every method shows
 // its box, waits for the answer and records it in ModalResult, which callers
-// compare with mrOk, mrCancel, mrYes and mrNo right after the call.
-#include "Libs/QxComs/UDialogFormBase.h"
+// compare with mrOk, mrCancel, mrYes and mrNo right after the call. The boxes
+// are shown by the installed alert service (the widget library's dialogs in
+// the program), so the document's code may ask without knowing of widgets.
+#include "Libs/QxLib/UDialogTypes.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "Libs/QxComs/UAppRes.h"
+#include "Libs/QxLib/UAppRes.h"
 
 #include "common/TestSupport.h"
 

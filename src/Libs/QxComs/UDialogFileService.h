@@ -1,0 +1,10 @@
+#pragma once
+// The program's file dialogs: the platform's open and save dialogs over the
+// active window.
+#include "Libs/QxLib/UFileDialogService.h"
+
+class TDialogFileService : public IFileDialogService {
+public:
+    QString GetOpenFileName(const QString& filter) override;
+    QString GetSaveFileName(const QString& proposedName, const QString& filter) override;
+};

@@ -1,0 +1,86 @@
+#include "Libs/QxComs/UFormUtils.h"
+
+#include "Karvex/SystemUtils.h"
+#include "Libs/QxLib/UGraphicUtils.h"
+#include "Platform/Fmx/Host/TControlHost.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QWidget>
+
+#include <cmath>
+
+namespace {
+
+QPointer<QWidget>& MainFormHolder()
+{
+    static QPointer<QWidget> form;
+    return form;
+}
+
+int RoundPixels(qreal value)
+{
+    return int(std::nearbyint(value));
+}
+
+} // namespace
+
+void SetMainForm(QWidget* form)
+{
+    MainFormHolder() = form;
+}
+
+QWidget* MainForm()
+{
+    return MainFormHolder().data();
+}
+
+QWidget* GetActiveOrMainForm()
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return nullptr;
+    QWidget* active = QApplication::activeWindow();
+    if (!active)
+        return nullptr;
+    if (active->isModal() || QApplication::activeModalWidget() == active)
+        return active;
+    return MainForm();
+}
+
+QWidget* FindParentForm(QWidget* widget)
+{
+    return widget ? widget->window() : nullptr;
+}
+
+QWidget* FindParentForm(const Fmx::TControl* control)
+{
+    const QWidget* host = control ? dynamic_cast<const QWidget*>(control->Host()) : nullptr;
+    return host ? host->window() : nullptr;
+}
+
+QImage CaptureFormBitmap(QWidget* form)
+{
+    if (!form)
+        RaiseUnknownError();
+    const qreal scale = form->screen() ? form->screen()->devicePixelRatio() : 1;
+    const QSize client = form->size();
+    QImage bitmap = NewBitmap(RoundPixels(client.width() * scale), RoundPixels(client.height() * scale), scale);
+    form->render(&bitmap, QPoint(), QRegion(), QWidget::DrawChildren);
+    return bitmap;
+}
+
+QPointF ControlToScreenPoint(const QWidget* form, const Fmx::TControl& control, const QPointF& point)
+{
+    if (control.Host())
+        return control.LocalToScreen(point);
+    const QPointF absolute = control.LocalToAbsolute(point);
+    return form ? form->mapToGlobal(absolute) : absolute;
+}
+
+QPointF ScreenToControlPoint(const QWidget* form, const Fmx::TControl& control, const QPointF& point)
+{
+    if (control.Host())
+        return control.ScreenToLocal(point);
+    return control.AbsoluteToLocal(form ? form->mapFromGlobal(point) : point);
+}

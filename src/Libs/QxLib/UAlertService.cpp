@@ -1,0 +1,46 @@
+#include "Libs/QxLib/UAlertService.h"
+
+#include "Karvex/Logger.h"
+
+namespace {
+
+class TUnattendedAlertService final : public IAlertService {
+public:
+    int ShowMessage(const TAlertMessageRequest& request) override
+    {
+        Unanswered(request.Text);
+        return mrCancel;
+    }
+    void ShowLink(const TAlertLinkRequest& request) override { Unanswered(request.Text); }
+    TAlertInputAnswer ShowInput(const TAlertInputRequest& request) override
+    {
+        Unanswered(request.Text);
+        return {mrCancel, request.Text};
+    }
+    TPromptAgainAnswer ShowPromptAgain(const TPromptAgainRequest& request) override
+    {
+        Unanswered(request.Text);
+        return {mrCancel, request.PromptAgain};
+    }
+
+private:
+    static void Unanswered(const QString& text)
+    {
+        TLogger::GetInstance()->Warn(QStringLiteral("No alert service to show: ") + text);
+    }
+};
+
+IAlertService* GInstalled = nullptr;
+
+} // namespace
+
+IAlertService& AlertService()
+{
+    static TUnattendedAlertService unattended;
+    return GInstalled ? *GInstalled : unattended;
+}
+
+void SetAlertService(IAlertService* service)
+{
+    GInstalled = service;
+}

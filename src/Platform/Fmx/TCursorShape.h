@@ -1,0 +1,12 @@
+#pragma once
+// The Qt pointer shape that shows a control cursor; the host widget and the
+// application-wide cursor both use it.
+#include "Platform/Fmx/TControlTypes.h"
+
+#include <Qt>
+
+namespace Fmx {
+
+Qt::CursorShape CursorShape(TCursor cursor);
+
+} // namespace Fmx
