@@ -38,9 +38,9 @@ public:
 class TSelectingPanels : public TFakePanelFactory {
 public:
     QPointer<TSelectingTree> Selecting;
-    TProjectPanel<IProjectDisplay> CreateProjectDisplay(TProjectManager&, QWidget* parent) override
+    TProjectPanel<IProjectDisplay> CreateProjectDisplay(TProjectManager&, QObject* parent) override
     {
-        Selecting = new TSelectingTree(parent);
+        Selecting = new TSelectingTree(qobject_cast<QWidget*>(parent));
         Tree = Selecting.data();
         return {Selecting.data(), Selecting.data()};
     }
