@@ -384,8 +384,9 @@ TEST_F(ProjectEventsTest, DocumentNotificationsBecomePanelUpdatesAndEvents)
              notify.NotifyModifiedChange(masters);
          },
          true, {"manager.modified:Masters"}},
-        {"title", [&] { notify.NotifyTitleChange(page); }, true, {"tree.title:P"}},
-        {"title without tree", [&] { notify.NotifyTitleChange(page); }, false, {}},
+        // A page's new title is also a page change (a rename) for the main window.
+        {"title", [&] { notify.NotifyTitleChange(page); }, true, {"tree.title:P", "main.pageChange:P"}},
+        {"title without tree", [&] { notify.NotifyTitleChange(page); }, false, {"main.pageChange:P"}},
         {"lock in a personal project", [&] { notify.NotifyNodeLockChange(page); }, true, {}},
         {"trash", [&] { notify.NotifyTrashChange(); }, true, {"trash.refresh"}},
         {"null node", [&] {
