@@ -5,11 +5,16 @@
 #include "components/UVellComFactory.h"
 #include "components/UVellComModels.h"
 #include "components/UVellComponent.h"
+#include "PCommon/Pages/UVellDocument.h"
+#include "PCommon/Pages/UVellModules.h"
+#include "PCommon/Pages/UVellPage.h"
+#include "editor/UVellPageWorker.h"
 
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
 #include <QApplication>
+#include <QBuffer>
 
 #include <sstream>
 
@@ -116,6 +121,44 @@ void BM_PugixmlOnlyWriteAndParse(benchmark::State& state)
     SetPerComponent(state);
 }
 BENCHMARK(BM_PugixmlOnlyWriteAndParse)->Unit(benchmark::kMillisecond);
+
+// A page whose only component is a nest of groups: loading it once took time
+// growing with the cube of the depth (each level re-showed all below it) and
+// memory with its square (each group kept its subtree's XML). The figure per
+// level should stay flat as the depth doubles.
+QByteArray DeepNestPage(int depth)
+{
+    QByteArray xml = R"(<control controlID="Leaf" controlTypeID="Button" x="0" y="0" w="10" h="10" zOrder="0"/>)";
+    for (int level = depth; level > 0; --level)
+        xml = R"(<control controlID="N)" + QByteArray::number(level)
+            + R"(" controlTypeID="__group__" x="0" y="0" w="100" h="100" zOrder="0"><groupChildrenDescriptors>)" + xml
+            + "</groupChildrenDescriptors></control>";
+    return R"(<vellup version="5.0" minAllowVersion="5.0" defaultW="400" defaultH="300"><controls>)" + xml
+        + "</controls></vellup>";
+}
+
+void BM_LoadDeepNest(benchmark::State& state)
+{
+    const int depth = int(state.range(0));
+    const QByteArray content = DeepNestPage(depth);
+    TVellProjectParams params;
+    params.VellPlatform = TVellPlatform::MtWeb;
+    params.FDefaultPageSize = QSize(400, 300);
+    for (auto _ : state) {
+        TVellDocument doc;
+        TVellPage* page = doc.AddPage(doc.MainModule(), QStringLiteral("Deep"));
+        QBuffer buffer;
+        buffer.setData(content);
+        buffer.open(QIODevice::ReadOnly);
+        page->PageDocument()->LoadFromStream(buffer);
+        TVellPageWorker worker(params);
+        benchmark::DoNotOptimize(worker.LoadPage(page, false, false));
+        worker.SavePageComsData(true);
+    }
+    state.counters["per_level"] = benchmark::Counter(double(state.iterations()) * depth,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_LoadDeepNest)->Arg(64)->Arg(128)->Arg(256)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

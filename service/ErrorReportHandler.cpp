@@ -13,9 +13,15 @@ TServiceReply TErrorReportHandler::Post(const TRequestFields& fields)
     }
     int64_t id = 0;
     try {
-        id = FStore.Add(fields.Form(), fields.Files());
+        id = FStore.Add(fields.Form(), fields.Files(), fields.Token());
     } catch (const EUnsafeFileName&) {
         return TServiceReply::Failure(TReplyCode::BadPath, QStringLiteral("Bad file name: absolute paths and \"..\" are not allowed"));
+    } catch (const EFileNameTooLong&) {
+        return TServiceReply::Failure(TReplyCode::BadPath, QStringLiteral("Bad file name: longer than %1 bytes")
+                                                              .arg(TErrorReportStore::MaxFileNameBytes));
+    } catch (const EUploadQuotaExceeded&) {
+        return TServiceReply::Failure(TReplyCode::QuotaExceeded,
+                                      QStringLiteral("The uploads of this account would exceed its quota"));
     }
     TServiceReply reply = TServiceReply::Success(QStringLiteral("Thank you for the report"));
     rapidjson::Value payload(rapidjson::kObjectType);

@@ -33,6 +33,10 @@ CREATE TABLE IF NOT EXISTS error_report_files (
     stored_path TEXT NOT NULL,
     size INTEGER NOT NULL
 );
+CREATE TABLE IF NOT EXISTS upload_usage (
+    account TEXT PRIMARY KEY,
+    bytes INTEGER NOT NULL
+);
 )SQL";
 
 void CheckFileNames(const std::vector<TUploadedFile>& files)
@@ -42,13 +46,41 @@ void CheckFileNames(const std::vector<TUploadedFile>& files)
         name.replace(QLatin1Char('\\'), QLatin1Char('/'));
         if (!IsSafeRelativePath(name) || SafeBaseName(name).isEmpty())
             throw EUnsafeFileName("unsafe file name: " + file.FileName.toStdString());
+        if (file.FileName.toUtf8().size() > TErrorReportStore::MaxFileNameBytes)
+            throw EFileNameTooLong("file name too long");
     }
 }
 
 } // namespace
 
-TErrorReportStore::TErrorReportStore(TSqliteDatabase& db, QString reportsFolder) : FDb(db), FFolder(std::move(reportsFolder))
+TErrorReportStore::TErrorReportStore(TSqliteDatabase& db, QString reportsFolder, int64_t uploadQuota)
+    : FDb(db), FFolder(std::move(reportsFolder)), FUploadQuota(uploadQuota)
 {
+}
+
+int64_t TErrorReportStore::UploadedBytes(const QString& account)
+{
+    std::lock_guard guard(FDb.Lock());
+    TSqliteStatement used(FDb, "SELECT bytes FROM upload_usage WHERE account = ?1");
+    used.Bind(1, account);
+    return used.Step() ? used.ColumnInt(0) : 0;
+}
+
+// Inside the report's transaction, so that a refused or failed report
+// charges nothing.
+void TErrorReportStore::ChargeUploads(const QString& account, const std::vector<TUploadedFile>& files)
+{
+    int64_t added = 0;
+    for (const TUploadedFile& file : files)
+        added += int64_t(file.Content.size());
+    if (added == 0)
+        return;
+    const int64_t used = UploadedBytes(account);
+    if (added > FUploadQuota - used)
+        throw EUploadQuotaExceeded("upload quota exceeded");
+    TSqliteStatement charge(FDb, "INSERT INTO upload_usage (account, bytes) VALUES (?1, ?2) "
+                                 "ON CONFLICT(account) DO UPDATE SET bytes = bytes + excluded.bytes");
+    charge.Bind(1, account).Bind(2, added).Execute();
 }
 
 void TErrorReportStore::Open()
@@ -113,11 +145,12 @@ void TErrorReportStore::WriteSummary(int64_t id, const QString& receivedAt, cons
     WriteFile(ReportFolder(id) + QStringLiteral("/report.json"), QByteArray(buffer.GetString(), qsizetype(buffer.GetSize())));
 }
 
-int64_t TErrorReportStore::Add(const TFieldPairs& fields, const std::vector<TUploadedFile>& files)
+int64_t TErrorReportStore::Add(const TFieldPairs& fields, const std::vector<TUploadedFile>& files, const QString& account)
 {
     CheckFileNames(files);
     const QString receivedAt = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
     TSqliteTransaction transaction(FDb);
+    ChargeUploads(account, files);
     TSqliteStatement insert(FDb, "INSERT INTO error_reports (received_at) VALUES (?1)");
     insert.Bind(1, receivedAt).Execute();
     const int64_t id = FDb.LastInsertId();

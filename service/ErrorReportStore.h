@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <climits>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -35,14 +36,35 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A file name longer than the files of the reports folder may be named.
+class EFileNameTooLong : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The files would take the account beyond its quota of stored uploads.
+class EUploadQuotaExceeded : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 class TErrorReportStore {
 public:
-    TErrorReportStore(TSqliteDatabase& db, QString reportsFolder);
+    // The longest client file name kept, in UTF-8 bytes: the stored name
+    // adds a prefix, and file systems allow 255 bytes.
+    static constexpr int MaxFileNameBytes = 200;
+
+    // uploadQuota: the bytes of stored files one account may hold in all.
+    TErrorReportStore(TSqliteDatabase& db, QString reportsFolder, int64_t uploadQuota = INT64_MAX);
 
     void Open();
-    // Raises EUnsafeFileName (and stores nothing) when a file name is absolute
-    // or climbs with "..".
-    int64_t Add(const TFieldPairs& fields, const std::vector<TUploadedFile>& files);
+    // Stores nothing and raises EUnsafeFileName when a file name is absolute
+    // or climbs with "..", EFileNameTooLong when one is longer than
+    // MaxFileNameBytes, EUploadQuotaExceeded when the files would take the
+    // account (the request's token) beyond its quota.
+    int64_t Add(const TFieldPairs& fields, const std::vector<TUploadedFile>& files, const QString& account = {});
+    // The bytes of stored files the account holds.
+    int64_t UploadedBytes(const QString& account);
     std::optional<TErrorReport> Get(int64_t id);
     int64_t Count();
 
@@ -53,8 +75,11 @@ private:
     void WriteSummary(int64_t id, const QString& receivedAt, const TFieldPairs& fields,
                       const std::vector<TStoredFile>& files) const;
 
+    void ChargeUploads(const QString& account, const std::vector<TUploadedFile>& files);
+
     TSqliteDatabase& FDb;
     QString FFolder;
+    int64_t FUploadQuota;
 };
 
 } // namespace PlvService

@@ -16,17 +16,6 @@ namespace {
 
 const QString KTokenKey = QStringLiteral("Token");
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 bool StartsWithNoCase(const std::string& text, const char* prefix)
 {
     const std::size_t n = std::strlen(prefix);
@@ -37,6 +26,32 @@ bool StartsWithNoCase(const std::string& text, const char* prefix)
             return false;
     }
     return true;
+}
+
+constexpr int KMaxJsonNesting = 512;
+
+// The offset of the first bracket deeper than the limit, or npos.
+std::size_t JsonTooDeepAt(const std::string& text)
+{
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > KMaxJsonNesting)
+                return i;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return std::string::npos;
 }
 
 QString FindIn(const TFieldPairs& pairs, const QString& name, bool& found)
@@ -64,20 +79,7 @@ QString JsonMemberText(const rapidjson::Value& value)
 
 QString TRequestFields::DecodeComponent(const std::string& text)
 {
-    std::string bytes;
-    bytes.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '+') {
-            bytes += ' ';
-        } else if (c == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
-            bytes += char(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
-            i += 2;
-        } else {
-            bytes += c;
-        }
-    }
-    return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+    return QString::fromStdString(httplib::detail::decode_url(text, true));
 }
 
 TFieldPairs TRequestFields::ParseQueryText(const std::string& text)
@@ -135,6 +137,12 @@ void TRequestFields::ReadBody(const std::string& contentType, const std::string&
 
 void TRequestFields::ReadJsonBody(const std::string& body)
 {
+    // Nested values are written back as text by a recursive writer.
+    const std::size_t tooDeep = JsonTooDeepAt(body);
+    if (tooDeep != std::string::npos) {
+        FBodyError = QStringLiteral("Bad JSON body: nested deeper than %1 levels (at offset %2)").arg(KMaxJsonNesting).arg(tooDeep);
+        return;
+    }
     rapidjson::Document document;
     document.Parse(body.c_str(), body.size());
     if (document.HasParseError()) {

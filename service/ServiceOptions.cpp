@@ -40,6 +40,18 @@ std::optional<TServiceOptions> TServiceOptions::Parse(const QStringList& argumen
                 return std::nullopt;
             }
             options.MaxBodyBytes = std::size_t(number);
+        } else if (name == QLatin1String("--request-deadline")) {
+            if (!ReadNumber(value, 3600ull * 1000, number) || number == 0) {
+                error = QStringLiteral("bad request deadline: %1").arg(value);
+                return std::nullopt;
+            }
+            options.RequestDeadlineMs = int(number);
+        } else if (name == QLatin1String("--upload-quota")) {
+            if (!ReadNumber(value, 1ull << 40, number)) {
+                error = QStringLiteral("bad upload quota: %1").arg(value);
+                return std::nullopt;
+            }
+            options.UploadQuotaBytes = qint64(number);
         } else {
             error = QStringLiteral("unknown option: %1").arg(name);
             return std::nullopt;
@@ -55,7 +67,8 @@ std::optional<TServiceOptions> TServiceOptions::Parse(const QStringList& argumen
 QString TServiceOptions::Usage()
 {
     return QStringLiteral(
-        "usage: plotvane-service --data DIR [--port N] [--secret-file PATH] [--max-body BYTES]");
+        "usage: plotvane-service --data DIR [--port N] [--secret-file PATH] [--max-body BYTES]\n"
+        "                        [--request-deadline MS] [--upload-quota BYTES]");
 }
 
 } // namespace PlvService

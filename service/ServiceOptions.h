@@ -1,6 +1,7 @@
 #pragma once
 // The command line of plotvane-service.
 #include <QString>
+#include <QtGlobal>
 #include <QStringList>
 
 #include <cstddef>
@@ -13,6 +14,10 @@ struct TServiceOptions {
     int Port = 0; // 0: any free port
     QString SecretFile; // empty: the default settings file
     std::size_t MaxBodyBytes = 32u * 1024u * 1024u;
+    // The time a request has to arrive whole: its line, headers and body.
+    int RequestDeadlineMs = 10000;
+    // The stored uploads one account may hold in all.
+    qint64 UploadQuotaBytes = 256ll * 1024 * 1024;
 
     // arguments without the program name; on failure returns nothing and sets error.
     static std::optional<TServiceOptions> Parse(const QStringList& arguments, QString& error);

@@ -22,6 +22,7 @@ enum class TReplyCode : int {
     PayloadTooLarge = 1006,
     UnknownEndpoint = 1007,
     NotAvailable = 1008,
+    QuotaExceeded = 1009,
     InternalError = 1099,
 };
 

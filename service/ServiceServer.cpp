@@ -3,6 +3,7 @@
 #include "ErrorReportHandler.h"
 #include "NoticeHandler.h"
 #include "ProxyTestHandler.h"
+#include "DeadlineServer.h"
 #include "ServiceRouter.h"
 #include "ServiceSecret.h"
 
@@ -78,7 +79,7 @@ struct TServiceServer::TImpl {
           Signer(TServiceSecret::LoadOrCreate(options.SecretFile.isEmpty() ? TServiceSecret::DefaultFile() : options.SecretFile)),
           Database(DataFolder + QStringLiteral("/service.sqlite")),
           Notices(Database),
-          Reports(Database, DataFolder + QStringLiteral("/reports")),
+          Reports(Database, DataFolder + QStringLiteral("/reports"), options.UploadQuotaBytes),
           NoticeHandler(Notices),
           ReportHandler(Reports),
           Router(Signer, QStringLiteral("/v5"))
@@ -118,9 +119,12 @@ struct TServiceServer::TImpl {
         if (!response.body.empty())
             return httplib::Server::HandlerResponse::Unhandled;
         TRouteResult result;
-        if (response.status == 413)
+        if (TDeadlineServer::RequestTimedOut())
+            result = TServiceRouter::Failure(408, TReplyCode::BadBody,
+                                             QStringLiteral("The request did not arrive within %1 ms").arg(Options.RequestDeadlineMs));
+        else if (response.status == 413)
             result = TServiceRouter::Failure(413, TReplyCode::PayloadTooLarge,
-                                             QStringLiteral("The request body is larger than %1 bytes").arg(Options.MaxBodyBytes));
+                                             QStringLiteral("The request body is larger than %1 bytes").arg(BodyLimitOf(request)));
         else if (request.method != "GET" && request.method != "POST" && request.method != "HEAD")
             result = TServiceRouter::Failure(405, TReplyCode::UnknownEndpoint, QStringLiteral("Method not allowed"));
         else
@@ -130,9 +134,19 @@ struct TServiceServer::TImpl {
         return httplib::Server::HandlerResponse::Handled;
     }
 
+    // The library holds URL-encoded form bodies to a limit of its own.
+    qulonglong BodyLimitOf(const httplib::Request& request) const
+    {
+        const std::string type = request.get_header_value("Content-Type");
+        if (type.rfind("application/x-www-form-urlencoded", 0) == 0)
+            return qMin<qulonglong>(Options.MaxBodyBytes, CPPHTTPLIB_FORM_URL_ENCODED_PAYLOAD_MAX_LENGTH);
+        return Options.MaxBodyBytes;
+    }
+
     void ConfigureServer()
     {
         Server.set_payload_max_length(Options.MaxBodyBytes);
+        Server.set_write_timeout(5, 0);
         const auto serve = [this](const httplib::Request& q, httplib::Response& r) { Serve(q, r); };
         Server.Get(".*", serve);
         Server.Post(".*", serve);
@@ -152,7 +166,7 @@ struct TServiceServer::TImpl {
     TErrorReportHandler ReportHandler;
     TProxyTestHandler ProxyTest;
     TServiceRouter Router;
-    httplib::Server Server;
+    TDeadlineServer Server{std::chrono::milliseconds(Options.RequestDeadlineMs), std::chrono::seconds(5)};
     int Port = -1;
 };
 

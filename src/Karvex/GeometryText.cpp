@@ -1,10 +1,14 @@
 #include "Karvex/GeometryText.h"
 
 #include "Karvex/Error.h"
+#include "Karvex/NestingLimits.h"
 #include "Karvex/NumberText.h"
 
 #include <QRegularExpression>
 #include <cmath>
+#include <cstring>
+
+#include <rapidjson/document.h>
 
 namespace {
 
@@ -37,9 +41,50 @@ QList<double> ReadFloats(const QString& text, int count)
     return {};
 }
 
+// Clamped first: a side from text may be any number, and the rectangle
+// takes the difference of two sides.
 int RoundHalfEven(double value)
 {
-    return int(std::nearbyint(value));
+    return int(std::nearbyint(ClampGeometryValue(value)));
+}
+
+[[noreturn]] void FailRect(const QString& text)
+{
+    throw EConvertError(QStringLiteral("'%1' is not a valid rectangle").arg(text));
+}
+
+rapidjson::Document ParseJson(const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    rapidjson::Document document;
+    if (JsonTooDeepAt(utf8.constData(), size_t(utf8.size())) >= 0)
+        FailRect(text);
+    document.Parse(utf8.constData(), size_t(utf8.size()));
+    if (document.HasParseError())
+        FailRect(text);
+    return document;
+}
+
+// The side's integer, 0 when the key is missing; the first of repeated keys counts.
+double SideOf(const rapidjson::Value& object, const char* key)
+{
+    for (auto it = object.MemberBegin(); it != object.MemberEnd(); ++it) {
+        if (std::strcmp(it->name.GetString(), key) != 0)
+            continue;
+        if (!it->value.IsInt())
+            throw EConvertError(QStringLiteral("'%1' is not a valid integer value")
+                                    .arg(QString::fromUtf8(it->value.IsString() ? it->value.GetString() : key)));
+        return it->value.GetInt();
+    }
+    return 0;
+}
+
+QRectF RectOf(const rapidjson::Value& object, const QString& text)
+{
+    if (!object.IsObject())
+        FailRect(text);
+    return QRectF(QPointF(SideOf(object, "left"), SideOf(object, "top")),
+                  QPointF(SideOf(object, "right"), SideOf(object, "bottom")));
 }
 
 } // namespace
@@ -114,37 +159,16 @@ QString RectFArrayToJson(const QList<QRectF>& rects)
 
 QRectF JsonToRectF(const QString& text)
 {
-    QString body = text;
-    body.remove(QLatin1Char('{')).remove(QLatin1Char('}'));
-    double left = 0, top = 0, right = 0, bottom = 0;
-    for (const QString& pair : body.split(QLatin1Char(','))) {
-        const qsizetype colon = pair.indexOf(QLatin1Char(':'));
-        if (colon < 0)
-            continue;
-        const QString key = pair.left(colon).trimmed();
-        const QString value = pair.mid(colon + 1);
-        if (key == QLatin1String("\"left\""))
-            left = TextToInt(value);
-        else if (key == QLatin1String("\"top\""))
-            top = TextToInt(value);
-        else if (key == QLatin1String("\"right\""))
-            right = TextToInt(value);
-        else if (key == QLatin1String("\"bottom\""))
-            bottom = TextToInt(value);
-    }
-    return QRectF(QPointF(left, top), QPointF(right, bottom));
+    return RectOf(ParseJson(text), text);
 }
 
 void JsonToRectFArray(const QString& text, QList<QRectF>& list)
 {
-    QString body = text;
-    body.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
-    qsizetype open = body.indexOf(QLatin1Char('{'));
-    while (open >= 0) {
-        const qsizetype close = body.indexOf(QLatin1Char('}'), open + 1);
-        if (close < 0)
-            return;
-        list.append(JsonToRectF(body.mid(open + 1, close - open - 1)));
-        open = body.indexOf(QLatin1Char('{'), close + 1);
-    }
+    const rapidjson::Document document = ParseJson(text);
+    if (!document.IsArray())
+        FailRect(text);
+    QList<QRectF> read;
+    for (const rapidjson::Value& item : document.GetArray())
+        read.append(RectOf(item, text));
+    list.append(read);
 }

@@ -21,8 +21,8 @@ QPoint TextToPoint(const QString& text);
 QPointF TextToPointF(const QString& text);
 // "(left,top,right,bottom)"
 QString RectToText(const QRect& rect);
-// Four float sides rounded to integers (ties to even); any error gives the
-// empty rectangle.
+// Four float sides rounded to integers (ties to even) and clamped to
+// MaxGeometryValue; any error gives the empty rectangle.
 QRect TextToRect(const QString& text);
 inline void TextToRect(const QString& text, QRect& rect)
 {
@@ -33,8 +33,10 @@ inline void TextToRect(const QString& text, QRect& rect)
 QString RectFToJson(const QRectF& rect);
 // "[" + RectFToJson texts joined by "," + "]".
 QString RectFArrayToJson(const QList<QRectF>& rects);
-// Reads the four quoted keys as integers (other text raises EConvertError);
-// other keys are ignored, missing sides stay 0.
+// Reads the four keys of a JSON object as integers; other keys are ignored,
+// missing sides stay 0. A side that is no integer, or text that is no JSON
+// object, raises EConvertError.
 QRectF JsonToRectF(const QString& text);
-// Appends one rectangle per "{...}" group to list.
+// Appends one rectangle per object of a JSON array to list; text that is no
+// array of such objects raises EConvertError and appends nothing.
 void JsonToRectFArray(const QString& text, QList<QRectF>& list);

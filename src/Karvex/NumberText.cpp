@@ -2,6 +2,7 @@
 
 #include "Karvex/Error.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -102,4 +103,11 @@ double TextToFloatInvariant(const QString& text)
 double TextToFloatDefInvariant(const QString& text, double defaultValue)
 {
     return ParseInvariant(text).value_or(defaultValue);
+}
+
+double ClampGeometryValue(double value, double fallback)
+{
+    if (std::isnan(value))
+        return fallback;
+    return std::clamp(value, -MaxGeometryValue, MaxGeometryValue);
 }

@@ -23,3 +23,10 @@ QString FloatToTextInvariant(double value);
 // Blanks around the number are allowed; anything else raises EConvertError.
 double TextToFloatInvariant(const QString& text);
 double TextToFloatDefInvariant(const QString& text, double defaultValue);
+
+// Numbers from text that become geometry or integers stay within this range:
+// far beyond any page, and small enough that sums of a few of them and their
+// conversions to int or float are defined.
+constexpr double MaxGeometryValue = 1e8;
+// NaN gives fallback; infinities and larger values are clamped to the range.
+double ClampGeometryValue(double value, double fallback = 0);

@@ -1,4 +1,5 @@
 #include "Karvex/OptionBase.h"
+#include "Karvex/NestingLimits.h"
 
 #include "Karvex/FileUtils.h"
 #include "Karvex/Logger.h"
@@ -20,6 +21,7 @@ namespace {
 rapidjson::Document ParseSettingsObject(const QByteArray& text)
 {
     rapidjson::Document document;
+    CheckJsonNesting(text.constData(), size_t(text.size()));
     document.Parse<rapidjson::kParseFullPrecisionFlag>(text.constData(), size_t(text.size()));
     if (document.HasParseError())
         throw EJsonError(QStringLiteral("Invalid JSON at offset %1: %2")

@@ -1,4 +1,5 @@
 #include "components/UVellComDefaultDataJson.h"
+#include "Karvex/NestingLimits.h"
 
 #include "Karvex/Error.h"
 
@@ -15,6 +16,7 @@ namespace ComJson {
 rapidjson::Document Parse(const QByteArray& text)
 {
     rapidjson::Document document;
+    CheckJsonNesting(text.constData(), size_t(text.size()));
     document.Parse(text.constData(), size_t(text.size()));
     if (document.HasParseError())
         throw EJsonError(QStringLiteral("%1 (at offset %2)")

@@ -88,7 +88,7 @@ qint64 TVellComXmlReader::ReadXmlInteger(const QString& propName)
 
 float TVellComXmlReader::ReadXmlFloat(const QString& propName)
 {
-    return float(TextToFloatDefInvariant(ReadXmlString(propName), 0));
+    return float(ClampGeometryValue(TextToFloatDefInvariant(ReadXmlString(propName), 0)));
 }
 
 void TVellComXmlReader::WriteXmlBoolean(const QString& propName, bool value)

@@ -1,4 +1,5 @@
 #include "components/UVellComXmlTransform.h"
+#include "Karvex/NestingLimits.h"
 
 #include "Karvex/Error.h"
 #include "Karvex/TextCoding.h"
@@ -400,14 +401,15 @@ void CopyRootAttributes(pugi::xml_node target, pugi::xml_node source)
 QString XmlDocumentText(const pugi::xml_node& node)
 {
     std::ostringstream out;
-    node.print(out, "  ", pugi::format_indent | pugi::format_no_declaration);
+    node.print(out, XmlIndentFor(node), pugi::format_indent | pugi::format_no_declaration);
     return QString::fromStdString(out.str());
 }
 
 bool LoadXmlText(pugi::xml_document& doc, const QString& xml)
 {
     const QByteArray bytes = xml.toUtf8();
-    return bool(doc.load_buffer(bytes.constData(), size_t(bytes.size()), pugi::parse_default, pugi::encoding_utf8));
+    return doc.load_buffer(bytes.constData(), size_t(bytes.size()), pugi::parse_default, pugi::encoding_utf8)
+        && XmlNestingDepth(doc) <= MaxXmlNesting;
 }
 
 void RenewComIDsInXml(QString& xml, int zOrderStart)

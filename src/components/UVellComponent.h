@@ -174,6 +174,8 @@ public:
     // Writes the current properties into the component's own element and
     // returns it.
     pugi::xml_node XmlNode();
+    // The component's own node as last read or written, without refreshing it.
+    pugi::xml_node StoredXmlNode() const { return FXmlNode; }
     // Applies an element of the same kind; the component keeps its identity.
     // Raises EKarvexError for an element of another kind, leaving the
     // component untouched.

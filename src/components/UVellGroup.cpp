@@ -97,6 +97,7 @@ TVellComponent& TVellGroup::InsertItem(int index, std::unique_ptr<TVellComponent
     TVellComponent* raw = com.get();
     InsertObject(controlIndex, std::move(com));
     FItems.insert(index, raw);
+    FChildrenShownFor.reset();
     return *raw;
 }
 
@@ -494,6 +495,11 @@ void TVellGroup::Resize()
 void TVellGroup::DoSetIsShowInParent(bool value)
 {
     TVellGroupBase::DoSetIsShowInParent(value);
+    // Every group re-tells its subtree once its children are built; without
+    // this check each level of a deep nest re-showed everything below it.
+    if (FChildrenShownFor == value)
+        return;
+    FChildrenShownFor = value;
     for (TVellComponent* child : FItems)
         child->SetIsShow(child->IsShow());
 }
@@ -619,6 +625,11 @@ void TVellGroup::XMLToProperty(pugi::xml_node comNode)
     if (pugi::xml_node descriptors = comNode.child("groupChildrenDescriptors")) {
         FPendingChildren = std::make_unique<pugi::xml_document>();
         FPendingChildren->append_copy(descriptors);
+        // The children live on in the pending copy and then as components;
+        // kept in the group's own node too, every group of a deep nest
+        // would hold a copy of its whole subtree.
+        if (comNode == StoredXmlNode())
+            comNode.remove_child(descriptors);
     }
 }
 

@@ -24,6 +24,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TVellGroup;
@@ -394,6 +395,8 @@ private:
     bool FImmediatelyResolveChildNodes = true;
     bool FIsStopEditChangedNotify = false;
     std::unique_ptr<pugi::xml_document> FPendingChildren;
+    // The shown state the children were last told; unset once a child is added.
+    std::optional<bool> FChildrenShownFor;
     QString FMasterID;
     TVellMenuModelPtr FGroupPopupMenu;
     TVellMenuModelPtr FPopupMenu;

@@ -1,6 +1,7 @@
 // How a group gets children: new components of a type ID, components built
 // from component XML, imports and clones.
 #include "components/UVellGroup.h"
+#include "Karvex/NestingLimits.h"
 
 #include "components/UComSheetPacker.h"
 #include "components/UVellComFactory.h"
@@ -14,11 +15,57 @@
 #include "Platform/Rtl/TMessageManager.h"
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace {
 
 const QString GroupTypeID = QStringLiteral("__group__");
 const QString RepeaterItemTypeID = QStringLiteral("RepeaterItem");
+
+// Far above any real page; component reading and writing recurse per level.
+constexpr int MaxGroupNesting = 256;
+const char* const ChildrenElement = "groupChildrenDescriptors";
+
+[[noreturn]] void FailGroupNesting()
+{
+    throw EPlainError(QStringLiteral("Groups are nested deeper than %1 levels; the components were not created.")
+                          .arg(MaxGroupNesting));
+}
+
+// The groups above the component, counted up to the page's root group.
+int GroupLevelOf(const TVellComponent& com)
+{
+    int level = 0;
+    for (const IVellGroup* group = com.ParentGroup(); group; group = group->GroupCom().ParentGroup())
+        ++level;
+    return level;
+}
+
+// The deepest nesting of group children in the component XML below node,
+// counted without recursion.
+int GroupLevelsIn(pugi::xml_node node)
+{
+    int deepest = 0;
+    std::vector<std::pair<pugi::xml_node, int>> pending{{node, 0}};
+    while (!pending.empty()) {
+        const auto [current, level] = pending.back();
+        pending.pop_back();
+        deepest = std::max(deepest, level);
+        if (deepest > MaxGroupNesting)
+            return deepest;
+        for (pugi::xml_node child = current.first_child(); child; child = child.next_sibling())
+            if (child.type() == pugi::node_element)
+                pending.emplace_back(child, level + (std::strcmp(child.name(), ChildrenElement) == 0 ? 1 : 0));
+    }
+    return deepest;
+}
+
+void CheckGroupNesting(const TVellGroup& group, pugi::xml_node children)
+{
+    if (GroupLevelOf(group) + 1 + GroupLevelsIn(children) > MaxGroupNesting)
+        FailGroupNesting();
+}
 
 struct TZOrderSuspension {
     explicit TZOrderSuspension(TVellGroup& group) : Group(group) { Group.SetIsStopZOrderChangedNotify(true); }
@@ -112,6 +159,7 @@ void TVellGroup::CreateComItemsByXMLStr(const QString& xml, QList<TVellComponent
     const pugi::xml_parse_result parsed = doc.load_buffer(utf8.constData(), size_t(utf8.size()));
     if (!parsed)
         throw EPlainError(QString::fromUtf8(parsed.description()));
+    CheckXmlNesting(doc, QStringLiteral("The component XML"));
     CreateComItemsByXMLNode(doc.document_element(), &result, offsetPos, zOrderMode, isForceAsRepeater);
 }
 
@@ -121,6 +169,7 @@ void TVellGroup::CreateComItemsByXMLNode(pugi::xml_node comItemsNode, QList<TVel
 {
     if (result)
         result->clear();
+    CheckGroupNesting(*this, comItemsNode);
     CreateChildrenFromXml(this, zOrderMode, isForceAsRepeater, offsetPos, result, comItemsNode);
     if (IVellGroupPageWorker* worker = GroupWorker())
         worker->ContentChanged(TPageContentChangedType::CcComCreated);
@@ -211,6 +260,9 @@ void TVellGroup::BuildNestedChildren(TVellComponent* com, pugi::xml_node element
     TVellGroup* group = AsVellGroup(com);
     if (!group)
         return;
+    // A master may hold an instance of itself; the checks on entry cannot see that.
+    if (GroupLevelOf(*group) >= MaxGroupNesting)
+        FailGroupNesting();
     if (com->TypeID() == QLatin1String("Master")) {
         BuildMasterChildren(group, element);
         group->doAfterNewComCreated();
@@ -220,8 +272,10 @@ void TVellGroup::BuildNestedChildren(TVellComponent* com, pugi::xml_node element
     if (descriptors && group->ImmediatelyResolveChildNodes()) {
         using M = TCreateComFromXMLZOrderMode;
         const M nested = (zOrderMode == M::zmReference || zOrderMode == M::zmAuto) ? M::zmAuto : M::zmForceEqual;
-        group->CreateChildrenFromXml(topGroup, nested, false, offsetPos, result, descriptors);
+        // Built from the element itself: the pending copy goes first, so that
+        // a deep nest does not hold one copy per level while it is built.
         group->FPendingChildren.reset();
+        group->CreateChildrenFromXml(topGroup, nested, false, offsetPos, result, descriptors);
     }
     group->doAfterNewComCreated();
 }
@@ -253,6 +307,7 @@ void TVellGroup::ResolveChildNodes()
     IVellGroupPageWorker* worker = GroupWorker();
     if (const pugi::xml_node descriptors = PendingChildrenNode()) {
         // The element must outlive the walk, which replaces the pending copy.
+        CheckGroupNesting(*this, descriptors);
         std::unique_ptr<pugi::xml_document> pending = std::move(FPendingChildren);
         QList<TVellComponent*> built;
         BeginUpdate();

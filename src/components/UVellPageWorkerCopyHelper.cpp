@@ -1,6 +1,7 @@
 #include "components/UVellPageWorkerCopyHelper.h"
 
 #include "Karvex/Error.h"
+#include "Karvex/NumberText.h"
 #include "Libs/QxLib/UClipboardText.h"
 #include "Libs/QxLib/UXmlHelpers.h"
 #include "components/UVellWorkerOptions.h"
@@ -24,10 +25,16 @@ std::vector<pugi::xml_node> TopLevelControls(pugi::xml_node sheet)
     return controls;
 }
 
+// Clamped, so that the sides and the sums of the bounds below fit an int.
+int GeometryAttr(pugi::xml_node control, const QString& name)
+{
+    return int(ClampGeometryValue(double(GetXmlAttrInt64(control, name, 0))));
+}
+
 QRect ControlRect(pugi::xml_node control)
 {
-    return QRect(GetXmlAttrInt(control, QStringLiteral("x"), 0), GetXmlAttrInt(control, QStringLiteral("y"), 0),
-                 GetXmlAttrInt(control, QStringLiteral("w"), 0), GetXmlAttrInt(control, QStringLiteral("h"), 0));
+    return QRect(GeometryAttr(control, QStringLiteral("x")), GeometryAttr(control, QStringLiteral("y")),
+                 GeometryAttr(control, QStringLiteral("w")), GeometryAttr(control, QStringLiteral("h")));
 }
 
 // The smallest rectangle holding every top-level control; empty for none.

@@ -1,4 +1,5 @@
 #include "editor/TComponentCommandBase.h"
+#include "Karvex/NestingLimits.h"
 
 #include "Karvex/Error.h"
 #include "components/UVellComponent.h"
@@ -89,6 +90,7 @@ QString TComponentCommandBase::EntryControlsXml(const TComEntry& entry)
     pugi::xml_document doc;
     if (!doc.load_buffer(utf8.constData(), size_t(utf8.size())))
         throw EPlainError(QStringLiteral("Component record is damaged."));
+    CheckXmlNesting(doc, QStringLiteral("The component record"));
     pugi::xml_node control = doc.child("VellAsset").child("control");
     if (!control)
         throw EPlainError(QStringLiteral("Component record holds no component."));
@@ -120,6 +122,7 @@ void TComponentCommandBase::AddEntry(TComEntry entry, const QString& content)
     pugi::xml_document parsed;
     if (!parsed.load_buffer(utf8.constData(), size_t(utf8.size())) || !parsed.document_element())
         throw EPlainError(QStringLiteral("Component XML could not be read."));
+    CheckXmlNesting(parsed, QStringLiteral("The component XML"));
     pugi::xml_document asset;
     pugi::xml_node root = asset.append_child("VellAsset");
     root.append_copy(parsed.document_element());

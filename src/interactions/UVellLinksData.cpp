@@ -1,4 +1,5 @@
 #include "interactions/UVellLinksData.h"
+#include "Karvex/NestingLimits.h"
 
 #include "Karvex/Error.h"
 #include "Karvex/TextCoding.h"
@@ -251,6 +252,7 @@ void TVellLinks::ImportFromXMLStr(const QString& xml)
     const pugi::xml_parse_result result = document.load_buffer(bytes.constData(), size_t(bytes.size()));
     if (!result)
         throw EKarvexError(QStringLiteral("The links are no XML: %1").arg(QLatin1String(result.description())));
+    CheckXmlNesting(document, QStringLiteral("The links"));
     ImportFromXML(document.document_element());
 }
 

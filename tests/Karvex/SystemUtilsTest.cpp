@@ -1,6 +1,8 @@
 // Texts, numbers, geometry texts, raising and deferred calls of the lowest
 // helper layer. The number and URL texts are file formats: the expected texts
 // here are what stored files contain.
+#include "Karvex/GeometryText.h"
+#include "Karvex/NumberText.h"
 #include "Karvex/SystemUtils.h"
 #include "Platform/Rtl/TFreeNotifier.h"
 #include "Platform/Rtl/TScheduler.h"
@@ -175,6 +177,33 @@ TEST(GeometryText, RectJsonForms)
     ASSERT_EQ(list.size(), 3);
     EXPECT_EQ(list[1], QRectF(QPointF(1, 2), QPointF(3, 4)));
     EXPECT_EQ(list[2], QRectF(QPointF(7, 0), QPointF(0, 0)));
+}
+
+// The texts are real JSON now: separators inside strings, nesting and
+// numbers out of range no longer confuse the reader.
+TEST(GeometryText, RectJsonIsReadAsJson)
+{
+    EXPECT_EQ(JsonToRectF(QStringLiteral("{\"name\":\"a,b:{c}\",\"left\":1,\"right\":2}")), QRectF(QPointF(1, 0), QPointF(2, 0)));
+    EXPECT_EQ(JsonToRectF(QStringLiteral("{\"left\":1,\"left\":5}")).left(), 1); // the first of repeated keys
+    for (const char* bad : {"{\"left\":99999999999}", "{\"left\":1.5}", "{\"left\":\"1\"}", "[1]", "{", "left:1"})
+        EXPECT_THROW(JsonToRectF(QString::fromLatin1(bad)), EConvertError) << bad;
+
+    QList<QRectF> list;
+    EXPECT_THROW(JsonToRectFArray(QStringLiteral("[{\"left\":1},2]"), list), EConvertError);
+    EXPECT_THROW(JsonToRectFArray(QString(2000, QLatin1Char('[')) + QString(2000, QLatin1Char(']')), list), EConvertError);
+    EXPECT_TRUE(list.isEmpty());
+}
+
+// Huge sides would overflow int, and their difference the width.
+TEST(GeometryText, HugeSidesAreClamped)
+{
+    const QRect rect = TextToRect(QStringLiteral("(-1e300,0,1e300,5)"));
+    EXPECT_EQ(rect.left(), -int(MaxGeometryValue));
+    EXPECT_EQ(rect.width(), 2 * int(MaxGeometryValue));
+    EXPECT_EQ(RectFToJson(QRectF(QPointF(-1e20, 0), QPointF(1e20, 1))),
+              QStringLiteral("{\"left\":-100000000,\"top\":0,\"right\":100000000,\"bottom\":1}"));
+    EXPECT_EQ(ClampGeometryValue(qQNaN(), 7), 7);
+    EXPECT_EQ(ClampGeometryValue(-qInf()), -MaxGeometryValue);
 }
 
 TEST(URLEncodeSafe, KeepsTheSafeSetAndEncodesUtf8Bytes)

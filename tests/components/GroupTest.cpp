@@ -1,5 +1,6 @@
 #include "GroupTestWorker.h"
 
+#include "Karvex/Error.h"
 #include "components/UVellColorsManagerIntf.h"
 #include "components/UVellMenuModel.h"
 #include "PCommon/Language/UMessageID.h"
@@ -449,4 +450,47 @@ TEST(GroupSkipPage, EveryChildIsAskedUntilOneRefuses)
         EXPECT_EQ(w.Root->doBeforeSkipPage(), c.Result);
         EXPECT_EQ(asked, c.Asked);
     }
+
+QString NestedGroups(int depth)
+{
+    QString xml = Ctl("Button", "Leaf", 0, 0, 10, 10, 0);
+    for (int level = depth; level > 0; --level)
+        xml = Ctl("__group__", "N" + QString::number(level), 0, 0, 100, 100, 0, xml);
+    return Controls(xml);
+}
+
+} // namespace
+
+// Reading and writing components recurse per group level: a nest far deeper
+// than any real page is refused with a message before anything is created.
+TEST(GroupNesting, NestsBeyondTheLimitAreRefusedWhole)
+{
+    TFakeGroupWorker w;
+    w.Load(NestedGroups(200));
+    EXPECT_NE(w.Com("Leaf"), nullptr);
+    pugi::xml_document doc;
+    w.Group("N1")->ComPropertyToXML(doc.append_child("control"));
+
+    TFakeGroupWorker deep;
+    try {
+        deep.Load(NestedGroups(300));
+        FAIL() << "no error";
+    } catch (const EPlainError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Groups are nested deeper than 256 levels; the components were not created."));
+    }
+    EXPECT_TRUE(deep.Root->Items().isEmpty());
+}
+
+// A group keeps its children as components, not also as a copy of their XML:
+// every level of a deep nest holding its whole subtree made memory grow with
+// the square of the depth.
+TEST(GroupNesting, AGroupDoesNotKeepItsChildrensXml)
+{
+    TFakeGroupWorker w;
+    w.Load(NestedGroups(3));
+    EXPECT_FALSE(w.Group("N1")->StoredXmlNode().child("groupChildrenDescriptors"));
+    pugi::xml_document doc;
+    pugi::xml_node written = doc.append_child("control");
+    w.Group("N1")->ComPropertyToXML(written);
+    EXPECT_TRUE(written.child("groupChildrenDescriptors").child("control").child("groupChildrenDescriptors"));
 }

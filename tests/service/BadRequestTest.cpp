@@ -26,6 +26,7 @@ TEST_F(BadRequest, GetsAJsonErrorWithStatusAndCode)
     };
     const TCase cases[] = {
         {"bad JSON", [&] { return Client.PostBody("/message/setreaded", "{\"messageID\":", "application/json"); }, 400, 1002},
+        {"deeply nested JSON", [&] { return Client.PostBody("/message/setreaded", "{\"a\":" + std::string(3000, '['), "application/json"); }, 400, 1002},
         {"JSON that is no object", [&] { return Client.PostBody("/message/setreaded", "[1,2]", "application/json"); }, 400, 1002},
         {"multipart without parts", [&] { return Client.Post("/message/setreaded", {}); }, 400, 1002},
         {"oversized form", [&] { return Client.Post("/feedback/error", {TServiceClient::Field("error", big)}); }, 413, 1006},
@@ -51,4 +52,17 @@ TEST_F(BadRequest, BadQueryEscapesAreReadAsText)
 {
     const TRawReply reply = Client.Get("/message/all?Token=%zz%4");
     EXPECT_EQ(reply.Code(), 0) << reply.Body;
+}
+
+// The library holds URL-encoded bodies to a limit of its own, below the
+// service's; the message names the limit that refused the body.
+TEST(BadRequestLimits, AnOversizedUrlEncodedFormNamesItsOwnLimit)
+{
+    TServiceProcess service;
+    ASSERT_TRUE(service.IsRunning());
+    TServiceClient client{service};
+    const TRawReply reply = client.PostBody("/feedback/error", "error=" + std::string(9000, 'x'), "application/x-www-form-urlencoded");
+    EXPECT_EQ(reply.Status, 413);
+    EXPECT_EQ(reply.Code(), 1006);
+    EXPECT_TRUE(reply.Message().contains(QStringLiteral("8192"))) << reply.Body;
 }

@@ -91,3 +91,33 @@ TEST_F(ErrorReportEndpoint, RefusesFileNamesThatLeaveTheFolder)
     EXPECT_TRUE(StoredReports().isEmpty());
     EXPECT_FALSE(QFile::exists(Service.DataFolder() + QStringLiteral("/escape.txt")));
 }
+
+TEST_F(ErrorReportEndpoint, RefusesFileNamesTooLongToStore)
+{
+    auto items = ValidFields();
+    items.push_back(TServiceClient::File("attachment", "data", std::string(300, 'n') + ".txt"));
+    const TRawReply reply = Client.Post("/feedback/error", items);
+    EXPECT_EQ(reply.Code(), 1005) << reply.Body;
+    EXPECT_TRUE(reply.Message().contains(QStringLiteral("longer than 200 bytes"))) << reply.Body;
+    EXPECT_TRUE(StoredReports().isEmpty());
+    // Still serving.
+    EXPECT_EQ(Client.Post("/feedback/error", ValidFields()).Code(), 0);
+}
+
+TEST(ErrorReportQuota, EachAccountStoresUploadsUpToItsQuota)
+{
+    TServiceProcess service{TestSupport::NewTempFolder(), {QStringLiteral("--upload-quota"), QStringLiteral("10")}};
+    ASSERT_TRUE(service.IsRunning());
+    TServiceClient client{service};
+    auto post = [&client](const std::string& token, const std::string& content) {
+        httplib::MultipartFormDataItems items = {TServiceClient::Field("version", "3.2.8"),
+                                                 TServiceClient::Field("error", "#0"),
+                                                 TServiceClient::File("attachment", content, "log.txt")};
+        return client.Post("/feedback/error?Token=" + token, items).Code();
+    };
+    EXPECT_EQ(post("alice", "12345678"), 0);
+    EXPECT_EQ(post("alice", "123"), 1009);
+    EXPECT_EQ(post("alice", "12"), 0);
+    EXPECT_EQ(post("bob", "1234567890"), 0);
+    EXPECT_EQ(post("bob", "1"), 1009);
+}

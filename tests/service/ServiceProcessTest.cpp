@@ -2,6 +2,7 @@
 // that its data outlives it.
 #include "service/ServiceClient.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -9,6 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -76,6 +83,32 @@ TEST(ServiceProcess, StopsCleanlyOnTerminate)
     TServiceProcess service;
     ASSERT_TRUE(service.IsRunning());
     EXPECT_EQ(service.Stop(), 0);
+}
+
+// Clients that connect and send half a request hold workers only until their
+// deadline, and none of them keeps the service from stopping.
+TEST(ServiceProcess, StopsWithinASecondWhileClientsHang)
+{
+    TServiceProcess service;
+    ASSERT_TRUE(service.IsRunning());
+    std::vector<int> clients;
+    for (int i = 0; i < 20; ++i) {
+        const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(uint16_t(service.Port()));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(::connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        const char partial[] = "GET /v5/test/proxy HTTP/1.1\r\nHost: x\r\n";
+        ASSERT_GT(::send(sock, partial, sizeof partial - 1, MSG_NOSIGNAL), 0);
+        clients.push_back(sock);
+    }
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(service.Stop(), 0);
+    EXPECT_LT(timer.elapsed(), 1000);
+    for (const int sock : clients)
+        ::close(sock);
 }
 
 TEST(ServiceProcess, RefusesABadCommandLine)

@@ -1,5 +1,6 @@
 // The service's own units, in process: path checks, request field parsing,
 // the command line and the secret file.
+#include "DeadlineStream.h"
 #include "RequestFields.h"
 #include "SafePath.h"
 #include "ServiceOptions.h"
@@ -11,6 +12,9 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace PlvService;
 
@@ -61,10 +65,15 @@ TEST(RequestFields, ReadsJsonObjectsAndNamesBadOnes)
     EXPECT_EQ(good.Value(QStringLiteral("b")), QStringLiteral("true"));
     EXPECT_EQ(good.Value(QStringLiteral("o")), QStringLiteral("{\"k\":1}"));
 
-    for (const char* body : {"{", "[]", "\"text\"", ""}) {
+    // Nesting far beyond any request would overflow the stack of the writer
+    // that turns nested members back into text.
+    const std::string deep = "{\"a\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    for (const std::string& body : {std::string("{"), std::string("[]"), std::string("\"text\""), std::string(), deep}) {
         const TRequestFields bad = TRequestFields::FromParts("/v5/x", "application/json", body);
-        EXPECT_TRUE(bad.BodyError().startsWith(QStringLiteral("Bad JSON body"))) << body;
+        EXPECT_TRUE(bad.BodyError().startsWith(QStringLiteral("Bad JSON body"))) << body.substr(0, 20);
     }
+    const std::string nested = "{\"a\":" + std::string(100, '[') + std::string(100, ']') + "}";
+    EXPECT_EQ(TRequestFields::FromParts("/v5/x", "application/json", nested).Value(QStringLiteral("a")).size(), 200);
 }
 
 TEST(RequestFields, SignedPairsComeFromWhereTheSignatureIs)
@@ -113,4 +122,48 @@ TEST(ServiceSecret, ReadsTheKeyOnlyInItsSection)
     const QString secret = TServiceSecret::LoadOrCreate(file);
     EXPECT_EQ(secret.size(), 40);
     EXPECT_TRUE(TestSupport::ReadAll(file).startsWith("[Service]\nserviceBase=http://127.0.0.1:1\n"));
+}
+
+// The deadline is checked on every read, so a client that keeps sending a
+// byte now and then cannot stretch one request; no real time passes here.
+TEST(DeadlineStream, ReadsUntilTheDeadlineAndNoLonger)
+{
+    int pair[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    TDeadlineStream::TTime now{};
+    TDeadlineStream stream(pair[0], std::chrono::seconds(1), [] { return false; }, [&now] { return now; });
+    stream.SetReadDeadline(now + std::chrono::seconds(10));
+    ASSERT_EQ(::write(pair[1], "GET", 3), 3);
+    char buffer[8] = {};
+    EXPECT_TRUE(stream.WaitForRequest());
+    EXPECT_EQ(stream.read(buffer, sizeof buffer), 3);
+    EXPECT_FALSE(stream.DeadlinePassed());
+
+    now += std::chrono::seconds(10);
+    ASSERT_EQ(::write(pair[1], " / ", 3), 3);
+    EXPECT_EQ(stream.read(buffer, sizeof buffer), -1);
+    EXPECT_TRUE(stream.DeadlinePassed());
+
+    // A new request gets a new deadline.
+    stream.SetReadDeadline(now + std::chrono::seconds(10));
+    EXPECT_EQ(stream.read(buffer, sizeof buffer), 3);
+    EXPECT_EQ(stream.write("OK", 2), 2);
+    ::close(pair[0]);
+    ::close(pair[1]);
+}
+
+TEST(DeadlineStream, AStoppingServerEndsEveryWait)
+{
+    int pair[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    bool stopping = false;
+    TDeadlineStream stream(pair[0], std::chrono::seconds(1), [&stopping] { return stopping; });
+    stream.SetReadDeadline(stream.Now() + std::chrono::hours(1));
+    stopping = true;
+    char buffer[4];
+    EXPECT_FALSE(stream.WaitForRequest());
+    EXPECT_EQ(stream.read(buffer, sizeof buffer), -1);
+    EXPECT_FALSE(stream.DeadlinePassed());
+    ::close(pair[0]);
+    ::close(pair[1]);
 }

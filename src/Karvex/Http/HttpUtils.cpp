@@ -1,4 +1,5 @@
 #include "Karvex/Http/HttpUtils.h"
+#include "Karvex/NestingLimits.h"
 
 #include "Karvex/Error.h"
 #include "Karvex/Http/ServiceSettings.h"
@@ -107,6 +108,7 @@ QString TSortSignatureSource::SortJsonSource(const QString& jsonText, QString& s
 {
     const QByteArray utf8 = jsonText.toUtf8();
     rapidjson::Document doc;
+    CheckJsonNesting(utf8.constData(), size_t(utf8.size()));
     doc.Parse<kJsonFlags>(utf8.constData(), size_t(utf8.size()));
     if (doc.HasParseError())
         throw EJsonError(QString::fromUtf8(rapidjson::GetParseError_En(doc.GetParseError())));

@@ -1,4 +1,5 @@
 #include "Karvex/Http/TJsonReply.h"
+#include "Karvex/NestingLimits.h"
 
 #include "Karvex/Error.h"
 
@@ -40,6 +41,7 @@ TJsonReply TJsonReply::Parse(const QString& text)
 TJsonReply TJsonReply::Parse(const QByteArray& utf8)
 {
     auto doc = std::make_shared<rapidjson::Document>();
+    CheckJsonNesting(utf8.constData(), size_t(utf8.size()));
     doc->Parse<rapidjson::kParseFullPrecisionFlag>(utf8.constData(), size_t(utf8.size()));
     if (doc->HasParseError()) {
         throw EJsonError(QStringLiteral("%1 (at offset %2)")

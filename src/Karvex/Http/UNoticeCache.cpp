@@ -1,4 +1,5 @@
 #include "Karvex/Http/UNoticeCache.h"
+#include "Karvex/NestingLimits.h"
 
 #include "PCommon/Consts/UAppFolders.h"
 #include "Platform/Rtl/TSafeFile.h"
@@ -41,6 +42,8 @@ bool LoadNoticeCache(const QString& fileName, TCustomNotices& notices)
     pugi::xml_document document;
     // On a parse error pugixml keeps the part it read, which is what we want.
     const pugi::xml_parse_result result = document.load_buffer(bytes.constData(), std::size_t(bytes.size()));
+    if (XmlNestingDepth(document) > MaxXmlNesting)
+        return false;
     const pugi::xml_node root = document.child("notices");
     if (!root)
         return result.status == pugi::status_ok;

@@ -1,4 +1,5 @@
 #include "Karvex/Serial/SerialJson.h"
+#include "Karvex/NestingLimits.h"
 
 #include "Karvex/NumberText.h"
 
@@ -291,6 +292,7 @@ void TJsonSerializer::LoadFromStream(const QByteArray& document)
         text.remove(0, 3);
     rapidjson::Document parsed;
     constexpr unsigned flags = rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseIterativeFlag;
+    CheckJsonNesting(text.constData(), size_t(text.size()));
     parsed.Parse<flags>(text.constData(), size_t(text.size()));
     if (parsed.HasParseError())
         throw EJsonError(QStringLiteral("Invalid JSON at offset %1: %2")

@@ -1,4 +1,5 @@
 #include "Karvex/Serial/SerialXml.h"
+#include "Karvex/NestingLimits.h"
 
 #include "Karvex/NumberText.h"
 
@@ -167,6 +168,8 @@ void TXmlSerializer::LoadFromStream(const QByteArray& document)
         throw EXmlSerializationError(QStringLiteral("Invalid XML at offset %1: %2")
                                          .arg(result.offset)
                                          .arg(QString::fromUtf8(result.description())));
+    if (XmlNestingDepth(parsed) > MaxXmlNesting)
+        throw EXmlSerializationError(QStringLiteral("Invalid XML: nested deeper than %1 levels").arg(MaxXmlNesting));
     FXmlDocument.reset(parsed);
 }
 

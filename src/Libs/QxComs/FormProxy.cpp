@@ -1,4 +1,5 @@
 #include "Libs/QxComs/FormProxy.h"
+#include "Karvex/NestingLimits.h"
 
 #include "Karvex/Http/THttpRequestSetting.h"
 #include "Karvex/Http/UURLHelper.h"
@@ -72,6 +73,8 @@ bool IsSuccessReply(const QString& reply)
         return false;
     rapidjson::Document document;
     const QByteArray bytes = reply.toUtf8();
+    if (JsonTooDeepAt(bytes.constData(), size_t(bytes.size())) >= 0)
+        return false;
     document.Parse(bytes.constData(), size_t(bytes.size()));
     if (document.HasParseError() || !document.IsObject())
         return false;

@@ -1,4 +1,5 @@
 #include "Libs/QxLib/UGlobalTypes.h"
+#include "Karvex/NestingLimits.h"
 
 #include "Karvex/SystemUtils.h"
 
@@ -177,6 +178,7 @@ void TColorValue::ParseValue(const QVariant& value)
         return;
     const QByteArray json = URLDecodeSafe(value.toString()).toUtf8();
     rapidjson::Document doc;
+    CheckJsonNesting(json.constData(), size_t(json.size()));
     doc.Parse(json.constData(), size_t(json.size()));
     if (doc.HasParseError())
         throw EJsonError(QStringLiteral("Invalid JSON at offset %1: %2")

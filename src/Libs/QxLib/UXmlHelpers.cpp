@@ -87,7 +87,8 @@ int32_t XmlTextToInt(const QString& text, int32_t defaultValue)
 
 float XmlTextToFloat(const QString& text, float defaultValue)
 {
-    return static_cast<float>(TextToFloatDefInvariant(text, defaultValue));
+    // Attribute numbers are geometry mostly; a float cannot hold every double.
+    return static_cast<float>(ClampGeometryValue(TextToFloatDefInvariant(text, defaultValue), defaultValue));
 }
 
 QString XmlTextContent(pugi::xml_node node)

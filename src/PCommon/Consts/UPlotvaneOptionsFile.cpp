@@ -1,4 +1,5 @@
 #include "PCommon/Consts/UPlotvaneOptionsFile.h"
+#include "Karvex/NestingLimits.h"
 
 #include "Karvex/Logger.h"
 #include "Karvex/NumberText.h"
@@ -117,8 +118,16 @@ std::unique_ptr<TAppOption> ReadAppOptionFile(const QString& fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw EKarvexError(file.errorString());
-    const QByteArray text = SettingsTextToUtf8(file.readAll());
+    return ReadAppOptionText(file.readAll(), fileName);
+}
+
+} // namespace
+
+std::unique_ptr<TAppOption> ReadAppOptionText(const QByteArray& bytes, const QString& fileName)
+{
+    const QByteArray text = SettingsTextToUtf8(bytes);
     rapidjson::Document document;
+    CheckJsonNesting(text.constData(), size_t(text.size()));
     document.Parse<kSerializerParseFlags>(text.constData(), size_t(text.size()));
     if (document.HasParseError())
         throw EJsonError(QStringLiteral("Invalid JSON at offset %1: %2")
@@ -133,8 +142,6 @@ std::unique_ptr<TAppOption> ReadAppOptionFile(const QString& fileName)
                 .arg(fileName, path));
     return TJsonSerializer(type).DeserializeAs<TAppOption>(CompactText(document));
 }
-
-} // namespace
 
 QStringList DropUnreadableOptionPairs(rapidjson::Value& document, QMetaType rootType)
 {

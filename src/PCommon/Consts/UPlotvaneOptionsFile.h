@@ -19,6 +19,10 @@
 // serializer parses. Returns the paths of what was removed ("worker/GridSize").
 QStringList DropUnreadableOptionPairs(rapidjson::Value& document, QMetaType rootType);
 
+// The options of an options file's bytes; raises for text that is no JSON
+// object. fileName only names the file in the log.
+std::unique_ptr<TAppOption> ReadAppOptionText(const QByteArray& bytes, const QString& fileName = {});
+
 // Never fails. A missing file gives the defaults and writes nothing. A file
 // that cannot be read, or holds no JSON object, is kept aside (KeepFileAside)
 // and the defaults are written in its place. A value that does not fit keeps

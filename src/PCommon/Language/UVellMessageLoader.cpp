@@ -1,4 +1,5 @@
 #include "PCommon/Language/UVellMessageLoader.h"
+#include "Karvex/NestingLimits.h"
 
 #include "Karvex/FileReader.h"
 #include "Karvex/Logger.h"
@@ -117,6 +118,7 @@ TVellLanguageIDList TLanguageListLoader::ReadLanguageList() const
         throw EKarvexError(QStringLiteral("%1: %2 at offset %3")
                                .arg(fileName, QString::fromUtf8(parsed.description()))
                                .arg(qint64(parsed.offset)));
+    CheckXmlNesting(document, fileName);
 
     TVellLanguageIDList list = BuiltInLanguages();
     for (pugi::xml_node node : document.document_element().children()) {

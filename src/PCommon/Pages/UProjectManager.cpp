@@ -1,4 +1,5 @@
 #include "PCommon/Pages/UProjectManager.h"
+#include "Karvex/NestingLimits.h"
 
 #include "Karvex/Http/UVellLoggers.h"
 #include "Karvex/Logger.h"
@@ -221,7 +222,7 @@ bool TProjectManager::ValidateEnterpriseFileFormat(TZipFileEx& zip)
             return false;
         const QByteArray index = zip.Read(IndexEntry);
         pugi::xml_document xml;
-        if (!xml.load_buffer(index.constData(), size_t(index.size())))
+        if (!xml.load_buffer(index.constData(), size_t(index.size())) || XmlNestingDepth(xml) > MaxXmlNesting)
             return false;
         return bool(xml.document_element().child("enterprise"));
     } catch (...) {

@@ -1,4 +1,5 @@
 #include "PCommon/Pages/UVellAbstractPageDocument.h"
+#include "Karvex/NestingLimits.h"
 
 #include "Karvex/Error.h"
 #include "Libs/QxLib/UXmlHelpers.h"
@@ -8,7 +9,6 @@
 
 namespace {
 
-const char* const Indent = "  ";
 const unsigned StoreFlags = pugi::format_indent | pugi::format_no_declaration;
 
 class TElementWalker : public pugi::xml_tree_walker {
@@ -58,14 +58,14 @@ void TVellAbstractPageDocument::TraverseLinks(pugi::xml_node root, const TVellLi
 QString TVellAbstractPageDocument::DocumentText(const pugi::xml_document& doc)
 {
     std::ostringstream out;
-    doc.save(out, Indent, StoreFlags, pugi::encoding_utf8);
+    doc.save(out, XmlIndentFor(doc), StoreFlags, pugi::encoding_utf8);
     return QString::fromStdString(out.str());
 }
 
 QByteArray TVellAbstractPageDocument::DocumentBytes(const pugi::xml_document& doc)
 {
     std::ostringstream out;
-    doc.save(out, Indent, StoreFlags | pugi::format_write_bom, pugi::encoding_utf8);
+    doc.save(out, XmlIndentFor(doc), StoreFlags | pugi::format_write_bom, pugi::encoding_utf8);
     const std::string bytes = out.str();
     return QByteArray(bytes.data(), qsizetype(bytes.size()));
 }
@@ -80,6 +80,7 @@ std::unique_ptr<pugi::xml_document> TVellAbstractPageDocument::ParseDocument(con
         throw EKarvexError(QStringLiteral("The %1 is not well-formed XML: %2 at byte %3.")
                                .arg(what, QString::fromUtf8(result.description()))
                                .arg(qint64(result.offset)));
+    CheckXmlNesting(*doc, QStringLiteral("The ") + what);
     return doc;
 }
 

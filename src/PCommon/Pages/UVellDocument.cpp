@@ -1,4 +1,5 @@
 #include "PCommon/Pages/UVellDocument.h"
+#include "Karvex/NestingLimits.h"
 
 #include "Karvex/Error.h"
 #include "Karvex/Logger.h"
@@ -253,6 +254,7 @@ void TVellDocument::LoadIndexDocument()
                                .arg(parsed.offset));
     if (!doc->document_element() || QString::fromUtf8(doc->document_element().name()) != QLatin1String("project"))
         throw EKarvexError(QStringLiteral("The project index Main.vdk has no \"project\" element; the project was not opened."));
+    CheckXmlNesting(*doc, QStringLiteral("The project index Main.vdk"));
     FXmlDocument = std::move(doc);
 }
 

@@ -1,4 +1,5 @@
 #include "PCommon/Pages/UVellDocumentUpgrade.h"
+#include "Karvex/NestingLimits.h"
 
 #include "Karvex/Error.h"
 #include "Karvex/Logger.h"
@@ -30,6 +31,7 @@ std::unique_ptr<pugi::xml_document> ParseXml(const QByteArray& bytes, const QStr
         throw EKarvexError(QStringLiteral("%1 cannot be read (%2 at byte %3); nothing was changed.")
                                .arg(what, parsed ? QStringLiteral("no root element") : Str(parsed.description()))
                                .arg(parsed.offset));
+    CheckXmlNesting(*doc, what);
     return doc;
 }
 
@@ -39,7 +41,7 @@ QByteArray WriteXml(const pugi::xml_document& doc, bool bom)
     unsigned flags = pugi::format_indent | pugi::format_no_declaration;
     if (bom)
         flags |= pugi::format_write_bom;
-    doc.save(out, "  ", flags, pugi::encoding_utf8);
+    doc.save(out, XmlIndentFor(doc), flags, pugi::encoding_utf8);
     const std::string text = out.str();
     return QByteArray(text.data(), qsizetype(text.size()));
 }

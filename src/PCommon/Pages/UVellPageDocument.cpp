@@ -40,7 +40,7 @@ QRectF PageTextToRect(const QString& text)
     double sides[4];
     for (int i = 0; i < 4; ++i) {
         try {
-            sides[i] = TextToFloatInvariant(parts.at(i));
+            sides[i] = ClampGeometryValue(TextToFloatInvariant(parts.at(i)));
         } catch (const EConvertError&) {
             return QRectF();
         }
@@ -131,7 +131,11 @@ void TVellPageDocument::SetClipArea(const QRectF& value)
 
 QSize TVellPageDocument::ReadSize(const char* wName, const char* hName) const
 {
-    return QSize(GetXmlAttrInt(Root(), QLatin1String(wName), 0), GetXmlAttrInt(Root(), QLatin1String(hName), 0));
+    // Clamped: the page's size takes part in rectangle arithmetic.
+    auto read = [this](const char* name) {
+        return int(ClampGeometryValue(double(GetXmlAttrInt64(Root(), QLatin1String(name), 0))));
+    };
+    return QSize(read(wName), read(hName));
 }
 
 void TVellPageDocument::WriteSize(const char* wName, const char* hName, const QSize& value)

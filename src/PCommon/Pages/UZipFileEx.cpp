@@ -856,7 +856,13 @@ void TZipFileEx::Delete(const QString& name)
     // Offsets double as stream positions here.
     if (FStartFileData != 0)
         Fail(QStringLiteral("Invalid argument"));
-    const uint32_t start = FFiles[size_t(index)].LocalHeaderOffset;
+    const TZipHeader& entry = FFiles[size_t(index)];
+    const uint32_t start = entry.LocalHeaderOffset;
+    // The entry is deleted unread: an offset or size from a damaged directory
+    // must not make the archive grow (seeking past a buffer's end fills it
+    // with zeros) or cut into other entries' data.
+    if (qint64(start) + LocalHeaderSize + entry.CompressedSize > FEndFileData)
+        Fail(QStringLiteral("Invalid zip entry offset or size: %1").arg(DecodeName(entry.FileName)));
     qint64 end = FEndFileData;
     for (size_t i = 0; i < FFiles.size(); ++i)
         if (int(i) != index && FFiles[i].LocalHeaderOffset > start)

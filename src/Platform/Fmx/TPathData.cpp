@@ -2,6 +2,7 @@
 
 #include <QTransform>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -108,6 +109,11 @@ std::optional<double> TPathReader::Number()
         FPos = start;
         return std::nullopt;
     }
+    // Far beyond any drawing, and small enough that the arc arithmetic on it
+    // stays finite.
+    constexpr double MaxCoordinate = 1e9;
+    if (std::abs(value) > MaxCoordinate)
+        return std::copysign(MaxCoordinate, value);
     return value;
 }
 
@@ -455,6 +461,11 @@ void TPathData::ArcTo(QPointF radius, float xAxisRotation, bool largeArc, bool s
     else if (sweep && delta < 0)
         delta += 2 * Pi;
 
+    if (!std::isfinite(delta) || !std::isfinite(theta) || !std::isfinite(center.x()) || !std::isfinite(center.y())) {
+        // Extreme radii or points leave no arc to follow.
+        LineTo(end);
+        return;
+    }
     EnsureFigure();
     const int segments = std::max(1, int(std::ceil(std::abs(delta) / (Pi / 2) - 1e-9)));
     const double step = delta / segments;
@@ -502,8 +513,9 @@ void TPathData::AddRectangle(const QRectF& rect)
 // figure there), then follows the arc in quarter-turn cubic pieces.
 void TPathData::AddArc(QPointF center, QPointF radius, float startAngle, float sweepAngle)
 {
-    const double a0 = startAngle * Pi / 180;
-    const double sweep = sweepAngle * Pi / 180;
+    const double a0 = std::isfinite(startAngle) ? std::fmod(double(startAngle), 360.0) * Pi / 180 : 0;
+    // More than a full turn draws nothing more; a NaN sweep draws nothing.
+    const double sweep = std::isfinite(sweepAngle) ? std::clamp(double(sweepAngle), -360.0, 360.0) * Pi / 180 : 0;
     auto pointAt = [&](double angle) {
         return center + QPointF(radius.x() * std::cos(angle), radius.y() * std::sin(angle));
     };

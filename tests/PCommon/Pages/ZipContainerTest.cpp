@@ -242,6 +242,36 @@ TEST(ZipContainerTest, DeletingTheLastEntryTruncatesAtItsHeader)
     EXPECT_EQ(zip.Read("keep.txt"), "keep");
 }
 
+// A crafted directory gives an entry an offset far past the archive's end;
+// deleting that entry unread once grew the archive in memory to gigabytes.
+TEST(ZipContainerTest, DeletingAnEntryWithADamagedOffsetChangesNothing)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    {
+        TZipFileEx zip;
+        zip.Open(&buffer, TZipMode::zmWrite);
+        zip.Add(QByteArray("keep"), "keep.txt");
+        zip.Add(QByteArray("damaged"), "damaged.txt");
+        zip.Close();
+    }
+    QByteArray archive = buffer.data();
+    const qint64 second = archive.indexOf("PK\x01\x02", archive.indexOf("PK\x01\x02") + 4);
+    for (const QByteArray& offset : {QByteArray("\x00\x00\x00\x7F", 4), QByteArray("\xF0\xFF\xFF\xFF", 4)}) {
+        SCOPED_TRACE(offset.toHex().toStdString());
+        QByteArray crafted = archive;
+        crafted.replace(second + 42, 4, offset);
+        QBuffer craftedBuffer(&crafted);
+        craftedBuffer.open(QIODevice::ReadWrite);
+        TZipFileEx zip;
+        zip.Open(&craftedBuffer, TZipMode::zmReadWrite);
+        EXPECT_EQ(ErrorOf([&] { zip.Delete("damaged.txt"); }), "Invalid zip entry offset or size: damaged.txt");
+        EXPECT_EQ(crafted.size(), archive.size());
+        EXPECT_EQ(zip.FileCount(), 2);
+        EXPECT_EQ(zip.Read("keep.txt"), "keep");
+    }
+}
+
 TEST(ZipContainerTest, ChangesToAFileReachItOnlyOnClose)
 {
     const QString path = WriteArchive({{"a.txt", "A", zcDeflate}, {"b.txt", "B", zcDeflate}});

@@ -279,3 +279,25 @@ TEST(TPathDataText, ArbitraryTextNeverBreaksTheReader)
     }
     EXPECT_GT(read, 100);
 }
+
+// Extreme numbers once made an arc's sweep NaN, which was then converted to a
+// segment count. Numbers are clamped and an arc that cannot be followed is a
+// line to its end.
+TEST(TPathDataText, ExtremeNumbersGiveFiniteOutlines)
+{
+    for (const char* text : {"M0 0 A1e308 1e308 0 1 1 1e308 -1e308", "M-1e308 0 A1 1e-308 0 1 0 1e308 0",
+                             "M0 0 A5 5 1e300 0 1 1e-300 1", "M1e999 0 L1 1"}) {
+        SCOPED_TRACE(text);
+        const auto path = TPathData::Parse(QString::fromLatin1(text));
+        if (!path)
+            continue;
+        for (const TPathPoint& point : path->Points()) {
+            EXPECT_TRUE(std::isfinite(point.Point.x()));
+            EXPECT_TRUE(std::isfinite(point.Point.y()));
+        }
+    }
+    TPathData arc;
+    arc.AddArc(QPointF(0, 0), QPointF(10, 10), qInf(), 1e30f);
+    arc.AddArc(QPointF(0, 0), QPointF(10, 10), 0, std::nanf(""));
+    EXPECT_LE(arc.Count(), 40);
+}

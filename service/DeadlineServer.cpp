@@ -1,0 +1,51 @@
+#include "DeadlineServer.h"
+
+#include "DeadlineStream.h"
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace PlvService {
+
+namespace {
+
+// The connection this worker thread serves: the error handler runs inside
+// the library's request code and asks it whether the deadline passed.
+thread_local const TDeadlineStream* GCurrentStream = nullptr;
+
+} // namespace
+
+TDeadlineServer::TDeadlineServer(std::chrono::milliseconds requestDeadline, std::chrono::milliseconds keepAlive)
+    : FRequestDeadline(requestDeadline), FKeepAlive(keepAlive)
+{
+}
+
+bool TDeadlineServer::RequestTimedOut()
+{
+    return GCurrentStream && GCurrentStream->DeadlinePassed();
+}
+
+bool TDeadlineServer::process_and_close_socket(socket_t sock)
+{
+    const auto writeTimeout = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::seconds(write_timeout_sec_) + std::chrono::microseconds(write_timeout_usec_));
+    TDeadlineStream stream(sock, writeTimeout, [this] { return Stopping(); });
+    GCurrentStream = &stream;
+    bool ok = true;
+    for (size_t left = keep_alive_max_count_; left > 0 && !Stopping(); --left) {
+        stream.SetReadDeadline(stream.Now() + FKeepAlive);
+        if (!stream.WaitForRequest())
+            break;
+        stream.SetReadDeadline(stream.Now() + FRequestDeadline);
+        bool closed = false;
+        ok = process_request(stream, left == 1, closed, {});
+        if (!ok || closed)
+            break;
+    }
+    GCurrentStream = nullptr;
+    ::shutdown(sock, SHUT_RDWR);
+    ::close(sock);
+    return ok;
+}
+
+} // namespace PlvService

@@ -1,0 +1,29 @@
+#pragma once
+// The HTTP server with a deadline per request: each request must arrive whole
+// (line, headers and body) within the deadline, and an idle connection is
+// closed after the keep-alive time. Every wait also ends soon after Stop, so
+// the server stops promptly however many clients hang.
+#include <httplib.h>
+
+#include <chrono>
+
+namespace PlvService {
+
+class TDeadlineServer : public httplib::Server {
+public:
+    TDeadlineServer(std::chrono::milliseconds requestDeadline, std::chrono::milliseconds keepAlive);
+
+    // Whether the current thread's last request ran out of time; the error
+    // handler tells such a client so.
+    static bool RequestTimedOut();
+
+private:
+    // Replaces the library's connection loop (its time-outs are per read).
+    bool process_and_close_socket(socket_t sock) override;
+    bool Stopping() const { return svr_sock_ == INVALID_SOCKET; }
+
+    std::chrono::milliseconds FRequestDeadline;
+    std::chrono::milliseconds FKeepAlive;
+};
+
+} // namespace PlvService

@@ -1,0 +1,138 @@
+#include "DeadlineStream.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace PlvService {
+
+namespace {
+
+// How long one wait lasts at most before the stop flag is asked again.
+constexpr std::chrono::milliseconds WaitSlice(50);
+
+void AddressOf(const sockaddr_storage& address, std::string& ip, int& port)
+{
+    char text[INET6_ADDRSTRLEN] = {};
+    if (address.ss_family == AF_INET) {
+        const auto* v4 = reinterpret_cast<const sockaddr_in*>(&address);
+        inet_ntop(AF_INET, &v4->sin_addr, text, sizeof text);
+        port = ntohs(v4->sin_port);
+    } else if (address.ss_family == AF_INET6) {
+        const auto* v6 = reinterpret_cast<const sockaddr_in6*>(&address);
+        inet_ntop(AF_INET6, &v6->sin6_addr, text, sizeof text);
+        port = ntohs(v6->sin6_port);
+    }
+    ip = text;
+}
+
+} // namespace
+
+TDeadlineStream::TDeadlineStream(socket_t sock, std::chrono::milliseconds writeTimeout,
+                                 std::function<bool()> stopping, TClock clock)
+    : FSocket(sock),
+      FWriteTimeout(writeTimeout),
+      FStopping(std::move(stopping)),
+      FClock(clock ? std::move(clock) : TClock([] { return std::chrono::steady_clock::now(); })),
+      FReadDeadline(FClock())
+{
+}
+
+void TDeadlineStream::SetReadDeadline(TTime deadline)
+{
+    FReadDeadline = deadline;
+    FDeadlinePassed = false;
+}
+
+bool TDeadlineStream::Wait(short events, TTime deadline) const
+{
+    for (;;) {
+        const TTime now = FClock();
+        if (now >= deadline) {
+            FDeadlinePassed = true;
+            return false;
+        }
+        if (FStopping && FStopping())
+            return false;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
+        pollfd entry{FSocket, events, 0};
+        const int ready = ::poll(&entry, 1, int(std::min(left, WaitSlice).count()) + 1);
+        if (ready > 0)
+            return true;
+        if (ready < 0 && errno != EINTR)
+            return false;
+    }
+}
+
+bool TDeadlineStream::WaitForRequest()
+{
+    return FBufferPos < FBuffer.size() || Wait(POLLIN, FReadDeadline);
+}
+
+bool TDeadlineStream::is_readable() const
+{
+    return FBufferPos < FBuffer.size() || Wait(POLLIN, FReadDeadline);
+}
+
+bool TDeadlineStream::is_writable() const
+{
+    return Wait(POLLOUT, FClock() + FWriteTimeout);
+}
+
+bool TDeadlineStream::FillBuffer()
+{
+    // A deadline that has passed ends the request even while bytes keep coming.
+    if (!Wait(POLLIN, FReadDeadline))
+        return false;
+    FBuffer.resize(4096);
+    ssize_t n = -1;
+    do {
+        n = ::recv(FSocket, FBuffer.data(), FBuffer.size(), 0);
+    } while (n < 0 && errno == EINTR);
+    FBuffer.resize(n > 0 ? size_t(n) : 0);
+    FBufferPos = 0;
+    return n > 0;
+}
+
+ssize_t TDeadlineStream::read(char* ptr, size_t size)
+{
+    if (FBufferPos >= FBuffer.size() && !FillBuffer())
+        return -1;
+    const size_t n = std::min(size, FBuffer.size() - FBufferPos);
+    std::memcpy(ptr, FBuffer.data() + FBufferPos, n);
+    FBufferPos += n;
+    return ssize_t(n);
+}
+
+ssize_t TDeadlineStream::write(const char* ptr, size_t size)
+{
+    if (!is_writable())
+        return -1;
+    ssize_t n = -1;
+    do {
+        n = ::send(FSocket, ptr, size, MSG_NOSIGNAL);
+    } while (n < 0 && errno == EINTR);
+    return n;
+}
+
+void TDeadlineStream::get_remote_ip_and_port(std::string& ip, int& port) const
+{
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    if (::getpeername(FSocket, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        AddressOf(address, ip, port);
+}
+
+void TDeadlineStream::get_local_ip_and_port(std::string& ip, int& port) const
+{
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    if (::getsockname(FSocket, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        AddressOf(address, ip, port);
+}
+
+} // namespace PlvService

@@ -1,0 +1,55 @@
+#pragma once
+// One client connection as the HTTP library reads and writes it, with a
+// deadline for reading a whole request (its line, headers and body) rather
+// than a time-out per read: a client that sends one byte a second would
+// otherwise hold a worker for hours. Waits are cut into short slices that
+// also end when the server stops.
+#include <httplib.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+namespace PlvService {
+
+class TDeadlineStream : public httplib::Stream {
+public:
+    using TTime = std::chrono::steady_clock::time_point;
+    using TClock = std::function<TTime()>;
+
+    // stopping is asked during every wait; clock defaults to the steady clock.
+    TDeadlineStream(socket_t sock, std::chrono::milliseconds writeTimeout, std::function<bool()> stopping,
+                    TClock clock = {});
+
+    // Reads fail once the clock reaches the deadline.
+    void SetReadDeadline(TTime deadline);
+    TTime Now() const { return FClock(); }
+    // Waits until the next request's first byte arrives; false when the
+    // deadline passed, the client left or the server stops.
+    bool WaitForRequest();
+    // Whether a read failed because the deadline passed.
+    bool DeadlinePassed() const { return FDeadlinePassed; }
+
+    bool is_readable() const override;
+    bool is_writable() const override;
+    ssize_t read(char* ptr, size_t size) override;
+    ssize_t write(const char* ptr, size_t size) override;
+    void get_remote_ip_and_port(std::string& ip, int& port) const override;
+    void get_local_ip_and_port(std::string& ip, int& port) const override;
+    socket_t socket() const override { return FSocket; }
+
+private:
+    bool Wait(short events, TTime deadline) const;
+    bool FillBuffer();
+
+    socket_t FSocket;
+    std::chrono::milliseconds FWriteTimeout;
+    std::function<bool()> FStopping;
+    TClock FClock;
+    TTime FReadDeadline;
+    mutable bool FDeadlinePassed = false;
+    std::string FBuffer;
+    size_t FBufferPos = 0;
+};
+
+} // namespace PlvService

@@ -1,0 +1,128 @@
+// The entries of the readers below the component layer.
+#include "FuzzEntries.h"
+
+#include "FuzzSupport.h"
+
+#include "Karvex/FileReader.h"
+#include "Karvex/MemIniFile.h"
+#include "Karvex/TextCoding.h"
+#include "PCommon/Consts/UPlotvaneOptionsFile.h"
+#include "Platform/Fmx/TPathData.h"
+#include "RequestFields.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+namespace FuzzEntries {
+
+void OptionsEntry(const uint8_t* data, size_t size)
+{
+    Quietly([&] { ReadAppOptionText(Bytes(data, size)); });
+}
+
+void IniEntry(const uint8_t* data, size_t size)
+{
+    const QByteArray bytes = Bytes(data, size);
+    Quietly([&] {
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        TMemoryIniFile ini;
+        ini.ReadFromStream(buffer);
+        QStringList sections;
+        ini.ReadSections(sections);
+        for (const QString& section : sections) {
+            QStringList names;
+            ini.ReadSection(section, names);
+            QStringList subSections;
+            ini.ReadSubSections(section, subSections, true);
+            for (const QString& name : names) {
+                ini.ReadInteger(section, name, 0);
+                ini.ReadFloat(section, name, 0);
+                ini.ReadTime(section, name, QTime());
+            }
+        }
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        ini.WriteToStream(out);
+    });
+    Quietly([&] {
+        TProperties properties;
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        properties.LoadFromStream(buffer);
+        for (int i = 0; i < properties.Count(); ++i)
+            properties.Values(properties.Names(i));
+    });
+}
+
+void PathDataEntry(const uint8_t* data, size_t size)
+{
+    Quietly([&] {
+        std::optional<Fmx::TPathData> path = Fmx::TPathData::Parse(QString::fromUtf8(Bytes(data, size)));
+        if (!path)
+            return;
+        path->GetBounds();
+        path->Data();
+        path->FitToRect(QRectF(0, 0, 64, 64));
+        QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.drawPath(path->Path());
+    });
+}
+
+void UrlDecodeEntry(const uint8_t* data, size_t size)
+{
+    const QByteArray bytes = Bytes(data, size);
+    Quietly([&] {
+        const QString decoded = URLDecodeSafe(QString::fromUtf8(bytes));
+        URLDecodeSafe(URLEncodeSafe(decoded));
+        PlvService::TRequestFields::DecodeComponent(bytes.toStdString());
+    });
+}
+
+// The address, the content type and the body, each ended by a line break.
+void ServiceEntry(const uint8_t* data, size_t size)
+{
+    const QByteArray bytes = Bytes(data, size);
+    Quietly([&] {
+        const qsizetype first = bytes.indexOf('\n');
+        const qsizetype second = first < 0 ? -1 : bytes.indexOf('\n', first + 1);
+        const std::string target = bytes.left(first < 0 ? bytes.size() : first).toStdString();
+        const std::string type = first < 0 ? std::string() : bytes.mid(first + 1, second < 0 ? -1 : second - first - 1).toStdString();
+        const std::string body = second < 0 ? std::string() : bytes.mid(second + 1).toStdString();
+        const auto fields = PlvService::TRequestFields::FromParts(target, type, body);
+        fields.SignedPairs();
+        fields.Token();
+        fields.Value(QStringLiteral("sign"));
+    });
+}
+
+void Prepare()
+{
+    static bool prepared = false;
+    if (prepared)
+        return;
+    prepared = true;
+    // Qt's warnings about bad input (seeks past a buffer's end) would cost
+    // most of each run's time.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    if (!QCoreApplication::instance()) {
+        // Logs and settings go to a folder of their own, never the user's.
+        static QTemporaryDir sandbox;
+        for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+            qputenv(name, sandbox.path().toLocal8Bit());
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "plotvane-fuzz";
+        static char* argv[] = {name, nullptr};
+        static QApplication app(argc, argv);
+    }
+}
+
+} // namespace FuzzEntries

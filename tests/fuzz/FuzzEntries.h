@@ -1,0 +1,42 @@
+#pragma once
+// The entry functions of the fuzz targets: each feeds arbitrary bytes through
+// one reader of outside input the way the program reads it. The libFuzzer
+// drivers call them, and so does the replay test of the regular build, which
+// runs every saved input again so that each fault found stays fixed.
+//
+// Every entry lets the errors that the readers raise for bad input pass
+// quietly; only crashes, undefined behaviour, leaks and runaway memory count.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace FuzzEntries {
+
+// Once per process: an offscreen application and a private data folder.
+void Prepare();
+
+// Readers below the component layer (library plv_fuzz_basic).
+void OptionsEntry(const uint8_t* data, size_t size);   // the options file
+void IniEntry(const uint8_t* data, size_t size);       // ini and properties files
+void PathDataEntry(const uint8_t* data, size_t size);  // SVG path data
+void UrlDecodeEntry(const uint8_t* data, size_t size); // URL decoding of the program and the service
+void ServiceEntry(const uint8_t* data, size_t size);   // the service's request fields
+
+// Archives, projects, pages and components (library plv_fuzz_documents).
+void ZipEntry(const uint8_t* data, size_t size);       // the zip container, reading and replacing
+void ProjectEntry(const uint8_t* data, size_t size);   // a project archive opened and saved
+void PageEntry(const uint8_t* data, size_t size);      // a page's XML loaded into components
+void ClipboardEntry(const uint8_t* data, size_t size); // a pasted component sheet
+void MarkupEntry(const uint8_t* data, size_t size);    // text markup of text components
+
+using TEntry = void (*)(const uint8_t* data, size_t size);
+
+struct TTarget {
+    const char* Name; // also the folder of its saved inputs
+    TEntry Run;
+};
+
+// Every target, for the replay test.
+const std::vector<TTarget>& Targets();
+
+} // namespace FuzzEntries

@@ -1,0 +1,16 @@
+#include "FuzzEntries.h"
+
+namespace FuzzEntries {
+
+const std::vector<TTarget>& Targets()
+{
+    static const std::vector<TTarget> targets = {
+        {"zip", ZipEntry},           {"project", ProjectEntry},     {"page", PageEntry},
+        {"clipboard", ClipboardEntry}, {"options", OptionsEntry},   {"ini", IniEntry},
+        {"pathdata", PathDataEntry}, {"markup", MarkupEntry},       {"urldecode", UrlDecodeEntry},
+        {"service", ServiceEntry},
+    };
+    return targets;
+}
+
+} // namespace FuzzEntries
