@@ -450,6 +450,9 @@ TEST(GroupSkipPage, EveryChildIsAskedUntilOneRefuses)
         EXPECT_EQ(w.Root->doBeforeSkipPage(), c.Result);
         EXPECT_EQ(asked, c.Asked);
     }
+}
+
+namespace {
 
 QString NestedGroups(int depth)
 {
