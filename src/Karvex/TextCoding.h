@@ -23,3 +23,7 @@ QString URLEncodeSafe(const QString& text);
 // The inverse. A malformed "%" sequence or bytes that are no UTF-8 give the
 // text itself.
 QString URLDecodeSafe(const QString& text);
+
+// The text without blanks and control characters (code points up to U+0020)
+// at either end, the trimming texts typed or stored by users have always had.
+QString TrimControls(const QString& text);

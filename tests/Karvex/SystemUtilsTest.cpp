@@ -244,6 +244,21 @@ TEST(URLEncodeSafe, LoneSurrogateGivesTheTextItself)
     EXPECT_EQ(URLEncodeSafe(broken), broken);
 }
 
+TEST(TextCoding, TrimControlsCutsBlanksAndControlsAtTheEndsOnly)
+{
+    struct Case { QString In; QString Out; };
+    const Case cases[] = {
+        {QStringLiteral(""), QStringLiteral("")},
+        {QStringLiteral(" \t\r\n"), QStringLiteral("")},
+        {QStringLiteral("\x01 a b \x1f"), QStringLiteral("a b")},
+        {QStringLiteral("abc"), QStringLiteral("abc")},
+        // Non-breaking and other wide blanks are text, not controls.
+        {QString::fromUtf8("\xC2\xA0x\xE3\x80\x80"), QString::fromUtf8("\xC2\xA0x\xE3\x80\x80")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TrimControls(c.In), c.Out) << c.In.toStdString();
+}
+
 TEST(TextCoding, RandomStringsUseTheAlphabetWithoutZero)
 {
     static const QRegularExpression alphabet(QStringLiteral("^[A-Za-z1-9]*$"));

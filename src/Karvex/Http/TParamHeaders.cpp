@@ -1,25 +1,10 @@
 #include "Karvex/Http/TParamHeaders.h"
 
 #include "Karvex/Error.h"
+#include "Karvex/TextCoding.h"
 
 #include <QUrl>
 #include <QUrlQuery>
-
-namespace {
-
-// Blanks and control characters at both ends, as the pairs have always been trimmed.
-QString TrimControls(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin).unicode() <= 0x20)
-        ++begin;
-    while (end > begin && text.at(end - 1).unicode() <= 0x20)
-        --end;
-    return text.mid(begin, end - begin);
-}
-
-} // namespace
 
 QString URLEncode(const QString& value)
 {

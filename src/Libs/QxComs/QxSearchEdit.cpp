@@ -1,5 +1,6 @@
 #include "Libs/QxComs/QxSearchEdit.h"
 
+#include "Karvex/TextCoding.h"
 #include "Karvex/Error.h"
 
 #include <QApplication>
@@ -22,17 +23,6 @@ QString AsciiLower(const QString& text)
         if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
             c = QChar(c.unicode() + 32);
     return result;
-}
-
-QString TrimControls(const QString& text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && text[start].unicode() < 33)
-        ++start;
-    while (end > start && text[end - 1].unicode() < 33)
-        --end;
-    return text.mid(start, end - start);
 }
 
 // The page buttons' default pictures: a grey chevron.

@@ -1,5 +1,6 @@
 #include "Libs/QxLib/UAppRes.h"
 
+#include "Karvex/TextCoding.h"
 #include "Libs/QxLib/USysUtils.h"
 
 #include <QFile>
@@ -48,19 +49,6 @@ QString ArtworkName(const QString& resourcePath)
     const QString key = ResourceKeyFromPath(resourcePath).toLower();
     const QString prefix = ResourceKeyFromPath(GetImageResourcePrefix() + QLatin1Char('/')).toLower();
     return key.startsWith(prefix) ? key.mid(prefix.size()) : QString();
-}
-
-// Blanks and control characters at both ends go, as the colour texts users
-// type may carry them.
-QString TrimControls(const QString& text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first).unicode() <= 0x20)
-        ++first;
-    while (last > first && text.at(last - 1).unicode() <= 0x20)
-        --last;
-    return text.mid(first, last - first);
 }
 
 QString WithoutColorMark(const QString& text)

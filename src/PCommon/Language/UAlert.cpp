@@ -1,25 +1,11 @@
 #include "PCommon/Language/UAlert.h"
 
+#include "Karvex/TextCoding.h"
 #include "Libs/QxLib/UAlertService.h"
 #include "PCommon/Language/UMessageID.h"
 
 int TAlert::ModalResult = mrNone;
 int TAlert::CloseResult = 0;
-
-namespace {
-
-QString TrimControls(const QString& text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first).unicode() <= 0x20)
-        ++first;
-    while (last > first && text.at(last - 1).unicode() <= 0x20)
-        --last;
-    return text.mid(first, last - first);
-}
-
-} // namespace
 
 QString TAlert::TitleOrPrompt(const QString& title)
 {
