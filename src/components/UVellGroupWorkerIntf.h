@@ -35,7 +35,7 @@ struct TUndoComEntry {
     QString Xml;
     // Lock records: what this component went through, when a toggle took
     // the components of one record different ways; else the record's type.
-    std::optional<TLockType> LockType;
+    std::optional<TLockType> LockType{};
 };
 
 // One changed property value of a property record.

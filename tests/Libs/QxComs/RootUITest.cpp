@@ -15,7 +15,7 @@ namespace {
 struct TListener {
     QString Name;
     QStringList* Journal;
-    std::function<void()> During;
+    std::function<void()> During{};
 
     void MouseDown(QObject*, Fmx::TMouseButton, Fmx::TShiftState, float, float) { Note(); }
     void MouseMove(QObject*, Fmx::TShiftState, float, float) { Note(); }
