@@ -1,5 +1,7 @@
 #include "RequestFields.h"
 
+#include "Platform/Rtl/TJsonNesting.h"
+
 #include <httplib.h>
 
 #include <rapidjson/document.h>
@@ -26,32 +28,6 @@ bool StartsWithNoCase(const std::string& text, const char* prefix)
             return false;
     }
     return true;
-}
-
-constexpr int KMaxJsonNesting = 512;
-
-// The offset of the first bracket deeper than the limit, or npos.
-std::size_t JsonTooDeepAt(const std::string& text)
-{
-    int depth = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > KMaxJsonNesting)
-                return i;
-        } else if ((c == ']' || c == '}') && depth > 0) {
-            --depth;
-        }
-    }
-    return std::string::npos;
 }
 
 QString FindIn(const TFieldPairs& pairs, const QString& name, bool& found)
@@ -138,9 +114,9 @@ void TRequestFields::ReadBody(const std::string& contentType, const std::string&
 void TRequestFields::ReadJsonBody(const std::string& body)
 {
     // Nested values are written back as text by a recursive writer.
-    const std::size_t tooDeep = JsonTooDeepAt(body);
-    if (tooDeep != std::string::npos) {
-        FBodyError = QStringLiteral("Bad JSON body: nested deeper than %1 levels (at offset %2)").arg(KMaxJsonNesting).arg(tooDeep);
+    const qsizetype tooDeep = JsonTooDeepAt(body.data(), body.size());
+    if (tooDeep >= 0) {
+        FBodyError = QStringLiteral("Bad JSON body: nested deeper than %1 levels (at offset %2)").arg(MaxJsonNesting).arg(tooDeep);
         return;
     }
     rapidjson::Document document;

@@ -4,6 +4,8 @@
 // a few hundred thousand levels deep would overflow the stack; such a text is
 // refused before anything recursive sees it. The limits are far above what
 // any file of ours holds.
+#include "Platform/Rtl/TJsonNesting.h"
+
 #include <QString>
 
 #include <cstddef>
@@ -12,15 +14,11 @@ namespace pugi {
 class xml_node;
 }
 
-constexpr int MaxJsonNesting = 512;
 // A group on a page takes three element levels (control, its children
 // element, the child control), so a page with the deepest groups allowed
 // still fits.
 constexpr int MaxXmlNesting = 1024;
 
-// The offset of the first "[" or "{" that opens a level deeper than
-// maxDepth, or -1. Brackets inside strings do not count.
-qsizetype JsonTooDeepAt(const char* text, size_t size, int maxDepth = MaxJsonNesting);
 // Raises EJsonError naming the offset when the text nests too deeply.
 void CheckJsonNesting(const char* text, size_t size, int maxDepth = MaxJsonNesting);
 
