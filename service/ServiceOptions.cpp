@@ -52,6 +52,8 @@ std::optional<TServiceOptions> TServiceOptions::Parse(const QStringList& argumen
                 return std::nullopt;
             }
             options.UploadQuotaBytes = qint64(number);
+        } else if (name == QLatin1String("--mark-abnormal")) {
+            options.MarkAbnormalEmail = value;
         } else {
             error = QStringLiteral("unknown option: %1").arg(name);
             return std::nullopt;
@@ -68,7 +70,8 @@ QString TServiceOptions::Usage()
 {
     return QStringLiteral(
         "usage: plotvane-service --data DIR [--port N] [--secret-file PATH] [--max-body BYTES]\n"
-        "                        [--request-deadline MS] [--upload-quota BYTES]");
+        "                        [--request-deadline MS] [--upload-quota BYTES]\n"
+        "       plotvane-service --data DIR --mark-abnormal EMAIL");
 }
 
 } // namespace PlvService

@@ -18,6 +18,9 @@ struct TServiceOptions {
     int RequestDeadlineMs = 10000;
     // The stored uploads one account may hold in all.
     qint64 UploadQuotaBytes = 256ll * 1024 * 1024;
+    // Set: mark this account abnormal (its logins are refused, its tokens
+    // dropped) and exit instead of serving.
+    QString MarkAbnormalEmail;
 
     // arguments without the program name; on failure returns nothing and sets error.
     static std::optional<TServiceOptions> Parse(const QStringList& arguments, QString& error);

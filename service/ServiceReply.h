@@ -23,6 +23,14 @@ enum class TReplyCode : int {
     UnknownEndpoint = 1007,
     NotAvailable = 1008,
     QuotaExceeded = 1009,
+    // The account endpoints. On "/user/login" the program reads 1003 as an
+    // account the service refuses (abnormal), whatever the signature check
+    // means by it elsewhere.
+    AbnormalAccount = 1003,
+    WrongCredentials = 1010,
+    BadToken = 1011,
+    TooManyFailures = 1012,
+    EmailTaken = 1013,
     InternalError = 1099,
 };
 

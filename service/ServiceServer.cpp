@@ -1,5 +1,7 @@
 #include "ServiceServer.h"
 
+#include "AccountHandler.h"
+#include "AccountStore.h"
 #include "ErrorReportHandler.h"
 #include "NoticeHandler.h"
 #include "ProxyTestHandler.h"
@@ -24,7 +26,7 @@ const char* const KJsonType = "application/json; charset=utf-8";
 // The program's other endpoints, answered with "not available yet" until the
 // service grows them.
 const char* const KNotYetServed[] = {
-    "/user/login", "/user/register", "/user/userinfo", "/user/resetpassword", "/user/contacts",
+    "/user/resetpassword", "/user/contacts",
     "/user/updatecontractname", "/coproject/list", "/coprojectsync/download", "/coprojectsync/fetch",
     "/coprojectsync/revisions", "/coprojectsync/config", "/coprojectsync/remove", "/coprojectsync/publish",
     "/coprojectsync/unpublish", "/coprojectsync/setpassword", "/coprojectsync/check", "/coprojectsync/hasnewerversion",
@@ -79,12 +81,15 @@ struct TServiceServer::TImpl {
           Signer(TServiceSecret::LoadOrCreate(options.SecretFile.isEmpty() ? TServiceSecret::DefaultFile() : options.SecretFile)),
           Database(DataFolder + QStringLiteral("/service.sqlite")),
           Notices(Database),
+          Accounts(Database),
           Reports(Database, DataFolder + QStringLiteral("/reports"), options.UploadQuotaBytes),
           NoticeHandler(Notices),
+          AccountHandler(Accounts, [this] { return QStringLiteral("http://%1:%2/v5").arg(QLatin1String(KHost)).arg(Port); }),
           ReportHandler(Reports),
           Router(Signer, QStringLiteral("/v5"))
     {
         Notices.Open();
+        Accounts.Open();
         Reports.Open();
         AddRoutes();
         ConfigureServer();
@@ -97,6 +102,11 @@ struct TServiceServer::TImpl {
         Router.Add(get, QStringLiteral("/message/all"), [this](const TRequestFields& f) { return NoticeHandler.All(f); });
         Router.Add(post, QStringLiteral("/message/setreaded"), [this](const TRequestFields& f) { return NoticeHandler.SetReaded(f); });
         Router.Add(post, QStringLiteral("/feedback/error"), [this](const TRequestFields& f) { return ReportHandler.Post(f); });
+        // The account calls must be signed: their replies carry tokens.
+        Router.Add(post, QStringLiteral("/user/register"), [this](const TRequestFields& f) { return AccountHandler.Register(f); }, true);
+        Router.Add(post, QStringLiteral("/user/login"), [this](const TRequestFields& f) { return AccountHandler.Login(f); }, true);
+        Router.Add(get, QStringLiteral("/user/userinfo"), [this](const TRequestFields& f) { return AccountHandler.UserInfo(f); }, true);
+        Router.Add(post, QStringLiteral("/user/logout"), [this](const TRequestFields& f) { return AccountHandler.Logout(f); });
         Router.Add(get, QStringLiteral("/test/proxy"), [this](const TRequestFields& f) { return ProxyTest.Test(f); });
         for (const char* path : KNotYetServed)
             Router.AddNotAvailable(QLatin1String(path));
@@ -148,6 +158,11 @@ struct TServiceServer::TImpl {
         Server.set_payload_max_length(Options.MaxBodyBytes);
         Server.set_write_timeout(5, 0);
         const auto serve = [this](const httplib::Request& q, httplib::Response& r) { Serve(q, r); };
+        // Avatars are pictures, not JSON replies; registered first so that they win over ".*".
+        Server.Get(R"(/v5/user/avatar/(\d{1,18})\.png)", [](const httplib::Request& q, httplib::Response& r) {
+            const QByteArray png = TAccountHandler::AvatarPng(std::stoll(q.matches[1].str()));
+            r.set_content(png.toStdString(), "image/png");
+        });
         Server.Get(".*", serve);
         Server.Post(".*", serve);
         Server.set_error_handler([this](const httplib::Request& q, httplib::Response& r) { AnswerHttpError(q, r); });
@@ -161,8 +176,10 @@ struct TServiceServer::TImpl {
     TRequestSignature Signer;
     TSqliteDatabase Database;
     TNoticeStore Notices;
+    TAccountStore Accounts;
     TErrorReportStore Reports;
     TNoticeHandler NoticeHandler;
+    TAccountHandler AccountHandler;
     TErrorReportHandler ReportHandler;
     TProxyTestHandler ProxyTest;
     TServiceRouter Router;

@@ -1,5 +1,8 @@
 // plotvane-service: the local stand-in for the maker's web services.
+#include "AccountStore.h"
 #include "ServiceServer.h"
+
+#include <QDir>
 
 #include <QStringList>
 
@@ -32,6 +35,25 @@ std::thread StartSignalWatcher(PlvService::TServiceServer& server, sigset_t sign
     });
 }
 
+// An administrator's step: the account is refused from now on.
+int MarkAbnormal(const PlvService::TServiceOptions& options)
+{
+    try {
+        QDir().mkpath(options.DataFolder);
+        PlvService::TSqliteDatabase database(options.DataFolder + QStringLiteral("/service.sqlite"));
+        PlvService::TAccountStore accounts(database);
+        accounts.Open();
+        if (!accounts.MarkAbnormal(options.MarkAbnormalEmail)) {
+            std::cerr << "no such account" << std::endl;
+            return 1;
+        }
+        return 0;
+    } catch (const std::exception& failure) {
+        std::cerr << "plotvane-service: " << failure.what() << std::endl;
+        return 1;
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -45,6 +67,9 @@ int main(int argc, char** argv)
         std::cerr << error.toStdString() << '\n' << PlvService::TServiceOptions::Usage().toStdString() << std::endl;
         return 2;
     }
+
+    if (!options->MarkAbnormalEmail.isEmpty())
+        return MarkAbnormal(*options);
 
     // Blocked before any thread starts, so only the watcher receives them.
     sigset_t signals;

@@ -1,0 +1,41 @@
+#pragma once
+// "/user/register", "/user/login", "/user/userinfo" and "/user/logout", and
+// the avatar pictures their replies point to.
+#include "AccountStore.h"
+#include "RequestFields.h"
+#include "ServiceReply.h"
+
+#include <QByteArray>
+
+#include <functional>
+
+namespace PlvService {
+
+class TAccountHandler {
+public:
+    // serviceBase: the address the replies' avatar links start with ("http://127.0.0.1:PORT/v5").
+    TAccountHandler(TAccountStore& store, std::function<QString()> serviceBase)
+        : FStore(store), FServiceBase(std::move(serviceBase))
+    {
+    }
+
+    static constexpr int MinPasswordLength = 6;
+    // Longer passwords are refused before the slow digest is made.
+    static constexpr int MaxPasswordLength = 256;
+
+    TServiceReply Register(const TRequestFields& fields);
+    TServiceReply Login(const TRequestFields& fields);
+    TServiceReply UserInfo(const TRequestFields& fields);
+    TServiceReply Logout(const TRequestFields& fields);
+
+    // A PNG picture for the account id: a symmetric pattern in a colour of its own.
+    static QByteArray AvatarPng(qint64 accountId);
+
+private:
+    TServiceReply UserReply(const TAccountRecord& account, const QString& token);
+
+    TAccountStore& FStore;
+    std::function<QString()> FServiceBase;
+};
+
+} // namespace PlvService

@@ -1,0 +1,14 @@
+#include "PCommon/Access/Presenter/UAbnormalAccountPresenter.h"
+
+#include "PCommon/Access/Presenter/FormAbnormalAccount.h"
+
+void TAbnormalAccountPresenter::SetAlertText(const QString& alertText)
+{
+    if (auto* view = dynamic_cast<IAbnormalAccountView*>(View()))
+        view->SetAlertText(alertText);
+}
+
+OldMvp::IMVPView* TAbnormalAccountPresenter::NewView(QWidget* parent)
+{
+    return new TFormAbnormalAccount1(parent);
+}

@@ -1,0 +1,55 @@
+#include "PCommon/Access/Presenter/UDesktopUserDisplay.h"
+
+#include "Libs/QxComs/UFormUtils.h"
+#include "PCommon/Access/Presenter/ULoginRegisterPresenter.h"
+#include "PCommon/Access/Presenter/UUserInfoPresenter.h"
+#include "PCommon/Access/Presenter/UWelcomePresenter.h"
+#include "PCommon/Access/UUserManager.h"
+
+void TDesktopUserDisplay::Register()
+{
+    TUserManager::RegisterDisplayClass([] { return std::make_unique<TDesktopUserDisplay>(); });
+}
+
+void TDesktopUserDisplay::ShowUserInfo(const std::function<void(OldMvp::TMVPPresenter*)>& beforeProc,
+                                       const std::function<void()>& backProc)
+{
+    {
+        TUserInfoPresenter presenter;
+        if (beforeProc)
+            beforeProc(&presenter);
+        presenter.CreateView(MainForm());
+        presenter.Show();
+    }
+    if (backProc)
+        backProc();
+}
+
+void TDesktopUserDisplay::ShowWelcome(TWelcomeType welcomeType, const std::function<void()>& backProc)
+{
+    {
+        TWelcomePresenter presenter;
+        presenter.CreateView(MainForm());
+        presenter.SetWelcomeType(welcomeType);
+        presenter.Show();
+    }
+    if (backProc)
+        backProc();
+}
+
+void TDesktopUserDisplay::ShowLogin(TLoginCallFrom callFrom, TLoginDialogType loginType, bool closeBeforeAlert,
+                                    const std::function<void(bool isNewRegisterUser)>& backProc)
+{
+    bool isNewRegisterUser = false;
+    {
+        TLoginRegisterPresenter presenter;
+        presenter.LoginCallFrom = callFrom;
+        presenter.LoginType = loginType;
+        presenter.IsCloseBeforeAlert = closeBeforeAlert;
+        presenter.CreateView(MainForm());
+        presenter.Show();
+        isNewRegisterUser = presenter.IsNewRegisterUser;
+    }
+    if (backProc)
+        backProc(isNewRegisterUser);
+}

@@ -1,0 +1,245 @@
+// The login and registration dialog driven offscreen against the real local
+// service: input checks and their messages, registration and login, refusals,
+// the abnormal-account message, the back button and the question on closing.
+#include "PCommon/Access/TAccountTestSupport.h"
+
+#include "Libs/QxComs/TScriptedAlertService.h"
+#include "Libs/QxComs/UClickLabel.h"
+#include "Libs/QxComs/UPromptMessage.h"
+#include "PCommon/Access/Presenter/FormAbnormalAccount.h"
+#include "PCommon/Access/Presenter/FormLoginRegister.h"
+#include "PCommon/Access/Presenter/FormUserInfo.h"
+#include "PCommon/Access/Presenter/UDesktopUserDisplay.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace AccountTest;
+
+namespace {
+
+const QString KPassword = QStringLiteral("Very-secret-42");
+
+class LoginDialog : public TAccountFixture {
+protected:
+    void SetUp() override
+    {
+        TAccountFixture::SetUp();
+        FPreviousRunner = OldMvp::SetModalRunner([this](QDialog& dialog) {
+            Shown << &dialog;
+            if (auto* abnormal = dynamic_cast<TFormAbnormalAccount1*>(&dialog))
+                AbnormalText = abnormal->Body()->text();
+            return OnModal ? OnModal(dialog) : int(mrOk);
+        });
+    }
+    void TearDown() override
+    {
+        FPresenter.reset();
+        OldMvp::SetModalRunner(FPreviousRunner);
+        TAccountFixture::TearDown();
+    }
+
+    TFormLoginRegister1& Open(TLoginCallFrom callFrom = TLoginCallFrom::CfSingleRegist,
+                              TLoginDialogType type = TLoginDialogType::stLogin, bool closeBeforeAlert = false)
+    {
+        FPresenter = std::make_unique<TLoginRegisterPresenter>();
+        FPresenter->LoginCallFrom = callFrom;
+        FPresenter->LoginType = type;
+        FPresenter->IsCloseBeforeAlert = closeBeforeAlert;
+        FPresenter->CreateView(nullptr);
+        auto* view = dynamic_cast<TFormLoginRegister1*>(FPresenter->ViewControl());
+        view->show();
+        return *view;
+    }
+    TLoginRegisterPresenter& Presenter() { return *FPresenter; }
+
+    static QString Prompt() { return TPromptMessage::Current() ? TPromptMessage::Current()->Text() : QString(); }
+
+    static void FillRegistration(TFormLoginRegister1& view, const QString& email, const QString& password, const QString& affirm)
+    {
+        view.Edt_RegEmail->setText(email);
+        view.edt_RegPassword->setText(password);
+        view.edt_Affirm->setText(affirm);
+    }
+
+    static bool Closed(const TFormLoginRegister1& view) { return !view.isVisible(); }
+
+    QxComsTest::TScriptedAlertService Alerts;
+    QList<QDialog*> Shown;
+    QString AbnormalText;
+    std::function<int(QDialog&)> OnModal;
+
+private:
+    std::unique_ptr<TLoginRegisterPresenter> FPresenter;
+    OldMvp::TModalRunner FPreviousRunner;
+};
+
+} // namespace
+
+TEST_F(LoginDialog, InputChecksPointAtTheFieldAndSendNothing)
+{
+    ASSERT_TRUE(Register(QStringLiteral("in@example.com"), KPassword));
+    TFormLoginRegister1& view = Open();
+    struct TCase {
+        QString Email;
+        QString Password;
+        QString Message;
+        bool AtEmail;
+    };
+    const TCase loginCases[] = {
+        {QStringLiteral("not-an-address"), KPassword, QStringLiteral("Please enter a valid email address"), true},
+        {QStringLiteral("  in@example.com\t"), KPassword, QStringLiteral("The account has logged in."), true},
+        {QStringLiteral("other@example.com"), QString(), QStringLiteral("Password required."), false},
+        {QStringLiteral("other@example.com"), QStringLiteral("12345"), QStringLiteral("The password must be at least 6 characters"), false},
+    };
+    for (const TCase& c : loginCases) {
+        SCOPED_TRACE(c.Message.toStdString());
+        view.cbe_UserName->setEditText(c.Email);
+        view.edt_Password->setText(c.Password);
+        QTest::mouseClick(view.btn_Login, Qt::LeftButton);
+        EXPECT_EQ(Prompt(), c.Message);
+        EXPECT_TRUE(view.btn_Login->isEnabled()) << "nothing was sent";
+    }
+    EXPECT_TRUE(Presenter().ValidateLogin(QStringLiteral("other@example.com"), QStringLiteral("123456"), nullptr));
+
+    view.lbl_Register->OnClick();
+    ASSERT_TRUE(view.Lay_Register->isVisible());
+    EXPECT_FALSE(view.btn_Register->isEnabled()) << "until the agreement is checked";
+    FillRegistration(view, QStringLiteral("new@example.com"), KPassword, KPassword);
+    QTest::keyClick(&view, Qt::Key_Return);
+    EXPECT_FALSE(Closed(view)) << "Enter without the agreement does nothing";
+    EXPECT_EQ(GetUserManager().CurrentUser()->Email(), QStringLiteral("in@example.com"));
+    view.chk_Agreement->setChecked(true);
+    const TCase registerCases[] = {
+        {QStringLiteral("new@"), KPassword, QStringLiteral("Invalid email address"), true},
+        {QStringLiteral("new@example.com"), QStringLiteral("12345"), QStringLiteral("The password must be at least 6 characters"), false},
+    };
+    for (const TCase& c : registerCases) {
+        SCOPED_TRACE(c.Message.toStdString());
+        FillRegistration(view, c.Email, c.Password, c.Password);
+        QTest::mouseClick(view.btn_Register, Qt::LeftButton);
+        EXPECT_EQ(Prompt(), c.Message);
+        EXPECT_TRUE(view.btn_Register->isEnabled());
+    }
+    FillRegistration(view, QStringLiteral("new@example.com"), KPassword, KPassword + QLatin1Char('x'));
+    QTest::mouseClick(view.btn_Register, Qt::LeftButton);
+    EXPECT_EQ(Prompt(), QStringLiteral("Passwords do not match"));
+}
+
+TEST_F(LoginDialog, ANewcomerRegistersThenLogsInAgain)
+{
+    TFormLoginRegister1& view = Open();
+    EXPECT_EQ(view.Title(), QStringLiteral("Login"));
+    view.lbl_Register->OnClick();
+    EXPECT_EQ(view.Title(), QStringLiteral("Register"));
+    EXPECT_EQ(view.Edt_Post->count(), 10);
+    EXPECT_EQ(view.Edt_WorkingTime->itemText(5), QStringLiteral("More than 5 years"));
+    FillRegistration(view, QStringLiteral(" newcomer@example.com "), KPassword, KPassword);
+    view.Edt_TeamName->setText(QStringLiteral("  Studio  "));
+    view.chk_Agreement->setChecked(true);
+    QTest::keyClick(&view, Qt::Key_Return);
+    EXPECT_FALSE(view.btn_Register->isEnabled()) << "disabled while the request runs";
+    ASSERT_TRUE(WaitFor([&] { return Closed(view); }));
+    EXPECT_EQ(view.result(), mrOk);
+    EXPECT_TRUE(Presenter().IsNewRegisterUser);
+    ASSERT_NE(GetUserManager().CurrentUser(), nullptr);
+    EXPECT_EQ(GetUserManager().CurrentUser()->Email(), QStringLiteral("newcomer@example.com"));
+
+    GetUserManager().Logout();
+    TFormLoginRegister1& again = Open();
+    EXPECT_EQ(again.cbe_UserName->currentText(), QStringLiteral("newcomer@example.com")) << "the last user is offered";
+    EXPECT_TRUE(again.edt_Password->text().isEmpty()) << "no password is remembered";
+    again.edt_Password->setText(KPassword);
+    QTest::keyClick(&again, Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([&] { return Closed(again); }));
+    EXPECT_EQ(again.result(), mrOk);
+    EXPECT_FALSE(Presenter().IsNewRegisterUser);
+    EXPECT_NE(GetUserManager().CurrentUser(), nullptr);
+}
+
+TEST_F(LoginDialog, RefusalsAreShownAndTheButtonComesBack)
+{
+    ASSERT_TRUE(Register(QStringLiteral("ref@example.com"), KPassword));
+    ASSERT_TRUE(Register(QStringLiteral("odd@example.com"), KPassword));
+    GetUserManager().Logout();
+    MarkAbnormal(QStringLiteral("odd@example.com"));
+
+    TFormLoginRegister1& view = Open();
+    view.cbe_UserName->setEditText(QStringLiteral("ref@example.com"));
+    view.edt_Password->setText(QStringLiteral("wrong-one"));
+    QTest::mouseClick(view.btn_Login, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return view.btn_Login->isEnabled(); }));
+    ASSERT_EQ(Alerts.Messages.size(), 1);
+    EXPECT_EQ(Alerts.Messages[0].Text, QStringLiteral("Wrong email address or password."));
+    EXPECT_FALSE(Closed(view));
+
+    view.cbe_UserName->setEditText(QStringLiteral("odd@example.com"));
+    view.edt_Password->setText(KPassword);
+    QTest::mouseClick(view.btn_Login, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return view.btn_Login->isEnabled(); }));
+    EXPECT_EQ(Alerts.Messages.size(), 1) << "the abnormal account gets its own view, not a message box";
+    EXPECT_EQ(AbnormalText, QStringLiteral("This account has been suspended. Please contact support."));
+    EXPECT_EQ(GetUserManager().CurrentUser(), nullptr);
+}
+
+TEST_F(LoginDialog, OpenedForRegistrationItsBackButtonCancels)
+{
+    TFormLoginRegister1& view = Open(TLoginCallFrom::CfRegistOneMinute, TLoginDialogType::stRegister);
+    EXPECT_TRUE(view.Lay_Register->isVisible());
+    EXPECT_FALSE(view.Lay_Login->isVisible());
+    EXPECT_EQ(view.btn_Back->text(), QStringLiteral("Cancel"));
+    QTest::mouseClick(view.btn_Back, Qt::LeftButton);
+    EXPECT_TRUE(Closed(view));
+
+    TFormLoginRegister1& login = Open();
+    EXPECT_EQ(login.btn_Back->text(), QStringLiteral("Back"));
+    login.lbl_Register->OnClick();
+    QTest::mouseClick(login.btn_Back, Qt::LeftButton);
+    EXPECT_TRUE(login.Lay_Login->isVisible()) << "from a login, Back returns to it";
+    EXPECT_FALSE(Closed(login));
+}
+
+TEST_F(LoginDialog, ClosingWithoutALoginAsksOnce)
+{
+    TFormLoginRegister1& view = Open(TLoginCallFrom::CfSingleRegist, TLoginDialogType::stLogin, true);
+    Alerts.MessageAnswers = {mrNo, mrYes};
+    view.close();
+    EXPECT_FALSE(Closed(view)) << "No keeps the dialog";
+    EXPECT_TRUE(Presenter().IsCloseBeforeAlert);
+    view.close();
+    EXPECT_TRUE(Closed(view));
+    EXPECT_FALSE(Presenter().IsCloseBeforeAlert);
+    ASSERT_EQ(Alerts.Messages.size(), 2);
+    EXPECT_EQ(Alerts.Messages[0].Text, QStringLiteral("Abort registration will exit Plotvane. Proceed?"));
+}
+
+TEST_F(LoginDialog, LoggingOutFromTheUserInformationClosesIt)
+{
+    ASSERT_TRUE(Register(QStringLiteral("info@example.com"), KPassword));
+    TDesktopUserDisplay::Register();
+    StartManager();
+    GetUserManager().AutoLoginUser();
+    ASSERT_NE(GetUserManager().CurrentUser(), nullptr);
+    bool sawInfo = false;
+    OnModal = [&](QDialog& dialog) {
+        auto* info = dynamic_cast<TFormUserInfo1*>(&dialog);
+        if (!info)
+            return int(mrCancel); // the login view asked afterwards: closed without logging in
+        sawInfo = true;
+        dialog.show();
+        EXPECT_EQ(info->Lab_Email->text(), QStringLiteral("info@example.com"));
+        EXPECT_EQ(info->Lab_NickName->text(), QStringLiteral("info"));
+        info->Lab_SwitchUser->OnClick();
+        EXPECT_FALSE(dialog.isVisible()) << "logout closes the view";
+        return dialog.result();
+    };
+    bool quit = false;
+    GetUserManager().OnQuit = [&] { quit = true; };
+    GetUserManager().ShowUserInfo();
+    EXPECT_TRUE(sawInfo);
+    EXPECT_EQ(GetUserManager().CurrentUser(), nullptr);
+    EXPECT_TRUE(quit) << "nobody logged in again";
+}
