@@ -1,5 +1,7 @@
 #include "shell/FormMain.h"
 
+#include "shell/UAccountMenu.h"
+
 #include "Libs/QxLib/UFileDialogService.h"
 #include "Libs/QxLib/UGlobalTypes.h"
 #include "PCommon/Consts/UAppRuntimeOptions.h"
@@ -187,6 +189,7 @@ void TFrm_Main::CreateMenus()
     Mu_Page->setObjectName(QStringLiteral("Mu_Page"));
     Mu_Page->addActions(PageActions());
     connect(Mu_Page, &QMenu::aboutToShow, this, [this] { UpdatePageActions(); });
+    AccountMenu = new TAccountMenu(menuBar());
 }
 
 // The project tree and masters panels are built into Lay_Tree and Pnl_Master

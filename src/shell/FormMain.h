@@ -16,6 +16,7 @@ class QCloseEvent;
 class QLabel;
 class QMenu;
 class QStackedWidget;
+class TAccountMenu;
 class TVellPage;
 class TVellPageWorker;
 class TVellPageWorkScrollArea;
@@ -87,6 +88,8 @@ public:
     QAction* Act_Undo = nullptr;
     QAction* Act_Redo = nullptr;
     QMenu* Mu_Edit = nullptr;
+    // Log in, register, user information and logout.
+    TAccountMenu* AccountMenu = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -9,6 +9,8 @@
 #include "Libs/QxComs/UDialogFileService.h"
 #include "Libs/QxComs/UFormUtils.h"
 #include "Libs/QxLib/USysUtils.h"
+#include "PCommon/Access/Presenter/UDesktopUserDisplay.h"
+#include "PCommon/Access/UUserManager.h"
 #include "PCommon/Consts/UAppFolders.h"
 #include "PCommon/Consts/UPlotvaneOptions.h"
 #include "PCommon/Language/UVellLanguage.h"
@@ -24,6 +26,8 @@ namespace {
 void StartDesktop()
 {
     RegisterDesktopClasses();
+    // The account views show through the desktop display.
+    TDesktopUserDisplay::Register();
     // Components read from a page get real links and interaction entries.
     RegisterInteractions();
     TLogger::GetInstance()->Info(QStringLiteral("Plotvane %1 started.").arg(QStringLiteral(PLV_VERSION_TEXT)));
@@ -65,6 +69,8 @@ int main(int argc, char** argv)
     {
         TFrm_Main window(std::make_shared<TMainPanelFactory>());
         SetMainForm(&window);
+        // The last user is back at once, and confirmed with the service meanwhile.
+        GetUserManager().AutoLoginUser();
         window.show();
         // A project named on the command line opens at once; a missing one is
         // ignored without a word.
@@ -74,6 +80,8 @@ int main(int argc, char** argv)
         result = app.exec();
         SetMainForm(nullptr);
     }
+    // Saves the profile with the user who is logged in now.
+    FreeUserManager();
     TProjectManagerFactory::FreeCurrentFactory();
     TLogger::GetInstance()->Info(QStringLiteral("Plotvane ended."));
     FreeAppOption();

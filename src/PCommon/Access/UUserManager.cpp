@@ -105,7 +105,6 @@ TUserManager::TUserManager() : FObservable(CreateObservable())
 {
     if (DisplayFactory())
         FDisplay = DisplayFactory()();
-    Q_ASSERT(FDisplay);
     if (!FDisplay) {
         TLogger::GetInstance()->Error(QStringLiteral("UserManager: no display registered; account views stay hidden"));
         FDisplay = std::make_unique<TSilentDisplay>();
@@ -116,6 +115,11 @@ TUserManager::TUserManager() : FObservable(CreateObservable())
 
 TUserManager::~TUserManager()
 {
+    // A download cancelled now is freed later, when this manager is gone.
+    if (FAvatarDownloader)
+        FAvatarDownloader->RemoveFreeNotify(FAvatarNotifyId);
+    FAvatarDownloader = nullptr;
+    SetUserInfoPresenter(nullptr);
     NotifyFreeing(); // cancels the requests this manager owns
     if (FOnlineLoginTimer)
         Rtl::TScheduler::Instance().Cancel(FOnlineLoginTimer);

@@ -1,0 +1,53 @@
+// The Account menu follows the user manager: log in and register while nobody
+// is logged in, the user's information and logout while somebody is.
+#include "common/TestSupport.h"
+
+#include "Karvex/Http/HttpHooks.h"
+#include "Karvex/Http/TNetworkServiceGroup.h"
+#include "PCommon/Access/UUserManager.h"
+#include "PCommon/Access/UUserProfile.h"
+#include "shell/UAccountMenu.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMenuBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+TEST(AccountMenu, ShowsTheEntriesThatFitTheLoginState)
+{
+    FreeUserManager();
+    {
+        TUserProfile profile;
+        profile.Open();
+        TUserInfo remembered;
+        remembered.SetEmail(QStringLiteral("menu@example.com"));
+        remembered.SID = QStringLiteral("remembered-token");
+        profile.SetLastUser(&remembered);
+        ASSERT_TRUE(profile.Save());
+    }
+    SetToastHandler([](const QString&) {});
+    QMenuBar bar;
+    auto* menu = new TAccountMenu(&bar);
+    EXPECT_TRUE(menu->Act_Login->isVisible());
+    EXPECT_FALSE(menu->Act_Logout->isVisible());
+
+    GetUserManager().AutoLoginUser();
+    EXPECT_FALSE(menu->Act_Login->isVisible());
+    EXPECT_FALSE(menu->Act_Register->isVisible());
+    EXPECT_TRUE(menu->Act_UserInfo->isVisible());
+    EXPECT_TRUE(menu->Act_UserInfo->text().contains(QStringLiteral("menu@example.com")));
+
+    menu->Act_Logout->trigger();
+    EXPECT_EQ(GetUserManager().CurrentUser(), nullptr);
+    EXPECT_TRUE(menu->Act_Login->isVisible());
+    EXPECT_FALSE(menu->Act_Logout->isVisible());
+
+    delete menu;
+    EXPECT_TRUE(QTest::qWaitFor([] { return NetworkServiceGroup().Count() == 0; }, 20000));
+    FreeUserManager();
+    SetToastHandler(nullptr);
+    SetUserTokenProvider(nullptr);
+    QFile::remove(TUserProfile().GetFileName());
+}
