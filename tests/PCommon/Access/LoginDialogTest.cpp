@@ -9,6 +9,7 @@
 #include "PCommon/Access/Presenter/FormAbnormalAccount.h"
 #include "PCommon/Access/Presenter/FormLoginRegister.h"
 #include "PCommon/Access/Presenter/FormUserInfo.h"
+#include "PCommon/Access/Presenter/FormWelcome.h"
 #include "PCommon/Access/Presenter/UDesktopUserDisplay.h"
 
 #include <QCheckBox>
@@ -242,4 +243,55 @@ TEST_F(LoginDialog, LoggingOutFromTheUserInformationClosesIt)
     EXPECT_TRUE(sawInfo);
     EXPECT_EQ(GetUserManager().CurrentUser(), nullptr);
     EXPECT_TRUE(quit) << "nobody logged in again";
+}
+
+TEST_F(LoginDialog, AFirstStartWelcomesThenRegistersAndGreets)
+{
+    TDesktopUserDisplay::Register();
+    StartManager();
+    QString greeting;
+    bool startShown = false;
+    OnModal = [&](QDialog& dialog) {
+        dialog.show();
+        if (auto* welcome = dynamic_cast<TFormWelcome1*>(&dialog)) {
+            EXPECT_TRUE(welcome->Lay_Welcome->isVisible());
+            QTest::mouseClick(welcome->Btn_Register, Qt::LeftButton);
+            startShown = welcome->Lay_Start->isVisible();
+            greeting = welcome->Lab_Greeting->text();
+            EXPECT_TRUE(dialog.isVisible()) << "the view stays open on the start panel";
+            QTest::mouseClick(welcome->Btn_Start, Qt::LeftButton);
+        } else if (auto* login = dynamic_cast<TFormLoginRegister1*>(&dialog)) {
+            EXPECT_TRUE(login->Lay_Register->isVisible());
+            EXPECT_EQ(login->btn_Back->text(), QStringLiteral("Cancel"));
+            FillRegistration(*login, QStringLiteral("first@example.com"), KPassword, KPassword);
+            login->chk_Agreement->setChecked(true);
+            QTest::mouseClick(login->btn_Register, Qt::LeftButton);
+            EXPECT_TRUE(WaitFor([&] { return !dialog.isVisible(); }));
+        }
+        return dialog.result();
+    };
+    EXPECT_TRUE(GetUserManager().CheckLogin(true));
+    EXPECT_TRUE(startShown);
+    EXPECT_EQ(greeting, QStringLiteral("Welcome, first@example.com!"));
+}
+
+TEST_F(LoginDialog, ClosingTheWelcomeWithoutALoginAsksAndLeavesNobody)
+{
+    TDesktopUserDisplay::Register();
+    StartManager();
+    Alerts.MessageAnswers = {mrCancel, mrOk};
+    int asked = 0;
+    OnModal = [&](QDialog& dialog) {
+        dialog.show();
+        dialog.close();
+        asked = Alerts.Messages.size();
+        EXPECT_TRUE(dialog.isVisible()) << "Cancel keeps the welcome view";
+        dialog.close();
+        EXPECT_FALSE(dialog.isVisible());
+        return dialog.result();
+    };
+    EXPECT_FALSE(GetUserManager().CheckLogin(true));
+    EXPECT_EQ(asked, 1);
+    ASSERT_EQ(Alerts.Messages.size(), 2);
+    EXPECT_EQ(Alerts.Messages[0].Text, QStringLiteral("You are not logged in. Are you sure to exit Plotvane?"));
 }

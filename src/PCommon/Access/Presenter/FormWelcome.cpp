@@ -117,7 +117,8 @@ bool TFormWelcome1::CanClose() const
 {
     if (!TFrm_Dialog::CanClose())
         return false;
-    if (!FPresenter || FPresenter->GetCanClose())
+    if (!FPresenter || FExitConfirmed || FPresenter->GetCanClose())
         return true;
-    return TAlert::OkCanel(QStringLiteral("You are not logged in. Are you sure to exit Plotvane?")) == mrOk;
+    FExitConfirmed = TAlert::OkCanel(QStringLiteral("You are not logged in. Are you sure to exit Plotvane?")) == mrOk;
+    return FExitConfirmed;
 }

@@ -28,4 +28,6 @@ protected:
 
 private:
     TWelcomePresenter* FPresenter = nullptr;
+    // A close passes this check twice (the close and the answer it leads to): one question.
+    mutable bool FExitConfirmed = false;
 };
