@@ -75,7 +75,8 @@ TFormLoginRegister1::TFormLoginRegister1(QWidget* parent) : TFrm_Dialog(parent)
     SetSkin(TDialogSkin::DsDark);
     SetTitleBarMode(TTitleBarMode::tmFloat);
     auto* layout = new QVBoxLayout(ClientArea());
-    layout->setContentsMargins(40, 20, 40, 20);
+    // The floating title bar lies over the top of the content.
+    layout->setContentsMargins(40, 56, 40, 24);
     CreateLoginPanel();
     CreateRegisterPanel();
     layout->addWidget(Lay_Login);
@@ -100,7 +101,8 @@ void TFormLoginRegister1::CreateLoginPanel()
     Lay_Login = new QWidget(ClientArea());
     auto* layout = new QVBoxLayout(Lay_Login);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
+    layout->setSpacing(14);
+    layout->addStretch(1);
     img_Avatar = new QLabel(Lay_Login);
     img_Avatar->setFixedSize(72, 72);
     img_Avatar->setAlignment(Qt::AlignCenter);
@@ -141,6 +143,7 @@ void TFormLoginRegister1::CreateRegisterPanel()
     auto* layout = new QVBoxLayout(Lay_Register);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
+    layout->addStretch(1);
     Edt_RegEmail = NewEdit(Lay_Register, QStringLiteral("Email"));
     edt_RegPassword = NewEdit(Lay_Register, QStringLiteral("Password (at least 6 characters)"), true);
     edt_Affirm = NewEdit(Lay_Register, QStringLiteral("Confirm password"), true);
