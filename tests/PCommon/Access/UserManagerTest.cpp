@@ -5,6 +5,7 @@
 
 #include "Karvex/EncryptUtils.h"
 #include "Karvex/Http/THTTP.h"
+#include "Platform/Rtl/TRecordingUrlOpener.h"
 #include "Platform/Rtl/TScheduler.h"
 
 #include <QDir>
@@ -240,4 +241,22 @@ TEST_F(UserManager, NoPasswordReachesTheProfileOrTheServiceDatabase)
     for (const QString& log : QDir(Service.DataFolder()).entryList(QDir::Files))
         EXPECT_FALSE(TestSupport::ReadAll(Service.DataFolder() + QLatin1Char('/') + log).contains(KPassword.toUtf8()));
     EXPECT_FALSE(Service.ErrorOutput().contains(token)) << "the service's request log holds no token";
+}
+
+TEST_F(UserManager, TheAccountPagesNeverCarryTheToken)
+{
+    ASSERT_TRUE(Register(QStringLiteral("web@example.com"), KPassword));
+    const QString token = GetUserManager().CurrentUser()->SID;
+    TestSupport::TRecordingUrlOpener opener;
+    TUserManager& manager = GetUserManager();
+    manager.OpenPersonInfoUrl();
+    manager.OpenForgotPasswordUrl();
+    manager.OpenPrivacyPolicyUrl();
+    manager.OpenRegisterProtocolUrl();
+    manager.OpenQQGroupUrl();
+    ASSERT_EQ(opener.Opened.size(), 5);
+    EXPECT_EQ(opener.Opened[0].path(), QStringLiteral("/redirect/account"));
+    EXPECT_TRUE(opener.Opened[1].query().startsWith(QStringLiteral("platform=")));
+    for (const QUrl& url : opener.Opened)
+        EXPECT_FALSE(url.toString().contains(token)) << url.toString().toStdString();
 }
