@@ -18,6 +18,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <utility>
+
 namespace {
 
 TUserManager::TDisplayFactory& DisplayFactory()
@@ -46,9 +48,12 @@ public:
     }
 };
 
-std::unique_ptr<TUserManager>& Instance()
+// Ended by FreeUserManager, never by the exit of the process: by then the
+// install key and the logger it saves the profile with may be gone already.
+// The profile is saved at every change of the user anyway.
+TUserManager*& Instance()
 {
-    static std::unique_ptr<TUserManager> instance;
+    static TUserManager* instance = nullptr;
     return instance;
 }
 
@@ -68,13 +73,13 @@ THeaderParam Text(const char* key, const QString& value)
 TUserManager& GetUserManager()
 {
     if (!Instance())
-        Instance() = std::make_unique<TUserManager>();
+        Instance() = new TUserManager();
     return *Instance();
 }
 
 void FreeUserManager()
 {
-    Instance().reset();
+    delete std::exchange(Instance(), nullptr);
 }
 
 void TUserManager::RegisterDisplayClass(TDisplayFactory factory)
