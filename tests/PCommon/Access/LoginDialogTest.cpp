@@ -105,6 +105,8 @@ TEST_F(LoginDialog, InputChecksPointAtTheFieldAndSendNothing)
         EXPECT_TRUE(view.btn_Login->isEnabled()) << "nothing was sent";
     }
     EXPECT_TRUE(Presenter().ValidateLogin(QStringLiteral("other@example.com"), QStringLiteral("123456"), nullptr));
+    QTest::keyClick(view.edt_Password, Qt::Key_Tab);
+    EXPECT_TRUE(Prompt().isEmpty()) << "Tab hides the bubble";
 
     view.lbl_Register->OnClick();
     ASSERT_TRUE(view.Lay_Register->isVisible());

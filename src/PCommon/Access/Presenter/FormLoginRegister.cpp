@@ -378,9 +378,6 @@ void TFormLoginRegister1::keyPressEvent(QKeyEvent* event)
             DoRegist();
         event->accept();
         return;
-    case Qt::Key_Tab:
-        TPromptMessage::HidePrompt();
-        break;
     case Qt::Key_Escape:
         if (registration) {
             SwitchPanel2(TLoginDialogType::stLogin);
@@ -410,4 +407,10 @@ void TFormLoginRegister1::showEvent(QShowEvent* event)
             edt_Password->setFocus();
     }
     ShowBusy(false);
+}
+
+bool TFormLoginRegister1::focusNextPrevChild(bool next)
+{
+    TPromptMessage::HidePrompt();
+    return TFrm_Dialog::focusNextPrevChild(next);
 }

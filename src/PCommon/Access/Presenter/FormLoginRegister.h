@@ -55,6 +55,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // Tab moves the focus before any key handler sees it.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void CreateLoginPanel();
