@@ -80,3 +80,32 @@ public:
     virtual ~IAutoFitTextCom() = default;
     virtual bool NeedMultiText() const = 0;
 };
+
+// An input box: run mode builds its live edit box from these.
+class IComEdit {
+public:
+    virtual ~IComEdit() = default;
+    virtual QString PlaceHolder() const = 0;
+    virtual TEditInputModel InputModel() const = 0;
+};
+
+// Kinds that fill themselves with a sample paragraph.
+class ITextAutoFill {
+public:
+    virtual ~ITextAutoFill() = default;
+    virtual void AutoFill() = 0;
+    virtual void ClearFill() = 0;
+};
+
+// Where the editor must not place an item's link-drag button.
+class IInvalidDragButtonOverRightRule {
+public:
+    virtual ~IInvalidDragButtonOverRightRule() = default;
+    virtual bool IsInvalidDragButtonOverRight() const = 0;
+};
+
+class IInvalidDragButtonOverTopRule {
+public:
+    virtual ~IInvalidDragButtonOverTopRule() = default;
+    virtual bool IsInvalidDragButtonOverTop() const = 0;
+};

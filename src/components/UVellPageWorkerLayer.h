@@ -36,6 +36,8 @@ public:
     virtual void SetIsValueFromInspector(bool value) = 0;
     // The page's undo history; null when none is kept.
     virtual IComUndoRecorder* UndoRecorder() = 0;
+    // How far inner snap rectangles (framed kinds) move inward on every side.
+    virtual float SnapAlignMargin() const { return 0; }
 };
 
 class IPageWorkerLayer {

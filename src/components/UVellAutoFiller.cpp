@@ -1,0 +1,68 @@
+#include "components/UVellAutoFiller.h"
+
+#include "PCommon/Consts/UAppFolders.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <algorithm>
+
+#include <optional>
+
+namespace {
+
+std::optional<QStringList>& ParagraphStore()
+{
+    static std::optional<QStringList> store;
+    return store;
+}
+
+std::function<int(int)>& Chooser()
+{
+    static std::function<int(int)> chooser = [](int count) { return int(QRandomGenerator::global()->bounded(count)); };
+    return chooser;
+}
+
+} // namespace
+
+QStringList TVellAutoFillTexter::LoadParagraphs(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QStringList result;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        const QString paragraph = line.trimmed();
+        if (!paragraph.isEmpty())
+            result << paragraph;
+    }
+    return result;
+}
+
+const QStringList& TVellAutoFillTexter::Paragraphs()
+{
+    auto& store = ParagraphStore();
+    if (!store)
+        store = LoadParagraphs(GetDatFolder() + QStringLiteral("/paraDemo.dat"));
+    return *store;
+}
+
+void TVellAutoFillTexter::SetParagraphs(const QStringList& paragraphs)
+{
+    ParagraphStore() = paragraphs;
+}
+
+void TVellAutoFillTexter::SetChooser(std::function<int(int)> chooser)
+{
+    if (chooser)
+        Chooser() = std::move(chooser);
+}
+
+QString TVellAutoFillTexter::MakeText()
+{
+    const QStringList& paragraphs = Paragraphs();
+    if (paragraphs.isEmpty())
+        return {};
+    const int index = std::clamp(Chooser()(int(paragraphs.size())), 0, int(paragraphs.size()) - 1);
+    return paragraphs[index] + QStringLiteral("\r\n");
+}

@@ -1,0 +1,75 @@
+#pragma once
+// Helpers several kinds share: the table that lays item lists out in
+// columns, the password mask of text inputs, and keeping an auto-sized text
+// anchored at its alignment side when its width changes.
+#include "Platform/Fmx/TCanvas.h"
+
+#include <QList>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <optional>
+
+class TVellComponent;
+class TVellTextComponent;
+
+// Whether the component lies on a page of the mobile or pad platform.
+bool IsMobileOrPadPage(const TVellComponent& com);
+// The side of a check or radio mark: 15 on mobile and pad pages, else 13.
+float DefaultMarkSize(const TVellComponent& com);
+// The text width and a third of the font size, each rounded up; 0 for no
+// text.
+float PaddedTextWidth(const Fmx::TFont& font, const QString& text);
+// The height of the text's lines (of one line for no text).
+float TextBlockHeight(const Fmx::TFont& font, const QString& text);
+// Tells the page worker's editor that properties changed, when there is one.
+void NotifyComPropsChanged(TVellComponent& com, const QStringList& names);
+// Item rectangles as stored: "[{"left":L,"top":T,"right":R,"bottom":B},...]"
+// with whole numbers.
+QString ItemRectsToText(const QList<QRectF>& rects);
+// Nothing for a text that is no such list.
+QList<QRectF> ItemRectsFromText(const QString& text);
+
+// A table of cells; rows may have different lengths.
+class TGridData {
+public:
+    enum class TDataFitMode { dfLefRight, dfTopBottom };
+
+    void Clear() { FData.clear(); }
+    // Puts the values into rows of columnCount cells: row by row
+    // (dfLefRight) or column by column (dfTopBottom). Raises EPlainError
+    // "Incorrect ColumnCount" for a count below 1, leaving the table as it was.
+    void FitData(const QStringList& texts, int columnCount, TDataFitMode mode);
+    void FitData(const QList<QVariant>& values, int columnCount, TDataFitMode mode);
+    // An invalid variant outside the table.
+    QVariant GetCell(int row, int column) const;
+    // A row past the end adds one row at the end; a column past the row's
+    // end pads the row with invalid variants.
+    void SetCell(int row, int column, const QVariant& value);
+    // Null past the last row.
+    const QList<QVariant>* GetRow(int row) const;
+    // One entry per row (invalid where the row is shorter); nothing for a
+    // column at or past the column count.
+    std::optional<QList<QVariant>> GetColumn(int column) const;
+    int RowCount() const { return int(FData.size()); }
+    // The length of the longest row.
+    int ColumnCount() const;
+    QString AsJSON() const;
+
+private:
+    QList<QList<QVariant>> FData;
+};
+
+// One dot per character in the canvas's fill, vertically centred in rect,
+// placed by the horizontal alignment; dots that would leave rect on the
+// right end the row.
+void DrawPasswordDots(Fmx::TCanvas& canvas, const QRectF& rect, const QString& text, Fmx::TTextAlign align,
+                      float opacity);
+
+// For an auto-sized text component, already sized to its text, whose width
+// was oldWidth:
+// moves it so that its right edge (right alignment) or its centre (centre
+// alignment) stays put.
+void KeepAutoSizeTextAnchor(TVellTextComponent& com, float oldWidth);

@@ -1,0 +1,180 @@
+#include "components/UWorkerTypes.h"
+
+#include "Karvex/Error.h"
+#include "Karvex/SystemUtils.h"
+#include "Platform/Rtl/TPublished.h"
+#include "components/UVellComponent.h"
+#include "components/UVellPageWorkerLayer.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cmath>
+
+// ---------------------------------------------------------------- bitmap icon
+
+const QImage* TIconAssetData::GetBitmap()
+{
+    if (FBitmap)
+        return &*FBitmap;
+    if (URL.isEmpty() || !QFile::exists(URL))
+        return nullptr;
+    QFile file(URL);
+    if (!file.open(QIODevice::ReadOnly)) {
+        URL.clear();
+        FBitmap.reset();
+        return nullptr;
+    }
+    // QImage decodes on any thread, so the picture is made where it is asked
+    // for; only widget pixmaps are tied to the main thread.
+    QImage image;
+    if (!image.loadFromData(file.readAll()))
+        return nullptr;
+    FBitmap = std::move(image);
+    return &*FBitmap;
+}
+
+void TIconAssetData::SetBitmap(const QImage& value)
+{
+    if (value.isNull())
+        FBitmap.reset();
+    else if (!FBitmap || &*FBitmap != &value)
+        FBitmap = value.copy();
+}
+
+void TIconAssetData::Assign(IIconAssetData* source)
+{
+    if (!source) {
+        Clear();
+        return;
+    }
+    ID = source->GetID();
+    URL = source->GetURL();
+    const QImage* bitmap = source->GetBitmap();
+    SetBitmap(bitmap ? *bitmap : QImage());
+}
+
+void TIconAssetData::Clear()
+{
+    ID.clear();
+    URL.clear();
+    FBitmap.reset();
+}
+
+QVariant TIconAssetData::ToValue() const
+{
+    return ID + QLatin1Char('#') + URL;
+}
+
+void TIconAssetData::ParseValue(const QVariant& value)
+{
+    if (!value.isValid() || value.toString().isEmpty())
+        return;
+    const QString text = value.toString();
+    const qsizetype hash = text.indexOf(QLatin1Char('#'));
+    ID = hash < 0 ? QString() : text.left(hash);
+    URL = hash < 0 ? text : text.mid(hash + 1);
+    // The picture belongs to the old path.
+    FBitmap.reset();
+}
+
+QString TIconAssetData::ToString() const
+{
+    throw EPlainError(QStringLiteral("UnKnown Error."));
+}
+
+// ---------------------------------------------------------------- font glyph
+
+void TSvgAssetData::Assign(const ISvgAssetData* source)
+{
+    if (!source) {
+        Clear();
+        return;
+    }
+    URL = source->GetURL();
+    FontName = source->GetFontName();
+    FontCode = source->GetFontCode();
+}
+
+void TSvgAssetData::Clear()
+{
+    URL.clear();
+    FontName.clear();
+    FontCode = -1;
+}
+
+QVariant TSvgAssetData::ToValue() const
+{
+    return FontName + QLatin1Char('#') + QString::number(FontCode) + QLatin1Char('#') + URL;
+}
+
+void TSvgAssetData::ParseValue(const QVariant& value)
+{
+    if (!value.isValid() || value.toString().isEmpty())
+        return;
+    QString rest = value.toString();
+    const qsizetype first = rest.indexOf(QLatin1Char('#'));
+    FontName = first < 0 ? QString() : rest.left(first);
+    rest = first < 0 ? rest : rest.mid(first + 1);
+    const qsizetype second = rest.indexOf(QLatin1Char('#'));
+    bool ok = false;
+    const int code = second < 0 ? 0 : rest.left(second).toInt(&ok);
+    FontCode = ok ? code : -1;
+    URL = second < 0 ? rest : rest.mid(second + 1);
+}
+
+QString TSvgAssetData::ToString() const
+{
+    throw EPlainError(QStringLiteral("UnKnown Error."));
+}
+
+// ---------------------------------------------------------------- radius
+
+TRadiusObject::TRadiusObject(TVellComponent* com) : FCom(com)
+{
+    AssertCondition(com != nullptr, QStringLiteral("A radius needs its component."));
+}
+
+void TRadiusObject::InitValue(bool isPercent, float radius)
+{
+    FIsPercent = isPercent;
+    FRadius.SetValue(radius);
+    VerifyRadius();
+}
+
+void TRadiusObject::SetRadius(const TRange* value)
+{
+    FRadius.CopyFrom(value);
+    VerifyRadius();
+}
+
+void TRadiusObject::SetIsPercent(bool value)
+{
+    FIsPercent = value;
+    VerifyRadius();
+}
+
+float TRadiusObject::HalfShortSide() const
+{
+    return std::floor(std::min(FCom->Width(), FCom->Height()) / 2);
+}
+
+float TRadiusObject::UsedRadiusValue() const
+{
+    if (!FIsPercent)
+        return FRadius.Value();
+    return HalfShortSide() * FRadius.Value() / 100;
+}
+
+void TRadiusObject::VerifyRadius()
+{
+    const float limit = FIsPercent ? 100 : HalfShortSide();
+    if (FRadius.Value() > limit)
+        FRadius.SetValue(limit);
+    FRadius.SetMax(limit);
+    IPageWorkerLayer* layer = FCom->PageLayer();
+    if (!layer || !Rtl::HasPublishedProperty(*FCom, QStringLiteral("Radius")))
+        return;
+    if (IWorkerEditor* editor = layer->GetWorkerEditor())
+        editor->NotifyPropertiesChange(FCom, {QStringLiteral("Radius")});
+}
