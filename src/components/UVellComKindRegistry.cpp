@@ -1,5 +1,6 @@
 #include "components/UVellComKindRegistry.h"
 
+#include "components/UVellComExtsLabels.h"
 #include "components/UVellComRapid.h"
 #include "components/UVellCreateChildableGroup.h"
 #include "components/UVellGroup.h"
@@ -32,6 +33,7 @@ void TVellComKindRegistry::RegisterAllUnits(TVellComKindRegistry& registry)
         &RegisterCreateChildableGroupKinds,
         &RegisterStaticComKinds,
         &RegisterRapidComKinds,
+        &RegisterLabelKinds,
     };
     for (const TUnitRegistration unit : units)
         unit(registry);

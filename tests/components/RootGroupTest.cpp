@@ -145,13 +145,15 @@ TEST(RootGroupLoad, RepeaterConversionTurnsGroupsIntoRepeaterItems)
 TEST(RootGroupLoad, PageWithNestedGroupsRoundTripsUnchanged)
 {
     TFakeGroupWorker w;
+    // Kinds whose elements hold nothing beyond the attributes at their
+    // defaults, so that the page text is the whole expectation.
     const QString page = Controls(
-        Ctl("Button", "A", -20, 5, 30, 20, 0) +
+        Ctl("Image", "A", -20, 5, 30, 20, 0) +
         Ctl("__group__", "G", 40, 50, 200, 150, 1,
-            Ctl("Label", "G1", 0, 0, 40, 20, 0) +
+            Ctl("Image", "G1", 0, 0, 40, 20, 0) +
                 Ctl("__group__", "H", 10, 30, 100, 100, 1,
-                    Ctl("Button", "H1", 0, 0, 50, 50, 0) + Ctl("Button", "H2", 50, 50, 50, 50, 1))) +
-        Ctl("Button", "C", 300, 500, 60, 20, 2));
+                    Ctl("Image", "H1", 0, 0, 50, 50, 0) + Ctl("Image", "H2", 50, 50, 50, 50, 1))) +
+        Ctl("Image", "C", 300, 500, 60, 20, 2));
     w.Load(page);
 
     pugi::xml_document first;

@@ -1,0 +1,197 @@
+#pragma once
+// The everyday text kinds: the label, the one-line text input, the
+// multi-line text area and the label with an input box beside it.
+#include "components/UVellComInterface.h"
+#include "components/UVellTextComponent.h"
+#include "components/UWorkerTypes.h"
+
+// One text block on an optional fill, sized to its text by default.
+class TVellLabel : public TVellTextComponent, public IAutoFitCom, public IAutoFitTextCom {
+    Q_GADGET
+    PLV_PUBLISHED
+    Q_PROPERTY(bool IsAutoSize READ IsAutoSize WRITE SetIsAutoSize)
+    Q_PROPERTY(TTextHAlignEnum* TextHAlignEnum READ TextHAlignEnum WRITE SetTextHAlignEnum)
+    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
+    Q_PROPERTY(QString Text READ Text WRITE SetText)
+
+public:
+    TVellLabel(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
+
+    void ApplyFitValue(const QVariant& value) override { SetMultiLineText(value.toString()); }
+    TAutoFitType FitType() const override { return TAutoFitType::ftText; }
+    QString FitPropName() const override { return QStringLiteral("Text"); }
+    bool NeedMultiText() const override { return false; }
+
+protected:
+    void ResetTextToTypeID() override;
+    void DoTextChanged() override;
+    void DoAutoSizeChanged(bool value) override;
+    void DrawContent(Fmx::TCanvas& canvas) override;
+    void XMLToProperty(pugi::xml_node comNode) override;
+
+private:
+    void AutoSize();
+};
+
+// A one-line input box with a placeholder, an input model and a corner
+// radius.
+class TVellTextInput : public TVellTextComponent, public IComEdit {
+    Q_GADGET
+    PLV_PUBLISHED
+    Q_PROPERTY(float Width READ Width WRITE SetWidth)
+    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
+    Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
+    Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
+    Q_PROPERTY(bool IsAutoSize READ IsAutoSize WRITE SetIsAutoSize)
+    Q_PROPERTY(TTextHAlignEnum* TextHAlignEnum READ TextHAlignEnum WRITE SetTextHAlignEnum)
+    Q_PROPERTY(bool CanInput READ CanInput WRITE SetCanInput)
+    Q_PROPERTY(QString Text READ Text WRITE SetText)
+    Q_PROPERTY(QString PlaceHolder READ PlaceHolder WRITE SetPlaceHolder)
+    Q_PROPERTY(UVellTypes::TEditInputModel InputModel READ InputModel WRITE SetInputModel)
+    Q_PROPERTY(TRange* Radius READ Radius WRITE SetRadius)
+    Q_PROPERTY(bool RadiusIsPercent READ RadiusIsPercent WRITE SetRadiusIsPercent)
+
+public:
+    TVellTextInput(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
+                   int AZOrder);
+
+    bool CanInput() const { return FCanInput; }
+    void SetCanInput(bool value);
+    QString PlaceHolder() const override { return FPlaceHolder; }
+    void SetPlaceHolder(const QString& value);
+    TEditInputModel InputModel() const override { return FInputModel; }
+    void SetInputModel(TEditInputModel value);
+    TRange* Radius() const { return FRadiusObject.Radius(); }
+    void SetRadius(TRange* value);
+    bool RadiusIsPercent() const { return FRadiusObject.IsPercent(); }
+    void SetRadiusIsPercent(bool value);
+    const TRadiusObject& RadiusObject() const { return FRadiusObject; }
+    QSizeF DefaultSize() const { return {FDefaultWidth, FDefaultHeight}; }
+
+    // Whether a text passes the number model's check.
+    static bool IsNumberText(const QString& text);
+
+protected:
+    void ResetTextToTypeID() override;
+    void InitDefaultText() override { FText.clear(); }
+    void DoTextChanged() override;
+    void DoTextItemsChanged(const QString& value) override;
+    void DoAutoSizeChanged(bool value) override;
+    void InitSupportedCommands() override;
+    void Resize() override;
+    void DrawContent(Fmx::TCanvas& canvas) override;
+    void PropertyToXML(pugi::xml_node comNode) override;
+    void XMLToProperty(pugi::xml_node comNode) override;
+
+private:
+    void CheckNumber();
+
+    float FDefaultWidth = 0;
+    float FDefaultHeight = 0;
+    bool FCanInput = true;
+    QString FPlaceHolder;
+    TEditInputModel FInputModel = TEditInputModel::emText;
+    TRadiusObject FRadiusObject{this};
+};
+
+// A multi-line text box, filled with a sample paragraph when created.
+class TVellTextArea : public TVellTextComponent,
+                      public IAutoFitCom,
+                      public IAutoFitTextCom,
+                      public ITextAutoFill {
+    Q_GADGET
+    PLV_PUBLISHED
+    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
+    Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
+    Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
+    Q_PROPERTY(bool ShowVerticalScrollBar READ ShowVerticalScrollBar WRITE SetShowVerticalScrollBar)
+    Q_PROPERTY(TRange* VScrollProgress READ VScrollProgressRange WRITE SetVScrollProgressRange)
+    Q_PROPERTY(float Width READ Width WRITE SetWidth)
+    Q_PROPERTY(float Height READ Height WRITE SetHeight)
+    Q_PROPERTY(TTextHAlignEnum* TextHAlignEnum READ TextHAlignEnum WRITE SetTextHAlignEnum)
+    Q_PROPERTY(TTextVAlignEnum* TextVAlignEnum READ TextVAlignEnum WRITE SetTextVAlignEnum)
+    Q_PROPERTY(TRange* LineSpacingMultiple READ LineSpacingMultiple WRITE SetLineSpacingMultiple)
+    Q_PROPERTY(bool TextWordWrap READ TextWordwrap WRITE SetTextWordwrap)
+    Q_PROPERTY(QString MultilineText READ MultiLineText WRITE SetMultiLineText)
+
+public:
+    TVellTextArea(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
+                  int AZOrder);
+
+    void ApplyFitValue(const QVariant& value) override { SetMultiLineText(value.toString()); }
+    TAutoFitType FitType() const override { return TAutoFitType::ftText; }
+    QString FitPropName() const override { return QStringLiteral("MultilineText"); }
+    bool NeedMultiText() const override { return true; }
+    void AutoFill() override;
+    void ClearFill() override { SetMultiLineText(QString()); }
+
+    TRange* VScrollProgressRange() const { return const_cast<TRange*>(&VScrollProgress()); }
+    void SetVScrollProgressRange(TRange* value) { SetVScrollProgress(value); }
+    // Where the text is drawn: the component less the border and the bars.
+    QRectF TextRect() const;
+
+protected:
+    void ResetTextToTypeID() override;
+    void InitDefaultText() override { FText.clear(); }
+    void DoTextItemsChanged(const QString& value) override;
+    void DoBorderVisibleChanged(bool value) override;
+    void RefreshInspectorPropStates() override;
+    void DrawContent(Fmx::TCanvas& canvas) override;
+};
+
+// A label and an input box side by side, from one text split at the
+// first comma.
+class TVellLabelTextInput : public TVellTextComponent {
+    Q_GADGET
+    PLV_PUBLISHED
+    Q_PROPERTY(float X READ X WRITE SetX)
+    Q_PROPERTY(float Y READ Y WRITE SetY)
+    Q_PROPERTY(float Width READ Width WRITE SetWidth)
+    Q_PROPERTY(UVellTypes::TVellComStatus2 Status READ Status WRITE SetStatus)
+    Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
+    Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
+    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
+    Q_PROPERTY(UVellTypes::TVellTextDirection TextDirection READ TextDirection WRITE SetTextDirection)
+    Q_PROPERTY(TTextVAlignEnum* TextVAlignEnum READ TextVAlignEnum WRITE SetTextVAlignEnum)
+    Q_PROPERTY(QString MultilineText READ MultiLineText WRITE SetMultiLineText)
+    Q_PROPERTY(TRange* Radius READ Radius WRITE SetRadius)
+    Q_PROPERTY(bool RadiusIsPercent READ RadiusIsPercent WRITE SetRadiusIsPercent)
+
+public:
+    TVellLabelTextInput(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
+                        int AZOrder);
+
+    TVellTextDirection TextDirection() const { return FTextDirection; }
+    void SetTextDirection(TVellTextDirection value);
+    TRange* Radius() const { return FRadiusObj.Radius(); }
+    void SetRadius(TRange* value);
+    bool RadiusIsPercent() const { return FRadiusObj.IsPercent(); }
+    void SetRadiusIsPercent(bool value);
+    void SetStatus(TVellComStatus2 value) override;
+    const QString& LabelText() const { return FLabelText; }
+    const QString& InputText() const { return FInputText; }
+    // The width of the label part: its text, at most the whole width.
+    float LabelWidth() const;
+    QRectF CalcContentRect() const override;
+
+protected:
+    void ResetTextToTypeID() override;
+    void InitDefaultText() override { FText.clear(); }
+    void DoTextChanged() override;
+    void Resize() override;
+    void DrawContent(Fmx::TCanvas& canvas) override;
+    void PropertyToXML(pugi::xml_node comNode) override;
+    void XMLToProperty(pugi::xml_node comNode) override;
+
+private:
+    void SplitText();
+
+    TVellTextDirection FTextDirection = TVellTextDirection::tdLeft;
+    float FLabWidth = 0;
+    TRadiusObject FRadiusObj{this};
+    QString FLabelText;
+    QString FInputText;
+};
+
+class TVellComKindRegistry;
+void RegisterLabelKinds(TVellComKindRegistry& registry);
