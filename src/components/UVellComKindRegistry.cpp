@@ -1,6 +1,7 @@
 #include "components/UVellComKindRegistry.h"
 
 #include "components/UVellComExtsLabels.h"
+#include "components/UVellComExtsShapes.h"
 #include "components/UVellComRapid.h"
 #include "components/UVellCreateChildableGroup.h"
 #include "components/UVellGroup.h"
@@ -34,6 +35,7 @@ void TVellComKindRegistry::RegisterAllUnits(TVellComKindRegistry& registry)
         &RegisterStaticComKinds,
         &RegisterRapidComKinds,
         &RegisterLabelKinds,
+        &RegisterShapeKinds,
     };
     for (const TUnitRegistration unit : units)
         unit(registry);

@@ -1,0 +1,450 @@
+#include "components/UVellComExtsShapes.h"
+
+#include "Libs/QxLib/UAppRes.h"
+#include "Platform/Fmx/TCanvas.h"
+#include "components/UVellComExts.h"
+#include "components/UVellComKindRegistry.h"
+#include "components/UVellPageWorkerLayer.h"
+
+#include <QMetaEnum>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QRectF CornerRect(QPointF centre, qreal r)
+{
+    return QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r);
+}
+
+} // namespace
+
+QString BorderSidesToText(TShapeBorderSides sides)
+{
+    const QMetaEnum meta = QMetaEnum::fromType<TShapeBorderSides>();
+    QStringList names;
+    for (int i = 0; i < meta.keyCount(); ++i)
+        if (sides.testFlag(TShapeBorderSide(meta.value(i))))
+            names << QString::fromLatin1(meta.key(i));
+    return QLatin1Char('[') + names.join(QLatin1Char(',')) + QLatin1Char(']');
+}
+
+bool BorderSidesFromText(const QString& text, TShapeBorderSides& sides)
+{
+    QString body = text.trimmed();
+    if (body.startsWith(QLatin1Char('[')) && body.endsWith(QLatin1Char(']')))
+        body = body.mid(1, body.size() - 2);
+    const QMetaEnum meta = QMetaEnum::fromType<TShapeBorderSides>();
+    TShapeBorderSides result;
+    for (const QString& part : body.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int value = meta.keyToValue(part.trimmed().toLatin1().constData(), &ok);
+        if (!ok)
+            return false;
+        result |= TShapeBorderSide(value);
+    }
+    sides = result;
+    return true;
+}
+
+TShapeTypeEnum::TShapeTypeEnum()
+{
+    for (const char* name : {"ellipse", "rectangle_d", "diamound", "star", "parallelogram", "triangle"})
+        Icons.append(GetResourceManager().GetPicRes(QLatin1String(name)));
+}
+
+QPainterPath ShapeBorderPath(const QRectF& rect, TShapeBorderSides sides, float radius)
+{
+    const qreal r = std::min<qreal>(radius, std::min(rect.width(), rect.height()) / 2);
+    const qreal L = rect.left(), T = rect.top(), Rt = rect.right(), B = rect.bottom();
+    const bool left = sides.testFlag(TShapeBorderSide::bmLeft), top = sides.testFlag(TShapeBorderSide::bmTop);
+    const bool right = sides.testFlag(TShapeBorderSide::bmRight), bottom = sides.testFlag(TShapeBorderSide::bmBottom);
+    const bool round = r > 0;
+    QPainterPath path;
+    if (left) {
+        path.moveTo(L, top && round ? T + r : T);
+        path.lineTo(L, bottom && round ? B - r : B);
+    }
+    if (bottom) {
+        if (left && round)
+            path.arcTo(CornerRect({L + r, B - r}, r), 180, 90);
+        else
+            path.moveTo(L, B);
+        path.lineTo(right && round ? Rt - r : Rt, B);
+    }
+    if (right) {
+        if (bottom && round)
+            path.arcTo(CornerRect({Rt - r, B - r}, r), 270, 90);
+        else
+            path.moveTo(Rt, B);
+        path.lineTo(Rt, top && round ? T + r : T);
+    }
+    if (top) {
+        if (right && round)
+            path.arcTo(CornerRect({Rt - r, T + r}, r), 0, 90);
+        else
+            path.moveTo(Rt, T);
+        path.lineTo(left && round ? L + r : L, T);
+        if (left && round)
+            path.arcTo(CornerRect({L + r, T + r}, r), 90, 90);
+    }
+    return path;
+}
+
+// ---------------------------------------------------------------- shape base
+
+TVellShapeBase::TVellShapeBase(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
+                               int AZOrder)
+    : TVellTextComponent(AParentGroup, AComTypeID, APageLayer, AZOrder)
+{
+    // Without items there is no selection: the index reads back as -1, so
+    // it starts there and a saved component reads back unchanged.
+    SetSelectedIndex(SelectedIndex());
+    SetBorderColor(0xFF666666);
+    SetTextHAlign(THoriAlign::HaCenter);
+    SetTextVAlign(TVertAlign::VaMiddle);
+    FText.clear();
+    FIsSnapAlignInnerRect = true;
+    SetSize(QSizeF(120, 120));
+    SetClipChildren(true);
+}
+
+void TVellShapeBase::SetShapeTypeEnum(TShapeTypeEnum* value)
+{
+    if (value)
+        SetShapeType(value->ShapeType());
+}
+
+void TVellShapeBase::SetShapeType(TShapeType value)
+{
+    FShapeType = value;
+    FShapeTypeEnum.SetShapeType(value);
+    const bool rectangle = value == TShapeType::SbRectangle;
+    FIsSnapAlignInnerRect = rectangle;
+    RefreshInspectorPropStates();
+    SetClipChildren(rectangle);
+    ApplyShadow();
+    RepaintCom();
+}
+
+void TVellShapeBase::SetTriangleDirection(TRotationAngle value)
+{
+    if (FShapeType != TShapeType::SbTriangle || FTriangleDirection == value)
+        return;
+    FTriangleDirection = value;
+    RepaintCom();
+}
+
+void TVellShapeBase::SetThickness(TRange* value)
+{
+    FThickness.CopyFrom(value);
+    RepaintCom();
+}
+
+void TVellShapeBase::SetDashMode(TVellStrokeDash value)
+{
+    if (FDashMode == value)
+        return;
+    FDashMode = value;
+    RepaintCom();
+}
+
+void TVellShapeBase::SetRadius(TRange* value)
+{
+    FRadiusObject.SetRadius(value);
+    RepaintCom();
+}
+
+void TVellShapeBase::SetRadiusIsPercent(bool value)
+{
+    FRadiusObject.SetIsPercent(value);
+    RepaintCom();
+}
+
+void TVellShapeBase::SetBorderMode(TShapeBorderSides value)
+{
+    if (FBorderModes == value)
+        return;
+    FBorderModes = value;
+    RepaintCom();
+}
+
+void TVellShapeBase::Resize()
+{
+    TVellTextComponent::Resize();
+    FRadiusObject.VerifyRadius();
+}
+
+void TVellShapeBase::DoBorderVisibleChanged(bool value)
+{
+    TVellTextComponent::DoBorderVisibleChanged(value);
+    RepaintCom();
+}
+
+QRectF TVellShapeBase::GetSnapAlignInnerRect() const
+{
+    const QRectF inner = TVellTextComponent::GetSnapAlignInnerRect();
+    IVellPageWorker* worker = PageWorker();
+    const qreal margin = worker ? worker->SnapAlignMargin() : 0;
+    return inner.adjusted(margin, margin, -margin, -margin);
+}
+
+void TVellShapeBase::RefreshInspectorPropStates()
+{
+    TVellTextComponent::RefreshInspectorPropStates();
+    const bool rectangle = FShapeType == TShapeType::SbRectangle;
+    EnablePropInInspector(QStringLiteral("TriangleDirection"), FShapeType == TShapeType::SbTriangle);
+    for (const char* name : {"BorderMode", "ShowHorizontalScrollBar", "ShowVerticalScrollBar", "RadiusIsPercent",
+                             "Radius"})
+        EnablePropInInspector(QLatin1String(name), rectangle);
+    EnablePropInInspector(QStringLiteral("HScrollProgress"), rectangle && ShowHorizontalScrollBar());
+    EnablePropInInspector(QStringLiteral("VScrollProgress"), rectangle && ShowVerticalScrollBar());
+}
+
+QRectF TVellShapeBase::OutlineRect() const
+{
+    const qreal half = BorderVisible() ? FThickness.Value() / 2 : 0;
+    return LocalRect().adjusted(half, half, -half, -half);
+}
+
+QRectF TVellShapeBase::TextRect() const
+{
+    const qreal edge = BorderVisible() ? FThickness.Value() : 0;
+    QRectF rect = LocalRect().adjusted(edge, edge, -edge, -edge);
+    if (FShapeType == TShapeType::SbRectangle) {
+        if (ShowVerticalScrollBar())
+            rect.setRight(rect.right() - 14);
+        if (ShowHorizontalScrollBar())
+            rect.setBottom(rect.bottom() - 14);
+    }
+    return rect;
+}
+
+void TVellShapeBase::DrawRectangle(Fmx::TCanvas& canvas, const Fmx::TStrokeBrush& stroke)
+{
+    // A side without border squares both of its corners.
+    Fmx::TCorners corners = Fmx::AllCorners;
+    if (!FBorderModes.testFlag(TShapeBorderSide::bmLeft))
+        corners &= ~Fmx::TCorners(Fmx::TCorner::TopLeft | Fmx::TCorner::BottomLeft);
+    if (!FBorderModes.testFlag(TShapeBorderSide::bmTop))
+        corners &= ~Fmx::TCorners(Fmx::TCorner::TopLeft | Fmx::TCorner::TopRight);
+    if (!FBorderModes.testFlag(TShapeBorderSide::bmRight))
+        corners &= ~Fmx::TCorners(Fmx::TCorner::TopRight | Fmx::TCorner::BottomRight);
+    if (!FBorderModes.testFlag(TShapeBorderSide::bmBottom))
+        corners &= ~Fmx::TCorners(Fmx::TCorner::BottomLeft | Fmx::TCorner::BottomRight);
+    const float r = FRadiusObject.UsedRadiusValue();
+    const QRectF local = LocalRect();
+    // The fill reaches under the stroke's outer half, so its corners are a
+    // little wider than the stroke's.
+    const float fillRadius =
+        r > 0 ? std::min<float>(r + 2 * FThickness.Value(), float(std::min(local.width(), local.height()) / 2)) : r;
+    canvas.FillRect(local, fillRadius, fillRadius, corners, 1, Fmx::TBrush(Fmx::TBrushKind::Solid, Color()));
+    if (!BorderVisible())
+        return;
+    Fmx::TStrokeBrush flat(stroke);
+    flat.SetCap(Fmx::TStrokeCap::Flat);
+    canvas.DrawPath(ShapeBorderPath(OutlineRect(), FBorderModes, r), 1, flat);
+}
+
+void TVellShapeBase::DrawContent(Fmx::TCanvas& canvas)
+{
+    TVellTextComponent::DrawContent(canvas);
+    Fmx::TStrokeBrush stroke(Fmx::TBrushKind::Solid, BorderColor());
+    stroke.SetThickness(FThickness.Value());
+    stroke.SetDash(StrokeDashToFmx(FDashMode));
+    stroke.SetJoin(Fmx::TStrokeJoin::Miter);
+    if (FShapeType == TShapeType::SbRectangle) {
+        DrawRectangle(canvas, stroke);
+    } else {
+        Fmx::TPathData path;
+        BuildShapePath(FShapeType, OutlineRect(), FTriangleDirection, path, FRadiusObject.UsedRadiusValue());
+        canvas.FillPath(path, 1, Fmx::TBrush(Fmx::TBrushKind::Solid, Color()));
+        if (BorderVisible())
+            canvas.DrawPath(path, 1, stroke);
+    }
+    FillComText(canvas, TextRect(), FText);
+}
+
+void TVellShapeBase::DoTextItemsChanged(const QString& value)
+{
+    TVellTextComponent::DoTextItemsChanged(value);
+    FText = value;
+    RepaintCom();
+}
+
+void TVellShapeBase::PropertyToXML(pugi::xml_node comNode)
+{
+    TVellTextComponent::PropertyToXML(comNode);
+    WriteXmlPropString(QStringLiteral("shapeBorderType"), EnumToText(FShapeType));
+    WriteXmlPropString(QStringLiteral("triangleType"), EnumToText(FTriangleDirection));
+    WriteXmlPropString(QStringLiteral("dashMode"), EnumToText(FDashMode));
+    WriteXmlPropString(QStringLiteral("borderMode"), BorderSidesToText(FBorderModes));
+    WriteXmlPropFloat(QStringLiteral("radius"), FRadiusObject.Radius()->Value());
+    WriteXmlPropBool(QStringLiteral("radiusIsPercent"), FRadiusObject.IsPercent());
+    WriteXmlPropFloat(QStringLiteral("thickness"), FThickness.Value());
+}
+
+void TVellShapeBase::XMLToProperty(pugi::xml_node comNode)
+{
+    TVellTextComponent::XMLToProperty(comNode);
+    FThickness.SetValue(ReadXmlPropFloat(QStringLiteral("thickness")));
+    FRadiusObject.InitValue(ReadXmlPropBool(QStringLiteral("radiusIsPercent")),
+                            ReadXmlPropFloat(QStringLiteral("radius")));
+    TVellStrokeDash dash = TVellStrokeDash::SdSolid;
+    EnumFromText(ReadXmlPropString(QStringLiteral("dashMode")), dash);
+    FDashMode = dash;
+    TShapeType type = TShapeType::SbEllipse;
+    EnumFromText(ReadXmlPropString(QStringLiteral("shapeBorderType")), type);
+    FShapeType = type;
+    FShapeTypeEnum.SetShapeType(type);
+    FIsSnapAlignInnerRect = type == TShapeType::SbRectangle;
+    TRotationAngle direction = TRotationAngle::TdZero;
+    EnumFromText(ReadXmlPropString(QStringLiteral("triangleType")), direction);
+    FTriangleDirection = direction;
+    // A side name that is no side keeps every border rather than failing the
+    // whole page.
+    TShapeBorderSides sides = AllBorderSides;
+    if (!BorderSidesFromText(ReadXmlPropString(QStringLiteral("borderMode")), sides))
+        sides = AllBorderSides;
+    FBorderModes = sides;
+    SetClipChildren(type == TShapeType::SbRectangle);
+    RepaintCom();
+}
+
+TVellCircle::TVellCircle(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
+                         int AZOrder)
+    : TVellShapeBase(AParentGroup, AComTypeID, APageLayer, AZOrder)
+{
+    SetShapeType(TShapeType::SbEllipse);
+}
+
+// ---------------------------------------------------------------- triangle
+
+TVellTriangle::TVellTriangle(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
+                             int AZOrder)
+    : TVellComponent(AParentGroup, AComTypeID, APageLayer, AZOrder)
+{
+    SetSize(QSizeF(40, 40));
+}
+
+QPolygonF TVellTriangle::TrianglePolygon(const QRectF& r, TTriangleType type, TRotationAngle direction)
+{
+    const qreal L = r.left(), T = r.top(), R = r.right(), B = r.bottom();
+    const qreal cx = L + r.width() / 2, cy = T + r.height() / 2;
+    if (type == TTriangleType::ttRightAngle) {
+        switch (direction) {
+        case TRotationAngle::TdZero: return QPolygonF({{L, T}, {L, B}, {R, B}});
+        case TRotationAngle::TdNinety: return QPolygonF({{L, B}, {R, B}, {R, T}});
+        case TRotationAngle::TdOneHundredEighty: return QPolygonF({{R, B}, {R, T}, {L, T}});
+        case TRotationAngle::TdTwoHundredSeventy: return QPolygonF({{R, T}, {L, T}, {L, B}});
+        }
+    }
+    switch (direction) {
+    case TRotationAngle::TdZero: return QPolygonF({{cx, T}, {R, B}, {L, B}});
+    case TRotationAngle::TdNinety: return QPolygonF({{L, cy}, {R, B}, {R, T}});
+    case TRotationAngle::TdOneHundredEighty: return QPolygonF({{cx, B}, {L, T}, {R, T}});
+    case TRotationAngle::TdTwoHundredSeventy: return QPolygonF({{R, cy}, {L, T}, {L, B}});
+    }
+    return {};
+}
+
+void TVellTriangle::SetTriangleDirection(TRotationAngle value)
+{
+    FDirection = value;
+    if (FTriangleType == TTriangleType::ttEquilateral)
+        FitEquilateral();
+    RepaintCom();
+}
+
+void TVellTriangle::SetThickness(TRange* value)
+{
+    if (!value || value->Value() == FThickness.Value())
+        return;
+    FThickness.SetValue(value->Value());
+    RepaintCom();
+}
+
+void TVellTriangle::SetDashMode(TVellStrokeDash value)
+{
+    if (FDashMode == value)
+        return;
+    FDashMode = value;
+    RepaintCom();
+}
+
+void TVellTriangle::SetTriangleType(TTriangleType value)
+{
+    FTriangleType = value;
+    FIsProportionAlways = value == TTriangleType::ttEquilateral;
+    if (FIsProportionAlways)
+        FitEquilateral();
+    RepaintCom();
+}
+
+void TVellTriangle::FitEquilateral()
+{
+    const bool upright = FDirection == TRotationAngle::TdZero || FDirection == TRotationAngle::TdOneHundredEighty;
+    const double side = upright ? Width() : Height();
+    const float other = float(std::nearbyint(std::sqrt(side * side - (side / 2) * (side / 2))));
+    if (upright)
+        SetHeight(other);
+    else
+        SetWidth(other);
+    NotifyComPropsChanged(*this, {QStringLiteral("Width"), QStringLiteral("Height")});
+}
+
+qreal TVellTriangle::UpdateRectMargin() const
+{
+    const qreal base = TVellComponent::UpdateRectMargin();
+    return BorderVisible() ? std::max(base, 4.5 * FThickness.Value()) : base;
+}
+
+void TVellTriangle::DrawContent(Fmx::TCanvas& canvas)
+{
+    TVellComponent::DrawContent(canvas);
+    canvas.FillPolygon(TrianglePolygon(LocalRect(), FTriangleType, FDirection), 1,
+                       Fmx::TBrush(Fmx::TBrushKind::Solid, Color()));
+    if (!BorderVisible())
+        return;
+    Fmx::TStrokeBrush stroke(Fmx::TBrushKind::Solid, BorderColor());
+    stroke.SetThickness(FThickness.Value());
+    stroke.SetDash(StrokeDashToFmx(FDashMode));
+    const qreal half = FThickness.Value() / 2;
+    QPolygonF outline = TrianglePolygon(LocalRect().adjusted(half, half, -half, -half), FTriangleType, FDirection);
+    outline << outline.first();
+    canvas.DrawPolygon(outline, 1, stroke);
+}
+
+void TVellTriangle::PropertyToXML(pugi::xml_node comNode)
+{
+    TVellComponent::PropertyToXML(comNode);
+    WriteXmlPropString(QStringLiteral("triangleType"), EnumToText(FTriangleType));
+    WriteXmlPropString(QStringLiteral("triangleDirection"), EnumToText(FDirection));
+    WriteXmlPropFloat(QStringLiteral("thickness"), FThickness.Value());
+    WriteXmlPropString(QStringLiteral("dashMode"), EnumToText(FDashMode));
+}
+
+void TVellTriangle::XMLToProperty(pugi::xml_node comNode)
+{
+    TVellComponent::XMLToProperty(comNode);
+    TRotationAngle direction = TRotationAngle::TdZero;
+    EnumFromText(ReadXmlPropString(QStringLiteral("triangleDirection")), direction);
+    FDirection = direction;
+    TTriangleType type = TTriangleType::ttNormal;
+    EnumFromText(ReadXmlPropString(QStringLiteral("triangleType")), type);
+    FTriangleType = type;
+    FThickness.SetValue(ReadXmlPropFloat(QStringLiteral("thickness")));
+    TVellStrokeDash dash = TVellStrokeDash::SdSolid;
+    EnumFromText(ReadXmlPropString(QStringLiteral("dashMode")), dash);
+    FDashMode = dash;
+    FIsProportionAlways = type == TTriangleType::ttEquilateral;
+    RepaintCom();
+}
+
+void RegisterShapeKinds(TVellComKindRegistry& registry)
+{
+    PLV_COM_KIND(registry, "Shape", TVellShape);
+    PLV_COM_KIND(registry, "Circle", TVellCircle);
+    PLV_COM_KIND(registry, "Triangle", TVellTriangle);
+}

@@ -1,0 +1,189 @@
+#pragma once
+// The filled and outlined geometric kinds: the general shape (rectangle with
+// rounded corners and per-side borders, ellipse, diamond, star,
+// parallelogram, triangle) with centred text, the circle, and the
+// stand-alone triangle without text.
+#include "components/UVellComGraphics.h"
+#include "components/UVellTextComponent.h"
+#include "components/UWorkerTypes.h"
+
+#include <QPainterPath>
+#include <QPolygonF>
+
+namespace UVellComExtsShapes {
+Q_NAMESPACE
+// The sides of a rectangle that get a border, stored by these names
+// ("[bmLeft,bmTop,bmRight,bmBottom]").
+enum class TShapeBorderSide { bmLeft = 1, bmTop = 2, bmRight = 4, bmBottom = 8 };
+Q_DECLARE_FLAGS(TShapeBorderSides, TShapeBorderSide)
+Q_FLAG_NS(TShapeBorderSides)
+} // namespace UVellComExtsShapes
+Q_DECLARE_OPERATORS_FOR_FLAGS(UVellComExtsShapes::TShapeBorderSides)
+
+using UVellComExtsShapes::TShapeBorderSide;
+using UVellComExtsShapes::TShapeBorderSides;
+
+inline constexpr TShapeBorderSides AllBorderSides{0xF};
+// "[bmLeft,bmTop]", in declaration order; "[]" for none.
+QString BorderSidesToText(TShapeBorderSides sides);
+// False for a name that is no side.
+bool BorderSidesFromText(const QString& text, TShapeBorderSides& sides);
+
+// The shape type as the property panel's row of pictures.
+class TShapeTypeEnum : public TIconEnum {
+    Q_GADGET
+    PLV_PUBLISHED
+    Q_PROPERTY(UVellComGraphics::TShapeType ShapeType READ ShapeType WRITE SetShapeType)
+public:
+    TShapeTypeEnum();
+    TShapeType ShapeType() const { return FShapeType; }
+    void SetShapeType(TShapeType value) { FShapeType = value; }
+
+private:
+    TShapeType FShapeType = TShapeType::SbRectangle;
+};
+
+// The stroke of the sides of a rectangle that have a border, counter-clockwise
+// from the left side; a side after a missing side starts a new figure.
+QPainterPath ShapeBorderPath(const QRectF& rect, TShapeBorderSides sides, float radius);
+
+class TVellShapeBase : public TVellTextComponent {
+    Q_GADGET
+    PLV_PUBLISHED
+    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
+    Q_PROPERTY(int TextSize READ TextSize WRITE SetTextSize)
+    Q_PROPERTY(float Width READ Width WRITE SetWidth)
+    Q_PROPERTY(float Height READ Height WRITE SetHeight)
+    Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
+    Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
+    Q_PROPERTY(TTextHAlignEnum* TextHAlignEnum READ TextHAlignEnum WRITE SetTextHAlignEnum)
+    Q_PROPERTY(TTextVAlignEnum* TextVAlignEnum READ TextVAlignEnum WRITE SetTextVAlignEnum)
+    Q_PROPERTY(QString MultilineText READ MultiLineText WRITE SetMultiLineText)
+    Q_PROPERTY(TRange* Thickness READ Thickness WRITE SetThickness)
+    Q_PROPERTY(UVellTypes::TVellStrokeDash DashMode READ DashMode WRITE SetDashMode)
+    Q_PROPERTY(TRange* LineSpacingMultiple READ LineSpacingMultiple WRITE SetLineSpacingMultiple)
+    Q_PROPERTY(bool TextWordWrap READ TextWordwrap WRITE SetTextWordwrap)
+
+public:
+    TVellShapeBase(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
+
+    TShapeType ShapeType() const { return FShapeType; }
+    TShapeTypeEnum* ShapeTypeEnum() const { return &FShapeTypeEnum; }
+    void SetShapeTypeEnum(TShapeTypeEnum* value);
+    void SetShapeType(TShapeType value);
+    TRotationAngle TriangleDirection() const { return FTriangleDirection; }
+    // Taken only while the shape is a triangle.
+    void SetTriangleDirection(TRotationAngle value);
+    TRange* Thickness() const { return &FThickness; }
+    void SetThickness(TRange* value);
+    TVellStrokeDash DashMode() const { return FDashMode; }
+    void SetDashMode(TVellStrokeDash value);
+    TRange* Radius() const { return FRadiusObject.Radius(); }
+    void SetRadius(TRange* value);
+    bool RadiusIsPercent() const { return FRadiusObject.IsPercent(); }
+    void SetRadiusIsPercent(bool value);
+    const TRadiusObject& RadiusObject() const { return FRadiusObject; }
+    TShapeBorderSides BorderMode() const { return FBorderModes; }
+    void SetBorderMode(TShapeBorderSides value);
+    // The outline rectangle: the bounds less half the border.
+    QRectF OutlineRect() const;
+    // The text's rectangle: the bounds less the border and the own bars.
+    QRectF TextRect() const;
+
+protected:
+    void Resize() override;
+    void DoBorderVisibleChanged(bool value) override;
+    QRectF GetSnapAlignInnerRect() const override;
+    void DrawContent(Fmx::TCanvas& canvas) override;
+    void RefreshInspectorPropStates() override;
+    void PropertyToXML(pugi::xml_node comNode) override;
+    void XMLToProperty(pugi::xml_node comNode) override;
+    void DoTextWordWrapChanged() override { RepaintCom(); }
+    void DoTextItemsChanged(const QString& value) override;
+    void ResetTextToTypeID() override { FText.clear(); }
+
+private:
+    void DrawRectangle(Fmx::TCanvas& canvas, const Fmx::TStrokeBrush& stroke);
+
+    TRadiusObject FRadiusObject{this};
+    mutable TShapeTypeEnum FShapeTypeEnum;
+    TShapeType FShapeType = TShapeType::SbRectangle;
+    TShapeBorderSides FBorderModes = AllBorderSides;
+    TRotationAngle FTriangleDirection = TRotationAngle::TdZero;
+    mutable TRange FThickness{1, 1, 16, 1};
+    TVellStrokeDash FDashMode = TVellStrokeDash::SdSolid;
+};
+
+class TVellShape : public TVellShapeBase {
+    Q_GADGET
+    PLV_PUBLISHED
+    Q_PROPERTY(TShapeTypeEnum* ShapeTypeEnum READ ShapeTypeEnum WRITE SetShapeTypeEnum)
+    Q_PROPERTY(UVellComGraphics::TRotationAngle TriangleDirection READ TriangleDirection WRITE SetTriangleDirection)
+    Q_PROPERTY(bool ShowHorizontalScrollBar READ ShowHorizontalScrollBar WRITE SetShowHorizontalScrollBar)
+    Q_PROPERTY(bool ShowVerticalScrollBar READ ShowVerticalScrollBar WRITE SetShowVerticalScrollBar)
+    Q_PROPERTY(TRange* HScrollProgress READ HScrollRange WRITE SetHScrollRange)
+    Q_PROPERTY(TRange* VScrollProgress READ VScrollRange WRITE SetVScrollRange)
+    Q_PROPERTY(TRange* Radius READ Radius WRITE SetRadius)
+    Q_PROPERTY(bool RadiusIsPercent READ RadiusIsPercent WRITE SetRadiusIsPercent)
+    Q_PROPERTY(UVellComExtsShapes::TShapeBorderSides BorderMode READ BorderMode WRITE SetBorderMode)
+
+public:
+    using TVellShapeBase::TVellShapeBase;
+    TRange* HScrollRange() const { return const_cast<TRange*>(&HScrollProgress()); }
+    void SetHScrollRange(TRange* value) { SetHScrollProgress(value); }
+    TRange* VScrollRange() const { return const_cast<TRange*>(&VScrollProgress()); }
+    void SetVScrollRange(TRange* value) { SetVScrollProgress(value); }
+};
+
+// The shape created as an ellipse.
+class TVellCircle : public TVellShapeBase {
+public:
+    TVellCircle(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
+};
+
+// A triangle without text: right-angled, isosceles or equilateral.
+class TVellTriangle : public TVellComponent {
+    Q_GADGET
+    PLV_PUBLISHED
+    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
+    Q_PROPERTY(float Width READ Width WRITE SetWidth)
+    Q_PROPERTY(float Height READ Height WRITE SetHeight)
+    Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
+    Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
+    Q_PROPERTY(UVellComGraphics::TRotationAngle TriangleDirection READ TriangleDirection WRITE SetTriangleDirection)
+    Q_PROPERTY(TRange* Thickness READ Thickness WRITE SetThickness)
+    Q_PROPERTY(UVellTypes::TVellStrokeDash DashMode READ DashMode WRITE SetDashMode)
+    Q_PROPERTY(UVellTypes::TTriangleType TriangleType READ TriangleType WRITE SetTriangleType)
+
+public:
+    TVellTriangle(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
+
+    TRotationAngle TriangleDirection() const { return FDirection; }
+    void SetTriangleDirection(TRotationAngle value);
+    TRange* Thickness() const { return &FThickness; }
+    // Takes only the value.
+    void SetThickness(TRange* value);
+    TVellStrokeDash DashMode() const { return FDashMode; }
+    void SetDashMode(TVellStrokeDash value);
+    TTriangleType TriangleType() const { return FTriangleType; }
+    void SetTriangleType(TTriangleType value);
+
+    static QPolygonF TrianglePolygon(const QRectF& rect, TTriangleType type, TRotationAngle direction);
+
+protected:
+    qreal UpdateRectMargin() const override;
+    void DrawContent(Fmx::TCanvas& canvas) override;
+    void PropertyToXML(pugi::xml_node comNode) override;
+    void XMLToProperty(pugi::xml_node comNode) override;
+
+private:
+    void FitEquilateral();
+
+    mutable TRange FThickness{1, 1, 16, 1};
+    TRotationAngle FDirection = TRotationAngle::TdZero;
+    TTriangleType FTriangleType = TTriangleType::ttRightAngle;
+    TVellStrokeDash FDashMode = TVellStrokeDash::SdSolid;
+};
+
+class TVellComKindRegistry;
+void RegisterShapeKinds(TVellComKindRegistry& registry);

@@ -1,0 +1,180 @@
+#include "KindTestSupport.h"
+
+#include "components/UVellComExtsShapes.h"
+
+#include <gtest/gtest.h>
+
+using namespace KindTest;
+
+namespace {
+
+QList<TVellComponent*> BuildShapes(TKindPage& page)
+{
+    auto* rounded = page.New<TVellShape>("Shape");
+    rounded->SetSize(QSizeF(120, 70));
+    TRange radius(10, 0, 100, 1), thick(3, 1, 16, 1);
+    rounded->SetRadius(&radius);
+    rounded->SetThickness(&thick);
+    rounded->SetBorderMode(TShapeBorderSide::bmLeft | TShapeBorderSide::bmTop);
+    rounded->SetColor(0xFFE3F2FD);
+    rounded->SetBorderColor(0xFF1565C0);
+    rounded->SetMultiLineText("Two borders");
+    rounded->SetShowVerticalScrollBar(true);
+
+    auto* star = page.New<TVellShape>("Shape");
+    star->SetSize(QSizeF(80, 80));
+    star->SetShapeType(TShapeType::SbStar);
+    star->SetDashMode(TVellStrokeDash::SdDash);
+    star->SetColor(0xFFFFF59D);
+
+    auto* pointer = page.New<TVellShape>("Shape");
+    pointer->SetSize(QSizeF(90, 60));
+    pointer->SetShapeType(TShapeType::SbTriangle);
+    pointer->SetTriangleDirection(TRotationAngle::TdNinety);
+    pointer->SetMultiLineText("Go");
+
+    auto* circle = page.New<TVellCircle>("Circle");
+    circle->SetSize(QSizeF(70, 50));
+    circle->SetColor(0xFFC8E6C9);
+    circle->SetTextHAlign(THoriAlign::HaLeft);
+    circle->SetMultiLineText("Oval");
+
+    auto* triangle = page.New<TVellTriangle>("Triangle");
+    triangle->SetSize(QSizeF(60, 30));
+    triangle->SetTriangleType(TTriangleType::ttEquilateral);
+    triangle->SetTriangleDirection(TRotationAngle::TdOneHundredEighty);
+    TRange triangleThick(2, 1, 16, 1);
+    triangle->SetThickness(&triangleThick);
+    triangle->SetColor(0xFFFFCCBC);
+
+    auto* corner = page.New<TVellTriangle>("Triangle");
+    corner->SetTriangleDirection(TRotationAngle::TdTwoHundredSeventy);
+    corner->SetDashMode(TVellStrokeDash::SdDot);
+    return {rounded, star, pointer, circle, triangle, corner};
+}
+
+} // namespace
+
+TEST(ShapeKinds, EveryPropertySurvivesTheElementRoundTrip)
+{
+    TKindPage page;
+    const QList<TVellComponent*> coms = BuildShapes(page);
+    for (TVellComponent* com : coms) {
+        SCOPED_TRACE(com->TypeID().toStdString());
+        const std::string first = XmlText(com->XmlNode());
+        TVellComponent* copy = page.ReadBack(*com);
+        copy->_ResetID_(com->ID());
+        EXPECT_EQ(first, XmlText(copy->XmlNode()));
+    }
+    pugi::xml_node rounded = coms[0]->XmlNode();
+    EXPECT_EQ("[bmLeft,bmTop]", Child(rounded, "borderMode"));
+    EXPECT_EQ("10", Child(rounded, "radius"));
+    EXPECT_EQ("<missing>", Child(rounded, "shapeBorderType")) << "the kind default";
+    EXPECT_EQ("TdNinety", Child(coms[2]->XmlNode(), "triangleType")) << "a shape's direction";
+    EXPECT_EQ("SbEllipse", Child(coms[3]->XmlNode(), "shapeBorderType")) << "a circle differs from its base";
+    EXPECT_EQ("ttEquilateral", Child(coms[4]->XmlNode(), "triangleType")) << "a triangle's form";
+    EXPECT_EQ("TdOneHundredEighty", Child(coms[4]->XmlNode(), "triangleDirection"));
+
+    // Unknown names read as the first value; a bad side list keeps all sides.
+    pugi::xml_document doc;
+    pugi::xml_node element = doc.append_copy(coms[1]->XmlNode());
+    element.append_child("borderMode").text().set("[bmLeft,bmMiddle]");
+    element.child("dashMode").text().set("SdWavy");
+    auto* read = page.New<TVellShape>("Shape");
+    read->ComXMLToProperty(element);
+    EXPECT_EQ(TVellStrokeDash::SdSolid, read->DashMode());
+    EXPECT_EQ(AllBorderSides, read->BorderMode());
+    EXPECT_EQ(TShapeType::SbStar, read->ShapeType());
+}
+
+TEST(ShapeKinds, RadiusAndDirectionRules)
+{
+    TKindPage page;
+    auto* shape = page.New<TVellShape>("Shape");
+    shape->SetSize(QSizeF(40, 100));
+    TRange radius(30, 0, 100000, 4);
+    shape->SetRadius(&radius);
+    EXPECT_EQ(20, shape->RadiusObject().UsedRadiusValue());
+    shape->SetSize(QSizeF(20, 100));
+    EXPECT_EQ(10, shape->Radius()->Value()) << "resizing clamps again";
+
+    shape->SetTriangleDirection(TRotationAngle::TdNinety);
+    EXPECT_EQ(TRotationAngle::TdZero, shape->TriangleDirection()) << "only a triangle takes a direction";
+    page.Layer.Enabled.clear();
+    shape->SetShapeType(TShapeType::SbDiamond);
+    EXPECT_FALSE(shape->IsSnapAlignInnerRect());
+    EXPECT_TRUE(page.Layer.Enabled.contains("Radius=0"));
+    EXPECT_TRUE(page.Layer.Enabled.contains("TriangleDirection=0"));
+    EXPECT_FALSE(shape->ClipChildren());
+    shape->SetShapeType(TShapeType::SbTriangle);
+    shape->SetTriangleDirection(TRotationAngle::TdNinety);
+    EXPECT_EQ(TRotationAngle::TdNinety, shape->TriangleDirection());
+}
+
+TEST(ShapeKinds, RectangleBorderFollowsItsSides)
+{
+    // Left and top with radius 10: the left side from (L, T + 10) down to
+    // (L, B), then the top side from (Rt, T) to (L + 10, T) with the arc
+    // down to (L, T + 10).
+    const QPainterPath path = ShapeBorderPath(QRectF(0, 0, 100, 60), TShapeBorderSide::bmLeft | TShapeBorderSide::bmTop, 10);
+    const QList<QPolygonF> figures = path.toSubpathPolygons();
+    ASSERT_EQ(2, figures.size());
+    EXPECT_EQ(QPointF(0, 10), figures[0].first());
+    EXPECT_EQ(QPointF(0, 60), figures[0].last());
+    EXPECT_EQ(QPointF(100, 0), figures[1].first());
+    EXPECT_NEAR(0, figures[1].last().x(), 1e-6);
+    EXPECT_NEAR(10, figures[1].last().y(), 1e-6);
+    // All four sides make one closed figure.
+    EXPECT_EQ(1, ShapeBorderPath(QRectF(0, 0, 100, 60), AllBorderSides, 10).toSubpathPolygons().size());
+    EXPECT_TRUE(ShapeBorderPath(QRectF(0, 0, 100, 60), {}, 10).isEmpty());
+}
+
+TEST(ShapeKinds, RoundedFillIsCappedAtHalfTheShortSide)
+{
+    TKindPage page;
+    auto* shape = page.New<TVellShape>("Shape");
+    shape->SetSize(QSizeF(40, 100));
+    shape->SetBorderVisible(false);
+    shape->SetColor(0xFF000000);
+    TRange radius(30, 0, 100000, 4);
+    shape->SetRadius(&radius);
+    const QImage image = Draw(*shape, 1);
+    // Radius 20 on a 40 wide shape: the top corner pixel is empty, the middle
+    // of the top edge is filled.
+    EXPECT_EQ(0xFFFFFFFFu, image.pixel(0, 0));
+    EXPECT_EQ(0xFF000000u, image.pixel(20, 1));
+    EXPECT_EQ(0xFF000000u, image.pixel(0, 50));
+}
+
+TEST(ShapeKinds, TriangleSizingAndRepaintMargin)
+{
+    TKindPage page;
+    auto* triangle = page.New<TVellTriangle>("Triangle");
+    EXPECT_EQ(QSizeF(40, 40), triangle->Size());
+    EXPECT_EQ(TTriangleType::ttRightAngle, triangle->TriangleType());
+    triangle->SetSize(QSizeF(100, 50));
+    triangle->SetTriangleType(TTriangleType::ttEquilateral);
+    EXPECT_EQ(QSizeF(100, 87), triangle->Size());
+    EXPECT_TRUE(triangle->IsProportionAlways());
+    EXPECT_TRUE(page.Layer.Notified.contains("Height"));
+    triangle->SetTriangleDirection(TRotationAngle::TdNinety);
+    EXPECT_EQ(QSizeF(75, 87), triangle->Size()) << "pointing sideways keeps the height";
+    triangle->SetTriangleType(TTriangleType::ttNormal);
+    EXPECT_FALSE(triangle->IsProportionAlways());
+
+    TRange thickness(4, 1, 16, 1);
+    triangle->SetThickness(&thickness);
+    triangle->SetPosition(QPointF(100, 100));
+    // 4.5 times the thickness around the bounds.
+    EXPECT_TRUE(triangle->UpdateRect().contains(QRectF(100 - 18, 100 - 18, 75 + 36, 87 + 36)));
+    triangle->SetBorderVisible(false);
+    EXPECT_FALSE(triangle->UpdateRect().contains(QRectF(100 - 18, 100 - 18, 75 + 36, 87 + 36)));
+}
+
+TEST(ShapeKinds, LookInEachSkinAtZoomOneAndTwo)
+{
+    // Reviewed by eye when first rendered by these kinds (a rectangle with two
+    // borders and a scroll bar, a dashed star, a triangle shape pointing left,
+    // a circle, an equilateral and a dotted right-angled triangle).
+    ExpectLooksLike(FamilySheet(TVellPlatform::MtDesktop, BuildShapes), QStringLiteral("shapes"));
+}
