@@ -1,5 +1,6 @@
 #include "components/UVellComKindRegistry.h"
 
+#include "components/UVellComExtsButton.h"
 #include "components/UVellComExtsLabels.h"
 #include "components/UVellComExtsShapes.h"
 #include "components/UVellComRapid.h"
@@ -36,6 +37,7 @@ void TVellComKindRegistry::RegisterAllUnits(TVellComKindRegistry& registry)
         &RegisterRapidComKinds,
         &RegisterLabelKinds,
         &RegisterShapeKinds,
+        &RegisterButtonKinds,
     };
     for (const TUnitRegistration unit : units)
         unit(registry);

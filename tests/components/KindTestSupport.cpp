@@ -72,6 +72,15 @@ TVellComponent* TKindPage::ReadBack(TVellComponent& com)
     return copy;
 }
 
+void ClickInRunMode(TKindPage& page, TVellComponent& com, QPointF point)
+{
+    page.Layer.Preview = true;
+    com.SetIsPreview(true);
+    com.MouseMove({}, point.x(), point.y());
+    com.MouseDown(Fmx::TMouseButton::Left, {}, point.x(), point.y());
+    com.MouseUp(Fmx::TMouseButton::Left, {}, point.x(), point.y());
+}
+
 std::string XmlText(pugi::xml_node node)
 {
     std::ostringstream out;

@@ -85,6 +85,10 @@ public:
     TVellComponent* ReadBack(TVellComponent& com);
 };
 
+// A click at a local point in run mode: the page and the component switch to
+// run mode, then the mouse moves there, goes down and up.
+void ClickInRunMode(TKindPage& page, TVellComponent& com, QPointF point);
+
 // The element as text, without formatting.
 std::string XmlText(pugi::xml_node node);
 // The element's child element names.

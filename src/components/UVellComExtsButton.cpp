@@ -1,0 +1,543 @@
+#include "components/UVellComExtsButton.h"
+
+#include "PCommon/Language/UMessageID.h"
+#include "PCommon/Language/UVellLanguage.h"
+#include "Platform/Fmx/TCanvas.h"
+#include "components/UVellComKindRegistry.h"
+#include "components/UVellComModels.h"
+#include "components/UVellTextDrawing.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString LineSample = QStringLiteral("^p");
+
+QString DisplayNameOrTypeID(TVellComponent& com)
+{
+    if (LanguageManager().CurrentLocale() == TVellLanguageLocale::mslChinese && com.Model())
+        return com.Model()->GetDisplayName();
+    return com.TypeID();
+}
+
+bool IsLightColor(Fmx::TAlphaColor color)
+{
+    const int r = (color >> 16) & 0xFF, g = (color >> 8) & 0xFF, b = color & 0xFF;
+    return 0.299 * r + 0.587 * g + 0.114 * b > 128;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- button
+
+TVellButton::TVellButton(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
+                         int AZOrder)
+    : TVellTextComponent(AParentGroup, AComTypeID, APageLayer, AZOrder)
+{
+    // Without items there is no selection: the index reads back as -1, so
+    // it starts there and a saved component reads back unchanged.
+    SetSelectedIndex(SelectedIndex());
+    ResetTextToTypeID();
+    SetBorderColor(0xFF666666);
+    SetHeight(DefaultButtonHeight());
+    SetWidth(std::trunc(Height() * 2.5));
+    FDefaultWidth = Width();
+    FDefaultHeight = Height();
+    FRadiusObject.InitValue(false, IsMobileOrPadPage(*this) ? 6 : 4);
+    FIsAutoTextColor = false;
+    FButtonStatus = TButtonStatus::BsNormal;
+    SetTextHAlign(THoriAlign::HaCenter);
+    SetTextVAlign(TVertAlign::VaMiddle);
+}
+
+void TVellButton::ResetTextToTypeID()
+{
+    FText = MessageText(TVellMessageID::msgComDefaultTextButton);
+}
+
+void TVellButton::SetButtonStatus(TButtonStatus value)
+{
+    FButtonStatus = value;
+    RepaintCom();
+}
+
+void TVellButton::SetRadius(TRange* value)
+{
+    FRadiusObject.SetRadius(value);
+    RepaintCom();
+}
+
+void TVellButton::SetRadiusIsPercent(bool value)
+{
+    FRadiusObject.SetIsPercent(value);
+    RepaintCom();
+}
+
+void TVellButton::SetThickness(TRange* value)
+{
+    FThickness.CopyFrom(value);
+    AutoSize();
+    RepaintCom();
+}
+
+void TVellButton::SetIsAutoTextColor(bool value)
+{
+    FIsAutoTextColor = value;
+    EnablePropInInspector(QStringLiteral("TextColor"), !value);
+    RepaintCom();
+}
+
+Fmx::TAlphaColor TVellButton::DrawnTextColor() const
+{
+    if (!FIsAutoTextColor)
+        return TextColor();
+    // Readable on the fill the user chose, also while selected.
+    return IsLightColor(Color()) ? 0xFF000000 : 0xFFFFFFFF;
+}
+
+void TVellButton::AutoSize()
+{
+    if (!IsAutoSize())
+        return;
+    const Fmx::TFont font = TextFont();
+    float w = std::ceil(PaddedTextWidth(font, FText)) + 12;
+    float h = std::ceil(TextBlockHeight(font, FText)) + 7;
+    if (BorderVisible()) {
+        w += 2 * FThickness.Value();
+        h += 2 * FThickness.Value();
+    }
+    SetWidth(w);
+    SetHeight(h);
+}
+
+void TVellButton::DoTextChanged()
+{
+    AutoSize();
+}
+
+void TVellButton::DoAutoSizeChanged(bool value)
+{
+    TVellTextComponent::DoAutoSizeChanged(value);
+    if (value)
+        SetSizeModes({});
+    else if (!SizeLocked())
+        SetSizeModes({TComSizeMode::SmHori, TComSizeMode::SmVert});
+}
+
+void TVellButton::RefreshInspectorPropStates()
+{
+    TVellTextComponent::RefreshInspectorPropStates();
+    EnablePropInInspector(QStringLiteral("TextColor"), !FIsAutoTextColor);
+}
+
+void TVellButton::Resize()
+{
+    TVellTextComponent::Resize();
+    FRadiusObject.VerifyRadius();
+}
+
+void TVellButton::DrawContent(Fmx::TCanvas& canvas)
+{
+    TVellTextComponent::DrawContent(canvas);
+    const QRectF r = LocalRect();
+    const float radius = FRadiusObject.UsedRadiusValue();
+    const Fmx::TAlphaColor fill = FButtonStatus == TButtonStatus::BsSelected ? 0xFF41C7DB : Color();
+    canvas.FillRect(r, radius, radius, Fmx::AllCorners, 1, Fmx::TBrush(Fmx::TBrushKind::Solid, fill));
+    QRectF textRect = r;
+    if (BorderVisible()) {
+        const qreal t = FThickness.Value();
+        textRect = r.adjusted(t, t, -t, -t);
+        Fmx::TStrokeBrush stroke(Fmx::TBrushKind::Solid, BorderColor());
+        stroke.SetThickness(float(t));
+        canvas.DrawRect(r.adjusted(t / 2, t / 2, -t / 2, -t / 2), radius, radius, Fmx::AllCorners, 1, stroke);
+    }
+    ApplyCanvasFont(canvas);
+    canvas.Fill().SetColor(DrawnTextColor());
+    canvas.FillText(textRect, FText, TextWordwrap(), 1, {}, HoriAlignToTextAlign(TextHAlign()),
+                    VertAlignToTextAlign(TextVAlign()));
+}
+
+void TVellButton::PropertyToXML(pugi::xml_node comNode)
+{
+    TVellTextComponent::PropertyToXML(comNode);
+    WriteXmlPropFloat(QStringLiteral("radius"), FRadiusObject.Radius()->Value());
+    WriteXmlPropBool(QStringLiteral("radiusIsPercent"), FRadiusObject.IsPercent());
+    WriteXmlPropString(QStringLiteral("buttonStatus"), EnumToText(FButtonStatus));
+    WriteXmlPropFloat(QStringLiteral("thickness"), FThickness.Value());
+    WriteXmlPropBool(QStringLiteral("isAutoTextColor"), FIsAutoTextColor);
+}
+
+void TVellButton::XMLToProperty(pugi::xml_node comNode)
+{
+    TVellTextComponent::XMLToProperty(comNode);
+    FRadiusObject.InitValue(ReadXmlPropBool(QStringLiteral("radiusIsPercent")),
+                            ReadXmlPropFloat(QStringLiteral("radius")));
+    TButtonStatus status = TButtonStatus::BsNormal;
+    EnumFromText(ReadXmlPropString(QStringLiteral("buttonStatus")), status);
+    FButtonStatus = status;
+    FThickness.SetValue(ReadXmlPropFloat(QStringLiteral("thickness")));
+    FIsAutoTextColor = ReadXmlPropBool(QStringLiteral("isAutoTextColor"));
+    RepaintCom();
+}
+
+// ---------------------------------------------------------------- radio button
+
+TVellRadioButton::TVellRadioButton(IVellGroup* AParentGroup, const QString& AComTypeID,
+                                   IPageWorkerLayer* APageLayer, int AZOrder)
+    : TVellTextComponent(AParentGroup, AComTypeID, APageLayer, AZOrder)
+{
+    // Without items there is no selection: the index reads back as -1, so
+    // it starts there and a saved component reads back unchanged.
+    SetSelectedIndex(SelectedIndex());
+    ResetTextToTypeID();
+    FSize.SetValue(DefaultMarkSize(*this));
+    FGap = 5;
+    FTextDirection = TVellTextDirection::tdRight;
+    SetSizeModes({TComSizeMode::SmHori, TComSizeMode::SmVert});
+    SetWidth(120);
+    SetHeight(DefaultRadioButtonHeight());
+    FStatus = TVellComStatus::MfSelected;
+    SetBorderColor(0xFF666666);
+    IsForceHitTestInPreview = true;
+    FCanUpdateLayout = true;
+    RequestMeasure(true);
+}
+
+void TVellRadioButton::ResetTextToTypeID()
+{
+    FText = DisplayNameOrTypeID(*this);
+}
+
+void TVellRadioButton::SetCheckBoxStatus(TVellComStatus value)
+{
+    if (FStatus == value)
+        return;
+    FStatus = value;
+    RepaintCom();
+}
+
+void TVellRadioButton::SetTextDirection(TVellTextDirection value)
+{
+    if (FTextDirection == value)
+        return;
+    FTextDirection = value;
+    RepaintCom();
+}
+
+void TVellRadioButton::SetSize(TRange* value)
+{
+    FSize.CopyFrom(value);
+    Fit();
+    RepaintCom();
+}
+
+void TVellRadioButton::Fit()
+{
+    if (!FCanUpdateLayout)
+        return;
+    const Fmx::TFont font = TextFont();
+    const float line = std::max(FSize.Value(), std::ceil(Fmx::TCanvas::TextHeight(font, LineSample)));
+    if (Height() < line)
+        SetHeight(line);
+    const float need = std::ceil(Fmx::TCanvas::TextWidth(font, FText)) + FSize.Value() + FGap;
+    if (Width() < need)
+        SetWidth(need);
+}
+
+void TVellRadioButton::DoTextChanged()
+{
+    TVellTextComponent::DoTextChanged();
+    Fit();
+}
+
+void TVellRadioButton::DoTextItemsChanged(const QString& value)
+{
+    TVellTextComponent::DoTextItemsChanged(value);
+    if (value.isEmpty())
+        FText.clear();
+}
+
+void TVellRadioButton::DoPreviewMouseDown()
+{
+    TVellTextComponent::DoPreviewMouseDown();
+    if (FStatus == TVellComStatus::MfEnabled)
+        SetCheckBoxStatus(TVellComStatus::MfSelected);
+}
+
+void TVellRadioButton::DrawContent(Fmx::TCanvas& canvas)
+{
+    TVellTextComponent::DrawContent(canvas);
+    TMarkItemParams params;
+    params.Rect = LocalRect();
+    params.MarkSize = &FSize;
+    params.Checked = FStatus == TVellComStatus::MfSelected || FStatus == TVellComStatus::MfSelectedAndDisabled;
+    params.TextColor = TextColor();
+    params.TextAlign = TextHAlign();
+    params.TextDirection = FTextDirection;
+    params.Text = FText;
+    params.MarkColor = BorderColor();
+    params.Status = FStatus;
+    params.Gap = 5;
+    DrawRadioItem(canvas, *this, params);
+}
+
+void TVellRadioButton::PropertyToXML(pugi::xml_node comNode)
+{
+    TVellTextComponent::PropertyToXML(comNode);
+    WriteXmlPropString(QStringLiteral("state"), EnumToText(FStatus));
+    WriteXmlPropString(QStringLiteral("textDirection"), EnumToText(FTextDirection));
+    WriteXmlPropFloat(QStringLiteral("size"), FSize.Value());
+}
+
+void TVellRadioButton::XMLToProperty(pugi::xml_node comNode)
+{
+    FCanUpdateLayout = false;
+    TVellTextComponent::XMLToProperty(comNode);
+    TVellComStatus status = TVellComStatus::MfEnabled;
+    EnumFromText(ReadXmlPropString(QStringLiteral("state")), status);
+    SetCheckBoxStatus(status);
+    TVellTextDirection direction = TVellTextDirection::tdLeft;
+    EnumFromText(ReadXmlPropString(QStringLiteral("textDirection")), direction);
+    SetTextDirection(direction);
+    FSize.SetValue(ReadXmlPropFloat(QStringLiteral("size")));
+    FCanUpdateLayout = true;
+    RepaintCom();
+}
+
+// ---------------------------------------------------------------- radio group
+
+QString ParseRadioItemText(const QString& line)
+{
+    qsizetype start = 0, end = line.size();
+    while (start < end && line[start] < QChar(33))
+        ++start;
+    while (end > start && line[end - 1] < QChar(33))
+        --end;
+    const QString text = line.mid(start, end - start);
+    const auto leftTrimmed = [](const QString& s) {
+        qsizetype i = 0;
+        while (i < s.size() && s[i] < QChar(33))
+            ++i;
+        return s.mid(i);
+    };
+    const auto starts = [&text](const char* prefix) { return text.startsWith(QLatin1String(prefix), Qt::CaseInsensitive); };
+    if (starts("(o)") || starts("( )"))
+        return leftTrimmed(text.mid(3));
+    if (starts("()"))
+        return leftTrimmed(text.mid(2));
+    const bool dashEnd = text.endsWith(QLatin1Char('-'));
+    if (dashEnd && (starts("-( )") || starts("-(o)")) && text.size() >= 5)
+        return leftTrimmed(text.mid(4, text.size() - 5));
+    if (dashEnd && starts("-()") && text.size() >= 4)
+        return leftTrimmed(text.mid(3, text.size() - 4));
+    return text;
+}
+
+TVellRadioButtonGroup::TVellRadioButtonGroup(IVellGroup* AParentGroup, const QString& AComTypeID,
+                                             IPageWorkerLayer* APageLayer, int AZOrder)
+    : TVellMultiLinksTextComponent(AParentGroup, AComTypeID, APageLayer, AZOrder)
+{
+    FIsParseText = true;
+    FSize.SetValue(DefaultMarkSize(*this));
+    FItemHeight.SetValue(DefaultRadioButtonHeight());
+    FGap = 5;
+    FTextDirection = TVellTextDirection::tdRight;
+    SetSizeModes({TComSizeMode::SmHori});
+    SetBorderColor(0xFF666666);
+    SetClipChildren(true);
+    IsForceHitTestInPreview = true;
+    ResetTextToTypeID();
+    RebuildItemLinks(0, true);
+    FLayoutPending = true;
+    LayoutRadioItems();
+}
+
+void TVellRadioButtonGroup::ResetTextToTypeID()
+{
+    FText = MessageText(TVellMessageID::msgComDefaultTextRadioButtonGroup);
+}
+
+void TVellRadioButtonGroup::FillSupportedEvents(TInteractiveEventList& list) const
+{
+    AddSupportedEvent(list, QStringLiteral("atClick"), MessageText(TVellMessageID::msgEventClick),
+                      TEventCategory::ecBasic, false);
+    AddSupportedEvent(list, QStringLiteral("atLoad"), MessageText(TVellMessageID::msgEventLoad),
+                      TEventCategory::ecBasic, false);
+}
+
+void TVellRadioButtonGroup::SetTextDirection(TVellTextDirection value)
+{
+    if (FTextDirection == value)
+        return;
+    FTextDirection = value;
+    RequestLayout();
+}
+
+void TVellRadioButtonGroup::SetSize(TRange* value)
+{
+    FSize.CopyFrom(value);
+    RequestLayout();
+}
+
+void TVellRadioButtonGroup::SetColumnCount(TRange* value)
+{
+    FColumnCount.CopyFrom(value);
+    RequestLayout();
+}
+
+void TVellRadioButtonGroup::SetColumnGap(TRange* value)
+{
+    FColumnGap.CopyFrom(value);
+    RequestLayout();
+}
+
+void TVellRadioButtonGroup::SetRowGap(TRange* value)
+{
+    FRowGap.CopyFrom(value);
+    RequestLayout();
+}
+
+void TVellRadioButtonGroup::SetItemHeight(TRange* value)
+{
+    FItemHeight.CopyFrom(value);
+    RequestLayout();
+}
+
+void TVellRadioButtonGroup::RequestLayout()
+{
+    if (!FCanUpdateLayout) {
+        FLayoutPending = true;
+        return;
+    }
+    LayoutRadioItems();
+    RepaintCom();
+}
+
+void TVellRadioButtonGroup::DoTextItemsChanged(const QString& value)
+{
+    TVellMultiLinksTextComponent::DoTextItemsChanged(value);
+    if (value.isEmpty())
+        ResetTextToTypeID();
+    else
+        FText = value;
+    RebuildItemLinks(0, true);
+    RepaintCom();
+}
+
+void TVellRadioButtonGroup::LayoutRadioItems()
+{
+    FLayoutPending = false;
+    const Fmx::TFont font = TextFont();
+    const int cols = std::max(1, int(std::lround(FColumnCount.Value())));
+    FGridData.FitData(FTextItemsList, cols, TGridData::TDataFitMode::dfLefRight);
+    FGridBounds.Clear();
+    const int rows = FGridData.RowCount();
+    float h = std::max(FSize.Value(), std::ceil(Fmx::TCanvas::TextHeight(font, LineSample)));
+    if (FItemHeight.Value() < h) {
+        FItemHeight.SetValue(h);
+        NotifyComPropsChanged(*this, {QStringLiteral("ItemHeight")});
+    } else {
+        h = FItemHeight.Value();
+    }
+    if (cols > 1) {
+        for (int c = 0; c < cols; ++c) {
+            float widest = 0;
+            for (int r = 0; r < rows; ++r) {
+                const QString label = ParseRadioItemText(FGridData.GetCell(r, c).toString());
+                if (!label.isEmpty())
+                    widest = std::max(widest, FSize.Value() + FGap + PaddedTextWidth(font, label));
+            }
+            for (int r = 0; r < rows; ++r)
+                FGridBounds.SetCell(r, c, widest);
+        }
+    } else {
+        for (int r = 0; r < rows; ++r)
+            FGridBounds.SetCell(r, 0, Width());
+    }
+    SetHeight(rows * h + std::max(0, rows - 1) * FRowGap.Value());
+}
+
+void TVellRadioButtonGroup::BeforeDrawContent(Fmx::TCanvas& canvas)
+{
+    TVellMultiLinksTextComponent::BeforeDrawContent(canvas);
+    if (FLayoutPending)
+        LayoutRadioItems();
+}
+
+void TVellRadioButtonGroup::DrawContent(Fmx::TCanvas& canvas)
+{
+    TVellMultiLinksTextComponent::DrawContent(canvas);
+    ApplyCanvasFont(canvas);
+    const QRectF c = LocalRect();
+    const int rows = FGridData.RowCount();
+    const int cols = std::max(1, int(std::trunc(FColumnCount.Value())));
+    const int count = int(FTextItemsList.size());
+    FItemRects.clear();
+    IVellComLinks* links = Links();
+    int index = 0;
+    qreal y = c.top();
+    for (int r = 0; r < rows && index < count; ++r) {
+        qreal x = c.left();
+        for (int col = 0; col < cols && index < count; ++col) {
+            QRectF rect(x, y, FGridBounds.GetCell(r, col).toDouble(), FItemHeight.Value());
+            if (cols == 1)
+                rect.setRight(c.right());
+            TMarkItemParams params;
+            params.Rect = rect;
+            params.MarkSize = &FSize;
+            params.Checked = index == SelectedIndex();
+            params.TextColor = TextColor();
+            params.TextAlign = TextHAlign();
+            params.TextDirection = FTextDirection;
+            params.Text = ParseRadioItemText(FTextItemsList[index]);
+            params.MarkColor = BorderColor();
+            params.Status = TVellComStatus::MfEnabled;
+            params.Gap = FGap;
+            DrawRadioItem(canvas, *this, params);
+            if (links && index < links->Count())
+                links->SetAreaRect(index, rect);
+            SyncEntryLinkArea(index);
+            FItemRects << rect;
+            x += rect.width() + FColumnGap.Value();
+            ++index;
+        }
+        y += FItemHeight.Value() + FRowGap.Value();
+    }
+}
+
+void TVellRadioButtonGroup::PropertyToXML(pugi::xml_node comNode)
+{
+    TVellMultiLinksTextComponent::PropertyToXML(comNode);
+    WriteXmlPropString(QStringLiteral("textDirection"), EnumToText(FTextDirection));
+    WriteXmlPropFloat(QStringLiteral("rowGap"), FRowGap.Value());
+    WriteXmlPropFloat(QStringLiteral("columnGap"), FColumnGap.Value());
+    WriteXmlPropFloat(QStringLiteral("columnCount"), FColumnCount.Value());
+    WriteXmlPropFloat(QStringLiteral("size"), FSize.Value());
+    WriteXmlPropFloat(QStringLiteral("itemHeight"), FItemHeight.Value());
+    WriteXmlPropString(QStringLiteral("itemRect"), ItemRectsToText(FItemRects));
+}
+
+void TVellRadioButtonGroup::XMLToProperty(pugi::xml_node comNode)
+{
+    FCanUpdateLayout = false;
+    TVellMultiLinksTextComponent::XMLToProperty(comNode);
+    TVellTextDirection direction = TVellTextDirection::tdLeft;
+    EnumFromText(ReadXmlPropString(QStringLiteral("textDirection")), direction);
+    FTextDirection = direction;
+    FSize.SetValue(ReadXmlPropFloat(QStringLiteral("size")));
+    FRowGap.SetValue(ReadXmlPropFloat(QStringLiteral("rowGap")));
+    FColumnGap.SetValue(ReadXmlPropFloat(QStringLiteral("columnGap")));
+    FColumnCount.SetValue(ReadXmlPropFloat(QStringLiteral("columnCount")));
+    FItemHeight.SetValue(ReadXmlPropFloat(QStringLiteral("itemHeight")));
+    FItemRects = ItemRectsFromText(ReadXmlPropString(QStringLiteral("itemRect")));
+    FCanUpdateLayout = true;
+    FLayoutPending = true;
+}
+
+void RegisterButtonKinds(TVellComKindRegistry& registry)
+{
+    PLV_COM_KIND(registry, "Button", TVellButton);
+    PLV_COM_KIND(registry, "RadioButton", TVellRadioButton);
+    PLV_COM_KIND(registry, "RadioButtonGroup", TVellRadioButtonGroup);
+}
