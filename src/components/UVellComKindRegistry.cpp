@@ -1,6 +1,7 @@
 #include "components/UVellComKindRegistry.h"
 
 #include "components/UVellComExtsButton.h"
+#include "components/UVellComExtsCheckBox.h"
 #include "components/UVellComExtsLabels.h"
 #include "components/UVellComExtsShapes.h"
 #include "components/UVellComRapid.h"
@@ -38,6 +39,7 @@ void TVellComKindRegistry::RegisterAllUnits(TVellComKindRegistry& registry)
         &RegisterLabelKinds,
         &RegisterShapeKinds,
         &RegisterButtonKinds,
+        &RegisterCheckBoxKinds,
     };
     for (const TUnitRegistration unit : units)
         unit(registry);
