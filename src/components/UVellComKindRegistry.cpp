@@ -3,6 +3,7 @@
 #include "components/UVellComExtsButton.h"
 #include "components/UVellComExtsCheckBox.h"
 #include "components/UVellComExtsLabels.h"
+#include "components/UVellComExtsSlider.h"
 #include "components/UVellComExtsShapes.h"
 #include "components/UVellComRapid.h"
 #include "components/UVellCreateChildableGroup.h"
@@ -40,6 +41,7 @@ void TVellComKindRegistry::RegisterAllUnits(TVellComKindRegistry& registry)
         &RegisterShapeKinds,
         &RegisterButtonKinds,
         &RegisterCheckBoxKinds,
+        &RegisterSliderKinds,
     };
     for (const TUnitRegistration unit : units)
         unit(registry);
