@@ -3,6 +3,7 @@
 #include "components/UVellComExtsButton.h"
 #include "components/UVellComExtsCheckBox.h"
 #include "components/UVellComExtsLabels.h"
+#include "components/UVellComExtsPageControl.h"
 #include "components/UVellComExtsSlider.h"
 #include "components/UVellComExtsShapes.h"
 #include "components/UVellComRapid.h"
@@ -42,6 +43,7 @@ void TVellComKindRegistry::RegisterAllUnits(TVellComKindRegistry& registry)
         &RegisterButtonKinds,
         &RegisterCheckBoxKinds,
         &RegisterSliderKinds,
+        &RegisterPageControlKinds,
     };
     for (const TUnitRegistration unit : units)
         unit(registry);

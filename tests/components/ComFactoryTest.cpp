@@ -1,3 +1,9 @@
+#include "components/UVellComExtsButton.h"
+#include "components/UVellComExtsCheckBox.h"
+#include "components/UVellComExtsLabels.h"
+#include "components/UVellComExtsPageControl.h"
+#include "components/UVellComExtsShapes.h"
+#include "components/UVellComExtsSlider.h"
 #include "components/UVellComFactory.h"
 #include "components/UVellComInterface.h"
 #include "components/UVellComponent.h"
@@ -16,6 +22,8 @@
 #include "PCommon/Language/UMessageID.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 #include <sstream>
 #include <typeinfo>
@@ -196,6 +204,26 @@ const std::type_info& ExpectedClassNow(const KindCase& kind)
         return typeid(TVellBottomField);
     if (name == "TVellIconbar")
         return typeid(TVellIconbar);
+    static const std::map<std::string, const std::type_info*> basicKinds = {
+        {"TVellLabel", &typeid(TVellLabel)},
+        {"TVellTextInput", &typeid(TVellTextInput)},
+        {"TVellTextArea", &typeid(TVellTextArea)},
+        {"TVellLabelTextInput", &typeid(TVellLabelTextInput)},
+        {"TVellShape", &typeid(TVellShape)},
+        {"TVellCircle", &typeid(TVellCircle)},
+        {"TVellTriangle", &typeid(TVellTriangle)},
+        {"TVellButton", &typeid(TVellButton)},
+        {"TVellRadioButton", &typeid(TVellRadioButton)},
+        {"TVellRadioButtonGroup", &typeid(TVellRadioButtonGroup)},
+        {"TVellCheckBox", &typeid(TVellCheckBox)},
+        {"TVellCheckBoxGroup", &typeid(TVellCheckBoxGroup)},
+        {"TVellHSliderEx", &typeid(TVellHSliderEx)},
+        {"TVellVSliderEx", &typeid(TVellVSliderEx)},
+        {"TVellPageControl", &typeid(TVellPageControl)},
+        {"TVellPageControl2", &typeid(TVellPageControl2)},
+    };
+    if (const auto found = basicKinds.find(name); found != basicKinds.end())
+        return *found->second;
     return typeid(TVellComponent);
 }
 
@@ -242,7 +270,10 @@ TEST_P(ComFactoryKinds, RoundTripsItsElement)
     pugi::xml_document source;
     pugi::xml_node element = source.append_copy(com->XmlNode());
     element.attribute("x").set_value("17");
-    element.attribute("h").set_value("33");
+    // A new height the kind accepts (kinds keep a minimum); kinds sized to
+    // their text keep theirs.
+    if (!com->IsAutoSize())
+        element.attribute("h").set_value(int(com->Height()) + 3);
     element.append_child("kindOwnValue").text().set("a%20b");
     element.append_attribute("kindOwnFlag").set_value("True");
 

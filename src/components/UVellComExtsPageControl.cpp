@@ -1,0 +1,230 @@
+#include "components/UVellComExtsPageControl.h"
+
+#include "Platform/Fmx/TCanvas.h"
+#include "components/UVellComExts.h"
+#include "components/UVellComKindRegistry.h"
+#include "components/UVellTextComponent.h"
+
+#include <algorithm>
+#include <cmath>
+
+// ---------------------------------------------------------------- fixed dots
+
+TVellPageControl::TVellPageControl(IVellGroup* AParentGroup, const QString& AComTypeID,
+                                   IPageWorkerLayer* APageLayer, int AZOrder)
+    : TVellComponent(AParentGroup, AComTypeID, APageLayer, AZOrder)
+{
+    SetSizeModes({});
+    SetSize(QSizeF(80, 12));
+}
+
+void TVellPageControl::DrawContent(Fmx::TCanvas& canvas)
+{
+    TVellComponent::DrawContent(canvas);
+    for (int i = 0; i < 5; ++i) {
+        const Fmx::TBrush fill(Fmx::TBrushKind::Solid, i == 3 ? 0xFF41C7D6 : 0xFFDDDDDD);
+        canvas.FillEllipse(QRectF(i * 17, 0, 12, 12), 1, fill);
+    }
+}
+
+// ---------------------------------------------------------------- configurable dots
+
+TVellPageControl2::TVellPageControl2(IVellGroup* AParentGroup, const QString& AComTypeID,
+                                     IPageWorkerLayer* APageLayer, int AZOrder)
+    : TVellComponent(AParentGroup, AComTypeID, APageLayer, AZOrder)
+{
+    SetSizeModes({TComSizeMode::SmVert});
+    SetColor(0xFF999999);
+    SetBorderVisible(false);
+    FSelectedColor = 0xFF41C7DB;
+    FSelectedIndex = 3;
+    SetHeight(40);
+    CalcWidth();
+    SyncLinks();
+    SetClipChildren(false);
+}
+
+QStringList TVellPageControl2::Items() const
+{
+    QStringList items;
+    for (int i = 1; i <= DotCount(); ++i)
+        items << QString::number(i);
+    return items;
+}
+
+void TVellPageControl2::SetSelectedColor(Fmx::TAlphaColor value)
+{
+    if (FSelectedColor == value)
+        return;
+    FSelectedColor = value;
+    RepaintCom();
+}
+
+void TVellPageControl2::SetSelectedIndex(int value)
+{
+    if (FSelectedIndex == value)
+        return;
+    FSelectedIndex = value;
+    RepaintCom();
+}
+
+void TVellPageControl2::SetColumnCount(TRange* value)
+{
+    if (!value)
+        return;
+    FColumnCount.SetValue(value->Value());
+    if (FSelectedIndex >= DotCount())
+        FSelectedIndex = DotCount() - 1;
+    SyncLinks();
+    CalcWidth();
+}
+
+void TVellPageControl2::SetGap(TRange* value)
+{
+    if (!value || value->Value() == FGap.Value())
+        return;
+    FGap.SetValue(value->Value());
+    CalcWidth();
+}
+
+void TVellPageControl2::SetSize(TRange* value)
+{
+    if (!value || value->Value() == FSize.Value())
+        return;
+    FSize.SetValue(value->Value());
+    CalcWidth();
+}
+
+void TVellPageControl2::SetPageContrlShape(TVellPageControlShape value)
+{
+    FShape = value;
+    RepaintCom();
+}
+
+void TVellPageControl2::CalcWidth()
+{
+    const int n = DotCount();
+    const float s = FSize.Value(), g = FGap.Value();
+    float width = n * s + (n - 1) * g;
+    FStartLeft = 0;
+    // Small dots get half a gap on either side, so the ends stay clickable.
+    if (s < 40) {
+        FStartLeft = g / 2;
+        width += g;
+    }
+    SetWidth(width);
+    SetHeight(std::max(Height(), s));
+    NotifyComPropsChanged(*this, {QStringLiteral("Width"), QStringLiteral("Height")});
+    RepaintCom();
+}
+
+void TVellPageControl2::SyncLinks()
+{
+    const int n = DotCount();
+    if (IVellComLinks* links = Links()) {
+        auto* titled = dynamic_cast<IVellTitledItems*>(links);
+        while (titled && links->Count() > n)
+            titled->DeleteItem(links->Count() - 1);
+        while (links->Count() < n)
+            if (links->AddLink(QString(), QRectF()) < 0)
+                break;
+        for (int i = 0; titled && i < links->Count(); ++i)
+            titled->SetItemTitle(i, QString::number(i + 1));
+    }
+    if (IVellInteractiveEntries* entries = InteractiveEntries()) {
+        auto* titled = dynamic_cast<IVellTitledItems*>(entries);
+        while (titled && entries->Count() > n)
+            titled->DeleteItem(entries->Count() - 1);
+        while (entries->Count() < n)
+            if (entries->AddEntry(QRectF()) < 0)
+                break;
+        for (int i = 0; titled && i < entries->Count(); ++i)
+            titled->SetItemTitle(i, QString::number(i + 1));
+    }
+}
+
+void TVellPageControl2::DoPreviewLinkMouseDown(int linkIndex)
+{
+    TVellComponent::DoPreviewLinkMouseDown(linkIndex);
+    if (linkIndex >= 0 && linkIndex < DotCount())
+        SetSelectedIndex(linkIndex);
+}
+
+void TVellPageControl2::DrawContent(Fmx::TCanvas& canvas)
+{
+    TVellComponent::DrawContent(canvas);
+    const QRectF local = LocalRect();
+    const float s = FSize.Value(), g = FGap.Value();
+    qreal x = local.left() + FStartLeft;
+    const qreal y = std::max(0.0, std::nearbyint((double(Height()) - s) / 2));
+    IVellComLinks* links = Links();
+    IVellInteractiveEntries* entries = InteractiveEntries();
+    Fmx::TStrokeBrush stroke(Fmx::TBrushKind::Solid, BorderColor());
+    stroke.SetThickness(1);
+    for (int i = 0; i < DotCount(); ++i) {
+        const Fmx::TBrush fill(Fmx::TBrushKind::Solid, i == FSelectedIndex ? FSelectedColor : Color());
+        const QRectF dot(x, y, s, s);
+        if (FShape == TVellPageControlShape::stRound)
+            canvas.FillEllipse(dot, 1, fill);
+        else
+            canvas.FillRect(dot, 0, 0, Fmx::AllCorners, 1, fill);
+        const QRectF inner = dot.adjusted(0.5, 0.5, -0.5, -0.5);
+        if (BorderVisible()) {
+            if (FShape == TVellPageControlShape::stRound)
+                canvas.DrawEllipse(inner, 1, stroke);
+            else
+                canvas.DrawRect(inner, 0, 0, Fmx::AllCorners, 1, stroke);
+        }
+        // Each dot's area spans the full height and is at least a finger
+        // wide (up to 40), so small dots stay easy to hit.
+        QRectF area(inner.left(), 0, inner.width(), Height());
+        const qreal least = std::min<qreal>(g + s, 40);
+        if (area.width() < least) {
+            const qreal grow = (least - area.width()) / 2;
+            area = QRectF(QPointF(std::nearbyint(area.left() - grow), area.top()),
+                          QPointF(std::nearbyint(area.right() + grow), area.bottom()));
+        }
+        if (links && i < links->Count())
+            links->SetAreaRect(i, area);
+        if (entries && i < entries->Count())
+            entries->SetAreaRect(i, area);
+        x += s + g;
+    }
+}
+
+void TVellPageControl2::PropertyToXML(pugi::xml_node comNode)
+{
+    TVellComponent::PropertyToXML(comNode);
+    WriteXmlPropInt(QStringLiteral("gap"), qint64(std::trunc(FGap.Value())));
+    WriteXmlPropInt(QStringLiteral("size"), qint64(std::trunc(FSize.Value())));
+    WriteXmlPropInt(QStringLiteral("columnCount"), DotCount());
+    WriteXmlPropInt(QStringLiteral("selectedIndex"), FSelectedIndex);
+    WriteXmlPropString(QStringLiteral("shapeType"), EnumToText(FShape));
+    WriteXmlPropInt(QStringLiteral("selectedColor"), qint64(FSelectedColor));
+}
+
+void TVellPageControl2::XMLToProperty(pugi::xml_node comNode)
+{
+    TVellComponent::XMLToProperty(comNode);
+    // Values outside their bounds are taken back to them: a dot count of 0
+    // or a gap of 1000 would leave nothing to click or a page-wide control.
+    const auto bounded = [](const TRange& range, qint64 value) {
+        return std::clamp(float(value), range.Min(), range.Max());
+    };
+    FGap.SetValue(bounded(FGap, ReadXmlPropInt64(QStringLiteral("gap"))));
+    FSize.SetValue(bounded(FSize, ReadXmlPropInt64(QStringLiteral("size"))));
+    FColumnCount.SetValue(bounded(FColumnCount, ReadXmlPropInt64(QStringLiteral("columnCount"))));
+    FSelectedIndex = int(ReadXmlPropInt64(QStringLiteral("selectedIndex")));
+    FSelectedColor = Fmx::TAlphaColor(quint64(ReadXmlPropInt64(QStringLiteral("selectedColor"))) & 0xFFFFFFFFu);
+    TVellPageControlShape shape = TVellPageControlShape::stRound;
+    EnumFromText(ReadXmlPropString(QStringLiteral("shapeType")), shape);
+    FShape = shape;
+    CalcWidth();
+    SyncLinks();
+}
+
+void RegisterPageControlKinds(TVellComKindRegistry& registry)
+{
+    PLV_COM_KIND(registry, "PageControl", TVellPageControl);
+    PLV_COM_KIND(registry, "PageControlEx", TVellPageControl2);
+}

@@ -1,0 +1,74 @@
+#pragma once
+// Page controls: the row of dots that shows which of several pages is
+// visible. The older kind is a fixed row of five dots; the configurable one
+// has a number of dots, their size and gap, round or square dots, colours
+// and a selected dot, each dot with its own link and interactions.
+#include "components/UVellComInterface.h"
+#include "components/UVellComponent.h"
+
+class TVellPageControl : public TVellComponent {
+public:
+    TVellPageControl(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
+
+protected:
+    void DrawContent(Fmx::TCanvas& canvas) override;
+};
+
+class TVellPageControl2 : public TVellComponent, public IInnerInteractiveCom {
+    Q_GADGET
+    PLV_PUBLISHED
+    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
+    Q_PROPERTY(Fmx::TAlphaColor SelectedColor READ SelectedColor WRITE SetSelectedColor)
+    Q_PROPERTY(TRange* ColumnCount READ ColumnCount WRITE SetColumnCount)
+    Q_PROPERTY(int SelectedIndex READ SelectedIndex WRITE SetSelectedIndex)
+    Q_PROPERTY(QStringList Items READ Items)
+    Q_PROPERTY(TRange* Gap READ Gap WRITE SetGap)
+    Q_PROPERTY(TRange* Size READ Size WRITE SetSize)
+    Q_PROPERTY(UVellTypes::TVellPageControlShape PageContrlShape READ PageContrlShape WRITE SetPageContrlShape)
+    Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
+    Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
+
+public:
+    TVellPageControl2(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
+                      int AZOrder);
+
+    Fmx::TAlphaColor SelectedColor() const { return FSelectedColor; }
+    void SetSelectedColor(Fmx::TAlphaColor value);
+    TRange* ColumnCount() const { return &FColumnCount; }
+    void SetColumnCount(TRange* value);
+    int SelectedIndex() const { return FSelectedIndex; }
+    void SetSelectedIndex(int value);
+    // "1" to the number of dots.
+    QStringList Items() const;
+    TRange* Gap() const { return &FGap; }
+    void SetGap(TRange* value);
+    TRange* Size() const { return &FSize; }
+    void SetSize(TRange* value);
+    TVellPageControlShape PageContrlShape() const { return FShape; }
+    void SetPageContrlShape(TVellPageControlShape value);
+    int DotCount() const { return int(std::trunc(FColumnCount.Value())); }
+    float StartLeft() const { return FStartLeft; }
+
+protected:
+    void DrawContent(Fmx::TCanvas& canvas) override;
+    // The dots set their areas while drawing.
+    void SyncDefaultLinkArea(Fmx::TCanvas&) override {}
+    void DoPreviewLinkMouseDown(int linkIndex) override;
+    void PropertyToXML(pugi::xml_node comNode) override;
+    void XMLToProperty(pugi::xml_node comNode) override;
+
+private:
+    void CalcWidth();
+    void SyncLinks();
+
+    mutable TRange FColumnCount{5, 1, 20, 1};
+    Fmx::TAlphaColor FSelectedColor = 0xFF41C7DB;
+    int FSelectedIndex = 3;
+    mutable TRange FGap{30, 1, 200, 1};
+    mutable TRange FSize{10, 5, 200, 1};
+    float FStartLeft = 0;
+    TVellPageControlShape FShape = TVellPageControlShape::stRound;
+};
+
+class TVellComKindRegistry;
+void RegisterPageControlKinds(TVellComKindRegistry& registry);
