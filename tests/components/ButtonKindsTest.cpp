@@ -1,3 +1,4 @@
+#include "KindSamples.h"
 #include "KindTestSupport.h"
 
 #include "components/UVellComExtsButton.h"
@@ -5,49 +6,6 @@
 #include <gtest/gtest.h>
 
 using namespace KindTest;
-
-namespace {
-
-QList<TVellComponent*> BuildButtons(TKindPage& page)
-{
-    auto* button = page.New<TVellButton>("Button");
-    button->SetMultiLineText("Save changes");
-    button->SetSize(QSizeF(110, 36));
-    button->SetColor(0xFF1E88E5);
-    button->SetIsAutoTextColor(true);
-    TRange thick(2, 1, 16, 1), radius(50, 0, 100, 1);
-    button->SetThickness(&thick);
-    button->SetRadiusIsPercent(true);
-    button->SetRadius(&radius);
-    button->SetBorderColor(0xFF0D47A1);
-
-    auto* selected = page.New<TVellButton>("Button");
-    selected->SetButtonStatus(TButtonStatus::BsSelected);
-    selected->SetBorderVisible(false);
-    selected->SetTextVAlign(TVertAlign::VaBottom);
-
-    auto* radio = page.New<TVellRadioButton>("RadioButton");
-    radio->SetText("Express delivery");
-    radio->SetCheckBoxStatus(TVellComStatus::MfEnabled);
-    radio->SetTextDirection(TVellTextDirection::tdLeft);
-    TRange size(16, 6, 1000, 1);
-    radio->SetSize(&size);
-
-    auto* disabled = page.New<TVellRadioButton>("RadioButton");
-    disabled->SetText("Unavailable");
-    disabled->SetCheckBoxStatus(TVellComStatus::MfSelectedAndDisabled);
-
-    auto* group = page.New<TVellRadioButtonGroup>("RadioButtonGroup");
-    group->SetMultiLineText("(o)Small\r\n( )Medium\r\nLarge\r\n-( )Extra large-\r\n()Custom");
-    TRange columns(2, 1, 1000, 1), rowGap(6, 1, 1000, 2);
-    group->SetColumnCount(&columns);
-    group->SetRowGap(&rowGap);
-    group->SetWidth(220);
-    group->SetSelectedIndex(2);
-    return {button, selected, radio, disabled, group};
-}
-
-} // namespace
 
 TEST(ButtonKinds, EveryPropertySurvivesTheElementRoundTrip)
 {

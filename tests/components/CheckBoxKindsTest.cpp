@@ -1,3 +1,4 @@
+#include "KindSamples.h"
 #include "KindTestSupport.h"
 
 #include "components/UVellComExtsCheckBox.h"
@@ -5,35 +6,6 @@
 #include <gtest/gtest.h>
 
 using namespace KindTest;
-
-namespace {
-
-QList<TVellComponent*> BuildCheckBoxes(TKindPage& page)
-{
-    auto* box = page.New<TVellCheckBox>("CheckBox");
-    box->SetText("Remember me");
-    box->SetCheckBoxStatus(TVellComStatus::MfEnabled);
-    box->SetBorderColor(0xFF6A1B9A);
-    TRange size(18, 6, 64, 1), gap(9, 1, 64, 1);
-    box->SetSize(&size);
-    box->SetGap(&gap);
-
-    auto* left = page.New<TVellCheckBox>("CheckBox");
-    left->SetText("Locked on");
-    left->SetTextDirection(TVellTextDirection::tdLeft);
-    left->SetCheckBoxStatus(TVellComStatus::MfSelectedAndDisabled);
-
-    auto* group = page.New<TVellCheckBoxGroup>("CheckBoxGroup");
-    group->SetMultiLineText("[x]Bread\r\n[]Milk\r\n-[x]Eggs-\r\n-[]Cheese-\r\nFruit");
-    TRange columns(2, 1, 1000, 1), columnGap(20, 1, 1000, 5);
-    group->SetColumnCount(&columns);
-    group->SetColumnGap(&columnGap);
-    group->SetTextColor(0xFF37474F);
-    group->SetWidth(200);
-    return {box, left, group};
-}
-
-} // namespace
 
 TEST(CheckBoxKinds, EveryPropertySurvivesTheElementRoundTrip)
 {

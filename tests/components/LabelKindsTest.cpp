@@ -1,3 +1,4 @@
+#include "KindSamples.h"
 #include "KindTestSupport.h"
 
 #include "components/UVellAutoFiller.h"
@@ -10,39 +11,6 @@ using namespace KindTest;
 namespace {
 
 // Every property of each text kind set away from its default.
-QList<TVellComponent*> BuildLabels(TKindPage& page)
-{
-    auto* label = page.New<TVellLabel>("Label");
-    label->SetText("Right-aligned label");
-    label->SetTextHAlign(THoriAlign::HaRight);
-    label->SetColor(0xFFFFF3C4);
-    label->SetTextColor(0xFF8A1C1C);
-
-    auto* input = page.New<TVellTextInput>("TextInput");
-    input->SetText("");
-    input->SetPlaceHolder("Your e-mail & name");
-    TRange radius(6, 0, 100, 1);
-    input->SetRadius(&radius);
-    input->SetBorderColor(0xFF2E7D32);
-    input->SetCanInput(false);
-
-    auto* password = page.New<TVellTextInput>("TextInput");
-    password->SetInputModel(TEditInputModel::emPassword);
-    password->SetText("secret");
-    password->SetRadiusIsPercent(true);
-
-    auto* area = page.New<TVellTextArea>("TextArea");
-    area->SetMultiLineText("First line of the area\r\nSecond line, a little longer than the first");
-    area->SetBorderVisible(true);
-    area->SetShowVerticalScrollBar(true);
-    area->SetColor(0xFFF4F8FF);
-
-    auto* pair = page.New<TVellLabelTextInput>("LabelTextInput");
-    pair->SetMultiLineText("City, Lisbon");
-    pair->SetTextDirection(TVellTextDirection::tdRight);
-    pair->SetStatus(TVellComStatus2::MsDisabled);
-    return {label, input, password, area, pair};
-}
 
 class LabelKinds : public ::testing::Test {
 protected:

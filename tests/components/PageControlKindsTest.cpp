@@ -1,3 +1,4 @@
+#include "KindSamples.h"
 #include "KindTestSupport.h"
 
 #include "components/UVellComExtsPageControl.h"
@@ -5,31 +6,6 @@
 #include <gtest/gtest.h>
 
 using namespace KindTest;
-
-namespace {
-
-QList<TVellComponent*> BuildPageControls(TKindPage& page)
-{
-    auto* fixed = page.New("PageControl");
-
-    auto* dots = page.New<TVellPageControl2>("PageControlEx");
-    TRange count(7, 1, 20, 1), gap(12, 1, 200, 1), size(12, 5, 200, 1);
-    dots->SetColumnCount(&count);
-    dots->SetGap(&gap);
-    dots->SetSize(&size);
-    dots->SetSelectedIndex(5);
-    dots->SetSelectedColor(0xFFE53935);
-
-    auto* squares = page.New<TVellPageControl2>("PageControlEx");
-    squares->SetPageContrlShape(TVellPageControlShape::stSquare);
-    squares->SetBorderVisible(true);
-    squares->SetBorderColor(0xFF000000);
-    squares->SetColor(0xFFFFFFFF);
-    squares->SetHeight(24);
-    return {fixed, dots, squares};
-}
-
-} // namespace
 
 TEST(PageControlKinds, EveryPropertySurvivesTheElementRoundTrip)
 {

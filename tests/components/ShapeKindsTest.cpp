@@ -1,3 +1,4 @@
+#include "KindSamples.h"
 #include "KindTestSupport.h"
 
 #include "components/UVellComExtsShapes.h"
@@ -5,55 +6,6 @@
 #include <gtest/gtest.h>
 
 using namespace KindTest;
-
-namespace {
-
-QList<TVellComponent*> BuildShapes(TKindPage& page)
-{
-    auto* rounded = page.New<TVellShape>("Shape");
-    rounded->SetSize(QSizeF(120, 70));
-    TRange radius(10, 0, 100, 1), thick(3, 1, 16, 1);
-    rounded->SetRadius(&radius);
-    rounded->SetThickness(&thick);
-    rounded->SetBorderMode(TShapeBorderSide::bmLeft | TShapeBorderSide::bmTop);
-    rounded->SetColor(0xFFE3F2FD);
-    rounded->SetBorderColor(0xFF1565C0);
-    rounded->SetMultiLineText("Two borders");
-    rounded->SetShowVerticalScrollBar(true);
-
-    auto* star = page.New<TVellShape>("Shape");
-    star->SetSize(QSizeF(80, 80));
-    star->SetShapeType(TShapeType::SbStar);
-    star->SetDashMode(TVellStrokeDash::SdDash);
-    star->SetColor(0xFFFFF59D);
-
-    auto* pointer = page.New<TVellShape>("Shape");
-    pointer->SetSize(QSizeF(90, 60));
-    pointer->SetShapeType(TShapeType::SbTriangle);
-    pointer->SetTriangleDirection(TRotationAngle::TdNinety);
-    pointer->SetMultiLineText("Go");
-
-    auto* circle = page.New<TVellCircle>("Circle");
-    circle->SetSize(QSizeF(70, 50));
-    circle->SetColor(0xFFC8E6C9);
-    circle->SetTextHAlign(THoriAlign::HaLeft);
-    circle->SetMultiLineText("Oval");
-
-    auto* triangle = page.New<TVellTriangle>("Triangle");
-    triangle->SetSize(QSizeF(60, 30));
-    triangle->SetTriangleType(TTriangleType::ttEquilateral);
-    triangle->SetTriangleDirection(TRotationAngle::TdOneHundredEighty);
-    TRange triangleThick(2, 1, 16, 1);
-    triangle->SetThickness(&triangleThick);
-    triangle->SetColor(0xFFFFCCBC);
-
-    auto* corner = page.New<TVellTriangle>("Triangle");
-    corner->SetTriangleDirection(TRotationAngle::TdTwoHundredSeventy);
-    corner->SetDashMode(TVellStrokeDash::SdDot);
-    return {rounded, star, pointer, circle, triangle, corner};
-}
-
-} // namespace
 
 TEST(ShapeKinds, EveryPropertySurvivesTheElementRoundTrip)
 {

@@ -1,3 +1,4 @@
+#include "KindSamples.h"
 #include "KindTestSupport.h"
 
 #include "components/UVellComExtsSlider.h"
@@ -5,37 +6,6 @@
 #include <gtest/gtest.h>
 
 using namespace KindTest;
-
-namespace {
-
-QList<TVellComponent*> BuildSliders(TKindPage& page)
-{
-    auto* pointer = page.New<TVellHSliderEx>("HSlider");
-    TRange progress(75, 0, 100, 10);
-    pointer->SetProgress(&progress);
-    pointer->SetTrackColor(0xFF90A4AE);
-    pointer->SetSliderColor(0xFFD81B60);
-
-    auto* round = page.New<TVellHSliderEx>("HSlider");
-    round->SetSliderShapeType(TSliderShapeType::SCircle);
-    round->SetWidth(160);
-
-    auto* square = page.New<TVellHSliderEx>("HSlider");
-    square->SetSliderShapeType(TSliderShapeType::SSquare);
-    square->SetStatus(TVellComStatus2::MsDisabled);
-
-    auto* vertical = page.New<TVellVSliderEx>("VSlider");
-    vertical->SetHeight(120);
-    TRange low(10, 0, 100, 10);
-    vertical->SetProgress(&low);
-
-    auto* verticalRound = page.New<TVellVSliderEx>("VSlider");
-    verticalRound->SetHeight(120);
-    verticalRound->SetSliderShapeType(TSliderShapeType::SCircle);
-    return {pointer, round, square, vertical, verticalRound};
-}
-
-} // namespace
 
 TEST(SliderKinds, EveryPropertySurvivesTheElementRoundTrip)
 {
