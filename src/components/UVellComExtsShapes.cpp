@@ -266,6 +266,12 @@ void TVellShapeBase::DrawContent(Fmx::TCanvas& canvas)
     FillComText(canvas, TextRect(), FText);
 }
 
+void TVellShapeBase::DrawOwnScrollBars(Fmx::TCanvas& canvas)
+{
+    if (FShapeType == TShapeType::SbRectangle)
+        TVellTextComponent::DrawOwnScrollBars(canvas);
+}
+
 void TVellShapeBase::DoTextItemsChanged(const QString& value)
 {
     TVellTextComponent::DoTextItemsChanged(value);

@@ -95,6 +95,8 @@ protected:
     void DoBorderVisibleChanged(bool value) override;
     QRectF GetSnapAlignInnerRect() const override;
     void DrawContent(Fmx::TCanvas& canvas) override;
+    // Only rectangles show their own scroll bars.
+    void DrawOwnScrollBars(Fmx::TCanvas& canvas) override;
     void RefreshInspectorPropStates() override;
     void PropertyToXML(pugi::xml_node comNode) override;
     void XMLToProperty(pugi::xml_node comNode) override;

@@ -33,11 +33,11 @@ protected:
     void SetUp() override
     {
         H.Load(Controls(Ctl("Button", "A", 10, 10, 50, 20, 0) + Ctl("Button", "B", 100, 40, 50, 20, 1) +
-                        Ctl("Label", "C", 30, 200, 40, 20, 2) +
+                        Ctl("Image", "C", 30, 200, 40, 20, 2) +
                         Ctl("__group__", "G", 200, 200, 90, 90, 3,
-                            Ctl("Button", "G1", 0, 0, 40, 40, 0) + Ctl("Label", "G2", 50, 50, 40, 40, 1) +
+                            Ctl("Button", "G1", 0, 0, 40, 40, 0) + Ctl("Image", "G2", 50, 50, 40, 40, 1) +
                                 Ctl("__group__", "K", 10, 60, 30, 30, 2,
-                                    Ctl("Label", "K1", 0, 0, 10, 10, 0) + Ctl("Label", "K2", 20, 20, 10, 10, 1)))));
+                                    Ctl("Image", "K1", 0, 0, 10, 10, 0) + Ctl("Image", "K2", 20, 20, 10, 10, 1)))));
     }
     void Select(const QStringList& ids)
     {

@@ -18,7 +18,7 @@ protected:
         W.Load(Controls(Ctl("Button", "A", 10, 10, 50, 20, 0) + Ctl("Button", "B", 100, 10, 50, 20, 1) +
                         Ctl("Button", "C", 10, 100, 50, 20, 2) +
                         Ctl("__group__", "G", 200, 200, 90, 90, 3,
-                            Ctl("Button", "G1", 0, 0, 40, 40, 0) + Ctl("Label", "G2", 50, 50, 40, 40, 1))));
+                            Ctl("Button", "G1", 0, 0, 40, 40, 0) + Ctl("Image", "G2", 50, 50, 40, 40, 1))));
     }
 
     // Moves the components by (dx, dy) and records it as one step.

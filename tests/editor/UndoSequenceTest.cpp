@@ -163,15 +163,15 @@ TEST_P(UndoSequence, UndoAllAndRedoAllPassThePageXmlOfEveryStep)
         std::unique_ptr<TUndoHarness> harness = Make();
         TUndoHarness& w = *harness;
         w.Load(Controls(Ctl("Button", "A", 10, 10, 50, 20, 0) + Ctl("Button", "B", 100, 40, 50, 20, 1) +
-                        Ctl("Label", "C", 30, 200, 40, 20, 2) +
+                        Ctl("Image", "C", 30, 200, 40, 20, 2) +
                         Ctl("__group__", "G", 200, 200, 90, 90, 3,
-                            Ctl("Button", "G1", 0, 0, 40, 40, 0) + Ctl("Label", "G2", 50, 50, 40, 40, 1) +
-                                Ctl("Label", "G3", 10, 60, 20, 20, 2)) +
+                            Ctl("Button", "G1", 0, 0, 40, 40, 0) + Ctl("Image", "G2", 50, 50, 40, 40, 1) +
+                                Ctl("Image", "G3", 10, 60, 20, 20, 2)) +
                         Ctl("__group__", "H", 20, 300, 200, 200, 4,
                             Ctl("Button", "H1", 0, 0, 30, 30, 0) +
                                 Ctl("__group__", "K", 60, 40, 120, 120, 1,
-                                    Ctl("Label", "K1", 0, 0, 30, 30, 0) + Ctl("Button", "K2", 40, 50, 50, 30, 1) +
-                                        Ctl("Label", "K3", 90, 90, 30, 30, 2)))));
+                                    Ctl("Image", "K1", 0, 0, 30, 30, 0) + Ctl("Button", "K2", 40, 50, 50, 30, 1) +
+                                        Ctl("Image", "K3", 90, 90, 30, 30, 2)))));
         SetEntry(*w.Com("A"), 0, "Entry 1", "click>C:SetColor");
         SetEntry(*w.Com("K2"), 0, "Entry 1", "click>H1:Show");
         QStringList pages{w.PageXml()};
@@ -209,8 +209,8 @@ TEST_P(UndoSequence, DeletionThatDissolvesAGroupComesBackInsideTheGroup)
     TUndoHarness& w = *harness;
     w.Load(Controls(Ctl("Button", "A", 10, 10, 50, 20, 0) +
                     Ctl("__group__", "G", 200, 200, 90, 90, 1,
-                        Ctl("Button", "G1", 0, 0, 40, 40, 0) + Ctl("Label", "G2", 50, 50, 40, 40, 1) +
-                            Ctl("Label", "G3", 10, 60, 20, 20, 2))));
+                        Ctl("Button", "G1", 0, 0, 40, 40, 0) + Ctl("Image", "G2", 50, 50, 40, 40, 1) +
+                            Ctl("Image", "G3", 10, 60, 20, 20, 2))));
     Enter("G")(w);
     Delete({"G1", "G3"})(w);
     ASSERT_EQ(TUndoTestWorker::Ids(w.Root()), "A,G2");

@@ -29,11 +29,11 @@ protected:
         // Failure reports quote the step's error inside the language's text.
         QxComsTest::LoadEnglishTexts();
         W.Load(Controls(Ctl("Button", "A", 10, 10, 50, 20, 0) + Ctl("Button", "B", 100, 40, 50, 20, 1) +
-                        Ctl("Label", "C", 30, 200, 40, 20, 2) +
+                        Ctl("Image", "C", 30, 200, 40, 20, 2) +
                         Ctl("__group__", "G", 200, 200, 90, 90, 3,
                             Ctl("Button", "G1", 0, 0, 40, 40, 0) +
                                 Ctl("__group__", "H", 50, 50, 40, 40, 1,
-                                    Ctl("Label", "H1", 0, 0, 20, 20, 0) + Ctl("Label", "H2", 20, 20, 20, 20, 1)))));
+                                    Ctl("Image", "H1", 0, 0, 20, 20, 0) + Ctl("Image", "H2", 20, 20, 20, 20, 1)))));
     }
     void Select(const QStringList& ids)
     {
@@ -139,8 +139,8 @@ TEST_F(UndoStructure, EditGroupStepsLeaveAndEnterAgain)
         TUndoTestWorker w;
         w.Load(Controls(Ctl("__group__", "G", 0, 0, 90, 90, 0,
                             Ctl("Button", "G1", 0, 0, 40, 40, 0) +
-                                Ctl("__group__", "H", 50, 50, 40, 40, 1, Ctl("Label", "H1", 0, 0, 20, 20, 0) +
-                                                                            Ctl("Label", "H2", 5, 5, 9, 9, 1)))));
+                                Ctl("__group__", "H", 50, 50, 40, 40, 1, Ctl("Image", "H1", 0, 0, 20, 20, 0) +
+                                                                            Ctl("Image", "H2", 5, 5, 9, 9, 1)))));
         auto active = [&w] { return w.Active == w.Root ? QString("root") : w.Active->ID(); };
         c.Edit(w);
         ASSERT_EQ(active(), c.AfterEdit);
@@ -388,8 +388,8 @@ TEST_F(UndoStructure, MultiPanelStepsLetTheContainerRebuildItsDisplay)
     };
     auto* panels = TVellComponent::Create<TPanels>(W.Root, "__group__", W.Root->PageLayer(), -1);
     QList<TVellComponent*> made;
-    panels->CreateComItemsByXMLStr(Controls(Ctl("__group__", "P1", 0, 0, 50, 50, 0, Ctl("Label", "L", 0, 0, 9, 9, 0)) +
-                                            Ctl("__group__", "P2", 0, 0, 50, 50, 1, Ctl("Label", "M", 0, 0, 9, 9, 0))),
+    panels->CreateComItemsByXMLStr(Controls(Ctl("__group__", "P1", 0, 0, 50, 50, 0, Ctl("Image", "L", 0, 0, 9, 9, 0)) +
+                                            Ctl("__group__", "P2", 0, 0, 50, 50, 1, Ctl("Image", "M", 0, 0, 9, 9, 0))),
                                    made, QPointF(0, 0), TCreateComFromXMLZOrderMode::zmForceEqual, false);
     auto add = std::make_unique<TMultiPanelAddCmd>(panels->ID());
     add->AddComponent(W.Com("P2"), TComponentCommandBase::ComElementXml(*W.Com("P2")));
@@ -424,8 +424,8 @@ TEST_F(UndoStructure, DeletedComponentWhoseGroupIsGoneIsReportedNotDropped)
     W.Load(Controls(Ctl("__group__", "J", 0, 300, 90, 90, 4,
                         Ctl("Button", "J1", 0, 0, 10, 10, 0) +
                             Ctl("__group__", "K", 20, 20, 60, 60, 1,
-                                Ctl("Label", "K1", 0, 0, 10, 10, 0) + Ctl("Label", "K2", 20, 20, 10, 10, 1) +
-                                    Ctl("Label", "K3", 50, 50, 10, 10, 2)))));
+                                Ctl("Image", "K1", 0, 0, 10, 10, 0) + Ctl("Image", "K2", 20, 20, 10, 10, 1) +
+                                    Ctl("Image", "K3", 50, 50, 10, 10, 2)))));
     W.EditGroup(W.Group("K"), false, nullptr);
     Select({"K1"});
     W.Active->DeleteSelComs(true);
