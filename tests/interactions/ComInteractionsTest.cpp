@@ -50,7 +50,8 @@ protected:
 
     TVellComponent* Add(const QPointF& pos)
     {
-        TVellComponent* com = worker.Root->CreateNewCom(QStringLiteral("Button"), pos, false, QString());
+        // A kind without text: it offers the base commands only.
+        TVellComponent* com = worker.Root->CreateNewCom(QStringLiteral("Image"), pos, false, QString());
         com->SetSize(QSizeF(60, 30));
         return com;
     }
