@@ -15,6 +15,7 @@
 #include "editor/TUndoManager.h"
 #include "editor/TUndoRecorder.h"
 #include "editor/UUndoWorkerIntf.h"
+#include "editor/UVellSnapAlign.h"
 
 #include <QHash>
 #include <QImage>
@@ -32,6 +33,8 @@ class TVellPageDocument;
 class TVellPageWorkerContent;
 class TVellShellFrame;
 class TVellSelectFrame;
+class TVellSnapAlignLine;
+class TPropertyCmd;
 
 enum class TPageWorkerStatus {
     WsInitialling,
@@ -42,6 +45,17 @@ enum class TPageWorkerStatus {
     WsDestroy,
     WsChangePage
 };
+
+// The snapping settings of the canvas the worker reads while it snaps.
+struct TVellSnapOptions {
+    bool IsSnapAlign = true;
+    bool IsSnapToGrid = false;
+    int SnapGridSize = 10;
+    Fmx::TAlphaColor SnapAlignLineColor = 0xFF41C7D6;
+};
+
+// Direction of the keyboard moves and sizes.
+enum class TPosDirection { DtLeft, DtRight, DtUp, DtDown };
 
 // Sent through the default message manager while the canvas is being
 // emptied, before its components go.
@@ -119,6 +133,59 @@ public:
     // A picture of the group; the group ends up selected alone.
     QImage CaptureGroupAndSelectIt(TVellGroup* group);
 
+    // ---- Snapping (UVellPageWorkerSnap.cpp). Rectangles and edges in the
+    // active group's coordinates; candidates in content coordinates.
+    const TVellSnapOptions& SnapOptions() const { return FSnapOptions; }
+    void SetSnapOptions(const TVellSnapOptions& value);
+    // The page's guide lines; not owned, may be null.
+    void SetGuideLineList(const QList<TGuideLineValue>* list) { FGuideLineList = list; }
+    const QList<TGuideLineValue>* GuideLineList() const { return FGuideLineList; }
+    int SnapAlignTolerance() const { return FSnapAlignTolerance; }
+    int SnapAlignMargin() const { return FSnapAlignMargin; }
+    const TSnapAlignList& SnapAlignList() const { return FSnapAlignList; }
+    void ClearSnapCandidates() { FSnapAlignList.clear(); }
+    void FindMoveSnapCandidates(const QRectF& rect);
+    void FindSizeSnapCandidates(const QRectF& rect, const TSnapSizing& sizing, double edgeX, double edgeY);
+    bool HasSnapCandidates() const { return !FSnapAlignList.empty(); }
+    bool IsSnapAlignHori() const;
+    void ShowSnapAlignLines(bool isSizing);
+    void HideSnapAlignlines();
+    // The six lines: left, right, centre (vertical), top, bottom, middle.
+    TVellSnapAlignLine* SnapLine(TSnapAlign align) const;
+    // The active group's origin in content coordinates.
+    QPointF GroupOffset() const;
+    // Where components may be placed, in content coordinates: the whole
+    // canvas around the page.
+    QRectF ComsAvailableArea() const;
+    // A top-left (content coordinates) kept inside that area; the right and
+    // the top edge win for what is larger than the area.
+    QPointF ClampIntoArea(const QPointF& pos, const QSizeF& size) const;
+    bool IsAllowOverContentBounds() const { return FIsAllowOverContentBounds; }
+
+    // ---- Keyboard editing (UVellPageWorkerKeys.cpp).
+    // Moves the selection by one step (the grid size when isSnapGridStep);
+    // repeated steps on the same selection are one undo step.
+    void MoveCom(TPosDirection direction, bool isSnapGridStep);
+    void SizeComByOnePixel(TPosDirection direction);
+    // Arrows move, Shift+arrows move by the grid, Ctrl+arrows size, Escape
+    // drops a gesture; true when the key was taken.
+    bool HandleEditKey(int key, Fmx::TShiftState shift);
+    void KeyDown(int& key, QChar& keyChar, Fmx::TShiftState shift) override;
+    // A page the user may not edit refuses every editing gesture.
+    bool IsEditLocked() const { return FIsEditLocked; }
+    void SetIsEditLocked(bool value);
+
+    // ---- Hooks of the scroll area during a drag: auto-scroll for a point
+    // (absolute coordinates; true when it scrolled) and its stop.
+    std::function<bool(const QPointF& absolutePoint)> OnAutoScrollByDrag;
+    std::function<void()> OnStopAutoScroll;
+    bool AutoScrollByDrag(const QPointF& absolutePoint) { return OnAutoScrollByDrag && OnAutoScrollByDrag(absolutePoint); }
+    void StopAutoScroll()
+    {
+        if (OnStopAutoScroll)
+            OnStopAutoScroll();
+    }
+
     // ---- Events.
     TPageEvent OnBeforePageLoad;
     TPageEvent OnAfterPageLoad;
@@ -165,7 +232,7 @@ public:
     void UnGroupItem(TVellGroup* group, bool isAddUndo, bool isSelComsAfterUnGroup,
                      QList<TVellComponent*>* resultComList) override;
     QRectF GetComsAvailablePositionArea() const override;
-    QPointF VerifyComPos(float x, float y, float, float) const override { return QPointF(x, y); }
+    QPointF VerifyComPos(float x, float y, float w, float h) const override;
     void RecordComLayoutRatios(TVellComponent* com, TVellGroup* group) override;
     void AdjustComBound(TVellComponent* com, float offsetX, float offsetY, TVellGroup* group) override;
     void ClearInvalidInteractiveTarget(const QList<TVellComponent*>&) override {}
@@ -228,6 +295,13 @@ private:
     void DissolveInto(TVellGroup& parent, TVellGroup& group, bool isSel, QList<TVellComponent*>* moved);
     void MakeMasterPage(TVellGroup& master, const QString& newID);
     void SetEditChildrenHitTest(TVellGroup& group, bool editing);
+    void CreateSnapLines();
+    TSnapScene SnapScene() const;
+    // Keyboard helpers (UVellPageWorkerKeys.cpp).
+    // The bounds of the selection; a keyboard edit records from the bounds
+    // its run started with.
+    QList<QRectF> SelectionBounds() const;
+    void RecordKeyEdit(const QList<QRectF>& before);
 
     TVellProjectParams FProjectParams;
     TVellPage* FCurrentPage = nullptr;
@@ -244,6 +318,20 @@ private:
     // The groups entered for editing, outermost first.
     QList<TVellGroup*> FGroupChainItems;
     IPageWorkScrollView* FScrollView = nullptr;
+    TVellSnapOptions FSnapOptions;
+    const QList<TGuideLineValue>* FGuideLineList = nullptr;
+    int FSnapAlignTolerance = 4;
+    int FSnapAlignMargin = 10;
+    TSnapAlignList FSnapAlignList;
+    TVellSnapAlignLine* FSnapLines[6] = {};
+    bool FIsAllowOverContentBounds = true;
+    bool FIsEditLocked = false;
+    // The last keyboard move, kept while further moves of the same
+    // selection join it (not owned: the history holds it).
+    const TCommandBase* FNudgeCommand = nullptr;
+    QList<TVellComponent*> FNudgeSelection;
+    QList<QRectF> FNudgeStart;
+    qint64 FNudgeTime = 0;
     QSet<QString> FToldUnreadStatePages;
     TUndoManager FUndoManager;
     TUndoRecorder FRecorder;
