@@ -71,6 +71,10 @@ public:
     virtual QSizeF ViewportSize() const = 0;
     // The worker's size or content changed: lay it out again.
     virtual void WorkerLayoutChanged() = 0;
+    // While the selection frame is dragged near the view's edge: scrolls
+    // and answers true (the move step ends there).
+    virtual bool AutoScrollByDrag(const QPointF& framePoint, float offsetX, float offsetY) { return false; }
+    virtual void StopAutoScroll() {}
 };
 
 class TVellPageWorker : public Fmx::TControl,
@@ -118,6 +122,7 @@ public:
     bool IsLoaded() const { return FIsLoaded; }
     bool IsValueFromInspectorFlag() const { return FIsValueFromInspector; }
     void SetScrollView(IPageWorkScrollView* view) { FScrollView = view; }
+    IPageWorkScrollView* ScrollView() const { return FScrollView; }
     // The part of the content visible in the scroll area, in content
     // coordinates; the whole content without a scroll area.
     QRectF GetActualVisualWorkContentRect() const;
@@ -137,8 +142,11 @@ public:
     // active group's coordinates; candidates in content coordinates.
     const TVellSnapOptions& SnapOptions() const { return FSnapOptions; }
     void SetSnapOptions(const TVellSnapOptions& value);
-    // The page's guide lines; not owned, may be null.
+    // The guide lines snapping uses in place of the page's own; not owned,
+    // may be null (then the page's count).
     void SetGuideLineList(const QList<TGuideLineValue>* list) { FGuideLineList = list; }
+    // Reads the page's guide lines again; a gesture calls it as it starts.
+    void RefreshSnapGuides();
     const QList<TGuideLineValue>* GuideLineList() const { return FGuideLineList; }
     int SnapAlignTolerance() const { return FSnapAlignTolerance; }
     int SnapAlignMargin() const { return FSnapAlignMargin; }
@@ -175,15 +183,16 @@ public:
     bool IsEditLocked() const { return FIsEditLocked; }
     void SetIsEditLocked(bool value);
 
-    // ---- Hooks of the scroll area during a drag: auto-scroll for a point
-    // (absolute coordinates; true when it scrolled) and its stop.
-    std::function<bool(const QPointF& absolutePoint)> OnAutoScrollByDrag;
-    std::function<void()> OnStopAutoScroll;
-    bool AutoScrollByDrag(const QPointF& absolutePoint) { return OnAutoScrollByDrag && OnAutoScrollByDrag(absolutePoint); }
+    // ---- Auto-scroll while the selection frame is dragged (the scroll
+    // area's; nothing without one).
+    bool AutoScrollByDrag(const QPointF& framePoint, float offsetX, float offsetY)
+    {
+        return FScrollView && FScrollView->AutoScrollByDrag(framePoint, offsetX, offsetY);
+    }
     void StopAutoScroll()
     {
-        if (OnStopAutoScroll)
-            OnStopAutoScroll();
+        if (FScrollView)
+            FScrollView->StopAutoScroll();
     }
 
     // ---- Events.
@@ -320,6 +329,7 @@ private:
     IPageWorkScrollView* FScrollView = nullptr;
     TVellSnapOptions FSnapOptions;
     const QList<TGuideLineValue>* FGuideLineList = nullptr;
+    QList<TGuideLineValue> FPageGuides;
     int FSnapAlignTolerance = 4;
     int FSnapAlignMargin = 10;
     TSnapAlignList FSnapAlignList;

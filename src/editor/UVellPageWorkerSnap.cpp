@@ -2,6 +2,7 @@
 // sticks to, the lines that show them and the area components stay in.
 #include "editor/UVellPageWorker.h"
 
+#include "PCommon/Pages/UVellPage.h"
 #include "components/UVellRootGroup.h"
 #include "editor/UVellPageWorkerContent.h"
 #include "editor/UVellSelectFrame.h"
@@ -31,6 +32,13 @@ void TVellPageWorker::CreateSnapLines()
     }
 }
 
+void TVellPageWorker::RefreshSnapGuides()
+{
+    FPageGuides.clear();
+    if (TVellPageDocument* document = FCurrentPage ? FCurrentPage->PageDocument() : nullptr)
+        FPageGuides = document->GuideLineValueList().value_or(QList<TGuideLineValue>());
+}
+
 void TVellPageWorker::SetSnapOptions(const TVellSnapOptions& value)
 {
     FSnapOptions = value;
@@ -57,7 +65,7 @@ TSnapScene TVellPageWorker::SnapScene() const
 {
     TSnapScene scene;
     scene.Items = &FActiveGroup->Items();
-    scene.Guides = FGuideLineList;
+    scene.Guides = FGuideLineList ? FGuideLineList : &FPageGuides;
     scene.Content = FContent->Size();
     scene.Offset = GroupOffset();
     scene.Tolerance = FSnapAlignTolerance;

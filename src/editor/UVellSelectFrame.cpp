@@ -361,6 +361,8 @@ void TVellSelectFrame::BeginGesture()
     FOldPositionPoint = Position();
     FOldBounds = BoundsRect();
     FGestureActive = true;
+    if (FWorker)
+        FWorker->RefreshSnapGuides();
     Capture();
     Repaint();
 }
@@ -487,7 +489,7 @@ void TVellSelectFrame::MouseMove(Fmx::TShiftState shift, qreal x, qreal y)
         SetMouseDownState(!FCloning);
     }
     if (FGestureActive && (FIsMouseDown || FCloning) && FWorker
-        && FWorker->AutoScrollByDrag(LocalToAbsolute(FMousePos)))
+        && FWorker->AutoScrollByDrag(FMousePos, float(x - FMouseDownPos.x()), float(y - FMouseDownPos.y())))
         return;
     if (FWorker)
         FWorker->HideSnapAlignlines();
