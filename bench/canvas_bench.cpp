@@ -5,6 +5,7 @@
 #include "PCommon/Pages/UVellDocument.h"
 #include "PCommon/Pages/UVellModules.h"
 #include "PCommon/Pages/UVellPage.h"
+#include "PCommon/Pages/UProjectManagerFactory.h"
 #include "Platform/Fmx/Host/TControlHost.h"
 #include "components/UVellComModels.h"
 #include "components/UVellRootGroup.h"
@@ -17,6 +18,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -151,13 +153,19 @@ BENCHMARK(BM_SizeSnapSearch)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
+    // The logs and caches must not land in the user's own data folder.
+    QTemporaryDir sandbox;
+    qputenv("XDG_DATA_HOME", sandbox.path().toUtf8());
+    qputenv("HOME", sandbox.path().toUtf8());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    TProjectManagerFactory::RegisterFactoryClass<TProjectDefaultFactory>();
     ComModelManager().Init(TVellComponentSkinType::McWireframe);
     ComModelManager().Load();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    TProjectManagerFactory::FreeCurrentFactory();
     return 0;
 }
