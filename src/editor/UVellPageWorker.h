@@ -16,6 +16,7 @@
 #include "editor/TUndoRecorder.h"
 #include "editor/UUndoWorkerIntf.h"
 #include "editor/UVellSnapAlign.h"
+#include "editor/UVellTextInputerIntf.h"
 
 #include <QHash>
 #include <QImage>
@@ -179,6 +180,19 @@ public:
     // drops a gesture; true when the key was taken.
     bool HandleEditKey(int key, Fmx::TShiftState shift);
     void KeyDown(int& key, QChar& keyChar, Fmx::TShiftState shift) override;
+    // The in-place text editor; not owned, may be null.
+    void SetTextInputer(IVellTextInputer* inputer) { FTextInputer = inputer; }
+    IVellTextInputer* TextInputer() const { return FTextInputer; }
+    // Opens the editor on the one selected component when it takes typing.
+    void ShowTextInputer();
+    void HideTextInputer(int closeResult);
+    // Return: the text editor of the one selected component, or the editing
+    // of the selected group. F2: the text editor.
+    void ExecuteReturnKey();
+    void ExecuteF2Key();
+    // A double click on the selected component at a point of it: its text
+    // editor when the point lies in its text, else the group's editing.
+    void OpenSelectedAt(TVellComponent& com, const QPointF& localPoint);
     // A page the user may not edit refuses every editing gesture.
     bool IsEditLocked() const { return FIsEditLocked; }
     void SetIsEditLocked(bool value);
@@ -336,6 +350,7 @@ private:
     TVellSnapAlignLine* FSnapLines[6] = {};
     bool FIsAllowOverContentBounds = true;
     bool FIsEditLocked = false;
+    IVellTextInputer* FTextInputer = nullptr;
     // The last keyboard move, kept while further moves of the same
     // selection join it (not owned: the history holds it).
     const TCommandBase* FNudgeCommand = nullptr;

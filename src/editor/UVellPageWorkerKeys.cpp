@@ -4,6 +4,7 @@
 
 #include "Platform/Rtl/TScheduler.h"
 #include "components/UVellComMessages.h"
+#include "components/UVellComTextInputer.h"
 #include "components/UVellRootGroup.h"
 #include "editor/TPropertyCmd.h"
 #include "editor/UVellSelectFrame.h"
@@ -49,6 +50,12 @@ bool TVellPageWorker::HandleEditKey(int key, Fmx::TShiftState shift)
 {
     if (key == Qt::Key_Escape)
         return FSelectFrame->CancelGesture();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_F2) && FCurrentPage
+        && FActiveGroup->SelItems().size() == 1 && !FSelectFrame->IsDragging()) {
+        if (!FIsEditLocked)
+            key == Qt::Key_F2 ? ExecuteF2Key() : ExecuteReturnKey();
+        return true;
+    }
     if (!IsArrow(key) || !FCurrentPage || FActiveGroup->SelItems().isEmpty() || FSelectFrame->IsDragging())
         return false;
     // The key is the canvas's even when the page refuses it.
@@ -205,4 +212,67 @@ void TVellPageWorker::RecordKeyEdit(const QList<QRectF>& before)
     }
     FUndoManager.AddCommand(step);
     FNudgeCommand = FUndoManager.LastCommand() == made ? made : nullptr;
+}
+
+// ---- Opening a selected component.
+
+namespace {
+
+IComTextInputer* TextOf(TVellComponent* com)
+{
+    return dynamic_cast<IComTextInputer*>(com);
+}
+
+} // namespace
+
+void TVellPageWorker::ShowTextInputer()
+{
+    const QList<TVellComponent*>& selection = FActiveGroup->SelItems();
+    TVellComponent* com = selection.size() == 1 ? selection.first() : nullptr;
+    IComTextInputer* text = TextOf(com);
+    if (!text || !FTextInputer || FIsEditLocked)
+        return;
+    FTextInputer->Popup(*com, com->LocalToAbsolute(text->GetInputPos()));
+}
+
+void TVellPageWorker::HideTextInputer(int closeResult)
+{
+    if (FTextInputer && FTextInputer->IsOpen())
+        FTextInputer->Close(closeResult);
+}
+
+void TVellPageWorker::ExecuteReturnKey()
+{
+    const QList<TVellComponent*>& selection = FActiveGroup->SelItems();
+    TVellComponent* com = selection.size() == 1 ? selection.first() : nullptr;
+    if (!com || !com->DoExecuteReturnKey())
+        return;
+    if (IComTextInputer* text = TextOf(com); text && !text->IsTextInputIgnored()) {
+        ShowTextInputer();
+        return;
+    }
+    auto* group = AsVellGroup(com);
+    if (group && group != FRootGroup && !group->IsEditing() && group->EditMode() != TModeGroupEditMode::emReadonly)
+        EditGroup(group, true, nullptr);
+}
+
+void TVellPageWorker::ExecuteF2Key()
+{
+    if (FActiveGroup->SelItems().size() == 1)
+        ShowTextInputer();
+}
+
+void TVellPageWorker::OpenSelectedAt(TVellComponent& com, const QPointF& localPoint)
+{
+    if (FIsEditLocked)
+        return;
+    com.DoDoubleClickAfterSelected(float(localPoint.x()), float(localPoint.y()));
+    if (IComTextInputer* text = TextOf(&com);
+        text && !text->IsTextInputIgnored() && text->CanInputAt(float(localPoint.x()), float(localPoint.y()))) {
+        ShowTextInputer();
+        return;
+    }
+    auto* group = AsVellGroup(&com);
+    if (group && group != FRootGroup && !group->IsEditing() && group->EditMode() != TModeGroupEditMode::emReadonly)
+        EditGroup(group, true, nullptr);
 }

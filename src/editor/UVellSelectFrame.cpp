@@ -744,6 +744,16 @@ void TVellSelectFrame::FinishClone(Fmx::TShiftState shift)
         group->CloneCom(travel);
 }
 
+void TVellSelectFrame::DblClick()
+{
+    TSizeMoveControl::DblClick();
+    TVellComponent* single = Single();
+    if (!single || !FWorker)
+        return;
+    EndGesture();
+    FWorker->OpenSelectedAt(*single, single->AbsoluteToLocal(LocalToAbsolute(FMousePos)));
+}
+
 void TVellSelectFrame::KeyDown(int& key, QChar& keyChar, Fmx::TShiftState shift)
 {
     TSizeMoveControl::KeyDown(key, keyChar, shift);

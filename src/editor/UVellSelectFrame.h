@@ -66,6 +66,8 @@ public:
     void MouseMove(Fmx::TShiftState shift, qreal x, qreal y) override;
     void MouseUp(Fmx::TMouseButton button, Fmx::TShiftState shift, qreal x, qreal y) override;
     void KeyDown(int& key, QChar& keyChar, Fmx::TShiftState shift) override;
+    // On the one selected component: its text editor or its group.
+    void DblClick() override;
 
     // The grips reach outside the frame and take presses there too.
     bool PointInObjectLocal(qreal x, qreal y) const override;

@@ -8,6 +8,8 @@
 
 #include "Platform/Fmx/Host/TControlHost.h"
 #include "Platform/Rtl/TScheduler.h"
+#include "components/UVellComFactory.h"
+#include "components/UVellComTextInputer.h"
 #include "components/UVellRootGroup.h"
 #include "editor/UVellPageWorkScrollArea.h"
 #include "editor/UVellPageWorkerContent.h"
@@ -354,4 +356,139 @@ TEST_F(CanvasGestureTest, ALockedPageRefusesEveryEditingGesture)
     H.W.SetIsEditLocked(false);
     Key(Qt::Key_Right);
     EXPECT_EQ(Bounds("A").topLeft(), QPointF(101, 100));
+}
+
+namespace {
+
+// A component whose text is typed in place: its upper half is the text.
+class TTextBox : public TVellComponent, public IComTextInputer {
+public:
+    TTextBox(IVellGroup* group, const QString& typeID, IPageWorkerLayer* layer, int z)
+        : TVellComponent(group, typeID, layer, z)
+    {
+    }
+    bool IsMultiLine() const override { return false; }
+    QPointF GetInputPos() const override { return QPointF(2, 3); }
+    QString GetText() const override { return FText; }
+    void SetText(const QString& value) override { FText = value; }
+    QString GetTextPropName() const override { return QStringLiteral("Text"); }
+    bool IsTextInputIgnored() const override { return false; }
+    bool CanInputAt(float, float y) const override { return y < Height() / 2; }
+
+private:
+    QString FText;
+};
+
+// Labels stand for text kinds while the test runs.
+struct TLabelAsTextBox {
+    TLabelAsTextBox()
+    {
+        TVellFactory::RegisterKindClass("Label", [](IVellGroup* g, const QString& id, IPageWorkerLayer* l, int z) {
+            return std::unique_ptr<TVellComponent>(TVellComponent::Construct<TTextBox>(g, id, l, z).release());
+        });
+    }
+    ~TLabelAsTextBox() { TVellFactory::RegisterKindClass("Label", Original); }
+    TVellComCreator Original = TVellFactory::FindKind("Label")->Create;
+};
+
+class TFakeTextInputer : public IVellTextInputer {
+public:
+    void Popup(TVellComponent& master, const QPointF& absolutePos) override
+    {
+        Master = &master;
+        At = absolutePos;
+    }
+    void Close(int closeResult) override
+    {
+        Master = nullptr;
+        Result = closeResult;
+    }
+    bool IsOpen() const override { return Master; }
+
+    TVellComponent* Master = nullptr;
+    QPointF At;
+    int Result = 0;
+};
+
+} // namespace
+
+TEST_F(CanvasGestureTest, ReturnF2AndDoubleClickOpenTheTextEditorOrTheGroup)
+{
+    TLabelAsTextBox kind;
+    TFakeTextInputer inputer;
+    H.Load(Controls(Ctl("Label", "T", 100, 100, 120, 40, 0)
+                    + Ctl("__group__", "G", 300, 100, 100, 100, 1, Ctl("Button", "G1", 10, 10, 30, 30, 0))));
+    H.W.SetTextInputer(&inputer);
+    const QString loaded = SavedPage();
+
+    Click(QPointF(150, 110));
+    ASSERT_EQ(Selected(), "T");
+    Key(Qt::Key_Return);
+    EXPECT_EQ(inputer.Master, &Com("T"));
+    EXPECT_EQ(inputer.At, At(102, 103)) << "where the component asks for it";
+    H.W.HideTextInputer(1);
+    EXPECT_EQ(inputer.Result, 1);
+    Key(Qt::Key_F2);
+    EXPECT_TRUE(inputer.IsOpen());
+    H.W.HideTextInputer(2);
+
+    // A double click opens the editor only on the text itself.
+    const QPointF lower(150, 130);
+    Press(lower);
+    Release(lower);
+    Send(QEvent::MouseButtonDblClick, lower, Qt::LeftButton, Qt::LeftButton, {});
+    Release(lower);
+    EXPECT_FALSE(inputer.IsOpen());
+    const QPointF upper(150, 110);
+    Send(QEvent::MouseButtonDblClick, upper, Qt::LeftButton, Qt::LeftButton, {});
+    Release(upper);
+    EXPECT_TRUE(inputer.IsOpen());
+    H.W.HideTextInputer(1);
+    EXPECT_EQ(Bounds("T").topLeft(), QPointF(100, 100)) << "double clicks move nothing";
+
+    // Return on a selected group enters it; a locked page opens nothing.
+    Click(QPointF(390, 190));
+    ASSERT_EQ(Selected(), "G");
+    H.W.SetIsEditLocked(true);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(H.Active(), H.Root());
+    H.W.SetIsEditLocked(false);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(H.Active(), H.GroupOf("G"));
+    EXPECT_EQ(SavedPage(), loaded);
+}
+
+TEST_F(CanvasGestureTest, GridSnappingMovesOneAxisOntoTheGridThenWholeSteps)
+{
+    TVellSnapOptions options;
+    options.IsSnapAlign = false;
+    options.IsSnapToGrid = true;
+    H.W.SetSnapOptions(options);
+    Click(QPointF(140, 120));
+    Frame().SetPosition(QPointF(13, 40));
+    EXPECT_EQ(Frame().CalcMovePosition(false, 80, 40, 2, 0), QPointF(13, 40)) << "short of the next line";
+    EXPECT_EQ(Frame().CalcMovePosition(false, 80, 40, 8, 0), QPointF(20, 40));
+    Frame().SetPosition(QPointF(20, 40));
+    EXPECT_EQ(Frame().CalcMovePosition(false, 80, 40, 17, 3), QPointF(30, 40));
+    // Ctrl: free of the grid and unrounded.
+    EXPECT_EQ(Frame().CalcMovePosition(true, 80, 40, 17.5, 3), QPointF(37.5, 43));
+    // Both kinds: a snap line decides its axis, the grid the other.
+    options.IsSnapAlign = true;
+    H.W.SetSnapOptions(options);
+    Frame().SetPosition(QPointF(290, 40));
+    EXPECT_EQ(Frame().CalcMovePosition(false, 80, 40, 8, 27), QPointF(300, 60));
+    Frame().SetPosition(QPointF(300, 60));
+    EXPECT_EQ(Frame().CalcMovePosition(false, 80, 40, 1, 12), QPointF(300, 70));
+    Key(Qt::Key_Escape);
+}
+
+TEST_F(CanvasGestureTest, ARightClickOnTheFrameWhereNoComponentLiesClearsTheSelection)
+{
+    Click(QPointF(140, 120));
+    Click(QPointF(320, 120), Qt::ShiftModifier);
+    ASSERT_EQ(Selected(), "A,B");
+    Press(QPointF(240, 120), {}, Qt::RightButton);
+    Release(QPointF(240, 120), {}, Qt::RightButton);
+    EXPECT_EQ(Selected(), "");
+    EXPECT_EQ(Steps(), 0);
 }
