@@ -336,6 +336,7 @@ public:
     bool IsCanTransToOtherCom() const { return FIsCanTransToOtherCom; }
     // Resized in one dimension, the kind keeps width and height equal.
     bool IsProportionAlways() const { return FIsProportionAlways; }
+    bool IsSizingProportionAllowed() const { return FIsSizingProportionAllowed; }
     bool ShowHorizontalScrollBar() const { return FIsShowHorizontalBar; }
     void SetShowHorizontalScrollBar(bool value);
     bool ShowVerticalScrollBar() const { return FIsShowVerticalbar; }

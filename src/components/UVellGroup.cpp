@@ -433,7 +433,9 @@ void TVellGroup::GroupMouseDown(Fmx::TMouseButton button, Fmx::TShiftState shift
         if (child->BoundsRect().contains(point) && child->HitTest() && !child->Locked())
             return;
     if (!IsEditing()) {
-        const bool plainLeft = button == Fmx::TMouseButton::Left && shift == Fmx::TShiftState();
+        using F = Fmx::TShiftStateFlag;
+        const bool plainLeft = button == Fmx::TMouseButton::Left
+                            && (shift & ~Fmx::TShiftState(F::Left | F::Right | F::Middle)) == Fmx::TShiftState();
         if (IsActiveGroup() || !plainLeft)
             return;
     }

@@ -122,3 +122,21 @@ void TUndoManager::HistoryChanged()
     if (OnHistoryChanged)
         OnHistoryChanged(this);
 }
+
+const TCommandBase* TUndoManager::LastCommand() const
+{
+    if (!FCurrentPage || !FEnable || FCurrentPage->CanRedo() || !FCurrentPage->CanUndo())
+        return nullptr;
+    return FCurrentPage->LastApplied();
+}
+
+bool TUndoManager::ReplaceLastCommand(const TCommandBase* last, std::unique_ptr<TCommandBase>& command)
+{
+    if (!FCurrentPage || !FEnable || !command)
+        return false;
+    command->BindWorker(FPageWorker);
+    if (!FCurrentPage->ReplaceLast(last, command))
+        return false;
+    HistoryChanged();
+    return true;
+}

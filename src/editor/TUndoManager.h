@@ -31,6 +31,11 @@ public:
     // history and then leaves the command with the caller.
     void AddCommand(std::unique_ptr<TCommandBase>& command);
     void AddCommand(std::unique_ptr<TCommandBase>&& command);
+    // The step just added, or null when there is none to extend.
+    const TCommandBase* LastCommand() const;
+    // Replaces the step just added (last) by command, which then holds the
+    // whole run; false leaves command with the caller.
+    bool ReplaceLastCommand(const TCommandBase* last, std::unique_ptr<TCommandBase>& command);
     void Undo();
     void Redo();
     void Clear();

@@ -82,3 +82,12 @@ void TUndoPage::MarkSavedState()
     if (!FCmdList.empty() && FHeader > 0)
         FLastCommand = FCmdList[FHeader - 1].get();
 }
+
+bool TUndoPage::ReplaceLast(const TCommandBase* last, std::unique_ptr<TCommandBase>& command)
+{
+    if (!last || !command || FHeader == 0 || FHeader != CommandCount() || FCmdList[FHeader - 1].get() != last
+        || last == FLastCommand)
+        return false;
+    FCmdList[FHeader - 1] = std::move(command);
+    return true;
+}

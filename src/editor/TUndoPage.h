@@ -20,6 +20,8 @@ public:
     int CommandCount() const { return int(FCmdList.size()); }
     bool CanUndo() const { return FHeader != 0; }
     bool CanRedo() const { return CommandCount() != FHeader; }
+    // The step undo would take back next, or null.
+    const TCommandBase* LastApplied() const { return FHeader > 0 ? FCmdList[FHeader - 1].get() : nullptr; }
 
     void AddCommand(std::unique_ptr<TCommandBase> command);
     // Both return the error text of a failed step (then the history is
@@ -27,6 +29,11 @@ public:
     QString Undo();
     QString Redo();
     void Clear();
+
+    // Puts command in the place of last, the step just taken, so that a
+    // run of small edits stays one step; false (command untouched) when
+    // last is not that step, can be redone past or is the saved step.
+    bool ReplaceLast(const TCommandBase* last, std::unique_ptr<TCommandBase>& command);
 
     bool IsAtSavedState() const;
     void MarkSavedState();

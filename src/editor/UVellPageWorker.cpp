@@ -76,6 +76,7 @@ TVellPageWorker::TVellPageWorker(const TVellProjectParams& projectParams)
     FRootGroup = &TVellRootGroup::CreateRootIn(*FContent, this);
     FSelectFrame = &FContent->Add<TVellSelectFrame>();
     FSelectFrame->SetWorker(this);
+    CreateSnapLines();
     FActiveGroup = FRootGroup;
     QSize size = ProjectDefaultPageSize(FProjectParams);
     FShellFrame->SetContentSize(size.isEmpty() ? QSizeF(1024, 768) : QSizeF(size));
@@ -436,7 +437,9 @@ void TVellPageWorker::SelectFrameMouseDownFromCom(Fmx::TMouseButton button, Fmx:
 // it; the frame has taken that press already and keeps the selection.
 void TVellPageWorker::WorkerMouseDown(Fmx::TMouseButton button, Fmx::TShiftState shift, const QPointF&)
 {
-    if (button == Fmx::TMouseButton::Left && shift == Fmx::TShiftState() && FActiveGroup &&
+    using F = Fmx::TShiftStateFlag;
+    const Fmx::TShiftState modifiers = shift & ~Fmx::TShiftState(F::Left | F::Right | F::Middle);
+    if (button == Fmx::TMouseButton::Left && modifiers == Fmx::TShiftState() && FActiveGroup &&
         !FSelectFrame->IsDragging())
         FActiveGroup->SelNone(true);
 }
@@ -454,11 +457,6 @@ void TVellPageWorker::UpdateSelection()
         return;
     const QList<TVellComponent*>& selection = FActiveGroup->SelItems();
     OnSelectedItemChange(selection.isEmpty() ? nullptr : &selection);
-}
-
-QRectF TVellPageWorker::GetComsAvailablePositionArea() const
-{
-    return FActiveGroup->LocalRect();
 }
 
 QString TVellPageWorker::MasterChildrenXml(const QString& masterID)

@@ -15,6 +15,8 @@
 #include "editor/TUndoManager.h"
 #include "editor/TUndoRecorder.h"
 #include "editor/UUndoWorkerIntf.h"
+#include "editor/UVellSnapAlign.h"
+#include "editor/UVellTextInputerIntf.h"
 
 #include <QHash>
 #include <QImage>
@@ -32,6 +34,8 @@ class TVellPageDocument;
 class TVellPageWorkerContent;
 class TVellShellFrame;
 class TVellSelectFrame;
+class TVellSnapAlignLine;
+class TPropertyCmd;
 
 enum class TPageWorkerStatus {
     WsInitialling,
@@ -42,6 +46,17 @@ enum class TPageWorkerStatus {
     WsDestroy,
     WsChangePage
 };
+
+// The snapping settings of the canvas the worker reads while it snaps.
+struct TVellSnapOptions {
+    bool IsSnapAlign = true;
+    bool IsSnapToGrid = false;
+    int SnapGridSize = 10;
+    Fmx::TAlphaColor SnapAlignLineColor = 0xFF41C7D6;
+};
+
+// Direction of the keyboard moves and sizes.
+enum class TPosDirection { DtLeft, DtRight, DtUp, DtDown };
 
 // Sent through the default message manager while the canvas is being
 // emptied, before its components go.
@@ -57,6 +72,10 @@ public:
     virtual QSizeF ViewportSize() const = 0;
     // The worker's size or content changed: lay it out again.
     virtual void WorkerLayoutChanged() = 0;
+    // While the selection frame is dragged near the view's edge: scrolls
+    // and answers true (the move step ends there).
+    virtual bool AutoScrollByDrag(const QPointF& framePoint, float offsetX, float offsetY) { return false; }
+    virtual void StopAutoScroll() {}
 };
 
 class TVellPageWorker : public Fmx::TControl,
@@ -104,6 +123,7 @@ public:
     bool IsLoaded() const { return FIsLoaded; }
     bool IsValueFromInspectorFlag() const { return FIsValueFromInspector; }
     void SetScrollView(IPageWorkScrollView* view) { FScrollView = view; }
+    IPageWorkScrollView* ScrollView() const { return FScrollView; }
     // The part of the content visible in the scroll area, in content
     // coordinates; the whole content without a scroll area.
     QRectF GetActualVisualWorkContentRect() const;
@@ -118,6 +138,76 @@ public:
     bool ActiveGroupIsInEdit() const;
     // A picture of the group; the group ends up selected alone.
     QImage CaptureGroupAndSelectIt(TVellGroup* group);
+
+    // ---- Snapping (UVellPageWorkerSnap.cpp). Rectangles and edges in the
+    // active group's coordinates; candidates in content coordinates.
+    const TVellSnapOptions& SnapOptions() const { return FSnapOptions; }
+    void SetSnapOptions(const TVellSnapOptions& value);
+    // The guide lines snapping uses in place of the page's own; not owned,
+    // may be null (then the page's count).
+    void SetGuideLineList(const QList<TGuideLineValue>* list) { FGuideLineList = list; }
+    // Reads the page's guide lines again; a gesture calls it as it starts.
+    void RefreshSnapGuides();
+    const QList<TGuideLineValue>* GuideLineList() const { return FGuideLineList; }
+    int SnapAlignTolerance() const { return FSnapAlignTolerance; }
+    int SnapAlignMargin() const { return FSnapAlignMargin; }
+    const TSnapAlignList& SnapAlignList() const { return FSnapAlignList; }
+    void ClearSnapCandidates() { FSnapAlignList.clear(); }
+    void FindMoveSnapCandidates(const QRectF& rect);
+    void FindSizeSnapCandidates(const QRectF& rect, const TSnapSizing& sizing, double edgeX, double edgeY);
+    bool HasSnapCandidates() const { return !FSnapAlignList.empty(); }
+    bool IsSnapAlignHori() const;
+    void ShowSnapAlignLines(bool isSizing);
+    void HideSnapAlignlines();
+    // The six lines: left, right, centre (vertical), top, bottom, middle.
+    TVellSnapAlignLine* SnapLine(TSnapAlign align) const;
+    // The active group's origin in content coordinates.
+    QPointF GroupOffset() const;
+    // Where components may be placed, in content coordinates: the whole
+    // canvas around the page.
+    QRectF ComsAvailableArea() const;
+    // A top-left (content coordinates) kept inside that area; the right and
+    // the top edge win for what is larger than the area.
+    QPointF ClampIntoArea(const QPointF& pos, const QSizeF& size) const;
+    bool IsAllowOverContentBounds() const { return FIsAllowOverContentBounds; }
+
+    // ---- Keyboard editing (UVellPageWorkerKeys.cpp).
+    // Moves the selection by one step (the grid size when isSnapGridStep);
+    // repeated steps on the same selection are one undo step.
+    void MoveCom(TPosDirection direction, bool isSnapGridStep);
+    void SizeComByOnePixel(TPosDirection direction);
+    // Arrows move, Shift+arrows move by the grid, Ctrl+arrows size, Escape
+    // drops a gesture; true when the key was taken.
+    bool HandleEditKey(int key, Fmx::TShiftState shift);
+    void KeyDown(int& key, QChar& keyChar, Fmx::TShiftState shift) override;
+    // The in-place text editor; not owned, may be null.
+    void SetTextInputer(IVellTextInputer* inputer) { FTextInputer = inputer; }
+    IVellTextInputer* TextInputer() const { return FTextInputer; }
+    // Opens the editor on the one selected component when it takes typing.
+    void ShowTextInputer();
+    void HideTextInputer(int closeResult);
+    // Return: the text editor of the one selected component, or the editing
+    // of the selected group. F2: the text editor.
+    void ExecuteReturnKey();
+    void ExecuteF2Key();
+    // A double click on the selected component at a point of it: its text
+    // editor when the point lies in its text, else the group's editing.
+    void OpenSelectedAt(TVellComponent& com, const QPointF& localPoint);
+    // A page the user may not edit refuses every editing gesture.
+    bool IsEditLocked() const { return FIsEditLocked; }
+    void SetIsEditLocked(bool value);
+
+    // ---- Auto-scroll while the selection frame is dragged (the scroll
+    // area's; nothing without one).
+    bool AutoScrollByDrag(const QPointF& framePoint, float offsetX, float offsetY)
+    {
+        return FScrollView && FScrollView->AutoScrollByDrag(framePoint, offsetX, offsetY);
+    }
+    void StopAutoScroll()
+    {
+        if (FScrollView)
+            FScrollView->StopAutoScroll();
+    }
 
     // ---- Events.
     TPageEvent OnBeforePageLoad;
@@ -165,7 +255,7 @@ public:
     void UnGroupItem(TVellGroup* group, bool isAddUndo, bool isSelComsAfterUnGroup,
                      QList<TVellComponent*>* resultComList) override;
     QRectF GetComsAvailablePositionArea() const override;
-    QPointF VerifyComPos(float x, float y, float, float) const override { return QPointF(x, y); }
+    QPointF VerifyComPos(float x, float y, float w, float h) const override;
     void RecordComLayoutRatios(TVellComponent* com, TVellGroup* group) override;
     void AdjustComBound(TVellComponent* com, float offsetX, float offsetY, TVellGroup* group) override;
     void ClearInvalidInteractiveTarget(const QList<TVellComponent*>&) override {}
@@ -228,6 +318,13 @@ private:
     void DissolveInto(TVellGroup& parent, TVellGroup& group, bool isSel, QList<TVellComponent*>* moved);
     void MakeMasterPage(TVellGroup& master, const QString& newID);
     void SetEditChildrenHitTest(TVellGroup& group, bool editing);
+    void CreateSnapLines();
+    TSnapScene SnapScene() const;
+    // Keyboard helpers (UVellPageWorkerKeys.cpp).
+    // The bounds of the selection; a keyboard edit records from the bounds
+    // its run started with.
+    QList<QRectF> SelectionBounds() const;
+    void RecordKeyEdit(const QList<QRectF>& before);
 
     TVellProjectParams FProjectParams;
     TVellPage* FCurrentPage = nullptr;
@@ -244,6 +341,22 @@ private:
     // The groups entered for editing, outermost first.
     QList<TVellGroup*> FGroupChainItems;
     IPageWorkScrollView* FScrollView = nullptr;
+    TVellSnapOptions FSnapOptions;
+    const QList<TGuideLineValue>* FGuideLineList = nullptr;
+    QList<TGuideLineValue> FPageGuides;
+    int FSnapAlignTolerance = 4;
+    int FSnapAlignMargin = 10;
+    TSnapAlignList FSnapAlignList;
+    TVellSnapAlignLine* FSnapLines[6] = {};
+    bool FIsAllowOverContentBounds = true;
+    bool FIsEditLocked = false;
+    IVellTextInputer* FTextInputer = nullptr;
+    // The last keyboard move, kept while further moves of the same
+    // selection join it (not owned: the history holds it).
+    const TCommandBase* FNudgeCommand = nullptr;
+    QList<TVellComponent*> FNudgeSelection;
+    QList<QRectF> FNudgeStart;
+    qint64 FNudgeTime = 0;
     QSet<QString> FToldUnreadStatePages;
     TUndoManager FUndoManager;
     TUndoRecorder FRecorder;

@@ -20,6 +20,15 @@
 namespace {
 
 constexpr auto Left = Fmx::TMouseButton::Left;
+// The left button held, as a press and the moves of a drag carry it.
+const Fmx::TShiftState Held(Fmx::TShiftStateFlag::Left);
+
+// A control's own bounds (without the room its painting may take) in
+// absolute coordinates.
+QRectF Box(const Fmx::TControl& control)
+{
+    return control.Parent()->LocalToAbsolute(control.BoundsRect());
+}
 
 class SelectFrameTest : public ::testing::Test {
 protected:
@@ -50,13 +59,13 @@ protected:
             ids << com->ID();
         return ids;
     }
-    static QPointF Centre(const Fmx::TControl& control) { return control.AbsoluteRect().center(); }
+    static QPointF Centre(const Fmx::TControl& control) { return Box(control).center(); }
     // The host hands every event of a press to the control under the
     // pointer and, once captured, the moves and the release to the frame.
     static void Press(Fmx::TControl& target, const QPointF& absolute)
     {
         const QPointF p = target.AbsoluteToLocal(absolute);
-        target.MouseDown(Left, {}, p.x(), p.y());
+        target.MouseDown(Left, Held, p.x(), p.y());
     }
     // A press and a release on the same spot.
     void Click(TVellComponent& com)
@@ -69,7 +78,7 @@ protected:
     void DragFrameTo(const QPointF& absolute)
     {
         QPointF p = Frame().AbsoluteToLocal(absolute);
-        Frame().MouseMove({}, p.x(), p.y());
+        Frame().MouseMove(Held, p.x(), p.y());
         p = Frame().AbsoluteToLocal(absolute);
         Frame().MouseUp(Left, {}, p.x(), p.y());
     }
@@ -95,7 +104,7 @@ TEST_F(SelectFrameTest, PressingAComponentSelectsItInTheFrameWithEightGrips)
     Press(Com(0), Centre(Com(0)));
     EXPECT_EQ(Selected(), QStringList{"B1"});
     ASSERT_TRUE(Frame().Visible());
-    EXPECT_EQ(Frame().AbsoluteRect(), Com(0).AbsoluteRect());
+    EXPECT_EQ(Box(Frame()), Box(Com(0)));
     EXPECT_EQ(Frame().GripRects().size(), 8);
     Frame().MouseUp(Left, {}, 0, 0);
     EXPECT_EQ(Com(0).Position(), QPointF(20, 20)) << "a locked component stays put";
@@ -103,14 +112,14 @@ TEST_F(SelectFrameTest, PressingAComponentSelectsItInTheFrameWithEightGrips)
     // Another component takes the selection and the frame follows it.
     Click(Com(2));
     EXPECT_EQ(Selected(), QStringList{"B2"});
-    EXPECT_EQ(Frame().AbsoluteRect(), Com(2).AbsoluteRect());
+    EXPECT_EQ(Box(Frame()), Box(Com(2)));
 
     // Drawn above the components: the frame's colour lies over B2's edge.
     QImage image(worker.Size().toSize(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     worker.PaintTo(image);
     TestSupport::SaveImageForReview(image, "select_frame_around_b2");
-    const QPointF edge = worker.AbsoluteToLocal(Com(2).AbsoluteRect().topLeft()) + QPointF(20, 0);
+    const QPointF edge = worker.AbsoluteToLocal(Box(Com(2)).topLeft()) + QPointF(20, 0);
     // The line is smoothed across the rows next to the edge.
     bool frameBlue = false;
     for (int dy = -2; dy <= 2; ++dy) {
@@ -118,7 +127,7 @@ TEST_F(SelectFrameTest, PressingAComponentSelectsItInTheFrameWithEightGrips)
         frameBlue |= c.blue() > c.red() + 100 && c.green() > c.red() + 80;
     }
     EXPECT_TRUE(frameBlue);
-    EXPECT_NE(image.pixelColor(worker.AbsoluteToLocal(Com(2).AbsoluteRect().topLeft()).toPoint()), QColor(Qt::white))
+    EXPECT_NE(image.pixelColor(worker.AbsoluteToLocal(Box(Com(2)).topLeft()).toPoint()), QColor(Qt::white))
         << "a locked selection shows no grips";
 
     // A movable one has white round grips over its corners, and a press on
@@ -128,7 +137,7 @@ TEST_F(SelectFrameTest, PressingAComponentSelectsItInTheFrameWithEightGrips)
     image.fill(Qt::white);
     worker.PaintTo(image);
     TestSupport::SaveImageForReview(image, "select_frame_around_g1");
-    const QPointF corner = Com(1).AbsoluteRect().topLeft();
+    const QPointF corner = Box(Com(1)).topLeft();
     EXPECT_EQ(image.pixelColor(worker.AbsoluteToLocal(corner).toPoint()), QColor(Qt::white));
     EXPECT_EQ(worker.ObjectAtPoint(corner - QPointF(1, 1)), &Frame());
     EXPECT_NE(worker.ObjectAtPoint(corner - QPointF(6, 6)), &Frame());
@@ -155,7 +164,7 @@ TEST_F(SelectFrameTest, DraggingMovesTheSelectionAsOneUndoStep)
     EXPECT_FALSE(Frame().IsDragging());
     EXPECT_NEAR(Com(1).X(), 215, 1e-3);
     EXPECT_NEAR(Com(1).Y(), 45, 1e-3);
-    EXPECT_EQ(Frame().AbsoluteRect(), Com(1).AbsoluteRect()) << "the frame moved along";
+    EXPECT_EQ(Box(Frame()), Box(Com(1))) << "the frame moved along";
     EXPECT_EQ(SavedPosition(1), "215,45");
 
     ASSERT_TRUE(worker.UndoManager()->CanUndo());
@@ -173,7 +182,7 @@ TEST_F(SelectFrameTest, LosingTheDraggedComponentsMidDragDropsTheDrag)
     ASSERT_TRUE(Frame().IsDragging());
     worker.RootGroup()->SelNone(true);
     EXPECT_FALSE(Frame().IsDragging());
-    Frame().MouseMove({}, 90, 90);
+    Frame().MouseMove(Held, 90, 90);
     Frame().MouseUp(Left, {}, 90, 90);
     EXPECT_EQ(Com(1).Position(), QPointF(200, 40));
     EXPECT_FALSE(worker.UndoManager()->CanUndo());
@@ -202,9 +211,9 @@ TEST_F(SelectFrameTest, PointerDragsThroughTheHostAreSeparateSteps)
     auto drag = [&](const QPointF& from, const QPointF& pageOffset) {
         const QPointF to = from + parent.LocalToAbsolute(Com(1).Position() + pageOffset) -
                            parent.LocalToAbsolute(Com(1).Position());
-        host.HandleMouseDown(Left, {}, from);
-        host.HandleMouseMove({}, (from + to) / 2);
-        host.HandleMouseMove({}, to);
+        host.HandleMouseDown(Left, Held, from);
+        host.HandleMouseMove(Held, (from + to) / 2);
+        host.HandleMouseMove(Held, to);
         host.HandleMouseUp(Left, {}, to);
     };
 
@@ -219,13 +228,13 @@ TEST_F(SelectFrameTest, PointerDragsThroughTheHostAreSeparateSteps)
 
     worker.UndoManager()->Undo();
     EXPECT_EQ(SavedPosition(1), "210,40");
-    EXPECT_EQ(Frame().AbsoluteRect(), Com(1).AbsoluteRect()) << "the frame follows an undo";
+    EXPECT_EQ(Box(Frame()), Box(Com(1))) << "the frame follows an undo";
     worker.UndoManager()->Undo();
     EXPECT_EQ(SavedPosition(1), "200,40");
 
     // A press on the bare page selects nothing.
-    const QPointF bare = Com(1).AbsoluteRect().bottomRight() + QPointF(10, 10);
-    host.HandleMouseDown(Left, {}, bare);
+    const QPointF bare = Box(Com(1)).bottomRight() + QPointF(10, 10);
+    host.HandleMouseDown(Left, Held, bare);
     host.HandleMouseUp(Left, {}, bare);
     EXPECT_TRUE(Selected().isEmpty());
     EXPECT_FALSE(Frame().Visible());

@@ -1,5 +1,9 @@
 #include "Platform/Fmx/TControl.h"
 
+#include <QPaintEngine>
+
+#include <optional>
+
 #include "Platform/Fmx/TAligner.h"
 #include "Platform/Fmx/TCanvas.h"
 #include "Platform/Rtl/TScheduler.h"
@@ -754,7 +758,48 @@ void TControl::Paint(TCanvas&) {}
 
 void TControl::AfterPaint(TCanvas&) {}
 
+namespace {
+
+// The part of the device the painter may still change, in device pixels;
+// null when nothing limits it.
+std::optional<QRectF> DeviceClip(QPainter& painter)
+{
+    std::optional<QRectF> clip;
+    if (QPaintEngine* engine = painter.paintEngine(); engine && !engine->systemClip().isEmpty())
+        clip = QRectF(engine->systemClip().boundingRect());
+    if (painter.hasClipping()) {
+        const QRectF own = painter.transform().mapRect(painter.clipBoundingRect());
+        clip = clip ? *clip & own : own;
+    }
+    return clip;
+}
+
+} // namespace
+
+// Children wholly outside what is being repainted are skipped: a small
+// repaint of a page of many components then costs little.
 void TControl::PaintChildren(TCanvas& canvas)
+{
+    QPainter& painter = canvas.Painter();
+    const std::optional<QRectF> clip = FChildren.size() > 8 ? DeviceClip(painter) : std::nullopt;
+    QTransform deviceFromAbsolute;
+    if (clip) {
+        bool invertible = false;
+        const QTransform absoluteToLocal = AbsoluteMatrix().inverted(&invertible);
+        deviceFromAbsolute = absoluteToLocal * painter.transform();
+        if (!invertible)
+            return PaintAllChildren(canvas);
+    }
+    for (size_t i = 0; i < FChildren.size(); ++i) {
+        TControl* child = FChildren[i].get();
+        if (clip && child->FVisible
+            && !deviceFromAbsolute.mapRect(child->SubtreeUpdateRect()).intersects(*clip))
+            continue;
+        child->PaintInParent(canvas);
+    }
+}
+
+void TControl::PaintAllChildren(TCanvas& canvas)
 {
     for (size_t i = 0; i < FChildren.size(); ++i)
         FChildren[i]->PaintInParent(canvas);

@@ -283,6 +283,7 @@ protected:
 
 private:
     void PaintSelfAndChildren(TCanvas& canvas);
+    void PaintAllChildren(TCanvas& canvas);
     void ApplyBounds(const QRectF& bounds);
     void ParentLayoutChanged();
     bool AffectsParentLayout() const;

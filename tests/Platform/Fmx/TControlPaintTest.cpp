@@ -168,3 +168,29 @@ TEST(TControlPaint, PaintToPlacesTheControlAtAnOffset)
 }
 
 } // namespace
+
+// A repaint of a small area paints the children that reach into it, also
+// through a grandchild sticking out of its parent, and skips the others.
+TEST(TControlPaint, ARepaintOfPartOfTheTreeSkipsChildrenOutsideIt)
+{
+    TSwatch root(Qt::white);
+    root.SetBounds(0, 0, 200, 200);
+    QList<int> painted;
+    for (int i = 0; i < 20; ++i) {
+        TSwatch& child = AddSwatch(root, QRectF((i % 5) * 40, (i / 5) * 40, 30, 30), Qt::red);
+        child.OnPaint = [&painted, i](TControl*, TCanvas&, const QRectF&) { painted << i; };
+    }
+    // Child 19 (at 160,120) has a grandchild reaching back to (10,10).
+    AddSwatch(*root.Child(19), QRectF(-150, -110, 20, 20), Qt::blue);
+
+    QImage image(200, 200, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    painter.setClipRect(QRect(0, 0, 35, 35));
+    TCanvas canvas(painter);
+    root.PaintInParent(canvas);
+    painter.end();
+    EXPECT_EQ(painted, QList<int>({0, 19}));
+    EXPECT_EQ(Blue, At(image, 15, 15));
+    EXPECT_EQ(0xFF000000, At(image, 100, 100)) << "outside the clip nothing changed";
+}
