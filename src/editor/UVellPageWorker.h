@@ -15,6 +15,7 @@
 #include "editor/TUndoManager.h"
 #include "editor/TUndoRecorder.h"
 #include "editor/UUndoWorkerIntf.h"
+#include "editor/UVellWorkerParams.h"
 
 #include <QHash>
 #include <QImage>
@@ -32,6 +33,7 @@ class TVellPageDocument;
 class TVellPageWorkerContent;
 class TVellShellFrame;
 class TVellSelectFrame;
+class TVellTopLayer;
 
 enum class TPageWorkerStatus {
     WsInitialling,
@@ -57,6 +59,17 @@ public:
     virtual QSizeF ViewportSize() const = 0;
     // The worker's size or content changed: lay it out again.
     virtual void WorkerLayoutChanged() = 0;
+    // A dragged selection nears the view's edge (framePoint in the selection
+    // frame's coordinates): true when the view starts scrolling by itself.
+    virtual bool AutoScrollByDrag(const QPointF& framePoint, float offsetX, float offsetY)
+    {
+        Q_UNUSED(framePoint);
+        Q_UNUSED(offsetX);
+        Q_UNUSED(offsetY);
+        return false;
+    }
+    // The drag ended: scrolling by itself stops.
+    virtual void StopAutoScroll() {}
 };
 
 class TVellPageWorker : public Fmx::TControl,
@@ -104,6 +117,16 @@ public:
     bool IsLoaded() const { return FIsLoaded; }
     bool IsValueFromInspectorFlag() const { return FIsValueFromInspector; }
     void SetScrollView(IPageWorkScrollView* view) { FScrollView = view; }
+    IPageWorkScrollView* ScrollView() const { return FScrollView; }
+    // The zoom factor and the control scale together; the work area's zoom
+    // decides the value and keeps the view in place.
+    void SetZoomFactor(float value)
+    {
+        FScaleValue = value;
+        SetScale(QPointF(value, value));
+        LayoutFromShell();
+    }
+    TVellWorkerParams& WorkerParams() { return FWorkerParams; }
     // The part of the content visible in the scroll area, in content
     // coordinates; the whole content without a scroll area.
     QRectF GetActualVisualWorkContentRect() const;
@@ -184,8 +207,10 @@ public:
     bool SelectFrameHitAvailable(Fmx::TShiftState) const override { return true; }
     void SelectFrameMouseDownFromCom(Fmx::TMouseButton button, Fmx::TShiftState shift,
                                      const QPointF& framePoint) override;
-    Fmx::TControl* TopLayer() override { return nullptr; }
-    void ShowTopLayer() override {}
+    // The rubber-band layer (UVellTopLayer.cpp), made on first use.
+    Fmx::TControl* TopLayer() override;
+    void ShowTopLayer() override;
+    void HideTopLayer();
     bool CurveAdjusterNotSelfAreaMouseDown(TVellComponent*, Fmx::TMouseButton, Fmx::TShiftState,
                                            const QPointF&) override
     {
@@ -244,6 +269,8 @@ private:
     // The groups entered for editing, outermost first.
     QList<TVellGroup*> FGroupChainItems;
     IPageWorkScrollView* FScrollView = nullptr;
+    TVellWorkerParams FWorkerParams{nullptr};
+    TVellTopLayer* FTopLayer = nullptr;
     QSet<QString> FToldUnreadStatePages;
     TUndoManager FUndoManager;
     TUndoRecorder FRecorder;

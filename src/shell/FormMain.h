@@ -19,6 +19,7 @@ class QStackedWidget;
 class TVellPage;
 class TVellPageWorker;
 class TVellPageWorkScrollArea;
+class TVellPageWorkContainer;
 
 class TFrm_Main : public QMainWindow, public IProjectEvents {
 public:
@@ -35,6 +36,7 @@ public:
     // The one editing canvas and the scroll area it is shown in.
     TVellPageWorker* PageWorker() const { return FPageWorker.get(); }
     TVellPageWorkScrollArea* WorkScrollArea() const { return Sc_Work; }
+    TVellPageWorkContainer* WorkContainer() const { return Lay_WorkContainer; }
 
     // ---- Project commands.
     void CreateNewProject();
@@ -87,6 +89,17 @@ public:
     QAction* Act_Undo = nullptr;
     QAction* Act_Redo = nullptr;
     QMenu* Mu_Edit = nullptr;
+    // Zoom, rulers and guide lines of the canvas.
+    QAction* Act_ZoomIn = nullptr;
+    QAction* Act_ZoomOut = nullptr;
+    QAction* Act_ZoomNone = nullptr;
+    QAction* Act_ShowRuler = nullptr;
+    QAction* Act_ShowGuideLines = nullptr;
+    QAction* Act_RulerPixel = nullptr;
+    QAction* Act_RulerPercent = nullptr;
+    QAction* Act_DeleteAllGuideLines = nullptr;
+    QMenu* Mu_Zoom = nullptr;
+    QMenu* Mu_GuideLines = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -94,6 +107,8 @@ protected:
 private:
     void CreateActions();
     void CreatePageActions();
+    void CreateCanvasActions();
+    void ApplyCanvasOptions();
     void UndoStep(bool undo);
     void UpdateEditActions();
     QList<QAction*> PageActions() const;
@@ -129,5 +144,6 @@ private:
     QLabel* Lbl_ProjectName = nullptr;
     QStackedWidget* Stk_Work = nullptr;
     TVellPageWorkScrollArea* Sc_Work = nullptr;
+    TVellPageWorkContainer* Lay_WorkContainer = nullptr;
     std::unique_ptr<TVellPageWorker> FPageWorker;
 };

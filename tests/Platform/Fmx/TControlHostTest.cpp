@@ -322,3 +322,40 @@ TEST(TControlHostPaint, PaintsTheTreeAndOutlivesAForeignRoot)
 }
 
 } // namespace
+
+namespace {
+
+// A partial repaint (the host clips to it) paints only the controls it
+// touches; a full one, or a picture of the tree, paints them all.
+TEST(TControlHostCullingTest, ControlsOutsideTheRepaintedPartAreSkipped)
+{
+    TControlHost host;
+    host.resize(400, 100);
+    TControl& root = host.SetRoot(std::make_unique<TControl>());
+    root.SetBounds(0, 0, 400, 100);
+    QStringList painted;
+    for (int i = 0; i < 4; ++i) {
+        TControl& child = root.Add<TControl>();
+        child.SetBounds(i * 100 + 10, 10, 80, 80);
+        child.SetName(QString::number(i));
+        child.OnPaint = [&painted](TControl* sender, TCanvas&, const QRectF&) { painted << sender->Name(); };
+    }
+    QImage device(400, 100, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&device);
+    TCanvas canvas(painter);
+    painter.setClipRect(QRect(150, 0, 100, 50));
+    root.PaintInParent(canvas);
+    EXPECT_EQ(painted, (QStringList{"1", "2"}));
+
+    painted.clear();
+    painter.setClipping(false);
+    root.PaintInParent(canvas);
+    EXPECT_EQ(painted.size(), 4);
+    painter.end();
+
+    painted.clear();
+    root.MakeScreenshot();
+    EXPECT_EQ(painted.size(), 4);
+}
+
+} // namespace

@@ -7,6 +7,7 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QToolTip>
 #include <QWheelEvent>
@@ -311,7 +312,7 @@ bool TControlHost::event(QEvent* event)
     return QWidget::event(event);
 }
 
-void TControlHost::paintEvent(QPaintEvent*)
+void TControlHost::paintEvent(QPaintEvent* event)
 {
     TControl* root = FRoot.Get();
     if (!root)
@@ -319,6 +320,7 @@ void TControlHost::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
     TCanvas canvas(painter);
+    painter.setClipRect(event->rect());
     root->PaintInParent(canvas);
 }
 
