@@ -8,6 +8,7 @@
 #include "PCommon/Pages/UVellModules.h"
 #include "PCommon/Pages/UVellPage.h"
 #include "PCommon/Pages/UVellPageDocument.h"
+#include "PCommon/Pages/UProjectManagerFactory.h"
 #include "Platform/Fmx/TControl.h"
 #include "components/UVellComModels.h"
 #include "editor/UVellPageWorker.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QPainter>
+#include <QTemporaryDir>
 
 #include <chrono>
 
@@ -185,13 +187,19 @@ BENCHMARK(BM_LoadPage1000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    // The image cache and the logs must not land in the user's own data folder.
+    QTemporaryDir sandbox;
+    qputenv("XDG_DATA_HOME", sandbox.path().toUtf8());
+    qputenv("HOME", sandbox.path().toUtf8());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    TProjectManagerFactory::RegisterFactoryClass<TProjectDefaultFactory>();
     ComModelManager().Init(TVellComponentSkinType::McWireframe);
     ComModelManager().Load();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    TProjectManagerFactory::FreeCurrentFactory();
     return 0;
 }
