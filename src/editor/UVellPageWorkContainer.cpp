@@ -85,8 +85,12 @@ void TVellPageWorkContainer::SetWorker(TVellPageWorker* worker)
 {
     if (FWorker == worker)
         return;
-    if (FWorker && FGuideLayer)
-        FWorker->RemoveObject(FGuideLayer);
+    if (FWorker) {
+        if (FGuideLayer)
+            FWorker->RemoveObject(FGuideLayer);
+        FWorker->OnAfterPageLoad = FChainedAfterPageLoad;
+        FChainedAfterPageLoad = nullptr;
+    }
     FGuideLayer = nullptr;
     FWorker = worker;
     FScrollArea->SetWorker(worker);
@@ -94,11 +98,12 @@ void TVellPageWorkContainer::SetWorker(TVellPageWorker* worker)
     FCurrent = FDragIndex = -1;
     if (FWorker) {
         FGuideLayer = &FWorker->Add<TVellGuideLineLayer>(this);
-        // The lines of each page come with it.
-        TVellPageWorker::TPageEvent previous = FWorker->OnAfterPageLoad;
-        FWorker->OnAfterPageLoad = [this, previous](TVellPageWorker* sender, TVellPage* page) {
-            if (previous)
-                previous(sender, page);
+        // The lines of each page come with it; a detached container hands
+        // the event back as it found it.
+        FChainedAfterPageLoad = FWorker->OnAfterPageLoad;
+        FWorker->OnAfterPageLoad = [this](TVellPageWorker* sender, TVellPage* page) {
+            if (FChainedAfterPageLoad)
+                FChainedAfterPageLoad(sender, page);
             LoadGuideLines();
         };
         LoadGuideLines();

@@ -15,6 +15,7 @@
 
 class QLabel;
 class QMenu;
+class TVellPage;
 class TVellPageWorker;
 class TVellPageWorkScrollArea;
 class TVellRuler;
@@ -97,6 +98,7 @@ private:
     QLabel* FValueShower = nullptr;
     QMenu* FGuideLineMenu = nullptr;
     TVellGuideLineLayer* FGuideLayer = nullptr;
+    std::function<void(TVellPageWorker*, TVellPage*)> FChainedAfterPageLoad;
     QList<TGuideLineValue> FLines;
     int FCurrent = -1;
     int FDragIndex = -1;
