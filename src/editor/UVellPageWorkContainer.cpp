@@ -76,6 +76,13 @@ void TVellPageWorkContainer::BuildMenu()
     QAction* removeAll = FGuideLineMenu->addAction(MessageText(TVellMessageID::msgMainDeleteAllGuideLine));
     removeAll->setObjectName(QStringLiteral("Act_DeleteAllGuideLines"));
     connect(removeAll, &QAction::triggered, this, [this] { DeleteAllGuideLines(); });
+    QAction* lock = FGuideLineMenu->addAction(QString());
+    lock->setObjectName(QStringLiteral("Act_LockGuideLine"));
+    connect(lock, &QAction::triggered, this, [this] { LockGuideLine(); });
+    connect(FGuideLineMenu, &QMenu::aboutToShow, this, [this, lock] {
+        const bool locked = FCurrent >= 0 && FCurrent < FLines.size() && FLines[FCurrent].IsLocked;
+        lock->setText(MessageText(locked ? TVellMessageID::msgMainUnlockGuideLine : TVellMessageID::msgMainLockGuideLine));
+    });
     QAction* hide = FGuideLineMenu->addAction(MessageText(TVellMessageID::msgMainHideAllGuideLine));
     hide->setObjectName(QStringLiteral("Act_HideGuideLines"));
     connect(hide, &QAction::triggered, this, [this] { SetIsShowGuideLines(false); });

@@ -121,6 +121,18 @@ void TVellPageWorkScrollArea::ScrollBy(float dx, float dy)
         verticalScrollBar()->setValue(verticalScrollBar()->value() - int(std::lround(dy * scale)));
 }
 
+void TVellPageWorkScrollArea::ScrollToSelFrame()
+{
+    Fmx::TControl* frame = FWorker ? FWorker->SelectionFrame() : nullptr;
+    if (!frame || !frame->ParentedVisible())
+        return;
+    const QRectF shown = frame->AbsoluteRect().translated(QPointF(FHost->pos()));
+    if (QRectF(QPointF(0, 0), ViewportSize()).contains(shown))
+        return;
+    horizontalScrollBar()->setValue(horizontalScrollBar()->value() + int(std::lround(shown.left())));
+    verticalScrollBar()->setValue(verticalScrollBar()->value() + int(std::lround(shown.top())));
+}
+
 bool TVellPageWorkScrollArea::HasHoriScroll() const
 {
     return horizontalScrollBar()->maximum() > 0;

@@ -38,6 +38,9 @@ public:
     // Each bar that can scroll moves back by the delta (a positive dy shows
     // what lies above).
     void ScrollBy(float dx, float dy);
+    // Brings the selection frame's top-left corner to the view's top-left
+    // corner when the frame is not wholly in view.
+    void ScrollToSelFrame();
     bool HasHoriScroll() const;
     bool HasVertScroll() const;
 

@@ -211,6 +211,14 @@ TEST_F(PageWorkContainerTest, ZoomKeepsTheSelectionWhereItShows)
         EXPECT_NEAR(shown().y(), before.y(), 1);
     }
 
+    // A selection out of view is brought to the view's top-left corner.
+    Select(Com(0));
+    Area().SetScrollValue(QPointF(400, 900));
+    Area().ScrollToSelFrame();
+    const QPointF corner = worker.SelectionFrame()->AbsoluteRect().topLeft() + QPointF(Host().pos());
+    EXPECT_NEAR(corner.x(), 0, 1);
+    EXPECT_NEAR(corner.y(), 0, 1);
+
     Area().SetScaleValue(10);
     EXPECT_FLOAT_EQ(Area().ScaleValue(), 4.0f);
     Area().ZoomIn();
@@ -310,10 +318,15 @@ TEST_F(PageWorkContainerTest, GuideLineDraggedFromTheRulerMovedAndRemoved)
     ASSERT_EQ(container.GuideLineList().size(), 1);
     EXPECT_EQ(container.GuideLineList()[0].Value, 42);
     EXPECT_TRUE(container.GuideLineList()[0].IsLocked);
-    // A locked line does not move.
+    // A locked line does not move; its menu unlocks it.
     const QPointF locked = ContentToHost(QPointF(42, 300));
     Drag(Host(), locked, locked + QPointF(40, 0));
     EXPECT_EQ(container.GuideLineList()[0].Value, 42);
+    container.SetCurrentGuideLine(0);
+    container.GuideLinePopupMenu()->findChild<QAction*>("Act_LockGuideLine")->trigger();
+    EXPECT_FALSE(container.GuideLineList()[0].IsLocked);
+    Drag(Host(), locked, locked + QPointF(40, 0));
+    EXPECT_EQ(container.GuideLineList()[0].Value, 82);
 }
 
 TEST_F(PageWorkContainerTest, ALockedTeamPageTakesNoGuideLine)
