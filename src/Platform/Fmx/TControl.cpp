@@ -756,21 +756,8 @@ void TControl::AfterPaint(TCanvas&) {}
 
 void TControl::PaintChildren(TCanvas& canvas)
 {
-    QPainter& painter = canvas.Painter();
-    if (!painter.hasClipping()) {
-        for (size_t i = 0; i < FChildren.size(); ++i)
-            FChildren[i]->PaintInParent(canvas);
-        return;
-    }
-    // Children wholly outside the clip (the host clips to the repainted
-    // part) cost nothing: a partial repaint of a large page touches only
-    // what it shows.
-    const QRectF dirty = LocalToAbsolute(painter.clipBoundingRect());
-    for (size_t i = 0; i < FChildren.size(); ++i) {
-        TControl* child = FChildren[i].get();
-        if (child->FVisible && child->SubtreeUpdateRect().intersects(dirty))
-            child->PaintInParent(canvas);
-    }
+    for (size_t i = 0; i < FChildren.size(); ++i)
+        FChildren[i]->PaintInParent(canvas);
 }
 
 void TControl::PaintInParent(TCanvas& canvas)

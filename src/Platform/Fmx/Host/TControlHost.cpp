@@ -7,7 +7,6 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPaintEvent>
 #include <QPainter>
 #include <QToolTip>
 #include <QWheelEvent>
@@ -312,7 +311,7 @@ bool TControlHost::event(QEvent* event)
     return QWidget::event(event);
 }
 
-void TControlHost::paintEvent(QPaintEvent* event)
+void TControlHost::paintEvent(QPaintEvent*)
 {
     TControl* root = FRoot.Get();
     if (!root)
@@ -320,7 +319,6 @@ void TControlHost::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
     TCanvas canvas(painter);
-    painter.setClipRect(event->rect());
     root->PaintInParent(canvas);
 }
 
