@@ -1,14 +1,29 @@
 #include "editor/UVellPageWorkScrollArea.h"
 
+#include "Libs/QxComs/URootUI.h"
 #include "Platform/Fmx/Host/TControlHost.h"
+#include "components/UVellGroup.h"
+#include "components/UVellRootGroup.h"
+#include "editor/UVellSelectFrame.h"
+#include "editor/UVellZoomSteps.h"
 
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <cmath>
 
 namespace {
+
 const QColor AreaBackground(0xE6, 0xE6, 0xE6);
-}
+// How close to the view's edge a dragged selection starts the view
+// scrolling, and how far each tick moves it.
+constexpr float AutoScrollEdge = 40;
+constexpr float AutoScrollStep = 10;
+constexpr int AutoScrollIntervalMs = 10;
+// The selection is not pushed beyond this by scrolling.
+constexpr float AutoScrollLimit = 6000;
+
+} // namespace
 
 TVellPageWorkScrollArea::TVellPageWorkScrollArea(QWidget* parent) : QScrollArea(parent)
 {
@@ -25,10 +40,19 @@ TVellPageWorkScrollArea::TVellPageWorkScrollArea(QWidget* parent) : QScrollArea(
     FHost->setObjectName(QStringLiteral("PageWorkHost"));
     FHost->resize(0, 0);
     setWidget(FHost);
+    auto scrolled = [this] {
+        if (FWorker)
+            FWorker->Repaint();
+        if (OnScrollChange)
+            OnScrollChange();
+    };
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, scrolled);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, scrolled);
 }
 
 TVellPageWorkScrollArea::~TVellPageWorkScrollArea()
 {
+    StopAutoScroll();
     SetWorker(nullptr);
 }
 
@@ -36,6 +60,7 @@ void TVellPageWorkScrollArea::SetWorker(TVellPageWorker* worker)
 {
     if (FWorker == worker)
         return;
+    StopAutoScroll();
     if (FWorker) {
         FWorker->SetScrollView(nullptr);
         FHost->ShowRoot(nullptr);
@@ -49,15 +74,16 @@ void TVellPageWorkScrollArea::SetWorker(TVellPageWorker* worker)
     WorkerLayoutChanged();
 }
 
+// ---- Scrolling.
+
 QPointF TVellPageWorkScrollArea::ScrollValue() const
 {
-    const float scale = FWorker ? FWorker->GetScaleValue() : 1;
-    return QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value()) / scale;
+    return QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value()) / ScaleValue();
 }
 
 void TVellPageWorkScrollArea::SetScrollValue(const QPointF& value)
 {
-    const float scale = FWorker ? FWorker->GetScaleValue() : 1;
+    const float scale = ScaleValue();
     // Values beyond a bar's range, or on an axis that needs no scrolling,
     // put that bar at 0.
     auto apply = [](QScrollBar* bar, double v) {
@@ -77,9 +103,217 @@ void TVellPageWorkScrollArea::WorkerLayoutChanged()
 {
     if (!FWorker) {
         FHost->resize(0, 0);
+    } else {
+        const float scale = FWorker->GetScaleValue();
+        FHost->resize(int(std::ceil(FWorker->Width() * scale)), int(std::ceil(FWorker->Height() * scale)));
+        FHost->update();
+    }
+    if (OnLayoutChange)
+        OnLayoutChange();
+}
+
+void TVellPageWorkScrollArea::ScrollBy(float dx, float dy)
+{
+    const float scale = ScaleValue();
+    if (HasHoriScroll())
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() - int(std::lround(dx * scale)));
+    if (HasVertScroll())
+        verticalScrollBar()->setValue(verticalScrollBar()->value() - int(std::lround(dy * scale)));
+}
+
+void TVellPageWorkScrollArea::ScrollToSelFrame()
+{
+    Fmx::TControl* frame = FWorker ? FWorker->SelectionFrame() : nullptr;
+    if (!frame || !frame->ParentedVisible())
+        return;
+    const QRectF shown = frame->AbsoluteRect().translated(QPointF(FHost->pos()));
+    if (QRectF(QPointF(0, 0), ViewportSize()).contains(shown))
+        return;
+    horizontalScrollBar()->setValue(horizontalScrollBar()->value() + int(std::lround(shown.left())));
+    verticalScrollBar()->setValue(verticalScrollBar()->value() + int(std::lround(shown.top())));
+}
+
+bool TVellPageWorkScrollArea::HasHoriScroll() const
+{
+    return horizontalScrollBar()->maximum() > 0;
+}
+
+bool TVellPageWorkScrollArea::HasVertScroll() const
+{
+    return verticalScrollBar()->maximum() > 0;
+}
+
+QPointF TVellPageWorkScrollArea::HostToArea(const QPointF& point) const
+{
+    return point + QPointF(FHost->pos()) + QPointF(viewport()->pos());
+}
+
+QPointF TVellPageWorkScrollArea::AreaToHost(const QPointF& point) const
+{
+    return point - QPointF(FHost->pos()) - QPointF(viewport()->pos());
+}
+
+void TVellPageWorkScrollArea::resizeEvent(QResizeEvent* event)
+{
+    QScrollArea::resizeEvent(event);
+    if (OnLayoutChange)
+        OnLayoutChange();
+}
+
+// With Ctrl the wheel zooms, also over a component that took the wheel for
+// its own scrolling; Shift or a sideways wheel scrolls across.
+void TVellPageWorkScrollArea::wheelEvent(QWheelEvent* event)
+{
+    const QPoint delta = event->angleDelta();
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    event->accept();
+    if (GetRootUI().Manager().StopMainMouseWheel() && !ctrl)
+        return;
+    if (ctrl) {
+        if ((delta.y() != 0 ? delta.y() : delta.x()) < 0)
+            ZoomOut();
+        else
+            ZoomIn();
         return;
     }
-    const float scale = FWorker->GetScaleValue();
-    FHost->resize(int(std::ceil(FWorker->Width() * scale)), int(std::ceil(FWorker->Height() * scale)));
-    FHost->update();
+    const bool across = (event->modifiers() & Qt::ShiftModifier) || (delta.y() == 0 && delta.x() != 0);
+    const int wheel = delta.y() != 0 ? delta.y() : delta.x();
+    const float step = float(wheel) / 2;
+    if (across)
+        ScrollBy(step, 0);
+    else
+        ScrollBy(0, step);
+}
+
+// ---- Zoom.
+
+float TVellPageWorkScrollArea::ScaleValue() const
+{
+    return FWorker ? FWorker->GetScaleValue() : 1;
+}
+
+void TVellPageWorkScrollArea::ZoomIn()
+{
+    const QStringList& steps = FScaleList.isEmpty() ? TVellZoomSteps::RangeList() : FScaleList;
+    SetScaleValue(TVellZoomSteps::NextIn(steps, ScaleValue()));
+}
+
+void TVellPageWorkScrollArea::ZoomOut()
+{
+    const QStringList& steps = FScaleList.isEmpty() ? TVellZoomSteps::RangeList() : FScaleList;
+    SetScaleValue(TVellZoomSteps::NextOut(steps, ScaleValue()));
+}
+
+void TVellPageWorkScrollArea::ZoomAnchor(QPointF& workerPoint, QPointF& viewportPoint) const
+{
+    const QPointF hostOrigin(FHost->pos());
+    TVellGroup* group = FWorker->ActiveGroup();
+    QRectF selection;
+    if (group)
+        for (TVellComponent* com : group->SelItems())
+            selection |= com->LocalToAbsolute(com->LocalRect());
+    if (!selection.isEmpty()) {
+        workerPoint = FWorker->AbsoluteToLocal(selection.center());
+        viewportPoint = selection.center() + hostOrigin;
+        return;
+    }
+    viewportPoint = QPointF(viewport()->width() / 2.0, viewport()->height() / 2.0);
+    workerPoint = FWorker->AbsoluteToLocal(viewportPoint - hostOrigin);
+}
+
+void TVellPageWorkScrollArea::SetScaleValue(float value)
+{
+    if (!FWorker)
+        return;
+    const float oldScale = FWorker->GetScaleValue();
+    const float newScale = TVellZoomSteps::Clamp(value);
+    QPointF workerPoint;
+    QPointF viewportPoint;
+    ZoomAnchor(workerPoint, viewportPoint);
+    FWorker->SetZoomFactor(newScale);
+    WorkerLayoutChanged();
+    // Where the kept point now lies in the grown or shrunk host; the bars
+    // bring it back under the same spot of the view as far as they reach.
+    const QPointF moved = FWorker->LocalToAbsolute(workerPoint);
+    if (HasHoriScroll())
+        horizontalScrollBar()->setValue(int(std::lround(moved.x() - viewportPoint.x())));
+    if (HasVertScroll())
+        verticalScrollBar()->setValue(int(std::lround(moved.y() - viewportPoint.y())));
+    FWorker->RefreshSelectFrame();
+    FWorker->Repaint();
+    if (OnZoomChange)
+        OnZoomChange(oldScale, newScale);
+    if (OnLayoutChange)
+        OnLayoutChange();
+}
+
+// ---- Scrolling by itself.
+
+bool TVellPageWorkScrollArea::AutoScrollByDrag(const QPointF& framePoint, float offsetX, float offsetY)
+{
+    Q_UNUSED(offsetX);
+    Q_UNUSED(offsetY);
+    if (!FWorker || FWorker->ActiveGroup() != FWorker->RootGroup())
+        return false;
+    FAutoScrollVert = FAutoScrollHori = false;
+    const TVellPlatform platform = FWorker->GetPageDocumentPlatform();
+    if (platform != TVellPlatform::MtWeb && platform != TVellPlatform::MtBlank)
+        return false;
+    Fmx::TControl* frame = FWorker->SelectionFrame();
+    const QPointF q = frame->LocalToAbsolute(framePoint) + QPointF(FHost->pos());
+    const QRectF bounds = frame->BoundsRect();
+    const QSizeF client = ViewportSize();
+    // The backward test runs second, so it wins when both hold.
+    auto test = [&](qreal pos, qreal extent, qreal workerExtent, qreal pointer, qreal clientExtent, bool& axis) {
+        if (pos + extent < workerExtent - AutoScrollEdge && pointer + AutoScrollEdge > clientExtent) {
+            axis = true;
+            FAutoScrollForward = true;
+        }
+        if (pos > AutoScrollEdge && pointer < AutoScrollEdge) {
+            axis = true;
+            FAutoScrollForward = false;
+        }
+    };
+    test(bounds.y(), bounds.height(), FWorker->Height(), q.y(), client.height(), FAutoScrollVert);
+    if (platform == TVellPlatform::MtBlank)
+        test(bounds.x(), bounds.width(), FWorker->Width(), q.x(), client.width(), FAutoScrollHori);
+    if (!FAutoScrollVert && !FAutoScrollHori)
+        return false;
+    FIsAutoScrolling = true;
+    if (!Rtl::TScheduler::Instance().IsPending(FAutoScrollCall))
+        ScheduleAutoScrollTick();
+    return true;
+}
+
+void TVellPageWorkScrollArea::StopAutoScroll()
+{
+    Rtl::TScheduler::Instance().Cancel(FAutoScrollCall);
+    FAutoScrollCall = 0;
+    FIsAutoScrolling = false;
+    FAutoScrollVert = FAutoScrollHori = false;
+}
+
+void TVellPageWorkScrollArea::ScheduleAutoScrollTick()
+{
+    FAutoScrollCall = Rtl::TScheduler::Instance().CallLater(AutoScrollIntervalMs, [this] { AutoScrollTick(); }, FWorker);
+}
+
+void TVellPageWorkScrollArea::AutoScrollTick()
+{
+    if (!FIsAutoScrolling || !FWorker)
+        return;
+    Fmx::TControl* frame = FWorker->SelectionFrame();
+    const QRectF bounds = frame->BoundsRect();
+    if (bounds.x() > 0 && bounds.y() > 0 && bounds.right() < AutoScrollLimit && bounds.bottom() < AutoScrollLimit) {
+        const float step = FAutoScrollForward ? AutoScrollStep : -AutoScrollStep;
+        if (FAutoScrollHori) {
+            frame->SetPosition(bounds.topLeft() + QPointF(step, 0));
+            ScrollBy(-step, 0);
+        }
+        if (FAutoScrollVert) {
+            frame->SetPosition(frame->Position() + QPointF(0, step));
+            ScrollBy(0, -step);
+        }
+    }
+    ScheduleAutoScrollTick();
 }

@@ -1,11 +1,16 @@
 #pragma once
 // The scroll area of the editing area: shows the page worker's control tree
-// in a control host as large as the worker at its zoom, and tells the worker
-// where it is scrolled to.
+// in a control host as large as the worker at its zoom, tells the worker
+// where it is scrolled to, zooms it around the selection or the view's
+// centre, turns the wheel into scrolling or zooming, and scrolls by itself
+// while a selection is dragged against the view's edge.
+#include "Platform/Rtl/TScheduler.h"
 #include "editor/UVellPageWorker.h"
 
-#include <QPointer>
 #include <QScrollArea>
+#include <QStringList>
+
+#include <functional>
 
 namespace Fmx {
 class TControlHost;
@@ -13,6 +18,9 @@ class TControlHost;
 
 class TVellPageWorkScrollArea : public QScrollArea, public IPageWorkScrollView {
 public:
+    using TNotifyEvent = std::function<void()>;
+    using TZoomEvent = std::function<void(float oldScale, float newScale)>;
+
     explicit TVellPageWorkScrollArea(QWidget* parent = nullptr);
     ~TVellPageWorkScrollArea() override;
 
@@ -22,13 +30,64 @@ public:
     TVellPageWorker* Worker() const { return FWorker; }
     Fmx::TControlHost* Host() const { return FHost; }
 
-    // Scroll-bar values in page units.
+    // ---- Scrolling, in page units.
     QPointF ScrollValue() const override;
     void SetScrollValue(const QPointF& value) override;
     QSizeF ViewportSize() const override;
     void WorkerLayoutChanged() override;
+    // Each bar that can scroll moves back by the delta (a positive dy shows
+    // what lies above).
+    void ScrollBy(float dx, float dy);
+    // Brings the selection frame's top-left corner to the view's top-left
+    // corner when the frame is not wholly in view.
+    void ScrollToSelFrame();
+    bool HasHoriScroll() const;
+    bool HasVertScroll() const;
+
+    // ---- Zoom.
+    float ScaleValue() const;
+    // Clamped to the canvas's range; keeps the selection's centre, or the
+    // view's centre without a selection, where it is on the screen.
+    void SetScaleValue(float value);
+    // The steps ZoomIn and ZoomOut walk, such as the entries of a zoom box;
+    // without them the canvas's own range list serves.
+    void SetScaleList(const QStringList& steps) { FScaleList = steps; }
+    void ZoomIn();
+    void ZoomOut();
+    void ZoomNone() { SetScaleValue(1); }
+
+    // ---- Scrolling by itself while dragging (web and blank pages).
+    bool AutoScrollByDrag(const QPointF& framePoint, float offsetX, float offsetY) override;
+    void StopAutoScroll() override;
+    bool IsAutoScrolling() const { return FIsAutoScrolling; }
+
+    // A point of the host (absolute control coordinates) in this widget's
+    // coordinates, and back.
+    QPointF HostToArea(const QPointF& point) const;
+    QPointF AreaToHost(const QPointF& point) const;
+
+    TZoomEvent OnZoomChange;
+    // The view moved, or the worker's size or zoom changed.
+    TNotifyEvent OnScrollChange;
+    TNotifyEvent OnLayoutChange;
+
+protected:
+    void wheelEvent(QWheelEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The point the zoom keeps in place: in worker coordinates, and where it
+    // shows in the viewport.
+    void ZoomAnchor(QPointF& workerPoint, QPointF& viewportPoint) const;
+    void ScheduleAutoScrollTick();
+    void AutoScrollTick();
+
     TVellPageWorker* FWorker = nullptr;
     Fmx::TControlHost* FHost = nullptr;
+    QStringList FScaleList;
+    bool FIsAutoScrolling = false;
+    bool FAutoScrollVert = false;
+    bool FAutoScrollHori = false;
+    bool FAutoScrollForward = false;
+    Rtl::TScheduler::TCallId FAutoScrollCall = 0;
 };

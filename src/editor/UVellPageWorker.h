@@ -17,6 +17,7 @@
 #include "editor/UUndoWorkerIntf.h"
 #include "editor/UVellSnapAlign.h"
 #include "editor/UVellTextInputerIntf.h"
+#include "editor/UVellWorkerParams.h"
 
 #include <QHash>
 #include <QImage>
@@ -36,6 +37,7 @@ class TVellShellFrame;
 class TVellSelectFrame;
 class TVellSnapAlignLine;
 class TPropertyCmd;
+class TVellTopLayer;
 
 enum class TPageWorkerStatus {
     WsInitialling,
@@ -72,9 +74,16 @@ public:
     virtual QSizeF ViewportSize() const = 0;
     // The worker's size or content changed: lay it out again.
     virtual void WorkerLayoutChanged() = 0;
-    // While the selection frame is dragged near the view's edge: scrolls
-    // and answers true (the move step ends there).
-    virtual bool AutoScrollByDrag(const QPointF& framePoint, float offsetX, float offsetY) { return false; }
+    // A dragged selection nears the view's edge (framePoint in the selection
+    // frame's coordinates): true when the view starts scrolling by itself.
+    virtual bool AutoScrollByDrag(const QPointF& framePoint, float offsetX, float offsetY)
+    {
+        Q_UNUSED(framePoint);
+        Q_UNUSED(offsetX);
+        Q_UNUSED(offsetY);
+        return false;
+    }
+    // The drag ended: scrolling by itself stops.
     virtual void StopAutoScroll() {}
 };
 
@@ -124,6 +133,15 @@ public:
     bool IsValueFromInspectorFlag() const { return FIsValueFromInspector; }
     void SetScrollView(IPageWorkScrollView* view) { FScrollView = view; }
     IPageWorkScrollView* ScrollView() const { return FScrollView; }
+    // The zoom factor and the control scale together; the work area's zoom
+    // decides the value and keeps the view in place.
+    void SetZoomFactor(float value)
+    {
+        FScaleValue = value;
+        SetScale(QPointF(value, value));
+        LayoutFromShell();
+    }
+    TVellWorkerParams& WorkerParams() { return FWorkerParams; }
     // The part of the content visible in the scroll area, in content
     // coordinates; the whole content without a scroll area.
     QRectF GetActualVisualWorkContentRect() const;
@@ -274,8 +292,10 @@ public:
     bool SelectFrameHitAvailable(Fmx::TShiftState) const override { return true; }
     void SelectFrameMouseDownFromCom(Fmx::TMouseButton button, Fmx::TShiftState shift,
                                      const QPointF& framePoint) override;
-    Fmx::TControl* TopLayer() override { return nullptr; }
-    void ShowTopLayer() override {}
+    // The rubber-band layer (UVellTopLayer.cpp), made on first use.
+    Fmx::TControl* TopLayer() override;
+    void ShowTopLayer() override;
+    void HideTopLayer();
     bool CurveAdjusterNotSelfAreaMouseDown(TVellComponent*, Fmx::TMouseButton, Fmx::TShiftState,
                                            const QPointF&) override
     {
@@ -357,6 +377,8 @@ private:
     QList<TVellComponent*> FNudgeSelection;
     QList<QRectF> FNudgeStart;
     qint64 FNudgeTime = 0;
+    TVellWorkerParams FWorkerParams{nullptr};
+    TVellTopLayer* FTopLayer = nullptr;
     QSet<QString> FToldUnreadStatePages;
     TUndoManager FUndoManager;
     TUndoRecorder FRecorder;

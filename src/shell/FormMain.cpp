@@ -5,15 +5,18 @@
 #include "Libs/QxLib/UFileDialogService.h"
 #include "Libs/QxLib/UGlobalTypes.h"
 #include "PCommon/Consts/UAppRuntimeOptions.h"
+#include "PCommon/Consts/UPlotvaneOptions.h"
 #include "PCommon/Language/UAlert.h"
 #include "PCommon/Language/UMessageID.h"
 #include "PCommon/Pages/UHistoryProjectManager.h"
 #include "PCommon/Pages/UVellAbstractDocument.h"
 #include "PCommon/Pages/UVellPage.h"
+#include "editor/UVellPageWorkContainer.h"
 #include "editor/UVellPageWorkScrollArea.h"
 #include "editor/UVellPageWorker.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -94,6 +97,63 @@ void TFrm_Main::CreateActions()
     Act_Undo->setEnabled(false);
     Act_Redo->setEnabled(false);
     CreatePageActions();
+    CreateCanvasActions();
+}
+
+// Zoom steps and the ruler and guide-line switches; the switches are kept
+// in the editor options.
+void TFrm_Main::CreateCanvasActions()
+{
+    auto make = [this](const char* name, const QKeySequence& keys, auto handler) {
+        auto* action = new QAction(this);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(keys);
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    Act_ZoomIn = make("Act_ZoomIn", QKeySequence::ZoomIn, [this] { Sc_Work->ZoomIn(); });
+    Act_ZoomOut = make("Act_ZoomOut", QKeySequence::ZoomOut, [this] { Sc_Work->ZoomOut(); });
+    Act_ZoomNone = make("Act_ZoomNone", QKeySequence(Qt::CTRL | Qt::Key_0), [this] { Sc_Work->ZoomNone(); });
+    Act_ShowRuler = make("Act_ShowRuler", QKeySequence(), [this](bool on) {
+        Lay_WorkContainer->SetIsShowRuler(on);
+        AppOption()->Worker()->IsShowRuler = on;
+    });
+    Act_ShowRuler->setCheckable(true);
+    Act_ShowGuideLines = make("Act_ShowGuideLines", QKeySequence(), [this](bool on) {
+        Lay_WorkContainer->SetIsShowGuideLines(on);
+    });
+    Act_ShowGuideLines->setCheckable(true);
+    auto mode = [this](UPlotvaneOptionsTypes::TVellRulerMode value) {
+        Lay_WorkContainer->SetRulerMode(value);
+        AppOption()->Worker()->RulerMode = value;
+    };
+    Act_RulerPixel = make("Act_RulerPixel", QKeySequence(), [mode] { mode(UPlotvaneOptionsTypes::TVellRulerMode::rmPixel); });
+    Act_RulerPercent =
+        make("Act_RulerPercent", QKeySequence(), [mode] { mode(UPlotvaneOptionsTypes::TVellRulerMode::rmPercent); });
+    auto* modes = new QActionGroup(this);
+    for (QAction* action : {Act_RulerPixel, Act_RulerPercent}) {
+        action->setCheckable(true);
+        modes->addAction(action);
+    }
+    Act_DeleteAllGuideLines =
+        make("Act_DeleteAllGuideLines", QKeySequence(), [this] { Lay_WorkContainer->DeleteAllGuideLines(); });
+}
+
+void TFrm_Main::ApplyCanvasOptions()
+{
+    const TWorkerData& options = *AppOption()->Worker();
+    Lay_WorkContainer->SetIsShowRuler(options.IsShowRuler);
+    Lay_WorkContainer->SetRulerMode(options.RulerMode);
+    Lay_WorkContainer->SetGuideLineColor(options.GuideLineColor);
+    Lay_WorkContainer->SetIsShowGuideLines(options.IsShowGuideLines);
+    Lay_WorkContainer->OnIsShowGuideLineChanged = [this](bool on) {
+        AppOption()->Worker()->IsShowGuideLines = on;
+        Act_ShowGuideLines->setChecked(on);
+    };
+    Act_ShowRuler->setChecked(options.IsShowRuler);
+    Act_ShowGuideLines->setChecked(options.IsShowGuideLines);
+    (options.RulerMode == UPlotvaneOptionsTypes::TVellRulerMode::rmPercent ? Act_RulerPercent : Act_RulerPixel)
+        ->setChecked(true);
 }
 
 // The tree's own keys (Ctrl+Enter, F2, Delete) act while it has the focus;
@@ -190,6 +250,16 @@ void TFrm_Main::CreateMenus()
     Mu_Page->addActions(PageActions());
     connect(Mu_Page, &QMenu::aboutToShow, this, [this] { UpdatePageActions(); });
     AccountMenu = new TAccountMenu(menuBar());
+    Mu_Zoom = menuBar()->addMenu(QString());
+    Mu_Zoom->setObjectName(QStringLiteral("Mu_Zoom"));
+    Mu_Zoom->addActions({Act_ZoomIn, Act_ZoomOut, Act_ZoomNone});
+    Mu_GuideLines = menuBar()->addMenu(QString());
+    Mu_GuideLines->setObjectName(QStringLiteral("Mu_GuideLines"));
+    Mu_GuideLines->addActions({Act_ShowRuler, Act_ShowGuideLines});
+    Mu_GuideLines->addSeparator();
+    Mu_GuideLines->addActions({Act_RulerPixel, Act_RulerPercent});
+    Mu_GuideLines->addSeparator();
+    Mu_GuideLines->addAction(Act_DeleteAllGuideLines);
 }
 
 // The project tree and masters panels are built into Lay_Tree and Pnl_Master
@@ -232,8 +302,10 @@ void TFrm_Main::CreateLayout()
     Stk_Work = new QStackedWidget(central);
     Stk_Work->setObjectName(QStringLiteral("Stk_Work"));
     Stk_Work->addWidget(work);
-    Sc_Work = new TVellPageWorkScrollArea(Stk_Work);
-    Stk_Work->addWidget(Sc_Work);
+    Lay_WorkContainer = new TVellPageWorkContainer(Stk_Work);
+    Sc_Work = Lay_WorkContainer->ScrollArea();
+    Stk_Work->addWidget(Lay_WorkContainer);
+    ApplyCanvasOptions();
     row->addWidget(Stk_Work, 1);
     setCentralWidget(central);
     statusBar();
@@ -254,7 +326,8 @@ void TFrm_Main::CreatePageWorker(const TVellProjectParams& params)
         OnPageWorkerContentChanged(kind);
     };
     FPageWorker->UndoManager()->OnHistoryChanged = [this](TUndoManager*) { UpdateEditActions(); };
-    Sc_Work->SetWorker(FPageWorker.get());
+    FPageWorker->WorkerParams().LoadFromOptions();
+    Lay_WorkContainer->SetWorker(FPageWorker.get());
     ShowWorkArea(false);
 }
 
@@ -263,7 +336,7 @@ void TFrm_Main::CreatePageWorker(const TVellProjectParams& params)
 void TFrm_Main::ClosePageWorker()
 {
     if (FPageWorker) {
-        Sc_Work->SetWorker(nullptr);
+        Lay_WorkContainer->SetWorker(nullptr);
         FPageWorker->OnError = nullptr;
         FPageWorker->OnContentChanged = nullptr;
         FPageWorker->UndoManager()->OnHistoryChanged = nullptr;
@@ -347,6 +420,16 @@ void TFrm_Main::ApplyLanguageTexts()
     Mu_Edit->setTitle(Text(TVellMessageID::msgEdit));
     Act_Undo->setText(Text(TVellMessageID::msgUndo));
     Act_Redo->setText(Text(TVellMessageID::msgRedo));
+    Mu_Zoom->setTitle(Text(TVellMessageID::msgScale));
+    Act_ZoomIn->setText(Text(TVellMessageID::msgFlowChartScaleZoomIn));
+    Act_ZoomOut->setText(Text(TVellMessageID::msgFlowChartScaleZoomOut));
+    Act_ZoomNone->setText(Text(TVellMessageID::msgActualSize));
+    Mu_GuideLines->setTitle(Text(TVellMessageID::msgMainGuideLines));
+    Act_ShowRuler->setText(Text(TVellMessageID::msgMainDisplayRuler));
+    Act_ShowGuideLines->setText(Text(TVellMessageID::msgMainDisplayGuideLines));
+    Act_RulerPixel->setText(Text(TVellMessageID::msgMainRulerModePixel));
+    Act_RulerPercent->setText(Text(TVellMessageID::msgMainRulerModePercent));
+    Act_DeleteAllGuideLines->setText(Text(TVellMessageID::msgMainDeleteAllGuideLine));
     Mu_Page->setTitle(Text(TVellMessageID::msgPage));
     Act_NewPage->setText(Text(TVellMessageID::msgProjectNewPage));
     Act_NewChildPage->setText(Text(TVellMessageID::msgProjectNewChildPage));

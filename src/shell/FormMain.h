@@ -20,6 +20,7 @@ class TAccountMenu;
 class TVellPage;
 class TVellPageWorker;
 class TVellPageWorkScrollArea;
+class TVellPageWorkContainer;
 
 class TFrm_Main : public QMainWindow, public IProjectEvents {
 public:
@@ -36,6 +37,7 @@ public:
     // The one editing canvas and the scroll area it is shown in.
     TVellPageWorker* PageWorker() const { return FPageWorker.get(); }
     TVellPageWorkScrollArea* WorkScrollArea() const { return Sc_Work; }
+    TVellPageWorkContainer* WorkContainer() const { return Lay_WorkContainer; }
 
     // ---- Project commands.
     void CreateNewProject();
@@ -90,6 +92,17 @@ public:
     QMenu* Mu_Edit = nullptr;
     // Log in, register, user information and logout.
     TAccountMenu* AccountMenu = nullptr;
+    // Zoom, rulers and guide lines of the canvas.
+    QAction* Act_ZoomIn = nullptr;
+    QAction* Act_ZoomOut = nullptr;
+    QAction* Act_ZoomNone = nullptr;
+    QAction* Act_ShowRuler = nullptr;
+    QAction* Act_ShowGuideLines = nullptr;
+    QAction* Act_RulerPixel = nullptr;
+    QAction* Act_RulerPercent = nullptr;
+    QAction* Act_DeleteAllGuideLines = nullptr;
+    QMenu* Mu_Zoom = nullptr;
+    QMenu* Mu_GuideLines = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -97,6 +110,8 @@ protected:
 private:
     void CreateActions();
     void CreatePageActions();
+    void CreateCanvasActions();
+    void ApplyCanvasOptions();
     void UndoStep(bool undo);
     void UpdateEditActions();
     QList<QAction*> PageActions() const;
@@ -132,5 +147,6 @@ private:
     QLabel* Lbl_ProjectName = nullptr;
     QStackedWidget* Stk_Work = nullptr;
     TVellPageWorkScrollArea* Sc_Work = nullptr;
+    TVellPageWorkContainer* Lay_WorkContainer = nullptr;
     std::unique_ptr<TVellPageWorker> FPageWorker;
 };

@@ -11,6 +11,8 @@
 #include "common/TestSupport.h"
 #include "components/UVellRootGroup.h"
 #include "editor/TPropertyCmd.h"
+#include "PCommon/Consts/UPlotvaneOptions.h"
+#include "editor/UVellPageWorkContainer.h"
 #include "editor/UVellPageWorkScrollArea.h"
 #include "editor/UVellPageWorker.h"
 #include "panels/UVellProjectTree.h"
@@ -180,6 +182,32 @@ TEST_F(MainWindowCanvasTest, EditMenuUndoesAndRedoesTheCanvasHistory)
     // No page on the canvas: nothing to undo on.
     ASSERT_TRUE(window->CloseProject(false));
     EXPECT_FALSE(window->Act_Undo->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+// The zoom menu and the ruler switch act on the canvas; the switch is kept
+// in the editor options.
+TEST_F(MainWindowCanvasTest, ZoomAndRulerCommandsReachTheCanvas)
+{
+    window->Act_ProjectNew->trigger();
+    ASSERT_NE(window->PageWorker(), nullptr);
+    window->Act_ZoomIn->trigger();
+    EXPECT_FLOAT_EQ(Worker().GetScaleValue(), 1.25f);
+    window->Act_ZoomOut->trigger();
+    window->Act_ZoomOut->trigger();
+    EXPECT_FLOAT_EQ(Worker().GetScaleValue(), 0.8f);
+    window->Act_ZoomNone->trigger();
+    EXPECT_FLOAT_EQ(Worker().GetScaleValue(), 1.0f);
+
+    const bool shown = window->WorkContainer()->IsShowRuler();
+    window->Act_ShowRuler->trigger();
+    EXPECT_EQ(window->WorkContainer()->IsShowRuler(), !shown);
+    EXPECT_EQ(AppOption()->Worker()->IsShowRuler, !shown);
+    window->Act_ShowRuler->trigger();
+    EXPECT_EQ(AppOption()->Worker()->IsShowRuler, shown);
 }
 
 } // namespace

@@ -1,0 +1,113 @@
+#pragma once
+// The editing area of the main window: the scroll area with the page worker,
+// the two rulers with their corner, and the page's guide lines. Guide lines
+// belong to the page: every finished gesture on them writes the page's list
+// at once, so the page document always holds what the user sees.
+#include "PCommon/Consts/UPlotvaneOptionsTypes.h"
+#include "Platform/Fmx/TBrush.h"
+#include "Platform/Rtl/TMessageManager.h"
+#include "components/UVellTypes.h"
+
+#include <QList>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QMenu;
+class TVellPage;
+class TVellPageWorker;
+class TVellPageWorkScrollArea;
+class TVellRuler;
+class TVellGuideLineLayer;
+
+class TVellPageWorkContainer : public QWidget {
+public:
+    static constexpr int RulerSize = 20;
+
+    explicit TVellPageWorkContainer(QWidget* parent = nullptr);
+    ~TVellPageWorkContainer() override;
+
+    // Not owned; detach (null) before the worker dies.
+    void SetWorker(TVellPageWorker* worker);
+    TVellPageWorker* Worker() const { return FWorker; }
+    TVellPageWorkScrollArea* ScrollArea() const { return FScrollArea; }
+    TVellRuler* HoriRuler() const { return FHoriRuler; }
+    TVellRuler* VertRuler() const { return FVertRuler; }
+
+    // ---- Rulers.
+    bool IsShowRuler() const { return FIsShowRuler; }
+    void SetIsShowRuler(bool value);
+    UPlotvaneOptionsTypes::TVellRulerMode RulerMode() const { return FRulerMode; }
+    void SetRulerMode(UPlotvaneOptionsTypes::TVellRulerMode value);
+
+    // ---- Guide lines, in page-content units. IsHori means the handle sits
+    // on the horizontal ruler: the line is vertical, at an x.
+    const QList<TGuideLineValue>& GuideLineList() const { return FLines; }
+    bool IsShowGuideLines() const { return FIsShowGuideLines; }
+    void SetIsShowGuideLines(bool value);
+    Fmx::TAlphaColor GuideLineColor() const { return FGuideLineColor; }
+    void SetGuideLineColor(Fmx::TAlphaColor value);
+    // Reads the current page's lines (none without a page).
+    void LoadGuideLines();
+    void AddGuideLine(const TGuideLineValue& value);
+    // The line last pressed; -1 when none or when it was removed.
+    int CurrentGuideLine() const { return FCurrent; }
+    void SetCurrentGuideLine(int index) { FCurrent = index; }
+    void DeleteGuideLine();
+    void LockGuideLine();
+    void DeleteAllGuideLines();
+    // A page that may not be edited (team page without the edit lock)
+    // refuses guide-line gestures.
+    bool IsLocked() const { return FIsLocked; }
+    void SetIsLocked(bool value);
+    QMenu* GuideLinePopupMenu() const { return FGuideLineMenu; }
+
+    // ---- Dragging a line; points in this widget's coordinates.
+    void BeginLineDrag(int index, const QPointF& point);
+    void DragLineTo(const QPointF& point);
+    void EndLineDrag(const QPointF& point);
+    bool IsDraggingLine() const { return FDragIndex >= 0; }
+    // A line's screen position lies over the visible page area.
+    bool IsInsideContentArea(const TGuideLineValue& line) const;
+    // Page content to this widget's coordinates and back.
+    QPointF ContentToContainer(const QPointF& point) const;
+    QPointF ContainerToContent(const QPointF& point) const;
+    // The pop-up of a line's distance from the page origin while dragging.
+    QLabel* ValueShower() const { return FValueShower; }
+    // Right-click on a line or its handle.
+    void PopupGuideLineMenu(int index, const QPoint& globalPos);
+
+    std::function<void(bool)> OnIsShowGuideLineChanged;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void Relayout();
+    void RepaintGuides();
+    void StoreGuideLines();
+    void UpdateValueShower();
+    void BuildMenu();
+
+    TVellPageWorker* FWorker = nullptr;
+    TVellPageWorkScrollArea* FScrollArea = nullptr;
+    TVellRuler* FHoriRuler = nullptr;
+    TVellRuler* FVertRuler = nullptr;
+    QWidget* FCorner = nullptr;
+    QLabel* FValueShower = nullptr;
+    QMenu* FGuideLineMenu = nullptr;
+    TVellGuideLineLayer* FGuideLayer = nullptr;
+    std::function<void(TVellPageWorker*, TVellPage*)> FChainedAfterPageLoad;
+    QList<TGuideLineValue> FLines;
+    int FCurrent = -1;
+    int FDragIndex = -1;
+    QPointF FDragStart;
+    float FDragStartValue = 0;
+    bool FIsShowRuler = false;
+    bool FIsShowGuideLines = false;
+    bool FIsLocked = false;
+    Fmx::TAlphaColor FGuideLineColor = 0xFF41C7D6;
+    UPlotvaneOptionsTypes::TVellRulerMode FRulerMode = UPlotvaneOptionsTypes::TVellRulerMode::rmPixel;
+    Rtl::TMessageManager::TSubscriptionId FLockSubscription = 0;
+};

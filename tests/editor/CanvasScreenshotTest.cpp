@@ -1,0 +1,91 @@
+// What the user sees of a web page in the editing area: the page with a few
+// components, the two rulers with the red page origin, and a guide line with
+// its handle. The reference picture was rendered by this test offscreen with
+// the DejaVu fonts, looked at by eye (rulers labelled 100, 200, ... from the
+// page corner, the line one pixel wide across the page at y = 160 with its
+// handle on the left ruler, borders crisp) and kept; a change of the
+// rendering beyond a small tolerance fails here and needs a new look.
+#include "PCommon/Pages/TMemoryDocument.h"
+#include "common/TestSupport.h"
+
+#include "PCommon/Pages/UVellPage.h"
+#include "PCommon/Pages/UVellPageDocument.h"
+#include "editor/UVellPageWorkContainer.h"
+#include "editor/UVellPageWorkScrollArea.h"
+#include "editor/UVellPageWorker.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* PageXml = R"(<vellup version="5.0" minAllowVersion="5.0" measureW="640" measureH="480" defaultW="640" defaultH="480">
+  <controls controlCount="4">
+    <control controlID="B1" controlTypeID="Border" x="40" y="40" w="240" h="120" zOrder="0">
+      <borderColor>4278190335</borderColor>
+      <thickness>2</thickness>
+    </control>
+    <control controlID="B2" controlTypeID="Border" x="320" y="60" w="200" h="200" zOrder="1">
+      <borderColor>4294901760</borderColor>
+      <thickness>4</thickness>
+    </control>
+    <control controlID="B3" controlTypeID="Border" x="60" y="220" w="180" h="80" zOrder="2">
+      <borderColor>4278222848</borderColor>
+      <thickness>1</thickness>
+    </control>
+  </controls>
+</vellup>)";
+
+// The share of pixels whose colour moved by more than a little.
+double DifferentShare(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return 1;
+    int different = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > 24 || std::abs(qGreen(p) - qGreen(q)) > 24 ||
+                std::abs(qBlue(p) - qBlue(q)) > 24)
+                ++different;
+        }
+    return double(different) / (a.width() * a.height());
+}
+
+TEST(CanvasScreenshotTest, WebPageWithRulersAndAGuideLine)
+{
+    TMemoryDocument doc;
+    TVellPage* page = doc.AddPage(doc.MainModule(), "Web");
+    QBuffer buffer;
+    buffer.setData(PageXml);
+    buffer.open(QIODevice::ReadOnly);
+    page->PageDocument()->LoadFromStream(buffer);
+    page->PageDocument()->SetVellPlatform(TVellPlatform::MtWeb);
+    page->PageDocument()->SetPageSize(QSize(640, 480));
+    TVellProjectParams params;
+    params.VellPlatform = TVellPlatform::MtWeb;
+    params.FDefaultPageSize = QSize(640, 480);
+    TVellPageWorker worker(params);
+    TVellPageWorkContainer container;
+    container.resize(720, 560);
+    container.SetIsShowRuler(true);
+    container.show();
+    container.SetWorker(&worker);
+    ASSERT_TRUE(worker.LoadPage(page, false, false));
+    container.SetIsShowGuideLines(true);
+    container.AddGuideLine({false, false, 160});
+    QApplication::processEvents();
+
+    const QImage shot = container.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    TestSupport::SaveImageForReview(shot, "web_page_rulers_guide_line");
+    const QImage reference(TestSupport::FixturePath("editor/web_page_rulers_guide_line.png"));
+    ASSERT_FALSE(reference.isNull()) << "no reference picture; look at the one saved for review";
+    EXPECT_LT(DifferentShare(shot, reference.convertToFormat(QImage::Format_RGB32)), 0.005);
+    container.SetWorker(nullptr);
+}
+
+} // namespace

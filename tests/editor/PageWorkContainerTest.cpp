@@ -1,0 +1,433 @@
+// The editing area driven through its widgets with real Qt events: zooming
+// around the view's centre and around the selection, scrolling by itself
+// while a selection is dragged to the edge, guide lines dragged out of the
+// rulers, moved on the canvas and removed, and the ruler's scale.
+#include "PCommon/Pages/TMemoryDocument.h"
+#include "common/TestSupport.h"
+
+#include "Libs/QxComs/URootUI.h"
+#include "Libs/QxLib/UGlobalTypes.h"
+#include "PCommon/Pages/UVellPage.h"
+#include "PCommon/Pages/UVellPageDocument.h"
+#include "Platform/Fmx/Host/TControlHost.h"
+#include "Platform/Rtl/TMessageManager.h"
+#include "Platform/Rtl/TScheduler.h"
+#include "components/UVellRootGroup.h"
+#include "editor/UVellGuideLineLayer.h"
+#include "editor/UVellPageWorkContainer.h"
+#include "editor/UVellPageWorkScrollArea.h"
+#include "editor/UVellPageWorker.h"
+#include "editor/UVellPageWorkerContent.h"
+#include "editor/UVellRuler.h"
+#include "editor/UVellSelectFrame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBuffer>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <QtMath>
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+inline void PrintTo(const QStringList& l, std::ostream* os)
+{
+    *os << "{" << l.join(" | ").toStdString() << "}";
+}
+
+namespace {
+
+const char* PageXml = R"(<vellup version="5.0" minAllowVersion="5.0" measureW="1000" measureH="1600" defaultW="1000" defaultH="1600">
+  <controls controlCount="3">
+    <control controlID="B1" controlTypeID="Border" x="100" y="100" w="200" h="100" zOrder="0">
+      <borderColor>4278190335</borderColor>
+      <thickness>2</thickness>
+      <locked>False</locked>
+    </control>
+    <control controlID="B2" controlTypeID="Border" x="600" y="1200" w="200" h="100" zOrder="1">
+      <borderColor>4294901760</borderColor>
+      <thickness>2</thickness>
+      <locked>False</locked>
+    </control>
+  </controls>
+</vellup>)";
+
+class PageWorkContainerTest : public ::testing::Test {
+protected:
+    PageWorkContainerTest() : worker(Params())
+    {
+        page = doc.AddPage(doc.MainModule(), "A");
+        QBuffer buffer;
+        buffer.setData(PageXml);
+        buffer.open(QIODevice::ReadOnly);
+        page->PageDocument()->LoadFromStream(buffer);
+        page->PageDocument()->SetVellPlatform(TVellPlatform::MtWeb);
+        page->PageDocument()->SetPageSize(QSize(1000, 1600));
+        container.resize(540, 440);
+        container.SetIsShowRuler(true);
+        container.show();
+        container.SetWorker(&worker);
+        EXPECT_TRUE(worker.LoadPage(page, false, false));
+        QApplication::processEvents();
+    }
+    ~PageWorkContainerTest() override { container.SetWorker(nullptr); }
+
+    static TVellProjectParams Params()
+    {
+        TVellProjectParams params;
+        params.VellPlatform = TVellPlatform::MtWeb;
+        params.FDefaultPageSize = QSize(1000, 1600);
+        return params;
+    }
+    TVellPageWorkScrollArea& Area() { return *container.ScrollArea(); }
+    Fmx::TControlHost& Host() { return *Area().Host(); }
+    TVellComponent& Com(int index) const { return *worker.RootGroup()->Items().at(index); }
+    // Where a page-content point shows in the host widget.
+    QPointF ContentToHost(const QPointF& point) const { return worker.Content()->LocalToAbsolute(point); }
+    QPointF ViewportToHost(const QPointF& point) { return point - QPointF(Host().pos()); }
+    QPointF ContentUnderViewport(const QPointF& point)
+    {
+        return worker.Content()->AbsoluteToLocal(ViewportToHost(point));
+    }
+    QPointF ViewportCentre() { return QPointF(Area().viewport()->width() / 2.0, Area().viewport()->height() / 2.0); }
+    void Select(TVellComponent& com)
+    {
+        worker.RootGroup()->SelNone(false);
+        worker.RootGroup()->AddComToSelItems(&com);
+        worker.RootGroup()->SelCurrentItems();
+        worker.UpdateSelection();
+    }
+    // A wheel over the view's centre: first to the host, and when no
+    // control takes it, on to the viewport, as Qt passes a real wheel on
+    // (a synthesized one stops at its first receiver).
+    void Wheel(int delta, Qt::KeyboardModifiers modifiers)
+    {
+        const QPointF at = ViewportToHost(ViewportCentre());
+        QWheelEvent event(at, Host().mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&Host(), &event);
+        if (event.isAccepted())
+            return;
+        QWheelEvent passed(ViewportCentre(), Host().mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                           modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(Area().viewport(), &passed);
+    }
+    void CtrlWheel(int delta) { Wheel(delta, Qt::ControlModifier); }
+    static void Mouse(QWidget& widget, QEvent::Type type, const QPointF& at, Qt::MouseButton button,
+                      Qt::MouseButtons buttons)
+    {
+        QMouseEvent event(type, at, widget.mapToGlobal(at), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(&widget, &event);
+    }
+    // A press, a few moves and a release, all delivered to the pressed
+    // widget as Qt does while a button is held.
+    static void Drag(QWidget& widget, const QPointF& from, const QPointF& to)
+    {
+        Mouse(widget, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        for (int step = 1; step <= 3; ++step)
+            Mouse(widget, QEvent::MouseMove, from + (to - from) * step / 3.0, Qt::NoButton, Qt::LeftButton);
+        Mouse(widget, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    }
+    QPointF ContainerToWidget(QWidget& widget, const QPointF& point) { return point - QPointF(widget.pos()); }
+    QString StoredGuideLinesXml()
+    {
+        std::ostringstream out;
+        page->PageDocument()->ParamData().child("guideLines").print(out, "", pugi::format_raw);
+        return QString::fromStdString(out.str());
+    }
+    static QString ModelXml(const QList<TGuideLineValue>& lines)
+    {
+        QString xml = "<guideLines>";
+        for (const TGuideLineValue& line : lines)
+            xml += QString(R"(<guideLine isLocked="%1" isHori="%2" value="%3"/>)")
+                       .arg(line.IsLocked ? "True" : "False", line.IsHori ? "True" : "False")
+                       .arg(line.Value);
+        return xml + "</guideLines>";
+    }
+
+    TMemoryDocument doc;
+    TVellPage* page = nullptr;
+    TVellPageWorker worker;
+    TVellPageWorkContainer container;
+};
+
+TEST_F(PageWorkContainerTest, CtrlWheelZoomsAroundTheViewCentre)
+{
+    Area().SetScrollValue(QPointF(200, 300));
+    const QPointF before = ContentUnderViewport(ViewportCentre());
+    const float steps[] = {1.25f, 1.5f, 1.25f, 1.0f, 0.8f};
+    const int wheels[] = {120, 120, -120, -120, -120};
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        CtrlWheel(wheels[i]);
+        EXPECT_FLOAT_EQ(worker.GetScaleValue(), steps[i]);
+        EXPECT_EQ(Host().size(), QSize(qCeil(worker.Width() * steps[i]), qCeil(worker.Height() * steps[i])));
+        // Within the pixel the bars can be set to.
+        const QPointF after = ContentUnderViewport(ViewportCentre());
+        EXPECT_NEAR(after.x(), before.x(), 1 / steps[i]);
+        EXPECT_NEAR(after.y(), before.y(), 1 / steps[i]);
+    }
+    // A plain wheel scrolls by half its delta.
+    const QPointF scrolled = Area().ScrollValue();
+    Wheel(-120, Qt::NoModifier);
+    EXPECT_NEAR(Area().ScrollValue().y() - scrolled.y(), 60, 1);
+
+    // While a scrolling component under the pointer has the wheel, only
+    // Ctrl + wheel reaches the area.
+    GetRootUI().Manager().SetStopMainMouseWheel(true);
+    const QPointF held = Area().ScrollValue();
+    Wheel(-120, Qt::NoModifier);
+    EXPECT_EQ(Area().ScrollValue(), held);
+    CtrlWheel(120);
+    EXPECT_FLOAT_EQ(worker.GetScaleValue(), 1.0f);
+    GetRootUI().Manager().SetStopMainMouseWheel(false);
+}
+
+TEST_F(PageWorkContainerTest, ZoomKeepsTheSelectionWhereItShows)
+{
+    Area().SetScrollValue(QPointF(450, 1050));
+    Select(Com(1));
+    auto shown = [&] { return ContentToHost(Com(1).BoundsRect().center()) + QPointF(Host().pos()); };
+    // Each step keeps the centre within the pixel the bars can be set to.
+    const float steps[] = {1.25f, 1.5f, 1.25f, 1.0f, 0.8f};
+    for (float expected : steps) {
+        SCOPED_TRACE(expected);
+        const QPointF before = shown();
+        if (expected > Area().ScaleValue())
+            Area().ZoomIn();
+        else
+            Area().ZoomOut();
+        EXPECT_FLOAT_EQ(Area().ScaleValue(), expected);
+        EXPECT_NEAR(shown().x(), before.x(), 1);
+        EXPECT_NEAR(shown().y(), before.y(), 1);
+    }
+
+    // A selection out of view is brought to the view's top-left corner.
+    Select(Com(0));
+    Area().SetScrollValue(QPointF(400, 900));
+    Area().ScrollToSelFrame();
+    const QPointF corner = worker.SelectionFrame()->AbsoluteRect().topLeft() + QPointF(Host().pos());
+    EXPECT_NEAR(corner.x(), 0, 1);
+    EXPECT_NEAR(corner.y(), 0, 1);
+
+    Area().SetScaleValue(10);
+    EXPECT_FLOAT_EQ(Area().ScaleValue(), 4.0f);
+    Area().ZoomIn();
+    EXPECT_FLOAT_EQ(Area().ScaleValue(), 4.0f);
+    Area().SetScaleValue(0.01f);
+    EXPECT_FLOAT_EQ(Area().ScaleValue(), 0.06f);
+    Area().ZoomOut();
+    EXPECT_FLOAT_EQ(Area().ScaleValue(), 0.06f);
+}
+
+TEST_F(PageWorkContainerTest, DraggingAtTheBottomEdgeScrollsWebPagesByThemselves)
+{
+    Rtl::TManualClockScope clock;
+    Select(Com(0));
+    TVellSelectFrame& frame = *worker.SelectionFrame();
+    const QPointF nearBottom = frame.AbsoluteToLocal(ViewportToHost(QPointF(100, Area().viewport()->height() - 10)));
+    const QPointF middle = frame.AbsoluteToLocal(ViewportToHost(ViewportCentre()));
+    const QPointF start = frame.Position();
+
+    EXPECT_FALSE(Area().AutoScrollByDrag(middle, 0, 0));
+    ASSERT_TRUE(Area().AutoScrollByDrag(nearBottom, 0, 0));
+    clock.Advance(30);
+    EXPECT_EQ(Area().ScrollValue(), QPointF(0, 30));
+    EXPECT_EQ(frame.Position(), start + QPointF(0, 30));
+    // Asked again while running: still one timer.
+    EXPECT_TRUE(Area().AutoScrollByDrag(nearBottom, 0, 0));
+    clock.Advance(10);
+    EXPECT_EQ(Area().ScrollValue(), QPointF(0, 40));
+    Area().StopAutoScroll();
+    clock.Advance(100);
+    EXPECT_EQ(Area().ScrollValue(), QPointF(0, 40));
+    EXPECT_FALSE(Area().IsAutoScrolling());
+
+    // Web pages scroll only vertically; phone pages never.
+    EXPECT_FALSE(Area().AutoScrollByDrag(frame.AbsoluteToLocal(ViewportToHost(QPointF(Area().viewport()->width() - 5, 200))), 0, 0));
+    TVellProjectParams mobile = Params();
+    mobile.VellPlatform = TVellPlatform::MtMobile;
+    worker.ResetProjectParams(mobile);
+    EXPECT_FALSE(Area().AutoScrollByDrag(nearBottom, 0, 0));
+}
+
+TEST_F(PageWorkContainerTest, GuideLineDraggedFromTheRulerMovedAndRemoved)
+{
+    TVellRuler& top = *container.HoriRuler();
+    TVellRuler& left = *container.VertRuler();
+    // Down out of the top ruler: a horizontal line where the pointer stops.
+    const QPointF target = container.ContentToContainer(QPointF(0, 150.4));
+    Drag(top, QPointF(200, 10), ContainerToWidget(top, QPointF(200, target.y())));
+    ASSERT_EQ(container.GuideLineList().size(), 1);
+    TGuideLineValue line = container.GuideLineList().first();
+    EXPECT_FALSE(line.IsHori);
+    EXPECT_EQ(line.Value, 150);
+    EXPECT_TRUE(container.IsShowGuideLines());
+    EXPECT_EQ(StoredGuideLinesXml(), ModelXml(container.GuideLineList()));
+    EXPECT_TRUE(page->IsModified());
+
+    // Right out of the left ruler, at 2x zoom: a vertical line.
+    Area().SetScaleValue(2);
+    const QPointF across = container.ContentToContainer(QPointF(333, 0));
+    Drag(left, QPointF(10, 200), ContainerToWidget(left, QPointF(across.x(), 200)));
+    ASSERT_EQ(container.GuideLineList().size(), 2);
+    EXPECT_TRUE(container.GuideLineList()[1].IsHori);
+    EXPECT_EQ(container.GuideLineList()[1].Value, 333);
+    Area().SetScaleValue(1);
+
+    // The horizontal line moved on the canvas by 30 page pixels.
+    const QPointF on = ContentToHost(QPointF(400, 150));
+    Drag(Host(), on, on + QPointF(5, 30));
+    EXPECT_EQ(container.GuideLineList()[0].Value, 180);
+    EXPECT_EQ(StoredGuideLinesXml(), ModelXml(container.GuideLineList()));
+
+    // Dragged by its handle back onto its ruler, it goes.
+    const QPointF handle = container.ContentToContainer(QPointF(0, 180));
+    Drag(left, ContainerToWidget(left, QPointF(4, handle.y())), ContainerToWidget(left, QPointF(4, 5)));
+    ASSERT_EQ(container.GuideLineList().size(), 1);
+    EXPECT_TRUE(container.GuideLineList()[0].IsHori);
+
+    // Deleted through its pop-up menu after a right-click on the line.
+    const QPointF vertical = ContentToHost(QPointF(333, 300));
+    Mouse(Host(), QEvent::MouseButtonPress, vertical, Qt::RightButton, Qt::RightButton);
+    Mouse(Host(), QEvent::MouseButtonRelease, vertical, Qt::RightButton, Qt::NoButton);
+    EXPECT_EQ(container.CurrentGuideLine(), 0);
+    container.GuideLinePopupMenu()->hide();
+    container.GuideLinePopupMenu()->findChild<QAction*>("Act_DeleteGuideLine")->trigger();
+    EXPECT_TRUE(container.GuideLineList().isEmpty());
+    EXPECT_EQ(StoredGuideLinesXml(), "<guideLines/>");
+    // Deleting the current line again deletes nothing.
+    container.DeleteGuideLine();
+
+    // Guide lines are no steps of the page's history: undo has nothing to
+    // take back and leaves the page's lines as they are.
+    EXPECT_FALSE(worker.UndoManager()->CanUndo());
+
+    // Written back and read again, the page brings its lines.
+    container.AddGuideLine({true, true, 42});
+    ASSERT_TRUE(worker.LoadPage(page, false, true));
+    ASSERT_EQ(container.GuideLineList().size(), 1);
+    EXPECT_EQ(container.GuideLineList()[0].Value, 42);
+    EXPECT_TRUE(container.GuideLineList()[0].IsLocked);
+    // A locked line does not move; its menu unlocks it.
+    const QPointF locked = ContentToHost(QPointF(42, 300));
+    Drag(Host(), locked, locked + QPointF(40, 0));
+    EXPECT_EQ(container.GuideLineList()[0].Value, 42);
+    container.SetCurrentGuideLine(0);
+    container.GuideLinePopupMenu()->findChild<QAction*>("Act_LockGuideLine")->trigger();
+    EXPECT_FALSE(container.GuideLineList()[0].IsLocked);
+    Drag(Host(), locked, locked + QPointF(40, 0));
+    EXPECT_EQ(container.GuideLineList()[0].Value, 82);
+}
+
+TEST_F(PageWorkContainerTest, ALockedTeamPageTakesNoGuideLine)
+{
+    SetCurrentProjectType(TVellProjectType::ptTeamProject);
+    Rtl::TMessageManager::DefaultManager().SendMessage(nullptr, TVellPageLockedMessage(false));
+    TVellRuler& top = *container.HoriRuler();
+    Drag(top, QPointF(200, 10), QPointF(200, 200));
+    EXPECT_TRUE(container.GuideLineList().isEmpty());
+    Rtl::TMessageManager::DefaultManager().SendMessage(nullptr, TVellPageLockedMessage(true));
+    Drag(top, QPointF(200, 10), QPointF(200, 200));
+    EXPECT_EQ(container.GuideLineList().size(), 1);
+    SetCurrentProjectType(TVellProjectType::ptPersonalProject);
+    Rtl::TMessageManager::DefaultManager().SendMessage(nullptr, TVellPageLockedMessage(false));
+    EXPECT_FALSE(container.IsLocked());
+}
+
+// A line through a selected component's grip leaves the grip to the frame.
+TEST_F(PageWorkContainerTest, AGripUnderAGuideLineStaysWithTheFrame)
+{
+    container.SetIsShowGuideLines(true);
+    container.AddGuideLine({true, false, 300});
+    Select(Com(0));
+    auto* layer = dynamic_cast<TVellGuideLineLayer*>(worker.Child(worker.ChildrenCount() - 1));
+    ASSERT_NE(layer, nullptr);
+    const QPointF grip = ContentToHost(QPointF(300, 150)); // right middle grip of B1
+    EXPECT_NE(worker.ObjectAtPoint(grip), layer);
+    EXPECT_EQ(worker.ObjectAtPoint(ContentToHost(QPointF(300, 400))), layer);
+}
+
+// A band drawn on the layer over the page selects what it covers, in page
+// units whatever the zoom; Alt takes what it only touches; a locked
+// component is never taken.
+TEST_F(PageWorkContainerTest, RubberBandSelectsWhatItCovers)
+{
+    Area().SetScaleValue(0.5f);
+    QStringList selected;
+    auto band = [&](const QPointF& from, const QPointF& to, Qt::KeyboardModifiers modifiers) {
+        worker.ShowTopLayer();
+        const QPointF a = ContentToHost(from);
+        const QPointF b = ContentToHost(to);
+        auto send = [&](QEvent::Type type, const QPointF& at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, at, Host().mapToGlobal(at), button, buttons, modifiers);
+            QApplication::sendEvent(&Host(), &event);
+        };
+        send(QEvent::MouseButtonPress, a, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseMove, (a + b) / 2, Qt::NoButton, Qt::LeftButton);
+        EXPECT_TRUE(worker.TopLayer()->Visible());
+        send(QEvent::MouseMove, b, Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, b, Qt::LeftButton, Qt::NoButton);
+        EXPECT_FALSE(worker.TopLayer()->Visible());
+        selected.clear();
+        for (const TVellComponent* com : worker.RootGroup()->SelItems())
+            selected << com->ID();
+    };
+    // 110 x 60 screen pixels at 50 % cover 220 x 120 page pixels.
+    band(QPointF(90, 90), QPointF(310, 210), Qt::NoModifier);
+    EXPECT_EQ(selected, QStringList{"B1"});
+    band(QPointF(310, 210), QPointF(90, 90), Qt::NoModifier);
+    EXPECT_EQ(selected, QStringList{"B1"});
+    // Half inside: taken only with Alt.
+    band(QPointF(90, 90), QPointF(200, 210), Qt::NoModifier);
+    EXPECT_TRUE(selected.isEmpty());
+    band(QPointF(90, 90), QPointF(200, 210), Qt::AltModifier);
+    EXPECT_EQ(selected, QStringList{"B1"});
+    EXPECT_FALSE(Com(0).IsInMultiSelectScope());
+    Com(0).SetIsLocked(true, false);
+    band(QPointF(90, 90), QPointF(310, 210), Qt::NoModifier);
+    EXPECT_TRUE(selected.isEmpty());
+}
+
+struct TickCase {
+    bool percent;
+    float scale;
+    int interval;
+};
+
+TEST(RulerTest, LabelIntervalsFollowTheZoom)
+{
+    const TickCase cases[] = {{false, 1, 10},    {false, 0.3f, 20},  {false, 0.25f, 20}, {false, 0.2f, 40},
+                              {false, 0.1f, 60}, {true, 1, 10},      {true, 0.6f, 20},   {true, 0.5f, 20},
+                              {true, 0.15f, 50}, {true, 0.1f, 100}};
+    for (const TickCase& c : cases)
+        EXPECT_EQ(TVellRuler::LabelInterval(c.percent, c.scale), c.interval) << c.percent << " " << c.scale;
+}
+
+// At 100 %: minor ticks every 10 px from 14.5 down, middle ones every 50 px
+// from 9.5, full ones every 100 px, and the origin in red.
+TEST_F(PageWorkContainerTest, TheTopRulerDrawsItsScaleFromThePageOrigin)
+{
+    const QImage ruler = container.HoriRuler()->grab().toImage();
+    const int origin = qRound(container.ContentToContainer(QPointF(0, 0)).x() - container.HoriRuler()->x()) - 1;
+    const QRgb tick = qRgb(0xB9, 0xB9, 0xB9);
+    const QRgb white = qRgb(0xFF, 0xFF, 0xFF);
+    EXPECT_EQ(ruler.pixel(origin, 2), qRgb(0xFF, 0x46, 0x1F));
+    EXPECT_EQ(ruler.pixel(origin + 10, 12), white);
+    EXPECT_EQ(ruler.pixel(origin + 10, 16), tick);
+    EXPECT_EQ(ruler.pixel(origin + 50, 8), white);
+    EXPECT_EQ(ruler.pixel(origin + 50, 11), tick);
+    EXPECT_EQ(ruler.pixel(origin + 100, 2), tick);
+    EXPECT_EQ(ruler.pixel(origin + 110, 16), tick);
+}
+
+} // namespace
