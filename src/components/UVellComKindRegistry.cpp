@@ -1,5 +1,7 @@
 #include "components/UVellComKindRegistry.h"
 
+#include "components/UVellComExtsAvatar.h"
+#include "components/UVellComExtsIcons.h"
 #include "components/UVellComRapid.h"
 #include "components/UVellCreateChildableGroup.h"
 #include "components/UVellGroup.h"
@@ -32,6 +34,8 @@ void TVellComKindRegistry::RegisterAllUnits(TVellComKindRegistry& registry)
         &RegisterCreateChildableGroupKinds,
         &RegisterStaticComKinds,
         &RegisterRapidComKinds,
+        &RegisterIconComKinds,
+        &RegisterAvatarComKinds,
     };
     for (const TUnitRegistration unit : units)
         unit(registry);

@@ -1,3 +1,5 @@
+#include "components/UVellComExtsAvatar.h"
+#include "components/UVellComExtsIcons.h"
 #include "components/UVellComFactory.h"
 #include "components/UVellComInterface.h"
 #include "components/UVellComponent.h"
@@ -196,6 +198,10 @@ const std::type_info& ExpectedClassNow(const KindCase& kind)
         return typeid(TVellBottomField);
     if (name == "TVellIconbar")
         return typeid(TVellIconbar);
+    if (name == "TVellIcon")
+        return typeid(TVellIcon);
+    if (name == "TVellAvatarEx")
+        return typeid(TVellAvatarEx);
     return typeid(TVellComponent);
 }
 
