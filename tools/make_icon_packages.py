@@ -250,7 +250,8 @@ PERSON_GLYPHS = [
     (0xE902, "user", ["user", "account", "member"],
      "M500 80a180 180 0 1 1 0 360a180 180 0 1 1 0 -360zM100 1000c0-260 180-480 400-480s400 220 400 480z"),
     (0xE903, "doctor", ["doctor", "medical", "health"],
-     HEAD + BUST + "M470 700h60v70h70v60h-70v70h-60v-70h-70v-60h70z"),
+     # The cross is cut out of the coat.
+     HEAD + BUST + "M470 700h60v70h70v60h-70v70h-60v-70h-70v-60h70z", "evenodd"),
     (0xE904, "contact", ["contact", "profile", "avatar", "person"],
      "M500 150a190 190 0 1 1 0 380a190 190 0 1 1 0 -380zM120 1000c0-250 170-420 380-420s380 170 380 420z"),
 ]

@@ -33,8 +33,8 @@ public:
 
     const std::vector<std::unique_ptr<T>>& AssetList() const { return FAssetList; }
     const QString& LibName() const { return FLibName; }
-    TIconOwnerType OwnerType() const { return FOwnerType; }
-    TIconSortType SortType() const { return FSortType; }
+    std::optional<TIconOwnerType> OwnerType() const { return FOwnerType; }
+    std::optional<TIconSortType> SortType() const { return FSortType; }
 
     // Opens the package and builds its icons; raises when the package cannot
     // be read. Icons with a bad entry name are logged and left out.
@@ -97,7 +97,7 @@ private:
     IIconLibGroupLink* FIconLibGroup;
     std::vector<std::unique_ptr<T>> FAssetList;
     QString FLibName;
-    TIconOwnerType FOwnerType = TIconOwnerType::Unset;
-    TIconSortType FSortType = TIconSortType::Unset;
+    std::optional<TIconOwnerType> FOwnerType;
+    std::optional<TIconSortType> FSortType;
     std::shared_ptr<IIconLoadStrategy> FLoadStrategy;
 };

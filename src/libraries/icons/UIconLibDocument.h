@@ -13,8 +13,8 @@
 class QIODevice;
 
 struct TIconLibParams {
-    TIconOwnerType OwnerType = TIconOwnerType::Unset;
-    TIconSortType SortType = TIconSortType::Unset;
+    std::optional<TIconOwnerType> OwnerType;
+    std::optional<TIconSortType> SortType;
     QString LibName;
 };
 

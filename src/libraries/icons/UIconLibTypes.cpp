@@ -1,15 +1,15 @@
 #include "libraries/icons/UIconLibTypes.h"
 
-TIconOwnerType IconOwnerTypeFromName(const QString& name)
+std::optional<TIconOwnerType> IconOwnerTypeFromName(const QString& name)
 {
     if (name == QLatin1String("CtSystem"))
         return TIconOwnerType::CtSystem;
     if (name == QLatin1String("CtCustom"))
         return TIconOwnerType::CtCustom;
-    return TIconOwnerType::Unset;
+    return std::nullopt;
 }
 
-TIconSortType IconSortTypeFromName(const QString& name)
+std::optional<TIconSortType> IconSortTypeFromName(const QString& name)
 {
     if (name == QLatin1String("StNone"))
         return TIconSortType::StNone;
@@ -17,5 +17,5 @@ TIconSortType IconSortTypeFromName(const QString& name)
         return TIconSortType::StTop;
     if (name == QLatin1String("StMostTop"))
         return TIconSortType::StMostTop;
-    return TIconSortType::Unset;
+    return std::nullopt;
 }

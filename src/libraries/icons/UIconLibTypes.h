@@ -2,11 +2,14 @@
 // The small types and interfaces the icon libraries share: the owner and sort
 // kinds of a package, the recent-icon record, and the faces that a library,
 // its load strategy and its tag set show to each other.
+#include "Libs/QxLib/UGlobalTypes.h"
+
 #include <QList>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QIODevice;
 class TIconLibDocument;
@@ -14,11 +17,8 @@ class TVellBaseIconAsset;
 
 // A package's "params" may leave either kind unset (missing or unknown
 // name): such a library counts as neither system nor top.
-enum class TIconOwnerType { Unset, CtSystem, CtCustom };
-enum class TIconSortType { Unset, StNone, StTop, StMostTop };
-
-TIconOwnerType IconOwnerTypeFromName(const QString& name);
-TIconSortType IconSortTypeFromName(const QString& name);
+std::optional<TIconOwnerType> IconOwnerTypeFromName(const QString& name);
+std::optional<TIconSortType> IconSortTypeFromName(const QString& name);
 
 struct TIconRecentData {
     QString ID;

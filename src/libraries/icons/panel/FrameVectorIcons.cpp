@@ -36,6 +36,8 @@ public:
             painter->drawImage(QPointF(option.rect.center().x() - 11.5, option.rect.center().y() - 11.5), glyph);
     }
 
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return QSize(32, 32); }
+
 private:
     mutable QHash<TVellSvgAsset*, QImage> FCache;
 };

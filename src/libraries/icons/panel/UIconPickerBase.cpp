@@ -212,7 +212,8 @@ bool TIconPickerBase::eventFilter(QObject* watched, QEvent* event)
         }
         break;
     case QEvent::Resize:
-        if (!onViewport) {
+        // The viewport's width counts: a scroll bar may have just taken room.
+        if (onViewport) {
             const int columns = ColumnCount(list->width());
             const int cell = std::max(1, list->viewport()->width() / columns);
             if (list->gridSize().width() != cell)
