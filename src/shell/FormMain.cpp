@@ -1,5 +1,9 @@
 #include "shell/FormMain.h"
 
+#include "libraries/icons/UIconManager.h"
+#include "libraries/icons/panel/FrameIconPanel.h"
+#include "Karvex/Logger.h"
+
 #include "Libs/QxLib/UFileDialogService.h"
 #include "Libs/QxLib/UGlobalTypes.h"
 #include "PCommon/Consts/UAppRuntimeOptions.h"
@@ -62,6 +66,7 @@ TFrm_Main::TFrm_Main(std::shared_ptr<IProjectPanelFactory> panelFactory, QWidget
     CreateActions();
     CreateMenus();
     CreateLayout();
+    CreateIconPanel();
     ApplyLanguageTexts();
     UpdateCaption();
 }
@@ -69,6 +74,22 @@ TFrm_Main::TFrm_Main(std::shared_ptr<IProjectPanelFactory> panelFactory, QWidget
 TFrm_Main::~TFrm_Main()
 {
     ReleaseProjectManager();
+    // Frees the panel and writes the recent-icon lists.
+    FreeIconManager();
+}
+
+// Missing or unreadable packages leave the panel empty; the program runs on.
+void TFrm_Main::CreateIconPanel()
+{
+    RegisterIconPanelFactory();
+    TIconManager* icons = GetIconManager();
+    try {
+        icons->LoadLibrary();
+    } catch (const std::exception& e) {
+        TLogger::GetInstance()->Error(QStringLiteral("The icon libraries cannot be loaded: %1").arg(QString::fromUtf8(e.what())));
+    }
+    icons->CreateLibPanel(Pnl_Icons);
+    icons->BuildLibrary();
 }
 
 void TFrm_Main::CreateActions()
@@ -232,6 +253,12 @@ void TFrm_Main::CreateLayout()
     Sc_Work = new TVellPageWorkScrollArea(Stk_Work);
     Stk_Work->addWidget(Sc_Work);
     row->addWidget(Stk_Work, 1);
+    Pnl_Icons = new QWidget(central);
+    Pnl_Icons->setObjectName(QStringLiteral("Pnl_Icons"));
+    Pnl_Icons->setFixedWidth(260);
+    auto* iconColumn = new QVBoxLayout(Pnl_Icons);
+    iconColumn->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(Pnl_Icons);
     setCentralWidget(central);
     statusBar();
 }

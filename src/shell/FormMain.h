@@ -102,6 +102,8 @@ private:
     void ExecuteProjectAction(TProjectAction action);
     void CreateMenus();
     void CreateLayout();
+    // The icon libraries and their side panel, at the window's right edge.
+    void CreateIconPanel();
     void ApplyLanguageTexts();
     void CreateProjectTree();
     void ReleaseProjectManager();
@@ -129,5 +131,6 @@ private:
     QLabel* Lbl_ProjectName = nullptr;
     QStackedWidget* Stk_Work = nullptr;
     TVellPageWorkScrollArea* Sc_Work = nullptr;
+    QWidget* Pnl_Icons = nullptr;
     std::unique_ptr<TVellPageWorker> FPageWorker;
 };
