@@ -261,3 +261,38 @@ TEST_F(IconPanelTest, ThePanelShowsGlyphsAndTags)
 }
 
 } // namespace
+
+#include "libraries/icons/panel/UVellReviewMessageIcon.h"
+
+namespace {
+
+TEST(ReviewMessageIcon, BlinksEveryIntervalAndStopsWithTheImageShown)
+{
+    Rtl::TManualClockScope clock;
+    TVellReviewMessageIcon button;
+    QImage still(8, 8, QImage::Format_ARGB32);
+    still.fill(Qt::red);
+    button.SetIconBmp(still);
+    EXPECT_TRUE(button.ImageShown());
+    button.Play();
+    button.Play(); // one blink running, not two
+    clock.Advance(600);
+    EXPECT_FALSE(button.ImageShown());
+    // A new image while hidden shows at once; the next step hides it.
+    button.SetIconBmp(still);
+    EXPECT_TRUE(button.ImageShown());
+    clock.Advance(600);
+    EXPECT_FALSE(button.ImageShown());
+    clock.Advance(600);
+    EXPECT_TRUE(button.ImageShown());
+    clock.Advance(600);
+    button.SetPlayMode(TPlayMode::PmReview);
+    button.Stop();
+    EXPECT_TRUE(button.ImageShown());
+    EXPECT_FALSE(button.IsPlay());
+    EXPECT_EQ(TPlayMode::PmNone, button.PlayMode());
+    clock.Advance(1200);
+    EXPECT_TRUE(button.ImageShown());
+}
+
+} // namespace
