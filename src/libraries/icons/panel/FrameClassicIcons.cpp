@@ -50,7 +50,7 @@ QListWidgetItem* TFrame_ClassicIcons::MakeItem(TVellBaseIconAsset* asset)
 void TFrame_ClassicIcons::ShowInZoomer(TVellBaseIconAsset* asset)
 {
     auto* icon = static_cast<TVellIconAsset*>(asset);
-    static_cast<TIconZoomer*>(FZoomer)->SetSourceData(icon->Bitmap(), icon->DisplaySearchKey());
+    static_cast<TIconZoomer*>(FZoomer.data())->SetSourceData(icon->Bitmap(), icon->DisplaySearchKey());
 }
 
 void TFrame_ClassicIcons::EnterKey(TQXListBox*, TVellBaseIconAsset* selected)

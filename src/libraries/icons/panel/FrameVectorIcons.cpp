@@ -124,7 +124,7 @@ QListWidgetItem* TFrame_VectorIcons::MakeItem(TVellBaseIconAsset* asset)
 
 void TFrame_VectorIcons::ShowInZoomer(TVellBaseIconAsset* asset)
 {
-    static_cast<TIconFontZoomer*>(FZoomer)->SetSourceData(static_cast<TVellSvgAsset*>(asset));
+    static_cast<TIconFontZoomer*>(FZoomer.data())->SetSourceData(static_cast<TVellSvgAsset*>(asset));
 }
 
 void TFrame_VectorIcons::EnterKey(TQXListBox* list, TVellBaseIconAsset* selected)

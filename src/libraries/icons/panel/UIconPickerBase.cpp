@@ -70,7 +70,7 @@ TIconPickerBase::TIconPickerBase(QWidget* parent, TVellIconEvent* event)
 TIconPickerBase::~TIconPickerBase()
 {
     FSearch->SetAdapter(nullptr);
-    delete FZoomer;
+    delete FZoomer.data();
 }
 
 void TIconPickerBase::SetSearchFocus()

@@ -5,15 +5,17 @@
 // start and end of a drag through the icon event object.
 #include "libraries/icons/UIconDisplayIntf.h"
 #include "libraries/icons/UVellIconEvent.h"
+#include "libraries/icons/panel/UIconZoomer.h"
 
 #include "Libs/QxComs/QxTypes.h"
 
+#include <QPointer>
 #include <QRect>
 #include <QWidget>
 
 class QListWidgetItem;
 class QVBoxLayout;
-class TIconZoomerBase;
+
 class TQXListBox;
 class TQxSearchEdit;
 class TVellIconTagPanel;
@@ -53,7 +55,7 @@ public:
 
     TQxSearchEdit* SearchEdit() const { return FSearch; }
     TVellIconTagPanel* TagPanel() const { return FIconTagPanel; }
-    TIconZoomerBase* Zoomer() const { return FZoomer; }
+    TIconZoomerBase* Zoomer() const { return FZoomer.data(); }
     const IIconTagsPtr& IconTags() const { return FIconTags; }
     // The icon an item of a list carries.
     static TVellBaseIconAsset* ItemAsset(const QListWidgetItem* item);
@@ -75,7 +77,7 @@ protected:
     QVBoxLayout* FLayout = nullptr;
     TQxSearchEdit* FSearch = nullptr;
     TVellIconTagPanel* FIconTagPanel = nullptr;
-    TIconZoomerBase* FZoomer = nullptr;
+    QPointer<TIconZoomerBase> FZoomer;
     std::shared_ptr<TIconSearchAdapter> FAdapter;
     QRect FListBoxMouseDownPosRange;
 
