@@ -1,5 +1,6 @@
 #include "libraries/icons/UIconManager.h"
 
+#include "Karvex/Logger.h"
 #include "PCommon/Consts/UAppFolders.h"
 #include "PCommon/Language/UVellLanguage.h"
 
@@ -111,9 +112,16 @@ void TIconManager::SetSearchFocus()
         display->SetSearchFocus();
 }
 
+// Called from the language manager's notification, which has nobody to
+// hand an error to: a failed load is logged and the panel shows what is left.
 void TIconManager::DoObserverNotify(Rtl::TMessage&)
 {
-    LoadLibrary();
+    try {
+        LoadLibrary();
+    } catch (const std::exception& e) {
+        TLogger::GetInstance()->Error(
+            QStringLiteral("The icon libraries cannot be loaded: %1").arg(QString::fromUtf8(e.what())));
+    }
     if (FPanelParent)
         CreateLibPanel(FPanelParent);
     BuildLibrary();
