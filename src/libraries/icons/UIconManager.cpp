@@ -2,6 +2,7 @@
 
 #include "Karvex/Logger.h"
 #include "PCommon/Consts/UAppFolders.h"
+#include "PCommon/Pages/UVellPageUpgrade.h"
 #include "PCommon/Language/UVellLanguage.h"
 
 #include <memory>
@@ -43,12 +44,19 @@ TIconManager::TIconManager(const QString& iconsFolder, const QString& configFold
     FSvgLibrary->SetWorkerDir(iconsFolder + QStringLiteral("/svg"));
     FSvgLibrary->SetLoadFiles(SvgLoadFiles());
     SetVellIconFinder(this);
+    // The upgrade of old pages turns bitmap icons the library has into images.
+    TComDataUpdateManager::SetIconAssetProvider([this](const QString& id) {
+        TVellIconAsset* asset = FindPngAsset(id);
+        return asset ? asset->Bitmap() : QImage();
+    });
 }
 
 TIconManager::~TIconManager()
 {
-    if (VellIconFinder() == this)
+    if (VellIconFinder() == this) {
         SetVellIconFinder(nullptr);
+        TComDataUpdateManager::SetIconAssetProvider(nullptr);
+    }
     delete FPanelObject.data();
 }
 

@@ -14,6 +14,7 @@
 #include "components/UVellSvgGlyph.h"
 #include "Karvex/Error.h"
 #include "PCommon/Language/UMessageID.h"
+#include "PCommon/Pages/UVellPageUpgrade.h"
 #include "PCommon/Pages/UZipFileEx.h"
 
 #include <QBuffer>
@@ -482,6 +483,8 @@ TEST(IconManager, LoadsTheRealPackagesOnceAndFindsIconsById)
     TVellIconAsset* png = manager.FindPngAsset("glass.png");
     ASSERT_NE(nullptr, png);
     EXPECT_EQ(QSize(48, 48), png->Bitmap().size());
+    // The upgrade of old pages finds bitmap icons through the manager.
+    EXPECT_EQ(QSize(48, 48), TComDataUpdateManager::IconAssetProvider()("glass.png").size());
     EXPECT_EQ("Web Application Icons", png->ShowTags());
     EXPECT_EQ(manager.IconLibrary()->GetAllAssets().size(), qsizetype(manager.IconLibrary()->LibList()[0]->AssetList().size()));
 
