@@ -10,6 +10,10 @@ PLV_PACKAGES=(
   # tests check the zip container's archives with the system's unzip
   unzip
   fonts-dejavu-core fonts-dejavu-extra
+  # tools/make_icon_packages.py makes the icon packages from these fonts
+  python3 python3-fonttools python3-pil
+  fonts-font-awesome fonts-fork-awesome fonts-materialdesignicons-webfont
+  fonts-material-design-icons-iconfont fonts-elusive-icons
 )
 
 plv_missing_packages() {

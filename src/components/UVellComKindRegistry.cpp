@@ -6,6 +6,8 @@
 #include "components/UVellComExtsPageControl.h"
 #include "components/UVellComExtsSlider.h"
 #include "components/UVellComExtsShapes.h"
+#include "components/UVellComExtsAvatar.h"
+#include "components/UVellComExtsIcons.h"
 #include "components/UVellComRapid.h"
 #include "components/UVellCreateChildableGroup.h"
 #include "components/UVellGroup.h"
@@ -44,6 +46,8 @@ void TVellComKindRegistry::RegisterAllUnits(TVellComKindRegistry& registry)
         &RegisterCheckBoxKinds,
         &RegisterSliderKinds,
         &RegisterPageControlKinds,
+        &RegisterIconComKinds,
+        &RegisterAvatarComKinds,
     };
     for (const TUnitRegistration unit : units)
         unit(registry);

@@ -13,7 +13,7 @@
 
 // ---------------------------------------------------------------- bitmap icon
 
-const QImage* TIconAssetData::GetBitmap()
+const QImage* TIconAssetData::GetBitmap() const
 {
     if (FBitmap)
         return &*FBitmap;
@@ -42,7 +42,7 @@ void TIconAssetData::SetBitmap(const QImage& value)
         FBitmap = value.copy();
 }
 
-void TIconAssetData::Assign(IIconAssetData* source)
+void TIconAssetData::Assign(const IIconAssetData* source)
 {
     if (!source) {
         Clear();

@@ -24,7 +24,7 @@ class IIconAssetData : public IIconDataBase {
 public:
     virtual QString GetID() const = 0;
     // Null when there is no picture.
-    virtual const QImage* GetBitmap() = 0;
+    virtual const QImage* GetBitmap() const = 0;
 };
 
 class ISvgAssetData : public IIconDataBase {
@@ -50,17 +50,18 @@ public:
 class TIconAssetData : public IIconAssetData {
 public:
     QString ID;
-    QString URL;
+    // Mutable: reading the picture on demand forgets a path that cannot be read.
+    mutable QString URL;
 
     QString GetURL() const override { return URL; }
     QString GetID() const override { return ID; }
     // The picture, read and decoded from URL the first time it is asked for.
     // An unreadable file forgets the path; an undecodable one gives none.
-    const QImage* GetBitmap() override;
+    const QImage* GetBitmap() const override;
     // A null picture drops the held one.
     void SetBitmap(const QImage& value);
 
-    void Assign(IIconAssetData* source);
+    void Assign(const IIconAssetData* source);
     void Clear();
     bool IsEmpty() const { return ID.isEmpty(); }
     // "id#path".
@@ -72,7 +73,7 @@ public:
     [[noreturn]] QString ToString() const;
 
 private:
-    std::optional<QImage> FBitmap;
+    mutable std::optional<QImage> FBitmap;
 };
 
 // A glyph of an icon font: the font (library) name, the glyph code (-1: no

@@ -1,6 +1,9 @@
 #include "shell/FormMain.h"
 
 #include "shell/UAccountMenu.h"
+#include "libraries/icons/UIconManager.h"
+#include "libraries/icons/panel/FrameIconPanel.h"
+#include "Karvex/Logger.h"
 
 #include "Libs/QxLib/UFileDialogService.h"
 #include "Libs/QxLib/UGlobalTypes.h"
@@ -67,6 +70,7 @@ TFrm_Main::TFrm_Main(std::shared_ptr<IProjectPanelFactory> panelFactory, QWidget
     CreateActions();
     CreateMenus();
     CreateLayout();
+    CreateIconPanel();
     ApplyLanguageTexts();
     UpdateCaption();
 }
@@ -74,6 +78,22 @@ TFrm_Main::TFrm_Main(std::shared_ptr<IProjectPanelFactory> panelFactory, QWidget
 TFrm_Main::~TFrm_Main()
 {
     ReleaseProjectManager();
+    // Frees the panel and writes the recent-icon lists.
+    FreeIconManager();
+}
+
+// Missing or unreadable packages leave the panel empty; the program runs on.
+void TFrm_Main::CreateIconPanel()
+{
+    RegisterIconPanelFactory();
+    TIconManager* icons = GetIconManager();
+    try {
+        icons->LoadLibrary();
+    } catch (const std::exception& e) {
+        TLogger::GetInstance()->Error(QStringLiteral("The icon libraries cannot be loaded: %1").arg(QString::fromUtf8(e.what())));
+    }
+    icons->CreateLibPanel(Pnl_Icons);
+    icons->BuildLibrary();
 }
 
 void TFrm_Main::CreateActions()
@@ -307,6 +327,12 @@ void TFrm_Main::CreateLayout()
     Stk_Work->addWidget(Lay_WorkContainer);
     ApplyCanvasOptions();
     row->addWidget(Stk_Work, 1);
+    Pnl_Icons = new QWidget(central);
+    Pnl_Icons->setObjectName(QStringLiteral("Pnl_Icons"));
+    Pnl_Icons->setFixedWidth(260);
+    auto* iconColumn = new QVBoxLayout(Pnl_Icons);
+    iconColumn->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(Pnl_Icons);
     setCentralWidget(central);
     statusBar();
 }

@@ -120,6 +120,8 @@ private:
     void ExecuteProjectAction(TProjectAction action);
     void CreateMenus();
     void CreateLayout();
+    // The icon libraries and their side panel, at the window's right edge.
+    void CreateIconPanel();
     void ApplyLanguageTexts();
     void CreateProjectTree();
     void ReleaseProjectManager();
@@ -148,5 +150,6 @@ private:
     QStackedWidget* Stk_Work = nullptr;
     TVellPageWorkScrollArea* Sc_Work = nullptr;
     TVellPageWorkContainer* Lay_WorkContainer = nullptr;
+    QWidget* Pnl_Icons = nullptr;
     std::unique_ptr<TVellPageWorker> FPageWorker;
 };

@@ -4,6 +4,8 @@
 #include "components/UVellComExtsPageControl.h"
 #include "components/UVellComExtsShapes.h"
 #include "components/UVellComExtsSlider.h"
+#include "components/UVellComExtsAvatar.h"
+#include "components/UVellComExtsIcons.h"
 #include "components/UVellComFactory.h"
 #include "components/UVellComInterface.h"
 #include "components/UVellComponent.h"
@@ -224,6 +226,10 @@ const std::type_info& ExpectedClassNow(const KindCase& kind)
     };
     if (const auto found = basicKinds.find(name); found != basicKinds.end())
         return *found->second;
+    if (name == "TVellIcon")
+        return typeid(TVellIcon);
+    if (name == "TVellAvatarEx")
+        return typeid(TVellAvatarEx);
     return typeid(TVellComponent);
 }
 

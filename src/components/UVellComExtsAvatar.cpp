@@ -1,0 +1,332 @@
+#include "components/UVellComExtsAvatar.h"
+
+#include "components/UVellComKindRegistry.h"
+#include "components/UVellIconFinderIntf.h"
+#include "components/UVellInteractionIntf.h"
+#include "components/UVellSvgGlyph.h"
+
+#include "Karvex/Error.h"
+#include "Platform/Fmx/TCanvas.h"
+
+#include <QFile>
+
+#include <pugixml.hpp>
+
+#include <cmath>
+
+namespace {
+
+QString ChildText(const pugi::xml_node& node, const char* name)
+{
+    return QString::fromUtf8(node.child(name).text().get());
+}
+
+void SetChildText(pugi::xml_node node, const char* name, const QString& text)
+{
+    pugi::xml_node child = node.child(name);
+    if (!child)
+        child = node.append_child(name);
+    child.text().set(text.toUtf8().constData());
+}
+
+template <class E>
+E EnumOrFirst(const QString& text)
+{
+    E value = E(0);
+    EnumFromText(text, value);
+    return value;
+}
+
+} // namespace
+
+TVellAvatarEx::TVellAvatarEx(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
+                             int AZOrder)
+    : TVellComponent(AParentGroup, AComTypeID, APageLayer, AZOrder)
+{
+    SetSizeModes({TComSizeMode::SmHori, TComSizeMode::SmVert});
+    FIsProportionAlways = true;
+    FReady = true;
+    SetSize(QSizeF(120, 120));
+    Layout();
+    ApplyGlyphOfStyle();
+}
+
+QString TVellAvatarEx::GlyphName(TVellAvatarStyle style)
+{
+    switch (style) {
+    case TVellAvatarStyle::Contact:
+        return QStringLiteral("kxiconfontB_E904.svg");
+    case TVellAvatarStyle::Person:
+        return QStringLiteral("kxiconfontB_E901.svg");
+    case TVellAvatarStyle::User:
+        return QStringLiteral("kxiconfontB_E902.svg");
+    case TVellAvatarStyle::Profile:
+        return QStringLiteral("KxIonicons_F2D8.svg");
+    case TVellAvatarStyle::Doctor:
+        return QStringLiteral("kxiconfontB_E903.svg");
+    case TVellAvatarStyle::Secret:
+        return QStringLiteral("kxiconfontB_E900.svg");
+    }
+    return {};
+}
+
+void TVellAvatarEx::SetAvatarType(TVellAvatarStyle value)
+{
+    FAvatarType = value;
+    ApplyGlyphOfStyle();
+}
+
+// Without the glyph among the icons the avatar keeps the glyph it had.
+void TVellAvatarEx::ApplyGlyphOfStyle()
+{
+    TFoundSvgIcon found;
+    IVellIconFinder* finder = VellIconFinder();
+    if (!finder || !finder->FindSvgIcon(GlyphName(FAvatarType), found, false))
+        return;
+    FGlyph.FontName = found.FontName;
+    FGlyph.FontCode = found.Code;
+    FGlyph.URL.clear();
+    FGlyphDrawing = found.Svg;
+    FGlyphDrawingKey = SvgIconName(found.FontName, found.Code);
+    RepaintCom();
+}
+
+void TVellAvatarEx::SetAvatarShapeStyle(TVellAvatarShapeStyle value)
+{
+    FShapeStyle = value;
+    RefreshColorRows();
+    Layout();
+}
+
+void TVellAvatarEx::SetIconColorStyle(TVellAvatarColorStyle value)
+{
+    FColorStyle = value;
+    RefreshColorRows();
+    RepaintCom();
+}
+
+void TVellAvatarEx::SetAvatarBorderColor(Fmx::TAlphaColor value)
+{
+    if (FAvatarBackgroundColor == value)
+        return;
+    FAvatarBackgroundColor = value;
+    RepaintCom();
+}
+
+void TVellAvatarEx::SetAvatarColor(Fmx::TAlphaColor value)
+{
+    FAvatarColor = value;
+    RepaintCom();
+}
+
+void TVellAvatarEx::SetThickness(TRange* value)
+{
+    FThickness.CopyFrom(value);
+    Layout();
+}
+
+void TVellAvatarEx::SetBorderVisible(bool value)
+{
+    TVellComponent::SetBorderVisible(value);
+    RefreshInspectorPropStates();
+    Layout();
+}
+
+void TVellAvatarEx::SetBorderColor(Fmx::TAlphaColor value)
+{
+    TVellComponent::SetBorderColor(value);
+    RepaintCom();
+}
+
+Fmx::TAlphaColor TVellAvatarEx::PlateFill() const
+{
+    switch (FColorStyle) {
+    case TVellAvatarColorStyle::asBlack:
+        return 0xFFFFFFFF;
+    case TVellAvatarColorStyle::asGray:
+        return 0xFFCCCCCC;
+    case TVellAvatarColorStyle::asNormal:
+        break;
+    }
+    return FAvatarBackgroundColor;
+}
+
+Fmx::TAlphaColor TVellAvatarEx::GlyphColor() const
+{
+    switch (FColorStyle) {
+    case TVellAvatarColorStyle::asBlack:
+        return 0xFF000000;
+    case TVellAvatarColorStyle::asGray:
+        return 0xFFFFFFFF;
+    case TVellAvatarColorStyle::asNormal:
+        break;
+    }
+    return FAvatarColor;
+}
+
+void TVellAvatarEx::RefreshColorRows()
+{
+    const bool normal = FColorStyle == TVellAvatarColorStyle::asNormal;
+    EnablePropInInspector(QStringLiteral("AvatarBorderColor"), normal);
+    EnablePropInInspector(QStringLiteral("AvatarColor"), normal);
+}
+
+void TVellAvatarEx::Resize()
+{
+    TVellComponent::Resize();
+    Layout();
+}
+
+void TVellAvatarEx::Layout()
+{
+    if (FLoading || !FReady)
+        return;
+    const qreal w = Width();
+    const qreal h = Height();
+    const qreal thickness = FThickness.Value();
+    const qreal b = BorderVisible() ? 2 * thickness : 1;
+    qreal gw = (w - b) * 0.85;
+    qreal gh = (h - b) * 0.85;
+    FGlyphVisible = !(BorderVisible() && w < gw + 2 * thickness);
+    if (!FGlyphVisible) {
+        FGlyphRect = QRectF(0, 0, gw, gh);
+    } else if (FShapeStyle == TVellAvatarShapeStyle::asCircle) {
+        // The square inscribed in the circle.
+        gw = std::sqrt(2.0) * (w - b) / 2;
+        gh = std::sqrt(2.0) * (h - b) / 2;
+        FGlyphRect = QRectF((w - gw) / 2, (h - gh) / 2, gw, gh);
+    } else {
+        FGlyphRect = QRectF(std::nearbyint((w - gw) / 2), h - gh - b / 2, gw, gh);
+    }
+    RepaintCom();
+}
+
+QByteArray TVellAvatarEx::GlyphDrawing()
+{
+    const QString key = SvgIconName(FGlyph.FontName, FGlyph.FontCode);
+    if (key == FGlyphDrawingKey)
+        return FGlyphDrawing;
+    FGlyphDrawingKey = key;
+    FGlyphDrawing.clear();
+    if (!FGlyph.URL.isEmpty()) {
+        QFile file(FGlyph.URL);
+        if (file.open(QIODevice::ReadOnly)) {
+            try {
+                FGlyphDrawing = StripSvgSizeAttributes(file.readAll());
+            } catch (const EPlainError&) {
+                FGlyphDrawing.clear();
+            }
+        }
+    }
+    TFoundSvgIcon found;
+    IVellIconFinder* finder = VellIconFinder();
+    if (FGlyphDrawing.isEmpty() && finder && finder->FindSvgIcon(key, found, false))
+        FGlyphDrawing = found.Svg;
+    return FGlyphDrawing;
+}
+
+void TVellAvatarEx::DrawContent(Fmx::TCanvas& canvas)
+{
+    TVellComponent::DrawContent(canvas);
+    const qreal thickness = FThickness.Value();
+    const qreal half = BorderVisible() ? thickness / 2 : 0;
+    const QRectF plate = LocalRect().adjusted(half, half, -half, -half);
+    Fmx::TBrush fill(Fmx::TBrushKind::Solid, PlateFill());
+    Fmx::TStrokeBrush stroke(Fmx::TBrushKind::Solid, BorderColor());
+    stroke.SetThickness(float(thickness));
+    if (FShapeStyle == TVellAvatarShapeStyle::asCircle) {
+        canvas.FillEllipse(plate, 1, fill);
+        if (BorderVisible())
+            canvas.DrawEllipse(plate, 1, stroke);
+    } else {
+        canvas.FillRect(plate, 0, 0, Fmx::AllCorners, 1, fill);
+        if (BorderVisible())
+            canvas.DrawRect(plate, 0, 0, Fmx::AllCorners, 1, stroke);
+    }
+    if (!FGlyphVisible || FGlyph.IsEmpty())
+        return;
+    const QByteArray drawing = GlyphDrawing();
+    if (drawing.isEmpty())
+        return;
+    QPainter& p = canvas.Painter();
+    p.save();
+    p.setClipRect(LocalRect());
+    DrawSvgGlyph(p, drawing, FGlyphRect, QColor::fromRgba(GlyphColor()));
+    p.restore();
+}
+
+void TVellAvatarEx::RefreshInspectorPropStates()
+{
+    TVellComponent::RefreshInspectorPropStates();
+    ShowPropInInspector(QStringLiteral("Color"), false, false);
+    for (const char* row : {"BorderColor", "BorderVisible", "Thickness"})
+        ShowPropInInspector(QString::fromLatin1(row), true, false);
+    EnablePropInInspector(QStringLiteral("BorderColor"), BorderVisible());
+    EnablePropInInspector(QStringLiteral("Thickness"), BorderVisible());
+    RefreshColorRows();
+}
+
+void TVellAvatarEx::InitSupportedCommands()
+{
+    IVellInteractiveCommandList* commands = InteractiveCmdsSupported();
+    if (!commands)
+        return;
+    commands->InitVisibilityCmd();
+    commands->InitMoveCmd();
+    commands->InitScaleCmd();
+    commands->InitResizeCmd();
+}
+
+void TVellAvatarEx::PropertyToXML(pugi::xml_node comNode)
+{
+    TVellComponent::PropertyToXML(comNode);
+    WriteXmlPropString(QStringLiteral("avatarType"), EnumToText(FAvatarType));
+    WriteXmlPropString(QStringLiteral("avatarColorStyle"), EnumToText(FColorStyle));
+    WriteXmlPropString(QStringLiteral("avatarShapeStyle"), EnumToText(FShapeStyle));
+    WriteXmlPropInt(QStringLiteral("avatarColor"), qint64(FAvatarColor));
+    WriteXmlPropInt(QStringLiteral("avatarBackgroundColor"), qint64(FAvatarBackgroundColor));
+    WriteXmlPropFloat(QStringLiteral("thickness"), FThickness.Value());
+    if (!FGlyph.IsEmpty())
+        WriteXmlPropString(QStringLiteral("URL"), FGlyph.URL);
+    pugi::xml_node icon = comNode.child("icon");
+    if (!icon)
+        icon = comNode.append_child("icon");
+    SetChildText(icon, "ID", QString());
+    SetChildText(icon, "iconFontName", FGlyph.FontName);
+    SetChildText(icon, "iconCode", QString::number(FGlyph.FontCode));
+}
+
+void TVellAvatarEx::XMLToProperty(pugi::xml_node comNode)
+{
+    FLoading = true;
+    TVellComponent::XMLToProperty(comNode);
+    SetAvatarType(EnumOrFirst<TVellAvatarStyle>(ReadXmlPropString(QStringLiteral("avatarType"))));
+    SetAvatarColor(Fmx::TAlphaColor(ReadXmlPropInt64(QStringLiteral("avatarColor"))));
+    SetIconColorStyle(EnumOrFirst<TVellAvatarColorStyle>(ReadXmlPropString(QStringLiteral("avatarColorStyle"))));
+    SetAvatarShapeStyle(EnumOrFirst<TVellAvatarShapeStyle>(ReadXmlPropString(QStringLiteral("avatarShapeStyle"))));
+    SetAvatarBorderColor(Fmx::TAlphaColor(ReadXmlPropInt64(QStringLiteral("avatarBackgroundColor"))));
+    // Outside the panel's bounds a stored thickness could hide the glyph
+    // for good; it is kept within them.
+    FThickness.SetValue(std::clamp(ReadXmlPropFloat(QStringLiteral("thickness")), FThickness.Min(), FThickness.Max()));
+    MarkXmlNameUsed(QStringLiteral("icon"));
+    const pugi::xml_node icon = comNode.child("icon");
+    if (icon) {
+        TSvgAssetData glyph;
+        glyph.FontName = ChildText(icon, "iconFontName");
+        bool ok = false;
+        const int code = ChildText(icon, "iconCode").toInt(&ok);
+        glyph.FontCode = ok ? code : -1;
+        if (!glyph.IsEmpty()) {
+            glyph.URL = ReadXmlPropString(QStringLiteral("URL"));
+            FGlyph = glyph;
+            FGlyphDrawingKey.clear();
+        }
+    }
+    FLoading = false;
+    Layout();
+}
+
+void RegisterAvatarComKinds(TVellComKindRegistry& registry)
+{
+    PLV_COM_KIND(registry, "AvatarEx2", TVellAvatarEx);
+}

@@ -1,0 +1,80 @@
+#pragma once
+// The component kind "AvatarEx2": a person placeholder for user profiles, a
+// square or round plate with a border and a person glyph of the built-in
+// vector icons standing on it.
+#include "components/UVellComponent.h"
+#include "components/UWorkerTypes.h"
+
+class TVellAvatarEx : public TVellComponent {
+    Q_GADGET
+    PLV_PUBLISHED
+    Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
+    Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
+    Q_PROPERTY(UVellTypes::TVellAvatarStyle AvatarTypeEnum READ AvatarType WRITE SetAvatarType)
+    Q_PROPERTY(UVellTypes::TVellAvatarShapeStyle AvatarShapeStyle READ AvatarShapeStyle WRITE SetAvatarShapeStyle)
+    Q_PROPERTY(UVellTypes::TVellAvatarColorStyle IconColorStyle READ IconColorStyle WRITE SetIconColorStyle)
+    Q_PROPERTY(Fmx::TAlphaColor AvatarBorderColor READ AvatarBorderColor WRITE SetAvatarBorderColor)
+    Q_PROPERTY(Fmx::TAlphaColor AvatarColor READ AvatarColor WRITE SetAvatarColor)
+    Q_PROPERTY(TRange* Thickness READ Thickness WRITE SetThickness)
+
+public:
+    TVellAvatarEx(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
+
+    // The vector icon shown for a style ("kxiconfontB_E904.svg" for Contact).
+    static QString GlyphName(TVellAvatarStyle style);
+
+    TVellAvatarStyle AvatarType() const { return FAvatarType; }
+    void SetAvatarType(TVellAvatarStyle value);
+    TVellAvatarShapeStyle AvatarShapeStyle() const { return FShapeStyle; }
+    void SetAvatarShapeStyle(TVellAvatarShapeStyle value);
+    TVellAvatarColorStyle IconColorStyle() const { return FColorStyle; }
+    void SetIconColorStyle(TVellAvatarColorStyle value);
+    Fmx::TAlphaColor AvatarBorderColor() const { return FAvatarBackgroundColor; }
+    void SetAvatarBorderColor(Fmx::TAlphaColor value);
+    Fmx::TAlphaColor AvatarColor() const { return FAvatarColor; }
+    void SetAvatarColor(Fmx::TAlphaColor value);
+    TRange* Thickness() const { return &FThickness; }
+    void SetThickness(TRange* value);
+    void SetBorderVisible(bool value) override;
+    void SetBorderColor(Fmx::TAlphaColor value) override;
+
+    // What the plate and the glyph show now, after the colour style.
+    Fmx::TAlphaColor PlateFill() const;
+    Fmx::TAlphaColor GlyphColor() const;
+    // The glyph's rectangle in the component; invisible when the border
+    // leaves it no room.
+    QRectF GlyphRect() const { return FGlyphRect; }
+    bool GlyphVisible() const { return FGlyphVisible; }
+    const TSvgAssetData& Glyph() const { return FGlyph; }
+
+protected:
+    void Resize() override;
+    void DrawContent(Fmx::TCanvas& canvas) override;
+    void RefreshInspectorPropStates() override;
+    void InitSupportedCommands() override;
+    void PropertyToXML(pugi::xml_node comNode) override;
+    void XMLToProperty(pugi::xml_node comNode) override;
+
+private:
+    void Layout();
+    void ApplyGlyphOfStyle();
+    void RefreshColorRows();
+    QByteArray GlyphDrawing();
+
+    TVellAvatarStyle FAvatarType = TVellAvatarStyle::Contact;
+    TVellAvatarColorStyle FColorStyle = TVellAvatarColorStyle::asNormal;
+    TVellAvatarShapeStyle FShapeStyle = TVellAvatarShapeStyle::asRect;
+    Fmx::TAlphaColor FAvatarBackgroundColor = 0xFF999999;
+    Fmx::TAlphaColor FAvatarColor = 0xFFFFFFFF;
+    mutable TRange FThickness{2, 1, 16, 1};
+    TSvgAssetData FGlyph;
+    QByteArray FGlyphDrawing;
+    QString FGlyphDrawingKey;
+    QRectF FGlyphRect;
+    bool FGlyphVisible = true;
+    bool FLoading = false;
+    bool FReady = false;
+};
+
+class TVellComKindRegistry;
+void RegisterAvatarComKinds(TVellComKindRegistry& registry);

@@ -1,0 +1,176 @@
+#include "libraries/icons/UIconManager.h"
+
+#include "Karvex/Logger.h"
+#include "PCommon/Consts/UAppFolders.h"
+#include "PCommon/Pages/UVellPageUpgrade.h"
+#include "PCommon/Language/UVellLanguage.h"
+
+#include <memory>
+
+namespace {
+TIconPanelFactory& PanelFactory()
+{
+    static TIconPanelFactory factory;
+    return factory;
+}
+std::unique_ptr<TIconManager> GManager;
+} // namespace
+
+const QStringList& TIconManager::PngLoadFiles()
+{
+    static const QStringList files{QStringLiteral("free")};
+    return files;
+}
+
+const QStringList& TIconManager::SvgLoadFiles()
+{
+    // "kxiconfontA" stands twice in the list the packages were made for.
+    static const QStringList files{QStringLiteral("kxFreeIcon"),    QStringLiteral("kxiconfontA"),
+                                   QStringLiteral("kxFontAwesome"), QStringLiteral("kxFontCustom"),
+                                   QStringLiteral("kxIcoFont"),     QStringLiteral("kxIcoMoonFree"),
+                                   QStringLiteral("KxIonicons"),    QStringLiteral("kxiconfontA"),
+                                   QStringLiteral("kxiconfontB")};
+    return files;
+}
+
+TIconManager::TIconManager(const QString& iconsFolder, const QString& configFolder)
+    : FIconLibrary(std::make_shared<TIconAssetLibGroup<TVellIconAsset>>()),
+      FSvgLibrary(std::make_shared<TIconAssetLibGroup<TVellSvgAsset>>())
+{
+    FIconLibrary->SetRecentFilename(configFolder + QStringLiteral("/png_icon.xml"));
+    FIconLibrary->SetWorkerDir(iconsFolder + QStringLiteral("/wireframe"));
+    FIconLibrary->SetLoadFiles(PngLoadFiles());
+    FSvgLibrary->SetRecentFilename(configFolder + QStringLiteral("/svg_icon.xml"));
+    FSvgLibrary->SetWorkerDir(iconsFolder + QStringLiteral("/svg"));
+    FSvgLibrary->SetLoadFiles(SvgLoadFiles());
+    SetVellIconFinder(this);
+    // The upgrade of old pages turns bitmap icons the library has into images.
+    TComDataUpdateManager::SetIconAssetProvider([this](const QString& id) {
+        TVellIconAsset* asset = FindPngAsset(id);
+        return asset ? asset->Bitmap() : QImage();
+    });
+}
+
+TIconManager::~TIconManager()
+{
+    if (VellIconFinder() == this) {
+        SetVellIconFinder(nullptr);
+        TComDataUpdateManager::SetIconAssetProvider(nullptr);
+    }
+    delete FPanelObject.data();
+}
+
+void TIconManager::LoadLibrary()
+{
+    LoadLibrary(LanguageManager().CurrentLanguageID().LangKey);
+}
+
+void TIconManager::LoadLibrary(const QString& languageKey)
+{
+    if (FLoaded && languageKey == FOldLanguageID)
+        return;
+    FLoaded = true;
+    FOldLanguageID = languageKey;
+    FIconLibrary->SetLanguageKey(languageKey);
+    FSvgLibrary->SetLanguageKey(languageKey);
+    FIconLibrary->LoadLibs({});
+    // The glyphs are drawn from the packages' own drawings, so no installed
+    // font has to be checked per library.
+    FSvgLibrary->LoadLibs({});
+}
+
+TVellIconAsset* TIconManager::FindPngAsset(const QString& key) const
+{
+    return FIconLibrary->FindAsset(key);
+}
+
+TVellSvgAsset* TIconManager::FindSvgAsset(const QString& key) const
+{
+    return FSvgLibrary->FindAsset(key);
+}
+
+void TIconManager::SetIconPanelFactory(TIconPanelFactory factory)
+{
+    PanelFactory() = std::move(factory);
+}
+
+void TIconManager::CreateLibPanel(QObject* parent)
+{
+    FPanelParent = parent;
+    delete FPanelObject.data();
+    FPanelObject = nullptr;
+    if (parent && PanelFactory())
+        FPanelObject = PanelFactory()(parent, FIconLibrary, FSvgLibrary, &FEvent);
+}
+
+IIconDisplay* TIconManager::Display() const
+{
+    return dynamic_cast<IIconDisplay*>(FPanelObject.data());
+}
+
+void TIconManager::BuildLibrary()
+{
+    if (IIconDisplay* display = Display())
+        display->BuildLibrary();
+}
+
+void TIconManager::SetSearchFocus()
+{
+    if (IIconDisplay* display = Display())
+        display->SetSearchFocus();
+}
+
+// Called from the language manager's notification, which has nobody to
+// hand an error to: a failed load is logged and the panel shows what is left.
+void TIconManager::DoObserverNotify(Rtl::TMessage&)
+{
+    try {
+        LoadLibrary();
+    } catch (const std::exception& e) {
+        TLogger::GetInstance()->Error(
+            QStringLiteral("The icon libraries cannot be loaded: %1").arg(QString::fromUtf8(e.what())));
+    }
+    if (FPanelParent)
+        CreateLibPanel(FPanelParent);
+    BuildLibrary();
+}
+
+bool TIconManager::FindPngIcon(const QString& id, TFoundPngIcon& found, bool withURL)
+{
+    TVellIconAsset* asset = FindPngAsset(id);
+    if (!asset)
+        return false;
+    found.ID = asset->ID();
+    found.Bitmap = asset->Bitmap();
+    found.URL = withURL ? asset->URL() : QString();
+    return true;
+}
+
+bool TIconManager::FindSvgIcon(const QString& name, TFoundSvgIcon& found, bool withURL)
+{
+    TVellSvgAsset* asset = FindSvgAsset(name);
+    if (!asset)
+        return false;
+    found.FontName = asset->LibName();
+    found.Code = asset->Code();
+    found.Svg = asset->SvgBytes();
+    found.URL = withURL ? asset->URL() : QString();
+    return true;
+}
+
+TIconManager* GetIconManager()
+{
+    if (!GManager) {
+        GManager = std::make_unique<TIconManager>(GetIconsFolder(), GetConfigFolder());
+        LanguageManager().Observable().RegObserver(GManager.get());
+    }
+    return GManager.get();
+}
+
+void FreeIconManager()
+{
+    if (!GManager)
+        return;
+    LanguageManager().Observable().UnRegObserver(GManager.get());
+    GManager.reset();
+}

@@ -1,0 +1,60 @@
+#include "libraries/icons/UVellIconAsset.h"
+
+#include "PCommon/Consts/UAppFolders.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QIODevice>
+#include <QUuid>
+
+QImage TVellIconAsset::Bitmap()
+{
+    std::lock_guard<std::recursive_mutex> lock(FLazyLock);
+    if (FBitmap.isNull())
+        LoadOnce(FLoadTried);
+    return FBitmap;
+}
+
+QString TVellIconAsset::URL()
+{
+    std::lock_guard<std::recursive_mutex> lock(FLazyLock);
+    if (!FURL.isEmpty() && QFileInfo::exists(FURL))
+        return FURL;
+    FURL.clear();
+    const QImage bitmap = Bitmap();
+    if (bitmap.isNull())
+        return {};
+    const QString folder = GetTempFolder();
+    const QString path = folder + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::WithoutBraces) + ".png";
+    if (QDir().mkpath(folder) && bitmap.save(path, "PNG"))
+        FURL = path;
+    return FURL;
+}
+
+void TVellIconAsset::Load(QIODevice* stream)
+{
+    if (!stream)
+        return;
+    std::lock_guard<std::recursive_mutex> lock(FLazyLock);
+    stream->seek(0);
+    FBitmap = QImage::fromData(stream->readAll());
+}
+
+void TVellIconAsset::Assign(const TVellBaseIconAsset& source)
+{
+    TVellBaseIconAsset::Assign(source);
+    if (auto* icon = dynamic_cast<const TVellIconAsset*>(&source)) {
+        const QImage bitmap = const_cast<TVellIconAsset*>(icon)->Bitmap();
+        std::lock_guard<std::recursive_mutex> lock(FLazyLock);
+        if (!bitmap.isNull())
+            FBitmap = bitmap;
+    }
+}
+
+void TVellIconAsset::Clear()
+{
+    TVellBaseIconAsset::Clear();
+    std::lock_guard<std::recursive_mutex> lock(FLazyLock);
+    FBitmap = QImage();
+    FLoadTried = false;
+}

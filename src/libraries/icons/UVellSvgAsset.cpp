@@ -1,0 +1,124 @@
+#include "libraries/icons/UVellSvgAsset.h"
+
+#include "components/UVellSvgGlyph.h"
+
+#include "Karvex/Error.h"
+#include "Karvex/Logger.h"
+#include "PCommon/Consts/UAppFolders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QIODevice>
+#include <QUuid>
+
+void TVellSvgAsset::SetID(const QString& id)
+{
+    const QString lib = LibName();
+    if (IconAssetLib()) {
+        bool ok = false;
+        const int code = QFileInfo(id).completeBaseName().toInt(&ok, 16);
+        if (!ok)
+            throw EKarvexError(QStringLiteral("'%1' is not a valid integer value").arg(QFileInfo(id).completeBaseName()));
+        FCode = code;
+    }
+    FID = lib.isEmpty() ? id : lib + QLatin1Char('_') + id;
+    FInternalCode = id;
+}
+
+QByteArray TVellSvgAsset::Contents()
+{
+    std::lock_guard<std::recursive_mutex> lock(FLazyLock);
+    if (FContents.isNull())
+        LoadOnce(FLoadTried);
+    return FContents;
+}
+
+QByteArray TVellSvgAsset::SvgBytes()
+{
+    std::lock_guard<std::recursive_mutex> lock(FLazyLock);
+    if (!FSvgBuilt) {
+        const QByteArray contents = Contents();
+        if (contents.isNull())
+            return {};
+        FSvgBuilt = true;
+        try {
+            const QByteArray stripped = StripSvgSizeAttributes(contents);
+            FSvgBytes = IsValidSvg(stripped) ? stripped : QByteArray();
+        } catch (const EPlainError&) {
+            FSvgBytes.clear();
+        }
+    }
+    return FSvgBytes;
+}
+
+QStringList TVellSvgAsset::Svg()
+{
+    const QByteArray bytes = SvgBytes();
+    return bytes.isEmpty() ? QStringList() : QString::fromUtf8(bytes).split(QLatin1Char('\n'));
+}
+
+QString TVellSvgAsset::URL()
+{
+    std::lock_guard<std::recursive_mutex> lock(FLazyLock);
+    if (!FURL.isEmpty() && QFileInfo::exists(FURL))
+        return FURL;
+    FURL.clear();
+    const QByteArray contents = Contents();
+    if (contents.isNull())
+        return {};
+    const QString folder = GetTempFolder();
+    const QString path = folder + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::WithoutBraces) + ".svg";
+    QFile file(path);
+    if (QDir().mkpath(folder) && file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size()) {
+        FURL = path;
+    } else {
+        TLogger::GetInstance()->Error(
+            QStringLiteral("save icon font [name=%1, code=%2] error.").arg(LibName()).arg(FCode));
+    }
+    return FURL;
+}
+
+void TVellSvgAsset::Load(QIODevice* stream)
+{
+    if (!stream)
+        return;
+    std::lock_guard<std::recursive_mutex> lock(FLazyLock);
+    stream->seek(0);
+    FContents = stream->readAll();
+    if (FContents.isNull())
+        FContents = QByteArray("");
+    FSvgBuilt = false;
+    FSvgBytes.clear();
+}
+
+void TVellSvgAsset::Assign(const TVellBaseIconAsset& source)
+{
+    TVellBaseIconAsset::Assign(source);
+    auto* svg = dynamic_cast<const TVellSvgAsset*>(&source);
+    if (!svg)
+        return;
+    auto* from = const_cast<TVellSvgAsset*>(svg);
+    const QByteArray contents = from->Contents();
+    std::lock_guard<std::recursive_mutex> lock(FLazyLock);
+    if (!contents.isNull()) {
+        FContents = contents;
+        FSvgBuilt = false;
+        FSvgBytes.clear();
+    } else if (from->FSvgBuilt) {
+        FSvgBytes = from->FSvgBytes;
+        FSvgBuilt = true;
+    }
+}
+
+void TVellSvgAsset::Clear()
+{
+    TVellBaseIconAsset::Clear();
+    std::lock_guard<std::recursive_mutex> lock(FLazyLock);
+    FContents = QByteArray();
+    FLoadTried = false;
+    FSvgBytes.clear();
+    FSvgBuilt = false;
+    FCode = -1;
+    FURL.clear();
+}
