@@ -16,8 +16,10 @@
 #include "editor/TUndoRecorder.h"
 #include "editor/UUndoWorkerIntf.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QImage>
+#include <QPair>
 #include <QPointF>
 #include <QSet>
 #include <QSizeF>
@@ -32,6 +34,8 @@ class TVellPageDocument;
 class TVellPageWorkerContent;
 class TVellShellFrame;
 class TVellSelectFrame;
+class TPageWorkerSizer;
+class TPageRotateButton;
 
 enum class TPageWorkerStatus {
     WsInitialling,
@@ -127,6 +131,50 @@ public:
     TNotifyEvent OnContentSizeChanged;
     TSelectedChangeEvent OnSelectedItemChange;
     TVellComPropChangeEvent OnComPropChange;
+
+    // ---- Page size, device shell and orientation (UVellPageWorkerPageSize.cpp).
+    // The page takes this size (both sides 0: the shell's own); raises
+    // "Invalid page size." when exactly one side is 0. While loading, the
+    // size stored in the page wins.
+    void SetContentSize(const QSizeF& value, bool isLoading);
+    QSizeF GetContentSize() const;
+    // The shell takes this size and the page what is left inside it; a
+    // phone or tablet page never gets shorter than its device's screen.
+    void RefreshSize(const QSizeF& shellSize);
+    TVellScreenOrientation ScreenOrientation() const;
+    // Turns a phone or tablet page: one undo step; refused on a page the
+    // user may not edit.
+    void SetScreenOrientation(TVellScreenOrientation value);
+    static QSize ConvertMobilePageSizeByOrientation(TVellScreenOrientation orientation, const QSize& size);
+    QSizeF ViewAreaSize() const { return FViewAreaSize; }
+    void SetViewAreaSize(const QSizeF& value);
+    TPageWorkerSizer* PageSizer() const { return FPageWorkerSizer; }
+    TPageRotateButton* RotateButton() const { return FRotateButton; }
+    bool RotateButtonEnabled() const;
+    void SetRotateButtonEnabled(bool value);
+    // True, after telling the user, when the page on the canvas is a team
+    // page this user does not hold the edit lock of.
+    bool RefuseLockedPageEdit();
+    // The part of the worker in view, in its own coordinates.
+    QRectF VisibleWorkerRect() const;
+    IPageWorkScrollView* ScrollView() const { return FScrollView; }
+    TVellPageDocument* CurrentPageDocument() const;
+    // Mouse hooks: a press on the shell's sizing strip starts the page
+    // sizer (true: the press is taken); a move without a button sets the
+    // sizing cursor over the strip.
+    bool PageSizerMouseDown(Fmx::TMouseButton button, Fmx::TShiftState shift, qreal x, qreal y);
+    void UpdatePageSizeHotSpots(const QPointF& workerPoint);
+    // The page sizer's drag: its start and end bound one undo step.
+    void BeginPageResize();
+    void EndPageResize();
+    // The page's frame attributes were put back by undo or redo.
+    void PageFrameRestored();
+    std::function<void(TVellPageWorker* sender, TVellScreenOrientation orientation)> OnOrientationChanged;
+    // The rotate button's click; without a handler the page is turned.
+    TNotifyEvent OnRotateScreen;
+
+    void MouseDown(Fmx::TMouseButton button, Fmx::TShiftState shift, qreal x, qreal y) override;
+    void MouseMove(Fmx::TShiftState shift, qreal x, qreal y) override;
 
     // ---- IPageWorkerLayer.
     IWorkerEditor* GetWorkerEditor() override { return this; }
@@ -228,6 +276,21 @@ private:
     void DissolveInto(TVellGroup& parent, TVellGroup& group, bool isSel, QList<TVellComponent*>* moved);
     void MakeMasterPage(TVellGroup& master, const QString& newID);
     void SetEditChildrenHitTest(TVellGroup& group, bool editing);
+
+    // Page size, device shell and orientation.
+    void CreatePageSizeControls();
+    void SizeFromPageDocument();
+    void PlaceRotateButton();
+    void RotateScreenClicked();
+    // The page's frame attributes, before a step; the step records them
+    // with the ones after it when they differ.
+    QList<QPair<QByteArray, QByteArray>> FrameAttributes() const;
+    void RecordFrameStep(const QList<QPair<QByteArray, QByteArray>>& before);
+    TPageWorkerSizer* FPageWorkerSizer = nullptr;
+    TPageRotateButton* FRotateButton = nullptr;
+    QSizeF FViewAreaSize;
+    bool FPageResizing = false;
+    QList<QPair<QByteArray, QByteArray>> FPageResizeBefore;
 
     TVellProjectParams FProjectParams;
     TVellPage* FCurrentPage = nullptr;
