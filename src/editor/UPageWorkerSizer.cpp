@@ -110,7 +110,34 @@ void TPageWorkerSizer::MouseDown(Fmx::TMouseButton button, Fmx::TShiftState shif
     FGrabOffset = QPointF(FCanSize_B ? 0 : Width() - x, FCanSize_R ? 0 : Height() - y);
     FPageWorker.BeginPageResize();
     Capture();
+    if (Fmx::IControlHost* host = Host()) {
+        FFocusBefore = host->FocusControl();
+        FFocusBeforeLife = FFocusBefore ? FFocusBefore->LifeToken() : std::weak_ptr<const void>();
+        host->SetFocusControl(this);
+    }
     Repaint();
+}
+
+void TPageWorkerSizer::Finish()
+{
+    ReleaseCapture();
+    if (Fmx::IControlHost* host = Host(); host && host->FocusControl() == this)
+        host->SetFocusControl(FFocusBeforeLife.expired() ? nullptr : FFocusBefore);
+    FFocusBefore = nullptr;
+    FFocusBeforeLife.reset();
+    SetVisible(false);
+    Repaint();
+}
+
+// Escape: the page goes back to its size at the press and nothing is recorded.
+void TPageWorkerSizer::Cancel()
+{
+    StopGrowing();
+    FIsMouseDown = false;
+    FSizing = false;
+    DisableAllGrips();
+    FPageWorker.CancelPageResize();
+    Finish();
 }
 
 void TPageWorkerSizer::ApplyPoint(const QPointF& local)
@@ -197,15 +224,18 @@ void TPageWorkerSizer::MouseUp(Fmx::TMouseButton button, Fmx::TShiftState shift,
             view->WorkerLayoutChanged();
         FPageWorker.RefreshSize(Size());
     }
-    ReleaseCapture();
     FPageWorker.EndPageResize();
-    SetVisible(false);
-    Repaint();
+    Finish();
 }
 
 void TPageWorkerSizer::KeyDown(int& key, QChar& keyChar, Fmx::TShiftState shift)
 {
     FCtrlPress = shift.testFlag(Fmx::TShiftStateFlag::Ctrl);
+    if (key == Qt::Key_Escape && FIsMouseDown) {
+        Cancel();
+        key = 0;
+        return;
+    }
     Fmx::TControl::KeyDown(key, keyChar, shift);
 }
 

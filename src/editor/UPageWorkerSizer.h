@@ -58,6 +58,10 @@ private:
     void StopGrowing();
     void GrowTick();
     void ApplyPoint(const QPointF& local);
+    // Ends the drag: hides the sizer and gives the keys back to whoever had
+    // them before the press.
+    void Finish();
+    void Cancel();
 
     TVellPageWorker& FPageWorker;
     Rtl::TScheduler::TCallId FGrowCall = 0;
@@ -66,4 +70,7 @@ private:
     // distance from the pointer instead of jumping to it.
     QPointF FGrabOffset;
     bool FCtrlPress = false;
+    // Took the keys at the press (Escape cancels the drag).
+    Fmx::TControl* FFocusBefore = nullptr;
+    std::weak_ptr<const void> FFocusBeforeLife;
 };

@@ -167,6 +167,8 @@ public:
     // The page sizer's drag: its start and end bound one undo step.
     void BeginPageResize();
     void EndPageResize();
+    // Puts the page back as it was at the start and records nothing.
+    void CancelPageResize();
     // The page's frame attributes were put back by undo or redo.
     void PageFrameRestored();
     std::function<void(TVellPageWorker* sender, TVellScreenOrientation orientation)> OnOrientationChanged;

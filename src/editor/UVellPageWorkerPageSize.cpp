@@ -303,6 +303,17 @@ void TVellPageWorker::EndPageResize()
     RecordFrameStep(FPageResizeBefore);
 }
 
+void TVellPageWorker::CancelPageResize()
+{
+    if (!FPageResizing)
+        return;
+    FPageResizing = false;
+    TPageSizeCmd step;
+    step.BindWorker(this);
+    step.Before = FPageResizeBefore;
+    step.Execute();
+}
+
 // ---- Steps.
 
 QList<QPair<QByteArray, QByteArray>> TVellPageWorker::FrameAttributes() const

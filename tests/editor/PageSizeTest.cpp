@@ -144,6 +144,25 @@ TEST_F(PageSizeTest, APhonePageGrowsByItsBottomBandButNeverBelowTheScreen)
     EXPECT_EQ(worker->GetContentSize(), QSizeF(360, 640));
 }
 
+TEST_F(PageSizeTest, EscapeMidDragPutsThePageBackAndRecordsNothing)
+{
+    Open(TVellPlatform::MtMobile, QSize(360, 640), QSize(360, 900));
+    const QString before = StoredPage();
+    const QPointF band = FromShellCorner(-Shell().Width() / 2, -Shell().BottomMargin() / 2);
+    Host().HandleMouseDown(Left, {}, band);
+    Host().HandleMouseMove(Fmx::TShiftStateFlag::Left, band + QPointF(0, 150));
+    ASSERT_EQ(worker->GetContentSize(), QSizeF(360, 1050));
+    EXPECT_TRUE(Host().HandleKey(true, Qt::Key_Escape, QChar(), {}));
+    EXPECT_EQ(worker->GetContentSize(), QSizeF(360, 900));
+    EXPECT_FALSE(worker->PageSizer()->Visible());
+    EXPECT_EQ(Host().FocusControl(), nullptr) << "the keys go back to the canvas";
+    Host().HandleMouseMove(Fmx::TShiftStateFlag::Left, band + QPointF(0, 300));
+    Host().HandleMouseUp(Left, {}, band + QPointF(0, 300));
+    EXPECT_EQ(worker->GetContentSize(), QSizeF(360, 900));
+    EXPECT_EQ(StoredPage(), before);
+    EXPECT_FALSE(worker->UndoManager()->CanUndo());
+}
+
 TEST_F(PageSizeTest, ADesktopWindowResizesByItsRightBandAndItsCorner)
 {
     Open(TVellPlatform::MtDesktop, QSize(800, 600));
