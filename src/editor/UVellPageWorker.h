@@ -155,6 +155,8 @@ public:
     // True, after telling the user, when the page on the canvas is a team
     // page this user does not hold the edit lock of.
     bool RefuseLockedPageEdit();
+    // Around the page's top-level components; empty without any.
+    QRectF GetComsValidBound() const;
     // The part of the worker in view, in its own coordinates.
     QRectF VisibleWorkerRect() const;
     IPageWorkScrollView* ScrollView() const { return FScrollView; }

@@ -324,6 +324,20 @@ void TVellShellFrame::SetFillColor(Fmx::TAlphaColor value)
     Repaint();
 }
 
+void TVellShellFrame::SetGridColor(Fmx::TAlphaColor value)
+{
+    FGridColor = value;
+    Repaint();
+}
+
+void TVellShellFrame::SetUseDefaultTheme(bool value, Fmx::TAlphaColor settingsFill, Fmx::TAlphaColor settingsStroke)
+{
+    FUseDefaultTheme = value;
+    FFillColor = value ? 0xFF666666 : settingsFill;
+    FBorderColor = value ? 0xFF707070 : settingsStroke;
+    Repaint();
+}
+
 void TVellShellFrame::SetGridSize(int value)
 {
     FGridSize = value;

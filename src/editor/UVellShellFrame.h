@@ -67,6 +67,10 @@ public:
     void SetColor(Fmx::TAlphaColor value);
     void SetBorderColor(Fmx::TAlphaColor value);
     void SetFillColor(Fmx::TAlphaColor value);
+    void SetGridColor(Fmx::TAlphaColor value);
+    // The built-in grey outline and fill, or the canvas settings' colours.
+    void SetUseDefaultTheme(bool value, Fmx::TAlphaColor settingsFill, Fmx::TAlphaColor settingsStroke);
+    bool UseDefaultTheme() const { return FUseDefaultTheme; }
     void SetGridSize(int value);
     void SetIsShowGrid(bool value);
     void SetPageworkerScale(float value);
@@ -141,6 +145,7 @@ private:
     Fmx::TAlphaColor FGridColor = 0xFFFFFFFF;
     int FGridSize = 10;
     bool FIsShowGrid = false;
+    bool FUseDefaultTheme = true;
     bool FIsPreview = false;
     bool FDragIndicatorVisible = true;
     float FPageworkerScale = 1;
