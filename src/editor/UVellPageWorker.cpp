@@ -81,6 +81,7 @@ TVellPageWorker::TVellPageWorker(const TVellProjectParams& projectParams)
     QSize size = ProjectDefaultPageSize(FProjectParams);
     FShellFrame->SetContentSize(size.isEmpty() ? QSizeF(1024, 768) : QSizeF(size));
     LayoutFromShell();
+    CreatePageSizeControls();
     FWorkerStatus = TPageWorkerStatus::WsNormal;
 }
 
@@ -137,6 +138,7 @@ void TVellPageWorker::DoLoad(TVellPage* page, bool delayFreeCom, bool needSave)
         FShellFrame->DefaultScreenOrientation = FProjectParams.ScreenOrientation;
         FShellFrame->ProjectDefaultPageSize = ProjectDefaultPageSize(FProjectParams);
         FShellFrame->SetCurrentPage(page);
+        SizeFromPageDocument();
         BuildComponents(*document);
         FillMissingPageValues(*document);
     } catch (const std::exception& error) {
@@ -210,6 +212,7 @@ void TVellPageWorker::LayoutFromShell()
                         size.width(), size.height());
     FRootGroup->SetBounds(0, 0, size.width(), size.height());
     SetSize(QSizeF(shell.width() + 2 * ContentMargin, shell.height() + 2 * ContentMargin));
+    PlaceRotateButton();
     if (FScrollView)
         FScrollView->WorkerLayoutChanged();
     if (old != size && OnContentSizeChanged)

@@ -19,8 +19,10 @@
 #include "editor/UVellTextInputerIntf.h"
 #include "editor/UVellWorkerParams.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QImage>
+#include <QPair>
 #include <QPointF>
 #include <QSet>
 #include <QSizeF>
@@ -38,6 +40,8 @@ class TVellSelectFrame;
 class TVellSnapAlignLine;
 class TPropertyCmd;
 class TVellTopLayer;
+class TPageWorkerSizer;
+class TPageRotateButton;
 
 enum class TPageWorkerStatus {
     WsInitialling,
@@ -212,7 +216,9 @@ public:
     // editor when the point lies in its text, else the group's editing.
     void OpenSelectedAt(TVellComponent& com, const QPointF& localPoint);
     // A page the user may not edit refuses every editing gesture.
-    bool IsEditLocked() const { return FIsEditLocked; }
+    // Refused editing: locked by the work area, or a team page whose edit
+    // lock this user does not hold.
+    bool IsEditLocked() const;
     void SetIsEditLocked(bool value);
 
     // ---- Auto-scroll while the selection frame is dragged (the scroll
@@ -235,6 +241,53 @@ public:
     TNotifyEvent OnContentSizeChanged;
     TSelectedChangeEvent OnSelectedItemChange;
     TVellComPropChangeEvent OnComPropChange;
+
+    // ---- Page size, device shell and orientation (UVellPageWorkerPageSize.cpp).
+    // The page takes this size (both sides 0: the shell's own); raises
+    // "Invalid page size." when exactly one side is 0. While loading, the
+    // size stored in the page wins.
+    void SetContentSize(const QSizeF& value, bool isLoading);
+    QSizeF GetContentSize() const;
+    // The shell takes this size and the page what is left inside it; a
+    // phone or tablet page never gets shorter than its device's screen.
+    void RefreshSize(const QSizeF& shellSize);
+    TVellScreenOrientation ScreenOrientation() const;
+    // Turns a phone or tablet page: one undo step; refused on a page the
+    // user may not edit.
+    void SetScreenOrientation(TVellScreenOrientation value);
+    static QSize ConvertMobilePageSizeByOrientation(TVellScreenOrientation orientation, const QSize& size);
+    QSizeF ViewAreaSize() const { return FViewAreaSize; }
+    void SetViewAreaSize(const QSizeF& value);
+    TPageWorkerSizer* PageSizer() const { return FPageWorkerSizer; }
+    TPageRotateButton* RotateButton() const { return FRotateButton; }
+    bool RotateButtonEnabled() const;
+    void SetRotateButtonEnabled(bool value);
+    // True, after telling the user, when the page on the canvas is a team
+    // page this user does not hold the edit lock of.
+    bool RefuseLockedPageEdit();
+    // Around the page's top-level components; empty without any.
+    QRectF GetComsValidBound() const;
+    // The part of the worker in view, in its own coordinates.
+    QRectF VisibleWorkerRect() const;
+    TVellPageDocument* CurrentPageDocument() const;
+    // Mouse hooks: a press on the shell's sizing strip starts the page
+    // sizer (true: the press is taken); a move without a button sets the
+    // sizing cursor over the strip.
+    bool PageSizerMouseDown(Fmx::TMouseButton button, Fmx::TShiftState shift, qreal x, qreal y);
+    void UpdatePageSizeHotSpots(const QPointF& workerPoint);
+    // The page sizer's drag: its start and end bound one undo step.
+    void BeginPageResize();
+    void EndPageResize();
+    // Puts the page back as it was at the start and records nothing.
+    void CancelPageResize();
+    // The page's frame attributes were put back by undo or redo.
+    void PageFrameRestored();
+    std::function<void(TVellPageWorker* sender, TVellScreenOrientation orientation)> OnOrientationChanged;
+    // The rotate button's click; without a handler the page is turned.
+    TNotifyEvent OnRotateScreen;
+
+    void MouseDown(Fmx::TMouseButton button, Fmx::TShiftState shift, qreal x, qreal y) override;
+    void MouseMove(Fmx::TShiftState shift, qreal x, qreal y) override;
 
     // ---- IPageWorkerLayer.
     IWorkerEditor* GetWorkerEditor() override { return this; }
@@ -345,6 +398,21 @@ private:
     // its run started with.
     QList<QRectF> SelectionBounds() const;
     void RecordKeyEdit(const QList<QRectF>& before);
+
+    // Page size, device shell and orientation.
+    void CreatePageSizeControls();
+    void SizeFromPageDocument();
+    void PlaceRotateButton();
+    void RotateScreenClicked();
+    // The page's frame attributes, before a step; the step records them
+    // with the ones after it when they differ.
+    QList<QPair<QByteArray, QByteArray>> FrameAttributes() const;
+    void RecordFrameStep(const QList<QPair<QByteArray, QByteArray>>& before);
+    TPageWorkerSizer* FPageWorkerSizer = nullptr;
+    TPageRotateButton* FRotateButton = nullptr;
+    QSizeF FViewAreaSize;
+    bool FPageResizing = false;
+    QList<QPair<QByteArray, QByteArray>> FPageResizeBefore;
 
     TVellProjectParams FProjectParams;
     TVellPage* FCurrentPage = nullptr;

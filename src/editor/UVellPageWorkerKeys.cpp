@@ -2,6 +2,7 @@
 // grid step, one-unit sizing, and Escape for a mouse gesture under way.
 #include "editor/UVellPageWorker.h"
 
+#include "PCommon/Pages/UVellPages.h"
 #include "Platform/Rtl/TScheduler.h"
 #include "components/UVellComMessages.h"
 #include "components/UVellComTextInputer.h"
@@ -37,6 +38,11 @@ bool IsHori(TPosDirection direction)
 
 } // namespace
 
+bool TVellPageWorker::IsEditLocked() const
+{
+    return FIsEditLocked || (FCurrentPage && !FCurrentPage->IsLockedEditor());
+}
+
 void TVellPageWorker::SetIsEditLocked(bool value)
 {
     if (FIsEditLocked == value)
@@ -52,15 +58,17 @@ bool TVellPageWorker::HandleEditKey(int key, Fmx::TShiftState shift)
         return FSelectFrame->CancelGesture();
     if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_F2) && FCurrentPage
         && FActiveGroup->SelItems().size() == 1 && !FSelectFrame->IsDragging()) {
-        if (!FIsEditLocked)
+        if (!IsEditLocked())
             key == Qt::Key_F2 ? ExecuteF2Key() : ExecuteReturnKey();
         return true;
     }
     if (!IsArrow(key) || !FCurrentPage || FActiveGroup->SelItems().isEmpty() || FSelectFrame->IsDragging())
         return false;
     // The key is the canvas's even when the page refuses it.
-    if (FIsEditLocked)
+    if (IsEditLocked()) {
+        RefuseLockedPageEdit();
         return true;
+    }
     if (shift.testFlag(Fmx::TShiftStateFlag::Ctrl))
         SizeComByOnePixel(DirectionOf(key));
     else
@@ -88,7 +96,7 @@ QList<QRectF> TVellPageWorker::SelectionBounds() const
 void TVellPageWorker::MoveCom(TPosDirection direction, bool isSnapGridStep)
 {
     const QList<TVellComponent*> selection = FActiveGroup->SelItems();
-    if (selection.isEmpty() || FIsEditLocked)
+    if (selection.isEmpty() || IsEditLocked())
         return;
     for (const TVellComponent* com : selection)
         if (!com->CanMove() || com->Locked())
@@ -125,7 +133,7 @@ void TVellPageWorker::MoveCom(TPosDirection direction, bool isSnapGridStep)
 void TVellPageWorker::SizeComByOnePixel(TPosDirection direction)
 {
     const QList<TVellComponent*> selection = FActiveGroup->SelItems();
-    if (selection.isEmpty() || FIsEditLocked)
+    if (selection.isEmpty() || IsEditLocked())
         return;
     const TComSizeMode mode = IsHori(direction) ? TComSizeMode::SmHori : TComSizeMode::SmVert;
     auto sizable = [mode](const TVellComponent* com) {
@@ -230,7 +238,7 @@ void TVellPageWorker::ShowTextInputer()
     const QList<TVellComponent*>& selection = FActiveGroup->SelItems();
     TVellComponent* com = selection.size() == 1 ? selection.first() : nullptr;
     IComTextInputer* text = TextOf(com);
-    if (!text || !FTextInputer || FIsEditLocked)
+    if (!text || !FTextInputer || IsEditLocked())
         return;
     FTextInputer->Popup(*com, com->LocalToAbsolute(text->GetInputPos()));
 }
@@ -264,7 +272,7 @@ void TVellPageWorker::ExecuteF2Key()
 
 void TVellPageWorker::OpenSelectedAt(TVellComponent& com, const QPointF& localPoint)
 {
-    if (FIsEditLocked)
+    if (IsEditLocked())
         return;
     com.DoDoubleClickAfterSelected(float(localPoint.x()), float(localPoint.y()));
     if (IComTextInputer* text = TextOf(&com);

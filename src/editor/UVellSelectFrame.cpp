@@ -417,8 +417,10 @@ void TVellSelectFrame::MouseDown(Fmx::TMouseButton button, Fmx::TShiftState shif
     FMousePos = QPointF(x, y);
     FMouseDownPos = FOldMouseDownPos = FMousePos;
     FAbsoluteMouseDownPos = LocalToAbsolute(FMousePos);
-    if (FWorker->IsEditLocked())
+    if (FWorker->IsEditLocked()) {
+        FWorker->RefuseLockedPageEdit();
         return;
+    }
     if (HitAvailable(shift))
         PickPress(button, shift, FAbsoluteMouseDownPos);
     else if (Has(shift, Fmx::TShiftStateFlag::Shift) || Has(shift, Fmx::TShiftStateFlag::Ctrl))

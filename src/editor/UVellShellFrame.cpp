@@ -1,8 +1,10 @@
 #include "editor/UVellShellFrame.h"
 
 #include "Libs/QxLib/UGeometryUtils.h"
+#include "PCommon/Consts/UPlotvaneOptions.h"
 #include "PCommon/Pages/UVellPage.h"
 #include "Platform/Fmx/TCanvas.h"
+#include "editor/UDeviceArt.h"
 
 #include <QPainterPath>
 
@@ -59,33 +61,64 @@ void TVellShellFrame::SetCurrentPage(TVellPage* page)
         return;
     FScreenOrientation = FPageDocument->ScreenOrientation();
     FProjectPlatform = FPageDocument->VellPlatform();
-    // Editing always shows the Android wireframe; preview has its own.
-    FShellDrawModel = TShellDrawMode::SmWireframe;
-    FShellOS = TShellOS::SoAndroid;
+    UseModeDevice();
     FColor = FPageDocument->BackgroundColor() ? FPageDocument->BackgroundColor() : 0xFFFFFFFF;
+    FPicturesDirty = true;
+    ApplyShellChange();
+}
+
+void TVellShellFrame::UseModeDevice()
+{
+    if (FIsPreview) {
+        const TPreviewData& options = *AppOption()->Preview();
+        FShellDrawModel = options.PreviewShellDrawMode;
+        FShellOS = options.PreviewShellOS;
+    } else {
+        FShellDrawModel = TShellDrawMode::SmWireframe;
+        FShellOS = TShellOS::SoAndroid;
+    }
+}
+
+void TVellShellFrame::SetIsPreview(bool value)
+{
+    FIsPreview = value;
+    if (!HasDevice()) {
+        Repaint();
+        return;
+    }
+    const TShellOS os = FShellOS;
+    UseModeDevice();
+    // Switching to run mode changes the drawing only; the family stays.
+    if (FIsPreview)
+        FShellOS = os;
+    FPicturesDirty = true;
     ApplyShellChange();
 }
 
 void TVellShellFrame::SetShellOS(TShellOS value)
 {
+    FPicturesDirty |= FShellOS != value;
     FShellOS = value;
     ApplyShellChange();
 }
 
 void TVellShellFrame::SetShellDrawModel(TShellDrawMode value)
 {
+    FPicturesDirty |= FShellDrawModel != value;
     FShellDrawModel = value;
     ApplyShellChange();
 }
 
 void TVellShellFrame::SetScreenOrientation(TVellScreenOrientation value)
 {
+    FPicturesDirty |= FScreenOrientation != value;
     FScreenOrientation = value;
     ApplyShellChange();
 }
 
 void TVellShellFrame::SetProjectPlatform(TVellPlatform value)
 {
+    FPicturesDirty |= FProjectPlatform != value;
     FProjectPlatform = value;
     ApplyShellChange();
 }
@@ -95,7 +128,36 @@ void TVellShellFrame::SetContentSize(const QSizeF& value)
     if (FContentSize == value)
         return;
     FContentSize = value;
+    FShellSize = QSizeF(value.width() + LeftMargin() + RightMargin(), value.height() + TopMargin() + BottomMargin());
+    FContentRect = RoundRectF(QRectF(QPointF(LeftMargin(), TopMargin()), FContentSize));
+    PlaceCenterBitmaps();
+    Repaint();
+}
+
+void TVellShellFrame::RefreshSize(const QSizeF& shellSize)
+{
+    FShellSize = shellSize;
+    FContentSize = QSizeF(shellSize.width() - LeftMargin() - RightMargin(),
+                          shellSize.height() - TopMargin() - BottomMargin());
+    FContentRect = RoundRectF(QRectF(QPointF(LeftMargin(), TopMargin()), FContentSize));
+    PlaceCenterBitmaps();
+    Repaint();
+}
+
+void TVellShellFrame::UpdateShellFace(const QSize& contentSize, TVellScreenOrientation pageOrientation,
+                                      TVellScreenOrientation projectOrientation, TShellOS os, TShellDrawMode mode)
+{
+    FPicturesDirty |= FScreenOrientation != pageOrientation || FShellOS != os || FShellDrawModel != mode;
+    FScreenOrientation = pageOrientation;
+    FShellOS = os;
+    FShellDrawModel = mode;
+    FContentSize = QSizeF(contentSize);
+    if (pageOrientation != projectOrientation)
+        FContentSize.transpose();
+    ApplyShellMetrics();
     LayoutShell();
+    if (OnShellChange)
+        OnShellChange(this);
     Repaint();
 }
 
@@ -176,6 +238,72 @@ void TVellShellFrame::LayoutShell()
     }
     FContentRect = RoundRectF(QRectF(LeftMargin(), TopMargin(), w, h));
     FShellSize = QSizeF(w + LeftMargin() + RightMargin(), h + TopMargin() + BottomMargin());
+    PlaceCenterBitmaps();
+}
+
+// ---- Device pictures.
+
+TVellShellFrame& TVellShellFrame::EnsurePictures()
+{
+    if (FPicturesDirty)
+        ReloadShellBitmaps();
+    return *this;
+}
+
+void TVellShellFrame::ReloadShellBitmaps()
+{
+    FPicturesDirty = false;
+    FBorderBmp = FTopCenter = FBottomCenter = QImage();
+    if (!HasDevice() || FShellDrawModel == TShellDrawMode::SmNone) {
+        PlaceCenterBitmaps();
+        return;
+    }
+    const bool phone = FProjectPlatform == TVellPlatform::MtMobile;
+    const bool wireframe = FShellDrawModel == TShellDrawMode::SmWireframe;
+    using DeviceArt::TPiece;
+    if (!wireframe)
+        FBorderBmp = DeviceArt::Picture(DeviceArt::PictureKey(FShellOS, phone, TPiece::Whole, false));
+    FTopCenter = DeviceArt::Picture(DeviceArt::PictureKey(FShellOS, phone, TPiece::Top, wireframe));
+    FBottomCenter = DeviceArt::Picture(DeviceArt::PictureKey(FShellOS, phone, TPiece::Bottom, wireframe));
+    if (FScreenOrientation == TVellScreenOrientation::MoLandscape) {
+        // The device turned to the left.
+        const QTransform turn = QTransform().rotate(-90);
+        for (QImage* image : {&FBorderBmp, &FTopCenter, &FBottomCenter})
+            if (!image->isNull())
+                *image = image->transformed(turn, Qt::SmoothTransformation);
+    }
+    PlaceCenterBitmaps();
+}
+
+// The top and bottom pieces keep their proportions however the page
+// stretches the body: each fills its margin's depth, centred in it.
+void TVellShellFrame::PlaceCenterBitmaps()
+{
+    FTopCenterRect = FBottomCenterRect = QRectF();
+    if (!HasDevice() || FShellDrawModel == TShellDrawMode::SmNone || FTopCenter.isNull() || FBottomCenter.isNull())
+        return;
+    const qreal W = FShellSize.width();
+    const qreal H = FShellSize.height();
+    const QSizeF top = FTopCenter.size();
+    const QSizeF bottom = FBottomCenter.size();
+    if (FScreenOrientation == TVellScreenOrientation::MoPortrait) {
+        const qreal s = TopMargin() / top.height();
+        FTopCenterRect = QRectF((W - top.width() * s) / 2, (TopMargin() - top.height() * s) / 2, top.width() * s,
+                                top.height() * s);
+        const qreal s2 = BottomMargin() / bottom.height();
+        FBottomCenterRect = QRectF((W - bottom.width() * s2) / 2,
+                                   H - (BottomMargin() - bottom.height() * s2) / 2 - bottom.height() * s2,
+                                   bottom.width() * s2, bottom.height() * s2);
+    } else {
+        const qreal s = LeftMargin() / top.width();
+        FTopCenterRect = QRectF((LeftMargin() - top.width() * s) / 2, (H - top.height() * s) / 2, top.width() * s,
+                                top.height() * s);
+        const qreal s2 = RightMargin() / bottom.width();
+        FBottomCenterRect = QRectF(W - RightMargin() + (RightMargin() - bottom.width() * s2) / 2,
+                                   (H - bottom.height() * s2) / 2, bottom.width() * s2, bottom.height() * s2);
+    }
+    FTopCenterRect = DeflateRectF(RoundRectF(FTopCenterRect), 1);
+    FBottomCenterRect = DeflateRectF(RoundRectF(FBottomCenterRect), 1);
 }
 
 void TVellShellFrame::SetColor(Fmx::TAlphaColor value)
@@ -193,6 +321,20 @@ void TVellShellFrame::SetBorderColor(Fmx::TAlphaColor value)
 void TVellShellFrame::SetFillColor(Fmx::TAlphaColor value)
 {
     FFillColor = value;
+    Repaint();
+}
+
+void TVellShellFrame::SetGridColor(Fmx::TAlphaColor value)
+{
+    FGridColor = value;
+    Repaint();
+}
+
+void TVellShellFrame::SetUseDefaultTheme(bool value, Fmx::TAlphaColor settingsFill, Fmx::TAlphaColor settingsStroke)
+{
+    FUseDefaultTheme = value;
+    FFillColor = value ? 0xFF666666 : settingsFill;
+    FBorderColor = value ? 0xFF707070 : settingsStroke;
     Repaint();
 }
 
@@ -220,14 +362,33 @@ void TVellShellFrame::Paint(Fmx::TCanvas& canvas)
 {
     if (Width() * Height() == 0)
         return;
+    EnsurePictures();
     FContentRect = RoundRectF(QRectF(QPointF(LeftMargin(), TopMargin()), FContentSize));
-    if (FProjectPlatform == TVellPlatform::MtDesktop)
+    if (!FBorderBmp.isNull())
+        canvas.DrawBitmap(FBorderBmp, QRectF(QPointF(0, 0), FBorderBmp.size()), LocalRect(),
+                          float(AbsoluteOpacity()), false);
+    else if (FProjectPlatform == TVellPlatform::MtDesktop)
         PaintDesktop(canvas);
     else if (HasDevice() && FShellDrawModel == TShellDrawMode::SmWireframe)
         PaintWireframe(canvas);
+    if (FIsPreview)
+        PaintPictures(canvas);
+    else
+        PaintDragIndicator(canvas);
     canvas.FillRect(FContentRect, 0, 0, Fmx::AllCorners, float(AbsoluteOpacity()),
                     Fmx::TBrush(Fmx::TBrushKind::Solid, FColor));
     PaintGrid(canvas);
+    PaintSizeGrip(canvas);
+}
+
+void TVellShellFrame::PaintPictures(Fmx::TCanvas& canvas)
+{
+    const float opacity = float(AbsoluteOpacity());
+    if (!FTopCenter.isNull() && !FTopCenterRect.isEmpty())
+        canvas.DrawBitmap(FTopCenter, QRectF(QPointF(0, 0), FTopCenter.size()), FTopCenterRect, opacity, false);
+    if (!FBottomCenter.isNull() && !FBottomCenterRect.isEmpty())
+        canvas.DrawBitmap(FBottomCenter, QRectF(QPointF(0, 0), FBottomCenter.size()), FBottomCenterRect, opacity,
+                          false);
 }
 
 void TVellShellFrame::PaintDesktop(Fmx::TCanvas& canvas)
@@ -273,21 +434,76 @@ void TVellShellFrame::PaintWireframe(Fmx::TCanvas& canvas)
     Fmx::TStrokeBrush outline(Fmx::TBrushKind::Solid, FIsPreview ? 0xFFE0E0E0 : FBorderColor);
     outline.SetThickness(1 / s);
     canvas.DrawRect(DeflateRectF(LocalRect(), 0.5 / s), r, r, Fmx::AllCorners, opacity, outline);
-    if (FIsPreview || !FDragIndicatorVisible)
+}
+
+// Handles keep their size on screen at every zoom and sit on whole device
+// pixels, so they stay crisp: positions are worked out in device pixels and
+// mapped back.
+namespace {
+
+struct TDeviceMap {
+    QTransform ToDevice;
+    QTransform FromDevice;
+    qreal Scale;
+
+    explicit TDeviceMap(const Fmx::TCanvas& canvas)
+        : ToDevice(canvas.Matrix()), FromDevice(canvas.Matrix().inverted()),
+          Scale(std::max<qreal>(1e-6, std::hypot(canvas.Matrix().m11(), canvas.Matrix().m12())))
+    {
+    }
+    // The page point whose device position is the pixel grid point nearest p,
+    // moved by offset device pixels (0.5 centres a one-pixel line).
+    QPointF Snap(const QPointF& p, qreal offset = 0) const
+    {
+        const QPointF d = ToDevice.map(p);
+        return FromDevice.map(QPointF(std::round(d.x()) + offset, std::round(d.y()) + offset));
+    }
+    qreal Page(qreal devicePixels) const { return devicePixels / Scale; }
+};
+
+} // namespace
+
+void TVellShellFrame::PaintDragIndicator(Fmx::TCanvas& canvas)
+{
+    if (!HasDevice() || !FDragIndicatorVisible)
         return;
-    // The drag indicator under the screen and the camera above it.
-    Fmx::TStrokeBrush light(Fmx::TBrushKind::Solid, 0xFFFAFAFA);
-    light.SetThickness(2);
-    const float w = float(Width());
-    const float h = float(Height());
-    const QRectF grip(w / 2 - 20, std::trunc(h - BottomMargin() / 4 - 5) + 1, 40, 10);
-    for (qreal y : {grip.top(), grip.center().y(), grip.bottom()})
-        canvas.DrawLine(QPointF(grip.left(), y), QPointF(grip.right(), y), opacity, light);
-    light.SetThickness(1);
+    const TDeviceMap map(canvas);
+    const float opacity = float(AbsoluteOpacity());
+    const qreal w = Width();
+    const qreal h = Height();
     const bool portrait = FScreenOrientation == TVellScreenOrientation::MoPortrait;
-    const QPointF camera =
-        portrait ? QPointF(w / 2 - 3, TopMargin() / 2 - 3) : QPointF(LeftMargin() / 2 - 3, h / 2 - 3);
-    canvas.DrawEllipse(DeflateRectF(QRectF(camera, QSizeF(6, 6)), 0.5), opacity, light);
+    // Three short bars in the middle of the bottom band: the page's sizer.
+    const QPointF centre(w / 2, h - (TopMargin() + BottomMargin()) / 4);
+    Fmx::TStrokeBrush bar(Fmx::TBrushKind::Solid, 0xFFFAFAFA);
+    bar.SetThickness(float(map.Page(2)));
+    const QPointF origin = map.Snap(centre);
+    for (int i = -1; i <= 1; ++i) {
+        const QPointF left = origin + QPointF(-map.Page(20), map.Page(5 * i));
+        const QPointF right = origin + QPointF(map.Page(20), map.Page(5 * i));
+        canvas.DrawLine(left, right, opacity, bar);
+    }
+    // The camera dot above the screen (beside it when turned).
+    Fmx::TStrokeBrush ring(Fmx::TBrushKind::Solid, 0xFFFAFAFA);
+    ring.SetThickness(float(map.Page(1)));
+    const QPointF camera = map.Snap(portrait ? QPointF(w / 2, TopMargin() / 2) : QPointF(LeftMargin() / 2, h / 2));
+    const qreal r = map.Page(3);
+    canvas.DrawEllipse(DeflateRectF(QRectF(camera - QPointF(r, r), QSizeF(2 * r, 2 * r)), map.Page(0.5)), opacity,
+                       ring);
+}
+
+// The window's corner grip: three diagonal strokes.
+void TVellShellFrame::PaintSizeGrip(Fmx::TCanvas& canvas)
+{
+    if (FProjectPlatform != TVellPlatform::MtDesktop || FIsPreview)
+        return;
+    const TDeviceMap map(canvas);
+    Fmx::TStrokeBrush line(Fmx::TBrushKind::Solid, 0xCCFFFFFF);
+    line.SetThickness(float(map.Page(1)));
+    const QPointF corner = map.Snap(QPointF(Width(), Height())) - QPointF(map.Page(3), map.Page(3));
+    for (int step = 1; step <= 3; ++step) {
+        const qreal d = map.Page(3 * step);
+        canvas.DrawLine(corner - QPointF(d, 0), corner - QPointF(0, d), float(AbsoluteOpacity()), line);
+    }
 }
 
 void TVellShellFrame::PaintGrid(Fmx::TCanvas& canvas)

@@ -1,13 +1,16 @@
 #pragma once
-// What surrounds the page on the canvas: a phone or tablet outline, a
-// desktop window with its title bar, or nothing for web, blank and custom
-// pages; under the components it fills the page area and draws the layout
-// grid. It also gives the geometry the worker lays the page out by: the
-// margins around the page, the page area and the whole frame size.
+// What surrounds the page on the canvas: a phone or tablet (its picture or
+// a wireframe outline), a desktop window with its title bar, or nothing for
+// web, blank and custom pages; under the components it fills the page area
+// and draws the layout grid. It also gives the geometry the worker lays the
+// page out by: the margins around the page, the page area and the whole
+// frame size. The margins follow the device's screen (the page's default
+// size); a page made taller by its sizer keeps them.
 #include "Platform/Fmx/TBrush.h"
 #include "Platform/Fmx/TControl.h"
 #include "components/UVellTypes.h"
 
+#include <QImage>
 #include <QRectF>
 #include <QSizeF>
 
@@ -38,9 +41,18 @@ public:
     // The project's default page size, for the wireframe's corner radius.
     QSize ProjectDefaultPageSize;
 
-    // The page size in page units; a change relays the frame out.
+    // The page size in page units. Setting it keeps the margins and moves
+    // the page area's far edges and the frame size with it.
     QSizeF ContentSize() const { return FContentSize; }
     void SetContentSize(const QSizeF& value);
+    // The whole frame takes this size; the page is what is left inside the
+    // margins.
+    void RefreshSize(const QSizeF& shellSize);
+    // Sets the page's size, orientations, device and drawing at once: one
+    // layout and one change event however many of them differ. The size is
+    // given upright (in the project's orientation) and turned for the page.
+    void UpdateShellFace(const QSize& contentSize, TVellScreenOrientation pageOrientation,
+                         TVellScreenOrientation projectOrientation, TShellOS os, TShellDrawMode mode);
     // Left and Top are the left and top margins; Right and Bottom hold the
     // right and bottom margins added to them.
     const Fmx::TBounds& FramePadding() const { return FFramePadding; }
@@ -55,10 +67,28 @@ public:
     void SetColor(Fmx::TAlphaColor value);
     void SetBorderColor(Fmx::TAlphaColor value);
     void SetFillColor(Fmx::TAlphaColor value);
+    void SetGridColor(Fmx::TAlphaColor value);
+    // The built-in grey outline and fill, or the canvas settings' colours.
+    void SetUseDefaultTheme(bool value, Fmx::TAlphaColor settingsFill, Fmx::TAlphaColor settingsStroke);
+    bool UseDefaultTheme() const { return FUseDefaultTheme; }
     void SetGridSize(int value);
     void SetIsShowGrid(bool value);
     void SetPageworkerScale(float value);
     bool IsPreview() const { return FIsPreview; }
+    // Run mode shows the device of the preview options; editing always the
+    // Android wireframe.
+    void SetIsPreview(bool value);
+    bool DragIndicatorVisible() const { return FDragIndicatorVisible; }
+    void SetDragIndicatorVisible(bool value);
+    float PageworkerScale() const { return FPageworkerScale; }
+
+    // The device pictures in use (null when the device has none); built at
+    // the next paint after a change.
+    const QImage& BorderPicture() { return EnsurePictures().FBorderBmp; }
+    const QImage& TopPicture() { return EnsurePictures().FTopCenter; }
+    const QImage& BottomPicture() { return EnsurePictures().FBottomCenter; }
+    QRectF TopCenterRect() { return EnsurePictures().FTopCenterRect; }
+    QRectF BottomCenterRect() { return EnsurePictures().FBottomCenterRect; }
 
     // The device, its size or its place changed: the worker lays out again.
     std::function<void(TVellShellFrame* sender)> OnShellChange;
@@ -68,7 +98,14 @@ protected:
 
 private:
     void ApplyShellChange();
+    void UseModeDevice();
     void ApplyShellMetrics();
+    TVellShellFrame& EnsurePictures();
+    void ReloadShellBitmaps();
+    void PlaceCenterBitmaps();
+    void PaintPictures(Fmx::TCanvas& canvas);
+    void PaintDragIndicator(Fmx::TCanvas& canvas);
+    void PaintSizeGrip(Fmx::TCanvas& canvas);
     void UpdateContentSize();
     void LayoutShell();
     void SetMargins(float left, float top, float right, float bottom);
@@ -88,6 +125,14 @@ private:
     QSizeF FShellSize;
     QRectF FContentRect;
     Fmx::TBounds FFramePadding;
+    QImage FBorderBmp;
+    QImage FTopCenter;
+    QImage FBottomCenter;
+    QRectF FTopCenterRect;
+    QRectF FBottomCenterRect;
+    // The device, its drawing or its orientation changed since the pictures
+    // were made.
+    bool FPicturesDirty = true;
     float FInterSizeX = 0;
     float FInterSizeY = 0;
     float FBorderTop = 0;
@@ -100,6 +145,7 @@ private:
     Fmx::TAlphaColor FGridColor = 0xFFFFFFFF;
     int FGridSize = 10;
     bool FIsShowGrid = false;
+    bool FUseDefaultTheme = true;
     bool FIsPreview = false;
     bool FDragIndicatorVisible = true;
     float FPageworkerScale = 1;

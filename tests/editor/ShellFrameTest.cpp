@@ -92,3 +92,89 @@ TEST(ShellFrameTest, PaintsThePageColourAndTheGridOnlyWhenAsked)
     frame.SetGridSize(0);
     EXPECT_EQ(pixelAt(9, 15), 0xFF202020u);
 }
+
+namespace {
+
+// A phone page of 360 x 640 on its own shell frame, sized like the worker
+// sizes it.
+struct TPhoneShell {
+    explicit TPhoneShell(TVellPlatform platform = TVellPlatform::MtMobile, QSize size = QSize(360, 640))
+    {
+        page = doc.AddPage(doc.MainModule(), "Phone");
+        page->PageDocument()->SetVellPlatform(platform);
+        page->PageDocument()->SetDefaultPageSize(size);
+        page->PageDocument()->SetPageSize(size);
+        frame.SetCurrentPage(page);
+        frame.SetSize(frame.ShellSize());
+    }
+    TMemoryDocument doc;
+    TVellPage* page = nullptr;
+    TVellShellFrame frame;
+};
+
+bool IsBar(QRgb pixel)
+{
+    return pixel == 0xFFFAFAFAu;
+}
+
+} // namespace
+
+// The sizing bars under the screen keep their size on screen at every zoom
+// and cover whole pixels: every pixel of a bar is the bar's colour, none is
+// blended with the shell around it.
+TEST(ShellFrameTest, TheSizingBarsKeepTheirScreenSizeOnWholePixels)
+{
+    TPhoneShell shell;
+    for (qreal scale : {0.5, 1.0, 2.0, 1.5}) {
+        SCOPED_TRACE(scale);
+        shell.frame.SetPageworkerScale(float(scale));
+        QImage image((shell.frame.Size() * scale).toSize() + QSize(2, 2), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        shell.frame.PaintTo(image, scale);
+        const int x = int(image.width() / 2);
+        QList<int> rows;
+        for (int y = int((shell.frame.Height() - shell.frame.BottomMargin()) * scale); y < image.height(); ++y)
+            if (IsBar(image.pixel(x, y)))
+                rows << y;
+        ASSERT_EQ(rows.size(), 6) << "three bars, two pixels each";
+        for (int i = 0; i < 6; i += 2) {
+            EXPECT_EQ(rows[i + 1], rows[i] + 1);
+            EXPECT_NE(image.pixel(x, rows[i] - 1), 0xFFFAFAFAu);
+            int length = 0;
+            for (int px = 0; px < image.width(); ++px)
+                length += IsBar(image.pixel(px, rows[i])) ? 1 : 0;
+            EXPECT_EQ(length, 40) << "forty pixels long";
+        }
+        EXPECT_EQ(rows[2] - rows[0], 5) << "five pixels apart";
+    }
+}
+
+TEST(ShellFrameTest, RunModeShowsTheDevicePicturesTurnedWithThePage)
+{
+    TPhoneShell shell;
+    EXPECT_TRUE(shell.frame.BorderPicture().isNull()) << "editing draws the wireframe";
+    EXPECT_TRUE(shell.frame.TopPicture().isNull() == false) << "the wireframe pieces are at hand";
+    int changes = 0;
+    shell.frame.OnShellChange = [&changes](TVellShellFrame*) { ++changes; };
+    shell.frame.UpdateShellFace(QSize(360, 640), TVellScreenOrientation::MoPortrait,
+                                TVellScreenOrientation::MoPortrait, TShellOS::SoIOS, TShellDrawMode::SmNormal);
+    EXPECT_EQ(changes, 1) << "device, drawing and size at once: one change";
+    EXPECT_EQ(shell.frame.BorderPicture().size(), QSize(854, 1771));
+    // The top piece fills the top margin's depth, centred across the frame.
+    const QRectF top = shell.frame.TopCenterRect();
+    EXPECT_NEAR(top.center().x(), shell.frame.ShellSize().width() / 2, 1);
+    EXPECT_LE(top.bottom(), shell.frame.TopMargin());
+    EXPECT_GE(shell.frame.BottomCenterRect().top(), shell.frame.ShellSize().height() - shell.frame.BottomMargin());
+
+    shell.frame.UpdateShellFace(QSize(360, 640), TVellScreenOrientation::MoLandscape,
+                                TVellScreenOrientation::MoPortrait, TShellOS::SoIOS, TShellDrawMode::SmNormal);
+    EXPECT_EQ(shell.frame.ContentSize(), QSizeF(640, 360));
+    EXPECT_EQ(shell.frame.BorderPicture().size(), QSize(1771, 854)) << "the device turned to the left";
+    EXPECT_LE(shell.frame.TopCenterRect().right(), shell.frame.LeftMargin());
+
+    shell.frame.UpdateShellFace(QSize(360, 640), TVellScreenOrientation::MoPortrait,
+                                TVellScreenOrientation::MoPortrait, TShellOS::SoAndroid, TShellDrawMode::SmNone);
+    EXPECT_TRUE(shell.frame.BorderPicture().isNull());
+    EXPECT_TRUE(shell.frame.TopPicture().isNull());
+    EXPECT_EQ(shell.frame.TopMargin(), 10);
+}

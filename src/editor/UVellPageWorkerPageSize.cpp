@@ -1,0 +1,360 @@
+// The page worker's page size, device shell and orientation: how the page
+// and the worker are sized from the page, the shell and the page sizer, the
+// rotate button of phone and tablet pages, and the steps these gestures
+// record.
+#include "editor/UVellPageWorker.h"
+
+#include "Libs/QxLib/UAlertService.h"
+#include "PCommon/Language/UMessageID.h"
+#include "PCommon/Pages/UVellPage.h"
+#include "components/UVellRootGroup.h"
+#include "editor/TPageSizeCmd.h"
+#include "editor/UPageRotateButton.h"
+#include "editor/UPageWorkerSizer.h"
+#include "editor/UVellPageWorkerContent.h"
+#include "editor/UVellShellFrame.h"
+
+#include <cmath>
+
+namespace {
+
+bool IsDevicePlatform(TVellPlatform platform)
+{
+    return platform == TVellPlatform::MtMobile || platform == TVellPlatform::MtPad;
+}
+
+// The lowest a phone or tablet view area may be.
+constexpr qreal MinDeviceViewHeight = 700;
+
+} // namespace
+
+void TVellPageWorker::CreatePageSizeControls()
+{
+    FPageWorkerSizer = &Add<TPageWorkerSizer>(*this);
+    FPageWorkerSizer->SetVisible(false);
+    FRotateButton = &Add<TPageRotateButton>();
+    FRotateButton->OnClick = [this](Fmx::TControl*) { RotateScreenClicked(); };
+    PlaceRotateButton();
+}
+
+TVellPageDocument* TVellPageWorker::CurrentPageDocument() const
+{
+    return FCurrentPage ? FCurrentPage->PageDocument() : nullptr;
+}
+
+// ---- Sizing.
+
+void TVellPageWorker::SetContentSize(const QSizeF& value, bool isLoading)
+{
+    if ((value.width() == 0) != (value.height() == 0))
+        throw EKarvexError(QStringLiteral("Invalid page size."));
+    QSizeF content = value;
+    TVellPageDocument* document = CurrentPageDocument();
+    if (value.width() == 0)
+        content = FShellFrame->ContentSize();
+    else if (isLoading && document && !document->PageSize().isEmpty())
+        content = QSizeF(document->PageSize());
+    FShellFrame->SetContentSize(content);
+    LayoutFromShell();
+    if (FWorkerStatus == TPageWorkerStatus::WsNormal)
+        ContentChanged(TPageContentChangedType::CcContentPropChanged);
+}
+
+QSizeF TVellPageWorker::GetContentSize() const
+{
+    return FContent->Size();
+}
+
+void TVellPageWorker::RefreshSize(const QSizeF& shellSize)
+{
+    FShellFrame->RefreshSize(shellSize);
+    QSizeF size = FShellFrame->ContentSize();
+    // The nearest whole size to where the pointer let go.
+    size.setHeight(std::round(size.height()));
+    TVellPageDocument* document = CurrentPageDocument();
+    if (IsDevicePlatform(FProjectParams.VellPlatform) && document) {
+        // A page is never shorter or narrower than its device's screen.
+        QSize screen = document->DefaultPageSize();
+        if (screen.isEmpty())
+            screen = ProjectDefaultPageSize(FProjectParams);
+        if (document->ScreenOrientation() != FProjectParams.ScreenOrientation)
+            screen.transpose();
+        size = QSizeF(std::max<qreal>(std::round(size.width()), screen.width()),
+                      std::max<qreal>(std::round(size.height()), screen.height()));
+    }
+    SetContentSize(size, false);
+}
+
+// The size the page stores wins over the shell's; a page without one takes
+// its device's screen (phones, tablets), the project's size (web) or the
+// shell's own.
+void TVellPageWorker::SizeFromPageDocument()
+{
+    TVellPageDocument* document = CurrentPageDocument();
+    if (!document)
+        return;
+    const QSize stored = document->PageSize();
+    if (qint64(stored.width()) * stored.height() <= 0) {
+        const QSize projectSize = ProjectDefaultPageSize(FProjectParams);
+        if (FProjectParams.VellPlatform == TVellPlatform::MtWeb && !projectSize.isEmpty())
+            SetContentSize(QSizeF(projectSize), false);
+        else
+            SetContentSize(QSizeF(0, 0), false);
+        return;
+    }
+    const float marginsW = FShellFrame->LeftMargin() + FShellFrame->RightMargin();
+    const float marginsH = FShellFrame->TopMargin() + FShellFrame->BottomMargin();
+    FShellFrame->RefreshSize(QSizeF(stored.width() + marginsW, stored.height() + marginsH));
+    SetContentSize(QSizeF(stored), true);
+}
+
+void TVellPageWorker::SetViewAreaSize(const QSizeF& value)
+{
+    if (value.width() == 0 || value.height() == 0)
+        return;
+    FViewAreaSize = value;
+    // A phone or tablet view is at least this high; the width keeps the
+    // given proportion.
+    if (IsDevicePlatform(FProjectParams.VellPlatform) && value.height() < MinDeviceViewHeight)
+        FViewAreaSize = QSizeF(value.width() * MinDeviceViewHeight / value.height(), MinDeviceViewHeight);
+}
+
+QRectF TVellPageWorker::GetComsValidBound() const
+{
+    qreal left = 6000, top = 6000, right = 0, bottom = 0;
+    for (const TVellComponent* com : FRootGroup->Items()) {
+        const QRectF r = com->BoundsRect();
+        left = std::min(left, r.left());
+        top = std::min(top, r.top());
+        right = std::max(right, r.right());
+        bottom = std::max(bottom, r.bottom());
+    }
+    if (right - left <= 0 || bottom - top <= 0)
+        return QRectF();
+    return QRectF(QPointF(left, top), QPointF(right, bottom));
+}
+
+// ---- Orientation.
+
+TVellScreenOrientation TVellPageWorker::ScreenOrientation() const
+{
+    TVellPageDocument* document = CurrentPageDocument();
+    return document ? document->ScreenOrientation() : TVellScreenOrientation::MoPortrait;
+}
+
+QSize TVellPageWorker::ConvertMobilePageSizeByOrientation(TVellScreenOrientation orientation, const QSize& size)
+{
+    if (size.isEmpty())
+        return QSize(0, 0);
+    const bool upright = size.width() < size.height();
+    const bool keep = orientation == TVellScreenOrientation::MoPortrait ? upright : !upright;
+    return keep ? size : size.transposed();
+}
+
+void TVellPageWorker::SetScreenOrientation(TVellScreenOrientation value)
+{
+    TVellPageDocument* document = CurrentPageDocument();
+    if (document && IsDevicePlatform(FProjectParams.VellPlatform) && value != document->ScreenOrientation() &&
+        !RefuseLockedPageEdit()) {
+        const auto before = FrameAttributes();
+        document->SetScreenOrientation(value);
+        FShellFrame->SetScreenOrientation(value);
+        const QSize projectSize = ProjectDefaultPageSize(FProjectParams);
+        if (projectSize.isEmpty())
+            SetContentSize(FViewAreaSize, false);
+        else
+            SetContentSize(QSizeF(ConvertMobilePageSizeByOrientation(value, projectSize)), false);
+        document->SetPageSize(GetContentSize().toSize());
+        RecordFrameStep(before);
+        PlaceRotateButton();
+    }
+    if (OnOrientationChanged)
+        OnOrientationChanged(this, value);
+}
+
+void TVellPageWorker::RotateScreenClicked()
+{
+    if (OnRotateScreen) {
+        OnRotateScreen(this);
+        return;
+    }
+    SetScreenOrientation(ScreenOrientation() == TVellScreenOrientation::MoPortrait
+                             ? TVellScreenOrientation::MoLandscape
+                             : TVellScreenOrientation::MoPortrait);
+}
+
+bool TVellPageWorker::RotateButtonEnabled() const
+{
+    return FRotateButton->Enabled();
+}
+
+void TVellPageWorker::SetRotateButtonEnabled(bool value)
+{
+    FRotateButton->SetEnabled(value);
+}
+
+void TVellPageWorker::PlaceRotateButton()
+{
+    if (!FRotateButton)
+        return;
+    const bool shown = FCurrentPage && IsDevicePlatform(FProjectParams.VellPlatform) &&
+                       FWorkerStatus != TPageWorkerStatus::WsPreview;
+    FRotateButton->SetVisible(shown);
+    if (!shown)
+        return;
+    FRotateButton->SetScale(FScaleValue);
+    const QPointF shell = FShellFrame->Position();
+    const qreal right = shell.x() + FShellFrame->Width();
+    const qreal band = FShellFrame->RightMargin();
+    const qreal side = FRotateButton->Width();
+    if (ScreenOrientation() == TVellScreenOrientation::MoLandscape) {
+        FRotateButton->SetPosition(QPointF(std::round(right - band + 10), std::round(shell.y() + FShellFrame->TopMargin())));
+        FRotateButton->SetHint(MessageText(TVellMessageID::msgScreenChangeToPortrait));
+    } else {
+        FRotateButton->SetPosition(QPointF(std::round(right - side - band),
+                                           std::round(shell.y() + FShellFrame->TopMargin() - side - 10)));
+        FRotateButton->SetHint(MessageText(TVellMessageID::msgScreenChangeToLandscape));
+    }
+}
+
+// ---- Locked pages.
+
+bool TVellPageWorker::RefuseLockedPageEdit()
+{
+    if (!FCurrentPage || FCurrentPage->IsLockedEditor())
+        return false;
+    TAlertMessageRequest request;
+    request.Buttons = TDialogButtonTypes{TDialogButtonType::BtOk};
+    request.Text = MessageText(TVellMessageID::msgEnterpriseProjectCanNotEdit);
+    AlertService().ShowMessage(request);
+    return true;
+}
+
+// ---- The page sizer.
+
+QRectF TVellPageWorker::VisibleWorkerRect() const
+{
+    if (!FScrollView)
+        return LocalRect();
+    return QRectF(FScrollView->ScrollValue(), FScrollView->ViewportSize() / FScaleValue);
+}
+
+bool TVellPageWorker::PageSizerMouseDown(Fmx::TMouseButton button, Fmx::TShiftState shift, qreal x, qreal y)
+{
+    if (button != Fmx::TMouseButton::Left || !CurrentPageDocument() ||
+        FWorkerStatus != TPageWorkerStatus::WsNormal || FPageWorkerSizer->IsPressed())
+        return false;
+    // The sizer lies over the shell, which holds the page and its bands.
+    FPageWorkerSizer->SetBounds(FShellFrame->Position().x(), FShellFrame->Position().y(), FShellFrame->Width(),
+                                FShellFrame->Height());
+    const QPointF local = QPointF(x, y) - FShellFrame->Position();
+    const TPageWorkerSizer::TGripRects grips = FPageWorkerSizer->GripRects();
+    if (!grips.Corner.contains(local) && !grips.Right.contains(local) && !grips.Bottom.contains(local))
+        return false;
+    if (RefuseLockedPageEdit())
+        return true;
+    if (IsDevicePlatform(FProjectParams.VellPlatform)) {
+        QSize screen = CurrentPageDocument()->DefaultPageSize();
+        if (ScreenOrientation() != FProjectParams.ScreenOrientation)
+            screen.transpose();
+        const float margins = FShellFrame->TopMargin() + FShellFrame->BottomMargin();
+        FPageWorkerSizer->SetMinSize(QSizeF(0, std::round(screen.height() + margins)));
+    } else {
+        FPageWorkerSizer->SetMinSize(QSizeF(200, 200));
+    }
+    FPageWorkerSizer->SetVisible(true);
+    FPageWorkerSizer->MouseDown(button, shift, local.x(), local.y());
+    if (!FPageWorkerSizer->IsPressed())
+        FPageWorkerSizer->SetVisible(false);
+    return true;
+}
+
+void TVellPageWorker::UpdatePageSizeHotSpots(const QPointF& workerPoint)
+{
+    Fmx::TCursor cursor = Fmx::TCursor::Default;
+    if (CurrentPageDocument() && FWorkerStatus == TPageWorkerStatus::WsNormal) {
+        FPageWorkerSizer->SetSize(FShellFrame->Size());
+        const QPointF local = workerPoint - FShellFrame->Position();
+        const TPageWorkerSizer::TGripRects grips = FPageWorkerSizer->GripRects();
+        if (grips.Corner.contains(local))
+            cursor = Fmx::TCursor::SizeNWSE;
+        else if (grips.Right.contains(local))
+            cursor = Fmx::TCursor::SizeWE;
+        else if (grips.Bottom.contains(local))
+            cursor = Fmx::TCursor::SizeNS;
+    }
+    SetCursor(cursor);
+}
+
+void TVellPageWorker::MouseDown(Fmx::TMouseButton button, Fmx::TShiftState shift, qreal x, qreal y)
+{
+    if (PageSizerMouseDown(button, shift, x, y))
+        return;
+    Fmx::TControl::MouseDown(button, shift, x, y);
+}
+
+void TVellPageWorker::MouseMove(Fmx::TShiftState shift, qreal x, qreal y)
+{
+    if (!(shift & (Fmx::TShiftStateFlag::Left | Fmx::TShiftStateFlag::Right | Fmx::TShiftStateFlag::Middle)))
+        UpdatePageSizeHotSpots(QPointF(x, y));
+    Fmx::TControl::MouseMove(shift, x, y);
+}
+
+void TVellPageWorker::BeginPageResize()
+{
+    FPageResizing = true;
+    FPageResizeBefore = FrameAttributes();
+}
+
+void TVellPageWorker::EndPageResize()
+{
+    if (!FPageResizing)
+        return;
+    FPageResizing = false;
+    TVellPageDocument* document = CurrentPageDocument();
+    if (!document)
+        return;
+    document->SetPageSize(GetContentSize().toSize());
+    RecordFrameStep(FPageResizeBefore);
+}
+
+void TVellPageWorker::CancelPageResize()
+{
+    if (!FPageResizing)
+        return;
+    FPageResizing = false;
+    TPageSizeCmd step;
+    step.BindWorker(this);
+    step.Before = FPageResizeBefore;
+    step.Execute();
+}
+
+// ---- Steps.
+
+QList<QPair<QByteArray, QByteArray>> TVellPageWorker::FrameAttributes() const
+{
+    TVellPageDocument* document = CurrentPageDocument();
+    return document ? TPageSizeCmd::FrameAttributes(*document) : QList<QPair<QByteArray, QByteArray>>();
+}
+
+void TVellPageWorker::RecordFrameStep(const QList<QPair<QByteArray, QByteArray>>& before)
+{
+    auto step = std::make_unique<TPageSizeCmd>();
+    step->Before = before;
+    step->After = FrameAttributes();
+    if (!step->HasChange())
+        return;
+    FUndoManager.AddCommand(std::move(step));
+    SetPageModified(true);
+    ContentChanged(TPageContentChangedType::CcContentPropChanged);
+}
+
+void TVellPageWorker::PageFrameRestored()
+{
+    TVellPageDocument* document = CurrentPageDocument();
+    if (!document)
+        return;
+    FShellFrame->SetScreenOrientation(document->ScreenOrientation());
+    SizeFromPageDocument();
+    PlaceRotateButton();
+}
