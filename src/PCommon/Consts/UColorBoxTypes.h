@@ -2,8 +2,12 @@
 // The optional sections of the colour picker's drop-down. The names are
 // stored in the colour store's file.
 #include "Karvex/Types.h"
+#include "Libs/QxLib/UGlobalTypes.h"
 
 #include <QObject>
+
+#include <memory>
+#include <vector>
 
 namespace UColorBoxTypes {
 Q_NAMESPACE
@@ -15,6 +19,9 @@ Q_ENUM_NS(TQxColorBoxExpandMode)
 
 using UColorBoxTypes::TQxColorBoxExpandMode;
 using TQxColorBoxExpandModes = TEnumSet<TQxColorBoxExpandMode>;
+
+// The colour lists the pickers show and edit in place.
+using TColorValueList = std::vector<std::unique_ptr<TColorValue>>;
 
 // What the colour store knows of an open picker drop-down: it can be closed.
 class IQxColorBoxPopup {

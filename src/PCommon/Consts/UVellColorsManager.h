@@ -13,8 +13,6 @@
 #include <memory>
 #include <vector>
 
-using TColorValueList = std::vector<std::unique_ptr<TColorValue>>;
-
 class TVellColorsManager {
 public:
     TVellColorsManager() = default;

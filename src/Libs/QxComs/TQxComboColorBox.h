@@ -1,0 +1,183 @@
+#pragma once
+// The colour editor of the whole program: a swatch showing the current colour
+// that opens a drop-down with every way of choosing one (recent colours, fill
+// kind and gradient, hex, opacity, standard colours, the advanced chooser,
+// favourites and the screen colour picker). Every part is kept in line with
+// the colour chosen in any other, and the caller hears OnChanging while a
+// choice is under way and OnChanged once it is final.
+#include "Libs/QxComs/QxTypes.h"
+#include "Libs/QxComs/TQxColorBox.h"
+#include "PCommon/Consts/UColorBoxTypes.h"
+#include "Platform/Rtl/TFreeNotifier.h"
+
+#include <QPointer>
+#include <QRect>
+
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class TAdvColorPanel;
+class TAlphaWorker;
+class TClickLabel;
+class TColorBoxButton;
+class TColorEdit;
+class TColorSelector;
+class TFavColorSelector;
+class TGradientWorker;
+class TPicker;
+class TRecentColorSelector;
+class TRectPopup;
+
+enum class TColorNotifyMode { cmChanging, cmChanged };
+
+class TQxComboColorBox : public TQxColorBox, public IQxColorBoxPopup {
+public:
+    explicit TQxComboColorBox(QWidget* parent = nullptr);
+    ~TQxComboColorBox() override;
+
+    bool IsUseGradient() const { return FIsUseGradient; }
+    void SetIsUseGradient(bool value);
+    bool IsUseAlpha() const { return FIsUseAlpha; }
+    void SetIsUseAlpha(bool value);
+    TQxColorBoxExpandModes ExpandModes() const { return FExpandModes; }
+    void SetExpandModes(TQxColorBoxExpandModes value);
+    bool ShowRecentColors() const { return FShowRecentColors; }
+    void SetShowRecentColors(bool value);
+    bool ShowFavoriteColors() const { return FShowFavoriteColors; }
+    void SetShowFavoriteColors(bool value);
+    bool ShowPicker() const { return FShowPicker; }
+    void SetShowPicker(bool value);
+
+    // Shows the value: its colour, and its gradient when the value offers
+    // gradients. Null does nothing.
+    void SetColorValue(const TColorValue* value);
+    // Copies colour, fill kind and gradient; UseGradient stays. Null does nothing.
+    void GetColorValue(TColorValue* value) const;
+
+    // The lists the grids show and edit in place; the caller keeps them alive.
+    void SetProjectFavorites(TColorValueList* list);
+    TColorValueList* ProjectFavorites() const;
+    void SetGlobalFavorites(TColorValueList* list);
+    TColorValueList* GlobalFavorites() const;
+    void SetRecentColorList(TColorValueList* list);
+    TColorValueList* RecentColorList() const;
+
+    // One value per edited component, filled by the caller before the first
+    // change; they hold the old values during OnChanged and the new one after.
+    TColorValueList& PrevColors() { return FPrevColors; }
+    Fmx::TAlphaColor PrevColor() const { return FPrevColor; }
+    void SetPrevColor(Fmx::TAlphaColor value) { FPrevColor = value; }
+
+    // Opens the drop-down in the picker's window.
+    void Popup(bool isDispatchEvent);
+    // Closes it; with isDispatchEvent OnCloseBox follows.
+    void Close(bool isDispatchEvent);
+    bool IsDropDownVisible() const;
+    void ClosePopup(bool dispatchEvent) override { Close(dispatchEvent); }
+    // Lays the drop-down's sections out again.
+    void RelayoutPanel();
+
+    // Shown without a report: a colour or gradient given by the caller is no
+    // choice of the user's.
+    void SetColor(Fmx::TAlphaColor value) override;
+    void SetGradient(const TFillGradient& value) override;
+
+    TNotifyEvent OnChanging;
+    TNotifyEvent OnChanged;
+    TNotifyEvent OnExpandModeChange;
+    TNotifyEvent OnFocusChange;
+    TNotifyEvent OnCloseBox;
+    TNotifyEvent OnPopupBox;
+
+    // The parts, for the window that hosts the picker and for tests.
+    TRectPopup* DropDown() const { return FPopup; }
+    QWidget* Panel() const { return FPanel; }
+    TRecentColorSelector* RecentColorSelector() const { return FRecentColorSelector; }
+    QComboBox* FillKindCombobox() const { return FFillKindCombobox; }
+    TGradientWorker* GradientWorker() const { return FGradientWorker; }
+    TQxColorBox* ColorShower() const { return FColorShower; }
+    TColorEdit* ColorEdit() const { return FColorEdit; }
+    TAlphaWorker* AlphaWorker() const { return FAlphaWorker; }
+    TColorBoxButton* MoreButton() const { return FMoreButton; }
+    TColorBoxButton* CopyButton() const { return FCopyButton; }
+    TColorBoxButton* NullColorButton() const { return FNullColorButton; }
+    TPicker* Picker() const { return FPicker; }
+    TColorSelector* ColorGrid() const { return FColorGrid; }
+    TAdvColorPanel* AdvPanel() const { return FAdvPanel; }
+    TFavColorSelector* ProjectFavColorSelector() const { return FProjectFavColorSelector; }
+    TFavColorSelector* LocalFavColorSelector() const { return FLocalFavColorSelector; }
+    TClickLabel* ProjectFavHeader() const { return FProjectFavPanelSwithLabel; }
+    TClickLabel* LocalFavHeader() const { return FLocalFavPanelSwithLabel; }
+    bool SyncThreadDoing() const { return FSyncThreadDoing; }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct TPendingUpdate {
+        QObject* Sender;
+        Fmx::TAlphaColor Color;
+        TColorNotifyMode Mode;
+    };
+
+    void CreateParts();
+    void CreateValueRow();
+    void CreateFavorites();
+    void CreatePicker();
+    void WireParts();
+    void LayoutValueRow();
+
+    void ApplyColor(QObject* sender, Fmx::TAlphaColor color, bool full);
+    void DoColorNotify(TColorNotifyMode mode);
+    void UpdateColor(QObject* sender, Fmx::TAlphaColor color, bool isCauseByMouse, TColorNotifyMode mode);
+    void CommitColor(QObject* sender, Fmx::TAlphaColor color, TColorNotifyMode mode);
+    Fmx::TAlphaColor WithOpacity(quint32 rgb, float alpha) const;
+    void ToggleExpandMode(TQxColorBoxExpandMode mode);
+    void FillKindChanged(int index);
+    void PickerClicked();
+    void PlacePopup();
+    void FormMouseDown(const QPoint& globalPos);
+    void SyncFillKindSelector();
+
+    TRectPopup* FPopup;
+    QWidget* FPanel;
+    TRecentColorSelector* FRecentColorSelector = nullptr;
+    QLabel* FFillKindText = nullptr;
+    QComboBox* FFillKindCombobox = nullptr;
+    TGradientWorker* FGradientWorker = nullptr;
+    QWidget* FBaseLayout = nullptr;
+    TQxColorBox* FColorShower = nullptr;
+    TColorEdit* FColorEdit = nullptr;
+    QWidget* FButtonLayout = nullptr;
+    TAlphaWorker* FAlphaWorker = nullptr;
+    TColorBoxButton* FMoreButton = nullptr;
+    TColorBoxButton* FCopyButton = nullptr;
+    TColorBoxButton* FNullColorButton = nullptr;
+    TPicker* FPicker = nullptr;
+    TColorSelector* FColorGrid = nullptr;
+    TAdvColorPanel* FAdvPanel = nullptr;
+    TClickLabel* FProjectFavPanelSwithButton = nullptr;
+    TClickLabel* FProjectFavPanelSwithLabel = nullptr;
+    TFavColorSelector* FProjectFavColorSelector = nullptr;
+    QWidget* FFavPanelSplitLine = nullptr;
+    TClickLabel* FLocalFavPanelSwithButton = nullptr;
+    TClickLabel* FLocalFavPanelSwithLabel = nullptr;
+    TFavColorSelector* FLocalFavColorSelector = nullptr;
+
+    TColorValueList FPrevColors;
+    Fmx::TAlphaColor FPrevColor = 0;
+    bool FIsUseGradient = true;
+    bool FIsUseAlpha = true;
+    TQxColorBoxExpandModes FExpandModes;
+    bool FShowRecentColors = false;
+    bool FShowFavoriteColors = false;
+    bool FShowPicker = false;
+    bool FSyncThreadDoing = false;
+    std::optional<TPendingUpdate> FPendingUpdate;
+    QPointer<QWidget> FCurrentActiveForm;
+    QRect FStateButtonRect;
+    // Deferred updates are dropped once the picker is gone.
+    Rtl::TFreeNotifier FLife;
+};

@@ -1,0 +1,43 @@
+#include "Libs/QxComs/TRecentColorSelector.h"
+
+#include "Libs/QxComs/TColorBlock.h"
+#include "Libs/QxLib/UColorUtils.h"
+
+#include <algorithm>
+
+TRecentColorSelector::TRecentColorSelector(QWidget* parent) : TUsefulColorSelector(parent)
+{
+    FColorsColMaxlCount = MaxCount;
+    FColorBlockSize = 14;
+    resize(262, 16);
+}
+
+void TRecentColorSelector::AddRecentColor(Fmx::TAlphaColor color)
+{
+    if (!FColors)
+        return;
+    const Fmx::TAlphaColor rgb = color & 0xFFFFFF;
+    const auto same = std::find_if(FColors->begin(), FColors->end(),
+                                   [rgb](const auto& value) { return (value->Color & 0xFFFFFF) == rgb; });
+    if (same != FColors->end())
+        FColors->erase(same);
+    else if (int(FColors->size()) == FColorsColMaxlCount)
+        FColors->pop_back();
+    auto value = std::make_unique<TColorValue>();
+    value->Color = 0xFF000000 | rgb;
+    FColors->insert(FColors->begin(), std::move(value));
+    RebuildSwatches();
+}
+
+void TRecentColorSelector::RebuildSwatches()
+{
+    ClearSwatches();
+    if (!FColors)
+        return;
+    const int count = std::min<int>(int(FColors->size()), FColorsColMaxlCount);
+    for (int n = 0; n < count; ++n) {
+        const Fmx::TAlphaColor color = (*FColors)[std::size_t(n)]->Color;
+        AddSwatch(new TColorBlock(this, this), SwapRedBlue(color) & 0xFFFFFF, float((color >> 24) / 255.0),
+                  {13 * n, 2, FColorBlockSize, FColorBlockSize});
+    }
+}
