@@ -9,6 +9,7 @@
 #include "Libs/QxLib/UGlobalTypes.h"
 #include "PCommon/Consts/UAppRuntimeOptions.h"
 #include "PCommon/Consts/UPlotvaneOptions.h"
+#include "PCommon/Consts/UVellColorsManager.h"
 #include "PCommon/Language/UAlert.h"
 #include "PCommon/Language/UMessageID.h"
 #include "PCommon/Pages/UHistoryProjectManager.h"
@@ -17,6 +18,7 @@
 #include "editor/UVellPageWorkContainer.h"
 #include "editor/UVellPageWorkScrollArea.h"
 #include "editor/UVellPageWorker.h"
+#include "shell/UColorsManagerLink.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -67,6 +69,7 @@ TFrm_Main::TFrm_Main(std::shared_ptr<IProjectPanelFactory> panelFactory, QWidget
 {
     setObjectName(QStringLiteral("Frm_Main"));
     resize(1200, 700);
+    CreateColorsManager();
     CreateActions();
     CreateMenus();
     CreateLayout();
@@ -80,6 +83,21 @@ TFrm_Main::~TFrm_Main()
     ReleaseProjectManager();
     // Frees the panel and writes the recent-icon lists.
     FreeIconManager();
+    TVellColorsManager* colors = GetColorsManager();
+    colors->OnPopupChanged = nullptr;
+    colors->Save();
+    SetColorsManager({});
+    FreeColorsManager();
+}
+
+// The recent and favourite colours of every picker, kept for the next start.
+void TFrm_Main::CreateColorsManager()
+{
+    TVellColorsManager* colors = GetColorsManager();
+    colors->Load();
+    colors->OnPopupChanged = [this] { UpdateEditActions(); };
+    FColorsLink = std::make_shared<TColorsManagerLink>();
+    SetColorsManager(FColorsLink);
 }
 
 // Missing or unreadable packages leave the panel empty; the program runs on.
@@ -239,7 +257,8 @@ void TFrm_Main::UndoStep(bool undo)
 // current in the manager, yet there is nothing to apply it to.
 void TFrm_Main::UpdateEditActions()
 {
-    const bool hasPage = FPageWorker && FPageWorker->CurrentPage();
+    // An open colour drop-down is still editing: its change is not a step yet.
+    const bool hasPage = FPageWorker && FPageWorker->CurrentPage() && !GetColorsManager()->IsPopup();
     Act_Undo->setEnabled(hasPage && FPageWorker->UndoManager()->CanUndo());
     Act_Redo->setEnabled(hasPage && FPageWorker->UndoManager()->CanRedo());
 }

@@ -4,6 +4,7 @@
 // listens to its project manager's events to keep the caption current.
 #include "PCommon/Pages/UProjectEvents.h"
 #include "PCommon/Pages/UProjectManager.h"
+#include "components/UVellColorsManagerIntf.h"
 #include "components/UVellGroupWorkerIntf.h"
 
 #include <QMainWindow>
@@ -114,6 +115,7 @@ private:
     void ApplyCanvasOptions();
     void UndoStep(bool undo);
     void UpdateEditActions();
+    void CreateColorsManager();
     QList<QAction*> PageActions() const;
     void UpdatePageActions();
     void AttachPageActionsToTree();
@@ -152,4 +154,6 @@ private:
     TVellPageWorkContainer* Lay_WorkContainer = nullptr;
     QWidget* Pnl_Icons = nullptr;
     std::unique_ptr<TVellPageWorker> FPageWorker;
+    // Registered with the component model while the window lives.
+    std::shared_ptr<IVellColorsManager> FColorsLink;
 };

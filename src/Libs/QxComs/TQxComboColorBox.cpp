@@ -446,7 +446,10 @@ void TQxComboColorBox::PickerClicked()
 {
     QWidget* window = this->window();
     Close(true);
-    FPicker->Start(window);
+    if (FPicker->Start(window))
+        return;
+    FPicker->setEnabled(false);
+    GetHintManager().SetHint(FPicker, MessageText(TVellMessageID::msgColorBoxPickerUnavailable));
 }
 
 // ---- opening and closing

@@ -186,11 +186,19 @@ bool TVellColorsManager::SaveToFile(const QString& fileName)
     }
 }
 
+void TVellColorsManager::SetCurrentColorBox(IQxColorBoxPopup* box)
+{
+    const bool wasPopup = IsPopup();
+    FCurrentColorBox = box;
+    if (wasPopup != IsPopup() && OnPopupChanged)
+        OnPopupChanged();
+}
+
 void TVellColorsManager::Close()
 {
     if (IQxColorBoxPopup* box = FCurrentColorBox)
         box->ClosePopup(true);
-    FCurrentColorBox = nullptr;
+    SetCurrentColorBox(nullptr);
 }
 
 void TVellColorsManager::ClearColors()

@@ -10,6 +10,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 #include <memory>
 #include <vector>
 
@@ -47,7 +49,10 @@ public:
     bool IsPopup() const { return FCurrentColorBox != nullptr; }
     IQxColorBoxPopup* CurrentColorBox() const { return FCurrentColorBox; }
     // Written by the pickers only: set on opening, cleared on closing.
-    void SetCurrentColorBox(IQxColorBoxPopup* box) { FCurrentColorBox = box; }
+    void SetCurrentColorBox(IQxColorBoxPopup* box);
+    // Told when a drop-down opens or closes (the window keeps Undo and Redo
+    // off meanwhile).
+    std::function<void()> OnPopupChanged;
     // Closes the open drop-down, telling its owner.
     void Close();
     // Empties both lists and the modes.

@@ -1,0 +1,82 @@
+// The main window keeps the colour store: it reads it at start, writes it at
+// close, keeps Undo and Redo off while a colour drop-down is open, and a
+// change of selection on the canvas closes that drop-down.
+#include "Karvex/FileUtils.h"
+#include "Libs/QxComs/TQxComboColorBox.h"
+#include "PCommon/Consts/UVellColorsManager.h"
+#include "PCommon/Pages/UVellDocument.h"
+#include "PCommon/Pages/UVellModules.h"
+#include "PCommon/Pages/UVellPage.h"
+#include "components/UVellRootGroup.h"
+#include "editor/TPropertyCmd.h"
+#include "editor/UVellPageWorker.h"
+
+#include "RealWindowFixture.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+class MainWindowColorsTest : public TRealWindowTest {
+protected:
+    MainWindowColorsTest() : TRealWindowTest(QSize(900, 600)) {}
+};
+
+TEST_F(MainWindowColorsTest, StoreIsReadAtStartAndWrittenAtClose)
+{
+    auto recent = std::make_unique<TColorValue>();
+    recent->Color = 0xFF123456;
+    GetColorsManager()->RecentColors().push_back(std::move(recent));
+    window.reset();
+    const QByteArray written = TestSupport::ReadAll(TVellColorsManager::FileName());
+    EXPECT_TRUE(written.contains("color=\"4279383126\"")) << written.toStdString();
+
+    TestSupport::WriteAll(TVellColorsManager::FileName(),
+                          "<Plotvane><recentColors/><favoriteColors><c color=\"4278190335\"/></favoriteColors>"
+                          "<expandModes><expandMode>emAdvance</expandMode></expandModes></Plotvane>");
+    window = std::make_unique<TFrm_Main>(std::make_shared<TMainPanelFactory>());
+    TVellColorsManager* colors = GetColorsManager();
+    EXPECT_TRUE(colors->RecentColors().empty());
+    ASSERT_EQ(colors->FavoriteColors().size(), 1u);
+    EXPECT_EQ(colors->FavoriteColors()[0]->Color, 0xFF0000FFu);
+    EXPECT_TRUE(colors->ExpandModes().Contains(TQxColorBoxExpandMode::emAdvance));
+    window.reset();
+    QFile::remove(TVellColorsManager::FileName());
+}
+
+TEST_F(MainWindowColorsTest, OpenDropDownHoldsBackUndoAndSelectionChangesCloseIt)
+{
+    window->Act_ProjectNew->trigger();
+    TVellDocument& document = *window->ProjectManager()->VellDocument();
+    TVellPage* page = document.AddPage(document.MainModule(), "Colours");
+    QFile file(TestSupport::FixturePath("editor/three_coms_page.xml"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QBuffer buffer;
+    buffer.setData(file.readAll());
+    buffer.open(QIODevice::ReadOnly);
+    page->PageDocument()->LoadFromStream(buffer);
+    Tree()->LoadProject(true);
+    Tree()->OpenPage(page);
+    TVellPageWorker& worker = *window->PageWorker();
+    ASSERT_EQ(worker.CurrentPage(), page);
+    TVellComponent* com = worker.RootGroup()->Items().at(0);
+    const float oldX = com->X();
+    com->SetX(77);
+    RecordPropertyChange(com, "X", oldX, 77.0f);
+    ASSERT_TRUE(window->Act_Undo->isEnabled());
+
+    auto* picker = new TQxComboColorBox(window.get());
+    picker->move(300, 100);
+    picker->show();
+    QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(10, 10));
+    ASSERT_TRUE(picker->IsDropDownVisible());
+    EXPECT_FALSE(window->Act_Undo->isEnabled());
+    worker.RootGroup()->SelNone(true);
+    EXPECT_FALSE(picker->IsDropDownVisible());
+    EXPECT_TRUE(window->Act_Undo->isEnabled());
+}
+
+} // namespace
