@@ -70,9 +70,8 @@ TQxComboColorBox::TQxComboColorBox(QWidget* parent)
 TQxComboColorBox::~TQxComboColorBox()
 {
     Close(false);
-    if (GetColorsManager()->CurrentColorBox() == this)
-        GetColorsManager()->SetCurrentColorBox(nullptr);
-    if (FPicker)
+    // Without the drop-down its parts, the screen picker among them, are gone.
+    if (FPopup && FPicker)
         FPicker->EndPick();
     delete FPopup;
 }
@@ -456,7 +455,7 @@ void TQxComboColorBox::PickerClicked()
 
 bool TQxComboColorBox::IsDropDownVisible() const
 {
-    return FPopup->isVisible();
+    return FPopup && FPopup->isVisible();
 }
 
 void TQxComboColorBox::mouseReleaseEvent(QMouseEvent* event)
@@ -474,7 +473,7 @@ void TQxComboColorBox::mouseReleaseEvent(QMouseEvent* event)
 void TQxComboColorBox::Popup(bool isDispatchEvent)
 {
     QWidget* host = window();
-    if (!host || host == this)
+    if (!host || host == this || !FPopup)
         return;
     FStateButtonRect = QRect(mapTo(host, QPoint(0, 0)), size());
     FCurrentActiveForm = host;
@@ -492,7 +491,7 @@ void TQxComboColorBox::Popup(bool isDispatchEvent)
 void TQxComboColorBox::PlacePopup()
 {
     QWidget* host = FCurrentActiveForm;
-    if (!host)
+    if (!host || !FPopup)
         return;
     const QRect client = host->rect();
     const QPoint at = mapTo(host, QPoint(0, 0));
@@ -509,21 +508,23 @@ void TQxComboColorBox::PlacePopup()
 
 void TQxComboColorBox::Close(bool isDispatchEvent)
 {
-    if (GetColorsManager()->CurrentColorBox() == this)
-        GetColorsManager()->SetCurrentColorBox(nullptr);
+    TVellColorsManager* colors = ExistingColorsManager();
+    if (colors && colors->CurrentColorBox() == this)
+        colors->SetCurrentColorBox(nullptr);
     if (!FCurrentActiveForm)
         return;
     FCurrentActiveForm->removeEventFilter(this);
     qApp->removeEventFilter(this);
-    const bool wasOpen = FPopup->isVisible();
-    FPopup->hide();
+    const bool wasOpen = FPopup && FPopup->isVisible();
+    if (FPopup)
+        FPopup->hide();
     if (isDispatchEvent && wasOpen && OnCloseBox)
         OnCloseBox(this);
 }
 
 void TQxComboColorBox::FormMouseDown(const QPoint& globalPos)
 {
-    if (FStateButtonRect.isEmpty() || !FCurrentActiveForm)
+    if (FStateButtonRect.isEmpty() || !FCurrentActiveForm || !FPopup)
         return;
     const QPoint local = FCurrentActiveForm->mapFromGlobal(globalPos);
     if (FPopup->geometry().contains(local) || FStateButtonRect.contains(local))
@@ -535,9 +536,9 @@ void TQxComboColorBox::FormMouseDown(const QPoint& globalPos)
 // drop-down; presses in other windows (a menu opened from the drop-down) do not.
 bool TQxComboColorBox::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == FCurrentActiveForm && event->type() == QEvent::Resize && FPopup->isVisible())
+    if (watched == FCurrentActiveForm && event->type() == QEvent::Resize && IsDropDownVisible())
         Close(true);
-    else if (event->type() == QEvent::MouseButtonPress && FPopup->isVisible()) {
+    else if (event->type() == QEvent::MouseButtonPress && IsDropDownVisible()) {
         auto* target = qobject_cast<QWidget*>(watched);
         if (target && target->window() == FCurrentActiveForm)
             FormMouseDown(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
@@ -569,6 +570,8 @@ void TQxComboColorBox::LayoutValueRow()
 
 void TQxComboColorBox::RelayoutPanel()
 {
+    if (!FPopup)
+        return;
     const bool gradient = FFillKind == TColorFillKind::ftGradient;
     const bool adv = FExpandModes.Contains(TQxColorBoxExpandMode::emAdvance);
     const bool project = FExpandModes.Contains(TQxColorBoxExpandMode::emFavorite);

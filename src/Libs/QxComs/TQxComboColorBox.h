@@ -8,6 +8,7 @@
 #include "Libs/QxComs/QxTypes.h"
 #include "Libs/QxComs/TQxColorBox.h"
 #include "PCommon/Consts/UColorBoxTypes.h"
+#include "Libs/QxComs/TRectPopup.h"
 #include "Platform/Rtl/TFreeNotifier.h"
 
 #include <QPointer>
@@ -27,7 +28,6 @@ class TFavColorSelector;
 class TGradientWorker;
 class TPicker;
 class TRecentColorSelector;
-class TRectPopup;
 
 enum class TColorNotifyMode { cmChanging, cmChanged };
 
@@ -141,7 +141,8 @@ private:
     void FormMouseDown(const QPoint& globalPos);
     void SyncFillKindSelector();
 
-    TRectPopup* FPopup;
+    // Lives in the host window while open; the window may free it first.
+    QPointer<TRectPopup> FPopup;
     QWidget* FPanel;
     TRecentColorSelector* FRecentColorSelector = nullptr;
     QLabel* FFillKindText = nullptr;

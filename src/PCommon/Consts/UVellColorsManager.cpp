@@ -215,6 +215,11 @@ TVellColorsManager* GetColorsManager()
     return Instance().get();
 }
 
+TVellColorsManager* ExistingColorsManager()
+{
+    return Instance().get();
+}
+
 void FreeColorsManager()
 {
     Instance().reset();

@@ -68,5 +68,8 @@ private:
 
 // The single store, created on first use; main thread only.
 TVellColorsManager* GetColorsManager();
+// The store when one exists, without making one (for closing pickers while
+// the program shuts down).
+TVellColorsManager* ExistingColorsManager();
 // Frees the store (after the main window saved it); the next use makes a new one.
 void FreeColorsManager();

@@ -316,4 +316,22 @@ TEST_F(ComboColorBoxTest, ScreenPickerTakesAColourFromTheWindow)
     EXPECT_TRUE(recent.empty());
 }
 
+// The window frees its children in their order; a container raised after the
+// drop-down opened goes after it, so the drop-down dies before the picker.
+TEST(ComboColorBoxLifetime, WindowMayFreeTheDropDownFirst)
+{
+    auto window = std::make_unique<QWidget>();
+    window->resize(600, 400);
+    auto* container = new QWidget(window.get());
+    container->setGeometry(0, 0, 200, 100);
+    auto* box = new TQxComboColorBox(container);
+    window->show();
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(10, 10));
+    ASSERT_TRUE(box->IsDropDownVisible());
+    container->raise();
+    window.reset();
+    EXPECT_FALSE(GetColorsManager()->IsPopup());
+    FreeColorsManager();
+}
+
 } // namespace
