@@ -25,8 +25,8 @@ void TControlPoint::SetSelected(bool value)
     if (!value)
         return;
     if (QWidget* tracker = parentWidget())
-        for (auto* sibling : tracker->findChildren<TControlPoint*>(Qt::FindDirectChildrenOnly))
-            if (sibling != this)
+        for (QObject* child : tracker->children())
+            if (auto* sibling = dynamic_cast<TControlPoint*>(child); sibling && sibling != this)
                 sibling->SetSelected(false);
     if (OnSelected)
         OnSelected();

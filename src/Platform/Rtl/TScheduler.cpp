@@ -191,6 +191,9 @@ TScheduler::TCallId TScheduler::CallLater(int delayMs, std::function<void()> fn,
 
 void TScheduler::Cancel(TCallId id)
 {
+    // Static objects freed after the scheduler at exit may still cancel.
+    if (!FImpl)
+        return;
     // The call's closure is destroyed outside the lock: it may own objects
     // whose destructors schedule or cancel calls themselves.
     TPendingCall dropped;
