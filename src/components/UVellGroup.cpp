@@ -436,7 +436,9 @@ void TVellGroup::GroupMouseDown(Fmx::TMouseButton button, Fmx::TShiftState shift
         using F = Fmx::TShiftStateFlag;
         const bool plainLeft = button == Fmx::TMouseButton::Left
                             && (shift & ~Fmx::TShiftState(F::Left | F::Right | F::Middle)) == Fmx::TShiftState();
-        if (IsActiveGroup() || !plainLeft)
+        // A closed group that this press has just picked is no empty spot:
+        // the press belongs to its selection frame, not to a rubber band.
+        if (IsActiveGroup() || !plainLeft || IsSelected())
             return;
     }
     worker->WorkerMouseDown(button, shift, LocalToAbsolute(point));

@@ -77,6 +77,7 @@ TVellPageWorker::TVellPageWorker(const TVellProjectParams& projectParams)
     FSelectFrame = &FContent->Add<TVellSelectFrame>();
     FSelectFrame->SetWorker(this);
     CreateSnapLines();
+    FWorkerParams.SetParams(this);
     FActiveGroup = FRootGroup;
     QSize size = ProjectDefaultPageSize(FProjectParams);
     FShellFrame->SetContentSize(size.isEmpty() ? QSizeF(1024, 768) : QSizeF(size));

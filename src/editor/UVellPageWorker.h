@@ -99,6 +99,7 @@ class TVellPageWorker : public Fmx::TControl,
                         public IVellGroupPageWorker,
                         public IVellComEditorWorker,
                         public IUndoPageWorker,
+                        private IPageWorkerParams,
                         private IObserver {
 public:
     using TPageEvent = std::function<void(TVellPageWorker* sender, TVellPage* page)>;
@@ -172,7 +173,7 @@ public:
     void RefreshSnapGuides();
     const QList<TGuideLineValue>* GuideLineList() const { return FGuideLineList; }
     int SnapAlignTolerance() const { return FSnapAlignTolerance; }
-    int SnapAlignMargin() const { return FSnapAlignMargin; }
+    float SnapAlignMargin() const override { return float(FSnapAlignMargin); }
     const TSnapAlignList& SnapAlignList() const { return FSnapAlignList; }
     void ClearSnapCandidates() { FSnapAlignList.clear(); }
     void FindMoveSnapCandidates(const QRectF& rect);
@@ -392,6 +393,13 @@ private:
     void MakeMasterPage(TVellGroup& master, const QString& newID);
     void SetEditChildrenHitTest(TVellGroup& group, bool editing);
     void CreateSnapLines();
+    // IPageWorkerParams: the canvas settings changed.
+    void ApplyParamChange() override;
+    void ApplySnapAlignLinesColor() override;
+    void ApplyFreezeState() override { Repaint(); }
+    void ApplyIsDispalyLinkArea() override { Repaint(); }
+    void ApplyIsDisplayLinkAreaWhenHover() override { Repaint(); }
+    void ApplyIsDisplayCommentComs() override { Repaint(); }
     TSnapScene SnapScene() const;
     // Keyboard helpers (UVellPageWorkerKeys.cpp).
     // The bounds of the selection; a keyboard edit records from the bounds

@@ -2,7 +2,7 @@
 // grid step, one-unit sizing, and Escape for a mouse gesture under way.
 #include "editor/UVellPageWorker.h"
 
-#include "PCommon/Pages/UVellPages.h"
+#include "PCommon/Pages/UVellPage.h"
 #include "Platform/Rtl/TScheduler.h"
 #include "components/UVellComMessages.h"
 #include "components/UVellComTextInputer.h"

@@ -46,6 +46,26 @@ void TVellPageWorker::SetSnapOptions(const TVellSnapOptions& value)
         FSnapLines[LineIndex(align)]->SetColor(value.SnapAlignLineColor);
 }
 
+// Snapping reads the canvas settings: whether to snap to other components
+// and to the grid, the grid's size and the snap lines' colour.
+void TVellPageWorker::ApplyParamChange()
+{
+    TVellSnapOptions options = FSnapOptions;
+    options.IsSnapAlign = FWorkerParams.IsSnapAlign();
+    options.IsSnapToGrid = FWorkerParams.IsSnapToGrid();
+    options.SnapGridSize = FWorkerParams.SnapGridSize();
+    options.SnapAlignLineColor = FWorkerParams.SnapAlignLineColor();
+    SetSnapOptions(options);
+    Repaint();
+}
+
+void TVellPageWorker::ApplySnapAlignLinesColor()
+{
+    TVellSnapOptions options = FSnapOptions;
+    options.SnapAlignLineColor = FWorkerParams.SnapAlignLineColor();
+    SetSnapOptions(options);
+}
+
 TVellSnapAlignLine* TVellPageWorker::SnapLine(TSnapAlign align) const
 {
     return FSnapLines[LineIndex(align)];

@@ -22,11 +22,6 @@ const QColor HandleStroke(0x1E, 0x82, 0x8C);
 const QColor LockedFill(0xFF, 0x46, 0x1F, 128);
 const QColor LockedStroke(0xFF, 0x46, 0x1F);
 
-// Ties go to the even neighbour, as everywhere on the canvas.
-int RoundEven(qreal value)
-{
-    return int(std::nearbyint(value));
-}
 
 // A handle on the top ruler points down at its line, one on the left ruler
 // points right.

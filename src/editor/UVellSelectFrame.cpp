@@ -353,11 +353,26 @@ void TVellSelectFrame::SetMouseDownState(bool value)
     FIsMouseDown = value;
 }
 
+namespace {
+
+const QStringList& SizeBoundProperties()
+{
+    static const QStringList names{QStringLiteral("Radius")};
+    return names;
+}
+
+} // namespace
+
 void TVellSelectFrame::BeginGesture()
 {
     FStarts.clear();
-    for (TVellComponent* com : Selection())
-        FStarts << TStart{com, com->BoundsRect()};
+    for (TVellComponent* com : Selection()) {
+        TStart start{com, com->BoundsRect(), {}};
+        for (const QString& name : SizeBoundProperties())
+            if (const QVariant value = com->GetComponentPropValue(name); value.isValid())
+                start.SizeBound.append({name, value});
+        FStarts << start;
+    }
     FOldPositionPoint = Position();
     FOldBounds = BoundsRect();
     FGestureActive = true;
@@ -724,6 +739,10 @@ void TVellSelectFrame::CommitGesture(bool moved, bool sized)
         command->AddPropValue(com, QStringLiteral("Y"), float(was.y()), float(now.y()), false, true);
         command->AddPropValue(com, QStringLiteral("Width"), float(was.width()), float(now.width()), false, true);
         command->AddPropValue(com, QStringLiteral("Height"), float(was.height()), float(now.height()), false, true);
+        // After the size: undo restores the size first, then the value.
+        if (sized)
+            for (const auto& [name, before] : start.SizeBound)
+                command->AddPropValue(com, name, before, com->GetComponentPropValue(name), false, true);
     }
     if (!command->HasChange())
         return;

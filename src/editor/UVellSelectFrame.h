@@ -85,6 +85,9 @@ private:
     struct TStart {
         TVellComponent* Com;
         QRectF Rect;
+        // Values that a component lowers to fit a smaller size (its corner
+        // radius); a size step records them so that undo gives them back.
+        QList<std::pair<QString, QVariant>> SizeBound;
     };
     QList<TVellComponent*> Selection() const;
     TVellGroup* ActiveGroup() const;

@@ -123,7 +123,7 @@ protected:
         EXPECT_EQ(after, ModelPage());
         ASSERT_EQ(Steps(), 1);
         H.W.UndoManager()->Undo();
-        EXPECT_EQ(SavedPage(), before);
+        EXPECT_EQ(SavedPage().toStdString(), before.toStdString());
         H.W.UndoManager()->Redo();
         EXPECT_EQ(SavedPage(), after);
         H.W.UndoManager()->Undo();
@@ -480,6 +480,33 @@ TEST_F(CanvasGestureTest, GridSnappingMovesOneAxisOntoTheGridThenWholeSteps)
     Frame().SetPosition(QPointF(300, 60));
     EXPECT_EQ(Frame().CalcMovePosition(false, 80, 40, 1, 12), QPointF(300, 70));
     Key(Qt::Key_Escape);
+}
+
+// The canvas settings (snap to components, to the grid, the grid's size and
+// the snap lines' colour) reach the snapping of the worker that owns them.
+TEST_F(CanvasGestureTest, CanvasSettingsDriveSnapping)
+{
+    TVellWorkerParams& params = H.W.WorkerParams();
+    params.SetIsSnapAlign(false);
+    params.SetIsSnapToGrid(true);
+    params.SetSnapGridSize(25);
+    params.SetSnapAlignLineColor(0xFF112233);
+    EXPECT_FALSE(H.W.SnapOptions().IsSnapAlign);
+    EXPECT_TRUE(H.W.SnapOptions().IsSnapToGrid);
+    EXPECT_EQ(H.W.SnapOptions().SnapGridSize, 25);
+    EXPECT_EQ(H.W.SnapLine(TSnapAlign::AlLeft)->Color(), Fmx::TAlphaColor(0xFF112233));
+    Click(QPointF(140, 120));
+    Frame().SetPosition(QPointF(13, 40));
+    EXPECT_EQ(Frame().CalcMovePosition(false, 80, 40, 8, 0), QPointF(13, 40)) << "short of the next line";
+    EXPECT_EQ(Frame().CalcMovePosition(false, 80, 40, 14, 0), QPointF(25, 40));
+    Key(Qt::Key_Escape);
+    // Back to the defaults: the options are shared with other tests.
+    params.SetIsSnapAlign(true);
+    params.SetIsSnapToGrid(false);
+    params.SetSnapGridSize(10);
+    params.SetSnapAlignLineColor(0xFF41C7D6);
+    EXPECT_TRUE(H.W.SnapOptions().IsSnapAlign);
+    EXPECT_FALSE(H.W.SnapOptions().IsSnapToGrid);
 }
 
 TEST_F(CanvasGestureTest, ARightClickOnTheFrameWhereNoComponentLiesClearsTheSelection)

@@ -115,11 +115,13 @@ protected:
     {
         Fmx::TControlHost& host = *window->WorkScrollArea()->Host();
         const QPointF from = Com(id)->AbsoluteRect().center();
-        host.HandleMouseDown(Left, {}, from);
+        // As the host reports a real press: the button is held in the shift state.
+        const Fmx::TShiftState held(Fmx::TShiftStateFlag::Left);
+        host.HandleMouseDown(Left, held, from);
         host.HandleMouseUp(Left, {}, from);
-        host.HandleMouseDown(Left, {}, from);
-        host.HandleMouseMove({}, from + offset / 2);
-        host.HandleMouseMove({}, from + offset);
+        host.HandleMouseDown(Left, held, from);
+        host.HandleMouseMove(held, from + offset / 2);
+        host.HandleMouseMove(held, from + offset);
         host.HandleMouseUp(Left, {}, from + offset);
     }
 
