@@ -187,11 +187,13 @@ TEST_F(GroupFixture, PressOnEmptySpotOfClosedGroupReachesTheWorkerOnlyForPlainLe
             EXPECT_EQ(W.Presses.front(), QPointF(295, 205));
         }
     }
-    // A press on a child that takes hits is the child's; children of a
-    // closed group take none.
+    // Once the press has picked the closed group, its selection frame takes
+    // the drag: no rubber band starts.
+    ASSERT_TRUE(g->IsSelected());
     W.Presses.clear();
     g->MouseDown(Fmx::TMouseButton::Left, {}, 5, 5);
-    EXPECT_EQ(W.Presses.size(), 1u);
+    EXPECT_TRUE(W.Presses.empty());
+    // A press on a child that takes hits is the child's.
     W.Com("G1")->SetHitTest(true);
     W.Presses.clear();
     g->MouseDown(Fmx::TMouseButton::Left, {}, 5, 5);
