@@ -93,6 +93,22 @@ void TPropertyCmd::Apply(bool useOld)
         SelectInGroup(lastPath, ids);
 }
 
+TSizeBoundValues SizeBoundValuesOf(TVellComponent* com)
+{
+    static const QStringList names{QStringLiteral("Radius")};
+    TSizeBoundValues values;
+    for (const QString& name : names)
+        if (const QVariant value = com->GetComponentPropValue(name); value.isValid())
+            values.append({name, value});
+    return values;
+}
+
+void AddSizeBoundChanges(TPropertyCmd& command, TVellComponent* com, const TSizeBoundValues& before)
+{
+    for (const auto& [name, value] : before)
+        command.AddPropValue(com, name, value, com->GetComponentPropValue(name), false, true);
+}
+
 void RecordPropertyChange(TVellComponent* com, const QString& propName, const QVariant& oldValue,
                           const QVariant& newValue)
 {

@@ -13,6 +13,7 @@
 #include "components/UVellPageWorkerLayer.h"
 #include "components/UVellTypes.h"
 #include "editor/TUndoManager.h"
+#include "editor/TPropertyCmd.h"
 #include "editor/TUndoRecorder.h"
 #include "editor/UUndoWorkerIntf.h"
 #include "editor/UVellSnapAlign.h"
@@ -404,8 +405,12 @@ private:
     // Keyboard helpers (UVellPageWorkerKeys.cpp).
     // The bounds of the selection; a keyboard edit records from the bounds
     // its run started with.
-    QList<QRectF> SelectionBounds() const;
-    void RecordKeyEdit(const QList<QRectF>& before);
+    struct TKeyEditStart {
+        QRectF Rect;
+        TSizeBoundValues SizeBound;
+    };
+    QList<TKeyEditStart> SelectionBounds() const;
+    void RecordKeyEdit(const QList<TKeyEditStart>& before);
 
     // Page size, device shell and orientation.
     void CreatePageSizeControls();
@@ -451,7 +456,7 @@ private:
     // selection join it (not owned: the history holds it).
     const TCommandBase* FNudgeCommand = nullptr;
     QList<TVellComponent*> FNudgeSelection;
-    QList<QRectF> FNudgeStart;
+    QList<TKeyEditStart> FNudgeStart;
     qint64 FNudgeTime = 0;
     TVellWorkerParams FWorkerParams{nullptr};
     TVellTopLayer* FTopLayer = nullptr;

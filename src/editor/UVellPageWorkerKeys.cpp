@@ -85,11 +85,11 @@ void TVellPageWorker::KeyDown(int& key, QChar& keyChar, Fmx::TShiftState shift)
     }
 }
 
-QList<QRectF> TVellPageWorker::SelectionBounds() const
+QList<TVellPageWorker::TKeyEditStart> TVellPageWorker::SelectionBounds() const
 {
-    QList<QRectF> bounds;
-    for (const TVellComponent* com : FActiveGroup->SelItems())
-        bounds << com->BoundsRect();
+    QList<TKeyEditStart> bounds;
+    for (TVellComponent* com : FActiveGroup->SelItems())
+        bounds << TKeyEditStart{com->BoundsRect(), SizeBoundValuesOf(com)};
     return bounds;
 }
 
@@ -120,7 +120,7 @@ void TVellPageWorker::MoveCom(TPosDirection direction, bool isSnapGridStep)
     (IsHori(direction) ? delta.ry() : delta.rx()) = 0;
     if (delta.isNull())
         return;
-    const QList<QRectF> before = SelectionBounds();
+    const QList<TKeyEditStart> before = SelectionBounds();
     for (TVellComponent* com : selection) {
         com->SetPosition(com->Position() + delta);
         com->DispatchEvent(std::make_unique<TVellComBoundsChangeMessage>());
@@ -142,7 +142,7 @@ void TVellPageWorker::SizeComByOnePixel(TPosDirection direction)
     if (std::none_of(selection.begin(), selection.end(), sizable))
         return;
     const QRectF area = ComsAvailableArea().translated(-GroupOffset());
-    const QList<QRectF> before = SelectionBounds();
+    const QList<TKeyEditStart> before = SelectionBounds();
     bool changed = false;
     for (TVellComponent* com : selection) {
         if (!sizable(com))
@@ -182,7 +182,7 @@ void TVellPageWorker::SizeComByOnePixel(TPosDirection direction)
 
 // Each key edit replaces the step of its run, so that the run, however
 // long, is taken back at once.
-void TVellPageWorker::RecordKeyEdit(const QList<QRectF>& before)
+void TVellPageWorker::RecordKeyEdit(const QList<TKeyEditStart>& before)
 {
     const QList<TVellComponent*> selection = FActiveGroup->SelItems();
     const qint64 now = Rtl::TScheduler::Instance().NowMs();
@@ -196,12 +196,13 @@ void TVellPageWorker::RecordKeyEdit(const QList<QRectF>& before)
     auto command = std::make_unique<TPropertyCmd>();
     for (int i = 0; i < selection.size(); ++i) {
         TVellComponent* com = selection.at(i);
-        const QRectF& was = FNudgeStart.at(i);
+        const QRectF& was = FNudgeStart.at(i).Rect;
         const QRectF now = com->BoundsRect();
         command->AddPropValue(com, QStringLiteral("X"), float(was.x()), float(now.x()), false, true);
         command->AddPropValue(com, QStringLiteral("Y"), float(was.y()), float(now.y()), false, true);
         command->AddPropValue(com, QStringLiteral("Width"), float(was.width()), float(now.width()), false, true);
         command->AddPropValue(com, QStringLiteral("Height"), float(was.height()), float(now.height()), false, true);
+        AddSizeBoundChanges(*command, com, FNudgeStart.at(i).SizeBound);
     }
     SetPageModified(true);
     const TCommandBase* made = command.get();

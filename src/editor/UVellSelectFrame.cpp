@@ -353,25 +353,11 @@ void TVellSelectFrame::SetMouseDownState(bool value)
     FIsMouseDown = value;
 }
 
-namespace {
-
-const QStringList& SizeBoundProperties()
-{
-    static const QStringList names{QStringLiteral("Radius")};
-    return names;
-}
-
-} // namespace
-
 void TVellSelectFrame::BeginGesture()
 {
     FStarts.clear();
     for (TVellComponent* com : Selection()) {
-        TStart start{com, com->BoundsRect(), {}};
-        for (const QString& name : SizeBoundProperties())
-            if (const QVariant value = com->GetComponentPropValue(name); value.isValid())
-                start.SizeBound.append({name, value});
-        FStarts << start;
+        FStarts << TStart{com, com->BoundsRect(), SizeBoundValuesOf(com)};
     }
     FOldPositionPoint = Position();
     FOldBounds = BoundsRect();
@@ -741,8 +727,7 @@ void TVellSelectFrame::CommitGesture(bool moved, bool sized)
         command->AddPropValue(com, QStringLiteral("Height"), float(was.height()), float(now.height()), false, true);
         // After the size: undo restores the size first, then the value.
         if (sized)
-            for (const auto& [name, before] : start.SizeBound)
-                command->AddPropValue(com, name, before, com->GetComponentPropValue(name), false, true);
+            AddSizeBoundChanges(*command, com, start.SizeBound);
     }
     if (!command->HasChange())
         return;

@@ -7,6 +7,7 @@
 // the components as one undo step. Escape, or a selection change under
 // the gesture, drops it: the components never moved, nothing is recorded.
 #include "components/USizeMoveControl.h"
+#include "editor/TPropertyCmd.h"
 
 #include <QList>
 #include <QPointF>
@@ -85,9 +86,7 @@ private:
     struct TStart {
         TVellComponent* Com;
         QRectF Rect;
-        // Values that a component lowers to fit a smaller size (its corner
-        // radius); a size step records them so that undo gives them back.
-        QList<std::pair<QString, QVariant>> SizeBound;
+        TSizeBoundValues SizeBound;
     };
     QList<TVellComponent*> Selection() const;
     TVellGroup* ActiveGroup() const;

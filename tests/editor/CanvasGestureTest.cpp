@@ -299,6 +299,20 @@ TEST_F(CanvasGestureTest, ArrowKeysNudgeByOneAndTenAndARunIsOneStep)
     EXPECT_EQ(SavedPage(), ModelPage());
 }
 
+// Shrinking a button below twice its corner radius lowers the radius; the
+// keyboard run's one step gives the radius back with the size.
+TEST_F(CanvasGestureTest, KeyboardShrinkingIsUndoneWithTheRadiusItLowered)
+{
+    Rtl::TManualClockScope clock;
+    Click(QPointF(140, 120));
+    const QVariant radius = Com("A").GetComponentPropValue(QStringLiteral("Radius"));
+    for (int i = 0; i < 40; ++i)
+        Key(Qt::Key_Up, Qt::ControlModifier);
+    ASSERT_LT(Bounds("A").height(), 40);
+    ASSERT_NE(Com("A").GetComponentPropValue(QStringLiteral("Radius")), radius) << "the radius was lowered";
+    ExpectOneStepUndoesTo(Saved);
+}
+
 TEST_F(CanvasGestureTest, AltDragCopiesAsOneStepAndASlipCopiesNothing)
 {
     Click(QPointF(140, 120));
