@@ -580,7 +580,16 @@ QPointF TVellSelectFrame::CalcMovePosition(bool isFree, qreal w, qreal h, qreal 
             grid = p + QPointF(std::trunc(dx / g) * g, std::trunc(dy / g) * g);
         }
     }
-    QPointF result = target;
+    return CombineSnaps(target, snapped, grid, found);
+}
+
+// Snap lines alone, the grid alone, or both: then a snap line decides its
+// axis and the grid the other. Whole units either way.
+QPointF TVellSelectFrame::CombineSnaps(const QPointF& free, const QPointF& snapped, const QPointF& grid,
+                                       bool found) const
+{
+    const TVellSnapOptions& options = FWorker->SnapOptions();
+    QPointF result = free;
     if (options.IsSnapAlign && !options.IsSnapToGrid)
         result = snapped;
     else if (!options.IsSnapAlign && options.IsSnapToGrid)
@@ -630,21 +639,7 @@ QPointF TVellSelectFrame::CalcSizingPoint(qreal x, qreal y)
                         (std::trunc(mouse.y() / g) + (bottom ? 1 : 0)) * g);
         grid = r - Position();
     }
-    QPointF result(x, y);
-    if (options.IsSnapAlign && !options.IsSnapToGrid)
-        result = snapped;
-    else if (!options.IsSnapAlign && options.IsSnapToGrid)
-        result = grid;
-    else if (options.IsSnapAlign && options.IsSnapToGrid) {
-        result = grid;
-        if (found) {
-            if (FWorker->IsSnapAlignHori())
-                result.setX(snapped.x());
-            else
-                result.setY(snapped.y());
-        }
-    }
-    return QPointF(RoundEven(result.x()), RoundEven(result.y()));
+    return CombineSnaps(QPointF(x, y), snapped, grid, found);
 }
 
 void TVellSelectFrame::MouseUp(Fmx::TMouseButton button, Fmx::TShiftState shift, qreal x, qreal y)

@@ -59,6 +59,7 @@ public:
     QPointF CalcMovePosition(bool isFree, qreal w, qreal h, qreal dx, qreal dy);
     // The point (frame coordinates) the dragged grip is to reach.
     QPointF CalcSizingPoint(qreal x, qreal y);
+    QPointF CombineSnaps(const QPointF& free, const QPointF& snapped, const QPointF& grid, bool found) const;
 
     // A press a component hands on after selecting itself: the next move
     // disarms the drag it armed.
