@@ -16,19 +16,6 @@
 
 namespace {
 
-QString ChildText(const pugi::xml_node& node, const char* name)
-{
-    return QString::fromUtf8(node.child(name).text().get());
-}
-
-void SetChildText(pugi::xml_node node, const char* name, const QString& text)
-{
-    pugi::xml_node child = node.child(name);
-    if (!child)
-        child = node.append_child(name);
-    child.text().set(text.toUtf8().constData());
-}
-
 template <class E>
 E EnumOrFirst(const QString& text)
 {
@@ -288,12 +275,7 @@ void TVellAvatarEx::PropertyToXML(pugi::xml_node comNode)
     WriteXmlPropFloat(QStringLiteral("thickness"), FThickness.Value());
     if (!FGlyph.IsEmpty())
         WriteXmlPropString(QStringLiteral("URL"), FGlyph.URL);
-    pugi::xml_node icon = comNode.child("icon");
-    if (!icon)
-        icon = comNode.append_child("icon");
-    SetChildText(icon, "ID", QString());
-    SetChildText(icon, "iconFontName", FGlyph.FontName);
-    SetChildText(icon, "iconCode", QString::number(FGlyph.FontCode));
+    WriteIconElement(comNode, QString(), FGlyph);
 }
 
 void TVellAvatarEx::XMLToProperty(pugi::xml_node comNode)
@@ -309,13 +291,9 @@ void TVellAvatarEx::XMLToProperty(pugi::xml_node comNode)
     // for good; it is kept within them.
     FThickness.SetValue(std::clamp(ReadXmlPropFloat(QStringLiteral("thickness")), FThickness.Min(), FThickness.Max()));
     MarkXmlNameUsed(QStringLiteral("icon"));
-    const pugi::xml_node icon = comNode.child("icon");
-    if (icon) {
-        TSvgAssetData glyph;
-        glyph.FontName = ChildText(icon, "iconFontName");
-        bool ok = false;
-        const int code = ChildText(icon, "iconCode").toInt(&ok);
-        glyph.FontCode = ok ? code : -1;
+    QString bitmapID;
+    TSvgAssetData glyph;
+    if (ReadIconElement(comNode, bitmapID, glyph)) {
         if (!glyph.IsEmpty()) {
             glyph.URL = ReadXmlPropString(QStringLiteral("URL"));
             FGlyph = glyph;

@@ -17,19 +17,6 @@ namespace {
 
 const char* const RotationNames[] = {"TdZero", "TdNinety", "TdOneHundredEighty", "TdTwoHundredSeventy"};
 
-QString ChildText(const pugi::xml_node& node, const char* name)
-{
-    return QString::fromUtf8(node.child(name).text().get());
-}
-
-void SetChildText(pugi::xml_node node, const char* name, const QString& text)
-{
-    pugi::xml_node child = node.child(name);
-    if (!child)
-        child = node.append_child(name);
-    child.text().set(text.toUtf8().constData());
-}
-
 // Every pixel takes the colour; its coverage (alpha) stays.
 QImage Recolour(const QImage& source, Fmx::TAlphaColor colour)
 {
@@ -268,12 +255,7 @@ void TVellIcon::PropertyToXML(pugi::xml_node comNode)
 {
     TVellComponent::PropertyToXML(comNode);
     WriteXmlPropString(QStringLiteral("rotationAngle"), RotationAngleToName(FRotationAngle));
-    pugi::xml_node icon = comNode.child("icon");
-    if (!icon)
-        icon = comNode.append_child("icon");
-    SetChildText(icon, "ID", FIconData.ID);
-    SetChildText(icon, "iconFontName", FSvgData.FontName);
-    SetChildText(icon, "iconCode", QString::number(FSvgData.FontCode));
+    WriteIconElement(comNode, FIconData.ID, FSvgData);
     if (!FIconData.ID.isEmpty())
         WriteXmlPropString(QStringLiteral("URL"), FIconData.URL);
     else if (!FSvgData.IsEmpty())
@@ -286,19 +268,13 @@ void TVellIcon::XMLToProperty(pugi::xml_node comNode)
 {
     TVellComponent::XMLToProperty(comNode);
     MarkXmlNameUsed(QStringLiteral("icon"));
-    const pugi::xml_node icon = comNode.child("icon");
-    if (icon) {
-        TSvgAssetData svg;
-        svg.FontName = ChildText(icon, "iconFontName");
-        bool ok = false;
-        const int code = ChildText(icon, "iconCode").toInt(&ok);
-        svg.FontCode = ok ? code : -1;
+    TIconAssetData bitmap;
+    TSvgAssetData svg;
+    if (ReadIconElement(comNode, bitmap.ID, svg)) {
         if (!svg.IsEmpty())
             svg.URL = ReadXmlPropString(QStringLiteral("URL"));
         SetSvgData(svg.IsEmpty() ? nullptr : &svg);
 
-        TIconAssetData bitmap;
-        bitmap.ID = ChildText(icon, "ID");
         TFoundPngIcon found;
         IVellIconFinder* finder = VellIconFinder();
         if (!bitmap.ID.isEmpty() && !(finder && finder->FindPngIcon(bitmap.ID, found, false)))

@@ -8,6 +8,8 @@
 
 #include <QFile>
 
+#include <pugixml.hpp>
+
 #include <algorithm>
 #include <cmath>
 
@@ -126,6 +128,48 @@ void TSvgAssetData::ParseValue(const QVariant& value)
 QString TSvgAssetData::ToString() const
 {
     throw EPlainError(QStringLiteral("UnKnown Error."));
+}
+
+// ---------------------------------------------------------------- icon element
+
+namespace {
+
+QString ChildText(const pugi::xml_node& node, const char* name)
+{
+    return QString::fromUtf8(node.child(name).text().get());
+}
+
+void SetChildText(pugi::xml_node node, const char* name, const QString& text)
+{
+    pugi::xml_node child = node.child(name);
+    if (!child)
+        child = node.append_child(name);
+    child.text().set(text.toUtf8().constData());
+}
+
+} // namespace
+
+void WriteIconElement(pugi::xml_node comNode, const QString& bitmapID, const TSvgAssetData& glyph)
+{
+    pugi::xml_node icon = comNode.child("icon");
+    if (!icon)
+        icon = comNode.append_child("icon");
+    SetChildText(icon, "ID", bitmapID);
+    SetChildText(icon, "iconFontName", glyph.FontName);
+    SetChildText(icon, "iconCode", QString::number(glyph.FontCode));
+}
+
+bool ReadIconElement(const pugi::xml_node& comNode, QString& bitmapID, TSvgAssetData& glyph)
+{
+    const pugi::xml_node icon = comNode.child("icon");
+    if (!icon)
+        return false;
+    bitmapID = ChildText(icon, "ID");
+    glyph.FontName = ChildText(icon, "iconFontName");
+    bool ok = false;
+    const int code = ChildText(icon, "iconCode").toInt(&ok);
+    glyph.FontCode = ok ? code : -1;
+    return true;
 }
 
 // ---------------------------------------------------------------- radius

@@ -104,6 +104,17 @@ public:
     [[noreturn]] QString ToString() const;
 };
 
+namespace pugi {
+class xml_node;
+}
+
+// The "icon" element of a component: the bitmap icon's id and the glyph's
+// font and code (the glyph's file is the component's "URL" property).
+void WriteIconElement(pugi::xml_node comNode, const QString& bitmapID, const TSvgAssetData& glyph);
+// Reads the id and the glyph's font and code (a code that is no integer
+// gives -1); false, changing nothing, without the element.
+bool ReadIconElement(const pugi::xml_node& comNode, QString& bitmapID, TSvgAssetData& glyph);
+
 // The corner radius of a component. The radius never exceeds its limit:
 // 100 in percent mode, else half the owner's shorter side, rounded down; the
 // range's maximum always shows that limit.
