@@ -14,6 +14,8 @@
 #include "editor/UVellPageWorkerContent.h"
 #include "editor/UVellSelectFrame.h"
 
+#include "CanvasBenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -153,19 +155,5 @@ BENCHMARK(BM_SizeSnapSearch)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    // The logs and caches must not land in the user's own data folder.
-    QTemporaryDir sandbox;
-    qputenv("XDG_DATA_HOME", sandbox.path().toUtf8());
-    qputenv("HOME", sandbox.path().toUtf8());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    TProjectManagerFactory::RegisterFactoryClass<TProjectDefaultFactory>();
-    ComModelManager().Init(TVellComponentSkinType::McWireframe);
-    ComModelManager().Load();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    TProjectManagerFactory::FreeCurrentFactory();
-    return 0;
+    return RunCanvasBenchmarks(argc, argv);
 }

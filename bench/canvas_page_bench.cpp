@@ -13,6 +13,8 @@
 #include "components/UVellComModels.h"
 #include "editor/UVellPageWorker.h"
 
+#include "CanvasBenchMain.h"
+
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
@@ -187,19 +189,5 @@ BENCHMARK(BM_LoadPage1000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    // The image cache and the logs must not land in the user's own data folder.
-    QTemporaryDir sandbox;
-    qputenv("XDG_DATA_HOME", sandbox.path().toUtf8());
-    qputenv("HOME", sandbox.path().toUtf8());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    TProjectManagerFactory::RegisterFactoryClass<TProjectDefaultFactory>();
-    ComModelManager().Init(TVellComponentSkinType::McWireframe);
-    ComModelManager().Load();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    TProjectManagerFactory::FreeCurrentFactory();
-    return 0;
+    return RunCanvasBenchmarks(argc, argv);
 }
