@@ -15,9 +15,7 @@ TEST(ButtonKinds, EveryPropertySurvivesTheElementRoundTrip)
         SCOPED_TRACE(com->TypeID().toStdString());
         Draw(*com, 1); // item rectangles are stored as drawn
         const std::string first = XmlText(com->XmlNode());
-        TVellComponent* copy = page.ReadBack(*com);
-        copy->_ResetID_(com->ID());
-        EXPECT_EQ(first, XmlText(copy->XmlNode()));
+        TVellComponent* copy = ExpectSameElementAfterReadBack(page, *com);
         Draw(*copy, 1);
         EXPECT_EQ(first, XmlText(copy->XmlNode())) << "and again once drawn";
     }

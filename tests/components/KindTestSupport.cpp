@@ -88,6 +88,15 @@ std::string XmlText(pugi::xml_node node)
     return out.str();
 }
 
+TVellComponent* ExpectSameElementAfterReadBack(TKindPage& page, TVellComponent& com)
+{
+    const std::string first = XmlText(com.XmlNode());
+    TVellComponent* copy = page.ReadBack(com);
+    copy->_ResetID_(com.ID());
+    EXPECT_EQ(first, XmlText(copy->XmlNode()));
+    return copy;
+}
+
 QStringList ChildNames(pugi::xml_node node)
 {
     QStringList names;

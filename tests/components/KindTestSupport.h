@@ -91,6 +91,9 @@ void ClickInRunMode(TKindPage& page, TVellComponent& com, QPointF point);
 
 // The element as text, without formatting.
 std::string XmlText(pugi::xml_node node);
+// Reads com's element into a fresh component of its kind, under com's id,
+// and expects the copy to write the same element; returns the copy.
+TVellComponent* ExpectSameElementAfterReadBack(TKindPage& page, TVellComponent& com);
 // The element's child element names.
 QStringList ChildNames(pugi::xml_node node);
 // The text of a child element, "<missing>" without one.

@@ -25,10 +25,7 @@ TEST_F(LabelKinds, EveryPropertySurvivesTheElementRoundTrip)
     TKindPage page;
     for (TVellComponent* com : BuildLabels(page)) {
         SCOPED_TRACE(com->TypeID().toStdString());
-        const std::string first = XmlText(com->XmlNode());
-        TVellComponent* copy = page.ReadBack(*com);
-        copy->_ResetID_(com->ID());
-        EXPECT_EQ(first, XmlText(copy->XmlNode()));
+        ExpectSameElementAfterReadBack(page, *com);
     }
     // The stored forms of the kinds' own values.
     const QList<TVellComponent*> coms = BuildLabels(page);

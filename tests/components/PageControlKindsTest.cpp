@@ -13,10 +13,7 @@ TEST(PageControlKinds, EveryPropertySurvivesTheElementRoundTrip)
     const QList<TVellComponent*> coms = BuildPageControls(page);
     for (TVellComponent* com : coms) {
         SCOPED_TRACE(com->TypeID().toStdString());
-        const std::string first = XmlText(com->XmlNode());
-        TVellComponent* copy = page.ReadBack(*com);
-        copy->_ResetID_(com->ID());
-        EXPECT_EQ(first, XmlText(copy->XmlNode()));
+        ExpectSameElementAfterReadBack(page, *com);
     }
     EXPECT_TRUE(ChildNames(coms[0]->XmlNode()).isEmpty()) << "the fixed dots store nothing of their own";
     pugi::xml_node dots = coms[1]->XmlNode();

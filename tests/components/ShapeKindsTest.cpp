@@ -13,10 +13,7 @@ TEST(ShapeKinds, EveryPropertySurvivesTheElementRoundTrip)
     const QList<TVellComponent*> coms = BuildShapes(page);
     for (TVellComponent* com : coms) {
         SCOPED_TRACE(com->TypeID().toStdString());
-        const std::string first = XmlText(com->XmlNode());
-        TVellComponent* copy = page.ReadBack(*com);
-        copy->_ResetID_(com->ID());
-        EXPECT_EQ(first, XmlText(copy->XmlNode()));
+        ExpectSameElementAfterReadBack(page, *com);
     }
     pugi::xml_node rounded = coms[0]->XmlNode();
     EXPECT_EQ("[bmLeft,bmTop]", Child(rounded, "borderMode"));
