@@ -3,6 +3,7 @@
 // on the program's real packages.
 #include "IconTestPackages.h"
 
+#include "libraries/icons/UIconAssetAdapters.h"
 #include "libraries/icons/UIconLibDocument.h"
 #include "libraries/icons/UIconLoadStrategy.h"
 #include "libraries/icons/UIconManager.h"
@@ -10,6 +11,7 @@
 #include "libraries/icons/UIconTags.h"
 
 #include "common/TestSupport.h"
+#include "components/UVellComExtsIcons.h"
 #include "components/UVellIconFinderIntf.h"
 #include "components/UVellSvgGlyph.h"
 #include "Karvex/Error.h"
@@ -332,6 +334,46 @@ TEST_F(IconGroupTest, BitmapIconsLoadOnDemand)
     TVellIconAsset orphan(nullptr);
     orphan.SetID("dot.png");
     EXPECT_TRUE(orphan.Bitmap().isNull());
+}
+
+// A library icon reaches a component through its adapter; the component
+// keeps its own copy, so the library icon may go afterwards.
+TEST_F(IconGroupTest, LibraryIconsReachAComponentThroughTheAdapters)
+{
+    WritePackage(folder, "kxiconfontB", {{"e904.svg", "shapes", "", SquareSvg()}});
+    auto svgGroup = SvgGroup(folder, {"kxiconfontB"});
+    svgGroup->LoadLibs({});
+    const QString png = folder + "/wire";
+    QDir().mkpath(png);
+    WritePackage(png, "free", {{"dot.png", "shapes", "", SmallPng()}, {"bad.png", "shapes", "", "no image"}});
+    TPngGroup pngGroup;
+    pngGroup.SetWorkerDir(png);
+    pngGroup.SetLoadFiles({"free"});
+    pngGroup.LoadLibs({});
+
+    auto icon = TVellComponent::Construct<TVellIcon>(nullptr, "Icon", nullptr, -1);
+    {
+        const TSvgAssetAdapter glyph(*svgGroup->FindAsset("kxiconfontB_e904.svg"));
+        icon->SetSvgData(&glyph);
+    }
+    EXPECT_EQ("kxiconfontB", icon->SvgData().FontName);
+    EXPECT_EQ(0xE904, icon->SvgData().FontCode);
+    EXPECT_TRUE(QFileInfo::exists(icon->SvgData().URL));
+
+    {
+        const TIconAssetAdapter bitmap(*pngGroup.FindAsset("dot.png"));
+        ASSERT_NE(nullptr, bitmap.GetBitmap());
+        EXPECT_EQ(QSize(4, 4), bitmap.GetBitmap()->size());
+        icon->SetIconData(&bitmap);
+    }
+    EXPECT_EQ("dot.png", icon->IconData().ID);
+    EXPECT_TRUE(icon->SvgData().IsEmpty());
+    ASSERT_NE(nullptr, icon->IconData().GetBitmap());
+    EXPECT_EQ(QSize(4, 4), icon->IconData().GetBitmap()->size());
+
+    const TIconAssetAdapter broken(*pngGroup.FindAsset("bad.png"));
+    EXPECT_EQ(nullptr, broken.GetBitmap());
+    EXPECT_TRUE(broken.GetURL().isEmpty());
 }
 
 // ---- Tags and the recent list.
