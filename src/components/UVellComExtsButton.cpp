@@ -12,15 +12,6 @@
 
 namespace {
 
-const QString LineSample = QStringLiteral("^p");
-
-QString DisplayNameOrTypeID(TVellComponent& com)
-{
-    if (LanguageManager().CurrentLocale() == TVellLanguageLocale::mslChinese && com.Model())
-        return com.Model()->GetDisplayName();
-    return com.TypeID();
-}
-
 bool IsLightColor(Fmx::TAlphaColor color)
 {
     const int r = (color >> 16) & 0xFF, g = (color >> 8) & 0xFF, b = color & 0xFF;
@@ -185,7 +176,7 @@ void TVellButton::XMLToProperty(pugi::xml_node comNode)
 
 TVellRadioButton::TVellRadioButton(IVellGroup* AParentGroup, const QString& AComTypeID,
                                    IPageWorkerLayer* APageLayer, int AZOrder)
-    : TVellTextComponent(AParentGroup, AComTypeID, APageLayer, AZOrder)
+    : TVellMarkItemCom(AParentGroup, AComTypeID, APageLayer, AZOrder, 1000)
 {
     // Without items there is no selection: the index reads back as -1, so
     // it starts there and a saved component reads back unchanged.
@@ -200,7 +191,6 @@ TVellRadioButton::TVellRadioButton(IVellGroup* AParentGroup, const QString& ACom
     FStatus = TVellComStatus::MfSelected;
     SetBorderColor(0xFF666666);
     IsForceHitTestInPreview = true;
-    FCanUpdateLayout = true;
     RequestMeasure(true);
 }
 
@@ -209,35 +199,12 @@ void TVellRadioButton::ResetTextToTypeID()
     FText = DisplayNameOrTypeID(*this);
 }
 
-void TVellRadioButton::SetCheckBoxStatus(TVellComStatus value)
+void TVellRadioButton::FitToCaption()
 {
-    if (FStatus == value)
-        return;
-    FStatus = value;
-    RepaintCom();
-}
-
-void TVellRadioButton::SetTextDirection(TVellTextDirection value)
-{
-    if (FTextDirection == value)
-        return;
-    FTextDirection = value;
-    RepaintCom();
-}
-
-void TVellRadioButton::SetSize(TRange* value)
-{
-    FSize.CopyFrom(value);
-    Fit();
-    RepaintCom();
-}
-
-void TVellRadioButton::Fit()
-{
-    if (!FCanUpdateLayout)
+    if (!FCanLayout)
         return;
     const Fmx::TFont font = TextFont();
-    const float line = std::max(FSize.Value(), std::ceil(Fmx::TCanvas::TextHeight(font, LineSample)));
+    const float line = std::max(FSize.Value(), std::ceil(LineHeight(font)));
     if (Height() < line)
         SetHeight(line);
     const float need = std::ceil(Fmx::TCanvas::TextWidth(font, FText)) + FSize.Value() + FGap;
@@ -248,7 +215,7 @@ void TVellRadioButton::Fit()
 void TVellRadioButton::DoTextChanged()
 {
     TVellTextComponent::DoTextChanged();
-    Fit();
+    FitToCaption();
 }
 
 void TVellRadioButton::DoTextItemsChanged(const QString& value)
@@ -268,40 +235,24 @@ void TVellRadioButton::DoPreviewMouseDown()
 void TVellRadioButton::DrawContent(Fmx::TCanvas& canvas)
 {
     TVellTextComponent::DrawContent(canvas);
-    TMarkItemParams params;
-    params.Rect = LocalRect();
-    params.MarkSize = &FSize;
-    params.Checked = FStatus == TVellComStatus::MfSelected || FStatus == TVellComStatus::MfSelectedAndDisabled;
-    params.TextColor = TextColor();
-    params.TextAlign = TextHAlign();
-    params.TextDirection = FTextDirection;
-    params.Text = FText;
-    params.MarkColor = BorderColor();
-    params.Status = FStatus;
-    params.Gap = 5;
+    TMarkItemParams params = ItemParams();
+    params.Gap = FGap;
     DrawRadioItem(canvas, *this, params);
 }
 
 void TVellRadioButton::PropertyToXML(pugi::xml_node comNode)
 {
     TVellTextComponent::PropertyToXML(comNode);
-    WriteXmlPropString(QStringLiteral("state"), EnumToText(FStatus));
-    WriteXmlPropString(QStringLiteral("textDirection"), EnumToText(FTextDirection));
-    WriteXmlPropFloat(QStringLiteral("size"), FSize.Value());
+    WriteStateAndDirection();
+    WriteMarkSize();
 }
 
 void TVellRadioButton::XMLToProperty(pugi::xml_node comNode)
 {
-    FCanUpdateLayout = false;
+    FCanLayout = false;
     TVellTextComponent::XMLToProperty(comNode);
-    TVellComStatus status = TVellComStatus::MfEnabled;
-    EnumFromText(ReadXmlPropString(QStringLiteral("state")), status);
-    SetCheckBoxStatus(status);
-    TVellTextDirection direction = TVellTextDirection::tdLeft;
-    EnumFromText(ReadXmlPropString(QStringLiteral("textDirection")), direction);
-    SetTextDirection(direction);
-    FSize.SetValue(ReadXmlPropFloat(QStringLiteral("size")));
-    FCanUpdateLayout = true;
+    ReadMarkProps();
+    FCanLayout = true;
     RepaintCom();
 }
 
@@ -336,12 +287,11 @@ QString ParseRadioItemText(const QString& line)
 
 TVellRadioButtonGroup::TVellRadioButtonGroup(IVellGroup* AParentGroup, const QString& AComTypeID,
                                              IPageWorkerLayer* APageLayer, int AZOrder)
-    : TVellMultiLinksTextComponent(AParentGroup, AComTypeID, APageLayer, AZOrder)
+    : TVellMarkItemsGroup(AParentGroup, AComTypeID, APageLayer, AZOrder)
 {
     FIsParseText = true;
     FSize.SetValue(DefaultMarkSize(*this));
     FItemHeight.SetValue(DefaultRadioButtonHeight());
-    FGap = 5;
     FTextDirection = TVellTextDirection::tdRight;
     SetSizeModes({TComSizeMode::SmHori});
     SetBorderColor(0xFF666666);
@@ -349,8 +299,7 @@ TVellRadioButtonGroup::TVellRadioButtonGroup(IVellGroup* AParentGroup, const QSt
     IsForceHitTestInPreview = true;
     ResetTextToTypeID();
     RebuildItemLinks(0, true);
-    FLayoutPending = true;
-    LayoutRadioItems();
+    LayoutItems();
 }
 
 void TVellRadioButtonGroup::ResetTextToTypeID()
@@ -366,54 +315,6 @@ void TVellRadioButtonGroup::FillSupportedEvents(TInteractiveEventList& list) con
                       TEventCategory::ecBasic, false);
 }
 
-void TVellRadioButtonGroup::SetTextDirection(TVellTextDirection value)
-{
-    if (FTextDirection == value)
-        return;
-    FTextDirection = value;
-    RequestLayout();
-}
-
-void TVellRadioButtonGroup::SetSize(TRange* value)
-{
-    FSize.CopyFrom(value);
-    RequestLayout();
-}
-
-void TVellRadioButtonGroup::SetColumnCount(TRange* value)
-{
-    FColumnCount.CopyFrom(value);
-    RequestLayout();
-}
-
-void TVellRadioButtonGroup::SetColumnGap(TRange* value)
-{
-    FColumnGap.CopyFrom(value);
-    RequestLayout();
-}
-
-void TVellRadioButtonGroup::SetRowGap(TRange* value)
-{
-    FRowGap.CopyFrom(value);
-    RequestLayout();
-}
-
-void TVellRadioButtonGroup::SetItemHeight(TRange* value)
-{
-    FItemHeight.CopyFrom(value);
-    RequestLayout();
-}
-
-void TVellRadioButtonGroup::RequestLayout()
-{
-    if (!FCanUpdateLayout) {
-        FLayoutPending = true;
-        return;
-    }
-    LayoutRadioItems();
-    RepaintCom();
-}
-
 void TVellRadioButtonGroup::DoTextItemsChanged(const QString& value)
 {
     TVellMultiLinksTextComponent::DoTextItemsChanged(value);
@@ -425,114 +326,23 @@ void TVellRadioButtonGroup::DoTextItemsChanged(const QString& value)
     RepaintCom();
 }
 
-void TVellRadioButtonGroup::LayoutRadioItems()
+float TVellRadioButtonGroup::MinItemHeight(const Fmx::TFont& font) const
 {
-    FLayoutPending = false;
-    const Fmx::TFont font = TextFont();
-    const int cols = std::max(1, int(std::lround(FColumnCount.Value())));
-    FGridData.FitData(FTextItemsList, cols, TGridData::TDataFitMode::dfLefRight);
-    FGridBounds.Clear();
-    const int rows = FGridData.RowCount();
-    float h = std::max(FSize.Value(), std::ceil(Fmx::TCanvas::TextHeight(font, LineSample)));
-    if (FItemHeight.Value() < h) {
-        FItemHeight.SetValue(h);
-        NotifyComPropsChanged(*this, {QStringLiteral("ItemHeight")});
-    } else {
-        h = FItemHeight.Value();
-    }
-    if (cols > 1) {
-        for (int c = 0; c < cols; ++c) {
-            float widest = 0;
-            for (int r = 0; r < rows; ++r) {
-                const QString label = ParseRadioItemText(FGridData.GetCell(r, c).toString());
-                if (!label.isEmpty())
-                    widest = std::max(widest, FSize.Value() + FGap + PaddedTextWidth(font, label));
-            }
-            for (int r = 0; r < rows; ++r)
-                FGridBounds.SetCell(r, c, widest);
-        }
-    } else {
-        for (int r = 0; r < rows; ++r)
-            FGridBounds.SetCell(r, 0, Width());
-    }
-    SetHeight(rows * h + std::max(0, rows - 1) * FRowGap.Value());
+    return std::max(FSize.Value(), std::ceil(LineHeight(font)));
 }
 
-void TVellRadioButtonGroup::BeforeDrawContent(Fmx::TCanvas& canvas)
+float TVellRadioButtonGroup::ItemWidth(const Fmx::TFont& font, const QString& line) const
 {
-    TVellMultiLinksTextComponent::BeforeDrawContent(canvas);
-    if (FLayoutPending)
-        LayoutRadioItems();
+    const QString label = ParseRadioItemText(line);
+    return label.isEmpty() ? 0 : FSize.Value() + FItemGap + PaddedTextWidth(font, label);
 }
 
-void TVellRadioButtonGroup::DrawContent(Fmx::TCanvas& canvas)
+void TVellRadioButtonGroup::DrawItem(Fmx::TCanvas& canvas, int index, TMarkItemParams& params)
 {
-    TVellMultiLinksTextComponent::DrawContent(canvas);
-    ApplyCanvasFont(canvas);
-    const QRectF c = LocalRect();
-    const int rows = FGridData.RowCount();
-    const int cols = std::max(1, int(std::trunc(FColumnCount.Value())));
-    const int count = int(FTextItemsList.size());
-    FItemRects.clear();
-    IVellComLinks* links = Links();
-    int index = 0;
-    qreal y = c.top();
-    for (int r = 0; r < rows && index < count; ++r) {
-        qreal x = c.left();
-        for (int col = 0; col < cols && index < count; ++col) {
-            QRectF rect(x, y, FGridBounds.GetCell(r, col).toDouble(), FItemHeight.Value());
-            if (cols == 1)
-                rect.setRight(c.right());
-            TMarkItemParams params;
-            params.Rect = rect;
-            params.MarkSize = &FSize;
-            params.Checked = index == SelectedIndex();
-            params.TextColor = TextColor();
-            params.TextAlign = TextHAlign();
-            params.TextDirection = FTextDirection;
-            params.Text = ParseRadioItemText(FTextItemsList[index]);
-            params.MarkColor = BorderColor();
-            params.Status = TVellComStatus::MfEnabled;
-            params.Gap = FGap;
-            DrawRadioItem(canvas, *this, params);
-            if (links && index < links->Count())
-                links->SetAreaRect(index, rect);
-            SyncEntryLinkArea(index);
-            FItemRects << rect;
-            x += rect.width() + FColumnGap.Value();
-            ++index;
-        }
-        y += FItemHeight.Value() + FRowGap.Value();
-    }
-}
-
-void TVellRadioButtonGroup::PropertyToXML(pugi::xml_node comNode)
-{
-    TVellMultiLinksTextComponent::PropertyToXML(comNode);
-    WriteXmlPropString(QStringLiteral("textDirection"), EnumToText(FTextDirection));
-    WriteXmlPropFloat(QStringLiteral("rowGap"), FRowGap.Value());
-    WriteXmlPropFloat(QStringLiteral("columnGap"), FColumnGap.Value());
-    WriteXmlPropFloat(QStringLiteral("columnCount"), FColumnCount.Value());
-    WriteXmlPropFloat(QStringLiteral("size"), FSize.Value());
-    WriteXmlPropFloat(QStringLiteral("itemHeight"), FItemHeight.Value());
-    WriteXmlPropString(QStringLiteral("itemRect"), ItemRectsToText(FItemRects));
-}
-
-void TVellRadioButtonGroup::XMLToProperty(pugi::xml_node comNode)
-{
-    FCanUpdateLayout = false;
-    TVellMultiLinksTextComponent::XMLToProperty(comNode);
-    TVellTextDirection direction = TVellTextDirection::tdLeft;
-    EnumFromText(ReadXmlPropString(QStringLiteral("textDirection")), direction);
-    FTextDirection = direction;
-    FSize.SetValue(ReadXmlPropFloat(QStringLiteral("size")));
-    FRowGap.SetValue(ReadXmlPropFloat(QStringLiteral("rowGap")));
-    FColumnGap.SetValue(ReadXmlPropFloat(QStringLiteral("columnGap")));
-    FColumnCount.SetValue(ReadXmlPropFloat(QStringLiteral("columnCount")));
-    FItemHeight.SetValue(ReadXmlPropFloat(QStringLiteral("itemHeight")));
-    FItemRects = ItemRectsFromText(ReadXmlPropString(QStringLiteral("itemRect")));
-    FCanUpdateLayout = true;
-    FLayoutPending = true;
+    params.Checked = index == SelectedIndex();
+    params.Text = ParseRadioItemText(FTextItemsList[index]);
+    params.Status = TVellComStatus::MfEnabled;
+    DrawRadioItem(canvas, *this, params);
 }
 
 void RegisterButtonKinds(TVellComKindRegistry& registry)

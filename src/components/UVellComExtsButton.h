@@ -4,6 +4,8 @@
 // out in rows and columns, each with its own page link.
 #include "components/UVellComExts.h"
 #include "components/UVellComInterface.h"
+#include "components/UVellComMarkItem.h"
+#include "components/UVellComMarkItemsGroup.h"
 #include "components/UVellTextComponent.h"
 #include "components/UWorkerTypes.h"
 
@@ -67,7 +69,7 @@ private:
     bool FIsAutoTextColor = false;
 };
 
-class TVellRadioButton : public TVellTextComponent {
+class TVellRadioButton : public TVellMarkItemCom {
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(UVellTypes::TVellComStatus CheckBoxStatus READ CheckBoxStatus WRITE SetCheckBoxStatus)
@@ -81,13 +83,6 @@ public:
     TVellRadioButton(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
                      int AZOrder);
 
-    TVellComStatus CheckBoxStatus() const { return FStatus; }
-    void SetCheckBoxStatus(TVellComStatus value);
-    TVellTextDirection TextDirection() const { return FTextDirection; }
-    void SetTextDirection(TVellTextDirection value);
-    TRange* Size() const { return &FSize; }
-    void SetSize(TRange* value);
-
 protected:
     void ResetTextToTypeID() override;
     void DoTextChanged() override;
@@ -96,23 +91,17 @@ protected:
     void DrawContent(Fmx::TCanvas& canvas) override;
     void PropertyToXML(pugi::xml_node comNode) override;
     void XMLToProperty(pugi::xml_node comNode) override;
+    // Grows to a line of text and to the mark with its caption.
+    void FitToCaption() override;
 
 private:
-    void Fit();
-
-    TVellComStatus FStatus = TVellComStatus::MfSelected;
-    TVellTextDirection FTextDirection = TVellTextDirection::tdRight;
     float FGap = 5;
-    mutable TRange FSize{13, 6, 1000, 1};
-    bool FCanUpdateLayout = true;
 };
 
 // The label of a radio group line: its selection marks removed.
 QString ParseRadioItemText(const QString& line);
 
-class TVellRadioButtonGroup : public TVellMultiLinksTextComponent,
-                              public IInvalidDragButtonOverRightRule,
-                              public IInvalidDragButtonOverTopRule {
+class TVellRadioButtonGroup : public TVellMarkItemsGroup {
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(float Width READ Width WRITE SetWidth)
@@ -132,55 +121,14 @@ public:
     TVellRadioButtonGroup(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
                           int AZOrder);
 
-    TVellTextDirection TextDirection() const { return FTextDirection; }
-    void SetTextDirection(TVellTextDirection value);
-    TRange* Size() const { return &FSize; }
-    void SetSize(TRange* value);
-    TRange* ColumnCount() const { return &FColumnCount; }
-    void SetColumnCount(TRange* value);
-    TRange* ColumnGap() const { return &FColumnGap; }
-    void SetColumnGap(TRange* value);
-    TRange* RowGap() const { return &FRowGap; }
-    void SetRowGap(TRange* value);
-    TRange* ItemHeight() const { return &FItemHeight; }
-    void SetItemHeight(TRange* value);
-    const QList<QRectF>& ItemRects() const { return FItemRects; }
-    int RowCount() const { return FGridData.RowCount(); }
-
-    bool IsInvalidDragButtonOverRight() const override { return std::lround(FColumnCount.Value()) != 1; }
-    bool IsInvalidDragButtonOverTop() const override
-    {
-        return FTextItemsList.size() != std::lround(FColumnCount.Value());
-    }
     void FillSupportedEvents(TInteractiveEventList& list) const override;
-    void FillEventsAsTarget(TInteractiveEventList& list) const override { AddDefaultEvents(list); }
-    // Lays the items out now.
-    void LayoutRadioItems();
 
 protected:
     void ResetTextToTypeID() override;
-    void DoTextChanged() override { RequestLayout(); }
     void DoTextItemsChanged(const QString& value) override;
-    void BeforeDrawContent(Fmx::TCanvas& canvas) override;
-    void DrawContent(Fmx::TCanvas& canvas) override;
-    void PropertyToXML(pugi::xml_node comNode) override;
-    void XMLToProperty(pugi::xml_node comNode) override;
-
-private:
-    void RequestLayout();
-
-    mutable TRange FSize{13, 6, 1000, 1};
-    mutable TRange FRowGap{10, 1, 1000, 2};
-    mutable TRange FColumnGap{10, 1, 1000, 5};
-    mutable TRange FColumnCount{1, 1, 1000, 1};
-    mutable TRange FItemHeight{16, 10, 1000, 1};
-    float FGap = 5;
-    TVellTextDirection FTextDirection = TVellTextDirection::tdRight;
-    TGridData FGridData;
-    TGridData FGridBounds;
-    QList<QRectF> FItemRects;
-    bool FCanUpdateLayout = true;
-    bool FLayoutPending = true;
+    float MinItemHeight(const Fmx::TFont& font) const override;
+    float ItemWidth(const Fmx::TFont& font, const QString& line) const override;
+    void DrawItem(Fmx::TCanvas& canvas, int index, TMarkItemParams& params) override;
 };
 
 class TVellComKindRegistry;

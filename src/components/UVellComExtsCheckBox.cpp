@@ -12,7 +12,6 @@
 
 namespace {
 
-const QString LineSample = QStringLiteral("^p");
 
 void AddCheckEvents(TInteractiveEventList& list)
 {
@@ -22,11 +21,6 @@ void AddCheckEvents(TInteractiveEventList& list)
                       TEventCategory::ecExtand, true);
     AddSupportedEvent(list, QStringLiteral("atLoad"), MessageText(TVellMessageID::msgEventLoad),
                       TEventCategory::ecBasic, false);
-}
-
-bool IsChecked(TVellComStatus state)
-{
-    return state == TVellComStatus::MfSelected || state == TVellComStatus::MfSelectedAndDisabled;
 }
 
 QString LeftTrimmed(const QString& text)
@@ -43,7 +37,7 @@ QString LeftTrimmed(const QString& text)
 
 TVellCheckBox::TVellCheckBox(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
                              int AZOrder)
-    : TVellTextComponent(AParentGroup, AComTypeID, APageLayer, AZOrder)
+    : TVellMarkItemCom(AParentGroup, AComTypeID, APageLayer, AZOrder, 64)
 {
     // Without items there is no selection: the index reads back as -1, so
     // it starts there and a saved component reads back unchanged.
@@ -64,10 +58,7 @@ TVellCheckBox::TVellCheckBox(IVellGroup* AParentGroup, const QString& AComTypeID
 
 void TVellCheckBox::ResetTextToTypeID()
 {
-    if (LanguageManager().CurrentLocale() == TVellLanguageLocale::mslChinese && Model())
-        FText = Model()->GetDisplayName();
-    else
-        FText = TypeID();
+    FText = DisplayNameOrTypeID(*this);
 }
 
 void TVellCheckBox::FillSupportedEvents(TInteractiveEventList& list) const
@@ -75,39 +66,14 @@ void TVellCheckBox::FillSupportedEvents(TInteractiveEventList& list) const
     AddCheckEvents(list);
 }
 
-void TVellCheckBox::SetCheckBoxStatus(TVellComStatus value)
-{
-    if (FStatus == value)
-        return;
-    FStatus = value;
-    RepaintCom();
-}
-
-void TVellCheckBox::SetTextDirection(TVellTextDirection value)
-{
-    if (FTextDirection == value)
-        return;
-    FTextDirection = value;
-    RepaintCom();
-}
-
-void TVellCheckBox::SetSize(TRange* value)
-{
-    FSize.CopyFrom(value);
-    FitSize();
-    RepaintCom();
-}
-
 void TVellCheckBox::SetGap(TRange* value)
 {
     FGap.CopyFrom(value);
-    FitSize();
+    FitToCaption();
     RepaintCom();
 }
 
-// Grows to hold the mark and the caption; never shrinks while there is a
-// caption.
-void TVellCheckBox::FitSize()
+void TVellCheckBox::FitToCaption()
 {
     if (!FCanLayout)
         return;
@@ -141,16 +107,7 @@ void TVellCheckBox::DoPreviewMouseDown()
 void TVellCheckBox::DrawContent(Fmx::TCanvas& canvas)
 {
     TVellTextComponent::DrawContent(canvas);
-    TMarkItemParams params;
-    params.Rect = LocalRect();
-    params.MarkSize = &FSize;
-    params.Checked = IsChecked(FStatus);
-    params.TextColor = TextColor();
-    params.TextAlign = TextHAlign();
-    params.TextDirection = FTextDirection;
-    params.Text = FText;
-    params.MarkColor = BorderColor();
-    params.Status = FStatus;
+    TMarkItemParams params = ItemParams();
     params.Gap = FGap.Value();
     DrawCheckItem(canvas, *this, params);
 }
@@ -158,26 +115,19 @@ void TVellCheckBox::DrawContent(Fmx::TCanvas& canvas)
 void TVellCheckBox::PropertyToXML(pugi::xml_node comNode)
 {
     TVellTextComponent::PropertyToXML(comNode);
-    WriteXmlPropString(QStringLiteral("state"), EnumToText(FStatus));
-    WriteXmlPropString(QStringLiteral("textDirection"), EnumToText(FTextDirection));
+    WriteStateAndDirection();
     WriteXmlPropFloat(QStringLiteral("gap"), FGap.Value());
-    WriteXmlPropFloat(QStringLiteral("size"), FSize.Value());
+    WriteMarkSize();
 }
 
 void TVellCheckBox::XMLToProperty(pugi::xml_node comNode)
 {
     FCanLayout = false;
     TVellTextComponent::XMLToProperty(comNode);
-    TVellComStatus status = TVellComStatus::MfEnabled;
-    EnumFromText(ReadXmlPropString(QStringLiteral("state")), status);
-    SetCheckBoxStatus(status);
-    TVellTextDirection direction = TVellTextDirection::tdLeft;
-    EnumFromText(ReadXmlPropString(QStringLiteral("textDirection")), direction);
-    SetTextDirection(direction);
-    FSize.SetValue(ReadXmlPropFloat(QStringLiteral("size")));
+    ReadMarkProps();
     FGap.SetValue(ReadXmlPropFloat(QStringLiteral("gap")));
     FCanLayout = true;
-    FitSize();
+    FitToCaption();
 }
 
 // ---------------------------------------------------------------- group
@@ -205,7 +155,7 @@ TCheckItemLine ParseCheckItemLine(const QString& line)
 
 TVellCheckBoxGroup::TVellCheckBoxGroup(IVellGroup* AParentGroup, const QString& AComTypeID,
                                        IPageWorkerLayer* APageLayer, int AZOrder)
-    : TVellMultiLinksTextComponent(AParentGroup, AComTypeID, APageLayer, AZOrder)
+    : TVellMarkItemsGroup(AParentGroup, AComTypeID, APageLayer, AZOrder)
 {
     FIsParseText = true;
     FIsAutoDrawlSkin = false;
@@ -239,8 +189,8 @@ void TVellCheckBoxGroup::RebuildSelectedList()
 {
     FSelectedList.clear();
     for (const QString& line : FTextItemsList)
-        FSelectedList << IsChecked(ParseCheckItemLine(line).State);
-    FColumnCount.SetMax(std::max<float>(1, float(FTextItemsList.size())));
+        FSelectedList << IsCheckedStatus(ParseCheckItemLine(line).State);
+    LimitColumnCount();
 }
 
 void TVellCheckBoxGroup::DoTextItemsChanged(const QString& value)
@@ -270,160 +220,31 @@ void TVellCheckBoxGroup::DoSelectedIndexChanged(int index)
                        TTriggerRecord{index, index}, true);
 }
 
-void TVellCheckBoxGroup::SetRowGap(TRange* value)
+void TVellCheckBoxGroup::LimitColumnCount()
 {
-    FRowGap.CopyFrom(value);
-    RequestLayout();
-}
-
-void TVellCheckBoxGroup::SetColumnGap(TRange* value)
-{
-    FColumnGap.CopyFrom(value);
-    RequestLayout();
-}
-
-void TVellCheckBoxGroup::SetItemHeight(TRange* value)
-{
-    FItemHeight.CopyFrom(value);
-    RequestLayout();
-}
-
-void TVellCheckBoxGroup::SetSize(TRange* value)
-{
-    FSize.CopyFrom(value);
-    RequestLayout();
-}
-
-void TVellCheckBoxGroup::SetColumnCount(TRange* value)
-{
-    FColumnCount.CopyFrom(value);
-    // No more columns than items, whatever bound was handed over.
     FColumnCount.SetMax(std::max<float>(1, float(FTextItemsList.size())));
-    RequestLayout();
 }
 
-void TVellCheckBoxGroup::SetTextDirection(TVellTextDirection value)
+float TVellCheckBoxGroup::MinItemHeight(const Fmx::TFont& font) const
 {
-    FTextDirection = value;
-    RequestLayout();
+    return std::max(FSize.Value(), LineHeight(font));
 }
 
-void TVellCheckBoxGroup::RequestLayout()
+float TVellCheckBoxGroup::ItemWidth(const Fmx::TFont& font, const QString& line) const
 {
-    if (!FCanLayout) {
-        FLayoutPending = true;
-        return;
-    }
-    LayoutItems();
-    RepaintCom();
+    const QString caption = ParseCheckItemLine(line).Caption;
+    if (caption.isEmpty())
+        return 0;
+    return FSize.Value() + FItemGap + float(std::nearbyint(Fmx::TCanvas::TextWidth(font, caption)));
 }
 
-void TVellCheckBoxGroup::LayoutItems()
+void TVellCheckBoxGroup::DrawItem(Fmx::TCanvas& canvas, int index, TMarkItemParams& params)
 {
-    FLayoutPending = false;
-    const Fmx::TFont font = TextFont();
-    const int c = std::max(1, int(std::lround(FColumnCount.Value())));
-    FItemGrid.FitData(FTextItemsList, c, TGridData::TDataFitMode::dfLefRight);
-    FColumnWidths.Clear();
-    const float h = std::max({FItemHeight.Value(), FSize.Value(), Fmx::TCanvas::TextHeight(font, LineSample)});
-    if (h > FItemHeight.Value()) {
-        FItemHeight.SetValue(h);
-        if (!FFirstDisplay)
-            NotifyComPropsChanged(*this, {QStringLiteral("ItemHeight")});
-    }
-    const int rows = FItemGrid.RowCount();
-    for (int col = 0; col < c; ++col) {
-        float width = Width();
-        if (c >= 2) {
-            width = 0;
-            for (int r = 0; r < rows; ++r) {
-                const QString caption = ParseCheckItemLine(FItemGrid.GetCell(r, col).toString()).Caption;
-                if (!caption.isEmpty())
-                    width = std::max(width, FSize.Value() + 5 +
-                                                float(std::nearbyint(Fmx::TCanvas::TextWidth(font, caption))));
-            }
-        }
-        for (int r = 0; r < rows; ++r)
-            FColumnWidths.SetCell(r, col, width);
-    }
-    SetHeight(rows * FItemHeight.Value() + std::max(0, rows - 1) * FRowGap.Value());
-}
-
-void TVellCheckBoxGroup::BeforeDrawContent(Fmx::TCanvas& canvas)
-{
-    TVellMultiLinksTextComponent::BeforeDrawContent(canvas);
-    if (FLayoutPending)
-        LayoutItems();
-}
-
-void TVellCheckBoxGroup::DrawContent(Fmx::TCanvas& canvas)
-{
-    TVellMultiLinksTextComponent::DrawContent(canvas);
-    FFirstDisplay = false;
-    ApplyCanvasFont(canvas);
-    FItemRects.clear();
-    const int cols = std::max(1, int(std::lround(FColumnCount.Value())));
-    const int count = int(FTextItemsList.size());
-    IVellComLinks* links = Links();
-    int index = 0;
-    qreal y = 0;
-    for (int r = 0; r < FItemGrid.RowCount() && index < count; ++r) {
-        qreal x = 0;
-        for (int col = 0; col < cols && index < count; ++col) {
-            QRectF rect(x, y, FColumnWidths.GetCell(r, col).toDouble(), FItemHeight.Value());
-            if (cols == 1)
-                rect.setWidth(Width());
-            const TCheckItemLine item = ParseCheckItemLine(FTextItemsList[index]);
-            TMarkItemParams params;
-            params.Rect = rect;
-            params.MarkSize = &FSize;
-            params.Checked = IsItemChecked(index);
-            params.TextColor = TextColor();
-            params.TextAlign = TextHAlign();
-            params.TextDirection = FTextDirection;
-            params.Text = item.Caption;
-            params.MarkColor = BorderColor();
-            params.Status = item.State;
-            params.Gap = FTextGap;
-            DrawCheckItem(canvas, *this, params);
-            if (links && index < links->Count())
-                links->SetAreaRect(index, rect);
-            SyncEntryLinkArea(index);
-            FItemRects << rect;
-            x += rect.width() + FColumnGap.Value();
-            ++index;
-        }
-        y += FItemHeight.Value() + FRowGap.Value();
-    }
-}
-
-void TVellCheckBoxGroup::PropertyToXML(pugi::xml_node comNode)
-{
-    TVellMultiLinksTextComponent::PropertyToXML(comNode);
-    WriteXmlPropFloat(QStringLiteral("rowGap"), FRowGap.Value());
-    WriteXmlPropFloat(QStringLiteral("columnGap"), FColumnGap.Value());
-    WriteXmlPropFloat(QStringLiteral("size"), FSize.Value());
-    WriteXmlPropFloat(QStringLiteral("itemHeight"), FItemHeight.Value());
-    WriteXmlPropFloat(QStringLiteral("columnCount"), FColumnCount.Value());
-    WriteXmlPropString(QStringLiteral("textDirection"), EnumToText(FTextDirection));
-    WriteXmlPropString(QStringLiteral("itemRect"), ItemRectsToText(FItemRects));
-}
-
-void TVellCheckBoxGroup::XMLToProperty(pugi::xml_node comNode)
-{
-    TVellMultiLinksTextComponent::XMLToProperty(comNode);
-    FCanLayout = false;
-    FRowGap.SetValue(ReadXmlPropFloat(QStringLiteral("rowGap")));
-    FColumnGap.SetValue(ReadXmlPropFloat(QStringLiteral("columnGap")));
-    TVellTextDirection direction = TVellTextDirection::tdLeft;
-    EnumFromText(ReadXmlPropString(QStringLiteral("textDirection")), direction);
-    FTextDirection = direction;
-    FSize.SetValue(ReadXmlPropFloat(QStringLiteral("size")));
-    FItemHeight.SetValue(ReadXmlPropFloat(QStringLiteral("itemHeight")));
-    FColumnCount.SetValue(ReadXmlPropFloat(QStringLiteral("columnCount")));
-    FCanLayout = true;
-    FLayoutPending = true;
-    FItemRects = ItemRectsFromText(ReadXmlPropString(QStringLiteral("itemRect")));
+    const TCheckItemLine item = ParseCheckItemLine(FTextItemsList[index]);
+    params.Checked = IsItemChecked(index);
+    params.Text = item.Caption;
+    params.Status = item.State;
+    DrawCheckItem(canvas, *this, params);
 }
 
 void RegisterCheckBoxKinds(TVellComKindRegistry& registry)

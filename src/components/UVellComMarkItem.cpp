@@ -1,0 +1,72 @@
+#include "components/UVellComMarkItem.h"
+
+TVellMarkItemCom::TVellMarkItemCom(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
+                                   int AZOrder, float maxMarkSize)
+    : TVellTextComponent(AParentGroup, AComTypeID, APageLayer, AZOrder), FSize(13, 6, maxMarkSize, 1)
+{
+}
+
+void TVellMarkItemCom::SetCheckBoxStatus(TVellComStatus value)
+{
+    if (FStatus == value)
+        return;
+    FStatus = value;
+    RepaintCom();
+}
+
+void TVellMarkItemCom::SetTextDirection(TVellTextDirection value)
+{
+    if (FTextDirection == value)
+        return;
+    FTextDirection = value;
+    RepaintCom();
+}
+
+void TVellMarkItemCom::SetSize(TRange* value)
+{
+    FSize.CopyFrom(value);
+    FitToCaption();
+    RepaintCom();
+}
+
+TMarkItemParams TVellMarkItemCom::ItemParams() const
+{
+    TMarkItemParams params;
+    params.Rect = LocalRect();
+    params.MarkSize = &FSize;
+    params.Checked = IsCheckedStatus(FStatus);
+    params.TextColor = TextColor();
+    params.TextAlign = TextHAlign();
+    params.TextDirection = FTextDirection;
+    params.Text = FText;
+    params.MarkColor = BorderColor();
+    params.Status = FStatus;
+    return params;
+}
+
+void TVellMarkItemCom::WriteStateAndDirection()
+{
+    WriteXmlPropString(QStringLiteral("state"), EnumToText(FStatus));
+    WriteXmlPropString(QStringLiteral("textDirection"), EnumToText(FTextDirection));
+}
+
+void TVellMarkItemCom::WriteMarkSize()
+{
+    WriteXmlPropFloat(QStringLiteral("size"), FSize.Value());
+}
+
+void TVellMarkItemCom::ReadMarkProps()
+{
+    TVellComStatus status = TVellComStatus::MfEnabled;
+    EnumFromText(ReadXmlPropString(QStringLiteral("state")), status);
+    SetCheckBoxStatus(status);
+    TVellTextDirection direction = TVellTextDirection::tdLeft;
+    EnumFromText(ReadXmlPropString(QStringLiteral("textDirection")), direction);
+    SetTextDirection(direction);
+    FSize.SetValue(ReadXmlPropFloat(QStringLiteral("size")));
+}
+
+bool IsCheckedStatus(TVellComStatus state)
+{
+    return state == TVellComStatus::MfSelected || state == TVellComStatus::MfSelectedAndDisabled;
+}

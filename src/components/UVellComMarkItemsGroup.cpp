@@ -1,0 +1,159 @@
+#include "components/UVellComMarkItemsGroup.h"
+
+#include "Platform/Fmx/TCanvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+void TVellMarkItemsGroup::SetTextDirection(TVellTextDirection value)
+{
+    if (FTextDirection == value)
+        return;
+    FTextDirection = value;
+    RequestLayout();
+}
+
+void TVellMarkItemsGroup::SetSize(TRange* value)
+{
+    FSize.CopyFrom(value);
+    RequestLayout();
+}
+
+void TVellMarkItemsGroup::SetColumnCount(TRange* value)
+{
+    FColumnCount.CopyFrom(value);
+    LimitColumnCount();
+    RequestLayout();
+}
+
+void TVellMarkItemsGroup::SetColumnGap(TRange* value)
+{
+    FColumnGap.CopyFrom(value);
+    RequestLayout();
+}
+
+void TVellMarkItemsGroup::SetRowGap(TRange* value)
+{
+    FRowGap.CopyFrom(value);
+    RequestLayout();
+}
+
+void TVellMarkItemsGroup::SetItemHeight(TRange* value)
+{
+    FItemHeight.CopyFrom(value);
+    RequestLayout();
+}
+
+void TVellMarkItemsGroup::RequestLayout()
+{
+    if (!FCanLayout) {
+        FLayoutPending = true;
+        return;
+    }
+    LayoutItems();
+    RepaintCom();
+}
+
+// One column takes the whole width; with more, each column is as wide as its
+// widest item. The height follows the rows.
+void TVellMarkItemsGroup::LayoutItems()
+{
+    FLayoutPending = false;
+    const Fmx::TFont font = TextFont();
+    const int cols = UsedColumnCount();
+    FItemGrid.FitData(FTextItemsList, cols, TGridData::TDataFitMode::dfLefRight);
+    FColumnWidths.Clear();
+    const float least = MinItemHeight(font);
+    if (least > FItemHeight.Value()) {
+        FItemHeight.SetValue(least);
+        // Before the first display nobody shows the value yet.
+        if (!FFirstDisplay)
+            NotifyComPropsChanged(*this, {QStringLiteral("ItemHeight")});
+    }
+    const int rows = FItemGrid.RowCount();
+    for (int col = 0; col < cols; ++col) {
+        float width = Width();
+        if (cols > 1) {
+            width = 0;
+            for (int r = 0; r < rows; ++r)
+                width = std::max(width, ItemWidth(font, FItemGrid.GetCell(r, col).toString()));
+        }
+        for (int r = 0; r < rows; ++r)
+            FColumnWidths.SetCell(r, col, width);
+    }
+    SetHeight(rows * FItemHeight.Value() + std::max(0, rows - 1) * FRowGap.Value());
+}
+
+void TVellMarkItemsGroup::BeforeDrawContent(Fmx::TCanvas& canvas)
+{
+    TVellMultiLinksTextComponent::BeforeDrawContent(canvas);
+    if (FLayoutPending)
+        LayoutItems();
+}
+
+// Items are drawn row by row; each item's rectangle becomes its link area.
+void TVellMarkItemsGroup::DrawContent(Fmx::TCanvas& canvas)
+{
+    TVellMultiLinksTextComponent::DrawContent(canvas);
+    FFirstDisplay = false;
+    ApplyCanvasFont(canvas);
+    FItemRects.clear();
+    const int cols = UsedColumnCount();
+    const int count = int(FTextItemsList.size());
+    IVellComLinks* links = Links();
+    int index = 0;
+    qreal y = 0;
+    for (int r = 0; r < FItemGrid.RowCount() && index < count; ++r) {
+        qreal x = 0;
+        for (int col = 0; col < cols && index < count; ++col) {
+            QRectF rect(x, y, FColumnWidths.GetCell(r, col).toDouble(), FItemHeight.Value());
+            if (cols == 1)
+                rect.setWidth(Width());
+            TMarkItemParams params;
+            params.Rect = rect;
+            params.MarkSize = &FSize;
+            params.TextColor = TextColor();
+            params.TextAlign = TextHAlign();
+            params.TextDirection = FTextDirection;
+            params.MarkColor = BorderColor();
+            params.Gap = FItemGap;
+            DrawItem(canvas, index, params);
+            if (links && index < links->Count())
+                links->SetAreaRect(index, rect);
+            SyncEntryLinkArea(index);
+            FItemRects << rect;
+            x += rect.width() + FColumnGap.Value();
+            ++index;
+        }
+        y += FItemHeight.Value() + FRowGap.Value();
+    }
+}
+
+void TVellMarkItemsGroup::PropertyToXML(pugi::xml_node comNode)
+{
+    TVellMultiLinksTextComponent::PropertyToXML(comNode);
+    WriteXmlPropString(QStringLiteral("textDirection"), EnumToText(FTextDirection));
+    WriteXmlPropFloat(QStringLiteral("rowGap"), FRowGap.Value());
+    WriteXmlPropFloat(QStringLiteral("columnGap"), FColumnGap.Value());
+    WriteXmlPropFloat(QStringLiteral("columnCount"), FColumnCount.Value());
+    WriteXmlPropFloat(QStringLiteral("size"), FSize.Value());
+    WriteXmlPropFloat(QStringLiteral("itemHeight"), FItemHeight.Value());
+    WriteXmlPropString(QStringLiteral("itemRect"), ItemRectsToText(FItemRects));
+}
+
+void TVellMarkItemsGroup::XMLToProperty(pugi::xml_node comNode)
+{
+    FCanLayout = false;
+    TVellMultiLinksTextComponent::XMLToProperty(comNode);
+    TVellTextDirection direction = TVellTextDirection::tdLeft;
+    EnumFromText(ReadXmlPropString(QStringLiteral("textDirection")), direction);
+    FTextDirection = direction;
+    FSize.SetValue(ReadXmlPropFloat(QStringLiteral("size")));
+    FRowGap.SetValue(ReadXmlPropFloat(QStringLiteral("rowGap")));
+    FColumnGap.SetValue(ReadXmlPropFloat(QStringLiteral("columnGap")));
+    FColumnCount.SetValue(ReadXmlPropFloat(QStringLiteral("columnCount")));
+    FItemHeight.SetValue(ReadXmlPropFloat(QStringLiteral("itemHeight")));
+    FItemRects = ItemRectsFromText(ReadXmlPropString(QStringLiteral("itemRect")));
+    FCanLayout = true;
+    FLayoutPending = true;
+}
