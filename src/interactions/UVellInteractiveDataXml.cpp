@@ -212,20 +212,11 @@ void WriteBehaviour(pugi::xml_node parent, const TInteractiveBehaviour& behaviou
         WriteTarget(node, *target, comID);
 }
 
-void WriteArea(pugi::xml_node parent, const TVellLinkArea& area)
-{
-    pugi::xml_node node = parent.append_child("area");
-    SetXmlAttrInt(node, QStringLiteral("shape"), int(area.Shape));
-    SetXmlAttrText(node, QStringLiteral("alt"), area.Alt);
-    SetXmlAttrText(node, QStringLiteral("ID"), area.ID);
-    SetXmlAttrText(node, QStringLiteral("coords"), LinkAreaCoordsToText(area.Coords));
-}
-
 void WriteEntry(pugi::xml_node parent, const TInteractiveEntry& entry, const QString& comID)
 {
     pugi::xml_node node = parent.append_child("entry");
     SetEncoded(node, "title", entry.Title);
-    WriteArea(node, entry.Area);
+    entry.Area.WriteElement(node);
     pugi::xml_node events = node.append_child("events");
     SetEncoded(events, "title", entry.Data->Title);
     for (const auto& event : entry.Data->EventItems.Items) {
@@ -301,16 +292,6 @@ std::unique_ptr<TInteractiveEvent> ReadEvent(pugi::xml_node node)
     return event;
 }
 
-void ReadArea(pugi::xml_node node, TVellLinkArea& area)
-{
-    area.Shape = GetXmlAttrInt(node, QStringLiteral("shape"), 0) == int(TVellLinkAreaShape::StPath)
-                   ? TVellLinkAreaShape::StPath
-                   : TVellLinkAreaShape::StRectangle;
-    area.Alt = GetText(node, "alt");
-    area.ID = GetText(node, "ID");
-    area.Coords = TextToLinkAreaCoords(GetText(node, "coords"));
-}
-
 } // namespace
 
 void TInteractiveEntries::ExportXml(pugi::xml_node node, const QString& comID) const
@@ -339,7 +320,7 @@ TInteractiveEntry* TInteractiveEntries::ReadEntry(pugi::xml_node node)
     auto entry = std::make_unique<TInteractiveEntry>();
     entry->Title = GetDecoded(node, "title");
     if (pugi::xml_node area = FindXmlChild(node, QStringLiteral("area")))
-        ReadArea(area, entry->Area);
+        entry->Area.ReadElement(area);
     if (pugi::xml_node events = FindXmlChild(node, QStringLiteral("events"))) {
         entry->Data->Title = GetDecoded(events, "title");
         for (pugi::xml_node child = events.first_child(); child; child = child.next_sibling()) {

@@ -1,6 +1,7 @@
 #include "interactions/UVellInteractiveTypes.h"
 
 #include "Karvex/TextCoding.h"
+#include "Libs/QxLib/UXmlHelpers.h"
 #include "components/UVellComponent.h"
 
 #include <QStringList>
@@ -69,6 +70,25 @@ QString ShortestFloatText(float value)
 QString ShortestDoubleText(double value)
 {
     return ShortestText(value);
+}
+
+void TVellLinkArea::WriteElement(pugi::xml_node parent) const
+{
+    pugi::xml_node node = parent.append_child("area");
+    SetXmlAttrInt(node, QStringLiteral("shape"), int(Shape));
+    SetXmlAttrText(node, QStringLiteral("alt"), Alt);
+    SetXmlAttrText(node, QStringLiteral("ID"), ID);
+    SetXmlAttrText(node, QStringLiteral("coords"), LinkAreaCoordsToText(Coords));
+}
+
+void TVellLinkArea::ReadElement(pugi::xml_node node)
+{
+    Shape = GetXmlAttrInt(node, QStringLiteral("shape"), 0) == int(TVellLinkAreaShape::StPath)
+                ? TVellLinkAreaShape::StPath
+                : TVellLinkAreaShape::StRectangle;
+    Alt = GetXmlAttrText(node, QStringLiteral("alt"), QString());
+    ID = GetXmlAttrText(node, QStringLiteral("ID"), QString());
+    Coords = TextToLinkAreaCoords(GetXmlAttrText(node, QStringLiteral("coords"), QString()));
 }
 
 QString LinkAreaCoordsToText(const QRectF& rect)

@@ -5,6 +5,7 @@
 #include "components/UVellInteractionIntf.h"
 
 #include <QObject>
+#include <pugixml.hpp>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -76,6 +77,9 @@ public:
     bool IsEmptyRect() const;
     // Single-precision sides, as the files keep them.
     void SetCoords(const QRectF& rect);
+    // The "area" element: appended to parent, and read from the element.
+    void WriteElement(pugi::xml_node parent) const;
+    void ReadElement(pugi::xml_node node);
 };
 
 // "(left,top,right,bottom)", each side the shortest text that reads back as

@@ -27,25 +27,6 @@ E EnumByName(pugi::xml_node node, const char* attribute, E fallback)
     return ok ? E(value) : fallback;
 }
 
-void WriteArea(pugi::xml_node parent, const TVellLinkArea& area)
-{
-    pugi::xml_node node = parent.append_child("area");
-    SetXmlAttrInt(node, QStringLiteral("shape"), int(area.Shape));
-    SetXmlAttrText(node, QStringLiteral("alt"), area.Alt);
-    SetXmlAttrText(node, QStringLiteral("ID"), area.ID);
-    SetXmlAttrText(node, QStringLiteral("coords"), LinkAreaCoordsToText(area.Coords));
-}
-
-void ReadArea(pugi::xml_node node, TVellLinkArea& area)
-{
-    area.Coords = TextToLinkAreaCoords(GetXmlAttrText(node, QStringLiteral("coords"), QString()));
-    area.Alt = GetXmlAttrText(node, QStringLiteral("alt"), QString());
-    area.ID = GetXmlAttrText(node, QStringLiteral("ID"), QString());
-    area.Shape = GetXmlAttrInt(node, QStringLiteral("shape"), 0) == int(TVellLinkAreaShape::StPath)
-                   ? TVellLinkAreaShape::StPath
-                   : TVellLinkAreaShape::StRectangle;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- one link
@@ -202,7 +183,7 @@ void TVellLinks::ExportToXML(pugi::xml_node node) const
         SetXmlAttrText(linkNode, QStringLiteral("linkType"), EnumName(link->LinkType));
         SetXmlAttrBool(linkNode, QStringLiteral("isApplyIncludePage"), link->IsApplyIncludePage);
         SetXmlAttrText(linkNode, QStringLiteral("title"), URLEncodeSafe(link->Title));
-        WriteArea(linkNode, link->Area);
+        link->Area.WriteElement(linkNode);
     }
 }
 
@@ -227,7 +208,7 @@ void TVellLinks::ImportFromXML(pugi::xml_node node)
             link.EventType = FEventType;
             link.AnimateAutoDelay = FAnimateAutoDelay;
             if (pugi::xml_node area = FindXmlChild(child, QStringLiteral("area")))
-                ReadArea(area, link.Area);
+                link.Area.ReadElement(area);
         } catch (...) {
             Items.Delete(Items.Count() - 1);
             throw;
