@@ -1,6 +1,8 @@
 #include "components/UVellComExts.h"
 
 #include "Karvex/Error.h"
+#include "PCommon/Language/UVellLanguage.h"
+#include "components/UVellComModels.h"
 #include "components/UVellPageWorkerLayer.h"
 #include "components/UVellTextComponent.h"
 
@@ -200,4 +202,16 @@ QList<QRectF> ItemRectsFromText(const QString& text)
                                 o.value(QStringLiteral("bottom")).toDouble()));
     }
     return rects;
+}
+
+float LineHeight(const Fmx::TFont& font)
+{
+    return Fmx::TCanvas::TextHeight(font, QStringLiteral("^p"));
+}
+
+QString DisplayNameOrTypeID(const TVellComponent& com)
+{
+    if (LanguageManager().CurrentLocale() == TVellLanguageLocale::mslChinese && com.Model())
+        return com.Model()->GetDisplayName();
+    return com.TypeID();
 }

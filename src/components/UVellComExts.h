@@ -24,6 +24,12 @@ float DefaultMarkSize(const TVellComponent& com);
 float PaddedTextWidth(const Fmx::TFont& font, const QString& text);
 // The height of the text's lines (of one line for no text).
 float TextBlockHeight(const Fmx::TFont& font, const QString& text);
+// The height of one line of text (measured on a sample that reaches above
+// and below the baseline).
+float LineHeight(const Fmx::TFont& font);
+// The caption a new component starts with: its catalogue name in the Chinese
+// interface, else its kind's type id.
+QString DisplayNameOrTypeID(const TVellComponent& com);
 // Tells the page worker's editor that properties changed, when there is one.
 void NotifyComPropsChanged(TVellComponent& com, const QStringList& names);
 // Item rectangles as stored: "[{"left":L,"top":T,"right":R,"bottom":B},...]"

@@ -30,13 +30,6 @@ QString TrimmedText(const QString& text)
     return text.mid(start, end - start);
 }
 
-QString DisplayNameOrTypeID(TVellComponent& com)
-{
-    if (LanguageManager().CurrentLocale() == TVellLanguageLocale::mslChinese && com.Model())
-        return com.Model()->GetDisplayName();
-    return com.TypeID();
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- label

@@ -5,6 +5,7 @@
 #include "components/UVellComMessages.h"
 
 #include "Karvex/Error.h"
+#include "Platform/Rtl/TRounding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,12 +13,6 @@
 namespace {
 
 using TKind = TGroupUndoCommand::TKind;
-
-// Halves go to the even neighbour.
-float RoundEven(float value)
-{
-    return std::nearbyint(value);
-}
 
 TGroupUndoCommand NewCommand(TKind kind)
 {

@@ -9,6 +9,7 @@
 #include "PCommon/Language/UVellLanguage.h"
 #include "components/UVellComModels.h"
 #include "components/UVellPageWorkerLayer.h"
+#include "Platform/Rtl/TRounding.h"
 
 #include <QMetaEnum>
 
@@ -19,12 +20,6 @@ namespace {
 const QString cFontElement = QStringLiteral("font");
 const QString cLineSpacingElement = QStringLiteral("lineSpacing");
 
-// Rounds halves to the even neighbour, as every stored and measured size.
-int RoundEven(double value)
-{
-    return int(std::nearbyint(value));
-}
-
 QList<const QImage*> IconsNamed(std::initializer_list<const char*> names)
 {
     QList<const QImage*> icons;
@@ -33,7 +28,7 @@ QList<const QImage*> IconsNamed(std::initializer_list<const char*> names)
     return icons;
 }
 
-Fmx::TAlphaColor LowColorBits(qint64 value)
+Fmx::TAlphaColor TextLowColorBits(qint64 value)
 {
     return Fmx::TAlphaColor(quint64(value) & 0xFFFFFFFFu);
 }
@@ -577,7 +572,7 @@ void TVellTextComponent::XMLToProperty(pugi::xml_node comNode)
         SetTextSize(int(ReadXmlPropInt64(QStringLiteral("textSize"))));
         ReadFontXml(comNode);
         SetTextFontStyles(FontStylesFromText(ReadXmlPropString(QStringLiteral("textStyles"))));
-        SetTextColor(LowColorBits(ReadXmlPropInt64(QStringLiteral("textColor"))));
+        SetTextColor(TextLowColorBits(ReadXmlPropInt64(QStringLiteral("textColor"))));
         THoriAlign hAlign = THoriAlign::HaLeft;
         EnumFromText(ReadXmlPropString(QStringLiteral("textAlign")), hAlign);
         SetTextHAlign(hAlign);
@@ -590,7 +585,7 @@ void TVellTextComponent::XMLToProperty(pugi::xml_node comNode)
         FUseDefaultFamily = GetXmlAttrBool(FindXmlChild(comNode, cFontElement),
                                            QStringLiteral("useDefaultFontFamily"), true);
         SetSelectedIndex(int(ReadXmlPropInt64(QStringLiteral("selectedIndex"))));
-        FSelectedColor = LowColorBits(ReadXmlPropInt64(QStringLiteral("selectedColor")));
+        FSelectedColor = TextLowColorBits(ReadXmlPropInt64(QStringLiteral("selectedColor")));
         FTextPadding = int(ReadXmlPropInt64(QStringLiteral("textPadding")));
         // Derived from the font: written for other readers, never read back.
         MarkXmlNameUsed(cLineSpacingElement);

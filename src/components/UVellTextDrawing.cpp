@@ -1,6 +1,7 @@
 #include "components/UVellTextDrawing.h"
 
 #include "components/UVellTextComponent.h"
+#include "Platform/Rtl/TRounding.h"
 
 #include <QPolygonF>
 
@@ -11,11 +12,6 @@ namespace {
 const Fmx::TAlphaColor cDark = 0xFF666666;
 const Fmx::TAlphaColor cLight = 0xFFDDDDDD;
 const Fmx::TAlphaColor cWhite = 0xFFFFFFFF;
-
-double RoundEven(double value)
-{
-    return std::nearbyint(value);
-}
 
 Fmx::TStrokeBrush Stroke(Fmx::TAlphaColor color, float thickness)
 {

@@ -141,11 +141,6 @@ void SizePageEdge(double edge, double size, double t, double m, TSnapAlign align
 
 } // namespace
 
-int RoundEven(double value)
-{
-    return int(std::nearbyint(value));
-}
-
 void FindMoveSnapCandidates(const TSnapScene& scene, const QRectF& rect, TSnapAlignList& out)
 {
     out.clear();

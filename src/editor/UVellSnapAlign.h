@@ -4,6 +4,7 @@
 // components of the group being edited. The searches only read; the page
 // worker owns the candidates they fill and the lines that show them.
 #include "components/UVellTypes.h"
+#include "Platform/Rtl/TRounding.h"
 
 #include <QList>
 #include <QRectF>
@@ -55,9 +56,6 @@ struct TSnapSizing {
     bool Top = false;
     bool Bottom = false;
 };
-
-// Round to the nearest whole unit, halves to the even neighbour.
-int RoundEven(double value);
 
 // Fills out (emptied first) for a selection moved to rect.
 void FindMoveSnapCandidates(const TSnapScene& scene, const QRectF& rect, TSnapAlignList& out);

@@ -1,6 +1,7 @@
 #include "panels/UVellProjectTree.h"
 
 #include "Karvex/Error.h"
+#include "Karvex/SystemUtils.h"
 #include "Libs/QxLib/UGlobalTypes.h"
 #include "PCommon/Pages/UProjectFragment.h"
 #include "PCommon/Pages/UProjectManager.h"
@@ -14,11 +15,6 @@
 #include <QMenu>
 
 namespace {
-
-[[noreturn]] void RaiseUnknownError()
-{
-    throw EPlainError(QStringLiteral("UnKnown Error."));
-}
 
 int CurrentUserNumber()
 {

@@ -1,6 +1,7 @@
 #include "panels/UVellTreeViewItem.h"
 
 #include "Karvex/Error.h"
+#include "Karvex/SystemUtils.h"
 #include "Libs/QxLib/UGlobalTypes.h"
 #include "PCommon/Pages/UVellModules.h"
 #include "PCommon/Pages/UVellPage.h"
@@ -11,11 +12,6 @@
 #include <QLineEdit>
 
 namespace {
-
-[[noreturn]] void RaiseUnknownError()
-{
-    throw EPlainError(QStringLiteral("UnKnown Error."));
-}
 
 // The in-place editor tells its item of Enter, Escape and the loss of focus;
 // the item forgets the editor before it dies.

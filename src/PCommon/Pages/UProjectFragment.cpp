@@ -1,6 +1,7 @@
 #include "PCommon/Pages/UProjectFragment.h"
 
 #include "Karvex/Error.h"
+#include "Karvex/SystemUtils.h"
 #include "Karvex/Http/UVellLoggers.h"
 #include "Karvex/Logger.h"
 #include "Libs/QxLib/UFileDialogService.h"
@@ -31,11 +32,6 @@ namespace {
 
 const QString FragmentPageVersion = QStringLiteral("5.0");
 const QString EveryPageExportError = QStringLiteral("#导出项目失败。");
-
-[[noreturn]] void RaiseUnknownError()
-{
-    throw EPlainError(QStringLiteral("UnKnown Error."));
-}
 
 bool IsPage(const TVellAbstractNode* node)
 {

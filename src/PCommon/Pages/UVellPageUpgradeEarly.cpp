@@ -18,8 +18,6 @@ using UPlotvaneOptionsTypes::TVellPlatform;
 
 namespace {
 
-const qint64 Gray44 = 4282664004;  // 0xFF444444
-const qint64 Black = 4278190080;   // 0xFF000000
 const qint64 White = 4294967295;   // 0xFFFFFFFF
 const qint64 Gray66 = 4284900966;  // 0xFF666666
 

@@ -14,8 +14,6 @@ using namespace PageUpgradeXml;
 
 namespace {
 
-const qint64 Gray44 = 4282664004;  // 0xFF444444
-const qint64 Black = 4278190080;   // 0xFF000000
 const qint64 GrayDD = 4292730333;  // 0xFFDDDDDD
 
 pugi::xml_node Basic(pugi::xml_node props) { return Child(props, "basic"); }
@@ -160,7 +158,7 @@ void SetByType(pugi::xml_node control, pugi::xml_node props)
         SetChildText(props, "offColor", 4290822336);
     } else if (IsType(control, {"CircleProgressBar"}) && textSet) {
         const double side = qMin(ToFloat(Attr(control, "w"), 0), ToFloat(Attr(control, "h"), 0));
-        SetAttr(textSet, "textSize", RoundEven(side * 0.75 * 0.3));
+        SetAttr(textSet, "textSize", RoundEvenInt64(side * 0.75 * 0.3));
     } else if (IsType(control, {"Top ActionBar"})) {
         SetTopActionBarText(props);
     } else if (IsType(control, {"Image"})) {
@@ -348,7 +346,7 @@ QString AreaEntry(pugi::xml_node area)
     qint64 v[4] = {0, 0, 0, 0};
     if (parts.size() == 4)
         for (int i = 0; i < 4; ++i)
-            v[i] = RoundEven(ToFloat(parts[i], 0));
+            v[i] = RoundEvenInt64(ToFloat(parts[i], 0));
     return QStringLiteral("{\"left\":%1,\"top\":%2,\"right\":%3,\"bottom\":%4}").arg(v[0]).arg(v[1]).arg(v[2]).arg(v[3]);
 }
 

@@ -90,14 +90,18 @@ inline bool ToBool(const QString& text, bool fallback)
 inline QString BoolText(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
 inline QString FloatText(double value) { return QString::number(value, 'g', 15); }
 
+// Colours the upgrades fill in, as stored (ARGB read as a signed number).
+inline constexpr qint64 Gray44 = 4282664004;  // 0xFF444444
+inline constexpr qint64 Black = 4278190080;   // 0xFF000000
+
 // Halves go to the even neighbour.
-inline qint64 RoundEven(double value) { return qint64(std::nearbyint(value)); }
+inline qint64 RoundEvenInt64(double value) { return qint64(std::nearbyint(value)); }
 
 // A Windows RGB value (red in the lowest byte) and an opacity 0..1 as ARGB.
 inline quint32 RgbToArgb(qint64 rgb, double alpha)
 {
     const quint32 r = quint32(rgb) & 0xFF, g = (quint32(rgb) >> 8) & 0xFF, b = (quint32(rgb) >> 16) & 0xFF;
-    const quint32 a = quint32(qBound(qint64(0), RoundEven(alpha * 255), qint64(255)));
+    const quint32 a = quint32(qBound(qint64(0), RoundEvenInt64(alpha * 255), qint64(255)));
     return (a << 24) | (r << 16) | (g << 8) | b;
 }
 
