@@ -31,6 +31,16 @@ function(plv_library name folder)
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src" ${RAPIDJSON_INCLUDE_DIR})
   target_link_libraries(${name} PUBLIC ${ARGN})
   target_precompile_headers(${name} REUSE_FROM plv_pch)
+  plv_unity(${name})
+endfunction()
+
+# plv_unity(target): batches the target's sources when PLV_UNITY is on. Names
+# at file scope (anonymous namespaces included) must then differ between the
+# sources of one library.
+function(plv_unity name)
+  if(PLV_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
+  endif()
 endfunction()
 
 # plv_test(name folder deps...): one GoogleTest program from the folder's sources,

@@ -10,7 +10,7 @@ namespace PlvService {
 
 namespace {
 
-const char* const KSchema = R"SQL(
+const char* const KAccountSchema = R"SQL(
 CREATE TABLE IF NOT EXISTS accounts (
     id INTEGER PRIMARY KEY AUTOINCREMENT,
     email TEXT NOT NULL,
@@ -73,7 +73,7 @@ TAccountStore::TAccountStore(TSqliteDatabase& db) : FDb(db)
 void TAccountStore::Open()
 {
     TSqliteTransaction transaction(FDb);
-    FDb.ExecuteScript(KSchema);
+    FDb.ExecuteScript(KAccountSchema);
     transaction.Commit();
 }
 

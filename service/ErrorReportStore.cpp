@@ -14,7 +14,7 @@ namespace PlvService {
 
 namespace {
 
-const char* const KSchema = R"SQL(
+const char* const KErrorReportSchema = R"SQL(
 CREATE TABLE IF NOT EXISTS error_reports (
     id INTEGER PRIMARY KEY AUTOINCREMENT,
     received_at TEXT NOT NULL
@@ -86,7 +86,7 @@ void TErrorReportStore::ChargeUploads(const QString& account, const std::vector<
 void TErrorReportStore::Open()
 {
     std::lock_guard guard(FDb.Lock());
-    FDb.ExecuteScript(KSchema);
+    FDb.ExecuteScript(KErrorReportSchema);
     QDir().mkpath(FFolder);
 }
 

@@ -7,7 +7,7 @@ namespace PlvService {
 
 namespace {
 
-const char* const KSchema = R"SQL(
+const char* const KNoticeSchema = R"SQL(
 CREATE TABLE IF NOT EXISTS service_meta (
     key TEXT PRIMARY KEY,
     value TEXT NOT NULL
@@ -45,7 +45,7 @@ TNoticeStore::TNoticeStore(TSqliteDatabase& db) : FDb(db)
 void TNoticeStore::Open()
 {
     TSqliteTransaction transaction(FDb);
-    FDb.ExecuteScript(KSchema);
+    FDb.ExecuteScript(KNoticeSchema);
     TSqliteStatement flag(FDb, "INSERT OR IGNORE INTO service_meta (key, value) VALUES (?1, ?2)");
     flag.Bind(1, QStringLiteral("noticesSeeded")).Bind(2, NowText()).Execute();
     // Seeded once in the life of the data folder: a deleted welcome stays deleted.

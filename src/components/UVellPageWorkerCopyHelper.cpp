@@ -31,7 +31,7 @@ int GeometryAttr(pugi::xml_node control, const QString& name)
     return int(ClampGeometryValue(double(GetXmlAttrInt64(control, name, 0))));
 }
 
-QRect ControlRect(pugi::xml_node control)
+QRect ControlPixelRect(pugi::xml_node control)
 {
     return QRect(GeometryAttr(control, QStringLiteral("x")), GeometryAttr(control, QStringLiteral("y")),
                  GeometryAttr(control, QStringLiteral("w")), GeometryAttr(control, QStringLiteral("h")));
@@ -42,10 +42,10 @@ QRectF SheetBounds(const std::vector<pugi::xml_node>& controls)
 {
     if (controls.empty())
         return {};
-    QRect first = ControlRect(controls.front());
+    QRect first = ControlPixelRect(controls.front());
     int left = first.x(), top = first.y(), right = first.x() + first.width(), bottom = first.y() + first.height();
     for (pugi::xml_node control : controls) {
-        const QRect r = ControlRect(control);
+        const QRect r = ControlPixelRect(control);
         left = std::min(left, r.x());
         top = std::min(top, r.y());
         right = std::max(right, r.x() + r.width());
@@ -94,7 +94,7 @@ public:
         const bool pageInView = visible.contains(page.topLeft()) && visible.contains(page.bottomRight());
         MoveTo(pageInView ? visible.topLeft() : page.topLeft());
         for (pugi::xml_node control : FControls) {
-            const QRect r = ControlRect(control);
+            const QRect r = ControlPixelRect(control);
             const int w = std::min(r.width(), int(std::lround(page.width())));
             const int h = std::min(r.height(), int(std::lround(page.height())));
             const QPointF p = FWorker.VerifyComPos(float(r.x()), float(r.y()), float(w), float(h));

@@ -65,7 +65,7 @@ IUndoPageWorker* UndoWorkerOf(TVellComponent* com)
     return com ? dynamic_cast<IUndoPageWorker*>(com->PageLayer()) : nullptr;
 }
 
-void Record(TVellComponent* first, const QList<TVellComponent*>& coms)
+void RecordAdd(TVellComponent* first, const QList<TVellComponent*>& coms)
 {
     IUndoPageWorker* worker = UndoWorkerOf(first);
     TUndoManager* manager = worker ? worker->UndoManager() : nullptr;
@@ -90,11 +90,11 @@ void Record(TVellComponent* first, const QList<TVellComponent*>& coms)
 void RecordComponentAdd(TVellComponent* com)
 {
     if (com)
-        Record(com, {com});
+        RecordAdd(com, {com});
 }
 
 void RecordComponentsAdd(const QList<TVellComponent*>& coms)
 {
     if (!coms.isEmpty())
-        Record(coms.first(), coms);
+        RecordAdd(coms.first(), coms);
 }

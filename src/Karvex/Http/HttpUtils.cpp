@@ -20,7 +20,7 @@ namespace {
 // the service wrote them.
 constexpr unsigned kJsonFlags = rapidjson::kParseNumbersAsStringsFlag;
 
-QString TextOf(const rapidjson::Value& value)
+QString JsonText(const rapidjson::Value& value)
 {
     return QString::fromUtf8(value.GetString(), qsizetype(value.GetStringLength()));
 }
@@ -28,7 +28,7 @@ QString TextOf(const rapidjson::Value& value)
 QString ValueText(const rapidjson::Value& value)
 {
     if (value.IsString())
-        return TextOf(value);
+        return JsonText(value);
     if (value.IsBool())
         return value.GetBool() ? QStringLiteral("true") : QStringLiteral("false");
     if (value.IsNull())
@@ -75,7 +75,7 @@ QString ObjectForm(const rapidjson::Value& object, const rapidjson::Value* skip)
     for (auto it = object.MemberBegin(); it != object.MemberEnd(); ++it) {
         if (&it->value == skip)
             continue;
-        entries.append(TextOf(it->name) + QLatin1Char('=') + MemberText(it->value));
+        entries.append(JsonText(it->name) + QLatin1Char('=') + MemberText(it->value));
     }
     return SortedJoin(entries);
 }
@@ -119,7 +119,7 @@ QString TSortSignatureSource::SortJsonSource(const QString& jsonText, QString& s
     const QString signKey = HttpRequestSetting().SignatureKey();
     const rapidjson::Value* sign = nullptr;
     for (auto it = doc.MemberBegin(); it != doc.MemberEnd(); ++it) {
-        if (TextOf(it->name) == signKey) {
+        if (JsonText(it->name) == signKey) {
             sign = &it->value;
             signCode = MemberText(it->value);
             break;

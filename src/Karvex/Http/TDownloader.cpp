@@ -10,7 +10,7 @@
 namespace {
 
 template <typename Fn>
-void CallHandler(const Fn& fn)
+void CallDownloadHandler(const Fn& fn)
 {
     try {
         fn();
@@ -144,9 +144,9 @@ void TDownloader::ReportProgress(int percent)
     const TProgressEvent onProgress = FOnProgress;
     const TDownloadProgress onProgressProc = FOnProgressProc;
     if (onProgress)
-        CallHandler([&] { onProgress(*this, percent); });
+        CallDownloadHandler([&] { onProgress(*this, percent); });
     if (onProgressProc && !IsCancel())
-        CallHandler([&] { onProgressProc(percent); });
+        CallDownloadHandler([&] { onProgressProc(percent); });
 }
 
 void TDownloader::ReportComplete()
@@ -155,9 +155,9 @@ void TDownloader::ReportComplete()
     const TCompleteEvent onComplete = FOnComplete;
     const TProc onCompleteProc = FOnCompleteProc;
     if (onComplete)
-        CallHandler([&] { onComplete(*this); });
+        CallDownloadHandler([&] { onComplete(*this); });
     if (onCompleteProc && !IsCancel())
-        CallHandler([&] { onCompleteProc(); });
+        CallDownloadHandler([&] { onCompleteProc(); });
 }
 
 void TDownloader::ReportFailure(const QString& detail)
@@ -169,7 +169,7 @@ void TDownloader::ReportFailure(const QString& detail)
     const TFailedEvent onFailed = FOnFailed;
     const TProc onFailedProc = FOnFailedProc;
     if (onFailed)
-        CallHandler([&] { onFailed(*this); });
+        CallDownloadHandler([&] { onFailed(*this); });
     if (onFailedProc && !IsCancel())
-        CallHandler([&] { onFailedProc(); });
+        CallDownloadHandler([&] { onFailedProc(); });
 }

@@ -21,7 +21,7 @@ pugi::xml_node ElementAt(pugi::xml_node node, int index)
     return pugi::xml_node();
 }
 
-QString TextOf(pugi::xml_node element)
+QString XmlTextOf(pugi::xml_node element)
 {
     return QString::fromUtf8(element.text().get());
 }
@@ -130,7 +130,7 @@ QVariant TXmlSerializer::ReadText(pugi::xml_node node, const QString& name, int 
 {
     if (index >= 0) {
         const pugi::xml_node item = ElementAt(node, index);
-        return item ? QVariant(TextOf(item)) : QVariant();
+        return item ? QVariant(XmlTextOf(item)) : QVariant();
     }
     const QByteArray key = name.toUtf8();
     if (asAttribute) {
@@ -138,7 +138,7 @@ QVariant TXmlSerializer::ReadText(pugi::xml_node node, const QString& name, int 
         return attr ? QVariant(QString::fromUtf8(attr.value())) : QVariant();
     }
     const pugi::xml_node element = node.child(key.constData());
-    return element ? QVariant(TextOf(element)) : QVariant();
+    return element ? QVariant(XmlTextOf(element)) : QVariant();
 }
 
 QVariant TXmlSerializer::ReadInteger(pugi::xml_node node, const QString& name, int index, bool asAttribute)

@@ -7,9 +7,9 @@
 
 namespace {
 
-constexpr qreal kCalloutLength = 10;
-constexpr qreal kTextSide = 10;
-constexpr qreal kTextGap = 4;
+constexpr qreal kRenameCalloutLength = 10;
+constexpr qreal kRenameTextSide = 10;
+constexpr qreal kRenameTextGap = 4;
 
 } // namespace
 
@@ -19,11 +19,11 @@ TPageRenameAlert::TPageRenameAlert(QWidget* parent) : TCalloutWidget(parent)
     SetStrokeColor(0xFFD9AE2F);
     SetCornerRadius(6);
     SetCalloutWidth(12);
-    SetCalloutLength(kCalloutLength);
+    SetCalloutLength(kRenameCalloutLength);
     SetCalloutOffset(8);
     SetTextColor(0xFF1A1A1A);
     SetTextFlags(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine);
-    SetTextMargins(Fmx::TBounds(kTextSide, kCalloutLength + kTextGap, kTextSide, kTextGap));
+    SetTextMargins(Fmx::TBounds(kRenameTextSide, kRenameCalloutLength + kRenameTextGap, kRenameTextSide, kRenameTextGap));
     QFont alertFont = font();
     alertFont.setPixelSize(12);
     setFont(alertFont);
@@ -41,7 +41,7 @@ void TPageRenameAlert::MeasureText(const QString& text)
 {
     SetText(text);
     const qreal textWidth = QFontMetricsF(font()).horizontalAdvance(text);
-    SetBubbleSize(QSize(int(std::ceil(kTextSide + textWidth + kTextSide)), BubbleSize().height()));
+    SetBubbleSize(QSize(int(std::ceil(kRenameTextSide + textWidth + kRenameTextSide)), BubbleSize().height()));
 }
 
 void TPageRenameAlert::ShowAlert(const QString& text)
@@ -49,9 +49,9 @@ void TPageRenameAlert::ShowAlert(const QString& text)
     show();
     MeasureText(text);
     if (CalloutPosition() == Fmx::TCalloutPosition::Bottom)
-        SetTextMargins(Fmx::TBounds(kTextSide, kTextGap, kTextSide, kCalloutLength + kTextGap));
+        SetTextMargins(Fmx::TBounds(kRenameTextSide, kRenameTextGap, kRenameTextSide, kRenameCalloutLength + kRenameTextGap));
     else
-        SetTextMargins(Fmx::TBounds(kTextSide, kCalloutLength + kTextGap, kTextSide, kTextGap));
+        SetTextMargins(Fmx::TBounds(kRenameTextSide, kRenameCalloutLength + kRenameTextGap, kRenameTextSide, kRenameTextGap));
     Rtl::TScheduler::Instance().Cancel(FTimer);
     FTimer = Rtl::TScheduler::Instance().CallLater(ShowMs, [this] {
         FTimer = 0;

@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr int kWidth = 350;
-constexpr int kHeight = 120;
+constexpr int kPopInfoWidth = 350;
+constexpr int kPopInfoHeight = 120;
 constexpr int kSide = 30;
 
 QPointer<TPopInfo> GPopInfo;
@@ -58,19 +58,19 @@ TPopInfo::TPopInfo(QWidget* owner, Fmx::TAlphaColor backgroundColor, bool isTran
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_TranslucentBackground);
     const int reach = FShadow.Reach();
-    resize(kWidth + 2 * reach, kHeight + 2 * reach);
+    resize(kPopInfoWidth + 2 * reach, kPopInfoHeight + 2 * reach);
     const QString color = QColor::fromRgba(textColor).name();
     Lab1 = new QLabel(this);
     Lab1->setTextFormat(Qt::PlainText);
     Lab1->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     Lab1->setStyleSheet(QStringLiteral("color: %1; background: transparent; font-size: 14px;").arg(color));
-    Lab1->setGeometry(reach + kSide, reach + 32, kWidth - 2 * kSide, 20);
+    Lab1->setGeometry(reach + kSide, reach + 32, kPopInfoWidth - 2 * kSide, 20);
     Lab2 = new QLabel(this);
     Lab2->setTextFormat(Qt::PlainText);
     Lab2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Lab2->setWordWrap(true);
     Lab2->setStyleSheet(QStringLiteral("color: %1; background: transparent; font-size: 12px;").arg(color));
-    Lab2->setGeometry(reach + kSide, reach + 56, kWidth - 2 * kSide, 50);
+    Lab2->setGeometry(reach + kSide, reach + 56, kPopInfoWidth - 2 * kSide, 50);
     if (owner)
         owner->installEventFilter(this);
     // A translucent panel lets the window show through a little; the text
@@ -103,7 +103,7 @@ void TPopInfo::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const int reach = FShadow.Reach();
     QPainterPath panel;
-    panel.addRect(QRectF(reach, reach, kWidth, kHeight));
+    panel.addRect(QRectF(reach, reach, kPopInfoWidth, kPopInfoHeight));
     FShadow.Paint(painter, panel);
     painter.fillPath(panel, QColor::fromRgba(FFill));
 }

@@ -11,9 +11,9 @@
 
 namespace {
 
-constexpr qreal kCalloutOffset = 10;
-constexpr qreal kCalloutLength = 7;
-constexpr qreal kCalloutWidth = 13;
+constexpr qreal kPromptCalloutOffset = 10;
+constexpr qreal kPromptCalloutLength = 7;
+constexpr qreal kPromptCalloutWidth = 13;
 constexpr quint16 kTabKey = 9;
 const Fmx::TBounds kTextMargins(5, 12, 5, 5);
 
@@ -56,9 +56,9 @@ TPromptMessage* TPromptMessage::ShowPrompt(QWidget* owner, const QString& messag
 TPromptMessage::TPromptMessage(QWidget* form) : TCalloutWidget(form)
 {
     SetCalloutPosition(Fmx::TCalloutPosition::Top);
-    SetCalloutOffset(kCalloutOffset);
-    SetCalloutLength(kCalloutLength);
-    SetCalloutWidth(kCalloutWidth);
+    SetCalloutOffset(kPromptCalloutOffset);
+    SetCalloutLength(kPromptCalloutLength);
+    SetCalloutWidth(kPromptCalloutWidth);
     SetCornerRadius(2);
     SetTextMargins(kTextMargins);
     SetTextFlags(Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap);
@@ -89,7 +89,7 @@ void TPromptMessage::Place(QWidget* owner)
 {
     QWidget* form = parentWidget();
     const QPointF corner = owner->mapTo(form, QPointF(0, owner->height()));
-    const QPoint topLeft(int(std::floor(corner.x() - kCalloutOffset + 0.5)), int(std::floor(corner.y() + 0.5)));
+    const QPoint topLeft(int(std::floor(corner.x() - kPromptCalloutOffset + 0.5)), int(std::floor(corner.y() + 0.5)));
 
     const QFontMetricsF metrics(font());
     const qreal fontPad = font().pixelSize() / 3.0;

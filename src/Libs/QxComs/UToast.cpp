@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr int kWidth = 320;
-constexpr int kHeight = 86;
+constexpr int kToastWidth = 320;
+constexpr int kToastHeight = 86;
 constexpr int kLabelMargin = 20;
 constexpr qreal kRadius = 5;
 constexpr QRgb kFill = 0xB3000000;
@@ -41,7 +41,7 @@ TToast::TToast(QWidget* form, const QString& text, bool isTextHoriCenter, int du
     QFont toastFont = font();
     toastFont.setPixelSize(14);
     setFont(toastFont);
-    resize(kWidth, kHeight);
+    resize(kToastWidth, kToastHeight);
     FitHeight();
     CenterOnParent();
     form->installEventFilter(this);
@@ -62,7 +62,7 @@ void TToast::FitHeight()
     // Room for the lines the text may wrap into, and one line to spare.
     const QFontMetricsF metrics(font());
     const qreal textWidth = metrics.horizontalAdvance(FText);
-    const qreal labelWidth = kWidth - 2 * kLabelMargin;
+    const qreal labelWidth = kToastWidth - 2 * kLabelMargin;
     const int lines = textWidth == 0 ? 1 : int(std::trunc(textWidth / labelWidth)) + 2;
     const qreal needed = lines * metrics.height() + 2 * kLabelMargin;
     if (needed > LabelRect().height())

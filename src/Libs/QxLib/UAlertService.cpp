@@ -30,17 +30,17 @@ private:
     }
 };
 
-IAlertService* GInstalled = nullptr;
+IAlertService* GInstalledAlerts = nullptr;
 
 } // namespace
 
 IAlertService& AlertService()
 {
     static TUnattendedAlertService unattended;
-    return GInstalled ? *GInstalled : unattended;
+    return GInstalledAlerts ? *GInstalledAlerts : unattended;
 }
 
 void SetAlertService(IAlertService* service)
 {
-    GInstalled = service;
+    GInstalledAlerts = service;
 }

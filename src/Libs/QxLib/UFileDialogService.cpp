@@ -17,17 +17,17 @@ private:
     }
 };
 
-IFileDialogService* GInstalled = nullptr;
+IFileDialogService* GInstalledFileDialogs = nullptr;
 
 } // namespace
 
 IFileDialogService& FileDialogService()
 {
     static TUnattendedFileDialogService unattended;
-    return GInstalled ? *GInstalled : unattended;
+    return GInstalledFileDialogs ? *GInstalledFileDialogs : unattended;
 }
 
 void SetFileDialogService(IFileDialogService* service)
 {
-    GInstalled = service;
+    GInstalledFileDialogs = service;
 }

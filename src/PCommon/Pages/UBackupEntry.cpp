@@ -18,7 +18,7 @@ namespace {
 
 const QString PropertyTimeFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
 const QString FileTimeFormat = QStringLiteral("yyyyMMddhhmmss");
-constexpr int ThumbSize = 160;
+constexpr int BackupThumbSize = 160;
 constexpr int MaxNameLength = 80;
 
 const char* const ModeNames[] = {"bmNormal", "bmProjectCovert", "bmAdjustment", "bmSynchronize"};
@@ -68,13 +68,13 @@ QImage PageTile(TVellPage* page, TVellPlatform platform)
     const QImage thumb = page->Thumb();
     if (!thumb.isNull() && platform != TVellPlatform::MtWeb && platform != TVellPlatform::MtBlank)
         return thumb;
-    QImage tile(ThumbSize, ThumbSize, QImage::Format_ARGB32_Premultiplied);
+    QImage tile(BackupThumbSize, BackupThumbSize, QImage::Format_ARGB32_Premultiplied);
     tile.fill(Qt::white);
     QPainter painter(&tile);
     if (!thumb.isNull())
         painter.drawImage(0, 0, thumb);
     painter.setPen(QPen(QColor::fromRgba(0xFFE0E0E0), 2));
-    painter.drawRect(QRectF(1, 1, ThumbSize - 2, ThumbSize - 2));
+    painter.drawRect(QRectF(1, 1, BackupThumbSize - 2, BackupThumbSize - 2));
     return tile;
 }
 

@@ -26,14 +26,14 @@
 
 namespace {
 
-const QString IndexEntry = QStringLiteral("Main.vdk");
+const QString BackupIndexEntry = QStringLiteral("Main.vdk");
 
-void LogInfo(const QString& text)
+void LogBackupInfo(const QString& text)
 {
     TLogger::GetInstance()->Info(text);
 }
 
-void LogError(const QString& text)
+void LogBackupError(const QString& text)
 {
     TLogger::GetInstance()->Error(text);
 }
@@ -85,7 +85,7 @@ void RemoveEntry(QByteArray& bytes, const QString& name)
 
 std::unique_ptr<pugi::xml_document> ReadIndex(TZipFileEx& zip)
 {
-    auto index = TVellAbstractPageDocument::ParseDocument(zip.Read(IndexEntry), IndexEntry);
+    auto index = TVellAbstractPageDocument::ParseDocument(zip.Read(BackupIndexEntry), BackupIndexEntry);
     if (!index || !index->document_element())
         throw EPlainError(QStringLiteral("The project index is damaged."));
     return index;
@@ -122,7 +122,7 @@ void StripTeamProjectInfo(TZipFileEx& zip)
 {
     auto index = ReadIndex(zip);
     MakePersonalIndex(index->document_element());
-    PutEntry(zip, IndexEntry, TVellAbstractPageDocument::DocumentBytes(*index));
+    PutEntry(zip, BackupIndexEntry, TVellAbstractPageDocument::DocumentBytes(*index));
 }
 
 void StripTeamProjectInfo(QIODevice& stream)
@@ -395,7 +395,7 @@ TBackupEntry* TBackupManager::DoCreateBackupEntry(bool forced, TBackupMode mode)
         WriteBackupFile(entry->BackupFilename(), bytes);
         made = InsertEntry(std::move(entry));
         FLastBackupMainModuleRandomCode = code;
-        LogInfo("project name: " + made->ProjectName() + " backup success. BackupMode=" + BackupModeName(mode));
+        LogBackupInfo("project name: " + made->ProjectName() + " backup success. BackupMode=" + BackupModeName(mode));
     } catch (...) {
         ReportBackupError(std::current_exception());
     }
@@ -483,7 +483,7 @@ void TBackupManager::ReportBackupError(const std::exception_ptr& error)
         message = MessageText(TVellMessageID::msgBackupErrorByOutOfMemory);
     TVellLogger::PostReport(message.trimmed() + " " + errorText, QStringLiteral("TBackupManager.DoCreateBackupEntry"),
                             FManager ? FManager->FileName() : QString());
-    LogError("project backup error. info: " + errorText);
+    LogBackupError("project backup error. info: " + errorText);
     if (!message.isEmpty())
         TAlert::Ok(message);
 }
@@ -694,7 +694,7 @@ void TBackupManager::ReportRestoreFailure(const std::exception_ptr& error, const
         TVellLogger::PostReport(QStringLiteral("UnKnown Error."), module, request.BackupFile);
         text = MessageText(TVellMessageID::msgBackupRestoreFailure);
     }
-    LogError("Restore project error. " + text);
+    LogBackupError("Restore project error. " + text);
     TAlert::Ok(text);
 }
 
@@ -719,7 +719,7 @@ void TBackupManager::RestoreProjectByGlobal(TBackupEntry* entry, const TRestoreP
         }
     } catch (const std::exception& e) {
         TVellLogger::PostReport(QString::fromUtf8(e.what()), QStringLiteral("RestoreProjectByGlobal"), QString());
-        LogError("RestoreProjectByGlobal error. " + QString::fromUtf8(e.what()));
+        LogBackupError("RestoreProjectByGlobal error. " + QString::fromUtf8(e.what()));
         TAlert::Ok(MessageText(TVellMessageID::msgBackupRestoreFailure));
     }
 }

@@ -33,12 +33,12 @@
 
 namespace {
 
-void LogInfo(const QString& text)
+void LogSaveInfo(const QString& text)
 {
     TLogger::GetInstance()->Info(text);
 }
 
-void LogError(const QString& text)
+void LogSaveError(const QString& text)
 {
     TLogger::GetInstance()->Error(text);
 }
@@ -163,11 +163,11 @@ int TProjectManager::RemoveStaleSaveFiles(const QString& target)
         if (::unlink(path.constData()) == 0)
             ++removed;
         else
-            LogError("Cannot remove the temporary file " + entry.absoluteFilePath() + ": " +
+            LogSaveError("Cannot remove the temporary file " + entry.absoluteFilePath() + ": " +
                      QString::fromLocal8Bit(strerror(errno)));
     }
     if (removed > 0)
-        LogInfo(QStringLiteral("Removed %1 temporary file(s) of an interrupted save beside %2").arg(removed).arg(target));
+        LogSaveInfo(QStringLiteral("Removed %1 temporary file(s) of an interrupted save beside %2").arg(removed).arg(target));
     return removed;
 }
 
@@ -257,7 +257,7 @@ bool TProjectManager::SaveAs()
 
 bool TProjectManager::DoSave(TProjectSaveStorageType storageType)
 {
-    LogInfo("project Save. Filename: " + FFileName);
+    LogSaveInfo("project Save. Filename: " + FFileName);
     if (CanSaveAs())
         return DoSaveAs(storageType);
     if (!CanSaveNow())
@@ -324,7 +324,7 @@ void TProjectManager::MoveTeamFileIfRenamed()
 
 bool TProjectManager::DoSaveAs(TProjectSaveStorageType storageType)
 {
-    LogInfo("project SaveAs. Filename: " + FFileName);
+    LogSaveInfo("project SaveAs. Filename: " + FFileName);
     try {
         const bool isTeam = CurrentProjectType() == TVellProjectType::ptTeamProject;
         QString target;
@@ -458,7 +458,7 @@ void TProjectManager::ReportSaveError(const std::exception_ptr& error, const QSt
             break;
         case TLastErrorType::ertOther:
             TVellLogger::PostReport(ownText, module, FFileName);
-            LogError(module + " " + ownText);
+            LogSaveError(module + " " + ownText);
             AlertService().ShowLink({MessageText(TVellMessageID::msgProjectSaveError),
                                      MessageText(TVellMessageID::msgScanViewHelp),
                                      TURLHelper::SiteURL + QStringLiteral("/support/question/28"), QString()});
@@ -483,7 +483,7 @@ void TProjectManager::ReportSaveError(const std::exception_ptr& error, const QSt
         bySystemError(0, QStringLiteral("UnKnown Error."));
     }
     if (!text.isEmpty()) {
-        LogError(text);
+        LogSaveError(text);
         FPromptAlert->Alert(text);
     }
 }
@@ -593,7 +593,7 @@ QIODevice* TProjectManager::UpdatePagesDataToStream(QIODevice* AStream)
         strategy = TProjectManagerFactory::CurrentFactory().CreateDocumentStrategy();
         strategy->BeforeSave(AStream, TDocumentOpenMode::omReadWrite);
     } catch (const std::exception& e) {
-        LogError("Upgrade of the archive failed: " + QString::fromUtf8(e.what()));
+        LogSaveError("Upgrade of the archive failed: " + QString::fromUtf8(e.what()));
         return nullptr;
     }
     try {
@@ -605,7 +605,7 @@ QIODevice* TProjectManager::UpdatePagesDataToStream(QIODevice* AStream)
         } catch (...) {
             // The first error is the one to log.
         }
-        LogError("Upgrade of the archive failed: " + QString::fromUtf8(e.what()));
+        LogSaveError("Upgrade of the archive failed: " + QString::fromUtf8(e.what()));
         return nullptr;
     }
     AStream->seek(0);

@@ -11,7 +11,7 @@
 namespace {
 const int ThumbSize = 160;
 
-QByteArray ContentBytes(TVellAbstractPageDocument& content)
+QByteArray PageContentBytes(TVellAbstractPageDocument& content)
 {
     QBuffer buffer;
     buffer.open(QIODevice::ReadWrite);
@@ -195,7 +195,7 @@ void TVellAbstractPage::AssignNodeData(const TVellAbstractNode& other)
         FThumb = source.FThumb.copy();
     }
     if (TVellAbstractPageDocument* sourceContent = source.AbstractPageDocument()) {
-        QByteArray bytes = ContentBytes(*sourceContent);
+        QByteArray bytes = PageContentBytes(*sourceContent);
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
         std::unique_ptr<TVellAbstractPageDocument> content = NewContentDocument();

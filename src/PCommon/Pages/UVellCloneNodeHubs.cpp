@@ -7,7 +7,7 @@
 #include "PCommon/Pages/UVellPage.h"
 
 namespace {
-const QString TargetPageIDName = QStringLiteral("targetPageID");
+const QString CloneTargetPageIDName = QStringLiteral("targetPageID");
 }
 
 void TVellCloneNodeHubs::BeforeClone()
@@ -49,11 +49,11 @@ void TVellCloneNodeHubs::ResetNewPageID()
         if (!clone)
             continue;
         clone->AbstractPageDocument()->TraversalAllLink([&](const QString& comID, pugi::xml_node link) {
-            const QString oldTarget = GetXmlAttrText(link, TargetPageIDName, QString());
+            const QString oldTarget = GetXmlAttrText(link, CloneTargetPageIDName, QString());
             if (!FIdDictionary.contains(oldTarget))
                 return;
             const QString newTarget = FIdDictionary.value(oldTarget);
-            SetXmlAttrText(link, TargetPageIDName, newTarget);
+            SetXmlAttrText(link, CloneTargetPageIDName, newTarget);
             TVellAbstractPage* target = FDocument->FindPageByID(newTarget);
             if (!target)
                 target = FDocument->FindMasterByID(newTarget);

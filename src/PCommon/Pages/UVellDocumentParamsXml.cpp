@@ -8,7 +8,7 @@
 
 namespace {
 
-const QString IndexVersion = QStringLiteral("2.9");
+const QString ParamsIndexVersion = QStringLiteral("2.9");
 const QString PageFormatVersion = QStringLiteral("5.0");
 const QString ColorsVersion = QStringLiteral("1.0");
 
@@ -48,7 +48,7 @@ QSize XmlTextToSize(const QString& text)
     }
 }
 
-bool IsMobileOrPad(TVellPlatform platform)
+bool IsMobileOrPadPlatform(TVellPlatform platform)
 {
     return platform == TVellPlatform::MtMobile || platform == TVellPlatform::MtPad;
 }
@@ -143,14 +143,14 @@ void WriteProjectParamXml(pugi::xml_node root, pugi::xml_node projectParam, cons
 {
     SetXmlAttrText(root, QStringLiteral("ID"), param.ID);
     SetXmlAttrText(root, QStringLiteral("name"), param.Title);
-    SetXmlAttrText(root, QStringLiteral("version"), IndexVersion);
+    SetXmlAttrText(root, QStringLiteral("version"), ParamsIndexVersion);
 
     const TVellProjectParams& p = param.Params;
     ClearXmlNode(projectParam);
-    SetXmlAttrText(projectParam, QStringLiteral("version"), IndexVersion);
-    SetXmlAttrText(projectParam, QStringLiteral("minAllowVersion"), IndexVersion);
+    SetXmlAttrText(projectParam, QStringLiteral("version"), ParamsIndexVersion);
+    SetXmlAttrText(projectParam, QStringLiteral("minAllowVersion"), ParamsIndexVersion);
     SetXmlAttrText(projectParam, QStringLiteral("platform"), EnumName(p.VellPlatform));
-    if (IsMobileOrPad(p.VellPlatform)) {
+    if (IsMobileOrPadPlatform(p.VellPlatform)) {
         SetXmlAttrText(projectParam, QStringLiteral("orientation"), EnumName(p.ScreenOrientation));
         SetXmlAttrFloat(projectParam, QStringLiteral("mobileScreenScale"), p.PageRatio);
         SetXmlAttrText(projectParam, QStringLiteral("mobileType"), EnumName(p.FMobileType));
@@ -168,13 +168,13 @@ void WriteProjectParamXml(pugi::xml_node root, pugi::xml_node projectParam, cons
 void ReadProjectParamXml(pugi::xml_node root, pugi::xml_node projectParam, TVellProjectParam& param)
 {
     param.Version = GetXmlAttrText(projectParam, QStringLiteral("version"), QStringLiteral("1.0"));
-    param.MinAllowVersion = GetXmlAttrText(projectParam, QStringLiteral("minAllowVersion"), IndexVersion);
+    param.MinAllowVersion = GetXmlAttrText(projectParam, QStringLiteral("minAllowVersion"), ParamsIndexVersion);
     param.ID = GetXmlAttrText(root, QStringLiteral("ID"), QString()).trimmed();
     param.Title = GetXmlAttrText(root, QStringLiteral("name"), QString()).trimmed();
 
     TVellProjectParams& p = param.Params;
     p.VellPlatform = GetXmlAttrEnum(projectParam, QStringLiteral("platform"), TVellPlatform::MtMobile);
-    if (IsMobileOrPad(p.VellPlatform)) {
+    if (IsMobileOrPadPlatform(p.VellPlatform)) {
         p.ScreenOrientation =
             GetXmlAttrEnum(projectParam, QStringLiteral("orientation"), TVellScreenOrientation::MoPortrait);
         p.PageRatio = GetXmlAttrFloat(projectParam, QStringLiteral("mobileScreenScale"), 0);

@@ -18,8 +18,8 @@ using UPlotvaneOptionsTypes::TVellPlatform;
 
 namespace {
 
-const QString PageVersion = QStringLiteral("5.0");
-const QString IndexVersion = QStringLiteral("2.9");
+const QString UpgradedPageVersion = QStringLiteral("5.0");
+const QString UpgradedIndexVersion = QStringLiteral("2.9");
 
 // ---- XML in and out.
 
@@ -345,9 +345,9 @@ TUpgradedPage DocumentUpgrade::UpgradePageStream(const QByteArray& xml, const QS
     TComDataUpdateManager::ConvertToCurrent(version, root, platform);
     // A page written by a newer program keeps its versions: stamping it
     // "5.0" would let older programs open what they cannot read.
-    if (CompareVersionText(version, PageVersion) <= 0) {
-        SetAttr(root, "version", PageVersion);
-        SetAttr(root, "minAllowVersion", PageVersion);
+    if (CompareVersionText(version, UpgradedPageVersion) <= 0) {
+        SetAttr(root, "version", UpgradedPageVersion);
+        SetAttr(root, "minAllowVersion", UpgradedPageVersion);
     }
     TUpgradedPage result;
     result.Marked = TakeMarker(root);
@@ -408,7 +408,7 @@ void DocumentUpgrade::UpgradeProjectIndex(pugi::xml_document& index, TDocumentTy
     QString project = Attr(root.child("params").child("projectParam"), "version");
     if (project.isEmpty())
         project = QStringLiteral("1.0");
-    if (CompareVersionText(project, IndexVersion) >= 0)
+    if (CompareVersionText(project, UpgradedIndexVersion) >= 0)
         return;
     pugi::xml_node params = Child(root, "params");
     TIndexContext c{index, root, Child(params, "projectParam"), Child(params, "pageParam"), documentType, openMode,
