@@ -200,7 +200,8 @@ TFormRow ParseFormLine(const QString& line, int minWidth)
         int number = rest.trimmed().toInt(&ok);
         if (!ok)
             number = 5;
-        row.Width = std::clamp(number, minWidth, 100);
+        // At most 100; a large font's "AAA" may ask for more, and wins.
+        row.Width = std::max(std::min(number, 100), minWidth);
     }
     row.Value = typed || sized ? line.mid(first + 1, last - first - 1) : line.mid(first + 1);
     if (row.Type == TFormType::FmCheck || row.Type == TFormType::FmCheckSelect || row.Type == TFormType::FmRadio ||
