@@ -8,6 +8,10 @@
 #include "components/UVellComExtsShapes.h"
 #include "components/UVellComExtsAvatar.h"
 #include "components/UVellComExtsIcons.h"
+#include "components/UVellComExtsTabs.h"
+#include "components/UVellComExtsWindows.h"
+#include "components/UVellComExtsPictures.h"
+#include "components/UVellComExtsOlder.h"
 #include "components/UVellComRapid.h"
 #include "components/UVellCreateChildableGroup.h"
 #include "components/UVellGroup.h"
@@ -48,6 +52,10 @@ void TVellComKindRegistry::RegisterAllUnits(TVellComKindRegistry& registry)
         &RegisterPageControlKinds,
         &RegisterIconComKinds,
         &RegisterAvatarComKinds,
+        &RegisterTabComKinds,
+        &RegisterWindowComKinds,
+        &RegisterPictureComKinds,
+        &RegisterOlderComKinds,
     };
     for (const TUnitRegistration unit : units)
         unit(registry);

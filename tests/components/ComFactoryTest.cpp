@@ -6,6 +6,10 @@
 #include "components/UVellComExtsSlider.h"
 #include "components/UVellComExtsAvatar.h"
 #include "components/UVellComExtsIcons.h"
+#include "components/UVellComExtsOlder.h"
+#include "components/UVellComExtsPictures.h"
+#include "components/UVellComExtsTabs.h"
+#include "components/UVellComExtsWindows.h"
 #include "components/UVellComFactory.h"
 #include "components/UVellComInterface.h"
 #include "components/UVellComponent.h"
@@ -26,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 #include <sstream>
 #include <typeinfo>
@@ -230,6 +235,33 @@ const std::type_info& ExpectedClassNow(const KindCase& kind)
         return typeid(TVellIcon);
     if (name == "TVellAvatarEx")
         return typeid(TVellAvatarEx);
+    static const std::map<std::string, const std::type_info*> layoutKinds = {
+        {"TVellTabBar", &typeid(TVellTabBar)},
+        {"TVellVerticalTabBar", &typeid(TVellVerticalTabBar)},
+        {"TVellAccordion", &typeid(TVellAccordion)},
+        {"TVellTitleWindow", &typeid(TVellTitleWindow)},
+        {"TVellBrowserWindow", &typeid(TVellBrowserWindow)},
+        {"TVellHRule", &typeid(TVellHRule)},
+        {"TVellVRule", &typeid(TVellVRule)},
+        {"TVellQRCode", &typeid(TVellQRCode)},
+        {"TVellCalendar", &typeid(TVellCalendar)},
+        {"TVellVolumeSlider", &typeid(TVellVolumeSlider)},
+        {"TVellVideoPlayer", &typeid(TVellVideoPlayer)},
+        {"TVellMediaControl", &typeid(TVellMediaControl)},
+        {"TVellMap", &typeid(TVellMap)},
+        {"TVellEditToolbar", &typeid(TVellEditToolbar)},
+        {"TVellFormatToolbar", &typeid(TVellFormatToolbar)},
+        {"TVellTitle", &typeid(TVellTitle)},
+        {"TVellSubtitle", &typeid(TVellSubtitle)},
+        {"TVellFormComponent", &typeid(TVellFormComponent)},
+        {"TVellComboBox", &typeid(TVellComboBox)},
+        {"TVellIconButton", &typeid(TVellIconButton)},
+        {"TVellIconLabel", &typeid(TVellIconLabel)},
+        {"TVellAlarmIcon", &typeid(TVellAlarmIcon)},
+        {"TVellAvatar", &typeid(TVellAvatar)},
+    };
+    if (const auto found = layoutKinds.find(name); found != layoutKinds.end())
+        return *found->second;
     return typeid(TVellComponent);
 }
 
@@ -277,8 +309,11 @@ TEST_P(ComFactoryKinds, RoundTripsItsElement)
     pugi::xml_node element = source.append_copy(com->XmlNode());
     element.attribute("x").set_value("17");
     // A new height the kind accepts (kinds keep a minimum); kinds sized to
-    // their text keep theirs.
-    if (!com->IsAutoSize())
+    // their text keep theirs, and so do the older kinds whose height follows
+    // values of their own (form rows, icon sizes, the folded box's height).
+    static const std::set<std::string> ownHeightKinds = {"Form", "ComboBox", "IconButton", "IconLabel", "AlarmIcon"};
+    const bool ownHeight = ownHeightKinds.count(kind.typeID) > 0;
+    if (!com->IsAutoSize() && !ownHeight)
         element.attribute("h").set_value(int(com->Height()) + 3);
     element.append_child("kindOwnValue").text().set("a%20b");
     element.append_attribute("kindOwnFlag").set_value("True");

@@ -1,0 +1,1100 @@
+#include "components/UVellComExtsOlder.h"
+
+#include "Karvex/Error.h"
+#include "Libs/QxLib/UXmlHelpers.h"
+#include "PCommon/Language/UMessageID.h"
+#include "Platform/Fmx/TCanvas.h"
+#include "components/UVellComExts.h"
+#include "components/UVellComExtsPictures.h"
+#include "components/UVellComKindRegistry.h"
+#include "components/UVellComModels.h"
+#include "components/UVellIconFinderIntf.h"
+#include "components/UVellInteractionIntf.h"
+#include "components/UVellPageWorkerLayer.h"
+
+#include <QPainter>
+#include <QRegularExpression>
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr float Opaque = 1;
+constexpr Fmx::TAlphaColor FieldGrey = 0xFF666666;
+constexpr Fmx::TAlphaColor DisabledGrey = 0xFFCCCCCC;
+
+Fmx::TBrush SolidFill(Fmx::TAlphaColor colour)
+{
+    return Fmx::TBrush(Fmx::TBrushKind::Solid, colour);
+}
+
+Fmx::TStrokeBrush SolidStroke(Fmx::TAlphaColor colour, float thickness = 1)
+{
+    Fmx::TStrokeBrush stroke(Fmx::TBrushKind::Solid, colour);
+    stroke.SetThickness(thickness);
+    return stroke;
+}
+
+template <class E>
+E EnumOrFirst(const QString& text)
+{
+    E value = E(0);
+    if (!EnumFromText(text, value))
+        value = E(0);
+    return value;
+}
+
+// A one-pixel outline inside the rectangle.
+void Outline(Fmx::TCanvas& canvas, const QRectF& rect, Fmx::TAlphaColor colour)
+{
+    canvas.DrawRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), 0, 0, Fmx::AllCorners, Opaque, SolidStroke(colour));
+}
+
+// A down-pointing triangle w wide and h high with its top left at (x, y).
+void DownTriangle(Fmx::TCanvas& canvas, qreal x, qreal y, qreal w, qreal h, Fmx::TAlphaColor colour)
+{
+    canvas.FillPolygon(QPolygonF({QPointF(x, y), QPointF(x + w, y), QPointF(x + w / 2, y + h)}), Opaque,
+                       SolidFill(colour));
+}
+
+// Every opaque pixel takes the colour; coverage stays.
+QImage Recolour(const QImage& source, Fmx::TAlphaColor colour)
+{
+    QImage image = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&image);
+    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    p.fillRect(image.rect(), QColor::fromRgba(colour));
+    return image;
+}
+
+// The icon size a stored "size" gives: 32 when it is no number.
+float StoredIconSize(const QString& text)
+{
+    bool ok = false;
+    const float value = text.trimmed().toFloat(&ok);
+    return ok ? value : 32;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- title and subtitle
+
+TVellTitle::TVellTitle(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
+                       int AZOrder)
+    : TVellTextComponent(AParentGroup, AComTypeID, APageLayer, AZOrder)
+{
+    SetSelectedIndex(SelectedIndex());
+    SetSizeModes({});
+    SetIsAutoSize(true);
+    ResetTextToTypeID();
+    AutoSize();
+}
+
+void TVellTitle::ResetTextToTypeID()
+{
+    FText = MessageText(TVellMessageID::msgComDefaultTextTitle);
+}
+
+void TVellTitle::AutoSize()
+{
+    if (!IsAutoSize())
+        return;
+    const Fmx::TFont font = TextFont();
+    SetWidth(std::ceil(PaddedTextWidth(font, FText)));
+    SetHeight(std::ceil(TextBlockHeight(font, FText)));
+}
+
+void TVellTitle::DoTextChanged()
+{
+    AutoSize();
+    RepaintCom();
+}
+
+void TVellTitle::DoAutoSizeChanged(bool value)
+{
+    TVellTextComponent::DoAutoSizeChanged(value);
+    if (value)
+        SetSizeModes({});
+    else if (!SizeLocked())
+        SetSizeModes({TComSizeMode::SmHori});
+    RequestMeasure(true);
+}
+
+void TVellTitle::DrawContent(Fmx::TCanvas& canvas)
+{
+    TVellTextComponent::DrawContent(canvas);
+    ApplyCanvasFont(canvas);
+    canvas.FillText(TextRect(), FText, false, Opaque, {}, HoriAlignToTextAlign(TextHAlign()),
+                    Fmx::TTextAlign::Center);
+}
+
+TVellSubtitle::TVellSubtitle(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
+                             int AZOrder)
+    : TVellTitle(AParentGroup, AComTypeID, APageLayer, AZOrder)
+{
+    ResetTextToTypeID();
+    AutoSize();
+}
+
+void TVellSubtitle::ResetTextToTypeID()
+{
+    FText = MessageText(TVellMessageID::msgComDefaultTextSubTitle);
+}
+
+QRectF TVellSubtitle::TextRect() const
+{
+    QRectF rect = LocalRect();
+    if (TextHAlign() == THoriAlign::HaRight)
+        rect.setRight(rect.right() - 4);
+    return rect;
+}
+
+// ---------------------------------------------------------------- form
+
+TFormRow ParseFormLine(const QString& line, int minWidth)
+{
+    TFormRow row;
+    if (line.isEmpty())
+        return row;
+    const qsizetype first = line.indexOf(QLatin1Char(','));
+    const qsizetype last = line.lastIndexOf(QLatin1Char(','));
+    row.Label = first < 0 ? line : line.left(first);
+    row.Type = TFormType::FmInput;
+    row.Width = 100;
+    if (first < 0 || first == last) {
+        row.Value = first < 0 ? QString() : line.mid(first + 1);
+        // "=" at the end (not escaped) makes a text area.
+        if (line.endsWith(QLatin1Char('=')) && !line.endsWith(QStringLiteral("\\="))) {
+            row.Type = TFormType::FmArea;
+            if (first < 0)
+                row.Label.chop(1);
+            else
+                row.Value.chop(1);
+        }
+        return row;
+    }
+    const QString mark = line.mid(last + 1).toLower().trimmed();
+    QString rest = mark;
+    bool typed = true;
+    if (mark == QLatin1String("()"))
+        row.Type = TFormType::FmRadio;
+    else if (mark == QLatin1String("(o)"))
+        row.Type = TFormType::FmRadioSelect;
+    else if (mark == QLatin1String("[]"))
+        row.Type = TFormType::FmCheck;
+    else if (mark == QLatin1String("[x]"))
+        row.Type = TFormType::FmCheckSelect;
+    else if (mark.startsWith(QLatin1Char('v')))
+        row.Type = TFormType::FmCombo, rest = mark.mid(1);
+    else if (mark.startsWith(QLatin1Char('=')))
+        row.Type = TFormType::FmArea, rest = mark.mid(1);
+    else
+        typed = false;
+    // A plain last part that holds a digit is the input's width.
+    const bool sized = rest.contains(QRegularExpression(QStringLiteral("\\d")));
+    if (sized && (row.Type == TFormType::FmInput || row.Type == TFormType::FmArea || row.Type == TFormType::FmCombo)) {
+        bool ok = false;
+        int number = rest.trimmed().toInt(&ok);
+        if (!ok)
+            number = 5;
+        // At most 100; a large font's "AAA" may ask for more, and wins.
+        row.Width = std::max(std::min(number, 100), minWidth);
+    }
+    row.Value = typed || sized ? line.mid(first + 1, last - first - 1) : line.mid(first + 1);
+    if (row.Type == TFormType::FmCheck || row.Type == TFormType::FmCheckSelect || row.Type == TFormType::FmRadio ||
+        row.Type == TFormType::FmRadioSelect)
+        row.Width = 0;
+    return row;
+}
+
+TVellFormComponent::TVellFormComponent(IVellGroup* AParentGroup, const QString& AComTypeID,
+                                       IPageWorkerLayer* APageLayer, int AZOrder)
+    : TVellTextComponent(AParentGroup, AComTypeID, APageLayer, AZOrder)
+{
+    SetWidth(400);
+    SetSizeModes({TComSizeMode::SmHori});
+    ResetTextToTypeID();
+    ParseRows();
+}
+
+void TVellFormComponent::ResetTextToTypeID()
+{
+    FText = MessageText(TVellMessageID::msgComDefaultTextForm);
+}
+
+void TVellFormComponent::DoTextItemsChanged(const QString& value)
+{
+    TVellTextComponent::DoTextItemsChanged(value);
+    QString text = value;
+    SplitTextLines(text);
+    text = text.trimmed();
+    if (text.isEmpty())
+        ResetTextToTypeID();
+    else
+        FText = text;
+    ParseRows();
+}
+
+void TVellFormComponent::DoTextChanged()
+{
+    ParseRows();
+    RepaintCom();
+}
+
+void TVellFormComponent::ParseRows()
+{
+    const Fmx::TFont font = TextFont();
+    const int minWidth = int(std::ceil(Fmx::TCanvas::TextWidth(font, QStringLiteral("AAA"))));
+    FRows.clear();
+    FLabelWidth = 0;
+    for (const QString& line : FText.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")))) {
+        FRows << ParseFormLine(line.trimmed(), minWidth);
+        FLabelWidth = std::max(FLabelWidth, std::ceil(Fmx::TCanvas::TextWidth(font, FRows.last().Label)));
+    }
+    FRowHeight = IsMobileOrPadPage(*this) ? 36 : 24;
+    // One link per line.
+    RebuildItemLinks(0, true);
+    UpdateHeight();
+}
+
+void TVellFormComponent::UpdateHeight()
+{
+    float height = 0;
+    for (const TFormRow& row : FRows)
+        height += row.Type == TFormType::FmArea ? 3 * FRowHeight : FRowHeight;
+    height += std::max<qsizetype>(0, FRows.size() - 1) * std::trunc(FGap.Value());
+    SetHeight(height);
+}
+
+void TVellFormComponent::SetGap(TRange* value)
+{
+    FGap.CopyFrom(value);
+    UpdateHeight();
+    RepaintCom();
+}
+
+void TVellFormComponent::SetBorderColor(Fmx::TAlphaColor value)
+{
+    RequestMeasure(true);
+    TVellTextComponent::SetBorderColor(value);
+}
+
+void TVellFormComponent::DrawField(Fmx::TCanvas& canvas, const TFormRow& row, qreal x, qreal top, qreal h)
+{
+    const qreal t = std::trunc(h / 10);
+    const qreal right = std::min<qreal>(std::trunc(x + (Width() - x) * row.Width / 100), Width());
+    const qreal height = row.Type == TFormType::FmArea ? std::min<qreal>(3 * h, Height() - top) : h;
+    const QRectF field(QPointF(x, top), QPointF(right, top + height));
+    qreal textRight = right - 6;
+    if (field.width() > 0) {
+        canvas.FillRect(field, 0, 0, Fmx::AllCorners, Opaque, SolidFill(0xFFFFFFFF));
+        if (row.Type != TFormType::FmCombo)
+            canvas.FillRect(field, 0, 0, Fmx::AllCorners, Opaque, SolidFill(Color()));
+        Outline(canvas, field, FieldGrey);
+        if (row.Type == TFormType::FmCombo) {
+            if (field.width() > field.height())
+                canvas.DrawLine(QPointF(right - 20 + 0.5, top), QPointF(right - 20 + 0.5, top + height), Opaque,
+                                SolidStroke(FieldGrey));
+            if (field.width() >= 20)
+                DownTriangle(canvas, right - 14, top + (height - 6) / 2, 8, 6, FieldGrey);
+            textRight -= 20;
+        }
+    }
+    ApplyCanvasFont(canvas);
+    const QRectF valueRect(QPointF(x + 6, top + t), QPointF(textRight, top + height - t));
+    if (row.Type == TFormType::FmArea)
+        canvas.FillText(valueRect, row.Value, true, Opaque, {}, Fmx::TTextAlign::Leading, Fmx::TTextAlign::Leading);
+    else
+        canvas.FillText(valueRect, row.Value, false, Opaque, {}, Fmx::TTextAlign::Leading, Fmx::TTextAlign::Center);
+}
+
+void TVellFormComponent::DrawChoices(Fmx::TCanvas& canvas, const TFormRow& row, qreal x, qreal top, qreal h)
+{
+    const bool radio = row.Type == TFormType::FmRadio || row.Type == TFormType::FmRadioSelect;
+    const bool selected = row.Type == TFormType::FmRadioSelect || row.Type == TFormType::FmCheckSelect;
+    const Fmx::TStrokeBrush outline = SolidStroke(FieldGrey);
+    for (const QString& option : row.Options()) {
+        const qreal textWidth = canvas.TextWidth(option);
+        if (x + 20 + textWidth > Width())
+            break;
+        const QRectF mark(x, top + (h - 14) / 2, 14, 14);
+        if (radio) {
+            canvas.DrawEllipse(mark.adjusted(0.5, 0.5, -0.5, -0.5), Opaque, outline);
+            if (selected)
+                canvas.FillEllipse(mark.adjusted(4, 4, -4, -4), Opaque, SolidFill(FieldGrey));
+        } else {
+            Outline(canvas, mark, FieldGrey);
+            if (selected)
+                canvas.DrawPolygon(QPolygonF({QPointF(mark.left() + 3, mark.center().y()),
+                                              QPointF(mark.left() + 6, mark.bottom() - 4),
+                                              QPointF(mark.right() - 3, mark.top() + 3)}),
+                                   Opaque, SolidStroke(FieldGrey, 1.5f));
+        }
+        ApplyCanvasFont(canvas);
+        canvas.FillText(QRectF(x + 20, top, textWidth + 1, h), option, false, Opaque, {}, Fmx::TTextAlign::Leading);
+        x += textWidth + 26;
+    }
+}
+
+void TVellFormComponent::DrawContent(Fmx::TCanvas& canvas)
+{
+    TVellTextComponent::DrawContent(canvas);
+    ApplyCanvasFont(canvas);
+    const qreal h = FRowHeight;
+    const qreal t = std::trunc(h / 10);
+    IVellComLinks* links = Links();
+    qreal top = 0;
+    for (int i = 0; i < FRows.size() && top < Height(); ++i) {
+        const TFormRow& row = FRows[i];
+        ApplyCanvasFont(canvas);
+        canvas.FillText(QRectF(QPointF(0, top + t), QPointF(std::min<qreal>(Width(), FLabelWidth), top + h - t)),
+                        row.Label, false, Opaque, {}, HoriAlignToTextAlign(TextHAlign()), Fmx::TTextAlign::Center);
+        const qreal x = FLabelWidth + 6;
+        qreal rowHeight = h;
+        switch (row.Type) {
+        case TFormType::FmInput:
+        case TFormType::FmCombo:
+            DrawField(canvas, row, x, top, h);
+            break;
+        case TFormType::FmArea:
+            DrawField(canvas, row, x, top, h);
+            rowHeight = 3 * h;
+            break;
+        case TFormType::FmNone:
+            break;
+        default:
+            DrawChoices(canvas, row, x, top, h);
+        }
+        if (links && i < links->Count())
+            links->SetAreaRect(i, QRectF(0, top, Width(), rowHeight));
+        SyncEntryLinkArea(i);
+        top += rowHeight + std::max<qreal>(2, std::trunc(FGap.Value()));
+    }
+}
+
+void TVellFormComponent::PropertyToXML(pugi::xml_node comNode)
+{
+    TVellTextComponent::PropertyToXML(comNode);
+    WriteXmlPropInt(QStringLiteral("gap"), qint64(std::trunc(FGap.Value())));
+}
+
+void TVellFormComponent::XMLToProperty(pugi::xml_node comNode)
+{
+    TVellTextComponent::XMLToProperty(comNode);
+    FGap.SetValue(float(ReadXmlPropInt64(QStringLiteral("gap"))));
+    ParseRows();
+}
+
+// ---------------------------------------------------------------- combo box
+
+TVellComboBox::TVellComboBox(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
+                             int AZOrder)
+    : TVellTextComponent(AParentGroup, AComTypeID, APageLayer, AZOrder)
+{
+    TVellComponent::SetColor(0xFFFFFFFF);
+    SetSizeModes({TComSizeMode::SmHori, TComSizeMode::SmVert});
+    SetComMinSize(QSizeF(30, 16));
+    FIsAutoDrawlSkin = false;
+    SetSize(QSizeF(102, DefaultInputHeight()));
+    FBaseHeight = Height();
+    ResetTextToTypeID();
+    DoTextItemsChanged(FText);
+}
+
+QString TVellComboBox::BoxText() const
+{
+    const QStringList lines = Lines();
+    if (lines.isEmpty())
+        return {};
+    return lines[std::clamp(FSelectedIndex, 0, int(lines.size()) - 1)];
+}
+
+void TVellComboBox::DoTextItemsChanged(const QString& value)
+{
+    TVellTextComponent::DoTextItemsChanged(value);
+    if (value.isEmpty())
+        ResetTextToTypeID();
+    else
+        FText = value;
+    // The box itself is the first entry, then one entry per line; the box's
+    // link and entry take the selected line's title.
+    RebuildItemLinks(0, false);
+    const QStringList lines = FTextItemsList;
+    if (FSelectedIndex >= lines.size())
+        FSelectedIndex = int(lines.size()) - 1;
+    FTextItemsList.prepend(lines.value(std::max(0, FSelectedIndex)));
+    IVellComLinks* links = Links();
+    if (links) {
+        while (links->Count() < FTextItemsList.size())
+            links->AddLink(QString(), QRectF());
+        if (auto* titles = dynamic_cast<IVellTitledItems*>(links))
+            for (int i = 0; i < FTextItemsList.size(); ++i)
+                titles->SetItemTitle(i, lines.isEmpty() && i == 0 ? MessageText(TVellMessageID::msgLink)
+                                                                  : FTextItemsList[i]);
+    }
+    if (IVellInteractiveEntries* entries = InteractiveEntries()) {
+        while (entries->Count() < FTextItemsList.size())
+            entries->AddEntry(QRectF());
+        if (auto* titles = dynamic_cast<IVellTitledItems*>(entries))
+            titles->SetItemTitle(0, FTextItemsList[0]);
+    }
+    UpdateHeight();
+    RepaintCom();
+}
+
+void TVellComboBox::DoSelectedIndexChanged(int index)
+{
+    TVellTextComponent::DoSelectedIndexChanged(index);
+    if (index >= 0 && index < Lines().size() && !FTextItemsList.isEmpty())
+        FTextItemsList[0] = Lines()[index];
+    RepaintCom();
+}
+
+void TVellComboBox::RefreshInspectorPropStates()
+{
+    TVellTextComponent::RefreshInspectorPropStates();
+    EnablePropInInspector(QStringLiteral("IsUnfolded"), Lines().size() > 1);
+}
+
+float TVellComboBox::RowHeight() const
+{
+    return std::ceil(Fmx::TCanvas::TextHeight(TextFont(), QStringLiteral("^Ljp")));
+}
+
+void TVellComboBox::UpdateHeight()
+{
+    FSettingHeight = true;
+    if (!FUnfolded)
+        SetHeight(FBaseHeight);
+    else
+        SetHeight(FBaseHeight + Lines().size() * (RowHeight() + 2));
+    FSettingHeight = false;
+}
+
+void TVellComboBox::Resize()
+{
+    TVellTextComponent::Resize();
+    if (!FUnfolded && !FSettingHeight)
+        FBaseHeight = Height();
+}
+
+void TVellComboBox::SetIsUnfolded(bool value)
+{
+    if (value && !FUnfolded && FBaseHeight > Height())
+        FBaseHeight = Height();
+    FUnfolded = value;
+    if (!SizeLocked())
+        SetSizeModes(value ? TComSizeModes{TComSizeMode::SmHori}
+                           : TComSizeModes{TComSizeMode::SmHori, TComSizeMode::SmVert});
+    UpdateHeight();
+    NotifyComPropsChanged(*this, {QStringLiteral("Height")});
+    RepaintCom();
+}
+
+void TVellComboBox::DrawContent(Fmx::TCanvas& canvas)
+{
+    TVellTextComponent::DrawContent(canvas);
+    const bool disabled = Status() == TVellComStatus2::MsDisabled;
+    const Fmx::TAlphaColor border = disabled ? DisabledGrey : BorderColor();
+    const Fmx::TAlphaColor text = disabled ? DisabledGrey : TextColor();
+    const qreal w = Width();
+    canvas.FillRect(LocalRect(), 0, 0, Fmx::AllCorners, Opaque, SolidFill(0xFFFFFFFF));
+    canvas.FillRect(QRectF(0, 0, w - 20, FBaseHeight), 0, 0, Fmx::AllCorners, Opaque, SolidFill(Color()));
+    const QRectF box(0, 0, w, FBaseHeight);
+    Outline(canvas, box, border);
+    if (w > 20)
+        canvas.DrawLine(QPointF(w - 20 + 0.5, 0), QPointF(w - 20 + 0.5, FBaseHeight), Opaque, SolidStroke(border));
+    if (w > 15)
+        DownTriangle(canvas, w - 14, (FBaseHeight - 6) / 2, 8, 6, border);
+    canvas.Font() = TextFont();
+    canvas.Fill() = SolidFill(text);
+    canvas.FillText(QRectF(QPointF(4, 0), QPointF(w - 24, FBaseHeight)), BoxText(), false, Opaque, {},
+                    Fmx::TTextAlign::Leading, Fmx::TTextAlign::Center);
+    IVellComLinks* links = Links();
+    if (links && links->Count() > 0)
+        links->SetAreaRect(0, FUnfolded ? box : LocalRect());
+    SyncEntryLinkArea(0);
+    const QStringList lines = Lines();
+    for (int i = 0; i < lines.size(); ++i) {
+        QRectF row;
+        if (FUnfolded) {
+            const qreal h = std::ceil(canvas.TextHeight(QStringLiteral("^p")));
+            row = QRectF(0, FBaseHeight + i * (h + 2), w, h);
+            if (i == FSelectedIndex)
+                canvas.FillRect(row, 0, 0, Fmx::AllCorners, Opaque, SolidFill(SelectedColor()));
+            canvas.Fill() = SolidFill(text);
+            canvas.FillText(row.adjusted(4, 0, 0, 0), lines[i], false, Opaque, {}, Fmx::TTextAlign::Leading,
+                            Fmx::TTextAlign::Center);
+        }
+        // Folded, only the box's own link can be pressed.
+        if (links && i + 1 < links->Count())
+            links->SetAreaRect(i + 1, row);
+        SyncEntryLinkArea(i + 1);
+    }
+    if (FUnfolded)
+        Outline(canvas, QRectF(QPointF(0, FBaseHeight), QPointF(w, Height())), border);
+}
+
+void TVellComboBox::PropertyToXML(pugi::xml_node comNode)
+{
+    TVellTextComponent::PropertyToXML(comNode);
+    WriteXmlPropString(QStringLiteral("state"), EnumToText(Status()));
+    WriteXmlPropBool(QStringLiteral("unfolded"), FUnfolded);
+    WriteXmlPropFloat(QStringLiteral("baseHeight"), FUnfolded ? FBaseHeight : Height());
+}
+
+void TVellComboBox::XMLToProperty(pugi::xml_node comNode)
+{
+    TVellTextComponent::XMLToProperty(comNode);
+    SetStatus(EnumOrFirst<TVellComStatus2>(ReadXmlPropString(QStringLiteral("state"))));
+    const bool unfolded = ReadXmlPropBool(QStringLiteral("unfolded"));
+    if (comNode.child("baseHeight")) {
+        bool ok = false;
+        const float base = ReadXmlPropString(QStringLiteral("baseHeight")).toFloat(&ok);
+        FBaseHeight = ok ? base : Height();
+    } else if ((unfolded || Height() == 0) && Model()) {
+        const TVellPlatform platform = PageLayer() ? PageLayer()->GetPageDocumentPlatform() : TVellPlatform::MtDesktop;
+        FBaseHeight = float(Model()->GetMeasureHeightByPlatform(platform));
+    } else {
+        FBaseHeight = Height();
+    }
+    FUnfolded = !unfolded;
+    SetIsUnfolded(unfolded);
+}
+
+// ---------------------------------------------------------------- older icons
+
+const QImage& TOlderIcon::Drawing(const QImage& fallback, Fmx::TAlphaColor colour)
+{
+    if (!FDrawing.isNull())
+        return FDrawing;
+    TFoundPngIcon found;
+    IVellIconFinder* finder = VellIconFinder();
+    if (!Data.IsEmpty() && finder && finder->FindPngIcon(Data.ID, found, false) && !found.Bitmap.isNull())
+        Data.SetBitmap(found.Bitmap);
+    const QImage* own = Data.IsEmpty() ? nullptr : Data.GetBitmap();
+    const QImage& source = own && !own->isNull() ? *own : fallback;
+    if (source.isNull())
+        return FDrawing;
+    QImage image = Recolour(source, colour).mirrored(FlipHorizontal, FlipVertical);
+    if (Rotation != TRotationAngle::TdZero) {
+        QTransform turn;
+        turn.rotate(90 * int(Rotation));
+        image = image.transformed(turn, Qt::SmoothTransformation);
+    }
+    FDrawing = image;
+    return FDrawing;
+}
+
+void TOlderIcon::Write(TVellComponent& com, pugi::xml_node comNode)
+{
+    com.WriteXmlPropString(QStringLiteral("rotationAngle"), EnumToText(Rotation));
+    pugi::xml_node icon = comNode.child("icon");
+    if (!icon)
+        icon = comNode.append_child("icon");
+    SetXmlAttrText(icon, QStringLiteral("ID"), Data.ID);
+    com.WriteXmlPropString(QStringLiteral("URL"), Data.URL);
+    com.WriteXmlPropBool(QStringLiteral("FlipHorizontal"), FlipHorizontal);
+    com.WriteXmlPropBool(QStringLiteral("FlipVertical"), FlipVertical);
+}
+
+void TOlderIcon::Read(TVellComponent& com, pugi::xml_node comNode)
+{
+    com.MarkXmlNameUsed(QStringLiteral("icon"));
+    TIconAssetData data;
+    data.ID = QString::fromUtf8(comNode.child("icon").attribute("ID").value());
+    data.URL = com.ReadXmlPropString(QStringLiteral("URL"));
+    if (!data.IsEmpty()) {
+        Data.Assign(&data);
+        Rotation = TRotationAngle::TdZero;
+    }
+    Rotation = EnumOrFirst<TRotationAngle>(com.ReadXmlPropString(QStringLiteral("rotationAngle")));
+    FlipHorizontal = com.ReadXmlPropBool(QStringLiteral("FlipHorizontal"));
+    FlipVertical = com.ReadXmlPropBool(QStringLiteral("FlipVertical"));
+    Drop();
+}
+
+// ---------------------------------------------------------------- icon button
+
+TVellIconButton::TVellIconButton(IVellGroup* AParentGroup, const QString& AComTypeID,
+                                 IPageWorkerLayer* APageLayer, int AZOrder)
+    : TVellComponent(AParentGroup, AComTypeID, APageLayer, AZOrder)
+{
+    FIconSize.CopyFromNewDatas(DefaultIconSize(), 8, 128, 2);
+    SetComMinSize(QSizeF(8, 8));
+    SetSize(QSizeF(FIconSize.Value(), FIconSize.Value()));
+    SetSizeModes({});
+    FIsAutoDrawlSkin = false;
+    SetBorderVisible(true);
+    FDefaultIcon = ModelPicture(*this, 0);
+    FIconColor = 0xFF444444;
+    if (TVellComModel* model = Model()) {
+        const rapidjson::Value& data = model->Data();
+        if (data.HasMember("iconColor") && data["iconColor"].IsString()) {
+            const quint32 rgb = QString::fromUtf8(data["iconColor"].GetString()).toUInt(nullptr, 16) & 0xFFFFFF;
+            const double alpha = data.HasMember("iconAlpha") && data["iconAlpha"].IsNumber()
+                                     ? data["iconAlpha"].GetDouble()
+                                     : 1;
+            FIconColor = rgb | (quint32(std::lround(alpha * 255)) & 0xFF) << 24;
+        }
+    }
+}
+
+void TVellIconButton::SetIconSize(TRange* value)
+{
+    FIconSize.CopyFrom(value);
+    SetWidth(FIconSize.Value());
+    SetHeight(Width());
+    NotifyComPropsChanged(*this, {QStringLiteral("Width"), QStringLiteral("Height")});
+    RepaintCom();
+}
+
+void TVellIconButton::SetIconBorderMode(TVellIconButtonStyle value)
+{
+    FStyle = value;
+    RepaintCom();
+}
+
+void TVellIconButton::SetIconColor(Fmx::TAlphaColor value)
+{
+    FIconColor = value;
+    FIcon.Drop();
+    RepaintCom();
+}
+
+void TVellIconButton::SetRotationAngle(TRotationAngle value)
+{
+    if (FIcon.Rotation == value)
+        return;
+    FIcon.Rotation = value;
+    FIcon.Drop();
+    NotifyComPropsChanged(*this, {QStringLiteral("RotationAngle")});
+    RepaintCom();
+}
+
+void TVellIconButton::SetFlipHorizontal(bool value)
+{
+    if (FIcon.FlipHorizontal == value)
+        return;
+    FIcon.FlipHorizontal = value;
+    FIcon.Drop();
+    RepaintCom();
+}
+
+void TVellIconButton::SetFlipVertical(bool value)
+{
+    if (FIcon.FlipVertical == value)
+        return;
+    FIcon.FlipVertical = value;
+    FIcon.Drop();
+    RepaintCom();
+}
+
+void TVellIconButton::SetIconData(const IIconAssetData* value)
+{
+    if (value)
+        FIcon.Data.Assign(value);
+    else
+        FIcon.Data.Clear();
+    FIcon.Rotation = TRotationAngle::TdZero;
+    FIcon.Drop();
+    RepaintCom();
+}
+
+void TVellIconButton::SetIconDataValue(const QVariant& value)
+{
+    TIconAssetData data;
+    data.ParseValue(value);
+    SetIconData(data.IsEmpty() ? nullptr : &data);
+}
+
+QRectF TVellIconButton::IconRect() const
+{
+    const qreal inset = std::round(Width() * 0.2);
+    return LocalRect().adjusted(inset, inset, -inset, -inset);
+}
+
+void TVellIconButton::DrawContent(Fmx::TCanvas& canvas)
+{
+    TVellComponent::DrawContent(canvas);
+    const QRectF rect = LocalRect();
+    const Fmx::TBrush fill = SolidFill(Color());
+    switch (FStyle) {
+    case TVellIconButtonStyle::ISCircle:
+        canvas.FillEllipse(rect, Opaque, fill);
+        break;
+    case TVellIconButtonStyle::ISRectangle:
+        canvas.FillRect(rect, 0, 0, Fmx::AllCorners, Opaque, fill);
+        break;
+    case TVellIconButtonStyle::ISRoundRectangle:
+        canvas.FillRect(rect, float(rect.width() / 8), float(rect.width() / 8), Fmx::AllCorners, Opaque, fill);
+        break;
+    }
+    if (BorderVisible()) {
+        const float thickness = BorderThickness();
+        const QRectF inner = rect.adjusted(thickness / 2, thickness / 2, -thickness / 2, -thickness / 2);
+        const Fmx::TStrokeBrush stroke = SolidStroke(BorderColor(), thickness);
+        if (FStyle == TVellIconButtonStyle::ISCircle)
+            canvas.DrawEllipse(inner, Opaque, stroke);
+        else {
+            const float radius = FStyle == TVellIconButtonStyle::ISRectangle ? 0 : float(inner.width() / 8);
+            canvas.DrawRect(inner, radius, radius, Fmx::AllCorners, Opaque, stroke);
+        }
+    }
+    const QImage& icon = FIcon.Drawing(FDefaultIcon, FIconColor);
+    if (!icon.isNull())
+        canvas.DrawBitmap(icon, QRectF(QPointF(0, 0), icon.size()), IconRect(), Opaque);
+}
+
+void TVellIconButton::RefreshInspectorPropStates()
+{
+    TVellComponent::RefreshInspectorPropStates();
+    for (const char* name : {"SizeLocked", "Width", "Height"})
+        ShowPropInInspector(QLatin1String(name), false, false);
+}
+
+void TVellIconButton::PropertyToXML(pugi::xml_node comNode)
+{
+    TVellComponent::PropertyToXML(comNode);
+    WriteXmlPropString(QStringLiteral("size"), QString::number(std::lround(FIconSize.Value())));
+    WriteXmlPropString(QStringLiteral("buttonStyle"), EnumToText(FStyle));
+    WriteXmlPropInt(QStringLiteral("iconColor"), FIconColor);
+    FIcon.Write(*this, comNode);
+}
+
+void TVellIconButton::XMLToProperty(pugi::xml_node comNode)
+{
+    TVellComponent::XMLToProperty(comNode);
+    FIconSize.SetValue(StoredIconSize(ReadXmlPropString(QStringLiteral("size"))));
+    SetSize(QSizeF(FIconSize.Value(), FIconSize.Value()));
+    FStyle = EnumOrFirst<TVellIconButtonStyle>(ReadXmlPropString(QStringLiteral("buttonStyle")));
+    FIconColor = Fmx::TAlphaColor(ReadXmlPropInt64(QStringLiteral("iconColor")));
+    FIcon.Read(*this, comNode);
+}
+
+// ---------------------------------------------------------------- icon label
+
+TVellIconLabel::TVellIconLabel(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
+                               int AZOrder)
+    : TVellTextComponent(AParentGroup, AComTypeID, APageLayer, AZOrder)
+{
+    SetSelectedIndex(SelectedIndex());
+    SetSizeModes({});
+    FIsAutoDrawlSkin = false;
+    FDefaultIcon = ModelPicture(*this, 0);
+    SetBorderVisible(false);
+    ResetTextToTypeID();
+    DoTextChanged();
+}
+
+void TVellIconLabel::ResetTextToTypeID()
+{
+    FText = MessageText(TVellMessageID::msgComDefaultTextIconLabel);
+}
+
+void TVellIconLabel::DoTextChanged()
+{
+    const Fmx::TFont font = TextFont();
+    const float s = FIconSize.Value();
+    const float tw = std::ceil(PaddedTextWidth(font, FText));
+    const float th = std::ceil(TextBlockHeight(font, FText));
+    if (FDirection == TVellIconLabelDirection::MiTextBottom)
+        SetSize(QSizeF(std::max(s, tw) + 4, th + s + 4));
+    else
+        SetSize(QSizeF(s + tw + 4, std::max(s, th + 4)));
+    RepaintCom();
+}
+
+void TVellIconLabel::SetIconSize(TRange* value)
+{
+    FIconSize.CopyFrom(value);
+    DoTextChanged();
+    NotifyComPropsChanged(*this, {QStringLiteral("Width"), QStringLiteral("Height")});
+}
+
+void TVellIconLabel::SetTextDirection(TVellIconLabelDirection value)
+{
+    FDirection = value;
+    DoTextChanged();
+}
+
+void TVellIconLabel::SetColor(Fmx::TAlphaColor value)
+{
+    TVellTextComponent::SetColor(value);
+    FIcon.Drop();
+    RepaintCom();
+}
+
+void TVellIconLabel::SetRotationAngle(TRotationAngle value)
+{
+    if (FIcon.Rotation == value)
+        return;
+    FIcon.Rotation = value;
+    FIcon.Drop();
+    NotifyComPropsChanged(*this, {QStringLiteral("RotationAngle")});
+    RepaintCom();
+}
+
+void TVellIconLabel::SetFlipHorizontal(bool value)
+{
+    FIcon.FlipHorizontal = value;
+    FIcon.Drop();
+    RepaintCom();
+}
+
+void TVellIconLabel::SetFlipVertical(bool value)
+{
+    FIcon.FlipVertical = value;
+    FIcon.Drop();
+    RepaintCom();
+}
+
+void TVellIconLabel::SetIconData(const IIconAssetData* value)
+{
+    if (value)
+        FIcon.Data.Assign(value);
+    else
+        FIcon.Data.Clear();
+    FIcon.Rotation = TRotationAngle::TdZero;
+    FIcon.Drop();
+    RepaintCom();
+}
+
+void TVellIconLabel::SetIconDataValue(const QVariant& value)
+{
+    TIconAssetData data;
+    data.ParseValue(value);
+    SetIconData(data.IsEmpty() ? nullptr : &data);
+}
+
+QRectF TVellIconLabel::IconRect() const
+{
+    const qreal s = FIconSize.Value();
+    switch (FDirection) {
+    case TVellIconLabelDirection::MiTextLeft:
+        return QRectF(Width() - s, (Height() - s) / 2, s, s);
+    case TVellIconLabelDirection::MiTextRight:
+        return QRectF(0, (Height() - s) / 2, s, s);
+    default:
+        return QRectF((Width() - s) / 2, 0, s, s);
+    }
+}
+
+QRectF TVellIconLabel::TextRect() const
+{
+    const qreal s = FIconSize.Value();
+    switch (FDirection) {
+    case TVellIconLabelDirection::MiTextLeft:
+        return QRectF(0, 0, Width() - s - 4, Height());
+    case TVellIconLabelDirection::MiTextRight:
+        return QRectF(QPointF(s + 4, 0), QPointF(Width(), Height()));
+    default:
+        return QRectF(QPointF(0, s + 4), QPointF(Width(), Height()));
+    }
+}
+
+void TVellIconLabel::DrawContent(Fmx::TCanvas& canvas)
+{
+    TVellTextComponent::DrawContent(canvas);
+    const QRectF square = IconRect();
+    const QImage& icon = FIcon.Drawing(FDefaultIcon, Color());
+    if (BorderVisible()) {
+        if (!FDefaultIcon.isNull())
+            canvas.DrawBitmap(FDefaultIcon, QRectF(QPointF(0, 0), FDefaultIcon.size()), square, Opaque);
+        const qreal inset = square.width() / 10;
+        if (!icon.isNull())
+            canvas.DrawBitmap(icon, QRectF(QPointF(0, 0), icon.size()), square.adjusted(inset, inset, -inset, -inset),
+                              Opaque);
+    } else if (!icon.isNull()) {
+        canvas.DrawBitmap(icon, QRectF(QPointF(0, 0), icon.size()), square, Opaque);
+    }
+    ApplyCanvasFont(canvas);
+    canvas.FillText(TextRect(), FText, false, Opaque, {}, Fmx::TTextAlign::Center, Fmx::TTextAlign::Center);
+}
+
+void TVellIconLabel::RefreshInspectorPropStates()
+{
+    TVellTextComponent::RefreshInspectorPropStates();
+    for (const char* name : {"SizeLocked", "Width", "Height"})
+        ShowPropInInspector(QLatin1String(name), false, false);
+}
+
+void TVellIconLabel::PropertyToXML(pugi::xml_node comNode)
+{
+    TVellTextComponent::PropertyToXML(comNode);
+    WriteXmlPropString(QStringLiteral("iconDirection"), EnumToText(FDirection));
+    WriteXmlPropString(QStringLiteral("size"), QString::number(std::lround(FIconSize.Value())));
+    FIcon.Write(*this, comNode);
+}
+
+void TVellIconLabel::XMLToProperty(pugi::xml_node comNode)
+{
+    TVellTextComponent::XMLToProperty(comNode);
+    FDirection = EnumOrFirst<TVellIconLabelDirection>(ReadXmlPropString(QStringLiteral("iconDirection")));
+    FIconSize.CopyFromNewDatas(StoredIconSize(ReadXmlPropString(QStringLiteral("size"))), 8, 64, 4);
+    FIcon.Read(*this, comNode);
+    DoTextChanged();
+}
+
+// ---------------------------------------------------------------- alarm icon
+
+TVellAlarmIcon::TVellAlarmIcon(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
+                               int AZOrder)
+    : TVellComponent(AParentGroup, AComTypeID, APageLayer, AZOrder)
+{
+    FSize.CopyFromNewDatas(DefaultButtonHeight(), 48, 96, 4);
+    TVellComponent::SetSize(QSizeF(FSize.Value(), FSize.Value()));
+    FIsAutoDrawlSkin = false;
+    SetSizeModes({});
+    FFrame = ModelPicture(*this, 0);
+    FBadge = ModelPicture(*this, 1);
+    FDefaultIcon = ModelPicture(*this, 2);
+    if (Model() && !Model()->ImageAssetData().empty())
+        FFrameCentre = Model()->ImageAssetData().front()->Scale9();
+}
+
+void TVellAlarmIcon::SetSizeRange(TRange* value)
+{
+    FSize.CopyFrom(value);
+    TVellComponent::SetSize(QSizeF(FSize.Value(), FSize.Value()));
+    RepaintCom();
+}
+
+void TVellAlarmIcon::SetRotationAngle(TRotationAngle value)
+{
+    if (FIcon.Rotation == value)
+        return;
+    FIcon.Rotation = value;
+    FIcon.Drop();
+    NotifyComPropsChanged(*this, {QStringLiteral("RotationAngle")});
+    RepaintCom();
+}
+
+void TVellAlarmIcon::SetFlipHorizontal(bool value)
+{
+    FIcon.FlipHorizontal = value;
+    FIcon.Drop();
+    RepaintCom();
+}
+
+void TVellAlarmIcon::SetFlipVertical(bool value)
+{
+    FIcon.FlipVertical = value;
+    FIcon.Drop();
+    RepaintCom();
+}
+
+void TVellAlarmIcon::SetIconData(const IIconAssetData* value)
+{
+    if (value)
+        FIcon.Data.Assign(value);
+    else
+        FIcon.Data.Clear();
+    FIcon.Rotation = TRotationAngle::TdZero;
+    FIcon.Drop();
+    RepaintCom();
+}
+
+void TVellAlarmIcon::SetIconDataValue(const QVariant& value)
+{
+    TIconAssetData data;
+    data.ParseValue(value);
+    SetIconData(data.IsEmpty() ? nullptr : &data);
+}
+
+QRectF TVellAlarmIcon::BadgeRect() const
+{
+    const qreal a = Height() * 2 / 7;
+    return QRectF(QPointF(Width() - a, 0), QPointF(Width(), a));
+}
+
+QRectF TVellAlarmIcon::TileRect() const
+{
+    const qreal a = Height() * 2 / 7;
+    return QRectF(0, std::round(a / 2), std::round(Width() - a / 2), std::round(Height() - a / 2));
+}
+
+void TVellAlarmIcon::DrawComSkin(Fmx::TCanvas& canvas)
+{
+    const QImage* own = FIcon.Data.IsEmpty() ? nullptr : FIcon.Data.GetBitmap();
+    if (!own || own->isNull())
+        TVellComponent::DrawComSkin(canvas);
+}
+
+void TVellAlarmIcon::DrawContent(Fmx::TCanvas& canvas)
+{
+    TVellComponent::DrawContent(canvas);
+    const QRectF tile = TileRect();
+    QRectF square = tile.adjusted(12, 12, -12, -12);
+    if (square.width() <= 0 || square.height() <= 0)
+        square = tile.adjusted(4, 4, -4, -4);
+    if (!FFrame.isNull())
+        canvas.DrawNineGridBitmap(FFrame, FFrameCentre, Fmx::TCanvas::ngAll, true, false, false, false, true, tile,
+                                  Opaque);
+    const QImage& icon = FIcon.Drawing(FDefaultIcon, 0xFF999999);
+    if (!icon.isNull())
+        canvas.DrawBitmap(icon, QRectF(QPointF(0, 0), icon.size()), square, Opaque);
+    if (FBadgeDrawing.isNull() && !FBadge.isNull()) {
+        FBadgeDrawing = FBadge.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QPainter p(&FBadgeDrawing);
+        Fmx::TCanvas badge(p);
+        badge.Font().Size = 30;
+        badge.Fill() = SolidFill(0xFFFFFFFF);
+        badge.FillText(QRectF(QPointF(0, 0), FBadgeDrawing.size()), QStringLiteral("2"), false, Opaque, {},
+                       Fmx::TTextAlign::Center, Fmx::TTextAlign::Center);
+    }
+    if (!FBadgeDrawing.isNull())
+        canvas.DrawBitmap(FBadgeDrawing, QRectF(QPointF(0, 0), FBadgeDrawing.size()), BadgeRect(), Opaque);
+}
+
+void TVellAlarmIcon::RefreshInspectorPropStates()
+{
+    TVellComponent::RefreshInspectorPropStates();
+    for (const char* name : {"SizeLocked", "Width", "Height"})
+        ShowPropInInspector(QLatin1String(name), false, false);
+}
+
+void TVellAlarmIcon::PropertyToXML(pugi::xml_node comNode)
+{
+    TVellComponent::PropertyToXML(comNode);
+    WriteXmlPropFloat(QStringLiteral("Size"), FSize.Value());
+    FIcon.Write(*this, comNode);
+}
+
+void TVellAlarmIcon::XMLToProperty(pugi::xml_node comNode)
+{
+    TVellComponent::XMLToProperty(comNode);
+    // A tile without a stored size keeps its own rather than shrinking to
+    // nothing.
+    bool ok = false;
+    const float size = ReadXmlPropString(QStringLiteral("Size")).toFloat(&ok);
+    if (ok && size > 0) {
+        FSize.SetValue(size);
+        TVellComponent::SetSize(QSizeF(size, size));
+    }
+    FIcon.Read(*this, comNode);
+}
+
+// ---------------------------------------------------------------- avatar
+
+TVellAvatar::TVellAvatar(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
+                         int AZOrder)
+    : TVellComponent(AParentGroup, AComTypeID, APageLayer, AZOrder)
+{
+    SetSize(QSizeF(200, 180));
+}
+
+void RegisterOlderComKinds(TVellComKindRegistry& registry)
+{
+    PLV_COM_KIND(registry, "BigTitle", TVellTitle);
+    PLV_COM_KIND(registry, "Subtitle", TVellSubtitle);
+    PLV_COM_KIND(registry, "Form", TVellFormComponent);
+    PLV_COM_KIND(registry, "ComboBox", TVellComboBox);
+    PLV_COM_KIND(registry, "IconButton", TVellIconButton);
+    PLV_COM_KIND(registry, "IconLabel", TVellIconLabel);
+    PLV_COM_KIND(registry, "AlarmIcon", TVellAlarmIcon);
+    PLV_COM_KIND(registry, "Webcam", TVellAvatar);
+}

@@ -1,0 +1,354 @@
+#pragma once
+// Kinds of earlier versions that pages still hold: the heading and
+// sub-heading, the form described by its text, the drop-down box, the icon
+// button, the icon with a caption, the alarm tile and the avatar picture.
+// They open, draw and save back as they were; newer kinds replace them in the
+// library.
+#include "components/UVellComGraphics.h"
+#include "components/UVellTextComponent.h"
+#include "components/UWorkerTypes.h"
+
+#include <QImage>
+
+#include <functional>
+
+namespace UVellComExtsOlder {
+Q_NAMESPACE
+enum class TVellIconButtonStyle { ISCircle, ISRectangle, ISRoundRectangle };
+Q_ENUM_NS(TVellIconButtonStyle)
+enum class TVellIconLabelDirection { MiTextBottom, MiTextLeft, MiTextRight };
+Q_ENUM_NS(TVellIconLabelDirection)
+enum class TFormType { FmNone, FmInput, FmArea, FmCheck, FmCheckSelect, FmRadio, FmRadioSelect, FmCombo };
+Q_ENUM_NS(TFormType)
+} // namespace UVellComExtsOlder
+
+using UVellComExtsOlder::TFormType;
+using UVellComExtsOlder::TVellIconButtonStyle;
+using UVellComExtsOlder::TVellIconLabelDirection;
+
+// An auto-sized heading; with automatic size off it only grows sideways.
+class TVellTitle : public TVellTextComponent {
+    Q_GADGET
+    PLV_PUBLISHED
+    Q_PROPERTY(bool IsAutoSize READ IsAutoSize WRITE SetIsAutoSize)
+    Q_PROPERTY(TTextHAlignEnum* TextHAlignEnum READ TextHAlignEnum WRITE SetTextHAlignEnum)
+    Q_PROPERTY(QString Text READ Text WRITE SetText)
+
+public:
+    TVellTitle(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
+
+protected:
+    void ResetTextToTypeID() override;
+    void DoTextChanged() override;
+    void DoAutoSizeChanged(bool value) override;
+    void DrawContent(Fmx::TCanvas& canvas) override;
+
+    void AutoSize();
+    virtual QRectF TextRect() const { return CalcContentRect(); }
+};
+
+class TVellSubtitle : public TVellTitle {
+    Q_GADGET
+    PLV_PUBLISHED
+    Q_PROPERTY(float Height READ Height WRITE SetHeight)
+    Q_PROPERTY(float Width READ Width WRITE SetWidth)
+    Q_PROPERTY(bool IsAutoSize READ IsAutoSize WRITE SetIsAutoSize)
+    Q_PROPERTY(TTextHAlignEnum* TextHAlignEnum READ TextHAlignEnum WRITE SetTextHAlignEnum)
+    Q_PROPERTY(QString Text READ Text WRITE SetText)
+
+public:
+    TVellSubtitle(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
+
+protected:
+    void ResetTextToTypeID() override;
+    void InitDefaultText() override { ResetTextToTypeID(); }
+    QRectF TextRect() const override;
+};
+
+// One row of a form, as its text line describes it.
+struct TFormRow {
+    QString Label;
+    QString Value;
+    // Percent of the space right of the labels (input, area and combo rows).
+    int Width = 0;
+    TFormType Type = TFormType::FmNone;
+    // Check and radio rows: their options.
+    QStringList Options() const { return Value.split(QLatin1Char(',')); }
+};
+
+// One form row of a trimmed text line; minWidth is the narrowest field
+// percentage (the width of "AAA" on the canvas).
+TFormRow ParseFormLine(const QString& line, int minWidth);
+
+class TVellFormComponent : public TVellTextComponent {
+    Q_GADGET
+    PLV_PUBLISHED
+    Q_PROPERTY(TRange* GAP READ Gap WRITE SetGap)
+    Q_PROPERTY(TTextHAlignEnum* TextHAlignEnum READ TextHAlignEnum WRITE SetTextHAlignEnum)
+    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
+    Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
+    Q_PROPERTY(QString MultilineText READ MultiLineText WRITE SetMultiLineText)
+
+public:
+    TVellFormComponent(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
+                       int AZOrder);
+
+    TRange* Gap() const { return &FGap; }
+    void SetGap(TRange* value);
+    void SetBorderColor(Fmx::TAlphaColor value) override;
+    const QList<TFormRow>& Rows() const { return FRows; }
+    float RowHeight() const { return FRowHeight; }
+    float LabelWidth() const { return FLabelWidth; }
+
+protected:
+    void ResetTextToTypeID() override;
+    void DoTextItemsChanged(const QString& value) override;
+    void DoTextChanged() override;
+    void DrawContent(Fmx::TCanvas& canvas) override;
+    QString GetDisplayName() const override { return FCaption; }
+    void PropertyToXML(pugi::xml_node comNode) override;
+    void XMLToProperty(pugi::xml_node comNode) override;
+
+private:
+    void ParseRows();
+    void UpdateHeight();
+    void DrawField(Fmx::TCanvas& canvas, const TFormRow& row, qreal x, qreal top, qreal h);
+    void DrawChoices(Fmx::TCanvas& canvas, const TFormRow& row, qreal x, qreal top, qreal h);
+
+    mutable TRange FGap{10, 2, 40, 1};
+    QList<TFormRow> FRows;
+    float FLabelWidth = 0;
+    float FRowHeight = 24;
+};
+
+class TVellComboBox : public TVellTextComponent {
+    Q_GADGET
+    PLV_PUBLISHED
+    Q_PROPERTY(UVellTypes::TVellComStatus2 Status READ Status WRITE SetStatus)
+    Q_PROPERTY(float Width READ Width WRITE SetWidth)
+    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
+    Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
+    Q_PROPERTY(Fmx::TAlphaColor SelectedColor READ SelectedColor WRITE SetSelectedColor)
+    Q_PROPERTY(int SelectedIndex READ SelectedIndex WRITE SetSelectedIndex)
+    Q_PROPERTY(bool IsUnfolded READ IsUnfolded WRITE SetIsUnfolded)
+    Q_PROPERTY(QString MultilineText READ MultiLineText WRITE SetMultiLineText)
+
+public:
+    TVellComboBox(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
+
+    bool IsUnfolded() const { return FUnfolded; }
+    void SetIsUnfolded(bool value);
+    float BaseHeight() const { return FBaseHeight; }
+    // The item lines (without the box's own entry in front).
+    QStringList Lines() const { return FTextItemsList.mid(1); }
+    // The line the box shows.
+    QString BoxText() const;
+
+protected:
+    void ResetTextToTypeID() override { FText = QStringLiteral(" "); }
+    void DoTextItemsChanged(const QString& value) override;
+    void DoSelectedIndexChanged(int index) override;
+    void RefreshInspectorPropStates() override;
+    void Resize() override;
+    void DrawContent(Fmx::TCanvas& canvas) override;
+    void PropertyToXML(pugi::xml_node comNode) override;
+    void XMLToProperty(pugi::xml_node comNode) override;
+
+private:
+    float RowHeight() const;
+    void UpdateHeight();
+
+    bool FUnfolded = false;
+    float FBaseHeight = 0;
+    bool FSettingHeight = false;
+};
+
+// The bitmap icon of an older icon kind: the asset, its turn and flips, and
+// the drawing made of it in one colour (rebuilt after any change).
+class TOlderIcon {
+public:
+    TIconAssetData Data;
+    TRotationAngle Rotation = TRotationAngle::TdZero;
+    bool FlipHorizontal = false;
+    bool FlipVertical = false;
+
+    void Drop() { FDrawing = QImage(); }
+    // The asset's bitmap (else fallback) in the colour, turned and flipped.
+    const QImage& Drawing(const QImage& fallback, Fmx::TAlphaColor colour);
+
+    // The "icon" element's "ID" and the "URL" property; the rotation is read
+    // after the icon, since assigning an icon resets it.
+    void Write(TVellComponent& com, pugi::xml_node comNode);
+    void Read(TVellComponent& com, pugi::xml_node comNode);
+
+private:
+    QImage FDrawing;
+};
+
+class TVellIconButton : public TVellComponent, public IComIconAsset {
+    Q_GADGET
+    PLV_PUBLISHED
+    Q_PROPERTY(TRange* IconSize READ IconSize WRITE SetIconSize)
+    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
+    Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
+    Q_PROPERTY(UVellComExtsOlder::TVellIconButtonStyle IconBorderMode READ IconBorderMode WRITE SetIconBorderMode)
+    Q_PROPERTY(Fmx::TAlphaColor IconColor READ IconColor WRITE SetIconColor)
+    Q_PROPERTY(QVariant IconData READ IconDataValue WRITE SetIconDataValue)
+    Q_PROPERTY(UVellComGraphics::TRotationAngle RotationAngle READ RotationAngle WRITE SetRotationAngle)
+    Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
+    Q_PROPERTY(bool FlipHorizontal READ FlipHorizontal WRITE SetFlipHorizontal)
+    Q_PROPERTY(bool FlipVertical READ FlipVertical WRITE SetFlipVertical)
+
+public:
+    TVellIconButton(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
+                    int AZOrder);
+
+    TRange* IconSize() const { return &FIconSize; }
+    void SetIconSize(TRange* value);
+    TVellIconButtonStyle IconBorderMode() const { return FStyle; }
+    void SetIconBorderMode(TVellIconButtonStyle value);
+    Fmx::TAlphaColor IconColor() const { return FIconColor; }
+    void SetIconColor(Fmx::TAlphaColor value);
+    TRotationAngle RotationAngle() const { return FIcon.Rotation; }
+    void SetRotationAngle(TRotationAngle value);
+    bool FlipHorizontal() const { return FIcon.FlipHorizontal; }
+    void SetFlipHorizontal(bool value);
+    bool FlipVertical() const { return FIcon.FlipVertical; }
+    void SetFlipVertical(bool value);
+    const TIconAssetData& IconData() const { return FIcon.Data; }
+    QVariant IconDataValue() const { return FIcon.Data.ToValue(); }
+    void SetIconDataValue(const QVariant& value);
+    void SetIconData(const IIconAssetData* value) override;
+    // This kind draws bitmap icons only: a vector icon is ignored.
+    void SetSvgData(const ISvgAssetData* value) override {}
+
+    // The square the icon is drawn into, and the border's thickness.
+    QRectF IconRect() const;
+    float BorderThickness() const { return Width() > 48 ? 2 : 1; }
+
+protected:
+    void DrawContent(Fmx::TCanvas& canvas) override;
+    void RefreshInspectorPropStates() override;
+    QString GetDisplayName() const override { return QStringLiteral("IconButton"); }
+    void PropertyToXML(pugi::xml_node comNode) override;
+    void XMLToProperty(pugi::xml_node comNode) override;
+
+private:
+    mutable TRange FIconSize{24, 8, 128, 2};
+    TVellIconButtonStyle FStyle = TVellIconButtonStyle::ISCircle;
+    Fmx::TAlphaColor FIconColor = 0xFF444444;
+    TOlderIcon FIcon;
+    QImage FDefaultIcon;
+};
+
+class TVellIconLabel : public TVellTextComponent, public IComIconAsset {
+    Q_GADGET
+    PLV_PUBLISHED
+    Q_PROPERTY(TRange* IconSize READ IconSize WRITE SetIconSize)
+    Q_PROPERTY(UVellComExtsOlder::TVellIconLabelDirection TextDirection READ TextDirection WRITE SetTextDirection)
+    Q_PROPERTY(QVariant IconData READ IconDataValue WRITE SetIconDataValue)
+    Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
+    Q_PROPERTY(UVellComGraphics::TRotationAngle RotationAngle READ RotationAngle WRITE SetRotationAngle)
+    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
+    Q_PROPERTY(bool FlipHorizontal READ FlipHorizontal WRITE SetFlipHorizontal)
+    Q_PROPERTY(bool FlipVertical READ FlipVertical WRITE SetFlipVertical)
+    Q_PROPERTY(QString Text READ Text WRITE SetText)
+
+public:
+    TVellIconLabel(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
+
+    TRange* IconSize() const { return &FIconSize; }
+    void SetIconSize(TRange* value);
+    TVellIconLabelDirection TextDirection() const { return FDirection; }
+    void SetTextDirection(TVellIconLabelDirection value);
+    void SetColor(Fmx::TAlphaColor value) override;
+    TRotationAngle RotationAngle() const { return FIcon.Rotation; }
+    void SetRotationAngle(TRotationAngle value);
+    bool FlipHorizontal() const { return FIcon.FlipHorizontal; }
+    void SetFlipHorizontal(bool value);
+    bool FlipVertical() const { return FIcon.FlipVertical; }
+    void SetFlipVertical(bool value);
+    const TIconAssetData& IconData() const { return FIcon.Data; }
+    QVariant IconDataValue() const { return FIcon.Data.ToValue(); }
+    void SetIconDataValue(const QVariant& value);
+    void SetIconData(const IIconAssetData* value) override;
+    // Bitmap icons only: a vector icon is ignored, as the icon button does.
+    void SetSvgData(const ISvgAssetData* value) override {}
+
+    // The icon's square and the text's rectangle for the current size.
+    QRectF IconRect() const;
+    QRectF TextRect() const;
+
+protected:
+    void ResetTextToTypeID() override;
+    void DoTextChanged() override;
+    void DrawContent(Fmx::TCanvas& canvas) override;
+    void RefreshInspectorPropStates() override;
+    QString GetDisplayName() const override { return QStringLiteral("IconLabel"); }
+    void PropertyToXML(pugi::xml_node comNode) override;
+    void XMLToProperty(pugi::xml_node comNode) override;
+
+private:
+    mutable TRange FIconSize{24, 8, 128, 2};
+    TVellIconLabelDirection FDirection = TVellIconLabelDirection::MiTextBottom;
+    TOlderIcon FIcon;
+    QImage FDefaultIcon;
+};
+
+class TVellAlarmIcon : public TVellComponent, public IComIconAsset {
+    Q_GADGET
+    PLV_PUBLISHED
+    Q_PROPERTY(TRange* Size READ SizeRange WRITE SetSizeRange)
+    Q_PROPERTY(QVariant IconData READ IconDataValue WRITE SetIconDataValue)
+    Q_PROPERTY(UVellComGraphics::TRotationAngle RotationAngle READ RotationAngle WRITE SetRotationAngle)
+    Q_PROPERTY(bool FlipHorizontal READ FlipHorizontal WRITE SetFlipHorizontal)
+    Q_PROPERTY(bool FlipVertical READ FlipVertical WRITE SetFlipVertical)
+
+public:
+    TVellAlarmIcon(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
+
+    TRange* SizeRange() const { return &FSize; }
+    void SetSizeRange(TRange* value);
+    TRotationAngle RotationAngle() const { return FIcon.Rotation; }
+    void SetRotationAngle(TRotationAngle value);
+    bool FlipHorizontal() const { return FIcon.FlipHorizontal; }
+    void SetFlipHorizontal(bool value);
+    bool FlipVertical() const { return FIcon.FlipVertical; }
+    void SetFlipVertical(bool value);
+    const TIconAssetData& IconData() const { return FIcon.Data; }
+    QVariant IconDataValue() const { return FIcon.Data.ToValue(); }
+    void SetIconDataValue(const QVariant& value);
+    void SetIconData(const IIconAssetData* value) override;
+    // Bitmap icons only: a vector icon is ignored, as the icon button does.
+    void SetSvgData(const ISvgAssetData* value) override {}
+
+    // Where the badge goes: the top right square of a seventh of two heights.
+    QRectF BadgeRect() const;
+    QRectF TileRect() const;
+
+protected:
+    void DrawComSkin(Fmx::TCanvas& canvas) override;
+    void DrawContent(Fmx::TCanvas& canvas) override;
+    void RefreshInspectorPropStates() override;
+    QString GetDisplayName() const override { return QStringLiteral("AlarmIcon"); }
+    void PropertyToXML(pugi::xml_node comNode) override;
+    void XMLToProperty(pugi::xml_node comNode) override;
+
+private:
+    mutable TRange FSize{28, 48, 96, 4};
+    TOlderIcon FIcon;
+    QImage FFrame, FBadge, FDefaultIcon, FBadgeDrawing;
+    QRectF FFrameCentre;
+};
+
+// The older avatar: the kind's picture and nothing else.
+class TVellAvatar : public TVellComponent {
+    Q_GADGET
+    PLV_PUBLISHED
+
+public:
+    TVellAvatar(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
+};
+
+class TVellComKindRegistry;
+void RegisterOlderComKinds(TVellComKindRegistry& registry);

@@ -1,0 +1,837 @@
+#include "components/UVellComExtsTabs.h"
+
+#include "PCommon/Language/UMessageID.h"
+#include "Platform/Fmx/TCanvas.h"
+#include "components/UVellComExts.h"
+#include "components/UVellComKindRegistry.h"
+#include "components/UVellComModels.h"
+#include "components/UVellInteractionIntf.h"
+#include "components/UVellPageWorkerLayer.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The painter already carries the component's opacity.
+constexpr float Opaque = 1;
+
+Fmx::TBrush SolidFill(Fmx::TAlphaColor colour)
+{
+    return Fmx::TBrush(Fmx::TBrushKind::Solid, colour);
+}
+
+Fmx::TStrokeBrush SolidStroke(Fmx::TAlphaColor colour, float thickness = 1)
+{
+    Fmx::TStrokeBrush stroke(Fmx::TBrushKind::Solid, colour);
+    stroke.SetThickness(thickness);
+    return stroke;
+}
+
+// An enumeration's stored name; an unknown name gives its first value.
+template <class E>
+E EnumOrFirst(const QString& text)
+{
+    E value = E(0);
+    if (!EnumFromText(text, value))
+        value = E(0);
+    return value;
+}
+
+QRectF MarginRect(const TVellComponent& com, const QRectF& inner)
+{
+    IVellPageWorker* worker = com.PageWorker();
+    const qreal margin = worker ? worker->SnapAlignMargin() : 0;
+    return inner.adjusted(margin, margin, -margin, -margin);
+}
+
+// Gives the item's link and interaction entry the area; an empty rectangle
+// makes the item unreachable.
+void SetLinkArea(TVellComponent& com, int index, const QRectF& area)
+{
+    if (IVellComLinks* links = com.Links(); links && index < links->Count())
+        links->SetAreaRect(index, area);
+    com.SyncEntryLinkArea(index);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- tab bar
+
+TVellTabBar::TVellTabBar(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
+                         int AZOrder)
+    : TVellMultiLinksTextComponent(AParentGroup, AComTypeID, APageLayer, AZOrder)
+{
+    SetComMinSize(QSizeF(10, 10));
+    FIsAutoDrawlSkin = false;
+    SetBorderColor(0xFF666666);
+    TVellComponent::SetColor(0xFFFFFFFF);
+    FSelectedColor = Color();
+    FTabColor = 0xFFDDDDDD;
+    FIsSnapAlignInnerRect = true;
+    SetSize(QSizeF(260, 120));
+    ResetTextToTypeID();
+    RebuildItemLinks(1, true);
+}
+
+void TVellTabBar::ResetTextToTypeID()
+{
+    FText = MessageText(TVellMessageID::msgComDefaultTextTabBar);
+}
+
+void TVellTabBar::DoTextItemsChanged(const QString& value)
+{
+    TVellMultiLinksTextComponent::DoTextItemsChanged(value);
+    if (value.isEmpty())
+        ResetTextToTypeID();
+    else
+        FText = value;
+    RebuildItemLinks(1, true);
+    RepaintCom();
+}
+
+void TVellTabBar::SetColor(Fmx::TAlphaColor value)
+{
+    TVellMultiLinksTextComponent::SetColor(value);
+    FSelectedColor = value;
+}
+
+void TVellTabBar::SetTabPosition(THoriAlign value)
+{
+    FTabPosition = value;
+    RepaintCom();
+}
+
+void TVellTabBar::SetHTabDirection(TVertDirection value)
+{
+    FTabDirection = value;
+    RepaintCom();
+}
+
+void TVellTabBar::SetTabStyle(THoriTabBarTabStyle value)
+{
+    FTabStyle = value;
+    RepaintCom();
+}
+
+void TVellTabBar::SetTabColor(Fmx::TAlphaColor value)
+{
+    if (FTabColor == value)
+        return;
+    FTabColor = value;
+    RepaintCom();
+}
+
+void TVellTabBar::SetTabHeight(TRange* value)
+{
+    FTabHeight.CopyFrom(value);
+    // A radius larger than half the tab's height would bend the sides.
+    FRadius.SetMax(std::trunc(FTabHeight.Value() / 2));
+    if (FRadius.Value() > FRadius.Max())
+        FRadius.SetValue(FRadius.Max());
+    RepaintCom();
+    NotifyComPropsChanged(*this, {QStringLiteral("Radius")});
+}
+
+void TVellTabBar::SetTabEdge(TRange* value)
+{
+    if (FTabEdge.Value() == value->Value())
+        return;
+    FTabEdge.SetValue(value->Value());
+    RepaintCom();
+}
+
+void TVellTabBar::SetRadius(TRange* value)
+{
+    if (FRadius.Value() == value->Value())
+        return;
+    FRadius.SetValue(value->Value());
+    RepaintCom();
+}
+
+void TVellTabBar::SetTabWidth(TRange* value)
+{
+    if (FTabWidth.Value() == value->Value())
+        return;
+    FTabWidth.SetValue(value->Value());
+    RepaintCom();
+}
+
+QRectF TVellTabBar::GetSnapAlignInnerRect() const
+{
+    return MarginRect(*this, TVellMultiLinksTextComponent::GetSnapAlignInnerRect());
+}
+
+QList<float> TVellTabBar::TabWidths() const
+{
+    const Fmx::TFont font = TextFont();
+    const float extra = FTabStyle == THoriTabBarTabStyle::csSquare ? 16 : 26;
+    QList<float> widths;
+    for (const QString& item : FTextItemsList)
+        widths << (FTabWidth.Value() != 0 ? FTabWidth.Value()
+                                          : float(std::nearbyint(Fmx::TCanvas::TextWidth(font, item))) + extra);
+    return widths;
+}
+
+void TVellTabBar::DrawBody(Fmx::TCanvas& canvas)
+{
+    const float s = 1;
+    const float top = FTabDirection == TVertDirection::VdTop ? FTabHeight.Value() : 0;
+    QRectF body(0, top, Width(), Height() - FTabHeight.Value());
+    if (body.height() <= 0)
+        return;
+    canvas.FillRect(body, 0, 0, Fmx::AllCorners, Opaque, SolidFill(Color()));
+    if (ShowVerticalScrollBar())
+        SetOwnScrollBarRects(QRectF(QPointF(body.right() - ScrollBarSpace() - s, body.top()), body.bottomRight()),
+                             QRectF());
+    body.adjust(s / 2, s / 2, -s / 2, -s / 2);
+    const Fmx::TStrokeBrush stroke = SolidStroke(BorderColor(), s);
+    if (BorderVisible())
+        canvas.DrawRect(body, 0, 0, Fmx::AllCorners, Opaque, stroke);
+    else if (FTabDirection == TVertDirection::VdTop)
+        canvas.DrawLine(body.topLeft(), body.topRight(), Opaque, stroke);
+    else
+        canvas.DrawLine(body.bottomLeft(), body.bottomRight(), Opaque, stroke);
+}
+
+QPainterPath TVellTabBar::TabPath(const QRectF& rect) const
+{
+    // Drawn for tabs on top (base at the bottom) and mirrored for tabs below.
+    const qreal left = rect.left(), right = rect.right();
+    const qreal top = 0, base = rect.height();
+    const bool square = FTabStyle == THoriTabBarTabStyle::csSquare;
+    const qreal r = square ? std::min<qreal>(FRadius.Value(), rect.width() / 2)
+                           : std::min<qreal>(FRadius.Value(), (rect.width() - 20) / 2);
+    QPainterPath path;
+    path.moveTo(left, base);
+    path.lineTo(left, top + r);
+    path.quadTo(left, top, left + r, top);
+    if (square) {
+        path.lineTo(right - r, top);
+        path.quadTo(right, top, right, top + r);
+    } else if (r <= 0) {
+        path.lineTo(right - 20, top);
+    } else {
+        path.lineTo(right - 20 - r / 2, top);
+        path.quadTo(right - 20, top, right - 20 + r / 2, top + r / 2);
+    }
+    path.lineTo(right, base);
+    QTransform place;
+    if (FTabDirection == TVertDirection::VdTop)
+        place.translate(0, rect.top());
+    else
+        place.translate(0, rect.bottom()).scale(1, -1);
+    return place.map(path);
+}
+
+void TVellTabBar::DrawTab(Fmx::TCanvas& canvas, int index, const QRectF& rect, bool selected)
+{
+    const float s = 1;
+    QRectF r = rect.adjusted(s / 2, 0, -s / 2, -s / 2);
+    if (FTabDirection == TVertDirection::VdTop)
+        r.translate(0, s / 2);
+    const QPainterPath path = TabPath(r);
+    canvas.FillPath(path, Opaque, SolidFill(selected ? FSelectedColor : FTabColor));
+    canvas.DrawPath(path, Opaque, SolidStroke(BorderColor(), s));
+    if (selected) {
+        // The selected tab opens into the body.
+        const qreal y = FTabDirection == TVertDirection::VdTop ? rect.bottom() : rect.top() - s;
+        QRectF strip(rect.left() + s, y, rect.width() - 2 * s, s);
+        if (FTabStyle == THoriTabBarTabStyle::csLean)
+            strip.adjust(-0.5, 0, 0.5, 0);
+        canvas.ClearRect(strip);
+        canvas.FillRect(strip, 0, 0, Fmx::AllCorners, Opaque, SolidFill(Color()));
+    }
+    ApplyCanvasFont(canvas);
+    QRectF textRect = rect;
+    if (FTabStyle == THoriTabBarTabStyle::csLean)
+        textRect.setWidth(textRect.width() - 14);
+    canvas.FillText(textRect, FTextItemsList.value(index), false, Opaque, {}, Fmx::TTextAlign::Center,
+                    Fmx::TTextAlign::Center);
+}
+
+void TVellTabBar::DrawContent(Fmx::TCanvas& canvas)
+{
+    TVellMultiLinksTextComponent::DrawContent(canvas);
+    ApplyCanvasFont(canvas);
+    DrawBody(canvas);
+    const float s = 1;
+    const QList<float> widths = TabWidths();
+    const int n = int(widths.size());
+    const float overlap = FTabStyle == THoriTabBarTabStyle::csSquare ? s : 10;
+    float length = 0;
+    for (float w : widths)
+        length += w;
+    length -= std::max(0, n - 1) * overlap;
+    qreal x = FTabPosition == THoriAlign::HaLeft     ? length + FTabEdge.Value()
+              : FTabPosition == THoriAlign::HaCenter ? std::round((Width() + length) / 2)
+                                                      : Width() - FTabEdge.Value();
+    const qreal y = FTabDirection == TVertDirection::VdTop ? 0 : Height() - FTabHeight.Value();
+    FTabRects = QList<QRectF>(n);
+    const QRectF local = LocalRect().adjusted(-0.01, -0.01, 0.01, 0.01);
+    int selected = -1;
+    for (int q = n - 1; q >= 0; --q) {
+        const QRectF tab(x - widths[q], y, widths[q], FTabHeight.Value());
+        FTabRects[q] = tab;
+        const bool inside = local.contains(tab);
+        if (q == FSelectedIndex)
+            selected = q;
+        else if (inside)
+            DrawTab(canvas, q, tab, false);
+        SetLinkArea(*this, q, inside ? tab : QRectF());
+        x = x - widths[q] + overlap;
+    }
+    // Over its neighbours.
+    if (selected >= 0 && local.contains(FTabRects[selected]))
+        DrawTab(canvas, selected, FTabRects[selected], true);
+}
+
+void TVellTabBar::PropertyToXML(pugi::xml_node comNode)
+{
+    TVellMultiLinksTextComponent::PropertyToXML(comNode);
+    WriteXmlPropString(QStringLiteral("direction"), EnumToText(FTabDirection));
+    WriteXmlPropString(QStringLiteral("tabPosition"), EnumToText(FTabPosition));
+    WriteXmlPropString(QStringLiteral("tabStyle"), EnumToText(FTabStyle));
+    WriteXmlPropInt(QStringLiteral("radius"), qint64(std::trunc(FRadius.Value())));
+    WriteXmlPropInt(QStringLiteral("tabColor"), FTabColor);
+    WriteXmlPropInt(QStringLiteral("tabEdge"), std::lround(FTabEdge.Value()));
+    WriteXmlPropFloat(QStringLiteral("tabHeight"), FTabHeight.Value());
+    WriteXmlPropFloat(QStringLiteral("tabWidth"), FTabWidth.Value());
+}
+
+void TVellTabBar::XMLToProperty(pugi::xml_node comNode)
+{
+    TVellMultiLinksTextComponent::XMLToProperty(comNode);
+    FTabDirection = EnumOrFirst<TVertDirection>(ReadXmlPropString(QStringLiteral("direction")));
+    FTabPosition = EnumOrFirst<THoriAlign>(ReadXmlPropString(QStringLiteral("tabPosition")));
+    FTabStyle = EnumOrFirst<THoriTabBarTabStyle>(ReadXmlPropString(QStringLiteral("tabStyle")));
+    FRadius.SetValue(float(ReadXmlPropInt64(QStringLiteral("radius"))));
+    FTabColor = Fmx::TAlphaColor(ReadXmlPropInt64(QStringLiteral("tabColor")));
+    FTabEdge.SetValue(float(ReadXmlPropInt64(QStringLiteral("tabEdge"))));
+    FTabWidth.SetValue(ReadXmlPropFloat(QStringLiteral("tabWidth")));
+    // Last: it bounds the radius.
+    TRange height(ReadXmlPropFloat(QStringLiteral("tabHeight")), FTabHeight.Min(), FTabHeight.Max(),
+                  FTabHeight.Frequency());
+    SetTabHeight(&height);
+}
+
+// ---------------------------------------------------------------- vertical tab bar
+
+QString DecodeTabTitle(const QString& title)
+{
+    static const QString lower = QStringLiteral("~~~&ebsp&~~~");
+    static const QString upper = QStringLiteral("~~~&EBSP&~~~");
+    QString text = title;
+    text.replace(QStringLiteral("\\\\r"), lower);
+    text.replace(QStringLiteral("\\\\R"), upper);
+    text.replace(QStringLiteral("\\r"), QStringLiteral("\r\n"));
+    text.replace(QStringLiteral("\\R"), QStringLiteral("\r\n"));
+    text.replace(lower, QStringLiteral("\\r"));
+    text.replace(upper, QStringLiteral("\\R"));
+    return text;
+}
+
+TVellVerticalTabBar::TVellVerticalTabBar(IVellGroup* AParentGroup, const QString& AComTypeID,
+                                         IPageWorkerLayer* APageLayer, int AZOrder)
+    : TVellMultiLinksTextComponent(AParentGroup, AComTypeID, APageLayer, AZOrder)
+{
+    SetComMinSize(QSizeF(10, 10));
+    FIsAutoDrawlSkin = false;
+    FTabColor = 0xFFDDDDDD;
+    TVellComponent::SetColor(0xFFFFFFFF);
+    FSelectedColor = Color();
+    FIsSnapAlignInnerRect = true;
+    SetSize(QSizeF(200, 240));
+    ResetTextToTypeID();
+    DoTextItemsChanged(FText);
+}
+
+void TVellVerticalTabBar::ResetTextToTypeID()
+{
+    FText = MessageText(TVellMessageID::msgComDefaultTextVerticaltab);
+}
+
+void TVellVerticalTabBar::DoTextItemsChanged(const QString& value)
+{
+    TVellMultiLinksTextComponent::DoTextItemsChanged(value);
+    if (value.isEmpty())
+        ResetTextToTypeID();
+    else
+        FText = value;
+    RebuildItemLinks(1, true);
+    FTitles.clear();
+    for (const QString& item : FTextItemsList)
+        FTitles << DecodeTabTitle(item);
+    RepaintCom();
+}
+
+void TVellVerticalTabBar::SetColor(Fmx::TAlphaColor value)
+{
+    TVellMultiLinksTextComponent::SetColor(value);
+    FSelectedColor = value;
+}
+
+void TVellVerticalTabBar::SetVTabDirection(THoriDirection value)
+{
+    if (FStripSide == value)
+        return;
+    FStripSide = value;
+    RepaintCom();
+}
+
+void TVellVerticalTabBar::SetTabDirection(TComSizeMode value)
+{
+    FTitleDirection = value;
+    RepaintCom();
+}
+
+void TVellVerticalTabBar::SetTabColor(Fmx::TAlphaColor value)
+{
+    if (FTabColor == value)
+        return;
+    FTabColor = value;
+    RepaintCom();
+}
+
+void TVellVerticalTabBar::SetTabHeight(TRange* value)
+{
+    FTabHeight.CopyFrom(value);
+    FRadius.SetMax(std::trunc(FTabHeight.Value() / 2));
+    if (FRadius.Value() > FRadius.Max())
+        FRadius.SetValue(FRadius.Max());
+    RepaintCom();
+    NotifyComPropsChanged(*this, {QStringLiteral("Radius")});
+}
+
+void TVellVerticalTabBar::SetTabWidth(TRange* value)
+{
+    if (FTabWidth.Value() == value->Value())
+        return;
+    FTabWidth.SetValue(value->Value());
+    RepaintCom();
+}
+
+void TVellVerticalTabBar::SetTabEdge(TRange* value)
+{
+    if (FTabEdge.Value() == value->Value())
+        return;
+    FTabEdge.SetValue(value->Value());
+    RepaintCom();
+}
+
+void TVellVerticalTabBar::SetRadius(TRange* value)
+{
+    if (FRadius.Value() == value->Value())
+        return;
+    FRadius.SetValue(value->Value());
+    RepaintCom();
+}
+
+float TVellVerticalTabBar::CalcStripWidth() const
+{
+    if (FTitleDirection == TComSizeMode::SmVert)
+        return FTabHeight.Value();
+    if (FTabWidth.Value() != 0)
+        return FTabWidth.Value();
+    const Fmx::TFont font = TextFont();
+    float widest = 0;
+    for (const QString& title : FTitles)
+        for (const QString& line : title.split(QStringLiteral("\r\n")))
+            widest = std::max(widest, Fmx::TCanvas::TextWidth(font, line));
+    return float(std::nearbyint(widest)) + 16;
+}
+
+QRectF TVellVerticalTabBar::CalcContentRect() const
+{
+    const float w = FStripWidth;
+    if (FStripSide == THoriDirection::HdLeft)
+        return QRectF(QPointF(w + 2, 2), QPointF(Width() - 2, Height() - 2));
+    return QRectF(QPointF(2, 2), QPointF(Width() - w - 2, Height() - 2));
+}
+
+QRectF TVellVerticalTabBar::GetSnapAlignInnerRect() const
+{
+    QRectF inner = MarginRect(*this, TVellMultiLinksTextComponent::GetSnapAlignInnerRect());
+    if (ShowVerticalScrollBar())
+        inner.setRight(inner.right() - ScrollBarSpace());
+    return inner;
+}
+
+void TVellVerticalTabBar::DrawBody(Fmx::TCanvas& canvas, float w)
+{
+    const float s = 1;
+    QRectF body = FStripSide == THoriDirection::HdLeft ? QRectF(w, 0, Width() - w, Height())
+                                                       : QRectF(0, 0, Width() - w, Height());
+    if (body.width() <= 0)
+        return;
+    body.adjust(s / 2, s / 2, -s / 2, -s / 2);
+    const Fmx::TStrokeBrush stroke = SolidStroke(BorderColor(), s);
+    if (BorderVisible()) {
+        canvas.DrawRect(body, 0, 0, Fmx::AllCorners, Opaque, stroke);
+        body.adjust(s / 2, s / 2, -s / 2, -s / 2);
+    } else if (FStripSide == THoriDirection::HdLeft) {
+        canvas.DrawLine(body.topLeft(), body.bottomLeft(), Opaque, stroke);
+        body.adjust(s / 2, -s / 2, 0, s / 2);
+    } else {
+        canvas.DrawLine(body.topRight(), body.bottomRight(), Opaque, stroke);
+        body.adjust(0, -s / 2, -s / 2, s / 2);
+    }
+    canvas.FillRect(body, 0, 0, Fmx::AllCorners, Opaque, SolidFill(Color()));
+    if (ShowVerticalScrollBar())
+        SetOwnScrollBarRects(QRectF(QPointF(body.right() - ScrollBarSpace() - s, body.top()), body.bottomRight()),
+                             QRectF());
+}
+
+void TVellVerticalTabBar::DrawTab(Fmx::TCanvas& canvas, int index, const QRectF& rect)
+{
+    const bool left = FStripSide == THoriDirection::HdLeft;
+    const bool selected = index == FSelectedIndex;
+    const Fmx::TCorners corners =
+        left ? Fmx::TCorners(Fmx::TCorner::TopLeft) | Fmx::TCorner::BottomLeft
+             : Fmx::TCorners(Fmx::TCorner::TopRight) | Fmx::TCorner::BottomRight;
+    const float radius = FRadius.Value();
+    canvas.FillRect(rect, radius + 1, radius + 1, corners, Opaque, SolidFill(selected ? FSelectedColor : FTabColor));
+    if (selected) {
+        // The selected tab opens into the body.
+        QRectF strip(left ? rect.right() : rect.left() - 1, rect.top(), 1, rect.height());
+        strip.adjust(-1, 1, 1, -1);
+        canvas.ClearRect(strip);
+        canvas.FillRect(strip, 0, 0, Fmx::AllCorners, Opaque, SolidFill(FSelectedColor));
+    }
+    ApplyCanvasFont(canvas);
+    const QString title = FTitles.value(index);
+    if (FTitleDirection == TComSizeMode::SmHori) {
+        canvas.FillText(rect, title, false, Opaque, {}, Fmx::TTextAlign::Center, Fmx::TTextAlign::Center);
+    } else {
+        QPainter& p = canvas.Painter();
+        p.save();
+        if (left) {
+            p.translate(rect.left(), rect.bottom());
+            p.rotate(-90);
+        } else {
+            p.translate(rect.right(), rect.top());
+            p.rotate(90);
+        }
+        canvas.FillText(QRectF(0, 0, rect.height(), rect.width()), title, false, Opaque, {},
+                        Fmx::TTextAlign::Center, Fmx::TTextAlign::Center);
+        p.restore();
+    }
+    const QRectF outline = rect.adjusted(0.5, 0.5, -0.5, -0.5);
+    const Fmx::TSides sides = left ? Fmx::TSides(Fmx::TSide::Top) | Fmx::TSide::Left | Fmx::TSide::Bottom
+                                   : Fmx::TSides(Fmx::TSide::Top) | Fmx::TSide::Bottom | Fmx::TSide::Right;
+    canvas.DrawRectSides(outline, radius, radius, corners, Opaque, sides, SolidStroke(BorderColor()));
+}
+
+void TVellVerticalTabBar::DrawContent(Fmx::TCanvas& canvas)
+{
+    TVellMultiLinksTextComponent::DrawContent(canvas);
+    ApplyCanvasFont(canvas);
+    const float s = 1;
+    const float w = CalcStripWidth();
+    FStripWidth = w;
+    DrawBody(canvas, w);
+    const int n = int(FTextItemsList.size());
+    FTabRects = QList<QRectF>(n);
+    if (FTitles.size() != n)
+        return;
+    const Fmx::TFont font = TextFont();
+    qreal y = FTabEdge.Value();
+    const qreal x = FStripSide == THoriDirection::HdLeft ? 0 : Width() - w;
+    const QRectF local = LocalRect().adjusted(-0.01, -0.01, 0.01, 0.01);
+    for (int p = 0; p < n; ++p) {
+        float h = FTabHeight.Value();
+        if (FTitleDirection == TComSizeMode::SmVert)
+            h = FTabWidth.Value() != 0 ? FTabWidth.Value()
+                                       : float(std::nearbyint(Fmx::TCanvas::TextWidth(font, FTitles[p]))) + 16;
+        const QRectF tab(x, y, w, h);
+        FTabRects[p] = tab;
+        const bool inside = local.contains(tab);
+        if (inside)
+            DrawTab(canvas, p, tab);
+        SetLinkArea(*this, p, inside ? tab : QRectF());
+        y = tab.bottom() - s;
+    }
+}
+
+void TVellVerticalTabBar::PropertyToXML(pugi::xml_node comNode)
+{
+    TVellMultiLinksTextComponent::PropertyToXML(comNode);
+    WriteXmlPropString(QStringLiteral("direction"), EnumToText(FStripSide));
+    WriteXmlPropFloat(QStringLiteral("tabHeight"), FTabHeight.Value());
+    WriteXmlPropString(QStringLiteral("tabDirection"), EnumToText(FTitleDirection));
+    WriteXmlPropInt(QStringLiteral("tabEdge"), std::lround(FTabEdge.Value()));
+    WriteXmlPropInt(QStringLiteral("radius"), std::lround(FRadius.Value()));
+    WriteXmlPropInt(QStringLiteral("tabColor"), FTabColor);
+    WriteXmlPropFloat(QStringLiteral("tabWidth"), FTabWidth.Value());
+}
+
+void TVellVerticalTabBar::XMLToProperty(pugi::xml_node comNode)
+{
+    TVellMultiLinksTextComponent::XMLToProperty(comNode);
+    FStripSide = EnumOrFirst<THoriDirection>(ReadXmlPropString(QStringLiteral("direction")));
+    FTitleDirection = EnumOrFirst<TComSizeMode>(ReadXmlPropString(QStringLiteral("tabDirection")));
+    FTabEdge.SetValue(float(ReadXmlPropInt64(QStringLiteral("tabEdge"))));
+    FRadius.SetValue(float(ReadXmlPropInt64(QStringLiteral("radius"))));
+    FTabColor = Fmx::TAlphaColor(ReadXmlPropInt64(QStringLiteral("tabColor")));
+    FTabWidth.SetValue(ReadXmlPropFloat(QStringLiteral("tabWidth")));
+    TRange height(ReadXmlPropFloat(QStringLiteral("tabHeight")), FTabHeight.Min(), FTabHeight.Max(),
+                  FTabHeight.Frequency());
+    SetTabHeight(&height);
+}
+
+// ---------------------------------------------------------------- accordion
+
+TVellAccordion::TVellAccordion(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
+                               int AZOrder)
+    : TVellMultiLinksTextComponent(AParentGroup, AComTypeID, APageLayer, AZOrder)
+{
+    if (TVellComModel* model = Model()) {
+        const rapidjson::Value& data = model->Data();
+        if (data.HasMember("itemHeight") && data["itemHeight"].IsNumber() && data["itemHeight"].GetDouble() > 0)
+            FItemHeight = float(data["itemHeight"].GetDouble());
+    }
+    FDefaultWidth = Width();
+    FDefaultHeight = Height();
+    SetBorderColor(0xFF666666);
+    FSeparatorColor = 0xFF666666;
+    FShowSeparator = true;
+    SetWidth(150);
+    SetHeight(245);
+    FPressedItem = -1;
+    ResetTextToTypeID();
+    RebuildItemLinks(0, true);
+    FIndent = std::ceil(Fmx::TCanvas::TextWidth(TextFont(), QStringLiteral("DD")));
+}
+
+void TVellAccordion::ResetTextToTypeID()
+{
+    FText = MessageText(TVellMessageID::msgComDefaultTextAccordion);
+}
+
+void TVellAccordion::DoTextItemsChanged(const QString& value)
+{
+    TVellMultiLinksTextComponent::DoTextItemsChanged(value);
+    if (IsBlankText(value))
+        ResetTextToTypeID();
+    else
+        FText = value;
+    RebuildItemLinks(0, true);
+    RequestMeasure(true);
+}
+
+void TVellAccordion::SetSeparatorColor(Fmx::TAlphaColor value)
+{
+    FSeparatorColor = value;
+    RepaintCom();
+}
+
+void TVellAccordion::SetShowSeparator(bool value)
+{
+    FShowSeparator = value;
+    RepaintCom();
+}
+
+int TVellAccordion::OpenHeader() const
+{
+    const int count = int(FTextItemsList.size());
+    int header = -1;
+    for (int i = 0; i < count && i <= std::max(0, FSelectedIndex); ++i)
+        if (!IsSubItem(FTextItemsList[i]))
+            header = i;
+    return header;
+}
+
+int TVellAccordion::VisibleRows() const
+{
+    const int open = OpenHeader();
+    int rows = 0;
+    for (int i = 0; i < FTextItemsList.size(); ++i) {
+        if (!IsSubItem(FTextItemsList[i]))
+            ++rows;
+        else if (open >= 0 && i > open) {
+            bool inOpen = true;
+            for (int j = open + 1; j < i; ++j)
+                inOpen = inOpen && IsSubItem(FTextItemsList[j]);
+            rows += inOpen ? 1 : 0;
+        }
+    }
+    return rows;
+}
+
+void TVellAccordion::DoTextChanged()
+{
+    const Fmx::TFont font = TextFont();
+    FIndent = std::ceil(Fmx::TCanvas::TextWidth(font, QStringLiteral("DD")));
+    if (IsAutoSize()) {
+        float width = 0;
+        for (const QString& line : FTextItemsList)
+            width = std::max(width, std::ceil(Fmx::TCanvas::TextWidth(font, line)));
+        SetWidth(std::max(width, FDefaultWidth));
+        SetHeight(std::max((VisibleRows() + 2) * FItemHeight, FDefaultHeight));
+        SetSizeModes({});
+    } else if (!SizeLocked()) {
+        SetSizeModes({TComSizeMode::SmHori, TComSizeMode::SmVert});
+    }
+    RepaintCom();
+}
+
+void TVellAccordion::DoAutoSizeChanged(bool value)
+{
+    TVellMultiLinksTextComponent::DoAutoSizeChanged(value);
+    RequestMeasure(true);
+}
+
+void TVellAccordion::DoBorderVisibleChanged(bool value)
+{
+    TVellMultiLinksTextComponent::DoBorderVisibleChanged(value);
+    FIsAutoDrawlSkin = value;
+}
+
+void TVellAccordion::DoPreviewChanged(bool value)
+{
+    TVellMultiLinksTextComponent::DoPreviewChanged(value);
+    FPressHasTrigger = false;
+}
+
+int TVellAccordion::ItemAt(const QPointF& point) const
+{
+    IVellComLinks* links = Links();
+    return links ? links->IndexAtPoint(point) : -1;
+}
+
+void TVellAccordion::MouseDown(Fmx::TMouseButton button, Fmx::TShiftState shift, qreal x, qreal y)
+{
+    if (IsPreview() && IsShow()) {
+        FPressedItem = ItemAt(QPointF(x, y));
+        IVellComLinks* links = Links();
+        // A header that leads to a page navigates instead of opening its group.
+        FPressHasTrigger = FPressedItem >= 0 && links && !IsSubItem(FTextItemsList.value(FPressedItem)) &&
+                           !links->TargetPageID(FPressedItem).isEmpty();
+    }
+    TVellMultiLinksTextComponent::MouseDown(button, shift, x, y);
+}
+
+void TVellAccordion::MouseUp(Fmx::TMouseButton button, Fmx::TShiftState shift, qreal x, qreal y)
+{
+    FPressedItem = -1;
+    TVellMultiLinksTextComponent::MouseUp(button, shift, x, y);
+}
+
+void TVellAccordion::DoPreviewLinkMouseDown(int linkIndex)
+{
+    if (IsPreview() && IsShow() && FPressHasTrigger)
+        return;
+    TVellMultiLinksTextComponent::DoPreviewLinkMouseDown(linkIndex);
+    RepaintCom();
+}
+
+void TVellAccordion::SetItemArea(int index, const QRectF& row)
+{
+    while (FItemRects.size() <= index)
+        FItemRects << QRectF();
+    FItemRects[index] = row;
+    SetLinkArea(*this, index, row);
+}
+
+void TVellAccordion::DrawContent(Fmx::TCanvas& canvas)
+{
+    TVellMultiLinksTextComponent::DrawContent(canvas);
+    const QRectF local = LocalRect();
+    canvas.FillRect(local, 0, 0, Fmx::AllCorners, Opaque, SolidFill(Color()));
+    if (BorderVisible())
+        canvas.DrawRect(local.adjusted(0.5, 0.5, -0.5, -0.5), 0, 0, Fmx::AllCorners, Opaque,
+                        SolidStroke(BorderColor()));
+    const QRectF inner = local.adjusted(1, 1, -1, -1);
+    const float ih = FItemHeight;
+    const float space = ShowVerticalScrollBar() ? ScrollBarSpace() : 0;
+    const int open = OpenHeader();
+    const int visible = VisibleRows();
+    const int count = int(FTextItemsList.size());
+    FItemRects = QList<QRectF>(count);
+    ApplyCanvasFont(canvas);
+    const Fmx::TTextAlign align = HoriAlignToTextAlign(TextHAlign());
+    const Fmx::TStrokeBrush separator = SolidStroke(FSeparatorColor);
+    qreal y = inner.top();
+    bool inOpenGroup = false, afterOpen = false;
+    qreal groupTop = -1, nextHeaderTop = -1;
+    for (int i = 0; i < count; ++i) {
+        const QString& item = FTextItemsList[i];
+        QRectF row;
+        if (IsSubItem(item)) {
+            if (inOpenGroup) {
+                if (inner.height() >= y - inner.top() + ih) {
+                    row = QRectF(inner.left(), y + 1, inner.width() - space, ih - 2);
+                    if (groupTop < 0)
+                        groupTop = row.top();
+                    if (i == FSelectedIndex)
+                        canvas.FillRect(row, 0, 0, Fmx::AllCorners, Opaque, SolidFill(SelectedColor()));
+                    ApplyCanvasFont(canvas);
+                    canvas.FillText(row.adjusted(FIndent, 0, 0, 0), item.mid(1), false, Opaque, {}, align);
+                }
+                y += ih;
+            }
+        } else {
+            if (inOpenGroup) {
+                // The remaining headers stand at the bottom.
+                const qreal rest = inner.height() - ih * visible;
+                y += rest > 0 ? rest - ih : inner.height() - ih * std::round(inner.height() / ih);
+                inOpenGroup = false;
+                afterOpen = true;
+            }
+            if (inner.height() >= y - inner.top() + ih) {
+                row = QRectF(inner.left(), afterOpen ? y + ih : y, inner.width(), ih);
+                if (!BorderVisible())
+                    row.adjust(1, 0, -1, 0);
+                if (i == open)
+                    canvas.FillRect(row, 0, 0, Fmx::AllCorners, Opaque, SolidFill(SelectedColor()));
+                if (FShowSeparator) {
+                    const qreal line = afterOpen ? row.top() : row.bottom();
+                    canvas.DrawLine(QPointF(inner.left(), line), QPointF(inner.right(), line), Opaque, separator);
+                }
+                if (afterOpen && nextHeaderTop < 0)
+                    nextHeaderTop = row.top();
+                ApplyCanvasFont(canvas);
+                canvas.FillText(row.adjusted(5, 0, -5, 0), item, false, Opaque, {}, align);
+            }
+            y += ih;
+            if (i == open)
+                inOpenGroup = true;
+        }
+        if (row.top() >= inner.bottom())
+            row = QRectF();
+        else if (!row.isEmpty())
+            row.setBottom(std::min(row.bottom(), inner.bottom()));
+        SetItemArea(i, row);
+    }
+    if (ShowVerticalScrollBar() && groupTop >= 0)
+        SetOwnScrollBarRects(QRectF(QPointF(inner.right() - space, groupTop - 1),
+                                    QPointF(inner.right(), nextHeaderTop >= 0 ? nextHeaderTop : inner.bottom())),
+                             QRectF());
+}
+
+void TVellAccordion::PropertyToXML(pugi::xml_node comNode)
+{
+    TVellMultiLinksTextComponent::PropertyToXML(comNode);
+    WriteXmlPropFloat(QStringLiteral("itemHeight"), FItemHeight);
+    WriteXmlPropInt(QStringLiteral("separatorColor"), FSeparatorColor);
+    WriteXmlPropBool(QStringLiteral("showSeparator"), FShowSeparator);
+}
+
+void TVellAccordion::XMLToProperty(pugi::xml_node comNode)
+{
+    TVellMultiLinksTextComponent::XMLToProperty(comNode);
+    const float height = ReadXmlPropFloat(QStringLiteral("itemHeight"));
+    // A zero height would stack every row on one line.
+    FItemHeight = height > 0 ? height : 29;
+    FSeparatorColor = Fmx::TAlphaColor(ReadXmlPropInt64(QStringLiteral("separatorColor")));
+    FShowSeparator = ReadXmlPropBool(QStringLiteral("showSeparator"));
+}
+
+void RegisterTabComKinds(TVellComKindRegistry& registry)
+{
+    PLV_COM_KIND(registry, "Tab", TVellTabBar);
+    PLV_COM_KIND(registry, "VerticalTabBar", TVellVerticalTabBar);
+    PLV_COM_KIND(registry, "Accordion", TVellAccordion);
+}

@@ -1,0 +1,228 @@
+#pragma once
+// Kinds whose items are tabs or accordion rows, each item with its own page
+// link and interaction entry: the horizontal tab bar, the vertical tab bar and
+// the accordion. Every drawing stores each item's rectangle as its link area,
+// so that hit-testing in run mode follows what is drawn.
+#include "components/UVellTextComponent.h"
+#include "components/UWorkerTypes.h"
+
+class TVellTabBar : public TVellMultiLinksTextComponent {
+    Q_GADGET
+    PLV_PUBLISHED
+    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
+    Q_PROPERTY(UVellTypes::THoriAlign TabPosition READ TabPosition WRITE SetTabPosition)
+    Q_PROPERTY(UVellTypes::TVertDirection HTabDirection READ HTabDirection WRITE SetHTabDirection)
+    Q_PROPERTY(int SelectedIndex READ SelectedIndex WRITE SetSelectedIndex)
+    Q_PROPERTY(Fmx::TAlphaColor TabColor READ TabColor WRITE SetTabColor)
+    Q_PROPERTY(bool ShowVerticalScrollBar READ ShowVerticalScrollBar WRITE SetShowVerticalScrollBar)
+    Q_PROPERTY(TRange* VScrollProgress READ VScrollProgressRange WRITE SetVScrollProgressRange)
+    Q_PROPERTY(float Width READ Width WRITE SetWidth)
+    Q_PROPERTY(float Height READ Height WRITE SetHeight)
+    Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
+    Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
+    Q_PROPERTY(TRange* TabHeight READ TabHeight WRITE SetTabHeight)
+    Q_PROPERTY(UVellTypes::THoriTabBarTabStyle TabStyle READ TabStyle WRITE SetTabStyle)
+    Q_PROPERTY(TRange* TabEdge READ TabEdge WRITE SetTabEdge)
+    Q_PROPERTY(TRange* Radius READ Radius WRITE SetRadius)
+    Q_PROPERTY(TRange* TabWidth READ TabWidth WRITE SetTabWidth)
+    Q_PROPERTY(QString Text READ Text WRITE SetText)
+
+public:
+    TVellTabBar(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
+
+    void SetColor(Fmx::TAlphaColor value) override;
+    THoriAlign TabPosition() const { return FTabPosition; }
+    void SetTabPosition(THoriAlign value);
+    TVertDirection HTabDirection() const { return FTabDirection; }
+    void SetHTabDirection(TVertDirection value);
+    Fmx::TAlphaColor TabColor() const { return FTabColor; }
+    void SetTabColor(Fmx::TAlphaColor value);
+    TRange* TabHeight() const { return &FTabHeight; }
+    void SetTabHeight(TRange* value);
+    THoriTabBarTabStyle TabStyle() const { return FTabStyle; }
+    void SetTabStyle(THoriTabBarTabStyle value);
+    TRange* TabEdge() const { return &FTabEdge; }
+    void SetTabEdge(TRange* value);
+    TRange* Radius() const { return &FRadius; }
+    void SetRadius(TRange* value);
+    TRange* TabWidth() const { return &FTabWidth; }
+    void SetTabWidth(TRange* value);
+    TRange* VScrollProgressRange() const { return const_cast<TRange*>(&VScrollProgress()); }
+    void SetVScrollProgressRange(TRange* value) { SetVScrollProgress(value); }
+
+    // Each tab's width as the next drawing lays it out.
+    QList<float> TabWidths() const;
+    // The tab rectangles of the last drawing, in item order.
+    const QList<QRectF>& TabRects() const { return FTabRects; }
+
+protected:
+    void ResetTextToTypeID() override;
+    void DoTextItemsChanged(const QString& value) override;
+    void DrawContent(Fmx::TCanvas& canvas) override;
+    QRectF CalcContentRect() const override { return LocalRect(); }
+    QRectF GetSnapAlignInnerRect() const override;
+    void PropertyToXML(pugi::xml_node comNode) override;
+    void XMLToProperty(pugi::xml_node comNode) override;
+
+private:
+    void DrawBody(Fmx::TCanvas& canvas);
+    void DrawTab(Fmx::TCanvas& canvas, int index, const QRectF& rect, bool selected);
+    QPainterPath TabPath(const QRectF& rect) const;
+
+    mutable TRange FTabHeight{18, 10, 100, 1};
+    mutable TRange FTabEdge{0, 0, 1000, 4};
+    mutable TRange FRadius{0, 0, 9, 1};
+    mutable TRange FTabWidth{0, 0, 10000, 10};
+    TVertDirection FTabDirection = TVertDirection::VdTop;
+    THoriAlign FTabPosition = THoriAlign::HaLeft;
+    THoriTabBarTabStyle FTabStyle = THoriTabBarTabStyle::csSquare;
+    Fmx::TAlphaColor FTabColor = 0xFFDDDDDD;
+    QList<QRectF> FTabRects;
+};
+
+// Decodes a vertical tab's title: "\r" or "\R" is a line break, "\\r" and
+// "\\R" stand for the two characters themselves.
+QString DecodeTabTitle(const QString& title);
+
+class TVellVerticalTabBar : public TVellMultiLinksTextComponent, public IInvalidDragButtonOverRightRule {
+    Q_GADGET
+    PLV_PUBLISHED
+    Q_PROPERTY(UVellTypes::THoriDirection VTabDirection READ VTabDirection WRITE SetVTabDirection)
+    Q_PROPERTY(bool ShowVerticalScrollBar READ ShowVerticalScrollBar WRITE SetShowVerticalScrollBar)
+    Q_PROPERTY(TRange* VScrollProgress READ VScrollProgressRange WRITE SetVScrollProgressRange)
+    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
+    Q_PROPERTY(int SelectedIndex READ SelectedIndex WRITE SetSelectedIndex)
+    Q_PROPERTY(float Width READ Width WRITE SetWidth)
+    Q_PROPERTY(float Height READ Height WRITE SetHeight)
+    Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
+    Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
+    Q_PROPERTY(TRange* TabHeight READ TabHeight WRITE SetTabHeight)
+    Q_PROPERTY(TRange* TabWidth READ TabWidth WRITE SetTabWidth)
+    Q_PROPERTY(UVellTypes::TComSizeMode TabDirection READ TabDirection WRITE SetTabDirection)
+    Q_PROPERTY(TRange* TabEdge READ TabEdge WRITE SetTabEdge)
+    Q_PROPERTY(TRange* Radius READ Radius WRITE SetRadius)
+    Q_PROPERTY(Fmx::TAlphaColor TabColor READ TabColor WRITE SetTabColor)
+    Q_PROPERTY(QString Text READ Text WRITE SetText)
+
+public:
+    TVellVerticalTabBar(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
+                        int AZOrder);
+
+    void SetColor(Fmx::TAlphaColor value) override;
+    THoriDirection VTabDirection() const { return FStripSide; }
+    void SetVTabDirection(THoriDirection value);
+    // SmVert turns the titles by a quarter.
+    TComSizeMode TabDirection() const { return FTitleDirection; }
+    void SetTabDirection(TComSizeMode value);
+    Fmx::TAlphaColor TabColor() const { return FTabColor; }
+    void SetTabColor(Fmx::TAlphaColor value);
+    TRange* TabHeight() const { return &FTabHeight; }
+    void SetTabHeight(TRange* value);
+    TRange* TabWidth() const { return &FTabWidth; }
+    void SetTabWidth(TRange* value);
+    TRange* TabEdge() const { return &FTabEdge; }
+    void SetTabEdge(TRange* value);
+    TRange* Radius() const { return &FRadius; }
+    void SetRadius(TRange* value);
+    TRange* VScrollProgressRange() const { return const_cast<TRange*>(&VScrollProgress()); }
+    void SetVScrollProgressRange(TRange* value) { SetVScrollProgress(value); }
+
+    bool IsInvalidDragButtonOverRight() const override { return true; }
+    // The strip's width of the last drawing.
+    float StripWidth() const { return FStripWidth; }
+    const QList<QRectF>& TabRects() const { return FTabRects; }
+
+protected:
+    void ResetTextToTypeID() override;
+    void DoTextItemsChanged(const QString& value) override;
+    void DrawContent(Fmx::TCanvas& canvas) override;
+    QRectF CalcContentRect() const override;
+    QRectF GetSnapAlignInnerRect() const override;
+    void PropertyToXML(pugi::xml_node comNode) override;
+    void XMLToProperty(pugi::xml_node comNode) override;
+
+private:
+    float CalcStripWidth() const;
+    void DrawBody(Fmx::TCanvas& canvas, float stripWidth);
+    void DrawTab(Fmx::TCanvas& canvas, int index, const QRectF& rect);
+
+    mutable TRange FTabEdge{0, 0, 1000, 4};
+    mutable TRange FRadius{0, 0, 12, 1};
+    mutable TRange FTabHeight{25, 10, 100, 1};
+    mutable TRange FTabWidth{0, 0, 1000, 10};
+    Fmx::TAlphaColor FTabColor = 0xFFDDDDDD;
+    THoriDirection FStripSide = THoriDirection::HdLeft;
+    TComSizeMode FTitleDirection = TComSizeMode::SmHori;
+    float FStripWidth = 0;
+    QStringList FTitles;
+    QList<QRectF> FTabRects;
+};
+
+class TVellAccordion : public TVellMultiLinksTextComponent {
+    Q_GADGET
+    PLV_PUBLISHED
+    Q_PROPERTY(int SelectedIndex READ SelectedIndex WRITE SetSelectedIndex)
+    Q_PROPERTY(bool IsAutoSize READ IsAutoSize WRITE SetIsAutoSize)
+    Q_PROPERTY(float Height READ Height WRITE SetHeight)
+    Q_PROPERTY(float Width READ Width WRITE SetWidth)
+    Q_PROPERTY(TRange* VScrollProgress READ VScrollProgressRange WRITE SetVScrollProgressRange)
+    Q_PROPERTY(bool ShowVerticalScrollBar READ ShowVerticalScrollBar WRITE SetShowVerticalScrollBar)
+    Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
+    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
+    Q_PROPERTY(Fmx::TAlphaColor SelectedColor READ SelectedColor WRITE SetSelectedColor)
+    Q_PROPERTY(TTextHAlignEnum* TextHAlignEnum READ TextHAlignEnum WRITE SetTextHAlignEnum)
+    Q_PROPERTY(QString MultilineText READ MultiLineText WRITE SetMultiLineText)
+    Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
+    Q_PROPERTY(Fmx::TAlphaColor SeparatorColor READ SeparatorColor WRITE SetSeparatorColor)
+    Q_PROPERTY(bool ShowSeparator READ ShowSeparator WRITE SetShowSeparator)
+
+public:
+    TVellAccordion(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
+
+    Fmx::TAlphaColor SeparatorColor() const { return FSeparatorColor; }
+    void SetSeparatorColor(Fmx::TAlphaColor value);
+    bool ShowSeparator() const { return FShowSeparator; }
+    void SetShowSeparator(bool value);
+    float ItemHeight() const { return FItemHeight; }
+    TRange* VScrollProgressRange() const { return const_cast<TRange*>(&VScrollProgress()); }
+    void SetVScrollProgressRange(TRange* value) { SetVScrollProgress(value); }
+
+    // The header item the selected item belongs to, -1 without items.
+    int OpenHeader() const;
+    // Headers and the open header's sub-items.
+    int VisibleRows() const;
+    static bool IsSubItem(const QString& item) { return item.startsWith(QLatin1Char('-')); }
+    // The rows of the last drawing, one per item (empty for hidden ones).
+    const QList<QRectF>& ItemRects() const { return FItemRects; }
+
+protected:
+    void ResetTextToTypeID() override;
+    void DoTextItemsChanged(const QString& value) override;
+    void DoTextChanged() override;
+    void DoAutoSizeChanged(bool value) override;
+    void DoBorderVisibleChanged(bool value) override;
+    void DoPreviewChanged(bool value) override;
+    void DoPreviewLinkMouseDown(int linkIndex) override;
+    void MouseDown(Fmx::TMouseButton button, Fmx::TShiftState shift, qreal x, qreal y) override;
+    void MouseUp(Fmx::TMouseButton button, Fmx::TShiftState shift, qreal x, qreal y) override;
+    void DrawContent(Fmx::TCanvas& canvas) override;
+    void PropertyToXML(pugi::xml_node comNode) override;
+    void XMLToProperty(pugi::xml_node comNode) override;
+
+private:
+    void SetItemArea(int index, const QRectF& row);
+    int ItemAt(const QPointF& point) const;
+
+    float FItemHeight = 29;
+    float FIndent = 0;
+    Fmx::TAlphaColor FSeparatorColor = 0xFF666666;
+    bool FShowSeparator = true;
+    float FDefaultWidth = 150;
+    float FDefaultHeight = 216;
+    int FPressedItem = -1;
+    bool FPressHasTrigger = false;
+    QList<QRectF> FItemRects;
+};
+
+class TVellComKindRegistry;
+void RegisterTabComKinds(TVellComKindRegistry& registry);

@@ -1,0 +1,163 @@
+#pragma once
+// Window frames and separator lines: a desktop window with its title bar,
+// buttons and bottom bar; a browser frame with its title and address lines;
+// horizontal and vertical rules.
+#include "components/UVellTextComponent.h"
+
+#include <QImage>
+
+class TVellTitleWindow : public TVellTextComponent {
+    Q_GADGET
+    PLV_PUBLISHED
+    Q_PROPERTY(float Height READ Height WRITE SetHeight)
+    Q_PROPERTY(float Width READ Width WRITE SetWidth)
+    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
+    Q_PROPERTY(TRange* VScrollProgress READ VScrollProgressRange WRITE SetVScrollProgressRange)
+    Q_PROPERTY(bool ShowVerticalScrollBar READ ShowVerticalScrollBar WRITE SetShowVerticalScrollBar)
+    Q_PROPERTY(bool ShowDrag READ ShowDrag WRITE SetShowDrag)
+    Q_PROPERTY(bool ShowMin READ ShowMin WRITE SetShowMin)
+    Q_PROPERTY(bool ShowMax READ ShowMax WRITE SetShowMax)
+    Q_PROPERTY(bool ShowClose READ ShowClose WRITE SetShowClose)
+    Q_PROPERTY(TRange* TopHeight READ TopHeight WRITE SetTopHeight)
+    Q_PROPERTY(TRange* BottomHeight READ BottomHeight WRITE SetBottomHeight)
+    Q_PROPERTY(QString Text READ Text WRITE SetText)
+    Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
+    Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
+
+public:
+    TVellTitleWindow(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
+                     int AZOrder);
+
+    bool ShowDrag() const { return FShowDrag; }
+    void SetShowDrag(bool value);
+    bool ShowMin() const { return FShowMin; }
+    void SetShowMin(bool value);
+    bool ShowMax() const { return FShowMax; }
+    void SetShowMax(bool value);
+    bool ShowClose() const { return FShowClose; }
+    void SetShowClose(bool value);
+    TRange* TopHeight() const { return &FTopHeight; }
+    void SetTopHeight(TRange* value);
+    TRange* BottomHeight() const { return &FBottomHeight; }
+    void SetBottomHeight(TRange* value);
+    TRange* VScrollProgressRange() const { return const_cast<TRange*>(&VScrollProgress()); }
+    void SetVScrollProgressRange(TRange* value) { SetVScrollProgress(value); }
+
+    // Where the last drawing put the buttons (close, maximise, minimise; empty
+    // when hidden) and the title text (empty when there was no room).
+    const QRectF& ButtonRect(int index) const { return FButtonRects[index]; }
+    const QRectF& TitleRect() const { return FTitleRect; }
+
+protected:
+    void ResetTextToTypeID() override;
+    void DrawContent(Fmx::TCanvas& canvas) override;
+    QRectF GetSnapAlignInnerRect() const override;
+    void PropertyToXML(pugi::xml_node comNode) override;
+    void XMLToProperty(pugi::xml_node comNode) override;
+
+private:
+    mutable TRange FTopHeight{30, 20, 60, 1};
+    mutable TRange FBottomHeight{24, 0, 40, 1};
+    bool FShowMin = false;
+    bool FShowMax = false;
+    bool FShowClose = false;
+    bool FShowDrag = false;
+    QImage FMinBitmap, FMaxBitmap, FCloseBitmap, FDragBitmap;
+    QRectF FButtonRects[3];
+    QRectF FTitleRect;
+};
+
+// The address a new browser window shows on its second line; the program
+// sets it from its service settings.
+void SetBrowserWindowAddress(const QString& address);
+QString BrowserWindowAddress();
+
+class TVellBrowserWindow : public TVellTextComponent {
+    Q_GADGET
+    PLV_PUBLISHED
+    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
+    Q_PROPERTY(float Width READ Width WRITE SetWidth)
+    Q_PROPERTY(float Height READ Height WRITE SetHeight)
+    Q_PROPERTY(float X READ X WRITE SetX)
+    Q_PROPERTY(float Y READ Y WRITE SetY)
+    Q_PROPERTY(bool ShowVerticalScrollBar READ ShowVerticalScrollBar WRITE SetShowVerticalScrollBar)
+    Q_PROPERTY(TRange* VScrollProgress READ VScrollProgressRange WRITE SetVScrollProgressRange)
+    Q_PROPERTY(QString MultilineText READ MultiLineText WRITE SetMultiLineText)
+    Q_PROPERTY(Fmx::TAlphaColor TextColor READ TextColor WRITE SetTextColor)
+
+public:
+    TVellBrowserWindow(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
+                       int AZOrder);
+
+    TRange* VScrollProgressRange() const { return const_cast<TRange*>(&VScrollProgress()); }
+    void SetVScrollProgressRange(TRange* value) { SetVScrollProgress(value); }
+    const QStringList& Lines() const { return FLines; }
+
+    // "(l,t,r,b)" as four numbers; nothing for any other text.
+    static std::optional<QRectF> ParseEdgeRect(const QString& text);
+
+protected:
+    void ResetTextToTypeID() override;
+    void DoTextItemsChanged(const QString& value) override;
+    void DrawContent(Fmx::TCanvas& canvas) override;
+    QRectF GetSnapAlignInnerRect() const override;
+
+private:
+    QString WireframeText(const char* key) const;
+
+    QStringList FLines;
+    QImage FSkin;
+    QRectF FSkinCentre;
+};
+
+// A straight line of one thickness and dash, across the middle of the
+// component: horizontal or vertical.
+class TVellRuleBase : public TVellComponent {
+public:
+    TVellRuleBase(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
+
+    TRange* Thickness() const { return &FThickness; }
+    void SetThickness(TRange* value);
+    TVellStrokeDash DashMode() const { return FDashMode; }
+    void SetDashMode(TVellStrokeDash value);
+
+    // The line the rule draws, in its own coordinates.
+    virtual QLineF RuleLine() const = 0;
+
+protected:
+    void DrawContent(Fmx::TCanvas& canvas) override;
+    void PropertyToXML(pugi::xml_node comNode) override;
+    void XMLToProperty(pugi::xml_node comNode) override;
+
+    mutable TRange FThickness{2, 1, 12, 1};
+    TVellStrokeDash FDashMode = TVellStrokeDash::SdSolid;
+};
+
+class TVellHRule : public TVellRuleBase {
+    Q_GADGET
+    PLV_PUBLISHED
+    Q_PROPERTY(float Width READ Width WRITE SetWidth)
+    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
+    Q_PROPERTY(UVellTypes::TVellStrokeDash DashMode READ DashMode WRITE SetDashMode)
+    Q_PROPERTY(TRange* Thickness READ Thickness WRITE SetThickness)
+
+public:
+    TVellHRule(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
+    QLineF RuleLine() const override;
+};
+
+class TVellVRule : public TVellRuleBase {
+    Q_GADGET
+    PLV_PUBLISHED
+    Q_PROPERTY(float Height READ Height WRITE SetHeight)
+    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
+    Q_PROPERTY(UVellTypes::TVellStrokeDash DashMode READ DashMode WRITE SetDashMode)
+    Q_PROPERTY(TRange* Thickness READ Thickness WRITE SetThickness)
+
+public:
+    TVellVRule(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
+    QLineF RuleLine() const override;
+};
+
+class TVellComKindRegistry;
+void RegisterWindowComKinds(TVellComKindRegistry& registry);
