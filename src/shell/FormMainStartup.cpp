@@ -30,7 +30,10 @@ void TFrm_Main::AttachInstanceService()
             showNormal();
         raise();
         activateWindow();
-        OpenProjectFromFile(path, false);
+        const bool isOpenHere = FProjectManager && !FProjectManager->FileName().isEmpty() &&
+                                TMultiInstanceManager::NormalPath(FProjectManager->FileName()) == path;
+        if (!isOpenHere)
+            OpenProjectFromFile(path, false);
     };
 }
 

@@ -1,6 +1,7 @@
 // The main window between start and end: the file named at start, the
 // question about unsaved work when it closes, the commands while the
 // application is busy, and the project files it shares with other instances.
+#include "PCommon/Access/UUserManager.h"
 #include "PCommon/Consts/UAppStatus.h"
 #include "PCommon/Consts/UPlotvaneOptions.h"
 #include "PCommon/Pages/UVellAbstractDocument.h"
@@ -247,6 +248,7 @@ TEST_F(MainWindowLifecycleTest, ALaterInstanceWithoutAUserClosesAfterSayingWhy)
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(AlertTexts(), QStringList{MessageText(TVellMessageID::msgMainLoginPlotvaneAlert)});
     EXPECT_EQ(first.GetProcessCount(), 2);
+    FreeUserManager();
 }
 
 } // namespace
