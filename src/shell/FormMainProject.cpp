@@ -140,8 +140,10 @@ void TFrm_Main::DoOpenProjectFromFile(const QString& fileName, bool addToRecent)
     }
     TStatusScope busy(TVellAppStatus::asOpeningProject);
     if (!CloseProject(true)) {
-        // The user kept the open project: the new file was never opened.
-        ReleaseClaim(fileName);
+        // The user kept the open project: the new file was never opened,
+        // unless it is the open one under another name.
+        if (TMultiInstanceManager::NormalPath(fileName) != TMultiInstanceManager::NormalPath(FClaimedFile))
+            ReleaseClaim(fileName);
         return;
     }
     CreateProjectTree();

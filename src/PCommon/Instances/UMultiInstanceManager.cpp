@@ -2,7 +2,7 @@
 
 #include "Karvex/Logger.h"
 #include "Karvex/TextCoding.h"
-#include "Libs/QxLib/UGlobalTypes.h"
+#include "Libs/QxLib/UUserInfoChange.h"
 #include "PCommon/Instances/UProcessTools.h"
 
 #include <QDir>

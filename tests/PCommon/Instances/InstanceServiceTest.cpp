@@ -1,4 +1,4 @@
-#include "Libs/QxLib/UGlobalTypes.h"
+#include "Libs/QxLib/UUserInfoChange.h"
 #include "PCommon/Instances/UInstanceChannel.h"
 #include "PCommon/Instances/UMultiInstanceManager.h"
 #include "common/TestSupport.h"
