@@ -103,7 +103,7 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
             if (run.iterations > 0)
-                Means[run.benchmark_name()] = run.GetAdjustedRealTime();
+                Means[run.run_name.function_name] = run.GetAdjustedRealTime();
     }
     std::map<std::string, double> Means;
 };

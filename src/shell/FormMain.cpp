@@ -7,6 +7,7 @@
 
 #include "Libs/QxLib/UFileDialogService.h"
 #include "Libs/QxLib/UGlobalTypes.h"
+#include "Libs/QxLib/UUserInfoChange.h"
 #include "PCommon/Consts/UAppRuntimeOptions.h"
 #include "PCommon/Consts/UAppStatus.h"
 #include "PCommon/Consts/UPlotvaneOptions.h"

@@ -5,10 +5,10 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QThread>
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -86,12 +86,23 @@ TInstanceRecord TInstanceRecordFile::Read() const
     return TInstanceRecord::FromXml(file.read(MaxRecordBytes));
 }
 
+// Written beside and renamed over the record, so that a reader or a crash
+// never sees half a record. Not synced to disk: the runtime folder does not
+// outlive the session, and a sync per change would cost every start dearly.
 bool TInstanceRecordFile::Write(const TInstanceRecord& record) const
 {
-    QSaveFile file(RecordPath());
-    if (!file.open(QIODevice::WriteOnly))
+    const QString target = RecordPath();
+    const QString temporary = target + QStringLiteral(".new");
+    QFile file(temporary);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(record.ToXml());
-    return file.commit();
+    const QByteArray text = record.ToXml();
+    const bool written = file.write(text) == text.size() && file.flush();
+    file.close();
+    if (!written || ::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
+        QFile::remove(temporary);
+        return false;
+    }
+    return true;
 }
