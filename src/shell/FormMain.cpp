@@ -7,7 +7,9 @@
 
 #include "Libs/QxLib/UFileDialogService.h"
 #include "Libs/QxLib/UGlobalTypes.h"
+#include "Libs/QxLib/UUserInfoChange.h"
 #include "PCommon/Consts/UAppRuntimeOptions.h"
+#include "PCommon/Consts/UAppStatus.h"
 #include "PCommon/Consts/UPlotvaneOptions.h"
 #include "PCommon/Consts/UVellColorsManager.h"
 #include "PCommon/Language/UAlert.h"
@@ -35,32 +37,11 @@
 namespace {
 
 const QString ProjectExtensionLetters = QStringLiteral("vd");
-const QString TemplateExtensionLetters = QStringLiteral("vdt");
 
 QString Text(TVellMessageID id)
 {
     return MessageText(id);
 }
-
-// The letters alone are compared, so "projectvd" passes as the program
-// always accepted it.
-bool HasProjectExtension(const QString& fileName)
-{
-    return fileName.endsWith(ProjectExtensionLetters, Qt::CaseInsensitive) ||
-           fileName.endsWith(TemplateExtensionLetters, Qt::CaseInsensitive);
-}
-
-// Restores an action's enabled state however the command ends.
-class TActionDisabler {
-public:
-    explicit TActionDisabler(QAction* action) : FAction(action) { FAction->setEnabled(false); }
-    ~TActionDisabler() { FAction->setEnabled(true); }
-    TActionDisabler(const TActionDisabler&) = delete;
-    TActionDisabler& operator=(const TActionDisabler&) = delete;
-
-private:
-    QAction* FAction;
-};
 
 } // namespace
 
@@ -80,6 +61,10 @@ TFrm_Main::TFrm_Main(std::shared_ptr<IProjectPanelFactory> panelFactory, QWidget
 
 TFrm_Main::~TFrm_Main()
 {
+    DisconnectUserManager();
+    // The quit status belongs to this window's close; nothing outlives it.
+    if (FQuitStatusTaken)
+        AppStatusManager()->RestoreAppStatus(TVellAppStatus::asQuitApp);
     ReleaseProjectManager();
     // Frees the panel and writes the recent-icon lists.
     FreeIconManager();
@@ -526,78 +511,6 @@ void TFrm_Main::OpenProjectFromFile()
         DoOpenProjectFromFile(file, true);
 }
 
-void TFrm_Main::OpenProjectFromFile(const QString& fileName, bool alert)
-{
-    if (QFileInfo(fileName).isFile())
-        DoOpenProjectFromFile(fileName, true);
-    else if (alert)
-        Alert(QString(Text(TVellMessageID::msgProjectFileNotFound)).replace("%s", QFileInfo(fileName).fileName()));
-}
-
-void TFrm_Main::DoOpenProjectFromFile(const QString& fileName, bool addToRecent)
-{
-    if (!HasProjectExtension(fileName)) {
-        Alert(QString(Text(TVellMessageID::msgProjectExtensionError)).replace("%s", ProjectExtensionLetters));
-        return;
-    }
-    if (FProjectManager && FProjectManager->FileName() == fileName)
-        return;
-    if (!CloseProject(true))
-        return;
-    CreateProjectTree();
-    // The manager has told the user why the open failed.
-    if (!FProjectManager->OpenProject(Lay_Tree, Pnl_Master, fileName, addToRecent))
-        ReleaseProjectManager();
-    else
-        StartProjectCanvas();
-    AttachPageActionsToTree();
-    UpdateCaption();
-}
-
-bool TFrm_Main::CloseProject(bool ask)
-{
-    if (!FProjectManager)
-        return true;
-    if (ask) {
-        const TProjectCloseStatus status = FProjectManager->CloseProject();
-        if (status.Contains(TProjectCloseFlag::pcsCloseSave))
-            MarkSavedStateInHistories();
-        if (!status.Contains(TProjectCloseFlag::pcsCloseOK))
-            return false;
-    }
-    ReleaseProjectManager();
-    AfterCloseProject();
-    return true;
-}
-
-void TFrm_Main::SaveProject()
-{
-    if (!FProjectManager)
-        return;
-    TActionDisabler busy(Act_ProjectSave);
-    if (FProjectManager->Save())
-        MarkSavedStateInHistories();
-    UpdateCaption();
-}
-
-void TFrm_Main::SaveProjectAs()
-{
-    if (!FProjectManager)
-        return;
-    TActionDisabler busy(Act_ProjectSaveAs);
-    if (FProjectManager->SaveAs())
-        MarkSavedStateInHistories();
-    UpdateCaption();
-}
-
-void TFrm_Main::ReloadProject()
-{
-    if (!FProjectManager)
-        return;
-    FProjectManager->ReloadProject();
-    UpdateCaption();
-}
-
 void TFrm_Main::CreateProjectTree()
 {
     ReleaseProjectManager();
@@ -657,104 +570,3 @@ void TFrm_Main::Alert(const QString& text)
 {
     TAlert::Ok(text);
 }
-
-void TFrm_Main::closeEvent(QCloseEvent* event)
-{
-    if (CloseProject(true))
-        event->accept();
-    else
-        event->ignore();
-}
-
-// ---- Project events: the canvas follows the open page; the caption follows
-// every change.
-
-void TFrm_Main::DoProjectPageChangeEvent(TVellAbstractPage* page, TPageChangeMode mode)
-{
-    auto* vellPage = dynamic_cast<TVellPage*>(page);
-    switch (mode) {
-    case TPageChangeMode::PmNone:
-        LoadPageInWorker(vellPage);
-        break;
-    case TPageChangeMode::PmOnlySave:
-        SaveWorkerPage();
-        break;
-    case TPageChangeMode::PmReload:
-        if (FPageWorker && FPageWorker->CurrentPage())
-            FPageWorker->Reload();
-        break;
-    case TPageChangeMode::PmRemove:
-        // The page left the tree: what the canvas holds must not reach it.
-        if (FPageWorker && vellPage && vellPage == FPageWorker->CurrentPage()) {
-            FPageWorker->LoadPage(nullptr, false, false);
-            ShowWorkArea(false);
-        }
-        break;
-    case TPageChangeMode::PmRename:
-        break;
-    }
-}
-
-bool TFrm_Main::DoProjectBeforeSaveAs(const QString&)
-{
-    return true;
-}
-
-void TFrm_Main::DoProjectAfterSaveAs(const QString&)
-{
-    UpdateCaption();
-}
-
-void TFrm_Main::DoProjectMasterMouseEvent(QObject*, TMasterMouseEvent) {}
-
-void TFrm_Main::DoProjectCreateMasterEvent(TVellMasterPage*) {}
-
-void TFrm_Main::DoProjectPageEvent(TVellAbstractNode*, TVellPageEvent) {}
-
-void TFrm_Main::DoProjectSaveEvent(TProjectSaveEvent saveEvent, TProjectSaveStorageType)
-{
-    if (saveEvent == TProjectSaveEvent::evtBeforeSave)
-        SaveWorkerPage();
-    if (saveEvent == TProjectSaveEvent::evtAfterSave)
-        UpdateCaption();
-}
-
-void TFrm_Main::DoProjectBuildPageThumbEvent() {}
-
-void TFrm_Main::DoProjectModifiedChangeEvent()
-{
-    UpdateCaption();
-}
-
-void TFrm_Main::DoProjectCloseEvent()
-{
-    DoProjectClearCurrentPageEvent();
-}
-
-void TFrm_Main::DoProjectReloadEvent(TProjectReloadEvent reloadEvent)
-{
-    // The page was written back just before. The content is read again from
-    // the file, so the histories of what the canvas held go with the old
-    // canvas; the reopened tree opens the page in a new one.
-    if (reloadEvent == TProjectReloadEvent::evtBeforeReload && FPageWorker) {
-        const TVellProjectParams params = FPageWorker->ProjectParams();
-        CreatePageWorker(params);
-    }
-    // The reopened tree is a new panel: it gets the page actions again.
-    if (reloadEvent == TProjectReloadEvent::evtAfterReload) {
-        AttachPageActionsToTree();
-        UpdateCaption();
-    }
-}
-
-void TFrm_Main::DoProjectClearCurrentPageEvent()
-{
-    if (!FPageWorker)
-        return;
-    FPageWorker->LoadPage(nullptr, false, false);
-    ShowWorkArea(false);
-}
-
-void TFrm_Main::DoProjectCreateImagePageEvent(TVellAbstractPage*, const QString&) {}
-
-void TFrm_Main::DoPageSelectedChange(const TVellNodeList&) {}

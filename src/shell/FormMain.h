@@ -6,6 +6,8 @@
 #include "PCommon/Pages/UProjectManager.h"
 #include "components/UVellColorsManagerIntf.h"
 #include "components/UVellGroupWorkerIntf.h"
+#include "PCommon/Access/UUserTypes.h"
+#include "Platform/Rtl/TFreeNotifier.h"
 
 #include <QMainWindow>
 
@@ -17,6 +19,7 @@ class QCloseEvent;
 class QLabel;
 class QMenu;
 class QStackedWidget;
+class IUserInfoChange;
 class TAccountMenu;
 class TVellPage;
 class TVellPageWorker;
@@ -54,6 +57,27 @@ public:
     void ReloadProject();
     void UpdateCaption();
     void BuildRecentProjectMenu();
+    // Reloads the project when the file is the open one, else opens it.
+    void OpenOrReloadProject(const QString& fileName);
+    // A sample opens as a new, modified project without a file name.
+    void OpenProjectFromExample(const QString& fileName, bool alert);
+    // The file this window holds in the record shared with other instances.
+    const QString& ClaimedFile() const { return FClaimedFile; }
+
+    // ---- Start-up and the other running instances.
+    // Counts this window in the shared record and takes the paths that other
+    // instances hand over.
+    void AttachInstanceService();
+    // Shows the window, opens the stand-alone player's project or the file
+    // named on the command line, then checks the login once the window shows.
+    void StartUp(const QString& commandLineFile);
+    void DoRuningAdditionTaskWhenFormShow();
+    // The user manager's events reach the window from here on.
+    void ConnectUserManager();
+    void DisconnectUserManager();
+    // An update downloaded and ready: the window closes and says where it is.
+    void OnUpdateInstallNotify(const QString& filePath);
+    const QString& AppInstallPath() const { return FAppInstallPath; }
 
     // ---- Project events.
     void DoProjectPageChangeEvent(TVellAbstractPage* page, TPageChangeMode mode) override;
@@ -107,6 +131,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void CreateActions();
@@ -154,6 +179,23 @@ private:
     TVellPageWorkContainer* Lay_WorkContainer = nullptr;
     QWidget* Pnl_Icons = nullptr;
     std::unique_ptr<TVellPageWorker> FPageWorker;
+    // Project commands and closing (FormMainProject.cpp, FormMainClose.cpp).
+    bool DeferWhileBusy(const QString& fileName);
+    void DoNormalCloseProject(const QString& fileName);
+    void ReleaseClaim(const QString& fileName);
+    void StoreOpenProjectFilename(const QString& fileName);
+    void TellWhereTheUpdateIs();
+    void DoLoginStateChange(TLoginStatus status);
+    void DoBeforeLogout(bool& canLogout);
+    QString FClaimedFile;
+    // A file claimed for a save under a new name, until the save ends.
+    QString FSaveAsClaim;
+    QString FAppInstallPath;
+    bool FQuitStatusTaken = false;
+    bool FUserManagerConnected = false;
+    std::unique_ptr<IUserInfoChange> FUserInfoReload;
+    // Deferred calls of the window die with it.
+    Rtl::TFreeNotifier FLifeToken;
     // Registered with the component model while the window lives.
     std::shared_ptr<IVellColorsManager> FColorsLink;
 };

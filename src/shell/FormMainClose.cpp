@@ -1,0 +1,67 @@
+// Closing the main window: the open project is closed with the usual
+// question first, and only then does the program stop its requests and quit.
+#include "shell/FormMain.h"
+
+#include "Karvex/Http/TNetworkServiceGroup.h"
+#include "Karvex/Logger.h"
+#include "PCommon/Consts/UAppStatus.h"
+#include "PCommon/Consts/UPlotvaneOptions.h"
+#include "PCommon/Language/UAlert.h"
+#include "shell/UStandalonePlayer.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+
+void TFrm_Main::closeEvent(QCloseEvent* event)
+{
+    TVellAppStatusManager* status = AppStatusManager();
+    if (IsStandalonePlayer()) {
+        // The player's project is never left open for the next start to warn of.
+        StoreOpenProjectFilename(QString());
+        const TVellAppStatus current = status->AppStatus();
+        if (current != TVellAppStatus::asQuitApp) {
+            status->RestoreAppStatus(current);
+            status->SetAppStatus(TVellAppStatus::asQuitApp);
+            FQuitStatusTaken = status->AppStatus() == TVellAppStatus::asQuitApp;
+        }
+        event->accept();
+        return;
+    }
+    if (status->AppStatus() == TVellAppStatus::asQuitApp && FQuitStatusTaken) {
+        event->accept();
+        return;
+    }
+    // Opening, closing, exporting, run mode: the window stays until it ends.
+    if (status->AppStatus() != TVellAppStatus::asNormal || !CloseProject(true)) {
+        event->ignore();
+        return;
+    }
+    NetworkServiceGroup().AbortAllRequest();
+    status->SetAppStatus(TVellAppStatus::asQuitApp);
+    FQuitStatusTaken = true;
+    TellWhereTheUpdateIs();
+    AppOption()->Save();
+    event->accept();
+}
+
+void TFrm_Main::OnUpdateInstallNotify(const QString& filePath)
+{
+    if (!QFileInfo(filePath).isFile())
+        return;
+    FAppInstallPath = filePath;
+    close();
+}
+
+// A downloaded installer is never started by the program: the user is told
+// where it is and installs it when they choose.
+void TFrm_Main::TellWhereTheUpdateIs()
+{
+    if (FAppInstallPath.isEmpty() || !QFileInfo(FAppInstallPath).isFile())
+        return;
+    const QString where = QDir::toNativeSeparators(FAppInstallPath);
+    TLogger::GetInstance()->Info(QStringLiteral("An update is waiting at %1.").arg(where));
+    TAlert::Ok(QStringLiteral("An update of Plotvane has been downloaded to:\n%1\nInstall it once Plotvane has closed.")
+                   .arg(where));
+    FAppInstallPath.clear();
+}

@@ -1,0 +1,244 @@
+// The main window's project commands: opening, closing and saving, each
+// guarded against the busy states of the application and against a file
+// that another running instance holds.
+#include "shell/FormMain.h"
+
+#include "Karvex/Logger.h"
+#include "PCommon/Consts/UAppStatus.h"
+#include "PCommon/Consts/UPlotvaneOptions.h"
+#include "PCommon/Instances/UMultiInstanceManager.h"
+#include "PCommon/Language/UAlert.h"
+#include "PCommon/Language/UMessageID.h"
+#include "PCommon/Pages/UVellAbstractDocument.h"
+#include "shell/UStandalonePlayer.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+
+namespace {
+
+const QString ProjectLetters = QStringLiteral("vd");
+const QString TemplateLetters = QStringLiteral("vdt");
+
+// The letters alone are compared, so "projectvd" passes as the program
+// always accepted it.
+bool HasProjectExtension(const QString& fileName)
+{
+    return fileName.endsWith(ProjectLetters, Qt::CaseInsensitive) ||
+           fileName.endsWith(TemplateLetters, Qt::CaseInsensitive);
+}
+
+// Holds a busy status for one command and gives it back however the command
+// ends; a status already held by an enclosing command is left to it.
+class TStatusScope {
+public:
+    explicit TStatusScope(TVellAppStatus status) : FStatus(status) { AppStatusManager()->SetAppStatus(status); }
+    ~TStatusScope() { AppStatusManager()->RestoreAppStatus(FStatus); }
+    TStatusScope(const TStatusScope&) = delete;
+    TStatusScope& operator=(const TStatusScope&) = delete;
+
+private:
+    TVellAppStatus FStatus;
+};
+
+// Restores an action's enabled state however the command ends.
+class TActionDisabler {
+public:
+    explicit TActionDisabler(QAction* action) : FAction(action) { FAction->setEnabled(false); }
+    ~TActionDisabler() { FAction->setEnabled(true); }
+    TActionDisabler(const TActionDisabler&) = delete;
+    TActionDisabler& operator=(const TActionDisabler&) = delete;
+
+private:
+    QAction* FAction;
+};
+
+// Another window (a dialog, a drop-down) has the user's attention: an open
+// arriving now, from the other instance or a timer, would pull the project
+// away under it.
+bool IsOtherFormBusy(const QWidget* mainWindow)
+{
+    const QWidget* modal = QApplication::activeModalWidget();
+    return (modal && modal != mainWindow) || QApplication::activePopupWidget();
+}
+
+} // namespace
+
+void TFrm_Main::OpenProjectFromFile(const QString& fileName, bool alert)
+{
+    if (QFileInfo(fileName).isFile())
+        DoOpenProjectFromFile(fileName, true);
+    else if (alert)
+        TAlert::Ok(QString(MessageText(TVellMessageID::msgProjectFileNotFound)).replace("%s", QFileInfo(fileName).fileName()));
+}
+
+void TFrm_Main::OpenProjectFromExample(const QString& fileName, bool alert)
+{
+    if (!QFileInfo(fileName).isFile()) {
+        OpenProjectFromFile(fileName, alert);
+        return;
+    }
+    DoOpenProjectFromFile(fileName, false);
+    // The sample itself is never written: the project becomes a new one that
+    // asks for a name at its first save, and the sample is free for others.
+    if (!FProjectManager || FProjectManager->FileName() != fileName)
+        return;
+    ReleaseClaim(fileName);
+    FProjectManager->SetFileName(QString(), false);
+    if (FProjectManager->Document())
+        FProjectManager->Document()->SetIsModified(true);
+    StoreOpenProjectFilename(QString());
+    UpdateCaption();
+}
+
+void TFrm_Main::OpenOrReloadProject(const QString& fileName)
+{
+    if (FProjectManager && FProjectManager->FileName() == fileName)
+        ReloadProject();
+    else
+        OpenProjectFromFile(fileName, true);
+}
+
+// While a project opens or closes, the last file asked for waits and opens
+// as soon as the application is free again.
+bool TFrm_Main::DeferWhileBusy(const QString& fileName)
+{
+    TVellAppStatusManager* status = AppStatusManager();
+    if (status->AppStatus() != TVellAppStatus::asOpeningProject &&
+        status->AppStatus() != TVellAppStatus::asClosingProject)
+        return false;
+    status->SetFilePath(fileName);
+    status->SetStatusProc([this](const QString& path) { DoOpenProjectFromFile(path, true); }, &FLifeToken);
+    return true;
+}
+
+void TFrm_Main::DoOpenProjectFromFile(const QString& fileName, bool addToRecent)
+{
+    if (!HasProjectExtension(fileName)) {
+        TAlert::Ok(QString(MessageText(TVellMessageID::msgProjectExtensionError)).replace("%s", ProjectLetters));
+        return;
+    }
+    const TVellAppStatus status = AppStatusManager()->AppStatus();
+    if (status == TVellAppStatus::asPreview || status == TVellAppStatus::asQuitApp || IsOtherFormBusy(this))
+        return;
+    if (status == TVellAppStatus::asExporting) {
+        TAlert::YesNo(MessageText(TVellMessageID::msgMainIsExportingStatus));
+        return;
+    }
+    if (DeferWhileBusy(fileName))
+        return;
+    if (FProjectManager && FProjectManager->FileName() == fileName)
+        return;
+    // The file is ours from here on: no other instance can open it between
+    // this check and the open.
+    TMultiInstanceManager* instances = MultiInstanceManager();
+    if (instances && !instances->ClaimProject(fileName)) {
+        TAlert::Ok(QString(MessageText(TVellMessageID::msgProjectIsOpenedError))
+                       .replace("%s", QFileInfo(fileName).completeBaseName()));
+        return;
+    }
+    TStatusScope busy(TVellAppStatus::asOpeningProject);
+    if (!CloseProject(true)) {
+        // The user kept the open project: the new file was never opened,
+        // unless it is the open one under another name.
+        if (TMultiInstanceManager::NormalPath(fileName) != TMultiInstanceManager::NormalPath(FClaimedFile))
+            ReleaseClaim(fileName);
+        return;
+    }
+    CreateProjectTree();
+    // The manager has told the user why the open failed.
+    if (!FProjectManager->OpenProject(Lay_Tree, Pnl_Master, fileName, addToRecent && !IsStandalonePlayer())) {
+        ReleaseProjectManager();
+        ReleaseClaim(fileName);
+        AttachPageActionsToTree();
+        UpdateCaption();
+        return;
+    }
+    // Closing the last project released its file, which may be this one
+    // under another name.
+    if (instances)
+        instances->ClaimProject(fileName);
+    StartProjectCanvas();
+    AttachPageActionsToTree();
+    UpdateCaption();
+    FClaimedFile = fileName;
+    StoreOpenProjectFilename(fileName);
+}
+
+bool TFrm_Main::CloseProject(bool ask)
+{
+    if (!FProjectManager)
+        return true;
+    TStatusScope busy(TVellAppStatus::asClosingProject);
+    const QString fileName = FProjectManager->FileName();
+    if (ask && !IsStandalonePlayer()) {
+        const TProjectCloseStatus status = FProjectManager->CloseProject();
+        if (status.Contains(TProjectCloseFlag::pcsCloseSave))
+            MarkSavedStateInHistories();
+        if (!status.Contains(TProjectCloseFlag::pcsCloseOK))
+            return false;
+    }
+    // A save may have given the project its first name.
+    DoNormalCloseProject(FProjectManager->FileName().isEmpty() ? fileName : FProjectManager->FileName());
+    return true;
+}
+
+void TFrm_Main::DoNormalCloseProject(const QString& fileName)
+{
+    ReleaseProjectManager();
+    AfterCloseProject();
+    ReleaseClaim(fileName);
+    ReleaseClaim(FClaimedFile);
+    FClaimedFile.clear();
+    FSaveAsClaim.clear();
+    StoreOpenProjectFilename(QString());
+}
+
+void TFrm_Main::ReleaseClaim(const QString& fileName)
+{
+    if (TMultiInstanceManager* instances = MultiInstanceManager(); instances && !fileName.isEmpty())
+        instances->SetCloseProject(fileName);
+}
+
+// Remembered until the project closes properly, so that the next start can
+// tell that it did not.
+void TFrm_Main::StoreOpenProjectFilename(const QString& fileName)
+{
+    if (AppOption()->OpenProjectFilename == fileName)
+        return;
+    AppOption()->OpenProjectFilename = fileName;
+    AppOption()->Save();
+}
+
+void TFrm_Main::SaveProject()
+{
+    if (!FProjectManager || AppStatusManager()->AppStatus() != TVellAppStatus::asNormal)
+        return;
+    TActionDisabler busy(Act_ProjectSave);
+    if (FProjectManager->Save())
+        MarkSavedStateInHistories();
+    UpdateCaption();
+}
+
+void TFrm_Main::SaveProjectAs()
+{
+    if (!FProjectManager || AppStatusManager()->AppStatus() != TVellAppStatus::asNormal)
+        return;
+    TActionDisabler busy(Act_ProjectSaveAs);
+    if (FProjectManager->SaveAs())
+        MarkSavedStateInHistories();
+    // A name claimed for a save that did not happen is free again.
+    if (!FSaveAsClaim.isEmpty() && FSaveAsClaim != FClaimedFile)
+        ReleaseClaim(FSaveAsClaim);
+    FSaveAsClaim.clear();
+    UpdateCaption();
+}
+
+void TFrm_Main::ReloadProject()
+{
+    if (!FProjectManager || AppStatusManager()->AppStatus() != TVellAppStatus::asNormal)
+        return;
+    FProjectManager->ReloadProject();
+    UpdateCaption();
+}

@@ -1,0 +1,144 @@
+// The main window's start: the record of running instances, the first show
+// with the project to open and the login check, and the account's events.
+#include "shell/FormMain.h"
+
+#include "Karvex/Logger.h"
+#include "PCommon/Access/UUserManager.h"
+#include "PCommon/Consts/UAppStatus.h"
+#include "PCommon/Consts/UPlotvaneOptions.h"
+#include "PCommon/Instances/UMultiInstanceManager.h"
+#include "PCommon/Language/UAlert.h"
+#include "PCommon/Language/UMessageID.h"
+#include "Platform/Rtl/TScheduler.h"
+#include "shell/UStandalonePlayer.h"
+#include "shell/UUserInfoReload.h"
+
+#include <QEvent>
+#include <QFileInfo>
+
+void TFrm_Main::AttachInstanceService()
+{
+    TMultiInstanceManager* instances = MultiInstanceManager();
+    if (!instances)
+        return;
+    instances->CheckService();
+    instances->IncrementProcessCount();
+    // Another instance started with a file: the window comes forward and
+    // opens it, or just comes forward when the file is already open here.
+    instances->OnOpenRequest = [this](const QString& path) {
+        if (isMinimized())
+            showNormal();
+        raise();
+        activateWindow();
+        const bool isOpenHere = FProjectManager && !FProjectManager->FileName().isEmpty() &&
+                                TMultiInstanceManager::NormalPath(FProjectManager->FileName()) == path;
+        if (!isOpenHere)
+            OpenProjectFromFile(path, false);
+    };
+}
+
+// Other instances' changes (a login among them) are taken over whenever the
+// user comes back to this window.
+void TFrm_Main::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow())
+        return;
+    if (AppStatusManager()->AppStatus() == TVellAppStatus::asQuitApp)
+        return;
+    if (TMultiInstanceManager* instances = MultiInstanceManager())
+        instances->CheckService();
+}
+
+void TFrm_Main::StartUp(const QString& commandLineFile)
+{
+    show();
+    TMultiInstanceManager* instances = MultiInstanceManager();
+    const bool alone = !instances || instances->GetProcessCount() <= 1;
+    TAppOption* options = AppOption();
+    if (!IsStandalonePlayer() && alone && options->IsPromptProjectExceptionSave &&
+        !options->OpenProjectFilename.isEmpty()) {
+        TAlert::Ok(MessageText(TVellMessageID::msgMainProjectLastTimeSaveFailed));
+        options->OpenProjectFilename.clear();
+        options->IsPromptProjectExceptionSave = false;
+        options->Save();
+    }
+    if (IsStandalonePlayer())
+        OpenProjectFromFile(AppRestoreParams().ProjectPath, true);
+    else if (!commandLineFile.isEmpty() && QFileInfo(commandLineFile).isFile())
+        OpenProjectFromFile(commandLineFile, true);
+    // The login view opens over a window that is already there.
+    Rtl::TScheduler::Instance().CallLater(0, [this] { DoRuningAdditionTaskWhenFormShow(); }, &FLifeToken);
+}
+
+void TFrm_Main::DoRuningAdditionTaskWhenFormShow()
+{
+    if (IsStandalonePlayer())
+        return;
+    TMultiInstanceManager* instances = MultiInstanceManager();
+    TUserManager& users = GetUserManager();
+    if (!users.CheckLogin(false)) {
+        // Only the first instance asks for a login; the others would ask at
+        // the same time over one another.
+        if (instances && instances->GetProcessCount() != 1) {
+            TAlert::Ok(MessageText(TVellMessageID::msgMainLoginPlotvaneAlert));
+            close();
+            return;
+        }
+        if (!users.CheckLogin(true)) {
+            TLogger::GetInstance()->Info(QStringLiteral("Nobody logged in at start; Plotvane ends."));
+            close();
+            return;
+        }
+    }
+    if (instances) {
+        FUserInfoReload = std::make_unique<TUserInfoReload>(*instances);
+        instances->RegisterUserNotification(FUserInfoReload.get());
+    }
+}
+
+void TFrm_Main::ConnectUserManager()
+{
+    TUserManager& users = GetUserManager();
+    FUserManagerConnected = true;
+    users.Enable = !IsStandalonePlayer();
+    // The account's views may ask to quit from inside their own dialog: the
+    // window closes once that dialog has returned.
+    users.OnQuit = [this] { Rtl::TScheduler::Instance().CallLater(0, [this] { close(); }, &FLifeToken); };
+    users.OnLoginStateChange = [this](TLoginStatus status) { DoLoginStateChange(status); };
+    users.OnBeforeLogout = [this](bool& canLogout) { DoBeforeLogout(canLogout); };
+}
+
+void TFrm_Main::DisconnectUserManager()
+{
+    if (!FUserManagerConnected)
+        return;
+    FUserManagerConnected = false;
+    if (TMultiInstanceManager* instances = MultiInstanceManager())
+        instances->RegisterUserNotification(nullptr);
+    TUserManager& users = GetUserManager();
+    users.OnQuit = nullptr;
+    users.OnLoginStateChange = nullptr;
+    users.OnBeforeLogout = nullptr;
+}
+
+void TFrm_Main::DoLoginStateChange(TLoginStatus status)
+{
+    TLogger::GetInstance()->Info(status == TLoginStatus::LsLogout ? QStringLiteral("The user logged out.")
+                                                                   : QStringLiteral("A user logged in."));
+    UpdateCaption();
+}
+
+// Logging out ends the session of every instance, so it waits until this is
+// the only one; the open project closes first, with the usual question.
+void TFrm_Main::DoBeforeLogout(bool& canLogout)
+{
+    TMultiInstanceManager* instances = MultiInstanceManager();
+    if (instances && instances->GetProcessCount() >= 2) {
+        TAlert::Ok(MessageText(TVellMessageID::msgUserLogoutErrorByMultiProcess));
+        canLogout = false;
+        return;
+    }
+    if (AppStatusManager()->AppStatus() != TVellAppStatus::asNormal || !CloseProject(true))
+        canLogout = false;
+}

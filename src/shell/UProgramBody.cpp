@@ -1,0 +1,162 @@
+#include "shell/UProgramBody.h"
+
+#include "Karvex/EncryptUtils.h"
+#include "Karvex/Http/ServiceSettings.h"
+#include "Karvex/Logger.h"
+#include "Libs/QxComs/FormLanguageStringError.h"
+#include "Libs/QxComs/UFormUtils.h"
+#include "Libs/QxLib/USysUtils.h"
+#include "PCommon/Access/Presenter/UDesktopUserDisplay.h"
+#include "PCommon/Access/UUserManager.h"
+#include "PCommon/Consts/UAppFolders.h"
+#include "PCommon/Consts/UPlotvaneOptions.h"
+#include "PCommon/Instances/UMultiInstanceManager.h"
+#include "PCommon/Language/UVellLanguage.h"
+#include "PCommon/Pages/UProjectDesktopManagerFactory.h"
+#include "interactions/UVellInteractionsRegistry.h"
+#include "shell/FormMain.h"
+#include "shell/UMainPanelFactory.h"
+#include "shell/UStandalonePlayer.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+
+namespace {
+
+TLogger* Log()
+{
+    return TLogger::GetInstance();
+}
+
+// The log, the fonts, the request callback and the project-manager factory
+// are in place before anything else can log or open a project.
+void StartDesktop()
+{
+    RegisterDesktopClasses();
+    // The account views show through the desktop display.
+    TDesktopUserDisplay::Register();
+    // Components read from a page get real links and interaction entries.
+    RegisterInteractions();
+    Log()->Info(QStringLiteral("Plotvane %1 started.").arg(QStringLiteral(PLV_VERSION_TEXT)));
+}
+
+// Secrets at rest are keyed by this install's own key under the data root;
+// the options and the service address are known before any window opens.
+void LoadSettings()
+{
+    TInstallKey::SetFolder(GetDataFolder());
+    AppOption();
+    ApplyServiceBaseURLSetting();
+}
+
+// Registered with the service registry for as long as it lives, so that the
+// user manager and the preview server find it.
+class TInstanceRegistration {
+public:
+    explicit TInstanceRegistration(TMultiInstanceManager& manager) : FManager(manager)
+    {
+        SetMultiInstanceManager(&FManager);
+        TVellServices::RegisterService(&FManager);
+    }
+    ~TInstanceRegistration()
+    {
+        TVellServices::UnRegisterService(&FManager);
+        SetMultiInstanceManager(nullptr);
+    }
+    TInstanceRegistration(const TInstanceRegistration&) = delete;
+    TInstanceRegistration& operator=(const TInstanceRegistration&) = delete;
+
+private:
+    TMultiInstanceManager& FManager;
+};
+
+int FailStart(TMultiInstanceManager& instances, const QString& reason)
+{
+    Log()->Error(QStringLiteral("Plotvane cannot start: %1").arg(reason));
+    instances.Leave();
+    return TProgramBody::ExitStartFailed;
+}
+
+} // namespace
+
+QString TProgramBody::CommandLineFile() const
+{
+    return FArguments.size() > 1 ? FArguments.at(1) : QString();
+}
+
+int TProgramBody::Run()
+{
+    StartDesktop();
+    LoadSettings();
+    TMultiInstanceManager instances;
+    TInstanceRegistration registration(instances);
+
+    // Without the texts of some language no window can show anything; the
+    // language manager has already told the user why.
+    LanguageManager().SetLanguageUi(std::make_shared<TLanguageUi>());
+    if (!LanguageManager().LoadDefaultLanguage())
+        return FailStart(instances, QStringLiteral("the language texts cannot be loaded."));
+
+    RestoreStandalonePlayer(&instances);
+    const QString file = CommandLineFile();
+    if (!IsStandalonePlayer() && !file.isEmpty() && QFileInfo(file).isFile() && instances.IsProjectOpened(file)) {
+        if (instances.HandOffProject(file)) {
+            Log()->Info(QStringLiteral("The project was handed to the instance that has it open."));
+            return ExitOk;
+        }
+        Log()->Warn(QStringLiteral("The instance that has the project open does not answer."));
+    }
+
+    int result = ExitOk;
+    try {
+        TFrm_Main window(std::make_shared<TMainPanelFactory>());
+        SetMainForm(&window);
+        window.AttachInstanceService();
+        window.ConnectUserManager();
+        // The last user is back at once, and confirmed with the service meanwhile.
+        GetUserManager().AutoLoginUser();
+        window.StartUp(file);
+        result = QApplication::exec();
+        SetMainForm(nullptr);
+    } catch (const std::exception& e) {
+        SetMainForm(nullptr);
+        return FailStart(instances, QString::fromUtf8(e.what()));
+    }
+    // The last instance to end clears what the instances shared.
+    if (instances.IsNeedCleanTemp() || instances.GetProcessCount() == 0) {
+        DeleteOldFiles(GetTempFolder());
+        DeleteOldFiles(GetUpdateFolder());
+    }
+    if (IsStandalonePlayer() && !AppRestoreParams().PreviewDir.isEmpty())
+        QDir(AppRestoreParams().PreviewDir).removeRecursively();
+    instances.DecrementProcessCount();
+    // Saves the profile with the user who is logged in now.
+    FreeUserManager();
+    TProjectManagerFactory::FreeCurrentFactory();
+    ResetStandalonePlayer();
+    Log()->Info(QStringLiteral("Plotvane ended."));
+    return result;
+}
+
+void TProgramBody::DeleteOldFiles(const QString& folder, int days)
+{
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return;
+    const QDateTime limit = QDateTime::currentDateTime().addDays(-days);
+    QDirIterator files(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        files.next();
+        if (files.fileInfo().lastModified() <= limit)
+            QFile::remove(files.filePath());
+    }
+    // Deepest first, so a folder emptied by its children goes too.
+    QStringList folders;
+    QDirIterator dirs(folder, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (dirs.hasNext())
+        folders.prepend(dirs.next());
+    for (const QString& dir : folders)
+        QDir().rmdir(dir);
+}

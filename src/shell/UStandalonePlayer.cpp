@@ -1,0 +1,60 @@
+#include "shell/UStandalonePlayer.h"
+
+#include "Karvex/Logger.h"
+#include "PCommon/Consts/UAppFolders.h"
+#include "PCommon/Instances/UMultiInstanceManager.h"
+
+#include <QFileInfo>
+
+namespace {
+
+TExportAppResourceFactory GFactory;
+bool GIsStandalonePlayer = false;
+TAppRestoreParams GParams;
+
+} // namespace
+
+void RegisterExportAppResource(TExportAppResourceFactory factory)
+{
+    GFactory = std::move(factory);
+}
+
+bool IsStandalonePlayer()
+{
+    return GIsStandalonePlayer;
+}
+
+const TAppRestoreParams& AppRestoreParams()
+{
+    return GParams;
+}
+
+void RestoreStandalonePlayer(TMultiInstanceManager* instances)
+{
+    GIsStandalonePlayer = false;
+    std::unique_ptr<IExportAppResource> resource = GFactory ? GFactory() : nullptr;
+    if (!resource || !resource->GetIsPreview())
+        return;
+    TAppRestoreParams params;
+    resource->ResotreSource(params);
+    if (params.ProjectPath.isEmpty() || !QFileInfo(params.ProjectPath).isFile()) {
+        TLogger::GetInstance()->Warn(QStringLiteral("The carried project cannot be unpacked; starting as an editor."));
+        return;
+    }
+    GParams = params;
+    SetTempRootFolder(params.PreviewDir);
+    SetIconsRootFolder(params.IconLibPath);
+    if (instances)
+        instances->SetEnable(false);
+    GIsStandalonePlayer = true;
+}
+
+void ResetStandalonePlayer()
+{
+    if (GIsStandalonePlayer) {
+        SetTempRootFolder(QString());
+        SetIconsRootFolder(QString());
+    }
+    GIsStandalonePlayer = false;
+    GParams = {};
+}

@@ -1,0 +1,38 @@
+#pragma once
+// An exported prototype runs as a player: the executable carries a project,
+// unpacked at start into a folder of its own. The player has no login, no
+// cloud, no start page, takes no part in the record of running instances,
+// and opens its project read-only.
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class TMultiInstanceManager;
+
+struct TAppRestoreParams {
+    QString PreviewDir;
+    QString ProjectPath;
+    QString IconLibPath;
+};
+
+// What an executable carries. The exporter provides the reader of its own
+// payload format; without one registered the program carries nothing.
+class IExportAppResource {
+public:
+    virtual ~IExportAppResource() = default;
+    virtual bool GetIsPreview() = 0;
+    // Unpacks the payload and fills the three paths.
+    virtual void ResotreSource(TAppRestoreParams& params) = 0;
+};
+
+using TExportAppResourceFactory = std::function<std::unique_ptr<IExportAppResource>()>;
+void RegisterExportAppResource(TExportAppResourceFactory factory);
+
+bool IsStandalonePlayer();
+const TAppRestoreParams& AppRestoreParams();
+// Decides the mode once at start. A payload whose project file is missing
+// leaves the program a normal editor.
+void RestoreStandalonePlayer(TMultiInstanceManager* instances);
+// Back to a normal editor (the end of the program, and tests).
+void ResetStandalonePlayer();

@@ -1,0 +1,254 @@
+// The main window between start and end: the file named at start, the
+// question about unsaved work when it closes, the commands while the
+// application is busy, and the project files it shares with other instances.
+#include "PCommon/Access/UUserManager.h"
+#include "PCommon/Consts/UAppStatus.h"
+#include "PCommon/Consts/UPlotvaneOptions.h"
+#include "PCommon/Pages/UVellAbstractDocument.h"
+#include "PCommon/Instances/UMultiInstanceManager.h"
+#include "Platform/Rtl/TScheduler.h"
+
+#include "RealWindowFixture.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+#include <future>
+
+namespace {
+
+class MainWindowLifecycleTest : public TRealWindowTest {
+protected:
+    MainWindowLifecycleTest() : TRealWindowTest(QSize(1000, 640)) { SetMultiInstanceManager(&instances); }
+    ~MainWindowLifecycleTest() override
+    {
+        window.reset();
+        SetMultiInstanceManager(nullptr);
+    }
+
+    QString SavedProject(const QString& name)
+    {
+        window->DoCreateNewProject(TVellProjectParams(), false, TVellProjectType::ptPersonalProject);
+        saveDialog.Answer = folder + "/" + name + ".vd";
+        window->Act_ProjectSave->trigger();
+        return saveDialog.Answer;
+    }
+
+    void NewWindow()
+    {
+        window = std::make_unique<TFrm_Main>(std::make_shared<TMainPanelFactory>());
+        window->SetManagerSetup([](TProjectManager& manager) {
+            manager.SetBackupManagerFactory([](TProjectManager&) { return std::make_unique<TYesBackups>(); });
+        });
+        window->show();
+    }
+
+    bool IsModified() const
+    {
+        return window->ProjectManager() && window->ProjectManager()->Document() &&
+               window->ProjectManager()->Document()->IsModified();
+    }
+
+    QStringList AlertTexts() const
+    {
+        QStringList texts;
+        for (const auto& message : alerts.Messages)
+            texts << message.Text;
+        return texts;
+    }
+
+    // Another running instance, in the same record.
+    QString records = folder + "/run";
+    TMultiInstanceManager instances{records};
+};
+
+TEST_F(MainWindowLifecycleTest, FileNamedAtStartOpensAndAMissingOneIsIgnored)
+{
+    const QString file = SavedProject("Started");
+    window->CloseProject(false);
+
+    NewWindow();
+    window->StartUp(folder + "/missing.vd");
+    EXPECT_EQ(window->ProjectManager(), nullptr);
+    EXPECT_TRUE(alerts.Messages.isEmpty()) << "a missing file at start is not worth a message";
+
+    NewWindow();
+    window->StartUp(file);
+    ASSERT_NE(window->ProjectManager(), nullptr);
+    EXPECT_EQ(window->ProjectManager()->FileName(), file);
+    EXPECT_EQ(window->ClaimedFile(), file);
+    EXPECT_EQ(AppOption()->OpenProjectFilename, file) << "remembered until the project closes";
+    TMultiInstanceManager other(records);
+    EXPECT_TRUE(other.IsProjectOpened(file));
+}
+
+// Yes saves then closes, No closes without saving, Cancel keeps everything.
+TEST_F(MainWindowLifecycleTest, ClosingTheWindowAsksAboutUnsavedWork)
+{
+    struct TCase {
+        int Answer;
+        bool Closes;
+        bool Saved;
+    };
+    const TCase cases[] = {{mrYes, true, true}, {mrNo, true, false}, {mrCancel, false, false}};
+    int round = 0;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Answer);
+        NewWindow();
+        window->DoCreateNewProject(TVellProjectParams(), false, TVellProjectType::ptPersonalProject);
+        ASSERT_TRUE(IsModified());
+        const QString target = folder + QStringLiteral("/Unsaved%1.vd").arg(++round);
+        saveDialog.Answer = target;
+        alerts.Messages.clear();
+        alerts.MessageAnswers = {c.Answer};
+
+        EXPECT_EQ(window->close(), c.Closes);
+        ASSERT_EQ(alerts.Messages.size(), 1);
+        EXPECT_EQ(alerts.Messages.at(0).Text, MessageText(TVellMessageID::msgMainSaveProjectQuery));
+        EXPECT_EQ(QFileInfo::exists(target), c.Saved);
+        EXPECT_EQ(window->ProjectManager() == nullptr, c.Closes);
+        EXPECT_EQ(AppStatusManager()->AppStatus(),
+                  c.Closes ? TVellAppStatus::asQuitApp : TVellAppStatus::asNormal);
+        TMultiInstanceManager other(records);
+        EXPECT_FALSE(other.IsProjectOpened(target)) << "nothing stays held after the close";
+        window.reset();
+        EXPECT_EQ(AppStatusManager()->AppStatus(), TVellAppStatus::asNormal);
+    }
+}
+
+TEST_F(MainWindowLifecycleTest, ADownloadedUpdateIsNeverRunButItsPlaceIsShown)
+{
+    const QString installer = folder + "/setup.run";
+    QFile file(installer);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\ntouch " + (folder + "/ran").toUtf8() + "\n");
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    window->OnUpdateInstallNotify(folder + "/gone.run");
+    EXPECT_TRUE(window->isVisible()) << "no installer, no close";
+    window->OnUpdateInstallNotify(installer);
+    EXPECT_FALSE(window->isVisible());
+    ASSERT_EQ(alerts.Messages.size(), 1);
+    EXPECT_TRUE(alerts.Messages.at(0).Text.contains(installer));
+    EXPECT_FALSE(QFileInfo::exists(folder + "/ran"));
+}
+
+// While the application is busy a command must not pull the project away
+// under the running operation.
+TEST_F(MainWindowLifecycleTest, ProjectCommandsWaitOrRefuseWhileBusy)
+{
+    const QString first = SavedProject("First");
+    const QString second = SavedProject("Second");
+    window->CloseProject(false);
+    TVellAppStatusManager* status = AppStatusManager();
+
+    status->SetAppStatus(TVellAppStatus::asExporting);
+    window->OpenProjectFromFile(first, true);
+    EXPECT_EQ(window->ProjectManager(), nullptr);
+    EXPECT_EQ(AlertTexts(), QStringList{MessageText(TVellMessageID::msgMainIsExportingStatus)});
+    EXPECT_FALSE(window->close()) << "the window stays while an export runs";
+    status->RestoreAppStatus(TVellAppStatus::asExporting);
+
+    status->SetAppStatus(TVellAppStatus::asPreview);
+    window->OpenProjectFromFile(first, true);
+    EXPECT_EQ(window->ProjectManager(), nullptr) << "run mode ignores opens";
+    status->RestoreAppStatus(TVellAppStatus::asPreview);
+
+    // An open that arrives while another opens waits for it, and only the
+    // last one asked for is carried out.
+    status->SetAppStatus(TVellAppStatus::asOpeningProject);
+    window->OpenProjectFromFile(first, true);
+    window->OpenProjectFromFile(second, true);
+    EXPECT_EQ(window->ProjectManager(), nullptr);
+    HistoryProjectManager().CleanAll();
+    status->RestoreAppStatus(TVellAppStatus::asOpeningProject);
+    ASSERT_NE(window->ProjectManager(), nullptr);
+    EXPECT_EQ(window->ProjectManager()->FileName(), second);
+    EXPECT_TRUE(HistoryProjectManager().HistoryList().contains(second));
+    EXPECT_EQ(status->AppStatus(), TVellAppStatus::asNormal);
+
+    // Saving while busy writes nothing.
+    window->ProjectManager()->Document()->SetIsModified(true);
+    const QDateTime written = QFileInfo(second).lastModified();
+    status->SetAppStatus(TVellAppStatus::asSuspend);
+    window->SaveProject();
+    status->RestoreAppStatus(TVellAppStatus::asSuspend);
+    EXPECT_TRUE(IsModified());
+    EXPECT_EQ(QFileInfo(second).lastModified(), written);
+    EXPECT_EQ(alerts.Messages.size(), 1);
+}
+
+TEST_F(MainWindowLifecycleTest, AFileHeldByAnotherInstanceIsNeitherOpenedNorSavedOver)
+{
+    const QString mine = SavedProject("Mine");
+    const QString theirs = SavedProject("Theirs");
+    window->CloseProject(false);
+    TMultiInstanceManager other(records);
+    ASSERT_TRUE(other.ClaimProject(theirs));
+
+    window->OpenProjectFromFile(theirs, true);
+    EXPECT_EQ(window->ProjectManager(), nullptr);
+    const QString refused = QString(MessageText(TVellMessageID::msgProjectIsOpenedError)).replace("%s", "Theirs");
+    EXPECT_EQ(AlertTexts(), QStringList{refused});
+
+    window->OpenProjectFromFile(mine, true);
+    ASSERT_NE(window->ProjectManager(), nullptr);
+    EXPECT_FALSE(other.ClaimProject(mine)) << "the other instance cannot take the open file";
+    saveDialog.Answer = theirs;
+    alerts.MessageAnswers = {mrYes}; // replace the file on disk: yes
+    window->SaveProjectAs();
+    EXPECT_EQ(window->ProjectManager()->FileName(), mine) << "save as onto a held file is refused";
+    EXPECT_EQ(AlertTexts().last(),
+              QString(MessageText(TVellMessageID::msgProjectIsOpenedError)).replace("%s", "Theirs.vd"));
+
+    const QString renamed = folder + "/Renamed.vd";
+    saveDialog.Answer = renamed;
+    window->SaveProjectAs();
+    ASSERT_EQ(window->ProjectManager()->FileName(), renamed);
+    EXPECT_TRUE(other.ClaimProject(mine)) << "the old name is free after the save under a new one";
+    EXPECT_TRUE(other.IsProjectOpened(renamed));
+}
+
+// The second instance's path reaches this window through the local socket:
+// the window comes forward and keeps its project.
+TEST_F(MainWindowLifecycleTest, ASecondInstanceHandsItsPathToTheWindowThatHasItOpen)
+{
+    window->AttachInstanceService();
+    const QString file = SavedProject("Handed");
+    window->CloseProject(false);
+    window->OpenProjectFromFile(file, true);
+    ASSERT_EQ(window->ClaimedFile(), file);
+    window->showMinimized();
+
+    TMultiInstanceManager starting(records);
+    ASSERT_TRUE(starting.IsProjectOpened(file));
+    auto handed = std::async(std::launch::async, [&] { return starting.HandOffProject(file); });
+    while (handed.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_TRUE(handed.get());
+    EXPECT_FALSE(window->isMinimized());
+    ASSERT_NE(window->ProjectManager(), nullptr);
+    EXPECT_EQ(window->ProjectManager()->FileName(), file);
+    EXPECT_TRUE(alerts.Messages.isEmpty());
+}
+
+// Only the first instance asks for a login; a later one without a user says
+// so and closes, leaving the first alone.
+TEST_F(MainWindowLifecycleTest, ALaterInstanceWithoutAUserClosesAfterSayingWhy)
+{
+    Rtl::TManualClockScope clock;
+    window->AttachInstanceService();
+    TMultiInstanceManager first(records);
+    first.IncrementProcessCount();
+    window->StartUp(QString());
+    EXPECT_TRUE(window->isVisible()) << "the login check waits until the window shows";
+    clock.Advance(0);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(AlertTexts(), QStringList{MessageText(TVellMessageID::msgMainLoginPlotvaneAlert)});
+    EXPECT_EQ(first.GetProcessCount(), 2);
+    FreeUserManager();
+}
+
+} // namespace
