@@ -19,6 +19,7 @@
 #include "editor/UVellPageWorkScrollArea.h"
 #include "editor/UVellPageWorker.h"
 #include "shell/UColorsManagerLink.h"
+#include "shell/UMainIdleTimer.h"
 #include "shell/UMainManager.h"
 
 #include <QAction>
@@ -76,11 +77,14 @@ TFrm_Main::TFrm_Main(std::shared_ptr<IProjectPanelFactory> panelFactory, QWidget
     CreateLayout();
     CreateIconPanel();
     ApplyLanguageTexts();
+    FIdleTimer = new TMainIdleTimer(*this);
     UpdateCaption();
 }
 
 TFrm_Main::~TFrm_Main()
 {
+    // The window's last events must not reach a half-destroyed window.
+    removeEventFilter(FIdleTimer);
     ReleaseProjectManager();
     // Frees the panel and writes the recent-icon lists.
     FreeIconManager();

@@ -20,6 +20,7 @@ class ITemplateCatalogue;
 class TFrameStartPage;
 class TFrame_LibButtonBar;
 class TMainManager;
+class TMainIdleTimer;
 class QCloseEvent;
 class QLabel;
 class QMenu;
@@ -95,6 +96,7 @@ public:
     void SetWorkingUIVisible(bool shown);
     TFrame_LibButtonBar* LibsButtonBar() const { return FLibsButtonBar; }
     TMainManager* MainManager() const { return FMainManager.get(); }
+    TMainIdleTimer* IdleTimer() const { return FIdleTimer; }
     bool PageIsLocked() const { return FPageIsLocked; }
     void SetPageIsLocked(bool value) { FPageIsLocked = value; }
 
@@ -213,6 +215,7 @@ private:
     std::unique_ptr<TMainManager> FMainManager;
     std::shared_ptr<ITemplateCatalogue> FTemplateCatalogue;
     TDialogRunner FDialogRunner;
+    TMainIdleTimer* FIdleTimer = nullptr;
     QStackedWidget* Stk_Main = nullptr;
     QWidget* Lay_StartHost = nullptr;
     TFrameStartPage* FStartupFrame = nullptr;

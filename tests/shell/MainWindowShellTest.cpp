@@ -93,6 +93,13 @@ TEST_F(MainWindowShellTest, TheLibraryBarShowsExactlyOneLibraryPanel)
         for (const auto& [other, otherPanel] : panels)
             EXPECT_EQ(otherPanel->isVisible(), other == type) << int(type) << " shows " << int(other);
     }
+    // The largest library area leaves no room for the tree, and back.
+    bar.Btn_LayoutClick();
+    EXPECT_FALSE(window->findChild<QWidget*>("Lay_Tree")->isVisible());
+    EXPECT_EQ(AppOption()->MainView()->LibsPanelExpandState, TLibsExpandState::esMax);
+    bar.Btn_LayoutClick();
+    EXPECT_TRUE(window->findChild<QWidget*>("Lay_Tree")->isVisible());
+    EXPECT_EQ(AppOption()->MainView()->LibsPanelExpandState, TLibsExpandState::esNormal);
     // The catalogue fills the component library: the basic kinds on top,
     // the other groups in the drawer.
     auto* basic = window->Pnl_Coms->findChild<QListWidget*>("Lst_BasicComs");
