@@ -48,4 +48,7 @@ void TFrm_About::LoadLanguageTexts()
     const bool chinese = LanguageManager().CurrentLocale() == TVellLanguageLocale::mslChinese;
     Lab_qqGroup->setText(MessageText(TVellMessageID::msgQQGroup));
     Lab_qqGroup->setVisible(chinese);
+    // Without the service's addresses there is nothing to show in their rows.
+    Lab_homepage->setVisible(!Lab_homepage->text().isEmpty());
+    lab_email->setVisible(!lab_email->text().isEmpty());
 }

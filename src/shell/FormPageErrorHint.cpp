@@ -53,4 +53,6 @@ void TFrmPageErrorHint::LoadLanguageTexts()
     Label2->setText(IsChinese() ? MessageText(TVellMessageID::msgQQGroup) + QStringLiteral(": ") : TURLHelper::SupportEmail);
     Label2->setCursor(IsChinese() ? Qt::PointingHandCursor : Qt::ArrowCursor);
     Label3->setText(TURLHelper::SupportURL);
+    Label2->setVisible(!Label2->text().isEmpty());
+    Label3->setVisible(!Label3->text().isEmpty());
 }
