@@ -1,6 +1,8 @@
 #include "ServiceServer.h"
 
 #include "AccountHandler.h"
+#include "ArticleHandler.h"
+#include "ArticleStore.h"
 #include "AccountStore.h"
 #include "ErrorReportHandler.h"
 #include "NoticeHandler.h"
@@ -40,7 +42,7 @@ const char* const KNotYetServed[] = {
     "/lib/addpubliclib", "/lib/removepubliclib", "/lib/share", "/lib/unshare", "/template/categories",
     "/template/templates", "/template/samples", "/template/download", "/template/upload", "/samplepage/pages",
     "/samplepage/download", "/software/checkNewerVersionForVellupV2", "/software/checkUpdateForVellupViewer",
-    "/article/random", "/foo/bar", "/info/ad",
+    "/foo/bar", "/info/ad",
 };
 
 void Answer(httplib::Response& response, const TRouteResult& result)
@@ -83,14 +85,17 @@ struct TServiceServer::TImpl {
           Notices(Database),
           Accounts(Database),
           Reports(Database, DataFolder + QStringLiteral("/reports"), options.UploadQuotaBytes),
+          Articles(Database),
           NoticeHandler(Notices),
           AccountHandler(Accounts, [this] { return QStringLiteral("http://%1:%2/v5").arg(QLatin1String(KHost)).arg(Port); }),
           ReportHandler(Reports),
+          ArticleHandler(Articles),
           Router(Signer, QStringLiteral("/v5"))
     {
         Notices.Open();
         Accounts.Open();
         Reports.Open();
+        Articles.Open();
         AddRoutes();
         ConfigureServer();
     }
@@ -107,6 +112,7 @@ struct TServiceServer::TImpl {
         Router.Add(post, QStringLiteral("/user/login"), [this](const TRequestFields& f) { return AccountHandler.Login(f); }, true);
         Router.Add(get, QStringLiteral("/user/userinfo"), [this](const TRequestFields& f) { return AccountHandler.UserInfo(f); }, true);
         Router.Add(post, QStringLiteral("/user/logout"), [this](const TRequestFields& f) { return AccountHandler.Logout(f); });
+        Router.Add(get, QStringLiteral("/article/random"), [this](const TRequestFields& f) { return ArticleHandler.Random(f); });
         Router.Add(get, QStringLiteral("/test/proxy"), [this](const TRequestFields& f) { return ProxyTest.Test(f); });
         for (const char* path : KNotYetServed)
             Router.AddNotAvailable(QLatin1String(path));
@@ -178,9 +184,11 @@ struct TServiceServer::TImpl {
     TNoticeStore Notices;
     TAccountStore Accounts;
     TErrorReportStore Reports;
+    TArticleStore Articles;
     TNoticeHandler NoticeHandler;
     TAccountHandler AccountHandler;
     TErrorReportHandler ReportHandler;
+    TArticleHandler ArticleHandler;
     TProxyTestHandler ProxyTest;
     TServiceRouter Router;
     TDeadlineServer Server{std::chrono::milliseconds(Options.RequestDeadlineMs), std::chrono::seconds(5)};

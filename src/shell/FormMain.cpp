@@ -21,6 +21,8 @@
 #include "editor/UVellPageWorkScrollArea.h"
 #include "editor/UVellPageWorker.h"
 #include "shell/UColorsManagerLink.h"
+#include "shell/UMainIdleTimer.h"
+#include "shell/UMainManager.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -46,7 +48,7 @@ QString Text(TVellMessageID id)
 } // namespace
 
 TFrm_Main::TFrm_Main(std::shared_ptr<IProjectPanelFactory> panelFactory, QWidget* parent)
-    : QMainWindow(parent), FPanelFactory(std::move(panelFactory))
+    : QMainWindow(parent), FPanelFactory(std::move(panelFactory)), FMainManager(std::make_unique<TMainManager>(*this))
 {
     setObjectName(QStringLiteral("Frm_Main"));
     resize(1200, 700);
@@ -56,11 +58,14 @@ TFrm_Main::TFrm_Main(std::shared_ptr<IProjectPanelFactory> panelFactory, QWidget
     CreateLayout();
     CreateIconPanel();
     ApplyLanguageTexts();
+    FIdleTimer = new TMainIdleTimer(*this);
     UpdateCaption();
 }
 
 TFrm_Main::~TFrm_Main()
 {
+    // The window's last events must not reach a half-destroyed window.
+    removeEventFilter(FIdleTimer);
     DisconnectUserManager();
     // The quit status belongs to this window's close; nothing outlives it.
     if (FQuitStatusTaken)
@@ -284,36 +289,51 @@ void TFrm_Main::CreateMenus()
     Mu_GuideLines->addActions({Act_RulerPixel, Act_RulerPercent});
     Mu_GuideLines->addSeparator();
     Mu_GuideLines->addAction(Act_DeleteAllGuideLines);
+    Mu_Help = menuBar()->addMenu(QString());
+    Mu_Help->setObjectName(QStringLiteral("Mu_Help"));
+    Act_About = Mu_Help->addAction(QString(), this, [this] { ShowAbout(); });
+    Act_About->setObjectName(QStringLiteral("Act_About"));
 }
 
-// The project tree and masters panels are built into Lay_Tree and Pnl_Master
-// by the project manager; the work area beside them names the open project.
+// The start page while no project is open; otherwise the left panel (project
+// tree above the libraries), the work area and the right panel. The project
+// manager builds its tree into Lay_Tree and its masters into Pnl_Master.
 void TFrm_Main::CreateLayout()
 {
-    auto* central = new QWidget(this);
+    Stk_Main = new QStackedWidget(this);
+    Stk_Main->setObjectName(QStringLiteral("Stk_Main"));
+    CreateStartupFrame();
+
+    auto* central = new QWidget(Stk_Main);
+    central->setObjectName(QStringLiteral("Lay_MainLayout"));
     auto* row = new QHBoxLayout(central);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
+    InitiaLeftPanel(central);
+    row->addWidget(Rect_LeftPanel);
+    row->addWidget(CreateWorkArea(central), 1);
+    InitiaRightPanel(central);
+    row->addWidget(Lay_RightPanel);
+    Stk_Main->addWidget(central);
+    setCentralWidget(Stk_Main);
+    ApplyCanvasOptions();
+}
 
-    auto* left = new QWidget(central);
-    left->setObjectName(QStringLiteral("Pnl_Left"));
-    left->setFixedWidth(240);
-    left->setAutoFillBackground(true);
-    left->setStyleSheet(QStringLiteral("#Pnl_Left { background: #F4F4F4; border-right: 1px solid #DDDDDD; }"));
-    auto* column = new QVBoxLayout(left);
+// The canvas (or the open project's name while no page is open) above the
+// status bar with the page's place and size.
+QWidget* TFrm_Main::CreateWorkArea(QWidget* parent)
+{
+    auto* area = new QWidget(parent);
+    area->setObjectName(QStringLiteral("Lay_WorkMain"));
+    auto* column = new QVBoxLayout(area);
     column->setContentsMargins(0, 0, 0, 0);
-    Lay_Tree = new QWidget(left);
-    Lay_Tree->setObjectName(QStringLiteral("Lay_Tree"));
-    Pnl_Master = new QWidget(left);
-    Pnl_Master->setObjectName(QStringLiteral("Pnl_Master"));
-    column->addWidget(Lay_Tree, 3);
-    column->addWidget(Pnl_Master, 1);
-
-    auto* work = new QWidget(central);
+    column->setSpacing(0);
+    auto* work = new QWidget(area);
     work->setObjectName(QStringLiteral("Lay_WorkArea"));
     auto* workColumn = new QVBoxLayout(work);
     Lbl_ProjectName = new QLabel(work);
     Lbl_ProjectName->setAlignment(Qt::AlignCenter);
+    Lbl_ProjectName->setStyleSheet(QStringLiteral("color: #888888;"));
     QFont nameFont = Lbl_ProjectName->font();
     nameFont.setPointSizeF(nameFont.pointSizeF() * 2);
     nameFont.setBold(true);
@@ -321,24 +341,30 @@ void TFrm_Main::CreateLayout()
     workColumn->addStretch();
     workColumn->addWidget(Lbl_ProjectName);
     workColumn->addStretch();
-
-    row->addWidget(left);
-    Stk_Work = new QStackedWidget(central);
+    Stk_Work = new QStackedWidget(area);
     Stk_Work->setObjectName(QStringLiteral("Stk_Work"));
     Stk_Work->addWidget(work);
     Lay_WorkContainer = new TVellPageWorkContainer(Stk_Work);
     Sc_Work = Lay_WorkContainer->ScrollArea();
     Stk_Work->addWidget(Lay_WorkContainer);
-    ApplyCanvasOptions();
-    row->addWidget(Stk_Work, 1);
-    Pnl_Icons = new QWidget(central);
-    Pnl_Icons->setObjectName(QStringLiteral("Pnl_Icons"));
-    Pnl_Icons->setFixedWidth(260);
-    auto* iconColumn = new QVBoxLayout(Pnl_Icons);
-    iconColumn->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(Pnl_Icons);
-    setCentralWidget(central);
-    statusBar();
+    column->addWidget(Stk_Work, 1);
+
+    auto* status = new QWidget(area);
+    status->setObjectName(QStringLiteral("Rect_StatusBar"));
+    status->setFixedHeight(26);
+    status->setAttribute(Qt::WA_StyledBackground);
+    status->setStyleSheet(QStringLiteral("#Rect_StatusBar { background: #F0F0F0; border-top: 1px solid #D6D6D6; }"
+                                         "QLabel { color: #555555; }"));
+    auto* statusRow = new QHBoxLayout(status);
+    statusRow->setContentsMargins(10, 0, 10, 0);
+    Lab_PageWokeStatus = new QLabel(status);
+    Lab_PageWokeStatus->setObjectName(QStringLiteral("Lab_PageWokeStatus"));
+    statusRow->addWidget(Lab_PageWokeStatus, 1);
+    Lab_GroupChain = new QLabel(QStringLiteral(" "), status);
+    Lab_GroupChain->setObjectName(QStringLiteral("Lab_GroupChain"));
+    statusRow->addWidget(Lab_GroupChain);
+    column->addWidget(status);
+    return area;
 }
 
 // One canvas for each open project: its histories belong to that project's
@@ -349,9 +375,7 @@ void TFrm_Main::CreatePageWorker(const TVellProjectParams& params)
 {
     ClosePageWorker();
     FPageWorker = std::make_unique<TVellPageWorker>(params);
-    FPageWorker->OnError = [this](TVellPageWorker*, const QString&) {
-        Alert(Text(TVellMessageID::msgLoadPageError));
-    };
+    FMainManager->AttachWorker(*FPageWorker);
     FPageWorker->OnContentChanged = [this](TVellPageWorker*, TPageContentChangedType kind) {
         OnPageWorkerContentChanged(kind);
     };
@@ -367,7 +391,7 @@ void TFrm_Main::ClosePageWorker()
 {
     if (FPageWorker) {
         Lay_WorkContainer->SetWorker(nullptr);
-        FPageWorker->OnError = nullptr;
+        FMainManager->DetachWorker(*FPageWorker);
         FPageWorker->OnContentChanged = nullptr;
         FPageWorker->UndoManager()->OnHistoryChanged = nullptr;
         FPageWorker.reset();
@@ -466,6 +490,8 @@ void TFrm_Main::ApplyLanguageTexts()
     Act_NewModule->setText(Text(TVellMessageID::msgProjectNewModule));
     Act_RenamePage->setText(Text(TVellMessageID::msgRename));
     Act_DeletePage->setText(Text(TVellMessageID::msgDelete));
+    Mu_Help->setTitle(Text(TVellMessageID::msgHelp));
+    Act_About->setText(Text(TVellMessageID::msgAbout) + QStringLiteral("..."));
 }
 
 void TFrm_Main::BuildRecentProjectMenu()
@@ -486,9 +512,7 @@ void TFrm_Main::BuildRecentProjectMenu()
 
 void TFrm_Main::CreateNewProject()
 {
-    TVellProjectParams params;
-    params.FBackgroundColor = 0xFFFFFFFF;
-    DoCreateNewProject(params, true, TVellProjectType::ptPersonalProject);
+    ShowNewProjectDialog(TVellProjectType::ptPersonalProject);
 }
 
 void TFrm_Main::DoCreateNewProject(const TVellProjectParams& params, bool ask, TVellProjectType projectType)
@@ -546,14 +570,16 @@ void TFrm_Main::UpdateCaption()
         const QString caption = FProjectManager->GetProjectCaption();
         setWindowTitle(caption + QStringLiteral("[*]"));
         Lbl_ProjectName->setText(isModified ? caption + QStringLiteral(" *") : caption);
-        statusBar()->showMessage(FProjectManager->FileName());
+        if (!FPageWorker || !FPageWorker->CurrentPage())
+            Lab_PageWokeStatus->setText(FProjectManager->FileName());
     } else {
         setWindowTitle(QStringLiteral("Plotvane"));
         Lbl_ProjectName->setText(QStringLiteral("Plotvane"));
-        statusBar()->clearMessage();
+        Lab_PageWokeStatus->clear();
     }
     setWindowModified(isModified);
     UpdateActions();
+    UpdateStartPageVisible();
 }
 
 void TFrm_Main::UpdateActions()

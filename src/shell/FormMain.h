@@ -6,6 +6,7 @@
 #include "PCommon/Pages/UProjectManager.h"
 #include "components/UVellColorsManagerIntf.h"
 #include "components/UVellGroupWorkerIntf.h"
+#include "Libs/QxLib/UGlobalTypes.h"
 #include "PCommon/Access/UUserTypes.h"
 #include "Platform/Rtl/TFreeNotifier.h"
 
@@ -15,6 +16,13 @@
 #include <memory>
 
 class QAction;
+class QDialog;
+class QSplitter;
+class ITemplateCatalogue;
+class TFrameStartPage;
+class TFrame_LibButtonBar;
+class TMainManager;
+class TMainIdleTimer;
 class QCloseEvent;
 class QLabel;
 class QMenu;
@@ -26,8 +34,14 @@ class TVellPageWorker;
 class TVellPageWorkScrollArea;
 class TVellPageWorkContainer;
 
+// Which function panel the right panel shows.
+enum class TFuncPanelType { fpProject, fpHelp };
+
 class TFrm_Main : public QMainWindow, public IProjectEvents {
 public:
+    // Runs a modal dialog and returns its result; tests answer in place of the user.
+    using TDialogRunner = std::function<int(QDialog&)>;
+
     using TManagerSetup = std::function<void(TProjectManager&)>;
 
     // panelFactory builds the project tree, masters and trash panels of each
@@ -78,6 +92,53 @@ public:
     // An update downloaded and ready: the window closes and says where it is.
     void OnUpdateInstallNotify(const QString& filePath);
     const QString& AppInstallPath() const { return FAppInstallPath; }
+
+    // ---- Start page and new-project dialog (FormMainStartPage.cpp).
+    // The start page shows exactly while no project is open.
+    void UpdateStartPageVisible();
+    TFrameStartPage* StartPage() const { return FStartupFrame; }
+    bool IsStartPageShown() const;
+    // The dialog, then the project it chose (or the template it downloaded).
+    void ShowNewProjectDialog(TVellProjectType projectType);
+    void SetTemplateCatalogue(std::shared_ptr<ITemplateCatalogue> catalogue);
+    void SetDialogRunner(TDialogRunner runner) { FDialogRunner = std::move(runner); }
+    int RunDialog(QDialog& dialog);
+    void ShowAbout();
+
+    // ---- Panels (FormMainPanels.cpp).
+    void SwitchLibPanel(TLibType type);
+    TLibType CurrentLibType() const { return FCurrentLibType; }
+    void SwitchFuncPanel(TFuncPanelType type);
+    TFuncPanelType CurrentFuncPanelType() const { return FCurrentFuncPanelType; }
+    void ApplyLibsExpandState(TLibsExpandState state);
+    void ApplyOutlineExpandState(TLibsExpandState state);
+    // The height the outline takes of the right panel in the state.
+    static int OutlineHeight(TLibsExpandState state, int panelHeight);
+    // The basic components' columns for a left panel of that width.
+    static int BasicComColumns(int leftPanelWidth, int itemCount);
+    // Shows or hides what only makes sense with an open project.
+    void SetWorkingUIVisible(bool shown);
+    TFrame_LibButtonBar* LibsButtonBar() const { return FLibsButtonBar; }
+    TMainManager* MainManager() const { return FMainManager.get(); }
+    TMainIdleTimer* IdleTimer() const { return FIdleTimer; }
+    bool PageIsLocked() const { return FPageIsLocked; }
+    void SetPageIsLocked(bool value) { FPageIsLocked = value; }
+
+    QWidget* Rect_LeftPanel = nullptr;
+    QSplitter* QXSplitter_Project = nullptr;
+    QWidget* Lay_Libs = nullptr;
+    QWidget* Pnl_Coms = nullptr;
+    QWidget* Pnl_MyLibs = nullptr;
+    QWidget* Lay_RightPanel = nullptr;
+    QSplitter* Splitter_Outline = nullptr;
+    QWidget* Pnl_Right = nullptr;
+    QWidget* Pnl_Help = nullptr;
+    QWidget* Lay_Outline = nullptr;
+    QLabel* Tx_SelComName = nullptr;
+    QLabel* Lab_PageWokeStatus = nullptr;
+    QLabel* Lab_GroupChain = nullptr;
+    QAction* Act_About = nullptr;
+    QMenu* Mu_Help = nullptr;
 
     // ---- Project events.
     void DoProjectPageChangeEvent(TVellAbstractPage* page, TPageChangeMode mode) override;
@@ -168,7 +229,28 @@ private:
     void SaveWorkerPage();
     void ShowWorkArea(bool hasPage);
 
+    void CreateStartupFrame();
+    void InitiaLeftPanel(QWidget* parent);
+    void InitiaRightPanel(QWidget* parent);
+    void InitComLibrary();
+    QWidget* CreateWorkArea(QWidget* parent);
+    void OpenTemplateAsNewProject(const QString& fileName);
+
     std::shared_ptr<IProjectPanelFactory> FPanelFactory;
+    std::unique_ptr<TMainManager> FMainManager;
+    std::shared_ptr<ITemplateCatalogue> FTemplateCatalogue;
+    TDialogRunner FDialogRunner;
+    TMainIdleTimer* FIdleTimer = nullptr;
+    QStackedWidget* Stk_Main = nullptr;
+    QWidget* Lay_StartHost = nullptr;
+    TFrameStartPage* FStartupFrame = nullptr;
+    TFrame_LibButtonBar* FLibsButtonBar = nullptr;
+    QStackedWidget* Stk_Libs = nullptr;
+    TLibType FCurrentLibType = TLibType::LtCom;
+    TFuncPanelType FCurrentFuncPanelType = TFuncPanelType::fpProject;
+    TLibsExpandState FOutlineExpandState = TLibsExpandState::esNormal;
+    bool FIsRuningSwitchLeftPanel = false;
+    bool FPageIsLocked = false;
     std::unique_ptr<TProjectManager> FProjectManager;
     TManagerSetup FManagerSetup;
     QWidget* Lay_Tree = nullptr;

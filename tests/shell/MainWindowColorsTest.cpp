@@ -38,6 +38,7 @@ TEST_F(MainWindowColorsTest, StoreIsReadAtStartAndWrittenAtClose)
                           "<Plotvane><recentColors/><favoriteColors><c color=\"4278190335\"/></favoriteColors>"
                           "<expandModes><expandMode>emAdvance</expandMode></expandModes></Plotvane>");
     window = std::make_unique<TFrm_Main>(std::make_shared<TMainPanelFactory>());
+    AnswerDialogsWithOk(*window);
     TVellColorsManager* colors = GetColorsManager();
     EXPECT_TRUE(colors->RecentColors().empty());
     ASSERT_EQ(colors->FavoriteColors().size(), 1u);

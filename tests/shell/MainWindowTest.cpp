@@ -119,6 +119,7 @@ protected:
     TScriptedFileDialogs::TDialog& openDialog = fileDialogs.Open;
     TScriptedFileDialogs::TDialog& saveDialog = fileDialogs.Save;
     TFrm_Main window{std::make_shared<TTreeOnlyPanels>()};
+    TDialogAnswers answers{window};
 };
 
 TEST_F(MainWindowTest, NewThenSaveAsksForANameWritesTheFileAndRenamesTheWindow)

@@ -26,6 +26,7 @@ protected:
         TProjectManagerFactory::RegisterFactoryClass<TProjectDefaultFactory>();
         HistoryProjectManager().CleanAll();
         window = std::make_unique<TFrm_Main>(std::make_shared<TMainPanelFactory>());
+        AnswerDialogsWithOk(*window);
         window->SetManagerSetup([](TProjectManager& manager) {
             manager.SetBackupManagerFactory([](TProjectManager&) { return std::make_unique<TYesBackups>(); });
         });

@@ -2,7 +2,11 @@
 // What the main window's tests answer in place of the user: the open and
 // save dialogs, and backups that always succeed so that a reload runs.
 #include "Libs/QxLib/UFileDialogService.h"
+#include "Libs/QxLib/UDialogTypes.h"
 #include "PCommon/Pages/UProjectManager.h"
+#include "shell/FormMain.h"
+
+#include <QDialog>
 
 #include <QString>
 
@@ -36,4 +40,19 @@ public:
     bool BackupNow() override { return true; }
     void ForceBackup(const QString&) override {}
     bool RestoreProject() override { return false; }
+};
+
+// The main window's dialogs answered with OK as they stand: a new project
+// takes the new-project dialog's first choices.
+inline void AnswerDialogsWithOk(TFrm_Main& window)
+{
+    window.SetDialogRunner([](QDialog& dialog) {
+        dialog.done(mrOk);
+        return dialog.result();
+    });
+}
+
+// As a member after the window: answers its dialogs from the start.
+struct TDialogAnswers {
+    explicit TDialogAnswers(TFrm_Main& window) { AnswerDialogsWithOk(window); }
 };

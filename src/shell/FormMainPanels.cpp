@@ -1,0 +1,296 @@
+// The main window's panels: the left panel with the project tree above the
+// libraries, and the right panel with the properties (or help) above the
+// outline.
+#include "shell/FormMain.h"
+
+#include "Karvex/Error.h"
+#include "Karvex/Logger.h"
+#include "PCommon/Consts/UPlotvaneOptions.h"
+#include "PCommon/Language/UMessageID.h"
+#include "components/UVellComModels.h"
+#include "shell/UMainLibraryButtonBar.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QToolBox>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+QVBoxLayout* Column(QWidget* widget)
+{
+    auto* column = new QVBoxLayout(widget);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    return column;
+}
+
+QWidget* TitleStrip(QWidget* parent, const QString& name)
+{
+    auto* strip = new QWidget(parent);
+    strip->setObjectName(name);
+    strip->setFixedHeight(24);
+    strip->setAttribute(Qt::WA_StyledBackground);
+    strip->setStyleSheet(QStringLiteral("#%1 { background: #D9D9D9; }").arg(name));
+    return strip;
+}
+
+const TVellMessageID ClassifyTexts[] = {TVellMessageID::msgBasic,  TVellMessageID::msgInteraction, TVellMessageID::msgExtention,
+                                        TVellMessageID::msgLayout, TVellMessageID::msgMobile,      TVellMessageID::msgStatic,
+                                        TVellMessageID::msgChart,  TVellMessageID::msgComment};
+
+QListWidget* ComList(QWidget* parent, const QString& name)
+{
+    auto* list = new QListWidget(parent);
+    list->setObjectName(name);
+    list->setViewMode(QListView::IconMode);
+    list->setMovement(QListView::Static);
+    list->setResizeMode(QListView::Adjust);
+    list->setIconSize(QSize(40, 40));
+    list->setGridSize(QSize(74, 74));
+    list->setWordWrap(true);
+    list->setDragEnabled(true);
+    list->setFrameShape(QFrame::NoFrame);
+    list->setStyleSheet(QStringLiteral("QListWidget { background: white; font-size: 10px; }"
+                                       "QListWidget::item:hover { background: #EAF8FA; }"));
+    return list;
+}
+
+} // namespace
+
+void TFrm_Main::InitiaLeftPanel(QWidget* parent)
+{
+    TAppOption& options = *AppOption();
+    Rect_LeftPanel = new QWidget(parent);
+    Rect_LeftPanel->setObjectName(QStringLiteral("Rect_LeftPanel"));
+    Rect_LeftPanel->setFixedWidth(options.LeftPanelExpandWidth);
+    Rect_LeftPanel->setAttribute(Qt::WA_StyledBackground);
+    Rect_LeftPanel->setStyleSheet(QStringLiteral("#Rect_LeftPanel { background: #E5E5E5; border-right: 1px solid #D0D0D0; }"));
+    QXSplitter_Project = new QSplitter(Qt::Vertical, Rect_LeftPanel);
+    QXSplitter_Project->setObjectName(QStringLiteral("QXSplitter_Project"));
+    QXSplitter_Project->setHandleWidth(4);
+    QXSplitter_Project->setChildrenCollapsible(false);
+    Column(Rect_LeftPanel)->addWidget(QXSplitter_Project);
+
+    Lay_Tree = new QWidget(QXSplitter_Project);
+    Lay_Tree->setObjectName(QStringLiteral("Lay_Tree"));
+    Lay_Tree->setMinimumHeight(120);
+    QXSplitter_Project->addWidget(Lay_Tree);
+
+    Lay_Libs = new QWidget(QXSplitter_Project);
+    Lay_Libs->setObjectName(QStringLiteral("Lay_Libs"));
+    Lay_Libs->setMinimumHeight(24);
+    QVBoxLayout* libs = Column(Lay_Libs);
+    FLibsButtonBar = new TFrame_LibButtonBar(Lay_Libs);
+    libs->addWidget(FLibsButtonBar);
+    Stk_Libs = new QStackedWidget(Lay_Libs);
+    Stk_Libs->setObjectName(QStringLiteral("Stk_Libs"));
+    auto page = [this](const char* name) {
+        auto* panel = new QWidget(Stk_Libs);
+        panel->setObjectName(QString::fromLatin1(name));
+        Stk_Libs->addWidget(panel);
+        return panel;
+    };
+    // In the order of TLibType.
+    Pnl_Coms = page("Pnl_Coms");
+    Pnl_Icons = page("Pnl_Icons");
+    Column(Pnl_Icons);
+    Pnl_Master = page("Pnl_Master");
+    Pnl_MyLibs = page("Pnl_MyLibs");
+    libs->addWidget(Stk_Libs, 1);
+    QXSplitter_Project->addWidget(Lay_Libs);
+    QXSplitter_Project->setStretchFactor(0, 0);
+    QXSplitter_Project->setStretchFactor(1, 1);
+    QXSplitter_Project->setSizes({260, options.MainView()->ProjectSpliterPosition});
+    InitComLibrary();
+
+    FLibsButtonBar->OnLibTypeChanged = [this](TLibType type) { SwitchLibPanel(type); };
+    FLibsButtonBar->OnLibsExpandStateChageProc = [this](TLibsExpandState state) { ApplyLibsExpandState(state); };
+    FLibsButtonBar->SetLibsExpandState(options.MainView()->LibsPanelExpandState);
+    SwitchLibPanel(TLibType::LtCom);
+    Rect_LeftPanel->setVisible(options.IsLeftPanelVisible);
+}
+
+int TFrm_Main::BasicComColumns(int leftPanelWidth, int itemCount)
+{
+    if (leftPanelWidth <= 120)
+        return 3;
+    if (leftPanelWidth <= 200)
+        return 4;
+    return qMax(1, itemCount);
+}
+
+// The components of the catalogue: the basic ones on top, the others in one
+// drawer per group.
+void TFrm_Main::InitComLibrary()
+{
+    TVellComModelManager& catalogue = ComModelManager();
+    if (catalogue.AllModels().empty()) {
+        catalogue.Init(AppOption()->ComponentSkinType);
+        if (!catalogue.Load())
+            throw EKarvexError(QStringLiteral("Cannot load component model file(coms.model)."));
+    }
+    QVBoxLayout* column = Column(Pnl_Coms);
+    auto* basic = ComList(Pnl_Coms, QStringLiteral("Lst_BasicComs"));
+    basic->setMaximumHeight(160);
+    column->addWidget(basic);
+    auto* drawer = new QToolBox(Pnl_Coms);
+    drawer->setObjectName(QStringLiteral("VellComDrawer"));
+    drawer->setStyleSheet(QStringLiteral("QToolBox::tab { background: #EFEFEF; border-top: 1px solid #B9B9B9; "
+                                         "color: #333333; padding-left: 8px; }"));
+    QList<QListWidget*> lists{basic};
+    for (int group = 1; group < int(std::size(ClassifyTexts)); ++group) {
+        auto* list = ComList(drawer, QStringLiteral("Lst_Coms%1").arg(group));
+        drawer->addItem(list, MessageText(ClassifyTexts[group]));
+        lists.append(list);
+    }
+    for (const std::unique_ptr<TVellComModel>& model : catalogue.AllModels()) {
+        const std::optional<TVellComsClassify> group = model->ComClassify();
+        if (!group)
+            continue;
+        QString name;
+        try {
+            name = model->GetDisplayName();
+        } catch (const std::exception&) {
+            name = model->TypeID();
+        }
+        auto* item = new QListWidgetItem(QIcon(QPixmap::fromImage(model->ThumbBmp())), name, lists[int(*group)]);
+        item->setData(Qt::UserRole, model->TypeID());
+        item->setToolTip(name);
+    }
+    int& opened = AppOption()->ComClassifyOpenedIndex;
+    if (opened < 0 || opened >= drawer->count())
+        opened = 0;
+    drawer->setCurrentIndex(opened);
+    connect(drawer, &QToolBox::currentChanged, this, [](int index) { AppOption()->ComClassifyOpenedIndex = index; });
+    column->addWidget(drawer, 1);
+}
+
+void TFrm_Main::SwitchLibPanel(TLibType type)
+{
+    // The bar announces the type it is told, which would come back here.
+    if (FIsRuningSwitchLeftPanel)
+        return;
+    FIsRuningSwitchLeftPanel = true;
+    FLibsButtonBar->SetLibType(type);
+    Stk_Libs->setCurrentIndex(int(type));
+    FCurrentLibType = type;
+    FIsRuningSwitchLeftPanel = false;
+}
+
+void TFrm_Main::ApplyLibsExpandState(TLibsExpandState state)
+{
+    const int total = QXSplitter_Project->height();
+    const int position = AppOption()->MainView()->ProjectSpliterPosition;
+    int libs = position;
+    if (state == TLibsExpandState::esMin)
+        libs = FLibsButtonBar->height();
+    else if (state == TLibsExpandState::esMax)
+        libs = total;
+    QXSplitter_Project->setSizes({qMax(0, total - libs), libs});
+    Lay_Tree->setVisible(state != TLibsExpandState::esMax);
+    AppOption()->MainView()->LibsPanelExpandState = state;
+}
+
+void TFrm_Main::InitiaRightPanel(QWidget* parent)
+{
+    TAppOption& options = *AppOption();
+    Lay_RightPanel = new QWidget(parent);
+    Lay_RightPanel->setObjectName(QStringLiteral("Lay_RightPanel"));
+    Lay_RightPanel->setFixedWidth(270);
+    Lay_RightPanel->setAttribute(Qt::WA_StyledBackground);
+    Lay_RightPanel->setStyleSheet(QStringLiteral("#Lay_RightPanel { background: white; border-left: 1px solid #D0D0D0; }"));
+    Splitter_Outline = new QSplitter(Qt::Vertical, Lay_RightPanel);
+    Splitter_Outline->setObjectName(QStringLiteral("Splitter_Outline"));
+    Splitter_Outline->setHandleWidth(4);
+    Column(Lay_RightPanel)->addWidget(Splitter_Outline);
+
+    auto* functions = new QWidget(Splitter_Outline);
+    QVBoxLayout* functionColumn = Column(functions);
+    Pnl_Right = new QWidget(functions);
+    Pnl_Right->setObjectName(QStringLiteral("Pnl_Right"));
+    QVBoxLayout* right = Column(Pnl_Right);
+    QWidget* title = TitleStrip(Pnl_Right, QStringLiteral("Rect_PropertyTitle"));
+    auto* titleRow = new QHBoxLayout(title);
+    titleRow->setContentsMargins(10, 0, 10, 0);
+    Tx_SelComName = new QLabel(title);
+    Tx_SelComName->setObjectName(QStringLiteral("Tx_SelComName"));
+    Tx_SelComName->setStyleSheet(QStringLiteral("color: #333333; font-weight: bold;"));
+    titleRow->addWidget(Tx_SelComName);
+    right->addWidget(title);
+    // The property panel takes this place.
+    auto* properties = new QWidget(Pnl_Right);
+    properties->setObjectName(QStringLiteral("FPropWindow"));
+    right->addWidget(properties, 1);
+    functionColumn->addWidget(Pnl_Right);
+    Pnl_Help = new QWidget(functions);
+    Pnl_Help->setObjectName(QStringLiteral("Pnl_Help"));
+    Pnl_Help->hide();
+    functionColumn->addWidget(Pnl_Help);
+    Splitter_Outline->addWidget(functions);
+
+    Lay_Outline = new QWidget(Splitter_Outline);
+    Lay_Outline->setObjectName(QStringLiteral("Lay_Outline"));
+    QVBoxLayout* outline = Column(Lay_Outline);
+    outline->addWidget(TitleStrip(Lay_Outline, QStringLiteral("Rect_OutlineTitle")));
+    outline->addStretch(1);
+    Splitter_Outline->addWidget(Lay_Outline);
+    Splitter_Outline->setStretchFactor(0, 1);
+    Splitter_Outline->setStretchFactor(1, 0);
+    Lay_RightPanel->setVisible(options.IsRightPanelVisible);
+    FOutlineExpandState = options.MainView()->OutlinePanelExpandState;
+}
+
+int TFrm_Main::OutlineHeight(TLibsExpandState state, int panelHeight)
+{
+    TMainLayoutData& view = *AppOption()->MainView();
+    switch (state) {
+    case TLibsExpandState::esMax:
+        return panelHeight;
+    case TLibsExpandState::esMin:
+        return 0;
+    case TLibsExpandState::esNormal:
+        break;
+    }
+    double ratio = view.OutlinePanelHeightRadio;
+    if (ratio <= 0) {
+        ratio = 0.3;
+        view.OutlinePanelUseDefaultHeight = true;
+    }
+    int height = int(std::nearbyint(panelHeight * ratio));
+    if (view.OutlinePanelUseDefaultHeight)
+        height = qMax(height, 200);
+    return height;
+}
+
+void TFrm_Main::ApplyOutlineExpandState(TLibsExpandState state)
+{
+    const int total = Splitter_Outline->height();
+    const int outline = qMin(total, OutlineHeight(state, total));
+    Splitter_Outline->setSizes({total - outline, outline});
+    FOutlineExpandState = state;
+    AppOption()->MainView()->OutlinePanelExpandState = state;
+}
+
+void TFrm_Main::SwitchFuncPanel(TFuncPanelType type)
+{
+    Pnl_Right->setVisible(type == TFuncPanelType::fpProject);
+    Pnl_Help->setVisible(type == TFuncPanelType::fpHelp);
+    FCurrentFuncPanelType = type;
+}
+
+void TFrm_Main::SetWorkingUIVisible(bool shown)
+{
+    Stk_Main->setCurrentIndex(shown ? 1 : 0);
+    Lay_Libs->setEnabled(shown);
+    const TAppOption& options = *AppOption();
+    Rect_LeftPanel->setVisible(shown && options.IsLeftPanelVisible);
+    Lay_RightPanel->setVisible(shown && options.IsRightPanelVisible);
+    Lab_GroupChain->setText(QStringLiteral(" "));
+    if (shown)
+        ApplyOutlineExpandState(FOutlineExpandState);
+}

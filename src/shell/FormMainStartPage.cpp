@@ -1,0 +1,97 @@
+// The start page, the new-project dialog and the about box of the main window.
+#include "shell/FormMain.h"
+
+#include "PCommon/Consts/UPlotvaneOptions.h"
+#include "shell/FormAbout.h"
+#include "shell/FormNewProject.h"
+#include "shell/FrameStartPage.h"
+#include "shell/UTemplateCatalogue.h"
+
+#include <QGridLayout>
+#include <QStackedWidget>
+
+void TFrm_Main::CreateStartupFrame()
+{
+    Lay_StartHost = new QWidget(Stk_Main);
+    Lay_StartHost->setObjectName(QStringLiteral("Lay_StartHost"));
+    Lay_StartHost->setAttribute(Qt::WA_StyledBackground);
+    Lay_StartHost->setStyleSheet(QStringLiteral("#Lay_StartHost { background: #E9EBED; }"));
+    auto* grid = new QGridLayout(Lay_StartHost);
+    grid->setContentsMargins(0, 0, 0, 30);
+    TStartPageActions actions;
+    actions.NewProject = [this](TVellProjectType type) { ShowNewProjectDialog(type); };
+    actions.OpenProject = [this] { OpenProjectFromFile(); };
+    actions.OpenFile = [this](const QString& fileName) { OpenProjectFromFile(fileName, true); };
+    FStartupFrame = new TFrameStartPage(std::move(actions), Lay_StartHost);
+    grid->addWidget(FStartupFrame, 0, 0, Qt::AlignCenter);
+    Stk_Main->addWidget(Lay_StartHost);
+    FStartupFrame->RefreshBlogInfo(true);
+}
+
+bool TFrm_Main::IsStartPageShown() const
+{
+    return Stk_Main->currentWidget() == Lay_StartHost;
+}
+
+void TFrm_Main::UpdateStartPageVisible()
+{
+    const bool hasProject = FProjectManager && FProjectManager->Document();
+    const bool wasShown = IsStartPageShown();
+    SetWorkingUIVisible(hasProject);
+    if (!hasProject && !wasShown)
+        FStartupFrame->RefreshHistoryProjectList2();
+    if (hasProject && wasShown)
+        FStartupFrame->RefreshBlogInfo(false);
+}
+
+void TFrm_Main::SetTemplateCatalogue(std::shared_ptr<ITemplateCatalogue> catalogue)
+{
+    FTemplateCatalogue = std::move(catalogue);
+}
+
+int TFrm_Main::RunDialog(QDialog& dialog)
+{
+    return FDialogRunner ? FDialogRunner(dialog) : dialog.exec();
+}
+
+void TFrm_Main::ShowNewProjectDialog(TVellProjectType projectType)
+{
+    TVellProjectParams params;
+    QString templateFile;
+    {
+        TFrm_NewProject dialog(FTemplateCatalogue, this);
+        dialog.SetNewProjectType(projectType);
+        dialog.SetProjectPlatform(AppOption()->Project()->LastChoosedPlatform);
+        const int result = RunDialog(dialog);
+        if (result == TFrm_NewProject::mrOpenTemplate) {
+            templateFile = dialog.FilePath();
+        } else if (result == mrOk) {
+            params = dialog.ProjectParams();
+        } else {
+            return;
+        }
+    }
+    if (!templateFile.isEmpty()) {
+        OpenTemplateAsNewProject(templateFile);
+        return;
+    }
+    params.FBackgroundColor = 0xFFFFFFFF;
+    AppOption()->Project()->LastChoosedPlatform = params.VellPlatform;
+    DoCreateNewProject(params, true, projectType);
+}
+
+// A template opens as a project of its own that has no file yet: the first
+// save asks where to put it.
+void TFrm_Main::OpenTemplateAsNewProject(const QString& fileName)
+{
+    DoOpenProjectFromFile(fileName, false);
+    if (FProjectManager && FProjectManager->Document())
+        FProjectManager->SetFileName(QString(), false);
+    UpdateCaption();
+}
+
+void TFrm_Main::ShowAbout()
+{
+    TFrm_About about(this);
+    RunDialog(about);
+}

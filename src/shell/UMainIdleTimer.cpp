@@ -1,0 +1,55 @@
+#include "shell/UMainIdleTimer.h"
+
+#include "PCommon/Consts/UPlotvaneOptions.h"
+#include "PCommon/Pages/UProjectManager.h"
+#include "shell/FormMain.h"
+
+#include <QEvent>
+
+TMainIdleTimer::TMainIdleTimer(TFrm_Main& form) : QObject(&form), F(form)
+{
+    form.installEventFilter(this);
+}
+
+TMainIdleTimer::~TMainIdleTimer()
+{
+    Rtl::TScheduler::Instance().Cancel(FPending);
+}
+
+bool TMainIdleTimer::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &F) {
+        if (event->type() == QEvent::WindowActivate)
+            FormActivate();
+        else if (event->type() == QEvent::WindowDeactivate)
+            FormDeactivate();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void TMainIdleTimer::FormActivate()
+{
+    Rtl::TScheduler::Instance().Cancel(std::exchange(FPending, 0));
+    TProjectManager* project = F.ProjectManager();
+    if (FSuspended && project && project->IsUseBackup() && project->BackupManager())
+        project->BackupManager()->SetTimerEnabled(true);
+    FSuspended = false;
+}
+
+void TMainIdleTimer::FormDeactivate()
+{
+    Rtl::TScheduler& scheduler = Rtl::TScheduler::Instance();
+    scheduler.Cancel(FPending);
+    const int minutes = AppOption()->Project()->AutoBackupInternal;
+    FPending = scheduler.CallLater((minutes + 1) * 60000, [this] { Elapsed(); }, &FCalls);
+}
+
+void TMainIdleTimer::Elapsed()
+{
+    FPending = 0;
+    TProjectManager* project = F.ProjectManager();
+    if (!project || !project->IsUseBackup() || !project->BackupManager())
+        return;
+    project->BackupManager()->SetTimerEnabled(false);
+    FSuspended = true;
+}

@@ -1,0 +1,32 @@
+#pragma once
+// Automatic backups pause while nobody works: once the main window has been
+// inactive one minute longer than the backup interval, the open project's
+// backups stop, and they start again when the window is activated.
+#include "Platform/Rtl/TFreeNotifier.h"
+#include "Platform/Rtl/TScheduler.h"
+
+#include <QObject>
+
+class TFrm_Main;
+
+class TMainIdleTimer : public QObject {
+public:
+    explicit TMainIdleTimer(TFrm_Main& form);
+    ~TMainIdleTimer() override;
+
+    void FormActivate();
+    void FormDeactivate();
+    // True while the backups are held back by the timer.
+    bool IsSuspended() const { return FSuspended; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Elapsed();
+
+    TFrm_Main& F;
+    Rtl::TFreeNotifier FCalls;
+    Rtl::TScheduler::TCallId FPending = 0;
+    bool FSuspended = false;
+};

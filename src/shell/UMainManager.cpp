@@ -1,0 +1,176 @@
+#include "shell/UMainManager.h"
+
+#include "PCommon/Language/UMessageID.h"
+#include "PCommon/Pages/UProjectManager.h"
+#include "PCommon/Pages/UVellPage.h"
+#include "components/UVellComponent.h"
+#include "editor/UVellPageWorkContainer.h"
+#include "editor/UVellPageWorker.h"
+#include "shell/FormMain.h"
+#include "shell/FormPageErrorHint.h"
+#include "shell/UMainLibraryButtonBar.h"
+#include "components/UVellGroup.h"
+
+#include <QAction>
+#include <QLabel>
+
+#include <cmath>
+
+namespace {
+
+QString Text(TVellMessageID id)
+{
+    return MessageText(id);
+}
+
+int Rounded(double value)
+{
+    return int(std::nearbyint(value));
+}
+
+} // namespace
+
+void TMainManager::AttachWorker(TVellPageWorker& worker)
+{
+    worker.OnAfterPageLoad = [this](TVellPageWorker*, TVellPage* page) { OnPageWorkerAfterPageLoad(page); };
+    worker.OnSelectedItemChange = [this](const QList<TVellComponent*>* components) {
+        OnPageWorkerSelectedItemChange(components);
+    };
+    worker.OnContentSizeChanged = [this](TVellPageWorker*) { OnPageWorkerContentSizeChanged(); };
+    worker.OnError = [this](TVellPageWorker*, const QString& code) { OnPageWorkerError(code); };
+}
+
+void TMainManager::DetachWorker(TVellPageWorker& worker)
+{
+    worker.OnAfterPageLoad = nullptr;
+    worker.OnSelectedItemChange = nullptr;
+    worker.OnContentSizeChanged = nullptr;
+    worker.OnError = nullptr;
+}
+
+void TMainManager::OnPageWorkerAfterPageLoad(TVellPage*)
+{
+    UpdatePageStatusText(true, false);
+    UpdateSelectedComName();
+}
+
+void TMainManager::OnPageWorkerSelectedItemChange(const QList<TVellComponent*>*)
+{
+    UpdateSelectedComName();
+}
+
+void TMainManager::OnPageWorkerContentSizeChanged()
+{
+    if (!F.PageWorker())
+        return;
+    UpdatePageStatusText(false, false);
+}
+
+void TMainManager::OnPageWorkerError(const QString& code)
+{
+    if (code == QLatin1String("ErrLoadPage"))
+        ShowPageErrorHint();
+}
+
+void TMainManager::OnLibraryListChange(int libType)
+{
+    F.LibsButtonBar()->SetLibType(TLibType(libType));
+}
+
+QString TMainManager::SelectionText(const QList<TVellComponent*>& components, const QString& pageTitle)
+{
+    if (components.isEmpty())
+        return pageTitle;
+    const QString first = components.first()->DisplayName();
+    if (components.size() == 1)
+        return first;
+    const bool same = std::all_of(components.begin(), components.end(),
+                                  [&](const TVellComponent* com) { return com->DisplayName() == first; });
+    if (same)
+        return QString(Text(TVellMessageID::msgComSelectedMultiSameTips))
+            .replace(QStringLiteral("%s"), first)
+            .replace(QStringLiteral("%d"), QString::number(components.size()));
+    return QString(Text(TVellMessageID::msgComSelectedMultiTips)).replace(QStringLiteral("%d"), QString::number(components.size()));
+}
+
+void TMainManager::UpdateSelectedComName()
+{
+    TVellPageWorker* worker = F.PageWorker();
+    TVellPage* page = worker ? worker->CurrentPage() : nullptr;
+    QList<TVellComponent*> selection;
+    if (page && worker->ActiveGroup())
+        selection = worker->ActiveGroup()->SelItems();
+    F.Tx_SelComName->setText(page ? SelectionText(selection, page->Title()) : QString());
+}
+
+QString TMainManager::PageStatusText(const TVellProjectParams& params, const QString& projectName, const QString& treePath,
+                                     const QSizeF& contentSize)
+{
+    const QString head = QStringLiteral("%1 - %2").arg(projectName, treePath);
+    switch (params.VellPlatform) {
+    case TVellPlatform::MtBlank:
+        return head;
+    case TVellPlatform::MtWeb:
+    case TVellPlatform::MtDesktop:
+    case TVellPlatform::MtCustom:
+        return head + QStringLiteral(" [ %1 x %2 ]").arg(Rounded(contentSize.width())).arg(Rounded(contentSize.height()));
+    case TVellPlatform::MtMobile:
+    case TVellPlatform::MtPad:
+        if (params.FDefaultPageSize.width() > 0)
+            return head + QStringLiteral(" [ %1 × %2 ]").arg(params.FDefaultPageSize.width()).arg(params.FDefaultPageSize.height());
+        return head + QLatin1Char(' ') + Text(TVellMessageID::msgNewProjectCustom);
+    }
+    return head;
+}
+
+void TMainManager::UpdatePageStatusText(bool repaint, bool saving)
+{
+    TVellPageWorker* worker = F.PageWorker();
+    TVellPage* page = worker ? worker->CurrentPage() : nullptr;
+    if (!page || !F.ProjectManager())
+        return;
+    const QString project = F.ProjectManager()->GetProjectCaption();
+    if (saving)
+        F.Lab_PageWokeStatus->setText(QString(Text(TVellMessageID::msgProjectSaving)).replace(QStringLiteral("%s"), project));
+    else
+        F.Lab_PageWokeStatus->setText(
+            PageStatusText(worker->ProjectParams(), project, page->GetTreePath(QStringLiteral(" - ")), worker->GetContentSize()));
+    if (repaint)
+        worker->Repaint();
+}
+
+void TMainManager::ShowPageErrorHint()
+{
+    TVellPageWorker* worker = F.PageWorker();
+    if (!worker || worker->CurrentPage())
+        return;
+    TFrmPageErrorHint hint(&F);
+    F.RunDialog(hint);
+}
+
+void TMainManager::DisableActionShortCuts(const QStringList& names)
+{
+    FActionEnableList.clear();
+    for (QAction* action : F.findChildren<QAction*>()) {
+        if (action->objectName().isEmpty() || names.contains(action->objectName(), Qt::CaseInsensitive))
+            continue;
+        FActionEnableList.append({action, action->shortcuts()});
+        action->setShortcuts(QList<QKeySequence>());
+    }
+}
+
+void TMainManager::RestoreActionShortCuts()
+{
+    for (const TActionShortCut& entry : std::as_const(FActionEnableList))
+        if (entry.Action)
+            entry.Action->setShortcuts(entry.Keys);
+    FActionEnableList.clear();
+}
+
+void TMainManager::SetPageLocked(bool locked)
+{
+    const bool team = CurrentProjectType() == TVellProjectType::ptTeamProject;
+    F.SetPageIsLocked(team && locked);
+    if (team && locked && F.PageWorker() && F.PageWorker()->ActiveGroup())
+        F.PageWorker()->ActiveGroup()->SelNone(true);
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The main window's answers to the editing canvas: what the status bar says,
+// what the selection shows, the page error hint, and the shortcuts switched
+// off while text is typed. Kept apart from the window's construction; it
+// works on the window's own parts and has no state of its own beyond the
+// shortcut states it must give back.
+#include "components/UVellTypes.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+class QAction;
+class TFrm_Main;
+class TVellComponent;
+class TVellPage;
+class TVellPageWorker;
+
+class TMainManager {
+public:
+    explicit TMainManager(TFrm_Main& form) : F(form) {}
+
+    // Hooks the worker's events to the handlers below.
+    void AttachWorker(TVellPageWorker& worker);
+    void DetachWorker(TVellPageWorker& worker);
+
+    void OnPageWorkerAfterPageLoad(TVellPage* page);
+    void OnPageWorkerSelectedItemChange(const QList<TVellComponent*>* components);
+    void OnPageWorkerContentSizeChanged();
+    void OnPageWorkerError(const QString& code);
+    void OnLibraryListChange(int libType);
+
+    // The selected component's name, the multi-selection text or the page's title.
+    void UpdateSelectedComName();
+    // Project, page path and size in the status bar.
+    void UpdatePageStatusText(bool repaint, bool saving);
+    // The page error hint, only while the worker has no page.
+    void ShowPageErrorHint();
+
+    // Switches every shortcut off except those of the named actions, and
+    // gives them back; a second call replaces what the first recorded.
+    void DisableActionShortCuts(const QStringList& names);
+    void RestoreActionShortCuts();
+
+    void SetPageLocked(bool locked);
+
+    static QString SelectionText(const QList<TVellComponent*>& components, const QString& pageTitle);
+    static QString PageStatusText(const TVellProjectParams& params, const QString& projectName, const QString& treePath,
+                                  const QSizeF& contentSize);
+
+private:
+    struct TActionShortCut {
+        QPointer<QAction> Action;
+        QList<QKeySequence> Keys;
+    };
+    TFrm_Main& F;
+    QList<TActionShortCut> FActionEnableList;
+};

@@ -1,0 +1,67 @@
+#pragma once
+// What the new-project dialog needs of the template catalogue: the project
+// templates and their categories, a refresh from the server and the download
+// of one template. The catalogue proper is built elsewhere; until it exists
+// the program uses TEmptyTemplateCatalogue, which lists none.
+#include "components/UVellTypes.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+enum class TTemplateType { ttProjectTemplate, ttPageTemplate, ttSampleTemplate };
+
+struct TTemplateEntry {
+    QString ID;
+    QString Title;
+    TTemplateType Type = TTemplateType::ttProjectTemplate;
+    TVellPlatform Platform = TVellPlatform::MtMobile;
+    bool IsLandscape = false;
+    int CategoryID = 0;
+    QString ProjectVersion;
+    QString PageVersion;
+    QString ViewURL;
+    // The downloaded file; the template counts as downloaded while it exists.
+    QString LocalFile;
+};
+
+struct TTemplateCategory {
+    int ID = 0;
+    QString Title;
+};
+
+// A running download. Cancelling it means neither of its callbacks runs again.
+class ITemplateDownload {
+public:
+    virtual ~ITemplateDownload() = default;
+    virtual void Cancel() = 0;
+};
+
+class ITemplateCatalogue {
+public:
+    using TProgress = std::function<void(int percent)>;
+    // code 0: done, the file is the entry's LocalFile; otherwise message is the server's text.
+    using TDone = std::function<void(int code, const QString& message, const QString& localFile)>;
+
+    virtual ~ITemplateCatalogue() = default;
+    virtual QList<TTemplateEntry> TemplateList() const = 0;
+    virtual QList<TTemplateCategory> ProjectCategoryList() const = 0;
+    // Asks the server for the project templates; updated is called on the
+    // main thread when the list changed.
+    virtual void RequestProjectTemplates(std::function<void()> updated) = 0;
+    virtual std::shared_ptr<ITemplateDownload> Download(const TTemplateEntry& entry, TProgress progress, TDone done) = 0;
+};
+
+class TEmptyTemplateCatalogue : public ITemplateCatalogue {
+public:
+    QList<TTemplateEntry> TemplateList() const override { return {}; }
+    QList<TTemplateCategory> ProjectCategoryList() const override { return {}; }
+    void RequestProjectTemplates(std::function<void()>) override {}
+    std::shared_ptr<ITemplateDownload> Download(const TTemplateEntry&, TProgress, TDone done) override
+    {
+        done(-1, QStringLiteral("No templates are available."), QString());
+        return {};
+    }
+};

@@ -1,0 +1,47 @@
+// "/article/random" over HTTP: the start page's news article.
+#include "service/ServiceClient.h"
+
+#include "ArticleStore.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using PlvService::TArticleRecord;
+
+// The articles go into the data folder's database before the service opens it.
+QString FolderWithArticle(const TArticleRecord& article)
+{
+    const QString folder = TestSupport::NewTempFolder();
+    PlvService::TSqliteDatabase database(folder + QStringLiteral("/service.sqlite"));
+    PlvService::TArticleStore store(database);
+    store.Open();
+    store.Add(article);
+    return folder;
+}
+
+} // namespace
+
+TEST(ArticleEndpoint, AnswersNoRecordWhileThereIsNoArticle)
+{
+    TServiceProcess service;
+    ASSERT_TRUE(service.IsRunning());
+    const TRawReply reply = TServiceClient(service).Get("/article/random?Token=&clientversion=3.2.8");
+    EXPECT_EQ(reply.Status, 200);
+    EXPECT_EQ(reply.Code(), 1004) << reply.Body;
+}
+
+TEST(ArticleEndpoint, HandsOutAStoredArticleUnderTheKeysTheStartPageReads)
+{
+    const TArticleRecord article{QStringLiteral("https://example.org/blog/1"), QStringLiteral("Räder & Türen"),
+                                 QStringLiteral("A short text."), QStringLiteral("http://127.0.0.1/p.png")};
+    TServiceProcess service(FolderWithArticle(article));
+    ASSERT_TRUE(service.IsRunning());
+    const TRawReply reply = TServiceClient(service).Get("/article/random?clientversion=3.2.8");
+    ASSERT_EQ(reply.Code(), 0) << reply.Body;
+    const auto& payload = reply.Json["payload"];
+    EXPECT_EQ(QString::fromUtf8(payload["URL"].GetString()), article.URL);
+    EXPECT_EQ(QString::fromUtf8(payload["title"].GetString()), article.Title);
+    EXPECT_EQ(QString::fromUtf8(payload["description"].GetString()), article.Description);
+    EXPECT_EQ(QString::fromUtf8(payload["image"].GetString()), article.Image);
+}

@@ -1,0 +1,249 @@
+// The main window's panels and its answers to the canvas: the library bar
+// and panels, the right panel's parts, the selection's name, the status
+// text, the page error hint and the shortcuts switched off while typing.
+#include "PCommon/Consts/UPlotvaneOptions.h"
+#include "PCommon/Pages/UVellDocument.h"
+#include "PCommon/Pages/UVellModules.h"
+#include "PCommon/Pages/UVellPage.h"
+#include "components/UVellRootGroup.h"
+#include "editor/UVellPageWorkContainer.h"
+#include "editor/UVellPageWorker.h"
+#include "shell/FormPageErrorHint.h"
+#include "shell/UMainLibraryButtonBar.h"
+#include "shell/UMainManager.h"
+
+#include "RealWindowFixture.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QToolBox>
+
+namespace {
+
+class MainWindowShellTest : public TRealWindowTest {
+protected:
+    MainWindowShellTest() : TRealWindowTest(QSize(1200, 760)) {}
+
+    TVellPageWorker& Worker() const { return *window->PageWorker(); }
+    // A new project with a page of two buttons and a label on the canvas.
+    TVellPage* DesignedPage()
+    {
+        window->Act_ProjectNew->trigger();
+        TVellDocument& document = *window->ProjectManager()->VellDocument();
+        TVellPage* page = document.AddPage(document.MainModule(), "Sign in");
+        QFile file(TestSupport::FixturePath("shell/buttons_and_label_page.xml"));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        QBuffer buffer;
+        buffer.setData(file.readAll());
+        buffer.open(QIODevice::ReadOnly);
+        page->PageDocument()->LoadFromStream(buffer);
+        Tree()->LoadProject(true);
+        Tree()->OpenPage(page);
+        return page;
+    }
+    void Select(const QStringList& ids)
+    {
+        TVellGroup* group = Worker().ActiveGroup();
+        group->SelNone(false);
+        for (TVellComponent* com : Worker().RootGroup()->Items())
+            if (ids.contains(com->ID()))
+                group->AddToSelection(com);
+        Worker().UpdateSelection();
+    }
+    QString SelectionName() const { return window->Tx_SelComName->text(); }
+};
+
+TEST_F(MainWindowShellTest, TheLeftPanelHoldsTheProjectTreeAboveTheLibrariesAndTheRightPanelTheOutlineBelow)
+{
+    window->Act_ProjectNew->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window->Rect_LeftPanel->isVisible());
+    EXPECT_EQ(window->Rect_LeftPanel->width(), AppOption()->LeftPanelExpandWidth);
+    QWidget* tree = window->findChild<QWidget*>("Lay_Tree");
+    EXPECT_EQ(window->QXSplitter_Project->widget(0), tree);
+    EXPECT_EQ(window->QXSplitter_Project->widget(1), window->Lay_Libs);
+    EXPECT_LT(tree->geometry().bottom(), window->Lay_Libs->geometry().top());
+    EXPECT_EQ(window->Lay_RightPanel->width(), 270);
+    EXPECT_GT(window->Lay_RightPanel->x(), window->WorkContainer()->mapTo(window.get(), QPoint()).x())
+        << "left panel, work area, right panel";
+    EXPECT_LT(window->Pnl_Right->mapTo(window.get(), QPoint()).y(), window->Lay_Outline->mapTo(window.get(), QPoint()).y());
+    EXPECT_TRUE(window->Pnl_Right->isVisible());
+    EXPECT_FALSE(window->Pnl_Help->isVisible());
+    window->SwitchFuncPanel(TFuncPanelType::fpHelp);
+    EXPECT_FALSE(window->Pnl_Right->isVisible());
+    EXPECT_TRUE(window->Pnl_Help->isVisible());
+}
+
+TEST_F(MainWindowShellTest, TheLibraryBarShowsExactlyOneLibraryPanel)
+{
+    window->Act_ProjectNew->trigger();
+    TFrame_LibButtonBar& bar = *window->LibsButtonBar();
+    const std::pair<TLibType, QWidget*> panels[] = {{TLibType::LtCom, window->Pnl_Coms},
+                                                    {TLibType::LtIcon, window->findChild<QWidget*>("Pnl_Icons")},
+                                                    {TLibType::LtMaster, window->findChild<QWidget*>("Pnl_Master")},
+                                                    {TLibType::LtUserLibs, window->Pnl_MyLibs}};
+    for (const auto& [type, panel] : panels) {
+        bar.SetLibType(type);
+        EXPECT_EQ(window->CurrentLibType(), type);
+        for (const auto& [other, otherPanel] : panels)
+            EXPECT_EQ(otherPanel->isVisible(), other == type) << int(type) << " shows " << int(other);
+    }
+    // The largest library area leaves no room for the tree, and back.
+    bar.Btn_LayoutClick();
+    EXPECT_FALSE(window->findChild<QWidget*>("Lay_Tree")->isVisible());
+    EXPECT_EQ(AppOption()->MainView()->LibsPanelExpandState, TLibsExpandState::esMax);
+    bar.Btn_LayoutClick();
+    EXPECT_TRUE(window->findChild<QWidget*>("Lay_Tree")->isVisible());
+    EXPECT_EQ(AppOption()->MainView()->LibsPanelExpandState, TLibsExpandState::esNormal);
+    // The catalogue fills the component library: the basic kinds on top,
+    // the other groups in the drawer.
+    auto* basic = window->Pnl_Coms->findChild<QListWidget*>("Lst_BasicComs");
+    ASSERT_NE(basic, nullptr);
+    EXPECT_GT(basic->count(), 0);
+    EXPECT_EQ(window->Pnl_Coms->findChild<QToolBox*>()->count(), 7);
+}
+
+TEST(LibButtonBar, AnnouncesEveryWriteToOneHandlerAndTogglesTheLargestArea)
+{
+    TFrame_LibButtonBar bar(nullptr);
+    QList<TLibType> events, procs;
+    QList<TLibsExpandState> states;
+    bar.LibTypeChangedProc = [&](TLibType type) { procs << type; };
+    bar.SetLibType(TLibType::LtIcon);
+    EXPECT_EQ(procs, QList<TLibType>{TLibType::LtIcon});
+    bar.OnLibTypeChanged = [&](TLibType type) { events << type; };
+    bar.SetLibType(TLibType::LtIcon);
+    EXPECT_EQ(events, QList<TLibType>{TLibType::LtIcon}) << "the same type is announced again";
+    EXPECT_EQ(procs.size(), 1) << "only the event when both are set";
+
+    bar.OnLibsExpandStateChageProc = [&](TLibsExpandState state) { states << state; };
+    bar.Btn_LayoutClick();
+    EXPECT_EQ(bar.Rect_Layout->toolTip(), MessageText(TVellMessageID::msgRestore));
+    bar.Btn_LayoutClick();
+    EXPECT_EQ(states, (QList<TLibsExpandState>{TLibsExpandState::esMax, TLibsExpandState::esNormal}));
+    EXPECT_EQ(bar.Rect_Layout->toolTip(), MessageText(TVellMessageID::msgMaximize));
+}
+
+TEST_F(MainWindowShellTest, ASwitchWhileOneRunsIsIgnored)
+{
+    int announced = 0;
+    window->LibsButtonBar()->OnLibTypeChanged = [&](TLibType type) {
+        ++announced;
+        window->SwitchLibPanel(type);
+        // Whatever the bar is told meanwhile comes back here and is dropped.
+        window->SwitchLibPanel(TLibType::LtMaster);
+    };
+    window->SwitchLibPanel(TLibType::LtIcon);
+    EXPECT_EQ(window->CurrentLibType(), TLibType::LtIcon);
+    EXPECT_EQ(announced, 1);
+}
+
+TEST(MainWindowPanels, SizesFollowTheOptions)
+{
+    TMainLayoutData& view = *AppOption()->MainView();
+    const float savedRatio = view.OutlinePanelHeightRadio;
+    const bool savedDefault = view.OutlinePanelUseDefaultHeight;
+    view.OutlinePanelHeightRadio = 0;
+    view.OutlinePanelUseDefaultHeight = false;
+    EXPECT_EQ(TFrm_Main::OutlineHeight(TLibsExpandState::esNormal, 1000), 300);
+    EXPECT_EQ(TFrm_Main::OutlineHeight(TLibsExpandState::esNormal, 500), 200) << "30 %, at least 200";
+    EXPECT_TRUE(view.OutlinePanelUseDefaultHeight);
+    view.OutlinePanelHeightRadio = 0.5f;
+    view.OutlinePanelUseDefaultHeight = false;
+    EXPECT_EQ(TFrm_Main::OutlineHeight(TLibsExpandState::esNormal, 300), 150);
+    EXPECT_EQ(TFrm_Main::OutlineHeight(TLibsExpandState::esMax, 300), 300);
+    EXPECT_EQ(TFrm_Main::OutlineHeight(TLibsExpandState::esMin, 300), 0);
+    view.OutlinePanelHeightRadio = savedRatio;
+    view.OutlinePanelUseDefaultHeight = savedDefault;
+
+    const struct {
+        int Width, Columns;
+    } columns[] = {{120, 3}, {150, 4}, {200, 4}, {250, 9}};
+    for (const auto& c : columns)
+        EXPECT_EQ(TFrm_Main::BasicComColumns(c.Width, 9), c.Columns) << c.Width;
+}
+
+TEST_F(MainWindowShellTest, AnOpenedDrawerGroupOutOfRangeFallsBackToTheFirst)
+{
+    AppOption()->ComClassifyOpenedIndex = 9;
+    TFrm_Main other(std::make_shared<TMainPanelFactory>());
+    EXPECT_EQ(other.Pnl_Coms->findChild<QToolBox*>()->currentIndex(), 0);
+    EXPECT_EQ(AppOption()->ComClassifyOpenedIndex, 0);
+}
+
+TEST_F(MainWindowShellTest, TheSelectionsNameFollowsTheCanvas)
+{
+    TVellPage* page = DesignedPage();
+    ASSERT_EQ(Worker().CurrentPage(), page);
+    EXPECT_EQ(SelectionName(), "Sign in") << "nothing selected: the page's title";
+    Select({"BT1"});
+    EXPECT_EQ(SelectionName(), "Button");
+    Select({"BT1", "BT2"});
+    EXPECT_EQ(SelectionName(), "Button (2)");
+    Select({"BT1", "LB1"});
+    EXPECT_EQ(SelectionName(), "Components (2)");
+    Select({});
+    EXPECT_EQ(SelectionName(), "Sign in");
+}
+
+TEST_F(MainWindowShellTest, TheStatusBarNamesProjectPageAndSize)
+{
+    DesignedPage();
+    const QString project = window->ProjectManager()->GetProjectCaption();
+    EXPECT_TRUE(window->Lab_PageWokeStatus->text().startsWith(project + " - ")) << window->Lab_PageWokeStatus->text().toStdString();
+    EXPECT_TRUE(window->Lab_PageWokeStatus->text().contains("Sign in"));
+
+    TVellProjectParams params;
+    params.VellPlatform = TVellPlatform::MtWeb;
+    EXPECT_EQ(TMainManager::PageStatusText(params, "Shop", "Home - Cart", QSizeF(1100.4, 799.6)),
+              "Shop - Home - Cart [ 1100 x 800 ]");
+    params.VellPlatform = TVellPlatform::MtBlank;
+    EXPECT_EQ(TMainManager::PageStatusText(params, "Shop", "Home", QSizeF(6000, 6000)), "Shop - Home");
+    params.VellPlatform = TVellPlatform::MtMobile;
+    params.FDefaultPageSize = QSize(375, 667);
+    EXPECT_EQ(TMainManager::PageStatusText(params, "Shop", "Home", QSizeF(375, 900)), "Shop - Home [ 375 × 667 ]");
+    params.FDefaultPageSize = QSize(0, 0);
+    EXPECT_EQ(TMainManager::PageStatusText(params, "Shop", "Home", QSizeF(375, 900)), "Shop - Home Custom");
+}
+
+TEST_F(MainWindowShellTest, ThePageErrorHintShowsOnlyWhileNoPageIsLoaded)
+{
+    DesignedPage();
+    QStringList shown;
+    window->SetDialogRunner([&](QDialog& dialog) {
+        shown << dialog.objectName();
+        return int(mrOk);
+    });
+    window->MainManager()->OnPageWorkerError("ErrLoadPage");
+    EXPECT_TRUE(shown.isEmpty()) << "a page is on the canvas";
+    Worker().LoadPage(nullptr, false, false);
+    window->MainManager()->OnPageWorkerError("SomethingElse");
+    EXPECT_TRUE(shown.isEmpty());
+    window->MainManager()->OnPageWorkerError("ErrLoadPage");
+    EXPECT_EQ(shown, QStringList{"FrmPageErrorHint"});
+    TFrmPageErrorHint hint;
+    EXPECT_TRUE(hint.Label1->text().startsWith("Sorry. Page data error founded.\n"));
+}
+
+TEST_F(MainWindowShellTest, ShortcutsSwitchedOffAreGivenBackAsTheSecondCallFoundThem)
+{
+    TMainManager& manager = *window->MainManager();
+    const QKeySequence save = window->Act_ProjectSave->shortcut();
+    manager.DisableActionShortCuts({"act_undo"});
+    EXPECT_TRUE(window->Act_ProjectSave->shortcut().isEmpty());
+    EXPECT_FALSE(window->Act_Undo->shortcut().isEmpty()) << "named actions keep theirs, in any letter case";
+    manager.DisableActionShortCuts({"Act_Undo"});
+    manager.RestoreActionShortCuts();
+    EXPECT_TRUE(window->Act_ProjectSave->shortcut().isEmpty()) << "the second call found it switched off";
+    window->Act_ProjectSave->setShortcut(save);
+    manager.DisableActionShortCuts({});
+    manager.RestoreActionShortCuts();
+    EXPECT_EQ(window->Act_ProjectSave->shortcut(), save);
+}
+
+} // namespace

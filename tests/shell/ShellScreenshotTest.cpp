@@ -1,0 +1,87 @@
+// What a newcomer sees first: the start page, the new-project dialog and the
+// main window with a designed page. The kept images in tests/data/shell/
+// were rendered by this program offscreen and checked by eye (the start
+// page centred on its grey ground with its dark title band, the two
+// buttons, the "Open demo" entry, the help links and the default article;
+// the dialog's six platform tiles with the phone chosen and its size row;
+// the window with the project tree and component library at the left, the
+// page with two buttons and a label on the phone canvas, the selection's
+// name at the top right and the status line). They guard what was
+// reviewed: a change of the look must be looked at again and the image
+// replaced. Small differences of smoothing are tolerated.
+#include "PCommon/Pages/UVellDocument.h"
+#include "PCommon/Pages/UVellModules.h"
+#include "PCommon/Pages/UVellPage.h"
+#include "shell/FormNewProject.h"
+
+#include "RealWindowFixture.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QFile>
+
+namespace {
+
+double DifferingShare(const QImage& a, const QImage& b, int tolerance)
+{
+    if (a.size() != b.size())
+        return 1;
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    qint64 differing = 0;
+    for (int row = 0; row < x.height(); ++row)
+        for (int col = 0; col < x.width(); ++col) {
+            const QRgb p = x.pixel(col, row);
+            const QRgb q = y.pixel(col, row);
+            if (std::abs(qRed(p) - qRed(q)) > tolerance || std::abs(qGreen(p) - qGreen(q)) > tolerance ||
+                std::abs(qBlue(p) - qBlue(q)) > tolerance)
+                ++differing;
+        }
+    return double(differing) / (qint64(x.width()) * x.height());
+}
+
+void ExpectAsReviewed(const QImage& shot, const QString& name)
+{
+    TestSupport::SaveImageForReview(shot, name);
+    const QImage reviewed(TestSupport::FixturePath(QStringLiteral("../data/shell/%1.png").arg(name)));
+    ASSERT_FALSE(reviewed.isNull()) << "the reviewed image is missing: " << name.toStdString();
+    EXPECT_LT(DifferingShare(shot, reviewed, 24), 0.01) << name.toStdString();
+}
+
+class ShellScreenshotTest : public TRealWindowTest {
+protected:
+    ShellScreenshotTest() : TRealWindowTest(QSize(1200, 760)) {}
+};
+
+TEST_F(ShellScreenshotTest, TheStartPageLooksAsReviewed)
+{
+    QCoreApplication::processEvents();
+    ExpectAsReviewed(window->grab().toImage(), "start_page");
+}
+
+TEST_F(ShellScreenshotTest, TheNewProjectDialogLooksAsReviewed)
+{
+    TFrm_NewProject dialog(nullptr, window.get());
+    dialog.show();
+    QCoreApplication::processEvents();
+    ExpectAsReviewed(dialog.grab().toImage(), "new_project_dialog");
+}
+
+TEST_F(ShellScreenshotTest, TheMainWindowWithAPageLooksAsReviewed)
+{
+    window->Act_ProjectNew->trigger();
+    TVellDocument& document = *window->ProjectManager()->VellDocument();
+    TVellPage* page = document.AddPage(document.MainModule(), "Sign in");
+    QFile file(TestSupport::FixturePath("shell/buttons_and_label_page.xml"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QBuffer buffer;
+    buffer.setData(file.readAll());
+    buffer.open(QIODevice::ReadOnly);
+    page->PageDocument()->LoadFromStream(buffer);
+    Tree()->LoadProject(true);
+    Tree()->OpenPage(page);
+    QCoreApplication::processEvents();
+    ExpectAsReviewed(window->grab().toImage(), "main_window_with_page");
+}
+
+} // namespace

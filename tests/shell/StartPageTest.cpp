@@ -1,0 +1,145 @@
+// The start page: shown exactly while no project is open, its recent list
+// opens projects, and its news box keeps the last article it was sent.
+#include "PCommon/Consts/UAppFolders.h"
+#include "PCommon/Pages/UVellPage.h"
+#include "Libs/QxComs/UClickLabel.h"
+#include "Platform/Rtl/TScheduler.h"
+#include "editor/UVellPageWorkContainer.h"
+#include "editor/UVellPageWorker.h"
+#include "shell/FrameStartPage.h"
+#include "shell/UBlogInfoManager.h"
+
+#include "RealWindowFixture.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+class StartPageTest : public TRealWindowTest {
+protected:
+    StartPageTest() : TRealWindowTest(QSize(1100, 700)) {}
+
+    TFrameStartPage& Page() const { return *window->StartPage(); }
+    QStringList EntryTexts() const
+    {
+        QStringList texts;
+        for (TClickLabel* entry : Page().HistoryEntries())
+            texts << entry->text();
+        return texts;
+    }
+    QString SavedAndClosedProject(const QString& name)
+    {
+        window->Act_ProjectNew->trigger();
+        saveDialog.Answer = folder + "/" + name;
+        window->Act_ProjectSave->trigger();
+        EXPECT_TRUE(window->CloseProject(true));
+        return folder + "/" + name + ".vd";
+    }
+};
+
+TEST_F(StartPageTest, ShowsWhileNoProjectIsOpenAndItsNewButtonCreatesOne)
+{
+    EXPECT_TRUE(window->IsStartPageShown());
+    EXPECT_TRUE(Page().isVisible());
+    Page().Btn_new->click();
+    ASSERT_NE(window->ProjectManager(), nullptr);
+    EXPECT_FALSE(window->IsStartPageShown());
+    ASSERT_TRUE(window->PageWorker() && window->PageWorker()->CurrentPage()) << "the first page is on the canvas";
+    EXPECT_TRUE(window->WorkContainer()->isVisible());
+    EXPECT_TRUE(window->CloseProject(false));
+    EXPECT_TRUE(window->IsStartPageShown());
+}
+
+TEST_F(StartPageTest, TheRecentListReopensASavedProject)
+{
+    Rtl::TManualClockScope clock;
+    const QString file = SavedAndClosedProject("Shop");
+    ASSERT_TRUE(window->IsStartPageShown());
+    ASSERT_EQ(EntryTexts(), QStringList{"Shop"});
+    Page().HistoryEntries().first()->OnClick();
+    EXPECT_EQ(window->ProjectManager(), nullptr) << "the file opens once the click has finished";
+    clock.Advance(20);
+    ASSERT_NE(window->ProjectManager(), nullptr);
+    EXPECT_EQ(window->ProjectManager()->FileName(), file);
+    EXPECT_FALSE(window->IsStartPageShown());
+    EXPECT_TRUE(alerts.Messages.isEmpty());
+}
+
+TEST_F(StartPageTest, ListsTheFirstTenExistingFilesOrTheDemoEntry)
+{
+    EXPECT_EQ(EntryTexts(), QStringList{"Open demo"});
+    EXPECT_EQ(Page().HistoryEntries().first()->property("TagString").toString(), TFrameStartPage::DemoProjectFile());
+    QStringList existing;
+    for (int i = 0; i < 12; ++i) {
+        const QString file = QStringLiteral("%1/P%2.vd").arg(folder).arg(i, 2, 10, QLatin1Char('0'));
+        TestSupport::WriteAll(file, "x");
+        HistoryProjectManager().AddProject(file);
+    }
+    // Three of them went away meanwhile.
+    for (const char* gone : {"/P11.vd", "/P08.vd", "/P02.vd"})
+        QFile::remove(folder + gone);
+    for (const QString& file : HistoryProjectManager().HistoryList())
+        if (QFileInfo::exists(file))
+            existing << QFileInfo(file).completeBaseName();
+    Page().RefreshHistoryProjectList2();
+    EXPECT_EQ(EntryTexts(), existing.mid(0, 10));
+    const QList<TClickLabel*> entries = Page().HistoryEntries();
+    for (int i = 0; i < entries.size(); ++i)
+        EXPECT_EQ(entries[i]->y(), 26 * i);
+}
+
+TEST(StartPageEntries, ShowTheFileNameWithoutTheProjectExtension)
+{
+    const struct {
+        const char* File;
+        const char* Text;
+    } cases[] = {{"/a/Shop.vd", "Shop"}, {"/a/SHOP.VD", "SHOP"}, {"/a/notes.txt", "notes.txt"},
+                 {"/a/Team plan.vdt", "{ Team plan }"}, {"/a/b.VDT", "b.VDT"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TFrameStartPage::EntryText(QString::fromUtf8(c.File)), QString::fromUtf8(c.Text)) << c.File;
+}
+
+TEST(BlogInfoManager, KeepsTheLastArticleAndIgnoresOneInAnotherLanguage)
+{
+    const QString folder = TestSupport::NewTempFolder() + "/blog";
+    {
+        TBlogInfoManager manager(folder);
+        EXPECT_EQ(manager.DefaultItem().FTitle, "Plotvane 3.2");
+        EXPECT_TRUE(manager.LastServerItem().FTitle.isEmpty()) << "no cache yet";
+        manager.Save("Räder & Türen", "50% off", "/tmp/Blog.png", "https://example.org/a");
+    }
+    const QByteArray cache = TestSupport::ReadAll(folder + "/index.xml");
+    EXPECT_TRUE(cache.contains("title=\"R%C3%A4der+%26+T%C3%BCren\"")) << cache.toStdString();
+    TBlogInfoManager again(folder);
+    EXPECT_EQ(again.LastServerItem().FTitle, "Räder & Türen");
+    EXPECT_EQ(again.LastServerItem().FDescription, "50% off");
+    EXPECT_EQ(again.LastServerItem().FImageURL, "/tmp/Blog.png");
+    EXPECT_EQ(again.LastServerItem().FLanguage, "en");
+}
+
+TEST_F(StartPageTest, ACachedArticleInAnotherLanguageLeavesTheDefaultOnScreen)
+{
+    const QString picture = TestSupport::NewTempFolder() + "/wide.png";
+    QImage wide(300, 200, QImage::Format_RGB32);
+    wide.fill(Qt::red);
+    wide.save(picture);
+    Page().BlogInfoManager().Save("News", "Text", picture, "https://example.org/n");
+    Page().RefreshBlogInfo(true);
+    EXPECT_EQ(Page().BlogTitle(), "News");
+    EXPECT_EQ(Page().Img_Blog->pixmap().size(), QSize(200, 200)) << "the centred square of the picture";
+
+    TestSupport::WriteAll(Page().BlogInfoManager().CacheFile(),
+                          "<ServerBlog><Item URL=\"u\" title=\"Neu\" description=\"d\" imageURL=\"" + picture.toUtf8() +
+                              "\" language=\"de\"/></ServerBlog>");
+    TBlogInfoManager reread(GetBlogFolder());
+    EXPECT_EQ(reread.LastServerItem().FLanguage, "de");
+    window.reset();
+    window = std::make_unique<TFrm_Main>(std::make_shared<TMainPanelFactory>());
+    EXPECT_EQ(window->StartPage()->BlogTitle(), "Plotvane 3.2");
+    QFile::remove(reread.CacheFile());
+}
+
+} // namespace
