@@ -7,6 +7,7 @@
 #include "components/UVellTextComponent.h"
 
 #include <QJsonArray>
+#include <QPainter>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -214,4 +215,25 @@ QString DisplayNameOrTypeID(const TVellComponent& com)
     if (LanguageManager().CurrentLocale() == TVellLanguageLocale::mslChinese && com.Model())
         return com.Model()->GetDisplayName();
     return com.TypeID();
+}
+
+Fmx::TBrush SolidFill(Fmx::TAlphaColor colour)
+{
+    return Fmx::TBrush(Fmx::TBrushKind::Solid, colour);
+}
+
+Fmx::TStrokeBrush SolidStroke(Fmx::TAlphaColor colour, float thickness)
+{
+    Fmx::TStrokeBrush stroke(Fmx::TBrushKind::Solid, colour);
+    stroke.SetThickness(thickness);
+    return stroke;
+}
+
+QImage Recolour(const QImage& source, Fmx::TAlphaColor colour)
+{
+    QImage image = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&image);
+    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    p.fillRect(image.rect(), QColor::fromRgba(colour));
+    return image;
 }

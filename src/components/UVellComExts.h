@@ -30,6 +30,13 @@ float LineHeight(const Fmx::TFont& font);
 // The caption a new component starts with: its catalogue name in the Chinese
 // interface, else its kind's type id.
 QString DisplayNameOrTypeID(const TVellComponent& com);
+// Full opacity for the canvas calls.
+inline constexpr float Opaque = 1;
+// One-colour brushes for drawing the kinds.
+Fmx::TBrush SolidFill(Fmx::TAlphaColor colour);
+Fmx::TStrokeBrush SolidStroke(Fmx::TAlphaColor colour, float thickness = 1);
+// The picture in one colour, its alpha kept.
+QImage Recolour(const QImage& source, Fmx::TAlphaColor colour);
 // Tells the page worker's editor that properties changed, when there is one.
 void NotifyComPropsChanged(TVellComponent& com, const QStringList& names);
 // Item rectangles as stored: "[{"left":L,"top":T,"right":R,"bottom":B},...]"

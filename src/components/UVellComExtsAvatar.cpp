@@ -14,18 +14,6 @@
 
 #include <cmath>
 
-namespace {
-
-template <class E>
-E EnumOrFirst(const QString& text)
-{
-    E value = E(0);
-    EnumFromText(text, value);
-    return value;
-}
-
-} // namespace
-
 TVellAvatarEx::TVellAvatarEx(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
                              int AZOrder)
     : TVellComponent(AParentGroup, AComTypeID, APageLayer, AZOrder)

@@ -18,15 +18,6 @@ namespace {
 const char* const RotationNames[] = {"TdZero", "TdNinety", "TdOneHundredEighty", "TdTwoHundredSeventy"};
 
 // Every pixel takes the colour; its coverage (alpha) stays.
-QImage Recolour(const QImage& source, Fmx::TAlphaColor colour)
-{
-    QImage image = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QPainter p(&image);
-    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    p.fillRect(image.rect(), QColor::fromRgba(colour));
-    return image;
-}
-
 } // namespace
 
 QString RotationAngleToName(TRotationAngle value)

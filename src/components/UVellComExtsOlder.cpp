@@ -22,30 +22,8 @@
 
 namespace {
 
-constexpr float Opaque = 1;
 constexpr Fmx::TAlphaColor FieldGrey = 0xFF666666;
 constexpr Fmx::TAlphaColor DisabledGrey = 0xFFCCCCCC;
-
-Fmx::TBrush SolidFill(Fmx::TAlphaColor colour)
-{
-    return Fmx::TBrush(Fmx::TBrushKind::Solid, colour);
-}
-
-Fmx::TStrokeBrush SolidStroke(Fmx::TAlphaColor colour, float thickness = 1)
-{
-    Fmx::TStrokeBrush stroke(Fmx::TBrushKind::Solid, colour);
-    stroke.SetThickness(thickness);
-    return stroke;
-}
-
-template <class E>
-E EnumOrFirst(const QString& text)
-{
-    E value = E(0);
-    if (!EnumFromText(text, value))
-        value = E(0);
-    return value;
-}
 
 // A one-pixel outline inside the rectangle.
 void Outline(Fmx::TCanvas& canvas, const QRectF& rect, Fmx::TAlphaColor colour)
@@ -61,15 +39,6 @@ void DownTriangle(Fmx::TCanvas& canvas, qreal x, qreal y, qreal w, qreal h, Fmx:
 }
 
 // Every opaque pixel takes the colour; coverage stays.
-QImage Recolour(const QImage& source, Fmx::TAlphaColor colour)
-{
-    QImage image = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QPainter p(&image);
-    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    p.fillRect(image.rect(), QColor::fromRgba(colour));
-    return image;
-}
-
 // The icon size a stored "size" gives: 32 when it is no number.
 float StoredIconSize(const QString& text)
 {

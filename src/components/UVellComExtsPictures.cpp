@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr float Opaque = 1;
 
 QRectF PictureCentre(const TVellComponent& com, int index)
 {

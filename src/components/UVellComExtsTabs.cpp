@@ -16,30 +16,8 @@
 namespace {
 
 // The painter already carries the component's opacity.
-constexpr float Opaque = 1;
-
-Fmx::TBrush SolidFill(Fmx::TAlphaColor colour)
-{
-    return Fmx::TBrush(Fmx::TBrushKind::Solid, colour);
-}
-
-Fmx::TStrokeBrush SolidStroke(Fmx::TAlphaColor colour, float thickness = 1)
-{
-    Fmx::TStrokeBrush stroke(Fmx::TBrushKind::Solid, colour);
-    stroke.SetThickness(thickness);
-    return stroke;
-}
 
 // An enumeration's stored name; an unknown name gives its first value.
-template <class E>
-E EnumOrFirst(const QString& text)
-{
-    E value = E(0);
-    if (!EnumFromText(text, value))
-        value = E(0);
-    return value;
-}
-
 QRectF MarginRect(const TVellComponent& com, const QRectF& inner)
 {
     IVellPageWorker* worker = com.PageWorker();

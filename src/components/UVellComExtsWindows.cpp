@@ -14,13 +14,7 @@
 
 namespace {
 
-constexpr float Opaque = 1;
 constexpr Fmx::TAlphaColor BarGrey = 0xFFDDDDDD;
-
-Fmx::TBrush SolidFill(Fmx::TAlphaColor colour)
-{
-    return Fmx::TBrush(Fmx::TBrushKind::Solid, colour);
-}
 
 QRectF WithSnapMargin(const TVellComponent& com, const QRectF& inner)
 {

@@ -221,6 +221,16 @@ bool EnumFromText(const QString& text, E& value)
     return ok;
 }
 
+// The value named by text; the enumeration's first value for an unknown name.
+template <typename E>
+E EnumOrFirst(const QString& text)
+{
+    E value = E(0);
+    if (!EnumFromText(text, value))
+        value = E(0);
+    return value;
+}
+
 struct TTextStyles {
     QString FontFamily;
     qint32 FontSize = 0;

@@ -40,11 +40,6 @@ namespace {
 
 const QString ProjectExtensionLetters = QStringLiteral("vd");
 
-QString Text(TVellMessageID id)
-{
-    return MessageText(id);
-}
-
 } // namespace
 
 TFrm_Main::TFrm_Main(std::shared_ptr<IProjectPanelFactory> panelFactory, QWidget* parent)
@@ -461,37 +456,37 @@ void TFrm_Main::StartProjectCanvas()
 
 void TFrm_Main::ApplyLanguageTexts()
 {
-    Mu_File->setTitle(Text(TVellMessageID::msgFile));
-    Act_ProjectNew->setText(Text(TVellMessageID::msgMainNewProject));
-    Act_ProjectOpen->setText(Text(TVellMessageID::msgMainOpenProject) + QStringLiteral("..."));
-    Act_ProjectSave->setText(Text(TVellMessageID::msgSave));
-    Act_ProjectSaveAs->setText(Text(TVellMessageID::msgSaveAs) + QStringLiteral("..."));
-    Act_ProjectReload->setText(Text(TVellMessageID::msgRefresh));
-    Act_ProjectClose->setText(Text(TVellMessageID::msgMainCloseProject));
-    Act_CleanRecent->setText(Text(TVellMessageID::msgCleanAll));
-    Mu_OpenRecent_Hot->setTitle(Text(TVellMessageID::msgMainRecentProject));
+    Mu_File->setTitle(MessageText(TVellMessageID::msgFile));
+    Act_ProjectNew->setText(MessageText(TVellMessageID::msgMainNewProject));
+    Act_ProjectOpen->setText(MessageText(TVellMessageID::msgMainOpenProject) + QStringLiteral("..."));
+    Act_ProjectSave->setText(MessageText(TVellMessageID::msgSave));
+    Act_ProjectSaveAs->setText(MessageText(TVellMessageID::msgSaveAs) + QStringLiteral("..."));
+    Act_ProjectReload->setText(MessageText(TVellMessageID::msgRefresh));
+    Act_ProjectClose->setText(MessageText(TVellMessageID::msgMainCloseProject));
+    Act_CleanRecent->setText(MessageText(TVellMessageID::msgCleanAll));
+    Mu_OpenRecent_Hot->setTitle(MessageText(TVellMessageID::msgMainRecentProject));
     // The language files hold the menu word "Edit" under the options page key.
-    Mu_Edit->setTitle(Text(TVellMessageID::msgEdit));
-    Act_Undo->setText(Text(TVellMessageID::msgUndo));
-    Act_Redo->setText(Text(TVellMessageID::msgRedo));
-    Mu_Zoom->setTitle(Text(TVellMessageID::msgScale));
-    Act_ZoomIn->setText(Text(TVellMessageID::msgFlowChartScaleZoomIn));
-    Act_ZoomOut->setText(Text(TVellMessageID::msgFlowChartScaleZoomOut));
-    Act_ZoomNone->setText(Text(TVellMessageID::msgActualSize));
-    Mu_GuideLines->setTitle(Text(TVellMessageID::msgMainGuideLines));
-    Act_ShowRuler->setText(Text(TVellMessageID::msgMainDisplayRuler));
-    Act_ShowGuideLines->setText(Text(TVellMessageID::msgMainDisplayGuideLines));
-    Act_RulerPixel->setText(Text(TVellMessageID::msgMainRulerModePixel));
-    Act_RulerPercent->setText(Text(TVellMessageID::msgMainRulerModePercent));
-    Act_DeleteAllGuideLines->setText(Text(TVellMessageID::msgMainDeleteAllGuideLine));
-    Mu_Page->setTitle(Text(TVellMessageID::msgPage));
-    Act_NewPage->setText(Text(TVellMessageID::msgProjectNewPage));
-    Act_NewChildPage->setText(Text(TVellMessageID::msgProjectNewChildPage));
-    Act_NewModule->setText(Text(TVellMessageID::msgProjectNewModule));
-    Act_RenamePage->setText(Text(TVellMessageID::msgRename));
-    Act_DeletePage->setText(Text(TVellMessageID::msgDelete));
-    Mu_Help->setTitle(Text(TVellMessageID::msgHelp));
-    Act_About->setText(Text(TVellMessageID::msgAbout) + QStringLiteral("..."));
+    Mu_Edit->setTitle(MessageText(TVellMessageID::msgEdit));
+    Act_Undo->setText(MessageText(TVellMessageID::msgUndo));
+    Act_Redo->setText(MessageText(TVellMessageID::msgRedo));
+    Mu_Zoom->setTitle(MessageText(TVellMessageID::msgScale));
+    Act_ZoomIn->setText(MessageText(TVellMessageID::msgFlowChartScaleZoomIn));
+    Act_ZoomOut->setText(MessageText(TVellMessageID::msgFlowChartScaleZoomOut));
+    Act_ZoomNone->setText(MessageText(TVellMessageID::msgActualSize));
+    Mu_GuideLines->setTitle(MessageText(TVellMessageID::msgMainGuideLines));
+    Act_ShowRuler->setText(MessageText(TVellMessageID::msgMainDisplayRuler));
+    Act_ShowGuideLines->setText(MessageText(TVellMessageID::msgMainDisplayGuideLines));
+    Act_RulerPixel->setText(MessageText(TVellMessageID::msgMainRulerModePixel));
+    Act_RulerPercent->setText(MessageText(TVellMessageID::msgMainRulerModePercent));
+    Act_DeleteAllGuideLines->setText(MessageText(TVellMessageID::msgMainDeleteAllGuideLine));
+    Mu_Page->setTitle(MessageText(TVellMessageID::msgPage));
+    Act_NewPage->setText(MessageText(TVellMessageID::msgProjectNewPage));
+    Act_NewChildPage->setText(MessageText(TVellMessageID::msgProjectNewChildPage));
+    Act_NewModule->setText(MessageText(TVellMessageID::msgProjectNewModule));
+    Act_RenamePage->setText(MessageText(TVellMessageID::msgRename));
+    Act_DeletePage->setText(MessageText(TVellMessageID::msgDelete));
+    Mu_Help->setTitle(MessageText(TVellMessageID::msgHelp));
+    Act_About->setText(MessageText(TVellMessageID::msgAbout) + QStringLiteral("..."));
 }
 
 void TFrm_Main::BuildRecentProjectMenu()

@@ -27,11 +27,6 @@
 
 namespace {
 
-QString Text(TVellMessageID id)
-{
-    return MessageText(id);
-}
-
 // The newest file versions this program reads.
 const QString ReadableProjectVersion = QStringLiteral("2.9");
 const QString ReadablePageVersion = QStringLiteral("5.0");
@@ -52,11 +47,6 @@ QHBoxLayout* Row(QWidget* row)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
     return layout;
-}
-
-int Rounded(double value)
-{
-    return int(std::lround(value));
 }
 
 } // namespace
@@ -148,7 +138,7 @@ void TFrm_NewProject::CreateTileBand(QWidget* parent)
         {TVellPlatform::MtCustom, TVellMessageID::msgNewProjectCustom},
     };
     for (const auto& [platform, text] : tiles)
-        PlatformGroup->AddTile(platform, Text(text));
+        PlatformGroup->AddTile(platform, MessageText(text));
     layout->addWidget(PlatformGroup);
     static_cast<QVBoxLayout*>(parent->layout())->addWidget(band);
 }
@@ -309,25 +299,25 @@ void TFrm_NewProject::CreateBottomRow(QWidget* parent)
 void TFrm_NewProject::LoadLanguageTexts()
 {
     UpdateTitle();
-    findChild<QLabel*>(QStringLiteral("Lab_Title"))->setText(Text(TVellMessageID::msgEnterpriseProjectName));
+    findChild<QLabel*>(QStringLiteral("Lab_Title"))->setText(MessageText(TVellMessageID::msgEnterpriseProjectName));
     if (Edt_Title->text().isEmpty())
-        Edt_Title->setText(Text(TVellMessageID::msgProject));
-    findChild<QLabel*>(QStringLiteral("Lab_PageSize"))->setText(Text(TVellMessageID::msgNewProjectPageSize));
-    findChild<QLabel*>(QStringLiteral("Lab_Width"))->setText(Text(TVellMessageID::msgWidth) + QStringLiteral(" (px)"));
-    findChild<QLabel*>(QStringLiteral("Lab_Height"))->setText(Text(TVellMessageID::msgHeight) + QStringLiteral(" (px)"));
-    Lab_MoreAppSize->setText(Text(TVellMessageID::msgNewProjectOtherAppPageSize));
-    findChild<QLabel*>(QStringLiteral("Lab_Orientation"))->setText(Text(TVellMessageID::msgNewProjectScreenOrientation));
-    Chk_landscape->setText(Text(TVellMessageID::msgNewProjectScreenLandscape));
-    Btn_Cancel->setText(Text(IsTemplateView() ? TVellMessageID::msgReturn : TVellMessageID::msgTemplateCreateFromTemplate));
-    Btn_OK->setText(Text(TVellMessageID::msgTemplateCreate));
+        Edt_Title->setText(MessageText(TVellMessageID::msgProject));
+    findChild<QLabel*>(QStringLiteral("Lab_PageSize"))->setText(MessageText(TVellMessageID::msgNewProjectPageSize));
+    findChild<QLabel*>(QStringLiteral("Lab_Width"))->setText(MessageText(TVellMessageID::msgWidth) + QStringLiteral(" (px)"));
+    findChild<QLabel*>(QStringLiteral("Lab_Height"))->setText(MessageText(TVellMessageID::msgHeight) + QStringLiteral(" (px)"));
+    Lab_MoreAppSize->setText(MessageText(TVellMessageID::msgNewProjectOtherAppPageSize));
+    findChild<QLabel*>(QStringLiteral("Lab_Orientation"))->setText(MessageText(TVellMessageID::msgNewProjectScreenOrientation));
+    Chk_landscape->setText(MessageText(TVellMessageID::msgNewProjectScreenLandscape));
+    Btn_Cancel->setText(MessageText(IsTemplateView() ? TVellMessageID::msgReturn : TVellMessageID::msgTemplateCreateFromTemplate));
+    Btn_OK->setText(MessageText(TVellMessageID::msgTemplateCreate));
 }
 
 void TFrm_NewProject::UpdateTitle()
 {
-    QString title = Text(FProjectType == TVellProjectType::ptTeamProject ? TVellMessageID::msgEnterpriseActionProjectNew
+    QString title = MessageText(FProjectType == TVellProjectType::ptTeamProject ? TVellMessageID::msgEnterpriseActionProjectNew
                                                                          : TVellMessageID::msgMainNewProject);
     if (IsTemplateView())
-        title += QStringLiteral(" - ") + Text(TVellMessageID::msgTemplate);
+        title += QStringLiteral(" - ") + MessageText(TVellMessageID::msgTemplate);
     SetTitle(title);
 }
 
@@ -374,7 +364,7 @@ void TFrm_NewProject::PlatformChanged(int newIndex, int oldIndex)
         const QSignalBlocker quiet(Cmb_MobilePageSize);
         Cmb_MobilePageSize->clear();
         for (const TMobileSize& size : sizes)
-            Cmb_MobilePageSize->addItem(size.Title.isEmpty() ? Text(TVellMessageID::msgNewProjectCustom) : size.Title);
+            Cmb_MobilePageSize->addItem(size.Title.isEmpty() ? MessageText(TVellMessageID::msgNewProjectCustom) : size.Title);
         const int row = phone ? FOldMobilePageSizeSelIndex : FOldPadPageSizeSelIndex;
         Cmb_MobilePageSize->setCurrentIndex(row);
         SizeListChanged(row);
@@ -443,13 +433,13 @@ void TFrm_NewProject::FocusWidth()
 
 void TFrm_NewProject::ReadBoxes()
 {
-    FWidth = Rounded(Num_Width->value());
-    FHeight = Rounded(Num_Height->value());
+    FWidth = qRound(Num_Width->value());
+    FHeight = qRound(Num_Height->value());
 }
 
 void TFrm_NewProject::StoreDefaultSize(TVellPlatform platform) const
 {
-    const QSize size(Rounded(Num_Width->value()), Rounded(Num_Height->value()));
+    const QSize size(qRound(Num_Width->value()), qRound(Num_Height->value()));
     TProjectData& stored = *AppOption()->Project();
     switch (platform) {
     case TVellPlatform::MtMobile:
@@ -487,8 +477,8 @@ TVellProjectParams TFrm_NewProject::ProjectParams() const
     const bool landscape = Chk_landscape->isChecked();
     params.VellPlatform = platform;
     params.ScreenOrientation = landscape ? TVellScreenOrientation::MoLandscape : TVellScreenOrientation::MoPortrait;
-    int width = Rounded(Num_Width->value());
-    int height = Rounded(Num_Height->value());
+    int width = qRound(Num_Width->value());
+    int height = qRound(Num_Height->value());
     switch (platform) {
     case TVellPlatform::MtMobile:
     case TVellPlatform::MtPad: {
@@ -546,7 +536,7 @@ void TFrm_NewProject::CheckProjectName()
     const QString name = Edt_Title->text().trimmed();
     const bool valid = IsValidProjectName(name);
     Btn_OK->setEnabled(valid);
-    ShowNameWarning(valid || name.isEmpty() ? QString() : Text(TVellMessageID::msgEnterpriseProjectTreeRenameInvalid));
+    ShowNameWarning(valid || name.isEmpty() ? QString() : MessageText(TVellMessageID::msgEnterpriseProjectTreeRenameInvalid));
 }
 
 void TFrm_NewProject::done(int result)
@@ -555,7 +545,7 @@ void TFrm_NewProject::done(int result)
         const QString name = Edt_Title->text().trimmed();
         if (name.isEmpty() || !IsValidProjectName(name)) {
             Edt_Title->setFocus();
-            ShowNameWarning(Text(name.isEmpty() ? TVellMessageID::msgEnterpriseProjectTreePleaseInputNewProjectName
+            ShowNameWarning(MessageText(name.isEmpty() ? TVellMessageID::msgEnterpriseProjectTreePleaseInputNewProjectName
                                                 : TVellMessageID::msgEnterpriseProjectTreeRenameInvalid));
             return;
         }
@@ -580,7 +570,7 @@ void TFrm_NewProject::ToggleView()
     Lay_NewProject->setVisible(!toTemplates);
     Lay_Template->setVisible(toTemplates);
     PlatformGroup->setEnabled(!toTemplates);
-    Btn_Cancel->setText(Text(toTemplates ? TVellMessageID::msgReturn : TVellMessageID::msgTemplateCreateFromTemplate));
+    Btn_Cancel->setText(MessageText(toTemplates ? TVellMessageID::msgReturn : TVellMessageID::msgTemplateCreateFromTemplate));
     UpdateTitle();
     if (toTemplates) {
         BuildCategories();
@@ -600,7 +590,7 @@ void TFrm_NewProject::BuildCategories()
 {
     FCategoryID = -2;
     Cmb_Category->clear();
-    Cmb_Category->addItem(Text(TVellMessageID::msgTemplateCategoryAll), -2);
+    Cmb_Category->addItem(MessageText(TVellMessageID::msgTemplateCategoryAll), -2);
     const QList<TTemplateEntry> templates = FCatalogue->TemplateList();
     for (const TTemplateCategory& category : FCatalogue->ProjectCategoryList()) {
         const bool used = std::any_of(templates.begin(), templates.end(), [&](const TTemplateEntry& entry) {
@@ -623,7 +613,7 @@ void TFrm_NewProject::BuildTemplateList()
     Lst_Template->setUpdatesEnabled(false);
     Lst_Template->clear();
     FListed.clear();
-    Lst_Template->addItem(Text(TVellMessageID::msgTemplateEmpty));
+    Lst_Template->addItem(MessageText(TVellMessageID::msgTemplateEmpty));
     for (const TTemplateEntry& entry : FCatalogue->TemplateList())
         if (TemplateMatches(entry, FPlatform, FIsLandscapte, FCategoryID)) {
             FListed.append(entry);

@@ -32,11 +32,6 @@
 
 namespace {
 
-QString Text(TVellMessageID id)
-{
-    return MessageText(id);
-}
-
 const QString ClientVersion = QStringLiteral("3.2.8");
 const QString HoverColor = QStringLiteral("#EB6840");
 
@@ -307,14 +302,14 @@ QWidget* TFrameStartPage::CreateRightColumn(QWidget* parent)
 
 void TFrameStartPage::SetTexts()
 {
-    Txt_TeamInfo->setText(Text(AppOption()->IsShowTeamADInfo ? TVellMessageID::msgStartupTeamClickToGetHelp
+    Txt_TeamInfo->setText(MessageText(AppOption()->IsShowTeamADInfo ? TVellMessageID::msgStartupTeamClickToGetHelp
                                                               : TVellMessageID::msgStartupTeamGetHelp));
-    Btn_new->setText(Text(TVellMessageID::msgMainNewProject));
-    Btn_open->setText(Text(TVellMessageID::msgMainOpenProject));
-    PopupMenu_NewProject->actions().at(0)->setText(Text(TVellMessageID::msgProjectTypePersonal));
-    Pop_OpenProject->actions().at(0)->setText(Text(TVellMessageID::msgStartupOpenProjectFromLocal) + QStringLiteral("..."));
-    Txt_OpenDemo->setText(Text(TVellMessageID::msgStartupOpenDemo));
-    Lab_recent->setText(Text(TVellMessageID::msgMainRecentProject));
+    Btn_new->setText(MessageText(TVellMessageID::msgMainNewProject));
+    Btn_open->setText(MessageText(TVellMessageID::msgMainOpenProject));
+    PopupMenu_NewProject->actions().at(0)->setText(MessageText(TVellMessageID::msgProjectTypePersonal));
+    Pop_OpenProject->actions().at(0)->setText(MessageText(TVellMessageID::msgStartupOpenProjectFromLocal) + QStringLiteral("..."));
+    Txt_OpenDemo->setText(MessageText(TVellMessageID::msgStartupOpenDemo));
+    Lab_recent->setText(MessageText(TVellMessageID::msgMainRecentProject));
     const std::pair<const char*, TVellMessageID> links[] = {
         {"Lab_GetStarted", TVellMessageID::msgStartupGetStarted},
         {"Lab_Video", TVellMessageID::msgStartupHelpVideoTutorial},
@@ -327,7 +322,7 @@ void TFrameStartPage::SetTexts()
     };
     for (const auto& [name, id] : links)
         if (auto* label = Lay_Right->findChild<QLabel*>(QLatin1String(name)))
-            label->setText(Text(id));
+            label->setText(MessageText(id));
 }
 
 void TFrameStartPage::DoObserverNotify(Rtl::TMessage& message)
@@ -378,7 +373,7 @@ void TFrameStartPage::RefreshHistoryProjectList2()
             AddHistoryEntry(EntryText(fileName), fileName, made++);
     }
     if (made == 0)
-        AddHistoryEntry(Text(TVellMessageID::msgStartupOpenDemo), DemoProjectFile(), 0);
+        AddHistoryEntry(MessageText(TVellMessageID::msgStartupOpenDemo), DemoProjectFile(), 0);
 }
 
 TClickLabel* TFrameStartPage::AddHistoryEntry(const QString& text, const QString& fileName, int index)
@@ -406,13 +401,13 @@ void TFrameStartPage::ShowEntryMenu(TClickLabel* entry, const QPoint& globalPos)
 {
     const QString fileName = entry->property("TagString").toString();
     PopupMenu1->clear();
-    PopupMenu1->addAction(Text(TVellMessageID::msgMainOpenProject), this, [this, fileName] { OpenEntry(fileName); });
+    PopupMenu1->addAction(MessageText(TVellMessageID::msgMainOpenProject), this, [this, fileName] { OpenEntry(fileName); });
     if (!fileName.endsWith(QLatin1String("vdt")))
-        PopupMenu1->addAction(Text(TVellMessageID::msgStartupMenuOpenDir), this,
+        PopupMenu1->addAction(MessageText(TVellMessageID::msgStartupMenuOpenDir), this,
                               [fileName] { Rtl::UrlOpener().OpenLocalPath(QFileInfo(fileName).absolutePath()); });
-    PopupMenu1->addAction(Text(TVellMessageID::msgStartupMenuRemoveProject), this,
+    PopupMenu1->addAction(MessageText(TVellMessageID::msgStartupMenuRemoveProject), this,
                           [fileName] { HistoryProjectManager().Clean(fileName); });
-    PopupMenu1->addAction(Text(TVellMessageID::msgStartupMenuClearAll), this, [] { HistoryProjectManager().CleanAll(); });
+    PopupMenu1->addAction(MessageText(TVellMessageID::msgStartupMenuClearAll), this, [] { HistoryProjectManager().CleanAll(); });
     PopupMenu1->popup(globalPos);
 }
 
@@ -422,7 +417,7 @@ void TFrameStartPage::OpenDemo()
     if (QFileInfo(demo).isFile())
         FActions.OpenFile(demo);
     else
-        TAlert::Ok(QString(Text(TVellMessageID::msgProjectFileNotFound)).replace(QStringLiteral("%s"), QFileInfo(demo).fileName()));
+        TAlert::Ok(QString(MessageText(TVellMessageID::msgProjectFileNotFound)).replace(QStringLiteral("%s"), QFileInfo(demo).fileName()));
 }
 
 // ---- The news box.

@@ -18,12 +18,7 @@
 
 namespace {
 
-QString Text(TVellMessageID id)
-{
-    return MessageText(id);
-}
-
-int Rounded(double value)
+int qRound(double value)
 {
     return int(std::nearbyint(value));
 }
@@ -87,10 +82,10 @@ QString TMainManager::SelectionText(const QList<TVellComponent*>& components, co
     const bool same = std::all_of(components.begin(), components.end(),
                                   [&](const TVellComponent* com) { return com->DisplayName() == first; });
     if (same)
-        return QString(Text(TVellMessageID::msgComSelectedMultiSameTips))
+        return QString(MessageText(TVellMessageID::msgComSelectedMultiSameTips))
             .replace(QStringLiteral("%s"), first)
             .replace(QStringLiteral("%d"), QString::number(components.size()));
-    return QString(Text(TVellMessageID::msgComSelectedMultiTips)).replace(QStringLiteral("%d"), QString::number(components.size()));
+    return QString(MessageText(TVellMessageID::msgComSelectedMultiTips)).replace(QStringLiteral("%d"), QString::number(components.size()));
 }
 
 void TMainManager::UpdateSelectedComName()
@@ -113,12 +108,12 @@ QString TMainManager::PageStatusText(const TVellProjectParams& params, const QSt
     case TVellPlatform::MtWeb:
     case TVellPlatform::MtDesktop:
     case TVellPlatform::MtCustom:
-        return head + QStringLiteral(" [ %1 x %2 ]").arg(Rounded(contentSize.width())).arg(Rounded(contentSize.height()));
+        return head + QStringLiteral(" [ %1 x %2 ]").arg(qRound(contentSize.width())).arg(qRound(contentSize.height()));
     case TVellPlatform::MtMobile:
     case TVellPlatform::MtPad:
         if (params.FDefaultPageSize.width() > 0)
             return head + QStringLiteral(" [ %1 × %2 ]").arg(params.FDefaultPageSize.width()).arg(params.FDefaultPageSize.height());
-        return head + QLatin1Char(' ') + Text(TVellMessageID::msgNewProjectCustom);
+        return head + QLatin1Char(' ') + MessageText(TVellMessageID::msgNewProjectCustom);
     }
     return head;
 }
@@ -131,7 +126,7 @@ void TMainManager::UpdatePageStatusText(bool repaint, bool saving)
         return;
     const QString project = F.ProjectManager()->GetProjectCaption();
     if (saving)
-        F.Lab_PageWokeStatus->setText(QString(Text(TVellMessageID::msgProjectSaving)).replace(QStringLiteral("%s"), project));
+        F.Lab_PageWokeStatus->setText(QString(MessageText(TVellMessageID::msgProjectSaving)).replace(QStringLiteral("%s"), project));
     else
         F.Lab_PageWokeStatus->setText(
             PageStatusText(worker->ProjectParams(), project, page->GetTreePath(QStringLiteral(" - ")), worker->GetContentSize()));
