@@ -10,6 +10,7 @@
 #include "components/UVellComExtsIcons.h"
 #include "components/UVellComRapid.h"
 #include "components/UVellCreateChildableGroup.h"
+#include "components/UVellMaster.h"
 #include "components/UVellGroup.h"
 #include "components/UVellStaticComs.h"
 
@@ -38,6 +39,7 @@ void TVellComKindRegistry::RegisterAllUnits(TVellComKindRegistry& registry)
     static const TUnitRegistration units[] = {
         &RegisterGroupKinds,
         &RegisterCreateChildableGroupKinds,
+        &RegisterMasterKinds,
         &RegisterStaticComKinds,
         &RegisterRapidComKinds,
         &RegisterLabelKinds,

@@ -136,6 +136,7 @@ void TFrm_Main::CreateActions()
     Act_Redo->setEnabled(false);
     CreatePageActions();
     CreateCanvasActions();
+    CreateClipboardActions();
 }
 
 // Zoom steps and the ruler and guide-line switches; the switches are kept
@@ -284,6 +285,8 @@ void TFrm_Main::CreateMenus()
     Mu_Edit->setObjectName(QStringLiteral("Mu_Edit"));
     Mu_Edit->addAction(Act_Undo);
     Mu_Edit->addAction(Act_Redo);
+    Mu_Edit->addSeparator();
+    Mu_Edit->addActions(ClipboardActions());
     Mu_Page = menuBar()->addMenu(QString());
     Mu_Page->setObjectName(QStringLiteral("Mu_Page"));
     Mu_Page->addActions(PageActions());
@@ -465,6 +468,7 @@ void TFrm_Main::ApplyLanguageTexts()
     Mu_Edit->setTitle(Text(TVellMessageID::msgEdit));
     Act_Undo->setText(Text(TVellMessageID::msgUndo));
     Act_Redo->setText(Text(TVellMessageID::msgRedo));
+    ApplyClipboardTexts();
     Mu_Zoom->setTitle(Text(TVellMessageID::msgScale));
     Act_ZoomIn->setText(Text(TVellMessageID::msgFlowChartScaleZoomIn));
     Act_ZoomOut->setText(Text(TVellMessageID::msgFlowChartScaleZoomOut));
