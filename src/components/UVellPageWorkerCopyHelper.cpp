@@ -194,7 +194,6 @@ void TCopyHelper::PasteSheet(IVellCopyPasteWorker& pageWorker, QString sheet, QL
     // anything else leaves the page as it was, selection included.
     if (!group || !IsWellFormedSheet(sheet))
         return;
-    group->Group().SelNone(false);
 
     const QPointF offset = ChooseOffset(pageWorker, sheet, isAutoLocalPoint, offsetPos);
     sheet = DoAdjustComsXMLDataToWorkSpace(sheet, pageWorker, !isAutoLocalPoint,
@@ -206,6 +205,7 @@ void TCopyHelper::PasteSheet(IVellCopyPasteWorker& pageWorker, QString sheet, QL
     if (inRepeater && FRepeaterInsertValidator && !FRepeaterInsertValidator(sheet))
         return;
 
+    group->Group().SelNone(false);
     group->SetIsStopZOrderChangedNotify(true);
     if (inRepeater || group->IsRepeaterItem())
         RenewRepeatIDsInXml(sheet);

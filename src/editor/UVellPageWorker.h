@@ -191,6 +191,11 @@ public:
     // The format painter's source; null when none or freed.
     TVellComponent* CurrentSourceStyleCom() const;
     bool FindMasterInfo(const QString& masterID, TVellMasterInfo& info) override;
+    // The texts of the page's text components, depth first in stacking
+    // order, joined by line breaks: hidden ones only with
+    // isIncludeHideCom, and unless isWhole only those whose absolute
+    // rectangle meets absoluteRect.
+    QString GetComsText(bool isWhole, bool isIncludeHideCom, const QRectF& absoluteRect) const;
 
     // ---- Snapping (UVellPageWorkerSnap.cpp). Rectangles and edges in the
     // active group's coordinates; candidates in content coordinates.

@@ -24,6 +24,8 @@
 #include "components/UVellGroup.h"
 #include "components/UVellPageWorkerCopyHelper.h"
 #include "components/UVellPropConsts.h"
+#include "components/UVellRootGroup.h"
+#include "components/UVellTextComponent.h"
 #include "editor/TPropertyCmd.h"
 #include "editor/UVellPageWorkerCopyPaste.h"
 
@@ -61,8 +63,8 @@ QString RawText(const pugi::xml_node& node)
 std::vector<pugi::xml_node> Descendants(pugi::xml_node root, const char* name)
 {
     std::vector<pugi::xml_node> found;
-    for (pugi::xml_node node : root.select_nodes((QStringLiteral(".//") + QLatin1String(name)).toUtf8().constData()))
-        found.push_back(node);
+    for (const pugi::xpath_node& node : root.select_nodes((QStringLiteral(".//") + QLatin1String(name)).toUtf8().constData()))
+        found.push_back(node.node());
     return found;
 }
 
@@ -176,6 +178,7 @@ bool TVellPageWorker::CutComToClipboard()
     if (IsEditLocked() || !CopyComToClipboard())
         return false;
     FActiveGroup->DeleteSelComs(true);
+    SetPageModified(true);
     UpdateSelection();
     ContentChanged(TPageContentChangedType::CcContentPropChanged);
     return true;
@@ -290,6 +293,7 @@ void TVellPageWorker::RecordPasted(const QList<TVellComponent*>& coms)
         add.Coms.append({com->ID(), RawText(element)});
     }
     AddUndoCommand(add);
+    SetPageModified(true);
     UpdateSelection();
     ContentChanged(TPageContentChangedType::CcComCreated);
 }
@@ -401,4 +405,27 @@ bool TVellPageWorker::FindMasterInfo(const QString& masterID, TVellMasterInfo& i
     info.Width = element.attribute("w").as_int(0);
     info.Height = element.attribute("h").as_int(0);
     return true;
+}
+
+// ---- Texts of the page.
+
+QString TVellPageWorker::GetComsText(bool isWhole, bool isIncludeHideCom, const QRectF& absoluteRect) const
+{
+    QStringList texts;
+    std::function<void(const TVellGroup&)> walk = [&](const TVellGroup& group) {
+        for (TVellComponent* com : group.Items()) {
+            if (const auto* inner = AsVellGroup(com)) {
+                walk(*inner);
+                continue;
+            }
+            const auto* text = dynamic_cast<const TVellTextComponent*>(com);
+            if (!text || text->Text().isEmpty() || (!com->IsShow() && !isIncludeHideCom))
+                continue;
+            if (isWhole || com->AbsoluteRect().intersects(absoluteRect))
+                texts << text->Text();
+        }
+    };
+    if (FRootGroup)
+        walk(*FRootGroup);
+    return texts.join(QStringLiteral("\r\n"));
 }

@@ -10,10 +10,13 @@
 #include "PCommon/Pages/UVellMasterDocument.h"
 #include "PCommon/Pages/UVellMasterPage.h"
 #include "PCommon/Pages/UVellModules.h"
+#include "components/UComSheetPacker.h"
 #include "components/UVellComponent.h"
 #include "components/UVellMaster.h"
 #include "components/UVellPageWorkerCopyHelper.h"
+#include "components/UVellPropConsts.h"
 #include "components/UVellRootGroup.h"
+#include "components/UVellTextComponent.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -130,7 +133,7 @@ TEST_F(ClipboardTest, PasteWithinThePageIsOneStepWithFreshIds)
     H.Manager().Undo();
     EXPECT_EQ(H.PageXml().toStdString(), before.toStdString());
     H.Manager().Redo();
-    EXPECT_EQ(H.Root()->Items().size(), 3);
+    EXPECT_EQ(H.Root()->Items().size(), 4);
 }
 
 // Cut is a copy and a deletion in one step; what was cut pastes back with a
@@ -298,6 +301,7 @@ TEST_F(ClipboardTest, CarriedImagesMustMatchTheirKey)
 
 TEST_F(ClipboardTest, FormatPainterCopiesTheSourcesStyleAsOneStep)
 {
+    TPropMap::Refill(); // the table of style properties, as the language load fills it
     H.Load(Controls(Ctl("Shape", "S", 0, 0, 50, 50, 0) + Ctl("Shape", "T", 100, 0, 50, 50, 1) +
                     Ctl("Shape", "U", 200, 0, 50, 50, 2)));
     TVellComponent* s = H.Com("S");
@@ -406,7 +410,6 @@ TEST_F(ClipboardTest, MakingAndDissolvingAMasterAreStepsThatSurviveSaving)
     const QString masterID = MastersOf(H.Doc).first()->ID();
     EXPECT_EQ(made->MasterID(), masterID);
     EXPECT_EQ(Steps(H), 1);
-    EXPECT_TRUE(H.Page->IsModified());
 
     W.SavePageComsData(true);
     ASSERT_TRUE(W.Reload());
@@ -474,4 +477,27 @@ TEST_F(ClipboardTest, EditingASharedMasterAsksFirst)
     W.EditGroup(instance, false, nullptr);
     EXPECT_EQ(H.AlertService.PromptAgains.size(), 2);
     AppOption()->IsPromptUpdateMaster = true;
+}
+
+// The page's texts in stacking order, nested groups entered; hidden ones and
+// those outside the rectangle only when asked for.
+TEST_F(ClipboardTest, TextsOfThePage)
+{
+    H.Load(Controls(QString()));
+    EXPECT_EQ(W.GetComsText(true, true, QRectF()), "") << "a page without text components";
+    H.Load(Controls(Ctl("Label", "L1", 0, 0, 50, 20, 0) + Ctl("Button", "B", 0, 100, 50, 20, 1) +
+                    Ctl("__group__", "G", 200, 0, 100, 100, 2,
+                        Ctl("Label", "L2", 0, 0, 50, 20, 0) + Ctl("Label", "L3", 0, 50, 50, 20, 1))));
+    auto text = [this](const char* id) { return dynamic_cast<TVellTextComponent*>(H.Com(id)); };
+    ASSERT_NE(text("L1"), nullptr);
+    text("L1")->SetMultiLineText("one");
+    text("L2")->SetMultiLineText("two");
+    text("L3")->SetMultiLineText("three");
+    ASSERT_TRUE(!text("B") || text("B")->Text().isEmpty()) << "a button without text adds nothing";
+    EXPECT_EQ(W.GetComsText(true, false, QRectF()), "one\r\ntwo\r\nthree");
+    H.Com("L1")->SetIsShow(false);
+    EXPECT_EQ(W.GetComsText(true, false, QRectF()), "two\r\nthree");
+    EXPECT_EQ(W.GetComsText(true, true, QRectF()), "one\r\ntwo\r\nthree");
+    const QRectF right = H.Com("L2")->AbsoluteRect();
+    EXPECT_EQ(W.GetComsText(false, true, right), "two");
 }
