@@ -12,6 +12,7 @@
 #include "components/UVellGroupWorkerIntf.h"
 #include "components/UVellPageWorkerLayer.h"
 #include "components/UVellTypes.h"
+#include "components/UWorkerTypes.h"
 #include "editor/TUndoManager.h"
 #include "editor/TPropertyCmd.h"
 #include "editor/TUndoRecorder.h"
@@ -191,6 +192,13 @@ public:
     // The format painter's source; null when none or freed.
     TVellComponent* CurrentSourceStyleCom() const;
     bool FindMasterInfo(const QString& masterID, TVellMasterInfo& info) override;
+    // Gives the listed components that carry icons a library icon as one
+    // step: a bitmap icon (icon) or a font glyph (svg); exactly one is
+    // given. Older icon kinds take no glyph: the user is told and they stay
+    // as they were. onApplied (the library's recent list) runs when some
+    // component took the icon.
+    void SetComsIconAsset(const IIconAssetData* icon, const ISvgAssetData* svg, const QList<TVellComponent*>& coms,
+                          const std::function<void()>& onApplied);
     // The texts of the page's text components, depth first in stacking
     // order, joined by line breaks: hidden ones only with
     // isIncludeHideCom, and unless isWhole only those whose absolute

@@ -26,6 +26,8 @@
 #include "components/UVellPropConsts.h"
 #include "components/UVellRootGroup.h"
 #include "components/UVellTextComponent.h"
+#include "PCommon/Language/UAlert.h"
+#include "PCommon/Language/UMessageID.h"
 #include "editor/TPropertyCmd.h"
 #include "editor/UVellPageWorkerCopyPaste.h"
 
@@ -428,4 +430,45 @@ QString TVellPageWorker::GetComsText(bool isWhole, bool isIncludeHideCom, const 
     if (FRootGroup)
         walk(*FRootGroup);
     return texts.join(QStringLiteral("\r\n"));
+}
+
+// ---- Library icons.
+
+void TVellPageWorker::SetComsIconAsset(const IIconAssetData* icon, const ISvgAssetData* svg,
+                                       const QList<TVellComponent*>& coms, const std::function<void()>& onApplied)
+{
+    static const QStringList olderIconKinds = {QStringLiteral("IconLabel"), QStringLiteral("IconButton"),
+                                               QStringLiteral("AlarmIcon")};
+    if ((!icon && !svg) || !FCurrentPage || IsEditLocked())
+        return;
+    auto command = std::make_unique<TPropertyCmd>();
+    for (TVellComponent* com : coms) {
+        auto* carrier = dynamic_cast<IComIconAsset*>(com);
+        if (!carrier)
+            continue;
+        if (svg && olderIconKinds.contains(com->TypeID())) {
+            TAlert::Ok(MessageText(TVellMessageID::msgOldVersionIcon) + QStringLiteral("\r\n\r\n") +
+                       QString(MessageText(TVellMessageID::msgReplaceOldVersionIcon))
+                           .replace(QStringLiteral("%s"), com->DisplayName()));
+            continue;
+        }
+        const QVariant oldIcon = com->GetComponentPropValue(QStringLiteral("IconData"));
+        const QVariant oldSvg = com->GetComponentPropValue(QStringLiteral("SvgData"));
+        if (svg)
+            carrier->SetSvgData(svg);
+        else
+            carrier->SetIconData(icon);
+        command->AddPropValue(com, QStringLiteral("SvgData"), oldSvg, com->GetComponentPropValue(QStringLiteral("SvgData")),
+                              false, true);
+        command->AddPropValue(com, QStringLiteral("IconData"), oldIcon,
+                              com->GetComponentPropValue(QStringLiteral("IconData")), false, true);
+        com->Repaint();
+    }
+    if (command->Count() == 0)
+        return;
+    FUndoManager.AddCommand(std::move(command));
+    SetPageModified(true);
+    ContentChanged(TPageContentChangedType::CcContentPropChanged);
+    if (onApplied)
+        onApplied();
 }

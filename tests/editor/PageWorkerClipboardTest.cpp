@@ -297,6 +297,21 @@ TEST_F(ClipboardTest, CarriedImagesMustMatchTheirKey)
     EXPECT_FALSE(QFile::exists(TVellDocument::ImageCachePath(key)));
 }
 
+// The picture of the selection covers the shown selected components only
+// and leaves the selection as it was.
+TEST_F(ClipboardTest, SelectionPictureLeavesOutHiddenComponents)
+{
+    H.Load(Controls(Ctl("Shape", "S", 10, 10, 50, 30, 0) + Ctl("Shape", "H", 200, 200, 80, 80, 1)));
+    H.Com("H")->SetIsShow(false);
+    Select(H, {"S", "H"});
+    const QImage picture = W.SelectionPicture();
+    EXPECT_EQ(picture.size(), QSize(50, 30));
+    EXPECT_EQ(H.Selected(), "S,H");
+    Select(H, {"H"});
+    EXPECT_TRUE(W.SelectionPicture().isNull());
+    EXPECT_FALSE(W.CopyComBitmapToClipoard(false));
+}
+
 // ---- Format painter.
 
 TEST_F(ClipboardTest, FormatPainterCopiesTheSourcesStyleAsOneStep)
@@ -315,8 +330,10 @@ TEST_F(ClipboardTest, FormatPainterCopiesTheSourcesStyleAsOneStep)
     EXPECT_EQ(W.CurrentSourceStyleCom(), s);
     Select(H, {"S", "T", "U"});
     const QString sourceXml = TFakeGroupWorker::Text(s->XmlNode());
+    H.Page->SetIsModified(false);
     W.PasteComStyleFromCurrent();
     EXPECT_EQ(Steps(H), 1);
+    EXPECT_TRUE(H.Page->IsModified());
     for (const char* id : {"T", "U"}) {
         EXPECT_EQ(H.Com(id)->GetComponentPropValue("Color"), s->GetComponentPropValue("Color")) << id;
         EXPECT_EQ(H.Com(id)->GetComponentPropValue("BorderColor"), s->GetComponentPropValue("BorderColor")) << id;
@@ -402,8 +419,13 @@ TEST_F(ClipboardTest, AnInstanceWithoutItsMasterKeepsItsOwnContent)
 TEST_F(ClipboardTest, MakingAndDissolvingAMasterAreStepsThatSurviveSaving)
 {
     H.Load(Controls(Ctl("Button", "A", 10, 10, 50, 20, 0) + Ctl("Button", "B", 100, 40, 50, 20, 1)));
+    const QString before = H.PageXml();
     Select(H, {"A", "B"});
-    TVellGroup* made = W.Master(true, QString());
+    ASSERT_NE(W.Master(true, QString()), nullptr);
+    H.Manager().Undo();
+    EXPECT_EQ(H.PageXml().toStdString(), before.toStdString());
+    H.Manager().Redo();
+    TVellGroup* made = AsVellGroup(H.Root()->Items().first());
     ASSERT_NE(made, nullptr);
     EXPECT_NE(dynamic_cast<TVellMaster*>(made), nullptr);
     ASSERT_EQ(MastersOf(H.Doc).size(), 1);
@@ -500,4 +522,38 @@ TEST_F(ClipboardTest, TextsOfThePage)
     EXPECT_EQ(W.GetComsText(true, true, QRectF()), "one\r\ntwo\r\nthree");
     const QRectF right = H.Com("L2")->AbsoluteRect();
     EXPECT_EQ(W.GetComsText(false, true, right), "two");
+}
+
+// A library icon goes to the components that carry icons, as one step, and
+// the library hears of its use once.
+TEST_F(ClipboardTest, LibraryIconsAreOneStepOnTheComponentsThatCarryIcons)
+{
+    TSvgAssetData glyph("FontAwesome", 61441, "/icons/heart.svg");
+    TIconAssetData bitmap;
+    bitmap.ID = "B1";
+    bitmap.URL = "/icons/star.png";
+    struct Case {
+        const char* Name;
+        const IIconAssetData* Icon;
+        const ISvgAssetData* Svg;
+        const char* Prop;
+        QString Value;
+    };
+    const Case cases[] = {{"glyph", nullptr, &glyph, "SvgData", "FontAwesome#61441#/icons/heart.svg"},
+                          {"bitmap", &bitmap, nullptr, "IconData", "B1#/icons/star.png"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        H.Load(Controls(Ctl("Icon", "I1", 0, 0, 30, 30, 0) + Ctl("Icon", "I2", 50, 0, 30, 30, 1) +
+                        Ctl("Button", "B", 100, 0, 50, 20, 2)));
+        int used = 0;
+        const int steps = Steps(H);
+        W.SetComsIconAsset(c.Icon, c.Svg, {H.Com("I1"), H.Com("I2"), H.Com("B")}, [&used] { ++used; });
+        EXPECT_EQ(used, 1);
+        EXPECT_EQ(Steps(H), steps + 1);
+        for (const char* id : {"I1", "I2"})
+            EXPECT_EQ(H.Com(id)->GetComponentPropValue(c.Prop).toString(), c.Value) << id;
+
+        W.SetComsIconAsset(c.Icon, c.Svg, {H.Com("B")}, [&used] { ++used; });
+        EXPECT_EQ(used, 1) << "nothing carries an icon";
+    }
 }
