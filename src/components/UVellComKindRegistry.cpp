@@ -14,6 +14,7 @@
 #include "components/UVellComExtsOlder.h"
 #include "components/UVellComRapid.h"
 #include "components/UVellCreateChildableGroup.h"
+#include "components/UVellMaster.h"
 #include "components/UVellGroup.h"
 #include "components/UVellStaticComs.h"
 
@@ -42,6 +43,7 @@ void TVellComKindRegistry::RegisterAllUnits(TVellComKindRegistry& registry)
     static const TUnitRegistration units[] = {
         &RegisterGroupKinds,
         &RegisterCreateChildableGroupKinds,
+        &RegisterMasterKinds,
         &RegisterStaticComKinds,
         &RegisterRapidComKinds,
         &RegisterLabelKinds,

@@ -281,7 +281,9 @@ void TVellGroup::BuildNestedChildren(TVellComponent* com, pugi::xml_node element
 }
 
 // A master's content is never read from the page: every instance builds a
-// fresh copy of its master document's children.
+// fresh copy of its master document's children. An instance whose master is
+// gone from the project keeps the copy it stored, so that reading and saving
+// the page loses nothing.
 void TVellGroup::BuildMasterChildren(TVellGroup* master, pugi::xml_node element)
 {
     IVellGroupPageWorker* worker = GroupWorker();
@@ -289,8 +291,15 @@ void TVellGroup::BuildMasterChildren(TVellGroup* master, pugi::xml_node element)
         return;
     const QString masterID = GetXmlAttrText(element, QStringLiteral("masterID"), QString());
     pugi::xml_document source;
-    if (masterID.isEmpty() || !LoadXmlText(source, worker->MasterChildrenXml(masterID)))
-        return;
+    if (masterID.isEmpty() || !LoadXmlText(source, worker->MasterChildrenXml(masterID))) {
+        source.reset();
+        pugi::xml_node own = element.child("groupChildrenDescriptors");
+        if (!own)
+            own = master->PendingChildrenNode();
+        if (!own)
+            return;
+        source.append_copy(own);
+    }
     pugi::xml_document copy;
     pugi::xml_node root = copy.append_child("root");
     pugi::xml_node descriptors = root.append_copy(source.document_element());

@@ -74,6 +74,13 @@ struct TGroupUndoCommand {
     std::optional<QString> GroupPath;
 };
 
+// What a master instance reads of its master page.
+struct TVellMasterInfo {
+    QString Title;
+    int Width = 0;
+    int Height = 0;
+};
+
 class IVellGroupPageWorker {
 public:
     virtual ~IVellGroupPageWorker() = default;
@@ -110,6 +117,14 @@ public:
     // The "groupChildrenDescriptors" element of the master document of an
     // ID, as text; empty when the document has none.
     virtual QString MasterChildrenXml(const QString& masterID) = 0;
+    // The title and size of the master of an ID; false when the project has
+    // no such master (or the worker knows of no project).
+    virtual bool FindMasterInfo(const QString& masterID, TVellMasterInfo& info)
+    {
+        Q_UNUSED(masterID);
+        Q_UNUSED(info);
+        return false;
+    }
     // Asks for the curved-line adjuster of a line on the page (may be null).
     virtual void AttachCurveAdjuster(TVellComponent* line) = 0;
     virtual void CloseCurvedLineAdjuster() = 0;

@@ -176,16 +176,23 @@ QPointF TCopyHelper::ChooseOffset(IVellCopyPasteWorker& pageWorker, const QStrin
 void TCopyHelper::Paste(IVellCopyPasteWorker& pageWorker, QList<TVellComponent*>& resultList, bool isAutoLocalPoint,
                         const QPointF& offsetPos)
 {
-    IVellPasteGroup* group = pageWorker.ActiveGroup();
-    if (!group)
-        return;
-    group->Group().SelNone(false);
-    QString sheet = GetClipboartValidXML();
-    if (sheet.isEmpty())
-        return;
-    // Clipboard text is untrusted: only a well-formed sheet is pasted.
+    PasteSheet(pageWorker, GetClipboartValidXML(), resultList, isAutoLocalPoint, offsetPos);
+}
+
+bool TCopyHelper::IsWellFormedSheet(const QString& sheet)
+{
     pugi::xml_document check;
-    if (!LoadXmlText(check, sheet) || QString::fromUtf8(check.document_element().name()) != ComsSheetElementName)
+    return !sheet.isEmpty() && LoadXmlText(check, sheet) &&
+           QString::fromUtf8(check.document_element().name()) == ComsSheetElementName;
+}
+
+void TCopyHelper::PasteSheet(IVellCopyPasteWorker& pageWorker, QString sheet, QList<TVellComponent*>& resultList,
+                             bool isAutoLocalPoint, const QPointF& offsetPos)
+{
+    IVellPasteGroup* group = pageWorker.ActiveGroup();
+    // Clipboard text is untrusted: only a well-formed sheet is pasted, and
+    // anything else leaves the page as it was, selection included.
+    if (!group || !IsWellFormedSheet(sheet))
         return;
 
     const QPointF offset = ChooseOffset(pageWorker, sheet, isAutoLocalPoint, offsetPos);
@@ -198,6 +205,7 @@ void TCopyHelper::Paste(IVellCopyPasteWorker& pageWorker, QList<TVellComponent*>
     if (inRepeater && FRepeaterInsertValidator && !FRepeaterInsertValidator(sheet))
         return;
 
+    group->Group().SelNone(false);
     group->SetIsStopZOrderChangedNotify(true);
     if (inRepeater || group->IsRepeaterItem())
         RenewRepeatIDsInXml(sheet);

@@ -31,6 +31,12 @@ public:
                const QPointF& offsetPos);
     // The sheet with its top-level components moved onto the canvas; empty
     // when nothing can be placed.
+    // As Paste, for a sheet the caller read from the clipboard (and may have
+    // prepared for the target project).
+    void PasteSheet(IVellCopyPasteWorker& pageWorker, QString sheet, QList<TVellComponent*>& resultList,
+                    bool isAutoLocalPoint, const QPointF& offsetPos);
+    // Whether the text parses and its root is the copied-components envelope.
+    static bool IsWellFormedSheet(const QString& sheet);
     QString DoAdjustComsXMLDataToWorkSpace(const QString& data, IVellCopyPasteWorker& pageWorker,
                                            bool ignorePoistionInXML, const QPoint& offsetPos, bool isSameProject);
 

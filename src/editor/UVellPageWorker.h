@@ -12,6 +12,7 @@
 #include "components/UVellGroupWorkerIntf.h"
 #include "components/UVellPageWorkerLayer.h"
 #include "components/UVellTypes.h"
+#include "components/UWorkerTypes.h"
 #include "editor/TUndoManager.h"
 #include "editor/TPropertyCmd.h"
 #include "editor/TUndoRecorder.h"
@@ -162,6 +163,47 @@ public:
     bool ActiveGroupIsInEdit() const;
     // A picture of the group; the group ends up selected alone.
     QImage CaptureGroupAndSelectIt(TVellGroup* group);
+
+    // ---- Clipboard and format painter (UVellPageWorkerClipboard.cpp).
+    // Puts the selection on the clipboard as a sheet that also carries the
+    // masters and images it uses, so that another project can take it; a
+    // single selected component becomes the format painter's source. False
+    // without a page or a selection.
+    bool CopyComToClipboard();
+    // Copy, then the selection is deleted as one step.
+    bool CutComToClipboard();
+    // Pastes the clipboard's sheet into the active group as one step and
+    // selects what came; list (may be null) receives it. Anything but a
+    // well-formed sheet changes nothing.
+    void PasteComFromClipboard(QList<TVellComponent*>* list, bool isAutoLocalPoint, const QPointF& offsetPos);
+    void PasteComSheet(const QString& sheet, QList<TVellComponent*>* list, bool isAutoLocalPoint,
+                       const QPointF& offsetPos);
+    // The shown selected components as one picture at scale 1; null when
+    // none is shown.
+    QImage SelectionPicture();
+    // SelectionPicture onto the clipboard; false when there was none.
+    bool CopyComBitmapToClipoard(bool isCopyContent);
+    // Gives the style properties of the source to the targets as one step
+    // (the source itself and unchanged values left out); a source freed in
+    // the meantime does nothing.
+    void CopyComStyle(TVellComponent* sourceCom, const QList<TVellComponent*>& destComList,
+                      bool isNotifyPropertiesChange);
+    void PasteComStyleFromCurrent();
+    // The format painter's source; null when none or freed.
+    TVellComponent* CurrentSourceStyleCom() const;
+    bool FindMasterInfo(const QString& masterID, TVellMasterInfo& info) override;
+    // Gives the listed components that carry icons a library icon as one
+    // step: a bitmap icon (icon) or a font glyph (svg); exactly one is
+    // given. Older icon kinds take no glyph: the user is told and they stay
+    // as they were. onApplied (the library's recent list) runs when some
+    // component took the icon.
+    void SetComsIconAsset(const IIconAssetData* icon, const ISvgAssetData* svg, const QList<TVellComponent*>& coms,
+                          const std::function<void()>& onApplied);
+    // The texts of the page's text components, depth first in stacking
+    // order, joined by line breaks: hidden ones only with
+    // isIncludeHideCom, and unless isWhole only those whose absolute
+    // rectangle meets absoluteRect.
+    QString GetComsText(bool isWhole, bool isIncludeHideCom, const QRectF& absoluteRect) const;
 
     // ---- Snapping (UVellPageWorkerSnap.cpp). Rectangles and edges in the
     // active group's coordinates; candidates in content coordinates.
@@ -463,6 +505,21 @@ private:
     QSet<QString> FToldUnreadStatePages;
     TUndoManager FUndoManager;
     TUndoRecorder FRecorder;
+    // Clipboard helpers (UVellPageWorkerClipboard.cpp).
+    QString WithCarriedData(const QString& sheet);
+    QString TakeInCarriedData(const QString& sheet);
+    void RecordPasted(const QList<TVellComponent*>& coms);
+    TVellComponent* FStyleSource = nullptr;
+    std::weak_ptr<const void> FStyleSourceLife;
+    // Masters made here from pasted sheets, by source project and master ID,
+    // so that pasting the same master again reuses the first copy.
+    QHash<QString, QString> FCarriedMasters;
+    // Masters on the canvas (UVellPageWorkerMasters.cpp).
+    // False when the user declines to edit a master other pages use.
+    bool ConfirmEditMaster(TVellGroup& group);
+    // Writes an edited master instance back into its master page.
+    void WriteBackMaster(TVellGroup& group);
+    bool FDissolvingMaster = false;
     // The master page each master instance dissolved or made here showed, by
     // instance ID, so that undo and redo bring back the same master page
     // instead of adding one more to the project each time.

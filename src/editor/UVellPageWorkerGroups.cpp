@@ -346,7 +346,9 @@ void TVellPageWorker::UnMaster(bool isAddUndo, bool isSelComsAfterUnMaster, QLis
     auto* master = AsVellGroup(active->SelItems().first());
     if (!master || master->TypeID() != MasterTypeID)
         return;
+    FDissolvingMaster = true;
     EndEditGroup(master, false, false);
+    FDissolvingMaster = false;
     const QString key = TCommandBase::ComKey(*master);
     if (!master->MasterID().isEmpty())
         FMasterPageOfInstance.insert(master->ID(), master->MasterID());
@@ -449,6 +451,9 @@ void TVellPageWorker::EditGroup(TVellGroup* group, bool isAddUndo, TVellGroup* c
     if (!group || group == FRootGroup || FGroupChainItems.contains(group) ||
         group->EditMode() == TModeGroupEditMode::emReadonly)
         return;
+    for (TVellGroup* g = group; g && g != FRootGroup; g = dynamic_cast<TVellGroup*>(g->ParentGroup()))
+        if (!FGroupChainItems.contains(g) && !ConfirmEditMaster(*g))
+            return;
     QList<TVellGroup*> chain;
     for (TVellGroup* g = group; g && g != FRootGroup; g = dynamic_cast<TVellGroup*>(g->ParentGroup()))
         chain.prepend(g);
@@ -490,6 +495,7 @@ void TVellPageWorker::EndEditGroup(TVellGroup* group, bool isAddUndo, bool unGro
         SetEditChildrenHitTest(*last, false);
         FActiveGroup = FGroupChainItems.isEmpty() ? FRootGroup : FGroupChainItems.last();
         last->DispatchEvent(std::make_unique<TVellGroupEditChangedMessage>(false, FActiveGroup));
+        WriteBackMaster(*last);
     }
     if (FWorkerStatus == TPageWorkerStatus::WsNormal)
         FActiveGroup->SelOneItem(group);

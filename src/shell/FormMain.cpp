@@ -121,6 +121,7 @@ void TFrm_Main::CreateActions()
     Act_Redo->setEnabled(false);
     CreatePageActions();
     CreateCanvasActions();
+    CreateClipboardActions();
 }
 
 // Zoom steps and the ruler and guide-line switches; the switches are kept
@@ -269,6 +270,8 @@ void TFrm_Main::CreateMenus()
     Mu_Edit->setObjectName(QStringLiteral("Mu_Edit"));
     Mu_Edit->addAction(Act_Undo);
     Mu_Edit->addAction(Act_Redo);
+    Mu_Edit->addSeparator();
+    Mu_Edit->addActions(ClipboardActions());
     Mu_Page = menuBar()->addMenu(QString());
     Mu_Page->setObjectName(QStringLiteral("Mu_Page"));
     Mu_Page->addActions(PageActions());
@@ -469,6 +472,7 @@ void TFrm_Main::ApplyLanguageTexts()
     Mu_Edit->setTitle(MessageText(TVellMessageID::msgEdit));
     Act_Undo->setText(MessageText(TVellMessageID::msgUndo));
     Act_Redo->setText(MessageText(TVellMessageID::msgRedo));
+    ApplyClipboardTexts();
     Mu_Zoom->setTitle(MessageText(TVellMessageID::msgScale));
     Act_ZoomIn->setText(MessageText(TVellMessageID::msgFlowChartScaleZoomIn));
     Act_ZoomOut->setText(MessageText(TVellMessageID::msgFlowChartScaleZoomOut));

@@ -176,6 +176,15 @@ public:
     QAction* Act_Undo = nullptr;
     QAction* Act_Redo = nullptr;
     QMenu* Mu_Edit = nullptr;
+    // Clipboard, format painter and masters of the canvas selection
+    // (FormMainClipboard.cpp).
+    QAction* Act_Cut = nullptr;
+    QAction* Act_Copy = nullptr;
+    QAction* Act_Paste = nullptr;
+    QAction* Act_CopyImage = nullptr;
+    QAction* Act_PasteStyle = nullptr;
+    QAction* Act_SetMaster = nullptr;
+    QAction* Act_UnMaster = nullptr;
     // Log in, register, user information and logout.
     TAccountMenu* AccountMenu = nullptr;
     // Zoom, rulers and guide lines of the canvas.
@@ -200,6 +209,11 @@ private:
     void CreateCanvasActions();
     void ApplyCanvasOptions();
     void UndoStep(bool undo);
+    void CreateClipboardActions();
+    QList<QAction*> ClipboardActions() const;
+    void ApplyClipboardTexts();
+    // Runs a canvas command when a page is on the canvas; a failure is told.
+    void RunCanvasCommand(const std::function<void(TVellPageWorker&)>& command);
     void UpdateEditActions();
     void CreateColorsManager();
     QList<QAction*> PageActions() const;

@@ -2,6 +2,7 @@
 // components, and saving the project writes the page being edited back.
 #include "Libs/QxComs/QxComsTestSupport.h"
 #include "Libs/QxComs/TScriptedAlertService.h"
+#include "Libs/QxLib/UClipboardText.h"
 #include "PCommon/Language/UMessageID.h"
 #include "PCommon/Pages/UHistoryProjectManager.h"
 #include "PCommon/Pages/UProjectManagerFactory.h"
@@ -208,6 +209,45 @@ TEST_F(MainWindowCanvasTest, ZoomAndRulerCommandsReachTheCanvas)
     EXPECT_EQ(AppOption()->Worker()->IsShowRuler, !shown);
     window->Act_ShowRuler->trigger();
     EXPECT_EQ(AppOption()->Worker()->IsShowRuler, shown);
+}
+
+} // namespace
+
+namespace {
+
+// Copy and paste, and making and dissolving a master, reach the canvas
+// through the Edit menu.
+TEST_F(MainWindowCanvasTest, EditMenuClipboardAndMasterCommandsReachTheCanvas)
+{
+    EXPECT_EQ(window->Act_Copy->shortcut(), QKeySequence(QKeySequence::Copy));
+    EXPECT_EQ(window->Act_Paste->shortcut(), QKeySequence(QKeySequence::Paste));
+    EXPECT_EQ(window->Act_Cut->shortcut(), QKeySequence(QKeySequence::Cut));
+    EXPECT_EQ(window->Act_Copy->text(), "Copy");
+    EXPECT_TRUE(window->Mu_Edit->actions().contains(window->Act_SetMaster));
+
+    window->Act_ProjectNew->trigger();
+    TVellDocument& document = *window->ProjectManager()->VellDocument();
+    TVellPage* designed = document.AddPage(document.MainModule(), "Designed");
+    SetContent(*designed);
+    Tree()->LoadProject(true);
+    Tree()->OpenPage(designed);
+    ASSERT_EQ(Worker().CurrentPage(), designed);
+    const int count = int(Worker().RootGroup()->Items().size());
+
+    TVellGroup* root = Worker().RootGroup();
+    root->SelOneItem(root->Items().last());
+    window->Act_Copy->trigger();
+    window->Act_Paste->trigger();
+    EXPECT_EQ(Worker().RootGroup()->Items().size(), count + 1);
+    EXPECT_TRUE(window->Act_Undo->isEnabled());
+
+    root->SelOneItem(root->Items().last());
+    window->Act_SetMaster->trigger();
+    EXPECT_EQ(root->Items().last()->TypeID(), "Master");
+    window->Act_UnMaster->trigger();
+    EXPECT_EQ(Worker().RootGroup()->Items().size(), count + 1);
+    EXPECT_NE(root->Items().last()->TypeID(), "Master");
+    SetClipboardText(QString());
 }
 
 } // namespace

@@ -1,0 +1,51 @@
+#include "components/UVellMaster.h"
+
+#include "Karvex/TextCoding.h"
+#include "PCommon/Language/UMessageID.h"
+#include "components/UVellComKindRegistry.h"
+#include "components/UVellGroupWorkerIntf.h"
+
+TVellMaster::TVellMaster(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
+                         int AZOrder)
+    : TVellCreateChildableGroup(AParentGroup, AComTypeID, APageLayer, AZOrder),
+      FMasterName(MessageText(TVellMessageID::msgMaster))
+{
+    SetSizeModes(TComSizeModes());
+    SetIsAllowEmpty(true);
+    SetMasterID(NewGUIDText());
+}
+
+void TVellMaster::XMLToProperty(pugi::xml_node comNode)
+{
+    const QString masterID = QString::fromUtf8(comNode.attribute("masterID").value());
+    TVellMasterInfo info;
+    IVellGroupPageWorker* worker = GroupWorker();
+    if (!masterID.isEmpty() && worker && worker->FindMasterInfo(masterID, info)) {
+        FMasterName = info.Title;
+        auto side = [&comNode](const char* name, int value) {
+            pugi::xml_attribute attr = comNode.attribute(name);
+            if (!attr)
+                attr = comNode.append_attribute(name);
+            attr.set_value(CapMasterSide(value));
+        };
+        side("w", info.Width);
+        side("h", info.Height);
+    }
+    TVellCreateChildableGroup::XMLToProperty(comNode);
+}
+
+QSizeF TVellMaster::GetMinSize() const
+{
+    return Items().isEmpty() ? QSizeF(10, 10) : TVellCreateChildableGroup::GetMinSize();
+}
+
+void TVellMaster::CreateDefaultChildren()
+{
+    TVellCreateChildableGroup::CreateDefaultChildren();
+    SetEditMode(TModeGroupEditMode::emReadonly);
+}
+
+void RegisterMasterKinds(TVellComKindRegistry& registry)
+{
+    PLV_COM_KIND(registry, "Master", TVellMaster);
+}

@@ -1,0 +1,33 @@
+#pragma once
+// A master instance: a read-only group that shows a copy of a master page of
+// the project. It stores only the master's ID; its children are built afresh
+// from the master each time the page is read (see the group's building of
+// nested children), so that a change of the master shows on every page.
+#include "components/UVellCreateChildableGroup.h"
+
+class TVellMaster : public TVellCreateChildableGroup {
+public:
+    TVellMaster(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
+
+    // The master's title; "Master" until the instance has read its master.
+    const QString& MasterName() const { return FMasterName; }
+
+    // Takes the master's size (capped like every stored side) and title.
+    // A master missing from the project changes nothing here: the instance
+    // keeps the content it stored, and the project is never changed while a
+    // page is read.
+    void XMLToProperty(pugi::xml_node comNode) override;
+    QSizeF GetMinSize() const override;
+    // Made new on the canvas: the editor never enters it for group editing.
+    void CreateDefaultChildren() override;
+
+    // The largest side a master gives its instances.
+    static constexpr int MaxMasterSide = 6000;
+    static int CapMasterSide(int value) { return value > MaxMasterSide - 1 ? MaxMasterSide : value; }
+
+private:
+    QString FMasterName;
+};
+
+class TVellComKindRegistry;
+void RegisterMasterKinds(TVellComKindRegistry& registry);

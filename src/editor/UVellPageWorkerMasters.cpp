@@ -1,0 +1,104 @@
+// Editing a master instance in place: the user is warned before a master
+// that other pages use is changed, and what was edited goes back into the
+// master page when the editing ends. Other pages show the change the next
+// time they are read, since instances are built from their master.
+#include "editor/UVellPageWorker.h"
+
+#include "PCommon/Consts/UPlotvaneOptions.h"
+#include "PCommon/Language/UAlert.h"
+#include "PCommon/Language/UMessageID.h"
+#include "PCommon/Pages/UVellAbstractDocument.h"
+#include "PCommon/Pages/UVellMasterDocument.h"
+#include "PCommon/Pages/UVellMasterPage.h"
+#include "PCommon/Pages/UVellPage.h"
+#include "components/UVellGroup.h"
+
+#include <sstream>
+
+namespace {
+
+// At most this many other pages are named in the warning.
+constexpr int ListedPages = 3;
+
+bool IsMasterInstance(const TVellGroup& group)
+{
+    return group.TypeID() == QLatin1String("Master");
+}
+
+TVellAbstractDocument* DocumentOf(TVellPage* page)
+{
+    return page ? dynamic_cast<TVellAbstractDocument*>(page->Document()) : nullptr;
+}
+
+QString ElementText(TVellComponent& com)
+{
+    pugi::xml_document doc;
+    pugi::xml_node element = doc.append_child("control");
+    com.ComPropertyToXML(element);
+    std::ostringstream out;
+    element.print(out, "", pugi::format_raw);
+    return QString::fromStdString(out.str());
+}
+
+} // namespace
+
+bool TVellPageWorker::ConfirmEditMaster(TVellGroup& group)
+{
+    TVellAbstractDocument* document = DocumentOf(FCurrentPage);
+    if (!IsMasterInstance(group) || !document || !AppOption()->IsPromptUpdateMaster)
+        return true;
+    TVellMasterPage* master = document->FindMasterByID(group.MasterID());
+    if (!master)
+        return true;
+    QString text = MessageText(TVellMessageID::msgProjectUpdateMasterMessages);
+    int others = 0;
+    const QStringList users = master->ToPageReferenceArray();
+    for (int i = 0; i < users.size(); ++i) {
+        if (i == ListedPages) {
+            text += QStringLiteral("\r\n...");
+            break;
+        }
+        TVellPage* page = users.at(i) == FCurrentPage->ID() ? nullptr : document->FindPageByID(users.at(i));
+        if (!page)
+            continue;
+        ++others;
+        text += QStringLiteral("\r\n") + page->GetTreePath(QStringLiteral("/"));
+    }
+    if (others == 0)
+        return true;
+    bool promptAgain = true;
+    const int answer = TAlert::PromptAgain(TDialogButtonTypes{TDialogButtonType::BtOk, TDialogButtonType::BtCancel},
+                                           text, promptAgain, QString(), QString(),
+                                           MessageText(TVellMessageID::msgProjectUpdateMasterPrompt));
+    if (answer == mrCancel)
+        return false;
+    AppOption()->IsPromptUpdateMaster = promptAgain;
+    return true;
+}
+
+// The master page takes the instance's content and picture, and every page
+// that shows it is marked for saving.
+void TVellPageWorker::WriteBackMaster(TVellGroup& group)
+{
+    TVellAbstractDocument* document = DocumentOf(FCurrentPage);
+    if (!IsMasterInstance(group) || !document || FDissolvingMaster ||
+        FWorkerStatus == TPageWorkerStatus::WsClearingPage || FWorkerStatus == TPageWorkerStatus::WsDestroy ||
+        FWorkerStatus == TPageWorkerStatus::WsLoadingPage)
+        return;
+    TVellMasterPage* master = document->FindMasterByID(group.MasterID());
+    if (!master)
+        return;
+    document->SuspendNotification();
+    try {
+        master->MasterDocument()->LoadFromXml(ElementText(group));
+        master->SetThumb(group.MakeScreenshot(1));
+    } catch (...) {
+        document->RestartNotification();
+        throw;
+    }
+    document->RestartNotification();
+    master->SetIsModified(true);
+    for (const QString& id : master->ToPageReferenceArray())
+        if (TVellPage* page = document->FindPageByID(id))
+            page->SetIsModified(true);
+}
