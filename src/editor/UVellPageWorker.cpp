@@ -214,6 +214,7 @@ void TVellPageWorker::LayoutFromShell()
     FRootGroup->SetBounds(0, 0, size.width(), size.height());
     SetSize(QSizeF(shell.width() + 2 * ContentMargin, shell.height() + 2 * ContentMargin));
     PlaceRotateButton();
+    RefreshEditGroupMaskLayer(true);
     if (FScrollView)
         FScrollView->WorkerLayoutChanged();
     if (old != size && OnContentSizeChanged)
@@ -284,11 +285,13 @@ void TVellPageWorker::ClearComponents(bool delayFreeCom, bool needSave)
         if (needSave)
             SavePageComsData(true);
         FSelectFrame->Reset();
+        // Nothing may point into the components while they go.
+        FGroupChainItems.clear();
+        FActiveGroup = FRootGroup;
+        RefreshEditGroupMaskLayer(false);
         FRootGroup->DestroyDelayedFreeComs();
         FRootGroup->DeleteAllComs(delayFreeCom, false);
         CopyHelper().ResetCounter();
-        FGroupChainItems.clear();
-        FActiveGroup = FRootGroup;
         FShellFrame->SetCurrentPage(nullptr);
     } catch (const std::exception& error) {
         FWorkerStatus = before == TPageWorkerStatus::WsDestroy ? before : TPageWorkerStatus::WsNormal;
@@ -457,6 +460,7 @@ void TVellPageWorker::RefreshSelectFrame()
 void TVellPageWorker::UpdateSelection()
 {
     RefreshSelectFrame();
+    RefreshEditGroupMaskLayer(true);
     if (FWorkerStatus != TPageWorkerStatus::WsNormal || !OnSelectedItemChange)
         return;
     const QList<TVellComponent*>& selection = FActiveGroup->SelItems();

@@ -41,6 +41,7 @@ class TVellSelectFrame;
 class TVellSnapAlignLine;
 class TPropertyCmd;
 class TVellTopLayer;
+class TVellEditGroupMaskLayer;
 class TPageWorkerSizer;
 class TPageRotateButton;
 
@@ -162,6 +163,16 @@ public:
     bool ActiveGroupIsInEdit() const;
     // A picture of the group; the group ends up selected alone.
     QImage CaptureGroupAndSelectIt(TVellGroup* group);
+    // The dimming around the edited group: shown while a group is edited,
+    // hidden at the root group. isUpdateOnly leaves a hidden mask hidden.
+    void RefreshEditGroupMaskLayer(bool isUpdateOnly);
+    // Null until a group was first edited.
+    TVellEditGroupMaskLayer* EditGroupMaskLayer() const { return FEditGroupMaskLayer; }
+    // The opacity of components outside the edited group, per the canvas
+    // setting; ownOpacity is the component's own.
+    float FrozenOpacity(float ownOpacity) const;
+    // Whether the component is made inert by the group editing.
+    bool IsFrozen(const TVellComponent* com) const;
 
     // ---- Snapping (UVellPageWorkerSnap.cpp). Rectangles and edges in the
     // active group's coordinates; candidates in content coordinates.
@@ -393,11 +404,17 @@ private:
     void DissolveInto(TVellGroup& parent, TVellGroup& group, bool isSel, QList<TVellComponent*>* moved);
     void MakeMasterPage(TVellGroup& master, const QString& newID);
     void SetEditChildrenHitTest(TVellGroup& group, bool editing);
+    // Entering a group makes everything around it inert and dimmed, level by
+    // level; leaving it gives its siblings back.
+    void FreezeAround(TVellGroup& group);
+    void UnfreezeSiblings(TVellGroup& group);
+    QList<TVellComponent*> FrozenComponents() const;
+    TVellEditGroupMaskLayer* FEditGroupMaskLayer = nullptr;
     void CreateSnapLines();
     // IPageWorkerParams: the canvas settings changed.
     void ApplyParamChange() override;
     void ApplySnapAlignLinesColor() override;
-    void ApplyFreezeState() override { Repaint(); }
+    void ApplyFreezeState() override;
     void ApplyIsDispalyLinkArea() override { Repaint(); }
     void ApplyIsDisplayLinkAreaWhenHover() override { Repaint(); }
     void ApplyIsDisplayCommentComs() override { Repaint(); }

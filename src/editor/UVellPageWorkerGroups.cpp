@@ -465,10 +465,12 @@ void TVellPageWorker::EditGroup(TVellGroup* group, bool isAddUndo, TVellGroup* c
         FGroupChainItems.append(g);
         FActiveGroup = g;
         SetEditChildrenHitTest(*g, true);
+        FreezeAround(*g);
         g->DispatchEvent(std::make_unique<TVellGroupEditChangedMessage>(true, previous));
         if (!outermostEntered)
             outermostEntered = g;
     }
+    RefreshEditGroupMaskLayer(false);
     // Taking the step back leaves every group it entered; doing it again
     // enters the group, and so the groups above it.
     if (isAddUndo && outermostEntered)
@@ -488,9 +490,11 @@ void TVellPageWorker::EndEditGroup(TVellGroup* group, bool isAddUndo, bool unGro
         last->SelNone(false);
         last->SetIsEditing(false);
         SetEditChildrenHitTest(*last, false);
+        UnfreezeSiblings(*last);
         FActiveGroup = FGroupChainItems.isEmpty() ? FRootGroup : FGroupChainItems.last();
         last->DispatchEvent(std::make_unique<TVellGroupEditChangedMessage>(false, FActiveGroup));
     }
+    RefreshEditGroupMaskLayer(false);
     if (FWorkerStatus == TPageWorkerStatus::WsNormal)
         FActiveGroup->SelOneItem(group);
     if (isAddUndo)
