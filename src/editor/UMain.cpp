@@ -5,8 +5,10 @@
 #include "PCommon/Language/UMessageID.h"
 #include "PCommon/Pages/UProjectManager.h"
 #include "PCommon/Pages/UVellAbstractDocument.h"
+#include "PCommon/Pages/UVellDocumentParams.h"
 #include "Platform/Rtl/TUrlOpener.h"
 #include "components/UVellGroup.h"
+#include "components/UVellRootGroup.h"
 #include "editor/UVellPageWorker.h"
 
 #include <QVariant>
@@ -144,8 +146,10 @@ void TMain::TProject::LockEditorCurrentPage()
     if (!ProjectManager)
         return;
     TVellAbstractDocument* document = ProjectManager->Document();
-    if (!document || document->EnterpriseParams().SyncID().isEmpty()) {
-        Rtl::ShowToast(MessageText(TVellMessageID::EnterpriseProjectTreeCannotLockBySyncHint));
+    if (!document)
+        return;
+    if (document->EnterpriseParams().SyncID().isEmpty()) {
+        ShowToast(MessageText(TVellMessageID::msgEnterpriseProjectTreeCannotLockBySyncHint));
         return;
     }
     ExecuteTreeAction(ProjectManager, TProjectAction::paLockPage);

@@ -2,6 +2,7 @@
 
 #include "Karvex/Logger.h"
 #include "Libs/QxLib/UAlertService.h"
+#include "PCommon/Consts/UAppRuntimeOptions.h"
 #include "PCommon/Language/UMessageID.h"
 #include "PCommon/Pages/UVellAbstractDocument.h"
 #include "PCommon/Pages/UVellMasterDocument.h"
@@ -15,6 +16,7 @@
 #include "editor/UVellPageWorkerContent.h"
 #include "editor/UVellSelectFrame.h"
 #include "editor/UVellShellFrame.h"
+#include "editor/UVellTopLayer.h"
 
 #include <sstream>
 
@@ -442,13 +444,24 @@ void TVellPageWorker::SelectFrameMouseDownFromCom(Fmx::TMouseButton button, Fmx:
 
 // A group that is not being edited passes on the very press that selected
 // it; the frame has taken that press already and keeps the selection.
-void TVellPageWorker::WorkerMouseDown(Fmx::TMouseButton button, Fmx::TShiftState shift, const QPointF&)
+// A plain press on an empty spot starts a rubber band. The band's layer
+// learns whether nothing was selected before: a click there, outside an
+// edited group, then leaves the group's editing on release.
+void TVellPageWorker::WorkerMouseDown(Fmx::TMouseButton button, Fmx::TShiftState shift, const QPointF& absolute)
 {
     using F = Fmx::TShiftStateFlag;
     const Fmx::TShiftState modifiers = shift & ~Fmx::TShiftState(F::Left | F::Right | F::Middle);
-    if (button == Fmx::TMouseButton::Left && modifiers == Fmx::TShiftState() && FActiveGroup &&
-        !FSelectFrame->IsDragging())
-        FActiveGroup->SelNone(true);
+    if (button != Fmx::TMouseButton::Left || modifiers != Fmx::TShiftState() || !FActiveGroup ||
+        FSelectFrame->IsDragging())
+        return;
+    auto* layer = static_cast<TVellTopLayer*>(TopLayer());
+    layer->SetIsCanEndEditGroupWhenMouseUp(FActiveGroup->SelItems().isEmpty());
+    FActiveGroup->SelNone(true);
+    if (GetIsPreview())
+        return;
+    ShowTopLayer();
+    const QPointF point = layer->AbsoluteToLocal(absolute);
+    layer->MouseDown(button, shift, point.x(), point.y());
 }
 
 void TVellPageWorker::RefreshSelectFrame()
@@ -478,8 +491,13 @@ QString TVellPageWorker::MasterChildrenXml(const QString& masterID)
     return children ? NodeText(children) : QString();
 }
 
+// Every change of the content while the page is edited normally marks the
+// page; the history clears the mark again when an undo reaches the saved step.
 void TVellPageWorker::ContentChanged(TPageContentChangedType type)
 {
+    if (FCurrentPage && FWorkerStatus == TPageWorkerStatus::WsNormal && !GetIsPreview() &&
+        !TAppRuntimeOptions::IsTrue(RuntimeOptionFreezedWorker))
+        FCurrentPage->SetIsModified(true);
     if (OnContentChanged)
         OnContentChanged(this, type);
 }

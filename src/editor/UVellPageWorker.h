@@ -255,6 +255,19 @@ public:
     TSelectedChangeEvent OnSelectedItemChange;
     TVellComPropChangeEvent OnComPropChange;
 
+    // ---- Property assignment (UVellPageWorkerProps.cpp).
+    // Gives every listed component the value as one undo step. A value one of
+    // them cannot take leaves all of them as they were, records nothing, is
+    // reported through OnError and gives false. Bound values ("X", "Y",
+    // "Width", "Height") are kept inside the available area; a colour is
+    // recorded only with an undo value naming it (the colour editor records
+    // its own changes). undoValue, when it names a property, holds the old
+    // values, one per component.
+    bool AssignComPropValue(const QList<TVellComponent*>& comList, const QString& propName, const QVariant& value,
+                            IUndoValue* undoValue = nullptr, bool isUpdateComSelection = true);
+    // A bound value kept inside the available area for a component at rect.
+    QVariant ClampBoundValue(const QString& propName, const QVariant& value, const QRectF& rect) const;
+
     // ---- Page size, device shell and orientation (UVellPageWorkerPageSize.cpp).
     // The page takes this size (both sides 0: the shell's own); raises
     // "Invalid page size." when exactly one side is 0. While loading, the
@@ -332,7 +345,7 @@ public:
     void UpdateSelection() override;
     void RefreshSelectFrame() override;
     void OffsetSelection(float, float, bool) override {}
-    // No rubber band yet: a plain press beside the components selects none.
+    // A plain press beside the components starts a rubber band.
     void WorkerMouseDown(Fmx::TMouseButton button, Fmx::TShiftState shift, const QPointF&) override;
     void EndEditGroup(TVellGroup* group, bool isAddUndo, bool unGroup) override;
     void UnGroup(bool isAddUndo, bool isSelComsAfterUnGroup, QList<TVellComponent*>* resultComList) override;
@@ -404,6 +417,15 @@ private:
     void DissolveInto(TVellGroup& parent, TVellGroup& group, bool isSel, QList<TVellComponent*>* moved);
     void MakeMasterPage(TVellGroup& master, const QString& newID);
     void SetEditChildrenHitTest(TVellGroup& group, bool editing);
+    // Property assignment helpers: the values before a change, to record and
+    // to put back when a later component refuses the value.
+    struct TNotedPropValues {
+        TVellComponent* Com = nullptr;
+        QList<std::pair<QString, QVariant>> Values;
+    };
+    bool AssignOneProp(TVellComponent& com, const QString& propName, const QVariant& value);
+    void RestoreNotedValues(const QList<TNotedPropValues>& noted, int count);
+    void ReportUnappliedValue(const TVellComponent& com, const QString& propName, const QVariant& value);
     // Entering a group makes everything around it inert and dimmed, level by
     // level; leaving it gives its siblings back.
     void FreezeAround(TVellGroup& group);

@@ -3,6 +3,7 @@
 #include "editor/UVellPageWorker.h"
 
 #include "components/UVellGroup.h"
+#include "components/UVellRootGroup.h"
 #include "editor/UVellEditGroupMaskLayer.h"
 #include "editor/UVellPageWorkerContent.h"
 

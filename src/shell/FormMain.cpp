@@ -17,6 +17,7 @@
 #include "PCommon/Pages/UVellPage.h"
 #include "editor/UVellPageWorkContainer.h"
 #include "editor/UVellPageWorkScrollArea.h"
+#include "editor/UMain.h"
 #include "editor/UVellPageWorker.h"
 #include "shell/UColorsManagerLink.h"
 
@@ -134,6 +135,7 @@ void TFrm_Main::CreateActions()
     Act_Redo = make("Act_Redo", QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { UndoStep(false); });
     Act_Undo->setEnabled(false);
     Act_Redo->setEnabled(false);
+    CreateGroupActions();
     CreatePageActions();
     CreateCanvasActions();
 }
@@ -239,6 +241,27 @@ void TFrm_Main::ExecuteProjectAction(TProjectAction action)
     UpdateCaption();
 }
 
+// The canvas takes these keys only while a page is shown there; the facade
+// checks its target again.
+void TFrm_Main::CreateGroupActions()
+{
+    auto make = [this](const char* name, const QKeySequence& keys, std::function<void()> handler) {
+        auto* action = new QAction(this);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(keys);
+        connect(action, &QAction::triggered, this, [this, handler] {
+            if (FPageWorker && FPageWorker->CurrentPage())
+                handler();
+        });
+        return action;
+    };
+    Act_Group = make("Act_Group", QKeySequence(Qt::CTRL | Qt::Key_G), [] { GetMain().EditAction().Group(); });
+    Act_UnGroup = make("Act_UnGroup", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G),
+                       [] { GetMain().EditAction().UnGroup(); });
+    Act_EditGroup = make("Act_EditGroup", QKeySequence(), [] { GetMain().Edit_EnterGroup(); });
+    Act_EndEditGroup = make("Act_EndEditGroup", QKeySequence(), [] { GetMain().Edit_LeaveGroup(); });
+}
+
 void TFrm_Main::UndoStep(bool undo)
 {
     if (!FPageWorker)
@@ -284,6 +307,8 @@ void TFrm_Main::CreateMenus()
     Mu_Edit->setObjectName(QStringLiteral("Mu_Edit"));
     Mu_Edit->addAction(Act_Undo);
     Mu_Edit->addAction(Act_Redo);
+    Mu_Edit->addSeparator();
+    Mu_Edit->addActions({Act_Group, Act_UnGroup, Act_EditGroup, Act_EndEditGroup});
     Mu_Page = menuBar()->addMenu(QString());
     Mu_Page->setObjectName(QStringLiteral("Mu_Page"));
     Mu_Page->addActions(PageActions());
@@ -364,8 +389,9 @@ void TFrm_Main::CreatePageWorker(const TVellProjectParams& params)
 {
     ClosePageWorker();
     FPageWorker = std::make_unique<TVellPageWorker>(params);
-    FPageWorker->OnError = [this](TVellPageWorker*, const QString&) {
-        Alert(Text(TVellMessageID::msgLoadPageError));
+    FPageWorker->OnError = [this](TVellPageWorker*, const QString& message) {
+        // Edits the canvas refused say why themselves.
+        Alert(message == QLatin1String("ErrLoadPage") ? Text(TVellMessageID::msgLoadPageError) : message);
     };
     FPageWorker->OnContentChanged = [this](TVellPageWorker*, TPageContentChangedType kind) {
         OnPageWorkerContentChanged(kind);
@@ -373,6 +399,7 @@ void TFrm_Main::CreatePageWorker(const TVellProjectParams& params)
     FPageWorker->UndoManager()->OnHistoryChanged = [this](TUndoManager*) { UpdateEditActions(); };
     FPageWorker->WorkerParams().LoadFromOptions();
     Lay_WorkContainer->SetWorker(FPageWorker.get());
+    GetMain().SetPageWorker(FPageWorker.get());
     ShowWorkArea(false);
 }
 
@@ -381,6 +408,7 @@ void TFrm_Main::CreatePageWorker(const TVellProjectParams& params)
 void TFrm_Main::ClosePageWorker()
 {
     if (FPageWorker) {
+        GetMain().SetPageWorker(nullptr);
         Lay_WorkContainer->SetWorker(nullptr);
         FPageWorker->OnError = nullptr;
         FPageWorker->OnContentChanged = nullptr;
@@ -465,6 +493,10 @@ void TFrm_Main::ApplyLanguageTexts()
     Mu_Edit->setTitle(Text(TVellMessageID::msgEdit));
     Act_Undo->setText(Text(TVellMessageID::msgUndo));
     Act_Redo->setText(Text(TVellMessageID::msgRedo));
+    Act_Group->setText(Text(TVellMessageID::msgGroup));
+    Act_UnGroup->setText(Text(TVellMessageID::msgUnGroup));
+    Act_EditGroup->setText(Text(TVellMessageID::msgEditGroup));
+    Act_EndEditGroup->setText(Text(TVellMessageID::msgEndEditGroup));
     Mu_Zoom->setTitle(Text(TVellMessageID::msgScale));
     Act_ZoomIn->setText(Text(TVellMessageID::msgFlowChartScaleZoomIn));
     Act_ZoomOut->setText(Text(TVellMessageID::msgFlowChartScaleZoomOut));
@@ -605,6 +637,7 @@ void TFrm_Main::CreateProjectTree()
     if (FManagerSetup)
         FManagerSetup(*FProjectManager);
     FProjectManager->Events()->RegisterEvents(this);
+    GetMain().SetProjectManager(FProjectManager.get());
 }
 
 void TFrm_Main::ReleaseProjectManager()
@@ -615,6 +648,7 @@ void TFrm_Main::ReleaseProjectManager()
     // The canvas goes first, while the pages it writes back into live.
     ClosePageWorker();
     HistoryProjectManager().SetCurrentProjectFileName(QString());
+    GetMain().SetProjectManager(nullptr);
     FProjectManager.reset();
 }
 

@@ -90,6 +90,11 @@ public:
     // Undo and redo of the page on the canvas.
     QAction* Act_Undo = nullptr;
     QAction* Act_Redo = nullptr;
+    // Grouping on the canvas, through the command facade.
+    QAction* Act_Group = nullptr;
+    QAction* Act_UnGroup = nullptr;
+    QAction* Act_EditGroup = nullptr;
+    QAction* Act_EndEditGroup = nullptr;
     QMenu* Mu_Edit = nullptr;
     // Log in, register, user information and logout.
     TAccountMenu* AccountMenu = nullptr;
@@ -114,6 +119,7 @@ private:
     void CreateCanvasActions();
     void ApplyCanvasOptions();
     void UndoStep(bool undo);
+    void CreateGroupActions();
     void UpdateEditActions();
     void CreateColorsManager();
     QList<QAction*> PageActions() const;
