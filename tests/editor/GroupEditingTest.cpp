@@ -276,3 +276,21 @@ TEST_F(GroupEditingTest, FacadeSaveKeepsTheTypedTextAndEndsGroupEditingFirst)
     EXPECT_EQ(W.ActiveGroup(), H.Root());
     W.SetTextInputer(nullptr);
 }
+
+TEST_F(GroupEditingTest, TheMaskDimsAroundItsHoleAndPaintsNothingWithoutOne)
+{
+    TVellEditGroupMaskLayer mask(&W);
+    mask.SetBounds(0, 0, 100, 80);
+    mask.SetVisible(true);
+    mask.SetMaskRect(mask.LocalRect());
+    const QImage plain = mask.MakeScreenshot(1);
+    EXPECT_EQ(qAlpha(plain.pixel(5, 5)), 0) << "no hole: no group is edited";
+
+    mask.SetHollowRect(QRectF(20, 20, 40, 30));
+    const QImage dimmed = mask.MakeScreenshot(1);
+    EXPECT_EQ(qAlpha(dimmed.pixel(40, 35)), 0) << "the edited group stays clear";
+    // Black at 8 % around it.
+    EXPECT_NEAR(qAlpha(dimmed.pixel(5, 5)), 20, 2);
+    EXPECT_NEAR(qAlpha(dimmed.pixel(90, 70)), 20, 2);
+    EXPECT_EQ(qRed(dimmed.pixel(5, 5)), 0);
+}
