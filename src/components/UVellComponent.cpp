@@ -355,10 +355,16 @@ QVariant TVellComponent::GetComponentPropValue(const QString& propName)
 
 void TVellComponent::SetComponentPropValue(const QString& propName, const QVariant& value)
 {
+    // Setting by name never fails loudly: the property keeps what it reached.
+    TrySetComponentPropValue(propName, value);
+}
+
+bool TVellComponent::TrySetComponentPropValue(const QString& propName, const QVariant& value)
+{
     const Rtl::TGadgetRef self = Rtl::GadgetOf(*this);
     const auto property = FindPublishedProperty(*self.Meta, propName);
     if (!property)
-        return;
+        return false;
     TValueFromInspectorScope fromInspector(PageWorker());
     try {
         if (IsObjectPropertyType(property->metaType())) {
@@ -369,19 +375,18 @@ void TVellComponent::SetComponentPropValue(const QString& propName, const QVaria
             else if (ref.IconEnum)
                 SetIconEnumValue(ref, value);
             else
-                return;
+                return false;
             // Assigned again so that the property's setter runs.
-            property->writeOnGadget(self.Gadget, current);
-        } else if (Rtl::PropertyTypeName(*self.Meta, propName) == QLatin1String("TAlphaColor")) {
+            return property->writeOnGadget(self.Gadget, current);
+        }
+        if (Rtl::PropertyTypeName(*self.Meta, propName) == QLatin1String("TAlphaColor")) {
             bool ok = false;
             const qint64 number = value.toLongLong(&ok);
-            if (ok)
-                Rtl::WriteProperty(self, propName, QVariant(quint32(LowColorBits(number))));
-        } else {
-            Rtl::WriteProperty(self, propName, value);
+            return ok && Rtl::WriteProperty(self, propName, QVariant(quint32(LowColorBits(number))));
         }
+        return Rtl::WriteProperty(self, propName, value);
     } catch (...) {
-        // Setting by name never fails loudly: the property keeps what it reached.
+        return false;
     }
 }
 

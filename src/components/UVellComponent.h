@@ -211,6 +211,10 @@ public:
     QVariant GetComponentPropValue(const QString& propName);
     // Never raises; does nothing for a name that is no published property.
     void SetComponentPropValue(const QString& propName, const QVariant& value);
+    // The same, telling whether the value was taken: false for a name that is
+    // no published property, a value that does not convert, or a setter that
+    // refused it.
+    bool TrySetComponentPropValue(const QString& propName, const QVariant& value);
     void AddPropertyChangeNotify(const TVellComPropertyChangeEvent& event);
     void RemovePropertyChangeNotify(const TVellComPropertyChangeEvent& event);
     // Tells the listeners, newest first.

@@ -1,8 +1,11 @@
 #include "editor/TGroupCmd.h"
 
 #include "components/UVellGroup.h"
+#include "components/UVellGroupWorkerIntf.h"
 #include "editor/TUndoManager.h"
 #include "editor/UUndoWorkerIntf.h"
+
+#include <algorithm>
 
 void TGroupCmd::SetGroupCom(TVellComponent* com)
 {
@@ -68,8 +71,54 @@ void TGroupCmd::MakeGroup(bool master)
     ParseKey(FGroupComKey, path, id);
     if (master)
         FPageWorker->Master(false, id);
-    else
-        FPageWorker->Group(false, id);
+    else if (TVellGroup* group = FPageWorker->Group(false, id))
+        RestoreGroupBounds(*group);
+}
+
+void TGroupCmd::RestoreGroupBounds(TVellGroup& group)
+{
+    if (FGroupBounds.isNull())
+        return;
+    const QPointF shift = group.Position() - FGroupBounds.topLeft();
+    for (TVellComponent* com : group.Items())
+        com->SetPosition(com->Position() + shift);
+    // The children stay where they are on the page: the group only takes
+    // back its own frame around them.
+    const bool follow = group.IsAllowChildChangeByResize();
+    group.SetIsAllowChildChangeByResize(false);
+    group.SetBounds(FGroupBounds.x(), FGroupBounds.y(), FGroupBounds.width(), FGroupBounds.height());
+    group.SetIsAllowChildChangeByResize(follow);
+    if (auto* worker = dynamic_cast<IVellGroupPageWorker*>(FPageWorker))
+        for (TVellComponent* com : group.Items())
+            worker->RecordComLayoutRatios(com, &group);
+    FPageWorker->UpdateSelection();
+}
+
+// Undoing a grouping gives every member its own place in the stack back:
+// the members need not have been neighbours.
+void TGroupCmd::RestoreMemberOrder()
+{
+    TVellGroup* active = FPageWorker->UndoActiveGroup();
+    if (!active || FMemberPlaces.isEmpty())
+        return;
+    // Lowest place first, so that each move leaves the ones before it alone.
+    for (const auto& [key, place] : FMemberPlaces) {
+        const int from = int(active->Items().indexOf(FindComByKey(key)));
+        if (from >= 0)
+            active->MoveItem(from, place);
+    }
+    active->ResetComsZOrder();
+    active->NotificationComsZOrderChanged();
+}
+
+void TGroupCmd::SetMemberPlaces(const QList<TVellComponent*>& members)
+{
+    FMemberPlaces.clear();
+    for (TVellComponent* com : members)
+        if (auto* parent = dynamic_cast<TVellGroup*>(com->ParentGroup()))
+            FMemberPlaces.append({ComKey(*com), int(parent->Items().indexOf(com))});
+    std::stable_sort(FMemberPlaces.begin(), FMemberPlaces.end(),
+                     [](const auto& a, const auto& b) { return a.second < b.second; });
 }
 
 void TGroupCmd::Dissolve(bool master)
@@ -83,6 +132,9 @@ void TGroupCmd::Dissolve(bool master)
         FPageWorker->UnMaster(false, true, nullptr);
     else
         FPageWorker->UnGroup(false, true, nullptr);
+    // Taking back a grouping (not doing an ungrouping again).
+    if (GroupType == TGroupType::GtGroup || GroupType == TGroupType::GtMaster)
+        RestoreMemberOrder();
 }
 
 void TGroupCmd::SetEditing(bool editing)

@@ -6,6 +6,11 @@
 #include "components/UVellTypes.h"
 #include "editor/TComponentCommandBase.h"
 
+#include <QList>
+#include <QRectF>
+
+#include <utility>
+
 class TGroupCmd : public TComponentCommandBase {
 public:
     TGroupType GroupType = TGroupType::GtGroup;
@@ -18,6 +23,12 @@ public:
     void SetGroupCom(TVellComponent* com);
     void SetGroupComKey(const QString& key) { FGroupComKey = key; }
     const QString& GroupComKey() const { return FGroupComKey; }
+    // The bounds a dissolved group had: making it again gives them back,
+    // however far they reached beyond its children.
+    void SetGroupBounds(const QRectF& bounds) { FGroupBounds = bounds; }
+    // The members' places in their group before they were grouped: taking
+    // the grouping back puts each where it was.
+    void SetMemberPlaces(const QList<TVellComponent*>& members);
 
 private:
     enum class TOperation { Group, UnGroup, Edit, EndEdit, Master, UnMaster };
@@ -27,8 +38,12 @@ private:
     void MakeGroup(bool master);
     void Dissolve(bool master);
     void SetEditing(bool editing);
+    void RestoreMemberOrder();
+    void RestoreGroupBounds(TVellGroup& group);
 
     QString FGroupComKey;
+    QRectF FGroupBounds;
+    QList<std::pair<QString, int>> FMemberPlaces;
 };
 
 enum class TEditGroupType { egtEditGroup, egtEndEditGroup };

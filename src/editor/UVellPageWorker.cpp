@@ -2,6 +2,7 @@
 
 #include "Karvex/Logger.h"
 #include "Libs/QxLib/UAlertService.h"
+#include "PCommon/Consts/UAppRuntimeOptions.h"
 #include "PCommon/Language/UMessageID.h"
 #include "PCommon/Pages/UVellAbstractDocument.h"
 #include "PCommon/Pages/UVellMasterDocument.h"
@@ -15,6 +16,7 @@
 #include "editor/UVellPageWorkerContent.h"
 #include "editor/UVellSelectFrame.h"
 #include "editor/UVellShellFrame.h"
+#include "editor/UVellTopLayer.h"
 
 #include <sstream>
 
@@ -214,6 +216,7 @@ void TVellPageWorker::LayoutFromShell()
     FRootGroup->SetBounds(0, 0, size.width(), size.height());
     SetSize(QSizeF(shell.width() + 2 * ContentMargin, shell.height() + 2 * ContentMargin));
     PlaceRotateButton();
+    RefreshEditGroupMaskLayer(true);
     if (FScrollView)
         FScrollView->WorkerLayoutChanged();
     if (old != size && OnContentSizeChanged)
@@ -284,11 +287,13 @@ void TVellPageWorker::ClearComponents(bool delayFreeCom, bool needSave)
         if (needSave)
             SavePageComsData(true);
         FSelectFrame->Reset();
+        // Nothing may point into the components while they go.
+        FGroupChainItems.clear();
+        FActiveGroup = FRootGroup;
+        RefreshEditGroupMaskLayer(false);
         FRootGroup->DestroyDelayedFreeComs();
         FRootGroup->DeleteAllComs(delayFreeCom, false);
         CopyHelper().ResetCounter();
-        FGroupChainItems.clear();
-        FActiveGroup = FRootGroup;
         FShellFrame->SetCurrentPage(nullptr);
     } catch (const std::exception& error) {
         FWorkerStatus = before == TPageWorkerStatus::WsDestroy ? before : TPageWorkerStatus::WsNormal;
@@ -439,13 +444,24 @@ void TVellPageWorker::SelectFrameMouseDownFromCom(Fmx::TMouseButton button, Fmx:
 
 // A group that is not being edited passes on the very press that selected
 // it; the frame has taken that press already and keeps the selection.
-void TVellPageWorker::WorkerMouseDown(Fmx::TMouseButton button, Fmx::TShiftState shift, const QPointF&)
+// A plain press on an empty spot starts a rubber band. The band's layer
+// learns whether nothing was selected before: a click there, outside an
+// edited group, then leaves the group's editing on release.
+void TVellPageWorker::WorkerMouseDown(Fmx::TMouseButton button, Fmx::TShiftState shift, const QPointF& absolute)
 {
     using F = Fmx::TShiftStateFlag;
     const Fmx::TShiftState modifiers = shift & ~Fmx::TShiftState(F::Left | F::Right | F::Middle);
-    if (button == Fmx::TMouseButton::Left && modifiers == Fmx::TShiftState() && FActiveGroup &&
-        !FSelectFrame->IsDragging())
-        FActiveGroup->SelNone(true);
+    if (button != Fmx::TMouseButton::Left || modifiers != Fmx::TShiftState() || !FActiveGroup ||
+        FSelectFrame->IsDragging())
+        return;
+    auto* layer = static_cast<TVellTopLayer*>(TopLayer());
+    layer->SetIsCanEndEditGroupWhenMouseUp(FActiveGroup->SelItems().isEmpty());
+    FActiveGroup->SelNone(true);
+    if (GetIsPreview())
+        return;
+    ShowTopLayer();
+    const QPointF point = layer->AbsoluteToLocal(absolute);
+    layer->MouseDown(button, shift, point.x(), point.y());
 }
 
 void TVellPageWorker::RefreshSelectFrame()
@@ -457,6 +473,7 @@ void TVellPageWorker::RefreshSelectFrame()
 void TVellPageWorker::UpdateSelection()
 {
     RefreshSelectFrame();
+    RefreshEditGroupMaskLayer(true);
     if (FWorkerStatus != TPageWorkerStatus::WsNormal || !OnSelectedItemChange)
         return;
     const QList<TVellComponent*>& selection = FActiveGroup->SelItems();
@@ -474,8 +491,13 @@ QString TVellPageWorker::MasterChildrenXml(const QString& masterID)
     return children ? NodeText(children) : QString();
 }
 
+// Every change of the content while the page is edited normally marks the
+// page; the history clears the mark again when an undo reaches the saved step.
 void TVellPageWorker::ContentChanged(TPageContentChangedType type)
 {
+    if (FCurrentPage && FWorkerStatus == TPageWorkerStatus::WsNormal && !GetIsPreview() &&
+        !TAppRuntimeOptions::IsTrue(RuntimeOptionFreezedWorker))
+        FCurrentPage->SetIsModified(true);
     if (OnContentChanged)
         OnContentChanged(this, type);
 }

@@ -42,6 +42,7 @@ class TVellSelectFrame;
 class TVellSnapAlignLine;
 class TPropertyCmd;
 class TVellTopLayer;
+class TVellEditGroupMaskLayer;
 class TPageWorkerSizer;
 class TPageRotateButton;
 
@@ -163,6 +164,16 @@ public:
     bool ActiveGroupIsInEdit() const;
     // A picture of the group; the group ends up selected alone.
     QImage CaptureGroupAndSelectIt(TVellGroup* group);
+    // The dimming around the edited group: shown while a group is edited,
+    // hidden at the root group. isUpdateOnly leaves a hidden mask hidden.
+    void RefreshEditGroupMaskLayer(bool isUpdateOnly);
+    // Null until a group was first edited.
+    TVellEditGroupMaskLayer* EditGroupMaskLayer() const { return FEditGroupMaskLayer; }
+    // The opacity of components outside the edited group, per the canvas
+    // setting; ownOpacity is the component's own.
+    float FrozenOpacity(float ownOpacity) const;
+    // Whether the component is made inert by the group editing.
+    bool IsFrozen(const TVellComponent* com) const;
 
     // ---- Clipboard and format painter (UVellPageWorkerClipboard.cpp).
     // Puts the selection on the clipboard as a sheet that also carries the
@@ -286,6 +297,19 @@ public:
     TSelectedChangeEvent OnSelectedItemChange;
     TVellComPropChangeEvent OnComPropChange;
 
+    // ---- Property assignment (UVellPageWorkerProps.cpp).
+    // Gives every listed component the value as one undo step. A value one of
+    // them cannot take leaves all of them as they were, records nothing, is
+    // reported through OnError and gives false. Bound values ("X", "Y",
+    // "Width", "Height") are kept inside the available area; a colour is
+    // recorded only with an undo value naming it (the colour editor records
+    // its own changes). undoValue, when it names a property, holds the old
+    // values, one per component.
+    bool AssignComPropValue(const QList<TVellComponent*>& comList, const QString& propName, const QVariant& value,
+                            IUndoValue* undoValue = nullptr, bool isUpdateComSelection = true);
+    // A bound value kept inside the available area for a component at rect.
+    QVariant ClampBoundValue(const QString& propName, const QVariant& value, const QRectF& rect) const;
+
     // ---- Page size, device shell and orientation (UVellPageWorkerPageSize.cpp).
     // The page takes this size (both sides 0: the shell's own); raises
     // "Invalid page size." when exactly one side is 0. While loading, the
@@ -363,7 +387,7 @@ public:
     void UpdateSelection() override;
     void RefreshSelectFrame() override;
     void OffsetSelection(float, float, bool) override {}
-    // No rubber band yet: a plain press beside the components selects none.
+    // A plain press beside the components starts a rubber band.
     void WorkerMouseDown(Fmx::TMouseButton button, Fmx::TShiftState shift, const QPointF&) override;
     void EndEditGroup(TVellGroup* group, bool isAddUndo, bool unGroup) override;
     void UnGroup(bool isAddUndo, bool isSelComsAfterUnGroup, QList<TVellComponent*>* resultComList) override;
@@ -435,11 +459,26 @@ private:
     void DissolveInto(TVellGroup& parent, TVellGroup& group, bool isSel, QList<TVellComponent*>* moved);
     void MakeMasterPage(TVellGroup& master, const QString& newID);
     void SetEditChildrenHitTest(TVellGroup& group, bool editing);
+    // Property assignment helpers: the values before a change, to record and
+    // to put back when a later component refuses the value.
+    struct TNotedPropValues {
+        TVellComponent* Com = nullptr;
+        QList<std::pair<QString, QVariant>> Values;
+    };
+    bool AssignOneProp(TVellComponent& com, const QString& propName, const QVariant& value);
+    void RestoreNotedValues(const QList<TNotedPropValues>& noted, int count);
+    void ReportUnappliedValue(const TVellComponent& com, const QString& propName, const QVariant& value);
+    // Entering a group makes everything around it inert and dimmed, level by
+    // level; leaving it gives its siblings back.
+    void FreezeAround(TVellGroup& group);
+    void UnfreezeSiblings(TVellGroup& group);
+    QList<TVellComponent*> FrozenComponents() const;
+    TVellEditGroupMaskLayer* FEditGroupMaskLayer = nullptr;
     void CreateSnapLines();
     // IPageWorkerParams: the canvas settings changed.
     void ApplyParamChange() override;
     void ApplySnapAlignLinesColor() override;
-    void ApplyFreezeState() override { Repaint(); }
+    void ApplyFreezeState() override;
     void ApplyIsDispalyLinkArea() override { Repaint(); }
     void ApplyIsDisplayLinkAreaWhenHover() override { Repaint(); }
     void ApplyIsDisplayCommentComs() override { Repaint(); }

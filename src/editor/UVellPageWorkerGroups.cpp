@@ -129,6 +129,7 @@ TVellGroup* TVellPageWorker::GroupItem(QList<TVellComponent*> items, bool isAddU
         record->GroupType = TGroupType::GtGroup;
         for (TVellComponent* com : items)
             record->AddComponent(com, QString());
+        record->SetMemberPlaces(items);
     }
     TVellGroup* group = NewGroupAround(*parent, items, GroupTypeID, newGroupID);
     bool allComments = true;
@@ -227,6 +228,7 @@ void TVellPageWorker::UnGroupItem(TVellGroup* group, bool isAddUndo, bool isSelC
     // The editor must never stay inside a group that is freed.
     EndEditGroup(group, false, false);
     const QString groupKey = TCommandBase::ComKey(*group);
+    const QRectF groupBounds = group->BoundsRect();
     QList<TVellComponent*> moved;
     DissolveInto(*parent, *group, isSelComsAfterUnGroup, &moved);
     if (resultComList)
@@ -235,6 +237,7 @@ void TVellPageWorker::UnGroupItem(TVellGroup* group, bool isAddUndo, bool isSelC
         auto record = std::make_unique<TGroupCmd>();
         record->GroupType = TGroupType::GtUnGroup;
         record->SetGroupComKey(groupKey);
+        record->SetGroupBounds(groupBounds);
         for (TVellComponent* com : moved)
             record->AddComponent(com, QString());
         FUndoManager.AddCommand(std::move(record));
@@ -294,6 +297,7 @@ TVellGroup* TVellPageWorker::Master(bool isAddUndo, const QString& newID)
         record->GroupType = TGroupType::GtMaster;
         for (TVellComponent* com : items)
             record->AddComponent(com, QString());
+        record->SetMemberPlaces(items);
     }
     active->BeforeDelComs(&items);
     TVellGroup* master = NewGroupAround(*active, items, MasterTypeID, newID);
@@ -470,10 +474,12 @@ void TVellPageWorker::EditGroup(TVellGroup* group, bool isAddUndo, TVellGroup* c
         FGroupChainItems.append(g);
         FActiveGroup = g;
         SetEditChildrenHitTest(*g, true);
+        FreezeAround(*g);
         g->DispatchEvent(std::make_unique<TVellGroupEditChangedMessage>(true, previous));
         if (!outermostEntered)
             outermostEntered = g;
     }
+    RefreshEditGroupMaskLayer(false);
     // Taking the step back leaves every group it entered; doing it again
     // enters the group, and so the groups above it.
     if (isAddUndo && outermostEntered)
@@ -493,10 +499,12 @@ void TVellPageWorker::EndEditGroup(TVellGroup* group, bool isAddUndo, bool unGro
         last->SelNone(false);
         last->SetIsEditing(false);
         SetEditChildrenHitTest(*last, false);
+        UnfreezeSiblings(*last);
         FActiveGroup = FGroupChainItems.isEmpty() ? FRootGroup : FGroupChainItems.last();
         last->DispatchEvent(std::make_unique<TVellGroupEditChangedMessage>(false, FActiveGroup));
         WriteBackMaster(*last);
     }
+    RefreshEditGroupMaskLayer(false);
     if (FWorkerStatus == TPageWorkerStatus::WsNormal)
         FActiveGroup->SelOneItem(group);
     if (isAddUndo)

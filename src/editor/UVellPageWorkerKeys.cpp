@@ -54,8 +54,15 @@ void TVellPageWorker::SetIsEditLocked(bool value)
 
 bool TVellPageWorker::HandleEditKey(int key, Fmx::TShiftState shift)
 {
-    if (key == Qt::Key_Escape)
-        return FSelectFrame->CancelGesture();
+    // Escape drops a gesture under way, else leaves the edited group.
+    if (key == Qt::Key_Escape) {
+        if (FSelectFrame->CancelGesture())
+            return true;
+        if (!ActiveGroupIsInEdit())
+            return false;
+        EndEditGroup(FActiveGroup, true, false);
+        return true;
+    }
     if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_F2) && FCurrentPage
         && FActiveGroup->SelItems().size() == 1 && !FSelectFrame->IsDragging()) {
         if (!IsEditLocked())

@@ -4,6 +4,7 @@
 #include "Platform/Fmx/TCanvas.h"
 #include "components/UVellGroup.h"
 #include "components/UVellInvisualInteractiveCom.h"
+#include "editor/UVellEditGroupMaskLayer.h"
 #include "editor/UVellPageWorker.h"
 
 #include <cmath>
@@ -99,17 +100,19 @@ void TVellTopLayer::UpdateRubberBand(bool alt, qreal x, qreal y)
     Repaint();
 }
 
-// A click without a drag on an empty spot ends group editing only where
-// the group-edit mask asks for it; without that mask a release only
+// A click without a drag on an empty spot outside the edited group, made
+// while nothing was selected, leaves the group's editing; a drag only
 // selects.
 void TVellTopLayer::MouseUp(Fmx::TMouseButton button, Fmx::TShiftState shift, qreal x, qreal y)
 {
     TControl::MouseUp(button, shift, x, y);
+    bool canEndEdit = FIsCanEndEditGroupWhenMouseUp;
     FIsCanEndEditGroupWhenMouseUp = false;
     if (FIsSelecting) {
         FIsSelecting = false;
         TVellGroup* group = FPageWorker->ActiveGroup();
         group->SelNone(false);
+        canEndEdit = canEndEdit && FSelRect.width() == 0 && FSelRect.height() == 0;
         const QRectF band = RubberBandInGroupCoords();
         const bool alt = shift.testFlag(Fmx::TShiftStateFlag::Alt);
         for (TVellComponent* com : group->Items()) {
@@ -125,6 +128,16 @@ void TVellTopLayer::MouseUp(Fmx::TMouseButton button, Fmx::TShiftState shift, qr
     FSelRect = QRectF();
     Repaint();
     FPageWorker->HideTopLayer();
+    if (canEndEdit && !FPageWorker->GetIsPreview())
+        EndEditOutsideGroup(LocalToAbsolute(QPointF(x, y)));
+}
+
+void TVellTopLayer::EndEditOutsideGroup(const QPointF& absolute)
+{
+    TVellEditGroupMaskLayer* mask = FPageWorker->EditGroupMaskLayer();
+    if (!mask || !mask->Visible() || mask->HollowRect().contains(mask->AbsoluteToLocal(absolute)))
+        return;
+    FPageWorker->EndEditGroup(FPageWorker->ActiveGroup(), true, false);
 }
 
 // The band's outline on whole screen pixels at every zoom.

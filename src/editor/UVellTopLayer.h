@@ -40,6 +40,8 @@ protected:
 private:
     void UpdateRubberBand(bool alt, qreal x, qreal y);
     QRectF RubberBandInGroupCoords() const;
+    // Leaves the edited group when the point lies outside the mask's hole.
+    void EndEditOutsideGroup(const QPointF& absolute);
 
     TVellPageWorker* FPageWorker;
     bool FIsSelecting = false;

@@ -19,6 +19,7 @@
 #include "PCommon/Pages/UVellPage.h"
 #include "editor/UVellPageWorkContainer.h"
 #include "editor/UVellPageWorkScrollArea.h"
+#include "editor/UMain.h"
 #include "editor/UVellPageWorker.h"
 #include "shell/UColorsManagerLink.h"
 #include "shell/UMainIdleTimer.h"
@@ -119,6 +120,7 @@ void TFrm_Main::CreateActions()
     Act_Redo = make("Act_Redo", QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { UndoStep(false); });
     Act_Undo->setEnabled(false);
     Act_Redo->setEnabled(false);
+    CreateGroupActions();
     CreatePageActions();
     CreateCanvasActions();
     CreateClipboardActions();
@@ -225,6 +227,27 @@ void TFrm_Main::ExecuteProjectAction(TProjectAction action)
     UpdateCaption();
 }
 
+// The canvas takes these keys only while a page is shown there; the facade
+// checks its target again.
+void TFrm_Main::CreateGroupActions()
+{
+    auto make = [this](const char* name, const QKeySequence& keys, std::function<void()> handler) {
+        auto* action = new QAction(this);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(keys);
+        connect(action, &QAction::triggered, this, [this, handler] {
+            if (FPageWorker && FPageWorker->CurrentPage())
+                handler();
+        });
+        return action;
+    };
+    Act_Group = make("Act_Group", QKeySequence(Qt::CTRL | Qt::Key_G), [] { GetMain().EditAction().Group(); });
+    Act_UnGroup = make("Act_UnGroup", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G),
+                       [] { GetMain().EditAction().UnGroup(); });
+    Act_EditGroup = make("Act_EditGroup", QKeySequence(), [] { GetMain().Edit_EnterGroup(); });
+    Act_EndEditGroup = make("Act_EndEditGroup", QKeySequence(), [] { GetMain().Edit_LeaveGroup(); });
+}
+
 void TFrm_Main::UndoStep(bool undo)
 {
     if (!FPageWorker)
@@ -272,6 +295,7 @@ void TFrm_Main::CreateMenus()
     Mu_Edit->addAction(Act_Redo);
     Mu_Edit->addSeparator();
     Mu_Edit->addActions(ClipboardActions());
+    Mu_Edit->addActions({Act_Group, Act_UnGroup, Act_EditGroup, Act_EndEditGroup});
     Mu_Page = menuBar()->addMenu(QString());
     Mu_Page->setObjectName(QStringLiteral("Mu_Page"));
     Mu_Page->addActions(PageActions());
@@ -380,6 +404,7 @@ void TFrm_Main::CreatePageWorker(const TVellProjectParams& params)
     FPageWorker->UndoManager()->OnHistoryChanged = [this](TUndoManager*) { UpdateEditActions(); };
     FPageWorker->WorkerParams().LoadFromOptions();
     Lay_WorkContainer->SetWorker(FPageWorker.get());
+    GetMain().SetPageWorker(FPageWorker.get());
     ShowWorkArea(false);
 }
 
@@ -388,6 +413,7 @@ void TFrm_Main::CreatePageWorker(const TVellProjectParams& params)
 void TFrm_Main::ClosePageWorker()
 {
     if (FPageWorker) {
+        GetMain().SetPageWorker(nullptr);
         Lay_WorkContainer->SetWorker(nullptr);
         FMainManager->DetachWorker(*FPageWorker);
         FPageWorker->OnContentChanged = nullptr;
@@ -473,6 +499,10 @@ void TFrm_Main::ApplyLanguageTexts()
     Act_Undo->setText(MessageText(TVellMessageID::msgUndo));
     Act_Redo->setText(MessageText(TVellMessageID::msgRedo));
     ApplyClipboardTexts();
+    Act_Group->setText(MessageText(TVellMessageID::msgGroup));
+    Act_UnGroup->setText(MessageText(TVellMessageID::msgUnGroup));
+    Act_EditGroup->setText(MessageText(TVellMessageID::msgEditGroup));
+    Act_EndEditGroup->setText(MessageText(TVellMessageID::msgEndEditGroup));
     Mu_Zoom->setTitle(MessageText(TVellMessageID::msgScale));
     Act_ZoomIn->setText(MessageText(TVellMessageID::msgFlowChartScaleZoomIn));
     Act_ZoomOut->setText(MessageText(TVellMessageID::msgFlowChartScaleZoomOut));
@@ -541,6 +571,7 @@ void TFrm_Main::CreateProjectTree()
     if (FManagerSetup)
         FManagerSetup(*FProjectManager);
     FProjectManager->Events()->RegisterEvents(this);
+    GetMain().SetProjectManager(FProjectManager.get());
 }
 
 void TFrm_Main::ReleaseProjectManager()
@@ -551,6 +582,7 @@ void TFrm_Main::ReleaseProjectManager()
     // The canvas goes first, while the pages it writes back into live.
     ClosePageWorker();
     HistoryProjectManager().SetCurrentProjectFileName(QString());
+    GetMain().SetProjectManager(nullptr);
     FProjectManager.reset();
 }
 

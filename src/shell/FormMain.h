@@ -175,6 +175,11 @@ public:
     // Undo and redo of the page on the canvas.
     QAction* Act_Undo = nullptr;
     QAction* Act_Redo = nullptr;
+    // Grouping on the canvas, through the command facade.
+    QAction* Act_Group = nullptr;
+    QAction* Act_UnGroup = nullptr;
+    QAction* Act_EditGroup = nullptr;
+    QAction* Act_EndEditGroup = nullptr;
     QMenu* Mu_Edit = nullptr;
     // Clipboard, format painter and masters of the canvas selection
     // (FormMainClipboard.cpp).
@@ -214,6 +219,7 @@ private:
     void ApplyClipboardTexts();
     // Runs a canvas command when a page is on the canvas; a failure is told.
     void RunCanvasCommand(const std::function<void(TVellPageWorker&)>& command);
+    void CreateGroupActions();
     void UpdateEditActions();
     void CreateColorsManager();
     QList<QAction*> PageActions() const;

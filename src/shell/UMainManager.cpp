@@ -1,5 +1,6 @@
 #include "shell/UMainManager.h"
 
+#include "PCommon/Language/UAlert.h"
 #include "PCommon/Language/UMessageID.h"
 #include "PCommon/Pages/UProjectManager.h"
 #include "PCommon/Pages/UVellPage.h"
@@ -63,8 +64,12 @@ void TMainManager::OnPageWorkerContentSizeChanged()
 
 void TMainManager::OnPageWorkerError(const QString& code)
 {
+    // A page that failed to load gets the hint; edits the canvas refused say
+    // why themselves.
     if (code == QLatin1String("ErrLoadPage"))
         ShowPageErrorHint();
+    else
+        TAlert::Ok(code);
 }
 
 void TMainManager::OnLibraryListChange(int libType)

@@ -250,4 +250,43 @@ TEST_F(MainWindowCanvasTest, EditMenuClipboardAndMasterCommandsReachTheCanvas)
     SetClipboardText(QString());
 }
 
+TEST_F(MainWindowCanvasTest, EditMenuGroupsUngroupsAndEntersGroupsThroughTheFacade)
+{
+    window->Act_ProjectNew->trigger();
+    TVellDocument& document = *window->ProjectManager()->VellDocument();
+    TVellPage* designed = document.AddPage(document.MainModule(), "Designed");
+    SetContent(*designed);
+    Tree()->LoadProject(true);
+    Tree()->OpenPage(designed);
+    ASSERT_EQ(ComIds(), "B1,G1,B2");
+    EXPECT_EQ(window->Act_Group->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
+    EXPECT_EQ(window->Act_UnGroup->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G));
+    EXPECT_TRUE(window->Mu_Edit->actions().contains(window->Act_Group));
+    EXPECT_EQ(window->Act_Group->text(), "Group");
+
+    TVellGroup* root = Worker().RootGroup();
+    auto select = [&](const QStringList& ids) {
+        root->SelNone(false);
+        for (const QString& id : ids)
+            root->AddComToSelItems(root->GetComByID(id, false));
+        root->SelCurrentItems();
+    };
+    select({"B1", "B2"});
+    window->Act_Group->trigger();
+    ASSERT_EQ(root->Items().size(), 2);
+    EXPECT_TRUE(designed->IsModified());
+    window->Act_UnGroup->trigger();
+    EXPECT_EQ(ComIds(), "G1,B1,B2");
+
+    select({"G1"});
+    window->Act_EditGroup->trigger();
+    EXPECT_EQ(Worker().ActiveGroup(), root->GetComByID("G1", false));
+    window->Act_EndEditGroup->trigger();
+    EXPECT_EQ(Worker().ActiveGroup(), root);
+
+    // Closing the project takes the canvas away from the facade too.
+    window->Act_ProjectClose->trigger();
+    window->Act_Group->trigger();
+}
+
 } // namespace

@@ -1,0 +1,21 @@
+#include "editor/UMain.h"
+
+#include "components/UVellGroup.h"
+#include "editor/UVellPageWorker.h"
+
+void TMain::Edit_EnterGroup()
+{
+    if (!FPageWorker || !FPageWorker->CurrentPage())
+        return;
+    const QList<TVellComponent*>& selection = FPageWorker->ActiveGroup()->SelItems();
+    if (selection.size() != 1)
+        return;
+    if (auto* group = dynamic_cast<TVellGroup*>(selection.first()))
+        FPageWorker->EditGroup(group, true, nullptr);
+}
+
+void TMain::Edit_LeaveGroup()
+{
+    if (FPageWorker && FPageWorker->ActiveGroupIsInEdit())
+        FPageWorker->EndEditGroup(FPageWorker->ActiveGroup(), true, false);
+}

@@ -1,0 +1,111 @@
+#include "editor/UVellEditorProcs.h"
+
+#include "PCommon/Consts/UAppFolders.h"
+#include "PCommon/Pages/UProjectManager.h"
+#include "PCommon/Pages/UVellAbstractDocument.h"
+#include "PCommon/Pages/UVellDocumentParams.h"
+#include "PCommon/Pages/UVellPage.h"
+#include "PCommon/Pages/UVellPageDocument.h"
+#include "components/UVellGroup.h"
+#include "components/UVellRootGroup.h"
+#include "editor/UVellPageWorker.h"
+#include "interactions/UVellLinksData.h"
+
+#include <QDir>
+
+#include <cmath>
+
+namespace {
+
+const int DemoPageLimit = 40;
+
+void EmptyLinkAt(IVellComLinks& links, int index)
+{
+    // Emptying by target clears every link to that page, which is what a
+    // dangling link asks for anyway.
+    links.EmptyLink(links.TargetPageID(index));
+}
+
+void ClearLinksIn(TVellGroup& group, const QString& pageID)
+{
+    for (TVellComponent* com : group.Items()) {
+        if (com->IsSupportSetAsSource() && com->Links())
+            com->Links()->EmptyLink(pageID);
+        if (auto* child = dynamic_cast<TVellGroup*>(com))
+            ClearLinksIn(*child, pageID);
+    }
+}
+
+} // namespace
+
+void UpdateComLinkSources(TProjectManager* manager, TVellAbstractPage* page, TVellComponent* com, bool add)
+{
+    UpdateComLinkSources(manager ? manager->Document() : nullptr, page, com, add);
+}
+
+void UpdateComLinkSources(TVellAbstractDocument* document, TVellAbstractPage* page, TVellComponent* com, bool add)
+{
+    IVellComLinks* links = com ? com->Links() : nullptr;
+    if (!document || !links || !page)
+        return;
+    for (int i = 0; i < links->Count(); ++i) {
+        const QString target = links->TargetPageID(i);
+        if (target.isEmpty() || target == BackCommandPageID)
+            continue;
+        TVellPage* targetPage = document->FindPageByID(target);
+        if (!targetPage) {
+            EmptyLinkAt(*links, i);
+            continue;
+        }
+        const TVellLinkSourceQueryParameter query{page->ID(), com->ID()};
+        TVellComLinkSources& sources = document->LinkSources(targetPage);
+        if (add) {
+            TVellComLinkSource* source = sources.GetComLinkSource(query);
+            source->SetSourcePageID(page->ID());
+            source->SetComID(com->ID());
+        } else if (TVellComLinkSource* source = sources.FindComLinkSource(query)) {
+            sources.RemoveComLinkSource(source);
+        }
+    }
+}
+
+void ClearLinksToPage(TVellPageWorker* worker, const QString& pageID)
+{
+    if (!worker || !worker->CurrentPage() || worker->CurrentPage()->ID() == pageID || pageID.isEmpty())
+        return;
+    ClearLinksIn(*worker->RootGroup(), pageID);
+}
+
+void StorePageSizeToDocument(TVellPageWorker* worker, TProjectManager* manager)
+{
+    if (!worker || !manager || !manager->Document())
+        return;
+    if (TVellPageDocument* page = worker->CurrentPageDocument()) {
+        const QSizeF size = worker->GetContentSize();
+        page->SetPageSize(QSize(int(size.width() + 0.5), int(size.height() + 0.5)));
+        if (page->DefaultPageSize().isEmpty())
+            page->SetDefaultPageSize(worker->ProjectParams().FDefaultPageSize);
+    }
+    manager->Document()->ProjectParam().Params = worker->ProjectParams();
+}
+
+bool IsDemoProject(TProjectManager* manager)
+{
+    return manager && IsDemoProject(manager->Document(), manager->FileName());
+}
+
+bool IsDemoProject(TVellAbstractDocument* document, const QString& fileName)
+{
+    if (!document)
+        return false;
+    static const QStringList ids{QStringLiteral("4BB2B3FF-785D-4E7B-ABF9-4B71E218CB1C"),
+                                 QStringLiteral("ACBDE9CD-74B0-4614-AAAD-39065A04EE17")};
+    if (!ids.contains(document->ProjectParam().ID, Qt::CaseInsensitive))
+        return false;
+    // Inside the demo folder itself, not in a folder whose name merely starts
+    // the same way.
+    const QString folder = QDir::cleanPath(GetDemoFolder()) + QLatin1Char('/');
+    if (!QDir::cleanPath(fileName).startsWith(folder))
+        return false;
+    return document->GetAllPageCount() <= DemoPageLimit;
+}

@@ -1,0 +1,186 @@
+// The page worker's property assignment: the property panel hands over the
+// components, a property and a value; the worker applies it to all of them or
+// to none, keeps bounds inside the page and records one undo step.
+#include "editor/UVellPageWorker.h"
+
+#include "Platform/Rtl/TPublished.h"
+#include "components/UVellComMessages.h"
+#include "components/UVellGroup.h"
+#include "editor/TPropertyCmd.h"
+
+#include <algorithm>
+
+namespace {
+
+const QStringList BoundNames{QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Width"),
+                             QStringLiteral("Height")};
+
+bool IsBound(const QString& name)
+{
+    return BoundNames.contains(name);
+}
+
+// Long texts are held packed in the history.
+bool IsPacked(const QString& name)
+{
+    static const QStringList names{QStringLiteral("LinkContent"),   QStringLiteral("PointListContent"),
+                                   QStringLiteral("Text"),          QStringLiteral("MultilineText"),
+                                   QStringLiteral("RemarkText"),    QStringLiteral("CoordinateContent")};
+    return names.contains(name);
+}
+
+// The property and the ones that change with it.
+QStringList NotedNames(const QString& name)
+{
+    QStringList names{name};
+    if (name == QLatin1String("IsAutoSize") || name == QLatin1String("SizeLocked") || IsBound(name))
+        names << BoundNames;
+    else if (name == QLatin1String("Text") || name == QLatin1String("MultilineText"))
+        names << QStringLiteral("LinkContent");
+    else if (name == QLatin1String("FontWeightStyle") || name == QLatin1String("TextFontFamily") ||
+             name == QLatin1String("TextFontStyles"))
+        names << QStringLiteral("FontWeightStyle") << QStringLiteral("TextFontFamily")
+              << QStringLiteral("TextFontStyles");
+    names.removeDuplicates();
+    return names;
+}
+
+bool IsColourProperty(const TVellComponent& com, const QString& name)
+{
+    const QString type = Rtl::PropertyTypeName(com, name);
+    return type == QLatin1String("TAlphaColor") || type == QLatin1String("TColorValue");
+}
+
+void TellChanged(TVellComponent& com, const QString& name, const QVariant& value)
+{
+    if (IsBound(name))
+        com.DispatchEvent(std::make_unique<TVellComBoundsChangeMessage>());
+    else
+        com.DispatchEvent(std::make_unique<TVellComPropertyChangeMessage>(name, value, nullptr, false));
+}
+
+// Sets FIsValueFromInspector for the time of an assignment.
+class TFromInspector {
+public:
+    TFromInspector(IVellPageWorker& worker) : FWorker(worker) { FWorker.SetIsValueFromInspector(true); }
+    ~TFromInspector() { FWorker.SetIsValueFromInspector(false); }
+
+private:
+    IVellPageWorker& FWorker;
+};
+
+} // namespace
+
+QVariant TVellPageWorker::ClampBoundValue(const QString& propName, const QVariant& value, const QRectF& rect) const
+{
+    if (!IsBound(propName))
+        return value;
+    bool ok = false;
+    const double given = value.toDouble(&ok);
+    if (!ok)
+        return value;
+    double v = given;
+    const QRectF area = GetComsAvailablePositionArea();
+    if (propName == QLatin1String("X"))
+        v = std::min(std::max(v, area.left()), area.right() - rect.width());
+    else if (propName == QLatin1String("Y"))
+        v = std::min(std::max(v, area.top()), area.bottom() - rect.height());
+    else if (propName == QLatin1String("Width") && v + rect.left() > area.right())
+        v = area.right() - rect.left();
+    else if (propName == QLatin1String("Height") && v + rect.top() > area.bottom())
+        v = area.bottom() - rect.top();
+    return v == given ? value : QVariant(v);
+}
+
+bool TVellPageWorker::AssignOneProp(TVellComponent& com, const QString& propName, const QVariant& value)
+{
+    if (!com.TrySetComponentPropValue(propName, value))
+        return false;
+    if (com.IsProportionAlways() && (propName == QLatin1String("Width") || propName == QLatin1String("Height"))) {
+        const QString other = propName == QLatin1String("Width") ? QStringLiteral("Height") : QStringLiteral("Width");
+        com.SetComponentPropValue(other, value);
+    }
+    if (propName == QLatin1String("TextSize") && Rtl::HasPublishedProperty(com, QStringLiteral("UseDefaultTextSize")))
+        com.SetComponentPropValue(QStringLiteral("UseDefaultTextSize"), false);
+    TellChanged(com, propName, value);
+    return true;
+}
+
+bool TVellPageWorker::AssignComPropValue(const QList<TVellComponent*>& comList, const QString& propName,
+                                         const QVariant& value, IUndoValue* undoValue, bool isUpdateComSelection)
+{
+    if (comList.isEmpty() || !FCurrentPage)
+        return true;
+    if (IsEditLocked()) {
+        RefuseLockedPageEdit();
+        return false;
+    }
+    const bool useUndoValue = undoValue && !undoValue->GetPropName().isEmpty();
+    // Colours picked interactively are recorded by the colour editor itself.
+    bool record = !(IsColourProperty(*comList.first(), propName) && !useUndoValue);
+    QList<TNotedPropValues> noted;
+    for (int i = 0; i < comList.size(); ++i) {
+        TVellComponent* com = comList.at(i);
+        TNotedPropValues entry{com, {}};
+        for (const QString& name : NotedNames(propName)) {
+            if (!Rtl::HasPublishedProperty(*com, name))
+                continue;
+            QVariant old = com->GetComponentPropValue(name);
+            if (name == propName && useUndoValue && i < undoValue->GetValues().size())
+                old = undoValue->GetValues().at(i);
+            entry.Values.append({name, old});
+        }
+        noted.append(entry);
+    }
+    bool clamped = false;
+    {
+        TFromInspector scope(*this);
+        // "LinkContent" arrives already set by the link editor.
+        if (propName != QLatin1String("LinkContent")) {
+            for (int i = 0; i < comList.size(); ++i) {
+                TVellComponent* com = comList.at(i);
+                const QVariant v = ClampBoundValue(propName, value, com->BoundsRect());
+                clamped = clamped || v != value;
+                if (!AssignOneProp(*com, propName, v)) {
+                    RestoreNotedValues(noted, i + 1);
+                    ReportUnappliedValue(*com, propName, value);
+                    return false;
+                }
+            }
+        }
+    }
+    if (clamped && OnComPropChange)
+        OnComPropChange(this, BoundNames);
+    if (isUpdateComSelection)
+        UpdateSelection();
+    if (record) {
+        auto command = std::make_unique<TPropertyCmd>();
+        for (const TNotedPropValues& entry : noted)
+            for (const auto& [name, old] : entry.Values)
+                command->AddPropValue(entry.Com, name, old, entry.Com->GetComponentPropValue(name), IsPacked(name),
+                                      false);
+        FUndoManager.AddCommand(std::move(command));
+    }
+    ContentChanged(TPageContentChangedType::CcComProperyChanged);
+    return true;
+}
+
+// The components up to count get back what they had.
+void TVellPageWorker::RestoreNotedValues(const QList<TNotedPropValues>& noted, int count)
+{
+    for (int i = 0; i < count && i < noted.size(); ++i) {
+        TVellComponent& com = *noted.at(i).Com;
+        for (const auto& [name, old] : noted.at(i).Values)
+            com.SetComponentPropValue(name, old);
+        for (const auto& [name, old] : noted.at(i).Values)
+            TellChanged(com, name, old);
+    }
+}
+
+void TVellPageWorker::ReportUnappliedValue(const TVellComponent& com, const QString& propName, const QVariant& value)
+{
+    const QString message = QStringLiteral("%1 cannot take the value \"%2\" for %3; nothing was changed.")
+                                .arg(com.ID(), value.toString(), propName);
+    if (OnError)
+        OnError(this, message);
+}

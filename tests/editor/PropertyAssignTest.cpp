@@ -1,0 +1,133 @@
+// Property assignment from the property panel through the real page worker:
+// one undo step for the whole selection, all components or none, bound values
+// kept on the canvas, colours left to the colour editor's own recording.
+#include "UndoTestHarness.h"
+
+#include "Platform/Rtl/TPublished.h"
+#include "components/UVellRootGroup.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+inline void PrintTo(const QStringList& l, std::ostream* os)
+{
+    *os << "{" << l.join(" | ").toStdString() << "}";
+}
+
+
+using namespace GroupTest;
+using namespace UndoTest;
+
+namespace {
+
+class PropertyAssignTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        H.Load(Controls(Ctl("Button", "A", 10, 10, 50, 20, 0) + Ctl("Button", "B", 100, 40, 50, 20, 1) +
+                        Ctl("Image", "C", 30, 200, 40, 20, 2)));
+        H.Page->SetIsModified(false);
+        W.OnError = [this](TVellPageWorker*, const QString& message) { Errors << message; };
+        W.OnComPropChange = [this](void*, const QStringList& names) { Changes << names.join(','); };
+    }
+    int Steps() { return H.Manager().CurrentPage()->Header(); }
+    QList<TVellComponent*> Coms(const QStringList& ids)
+    {
+        QList<TVellComponent*> coms;
+        for (const QString& id : ids)
+            coms << H.Com(id);
+        return coms;
+    }
+
+    TRealHarness H;
+    TVellPageWorker& W = H.W;
+    QStringList Errors;
+    QStringList Changes;
+};
+
+} // namespace
+
+TEST_F(PropertyAssignTest, ASelectionTakesTheValueAsOneStep)
+{
+    const std::string before = H.PageXml().toStdString();
+    ASSERT_TRUE(W.AssignComPropValue(Coms({"A", "B", "C"}), "Width", 70));
+    for (const char* id : {"A", "B", "C"})
+        EXPECT_EQ(H.Com(id)->Width(), 70) << id;
+    EXPECT_EQ(Steps(), 1);
+    EXPECT_TRUE(H.Page->IsModified());
+    EXPECT_FALSE(W.IsValueFromInspectorFlag());
+    const std::string after = H.PageXml().toStdString();
+    H.Manager().Undo();
+    EXPECT_EQ(H.PageXml().toStdString(), before);
+    H.Manager().Redo();
+    EXPECT_EQ(H.PageXml().toStdString(), after);
+    EXPECT_TRUE(Errors.isEmpty());
+}
+
+TEST_F(PropertyAssignTest, AValueOneComponentCannotTakeChangesNoneAndIsReported)
+{
+    // The image has no text: the buttons before it must get theirs back.
+    ASSERT_FALSE(Rtl::HasPublishedProperty(*H.Com("C"), "Text"));
+    struct Case {
+        QStringList Ids;
+        const char* Prop;
+        QVariant Value;
+    };
+    const Case cases[] = {
+        {{"A", "B", "C"}, "Text", QStringLiteral("changed")},
+        {{"A", "C"}, "X", QStringLiteral("not a number")},
+        {{"A"}, "NoSuchProperty", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Prop);
+        SetUp();
+        Errors.clear();
+        const std::string before = H.PageXml().toStdString();
+        EXPECT_FALSE(W.AssignComPropValue(Coms(c.Ids), c.Prop, c.Value));
+        EXPECT_EQ(H.PageXml().toStdString(), before);
+        EXPECT_EQ(Steps(), 0);
+        EXPECT_FALSE(H.Page->IsModified());
+        EXPECT_FALSE(W.IsValueFromInspectorFlag());
+        ASSERT_EQ(Errors.size(), 1);
+        EXPECT_TRUE(Errors.first().contains(c.Prop)) << Errors.first().toStdString();
+    }
+}
+
+TEST_F(PropertyAssignTest, BoundValuesStayOnTheCanvas)
+{
+    const QRectF area = W.GetComsAvailablePositionArea();
+    ASSERT_GT(area.left(), -100000);
+    ASSERT_TRUE(W.AssignComPropValue(Coms({"A"}), "X", -100000));
+    EXPECT_EQ(H.Com("A")->X(), area.left());
+    EXPECT_EQ(Changes.last(), "X,Y,Width,Height") << "clamping tells the panel the bounds changed";
+    ASSERT_TRUE(W.AssignComPropValue(Coms({"B"}), "Width", 100000));
+    EXPECT_EQ(H.Com("B")->X() + H.Com("B")->Width(), area.right());
+    // A value inside the area is taken as it is.
+    Changes.clear();
+    ASSERT_TRUE(W.AssignComPropValue(Coms({"C"}), "Y", 120));
+    EXPECT_EQ(H.Com("C")->Y(), 120);
+    EXPECT_TRUE(Changes.isEmpty());
+}
+
+TEST_F(PropertyAssignTest, ColoursAreRecordedOnlyWithTheirOldValues)
+{
+    TVellComponent* a = H.Com("A");
+    const QVariant original = a->GetComponentPropValue("Color");
+    ASSERT_TRUE(W.AssignComPropValue({a}, "Color", 0xFF112233u));
+    EXPECT_EQ(Steps(), 0) << "the colour editor records what it changed itself";
+
+    // The editor hands over the value the colour had before it started.
+    TUndoValueImpl undo;
+    undo.SetPropName("Color");
+    undo.AddValue(original);
+    ASSERT_TRUE(W.AssignComPropValue({a}, "Color", 0xFF445566u, &undo));
+    EXPECT_EQ(Steps(), 1);
+    H.Manager().Undo();
+    EXPECT_EQ(a->GetComponentPropValue("Color"), original);
+}
