@@ -35,6 +35,7 @@
 
 class TVellPage;
 class TVellAbstractPage;
+class TVellAbstractDocument;
 class TVellPageDocument;
 class TVellPageWorkerContent;
 class TVellShellFrame;
@@ -338,6 +339,8 @@ public:
     // The part of the worker in view, in its own coordinates.
     QRectF VisibleWorkerRect() const;
     TVellPageDocument* CurrentPageDocument() const;
+    // The project document of the page on the canvas; null without a page.
+    TVellAbstractDocument* CurrentProjectDocument() const;
     // Mouse hooks: a press on the shell's sizing strip starts the page
     // sizer (true: the press is taken); a move without a button sets the
     // sizing cursor over the strip.

@@ -50,11 +50,6 @@ const char* const CarriedImage = "carriedImage";
 // in the shared image cache.
 constexpr qint64 MaxCarriedImageBytes = 16 * 1024 * 1024;
 
-TVellAbstractDocument* DocumentOf(TVellPage* page)
-{
-    return page ? dynamic_cast<TVellAbstractDocument*>(page->Document()) : nullptr;
-}
-
 QString RawText(const pugi::xml_node& node)
 {
     std::ostringstream out;
@@ -150,7 +145,7 @@ void CarryImages(pugi::xml_node sheet)
 QString TVellPageWorker::WithCarriedData(const QString& sheet)
 {
     pugi::xml_document doc;
-    TVellAbstractDocument* document = DocumentOf(FCurrentPage);
+    TVellAbstractDocument* document = CurrentProjectDocument();
     if (!document || !LoadXmlText(doc, sheet))
         return sheet;
     CarryMasters(doc.document_element(), *document);
@@ -197,7 +192,7 @@ QString TVellPageWorker::TakeInCarriedData(const QString& sheet)
     if (!LoadXmlText(doc, sheet))
         return sheet;
     pugi::xml_node root = doc.document_element();
-    TVellAbstractDocument* document = DocumentOf(FCurrentPage);
+    TVellAbstractDocument* document = CurrentProjectDocument();
     const QString sourceProject = QString::fromUtf8(root.attribute("projectID").value());
 
     QHash<QString, QString> newIDs;
@@ -397,7 +392,7 @@ void TVellPageWorker::PasteComStyleFromCurrent()
 
 bool TVellPageWorker::FindMasterInfo(const QString& masterID, TVellMasterInfo& info)
 {
-    TVellAbstractDocument* document = DocumentOf(FCurrentPage);
+    TVellAbstractDocument* document = CurrentProjectDocument();
     TVellMasterPage* master = document ? document->FindMasterByID(masterID) : nullptr;
     TVellMasterDocument* content = master ? master->MasterDocument() : nullptr;
     const pugi::xml_node element = content ? content->MasterCtrlData() : pugi::xml_node();

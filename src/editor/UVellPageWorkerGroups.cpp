@@ -86,16 +86,6 @@ void FreeChild(TVellGroup& parent, TVellGroup* group)
     parent.ExtractItem(group).reset();
 }
 
-QString ElementText(TVellComponent& com)
-{
-    pugi::xml_document doc;
-    pugi::xml_node element = doc.append_child("control");
-    com.ComPropertyToXML(element);
-    std::ostringstream out;
-    element.print(out, "", pugi::format_raw);
-    return QString::fromStdString(out.str());
-}
-
 } // namespace
 
 // ---- Grouping.
@@ -332,7 +322,7 @@ void TVellPageWorker::MakeMasterPage(TVellGroup& master, const QString& newID)
     try {
         page->SetThumb(CaptureGroupAndSelectIt(&master));
         master.SetMasterID(page->ID());
-        page->MasterDocument()->LoadFromXml(ElementText(master));
+        page->MasterDocument()->LoadFromXml(TVellGroup::ElementText(&master));
     } catch (...) {
         document->RestartNotification();
         throw;

@@ -25,26 +25,11 @@ bool IsMasterInstance(const TVellGroup& group)
     return group.TypeID() == QLatin1String("Master");
 }
 
-TVellAbstractDocument* DocumentOf(TVellPage* page)
-{
-    return page ? dynamic_cast<TVellAbstractDocument*>(page->Document()) : nullptr;
-}
-
-QString ElementText(TVellComponent& com)
-{
-    pugi::xml_document doc;
-    pugi::xml_node element = doc.append_child("control");
-    com.ComPropertyToXML(element);
-    std::ostringstream out;
-    element.print(out, "", pugi::format_raw);
-    return QString::fromStdString(out.str());
-}
-
 } // namespace
 
 bool TVellPageWorker::ConfirmEditMaster(TVellGroup& group)
 {
-    TVellAbstractDocument* document = DocumentOf(FCurrentPage);
+    TVellAbstractDocument* document = CurrentProjectDocument();
     if (!IsMasterInstance(group) || !document || !AppOption()->IsPromptUpdateMaster)
         return true;
     TVellMasterPage* master = document->FindMasterByID(group.MasterID());
@@ -80,7 +65,7 @@ bool TVellPageWorker::ConfirmEditMaster(TVellGroup& group)
 // that shows it is marked for saving.
 void TVellPageWorker::WriteBackMaster(TVellGroup& group)
 {
-    TVellAbstractDocument* document = DocumentOf(FCurrentPage);
+    TVellAbstractDocument* document = CurrentProjectDocument();
     if (!IsMasterInstance(group) || !document || FDissolvingMaster ||
         FWorkerStatus == TPageWorkerStatus::WsClearingPage || FWorkerStatus == TPageWorkerStatus::WsDestroy ||
         FWorkerStatus == TPageWorkerStatus::WsLoadingPage)
@@ -90,7 +75,7 @@ void TVellPageWorker::WriteBackMaster(TVellGroup& group)
         return;
     document->SuspendNotification();
     try {
-        master->MasterDocument()->LoadFromXml(ElementText(group));
+        master->MasterDocument()->LoadFromXml(TVellGroup::ElementText(&group));
         master->SetThumb(group.MakeScreenshot(1));
     } catch (...) {
         document->RestartNotification();

@@ -6,6 +6,7 @@
 
 #include "Libs/QxLib/UAlertService.h"
 #include "PCommon/Language/UMessageID.h"
+#include "PCommon/Pages/UVellAbstractDocument.h"
 #include "PCommon/Pages/UVellPage.h"
 #include "components/UVellRootGroup.h"
 #include "editor/TPageSizeCmd.h"
@@ -40,6 +41,11 @@ void TVellPageWorker::CreatePageSizeControls()
 TVellPageDocument* TVellPageWorker::CurrentPageDocument() const
 {
     return FCurrentPage ? FCurrentPage->PageDocument() : nullptr;
+}
+
+TVellAbstractDocument* TVellPageWorker::CurrentProjectDocument() const
+{
+    return FCurrentPage ? dynamic_cast<TVellAbstractDocument*>(FCurrentPage->Document()) : nullptr;
 }
 
 // ---- Sizing.
