@@ -11,6 +11,7 @@
 #include "components/UVellComRapid.h"
 #include "components/UVellCreateChildableGroup.h"
 #include "components/UVellGroup.h"
+#include "components/UVellPopupPanels.h"
 #include "components/UVellStaticComs.h"
 
 #include "Karvex/Error.h"
@@ -48,6 +49,7 @@ void TVellComKindRegistry::RegisterAllUnits(TVellComKindRegistry& registry)
         &RegisterPageControlKinds,
         &RegisterIconComKinds,
         &RegisterAvatarComKinds,
+        &RegisterPopupPanelKinds,
     };
     for (const TUnitRegistration unit : units)
         unit(registry);

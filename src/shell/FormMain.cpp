@@ -299,6 +299,7 @@ void TFrm_Main::CreateMenus()
     Mu_GuideLines->addActions({Act_RulerPixel, Act_RulerPercent});
     Mu_GuideLines->addSeparator();
     Mu_GuideLines->addAction(Act_DeleteAllGuideLines);
+    CreateSnapshotActions();
 }
 
 // The project tree and masters panels are built into Lay_Tree and Pnl_Master
@@ -373,6 +374,7 @@ void TFrm_Main::CreatePageWorker(const TVellProjectParams& params)
     FPageWorker->UndoManager()->OnHistoryChanged = [this](TUndoManager*) { UpdateEditActions(); };
     FPageWorker->WorkerParams().LoadFromOptions();
     Lay_WorkContainer->SetWorker(FPageWorker.get());
+    AttachPictureCache();
     ShowWorkArea(false);
 }
 
@@ -381,6 +383,7 @@ void TFrm_Main::CreatePageWorker(const TVellProjectParams& params)
 void TFrm_Main::ClosePageWorker()
 {
     if (FPageWorker) {
+        DetachPictureCache();
         Lay_WorkContainer->SetWorker(nullptr);
         FPageWorker->OnError = nullptr;
         FPageWorker->OnContentChanged = nullptr;
@@ -481,6 +484,7 @@ void TFrm_Main::ApplyLanguageTexts()
     Act_NewModule->setText(Text(TVellMessageID::msgProjectNewModule));
     Act_RenamePage->setText(Text(TVellMessageID::msgRename));
     Act_DeletePage->setText(Text(TVellMessageID::msgDelete));
+    ApplySnapshotTexts();
 }
 
 void TFrm_Main::BuildRecentProjectMenu()

@@ -6,6 +6,7 @@
 #include "PCommon/Pages/UProjectManager.h"
 #include "components/UVellColorsManagerIntf.h"
 #include "components/UVellGroupWorkerIntf.h"
+#include "editor/UVellCacheAdapter.h"
 
 #include <QMainWindow>
 
@@ -142,6 +143,15 @@ private:
     void LoadPageInWorker(TVellPage* page);
     void SaveWorkerPage();
     void ShowWorkArea(bool hasPage);
+    // Pop-up containers and page pictures (FormMainSnapshots.cpp): the Insert
+    // menu's containers, the page menu's picture export, and the page
+    // picture cache painting on this window's canvas.
+    void CreateSnapshotActions();
+    void ApplySnapshotTexts();
+    void InsertPopupContainer(const QString& typeID);
+    void ExportPagePicture();
+    void AttachPictureCache();
+    void DetachPictureCache();
 
     std::shared_ptr<IProjectPanelFactory> FPanelFactory;
     std::unique_ptr<TProjectManager> FProjectManager;
@@ -154,6 +164,10 @@ private:
     TVellPageWorkContainer* Lay_WorkContainer = nullptr;
     QWidget* Pnl_Icons = nullptr;
     std::unique_ptr<TVellPageWorker> FPageWorker;
+    QMenu* Mu_Insert = nullptr;
+    QList<QAction*> FPopupActions;
+    QAction* Act_ExportPagePicture = nullptr;
+    std::unique_ptr<TVellCacheAdapter> FPictureCacheAdapter;
     // Registered with the component model while the window lives.
     std::shared_ptr<IVellColorsManager> FColorsLink;
 };
