@@ -187,7 +187,8 @@ std::unique_ptr<TVellPageCache> TVellCacheManager::FindPageCache(TVellPageCacheQ
         query.Key = page->RandomCode();
     }
     const auto found = FDictImage.find(query.PageID);
-    if (found != FDictImage.end() && found->second->IsEqualQuery(query)) {
+    // An enciphered picture is never read: it is painted anew, plainly.
+    if (found != FDictImage.end() && !found->second->Encrypt && found->second->IsEqualQuery(query)) {
         auto entry = std::make_unique<TVellPageCache>(FFolder, query.PageID);
         entry->Key = found->second->Key;
         entry->Assign(*found->second);
