@@ -16,6 +16,7 @@
 #include "components/UVellCreateChildableGroup.h"
 #include "components/UVellMaster.h"
 #include "components/UVellGroup.h"
+#include "components/UVellPopupPanels.h"
 #include "components/UVellStaticComs.h"
 
 #include "Karvex/Error.h"
@@ -58,6 +59,7 @@ void TVellComKindRegistry::RegisterAllUnits(TVellComKindRegistry& registry)
         &RegisterWindowComKinds,
         &RegisterPictureComKinds,
         &RegisterOlderComKinds,
+        &RegisterPopupPanelKinds,
     };
     for (const TUnitRegistration unit : units)
         unit(registry);

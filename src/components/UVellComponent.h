@@ -338,6 +338,7 @@ public:
     bool IsIgnorenalHitTestCheckInPreview() const { return FIsIgnorenalHitTestCheckInPreview; }
     void SetIsIgnorenalHitTestCheckInPreview(bool value) { FIsIgnorenalHitTestCheckInPreview = value; }
     bool IsCanTransToOtherCom() const { return FIsCanTransToOtherCom; }
+    void SetIsCanTransToOtherCom(bool value) { FIsCanTransToOtherCom = value; }
     // Resized in one dimension, the kind keeps width and height equal.
     bool IsProportionAlways() const { return FIsProportionAlways; }
     bool IsSizingProportionAllowed() const { return FIsSizingProportionAllowed; }

@@ -357,6 +357,26 @@ public:
     // The rotate button's click; without a handler the page is turned.
     TNotifyEvent OnRotateScreen;
 
+    // ---- Snapshots (UVellPageWorkerSnapshot.cpp).
+    // Paints the device shell as the canvas shows it, without the grid or
+    // the sizing mark, with its top-left at topLeft (image pixels).
+    void PaintShellFrame(QImage& image, const QPointF& topLeft, float scale);
+    // A picture of the page, or of another page loaded for the moment (the
+    // page on the canvas comes back afterwards); null on failure, which is
+    // logged.
+    QImage CreateScreenShotByScale(float scale, TVellPage* page, bool onlyContent, bool isBgTransparent,
+                                   bool isAddBorder, bool isIncludeOutComs, bool isIncludeCommentComs,
+                                   bool isIncludeOutCommentComs);
+
+    // ---- Pop-up containers (UVellPageWorkerPopups.cpp).
+    // A new pop-up container of the kind on the page, near the top left of
+    // the part in view, as one undo step, selected; null, after telling the
+    // user why, when the page cannot hold it.
+    TVellComponent* PlacePopupContainer(const QString& typeID);
+    // Opens the closed container over the page for editing its content;
+    // false for anything else.
+    bool OpenPopupContainer(TVellComponent* com);
+
     void MouseDown(Fmx::TMouseButton button, Fmx::TShiftState shift, qreal x, qreal y) override;
     void MouseMove(Fmx::TShiftState shift, qreal x, qreal y) override;
 

@@ -350,6 +350,12 @@ void TVellShellFrame::SetIsShowGrid(bool value)
     Repaint();
 }
 
+void TVellShellFrame::SetDragIndicatorVisible(bool value)
+{
+    FDragIndicatorVisible = value;
+    Repaint();
+}
+
 void TVellShellFrame::SetPageworkerScale(float value)
 {
     FPageworkerScale = value;

@@ -72,6 +72,7 @@ public:
     void SetUseDefaultTheme(bool value, Fmx::TAlphaColor settingsFill, Fmx::TAlphaColor settingsStroke);
     bool UseDefaultTheme() const { return FUseDefaultTheme; }
     void SetGridSize(int value);
+    bool IsShowGrid() const { return FIsShowGrid; }
     void SetIsShowGrid(bool value);
     void SetPageworkerScale(float value);
     bool IsPreview() const { return FIsPreview; }

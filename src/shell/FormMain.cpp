@@ -311,6 +311,7 @@ void TFrm_Main::CreateMenus()
     Mu_GuideLines->addActions({Act_RulerPixel, Act_RulerPercent});
     Mu_GuideLines->addSeparator();
     Mu_GuideLines->addAction(Act_DeleteAllGuideLines);
+    CreateSnapshotActions();
     Mu_Help = menuBar()->addMenu(QString());
     Mu_Help->setObjectName(QStringLiteral("Mu_Help"));
     Act_About = Mu_Help->addAction(QString(), this, [this] { ShowAbout(); });
@@ -405,6 +406,7 @@ void TFrm_Main::CreatePageWorker(const TVellProjectParams& params)
     FPageWorker->WorkerParams().LoadFromOptions();
     Lay_WorkContainer->SetWorker(FPageWorker.get());
     GetMain().SetPageWorker(FPageWorker.get());
+    AttachPictureCache();
     ShowWorkArea(false);
 }
 
@@ -414,6 +416,7 @@ void TFrm_Main::ClosePageWorker()
 {
     if (FPageWorker) {
         GetMain().SetPageWorker(nullptr);
+        DetachPictureCache();
         Lay_WorkContainer->SetWorker(nullptr);
         FMainManager->DetachWorker(*FPageWorker);
         FPageWorker->OnContentChanged = nullptr;
@@ -521,6 +524,7 @@ void TFrm_Main::ApplyLanguageTexts()
     Act_DeletePage->setText(MessageText(TVellMessageID::msgDelete));
     Mu_Help->setTitle(MessageText(TVellMessageID::msgHelp));
     Act_About->setText(MessageText(TVellMessageID::msgAbout) + QStringLiteral("..."));
+    ApplySnapshotTexts();
 }
 
 void TFrm_Main::BuildRecentProjectMenu()

@@ -9,6 +9,7 @@
 #include "Libs/QxLib/UGlobalTypes.h"
 #include "PCommon/Access/UUserTypes.h"
 #include "Platform/Rtl/TFreeNotifier.h"
+#include "editor/UVellCacheAdapter.h"
 
 #include <QMainWindow>
 
@@ -248,6 +249,15 @@ private:
     void LoadPageInWorker(TVellPage* page);
     void SaveWorkerPage();
     void ShowWorkArea(bool hasPage);
+    // Pop-up containers and page pictures (FormMainSnapshots.cpp): the Insert
+    // menu's containers, the page menu's picture export, and the page
+    // picture cache painting on this window's canvas.
+    void CreateSnapshotActions();
+    void ApplySnapshotTexts();
+    void InsertPopupContainer(const QString& typeID);
+    void ExportPagePicture();
+    void AttachPictureCache();
+    void DetachPictureCache();
 
     void CreateStartupFrame();
     void InitiaLeftPanel(QWidget* parent);
@@ -298,6 +308,10 @@ private:
     std::unique_ptr<IUserInfoChange> FUserInfoReload;
     // Deferred calls of the window die with it.
     Rtl::TFreeNotifier FLifeToken;
+    QMenu* Mu_Insert = nullptr;
+    QList<QAction*> FPopupActions;
+    QAction* Act_ExportPagePicture = nullptr;
+    std::unique_ptr<TVellCacheAdapter> FPictureCacheAdapter;
     // Registered with the component model while the window lives.
     std::shared_ptr<IVellColorsManager> FColorsLink;
 };

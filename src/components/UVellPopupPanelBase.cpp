@@ -1,0 +1,257 @@
+#include "components/UVellPopupPanelBase.h"
+
+#include "components/UVellPageWorkerLayer.h"
+#include "components/UVellRootGroup.h"
+
+#include "Libs/QxLib/UAlertService.h"
+#include "PCommon/Language/UMessageID.h"
+
+#include <cmath>
+
+namespace {
+
+const QString BackgroundAlias = QStringLiteral("background");
+const QString ContentAlias = QStringLiteral("content");
+
+Fmx::TAlphaColor WithAlpha(Fmx::TAlphaColor color, float alpha)
+{
+    const quint32 a = quint32(std::clamp(std::lround(alpha), 0L, 255L));
+    return (color & 0x00FFFFFFu) | (a << 24);
+}
+
+// Lets a group that refuses new children take them for a moment.
+struct TForceCreateChild {
+    explicit TForceCreateChild(TVellGroup& group) : Group(group) { Group.SetIsForceCreateChild(true); }
+    ~TForceCreateChild() { Group.SetIsForceCreateChild(false); }
+    TVellGroup& Group;
+};
+
+} // namespace
+
+TVellPopupPanelBase::TVellPopupPanelBase(IVellGroup* AParentGroup, const QString& AComTypeID,
+                                         IPageWorkerLayer* APageLayer, int AZOrder)
+    : TVellInvisualInteractiveCom(AParentGroup, AComTypeID, APageLayer, AZOrder)
+{
+    SetEditMode(TModeGroupEditMode::emCreateDeleteChildDeny);
+    SetIsSupportSetAsSource(false);
+    SetBorderVisible(false);
+    TVellComponent::SetColor(0x70000000);
+}
+
+QSizeF TVellPopupPanelBase::RootSize() const
+{
+    const TVellRootGroup* root = const_cast<TVellPopupPanelBase*>(this)->RootGroup();
+    return root ? QSizeF(root->Width(), root->Height()) : QSizeF(Width(), Height());
+}
+
+bool TVellPopupPanelBase::IsLandscapeRoot() const
+{
+    const QSizeF size = RootSize();
+    return size.width() > size.height();
+}
+
+TVellComponent* TVellPopupPanelBase::CreateChild(const QString& typeID, const QString& alias)
+{
+    return CreateNewCom(typeID, QPointF(0, 0), false, alias);
+}
+
+TVellComponent* TVellPopupPanelBase::CreateCentredContent(const QSizeF& size)
+{
+    TVellComponent* content = CreateChild(QStringLiteral("PopupPanelContent"), ContentAlias);
+    if (!content)
+        return nullptr;
+    const QSizeF root = RootSize();
+    content->SetSize(size);
+    // Whole pixels, so that a centred pop-up never lands between two.
+    content->SetPoisition(float(std::lround(root.width() / 2 - size.width() / 2)),
+                          float(std::lround(root.height() / 2 - size.height() / 2)));
+    content->SetColor(0x00FFFFFF);
+    content->SetBorderVisible(false);
+    content->SetIsLocked(true, false);
+    return content;
+}
+
+void TVellPopupPanelBase::doCreateNewComChildren()
+{
+    TForceCreateChild force(*this);
+    CreateChild(QStringLiteral("Panel"), BackgroundAlias);
+    CreateContent();
+}
+
+void TVellPopupPanelBase::doAfterNewComCreated()
+{
+    TVellInvisualInteractiveCom::doAfterNewComCreated();
+    FBackground = GetComByAlias(BackgroundAlias);
+    FContent = GetComByAlias(ContentAlias);
+    if (FBackground && FContent)
+        PrepareBackground();
+}
+
+void TVellPopupPanelBase::PrepareBackground()
+{
+    const QSizeF root = RootSize();
+    FBackground->SetBounds(0, 0, root.width(), root.height());
+    FBackground->SetBorderVisible(false);
+    FBackground->SetSizeModes({});
+    FBackground->SetCanMove(false);
+    if (TVellGroup* group = AsVellGroup(FBackground))
+        group->SetEditMode(TModeGroupEditMode::emReadonly);
+    FBackground->SetIsSupportSetAsTarget(false);
+    FBackground->SetIsLocked(true, false);
+    FBackground->SetCanEdited(false);
+    FBackground->SetVisible(false);
+    FBackground->SetColor(FIsShowBackground ? WithAlpha(Color(), FOldBackgroundAlpha) : WithAlpha(Color(), 0));
+    FBackground->IgnoreRestorePropName = QStringLiteral("Visible");
+    FContent->IgnoreRestorePropName = QStringLiteral("Visible");
+    FContent->SetCanEdited(false);
+}
+
+void TVellPopupPanelBase::SetColor(Fmx::TAlphaColor value)
+{
+    TVellInvisualInteractiveCom::SetColor(value);
+    if (FBackground)
+        FBackground->SetColor(FIsShowBackground ? value : WithAlpha(value, 0));
+}
+
+void TVellPopupPanelBase::SetIsShowBackground(bool value)
+{
+    FIsShowBackground = value;
+    if (!FBackground)
+        return;
+    if (value) {
+        FBackground->SetColor(WithAlpha(Color(), FOldBackgroundAlpha));
+    } else {
+        FOldBackgroundAlpha = float(FBackground->Color() >> 24);
+        FBackground->SetColor(WithAlpha(Color(), 0));
+    }
+}
+
+void TVellPopupPanelBase::SetDelayBeforePopup(TRange* value)
+{
+    if (value)
+        FDelayBeforePopup.SetValue(value->Value());
+}
+
+void TVellPopupPanelBase::SetAniDuration(TRange* value)
+{
+    FAniDuration.CopyFrom(value);
+}
+
+void TVellPopupPanelBase::SetPositionMargin(TRange* value)
+{
+    if (value)
+        FPositionMargin.SetValue(value->Value());
+}
+
+bool TVellPopupPanelBase::IsBlankProject() const
+{
+    return PageLayer() && PageLayer()->GetPageDocumentPlatform() == TVellPlatform::MtBlank;
+}
+
+void TVellPopupPanelBase::SetPositionPolicy(TPopupPanelPositionPolicy value)
+{
+    ApplyPositionPolicy(value, true);
+}
+
+void TVellPopupPanelBase::ApplyPositionPolicy(TPopupPanelPositionPolicy value, bool tellUser)
+{
+    if (value == TPopupPanelPositionPolicy::ppScreenFix && IsBlankProject()) {
+        if (!tellUser)
+            return;
+        if (FPopupTipsCount == 0) {
+            TAlertMessageRequest request;
+            request.Buttons = TDialogButtonTypes{TDialogButtonType::BtOk};
+            request.Text = MessageText(TVellMessageID::msgComPopupPanelPositionPolicyIsIllegal);
+            AlertService().ShowMessage(request);
+        }
+        FPopupTipsCount = 1 - FPopupTipsCount;
+        if (PageLayer() && PageLayer()->GetWorkerEditor())
+            PageLayer()->GetWorkerEditor()->NotifyPropertiesChange(this, {QStringLiteral("PositionPolicy")});
+        return;
+    }
+    FPositionPolicy = value;
+    RefreshInspectorPropStates();
+}
+
+void TVellPopupPanelBase::RefreshInspectorPropStates()
+{
+    TVellInvisualInteractiveCom::RefreshInspectorPropStates();
+    const bool mobile = IsOnMobilePage();
+    const bool free = FPositionPolicy == TPopupPanelPositionPolicy::ppFree;
+    EnablePropInInspector(QStringLiteral("AniType"), !mobile && free);
+    EnablePropInInspector(QStringLiteral("AniType_Mobile"), mobile && free);
+    EnablePropInInspector(QStringLiteral("PositionMargin"), !free);
+    EnablePropInInspector(QStringLiteral("PositionScreenMode"),
+                          FPositionPolicy == TPopupPanelPositionPolicy::ppScreenFix);
+    EnablePropInInspector(QStringLiteral("PositionComMode"), FPositionPolicy == TPopupPanelPositionPolicy::ppSourceCom);
+    EnablePropInInspector(QStringLiteral("AniDuration"), free);
+    EnablePropInInspector(QStringLiteral("DelayBeforePopup"), free);
+}
+
+void TVellPopupPanelBase::doSetIsEditing(bool value)
+{
+    TVellInvisualInteractiveCom::doSetIsEditing(value);
+    if (value && FContent) {
+        FContent->SetIsShow(true);
+        if (FBackground)
+            FBackground->SetIsShow(true);
+    }
+}
+
+void TVellPopupPanelBase::FixContentFirstChild()
+{
+    const TVellGroup* content = FContent ? AsVellGroup(FContent) : nullptr;
+    if (!content || content->Items().isEmpty())
+        return;
+    TVellComponent* first = content->Items().first();
+    first->SetIsSupportSetAsTarget(false);
+    first->SetIsCanTransToOtherCom(false);
+}
+
+namespace {
+
+template <class E>
+E EnumOr(const QString& text, E fallback)
+{
+    E value = fallback;
+    return EnumFromText(text, value) ? value : fallback;
+}
+
+} // namespace
+
+void TVellPopupPanelBase::PropertyToXML(pugi::xml_node comNode)
+{
+    TVellInvisualInteractiveCom::PropertyToXML(comNode);
+    WriteXmlPropBool(QStringLiteral("isBackgroundFade"), FIsBackgroundFade);
+    WriteXmlPropString(QStringLiteral("aniType_Mobile"), EnumToText(FAniType_Mobile));
+    WriteXmlPropString(QStringLiteral("aniType"), EnumToText(FAniType));
+    WriteXmlPropString(QStringLiteral("closeByClickMode"), EnumToText(FCloseByClickMode));
+    WriteXmlPropBool(QStringLiteral("isShowBackground"), FIsShowBackground);
+    WriteXmlPropFloat(QStringLiteral("delayBeforePopup"), FDelayBeforePopup.Value());
+    WriteXmlPropFloat(QStringLiteral("aniDuration"), FAniDuration.Value());
+    WriteXmlPropString(QStringLiteral("positionPolicy"), EnumToText(FPositionPolicy));
+    WriteXmlPropFloat(QStringLiteral("positionMargin"), FPositionMargin.Value());
+    WriteXmlPropString(QStringLiteral("positionScreenMode"), EnumToText(FPositionScreenMode));
+    WriteXmlPropString(QStringLiteral("positionComMode"), EnumToText(FPositionComMode));
+}
+
+void TVellPopupPanelBase::XMLToProperty(pugi::xml_node comNode)
+{
+    TVellInvisualInteractiveCom::XMLToProperty(comNode);
+    FIsBackgroundFade = ReadXmlPropBool(QStringLiteral("isBackgroundFade"));
+    FAniType_Mobile = EnumOr(ReadXmlPropString(QStringLiteral("aniType_Mobile")), UVellPopupPanels::TPopupPanelAniType_Mobile::aniNone);
+    FAniType = EnumOr(ReadXmlPropString(QStringLiteral("aniType")), UVellPopupPanels::TPopupPanelAniType::dnNone);
+    FCloseByClickMode =
+            EnumOr(ReadXmlPropString(QStringLiteral("closeByClickMode")), TPopupPanelCloseByClickMode::cmNone);
+    SetIsShowBackground(ReadXmlPropBool(QStringLiteral("isShowBackground")));
+    FDelayBeforePopup.SetValue(ReadXmlPropFloat(QStringLiteral("delayBeforePopup")));
+    FAniDuration.SetValue(ReadXmlPropFloat(QStringLiteral("aniDuration")));
+    // A blank page refuses a fixed position also when it is read, silently:
+    // reading a page never stops for a message box.
+    ApplyPositionPolicy(
+            EnumOr(ReadXmlPropString(QStringLiteral("positionPolicy")), TPopupPanelPositionPolicy::ppFree), false);
+    FPositionMargin.SetValue(ReadXmlPropFloat(QStringLiteral("positionMargin")));
+    FPositionScreenMode =
+            EnumOr(ReadXmlPropString(QStringLiteral("positionScreenMode")), TPopupPositoinScreenMode::psTop);
+    FPositionComMode = EnumOr(ReadXmlPropString(QStringLiteral("positionComMode")), TPopupPositoinComMode::pcTop);
+}

@@ -1,0 +1,92 @@
+#pragma once
+// The page picture cache: pictures of pages, made once for a page's content
+// and a set of options and kept in the user's cache folder, indexed by
+// "Index.xml". Export, printing and preview ask it for a page's picture; it
+// answers with the stored one when the page has not changed since, else has
+// the adapter paint the page, stores the result and answers with that.
+//
+// Every file of the folder is written and deleted under one lock, so that
+// the size clean-up, which runs on a pool thread, never meets a half-written
+// file; it deletes only inside the folder and never follows a link.
+#include "editor/UVellPageCache.h"
+
+#include <QThreadPool>
+
+#include <map>
+#include <memory>
+#include <mutex>
+
+class TVellAbstractNode;
+
+// What the cache needs of the program: the pages, and painting one.
+class ICacheAdapter {
+public:
+    virtual ~ICacheAdapter() = default;
+    // Null for an ID that names no page.
+    virtual TVellAbstractNode* GetPage(const QString& pageID) = 0;
+    // Paints the page for the query and stores the picture through
+    // AddCache; null when nothing could be painted.
+    virtual std::unique_ptr<TVellPageCache> SnapPageBitmap(const TVellPageCacheQueryParameter& query) = 0;
+};
+
+class TVellCacheManager {
+public:
+    // The folder grows until the clean-up empties it beyond this size.
+    static constexpr qint64 MaxFolderBytes = 0x12C00000;
+    static inline const QString IndexVersion = QStringLiteral("1.5");
+
+    // Reads the index of the folder; starts the size check when asked.
+    explicit TVellCacheManager(const QString& folder, bool startSizeCheck = true);
+    ~TVellCacheManager();
+    TVellCacheManager(const TVellCacheManager&) = delete;
+    TVellCacheManager& operator=(const TVellCacheManager&) = delete;
+
+    QString Folder() const { return FFolder; }
+    QString Version() const { return FVersion; }
+    int Count() const { return int(FDictImage.size()); }
+    ICacheAdapter* CacheAdapter() const { return FCacheAdapter; }
+    // Not owned; null while no page worker can paint.
+    void SetCacheAdapter(ICacheAdapter* adapter) { FCacheAdapter = adapter; }
+
+    void Clear();
+    // An index older than "1.4" is dropped with every file of the folder;
+    // an index that cannot be read is dropped. A failure leaves the cache
+    // empty, never raises.
+    void Load();
+    // Writes "Index.xml" through a temporary file; failures are logged.
+    void Save();
+
+    // A new entry for the page as it is now.
+    std::unique_ptr<TVellPageCache> CreatePageCache(const TVellAbstractNode& page) const;
+    // Writes the entry's picture and description and keeps its query in
+    // place of the page's earlier one; false when nothing could be written.
+    bool AddCache(TVellPageCache& entry);
+    // The stored picture for the query (its key filled from the page when
+    // empty); without one, when isSnapBitmap, the adapter's new picture.
+    // Null when neither gives one.
+    std::unique_ptr<TVellPageCache> FindPageCache(TVellPageCacheQueryParameter& query, bool isSnapBitmap);
+
+    // The size check: empties the folder (the folder stays) when its files
+    // together exceed limit bytes. Links are neither followed nor counted.
+    void CheckDiskSizeAndClean(qint64 limit = MaxFolderBytes);
+    // The same on the manager's pool thread; WaitForSizeCheck waits for it.
+    void StartSizeCheck(qint64 limit = MaxFolderBytes);
+    void WaitForSizeCheck();
+
+private:
+    void DeleteFolderContent();
+    bool WriteFileAtomically(const QString& fileName, const QByteArray& bytes);
+
+    QString FFolder;
+    QString FVersion;
+    // By page ID, in the order the index lists them.
+    std::map<QString, std::unique_ptr<TVellPageCacheQueryParameter>> FDictImage;
+    ICacheAdapter* FCacheAdapter = nullptr;
+    // Held while any file of the folder is written, read for the index or
+    // deleted.
+    std::mutex FDiskLock;
+    QThreadPool FPool;
+};
+
+// The program's cache, in the user's image cache folder, made on first use.
+TVellCacheManager& GetCacheManager();

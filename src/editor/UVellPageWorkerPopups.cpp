@@ -1,0 +1,69 @@
+// Pop-up containers on the canvas: placing a new one on the page and opening
+// one for editing its content.
+#include "editor/UVellPageWorker.h"
+
+#include "components/UVellComFactory.h"
+#include "components/UVellPopupPanels.h"
+#include "components/UVellRootGroup.h"
+#include "editor/UVellPageWorkerContent.h"
+
+#include "Libs/QxLib/UAlertService.h"
+
+#include <cmath>
+
+namespace {
+
+// Where a new container goes: a little inside the visible part of the page.
+constexpr float PlaceInset = 20;
+
+void TellUser(const QString& text)
+{
+    TAlertMessageRequest request;
+    request.Buttons = TDialogButtonTypes{TDialogButtonType::BtOk};
+    request.Text = text;
+    AlertService().ShowMessage(request);
+}
+
+} // namespace
+
+TVellComponent* TVellPageWorker::PlacePopupContainer(const QString& typeID)
+{
+    if (!FCurrentPage || !FRootGroup || RefuseLockedPageEdit())
+        return nullptr;
+    if (!ComFactory().IsInvisualInteractiveCom(typeID))
+        return nullptr;
+    const TVellPlatform platform = GetPageDocumentPlatform();
+    // Checked before the container exists: a drawer slides over a phone or
+    // a tablet screen only.
+    if (typeID == QLatin1String("SlidingDrawer") && platform != TVellPlatform::MtMobile &&
+        platform != TVellPlatform::MtPad) {
+        TellUser(QStringLiteral("Can not a create slidingDrawer in this project."));
+        return nullptr;
+    }
+    // Containers live at page level only.
+    EndEditAllGroup();
+    const QRectF visible = GetActualVisualWorkContentRect().intersected(FContent->LocalRect());
+    const QPointF at = visible.isEmpty() ? QPointF(PlaceInset, PlaceInset)
+                                         : visible.topLeft() + QPointF(PlaceInset, PlaceInset);
+    TVellComponent* com = nullptr;
+    try {
+        com = FRootGroup->CreateNewCom(typeID, QPointF(std::round(at.x()), std::round(at.y())), true, QString());
+    } catch (const EPlainError& error) {
+        TellUser(error.Message());
+        return nullptr;
+    }
+    if (!com)
+        return nullptr;
+    FRootGroup->SelOneItem(com);
+    return com;
+}
+
+bool TVellPageWorker::OpenPopupContainer(TVellComponent* com)
+{
+    auto* container = dynamic_cast<TVellPopupPanelBase*>(com);
+    if (!container || container->ParentGroup() != FRootGroup || IsEditLocked())
+        return false;
+    if (!container->IsEditing())
+        EditGroup(container, true, nullptr);
+    return container->IsOpened();
+}
