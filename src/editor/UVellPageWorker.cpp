@@ -457,6 +457,7 @@ void TVellPageWorker::RefreshSelectFrame()
 void TVellPageWorker::UpdateSelection()
 {
     RefreshSelectFrame();
+    SyncCurveAdjuster();
     if (FWorkerStatus != TPageWorkerStatus::WsNormal || !OnSelectedItemChange)
         return;
     const QList<TVellComponent*>& selection = FActiveGroup->SelItems();
