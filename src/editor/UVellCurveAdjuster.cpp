@@ -41,6 +41,13 @@ void TCurvedLineAdujster::SetArrow(TVellComponent* arrow)
     FArrowLife = arrow ? arrow->LifeToken() : std::weak_ptr<const void>();
 }
 
+// Without a live connector the adjuster takes no presses, so one whose
+// connector went with a page never blocks the canvas beneath it.
+bool TCurvedLineAdujster::PointInObjectLocal(qreal x, qreal y) const
+{
+    return Arrow() && Fmx::TControl::PointInObjectLocal(x, y);
+}
+
 float TCurvedLineAdujster::Scale() const
 {
     const float s = FPageWorker ? FPageWorker->GetScaleValue() : 1;
@@ -195,8 +202,9 @@ void TCurvedLineAdujster::MouseMove(Fmx::TShiftState shift, qreal x, qreal y)
     FIsEndPointHot = HoverSquare(FEndPoint).contains(mouse);
     if (FDragType != TDragType::DgNone && Arrow()) {
         DragTo(mouse);
-        if (FOnChanging)
-            FOnChanging(this);
+        // A copy: the handler may reopen the adjuster, replacing it.
+        if (const TAdjusterEvent handler = FOnChanging)
+            handler(this);
         if (FPageWorker)
             FPageWorker->ContentChanged(TPageContentChangedType::CcComProperyChanged);
     }
@@ -253,8 +261,8 @@ void TCurvedLineAdujster::MouseUp(Fmx::TMouseButton, Fmx::TShiftState, qreal, qr
     FDragType = TDragType::DgNone;
     SetAutoCapture(false);
     Repaint();
-    if (FOnChanged && Arrow())
-        FOnChanged(this);
+    if (const TAdjusterEvent handler = FOnChanged; handler && Arrow())
+        handler(this);
 }
 
 void TCurvedLineAdujster::DblClick()

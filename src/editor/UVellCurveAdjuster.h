@@ -76,6 +76,7 @@ public:
     void MouseMove(Fmx::TShiftState shift, qreal x, qreal y) override;
     void MouseUp(Fmx::TMouseButton button, Fmx::TShiftState shift, qreal x, qreal y) override;
     void DblClick() override;
+    bool PointInObjectLocal(qreal x, qreal y) const override;
 
 protected:
     void Paint(Fmx::TCanvas& canvas) override;
