@@ -261,7 +261,9 @@ c('calendar', 180, 150, rect(0.75, 0.75, 178.5, 148.5, G1, W) + box(1.5, 1.5, 17
 c('calendar_', 16, 16, rect(1.75, 2.75, 12.5, 11.5, G1, 'none', 1) + line(1.75, 6, 14.25, 6, G1) + line(5, 1, 5, 4) + line(11, 1, 11, 4))
 c('topfield', 120, 48, box(0, 0, 120, 48, G4) + line(0, 47.25, 120, 47.25, G2) + line(40, 24, 80, 24, G1))
 c('bottomfield', 120, 48, box(0, 0, 120, 48, G4) + line(0, 0.75, 120, 0.75, G2) + ''.join(dot(x, 24, 4, G2) for x in (20, 60, 100)))
-c('arrowpoint', 10, 10, path('M1 1 L9 5 L1 9 Z', 'none', G1))
+# A head whose tip lies in the upper-left corner: the connectors turn it
+# about its centre to point along the curve's end.
+c('arrowpoint', 12, 12, path('M0 0 L11 4 L6.5 6.5 L4 11 Z', 'none', G1))
 c('empty', 24, 24, '')
 c('gt', 16, 16, chevron_right(8, 8, 5))
 c('progressthumb', 12, 20, box(0, 0, 12, 20, A, 3))

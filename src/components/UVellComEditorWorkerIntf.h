@@ -9,6 +9,9 @@
 #include "components/UVellMenuModel.h"
 
 #include <QPointF>
+#include <QRectF>
+
+#include <functional>
 
 namespace Fmx {
 class TControl;
@@ -63,6 +66,24 @@ public:
     // point lies on the connector's selection shape, else the page menu.
     // Nothing without a worker or without that menu.
     void ShowPopupMenu(const QPointF& pos);
+
+    // What the connector it edits reads and writes. The three handles in
+    // absolute coordinates.
+    virtual QPointF StartAbsolutePoint() const = 0;
+    virtual QPointF EndAbsolutePoint() const = 0;
+    virtual QPointF ControlAbsolutePoint() const = 0;
+    virtual void SetStartAbsolutePoint(const QPointF& point) = 0;
+    virtual void SetEndAbsolutePoint(const QPointF& point) = 0;
+    virtual void SetControlAbsolutePoint(const QPointF& point) = 0;
+    // The connector's bounds in its parent's coordinates.
+    virtual void SetArrowRect(const QRectF& rect) = 0;
+    virtual void SetControlPointVisible(bool value) = 0;
+    // Told on each step of a handle drag, and once when it ends.
+    using TAdjusterEvent = std::function<void(IVellCurveAdjuster* sender)>;
+    virtual void SetOnChanging(TAdjusterEvent handler) = 0;
+    virtual void SetOnChanged(TAdjusterEvent handler) = 0;
+    // Lays itself over the visible page again (nothing in run mode).
+    virtual void ShowSelf() = 0;
 };
 
 // Connector kinds, which may carry a curve adjuster while they are the one
@@ -72,4 +93,10 @@ public:
     virtual ~IVellCurveAdjustable() = default;
     // Null while no adjuster is attached.
     virtual IVellCurveAdjuster* CurveAdjuster() const = 0;
+    // Attaches the adjuster: it takes the connector's points and reports
+    // its drags to it. Null detaches.
+    virtual void SetCurveAdjuster(IVellCurveAdjuster* adjuster) = 0;
+    // True for a straight connector, whose control point stays at the
+    // middle of its ends.
+    virtual bool IsCurved() const = 0;
 };

@@ -2,7 +2,10 @@
 
 #include "components/UVellComExtsButton.h"
 #include "components/UVellComExtsCheckBox.h"
+#include "components/UVellComExtsComments.h"
+#include "components/UVellComExtsConnectors.h"
 #include "components/UVellComExtsLabels.h"
+#include "components/UVellComExtsLayout.h"
 #include "components/UVellComExtsPageControl.h"
 #include "components/UVellComExtsSlider.h"
 #include "components/UVellComExtsShapes.h"
@@ -60,6 +63,9 @@ void TVellComKindRegistry::RegisterAllUnits(TVellComKindRegistry& registry)
         &RegisterPictureComKinds,
         &RegisterOlderComKinds,
         &RegisterPopupPanelKinds,
+        &RegisterConnectorKinds,
+        &RegisterCommentKinds,
+        &RegisterLayoutKinds,
     };
     for (const TUnitRegistration unit : units)
         unit(registry);

@@ -474,6 +474,7 @@ void TVellPageWorker::UpdateSelection()
 {
     RefreshSelectFrame();
     RefreshEditGroupMaskLayer(true);
+    SyncCurveAdjuster();
     if (FWorkerStatus != TPageWorkerStatus::WsNormal || !OnSelectedItemChange)
         return;
     const QList<TVellComponent*>& selection = FActiveGroup->SelItems();

@@ -43,6 +43,7 @@ class TVellSelectFrame;
 class TVellSnapAlignLine;
 class TPropertyCmd;
 class TVellTopLayer;
+class TCurvedLineAdujster;
 class TVellEditGroupMaskLayer;
 class TPageWorkerSizer;
 class TPageRotateButton;
@@ -423,8 +424,10 @@ public:
     void ClearInvalidInteractiveTarget(const QList<TVellComponent*>&) override {}
     void StartOnLoadInteraction(TVellGroup*) override {}
     QString MasterChildrenXml(const QString& masterID) override;
-    void AttachCurveAdjuster(TVellComponent*) override {}
-    void CloseCurvedLineAdjuster() override {}
+    // The curve adjuster (UVellPageWorkerCurveAdjuster.cpp), made on first
+    // use: open for the connector given, closed otherwise.
+    void AttachCurveAdjuster(TVellComponent* line) override;
+    void CloseCurvedLineAdjuster() override;
     void ClearInPlaceTextEditor() override {}
     void ContentChanged(TPageContentChangedType type) override;
     void MarkPageModified() override { SetPageModified(true); }
@@ -440,6 +443,7 @@ public:
     Fmx::TControl* TopLayer() override;
     void ShowTopLayer() override;
     void HideTopLayer();
+    TCurvedLineAdujster* CurveAdjuster();
     bool CurveAdjusterNotSelfAreaMouseDown(TVellComponent*, Fmx::TMouseButton, Fmx::TShiftState,
                                            const QPointF&) override
     {
@@ -498,6 +502,9 @@ private:
     QList<TVellComponent*> FrozenComponents() const;
     TVellEditGroupMaskLayer* FEditGroupMaskLayer = nullptr;
     void CreateSnapLines();
+    // Closes the curve adjuster and opens it again for the one selected
+    // component when that is a connector.
+    void SyncCurveAdjuster();
     // IPageWorkerParams: the canvas settings changed.
     void ApplyParamChange() override;
     void ApplySnapAlignLinesColor() override;
@@ -564,6 +571,7 @@ private:
     qint64 FNudgeTime = 0;
     TVellWorkerParams FWorkerParams{nullptr};
     TVellTopLayer* FTopLayer = nullptr;
+    TCurvedLineAdujster* FCurveAdjuster = nullptr;
     QSet<QString> FToldUnreadStatePages;
     TUndoManager FUndoManager;
     TUndoRecorder FRecorder;

@@ -93,6 +93,17 @@ public:
     TVellMenuModelPtr ComPopupMenu() const override { return ComMenu; }
     TVellMenuModelPtr PagePopupMenu() const override { return PageMenu; }
     IVellComEditorWorker* EditorWorker() const override { return Worker; }
+    QPointF StartAbsolutePoint() const override { return {}; }
+    QPointF EndAbsolutePoint() const override { return {}; }
+    QPointF ControlAbsolutePoint() const override { return {}; }
+    void SetStartAbsolutePoint(const QPointF&) override {}
+    void SetEndAbsolutePoint(const QPointF&) override {}
+    void SetControlAbsolutePoint(const QPointF&) override {}
+    void SetArrowRect(const QRectF&) override {}
+    void SetControlPointVisible(bool) override {}
+    void SetOnChanging(TAdjusterEvent) override {}
+    void SetOnChanged(TAdjusterEvent) override {}
+    void ShowSelf() override {}
 
 private:
     static TVellMenuModelPtr MenuNamed(const QString& caption)
@@ -109,6 +120,8 @@ public:
     using TVellComponent::TVellComponent;
     IVellCurveAdjuster* Adjuster = nullptr;
     IVellCurveAdjuster* CurveAdjuster() const override { return Adjuster; }
+    void SetCurveAdjuster(IVellCurveAdjuster* adjuster) override { Adjuster = adjuster; }
+    bool IsCurved() const override { return false; }
 
 protected:
     bool DoContainSelectionPoint(const QPointF& p) const override

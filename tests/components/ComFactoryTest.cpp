@@ -6,6 +6,9 @@
 #include "components/UVellComExtsSlider.h"
 #include "components/UVellComExtsAvatar.h"
 #include "components/UVellComExtsIcons.h"
+#include "components/UVellComExtsComments.h"
+#include "components/UVellComExtsConnectors.h"
+#include "components/UVellComExtsLayout.h"
 #include "components/UVellComExtsOlder.h"
 #include "components/UVellComExtsPictures.h"
 #include "components/UVellComExtsTabs.h"
@@ -231,6 +234,23 @@ const std::type_info& ExpectedClassNow(const KindCase& kind)
     };
     if (const auto found = basicKinds.find(name); found != basicKinds.end())
         return *found->second;
+    static const std::map<std::string, const std::type_info*> markKinds = {
+        {"TVellArrow", &typeid(TVellArrow)},
+        {"TVellLine", &typeid(TVellLine)},
+        {"TVellStickyNote", &typeid(TVellStickyNote)},
+        {"TVellCallOut", &typeid(TVellCallOut)},
+        {"TVellHCurly", &typeid(TVellHCurly)},
+        {"TVellVCurly", &typeid(TVellVCurly)},
+        {"TVellRedX", &typeid(TVellRedX)},
+        {"TVellScratchOut", &typeid(TVellScratchOut)},
+        {"TVellHSplitter", &typeid(TVellHSplitter)},
+        {"TVellVSplitter", &typeid(TVellVSplitter)},
+        {"TVellHorizontalScrollBar", &typeid(TVellHorizontalScrollBar)},
+        {"TVellVerticalScrollbar", &typeid(TVellVerticalScrollbar)},
+        {"TVellGroupBox", &typeid(TVellGroupBox)},
+    };
+    if (const auto found = markKinds.find(name); found != markKinds.end())
+        return *found->second;
     if (name == "TVellIcon")
         return typeid(TVellIcon);
     if (name == "TVellAvatarEx")
@@ -309,11 +329,12 @@ TEST_P(ComFactoryKinds, RoundTripsItsElement)
     pugi::xml_node element = source.append_copy(com->XmlNode());
     element.attribute("x").set_value("17");
     // A new height the kind accepts (kinds keep a minimum); kinds sized to
-    // their text keep theirs, and so do the older kinds whose height follows
-    // values of their own (form rows, icon sizes, the folded box's height).
+    // their text, connectors, whose size follows their points, and the older
+    // kinds whose height follows values of their own (form rows, icon sizes,
+    // the folded box's height) keep theirs.
     static const std::set<std::string> ownHeightKinds = {"Form", "ComboBox", "IconButton", "IconLabel", "AlarmIcon"};
     const bool ownHeight = ownHeightKinds.count(kind.typeID) > 0;
-    if (!com->IsAutoSize() && !ownHeight)
+    if (!com->IsAutoSize() && !ownHeight && !dynamic_cast<IVellCurveAdjustable*>(com.get()))
         element.attribute("h").set_value(int(com->Height()) + 3);
     element.append_child("kindOwnValue").text().set("a%20b");
     element.append_attribute("kindOwnFlag").set_value("True");

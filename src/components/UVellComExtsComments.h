@@ -1,0 +1,163 @@
+#pragma once
+// Marks a designer puts on a page to explain it, not parts of the designed
+// interface: the sticky note, the numbered call-out, the two curly braces,
+// the red cross and the scratch-out. All are comment components, which
+// exports and the page view may leave out.
+#include "components/UVellComInterface.h"
+#include "components/UVellTextComponent.h"
+
+namespace UVellComExtsComments {
+Q_NAMESPACE
+// The edge along which a brace runs; stored by these names.
+enum class TVellHCurlyDir { DrTop, DrBottom };
+Q_ENUM_NS(TVellHCurlyDir)
+enum class TVellVCurlyDir { DrLeft, DrRight };
+Q_ENUM_NS(TVellVCurlyDir)
+} // namespace UVellComExtsComments
+
+using UVellComExtsComments::TVellHCurlyDir;
+using UVellComExtsComments::TVellVCurlyDir;
+
+// A note sheet with a strip of tape at the top and its text.
+class TVellStickyNote : public TVellTextComponent, public ICommentCom {
+    Q_GADGET
+    PLV_PUBLISHED
+    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
+    Q_PROPERTY(float Width READ Width WRITE SetWidth)
+    Q_PROPERTY(float Height READ Height WRITE SetHeight)
+    Q_PROPERTY(TTextHAlignEnum* TextHAlignEnum READ TextHAlignEnum WRITE SetTextHAlignEnum)
+    Q_PROPERTY(TRange* LineSpacingMultiple READ LineSpacingMultiple WRITE SetLineSpacingMultiple)
+    Q_PROPERTY(bool TextWordWrap READ TextWordwrap WRITE SetTextWordwrap)
+    Q_PROPERTY(bool IsShowTabBar READ IsShowTabBar WRITE SetIsShowTabBar)
+    Q_PROPERTY(QString MultilineText READ MultiLineText WRITE SetMultiLineText)
+public:
+    TVellStickyNote(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
+
+    bool IsShowTabBar() const { return FIsShowTabBar; }
+    void SetIsShowTabBar(bool value);
+    // The tape, empty without the tab bar; it keeps its share of the width.
+    QRectF TapeRect() const;
+    QRectF SheetRect() const;
+    QRectF TextRect() const;
+
+protected:
+    void ResetTextToTypeID() override;
+    void DrawContent(Fmx::TCanvas& canvas) override;
+    void DoTextWordWrapChanged() override { RepaintCom(); }
+    void PropertyToXML(pugi::xml_node comNode) override;
+    void XMLToProperty(pugi::xml_node comNode) override;
+    void RefreshInspectorPropStates() override;
+
+private:
+    bool FIsShowTabBar = true;
+    // The width the tape's 43 units refer to: the catalogue's width.
+    float FInitialWidth = 109;
+};
+
+// A numbered badge: a disc while small, a rounded square from 30 up.
+class TVellCallOut : public TVellTextComponent, public ICommentCom {
+    Q_GADGET
+    PLV_PUBLISHED
+    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
+    Q_PROPERTY(float Width READ Width WRITE SetWidth)
+    Q_PROPERTY(float Height READ Height WRITE SetHeight)
+    Q_PROPERTY(TRange* LineSpacingMultiple READ LineSpacingMultiple WRITE SetLineSpacingMultiple)
+    Q_PROPERTY(bool TextWordWrap READ TextWordwrap WRITE SetTextWordwrap)
+    Q_PROPERTY(QString MultilineText READ MultiLineText WRITE SetMultiLineText)
+public:
+    TVellCallOut(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
+    bool IsRoundedSquare() const { return Width() >= 30 || Height() >= 30; }
+
+protected:
+    void ResetTextToTypeID() override { FText = QStringLiteral("1"); }
+    void DrawContent(Fmx::TCanvas& canvas) override;
+    void DoTextWordWrapChanged() override { RepaintCom(); }
+};
+
+// A horizontal curly brace along the top or bottom edge, its text beside it.
+class TVellHCurly : public TVellTextComponent, public ICommentCom {
+    Q_GADGET
+    PLV_PUBLISHED
+    Q_PROPERTY(UVellComExtsComments::TVellHCurlyDir HCurlyDirection READ HCurlyDirection WRITE SetHCurlyDirection)
+    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
+    Q_PROPERTY(float Width READ Width WRITE SetWidth)
+    Q_PROPERTY(float Height READ Height WRITE SetHeight)
+    Q_PROPERTY(TRange* LineSpacingMultiple READ LineSpacingMultiple WRITE SetLineSpacingMultiple)
+    Q_PROPERTY(bool TextWordWrap READ TextWordwrap WRITE SetTextWordwrap)
+    Q_PROPERTY(QString MultilineText READ MultiLineText WRITE SetMultiLineText)
+public:
+    TVellHCurly(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
+
+    TVellHCurlyDir HCurlyDirection() const { return FDirection; }
+    void SetHCurlyDirection(TVellHCurlyDir value);
+    QPainterPath BracePath() const;
+    QRectF TextRect() const;
+
+protected:
+    void ResetTextToTypeID() override;
+    void DrawContent(Fmx::TCanvas& canvas) override;
+    void DoTextWordWrapChanged() override { RepaintCom(); }
+    void PropertyToXML(pugi::xml_node comNode) override;
+    void XMLToProperty(pugi::xml_node comNode) override;
+
+private:
+    TVellHCurlyDir FDirection = TVellHCurlyDir::DrTop;
+};
+
+// The same brace turned by a quarter, along the left or right edge.
+class TVellVCurly : public TVellTextComponent, public ICommentCom {
+    Q_GADGET
+    PLV_PUBLISHED
+    Q_PROPERTY(UVellComExtsComments::TVellVCurlyDir VCurlyDirection READ VCurlyDirection WRITE SetVCurlyDirection)
+    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
+    Q_PROPERTY(float Width READ Width WRITE SetWidth)
+    Q_PROPERTY(float Height READ Height WRITE SetHeight)
+    Q_PROPERTY(TRange* LineSpacingMultiple READ LineSpacingMultiple WRITE SetLineSpacingMultiple)
+    Q_PROPERTY(bool TextWordWrap READ TextWordwrap WRITE SetTextWordwrap)
+    Q_PROPERTY(QString MultilineText READ MultiLineText WRITE SetMultiLineText)
+public:
+    TVellVCurly(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
+
+    TVellVCurlyDir VCurlyDirection() const { return FDirection; }
+    void SetVCurlyDirection(TVellVCurlyDir value);
+    QPainterPath BracePath() const;
+    QRectF TextRect() const;
+
+protected:
+    void ResetTextToTypeID() override;
+    void DrawContent(Fmx::TCanvas& canvas) override;
+    void DoTextWordWrapChanged() override { RepaintCom(); }
+    void PropertyToXML(pugi::xml_node comNode) override;
+    void XMLToProperty(pugi::xml_node comNode) override;
+
+private:
+    TVellVCurlyDir FDirection = TVellVCurlyDir::DrLeft;
+};
+
+// Both draw their catalogue picture and nothing else.
+class TVellRedX : public TVellComponent, public ICommentCom {
+    Q_GADGET
+    PLV_PUBLISHED
+    Q_PROPERTY(float Width READ Width WRITE SetWidth)
+    Q_PROPERTY(float Height READ Height WRITE SetHeight)
+public:
+    TVellRedX(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
+
+protected:
+    void DrawPlainSkin(Fmx::TCanvas& canvas) override;
+};
+
+class TVellScratchOut : public TVellComponent, public ICommentCom {
+    Q_GADGET
+    PLV_PUBLISHED
+    Q_PROPERTY(float Width READ Width WRITE SetWidth)
+    Q_PROPERTY(float Height READ Height WRITE SetHeight)
+public:
+    TVellScratchOut(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
+
+protected:
+    void DrawPlainSkin(Fmx::TCanvas& canvas) override;
+};
+
+class TVellComKindRegistry;
+void RegisterCommentKinds(TVellComKindRegistry& registry);

@@ -1,0 +1,704 @@
+#include "components/UVellComExtsConnectors.h"
+
+#include "Libs/QxLib/UGraphicUtils.h"
+#include "PCommon/Language/UVellLanguage.h"
+#include "Platform/Fmx/TCanvas.h"
+#include "components/UVellComExts.h"
+#include "components/UVellComKindRegistry.h"
+#include "components/UVellComMessages.h"
+#include "components/UVellComModels.h"
+#include "components/UVellComModelsPictures.h"
+#include "components/UVellGroupWorkerIntf.h"
+#include "components/UVellPageWorkerLayer.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr Fmx::TAlphaColor AccentColor = 0xFF41C7D6;
+constexpr qreal HeadSide = 12;
+
+qreal Round(qreal value)
+{
+    return std::nearbyint(value);
+}
+
+QPointF RoundPoint(const QPointF& p)
+{
+    return QPointF(Round(p.x()), Round(p.y()));
+}
+
+QPointF Midpoint(const QPointF& a, const QPointF& b)
+{
+    const auto mid = [](qreal u, qreal v) { return std::min(u, v) + (std::max(u, v) - std::min(u, v)) / 2; };
+    return QPointF(mid(a.x(), b.x()), mid(a.y(), b.y()));
+}
+
+QString NumberText(qreal value)
+{
+    return QString::number(double(float(value)), 'g', 7);
+}
+
+// The head's rotation at point p of a curve with control point c, in
+// degrees: a picture whose tip lies in its upper-left corner, turned
+// clockwise by it, points away from c along the curve's end.
+float HeadAngle(QPointF p, QPointF c)
+{
+    qreal x = p.x();
+    if (x == c.x())
+        x += 1;
+    qreal a;
+    if (x > c.x())
+        a = 180 - std::atan((p.y() - c.y()) / (c.x() - x)) * 180 / std::numbers::pi;
+    else
+        a = std::atan((p.y() - c.y()) / (x - c.x())) * 180 / std::numbers::pi;
+    return float(a - 45);
+}
+
+} // namespace
+
+QString ConnectorPointToText(const QPointF& point)
+{
+    return QStringLiteral("(%1,%2)").arg(qint64(Round(point.x()))).arg(qint64(Round(point.y())));
+}
+
+QPointF ConnectorPointFromText(const QString& text)
+{
+    static const QRegularExpression separators(QStringLiteral("[,()]"));
+    const QStringList parts = text.split(separators, Qt::SkipEmptyParts);
+    if (parts.size() != 2)
+        return {};
+    bool okX = false, okY = false;
+    const double x = parts[0].trimmed().toDouble(&okX);
+    const double y = parts[1].trimmed().toDouble(&okY);
+    if (!okX || !okY || !std::isfinite(x) || !std::isfinite(y))
+        return {};
+    return QPointF(x, y);
+}
+
+// ---------------------------------------------------------------- construction
+
+TVellArrowBase::TVellArrowBase(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
+                               int AZOrder)
+    : TVellTextComponent(AParentGroup, AComTypeID, APageLayer, AZOrder)
+{
+    // Without items there is no selection: the index reads back as -1, so
+    // it starts there and a saved component reads back unchanged.
+    SetSelectedIndex(SelectedIndex());
+    FIsAutoDrawlSkin = false;
+    SetSizeModes({});
+    SetComMinSize(QSizeF(1, 1));
+    const bool sketch = Model() && Model()->SkinType() == TVellComponentSkinType::McSketch;
+    FThickness.CopyFromNewDatas(sketch ? 2 : 1, 1, 5, 1);
+    SetColor(0xFF666666);
+    FIsSupportSetAsSource = false;
+    FIsSupportSetAsTarget = false;
+    FIsFillSelectedBackground = false;
+    SetTextHAlign(THoriAlign::HaCenter);
+    FText.clear();
+    // Catalogue size: 120 x 120.
+    SetSize(QSizeF(120, 120));
+    const qreal W = Width(), H = Height();
+    FStartPoint = QPointF(0, 0);
+    FEndPoint = QPointF(W, H);
+    FControlPoint = QPointF(0.8 * H * H / W, 0.2 * H);
+    FOldPos = Position();
+    ReLayout();
+}
+
+TVellArrowBase::~TVellArrowBase() = default;
+
+TVellLine::TVellLine(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder)
+    : TVellArrowBase(AParentGroup, AComTypeID, APageLayer, AZOrder)
+{
+    SetArrowPointShowModes({});
+}
+
+// ---------------------------------------------------------------- simple properties
+
+void TVellArrowBase::SetThickness(TRange* value)
+{
+    FThickness.CopyFrom(value);
+    ReLayout();
+    RepaintCom();
+}
+
+void TVellArrowBase::SetDashMode(TVellStrokeDash value)
+{
+    FDashMode = value;
+    RepaintCom();
+}
+
+void TVellArrowBase::SetTextBackgroundColor(Fmx::TAlphaColor value)
+{
+    FTextBackgroundColor = value;
+    RepaintCom();
+}
+
+void TVellArrowBase::SetTextBorderColor(Fmx::TAlphaColor value)
+{
+    FTextBorderColor = value;
+    RepaintCom();
+}
+
+void TVellArrowBase::SetColor(Fmx::TAlphaColor value)
+{
+    TVellTextComponent::SetColor(value);
+    DropHeadBitmaps();
+    RepaintCom();
+}
+
+void TVellArrowBase::SetArrowPointShowModes(TVellArrowPointShowModes value)
+{
+    FArrowPointShowModes = value;
+    ReLayout();
+    RepaintCom();
+}
+
+void TVellArrowBase::SetIsTextPosCenter(bool value)
+{
+    FIsTextPosCenter = value;
+    RepaintCom();
+}
+
+void TVellArrowBase::SetIsDrawTextAllowed(bool value)
+{
+    FIsDrawTextAllowed = value;
+    RepaintCom();
+}
+
+QString TVellArrowBase::DefaultKindText() const
+{
+    if (LanguageManager().CurrentLocale() == TVellLanguageLocale::mslChinese && Model())
+        return Model()->GetDisplayName();
+    return TypeID();
+}
+
+bool TVellArrowBase::IsDefaultText(const QString& text) const
+{
+    return text.compare(DefaultKindText(), Qt::CaseInsensitive) == 0;
+}
+
+// A connector has no label unless the user types one.
+void TVellArrowBase::DoTextItemsChanged(const QString& value)
+{
+    TVellTextComponent::DoTextItemsChanged(value);
+    if (FText.isEmpty() || IsDefaultText(FText))
+        FText.clear();
+}
+
+// ---------------------------------------------------------------- points
+
+void TVellArrowBase::SetControlPoint(const QPointF& value)
+{
+    FControlPoint = value;
+    CopyPointsToAdjuster();
+    ReLayout();
+}
+
+void TVellArrowBase::SetStartPoint(const QPointF& value)
+{
+    FStartPoint = value;
+    if (FIsCurved)
+        FControlPoint = Midpoint(FStartPoint, FEndPoint);
+    CopyPointsToAdjuster();
+    ReLayout();
+}
+
+void TVellArrowBase::SetEndPoint(const QPointF& value)
+{
+    FEndPoint = value;
+    if (FIsCurved)
+        FControlPoint = Midpoint(FStartPoint, FEndPoint);
+    CopyPointsToAdjuster();
+    ReLayout();
+}
+
+void TVellArrowBase::CenterControlPoint()
+{
+    SetControlPoint(Midpoint(FStartPoint, FEndPoint));
+}
+
+void TVellArrowBase::SetIsCurved(bool value)
+{
+    const QString before = CoordinateContent();
+    FIsCurved = value;
+    if (value)
+        CenterControlPoint();
+    if (IVellCurveAdjuster* adjuster = EditingAdjuster())
+        adjuster->SetControlPointVisible(!value);
+    // Only the user's own change is a step; a line made straight as it
+    // comes from the library, or by states and undo, adds none.
+    IVellPageWorker* worker = PageWorker();
+    if (worker && worker->IsValueFromInspector())
+        RecordCoordinateStep(before);
+    WHVisibleOnInspector();
+    RepaintCom();
+}
+
+QString TVellArrowBase::CoordinateContent() const
+{
+    QStringList parts;
+    for (const QPointF& p : {FControlPoint, FStartPoint, FEndPoint, Position()})
+        parts << QStringLiteral("(%1,%2)").arg(NumberText(p.x()), NumberText(p.y()));
+    return parts.join(QLatin1Char('|'));
+}
+
+void TVellArrowBase::SetCoordinateContent(const QString& value)
+{
+    const QStringList parts = value.split(QLatin1Char('|'));
+    if (parts.size() != 4)
+        return;
+    FControlPoint = ConnectorPointFromText(parts[0]);
+    FStartPoint = ConnectorPointFromText(parts[1]);
+    FEndPoint = ConnectorPointFromText(parts[2]);
+    const QPointF position = ConnectorPointFromText(parts[3]);
+    FIsLayingOut = true;
+    SetPosition(position);
+    FIsLayingOut = false;
+    FOldPos = position;
+    CopyPointsToAdjuster();
+    ReLayout();
+}
+
+void TVellArrowBase::RecordCoordinateStep(const QString& before)
+{
+    const QString after = CoordinateContent();
+    if (before == after)
+        return;
+    auto* worker = dynamic_cast<IVellGroupPageWorker*>(PageWorker());
+    if (!worker)
+        return;
+    TGroupUndoCommand record;
+    record.Kind = TGroupUndoCommand::TKind::Property;
+    record.Props.append({ID(), QStringLiteral("CoordinateContent"), before, after});
+    worker->AddUndoCommand(record);
+}
+
+// ---------------------------------------------------------------- adjuster
+
+bool TVellArrowBase::IsEditedBy(const IVellCurveAdjuster* adjuster) const
+{
+    return adjuster && adjuster->Arrow() == this;
+}
+
+IVellCurveAdjuster* TVellArrowBase::EditingAdjuster() const
+{
+    if (!FCurveAdjuster || FAdjusterLife.expired())
+        return nullptr;
+    return IsEditedBy(FCurveAdjuster) ? FCurveAdjuster : nullptr;
+}
+
+IVellCurveAdjuster* TVellArrowBase::CurveAdjuster() const
+{
+    return EditingAdjuster();
+}
+
+void TVellArrowBase::CopyPointsToAdjuster()
+{
+    IVellCurveAdjuster* adjuster = EditingAdjuster();
+    if (!adjuster)
+        return;
+    adjuster->SetStartAbsolutePoint(LocalToAbsolute(FStartPoint));
+    adjuster->SetEndAbsolutePoint(LocalToAbsolute(FEndPoint));
+    adjuster->SetControlAbsolutePoint(LocalToAbsolute(FControlPoint));
+    adjuster->SetArrowRect(BoundsRect());
+}
+
+void TVellArrowBase::CopyPointsFromAdjuster()
+{
+    IVellCurveAdjuster* adjuster = EditingAdjuster();
+    if (!adjuster)
+        return;
+    FStartPoint = AbsoluteToLocal(adjuster->StartAbsolutePoint());
+    FEndPoint = AbsoluteToLocal(adjuster->EndAbsolutePoint());
+    FControlPoint = AbsoluteToLocal(adjuster->ControlAbsolutePoint());
+}
+
+void TVellArrowBase::SetCurveAdjuster(IVellCurveAdjuster* adjuster)
+{
+    FCurveAdjuster = adjuster;
+    FAdjusterLife = adjuster ? adjuster->AdjusterControl().LifeToken() : std::weak_ptr<const void>();
+    if (!EditingAdjuster()) {
+        RepaintCom();
+        return;
+    }
+    CopyPointsToAdjuster();
+    // The handlers test that the adjuster still edits this connector: a
+    // stale adjuster, since opened for another one, changes nothing here.
+    std::weak_ptr<const void> life = LifeToken();
+    adjuster->SetOnChanging([this, life](IVellCurveAdjuster* sender) {
+        if (!life.expired() && IsEditedBy(sender) && sender == EditingAdjuster())
+            AdjusterChanging();
+    });
+    adjuster->SetOnChanged([this, life](IVellCurveAdjuster* sender) {
+        if (!life.expired() && IsEditedBy(sender) && sender == EditingAdjuster())
+            AdjusterChanged();
+    });
+    adjuster->SetControlPointVisible(!FIsCurved);
+    FOldPos = Position();
+    adjuster->AdjusterControl().Repaint();
+    RepaintCom();
+}
+
+void TVellArrowBase::AdjusterChanging()
+{
+    if (!FIsChanging)
+        FDragStartContent = CoordinateContent();
+    FIsChanging = true;
+    if (auto* editor = dynamic_cast<IVellComEditorWorker*>(PageWorker()))
+        if (Fmx::TControl* frame = editor->SelectFrame())
+            frame->SetVisible(false);
+    CopyPointsFromAdjuster();
+    ComputeSamples();
+    ComputeHeadAngles();
+    DropHeadBitmaps();
+    RepaintCom();
+}
+
+void TVellArrowBase::AdjusterChanged()
+{
+    const QString before = FIsChanging ? FDragStartContent : CoordinateContent();
+    FIsChanging = false;
+    CopyPointsFromAdjuster();
+    ReLayout();
+    WHVisibleOnInspector();
+    DispatchEvent(std::make_unique<TVellArrowPointChangedMessage>(FStartPoint, FEndPoint, FControlPoint));
+    RecordCoordinateStep(before);
+    if (auto* editor = dynamic_cast<IVellComEditorWorker*>(PageWorker()))
+        if (Fmx::TControl* frame = editor->SelectFrame())
+            frame->SetVisible(true);
+    RepaintCom();
+}
+
+// ---------------------------------------------------------------- layout
+
+QRectF TVellArrowBase::HeadRect(const QPointF& point) const
+{
+    const qreal offset = 4 * std::cos(std::numbers::pi / 4);
+    return QRectF(point.x() - 0.75 * HeadSide + offset, point.y() - 0.75 * HeadSide + offset, HeadSide, HeadSide);
+}
+
+void TVellArrowBase::ComputeSamples()
+{
+    FCurvePoints.clear();
+    FCurvePoints.reserve(SampleCount);
+    const qreal half = FThickness.Value() / 2;
+    qreal minX = std::min(FStartPoint.x(), FEndPoint.x()), maxX = std::max(FStartPoint.x(), FEndPoint.x());
+    qreal minY = std::min(FStartPoint.y(), FEndPoint.y()), maxY = std::max(FStartPoint.y(), FEndPoint.y());
+    for (int i = 0; i < SampleCount; ++i) {
+        const qreal t = qreal(i) / SampleCount, u = 1 - t;
+        const QPointF p = u * u * FStartPoint + 2 * t * u * FControlPoint + t * t * FEndPoint;
+        FCurvePoints << p;
+        if (i == SampleCount / 2 - 1)
+            FCurveCenterPoint = p;
+        minX = std::min(minX, p.x() - half);
+        maxX = std::max(maxX, p.x() + half);
+        minY = std::min(minY, p.y() - half);
+        maxY = std::max(maxY, p.y() + half);
+    }
+    QRectF bounds(QPointF(minX, minY), QPointF(maxX, maxY));
+    if (FArrowPointShowModes.testFlag(TVellArrowPointShowMode::maStartArrow))
+        bounds |= HeadRect(FStartPoint);
+    if (FArrowPointShowModes.testFlag(TVellArrowPointShowMode::maEndArrow))
+        bounds |= HeadRect(FEndPoint);
+    FCurveRect = QRectF(QPointF(Round(bounds.left()), Round(bounds.top())), bounds.bottomRight());
+    const qreal thickness = FThickness.Value();
+    if (FCurveRect.width() < thickness)
+        FCurveRect.setWidth(thickness);
+    else if (FCurveRect.height() < thickness)
+        FCurveRect.setHeight(thickness);
+}
+
+// The bounds follow the curve: the component moves so that its origin is
+// the curve's top-left, and the points move the other way, so the curve
+// stays where it was on the page.
+void TVellArrowBase::ReLayout()
+{
+    ComputeSamples();
+    const QPointF oldPos = Position();
+    const QPointF newPos = RoundPoint(oldPos + FCurveRect.topLeft());
+    const QPointF delta = RoundPoint(oldPos - newPos);
+    FIsLayingOut = true;
+    TVellTextComponent::SetBounds(newPos.x(), newPos.y(), Round(FCurveRect.width()), Round(FCurveRect.height()));
+    FIsLayingOut = false;
+    FOldPos = Position();
+    FControlPoint += delta;
+    FStartPoint += delta;
+    FEndPoint += delta;
+    FCurveCenterPoint += delta;
+    ComputeSamples();
+    if (Parent())
+        NotifyComPropsChanged(*this, {QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Width"),
+                                      QStringLiteral("Height")});
+    if (auto* worker = dynamic_cast<IVellGroupPageWorker*>(PageWorker()))
+        worker->RefreshSelectFrame();
+    if (IVellCurveAdjuster* adjuster = EditingAdjuster()) {
+        CopyPointsToAdjuster();
+        adjuster->ShowSelf();
+    }
+    ComputeHeadAngles();
+    DropHeadBitmaps();
+}
+
+void TVellArrowBase::ComputeHeadAngles()
+{
+    FStartRotationAngle = HeadAngle(FStartPoint, FControlPoint);
+    FEndRotationAngle = HeadAngle(FEndPoint, FControlPoint);
+}
+
+void TVellArrowBase::DropHeadBitmaps()
+{
+    FStartHeadBmp = QImage();
+    FEndHeadBmp = QImage();
+}
+
+QImage TVellArrowBase::HeadBitmap(bool atStart)
+{
+    QImage& cached = atStart ? FStartHeadBmp : FEndHeadBmp;
+    if (!cached.isNull())
+        return cached;
+    // Skins whose catalogue entry lists no picture take the wireframe one.
+    const QImage picture = Model() && !Model()->ImageAssetData().empty()
+                               ? Model()->ImageAssetData().front()->GetResourceBitmap()
+                               : TryLoadComPicture(ComPicturesFolder(TVellComponentSkinType::McWireframe) +
+                                                   QStringLiteral("/arrowpoint"));
+    if (picture.isNull())
+        return {};
+    QImage head = RecolorBitmap(picture, Color());
+    RotateBitmap(head, atStart ? FStartRotationAngle : FEndRotationAngle);
+    cached = head;
+    return cached;
+}
+
+void TVellArrowBase::SetBounds(qreal x, qreal y, qreal width, qreal height)
+{
+    const QRectF before = BoundsRect();
+    TVellTextComponent::SetBounds(x, y, width, height);
+    if (FIsLayingOut || BoundsRect() == before)
+        return;
+    FMoveOffset = Position() - FOldPos;
+    FOldPos = Position();
+    CopyPointsToAdjuster();
+}
+
+void TVellArrowBase::SetWidth(qreal value)
+{
+    if (FIsLayingOut || FIsReading || IsCreateRuning() || value == Width()) {
+        TVellTextComponent::SetWidth(value);
+        return;
+    }
+    // The end farther right follows the new width.
+    if (FEndPoint.x() >= FStartPoint.x())
+        SetEndPoint(QPointF(value, FEndPoint.y()));
+    else
+        SetStartPoint(QPointF(value, FStartPoint.y()));
+}
+
+void TVellArrowBase::SetHeight(qreal value)
+{
+    if (FIsLayingOut || FIsReading || IsCreateRuning() || value == Height()) {
+        TVellTextComponent::SetHeight(value);
+        return;
+    }
+    if (FEndPoint.y() >= FStartPoint.y())
+        SetEndPoint(QPointF(FEndPoint.x(), value));
+    else
+        SetStartPoint(QPointF(FStartPoint.x(), value));
+}
+
+void TVellArrowBase::WHVisibleOnInspector()
+{
+    if (!FIsCurved)
+        return;
+    const bool vertical = FStartPoint.x() == FEndPoint.x();
+    const bool horizontal = FStartPoint.y() == FEndPoint.y();
+    if (vertical)
+        SetSizeModes({TComSizeMode::SmVert});
+    else if (horizontal)
+        SetSizeModes({TComSizeMode::SmHori});
+    else
+        SetSizeModes({});
+    EnablePropInInspector(QStringLiteral("Height"), vertical);
+    EnablePropInInspector(QStringLiteral("Width"), horizontal && !vertical);
+}
+
+// ---------------------------------------------------------------- label
+
+bool TVellArrowBase::HasLabel() const
+{
+    return FIsDrawTextAllowed && !FText.isEmpty() && !IsDefaultText(FText) && !FIsChanging;
+}
+
+QRectF TVellArrowBase::TextBoxRect() const
+{
+    if (FText.isEmpty())
+        return {};
+    const Fmx::TFont font = TextFont();
+    const QSizeF size(std::ceil(Fmx::TCanvas::TextWidth(font, FText)) + 12,
+                      std::ceil(Fmx::TCanvas::TextHeight(font, FText)) + 6);
+    const QPointF centre = FIsTextPosCenter ? FCurveCenterPoint : FStartPoint;
+    return QRectF(RoundPoint(centre - QPointF(size.width() / 2, size.height() / 2)), size);
+}
+
+QRectF TVellArrowBase::GetValidBound() const
+{
+    QRectF bound = TVellTextComponent::GetValidBound();
+    if (HasLabel())
+        bound |= TextBoxRect().translated(Position());
+    return bound;
+}
+
+// ---------------------------------------------------------------- hit testing
+
+bool TVellArrowBase::DoContainSelectionPoint(const QPointF& p) const
+{
+    const qreal half = 8 - FThickness.Value();
+    if (half > 0)
+        for (const QPointF& s : FCurvePoints)
+            if (std::abs(p.x() - s.x()) <= half && std::abs(p.y() - s.y()) <= half)
+                return true;
+    if (HasLabel() && TextBoxRect().contains(p))
+        return true;
+    if (FArrowPointShowModes.testFlag(TVellArrowPointShowMode::maStartArrow) && HeadRect(FStartPoint).contains(p))
+        return true;
+    return FArrowPointShowModes.testFlag(TVellArrowPointShowMode::maEndArrow) && HeadRect(FEndPoint).contains(p);
+}
+
+bool TVellArrowBase::IntersectsWith(const QRectF& rect) const
+{
+    const QPointF origin = Position();
+    const qreal half = 8 - FThickness.Value();
+    if (half > 0)
+        for (const QPointF& s : FCurvePoints)
+            if (QRectF(s + origin - QPointF(half, half), QSizeF(2 * half, 2 * half)).intersects(rect))
+                return true;
+    if (HasLabel() && TextBoxRect().translated(origin).intersects(rect))
+        return true;
+    if (FArrowPointShowModes.testFlag(TVellArrowPointShowMode::maStartArrow) &&
+        HeadRect(FStartPoint).translated(origin).intersects(rect))
+        return true;
+    return FArrowPointShowModes.testFlag(TVellArrowPointShowMode::maEndArrow) &&
+           HeadRect(FEndPoint).translated(origin).intersects(rect);
+}
+
+QPainterPath TVellArrowBase::GetSelectionPath() const
+{
+    QPainterPath path(FStartPoint);
+    path.quadTo(FControlPoint, FEndPoint);
+    return path;
+}
+
+// ---------------------------------------------------------------- drawing
+
+void TVellArrowBase::DrawContent(Fmx::TCanvas& canvas)
+{
+    const bool adjusterShown = EditingAdjuster() && EditingAdjuster()->AdjusterControl().Visible();
+    const bool accent = !IsPreview() && PageWorker() && (IsHovered() || (IsSelected() && !adjusterShown));
+    Fmx::TStrokeBrush stroke(Fmx::TBrushKind::Solid, accent ? AccentColor : Color());
+    stroke.SetThickness(FThickness.Value());
+    stroke.SetDash(StrokeDashToFmx(FDashMode));
+    stroke.SetCap(Fmx::TStrokeCap::Flat);
+    QPointF start = FStartPoint, control = FControlPoint, end = FEndPoint;
+    // A straight line of odd thickness lies on pixel centres.
+    if (FIsCurved && int(FThickness.Value()) % 2 == 1) {
+        const auto crisp = [](QPointF p) { return QPointF(std::trunc(p.x()) + 0.5, std::trunc(p.y()) - 0.5); };
+        start = crisp(start);
+        control = crisp(control);
+        end = crisp(end);
+    }
+    QPainterPath path(start);
+    path.quadTo(control, end);
+    canvas.DrawPath(path, 1, stroke);
+
+    FStartArrowRect = FEndArrowRect = QRectF();
+    if (FArrowPointShowModes.testFlag(TVellArrowPointShowMode::maStartArrow)) {
+        FStartArrowRect = HeadRect(FStartPoint);
+        const QImage head = HeadBitmap(true);
+        canvas.DrawBitmap(head, QRectF(QPointF(), head.size()), FStartArrowRect, 1);
+    }
+    if (FArrowPointShowModes.testFlag(TVellArrowPointShowMode::maEndArrow)) {
+        FEndArrowRect = HeadRect(FEndPoint);
+        const QImage head = HeadBitmap(false);
+        canvas.DrawBitmap(head, QRectF(QPointF(), head.size()), FEndArrowRect, 1);
+    }
+    if (!HasLabel())
+        return;
+    const QRectF box = TextBoxRect();
+    const qreal inset = FThickness.Value() / 2;
+    canvas.FillRect(box.adjusted(inset, inset, -inset, -inset), 5, 5, Fmx::AllCorners, 1,
+                    Fmx::TBrush(Fmx::TBrushKind::Solid, FTextBackgroundColor));
+    Fmx::TStrokeBrush frame(Fmx::TBrushKind::Solid, FTextBorderColor);
+    frame.SetThickness(1);
+    canvas.DrawRect(box.adjusted(inset, inset, -inset, -inset), 5, 5, Fmx::AllCorners, 1, frame);
+    ApplyCanvasFont(canvas);
+    canvas.FillText(box.adjusted(6, 0, -6, 0), FText, false, 1, {}, HoriAlignToTextAlign(TextHAlign()),
+                    Fmx::TTextAlign::Center);
+}
+
+// ---------------------------------------------------------------- XML
+
+void TVellArrowBase::PropertyToXML(pugi::xml_node comNode)
+{
+    TVellTextComponent::PropertyToXML(comNode);
+    WriteXmlPropString(QStringLiteral("controlPoint"), ConnectorPointToText(FControlPoint));
+    WriteXmlPropString(QStringLiteral("startPoint"), ConnectorPointToText(FStartPoint));
+    WriteXmlPropString(QStringLiteral("endPoint"), ConnectorPointToText(FEndPoint));
+    WriteXmlPropFloat(QStringLiteral("thickness"), FThickness.Value());
+    WriteXmlPropString(QStringLiteral("dashMode"), EnumToText(FDashMode));
+    WriteXmlPropInt(QStringLiteral("textBackgroundColor"), qint64(FTextBackgroundColor));
+    WriteXmlPropInt(QStringLiteral("textBorderColor"), qint64(FTextBorderColor));
+    const auto flag = [this](TVellArrowPointShowMode mode) {
+        return FArrowPointShowModes.testFlag(mode) ? QStringLiteral("1") : QStringLiteral("0");
+    };
+    WriteXmlPropString(QStringLiteral("showStartArrow"), flag(TVellArrowPointShowMode::maStartArrow));
+    WriteXmlPropString(QStringLiteral("showEndArrow"), flag(TVellArrowPointShowMode::maEndArrow));
+    WriteXmlPropBool(QStringLiteral("isCurved"), FIsCurved);
+    WriteXmlPropBool(QStringLiteral("isTextPosCenter"), FIsTextPosCenter);
+}
+
+void TVellArrowBase::XMLToProperty(pugi::xml_node comNode)
+{
+    FIsReading = true;
+    try {
+        TVellTextComponent::XMLToProperty(comNode);
+    } catch (...) {
+        FIsReading = false;
+        throw;
+    }
+    FIsReading = false;
+    FControlPoint = ConnectorPointFromText(ReadXmlPropString(QStringLiteral("controlPoint")));
+    FStartPoint = ConnectorPointFromText(ReadXmlPropString(QStringLiteral("startPoint")));
+    FEndPoint = ConnectorPointFromText(ReadXmlPropString(QStringLiteral("endPoint")));
+    // Stored thicknesses outside the range are brought back into it.
+    const float thickness = std::clamp(ReadXmlPropFloat(QStringLiteral("thickness")), FThickness.Min(),
+                                       FThickness.Max());
+    FThickness.SetValue(std::isfinite(thickness) ? thickness : FThickness.Min());
+    TVellStrokeDash dash = TVellStrokeDash::SdSolid;
+    EnumFromText(ReadXmlPropString(QStringLiteral("dashMode")), dash);
+    FDashMode = dash;
+    SetTextBackgroundColor(Fmx::TAlphaColor(quint64(ReadXmlPropInt64(QStringLiteral("textBackgroundColor")))));
+    SetTextBorderColor(Fmx::TAlphaColor(quint64(ReadXmlPropInt64(QStringLiteral("textBorderColor")))));
+    TVellArrowPointShowModes modes;
+    if (ReadXmlPropString(QStringLiteral("showStartArrow")) == QLatin1String("1"))
+        modes |= TVellArrowPointShowMode::maStartArrow;
+    if (ReadXmlPropString(QStringLiteral("showEndArrow")) == QLatin1String("1"))
+        modes |= TVellArrowPointShowMode::maEndArrow;
+    FArrowPointShowModes = modes;
+    FIsCurved = ReadXmlPropBool(QStringLiteral("isCurved"));
+    if (FIsCurved)
+        FControlPoint = Midpoint(FStartPoint, FEndPoint);
+    SetIsTextPosCenter(ReadXmlPropBool(QStringLiteral("isTextPosCenter")));
+    CopyPointsToAdjuster();
+    ReLayout();
+}
+
+void RegisterConnectorKinds(TVellComKindRegistry& registry)
+{
+    PLV_COM_KIND(registry, "Arrow", TVellArrow);
+    PLV_COM_KIND(registry, "Line", TVellLine);
+}

@@ -1,0 +1,47 @@
+// The page worker's side of the curve adjuster: one per worker, laid over
+// the visible page while exactly one connector is selected.
+#include "components/UVellComExtsConnectors.h"
+#include "components/UVellGroup.h"
+#include "editor/UVellCurveAdjuster.h"
+#include "editor/UVellPageWorker.h"
+#include "editor/UVellPageWorkerContent.h"
+
+TCurvedLineAdujster* TVellPageWorker::CurveAdjuster()
+{
+    if (!FCurveAdjuster) {
+        FCurveAdjuster = &FContent->Add<TCurvedLineAdujster>();
+        FCurveAdjuster->SetPageWorker(this);
+    }
+    return FCurveAdjuster;
+}
+
+void TVellPageWorker::AttachCurveAdjuster(TVellComponent* line)
+{
+    auto* connector = dynamic_cast<IVellCurveAdjustable*>(line);
+    TCurvedLineAdujster* adjuster = CurveAdjuster();
+    adjuster->CloseSelf();
+    if (!connector || FWorkerStatus == TPageWorkerStatus::WsPreview)
+        return;
+    adjuster->SetArrow(line);
+    adjuster->ShowSelf();
+    connector->SetCurveAdjuster(adjuster);
+    adjuster->SetControlPointVisible(!connector->IsCurved());
+    if (auto* arrow = dynamic_cast<TVellArrowBase*>(line))
+        arrow->WHVisibleOnInspector();
+}
+
+void TVellPageWorker::CloseCurvedLineAdjuster()
+{
+    if (FCurveAdjuster)
+        FCurveAdjuster->CloseSelf();
+}
+
+void TVellPageWorker::SyncCurveAdjuster()
+{
+    CloseCurvedLineAdjuster();
+    if (!FActiveGroup || FWorkerStatus != TPageWorkerStatus::WsNormal)
+        return;
+    const QList<TVellComponent*>& selection = FActiveGroup->SelItems();
+    if (selection.size() == 1 && dynamic_cast<IVellCurveAdjustable*>(selection.first()))
+        AttachCurveAdjuster(selection.first());
+}

@@ -1,0 +1,169 @@
+#include "KindTestSupport.h"
+#include "MarkKindSamples.h"
+
+#include "components/UVellComExtsConnectors.h"
+
+#include <gtest/gtest.h>
+
+using namespace KindTest;
+
+TEST(ConnectorKinds, EveryPropertySurvivesTheElementRoundTrip)
+{
+    TKindPage page;
+    for (TVellComponent* com : BuildConnectors(page)) {
+        SCOPED_TRACE(com->TypeID().toStdString());
+        auto* copy = static_cast<TVellArrowBase*>(ExpectSameElementAfterReadBack(page, *com));
+        EXPECT_EQ(com->BoundsRect(), copy->BoundsRect());
+        EXPECT_EQ(static_cast<TVellArrowBase*>(com)->EndPoint(), copy->EndPoint());
+    }
+}
+
+TEST(ConnectorKinds, NewArrowHasItsPointsHeadsAndStoresThem)
+{
+    TKindPage page;
+    auto* arrow = page.New<TVellArrowBase>("Arrow");
+    EXPECT_EQ(QPointF(120, 120), arrow->EndPoint() - arrow->StartPoint());
+    EXPECT_EQ(QPointF(96, 24), arrow->ControlPoint() - arrow->StartPoint());
+    // The first layout moved the points into the bounds, the curve staying
+    // where it was on the page.
+    EXPECT_EQ(arrow->StartPoint() + arrow->Position(), QPointF(0, 0));
+    EXPECT_TRUE(arrow->IsCommentCom());
+    EXPECT_FALSE(page.New("Line")->IsCommentCom());
+    EXPECT_EQ(TComSizeModes{}, arrow->SizeModes());
+
+    pugi::xml_node element = arrow->XmlNode();
+    for (const char* name : {"controlPoint", "startPoint", "endPoint"})
+        EXPECT_NE("<missing>", Child(element, name)) << name;
+    EXPECT_EQ("1", Child(element, "showStartArrow"));
+    EXPECT_EQ("1", Child(element, "showEndArrow"));
+    auto* line = page.New<TVellArrowBase>("Line");
+    EXPECT_EQ("<missing>", Child(line->XmlNode(), "showStartArrow")) << "a line has no heads by default";
+}
+
+TEST(ConnectorKinds, ReadingPointsAndNames)
+{
+    TKindPage page;
+    auto* arrow = page.New<TVellArrowBase>("Arrow");
+    pugi::xml_document doc;
+    pugi::xml_node element = doc.append_copy(arrow->XmlNode());
+    element.child("startPoint").text().set("(10,10)");
+    element.child("endPoint").text().set("(110,50)");
+    element.child("controlPoint").text().set("(0,200)");
+    element.append_child("dashMode").text().set("SdNoSuchDash");
+    element.append_child("isCurved").text().set("True");
+    auto* straight = page.New<TVellArrowBase>("Arrow");
+    straight->ComXMLToProperty(element);
+    // A straight connector ignores its stored control point.
+    EXPECT_EQ(QPointF(60, 30), straight->ControlPoint() - straight->StartPoint() + QPointF(10, 10));
+    EXPECT_EQ(TVellStrokeDash::SdSolid, straight->DashMode());
+
+    const struct {
+        const char* text;
+        QPointF point;
+    } cases[] = {{"(3,4)", {3, 4}}, {"( 7 , -2 )", {7, -2}}, {"", {0, 0}}, {"(1)", {0, 0}},
+                 {"(a,b)", {0, 0}}, {"(1,2,3)", {0, 0}}, {"(inf,2)", {0, 0}}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.point, ConnectorPointFromText(c.text)) << c.text;
+    EXPECT_EQ("(2,-4)", ConnectorPointToText(QPointF(2.4, -3.6)));
+}
+
+TEST(ConnectorKinds, HitToleranceShrinksWithThickness)
+{
+    TKindPage page;
+    auto* line = page.New<TVellArrowBase>("Line");
+    line->SetIsCurved(true);
+    PlaceConnector(*line, {0, 20}, {200, 20}, {100, 20});
+    const struct {
+        float thickness;
+        qreal above;
+        bool hits;
+    } cases[] = {{3, 4, true}, {3, 6, false}, {1, 7, true}, {1, 8, false}, {8, 0, false}};
+    for (const auto& c : cases) {
+        TRange thick(c.thickness, 1, 8, 1);
+        line->SetThickness(&thick);
+        const QPointF onLine = line->StartPoint() + QPointF(100, 0);
+        EXPECT_EQ(c.hits, line->ContainSelectionPoints(onLine - QPointF(0, c.above)))
+            << c.thickness << " / " << c.above;
+    }
+}
+
+TEST(ConnectorKinds, HeadsTurnWithTheirEnds)
+{
+    TKindPage page;
+    auto* line = page.New<TVellArrowBase>("Arrow");
+    line->SetIsCurved(true);
+    PlaceConnector(*line, {0, 0}, {100, 0}, {50, 0});
+    // Pointing away from the control point: right at the end, left at the start.
+    EXPECT_FLOAT_EQ(135, line->EndRotationAngle());
+    EXPECT_FLOAT_EQ(-45, line->StartRotationAngle());
+    line->SetEndPoint(line->StartPoint() - QPointF(100, 0));
+    EXPECT_FLOAT_EQ(-45, line->EndRotationAngle()) << "dragged across the start, the end head turns round";
+    EXPECT_FLOAT_EQ(135, line->StartRotationAngle());
+}
+
+TEST(ConnectorKinds, LabelOnlyForTypedText)
+{
+    TKindPage page;
+    auto* arrow = page.New<TVellArrowBase>("Arrow");
+    EXPECT_FALSE(arrow->HasLabel());
+    arrow->SetMultiLineText("arrow");
+    EXPECT_EQ("", arrow->Text()) << "the kind's own name is no label";
+    arrow->SetMultiLineText("Go");
+    ASSERT_TRUE(arrow->HasLabel());
+    const QRectF box = arrow->TextBoxRect();
+    EXPECT_NEAR(box.center().x(), arrow->CurveCenterPoint().x(), 1);
+    EXPECT_TRUE(arrow->ContainSelectionPoints(box.topLeft() + QPointF(2, 2)));
+    EXPECT_TRUE(arrow->GetValidBound().contains(box.translated(arrow->Position()).center()));
+}
+
+TEST(ConnectorKinds, StraightLinesSizeAlongTheirDirection)
+{
+    TKindPage page;
+    auto* line = page.New<TVellArrowBase>("Line");
+    line->SetIsCurved(true);
+    PlaceConnector(*line, {0, 0}, {0, 80}, {0, 40});
+    line->WHVisibleOnInspector();
+    EXPECT_EQ(TComSizeModes{TComSizeMode::SmVert}, line->SizeModes());
+    const QPointF top = line->StartPoint() + line->Position();
+    line->SetHeight(120);
+    EXPECT_EQ(top, line->StartPoint() + line->Position()) << "the upper end stays";
+    EXPECT_EQ(120, line->EndPoint().y() - line->StartPoint().y());
+    EXPECT_EQ(line->ControlPoint(), (line->StartPoint() + line->EndPoint()) / 2);
+
+    line->SetEndPoint(QPointF(line->StartPoint().x() + 90, line->StartPoint().y()));
+    line->WHVisibleOnInspector();
+    EXPECT_EQ(TComSizeModes{TComSizeMode::SmHori}, line->SizeModes());
+}
+
+TEST(ConnectorKinds, CoordinateContentCarriesPointsAndPosition)
+{
+    TKindPage page;
+    auto* arrow = page.New<TVellArrowBase>("Arrow");
+    arrow->SetPosition(QPointF(40, 30));
+    const QString before = arrow->CoordinateContent();
+    const QPointF end = arrow->EndPoint() + arrow->Position();
+    arrow->SetEndPoint(arrow->EndPoint() + QPointF(50, -30));
+    arrow->SetPosition(QPointF(200, 100));
+    ASSERT_NE(before, arrow->CoordinateContent());
+    arrow->SetComponentPropValue("CoordinateContent", before);
+    EXPECT_EQ(before, arrow->CoordinateContent());
+    EXPECT_EQ(end, arrow->EndPoint() + arrow->Position());
+}
+
+TEST(ConnectorKinds, RunModeLeavesThemAlone)
+{
+    TKindPage page;
+    for (TVellComponent* com : BuildConnectors(page)) {
+        const std::string before = XmlText(com->XmlNode());
+        ClickInRunMode(page, *com, static_cast<TVellArrowBase*>(com)->StartPoint());
+        EXPECT_EQ(before, XmlText(com->XmlNode())) << com->TypeID().toStdString();
+    }
+}
+
+TEST(ConnectorKinds, LookInEachSkinAtZoomOneAndTwo)
+{
+    // Reviewed by eye when first rendered by these kinds: a new curved arrow,
+    // a blue labelled arc with one head, a dashed straight line of thickness
+    // 3 and a vertical line with its head at the top.
+    ExpectLooksLike(FamilySheet(TVellPlatform::MtDesktop, BuildConnectors), QStringLiteral("connectors"));
+}
