@@ -11,7 +11,6 @@
 namespace {
 
 const QString BackgroundAlias = QStringLiteral("background");
-const QString ContentAlias = QStringLiteral("content");
 
 Fmx::TAlphaColor WithAlpha(Fmx::TAlphaColor color, float alpha)
 {
@@ -57,7 +56,7 @@ TVellComponent* TVellPopupPanelBase::CreateChild(const QString& typeID, const QS
 
 TVellComponent* TVellPopupPanelBase::CreateCentredContent(const QSizeF& size)
 {
-    TVellComponent* content = CreateChild(QStringLiteral("PopupPanelContent"), ContentAlias);
+    TVellComponent* content = CreateChild(QStringLiteral("PopupPanelContent"), PopupContentAlias);
     if (!content)
         return nullptr;
     const QSizeF root = RootSize();
@@ -82,7 +81,7 @@ void TVellPopupPanelBase::doAfterNewComCreated()
 {
     TVellInvisualInteractiveCom::doAfterNewComCreated();
     FBackground = GetComByAlias(BackgroundAlias);
-    FContent = GetComByAlias(ContentAlias);
+    FContent = GetComByAlias(PopupContentAlias);
     if (FBackground && FContent)
         PrepareBackground();
 }

@@ -29,6 +29,9 @@ enum class TPopupPanelAniType_Mobile {
 Q_ENUM_NS(TPopupPanelAniType_Mobile)
 } // namespace UVellPopupPanels
 
+// The alias of the content group every pop-up container holds.
+inline const QString PopupContentAlias = QStringLiteral("content");
+
 class TVellPopupPanelBase : public TVellInvisualInteractiveCom {
     Q_GADGET
     PLV_PUBLISHED

@@ -10,7 +10,6 @@
 
 namespace {
 
-const QString ContentAlias = QStringLiteral("content");
 
 void DenyChildChanges(TVellComponent* content)
 {
@@ -76,7 +75,7 @@ TVellPopupMenu::TVellPopupMenu(IVellGroup* AParentGroup, const QString& AComType
 
 TVellComponent* TVellPopupMenu::CreateContent()
 {
-    TVellComponent* content = CreateChild(QStringLiteral("PopupPanelContent"), ContentAlias);
+    TVellComponent* content = CreateChild(QStringLiteral("PopupPanelContent"), PopupContentAlias);
     TVellGroup* group = content ? AsVellGroup(content) : nullptr;
     if (!group)
         return content;
@@ -151,7 +150,7 @@ TVellComponent* TVellSlidingDrawer::CreateContent()
 {
     if (!IsOnMobilePage())
         throw EPlainError(QStringLiteral("Can not a create slidingDrawer in this project."));
-    TVellComponent* content = CreateChild(QStringLiteral("Panel"), ContentAlias);
+    TVellComponent* content = CreateChild(QStringLiteral("Panel"), PopupContentAlias);
     if (!content)
         return nullptr;
     const QSizeF root = RootSize();
