@@ -10,7 +10,6 @@
 
 namespace {
 
-
 void DenyChildChanges(TVellComponent* content)
 {
     content->SetIsSupportSetAsTarget(false);
