@@ -12,8 +12,8 @@ using namespace UndoTest;
 namespace {
 
 const QString Controls = QStringLiteral(
-    R"(<control controlID="I1" controlTypeID="Icon" x="10" y="10" w="24" h="24" zOrder="0"/>)"
-    R"(<control controlID="L1" controlTypeID="Label" x="10" y="60" w="40" h="17" zOrder="1"/>)");
+    R"(<controls><control controlID="I1" controlTypeID="Icon" x="10" y="10" w="24" h="24" zOrder="0"/>)"
+    R"(<control controlID="L1" controlTypeID="Label" x="10" y="60" w="40" h="17" zOrder="1"/></controls>)");
 
 class PageWorkerIconsTest : public ::testing::Test {
 protected:
@@ -22,6 +22,7 @@ protected:
         h.Load(Controls);
         button = dynamic_cast<TVellIconButtonBase*>(h.Root()->CreateNewCom("IconButton2", QPointF(100, 10), false, ""));
         ASSERT_NE(button, nullptr);
+        ASSERT_NE(dynamic_cast<TVellIcon*>(h.Com("I1")), nullptr);
         h.Manager().Clear();
         h.Root()->SelOneItem(h.Com("I1"));
         h.Root()->AddToSelection(h.Com("L1"));
