@@ -31,11 +31,12 @@ bool AssignToSelection(const QList<TVellComponent*>& selection, TPropertyCmd& co
         auto* target = dynamic_cast<IComIconAsset*>(com);
         if (!target || com->Locked())
             continue;
-        const QVariant oldSvg = com->GetComponentPropValue(SvgProp);
-        const QVariant oldIcon = com->GetComponentPropValue(IconProp);
+        // No icon reads as no value at all; an empty text sets "no icon" back.
+        const QVariant oldSvg = com->GetComponentPropValue(SvgProp).toString();
+        const QVariant oldIcon = com->GetComponentPropValue(IconProp).toString();
         assign(*target);
-        command.AddPropValue(com, SvgProp, oldSvg, com->GetComponentPropValue(SvgProp), false, true);
-        command.AddPropValue(com, IconProp, oldIcon, com->GetComponentPropValue(IconProp), false, true);
+        command.AddPropValue(com, SvgProp, oldSvg, com->GetComponentPropValue(SvgProp).toString(), false, true);
+        command.AddPropValue(com, IconProp, oldIcon, com->GetComponentPropValue(IconProp).toString(), false, true);
         any = true;
     }
     return any;

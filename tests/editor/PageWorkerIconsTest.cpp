@@ -45,7 +45,7 @@ TEST_F(PageWorkerIconsTest, APickIsOneStepThatUndoTakesBack)
     EXPECT_NE(h.PageXml(), before);
 
     h.Manager().Undo();
-    EXPECT_EQ(h.PageXml(), before);
+    EXPECT_EQ(h.PageXml().toStdString(), before.toStdString());
     EXPECT_FALSE(h.Manager().CanUndo());
     h.Manager().Redo();
     EXPECT_EQ(icon->SvgData().FontCode, 0xE904);
