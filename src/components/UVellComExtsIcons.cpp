@@ -4,6 +4,7 @@
 #include "components/UVellIconFinderIntf.h"
 #include "components/UVellInteractionIntf.h"
 #include "components/UVellSvgGlyph.h"
+#include "components/UVellPageWorkerLayer.h"
 
 #include "Karvex/Error.h"
 #include "Platform/Fmx/TCanvas.h"
@@ -149,6 +150,13 @@ void TVellIcon::InitSupportedCommands()
     commands->InitMoveCmd();
     commands->InitScaleCmd();
     commands->InitSetColorCmd(Color());
+}
+
+void TVellIcon::DoDoubleClickAfterSelected(float mouseX, float mouseY)
+{
+    TVellComponent::DoDoubleClickAfterSelected(mouseX, mouseY);
+    if (IWorkerEditor* editor = PageLayer() ? PageLayer()->GetWorkerEditor() : nullptr)
+        editor->DispatchLibraryChange(TLibType::LtIcon);
 }
 
 void TVellIcon::DrawComSkin(Fmx::TCanvas& canvas)

@@ -39,6 +39,10 @@ public:
     bool FlipVertical() const { return FFlipVertical; }
     void SetFlipVertical(bool value);
 
+    // A double click on a selected icon asks the editor for the icon library,
+    // where the next pick replaces this icon.
+    void DoDoubleClickAfterSelected(float mouseX, float mouseY) override;
+
     // The drawing the vector icon shows; empty before the first draw.
     const QByteArray& SvgDrawing() const { return FSvgDrawing; }
 

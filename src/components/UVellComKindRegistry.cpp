@@ -15,6 +15,7 @@
 #include "components/UVellComExtsWindows.h"
 #include "components/UVellComExtsPictures.h"
 #include "components/UVellComExtsOlder.h"
+#include "components/UVellComExtsIconButton.h"
 #include "components/UVellComRapid.h"
 #include "components/UVellCreateChildableGroup.h"
 #include "components/UVellMaster.h"
@@ -66,6 +67,7 @@ void TVellComKindRegistry::RegisterAllUnits(TVellComKindRegistry& registry)
         &RegisterConnectorKinds,
         &RegisterCommentKinds,
         &RegisterLayoutKinds,
+        &RegisterIconButtonKinds,
     };
     for (const TUnitRegistration unit : units)
         unit(registry);

@@ -2,6 +2,7 @@
 // What a component asks of the layer it lives on (the page worker, or a
 // quick-preview layer). Implemented by the page editor canvas.
 #include "components/UVellTypes.h"
+#include "Libs/QxLib/UGlobalTypes.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,6 +17,9 @@ public:
     virtual void DisplayPropertiesInInspector(const QString& propName, bool visible, bool flag) = 0;
     virtual void EnabledPropertiesInInspector(const QString& propName, bool enabled) = 0;
     virtual void NotifyPropertiesChange(TVellComponent* com, const QStringList& propNames) = 0;
+    // A component asks for one of the side libraries (the icon library when
+    // its icon is double-clicked); editors without libraries ignore it.
+    virtual void DispatchLibraryChange(TLibType libType) {}
 };
 
 // The page document as components see it (project document subsystem).

@@ -42,6 +42,8 @@ class TVellShellFrame;
 class TVellSelectFrame;
 class TVellSnapAlignLine;
 class TPropertyCmd;
+class IIconAssetData;
+class ISvgAssetData;
 class TVellTopLayer;
 class TCurvedLineAdujster;
 class TVellEditGroupMaskLayer;
@@ -393,6 +395,15 @@ public:
     void DisplayPropertiesInInspector(const QString&, bool, bool) override {}
     void EnabledPropertiesInInspector(const QString&, bool) override {}
     void NotifyPropertiesChange(TVellComponent* com, const QStringList& propNames) override;
+    // Passed on to OnLibraryChange (the window shows that library).
+    void DispatchLibraryChange(TLibType libType) override;
+    std::function<void(TVellPageWorker* sender, TLibType libType)> OnLibraryChange;
+
+    // ---- Icons (UVellPageWorkerIcons.cpp).
+    // The picked library icon goes to every selected component that carries
+    // an icon, as one undo step; false when none of them took it.
+    bool SetIconOfSelection(const IIconAssetData& icon);
+    bool SetSvgOfSelection(const ISvgAssetData& glyph);
 
     // ---- IVellPageWorker.
     bool IsLoadingContentPanelData() const override { return FWorkerStatus == TPageWorkerStatus::WsLoadingPage; }
@@ -522,6 +533,8 @@ private:
     };
     QList<TKeyEditStart> SelectionBounds() const;
     void RecordKeyEdit(const QList<TKeyEditStart>& before);
+    // Records an icon assignment as one step (UVellPageWorkerIcons.cpp).
+    bool FinishIconStep(std::unique_ptr<TPropertyCmd> command);
 
     // Page size, device shell and orientation.
     void CreatePageSizeControls();

@@ -404,6 +404,7 @@ void TFrm_Main::CreatePageWorker(const TVellProjectParams& params)
     };
     FPageWorker->UndoManager()->OnHistoryChanged = [this](TUndoManager*) { UpdateEditActions(); };
     FPageWorker->WorkerParams().LoadFromOptions();
+    ConnectIconLibrary();
     Lay_WorkContainer->SetWorker(FPageWorker.get());
     GetMain().SetPageWorker(FPageWorker.get());
     AttachPictureCache();

@@ -31,6 +31,7 @@ class QStackedWidget;
 class IUserInfoChange;
 class TAccountMenu;
 class TVellPage;
+class TVellBaseIconAsset;
 class TVellPageWorker;
 class TVellPageWorkScrollArea;
 class TVellPageWorkContainer;
@@ -231,6 +232,11 @@ private:
     void CreateLayout();
     // The icon libraries and their side panel, at the window's right edge.
     void CreateIconPanel();
+    // The canvas's requests for a side library and the icon panel's picks
+    // (FormMainIcons.cpp).
+    void ConnectIconLibrary();
+    void ShowLibrary(TLibType libType);
+    void ApplyLibraryIcon(TVellBaseIconAsset* asset);
     void ApplyLanguageTexts();
     void CreateProjectTree();
     void ReleaseProjectManager();

@@ -13,6 +13,7 @@
 #include "components/UVellComExtsPictures.h"
 #include "components/UVellComExtsTabs.h"
 #include "components/UVellComExtsWindows.h"
+#include "components/UVellComExtsIconButton.h"
 #include "components/UVellComFactory.h"
 #include "components/UVellComInterface.h"
 #include "components/UVellComponent.h"
@@ -281,6 +282,14 @@ const std::type_info& ExpectedClassNow(const KindCase& kind)
         {"TVellAvatar", &typeid(TVellAvatar)},
     };
     if (const auto found = layoutKinds.find(name); found != layoutKinds.end())
+        return *found->second;
+    static const std::map<std::string, const std::type_info*> iconButtons = {
+        {"TVellIconButtonCommon", &typeid(TVellIconButtonCommon)},
+        {"TVellIconLabel2", &typeid(TVellIconLabel2)},
+        {"TVellIconButton2", &typeid(TVellIconButton2)},
+        {"TVellAlarmIcon2", &typeid(TVellAlarmIcon2)},
+    };
+    if (const auto found = iconButtons.find(name); found != iconButtons.end())
         return *found->second;
     return typeid(TVellComponent);
 }

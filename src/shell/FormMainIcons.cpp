@@ -1,0 +1,39 @@
+// The icon library and the canvas: a double-clicked icon brings up the icon
+// panel, and an icon clicked in the panel goes to the selected components.
+#include "shell/FormMain.h"
+
+#include "editor/UVellPageWorker.h"
+#include "libraries/icons/UIconAssetAdapters.h"
+#include "libraries/icons/UIconManager.h"
+#include "libraries/icons/UVellIconAsset.h"
+#include "libraries/icons/UVellSvgAsset.h"
+
+#include <QWidget>
+
+void TFrm_Main::ConnectIconLibrary()
+{
+    if (FPageWorker)
+        FPageWorker->OnLibraryChange = [this](TVellPageWorker*, TLibType libType) { ShowLibrary(libType); };
+    GetIconManager()->Event().OnIconClickEvent = [this](TVellBaseIconAsset* asset) { ApplyLibraryIcon(asset); };
+}
+
+void TFrm_Main::ShowLibrary(TLibType libType)
+{
+    if (libType != TLibType::LtIcon || !Pnl_Icons)
+        return;
+    Pnl_Icons->show();
+    Pnl_Icons->raise();
+}
+
+void TFrm_Main::ApplyLibraryIcon(TVellBaseIconAsset* asset)
+{
+    if (!FPageWorker || !asset)
+        return;
+    if (auto* bitmap = dynamic_cast<TVellIconAsset*>(asset)) {
+        const TIconAssetAdapter adapter(*bitmap);
+        FPageWorker->SetIconOfSelection(adapter);
+    } else if (auto* glyph = dynamic_cast<TVellSvgAsset*>(asset)) {
+        const TSvgAssetAdapter adapter(*glyph);
+        FPageWorker->SetSvgOfSelection(adapter);
+    }
+}

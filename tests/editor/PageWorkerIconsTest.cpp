@@ -1,0 +1,82 @@
+// An icon picked in the icon library goes to the selected components that
+// carry an icon, as one step of the history.
+#include "UndoTestHarness.h"
+
+#include "components/UVellComExtsIconButton.h"
+#include "components/UVellComExtsIcons.h"
+
+#include <gtest/gtest.h>
+
+using namespace UndoTest;
+
+namespace {
+
+const QString Controls = QStringLiteral(
+    R"(<controls><control controlID="I1" controlTypeID="Icon" x="10" y="10" w="24" h="24" zOrder="0"/>)"
+    R"(<control controlID="L1" controlTypeID="Label" x="10" y="60" w="40" h="17" zOrder="1"/></controls>)");
+
+class PageWorkerIconsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        h.Load(Controls);
+        button = dynamic_cast<TVellIconButtonBase*>(h.Root()->CreateNewCom("IconButton2", QPointF(100, 10), false, ""));
+        ASSERT_NE(button, nullptr);
+        ASSERT_NE(dynamic_cast<TVellIcon*>(h.Com("I1")), nullptr);
+        h.Manager().Clear();
+        h.Root()->SelOneItem(h.Com("I1"));
+        h.Root()->AddToSelection(h.Com("L1"));
+        h.Root()->AddToSelection(button);
+        before = h.PageXml();
+    }
+
+    TRealHarness h;
+    TVellIconButtonBase* button = nullptr;
+    QString before;
+};
+
+TEST_F(PageWorkerIconsTest, APickIsOneStepThatUndoTakesBack)
+{
+    const TSvgAssetData glyph(QStringLiteral("kxiconfontB"), 0xE904, QString());
+    ASSERT_TRUE(h.W.SetSvgOfSelection(glyph));
+    auto* icon = dynamic_cast<TVellIcon*>(h.Com("I1"));
+    EXPECT_EQ(icon->SvgData().FontCode, 0xE904);
+    EXPECT_EQ(button->IconPart()->SvgData().FontCode, 0xE904);
+    EXPECT_NE(h.PageXml(), before);
+
+    h.Manager().Undo();
+    EXPECT_EQ(h.PageXml().toStdString(), before.toStdString());
+    EXPECT_FALSE(h.Manager().CanUndo());
+    h.Manager().Redo();
+    EXPECT_EQ(icon->SvgData().FontCode, 0xE904);
+    EXPECT_EQ(button->IconPart()->SvgData().FontCode, 0xE904);
+}
+
+TEST_F(PageWorkerIconsTest, ABitmapPickReplacesAGlyphAndUndoBringsItBack)
+{
+    const TSvgAssetData glyph(QStringLiteral("kxiconfontB"), 0xE904, QString());
+    ASSERT_TRUE(h.W.SetSvgOfSelection(glyph));
+    const QString withGlyph = h.PageXml();
+    TIconAssetData bitmap;
+    bitmap.ID = QStringLiteral("home.png");
+    ASSERT_TRUE(h.W.SetIconOfSelection(bitmap));
+    auto* icon = dynamic_cast<TVellIcon*>(h.Com("I1"));
+    EXPECT_EQ(icon->IconData().ID, "home.png");
+    EXPECT_TRUE(icon->SvgData().IsEmpty());
+
+    h.Manager().Undo();
+    EXPECT_EQ(h.PageXml(), withGlyph);
+    h.Manager().Undo();
+    EXPECT_EQ(h.PageXml(), before);
+}
+
+TEST_F(PageWorkerIconsTest, NothingHappensWithoutAnIconInTheSelection)
+{
+    h.Root()->SelOneItem(h.Com("L1"));
+    const TSvgAssetData glyph(QStringLiteral("kxiconfontB"), 0xE904, QString());
+    EXPECT_FALSE(h.W.SetSvgOfSelection(glyph));
+    EXPECT_FALSE(h.Manager().CanUndo());
+    EXPECT_EQ(h.PageXml(), before);
+}
+
+} // namespace
