@@ -12,12 +12,9 @@ namespace UVellComExtsIconButton {
 Q_NAMESPACE
 enum class TVellIconButtonStyle2 { ibsNone, ibsCircle, ibsRectangle };
 Q_ENUM_NS(TVellIconButtonStyle2)
-enum class TVellIconLabelDirection { MiTextBottom, MiTextLeft, MiTextRight };
-Q_ENUM_NS(TVellIconLabelDirection)
 } // namespace UVellComExtsIconButton
 
 using UVellComExtsIconButton::TVellIconButtonStyle2;
-using UVellComExtsIconButton::TVellIconLabelDirection;
 
 class TVellIcon;
 class TVellShape;
@@ -173,7 +170,7 @@ class TVellIconButtonCommon : public TVellIconButtonBase {
     Q_PROPERTY(bool RadiusIsPercent READ RadiusIsPercent WRITE SetRadiusIsPercent)
     Q_PROPERTY(QString RotationAngle READ RotationAngleName WRITE SetRotationAngleName)
     Q_PROPERTY(bool ShowText READ ShowText WRITE SetShowText)
-    Q_PROPERTY(UVellComExtsIconButton::TVellIconLabelDirection TextDirection READ TextDirection WRITE SetTextDirection)
+    Q_PROPERTY(UVellTypes::TVellIconLabelDirection TextDirection READ TextDirection WRITE SetTextDirection)
     Q_PROPERTY(QString Text READ Text WRITE SetTextValue)
     Q_PROPERTY(QString TextFontFamily READ TextFontFamily WRITE SetTextFontFamily)
     Q_PROPERTY(Fmx::TAlphaColor TextColor READ TextColor WRITE SetTextColor)

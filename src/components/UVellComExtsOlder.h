@@ -16,15 +16,12 @@ namespace UVellComExtsOlder {
 Q_NAMESPACE
 enum class TVellIconButtonStyle { ISCircle, ISRectangle, ISRoundRectangle };
 Q_ENUM_NS(TVellIconButtonStyle)
-enum class TVellIconLabelDirection { MiTextBottom, MiTextLeft, MiTextRight };
-Q_ENUM_NS(TVellIconLabelDirection)
 enum class TFormType { FmNone, FmInput, FmArea, FmCheck, FmCheckSelect, FmRadio, FmRadioSelect, FmCombo };
 Q_ENUM_NS(TFormType)
 } // namespace UVellComExtsOlder
 
 using UVellComExtsOlder::TFormType;
 using UVellComExtsOlder::TVellIconButtonStyle;
-using UVellComExtsOlder::TVellIconLabelDirection;
 
 // An auto-sized heading; with automatic size off it only grows sideways.
 class TVellTitle : public TVellTextComponent {
@@ -245,7 +242,7 @@ class TVellIconLabel : public TVellTextComponent, public IComIconAsset {
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(TRange* IconSize READ IconSize WRITE SetIconSize)
-    Q_PROPERTY(UVellComExtsOlder::TVellIconLabelDirection TextDirection READ TextDirection WRITE SetTextDirection)
+    Q_PROPERTY(UVellTypes::TVellIconLabelDirection TextDirection READ TextDirection WRITE SetTextDirection)
     Q_PROPERTY(QVariant IconData READ IconDataValue WRITE SetIconDataValue)
     Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
     Q_PROPERTY(UVellComGraphics::TRotationAngle RotationAngle READ RotationAngle WRITE SetRotationAngle)

@@ -119,6 +119,9 @@ enum class TVellContentLayout { clRelatively, clAbsolute };
 Q_ENUM_NS(TVellContentLayout)
 enum class TVellTextDirection { tdLeft, tdRight };
 Q_ENUM_NS(TVellTextDirection)
+// The side of an icon its caption sits on.
+enum class TVellIconLabelDirection { MiTextBottom, MiTextLeft, MiTextRight };
+Q_ENUM_NS(TVellIconLabelDirection)
 enum class TVellKeyboardType { ktNumber, ktLetter, ktGridNine };
 Q_ENUM_NS(TVellKeyboardType)
 enum class TImageCarouselFitMode { fmAutoFit, fmStretchFit };

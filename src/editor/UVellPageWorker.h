@@ -402,8 +402,6 @@ public:
     // ---- Icons (UVellPageWorkerIcons.cpp).
     // The picked library icon goes to every selected component that carries
     // an icon, as one undo step; false when none of them took it.
-    bool SetIconOfSelection(const IIconAssetData& icon);
-    bool SetSvgOfSelection(const ISvgAssetData& glyph);
 
     // ---- IVellPageWorker.
     bool IsLoadingContentPanelData() const override { return FWorkerStatus == TPageWorkerStatus::WsLoadingPage; }
@@ -534,7 +532,6 @@ private:
     QList<TKeyEditStart> SelectionBounds() const;
     void RecordKeyEdit(const QList<TKeyEditStart>& before);
     // Records an icon assignment as one step (UVellPageWorkerIcons.cpp).
-    bool FinishIconStep(std::unique_ptr<TPropertyCmd> command);
 
     // Page size, device shell and orientation.
     void CreatePageSizeControls();

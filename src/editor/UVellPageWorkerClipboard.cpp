@@ -439,7 +439,7 @@ void TVellPageWorker::SetComsIconAsset(const IIconAssetData* icon, const ISvgAss
     auto command = std::make_unique<TPropertyCmd>();
     for (TVellComponent* com : coms) {
         auto* carrier = dynamic_cast<IComIconAsset*>(com);
-        if (!carrier)
+        if (!carrier || com->Locked())
             continue;
         if (svg && olderIconKinds.contains(com->TypeID())) {
             TAlert::Ok(MessageText(TVellMessageID::msgOldVersionIcon) + QStringLiteral("\r\n\r\n") +

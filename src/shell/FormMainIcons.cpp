@@ -2,6 +2,7 @@
 // panel, and an icon clicked in the panel goes to the selected components.
 #include "shell/FormMain.h"
 
+#include "components/UVellGroup.h"
 #include "editor/UVellPageWorker.h"
 #include "libraries/icons/UIconAssetAdapters.h"
 #include "libraries/icons/UIconManager.h"
@@ -27,13 +28,14 @@ void TFrm_Main::ShowLibrary(TLibType libType)
 
 void TFrm_Main::ApplyLibraryIcon(TVellBaseIconAsset* asset)
 {
-    if (!FPageWorker || !asset)
+    if (!FPageWorker || !asset || !FPageWorker->ActiveGroup())
         return;
+    const QList<TVellComponent*> selection = FPageWorker->ActiveGroup()->SelItems();
     if (auto* bitmap = dynamic_cast<TVellIconAsset*>(asset)) {
         const TIconAssetAdapter adapter(*bitmap);
-        FPageWorker->SetIconOfSelection(adapter);
+        FPageWorker->SetComsIconAsset(&adapter, nullptr, selection, {});
     } else if (auto* glyph = dynamic_cast<TVellSvgAsset*>(asset)) {
         const TSvgAssetAdapter adapter(*glyph);
-        FPageWorker->SetSvgOfSelection(adapter);
+        FPageWorker->SetComsIconAsset(nullptr, &adapter, selection, {});
     }
 }

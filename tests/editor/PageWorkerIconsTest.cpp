@@ -30,6 +30,11 @@ protected:
         before = h.PageXml();
     }
 
+    void Pick(const IIconAssetData* icon, const ISvgAssetData* glyph)
+    {
+        h.W.SetComsIconAsset(icon, glyph, h.W.ActiveGroup()->SelItems(), {});
+    }
+
     TRealHarness h;
     TVellIconButtonBase* button = nullptr;
     QString before;
@@ -38,7 +43,7 @@ protected:
 TEST_F(PageWorkerIconsTest, APickIsOneStepThatUndoTakesBack)
 {
     const TSvgAssetData glyph(QStringLiteral("kxiconfontB"), 0xE904, QString());
-    ASSERT_TRUE(h.W.SetSvgOfSelection(glyph));
+    Pick(nullptr, &glyph);
     auto* icon = dynamic_cast<TVellIcon*>(h.Com("I1"));
     EXPECT_EQ(icon->SvgData().FontCode, 0xE904);
     EXPECT_EQ(button->IconPart()->SvgData().FontCode, 0xE904);
@@ -55,11 +60,11 @@ TEST_F(PageWorkerIconsTest, APickIsOneStepThatUndoTakesBack)
 TEST_F(PageWorkerIconsTest, ABitmapPickReplacesAGlyphAndUndoBringsItBack)
 {
     const TSvgAssetData glyph(QStringLiteral("kxiconfontB"), 0xE904, QString());
-    ASSERT_TRUE(h.W.SetSvgOfSelection(glyph));
+    Pick(nullptr, &glyph);
     const QString withGlyph = h.PageXml();
     TIconAssetData bitmap;
     bitmap.ID = QStringLiteral("home.png");
-    ASSERT_TRUE(h.W.SetIconOfSelection(bitmap));
+    Pick(&bitmap, nullptr);
     auto* icon = dynamic_cast<TVellIcon*>(h.Com("I1"));
     EXPECT_EQ(icon->IconData().ID, "home.png");
     EXPECT_TRUE(icon->SvgData().IsEmpty());
@@ -74,7 +79,7 @@ TEST_F(PageWorkerIconsTest, NothingHappensWithoutAnIconInTheSelection)
 {
     h.Root()->SelOneItem(h.Com("L1"));
     const TSvgAssetData glyph(QStringLiteral("kxiconfontB"), 0xE904, QString());
-    EXPECT_FALSE(h.W.SetSvgOfSelection(glyph));
+    Pick(nullptr, &glyph);
     EXPECT_FALSE(h.Manager().CanUndo());
     EXPECT_EQ(h.PageXml(), before);
 }
