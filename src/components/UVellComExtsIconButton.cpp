@@ -1,5 +1,6 @@
 #include "components/UVellComExtsIconButton.h"
 
+#include "Platform/Rtl/TRounding.h"
 #include "components/UVellComExts.h"
 #include "components/UVellComExtsIcons.h"
 #include "components/UVellComExtsLabels.h"
@@ -25,23 +26,9 @@ constexpr int PlainTextSize = 12;
 constexpr float Gap = 4;
 const double Cos45 = std::cos(M_PI / 4);
 
-// Rounds to the nearest integer, halves to the even neighbour.
-float RoundEven(double value)
-{
-    return float(std::nearbyint(value));
-}
-
 bool SameFloat(float a, float b)
 {
     return std::fabs(a - b) < 1e-3f;
-}
-
-template <class E>
-E EnumOrFirst(const QString& text)
-{
-    E value = E(0);
-    EnumFromText(text, value);
-    return value;
 }
 
 } // namespace
@@ -82,7 +69,7 @@ TIconButtonLayout TIconButtonLayout::Compute(TVellIconButtonStyle2 style, TVellI
     }
     r.IconPos = r.FramePos + QPointF(RoundEven((f - iconSize.width()) / 2), RoundEven((f - iconSize.height()) / 2));
 
-    const float a = badgeText.isEmpty() ? std::max(RoundEven(f / 6.0), 6.0f) : std::max(RoundEven(f / 3.0), 12.0f);
+    const float a = badgeText.isEmpty() ? std::max(float(RoundEven(f / 6.0)), 6.0f) : std::max(float(RoundEven(f / 3.0)), 12.0f);
     const double inner = a * Cos45 - 1;
     r.BadgeTextSize = int(RoundEven(inner));
     float badgeWidth = a;
