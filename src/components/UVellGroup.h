@@ -99,6 +99,9 @@ public:
     TVellGroup(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
     ~TVellGroup() override;
 
+    // The component's element as one line of XML text.
+    static QString ElementText(TVellComponent* com);
+
     // ---- Children (IVellGroup).
     const QList<TVellComponent*>& Items() const override { return FItems; }
     const QList<TVellComponent*>& SelItems() const override { return FSelItems; }
@@ -367,7 +370,6 @@ private:
     int ZOrderStep(bool forward) const;
     void FinishArrange(const TGroupUndoCommand& command);
     static void AnnounceDelayRelease(TVellComponent* com);
-    static QString ElementText(TVellComponent* com);
 
     bool FIsStopZOrderChangedNotify = false;
     std::vector<TVellGroupAddChildEvent> FAddChildEvents;
