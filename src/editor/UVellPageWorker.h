@@ -5,6 +5,7 @@
 // window by the work area's control host or painted into an image.
 #include "Karvex/Error.h"
 #include "Karvex/Types.h"
+#include "Libs/QxLib/USysUtils.h"
 #include "Platform/Fmx/TBrush.h"
 #include "Platform/Fmx/TControl.h"
 #include "Platform/Rtl/TMessage.h"
@@ -67,9 +68,6 @@ struct TVellSnapOptions {
     int SnapGridSize = 10;
     Fmx::TAlphaColor SnapAlignLineColor = 0xFF41C7D6;
 };
-
-// Direction of the keyboard moves and sizes.
-enum class TPosDirection { DtLeft, DtRight, DtUp, DtDown };
 
 // Sent through the default message manager while the canvas is being
 // emptied, before its components go.

@@ -4,6 +4,7 @@
 #include "PCommon/Language/UMessageID.h"
 #include "PCommon/Pages/UProjectManager.h"
 #include "PCommon/Pages/UVellPage.h"
+#include "Platform/Rtl/TRounding.h"
 #include "components/UVellComponent.h"
 #include "editor/UVellPageWorkContainer.h"
 #include "editor/UVellPageWorker.h"
@@ -16,15 +17,6 @@
 #include <QLabel>
 
 #include <cmath>
-
-namespace {
-
-int qRound(double value)
-{
-    return int(std::nearbyint(value));
-}
-
-} // namespace
 
 void TMainManager::AttachWorker(TVellPageWorker& worker)
 {
@@ -113,7 +105,7 @@ QString TMainManager::PageStatusText(const TVellProjectParams& params, const QSt
     case TVellPlatform::MtWeb:
     case TVellPlatform::MtDesktop:
     case TVellPlatform::MtCustom:
-        return head + QStringLiteral(" [ %1 x %2 ]").arg(qRound(contentSize.width())).arg(qRound(contentSize.height()));
+        return head + QStringLiteral(" [ %1 x %2 ]").arg(RoundEven(contentSize.width())).arg(RoundEven(contentSize.height()));
     case TVellPlatform::MtMobile:
     case TVellPlatform::MtPad:
         if (params.FDefaultPageSize.width() > 0)
