@@ -159,6 +159,7 @@ TVellCheckBoxGroup::TVellCheckBoxGroup(IVellGroup* AParentGroup, const QString& 
 {
     FIsParseText = true;
     FIsAutoDrawlSkin = false;
+    FTellItemHeightBeforeDisplay = false;
     FItemHeight.SetValue(DefaultCheckBoxHeight());
     FSize.SetValue(DefaultMarkSize(*this));
     SetSizeModes({TComSizeMode::SmHori});

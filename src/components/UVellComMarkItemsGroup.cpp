@@ -66,8 +66,7 @@ void TVellMarkItemsGroup::LayoutItems()
     const float least = MinItemHeight(font);
     if (least > FItemHeight.Value()) {
         FItemHeight.SetValue(least);
-        // Before the first display nobody shows the value yet.
-        if (!FFirstDisplay)
+        if (!FFirstDisplay || FTellItemHeightBeforeDisplay)
             NotifyComPropsChanged(*this, {QStringLiteral("ItemHeight")});
     }
     const int rows = FItemGrid.RowCount();

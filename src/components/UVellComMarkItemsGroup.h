@@ -69,6 +69,8 @@ protected:
     float FItemGap = 5;
     TVellTextDirection FTextDirection = TVellTextDirection::tdRight;
     bool FLayoutPending = true;
+    // Whether a raised item height is told before the group was first shown.
+    bool FTellItemHeightBeforeDisplay = true;
 
 private:
     TGridData FItemGrid;

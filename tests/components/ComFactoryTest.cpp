@@ -21,6 +21,8 @@
 #include "components/UVellCreateChildableGroup.h"
 #include "components/UVellGroup.h"
 #include "components/UVellGroupIntf.h"
+#include "components/UVellMaster.h"
+#include "components/UVellPopupPanels.h"
 #include "components/UVellInvisualInteractiveCom.h"
 #include "components/UVellStaticComs.h"
 
@@ -201,6 +203,17 @@ const KindCase AllKinds[] = {
 const std::type_info& ExpectedClassNow(const KindCase& kind)
 {
     const std::string name = kind.kindClass;
+    static const std::map<std::string, const std::type_info*> containerKinds = {
+        {"TVellMaster", &typeid(TVellMaster)},
+        {"TVellPopupPanel", &typeid(TVellPopupPanel)},
+        {"TVellHoverPanel", &typeid(TVellHoverPanel)},
+        {"TVellAlertWindow", &typeid(TVellAlertWindow)},
+        {"TVellPopupMenu", &typeid(TVellPopupMenu)},
+        {"TVellSlidingDrawer", &typeid(TVellSlidingDrawer)},
+        {"TVellPopupPanelContent", &typeid(TVellPopupPanelContent)},
+    };
+    if (const auto found = containerKinds.find(name); found != containerKinds.end())
+        return *found->second;
     if (ComFactory().IsInvisualInteractiveCom(QString::fromUtf8(kind.typeID)))
         return typeid(TVellInvisualInteractiveCom);
     if (name == "TVellBorder")

@@ -258,6 +258,8 @@ TEST(GroupKinds, ClosedIconIsTheKindsThumbnailOnAShadedTileWithTheCaptionBelow)
 TEST(GroupKinds, PopupKindsAreContainersThatPopUpAndTheTimerIsNot)
 {
     TFakeGroupWorker w;
+    // A sliding drawer belongs on phone and tablet pages only.
+    w.Platform = TVellPlatform::MtMobile;
     for (const char* type : {"PopupPanel", "HoverPanel", "AlertWindow", "PopupMenu", "SlidingDrawer", "Timer"}) {
         auto* com = dynamic_cast<TVellInvisualInteractiveCom*>(w.Root->CreateNewCom(type, QPointF(), false, ""));
         ASSERT_NE(com, nullptr) << type;
