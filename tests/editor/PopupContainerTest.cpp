@@ -162,7 +162,7 @@ TEST(PopupContainerTest, OpensOverThePageForEditingAndClosesBackToItsIcon)
     const QRectF icon = Bounds(popup);
     const auto* content = dynamic_cast<TVellPopupPanelContent*>(popup->Content());
     ASSERT_NE(content, nullptr);
-    EXPECT_EQ(content->HintText(), QString());
+    EXPECT_EQ(content->HintText(), MessageText(TVellMessageID::msgComInteractiveInfoDbClickToEdit));
 
     // A double-click on the icon, as the canvas hands it on.
     canvas.W.OpenSelectedAt(*popup, QPointF(10, 10));

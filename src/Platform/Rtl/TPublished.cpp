@@ -188,6 +188,9 @@ QVariant ConvertForProperty(const QMetaProperty& property, const QVariant& value
         bool flag = false;
         return BoolFromText(value.toString(), flag) ? QVariant(flag) : QVariant();
     }
+    // A property of any type takes the value as it is.
+    if (target.id() == QMetaType::QVariant)
+        return value;
     QVariant converted = value;
     if (converted.metaType() != target && !converted.convert(target))
         return {};
