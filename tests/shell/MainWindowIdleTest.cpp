@@ -32,7 +32,13 @@ protected:
         window->Act_ProjectNew->trigger();
         backupTimer.clear();
     }
-    ~MainWindowIdleTest() override { AppOption()->Project()->AutoBackupInternal = savedInterval; }
+    ~MainWindowIdleTest() override
+    {
+        // The window's project manager still reports to the recorded calls
+        // while it closes: it goes before they do.
+        window.reset();
+        AppOption()->Project()->AutoBackupInternal = savedInterval;
+    }
 
     void Send(QEvent::Type type)
     {
