@@ -558,6 +558,43 @@ const QImage& TOlderIcon::Drawing(const QImage& fallback, Fmx::TAlphaColor colou
     return FDrawing;
 }
 
+bool TOlderIcon::SetRotation(TRotationAngle value)
+{
+    if (Rotation == value)
+        return false;
+    Rotation = value;
+    Drop();
+    return true;
+}
+
+bool TOlderIcon::SetFlipHorizontal(bool value)
+{
+    if (FlipHorizontal == value)
+        return false;
+    FlipHorizontal = value;
+    Drop();
+    return true;
+}
+
+bool TOlderIcon::SetFlipVertical(bool value)
+{
+    if (FlipVertical == value)
+        return false;
+    FlipVertical = value;
+    Drop();
+    return true;
+}
+
+void TOlderIcon::SetData(const IIconAssetData* value)
+{
+    if (value)
+        Data.Assign(value);
+    else
+        Data.Clear();
+    Rotation = TRotationAngle::TdZero;
+    Drop();
+}
+
 void TOlderIcon::Write(TVellComponent& com, pugi::xml_node comNode)
 {
     com.WriteXmlPropString(QStringLiteral("rotationAngle"), EnumToText(Rotation));
@@ -636,40 +673,27 @@ void TVellIconButton::SetIconColor(Fmx::TAlphaColor value)
 
 void TVellIconButton::SetRotationAngle(TRotationAngle value)
 {
-    if (FIcon.Rotation == value)
+    if (!FIcon.SetRotation(value))
         return;
-    FIcon.Rotation = value;
-    FIcon.Drop();
     NotifyComPropsChanged(*this, {QStringLiteral("RotationAngle")});
     RepaintCom();
 }
 
 void TVellIconButton::SetFlipHorizontal(bool value)
 {
-    if (FIcon.FlipHorizontal == value)
-        return;
-    FIcon.FlipHorizontal = value;
-    FIcon.Drop();
-    RepaintCom();
+    if (FIcon.SetFlipHorizontal(value))
+        RepaintCom();
 }
 
 void TVellIconButton::SetFlipVertical(bool value)
 {
-    if (FIcon.FlipVertical == value)
-        return;
-    FIcon.FlipVertical = value;
-    FIcon.Drop();
-    RepaintCom();
+    if (FIcon.SetFlipVertical(value))
+        RepaintCom();
 }
 
 void TVellIconButton::SetIconData(const IIconAssetData* value)
 {
-    if (value)
-        FIcon.Data.Assign(value);
-    else
-        FIcon.Data.Clear();
-    FIcon.Rotation = TRotationAngle::TdZero;
-    FIcon.Drop();
+    FIcon.SetData(value);
     RepaintCom();
 }
 
@@ -799,36 +823,27 @@ void TVellIconLabel::SetColor(Fmx::TAlphaColor value)
 
 void TVellIconLabel::SetRotationAngle(TRotationAngle value)
 {
-    if (FIcon.Rotation == value)
+    if (!FIcon.SetRotation(value))
         return;
-    FIcon.Rotation = value;
-    FIcon.Drop();
     NotifyComPropsChanged(*this, {QStringLiteral("RotationAngle")});
     RepaintCom();
 }
 
 void TVellIconLabel::SetFlipHorizontal(bool value)
 {
-    FIcon.FlipHorizontal = value;
-    FIcon.Drop();
-    RepaintCom();
+    if (FIcon.SetFlipHorizontal(value))
+        RepaintCom();
 }
 
 void TVellIconLabel::SetFlipVertical(bool value)
 {
-    FIcon.FlipVertical = value;
-    FIcon.Drop();
-    RepaintCom();
+    if (FIcon.SetFlipVertical(value))
+        RepaintCom();
 }
 
 void TVellIconLabel::SetIconData(const IIconAssetData* value)
 {
-    if (value)
-        FIcon.Data.Assign(value);
-    else
-        FIcon.Data.Clear();
-    FIcon.Rotation = TRotationAngle::TdZero;
-    FIcon.Drop();
+    FIcon.SetData(value);
     RepaintCom();
 }
 
@@ -934,36 +949,27 @@ void TVellAlarmIcon::SetSizeRange(TRange* value)
 
 void TVellAlarmIcon::SetRotationAngle(TRotationAngle value)
 {
-    if (FIcon.Rotation == value)
+    if (!FIcon.SetRotation(value))
         return;
-    FIcon.Rotation = value;
-    FIcon.Drop();
     NotifyComPropsChanged(*this, {QStringLiteral("RotationAngle")});
     RepaintCom();
 }
 
 void TVellAlarmIcon::SetFlipHorizontal(bool value)
 {
-    FIcon.FlipHorizontal = value;
-    FIcon.Drop();
-    RepaintCom();
+    if (FIcon.SetFlipHorizontal(value))
+        RepaintCom();
 }
 
 void TVellAlarmIcon::SetFlipVertical(bool value)
 {
-    FIcon.FlipVertical = value;
-    FIcon.Drop();
-    RepaintCom();
+    if (FIcon.SetFlipVertical(value))
+        RepaintCom();
 }
 
 void TVellAlarmIcon::SetIconData(const IIconAssetData* value)
 {
-    if (value)
-        FIcon.Data.Assign(value);
-    else
-        FIcon.Data.Clear();
-    FIcon.Rotation = TRotationAngle::TdZero;
-    FIcon.Drop();
+    FIcon.SetData(value);
     RepaintCom();
 }
 

@@ -170,6 +170,12 @@ public:
     bool FlipVertical = false;
 
     void Drop() { FDrawing = QImage(); }
+    // Each change drops the drawing; the setters answer whether anything
+    // changed. A new icon, or none, starts unturned.
+    bool SetRotation(TRotationAngle value);
+    bool SetFlipHorizontal(bool value);
+    bool SetFlipVertical(bool value);
+    void SetData(const IIconAssetData* value);
     // The asset's bitmap (else fallback) in the colour, turned and flipped.
     const QImage& Drawing(const QImage& fallback, Fmx::TAlphaColor colour);
 
