@@ -9,38 +9,11 @@
 
 using namespace KindTest;
 
-namespace {
-
-// The sample of every kind laid out on a page of 760 x 900, in columns, as
-// the "controls" element of a page.
-QString AllKindsControls(TKindPage& page)
-{
-    const QList<TVellComponent*> coms = BuildAllKinds(page);
-    pugi::xml_document doc;
-    pugi::xml_node controls = doc.append_child("controls");
-    qreal x = 10, y = 10, columnWidth = 0;
-    for (TVellComponent* com : coms) {
-        if (y + com->Height() > 890) {
-            x += columnWidth + 20;
-            y = 10;
-            columnWidth = 0;
-        }
-        com->SetPosition(QPointF(x, y));
-        y += com->Height() + 14;
-        columnWidth = std::max<qreal>(columnWidth, com->Width());
-        Draw(*com, 1); // lists store their items as drawn
-        pugi::xml_node element = controls.append_copy(com->XmlNode());
-        element.attribute("zOrder").set_value(int(controls.select_nodes("control").size()) - 1);
-    }
-    return GroupTest::TFakeGroupWorker::Text(controls);
-}
-
-} // namespace
-
 TEST(AllKindsPage, OpensDrawsAndSavesBackUnchanged)
 {
     TKindPage page;
-    const QString stored = AllKindsControls(page);
+    // Every kind's sample in columns on a page of 760 x 900.
+    const QString stored = ControlsInColumns(BuildAllKinds(page), 900);
     EXPECT_EQ(27, stored.count("<control "));
 
     GroupTest::TFakeGroupWorker worker;

@@ -1,5 +1,7 @@
 #include "KindTestSupport.h"
 
+#include "GroupTestWorker.h"
+
 #include "PCommon/Language/UMessageID.h"
 #include "common/TestSupport.h"
 
@@ -186,6 +188,27 @@ void ExpectLooksLike(const QImage& image, const QString& name)
     if (share > 0.005)
         ADD_FAILURE() << name.toStdString() << ": " << share * 100 << " % of the pixels differ; written to "
                       << TestSupport::SaveImageForReview(image, name + QStringLiteral("_actual")).toStdString();
+}
+
+QString ControlsInColumns(const QList<TVellComponent*>& coms, qreal pageHeight)
+{
+    pugi::xml_document doc;
+    pugi::xml_node controls = doc.append_child("controls");
+    qreal x = 10, y = 10, columnWidth = 0;
+    for (TVellComponent* com : coms) {
+        if (y + com->Height() > pageHeight - 10) {
+            x += columnWidth + 20;
+            y = 10;
+            columnWidth = 0;
+        }
+        com->SetPosition(QPointF(x, y));
+        y += com->Height() + 14;
+        columnWidth = std::max<qreal>(columnWidth, com->Width());
+        Draw(*com, 1);
+        pugi::xml_node element = controls.append_copy(com->XmlNode());
+        element.attribute("zOrder").set_value(int(controls.select_nodes("control").size()) - 1);
+    }
+    return GroupTest::TFakeGroupWorker::Text(controls);
 }
 
 } // namespace KindTest

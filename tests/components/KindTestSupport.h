@@ -102,6 +102,11 @@ QString Child(pugi::xml_node node, const char* name);
 // The component drawn alone at a zoom, on white.
 QImage Draw(TVellComponent& com, qreal zoom);
 
+// The components laid out in columns from (10, 10), a column ending above
+// pageHeight - 10, each drawn once (lists store their items as drawn), as
+// the "controls" element of a page.
+QString ControlsInColumns(const QList<TVellComponent*>& coms, qreal pageHeight);
+
 // Pictures of one family: for each of the three skins a page is built, and
 // each kind on it is drawn at zoom 1 and zoom 2; skins side by side, kinds
 // under each other.

@@ -11,24 +11,8 @@ TEST(LayoutKindsPage, OpensDrawsAndSavesBackUnchanged)
 {
     TKindPage page;
     const QList<TVellComponent*> coms = BuildLayoutKinds(page);
-    // In columns on a page of 1450 x 1000, as the "controls" element of a page.
-    pugi::xml_document doc;
-    pugi::xml_node controls = doc.append_child("controls");
-    qreal x = 10, y = 10, columnWidth = 0;
-    for (TVellComponent* com : coms) {
-        if (y + com->Height() > 990) {
-            x += columnWidth + 20;
-            y = 10;
-            columnWidth = 0;
-        }
-        com->SetPosition(QPointF(x, y));
-        y += com->Height() + 14;
-        columnWidth = std::max<qreal>(columnWidth, com->Width());
-        Draw(*com, 1);
-        pugi::xml_node element = controls.append_copy(com->XmlNode());
-        element.attribute("zOrder").set_value(int(controls.select_nodes("control").size()) - 1);
-    }
-    const QString stored = GroupTest::TFakeGroupWorker::Text(controls);
+    // In columns on a page of 1450 x 1000.
+    const QString stored = ControlsInColumns(coms, 1000);
 
     GroupTest::TFakeGroupWorker worker;
     worker.Platform = TVellPlatform::MtDesktop;
