@@ -1,5 +1,6 @@
 #include "components/UVellComExtsIcons.h"
 
+#include "components/UVellComExts.h"
 #include "components/UVellComKindRegistry.h"
 #include "components/UVellIconFinderIntf.h"
 #include "components/UVellInteractionIntf.h"
