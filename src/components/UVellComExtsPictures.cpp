@@ -2,6 +2,7 @@
 
 #include "Karvex/Error.h"
 #include "Platform/Fmx/TCanvas.h"
+#include "components/UVellComExts.h"
 #include "components/UVellComKindRegistry.h"
 #include "components/UVellComModels.h"
 #include "components/UVellQRCodeImage.h"

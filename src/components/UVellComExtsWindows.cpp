@@ -3,6 +3,7 @@
 #include "Karvex/Error.h"
 #include "PCommon/Language/UMessageID.h"
 #include "Platform/Fmx/TCanvas.h"
+#include "components/UVellComExts.h"
 #include "components/UVellComExtsPictures.h"
 #include "components/UVellComKindRegistry.h"
 #include "components/UVellComModels.h"
