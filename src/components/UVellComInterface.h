@@ -109,3 +109,16 @@ public:
     virtual ~IInvalidDragButtonOverTopRule() = default;
     virtual bool IsInvalidDragButtonOverTop() const = 0;
 };
+
+// Picture kinds: they show one picture file (their "URL" property) and can
+// take its size.
+class IImageFit {
+public:
+    virtual ~IImageFit() = default;
+    virtual void FitToWidth() = 0;
+    virtual void FitToHeight() = 0;
+    // The component takes the picture's pixel size.
+    virtual void ActualSize() = 0;
+    // True while a picture is shown.
+    virtual bool IsLoadImage() const = 0;
+};

@@ -51,6 +51,7 @@ TFrm_Main::TFrm_Main(std::shared_ptr<IProjectPanelFactory> panelFactory, QWidget
     CreateColorsManager();
     CreateActions();
     CreateMenus();
+    InitUserAvatar();
     CreateLayout();
     CreateIconPanel();
     ApplyLanguageTexts();
@@ -337,6 +338,7 @@ void TFrm_Main::CreateLayout()
     row->addWidget(CreateWorkArea(central), 1);
     InitiaRightPanel(central);
     row->addWidget(Lay_RightPanel);
+    ConnectLibraryInsertion();
     Stk_Main->addWidget(central);
     setCentralWidget(Stk_Main);
     ApplyCanvasOptions();
@@ -386,6 +388,7 @@ QWidget* TFrm_Main::CreateWorkArea(QWidget* parent)
     Lab_GroupChain = new QLabel(QStringLiteral(" "), status);
     Lab_GroupChain->setObjectName(QStringLiteral("Lab_GroupChain"));
     statusRow->addWidget(Lab_GroupChain);
+    CreateZoomBox(status);
     column->addWidget(status);
     return area;
 }

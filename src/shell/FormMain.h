@@ -35,6 +35,13 @@ class TVellBaseIconAsset;
 class TVellPageWorker;
 class TVellPageWorkScrollArea;
 class TVellPageWorkContainer;
+class TVellComponent;
+class QListWidget;
+class QImage;
+class TLayoutPanel;
+class TPercentComboEdit;
+class TUserAvatarButton;
+class TCustomNotices;
 
 // Which function panel the right panel shows.
 enum class TFuncPanelType { fpProject, fpHelp };
@@ -206,6 +213,66 @@ public:
     QMenu* Mu_Zoom = nullptr;
     QMenu* Mu_GuideLines = nullptr;
 
+    // ---- Inserting components (FormMainInsert.cpp). Points are in the
+    // active group's coordinates unless named otherwise; each insertion is
+    // one undo step and leaves the new component selected alone.
+    // Null without a page, on a locked page, or when the group refuses the kind.
+    TVellComponent* CreateComponentAt(const QString& typeID, const QPointF& point, bool recordUndo);
+    // The library's double click and the single-letter keys: at the default
+    // place (24 units into the part in view), or at point.
+    TVellComponent* AddComponentFromLibrary(const QString& typeID, bool atDefaultPlace, const QPointF& point = {});
+    // A single-letter key pressed with the mouse at contentPoint (page
+    // content coordinates); the caller has mapped the letter to a kind.
+    TVellComponent* InsertComAtContentPoint(const QString& typeID, const QPointF& contentPoint);
+    // A library item dropped on the editing area at a point of the work
+    // container; null when nothing was made.
+    TVellComponent* DropLibraryItem(const QString& typeID, const QPointF& containerPoint);
+    // ---- Image files and the clipboard (FormMainPaste.cpp).
+    // True when the files may be dropped on the page: a page is open for
+    // editing and one of them is a JPEG, GIF or PNG file.
+    bool CanDropFiles(const QStringList& files) const;
+    // One dropped picture as an image component at point; null with the
+    // reason in message when it cannot be.
+    TVellComponent* ImportDroppedImageFile(const QString& path, const QPointF& point, QString& message);
+    // Files dropped on the window at contentPoint: the pictures among them
+    // become image components, 12 units apart; the first refusal is told.
+    // Returns how many were inserted.
+    int InsertImageFiles(const QStringList& files, const QPointF& contentPoint);
+    // The paste command: picture files, a picture, text, or copied
+    // components from the system clipboard. point (content coordinates)
+    // null: at the mouse, or where copied components belong.
+    void PasteAt(const QPointF& point = {});
+
+    // ---- Layout tool panel and zoom box (FormMainArrange.cpp).
+    TLayoutPanel* LayoutPanel() const { return FLayoutPanel; }
+    // Enables the panel's buttons for the selection of the page being edited.
+    void UpdateLayoutPanel();
+    TPercentComboEdit* ZoomBox() const { return FZoomBox; }
+
+    // ---- Page links from the canvas (FormMainLinks.cpp). linkIndex -1 is
+    // the component's first link, made over the whole component when it
+    // has none. Each change is one undo step of the component's links.
+    // The one selected component's link goes to the page (null: no target).
+    bool SetSelectedComLinkTarget(int linkIndex, TVellPage* page);
+    // The link goes back to the page left last; asks first while the
+    // option says so.
+    bool CreateGoBackLink(int linkIndex);
+    // The new-page dialog: a page after the current one, which the
+    // component's link targets; null when none was made.
+    TVellPage* CreatePageWithLink(const QString& sourceComID, int linkIndex);
+    // Opens the link's page; a page that is gone is told and the
+    // component's links to it are cleared.
+    void SkipToLinkTargetPage(const QString& comID, const QString& targetPageID);
+
+    // ---- The account in the tool bar (FormMainAccount.cpp).
+    TUserAvatarButton* Btn_UserAvatar = nullptr;
+    // After login, logout and a new avatar.
+    void UpdateUserAvatar();
+    void OnUserAvatarClick();
+    // The badge counts the unread notices; an unread notice of level 2 or 3
+    // makes the button blink.
+    void OnNoticesChanged(const TCustomNotices& notices);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -266,6 +333,17 @@ private:
     void DetachPictureCache();
 
     void CreateStartupFrame();
+    void ConnectLibraryInsertion();
+    void InitUserAvatar();
+    TVellComponent* SingleSelectedCom() const;
+    bool SetComLinkTarget(TVellComponent& com, int linkIndex, const QString& targetID, const QString& title);
+    void CreateLayoutPanel(QWidget* parent);
+    void CreateZoomBox(QWidget* statusBar);
+    TLayoutPanel* FLayoutPanel = nullptr;
+    TPercentComboEdit* FZoomBox = nullptr;
+    bool PastePictureFiles(const QStringList& files, QPointF at);
+    void PastePicture(QImage picture, const QPointF& at);
+    void PasteText(const QString& text, const QPointF& at);
     void InitiaLeftPanel(QWidget* parent);
     void InitiaRightPanel(QWidget* parent);
     void InitComLibrary();

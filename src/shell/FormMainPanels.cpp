@@ -222,6 +222,7 @@ void TFrm_Main::InitiaRightPanel(QWidget* parent)
     Tx_SelComName->setStyleSheet(QStringLiteral("color: #333333; font-weight: bold;"));
     titleRow->addWidget(Tx_SelComName);
     right->addWidget(title);
+    CreateLayoutPanel(Pnl_Right);
     // The property panel takes this place.
     auto* properties = new QWidget(Pnl_Right);
     properties->setObjectName(QStringLiteral("FPropWindow"));

@@ -107,6 +107,7 @@ void TFrm_Main::ConnectUserManager()
     users.OnQuit = [this] { Rtl::TScheduler::Instance().CallLater(0, [this] { close(); }, &FLifeToken); };
     users.OnLoginStateChange = [this](TLoginStatus status) { DoLoginStateChange(status); };
     users.OnBeforeLogout = [this](bool& canLogout) { DoBeforeLogout(canLogout); };
+    users.OnAvatarChange = [this] { UpdateUserAvatar(); };
 }
 
 void TFrm_Main::DisconnectUserManager()
@@ -120,12 +121,14 @@ void TFrm_Main::DisconnectUserManager()
     users.OnQuit = nullptr;
     users.OnLoginStateChange = nullptr;
     users.OnBeforeLogout = nullptr;
+    users.OnAvatarChange = nullptr;
 }
 
 void TFrm_Main::DoLoginStateChange(TLoginStatus status)
 {
     TLogger::GetInstance()->Info(status == TLoginStatus::LsLogout ? QStringLiteral("The user logged out.")
                                                                    : QStringLiteral("A user logged in."));
+    UpdateUserAvatar();
     UpdateCaption();
 }
 

@@ -38,6 +38,7 @@ void TMainManager::DetachWorker(TVellPageWorker& worker)
 
 void TMainManager::OnPageWorkerAfterPageLoad(TVellPage*)
 {
+    F.UpdateLayoutPanel();
     UpdatePageStatusText(true, false);
     UpdateSelectedComName();
 }
@@ -45,6 +46,7 @@ void TMainManager::OnPageWorkerAfterPageLoad(TVellPage*)
 void TMainManager::OnPageWorkerSelectedItemChange(const QList<TVellComponent*>*)
 {
     UpdateSelectedComName();
+    F.UpdateLayoutPanel();
 }
 
 void TMainManager::OnPageWorkerContentSizeChanged()

@@ -1,0 +1,143 @@
+#include "panels/UPercentComboEdit.h"
+
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+
+namespace {
+
+const QStringList DefaultPercentSteps = {"6%",  "12%", "16%",  "25%",  "33%",  "50%",  "66%",
+                                         "80%", "100%", "125%", "150%", "200%", "300%", "400%"};
+
+int PercentNumber(const QString& normalized, int fallback)
+{
+    bool ok = false;
+    const int value = normalized.toInt(&ok);
+    return ok ? value : fallback;
+}
+
+} // namespace
+
+TPercentComboEdit::TPercentComboEdit(QWidget* parent) : QComboBox(parent)
+{
+    setObjectName(QStringLiteral("Cmb_Zoom"));
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    lineEdit()->setMaxLength(4);
+    lineEdit()->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9%]{0,4}")), this));
+    SetItems(DefaultPercentSteps);
+    SetValue(100);
+    connect(lineEdit(), &QLineEdit::returnPressed, this, [this] {
+        CommitText();
+        lineEdit()->selectAll();
+    });
+    connect(this, &QComboBox::activated, this, [this](int) { ReportChange(); });
+}
+
+QStringList TPercentComboEdit::Items() const
+{
+    QStringList lines;
+    for (int i = 0; i < count(); ++i)
+        lines << itemText(i);
+    return lines;
+}
+
+void TPercentComboEdit::SetItems(const QStringList& lines)
+{
+    const QSignalBlocker quiet(this);
+    const QString shown = currentText();
+    clear();
+    addItems(lines);
+    setMaxVisibleItems(qMax(1, int(lines.size())));
+    if (lines.isEmpty()) {
+        FMinValue = 0;
+        FMaxValue = 100;
+    } else {
+        FMinValue = PercentNumber(NormalizePercentText(lines.first()), 0);
+        FMaxValue = PercentNumber(NormalizePercentText(lines.last()), 100);
+    }
+    setEditText(shown);
+}
+
+QString TPercentComboEdit::NormalizePercentText(const QString& text)
+{
+    QString result = text.trimmed();
+    const int percent = result.indexOf(QLatin1Char('%'));
+    if (percent >= 0)
+        result.truncate(percent + 1);
+    while (result.startsWith(QLatin1Char('0')))
+        result.remove(0, 1);
+    result.remove(QLatin1Char('%'));
+    for (const QChar c : result)
+        if (c.isDigit())
+            return result;
+    return {};
+}
+
+int TPercentComboEdit::Clamp(int value) const
+{
+    if (FMinValue != -1 && value < FMinValue)
+        value = FMinValue;
+    if (FMaxValue != -1 && value > FMaxValue)
+        value = FMaxValue;
+    return value;
+}
+
+int TPercentComboEdit::Value() const
+{
+    bool ok = false;
+    const int value = NormalizePercentText(currentText()).trimmed().toInt(&ok);
+    return ok ? Clamp(value) : 100;
+}
+
+void TPercentComboEdit::SetValue(int value)
+{
+    FValue = Clamp(value);
+    SetShownText(QString::number(FValue) + QLatin1Char('%'), false);
+}
+
+void TPercentComboEdit::SetShownText(const QString& text, bool causeChange)
+{
+    if (text == currentText())
+        return;
+    {
+        const QSignalBlocker quiet(this);
+        setEditText(text);
+    }
+    lineEdit()->setCursorPosition(0);
+    if (causeChange)
+        ReportChange();
+}
+
+void TPercentComboEdit::CommitText()
+{
+    const QString digits = currentText().remove(QLatin1Char('%')).trimmed();
+    bool ok = false;
+    const int typed = digits.toInt(&ok);
+    const int value = Clamp(digits.isEmpty() || !ok ? FValue : typed);
+    const QString shown = QString::number(value) + QLatin1Char('%');
+    if (shown != currentText())
+        SetShownText(shown, true);
+    else if (value != FValue)
+        ReportChange();
+}
+
+void TPercentComboEdit::ReportChange()
+{
+    FValue = Value();
+    if (OnChangeProc)
+        OnChangeProc(FValue);
+}
+
+void TPercentComboEdit::focusOutEvent(QFocusEvent* event)
+{
+    QComboBox::focusOutEvent(event);
+    if (event->reason() != Qt::PopupFocusReason)
+        CommitText();
+}
+
+void TPercentComboEdit::wheelEvent(QWheelEvent* event)
+{
+    QComboBox::wheelEvent(event);
+    ReportChange();
+}

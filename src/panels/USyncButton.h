@@ -1,0 +1,24 @@
+#pragma once
+// The small badge over the project sync button: whether the open cloud or
+// team project has local changes. It passes clicks to the button below.
+#include <QImage>
+#include <QWidget>
+
+enum class TSyncState { SyFinish, SyPull, SyPush, SyChange, SyConflict, SyNone };
+
+class TSyncButton : public QWidget {
+public:
+    explicit TSyncButton(QWidget* parent = nullptr);
+
+    TSyncState SyncState() const { return FSyncState; }
+    void SetSyncState(TSyncState value);
+    // Null for SyNone.
+    const QImage& Picture() const { return FPicture; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    TSyncState FSyncState = TSyncState::SyNone;
+    QImage FPicture;
+};

@@ -1,0 +1,142 @@
+// Putting components from the library onto the page being edited: a double
+// click on a library list, a single-letter key, or an item dragged onto the
+// editing area. Each insertion is one undo step and selects what it made.
+#include "shell/FormMain.h"
+
+#include "Karvex/Logger.h"
+#include "components/UVellComModels.h"
+#include "components/UVellGroup.h"
+#include "components/UVellRootGroup.h"
+#include "editor/TAddCmd.h"
+#include "editor/UVellPageWorkContainer.h"
+#include "editor/UVellPageWorkScrollArea.h"
+#include "editor/UVellPageWorker.h"
+#include "editor/UVellPageWorkerContent.h"
+#include "shell/UMainLibraryDrop.h"
+#include "shell/UMainManager.h"
+
+#include <QListWidget>
+
+#include <cmath>
+
+namespace {
+
+// How far into the part in view a component from the library lands.
+constexpr double LibraryPlaceInset = 24;
+
+QPointF ContentToGroupPoint(TVellPageWorker& worker, TVellGroup& group, const QPointF& contentPoint)
+{
+    return group.AbsoluteToLocal(worker.Content()->LocalToAbsolute(contentPoint));
+}
+
+// Truncation toward zero onto the grid, as the grid lines are drawn.
+double SnapToGridValue(double value, int gridSize)
+{
+    return gridSize > 0 ? std::trunc(value / gridSize) * gridSize : value;
+}
+
+} // namespace
+
+TVellComponent* TFrm_Main::CreateComponentAt(const QString& typeID, const QPointF& point, bool recordUndo)
+{
+    TVellPageWorker* worker = FPageWorker.get();
+    if (!worker || !worker->CurrentPage() || FPageIsLocked || worker->IsEditLocked())
+        return nullptr;
+    TVellGroup* group = worker->ActiveGroup();
+    if (!group)
+        return nullptr;
+    TVellComponent* com = group->CreateNewCom(typeID, point, false, QString());
+    if (!com)
+        return nullptr;
+    const TVellSnapOptions& snap = worker->SnapOptions();
+    if (snap.IsSnapToGrid)
+        com->SetPoisition(float(SnapToGridValue(com->Position().x(), snap.SnapGridSize)),
+                          float(SnapToGridValue(com->Position().y(), snap.SnapGridSize)));
+    if (recordUndo)
+        RecordComponentAdd(com);
+    ComModelManager().AddHistory(typeID);
+    return com;
+}
+
+TVellComponent* TFrm_Main::AddComponentFromLibrary(const QString& typeID, bool atDefaultPlace, const QPointF& point)
+{
+    TVellPageWorker* worker = FPageWorker.get();
+    if (!worker || !worker->CurrentPage()) {
+        FMainManager->ShowPageErrorHint();
+        return nullptr;
+    }
+    QPointF at(std::round(point.x()), std::round(point.y()));
+    if (atDefaultPlace && worker->ActiveGroup()) {
+        const QRectF visible = worker->GetActualVisualWorkContentRect();
+        const QPointF corner(qMax(0.0, visible.left()), qMax(0.0, visible.top()));
+        at = ContentToGroupPoint(*worker, *worker->ActiveGroup(), corner + QPointF(LibraryPlaceInset, LibraryPlaceInset));
+        at = QPointF(std::round(at.x()), std::round(at.y()));
+    }
+    TVellComponent* com = nullptr;
+    try {
+        com = CreateComponentAt(typeID, at, true);
+    } catch (const std::exception& e) {
+        TLogger::GetInstance()->Error(QStringLiteral("Adding %1 failed: %2").arg(typeID, QString::fromUtf8(e.what())));
+    }
+    ComModelManager().AddHistory(typeID);
+    if (!com)
+        return nullptr;
+    worker->HideTopLayer();
+    worker->ActiveGroup()->SelOneItem(com);
+    UpdateCaption();
+    return com;
+}
+
+TVellComponent* TFrm_Main::InsertComAtContentPoint(const QString& typeID, const QPointF& contentPoint)
+{
+    TVellPageWorker* worker = FPageWorker.get();
+    TVellGroup* group = worker && worker->CurrentPage() ? worker->ActiveGroup() : nullptr;
+    if (!group)
+        return AddComponentFromLibrary(typeID, true);
+    return AddComponentFromLibrary(typeID, false, ContentToGroupPoint(*worker, *group, contentPoint));
+}
+
+TVellComponent* TFrm_Main::DropLibraryItem(const QString& typeID, const QPointF& containerPoint)
+{
+    if (!Sc_Work->geometry().contains(Sc_Work->parentWidget()->mapFrom(Lay_WorkContainer, containerPoint.toPoint())))
+        return nullptr;
+    TVellPageWorker* worker = FPageWorker.get();
+    if (!worker || !worker->CurrentPage()) {
+        FMainManager->ShowPageErrorHint();
+        return nullptr;
+    }
+    if (FPageIsLocked || !worker->ActiveGroup())
+        return nullptr;
+    worker->HideTopLayer();
+    TVellGroup& group = *worker->ActiveGroup();
+    QPointF at = ContentToGroupPoint(*worker, group, Lay_WorkContainer->ContainerToContent(containerPoint));
+    at = QPointF(std::round(at.x()), std::round(at.y()));
+    TVellComponent* com = nullptr;
+    try {
+        com = CreateComponentAt(typeID, at, true);
+    } catch (const std::exception& e) {
+        // A drop that fails leaves the page as it was.
+        TLogger::GetInstance()->Error(QStringLiteral("Dropping %1 failed: %2").arg(typeID, QString::fromUtf8(e.what())));
+    }
+    if (!com)
+        return nullptr;
+    group.SelOneItem(com);
+    UpdateCaption();
+    return com;
+}
+
+// The library lists of the component panel insert on a double click; the
+// editing area takes their items when they are dragged onto it.
+void TFrm_Main::ConnectLibraryInsertion()
+{
+    for (QListWidget* list : Pnl_Coms->findChildren<QListWidget*>()) {
+        connect(list, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+            const QString typeID = item->data(Qt::UserRole).toString();
+            if (!typeID.isEmpty())
+                AddComponentFromLibrary(typeID, true);
+        });
+    }
+    new TMainLibraryDrop(*Sc_Work->viewport(), [this](const QString& typeID, const QPointF& point) {
+        return DropLibraryItem(typeID, Lay_WorkContainer->mapFrom(Sc_Work->viewport(), point.toPoint())) != nullptr;
+    });
+}

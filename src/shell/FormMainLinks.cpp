@@ -1,0 +1,154 @@
+// Page links made from the canvas: the selected component's link gets a
+// target page, the way back, or a new page made for it in the dialog; a
+// link whose page is gone is cleared when followed. Link edits go through
+// the component's "LinkContent" property, so each is one undo step.
+#include "shell/FormMain.h"
+
+#include "Karvex/Logger.h"
+#include "Libs/QxLib/USysUtils.h"
+#include "PCommon/Consts/UPlotvaneOptions.h"
+#include "PCommon/Language/UAlert.h"
+#include "PCommon/Language/UMessageID.h"
+#include "PCommon/Pages/UProjectDisplayIntf.h"
+#include "PCommon/Pages/UVellAbstractDocument.h"
+#include "PCommon/Pages/UVellComLinkSources.h"
+#include "PCommon/Pages/UVellPage.h"
+#include "components/UVellComInterface.h"
+#include "components/UVellGroup.h"
+#include "components/UVellRootGroup.h"
+#include "editor/UVellPageWorker.h"
+#include "interactions/UVellLinksData.h"
+#include "panels/UVellProjectTree.h"
+#include "shell/FormNewPageWithLink.h"
+
+namespace {
+
+// The component's links with one of them (-1: the first; a new one over the
+// whole component when it has none) pointed at targetID.
+QString LinksWithTarget(TVellComponent& com, int linkIndex, const QString& targetID, const QString& title)
+{
+    TVellLinks links;
+    const QString current = com.LinkContent();
+    if (!current.isEmpty())
+        links.ImportFromXMLStr(current);
+    if (links.Items.IsEmpty()) {
+        links.AddNewLink(QString(), QRectF(0, 0, com.Width(), com.Height()));
+        linkIndex = 0;
+    }
+    TVellLink* link = links.Link(linkIndex < 0 ? 0 : linkIndex);
+    if (!link)
+        return {};
+    link->ChangeTargetPageID(targetID);
+    link->Title = title;
+    return links.ToXmlStr();
+}
+
+} // namespace
+
+TVellComponent* TFrm_Main::SingleSelectedCom() const
+{
+    TVellGroup* group = FPageWorker && FPageWorker->CurrentPage() ? FPageWorker->ActiveGroup() : nullptr;
+    return group && group->SelItems().size() == 1 ? group->SelItems().first() : nullptr;
+}
+
+bool TFrm_Main::SetComLinkTarget(TVellComponent& com, int linkIndex, const QString& targetID, const QString& title)
+{
+    const QString xml = LinksWithTarget(com, linkIndex, targetID, title);
+    if (xml.isEmpty() || FPageWorker->IsEditLocked())
+        return false;
+    const bool done = FPageWorker->AssignComPropValue({&com}, QStringLiteral("LinkContent"), xml);
+    UpdateCaption();
+    return done;
+}
+
+bool TFrm_Main::SetSelectedComLinkTarget(int linkIndex, TVellPage* page)
+{
+    TVellComponent* com = SingleSelectedCom();
+    if (!com)
+        return false;
+    return SetComLinkTarget(*com, linkIndex, page ? page->ID() : QString(), page ? page->Title() : QString());
+}
+
+bool TFrm_Main::CreateGoBackLink(int linkIndex)
+{
+    TVellComponent* com = SingleSelectedCom();
+    if (!com)
+        return false;
+    TAppOption& options = *AppOption();
+    if (options.IsPromptShowLinkedSourcePage) {
+        bool promptAgain = true;
+        const int answer = TAlert::PromptAgain({TDialogButtonType::BtOk, TDialogButtonType::BtCancel},
+                                               MessageText(TVellMessageID::msgLinkLinkedSourcePageWill), promptAgain,
+                                               QString(), QString());
+        options.IsPromptShowLinkedSourcePage = promptAgain;
+        if (answer != mrOk)
+            return false;
+    }
+    return SetComLinkTarget(*com, linkIndex, BackCommandPageID, QString());
+}
+
+TVellPage* TFrm_Main::CreatePageWithLink(const QString& sourceComID, int linkIndex)
+{
+    auto* tree = FProjectManager ? dynamic_cast<TVellProjectTree*>(FProjectManager->Display()) : nullptr;
+    TVellComponent* com = FPageWorker && FPageWorker->RootGroup() ? FPageWorker->RootGroup()->GetComByID(sourceComID, true)
+                                                                    : nullptr;
+    if (!tree || !com || FPageWorker->IsEditLocked())
+        return nullptr;
+    const bool isIncludePage = dynamic_cast<IIncludePage*>(com) != nullptr;
+    TAppOption& options = *AppOption();
+    TFrm_CreateNewPageWithLink dialog(this);
+    dialog.Chk_Clone->setChecked(options.IsCreatePageWithLinkByClone);
+    dialog.Edt_PageTitle->setText(options.CreatePageWithLinkTitle);
+    dialog.Chk_CreateNewPageAfterSkip->setChecked(options.IsCreatePageAfterOpenPage);
+    // Copying the current page is not offered until the tree can clone it
+    // under a new title.
+    dialog.SetShowClone(false);
+    if (RunDialog(dialog) != mrOk)
+        return nullptr;
+    options.IsCreatePageWithLinkByClone = dialog.GetIsClone();
+    options.CreatePageWithLinkTitle = dialog.GetPageTitle();
+    options.IsCreatePageAfterOpenPage = dialog.GetIsAfterOpenPage();
+    const QString title = RemoveInvalidFileNameChars(dialog.GetPageTitle()).remove(QLatin1Char('.'));
+    if (title.isEmpty())
+        return nullptr;
+    const QString sourcePageID = FPageWorker->CurrentPage()->ID();
+    const auto openType = dialog.GetIsAfterOpenPage() ? TCreateNewPageAfterOpenType::cnpOpenNewPage
+                                                      : TCreateNewPageAfterOpenType::cnpNotOpenNewPage;
+    // Runs before the new page is opened, while the source is on the canvas.
+    auto linkToNewPage = [this, sourceComID, linkIndex, isIncludePage, sourcePageID, title](TVellPage* page) {
+        page->SetTitle(title);
+        TVellComponent* source = FPageWorker->RootGroup()->GetComByID(sourceComID, true);
+        if (!source)
+            return;
+        SetComLinkTarget(*source, isIncludePage ? 0 : linkIndex, page->ID(), page->Title());
+        if (isIncludePage)
+            return;
+        TVellAbstractDocument* document = FProjectManager->Document();
+        if (TVellComLinkSources* sources = document ? document->FindLinkSources(page) : nullptr) {
+            TVellComLinkSource* record = sources->CreateComLinkSource();
+            record->SetSourcePageID(sourcePageID);
+            record->SetComID(sourceComID);
+        }
+    };
+    return tree->CreateNewPage(TCreatePositionType::cpAfter, openType, linkToNewPage);
+}
+
+void TFrm_Main::SkipToLinkTargetPage(const QString& comID, const QString& targetPageID)
+{
+    TVellAbstractDocument* document = FProjectManager ? FProjectManager->Document() : nullptr;
+    if (document && !targetPageID.isEmpty() && document->FindPageByID(targetPageID)) {
+        if (FPageWorker && FPageWorker->ActiveGroup())
+            FPageWorker->ActiveGroup()->SelNone(true);
+        if (IProjectDisplay* display = FProjectManager->Display())
+            display->OpenPage(targetPageID);
+        return;
+    }
+    TVellComponent* com = FPageWorker && FPageWorker->RootGroup() ? FPageWorker->RootGroup()->GetComByID(comID, true)
+                                                                    : nullptr;
+    if (!com)
+        return;
+    Alert(MessageText(TVellMessageID::msgPreviewPageNotExist));
+    com->EmptyLink(targetPageID);
+    FPageWorker->MarkPageModified();
+    com->RepaintCom();
+}

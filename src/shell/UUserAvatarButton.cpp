@@ -1,0 +1,84 @@
+#include "shell/UUserAvatarButton.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+
+namespace {
+
+constexpr int AvatarIconSize = 18;
+constexpr int NoticeBadgeSize = 16;
+constexpr int AvatarBlinkIntervalMs = 500;
+
+QPixmap RoundAvatar(const QImage& avatar, bool dimmed)
+{
+    QPixmap round(AvatarIconSize, AvatarIconSize);
+    round.fill(Qt::transparent);
+    QPainter painter(&round);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(dimmed ? 0.3 : 1.0);
+    QPainterPath clip;
+    clip.addEllipse(0, 0, AvatarIconSize, AvatarIconSize);
+    painter.setClipPath(clip);
+    painter.drawImage(QRect(0, 0, AvatarIconSize, AvatarIconSize), avatar);
+    return round;
+}
+
+} // namespace
+
+TUserAvatarButton::TUserAvatarButton(QWidget* parent) : QToolButton(parent)
+{
+    setObjectName(QStringLiteral("Btn_UserAvatar"));
+    setAutoRaise(true);
+    setIconSize(QSize(AvatarIconSize, AvatarIconSize));
+    setFixedSize(30, 26);
+    FBlinkTimer.setInterval(AvatarBlinkIntervalMs);
+    connect(&FBlinkTimer, &QTimer::timeout, this, [this] { BlinkStep(); });
+}
+
+void TUserAvatarButton::SetAvatar(const QImage& avatar)
+{
+    FAvatar = avatar;
+    setIcon(QIcon(RoundAvatar(FAvatar, FDimmed)));
+}
+
+void TUserAvatarButton::SetUnreadCount(int count)
+{
+    FUnreadCount = qMax(0, count);
+    if (FUnreadCount == 0) {
+        if (FBadge)
+            FBadge->hide();
+        return;
+    }
+    if (!FBadge) {
+        FBadge = new QLabel(this);
+        FBadge->setObjectName(QStringLiteral("Rect_NoticeState"));
+        FBadge->setFixedSize(NoticeBadgeSize, NoticeBadgeSize);
+        FBadge->setAlignment(Qt::AlignCenter);
+        FBadge->setAttribute(Qt::WA_TransparentForMouseEvents);
+        FBadge->setStyleSheet(QStringLiteral("background: #F95555; color: #FAFAFA; border-radius: 8px; font-size: 10px;"));
+    }
+    FBadge->move(width() - 9, 0);
+    FBadge->setText(QString::number(FUnreadCount));
+    FBadge->show();
+    FBadge->raise();
+}
+
+void TUserAvatarButton::SetBlinking(bool blinking)
+{
+    if (blinking == IsBlinking())
+        return;
+    if (blinking) {
+        FBlinkTimer.start();
+        return;
+    }
+    FBlinkTimer.stop();
+    FDimmed = false;
+    SetAvatar(FAvatar);
+}
+
+void TUserAvatarButton::BlinkStep()
+{
+    FDimmed = !FDimmed;
+    SetAvatar(FAvatar);
+}

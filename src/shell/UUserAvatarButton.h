@@ -1,0 +1,32 @@
+#pragma once
+// The account button of the window's tool bar: the user's avatar (or the
+// grey default), the account hint, and a red badge with the number of
+// unread notices. It blinks while an important notice is unread.
+#include <QImage>
+#include <QTimer>
+#include <QToolButton>
+
+class QLabel;
+
+class TUserAvatarButton : public QToolButton {
+public:
+    explicit TUserAvatarButton(QWidget* parent = nullptr);
+
+    void SetAvatar(const QImage& avatar);
+    // 0 hides the badge.
+    void SetUnreadCount(int count);
+    int UnreadCount() const { return FUnreadCount; }
+    // Null until the first unread notice.
+    QLabel* NoticeBadge() const { return FBadge; }
+    void SetBlinking(bool blinking);
+    bool IsBlinking() const { return FBlinkTimer.isActive(); }
+
+private:
+    void BlinkStep();
+
+    QImage FAvatar;
+    QLabel* FBadge = nullptr;
+    int FUnreadCount = 0;
+    bool FDimmed = false;
+    QTimer FBlinkTimer;
+};
