@@ -7,6 +7,8 @@
 
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 
 struct TLayoutButtonDef {

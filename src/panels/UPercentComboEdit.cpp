@@ -1,6 +1,5 @@
 #include "panels/UPercentComboEdit.h"
 
-#include <QFocusEvent>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
@@ -27,10 +26,9 @@ TPercentComboEdit::TPercentComboEdit(QWidget* parent) : QComboBox(parent)
     lineEdit()->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9%]{0,4}")), this));
     SetItems(DefaultPercentSteps);
     SetValue(100);
-    connect(lineEdit(), &QLineEdit::returnPressed, this, [this] {
-        CommitText();
-        lineEdit()->selectAll();
-    });
+    // Enter and leaving the box both finish the editing.
+    connect(lineEdit(), &QLineEdit::editingFinished, this, [this] { CommitText(); });
+    connect(lineEdit(), &QLineEdit::returnPressed, this, [this] { lineEdit()->selectAll(); });
     connect(this, &QComboBox::activated, this, [this](int) { ReportChange(); });
 }
 
@@ -127,13 +125,6 @@ void TPercentComboEdit::ReportChange()
     FValue = Value();
     if (OnChangeProc)
         OnChangeProc(FValue);
-}
-
-void TPercentComboEdit::focusOutEvent(QFocusEvent* event)
-{
-    QComboBox::focusOutEvent(event);
-    if (event->reason() != Qt::PopupFocusReason)
-        CommitText();
 }
 
 void TPercentComboEdit::wheelEvent(QWheelEvent* event)

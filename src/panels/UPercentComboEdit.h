@@ -34,7 +34,6 @@ public:
     std::function<void(int value)> OnChangeProc;
 
 protected:
-    void focusOutEvent(QFocusEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
 private:

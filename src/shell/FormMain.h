@@ -227,6 +227,9 @@ public:
     // A library item dropped on the editing area at a point of the work
     // container; null when nothing was made.
     TVellComponent* DropLibraryItem(const QString& typeID, const QPointF& containerPoint);
+    // An icon chosen in the icon search: given to the selection when all of
+    // it carries icons (null returned), else a new icon component.
+    TVellComponent* InsertLibraryIcon(TVellBaseIconAsset* asset);
     // ---- Image files and the clipboard (FormMainPaste.cpp).
     // True when the files may be dropped on the page: a page is open for
     // editing and one of them is a JPEG, GIF or PNG file.

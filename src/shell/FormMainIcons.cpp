@@ -16,6 +16,7 @@ void TFrm_Main::ConnectIconLibrary()
     if (FPageWorker)
         FPageWorker->OnLibraryChange = [this](TVellPageWorker*, TLibType libType) { ShowLibrary(libType); };
     GetIconManager()->Event().OnIconClickEvent = [this](TVellBaseIconAsset* asset) { ApplyLibraryIcon(asset); };
+    GetIconManager()->Event().OnSearchEvent = [this](TVellBaseIconAsset* asset) { InsertLibraryIcon(asset); };
 }
 
 void TFrm_Main::ShowLibrary(TLibType libType)

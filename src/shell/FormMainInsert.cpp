@@ -5,6 +5,7 @@
 
 #include "Karvex/Logger.h"
 #include "components/UVellComModels.h"
+#include "components/UWorkerTypes.h"
 #include "components/UVellGroup.h"
 #include "components/UVellRootGroup.h"
 #include "editor/TAddCmd.h"
@@ -12,11 +13,15 @@
 #include "editor/UVellPageWorkScrollArea.h"
 #include "editor/UVellPageWorker.h"
 #include "editor/UVellPageWorkerContent.h"
+#include "libraries/icons/UIconAssetAdapters.h"
+#include "libraries/icons/UVellIconAsset.h"
+#include "libraries/icons/UVellSvgAsset.h"
 #include "shell/UMainLibraryDrop.h"
 #include "shell/UMainManager.h"
 
 #include <QListWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -98,7 +103,8 @@ TVellComponent* TFrm_Main::InsertComAtContentPoint(const QString& typeID, const 
 
 TVellComponent* TFrm_Main::DropLibraryItem(const QString& typeID, const QPointF& containerPoint)
 {
-    if (!Sc_Work->geometry().contains(Sc_Work->parentWidget()->mapFrom(Lay_WorkContainer, containerPoint.toPoint())))
+    const QWidget* view = Sc_Work->viewport();
+    if (!QRect(view->mapTo(Lay_WorkContainer, QPoint(0, 0)), view->size()).contains(containerPoint.toPoint()))
         return nullptr;
     TVellPageWorker* worker = FPageWorker.get();
     if (!worker || !worker->CurrentPage()) {
@@ -137,6 +143,41 @@ void TFrm_Main::ConnectLibraryInsertion()
         });
     }
     new TMainLibraryDrop(*Sc_Work->viewport(), [this](const QString& typeID, const QPointF& point) {
-        return DropLibraryItem(typeID, Lay_WorkContainer->mapFrom(Sc_Work->viewport(), point.toPoint())) != nullptr;
+        return DropLibraryItem(typeID, Sc_Work->viewport()->mapTo(Lay_WorkContainer, point)) != nullptr;
     });
+}
+
+// An icon chosen in the icon library's search: it goes to the selection when
+// every selected component carries an icon, else onto the page as a new icon.
+TVellComponent* TFrm_Main::InsertLibraryIcon(TVellBaseIconAsset* asset)
+{
+    TVellPageWorker* worker = FPageWorker.get();
+    if (!worker || !asset || !worker->CurrentPage() || !worker->ActiveGroup())
+        return nullptr;
+    const QList<TVellComponent*> selection = worker->ActiveGroup()->SelItems();
+    const bool allIcons = !selection.isEmpty() && std::all_of(selection.begin(), selection.end(), [](TVellComponent* com) {
+        return dynamic_cast<IComIconAsset*>(com) != nullptr;
+    });
+    if (allIcons) {
+        ApplyLibraryIcon(asset);
+        return nullptr;
+    }
+    const QRectF visible = worker->GetActualVisualWorkContentRect();
+    const QPointF corner(qMax(0.0, visible.left()), qMax(0.0, visible.top()));
+    QPointF at = ContentToGroupPoint(*worker, *worker->ActiveGroup(), corner + QPointF(LibraryPlaceInset, LibraryPlaceInset));
+    TVellComponent* com = CreateComponentAt(QStringLiteral("Icon"), QPointF(std::round(at.x()), std::round(at.y())), false);
+    auto* icon = dynamic_cast<IComIconAsset*>(com);
+    if (!icon)
+        return nullptr;
+    if (auto* bitmap = dynamic_cast<TVellIconAsset*>(asset)) {
+        const TIconAssetAdapter adapter(*bitmap);
+        icon->SetIconData(&adapter);
+    } else if (auto* glyph = dynamic_cast<TVellSvgAsset*>(asset)) {
+        const TSvgAssetAdapter adapter(*glyph);
+        icon->SetSvgData(&adapter);
+    }
+    RecordComponentAdd(com);
+    worker->ActiveGroup()->SelOneItem(com);
+    UpdateCaption();
+    return com;
 }

@@ -226,7 +226,7 @@ void TFrm_Main::PasteAt(const QPointF& point)
 }
 
 // JPEG and PNG files named on the clipboard, at most five, 12 units apart;
-// true when the clipboard named any file at all.
+// true when any became a component (the paste ends there).
 bool TFrm_Main::PastePictureFiles(const QStringList& files, QPointF at)
 {
     if (files.isEmpty())
@@ -260,12 +260,13 @@ bool TFrm_Main::PastePictureFiles(const QStringList& files, QPointF at)
     }
     FPageWorker->UpdateSelection();
     if (tooMany)
-        TToast::ShowToast(MessageText(TVellMessageID::msgMaxPasteImageHint).arg(MaxPastedImageFiles));
+        TToast::ShowToast(QString(MessageText(TVellMessageID::msgMaxPasteImageHint))
+                                  .replace(QStringLiteral("%s"), QString::number(MaxPastedImageFiles)));
     // A file that could not be shown is told rather than skipped in silence.
     if (failed > 0)
         Alert(MessageText(TVellMessageID::msgComImageLoadFailed));
     UpdateCaption();
-    return true;
+    return !added.isEmpty();
 }
 
 // The picture shrinks into the page (never grows) and is kept as a new PNG

@@ -1,0 +1,59 @@
+// The account button of the window's tool bar and its unread-notice badge.
+#include "Karvex/Http/UNoticeData.h"
+#include "shell/UUserAvatarButton.h"
+
+#include "RealWindowFixture.h"
+
+#include <QLabel>
+
+#include <pugixml.hpp>
+
+namespace {
+
+class MainWindowAccountTest : public TRealWindowTest {
+protected:
+    MainWindowAccountTest() : TRealWindowTest(QSize(900, 600)) {}
+
+    static TNoticePtr Notice(const char* level, bool read)
+    {
+        pugi::xml_document doc;
+        pugi::xml_node element = doc.append_child("notice");
+        element.append_child("ID").text().set("n");
+        element.append_child("level").text().set(level);
+        element.append_child("readed").text().set(read ? "true" : "false");
+        auto notice = std::make_shared<TCustomNotice>();
+        notice->ParseFromXML(element);
+        return notice;
+    }
+};
+
+TEST_F(MainWindowAccountTest, BadgeCountsUnreadNoticesAndImportantOnesBlink)
+{
+    TUserAvatarButton* avatar = window->Btn_UserAvatar;
+    ASSERT_NE(avatar, nullptr);
+    EXPECT_TRUE(avatar->isVisible());
+    EXPECT_EQ(avatar->toolTip(), "Login");
+    EXPECT_EQ(avatar->NoticeBadge(), nullptr) << "made on first use";
+
+    TCustomNotices notices;
+    for (int i = 0; i < 9; ++i)
+        notices.Add(Notice("Level1", false));
+    notices.Add(Notice("Level2", true));
+    window->OnNoticesChanged(notices);
+    ASSERT_NE(avatar->NoticeBadge(), nullptr);
+    EXPECT_TRUE(avatar->NoticeBadge()->isVisible());
+    EXPECT_EQ(avatar->NoticeBadge()->text(), "9");
+    EXPECT_FALSE(avatar->IsBlinking()) << "a read notice of level 2 does not count";
+
+    TCustomNotices important;
+    important.Add(Notice("Level2", false));
+    window->OnNoticesChanged(important);
+    EXPECT_EQ(avatar->NoticeBadge()->text(), "1");
+    EXPECT_TRUE(avatar->IsBlinking());
+
+    window->OnNoticesChanged(TCustomNotices());
+    EXPECT_FALSE(avatar->NoticeBadge()->isVisible());
+    EXPECT_FALSE(avatar->IsBlinking());
+}
+
+} // namespace

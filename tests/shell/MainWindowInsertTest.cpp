@@ -1,0 +1,319 @@
+// Putting components onto the page from the main window: the library's
+// double click and drag, the single-letter keys, picture files dropped on
+// the window, and the clipboard's pictures, text and files. Every insertion
+// must be exactly one undo step.
+#include "Libs/QxComs/UToast.h"
+#include "Platform/Rtl/TPublished.h"
+#include "components/UVellComFactory.h"
+#include "components/UVellComInterface.h"
+#include "components/UVellRootGroup.h"
+#include "editor/UVellPageWorkContainer.h"
+#include "editor/UVellPageWorkScrollArea.h"
+#include "editor/UVellPageWorker.h"
+#include "editor/UVellPageWorkerContent.h"
+#include "libraries/icons/UVellSvgAsset.h"
+
+#include "RealWindowFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QMimeData>
+#include <QUrl>
+
+namespace {
+
+// Stands for the picture kind: shows the file its URL names.
+class TFakeImageCom : public TVellComponent, public IImageFit {
+    Q_GADGET
+    PLV_PUBLISHED
+    Q_PROPERTY(QString URL READ URL WRITE SetURL)
+public:
+    using TVellComponent::TVellComponent;
+    QString URL() const { return FURL; }
+    void SetURL(const QString& value)
+    {
+        FURL = value;
+        FPicture.load(value);
+    }
+    void FitToWidth() override {}
+    void FitToHeight() override {}
+    void ActualSize() override { SetSize(QSizeF(FPicture.size())); }
+    bool IsLoadImage() const override { return !FPicture.isNull(); }
+
+private:
+    QString FURL;
+    QImage FPicture;
+};
+
+struct TFakeImageKind {
+    TFakeImageKind()
+    {
+        TVellFactory::RegisterKindClass("Image", [](IVellGroup* g, const QString& id, IPageWorkerLayer* l, int z) {
+            return std::unique_ptr<TVellComponent>(TVellComponent::Construct<TFakeImageCom>(g, id, l, z).release());
+        });
+    }
+    ~TFakeImageKind() { TVellFactory::RegisterKindClass("Image", Original); }
+    TVellComCreator Original = TVellFactory::FindKind("Image")->Create;
+};
+
+class MainWindowInsertTest : public TRealWindowTest {
+protected:
+    MainWindowInsertTest() : TRealWindowTest(QSize(1200, 760))
+    {
+        window->Act_ProjectNew->trigger();
+        QApplication::clipboard()->clear();
+    }
+    ~MainWindowInsertTest() override { QApplication::clipboard()->clear(); }
+
+    TVellPageWorker& Worker() const { return *window->PageWorker(); }
+    TVellRootGroup& Root() const { return *Worker().RootGroup(); }
+    int Count() const { return int(Root().Items().size()); }
+    QList<TVellComponent*> Selection() const { return Root().SelItems(); }
+    QList<QListWidget*> LibraryLists() const { return window->Pnl_Coms->findChildren<QListWidget*>(); }
+
+    // Undo takes back exactly what the insertion made, and nothing before.
+    void ExpectOneUndoStep(int countBefore, const QString& what)
+    {
+        ASSERT_TRUE(Worker().UndoManager()->CanUndo()) << what.toStdString();
+        window->Act_Undo->trigger();
+        EXPECT_EQ(Count(), countBefore) << what.toStdString() << ": one undo removes it";
+        window->Act_Redo->trigger();
+        EXPECT_EQ(Count(), countBefore + 1) << what.toStdString() << ": redo brings it back";
+        window->Act_Undo->trigger();
+    }
+
+    void DropOnCanvas(const QMimeData& data, const QPoint& viewportPoint)
+    {
+        QWidget* viewport = window->WorkScrollArea()->viewport();
+        QDragEnterEvent enter(viewportPoint, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDropEvent drop(QPointF(viewportPoint), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &drop);
+    }
+
+    QString WritePicture(const QString& name, const QSize& size, const char* format)
+    {
+        QImage picture(size, QImage::Format_ARGB32);
+        picture.fill(Qt::darkCyan);
+        const QString path = folder + "/" + name;
+        EXPECT_TRUE(picture.save(path, format));
+        return path;
+    }
+
+    TFakeImageKind imageKind;
+};
+
+TEST_F(MainWindowInsertTest, EveryLibraryItemInsertsByDoubleClickAndByDragAsOneUndoStep)
+{
+    int items = 0;
+    QStringList refused;
+    for (QListWidget* list : LibraryLists()) {
+        for (int row = 0; row < list->count(); ++row) {
+            QListWidgetItem* item = list->item(row);
+            const QString typeID = item->data(Qt::UserRole).toString();
+            ++items;
+            // A double click: at the default place, selected alone.
+            int before = Count();
+            emit list->itemDoubleClicked(item);
+            if (Count() != before + 1) {
+                refused << typeID;
+                continue;
+            }
+            ASSERT_EQ(Selection().size(), 1) << typeID.toStdString();
+            EXPECT_EQ(Selection().first()->TypeID(), typeID);
+            ExpectOneUndoStep(before, typeID + " by double click");
+
+            // A drag from the list onto the canvas lands at the drop point.
+            before = Count();
+            std::unique_ptr<QMimeData> data(list->model()->mimeData({list->model()->index(row, 0)}));
+            DropOnCanvas(*data, QPoint(220, 180));
+            ASSERT_EQ(Count(), before + 1) << typeID.toStdString() << " by drag";
+            EXPECT_EQ(Selection().first()->TypeID(), typeID);
+            ExpectOneUndoStep(before, typeID + " by drag");
+        }
+    }
+    EXPECT_GT(items, 40) << "the library lists every kind of the catalogue";
+    // A sliding drawer belongs to phone and tablet pages only; the new
+    // project here is a web project.
+    EXPECT_EQ(refused, QStringList({"SlidingDrawer"}));
+}
+
+TEST_F(MainWindowInsertTest, DropPointAndSnapToGridDecideWhereTheComponentLands)
+{
+    QListWidget* basic = window->Pnl_Coms->findChild<QListWidget*>("Lst_BasicComs");
+    ASSERT_NE(basic, nullptr);
+    std::unique_ptr<QMimeData> data(basic->model()->mimeData({basic->model()->index(0, 0)}));
+    const QPoint at(300, 200);
+    DropOnCanvas(*data, at);
+    ASSERT_EQ(Selection().size(), 1);
+    const QPointF content = window->WorkContainer()->ContainerToContent(
+            window->WorkScrollArea()->viewport()->mapTo(window->WorkContainer(), QPointF(at)));
+    EXPECT_NEAR(Selection().first()->Position().x(), content.x(), 1);
+    EXPECT_NEAR(Selection().first()->Position().y(), content.y(), 1);
+
+    TVellSnapOptions snap = Worker().SnapOptions();
+    snap.IsSnapToGrid = true;
+    snap.SnapGridSize = 10;
+    Worker().SetSnapOptions(snap);
+    TVellComponent* button = window->InsertComAtContentPoint("Button", QPointF(37.9, 12.2));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->Position(), QPointF(30, 10)) << "rounded to 38, 12, then down onto the grid";
+}
+
+TEST_F(MainWindowInsertTest, SingleLetterKeyInsertsAtTheMouseAsOneUndoStep)
+{
+    const int before = Count();
+    TVellComponent* button = window->InsertComAtContentPoint("Button", QPointF(120, 80));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->Position(), QPointF(120, 80));
+    EXPECT_EQ(Selection(), QList<TVellComponent*>({button}));
+    ExpectOneUndoStep(before, "letter key");
+
+    window->SetPageIsLocked(true);
+    EXPECT_EQ(window->InsertComAtContentPoint("Button", QPointF(120, 80)), nullptr) << "a locked page takes nothing";
+    EXPECT_EQ(Count(), before);
+}
+
+TEST_F(MainWindowInsertTest, DroppedPictureFilesBecomeImagesAndOthersAreRefused)
+{
+    const QString png = WritePicture("a.png", QSize(64, 48), "PNG");
+    const QString jpeg = WritePicture("b.jpg", QSize(30, 20), "JPEG");
+    const QString bmp = WritePicture("c.bmp", QSize(10, 10), "BMP");
+    EXPECT_FALSE(window->CanDropFiles({bmp})) << "a bitmap file alone is refused";
+    EXPECT_TRUE(window->CanDropFiles({bmp, png}));
+
+    const int before = Count();
+    EXPECT_EQ(window->InsertImageFiles({png, bmp, jpeg}, QPointF(50, 60)), 2);
+    ASSERT_EQ(Count(), before + 2);
+    const QList<TVellComponent*> images = Selection();
+    ASSERT_EQ(images.size(), 2) << "both new images are selected";
+    EXPECT_EQ(images[0]->Position(), QPointF(50, 60));
+    EXPECT_EQ(images[0]->Size(), QSizeF(64, 48)) << "an image takes its picture's size";
+    EXPECT_EQ(images[1]->Position(), QPointF(62, 72)) << "the next one 12 units further";
+    const QString copy = images[0]->GetComponentPropValue("URL").toString();
+    EXPECT_NE(copy, png) << "the page keeps a copy of its own";
+    EXPECT_TRUE(QFileInfo::exists(copy));
+
+    window->Act_Undo->trigger();
+    EXPECT_EQ(Count(), before) << "one drop, one undo step";
+}
+
+TEST_F(MainWindowInsertTest, PictureThatCannotBeShownLeavesNothingAndIsTold)
+{
+    // A file that starts like a PNG but holds no picture.
+    const QString broken = folder + "/broken.png";
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\x89PNG not really");
+    file.close();
+    QString message;
+    EXPECT_EQ(window->ImportDroppedImageFile(broken, QPointF(10, 10), message), nullptr);
+    EXPECT_EQ(message, "Failed to load the image.");
+    EXPECT_EQ(Count(), 0);
+    EXPECT_FALSE(Worker().UndoManager()->CanUndo());
+
+    // A GIF over 500k is refused before anything is made.
+    const QString gif = folder + "/big.gif";
+    QFile big(gif);
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    big.write(QByteArray("GIF89a") + QByteArray(600000, '\0'));
+    big.close();
+    EXPECT_EQ(window->ImportDroppedImageFile(gif, QPointF(10, 10), message), nullptr);
+    EXPECT_EQ(message, "GIF file can not exceed 500k.");
+    EXPECT_EQ(Count(), 0);
+}
+
+TEST_F(MainWindowInsertTest, PastingTextMakesATextAreaCutTo5120Characters)
+{
+    QApplication::clipboard()->setText(QString(6000, 'x'));
+    window->PasteAt(QPointF(40, 30));
+    ASSERT_EQ(Count(), 1);
+    TVellComponent* area = Selection().value(0);
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->TypeID(), "TextArea");
+    EXPECT_EQ(area->GetComponentPropValue("MultilineText").toString().size(), 5120);
+    EXPECT_EQ(area->Position(), QPointF(40, 30));
+    ExpectOneUndoStep(0, "pasted text");
+}
+
+TEST_F(MainWindowInsertTest, PastingAPictureShrinksItIntoThePage)
+{
+    const QSizeF page = Worker().GetContentSize();
+    QImage wide(int(page.width()) * 2, 100, QImage::Format_ARGB32);
+    wide.fill(Qt::red);
+    QApplication::clipboard()->setImage(wide);
+    window->PasteAt(QPointF(0, 1));
+    ASSERT_EQ(Count(), 1);
+    TVellComponent* image = Selection().value(0);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->TypeID(), "Image");
+    EXPECT_NEAR(image->Width(), page.width(), 1) << "never wider than the page";
+    EXPECT_NEAR(image->Height(), 50, 1) << "with its proportions kept";
+    ExpectOneUndoStep(0, "pasted picture");
+}
+
+TEST_F(MainWindowInsertTest, PastingSevenPictureFilesTakesFiveAsOneStep)
+{
+    QList<QUrl> urls;
+    urls << QUrl::fromLocalFile(WritePicture("skip.gif", QSize(8, 8), "GIF"));
+    for (int i = 0; i < 7; ++i)
+        urls << QUrl::fromLocalFile(WritePicture(QString("p%1.png").arg(i), QSize(20, 10), "PNG"));
+    auto* data = new QMimeData;
+    data->setUrls(urls);
+    QApplication::clipboard()->setMimeData(data);
+    window->PasteAt(QPointF(100, 100));
+    ASSERT_EQ(Count(), 5) << "a GIF on the clipboard is ignored and at most five are pasted";
+    EXPECT_EQ(Selection().size(), 5);
+    EXPECT_EQ(Root().Items().at(4)->Position(), QPointF(148, 148));
+    QStringList toasts;
+    for (const QWidget* top : QApplication::topLevelWidgets())
+        for (const TToast* toast : top->findChildren<TToast*>())
+            toasts << toast->Text();
+    EXPECT_TRUE(toasts.contains("Paste no more than 5 images once.")) << toasts.join('|').toStdString();
+    window->Act_Undo->trigger();
+    EXPECT_EQ(Count(), 0);
+}
+
+TEST_F(MainWindowInsertTest, CopiedComponentsPasteThroughTheCanvas)
+{
+    TVellComponent* button = window->InsertComAtContentPoint("Button", QPointF(10, 10));
+    ASSERT_NE(button, nullptr);
+    window->Act_Copy->trigger();
+    window->PasteAt(QPointF(200, 150));
+    ASSERT_EQ(Count(), 2);
+    EXPECT_EQ(Selection().size(), 1);
+    EXPECT_NE(Selection().first(), button);
+    EXPECT_EQ(Selection().first()->TypeID(), "Button");
+    ExpectOneUndoStep(1, "pasted components");
+}
+
+TEST_F(MainWindowInsertTest, IconFromTheSearchGoesToSelectedIconsOrOntoThePage)
+{
+    TVellSvgAsset glyph(nullptr);
+    TVellComponent* label = window->InsertComAtContentPoint("Label", QPointF(10, 10));
+    TVellComponent* icon = window->InsertComAtContentPoint("Icon", QPointF(100, 10));
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(icon, nullptr);
+    Root().SelNone(false);
+    Root().AddComToSelItems(label);
+    Root().AddComToSelItems(icon);
+    TVellComponent* made = window->InsertLibraryIcon(&glyph);
+    ASSERT_NE(made, nullptr) << "a label cannot take an icon: a new icon is inserted";
+    EXPECT_EQ(made->TypeID(), "Icon");
+    EXPECT_EQ(Selection(), QList<TVellComponent*>({made}));
+    ExpectOneUndoStep(2, "icon from the search");
+
+    Root().SelOneItem(icon);
+    EXPECT_EQ(window->InsertLibraryIcon(&glyph), nullptr) << "only icons selected: they take it";
+    EXPECT_EQ(Count(), 2);
+}
+
+} // namespace
+
+#include "MainWindowInsertTest.moc"

@@ -1,0 +1,154 @@
+// Page links made from the main window's canvas: choosing a target page,
+// the way back, a new page made in the dialog, and following a link whose
+// page is gone.
+#include "PCommon/Consts/UPlotvaneOptions.h"
+#include "PCommon/Pages/UVellAbstractDocument.h"
+#include "PCommon/Pages/UVellComLinkSources.h"
+#include "PCommon/Pages/UVellDocument.h"
+#include "PCommon/Pages/UVellModules.h"
+#include "PCommon/Pages/UVellPage.h"
+#include "components/UVellRootGroup.h"
+#include "editor/UVellPageWorker.h"
+#include "interactions/UVellLinksData.h"
+#include "shell/FormNewPageWithLink.h"
+
+#include "RealWindowFixture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+class MainWindowLinksTest : public TRealWindowTest {
+protected:
+    MainWindowLinksTest() : TRealWindowTest(QSize(1100, 700))
+    {
+        window->Act_ProjectNew->trigger();
+        home = Tree()->GetCurrentOpenPage();
+        button = window->InsertComAtContentPoint("Button", QPointF(20, 20));
+        TAppOption& options = *AppOption();
+        saved = {options.IsPromptShowLinkedSourcePage, options.IsCreatePageAfterOpenPage,
+                 options.CreatePageWithLinkTitle};
+    }
+    ~MainWindowLinksTest() override
+    {
+        TAppOption& options = *AppOption();
+        options.IsPromptShowLinkedSourcePage = saved.Prompt;
+        options.IsCreatePageAfterOpenPage = saved.Open;
+        options.CreatePageWithLinkTitle = saved.Title;
+    }
+
+    QString Target(int index = 0) const
+    {
+        return button->Links() && button->Links()->Count() > index ? button->Links()->TargetPageID(index) : "<none>";
+    }
+    // The dialog gets the title and the jump choice, as the user would.
+    void AnswerNewPageDialog(const QString& title, bool open)
+    {
+        window->SetDialogRunner([title, open, this](QDialog& dialog) {
+            auto& ask = dynamic_cast<TFrm_CreateNewPageWithLink&>(dialog);
+            EXPECT_FALSE(ask.Chk_Clone->isVisibleTo(&ask));
+            ask.Edt_PageTitle->clear();
+            okWhenEmpty = ask.ButtonOK()->isEnabled();
+            ask.Edt_PageTitle->setText(title);
+            ask.Chk_CreateNewPageAfterSkip->setChecked(open);
+            dialog.done(mrOk);
+            return dialog.result();
+        });
+    }
+
+    TVellPage* home = nullptr;
+    TVellComponent* button = nullptr;
+    bool okWhenEmpty = true;
+    struct {
+        bool Prompt;
+        bool Open;
+        QString Title;
+    } saved;
+};
+
+TEST_F(MainWindowLinksTest, ChoosingATargetPageIsOneUndoableChange)
+{
+    ASSERT_NE(button, nullptr);
+    TVellDocument& document = *window->ProjectManager()->VellDocument();
+    TVellPage* other = document.AddPage(document.MainModule(), "Other");
+    ASSERT_TRUE(window->SetSelectedComLinkTarget(-1, other));
+    EXPECT_EQ(Target(), other->ID());
+    window->Act_Undo->trigger();
+    EXPECT_EQ(Target(), "<none>") << "undo takes the new link away";
+    window->Act_Redo->trigger();
+    EXPECT_EQ(Target(), other->ID());
+
+    ASSERT_TRUE(window->SetSelectedComLinkTarget(0, nullptr));
+    EXPECT_EQ(Target(), "") << "no page chosen: the link loses its target";
+    window->Act_Undo->trigger();
+    EXPECT_EQ(Target(), other->ID());
+}
+
+TEST_F(MainWindowLinksTest, GoBackLinkAsksOnlyWhileTheOptionSaysSo)
+{
+    AppOption()->IsPromptShowLinkedSourcePage = false;
+    ASSERT_TRUE(window->CreateGoBackLink(-1));
+    EXPECT_EQ(Target(), BackCommandPageID);
+    EXPECT_TRUE(alerts.PromptAgains.isEmpty());
+
+    window->Act_Undo->trigger();
+    AppOption()->IsPromptShowLinkedSourcePage = true;
+    alerts.PromptAgainAnswers.push_back({mrOk, false});
+    ASSERT_TRUE(window->CreateGoBackLink(-1));
+    ASSERT_EQ(alerts.PromptAgains.size(), 1);
+    EXPECT_EQ(alerts.PromptAgains.first().Text,
+              "You will create a link redirected back to the page just skipped from.");
+    EXPECT_FALSE(AppOption()->IsPromptShowLinkedSourcePage) << "ticking the box stops the question";
+}
+
+TEST_F(MainWindowLinksTest, NewPageFromTheDialogIsLinkedAndKnowsItsSource)
+{
+    AnswerNewPageDialog(" a/b.c ", false);
+    TVellPage* made = window->CreatePageWithLink(button->ID(), -1);
+    ASSERT_NE(made, nullptr);
+    EXPECT_FALSE(okWhenEmpty) << "OK waits for a title";
+    EXPECT_EQ(made->Title(), "abc") << "characters a file name cannot hold are dropped";
+    EXPECT_EQ(Target(), made->ID());
+    EXPECT_EQ(window->PageWorker()->CurrentPage(), home) << "not opened without the jump option";
+    EXPECT_EQ(AppOption()->CreatePageWithLinkTitle, "a/b.c");
+    TVellComLinkSources* sources = window->ProjectManager()->Document()->FindLinkSources(made);
+    ASSERT_NE(sources, nullptr);
+    ASSERT_EQ(sources->ComLinkSources().size(), 1u);
+    EXPECT_EQ(sources->ComLinkSources().front()->SourcePageID(), home->ID());
+    EXPECT_EQ(sources->ComLinkSources().front()->ComID(), button->ID());
+
+    AnswerNewPageDialog("Next", true);
+    TVellPage* opened = window->CreatePageWithLink(button->ID(), 0);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(window->PageWorker()->CurrentPage(), opened) << "the jump option opens the new page";
+
+    AnswerNewPageDialog("/.:", false);
+    const int pages = window->ProjectManager()->Document()->GetAllPageCount();
+    EXPECT_EQ(window->CreatePageWithLink(button->ID(), 0), nullptr) << "a title of forbidden characters only";
+    EXPECT_EQ(window->ProjectManager()->Document()->GetAllPageCount(), pages);
+}
+
+TEST_F(MainWindowLinksTest, FollowingALinkToADeletedPageTellsAndClearsIt)
+{
+    TVellDocument& document = *window->ProjectManager()->VellDocument();
+    TVellPage* other = document.AddPage(document.MainModule(), "Other");
+    Tree()->LoadProject(true);
+    window->SkipToLinkTargetPage(button->ID(), other->ID());
+    EXPECT_EQ(window->PageWorker()->CurrentPage(), other) << "an existing page opens";
+    EXPECT_TRUE(alerts.Messages.isEmpty());
+
+    Tree()->OpenPage(home);
+    button = window->PageWorker()->RootGroup()->Items().first();
+    const QString goneID = "no-such-page";
+    button->AddLink(goneID);
+    window->SkipToLinkTargetPage(button->ID(), goneID);
+    ASSERT_EQ(alerts.Messages.size(), 1);
+    EXPECT_EQ(alerts.Messages.first().Text, "Target page doesn't exist. Please check if it has been deleted.");
+    for (int i = 0; i < button->Links()->Count(); ++i)
+        EXPECT_NE(button->Links()->TargetPageID(i), goneID);
+}
+
+} // namespace
