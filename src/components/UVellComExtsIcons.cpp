@@ -1,4 +1,5 @@
 #include "components/UVellComExtsIcons.h"
+#include "components/UVellComExts.h"
 
 #include "components/UVellComExts.h"
 #include "components/UVellComKindRegistry.h"
