@@ -1,4 +1,5 @@
 #include "components/UVellComExtsCheckBox.h"
+#include "components/UVellComExts.h"
 
 #include "PCommon/Language/UMessageID.h"
 #include "PCommon/Language/UVellLanguage.h"

@@ -1,4 +1,5 @@
 #include "components/UVellComExtsPictures.h"
+#include "components/UVellComExts.h"
 
 #include "Karvex/Error.h"
 #include "Platform/Fmx/TCanvas.h"

@@ -1,4 +1,5 @@
 #include "components/UVellComExtsWindows.h"
+#include "components/UVellComExts.h"
 
 #include "Karvex/Error.h"
 #include "PCommon/Language/UMessageID.h"
