@@ -21,6 +21,9 @@
 #include "panels/UVellProjectTree.h"
 #include "shell/FormNewPageWithLink.h"
 
+#include <QCheckBox>
+#include <QLineEdit>
+
 namespace {
 
 // The component's links with one of them (-1: the first; a new one over the
@@ -150,5 +153,5 @@ void TFrm_Main::SkipToLinkTargetPage(const QString& comID, const QString& target
     Alert(MessageText(TVellMessageID::msgPreviewPageNotExist));
     com->EmptyLink(targetPageID);
     FPageWorker->MarkPageModified();
-    com->RepaintCom();
+    com->Repaint();
 }

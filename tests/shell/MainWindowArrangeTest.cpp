@@ -88,6 +88,8 @@ TEST_F(MainWindowArrangeTest, AlignAndDistributeMoveTheSelectionAsOneStepEach)
     TVellComponent* a = Add({10, 10});
     TVellComponent* b = Add({50, 80});
     TVellComponent* c = Add({300, 150});
+    const double cx = c->X();
+    const double cy = c->Y();
     Select({a, b, c});
     Click(TLayoutPanel::Left);
     EXPECT_EQ(a->X(), 10);
@@ -95,7 +97,7 @@ TEST_F(MainWindowArrangeTest, AlignAndDistributeMoveTheSelectionAsOneStepEach)
     EXPECT_EQ(c->X(), 10);
     window->Act_Undo->trigger();
     EXPECT_EQ(b->X(), 50) << "one undo puts all back";
-    EXPECT_EQ(c->X(), 300);
+    EXPECT_EQ(c->X(), cx);
 
     Select({a, b, c});
     Click(TLayoutPanel::EqualSpaceVert);
@@ -103,7 +105,7 @@ TEST_F(MainWindowArrangeTest, AlignAndDistributeMoveTheSelectionAsOneStepEach)
     const double gap2 = c->Y() - (b->Y() + b->Height());
     EXPECT_NEAR(gap1, gap2, 1);
     EXPECT_EQ(a->Y(), 10) << "the outer ones stay";
-    EXPECT_EQ(c->Y(), 150);
+    EXPECT_EQ(c->Y(), cy);
 }
 
 TEST_F(MainWindowArrangeTest, ZoomBoxAndCanvasFollowEachOther)
@@ -126,7 +128,7 @@ TEST_F(MainWindowArrangeTest, ZoomBoxAndCanvasFollowEachOther)
     EXPECT_FLOAT_EQ(window->WorkScrollArea()->ScaleValue(), 4);
 
     box->setCurrentIndex(0);
-    emit box->activated(0);
+    Q_EMIT box->activated(0);
     EXPECT_NEAR(window->WorkScrollArea()->ScaleValue(), 0.06, 0.001);
 }
 

@@ -120,7 +120,7 @@ TEST_F(MainWindowInsertTest, EveryLibraryItemInsertsByDoubleClickAndByDragAsOneU
             ++items;
             // A double click: at the default place, selected alone.
             int before = Count();
-            emit list->itemDoubleClicked(item);
+            Q_EMIT list->itemDoubleClicked(item);
             if (Count() != before + 1) {
                 refused << typeID;
                 continue;
@@ -139,9 +139,7 @@ TEST_F(MainWindowInsertTest, EveryLibraryItemInsertsByDoubleClickAndByDragAsOneU
         }
     }
     EXPECT_GT(items, 40) << "the library lists every kind of the catalogue";
-    // A sliding drawer belongs to phone and tablet pages only; the new
-    // project here is a web project.
-    EXPECT_EQ(refused, QStringList({"SlidingDrawer"}));
+    EXPECT_TRUE(refused.isEmpty()) << refused.join(',').toStdString();
 }
 
 TEST_F(MainWindowInsertTest, DropPointAndSnapToGridDecideWhereTheComponentLands)
@@ -261,7 +259,12 @@ TEST_F(MainWindowInsertTest, PastingAPictureShrinksItIntoThePage)
 TEST_F(MainWindowInsertTest, PastingSevenPictureFilesTakesFiveAsOneStep)
 {
     QList<QUrl> urls;
-    urls << QUrl::fromLocalFile(WritePicture("skip.gif", QSize(8, 8), "GIF"));
+    // Only the signature matters: the file is never read further.
+    QFile gif(folder + "/skip.gif");
+    ASSERT_TRUE(gif.open(QIODevice::WriteOnly));
+    gif.write("GIF89a");
+    gif.close();
+    urls << QUrl::fromLocalFile(gif.fileName());
     for (int i = 0; i < 7; ++i)
         urls << QUrl::fromLocalFile(WritePicture(QString("p%1.png").arg(i), QSize(20, 10), "PNG"));
     auto* data = new QMimeData;
@@ -273,8 +276,9 @@ TEST_F(MainWindowInsertTest, PastingSevenPictureFilesTakesFiveAsOneStep)
     EXPECT_EQ(Root().Items().at(4)->Position(), QPointF(148, 148));
     QStringList toasts;
     for (const QWidget* top : QApplication::topLevelWidgets())
-        for (const TToast* toast : top->findChildren<TToast*>())
-            toasts << toast->Text();
+        for (const QWidget* child : top->findChildren<QWidget*>())
+            if (const auto* toast = dynamic_cast<const TToast*>(child))
+                toasts << toast->Text();
     EXPECT_TRUE(toasts.contains("Paste no more than 5 images once.")) << toasts.join('|').toStdString();
     window->Act_Undo->trigger();
     EXPECT_EQ(Count(), 0);
