@@ -1,5 +1,4 @@
 #include "components/UVellComExtsIcons.h"
-#include "components/UVellComExts.h"
 
 #include "components/UVellComExts.h"
 #include "components/UVellComKindRegistry.h"

@@ -1,5 +1,4 @@
 #include "components/UVellComExtsPictures.h"
-#include "components/UVellComExts.h"
 
 #include "Karvex/Error.h"
 #include "Platform/Fmx/TCanvas.h"

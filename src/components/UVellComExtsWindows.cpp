@@ -1,5 +1,4 @@
 #include "components/UVellComExtsWindows.h"
-#include "components/UVellComExts.h"
 
 #include "Karvex/Error.h"
 #include "PCommon/Language/UMessageID.h"
