@@ -57,9 +57,14 @@ TVellComponent* TFrm_Main::SingleSelectedCom() const
 bool TFrm_Main::SetComLinkTarget(TVellComponent& com, int linkIndex, const QString& targetID, const QString& title)
 {
     const QString xml = LinksWithTarget(com, linkIndex, targetID, title);
-    if (xml.isEmpty() || FPageWorker->IsEditLocked())
+    if (xml.isEmpty() || !com.Links() || FPageWorker->IsEditLocked())
         return false;
-    const bool done = FPageWorker->AssignComPropValue({&com}, QStringLiteral("LinkContent"), xml);
+    // The links change first; the step records them against the old ones.
+    TUndoValueImpl before;
+    before.SetPropName(QStringLiteral("LinkContent"));
+    before.AddValue(com.LinkContent());
+    com.SetLinkContent(xml);
+    const bool done = FPageWorker->AssignComPropValue({&com}, QStringLiteral("LinkContent"), xml, &before);
     UpdateCaption();
     return done;
 }

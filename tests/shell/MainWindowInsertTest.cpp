@@ -2,6 +2,7 @@
 // double click and drag, the single-letter keys, picture files dropped on
 // the window, and the clipboard's pictures, text and files. Every insertion
 // must be exactly one undo step.
+#include "Libs/QxComs/UFormUtils.h"
 #include "Libs/QxComs/UToast.h"
 #include "Platform/Rtl/TPublished.h"
 #include "components/UVellComFactory.h"
@@ -269,6 +270,10 @@ TEST_F(MainWindowInsertTest, PastingSevenPictureFilesTakesFiveAsOneStep)
         urls << QUrl::fromLocalFile(WritePicture(QString("p%1.png").arg(i), QSize(20, 10), "PNG"));
     auto* data = new QMimeData;
     data->setUrls(urls);
+    // The toast shows on the program's active main window.
+    SetMainForm(window.get());
+    window->activateWindow();
+    QApplication::setActiveWindow(window.get());
     QApplication::clipboard()->setMimeData(data);
     window->PasteAt(QPointF(100, 100));
     ASSERT_EQ(Count(), 5) << "a GIF on the clipboard is ignored and at most five are pasted";
@@ -280,6 +285,7 @@ TEST_F(MainWindowInsertTest, PastingSevenPictureFilesTakesFiveAsOneStep)
             if (const auto* toast = dynamic_cast<const TToast*>(child))
                 toasts << toast->Text();
     EXPECT_TRUE(toasts.contains("Paste no more than 5 images once.")) << toasts.join('|').toStdString();
+    SetMainForm(nullptr);
     window->Act_Undo->trigger();
     EXPECT_EQ(Count(), 0);
 }

@@ -9,6 +9,7 @@
 #include "PCommon/Pages/UVellPage.h"
 #include "components/UVellRootGroup.h"
 #include "editor/UVellPageWorker.h"
+#include "interactions/UVellInteractionsRegistry.h"
 #include "interactions/UVellLinksData.h"
 #include "shell/FormNewPageWithLink.h"
 
@@ -25,6 +26,8 @@ class MainWindowLinksTest : public TRealWindowTest {
 protected:
     MainWindowLinksTest() : TRealWindowTest(QSize(1100, 700))
     {
+        // Components carry links only with the program's interactions.
+        RegisterInteractions();
         window->Act_ProjectNew->trigger();
         home = Tree()->GetCurrentOpenPage();
         button = window->InsertComAtContentPoint("Button", QPointF(20, 20));
@@ -38,6 +41,8 @@ protected:
         options.IsPromptShowLinkedSourcePage = saved.Prompt;
         options.IsCreatePageAfterOpenPage = saved.Open;
         options.CreatePageWithLinkTitle = saved.Title;
+        window.reset();
+        UnregisterInteractions();
     }
 
     QString Target(int index = 0) const
