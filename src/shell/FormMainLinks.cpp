@@ -132,8 +132,8 @@ TVellPage* TFrm_Main::CreatePageWithLink(const QString& sourceComID, int linkInd
         if (isIncludePage)
             return;
         TVellAbstractDocument* document = FProjectManager->Document();
-        if (TVellComLinkSources* sources = document ? document->FindLinkSources(page) : nullptr) {
-            TVellComLinkSource* record = sources->CreateComLinkSource();
+        if (document) {
+            TVellComLinkSource* record = document->LinkSources(page).CreateComLinkSource();
             record->SetSourcePageID(sourcePageID);
             record->SetComID(sourceComID);
         }

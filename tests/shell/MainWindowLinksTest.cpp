@@ -79,10 +79,11 @@ TEST_F(MainWindowLinksTest, ChoosingATargetPageIsOneUndoableChange)
     ASSERT_NE(button, nullptr);
     TVellDocument& document = *window->ProjectManager()->VellDocument();
     TVellPage* other = document.AddPage(document.MainModule(), "Other");
+    const QString initial = Target();
     ASSERT_TRUE(window->SetSelectedComLinkTarget(-1, other));
     EXPECT_EQ(Target(), other->ID());
     window->Act_Undo->trigger();
-    EXPECT_EQ(Target(), "<none>") << "undo takes the new link away";
+    EXPECT_EQ(Target(), initial) << "undo takes the target away";
     window->Act_Redo->trigger();
     EXPECT_EQ(Target(), other->ID());
 
