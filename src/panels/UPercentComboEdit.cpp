@@ -29,7 +29,12 @@ TPercentComboEdit::TPercentComboEdit(QWidget* parent) : QComboBox(parent)
     // Enter and leaving the box both finish the editing.
     connect(lineEdit(), &QLineEdit::editingFinished, this, [this] { CommitText(); });
     connect(lineEdit(), &QLineEdit::returnPressed, this, [this] { lineEdit()->selectAll(); });
-    connect(this, &QComboBox::activated, this, [this](int) { ReportChange(); });
+    // Enter in the box also activates the current entry: that value was
+    // reported already.
+    connect(this, &QComboBox::activated, this, [this](int) {
+        if (Value() != FValue)
+            ReportChange();
+    });
 }
 
 QStringList TPercentComboEdit::Items() const

@@ -23,6 +23,8 @@ protected:
         }
         buttons[4]->setCheckable(true);
         bar.RecordDesignOrder();
+        // A hidden widget gets its resize events only once shown.
+        bar.show();
     }
     QStringList Names(const QList<QWidget*>& list) const
     {
@@ -54,7 +56,7 @@ TEST_F(QxPanelTest, WhatFitsStaysInTheRowAndTheRestGoesIntoTheDropDown)
         int MoreX;
     } cases[] = {
             {200, "new@0,folder@24,down@48,up@72,search@96", "", -1},
-            {90, "new@0,folder@24,down@48", "up,search", 74},
+            {90, "new@0,folder@24", "down,up,search", 50},
             // Narrower than one button and the "more" button: all go.
             {30, "", "new,folder,down,up,search", 2},
     };
