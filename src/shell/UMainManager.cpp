@@ -40,11 +40,13 @@ void TMainManager::OnPageWorkerAfterPageLoad(TVellPage*)
 {
     UpdatePageStatusText(true, false);
     UpdateSelectedComName();
+    F.ActionListUpdate();
 }
 
 void TMainManager::OnPageWorkerSelectedItemChange(const QList<TVellComponent*>*)
 {
     UpdateSelectedComName();
+    F.ActionListUpdate();
 }
 
 void TMainManager::OnPageWorkerContentSizeChanged()
