@@ -456,7 +456,13 @@ public:
     {
         return false;
     }
-    void ShowPopupMenu(const TVellMenuModelPtr&, const QPointF&) override {}
+    // The window turns a described menu into a real one.
+    void ShowPopupMenu(const TVellMenuModelPtr& menu, const QPointF& screenPoint) override
+    {
+        if (OnShowPopupMenu)
+            OnShowPopupMenu(menu, screenPoint);
+    }
+    std::function<void(const TVellMenuModelPtr& menu, const QPointF& screenPoint)> OnShowPopupMenu;
 
     // ---- IUndoPageWorker.
     TVellRootGroup* UndoRootGroup() override { return FCurrentPage ? FRootGroup : nullptr; }

@@ -26,13 +26,14 @@
 #include "shell/UMainManager.h"
 
 #include <QAction>
-#include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -56,6 +57,11 @@ TFrm_Main::TFrm_Main(std::shared_ptr<IProjectPanelFactory> panelFactory, QWidget
     CreateIconPanel();
     ApplyLanguageTexts();
     FIdleTimer = new TMainIdleTimer(*this);
+    setAcceptDrops(true);
+    Sc_Work->viewport()->installEventFilter(this);
+    FFocusConnection = connect(qApp, &QApplication::focusChanged, this,
+                               [this](QWidget*, QWidget* now) { FormFocusChanged(now); });
+    AppStatusManager()->SetOnChange([this](TVellAppStatusManager*) { OnAppStatusChange(); });
     UpdateCaption();
 }
 
@@ -63,6 +69,9 @@ TFrm_Main::~TFrm_Main()
 {
     // The window's last events must not reach a half-destroyed window.
     removeEventFilter(FIdleTimer);
+    disconnect(FFocusConnection);
+    Sc_Work->viewport()->removeEventFilter(this);
+    AppStatusManager()->SetOnChange(nullptr);
     DisconnectUserManager();
     // The quit status belongs to this window's close; nothing outlives it.
     if (FQuitStatusTaken)
@@ -99,71 +108,6 @@ void TFrm_Main::CreateIconPanel()
     }
     icons->CreateLibPanel(Pnl_Icons);
     icons->BuildLibrary();
-}
-
-void TFrm_Main::CreateActions()
-{
-    auto make = [this](const char* name, const QKeySequence& keys, auto handler) {
-        auto* action = new QAction(this);
-        action->setObjectName(QString::fromLatin1(name));
-        action->setShortcut(keys);
-        connect(action, &QAction::triggered, this, handler);
-        return action;
-    };
-    Act_ProjectNew = make("Act_ProjectNew", QKeySequence::New, [this] { CreateNewProject(); });
-    Act_ProjectOpen = make("Act_ProjectOpen", QKeySequence::Open, [this] { OpenProjectFromFile(); });
-    Act_ProjectSave = make("Act_ProjectSave", QKeySequence::Save, [this] { SaveProject(); });
-    Act_ProjectSaveAs = make("Act_ProjectSaveAs", QKeySequence::SaveAs, [this] { SaveProjectAs(); });
-    Act_ProjectReload = make("Act_ProjectReload", QKeySequence(), [this] { ReloadProject(); });
-    Act_ProjectClose = make("Act_ProjectClose", QKeySequence(), [this] { CloseProject(true); });
-    Act_CleanRecent = make("Act_CleanRecent", QKeySequence(), [] { HistoryProjectManager().CleanAll(); });
-    Act_Undo = make("Act_Undo", QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { UndoStep(true); });
-    Act_Redo = make("Act_Redo", QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { UndoStep(false); });
-    Act_Undo->setEnabled(false);
-    Act_Redo->setEnabled(false);
-    CreateGroupActions();
-    CreatePageActions();
-    CreateCanvasActions();
-    CreateClipboardActions();
-}
-
-// Zoom steps and the ruler and guide-line switches; the switches are kept
-// in the editor options.
-void TFrm_Main::CreateCanvasActions()
-{
-    auto make = [this](const char* name, const QKeySequence& keys, auto handler) {
-        auto* action = new QAction(this);
-        action->setObjectName(QString::fromLatin1(name));
-        action->setShortcut(keys);
-        connect(action, &QAction::triggered, this, handler);
-        return action;
-    };
-    Act_ZoomIn = make("Act_ZoomIn", QKeySequence::ZoomIn, [this] { Sc_Work->ZoomIn(); });
-    Act_ZoomOut = make("Act_ZoomOut", QKeySequence::ZoomOut, [this] { Sc_Work->ZoomOut(); });
-    Act_ZoomNone = make("Act_ZoomNone", QKeySequence(Qt::CTRL | Qt::Key_0), [this] { Sc_Work->ZoomNone(); });
-    Act_ShowRuler = make("Act_ShowRuler", QKeySequence(), [this](bool on) {
-        Lay_WorkContainer->SetIsShowRuler(on);
-        AppOption()->Worker()->IsShowRuler = on;
-    });
-    Act_ShowRuler->setCheckable(true);
-    Act_ShowGuideLines = make("Act_ShowGuideLines", QKeySequence(), [this](bool on) {
-        Lay_WorkContainer->SetIsShowGuideLines(on);
-    });
-    Act_ShowGuideLines->setCheckable(true);
-    auto mode = [this](UPlotvaneOptionsTypes::TVellRulerMode value) {
-        Lay_WorkContainer->SetRulerMode(value);
-        AppOption()->Worker()->RulerMode = value;
-    };
-    Act_RulerPixel = make("Act_RulerPixel", QKeySequence(), [mode] { mode(UPlotvaneOptionsTypes::TVellRulerMode::rmPixel); });
-    Act_RulerPercent =
-        make("Act_RulerPercent", QKeySequence(), [mode] { mode(UPlotvaneOptionsTypes::TVellRulerMode::rmPercent); });
-    auto* modes = new QActionGroup(this);
-    for (QAction* action : {Act_RulerPixel, Act_RulerPercent}) {
-        action->setCheckable(true);
-        modes->addAction(action);
-    }
-    Act_DeleteAllGuideLines =
-        make("Act_DeleteAllGuideLines", QKeySequence(), [this] { Lay_WorkContainer->DeleteAllGuideLines(); });
 }
 
 void TFrm_Main::ApplyCanvasOptions()
@@ -228,27 +172,6 @@ void TFrm_Main::ExecuteProjectAction(TProjectAction action)
     UpdateCaption();
 }
 
-// The canvas takes these keys only while a page is shown there; the facade
-// checks its target again.
-void TFrm_Main::CreateGroupActions()
-{
-    auto make = [this](const char* name, const QKeySequence& keys, std::function<void()> handler) {
-        auto* action = new QAction(this);
-        action->setObjectName(QString::fromLatin1(name));
-        action->setShortcut(keys);
-        connect(action, &QAction::triggered, this, [this, handler] {
-            if (FPageWorker && FPageWorker->CurrentPage())
-                handler();
-        });
-        return action;
-    };
-    Act_Group = make("Act_Group", QKeySequence(Qt::CTRL | Qt::Key_G), [] { GetMain().EditAction().Group(); });
-    Act_UnGroup = make("Act_UnGroup", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G),
-                       [] { GetMain().EditAction().UnGroup(); });
-    Act_EditGroup = make("Act_EditGroup", QKeySequence(), [] { GetMain().Edit_EnterGroup(); });
-    Act_EndEditGroup = make("Act_EndEditGroup", QKeySequence(), [] { GetMain().Edit_LeaveGroup(); });
-}
-
 void TFrm_Main::UndoStep(bool undo)
 {
     if (!FPageWorker)
@@ -263,60 +186,10 @@ void TFrm_Main::UndoStep(bool undo)
     UpdateCaption();
 }
 
-// Without a page on the canvas the history of the last one is still
-// current in the manager, yet there is nothing to apply it to.
+// The history's state feeds the one update pass.
 void TFrm_Main::UpdateEditActions()
 {
-    // An open colour drop-down is still editing: its change is not a step yet.
-    const bool hasPage = FPageWorker && FPageWorker->CurrentPage() && !GetColorsManager()->IsPopup();
-    Act_Undo->setEnabled(hasPage && FPageWorker->UndoManager()->CanUndo());
-    Act_Redo->setEnabled(hasPage && FPageWorker->UndoManager()->CanRedo());
-}
-
-void TFrm_Main::CreateMenus()
-{
-    Mu_File = menuBar()->addMenu(QString());
-    Mu_File->setObjectName(QStringLiteral("Mu_File"));
-    Mu_File->addAction(Act_ProjectNew);
-    Mu_File->addAction(Act_ProjectOpen);
-    Mu_OpenRecent_Hot = Mu_File->addMenu(QString());
-    Mu_OpenRecent_Hot->setObjectName(QStringLiteral("Mu_OpenRecent_Hot"));
-    // The list is shared with other instances, so it is read when shown.
-    connect(Mu_OpenRecent_Hot, &QMenu::aboutToShow, this, [this] { BuildRecentProjectMenu(); });
-    Mu_File->addSeparator();
-    Mu_File->addAction(Act_ProjectSave);
-    Mu_File->addAction(Act_ProjectSaveAs);
-    Mu_File->addAction(Act_ProjectReload);
-    Mu_File->addSeparator();
-    Mu_File->addAction(Act_ProjectClose);
-    BuildRecentProjectMenu();
-    Mu_Edit = menuBar()->addMenu(QString());
-    Mu_Edit->setObjectName(QStringLiteral("Mu_Edit"));
-    Mu_Edit->addAction(Act_Undo);
-    Mu_Edit->addAction(Act_Redo);
-    Mu_Edit->addSeparator();
-    Mu_Edit->addActions(ClipboardActions());
-    Mu_Edit->addActions({Act_Group, Act_UnGroup, Act_EditGroup, Act_EndEditGroup});
-    Mu_Page = menuBar()->addMenu(QString());
-    Mu_Page->setObjectName(QStringLiteral("Mu_Page"));
-    Mu_Page->addActions(PageActions());
-    connect(Mu_Page, &QMenu::aboutToShow, this, [this] { UpdatePageActions(); });
-    AccountMenu = new TAccountMenu(menuBar());
-    Mu_Zoom = menuBar()->addMenu(QString());
-    Mu_Zoom->setObjectName(QStringLiteral("Mu_Zoom"));
-    Mu_Zoom->addActions({Act_ZoomIn, Act_ZoomOut, Act_ZoomNone});
-    Mu_GuideLines = menuBar()->addMenu(QString());
-    Mu_GuideLines->setObjectName(QStringLiteral("Mu_GuideLines"));
-    Mu_GuideLines->addActions({Act_ShowRuler, Act_ShowGuideLines});
-    Mu_GuideLines->addSeparator();
-    Mu_GuideLines->addActions({Act_RulerPixel, Act_RulerPercent});
-    Mu_GuideLines->addSeparator();
-    Mu_GuideLines->addAction(Act_DeleteAllGuideLines);
-    CreateSnapshotActions();
-    Mu_Help = menuBar()->addMenu(QString());
-    Mu_Help->setObjectName(QStringLiteral("Mu_Help"));
-    Act_About = Mu_Help->addAction(QString(), this, [this] { ShowAbout(); });
-    Act_About->setObjectName(QStringLiteral("Act_About"));
+    ActionListUpdate();
 }
 
 // The start page while no project is open; otherwise the left panel (project
@@ -406,6 +279,9 @@ void TFrm_Main::CreatePageWorker(const TVellProjectParams& params)
         OnPageWorkerContentChanged(kind);
     };
     FPageWorker->UndoManager()->OnHistoryChanged = [this](TUndoManager*) { UpdateEditActions(); };
+    FPageWorker->OnShowPopupMenu = [this](const TVellMenuModelPtr& menu, const QPointF& screenPoint) {
+        ShowModelPopupMenu(menu, screenPoint);
+    };
     FPageWorker->WorkerParams().LoadFromOptions();
     ConnectIconLibrary();
     Lay_WorkContainer->SetWorker(FPageWorker.get());
@@ -425,6 +301,8 @@ void TFrm_Main::ClosePageWorker()
         FMainManager->DetachWorker(*FPageWorker);
         FPageWorker->OnContentChanged = nullptr;
         FPageWorker->UndoManager()->OnHistoryChanged = nullptr;
+        FPageWorker->OnShowPopupMenu = nullptr;
+        FLockComInCurrentPos = nullptr;
         FPageWorker.reset();
     }
     ShowWorkArea(false);
@@ -447,6 +325,7 @@ void TFrm_Main::OnPageWorkerContentChanged(TPageContentChangedType kind)
         !TAppRuntimeOptions::IsTrue(RuntimeOptionFreezedWorker))
         page->SetIsModified(true);
     FPageWorker->Repaint();
+    ActionListUpdate();
 }
 
 void TFrm_Main::MarkSavedStateInHistories()
@@ -493,33 +372,12 @@ void TFrm_Main::StartProjectCanvas()
 void TFrm_Main::ApplyLanguageTexts()
 {
     Mu_File->setTitle(MessageText(TVellMessageID::msgFile));
-    Act_ProjectNew->setText(MessageText(TVellMessageID::msgMainNewProject));
-    Act_ProjectOpen->setText(MessageText(TVellMessageID::msgMainOpenProject) + QStringLiteral("..."));
-    Act_ProjectSave->setText(MessageText(TVellMessageID::msgSave));
-    Act_ProjectSaveAs->setText(MessageText(TVellMessageID::msgSaveAs) + QStringLiteral("..."));
     Act_ProjectReload->setText(MessageText(TVellMessageID::msgRefresh));
-    Act_ProjectClose->setText(MessageText(TVellMessageID::msgMainCloseProject));
-    Act_CleanRecent->setText(MessageText(TVellMessageID::msgCleanAll));
     Mu_OpenRecent_Hot->setTitle(MessageText(TVellMessageID::msgMainRecentProject));
     // The language files hold the menu word "Edit" under the options page key.
     Mu_Edit->setTitle(MessageText(TVellMessageID::msgEdit));
-    Act_Undo->setText(MessageText(TVellMessageID::msgUndo));
-    Act_Redo->setText(MessageText(TVellMessageID::msgRedo));
-    ApplyClipboardTexts();
-    Act_Group->setText(MessageText(TVellMessageID::msgGroup));
-    Act_UnGroup->setText(MessageText(TVellMessageID::msgUnGroup));
-    Act_EditGroup->setText(MessageText(TVellMessageID::msgEditGroup));
-    Act_EndEditGroup->setText(MessageText(TVellMessageID::msgEndEditGroup));
     Mu_Zoom->setTitle(MessageText(TVellMessageID::msgScale));
-    Act_ZoomIn->setText(MessageText(TVellMessageID::msgFlowChartScaleZoomIn));
-    Act_ZoomOut->setText(MessageText(TVellMessageID::msgFlowChartScaleZoomOut));
-    Act_ZoomNone->setText(MessageText(TVellMessageID::msgActualSize));
     Mu_GuideLines->setTitle(MessageText(TVellMessageID::msgMainGuideLines));
-    Act_ShowRuler->setText(MessageText(TVellMessageID::msgMainDisplayRuler));
-    Act_ShowGuideLines->setText(MessageText(TVellMessageID::msgMainDisplayGuideLines));
-    Act_RulerPixel->setText(MessageText(TVellMessageID::msgMainRulerModePixel));
-    Act_RulerPercent->setText(MessageText(TVellMessageID::msgMainRulerModePercent));
-    Act_DeleteAllGuideLines->setText(MessageText(TVellMessageID::msgMainDeleteAllGuideLine));
     Mu_Page->setTitle(MessageText(TVellMessageID::msgPage));
     Act_NewPage->setText(MessageText(TVellMessageID::msgProjectNewPage));
     Act_NewChildPage->setText(MessageText(TVellMessageID::msgProjectNewChildPage));
@@ -527,8 +385,8 @@ void TFrm_Main::ApplyLanguageTexts()
     Act_RenamePage->setText(MessageText(TVellMessageID::msgRename));
     Act_DeletePage->setText(MessageText(TVellMessageID::msgDelete));
     Mu_Help->setTitle(MessageText(TVellMessageID::msgHelp));
-    Act_About->setText(MessageText(TVellMessageID::msgAbout) + QStringLiteral("..."));
     ApplySnapshotTexts();
+    ApplyActionTexts();
 }
 
 void TFrm_Main::BuildRecentProjectMenu()
@@ -623,12 +481,7 @@ void TFrm_Main::UpdateCaption()
 
 void TFrm_Main::UpdateActions()
 {
-    const bool hasProject = FProjectManager && FProjectManager->Document();
-    Act_ProjectSave->setEnabled(hasProject);
-    Act_ProjectSaveAs->setEnabled(hasProject);
-    Act_ProjectReload->setEnabled(hasProject && !FProjectManager->CanSaveAs());
-    Act_ProjectClose->setEnabled(hasProject);
-    UpdatePageActions();
+    ActionListUpdate();
 }
 
 void TFrm_Main::Alert(const QString& text)

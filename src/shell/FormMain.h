@@ -11,6 +11,7 @@
 #include "Platform/Rtl/TFreeNotifier.h"
 #include "editor/UVellCacheAdapter.h"
 
+#include <QHash>
 #include <QMainWindow>
 
 #include <functional>
@@ -18,6 +19,13 @@
 
 class QAction;
 class QDialog;
+class QMimeData;
+class QKeyEvent;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
+class TVellMenuModel;
+class TVellComponent;
 class QSplitter;
 class ITemplateCatalogue;
 class TFrameStartPage;
@@ -114,6 +122,35 @@ public:
     int RunDialog(QDialog& dialog);
     void ShowAbout();
 
+    // ---- The action table (FormMainActions*.cpp, FormMainMenus.cpp).
+    // The table's action of that name; null for an unknown name.
+    QAction* Action(const QString& name) const { return FActions.value(name); }
+    const QHash<QString, QAction*>& Actions() const { return FActions; }
+    // One pass over every action's enabled and visible state, run whenever
+    // the state it reads changes (project, page, selection, history, locks,
+    // application status).
+    void ActionListUpdate();
+    // The language's captions of actions and menus.
+    void ApplyActionTexts();
+    // Keyboard shortcuts of the selection's and the page's commands, off
+    // while text is typed elsewhere (FormMainKeys.cpp).
+    void ActiveComActionShortCuts();
+    void DeactiveAllComActionShortCuts();
+    void DeactiveSelectedComActionShortCuts();
+    // Files dropped on the window: a project opens, anything else that
+    // cannot become part of the page is refused with a message.
+    bool CanDropFiles(const QMimeData& data) const;
+    void DropFiles(const QStringList& files, const QPointF& pagePoint);
+    // The context menus of the canvas: for the selection, and for the page
+    // where nothing is selected. screenPoint is where the menu opens.
+    void ShowComPopupMenu(const QPoint& screenPoint);
+    void ShowPagePopupMenu(const QPoint& screenPoint);
+    QMenu* Pop_coms = nullptr;
+    QMenu* Pop_WorkPageContent = nullptr;
+    // Tests look at an open pop-up menu instead of running its loop.
+    using TPopupRunner = std::function<void(QMenu&, const QPoint&)>;
+    void SetPopupRunner(TPopupRunner runner) { FPopupRunner = std::move(runner); }
+
     // ---- Panels (FormMainPanels.cpp).
     void SwitchLibPanel(TLibType type);
     TLibType CurrentLibType() const { return FCurrentLibType; }
@@ -131,7 +168,11 @@ public:
     TMainManager* MainManager() const { return FMainManager.get(); }
     TMainIdleTimer* IdleTimer() const { return FIdleTimer; }
     bool PageIsLocked() const { return FPageIsLocked; }
-    void SetPageIsLocked(bool value) { FPageIsLocked = value; }
+    void SetPageIsLocked(bool value)
+    {
+        FPageIsLocked = value;
+        ActionListUpdate();
+    }
 
     QWidget* Rect_LeftPanel = nullptr;
     QSplitter* QXSplitter_Project = nullptr;
@@ -185,11 +226,13 @@ public:
     QAction* Act_Undo = nullptr;
     QAction* Act_Redo = nullptr;
     // Grouping on the canvas, through the command facade.
+    // Group and Edit group change their command with what is selected.
     QAction* Act_Group = nullptr;
-    QAction* Act_UnGroup = nullptr;
     QAction* Act_EditGroup = nullptr;
-    QAction* Act_EndEditGroup = nullptr;
     QMenu* Mu_Edit = nullptr;
+    QMenu* Mu_Arrange = nullptr;
+    QMenu* Mu_Export = nullptr;
+    QMenu* Mu_CloudProject_Hot = nullptr;
     // Clipboard, format painter and masters of the canvas selection
     // (FormMainClipboard.cpp).
     QAction* Act_Cut = nullptr;
@@ -278,20 +321,44 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
     void CreateActions();
+    void CreateActionTable();
+    void OnAction(const char* name, std::function<void()> handler);
+    void OnCanvasAction(const char* name, std::function<void(TVellPageWorker&)> command);
+    void BindProjectActions();
+    void BindComActions();
+    void BindArrangeActions();
+    void BindPageWorkerActions();
+    void BindMainActions();
+    void BindLinkActions();
+    void UpdateGroupActions();
+    void UpdateZOrderActions();
+    bool ActionRuleHolds(int rule) const;
+    void ToggleFullScreen();
+    void CycleLibPanel();
+    void CreateContextMenus();
+    void CreateArrangeMenu();
+    void CreateViewMenus();
+    void ExecPopupMenu(QMenu& menu, const QPoint& screenPoint);
+    void ShowModelPopupMenu(const std::shared_ptr<TVellMenuModel>& model, const QPointF& screenPoint);
+    void FormFocusChanged(QWidget* now);
+    void SetShortCutSet(int set, bool on);
+    void DoEscapeKey();
+    bool IsTextEditFocused() const;
+    void OnAppStatusChange();
     void CreatePageActions();
-    void CreateCanvasActions();
     void ApplyCanvasOptions();
     void UndoStep(bool undo);
-    void CreateClipboardActions();
-    QList<QAction*> ClipboardActions() const;
-    void ApplyClipboardTexts();
     // Runs a canvas command when a page is on the canvas; a failure is told.
     void RunCanvasCommand(const std::function<void(TVellPageWorker&)>& command);
-    void CreateGroupActions();
     void UpdateEditActions();
     void CreateColorsManager();
     QList<QAction*> PageActions() const;
@@ -401,4 +468,10 @@ private:
     std::unique_ptr<TVellCacheAdapter> FPictureCacheAdapter;
     // Registered with the component model while the window lives.
     std::shared_ptr<IVellColorsManager> FColorsLink;
+    QHash<QString, QAction*> FActions;
+    QMetaObject::Connection FFocusConnection;
+    TPopupRunner FPopupRunner;
+    // Where the last context menu opened, and the locked component there.
+    QPointF FComPopupMenuMousePos;
+    TVellComponent* FLockComInCurrentPos = nullptr;
 };

@@ -41,12 +41,14 @@ void TMainManager::OnPageWorkerAfterPageLoad(TVellPage*)
     F.UpdateLayoutPanel();
     UpdatePageStatusText(true, false);
     UpdateSelectedComName();
+    F.ActionListUpdate();
 }
 
 void TMainManager::OnPageWorkerSelectedItemChange(const QList<TVellComponent*>*)
 {
     UpdateSelectedComName();
     F.UpdateLayoutPanel();
+    F.ActionListUpdate();
 }
 
 void TMainManager::OnPageWorkerContentSizeChanged()

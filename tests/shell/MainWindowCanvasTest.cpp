@@ -260,7 +260,7 @@ TEST_F(MainWindowCanvasTest, EditMenuGroupsUngroupsAndEntersGroupsThroughTheFaca
     Tree()->OpenPage(designed);
     ASSERT_EQ(ComIds(), "B1,G1,B2");
     EXPECT_EQ(window->Act_Group->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
-    EXPECT_EQ(window->Act_UnGroup->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G));
+    EXPECT_EQ(window->Act_EditGroup->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G));
     EXPECT_TRUE(window->Mu_Edit->actions().contains(window->Act_Group));
     EXPECT_EQ(window->Act_Group->text(), "Group");
 
@@ -275,13 +275,16 @@ TEST_F(MainWindowCanvasTest, EditMenuGroupsUngroupsAndEntersGroupsThroughTheFaca
     window->Act_Group->trigger();
     ASSERT_EQ(root->Items().size(), 2);
     EXPECT_TRUE(designed->IsModified());
-    window->Act_UnGroup->trigger();
+    // The new group is selected: the same action now ungroups it.
+    EXPECT_EQ(window->Act_Group->text(), "Ungroup");
+    window->Act_Group->trigger();
     EXPECT_EQ(ComIds(), "G1,B1,B2");
 
     select({"G1"});
     window->Act_EditGroup->trigger();
     EXPECT_EQ(Worker().ActiveGroup(), root->GetComByID("G1", false));
-    window->Act_EndEditGroup->trigger();
+    EXPECT_EQ(window->Act_EditGroup->text(), "End editing");
+    window->Act_EditGroup->trigger();
     EXPECT_EQ(Worker().ActiveGroup(), root);
 
     // Closing the project takes the canvas away from the facade too.

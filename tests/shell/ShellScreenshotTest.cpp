@@ -19,6 +19,9 @@
 #include <QAction>
 #include <QBuffer>
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
 
 namespace {
 
@@ -65,6 +68,43 @@ TEST_F(ShellScreenshotTest, TheNewProjectDialogLooksAsReviewed)
     dialog.show();
     QCoreApplication::processEvents();
     ExpectAsReviewed(dialog.grab().toImage(), "new_project_dialog");
+}
+
+void OpenSignInPage(TFrm_Main& window, TVellProjectTree& tree)
+{
+    TVellDocument& document = *window.ProjectManager()->VellDocument();
+    TVellPage* page = document.AddPage(document.MainModule(), "Sign in");
+    QFile file(TestSupport::FixturePath("shell/buttons_and_label_page.xml"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QBuffer buffer;
+    buffer.setData(file.readAll());
+    buffer.open(QIODevice::ReadOnly);
+    page->PageDocument()->LoadFromStream(buffer);
+    tree.LoadProject(true);
+    tree.OpenPage(page);
+}
+
+// The Edit menu open over the window with a page and the component library:
+// the menu is a window of its own, so its picture is laid where it opened.
+// Reviewed: the menu's clipboard, grouping, lock and master entries with
+// their keys, the commands that need a selection greyed, the library's
+// component tiles at the left.
+TEST_F(ShellScreenshotTest, TheMainWindowWithItsEditMenuOpenLooksAsReviewed)
+{
+    window->Act_ProjectNew->trigger();
+    OpenSignInPage(*window, *Tree());
+    QCoreApplication::processEvents();
+    QMenuBar* bar = window->menuBar();
+    const QPoint at = bar->geometry().topLeft() + bar->actionGeometry(window->Mu_Edit->menuAction()).bottomLeft();
+    window->Mu_Edit->popup(window->mapToGlobal(at));
+    QCoreApplication::processEvents();
+    QImage shot = window->grab().toImage();
+    {
+        QPainter painter(&shot);
+        painter.drawImage(at, window->Mu_Edit->grab().toImage());
+    }
+    window->Mu_Edit->hide();
+    ExpectAsReviewed(shot, "main_window_edit_menu");
 }
 
 TEST_F(ShellScreenshotTest, TheMainWindowWithAPageLooksAsReviewed)

@@ -1,0 +1,174 @@
+// The enabled state of every action in one pass over the action table. The
+// pass runs when what it reads changes: the project, the page on the canvas,
+// its selection and history, the page lock and the application status.
+#include "shell/FormMain.h"
+
+#include "PCommon/Consts/UAppStatus.h"
+#include "PCommon/Consts/UVellColorsManager.h"
+#include "PCommon/Language/UMessageID.h"
+#include "PCommon/Pages/UHistoryProjectManager.h"
+#include "PCommon/Pages/UVellAbstractDocument.h"
+#include "components/UVellComInterface.h"
+#include "components/UVellMaster.h"
+#include "components/UVellRootGroup.h"
+#include "editor/UVellPageWorker.h"
+#include "shell/UMainActionTable.h"
+
+#include <QAction>
+
+#include <algorithm>
+
+namespace {
+
+// What the rules read, gathered once per pass.
+struct TActionSituation {
+    bool Project = false;
+    bool Team = false;
+    bool Page = false;
+    bool Edit = false;
+    bool CanUndo = false;
+    bool CanRedo = false;
+    bool StyleSource = false;
+    bool RecentEntries = false;
+    QList<TVellComponent*> Items;
+    QList<TVellComponent*> Selection;
+    int SelectedIndex = -1;
+};
+
+const TActionSituation* CurrentActionSituation = nullptr;
+
+} // namespace
+
+bool TFrm_Main::ActionRuleHolds(int rule) const
+{
+    const TActionSituation& s = *CurrentActionSituation;
+    const bool selected = s.Page && !s.Selection.isEmpty();
+    const bool editSelected = s.Edit && !s.Selection.isEmpty();
+    const bool single = s.Selection.size() == 1;
+    switch (TActionRule(rule)) {
+    case TActionRule::Always:
+        return true;
+    case TActionRule::Project:
+        return s.Project;
+    case TActionRule::TeamlessProject:
+        return s.Project && !s.Team;
+    case TActionRule::Page:
+        return s.Page;
+    case TActionRule::Edit:
+        return s.Edit;
+    case TActionRule::Selection:
+        return selected;
+    case TActionRule::EditSelection:
+        return editSelected;
+    case TActionRule::EditSeveral:
+        return s.Edit && s.Selection.size() > 1;
+    case TActionRule::ZOrderUp:
+        return editSelected && !(single && s.SelectedIndex == s.Items.size() - 1);
+    case TActionRule::ZOrderDown:
+        return editSelected && !(single && s.SelectedIndex == 0);
+    case TActionRule::SelectAll:
+        return s.Edit && !s.Items.isEmpty();
+    case TActionRule::Undo:
+        return s.CanUndo;
+    case TActionRule::Redo:
+        return s.CanRedo;
+    case TActionRule::PasteStyle:
+        return s.Edit && s.StyleSource;
+    case TActionRule::RecentList:
+        return s.RecentEntries;
+    case TActionRule::Group:
+    case TActionRule::EditGroup:
+    case TActionRule::Unavailable:
+        return false;
+    }
+    return false;
+}
+
+void TFrm_Main::ActionListUpdate()
+{
+    if (FActions.isEmpty() || !Lay_WorkContainer)
+        return;
+    TActionSituation s;
+    s.Project = FProjectManager && FProjectManager->Document();
+    s.Team = s.Project && FProjectManager->IsTeamProject();
+    s.Page = FPageWorker && FPageWorker->CurrentPage() && FPageWorker->ActiveGroup();
+    s.Edit = s.Page && !FPageIsLocked && !FPageWorker->IsEditLocked();
+    // An open colour drop-down is still editing: its change is not a step yet.
+    const bool history = s.Edit && !GetColorsManager()->IsPopup();
+    s.CanUndo = history && FPageWorker->UndoManager()->CanUndo();
+    s.CanRedo = history && FPageWorker->UndoManager()->CanRedo();
+    if (s.Page) {
+        s.Items = FPageWorker->ActiveGroup()->Items();
+        s.Selection = FPageWorker->ActiveGroup()->SelItems();
+        s.SelectedIndex = s.Selection.size() == 1 ? int(s.Items.indexOf(s.Selection.first())) : -1;
+        s.StyleSource = FPageWorker->CurrentSourceStyleCom();
+    }
+    s.RecentEntries = !HistoryProjectManager().HistoryList().isEmpty();
+    // Exports, previews, dialogs and project loads hold the whole list still.
+    const bool suspended = AppStatusManager()->AppStatus() != TVellAppStatus::asNormal;
+    CurrentActionSituation = &s;
+    for (const TMainActionInfo& info : MainActionTable())
+        if (QAction* action = Action(info.Name))
+            action->setEnabled(!suspended && ActionRuleHolds(int(info.Rule)));
+    UpdateGroupActions();
+    if (suspended) {
+        Act_Group->setEnabled(false);
+        Act_EditGroup->setEnabled(false);
+    }
+    CurrentActionSituation = nullptr;
+    Act_ProjectReload->setEnabled(!suspended && s.Project && !FProjectManager->CanSaveAs());
+    UpdatePageActions();
+}
+
+// Group turns into Ungroup for one selected group, and Edit group into End
+// editing while a group is being edited.
+void TFrm_Main::UpdateGroupActions()
+{
+    const TActionSituation& s = *CurrentActionSituation;
+    bool canGroup = false;
+    int groupTag = Act_Group->property("tag").toInt();
+    const bool anyMaster = std::any_of(s.Selection.begin(), s.Selection.end(),
+                                       [](TVellComponent* com) { return dynamic_cast<TVellMaster*>(com); });
+    if (s.Edit && !s.Selection.isEmpty() && !anyMaster) {
+        TVellGroup* active = FPageWorker->ActiveGroup();
+        if (s.Selection.size() == 1) {
+            groupTag = 1;
+            canGroup = dynamic_cast<TVellGroup*>(s.Selection.first()) &&
+                       !dynamic_cast<ICompositeCom*>(s.Selection.first());
+        } else {
+            groupTag = 0;
+            canGroup = active == FPageWorker->RootGroup() || active->IsAllowEmpty() ||
+                       s.Selection.size() < s.Items.size();
+        }
+    }
+    Act_Group->setProperty("tag", groupTag);
+    Act_Group->setEnabled(canGroup);
+    Act_Group->setText(MessageText(groupTag == 1 ? TVellMessageID::msgUnGroup : TVellMessageID::msgCombineGroup));
+
+    bool canEdit = false;
+    int editTag = Act_EditGroup->property("tag").toInt();
+    if (s.Edit) {
+        auto* selectedGroup = s.Selection.size() == 1 ? dynamic_cast<TVellGroup*>(s.Selection.first()) : nullptr;
+        if (selectedGroup && !dynamic_cast<TVellMaster*>(selectedGroup)) {
+            editTag = 0;
+            canEdit = true;
+        } else if (FPageWorker->ActiveGroup() != FPageWorker->RootGroup() && FPageWorker->ActiveGroupIsInEdit()) {
+            editTag = 1;
+            canEdit = true;
+        }
+    }
+    Act_EditGroup->setProperty("tag", editTag);
+    Act_EditGroup->setEnabled(canEdit);
+    Act_EditGroup->setText(MessageText(editTag == 1 ? TVellMessageID::msgEndEditGroup : TVellMessageID::msgEditGroup));
+}
+
+// Leaving the normal status switches the component shortcuts off and holds
+// the actions; returning brings both back.
+void TFrm_Main::OnAppStatusChange()
+{
+    if (AppStatusManager()->AppStatus() == TVellAppStatus::asNormal)
+        ActiveComActionShortCuts();
+    else
+        DeactiveAllComActionShortCuts();
+    ActionListUpdate();
+}

@@ -1,0 +1,329 @@
+// The main window's actions, built from the one action table, and what each
+// does. Most commands forward to the page on the canvas or the command
+// facade; the enable rules live in FormMainActionUpdate.cpp.
+#include "shell/FormMain.h"
+
+#include "Karvex/Http/UURLHelper.h"
+#include "Libs/QxComs/QxAction.h"
+#include "Libs/QxLib/UDialogTypes.h"
+#include "PCommon/Consts/UPlotvaneOptions.h"
+#include "PCommon/Language/UAlert.h"
+#include "PCommon/Language/UMessageID.h"
+#include "PCommon/Pages/UHistoryProjectManager.h"
+#include "Platform/Rtl/TUrlOpener.h"
+#include "components/UVellRootGroup.h"
+#include "editor/UCustomCursor.h"
+#include "editor/UMain.h"
+#include "editor/UVellPageWorkContainer.h"
+#include "editor/UVellPageWorkScrollArea.h"
+#include "editor/UVellPageWorker.h"
+#include "shell/UAccountMenu.h"
+#include "shell/UMainActionTable.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+void TFrm_Main::CreateActions()
+{
+    // The hand-panning picture lives on this window.
+    TCustomCursor::SetHostWindow(this);
+    CreateActionTable();
+    BindProjectActions();
+    BindComActions();
+    BindArrangeActions();
+    BindPageWorkerActions();
+    BindMainActions();
+    BindLinkActions();
+    CreatePageActions();
+}
+
+void TFrm_Main::CreateActionTable()
+{
+    for (const TMainActionInfo& info : MainActionTable()) {
+        QAction* action = nullptr;
+        if (info.IsPlain) {
+            action = new QAction(this);
+        } else {
+            auto* across = new TAcrossAction(this);
+            across->SetWinShortCut(info.ShortCut);
+            action = across;
+        }
+        action->setObjectName(info.Name);
+        action->setProperty("category", int(info.Category));
+        // Shortcuts act wherever the focus is in this window.
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        FActions.insert(info.Name, action);
+    }
+    Act_ProjectNew = Action(QStringLiteral("Act_ProjectNew"));
+    Act_ProjectOpen = Action(QStringLiteral("Act_ProjectOpen"));
+    Act_ProjectSave = Action(QStringLiteral("Act_ProjectSave"));
+    Act_ProjectSaveAs = Action(QStringLiteral("Act_ProjectSaveAs"));
+    Act_ProjectClose = Action(QStringLiteral("Act_ProjectClose"));
+    Act_CleanRecent = Action(QStringLiteral("Act_CleanRecent"));
+    Act_Undo = Action(QStringLiteral("Act_Undo"));
+    Act_Redo = Action(QStringLiteral("Act_Redo"));
+    Act_Group = Action(QStringLiteral("Act_Group"));
+    Act_EditGroup = Action(QStringLiteral("Act_EditGroup"));
+    Act_Cut = Action(QStringLiteral("Act_CutCom"));
+    Act_Copy = Action(QStringLiteral("Act_CopyCom"));
+    Act_Paste = Action(QStringLiteral("Act_PasteCom"));
+    Act_CopyImage = Action(QStringLiteral("Act_CopyComToBitmap"));
+    Act_PasteStyle = Action(QStringLiteral("Act_PasteStyle"));
+    Act_SetMaster = Action(QStringLiteral("Act_Master"));
+    Act_UnMaster = Action(QStringLiteral("Act_UnMaster"));
+    Act_ZoomIn = Action(QStringLiteral("Act_ZoomIn"));
+    Act_ZoomOut = Action(QStringLiteral("Act_ZoomOut"));
+    Act_ZoomNone = Action(QStringLiteral("Act_ZoomNone"));
+    Act_ShowRuler = Action(QStringLiteral("Act_ShowRuler"));
+    Act_ShowGuideLines = Action(QStringLiteral("Act_ShowGuideLines"));
+    Act_RulerPixel = Action(QStringLiteral("Act_RulerModePixel"));
+    Act_RulerPercent = Action(QStringLiteral("Act_RulerModePercent"));
+    Act_DeleteAllGuideLines = Action(QStringLiteral("Act_DeleteAllGuidelines"));
+    Act_About = Action(QStringLiteral("Act_About"));
+}
+
+void TFrm_Main::OnAction(const char* name, std::function<void()> handler)
+{
+    QAction* action = Action(QString::fromLatin1(name));
+    Q_ASSERT(action);
+    connect(action, &QAction::triggered, this, [handler = std::move(handler)] { handler(); });
+}
+
+void TFrm_Main::OnCanvasAction(const char* name, std::function<void(TVellPageWorker&)> command)
+{
+    OnAction(name, [this, command = std::move(command)] { RunCanvasCommand(command); });
+}
+
+void TFrm_Main::BindProjectActions()
+{
+    OnAction("Act_ProjectNew", [this] { CreateNewProject(); });
+    OnAction("Act_ProjectOpen", [this] { OpenProjectFromFile(); });
+    OnAction("Act_ProjectSave", [this] { SaveProject(); });
+    OnAction("Act_ProjectSaveAs", [this] { SaveProjectAs(); });
+    OnAction("Act_ProjectClose", [this] { CloseProject(true); });
+    // Reloading has no place in the table; the File menu offers it.
+    Act_ProjectReload = new QAction(this);
+    Act_ProjectReload->setObjectName(QStringLiteral("Act_ProjectReload"));
+    connect(Act_ProjectReload, &QAction::triggered, this, [this] { ReloadProject(); });
+    OnAction("Act_CleanRecent", [] { HistoryProjectManager().CleanAll(); });
+}
+
+// A text field's own Ctrl+V pastes text: the components stay on the
+// clipboard for the page.
+bool TFrm_Main::IsTextEditFocused() const
+{
+    QWidget* focus = QApplication::focusWidget();
+    return qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus) ||
+           qobject_cast<QPlainTextEdit*>(focus);
+}
+
+void TFrm_Main::BindComActions()
+{
+    OnCanvasAction("Act_CopyCom", [](TVellPageWorker& w) { w.CopyComToClipboard(); });
+    OnCanvasAction("Act_CutCom", [](TVellPageWorker& w) { w.CutComToClipboard(); });
+    auto paste = [this](TVellPageWorker& w) {
+        if (!IsTextEditFocused())
+            w.PasteComFromClipboard(nullptr, true, QPointF());
+    };
+    OnCanvasAction("Act_PasteCom", paste);
+    OnCanvasAction("Act_PasteComFromMousePoint", paste);
+    OnCanvasAction("Act_PasteStyle", [](TVellPageWorker& w) { w.PasteComStyleFromCurrent(); });
+    OnCanvasAction("Act_CloneCom", [](TVellPageWorker& w) { w.ActiveGroup()->CloneCom(QPointF(6, 6)); });
+    OnCanvasAction("Act_DeleteCom", [](TVellPageWorker& w) { w.ActiveGroup()->DeleteSelComs(true); });
+    OnCanvasAction("Act_SelAllCom", [](TVellPageWorker& w) { w.ActiveGroup()->SelAll(); });
+    OnCanvasAction("Act_UnSelAllCom", [](TVellPageWorker& w) { w.ActiveGroup()->SelNone(true); });
+    OnCanvasAction("Act_LockCom", [](TVellPageWorker& w) { w.ActiveGroup()->LockComs(); });
+    OnCanvasAction("Act_UnLockCom", [this](TVellPageWorker& w) {
+        if (!FLockComInCurrentPos || !w.ActiveGroup()->Items().contains(FLockComInCurrentPos))
+            return;
+        w.ActiveGroup()->UnLockCom(FLockComInCurrentPos, true);
+        FLockComInCurrentPos = nullptr;
+        w.MarkPageModified();
+    });
+    OnCanvasAction("Act_UnlockAllComs", [](TVellPageWorker& w) { w.RootGroup()->UnLockAllComs(); });
+    OnCanvasAction("Act_LockComSizeSwitch", [](TVellPageWorker& w) { w.ActiveGroup()->LockComsSizeSwitch(); });
+    OnCanvasAction("Act_CopyComToBitmap", [](TVellPageWorker& w) { w.CopyComBitmapToClipoard(false); });
+    OnCanvasAction("Act_Master", [](TVellPageWorker& w) {
+        if (!w.IsEditLocked())
+            w.Master(true, QString());
+    });
+    OnCanvasAction("Act_UnMaster", [](TVellPageWorker& w) {
+        if (!w.IsEditLocked())
+            w.UnMaster(true, true, nullptr);
+    });
+    // One action groups or ungroups, one enters or leaves a group: the
+    // update pass sets the mode from the selection.
+    OnCanvasAction("Act_Group", [this](TVellPageWorker&) {
+        if (Act_Group->property("tag").toInt() == 1)
+            GetMain().EditAction().UnGroup();
+        else
+            GetMain().EditAction().Group();
+    });
+    OnCanvasAction("Act_EditGroup", [this](TVellPageWorker&) {
+        if (Act_EditGroup->property("tag").toInt() == 1)
+            GetMain().Edit_LeaveGroup();
+        else
+            GetMain().Edit_EnterGroup();
+    });
+}
+
+void TFrm_Main::BindArrangeActions()
+{
+    OnCanvasAction("Act_BringToFront", [](TVellPageWorker&) { GetMain().Edit_Com_BringtoFront(); });
+    OnCanvasAction("Act_SendToBack", [](TVellPageWorker&) { GetMain().Edit_Com_SendToBack(); });
+    OnCanvasAction("Act_MoveUpLayer", [](TVellPageWorker&) { GetMain().Edit_Com_BringForward(); });
+    OnCanvasAction("Act_MoveDownLayer", [](TVellPageWorker&) { GetMain().Edit_Com_SendBackward(); });
+    const struct {
+        const char* Move;
+        const char* Snap;
+        const char* Size;
+        TPosDirection Direction;
+    } steps[] = {
+            {"Act_MoveComLeft", "Act_MoveComSnapGridLeft", "Act_SizeComByOnePixelLeft", TPosDirection::DtLeft},
+            {"Act_MoveComRight", "Act_MoveComSnapGridRight", "Act_SizeComByOnePixelRight", TPosDirection::DtRight},
+            {"Act_MoveComUp", "Act_MoveComSnapGridUp", "Act_SizeComByOnePixelUp", TPosDirection::DtUp},
+            {"Act_MoveComDown", "Act_MoveComSnapGridDown", "Act_SizeComByOnePixelDown", TPosDirection::DtDown},
+    };
+    for (const auto& step : steps) {
+        const TPosDirection direction = step.Direction;
+        OnCanvasAction(step.Move, [direction](TVellPageWorker& w) { w.MoveCom(direction, false); });
+        OnCanvasAction(step.Snap, [direction](TVellPageWorker& w) { w.MoveCom(direction, true); });
+        OnCanvasAction(step.Size, [direction](TVellPageWorker& w) { w.SizeComByOnePixel(direction); });
+    }
+    const struct {
+        const char* Name;
+        void (TMain::*Command)();
+    } alignments[] = {
+            {"Act_ComLeftAlign", &TMain::Edit_Com_AlignLeft},
+            {"Act_ComHoriCenterAlign", &TMain::Edit_Com_AlignHoriCenter},
+            {"Act_ComRightAlign", &TMain::Edit_Com_AlignRight},
+            {"Act_ComTopAlign", &TMain::Edit_Com_AlignTop},
+            {"Act_ComVertCenterAlign", &TMain::Edit_Com_AlignVertMiddle},
+            {"Act_ComBottomAlign", &TMain::Edit_Com_AlignBottom},
+            {"Act_ComSpaceHori", &TMain::Edit_Com_EqualSpaceHori},
+            {"Act_ComSpaceVert", &TMain::Edit_Com_EqualSpaceVert},
+    };
+    for (const auto& alignment : alignments) {
+        auto command = alignment.Command;
+        OnCanvasAction(alignment.Name, [command](TVellPageWorker&) { (GetMain().*command)(); });
+    }
+}
+
+void TFrm_Main::BindPageWorkerActions()
+{
+    OnAction("Act_Undo", [this] { UndoStep(true); });
+    OnAction("Act_Redo", [this] { UndoStep(false); });
+    OnCanvasAction("Act_ZoomIn", [this](TVellPageWorker&) { Sc_Work->ZoomIn(); });
+    OnCanvasAction("Act_ZoomOut", [this](TVellPageWorker&) { Sc_Work->ZoomOut(); });
+    OnCanvasAction("Act_ZoomNone", [this](TVellPageWorker&) { Sc_Work->ZoomNone(); });
+    OnCanvasAction("Act_DisplayGrid", [](TVellPageWorker& w) {
+        const bool on = !w.WorkerParams().IsShowGrid();
+        w.WorkerParams().SetIsShowGrid(on);
+        AppOption()->Worker()->IsShowGrid = on;
+        w.Repaint();
+    });
+    OnCanvasAction("Act_AlignGrid", [](TVellPageWorker& w) {
+        const bool on = !w.WorkerParams().IsSnapToGrid();
+        w.WorkerParams().SetIsSnapToGrid(on);
+        AppOption()->Worker()->IsSnapToGrid = on;
+    });
+    OnCanvasAction("Act_DisplayTextinputer", [](TVellPageWorker& w) { w.ShowTextInputer(); });
+    Act_ShowRuler->setCheckable(true);
+    OnAction("Act_ShowRuler", [this] {
+        const bool on = Act_ShowRuler->isChecked();
+        Lay_WorkContainer->SetIsShowRuler(on);
+        AppOption()->Worker()->IsShowRuler = on;
+    });
+    Act_ShowGuideLines->setCheckable(true);
+    OnAction("Act_ShowGuideLines", [this] { Lay_WorkContainer->SetIsShowGuideLines(Act_ShowGuideLines->isChecked()); });
+    auto mode = [this](UPlotvaneOptionsTypes::TVellRulerMode value) {
+        Lay_WorkContainer->SetRulerMode(value);
+        AppOption()->Worker()->RulerMode = value;
+    };
+    OnAction("Act_RulerModePixel", [mode] { mode(UPlotvaneOptionsTypes::TVellRulerMode::rmPixel); });
+    OnAction("Act_RulerModePercent", [mode] { mode(UPlotvaneOptionsTypes::TVellRulerMode::rmPercent); });
+    auto* modes = new QActionGroup(this);
+    for (QAction* action : {Act_RulerPixel, Act_RulerPercent}) {
+        action->setCheckable(true);
+        modes->addAction(action);
+    }
+    // The guide line whose menu is open is the container's to know.
+    auto guideLineCommand = [this](const char* name) {
+        if (QAction* command = Lay_WorkContainer->GuideLinePopupMenu()->findChild<QAction*>(QString::fromLatin1(name)))
+            command->trigger();
+    };
+    OnAction("Act_DeleteGuideline", [guideLineCommand] { guideLineCommand("Act_DeleteGuideLine"); });
+    OnAction("Act_LockGuideLine", [guideLineCommand] { guideLineCommand("Act_LockGuideLine"); });
+    OnAction("Act_DeleteAllGuidelines", [this] {
+        if (TAlert::YesNo(MessageText(TVellMessageID::msgMainDeleteAllGuideLinePrompt),
+                          MessageText(TVellMessageID::msgConfirm)) == mrYes)
+            Lay_WorkContainer->DeleteAllGuideLines();
+    });
+}
+
+void TFrm_Main::ToggleFullScreen()
+{
+    if (isFullScreen())
+        showNormal();
+    else
+        showFullScreen();
+    Action(QStringLiteral("Act_FullScreen"))
+            ->setText(MessageText(isFullScreen() ? TVellMessageID::msgExitFullscreen : TVellMessageID::msgFullscreen));
+}
+
+// Components, icons, my libraries, masters, and round again.
+void TFrm_Main::CycleLibPanel()
+{
+    switch (FCurrentLibType) {
+    case TLibType::LtCom:
+        SwitchLibPanel(TLibType::LtIcon);
+        break;
+    case TLibType::LtIcon:
+        SwitchLibPanel(TLibType::LtUserLibs);
+        break;
+    case TLibType::LtUserLibs:
+        SwitchLibPanel(TLibType::LtMaster);
+        break;
+    case TLibType::LtMaster:
+        SwitchLibPanel(TLibType::LtCom);
+        break;
+    }
+}
+
+void TFrm_Main::BindMainActions()
+{
+    OnAction("Act_Exit", [this] { close(); });
+    OnAction("Act_Display_ProjectPanel", [this] { SwitchFuncPanel(TFuncPanelType::fpProject); });
+    OnAction("Act_FullScreen", [this] { ToggleFullScreen(); });
+    OnAction("Act_RightSwitchLib", [this] { CycleLibPanel(); });
+    OnAction("Act_About", [this] { ShowAbout(); });
+    OnAction("Act_Login", [this] {
+        if (AccountMenu && AccountMenu->Act_Login)
+            AccountMenu->Act_Login->trigger();
+    });
+}
+
+void TFrm_Main::BindLinkActions()
+{
+    const struct {
+        const char* Name;
+        const QString* Url;
+    } links[] = {
+            {"Act_Facebook", &TURLHelper::SocialPage1URL},   {"Act_LinkedIn", &TURLHelper::SocialPage2URL},
+            {"Act_Slack", &TURLHelper::JoinChatWorkspaceURL}, {"Act_ImportSketch", &TURLHelper::ImportDesignHelpURL},
+            {"Act_Support", &TURLHelper::SupportURL},         {"Act_Blog", &TURLHelper::BlogURL},
+            {"Act_HomePage", &TURLHelper::SiteURL},           {"Act_CloudProjectHelp", &TURLHelper::CloudSyncHelpURL},
+            {"Act_EnterpriseHelp", &TURLHelper::TeamHelpCategoryURL},
+    };
+    for (const auto& link : links) {
+        const QString* url = link.Url;
+        OnAction(link.Name, [url] { Rtl::UrlOpener().OpenUrl(*url); });
+    }
+    OnAction("Act_Tutorial", [] { GetMain().HelpAction().OpenHelp(); });
+}

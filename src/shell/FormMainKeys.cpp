@@ -1,0 +1,214 @@
+// The window's own keys, the shortcut sets that step aside while text is
+// typed, the canvas's context menus and files dropped on the window.
+#include "shell/FormMain.h"
+
+#include "Libs/QxComs/QxAction.h"
+#include "PCommon/Language/UAlert.h"
+#include "PCommon/Language/UMessageID.h"
+#include "components/UVellRootGroup.h"
+#include "editor/UMain.h"
+#include "editor/UVellPageWorkContainer.h"
+#include "editor/UVellPageWorkScrollArea.h"
+#include "editor/UVellPageWorker.h"
+#include "shell/UMainActionTable.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace {
+
+enum class TDroppedFileKind { Project, Image, Foreign };
+
+TDroppedFileKind DroppedFileKind(const QString& file)
+{
+    // Only the name decides: nothing is read before the file is opened.
+    const QString suffix = QFileInfo(file).suffix().toLower();
+    if (suffix == QLatin1String("vd"))
+        return TDroppedFileKind::Project;
+    static const QStringList images = {QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                                       QStringLiteral("gif"), QStringLiteral("bmp"), QStringLiteral("svg")};
+    return images.contains(suffix) ? TDroppedFileKind::Image : TDroppedFileKind::Foreign;
+}
+
+QStringList DroppedLocalFiles(const QMimeData& data)
+{
+    QStringList files;
+    for (const QUrl& url : data.urls())
+        if (url.isLocalFile())
+            files << url.toLocalFile();
+    return files;
+}
+
+bool IsTextEditWidget(const QWidget* widget)
+{
+    return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QTextEdit*>(widget) ||
+           qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget);
+}
+
+} // namespace
+
+// ---- Shortcut sets.
+
+void TFrm_Main::SetShortCutSet(int set, bool on)
+{
+    for (const TMainActionInfo& info : MainActionTable())
+        if (int(info.ShortCutSet) == set)
+            if (auto* action = dynamic_cast<TAcrossAction*>(Action(info.Name)))
+                action->SetIsUseShortCut(on);
+}
+
+void TFrm_Main::ActiveComActionShortCuts()
+{
+    if (!FPageWorker)
+        return;
+    SetShortCutSet(int(TShortCutSet::Selected), true);
+    SetShortCutSet(int(TShortCutSet::Page), true);
+}
+
+void TFrm_Main::DeactiveSelectedComActionShortCuts()
+{
+    SetShortCutSet(int(TShortCutSet::Selected), false);
+}
+
+void TFrm_Main::DeactiveAllComActionShortCuts()
+{
+    DeactiveSelectedComActionShortCuts();
+    SetShortCutSet(int(TShortCutSet::Page), false);
+}
+
+// A text field or the page tree owns the keys while it has the focus; the
+// canvas gets them back when it takes the focus again.
+void TFrm_Main::FormFocusChanged(QWidget* now)
+{
+    if (!now || !isAncestorOf(now) || !FPageWorker || FQuitStatusTaken)
+        return;
+    if (Lay_Tree && Lay_Tree->isAncestorOf(now)) {
+        // The tree's keys act on pages: the canvas's selection steps aside.
+        if (FPageWorker->CurrentPage() && FPageWorker->ActiveGroup())
+            FPageWorker->ActiveGroup()->SelNone(true);
+        DeactiveAllComActionShortCuts();
+    } else if (IsTextEditWidget(now)) {
+        DeactiveAllComActionShortCuts();
+    } else if (now == Lay_WorkContainer || Lay_WorkContainer->isAncestorOf(now)) {
+        ActiveComActionShortCuts();
+    }
+}
+
+// ---- Keys the window handles itself.
+
+void TFrm_Main::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        DoEscapeKey();
+        event->accept();
+        return;
+    }
+    // Backspace deletes as Delete does, while Delete's key is the canvas's.
+    auto* remove = dynamic_cast<TAcrossAction*>(Action(QStringLiteral("Act_DeleteCom")));
+    if (event->key() == Qt::Key_Backspace && remove && remove->isEnabled() && remove->IsUseShortCut()) {
+        remove->trigger();
+        event->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+// Esc undoes one layer at a time: the selection, then group editing, and
+// only then full screen.
+void TFrm_Main::DoEscapeKey()
+{
+    if (FPageWorker && FPageWorker->CurrentPage() && FPageWorker->ActiveGroup()) {
+        TVellGroup* active = FPageWorker->ActiveGroup();
+        if (!active->SelItems().isEmpty()) {
+            active->SelNone(true);
+            ActionListUpdate();
+            return;
+        }
+        if (active != FPageWorker->RootGroup() && FPageWorker->ActiveGroupIsInEdit()) {
+            GetMain().Edit_LeaveGroup();
+            ActionListUpdate();
+            return;
+        }
+    }
+    if (isFullScreen())
+        ToggleFullScreen();
+}
+
+bool TFrm_Main::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ContextMenu && FPageWorker && FPageWorker->CurrentPage() &&
+        FPageWorker->ActiveGroup() && !FPageWorker->GetIsPreview()) {
+        const QPoint screenPoint = static_cast<QContextMenuEvent*>(event)->globalPos();
+        if (FPageWorker->ActiveGroup()->SelItems().isEmpty())
+            ShowPagePopupMenu(screenPoint);
+        else
+            ShowComPopupMenu(screenPoint);
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// ---- Files dropped from the desktop.
+
+bool TFrm_Main::CanDropFiles(const QMimeData& data) const
+{
+    return !DroppedLocalFiles(data).isEmpty();
+}
+
+void TFrm_Main::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData() && CanDropFiles(*event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void TFrm_Main::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (event->mimeData() && CanDropFiles(*event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void TFrm_Main::dropEvent(QDropEvent* event)
+{
+    if (!event->mimeData())
+        return;
+    const QStringList files = DroppedLocalFiles(*event->mimeData());
+    if (files.isEmpty())
+        return;
+    event->acceptProposedAction();
+    QPointF pagePoint;
+    if (FPageWorker && FPageWorker->ActiveGroup())
+        pagePoint = FPageWorker->ActiveGroup()->ScreenToLocal(QPointF(mapToGlobal(event->position().toPoint())));
+    DropFiles(files, pagePoint);
+}
+
+// A project opens (the first one dropped; one window holds one project).
+// Files the page cannot take are refused by name, and nothing else is
+// touched. Pictures are refused too until the page's insertion takes them
+// as image components at pagePoint.
+void TFrm_Main::DropFiles(const QStringList& files, const QPointF& pagePoint)
+{
+    Q_UNUSED(pagePoint);
+    QStringList refused;
+    QString project;
+    for (const QString& file : files) {
+        const TDroppedFileKind kind = QFileInfo(file).isFile() ? DroppedFileKind(file) : TDroppedFileKind::Foreign;
+        if (kind == TDroppedFileKind::Project && project.isEmpty())
+            project = file;
+        else if (kind != TDroppedFileKind::Project)
+            refused << QFileInfo(file).fileName();
+    }
+    if (!refused.isEmpty())
+        TAlert::Ok(MessageText(TVellMessageID::msgImportFail) + QStringLiteral("\n") +
+                   refused.join(QStringLiteral("\n")));
+    if (!project.isEmpty())
+        DoOpenProjectFromFile(project, true);
+}

@@ -1,0 +1,453 @@
+// The main window's commands as one table of actions: each command's words
+// and keys, which commands can run in which situation, the shortcuts that
+// step aside while text is typed, the canvas's context menus and files
+// dropped on the window.
+#include "PCommon/Consts/UAppStatus.h"
+#include "PCommon/Pages/UVellDocument.h"
+#include "PCommon/Pages/UVellModules.h"
+#include "PCommon/Pages/UVellPage.h"
+#include "components/UVellRootGroup.h"
+#include "editor/UVellPageWorkContainer.h"
+#include "editor/UVellPageWorkScrollArea.h"
+#include "editor/UVellPageWorker.h"
+
+#include "RealWindowFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBuffer>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QUrl>
+
+#include <map>
+
+namespace {
+
+struct TActionRow {
+    const char* Name;
+    const char* Caption;
+    const char* Keys;
+};
+
+// Every command with the words its menu shows (English) and its key,
+// written out by hand from the command list of the product.
+const TActionRow ActionRows[] = {
+        {"Act_ProjectNew", "New project", "Ctrl+Shift+N"},
+        {"Act_ProjectOpen", "Open project...", "Ctrl+O"},
+        {"Act_ProjectSave", "Save", "Ctrl+S"},
+        {"Act_ProjectSaveAs", "Save as...", "Ctrl+Shift+S"},
+        {"Act_ProjectClose", "Close project", "Ctrl+W"},
+        {"Act_ProjectHistory", "Backups...", ""},
+        {"Act_ProjectTemplateUpload", "Upload project as template", ""},
+        {"Act_ProjectExampleUpload", "Upload project as demo", ""},
+        {"Act_CopyCom", "Copy", "Ctrl+C"},
+        {"Act_CutCom", "Cut", "Ctrl+X"},
+        {"Act_PasteCom", "Paste", "Ctrl+V"},
+        {"Act_PasteComFromMousePoint", "Paste", ""},
+        {"Act_PasteStyle", "Paste style", "Ctrl+Shift+V"},
+        {"Act_CloneCom", "Clone", "Ctrl+D"},
+        {"Act_DeleteCom", "Delete", "Del"},
+        {"Act_SelAllCom", "Select all", "Ctrl+A"},
+        {"Act_UnSelAllCom", "", "Ctrl+Shift+A"},
+        {"Act_BringToFront", "Bring to front", "Ctrl+Shift+Up"},
+        {"Act_SendToBack", "Send to back", "Ctrl+Shift+Down"},
+        {"Act_MoveUpLayer", "Bring forward", "Ctrl+Up"},
+        {"Act_MoveDownLayer", "Send backward", "Ctrl+Down"},
+        {"Act_MoveComLeft", "", "Left"},
+        {"Act_MoveComRight", "", "Right"},
+        {"Act_MoveComUp", "", "Up"},
+        {"Act_MoveComDown", "", "Down"},
+        {"Act_MoveComSnapGridLeft", "", "Shift+Left"},
+        {"Act_MoveComSnapGridRight", "", "Shift+Right"},
+        {"Act_MoveComSnapGridUp", "", "Shift+Up"},
+        {"Act_MoveComSnapGridDown", "", "Shift+Down"},
+        {"Act_SizeComByOnePixelLeft", "", "Alt+Left"},
+        {"Act_SizeComByOnePixelRight", "", "Alt+Right"},
+        {"Act_SizeComByOnePixelUp", "", "Alt+Up"},
+        {"Act_SizeComByOnePixelDown", "", "Alt+Down"},
+        {"Act_SetComSizeLarge", "", "Ctrl+]"},
+        {"Act_SetComSizeSmall", "", "Ctrl+["},
+        {"Act_TextComBold", "", "Ctrl+B"},
+        {"Act_TextComItalic", "", "Ctrl+I"},
+        {"Act_TextComUnderline", "", "Ctrl+U"},
+        {"Act_ComLeftAlign", "Align left", "Ctrl+Alt+L"},
+        {"Act_ComHoriCenterAlign", "Align center", "Ctrl+Alt+C"},
+        {"Act_ComRightAlign", "Align right", "Ctrl+Alt+R"},
+        {"Act_ComTopAlign", "Align top", "Ctrl+Alt+T"},
+        {"Act_ComVertCenterAlign", "Align middle", "Ctrl+Alt+M"},
+        {"Act_ComBottomAlign", "Align bottom", "Ctrl+Alt+B"},
+        {"Act_ComSpaceHori", "", "Ctrl+Shift+H"},
+        {"Act_ComSpaceVert", "", "Ctrl+Shift+U"},
+        {"Act_LockCom", "Lock", "Ctrl+K"},
+        {"Act_UnLockCom", "Unlock", ""},
+        {"Act_UnlockAllComs", "Unlock all components", ""},
+        {"Act_LockComSizeSwitch", "Fix size", ""},
+        {"Act_Remark", "Remarks", "Ctrl+M"},
+        {"Act_AddComToUserlib", "Add to my libraries", ""},
+        {"Act_CopyComToBitmap", "Copy image", ""},
+        {"Act_SaveAsComsToImage", "Save as image...", ""},
+        {"Act_TranstoPopupPanel", "Convert to popup panel", ""},
+        {"Act_TransToImg", "Convert to image", ""},
+        {"Act_TranstoRepeater", "Convert to repeater", ""},
+        {"Act_CropImage", "Crop image", ""},
+        {"Act_BreakImage", "Slice image", ""},
+        {"Act_ImageComFitToWidth", "Width", ""},
+        {"Act_ImageComFitToHeight", "Height", ""},
+        {"Act_ImageComFitToActualSize", "Actual size", ""},
+        {"Act_ImageComInsertPicture", "Import image...", ""},
+        {"Act_Master", "Set as master", ""},
+        {"Act_UnMaster", "Break away from master", ""},
+        {"Act_ExportControlFragment", "Export component...", ""},
+        {"Act_ImportControlFragment", "Import component...", ""},
+        {"Act_AutoFit", "", ""},
+        {"Act_FormatPainter", "", ""},
+        {"Act_Group", "Group", "Ctrl+G"},
+        {"Act_EditGroup", "Edit group", "Ctrl+Shift+G"},
+        {"Act_Undo", "Undo", "Ctrl+Z"},
+        {"Act_Redo", "Redo", "Ctrl+Y"},
+        {"Act_ZoomIn", "Zoom in", "Ctrl+="},
+        {"Act_ZoomOut", "Zoom out", "Ctrl+-"},
+        {"Act_ZoomNone", "Actual size", "Ctrl+1"},
+        {"Act_DisplayGrid", "", "Ctrl+,"},
+        {"Act_AlignGrid", "", "Ctrl+Shift+,"},
+        {"Act_DisplayTextinputer", "", ""},
+        {"Act_ChangeScreenOrint", "", ""},
+        {"Act_PrintAllPages", "", "Ctrl+Shift+P"},
+        {"Act_PrintCurrentPage", "Print...", "Ctrl+P"},
+        {"Act_Replace", "Replace text", ""},
+        {"Act_ShowPropWindow", "", ""},
+        {"Act_Preview", "Preview", "F5"},
+        {"Act_Run", "", ""},
+        {"Act_ShowGuideLines", "Display guidelines", "Ctrl+H"},
+        {"Act_ShowRuler", "Display ruler", "Ctrl+R"},
+        {"Act_RulerModePixel", "Pixel", ""},
+        {"Act_RulerModePercent", "Percentage", ""},
+        {"Act_DeleteGuideline", "Delete guidelines", ""},
+        {"Act_DeleteAllGuidelines", "Delete all guidelines", ""},
+        {"Act_LockGuideLine", "Lock guideline", ""},
+        {"Act_ExportImages", "Export to images...", "Ctrl+E"},
+        {"Act_ExportHtml", "Export to HTML...", ""},
+        {"Act_ExportApp", "Export to demo package...", ""},
+        {"Act_ExportTree", "Export project tree...", ""},
+        {"Act_Exit", "Exit", ""},
+        {"Act_CleanRecent", "Clear all", ""},
+        {"Act_Display_ProjectPanel", "", ""},
+        {"Act_Display_Setting", "Options...", ""},
+        {"Act_FullScreen", "Fullscreen", "F11"},
+        {"Act_RightSwitchLib", "", "Ctrl+Tab"},
+        {"Act_ShowFlowChart", "", ""},
+        {"Act_MindMap", "", ""},
+        {"Act_UserFeedback", "User feedback", ""},
+        {"Act_VellWechat", "Official WeChat account", ""},
+        {"Act_Facebook", "Follow Plotvane on Facebook", ""},
+        {"Act_LinkedIn", "", ""},
+        {"Act_Slack", "Join Plotvane on Slack", ""},
+        {"Act_ImportSketch", "Import Sketch in Plotvane", ""},
+        {"Act_Tutorial", "Tutorials", "F1"},
+        {"Act_shortCuts", "Keyboard shortcuts...", "Ctrl+F1"},
+        {"Act_About", "About...", ""},
+        {"Act_CheckForUpdate", "Check for updates", ""},
+        {"Act_Login", "Login...", ""},
+        {"Act_Support", "Support", ""},
+        {"Act_Blog", "Blog", ""},
+        {"Act_HomePage", "Homepage", ""},
+        {"Act_CloudProjectSync", "Sync...", "Ctrl+F5"},
+        {"Act_CloudProjectShare", "Publish and share...", ""},
+        {"Act_CloudProjectManage", "Open cloud project...", ""},
+        {"Act_CloudProjectVersion", "Revision history...", ""},
+        {"Act_CloudProjectHelp", "Help", ""},
+        {"Act_EnterpriseNew", "New team project...", ""},
+        {"Act_EnterpriseProjects", "Open team project...", ""},
+        {"Act_EnterpriseSync", "Sync...", ""},
+        {"Act_EnterpriseShare", "Publish and share...", ""},
+        {"Act_EnterpriseRevision", "History revision...", ""},
+        {"Act_EnterpriseContributors", "Manage team project members...", ""},
+        {"Act_EnterpriseExportVD", "Export to VD file", ""},
+        {"Act_EnterpriseUpdateToTeamFile", "Upgrade to team project...", ""},
+        {"Act_EnterpriseHelp", "Help", ""},
+        {"Act_EnterpriseTeam", "Team management", ""},
+};
+
+class MainWindowActionsTest : public TRealWindowTest {
+protected:
+    MainWindowActionsTest() : TRealWindowTest(QSize(1000, 620)) {}
+
+    TVellPageWorker& Worker() const { return *window->PageWorker(); }
+    TVellRootGroup& Root() const { return *Worker().RootGroup(); }
+    QAction* Act(const char* name) const { return window->Action(QString::fromLatin1(name)); }
+
+    // A project whose open page holds the buttons B1, B2 and the group G1
+    // between them.
+    void OpenDesignedPage()
+    {
+        window->Act_ProjectNew->trigger();
+        TVellDocument& document = *window->ProjectManager()->VellDocument();
+        TVellPage* page = document.AddPage(document.MainModule(), "Designed");
+        QFile file(TestSupport::FixturePath("editor/three_coms_page.xml"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QBuffer buffer;
+        buffer.setData(file.readAll());
+        buffer.open(QIODevice::ReadOnly);
+        page->PageDocument()->LoadFromStream(buffer);
+        Tree()->LoadProject(true);
+        Tree()->OpenPage(page);
+        ASSERT_EQ(Worker().CurrentPage(), page);
+    }
+    void Select(const QStringList& ids)
+    {
+        Root().SelNone(false);
+        for (const QString& id : ids)
+            Root().AddComToSelItems(Root().GetComByID(id, false));
+        Root().SelCurrentItems();
+    }
+    // '1' for each enabled action of the table, in table order.
+    std::map<QString, char> EnabledStates() const
+    {
+        std::map<QString, char> states;
+        for (const TActionRow& row : ActionRows)
+            states[QString::fromLatin1(row.Name)] = Act(row.Name)->isEnabled() ? '1' : '0';
+        return states;
+    }
+};
+
+TEST_F(MainWindowActionsTest, EveryCommandIsOneActionWithItsWordsAndKeys)
+{
+    EXPECT_EQ(window->Actions().size(), qsizetype(std::size(ActionRows)));
+    for (const TActionRow& row : ActionRows) {
+        SCOPED_TRACE(row.Name);
+        QAction* action = Act(row.Name);
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(action->objectName(), row.Name);
+        EXPECT_EQ(action->text(), QString::fromUtf8(row.Caption));
+        EXPECT_EQ(action->shortcut(), QKeySequence::fromString(QString::fromLatin1(row.Keys),
+                                                               QKeySequence::PortableText));
+    }
+}
+
+TEST_F(MainWindowActionsTest, NoTwoCommandsOfTheWindowShareAKey)
+{
+    OpenDesignedPage();
+    QHash<QKeySequence, QString> owners;
+    for (QAction* action : window->findChildren<QAction*>()) {
+        for (const QKeySequence& keys : action->shortcuts()) {
+            EXPECT_FALSE(owners.contains(keys)) << keys.toString().toStdString() << " belongs to "
+                                                << owners.value(keys).toStdString() << " and "
+                                                << action->objectName().toStdString();
+            owners.insert(keys, action->objectName());
+        }
+    }
+    const auto keyed = std::count_if(std::begin(ActionRows), std::end(ActionRows),
+                                     [](const TActionRow& row) { return *row.Keys != 0; });
+    EXPECT_GE(owners.size(), keyed);
+}
+
+// Columns: no project, a project without a page on the canvas, a page with
+// nothing selected, the middle component (a group) selected, two buttons
+// selected, the two during a preview, and one selected on a page another
+// member has locked. Commands not listed never run in this build.
+TEST_F(MainWindowActionsTest, EachCommandIsEnabledExactlyWhereItsRuleAllows)
+{
+    const struct {
+        const char* Pattern;
+        std::vector<const char*> Names;
+    } expected[] = {
+            {"1111101",
+             {"Act_ProjectNew", "Act_ProjectOpen", "Act_Exit", "Act_FullScreen", "Act_About", "Act_Login",
+              "Act_Tutorial", "Act_Support", "Act_Blog", "Act_HomePage", "Act_Facebook", "Act_LinkedIn", "Act_Slack",
+              "Act_ImportSketch", "Act_CloudProjectHelp", "Act_EnterpriseHelp"}},
+            {"0111101",
+             {"Act_ProjectSave", "Act_ProjectSaveAs", "Act_ProjectClose", "Act_ShowGuideLines", "Act_ShowRuler",
+              "Act_RulerModePixel", "Act_RulerModePercent", "Act_DeleteGuideline", "Act_DeleteAllGuidelines",
+              "Act_LockGuideLine", "Act_Display_ProjectPanel", "Act_RightSwitchLib"}},
+            {"0011101", {"Act_ZoomIn", "Act_ZoomOut", "Act_ZoomNone", "Act_DisplayGrid", "Act_AlignGrid"}},
+            {"0011100",
+             {"Act_PasteCom", "Act_PasteComFromMousePoint", "Act_SelAllCom", "Act_UnLockCom", "Act_UnlockAllComs"}},
+            {"0001101", {"Act_CopyCom", "Act_UnSelAllCom", "Act_CopyComToBitmap"}},
+            {"0001100",
+             {"Act_CutCom", "Act_CloneCom", "Act_DeleteCom", "Act_BringToFront", "Act_SendToBack",
+              "Act_MoveUpLayer", "Act_MoveDownLayer", "Act_MoveComLeft", "Act_MoveComRight", "Act_MoveComUp",
+              "Act_MoveComDown", "Act_MoveComSnapGridLeft", "Act_MoveComSnapGridRight", "Act_MoveComSnapGridUp",
+              "Act_MoveComSnapGridDown", "Act_SizeComByOnePixelLeft", "Act_SizeComByOnePixelRight",
+              "Act_SizeComByOnePixelUp", "Act_SizeComByOnePixelDown", "Act_LockCom", "Act_LockComSizeSwitch",
+              "Act_Master", "Act_UnMaster", "Act_DisplayTextinputer", "Act_Group"}},
+            {"0000100",
+             {"Act_ComLeftAlign", "Act_ComHoriCenterAlign", "Act_ComRightAlign", "Act_ComTopAlign",
+              "Act_ComVertCenterAlign", "Act_ComBottomAlign", "Act_ComSpaceHori", "Act_ComSpaceVert"}},
+            {"0001000", {"Act_EditGroup"}},
+    };
+    std::map<QString, std::string> want;
+    for (const TActionRow& row : ActionRows)
+        want[QString::fromLatin1(row.Name)] = "0000000";
+    for (const auto& group : expected)
+        for (const char* name : group.Names) {
+            ASSERT_TRUE(want.count(QString::fromLatin1(name))) << name;
+            want[QString::fromLatin1(name)] = group.Pattern;
+        }
+
+    std::map<QString, std::string> got;
+    auto record = [&] {
+        for (const auto& [name, state] : EnabledStates())
+            got[name] += state;
+    };
+    record();
+    window->Act_ProjectNew->trigger();
+    window->DoProjectClearCurrentPageEvent();
+    ASSERT_EQ(Worker().CurrentPage(), nullptr);
+    record();
+    window->Act_ProjectClose->trigger();
+    OpenDesignedPage();
+    record();
+    Select({"G1"});
+    record();
+    Select({"B1", "B2"});
+    record();
+    AppStatusManager()->SetAppStatus(TVellAppStatus::asPreview);
+    record();
+    AppStatusManager()->RestoreAppStatus(TVellAppStatus::asPreview);
+    Select({"G1"});
+    window->SetPageIsLocked(true);
+    record();
+    window->SetPageIsLocked(false);
+
+    for (const auto& [name, states] : want)
+        EXPECT_EQ(got[name], states) << name.toStdString();
+}
+
+// The layer commands refuse to move a single component past the end.
+TEST_F(MainWindowActionsTest, LayerCommandsStopAtTheTopAndTheBottom)
+{
+    OpenDesignedPage();
+    ASSERT_EQ(Root().Items().size(), 3);
+    const QString top = Root().Items().last()->ID();
+    const QString bottom = Root().Items().first()->ID();
+    Select({top});
+    EXPECT_FALSE(Act("Act_BringToFront")->isEnabled());
+    EXPECT_FALSE(Act("Act_MoveUpLayer")->isEnabled());
+    EXPECT_TRUE(Act("Act_SendToBack")->isEnabled());
+    EXPECT_TRUE(Act("Act_MoveDownLayer")->isEnabled());
+    Select({bottom});
+    EXPECT_TRUE(Act("Act_BringToFront")->isEnabled());
+    EXPECT_FALSE(Act("Act_SendToBack")->isEnabled());
+    EXPECT_FALSE(Act("Act_MoveDownLayer")->isEnabled());
+    Act("Act_BringToFront")->trigger();
+    EXPECT_EQ(Root().Items().last()->ID(), bottom) << "the command reached the page";
+    EXPECT_FALSE(Act("Act_BringToFront")->isEnabled()) << "and the state followed at once";
+}
+
+// Esc steps back one layer at a time: the selection, then group editing.
+TEST_F(MainWindowActionsTest, EscapeStepsBackOneLayerAtATime)
+{
+    OpenDesignedPage();
+    Select({"G1"});
+    Act("Act_EditGroup")->trigger();
+    TVellGroup* group = Worker().ActiveGroup();
+    ASSERT_NE(group, static_cast<TVellGroup*>(&Root()));
+    group->AddComToSelItems(group->Items().first());
+    group->SelCurrentItems();
+    ASSERT_FALSE(group->SelItems().isEmpty());
+    auto escape = [&] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(window.get(), &press);
+    };
+    escape();
+    EXPECT_TRUE(group->SelItems().isEmpty());
+    EXPECT_EQ(Worker().ActiveGroup(), group);
+    escape();
+    EXPECT_EQ(Worker().ActiveGroup(), static_cast<TVellGroup*>(&Root()));
+}
+
+TEST_F(MainWindowActionsTest, CaptionsFollowTheLanguage)
+{
+    MessageTexts[MessageIndex(TVellMessageID::msgCopy)] = QStringLiteral("Kopieren");
+    window->ApplyActionTexts();
+    EXPECT_EQ(Act("Act_CopyCom")->text(), "Kopieren");
+}
+
+// While a text field has the focus its keys are its own: the selection's and
+// the page's shortcuts go off and come back with the canvas's focus.
+TEST_F(MainWindowActionsTest, ShortcutsStepAsideWhileTextIsTyped)
+{
+    OpenDesignedPage();
+    window->activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), window.get());
+    auto* edit = new QLineEdit(window->Lay_RightPanel);
+    edit->show();
+    edit->setFocus();
+    QCoreApplication::processEvents();
+    for (const char* name : {"Act_CopyCom", "Act_DeleteCom", "Act_MoveComLeft", "Act_SelAllCom", "Act_PasteCom"})
+        EXPECT_TRUE(Act(name)->shortcut().isEmpty()) << name;
+    EXPECT_EQ(window->Act_ProjectSave->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S))
+            << "window commands keep their keys";
+
+    window->WorkScrollArea()->viewport()->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Act("Act_CopyCom")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
+    EXPECT_EQ(Act("Act_DeleteCom")->shortcut(), QKeySequence(Qt::Key_Delete));
+    EXPECT_EQ(Act("Act_SelAllCom")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_A));
+}
+
+TEST_F(MainWindowActionsTest, TheCanvasOffersTheSelectionsMenuOrThePagesMenu)
+{
+    OpenDesignedPage();
+    QStringList shown;
+    window->SetPopupRunner([&](QMenu& menu, const QPoint&) { shown << menu.objectName(); });
+    QWidget* viewport = window->WorkScrollArea()->viewport();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), viewport->mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(viewport, &click);
+    Select({"B1"});
+    QCoreApplication::sendEvent(viewport, &click);
+    EXPECT_EQ(shown, QStringList({"Pop_WorkPageContent", "Pop_coms"}));
+    EXPECT_FALSE(Act("Act_UnLockCom")->isVisible()) << "nothing locked under the point";
+    EXPECT_TRUE(window->Pop_coms->actions().contains(window->Act_Copy));
+}
+
+// A project file dropped on the window opens; any other file is refused by
+// name and left as it was.
+TEST_F(MainWindowActionsTest, ADroppedProjectOpensAndAForeignFileIsRefused)
+{
+    window->Act_ProjectNew->trigger();
+    saveDialog.Answer = folder + "/Dropped";
+    window->Act_ProjectSave->trigger();
+    const QString project = folder + "/Dropped.vd";
+    ASSERT_TRUE(QFileInfo::exists(project));
+    window->Act_ProjectClose->trigger();
+    ASSERT_EQ(window->ProjectManager(), nullptr);
+
+    auto drop = [&](const QString& file) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(file)});
+        // The window takes the drag as the desktop offers it, then the drop.
+        QDragEnterEvent enter(QPoint(300, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window.get(), &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDropEvent event(QPointF(300, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window.get(), &event);
+        EXPECT_TRUE(event.isAccepted());
+    };
+    const QString notes = folder + "/notes.txt";
+    QFile text(notes);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("keep me");
+    text.close();
+    drop(notes);
+    ASSERT_EQ(alerts.Messages.size(), 1);
+    EXPECT_TRUE(alerts.Messages.first().Text.contains("notes.txt"));
+    EXPECT_EQ(window->ProjectManager(), nullptr);
+    QFile kept(notes);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "keep me");
+
+    drop(project);
+    ASSERT_NE(window->ProjectManager(), nullptr);
+    EXPECT_EQ(QFileInfo(window->ProjectManager()->FileName()), QFileInfo(project));
+    EXPECT_EQ(alerts.Messages.size(), 1) << "nothing else to say";
+}
+
+} // namespace
