@@ -5,20 +5,6 @@
 #include "components/UVellComKindRegistry.h"
 #include "components/UVellGroupWorkerIntf.h"
 
-namespace {
-
-// Every component below the group, depth first.
-void CollectMasterMembers(const TVellGroup& group, QList<TVellComponent*>& members)
-{
-    for (TVellComponent* com : group.Items()) {
-        members.append(com);
-        if (const TVellGroup* inner = AsVellGroup(com))
-            CollectMasterMembers(*inner, members);
-    }
-}
-
-} // namespace
-
 TVellMaster::TVellMaster(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
                          int AZOrder)
     : TVellCreateChildableGroup(AParentGroup, AComTypeID, APageLayer, AZOrder),
@@ -46,11 +32,6 @@ void TVellMaster::XMLToProperty(pugi::xml_node comNode)
         side("h", info.Height);
     }
     TVellCreateChildableGroup::XMLToProperty(comNode);
-    if (worker) {
-        QList<TVellComponent*> members;
-        CollectMasterMembers(*this, members);
-        worker->CacheAllMasterChildItems(members);
-    }
 }
 
 QSizeF TVellMaster::GetMinSize() const

@@ -201,10 +201,11 @@ TEST(TabKinds, AccordionClicksOnlyWhereTheItemWasPressed)
     ASSERT_EQ(6, rows.size());
     page.Layer.Preview = true;
     accordion->SetIsPreview(true);
+    TVellComponent& com = *accordion;
     const auto press = [&](QPointF down, QPointF up) {
-        accordion->MouseMove({}, down.x(), down.y());
-        accordion->MouseDown(Fmx::TMouseButton::Left, {}, down.x(), down.y());
-        accordion->MouseUp(Fmx::TMouseButton::Left, {}, up.x(), up.y());
+        com.MouseMove({}, down.x(), down.y());
+        com.MouseDown(Fmx::TMouseButton::Left, {}, down.x(), down.y());
+        com.MouseUp(Fmx::TMouseButton::Left, {}, up.x(), up.y());
     };
     press(rows[0].center(), rows[4].center());
     EXPECT_EQ(0, clicks) << "released on another item";

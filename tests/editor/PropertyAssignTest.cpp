@@ -215,7 +215,8 @@ TEST_F(PropertyAssignTest, ABoundValueSizesTheSelectionAsAWholeWhenSetSo)
 
     // With one component, or per component, each takes the value itself.
     W.WorkerParams().SetMultiComAdjustBoundMode(TMultiComAdjustBoundMode::csmPerCom);
-    ASSERT_TRUE(W.AssignComPropValue(Coms({"A", "B"}), "Width", 70));
-    EXPECT_EQ(H.Com("A")->Width(), 70);
-    EXPECT_EQ(H.Com("B")->Width(), 70);
+    ASSERT_TRUE(W.AssignComPropValue(Coms({"A", "B"}), "Height", 35));
+    EXPECT_EQ(H.Com("A")->Height(), 35);
+    EXPECT_EQ(H.Com("B")->Height(), 35);
+    EXPECT_EQ(H.Com("B")->Y(), 40);
 }
