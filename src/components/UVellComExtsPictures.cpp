@@ -5,26 +5,38 @@
 #include "components/UVellComExts.h"
 #include "components/UVellComKindRegistry.h"
 #include "components/UVellComModels.h"
+#include "components/UVellComPictureModel.h"
 #include "components/UVellQRCodeImage.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
 
 QRectF PictureCentre(const TVellComponent& com, int index)
 {
-    TVellComModel* model = com.Model();
+    TVellComModel* model = PictureModelOf(com);
     if (!model || index >= int(model->ImageAssetData().size()))
         return {};
     return model->ImageAssetData()[index]->Scale9();
+}
+
+// The catalogue picture as the skin: the kind's own skin when its skin has
+// the picture, else the same drawing from the skin that has it.
+void DrawKindSkin(TVellComponent& com, Fmx::TCanvas& canvas, const std::function<void()>& ownSkin)
+{
+    if (com.Model() && !com.Model()->AssetBmp().isNull())
+        ownSkin();
+    else
+        DrawKindPicture(com, canvas, com.LocalRect());
 }
 
 } // namespace
 
 QImage ModelPicture(const TVellComponent& com, int index)
 {
-    TVellComModel* model = com.Model();
+    TVellComModel* model = PictureModelOf(com);
     if (!model || index < 0 || index >= int(model->ImageAssetData().size()))
         return {};
     try {
@@ -57,7 +69,7 @@ void TVellQRCode::DrawComSkin(Fmx::TCanvas& canvas)
 {
     UpdateCode();
     if (FEncoded.isEmpty())
-        TVellComponent::DrawComSkin(canvas);
+        DrawKindSkin(*this, canvas, [&] { TVellComponent::DrawComSkin(canvas); });
 }
 
 void TVellQRCode::DrawContent(Fmx::TCanvas& canvas)
@@ -159,18 +171,28 @@ TVellMediaControl::TVellMediaControl(IVellGroup* AParentGroup, const QString& AC
     SetSize(QSizeF(108, 34));
 }
 
+void TVellMediaControl::DrawComSkin(Fmx::TCanvas& canvas)
+{
+    DrawKindSkin(*this, canvas, [&] { TVellComponent::DrawComSkin(canvas); });
+}
+
 TVellMap::TVellMap(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder)
     : TVellComponent(AParentGroup, AComTypeID, APageLayer, AZOrder)
 {
     SetSize(QSizeF(200, 180));
 }
 
+void TVellMap::DrawComSkin(Fmx::TCanvas& canvas)
+{
+    DrawKindSkin(*this, canvas, [&] { TVellComponent::DrawComSkin(canvas); });
+}
+
 TVellToolbarBase::TVellToolbarBase(IVellGroup* AParentGroup, const QString& AComTypeID,
                                    IPageWorkerLayer* APageLayer, int AZOrder)
     : TVellComponent(AParentGroup, AComTypeID, APageLayer, AZOrder)
 {
-    if (Model() && !Model()->AssetBmp().isNull()) {
-        const QSizeF size(Model()->AssetBmp().size());
+    if (const QImage picture = KindPictureOf(*this); !picture.isNull()) {
+        const QSizeF size(picture.size());
         SetComMinSize(size);
         SetSize(size);
     }
@@ -180,7 +202,7 @@ TVellToolbarBase::TVellToolbarBase(IVellGroup* AParentGroup, const QString& ACom
 void TVellToolbarBase::DrawComSkin(Fmx::TCanvas& canvas)
 {
     canvas.FillRect(LocalRect(), 0, 0, Fmx::AllCorners, Opaque, Fmx::TBrush(Fmx::TBrushKind::Solid, 0xFFFFFFFF));
-    TVellComponent::DrawComSkin(canvas);
+    DrawKindSkin(*this, canvas, [&] { TVellComponent::DrawComSkin(canvas); });
 }
 
 void RegisterPictureComKinds(TVellComKindRegistry& registry)

@@ -101,6 +101,9 @@ class TVellMediaControl : public TVellComponent {
 public:
     TVellMediaControl(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
                       int AZOrder);
+
+protected:
+    void DrawComSkin(Fmx::TCanvas& canvas) override;
 };
 
 class TVellMap : public TVellComponent {
@@ -111,6 +114,9 @@ class TVellMap : public TVellComponent {
 
 public:
     TVellMap(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
+
+protected:
+    void DrawComSkin(Fmx::TCanvas& canvas) override;
 };
 
 // A toolbar picture on white, only ever wider than its picture.

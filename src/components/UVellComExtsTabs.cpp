@@ -1,4 +1,5 @@
 #include "components/UVellComExtsTabs.h"
+#include "components/UVellTextDrawing.h"
 
 #include "PCommon/Language/UMessageID.h"
 #include "Platform/Fmx/TCanvas.h"
@@ -483,18 +484,7 @@ void TVellVerticalTabBar::DrawTab(Fmx::TCanvas& canvas, int index, const QRectF&
     if (FTitleDirection == TComSizeMode::SmHori) {
         canvas.FillText(rect, title, false, Opaque, {}, Fmx::TTextAlign::Center, Fmx::TTextAlign::Center);
     } else {
-        QPainter& p = canvas.Painter();
-        p.save();
-        if (left) {
-            p.translate(rect.left(), rect.bottom());
-            p.rotate(-90);
-        } else {
-            p.translate(rect.right(), rect.top());
-            p.rotate(90);
-        }
-        canvas.FillText(QRectF(0, 0, rect.height(), rect.width()), title, false, Opaque, {},
-                        Fmx::TTextAlign::Center, Fmx::TTextAlign::Center);
-        p.restore();
+        FillTurnedText(canvas, rect, title, left, Opaque);
     }
     const QRectF outline = rect.adjusted(0.5, 0.5, -0.5, -0.5);
     const Fmx::TSides sides = left ? Fmx::TSides(Fmx::TSide::Top) | Fmx::TSide::Left | Fmx::TSide::Bottom
@@ -693,8 +683,15 @@ void TVellAccordion::MouseDown(Fmx::TMouseButton button, Fmx::TShiftState shift,
 
 void TVellAccordion::MouseUp(Fmx::TMouseButton button, Fmx::TShiftState shift, qreal x, qreal y)
 {
+    const int pressed = FPressedItem;
     FPressedItem = -1;
+    // The press may have opened another group and moved the rows: a release
+    // that is no longer on the pressed item is no click of anything.
+    const bool offThePressedItem = IsPreview() && pressed >= 0 && ItemAt(QPointF(x, y)) != pressed;
+    const bool stopped = IsStopTriggerInteractionByMouseUp;
+    IsStopTriggerInteractionByMouseUp = stopped || offThePressedItem;
     TVellMultiLinksTextComponent::MouseUp(button, shift, x, y);
+    IsStopTriggerInteractionByMouseUp = stopped;
 }
 
 void TVellAccordion::DoPreviewLinkMouseDown(int linkIndex)

@@ -5,6 +5,7 @@
 #include "Platform/Fmx/TCanvas.h"
 #include "components/UVellComExts.h"
 #include "components/UVellComExtsPictures.h"
+#include "components/UVellComPictureModel.h"
 #include "components/UVellComKindRegistry.h"
 #include "components/UVellComModels.h"
 #include "components/UVellPageWorkerLayer.h"
@@ -199,8 +200,8 @@ TVellBrowserWindow::TVellBrowserWindow(IVellGroup* AParentGroup, const QString& 
     SetSelectedIndex(SelectedIndex());
     FIsAutoDrawlSkin = false;
     FSkin = ModelPicture(*this, 0);
-    if (Model() && !Model()->ImageAssetData().empty())
-        FSkinCentre = Model()->ImageAssetData().front()->Scale9();
+    if (TVellComModel* pictures = PictureModelOf(*this); pictures && !pictures->ImageAssetData().empty())
+        FSkinCentre = pictures->ImageAssetData().front()->Scale9();
     FIsSnapAlignInnerRect = true;
     ResetTextToTypeID();
     DoTextItemsChanged(FText);

@@ -280,6 +280,20 @@ void TVellGroup::BuildNestedChildren(TVellComponent* com, pugi::xml_node element
     group->doAfterNewComCreated();
 }
 
+namespace {
+
+// Every component below the group, depth first.
+void CollectMasterMembers(TVellGroup& group, QList<TVellComponent*>& members)
+{
+    for (TVellComponent* com : group.Items()) {
+        members.append(com);
+        if (TVellGroup* inner = AsVellGroup(com))
+            CollectMasterMembers(*inner, members);
+    }
+}
+
+} // namespace
+
 // A master's content is never read from the page: every instance builds a
 // fresh copy of its master document's children. An instance whose master is
 // gone from the project keeps the copy it stored, so that reading and saving
@@ -307,6 +321,9 @@ void TVellGroup::BuildMasterChildren(TVellGroup* master, pugi::xml_node element)
     master->FPendingChildren.reset();
     master->CreateChildrenFromXml(master, TCreateComFromXMLZOrderMode::zmForceEqual, false, QPointF(0, 0), nullptr,
                                   descriptors);
+    QList<TVellComponent*> members;
+    CollectMasterMembers(*master, members);
+    worker->CacheAllMasterChildItems(members);
 }
 
 void TVellGroup::ResolveChildNodes()

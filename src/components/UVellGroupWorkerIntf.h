@@ -125,6 +125,9 @@ public:
         Q_UNUSED(info);
         return false;
     }
+    // Master instances hand over the components they build from their
+    // master while a page is read (nothing otherwise).
+    virtual void CacheAllMasterChildItems(const QList<TVellComponent*>& items) { Q_UNUSED(items); }
     // Asks for the curved-line adjuster of a line on the page (may be null).
     virtual void AttachCurveAdjuster(TVellComponent* line) = 0;
     virtual void CloseCurvedLineAdjuster() = 0;

@@ -226,6 +226,23 @@ QString ParseTextMarkup(const QString& text)
     return result;
 }
 
+void FillTurnedText(Fmx::TCanvas& canvas, const QRectF& rect, const QString& text, bool counterClockwise,
+                    float opacity)
+{
+    QPainter& painter = canvas.Painter();
+    painter.save();
+    if (counterClockwise) {
+        painter.translate(rect.left(), rect.bottom());
+        painter.rotate(-90);
+    } else {
+        painter.translate(rect.right(), rect.top());
+        painter.rotate(90);
+    }
+    canvas.FillText(QRectF(0, 0, rect.height(), rect.width()), text, false, opacity, {}, Fmx::TTextAlign::Center,
+                    Fmx::TTextAlign::Center);
+    painter.restore();
+}
+
 QString ParseTextMarkup(const TVellTextComponent& com)
 {
     return ParseTextMarkup(com.Text());

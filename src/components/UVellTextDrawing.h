@@ -58,6 +58,12 @@ QRectF VerticalScrollThumb(const QRectF& rect, float progress);
 void DrawHorizontalScrollBar(Fmx::TCanvas& canvas, const QRectF& rect, float progress, float opacity);
 void DrawVerticalScrollBar(Fmx::TCanvas& canvas, const QRectF& rect, float progress, float opacity);
 
+// One line of text centred in rect and turned a quarter: read from bottom to
+// top (counterClockwise) or from top to bottom, as on a tab standing at the
+// left or the right of its body. The canvas keeps its font and colour.
+void FillTurnedText(Fmx::TCanvas& canvas, const QRectF& rect, const QString& text, bool counterClockwise,
+                    float opacity);
+
 // The text area's display text: its escape markers turned back into the
 // characters they stand for; inline markup stays as typed.
 QString ParseTextMarkup(const QString& text);

@@ -20,6 +20,8 @@ public:
 
     TVellAbstractNode* GetPage(const QString& pageID) override;
     std::unique_ptr<TVellPageCache> SnapPageBitmap(const TVellPageCacheQueryParameter& query) override;
+    // Raises when the component is there but gives no picture.
+    QImage SnapComBitmap(const TVellComCache& entry) override;
 
 private:
     bool ShowPage(TVellPage* page);

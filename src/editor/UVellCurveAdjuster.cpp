@@ -166,6 +166,8 @@ void TCurvedLineAdujster::MouseDown(Fmx::TMouseButton button, Fmx::TShiftState s
     if (onArrow) {
         const QPointF local = arrow->AbsoluteToLocal(LocalToAbsolute(FMousePoint));
         arrow->MouseDown(button, shift, local.x(), local.y());
+        if (button == Fmx::TMouseButton::Right)
+            ShowPopupMenu(FMousePoint);
         return;
     }
     MissedPress(button, shift, FMousePoint);
@@ -182,8 +184,8 @@ void TCurvedLineAdujster::MissedPress(Fmx::TMouseButton button, Fmx::TShiftState
     if (!top && parentGroup) {
         const QPointF point = parentGroup->AbsoluteToLocal(absolute);
         parentGroup->MouseDown(button, shift, point.x(), point.y());
-        if (button == Fmx::TMouseButton::Right && FPagePopupMenu && FPageWorker)
-            FPageWorker->ShowPopupMenu(FPagePopupMenu, LocalToScreen(local));
+        if (button == Fmx::TMouseButton::Right)
+            ShowPagePopupMenu(LocalToScreen(local));
     } else if (top && top != arrow) {
         const QPointF point = top->AbsoluteToLocal(absolute);
         top->MouseDown(button, shift, point.x(), point.y());
@@ -192,6 +194,31 @@ void TCurvedLineAdujster::MissedPress(Fmx::TMouseButton button, Fmx::TShiftState
         bool missed = false;
         NotSelfAreaMouseDown(this, button, shift, local.x(), local.y(), missed);
     }
+}
+
+TVellMenuModelPtr TCurvedLineAdujster::PopupMenuAt(const QPointF& local) const
+{
+    return IsOnArrow(local) ? FComPopupMenu : FPagePopupMenu;
+}
+
+void TCurvedLineAdujster::ShowPopupMenu(const QPointF& local)
+{
+    if (IsOnArrow(local))
+        ShowComPopupMenu(LocalToScreen(local));
+    else
+        ShowPagePopupMenu(LocalToScreen(local));
+}
+
+void TCurvedLineAdujster::ShowComPopupMenu(const QPointF& screenPoint)
+{
+    if (FComPopupMenu && FPageWorker)
+        FPageWorker->ShowPopupMenu(FComPopupMenu, screenPoint);
+}
+
+void TCurvedLineAdujster::ShowPagePopupMenu(const QPointF& screenPoint)
+{
+    if (FPagePopupMenu && FPageWorker)
+        FPageWorker->ShowPopupMenu(FPagePopupMenu, screenPoint);
 }
 
 void TCurvedLineAdujster::MouseMove(Fmx::TShiftState shift, qreal x, qreal y)

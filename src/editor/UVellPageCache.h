@@ -5,15 +5,25 @@
 // when first asked for.
 #include "editor/UVellPageCacheQuery.h"
 
+#include "editor/UVellComCache.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QPointF>
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class ICacheAdapter;
 
 class TVellPageCache : public TVellPageCacheQueryParameter {
 public:
     TVellPageCache(const QString& folder, const QString& pageID);
 
-    // Also "title", "offset" and "actualScale" (which defaults to the scale).
+    // Also "title", "offset" and "actualScale" (which defaults to the scale),
+    // and with IncludeComData the component entries under "comData" (read
+    // in place of the ones held).
     void LoadFromXml(pugi::xml_node element) override;
     void SaveToXml(pugi::xml_node element) const override;
     // An equal query whose picture file exists and is stored plainly.
@@ -40,7 +50,32 @@ public:
     QString ImageFileName() const;
     QString PageFileName() const;
 
+    // ---- Component entries.
+    const std::vector<std::unique_ptr<TVellComCache>>& ComCacheItems() const { return FComCacheItems; }
+    // A new entry appended for the component; null for an empty ID.
+    TVellComCache* AddComCache(const QString& comID);
+    // Forgets every component entry, deleting their stored pictures.
+    void ClearComData();
+    // The page was painted anew: its component data no longer fit.
+    void Update() { ClearComData(); }
+
+    // Paints component pictures not stored yet; not owned, may be null.
+    ICacheAdapter* CacheAdapter() const { return FCacheAdapter; }
+    void SetCacheAdapter(ICacheAdapter* adapter) { FCacheAdapter = adapter; }
+    // The cache's lock over its folder's files, held while an entry writes
+    // or deletes one; not owned, may be null.
+    void SetDiskLock(std::mutex* lock) { FDiskLock = lock; }
+    // Writes a file of the folder through a temporary file; deletes one.
+    // Only plain names of the folder's own files are taken.
+    bool WriteCacheFile(const QString& name, const QByteArray& bytes);
+    void RemoveCacheFile(const QString& name);
+
 private:
+    static bool IsCacheFileName(const QString& name);
+
     QString FFolder;
     QImage FBitmap;
+    std::vector<std::unique_ptr<TVellComCache>> FComCacheItems;
+    ICacheAdapter* FCacheAdapter = nullptr;
+    std::mutex* FDiskLock = nullptr;
 };

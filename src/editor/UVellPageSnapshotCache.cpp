@@ -146,6 +146,8 @@ std::unique_ptr<TVellPageCache> TVellCacheManager::CreatePageCache(const TVellAb
 {
     auto entry = std::make_unique<TVellPageCache>(FFolder, page.ID());
     entry->Key = page.RandomCode();
+    entry->SetCacheAdapter(FCacheAdapter);
+    entry->SetDiskLock(&FDiskLock);
     return entry;
 }
 
@@ -192,14 +194,19 @@ std::unique_ptr<TVellPageCache> TVellCacheManager::FindPageCache(TVellPageCacheQ
         auto entry = std::make_unique<TVellPageCache>(FFolder, query.PageID);
         entry->Key = found->second->Key;
         entry->Assign(*found->second);
+        entry->SetCacheAdapter(FCacheAdapter);
+        entry->SetDiskLock(&FDiskLock);
         pugi::xml_document document;
+        bool described = false;
         {
             std::lock_guard lock(FDiskLock);
-            if (ParseXmlFile(entry->PageFileName(), document))
-                entry->LoadFromXml(document.document_element());
+            described = ParseXmlFile(entry->PageFileName(), document);
         }
-        // The file may have gone with the size check since.
-        if (entry->IsEqualQuery(query))
+        if (described)
+            entry->LoadFromXml(document.document_element());
+        // Component data asked for must be there; the file may also have
+        // gone with the size check since.
+        if ((described || !entry->IncludeComData) && entry->IsEqualQuery(query))
             return entry;
     }
     if (isSnapBitmap && FCacheAdapter)

@@ -27,6 +27,9 @@ public:
     // Paints the page for the query and stores the picture through
     // AddCache; null when nothing could be painted.
     virtual std::unique_ptr<TVellPageCache> SnapPageBitmap(const TVellPageCacheQueryParameter& query) = 0;
+    // Paints the one component of a stored page entry at the entry's scale;
+    // null when the component is not found. The entry stores the picture.
+    virtual QImage SnapComBitmap(const TVellComCache& entry) { return {}; }
 };
 
 class TVellCacheManager {
@@ -84,7 +87,7 @@ private:
     ICacheAdapter* FCacheAdapter = nullptr;
     // Held while any file of the folder is written, read for the index or
     // deleted.
-    std::mutex FDiskLock;
+    mutable std::mutex FDiskLock;
     QThreadPool FPool;
 };
 

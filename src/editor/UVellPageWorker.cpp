@@ -19,6 +19,7 @@
 #include "editor/UVellTopLayer.h"
 
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -144,7 +145,13 @@ void TVellPageWorker::DoLoad(TVellPage* page, bool delayFreeCom, bool needSave)
         SizeFromPageDocument();
         BuildComponents(*document);
         FillMissingPageValues(*document);
+        // Members copied from masters may point at components of the
+        // master page that this page does not have.
+        const QList<TVellComponent*> members = std::exchange(FAllMasterChildItems, {});
+        if (!members.isEmpty())
+            ClearInvalidInteractiveTarget(members);
     } catch (const std::exception& error) {
+        FAllMasterChildItems.clear();
         FailLoad(QString::fromUtf8(error.what()));
     }
     TellUnreadStates(*page);
@@ -289,6 +296,7 @@ void TVellPageWorker::ClearComponents(bool delayFreeCom, bool needSave)
         FSelectFrame->Reset();
         // Nothing may point into the components while they go.
         FGroupChainItems.clear();
+        FAllMasterChildItems.clear();
         FActiveGroup = FRootGroup;
         RefreshEditGroupMaskLayer(false);
         FRootGroup->DestroyDelayedFreeComs();

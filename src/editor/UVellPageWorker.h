@@ -34,6 +34,10 @@
 #include <functional>
 #include <memory>
 
+namespace UVellTextComponent {
+enum class TFontStyle;
+}
+class TVellComState;
 class TVellPage;
 class TVellAbstractPage;
 class TVellAbstractDocument;
@@ -212,6 +216,17 @@ public:
     // component took the icon.
     void SetComsIconAsset(const IIconAssetData* icon, const ISvgAssetData* svg, const QList<TVellComponent*>& coms,
                           const std::function<void()>& onApplied);
+    // Bold, italic, underline or strike-out on or off for the selected text
+    // components of one kind, as one step: off for all when the first one
+    // has it, on for all otherwise. False, changing nothing, when the
+    // selection is empty, mixes kinds or holds something other than text
+    // (UVellPageWorkerTextStyle.cpp).
+    bool SetSelectedTextComponentFontStyle(UVellTextComponent::TFontStyle fontStyle);
+    // A master instance whose master page no longer exists: asks the user
+    // and, when agreed, makes a new master page from the instance's own
+    // content and points the instance at it. Entering such an instance asks
+    // by itself (UVellPageWorkerMasters.cpp). True when a master was made.
+    bool OfferToRecreateLostMaster(TVellGroup& group);
     // The texts of the page's text components, depth first in stacking
     // order, joined by line breaks: hidden ones only with
     // isIncludeHideCom, and unless isWhole only those whose absolute
@@ -309,6 +324,12 @@ public:
     // values, one per component.
     bool AssignComPropValue(const QList<TVellComponent*>& comList, const QString& propName, const QVariant& value,
                             IUndoValue* undoValue = nullptr, bool isUpdateComSelection = true);
+    // Gives the value to one state of every listed component (the property
+    // itself stays as it is), as one undo step. A component that has no such
+    // property leaves all of them as they were and is reported like above
+    // (UVellPageWorkerStates.cpp).
+    bool AssignComPropValue(const QList<TVellComponent*>& comList, const QString& propName, const QVariant& value,
+                            const TVellComState& state);
     // A bound value kept inside the available area for a component at rect.
     QVariant ClampBoundValue(const QString& propName, const QVariant& value, const QRectF& rect) const;
 
@@ -429,6 +450,11 @@ public:
     void RecordComLayoutRatios(TVellComponent* com, TVellGroup* group) override;
     void AdjustComBound(TVellComponent* com, float offsetX, float offsetY, TVellGroup* group) override;
     void ClearInvalidInteractiveTarget(const QList<TVellComponent*>&) override {}
+    // Kept only while a page is read; at the end of the read they go to
+    // ClearInvalidInteractiveTarget and the list is emptied
+    // (UVellPageWorkerMasters.cpp).
+    void CacheAllMasterChildItems(const QList<TVellComponent*>& items) override;
+    const QList<TVellComponent*>& AllMasterChildItems() const { return FAllMasterChildItems; }
     void StartOnLoadInteraction(TVellGroup*) override {}
     QString MasterChildrenXml(const QString& masterID) override;
     // The curve adjuster (UVellPageWorkerCurveAdjuster.cpp), made on first
@@ -451,6 +477,10 @@ public:
     void ShowTopLayer() override;
     void HideTopLayer();
     TCurvedLineAdujster* CurveAdjuster();
+    // The canvas's component and page context menus, which a right press on
+    // or beside a connector under the curve adjuster opens (through
+    // ShowPopupMenu). Kept for an adjuster made later.
+    void SetCurveAdjusterMenus(const TVellMenuModelPtr& comMenu, const TVellMenuModelPtr& pageMenu);
     bool CurveAdjusterNotSelfAreaMouseDown(TVellComponent*, Fmx::TMouseButton, Fmx::TShiftState,
                                            const QPointF&) override
     {
@@ -508,6 +538,11 @@ private:
     bool AssignOneProp(TVellComponent& com, const QString& propName, const QVariant& value);
     void RestoreNotedValues(const QList<TNotedPropValues>& noted, int count);
     void ReportUnappliedValue(const TVellComponent& com, const QString& propName, const QVariant& value);
+    // Moves or sizes the listed components as one block to the value; false
+    // for a value that is no number. clamped tells whether the value had to
+    // be kept inside the area.
+    bool AssignBoundToWhole(const QList<TVellComponent*>& comList, const QString& propName, const QVariant& value,
+                            bool& clamped);
     // Entering a group makes everything around it inert and dimmed, level by
     // level; leaving it gives its siblings back.
     void FreezeAround(TVellGroup& group);
@@ -584,6 +619,9 @@ private:
     QList<TKeyEditStart> FNudgeStart;
     qint64 FNudgeTime = 0;
     TVellWorkerParams FWorkerParams{nullptr};
+    QList<TVellComponent*> FAllMasterChildItems;
+    TVellMenuModelPtr FAdjusterComMenu;
+    TVellMenuModelPtr FAdjusterPageMenu;
     TVellTopLayer* FTopLayer = nullptr;
     TCurvedLineAdujster* FCurveAdjuster = nullptr;
     QSet<QString> FToldUnreadStatePages;

@@ -11,8 +11,20 @@ TCurvedLineAdujster* TVellPageWorker::CurveAdjuster()
     if (!FCurveAdjuster) {
         FCurveAdjuster = &FContent->Add<TCurvedLineAdujster>();
         FCurveAdjuster->SetPageWorker(this);
+        FCurveAdjuster->SetComPopupMenu(FAdjusterComMenu);
+        FCurveAdjuster->SetPagePopupMenu(FAdjusterPageMenu);
     }
     return FCurveAdjuster;
+}
+
+void TVellPageWorker::SetCurveAdjusterMenus(const TVellMenuModelPtr& comMenu, const TVellMenuModelPtr& pageMenu)
+{
+    FAdjusterComMenu = comMenu;
+    FAdjusterPageMenu = pageMenu;
+    if (FCurveAdjuster) {
+        FCurveAdjuster->SetComPopupMenu(comMenu);
+        FCurveAdjuster->SetPagePopupMenu(pageMenu);
+    }
 }
 
 void TVellPageWorker::AttachCurveAdjuster(TVellComponent* line)

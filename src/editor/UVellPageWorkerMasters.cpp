@@ -30,10 +30,14 @@ bool IsMasterInstance(const TVellGroup& group)
 bool TVellPageWorker::ConfirmEditMaster(TVellGroup& group)
 {
     TVellAbstractDocument* document = CurrentProjectDocument();
-    if (!IsMasterInstance(group) || !document || !AppOption()->IsPromptUpdateMaster)
+    if (!IsMasterInstance(group) || !document)
         return true;
     TVellMasterPage* master = document->FindMasterByID(group.MasterID());
-    if (!master)
+    if (!master) {
+        OfferToRecreateLostMaster(group);
+        return true;
+    }
+    if (!AppOption()->IsPromptUpdateMaster)
         return true;
     QString text = MessageText(TVellMessageID::msgProjectUpdateMasterMessages);
     int others = 0;
@@ -58,6 +62,39 @@ bool TVellPageWorker::ConfirmEditMaster(TVellGroup& group)
     if (answer == mrCancel)
         return false;
     AppOption()->IsPromptUpdateMaster = promptAgain;
+    return true;
+}
+
+// An instance whose master page is gone (removed, or the page came from
+// another project) still shows its own copy; once the user agrees, a new
+// master page is made from that copy and the instance points at it. Only
+// here, never while a page is read, since reading must not change the
+// project.
+bool TVellPageWorker::OfferToRecreateLostMaster(TVellGroup& group)
+{
+    TVellAbstractDocument* document = CurrentProjectDocument();
+    if (!IsMasterInstance(group) || !document || IsEditLocked() || document->FindMasterByID(group.MasterID()))
+        return false;
+    if (TAlert::YesNo(MessageText(TVellMessageID::msgMasterLostRecreatePrompt)) != mrYes)
+        return false;
+    TVellMasterPage* master = document->AddMaster(QString());
+    if (!master)
+        return false;
+    const QString oldID = group.MasterID();
+    document->SuspendNotification();
+    try {
+        group.SetMasterID(master->ID());
+        master->MasterDocument()->LoadFromXml(TVellGroup::ElementText(&group));
+        master->SetThumb(group.MakeScreenshot(1));
+    } catch (...) {
+        group.SetMasterID(oldID);
+        document->RestartNotification();
+        throw;
+    }
+    document->RestartNotification();
+    master->SetIsModified(true);
+    SetPageModified(true);
+    ContentChanged(TPageContentChangedType::CcContentPropChanged);
     return true;
 }
 
@@ -86,4 +123,10 @@ void TVellPageWorker::WriteBackMaster(TVellGroup& group)
     for (const QString& id : master->ToPageReferenceArray())
         if (TVellPage* page = document->FindPageByID(id))
             page->SetIsModified(true);
+}
+
+void TVellPageWorker::CacheAllMasterChildItems(const QList<TVellComponent*>& items)
+{
+    if (FWorkerStatus == TPageWorkerStatus::WsLoadingPage)
+        FAllMasterChildItems.append(items);
 }

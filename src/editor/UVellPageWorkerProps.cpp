@@ -9,6 +9,7 @@
 #include "editor/TPropertyCmd.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -35,6 +36,10 @@ QStringList NotedNames(const QString& name)
     QStringList names{name};
     if (name == QLatin1String("IsAutoSize") || name == QLatin1String("SizeLocked") || IsBound(name))
         names << BoundNames;
+    // A component lowers its corner radius to fit a smaller size; undo
+    // gives it back after the size.
+    if (IsBound(name))
+        names << QStringLiteral("Radius");
     else if (name == QLatin1String("Text") || name == QLatin1String("MultilineText"))
         names << QStringLiteral("LinkContent");
     else if (name == QLatin1String("FontWeightStyle") || name == QLatin1String("TextFontFamily") ||
@@ -68,6 +73,28 @@ public:
 private:
     IVellPageWorker& FWorker;
 };
+
+// Where a component of the block from lands when the block becomes to: its
+// offset and size scale with the block along the sides it may be sized in.
+QRectF RectWithinWhole(const TVellComponent& com, const QRectF& from, const QRectF& to)
+{
+    const QRectF r = com.BoundsRect();
+    const qreal sx = from.width() > 0 ? to.width() / from.width() : 1;
+    const qreal sy = from.height() > 0 ? to.height() / from.height() : 1;
+    const TComSizeModes modes = com.SizeModes();
+    const QSizeF minimum = com.ComMinSize();
+    qreal w = modes.Contains(TComSizeMode::SmHori) ? std::max(r.width() * sx, minimum.width()) : r.width();
+    qreal h = modes.Contains(TComSizeMode::SmVert) ? std::max(r.height() * sy, minimum.height()) : r.height();
+    if (com.IsProportionAlways() && r.width() > 0)
+        h = w * r.height() / r.width();
+    if (com.SizeLocked()) {
+        w = r.width();
+        h = r.height();
+    }
+    const qreal x = to.left() + (r.left() - from.left()) * sx;
+    const qreal y = to.top() + (r.top() - from.top()) * sy;
+    return QRectF(std::round(x), std::round(y), std::round(w), std::round(h));
+}
 
 } // namespace
 
@@ -136,7 +163,15 @@ bool TVellPageWorker::AssignComPropValue(const QList<TVellComponent*>& comList, 
     {
         TFromInspector scope(*this);
         // "LinkContent" arrives already set by the link editor.
-        if (propName != QLatin1String("LinkContent")) {
+        const bool asWhole = IsBound(propName) && comList.size() > 1 &&
+                             FWorkerParams.MultiComAdjustBoundMode() == TMultiComAdjustBoundMode::csmWhole;
+        if (asWhole) {
+            if (!AssignBoundToWhole(comList, propName, value, clamped)) {
+                RestoreNotedValues(noted, int(noted.size()));
+                ReportUnappliedValue(*comList.first(), propName, value);
+                return false;
+            }
+        } else if (propName != QLatin1String("LinkContent")) {
             for (int i = 0; i < comList.size(); ++i) {
                 TVellComponent* com = comList.at(i);
                 const QVariant v = ClampBoundValue(propName, value, com->BoundsRect());
@@ -183,4 +218,36 @@ void TVellPageWorker::ReportUnappliedValue(const TVellComponent& com, const QStr
                                 .arg(com.ID(), value.toString(), propName);
     if (OnError)
         OnError(this, message);
+}
+
+// The listed components as one block: the rectangle around them takes the
+// value (kept inside the area, whole pixels) and each component keeps its
+// place and share within it.
+bool TVellPageWorker::AssignBoundToWhole(const QList<TVellComponent*>& comList, const QString& propName,
+                                         const QVariant& value, bool& clamped)
+{
+    bool ok = false;
+    value.toDouble(&ok);
+    if (!ok)
+        return false;
+    QRectF from = comList.first()->BoundsRect();
+    for (TVellComponent* com : comList)
+        from = from.united(com->BoundsRect());
+    const QVariant kept = ClampBoundValue(propName, value, from);
+    clamped = kept != value;
+    const double v = std::trunc(kept.toDouble());
+    QRectF to = from;
+    if (propName == QLatin1String("X"))
+        to.moveLeft(v);
+    else if (propName == QLatin1String("Y"))
+        to.moveTop(v);
+    else if (propName == QLatin1String("Width"))
+        to.setWidth(std::max(v, 1.0));
+    else
+        to.setHeight(std::max(v, 1.0));
+    for (TVellComponent* com : comList) {
+        com->SetBoundsRect(RectWithinWhole(*com, from, to));
+        TellChanged(*com, propName, value);
+    }
+    return true;
 }

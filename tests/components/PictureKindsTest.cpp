@@ -110,6 +110,7 @@ TEST(PictureKinds, LookInEachSkinAtZoomOneAndTwo)
     // Reviewed by eye when first rendered by these kinds (the sample QR
     // picture, a real code, a crossed-out empty code, the calendar, a widened
     // volume slider, an enlarged video player, the media bar, the map and the
-    // two toolbars).
+    // two toolbars). Reviewed again once every skin showed the pictures:
+    // all three columns alike.
     ExpectLooksLike(FamilySheet(TVellPlatform::MtDesktop, BuildPictureKinds), QStringLiteral("pictures"));
 }

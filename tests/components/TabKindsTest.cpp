@@ -186,6 +186,34 @@ TEST(TabKinds, AccordionOpensTheGroupOfTheSelectedItem)
     EXPECT_EQ(4, accordion->OpenHeader());
 }
 
+// In run mode a release away from the pressed item (the press may have moved
+// the rows) clicks nothing; a release on it, or a press beside every item,
+// clicks as usual.
+TEST(TabKinds, AccordionClicksOnlyWhereTheItemWasPressed)
+{
+    TTabPage page;
+    auto* accordion = page.New<TVellAccordion>("Accordion");
+    accordion->SetExternalURL("https://plotvane.example/help");
+    int clicks = 0;
+    accordion->OnTriggerExternalLinkEvent = [&](TVellComponent*) { ++clicks; };
+    Draw(*accordion, 1);
+    const QList<QRectF> rows = accordion->ItemRects();
+    ASSERT_EQ(6, rows.size());
+    page.Layer.Preview = true;
+    accordion->SetIsPreview(true);
+    TVellComponent& com = *accordion;
+    const auto press = [&](QPointF down, QPointF up) {
+        com.MouseMove({}, down.x(), down.y());
+        com.MouseDown(Fmx::TMouseButton::Left, {}, down.x(), down.y());
+        com.MouseUp(Fmx::TMouseButton::Left, {}, up.x(), up.y());
+    };
+    press(rows[0].center(), rows[4].center());
+    EXPECT_EQ(0, clicks) << "released on another item";
+    press(rows[0].center(), rows[0].center() + QPointF(3, 2));
+    EXPECT_EQ(1, clicks);
+    EXPECT_FALSE(accordion->IsStopTriggerInteractionByMouseUp) << "the next press clicks again";
+}
+
 TEST(TabKinds, BlankAccordionTextTakesTheDefault)
 {
     TTabPage page;

@@ -127,6 +127,7 @@ TEST(WindowKinds, LookInEachSkinAtZoomOneAndTwo)
     // Reviewed by eye when first rendered by these kinds (a window with all
     // three buttons and the drag grip, a borderless one without a bottom bar
     // and with a scroll bar, a browser frame with title and address, a red
-    // dashed horizontal rule and a dotted vertical one).
+    // dashed horizontal rule and a dotted vertical one). Reviewed again once
+    // every skin showed the buttons and the browser frame: columns alike.
     ExpectLooksLike(FamilySheet(TVellPlatform::MtDesktop, BuildWindowKinds), QStringLiteral("windows"));
 }

@@ -230,3 +230,30 @@ TEST_F(CurveAdjusterTest, PressesBesideTheHandlesGoOn)
     EXPECT_FALSE(Adjuster().Visible());
     EXPECT_EQ(0, Steps());
 }
+
+TEST_F(CurveAdjusterTest, ARightPressOpensTheComponentMenuOnTheConnectorAndThePageMenuBeside)
+{
+    auto comMenu = std::make_shared<TVellMenuModel>();
+    auto pageMenu = std::make_shared<TVellMenuModel>();
+    // Given before the adjuster exists: the worker hands them on when it makes one.
+    H.W.SetCurveAdjusterMenus(comMenu, pageMenu);
+    TVellArrowBase* arrow = NewConnector("Line", {100, 100}, {300, 100}, {200, 100});
+    Select(arrow);
+    ASSERT_TRUE(Adjuster().Visible());
+    const auto local = [&](QPointF page) {
+        return Adjuster().AbsoluteToLocal(H.W.Content()->LocalToAbsolute(page));
+    };
+    EXPECT_EQ(comMenu, Adjuster().PopupMenuAt(local({200, 100})));
+    EXPECT_EQ(pageMenu, Adjuster().PopupMenuAt(local({200, 160})));
+
+    // Menus set later reach the adjuster that exists.
+    auto otherMenu = std::make_shared<TVellMenuModel>();
+    H.W.SetCurveAdjusterMenus(otherMenu, pageMenu);
+    EXPECT_EQ(otherMenu, Adjuster().PopupMenuAt(local({200, 100})));
+
+    // A right press on the connector keeps it selected and edits nothing.
+    Press({200, 100}, Qt::RightButton);
+    Release({200, 100}, Qt::RightButton);
+    EXPECT_EQ(arrow, Adjuster().Arrow());
+    EXPECT_EQ(0, Steps());
+}

@@ -42,8 +42,14 @@ public:
         ++Painted;
         return Inner.SnapPageBitmap(query);
     }
+    QImage SnapComBitmap(const TVellComCache& entry) override
+    {
+        ++PaintedComs;
+        return Inner.SnapComBitmap(entry);
+    }
     TVellCacheAdapter& Inner;
     int Painted = 0;
+    int PaintedComs = 0;
 };
 
 class PageSnapshotCacheTest : public ::testing::Test {
@@ -303,4 +309,76 @@ TEST_F(PageSnapshotCacheTest, AskingForAPageThatDoesNotExistGivesNothing)
     TVellPageCacheQueryParameter query(QStringLiteral("NoSuchPage"));
     EXPECT_EQ(Manager->FindPageCache(query, true), nullptr);
     EXPECT_EQ(Painted(), 0);
+}
+
+// With component data, a page entry keeps one entry per component in its
+// description file; a component's picture is painted once, stored beside the
+// page's and read back by a later program.
+TEST_F(PageSnapshotCacheTest, ComponentEntriesAndTheirPicturesAreKept)
+{
+    TVellPageCacheQueryParameter query(Pages[0]->ID());
+    query.IncludeComData = true;
+    query.OnlyContent = true;
+    auto entry = Manager->FindPageCache(query, true);
+    ASSERT_NE(entry, nullptr);
+    TVellComCache* com = entry->AddComCache("B");
+    ASSERT_NE(com, nullptr);
+    EXPECT_EQ(entry->AddComCache(QString()), nullptr);
+    com->BoundsRect = QRectF(20, 20, 100, 60);
+    com->ZOrder = 3;
+    com->RemarkText = QStringLiteral("a remark & <more>\r\nsecond line");
+    com->ExternalURL = QStringLiteral("https://plotvane.example/b");
+    com->IsCommentCom = true;
+    const QImage picture = com->GetSnapBitmap();
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.size(), QSize(100, 60));
+    EXPECT_EQ(Counter->PaintedComs, 1);
+    const QString file = Folder + "/" + com->ComBmpID;
+    EXPECT_EQ(com->ComBmpID, Pages[0]->ID() + "-" + entry->Key + "-B.png");
+    EXPECT_TRUE(QFileInfo(file).isFile());
+    com->GetSnapBitmap();
+    EXPECT_EQ(Counter->PaintedComs, 1) << "held once painted";
+    ASSERT_TRUE(Manager->AddCache(*entry));
+    Manager->Save();
+
+    Close();
+    Open();
+    auto again = Manager->FindPageCache(query, false);
+    ASSERT_NE(again, nullptr);
+    ASSERT_EQ(again->ComCacheItems().size(), 1u);
+    TVellComCache& read = *again->ComCacheItems().front();
+    EXPECT_EQ(read.ComID, "B");
+    EXPECT_EQ(read.BoundsRect, QRectF(20, 20, 100, 60));
+    EXPECT_EQ(read.ZOrder, 3);
+    EXPECT_EQ(read.RemarkText, com->RemarkText);
+    EXPECT_EQ(read.ExternalURL, com->ExternalURL);
+    EXPECT_TRUE(read.IsCommentCom);
+    EXPECT_FALSE(read.IsOverBoundsComment);
+    EXPECT_EQ(read.GetSnapBitmap().convertToFormat(QImage::Format_ARGB32),
+              picture.convertToFormat(QImage::Format_ARGB32));
+    EXPECT_EQ(Counter->PaintedComs, 0) << "read from its file";
+
+    // Painting the page anew drops the component data and their files.
+    again->ClearComData();
+    EXPECT_TRUE(again->ComCacheItems().empty());
+    EXPECT_FALSE(QFileInfo::exists(file));
+}
+
+TEST_F(PageSnapshotCacheTest, ComponentPicturesNeedNamesThatMayNameAFile)
+{
+    auto entry = Ask(Pages[0]);
+    ASSERT_NE(entry, nullptr);
+    const QStringList before = QDir(Folder).entryList(QDir::Files);
+    for (const char* id : {"../outside", "a/b", "missing"}) {
+        SCOPED_TRACE(id);
+        TVellComCache* com = entry->AddComCache(id);
+        EXPECT_TRUE(com->GetSnapBitmap().isNull()) << "no such component on the page";
+        if (QString(id) != "missing") {
+            EXPECT_TRUE(com->ImageFileName().isEmpty());
+            EXPECT_FALSE(com->SetBitmap(QImage(4, 4, QImage::Format_ARGB32)));
+            EXPECT_TRUE(com->ComBmpID.isEmpty());
+        }
+    }
+    EXPECT_EQ(QDir(Folder).entryList(QDir::Files), before);
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(Folder).absolutePath() + "/outside.png"));
 }

@@ -557,3 +557,77 @@ TEST_F(ClipboardTest, LibraryIconsAreOneStepOnTheComponentsThatCarryIcons)
         EXPECT_EQ(used, 1) << "nothing carries an icon";
     }
 }
+
+// Entering an instance whose master is gone offers to make the master again
+// from the instance; declining changes nothing, agreeing adds one master page
+// that shows the instance's content and that the instance then points at.
+TEST_F(ClipboardTest, EnteringAnInstanceWithoutItsMasterOffersToMakeItAgain)
+{
+    QxComsTest::LoadEnglishTexts();
+    H.Load(Controls(MasterInstance("I", "GONE", 10, 10, 0, Ctl("Label", "KEPT", 0, 0, 9, 9, 0))));
+    H.Page->SetIsModified(false);
+    TVellGroup* instance = H.GroupOf("I");
+
+    H.AlertService.MessageAnswers.push_back(mrNo);
+    W.EditGroup(instance, false, nullptr);
+    ASSERT_EQ(H.AlertService.Messages.size(), 1);
+    EXPECT_EQ(W.ActiveGroup(), instance) << "declining still lets the user in";
+    EXPECT_TRUE(MastersOf(H.Doc).isEmpty());
+    EXPECT_EQ(instance->MasterID(), "GONE");
+    EXPECT_FALSE(H.Page->IsModified());
+    W.EndEditGroup(instance, false, false);
+
+    H.AlertService.MessageAnswers.push_back(mrYes);
+    W.EditGroup(instance, false, nullptr);
+    ASSERT_EQ(H.AlertService.Messages.size(), 2);
+    ASSERT_EQ(MastersOf(H.Doc).size(), 1);
+    TVellMasterPage* master = MastersOf(H.Doc).first();
+    EXPECT_EQ(instance->MasterID(), master->ID());
+    EXPECT_TRUE(master->IsModified());
+    EXPECT_TRUE(H.Page->IsModified());
+    const pugi::xml_node label = master->MasterDocument()->MasterCtrlData().select_node(".//control").node();
+    EXPECT_STREQ(label.attribute("controlTypeID").value(), "Label");
+    W.EndEditGroup(instance, false, false);
+
+    // Found now: entering again asks nothing more.
+    W.EditGroup(instance, false, nullptr);
+    EXPECT_EQ(H.AlertService.Messages.size(), 2);
+    EXPECT_EQ(MastersOf(H.Doc).size(), 1);
+}
+
+namespace {
+
+// Records what the worker hands over for clearing interaction targets.
+class TRecordingWorker : public TVellPageWorker {
+public:
+    using TVellPageWorker::TVellPageWorker;
+    void ClearInvalidInteractiveTarget(const QList<TVellComponent*>& coms) override
+    {
+        for (TVellComponent* com : coms)
+            Cleared << com->TypeID();
+    }
+    QStringList Cleared;
+};
+
+} // namespace
+
+// The components a master instance builds from its master are gathered while
+// the page is read and handed over once for clearing interaction targets that
+// point off the page; nothing is kept afterwards.
+TEST_F(ClipboardTest, MembersBuiltFromMastersAreCheckedOnceAfterReading)
+{
+    TVellMasterPage* master = AddButtonMaster(H.Doc, "Header");
+    TRecordingWorker worker(TRealHarness::Params());
+    QBuffer buffer;
+    buffer.setData(("<vellup version=\"5.0\" minAllowVersion=\"5.0\" measureW=\"800\" measureH=\"600\">" +
+                    Controls(MasterInstance("I", master->ID(), 10, 10, 0) + Ctl("Label", "L", 0, 100, 40, 20, 1)) +
+                    "</vellup>")
+                       .toUtf8());
+    buffer.open(QIODevice::ReadOnly);
+    H.Page->PageDocument()->LoadFromStream(buffer);
+    ASSERT_TRUE(worker.LoadPage(H.Page, false, false));
+    EXPECT_EQ(worker.Cleared, QStringList{"Button"}) << "only the master's members";
+    EXPECT_TRUE(worker.AllMasterChildItems().isEmpty());
+    worker.CacheAllMasterChildItems({worker.RootGroup()->GetComByID("L", true)});
+    EXPECT_TRUE(worker.AllMasterChildItems().isEmpty()) << "kept only while a page is read";
+}

@@ -4,10 +4,12 @@
 #include "UndoTestHarness.h"
 
 #include "Platform/Rtl/TPublished.h"
+#include "components/UVellComState.h"
 #include "components/UVellRootGroup.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 
 inline void PrintTo(const QString& s, std::ostream* os)
@@ -130,4 +132,91 @@ TEST_F(PropertyAssignTest, ColoursAreRecordedOnlyWithTheirOldValues)
     EXPECT_EQ(Steps(), 1);
     H.Manager().Undo();
     EXPECT_EQ(a->GetComponentPropValue("Color"), original);
+}
+
+TEST_F(PropertyAssignTest, AStateTakesTheValueInsteadOfTheComponent)
+{
+    TVellComponent* a = H.Com("A");
+    TVellComponent* b = H.Com("B");
+    const QVariant colour = a->GetComponentPropValue("Color");
+    const QString before = H.PageXml();
+    TVellComState hover("Color", StateMouseOver);
+    hover.SetIsChecked(true);
+    ASSERT_TRUE(W.AssignComPropValue({a, b}, "Color", 0xFF112233u, hover));
+    EXPECT_EQ(a->GetComponentPropValue("Color"), colour) << "the component itself keeps its value";
+    for (TVellComponent* com : {a, b}) {
+        const TVellComState* held = com->States().FindItem("Color", StateMouseOver);
+        ASSERT_NE(held, nullptr);
+        EXPECT_TRUE(held->IsChecked());
+        EXPECT_EQ(held->Value().toUInt(), 0xFF112233u);
+    }
+    EXPECT_EQ(Steps(), 1);
+    EXPECT_TRUE(H.Page->IsModified());
+    const QString after = H.PageXml();
+    EXPECT_TRUE(after.contains("state_mouseOver"));
+    H.Manager().Undo();
+    EXPECT_EQ(H.PageXml(), before);
+    H.Manager().Redo();
+    EXPECT_EQ(H.PageXml(), after);
+
+    // Unchecking the state takes it away again.
+    hover.SetIsChecked(false);
+    ASSERT_TRUE(W.AssignComPropValue({a}, "Color", 0, hover));
+    EXPECT_EQ(a->States().FindItem("Color", StateMouseOver), nullptr);
+}
+
+TEST_F(PropertyAssignTest, AStateKeepsEnumerationsByName)
+{
+    TVellComState pressed("LinkEvent", StateMouseDown);
+    pressed.SetIsChecked(true);
+    ASSERT_TRUE(W.AssignComPropValue({H.Com("A")}, "LinkEvent", 1, pressed));
+    const TVellComState* held = H.Com("A")->States().FindItem("LinkEvent", StateMouseDown);
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->Value(), QVariant(QStringLiteral("AtRightClick")));
+}
+
+TEST_F(PropertyAssignTest, AStateOfAPropertyOneComponentLacksChangesNone)
+{
+    const QString before = H.PageXml();
+    TVellComState hover("Text", StateMouseOver);
+    hover.SetIsChecked(true);
+    EXPECT_FALSE(W.AssignComPropValue(Coms({"A", "C"}), "Text", QStringLiteral("over"), hover));
+    EXPECT_EQ(H.PageXml(), before);
+    EXPECT_EQ(Steps(), 0);
+    EXPECT_EQ(Errors.size(), 1);
+}
+
+TEST_F(PropertyAssignTest, ABoundValueSizesTheSelectionAsAWholeWhenSetSo)
+{
+    struct Restore {
+        ~Restore() { W.WorkerParams().SetMultiComAdjustBoundMode(TMultiComAdjustBoundMode::csmPerCom); }
+        TVellPageWorker& W;
+    } restore{W};
+    W.WorkerParams().SetMultiComAdjustBoundMode(TMultiComAdjustBoundMode::csmWhole);
+    // A and B span x 10..150 (width 140); doubling it doubles offsets and widths.
+    const QString before = H.PageXml();
+    ASSERT_TRUE(W.AssignComPropValue(Coms({"A", "B"}), "Width", 280.7));
+    EXPECT_EQ(H.Com("A")->BoundsRect(), QRectF(10, 10, 100, 20));
+    EXPECT_EQ(H.Com("B")->BoundsRect(), QRectF(190, 40, 100, 20));
+    EXPECT_EQ(Steps(), 1);
+    H.Manager().Undo();
+    EXPECT_EQ(H.PageXml(), before);
+
+    // Moving the block keeps the gap between its members.
+    ASSERT_TRUE(W.AssignComPropValue(Coms({"A", "B"}), "X", 50));
+    EXPECT_EQ(H.Com("A")->X(), 50);
+    EXPECT_EQ(H.Com("B")->X(), 140);
+    // The block, not each member, is kept inside the area.
+    const QRectF area = W.GetComsAvailablePositionArea();
+    ASSERT_TRUE(W.AssignComPropValue(Coms({"A", "B"}), "X", area.right()));
+    EXPECT_EQ(H.Com("B")->X() + H.Com("B")->Width(), std::trunc(area.right()));
+    EXPECT_EQ(H.Com("B")->X() - H.Com("A")->X(), 90);
+    EXPECT_EQ(Changes.last(), "X,Y,Width,Height");
+
+    // With one component, or per component, each takes the value itself.
+    W.WorkerParams().SetMultiComAdjustBoundMode(TMultiComAdjustBoundMode::csmPerCom);
+    ASSERT_TRUE(W.AssignComPropValue(Coms({"A", "B"}), "Height", 35));
+    EXPECT_EQ(H.Com("A")->Height(), 35);
+    EXPECT_EQ(H.Com("B")->Height(), 35);
+    EXPECT_EQ(H.Com("B")->Y(), 40);
 }

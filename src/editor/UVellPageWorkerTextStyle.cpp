@@ -1,0 +1,72 @@
+// The font style toggle of the text tool bar: one style on or off for every
+// selected text component at once, as one undo step.
+#include "editor/UVellPageWorker.h"
+
+#include "Platform/Rtl/TPublished.h"
+#include "components/UVellComMessages.h"
+#include "components/UVellComTextInputer.h"
+#include "components/UVellGroup.h"
+#include "components/UVellTextComponent.h"
+
+#include <exception>
+
+namespace {
+
+const QString StylesEnumProp = QStringLiteral("StylesEnum");
+
+bool IsTextKind(TVellComponent* com)
+{
+    return dynamic_cast<TVellTextComponent*>(com) || dynamic_cast<IComTextInputer*>(com);
+}
+
+// The styles travel by name through the property ("[fsBold,fsItalic]").
+TFontStyles StylesOfValue(const QVariant& value)
+{
+    try {
+        return FontStylesFromText(value.toString());
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+// The selection the toggle works on: text components sharing the first one's
+// kind, the first publishing its font styles; empty otherwise.
+QList<TVellComponent*> StyleTargets(const QList<TVellComponent*>& selection)
+{
+    if (selection.isEmpty())
+        return {};
+    TVellComponent* first = selection.first();
+    if (!IsTextKind(first) || !Rtl::HasPublishedProperty(*first, StylesEnumProp))
+        return {};
+    for (TVellComponent* com : selection)
+        if (com->TypeID() != first->TypeID() || !IsTextKind(com))
+            return {};
+    return selection;
+}
+
+} // namespace
+
+bool TVellPageWorker::SetSelectedTextComponentFontStyle(TFontStyle fontStyle)
+{
+    if (!FCurrentPage || !FActiveGroup || IsEditLocked())
+        return false;
+    const QList<TVellComponent*> targets = StyleTargets(FActiveGroup->SelItems());
+    if (targets.isEmpty())
+        return false;
+    const bool turnOn = !StylesOfValue(targets.first()->GetComponentPropValue(StylesEnumProp)).testFlag(fontStyle);
+    auto command = std::make_unique<TPropertyCmd>();
+    for (TVellComponent* com : targets) {
+        const QVariant old = com->GetComponentPropValue(StylesEnumProp);
+        TFontStyles styles = StylesOfValue(old);
+        styles.setFlag(fontStyle, turnOn);
+        com->SetComponentPropValue(StylesEnumProp, FontStylesToText(styles));
+        const QVariant now = com->GetComponentPropValue(StylesEnumProp);
+        com->DispatchEvent(std::make_unique<TVellComPropertyChangeMessage>(StylesEnumProp, QVariant(), nullptr, false));
+        com->Repaint();
+        command->AddPropValue(com, StylesEnumProp, old, now, false, true);
+    }
+    if (command->Count() > 0)
+        FUndoManager.AddCommand(std::move(command));
+    ContentChanged(TPageContentChangedType::CcComProperyChanged);
+    return true;
+}
