@@ -4,6 +4,7 @@
 #include "PCommon/Language/UMessageID.h"
 #include "PCommon/Pages/UVellPage.h"
 #include "PCommon/Pages/UVellPageDocument.h"
+#include "editor/UGuideLineDefaultButton.h"
 #include "editor/UVellGuideLineLayer.h"
 #include "editor/UVellPageWorkScrollArea.h"
 #include "editor/UVellPageWorker.h"
@@ -43,6 +44,8 @@ TVellPageWorkContainer::TVellPageWorkContainer(QWidget* parent) : QWidget(parent
     grid->addWidget(FScrollArea, 1, 1);
     FScrollArea->OnScrollChange = [this] { Relayout(); };
     FScrollArea->OnLayoutChange = [this] { Relayout(); };
+    FDefaultHoriButton = new TGuideLineDefaultButton(this, true);
+    FDefaultVertButton = new TGuideLineDefaultButton(this, false);
 
     FValueShower = new QLabel(this);
     FValueShower->setObjectName(QStringLiteral("GuideLineValueShower"));
@@ -122,6 +125,17 @@ void TVellPageWorkContainer::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     Relayout();
+    PlaceDefaultButtons();
+}
+
+// Ten pixels past the corner, over the start of each ruler; the rulers are
+// laid out by the grid, the buttons float above them.
+void TVellPageWorkContainer::PlaceDefaultButtons()
+{
+    FDefaultHoriButton->PlaceAt(RulerSize + 10);
+    FDefaultVertButton->PlaceAt(RulerSize + 10);
+    FDefaultHoriButton->raise();
+    FDefaultVertButton->raise();
 }
 
 // After scrolling, zooming and resizing: the guide layer covers the worker
@@ -153,6 +167,9 @@ void TVellPageWorkContainer::SetIsShowRuler(bool value)
     FCorner->setVisible(value);
     FHoriRuler->setVisible(value);
     FVertRuler->setVisible(value);
+    FDefaultHoriButton->setVisible(value);
+    FDefaultVertButton->setVisible(value);
+    PlaceDefaultButtons();
 }
 
 void TVellPageWorkContainer::SetRulerMode(UPlotvaneOptionsTypes::TVellRulerMode value)
@@ -271,6 +288,8 @@ void TVellPageWorkContainer::SetGuideLineColor(Fmx::TAlphaColor value)
 void TVellPageWorkContainer::SetIsLocked(bool value)
 {
     FIsLocked = value;
+    FDefaultHoriButton->update();
+    FDefaultVertButton->update();
     if (value && FDragIndex >= 0) {
         FDragIndex = -1;
         FValueShower->hide();

@@ -20,6 +20,7 @@ class TVellPageWorker;
 class TVellPageWorkScrollArea;
 class TVellRuler;
 class TVellGuideLineLayer;
+class TGuideLineDefaultButton;
 
 class TVellPageWorkContainer : public QWidget {
 public:
@@ -34,6 +35,9 @@ public:
     TVellPageWorkScrollArea* ScrollArea() const { return FScrollArea; }
     TVellRuler* HoriRuler() const { return FHoriRuler; }
     TVellRuler* VertRuler() const { return FVertRuler; }
+    // The buttons by the ruler corner that new lines are dragged out of.
+    TGuideLineDefaultButton* DefaultHoriButton() const { return FDefaultHoriButton; }
+    TGuideLineDefaultButton* DefaultVertButton() const { return FDefaultVertButton; }
 
     // ---- Rulers.
     bool IsShowRuler() const { return FIsShowRuler; }
@@ -85,6 +89,7 @@ protected:
 
 private:
     void Relayout();
+    void PlaceDefaultButtons();
     void RepaintGuides();
     void StoreGuideLines();
     void UpdateValueShower();
@@ -95,6 +100,8 @@ private:
     TVellRuler* FHoriRuler = nullptr;
     TVellRuler* FVertRuler = nullptr;
     QWidget* FCorner = nullptr;
+    TGuideLineDefaultButton* FDefaultHoriButton = nullptr;
+    TGuideLineDefaultButton* FDefaultVertButton = nullptr;
     QLabel* FValueShower = nullptr;
     QMenu* FGuideLineMenu = nullptr;
     TVellGuideLineLayer* FGuideLayer = nullptr;

@@ -4,9 +4,11 @@
 #include "Platform/Fmx/Host/TControlHost.h"
 #include "components/UVellGroup.h"
 #include "components/UVellRootGroup.h"
+#include "editor/UVellPageWorkLockOverlay.h"
 #include "editor/UVellSelectFrame.h"
 #include "editor/UVellZoomSteps.h"
 
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -40,6 +42,11 @@ TVellPageWorkScrollArea::TVellPageWorkScrollArea(QWidget* parent) : QScrollArea(
     FHost->setObjectName(QStringLiteral("PageWorkHost"));
     FHost->resize(0, 0);
     setWidget(FHost);
+    FHost->installEventFilter(this);
+    // A sibling of the page on the viewport: it stays where the view is
+    // while the page scrolls under it.
+    FLockOverlay = new TVellPageWorkLockOverlay(viewport());
+    FLockOverlay->setGeometry(viewport()->rect());
     auto scrolled = [this] {
         if (FWorker)
             FWorker->Repaint();
@@ -66,6 +73,7 @@ void TVellPageWorkScrollArea::SetWorker(TVellPageWorker* worker)
         FHost->ShowRoot(nullptr);
     }
     FWorker = worker;
+    FLockOverlay->SetWorker(worker);
     if (FWorker) {
         FWorker->SetScrollView(this);
         FWorker->SetPosition(QPointF(0, 0));
@@ -158,6 +166,71 @@ void TVellPageWorkScrollArea::resizeEvent(QResizeEvent* event)
     QScrollArea::resizeEvent(event);
     if (OnLayoutChange)
         OnLayoutChange();
+}
+
+// The viewport also shrinks and grows when a scroll bar comes or goes.
+bool TVellPageWorkScrollArea::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::Resize && FLockOverlay)
+        FLockOverlay->setGeometry(viewport()->rect());
+    return QScrollArea::viewportEvent(event);
+}
+
+bool TVellPageWorkScrollArea::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == FHost && FWorker && PanningEvent(event))
+        return true;
+    return QScrollArea::eventFilter(watched, event);
+}
+
+// True when the event was a step of panning and goes no further. The space
+// bar's repeats are swallowed too, so that they reach no component.
+bool TVellPageWorkScrollArea::PanningEvent(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Space || key->modifiers() != Qt::NoModifier)
+            return false;
+        const bool down = event->type() == QEvent::KeyPress;
+        if (key->isAutoRepeat())
+            return FSpaceHeld;
+        const bool wasPanning = FWorker->IsDragging();
+        FSpaceHeld = down;
+        if (down || !FMiddlePanning)
+            FWorker->SetIsDragging(down);
+        return down ? FWorker->IsDragging() : wasPanning;
+    }
+    case QEvent::MouseButtonPress: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::MiddleButton)
+            return false;
+        FWorker->SetIsDragging(true);
+        if (!FWorker->IsDragging())
+            return false;
+        FMiddlePanning = true;
+        FWorker->PanBegin(mouse->globalPosition());
+        return true;
+    }
+    case QEvent::MouseMove:
+        if (!FMiddlePanning)
+            return false;
+        FWorker->PanMoveTo(static_cast<QMouseEvent*>(event)->globalPosition());
+        return true;
+    case QEvent::MouseButtonRelease: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (!FMiddlePanning || mouse->button() != Qt::MiddleButton)
+            return false;
+        FMiddlePanning = false;
+        FWorker->PanEnd(mouse->globalPosition());
+        if (!FSpaceHeld)
+            FWorker->SetIsDragging(false);
+        return true;
+    }
+    default:
+        return false;
+    }
 }
 
 // With Ctrl the wheel zooms, also over a component that took the wheel for

@@ -15,6 +15,7 @@
 namespace Fmx {
 class TControlHost;
 }
+class TVellPageWorkLockOverlay;
 
 class TVellPageWorkScrollArea : public QScrollArea, public IPageWorkScrollView {
 public:
@@ -29,6 +30,8 @@ public:
     void SetWorker(TVellPageWorker* worker);
     TVellPageWorker* Worker() const { return FWorker; }
     Fmx::TControlHost* Host() const { return FHost; }
+    // The cover over the view while a team page may not be edited.
+    TVellPageWorkLockOverlay* LockOverlay() const { return FLockOverlay; }
 
     // ---- Scrolling, in page units.
     QPointF ScrollValue() const override;
@@ -74,6 +77,9 @@ public:
 protected:
     void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    // Hand panning over the page: the space bar held, or the middle button.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The point the zoom keeps in place: in worker coordinates, and where it
@@ -81,11 +87,15 @@ private:
     void ZoomAnchor(QPointF& workerPoint, QPointF& viewportPoint) const;
     void ScheduleAutoScrollTick();
     void AutoScrollTick();
+    bool PanningEvent(QEvent* event);
 
     TVellPageWorker* FWorker = nullptr;
     Fmx::TControlHost* FHost = nullptr;
+    TVellPageWorkLockOverlay* FLockOverlay = nullptr;
     QStringList FScaleList;
     bool FIsAutoScrolling = false;
+    bool FSpaceHeld = false;
+    bool FMiddlePanning = false;
     bool FAutoScrollVert = false;
     bool FAutoScrollHori = false;
     bool FAutoScrollForward = false;

@@ -422,6 +422,23 @@ public:
     // The picked library icon goes to every selected component that carries
     // an icon, as one undo step; false when none of them took it.
 
+    // ---- Hand panning (UVellPageWorkerPanning.cpp). While on, nothing on
+    // the page can be hit: a drag with the left button moves the view.
+    bool IsDragging() const { return FIsDragging; }
+    void SetIsDragging(bool value);
+    // A drag of the view from a point on the screen; the scroll area's
+    // middle-button drag and the content's left-button drag both end here.
+    void PanBegin(const QPointF& screenPos);
+    void PanMoveTo(const QPointF& screenPos);
+    void PanEnd(const QPointF& screenPos);
+    bool IsPanPressed() const { return FPanPressed; }
+
+    // A Ctrl- or Shift-press on a selected component's link flag: the window
+    // opens the link's page (comID is the component whose link it is).
+    void SkipToTargetPage(const QString& comID, const QString& targetPageID);
+    std::function<void(TVellPageWorker* sender, const QString& comID, const QString& targetPageID)>
+        OnSkipToTargetPage;
+
     // ---- IVellPageWorker.
     bool IsLoadingContentPanelData() const override { return FWorkerStatus == TPageWorkerStatus::WsLoadingPage; }
     bool IsValueFromInspector() const override { return FIsValueFromInspector; }
@@ -646,4 +663,11 @@ private:
     // instance ID, so that undo and redo bring back the same master page
     // instead of adding one more to the project each time.
     QHash<QString, QString> FMasterPageOfInstance;
+
+    bool CanStartPanning() const;
+    void ApplyPanningHitTests(bool panning);
+    bool FIsDragging = false;
+    bool FPanPressed = false;
+    QPointF FPanStartScreen;
+    QPointF FPanStartScroll;
 };

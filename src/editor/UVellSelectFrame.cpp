@@ -341,6 +341,8 @@ void TVellSelectFrame::DoMouseLeave()
     for (TGrip grip : AllGrips)
         HotFlag(grip) = false;
     FHot_LT_Old = FHot_LB_Old = FHot_RT_Old = FHot_RB_Old = false;
+    FIsHoveredLinkFlag = false;
+    FHoveredLinkTargetPageID.clear();
     SetCursor(Fmx::TCursor::Default);
     Repaint();
 }
@@ -424,6 +426,8 @@ void TVellSelectFrame::MouseDown(Fmx::TMouseButton button, Fmx::TShiftState shif
     }
     if (HitAvailable(shift))
         PickPress(button, shift, FAbsoluteMouseDownPos);
+    else if (FIsHoveredLinkFlag && (Has(shift, Fmx::TShiftStateFlag::Shift) || Has(shift, Fmx::TShiftStateFlag::Ctrl)))
+        FWorker->SkipToTargetPage(Single() ? Single()->ID() : QString(), FHoveredLinkTargetPageID);
     else if (Has(shift, Fmx::TShiftStateFlag::Shift) || Has(shift, Fmx::TShiftStateFlag::Ctrl))
         TogglePress(FAbsoluteMouseDownPos);
 }
@@ -491,6 +495,14 @@ void TVellSelectFrame::MouseMove(Fmx::TShiftState shift, qreal x, qreal y)
         FCloning = Has(shift, F::Alt);
         SetMouseDownState(!FCloning);
     }
+    // Ctrl while nothing is dragged looks for link flags; during a drag it
+    // frees the move from snapping instead.
+    if (!FGestureActive && Has(shift, F::Ctrl) && !FIsMouseDown && !FCloning && !FSizing) {
+        UpdateLinkFlagHover(FMousePos);
+        return;
+    }
+    if (FIsHoveredLinkFlag)
+        ClearLinkFlagHover();
     if (FGestureActive && (FIsMouseDown || FCloning) && FWorker
         && FWorker->AutoScrollByDrag(FMousePos, float(x - FMouseDownPos.x()), float(y - FMouseDownPos.y())))
         return;

@@ -12,6 +12,7 @@
 #include <QList>
 #include <QPointF>
 #include <QRectF>
+#include <QString>
 
 class TVellComponent;
 class TVellGroup;
@@ -70,6 +71,11 @@ public:
     void KeyDown(int& key, QChar& keyChar, Fmx::TShiftState shift) override;
     // On the one selected component: its text editor or its group.
     void DblClick() override;
+
+    // With Ctrl held, the pointer over a link flag of the one selected
+    // component: a Ctrl- or Shift-press there follows the link to its page.
+    bool IsHoveredLinkFlag() const { return FIsHoveredLinkFlag; }
+    const QString& HoveredLinkTargetPageID() const { return FHoveredLinkTargetPageID; }
 
     // The grips reach outside the frame and take presses there too.
     bool PointInObjectLocal(qreal x, qreal y) const override;
@@ -133,4 +139,10 @@ private:
     QPointF FOldPositionPoint;
     QRectF FOldBounds;
     QList<TStart> FStarts;
+
+    // Link flags under the pointer (UVellSelectFrameLinks.cpp).
+    void UpdateLinkFlagHover(const QPointF& local);
+    void ClearLinkFlagHover();
+    bool FIsHoveredLinkFlag = false;
+    QString FHoveredLinkTargetPageID;
 };

@@ -7,21 +7,29 @@
 
 #include "Libs/QxComs/URootUI.h"
 #include "Libs/QxLib/UGlobalTypes.h"
+#include "PCommon/Language/UMessageID.h"
 #include "PCommon/Pages/UVellPage.h"
 #include "PCommon/Pages/UVellPageDocument.h"
 #include "Platform/Fmx/Host/TControlHost.h"
+#include "Platform/Fmx/TText.h"
 #include "Platform/Rtl/TMessageManager.h"
 #include "Platform/Rtl/TScheduler.h"
+#include "components/UVellLockLayer.h"
 #include "components/UVellRootGroup.h"
+#include "editor/UGuideLineDefaultButton.h"
 #include "editor/UVellGuideLineLayer.h"
 #include "editor/UVellPageWorkContainer.h"
+#include "editor/UVellPageWorkLockOverlay.h"
 #include "editor/UVellPageWorkScrollArea.h"
 #include "editor/UVellPageWorker.h"
 #include "editor/UVellPageWorkerContent.h"
 #include "editor/UVellRuler.h"
 #include "editor/UVellSelectFrame.h"
+#include "UndoTestInteractions.h"
 
 #include <QAction>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QApplication>
 #include <QBuffer>
 #include <QMenu>
@@ -138,6 +146,18 @@ protected:
         Mouse(widget, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
     }
     QPointF ContainerToWidget(QWidget& widget, const QPointF& point) { return point - QPointF(widget.pos()); }
+    static void Key(QWidget& widget, QEvent::Type type, int key, bool autoRepeat = false)
+    {
+        QKeyEvent event(type, key, Qt::NoModifier, QString(), autoRepeat);
+        QApplication::sendEvent(&widget, &event);
+    }
+    QString ControlsXml()
+    {
+        worker.SavePageComsData(false);
+        std::ostringstream out;
+        page->PageDocument()->ControlsData().print(out, "", pugi::format_raw);
+        return QString::fromStdString(out.str());
+    }
     QString StoredGuideLinesXml()
     {
         std::ostringstream out;
@@ -428,6 +448,209 @@ TEST_F(PageWorkContainerTest, TheTopRulerDrawsItsScaleFromThePageOrigin)
     EXPECT_EQ(ruler.pixel(origin + 50, 11), tick);
     EXPECT_EQ(ruler.pixel(origin + 100, 2), tick);
     EXPECT_EQ(ruler.pixel(origin + 110, 16), tick);
+}
+
+// The buttons by the ruler corner: a press alone makes nothing, more than
+// three pixels of travel make a line that follows the pointer to the
+// release, stored with the page like a line from a ruler.
+TEST_F(PageWorkContainerTest, GuideLinesDraggedOutOfTheCornerButtons)
+{
+    TGuideLineDefaultButton& hori = *container.DefaultHoriButton();
+    TGuideLineDefaultButton& vert = *container.DefaultVertButton();
+    EXPECT_EQ(hori.geometry().center().x(), TVellPageWorkContainer::RulerSize + 10);
+    EXPECT_EQ(vert.geometry().center().y(), TVellPageWorkContainer::RulerSize + 10);
+    EXPECT_EQ(hori.toolTip(), MessageText(TVellMessageID::msgMainGuideLineDragPrompt));
+
+    // Three pixels are a press, not a drag.
+    const QPointF press(4, 5);
+    Mouse(hori, QEvent::MouseButtonPress, press, Qt::LeftButton, Qt::LeftButton);
+    Mouse(hori, QEvent::MouseMove, press + QPointF(3, 3), Qt::NoButton, Qt::LeftButton);
+    Mouse(hori, QEvent::MouseButtonRelease, press + QPointF(3, 3), Qt::LeftButton, Qt::NoButton);
+    EXPECT_TRUE(container.GuideLineList().isEmpty());
+
+    // From the top button into the page: a vertical line (at an x).
+    const QPointF target = container.ContentToContainer(QPointF(250.3, 300));
+    Drag(hori, press, ContainerToWidget(hori, target));
+    ASSERT_EQ(container.GuideLineList().size(), 1);
+    EXPECT_TRUE(container.GuideLineList()[0].IsHori);
+    EXPECT_EQ(container.GuideLineList()[0].Value, 250);
+    EXPECT_TRUE(container.IsShowGuideLines());
+    EXPECT_EQ(StoredGuideLinesXml(), ModelXml(container.GuideLineList()));
+    EXPECT_FALSE(container.ValueShower()->isVisible());
+
+    // From the left button: a horizontal line (at a y).
+    const QPointF down = container.ContentToContainer(QPointF(300, 120));
+    Drag(vert, QPointF(5, 4), ContainerToWidget(vert, down));
+    ASSERT_EQ(container.GuideLineList().size(), 2);
+    EXPECT_FALSE(container.GuideLineList()[1].IsHori);
+    EXPECT_EQ(container.GuideLineList()[1].Value, 120);
+
+    // Released back over the top ruler, the new line is gone again.
+    Drag(vert, QPointF(5, 4), QPointF(5, -20));
+    EXPECT_EQ(container.GuideLineList().size(), 2);
+
+    // The buttons come and go with the rulers.
+    container.SetIsShowRuler(false);
+    EXPECT_FALSE(hori.isVisible());
+    EXPECT_FALSE(vert.isVisible());
+    container.SetIsShowRuler(true);
+    EXPECT_TRUE(hori.isVisible());
+}
+
+TEST_F(PageWorkContainerTest, ALockedTeamPageTakesNoLineFromTheCornerButtons)
+{
+    SetCurrentProjectType(TVellProjectType::ptTeamProject);
+    Rtl::TMessageManager::DefaultManager().SendMessage(nullptr, TVellPageLockedMessage(false));
+    TGuideLineDefaultButton& hori = *container.DefaultHoriButton();
+    Drag(hori, QPointF(4, 5), ContainerToWidget(hori, container.ContentToContainer(QPointF(250, 300))));
+    EXPECT_TRUE(container.GuideLineList().isEmpty());
+    SetCurrentProjectType(TVellProjectType::ptPersonalProject);
+    Rtl::TMessageManager::DefaultManager().SendMessage(nullptr, TVellPageLockedMessage(false));
+}
+
+// Over a team page the user may not edit, the cover takes every press: no
+// component is selected or moved, and a click explains why, offering the
+// lock when nobody holds it. Elsewhere it never shows.
+TEST_F(PageWorkContainerTest, TheLockOverlayCoversALockedTeamPage)
+{
+    TVellPageWorkLockOverlay& overlay = *Area().LockOverlay();
+    auto& messages = Rtl::TMessageManager::DefaultManager();
+    messages.SendMessage(nullptr, TVellPageLockedMessage(false));
+    EXPECT_FALSE(overlay.isVisible()) << "personal projects are never locked";
+
+    SetCurrentProjectType(TVellProjectType::ptTeamProject);
+    messages.SendMessage(nullptr, TVellPageLockedMessage(false));
+    ASSERT_TRUE(overlay.isVisible());
+    EXPECT_EQ(overlay.geometry(), Area().viewport()->rect());
+    EXPECT_TRUE(overlay.LockLayer().IsCanUnLock());
+    const QString before = ControlsXml();
+
+    // A drag over a component reaches the cover, not the page.
+    const QPointF on = ContentToHost(QPointF(150, 150)) + QPointF(Host().pos());
+    Drag(overlay, on, on + QPointF(40, 40));
+    EXPECT_TRUE(worker.RootGroup()->SelItems().isEmpty());
+    EXPECT_EQ(ControlsXml(), before);
+    Mouse(overlay, QEvent::MouseButtonPress, on, Qt::LeftButton, Qt::LeftButton);
+    Mouse(overlay, QEvent::MouseButtonRelease, on, Qt::LeftButton, Qt::NoButton);
+    EXPECT_TRUE(overlay.LockLayer().PanelVisible());
+
+    int asked = 0;
+    overlay.OnChangeLock = [&] { ++asked; };
+    overlay.LockLayer().LockLine().Click();
+    EXPECT_EQ(asked, 1);
+
+    // Held by someone else: nothing to offer.
+    TEnterprisePageLockInfo held;
+    held.UserID = 7;
+    page->SetLockEidtorInfo(held);
+    messages.SendMessage(nullptr, TVellPageLockedMessage(false));
+    EXPECT_FALSE(overlay.LockLayer().IsCanUnLock());
+
+    messages.SendMessage(nullptr, TVellPageLockedMessage(true));
+    EXPECT_FALSE(overlay.isVisible());
+    SetCurrentProjectType(TVellProjectType::ptPersonalProject);
+    messages.SendMessage(nullptr, TVellPageLockedMessage(false));
+    EXPECT_FALSE(overlay.isVisible());
+}
+
+// With the space bar held the left button moves the view, not the
+// components; the middle button does the same without a key. The page is
+// never changed and nothing enters the history.
+TEST_F(PageWorkContainerTest, HandPanningMovesTheViewNotThePage)
+{
+    Area().SetScrollValue(QPointF(100, 200));
+    Com(1).SetIsLocked(true, false);
+    const QString before = ControlsXml();
+
+    Key(Host(), QEvent::KeyPress, Qt::Key_Space);
+    Key(Host(), QEvent::KeyPress, Qt::Key_Space, true);
+    ASSERT_TRUE(worker.IsDragging());
+    EXPECT_FALSE(Com(0).HitTest());
+    const QPointF on = ContentToHost(QPointF(150, 150));
+    Mouse(Host(), QEvent::MouseButtonPress, on, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_TRUE(worker.IsPanPressed());
+    // The host moves under the pointer as the view scrolls; the pan follows
+    // the screen, so the same screen step always scrolls the same amount.
+    const QPointF global = Host().mapToGlobal(on);
+    auto moveTo = [&](const QPointF& screen, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        const QPointF local = Host().mapFromGlobal(screen);
+        QMouseEvent event(type, local, screen, button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(&Host(), &event);
+    };
+    moveTo(global + QPointF(-30, -50), QEvent::MouseMove, Qt::NoButton, Qt::LeftButton);
+    moveTo(global + QPointF(-60, -80), QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(Area().ScrollValue(), QPointF(160, 280));
+    EXPECT_TRUE(worker.RootGroup()->SelItems().isEmpty());
+    Key(Host(), QEvent::KeyRelease, Qt::Key_Space);
+    EXPECT_FALSE(worker.IsDragging());
+    EXPECT_TRUE(Com(0).HitTest());
+    EXPECT_FALSE(Com(1).HitTest()) << "a locked component stays out of reach";
+
+    // The middle button at 200 %: the view moves half as far in page units.
+    Area().SetScaleValue(2);
+    Area().SetScrollValue(QPointF(100, 200));
+    const QPointF middle = Host().mapToGlobal(ContentToHost(QPointF(150, 250)));
+    moveTo(middle, QEvent::MouseButtonPress, Qt::MiddleButton, Qt::MiddleButton);
+    EXPECT_TRUE(worker.IsDragging());
+    moveTo(middle + QPointF(-40, -60), QEvent::MouseMove, Qt::NoButton, Qt::MiddleButton);
+    moveTo(middle + QPointF(-40, -60), QEvent::MouseButtonRelease, Qt::MiddleButton, Qt::NoButton);
+    EXPECT_EQ(Area().ScrollValue(), QPointF(120, 230));
+    EXPECT_FALSE(worker.IsDragging());
+    EXPECT_EQ(ControlsXml(), before);
+    EXPECT_FALSE(worker.UndoManager()->CanUndo());
+}
+
+TEST_F(PageWorkContainerTest, HandPanningWaitsForAViewThatScrollsAndForAFreeFrame)
+{
+    Area().SetScaleValue(0.1f);
+    worker.SetIsDragging(true);
+    EXPECT_FALSE(worker.IsDragging()) << "the whole page is in view";
+    Area().SetScaleValue(1);
+    Select(Com(0));
+    const QPointF on = ContentToHost(QPointF(150, 150));
+    Mouse(Host(), QEvent::MouseButtonPress, on, Qt::LeftButton, Qt::LeftButton);
+    worker.SetIsDragging(true);
+    EXPECT_FALSE(worker.IsDragging()) << "a move is under way";
+    Mouse(Host(), QEvent::MouseButtonRelease, on, Qt::LeftButton, Qt::NoButton);
+    worker.SetIsDragging(true);
+    EXPECT_TRUE(worker.IsDragging());
+    worker.SetIsDragging(false);
+}
+
+// Ctrl over the flag of a selected component's link shows the hand; a Ctrl-
+// press there asks for the linked page instead of changing the selection.
+TEST_F(PageWorkContainerTest, CtrlPressOnALinkFlagFollowsTheLink)
+{
+    // Components built from here on carry real links.
+    UndoTest::TInteractionsScope interactions;
+    ASSERT_TRUE(worker.LoadPage(page, false, false));
+    const QRectF area(0, 0, 200, 100);
+    ASSERT_GE(Com(0).AddLink("P2", &area), 0);
+    Select(Com(0));
+    QStringList followed;
+    worker.OnSkipToTargetPage = [&](TVellPageWorker*, const QString& comID, const QString& pageID) {
+        followed << comID << pageID;
+    };
+    TVellSelectFrame& frame = *worker.SelectionFrame();
+    EXPECT_EQ(worker.ObjectAtPoint(ContentToHost(QPointF(290, 190))), &frame);
+    auto send = [&](QEvent::Type type, const QPointF& content, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        const QPointF at = ContentToHost(content);
+        QMouseEvent event(type, at, Host().mapToGlobal(at), button, buttons, Qt::ControlModifier);
+        QApplication::sendEvent(&Host(), &event);
+    };
+    send(QEvent::MouseMove, QPointF(290, 190), Qt::NoButton, Qt::NoButton);
+    EXPECT_TRUE(frame.IsHoveredLinkFlag());
+    EXPECT_EQ(frame.HoveredLinkTargetPageID(), "P2");
+    EXPECT_EQ(frame.Cursor(), Fmx::TCursor::HandPoint);
+    send(QEvent::MouseButtonPress, QPointF(290, 190), Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, QPointF(290, 190), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(followed, (QStringList{"B1", "P2"}));
+    EXPECT_EQ(worker.RootGroup()->SelItems().size(), 1) << "the press did not toggle the selection";
+
+    // Away from the flag the hover goes; a Ctrl-press toggles as before.
+    send(QEvent::MouseMove, QPointF(150, 150), Qt::NoButton, Qt::NoButton);
+    EXPECT_FALSE(frame.IsHoveredLinkFlag());
+    EXPECT_EQ(frame.Cursor(), Fmx::TCursor::Default);
 }
 
 } // namespace

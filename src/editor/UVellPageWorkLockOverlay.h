@@ -1,0 +1,36 @@
+#pragma once
+// The cover over the editing area while a team page is locked by nobody or
+// by someone else: it lies over the visible part of the page, swallows the
+// pointer, and on a click tells why nothing can be edited, offering to take
+// the page's edit lock when nobody holds it. Outside team projects it never
+// shows.
+#include "Platform/Fmx/Host/TControlHost.h"
+#include "Platform/Rtl/TMessageManager.h"
+
+#include <functional>
+
+class TVellPageWorker;
+class TVellPageWorkerLockLayer;
+
+class TVellPageWorkLockOverlay : public Fmx::TControlHost {
+public:
+    explicit TVellPageWorkLockOverlay(QWidget* parent);
+    ~TVellPageWorkLockOverlay() override;
+
+    void SetWorker(TVellPageWorker* worker) { FWorker = worker; }
+    TVellPageWorkerLockLayer& LockLayer() const { return *FLayer; }
+    bool IsLocked() const;
+    // What the page-locked message says, with the project kind in force.
+    void ApplyPageLocked(bool isCanEdit);
+
+    // The user asked on the panel to take the edit lock; by default the
+    // project's lock command.
+    std::function<void()> OnChangeLock;
+
+private:
+    bool CurrentPageIsFree() const;
+
+    TVellPageWorker* FWorker = nullptr;
+    TVellPageWorkerLockLayer* FLayer = nullptr;
+    Rtl::TMessageManager::TSubscriptionId FSubscription = 0;
+};
