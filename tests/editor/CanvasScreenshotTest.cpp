@@ -1,9 +1,11 @@
 // What the user sees of a web page in the editing area: the page with a few
-// components, the two rulers with the red page origin, and a guide line with
-// its handle. The reference picture was rendered by this test offscreen with
-// the DejaVu fonts, looked at by eye (rulers labelled 100, 200, ... from the
-// page corner, the line one pixel wide across the page at y = 160 with its
-// handle on the left ruler, borders crisp) and kept; a change of the
+// components, the two rulers with the red page origin, the two pale buttons
+// new guide lines are dragged out of (on each ruler, 10 px past the corner),
+// and a guide line with its handle. The reference picture was rendered by
+// this test offscreen with the DejaVu fonts, looked at by eye (rulers
+// labelled 100, 200, ... from the page corner, the line one pixel wide across
+// the page at y = 160 with its handle on the left ruler, the corner buttons
+// pointing down and right, borders crisp) and kept; a change of the
 // rendering beyond a small tolerance fails here and needs a new look.
 #include "PCommon/Pages/TMemoryDocument.h"
 #include "common/TestSupport.h"
