@@ -89,10 +89,12 @@ bool TVellGroup::IsPreviewing() const
 TVellComponent& TVellGroup::InsertItem(int index, std::unique_ptr<TVellComponent> com)
 {
     index = std::clamp(index, 0, int(FItems.size()));
+    // Appending after a last item that is also the last control needs no
+    // search: building a page appends every child.
     int controlIndex = ChildrenCount();
     if (index < FItems.size())
         controlIndex = IndexOf(FItems.at(index));
-    else if (!FItems.isEmpty())
+    else if (!FItems.isEmpty() && Child(controlIndex - 1) != FItems.last())
         controlIndex = IndexOf(FItems.last()) + 1;
     TVellComponent* raw = com.get();
     InsertObject(controlIndex, std::move(com));

@@ -23,6 +23,13 @@ namespace {
 const QString GroupTypeID = QStringLiteral("__group__");
 const QString RepeaterItemTypeID = QStringLiteral("RepeaterItem");
 
+// Stacking numbers follow the place in the group's list, from `from` on.
+void RenumberGroupItemsZOrder(const QList<TVellComponent*>& items, int from)
+{
+    for (int i = std::max(0, from); i < items.size(); ++i)
+        items.at(i)->SetZOrder(i);
+}
+
 // Far above any real page; component reading and writing recurse per level.
 constexpr int MaxGroupNesting = 256;
 const char* const ChildrenElement = "groupChildrenDescriptors";
@@ -203,6 +210,13 @@ void TVellGroup::CreateChildrenFromXml(TVellGroup* topGroup, TCreateComFromXMLZO
 {
     IVellGroupPageWorker* worker = GroupWorker();
     const bool preview = IsPreviewing();
+    // Each new child takes its place in the stacking order at once (its
+    // "zOrder" is written from it; the child is given its place in the list
+    // as its number), but only the children from its place on need new
+    // numbers: numbering the whole group again for every child
+    // made loading a large page quadratic. The first child numbers them all,
+    // as any earlier numbers may be stale.
+    bool renumberAll = true;
     int n = 0;
     for (pugi::xml_node element = node.first_child(); element; element = element.next_sibling(), ++n) {
         if (element.type() != pugi::node_element) {
@@ -220,7 +234,8 @@ void TVellGroup::CreateChildrenFromXml(TVellGroup* topGroup, TCreateComFromXMLZO
             return;
         TVellComponent* com = CreateChildFromElement(element, n, zOrderMode);
         if (!preview) {
-            ResetComsZOrder();
+            RenumberGroupItemsZOrder(FItems, renumberAll ? 0 : com->ZOrder());
+            renumberAll = false;
             SetXmlAttrInt(element, QStringLiteral("zOrder"), com->ZOrder());
             if (zOrderMode != TCreateComFromXMLZOrderMode::zmForceEqual && this == topGroup) {
                 const float x = float(GetXmlAttrInt(element, QStringLiteral("x"), 0) + offsetPos.x());
@@ -250,6 +265,9 @@ void TVellGroup::CreateChildrenFromXml(TVellGroup* topGroup, TCreateComFromXMLZO
         if (auto* includePage = dynamic_cast<IIncludePage*>(com))
             includePage->AfterLoadFromXml();
     }
+    // One notice for the whole batch of new children.
+    if (!preview && !renumberAll)
+        NotificationComsZOrderChanged();
     BringInvisualInteractiveComsToTop();
 }
 
