@@ -271,7 +271,9 @@ void TVellGroup::DeleteAllComs(bool delayFreeCom, bool isAddUndo)
         }
         if (isAddUndo)
             command.Coms.append({com->ID(), ElementText(com)});
-        std::unique_ptr<TVellComponent> owned = ExtractItem(com);
+        // Every child goes: numbering the rest of the stack again after each
+        // one (as a single extraction does) made clearing a page quadratic.
+        std::unique_ptr<TVellComponent> owned(static_cast<TVellComponent*>(RemoveObject(com).release()));
         if (delayFreeCom) {
             AnnounceDelayRelease(owned.get());
             FDelayFreeItems.push_back(std::move(owned));
