@@ -1,0 +1,100 @@
+// The property area on a selection change: filling the generated editors
+// for 1 and for 100 selected components, beside making the same editors
+// empty. At the end the run prints each fill's time as a multiple of the
+// empty build (the aim is at most two).
+#include "../tests/editor/UndoTestHarness.h"
+
+#include "PCommon/Language/UVellLanguage.h"
+#include "components/UVellComponent.h"
+#include "components/UVellRootGroup.h"
+#include "panels/props/UVellPropPanelContainer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+
+QList<TVellComponent*> LoadButtons(UndoTest::TRealHarness& harness, int count)
+{
+    QString body;
+    for (int i = 0; i < count; ++i)
+        body += GroupTest::Ctl("Button", QStringLiteral("B%1").arg(i), (i % 10) * 60, (i / 10) * 30, 50, 20, i);
+    harness.Load(GroupTest::Controls(body));
+    QList<TVellComponent*> coms;
+    for (int i = 0; i < count; ++i)
+        coms << harness.Com(QStringLiteral("B%1").arg(i));
+    return coms;
+}
+
+void BM_BuildEditorsEmpty(benchmark::State& state)
+{
+    for (auto _ : state) {
+        TVellPropPanelContainer container(nullptr);
+        benchmark::DoNotOptimize(container.PropPanels().size());
+    }
+}
+BENCHMARK(BM_BuildEditorsEmpty)->Unit(benchmark::kMillisecond);
+
+void BM_SelectionToFilledPanel(benchmark::State& state)
+{
+    UndoTest::TRealHarness harness;
+    const QList<TVellComponent*> coms = LoadButtons(harness, int(state.range(0)));
+    TVellPropPanelContainer container(nullptr);
+    container.SetPageWorker(&harness.W);
+    bool toggle = false;
+    for (auto _ : state) {
+        // Alternate between the page and the selection so every round is a real change.
+        state.PauseTiming();
+        container.LoadPageProperties(harness.Page);
+        state.ResumeTiming();
+        container.LoadComProperties(harness.Page, coms);
+        toggle = !toggle;
+    }
+    benchmark::DoNotOptimize(toggle);
+}
+BENCHMARK(BM_SelectionToFilledPanel)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// Keeps each benchmark's time per iteration for the closing ratios.
+class TRatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                Times[run.benchmark_name()] = run.real_accumulated_time / double(run.iterations);
+    }
+    std::map<std::string, double> Times;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir sandbox;
+    qputenv("HOME", sandbox.path().toUtf8());
+    qputenv("XDG_DATA_HOME", sandbox.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", sandbox.path().toUtf8());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    LanguageManager().LoadDefaultLanguage();
+    benchmark::Initialize(&argc, argv);
+    TRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto empty = reporter.Times.find("BM_BuildEditorsEmpty");
+    if (empty != reporter.Times.end() && empty->second > 0)
+        for (const char* name : {"BM_SelectionToFilledPanel/1", "BM_SelectionToFilledPanel/100"}) {
+            const auto filled = reporter.Times.find(name);
+            if (filled != reporter.Times.end())
+                std::printf("%s / empty build = %.2f\n", name, filled->second / empty->second);
+        }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The right-hand property area: the page's own properties when nothing is
+// selected, otherwise the generated editors of the selected components
+// (position and size, the two text rows, and every other property in
+// sections). Edits are applied through the page worker, which makes one undo
+// step of each over the whole selection; the container keeps no history.
+#include "components/UVellTypes.h"
+
+#include <QList>
+#include <QStringList>
+#include <QWidget>
+
+class QScrollArea;
+class QStackedWidget;
+class TFrame_PageProperty;
+class TProjectManager;
+class TVellComponent;
+class TVellPage;
+class TVellPageWorker;
+class TVellPropPanelBase;
+
+class TVellPropPanelContainer : public QWidget {
+public:
+    explicit TVellPropPanelContainer(QWidget* parent);
+
+    // The worker the edits go to and whose area limits position and size;
+    // null detaches the panels from the page.
+    void SetPageWorker(TVellPageWorker* worker);
+    TVellPageWorker* PageWorker() const { return FPageWorker; }
+    void SetProjectManager(TProjectManager* manager) { FProjectManager = manager; }
+
+    // Shows the selected components' properties; an empty list shows the page's.
+    void LoadComProperties(TVellPage* page, const QList<TVellComponent*>& coms);
+    void LoadPageProperties(TVellPage* page);
+    // The named properties changed on the canvas.
+    void UpdatePropControlValue(const QStringList& propNames);
+    void SetComPropEnable(const QString& propName, bool isEnabled);
+    void SetComPropVisible(const QString& propName, bool isVisible);
+    // No builder may keep the deleted components.
+    void ClearBuilderComListAfterSelComsDelete();
+    void NotifyLanguageChanged();
+
+    // The page properties' Apply; the main window applies them.
+    void SetOnPagePropApplyChange(TApplyPagePropertiesEvent event);
+
+    const QList<TVellPropPanelBase*>& PropPanels() const { return FPropPanelList; }
+    TVellPropPanelBase* CommonPanel() const { return FCommonPropPanel; }
+    TFrame_PageProperty* PagePropertyFrame() const { return FPagePropertyFrame; }
+    bool IsShowingPageProperties() const;
+
+private:
+    void BuildComponentArea();
+    void ApplyEdit(const QList<TVellComponent*>& coms, const QString& propName, const QVariant& value,
+                   TVellComState* state, const IUndoValuePtr& undoValue, bool isUpdateSelection);
+
+    TVellPageWorker* FPageWorker = nullptr;
+    TProjectManager* FProjectManager = nullptr;
+    QStackedWidget* FStack = nullptr;
+    QWidget* FLayout_Prop = nullptr;
+    QScrollArea* FCommonPropPanelScrollBox = nullptr;
+    TVellPropPanelBase* FCommonPropPanel = nullptr;
+    TVellPropPanelBase* FPositionPanel = nullptr;
+    TVellPropPanelBase* FSizePanel = nullptr;
+    TVellPropPanelBase* FTextFontNamePanel = nullptr;
+    TVellPropPanelBase* FTextPanel2 = nullptr;
+    QList<TVellPropPanelBase*> FPropPanelList;
+    TFrame_PageProperty* FPagePropertyFrame = nullptr;
+    QList<TVellComponent*> FCurrentComList;
+};
