@@ -67,7 +67,7 @@ void AttachComboBox(TPropertyValueBuidler& builder, QComboBox* box)
             return;
         switch (PropEditorKind(box)) {
         case TPropEditorKind::Enum:
-            TPropEditorReport::Send(builder, object, box->itemData(index).toInt());
+            TPropEditorReport::Send(builder, object, box->itemData(index, EnumValueNameRole));
             break;
         case TPropEditorKind::SelectedIndex: {
             const bool isComboCom = dynamic_cast<TVellComboBox*>(builder.ComList().last()) != nullptr;

@@ -19,6 +19,9 @@ enum class TPropEditorKind {
     MultiText,
 };
 
+// The item data role of an enumeration combo box that holds the value's name.
+constexpr int EnumValueNameRole = Qt::UserRole + 1;
+
 inline void SetPropEditorKind(QWidget* editor, TPropEditorKind kind)
 {
     editor->setProperty("plvEditorKind", int(kind));

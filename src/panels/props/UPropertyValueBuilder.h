@@ -83,6 +83,8 @@ public:
     void SetIsUpdateProperties(bool value) { FIsUpdateProperties = value; }
     bool IsAssignValueDoing() const { return FIsAssginValueDoing; }
     bool IsPropNotifyPageWorker() const { return FIsPropNotifyPageWorker; }
+    // The editor whose edit is being reported; it is not refilled meanwhile.
+    const QWidget* ReportingControl() const { return FReportingControl; }
 
     // Reports a state's check box (never held back while loading).
     void DispatchPropStateChange(TVellPropObject* propObject);
@@ -121,4 +123,5 @@ private:
     bool FIsPropNotifyPageWorker = false;
     bool FIsAssginValueDoing = false;
     TVellPageWorker* FPageWorker = nullptr;
+    const QWidget* FReportingControl = nullptr;
 };

@@ -193,12 +193,14 @@ void TPropertyValueBuidler::FillEnum(QWidget* control, TVellPropObject* propObje
         if (forThisProp && hidden.contains(ordinal))
             continue;
         box->addItem(TEnumStrManager::Instance().GetEnumNameStr(enumerator, ordinal), ordinal);
+        // Components take enumeration values by name.
+        box->setItemData(box->count() - 1, QString::fromLatin1(enumerator.key(i)), EnumValueNameRole);
     }
     qint64 current = 0;
     Rtl::EnumValueFromText(enumerator, value.toString(), current);
     box->setCurrentIndex(same ? box->findData(int(current)) : -1);
     SetPropEditorKind(box, TPropEditorKind::Enum);
-    propObject->SetValue(box->currentIndex() < 0 ? QVariant() : box->currentData());
+    propObject->SetValue(box->currentIndex() < 0 ? QVariant() : box->currentData(EnumValueNameRole));
 }
 
 void TPropertyValueBuidler::FillObject(QWidget* control, TVellPropObject* propObject, const QString& typeName)
@@ -216,7 +218,9 @@ void TPropertyValueBuidler::FillObject(QWidget* control, TVellPropObject* propOb
         box->setSingleStep(range->Frequency() > 0 ? range->Frequency() : 1);
         TVellComState* state = propObject->State();
         const bool stateValue = state && !state->Value().isNull();
-        box->SetValue(stateValue ? state->Value().toFloat() : range->Value());
+        const float shown = stateValue ? state->Value().toFloat() : range->Value();
+        box->setRange(std::min<double>(box->minimum(), shown), std::max<double>(box->maximum(), shown));
+        box->SetValue(shown);
         SetPropEditorKind(box, TPropEditorKind::Range);
         propObject->SetValue(box->Value());
         return;
@@ -299,8 +303,7 @@ void TPropertyValueBuidler::FillNumber(QWidget* control, TVellPropObject* propOb
         const int item = box->findText(text);
         if (item >= 0)
             box->setCurrentIndex(item);
-        else
-            box->setEditText(text);
+        box->SetText(text);
         if (!IsSameValue(name))
             box->setEditText(QString());
         SetPropEditorKind(box, TPropEditorKind::TextSize);
@@ -356,11 +359,13 @@ void TPropertyValueBuidler::ValidateBoundValue(QWidget* spinBox, const QString& 
     }
     box->setProperty("plvMixed", shown == MixedValue);
     if (shown == MixedValue) {
-        box->SetValue(box->minimum());
+        box->SetValue(float(box->minimum()));
         if (auto* edit = box->findChild<QLineEdit*>())
             edit->clear();
         return;
     }
+    // A component may lie outside the limits; the box shows where it is.
+    box->setRange(std::min(box->minimum(), shown), std::max(box->maximum(), shown));
     box->SetValue(float(shown));
 }
 

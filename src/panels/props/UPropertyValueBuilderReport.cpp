@@ -11,8 +11,13 @@ void TPropertyValueBuidler::NotifyPropValueChange(TVellPropObject* propObject, c
         return;
     // Reporting a text may reload the panels; the reload waits for the report.
     const bool wasNotifying = FIsPropNotifyPageWorker;
+    const QWidget* wasReporting = FReportingControl;
     FIsPropNotifyPageWorker = true;
-    auto restore = qScopeGuard([&] { FIsPropNotifyPageWorker = wasNotifying; });
+    FReportingControl = propObject->PropControl();
+    auto restore = qScopeGuard([&] {
+        FIsPropNotifyPageWorker = wasNotifying;
+        FReportingControl = wasReporting;
+    });
     TVellComState* state = propObject->State();
     if (state)
         state->SetValue(propObject->Value());

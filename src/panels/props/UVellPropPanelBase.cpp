@@ -218,7 +218,8 @@ void TVellPropPanelBase::UpdatePropControlValue(const QStringList& propNames)
     FBuilder.SetIsUpdateProperties(true);
     for (const QString& name : propNames) {
         TVellPropObject* object = FBuilder.FindPropObject(name);
-        if (!object || !object->PropControl())
+        // The editor being reported is refilled once its report is over.
+        if (!object || !object->PropControl() || object->PropControl() == FBuilder.ReportingControl())
             continue;
         try {
             FBuilder.AssignValueToPropControl(object->PropControl(), object);

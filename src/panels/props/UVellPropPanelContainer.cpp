@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -134,9 +135,10 @@ void TVellPropPanelContainer::ApplyEdit(const QList<TVellComponent*>& coms, cons
         return;
     FPageWorker->AssignComPropValue(coms, propName, value, undoValue.get(), isUpdateSelection);
     // The worker may have kept a bound inside the page or refused the value:
-    // show what the components hold now.
-    UpdatePropControlValue({propName, QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Width"),
-                            QStringLiteral("Height")});
+    // once the editor's own event is over, show what the components hold.
+    const QStringList names{propName, QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Width"),
+                            QStringLiteral("Height")};
+    QTimer::singleShot(0, this, [this, names] { UpdatePropControlValue(names); });
 }
 
 void TVellPropPanelContainer::UpdatePropControlValue(const QStringList& propNames)
