@@ -172,22 +172,23 @@ void TFrame_PageProperty::BuildForm()
     });
 }
 
+// Captions without a text of their own in the language files yet stay English.
 void TFrame_PageProperty::SetTexts()
 {
-    FLabStyle->setText(MessageText(TVellMessageID::msgPagePropertyStyle));
-    FChkSize->setText(MessageText(TVellMessageID::msgPagePropertySize));
+    FLabStyle->setText(QStringLiteral("Page style"));
+    FChkSize->setText(MessageText(TVellMessageID::msgPropTitleSize));
     FChkColor->setText(MessageText(TVellMessageID::msgPagePropertyBackground));
-    FChkFontSize->setText(MessageText(TVellMessageID::msgPagePropertyFontSize));
-    FChkFontFamily->setText(MessageText(TVellMessageID::msgPagePropertyFontFamily));
-    FLabApplyTo->setText(MessageText(TVellMessageID::msgPagePropertyApplyTo));
-    FRbCurrent->setText(MessageText(TVellMessageID::msgPagePropertyCurrentPage));
-    FRbAll->setText(MessageText(TVellMessageID::msgPagePropertyAllPages));
-    FBtnApply->setText(MessageText(TVellMessageID::msgPagePropertyApply));
+    FChkFontSize->setText(QStringLiteral("Font size"));
+    FChkFontFamily->setText(QStringLiteral("Font family"));
+    FLabApplyTo->setText(QStringLiteral("Apply to:"));
+    FRbCurrent->setText(MessageText(TVellMessageID::msgReplaceScopeCurrentPage));
+    FRbAll->setText(MessageText(TVellMessageID::msgReplaceScopeAllPages));
+    FBtnApply->setText(QStringLiteral("Apply"));
     FLabRemark->setText(MessageText(TVellMessageID::msgPagePropertyRemark));
-    FMemRemark->setPlaceholderText(MessageText(TVellMessageID::msgPagePropertyRemarkHint));
-    FBtnRestoreColor->setToolTip(MessageText(TVellMessageID::msgPagePropertyRestoreColor));
-    FBtnRestoreFontSize->setToolTip(MessageText(TVellMessageID::msgPagePropertyRestoreFontSize));
-    FBtnRestoreFont->setToolTip(MessageText(TVellMessageID::msgPagePropertyRestoreFont));
+    FMemRemark->setPlaceholderText(QStringLiteral("Click here to edit"));
+    FBtnRestoreColor->setToolTip(QStringLiteral("Restore to default color"));
+    FBtnRestoreFontSize->setToolTip(QStringLiteral("Restore to default font size"));
+    FBtnRestoreFont->setToolTip(QStringLiteral("Restore to default font"));
     const bool wasLoading = FIsLoading;
     FIsLoading = true;
     const QString current = FCmbFontFamily->currentText();
