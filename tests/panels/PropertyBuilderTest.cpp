@@ -147,3 +147,5 @@ TEST_F(PropertyBuilderTest, EnumerationTextsFollowTheLanguageAndFallBackToTheNam
     EXPECT_EQ(texts.GetEnumNameStr("TNoSuchType", "NsValue"), "NsValue");
     EXPECT_EQ(texts.GetEnumNameStr("TVellAvatarStyle", "Doctor"), "Doctor");
 }
+
+#include "PropertyBuilderTest.moc"

@@ -8,11 +8,13 @@
 #include "Platform/Rtl/TPublished.h"
 #include "components/UVellRootGroup.h"
 #include "panels/props/UQxAccordionItem.h"
+#include "panels/props/UVellPropStateManager.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolButton>
 
 using namespace PropPanelTest;
 
@@ -188,4 +190,46 @@ TEST_F(PropertyPanelTest, SectionTitlesFollowTheLanguageButKeepTheirKeys)
     // The rows still report after the map was made anew.
     TypeInto(Editor<TQxSpinBox>("Y"), "77");
     EXPECT_EQ(Prop("A", "Y").toFloat(), 77);
+}
+
+TEST_F(PropertyPanelTest, StateValuesAreSetAndClearedInThePopup)
+{
+    Select({"A"});
+    struct TStateReport {
+        QString PropName;
+        QString StateType;
+        bool IsChecked;
+        QVariant Value;
+    };
+    QList<TStateReport> reports;
+    Container.OnStateValueChange = [&](const QList<TVellComponent*>&, const QString& name, const TVellComState& state) {
+        reports.append({name, state.StateType(), state.IsChecked(), state.Value()});
+    };
+    TPropLayout* row = Row("Alpha100");
+    ASSERT_NE(row, nullptr);
+    ASSERT_FALSE(row->StateButton()->isHidden());
+    row->StateButton()->click();
+    TVellPropStateManager& popup = Container.StateManager();
+    ASSERT_TRUE(popup.IsPopup());
+    const QList<QCheckBox*> boxes = popup.StateCheckBoxes();
+    ASSERT_EQ(boxes.size(), int(H.Com("A")->StatesSupported().size()));
+    ASSERT_FALSE(boxes.isEmpty());
+    EXPECT_FALSE(boxes[0]->isChecked()); // never defined: off, with the component's own value
+
+    boxes[0]->setChecked(true);
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports[0].PropName, "Alpha100");
+    EXPECT_TRUE(reports[0].IsChecked);
+    // A range's state value is its number, never a reference to the range.
+    EXPECT_EQ(reports[0].Value.toDouble(), H.Com("A")->GetComponentPropValue("Alpha100").toDouble());
+    EXPECT_NE(reports[0].Value.typeId(), QMetaType::ULongLong);
+    boxes[0]->setChecked(false);
+    ASSERT_EQ(reports.size(), 2);
+    EXPECT_FALSE(reports[1].IsChecked);
+    EXPECT_EQ(reports[1].StateType, reports[0].StateType);
+
+    // The same button again closes the popup; nothing reached the components.
+    row->StateButton()->click();
+    EXPECT_FALSE(popup.IsPopup());
+    EXPECT_EQ(H.Com("A")->States().Count(), 0);
 }

@@ -3,6 +3,7 @@
 #include "Karvex/Error.h"
 #include "Karvex/Logger.h"
 #include "PCommon/Consts/UPlotvaneOptions.h"
+#include "components/UVellComInterface.h"
 #include "components/UVellComponent.h"
 #include "components/UVellPropConsts.h"
 #include "panels/props/UPropLayout.h"
@@ -10,6 +11,7 @@
 
 #include <QBoxLayout>
 #include <QLabel>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -129,6 +131,10 @@ void TVellPropPanelBase::MakeRow(const TPropMapEntry& entry)
     QWidget* parent = FIsUseGroup ? SectionOfEntry(entry)->Content() : static_cast<QWidget*>(this);
     auto* row = new TPropLayout(parent, entry.Name);
     row->TextControl()->setText(entry.Title);
+    QObject::connect(row->StateButton(), &QToolButton::clicked, row, [this, row] {
+        if (OnStateButtonClick)
+            OnStateButtonClick(this, row);
+    });
     row->SetEditor(FBuilder.CreatePropControl(row, entry.Name));
     SizePropLayout(row);
     row->hide();
@@ -177,6 +183,24 @@ void TVellPropPanelBase::EnableSizeRow(TPropLayout* row)
         row->setEnabled(true);
 }
 
+bool TVellPropPanelBase::SelectionTakesStates() const
+{
+    const QList<TVellComponent*>& coms = FBuilder.ComList();
+    return std::none_of(coms.begin(), coms.end(),
+                        [](TVellComponent* com) { return dynamic_cast<ICompositeCom*>(com) != nullptr; });
+}
+
+void TVellPropPanelBase::ShowStateButton(TPropLayout* row, bool allowed)
+{
+    QToolButton* button = row->StateButton();
+    button->setVisible(allowed);
+    if (!allowed)
+        return;
+    // A filled flag: the last component has a state for the property.
+    const bool hasState = FBuilder.ComList().last()->States().ExistItem(row->PropName());
+    button->setText(hasState ? QStringLiteral("\u25C6") : QStringLiteral("\u25C7"));
+}
+
 void TVellPropPanelBase::LoadProperties(const QList<TVellComponent*>& coms)
 {
     if (FBuilder.IsPropNotifyPageWorker())
@@ -191,6 +215,7 @@ void TVellPropPanelBase::LoadProperties(const QList<TVellComponent*>& coms)
     ApplyCategoryExpandStates();
     for (TPropLayout* row : std::as_const(FRows))
         row->hide();
+    const bool takesStates = SelectionTakesStates();
     for (const auto& object : FBuilder.PropObjects()) {
         TPropLayout* row = FindRow(object->PropName());
         if (!row || !row->Editor())
@@ -203,6 +228,7 @@ void TVellPropPanelBase::LoadProperties(const QList<TVellComponent*>& coms)
         }
         row->SetPropObject(object.get());
         EnableSizeRow(row);
+        ShowStateButton(row, takesStates && object->Entry()->IsSupportState);
         SizePropLayout(row);
     }
     ReCalcLayout();

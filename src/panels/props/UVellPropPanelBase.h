@@ -53,12 +53,17 @@ public:
     void SetExpandStates(TMapBoolean* states) { FExpandStates = states; }
 
     std::function<void(TVellPropPanelBase*)> OnLoadFinished;
+    // A row's state button was clicked.
+    std::function<void(TVellPropPanelBase*, TPropLayout*)> OnStateButtonClick;
 
 private:
     void FillPropEntryList();
     void MakeRow(const TPropMapEntry& entry);
     TQxAccordionItem* SectionOfEntry(const TPropMapEntry& entry);
     void EnableSizeRow(TPropLayout* row);
+    // Composite components take no state values.
+    bool SelectionTakesStates() const;
+    void ShowStateButton(TPropLayout* row, bool allowed);
     void SizePropLayout(TPropLayout* row);
     QString SectionKey(const TQxAccordionItem* item) const;
     void ApplyCategoryExpandStates();

@@ -5,13 +5,16 @@
 #include "components/UVellComponent.h"
 #include "editor/UVellPageWorker.h"
 #include "panels/props/FramePageProperty.h"
+#include "panels/props/UPropLayout.h"
 #include "panels/props/UVellPropPanelBase.h"
+#include "panels/props/UVellPropStateManager.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -38,15 +41,29 @@ TVellPropPanelContainer::TVellPropPanelContainer(QWidget* parent) : QWidget(pare
     FPagePropertyFrame = new TFrame_PageProperty(FStack);
     FStack->addWidget(FPagePropertyFrame);
     FPropPanelList = {FPositionPanel, FSizePanel, FTextFontNamePanel, FTextPanel2, FCommonPropPanel};
+    FStateManager = std::make_unique<TVellPropStateManager>();
+    const TPropValueChangeEvent report = [this](const QList<TVellComponent*>& coms, const QString& name,
+                                                const QVariant& value, TVellComState* state,
+                                                const IUndoValuePtr& undo, bool isUpdateSelection) {
+        ApplyEdit(coms, name, value, state, undo, isUpdateSelection);
+    };
+    FStateManager->Builder().OnPropertyValueChange = report;
     for (TVellPropPanelBase* panel : std::as_const(FPropPanelList)) {
         panel->Initia();
-        panel->Builder().OnPropertyValueChange = [this](const QList<TVellComponent*>& coms, const QString& name,
-                                                        const QVariant& value, TVellComState* state,
-                                                        const IUndoValuePtr& undo, bool isUpdateSelection) {
-            ApplyEdit(coms, name, value, state, undo, isUpdateSelection);
-        };
+        panel->Builder().OnPropertyValueChange = report;
+        panel->OnStateButtonClick = [this](TVellPropPanelBase* sender, TPropLayout* row) { OpenStatePopup(sender, row); };
     }
     FStack->setCurrentWidget(FPagePropertyFrame);
+}
+
+TVellPropPanelContainer::~TVellPropPanelContainer() = default;
+
+void TVellPropPanelContainer::OpenStatePopup(TVellPropPanelBase* panel, TPropLayout* row)
+{
+    QToolButton* button = row->StateButton();
+    FStateManager->Builder().SetCurrentComList(panel->Builder().ComList());
+    FStateManager->Builder().SetPageWorker(FPageWorker);
+    FStateManager->Popup(row->PropName(), button, button->mapToGlobal(QPoint(0, button->height())));
 }
 
 void TVellPropPanelContainer::BuildComponentArea()
@@ -104,6 +121,7 @@ void TVellPropPanelContainer::LoadComProperties(TVellPage* page, const QList<TVe
         return;
     }
     FCurrentComList = coms;
+    FStateManager->Close();
     for (TVellPropPanelBase* panel : std::as_const(FPropPanelList)) {
         panel->Builder().SetIsUpdateProperties(true);
         try {
@@ -131,7 +149,12 @@ void TVellPropPanelContainer::ApplyEdit(const QList<TVellComponent*>& coms, cons
                                         const QVariant& value, TVellComState* state, const IUndoValuePtr& undoValue,
                                         bool isUpdateSelection)
 {
-    if (!FPageWorker || state)
+    if (state) {
+        if (OnStateValueChange)
+            OnStateValueChange(coms, propName, *state);
+        return;
+    }
+    if (!FPageWorker)
         return;
     FPageWorker->AssignComPropValue(coms, propName, value, undoValue.get(), isUpdateSelection);
     // The worker may have kept a bound inside the page or refused the value:
@@ -162,6 +185,12 @@ void TVellPropPanelContainer::SetComPropVisible(const QString& propName, bool is
 void TVellPropPanelContainer::ClearBuilderComListAfterSelComsDelete()
 {
     FCurrentComList.clear();
+    FStateManager->Close();
+    FStateManager->Builder().ClearPropObjects();
+    FStateManager->Builder().SetCurrentComList({});
+    FStateManager->Close();
+    FStateManager->Builder().ClearPropObjects();
+    FStateManager->Builder().SetCurrentComList({});
     for (TVellPropPanelBase* panel : std::as_const(FPropPanelList)) {
         panel->Builder().ClearPropObjects();
         panel->Builder().SetCurrentComList({});

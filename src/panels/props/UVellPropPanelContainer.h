@@ -10,6 +10,9 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+#include <memory>
+
 class QScrollArea;
 class QStackedWidget;
 class TFrame_PageProperty;
@@ -18,10 +21,13 @@ class TVellComponent;
 class TVellPage;
 class TVellPageWorker;
 class TVellPropPanelBase;
+class TVellPropStateManager;
+class TPropLayout;
 
 class TVellPropPanelContainer : public QWidget {
 public:
     explicit TVellPropPanelContainer(QWidget* parent);
+    ~TVellPropPanelContainer() override;
 
     // The worker the edits go to and whose area limits position and size;
     // null detaches the panels from the page.
@@ -43,13 +49,20 @@ public:
     // The page properties' Apply; the main window applies them.
     void SetOnPagePropApplyChange(TApplyPagePropertiesEvent event);
 
+    // Edits of state values (from the state pop-up): the selection, the
+    // property, and the state with its check and value.
+    std::function<void(const QList<TVellComponent*>& coms, const QString& propName, const TVellComState& state)>
+        OnStateValueChange;
+
     const QList<TVellPropPanelBase*>& PropPanels() const { return FPropPanelList; }
+    TVellPropStateManager& StateManager() { return *FStateManager; }
     TVellPropPanelBase* CommonPanel() const { return FCommonPropPanel; }
     TFrame_PageProperty* PagePropertyFrame() const { return FPagePropertyFrame; }
     bool IsShowingPageProperties() const;
 
 private:
     void BuildComponentArea();
+    void OpenStatePopup(TVellPropPanelBase* panel, TPropLayout* row);
     void ApplyEdit(const QList<TVellComponent*>& coms, const QString& propName, const QVariant& value,
                    TVellComState* state, const IUndoValuePtr& undoValue, bool isUpdateSelection);
 
@@ -66,4 +79,5 @@ private:
     QList<TVellPropPanelBase*> FPropPanelList;
     TFrame_PageProperty* FPagePropertyFrame = nullptr;
     QList<TVellComponent*> FCurrentComList;
+    std::unique_ptr<TVellPropStateManager> FStateManager;
 };
