@@ -7,6 +7,8 @@
 #include "PCommon/Pages/UProjectPropertities.h"
 #include "components/UVellGroup.h"
 #include "editor/UVellPageWorker.h"
+#include "PCommon/Pages/UVellAbstractDocument.h"
+#include "panels/props/UPageLinkPanel.h"
 #include "panels/props/UVellPropPanelContainer.h"
 
 #include <QVBoxLayout>
@@ -21,6 +23,10 @@ void TFrm_Main::CreatePropWindow(QWidget* host)
         [this](const TPageProperties& properties, TPageProps props, bool isApplyToAll, bool& isSuccess) {
             ApplyPageProperties(properties, props, isApplyToAll, isSuccess);
         });
+    FPropWindow->PageLinkPanel()->PageSource = [this] {
+        TVellAbstractDocument* document = FProjectManager ? FProjectManager->Document() : nullptr;
+        return document ? document->GetAllPages() : QList<TVellPage*>();
+    };
 }
 
 void TFrm_Main::LoadPropWindow()

@@ -2,9 +2,12 @@
 
 #include "Karvex/Error.h"
 #include "Karvex/Logger.h"
+#include "PCommon/Pages/UVellPage.h"
 #include "components/UVellComponent.h"
 #include "editor/UVellPageWorker.h"
 #include "panels/props/FramePageProperty.h"
+#include "interactions/UVellLinksData.h"
+#include "panels/props/UPageLinkPanel.h"
 #include "panels/props/UPropLayout.h"
 #include "panels/props/UVellPropPanelBase.h"
 #include "panels/props/UVellPropStateManager.h"
@@ -13,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -54,6 +58,13 @@ TVellPropPanelContainer::TVellPropPanelContainer(QWidget* parent) : QWidget(pare
         panel->OnStateButtonClick = [this](TVellPropPanelBase* sender, TPropLayout* row) { OpenStatePopup(sender, row); };
     }
     FStack->setCurrentWidget(FPagePropertyFrame);
+    FPageLinkPanel->LinkPropertyPanel()->Builder().OnPropertyValueChange = report;
+    FPageLinkPanel->OnTargetLinkSelected = [this](TVellComponent* com, int index, TVellPage* page) {
+        ApplyLinkTarget(com, index, page ? page->ID() : QString(), page ? page->Title() : QString());
+    };
+    FPageLinkPanel->OnCreateGoBackLink = [this](TVellComponent* com, int index) {
+        ApplyLinkTarget(com, index, QStringLiteral("command:back"), QString());
+    };
 }
 
 TVellPropPanelContainer::~TVellPropPanelContainer() = default;
@@ -68,7 +79,19 @@ void TVellPropPanelContainer::OpenStatePopup(TVellPropPanelBase* panel, TPropLay
 
 void TVellPropPanelContainer::BuildComponentArea()
 {
-    FLayout_Prop = new QWidget(FStack);
+    FComArea = new QWidget(FStack);
+    auto* comColumn = new QVBoxLayout(FComArea);
+    comColumn->setContentsMargins(0, 0, 0, 0);
+    FSwitchBar = new QTabBar(FComArea);
+    FSwitchBar->addTab(QStringLiteral("Properties"));
+    FSwitchBar->addTab(QStringLiteral("Page links"));
+    FSwitchBar->setExpanding(true);
+    comColumn->addWidget(FSwitchBar);
+    FComTabs = new QStackedWidget(FComArea);
+    comColumn->addWidget(FComTabs, 1);
+    FPageLinkPanel = new TPageLinkPanel(FComTabs);
+    connect(FSwitchBar, &QTabBar::currentChanged, this, [this](int index) { SwitchComPropChildPanel(index); });
+    FLayout_Prop = new QWidget(FComTabs);
     FLayout_Prop->setObjectName(QStringLiteral("Layout_Prop"));
     auto* column = new QVBoxLayout(FLayout_Prop);
     column->setContentsMargins(6, 6, 0, 0);
@@ -97,7 +120,9 @@ void TVellPropPanelContainer::BuildComponentArea()
     FCommonPropPanel = TVellPropPanelBase::CreateCommonPanel(FCommonPropPanelScrollBox);
     FCommonPropPanelScrollBox->setWidget(FCommonPropPanel);
     column->addWidget(FCommonPropPanelScrollBox, 1);
-    FStack->addWidget(FLayout_Prop);
+    FComTabs->addWidget(FLayout_Prop);
+    FComTabs->addWidget(FPageLinkPanel);
+    FStack->addWidget(FComArea);
 }
 
 void TVellPropPanelContainer::SetPageWorker(TVellPageWorker* worker)
@@ -105,8 +130,40 @@ void TVellPropPanelContainer::SetPageWorker(TVellPageWorker* worker)
     FPageWorker = worker;
     for (TVellPropPanelBase* panel : std::as_const(FPropPanelList))
         panel->Builder().SetPageWorker(worker);
+    FPageLinkPanel->LinkPropertyPanel()->Builder().SetPageWorker(worker);
     if (!worker)
         ClearBuilderComListAfterSelComsDelete();
+}
+
+void TVellPropPanelContainer::SwitchComPropChildPanel(int index)
+{
+    if (FSwitchBar->currentIndex() != index)
+        FSwitchBar->setCurrentIndex(index);
+    FComTabs->setCurrentIndex(index);
+}
+
+int TVellPropPanelContainer::ComPropChildPanel() const
+{
+    return FSwitchBar->currentIndex();
+}
+
+bool TVellPropPanelContainer::ApplyLinkTarget(TVellComponent* com, int linkIndex, const QString& pageID,
+                                              const QString& title)
+{
+    auto* links = dynamic_cast<TVellLinks*>(com->Links());
+    if (!FPageWorker || !links || !links->Link(linkIndex))
+        return false;
+    // The links are set here and recorded by the worker against their old text.
+    auto undo = std::make_shared<TUndoValueImpl>();
+    undo->SetPropName(QStringLiteral("LinkContent"));
+    const QString before = links->ToXmlStr();
+    undo->AddValue(before);
+    links->Link(linkIndex)->ChangeTargetPageID(pageID);
+    links->Link(linkIndex)->Title = title;
+    if (FPageWorker->AssignComPropValue({com}, QStringLiteral("LinkContent"), links->ToXmlStr(), undo.get(), true))
+        return true;
+    links->ImportFromXMLStr(before);
+    return false;
 }
 
 bool TVellPropPanelContainer::IsShowingPageProperties() const
@@ -134,7 +191,12 @@ void TVellPropPanelContainer::LoadComProperties(TVellPage* page, const QList<TVe
     // The text rows show only for components with text.
     FTextFontNamePanel->setVisible(!FTextFontNamePanel->Builder().PropObjects().empty());
     FTextPanel2->setVisible(!FTextPanel2->Builder().PropObjects().empty());
-    FStack->setCurrentWidget(FLayout_Prop);
+    FCurrentPage = page;
+    FPageLinkPanel->LinkPropertyPanel()->Builder().SetPageWorker(FPageWorker);
+    FPageLinkPanel->LinkPropertyPanel()->Builder().SetIsUpdateProperties(true);
+    FPageLinkPanel->LoadProperties(page, coms);
+    FPageLinkPanel->LinkPropertyPanel()->Builder().SetIsUpdateProperties(false);
+    FStack->setCurrentWidget(FComArea);
 }
 
 void TVellPropPanelContainer::LoadPageProperties(TVellPage* page)
@@ -195,6 +257,9 @@ void TVellPropPanelContainer::ClearBuilderComListAfterSelComsDelete()
         panel->Builder().ClearPropObjects();
         panel->Builder().SetCurrentComList({});
     }
+    FPageLinkPanel->LinkPropertyPanel()->Builder().ClearPropObjects();
+    FPageLinkPanel->LinkPropertyPanel()->Builder().SetCurrentComList({});
+    FPageLinkPanel->LoadProperties(nullptr, {});
 }
 
 void TVellPropPanelContainer::NotifyLanguageChanged()

@@ -14,6 +14,8 @@
 #include <memory>
 
 class QScrollArea;
+class QTabBar;
+class TPageLinkPanel;
 class QStackedWidget;
 class TFrame_PageProperty;
 class TProjectManager;
@@ -56,6 +58,13 @@ public:
 
     const QList<TVellPropPanelBase*>& PropPanels() const { return FPropPanelList; }
     TVellPropStateManager& StateManager() { return *FStateManager; }
+    TPageLinkPanel* PageLinkPanel() const { return FPageLinkPanel; }
+    // The component tabs: 0 the properties, 1 the page links.
+    void SwitchComPropChildPanel(int index);
+    int ComPropChildPanel() const;
+    // Points link linkIndex of the component at the page (none for an empty
+    // id), as one undo step.
+    bool ApplyLinkTarget(TVellComponent* com, int linkIndex, const QString& pageID, const QString& title);
     TVellPropPanelBase* CommonPanel() const { return FCommonPropPanel; }
     TFrame_PageProperty* PagePropertyFrame() const { return FPagePropertyFrame; }
     bool IsShowingPageProperties() const;
@@ -70,6 +79,11 @@ private:
     TProjectManager* FProjectManager = nullptr;
     QStackedWidget* FStack = nullptr;
     QWidget* FLayout_Prop = nullptr;
+    QWidget* FComArea = nullptr;
+    QTabBar* FSwitchBar = nullptr;
+    QStackedWidget* FComTabs = nullptr;
+    TPageLinkPanel* FPageLinkPanel = nullptr;
+    TVellPage* FCurrentPage = nullptr;
     QScrollArea* FCommonPropPanelScrollBox = nullptr;
     TVellPropPanelBase* FCommonPropPanel = nullptr;
     TVellPropPanelBase* FPositionPanel = nullptr;
