@@ -6,7 +6,10 @@
 #include "Libs/QxComs/TQxComboColorBox.h"
 #include "PCommon/Consts/UOptionSectionsMaps.h"
 #include "Platform/Rtl/TPublished.h"
+#include "PCommon/Pages/UVellPage.h"
+#include "components/UVellInteractionIntf.h"
 #include "components/UVellRootGroup.h"
+#include "panels/props/UPageLinkPanel.h"
 #include "panels/props/UQxAccordionItem.h"
 #include "panels/props/UVellPropStateManager.h"
 
@@ -232,4 +235,40 @@ TEST_F(PropertyPanelTest, StateValuesAreSetAndClearedInThePopup)
     row->StateButton()->click();
     EXPECT_FALSE(popup.IsPopup());
     EXPECT_EQ(H.Com("A")->States().Count(), 0);
+}
+
+TEST_F(PropertyPanelTest, LinkRowsAreRetargetedAndRemovedOneStepEach)
+{
+    TVellPage* checkout = H.Doc.AddPage(H.Doc.MainModule(), "Checkout");
+    TVellPage* cart = H.Doc.AddPage(H.Doc.MainModule(), "Cart");
+    TPageLinkPanel* links = Container.PageLinkPanel();
+    links->PageSource = [&] { return QList<TVellPage*>{H.Page, checkout, cart}; };
+    IVellComLinks* comLinks = H.Com("A")->Links();
+    ASSERT_NE(comLinks, nullptr);
+    if (comLinks->Count() == 0)
+        comLinks->AddLink(QString(), QRectF(0, 0, 50, 20));
+    Select({"A"});
+    Container.SwitchComPropChildPanel(1);
+    ASSERT_EQ(links->LinkCount(), comLinks->Count());
+    EXPECT_EQ(links->LinkTitle(0), H.Com("A")->DisplayName());
+    EXPECT_EQ(links->TargetText(), "None");
+
+    const int before = Steps();
+    links->ChooseTarget(checkout);
+    EXPECT_EQ(comLinks->TargetPageID(0), checkout->ID());
+    EXPECT_EQ(links->TargetText(), "Checkout");
+    links->ChooseTarget(checkout); // already the target: nothing
+    EXPECT_EQ(Steps(), before + 1);
+    links->ChooseTarget(cart);
+    EXPECT_EQ(comLinks->TargetPageID(0), cart->ID());
+    links->RemoveTarget();
+    EXPECT_EQ(comLinks->TargetPageID(0), QString());
+    EXPECT_EQ(links->TargetText(), "None");
+    EXPECT_EQ(Steps(), before + 3);
+    H.Manager().Undo();
+    EXPECT_EQ(H.Com("A")->Links()->TargetPageID(0), cart->ID());
+
+    // Two components: no link rows.
+    Select({"A", "B"});
+    EXPECT_EQ(links->LinkCount(), 0);
 }
