@@ -63,7 +63,7 @@ TEST_F(PagePropertyFrameTest, ApplySendsTheTickedValuesForTheChosenPages)
     TickOnly(Frame.ColorCheck());
     EXPECT_FALSE(Frame.IsApplyEnabled()); // still the page's colour
     Frame.ColorBox()->SetColor(0xFF336699);
-    Frame.AllPagesRadio()->setChecked(false);
+    Frame.CurrentPageRadio()->setChecked(true);
     ASSERT_TRUE(Frame.IsApplyEnabled());
     Frame.Apply();
     ASSERT_EQ(Applied.Count, 1);

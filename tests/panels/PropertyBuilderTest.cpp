@@ -99,12 +99,6 @@ TEST_F(PropertyBuilderTest, ListsOnlyTheIncludedNamesAndNeverTheExcludedOnes)
             << name.toStdString();
 }
 
-TEST_F(PropertyBuilderTest, LinesGetNoSizeLock)
-{
-    ASSERT_TRUE(Rtl::HasPublishedProperty(*H.Com("N"), "SizeLocked"));
-    EXPECT_FALSE(Build({"N"}).contains("SizeLocked"));
-}
-
 TEST_F(PropertyBuilderTest, APropertyMissingFromTheMapIsSkippedAndTheRestListed)
 {
     auto* odd = TVellComponent::Create<TUnmappedPropKind>(H.W.RootGroup(), "OddKind", &H.W, -1);

@@ -6,23 +6,42 @@
 #include "Libs/QxComs/TQxSpinBox.h"
 #include "PCommon/Language/UVellLanguage.h"
 #include "components/UVellComponent.h"
+#include "interactions/UVellInteractionsRegistry.h"
 #include "panels/props/UPropLayout.h"
 #include "panels/props/UVellPropPanelBase.h"
 #include "panels/props/UVellPropPanelContainer.h"
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+inline void PrintTo(const QStringList& l, std::ostream* os)
+{
+    *os << "{" << l.join(" | ").toStdString() << "}";
+}
+
 namespace PropPanelTest {
 
 class PropertyPanelFixture : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { LanguageManager().LoadDefaultLanguage(); }
+    static void SetUpTestSuite()
+    {
+        LanguageManager().LoadDefaultLanguage();
+        RegisterInteractions();
+    }
+    static void TearDownTestSuite() { UnregisterInteractions(); }
 
     void SetUp() override
     {
         using GroupTest::Ctl;
         H.Load(GroupTest::Controls(Ctl("Button", "A", 10, 10, 50, 20, 0) + Ctl("Button", "B", 20, 40, 50, 20, 1) +
                                    Ctl("Label", "L", 30, 200, 80, 20, 2) + Ctl("Line", "N", 300, 300, 80, 20, 3)));
+        H.Page->SetIsModified(false);
         Container.SetPageWorker(&H.W);
     }
 

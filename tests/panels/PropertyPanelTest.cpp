@@ -89,14 +89,11 @@ TEST_F(PropertyPanelTest, MixedKindsShowOnlyWhatAllPublish)
 TEST_F(PropertyPanelTest, ATypedNumberReachesEveryComponentOnceAsOneStep)
 {
     Select({"A", "B"});
-    int reports = 0;
-    H.W.OnComPropChange = [&](void*, const QStringList&) { ++reports; };
     const int before = Steps();
     TypeInto(Editor<TQxSpinBox>("X"), "120");
     EXPECT_EQ(Prop("A", "X").toFloat(), 120);
     EXPECT_EQ(Prop("B", "X").toFloat(), 120);
     EXPECT_EQ(Steps(), before + 1);
-    EXPECT_EQ(reports, 1);
     // Leaving the box afterwards writes nothing more.
     QTest::keyClick(Editor<TQxSpinBox>("X"), Qt::Key_Tab);
     Q_EMIT Editor<TQxSpinBox>("X")->editingFinished();

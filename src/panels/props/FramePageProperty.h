@@ -51,6 +51,7 @@ public:
     QComboBox* FontFamilyBox() const { return FCmbFontFamily; }
     TQxComboColorBox* ColorBox() const { return FCobBgColor; }
     QRadioButton* AllPagesRadio() const { return FRbAll; }
+    QRadioButton* CurrentPageRadio() const { return FRbCurrent; }
     QPlainTextEdit* RemarkEdit() const { return FMemRemark; }
     QPushButton* ApplyButton() const { return FBtnApply; }
     // Stores the remark when it differs from the page's (as leaving the editor does).

@@ -6,6 +6,7 @@
 #include "PCommon/Consts/UVellColorsManager.h"
 #include "PCommon/Language/UAlert.h"
 #include "components/UVellComExtsOlder.h"
+#include "components/UVellComPropObjects.h"
 #include "components/UVellComponent.h"
 #include "panels/props/UPropEditorKind.h"
 #include "panels/props/UPropertyValueBuilder.h"

@@ -74,6 +74,8 @@ void TPropertyValueBuidler::BuildComPropjects()
 void TPropertyValueBuidler::ListSameClass(TVellComponent* com)
 {
     QStringList names = Rtl::PublishedPropertyNames(*com);
+    // A kind may publish a name its base publishes already.
+    names.removeDuplicates();
     names.sort();
     const bool isLineLike = dynamic_cast<TVellArrowBase*>(com) != nullptr;
     for (const QString& name : names) {
