@@ -183,6 +183,14 @@ void TVellPropPanelBase::EnableSizeRow(TPropLayout* row)
         row->setEnabled(true);
 }
 
+void TVellPropPanelBase::ClearSelection()
+{
+    for (TPropLayout* row : std::as_const(FRows))
+        row->SetPropObject(nullptr);
+    FBuilder.ClearPropObjects();
+    FBuilder.SetCurrentComList({});
+}
+
 bool TVellPropPanelBase::SelectionTakesStates() const
 {
     const QList<TVellComponent*>& coms = FBuilder.ComList();

@@ -39,6 +39,8 @@ public:
     // property without a row, or whose editor cannot show it, is skipped
     // and logged.
     void LoadProperties(const QList<TVellComponent*>& coms);
+    // Forgets the selection (its components may be going away); the rows stay.
+    void ClearSelection();
     // Shows the current values of the named properties again.
     void UpdatePropControlValue(const QStringList& propNames);
     void SetPropEnable(const QString& propName, bool value);

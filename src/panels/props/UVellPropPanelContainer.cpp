@@ -131,8 +131,10 @@ void TVellPropPanelContainer::SetPageWorker(TVellPageWorker* worker)
     for (TVellPropPanelBase* panel : std::as_const(FPropPanelList))
         panel->Builder().SetPageWorker(worker);
     FPageLinkPanel->LinkPropertyPanel()->Builder().SetPageWorker(worker);
-    if (!worker)
+    if (!worker) {
         ClearBuilderComListAfterSelComsDelete();
+        FPagePropertyFrame->SetPage(nullptr);
+    }
 }
 
 void TVellPropPanelContainer::SwitchComPropChildPanel(int index)
@@ -201,7 +203,8 @@ void TVellPropPanelContainer::LoadComProperties(TVellPage* page, const QList<TVe
 
 void TVellPropPanelContainer::LoadPageProperties(TVellPage* page)
 {
-    FCurrentComList.clear();
+    // No component is edited now: no builder keeps one.
+    ClearBuilderComListAfterSelComsDelete();
     FPagePropertyFrame->SetProjectManager(FProjectManager);
     FPagePropertyFrame->SetPage(page);
     FStack->setCurrentWidget(FPagePropertyFrame);
@@ -250,15 +253,9 @@ void TVellPropPanelContainer::ClearBuilderComListAfterSelComsDelete()
     FStateManager->Close();
     FStateManager->Builder().ClearPropObjects();
     FStateManager->Builder().SetCurrentComList({});
-    FStateManager->Close();
-    FStateManager->Builder().ClearPropObjects();
-    FStateManager->Builder().SetCurrentComList({});
-    for (TVellPropPanelBase* panel : std::as_const(FPropPanelList)) {
-        panel->Builder().ClearPropObjects();
-        panel->Builder().SetCurrentComList({});
-    }
-    FPageLinkPanel->LinkPropertyPanel()->Builder().ClearPropObjects();
-    FPageLinkPanel->LinkPropertyPanel()->Builder().SetCurrentComList({});
+    for (TVellPropPanelBase* panel : std::as_const(FPropPanelList))
+        panel->ClearSelection();
+    FPageLinkPanel->LinkPropertyPanel()->ClearSelection();
     FPageLinkPanel->LoadProperties(nullptr, {});
 }
 
