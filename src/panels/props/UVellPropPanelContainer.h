@@ -4,6 +4,7 @@
 // (position and size, the two text rows, and every other property in
 // sections). Edits are applied through the page worker, which makes one undo
 // step of each over the whole selection; the container keeps no history.
+#include "components/UVellComState.h"
 #include "components/UVellTypes.h"
 
 #include <QList>
