@@ -7,6 +7,7 @@
 #include "PCommon/Language/UVellLanguage.h"
 #include "components/UVellComponent.h"
 #include "components/UVellRootGroup.h"
+#include "panels/props/UVellPropPanelBase.h"
 #include "panels/props/UVellPropPanelContainer.h"
 
 #include <benchmark/benchmark.h>
@@ -32,11 +33,17 @@ QList<TVellComponent*> LoadButtons(UndoTest::TRealHarness& harness, int count)
     return coms;
 }
 
+// The five panels of the property area with their rows and editors, as the
+// area makes them once.
 void BM_BuildEditorsEmpty(benchmark::State& state)
 {
     for (auto _ : state) {
-        TVellPropPanelContainer container(nullptr);
-        benchmark::DoNotOptimize(container.PropPanels().size());
+        QWidget host;
+        for (auto make : {&TVellPropPanelBase::CreatePositionPanel, &TVellPropPanelBase::CreateSizePanel,
+                          &TVellPropPanelBase::CreateTextPanel, &TVellPropPanelBase::CreateTextPanel2,
+                          &TVellPropPanelBase::CreateCommonPanel})
+            make(&host)->Initia();
+        benchmark::DoNotOptimize(host.children().size());
     }
 }
 BENCHMARK(BM_BuildEditorsEmpty)->Unit(benchmark::kMillisecond);
