@@ -2,11 +2,14 @@
 // for 1 and for 100 selected components, beside making the same editors
 // empty. At the end the run prints each fill's time as a multiple of the
 // empty build (the aim is at most two).
-#include "../tests/editor/UndoTestHarness.h"
+#include "../tests/PCommon/Pages/TMemoryDocument.h"
+#include "../tests/components/GroupTestWorker.h"
 
 #include "PCommon/Language/UVellLanguage.h"
 #include "components/UVellComponent.h"
+#include "PCommon/Pages/UVellPage.h"
 #include "components/UVellRootGroup.h"
+#include "editor/UVellPageWorker.h"
 #include "panels/props/UVellPropPanelBase.h"
 #include "panels/props/UVellPropPanelContainer.h"
 
@@ -21,17 +24,37 @@
 
 namespace {
 
-QList<TVellComponent*> LoadButtons(UndoTest::TRealHarness& harness, int count)
-{
-    QString body;
-    for (int i = 0; i < count; ++i)
-        body += GroupTest::Ctl("Button", QStringLiteral("B%1").arg(i), (i % 10) * 60, (i / 10) * 30, 50, 20, i);
-    harness.Load(GroupTest::Controls(body));
-    QList<TVellComponent*> coms;
-    for (int i = 0; i < count; ++i)
-        coms << harness.Com(QStringLiteral("B%1").arg(i));
-    return coms;
-}
+// A page of an in-memory project on the editor's own page worker.
+struct TBenchPage {
+    TBenchPage() : Worker(Params()) { Page = Doc.AddPage(Doc.MainModule(), "P"); }
+    static TVellProjectParams Params()
+    {
+        TVellProjectParams params;
+        params.VellPlatform = TVellPlatform::MtWeb;
+        params.FDefaultPageSize = QSize(800, 600);
+        return params;
+    }
+    QList<TVellComponent*> LoadButtons(int count)
+    {
+        QString body;
+        for (int i = 0; i < count; ++i)
+            body += GroupTest::Ctl("Button", QStringLiteral("B%1").arg(i), (i % 10) * 60, (i / 10) * 30, 50, 20, i);
+        QBuffer buffer;
+        buffer.setData(("<vellup version=\"5.0\" minAllowVersion=\"5.0\" measureW=\"800\" measureH=\"600\" "
+                        "defaultW=\"800\" defaultH=\"600\">" + GroupTest::Controls(body) + "</vellup>")
+                           .toUtf8());
+        buffer.open(QIODevice::ReadOnly);
+        Page->PageDocument()->LoadFromStream(buffer);
+        Worker.LoadPage(Page, false, false);
+        QList<TVellComponent*> coms;
+        for (int i = 0; i < count; ++i)
+            coms << Worker.RootGroup()->GetComByID(QStringLiteral("B%1").arg(i), true);
+        return coms;
+    }
+    TMemoryDocument Doc;
+    TVellPageWorker Worker;
+    TVellPage* Page = nullptr;
+};
 
 // The five panels of the property area with their rows and editors, as the
 // area makes them once.
@@ -50,17 +73,17 @@ BENCHMARK(BM_BuildEditorsEmpty)->Unit(benchmark::kMillisecond);
 
 void BM_SelectionToFilledPanel(benchmark::State& state)
 {
-    UndoTest::TRealHarness harness;
-    const QList<TVellComponent*> coms = LoadButtons(harness, int(state.range(0)));
+    TBenchPage bench;
+    const QList<TVellComponent*> coms = bench.LoadButtons(int(state.range(0)));
     TVellPropPanelContainer container(nullptr);
-    container.SetPageWorker(&harness.W);
+    container.SetPageWorker(&bench.Worker);
     bool toggle = false;
     for (auto _ : state) {
         // Alternate between the page and the selection so every round is a real change.
         state.PauseTiming();
-        container.LoadPageProperties(harness.Page);
+        container.LoadPageProperties(bench.Page);
         state.ResumeTiming();
-        container.LoadComProperties(harness.Page, coms);
+        container.LoadComProperties(bench.Page, coms);
         toggle = !toggle;
     }
     benchmark::DoNotOptimize(toggle);

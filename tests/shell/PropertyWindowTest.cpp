@@ -4,6 +4,7 @@
 #include "Libs/QxComs/TQxComboColorBox.h"
 #include "Libs/QxComs/TQxSpinBox.h"
 #include "PCommon/Pages/UVellDocument.h"
+#include "PCommon/Pages/UVellModules.h"
 #include "PCommon/Pages/UVellPage.h"
 #include "common/TestSupport.h"
 #include "components/GroupTestWorker.h"
