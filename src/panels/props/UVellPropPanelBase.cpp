@@ -112,6 +112,8 @@ TQxAccordionItem* TVellPropPanelBase::SectionOfEntry(const TPropMapEntry& entry)
 
 void TVellPropPanelBase::Initia()
 {
+    if (!FRows.isEmpty())
+        return;
     FillPropEntryList();
     if (FIsUseGroup)
         for (const TPropMapEntry* entry : std::as_const(FPropEntryList))
@@ -119,7 +121,7 @@ void TVellPropPanelBase::Initia()
                 AddAccordionItem(entry->CategoryKey)->SetTitle(entry->CategoryID);
     for (const TPropMapEntry* entry : std::as_const(FPropEntryList))
         MakeRow(*entry);
-    if (!FIsUseGroup)
+    if (!FIsUseGroup && !FRows.isEmpty())
         Stack()->addStretch(1);
     ApplyCategoryExpandStates();
     if (FLayoutMode == TPropPanelDirection::SmHori)
@@ -213,6 +215,9 @@ void TVellPropPanelBase::LoadProperties(const QList<TVellComponent*>& coms)
 {
     if (FBuilder.IsPropNotifyPageWorker())
         return;
+    // A panel made before the first language load found the map empty.
+    if (FRows.isEmpty())
+        Initia();
     for (TPropLayout* row : std::as_const(FRows))
         row->SetPropObject(nullptr);
     FBuilder.ClearPropObjects();
