@@ -3,6 +3,7 @@
 // font of the selection; without a selection it shows the page's properties.
 #include "Libs/QxComs/TQxComboColorBox.h"
 #include "Libs/QxComs/TQxSpinBox.h"
+#include "PCommon/Language/UVellLanguage.h"
 #include "PCommon/Pages/UVellDocument.h"
 #include "PCommon/Pages/UVellModules.h"
 #include "PCommon/Pages/UVellPage.h"
@@ -48,6 +49,8 @@ double PropWindowDifferingShare(const QImage& a, const QImage& b)
 class PropertyWindowTest : public TRealWindowTest {
 protected:
     PropertyWindowTest() : TRealWindowTest(QSize(1100, 700)) {}
+    // The program loads its language before the window; the property rows come from it.
+    static void SetUpTestSuite() { LanguageManager().LoadDefaultLanguage(); }
 
     TVellPageWorker& Worker() const { return *window->PageWorker(); }
     TVellPropPanelContainer& Props() const { return *window->PropWindow(); }
@@ -82,6 +85,7 @@ protected:
     }
     static void TypeInto(TQxSpinBox* box, const QString& text)
     {
+        ASSERT_NE(box, nullptr);
         box->findChild<QLineEdit*>()->selectAll();
         QTest::keyClicks(box, text);
         QTest::keyClick(box, Qt::Key_Return);
@@ -98,11 +102,18 @@ TEST_F(PropertyWindowTest, TheUserEditsTheSelectionAndThePageThroughThePropertyA
                                      GroupTest::Ctl("Button", "B1", 40, 100, 100, 30, 1)));
     EXPECT_TRUE(Props().IsShowingPageProperties());
 
-    Select({"L1"});
+    Select({"B1"});
     ASSERT_FALSE(Props().IsShowingPageProperties());
+    TypeInto(Editor<TQxSpinBox>("Width"), "180");
+    TypeInto(Editor<TQxSpinBox>("Height"), "44");
+    TVellComponent* button = Worker().RootGroup()->GetComByID("B1", true);
+    EXPECT_EQ(button->GetComponentPropValue("Width").toFloat(), 180);
+    EXPECT_EQ(button->GetComponentPropValue("Height").toFloat(), 44);
+
+    // The label sizes itself to its text: its width and height are not offered.
+    Select({"L1"});
     TVellComponent* label = Worker().RootGroup()->GetComByID("L1", true);
     TypeInto(Editor<TQxSpinBox>("X"), "60");
-    TypeInto(Editor<TQxSpinBox>("Width"), "180");
     auto* text = Editor<QLineEdit>("Text");
     ASSERT_NE(text, nullptr);
     text->setText("Welcome back");
@@ -120,14 +131,14 @@ TEST_F(PropertyWindowTest, TheUserEditsTheSelectionAndThePageThroughThePropertyA
     QCoreApplication::processEvents();
 
     EXPECT_EQ(label->GetComponentPropValue("X").toFloat(), 60);
-    EXPECT_EQ(label->GetComponentPropValue("Width").toFloat(), 180);
     EXPECT_EQ(label->GetComponentPropValue("Text").toString(), "Welcome back");
     EXPECT_EQ(label->GetComponentPropValue("TextColor").toUInt(), 0xFFD03030u);
     EXPECT_EQ(label->GetComponentPropValue("TextFontFamily").toString(), "DejaVu Serif");
 
     // tests/data/shell/property_area_label.png was rendered by this test and
     // checked by eye: the label on the canvas in red serif type, the property
-    // area showing X 60 and W 180, the font row with DejaVu Serif and the red
+    // area showing X 60 and the label's own size greyed out, the button
+    // 180 x 44 below it, the font row with DejaVu Serif and the red
     // swatch, and the sections of the remaining properties.
     const QImage screen = window->grab().toImage();
     const QString written = TestSupport::SaveImageForReview(screen, QStringLiteral("property_area_label"));
