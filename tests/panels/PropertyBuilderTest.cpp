@@ -111,6 +111,11 @@ TEST_F(PropertyBuilderTest, APropertyMissingFromTheMapIsSkippedAndTheRestListed)
     EXPECT_THROW(Builder.AddPropObject(odd, "AaUnmapped"), EPlainError);
 }
 
+TEST_F(PropertyBuilderTest, IncludedNamesWithoutAMapRowAreSkippedForMixedKinds)
+{
+    EXPECT_EQ(Build({"A", "L"}, "X,NoSuchRow,Y"), QStringList({"X", "Y"}));
+}
+
 TEST_F(PropertyBuilderTest, AnEmptySelectionIsAnError)
 {
     try {

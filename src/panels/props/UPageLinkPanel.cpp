@@ -1,5 +1,7 @@
 #include "panels/props/UPageLinkPanel.h"
 
+#include "Karvex/Error.h"
+#include "Karvex/Logger.h"
 #include "PCommon/Pages/UVellPage.h"
 #include "components/UVellComponent.h"
 #include "components/UVellInteractionIntf.h"
@@ -67,8 +69,13 @@ void TPageLinkPanel::LoadProperties(TVellPage* page, const QList<TVellComponent*
     FBtnBack->setEnabled(single);
     FBtnRemove->setEnabled(single);
     FLinkPropPanel->setVisible(!coms.isEmpty());
-    if (!coms.isEmpty())
-        FLinkPropPanel->LoadProperties(coms);
+    if (!coms.isEmpty()) {
+        try {
+            FLinkPropPanel->LoadProperties(coms);
+        } catch (const EPlainError& error) {
+            TLogger::GetInstance()->Error(QString::fromUtf8(error.what()));
+        }
+    }
     if (!single) {
         UpdateTarget();
         return;

@@ -104,8 +104,13 @@ void TPropertyValueBuidler::ListMixedClass()
         candidates.removeIf([&](const QString& name) {
             return !Rtl::HasPublishedProperty(*com, name) || !IsPropNameAllowed(name);
         });
-    for (const QString& name : std::as_const(candidates))
+    for (const QString& name : std::as_const(candidates)) {
+        if (!TPropMap::GetItem(name)) {
+            TLogger::GetInstance()->Warn(QStringLiteral("No property map row for ") + name);
+            continue;
+        }
         AddPropObject(FComList.last(), name);
+    }
 }
 
 TVellPropObject* TPropertyValueBuidler::AddPropObject(TVellComponent* com, const QString& propName)
