@@ -27,6 +27,14 @@ public:
     void SetAaUnmapped(float) {}
 };
 
+// The same property on a kind of another class, for mixed selections.
+class TOtherUnmappedPropKind : public TUnmappedPropKind {
+    Q_GADGET
+    PLV_PUBLISHED
+public:
+    using TUnmappedPropKind::TUnmappedPropKind;
+};
+
 QStringList Names(const TPropertyValueBuidler& builder)
 {
     QStringList names;
@@ -113,7 +121,12 @@ TEST_F(PropertyBuilderTest, APropertyMissingFromTheMapIsSkippedAndTheRestListed)
 
 TEST_F(PropertyBuilderTest, IncludedNamesWithoutAMapRowAreSkippedForMixedKinds)
 {
-    EXPECT_EQ(Build({"A", "L"}, "X,NoSuchRow,Y"), QStringList({"X", "Y"}));
+    auto* odd = TVellComponent::Create<TUnmappedPropKind>(H.W.RootGroup(), "OddKind", &H.W, -1);
+    auto* other = TVellComponent::Create<TOtherUnmappedPropKind>(H.W.RootGroup(), "OtherOddKind", &H.W, -1);
+    Builder.IncludeOnlyPropsList() = {"Y", "AaUnmapped", "X"};
+    Builder.SetCurrentComList({odd, other});
+    Builder.BuildComPropjects();
+    EXPECT_EQ(Names(Builder), QStringList({"X", "Y"}));
 }
 
 TEST_F(PropertyBuilderTest, AnEmptySelectionIsAnError)
