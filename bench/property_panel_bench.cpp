@@ -123,7 +123,7 @@ int main(int argc, char** argv)
         for (const char* name : {"BM_SelectionToFilledPanel/1", "BM_SelectionToFilledPanel/100"}) {
             const auto filled = reporter.Times.find(name);
             if (filled != reporter.Times.end())
-                std::printf("%s / empty build = %.2f\n", name, filled->second / empty->second);
+                std::printf("%s / empty build = %.4f\n", name, filled->second / empty->second);
         }
     benchmark::Shutdown();
     return 0;
