@@ -110,6 +110,7 @@ void TPropMap::Refill()
         entry->Name = QString::fromLatin1(def.Name);
         entry->Title = TitleText(def.Title);
         entry->CategoryID = MessageText(def.Category);
+        entry->CategoryKey = QString::fromLatin1(MessageIdName(def.Category));
         entry->IsSupportState = def.IsSupportState;
         entry->IsSupportStyleCopy = def.IsSupportStyleCopy;
         entry->PropControlClassName = QString::fromLatin1(def.Editor);

@@ -15,6 +15,9 @@ struct TPropMapEntry {
     QString Title;
     // The category's caption in the current language.
     QString CategoryID;
+    // The category's message id name: the same in every language, so that
+    // what is kept per category survives a language change.
+    QString CategoryKey;
     bool IsSupportState = false;
     bool IsSupportStyleCopy = false;
     QString PropControlClassName;

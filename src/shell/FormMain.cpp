@@ -1,4 +1,5 @@
 #include "shell/FormMain.h"
+#include "panels/props/UVellPropPanelContainer.h"
 
 #include "shell/UAccountMenu.h"
 #include "libraries/icons/UIconManager.h"
@@ -295,6 +296,8 @@ void TFrm_Main::CreatePageWorker(const TVellProjectParams& params)
 void TFrm_Main::ClosePageWorker()
 {
     if (FPageWorker) {
+        if (FPropWindow)
+            FPropWindow->SetPageWorker(nullptr);
         GetMain().SetPageWorker(nullptr);
         DetachPictureCache();
         Lay_WorkContainer->SetWorker(nullptr);

@@ -41,6 +41,7 @@ class TAccountMenu;
 class TVellPage;
 class TVellBaseIconAsset;
 class TVellPageWorker;
+class TVellPropPanelContainer;
 class TVellPageWorkScrollArea;
 class TVellPageWorkContainer;
 class TVellComponent;
@@ -73,6 +74,18 @@ public:
     TVellPageWorker* PageWorker() const { return FPageWorker.get(); }
     TVellPageWorkScrollArea* WorkScrollArea() const { return Sc_Work; }
     TVellPageWorkContainer* WorkContainer() const { return Lay_WorkContainer; }
+
+    // ---- Property area (FormMainProps.cpp).
+    TVellPropPanelContainer* PropWindow() const { return FPropWindow; }
+    void CreatePropWindow(QWidget* host);
+    // Shows the selected components' properties, or the page's without a selection.
+    void LoadPropWindow();
+    // Shows the property area (the project side panel holding it).
+    void ShowPropWindow();
+    // The canvas changed the named properties of the selection.
+    void PropWindowComPropChanged(const QStringList& propNames);
+    // The page property frame's Apply: the current page, or every page and the project's defaults.
+    void ApplyPageProperties(const TPageProperties& properties, TPageProps props, bool isApplyToAll, bool& isSuccess);
 
     // ---- Project commands.
     void CreateNewProject();
@@ -445,6 +458,7 @@ private:
     TVellPageWorkContainer* Lay_WorkContainer = nullptr;
     QWidget* Pnl_Icons = nullptr;
     std::unique_ptr<TVellPageWorker> FPageWorker;
+    TVellPropPanelContainer* FPropWindow = nullptr;
     // Project commands and closing (FormMainProject.cpp, FormMainClose.cpp).
     bool DeferWhileBusy(const QString& fileName);
     void DoNormalCloseProject(const QString& fileName);

@@ -227,6 +227,7 @@ void TFrm_Main::InitiaRightPanel(QWidget* parent)
     auto* properties = new QWidget(Pnl_Right);
     properties->setObjectName(QStringLiteral("FPropWindow"));
     right->addWidget(properties, 1);
+    CreatePropWindow(properties);
     functionColumn->addWidget(Pnl_Right);
     Pnl_Help = new QWidget(functions);
     Pnl_Help->setObjectName(QStringLiteral("Pnl_Help"));

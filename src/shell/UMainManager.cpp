@@ -26,6 +26,7 @@ void TMainManager::AttachWorker(TVellPageWorker& worker)
     };
     worker.OnContentSizeChanged = [this](TVellPageWorker*) { OnPageWorkerContentSizeChanged(); };
     worker.OnError = [this](TVellPageWorker*, const QString& code) { OnPageWorkerError(code); };
+    worker.OnComPropChange = [this](void*, const QStringList& names) { F.PropWindowComPropChanged(names); };
 }
 
 void TMainManager::DetachWorker(TVellPageWorker& worker)
@@ -34,6 +35,7 @@ void TMainManager::DetachWorker(TVellPageWorker& worker)
     worker.OnSelectedItemChange = nullptr;
     worker.OnContentSizeChanged = nullptr;
     worker.OnError = nullptr;
+    worker.OnComPropChange = nullptr;
 }
 
 void TMainManager::OnPageWorkerAfterPageLoad(TVellPage*)
@@ -42,6 +44,7 @@ void TMainManager::OnPageWorkerAfterPageLoad(TVellPage*)
     UpdatePageStatusText(true, false);
     UpdateSelectedComName();
     F.ActionListUpdate();
+    F.LoadPropWindow();
 }
 
 void TMainManager::OnPageWorkerSelectedItemChange(const QList<TVellComponent*>*)
@@ -49,6 +52,7 @@ void TMainManager::OnPageWorkerSelectedItemChange(const QList<TVellComponent*>*)
     UpdateSelectedComName();
     F.UpdateLayoutPanel();
     F.ActionListUpdate();
+    F.LoadPropWindow();
 }
 
 void TMainManager::OnPageWorkerContentSizeChanged()

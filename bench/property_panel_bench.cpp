@@ -1,0 +1,130 @@
+// The property area on a selection change: filling the generated editors
+// for 1 and for 100 selected components, beside making the same editors
+// empty. At the end the run prints each fill's time as a multiple of the
+// empty build (the aim is at most two).
+#include "../tests/PCommon/Pages/TMemoryDocument.h"
+#include "../tests/components/GroupTestWorker.h"
+
+#include "PCommon/Language/UVellLanguage.h"
+#include "components/UVellComponent.h"
+#include "PCommon/Pages/UVellPage.h"
+#include "components/UVellRootGroup.h"
+#include "editor/UVellPageWorker.h"
+#include "panels/props/UVellPropPanelBase.h"
+#include "panels/props/UVellPropPanelContainer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+
+// A page of an in-memory project on the editor's own page worker.
+struct TBenchPage {
+    TBenchPage() : Worker(Params()) { Page = Doc.AddPage(Doc.MainModule(), "P"); }
+    static TVellProjectParams Params()
+    {
+        TVellProjectParams params;
+        params.VellPlatform = TVellPlatform::MtWeb;
+        params.FDefaultPageSize = QSize(800, 600);
+        return params;
+    }
+    QList<TVellComponent*> LoadButtons(int count)
+    {
+        QString body;
+        for (int i = 0; i < count; ++i)
+            body += GroupTest::Ctl("Button", QStringLiteral("B%1").arg(i), (i % 10) * 60, (i / 10) * 30, 50, 20, i);
+        QBuffer buffer;
+        buffer.setData(("<vellup version=\"5.0\" minAllowVersion=\"5.0\" measureW=\"800\" measureH=\"600\" "
+                        "defaultW=\"800\" defaultH=\"600\">" + GroupTest::Controls(body) + "</vellup>")
+                           .toUtf8());
+        buffer.open(QIODevice::ReadOnly);
+        Page->PageDocument()->LoadFromStream(buffer);
+        Worker.LoadPage(Page, false, false);
+        QList<TVellComponent*> coms;
+        for (int i = 0; i < count; ++i)
+            coms << Worker.RootGroup()->GetComByID(QStringLiteral("B%1").arg(i), true);
+        return coms;
+    }
+    TMemoryDocument Doc;
+    TVellPageWorker Worker;
+    TVellPage* Page = nullptr;
+};
+
+// The five panels of the property area with their rows and editors, as the
+// area makes them once.
+void BM_BuildEditorsEmpty(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QWidget host;
+        for (auto make : {&TVellPropPanelBase::CreatePositionPanel, &TVellPropPanelBase::CreateSizePanel,
+                          &TVellPropPanelBase::CreateTextPanel, &TVellPropPanelBase::CreateTextPanel2,
+                          &TVellPropPanelBase::CreateCommonPanel})
+            make(&host)->Initia();
+        benchmark::DoNotOptimize(host.children().size());
+    }
+}
+BENCHMARK(BM_BuildEditorsEmpty)->Unit(benchmark::kMillisecond);
+
+void BM_SelectionToFilledPanel(benchmark::State& state)
+{
+    TBenchPage bench;
+    const QList<TVellComponent*> coms = bench.LoadButtons(int(state.range(0)));
+    TVellPropPanelContainer container(nullptr);
+    container.SetPageWorker(&bench.Worker);
+    bool toggle = false;
+    for (auto _ : state) {
+        // Alternate between the page and the selection so every round is a real change.
+        state.PauseTiming();
+        container.LoadPageProperties(bench.Page);
+        state.ResumeTiming();
+        container.LoadComProperties(bench.Page, coms);
+        toggle = !toggle;
+    }
+    benchmark::DoNotOptimize(toggle);
+}
+BENCHMARK(BM_SelectionToFilledPanel)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// Keeps each benchmark's time per iteration for the closing ratios.
+class TRatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                Times[run.benchmark_name()] = run.real_accumulated_time / double(run.iterations);
+    }
+    std::map<std::string, double> Times;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir sandbox;
+    qputenv("HOME", sandbox.path().toUtf8());
+    qputenv("XDG_DATA_HOME", sandbox.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", sandbox.path().toUtf8());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    LanguageManager().LoadDefaultLanguage();
+    benchmark::Initialize(&argc, argv);
+    TRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto empty = reporter.Times.find("BM_BuildEditorsEmpty");
+    if (empty != reporter.Times.end() && empty->second > 0)
+        for (const char* name : {"BM_SelectionToFilledPanel/1", "BM_SelectionToFilledPanel/100"}) {
+            const auto filled = reporter.Times.find(name);
+            if (filled != reporter.Times.end())
+                std::printf("%s / empty build = %.4f\n", name, filled->second / empty->second);
+        }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,232 @@
+#include "panels/props/UPropEditorHandlers.h"
+
+#include "Libs/QxComs/QxNumbers.h"
+#include "Libs/QxComs/TQxComboColorBox.h"
+#include "Libs/QxComs/TQxSpinBox.h"
+#include "PCommon/Consts/UVellColorsManager.h"
+#include "PCommon/Language/UAlert.h"
+#include "components/UVellComExtsOlder.h"
+#include "components/UVellComPropObjects.h"
+#include "components/UVellComponent.h"
+#include "panels/props/UPropEditorKind.h"
+#include "panels/props/UPropertyValueBuilder.h"
+#include "Platform/Rtl/TPublished.h"
+
+#include <QCheckBox>
+#include <QFontComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+// The property object of an editor when the editor may report now.
+TVellPropObject* ReportingObject(TPropertyValueBuidler& builder, const QWidget* editor)
+{
+    if (builder.IsAssignValueDoing())
+        return nullptr;
+    return builder.GetPropObjectFromControl(editor);
+}
+
+IUndoValuePtr NamedUndoValue(const QString& propName)
+{
+    auto undo = std::make_shared<TUndoValueImpl>();
+    undo->SetPropName(propName);
+    return undo;
+}
+
+} // namespace
+
+class TPropEditorReport {
+public:
+    static void Send(TPropertyValueBuidler& builder, TVellPropObject* object, const QVariant& value,
+                     const IUndoValuePtr& undo = nullptr)
+    {
+        object->SetValue(value);
+        builder.NotifyPropValueChange(object, undo);
+    }
+};
+
+namespace {
+
+void AttachCheckBox(TPropertyValueBuidler& builder, QCheckBox* box)
+{
+    QObject::connect(box, &QCheckBox::clicked, box, [&builder, box](bool checked) {
+        if (TVellPropObject* object = ReportingObject(builder, box)) {
+            box->setTristate(false);
+            box->setChecked(checked);
+            TPropEditorReport::Send(builder, object, checked);
+        }
+    });
+}
+
+void AttachComboBox(TPropertyValueBuidler& builder, QComboBox* box)
+{
+    // activated: only the user's choice, and again for the item already chosen.
+    QObject::connect(box, &QComboBox::activated, box, [&builder, box](int index) {
+        TVellPropObject* object = ReportingObject(builder, box);
+        if (!object || index < 0)
+            return;
+        switch (PropEditorKind(box)) {
+        case TPropEditorKind::Enum:
+            TPropEditorReport::Send(builder, object, box->itemData(index, EnumValueNameRole));
+            break;
+        case TPropEditorKind::SelectedIndex: {
+            const bool isComboCom = dynamic_cast<TVellComboBox*>(builder.ComList().last()) != nullptr;
+            TPropEditorReport::Send(builder, object, index + (isComboCom ? 1 : 0));
+            break;
+        }
+        case TPropEditorKind::FontWeight:
+        case TPropEditorKind::FontFamily:
+            TPropEditorReport::Send(builder, object, box->itemText(index));
+            break;
+        default:
+            break;
+        }
+    });
+}
+
+void AttachTextSize(TPropertyValueBuidler& builder, TNumberComboEdit* box)
+{
+    box->SetMinValue(8);
+    box->SetMaxValue(300);
+    auto commit = [&builder, box] {
+        TVellPropObject* object = ReportingObject(builder, box);
+        if (!object || box->currentText().isEmpty() || object->Value() == QVariant(box->Value()))
+            return;
+        box->SetOldValue(box->Value());
+        TPropEditorReport::Send(builder, object, box->Value());
+    };
+    box->SetOnChange([commit](QObject*) { commit(); });
+    QObject::connect(box, &QComboBox::activated, box, [box, commit](int index) {
+        box->SetText(box->itemText(index));
+        commit();
+    });
+}
+
+// A spin box reports when its value differs from the one it last showed or
+// reported, and once for a number typed over the blank of differing values.
+void AttachSpinBox(TPropertyValueBuidler& builder, TQxSpinBox* box)
+{
+    auto commit = [&builder, box] {
+        TVellPropObject* object = ReportingObject(builder, box);
+        if (!object)
+            return;
+        const bool mixed = box->property("plvMixed").toBool();
+        auto* edit = box->findChild<QLineEdit*>();
+        if (mixed && edit && edit->text().isEmpty())
+            return;
+        if (!mixed && box->Value() == box->PreValue())
+            return;
+        box->setProperty("plvMixed", false);
+        box->SetPreValue(box->Value());
+        if (PropEditorKind(box) == TPropEditorKind::Range) {
+            TRange range;
+            if (auto* current = dynamic_cast<TRange*>(
+                    PropObjectOf(Rtl::ReadProperty(*builder.ComList().last(), object->PropName())).UndoObject))
+                range.CopyFrom(current);
+            range.SetValue(box->Value());
+            QVariant text;
+            range.ToValue(text);
+            TPropEditorReport::Send(builder, object, text);
+        } else {
+            TPropEditorReport::Send(builder, object, box->Value());
+        }
+    };
+    QObject::connect(box, &QDoubleSpinBox::valueChanged, box, commit);
+    QObject::connect(box, &QAbstractSpinBox::editingFinished, box, commit);
+}
+
+// While the user drags in the picker the canvas follows without history;
+// the final choice is recorded once, with the colours from before the drag.
+void AttachColorBox(TPropertyValueBuidler& builder, TQxComboColorBox* box)
+{
+    auto report = [&builder, box](bool final) {
+        TVellPropObject* object = ReportingObject(builder, box);
+        if (!object)
+            return;
+        IUndoValuePtr undo;
+        if (final) {
+            undo = NamedUndoValue(object->PropName());
+            for (const auto& previous : box->PrevColors()) {
+                if (PropEditorKind(box) == TPropEditorKind::AlphaColor) {
+                    undo->AddValue(quint32(previous->Color));
+                } else {
+                    QVariant text;
+                    previous->ToValue(text);
+                    undo->AddValue(text);
+                }
+            }
+        }
+        if (PropEditorKind(box) == TPropEditorKind::AlphaColor) {
+            if (!final && box->Color() == box->PrevColor())
+                return;
+            box->SetPrevColor(box->Color());
+            TPropEditorReport::Send(builder, object, quint32(box->Color()), undo);
+        } else {
+            TColorValue value;
+            box->GetColorValue(&value);
+            QVariant text;
+            value.ToValue(text);
+            TPropEditorReport::Send(builder, object, text, undo);
+        }
+        if (final)
+            for (const auto& previous : box->PrevColors())
+                box->GetColorValue(previous.get());
+    };
+    box->OnChanging = [report](QObject*) { report(false); };
+    box->OnChanged = [report](QObject*) { report(true); };
+    box->OnExpandModeChange = [&builder, box](QObject*) {
+        if (!builder.IsAssignValueDoing())
+            GetColorsManager()->SetExpandModes(box->ExpandModes());
+    };
+}
+
+void AttachLineEdit(TPropertyValueBuidler& builder, QLineEdit* edit)
+{
+    QObject::connect(edit, &QLineEdit::editingFinished, edit, [&builder, edit] {
+        TVellPropObject* object = ReportingObject(builder, edit);
+        if (!object || builder.IsPropNotifyPageWorker())
+            return;
+        TPropEditorReport::Send(builder, object, edit->text());
+    });
+}
+
+void AttachTextButton(TPropertyValueBuidler& builder, QPushButton* button)
+{
+    QObject::connect(button, &QPushButton::clicked, button, [&builder, button] {
+        TVellPropObject* object = ReportingObject(builder, button);
+        if (!object)
+            return;
+        const bool multiLine = Rtl::HasPublishedProperty(*builder.ComList().last(), QStringLiteral("MultilineText")) ||
+                               object->PropName() == QLatin1String("RemarkText");
+        const QString text =
+            TAlert::InputText(multiLine, button->property("plvFullText").toString(), QString(), QStringLiteral("Please input"));
+        if (TAlert::ModalResult != mrOk)
+            return;
+        button->setText(text.isEmpty() ? QStringLiteral("...") : text.section(u'\n', 0, 0));
+        button->setProperty("plvFullText", text);
+        TPropEditorReport::Send(builder, object, text);
+    });
+}
+
+} // namespace
+
+void TPropEditorHandlers::Attach(TPropertyValueBuidler& builder, QWidget* editor)
+{
+    if (auto* box = dynamic_cast<QCheckBox*>(editor))
+        AttachCheckBox(builder, box);
+    else if (auto* size = dynamic_cast<TNumberComboEdit*>(editor))
+        AttachTextSize(builder, size);
+    else if (auto* font = dynamic_cast<QFontComboBox*>(editor))
+        AttachComboBox(builder, font);
+    else if (auto* combo = dynamic_cast<QComboBox*>(editor))
+        AttachComboBox(builder, combo);
+    else if (auto* spin = dynamic_cast<TQxSpinBox*>(editor))
+        AttachSpinBox(builder, spin);
+    else if (auto* colour = dynamic_cast<TQxComboColorBox*>(editor))
+        AttachColorBox(builder, colour);
+    else if (auto* edit = dynamic_cast<QLineEdit*>(editor))
+        AttachLineEdit(builder, edit);
+    else if (auto* button = dynamic_cast<QPushButton*>(editor))
+        AttachTextButton(builder, button);
+}

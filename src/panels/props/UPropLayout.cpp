@@ -1,0 +1,48 @@
+#include "panels/props/UPropLayout.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+
+TPropLayout::TPropLayout(QWidget* parent, const QString& propName) : QWidget(parent), FPropName(propName)
+{
+    setObjectName(QStringLiteral("PropRow_") + propName);
+    setFixedHeight(propName == QLatin1String("ArrowPointShowModes") ? 44 : 22);
+    FRow = new QHBoxLayout(this);
+    FRow->setContentsMargins(0, 0, 0, 0);
+    FRow->setSpacing(2);
+    FLeftLayout = new QWidget(this);
+    auto* left = new QHBoxLayout(FLeftLayout);
+    left->setContentsMargins(0, 0, 0, 0);
+    left->setSpacing(0);
+    FTextControl = new QLabel(FLeftLayout);
+    QFont font = FTextControl->font();
+    font.setPixelSize(11);
+    FTextControl->setFont(font);
+    FTextControl->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
+    left->addWidget(FTextControl, 1);
+    FStateButton = new QToolButton(FLeftLayout);
+    FStateButton->setFixedWidth(18);
+    FStateButton->setToolTip(QStringLiteral("Set interaction state"));
+    FStateButton->setAutoRaise(true);
+    FStateButton->hide();
+    left->addWidget(FStateButton);
+    FRow->addWidget(FLeftLayout);
+}
+
+void TPropLayout::SetEditor(QWidget* editor)
+{
+    FEditor = editor;
+    if (!editor)
+        return;
+    const bool narrow = editor->minimumWidth() == editor->maximumWidth();
+    FRow->addWidget(editor, narrow ? 0 : 1, narrow ? Qt::AlignLeft | Qt::AlignVCenter : Qt::Alignment());
+    if (narrow)
+        FRow->addStretch(1);
+}
+
+void TPropLayout::SetTitleWidth(int width)
+{
+    FLeftLayout->setVisible(width > 0);
+    FLeftLayout->setFixedWidth(width);
+}

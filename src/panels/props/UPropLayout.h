@@ -1,0 +1,36 @@
+#pragma once
+// One row of a property panel: the title area (caption and state button)
+// and the property's editor.
+#include <QWidget>
+
+class QHBoxLayout;
+class QLabel;
+class QToolButton;
+class TVellPropObject;
+
+class TPropLayout : public QWidget {
+public:
+    TPropLayout(QWidget* parent, const QString& propName);
+
+    const QString& PropName() const { return FPropName; }
+    TVellPropObject* PropObject() const { return FPropObject; }
+    void SetPropObject(TVellPropObject* value) { FPropObject = value; }
+    QWidget* LeftLayout() const { return FLeftLayout; }
+    QLabel* TextControl() const { return FTextControl; }
+    QToolButton* StateButton() const { return FStateButton; }
+    QWidget* Editor() const { return FEditor; }
+    // Puts the editor after the title area: narrow editors (check boxes,
+    // colour swatches) keep their width, the others take the rest.
+    void SetEditor(QWidget* editor);
+    // Title area width; 0 hides it.
+    void SetTitleWidth(int width);
+
+private:
+    QString FPropName;
+    TVellPropObject* FPropObject = nullptr;
+    QHBoxLayout* FRow = nullptr;
+    QWidget* FLeftLayout = nullptr;
+    QLabel* FTextControl = nullptr;
+    QToolButton* FStateButton = nullptr;
+    QWidget* FEditor = nullptr;
+};

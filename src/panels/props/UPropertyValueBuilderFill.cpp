@@ -1,0 +1,411 @@
+// The editors of the property panel: making one from its map entry's editor
+// class, and showing the selection's current value in it.
+#include "panels/props/UPropertyValueBuilder.h"
+
+#include "Karvex/Error.h"
+#include "Libs/QxComs/QxNumbers.h"
+#include "Libs/QxComs/TQxComboBox.h"
+#include "Libs/QxComs/TQxComboColorBox.h"
+#include "Libs/QxComs/TQxSpinBox.h"
+#include "PCommon/Consts/UVellColorsManager.h"
+#include "Platform/Rtl/TPublished.h"
+#include "components/UVellComPropObjects.h"
+#include "components/UVellComExtsOlder.h"
+#include "components/UVellComponent.h"
+#include "components/UVellGroup.h"
+#include "components/UVellPropConsts.h"
+#include "components/UVellTextComponent.h"
+#include "editor/UVellPageWorker.h"
+#include "panels/props/UEnumStrManager.h"
+#include "panels/props/UPropEditorHandlers.h"
+#include "panels/props/UPropEditorKind.h"
+
+#include <QCheckBox>
+#include <QFontComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <cmath>
+
+namespace {
+
+const QStringList TextSizeItems{"8", "9", "10", "11", "12", "13", "14", "16", "18", "20", "24", "28", "32", "40", "60", "72"};
+
+bool IsBoundName(const QString& name)
+{
+    return name == QLatin1String("X") || name == QLatin1String("Y") || name == QLatin1String("Width") ||
+           name == QLatin1String("Height");
+}
+
+// Raises the error the caller of a fill sees; the flag guard resets the
+// filling flag on the way out.
+class TFillingScope {
+public:
+    explicit TFillingScope(bool& flag) : FFlag(flag) { FFlag = true; }
+    ~TFillingScope() { FFlag = false; }
+
+private:
+    bool& FFlag;
+};
+
+template <class T>
+T* EditorAs(QWidget* control)
+{
+    return dynamic_cast<T*>(control);
+}
+
+IUndoObject* PropUndoObject(TVellComponent& com, const QString& propName)
+{
+    return PropObjectOf(Rtl::ReadProperty(com, propName)).UndoObject;
+}
+
+QString FirstLine(const QString& text)
+{
+    if (text.isEmpty())
+        return QStringLiteral("...");
+    return text.section(u'\n', 0, 0);
+}
+
+} // namespace
+
+QWidget* TPropertyValueBuidler::CreatePropControl(QWidget* row, const QString& propName)
+{
+    const QString kind = TPropMap::FindPropControlClassName(propName);
+    QWidget* editor = nullptr;
+    if (kind.compare(QLatin1String("TButton"), Qt::CaseInsensitive) == 0) {
+        editor = new QPushButton(row);
+    } else if (kind.compare(QLatin1String("TEdit"), Qt::CaseInsensitive) == 0) {
+        auto* edit = new QLineEdit(row);
+        edit->setMaxLength(propName == QLatin1String("ExternalURL") ? 32767 : 256);
+        editor = edit;
+    } else if (kind.compare(QLatin1String("TCheckBox"), Qt::CaseInsensitive) == 0) {
+        auto* box = new QCheckBox(row);
+        box->setFixedWidth(16);
+        editor = box;
+    } else if (kind.compare(QLatin1String("TQxComboBox"), Qt::CaseInsensitive) == 0) {
+        editor = new TQxComboBox(row);
+    } else if (kind.compare(QLatin1String("TQxComboColorBox"), Qt::CaseInsensitive) == 0) {
+        auto* box = new TQxComboColorBox(row);
+        box->SetShowPicker(true);
+        box->SetShowRecentColors(true);
+        box->SetShowFavoriteColors(true);
+        box->SetIsUseGradient(false);
+        box->setFixedWidth(44);
+        editor = box;
+    } else if (kind.compare(QLatin1String("TQxSpinBox"), Qt::CaseInsensitive) == 0) {
+        auto* box = new TQxSpinBox(row);
+        // A typed number is taken on Return or when the box is left, once.
+        box->setKeyboardTracking(false);
+        box->setDecimals(0);
+        box->setButtonSymbols(QAbstractSpinBox::NoButtons);
+        editor = box;
+    } else if (kind.compare(QLatin1String("TNumberComboEdit"), Qt::CaseInsensitive) == 0 &&
+               propName == QLatin1String("TextSize")) {
+        auto* box = new TNumberComboEdit(row);
+        box->addItems(TextSizeItems);
+        box->setMaxVisibleItems(int(TextSizeItems.size()) + 1);
+        editor = box;
+    } else if (kind.compare(QLatin1String("TFontSelector"), Qt::CaseInsensitive) == 0) {
+        editor = new QFontComboBox(row);
+    }
+    if (editor)
+        TPropEditorHandlers::Attach(*this, editor);
+    return editor;
+}
+
+QVariant TPropertyValueBuidler::CurrentValue(TVellPropObject* propObject, const QMetaProperty& property) const
+{
+    TVellComState* state = propObject->State();
+    if (state && !state->Value().isNull() && !IsObjectPropertyType(property.metaType()))
+        return state->Value();
+    return FComList.last()->GetComponentPropValue(propObject->PropName());
+}
+
+bool TPropertyValueBuidler::IsSameValue(const QString& propName) const
+{
+    const QVariant first = FComList.first()->GetComponentPropValue(propName);
+    return std::all_of(FComList.begin(), FComList.end(),
+                       [&](TVellComponent* com) { return com->GetComponentPropValue(propName) == first; });
+}
+
+void TPropertyValueBuidler::RaiseMismatch(QWidget* control, const QString& propName) const
+{
+    const QString text = QStringLiteral("Property type and control do not match！\n\nCom classname: ") +
+                         QString::fromLatin1(FComList.last()->metaObject()->className()) +
+                         QStringLiteral("\nPropname: ") + propName + QStringLiteral("\nLControl classname: ") +
+                         QString::fromLatin1(control->metaObject()->className());
+    throw EPlainError(text);
+}
+
+void TPropertyValueBuidler::AssignValueToPropControl(QWidget* control, TVellPropObject* propObject)
+{
+    TFillingScope filling(FIsAssginValueDoing);
+    TVellComponent* com = FComList.last();
+    const QString& name = propObject->PropName();
+    const int index = com->metaObject()->indexOfProperty(name.toUtf8().constData());
+    if (index < 0)
+        throw EPlainError(QStringLiteral("No published property ") + name);
+    const QMetaProperty property = com->metaObject()->property(index);
+    const QString typeName = Rtl::PropertyTypeName(*com, name);
+    const QVariant value = CurrentValue(propObject, property);
+    control->setVisible(true);
+    control->setEnabled(true);
+    propObject->SetPropControl(control);
+    if (property.isFlagType())
+        RaiseMismatch(control, name);
+    if (property.isEnumType() || typeName == QLatin1String("bool"))
+        FillEnum(control, propObject, property, value);
+    else if (IsObjectPropertyType(property.metaType()))
+        FillObject(control, propObject, typeName);
+    else if (typeName == QLatin1String("TAlphaColor"))
+        FillAlphaColor(control, propObject, value);
+    else if (typeName == QLatin1String("QString"))
+        FillString(control, propObject, value);
+    else
+        FillNumber(control, propObject, value);
+}
+
+void TPropertyValueBuidler::FillEnum(QWidget* control, TVellPropObject* propObject, const QMetaProperty& property,
+                                     const QVariant& value)
+{
+    const QString& name = propObject->PropName();
+    const bool same = propObject->State() || IsSameValue(name);
+    if (!property.isEnumType()) {
+        auto* box = EditorAs<QCheckBox>(control);
+        if (!box)
+            RaiseMismatch(control, name);
+        box->setTristate(!same);
+        box->setCheckState(!same ? Qt::PartiallyChecked : value.toBool() ? Qt::Checked : Qt::Unchecked);
+        SetPropEditorKind(box, TPropEditorKind::Check);
+        propObject->SetValue(value.toBool());
+        return;
+    }
+    auto* box = EditorAs<QComboBox>(control);
+    if (!box)
+        RaiseMismatch(control, name);
+    const QMetaEnum enumerator = property.enumerator();
+    const QList<int>& hidden = propObject->PropHiddenEnumRecord().Ids;
+    const bool forThisProp = propObject->PropHiddenEnumRecord().PropName == name;
+    box->clear();
+    for (int i = 0; i < enumerator.keyCount(); ++i) {
+        const int ordinal = enumerator.value(i);
+        if (forThisProp && hidden.contains(ordinal))
+            continue;
+        box->addItem(TEnumStrManager::Instance().GetEnumNameStr(enumerator, ordinal), ordinal);
+        // Components take enumeration values by name.
+        box->setItemData(box->count() - 1, QString::fromLatin1(enumerator.key(i)), EnumValueNameRole);
+    }
+    qint64 current = 0;
+    Rtl::EnumValueFromText(enumerator, value.toString(), current);
+    box->setCurrentIndex(same ? box->findData(int(current)) : -1);
+    SetPropEditorKind(box, TPropEditorKind::Enum);
+    propObject->SetValue(box->currentIndex() < 0 ? QVariant() : box->currentData(EnumValueNameRole));
+}
+
+void TPropertyValueBuidler::FillObject(QWidget* control, TVellPropObject* propObject, const QString& typeName)
+{
+    TVellComponent* com = FComList.last();
+    const QString& name = propObject->PropName();
+    IUndoObject* object = PropUndoObject(*com, name);
+    if (auto* range = dynamic_cast<TRange*>(object)) {
+        auto* box = EditorAs<TQxSpinBox>(control);
+        if (!box)
+            RaiseMismatch(control, name);
+        const bool fractional = range->Frequency() != std::round(range->Frequency());
+        box->setDecimals(fractional ? 2 : 0);
+        box->setRange(range->Min(), range->Max());
+        box->setSingleStep(range->Frequency() > 0 ? range->Frequency() : 1);
+        TVellComState* state = propObject->State();
+        const bool stateValue = state && !state->Value().isNull();
+        const float shown = stateValue ? state->Value().toFloat() : range->Value();
+        box->setRange(std::min<double>(box->minimum(), shown), std::max<double>(box->maximum(), shown));
+        box->SetValue(shown);
+        SetPropEditorKind(box, TPropEditorKind::Range);
+        propObject->SetValue(box->Value());
+        return;
+    }
+    if (auto* colour = dynamic_cast<TColorValue*>(object)) {
+        auto* box = EditorAs<TQxComboColorBox>(control);
+        if (!box)
+            RaiseMismatch(control, name);
+        box->setFixedWidth(name == QLatin1String("TextColor") ? 22 : 44);
+        box->SetIsUseGradient(colour->UseGradient);
+        box->SetColorValue(colour);
+        box->PrevColors().clear();
+        for (TVellComponent* selected : std::as_const(FComList)) {
+            auto previous = std::make_unique<TColorValue>();
+            previous->ParseValue(selected->GetComponentPropValue(name));
+            box->PrevColors().push_back(std::move(previous));
+        }
+        box->SetPrevColor(box->Color());
+        SetPropEditorKind(box, TPropEditorKind::ColorValue);
+        QVariant text;
+        colour->ToValue(text);
+        propObject->SetValue(text);
+        return;
+    }
+    Q_UNUSED(typeName);
+    control->setVisible(false);
+    SetPropEditorKind(control, TPropEditorKind::None);
+}
+
+void TPropertyValueBuidler::FillAlphaColor(QWidget* control, TVellPropObject* propObject, const QVariant& value)
+{
+    auto* box = EditorAs<TQxComboColorBox>(control);
+    if (!box)
+        RaiseMismatch(control, propObject->PropName());
+    const QString& name = propObject->PropName();
+    box->setFixedWidth(name == QLatin1String("TextColor") ? 22 : 44);
+    TVellColorsManager* store = GetColorsManager();
+    box->SetGlobalFavorites(&store->FavoriteColors());
+    box->SetRecentColorList(&store->RecentColors());
+    box->SetExpandModes(store->ExpandModes());
+    box->SetColor(Fmx::TAlphaColor(value.toLongLong()));
+    box->PrevColors().clear();
+    for (TVellComponent* selected : std::as_const(FComList)) {
+        auto previous = std::make_unique<TColorValue>();
+        previous->Color = Fmx::TAlphaColor(selected->GetComponentPropValue(name).toLongLong());
+        box->PrevColors().push_back(std::move(previous));
+    }
+    box->SetPrevColor(box->Color());
+    SetPropEditorKind(box, TPropEditorKind::AlphaColor);
+    propObject->SetValue(quint32(box->Color()));
+}
+
+void TPropertyValueBuidler::FillNumber(QWidget* control, TVellPropObject* propObject, const QVariant& value)
+{
+    const QString& name = propObject->PropName();
+    if (name == QLatin1String("SelectedIndex")) {
+        auto* box = EditorAs<QComboBox>(control);
+        if (!box)
+            RaiseMismatch(control, name);
+        const QVariant items = FComList.last()->GetComponentPropValue(QStringLiteral("Items"));
+        if (!items.canConvert<QStringList>())
+            throw EPlainError(QStringLiteral("Text Component must have a ''Items'' property, and ''Items'' must be "
+                                             "TStringList type."));
+        QStringList list = items.toStringList();
+        const bool isComboCom = dynamic_cast<TVellComboBox*>(FComList.last()) != nullptr;
+        if (isComboCom && !list.isEmpty())
+            list.removeFirst();
+        box->clear();
+        box->addItems(list);
+        box->setCurrentIndex(value.toInt() - (isComboCom ? 1 : 0));
+        SetPropEditorKind(box, TPropEditorKind::SelectedIndex);
+        propObject->SetValue(box->currentIndex() + (isComboCom ? 1 : 0));
+        return;
+    }
+    if (name == QLatin1String("TextSize")) {
+        auto* box = EditorAs<TNumberComboEdit>(control);
+        if (!box)
+            RaiseMismatch(control, name);
+        const QString text = QString::number(int(value.toFloat()));
+        const int item = box->findText(text);
+        if (item >= 0)
+            box->setCurrentIndex(item);
+        box->SetText(text);
+        if (!IsSameValue(name))
+            box->setEditText(QString());
+        SetPropEditorKind(box, TPropEditorKind::TextSize);
+        propObject->SetValue(int(value.toFloat()));
+        return;
+    }
+    auto* box = EditorAs<TQxSpinBox>(control);
+    if (!box)
+        RaiseMismatch(control, name);
+    FillSpinBounds(box, name);
+    ValidateBoundValue(box, name, value.toDouble());
+    SetPropEditorKind(box, TPropEditorKind::Number);
+    propObject->SetValue(box->Value());
+}
+
+void TPropertyValueBuidler::FillSpinBounds(QWidget* control, const QString& propName)
+{
+    auto* box = static_cast<TQxSpinBox*>(control);
+    box->setSingleStep(1);
+    if (!IsBoundName(propName) || !FPageWorker) {
+        box->setRange(-1e9, 1e9);
+        return;
+    }
+    const QRectF area = FPageWorker->GetComsAvailablePositionArea();
+    const QSizeF minSize = FComList.last()->ComMinSize();
+    if (propName == QLatin1String("X"))
+        box->setRange(area.left(), area.right());
+    else if (propName == QLatin1String("Y"))
+        box->setRange(area.top(), area.bottom());
+    else if (propName == QLatin1String("Width"))
+        box->setRange(std::trunc(minSize.width()), area.right());
+    else
+        box->setRange(std::trunc(minSize.height()), area.bottom());
+}
+
+void TPropertyValueBuidler::ValidateBoundValue(QWidget* spinBox, const QString& propName, double propValue)
+{
+    auto* box = static_cast<TQxSpinBox*>(spinBox);
+    double shown = propValue;
+    if (FComList.size() > 1) {
+        const bool whole = FPageWorker && IsBoundName(propName) &&
+                           FPageWorker->WorkerParams().MultiComAdjustBoundMode() ==
+                               UPlotvaneOptionsTypes::TMultiComAdjustBoundMode::csmWhole;
+        if (whole && FPageWorker->ActiveGroup()) {
+            const QRectF rect = FPageWorker->ActiveGroup()->GetAvailableComsRect(FComList);
+            shown = propName == QLatin1String("X")       ? rect.left()
+                    : propName == QLatin1String("Y")     ? rect.top()
+                    : propName == QLatin1String("Width") ? rect.width()
+                                                         : rect.height();
+        } else if (!IsSameValue(propName)) {
+            shown = MixedValue;
+        }
+    }
+    box->setProperty("plvMixed", shown == MixedValue);
+    if (shown == MixedValue) {
+        box->SetValue(float(box->minimum()));
+        if (auto* edit = box->findChild<QLineEdit*>())
+            edit->clear();
+        return;
+    }
+    // A component may lie outside the limits; the box shows where it is.
+    box->setRange(std::min(box->minimum(), shown), std::max(box->maximum(), shown));
+    box->SetValue(float(shown));
+}
+
+void TPropertyValueBuidler::FillString(QWidget* control, TVellPropObject* propObject, const QVariant& value)
+{
+    const QString& name = propObject->PropName();
+    const QString text = value.toString();
+    if (name == QLatin1String("TextFontFamily")) {
+        auto* box = EditorAs<QFontComboBox>(control);
+        if (!box)
+            RaiseMismatch(control, name);
+        box->setCurrentFont(QFont(text));
+        if (!IsSameValue(name))
+            box->setEditText(QString());
+        SetPropEditorKind(box, TPropEditorKind::FontFamily);
+        propObject->SetValue(text);
+        return;
+    }
+    if (name == QLatin1String("FontWeightStyle")) {
+        auto* textCom = dynamic_cast<TVellTextComponent*>(FComList.last());
+        auto* box = EditorAs<QComboBox>(control);
+        if (!box || !textCom)
+            RaiseMismatch(control, name);
+        box->clear();
+        box->addItems(textCom->FontWeightStyleList());
+        box->setCurrentIndex(box->findText(textCom->FontWeightStyle()));
+        SetPropEditorKind(box, TPropEditorKind::FontWeight);
+        propObject->SetValue(textCom->FontWeightStyle());
+        return;
+    }
+    if (auto* button = EditorAs<QPushButton>(control)) {
+        button->setText(FirstLine(text));
+        button->setProperty("plvFullText", text);
+        SetPropEditorKind(button, TPropEditorKind::MultiText);
+        return;
+    }
+    auto* edit = EditorAs<QLineEdit>(control);
+    if (!edit)
+        RaiseMismatch(control, name);
+    edit->setText(IsSameValue(name) || propObject->State() ? text : QString());
+    SetPropEditorKind(edit, TPropEditorKind::Text);
+    propObject->SetValue(edit->text());
+}

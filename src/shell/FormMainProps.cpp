@@ -1,0 +1,68 @@
+// The property area on the right: it follows the canvas's selection and page,
+// and its edits go to the canvas's page worker.
+#include "shell/FormMain.h"
+
+#include "PCommon/Language/UAlert.h"
+#include "PCommon/Language/UMessageID.h"
+#include "PCommon/Pages/UProjectPropertities.h"
+#include "components/UVellGroup.h"
+#include "editor/UVellPageWorker.h"
+#include "PCommon/Pages/UVellAbstractDocument.h"
+#include "panels/props/UPageLinkPanel.h"
+#include "panels/props/UVellPropPanelContainer.h"
+
+#include <QVBoxLayout>
+
+void TFrm_Main::CreatePropWindow(QWidget* host)
+{
+    auto* column = new QVBoxLayout(host);
+    column->setContentsMargins(0, 0, 0, 0);
+    FPropWindow = new TVellPropPanelContainer(host);
+    column->addWidget(FPropWindow);
+    FPropWindow->SetOnPagePropApplyChange(
+        [this](const TPageProperties& properties, TPageProps props, bool isApplyToAll, bool& isSuccess) {
+            ApplyPageProperties(properties, props, isApplyToAll, isSuccess);
+        });
+    FPropWindow->PageLinkPanel()->PageSource = [this] {
+        TVellAbstractDocument* document = FProjectManager ? FProjectManager->Document() : nullptr;
+        return document ? document->GetAllPages() : QList<TVellPage*>();
+    };
+}
+
+void TFrm_Main::LoadPropWindow()
+{
+    if (!FPropWindow)
+        return;
+    FPropWindow->SetPageWorker(FPageWorker.get());
+    FPropWindow->SetProjectManager(FProjectManager.get());
+    TVellPage* page = FPageWorker ? FPageWorker->CurrentPage() : nullptr;
+    TVellGroup* group = FPageWorker ? FPageWorker->ActiveGroup() : nullptr;
+    FPropWindow->LoadComProperties(page, group && page ? group->SelItems() : QList<TVellComponent*>());
+}
+
+void TFrm_Main::ShowPropWindow()
+{
+    SwitchFuncPanel(TFuncPanelType::fpProject);
+}
+
+void TFrm_Main::PropWindowComPropChanged(const QStringList& propNames)
+{
+    if (FPropWindow)
+        FPropWindow->UpdatePropControlValue(propNames);
+}
+
+void TFrm_Main::ApplyPageProperties(const TPageProperties& properties, TPageProps props, bool isApplyToAll,
+                                    bool& isSuccess)
+{
+    isSuccess = false;
+    if (!FProjectManager || !FPageWorker)
+        return;
+    if (isApplyToAll && TAlert::YesNo(MessageText(TVellMessageID::msgPagePropertyApplyAllTips)) != mrYes)
+        return;
+    // The page's components are written back first: the page is reloaded afterwards.
+    SaveWorkerPage();
+    isSuccess = TProjectPropertities(*FProjectManager).SetPagePropertites(properties, isApplyToAll, props);
+    if (isSuccess)
+        FPageWorker->Reload();
+    LoadPropWindow();
+}

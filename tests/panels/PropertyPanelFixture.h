@@ -1,0 +1,83 @@
+#pragma once
+// A page of the editor's own page worker with a few components, and the
+// property area attached to it, for the property panel tests.
+#include "editor/UndoTestHarness.h"
+
+#include "Libs/QxComs/TQxSpinBox.h"
+#include "PCommon/Language/UVellLanguage.h"
+#include "components/UVellComponent.h"
+#include "interactions/UVellInteractionsRegistry.h"
+#include "panels/props/UPropLayout.h"
+#include "panels/props/UVellPropPanelBase.h"
+#include "panels/props/UVellPropPanelContainer.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+inline void PrintTo(const QStringList& l, std::ostream* os)
+{
+    *os << "{" << l.join(" | ").toStdString() << "}";
+}
+
+namespace PropPanelTest {
+
+class PropertyPanelFixture : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        LanguageManager().LoadDefaultLanguage();
+        RegisterInteractions();
+    }
+    static void TearDownTestSuite() { UnregisterInteractions(); }
+
+    void SetUp() override
+    {
+        using GroupTest::Ctl;
+        H.Load(GroupTest::Controls(Ctl("Button", "A", 10, 10, 50, 20, 0) + Ctl("Button", "B", 20, 40, 50, 20, 1) +
+                                   Ctl("Label", "L", 30, 200, 80, 20, 2) + Ctl("Line", "N", 300, 300, 80, 20, 3)));
+        H.Page->SetIsModified(false);
+        Container.SetPageWorker(&H.W);
+    }
+
+    QList<TVellComponent*> Coms(const QStringList& ids)
+    {
+        QList<TVellComponent*> coms;
+        for (const QString& id : ids)
+            coms << H.Com(id);
+        return coms;
+    }
+    // The editor of a property in whichever panel shows it.
+    template <class T = QWidget>
+    T* Editor(const QString& propName)
+    {
+        for (TVellPropPanelBase* panel : Container.PropPanels())
+            if (TPropLayout* row = panel->FindRow(propName); row && row->Editor())
+                return dynamic_cast<T*>(row->Editor());
+        return nullptr;
+    }
+    TPropLayout* Row(const QString& propName)
+    {
+        for (TVellPropPanelBase* panel : Container.PropPanels())
+            if (TPropLayout* row = panel->FindRow(propName))
+                return row;
+        return nullptr;
+    }
+    // Whether the row is filled for the current selection.
+    bool Shown(const QString& propName)
+    {
+        TPropLayout* row = Row(propName);
+        return row && !row->isHidden() && row->PropObject();
+    }
+    int Steps() { return H.Manager().CurrentPage()->Header(); }
+
+    UndoTest::TRealHarness H;
+    TVellPropPanelContainer Container{nullptr};
+};
+
+} // namespace PropPanelTest

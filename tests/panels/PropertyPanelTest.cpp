@@ -1,0 +1,271 @@
+// The property area on a page of the editor's worker: rows filled for one
+// and several components, mixed values, edits written to the whole
+// selection as one undo step, and the open state of sections.
+#include "PropertyPanelFixture.h"
+
+#include "Libs/QxComs/TQxComboColorBox.h"
+#include "PCommon/Consts/UOptionSectionsMaps.h"
+#include "Platform/Rtl/TPublished.h"
+#include "PCommon/Pages/UVellPage.h"
+#include "components/UVellInteractionIntf.h"
+#include "components/UVellRootGroup.h"
+#include "panels/props/UPageLinkPanel.h"
+#include "panels/props/UQxAccordionItem.h"
+#include "panels/props/UVellPropStateManager.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+
+using namespace PropPanelTest;
+
+namespace {
+
+QString SpinText(TQxSpinBox* box)
+{
+    return box->findChild<QLineEdit*>()->text();
+}
+
+// Types a number into a spin box as the user does: select all, type, key.
+void TypeInto(TQxSpinBox* box, const QString& text, Qt::Key key = Qt::Key_Return)
+{
+    QLineEdit* edit = box->findChild<QLineEdit*>();
+    edit->selectAll();
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, key);
+}
+
+class PropertyPanelTest : public PropertyPanelFixture {
+protected:
+    void Select(const QStringList& ids) { Container.LoadComProperties(H.Page, Coms(ids)); }
+    QVariant Prop(const QString& id, const QString& name) { return H.Com(id)->GetComponentPropValue(name); }
+};
+
+} // namespace
+
+TEST_F(PropertyPanelTest, OneComponentShowsItsValues)
+{
+    H.Com("A")->SetComponentPropValue("Color", 0xFF112233u);
+    Select({"A"});
+    EXPECT_FALSE(Container.IsShowingPageProperties());
+    EXPECT_EQ(SpinText(Editor<TQxSpinBox>("X")), "10");
+    EXPECT_EQ(SpinText(Editor<TQxSpinBox>("Width")), "50");
+    EXPECT_EQ(Editor<TQxComboColorBox>("Color")->Color(), 0xFF112233u);
+    // Every property the button publishes and the panels offer has a filled row.
+    for (const char* name : {"X", "Y", "Width", "Height", "Color", "IsShow"})
+        EXPECT_TRUE(Shown(name)) << name;
+}
+
+TEST_F(PropertyPanelTest, SeveralComponentsShowTheirCommonValueOrNothing)
+{
+    H.Com("B")->SetComponentPropValue("IsShow", false);
+    Select({"A", "B"});
+    EXPECT_EQ(SpinText(Editor<TQxSpinBox>("X")), "");      // 10 and 20
+    EXPECT_EQ(SpinText(Editor<TQxSpinBox>("Width")), "50"); // both 50
+    EXPECT_EQ(Editor<QCheckBox>("IsShow")->checkState(), Qt::PartiallyChecked);
+    // Filling changes no component.
+    EXPECT_EQ(Prop("A", "X").toFloat(), 10);
+    EXPECT_EQ(Prop("B", "X").toFloat(), 20);
+    EXPECT_FALSE(H.Page->IsModified());
+}
+
+TEST_F(PropertyPanelTest, MixedKindsShowOnlyWhatAllPublish)
+{
+    Select({"A", "L"});
+    for (TVellPropPanelBase* panel : Container.PropPanels())
+        for (TPropLayout* row : panel->Rows())
+            if (Shown(row->PropName()))
+                EXPECT_TRUE(Rtl::HasPublishedProperty(*H.Com("A"), row->PropName()) &&
+                            Rtl::HasPublishedProperty(*H.Com("L"), row->PropName()))
+                    << row->PropName().toStdString();
+    EXPECT_TRUE(Shown("X"));
+    // Selecting nothing shows the page's properties.
+    Container.LoadComProperties(H.Page, {});
+    EXPECT_TRUE(Container.IsShowingPageProperties());
+}
+
+TEST_F(PropertyPanelTest, ATypedNumberReachesEveryComponentOnceAsOneStep)
+{
+    Select({"A", "B"});
+    const int before = Steps();
+    TypeInto(Editor<TQxSpinBox>("X"), "120");
+    EXPECT_EQ(Prop("A", "X").toFloat(), 120);
+    EXPECT_EQ(Prop("B", "X").toFloat(), 120);
+    EXPECT_EQ(Steps(), before + 1);
+    // Leaving the box afterwards writes nothing more.
+    QTest::keyClick(Editor<TQxSpinBox>("X"), Qt::Key_Tab);
+    Q_EMIT Editor<TQxSpinBox>("X")->editingFinished();
+    EXPECT_EQ(Steps(), before + 1);
+    H.Manager().Undo();
+    EXPECT_EQ(Prop("A", "X").toFloat(), 10);
+    EXPECT_EQ(Prop("B", "X").toFloat(), 20);
+}
+
+TEST_F(PropertyPanelTest, EditorsOfEveryKindWriteToTheWholeSelection)
+{
+    Select({"A", "B"});
+    const int before = Steps();
+    Editor<QCheckBox>("IsShow")->click();
+    EXPECT_EQ(Prop("A", "IsShow").toBool(), Prop("B", "IsShow").toBool());
+
+    auto* colour = Editor<TQxComboColorBox>("Color");
+    const QVariant oldA = Prop("A", "Color");
+    colour->SetColor(0xFF00FF00);
+    colour->OnChanged(colour);
+    EXPECT_EQ(Prop("A", "Color").toUInt(), 0xFF00FF00u);
+    EXPECT_EQ(Prop("B", "Color").toUInt(), 0xFF00FF00u);
+    EXPECT_EQ(Steps(), before + 2);
+    H.Manager().Undo();
+    EXPECT_EQ(Prop("A", "Color"), oldA);
+
+    Select({"L"});
+    auto* text = Editor<QLineEdit>("Text");
+    ASSERT_NE(text, nullptr);
+    text->setText("Hello");
+    Q_EMIT text->editingFinished();
+    EXPECT_EQ(Prop("L", "Text").toString(), "Hello");
+}
+
+TEST_F(PropertyPanelTest, AnEnumerationChoiceIsWrittenByItsValueName)
+{
+    Select({"N"});
+    auto* dash = Editor<QComboBox>("DashMode");
+    ASSERT_NE(dash, nullptr);
+    ASSERT_TRUE(Shown("DashMode"));
+    const int dashed = dash->findText("Dashed");
+    ASSERT_GE(dashed, 0);
+    Q_EMIT dash->activated(dashed);
+    EXPECT_EQ(Prop("N", "DashMode").toString(), "SdDash");
+    // The same choice again is another report, and changes nothing.
+    const int steps = Steps();
+    Q_EMIT dash->activated(dashed);
+    EXPECT_EQ(Prop("N", "DashMode").toString(), "SdDash");
+    EXPECT_LE(Steps(), steps + 1);
+}
+
+TEST_F(PropertyPanelTest, NothingIsReportedWhileThePanelsLoad)
+{
+    Select({"A"});
+    const int before = Steps();
+    Select({"B"});
+    Select({"A", "B"});
+    EXPECT_EQ(Steps(), before);
+    EXPECT_FALSE(H.Page->IsModified());
+}
+
+TEST_F(PropertyPanelTest, SectionsKeepTheirOpenStatePerComponentType)
+{
+    TMapBoolean states;
+    TVellPropPanelBase* common = Container.CommonPanel();
+    common->SetExpandStates(&states);
+    Select({"A"});
+    TQxAccordionItem* border = common->FindItem("msgPropGroupIdBorder");
+    ASSERT_NE(border, nullptr);
+    ASSERT_TRUE(border->IsExpand());
+    common->OnExpandChange(border, false);
+    border->SetIsExpand(false);
+    Select({"B"});
+    EXPECT_FALSE(border->IsExpand());
+    Select({"L"});
+    EXPECT_TRUE(border->IsExpand());
+    // A mixed selection opens every section and remembers nothing.
+    Select({"A", "L"});
+    EXPECT_TRUE(border->IsExpand());
+    common->OnExpandChange(border, true);
+    Select({"A"});
+    EXPECT_FALSE(border->IsExpand());
+}
+
+TEST_F(PropertyPanelTest, SectionTitlesFollowTheLanguageButKeepTheirKeys)
+{
+    Select({"A"});
+    TQxAccordionItem* base = Container.CommonPanel()->FindItem("msgPropGroupIdBase");
+    ASSERT_NE(base, nullptr);
+    EXPECT_EQ(base->Title(), MessageText(TVellMessageID::msgPropGroupIdBase));
+    LanguageManager().LoadDefaultLanguage();
+    Container.NotifyLanguageChanged();
+    EXPECT_EQ(Container.CommonPanel()->FindItem("msgPropGroupIdBase"), base);
+    // The rows still report after the map was made anew.
+    TypeInto(Editor<TQxSpinBox>("Y"), "77");
+    EXPECT_EQ(Prop("A", "Y").toFloat(), 77);
+}
+
+TEST_F(PropertyPanelTest, StateValuesAreSetAndClearedInThePopup)
+{
+    Select({"A"});
+    struct TStateReport {
+        QString PropName;
+        QString StateType;
+        bool IsChecked;
+        QVariant Value;
+    };
+    QList<TStateReport> reports;
+    Container.OnStateValueChange = [&](const QList<TVellComponent*>&, const QString& name, const TVellComState& state) {
+        reports.append({name, state.StateType(), state.IsChecked(), state.Value()});
+    };
+    TPropLayout* row = Row("Alpha100");
+    ASSERT_NE(row, nullptr);
+    ASSERT_FALSE(row->StateButton()->isHidden());
+    row->StateButton()->click();
+    TVellPropStateManager& popup = Container.StateManager();
+    ASSERT_TRUE(popup.IsPopup());
+    const QList<QCheckBox*> boxes = popup.StateCheckBoxes();
+    ASSERT_EQ(boxes.size(), int(H.Com("A")->StatesSupported().size()));
+    ASSERT_FALSE(boxes.isEmpty());
+    EXPECT_FALSE(boxes[0]->isChecked()); // never defined: off, with the component's own value
+
+    boxes[0]->setChecked(true);
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports[0].PropName, "Alpha100");
+    EXPECT_TRUE(reports[0].IsChecked);
+    // A range's state value is its number, never a reference to the range.
+    EXPECT_EQ(reports[0].Value.toDouble(), H.Com("A")->GetComponentPropValue("Alpha100").toDouble());
+    EXPECT_NE(reports[0].Value.typeId(), QMetaType::ULongLong);
+    boxes[0]->setChecked(false);
+    ASSERT_EQ(reports.size(), 2);
+    EXPECT_FALSE(reports[1].IsChecked);
+    EXPECT_EQ(reports[1].StateType, reports[0].StateType);
+
+    // The same button again closes the popup; nothing reached the components.
+    row->StateButton()->click();
+    EXPECT_FALSE(popup.IsPopup());
+    EXPECT_EQ(H.Com("A")->States().Count(), 0);
+}
+
+TEST_F(PropertyPanelTest, LinkRowsAreRetargetedAndRemovedOneStepEach)
+{
+    TVellPage* checkout = H.Doc.AddPage(H.Doc.MainModule(), "Checkout");
+    TVellPage* cart = H.Doc.AddPage(H.Doc.MainModule(), "Cart");
+    TPageLinkPanel* links = Container.PageLinkPanel();
+    links->PageSource = [&] { return QList<TVellPage*>{H.Page, checkout, cart}; };
+    IVellComLinks* comLinks = H.Com("A")->Links();
+    ASSERT_NE(comLinks, nullptr);
+    if (comLinks->Count() == 0)
+        comLinks->AddLink(QString(), QRectF(0, 0, 50, 20));
+    Select({"A"});
+    Container.SwitchComPropChildPanel(1);
+    ASSERT_EQ(links->LinkCount(), comLinks->Count());
+    EXPECT_EQ(links->LinkTitle(0), H.Com("A")->DisplayName());
+    EXPECT_EQ(links->TargetText(), "None");
+
+    const int before = Steps();
+    links->ChooseTarget(checkout);
+    EXPECT_EQ(comLinks->TargetPageID(0), checkout->ID());
+    EXPECT_EQ(links->TargetText(), "Checkout");
+    links->ChooseTarget(checkout); // already the target: nothing
+    EXPECT_EQ(Steps(), before + 1);
+    links->ChooseTarget(cart);
+    EXPECT_EQ(comLinks->TargetPageID(0), cart->ID());
+    links->RemoveTarget();
+    EXPECT_EQ(comLinks->TargetPageID(0), QString());
+    EXPECT_EQ(links->TargetText(), "None");
+    EXPECT_EQ(Steps(), before + 3);
+    H.Manager().Undo();
+    EXPECT_EQ(H.Com("A")->Links()->TargetPageID(0), cart->ID());
+
+    // Two components: no link rows.
+    Select({"A", "B"});
+    EXPECT_EQ(links->LinkCount(), 0);
+}

@@ -1,0 +1,153 @@
+// The property area of the running window: selecting components on the
+// canvas fills it, and its editors change position, size, text, colour and
+// font of the selection; without a selection it shows the page's properties.
+#include "Libs/QxComs/TQxComboColorBox.h"
+#include "Libs/QxComs/TQxSpinBox.h"
+#include "PCommon/Language/UVellLanguage.h"
+#include "PCommon/Pages/UVellDocument.h"
+#include "PCommon/Pages/UVellModules.h"
+#include "PCommon/Pages/UVellPage.h"
+#include "common/TestSupport.h"
+#include "components/GroupTestWorker.h"
+#include "components/UVellRootGroup.h"
+#include "editor/UVellPageWorker.h"
+#include "panels/UVellProjectTree.h"
+#include "panels/props/FramePageProperty.h"
+#include "panels/props/UPropLayout.h"
+#include "panels/props/UVellPropPanelBase.h"
+#include "panels/props/UVellPropPanelContainer.h"
+#include "shell/FormMain.h"
+
+#include "RealWindowFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QFontComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+double PropWindowDifferingShare(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return 1;
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32), y = b.convertToFormat(QImage::Format_ARGB32);
+    qint64 differing = 0;
+    for (int row = 0; row < x.height(); ++row)
+        for (int col = 0; col < x.width(); ++col) {
+            const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
+            differing += std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                   std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))}) > 48;
+        }
+    return double(differing) / (qint64(x.width()) * x.height());
+}
+
+class PropertyWindowTest : public TRealWindowTest {
+protected:
+    PropertyWindowTest() : TRealWindowTest(QSize(1100, 700)) {}
+    // The program loads its language before the window; the property rows come from it.
+    static void SetUpTestSuite() { LanguageManager().LoadDefaultLanguage(); }
+
+    TVellPageWorker& Worker() const { return *window->PageWorker(); }
+    TVellPropPanelContainer& Props() const { return *window->PropWindow(); }
+    template <class T>
+    T* Editor(const QString& propName) const
+    {
+        for (TVellPropPanelBase* panel : Props().PropPanels())
+            if (TPropLayout* row = panel->FindRow(propName); row && row->Editor())
+                return dynamic_cast<T*>(row->Editor());
+        return nullptr;
+    }
+    void OpenPageWith(const QString& controls)
+    {
+        TVellDocument& document = *window->ProjectManager()->VellDocument();
+        TVellPage* page = document.AddPage(document.MainModule(), "Designed");
+        QBuffer buffer;
+        buffer.setData(("<vellup version=\"5.0\" minAllowVersion=\"5.0\" measureW=\"800\" measureH=\"600\" "
+                        "defaultW=\"800\" defaultH=\"600\">" + controls + "</vellup>").toUtf8());
+        buffer.open(QIODevice::ReadOnly);
+        page->PageDocument()->LoadFromStream(buffer);
+        Tree()->LoadProject(true);
+        Tree()->OpenPage(page);
+        ASSERT_EQ(Worker().CurrentPage(), page);
+    }
+    void Select(const QStringList& ids)
+    {
+        TVellRootGroup* root = Worker().RootGroup();
+        root->SelNone(true);
+        for (const QString& id : ids)
+            root->AddToSelection(root->GetComByID(id, true));
+        QCoreApplication::processEvents();
+    }
+    static void TypeInto(TQxSpinBox* box, const QString& text)
+    {
+        ASSERT_NE(box, nullptr);
+        box->findChild<QLineEdit*>()->selectAll();
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+};
+
+} // namespace
+
+TEST_F(PropertyWindowTest, TheUserEditsTheSelectionAndThePageThroughThePropertyArea)
+{
+    window->Act_ProjectNew->trigger();
+    ASSERT_NE(window->PropWindow(), nullptr);
+    OpenPageWith(GroupTest::Controls(GroupTest::Ctl("Label", "L1", 40, 40, 120, 24, 0) +
+                                     GroupTest::Ctl("Button", "B1", 40, 100, 100, 30, 1)));
+    EXPECT_TRUE(Props().IsShowingPageProperties());
+
+    Select({"B1"});
+    ASSERT_FALSE(Props().IsShowingPageProperties());
+    TypeInto(Editor<TQxSpinBox>("Width"), "180");
+    TypeInto(Editor<TQxSpinBox>("Height"), "44");
+    TVellComponent* button = Worker().RootGroup()->GetComByID("B1", true);
+    EXPECT_EQ(button->GetComponentPropValue("Width").toFloat(), 180);
+    EXPECT_EQ(button->GetComponentPropValue("Height").toFloat(), 44);
+
+    // The label sizes itself to its text: its width and height are not offered.
+    Select({"L1"});
+    TVellComponent* label = Worker().RootGroup()->GetComByID("L1", true);
+    TypeInto(Editor<TQxSpinBox>("X"), "60");
+    auto* text = Editor<QLineEdit>("Text");
+    ASSERT_NE(text, nullptr);
+    text->setText("Welcome back");
+    Q_EMIT text->editingFinished();
+    auto* colour = Editor<TQxComboColorBox>("TextColor");
+    ASSERT_NE(colour, nullptr);
+    colour->SetColor(0xFFD03030);
+    colour->OnChanged(colour);
+    auto* font = Editor<QFontComboBox>("TextFontFamily");
+    ASSERT_NE(font, nullptr);
+    const int dejavu = font->findText("DejaVu Serif");
+    ASSERT_GE(dejavu, 0);
+    font->setCurrentIndex(dejavu);
+    Q_EMIT font->activated(dejavu);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(label->GetComponentPropValue("X").toFloat(), 60);
+    EXPECT_EQ(label->GetComponentPropValue("Text").toString(), "Welcome back");
+    EXPECT_EQ(label->GetComponentPropValue("TextColor").toUInt(), 0xFFD03030u);
+    EXPECT_EQ(label->GetComponentPropValue("TextFontFamily").toString(), "DejaVu Serif");
+
+    // tests/data/shell/property_area_label.png was rendered by this test and
+    // checked by eye: the label on the canvas in red serif type, the property
+    // area showing X 60 and the label's own size greyed out, the button
+    // 180 x 44 below it, the font row with DejaVu Serif and the red
+    // swatch, and the sections of the remaining properties.
+    const QImage screen = window->grab().toImage();
+    const QString written = TestSupport::SaveImageForReview(screen, QStringLiteral("property_area_label"));
+    const QImage reviewed(TestSupport::FixturePath(QStringLiteral("../data/shell/property_area_label.png")));
+    ASSERT_FALSE(reviewed.isNull()) << "no reviewed picture; candidate written to " << written.toStdString();
+    EXPECT_LT(PropWindowDifferingShare(screen, reviewed), 0.01) << "written to " << written.toStdString();
+
+    // Nothing selected: the page's own properties.
+    Select({});
+    EXPECT_TRUE(Props().IsShowingPageProperties());
+    EXPECT_EQ(Props().PagePropertyFrame()->Page(), Worker().CurrentPage());
+}
