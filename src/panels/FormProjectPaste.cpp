@@ -5,6 +5,7 @@
 #include "PCommon/Pages/UProjectManager.h"
 #include "PCommon/Pages/UVellDocument.h"
 #include "PCommon/Pages/UVellModules.h"
+#include "PCommon/Pages/UVellPage.h"
 #include "panels/UTreeIcons.h"
 #include "panels/UVellProjectTree.h"
 

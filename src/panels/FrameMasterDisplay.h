@@ -4,6 +4,7 @@
 // master on the open page; a master is renamed in place and deleted only
 // while no page uses it. The manager refreshes it when masters change.
 #include "Libs/QxComs/QxTypes.h"
+#include "PCommon/Consts/UPlotvaneOptionsTypes.h"
 #include "PCommon/Pages/UProjectDisplayIntf.h"
 
 #include <QWidget>
@@ -64,7 +65,7 @@ public:
     // Removes the master unless a page places it; then says which pages do.
     void DeleteMaster(TVellMasterPage* master);
     void PlaceMaster(TVellMasterPage* master);
-    void SetSortType(TAssetSortType type);
+    void SetSortType(UPlotvaneOptionsTypes::TAssetSortType type);
     // Starts renaming the selected master in place.
     void StartRename();
     void SearchResult(const ISearchDataPtr& data);

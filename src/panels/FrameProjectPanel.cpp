@@ -1,6 +1,7 @@
 #include "panels/FrameProjectPanel.h"
 
 #include "Karvex/Error.h"
+#include "Karvex/SystemUtils.h"
 #include "Libs/QxComs/QxSearchEdit.h"
 #include "Libs/QxComs/UToast.h"
 #include "Libs/QxLib/USysUtils.h"

@@ -93,6 +93,8 @@ TFrame_TrashDisplay::TFrame_TrashDisplay(QWidget* owner, TProjectManager* manage
     Lst_Trash = new TTrashListWidget(this);
     Lst_Trash->setObjectName(QStringLiteral("Lst_Trash"));
     Lst_Trash->setFrameShape(QFrame::NoFrame);
+    // White thumbnails must stand out from the ground.
+    Lst_Trash->setStyleSheet(QStringLiteral("QListWidget { background: #EDEDED; }"));
     Lst_Trash->setViewMode(QListView::IconMode);
     Lst_Trash->setIconSize(QSize(ThumbSize - 24, ThumbSize - 40));
     Lst_Trash->setGridSize(QSize(ThumbSize, ThumbSize));
@@ -275,4 +277,23 @@ void TFrame_TrashDisplay::Mem_MoveToClick()
         display->AfterImportFragment(target, {page});
     document->NotifyTrashChange();
     RebuildList();
+}
+
+// ---- Kept across a reload.
+
+std::unique_ptr<TTrashDisplayMemento> TFrame_TrashDisplay::SaveStateToMemento()
+{
+    auto memento = std::make_unique<TTrashMemento>();
+    memento->CloseCallback = FCloseCallback;
+    memento->IsTrashDisplay = IsDisplayTrash();
+    return memento;
+}
+
+void TFrame_TrashDisplay::RestoreStateByMemento(const TTrashDisplayMemento* memento)
+{
+    const auto* state = dynamic_cast<const TTrashMemento*>(memento);
+    if (!state)
+        return;
+    FCloseCallback = state->CloseCallback;
+    state->IsTrashDisplay ? DisplayTrash() : HideTrash();
 }

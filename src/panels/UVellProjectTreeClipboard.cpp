@@ -256,7 +256,7 @@ void TVellProjectTree::PasteCut()
     QList<int> oldNodeIndexes;
     for (TVellTreeViewItem* item : items) {
         oldIndexes << item->Index();
-        oldNodeIndexes << oldParentNode->IndexOf(item->DataSource());
+        oldNodeIndexes << int(oldParentNode->AllNodeItems().indexOf(item->DataSource()));
     }
     setCursor(Qt::WaitCursor);
     TPasteWaitPanel wait(IsBigOperation(ClipboardPageCount()), QStringLiteral("Moving page. Please wait..."));

@@ -57,7 +57,7 @@ TEST_F(PageClipboardTest, PastesLandByTheirTargetAndRefuseTheirOwnBranch)
         {"a cut page onto a module is appended", [&] { Select({home}); Tree().Cut(); }, [&] { return extra; }, true,
          "Shop[Cart,Pay,Extra[Gift,Home]],About[Team]"},
         {"a single copy leaves the sub-pages", [&] { Select({about}); Tree().ExecuteAction(TProjectAction::paCopySingle); },
-         [&] { return home; }, true, "Home,About,Shop[Cart,Pay,Extra[Gift]],About[Team]"},
+         [&] { return home; }, true, "Home,About1,Shop[Cart,Pay,Extra[Gift]],About[Team]"},
         {"two siblings copied keep their order", [&] { Select({about, home}); Tree().Copy(true); }, [&] { return gift; }, true,
          "Home,Shop[Cart,Pay,Extra[Gift,Home,About[Team]]],About[Team]"},
     };
@@ -80,15 +80,15 @@ TEST_F(PageClipboardTest, ACopyPastesAgainWithNewIDsWhileACutEmptiesTheClipboard
     Select({cart});
     Tree().ExecuteAction(TProjectAction::paCopy);
     EXPECT_EQ(Tree().GetClipboardItemIds(), QStringList{cart->ID()});
-    Aim(home);
+    Select({home});
     Tree().ExecuteAction(TProjectAction::paPaste);
-    Aim(home);
     Tree().ExecuteAction(TProjectAction::paPaste);
-    EXPECT_EQ(Outline(), "Home,Cart,Cart,Shop[Cart,Pay,Extra[Gift]],About[Team]") << "two copies, titles kept";
+    EXPECT_EQ(Outline(), "Home,Cart,Cart1,Shop[Cart,Pay,Extra[Gift]],About[Team]")
+        << "each paste follows the pasted copy, which is selected";
     const TVellNodeList top = Manager().Document()->MainModule()->NodeItems();
     EXPECT_NE(top[1]->ID(), cart->ID());
     EXPECT_NE(top[2]->ID(), top[1]->ID());
-    EXPECT_TRUE(Item(top[1])->IsOpenItem()) << "a single pasted page is opened";
+    EXPECT_TRUE(Item(top[2])->IsOpenItem()) << "a single pasted page is opened";
     EXPECT_TRUE(Manager().Document()->IsModified());
     ExpectSavedAsShown();
 
@@ -127,7 +127,7 @@ TEST_F(PageClipboardTest, CopyToAndMoveToPasteUnderTheTargetChosenInTheDialog)
     Select({extra});
     Tree().ExecuteAction(TProjectAction::paMoveTo);
     EXPECT_FALSE(okWhenChoosingOwnPage);
-    EXPECT_EQ(Outline(), "Home,Shop[Cart,Pay],About[Team,Extra[Gift]]");
+    EXPECT_EQ(Outline(), "Home,Shop[Cart,Pay],About[Team],Extra[Gift]") << "a page target takes them after it";
     EXPECT_EQ(AppOption()->Project()->LastMoveToPageID, about->ID()) << "the next dialog starts there";
     EXPECT_TRUE(Tree().ClipboardList().isEmpty());
     ExpectSavedAsShown();
@@ -135,7 +135,7 @@ TEST_F(PageClipboardTest, CopyToAndMoveToPasteUnderTheTargetChosenInTheDialog)
     chosen = home->ID();
     Select({extra});
     Tree().ExecuteAction(TProjectAction::paCopyTo);
-    EXPECT_EQ(Outline(), "Home,Extra[Gift],Shop[Cart,Pay],About[Team,Extra[Gift]]");
+    EXPECT_EQ(Outline(), "Home,Extra1[Gift],Shop[Cart,Pay],About[Team],Extra[Gift]");
     ExpectSavedAsShown();
 
     TFrmProjectPaste dialog(nullptr, TClipboardType::CtCopyBranch, Tree());

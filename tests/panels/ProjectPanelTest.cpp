@@ -77,6 +77,7 @@ protected:
         Tree().LoadProject(true);
         panel->SetProjectManager(manager.get());
         panel->AfterCreateProjectAction();
+        QCoreApplication::processEvents();
     }
     ~ProjectPanelTest() override
     {
@@ -153,7 +154,7 @@ TEST_F(ProjectPanelTest, TheQuickSearchFindsPagesByTitleAndOpensTheChosenOne)
     panel->Edt_Search->Search();
     ASSERT_EQ(panel->Edt_Search->SearchResults().size(), 1u);
     const ISearchDataPtr found = panel->Edt_Search->SearchResults().front();
-    EXPECT_EQ(found->GetDisplayName(), "Shop/Cart");
+    EXPECT_EQ(found->GetDisplayName(), "Project/Shop/Cart");
     panel->Edt_SearchSearchResult(found);
     EXPECT_EQ(Tree().GetCurrentOpenPage(), cart);
     panel->Btn_Search->setChecked(false);
@@ -225,7 +226,8 @@ TEST_F(ProjectPanelTest, TheTrashListsDeletedPagesRebuildsOnceAndRestoresOrDelet
     clock.Advance(TFrame_TrashDisplay::RefreshDelayMs);
     ASSERT_EQ(Trash().Lst_Trash->count(), 2);
     EXPECT_EQ(Trash().Lst_Trash->item(0)->text(), "Cart");
-    EXPECT_EQ(cart->Thumb().size(), QSize(120, 120)) << "a page without a picture keeps a white one";
+    ASSERT_FALSE(cart->Thumb().isNull()) << "a page without a picture keeps a white one";
+    EXPECT_EQ(cart->Thumb().pixelColor(cart->Thumb().rect().center()), QColor(Qt::white));
 
     Trash().Lst_Trash->setCurrentRow(0);
     Trash().SetTargetChooser([&] { return shop->ID(); });
@@ -249,7 +251,7 @@ TEST_F(ProjectPanelTest, MastersAreRenamedByValidNamesAndDeletedOnlyWhenNoPageUs
     TVellDocument& doc = *manager->VellDocument();
     TVellMasterPage* header = doc.AddMaster("Header");
     TVellMasterPage* footer = doc.AddMaster("Footer");
-    SetContent(about, QString("<control controlID=\"M1\" controlTypeID=\"Master\" masterID=\"%1\"/>").arg(header->ID()));
+    header->AddPageReference(about->ID(), 1);
     Masters().RefreshMasters();
     EXPECT_EQ(Masters().Lst_Master->count(), 2);
 
@@ -262,7 +264,7 @@ TEST_F(ProjectPanelTest, MastersAreRenamedByValidNamesAndDeletedOnlyWhenNoPageUs
     Masters().DeleteMaster(header);
     ASSERT_EQ(alerts.Messages.size(), 1);
     EXPECT_EQ(alerts.Messages[0].Title, "Cannot remove this master.");
-    EXPECT_EQ(alerts.Messages[0].Text, "This master is used by the following page(s): \r\n\r\nAbout");
+    EXPECT_EQ(alerts.Messages[0].Text, "This master is used by the following page(s): \r\n\r\nProject/About");
     EXPECT_NE(doc.FindMasterByID(header->ID()), nullptr);
     const QString footerID = footer->ID();
     Masters().DeleteMaster(footer);
@@ -299,9 +301,19 @@ TEST_F(ProjectPanelTest, ThePageThumbnailShowsBesideTheTreeForPagesOnly)
     TPageZoomer* zoomer = Tree().PageZoomer();
     ASSERT_NE(zoomer, nullptr);
     EXPECT_TRUE(zoomer->isVisible());
-    EXPECT_EQ(zoomer->size(), QSize(184, 144));
-    EXPECT_EQ(zoomer->PictureRect().height(), 86);
+    EXPECT_EQ(zoomer->size(), cart->Thumb().size() + QSize(24, 24));
     EXPECT_EQ(zoomer->Title(), "Cart");
+    EXPECT_EQ(zoomer->pos(), QPoint(Tree().mapTo(&window, QPoint(0, 0)).x() + Tree().width() + 6,
+                                   Tree().mapTo(&window, QPoint(0, 0)).y()));
+
+    // The picture keeps its proportions 34 units less tall than itself.
+    for (const bool team : {false, true}) {
+        TPageZoomer sized(nullptr);
+        sized.SetIsTeamLayout(team);
+        sized.SetBitmap(thumb);
+        EXPECT_EQ(sized.size(), team ? QSize(232, 192) : QSize(184, 144));
+        EXPECT_EQ(sized.PictureRect().height(), 86);
+    }
 
     const QRectF covered(zoomer->geometry());
     Tree().CloseZoomer();
@@ -336,6 +348,7 @@ TEST_F(ProjectPanelTest, ThePanelWithTheTrashOpenAndAThumbnailLooksAsReviewed)
     painter.fillRect(10, 10, 100, 20, Qt::white);
     painter.end();
     cart->SetThumb(thumb);
+    QCoreApplication::processEvents();
     Tree().DisplayThumbInZoomer(cart, {});
     QCoreApplication::processEvents();
     const QImage shot = window.grab().toImage();

@@ -27,6 +27,12 @@
 
 #include <deque>
 
+// Readable QStrings in failure messages.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
 namespace PanelsTest {
 
 class TTreeOnlyPanels : public IProjectPanelFactory {
@@ -76,11 +82,26 @@ inline QString NodeOutline(const TVellAbstractNode* node, bool withIDs)
     return parts.join(',');
 }
 
-// Records the page changes the tree asks of the main window.
-class TPageChanges : public IProjectSimpleEvents {
+// Records the page changes the tree asks of the main window, and lets a
+// Save As go ahead as the main window does.
+class TPageChanges : public IProjectEvents {
 public:
     QList<QPair<TVellAbstractPage*, TPageChangeMode>> Changes;
+    QList<TVellMasterPage*> PlacedMasters;
     void DoProjectPageChangeEvent(TVellAbstractPage* page, TPageChangeMode mode) override { Changes << qMakePair(page, mode); }
+    bool DoProjectBeforeSaveAs(const QString&) override { return true; }
+    void DoProjectAfterSaveAs(const QString&) override {}
+    void DoProjectMasterMouseEvent(QObject*, TMasterMouseEvent) override {}
+    void DoProjectCreateMasterEvent(TVellMasterPage* master) override { PlacedMasters << master; }
+    void DoProjectPageEvent(TVellAbstractNode*, TVellPageEvent) override {}
+    void DoProjectSaveEvent(TProjectSaveEvent, TProjectSaveStorageType) override {}
+    void DoProjectBuildPageThumbEvent() override {}
+    void DoProjectModifiedChangeEvent() override {}
+    void DoProjectCloseEvent() override {}
+    void DoProjectReloadEvent(TProjectReloadEvent) override {}
+    void DoProjectClearCurrentPageEvent() override {}
+    void DoProjectCreateImagePageEvent(TVellAbstractPage*, const QString&) override {}
+    void DoPageSelectedChange(const TVellNodeList&) override {}
 };
 
 class ProjectTreeTest : public ::testing::Test {
