@@ -201,7 +201,7 @@ void TFrame_ProjectPanel::SetProjectManager(TProjectManager* manager)
     FWatchedTree = Tree();
     if (FWatchedTree) {
         FWatchedTree->installEventFilter(this);
-        static_cast<QAbstractScrollArea*>(FWatchedTree)->viewport()->installEventFilter(this);
+        static_cast<QAbstractScrollArea*>(FWatchedTree.data())->viewport()->installEventFilter(this);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "Libs/QxLib/UGlobalTypes.h"
 #include "editor/UMain.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -129,5 +130,6 @@ private:
     TLibsExpandChange FOnLibsExpandChange;
     std::function<void()> FOnMindMapClick;
     std::function<void()> FOnPageTemplateClick;
-    QWidget* FWatchedTree = nullptr;
+    // The tree goes with its project; the panel stays.
+    QPointer<QWidget> FWatchedTree;
 };

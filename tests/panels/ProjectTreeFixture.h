@@ -170,8 +170,8 @@ protected:
         dialogs.Answers.push_back(folder + "/saved.vd");
         EXPECT_TRUE(Manager().SaveAs());
         EXPECT_TRUE(QFile::copy(folder + "/saved.vd", folder + "/copy.vd"));
+        QWidget readerHost; // outlives the manager, which lets go of its panels first
         TProjectManager reader(std::make_shared<TTreeOnlyPanels>());
-        QWidget readerHost;
         if (!reader.OpenProject(&readerHost, nullptr, folder + "/copy.vd", false))
             return QStringLiteral("<not opened>");
         QString outline = NodeOutline(reader.Document()->MainModule(), true);
