@@ -59,6 +59,8 @@ TProjectPanel<ITrashDisplay> TMainPanelFactory::CreateTrashDisplay(TProjectManag
     // The panel takes up the new project once the manager holds its panels.
     if (auto* panel = outer ? outer->findChild<TFrame_ProjectPanel*>(QString(), Qt::FindDirectChildrenOnly) : nullptr) {
         panel->SetProjectManager(&manager);
+        // The manager drops its panels before it goes: the panel forgets it then.
+        QObject::connect(trash, &QObject::destroyed, panel, [panel] { panel->SetProjectManager(nullptr); });
         QMetaObject::invokeMethod(panel, [panel] { panel->AfterCreateProjectAction(); }, Qt::QueuedConnection);
     }
     return {trash, trash};
