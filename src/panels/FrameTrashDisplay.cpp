@@ -1,13 +1,66 @@
 #include "panels/FrameTrashDisplay.h"
 
+#include "Libs/QxLib/UDialogTypes.h"
+#include "PCommon/Consts/UPlotvaneOptions.h"
+#include "PCommon/Language/UAlert.h"
 #include "PCommon/Language/UMessageID.h"
 #include "PCommon/Pages/UProjectManager.h"
 #include "PCommon/Pages/UVellDocument.h"
 #include "PCommon/Pages/UVellModules.h"
+#include "PCommon/Pages/UVellPage.h"
+#include "panels/FormProjectPaste.h"
+#include "panels/UVellProjectTree.h"
+#include "panels/UVellTreeView.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
+#include <QToolButton>
 #include <QVBoxLayout>
+
+namespace {
+
+// The document's notifications are restarted however a removal ends.
+class TTrashNotifyPause {
+public:
+    explicit TTrashNotifyPause(TVellAbstractDocument* document) : FDocument(document)
+    {
+        if (FDocument)
+            FDocument->SuspendNotification();
+    }
+    ~TTrashNotifyPause()
+    {
+        if (FDocument)
+            FDocument->RestartNotification();
+    }
+    TTrashNotifyPause(const TTrashNotifyPause&) = delete;
+    TTrashNotifyPause& operator=(const TTrashNotifyPause&) = delete;
+
+private:
+    TVellAbstractDocument* FDocument;
+};
+
+bool IsYes(int answer)
+{
+    return answer == mrYes || answer == mrOk;
+}
+
+} // namespace
+
+QStringList TTrashListWidget::mimeTypes() const
+{
+    return {TVellTreeView::NodeMimeType};
+}
+
+QMimeData* TTrashListWidget::mimeData(const QList<QListWidgetItem*>& items) const
+{
+    if (items.isEmpty())
+        return nullptr;
+    auto* mime = new QMimeData;
+    mime->setData(TVellTreeView::NodeMimeType, items.first()->data(Qt::UserRole).toString().toUtf8());
+    return mime;
+}
 
 TFrame_TrashDisplay::TFrame_TrashDisplay(QWidget* owner, TProjectManager* manager)
     : QWidget(owner), FProjectManager(manager)
@@ -16,39 +69,217 @@ TFrame_TrashDisplay::TFrame_TrashDisplay(QWidget* owner, TProjectManager* manage
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    Txt_Title = new QLabel(MessageText(TVellMessageID::msgProjectPageTrash), this);
-    Txt_Title->setContentsMargins(8, 3, 8, 3);
-    Txt_Title->setStyleSheet(QStringLiteral("border-bottom: 1px solid #BBBBBB;"));
-    Lst_Trash = new QListWidget(this);
+    auto* title = new QWidget(this);
+    title->setObjectName(QStringLiteral("Rect_Remark_Title"));
+    title->setFixedHeight(22);
+    title->setAttribute(Qt::WA_StyledBackground);
+    title->setStyleSheet(QStringLiteral("#Rect_Remark_Title { border-top: 1px solid #BBBBBB; border-bottom: 1px solid #BBBBBB; }"));
+    auto* titleRow = new QHBoxLayout(title);
+    titleRow->setContentsMargins(8, 0, 4, 0);
+    Txt_Title = new QLabel(QStringLiteral("Recycle Bin"), title);
+    Txt_Title->setObjectName(QStringLiteral("Txt_Title"));
+    titleRow->addWidget(Txt_Title, 1);
+    Btn_Close = new QToolButton(title);
+    Btn_Close->setObjectName(QStringLiteral("Btn_Close"));
+    Btn_Close->setText(QStringLiteral("\u00D7"));
+    Btn_Close->setFixedSize(16, 16);
+    Btn_Close->setAutoRaise(true);
+    titleRow->addWidget(Btn_Close);
+    connect(Btn_Close, &QToolButton::clicked, this, [this] {
+        if (FCloseCallback)
+            FCloseCallback();
+    });
+
+    Lst_Trash = new TTrashListWidget(this);
     Lst_Trash->setObjectName(QStringLiteral("Lst_Trash"));
     Lst_Trash->setFrameShape(QFrame::NoFrame);
-    column->addWidget(Txt_Title);
+    // White thumbnails must stand out from the ground.
+    Lst_Trash->setStyleSheet(QStringLiteral("QListWidget { background: #EDEDED; }"));
+    Lst_Trash->setViewMode(QListView::IconMode);
+    Lst_Trash->setIconSize(QSize(ThumbSize - 24, ThumbSize - 40));
+    Lst_Trash->setGridSize(QSize(ThumbSize, ThumbSize));
+    Lst_Trash->setResizeMode(QListView::Adjust);
+    Lst_Trash->setMovement(QListView::Static);
+    Lst_Trash->setSelectionMode(QAbstractItemView::SingleSelection);
+    Lst_Trash->setDragEnabled(true);
+    Lst_Trash->setDragDropMode(QAbstractItemView::DragOnly);
+    Lst_Trash->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Lst_Trash, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { Popup_TrashPopup(at); });
+    column->addWidget(title);
     column->addWidget(Lst_Trash, 1);
+
+    Popup_Trash = new QMenu(this);
+    Popup_Trash->setObjectName(QStringLiteral("Popup_Trash"));
+    Popup_Trash->addAction(MessageText(TVellMessageID::msgProjectMoveTo), this, [this] { Mem_MoveToClick(); })
+        ->setObjectName(QStringLiteral("Mem_MoveTo"));
+    Popup_Trash->addAction(QStringLiteral("Delete"), this, [this] { Mem_DeleteClick(); })
+        ->setObjectName(QStringLiteral("Mem_Delete"));
+    Popup_Trash->addAction(QStringLiteral("Delete all"), this, [this] { Mem_DeleteAllClick(); })
+        ->setObjectName(QStringLiteral("Mem_DeleteAll"));
+    setFixedHeight(qBound(150, AppOption()->Project()->PageTrashHeight, 500));
     hide();
 }
 
+TFrame_TrashDisplay::~TFrame_TrashDisplay()
+{
+    if (FRefreshCall)
+        Rtl::TScheduler::Instance().Cancel(FRefreshCall);
+}
+
+// ---- Showing.
+
+void TFrame_TrashDisplay::DisplayTrash()
+{
+    show();
+    raise();
+    RebuildList();
+}
+
+void TFrame_TrashDisplay::HideTrash()
+{
+    hide();
+    AppOption()->Project()->PageTrashHeight = height();
+}
+
+// A burst of changes rebuilds the list once; a hidden strip waits until it
+// is shown, which rebuilds it anyway.
 void TFrame_TrashDisplay::RefreshTrash()
+{
+    if (isHidden())
+        return;
+    if (FRefreshCall)
+        Rtl::TScheduler::Instance().Cancel(FRefreshCall);
+    FRefreshCall = Rtl::TScheduler::Instance().CallLater(RefreshDelayMs, [this] {
+        FRefreshCall = 0;
+        RebuildList();
+    }, &FLifeOwner);
+}
+
+void TFrame_TrashDisplay::RebuildList()
 {
     Lst_Trash->clear();
     TVellAbstractDocument* document = FProjectManager ? FProjectManager->Document() : nullptr;
     if (!document || !document->TrashModule())
         return;
     for (TVellAbstractNode* node : document->TrashModule()->NodeItems()) {
-        auto* row = new QListWidgetItem(node->Title(), Lst_Trash);
+        auto* page = dynamic_cast<TVellAbstractPage*>(node);
+        QImage thumb = page ? page->Thumb() : QImage();
+        if (page && thumb.isNull()) {
+            // A page without a picture keeps a white one, as any new thumbnail.
+            thumb = QImage(ThumbSize, ThumbSize, QImage::Format_ARGB32);
+            thumb.fill(Qt::white);
+            page->SetThumb(thumb);
+        }
+        auto* row = new QListWidgetItem(QIcon(QPixmap::fromImage(thumb)), node->Title(), Lst_Trash);
         row->setData(Qt::UserRole, node->ID());
+        row->setToolTip(node->Title());
     }
 }
 
-void TFrame_TrashDisplay::DisplayTrash()
+TVellAbstractNode* TFrame_TrashDisplay::SelectedPage() const
 {
-    RefreshTrash();
-    show();
+    QListWidgetItem* row = Lst_Trash->currentItem();
+    TVellAbstractDocument* document = FProjectManager ? FProjectManager->Document() : nullptr;
+    if (!row || !row->isSelected() || !document || !document->TrashModule())
+        return nullptr;
+    const QString id = row->data(Qt::UserRole).toString();
+    for (TVellAbstractNode* node : document->TrashModule()->NodeItems()) {
+        if (node->ID() == id)
+            return node;
+    }
+    return nullptr;
 }
 
-void TFrame_TrashDisplay::HideTrash()
+// ---- Removing.
+
+void TFrame_TrashDisplay::RemovePage(TVellAbstractNode* page)
 {
-    hide();
+    TVellAbstractDocument* document = FProjectManager->Document();
+    {
+        TTrashNotifyPause pause(document);
+        if (TVellAbstractNode* parent = page->ParentNode())
+            parent->RemoveNode(page, true);
+        document->TrashModule()->SetIsModified(true);
+    }
+    RebuildList();
 }
+
+// A page restored from the strip has already left the trash: the list is
+// rebuilt from the trash module rather than dropping whatever row is
+// selected, which need not be the page that was dragged.
+void TFrame_TrashDisplay::RemoveSelectItems()
+{
+    RefreshTrash();
+}
+
+void TFrame_TrashDisplay::EnableDragAndRemoveSelectedItems()
+{
+    RefreshTrash();
+}
+
+void TFrame_TrashDisplay::Popup_TrashPopup(const QPoint& position)
+{
+    const bool hasSelection = SelectedPage() != nullptr;
+    for (QAction* action : Popup_Trash->actions()) {
+        if (action->objectName() == QStringLiteral("Mem_DeleteAll"))
+            action->setEnabled(Lst_Trash->count() > 0);
+        else
+            action->setEnabled(hasSelection);
+    }
+    Popup_Trash->popup(Lst_Trash->viewport()->mapToGlobal(position));
+}
+
+void TFrame_TrashDisplay::Mem_DeleteClick()
+{
+    TVellAbstractNode* page = SelectedPage();
+    if (!page || !IsYes(TAlert::YesNo(QStringLiteral("Are you sure you want to delete the selected item(s)?"))))
+        return;
+    RemovePage(page);
+}
+
+void TFrame_TrashDisplay::Mem_DeleteAllClick()
+{
+    TVellAbstractDocument* document = FProjectManager ? FProjectManager->Document() : nullptr;
+    if (!document || Lst_Trash->count() == 0)
+        return;
+    if (!IsYes(TAlert::YesNo(QStringLiteral("Are your sure you want to remove all the pages in the Recycle Bin?"))))
+        return;
+    Lst_Trash->clear();
+    TTrashNotifyPause pause(document);
+    document->TrashModule()->RemoveAllNode(true);
+    document->TrashModule()->SetIsModified(true);
+}
+
+QString TFrame_TrashDisplay::ChooseTarget()
+{
+    if (FTargetChooser)
+        return FTargetChooser();
+    auto* tree = dynamic_cast<TVellProjectTree*>(FProjectManager->Display());
+    return tree ? TFrmProjectPaste::ChooseTarget(*tree, TClipboardType::CtCut) : QString();
+}
+
+// The page goes back under the chosen module or page with its own ID.
+void TFrame_TrashDisplay::Mem_MoveToClick()
+{
+    TVellAbstractNode* page = SelectedPage();
+    TVellAbstractDocument* document = FProjectManager ? FProjectManager->Document() : nullptr;
+    if (!page || !document)
+        return;
+    const QString id = ChooseTarget();
+    if (id.isEmpty())
+        return;
+    TVellAbstractNode* target = document->MainModule()->ID() == id ? document->MainModule()
+                                                                  : document->MainModule()->FindNodeByID(id);
+    if (!target || (document->IsTeamProject() && !target->IsLockedEditor()))
+        return;
+    page->MoveToParent(target);
+    if (IProjectDisplay* display = FProjectManager->Display())
+        display->AfterImportFragment(target, {page});
+    document->NotifyTrashChange();
+    RebuildList();
+}
+
+// ---- Kept across a reload.
 
 std::unique_ptr<TTrashDisplayMemento> TFrame_TrashDisplay::SaveStateToMemento()
 {

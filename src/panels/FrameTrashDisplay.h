@@ -1,14 +1,21 @@
 #pragma once
-// The recycle bin: the pages of the document's trash module, in a strip
-// that the project panel opens and closes. It keeps whether it was shown,
-// and its close callback, across a reload of the project.
+// The recycle bin: the pages of the document's trash module as thumbnails,
+// in a strip that the project panel opens at the bottom of the page tree.
+// A page comes back by dragging it onto the tree or with "Move to"; either
+// way it returns with its own ID, so every link to it holds again. It keeps
+// whether it was shown, and its close callback, across a reload.
 #include "PCommon/Pages/UProjectDisplayIntf.h"
+#include "Platform/Rtl/TFreeNotifier.h"
+#include "Platform/Rtl/TScheduler.h"
 
+#include <QListWidget>
 #include <QWidget>
 
 class QLabel;
-class QListWidget;
+class QMenu;
+class QToolButton;
 class TProjectManager;
+class TVellAbstractNode;
 
 class TTrashMemento : public TTrashDisplayMemento {
 public:
@@ -16,25 +23,63 @@ public:
     bool IsTrashDisplay = false;
 };
 
+// The list of trash pages; a dragged row carries its page's ID to the tree.
+class TTrashListWidget : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    QMimeData* mimeData(const QList<QListWidgetItem*>& items) const override;
+    QStringList mimeTypes() const override;
+};
+
 class TFrame_TrashDisplay : public QWidget, public ITrashDisplay {
 public:
+    static constexpr int RefreshDelayMs = 100;
+    static constexpr int ThumbSize = 120;
+
     TFrame_TrashDisplay(QWidget* owner, TProjectManager* manager);
+    ~TFrame_TrashDisplay() override;
 
     void RefreshTrash() override;
     QWidget* GetParent() override { return parentWidget(); }
     void DisplayTrash() override;
     void HideTrash() override;
     bool IsDisplayTrash() override { return !isHidden(); }
-    void RemoveSelectItems() override {}
-    void EnableDragAndRemoveSelectedItems() override {}
+    void RemoveSelectItems() override;
+    void EnableDragAndRemoveSelectedItems() override;
     void RegisterCloseCallback(std::function<void()> closeCallback) override { FCloseCallback = std::move(closeCallback); }
     std::unique_ptr<TTrashDisplayMemento> SaveStateToMemento() override;
     void RestoreStateByMemento(const TTrashDisplayMemento* memento) override;
 
-    QListWidget* Lst_Trash = nullptr;
+    // The page of the selected row, or null.
+    TVellAbstractNode* SelectedPage() const;
+    // Whether a refresh is waiting for its timer.
+    bool IsRefreshPending() const { return FRefreshCall != 0; }
+    // The menu's commands.
+    void Mem_DeleteClick();
+    void Mem_DeleteAllClick();
+    void Mem_MoveToClick();
+    // Asks where "Move to" puts the page: a node ID or empty. The default
+    // shows the paste-target dialog; tests put their own.
+    using TTargetChooser = std::function<QString()>;
+    void SetTargetChooser(TTargetChooser chooser) { FTargetChooser = std::move(chooser); }
+
+    TTrashListWidget* Lst_Trash = nullptr;
     QLabel* Txt_Title = nullptr;
+    QToolButton* Btn_Close = nullptr;
+    QMenu* Popup_Trash = nullptr;
 
 private:
+    void RebuildList();
+    void RemovePage(TVellAbstractNode* page);
+    void Popup_TrashPopup(const QPoint& position);
+    QString ChooseTarget();
+
     TProjectManager* FProjectManager;
     std::function<void()> FCloseCallback;
+    TTargetChooser FTargetChooser;
+    Rtl::TScheduler::TCallId FRefreshCall = 0;
+    // Owner of the delayed calls: they are dropped with the frame.
+    Rtl::TFreeNotifier FLifeOwner;
 };

@@ -8,6 +8,8 @@
 #include "PCommon/Pages/UVellDocument.h"
 #include "PCommon/Pages/UVellModules.h"
 #include "PCommon/Pages/UVellPage.h"
+#include "panels/UPageClipboard.h"
+#include "panels/UPageZoomer.h"
 #include "panels/UTreeIcons.h"
 
 #include <QContextMenuEvent>
@@ -30,7 +32,8 @@ QVariant NodeResult(TVellAbstractNode* node)
 
 } // namespace
 
-TVellProjectTree::TVellProjectTree(QWidget* owner, TProjectManager* manager) : TVellSimpleProjectTree(owner, manager)
+TVellProjectTree::TVellProjectTree(QWidget* owner, TProjectManager* manager)
+    : TVellSimpleProjectTree(owner, manager), FClipboardSerial(TPageClipboard::NewOwnerSerial())
 {
     SetIsDragAllowed(true);
     SetIsUseRepeatClickRename(true);
@@ -38,7 +41,10 @@ TVellProjectTree::TVellProjectTree(QWidget* owner, TProjectManager* manager) : T
     RegisterTreeLockIcons(*this);
 }
 
-TVellProjectTree::~TVellProjectTree() = default;
+TVellProjectTree::~TVellProjectTree()
+{
+    delete FPageZoomer.data();
+}
 
 // ---- Shared rules.
 
@@ -273,12 +279,6 @@ bool TVellProjectTree::CanCut()
     return !IsTeamProject() || (HasEditableParent(MultiSelected().first()->DataSource()) && AllSelectedEditable());
 }
 
-// The page clipboard is not part of this tree yet: nothing can be pasted.
-bool TVellProjectTree::CanPaste()
-{
-    return false;
-}
-
 bool TVellProjectTree::CanChangePageStatus()
 {
     if (IsRunningWorker() || MultiSelected().isEmpty() || IsMainItem(MultiSelected().first()))
@@ -465,9 +465,27 @@ QVariant TVellProjectTree::ExecuteAction(TProjectAction action, const QVariant& 
     case TProjectAction::paImportTemplate:
         // data: the path of the template file to import.
         return CanImportFragment() && ProjectManager()->Fragment().ImportFragment(data.toString());
+    case TProjectAction::paCopy:
+        Copy(true);
+        return {};
+    case TProjectAction::paCopySingle:
+        if (CanSingleCopy())
+            Copy(false);
+        return {};
+    case TProjectAction::paCut:
+        Cut();
+        return {};
+    case TProjectAction::paPaste:
+        Paste();
+        return {};
+    case TProjectAction::paCopyTo:
+        CopyTo();
+        return {};
+    case TProjectAction::paMoveTo:
+        MoveTo();
+        return {};
     default:
-        // Clipboard and team locks are
-        // refused by their guards until they are built.
+        // Team locks are refused by their guards until team projects come.
         return {};
     }
 }
@@ -590,6 +608,18 @@ bool TVellProjectTree::HandleShortcut(QKeyEvent* event)
         CloneItems(true);
         return true;
     }
+    if (ctrl && event->key() == Qt::Key_C) {
+        Copy(true);
+        return true;
+    }
+    if (ctrl && event->key() == Qt::Key_X) {
+        Cut();
+        return true;
+    }
+    if (ctrl && event->key() == Qt::Key_V) {
+        Paste();
+        return true;
+    }
     if (!ctrl && event->key() == Qt::Key_Escape) {
         ClearClipboard();
         return true;
@@ -636,6 +666,7 @@ void TVellProjectTree::enterEvent(QEnterEvent* event)
 {
     TVellSimpleProjectTree::enterEvent(event);
     unsetCursor();
+    CloseZoomer();
     if (TProjectEventAdapter* events = ProjectManager()->Events())
         events->DoProjectBuildPageThumbEvent();
 }

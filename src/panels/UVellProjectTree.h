@@ -4,7 +4,12 @@
 // moving among siblings. Menus, the command facade and the project panel
 // drive it through CanExecuteAction and ExecuteAction; every action is
 // refused while another one runs (the project status is not psNormal).
+#include "panels/UPageZoomer.h"
 #include "panels/UVellSimpleProjectTree.h"
+
+#include <QPointer>
+#include <QStringList>
+
 
 class TVellModule;
 
@@ -62,6 +67,10 @@ public:
     TVellModule* CreateNewChildModule(TCreatePositionType position);
     TVellPage* CreateSpecialNewPage();
     void CloneItems(bool isCloneBranch);
+    // A copy of the open page right after it, titled title when given; the
+    // main window uses it for the page a new link goes to. False when the
+    // guard refuses.
+    bool CloneCurrentPage(const TPageProc& proc, TCreateNewPageAfterOpenType openType, const QString& title);
     void CreateClassifyNewModule();
     void RenameItem(bool isMacEnterRename);
     void DeleteItem();
@@ -69,6 +78,31 @@ public:
     void ChangePageStatus(TVellPageStatus status);
     void OpenPreviousPage();
     void OpenNextPage();
+
+    // ---- Page clipboard: the tree's own items, never the system clipboard.
+    void Copy(bool isCopyBranch);
+    void Cut();
+    void Paste();
+    void CopyTo();
+    void MoveTo();
+    // The node IDs of the clipboard items, in clipboard order.
+    QStringList GetClipboardItemIds() const;
+    void MoveItemToNext() { MoveNodeDown(); }
+    void MoveItemToPrivious() { MoveNodeUp(); }
+    void ClearClipboard() override;
+    // Asks where copied or cut pages go: the chosen node's ID, or empty.
+    // The default shows the paste-target dialog; tests put their own.
+    using TPasteTargetChooser = std::function<QString(TVellProjectTree& tree, TClipboardType type)>;
+    void SetPasteTargetChooser(TPasteTargetChooser chooser) { FPasteTargetChooser = std::move(chooser); }
+
+    // ---- Dragging and dropping.
+    bool CanAutoExpandItem(TVellTreeViewItem* item) override;
+    bool CanStartDrag() override;
+    bool CanDropItems() override;
+    void DropItems(const void* source) override;
+    void MoveItemsToParent(const QList<TVellTreeViewItem*>& items, TVellTreeViewItem* parent) override;
+    // A page of the trash, dragged in by its ID.
+    const void* NodeDragSource(const QString& id) override;
 
     // ---- Tree hooks.
     bool CanMoveNodeUp() override;
@@ -89,6 +123,13 @@ public:
     void UpdateItemLockInfo(TVellAbstractNode* item) override;
     void BeforeImportFragment() override;
     void AfterImportFragment(TVellAbstractNode* parentItem, const TVellNodeList& sourceList) override;
+    // The thumbnail pop-up beside the tree; it never covers denyRect (form
+    // coordinates; empty for none).
+    void DisplayThumbInZoomer(TVellAbstractNode* page, const QRectF& denyRect) override;
+    void CloseZoomer() override;
+    TPageZoomer* PageZoomer() const { return FPageZoomer.data(); }
+    // The pop-up lives on the main form, above the panels.
+    void SetPageZoomerParent(QWidget* parent);
 
 protected:
     void ItemDoubleClick(TVellTreeViewItem* item) override;
@@ -96,6 +137,8 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     // The item an operation aims at: the click item, else the selected one.
@@ -114,11 +157,28 @@ private:
     TVellModule* DoCreateNewModule(TCreatePositionType position);
     void OnItemRename(TVellTreeViewItem* item, const QString& title);
     void MoveSelectedBy(int step);
+    TVellTreeViewItem* MovePartner(int step);
     void OpenAfterDelete(TVellTreeViewItem* parentItem, int index);
     QList<TVellTreeViewItem*> DoCloneItems(bool isCloneBranch, QList<TVellAbstractNode*>& copies,
                                            QList<TVellTreeViewItem*>& created);
     bool HandleShortcut(QKeyEvent* event);
     void ShowRenameRefusal(TVellTreeViewItem* item, const QString& text);
 
+    // Clipboard and drop helpers.
+    TVellTreeViewItem* PasteTarget() const;
+    void PasteCopies();
+    void PasteCut();
+    QList<TVellTreeViewItem*> DoPasteCopies(TVellTreeViewItem* target, QList<TVellAbstractNode*>& copies,
+                                            QList<TVellTreeViewItem*>& created);
+    void PasteFromOtherProject();
+    void PasteToChosenTarget(TClipboardType type);
+    int ClipboardPageCount() const;
+    void DropDraggedItems();
+    void DropTrashNode(TVellAbstractNode* node);
+
     bool FIsFunctionEnabled = true;
+    TPasteTargetChooser FPasteTargetChooser;
+    const quint64 FClipboardSerial;
+    // Owned by the tree though it sits on the form, which may go first.
+    QPointer<TPageZoomer> FPageZoomer;
 };

@@ -12,6 +12,7 @@
 #include "PCommon/Pages/UVellDocument.h"
 #include "PCommon/Pages/UVellModules.h"
 #include "PCommon/Pages/UVellPage.h"
+#include "panels/FormProjectRenameDlg.h"
 #include "panels/UTreeStatusScope.h"
 
 #include <QPointer>
@@ -166,10 +167,18 @@ void TVellProjectTree::RenameItem(bool isMacEnterRename)
     if (!CanRename())
         return;
     TVellTreeViewItem* click = CurrentClickItem();
-    // Renaming the project of a team needs its own dialog, which is not
-    // part of this tree yet.
-    if (!IsTeamProject() || !IsMainItem(click))
+    if (!IsTeamProject() || !IsMainItem(click)) {
         click->SetIsEditStatus(true);
+        return;
+    }
+    // A team project is renamed in its own dialog: its name is the
+    // project's on the server, not a caption in the tree.
+    if (isMacEnterRename)
+        return;
+    TFrm_ProjectRenameDlg dialog(MainForm() ? MainForm() : window());
+    dialog.SetProjectTilte(click->DataSource()->Title());
+    if (dialog.exec() == mrOk)
+        OnItemRename(click, dialog.ProjectTilte());
 }
 
 void TVellProjectTree::OnItemRename(TVellTreeViewItem* item, const QString& title)
@@ -315,19 +324,35 @@ void TVellProjectTree::ChangePageStatus(TVellPageStatus status)
 
 bool TVellProjectTree::CanMoveNodeUp()
 {
-    TVellTreeViewItem* item = Selected();
-    if (IsRunningWorker() || MultiSelected().size() != 1 || !item || IsMainItem(item) || item->Index() <= 0)
-        return false;
-    return !IsTeamProject() || (HasEditableParent(item->DataSource()) && AllSelectedEditable());
+    return !IsRunningWorker() && MovePartner(-1) != nullptr;
 }
 
 bool TVellProjectTree::CanMoveNodeDown()
 {
-    TVellTreeViewItem* item = Selected();
-    if (IsRunningWorker() || MultiSelected().size() != 1 || !item || IsMainItem(item) || !item->ParentItem() ||
-        item->Index() >= item->ParentItem()->childCount() - 1)
-        return false;
-    return !IsTeamProject() || (HasEditableParent(item->DataSource()) && AllSelectedEditable());
+    return !IsRunningWorker() && MovePartner(1) != nullptr;
+}
+
+// The item the selected block passes when it moves one step (up for a
+// negative step): its neighbour among the siblings, in a team project the
+// nearest one shown. Null when the selection cannot move that way.
+TVellTreeViewItem* TVellProjectTree::MovePartner(int step)
+{
+    QList<TVellTreeViewItem*> items = MultiSelected();
+    if (items.isEmpty() || AnySelectedIsMain())
+        return nullptr;
+    SortItemsByIndex(items, true);
+    TVellTreeViewItem* parent = items.first()->ParentItem();
+    if (!parent || !AllSelectedShareParent(parent))
+        return nullptr;
+    if (IsTeamProject() && !(HasEditableParent(items.first()->DataSource()) && AllSelectedEditable()))
+        return nullptr;
+    int index = step < 0 ? items.first()->Index() - 1 : items.last()->Index() + 1;
+    for (; index >= 0 && index < parent->childCount(); index += step) {
+        TVellTreeViewItem* candidate = parent->ChildItem(index);
+        if (!IsTeamProject() || !candidate->isHidden())
+            return candidate;
+    }
+    return nullptr;
 }
 
 void TVellProjectTree::MoveNodeUp()
@@ -342,28 +367,25 @@ void TVellProjectTree::MoveNodeDown()
         MoveSelectedBy(1);
 }
 
+// The block keeps its inner order and passes one item: that item is taken
+// out and put on the block's other side.
 void TVellProjectTree::MoveSelectedBy(int step)
 {
-    TVellTreeViewItem* item = Selected();
-    TVellTreeViewItem* parent = item->ParentItem();
-    const int index = item->Index();
-    const bool wasExpanded = item->isExpanded();
-    // The node takes its neighbour's place among the children, which may
-    // hold nodes the tree does not show.
-    TVellAbstractNode* node = item->DataSource();
-    TVellAbstractNode* neighbour = parent->ChildItem(index + step)->DataSource();
-    const int target = node && neighbour && node->ParentNode() == neighbour->ParentNode()
-        ? node->ParentNode()->AllNodeItems().indexOf(neighbour) : -1;
+    TVellTreeViewItem* partner = MovePartner(step);
+    QList<TVellTreeViewItem*> items = MultiSelected();
+    SortItemsByIndex(items, true);
+    TVellTreeViewItem* parent = items.first()->ParentItem();
     {
         TStatusScope status(*this, TProjectStatus::psMoving);
-        // Taking an item out of its parent drops it from the selection.
-        parent->TakeItem(item);
-        parent->InsertItem(index + step, item);
-        item->setExpanded(wasExpanded);
-        SetSelected(item);
+        const bool wasExpanded = partner->isExpanded();
+        parent->TakeItem(partner);
+        const int index = step < 0 ? items.last()->Index() + 1 : items.first()->Index();
+        parent->InsertItem(index, partner);
+        partner->setExpanded(wasExpanded);
+        for (TVellTreeViewItem* item : items)
+            item->DataSource()->SetIsModified(true);
+        SelectItems(items);
     }
-    if (target >= 0)
-        node->MoveToIndex(target);
     UpdatePageItemIndex();
     UpdatePageIndexTile();
 }

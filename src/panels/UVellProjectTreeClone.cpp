@@ -163,3 +163,37 @@ void TVellProjectTree::CreateClassifyNewModule()
     // Renaming asks the guards, which refuse while the status is busy.
     moduleItem->SetIsEditStatus(true);
 }
+
+bool TVellProjectTree::CloneCurrentPage(const TPageProc& proc, TCreateNewPageAfterOpenType openType, const QString& title)
+{
+    TVellTreeViewItem* openItem = OpenItem();
+    TVellPage* open = GetCurrentOpenPage();
+    if (!CanClone() || !openItem || !open || !open->ParentNode())
+        return false;
+    TVellTreeViewItem* item = nullptr;
+    {
+        TStatusScope status(*this, TProjectStatus::psCloning);
+        if (TProjectEventAdapter* events = ProjectManager()->Events())
+            events->DoProjectPageChangeEvent(open, TPageChangeMode::PmOnlySave);
+        std::unique_ptr<TVellAbstractNode> copy = open->Clone(false, true);
+        if (!copy)
+            throw EPlainError(QStringLiteral("Page Item is nil"));
+        copy->SetLockInfoIsMine();
+        if (!title.trimmed().isEmpty())
+            copy->SetTitle(title);
+        auto* page = static_cast<TVellPage*>(copy.get());
+        open->ParentNode()->AddNode(std::move(copy), true, true);
+        item = CreatePageItem(page, openItem->ParentItem(), openItem->Index() + 1, {}, true, false);
+        item->CalcShowText();
+        if (proc)
+            proc(page);
+    }
+    UpdatePageItemIndex();
+    UpdatePageIndexTile();
+    if (openType == TCreateNewPageAfterOpenType::cnpOpenNewPage) {
+        SetOpenItem(item);
+        SelectItems({item});
+        item->SetIsEditStatus(true);
+    }
+    return true;
+}

@@ -38,6 +38,10 @@ TVellTreeView::TVellTreeView(QWidget* parent) : QTreeWidget(parent)
     setMouseTracking(true);
     setFrameShape(QFrame::NoFrame);
     viewport()->setAutoFillBackground(false);
+    // Drops are judged by the tree itself (CanDropItems), not by the model.
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    setDropIndicatorShown(false);
 }
 
 TVellTreeView::~TVellTreeView()
@@ -460,7 +464,7 @@ void TVellTreeView::LeftPress(TVellTreeViewItem* item, Qt::KeyboardModifiers mod
             SetSelected(item);
         else
             FCurrentClickItem = item;
-        FStartDrag = CanStartDrag();
+        FStartDrag = FIsDragAllowed;
         return;
     }
     FAllowMultiSelect = true;
@@ -510,8 +514,9 @@ void TVellTreeView::mouseDoubleClickEvent(QMouseEvent* event)
 
 void TVellTreeView::mouseMoveEvent(QMouseEvent* event)
 {
-    // Dragging an item is the drop helpers' work; a plain move must not
-    // start Qt's own rubber band or drag.
+    // Qt's own rubber band and drag never start: the tree starts its drags.
+    if (event->buttons() & Qt::LeftButton)
+        TryStartDrag(event->position().toPoint());
     event->accept();
 }
 

@@ -115,7 +115,7 @@ public:
     virtual bool CanAutoExpandItem(TVellTreeViewItem* item) { return true; }
     virtual int GetSlideStep() { return 1; }
     virtual void DoOpenPage();
-    virtual bool CanStartDrag() { return FIsDragAllowed; }
+    virtual bool CanStartDrag() { return FIsDragAllowed && FInternalMultiSelected.size() <= MaxDragItems; }
     virtual bool CanMoveNodeUp() { return false; }
     virtual bool CanMoveNodeDown() { return false; }
     virtual void MoveNodeUp() {}
@@ -123,6 +123,25 @@ public:
     virtual void MoveItemsToParent(const QList<TVellTreeViewItem*>& items, TVellTreeViewItem* parent) {}
     virtual bool CanDropItems() { return false; }
     virtual void DropItems(const void* source) {}
+
+    // ---- Drag and drop.
+    // The MIME types of the tree's own items and of a page dragged in from
+    // another panel (its node ID).
+    static const QString ItemsMimeType;
+    static const QString NodeMimeType;
+    static constexpr int MaxDragItems = 100;
+    const QList<TVellTreeViewItem*>& DragList() const { return FDragList; }
+    // The drag list: the selection, sorted by index.
+    void BuildDragList();
+    // Where a drop at viewportPoint over item would land (left as it was
+    // where no place follows from the pointer).
+    void UpdateDropTarget(TVellTreeViewItem* item, const QPoint& viewportPoint);
+    void SetDragData(const TDragData& data) { FDragData = data; }
+    // Performs the drop when CanDropItems allows it; the drop target is
+    // reset in any case. True when dropped.
+    bool DropSource(const void* source);
+    // The node a dragged ID stands for, as a drag source; null refuses it.
+    virtual const void* NodeDragSource(const QString& id) { return nullptr; }
 
     // ---- Called by the items.
     void ItemSelectionChanged(TVellTreeViewItem* item, bool selected);
@@ -142,6 +161,11 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void MoveSelection(int step);
@@ -152,6 +176,10 @@ private:
     bool ClickOnLockMark(TVellTreeViewItem* item, const QPoint& viewportPoint) const;
     bool HandleNavigationKey(QKeyEvent* event);
     void ExpandAncestors(TVellTreeViewItem* item);
+    void TryStartDrag(const QPoint& viewportPoint);
+    const void* DragSourceOf(const QDropEvent* event);
+    void DrawDropPrompt(QPainter& painter);
+    static int ItemLevel(const QTreeWidgetItem* item);
 
     std::map<TItemLockType, QImage> FLockBmps;
     std::map<TTreeIconType, QImage> FIconBmps;

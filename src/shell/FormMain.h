@@ -30,6 +30,7 @@ class QSplitter;
 class ITemplateCatalogue;
 class TFrameStartPage;
 class TFrame_LibButtonBar;
+class TFrame_ProjectPanel;
 class TMainManager;
 class TMainIdleTimer;
 class QCloseEvent;
@@ -178,6 +179,10 @@ public:
     // Shows or hides what only makes sense with an open project.
     void SetWorkingUIVisible(bool shown);
     TFrame_LibButtonBar* LibsButtonBar() const { return FLibsButtonBar; }
+    // The frame around the page tree (toolbar, quick search, back and
+    // forward); its commands are public for the window's actions.
+    TFrame_ProjectPanel* ProjectPanel() const { return FProjectPanel; }
+    void CreateProjectPanel(QWidget* parent);
     TMainManager* MainManager() const { return FMainManager.get(); }
     TMainIdleTimer* IdleTimer() const { return FIdleTimer; }
     bool PageIsLocked() const { return FPageIsLocked; }
@@ -442,6 +447,7 @@ private:
     QWidget* Lay_StartHost = nullptr;
     TFrameStartPage* FStartupFrame = nullptr;
     TFrame_LibButtonBar* FLibsButtonBar = nullptr;
+    TFrame_ProjectPanel* FProjectPanel = nullptr;
     QStackedWidget* Stk_Libs = nullptr;
     TLibType FCurrentLibType = TLibType::LtCom;
     TFuncPanelType FCurrentFuncPanelType = TFuncPanelType::fpProject;

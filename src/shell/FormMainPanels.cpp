@@ -80,6 +80,7 @@ void TFrm_Main::InitiaLeftPanel(QWidget* parent)
     Lay_Tree->setObjectName(QStringLiteral("Lay_Tree"));
     Lay_Tree->setMinimumHeight(120);
     QXSplitter_Project->addWidget(Lay_Tree);
+    CreateProjectPanel(Lay_Tree);
 
     Lay_Libs = new QWidget(QXSplitter_Project);
     Lay_Libs->setObjectName(QStringLiteral("Lay_Libs"));

@@ -1,6 +1,7 @@
 #include "shell/UMainPanelFactory.h"
 
 #include "panels/FrameMasterDisplay.h"
+#include "panels/FrameProjectPanel.h"
 #include "panels/FrameTrashDisplay.h"
 #include "panels/UVellProjectTree.h"
 
@@ -23,11 +24,19 @@ void PlaceInto(QWidget* parent, QWidget* panel, int stretch)
     column->addWidget(panel, stretch);
 }
 
+// Where the main window keeps a project panel, the tree and the trash strip
+// go into its tree area.
+QWidget* TreeArea(QWidget* parent)
+{
+    auto* panel = parent ? parent->findChild<TFrame_ProjectPanel*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    return panel ? panel->Lay_Tree : parent;
+}
+
 } // namespace
 
 TProjectPanel<IProjectDisplay> TMainPanelFactory::CreateProjectDisplay(TProjectManager& manager, QObject* parentObject)
 {
-    auto* parent = qobject_cast<QWidget*>(parentObject);
+    auto* parent = TreeArea(qobject_cast<QWidget*>(parentObject));
     auto* tree = new TVellProjectTree(parent, &manager);
     PlaceInto(parent, tree, 3);
     return {tree, tree};
@@ -43,8 +52,16 @@ TProjectPanel<IMasterDisplay> TMainPanelFactory::CreateMasterDisplay(TProjectMan
 
 TProjectPanel<ITrashDisplay> TMainPanelFactory::CreateTrashDisplay(TProjectManager& manager, QObject* parentObject)
 {
-    auto* parent = qobject_cast<QWidget*>(parentObject);
+    auto* outer = qobject_cast<QWidget*>(parentObject);
+    auto* parent = TreeArea(outer);
     auto* trash = new TFrame_TrashDisplay(parent, &manager);
     PlaceInto(parent, trash, 1);
+    // The panel takes up the new project once the manager holds its panels.
+    if (auto* panel = outer ? outer->findChild<TFrame_ProjectPanel*>(QString(), Qt::FindDirectChildrenOnly) : nullptr) {
+        panel->SetProjectManager(&manager);
+        // The manager drops its panels before it goes: the panel forgets it then.
+        QObject::connect(trash, &QObject::destroyed, panel, [panel] { panel->SetProjectManager(nullptr); });
+        QMetaObject::invokeMethod(panel, [panel] { panel->AfterCreateProjectAction(); }, Qt::QueuedConnection);
+    }
     return {trash, trash};
 }

@@ -14,12 +14,24 @@
 #include "PCommon/Pages/UVellDocument.h"
 #include "PCommon/Pages/UVellModules.h"
 #include "PCommon/Pages/UVellPage.h"
+#include "Libs/QxLib/UFileDialogService.h"
+#include "common/TestSupport.h"
+#include "panels/FrameTrashDisplay.h"
 #include "panels/UVellProjectTree.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTest>
+
+#include <deque>
+
+// Readable QStrings in failure messages.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace PanelsTest {
 
@@ -33,14 +45,63 @@ public:
         return {tree, tree};
     }
     TProjectPanel<IMasterDisplay> CreateMasterDisplay(TProjectManager&, QObject*) override { return {}; }
-    TProjectPanel<ITrashDisplay> CreateTrashDisplay(TProjectManager&, QObject*) override { return {}; }
+    TProjectPanel<ITrashDisplay> CreateTrashDisplay(TProjectManager& manager, QObject* parentObject) override
+    {
+        auto* trash = new TFrame_TrashDisplay(qobject_cast<QWidget*>(parentObject), &manager);
+        return {trash, trash};
+    }
 };
 
-// Records the page changes the tree asks of the main window.
-class TPageChanges : public IProjectSimpleEvents {
+// Save dialogs answer with the names given, in order.
+class TAnsweringFileDialogs : public IFileDialogService {
+public:
+    TAnsweringFileDialogs() { SetFileDialogService(this); }
+    ~TAnsweringFileDialogs() override { SetFileDialogService(nullptr); }
+    std::deque<QString> Answers;
+    QString GetOpenFileName(const QString&) override { return {}; }
+    QString GetSaveFileName(const QString&, const QString&) override
+    {
+        if (Answers.empty())
+            return {};
+        QString answer = Answers.front();
+        Answers.pop_front();
+        return answer;
+    }
+};
+
+// A document's page tree as text: titles with IDs, children in brackets.
+inline QString NodeOutline(const TVellAbstractNode* node, bool withIDs)
+{
+    QStringList parts;
+    for (TVellAbstractNode* child : node->NodeItems()) {
+        QString part = child->Title() + (withIDs ? "#" + child->ID() : QString());
+        if (!child->NodeItems().isEmpty())
+            part += "[" + NodeOutline(child, withIDs) + "]";
+        parts << part;
+    }
+    return parts.join(',');
+}
+
+// Records the page changes the tree asks of the main window, and lets a
+// Save As go ahead as the main window does.
+class TPageChanges : public IProjectEvents {
 public:
     QList<QPair<TVellAbstractPage*, TPageChangeMode>> Changes;
+    QList<TVellMasterPage*> PlacedMasters;
     void DoProjectPageChangeEvent(TVellAbstractPage* page, TPageChangeMode mode) override { Changes << qMakePair(page, mode); }
+    bool DoProjectBeforeSaveAs(const QString&) override { return true; }
+    void DoProjectAfterSaveAs(const QString&) override {}
+    void DoProjectMasterMouseEvent(QObject*, TMasterMouseEvent) override {}
+    void DoProjectCreateMasterEvent(TVellMasterPage* master) override { PlacedMasters << master; }
+    void DoProjectPageEvent(TVellAbstractNode*, TVellPageEvent) override {}
+    void DoProjectSaveEvent(TProjectSaveEvent, TProjectSaveStorageType) override {}
+    void DoProjectBuildPageThumbEvent() override {}
+    void DoProjectModifiedChangeEvent() override {}
+    void DoProjectCloseEvent() override {}
+    void DoProjectReloadEvent(TProjectReloadEvent) override {}
+    void DoProjectClearCurrentPageEvent() override {}
+    void DoProjectCreateImagePageEvent(TVellAbstractPage*, const QString&) override {}
+    void DoPageSelectedChange(const TVellNodeList&) override {}
 };
 
 class ProjectTreeTest : public ::testing::Test {
@@ -85,7 +146,49 @@ protected:
         Tree().LoadProject(true);
     }
 
+    // The sample document again, for the next case of a table.
+    void ResetDocument()
+    {
+        Tree().ClearClipboard();
+        Tree().ClearItems();
+        TVellDocument& doc = *Manager().VellDocument();
+        doc.MainModule()->RemoveAllNode(true);
+        doc.TrashModule()->RemoveAllNode(true);
+        doc.AddPage(doc.MainModule(), "Home");
+        BuildDocument();
+    }
+
     TVellProjectTree& Tree() { return *static_cast<TVellProjectTree*>(Manager().Display()); }
+    TFrame_TrashDisplay& Trash() { return *static_cast<TFrame_TrashDisplay*>(Manager().TrashDisplay()); }
+    QString Outline(bool withIDs = false) { return NodeOutline(Manager().Document()->MainModule(), withIDs); }
+
+    // Saves the project, opens a copy of the file in a second manager and
+    // gives that document's outline (with IDs), as a later session sees it.
+    QString SavedOutline()
+    {
+        const QString folder = TestSupport::NewTempFolder();
+        dialogs.Answers.push_back(folder + "/saved.vd");
+        EXPECT_TRUE(Manager().SaveAs());
+        EXPECT_TRUE(QFile::copy(folder + "/saved.vd", folder + "/copy.vd"));
+        QWidget readerHost; // outlives the manager, which lets go of its panels first
+        TProjectManager reader(std::make_shared<TTreeOnlyPanels>());
+        if (!reader.OpenProject(&readerHost, nullptr, folder + "/copy.vd", false))
+            return QStringLiteral("<not opened>");
+        QString outline = NodeOutline(reader.Document()->MainModule(), true);
+        if (reader.Document()->TrashModule())
+            outline += " | trash: " + NodeOutline(reader.Document()->TrashModule(), true);
+        return outline;
+    }
+    QString CurrentOutlineWithTrash()
+    {
+        return Outline(true) + " | trash: " + NodeOutline(Manager().Document()->TrashModule(), true);
+    }
+    // Every operation must survive a save and a reopen unchanged.
+    void ExpectSavedAsShown()
+    {
+        Tree().UpdatePageItemIndex();
+        EXPECT_EQ(SavedOutline(), CurrentOutlineWithTrash());
+    }
     TVellTreeViewItem* Item(TVellAbstractNode* node) { return Tree().FindTreeViewItem(node); }
 
     // Through the mouse, as the user would.
@@ -111,6 +214,7 @@ protected:
         TVellMessageStrs Saved;
     } texts;
     QxComsTest::TScriptedAlertService alerts;
+    TAnsweringFileDialogs dialogs;
     QWidget host;
     std::unique_ptr<TProjectManager> managerOwner;
     TProjectManager& Manager() { return *managerOwner; }

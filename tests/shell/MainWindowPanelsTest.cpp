@@ -76,7 +76,7 @@ TEST_F(MainWindowPanelsTest, TheRealPanelsShowTheProjectAndTheFileCommandsWorkTh
     Trigger(window->Act_ProjectNew);
     ASSERT_NE(Tree(), nullptr) << "the tree is the program's own";
     QWidget* layTree = window->findChild<QWidget*>("Lay_Tree");
-    EXPECT_EQ(Tree()->parentWidget(), layTree);
+    EXPECT_TRUE(layTree->isAncestorOf(Tree())) << "inside the project panel's tree area";
     EXPECT_NE(FindWidget<TFrame_MasterDisplay>(window.get()), nullptr);
     EXPECT_NE(FindWidget<TFrame_TrashDisplay>(window.get()), nullptr);
     const QString home = TProjectManager::GetDefaultHomePageName();

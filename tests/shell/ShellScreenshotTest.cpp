@@ -4,7 +4,8 @@
 // page centred on its grey ground with its dark title band, the two
 // buttons, the "Open demo" entry, the help links and the default article;
 // the dialog's six platform tiles with the phone chosen and its size row;
-// the window with the project tree and component library at the left, the
+// the window with the project panel (its toolbar row over the tree) and the
+// component library at the left, the
 // page with two buttons and a label on the phone canvas, the selection's
 // name at the top right and the status line). They guard what was
 // reviewed: a change of the look must be looked at again and the image

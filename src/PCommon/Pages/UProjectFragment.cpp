@@ -257,6 +257,18 @@ void TProjectFragment::ExportFragmentThrowError(const QString& fileName)
     const TVellNodeList selection = display->GetSelectedPages();
     if (fileName.trimmed().isEmpty() || selection.isEmpty())
         RaiseUnknownError();
+    const QByteArray bytes = ExportNodes(selection, true);
+    if (!QDir().mkpath(QFileInfo(fileName).absolutePath()))
+        throw EKarvexError(QStringLiteral("Cannot create the folder of %1.").arg(fileName));
+    // Through a checked file beside the target: a failed write leaves
+    // neither a partial fragment nor a damaged older one.
+    TProjectManager::WriteFileSafely(fileName, bytes);
+}
+
+QByteArray TProjectFragment::ExportNodes(const TVellNodeList& selection, bool isDeep)
+{
+    if (selection.isEmpty())
+        RaiseUnknownError();
     TVellDocument& source = OpenDocument();
     for (TVellAbstractNode* node : selection)
         if (!node || node->RootNode() != source.MainModule())
@@ -271,7 +283,7 @@ void TProjectFragment::ExportFragmentThrowError(const QString& fileName)
         {
             TCloneBatchScope batch(source);
             for (TVellAbstractNode* node : sources)
-                CopyNodeInto(*node, *fragment, true);
+                CopyNodeInto(*node, *fragment, isDeep);
             oldToNew = CopiedPageIDs(source, sources);
         }
         CopySelectionMasters(*fragment, sources);
@@ -279,12 +291,7 @@ void TProjectFragment::ExportFragmentThrowError(const QString& fileName)
     RepointCopiedLinks(*fragment, fragment->MainModule()->NodeItems() + fragment->MasterModule()->NodeItems(),
                        oldToNew);
     RelinkMasters(*fragment);
-    const QByteArray bytes = WholeArchive(*fragment);
-    if (!QDir().mkpath(QFileInfo(fileName).absolutePath()))
-        throw EKarvexError(QStringLiteral("Cannot create the folder of %1.").arg(fileName));
-    // Through a checked file beside the target: a failed write leaves
-    // neither a partial fragment nor a damaged older one.
-    TProjectManager::WriteFileSafely(fileName, bytes);
+    return WholeArchive(*fragment);
 }
 
 void TProjectFragment::CopySelectionMasters(TVellDocument& fragment, const TVellNodeList& sources)
@@ -465,6 +472,11 @@ std::unique_ptr<TVellDocument> TProjectFragment::ReadFragment(const QString& fil
         throw EKarvexError(MessageText(TVellMessageID::msgFileNotFound) + " " + file.errorString());
     QByteArray bytes = file.readAll();
     file.close();
+    return ReadFragmentBytes(bytes, filePath);
+}
+
+std::unique_ptr<TVellDocument> TProjectFragment::ReadFragmentBytes(QByteArray bytes, const QString& filePath) const
+{
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadWrite);
     auto fragment = std::make_unique<TVellDocument>();
@@ -564,6 +576,21 @@ TVellNodeList TProjectFragment::AddFragmentNodes(TVellDocument& fragment, TVellA
             project.MasterModule()->RemoveNode(master, false);
         throw;
     }
+    return added;
+}
+
+TVellNodeList TProjectFragment::ImportNodes(const QByteArray& bytes, TVellAbstractNode* target)
+{
+    if (!target || target->RootNode() != OpenDocument().MainModule())
+        RaiseUnknownError();
+    TWorkingScope working(FManager);
+    std::unique_ptr<TVellDocument> fragment = ReadFragmentBytes(bytes, QStringLiteral("clipboard"));
+    CheckPlatform(*fragment);
+    AdaptPageSizes(*fragment);
+    const TVellNodeList added = AddFragmentNodes(*fragment, target);
+    for (TVellAbstractNode* node : OpenDocument().MasterModule()->NodeItems())
+        if (auto* master = dynamic_cast<TVellMasterPage*>(node))
+            master->CleanupPageReferences();
     return added;
 }
 

@@ -39,6 +39,13 @@ public:
     // Exports the selection into fileName; errors pass on and leave no file.
     void ExportFragmentThrowError(const QString& fileName);
 
+    // The nodes (with their subtrees when isDeep) and the masters their pages
+    // place, as a fragment archive in memory; errors pass on.
+    QByteArray ExportNodes(const TVellNodeList& nodes, bool isDeep);
+    // Adds the pages of such an archive under target without asking; all or
+    // nothing. The added top-level nodes, appended to target's children.
+    TVellNodeList ImportNodes(const QByteArray& bytes, TVellAbstractNode* target);
+
     // Asks for a fragment or project file and imports it.
     void ImportFragment();
     // Imports the file under the selected page or folder after asking the
@@ -70,6 +77,7 @@ private:
 
     bool ConfirmImportTarget(TVellAbstractNode* target) const;
     std::unique_ptr<TVellDocument> ReadFragment(const QString& filePath) const;
+    std::unique_ptr<TVellDocument> ReadFragmentBytes(QByteArray bytes, const QString& filePath) const;
     void CheckPlatform(const TVellDocument& fragment) const;
     bool ConfirmPageSize(const TVellDocument& fragment) const;
     void AdaptPageSizes(TVellDocument& fragment) const;

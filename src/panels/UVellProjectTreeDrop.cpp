@@ -1,0 +1,157 @@
+// Dragging pages and modules within the editing tree, and restoring pages
+// dragged in from the trash.
+#include "panels/UVellProjectTree.h"
+
+#include "Karvex/Http/UVellLoggers.h"
+#include "PCommon/Language/UAlert.h"
+#include "PCommon/Pages/UProjectManager.h"
+#include "PCommon/Pages/UVellDocument.h"
+#include "PCommon/Pages/UVellModules.h"
+#include "PCommon/Pages/UVellPage.h"
+
+namespace {
+
+bool ItemLiesWithin(const TVellTreeViewItem* ancestor, const QTreeWidgetItem* item)
+{
+    for (; item; item = item->parent()) {
+        if (item == ancestor)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool TVellProjectTree::CanAutoExpandItem(TVellTreeViewItem* item)
+{
+    return item && item->ItemType() == TItemType::ItModule && !IsMainItem(item);
+}
+
+bool TVellProjectTree::CanStartDrag()
+{
+    const QList<TVellTreeViewItem*>& snapshot = InternalMultiSelected();
+    if (snapshot.isEmpty() || IsMainItem(snapshot.first()) || IsRunningWorker())
+        return false;
+    if (snapshot.size() > MaxDragItems) {
+        TAlert::Ok(QStringLiteral("The number of dragged nodes should be no more than %d.")
+                       .replace(QStringLiteral("%d"), QString::number(MaxDragItems)));
+        return false;
+    }
+    return !IsTeamProject() || (HasEditableParent(snapshot.first()->DataSource()) && AllSelectedEditable());
+}
+
+const void* TVellProjectTree::NodeDragSource(const QString& id)
+{
+    TVellAbstractDocument* document = Document();
+    if (!document || !document->TrashModule() || id.isEmpty())
+        return nullptr;
+    for (TVellAbstractNode* node : document->TrashModule()->NodeItems()) {
+        if (node->ID() == id)
+            return node;
+    }
+    return nullptr;
+}
+
+bool TVellProjectTree::CanDropItems()
+{
+    const TDragData& drag = DragData();
+    if (IsRunningWorker() || !drag.ParentItem || !drag.DestItem || !drag.DragSource)
+        return false;
+    if (drag.DragSource == &DragList()) {
+        if (DragList().isEmpty())
+            return false;
+        for (TVellTreeViewItem* item : DragList()) {
+            if (item == drag.DestItem || ItemLiesWithin(item, drag.ParentItem))
+                return false;
+        }
+    } else if (!NodeDragSource(static_cast<const TVellAbstractNode*>(drag.DragSource)->ID())) {
+        return false;
+    }
+    if (!IsTeamProject())
+        return true;
+    if (IsMainItem(drag.DestItem) || IsMainItem(drag.ParentItem))
+        return true;
+    TVellTreeViewItem* owner = drag.DragMarker == TDragMarker::DmEnter ? drag.DestItem : drag.ParentItem;
+    return IsEditableNode(owner->DataSource());
+}
+
+void TVellProjectTree::DropItems(const void* source)
+{
+    if (source == &DragList())
+        DropDraggedItems();
+    else if (source)
+        DropTrashNode(const_cast<TVellAbstractNode*>(static_cast<const TVellAbstractNode*>(source)));
+}
+
+// The place is taken after the dragged items are out of the tree, so items
+// dragged from above the target do not shift it.
+void TVellProjectTree::DropDraggedItems()
+{
+    const TDragData drag = DragData();
+    QList<TVellTreeViewItem*> items = DragList();
+    SortItemsByIndex(items, true);
+    TVellTreeViewItem* oldParent = items.first()->ParentItem();
+    QList<int> oldIndexes;
+    QList<bool> expanded;
+    for (TVellTreeViewItem* item : items) {
+        oldIndexes << item->Index();
+        expanded << item->isExpanded();
+    }
+    const bool destWasExpanded = drag.DestItem->isExpanded() && drag.DestItem->childCount() > 0;
+    setUpdatesEnabled(false);
+    try {
+        for (auto it = items.rbegin(); it != items.rend(); ++it)
+            (*it)->ParentItem()->TakeItem(*it);
+        int index = drag.ParentItem->childCount();
+        if (drag.DragMarker == TDragMarker::DmAfter && drag.DestItem != drag.ParentItem)
+            index = drag.DestItem->Index() + 1;
+        else if (drag.DragMarker == TDragMarker::DmEnter && destWasExpanded)
+            index = 0;
+        for (int i = 0; i < items.size(); ++i) {
+            drag.ParentItem->InsertItem(index + i, items[i]);
+            items[i]->setExpanded(expanded[i]);
+        }
+    } catch (...) {
+        ReinsertItems(oldParent, items, oldIndexes);
+        setUpdatesEnabled(true);
+        TVellLogger::Submit(QStringLiteral("TVellProjectTree.DropItems"));
+        return;
+    }
+    if (oldParent->childCount() == 0)
+        oldParent->setExpanded(false);
+    MoveItemsToParent(items, drag.ParentItem);
+    SelectItems(items);
+    setUpdatesEnabled(true);
+}
+
+void TVellProjectTree::MoveItemsToParent(const QList<TVellTreeViewItem*>& items, TVellTreeViewItem* parent)
+{
+    for (TVellTreeViewItem* item : items)
+        item->DataSource()->MoveToParent(parent->DataSource());
+    UpdatePageItemIndex();
+    UpdatePageIndexTile();
+    if (MainModuleItem())
+        MainModuleItem()->CalcShowText();
+    ClearClipboard();
+}
+
+// The page itself comes back, with its ID, so every link to it holds again.
+void TVellProjectTree::DropTrashNode(TVellAbstractNode* node)
+{
+    const TDragData drag = DragData();
+    const bool destWasExpanded = drag.DestItem->isExpanded() && drag.DestItem->childCount() > 0;
+    node->MoveToParent(drag.ParentItem->DataSource());
+    int index = -1;
+    if (drag.DragMarker == TDragMarker::DmAfter && drag.DestItem != drag.ParentItem)
+        index = drag.DestItem->Index() + 1;
+    else if (drag.DragMarker == TDragMarker::DmEnter && destWasExpanded)
+        index = 0;
+    TVellTreeViewItem* item = CreatePageItem(node, drag.ParentItem, index, {}, true, false);
+    item->CalcShowText();
+    UpdatePageItemIndex();
+    UpdatePageIndexTile();
+    Document()->NotifyTrashChange();
+    SelectItems({item});
+    if (auto* page = dynamic_cast<TVellPage*>(node))
+        OpenPage(page);
+}

@@ -1,0 +1,16 @@
+// The project panel in the left column of the main window.
+#include "shell/FormMain.h"
+
+#include "panels/FrameProjectPanel.h"
+
+#include <QVBoxLayout>
+
+void TFrm_Main::CreateProjectPanel(QWidget* parent)
+{
+    FProjectPanel = new TFrame_ProjectPanel(parent);
+    auto* column = new QVBoxLayout(parent);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(FProjectPanel);
+    FProjectPanel->SetOnLibsExpandChange([this](TLibsExpandState state) { ApplyLibsExpandState(state); });
+}

@@ -1,0 +1,373 @@
+// The project panel around the page tree, the trash strip, the masters
+// panel, the rename dialog and the thumbnail pop-up, driven as the user
+// drives them.
+#include "Libs/QxComs/QxSearchEdit.h"
+#include "Libs/QxLib/UDialogTypes.h"
+#include "PCommon/Pages/UVellMasterPage.h"
+#include "PCommon/Pages/DocumentTestSupport.h"
+#include "ProjectTreeFixture.h"
+#include "panels/FormProjectRenameDlg.h"
+#include "panels/FrameMasterDisplay.h"
+#include "panels/FrameProjectPanel.h"
+#include "panels/UPageZoomer.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace PanelsTest {
+namespace {
+
+// The tree and the trash strip go into the panel's tree area, as the main
+// window's panel factory puts them.
+class TPanelHostedPanels : public IProjectPanelFactory {
+public:
+    TFrame_ProjectPanel* Panel = nullptr;
+    QWidget* MasterParent = nullptr;
+    TProjectPanel<IProjectDisplay> CreateProjectDisplay(TProjectManager& manager, QObject*) override
+    {
+        auto* tree = new TVellProjectTree(Panel->Lay_Tree, &manager);
+        static_cast<QVBoxLayout*>(Panel->Lay_Tree->layout())->addWidget(tree, 3);
+        return {tree, tree};
+    }
+    TProjectPanel<IMasterDisplay> CreateMasterDisplay(TProjectManager& manager, QObject* parent) override
+    {
+        auto* masters = new TFrame_MasterDisplay(qobject_cast<QWidget*>(parent), &manager);
+        masters->resize(250, 300);
+        return {masters, masters};
+    }
+    TProjectPanel<ITrashDisplay> CreateTrashDisplay(TProjectManager& manager, QObject*) override
+    {
+        auto* trash = new TFrame_TrashDisplay(Panel->Lay_Tree, &manager);
+        static_cast<QVBoxLayout*>(Panel->Lay_Tree->layout())->addWidget(trash, 1);
+        return {trash, trash};
+    }
+};
+
+class ProjectPanelTest : public ::testing::Test {
+protected:
+    ProjectPanelTest()
+    {
+        QxComsTest::LoadEnglishTexts();
+        TProjectManagerFactory::FreeCurrentFactory();
+        TProjectManagerFactory::RegisterFactoryClass<TProjectDefaultFactory>();
+        AppOption()->Project()->LastOpenPages.clear();
+        AppOption()->Project()->IsShowPageQuickSearch = false;
+        window.resize(640, 480);
+        panel = new TFrame_ProjectPanel(&window);
+        panel->setGeometry(0, 0, 260, 480);
+        masterHost = new QWidget(&window);
+        masterHost->setGeometry(400, 0, 240, 480);
+        panels->Panel = panel;
+        window.show();
+        manager = std::make_unique<TProjectManager>(panels);
+        TVellProjectParams params;
+        manager->CreateNew(&window, masterHost, params);
+        TVellDocument& doc = *manager->VellDocument();
+        home = doc.GetFirstPage();
+        shop = doc.AddModule(doc.MainModule(), "Shop");
+        cart = doc.AddPage(shop, "Cart");
+        about = doc.AddPage(doc.MainModule(), "About");
+        shop->SetIsExpanded(true);
+        Tree().LoadProject(true);
+        panel->SetProjectManager(manager.get());
+        panel->AfterCreateProjectAction();
+        QCoreApplication::processEvents();
+    }
+    ~ProjectPanelTest() override
+    {
+        manager.reset();
+        TProjectManagerFactory::FreeCurrentFactory();
+    }
+
+    TVellProjectTree& Tree() { return *static_cast<TVellProjectTree*>(manager->Display()); }
+    TFrame_TrashDisplay& Trash() { return *static_cast<TFrame_TrashDisplay*>(manager->TrashDisplay()); }
+    TFrame_MasterDisplay& Masters() { return *static_cast<TFrame_MasterDisplay*>(manager->Masters()); }
+    void Select(TVellAbstractNode* node)
+    {
+        Tree().ClearSelection();
+        Tree().SetSelected(Tree().FindTreeViewItem(node));
+        panel->SetButtonEnabledState();
+    }
+
+    QxComsTest::TScriptedAlertService alerts;
+    Rtl::TManualClockScope clock;
+    QWidget window;
+    TFrame_ProjectPanel* panel = nullptr;
+    QWidget* masterHost = nullptr;
+    std::shared_ptr<TPanelHostedPanels> panels = std::make_shared<TPanelHostedPanels>();
+    std::unique_ptr<TProjectManager> manager;
+    TVellPage* home = nullptr;
+    TVellModule* shop = nullptr;
+    TVellPage* cart = nullptr;
+    TVellPage* about = nullptr;
+};
+
+TEST_F(ProjectPanelTest, ToolbarButtonsFollowTheTreeGuardsAndRunItsActions)
+{
+    Select(home);
+    EXPECT_TRUE(panel->Btn_NewPage->isEnabled());
+    EXPECT_FALSE(panel->Btn_ProjectMoveUp->isEnabled()) << "the first page";
+    EXPECT_TRUE(panel->Btn_ProjectMoveDown->isEnabled());
+    EXPECT_FALSE(panel->Btn_PageTemplate->isEnabled()) << "no template dialog given";
+
+    panel->Btn_ProjectMoveDown->click();
+    EXPECT_EQ(NodeOutline(manager->Document()->MainModule(), false), "Shop[Cart],Home,About");
+    EXPECT_TRUE(panel->Btn_ProjectMoveUp->isEnabled());
+
+    panel->BtnNewFolder->click();
+    EXPECT_EQ(NodeOutline(manager->Document()->MainModule(), false), "Shop[Cart],Home,About,Folder");
+
+    Select(cart);
+    panel->Btn_ChangePageStatus->click();
+    ASSERT_TRUE(panel->Popup_ChangePageStatus->isVisible());
+    panel->Popup_ChangePageStatus->findChild<QToolButton*>("Rect_PageStatusRed")->click();
+    EXPECT_EQ(cart->PageStatus(), TVellPageStatus::psRed);
+    EXPECT_FALSE(panel->Popup_ChangePageStatus->isVisible());
+    EXPECT_FALSE(panel->Btn_ChangePageStatus->isChecked());
+
+    Select(cart);
+    Tree().SetCurrentClickItem(Tree().FindTreeViewItem(cart));
+    panel->Btn_HideNode->click();
+    EXPECT_FALSE(cart->IsShowNode());
+    EXPECT_EQ(panel->Btn_HideNode->toolTip(), "Show current page");
+    panel->Btn_HideNode->click();
+    EXPECT_TRUE(cart->IsShowNode());
+
+    panel->Btn_ShowIndexTitle->setChecked(!manager->Document()->IsShowIndexTitle());
+    EXPECT_EQ(manager->Document()->IsShowIndexTitle(), panel->Btn_ShowIndexTitle->isChecked());
+    EXPECT_TRUE(manager->Document()->IsModified());
+}
+
+TEST_F(ProjectPanelTest, TheQuickSearchFindsPagesByTitleAndOpensTheChosenOne)
+{
+    panel->Btn_Search->setChecked(true);
+    EXPECT_TRUE(panel->Edt_Search->isVisibleTo(panel));
+    EXPECT_TRUE(AppOption()->Project()->IsShowPageQuickSearch);
+    panel->Edt_SearchEnter();
+    panel->Edt_Search->setText("aR");
+    panel->Edt_Search->Search();
+    ASSERT_EQ(panel->Edt_Search->SearchResults().size(), 1u);
+    const ISearchDataPtr found = panel->Edt_Search->SearchResults().front();
+    EXPECT_EQ(found->GetDisplayName(), "Project/Shop/Cart");
+    panel->Edt_SearchSearchResult(found);
+    EXPECT_EQ(Tree().GetCurrentOpenPage(), cart);
+    panel->Btn_Search->setChecked(false);
+    EXPECT_FALSE(panel->Edt_Search->isVisibleTo(panel));
+}
+
+TEST_F(ProjectPanelTest, BackAndForwardWalkTheOpenedPages)
+{
+    Tree().OpenPage(home);
+    Tree().OpenPage(cart);
+    Tree().OpenPage(about);
+    panel->SetButtonEnabledState();
+    EXPECT_TRUE(panel->Btn_PreviousPage->isEnabled());
+    EXPECT_FALSE(panel->Btn_NextPage->isEnabled());
+    panel->Btn_PreviousPage->click();
+    EXPECT_EQ(Tree().GetCurrentOpenPage(), cart);
+    panel->Btn_PreviousPage->click();
+    EXPECT_EQ(Tree().GetCurrentOpenPage(), home);
+    EXPECT_TRUE(panel->Btn_NextPage->isEnabled());
+    panel->Btn_NextPage->click();
+    EXPECT_EQ(Tree().GetCurrentOpenPage(), cart);
+    Tree().OpenPage(about);
+    EXPECT_TRUE(Tree().PageNavigation().CanNext()) << "opening a page keeps the way forward";
+
+    TPageNavigation& history = Tree().PageNavigation();
+    for (int i = 0; i < 60; ++i) {
+        history.SetLastOpenPage(QString::number(i));
+        history.SetNextOpenPage(QString::number(i));
+    }
+    EXPECT_EQ(history.PreviousPageList().size(), TPageNavigation::MaxEntries);
+    EXPECT_EQ(history.NextPageList().size(), TPageNavigation::MaxEntries);
+    EXPECT_EQ(history.PreviousPageList().first(), "10") << "the oldest entries go";
+    panel->PagePrevious();
+    EXPECT_EQ(Tree().GetCurrentOpenPage(), about) << "an ID of no page is dropped";
+    EXPECT_EQ(history.PreviousPageList().size(), TPageNavigation::MaxEntries - 1);
+}
+
+TEST_F(ProjectPanelTest, TheRecycleBinButtonShowsTheStripWhoseCloseButtonUnchecksIt)
+{
+    EXPECT_TRUE(Trash().isHidden());
+    panel->Btn_ShowPageTrash->setChecked(true);
+    EXPECT_TRUE(Trash().IsDisplayTrash());
+    EXPECT_EQ(panel->Btn_ShowPageTrash->toolTip(), "Hide Recycle Bin");
+    Trash().Btn_Close->click();
+    EXPECT_FALSE(panel->Btn_ShowPageTrash->isChecked());
+    EXPECT_FALSE(Trash().IsDisplayTrash());
+
+    int changes = 0;
+    panel->SetOnLibsExpandChange([&](TLibsExpandState) { ++changes; });
+    panel->Rect_Layout->click();
+    EXPECT_EQ(panel->LibsExpandState(), TLibsExpandState::esMin);
+    panel->Rect_Layout->click();
+    EXPECT_EQ(panel->LibsExpandState(), TLibsExpandState::esNormal);
+    EXPECT_EQ(changes, 2);
+}
+
+TEST_F(ProjectPanelTest, TheTrashListsDeletedPagesRebuildsOnceAndRestoresOrDeletesThem)
+{
+    panel->Btn_ShowPageTrash->setChecked(true);
+    const QString cartID = cart->ID();
+    for (TVellAbstractNode* node : TVellNodeList{cart, about}) {
+        Select(node);
+        Tree().SetCurrentClickItem(Tree().FindTreeViewItem(node));
+        alerts.MessageAnswers = {mrYes};
+        Tree().ExecuteAction(TProjectAction::paDelete);
+    }
+    EXPECT_EQ(Trash().Lst_Trash->count(), 0) << "a burst waits for its timer";
+    EXPECT_TRUE(Trash().IsRefreshPending());
+    clock.Advance(TFrame_TrashDisplay::RefreshDelayMs);
+    ASSERT_EQ(Trash().Lst_Trash->count(), 2);
+    EXPECT_EQ(Trash().Lst_Trash->item(0)->text(), "Cart");
+    ASSERT_FALSE(cart->Thumb().isNull()) << "a page without a picture keeps a white one";
+    EXPECT_EQ(cart->Thumb().pixelColor(cart->Thumb().rect().center()), QColor(Qt::white));
+
+    Trash().Lst_Trash->setCurrentRow(0);
+    Trash().SetTargetChooser([&] { return shop->ID(); });
+    Trash().Mem_MoveToClick();
+    EXPECT_EQ(cart->ParentNode(), shop);
+    EXPECT_EQ(cart->ID(), cartID);
+    EXPECT_NE(Tree().FindTreeViewItem(cart), nullptr);
+    EXPECT_EQ(Trash().Lst_Trash->count(), 1);
+
+    alerts.MessageAnswers = {mrNo};
+    Trash().Mem_DeleteAllClick();
+    EXPECT_EQ(manager->Document()->TrashModule()->ChildCount(), 1);
+    alerts.MessageAnswers = {mrYes};
+    Trash().Mem_DeleteAllClick();
+    EXPECT_EQ(manager->Document()->TrashModule()->ChildCount(), 0);
+    EXPECT_EQ(Trash().Lst_Trash->count(), 0);
+}
+
+TEST_F(ProjectPanelTest, MastersAreRenamedByValidNamesAndDeletedOnlyWhenNoPageUsesThem)
+{
+    TVellDocument& doc = *manager->VellDocument();
+    TVellMasterPage* header = doc.AddMaster("Header");
+    TVellMasterPage* footer = doc.AddMaster("Footer");
+    header->AddPageReference(about->ID(), 1);
+    Masters().RefreshMasters();
+    EXPECT_EQ(Masters().Lst_Master->count(), 2);
+
+    for (const auto& [name, kept] : {std::pair{"a.b", "a.b"}, std::pair{".ab", "a.b"}, std::pair{"ab.", "a.b"}}) {
+        Masters().RenameMaster(footer, name);
+        EXPECT_EQ(footer->Title(), kept) << name;
+    }
+
+    alerts.Messages.clear();
+    Masters().DeleteMaster(header);
+    ASSERT_EQ(alerts.Messages.size(), 1);
+    EXPECT_EQ(alerts.Messages[0].Title, "Cannot remove this master.");
+    EXPECT_EQ(alerts.Messages[0].Text, "This master is used by the following page(s): \r\n\r\nProject/About");
+    EXPECT_NE(doc.FindMasterByID(header->ID()), nullptr);
+    const QString footerID = footer->ID();
+    Masters().DeleteMaster(footer);
+    EXPECT_EQ(doc.FindMasterByID(footerID), nullptr);
+    EXPECT_EQ(Masters().Lst_Master->count(), 1);
+}
+
+TEST(ProjectRenameDialogTest, OkFollowsTheTrimmedName)
+{
+    QxComsTest::LoadEnglishTexts();
+    TFrm_ProjectRenameDlg dialog(nullptr);
+    struct TCase {
+        const char* Typed;
+        bool Ok;
+        bool Hint;
+    };
+    for (const TCase& c : {TCase{"  Shop  ", true, false}, TCase{" . ", false, true}, TCase{"   ", false, false},
+                           TCase{"a:b", false, true}, TCase{"a.b", true, false}}) {
+        SCOPED_TRACE(c.Typed);
+        dialog.Edt_ProjectTitle->setText(c.Typed);
+        EXPECT_EQ(dialog.Btn_OK->isEnabled(), c.Ok);
+        EXPECT_EQ(dialog.IsHintShown(), c.Hint);
+    }
+    dialog.SetProjectTilte("\tNew name \n");
+    EXPECT_EQ(dialog.ProjectTilte(), "New name");
+}
+
+TEST_F(ProjectPanelTest, ThePageThumbnailShowsBesideTheTreeForPagesOnly)
+{
+    QImage thumb(160, 120, QImage::Format_ARGB32);
+    thumb.fill(QColor(0x41, 0xC7, 0xD6));
+    cart->SetThumb(thumb);
+    Tree().DisplayThumbInZoomer(cart, {});
+    TPageZoomer* zoomer = Tree().PageZoomer();
+    ASSERT_NE(zoomer, nullptr);
+    EXPECT_TRUE(zoomer->isVisible());
+    EXPECT_EQ(zoomer->size(), cart->Thumb().size() + QSize(24, 24));
+    EXPECT_EQ(zoomer->Title(), "Cart");
+    EXPECT_EQ(zoomer->pos(), QPoint(Tree().mapTo(&window, QPoint(0, 0)).x() + Tree().width() + 6,
+                                   Tree().mapTo(&window, QPoint(0, 0)).y()));
+
+    // The picture keeps its proportions 34 units less tall than itself.
+    for (const bool team : {false, true}) {
+        TPageZoomer sized(nullptr);
+        sized.SetIsTeamLayout(team);
+        sized.SetBitmap(thumb);
+        EXPECT_EQ(sized.size(), team ? QSize(232, 192) : QSize(184, 144));
+        EXPECT_EQ(sized.PictureRect().height(), 86);
+    }
+
+    const QRectF covered(zoomer->geometry());
+    Tree().CloseZoomer();
+    Tree().DisplayThumbInZoomer(cart, covered);
+    EXPECT_FALSE(zoomer->isVisible()) << "never over the rectangle it must leave free";
+
+    Tree().DisplayThumbInZoomer(home, {});
+    EXPECT_FALSE(zoomer->isVisible()) << "a page without a picture closes it";
+    AppOption()->Project()->IsShowPageThumb = false;
+    Tree().DisplayThumbInZoomer(cart, {});
+    EXPECT_FALSE(zoomer->isVisible());
+    AppOption()->Project()->IsShowPageThumb = true;
+}
+
+// The kept image tests/data/panels/project_panel.png was rendered by this
+// test offscreen and checked by eye: the toolbar row over the tree with the
+// Shop module open on its page, the recycle bin strip at the bottom with the
+// deleted page's white thumbnail, and the thumbnail pop-up right of the tree
+// with the page's title over its picture. A change of the look must be
+// looked at again and the image replaced; small smoothing differences pass.
+TEST_F(ProjectPanelTest, ThePanelWithTheTrashOpenAndAThumbnailLooksAsReviewed)
+{
+    Select(about);
+    Tree().SetCurrentClickItem(Tree().FindTreeViewItem(about));
+    alerts.MessageAnswers = {mrYes};
+    Tree().ExecuteAction(TProjectAction::paDelete);
+    panel->Btn_ShowPageTrash->setChecked(true);
+    clock.Advance(TFrame_TrashDisplay::RefreshDelayMs);
+    QImage thumb(120, 90, QImage::Format_ARGB32);
+    thumb.fill(QColor(0x41, 0xC7, 0xD6));
+    QPainter painter(&thumb);
+    painter.fillRect(10, 10, 100, 20, Qt::white);
+    painter.end();
+    cart->SetThumb(thumb);
+    QCoreApplication::processEvents();
+    Tree().DisplayThumbInZoomer(cart, {});
+    QCoreApplication::processEvents();
+    const QImage shot = window.grab().toImage();
+    const QString saved = TestSupport::SaveImageForReview(shot, "project_panel");
+    const QImage reviewed(TestSupport::FixturePath("../data/panels/project_panel.png"));
+    ASSERT_FALSE(reviewed.isNull()) << "the reviewed image is missing; this run's is " << saved.toStdString();
+    ASSERT_EQ(shot.size(), reviewed.size());
+    const QImage a = shot.convertToFormat(QImage::Format_RGB32);
+    const QImage b = reviewed.convertToFormat(QImage::Format_RGB32);
+    qint64 differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > 24 || std::abs(qGreen(p) - qGreen(q)) > 24 || std::abs(qBlue(p) - qBlue(q)) > 24)
+                ++differing;
+        }
+    EXPECT_LT(double(differing) / (qint64(a.width()) * a.height()), 0.01);
+}
+
+} // namespace
+} // namespace PanelsTest
