@@ -151,7 +151,7 @@ QString TOutlineTreeItem::DisplayText() const
     const QString name = com->DisplayName();
     if (caption.isEmpty())
         return name;
-    if (caption != name)
+    if (!name.isEmpty() && caption != name)
         return caption + QStringLiteral(" (") + name + QLatin1Char(')');
     return caption;
 }

@@ -1,5 +1,6 @@
 #include "panels/UVellOutlineScrollBox.h"
 
+#include "components/UVellComponent.h"
 #include "panels/UVellOutlineView.h"
 
 #include <QApplication>
@@ -192,19 +193,20 @@ void TOutlineTreeScrollBox::ClickRow(TOutlineTreeItem* row, const QPointF& conte
         return;
     if (!row->IsSelected())
         row->SetClickState(0, 0);
+    const bool onText = FView.HighlightRectOf(*row).contains(content);
+    TVellComponent* com = row->ComData();
+    const std::weak_ptr<const void> life = com->LifeToken();
     if (FPressOnVisible)
         FView.ToggleVisible(row);
     else if (FPressOnArrow)
         FView.DoExpandedChanged(row);
     else
         FView.SelectItem(row, modifiers);
-    // Selecting may have re-laid the rows; the row is alive (the outline
-    // would have told us otherwise) but look again where it is now.
-    if (FView.RowOf(row->ComData()) != row)
+    // What the click did may have changed the rows: find the row again.
+    row = life.expired() ? nullptr : FView.RowOf(com);
+    if (!row)
         return;
-    const bool counts = FView.HighlightRectOf(*row).contains(content) &&
-                        !(modifiers & (Qt::ControlModifier | Qt::ShiftModifier));
-    FView.CountLongDblClick(row, counts);
+    FView.CountLongDblClick(row, onText && !(modifiers & (Qt::ControlModifier | Qt::ShiftModifier)));
 }
 
 void TOutlineTreeScrollBox::mouseDoubleClickEvent(QMouseEvent* event)

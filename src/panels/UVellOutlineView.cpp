@@ -51,12 +51,15 @@ TOutlineTreeView::~TOutlineTreeView()
     if (GOutlineTreeView == this)
         GOutlineTreeView = nullptr;
     Rtl::TMessageManager::DefaultManager().Unsubscribe(FPageLockSubscription);
+    DetachPageWorker();
     Rtl::TScheduler::Instance().Cancel(FRenameCall);
     Rtl::TScheduler::Instance().Cancel(FScrollCall);
     FRenameMaster = nullptr;
-    // Rows unregister from the components before the outline's parts go.
+    // Rows unregister from the components and leave the outline's lists
+    // while those still exist.
     FRootItem->Clear();
     FRootItem->Unbind();
+    FRootItem.reset();
 }
 
 TOutlineTreeView* TOutlineTreeView::Instance()
@@ -137,12 +140,45 @@ void TOutlineTreeView::keyPressEvent(QKeyEvent* event)
 
 // ---------------------------------------------------------------- page
 
+// The outline follows the worker's pages by itself: it empties when the
+// worker clears its page and loads each page the worker has loaded. A
+// detached outline hands the worker's event back as it found it.
 void TOutlineTreeView::SetPageWorker(TVellPageWorker* worker)
 {
     if (FPageWorker == worker)
         return;
     Clear();
+    DetachPageWorker();
     FPageWorker = worker;
+    FOutlineState = worker ? TOutlineState::otsWorking : TOutlineState::otsSuppend;
+    if (!worker)
+        return;
+    FPageWorkerLife = worker->LifeToken();
+    FChainedAfterPageLoad = worker->OnAfterPageLoad;
+    worker->OnAfterPageLoad = [this](TVellPageWorker* sender, TVellPage* page) {
+        if (FChainedAfterPageLoad)
+            FChainedAfterPageLoad(sender, page);
+        if (page)
+            Load(sender->RootGroup());
+    };
+    FClearSubscription = Rtl::TMessageManager::DefaultManager().SubscribeToMessage<TClearPageWorkerMessage>(
+        [this](const TClearPageWorkerMessage&, const void* sender) {
+            if (sender == static_cast<const void*>(FPageWorker))
+                Clear();
+        });
+    if (worker->CurrentPage())
+        Load(worker->RootGroup());
+}
+
+void TOutlineTreeView::DetachPageWorker()
+{
+    Rtl::TMessageManager::DefaultManager().Unsubscribe(FClearSubscription);
+    FClearSubscription = 0;
+    if (FPageWorker && !FPageWorkerLife.expired())
+        FPageWorker->OnAfterPageLoad = FChainedAfterPageLoad;
+    FChainedAfterPageLoad = nullptr;
+    FPageWorker = nullptr;
+    FPageWorkerLife.reset();
 }
 
 void TOutlineTreeView::Load(TVellGroup* rootGroup)
@@ -205,6 +241,8 @@ void TOutlineTreeView::OnPageLocked(bool canEdit)
 
 void TOutlineTreeView::ItemRemoving(TOutlineTreeItem* row)
 {
+    if (!FRootItem)
+        return;
     FMultiSelectedItems.removeAll(row);
     if (FSelected == row)
         FSelected = nullptr;

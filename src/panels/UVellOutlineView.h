@@ -28,6 +28,7 @@ class QToolButton;
 class TOutlineTreeScrollBox;
 class TVellComponent;
 class TVellGroup;
+class TVellPage;
 class TVellPageWorker;
 
 enum class TOutlineState { otsWorking, otsSuppend };
@@ -178,6 +179,7 @@ private:
     void BuildToolbar();
     void BuildMenu();
     void DoLoad(TVellGroup* rootGroup);
+    void DetachPageWorker();
     void DoUpdateItemSelected();
     void ItemExpandeChange(TOutlineTreeItem* row);
     void ToggleGroupEdit(TVellGroup* group);
@@ -193,6 +195,9 @@ private:
     Rtl::TFreeNotifier FLife;
     std::unique_ptr<TOutlineTreeRootItem> FRootItem;
     TVellPageWorker* FPageWorker = nullptr;
+    std::weak_ptr<const void> FPageWorkerLife;
+    std::function<void(TVellPageWorker*, TVellPage*)> FChainedAfterPageLoad;
+    int FClearSubscription = 0;
     TOutlineState FOutlineState = TOutlineState::otsWorking;
     TOutlineTreeState FTreeState = TOutlineTreeState::tsNormal;
     TLibsExpandState FExpandState = TLibsExpandState::esNormal;

@@ -21,6 +21,7 @@
 #include "editor/UVellPageWorkScrollArea.h"
 #include "editor/UMain.h"
 #include "editor/UVellPageWorker.h"
+#include "panels/UVellOutlineView.h"
 #include "shell/UColorsManagerLink.h"
 #include "shell/UMainIdleTimer.h"
 #include "shell/UMainManager.h"
@@ -406,6 +407,7 @@ void TFrm_Main::CreatePageWorker(const TVellProjectParams& params)
     FPageWorker->WorkerParams().LoadFromOptions();
     ConnectIconLibrary();
     Lay_WorkContainer->SetWorker(FPageWorker.get());
+    AttachOutline();
     GetMain().SetPageWorker(FPageWorker.get());
     AttachPictureCache();
     ShowWorkArea(false);
@@ -416,6 +418,8 @@ void TFrm_Main::CreatePageWorker(const TVellProjectParams& params)
 void TFrm_Main::ClosePageWorker()
 {
     if (FPageWorker) {
+        if (FOutline)
+            FOutline->SetPageWorker(nullptr);
         GetMain().SetPageWorker(nullptr);
         DetachPictureCache();
         Lay_WorkContainer->SetWorker(nullptr);
@@ -507,6 +511,8 @@ void TFrm_Main::ApplyLanguageTexts()
     Act_UnGroup->setText(MessageText(TVellMessageID::msgUnGroup));
     Act_EditGroup->setText(MessageText(TVellMessageID::msgEditGroup));
     Act_EndEditGroup->setText(MessageText(TVellMessageID::msgEndEditGroup));
+    if (FOutline)
+        FOutline->ResetStringResource();
     Mu_Zoom->setTitle(MessageText(TVellMessageID::msgScale));
     Act_ZoomIn->setText(MessageText(TVellMessageID::msgFlowChartScaleZoomIn));
     Act_ZoomOut->setText(MessageText(TVellMessageID::msgFlowChartScaleZoomOut));

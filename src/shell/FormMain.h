@@ -32,6 +32,7 @@ class IUserInfoChange;
 class TAccountMenu;
 class TVellPage;
 class TVellBaseIconAsset;
+class TOutlineTreeView;
 class TVellPageWorker;
 class TVellPageWorkScrollArea;
 class TVellPageWorkContainer;
@@ -268,6 +269,11 @@ private:
     void CreateStartupFrame();
     void InitiaLeftPanel(QWidget* parent);
     void InitiaRightPanel(QWidget* parent);
+    // The component outline (FormMainOutline.cpp): built into its place of
+    // the right panel, and given the page worker whenever one is made or
+    // closed (null).
+    void CreateOutlinePanel(QWidget* parent);
+    void AttachOutline();
     void InitComLibrary();
     QWidget* CreateWorkArea(QWidget* parent);
     void OpenTemplateAsNewProject(const QString& fileName);
@@ -297,6 +303,7 @@ private:
     TVellPageWorkContainer* Lay_WorkContainer = nullptr;
     QWidget* Pnl_Icons = nullptr;
     std::unique_ptr<TVellPageWorker> FPageWorker;
+    TOutlineTreeView* FOutline = nullptr;
     // Project commands and closing (FormMainProject.cpp, FormMainClose.cpp).
     bool DeferWhileBusy(const QString& fileName);
     void DoNormalCloseProject(const QString& fileName);
