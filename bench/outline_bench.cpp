@@ -1,7 +1,11 @@
 // The component outline of a page of 1,000 components: filling it, and
 // following one change of the page, each beside building the same number of
 // plain tree items of the widget toolkit in the same run, with the ratio.
-#include "../tests/editor/UndoTestHarness.h"
+#include "../tests/components/GroupTestWorker.h"
+
+#include "PCommon/Pages/TMemoryDocument.h"
+#include "PCommon/Pages/UVellPage.h"
+#include "editor/UVellPageWorker.h"
 
 #include "components/UVellGroup.h"
 #include "components/UVellRootGroup.h"
@@ -10,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QTreeWidget>
 
 #include <chrono>
@@ -41,19 +46,37 @@ double BuildPlainTree()
     return ElapsedMs(start);
 }
 
+TVellProjectParams OutlineBenchParams()
+{
+    TVellProjectParams params;
+    params.VellPlatform = TVellPlatform::MtWeb;
+    params.FDefaultPageSize = QSize(800, 600);
+    return params;
+}
+
+// A page of the editor's own worker with the components side by side.
 struct TOutlineBenchPage {
-    TOutlineBenchPage()
+    TOutlineBenchPage() : W(OutlineBenchParams())
     {
         QString body;
         for (int i = 0; i < OutlineComCount; ++i)
             body += GroupTest::Ctl("Button", QStringLiteral("C%1").arg(i), i % 400, i / 2, 50, 20, i);
-        H.Load(GroupTest::Controls(body));
+        TVellPage* page = Doc.AddPage(Doc.MainModule(), "P");
+        QBuffer buffer;
+        buffer.setData(("<vellup version=\"5.0\" minAllowVersion=\"5.0\" measureW=\"800\" measureH=\"600\" "
+                        "defaultW=\"800\" defaultH=\"600\">" +
+                        GroupTest::Controls(body) + "</vellup>")
+                           .toUtf8());
+        buffer.open(QIODevice::ReadOnly);
+        page->PageDocument()->LoadFromStream(buffer);
+        W.LoadPage(page, false, false);
         View.resize(280, 400);
         View.show();
-        View.SetPageWorker(&H.W);
+        View.SetPageWorker(&W);
         QCoreApplication::processEvents();
     }
-    UndoTest::TRealHarness H;
+    TMemoryDocument Doc;
+    TVellPageWorker W;
     TOutlineTreeView View;
 };
 
@@ -71,7 +94,7 @@ void BM_OutlineFill(benchmark::State& state)
     int runs = 0;
     for (auto _ : state) {
         const auto start = TBenchClock::now();
-        page.View.Load(page.H.W.RootGroup());
+        page.View.Load(page.W.RootGroup());
         QCoreApplication::processEvents();
         page.View.repaint();
         const double ms = ElapsedMs(start);
@@ -90,7 +113,7 @@ BENCHMARK(BM_OutlineFill)->UseManualTime()->Unit(benchmark::kMillisecond);
 void BM_OutlineFollowsOneChange(benchmark::State& state)
 {
     TOutlineBenchPage page;
-    TVellRootGroup* root = page.H.W.RootGroup();
+    TVellRootGroup* root = page.W.RootGroup();
     TVellComponent* com = root->Items().first();
     double outline = 0, plain = 0;
     int runs = 0;
