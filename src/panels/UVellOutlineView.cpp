@@ -52,6 +52,14 @@ TOutlineTreeView::~TOutlineTreeView()
         GOutlineTreeView = nullptr;
     Rtl::TMessageManager::DefaultManager().Unsubscribe(FPageLockSubscription);
     DetachPageWorker();
+    // The scroll box and the name editor go while the outline they call is
+    // still whole; an editor losing its focus on the way commits nothing.
+    if (FEdit)
+        FEdit->disconnect(this);
+    FIsEditing = false;
+    delete FScrollBox;
+    FScrollBox = nullptr;
+    FEdit = nullptr;
     Rtl::TScheduler::Instance().Cancel(FRenameCall);
     Rtl::TScheduler::Instance().Cancel(FScrollCall);
     FRenameMaster = nullptr;
