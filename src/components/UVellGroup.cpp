@@ -6,6 +6,7 @@
 #include "components/UVellComKindRegistry.h"
 #include "components/UVellInteractionIntf.h"
 #include "components/UVellRootGroup.h"
+#include "Karvex/Logger.h"
 
 #include "Platform/Fmx/TCanvas.h"
 
@@ -194,9 +195,20 @@ void TVellGroup::NotificationComsAdd(const QList<TVellComponent*>& coms)
     TellNewestFirst(FAddChildEvents, this, coms);
 }
 
+// A view that fails to follow a removal must not stop the removal: the
+// components go either way, and the other listeners still hear of it.
 void TVellGroup::NotificationComsRemove(const QList<TVellComponent*>& coms)
 {
-    TellNewestFirst(FRemoveChildEvents, this, coms);
+    const std::vector<TVellGroupRemoveChildEvent> copy = FRemoveChildEvents;
+    for (auto it = copy.rbegin(); it != copy.rend(); ++it) {
+        if (!*it)
+            continue;
+        try {
+            (*it)(this, coms);
+        } catch (const std::exception& error) {
+            TLogger::GetInstance()->Error(QString::fromUtf8(error.what()));
+        }
+    }
 }
 
 void TVellGroup::NotificationComsZOrderChanged()

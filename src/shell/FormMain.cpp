@@ -22,6 +22,7 @@
 #include "editor/UVellPageWorkScrollArea.h"
 #include "editor/UMain.h"
 #include "editor/UVellPageWorker.h"
+#include "panels/UVellOutlineView.h"
 #include "shell/UColorsManagerLink.h"
 #include "shell/UMainIdleTimer.h"
 #include "shell/UMainManager.h"
@@ -286,6 +287,7 @@ void TFrm_Main::CreatePageWorker(const TVellProjectParams& params)
     FPageWorker->WorkerParams().LoadFromOptions();
     ConnectIconLibrary();
     Lay_WorkContainer->SetWorker(FPageWorker.get());
+    AttachOutline();
     GetMain().SetPageWorker(FPageWorker.get());
     AttachPictureCache();
     ShowWorkArea(false);
@@ -298,6 +300,8 @@ void TFrm_Main::ClosePageWorker()
     if (FPageWorker) {
         if (FPropWindow)
             FPropWindow->SetPageWorker(nullptr);
+        if (FOutline)
+            FOutline->SetPageWorker(nullptr);
         GetMain().SetPageWorker(nullptr);
         DetachPictureCache();
         Lay_WorkContainer->SetWorker(nullptr);
@@ -379,6 +383,8 @@ void TFrm_Main::ApplyLanguageTexts()
     Mu_OpenRecent_Hot->setTitle(MessageText(TVellMessageID::msgMainRecentProject));
     // The language files hold the menu word "Edit" under the options page key.
     Mu_Edit->setTitle(MessageText(TVellMessageID::msgEdit));
+    if (FOutline)
+        FOutline->ResetStringResource();
     Mu_Zoom->setTitle(MessageText(TVellMessageID::msgScale));
     Mu_GuideLines->setTitle(MessageText(TVellMessageID::msgMainGuideLines));
     Mu_Page->setTitle(MessageText(TVellMessageID::msgPage));

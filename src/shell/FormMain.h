@@ -41,6 +41,7 @@ class IUserInfoChange;
 class TAccountMenu;
 class TVellPage;
 class TVellBaseIconAsset;
+class TOutlineTreeView;
 class TVellPageWorker;
 class TVellPropPanelContainer;
 class TVellPageWorkScrollArea;
@@ -434,6 +435,11 @@ private:
     void PasteText(const QString& text, const QPointF& at);
     void InitiaLeftPanel(QWidget* parent);
     void InitiaRightPanel(QWidget* parent);
+    // The component outline (FormMainOutline.cpp): built into its place of
+    // the right panel, and given the page worker whenever one is made or
+    // closed (null).
+    void CreateOutlinePanel(QWidget* parent);
+    void AttachOutline();
     void InitComLibrary();
     QWidget* CreateWorkArea(QWidget* parent);
     void OpenTemplateAsNewProject(const QString& fileName);
@@ -465,6 +471,7 @@ private:
     QWidget* Pnl_Icons = nullptr;
     std::unique_ptr<TVellPageWorker> FPageWorker;
     TVellPropPanelContainer* FPropWindow = nullptr;
+    TOutlineTreeView* FOutline = nullptr;
     // Project commands and closing (FormMainProject.cpp, FormMainClose.cpp).
     bool DeferWhileBusy(const QString& fileName);
     void DoNormalCloseProject(const QString& fileName);

@@ -241,6 +241,7 @@ void TFrm_Main::InitiaRightPanel(QWidget* parent)
     QVBoxLayout* outline = Column(Lay_Outline);
     outline->addWidget(TitleStrip(Lay_Outline, QStringLiteral("Rect_OutlineTitle")));
     outline->addStretch(1);
+    CreateOutlinePanel(Lay_Outline);
     Splitter_Outline->addWidget(Lay_Outline);
     Splitter_Outline->setStretchFactor(0, 1);
     Splitter_Outline->setStretchFactor(1, 0);
