@@ -492,7 +492,7 @@ void TFrmAppSetting::ConnectSystemControls()
     PLV_SETTING_CHECK(Chk_System_AutoUpdate, AppOption()->Update()->IsCheckUpdate, (void)0);
     PLV_SETTING_CHECK(Chk_ShowLinks, AppSettingWorker().IsShowComLinkFlag, {
         if (FPageWorker)
-            FPageWorker->RepaintAll();
+            FPageWorker->Repaint();
         else if (OnComLinkFlagVisibleChanged)
             OnComLinkFlagVisibleChanged(on);
     });

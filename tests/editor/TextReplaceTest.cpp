@@ -21,8 +21,9 @@ TEST(TextReplace, CountsNonOverlappingCaseSensitiveOccurrences)
         const QString text = QString::fromUtf8(c.Text);
         const QString find = QString::fromUtf8(c.Find);
         EXPECT_EQ(TVellTextReplace::CountOccurrences(text, find), c.Count) << c.Text << " / " << c.Find;
-        if (!find.isEmpty())
+        if (!find.isEmpty()) {
             EXPECT_EQ(QString(text).replace(find, QStringLiteral("#")).count(QLatin1Char('#')), c.Count)
                 << "the count matches what replacing consumes";
+        }
     }
 }
