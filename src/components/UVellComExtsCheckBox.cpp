@@ -3,7 +3,6 @@
 #include "PCommon/Language/UMessageID.h"
 #include "PCommon/Language/UVellLanguage.h"
 #include "Platform/Fmx/TCanvas.h"
-#include "components/UVellComExts.h"
 #include "components/UVellComKindRegistry.h"
 #include "components/UVellComModels.h"
 #include "components/UVellTextDrawing.h"
