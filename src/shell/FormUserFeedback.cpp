@@ -83,6 +83,7 @@ void TFrm_UserFeedback::ChooseFile()
     const QString file = FileDialogService().GetOpenFileName(QString());
     if (file.isEmpty())
         return;
+    FAttachmentPath = file;
     Lab_FilePath->setText(file);
     Lab_FilePath->show();
 }
@@ -92,7 +93,7 @@ void TFrm_UserFeedback::Submit()
     TUserFeedbackContent content;
     content.Description = Mem_Description->toPlainText();
     content.Contact = Edt_Contact->text();
-    content.AttachmentPath = Lab_FilePath->isVisible() ? Lab_FilePath->text() : QString();
+    content.AttachmentPath = FAttachmentPath;
     content.Token = FToken;
     const QString problem = TUserFeedback::Check(content);
     if (!problem.isEmpty()) {

@@ -41,6 +41,7 @@ private:
     void DescriptionChanged();
 
     QString FToken;
+    QString FAttachmentPath;
     // Dropped with the dialog: a reply arriving later finds nobody.
     std::shared_ptr<int> FLife = std::make_shared<int>(0);
 };

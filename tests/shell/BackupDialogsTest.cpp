@@ -7,6 +7,7 @@
 #include "PCommon/Pages/UBackupManager.h"
 #include "PCommon/Pages/UVellDocument.h"
 #include "PCommon/Pages/UVellModules.h"
+#include "PCommon/Pages/UVellPage.h"
 #include "shell/FormCheckAlert.h"
 #include "shell/FormProjectBackup.h"
 #include "shell/UCleanBackup.h"
@@ -70,6 +71,7 @@ protected:
     // A file named as a backup of a project, for listings by name only.
     static QString FakeBackup(const QString& id, const QString& name, const QDateTime& time)
     {
+        QDir().mkpath(GetBackupFolder());
         const QString path = GetBackupFolder() + QLatin1Char('/') + TBackupEntry::MakeFileName(id, name, time);
         TestSupport::WriteAll(path, "backup");
         return path;

@@ -10,6 +10,7 @@
 
 #include "RealWindowFixture.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -44,6 +45,7 @@ TEST_F(HelpPanelTest, IsReachedInTheHelpPaneOfTheMainWindow)
 {
     ASSERT_NE(window->HelpFrame(), nullptr);
     EXPECT_EQ(window->HelpFrame()->parentWidget(), window->Pnl_Help);
+    window->Act_ProjectNew->trigger();
     window->ShowHelpPanel();
     EXPECT_TRUE(window->HelpFrame()->isVisible());
     EXPECT_EQ(window->CurrentFuncPanelType(), TFuncPanelType::fpHelp);
@@ -84,12 +86,11 @@ TEST_F(HelpPanelTest, LinksOpenTheirPagesWithoutASession)
 
 TEST_F(HelpPanelTest, ThePromptShowsOnlyWhileTheBoxIsEmptyAndFollowsTheLanguage)
 {
-    window->ShowHelpPanel();
-    EXPECT_TRUE(Help().Lab->isVisible());
+    EXPECT_TRUE(Help().Lab->isVisibleTo(&Help()));
     Help().Edt_Input->setText(QStringLiteral("x"));
-    EXPECT_FALSE(Help().Lab->isVisible());
+    EXPECT_FALSE(Help().Lab->isVisibleTo(&Help()));
     Help().Edt_Input->clear();
-    EXPECT_TRUE(Help().Lab->isVisible());
+    EXPECT_TRUE(Help().Lab->isVisibleTo(&Help()));
 
     const QString title = Help().Label1->text();
     MessageTexts[MessageIndex(TVellMessageID::msgSearch)] = QStringLiteral("Suchen");

@@ -99,8 +99,9 @@ TEST_F(SettingsDialogTest, EachCheckBoxWritesItsOptionAndTheCanvasFollows)
         c.Box->setChecked(flipped);
         EXPECT_EQ(c.Option(*AppOption()), flipped) << name;
         EXPECT_EQ(c.Option(*Written()), flipped) << name << ": written to the options file";
-        if (c.Canvas)
+        if (c.Canvas) {
             EXPECT_EQ(c.Canvas(), flipped) << name << ": applied to the canvas";
+        }
     }
     EXPECT_TRUE(dialog->Lay_LetterShortcut->isVisibleTo(dialog.get())) << "the key list shows with the keys on";
     EXPECT_FALSE(dialog->Cmb_SystemBackupDirectorySize->isEnabled()) << "no size list without the prompt";
