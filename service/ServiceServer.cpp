@@ -5,6 +5,7 @@
 #include "ArticleStore.h"
 #include "AccountStore.h"
 #include "ErrorReportHandler.h"
+#include "UserFeedbackHandler.h"
 #include "NoticeHandler.h"
 #include "ProxyTestHandler.h"
 #include "DeadlineServer.h"
@@ -89,6 +90,7 @@ struct TServiceServer::TImpl {
           NoticeHandler(Notices),
           AccountHandler(Accounts, [this] { return QStringLiteral("http://%1:%2/v5").arg(QLatin1String(KHost)).arg(Port); }),
           ReportHandler(Reports),
+          FeedbackHandler(Reports),
           ArticleHandler(Articles),
           Router(Signer, QStringLiteral("/v5"))
     {
@@ -107,6 +109,7 @@ struct TServiceServer::TImpl {
         Router.Add(get, QStringLiteral("/message/all"), [this](const TRequestFields& f) { return NoticeHandler.All(f); });
         Router.Add(post, QStringLiteral("/message/setreaded"), [this](const TRequestFields& f) { return NoticeHandler.SetReaded(f); });
         Router.Add(post, QStringLiteral("/feedback/error"), [this](const TRequestFields& f) { return ReportHandler.Post(f); });
+        Router.Add(post, QStringLiteral("/feedback/user"), [this](const TRequestFields& f) { return FeedbackHandler.Post(f); });
         // The account calls must be signed: their replies carry tokens.
         Router.Add(post, QStringLiteral("/user/register"), [this](const TRequestFields& f) { return AccountHandler.Register(f); }, true);
         Router.Add(post, QStringLiteral("/user/login"), [this](const TRequestFields& f) { return AccountHandler.Login(f); }, true);
@@ -188,6 +191,7 @@ struct TServiceServer::TImpl {
     TNoticeHandler NoticeHandler;
     TAccountHandler AccountHandler;
     TErrorReportHandler ReportHandler;
+    TUserFeedbackHandler FeedbackHandler;
     TArticleHandler ArticleHandler;
     TProxyTestHandler ProxyTest;
     TServiceRouter Router;

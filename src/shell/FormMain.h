@@ -53,6 +53,7 @@ class TLayoutPanel;
 class TPercentComboEdit;
 class TUserAvatarButton;
 class TCustomNotices;
+class TFrame_Help;
 
 // Which function panel the right panel shows.
 enum class TFuncPanelType { fpProject, fpHelp };
@@ -165,6 +166,22 @@ public:
     // Tests look at an open pop-up menu instead of running its loop.
     using TPopupRunner = std::function<void(QMenu&, const QPoint&)>;
     void SetPopupRunner(TPopupRunner runner) { FPopupRunner = std::move(runner); }
+    // ---- Options, backups, replace, feedback and help (FormMainDialogs.cpp).
+    void ShowSettingsDialog();
+    // The open project's backups, or every project's without one.
+    void ShowProjectBackups();
+    void ShowCleanBackup();
+    // Once after the window shows: offers the clean-up when the backup
+    // folder has grown past the size the user set.
+    void CheckBackupDiskSize();
+    // Replacing a text in text components; the find-only form is the same
+    // dialog, which always offers replacing.
+    void ShowSearchReplace(bool replace);
+    // After a login check.
+    void ShowFeedbackDialog();
+    void ShowHelpPanel();
+    void CreateHelpPanel(QWidget* parent);
+    TFrame_Help* HelpFrame() const { return FHelpFrame; }
 
     // ---- Panels (FormMainPanels.cpp).
     void SwitchLibPanel(TLibType type);
@@ -448,6 +465,7 @@ private:
     std::unique_ptr<TMainManager> FMainManager;
     std::shared_ptr<ITemplateCatalogue> FTemplateCatalogue;
     TDialogRunner FDialogRunner;
+    TFrame_Help* FHelpFrame = nullptr;
     TMainIdleTimer* FIdleTimer = nullptr;
     QStackedWidget* Stk_Main = nullptr;
     QWidget* Lay_StartHost = nullptr;

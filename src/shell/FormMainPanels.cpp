@@ -233,6 +233,7 @@ void TFrm_Main::InitiaRightPanel(QWidget* parent)
     Pnl_Help = new QWidget(functions);
     Pnl_Help->setObjectName(QStringLiteral("Pnl_Help"));
     Pnl_Help->hide();
+    CreateHelpPanel(Pnl_Help);
     functionColumn->addWidget(Pnl_Help);
     Splitter_Outline->addWidget(functions);
 

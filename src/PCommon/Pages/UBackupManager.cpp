@@ -165,12 +165,6 @@ QPair<QString, QString> ArchiveIdentity(QByteArray bytes)
             GetXmlAttrText(root, QStringLiteral("name"), QString())};
 }
 
-bool IsProjectFileName(const QFileInfo& info)
-{
-    const QString suffix = info.suffix().toLower();
-    return suffix == QLatin1String("vd") || suffix == QLatin1String("vdt");
-}
-
 // Only our own files are ever deleted by pruning.
 void DeleteBackupFile(const QString& fileName)
 {
@@ -185,21 +179,6 @@ void CheckTargetPath(const QString& path)
     if (path.trimmed().isEmpty() || !QDir::isAbsolutePath(path) ||
         QDir::fromNativeSeparators(path).split(QLatin1Char('/')).contains(QStringLiteral("..")))
         throw EPlainError("Invalid project path: " + path);
-}
-
-// Everything below folder except project files, which a user may have put
-// there; links are removed, never followed.
-void CleanFolder(const QString& folder)
-{
-    const QDir dir(folder);
-    for (const QFileInfo& info :
-         dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-        if (info.isDir() && !info.isSymLink())
-            CleanFolder(info.absoluteFilePath());
-        else if (info.isSymLink() || !IsProjectFileName(info))
-            QFile::remove(info.absoluteFilePath());
-    }
-    QDir().rmdir(folder);
 }
 
 QString FormatText(QString text, const QStringList& args)
@@ -728,25 +707,17 @@ void TBackupManager::RestoreProjectByGlobal(TBackupEntry* entry, const TRestoreP
 
 qint64 TBackupManager::GetBackupDiskSize()
 {
+    // Only measures: deleting is the clean-up's work, which the user asks for.
     const QString folder = GetBackupFolder();
     if (!QFileInfo(folder).isDir())
         return 0;
-    try {
-        qint64 size = 0;
-        const QDir dir(folder);
-        for (const QFileInfo& info :
-             dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-            if (info.isDir() && !info.isSymLink())
-                CleanFolder(info.absoluteFilePath());
-            else if (!info.isSymLink() && info.fileName().endsWith(TBackupEntry::FileExtension))
-                size += info.size();
-            else if (info.isSymLink() || !IsProjectFileName(info))
-                QFile::remove(info.absoluteFilePath());
-        }
-        return size;
-    } catch (...) {
-        return 0;
+    qint64 size = 0;
+    const QDir dir(folder);
+    for (const QFileInfo& info : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!info.isSymLink() && info.fileName().endsWith(TBackupEntry::FileExtension, Qt::CaseInsensitive))
+            size += info.size();
     }
+    return size;
 }
 
 // ---- Factory.

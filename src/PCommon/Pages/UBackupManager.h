@@ -104,8 +104,8 @@ public:
     // Writes the backup out as a project file at the entry's project path
     // and hands the path to proc; failures are shown.
     void RestoreProjectByGlobal(TBackupEntry* entry, const TRestoreProc& proc);
-    // The size of the backups; anything else in the folder is cleaned away,
-    // except project files, which are never deleted here.
+    // The bytes of the backup files in the backup folder (links not
+    // followed); nothing is deleted.
     static qint64 GetBackupDiskSize();
 
     // ---- What the project manager asks of its backups.

@@ -294,7 +294,7 @@ TEST_F(TBackupManagerTest, AllProjectsListingGroupsByProjectFromTheNamesAlone)
     EXPECT_EQ(entry->BackupMode(), TBackupMode::bmNormal);
 }
 
-TEST_F(TBackupManagerTest, DiskSizeCountsBackupsAndCleansTheRestButNeverProjects)
+TEST_F(TBackupManagerTest, DiskSizeCountsOnlyBackupsAndDeletesNothing)
 {
     const QString folder = GetBackupFolder();
     QDir().mkpath(folder + "/sub");
@@ -304,9 +304,9 @@ TEST_F(TBackupManagerTest, DiskSizeCountsBackupsAndCleansTheRestButNeverProjects
     TestSupport::WriteAll(folder + "/sub/inner.vbxbak", "x");
     TestSupport::WriteAll(folder + "/Mine.vd", "mine");
 
-    EXPECT_EQ(TBackupManager::GetBackupDiskSize(), 10);
+    EXPECT_EQ(TBackupManager::GetBackupDiskSize(), 15);
     EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
-              (QStringList{"Mine.vd", "a.vbxbak"}));
+              (QStringList{"Mine.vd", "a.vbxbak", "b.VBXBAK", "notes.txt", "sub"}));
 
     QDir(folder).removeRecursively();
     EXPECT_EQ(TBackupManager::GetBackupDiskSize(), 0);

@@ -1,0 +1,146 @@
+#include "editor/UVellTextReplace.h"
+
+#include "Karvex/TextCoding.h"
+#include "PCommon/Pages/UVellAbstractDocument.h"
+#include "PCommon/Pages/UVellAbstractPage.h"
+#include "PCommon/Pages/UVellMasterPage.h"
+#include "PCommon/Pages/UVellPage.h"
+#include "PCommon/Pages/UVellPageDocument.h"
+#include "components/UVellGroup.h"
+#include "components/UVellRootGroup.h"
+#include "components/UVellTextComponent.h"
+#include "editor/UVellPageWorker.h"
+
+#include <utility>
+
+TVellTextReplace::TVellTextReplace(QString find, QString replaceWith)
+    : FFind(std::move(find)), FReplaceWith(std::move(replaceWith))
+{
+}
+
+int TVellTextReplace::CountOccurrences(const QString& text, const QString& find)
+{
+    if (find.isEmpty())
+        return 0;
+    int count = 0;
+    for (qsizetype at = text.indexOf(find); at >= 0; at = text.indexOf(find, at + find.size()))
+        ++count;
+    return count;
+}
+
+bool TVellTextReplace::IsEditable(const TVellAbstractNode& node)
+{
+    return node.NodeDataType() != TNodeDataType::ndtPageData || node.IsLockedEditor();
+}
+
+int TVellTextReplace::ReplaceInGroup(TVellGroup& group) const
+{
+    int count = 0;
+    for (TVellComponent* com : group.Items()) {
+        if (auto* text = dynamic_cast<TVellTextComponent*>(com)) {
+            const QString old = text->MultiLineText();
+            const QString changed = QString(old).replace(FFind, FReplaceWith);
+            if (changed != old) {
+                count += CountOccurrences(old, FFind);
+                text->SetMultiLineText(changed);
+            }
+        }
+        // Groups and master instances hold components of their own.
+        if (auto* inner = dynamic_cast<TVellGroup*>(com))
+            count += ReplaceInGroup(*inner);
+    }
+    return count;
+}
+
+TTextReplaceResult TVellTextReplace::ReplaceInStoredPage(TVellAbstractPage& page) const
+{
+    TTextReplaceResult result;
+    if (FFind.isEmpty() || !IsEditable(page))
+        return result;
+    TVellAbstractPageDocument* content = page.AbstractPageDocument();
+    pugi::xml_node controls = content ? content->ControlsData() : pugi::xml_node();
+    if (!controls)
+        return result;
+    ForEachXmlElement(controls, "control", [&](pugi::xml_node control) {
+        pugi::xml_node textNode = control.child("text");
+        if (!textNode)
+            return;
+        const QString decoded = URLDecodeSafe(QString::fromUtf8(textNode.text().get()));
+        if (decoded.isEmpty())
+            return;
+        const QString changed = QString(decoded).replace(FFind, FReplaceWith);
+        if (changed == decoded)
+            return;
+        result.Replacements += CountOccurrences(decoded, FFind);
+        textNode.text().set(URLEncodeSafe(changed).toUtf8().constData());
+    });
+    if (result.Replacements > 0) {
+        page.SetIsModified(true);
+        result.Pages = 1;
+    }
+    return result;
+}
+
+int TVellTextReplace::ReplaceInLivePage(TVellPageWorker& worker) const
+{
+    TVellPage* page = worker.CurrentPage();
+    if (FFind.isEmpty() || !page || !worker.RootGroup() || !IsEditable(*page))
+        return 0;
+    worker.RootGroup()->SelNone(true);
+    const int count = ReplaceInGroup(*worker.RootGroup());
+    if (count > 0) {
+        worker.MarkPageModified();
+        // The page document follows the canvas, so a save or a page switch
+        // finds the new texts whatever path it takes.
+        worker.SavePageComsData(false);
+        worker.Repaint();
+    }
+    return count;
+}
+
+TTextReplaceResult TVellTextReplace::ReplaceOnCurrentPage(TVellPageWorker& worker) const
+{
+    TTextReplaceResult result;
+    TVellPage* page = worker.CurrentPage();
+    if (!page)
+        return result;
+    if (!IsEditable(*page)) {
+        result.Locked = true;
+        return result;
+    }
+    worker.SavePageComsData(false);
+    result.Replacements = ReplaceInLivePage(worker);
+    result.Pages = result.Replacements > 0 ? 1 : 0;
+    TVellAbstractDocument* document = worker.CurrentProjectDocument();
+    if (!document)
+        return result;
+    for (const QString& masterID : page->PageDocument()->GetAllRefMasterID()) {
+        if (TVellMasterPage* master = document->FindMasterByID(masterID))
+            result += ReplaceInStoredPage(*master);
+    }
+    return result;
+}
+
+TTextReplaceResult TVellTextReplace::ReplaceInAllPages(TVellPageWorker& worker) const
+{
+    TTextReplaceResult result;
+    TVellPage* current = worker.CurrentPage();
+    if (current) {
+        worker.SavePageComsData(false);
+        result.Replacements = ReplaceInLivePage(worker);
+        result.Pages = result.Replacements > 0 ? 1 : 0;
+    }
+    TVellAbstractDocument* document = worker.CurrentProjectDocument();
+    if (!document)
+        return result;
+    // Editability is checked per node: a team project's pages need this
+    // user's lock, its masters do not.
+    document->TraverseAllNodes(
+        [&](TVellAbstractNode* node) {
+            auto* page = dynamic_cast<TVellAbstractPage*>(node);
+            if (page && node != current)
+                result += ReplaceInStoredPage(*page);
+        },
+        {TNodeDataType::ndtPageData, TNodeDataType::ndtMasterPageData}, false);
+    return result;
+}

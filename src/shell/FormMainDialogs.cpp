@@ -1,0 +1,78 @@
+// The main window's options, backups, replace and feedback dialogs, and its
+// help pane.
+#include "PCommon/Access/UUserManager.h"
+#include "PCommon/Language/UAlert.h"
+#include "PCommon/Language/UMessageID.h"
+#include "shell/FormAppSetting.h"
+#include "shell/FormMain.h"
+#include "shell/FormTextSearchAndReplace.h"
+#include "shell/FormUserFeedback.h"
+#include "shell/FrameHelp.h"
+#include "shell/UVellBackupUtils.h"
+
+#include <QVBoxLayout>
+
+void TFrm_Main::ShowSettingsDialog()
+{
+    TFrmAppSetting dialog(this);
+    dialog.SetPageWorker(PageWorker());
+    dialog.SetProjectManager(ProjectManager());
+    dialog.SetPageWorkerContainer(WorkContainer());
+    dialog.OnCleanBackup = [this] { ShowCleanBackup(); };
+    dialog.ConfirmRestoreDefault = [] {
+        return TAlert::YesNo(MessageText(TVellMessageID::msgAppSettingConfirmRestoreDefault)) == mrYes;
+    };
+    dialog.SwitchAppSetting(TSettingType::StPage);
+    RunDialog(dialog);
+}
+
+void TFrm_Main::ShowProjectBackups()
+{
+    TBackupUtils::ShowProjectBackups(
+        this, ProjectManager(), [this](const QString& path) { OpenProjectFromFile(path, true); },
+        [this](QDialog& dialog) { return RunDialog(dialog); });
+}
+
+void TFrm_Main::ShowCleanBackup()
+{
+    TBackupUtils::ShowCleanBackup(this, ProjectManager(), [this](QDialog& dialog) { return RunDialog(dialog); });
+}
+
+void TFrm_Main::CheckBackupDiskSize()
+{
+    TBackupUtils::CheckBackupDiskSizeAndClean(this, [this](QDialog& dialog) { return RunDialog(dialog); });
+}
+
+void TFrm_Main::ShowSearchReplace(bool replace)
+{
+    Q_UNUSED(replace);
+    if (!PageWorker() || !ProjectManager())
+        return;
+    TFrm_TextSearchAndReplace dialog(this);
+    dialog.SetPageWorker(PageWorker());
+    dialog.SetProjectManager(ProjectManager());
+    RunDialog(dialog);
+}
+
+void TFrm_Main::ShowFeedbackDialog()
+{
+    TUserManager& users = GetUserManager();
+    if (!users.CheckLogin(true))
+        return;
+    TFrm_UserFeedback dialog(this);
+    dialog.SetUserInfo(users.CurrentUser());
+    RunDialog(dialog);
+}
+
+void TFrm_Main::ShowHelpPanel()
+{
+    SwitchFuncPanel(TFuncPanelType::fpHelp);
+}
+
+void TFrm_Main::CreateHelpPanel(QWidget* parent)
+{
+    auto* column = new QVBoxLayout(parent);
+    column->setContentsMargins(0, 0, 0, 0);
+    FHelpFrame = new TFrame_Help(parent);
+    column->addWidget(FHelpFrame);
+}

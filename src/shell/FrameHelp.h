@@ -1,0 +1,42 @@
+#pragma once
+// The small help pane of the right panel: a title, a box that searches the
+// online documentation, and links to the community support pages and the
+// tutorials. Every action opens a web address in the browser through the URL
+// opener; the pane holds no help of its own and never puts the user's
+// session into an address.
+#include "Platform/Rtl/TMessageManager.h"
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TClickLabel;
+
+class TFrame_Help : public QWidget {
+public:
+    explicit TFrame_Help(QWidget* parent = nullptr);
+    ~TFrame_Help() override;
+
+    // The documentation search for the text as typed, URL-encoded.
+    static QString SearchAddress(const QString& text);
+    void Search();
+
+    QLabel* Label1 = nullptr;
+    QLineEdit* Edt_Input = nullptr;
+    QLabel* Lab = nullptr;
+    QPushButton* Btn_Search = nullptr;
+    TClickLabel* Lab_GetSupport = nullptr;
+    TClickLabel* Lab_Tutorial = nullptr;
+    TClickLabel* Lab_homepage = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void SetTexts();
+    void UpdatePrompt();
+    TClickLabel* NewLink();
+
+    Rtl::TMessageManager::TSubscriptionId FMessageId = 0;
+};

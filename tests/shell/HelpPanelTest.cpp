@@ -1,0 +1,101 @@
+// The help pane opens web addresses only through the URL opener: the
+// documentation search with the words encoded, and the support and tutorial
+// pages without the user's session in the address.
+#include "Karvex/Http/UURLHelper.h"
+#include "Libs/QxComs/UClickLabel.h"
+#include "PCommon/Language/UVellLanguage.h"
+#include "Platform/Rtl/TMessageManager.h"
+#include "Platform/Rtl/TUrlOpener.h"
+#include "shell/FrameHelp.h"
+
+#include "RealWindowFixture.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class TRecordingUrlOpener : public Rtl::TUrlOpener {
+public:
+    TRecordingUrlOpener() { Rtl::SetUrlOpener(this); }
+    ~TRecordingUrlOpener() override { Rtl::SetUrlOpener(nullptr); }
+    QStringList Opened;
+
+protected:
+    bool Launch(const QUrl& url) override
+    {
+        Opened << url.toString(QUrl::FullyEncoded);
+        return true;
+    }
+};
+
+class HelpPanelTest : public TRealWindowTest {
+protected:
+    HelpPanelTest() : TRealWindowTest(QSize(1000, 620)) {}
+    TFrame_Help& Help() const { return *window->HelpFrame(); }
+    TRecordingUrlOpener opener;
+};
+
+} // namespace
+
+TEST_F(HelpPanelTest, IsReachedInTheHelpPaneOfTheMainWindow)
+{
+    ASSERT_NE(window->HelpFrame(), nullptr);
+    EXPECT_EQ(window->HelpFrame()->parentWidget(), window->Pnl_Help);
+    window->Act_ProjectNew->trigger();
+    window->ShowHelpPanel();
+    EXPECT_TRUE(window->HelpFrame()->isVisible());
+    EXPECT_EQ(window->CurrentFuncPanelType(), TFuncPanelType::fpHelp);
+}
+
+TEST_F(HelpPanelTest, SearchesTheDocumentationWithTheWordsEncoded)
+{
+    const struct {
+        QString Typed;
+        QString Query;
+    } cases[] = {
+        {QString(), QString()},
+        {QStringLiteral("grid snap"), QStringLiteral("grid%20snap")},
+        {QStringLiteral("a&b=c#d"), QStringLiteral("a%26b%3Dc%23d")},
+        {QStringLiteral("ü"), QStringLiteral("%C3%BC")},
+    };
+    for (const auto& c : cases) {
+        opener.Opened.clear();
+        Help().Edt_Input->setText(c.Typed);
+        QTest::keyClick(Help().Edt_Input, Qt::Key_Return);
+        ASSERT_EQ(opener.Opened.size(), 1) << c.Typed.toStdString();
+        EXPECT_EQ(opener.Opened.first(), TURLHelper::HelpURL + QStringLiteral("/?s=") + c.Query);
+    }
+    opener.Opened.clear();
+    Help().Btn_Search->click();
+    EXPECT_EQ(opener.Opened.size(), 1) << "the button searches as Return does";
+}
+
+TEST_F(HelpPanelTest, LinksOpenTheirPagesWithoutASession)
+{
+    Help().Lab_GetSupport->OnClick();
+    Help().Lab_Tutorial->OnClick();
+    Help().Lab_homepage->OnClick();
+    EXPECT_EQ(opener.Opened, (QStringList{TURLHelper::SupportURL, TURLHelper::HelpURL, TURLHelper::SiteURL}));
+    for (const QString& url : opener.Opened)
+        EXPECT_FALSE(url.contains(QLatin1String("sid"))) << url.toStdString();
+}
+
+TEST_F(HelpPanelTest, ThePromptShowsOnlyWhileTheBoxIsEmptyAndFollowsTheLanguage)
+{
+    EXPECT_TRUE(Help().Lab->isVisibleTo(&Help()));
+    Help().Edt_Input->setText(QStringLiteral("x"));
+    EXPECT_FALSE(Help().Lab->isVisibleTo(&Help()));
+    Help().Edt_Input->clear();
+    EXPECT_TRUE(Help().Lab->isVisibleTo(&Help()));
+
+    const QString title = Help().Label1->text();
+    MessageTexts[MessageIndex(TVellMessageID::msgSearch)] = QStringLiteral("Suchen");
+    MessageTexts[MessageIndex(TVellMessageID::msgHelp)] = QStringLiteral("Hilfe");
+    Rtl::TMessageManager::DefaultManager().SendMessage(nullptr, TLanguageChangedMessage());
+    EXPECT_EQ(Help().Lab->text(), QStringLiteral("Suchen"));
+    EXPECT_EQ(Help().Label1->text(), title) << "the title keeps the language it was made in";
+}

@@ -1,0 +1,215 @@
+// The options dialog: every control writes its option at once (and into
+// the options file), and the open canvas follows; values that do not fit
+// keep what was stored.
+#include "Libs/QxComs/TQxComboColorBox.h"
+#include "Libs/QxComs/UClickLabel.h"
+#include "PCommon/Consts/UPlotvaneOptions.h"
+#include "PCommon/Consts/UPlotvaneOptionsFile.h"
+#include "editor/UVellPageWorkContainer.h"
+#include "editor/UVellPageWorker.h"
+#include "shell/FormAppSetting.h"
+
+#include "RealWindowFixture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QSpinBox>
+
+#include <functional>
+
+using UPlotvaneOptionsTypes::TFreezeState;
+
+namespace {
+
+class SettingsDialogTest : public TRealWindowTest {
+protected:
+    SettingsDialogTest() : TRealWindowTest(QSize(1000, 620)) { ResetOptions(); }
+    ~SettingsDialogTest() override { ResetOptions(); }
+
+    static void ResetOptions()
+    {
+        AppOption()->RestoreDefaultOption(UPlotvaneOptionsTypes::TOptions::opRestoreDefault);
+        QFile::remove(AppOptionFileName());
+    }
+
+    std::unique_ptr<TFrmAppSetting> OpenDialog()
+    {
+        auto dialog = std::make_unique<TFrmAppSetting>(window.get());
+        dialog->SetPageWorker(window->PageWorker());
+        dialog->SetProjectManager(window->ProjectManager());
+        dialog->SetPageWorkerContainer(window->WorkContainer());
+        return dialog;
+    }
+
+    static void PickColor(TQxComboColorBox* box, Fmx::TAlphaColor color)
+    {
+        box->SetColor(color);
+        box->OnChanged(box);
+    }
+
+    // What the options file holds now.
+    static std::unique_ptr<TAppOption> Written() { return LoadAppOptionFile(AppOptionFileName()); }
+};
+
+} // namespace
+
+TEST_F(SettingsDialogTest, EachCheckBoxWritesItsOptionAndTheCanvasFollows)
+{
+    window->Act_ProjectNew->trigger();
+    ASSERT_NE(window->PageWorker(), nullptr);
+    TVellWorkerParams& canvas = window->PageWorker()->WorkerParams();
+    auto dialog = OpenDialog();
+    using TRead = std::function<bool(const TAppOption&)>;
+    const struct {
+        QCheckBox* Box;
+        TRead Option;
+        std::function<bool()> Canvas;
+    } cases[] = {
+        {dialog->Chk_Page_SnapAlign, [](const TAppOption& o) { return o.Worker()->IsSnapAlign; },
+         [&] { return canvas.IsSnapAlign(); }},
+        {dialog->Chk_Page_SnapToGrid, [](const TAppOption& o) { return o.Worker()->IsSnapToGrid; },
+         [&] { return canvas.IsSnapToGrid(); }},
+        {dialog->Chk_Page_ShowGrid, [](const TAppOption& o) { return o.Worker()->IsShowGrid; },
+         [&] { return canvas.IsShowGrid(); }},
+        {dialog->Chk_WorkShellFrameDefault, [](const TAppOption& o) { return o.Worker()->IsPageWorkShellFrameDefault; },
+         [&] { return canvas.IsShellFrameDrawDefault(); }},
+        {dialog->Chk_Page_SelectComIntersect, [](const TAppOption& o) { return o.Worker()->IsSelectComIntersect; }, {}},
+        {dialog->Chk_UseSinglLetterShortcut, [](const TAppOption& o) { return o.IsUseSingleLetterShortcut; }, {}},
+        {dialog->Chk_Paste, [](const TAppOption& o) { return o.Worker()->IsPasteComAtSamePlace; }, {}},
+        {dialog->Chk_System_AutoUpdate, [](const TAppOption& o) { return o.Update()->IsCheckUpdate; }, {}},
+        {dialog->Chk_ShowLinks, [](const TAppOption& o) { return o.Worker()->IsShowComLinkFlag; }, {}},
+        {dialog->Chk_ShowPageThumb, [](const TAppOption& o) { return o.Project()->IsShowPageThumb; }, {}},
+        {dialog->chk_System_AutoBackup, [](const TAppOption& o) { return o.Project()->IsAutoBackup; }, {}},
+        {dialog->Chk_SystemBackupAlertClean,
+         [](const TAppOption& o) { return o.Project()->IsCleanBackupMoreThanSettingSize; }, {}},
+        {dialog->Chk_Prompty_with_Open, [](const TAppOption& o) { return o.IsPromptySyncWithOpenProject; }, {}},
+        {dialog->Chk_Prompt_with_Close, [](const TAppOption& o) { return o.IsPromptSyncWithClose; }, {}},
+        // Ticked keeps the taskbar: run mode is then not full screen.
+        {dialog->Chk_PreviewIsFullScreen, [](const TAppOption& o) { return !o.Preview()->IsFullScreen; }, {}},
+    };
+    for (const auto& c : cases) {
+        const std::string name = c.Box->text().toStdString();
+        EXPECT_EQ(c.Box->isChecked(), c.Option(*AppOption())) << name << ": loaded from the option";
+        const bool flipped = !c.Box->isChecked();
+        c.Box->setChecked(flipped);
+        EXPECT_EQ(c.Option(*AppOption()), flipped) << name;
+        EXPECT_EQ(c.Option(*Written()), flipped) << name << ": written to the options file";
+        if (c.Canvas) {
+            EXPECT_EQ(c.Canvas(), flipped) << name << ": applied to the canvas";
+        }
+    }
+    EXPECT_TRUE(dialog->Lay_LetterShortcut->isVisibleTo(dialog.get())) << "the key list shows with the keys on";
+    EXPECT_FALSE(dialog->Cmb_SystemBackupDirectorySize->isEnabled()) << "no size list without the prompt";
+}
+
+TEST_F(SettingsDialogTest, ListsColoursAndRadioButtonsWriteAndApply)
+{
+    window->Act_ProjectNew->trigger();
+    TVellWorkerParams& canvas = window->PageWorker()->WorkerParams();
+    auto dialog = OpenDialog();
+
+    PickColor(dialog->Ccb_Page_SnapLineColor, 0xFF112233);
+    EXPECT_EQ(Written()->Worker()->SnapLineColor, 0xFF112233u);
+    EXPECT_EQ(canvas.SnapAlignLineColor(), 0xFF112233u);
+    PickColor(dialog->Ccb_Page_GridLineColor, 0xFF445566);
+    EXPECT_EQ(canvas.GridLineColor(), 0xFF445566u);
+    PickColor(dialog->GuideLineColorBox1, 0xFF778899);
+    EXPECT_EQ(Written()->Worker()->GuideLineColor, 0xFF778899u);
+    EXPECT_EQ(window->WorkContainer()->GuideLineColor(), 0xFF778899u);
+    dialog->Chk_WorkShellFrameDefault->setChecked(false);
+    EXPECT_TRUE(dialog->Cmb_WorkShellFrameFillColor->isEnabled());
+    PickColor(dialog->Cmb_WorkShellFrameFillColor, 0xFF010203);
+    PickColor(dialog->Cmb_WorkShellFrameStrokeColor, 0xFF040506);
+    EXPECT_EQ(canvas.ShellFrameFillColor(), 0xFF010203u);
+    EXPECT_EQ(canvas.ShellFrameStrokeColor(), 0xFF040506u);
+    EXPECT_EQ(Written()->Worker()->PageWorkerShellFrameStrokeColor, 0xFF040506u);
+
+    dialog->Cmb_Page_GridSize->setCurrentText(QStringLiteral("20"));
+    EXPECT_EQ(Written()->Worker()->GridSize, 20);
+    EXPECT_EQ(canvas.SnapGridSize(), 20);
+
+    const struct {
+        QRadioButton* Button;
+        TFreezeState State;
+    } freezes[] = {{dialog->Rb_Page_Transparent, TFreezeState::FsVisible},
+                   {dialog->Rb_Page_Opacity, TFreezeState::FsInvisible},
+                   {dialog->Rb_Page_Translucent, TFreezeState::FsLightVisible}};
+    for (const auto& f : freezes) {
+        f.Button->setChecked(true);
+        EXPECT_EQ(Written()->Worker()->GroupFreezeBgTransparency, f.State);
+        EXPECT_EQ(canvas.FreezeState(), f.State);
+    }
+
+    dialog->Cmb_SystemBackupDirectorySize->setCurrentText(QStringLiteral("500"));
+    EXPECT_EQ(Written()->Project()->CleanBackupDirSize, 500);
+    dialog->NumberEdit_BackupInternal->setValue(25);
+    EXPECT_EQ(Written()->Project()->AutoBackupInternal, 25);
+}
+
+TEST_F(SettingsDialogTest, AGridSizeOutsideTheListSelectsNothingUntilChosen)
+{
+    AppOption()->Worker()->GridSize = 15;
+    auto dialog = OpenDialog();
+    EXPECT_EQ(dialog->Cmb_Page_GridSize->currentIndex(), -1);
+    dialog->Cmb_Page_GridSize->setCurrentText(QStringLiteral("20"));
+    EXPECT_EQ(AppOption()->Worker()->GridSize, 20);
+}
+
+TEST_F(SettingsDialogTest, WithoutAProjectTheShellGroupHidesAndTheLinkMarkIsAnnounced)
+{
+    auto dialog = OpenDialog();
+    dialog->show();
+    EXPECT_FALSE(dialog->Lay_ShellFrame2->isVisible());
+    bool announced = true;
+    dialog->OnComLinkFlagVisibleChanged = [&](bool visible) { announced = visible; };
+    dialog->Chk_ShowLinks->setChecked(false);
+    EXPECT_FALSE(announced);
+    dialog->NumberEdit_BackupInternal->setValue(30);
+    EXPECT_EQ(AppOption()->Project()->AutoBackupInternal, 30) << "stored only";
+
+    window->Act_ProjectNew->trigger();
+    auto withProject = OpenDialog();
+    withProject->show();
+    EXPECT_TRUE(withProject->Lay_ShellFrame2->isVisible()) << "a phone project has a device frame";
+}
+
+TEST_F(SettingsDialogTest, RestoringDefaultsAsksThenResetsEveryOptionAndTheCanvas)
+{
+    window->Act_ProjectNew->trigger();
+    auto dialog = OpenDialog();
+    dialog->Chk_Page_ShowGrid->setChecked(true);
+    AppOption()->Print()->Copies = 3; // not shown in the dialog, restored all the same
+    bool asked = false;
+    dialog->ConfirmRestoreDefault = [&] {
+        asked = true;
+        return false;
+    };
+    dialog->Lab_RestoreDefault->OnClick();
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(AppOption()->Worker()->IsShowGrid) << "No keeps everything";
+
+    dialog->ConfirmRestoreDefault = [] { return true; };
+    dialog->Lab_RestoreDefault->OnClick();
+    EXPECT_FALSE(dialog->Chk_Page_ShowGrid->isChecked());
+    EXPECT_FALSE(window->PageWorker()->WorkerParams().IsShowGrid());
+    EXPECT_EQ(Written()->Print()->Copies, 1);
+}
+
+TEST_F(SettingsDialogTest, PagesSwitchFromTheList)
+{
+    auto dialog = OpenDialog();
+    EXPECT_EQ(dialog->CurrentSetting(), TSettingType::StPage);
+    const struct {
+        int Row;
+        TSettingType Page;
+    } rows[] = {{1, TSettingType::StSystem}, {2, TSettingType::StSync}, {3, TSettingType::StPreview}, {0, TSettingType::StPage}};
+    for (const auto& r : rows) {
+        dialog->Lst_Pages->setCurrentRow(r.Row);
+        EXPECT_EQ(dialog->CurrentSetting(), r.Page) << r.Row;
+    }
+}
