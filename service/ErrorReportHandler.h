@@ -5,6 +5,11 @@
 
 namespace PlvService {
 
+// Stores an upload's form and files for the request's account; the reply
+// names the stored id, or refuses a bad file name or an exceeded quota.
+TServiceReply StoreUpload(TErrorReportStore& store, const TFieldPairs& form, const TRequestFields& fields,
+                          const QString& thanks);
+
 class TErrorReportHandler {
 public:
     explicit TErrorReportHandler(TErrorReportStore& store) : FStore(store) {}

@@ -1,5 +1,7 @@
 #include "UserFeedbackHandler.h"
 
+#include "ErrorReportHandler.h"
+
 namespace PlvService {
 
 namespace {
@@ -36,23 +38,7 @@ TServiceReply TUserFeedbackHandler::Post(const TRequestFields& fields)
                                       QStringLiteral("The attachment is larger than %1 bytes").arg(MaxAttachmentBytes));
     TFieldPairs stored{{QStringLiteral("kind"), QStringLiteral("user-feedback")}};
     stored.insert(stored.end(), fields.Form().begin(), fields.Form().end());
-    int64_t id = 0;
-    try {
-        id = FStore.Add(stored, fields.Files(), fields.Token());
-    } catch (const EUnsafeFileName&) {
-        return TServiceReply::Failure(TReplyCode::BadPath, QStringLiteral("Bad file name: absolute paths and \"..\" are not allowed"));
-    } catch (const EFileNameTooLong&) {
-        return TServiceReply::Failure(TReplyCode::BadPath, QStringLiteral("Bad file name: longer than %1 bytes")
-                                                              .arg(TErrorReportStore::MaxFileNameBytes));
-    } catch (const EUploadQuotaExceeded&) {
-        return TServiceReply::Failure(TReplyCode::QuotaExceeded,
-                                      QStringLiteral("The uploads of this account would exceed its quota"));
-    }
-    TServiceReply reply = TServiceReply::Success(QStringLiteral("Thank you for your feedback"));
-    rapidjson::Value payload(rapidjson::kObjectType);
-    payload.AddMember("id", id, reply.Allocator());
-    reply.Add("payload", std::move(payload));
-    return reply;
+    return StoreUpload(FStore, stored, fields, QStringLiteral("Thank you for your feedback"));
 }
 
 } // namespace PlvService

@@ -2,6 +2,7 @@
 // components, a property and a value; the worker applies it to all of them or
 // to none, keeps bounds inside the page and records one undo step.
 #include "editor/UVellPageWorker.h"
+#include "editor/UVellSelectFrame.h"
 
 #include "Platform/Rtl/TPublished.h"
 #include "components/UVellComMessages.h"
@@ -81,16 +82,8 @@ QRectF RectWithinWhole(const TVellComponent& com, const QRectF& from, const QRec
     const QRectF r = com.BoundsRect();
     const qreal sx = from.width() > 0 ? to.width() / from.width() : 1;
     const qreal sy = from.height() > 0 ? to.height() / from.height() : 1;
-    const TComSizeModes modes = com.SizeModes();
-    const QSizeF minimum = com.ComMinSize();
-    qreal w = modes.Contains(TComSizeMode::SmHori) ? std::max(r.width() * sx, minimum.width()) : r.width();
-    qreal h = modes.Contains(TComSizeMode::SmVert) ? std::max(r.height() * sy, minimum.height()) : r.height();
-    if (com.IsProportionAlways() && r.width() > 0)
-        h = w * r.height() / r.width();
-    if (com.SizeLocked()) {
-        w = r.width();
-        h = r.height();
-    }
+    const QSizeF size = ScaledComSize(com, r.size(), sx, sy);
+    const qreal w = size.width(), h = size.height();
     const qreal x = to.left() + (r.left() - from.left()) * sx;
     const qreal y = to.top() + (r.top() - from.top()) * sy;
     return QRectF(std::round(x), std::round(y), std::round(w), std::round(h));

@@ -683,6 +683,19 @@ void TVellSelectFrame::MouseUp(Fmx::TMouseButton button, Fmx::TShiftState shift,
     Refresh();
 }
 
+QSizeF ScaledComSize(const TVellComponent& com, const QSizeF& size, qreal sx, qreal sy)
+{
+    if (com.SizeLocked())
+        return size;
+    const TComSizeModes modes = com.SizeModes();
+    const QSizeF minimum = com.ComMinSize();
+    const qreal w = modes.Contains(TComSizeMode::SmHori) ? std::max(size.width() * sx, minimum.width()) : size.width();
+    qreal h = modes.Contains(TComSizeMode::SmVert) ? std::max(size.height() * sy, minimum.height()) : size.height();
+    if (com.IsProportionAlways() && size.width() > 0)
+        h = w * size.height() / size.width();
+    return {w, h};
+}
+
 QRectF TVellSelectFrame::FittedRect(const TStart& start, const QRectF& from, const QRectF& to) const
 {
     const TVellComponent& com = *start.Com;
@@ -695,16 +708,8 @@ QRectF TVellSelectFrame::FittedRect(const TStart& start, const QRectF& from, con
     }
     const qreal sx = from.width() > 0 ? to.width() / from.width() : 1;
     const qreal sy = from.height() > 0 ? to.height() / from.height() : 1;
-    const TComSizeModes modes = com.SizeModes();
-    const QSizeF minimum = com.ComMinSize();
-    qreal w = modes.Contains(TComSizeMode::SmHori) ? std::max(r.width() * sx, minimum.width()) : r.width();
-    qreal h = modes.Contains(TComSizeMode::SmVert) ? std::max(r.height() * sy, minimum.height()) : r.height();
-    if (com.IsProportionAlways() && r.height() > 0)
-        h = w * r.height() / r.width();
-    if (com.SizeLocked()) {
-        w = r.width();
-        h = r.height();
-    }
+    const QSizeF size = ScaledComSize(com, r.size(), sx, sy);
+    const qreal w = size.width(), h = size.height();
     // Offsets within the frame scale with it; the group is in the frame's
     // parent space shifted by the group's offset.
     const QPointF groupShift = from.topLeft() - FWorker->GroupOffset();

@@ -18,6 +18,11 @@ class TVellComponent;
 class TVellGroup;
 class TVellPageWorker;
 
+// The size a component takes when the block around it is scaled by (sx, sy):
+// along the sides it may be sized in, never below its least size, in its
+// proportion where it keeps one, and unchanged while its size is locked.
+QSizeF ScaledComSize(const TVellComponent& com, const QSizeF& size, qreal sx, qreal sy);
+
 class TVellSelectFrame : public TSizeMoveControl {
 public:
     // Half a grip's side, in screen pixels at every zoom.

@@ -1,10 +1,10 @@
 #pragma once
 // The small badge over the project sync button: whether the open cloud or
 // team project has local changes. It passes clicks to the button below.
+#include "components/UVellTypes.h"
+
 #include <QImage>
 #include <QWidget>
-
-enum class TSyncState { SyFinish, SyPull, SyPush, SyChange, SyConflict, SyNone };
 
 class TSyncButton : public QWidget {
 public:

@@ -141,6 +141,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    void CloneNodesInto(TVellAbstractNode* parentNode, const QList<TVellTreeViewItem*>& items, bool isDeep,
+                        QList<TVellAbstractNode*>& copies);
     // The item an operation aims at: the click item, else the selected one.
     TVellTreeViewItem* TargetItem();
     bool IsMainItem(const TVellTreeViewItem* item) const;

@@ -212,22 +212,7 @@ QList<TVellTreeViewItem*> TVellProjectTree::DoPasteCopies(TVellTreeViewItem* tar
     SortItemsByIndex(sources, true);
     if (TProjectEventAdapter* events = ProjectManager()->Events())
         events->DoProjectPageChangeEvent(GetCurrentOpenPage(), TPageChangeMode::PmOnlySave);
-    TVellCloneNodeHubs& hubs = Document()->CloneHubs();
-    hubs.BeforeClone();
-    try {
-        for (TVellTreeViewItem* item : sources) {
-            std::unique_ptr<TVellAbstractNode> copy = item->DataSource()->Clone(isDeep, true);
-            if (!copy)
-                throw EPlainError(QStringLiteral("Page Item is nil"));
-            copy->SetLockInfoIsMine();
-            copies << copy.get();
-            parentNode->AddNode(std::move(copy), true, true);
-        }
-    } catch (...) {
-        hubs.AfterClone();
-        throw;
-    }
-    hubs.AfterClone();
+    CloneNodesInto(parentNode, sources, isDeep, copies);
     int index = isAfter ? target->Index() + 1 : -1;
     QList<TVellTreeViewItem*> top;
     const auto record = [&created](TVellTreeViewItem* item) { created << item; };

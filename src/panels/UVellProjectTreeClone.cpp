@@ -87,22 +87,7 @@ QList<TVellTreeViewItem*> TVellProjectTree::DoCloneItems(bool isCloneBranch, QLi
     int insertIndex = snapshot.last()->Index() + 1;
     TVellTreeViewItem* parentItem = snapshot.first()->ParentItem();
     TVellAbstractNode* parentNode = parentItem->DataSource();
-    TVellCloneNodeHubs& hubs = Document()->CloneHubs();
-    hubs.BeforeClone();
-    try {
-        for (TVellTreeViewItem* item : snapshot) {
-            std::unique_ptr<TVellAbstractNode> copy = item->DataSource()->Clone(isCloneBranch, true);
-            if (!copy)
-                throw EPlainError(QStringLiteral("Page Item is nil"));
-            copy->SetLockInfoIsMine();
-            copies << copy.get();
-            parentNode->AddNode(std::move(copy), true, true);
-        }
-    } catch (...) {
-        hubs.AfterClone();
-        throw;
-    }
-    hubs.AfterClone();
+    CloneNodesInto(parentNode, snapshot, isCloneBranch, copies);
     QList<TVellTreeViewItem*> top;
     const auto record = [&created](TVellTreeViewItem* item) { created << item; };
     for (TVellAbstractNode* copy : copies) {
@@ -196,4 +181,29 @@ bool TVellProjectTree::CloneCurrentPage(const TPageProc& proc, TCreateNewPageAft
         item->SetIsEditStatus(true);
     }
     return true;
+}
+
+// Copies of the items' nodes appended to parentNode in the items' order (with
+// their sub-pages when isDeep), as the local user's; copies lists them. The
+// document's clone hubs see the whole set as one clone, so links inside it
+// are re-pointed to the copies.
+void TVellProjectTree::CloneNodesInto(TVellAbstractNode* parentNode, const QList<TVellTreeViewItem*>& items,
+                                      bool isDeep, QList<TVellAbstractNode*>& copies)
+{
+    TVellCloneNodeHubs& hubs = Document()->CloneHubs();
+    hubs.BeforeClone();
+    try {
+        for (TVellTreeViewItem* item : items) {
+            std::unique_ptr<TVellAbstractNode> copy = item->DataSource()->Clone(isDeep, true);
+            if (!copy)
+                throw EPlainError(QStringLiteral("Page Item is nil"));
+            copy->SetLockInfoIsMine();
+            copies << copy.get();
+            parentNode->AddNode(std::move(copy), true, true);
+        }
+    } catch (...) {
+        hubs.AfterClone();
+        throw;
+    }
+    hubs.AfterClone();
 }

@@ -284,6 +284,10 @@ void TFrm_Main::CreatePageWorker(const TVellProjectParams& params)
     FPageWorker->OnShowPopupMenu = [this](const TVellMenuModelPtr& menu, const QPointF& screenPoint) {
         ShowModelPopupMenu(menu, screenPoint);
     };
+    // A Ctrl- or Shift-press on a link flag opens the link's page.
+    FPageWorker->OnSkipToTargetPage = [this](TVellPageWorker*, const QString& comID, const QString& targetPageID) {
+        SkipToLinkTargetPage(comID, targetPageID);
+    };
     FPageWorker->WorkerParams().LoadFromOptions();
     ConnectIconLibrary();
     Lay_WorkContainer->SetWorker(FPageWorker.get());
@@ -309,6 +313,7 @@ void TFrm_Main::ClosePageWorker()
         FPageWorker->OnContentChanged = nullptr;
         FPageWorker->UndoManager()->OnHistoryChanged = nullptr;
         FPageWorker->OnShowPopupMenu = nullptr;
+        FPageWorker->OnSkipToTargetPage = nullptr;
         FLockComInCurrentPos = nullptr;
         FPageWorker.reset();
     }

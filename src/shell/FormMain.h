@@ -157,6 +157,8 @@ public:
     // cannot become part of the page is refused with a message.
     bool CanDropFiles(const QMimeData& data) const;
     void DropFiles(const QStringList& files, const QPointF& pagePoint);
+    // True when the key inserted a component.
+    bool InsertComByLetterKey(const QKeyEvent& event);
     // The context menus of the canvas: for the selection, and for the page
     // where nothing is selected. screenPoint is where the menu opens.
     void ShowComPopupMenu(const QPoint& screenPoint);
@@ -247,6 +249,7 @@ public:
     QAction* Act_ProjectSave = nullptr;
     QAction* Act_ProjectSaveAs = nullptr;
     QAction* Act_ProjectReload = nullptr;
+    QAction* Act_ShowHelpPanel = nullptr;
     QAction* Act_ProjectClose = nullptr;
     QAction* Act_CleanRecent = nullptr;
     QMenu* Mu_File = nullptr;
@@ -375,6 +378,7 @@ private:
     void BindPageWorkerActions();
     void BindMainActions();
     void BindLinkActions();
+    void BindDialogActions();
     void UpdateGroupActions();
     void UpdateZOrderActions();
     bool ActionRuleHolds(int rule) const;

@@ -3,6 +3,8 @@
 // its selection and history, the page lock and the application status.
 #include "shell/FormMain.h"
 
+#include "panels/FrameProjectPanel.h"
+
 #include "PCommon/Consts/UAppStatus.h"
 #include "PCommon/Consts/UVellColorsManager.h"
 #include "PCommon/Language/UMessageID.h"
@@ -118,6 +120,9 @@ void TFrm_Main::ActionListUpdate()
     CurrentActionSituation = nullptr;
     Act_ProjectReload->setEnabled(!suspended && s.Project && !FProjectManager->CanSaveAs());
     UpdatePageActions();
+    // The project panel's own buttons follow the same moment.
+    if (FProjectPanel)
+        FProjectPanel->SetButtonEnabledState();
 }
 
 // Group turns into Ungroup for one selected group, and Edit group into End

@@ -12,6 +12,7 @@
 #include "PCommon/Pages/UHistoryProjectManager.h"
 #include "Platform/Rtl/TUrlOpener.h"
 #include "components/UVellRootGroup.h"
+#include "components/UVellTextComponent.h"
 #include "editor/UCustomCursor.h"
 #include "editor/UMain.h"
 #include "editor/UVellPageWorkContainer.h"
@@ -39,6 +40,7 @@ void TFrm_Main::CreateActions()
     BindPageWorkerActions();
     BindMainActions();
     BindLinkActions();
+    BindDialogActions();
     CreatePageActions();
 }
 
@@ -127,12 +129,15 @@ void TFrm_Main::BindComActions()
 {
     OnCanvasAction("Act_CopyCom", [](TVellPageWorker& w) { w.CopyComToClipboard(); });
     OnCanvasAction("Act_CutCom", [](TVellPageWorker& w) { w.CutComToClipboard(); });
-    auto paste = [this](TVellPageWorker& w) {
+    // Pictures, picture files and text on the clipboard are taken too.
+    OnCanvasAction("Act_PasteCom", [this](TVellPageWorker&) {
         if (!IsTextEditFocused())
-            w.PasteComFromClipboard(nullptr, true, QPointF());
-    };
-    OnCanvasAction("Act_PasteCom", paste);
-    OnCanvasAction("Act_PasteComFromMousePoint", paste);
+            PasteAt();
+    });
+    // The page menu's paste lands where the menu was opened.
+    OnCanvasAction("Act_PasteComFromMousePoint", [this](TVellPageWorker& w) {
+        PasteAt(w.RootGroup()->ScreenToLocal(FComPopupMenuMousePos));
+    });
     OnCanvasAction("Act_PasteStyle", [](TVellPageWorker& w) { w.PasteComStyleFromCurrent(); });
     OnCanvasAction("Act_CloneCom", [](TVellPageWorker& w) { w.ActiveGroup()->CloneCom(QPointF(6, 6)); });
     OnCanvasAction("Act_DeleteCom", [](TVellPageWorker& w) { w.ActiveGroup()->DeleteSelComs(true); });
@@ -146,6 +151,18 @@ void TFrm_Main::BindComActions()
         FLockComInCurrentPos = nullptr;
         w.MarkPageModified();
     });
+    const struct {
+        const char* Name;
+        TFontStyle Style;
+    } textStyles[] = {
+            {"Act_TextComBold", TFontStyle::fsBold},
+            {"Act_TextComItalic", TFontStyle::fsItalic},
+            {"Act_TextComUnderline", TFontStyle::fsUnderline},
+    };
+    for (const auto& textStyle : textStyles) {
+        const TFontStyle style = textStyle.Style;
+        OnCanvasAction(textStyle.Name, [style](TVellPageWorker& w) { w.SetSelectedTextComponentFontStyle(style); });
+    }
     OnCanvasAction("Act_UnlockAllComs", [](TVellPageWorker& w) { w.RootGroup()->UnLockAllComs(); });
     OnCanvasAction("Act_LockComSizeSwitch", [](TVellPageWorker& w) { w.ActiveGroup()->LockComsSizeSwitch(); });
     OnCanvasAction("Act_CopyComToBitmap", [](TVellPageWorker& w) { w.CopyComBitmapToClipoard(false); });
@@ -326,4 +343,18 @@ void TFrm_Main::BindLinkActions()
         OnAction(link.Name, [url] { Rtl::UrlOpener().OpenUrl(*url); });
     }
     OnAction("Act_Tutorial", [] { GetMain().HelpAction().OpenHelp(); });
+}
+
+// Commands whose dialogs and panels live in units of their own.
+void TFrm_Main::BindDialogActions()
+{
+    OnAction("Act_ProjectHistory", [this] {
+        if (FPageWorker && FPageWorker->ActiveGroup())
+            FPageWorker->ActiveGroup()->SelNone(true);
+        ShowProjectBackups();
+    });
+    OnAction("Act_Display_Setting", [this] { ShowSettingsDialog(); });
+    OnAction("Act_Replace", [this] { ShowSearchReplace(true); });
+    OnAction("Act_UserFeedback", [this] { ShowFeedbackDialog(); });
+    OnAction("Act_ShowPropWindow", [this] { ShowPropWindow(); });
 }

@@ -9,6 +9,7 @@
 #include "PCommon/Language/UMessageID.h"
 #include "PCommon/Pages/UVellPage.h"
 #include "editor/UVellPageWorker.h"
+#include "panels/FrameProjectPanel.h"
 
 #include <QFileInfo>
 
@@ -36,6 +37,9 @@ void TFrm_Main::DoProjectPageChangeEvent(TVellAbstractPage* page, TPageChangeMod
     case TPageChangeMode::PmRename:
         break;
     }
+    // Back and forward, and the panel's buttons, follow the open page.
+    if (FProjectPanel && mode == TPageChangeMode::PmNone)
+        FProjectPanel->OnPageChange(page);
 }
 
 // Saving over a file that another instance holds would overwrite its work:
@@ -130,4 +134,8 @@ void TFrm_Main::DoProjectClearCurrentPageEvent()
 
 void TFrm_Main::DoProjectCreateImagePageEvent(TVellAbstractPage*, const QString&) {}
 
-void TFrm_Main::DoPageSelectedChange(const TVellNodeList&) {}
+void TFrm_Main::DoPageSelectedChange(const TVellNodeList& pages)
+{
+    if (FProjectPanel)
+        FProjectPanel->OnPageSelectedChange(pages);
+}

@@ -10,11 +10,13 @@
 #include "editor/UVellPageWorkContainer.h"
 #include "editor/UVellPageWorkScrollArea.h"
 #include "editor/UVellPageWorker.h"
+#include "panels/UVellOutlineView.h"
 #include "shell/UMainActionTable.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -119,7 +121,33 @@ void TFrm_Main::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    // F2 renames the selected component in the outline.
+    if (event->key() == Qt::Key_F2 && event->modifiers() == Qt::NoModifier && FOutline &&
+        FOutline->StartEditSelectedName()) {
+        event->accept();
+        return;
+    }
+    if (InsertComByLetterKey(*event)) {
+        event->accept();
+        return;
+    }
     QMainWindow::keyPressEvent(event);
+}
+
+// A plain letter while the canvas has the keys inserts the kind that letter
+// stands for, under the mouse.
+bool TFrm_Main::InsertComByLetterKey(const QKeyEvent& event)
+{
+    if (event.modifiers() & ~Qt::KeypadModifier || event.text().size() != 1 || IsTextEditFocused())
+        return false;
+    auto* selectAll = dynamic_cast<TAcrossAction*>(Action(QStringLiteral("Act_SelAllCom")));
+    if (!selectAll || !selectAll->IsUseShortCut() || !FPageWorker || !FPageWorker->RootGroup())
+        return false;
+    const QString typeID = GetComTypeBySingleLetter(event.text());
+    if (typeID.isEmpty())
+        return false;
+    InsertComAtContentPoint(typeID, FPageWorker->RootGroup()->ScreenToLocal(QPointF(QCursor::pos())));
+    return true;
 }
 
 // Esc undoes one layer at a time: the selection, then group editing, and
@@ -185,27 +213,30 @@ void TFrm_Main::dropEvent(QDropEvent* event)
         return;
     event->acceptProposedAction();
     QPointF pagePoint;
-    if (FPageWorker && FPageWorker->ActiveGroup())
-        pagePoint = FPageWorker->ActiveGroup()->ScreenToLocal(QPointF(mapToGlobal(event->position().toPoint())));
+    if (FPageWorker && FPageWorker->RootGroup())
+        pagePoint = FPageWorker->RootGroup()->ScreenToLocal(QPointF(mapToGlobal(event->position().toPoint())));
     DropFiles(files, pagePoint);
 }
 
 // A project opens (the first one dropped; one window holds one project).
-// Files the page cannot take are refused by name, and nothing else is
-// touched. Pictures are refused too until the page's insertion takes them
-// as image components at pagePoint.
+// Pictures become image components at pagePoint (page content
+// coordinates). Files the page cannot take are refused by name, and
+// nothing else is touched.
 void TFrm_Main::DropFiles(const QStringList& files, const QPointF& pagePoint)
 {
-    Q_UNUSED(pagePoint);
-    QStringList refused;
+    QStringList refused, pictures;
     QString project;
     for (const QString& file : files) {
         const TDroppedFileKind kind = QFileInfo(file).isFile() ? DroppedFileKind(file) : TDroppedFileKind::Foreign;
         if (kind == TDroppedFileKind::Project && project.isEmpty())
             project = file;
+        else if (kind == TDroppedFileKind::Image && CanDropFiles(QStringList{file}))
+            pictures << file;
         else if (kind != TDroppedFileKind::Project)
             refused << QFileInfo(file).fileName();
     }
+    if (!pictures.isEmpty())
+        InsertImageFiles(pictures, pagePoint);
     if (!refused.isEmpty())
         TAlert::Ok(MessageText(TVellMessageID::msgImportFail) + QStringLiteral("\n") +
                    refused.join(QStringLiteral("\n")));

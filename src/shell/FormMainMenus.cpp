@@ -2,6 +2,8 @@
 // action table, so a menu shows the same state and shortcut as the key does.
 #include "shell/FormMain.h"
 
+#include "panels/ULayoutPanel.h"
+
 #include "Libs/QxComs/QxAction.h"
 #include "PCommon/Language/UMessageID.h"
 #include "components/UVellMenuModel.h"
@@ -80,15 +82,19 @@ void TFrm_Main::CreateMenus()
                              "Act_EnterpriseUpdateToTeamFile", "Act_EnterpriseHelp"})
         Mu_CloudProject_Hot->addAction(act(name));
     Mu_Help = AddNamedMenu(menuBar(), "Mu_Help");
-    Mu_Help->addActions({act("Act_Tutorial"), act("Act_shortCuts")});
+    // The help pane in the right panel: search and links to the tutorials.
+    Act_ShowHelpPanel = new QAction(this);
+    Act_ShowHelpPanel->setObjectName(QStringLiteral("Act_ShowHelpPanel"));
+    connect(Act_ShowHelpPanel, &QAction::triggered, this, [this] { ShowHelpPanel(); });
+    Mu_Help->addActions({Act_ShowHelpPanel, act("Act_Tutorial"), act("Act_shortCuts")});
     Mu_Help->addSeparator();
     Mu_Help->addActions({act("Act_HomePage"), act("Act_Blog"), act("Act_Support"), act("Act_ImportSketch"),
                          act("Act_Facebook"), act("Act_Slack")});
     Mu_Help->addSeparator();
     Mu_Help->addActions({act("Act_Login"), act("Act_CheckForUpdate"), act("Act_UserFeedback"), Act_About});
     // Offered only where they have a service: uploads to the template
-    // gallery, feedback and the chat account.
-    for (const char* name : {"Act_ProjectTemplateUpload", "Act_ProjectExampleUpload", "Act_UserFeedback",
+    // gallery and the chat account.
+    for (const char* name : {"Act_ProjectTemplateUpload", "Act_ProjectExampleUpload",
                              "Act_VellWechat", "Act_EnterpriseExportVD"})
         act(name)->setVisible(false);
     for (QMenu* menu : menuBar()->findChildren<QMenu*>())
@@ -229,10 +235,14 @@ void TFrm_Main::ApplyActionTexts()
     Action(QStringLiteral("Act_FullScreen"))
             ->setText(MessageText(isFullScreen() ? TVellMessageID::msgExitFullscreen : TVellMessageID::msgFullscreen));
     Mu_Export->setTitle(MessageText(TVellMessageID::msgExport));
+    Act_ShowHelpPanel->setText(MessageText(TVellMessageID::msgHelp));
     Mu_Arrange->setTitle(MessageText(TVellMessageID::msgLayout));
     Mu_CloudProject_Hot->setTitle(MessageText(TVellMessageID::msgStartupOpenCloudProject));
     Pop_coms->findChild<QMenu*>(QStringLiteral("Mu_UpLayer"))->setTitle(MessageText(TVellMessageID::msgBringUp));
     Pop_coms->findChild<QMenu*>(QStringLiteral("Mu_DownLayer"))->setTitle(MessageText(TVellMessageID::msgSendBack));
+    // The layout panel's hints name the actions' shortcuts.
+    if (FLayoutPanel)
+        FLayoutPanel->RefreshHints();
     // Group and Edit group take their words from what is selected.
     ActionListUpdate();
 }

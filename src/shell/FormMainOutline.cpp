@@ -26,7 +26,11 @@ void TFrm_Main::CreateOutlinePanel(QWidget* parent)
     actions.CopyImgAction = Act_CopyImage;
     actions.CutAction = Act_Cut;
     actions.PasteAction = Act_Paste;
+    actions.DelAction = Action(QStringLiteral("Act_DeleteCom"));
+    actions.LockAction = Action(QStringLiteral("Act_LockCom"));
     FOutline->BindAction(actions);
+    // The padlock of a locked row unlocks through the window's command.
+    FOutline->SetUnLockAction(Action(QStringLiteral("Act_UnLockCom")));
 }
 
 void TFrm_Main::AttachOutline()

@@ -69,6 +69,10 @@ void TFrm_Main::StartUp(const QString& commandLineFile)
         OpenProjectFromFile(commandLineFile, true);
     // The login view opens over a window that is already there.
     Rtl::TScheduler::Instance().CallLater(0, [this] { DoRuningAdditionTaskWhenFormShow(); }, &FLifeToken);
+    // A backup folder grown past the user's limit is mentioned once, after
+    // the start has settled.
+    if (!IsStandalonePlayer())
+        Rtl::TScheduler::Instance().CallLater(2000, [this] { CheckBackupDiskSize(); }, &FLifeToken);
 }
 
 void TFrm_Main::DoRuningAdditionTaskWhenFormShow()

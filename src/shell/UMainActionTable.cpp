@@ -37,7 +37,7 @@ void AddProjectActions(TActionTableBuilder& t)
     t.Add("Act_ProjectSave", M::msgSave, "Ctrl+S", R::Project);
     t.Add("Act_ProjectSaveAs", M::msgSaveAs, "Ctrl+Shift+S", R::TeamlessProject, S::None, X::Dots);
     t.Add("Act_ProjectClose", M::msgMainCloseProject, "Ctrl+W", R::Project);
-    t.Add("Act_ProjectHistory", M::msgBackupCaption, "", R::Unavailable, S::None, X::Dots);
+    t.Add("Act_ProjectHistory", M::msgBackupCaption, "", R::Always, S::None, X::Dots);
     t.Add("Act_ProjectTemplateUpload", M::msgTemplateUploadProjectAsTemplate, "", R::Unavailable);
     t.Add("Act_ProjectExampleUpload", M::msgTemplateUploadProjectAsSample, "", R::Unavailable);
 }
@@ -78,9 +78,9 @@ void AddArrangeActions(TActionTableBuilder& t)
               S::Selected);
     t.Add("Act_SetComSizeLarge", std::nullopt, "Ctrl+]", R::Unavailable, S::Selected);
     t.Add("Act_SetComSizeSmall", std::nullopt, "Ctrl+[", R::Unavailable, S::Selected);
-    t.Add("Act_TextComBold", std::nullopt, "Ctrl+B", R::Unavailable, S::Selected);
-    t.Add("Act_TextComItalic", std::nullopt, "Ctrl+I", R::Unavailable, S::Selected);
-    t.Add("Act_TextComUnderline", std::nullopt, "Ctrl+U", R::Unavailable, S::Selected);
+    t.Add("Act_TextComBold", std::nullopt, "Ctrl+B", R::EditSelection, S::Selected);
+    t.Add("Act_TextComItalic", std::nullopt, "Ctrl+I", R::EditSelection, S::Selected);
+    t.Add("Act_TextComUnderline", std::nullopt, "Ctrl+U", R::EditSelection, S::Selected);
     // The six alignments carry the words the alignment panel uses, so that
     // the Arrange menu can offer them.
     t.Add("Act_ComLeftAlign", M::msgAlignLeft, "Ctrl+Alt+L", R::EditSeveral, S::Selected);
@@ -139,8 +139,8 @@ void AddPageWorkerActions(TActionTableBuilder& t)
     t.Plain("Act_ChangeScreenOrint", std::nullopt, R::Unavailable);
     t.Add("Act_PrintAllPages", std::nullopt, "Ctrl+Shift+P", R::Unavailable);
     t.Add("Act_PrintCurrentPage", M::msgPrint, "Ctrl+P", R::Unavailable, S::None, X::Dots);
-    t.Plain("Act_Replace", M::msgReplaceCaption, R::Unavailable);
-    t.Plain("Act_ShowPropWindow", std::nullopt, R::Unavailable);
+    t.Plain("Act_Replace", M::msgReplaceCaption, R::Page);
+    t.Plain("Act_ShowPropWindow", std::nullopt, R::Always);
     t.Category = C::Preview;
     t.Add("Act_Preview", M::msgPreview, "F5", R::Unavailable);
     t.Add("Act_Run", std::nullopt, "", R::Unavailable);
@@ -165,12 +165,12 @@ void AddMainActions(TActionTableBuilder& t)
     t.Add("Act_Exit", M::msgExit, "", R::Always);
     t.Add("Act_CleanRecent", M::msgCleanAll, "", R::RecentList);
     t.Add("Act_Display_ProjectPanel", std::nullopt, "", R::Project);
-    t.Add("Act_Display_Setting", M::msgOption, "", R::Unavailable, S::None, X::Dots);
+    t.Add("Act_Display_Setting", M::msgOption, "", R::Always, S::None, X::Dots);
     t.Add("Act_FullScreen", M::msgFullscreen, "F11", R::Always);
     t.Add("Act_RightSwitchLib", std::nullopt, "Ctrl+Tab", R::Project);
     t.Add("Act_ShowFlowChart", std::nullopt, "", R::Unavailable);
     t.Add("Act_MindMap", std::nullopt, "", R::Unavailable);
-    t.Add("Act_UserFeedback", M::msgUserFeedbackCaption, "", R::Unavailable);
+    t.Add("Act_UserFeedback", M::msgUserFeedbackCaption, "", R::Always);
     t.Plain("Act_VellWechat", M::msgWechatPlotvane, R::Unavailable);
     t.Add("Act_Facebook", M::msgAttentionFacebook, "", R::Always);
     t.Add("Act_LinkedIn", std::nullopt, "", R::Always);

@@ -26,9 +26,17 @@ void PlaceInto(QWidget* parent, QWidget* panel, int stretch)
 
 // Where the main window keeps a project panel, the tree and the trash strip
 // go into its tree area.
+// The panel class has no meta-object of its own, so it is found by name.
+TFrame_ProjectPanel* ProjectPanelIn(QWidget* parent)
+{
+    return parent ? dynamic_cast<TFrame_ProjectPanel*>(
+                            parent->findChild<QWidget*>(QStringLiteral("Frame_ProjectPanel"), Qt::FindDirectChildrenOnly))
+                  : nullptr;
+}
+
 QWidget* TreeArea(QWidget* parent)
 {
-    auto* panel = parent ? parent->findChild<TFrame_ProjectPanel*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    TFrame_ProjectPanel* panel = ProjectPanelIn(parent);
     return panel ? panel->Lay_Tree : parent;
 }
 
@@ -57,7 +65,7 @@ TProjectPanel<ITrashDisplay> TMainPanelFactory::CreateTrashDisplay(TProjectManag
     auto* trash = new TFrame_TrashDisplay(parent, &manager);
     PlaceInto(parent, trash, 1);
     // The panel takes up the new project once the manager holds its panels.
-    if (auto* panel = outer ? outer->findChild<TFrame_ProjectPanel*>(QString(), Qt::FindDirectChildrenOnly) : nullptr) {
+    if (TFrame_ProjectPanel* panel = ProjectPanelIn(outer)) {
         panel->SetProjectManager(&manager);
         // The manager drops its panels before it goes: the panel forgets it then.
         QObject::connect(trash, &QObject::destroyed, panel, [panel] { panel->SetProjectManager(nullptr); });

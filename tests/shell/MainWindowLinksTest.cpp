@@ -112,8 +112,10 @@ TEST_F(MainWindowLinksTest, GoBackLinkAsksOnlyWhileTheOptionSaysSo)
 
 TEST_F(MainWindowLinksTest, NewPageFromTheDialogIsLinkedAndKnowsItsSource)
 {
+    // Opening the new page frees the button's page: its id outlives it.
+    const QString buttonID = button->ID();
     AnswerNewPageDialog(" a/b.c ", false);
-    TVellPage* made = window->CreatePageWithLink(button->ID(), -1);
+    TVellPage* made = window->CreatePageWithLink(buttonID, -1);
     ASSERT_NE(made, nullptr);
     EXPECT_FALSE(okWhenEmpty) << "OK waits for a title";
     EXPECT_EQ(made->Title(), "abc") << "characters a file name cannot hold are dropped";
@@ -124,16 +126,16 @@ TEST_F(MainWindowLinksTest, NewPageFromTheDialogIsLinkedAndKnowsItsSource)
     ASSERT_NE(sources, nullptr);
     ASSERT_EQ(sources->ComLinkSources().size(), 1u);
     EXPECT_EQ(sources->ComLinkSources().front()->SourcePageID(), home->ID());
-    EXPECT_EQ(sources->ComLinkSources().front()->ComID(), button->ID());
+    EXPECT_EQ(sources->ComLinkSources().front()->ComID(), buttonID);
 
     AnswerNewPageDialog("Next", true);
-    TVellPage* opened = window->CreatePageWithLink(button->ID(), 0);
+    TVellPage* opened = window->CreatePageWithLink(buttonID, 0);
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(window->PageWorker()->CurrentPage(), opened) << "the jump option opens the new page";
 
     AnswerNewPageDialog("/.:", false);
     const int pages = window->ProjectManager()->Document()->GetAllPageCount();
-    EXPECT_EQ(window->CreatePageWithLink(button->ID(), 0), nullptr) << "a title of forbidden characters only";
+    EXPECT_EQ(window->CreatePageWithLink(buttonID, 0), nullptr) << "a title of forbidden characters only";
     EXPECT_EQ(window->ProjectManager()->Document()->GetAllPageCount(), pages);
 }
 

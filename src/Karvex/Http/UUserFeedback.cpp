@@ -69,7 +69,9 @@ void TUserFeedback::Send(const TUserFeedbackContent& content, const TDoneProc& d
     request->SetMethod(THttpMethod::HmPOST);
     if (!content.Token.isEmpty())
         request->AddParameter(QStringLiteral("Token"), content.Token);
-    for (const TParamPair& pair : Fields(content).Pairs())
+    // Kept in a name: the pairs are a reference into it.
+    const auto fields = Fields(content);
+    for (const TParamPair& pair : fields.Pairs())
         request->AddFormHeader(pair.Header, pair.Value, pair.HeaderType);
     request->SetOnLoadSuccess([done](const QString& body) {
         QString message;

@@ -215,8 +215,11 @@ void TVellPropPanelContainer::ApplyEdit(const QList<TVellComponent*>& coms, cons
                                         bool isUpdateSelection)
 {
     if (state) {
+        // A state's value goes to that state of every component, one step.
         if (OnStateValueChange)
             OnStateValueChange(coms, propName, *state);
+        else if (FPageWorker)
+            FPageWorker->AssignComPropValue(coms, propName, state->Value(), *state);
         return;
     }
     if (!FPageWorker)
