@@ -16,9 +16,7 @@
 
 namespace {
 
-// The painter already carries the component's opacity.
-
-// An enumeration's stored name; an unknown name gives its first value.
+// The inner rectangle less the snapping margin of the page being edited.
 QRectF MarginRect(const TVellComponent& com, const QRectF& inner)
 {
     IVellPageWorker* worker = com.PageWorker();
@@ -33,6 +31,25 @@ void SetLinkArea(TVellComponent& com, int index, const QRectF& area)
     if (IVellComLinks* links = com.Links(); links && index < links->Count())
         links->SetAreaRect(index, area);
     com.SyncEntryLinkArea(index);
+}
+
+// Takes the given range's value; false when the range already had it.
+bool TakeTabRangeValue(TRange& range, const TRange* value)
+{
+    if (range.Value() == value->Value())
+        return false;
+    range.SetValue(value->Value());
+    return true;
+}
+
+// A radius larger than half the tab's height would bend the sides: the
+// height bounds the radius and lowers it when needed.
+void TakeTabHeight(TRange& height, TRange& radius, const TRange* value)
+{
+    height.CopyFrom(value);
+    radius.SetMax(std::trunc(height.Value() / 2));
+    if (radius.Value() > radius.Max())
+        radius.SetValue(radius.Max());
 }
 
 } // namespace
@@ -105,37 +122,27 @@ void TVellTabBar::SetTabColor(Fmx::TAlphaColor value)
 
 void TVellTabBar::SetTabHeight(TRange* value)
 {
-    FTabHeight.CopyFrom(value);
-    // A radius larger than half the tab's height would bend the sides.
-    FRadius.SetMax(std::trunc(FTabHeight.Value() / 2));
-    if (FRadius.Value() > FRadius.Max())
-        FRadius.SetValue(FRadius.Max());
+    TakeTabHeight(FTabHeight, FRadius, value);
     RepaintCom();
     NotifyComPropsChanged(*this, {QStringLiteral("Radius")});
 }
 
 void TVellTabBar::SetTabEdge(TRange* value)
 {
-    if (FTabEdge.Value() == value->Value())
-        return;
-    FTabEdge.SetValue(value->Value());
-    RepaintCom();
+    if (TakeTabRangeValue(FTabEdge, value))
+        RepaintCom();
 }
 
 void TVellTabBar::SetRadius(TRange* value)
 {
-    if (FRadius.Value() == value->Value())
-        return;
-    FRadius.SetValue(value->Value());
-    RepaintCom();
+    if (TakeTabRangeValue(FRadius, value))
+        RepaintCom();
 }
 
 void TVellTabBar::SetTabWidth(TRange* value)
 {
-    if (FTabWidth.Value() == value->Value())
-        return;
-    FTabWidth.SetValue(value->Value());
-    RepaintCom();
+    if (TakeTabRangeValue(FTabWidth, value))
+        RepaintCom();
 }
 
 QRectF TVellTabBar::GetSnapAlignInnerRect() const
@@ -376,36 +383,27 @@ void TVellVerticalTabBar::SetTabColor(Fmx::TAlphaColor value)
 
 void TVellVerticalTabBar::SetTabHeight(TRange* value)
 {
-    FTabHeight.CopyFrom(value);
-    FRadius.SetMax(std::trunc(FTabHeight.Value() / 2));
-    if (FRadius.Value() > FRadius.Max())
-        FRadius.SetValue(FRadius.Max());
+    TakeTabHeight(FTabHeight, FRadius, value);
     RepaintCom();
     NotifyComPropsChanged(*this, {QStringLiteral("Radius")});
 }
 
 void TVellVerticalTabBar::SetTabWidth(TRange* value)
 {
-    if (FTabWidth.Value() == value->Value())
-        return;
-    FTabWidth.SetValue(value->Value());
-    RepaintCom();
+    if (TakeTabRangeValue(FTabWidth, value))
+        RepaintCom();
 }
 
 void TVellVerticalTabBar::SetTabEdge(TRange* value)
 {
-    if (FTabEdge.Value() == value->Value())
-        return;
-    FTabEdge.SetValue(value->Value());
-    RepaintCom();
+    if (TakeTabRangeValue(FTabEdge, value))
+        RepaintCom();
 }
 
 void TVellVerticalTabBar::SetRadius(TRange* value)
 {
-    if (FRadius.Value() == value->Value())
-        return;
-    FRadius.SetValue(value->Value());
-    RepaintCom();
+    if (TakeTabRangeValue(FRadius, value))
+        RepaintCom();
 }
 
 float TVellVerticalTabBar::CalcStripWidth() const

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QUuid>
+#include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace TestSupport {
@@ -35,6 +37,24 @@ QString SaveImageForReview(const QImage& image, const QString& name)
     const QString path = folder + "/" + name + ".png";
     image.save(path, "PNG");
     return path;
+}
+
+double DifferingShare(const QImage& a, const QImage& b, int tolerance)
+{
+    if (a.size() != b.size())
+        return 1;
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32);
+    const QImage y = b.convertToFormat(QImage::Format_ARGB32);
+    qint64 differing = 0;
+    for (int row = 0; row < x.height(); ++row)
+        for (int col = 0; col < x.width(); ++col) {
+            const QRgb p = x.pixel(col, row);
+            const QRgb q = y.pixel(col, row);
+            const int most = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                       std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+            differing += most > tolerance;
+        }
+    return double(differing) / (qint64(x.width()) * x.height());
 }
 
 QByteArray ReadAll(const QString& path)

@@ -17,6 +17,11 @@ QString FixturePath(const QString& name);
 // Writes an image to <build>/test-output/<name>.png so that a person can look at it.
 QString SaveImageForReview(const QImage& image, const QString& name);
 
+// The share of pixels whose colour differs by more than tolerance in any
+// channel (alpha included); 1 when the sizes differ. Reviewed pictures are
+// compared through it, so that small differences of smoothing pass.
+double DifferingShare(const QImage& a, const QImage& b, int tolerance);
+
 // Whole-file helpers.
 QByteArray ReadAll(const QString& path);
 void WriteAll(const QString& path, const QByteArray& bytes);

@@ -173,18 +173,7 @@ void ExpectLooksLike(const QImage& image, const QString& name)
         return;
     }
     ASSERT_EQ(expected.size(), image.size()) << name.toStdString();
-    const QImage a = expected.convertToFormat(QImage::Format_ARGB32);
-    const QImage b = image.convertToFormat(QImage::Format_ARGB32);
-    qint64 differing = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            const int diff = qMax(qMax(qAbs(qRed(p) - qRed(q)), qAbs(qGreen(p) - qGreen(q))),
-                                  qMax(qAbs(qBlue(p) - qBlue(q)), qAbs(qAlpha(p) - qAlpha(q))));
-            if (diff > 48)
-                ++differing;
-        }
-    const double share = double(differing) / (double(a.width()) * a.height());
+    const double share = TestSupport::DifferingShare(expected, image, 48);
     if (share > 0.005)
         ADD_FAILURE() << name.toStdString() << ": " << share * 100 << " % of the pixels differ; written to "
                       << TestSupport::SaveImageForReview(image, name + QStringLiteral("_actual")).toStdString();

@@ -33,23 +33,6 @@ QString MarkKindsControls(TKindPage& page)
     return GroupTest::TFakeGroupWorker::Text(controls);
 }
 
-// The share of pixels that differ by more than 48 in a channel (font
-// hinting); 1 when the sizes differ.
-double DifferingShare(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size())
-        return 1;
-    const QImage x = a.convertToFormat(QImage::Format_ARGB32), y = b.convertToFormat(QImage::Format_ARGB32);
-    qint64 differing = 0;
-    for (int row = 0; row < x.height(); ++row)
-        for (int col = 0; col < x.width(); ++col) {
-            const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
-            differing += std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                   std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))}) > 48;
-        }
-    return double(differing) / (qint64(x.width()) * x.height());
-}
-
 } // namespace
 
 TEST(MarkKindsPage, OpensDrawsAndSavesBackUnchanged)
@@ -83,5 +66,5 @@ TEST(MarkKindsPage, OpensDrawsAndSavesBackUnchanged)
     const QString written = TestSupport::SaveImageForReview(screen, QStringLiteral("mark_kinds_page"));
     const QImage reviewed(TestSupport::FixturePath(QStringLiteral("../data/components/mark_kinds_page.png")));
     ASSERT_FALSE(reviewed.isNull()) << "no reviewed picture; candidate written to " << written.toStdString();
-    EXPECT_LT(DifferingShare(screen, reviewed), 0.005) << "written to " << written.toStdString();
+    EXPECT_LT(TestSupport::DifferingShare(screen, reviewed, 48), 0.005) << "written to " << written.toStdString();
 }

@@ -41,23 +41,6 @@ const char* PageXml = R"(<vellup version="5.0" minAllowVersion="5.0" measureW="6
   </controls>
 </vellup>)";
 
-// The share of pixels whose colour moved by more than a little.
-double DifferentShare(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size())
-        return 1;
-    int different = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            if (std::abs(qRed(p) - qRed(q)) > 24 || std::abs(qGreen(p) - qGreen(q)) > 24 ||
-                std::abs(qBlue(p) - qBlue(q)) > 24)
-                ++different;
-        }
-    return double(different) / (a.width() * a.height());
-}
-
 TEST(CanvasScreenshotTest, WebPageWithRulersAndAGuideLine)
 {
     TMemoryDocument doc;
@@ -86,7 +69,7 @@ TEST(CanvasScreenshotTest, WebPageWithRulersAndAGuideLine)
     TestSupport::SaveImageForReview(shot, "web_page_rulers_guide_line");
     const QImage reference(TestSupport::FixturePath("editor/web_page_rulers_guide_line.png"));
     ASSERT_FALSE(reference.isNull()) << "no reference picture; look at the one saved for review";
-    EXPECT_LT(DifferentShare(shot, reference.convertToFormat(QImage::Format_RGB32)), 0.005);
+    EXPECT_LT(TestSupport::DifferingShare(shot, reference.convertToFormat(QImage::Format_RGB32), 24), 0.005);
     container.SetWorker(nullptr);
 }
 

@@ -106,26 +106,6 @@ QImage Sheet()
     return sheet;
 }
 
-// The share of pixels whose colour differs in any channel by more than
-// tolerance; 1 when the sizes differ.
-double DifferingShare(const QImage& a, const QImage& b, int tolerance)
-{
-    if (a.size() != b.size())
-        return 1;
-    const QImage x = a.convertToFormat(QImage::Format_ARGB32);
-    const QImage y = b.convertToFormat(QImage::Format_ARGB32);
-    qint64 differing = 0;
-    for (int row = 0; row < x.height(); ++row)
-        for (int col = 0; col < x.width(); ++col) {
-            const QRgb p = x.pixel(col, row);
-            const QRgb q = y.pixel(col, row);
-            if (std::abs(qRed(p) - qRed(q)) > tolerance || std::abs(qGreen(p) - qGreen(q)) > tolerance ||
-                std::abs(qBlue(p) - qBlue(q)) > tolerance || std::abs(qAlpha(p) - qAlpha(q)) > tolerance)
-                ++differing;
-        }
-    return double(differing) / (qint64(x.width()) * x.height());
-}
-
 } // namespace
 
 // The kept image tests/data/editor/device_shells.png was rendered by this
@@ -141,7 +121,7 @@ TEST(DeviceShellScreenTest, TheShellsLookAsReviewed)
     TestSupport::SaveImageForReview(sheet, "device_shells");
     const QImage reviewed(TestSupport::FixturePath(QStringLiteral("../data/editor/device_shells.png")));
     ASSERT_FALSE(reviewed.isNull()) << "the reviewed image is missing";
-    EXPECT_LT(DifferingShare(sheet, reviewed, 24), 0.002);
+    EXPECT_LT(TestSupport::DifferingShare(sheet, reviewed, 24), 0.002);
 }
 
 // Plain facts of the phone canvas that hold however the drawings change:

@@ -82,25 +82,6 @@ struct TSnapCanvas {
     TVellPageWorker W;
 };
 
-// The share of pixels whose colour moved by more than a little.
-double DifferentShare(const QImage& shot, const QImage& kept)
-{
-    const QImage a = shot.convertToFormat(QImage::Format_ARGB32);
-    const QImage b = kept.convertToFormat(QImage::Format_ARGB32);
-    if (a.size() != b.size())
-        return 1;
-    int different = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            if (std::abs(qRed(p) - qRed(q)) > 24 || std::abs(qGreen(p) - qGreen(q)) > 24 ||
-                std::abs(qBlue(p) - qBlue(q)) > 24 || std::abs(qAlpha(p) - qAlpha(q)) > 24)
-                ++different;
-        }
-    return double(different) / (a.width() * a.height());
-}
-
 TExportOptions Options(float scale, bool shell)
 {
     TExportOptions options;
@@ -141,7 +122,7 @@ TEST(PageSnapshotTest, PhonePageWithAndWithoutItsShellMatchesTheReviewedPictures
             ADD_FAILURE() << "no kept picture; look at the one saved for review";
             continue;
         }
-        EXPECT_LT(DifferentShare(shot, kept), 0.005);
+        EXPECT_LT(TestSupport::DifferingShare(shot, kept, 24), 0.005);
     }
 }
 
@@ -248,7 +229,7 @@ TEST(PageSnapshotTest, CanvasDecorationsComeBackAsTheyWere)
     EXPECT_TRUE(shell.DragIndicatorVisible());
     // The grid is the canvas's: the kept picture was taken with it on.
     const QImage kept(TestSupport::FixturePath(QStringLiteral("../data/editor/snapshots/phone_shell_scale1.png")));
-    EXPECT_LT(DifferentShare(shot, kept), 0.005);
+    EXPECT_LT(TestSupport::DifferingShare(shot, kept, 24), 0.005);
     EXPECT_EQ(canvas.W.MakeScreenshot(1), withGrid);
 }
 

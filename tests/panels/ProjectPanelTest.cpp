@@ -356,17 +356,7 @@ TEST_F(ProjectPanelTest, ThePanelWithTheTrashOpenAndAThumbnailLooksAsReviewed)
     const QImage reviewed(TestSupport::FixturePath("../data/panels/project_panel.png"));
     ASSERT_FALSE(reviewed.isNull()) << "the reviewed image is missing; this run's is " << saved.toStdString();
     ASSERT_EQ(shot.size(), reviewed.size());
-    const QImage a = shot.convertToFormat(QImage::Format_RGB32);
-    const QImage b = reviewed.convertToFormat(QImage::Format_RGB32);
-    qint64 differing = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            if (std::abs(qRed(p) - qRed(q)) > 24 || std::abs(qGreen(p) - qGreen(q)) > 24 || std::abs(qBlue(p) - qBlue(q)) > 24)
-                ++differing;
-        }
-    EXPECT_LT(double(differing) / (qint64(a.width()) * a.height()), 0.01);
+    EXPECT_LT(TestSupport::DifferingShare(shot, reviewed, 24), 0.01);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "PCommon/Pages/UVellModules.h"
 #include "PCommon/Pages/UVellPage.h"
 #include "components/UVellRootGroup.h"
+#include "components/UVellTextComponent.h"
 #include "editor/UVellPageWorkContainer.h"
 #include "editor/UVellPageWorkScrollArea.h"
 #include "editor/UVellPageWorker.h"
@@ -363,6 +364,30 @@ TEST_F(MainWindowActionsTest, EscapeStepsBackOneLayerAtATime)
     EXPECT_EQ(Worker().ActiveGroup(), group);
     escape();
     EXPECT_EQ(Worker().ActiveGroup(), static_cast<TVellGroup*>(&Root()));
+}
+
+// A plain letter over the canvas inserts its kind, selected alone, as one
+// step; the text-style command then works on it, and each undoes alone.
+TEST_F(MainWindowActionsTest, ALetterKeyInsertsItsKindAndTheTextStyleCommandsReachIt)
+{
+    OpenDesignedPage();
+    const qsizetype before = Root().Items().size();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QCoreApplication::sendEvent(window.get(), &press);
+    ASSERT_EQ(Root().Items().size(), before + 1);
+    ASSERT_EQ(Root().SelItems().size(), 1);
+    auto* label = dynamic_cast<TVellTextComponent*>(Root().SelItems().first());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->TypeID(), "Label");
+
+    window->ActionListUpdate();
+    ASSERT_TRUE(Act("Act_TextComBold")->isEnabled());
+    Act("Act_TextComBold")->trigger();
+    EXPECT_TRUE(label->TextFontStyles().testFlag(TFontStyle::fsBold));
+    window->Act_Undo->trigger();
+    EXPECT_FALSE(label->TextFontStyles().testFlag(TFontStyle::fsBold));
+    window->Act_Undo->trigger();
+    EXPECT_EQ(Root().Items().size(), before) << "the insertion was one step of its own";
 }
 
 TEST_F(MainWindowActionsTest, CaptionsFollowTheLanguage)

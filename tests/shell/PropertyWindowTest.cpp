@@ -31,21 +31,6 @@
 
 namespace {
 
-double PropWindowDifferingShare(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size())
-        return 1;
-    const QImage x = a.convertToFormat(QImage::Format_ARGB32), y = b.convertToFormat(QImage::Format_ARGB32);
-    qint64 differing = 0;
-    for (int row = 0; row < x.height(); ++row)
-        for (int col = 0; col < x.width(); ++col) {
-            const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
-            differing += std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                   std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))}) > 48;
-        }
-    return double(differing) / (qint64(x.width()) * x.height());
-}
-
 class PropertyWindowTest : public TRealWindowTest {
 protected:
     PropertyWindowTest() : TRealWindowTest(QSize(1100, 700)) {}
@@ -144,7 +129,7 @@ TEST_F(PropertyWindowTest, TheUserEditsTheSelectionAndThePageThroughThePropertyA
     const QString written = TestSupport::SaveImageForReview(screen, QStringLiteral("property_area_label"));
     const QImage reviewed(TestSupport::FixturePath(QStringLiteral("../data/shell/property_area_label.png")));
     ASSERT_FALSE(reviewed.isNull()) << "no reviewed picture; candidate written to " << written.toStdString();
-    EXPECT_LT(PropWindowDifferingShare(screen, reviewed), 0.01) << "written to " << written.toStdString();
+    EXPECT_LT(TestSupport::DifferingShare(screen, reviewed, 48), 0.01) << "written to " << written.toStdString();
 
     // Nothing selected: the page's own properties.
     Select({});

@@ -16,6 +16,7 @@
 #include "shell/FormNewProject.h"
 
 #include "RealWindowFixture.h"
+#include "ReviewedImage.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -26,32 +27,6 @@
 
 namespace {
 
-double DifferingShare(const QImage& a, const QImage& b, int tolerance)
-{
-    if (a.size() != b.size())
-        return 1;
-    const QImage x = a.convertToFormat(QImage::Format_RGB32);
-    const QImage y = b.convertToFormat(QImage::Format_RGB32);
-    qint64 differing = 0;
-    for (int row = 0; row < x.height(); ++row)
-        for (int col = 0; col < x.width(); ++col) {
-            const QRgb p = x.pixel(col, row);
-            const QRgb q = y.pixel(col, row);
-            if (std::abs(qRed(p) - qRed(q)) > tolerance || std::abs(qGreen(p) - qGreen(q)) > tolerance ||
-                std::abs(qBlue(p) - qBlue(q)) > tolerance)
-                ++differing;
-        }
-    return double(differing) / (qint64(x.width()) * x.height());
-}
-
-void ExpectAsReviewed(const QImage& shot, const QString& name)
-{
-    TestSupport::SaveImageForReview(shot, name);
-    const QImage reviewed(TestSupport::FixturePath(QStringLiteral("../data/shell/%1.png").arg(name)));
-    ASSERT_FALSE(reviewed.isNull()) << "the reviewed image is missing: " << name.toStdString();
-    EXPECT_LT(DifferingShare(shot, reviewed, 24), 0.01) << name.toStdString();
-}
-
 class ShellScreenshotTest : public TRealWindowTest {
 protected:
     ShellScreenshotTest() : TRealWindowTest(QSize(1200, 760)) {}
@@ -60,7 +35,7 @@ protected:
 TEST_F(ShellScreenshotTest, TheStartPageLooksAsReviewed)
 {
     QCoreApplication::processEvents();
-    ExpectAsReviewed(window->grab().toImage(), "start_page");
+    ExpectLooksAsReviewed(window->grab().toImage(), "start_page");
 }
 
 TEST_F(ShellScreenshotTest, TheNewProjectDialogLooksAsReviewed)
@@ -68,7 +43,7 @@ TEST_F(ShellScreenshotTest, TheNewProjectDialogLooksAsReviewed)
     TFrm_NewProject dialog(nullptr, window.get());
     dialog.show();
     QCoreApplication::processEvents();
-    ExpectAsReviewed(dialog.grab().toImage(), "new_project_dialog");
+    ExpectLooksAsReviewed(dialog.grab().toImage(), "new_project_dialog");
 }
 
 void OpenSignInPage(TFrm_Main& window, TVellProjectTree& tree)
@@ -105,7 +80,7 @@ TEST_F(ShellScreenshotTest, TheMainWindowWithItsEditMenuOpenLooksAsReviewed)
         painter.drawImage(at, window->Mu_Edit->grab().toImage());
     }
     window->Mu_Edit->hide();
-    ExpectAsReviewed(shot, "main_window_edit_menu");
+    ExpectLooksAsReviewed(shot, "main_window_edit_menu");
 }
 
 TEST_F(ShellScreenshotTest, TheMainWindowWithAPageLooksAsReviewed)
@@ -122,7 +97,7 @@ TEST_F(ShellScreenshotTest, TheMainWindowWithAPageLooksAsReviewed)
     Tree()->LoadProject(true);
     Tree()->OpenPage(page);
     QCoreApplication::processEvents();
-    ExpectAsReviewed(window->grab().toImage(), "main_window_with_page");
+    ExpectLooksAsReviewed(window->grab().toImage(), "main_window_with_page");
 }
 
 } // namespace

@@ -25,23 +25,6 @@ std::unique_ptr<TColorValue> Value(Fmx::TAlphaColor color)
     return value;
 }
 
-// The share of pixels whose channels differ by more than a little.
-double DifferingShare(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size())
-        return 1;
-    const QImage x = a.convertToFormat(QImage::Format_ARGB32), y = b.convertToFormat(QImage::Format_ARGB32);
-    qint64 differing = 0;
-    for (int row = 0; row < x.height(); ++row)
-        for (int col = 0; col < x.width(); ++col) {
-            const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
-            if (std::abs(qRed(p) - qRed(q)) > 24 || std::abs(qGreen(p) - qGreen(q)) > 24 ||
-                std::abs(qBlue(p) - qBlue(q)) > 24)
-                ++differing;
-        }
-    return double(differing) / double(x.width() * x.height());
-}
-
 struct ColorBoxScreenshot : testing::Test {
     QWidget host;
     TColorValueList recent, projectFavorites, globalFavorites;
@@ -80,7 +63,7 @@ struct ColorBoxScreenshot : testing::Test {
         const QString review = TestSupport::SaveImageForReview(shot, QString::fromLatin1(name));
         const QImage kept(TestSupport::FixturePath(QStringLiteral("colorbox/%1.png").arg(QString::fromLatin1(name))));
         ASSERT_FALSE(kept.isNull()) << "no kept image; look at " << review.toStdString();
-        EXPECT_LT(DifferingShare(shot, kept), 0.01) << "compare " << review.toStdString();
+        EXPECT_LT(TestSupport::DifferingShare(shot, kept, 24), 0.01) << "compare " << review.toStdString();
     }
 };
 
