@@ -36,7 +36,7 @@ endfunction()
 
 # plv_unity(target): batches the target's sources when PLV_UNITY is on. Names
 # at file scope (anonymous namespaces included) must then differ between the
-# sources of one library.
+# sources of one library or test program.
 function(plv_unity name)
   if(PLV_UNITY)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
@@ -53,6 +53,7 @@ function(plv_test name folder)
   add_executable(${name} ${_src})
   target_link_libraries(${name} PRIVATE plv_testmain ${ARGN})
   target_precompile_headers(${name} REUSE_FROM plv_testmain)
+  plv_unity(${name})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PLV_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures"

@@ -59,7 +59,7 @@ private:
     QString FFileName;
 };
 
-class TRecordingAppender : public TAppender {
+class TOptionLogAppender : public TAppender {
 public:
     QStringList Messages;
 
@@ -146,7 +146,7 @@ TEST(OptionBaseTest, SaveFailureIsLoggedAndLeavesTheFileAlone)
     const QString folder = NewTempFolder();
     WriteAll(folder + QStringLiteral("/blocker"), "a file where a folder should be");
     TTestOption option(folder + QStringLiteral("/blocker/option.json"));
-    auto recorder = std::make_shared<TRecordingAppender>();
+    auto recorder = std::make_shared<TOptionLogAppender>();
     recorder->SetName(QStringLiteral("OptionBaseTestRecorder"));
     TLogger::GetInstance()->AddAppender(recorder);
     EXPECT_FALSE(option.Save());

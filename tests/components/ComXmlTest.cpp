@@ -1,4 +1,5 @@
 #include "ComTestKinds.h"
+#include "KindTestSupport.h"
 
 #include "Karvex/Error.h"
 #include "Karvex/Logger.h"
@@ -11,27 +12,15 @@
 #include <sstream>
 
 using namespace ComTest;
+using KindTest::Child;
+using KindTest::ChildNames;
 
 namespace {
-
-QString Child(pugi::xml_node node, const char* name)
-{
-    const pugi::xml_node child = node.child(name);
-    return child ? QString::fromUtf8(child.text().get()) : QStringLiteral("<missing>");
-}
 
 QString Attr(pugi::xml_node node, const char* name)
 {
     const pugi::xml_attribute attr = node.attribute(name);
     return attr ? QString::fromUtf8(attr.value()) : QStringLiteral("<missing>");
-}
-
-QStringList ChildNames(pugi::xml_node node)
-{
-    QStringList names;
-    for (pugi::xml_node child : node.children())
-        names << QString::fromUtf8(child.name());
-    return names;
 }
 
 std::string Text(pugi::xml_node node)
@@ -41,7 +30,7 @@ std::string Text(pugi::xml_node node)
     return out.str();
 }
 
-class TMemoryAppender : public TAppender {
+class TXmlLogAppender : public TAppender {
 public:
     QStringList Lines;
 
@@ -255,7 +244,7 @@ TEST_F(ComXmlTest, StatesKeepTheirValueTypes)
 // is kept as stored, in its place, and written back unchanged.
 TEST_F(ComXmlTest, ABadStateValueIsKeptAndWrittenBackUnchanged)
 {
-    auto appender = std::make_shared<TMemoryAppender>();
+    auto appender = std::make_shared<TXmlLogAppender>();
     appender->SetName("state-test");
     TLogger::GetInstance()->AddAppender(appender);
     const char* stored = R"(<control controlID="A" controlTypeID="TestKind" x="1" y="2" w="30" h="40">

@@ -62,7 +62,7 @@ public:
     std::map<QString, std::unique_ptr<TMaster>> Masters;
 };
 
-QString Attr(pugi::xml_node node, const char* name)
+QString AttrOf(pugi::xml_node node, const char* name)
 {
     return QString::fromUtf8(node.attribute(name).value());
 }
@@ -105,21 +105,21 @@ TEST(ComXmlTransform, RenewedIdsKeepInternalReferences)
     ASSERT_EQ(controls.size(), 4u);
     QStringList ids;
     for (auto c : controls) {
-        EXPECT_TRUE(GuidPattern.match(Attr(c, "controlID")).hasMatch()) << Attr(c, "controlID").toStdString();
-        ids << Attr(c, "controlID");
+        EXPECT_TRUE(GuidPattern.match(AttrOf(c, "controlID")).hasMatch()) << AttrOf(c, "controlID").toStdString();
+        ids << AttrOf(c, "controlID");
     }
     ids.removeDuplicates();
     EXPECT_EQ(ids.size(), 4);
     // Top-level z-orders from the start; nested ones stay.
-    EXPECT_EQ(Attr(controls[0], "zOrder"), "5");
-    EXPECT_EQ(Attr(controls[1], "zOrder"), "6");
-    EXPECT_EQ(Attr(controls[2], "zOrder"), "0");
-    EXPECT_EQ(Attr(controls[3], "zOrder"), "7");
+    EXPECT_EQ(AttrOf(controls[0], "zOrder"), "5");
+    EXPECT_EQ(AttrOf(controls[1], "zOrder"), "6");
+    EXPECT_EQ(AttrOf(controls[2], "zOrder"), "0");
+    EXPECT_EQ(AttrOf(controls[3], "zOrder"), "7");
     const auto targets = doc.select_nodes("//target");
     ASSERT_EQ(targets.size(), 3u);
-    EXPECT_EQ(Attr(targets[0].node(), "targetID"), Attr(controls[1], "controlID")) << "case-insensitive match";
-    EXPECT_EQ(Attr(targets[1].node(), "targetID"), "OUTSIDE");
-    EXPECT_EQ(Attr(targets[2].node(), "targetID"), Attr(controls[2], "controlID"));
+    EXPECT_EQ(AttrOf(targets[0].node(), "targetID"), AttrOf(controls[1], "controlID")) << "case-insensitive match";
+    EXPECT_EQ(AttrOf(targets[1].node(), "targetID"), "OUTSIDE");
+    EXPECT_EQ(AttrOf(targets[2].node(), "targetID"), AttrOf(controls[2], "controlID"));
 }
 
 TEST(ComXmlTransform, ZOrderStartMinusOneKeepsZOrders)
@@ -129,7 +129,7 @@ TEST(ComXmlTransform, ZOrderStartMinusOneKeepsZOrders)
     pugi::xml_document doc;
     ASSERT_TRUE(LoadXmlText(doc, xml));
     const auto controls = Controls(doc.document_element());
-    EXPECT_EQ(Attr(controls[3], "zOrder"), "2");
+    EXPECT_EQ(AttrOf(controls[3], "zOrder"), "2");
 }
 
 TEST(ComXmlTransform, SubtreeRenewalMatchesTargetsExactly)
@@ -138,8 +138,8 @@ TEST(ComXmlTransform, SubtreeRenewalMatchesTargetsExactly)
     ASSERT_TRUE(LoadXmlText(doc, QString::fromLatin1(PastedSheet)));
     RenewComIDsInSubtree(doc.document_element());
     const auto targets = doc.select_nodes("//target");
-    EXPECT_EQ(Attr(targets[0].node(), "targetID"), "b");
-    EXPECT_EQ(Attr(targets[2].node(), "targetID"), Attr(Controls(doc.document_element())[2], "controlID"));
+    EXPECT_EQ(AttrOf(targets[0].node(), "targetID"), "b");
+    EXPECT_EQ(AttrOf(targets[2].node(), "targetID"), AttrOf(Controls(doc.document_element())[2], "controlID"));
 }
 
 TEST(ComXmlTransform, TextFunctionsLeaveBadTextAlone)
@@ -171,8 +171,8 @@ TEST(ComXmlTransform, RepeatIdsRenewedOrClearedOutsideRepeaterItems)
     ASSERT_TRUE(LoadXmlText(doc, renewed));
     QStringList repeatIDs;
     for (auto c : Controls(doc.document_element())) {
-        EXPECT_TRUE(GuidPattern.match(Attr(c, "repeatID")).hasMatch());
-        repeatIDs << Attr(c, "repeatID");
+        EXPECT_TRUE(GuidPattern.match(AttrOf(c, "repeatID")).hasMatch());
+        repeatIDs << AttrOf(c, "repeatID");
     }
     repeatIDs.removeDuplicates();
     EXPECT_EQ(repeatIDs.size(), 4);
@@ -182,9 +182,9 @@ TEST(ComXmlTransform, RepeatIdsRenewedOrClearedOutsideRepeaterItems)
     ASSERT_TRUE(LoadXmlText(doc, cleared));
     const auto controls = Controls(doc.document_element());
     EXPECT_FALSE(controls[0].attribute("repeatID"));
-    EXPECT_EQ(Attr(controls[1], "repeatID"), "R2");
-    EXPECT_EQ(Attr(controls[2], "repeatID"), "R3");
-    EXPECT_EQ(Attr(controls[3], "repeatID"), "R4");
+    EXPECT_EQ(AttrOf(controls[1], "repeatID"), "R2");
+    EXPECT_EQ(AttrOf(controls[2], "repeatID"), "R3");
+    EXPECT_EQ(AttrOf(controls[3], "repeatID"), "R4");
 }
 
 TEST(ComXmlTransform, RenumberZOrdersRestartsInsideGroups)
@@ -194,10 +194,10 @@ TEST(ComXmlTransform, RenumberZOrdersRestartsInsideGroups)
       <groupChildrenDescriptors><control zOrder="7"/><control zOrder="3"/></groupChildrenDescriptors></control></controls>)X")));
     RenumberZOrders(doc.document_element());
     const auto controls = Controls(doc.document_element());
-    EXPECT_EQ(Attr(controls[0], "zOrder"), "0");
-    EXPECT_EQ(Attr(controls[1], "zOrder"), "1");
-    EXPECT_EQ(Attr(controls[2], "zOrder"), "0");
-    EXPECT_EQ(Attr(controls[3], "zOrder"), "1");
+    EXPECT_EQ(AttrOf(controls[0], "zOrder"), "0");
+    EXPECT_EQ(AttrOf(controls[1], "zOrder"), "1");
+    EXPECT_EQ(AttrOf(controls[2], "zOrder"), "0");
+    EXPECT_EQ(AttrOf(controls[3], "zOrder"), "1");
 }
 
 TEST(ComXmlTransform, StrToLinkType)
@@ -243,18 +243,18 @@ TEST(ComXmlTransform, ExpandedPageExpandsMastersAndIncludedPages)
     std::unique_ptr<pugi::xml_document> doc = BuildExpandedPageDocument(page);
     ASSERT_TRUE(doc);
     const pugi::xml_node root = doc->document_element();
-    EXPECT_EQ(Attr(root, "platform"), "MtWeb");
-    EXPECT_EQ(Attr(root, "defaultW"), "1200");
+    EXPECT_EQ(AttrOf(root, "platform"), "MtWeb");
+    EXPECT_EQ(AttrOf(root, "defaultW"), "1200");
     const pugi::xml_node controls = root.child("controls");
 
     const pugi::xml_node instance = ControlByAlias(root, "instance");
-    EXPECT_EQ(Attr(instance, "controlTypeID"), "__group__");
+    EXPECT_EQ(AttrOf(instance, "controlTypeID"), "__group__");
     const pugi::xml_node fromMaster = ControlByAlias(instance, "fromMaster");
     ASSERT_TRUE(fromMaster);
-    EXPECT_NE(Attr(fromMaster, "controlID"), "MC");
+    EXPECT_NE(AttrOf(fromMaster, "controlID"), "MC");
 
     const pugi::xml_node missing = controls.find_child_by_attribute("control", "controlID", "X");
-    EXPECT_EQ(Attr(missing, "controlTypeID"), "__group__");
+    EXPECT_EQ(AttrOf(missing, "controlTypeID"), "__group__");
     EXPECT_FALSE(missing.child("groupChildrenDescriptors").first_child()) << "an empty group";
 
     // The panel shows the included page; the invisible interactive part goes
@@ -262,7 +262,7 @@ TEST(ComXmlTransform, ExpandedPageExpandsMastersAndIncludedPages)
     const pugi::xml_node panel = ControlByAlias(root, "panel");
     const pugi::xml_node included = ControlByAlias(panel, "included");
     ASSERT_TRUE(included);
-    EXPECT_NE(Attr(included, "controlID"), "I1");
+    EXPECT_NE(AttrOf(included, "controlID"), "I1");
     const pugi::xml_node popup = ControlByAlias(root, "includedPopup");
     ASSERT_TRUE(popup);
     EXPECT_EQ(popup.parent(), controls);
@@ -273,7 +273,7 @@ TEST(ComXmlTransform, ExpandedPageExpandsMastersAndIncludedPages)
     // z-orders renumbered by position.
     int z = 0;
     for (pugi::xml_node c = controls.first_child(); c; c = c.next_sibling())
-        EXPECT_EQ(Attr(c, "zOrder"), QString::number(z++));
+        EXPECT_EQ(AttrOf(c, "zOrder"), QString::number(z++));
 }
 
 TEST(ComXmlTransform, FlatPageKeepsTheShownPanelAndDropsInvisibleKinds)
@@ -289,7 +289,7 @@ TEST(ComXmlTransform, FlatPageKeepsTheShownPanelAndDropsInvisibleKinds)
     std::unique_ptr<pugi::xml_document> doc = BuildFlatPageDocument(page);
     ASSERT_TRUE(doc);
     const pugi::xml_node root = doc->document_element();
-    EXPECT_EQ(Attr(root.child("param"), "p"), "1");
+    EXPECT_EQ(AttrOf(root.child("param"), "p"), "1");
     EXPECT_TRUE(root.child("param").child("x"));
     const pugi::xml_node controls = root.child("controls");
     EXPECT_FALSE(controls.find_child_by_attribute("control", "controlID", "T"));
@@ -297,7 +297,7 @@ TEST(ComXmlTransform, FlatPageKeepsTheShownPanelAndDropsInvisibleKinds)
     EXPECT_EQ(GetXmlChildInt(cp, "selectedIndex", -1), 0);
     const auto panels = Controls(cp);
     ASSERT_EQ(panels.size(), 1u);
-    EXPECT_EQ(Attr(panels[0], "controlID"), "P2");
+    EXPECT_EQ(AttrOf(panels[0], "controlID"), "P2");
     EXPECT_EQ(Controls(controls.find_child_by_attribute("control", "controlID", "CQ")).size(), 2u);
     // The source page is untouched.
     EXPECT_EQ(page.Doc.select_nodes("//control").size(), 8u);
@@ -319,7 +319,7 @@ TEST(ComXmlTransform, FlatPageIncludesPagesWithoutTheirInvisibleKinds)
     const pugi::xml_node panel = ControlByAlias(doc->document_element(), "panel");
     const pugi::xml_node included = ControlByAlias(panel, "included");
     ASSERT_TRUE(included);
-    EXPECT_NE(Attr(included, "controlID"), "I1");
+    EXPECT_NE(AttrOf(included, "controlID"), "I1");
     EXPECT_FALSE(ControlByAlias(doc->document_element(), "includedTimer"));
 }
 
@@ -350,33 +350,33 @@ TEST(ComXmlTransform, ClipAreaOfATallMobilePageBecomesAScrollView)
     // C = (-3, 61, 378, 803): 381 wide, 742 high; S.height 667, P.height 900.
     const pugi::xml_node view = controls.find_child_by_attribute("control", "controlTypeID", "ScrollView");
     ASSERT_TRUE(view);
-    EXPECT_EQ(Attr(view, "x"), "0");
-    EXPECT_EQ(Attr(view, "y"), "64");
-    EXPECT_EQ(Attr(view, "w"), "375");
-    EXPECT_EQ(Attr(view, "h"), QString::number(667 - (900 - 742) - 6));
-    EXPECT_EQ(Attr(view, "zOrder"), "1") << "in the place of the first moved control";
+    EXPECT_EQ(AttrOf(view, "x"), "0");
+    EXPECT_EQ(AttrOf(view, "y"), "64");
+    EXPECT_EQ(AttrOf(view, "w"), "375");
+    EXPECT_EQ(AttrOf(view, "h"), QString::number(667 - (900 - 742) - 6));
+    EXPECT_EQ(AttrOf(view, "zOrder"), "1") << "in the place of the first moved control";
     EXPECT_EQ(GetXmlChildText(view, "alias", ""),
               "__________________________ClidArea_______________________0000000000000000000000");
     const pugi::xml_node content = view.child("groupChildrenDescriptors").child("control");
-    EXPECT_EQ(Attr(content, "controlTypeID"), "ScrollViewContentPanel");
-    EXPECT_EQ(Attr(content, "w"), "381");
-    EXPECT_EQ(Attr(content, "h"), "742");
+    EXPECT_EQ(AttrOf(content, "controlTypeID"), "ScrollViewContentPanel");
+    EXPECT_EQ(AttrOf(content, "w"), "381");
+    EXPECT_EQ(AttrOf(content, "h"), "742");
     const pugi::xml_node inside = ControlByAlias(content, "inside");
     ASSERT_TRUE(inside);
-    EXPECT_EQ(Attr(inside, "x"), "10");
-    EXPECT_EQ(Attr(inside, "y"), "36"); // 100 - 61 - 3
+    EXPECT_EQ(AttrOf(inside, "x"), "10");
+    EXPECT_EQ(AttrOf(inside, "y"), "36"); // 100 - 61 - 3
     EXPECT_FALSE(controls.find_child_by_attribute("control", "controlID", "IN"));
     // The bar stays; the bottom part moves up with the shortened page; the
     // comment stays where it was.
-    EXPECT_EQ(Attr(ControlByAlias(controls, "bar"), "y"), "0");
+    EXPECT_EQ(AttrOf(ControlByAlias(controls, "bar"), "y"), "0");
     const int newBottom = 667 + 61 - (900 - 742);
-    EXPECT_EQ(Attr(ControlByAlias(controls, "bottom"), "y"), QString::number(newBottom + (820 - 803)));
+    EXPECT_EQ(AttrOf(ControlByAlias(controls, "bottom"), "y"), QString::number(newBottom + (820 - 803)));
     const pugi::xml_node note = ControlByAlias(controls, "note");
     EXPECT_EQ(note.parent(), controls);
     EXPECT_EQ(GetXmlChildText(note, "_isCommentCom_", ""), "True");
     int z = 0;
     for (pugi::xml_node c = controls.first_child(); c; c = c.next_sibling())
-        EXPECT_EQ(Attr(c, "zOrder"), QString::number(z++));
+        EXPECT_EQ(AttrOf(c, "zOrder"), QString::number(z++));
 }
 
 TEST(ComXmlTransform, PageOnlySlightlyTallerIsNotConverted)

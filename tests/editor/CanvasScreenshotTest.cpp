@@ -24,7 +24,7 @@
 
 namespace {
 
-const char* PageXml = R"(<vellup version="5.0" minAllowVersion="5.0" measureW="640" measureH="480" defaultW="640" defaultH="480">
+const char* ScreenshotPageXml = R"(<vellup version="5.0" minAllowVersion="5.0" measureW="640" measureH="480" defaultW="640" defaultH="480">
   <controls controlCount="4">
     <control controlID="B1" controlTypeID="Border" x="40" y="40" w="240" h="120" zOrder="0">
       <borderColor>4278190335</borderColor>
@@ -46,7 +46,7 @@ TEST(CanvasScreenshotTest, WebPageWithRulersAndAGuideLine)
     TMemoryDocument doc;
     TVellPage* page = doc.AddPage(doc.MainModule(), "Web");
     QBuffer buffer;
-    buffer.setData(PageXml);
+    buffer.setData(ScreenshotPageXml);
     buffer.open(QIODevice::ReadOnly);
     page->PageDocument()->LoadFromStream(buffer);
     page->PageDocument()->SetVellPlatform(TVellPlatform::MtWeb);

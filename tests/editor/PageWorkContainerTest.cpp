@@ -42,19 +42,11 @@
 
 #include <sstream>
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
-inline void PrintTo(const QStringList& l, std::ostream* os)
-{
-    *os << "{" << l.join(" | ").toStdString() << "}";
-}
+#include "common/QtPrinters.h"
 
 namespace {
 
-const char* PageXml = R"(<vellup version="5.0" minAllowVersion="5.0" measureW="1000" measureH="1600" defaultW="1000" defaultH="1600">
+const char* ContainerPageXml = R"(<vellup version="5.0" minAllowVersion="5.0" measureW="1000" measureH="1600" defaultW="1000" defaultH="1600">
   <controls controlCount="3">
     <control controlID="B1" controlTypeID="Border" x="100" y="100" w="200" h="100" zOrder="0">
       <borderColor>4278190335</borderColor>
@@ -75,7 +67,7 @@ protected:
     {
         page = doc.AddPage(doc.MainModule(), "A");
         QBuffer buffer;
-        buffer.setData(PageXml);
+        buffer.setData(ContainerPageXml);
         buffer.open(QIODevice::ReadOnly);
         page->PageDocument()->LoadFromStream(buffer);
         page->PageDocument()->SetVellPlatform(TVellPlatform::MtWeb);

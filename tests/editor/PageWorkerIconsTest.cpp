@@ -11,7 +11,7 @@ using namespace UndoTest;
 
 namespace {
 
-const QString Controls = QStringLiteral(
+const QString IconControls = QStringLiteral(
     R"(<controls><control controlID="I1" controlTypeID="Icon" x="10" y="10" w="24" h="24" zOrder="0"/>)"
     R"(<control controlID="L1" controlTypeID="Label" x="10" y="60" w="40" h="17" zOrder="1"/></controls>)");
 
@@ -19,7 +19,7 @@ class PageWorkerIconsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        h.Load(Controls);
+        h.Load(IconControls);
         button = dynamic_cast<TVellIconButtonBase*>(h.Root()->CreateNewCom("IconButton2", QPointF(100, 10), false, ""));
         ASSERT_NE(button, nullptr);
         ASSERT_NE(dynamic_cast<TVellIcon*>(h.Com("I1")), nullptr);

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr auto Left = Fmx::TMouseButton::Left;
+constexpr auto LeftButton = Fmx::TMouseButton::Left;
 // The left button held, as a press and the moves of a drag carry it.
 const Fmx::TShiftState Held(Fmx::TShiftStateFlag::Left);
 
@@ -65,7 +65,7 @@ protected:
     static void Press(Fmx::TControl& target, const QPointF& absolute)
     {
         const QPointF p = target.AbsoluteToLocal(absolute);
-        target.MouseDown(Left, Held, p.x(), p.y());
+        target.MouseDown(LeftButton, Held, p.x(), p.y());
     }
     // A press and a release on the same spot.
     void Click(TVellComponent& com)
@@ -73,14 +73,14 @@ protected:
         const QPointF at = Centre(com);
         Press(com, at);
         const QPointF p = Frame().AbsoluteToLocal(at);
-        Frame().MouseUp(Left, {}, p.x(), p.y());
+        Frame().MouseUp(LeftButton, {}, p.x(), p.y());
     }
     void DragFrameTo(const QPointF& absolute)
     {
         QPointF p = Frame().AbsoluteToLocal(absolute);
         Frame().MouseMove(Held, p.x(), p.y());
         p = Frame().AbsoluteToLocal(absolute);
-        Frame().MouseUp(Left, {}, p.x(), p.y());
+        Frame().MouseUp(LeftButton, {}, p.x(), p.y());
     }
     QString SavedPosition(int index)
     {
@@ -106,7 +106,7 @@ TEST_F(SelectFrameTest, PressingAComponentSelectsItInTheFrameWithEightGrips)
     ASSERT_TRUE(Frame().Visible());
     EXPECT_EQ(Box(Frame()), Box(Com(0)));
     EXPECT_EQ(Frame().GripRects().size(), 8);
-    Frame().MouseUp(Left, {}, 0, 0);
+    Frame().MouseUp(LeftButton, {}, 0, 0);
     EXPECT_EQ(Com(0).Position(), QPointF(20, 20)) << "a locked component stays put";
 
     // Another component takes the selection and the frame follows it.
@@ -183,7 +183,7 @@ TEST_F(SelectFrameTest, LosingTheDraggedComponentsMidDragDropsTheDrag)
     worker.RootGroup()->SelNone(true);
     EXPECT_FALSE(Frame().IsDragging());
     Frame().MouseMove(Held, 90, 90);
-    Frame().MouseUp(Left, {}, 90, 90);
+    Frame().MouseUp(LeftButton, {}, 90, 90);
     EXPECT_EQ(Com(1).Position(), QPointF(200, 40));
     EXPECT_FALSE(worker.UndoManager()->CanUndo());
 
@@ -194,7 +194,7 @@ TEST_F(SelectFrameTest, LosingTheDraggedComponentsMidDragDropsTheDrag)
     EXPECT_FALSE(Frame().IsDragging());
     EXPECT_FALSE(Frame().Visible());
     // A late release finds nothing to move or record.
-    Frame().MouseUp(Left, {}, 50, 50);
+    Frame().MouseUp(LeftButton, {}, 50, 50);
     EXPECT_FALSE(worker.UndoManager()->CanUndo());
 }
 
@@ -211,10 +211,10 @@ TEST_F(SelectFrameTest, PointerDragsThroughTheHostAreSeparateSteps)
     auto drag = [&](const QPointF& from, const QPointF& pageOffset) {
         const QPointF to = from + parent.LocalToAbsolute(Com(1).Position() + pageOffset) -
                            parent.LocalToAbsolute(Com(1).Position());
-        host.HandleMouseDown(Left, Held, from);
+        host.HandleMouseDown(LeftButton, Held, from);
         host.HandleMouseMove(Held, (from + to) / 2);
         host.HandleMouseMove(Held, to);
-        host.HandleMouseUp(Left, {}, to);
+        host.HandleMouseUp(LeftButton, {}, to);
     };
 
     drag(Centre(Com(1)), QPointF(30, 30));
@@ -234,8 +234,8 @@ TEST_F(SelectFrameTest, PointerDragsThroughTheHostAreSeparateSteps)
 
     // A press on the bare page selects nothing.
     const QPointF bare = Box(Com(1)).bottomRight() + QPointF(10, 10);
-    host.HandleMouseDown(Left, Held, bare);
-    host.HandleMouseUp(Left, {}, bare);
+    host.HandleMouseDown(LeftButton, Held, bare);
+    host.HandleMouseUp(LeftButton, {}, bare);
     EXPECT_TRUE(Selected().isEmpty());
     EXPECT_FALSE(Frame().Visible());
     area.SetWorker(nullptr);

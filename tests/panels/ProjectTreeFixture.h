@@ -27,11 +27,7 @@
 
 #include <deque>
 
-// Readable QStrings in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
+#include "common/QtPrinters.h"
 
 namespace PanelsTest {
 

@@ -15,15 +15,7 @@
 
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
-inline void PrintTo(const QStringList& l, std::ostream* os)
-{
-    *os << "{" << l.join(" | ").toStdString() << "}";
-}
+#include "common/QtPrinters.h"
 
 namespace PropPanelTest {
 

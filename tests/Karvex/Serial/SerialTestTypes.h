@@ -202,15 +202,7 @@ public:
 
 // ---- helpers ----
 
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
-inline void PrintTo(const QByteArray& bytes, std::ostream* out)
-{
-    *out << bytes.toStdString();
-}
+#include "common/QtPrinters.h"
 
 template <class E, class F>
 inline QString ErrorOf(F&& action)

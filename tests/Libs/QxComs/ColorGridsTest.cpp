@@ -16,7 +16,7 @@
 
 namespace {
 
-std::unique_ptr<TColorValue> Value(Fmx::TAlphaColor color)
+std::unique_ptr<TColorValue> GridValue(Fmx::TAlphaColor color)
 {
     auto value = std::make_unique<TColorValue>();
     value->Color = color;
@@ -27,7 +27,7 @@ TColorValueList Colors(int count, Fmx::TAlphaColor first = 0xFF000001)
 {
     TColorValueList list;
     for (int i = 0; i < count; ++i)
-        list.push_back(Value(first + Fmx::TAlphaColor(i)));
+        list.push_back(GridValue(first + Fmx::TAlphaColor(i)));
     return list;
 }
 
@@ -174,8 +174,8 @@ TEST(ColorGrids, FavouritesAddUpToTwentyFourAndRemove)
     TFavColorSelector favorites;
     TColorValueList list = Colors(23);
     favorites.SetColors(&list);
-    favorites.AddColorValue(Value(0x80FF0000));
-    favorites.AddColorValue(Value(0xFF00FF00)); // refused: 24 shown
+    favorites.AddColorValue(GridValue(0x80FF0000));
+    favorites.AddColorValue(GridValue(0xFF00FF00)); // refused: 24 shown
     ASSERT_EQ(list.size(), 24u);
     EXPECT_EQ(list.back()->Color, 0x80FF0000u);
 

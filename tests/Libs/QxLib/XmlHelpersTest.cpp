@@ -13,7 +13,7 @@ pugi::xml_document Parse(const char* xml)
     return doc;
 }
 
-std::string Raw(pugi::xml_node node)
+std::string RawXml(pugi::xml_node node)
 {
     std::ostringstream out;
     node.print(out, "", pugi::format_raw);
@@ -136,7 +136,7 @@ TEST(XmlHelpersTest, AttributeWritersUseTheStoredForms)
     SetXmlAttrText(n, "a", QString::fromUtf8("<é & \">"));
     EXPECT_EQ(R"(<n a="&lt;é &amp; &quot;>" b="True" c="old" f="False" i="-12" l="9000000000")"
               R"( half="0.5" tenth="0.100000001490116" whole="2"/>)",
-              Raw(n));
+              RawXml(n));
     EXPECT_EQ(QString::fromUtf8("<é & \">"), GetXmlAttrText(n, "a", ""));
     EXPECT_FLOAT_EQ(0.1f, GetXmlAttrFloat(n, "tenth", 0));
 }
@@ -146,9 +146,9 @@ TEST(XmlHelpersTest, SetChildTextReplacesTheContentOfTheFirstChildOnly)
     pugi::xml_document doc = Parse("<n><v>a<i/>b</v><v>2</v></n>");
     pugi::xml_node n = doc.child("n");
     SetXmlChildText(n, "v", "x");
-    EXPECT_EQ("<n><v>x</v><v>2</v></n>", Raw(n));
+    EXPECT_EQ("<n><v>x</v><v>2</v></n>", RawXml(n));
     SetXmlChildText(n, "v", "");
-    EXPECT_EQ("<n><v/><v>2</v></n>", Raw(n));
+    EXPECT_EQ("<n><v/><v>2</v></n>", RawXml(n));
     EXPECT_EQ("", GetXmlChildText(n, "v", "d"));
 }
 
@@ -160,42 +160,42 @@ TEST(XmlHelpersTest, MissingChildIsAppendedAfterTheExistingChildren)
     SetXmlChildBool(n, "y", false);
     SetXmlChildInt64(n, "z", -9000000000LL);
     SetXmlChildFloat(n, "w", 1.5f);
-    EXPECT_EQ("<n><a/>text<b/><x>5</x><y>False</y><z>-9000000000</z><w>1.5</w></n>", Raw(n));
+    EXPECT_EQ("<n><a/>text<b/><x>5</x><y>False</y><z>-9000000000</z><w>1.5</w></n>", RawXml(n));
 }
 
 TEST(XmlHelpersTest, ClearLeavesTheNodeInItsPlace)
 {
     pugi::xml_document doc = Parse(R"(<r><first/><n a="1" b="2">t<c/><!--x--></n><last/></r>)");
     ClearXmlNode(doc.child("r").child("n"));
-    EXPECT_EQ("<r><first/><n/><last/></r>", Raw(doc.child("r")));
+    EXPECT_EQ("<r><first/><n/><last/></r>", RawXml(doc.child("r")));
     ClearXmlNode(doc.child("r").child("n"));
-    EXPECT_EQ("<r><first/><n/><last/></r>", Raw(doc.child("r")));
+    EXPECT_EQ("<r><first/><n/><last/></r>", RawXml(doc.child("r")));
 }
 
 TEST(XmlHelpersTest, CopyContentTakesAttributesInOrderAndDeepChildren)
 {
     pugi::xml_document source = Parse(R"(<s b="2" a="1"><c k="v">t<g/></c>tail</s>)");
     pugi::xml_document target = Parse(R"(<r><t z="9" a="0"><old/></t><after/></r>)");
-    const std::string sourceBefore = Raw(source);
+    const std::string sourceBefore = RawXml(source);
 
     CopyXmlNodeContent(target.child("r").child("t"), source.child("s"));
-    EXPECT_EQ(R"(<r><t b="2" a="1"><c k="v">t<g/></c>tail</t><after/></r>)", Raw(target.child("r")));
-    EXPECT_EQ(sourceBefore, Raw(source));
+    EXPECT_EQ(R"(<r><t b="2" a="1"><c k="v">t<g/></c>tail</t><after/></r>)", RawXml(target.child("r")));
+    EXPECT_EQ(sourceBefore, RawXml(source));
 }
 
 TEST(XmlHelpersTest, CopyContentFromOverlappingNodes)
 {
     pugi::xml_document doc = Parse(R"(<t x="1"><inner q="2"><leaf/></inner></t>)");
     CopyXmlNodeContent(doc.child("t"), doc.child("t").child("inner"));
-    EXPECT_EQ(R"(<t q="2"><leaf/></t>)", Raw(doc.child("t")));
+    EXPECT_EQ(R"(<t q="2"><leaf/></t>)", RawXml(doc.child("t")));
 
     doc = Parse(R"(<t x="1"><inner q="2"><leaf/></inner></t>)");
     CopyXmlNodeContent(doc.child("t").child("inner"), doc.child("t"));
-    EXPECT_EQ(R"(<t x="1"><inner x="1"><inner q="2"><leaf/></inner></inner></t>)", Raw(doc.child("t")));
+    EXPECT_EQ(R"(<t x="1"><inner x="1"><inner q="2"><leaf/></inner></inner></t>)", RawXml(doc.child("t")));
 
     doc = Parse(R"(<t x="1"><leaf/></t>)");
     CopyXmlNodeContent(doc.child("t"), doc.child("t"));
-    EXPECT_EQ(R"(<t x="1"><leaf/></t>)", Raw(doc.child("t")));
+    EXPECT_EQ(R"(<t x="1"><leaf/></t>)", RawXml(doc.child("t")));
 }
 
 } // namespace

@@ -14,7 +14,7 @@ using namespace AccountTest;
 
 namespace {
 
-const QString KPassword = QStringLiteral("Very-secret-42");
+const QString KUserPassword = QStringLiteral("Very-secret-42");
 
 class UserManager : public TAccountFixture {};
 
@@ -22,7 +22,7 @@ class UserManager : public TAccountFixture {};
 
 TEST_F(UserManager, RegistersAndLogsTheNewUserIn)
 {
-    ASSERT_TRUE(Register(QStringLiteral("ann@example.com"), KPassword)) << LastFailure.toStdString();
+    ASSERT_TRUE(Register(QStringLiteral("ann@example.com"), KUserPassword)) << LastFailure.toStdString();
     TUserInfo* user = GetUserManager().CurrentUser();
     ASSERT_NE(user, nullptr);
     EXPECT_EQ(user->Email(), QStringLiteral("ann@example.com"));
@@ -42,17 +42,17 @@ TEST_F(UserManager, RegistersAndLogsTheNewUserIn)
     EXPECT_EQ(user->AvaterBitmap().size(), QSize(80, 80));
 
     // The same e-mail in other letters is the same account.
-    EXPECT_FALSE(Register(QStringLiteral("ANN@example.com"), KPassword));
+    EXPECT_FALSE(Register(QStringLiteral("ANN@example.com"), KUserPassword));
     EXPECT_EQ(LastFailure, QStringLiteral("This email address is already registered."));
 }
 
 TEST_F(UserManager, LoginRefusalsLeaveNobodyLoggedIn)
 {
-    ASSERT_TRUE(Register(QStringLiteral("bob@example.com"), KPassword));
+    ASSERT_TRUE(Register(QStringLiteral("bob@example.com"), KUserPassword));
     GetUserManager().Logout();
     ASSERT_EQ(GetUserManager().CurrentUser(), nullptr);
     MarkAbnormal(QStringLiteral("bob@example.com"));
-    ASSERT_TRUE(Register(QStringLiteral("cat@example.com"), KPassword));
+    ASSERT_TRUE(Register(QStringLiteral("cat@example.com"), KUserPassword));
     GetUserManager().Logout();
     Observer.Heard.clear();
 
@@ -66,9 +66,9 @@ TEST_F(UserManager, LoginRefusalsLeaveNobodyLoggedIn)
     const TCase cases[] = {
         {"wrong password", QStringLiteral("cat@example.com"), QStringLiteral("wrong-password"), TLoginHttpCode::hcServerError,
          QStringLiteral("Wrong email address or password.")},
-        {"unknown account", QStringLiteral("nobody@example.com"), KPassword, TLoginHttpCode::hcServerError,
+        {"unknown account", QStringLiteral("nobody@example.com"), KUserPassword, TLoginHttpCode::hcServerError,
          QStringLiteral("Wrong email address or password.")},
-        {"abnormal account", QStringLiteral("bob@example.com"), KPassword, TLoginHttpCode::hcAbnormalAccount,
+        {"abnormal account", QStringLiteral("bob@example.com"), KUserPassword, TLoginHttpCode::hcAbnormalAccount,
          QStringLiteral("This account has been suspended. Please contact support.")},
     };
     for (const TCase& c : cases) {
@@ -79,24 +79,24 @@ TEST_F(UserManager, LoginRefusalsLeaveNobodyLoggedIn)
         EXPECT_EQ(GetUserManager().CurrentUser(), nullptr);
     }
     EXPECT_TRUE(Observer.Heard.isEmpty());
-    EXPECT_TRUE(Login(QStringLiteral("cat@example.com"), KPassword)) << "one failure does not lock the account";
+    EXPECT_TRUE(Login(QStringLiteral("cat@example.com"), KUserPassword)) << "one failure does not lock the account";
     EXPECT_EQ(Observer.Heard, QStringList{QStringLiteral("login")});
 }
 
 TEST_F(UserManager, RepeatedFailuresThrottleTheAccount)
 {
-    ASSERT_TRUE(Register(QStringLiteral("dan@example.com"), KPassword));
+    ASSERT_TRUE(Register(QStringLiteral("dan@example.com"), KUserPassword));
     GetUserManager().Logout();
     for (int i = 0; i < 5; ++i)
         ASSERT_FALSE(Login(QStringLiteral("dan@example.com"), QStringLiteral("guess-%1").arg(i)));
-    EXPECT_FALSE(Login(QStringLiteral("dan@example.com"), KPassword)) << "locked even for the right password";
+    EXPECT_FALSE(Login(QStringLiteral("dan@example.com"), KUserPassword)) << "locked even for the right password";
     EXPECT_TRUE(LastFailure.startsWith(QStringLiteral("Too many failed logins."))) << LastFailure.toStdString();
     EXPECT_EQ(LastCode, TLoginHttpCode::hcServerError);
 }
 
 TEST_F(UserManager, RestoresTheLastUserOfflineThenConfirmsOnline)
 {
-    ASSERT_TRUE(Register(QStringLiteral("eve@example.com"), KPassword));
+    ASSERT_TRUE(Register(QStringLiteral("eve@example.com"), KUserPassword));
     const QString token = GetUserManager().CurrentUser()->SID;
     SetUserTokenProvider(nullptr);
 
@@ -116,7 +116,7 @@ TEST_F(UserManager, RestoresTheLastUserOfflineThenConfirmsOnline)
 
 TEST_F(UserManager, AnUnreachableServiceKeepsTheUserAndSaysSo)
 {
-    ASSERT_TRUE(Register(QStringLiteral("fay@example.com"), KPassword));
+    ASSERT_TRUE(Register(QStringLiteral("fay@example.com"), KUserPassword));
     QStringList toasts;
     SetToastHandler([&](const QString& text) { toasts << text; });
     Service.Stop();
@@ -133,7 +133,7 @@ TEST_F(UserManager, AnUnreachableServiceKeepsTheUserAndSaysSo)
 
 TEST_F(UserManager, ARefusedTokenLogsOutAndAsksForALogin)
 {
-    ASSERT_TRUE(Register(QStringLiteral("gus@example.com"), KPassword));
+    ASSERT_TRUE(Register(QStringLiteral("gus@example.com"), KUserPassword));
     MarkAbnormal(QStringLiteral("gus@example.com")); // drops its tokens
 
     Rtl::TManualClockScope clock;
@@ -162,7 +162,7 @@ TEST_F(UserManager, RefreshesTheUserInformation)
     EXPECT_TRUE(failed) << "without a user it fails at once";
     EXPECT_EQ(message, QStringLiteral("Failed to refresh user information."));
 
-    ASSERT_TRUE(Register(QStringLiteral("hal@example.com"), KPassword));
+    ASSERT_TRUE(Register(QStringLiteral("hal@example.com"), KUserPassword));
     ASSERT_TRUE(WaitFor([&] { return AvatarChanges == 1; }));
     Observer.Heard.clear();
     bool done = false;
@@ -180,7 +180,7 @@ TEST_F(UserManager, RefreshesTheUserInformation)
 
 TEST_F(UserManager, LogoutForgetsTheTokenButOffersTheEmail)
 {
-    ASSERT_TRUE(Register(QStringLiteral("ivy@example.com"), KPassword));
+    ASSERT_TRUE(Register(QStringLiteral("ivy@example.com"), KUserPassword));
     const QString token = GetUserManager().CurrentUser()->SID;
     bool after = false;
     GetUserManager().OnAfterLogout = [&] { after = true; };
@@ -216,15 +216,15 @@ TEST_F(UserManager, LogoutForgetsTheTokenButOffersTheEmail)
 
 TEST_F(UserManager, NoPasswordReachesTheProfileOrTheServiceDatabase)
 {
-    ASSERT_TRUE(Register(QStringLiteral("jon@example.com"), KPassword));
-    ASSERT_TRUE(Login(QStringLiteral("jon@example.com"), KPassword));
+    ASSERT_TRUE(Register(QStringLiteral("jon@example.com"), KUserPassword));
+    ASSERT_TRUE(Login(QStringLiteral("jon@example.com"), KUserPassword));
     const QString token = GetUserManager().CurrentUser()->SID;
     FreeUserManager(); // saves the profile
 
     const QString profileFile = TUserProfile().GetFileName();
     const QByteArray plain = TDesUtil::Decrypt(TestSupport::ReadAll(profileFile), QStringLiteral("user-profile-file"));
     EXPECT_TRUE(plain.contains("\"users\""));
-    EXPECT_FALSE(plain.contains(KPassword.toUtf8()));
+    EXPECT_FALSE(plain.contains(KUserPassword.toUtf8()));
     EXPECT_FALSE(plain.contains("password"));
     TUserProfile profile;
     profile.Open();
@@ -236,16 +236,16 @@ TEST_F(UserManager, NoPasswordReachesTheProfileOrTheServiceDatabase)
     Service.Stop(); // everything is on disk
     const QByteArray database = TestSupport::ReadAll(Service.DataFolder() + QStringLiteral("/service.sqlite"));
     ASSERT_FALSE(database.isEmpty());
-    EXPECT_FALSE(database.contains(KPassword.toUtf8()));
+    EXPECT_FALSE(database.contains(KUserPassword.toUtf8()));
     EXPECT_FALSE(database.contains(token.toUtf8())) << "tokens are kept as digests";
     for (const QString& log : QDir(Service.DataFolder()).entryList(QDir::Files))
-        EXPECT_FALSE(TestSupport::ReadAll(Service.DataFolder() + QLatin1Char('/') + log).contains(KPassword.toUtf8()));
+        EXPECT_FALSE(TestSupport::ReadAll(Service.DataFolder() + QLatin1Char('/') + log).contains(KUserPassword.toUtf8()));
     EXPECT_FALSE(Service.ErrorOutput().contains(token)) << "the service's request log holds no token";
 }
 
 TEST_F(UserManager, TheAccountPagesNeverCarryTheToken)
 {
-    ASSERT_TRUE(Register(QStringLiteral("web@example.com"), KPassword));
+    ASSERT_TRUE(Register(QStringLiteral("web@example.com"), KUserPassword));
     const QString token = GetUserManager().CurrentUser()->SID;
     TestSupport::TRecordingUrlOpener opener;
     TUserManager& manager = GetUserManager();

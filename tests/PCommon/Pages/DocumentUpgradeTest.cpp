@@ -68,7 +68,7 @@ QByteArray MakeArchive(const QMap<QString, QByteArray>& entries)
     return bytes;
 }
 
-QMap<QString, QByteArray> Entries(QByteArray archive)
+QMap<QString, QByteArray> ArchiveEntries(QByteArray archive)
 {
     QBuffer buffer(&archive);
     buffer.open(QIODevice::ReadOnly);
@@ -114,7 +114,7 @@ public:
 
 // The tree of a document with each page's stored content, to compare two
 // openings of the same project.
-QString Describe(TVellDocument& doc)
+QString DescribeUpgraded(TVellDocument& doc)
 {
     QStringList lines;
     std::function<void(TVellAbstractNode*, int)> walk = [&](TVellAbstractNode* node, int depth) {
@@ -678,7 +678,7 @@ TEST_F(DocumentUpgradeTest, AnOldArchiveOpenedForWritingComesOutCurrentAndReport
     EXPECT_TRUE(notify.Heard.contains("upgrade:0")) << notify.Heard.join(' ').toStdString();
     EXPECT_TRUE(notify.Heard.contains("upgrade:52"));
     EXPECT_EQ(notify.Heard.last(), "end");
-    const QMap<QString, QByteArray> entries = Entries(archive);
+    const QMap<QString, QByteArray> entries = ArchiveEntries(archive);
     auto index = Parse(entries["Main.vdk"]);
     EXPECT_EQ(XPath(*index, "string(//projectParam/@version)"), "2.9");
     EXPECT_EQ(XPath(*index, "string(//pageParam/@version)"), "5.0");
@@ -700,10 +700,10 @@ TEST_F(DocumentUpgradeTest, TheProjectManagerSavesTheUpgradedProjectWhichReopens
     const QString file = Path("Shop.vd");
     TestSupport::WriteAll(file, MakeArchive(OldProjectEntries()));
     ASSERT_TRUE(Open(file, false)) << AlertLog().Alerts.join("|").toStdString();
-    const QString first = Describe(Doc());
+    const QString first = DescribeUpgraded(Doc());
     EXPECT_TRUE(first.endsWith("project 2.9 page 5.0"));
 
-    const QMap<QString, QByteArray> saved = Entries(Bytes(file));
+    const QMap<QString, QByteArray> saved = ArchiveEntries(Bytes(file));
     EXPECT_TRUE(saved["Main.vdk"].contains("version=\"2.9\""));
     auto home = Parse(saved["VBX/" + Home + ".vbx"]);
     EXPECT_EQ(XPath(*home, "string(/vellup/@version)"), "5.0");
@@ -711,7 +711,7 @@ TEST_F(DocumentUpgradeTest, TheProjectManagerSavesTheUpgradedProjectWhichReopens
     const QByteArray upgraded = Bytes(file);
     Manager = NewManager();
     ASSERT_TRUE(Open(file, false));
-    EXPECT_EQ(Describe(Doc()), first);
+    EXPECT_EQ(DescribeUpgraded(Doc()), first);
     EXPECT_EQ(Bytes(file), upgraded) << "a current project is not rewritten on opening";
 }
 
@@ -737,9 +737,9 @@ TEST_F(DocumentUpgradeTest, UpdatePagesDataToStreamUpgradesAnArchiveInPlace)
     stream.open(QIODevice::ReadWrite);
     EXPECT_EQ(TProjectManager::UpdatePagesDataToStream(&stream), &stream);
     EXPECT_EQ(stream.pos(), 0);
-    auto cart = Parse(Entries(archive)["VBX/" + Cart + ".vbx"]);
+    auto cart = Parse(ArchiveEntries(archive)["VBX/" + Cart + ".vbx"]);
     EXPECT_EQ(XPath(*cart, "string(/vellup/@version)"), "5.0");
-    EXPECT_TRUE(Entries(archive)["Main.vdk"].contains("version=\"1.0\"")) << "the index is not its business";
+    EXPECT_TRUE(ArchiveEntries(archive)["Main.vdk"].contains("version=\"1.0\"")) << "the index is not its business";
 
     QByteArray text = "plain text";
     QBuffer notZip(&text);

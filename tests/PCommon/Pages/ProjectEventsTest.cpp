@@ -38,9 +38,9 @@ QString TitleOf(const TVellAbstractNode* node)
     return node ? node->Title() : QStringLiteral("-");
 }
 
-class TFakeTree : public IProjectDisplay {
+class TEventsFakeTree : public IProjectDisplay {
 public:
-    explicit TFakeTree(TLog& log) : FLog(log) {}
+    explicit TEventsFakeTree(TLog& log) : FLog(log) {}
     TVellPage* OpenPageNow = nullptr;
     int OpenPageAsked = 0;
 
@@ -129,7 +129,7 @@ class TFakeHost : public IProjectEventHost {
 public:
     explicit TFakeHost(TLog& log) : Tree(log), MasterList(log), Trash(log), Prompt(log), FLog(log) {}
 
-    TFakeTree Tree;
+    TEventsFakeTree Tree;
     TFakeMasters MasterList;
     TFakeTrash Trash;
     TRecordingAlert Prompt;
@@ -138,7 +138,7 @@ public:
     TProjectEventAdapter* Adapter = nullptr;
     bool UseBackup = true;
 
-    IProjectDisplay* Display() const override { return HasTree ? const_cast<TFakeTree*>(&Tree) : nullptr; }
+    IProjectDisplay* Display() const override { return HasTree ? const_cast<TEventsFakeTree*>(&Tree) : nullptr; }
     IMasterDisplay* Masters() const override { return HasMasters ? const_cast<TFakeMasters*>(&MasterList) : nullptr; }
     ITrashDisplay* TrashDisplay() const override { return HasTrash ? const_cast<TFakeTrash*>(&Trash) : nullptr; }
     TVellAbstractDocument* Document() const override { return Doc; }

@@ -24,15 +24,7 @@
 #include <deque>
 #include <ostream>
 
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
-inline void PrintTo(const QStringList& list, std::ostream* os)
-{
-    *os << '{' << list.join(", ").toStdString() << '}';
-}
+#include "common/QtPrinters.h"
 
 namespace ProjectManagerTest {
 

@@ -49,7 +49,7 @@ QString WriteArchive(const std::vector<TEntry>& entries)
     return path;
 }
 
-std::string ErrorOf(const std::function<void()>& action)
+std::string ZipErrorOf(const std::function<void()>& action)
 {
     try {
         action();
@@ -142,14 +142,14 @@ TEST(ZipContainerTest, BrokenArchivesFailClearlyAndStayUntouched)
     crcBuffer.open(QIODevice::ReadOnly);
     TZipFileEx zip;
     zip.Open(&crcBuffer, TZipMode::zmRead);
-    EXPECT_EQ(ErrorOf([&] { zip.Read("a.txt"); }), "CRC error in zip entry a.txt");
+    EXPECT_EQ(ZipErrorOf([&] { zip.Read("a.txt"); }), "CRC error in zip entry a.txt");
     EXPECT_EQ(zip.Read("b.txt"), Compressible(5000));
     zip.Close();
 
     QBuffer deflateBuffer(&badDeflate);
     deflateBuffer.open(QIODevice::ReadOnly);
     zip.Open(&deflateBuffer, TZipMode::zmRead);
-    EXPECT_NE(ErrorOf([&] { zip.Read("b.txt"); }), "no error");
+    EXPECT_NE(ZipErrorOf([&] { zip.Read("b.txt"); }), "no error");
     zip.Close();
 
     // A directory that claims more data than the archive holds.
@@ -160,7 +160,7 @@ TEST(ZipContainerTest, BrokenArchivesFailClearlyAndStayUntouched)
     QBuffer hugeBuffer(&hugeSize);
     hugeBuffer.open(QIODevice::ReadOnly);
     zip.Open(&hugeBuffer, TZipMode::zmRead);
-    EXPECT_EQ(ErrorOf([&] { zip.Read("a.txt"); }), "Error reading zip file");
+    EXPECT_EQ(ZipErrorOf([&] { zip.Read("a.txt"); }), "Error reading zip file");
     zip.Close();
 
     // The end record points past a central directory that was cut short.
@@ -169,7 +169,7 @@ TEST(ZipContainerTest, BrokenArchivesFailClearlyAndStayUntouched)
     const QString truncatedPath = NewTempFolder() + "/truncated.zip";
     TestSupport::WriteAll(truncatedPath, truncated);
     for (TZipMode mode : {TZipMode::zmRead, TZipMode::zmReadWrite}) {
-        EXPECT_EQ(ErrorOf([&] { zip.Open(truncatedPath, mode); }), "Error reading zip file");
+        EXPECT_EQ(ZipErrorOf([&] { zip.Open(truncatedPath, mode); }), "Error reading zip file");
         EXPECT_EQ(zip.Mode(), TZipMode::zmClosed);
     }
     EXPECT_EQ(ReadAll(truncatedPath), truncated);
@@ -177,7 +177,7 @@ TEST(ZipContainerTest, BrokenArchivesFailClearlyAndStayUntouched)
 
     const QString notZip = NewTempFolder() + "/notes.zip";
     TestSupport::WriteAll(notZip, "just some text, not an archive");
-    EXPECT_EQ(ErrorOf([&] { zip.Open(notZip, TZipMode::zmRead); }), "Error reading zip file");
+    EXPECT_EQ(ZipErrorOf([&] { zip.Open(notZip, TZipMode::zmRead); }), "Error reading zip file");
     EXPECT_FALSE(TZipFileEx::IsValid(notZip));
     EXPECT_TRUE(TZipFileEx::IsValid(path));
 }
@@ -265,7 +265,7 @@ TEST(ZipContainerTest, DeletingAnEntryWithADamagedOffsetChangesNothing)
         craftedBuffer.open(QIODevice::ReadWrite);
         TZipFileEx zip;
         zip.Open(&craftedBuffer, TZipMode::zmReadWrite);
-        EXPECT_EQ(ErrorOf([&] { zip.Delete("damaged.txt"); }), "Invalid zip entry offset or size: damaged.txt");
+        EXPECT_EQ(ZipErrorOf([&] { zip.Delete("damaged.txt"); }), "Invalid zip entry offset or size: damaged.txt");
         EXPECT_EQ(crafted.size(), archive.size());
         EXPECT_EQ(zip.FileCount(), 2);
         EXPECT_EQ(zip.Read("keep.txt"), "keep");
@@ -315,8 +315,8 @@ TEST(ZipContainerTest, ExtractRefusesNamesLeavingTheFolder)
         zip.Open(&buffer, TZipMode::zmReadWrite);
         zip.Add(QByteArray("fine"), "fine.txt");
         zip.Add(QByteArray("evil"), name);
-        EXPECT_EQ(ErrorOf([&] { zip.ExtractAll(target); }), "Unsafe entry name in zip file: " + name.toStdString());
-        EXPECT_EQ(ErrorOf([&] { zip.Extract(name, target, false); }), "Unsafe entry name in zip file: " + name.toStdString());
+        EXPECT_EQ(ZipErrorOf([&] { zip.ExtractAll(target); }), "Unsafe entry name in zip file: " + name.toStdString());
+        EXPECT_EQ(ZipErrorOf([&] { zip.Extract(name, target, false); }), "Unsafe entry name in zip file: " + name.toStdString());
     }
     EXPECT_FALSE(QFile::exists(target + "/fine.txt"));
     EXPECT_EQ(QDir(base).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
@@ -373,20 +373,20 @@ TEST(ZipContainerTest, ModesAndArgumentsAreChecked)
     QBuffer empty;
     empty.open(QIODevice::ReadWrite);
     TZipFileEx zip;
-    EXPECT_EQ(ErrorOf([&] { zip.FileCount(); }), "File must be open");
-    EXPECT_EQ(ErrorOf([&] { zip.Open(&empty, TZipMode::zmRead); }), "Stream read error");
-    EXPECT_EQ(ErrorOf([&] { zip.Open(&empty, TZipMode::zmClosed); }), "Invalid argument");
+    EXPECT_EQ(ZipErrorOf([&] { zip.FileCount(); }), "File must be open");
+    EXPECT_EQ(ZipErrorOf([&] { zip.Open(&empty, TZipMode::zmRead); }), "Stream read error");
+    EXPECT_EQ(ZipErrorOf([&] { zip.Open(&empty, TZipMode::zmClosed); }), "Invalid argument");
 
     zip.Open(&empty, TZipMode::zmWrite);
-    EXPECT_EQ(ErrorOf([&] { zip.Add(QByteArray("x"), "x", 14); }), "Support for compression method not registered: LZMA");
-    EXPECT_EQ(ErrorOf([&] { zip.Read(0); }), "File must be open for reading");
+    EXPECT_EQ(ZipErrorOf([&] { zip.Add(QByteArray("x"), "x", 14); }), "Support for compression method not registered: LZMA");
+    EXPECT_EQ(ZipErrorOf([&] { zip.Read(0); }), "File must be open for reading");
     zip.Add(QByteArray("x"), "x");
-    EXPECT_EQ(ErrorOf([&] { zip.SetUTF8Support(false); }), "Zip file must be empty");
+    EXPECT_EQ(ZipErrorOf([&] { zip.SetUTF8Support(false); }), "Zip file must be empty");
     zip.Close();
 
     empty.seek(0);
     zip.Open(&empty, TZipMode::zmRead);
-    EXPECT_EQ(ErrorOf([&] { zip.Add(QByteArray("y"), "y"); }), "File must be open for writing");
-    EXPECT_EQ(ErrorOf([&] { zip.Read(5); }), "The specified file was not found");
+    EXPECT_EQ(ZipErrorOf([&] { zip.Add(QByteArray("y"), "y"); }), "File must be open for writing");
+    EXPECT_EQ(ZipErrorOf([&] { zip.Read(5); }), "The specified file was not found");
     EXPECT_EQ(TZipFileEx::CompressionMethodName(99), "Unknown");
 }

@@ -4,10 +4,7 @@
 
 #include <ostream>
 
-inline void PrintTo(const QRectF& r, std::ostream* os)
-{
-    *os << "(" << r.x() << ", " << r.y() << ", " << r.width() << " x " << r.height() << ")";
-}
+#include "common/QtPrinters.h"
 
 using namespace Fmx;
 using A = TAlignLayout;

@@ -6,15 +6,7 @@
 
 #include <ostream>
 
-inline void PrintTo(const QRectF& r, std::ostream* os)
-{
-    *os << "(" << r.x() << ", " << r.y() << ", " << r.width() << " x " << r.height() << ")";
-}
-
-inline void PrintTo(const QPointF& p, std::ostream* os)
-{
-    *os << "(" << p.x() << ", " << p.y() << ")";
-}
+#include "common/QtPrinters.h"
 
 using namespace Fmx;
 

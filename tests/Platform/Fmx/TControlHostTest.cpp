@@ -13,15 +13,7 @@
 
 #include "Platform/Fmx/TCanvas.h"
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
-inline void PrintTo(const QStringList& l, std::ostream* os)
-{
-    *os << "{" << l.join(" | ").toStdString() << "}";
-}
+#include "common/QtPrinters.h"
 
 using namespace Fmx;
 

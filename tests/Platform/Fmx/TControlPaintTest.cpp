@@ -39,22 +39,22 @@ TSwatch& AddSwatch(TControl& parent, const QRectF& bounds, QColor color)
     return s;
 }
 
-QRgb At(const QImage& image, int x, int y)
+QRgb PixelAt(const QImage& image, int x, int y)
 {
     return image.pixel(x, y);
 }
 
-constexpr QRgb Red = 0xFFFF0000;
-constexpr QRgb Blue = 0xFF0000FF;
-constexpr QRgb White = 0xFFFFFFFF;
-constexpr QRgb Green = 0xFF00FF00;
+constexpr QRgb PaintRed = 0xFFFF0000;
+constexpr QRgb PaintBlue = 0xFF0000FF;
+constexpr QRgb PaintWhite = 0xFFFFFFFF;
+constexpr QRgb PaintGreen = 0xFF00FF00;
 constexpr QRgb Clear = 0x00000000;
 
 TEST(TControlPaint, ChildrenInOrderAfterPaintOnTopHiddenLeftOut)
 {
     TSwatch root(Qt::white);
     root.SetBounds(0, 0, 40, 40);
-    root.AfterColor = Green;
+    root.AfterColor = PaintGreen;
     AddSwatch(root, {0, 0, 20, 20}, Qt::red);
     AddSwatch(root, {10, 10, 20, 20}, Qt::blue);
     AddSwatch(root, {30, 30, 10, 10}, Qt::red).SetVisible(false);
@@ -62,10 +62,10 @@ TEST(TControlPaint, ChildrenInOrderAfterPaintOnTopHiddenLeftOut)
     const QImage image = root.MakeScreenshot();
     TestSupport::SaveImageForReview(image, "TControlPaint_Order");
     ASSERT_EQ(QSize(40, 40), image.size());
-    EXPECT_EQ(Red, At(image, 5, 5));
-    EXPECT_EQ(Blue, At(image, 15, 15)) << "the later child covers the earlier";
-    EXPECT_EQ(White, At(image, 35, 35)) << "hidden child";
-    EXPECT_EQ(Green, At(image, 1, 1)) << "after-paint over the children";
+    EXPECT_EQ(PaintRed, PixelAt(image, 5, 5));
+    EXPECT_EQ(PaintBlue, PixelAt(image, 15, 15)) << "the later child covers the earlier";
+    EXPECT_EQ(PaintWhite, PixelAt(image, 35, 35)) << "hidden child";
+    EXPECT_EQ(PaintGreen, PixelAt(image, 1, 1)) << "after-paint over the children";
 }
 
 TEST(TControlPaint, PaintHandlersRunAroundPaint)
@@ -80,7 +80,7 @@ TEST(TControlPaint, PaintHandlersRunAroundPaint)
     };
     const QImage image = c.MakeScreenshot();
     EXPECT_EQ((QStringList{"painting 10", "paint"}), calls);
-    EXPECT_EQ(Red, At(image, 9, 9));
+    EXPECT_EQ(PaintRed, PixelAt(image, 9, 9));
 }
 
 TEST(TControlPaint, OpacityMultipliesDownTheTree)
@@ -94,9 +94,9 @@ TEST(TControlPaint, OpacityMultipliesDownTheTree)
     AddSwatch(group, {10, 0, 10, 20}, Qt::black).SetOpacity(0.5);
 
     const QImage image = root.MakeScreenshot();
-    EXPECT_NEAR(128, qRed(At(image, 5, 5)), 2) << "half";
-    EXPECT_NEAR(191, qRed(At(image, 15, 5)), 2) << "a quarter";
-    EXPECT_EQ(255, qAlpha(At(image, 15, 5)));
+    EXPECT_NEAR(128, qRed(PixelAt(image, 5, 5)), 2) << "half";
+    EXPECT_NEAR(191, qRed(PixelAt(image, 15, 5)), 2) << "a quarter";
+    EXPECT_EQ(255, qAlpha(PixelAt(image, 15, 5)));
 }
 
 TEST(TControlPaint, RotationAndScaleOfChildrenApply)
@@ -110,12 +110,12 @@ TEST(TControlPaint, RotationAndScaleOfChildrenApply)
 
     const QImage image = root.MakeScreenshot();
     TestSupport::SaveImageForReview(image, "TControlPaint_Rotation");
-    EXPECT_EQ(Red, At(image, 20, 11));
-    EXPECT_EQ(Red, At(image, 20, 28));
-    EXPECT_EQ(White, At(image, 12, 20));
-    EXPECT_EQ(White, At(image, 27, 20));
-    EXPECT_EQ(Blue, At(image, 5, 5));
-    EXPECT_EQ(White, At(image, 7, 7));
+    EXPECT_EQ(PaintRed, PixelAt(image, 20, 11));
+    EXPECT_EQ(PaintRed, PixelAt(image, 20, 28));
+    EXPECT_EQ(PaintWhite, PixelAt(image, 12, 20));
+    EXPECT_EQ(PaintWhite, PixelAt(image, 27, 20));
+    EXPECT_EQ(PaintBlue, PixelAt(image, 5, 5));
+    EXPECT_EQ(PaintWhite, PixelAt(image, 7, 7));
 }
 
 TEST(TControlPaint, ClipChildrenCutsAtTheRectangle)
@@ -126,11 +126,11 @@ TEST(TControlPaint, ClipChildrenCutsAtTheRectangle)
     panel.SetBounds(0, 0, 20, 20);
     AddSwatch(panel, {10, 10, 20, 20}, Qt::red);
 
-    EXPECT_EQ(Red, At(root.MakeScreenshot(), 25, 25));
+    EXPECT_EQ(PaintRed, PixelAt(root.MakeScreenshot(), 25, 25));
     panel.SetClipChildren(true);
     const QImage clipped = root.MakeScreenshot();
-    EXPECT_EQ(Clear, At(clipped, 25, 25));
-    EXPECT_EQ(Red, At(clipped, 15, 15));
+    EXPECT_EQ(Clear, PixelAt(clipped, 25, 25));
+    EXPECT_EQ(PaintRed, PixelAt(clipped, 15, 15));
 }
 
 TEST(TControlPaint, ScreenshotIsOfTheControlItselfAtAScale)
@@ -144,10 +144,10 @@ TEST(TControlPaint, ScreenshotIsOfTheControlItselfAtAScale)
 
     const QImage image = c.MakeScreenshot(2);
     ASSERT_EQ(QSize(40, 20), image.size());
-    EXPECT_EQ(Red, At(image, 10, 10));
-    EXPECT_EQ(Red, At(image, 19, 13));
-    EXPECT_EQ(White, At(image, 21, 10));
-    EXPECT_EQ(White, At(image, 0, 0)) << "own position and rotation do not apply";
+    EXPECT_EQ(PaintRed, PixelAt(image, 10, 10));
+    EXPECT_EQ(PaintRed, PixelAt(image, 19, 13));
+    EXPECT_EQ(PaintWhite, PixelAt(image, 21, 10));
+    EXPECT_EQ(PaintWhite, PixelAt(image, 0, 0)) << "own position and rotation do not apply";
 
     c.SetSize(QSizeF(0, 10));
     EXPECT_TRUE(c.MakeScreenshot().isNull());
@@ -161,10 +161,10 @@ TEST(TControlPaint, PaintToPlacesTheControlAtAnOffset)
     QImage image(20, 20, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     c.PaintTo(image, 2, QPointF(10, 10));
-    EXPECT_EQ(White, At(image, 9, 9));
-    EXPECT_EQ(Blue, At(image, 10, 10));
-    EXPECT_EQ(Blue, At(image, 17, 17));
-    EXPECT_EQ(White, At(image, 18, 18));
+    EXPECT_EQ(PaintWhite, PixelAt(image, 9, 9));
+    EXPECT_EQ(PaintBlue, PixelAt(image, 10, 10));
+    EXPECT_EQ(PaintBlue, PixelAt(image, 17, 17));
+    EXPECT_EQ(PaintWhite, PixelAt(image, 18, 18));
 }
 
 } // namespace
@@ -191,6 +191,6 @@ TEST(TControlPaint, ARepaintOfPartOfTheTreeSkipsChildrenOutsideIt)
     root.PaintInParent(canvas);
     painter.end();
     EXPECT_EQ(painted, QList<int>({0, 19}));
-    EXPECT_EQ(Blue, At(image, 15, 15));
-    EXPECT_EQ(0xFF000000, At(image, 100, 100)) << "outside the clip nothing changed";
+    EXPECT_EQ(PaintBlue, PixelAt(image, 15, 15));
+    EXPECT_EQ(0xFF000000, PixelAt(image, 100, 100)) << "outside the clip nothing changed";
 }

@@ -7,10 +7,7 @@
 
 #include <ostream>
 
-inline void PrintTo(const QRectF& r, std::ostream* os)
-{
-    *os << "(" << r.x() << ", " << r.y() << ", " << r.width() << " x " << r.height() << ")";
-}
+#include "common/QtPrinters.h"
 
 using namespace Fmx;
 

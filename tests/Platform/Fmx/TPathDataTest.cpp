@@ -9,7 +9,7 @@ using namespace Fmx;
 
 namespace {
 
-void ExpectNear(QPointF actual, QPointF expected, const char* what, double tolerance = 1e-3)
+void ExpectPointNear(QPointF actual, QPointF expected, const char* what, double tolerance = 1e-3)
 {
     EXPECT_NEAR(actual.x(), expected.x(), tolerance) << what;
     EXPECT_NEAR(actual.y(), expected.y(), tolerance) << what;
@@ -60,17 +60,17 @@ TEST(TPathDataText, CurvesBecomeCubics)
     // Quadratic (0,0) -> control (10,0) -> (10,10): cubic controls at 2/3.
     TPathData quad(QStringLiteral("M0 0 Q10 0 10 10"));
     ASSERT_EQ(quad.Count(), 4);
-    ExpectNear(quad.Points()[1].Point, {20.0 / 3, 0}, "quad c1");
-    ExpectNear(quad.Points()[2].Point, {10, 10.0 / 3}, "quad c2");
-    ExpectNear(quad.Points()[3].Point, {10, 10}, "quad end");
+    ExpectPointNear(quad.Points()[1].Point, {20.0 / 3, 0}, "quad c1");
+    ExpectPointNear(quad.Points()[2].Point, {10, 10.0 / 3}, "quad c2");
+    ExpectPointNear(quad.Points()[3].Point, {10, 10}, "quad end");
 
     // S mirrors the previous curve's second control point about the current point.
     TPathData smooth(QStringLiteral("M0 0 C0 10 10 10 10 0 S20 -10 20 0"));
     ASSERT_EQ(smooth.Count(), 7);
-    ExpectNear(smooth.Points()[4].Point, {10, -10}, "S reflected control");
+    ExpectPointNear(smooth.Points()[4].Point, {10, -10}, "S reflected control");
     // After a non-curve, S takes the current point as its first control.
     TPathData lone(QStringLiteral("M0 0 L5 5 S10 10 20 0"));
-    ExpectNear(lone.Points()[2].Point, {5, 5}, "S after a line");
+    ExpectPointNear(lone.Points()[2].Point, {5, 5}, "S after a line");
 
     // T mirrors the previous quadratic control: (5,10) about (10,0) is (15,-10).
     TPathData smoothQuad(QStringLiteral("M0 0 Q5 10 10 0 T20 0"));
@@ -114,7 +114,7 @@ TEST(TPathDataText, ArcsFollowTheirFlags)
         const QPointF p = half.Path().pointAtPercent(t);
         EXPECT_NEAR(std::hypot(p.x() - 10, p.y()), 10, 0.01) << t;
     }
-    ExpectNear(half.Path().pointAtPercent(0.5), {10, -10}, "top of the half circle", 0.05);
+    ExpectPointNear(half.Path().pointAtPercent(0.5), {10, -10}, "top of the half circle", 0.05);
     // An arc to the current point draws nothing.
     EXPECT_EQ(TPathData(QStringLiteral("M5 5 A10 10 0 0 1 5 5")).Count(), 1);
 }
@@ -168,7 +168,7 @@ TEST(TPathDataText, WrittenTextReadsBackToTheSameOutline)
         ASSERT_EQ(second.Count(), first.Count()) << input;
         for (qsizetype i = 0; i < first.Count(); ++i) {
             EXPECT_EQ(second.Points()[i].Kind, first.Points()[i].Kind);
-            ExpectNear(second.Points()[i].Point, first.Points()[i].Point, input, 1e-6);
+            ExpectPointNear(second.Points()[i].Point, first.Points()[i].Point, input, 1e-6);
         }
     }
 }
@@ -217,7 +217,7 @@ TEST(TPathDataBuild, BoundsFitAndTransforms)
     EXPECT_EQ(path.GetBounds(), QRectF(0, 0, 20, 11));
     path.FitToRect(QRectF(100, 50, 40, 22));
     ExpectRectNear(path.GetBounds(), QRectF(100, 50, 40, 22), "fit");
-    ExpectNear(path.Points()[0].Point, {100, 61}, "tip");
+    ExpectPointNear(path.Points()[0].Point, {100, 61}, "tip");
     path.Translate(-100, -50);
     path.Scale(0.5f, 0.5f);
     ExpectRectNear(path.GetBounds(), QRectF(0, 0, 20, 11), "back");

@@ -31,7 +31,7 @@ using namespace IconTest;
 
 namespace {
 
-void PrintTo(const QStringList& list, std::ostream* os) { *os << qPrintable(list.join(", ")); }
+#include "common/QtPrinters.h"
 
 using TSvgGroup = TIconAssetLibGroup<TVellSvgAsset>;
 using TPngGroup = TIconAssetLibGroup<TVellIconAsset>;

@@ -19,7 +19,7 @@
 
 namespace {
 
-void SetTexts()
+void SetPanelTexts()
 {
     MessageTexts[MessageIndex(TVellMessageID::msgAll)] = "All";
     MessageTexts[MessageIndex(TVellMessageID::msgRecent)] = "Recent";
@@ -48,7 +48,7 @@ struct TTagFixture {
 
 TEST(IconTagPanel, WrapsRowsAndPutsTheRestBehindTheMoreButton)
 {
-    SetTexts();
+    SetPanelTexts();
     QStringList titles;
     for (int i = 0; i < 60; ++i)
         titles << QStringLiteral("T%1").arg(i, 2, 10, QLatin1Char('0'));
@@ -93,7 +93,7 @@ TEST(IconTagPanel, WrapsRowsAndPutsTheRestBehindTheMoreButton)
 
 TEST(IconTagPanel, WithRoomForAllTagsShowsNoMoreButton)
 {
-    SetTexts();
+    SetPanelTexts();
     TTagFixture fixture({"Arrows", "Shapes"});
     QWidget host;
     TVellIconTagPanel panel(&host);
@@ -138,7 +138,7 @@ class IconPanelTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetTexts();
+        SetPanelTexts();
         RegisterIconPanelFactory();
         manager = std::make_unique<TIconManager>(QStringLiteral(PLV_ICONS_FOLDER), TestSupport::NewTempFolder());
         manager->LoadLibrary("English");
