@@ -26,7 +26,7 @@ void TUndoManager::SetPageID(const QString& pageID)
         FPages.push_back(std::make_unique<TUndoPage>(pageID));
         FCurrentPage = FPages.back().get();
     }
-    FEnable = true;
+    FDisableCount = 0;
     HistoryChanged();
 }
 
@@ -39,7 +39,7 @@ void TUndoManager::AddCommand(std::unique_ptr<TCommandBase>& command)
 {
     if (!command)
         return;
-    if (!FEnable) {
+    if (!Enable()) {
         // The edit is made but cannot be taken back: undoing to the saved
         // step must not hide it.
         if (command->HasChange() && FPageWorker->HasUndoPage())
@@ -70,7 +70,7 @@ void TUndoManager::Redo()
 
 void TUndoManager::Step(bool undo)
 {
-    if (!FCurrentPage || !FEnable)
+    if (!FCurrentPage || !Enable())
         return;
     const QString error = undo ? FCurrentPage->Undo() : FCurrentPage->Redo();
     if (!error.isEmpty())
@@ -99,7 +99,7 @@ void TUndoManager::ReportFailure(const QString& error, bool undo)
 
 void TUndoManager::Clear()
 {
-    if (FCurrentPage && FEnable)
+    if (FCurrentPage && Enable())
         FCurrentPage->Clear();
     HistoryChanged();
 }
@@ -125,14 +125,14 @@ void TUndoManager::HistoryChanged()
 
 const TCommandBase* TUndoManager::LastCommand() const
 {
-    if (!FCurrentPage || !FEnable || FCurrentPage->CanRedo() || !FCurrentPage->CanUndo())
+    if (!FCurrentPage || !Enable() || FCurrentPage->CanRedo() || !FCurrentPage->CanUndo())
         return nullptr;
     return FCurrentPage->LastApplied();
 }
 
 bool TUndoManager::ReplaceLastCommand(const TCommandBase* last, std::unique_ptr<TCommandBase>& command)
 {
-    if (!FCurrentPage || !FEnable || !command)
+    if (!FCurrentPage || !Enable() || !command)
         return false;
     command->BindWorker(FPageWorker);
     if (!FCurrentPage->ReplaceLast(last, command))

@@ -17,15 +17,26 @@ public:
     // Raises when worker is null.
     explicit TUndoManager(IUndoPageWorker* worker);
 
-    bool Enable() const { return FEnable; }
-    void SetEnable(bool value) { FEnable = value; }
+    // Recording is on while nobody holds it off. Whoever switches it off
+    // (the in-place text editor, a repeater being edited, creating pages
+    // from pictures) switches it on again in a pair: one holder letting go
+    // cannot switch it on under another one that still holds it.
+    bool Enable() const { return FDisableCount == 0; }
+    void DisableRecording() { ++FDisableCount; }
+    // An unpaired call changes nothing.
+    void EnableRecording()
+    {
+        if (FDisableCount > 0)
+            --FDisableCount;
+    }
     QString PageID() const { return FCurrentPage ? FCurrentPage->PageID() : QString(); }
-    // Makes that page's history current and switches recording on.
+    // Makes that page's history current and switches recording on: a page
+    // freshly loaded starts with nothing holding it off.
     void SetPageID(const QString& pageID);
     TUndoPage* CurrentPage() const { return FCurrentPage; }
 
-    bool CanUndo() const { return FCurrentPage && FEnable && FCurrentPage->CanUndo(); }
-    bool CanRedo() const { return FCurrentPage && FEnable && FCurrentPage->CanRedo(); }
+    bool CanUndo() const { return FCurrentPage && Enable() && FCurrentPage->CanUndo(); }
+    bool CanRedo() const { return FCurrentPage && Enable() && FCurrentPage->CanRedo(); }
 
     // Takes the command; raises "The undo page is null." without a current
     // history and then leaves the command with the caller.
@@ -58,5 +69,5 @@ private:
     // Ordered by insertion so that walking the histories repeats.
     std::vector<std::unique_ptr<TUndoPage>> FPages;
     TUndoPage* FCurrentPage = nullptr;
-    bool FEnable = true;
+    int FDisableCount = 0;
 };

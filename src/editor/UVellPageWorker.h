@@ -293,6 +293,16 @@ public:
     bool IsEditLocked() const;
     void SetIsEditLocked(bool value);
 
+    // ---- What the editing tools over the canvas ask of it
+    // (UVellPageWorkerEditingTools.cpp).
+    // The component under a point of the page content: the topmost child of
+    // the root group whose bounds hold it, followed down into groups to the
+    // deepest one hit; the group itself when none of its children is hit, so
+    // the root group on an empty spot. Each flag skips children whose hit
+    // testing is off, that are hidden, or that their parent does not show.
+    TVellComponent* GetTopMostCom(const QPointF& contentPoint, bool isIgnoreHitTest, bool isIgnoreVisible,
+                                  bool isIgnoreIShow) const;
+
     // ---- Auto-scroll while the selection frame is dragged (the scroll
     // area's; nothing without one).
     bool AutoScrollByDrag(const QPointF& framePoint, float offsetX, float offsetY)
@@ -478,7 +488,9 @@ public:
     // use: open for the connector given, closed otherwise.
     void AttachCurveAdjuster(TVellComponent* line) override;
     void CloseCurvedLineAdjuster() override;
-    void ClearInPlaceTextEditor() override {}
+    // Cancels the open text editor and lets go of its component: the group
+    // holding it is being emptied (UVellPageWorkerEditingTools.cpp).
+    void ClearInPlaceTextEditor() override;
     void ContentChanged(TPageContentChangedType type) override;
     void MarkPageModified() override { SetPageModified(true); }
     void AddUndoCommand(const TGroupUndoCommand& command) override { FRecorder.AddGroupUndoCommand(command); }

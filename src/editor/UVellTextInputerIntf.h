@@ -14,4 +14,6 @@ public:
     // 1: keep the typed text, 2: drop it.
     virtual void Close(int closeResult) = 0;
     virtual bool IsOpen() const = 0;
+    // Forgets the component without closing (its group is being emptied).
+    virtual void Clear() {}
 };

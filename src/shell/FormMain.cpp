@@ -1,4 +1,5 @@
 #include "shell/FormMain.h"
+#include "shell/UMainEditingTools.h"
 #include "panels/props/UVellPropPanelContainer.h"
 
 #include "shell/UAccountMenu.h"
@@ -294,6 +295,9 @@ void TFrm_Main::CreatePageWorker(const TVellProjectParams& params)
     AttachOutline();
     GetMain().SetPageWorker(FPageWorker.get());
     AttachPictureCache();
+    if (!FEditingTools)
+        FEditingTools = std::make_unique<TMainEditingTools>(*this);
+    FEditingTools->AttachWorker(FPageWorker.get());
     ShowWorkArea(false);
 }
 
@@ -306,6 +310,8 @@ void TFrm_Main::ClosePageWorker()
             FPropWindow->SetPageWorker(nullptr);
         if (FOutline)
             FOutline->SetPageWorker(nullptr);
+        if (FEditingTools)
+            FEditingTools->AttachWorker(nullptr);
         GetMain().SetPageWorker(nullptr);
         DetachPictureCache();
         Lay_WorkContainer->SetWorker(nullptr);

@@ -54,6 +54,7 @@ class TPercentComboEdit;
 class TUserAvatarButton;
 class TCustomNotices;
 class TFrame_Help;
+class TMainEditingTools;
 
 // Which function panel the right panel shows.
 enum class TFuncPanelType { fpProject, fpHelp };
@@ -349,6 +350,11 @@ public:
     // component's links to it are cleared.
     void SkipToLinkTargetPage(const QString& comID, const QString& targetPageID);
 
+    // ---- Editing tools over the canvas: the in-place text editor, the
+    // format painter and the scrolling band of phone pages (UMainEditingTools).
+    // Null until the first page worker is made.
+    TMainEditingTools* EditingTools() const { return FEditingTools.get(); }
+
     // ---- The account in the tool bar (FormMainAccount.cpp).
     TUserAvatarButton* Btn_UserAvatar = nullptr;
     // After login, logout and a new avatar.
@@ -523,4 +529,5 @@ private:
     // Where the last context menu opened, and the locked component there.
     QPointF FComPopupMenuMousePos;
     TVellComponent* FLockComInCurrentPos = nullptr;
+    std::unique_ptr<TMainEditingTools> FEditingTools;
 };

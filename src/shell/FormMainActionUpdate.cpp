@@ -15,6 +15,7 @@
 #include "components/UVellRootGroup.h"
 #include "editor/UVellPageWorker.h"
 #include "shell/UMainActionTable.h"
+#include "shell/UMainEditingTools.h"
 
 #include <QAction>
 
@@ -78,6 +79,8 @@ bool TFrm_Main::ActionRuleHolds(int rule) const
         return s.Edit && s.StyleSource;
     case TActionRule::RecentList:
         return s.RecentEntries;
+    case TActionRule::FormatPainter:
+        return s.Edit && single && !dynamic_cast<ITable*>(s.Selection.first());
     case TActionRule::Group:
     case TActionRule::EditGroup:
     case TActionRule::Unavailable:
@@ -95,8 +98,10 @@ void TFrm_Main::ActionListUpdate()
     s.Team = s.Project && FProjectManager->IsTeamProject();
     s.Page = FPageWorker && FPageWorker->CurrentPage() && FPageWorker->ActiveGroup();
     s.Edit = s.Page && !FPageIsLocked && !FPageWorker->IsEditLocked();
-    // An open colour drop-down is still editing: its change is not a step yet.
-    const bool history = s.Edit && !GetColorsManager()->IsPopup();
+    // An open colour drop-down is still editing: its change is not a step
+    // yet; the format painter holds Undo and Redo until it closes.
+    const bool history = s.Edit && !GetColorsManager()->IsPopup() &&
+                         !(FEditingTools && FEditingTools->IsFormatPainterOpen());
     s.CanUndo = history && FPageWorker->UndoManager()->CanUndo();
     s.CanRedo = history && FPageWorker->UndoManager()->CanRedo();
     if (s.Page) {

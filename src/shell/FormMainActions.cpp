@@ -2,6 +2,7 @@
 // does. Most commands forward to the page on the canvas or the command
 // facade; the enable rules live in FormMainActionUpdate.cpp.
 #include "shell/FormMain.h"
+#include "shell/UMainEditingTools.h"
 
 #include "Karvex/Http/UURLHelper.h"
 #include "Libs/QxComs/QxAction.h"
@@ -139,6 +140,10 @@ void TFrm_Main::BindComActions()
         PasteAt(w.RootGroup()->ScreenToLocal(FComPopupMenuMousePos));
     });
     OnCanvasAction("Act_PasteStyle", [](TVellPageWorker& w) { w.PasteComStyleFromCurrent(); });
+    OnAction("Act_FormatPainter", [this] {
+        if (FEditingTools)
+            FEditingTools->OpenFormatPainter();
+    });
     OnCanvasAction("Act_CloneCom", [](TVellPageWorker& w) { w.ActiveGroup()->CloneCom(QPointF(6, 6)); });
     OnCanvasAction("Act_DeleteCom", [](TVellPageWorker& w) { w.ActiveGroup()->DeleteSelComs(true); });
     OnCanvasAction("Act_SelAllCom", [](TVellPageWorker& w) { w.ActiveGroup()->SelAll(); });

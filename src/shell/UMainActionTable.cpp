@@ -118,7 +118,7 @@ void AddComponentActions(TActionTableBuilder& t)
     t.Add("Act_ExportControlFragment", M::msgFragmentExportControl, "", R::Unavailable);
     t.Add("Act_ImportControlFragment", M::msgFragmentImportControl, "", R::Unavailable);
     t.Add("Act_AutoFit", std::nullopt, "", R::Unavailable);
-    t.Plain("Act_FormatPainter", std::nullopt, R::Unavailable);
+    t.Plain("Act_FormatPainter", std::nullopt, R::FormatPainter);
     t.Category = C::Group;
     t.Add("Act_Group", M::msgCombineGroup, "Ctrl+G", R::Group, S::Selected);
     t.Add("Act_EditGroup", M::msgEditGroup, "Ctrl+Shift+G", R::EditGroup, S::Selected);

@@ -39,6 +39,7 @@ enum class TActionRule {
     // Not available in this build: kept in the table with its caption so that
     // menus and shortcuts keep their place.
     Unavailable,
+    FormatPainter,  // editable page with one component selected, not a table
 };
 
 // Caption suffixes: "..." after a caption that opens a dialog.

@@ -470,6 +470,8 @@ TEST_F(CanvasGestureTest, ReturnF2AndDoubleClickOpenTheTextEditorOrTheGroup)
     Key(Qt::Key_Return);
     EXPECT_EQ(H.Active(), H.GroupOf("G"));
     EXPECT_EQ(SavedPage(), loaded);
+    // The editor goes before the canvas, which tells it when it empties.
+    H.W.SetTextInputer(nullptr);
 }
 
 TEST_F(CanvasGestureTest, GridSnappingMovesOneAxisOntoTheGridThenWholeSteps)

@@ -77,7 +77,7 @@ TEST_F(UndoHistory, DisabledOrEmptyCommandsAreDroppedAndDisabledEditsMarkThePage
     EXPECT_FALSE(M.CanUndo());
     EXPECT_FALSE(W.SpecialModified);
 
-    M.SetEnable(false);
+    M.DisableRecording();
     Edit(1);
     EXPECT_FALSE(M.CanUndo());
     EXPECT_TRUE(W.SpecialModified);
@@ -118,7 +118,7 @@ TEST_F(UndoHistory, UndoHappenedFiresEvenWithNothingToUndo)
     M.Undo();
     M.Redo();
     EXPECT_EQ(fired, 2);
-    M.SetEnable(false);
+    M.DisableRecording();
     M.Undo();
     EXPECT_EQ(fired, 2);
 }

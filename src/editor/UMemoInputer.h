@@ -1,0 +1,33 @@
+#pragma once
+// The in-place text editor's multi-line memo: word wrap on, Enter breaks
+// the line, at most MaxLength characters. Keys go to the editor first.
+#include "editor/UTextInputerIntf.h"
+
+#include <QPlainTextEdit>
+
+#include <functional>
+
+class TMemoInputer : public QPlainTextEdit, public ITextInputer {
+public:
+    using TKeyHandler = std::function<bool(int key)>;
+    static constexpr int MaxLength = 5120;
+
+    explicit TMemoInputer(QWidget* parent);
+
+    QString GetText() const override { return toPlainText(); }
+    // Only sets the text (longer texts are cut to MaxLength).
+    void SetText(const QString& value) override;
+    void SetFocus() override { setFocus(Qt::OtherFocusReason); }
+    void SelectAll() override { selectAll(); }
+    bool WordWrap() const { return lineWrapMode() != QPlainTextEdit::NoWrap; }
+    void SetWordWrap(bool value) { setLineWrapMode(value ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap); }
+
+    TKeyHandler OnKey;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void LimitLength();
+    bool FLimiting = false;
+};

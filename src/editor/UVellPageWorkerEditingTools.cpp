@@ -1,0 +1,52 @@
+// What the editing tools laid over the canvas (the in-place text editor, the
+// format painter) need of the worker beyond its public editing operations.
+#include "editor/UVellPageWorker.h"
+
+#include "components/UVellGroup.h"
+#include "components/UVellRootGroup.h"
+#include "components/UVellStaticComs.h"
+#include "editor/UVellPageWorkerContent.h"
+
+void TVellPageWorker::ClearInPlaceTextEditor()
+{
+    if (!FTextInputer)
+        return;
+    // The components may already be gone: nothing typed may reach them.
+    FTextInputer->Close(2);
+    FTextInputer->Clear();
+}
+
+namespace {
+
+// The deepest component of group hit at point (group coordinates); the group
+// itself when no child is.
+TVellComponent* TopMostIn(TVellGroup& group, const QPointF& point, bool ignoreHitTest, bool ignoreVisible,
+                          bool ignoreIShow)
+{
+    const std::vector<Fmx::TControl*> children = group.Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        auto* com = dynamic_cast<TVellComponent*>(*it);
+        if (!com || dynamic_cast<TVellBorder*>(com))
+            continue;
+        if ((ignoreHitTest && !com->HitTest()) || (ignoreVisible && !com->Visible()) ||
+            (ignoreIShow && !com->IsShowInParent()))
+            continue;
+        if (!com->BoundsRect().contains(point))
+            continue;
+        if (auto* inner = AsVellGroup(com))
+            return TopMostIn(*inner, point - com->Position(), ignoreHitTest, ignoreVisible, ignoreIShow);
+        return com;
+    }
+    return &group;
+}
+
+} // namespace
+
+TVellComponent* TVellPageWorker::GetTopMostCom(const QPointF& contentPoint, bool isIgnoreHitTest,
+                                               bool isIgnoreVisible, bool isIgnoreIShow) const
+{
+    if (!FRootGroup)
+        return nullptr;
+    const QPointF rootPoint = FRootGroup->AbsoluteToLocal(FContent->LocalToAbsolute(contentPoint));
+    return TopMostIn(*FRootGroup, rootPoint, isIgnoreHitTest, isIgnoreVisible, isIgnoreIShow);
+}

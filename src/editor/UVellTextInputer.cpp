@@ -1,0 +1,220 @@
+#include "editor/UVellTextInputer.h"
+
+#include "Karvex/Error.h"
+#include "Libs/QxLib/UGeometryUtils.h"
+#include "components/UVellComTextInputer.h"
+#include "components/UVellComTextStylesInputer.h"
+#include "components/UVellGroup.h"
+#include "components/UVellTextComponent.h"
+#include "editor/TPropertyCmd.h"
+#include "editor/UEditInputer.h"
+#include "editor/UMemoInputer.h"
+#include "editor/UVellPageWorker.h"
+#include "editor/UVellSelectFrame.h"
+
+#include <QApplication>
+#include <QEvent>
+
+#include <cmath>
+
+TVellTextInputer::TVellTextInputer(TVellPageWorker* worker, QWidget* form)
+    : QWidget(nullptr), FWorker(worker), FForm(form)
+{
+    if (!worker)
+        throw EPlainError(QStringLiteral("The text inputer needs a page worker."));
+    setObjectName(QStringLiteral("TextInputer"));
+    FEdit = new TEditInputer(this);
+    FMemo = new TMemoInputer(this);
+    FEdit->OnKey = [this](int key) { return InputerKey(key); };
+    FMemo->OnKey = [this](int key) { return InputerKey(key); };
+    FMemo->hide();
+    FCurrentInputer = FEdit;
+    setFocusPolicy(Qt::StrongFocus);
+    hide();
+}
+
+TVellTextInputer::~TVellTextInputer()
+{
+    qApp->removeEventFilter(this);
+    DropMaster();
+}
+
+void TVellTextInputer::SetMaster(TVellComponent* com)
+{
+    DropMaster();
+    auto* text = dynamic_cast<IComTextInputer*>(com);
+    if (!text)
+        throw EKarvexError(QStringLiteral("This Control must be support INeedTextInputerCom interface."));
+    FMaster = com;
+    IMaster = text;
+    FMasterNotify = com->AddFreeNotify([this](Rtl::TFreeNotifier*) {
+        // The component is going: nothing may be written into it.
+        FMaster = nullptr;
+        IMaster = nullptr;
+        FMasterNotify = 0;
+        Close(CommitResult);
+    });
+    FOldText = text->GetText();
+    FCurrentInputer = text->IsMultiLine() ? static_cast<ITextInputer*>(FMemo) : static_cast<ITextInputer*>(FEdit);
+    FCurrentInputer->SetText(FOldText);
+    FEdit->setVisible(!text->IsMultiLine());
+    FMemo->setVisible(text->IsMultiLine());
+}
+
+void TVellTextInputer::DropMaster()
+{
+    if (FMaster && FMasterNotify)
+        FMaster->RemoveFreeNotify(FMasterNotify);
+    FMaster = nullptr;
+    IMaster = nullptr;
+    FMasterNotify = 0;
+}
+
+void TVellTextInputer::Clear()
+{
+    DropMaster();
+}
+
+bool TVellTextInputer::IsMemoCurrent() const
+{
+    return FCurrentInputer == static_cast<ITextInputer*>(FMemo);
+}
+
+QString TVellTextInputer::InputerText() const
+{
+    return FCurrentInputer->GetText();
+}
+
+void TVellTextInputer::Popup(TVellComponent& master, const QPointF& absolutePos)
+{
+    SetMaster(&master);
+    const QPointF at = FAbsoluteToForm ? FAbsoluteToForm(absolutePos) : absolutePos;
+    Popup(float(at.x()), float(at.y()));
+}
+
+void TVellTextInputer::Popup(float x, float y)
+{
+    if (!FMaster)
+        return;
+    if (parentWidget() != FForm)
+        setParent(FForm);
+    raise();
+    FCurrentInputer->SetText(IMaster->GetText());
+    const bool memo = IsMemoCurrent();
+    qreal height = FEdit->sizeHint().height();
+    if (memo) {
+        height = FForm->height() / 3.0;
+        auto* textCom = dynamic_cast<TVellTextComponent*>(FMaster);
+        // Text the component lays out itself keeps its own line breaks.
+        FMemo->SetWordWrap(textCom && !textCom->IsParseText());
+    }
+    qreal width = std::min(500, FForm->width());
+    qreal left = std::max<qreal>(x, 0);
+    qreal top = std::max<qreal>(y, 0);
+    left = std::min(left, FForm->width() - width);
+    top = std::min(top, FForm->height() - height);
+    if (auto* styled = dynamic_cast<IComTextStylesInputer*>(FMaster)) {
+        // A cell being edited: exactly on the cell, as wide as it shows.
+        TTextStyles styles;
+        styled->GetTextStyles(styles);
+        left = x;
+        top = y;
+        width = std::nearbyint(styles.Width * FWorker->GetScaleValue());
+    }
+    const int w = int(std::nearbyint(width));
+    const int h = int(std::nearbyint(height));
+    const int px = int(RoundHalfUp(left));
+    const int py = int(RoundHalfUp(top));
+    auto* inputer = memo ? static_cast<QWidget*>(FMemo) : static_cast<QWidget*>(FEdit);
+    inputer->setGeometry(0, 0, w, h);
+    setGeometry(px, py, w, h);
+    show();
+    FIsOpen = true;
+    FCurrentInputer->SetFocus();
+    FCurrentInputer->SelectAll();
+    qApp->installEventFilter(this);
+    if (OnTextInputerVisibleChange)
+        OnTextInputerVisibleChange(this, true, -1);
+    if (!FHoldsUndoOff) {
+        FWorker->UndoManager()->DisableRecording();
+        FHoldsUndoOff = true;
+    }
+}
+
+void TVellTextInputer::ReleaseUndoHold()
+{
+    if (!FHoldsUndoOff)
+        return;
+    FHoldsUndoOff = false;
+    FWorker->UndoManager()->EnableRecording();
+}
+
+void TVellTextInputer::Close(int closeResult)
+{
+    // Recording comes back before the step is added, and only this editor's
+    // hold is let go: a repeater being edited keeps it off.
+    ReleaseUndoHold();
+    if (!FIsOpen)
+        return;
+    FIsOpen = false;
+    qApp->removeEventFilter(this);
+    const QString typed = FCurrentInputer->GetText();
+    hide();
+    if (closeResult == CommitResult && IMaster && typed != FOldText)
+        CommitText(typed);
+    // The window switches its shortcuts back on after a cancel too.
+    if (OnTextInputerVisibleChange)
+        OnTextInputerVisibleChange(this, false, closeResult);
+    TVellSelectFrame* frame = FWorker->SelectionFrame();
+    if (frame && frame->Visible() && FWorker->Status() == TPageWorkerStatus::WsNormal)
+        frame->SetFocus();
+}
+
+void TVellTextInputer::CommitText(const QString& typed)
+{
+    const QString propName = IMaster->GetTextPropName();
+    const QString current = IMaster->GetText();
+    if (current == typed)
+        return;
+    auto command = std::make_unique<TPropertyCmd>();
+    command->AddPropValue(FMaster, propName, current, typed, true, false);
+    IMaster->SetText(typed);
+    FMaster->Repaint();
+    FWorker->UndoManager()->AddCommand(std::move(command));
+    FWorker->NotifyPropertiesChange(nullptr, QStringList{propName});
+    FWorker->ContentChanged(TPageContentChangedType::CcContentPropChanged);
+}
+
+void TVellTextInputer::SetSelfFocus()
+{
+    if (FIsOpen)
+        FCurrentInputer->SetFocus();
+}
+
+bool TVellTextInputer::InputerKey(int key)
+{
+    if (key == Qt::Key_Escape) {
+        Close(CancelResult);
+        return true;
+    }
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !IsMemoCurrent()) {
+        Close(CommitResult);
+        return true;
+    }
+    return false;
+}
+
+// A press anywhere outside the editor ends it before the press does its own
+// work: with the edited component still selected alone the text is kept.
+bool TVellTextInputer::eventFilter(QObject* watched, QEvent* event)
+{
+    if (FIsOpen && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget != this && !isAncestorOf(widget)) {
+            TVellGroup* active = FWorker->ActiveGroup();
+            const bool single = active && active->SelItems().size() == 1;
+            Close(single ? CommitResult : CancelResult);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,264 @@
+#include "shell/UMainEditingTools.h"
+
+#include "Karvex/Http/UURLHelper.h"
+#include "PCommon/Consts/UPlotvaneOptions.h"
+#include "PCommon/Language/UAlert.h"
+#include "PCommon/Language/UMessageID.h"
+#include "PCommon/Pages/UVellPage.h"
+#include "PCommon/Pages/UVellPageDocument.h"
+#include "components/UVellGroup.h"
+#include "editor/UClipScrollWorker.h"
+#include "editor/UFormatPainterLayer.h"
+#include "editor/UScrollClipManager.h"
+#include "editor/UVellPageWorkScrollArea.h"
+#include "editor/UVellPageWorker.h"
+#include "editor/UVellPageWorkerContent.h"
+#include "editor/UVellTextInputer.h"
+#include "panels/UVellProjectTree.h"
+#include "shell/FormMain.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QMenu>
+
+#include <algorithm>
+
+TMainEditingTools::TMainEditingTools(TFrm_Main& form) : F(form)
+{
+    FFormatPainter = std::make_unique<TFormatPainterLayer>(&form);
+    FFormatPainter->OnClose = [this](TFormatPainterLayer*) { FormatPainterClosed(); };
+    form.installEventFilter(this);
+    OfferFormatPainterAction();
+}
+
+// The action stands beside Paste style in the Edit menu and in the
+// components' context menu.
+void TMainEditingTools::OfferFormatPainterAction()
+{
+    QAction* painter = F.Action(QStringLiteral("Act_FormatPainter"));
+    if (!painter)
+        return;
+    if (painter->text().isEmpty())
+        painter->setText(QStringLiteral("Format painter"));
+    for (QMenu* menu : {F.Mu_Edit, F.Pop_coms}) {
+        if (!menu || menu->actions().contains(painter))
+            continue;
+        const QList<QAction*> items = menu->actions();
+        const int at = int(items.indexOf(F.Act_PasteStyle));
+        menu->insertAction(at >= 0 && at + 1 < items.size() ? items.at(at + 1) : nullptr, painter);
+    }
+}
+
+TMainEditingTools::~TMainEditingTools()
+{
+    F.removeEventFilter(this);
+    AttachWorker(nullptr);
+}
+
+void TMainEditingTools::AttachWorker(TVellPageWorker* worker)
+{
+    if (FWorker) {
+        CloseFormatPainter();
+        FWorker->HideTextInputer(TVellTextInputer::CommitResult);
+        FWorker->SetTextInputer(nullptr);
+        FWorker->OnBeforePageLoad = nullptr;
+    }
+    FFormatPainter->SetPageWorker(worker);
+    FClipManager.reset();
+    FTextInputer.reset();
+    FWorker = worker;
+    FLastPageHeight = 0;
+    if (!worker)
+        return;
+    FTextInputer = std::make_unique<TVellTextInputer>(worker, &F);
+    FTextInputer->SetAbsoluteToForm([this](const QPointF& absolute) {
+        TVellPageWorkScrollArea* area = F.WorkScrollArea();
+        return QPointF(area->mapTo(&F, area->HostToArea(absolute).toPoint()));
+    });
+    FTextInputer->OnTextInputerVisibleChange = [this](TVellTextInputer*, bool visible, int) {
+        TextInputerVisibleChanged(visible);
+    };
+    worker->SetTextInputer(FTextInputer.get());
+    // The window's own handlers of these events keep running.
+    auto beforeLoad = worker->OnBeforePageLoad;
+    worker->OnBeforePageLoad = [this, beforeLoad](TVellPageWorker* sender, TVellPage* page) {
+        BeforePageLoad();
+        if (beforeLoad)
+            beforeLoad(sender, page);
+    };
+    auto afterLoad = worker->OnAfterPageLoad;
+    worker->OnAfterPageLoad = [this, afterLoad](TVellPageWorker* sender, TVellPage* page) {
+        if (afterLoad)
+            afterLoad(sender, page);
+        AfterPageLoad(page);
+    };
+    auto sizeChanged = worker->OnContentSizeChanged;
+    worker->OnContentSizeChanged = [this, sizeChanged](TVellPageWorker* sender) {
+        if (sizeChanged)
+            sizeChanged(sender);
+        ContentSizeChanged();
+    };
+    if (IsClipPlatform()) {
+        FClipManager = std::make_unique<TScrollClipManager>();
+        FClipManager->SetPageWorker(worker);
+        FClipManager->OnClipAreaRectChanged = [this](TScrollClipManager*, const QRectF& oldRect,
+                                                     const QRectF& newRect) { ClipAreaChanged(oldRect, newRect); };
+        // A handle taken up leaves the components alone.
+        FClipManager->OnCtrlPointPressDown = [this](TScrollClipManager*) {
+            if (FWorker && FWorker->ActiveGroup())
+                FWorker->ActiveGroup()->SelNone(true);
+        };
+    }
+}
+
+// ---- In-place text editor.
+
+// While text is typed the canvas's shortcuts rest; afterwards the canvas has
+// the keys again and the panels show the new text.
+void TMainEditingTools::TextInputerVisibleChanged(bool visible)
+{
+    if (visible) {
+        F.DeactiveAllComActionShortCuts();
+        return;
+    }
+    if (!FWorker)
+        return;
+    if (FWorker->CurrentPage() && FWorker->ActiveGroup())
+        FWorker->UpdateSelection();
+    F.ActiveComActionShortCuts();
+    if (F.WorkScrollArea())
+        F.WorkScrollArea()->setFocus(Qt::OtherFocusReason);
+}
+
+// ---- Format painter.
+
+bool TMainEditingTools::IsFormatPainterOpen() const
+{
+    return FFormatPainter->IsOpen();
+}
+
+void TMainEditingTools::OpenFormatPainter()
+{
+    if (!FWorker || FFormatPainter->IsOpen())
+        return;
+    TAppOption& options = *AppOption();
+    if (options.IsPromptUseFormatPainter) {
+        bool promptAgain = true;
+        if (FTipRunner)
+            FTipRunner(promptAgain);
+        else
+            TAlert::PromptAgain({TDialogButtonType::BtOk}, MessageText(TVellMessageID::msgAboutFormatPainter),
+                                promptAgain, MessageText(TVellMessageID::msgHowtoUseFormatPainter),
+                                TURLHelper::SupportURL);
+        options.IsPromptUseFormatPainter = promptAgain;
+    }
+    SetProjectTreeFollows(false);
+    F.DeactiveAllComActionShortCuts();
+    FWorker->SetIsDragging(false);
+    FFormatPainter->SetIsOpen(true);
+    F.ActionListUpdate();
+}
+
+void TMainEditingTools::CloseFormatPainter()
+{
+    FFormatPainter->SetIsOpen(false);
+}
+
+void TMainEditingTools::FormatPainterClosed()
+{
+    SetProjectTreeFollows(true);
+    F.ActiveComActionShortCuts();
+    F.ActionListUpdate();
+}
+
+void TMainEditingTools::SetProjectTreeFollows(bool value)
+{
+    TProjectManager* manager = F.ProjectManager();
+    if (auto* tree = manager ? dynamic_cast<TVellProjectTree*>(manager->Display()) : nullptr)
+        tree->SetIsFunctionEnabled(value);
+}
+
+// A resize or closing the window closes the format painter (Escape is the
+// layer's own). The editor takes the keys back when
+// the window is active again.
+bool TMainEditingTools::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &F) {
+        switch (event->type()) {
+        case QEvent::Resize:
+        case QEvent::Close:
+            CloseFormatPainter();
+            break;
+        case QEvent::WindowActivate:
+            if (FTextInputer)
+                FTextInputer->SetSelfFocus();
+            break;
+        default:
+            break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// ---- Scrolling band of phone and tablet pages.
+
+bool TMainEditingTools::IsClipPlatform() const
+{
+    const TVellPlatform platform = FWorker ? FWorker->ProjectParams().VellPlatform : TVellPlatform::MtWeb;
+    return platform == TVellPlatform::MtMobile || platform == TVellPlatform::MtPad;
+}
+
+void TMainEditingTools::BeforePageLoad()
+{
+    // Laying out the next page must not store anything into this one.
+    if (FClipManager)
+        FClipManager->SetEnabled(false);
+}
+
+void TMainEditingTools::AfterPageLoad(TVellPage* page)
+{
+    FLastPageHeight = FWorker && page ? FWorker->Content()->Height() : 0;
+    TVellPageDocument* document = FWorker ? FWorker->CurrentPageDocument() : nullptr;
+    if (!FClipManager || FClipManager->IsPreview() || !page || !document)
+        return;
+    FClipManager->Reset();
+    const QRectF stored = document->ClipArea();
+    FClipManager->ChangeLayout(true, stored.top(), stored.bottom());
+    FClipManager->SetEnabled(true);
+}
+
+// A taller or shorter page keeps the band's bottom as far from the page's
+// bottom as it was, never below the page.
+void TMainEditingTools::ContentSizeChanged()
+{
+    if (!FWorker || !FWorker->CurrentPage())
+        return;
+    const qreal newHeight = FWorker->Content()->Height();
+    const qreal oldHeight = FLastPageHeight;
+    FLastPageHeight = newHeight;
+    TVellPageDocument* document = FWorker->CurrentPageDocument();
+    if (!FClipManager || !FClipManager->Enabled() || oldHeight <= 0 || newHeight == oldHeight || !document)
+        return;
+    const qreal bottom = std::min(newHeight, newHeight - (oldHeight - FClipManager->BottomValue()));
+    FClipManager->ChangeLayout(true, FClipManager->TopValue(), bottom);
+    document->SetClipArea(FClipManager->ClipAreaRect());
+}
+
+void TMainEditingTools::ClipAreaChanged(const QRectF& oldRect, const QRectF& newRect)
+{
+    TVellPageDocument* document = FWorker ? FWorker->CurrentPageDocument() : nullptr;
+    if (!FClipManager || !FClipManager->Enabled() || !document)
+        return;
+    // A handle pressed and let go where it was changes nothing.
+    if (oldRect == newRect || document->ClipArea() == newRect)
+        return;
+    document->SetClipArea(newRect);
+    FWorker->SetPageSpecialModified();
+    FWorker->SetPageModified(true);
+}
+
+void TMainEditingTools::SetClipCtrlPointsVisible(bool visible)
+{
+    if (FClipManager)
+        FClipManager->SetIsCtrlPointVisible(visible);
+}

@@ -1,0 +1,68 @@
+#pragma once
+// The main window's editing tools over the canvas: the in-place text editor,
+// the format painter and the scrolling band of phone and tablet pages. It
+// makes them, gives them each new page worker and reacts to their events on
+// the window's behalf.
+#include <QObject>
+#include <QRectF>
+
+#include <functional>
+#include <memory>
+
+class TFrm_Main;
+class TFormatPainterLayer;
+class TScrollClipManager;
+class TVellPage;
+class TVellPageWorker;
+class TVellTextInputer;
+
+class TMainEditingTools : public QObject {
+public:
+    explicit TMainEditingTools(TFrm_Main& form);
+    ~TMainEditingTools() override;
+
+    // A new page worker, or null before the window's one goes.
+    void AttachWorker(TVellPageWorker* worker);
+
+    TVellTextInputer* TextInputer() const { return FTextInputer.get(); }
+    TFormatPainterLayer* FormatPainter() const { return FFormatPainter.get(); }
+    // Null unless the project's pages are phone or tablet screens.
+    TScrollClipManager* ClipManager() const { return FClipManager.get(); }
+
+    // The format painter action: an optional first-use tip, then the layer
+    // opens; the page tree stops following pages and the canvas's shortcuts
+    // and Undo and Redo rest until it closes.
+    void OpenFormatPainter();
+    void CloseFormatPainter();
+    bool IsFormatPainterOpen() const;
+    // Tests answer the first-use tip in place of the user (true: shown).
+    using TTipRunner = std::function<void(bool& promptAgain)>;
+    void SetTipRunner(TTipRunner runner) { FTipRunner = std::move(runner); }
+
+    // Shows or hides the band's handles (a view choice; image export hides them).
+    void SetClipCtrlPointsVisible(bool visible);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void OfferFormatPainterAction();
+    void TextInputerVisibleChanged(bool visible);
+    void FormatPainterClosed();
+    void SetProjectTreeFollows(bool value);
+    bool IsClipPlatform() const;
+    void BeforePageLoad();
+    void AfterPageLoad(TVellPage* page);
+    void ContentSizeChanged();
+    void ClipAreaChanged(const QRectF& oldRect, const QRectF& newRect);
+
+    TFrm_Main& F;
+    TVellPageWorker* FWorker = nullptr;
+    std::unique_ptr<TVellTextInputer> FTextInputer;
+    std::unique_ptr<TFormatPainterLayer> FFormatPainter;
+    std::unique_ptr<TScrollClipManager> FClipManager;
+    TTipRunner FTipRunner;
+    // The page's height when last seen, so that a new height can move the
+    // band's bottom with the page's bottom.
+    qreal FLastPageHeight = 0;
+};

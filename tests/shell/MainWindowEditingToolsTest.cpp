@@ -1,0 +1,193 @@
+// The window's editing tools over the canvas, reached as the user reaches
+// them: F2 types into a label, the format painter action paints through
+// the layer, and the band of a tall phone page set by its handles is
+// stored in the page and comes back with the saved project.
+#include "RealWindowFixture.h"
+
+#include "PCommon/Consts/UPlotvaneOptions.h"
+#include "PCommon/Pages/UVellDocument.h"
+#include "PCommon/Pages/UVellPage.h"
+#include "PCommon/Pages/UVellPageDocument.h"
+#include "Libs/QxComs/QxAction.h"
+#include "Platform/Fmx/Host/TControlHost.h"
+#include "components/UVellComTextInputer.h"
+#include "components/UVellPropConsts.h"
+#include "components/UVellRootGroup.h"
+#include "editor/UClipScrollControlPoint.h"
+#include "editor/UClipScrollWorker.h"
+#include "editor/UEditInputer.h"
+#include "editor/UFormatPainterLayer.h"
+#include "editor/UScrollClipManager.h"
+#include "editor/UVellPageWorkScrollArea.h"
+#include "editor/UVellPageWorker.h"
+#include "editor/UVellTextInputer.h"
+#include "shell/UMainEditingTools.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <QTest>
+
+namespace {
+
+class MainWindowEditingToolsTest : public TRealWindowTest {
+protected:
+    MainWindowEditingToolsTest() : TRealWindowTest(QSize(1200, 900)) {}
+
+    TVellPageWorker& Worker() const { return *window->PageWorker(); }
+    TMainEditingTools& Tools() const { return *window->EditingTools(); }
+    QWidget& Host() const { return *window->WorkScrollArea()->Host(); }
+    TVellPage* OpenPage(const QByteArray& xml, const QString& title)
+    {
+        TVellDocument& document = *window->ProjectManager()->VellDocument();
+        TVellPage* page = document.AddPage(document.MainModule(), title);
+        QBuffer buffer;
+        buffer.setData(xml);
+        buffer.open(QIODevice::ReadOnly);
+        page->PageDocument()->LoadFromStream(buffer);
+        Tree()->LoadProject(true);
+        Tree()->OpenPage(page);
+        return page;
+    }
+    TVellPage* DesignedPage()
+    {
+        window->Act_ProjectNew->trigger();
+        QFile file(TestSupport::FixturePath("shell/buttons_and_label_page.xml"));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return OpenPage(file.readAll(), "Sign in");
+    }
+    TVellComponent* Com(const QString& id) const { return Worker().RootGroup()->GetComByID(id, true); }
+    void Select(const QString& id)
+    {
+        TVellGroup* group = Worker().ActiveGroup();
+        group->SelNone(false);
+        group->AddToSelection(Com(id));
+        Worker().UpdateSelection();
+    }
+    // The middle of a component in the window's pixels.
+    QPointF InWindow(const QString& id) const
+    {
+        TVellComponent* com = Com(id);
+        const QPointF host = com->LocalToAbsolute(QPointF(com->Width() / 2, com->Height() / 2));
+        return window->WorkScrollArea()->mapTo(window.get(), window->WorkScrollArea()->HostToArea(host).toPoint());
+    }
+    void SendTo(QWidget& target, QEvent::Type type, const QPointF& at, Qt::MouseButton button, Qt::MouseButtons buttons)
+    {
+        QMouseEvent event(type, at, target.mapToGlobal(at), button, buttons, {});
+        QApplication::sendEvent(&target, &event);
+    }
+};
+
+} // namespace
+
+TEST_F(MainWindowEditingToolsTest, F2TypesIntoTheSelectedLabelAsOneUndoStep)
+{
+    DesignedPage();
+    Select("LB1");
+    Host().setFocus();
+    QTest::keyClick(&Host(), Qt::Key_F2);
+    TVellTextInputer* editor = Tools().TextInputer();
+    ASSERT_TRUE(editor && editor->IsOpen());
+    EXPECT_EQ(editor->parentWidget(), window.get()) << "the editor lies over the window";
+    auto* remove = dynamic_cast<TAcrossAction*>(window->Action("Act_DeleteCom"));
+    ASSERT_NE(remove, nullptr);
+    EXPECT_FALSE(remove->IsUseShortCut()) << "Delete belongs to the text while it is typed";
+    EXPECT_FALSE(window->Act_Undo->isEnabled());
+
+    QTest::keyClicks(editor->Edit(), "Hello again");
+    QTest::keyClick(editor->Edit(), Qt::Key_Return);
+    EXPECT_FALSE(editor->IsOpen());
+    EXPECT_EQ(dynamic_cast<IComTextInputer*>(Com("LB1"))->GetText(), "Hello again");
+    EXPECT_TRUE(remove->IsUseShortCut());
+    ASSERT_TRUE(window->Act_Undo->isEnabled());
+    window->Act_Undo->trigger();
+    EXPECT_EQ(dynamic_cast<IComTextInputer*>(Com("LB1"))->GetText(), "Welcome to the shop");
+}
+
+TEST_F(MainWindowEditingToolsTest, TheFormatPainterActionPaintsThroughItsLayerAndClosesWithEscape)
+{
+    TPropMap::Refill();
+    DesignedPage();
+    QAction* painterAction = window->Action("Act_FormatPainter");
+    ASSERT_NE(painterAction, nullptr);
+    EXPECT_FALSE(painterAction->isEnabled()) << "nothing selected";
+    EXPECT_TRUE(window->Mu_Edit->actions().contains(painterAction));
+    Com("BT1")->SetComponentPropValue("Color", QVariant(quint32(0xFF2255AA)));
+    Select("BT1");
+    window->ActionListUpdate();
+    ASSERT_TRUE(painterAction->isEnabled());
+
+    int tips = 0;
+    Tools().SetTipRunner([&](bool& promptAgain) {
+        ++tips;
+        promptAgain = false;
+    });
+    AppOption()->IsPromptUseFormatPainter = true;
+    painterAction->trigger();
+    TFormatPainterLayer* layer = Tools().FormatPainter();
+    ASSERT_TRUE(layer->IsOpen());
+    EXPECT_EQ(tips, 1);
+    EXPECT_FALSE(AppOption()->IsPromptUseFormatPainter) << "the user asked not to be told again";
+    EXPECT_FALSE(Tree()->IsFunctionEnabled()) << "the page tree holds still";
+    EXPECT_EQ(layer->geometry(), window->rect());
+
+    const QPointF target = InWindow("BT2");
+    SendTo(*layer, QEvent::MouseButtonPress, target, Qt::LeftButton, Qt::LeftButton);
+    SendTo(*layer, QEvent::MouseButtonRelease, target, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(Com("BT2")->GetComponentPropValue("Color"), QVariant(quint32(0xFF2255AA)));
+    EXPECT_FALSE(window->Act_Undo->isEnabled()) << "Undo rests while the painter is open";
+
+    QTest::keyClick(layer, Qt::Key_Escape);
+    EXPECT_FALSE(layer->IsOpen());
+    EXPECT_TRUE(Tree()->IsFunctionEnabled());
+    EXPECT_EQ(Worker().ActiveGroup()->SelItems().size(), 1) << "Escape only closed the painter";
+    ASSERT_TRUE(window->Act_Undo->isEnabled());
+    window->Act_Undo->trigger();
+    EXPECT_NE(Com("BT2")->GetComponentPropValue("Color"), QVariant(quint32(0xFF2255AA)));
+}
+
+TEST_F(MainWindowEditingToolsTest, TheBandOfATallPhonePageIsStoredAndComesBackWithTheProject)
+{
+    TVellProjectParams params;
+    params.VellPlatform = TVellPlatform::MtMobile;
+    params.FDefaultPageSize = QSize(375, 667);
+    window->DoCreateNewProject(params, false, TVellProjectType::ptPersonalProject);
+    TVellPage* page = OpenPage("<vellup version=\"5.0\" minAllowVersion=\"5.0\" platform=\"MtMobile\" measureW=\"375\" "
+                               "measureH=\"1334\" defaultW=\"375\" defaultH=\"667\"><controls/></vellup>",
+                               "Tall");
+    ASSERT_EQ(Worker().CurrentPage(), page);
+    const QString pageID = page->ID();
+    TScrollClipManager* clip = Tools().ClipManager();
+    ASSERT_NE(clip, nullptr);
+    TClipScrollControlPoint& top = *clip->ClipScrollWorker()->TopCtrlPoint();
+    ASSERT_TRUE(top.Visible());
+    page->SetIsModified(false);
+
+    const QPointF start = top.LocalToAbsolute(QPointF(12, 6));
+    SendTo(Host(), QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+    SendTo(Host(), QEvent::MouseMove, start + QPointF(0, 50), Qt::NoButton, Qt::LeftButton);
+    SendTo(Host(), QEvent::MouseMove, start + QPointF(0, 100), Qt::NoButton, Qt::LeftButton);
+    SendTo(Host(), QEvent::MouseButtonRelease, start + QPointF(0, 100), Qt::LeftButton, Qt::NoButton);
+    const QRectF band(QPointF(0, 100), QPointF(375, 1334));
+    EXPECT_EQ(page->PageDocument()->ClipArea(), band);
+    EXPECT_TRUE(page->IsModified());
+    EXPECT_FALSE(Worker().UndoManager()->CanUndo()) << "the band is no undo step";
+
+    saveDialog.Answer = folder + "/Tall";
+    window->Act_ProjectSave->trigger();
+    ASSERT_TRUE(QFileInfo::exists(folder + "/Tall.vd"));
+    window->Act_ProjectClose->trigger();
+    openDialog.Answer = folder + "/Tall.vd";
+    window->Act_ProjectOpen->trigger();
+    TVellPage* reopened = window->ProjectManager()->Document()->FindPageByID(pageID);
+    ASSERT_NE(reopened, nullptr);
+    Tree()->OpenPage(reopened);
+    ASSERT_EQ(Worker().CurrentPage(), reopened);
+    EXPECT_EQ(reopened->PageDocument()->ClipArea(), band);
+    ASSERT_NE(Tools().ClipManager(), nullptr);
+    EXPECT_DOUBLE_EQ(Tools().ClipManager()->TopValue(), 100);
+    EXPECT_DOUBLE_EQ(Tools().ClipManager()->BottomValue(), 1334);
+    EXPECT_FALSE(reopened->IsModified()) << "showing the stored band changes nothing";
+}
