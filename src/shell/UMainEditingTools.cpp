@@ -29,6 +29,17 @@ TMainEditingTools::TMainEditingTools(TFrm_Main& form) : F(form)
     FFormatPainter->OnClose = [this](TFormatPainterLayer*) { FormatPainterClosed(); };
     form.installEventFilter(this);
     OfferFormatPainterAction();
+    // The editor sits where the component was: a new zoom keeps the typed
+    // text and closes it.
+    if (TVellPageWorkScrollArea* area = form.WorkScrollArea()) {
+        auto zoomChanged = area->OnZoomChange;
+        area->OnZoomChange = [this, zoomChanged](float oldScale, float newScale) {
+            if (zoomChanged)
+                zoomChanged(oldScale, newScale);
+            if (FWorker)
+                FWorker->HideTextInputer(TVellTextInputer::CommitResult);
+        };
+    }
 }
 
 // The action stands beside Paste style in the Edit menu and in the

@@ -283,7 +283,7 @@ TEST_F(MainWindowActionsTest, EachCommandIsEnabledExactlyWhereItsRuleAllows)
             {"0000100",
              {"Act_ComLeftAlign", "Act_ComHoriCenterAlign", "Act_ComRightAlign", "Act_ComTopAlign",
               "Act_ComVertCenterAlign", "Act_ComBottomAlign", "Act_ComSpaceHori", "Act_ComSpaceVert"}},
-            {"0001000", {"Act_EditGroup"}},
+            {"0001000", {"Act_EditGroup", "Act_FormatPainter"}},
     };
     std::map<QString, std::string> want;
     for (const TActionRow& row : ActionRows)

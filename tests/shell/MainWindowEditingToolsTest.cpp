@@ -170,10 +170,18 @@ TEST_F(MainWindowEditingToolsTest, TheBandOfATallPhonePageIsStoredAndComesBackWi
     SendTo(Host(), QEvent::MouseMove, start + QPointF(0, 50), Qt::NoButton, Qt::LeftButton);
     SendTo(Host(), QEvent::MouseMove, start + QPointF(0, 100), Qt::NoButton, Qt::LeftButton);
     SendTo(Host(), QEvent::MouseButtonRelease, start + QPointF(0, 100), Qt::LeftButton, Qt::NoButton);
-    const QRectF band(QPointF(0, 100), QPointF(375, 1334));
+    QRectF band(QPointF(0, 100), QPointF(375, 1334));
     EXPECT_EQ(page->PageDocument()->ClipArea(), band);
     EXPECT_TRUE(page->IsModified());
     EXPECT_FALSE(Worker().UndoManager()->CanUndo()) << "the band is no undo step";
+
+    // The band's bottom keeps its distance from the page's bottom, and
+    // never lies below it.
+    Worker().SetContentSize(QSizeF(375, 1434), false);
+    EXPECT_DOUBLE_EQ(clip->BottomValue(), 1434);
+    EXPECT_EQ(page->PageDocument()->ClipArea(), QRectF(QPointF(0, 100), QPointF(375, 1434)));
+    Worker().SetContentSize(QSizeF(375, 1334), false);
+    EXPECT_EQ(page->PageDocument()->ClipArea(), band);
 
     saveDialog.Answer = folder + "/Tall";
     window->Act_ProjectSave->trigger();
