@@ -297,6 +297,8 @@ void TFrm_Main::SetWorkingUIVisible(bool shown)
     const TAppOption& options = *AppOption();
     Rect_LeftPanel->setVisible(shown && options.IsLeftPanelVisible);
     Lay_RightPanel->setVisible(shown && options.IsRightPanelVisible);
+    // The canvas's place is final before anything is dropped on it.
+    Lay_MainSplitter->refresh();
     Lab_GroupChain->setText(QStringLiteral(" "));
     if (shown)
         ApplyOutlineExpandState(FOutlineExpandState);

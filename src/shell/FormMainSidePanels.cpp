@@ -63,6 +63,7 @@ void TFrm_Main::CollapseLeftPanel(bool collapse)
         Lay_MainSplitter->setSizes(sizes);
         Rect_LeftPanel->resize(width, Rect_LeftPanel->height());
     }
+    Lay_MainSplitter->refresh();
     UpdateLayExpandHint();
 }
 
@@ -70,6 +71,7 @@ void TFrm_Main::CollapseRightPanel(bool collapse)
 {
     AppOption()->IsRightPanelVisible = !collapse;
     Lay_RightPanel->setVisible(!collapse);
+    Lay_MainSplitter->refresh();
     UpdateLayExpandHint();
 }
 
