@@ -4,11 +4,18 @@
 // go of their selection when another one is pressed.
 #include "Libs/QxComs/UVellHints.h"
 #include "PCommon/Consts/UPlotvaneOptions.h"
+#include "components/UVellGroup.h"
+#include "components/UVellRootGroup.h"
+#include "editor/TUndoManager.h"
+#include "editor/UVellPageWorker.h"
+#include "libraries/icons/UIconManager.h"
+#include "libraries/icons/UVellSvgAsset.h"
 
 #include "RealWindowFixture.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QSplitter>
@@ -178,6 +185,29 @@ TEST_F(MainWindowSidePanelsTest, PressingALibraryListClearsTheOthersChoice)
                         Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(view, &release);
     EXPECT_FALSE(basic->property("IsPressed").toBool());
+}
+
+// An icon released in the icon panel goes to the selected icon component.
+TEST_F(MainWindowSidePanelsTest, AnIconReleasedInTheIconPanelGoesToTheSelection)
+{
+    OpenProject();
+    TVellComponent* icon = window->InsertComAtContentPoint(QStringLiteral("Icon"), QPointF(40, 40));
+    ASSERT_NE(icon, nullptr);
+    TVellSvgAsset glyph(nullptr);
+    glyph.SetID(QStringLiteral("E904.svg"));
+    QBuffer drawing;
+    drawing.setData("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\"><rect width=\"10\" height=\"10\"/></svg>");
+    drawing.open(QIODevice::ReadOnly);
+    glyph.Load(&drawing);
+    const QVariant before = icon->GetComponentPropValue(QStringLiteral("SvgData"));
+    const TCommandBase* lastStep = window->PageWorker()->UndoManager()->LastCommand();
+    QObject list;
+    GetIconManager()->Event().DispatchStartDragEvent(&list, &glyph);
+    EXPECT_TRUE(list.property("IsPressed").toBool());
+    GetIconManager()->Event().DispatchEndDragEvent(&list, &glyph);
+    EXPECT_FALSE(list.property("IsPressed").toBool());
+    EXPECT_NE(icon->GetComponentPropValue(QStringLiteral("SvgData")), before);
+    EXPECT_NE(window->PageWorker()->UndoManager()->LastCommand(), lastStep) << "one step of its own";
 }
 
 } // namespace
