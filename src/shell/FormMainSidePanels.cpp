@@ -36,6 +36,16 @@ void TFrm_Main::ConnectSidePanels()
     const int left = qMax(AppOption()->LeftPanelExpandWidth, LeftPanelMinWidth);
     Lay_MainSplitter->setSizes({left, qMax(1, width() - left - Lay_RightPanel->width()), Lay_RightPanel->width()});
     connect(Lay_MainSplitter, &QSplitter::splitterMoved, this, [this] { OnSplitterChange(); });
+    // The libraries' height and the outline's share of the right panel are
+    // kept as the user leaves them.
+    connect(QXSplitter_Project, &QSplitter::splitterMoved, this,
+            [this] { AppOption()->MainView()->ProjectSpliterPosition = Lay_Libs->height(); });
+    connect(Splitter_Outline, &QSplitter::splitterMoved, this, [this] {
+        TMainLayoutData& view = *AppOption()->MainView();
+        if (Lay_Outline->height() != 0 && Lay_RightPanel->height() > 0)
+            view.OutlinePanelHeightRadio = float(Lay_Outline->height()) / float(Lay_RightPanel->height());
+        view.OutlinePanelUseDefaultHeight = false;
+    });
     for (int handle : {SplitterLeftHandle, SplitterRightHandle}) {
         const bool isLeft = handle == SplitterLeftHandle;
         new TMainEventHook(*Lay_MainSplitter->handle(handle), QEvent::MouseButtonDblClick, [this, isLeft](QEvent&) {

@@ -38,6 +38,9 @@ protected:
         options.IsLeftPanelVisible = SavedLeft;
         options.IsRightPanelVisible = SavedRight;
         options.LeftPanelExpandWidth = SavedWidth;
+        options.MainView()->ProjectSpliterPosition = SavedLibsHeight;
+        options.MainView()->OutlinePanelHeightRadio = SavedOutlineShare;
+        options.MainView()->OutlinePanelUseDefaultHeight = SavedOutlineDefault;
     }
     QString HintOf(const QWidget* button) const
     {
@@ -49,25 +52,29 @@ protected:
         window->Act_ProjectNew->trigger();
         QCoreApplication::processEvents();
     }
-    // Drags the splitter's handle sideways by dx, as the mouse does.
-    void DragHandle(int handle, int dx)
+    // Drags a splitter's handle by delta, as the mouse does.
+    static void DragSplitter(QSplitter& splitter, int handle, const QPoint& delta)
     {
-        QWidget* grip = window->Lay_MainSplitter->handle(handle);
+        QWidget* grip = splitter.handle(handle);
         const QPoint local(grip->width() / 2, grip->height() / 2);
         const QPoint global = grip->mapToGlobal(local);
         QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(grip, &press);
-        QMouseEvent move(QEvent::MouseMove, local + QPoint(dx, 0), global + QPoint(dx, 0), Qt::NoButton,
-                         Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, local + delta, global + delta, Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
         QCoreApplication::sendEvent(grip, &move);
-        QMouseEvent release(QEvent::MouseButtonRelease, local + QPoint(dx, 0), global + QPoint(dx, 0), Qt::LeftButton,
-                            Qt::NoButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, local + delta, global + delta, Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
         QCoreApplication::sendEvent(grip, &release);
     }
+    void DragHandle(int handle, int dx) { DragSplitter(*window->Lay_MainSplitter, handle, QPoint(dx, 0)); }
 
     bool SavedLeft = AppOption()->IsLeftPanelVisible;
     bool SavedRight = AppOption()->IsRightPanelVisible;
     int SavedWidth = AppOption()->LeftPanelExpandWidth;
+    int SavedLibsHeight = AppOption()->MainView()->ProjectSpliterPosition;
+    float SavedOutlineShare = AppOption()->MainView()->OutlinePanelHeightRadio;
+    bool SavedOutlineDefault = AppOption()->MainView()->OutlinePanelUseDefaultHeight;
 };
 
 TEST_F(MainWindowSidePanelsTest, HintsNameTheCommandAndItsKeys)
@@ -143,6 +150,23 @@ TEST_F(MainWindowSidePanelsTest, TheLeftPanelsWidthIsKeptAcrossCollapsing)
     window->CollapseLeftPanel(false);
     QCoreApplication::processEvents();
     EXPECT_EQ(window->Rect_LeftPanel->width(), TFrm_Main::LeftPanelMinWidth);
+}
+
+// The libraries' height and the outline's share of the right panel stay
+// where the user dragged them.
+TEST_F(MainWindowSidePanelsTest, TheLibraryAndOutlineSplittersKeepWhereTheyWereLeft)
+{
+    OpenProject();
+    DragSplitter(*window->QXSplitter_Project, 1, QPoint(0, -30));
+    EXPECT_EQ(AppOption()->MainView()->ProjectSpliterPosition, window->Lay_Libs->height());
+
+    AppOption()->MainView()->OutlinePanelUseDefaultHeight = true;
+    DragSplitter(*window->Splitter_Outline, 1, QPoint(0, -40));
+    const TMainLayoutData& view = *AppOption()->MainView();
+    EXPECT_FALSE(view.OutlinePanelUseDefaultHeight);
+    EXPECT_NEAR(view.OutlinePanelHeightRadio,
+                double(window->Lay_Outline->height()) / window->Lay_RightPanel->height(), 1e-6);
+    EXPECT_GT(window->Lay_Outline->height(), 0);
 }
 
 TEST_F(MainWindowSidePanelsTest, ADoubleClickOnASplitterTogglesItsPanel)
