@@ -93,6 +93,15 @@ TEST_F(MainWindowFileMenusTest, SwitchingTheLanguageRenewsCaptionsAndHints)
     WriteLanguageFile("French", LanguageText({"Copy=Copier", "Undo=Annuler", "Language=Langue"}));
     TLanguageManager manager(std::make_shared<TLanguageFactory>());
     ASSERT_TRUE(manager.LoadDefaultLanguage());
+    // The window lets go of the manager before it goes, also after a failure.
+    struct TLanguageRestore {
+        TFrm_Main& Window;
+        ~TLanguageRestore()
+        {
+            Window.SetLanguageManager(nullptr);
+            LanguageTest::ResetLanguageState();
+        }
+    } restore{*window};
     window->SetLanguageManager(&manager);
 
     QStringList offered;
@@ -120,8 +129,6 @@ TEST_F(MainWindowFileMenusTest, SwitchingTheLanguageRenewsCaptionsAndHints)
     for (QAction* item : window->Mu_Language->actions())
         EXPECT_FALSE(item->isEnabled());
 
-    window->SetLanguageManager(nullptr);
-    ResetLanguageState();
 }
 
 // Each entry's state, in a personal project, before and after a page is
