@@ -16,6 +16,7 @@
 #include "PCommon/Consts/UVellColorsManager.h"
 #include "PCommon/Language/UAlert.h"
 #include "PCommon/Language/UMessageID.h"
+#include "PCommon/Language/UVellLanguage.h"
 #include "PCommon/Pages/UHistoryProjectManager.h"
 #include "PCommon/Pages/UVellAbstractDocument.h"
 #include "PCommon/Pages/UVellPage.h"
@@ -37,6 +38,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -55,8 +57,12 @@ TFrm_Main::TFrm_Main(std::shared_ptr<IProjectPanelFactory> panelFactory, QWidget
     CreateColorsManager();
     CreateActions();
     CreateMenus();
+    CreateFileMenuParts();
+    CreateProjectTreeMenu();
     InitUserAvatar();
     CreateLayout();
+    ConnectSidePanels();
+    ConnectLibraryLists();
     CreateIconPanel();
     ApplyLanguageTexts();
     FIdleTimer = new TMainIdleTimer(*this);
@@ -76,6 +82,8 @@ TFrm_Main::~TFrm_Main()
     Sc_Work->viewport()->removeEventFilter(this);
     AppStatusManager()->SetOnChange(nullptr);
     DisconnectUserManager();
+    if (FLanguageManager && FLanguageObserver)
+        FLanguageManager->Observable().UnRegObserver(FLanguageObserver.get());
     // The quit status belongs to this window's close; nothing outlives it.
     if (FQuitStatusTaken)
         AppStatusManager()->RestoreAppStatus(TVellAppStatus::asQuitApp);
@@ -162,9 +170,7 @@ void TFrm_Main::UpdatePageActions()
 
 void TFrm_Main::AttachPageActionsToTree()
 {
-    IProjectDisplay* tree = FProjectManager ? FProjectManager->Display() : nullptr;
-    if (auto* control = qobject_cast<QWidget*>(tree ? tree->GetControl() : nullptr))
-        control->addActions(PageActions());
+    AttachTreeMenu();
 }
 
 void TFrm_Main::ExecuteProjectAction(TProjectAction action)
@@ -209,11 +215,15 @@ void TFrm_Main::CreateLayout()
     auto* row = new QHBoxLayout(central);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    InitiaLeftPanel(central);
-    row->addWidget(Rect_LeftPanel);
-    row->addWidget(CreateWorkArea(central), 1);
-    InitiaRightPanel(central);
-    row->addWidget(Lay_RightPanel);
+    // The side panels sit on a splitter: its handles are the panels' borders.
+    Lay_MainSplitter = new QSplitter(Qt::Horizontal, central);
+    Lay_MainSplitter->setObjectName(QStringLiteral("Lay_MainSplitter"));
+    row->addWidget(Lay_MainSplitter);
+    InitiaLeftPanel(Lay_MainSplitter);
+    Lay_MainSplitter->addWidget(Rect_LeftPanel);
+    Lay_MainSplitter->addWidget(CreateWorkArea(Lay_MainSplitter));
+    InitiaRightPanel(Lay_MainSplitter);
+    Lay_MainSplitter->addWidget(Lay_RightPanel);
     ConnectLibraryInsertion();
     Stk_Main->addWidget(central);
     setCentralWidget(Stk_Main);
@@ -264,6 +274,7 @@ QWidget* TFrm_Main::CreateWorkArea(QWidget* parent)
     Lab_GroupChain = new QLabel(QStringLiteral(" "), status);
     Lab_GroupChain->setObjectName(QStringLiteral("Lab_GroupChain"));
     statusRow->addWidget(Lab_GroupChain);
+    CreateStatusButtons(status);
     CreateZoomBox(status);
     column->addWidget(status);
     return area;
@@ -407,20 +418,11 @@ void TFrm_Main::ApplyLanguageTexts()
     Mu_Help->setTitle(MessageText(TVellMessageID::msgHelp));
     ApplySnapshotTexts();
     ApplyActionTexts();
-}
-
-void TFrm_Main::BuildRecentProjectMenu()
-{
-    Mu_OpenRecent_Hot->clear();
-    const QStringList files = HistoryProjectManager().HistoryList();
-    for (const QString& file : files) {
-        QAction* item = Mu_OpenRecent_Hot->addAction(file);
-        connect(item, &QAction::triggered, this, [this, file] { DoOpenProjectFromFile(file, true); });
-    }
-    if (!files.isEmpty())
-        Mu_OpenRecent_Hot->addSeparator();
-    Mu_OpenRecent_Hot->addAction(Act_CleanRecent);
-    Act_CleanRecent->setEnabled(!files.isEmpty());
+    Mu_Language->setTitle(MessageText(TVellMessageID::msgLanguage));
+    InitLanguageMenu();
+    ApplyTreeMenuTexts();
+    UpdateLayExpandHint();
+    InitHints();
 }
 
 // ---- Project commands.
@@ -495,6 +497,8 @@ void TFrm_Main::UpdateCaption()
         Lab_PageWokeStatus->clear();
     }
     setWindowModified(isModified);
+    // Languages are chosen only while no project is open.
+    InitLanguageMenu();
     UpdateActions();
     UpdateStartPageVisible();
 }

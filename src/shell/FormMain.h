@@ -2,6 +2,7 @@
 // The main window: holds at most one open project and offers the project
 // commands (new, open, save, save as, reload, close, recent projects). It
 // listens to its project manager's events to keep the caption current.
+#include "Karvex/Types.h"
 #include "PCommon/Pages/UProjectEvents.h"
 #include "PCommon/Pages/UProjectManager.h"
 #include "components/UVellColorsManagerIntf.h"
@@ -55,6 +56,8 @@ class TUserAvatarButton;
 class TCustomNotices;
 class TFrame_Help;
 class TMainEditingTools;
+class TLanguageManager;
+class QToolButton;
 
 // Which function panel the right panel shows.
 enum class TFuncPanelType { fpProject, fpHelp };
@@ -364,6 +367,64 @@ public:
     // makes the button blink.
     void OnNoticesChanged(const TCustomNotices& notices);
 
+    // ---- The File menu's recent projects and languages (FormMainFileMenus.cpp).
+    QMenu* Mu_Language = nullptr;
+    // The languages offered and switched come from this manager; tests give
+    // their own. Null gives back the program's one.
+    void SetLanguageManager(TLanguageManager* manager);
+    // One entry per language; offered only while no project is open.
+    void InitLanguageMenu();
+    // The recent entry's words: its number, two blanks below 10 and one from
+    // 10 on, then the path, or a template file's title in braces.
+    static QString RecentEntryText(int number, const QString& path);
+
+    // ---- Hover hints of the window's buttons (FormMainHints.cpp).
+    void InitHints();
+    // The hints that name their action's keys.
+    void RefreshShortCutHints();
+    // text, then " (keys)" when the action has keys.
+    static QString HintWithShortCut(const QString& text, const QAction* action);
+    QToolButton* Btn_Undo = nullptr;
+    QToolButton* Btn_Redo = nullptr;
+    QToolButton* Btn_Run = nullptr;
+    QToolButton* Btn_FullScreen = nullptr;
+
+    // ---- Side panels and library lists (FormMainSidePanels.cpp).
+    struct TPanelLayoutRecord {
+        bool LeftVisible = true;
+        bool RightVisible = true;
+    };
+    // The narrowest left panel a show gives back.
+    static constexpr int LeftPanelMinWidth = 210;
+    void CollapseLeftPanel(bool collapse);
+    void CollapseRightPanel(bool collapse);
+    // The panels' visibility, remembered before run mode.
+    void StorePanelLayout();
+    const TPanelLayoutRecord& PanelLayout() const { return FPanelLayRec; }
+    void UpdateLayExpandHint();
+    // The side-bar button: hides both panels while one shows, else shows both.
+    void OnLayBtnMouseUp();
+    // Double-click on a side splitter: toggles its panel.
+    void ToggleSidePanelBySplitter(bool left);
+    // A side splitter moved: the left panel's width is kept.
+    void OnSplitterChange();
+    // A press on a library list: the other lists let go of their selection.
+    void LstLibraryComsMouseDown(QListWidget* list);
+    void LstLibraryComsMouseUp(QListWidget* list);
+    QSplitter* Lay_MainSplitter = nullptr;
+    QToolButton* Btn_LayExpand = nullptr;
+
+    // ---- The page tree's pop-up menu (FormMainTreeMenu.cpp).
+    QMenu* Pop_Projects = nullptr;
+    // Enables and shows the menu's entries for the project as it stands.
+    void Pop_ProjectsPopup();
+
+    // ---- Masters and pictures of the selection (FormMainMasters.cpp).
+    // An instance of the master at point of the root group, as one step.
+    TVellComponent* InsertMasterAt(const QString& masterID, const QPointF& point);
+    // The selection as a PNG file the user names.
+    void SaveSelectionAsImage();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -530,4 +591,18 @@ private:
     QPointF FComPopupMenuMousePos;
     TVellComponent* FLockComInCurrentPos = nullptr;
     std::unique_ptr<TMainEditingTools> FEditingTools;
+    // The File menu's lists, the hints, the side panels and the tree menu
+    // (their own units).
+    void CreateFileMenuParts();
+    void CreateStatusButtons(QWidget* statusBar);
+    void ConnectSidePanels();
+    void ConnectLibraryLists();
+    void CreateProjectTreeMenu();
+    void ApplyTreeMenuTexts();
+    void AttachTreeMenu();
+    void OnLanguageMenuItemClick(const QString& key);
+    TLanguageManager* FLanguageManager = nullptr;
+    std::unique_ptr<IObserver> FLanguageObserver;
+    TPanelLayoutRecord FPanelLayRec;
+    QList<QAction*> FTreeMenuItems;
 };

@@ -171,6 +171,7 @@ void TFrm_Main::BindComActions()
     OnCanvasAction("Act_UnlockAllComs", [](TVellPageWorker& w) { w.RootGroup()->UnLockAllComs(); });
     OnCanvasAction("Act_LockComSizeSwitch", [](TVellPageWorker& w) { w.ActiveGroup()->LockComsSizeSwitch(); });
     OnCanvasAction("Act_CopyComToBitmap", [](TVellPageWorker& w) { w.CopyComBitmapToClipoard(false); });
+    OnAction("Act_SaveAsComsToImage", [this] { SaveSelectionAsImage(); });
     OnCanvasAction("Act_Master", [](TVellPageWorker& w) {
         if (!w.IsEditLocked())
             w.Master(true, QString());
@@ -297,6 +298,7 @@ void TFrm_Main::ToggleFullScreen()
         showFullScreen();
     Action(QStringLiteral("Act_FullScreen"))
             ->setText(MessageText(isFullScreen() ? TVellMessageID::msgExitFullscreen : TVellMessageID::msgFullscreen));
+    InitHints();
 }
 
 // Components, icons, my libraries, masters, and round again.

@@ -76,8 +76,6 @@ void TFrm_Main::DoProjectAfterSaveAs(const QString& oldFileName)
 
 void TFrm_Main::DoProjectMasterMouseEvent(QObject*, TMasterMouseEvent) {}
 
-void TFrm_Main::DoProjectCreateMasterEvent(TVellMasterPage*) {}
-
 void TFrm_Main::DoProjectPageEvent(TVellAbstractNode*, TVellPageEvent) {}
 
 void TFrm_Main::DoProjectSaveEvent(TProjectSaveEvent saveEvent, TProjectSaveStorageType)

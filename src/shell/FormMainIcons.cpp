@@ -17,6 +17,18 @@ void TFrm_Main::ConnectIconLibrary()
         FPageWorker->OnLibraryChange = [this](TVellPageWorker*, TLibType libType) { ShowLibrary(libType); };
     GetIconManager()->Event().OnIconClickEvent = [this](TVellBaseIconAsset* asset) { ApplyLibraryIcon(asset); };
     GetIconManager()->Event().OnSearchEvent = [this](TVellBaseIconAsset* asset) { InsertLibraryIcon(asset); };
+    // A press on an icon list marks it; the release on the same icon (or Enter
+    // in the list) gives that icon to the selection.
+    GetIconManager()->Event().OnStartDragEvent = [](QObject* list, TVellBaseIconAsset*) {
+        if (list)
+            list->setProperty("IsPressed", true);
+    };
+    GetIconManager()->Event().OnEndDragEvent = [this](QObject* list, TVellBaseIconAsset* asset) {
+        if (list)
+            list->setProperty("IsPressed", false);
+        if (asset)
+            ApplyLibraryIcon(asset);
+    };
 }
 
 void TFrm_Main::ShowLibrary(TLibType libType)

@@ -4,6 +4,7 @@
 #include "shell/FormMain.h"
 
 #include "Karvex/Logger.h"
+#include "PCommon/Pages/UVellAbstractDocument.h"
 #include "components/UVellComModels.h"
 #include "components/UWorkerTypes.h"
 #include "components/UVellGroup.h"
@@ -77,6 +78,10 @@ TVellComponent* TFrm_Main::AddComponentFromLibrary(const QString& typeID, bool a
         at = ContentToGroupPoint(*worker, *worker->ActiveGroup(), corner + QPointF(LibraryPlaceInset, LibraryPlaceInset));
         at = QPointF(std::round(at.x()), std::round(at.y()));
     }
+    // Rows of the masters list carry their master's id.
+    TVellAbstractDocument* document = FProjectManager ? FProjectManager->Document() : nullptr;
+    if (document && document->FindMasterByID(typeID))
+        return InsertMasterAt(typeID, at);
     TVellComponent* com = nullptr;
     try {
         com = CreateComponentAt(typeID, at, true);

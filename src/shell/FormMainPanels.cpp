@@ -67,9 +67,11 @@ void TFrm_Main::InitiaLeftPanel(QWidget* parent)
     TAppOption& options = *AppOption();
     Rect_LeftPanel = new QWidget(parent);
     Rect_LeftPanel->setObjectName(QStringLiteral("Rect_LeftPanel"));
-    Rect_LeftPanel->setFixedWidth(options.LeftPanelExpandWidth);
+    // The splitter gives the width; a panel shown again takes at least this.
+    Rect_LeftPanel->setMinimumWidth(LeftPanelMinWidth);
+    Rect_LeftPanel->resize(qMax(options.LeftPanelExpandWidth, LeftPanelMinWidth), Rect_LeftPanel->height());
     Rect_LeftPanel->setAttribute(Qt::WA_StyledBackground);
-    Rect_LeftPanel->setStyleSheet(QStringLiteral("#Rect_LeftPanel { background: #E5E5E5; border-right: 1px solid #D0D0D0; }"));
+    Rect_LeftPanel->setStyleSheet(QStringLiteral("#Rect_LeftPanel { background: #E5E5E5; }"));
     QXSplitter_Project = new QSplitter(Qt::Vertical, Rect_LeftPanel);
     QXSplitter_Project->setObjectName(QStringLiteral("QXSplitter_Project"));
     QXSplitter_Project->setHandleWidth(4);
@@ -204,7 +206,7 @@ void TFrm_Main::InitiaRightPanel(QWidget* parent)
     Lay_RightPanel->setObjectName(QStringLiteral("Lay_RightPanel"));
     Lay_RightPanel->setFixedWidth(270);
     Lay_RightPanel->setAttribute(Qt::WA_StyledBackground);
-    Lay_RightPanel->setStyleSheet(QStringLiteral("#Lay_RightPanel { background: white; border-left: 1px solid #D0D0D0; }"));
+    Lay_RightPanel->setStyleSheet(QStringLiteral("#Lay_RightPanel { background: white; }"));
     Splitter_Outline = new QSplitter(Qt::Vertical, Lay_RightPanel);
     Splitter_Outline->setObjectName(QStringLiteral("Splitter_Outline"));
     Splitter_Outline->setHandleWidth(4);
@@ -295,6 +297,8 @@ void TFrm_Main::SetWorkingUIVisible(bool shown)
     const TAppOption& options = *AppOption();
     Rect_LeftPanel->setVisible(shown && options.IsLeftPanelVisible);
     Lay_RightPanel->setVisible(shown && options.IsRightPanelVisible);
+    // The canvas's place is final before anything is dropped on it.
+    Lay_MainSplitter->refresh();
     Lab_GroupChain->setText(QStringLiteral(" "));
     if (shown)
         ApplyOutlineExpandState(FOutlineExpandState);

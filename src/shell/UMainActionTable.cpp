@@ -102,7 +102,7 @@ void AddComponentActions(TActionTableBuilder& t)
     t.Add("Act_Remark", M::msgPropTitleRemark, "Ctrl+M", R::Unavailable);
     t.Add("Act_AddComToUserlib", M::msgAddToFavorites, "", R::Unavailable);
     t.Add("Act_CopyComToBitmap", M::msgCopyComToBitmap, "", R::Selection);
-    t.Add("Act_SaveAsComsToImage", M::msgSaveAsComImage, "", R::Unavailable, S::None, X::Dots);
+    t.Add("Act_SaveAsComsToImage", M::msgSaveAsComImage, "", R::Selection, S::None, X::Dots);
     t.Add("Act_TranstoPopupPanel", M::msgConvertComToPopup, "", R::Unavailable);
     t.Add("Act_TransToImg", M::msgConvertComToImage, "", R::Unavailable);
     t.Plain("Act_TranstoRepeater", M::msgConvertComToRepeater, R::Unavailable);

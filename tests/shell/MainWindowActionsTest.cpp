@@ -271,7 +271,7 @@ TEST_F(MainWindowActionsTest, EachCommandIsEnabledExactlyWhereItsRuleAllows)
              {"Act_ZoomIn", "Act_ZoomOut", "Act_ZoomNone", "Act_DisplayGrid", "Act_AlignGrid", "Act_Replace"}},
             {"0011100",
              {"Act_PasteCom", "Act_PasteComFromMousePoint", "Act_SelAllCom", "Act_UnLockCom", "Act_UnlockAllComs"}},
-            {"0001101", {"Act_CopyCom", "Act_UnSelAllCom", "Act_CopyComToBitmap"}},
+            {"0001101", {"Act_CopyCom", "Act_UnSelAllCom", "Act_CopyComToBitmap", "Act_SaveAsComsToImage"}},
             {"0001100",
              {"Act_CutCom", "Act_CloneCom", "Act_DeleteCom", "Act_BringToFront", "Act_SendToBack",
               "Act_MoveUpLayer", "Act_MoveDownLayer", "Act_MoveComLeft", "Act_MoveComRight", "Act_MoveComUp",

@@ -185,7 +185,8 @@ TEST_F(MainWindowTest, OpenTakesTheDialogsFileAndListsItAmongTheRecentProjects)
         if (!item->isSeparator() && item != window.Act_CleanRecent)
             recent << item->text();
     }
-    EXPECT_TRUE(recent.contains(file)) << recent.join(", ").toStdString();
+    EXPECT_TRUE(HistoryProjectManager().HistoryList().contains(file));
+    EXPECT_FALSE(recent.join(", ").contains(file)) << "the open project is not offered again";
 }
 
 TEST_F(MainWindowTest, ARecentProjectOpensFromItsMenuItem)
@@ -197,11 +198,14 @@ TEST_F(MainWindowTest, ARecentProjectOpensFromItsMenuItem)
     Q_EMIT window.Mu_OpenRecent_Hot->aboutToShow();
     QAction* item = nullptr;
     for (QAction* candidate : window.Mu_OpenRecent_Hot->actions()) {
-        if (candidate->text() == file)
+        if (candidate->data().toString() == file)
             item = candidate;
     }
     ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), "1  " + file);
     Trigger(item);
+    // The project opens once the menu has closed.
+    QCoreApplication::processEvents();
     ASSERT_NE(window.ProjectManager(), nullptr);
     EXPECT_EQ(window.ProjectManager()->FileName(), file);
 

@@ -1,0 +1,127 @@
+// The window's own buttons and their hover hints. A hint names its command
+// and, when the command has keys, the keys in parentheses, so the buttons
+// teach the shortcuts.
+#include "shell/FormMain.h"
+
+#include "Libs/QxComs/QxAction.h"
+#include "Libs/QxComs/UVellHints.h"
+#include "PCommon/Language/UMessageID.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QToolButton>
+
+namespace {
+
+// The hint bubble's colours: dark brown words on warm yellow.
+constexpr Fmx::TAlphaColor HintFontColor = 0xFF403102;
+constexpr Fmx::TAlphaColor HintStrokeColor = 0xFF725603;
+constexpr Fmx::TAlphaColor HintFillColor = 0xFFFACF4E;
+
+struct THintRow {
+    const char* Button;
+    TVellMessageID Text;
+    // The action whose keys follow the text; null for none.
+    const char* Action;
+};
+
+// Buttons the window does not carry are passed over.
+const THintRow FixedHints[] = {
+        {"Btn_Setting", TVellMessageID::msgOption, nullptr},
+        {"Btn_QRCode", TVellMessageID::msgMobilePreview, nullptr},
+        {"Btn_ProjectClose", TVellMessageID::msgMainCloseProject, "Act_ProjectClose"},
+        {"Btn_ShowComLinksFlag", TVellMessageID::msgMainToggleShowLinkFlag, nullptr},
+        {"Btn_ShowEditGroupBackground", TVellMessageID::msgMainToggleShowOutsideCom, nullptr},
+        {"Btn_ExportFlowChart", TVellMessageID::msgFlowChartTitle, nullptr},
+};
+
+const THintRow ShortCutHints[] = {
+        // The run button starts the preview, so it names the preview's key.
+        {"Btn_Run", TVellMessageID::msgPreview, "Act_Preview"},
+        {"Btn_Save", TVellMessageID::msgSave, "Act_ProjectSave"},
+        {"Btn_Undo", TVellMessageID::msgUndo, "Act_Undo"},
+        {"Btn_Redo", TVellMessageID::msgRedo, "Act_Redo"},
+        // One action groups and ungroups.
+        {"Btn_Group", TVellMessageID::msgCombineGroup, "Act_Group"},
+        {"Btn_UnGroup", TVellMessageID::msgUnGroup, "Act_Group"},
+        {"Btn_Export", TVellMessageID::msgExport, nullptr},
+        {"Btn_AutoFit", TVellMessageID::msgAutoFitTips, nullptr},
+};
+
+// A flat glyph button that runs its action and follows its enabled state.
+QToolButton* StatusActionButton(QWidget* parent, const char* name, const QString& glyph, QAction* action)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setText(glyph);
+    button->setAutoRaise(true);
+    button->setFixedSize(24, 22);
+    button->setFocusPolicy(Qt::NoFocus);
+    if (action) {
+        QObject::connect(button, &QToolButton::clicked, action, &QAction::trigger);
+        QObject::connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
+        button->setEnabled(action->isEnabled());
+    }
+    return button;
+}
+
+} // namespace
+
+void TFrm_Main::CreateStatusButtons(QWidget* statusBar)
+{
+    auto* row = static_cast<QHBoxLayout*>(statusBar->layout());
+    Btn_LayExpand = StatusActionButton(statusBar, "Btn_LayExpand", QStringLiteral("\u25E7"), nullptr);
+    Btn_LayExpand->setCheckable(true);
+    // Released, not toggled: the button shows the panels' state, not its own.
+    connect(Btn_LayExpand, &QToolButton::clicked, this, [this] { OnLayBtnMouseUp(); });
+    row->insertWidget(0, Btn_LayExpand);
+    Btn_Undo = StatusActionButton(statusBar, "Btn_Undo", QStringLiteral("\u21B6"), Act_Undo);
+    Btn_Redo = StatusActionButton(statusBar, "Btn_Redo", QStringLiteral("\u21B7"), Act_Redo);
+    Btn_Run = StatusActionButton(statusBar, "Btn_Run", QStringLiteral("\u25B6"), Action(QStringLiteral("Act_Preview")));
+    Btn_FullScreen = StatusActionButton(statusBar, "Btn_FullScreen", QStringLiteral("\u2922"),
+                                  Action(QStringLiteral("Act_FullScreen")));
+    for (QToolButton* button : {Btn_Undo, Btn_Redo, Btn_Run, Btn_FullScreen})
+        row->addWidget(button);
+}
+
+QString TFrm_Main::HintWithShortCut(const QString& text, const QAction* action)
+{
+    QKeySequence keys;
+    // The keys the command owns, also while its set is switched off.
+    if (const auto* across = dynamic_cast<const TAcrossAction*>(action))
+        keys = across->WinShortCut();
+    else if (action)
+        keys = action->shortcut();
+    if (keys.isEmpty())
+        return text;
+    return text + QStringLiteral(" (") + keys.toString(QKeySequence::NativeText) + QStringLiteral(")");
+}
+
+void TFrm_Main::InitHints()
+{
+    THintManager& hints = GetHintManager();
+    hints.Init(0, 0, false, HintFillColor, HintStrokeColor, HintFontColor);
+    auto set = [this, &hints](const THintRow& row) {
+        if (auto* button = findChild<QWidget*>(QString::fromLatin1(row.Button)))
+            hints.SetHint(button, HintWithShortCut(MessageText(row.Text),
+                                                   row.Action ? Action(QString::fromLatin1(row.Action)) : nullptr));
+    };
+    for (const THintRow& row : FixedHints)
+        set(row);
+    set({"Btn_FullScreen", isFullScreen() ? TVellMessageID::msgExitFullscreen : TVellMessageID::msgFullscreen,
+         "Act_FullScreen"});
+    RefreshShortCutHints();
+}
+
+void TFrm_Main::RefreshShortCutHints()
+{
+    THintManager& hints = GetHintManager();
+    auto set = [this, &hints](const char* name, const QString& text, const char* actionName) {
+        if (auto* button = findChild<QWidget*>(QString::fromLatin1(name)))
+            hints.SetHint(button, HintWithShortCut(text, actionName ? Action(QString::fromLatin1(actionName)) : nullptr));
+    };
+    for (const THintRow& row : ShortCutHints)
+        set(row.Button, MessageText(row.Text), row.Action);
+    if (QAction* repeater = Action(QStringLiteral("Act_TranstoRepeater")))
+        set("Btn_TransToRepeater", repeater->text(), nullptr);
+}

@@ -1,0 +1,108 @@
+// Masters placed from the masters list and the selection saved as a picture.
+// A master comes onto the page as one instance in the root group, one undo
+// step; the picture is written through a temporary file, so a failed write
+// leaves an existing file as it was.
+#include "shell/FormMain.h"
+
+#include "Karvex/Logger.h"
+#include "Libs/QxLib/UDialogTypes.h"
+#include "Libs/QxLib/UFileDialogService.h"
+#include "PCommon/Language/UAlert.h"
+#include "PCommon/Language/UMessageID.h"
+#include "PCommon/Pages/UVellAbstractDocument.h"
+#include "PCommon/Pages/UVellMasterPage.h"
+#include "components/UVellComXmlTransform.h"
+#include "components/UVellRootGroup.h"
+#include "editor/UExportBitmapUtil.h"
+#include "editor/UVellPageWorker.h"
+#include "editor/UVellPageWorkerContent.h"
+#include "shell/UMainManager.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QUuid>
+
+#include <cmath>
+
+namespace {
+
+// How far into the part in view a master from the list lands.
+constexpr double MasterPlaceInset = 24;
+
+} // namespace
+
+TVellComponent* TFrm_Main::InsertMasterAt(const QString& masterID, const QPointF& point)
+{
+    TVellPageWorker* worker = FPageWorker.get();
+    TVellAbstractDocument* document = FProjectManager ? FProjectManager->Document() : nullptr;
+    // Masters go only into the page itself, never into an edited group.
+    if (!worker || !document || !worker->CurrentPage() || FPageIsLocked || worker->IsEditLocked() ||
+        worker->ActiveGroup() != worker->RootGroup())
+        return nullptr;
+    TVellMasterPage* master = document->FindMasterByID(masterID);
+    TVellMasterDocument* content = master ? master->MasterDocument() : nullptr;
+    const pugi::xml_node element = content ? content->MasterCtrlData() : pugi::xml_node();
+    if (!element)
+        return nullptr;
+    const QString sheet = QStringLiteral("<masteradd>") + XmlDocumentText(element) + QStringLiteral("</masteradd>");
+    QList<TVellComponent*> added;
+    try {
+        worker->RootGroup()->ImportCom(sheet, added, QPointF(std::round(point.x()), std::round(point.y())));
+    } catch (const std::exception& e) {
+        TLogger::GetInstance()->Error(QStringLiteral("Placing master %1 failed: %2").arg(masterID, QString::fromUtf8(e.what())));
+    }
+    UpdateCaption();
+    return added.size() == 1 ? added.first() : nullptr;
+}
+
+// The masters list's double click and its search: 24 units into the part
+// of the page in view.
+void TFrm_Main::DoProjectCreateMasterEvent(TVellMasterPage* masterPage)
+{
+    TVellPageWorker* worker = FPageWorker.get();
+    if (!masterPage || !worker || !worker->CurrentPage() || !worker->RootGroup()) {
+        if (masterPage)
+            FMainManager->ShowPageErrorHint();
+        return;
+    }
+    const QRectF visible = worker->GetActualVisualWorkContentRect();
+    const QPointF corner(qMax(0.0, visible.left()) + MasterPlaceInset, qMax(0.0, visible.top()) + MasterPlaceInset);
+    TVellRootGroup& root = *worker->RootGroup();
+    InsertMasterAt(masterPage->ID(), root.AbsoluteToLocal(worker->Content()->LocalToAbsolute(corner)));
+}
+
+void TFrm_Main::SaveSelectionAsImage()
+{
+    TVellPageWorker* worker = FPageWorker.get();
+    TVellGroup* group = worker && worker->CurrentPage() ? worker->ActiveGroup() : nullptr;
+    if (!group || group->SelItems().isEmpty())
+        return;
+    const QList<TVellComponent*> selection = group->SelItems();
+    QImage picture = TExportBitmapUtil::SnapBitmap(selection, false, 1);
+    if (picture.isNull()) {
+        // Nothing drew: an empty picture of the selection's place.
+        const QRectF area = group->GetAvailableComsRect(selection);
+        const int w = int(area.width());
+        const int h = int(area.height());
+        if (w <= 0 || h <= 0)
+            return;
+        picture = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+    }
+    QString fileName = FileDialogService().GetSaveFileName(
+            QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".png"), QStringLiteral("PNG (*.png)"));
+    if (fileName.trimmed().isEmpty())
+        return;
+    if (!fileName.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
+        fileName += QStringLiteral(".png");
+    if (QFileInfo::exists(fileName)) {
+        QString text = MessageText(TVellMessageID::msgExportHtmlFileExistToReplace);
+        text.replace(QStringLiteral("%s"), QFileInfo(fileName).fileName());
+        if (TAlert::YesNo(text, MessageText(TVellMessageID::msgReplace)) != mrYes)
+            return;
+    }
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "PNG") || !file.commit())
+        Alert(MessageText(TVellMessageID::msgExportPictureError));
+}

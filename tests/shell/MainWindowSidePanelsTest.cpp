@@ -1,0 +1,237 @@
+// The window's side panels and buttons: hints that name the commands' keys,
+// the side-bar button and the splitters that hide and show the panels, the
+// left panel's width kept in the options, and the component lists that let
+// go of their selection when another one is pressed.
+#include "Libs/QxComs/UVellHints.h"
+#include "PCommon/Consts/UPlotvaneOptions.h"
+#include "components/UVellGroup.h"
+#include "components/UVellRootGroup.h"
+#include "editor/TUndoManager.h"
+#include "editor/UVellPageWorker.h"
+#include "libraries/icons/UIconManager.h"
+#include "libraries/icons/UVellSvgAsset.h"
+
+#include "RealWindowFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBuffer>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QSplitter>
+#include <QToolButton>
+
+namespace {
+
+class MainWindowSidePanelsTest : public TRealWindowTest {
+protected:
+    MainWindowSidePanelsTest() : TRealWindowTest(QSize(1100, 650))
+    {
+        TAppOption& options = *AppOption();
+        options.IsLeftPanelVisible = true;
+        options.IsRightPanelVisible = true;
+        options.LeftPanelExpandWidth = 280;
+    }
+    ~MainWindowSidePanelsTest() override
+    {
+        TAppOption& options = *AppOption();
+        options.IsLeftPanelVisible = SavedLeft;
+        options.IsRightPanelVisible = SavedRight;
+        options.LeftPanelExpandWidth = SavedWidth;
+        options.MainView()->ProjectSpliterPosition = SavedLibsHeight;
+        options.MainView()->OutlinePanelHeightRadio = SavedOutlineShare;
+        options.MainView()->OutlinePanelUseDefaultHeight = SavedOutlineDefault;
+    }
+    QString HintOf(const QWidget* button) const
+    {
+        const TOldEvents* record = GetHintManager().Find(button);
+        return record ? record->Hint : QStringLiteral("<none>");
+    }
+    void OpenProject()
+    {
+        window->Act_ProjectNew->trigger();
+        QCoreApplication::processEvents();
+    }
+    // Drags a splitter's handle by delta, as the mouse does.
+    static void DragSplitter(QSplitter& splitter, int handle, const QPoint& delta)
+    {
+        QWidget* grip = splitter.handle(handle);
+        const QPoint local(grip->width() / 2, grip->height() / 2);
+        const QPoint global = grip->mapToGlobal(local);
+        QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(grip, &press);
+        QMouseEvent move(QEvent::MouseMove, local + delta, global + delta, Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(grip, &move);
+        QMouseEvent release(QEvent::MouseButtonRelease, local + delta, global + delta, Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QCoreApplication::sendEvent(grip, &release);
+    }
+    void DragHandle(int handle, int dx) { DragSplitter(*window->Lay_MainSplitter, handle, QPoint(dx, 0)); }
+
+    bool SavedLeft = AppOption()->IsLeftPanelVisible;
+    bool SavedRight = AppOption()->IsRightPanelVisible;
+    int SavedWidth = AppOption()->LeftPanelExpandWidth;
+    int SavedLibsHeight = AppOption()->MainView()->ProjectSpliterPosition;
+    float SavedOutlineShare = AppOption()->MainView()->OutlinePanelHeightRadio;
+    bool SavedOutlineDefault = AppOption()->MainView()->OutlinePanelUseDefaultHeight;
+};
+
+TEST_F(MainWindowSidePanelsTest, HintsNameTheCommandAndItsKeys)
+{
+    const struct {
+        const QWidget* Button;
+        const char* Hint;
+    } expected[] = {
+            {window->Btn_Undo, "Undo (Ctrl+Z)"},
+            {window->Btn_Redo, "Redo (Ctrl+Y)"},
+            {window->Btn_Run, "Preview (F5)"},
+            {window->Btn_FullScreen, "Fullscreen (F11)"},
+            {window->Btn_LayExpand, "Hide sidebar"},
+    };
+    for (const auto& row : expected)
+        EXPECT_EQ(HintOf(row.Button), row.Hint) << row.Hint;
+
+    // The hint keeps the command's keys while its set steps aside for typing.
+    OpenProject();
+    window->DeactiveAllComActionShortCuts();
+    QAction* copy = window->Action(QStringLiteral("Act_CopyCom"));
+    ASSERT_TRUE(copy->shortcut().isEmpty());
+    EXPECT_EQ(TFrm_Main::HintWithShortCut(QStringLiteral("Copy"), copy), "Copy (Ctrl+C)");
+    EXPECT_EQ(TFrm_Main::HintWithShortCut(QStringLiteral("Exit"), window->Action(QStringLiteral("Act_Exit"))), "Exit");
+    EXPECT_EQ(TFrm_Main::HintWithShortCut(QStringLiteral("Nothing"), nullptr), "Nothing");
+}
+
+// The button hides both panels while either shows and shows both when none
+// does; its hint says what the next click does.
+TEST_F(MainWindowSidePanelsTest, TheSideBarButtonHidesBothThenShowsBoth)
+{
+    OpenProject();
+    window->CollapseLeftPanel(true);
+    ASSERT_FALSE(window->Rect_LeftPanel->isVisible());
+    ASSERT_TRUE(window->Lay_RightPanel->isVisible());
+    EXPECT_EQ(HintOf(window->Btn_LayExpand), "Hide sidebar");
+
+    window->Btn_LayExpand->click();
+    EXPECT_FALSE(window->Rect_LeftPanel->isVisible());
+    EXPECT_FALSE(window->Lay_RightPanel->isVisible());
+    EXPECT_FALSE(AppOption()->IsRightPanelVisible);
+    EXPECT_EQ(HintOf(window->Btn_LayExpand), "Show sidebar");
+
+    window->Btn_LayExpand->click();
+    EXPECT_TRUE(window->Rect_LeftPanel->isVisible());
+    EXPECT_TRUE(window->Lay_RightPanel->isVisible());
+    EXPECT_TRUE(AppOption()->IsLeftPanelVisible);
+    EXPECT_TRUE(AppOption()->IsRightPanelVisible);
+}
+
+// A moved splitter keeps the left panel's width; collapsing and showing
+// again gives the same width back, and a width below the least is raised.
+TEST_F(MainWindowSidePanelsTest, TheLeftPanelsWidthIsKeptAcrossCollapsing)
+{
+    OpenProject();
+    const int before = window->Rect_LeftPanel->width();
+    ASSERT_EQ(before, 280);
+    DragHandle(1, 40);
+    const int dragged = window->Rect_LeftPanel->width();
+    EXPECT_GT(dragged, before + 20);
+    EXPECT_EQ(AppOption()->LeftPanelExpandWidth, dragged);
+
+    window->CollapseLeftPanel(true);
+    EXPECT_FALSE(AppOption()->IsLeftPanelVisible);
+    EXPECT_EQ(AppOption()->LeftPanelExpandWidth, dragged);
+    window->CollapseLeftPanel(false);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->Rect_LeftPanel->isVisible());
+    EXPECT_EQ(window->Rect_LeftPanel->width(), dragged);
+
+    window->CollapseLeftPanel(true);
+    AppOption()->LeftPanelExpandWidth = 150;
+    window->CollapseLeftPanel(false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->Rect_LeftPanel->width(), TFrm_Main::LeftPanelMinWidth);
+}
+
+// The libraries' height and the outline's share of the right panel stay
+// where the user dragged them.
+TEST_F(MainWindowSidePanelsTest, TheLibraryAndOutlineSplittersKeepWhereTheyWereLeft)
+{
+    OpenProject();
+    DragSplitter(*window->QXSplitter_Project, 1, QPoint(0, -30));
+    EXPECT_EQ(AppOption()->MainView()->ProjectSpliterPosition, window->Lay_Libs->height());
+
+    AppOption()->MainView()->OutlinePanelUseDefaultHeight = true;
+    DragSplitter(*window->Splitter_Outline, 1, QPoint(0, -40));
+    const TMainLayoutData& view = *AppOption()->MainView();
+    EXPECT_FALSE(view.OutlinePanelUseDefaultHeight);
+    EXPECT_NEAR(view.OutlinePanelHeightRadio,
+                double(window->Lay_Outline->height()) / window->Lay_RightPanel->height(), 1e-6);
+    EXPECT_GT(window->Lay_Outline->height(), 0);
+}
+
+TEST_F(MainWindowSidePanelsTest, ADoubleClickOnASplitterTogglesItsPanel)
+{
+    OpenProject();
+    auto doubleClick = [&](int handle) {
+        QWidget* grip = window->Lay_MainSplitter->handle(handle);
+        QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(0, 10), grip->mapToGlobal(QPointF(0, 10)),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(grip, &click);
+    };
+    doubleClick(2);
+    EXPECT_FALSE(window->Lay_RightPanel->isVisible());
+    EXPECT_TRUE(window->Rect_LeftPanel->isVisible());
+    EXPECT_FALSE(window->PanelLayout().RightVisible) << "the layout is remembered for run mode";
+    EXPECT_TRUE(window->PanelLayout().LeftVisible);
+    doubleClick(2);
+    EXPECT_TRUE(window->Lay_RightPanel->isVisible());
+    doubleClick(1);
+    EXPECT_FALSE(window->Rect_LeftPanel->isVisible());
+}
+
+// Pressing a component list clears what the other lists had chosen.
+TEST_F(MainWindowSidePanelsTest, PressingALibraryListClearsTheOthersChoice)
+{
+    OpenProject();
+    auto* basic = window->Pnl_Coms->findChild<QListWidget*>(QStringLiteral("Lst_BasicComs"));
+    auto* second = window->Pnl_Coms->findChild<QListWidget*>(QStringLiteral("Lst_Coms1"));
+    ASSERT_NE(basic, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_GT(second->count(), 0);
+    second->item(0)->setSelected(true);
+    QWidget* view = basic->viewport();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), view->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &press);
+    EXPECT_TRUE(second->selectedItems().isEmpty());
+    EXPECT_TRUE(basic->property("IsPressed").toBool());
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), view->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &release);
+    EXPECT_FALSE(basic->property("IsPressed").toBool());
+}
+
+// An icon released in the icon panel goes to the selected icon component.
+TEST_F(MainWindowSidePanelsTest, AnIconReleasedInTheIconPanelGoesToTheSelection)
+{
+    OpenProject();
+    TVellComponent* icon = window->InsertComAtContentPoint(QStringLiteral("Icon"), QPointF(40, 40));
+    ASSERT_NE(icon, nullptr);
+    TVellSvgAsset glyph(nullptr);
+    glyph.SetID(QStringLiteral("E904.svg"));
+    QBuffer drawing;
+    drawing.setData("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\"><rect width=\"10\" height=\"10\"/></svg>");
+    drawing.open(QIODevice::ReadOnly);
+    glyph.Load(&drawing);
+    const QVariant before = icon->GetComponentPropValue(QStringLiteral("SvgData"));
+    const TCommandBase* lastStep = window->PageWorker()->UndoManager()->LastCommand();
+    QObject list;
+    GetIconManager()->Event().DispatchStartDragEvent(&list, &glyph);
+    EXPECT_TRUE(list.property("IsPressed").toBool());
+    GetIconManager()->Event().DispatchEndDragEvent(&list, &glyph);
+    EXPECT_FALSE(list.property("IsPressed").toBool());
+    EXPECT_NE(icon->GetComponentPropValue(QStringLiteral("SvgData")), before);
+    EXPECT_NE(window->PageWorker()->UndoManager()->LastCommand(), lastStep) << "one step of its own";
+}
+
+} // namespace
