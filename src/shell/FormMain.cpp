@@ -1,4 +1,7 @@
 #include "shell/FormMain.h"
+#include "editor/UVellLinkDragManager.h"
+#include "panels/UVellOutlineLinkDrag.h"
+#include "panels/UVellProjectTreeLinkDrag.h"
 #include "panels/props/UVellPropPanelContainer.h"
 
 #include "shell/UAccountMenu.h"
@@ -289,6 +292,7 @@ void TFrm_Main::CreatePageWorker(const TVellProjectParams& params)
         SkipToLinkTargetPage(comID, targetPageID);
     };
     FPageWorker->WorkerParams().LoadFromOptions();
+    CreateLinkDragManager();
     ConnectIconLibrary();
     Lay_WorkContainer->SetWorker(FPageWorker.get());
     AttachOutline();
@@ -314,6 +318,8 @@ void TFrm_Main::ClosePageWorker()
         FPageWorker->UndoManager()->OnHistoryChanged = nullptr;
         FPageWorker->OnShowPopupMenu = nullptr;
         FPageWorker->OnSkipToTargetPage = nullptr;
+        FPageWorker->OnLinkDragButtonbarsCreated = nullptr;
+        FPageWorker->OnBeforePageLoad = nullptr;
         FLockComInCurrentPos = nullptr;
         FPageWorker.reset();
     }
@@ -461,6 +467,7 @@ void TFrm_Main::ReleaseProjectManager()
     FProjectManager->Events()->RemoveEvents(this);
     // The canvas goes first, while the pages it writes back into live.
     ClosePageWorker();
+    DetachLinkDragProject();
     HistoryProjectManager().SetCurrentProjectFileName(QString());
     GetMain().SetProjectManager(nullptr);
     FProjectManager.reset();
