@@ -7,6 +7,7 @@
 // the result; the main window turns it into one undoable change. A release
 // over nothing changes nothing. Hovering a link point shows where its link
 // and interactions lead.
+#include "Platform/Fmx/Host/TControlHost.h"
 #include "components/UVellComponent.h"
 #include "components/UVellInteractionIntf.h"
 #include "editor/UPageLinkSniffer.h"
@@ -21,9 +22,6 @@
 #include <functional>
 #include <memory>
 
-namespace Fmx {
-class TControlHost;
-}
 class QWidget;
 class TProjectManager;
 class TVellPageWorker;

@@ -99,6 +99,9 @@ void TVellPageWorker::PlaceLinkDragButtonbars()
     const IVellComLinks* links = com ? com->Links() : nullptr;
     if (!links)
         return;
+    // The hot spots follow the component's size only as it is painted; a
+    // component just made or resized has not been yet.
+    com->RefreshLinkArea();
     com->Repaint();
     const qreal z = FScaleValue > 0 ? FScaleValue : 1;
     const int linkCount = links->Count();

@@ -5,11 +5,10 @@
 // are found for the target indicators.
 #include "Platform/Rtl/TScheduler.h"
 #include "editor/UVellLinkDragIntf.h"
+#include "panels/UVellTreeView.h"
 
 #include <QPointer>
 
-class TVellTreeView;
-class TVellTreeViewItem;
 
 class TVellProjectTreeLinkDrag : public ILinkDragPageTree {
 public:

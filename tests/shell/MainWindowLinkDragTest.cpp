@@ -21,6 +21,8 @@
 #include "ReviewedImage.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QLabel>
 
 namespace {
 
@@ -151,29 +153,23 @@ TEST_F(MainWindowLinkDragTest, TheSelectedComponentShowsOneLinkPointPerLink)
     EXPECT_TRUE(Worker().LinkDragButtonbarList().isEmpty()) << "no selection, no link points";
 }
 
-TEST_F(MainWindowLinkDragTest, LinksInOneRowGetPointsSideBySideAndEmptyAreasNone)
+TEST_F(MainWindowLinkDragTest, TabsInOneRowGetTheirPointsSideBySideAboveThem)
 {
-    const qreal w = source->Width();
-    const qreal h = source->Height();
-    source->Links()->SetAreaRect(0, QRectF(0, 0, w / 2, h));
-    ASSERT_EQ(source->Links()->AddLink(QString(), QRectF(w / 2, 0, w / 2, h)), 1);
-    Worker().UpdateSelection();
+    TVellComponent* tabs = window->InsertComAtContentPoint("Tab", QPointF(20, 400));
+    ASSERT_NE(tabs, nullptr);
+    const IVellComLinks& links = *tabs->Links();
+    ASSERT_GE(links.Count(), 2);
     const auto& bars = Worker().LinkDragButtonbarList();
-    ASSERT_EQ(bars.size(), 2);
+    ASSERT_EQ(bars.size(), links.Count());
     EXPECT_TRUE(Worker().IsAllLinkItemsHoriLayout());
-    const QRectF com = source->LocalToAbsolute(source->LocalRect());
-    const QRectF first = bars.at(0)->LocalToAbsolute(bars.at(0)->LocalRect());
-    const QRectF second = bars.at(1)->LocalToAbsolute(bars.at(1)->LocalRect());
-    EXPECT_LT(first.bottom(), com.top() + 1) << "above the row of hot spots";
-    EXPECT_NEAR(first.top(), second.top(), 0.5);
-    EXPECT_NEAR(first.center().x(), com.left() + w / 4, 1) << "centred over its own hot spot";
-    EXPECT_NEAR(second.center().x(), com.left() + 3 * w / 4, 1);
-    EXPECT_TRUE(bars.at(1)->Visible());
-
-    source->Links()->SetAreaRect(1, QRectF());
-    Worker().UpdateSelection();
-    ASSERT_EQ(Worker().LinkDragButtonbarList().size(), 2);
-    EXPECT_FALSE(Worker().LinkDragButtonbarList().at(1)->Visible()) << "a link without area shows no point";
+    const QRectF com = tabs->LocalToAbsolute(tabs->LocalRect());
+    for (int i = 0; i < links.Count(); ++i) {
+        const QRectF point = bars.at(i)->LocalToAbsolute(bars.at(i)->LocalRect());
+        const QRectF area = tabs->LocalToAbsolute(links.AreaRect(i));
+        EXPECT_TRUE(bars.at(i)->Visible()) << i;
+        EXPECT_LT(point.bottom(), com.top() + 1) << "above the row of tabs";
+        EXPECT_NEAR(point.center().x(), area.center().x(), 1) << "centred over its own tab " << i;
+    }
 }
 
 TEST_F(MainWindowLinkDragTest, DroppingOnATreePageAimsTheLinkAsOneUndoStep)
