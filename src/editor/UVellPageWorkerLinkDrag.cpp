@@ -212,6 +212,11 @@ void TVellPageWorker::ShowLinkTargetPageThumbPanel(TVellPage* targetPage, const 
     if (!FLinkTargetPagethumbPanel) {
         FLinkTargetPagethumbPanel = &Add<TVellLinkTargetPageThumbPanel>();
         FLinkTargetPagethumbPanel->SetVisible(false);
+        // A click on the card follows the link like a click on its flag.
+        FLinkTargetPagethumbPanel->OnSkip = [this](Fmx::TControl*, const QString& comID, const QString& pageID) {
+            HideLinkTargetPagePanel();
+            SkipToTargetPage(comID, pageID);
+        };
     }
     FLinkTargetPagethumbPanel->ShowThumb(targetPage, pos);
 }

@@ -12,6 +12,7 @@
 #include "editor/FormSetLinkPrompt.h"
 #include "editor/UVellLinkDragButtonBar.h"
 #include "editor/UVellLinkDragManager.h"
+#include "editor/UVellLinkTargetPageThumbPanel.h"
 #include "editor/UVellPageWorker.h"
 #include "interactions/UVellInteractionsRegistry.h"
 #include "interactions/UVellInteractiveEntries.h"
@@ -305,6 +306,20 @@ TEST_F(MainWindowLinkDragTest, ALinkIntoACollapsedModuleFramesTheModule)
     const TVellLinkTargetIndicator* page = Manager().Indicators().at(0);
     ASSERT_TRUE(page->TargetIsPage());
     EXPECT_NEAR(page->TargetBound().center().y(), FormPointOfTreePage(shop).y(), 1);
+}
+
+TEST_F(MainWindowLinkDragTest, ClickingTheTargetPageCardOpensThePage)
+{
+    Worker().ShowLinkTargetPageThumbPanel(nullptr, QPointF(10, 10));
+    EXPECT_EQ(Worker().LinkTargetPageThumbPanel(), nullptr) << "no page, no card";
+    Worker().ShowLinkTargetPageThumbPanel(other, QPointF(10, 10));
+    TVellLinkTargetPageThumbPanel* card = Worker().LinkTargetPageThumbPanel();
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(card->Visible());
+    EXPECT_EQ(card->Label().Text(), "Other");
+    card->Click();
+    EXPECT_FALSE(card->Visible());
+    EXPECT_EQ(Tree()->GetCurrentOpenPage(), other);
 }
 
 TEST_F(MainWindowLinkDragTest, IndicatorsAndALinkDraggedOverAPageLookAsReviewed)
