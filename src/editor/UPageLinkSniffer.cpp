@@ -6,7 +6,7 @@
 
 namespace {
 // The curve and ring are drawn at 80 % opacity, the target's fill at 20 %.
-constexpr Fmx::TAlphaColor WithAlpha(Fmx::TAlphaColor color, quint32 alpha)
+constexpr Fmx::TAlphaColor SnifferColorWithAlpha(Fmx::TAlphaColor color, quint32 alpha)
 {
     return (color & 0x00FFFFFF) | (alpha << 24);
 }
@@ -53,7 +53,7 @@ void TPageLinkSniffer::SetProjectTreeRect(const QRectF& value)
 Fmx::TAlphaColor TPageLinkSniffer::CurveColor() const
 {
     const bool active = !FActiveItem.IsNone() && FActiveEnabled;
-    return WithAlpha(active ? ActiveColor : IdleColor, SnifferStrokeAlpha);
+    return SnifferColorWithAlpha(active ? ActiveColor : IdleColor, SnifferStrokeAlpha);
 }
 
 void TPageLinkSniffer::MouseMove(Fmx::TShiftState shift, qreal x, qreal y)

@@ -20,17 +20,17 @@ namespace {
 // Room kept between a bar and its link area, in screen pixels.
 constexpr qreal LinkBarGap = 6;
 
-TVellLinks* LinksOf(const TVellComponent& com)
+TVellLinks* LinkBarLinksOf(const TVellComponent& com)
 {
     return dynamic_cast<TVellLinks*>(com.Links());
 }
 
-TInteractiveEntries* EntriesOf(const TVellComponent& com)
+TInteractiveEntries* LinkBarEntriesOf(const TVellComponent& com)
 {
     return dynamic_cast<TInteractiveEntries*>(com.InteractiveEntries());
 }
 
-bool IsMasterInstance(const TVellComponent& com)
+bool IsLinkBarOnMaster(const TVellComponent& com)
 {
     return com.TypeID() == QLatin1String("Master");
 }
@@ -49,10 +49,10 @@ void TVellPageWorker::CreateLinkDragButtonbars()
     RemoveLinkDragButtonbars();
     TVellComponent* com = LinkDragSelCom();
     FSelComForCreateLinkDragButtonbars = com;
-    TVellLinks* links = com && com->IsShow() && com->IsSupportSetAsSource() ? LinksOf(*com) : nullptr;
+    TVellLinks* links = com && com->IsShow() && com->IsSupportSetAsSource() ? LinkBarLinksOf(*com) : nullptr;
     if (!links || FWorkerStatus != TPageWorkerStatus::WsNormal)
         return;
-    TInteractiveEntries* entries = EntriesOf(*com);
+    TInteractiveEntries* entries = LinkBarEntriesOf(*com);
     for (int i = 0; i < links->Count(); ++i) {
         auto& bar = FSelectFrame->Add<TVellLinkDragButtonBar>(FCurrentPage);
         bar.SetVisible(false);
@@ -179,7 +179,7 @@ void TVellPageWorker::ShowLinkDragButtonbars()
         if (!bar->Link())
             return;
     ResetLinkDragButtonbars(false);
-    const bool master = IsMasterInstance(*com);
+    const bool master = IsLinkBarOnMaster(*com);
     for (TVellLinkDragButtonBar* bar : FLinkDragButtonbarList)
         bar->SetVisible(bar->IsCanShow() && bar->Link()->Enabled && !master);
 }
