@@ -77,7 +77,13 @@ void TFrm_Main::CreateLinkDragManager()
                                                         IUndoValue* undoValue, bool isUpdateSelection) {
             if (!FPageWorker)
                 return;
-            FPageWorker->AssignComPropValue(coms, propName, value, undoValue, isUpdateSelection);
+            // The drag already changed the live links; a refused edit (a
+            // locked page) puts them back, so nothing changes unrecorded.
+            if (!FPageWorker->AssignComPropValue(coms, propName, value, undoValue, isUpdateSelection)) {
+                for (int i = 0; undoValue && i < coms.size() && i < undoValue->GetValues().size(); ++i)
+                    coms.at(i)->SetLinkContent(undoValue->GetValues().at(i).toString());
+                return;
+            }
             if (FPropWindow)
                 FPropWindow->SwitchComPropChildPanel(1);
             UpdateCaption();

@@ -18,6 +18,8 @@
 #include "interactions/UVellInteractiveEntries.h"
 #include "interactions/UVellLinksData.h"
 
+#include "common/QtPrinters.h"
+
 #include "RealWindowFixture.h"
 #include "ReviewedImage.h"
 
@@ -212,6 +214,21 @@ TEST_F(MainWindowLinkDragTest, DroppingOnAModuleOrWithTheTreeHiddenSetsNothing)
     EXPECT_TRUE(Manager().LinkSniffer()->ActiveItem().IsNone()) << "a hidden tree is never a target";
     ReleaseDrag(FormPointOfTreePage(other));
     EXPECT_EQ(Target(), before);
+}
+
+TEST_F(MainWindowLinkDragTest, APageTheUserMayNotEditKeepsItsLinksAndInteractions)
+{
+    const QString links = source->LinkContent();
+    Worker().SetIsEditLocked(true);
+    PressLinkPoint();
+    MoveDragTo(FormPointOfTreePage(other));
+    ReleaseDrag(FormPointOfTreePage(other));
+    EXPECT_EQ(source->LinkContent(), links) << "the refused edit leaves the link as it was";
+    PressLinkPoint();
+    MoveDragTo(FormPointOfCom(*target));
+    ReleaseDrag(FormPointOfCom(*target));
+    EXPECT_FALSE(EntryTargets(*target));
+    Worker().SetIsEditLocked(false);
 }
 
 TEST_F(MainWindowLinkDragTest, DroppingOnAComponentAddsAnInteractionAsOneUndoStep)
