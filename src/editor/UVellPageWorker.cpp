@@ -294,6 +294,7 @@ void TVellPageWorker::ClearComponents(bool delayFreeCom, bool needSave)
         if (needSave)
             SavePageComsData(true);
         FSelectFrame->Reset();
+        RemoveLinkDragButtonbars();
         // Nothing may point into the components while they go.
         FGroupChainItems.clear();
         FAllMasterChildItems.clear();
@@ -483,6 +484,7 @@ void TVellPageWorker::UpdateSelection()
     RefreshSelectFrame();
     RefreshEditGroupMaskLayer(true);
     SyncCurveAdjuster();
+    CreateLinkDragButtonbars();
     if (FWorkerStatus != TPageWorkerStatus::WsNormal || !OnSelectedItemChange)
         return;
     const QList<TVellComponent*>& selection = FActiveGroup->SelItems();

@@ -54,6 +54,8 @@ class TCurvedLineAdujster;
 class TVellEditGroupMaskLayer;
 class TPageWorkerSizer;
 class TPageRotateButton;
+class TVellLinkDragButtonBar;
+class TVellLinkTargetPageThumbPanel;
 
 enum class TPageWorkerStatus {
     WsInitialling,
@@ -154,6 +156,7 @@ public:
         FScaleValue = value;
         SetScale(QPointF(value, value));
         LayoutFromShell();
+        ShowLinkDragButtonbars();
     }
     TVellWorkerParams& WorkerParams() { return FWorkerParams; }
     // The part of the content visible in the scroll area, in content
@@ -537,6 +540,29 @@ public:
     void EditGroup(TVellGroup* group, bool isAddUndo, TVellGroup* chainStart) override;
     void UpdateInteractiveFaceData() override {}
 
+    // ---- Link-drag button bars and the link target thumbnail
+    // (UVellPageWorkerLinkDrag.cpp). One bar per link of the one selected
+    // component, beside the link's hot spot, at screen size.
+    // Works out the side-by-side layout and places the bars, at once or a
+    // moment later.
+    void ResetLinkDragButtonbars(bool isNeedDelay);
+    void HideLinkDragButtonbars();
+    // Releases every bar; done on a selection change and when the page goes.
+    void RemoveLinkDragButtonbars();
+    // Places the bars and shows those that have room, an enabled link and
+    // do not sit on a master instance.
+    void ShowLinkDragButtonbars();
+    const QList<TVellLinkDragButtonBar*>& LinkDragButtonbarList() const { return FLinkDragButtonbarList; }
+    bool IsAllLinkItemsHoriLayout() const { return FIsAllLinkItemsHoriLayout; }
+    // The thumbnail of a link's target page at pos (worker coordinates);
+    // nothing for a null page.
+    void ShowLinkTargetPageThumbPanel(TVellPage* targetPage, const QPointF& pos);
+    void HideLinkTargetPagePanel();
+    TVellLinkTargetPageThumbPanel* LinkTargetPageThumbPanel() const { return FLinkTargetPagethumbPanel; }
+    // Told whenever new bars were made, so that the link-drag manager can
+    // hook their buttons.
+    TNotifyEvent OnLinkDragButtonbarsCreated;
+
 private:
     void DoLoad(TVellPage* page, bool delayFreeCom, bool needSave);
     void BuildComponents(TVellPageDocument& document);
@@ -682,4 +708,14 @@ private:
     bool FPanPressed = false;
     QPointF FPanStartScreen;
     QPointF FPanStartScroll;
+
+    // Link-drag bars (UVellPageWorkerLinkDrag.cpp).
+    void CreateLinkDragButtonbars();
+    void PlaceLinkDragButtonbars();
+    TVellComponent* LinkDragSelCom() const;
+    QList<TVellLinkDragButtonBar*> FLinkDragButtonbarList;
+    TVellComponent* FSelComForCreateLinkDragButtonbars = nullptr;
+    bool FIsDelayDisplayLinkDragBtn = false;
+    bool FIsAllLinkItemsHoriLayout = false;
+    TVellLinkTargetPageThumbPanel* FLinkTargetPagethumbPanel = nullptr;
 };

@@ -1,5 +1,8 @@
 #include "shell/FormMain.h"
 #include "shell/UMainEditingTools.h"
+#include "editor/UVellLinkDragManager.h"
+#include "panels/UVellOutlineLinkDrag.h"
+#include "panels/UVellProjectTreeLinkDrag.h"
 #include "panels/props/UVellPropPanelContainer.h"
 
 #include "shell/UAccountMenu.h"
@@ -301,6 +304,7 @@ void TFrm_Main::CreatePageWorker(const TVellProjectParams& params)
         SkipToLinkTargetPage(comID, targetPageID);
     };
     FPageWorker->WorkerParams().LoadFromOptions();
+    CreateLinkDragManager();
     ConnectIconLibrary();
     Lay_WorkContainer->SetWorker(FPageWorker.get());
     AttachOutline();
@@ -331,6 +335,8 @@ void TFrm_Main::ClosePageWorker()
         FPageWorker->UndoManager()->OnHistoryChanged = nullptr;
         FPageWorker->OnShowPopupMenu = nullptr;
         FPageWorker->OnSkipToTargetPage = nullptr;
+        FPageWorker->OnLinkDragButtonbarsCreated = nullptr;
+        FPageWorker->OnBeforePageLoad = nullptr;
         FLockComInCurrentPos = nullptr;
         FPageWorker.reset();
     }
@@ -469,6 +475,7 @@ void TFrm_Main::ReleaseProjectManager()
     FProjectManager->Events()->RemoveEvents(this);
     // The canvas goes first, while the pages it writes back into live.
     ClosePageWorker();
+    DetachLinkDragProject();
     HistoryProjectManager().SetCurrentProjectFileName(QString());
     GetMain().SetProjectManager(nullptr);
     FProjectManager.reset();

@@ -58,6 +58,10 @@ class TFrame_Help;
 class TMainEditingTools;
 class TLanguageManager;
 class QToolButton;
+class TVellLinkDragManager;
+class TVellProjectTreeLinkDrag;
+class TVellOutlineLinkDrag;
+class TInteractiveEntry;
 
 // Which function panel the right panel shows.
 enum class TFuncPanelType { fpProject, fpHelp };
@@ -84,6 +88,14 @@ public:
 
     // ---- Property area (FormMainProps.cpp).
     TVellPropPanelContainer* PropWindow() const { return FPropWindow; }
+    // Link dragging from the selected component's link points
+    // (FormMainLinkDrag.cpp); made with the first canvas.
+    TVellLinkDragManager* LinkDragManager() const { return FLinkDragManager.get(); }
+    // Makes the source's entry target the component: the event and command
+    // are the ones the user chose last (or the first offered), one undo
+    // step. False, changing nothing, when the target refuses.
+    bool CompleteInteractiveTarget(TVellComponent* source, TInteractiveEntry* entry, const QString& targetID,
+                                   const QString& paramName, const QVariant& value);
     void CreatePropWindow(QWidget* host);
     // Shows the selected components' properties, or the page's without a selection.
     void LoadPropWindow();
@@ -559,6 +571,14 @@ private:
     TVellPageWorkContainer* Lay_WorkContainer = nullptr;
     QWidget* Pnl_Icons = nullptr;
     std::unique_ptr<TVellPageWorker> FPageWorker;
+    // Link dragging (FormMainLinkDrag.cpp).
+    void CreateLinkDragManager();
+    void HookLinkDragButtons();
+    void DetachLinkDragProject();
+    void ShowNoLinkTargetPrompt(int dragType);
+    std::unique_ptr<TVellLinkDragManager> FLinkDragManager;
+    std::unique_ptr<TVellProjectTreeLinkDrag> FLinkDragTree;
+    std::unique_ptr<TVellOutlineLinkDrag> FLinkDragOutline;
     TVellPropPanelContainer* FPropWindow = nullptr;
     TOutlineTreeView* FOutline = nullptr;
     // Project commands and closing (FormMainProject.cpp, FormMainClose.cpp).

@@ -1,0 +1,99 @@
+#include "editor/UPageLinkSniffer.h"
+
+#include "Platform/Fmx/TCanvas.h"
+
+#include <QPainterPath>
+
+namespace {
+// The curve and ring are drawn at 80 % opacity, the target's fill at 20 %.
+constexpr Fmx::TAlphaColor SnifferColorWithAlpha(Fmx::TAlphaColor color, quint32 alpha)
+{
+    return (color & 0x00FFFFFF) | (alpha << 24);
+}
+constexpr quint32 SnifferStrokeAlpha = 204;
+constexpr qreal SnifferRingSize = 10;
+} // namespace
+
+TPageLinkSniffer::TPageLinkSniffer()
+{
+    SetName(QStringLiteral("PageLinkSniffer"));
+    SetCursor(Fmx::TCursor::HandPoint);
+    FStroke.SetThickness(2);
+    FPaintLayer = &Add<Fmx::TControl>();
+    FPaintLayer->SetAlign(Fmx::TAlignLayout::Client);
+    FPaintLayer->SetHitTest(false);
+    FPaintLayer->SetCursor(Fmx::TCursor::HandPoint);
+    FPaintLayer->OnPaint = [this](Fmx::TControl*, Fmx::TCanvas& canvas, const QRectF&) { PaintLayerPaint(canvas); };
+}
+
+void TPageLinkSniffer::SetAnchorPos(const QPointF& value)
+{
+    FLinkAnchorPos = value;
+    Repaint();
+}
+
+void TPageLinkSniffer::SetStartPos(const QPointF& value)
+{
+    FLinkStartPos = value;
+    Repaint();
+}
+
+void TPageLinkSniffer::SetActiveItem(const TLinkDragTarget& value)
+{
+    FActiveItem = value;
+    Repaint();
+}
+
+void TPageLinkSniffer::SetProjectTreeRect(const QRectF& value)
+{
+    FProjectTreeRect = value;
+    Repaint();
+}
+
+Fmx::TAlphaColor TPageLinkSniffer::CurveColor() const
+{
+    const bool active = !FActiveItem.IsNone() && FActiveEnabled;
+    return SnifferColorWithAlpha(active ? ActiveColor : IdleColor, SnifferStrokeAlpha);
+}
+
+void TPageLinkSniffer::MouseMove(Fmx::TShiftState shift, qreal x, qreal y)
+{
+    TControl::MouseMove(shift, x, y);
+    const QPointF pos = LocalToAbsolute(QPointF(x, y));
+    SetAnchorPos(pos);
+    if (OnAnchorMove)
+        OnAnchorMove(this, pos);
+}
+
+void TPageLinkSniffer::MouseUp(Fmx::TMouseButton button, Fmx::TShiftState shift, qreal x, qreal y)
+{
+    TControl::MouseUp(button, shift, x, y);
+    if (OnStop)
+        OnStop(this);
+    FActiveItem = TLinkDragTarget();
+    Repaint();
+    SetVisible(false);
+}
+
+void TPageLinkSniffer::PaintLayerPaint(Fmx::TCanvas& canvas)
+{
+    const QPointF start = AbsoluteToLocal(FLinkStartPos);
+    const QPointF anchor = AbsoluteToLocal(FLinkAnchorPos);
+    FStroke.SetColor(CurveColor());
+    const qreal middle = (start.x() + anchor.x()) / 2;
+    QPainterPath curve(start);
+    curve.cubicTo(QPointF(middle, start.y()), QPointF(middle, anchor.y()), anchor);
+    canvas.DrawPath(curve, 1, FStroke);
+    const QRectF ring(anchor.x() - SnifferRingSize / 2, anchor.y() - SnifferRingSize / 2, SnifferRingSize,
+                      SnifferRingSize);
+    if (FActiveItem.IsNone()) {
+        canvas.DrawEllipse(ring, 1, FStroke);
+        return;
+    }
+    Fmx::TBrush ringFill(Fmx::TBrushKind::Solid, FStroke.Color());
+    canvas.FillEllipse(ring, 1, ringFill);
+    const qreal half = FStroke.Thickness() / 2;
+    const QRectF frame = AbsoluteToLocal(FActiveItem.Rect).adjusted(half, half, -half, -half);
+    canvas.FillRect(frame, 0, 0, Fmx::AllCorners, 1, FFill);
+    canvas.DrawRect(frame, 0, 0, Fmx::AllCorners, 1, FStroke);
+}

@@ -1,0 +1,357 @@
+// Dragging a link from the selected component's link point: onto a page of
+// the project tree, onto another component, onto nothing; and the arrows
+// that show where a link point's link and interactions lead.
+#include "PCommon/Consts/UAppRuntimeOptions.h"
+#include "PCommon/Consts/UPlotvaneOptions.h"
+#include "PCommon/Pages/UVellAbstractDocument.h"
+#include "PCommon/Pages/UVellDocument.h"
+#include "PCommon/Pages/UVellModules.h"
+#include "PCommon/Pages/UVellPage.h"
+#include "Platform/Fmx/Host/TControlHost.h"
+#include "components/UVellRootGroup.h"
+#include "editor/FormSetLinkPrompt.h"
+#include "editor/UVellLinkDragButtonBar.h"
+#include "editor/UVellLinkDragManager.h"
+#include "editor/UVellLinkTargetPageThumbPanel.h"
+#include "editor/UVellPageWorker.h"
+#include "interactions/UVellInteractionsRegistry.h"
+#include "interactions/UVellInteractiveEntries.h"
+#include "interactions/UVellLinksData.h"
+
+#include "common/QtPrinters.h"
+
+#include "RealWindowFixture.h"
+#include "ReviewedImage.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+
+namespace {
+
+class MainWindowLinkDragTest : public TRealWindowTest {
+protected:
+    MainWindowLinkDragTest() : TRealWindowTest(QSize(1100, 700))
+    {
+        RegisterInteractions();
+        window->Act_ProjectNew->trigger();
+        TVellDocument& document = *window->ProjectManager()->VellDocument();
+        home = Tree()->GetCurrentOpenPage();
+        other = document.AddPage(document.MainModule(), "Other");
+        shop = document.AddModule(document.MainModule(), "Shop");
+        cart = document.AddPage(shop, "Cart");
+        shop->SetIsExpanded(false);
+        Tree()->LoadProject(true);
+        Tree()->OpenPage(home);
+        target = window->InsertComAtContentPoint("Button", QPointF(300, 200));
+        source = window->InsertComAtContentPoint("Button", QPointF(40, 40));
+        TWorkerData& worker = *AppOption()->Worker();
+        saved = {worker.IsDisplayBadLinkFrm, worker.IsShowComInteractiveTargetFlag, AppOption()->IsLeftPanelVisible};
+        QCoreApplication::processEvents();
+    }
+    ~MainWindowLinkDragTest() override
+    {
+        TWorkerData& worker = *AppOption()->Worker();
+        worker.IsDisplayBadLinkFrm = saved.BadLink;
+        worker.IsShowComInteractiveTargetFlag = saved.TargetFlag;
+        AppOption()->IsLeftPanelVisible = saved.LeftPanel;
+        window.reset();
+        UnregisterInteractions();
+    }
+
+    TVellPageWorker& Worker() const { return *window->PageWorker(); }
+    TVellLinkDragManager& Manager() const { return *window->LinkDragManager(); }
+    Fmx::TControlHost& CanvasHost() const { return dynamic_cast<Fmx::TControlHost&>(*Worker().Host()); }
+    TVellLinkDragButton* LinkPoint() const
+    {
+        const auto& bars = Worker().LinkDragButtonbarList();
+        return bars.isEmpty() ? nullptr : &bars.first()->DragBtn();
+    }
+    QString Target() const { return source->Links()->TargetPageID(0); }
+    TInteractiveEntry& Entry() const
+    {
+        return *dynamic_cast<TInteractiveEntries&>(*source->InteractiveEntries()).Entry(0);
+    }
+    bool EntryTargets(const TVellComponent& com) const
+    {
+        for (const auto& event : Entry().Data->EventItems.Items)
+            for (const auto& behaviour : event->BehaviourItems.Items)
+                for (const auto& t : behaviour->TargetItems.Items)
+                    if (t->TargetID == com.ID())
+                        return true;
+        return false;
+    }
+
+    // The pointer on the link point, as the canvas sees it.
+    void PressLinkPoint(Fmx::TMouseButton button = Fmx::TMouseButton::Left)
+    {
+        TVellLinkDragButton* point = LinkPoint();
+        ASSERT_NE(point, nullptr);
+        const QPointF at = point->LocalToAbsolute(point->LocalRect().center());
+        CanvasHost().HandleMouseMove({}, at);
+        CanvasHost().HandleMouseDown(button, {}, at);
+    }
+    void HoverLinkPoint()
+    {
+        TVellLinkDragButton* point = LinkPoint();
+        ASSERT_NE(point, nullptr);
+        CanvasHost().HandleMouseMove({}, QPointF(1, 1));
+        CanvasHost().HandleMouseMove({}, point->LocalToAbsolute(point->LocalRect().center()));
+    }
+    QPointF FormPointOfTreePage(TVellAbstractNode* page) const
+    {
+        TVellTreeViewItem* item = Tree()->FindTreeViewItem(page);
+        return QPointF(Tree()->viewport()->mapTo(window.get(), Tree()->visualItemRect(item).center()));
+    }
+    QPointF FormPointOfCom(const TVellComponent& com) const
+    {
+        return window->mapFromGlobal(com.LocalToScreen(com.LocalRect().center()));
+    }
+    void MoveDragTo(const QPointF& formPoint)
+    {
+        ASSERT_NE(Manager().SnifferHost(), nullptr);
+        Manager().SnifferHost()->HandleMouseMove({}, formPoint);
+    }
+    void ReleaseDrag(const QPointF& formPoint)
+    {
+        Manager().SnifferHost()->HandleMouseUp(Fmx::TMouseButton::Left, {}, formPoint);
+    }
+    int VisibleIndicators() const
+    {
+        return int(std::count_if(Manager().Indicators().begin(), Manager().Indicators().end(),
+                                 [](const TVellLinkTargetIndicator* i) { return i->Visible(); }));
+    }
+
+    TVellPage* home = nullptr;
+    TVellPage* other = nullptr;
+    TVellModule* shop = nullptr;
+    TVellPage* cart = nullptr;
+    TVellComponent* target = nullptr;
+    TVellComponent* source = nullptr;
+    struct {
+        bool BadLink;
+        bool TargetFlag;
+        bool LeftPanel;
+    } saved;
+};
+
+TEST_F(MainWindowLinkDragTest, TheSelectedComponentShowsOneLinkPointPerLink)
+{
+    ASSERT_NE(source, nullptr);
+    ASSERT_EQ(Worker().ActiveGroup()->SelItems(), QList<TVellComponent*>{source});
+    ASSERT_EQ(Worker().LinkDragButtonbarList().size(), source->Links()->Count());
+    TVellLinkDragButtonBar* bar = Worker().LinkDragButtonbarList().first();
+    EXPECT_TRUE(bar->Visible());
+    EXPECT_EQ(bar->Link(), dynamic_cast<TVellLinks&>(*source->Links()).Link(0));
+    EXPECT_EQ(bar->InteractiveEntry(), &Entry());
+    // A single link's point sits above the component's top right corner.
+    const QRectF point = bar->LocalToAbsolute(bar->LocalRect());
+    const QRectF com = source->LocalToAbsolute(source->LocalRect());
+    EXPECT_LT(point.bottom(), com.top() + 1);
+    EXPECT_GT(point.right(), com.center().x());
+    EXPECT_NEAR(point.width(), 13, 0.5) << "screen size at zoom 1";
+
+    Worker().ActiveGroup()->SelNone(true);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Worker().LinkDragButtonbarList().isEmpty()) << "no selection, no link points";
+}
+
+TEST_F(MainWindowLinkDragTest, TabsInOneRowGetTheirPointsSideBySideAboveThem)
+{
+    TVellComponent* tabs = window->InsertComAtContentPoint("Tab", QPointF(20, 400));
+    ASSERT_NE(tabs, nullptr);
+    const IVellComLinks& links = *tabs->Links();
+    ASSERT_GE(links.Count(), 2);
+    const auto& bars = Worker().LinkDragButtonbarList();
+    ASSERT_EQ(bars.size(), links.Count());
+    EXPECT_TRUE(Worker().IsAllLinkItemsHoriLayout());
+    const QRectF com = tabs->LocalToAbsolute(tabs->LocalRect());
+    for (int i = 0; i < links.Count(); ++i) {
+        const QRectF point = bars.at(i)->LocalToAbsolute(bars.at(i)->LocalRect());
+        const QRectF area = tabs->LocalToAbsolute(links.AreaRect(i));
+        EXPECT_TRUE(bars.at(i)->Visible()) << i;
+        EXPECT_LT(point.bottom(), com.top() + 1) << "above the row of tabs";
+        EXPECT_NEAR(point.center().x(), area.center().x(), 1) << "centred over its own tab " << i;
+    }
+}
+
+TEST_F(MainWindowLinkDragTest, DroppingOnATreePageAimsTheLinkAsOneUndoStep)
+{
+    const QString before = Target();
+    PressLinkPoint();
+    ASSERT_TRUE(Manager().IsDragging());
+    EXPECT_TRUE(TAppRuntimeOptions::IsTrue(RuntimeOptionLinkDraging));
+    MoveDragTo(FormPointOfTreePage(other));
+    ASSERT_EQ(Manager().LinkSniffer()->ActiveItem().Kind, TLinkDragTarget::TKind::TreeItem);
+    EXPECT_EQ(Manager().LinkSniffer()->CurveColor(), 0xCCFF461F) << "a page under the pointer turns the line red";
+    ReleaseDrag(FormPointOfTreePage(other));
+    EXPECT_FALSE(Manager().IsDragging());
+    EXPECT_FALSE(TAppRuntimeOptions::IsTrue(RuntimeOptionLinkDraging));
+    EXPECT_EQ(Target(), other->ID());
+    EXPECT_EQ(dynamic_cast<TVellLinks&>(*source->Links()).Link(0)->Title, "Other");
+
+    window->Act_Undo->trigger();
+    EXPECT_EQ(Target(), before) << "one step takes the whole drag back";
+    window->Act_Redo->trigger();
+    EXPECT_EQ(Target(), other->ID());
+}
+
+TEST_F(MainWindowLinkDragTest, DroppingOnAModuleOrWithTheTreeHiddenSetsNothing)
+{
+    const QString before = Target();
+    PressLinkPoint();
+    MoveDragTo(FormPointOfTreePage(shop));
+    EXPECT_TRUE(Manager().LinkSniffer()->ActiveItem().IsNone()) << "a module is no target";
+    ReleaseDrag(FormPointOfTreePage(shop));
+    EXPECT_EQ(Target(), before);
+
+    AppOption()->IsLeftPanelVisible = false;
+    Worker().ActiveGroup()->SelNone(true);
+    Worker().ActiveGroup()->AddComToSelItems(source);
+    Worker().UpdateSelection();
+    PressLinkPoint();
+    MoveDragTo(FormPointOfTreePage(other));
+    EXPECT_TRUE(Manager().LinkSniffer()->ActiveItem().IsNone()) << "a hidden tree is never a target";
+    ReleaseDrag(FormPointOfTreePage(other));
+    EXPECT_EQ(Target(), before);
+}
+
+TEST_F(MainWindowLinkDragTest, APageTheUserMayNotEditKeepsItsLinksAndInteractions)
+{
+    const QString links = source->LinkContent();
+    Worker().SetIsEditLocked(true);
+    PressLinkPoint();
+    MoveDragTo(FormPointOfTreePage(other));
+    ReleaseDrag(FormPointOfTreePage(other));
+    EXPECT_EQ(source->LinkContent(), links) << "the refused edit leaves the link as it was";
+    PressLinkPoint();
+    MoveDragTo(FormPointOfCom(*target));
+    ReleaseDrag(FormPointOfCom(*target));
+    EXPECT_FALSE(EntryTargets(*target));
+    Worker().SetIsEditLocked(false);
+}
+
+TEST_F(MainWindowLinkDragTest, DroppingOnAComponentAddsAnInteractionAsOneUndoStep)
+{
+    ASSERT_FALSE(EntryTargets(*target));
+    PressLinkPoint();
+    MoveDragTo(FormPointOfCom(*target));
+    ASSERT_EQ(Manager().LinkSniffer()->ActiveItem().Kind, TLinkDragTarget::TKind::CanvasCom);
+    EXPECT_EQ(Manager().LinkSniffer()->ActiveItem().Com, target);
+    ReleaseDrag(FormPointOfCom(*target));
+    ASSERT_TRUE(EntryTargets(*target));
+    EXPECT_TRUE(Entry().IsValidEntry());
+    EXPECT_EQ(source->LastInteractiveRec.Target->TargetID, target->ID());
+
+    window->Act_Undo->trigger();
+    EXPECT_FALSE(EntryTargets(*target)) << "one step takes the interaction back";
+    window->Act_Redo->trigger();
+    EXPECT_TRUE(EntryTargets(*target));
+}
+
+TEST_F(MainWindowLinkDragTest, DroppingOnNothingChangesNothingAndPromptsWhileAsked)
+{
+    const QString links = source->LinkContent();
+    const bool couldUndo = window->Act_Undo->isEnabled();
+    int prompts = 0;
+    window->SetDialogRunner([&prompts](QDialog& dialog) {
+        auto* prompt = dynamic_cast<TFrmSetLinkPrompt*>(&dialog);
+        EXPECT_NE(prompt, nullptr);
+        if (prompt) {
+            ++prompts;
+            EXPECT_EQ(prompt->Lbl_Info->text(), "No target is selected.");
+            EXPECT_EQ(prompt->LinkDragType(), TVellLinkDragType::soInteraction);
+            // Ticking switches the prompt off before OK is pressed.
+            prompt->Chk_DonotShowAgain->setChecked(true);
+            EXPECT_FALSE(AppOption()->Worker()->IsDisplayBadLinkFrm);
+        }
+        dialog.done(mrOk);
+        return dialog.result();
+    });
+    AppOption()->Worker()->IsDisplayBadLinkFrm = true;
+    const QPointF nowhere(window->width() - 5, window->height() - 5);
+    for (int round = 0; round < 2; ++round) {
+        PressLinkPoint();
+        MoveDragTo(nowhere);
+        EXPECT_TRUE(Manager().LinkSniffer()->ActiveItem().IsNone());
+        ReleaseDrag(nowhere);
+    }
+    EXPECT_EQ(prompts, 1) << "the tick keeps the prompt away the second time";
+    EXPECT_EQ(source->LinkContent(), links);
+    EXPECT_FALSE(EntryTargets(*target));
+    EXPECT_EQ(window->Act_Undo->isEnabled(), couldUndo) << "nothing was recorded";
+}
+
+TEST_F(MainWindowLinkDragTest, RightPressStartsNoDrag)
+{
+    PressLinkPoint(Fmx::TMouseButton::Right);
+    EXPECT_FALSE(Manager().IsDragging());
+    EXPECT_FALSE(TAppRuntimeOptions::IsTrue(RuntimeOptionLinkDraging));
+}
+
+TEST_F(MainWindowLinkDragTest, HoveringALinkPointPointsAtItsTargetsWhileTheOptionIsOn)
+{
+    ASSERT_TRUE(window->SetSelectedComLinkTarget(0, other));
+    ASSERT_TRUE(window->CompleteInteractiveTarget(source, &Entry(), target->ID(), QString(), QVariant()));
+    AppOption()->Worker()->IsShowComInteractiveTargetFlag = true;
+    HoverLinkPoint();
+    ASSERT_EQ(Manager().Indicators().size(), 2);
+    EXPECT_EQ(VisibleIndicators(), 2);
+    const TVellLinkTargetIndicator* page = Manager().Indicators().at(0);
+    const TVellLinkTargetIndicator* com = Manager().Indicators().at(1);
+    EXPECT_TRUE(page->TargetIsPage());
+    EXPECT_EQ(page->TargetInTreeViewMode(), TTargetInTreeViewMode::amContain);
+    EXPECT_NEAR(page->LineEndPos().y(), FormPointOfTreePage(other).y(), 1) << "the arrow ends at the page's item";
+    EXPECT_FALSE(com->TargetIsPage());
+    EXPECT_FALSE(com->InteractiveCmdText().isEmpty());
+    EXPECT_NEAR(com->LineEndPos().x(), FormPointOfCom(*target).x(), 1) << "straight down onto the target's middle";
+
+    CanvasHost().HandleMouseMove({}, QPointF(1, 1));
+    EXPECT_EQ(VisibleIndicators(), 0) << "leaving the link point hides them";
+
+    AppOption()->Worker()->IsShowComInteractiveTargetFlag = false;
+    HoverLinkPoint();
+    EXPECT_EQ(VisibleIndicators(), 0) << "the option switched off shows none";
+}
+
+TEST_F(MainWindowLinkDragTest, ALinkIntoACollapsedModuleFramesTheModule)
+{
+    ASSERT_TRUE(window->SetSelectedComLinkTarget(0, cart));
+    AppOption()->Worker()->IsShowComInteractiveTargetFlag = true;
+    HoverLinkPoint();
+    ASSERT_GE(Manager().Indicators().size(), 1);
+    const TVellLinkTargetIndicator* page = Manager().Indicators().at(0);
+    ASSERT_TRUE(page->TargetIsPage());
+    EXPECT_NEAR(page->TargetBound().center().y(), FormPointOfTreePage(shop).y(), 1);
+}
+
+TEST_F(MainWindowLinkDragTest, ClickingTheTargetPageCardOpensThePage)
+{
+    Worker().ShowLinkTargetPageThumbPanel(nullptr, QPointF(10, 10));
+    EXPECT_EQ(Worker().LinkTargetPageThumbPanel(), nullptr) << "no page, no card";
+    Worker().ShowLinkTargetPageThumbPanel(other, QPointF(10, 10));
+    TVellLinkTargetPageThumbPanel* card = Worker().LinkTargetPageThumbPanel();
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(card->Visible());
+    EXPECT_EQ(card->Label().Text(), "Other");
+    card->Click();
+    EXPECT_FALSE(card->Visible());
+    EXPECT_EQ(Tree()->GetCurrentOpenPage(), other);
+}
+
+TEST_F(MainWindowLinkDragTest, IndicatorsAndALinkDraggedOverAPageLookAsReviewed)
+{
+    ASSERT_TRUE(window->CompleteInteractiveTarget(source, &Entry(), target->ID(), QString(), QVariant()));
+    ASSERT_TRUE(window->SetSelectedComLinkTarget(0, cart));
+    AppOption()->Worker()->IsShowComInteractiveTargetFlag = true;
+    HoverLinkPoint();
+    QCoreApplication::processEvents();
+    ExpectLooksAsReviewed(window->grab().toImage(), "link_target_indicators");
+    PressLinkPoint();
+    MoveDragTo(FormPointOfTreePage(other));
+    QCoreApplication::processEvents();
+    ExpectLooksAsReviewed(window->grab().toImage(), "link_drag_over_page");
+    ReleaseDrag(FormPointOfTreePage(other));
+}
+
+} // namespace
