@@ -8,6 +8,7 @@
 #include "PCommon/Language/UMessageID.h"
 #include "Libs/QxComs/UVellHints.h"
 #include "shell/UMainEventHook.h"
+#include "editor/UVellLinkDragManager.h"
 
 #include <QListWidget>
 #include <QSplitter>
@@ -75,6 +76,9 @@ void TFrm_Main::CollapseLeftPanel(bool collapse)
     }
     Lay_MainSplitter->refresh();
     UpdateLayExpandHint();
+    // A hidden project tree is no target for a dragged link.
+    if (FLinkDragManager)
+        FLinkDragManager->SetProjectPanelVisible(!collapse);
 }
 
 void TFrm_Main::CollapseRightPanel(bool collapse)
