@@ -81,6 +81,7 @@ public:
     // ---- Property area (FormMainProps.cpp).
     TVellPropPanelContainer* PropWindow() const { return FPropWindow; }
     void CreatePropWindow(QWidget* host);
+    void EnsurePropWindow();
     // Shows the selected components' properties, or the page's without a selection.
     void LoadPropWindow();
     // Shows the property area (the project side panel holding it).
@@ -493,6 +494,8 @@ private:
     QWidget* Pnl_Icons = nullptr;
     std::unique_ptr<TVellPageWorker> FPageWorker;
     TVellPropPanelContainer* FPropWindow = nullptr;
+    QWidget* FPropHost = nullptr;
+    bool FIconPanelCreated = false;
     TOutlineTreeView* FOutline = nullptr;
     // Project commands and closing (FormMainProject.cpp, FormMainClose.cpp).
     bool DeferWhileBusy(const QString& fileName);

@@ -67,7 +67,9 @@ void TFrm_Main::StartUp(const QString& commandLineFile)
         OpenProjectFromFile(AppRestoreParams().ProjectPath, true);
     else if (!commandLineFile.isEmpty() && QFileInfo(commandLineFile).isFile())
         OpenProjectFromFile(commandLineFile, true);
-    // The login view opens over a window that is already there.
+    // The icon packages are read once the window is there (an open project
+    // has read them already); the login view opens over that window.
+    Rtl::TScheduler::Instance().CallLater(0, [this] { CreateIconPanel(); }, &FLifeToken);
     Rtl::TScheduler::Instance().CallLater(0, [this] { DoRuningAdditionTaskWhenFormShow(); }, &FLifeToken);
     // A backup folder grown past the user's limit is mentioned once, after
     // the start has settled.
