@@ -1,20 +1,17 @@
 // A bare Qt Widgets program: shows a main window with a menu, a central
-// widget and a status bar, says "shown" once the window is exposed, and
+// widget and a status bar, says "shown" once the window has shown, and
 // ends. The start-up benchmark times it beside the program's own start.
 #include "BareWindow.h"
+#include "ExposeProbe.h"
 
 #include <QApplication>
-#include <QTest>
-
-#include <cstdio>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QMainWindow window;
     BuildBareWindow(window);
+    TExposeProbe probe([](QWidget&) { return true; }, [](QWidget&) { QCoreApplication::quit(); });
     window.show();
-    std::fputs(QTest::qWaitForWindowExposed(&window) ? "shown\n" : "failed\n", stdout);
-    std::fflush(stdout);
-    return 0;
+    return QApplication::exec();
 }

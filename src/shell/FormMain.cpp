@@ -66,7 +66,6 @@ TFrm_Main::TFrm_Main(std::shared_ptr<IProjectPanelFactory> panelFactory, QWidget
     CreateLayout();
     ConnectSidePanels();
     ConnectLibraryLists();
-    CreateIconPanel();
     ApplyLanguageTexts();
     FIdleTimer = new TMainIdleTimer(*this);
     setAcceptDrops(true);
@@ -111,8 +110,14 @@ void TFrm_Main::CreateColorsManager()
 }
 
 // Missing or unreadable packages leave the panel empty; the program runs on.
+// Reading the packages is a good part of a start, and only a project's pages
+// and the library panel beside them need them: they are read once, after the
+// window first shows or before the first project opens, whichever is first.
 void TFrm_Main::CreateIconPanel()
 {
+    if (FIconPanelCreated)
+        return;
+    FIconPanelCreated = true;
     RegisterIconPanelFactory();
     TIconManager* icons = GetIconManager();
     try {
@@ -460,6 +465,7 @@ void TFrm_Main::OpenProjectFromFile()
 
 void TFrm_Main::CreateProjectTree()
 {
+    CreateIconPanel();
     ReleaseProjectManager();
     FProjectManager = std::make_unique<TProjectManager>(FPanelFactory);
     if (FManagerSetup)

@@ -97,6 +97,7 @@ public:
     bool CompleteInteractiveTarget(TVellComponent* source, TInteractiveEntry* entry, const QString& targetID,
                                    const QString& paramName, const QVariant& value);
     void CreatePropWindow(QWidget* host);
+    void EnsurePropWindow();
     // Shows the selected components' properties, or the page's without a selection.
     void LoadPropWindow();
     // Shows the property area (the project side panel holding it).
@@ -580,6 +581,8 @@ private:
     std::unique_ptr<TVellProjectTreeLinkDrag> FLinkDragTree;
     std::unique_ptr<TVellOutlineLinkDrag> FLinkDragOutline;
     TVellPropPanelContainer* FPropWindow = nullptr;
+    QWidget* FPropHost = nullptr;
+    bool FIconPanelCreated = false;
     TOutlineTreeView* FOutline = nullptr;
     // Project commands and closing (FormMainProject.cpp, FormMainClose.cpp).
     bool DeferWhileBusy(const QString& fileName);

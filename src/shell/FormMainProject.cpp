@@ -10,6 +10,7 @@
 #include "PCommon/Language/UAlert.h"
 #include "PCommon/Language/UMessageID.h"
 #include "PCommon/Pages/UVellAbstractDocument.h"
+#include "shell/UMainManager.h"
 #include "shell/UStandalonePlayer.h"
 
 #include <QAction>
@@ -219,6 +220,8 @@ void TFrm_Main::SaveProject()
     if (FProjectManager->Save())
         MarkSavedStateInHistories();
     UpdateCaption();
+    // The status line names the project, which its first save names anew.
+    FMainManager->UpdatePageStatusText(false, false);
 }
 
 void TFrm_Main::SaveProjectAs()
@@ -233,6 +236,7 @@ void TFrm_Main::SaveProjectAs()
         ReleaseClaim(FSaveAsClaim);
     FSaveAsClaim.clear();
     UpdateCaption();
+    FMainManager->UpdatePageStatusText(false, false);
 }
 
 void TFrm_Main::ReloadProject()

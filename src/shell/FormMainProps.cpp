@@ -13,12 +13,24 @@
 
 #include <QVBoxLayout>
 
+// The area's editors are many (every property row of every panel is built
+// up front) and nothing shows them before a page is open: they are built
+// when the first page loads, not while the program starts.
 void TFrm_Main::CreatePropWindow(QWidget* host)
 {
     auto* column = new QVBoxLayout(host);
     column->setContentsMargins(0, 0, 0, 0);
-    FPropWindow = new TVellPropPanelContainer(host);
-    column->addWidget(FPropWindow);
+    FPropHost = host;
+}
+
+void TFrm_Main::EnsurePropWindow()
+{
+    if (FPropWindow || !FPropHost)
+        return;
+    FPropWindow = new TVellPropPanelContainer(FPropHost);
+    FPropHost->layout()->addWidget(FPropWindow);
+    // A layout shows a child added to a shown parent only on a later turn.
+    FPropWindow->show();
     FPropWindow->SetOnPagePropApplyChange(
         [this](const TPageProperties& properties, TPageProps props, bool isApplyToAll, bool& isSuccess) {
             ApplyPageProperties(properties, props, isApplyToAll, isSuccess);
@@ -31,6 +43,7 @@ void TFrm_Main::CreatePropWindow(QWidget* host)
 
 void TFrm_Main::LoadPropWindow()
 {
+    EnsurePropWindow();
     if (!FPropWindow)
         return;
     FPropWindow->SetPageWorker(FPageWorker.get());

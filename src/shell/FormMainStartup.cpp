@@ -15,6 +15,45 @@
 
 #include <QEvent>
 #include <QFileInfo>
+#include <QWindow>
+
+#include <functional>
+#include <utility>
+
+namespace {
+
+// Calls once the window's first exposure has been handled, which paints it:
+// work put off from the start must not hold up the first picture. (On a
+// real display the exposure comes from the window system some time after
+// show(), later than calls already due.)
+class TStartupFirstExposeWatch : public QObject {
+public:
+    static void Watch(QWidget& window, std::function<void()> call)
+    {
+        QWindow* handle = window.windowHandle();
+        if (!handle || handle->isExposed()) {
+            call();
+            return;
+        }
+        handle->installEventFilter(new TStartupFirstExposeWatch(*handle, std::move(call)));
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed() && FCall) {
+            std::exchange(FCall, nullptr)();
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    TStartupFirstExposeWatch(QWindow& window, std::function<void()> call) : QObject(&window), FCall(std::move(call)) {}
+
+    std::function<void()> FCall;
+};
+
+} // namespace
 
 void TFrm_Main::AttachInstanceService()
 {
@@ -67,7 +106,11 @@ void TFrm_Main::StartUp(const QString& commandLineFile)
         OpenProjectFromFile(AppRestoreParams().ProjectPath, true);
     else if (!commandLineFile.isEmpty() && QFileInfo(commandLineFile).isFile())
         OpenProjectFromFile(commandLineFile, true);
-    // The login view opens over a window that is already there.
+    // The icon packages are read once the window shows (an open project has
+    // read them already); the login view opens over that window.
+    TStartupFirstExposeWatch::Watch(*this, [this] {
+        Rtl::TScheduler::Instance().CallLater(0, [this] { CreateIconPanel(); }, &FLifeToken);
+    });
     Rtl::TScheduler::Instance().CallLater(0, [this] { DoRuningAdditionTaskWhenFormShow(); }, &FLifeToken);
     // A backup folder grown past the user's limit is mentioned once, after
     // the start has settled.

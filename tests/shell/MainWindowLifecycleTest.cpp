@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 
 #include <future>
 
@@ -207,6 +208,7 @@ TEST_F(MainWindowLifecycleTest, AFileHeldByAnotherInstanceIsNeitherOpenedNorSave
     saveDialog.Answer = renamed;
     window->SaveProjectAs();
     ASSERT_EQ(window->ProjectManager()->FileName(), renamed);
+    EXPECT_TRUE(window->Lab_PageWokeStatus->text().startsWith("Renamed - ")) << window->Lab_PageWokeStatus->text().toStdString();
     EXPECT_TRUE(other.ClaimProject(mine)) << "the old name is free after the save under a new one";
     EXPECT_TRUE(other.IsProjectOpened(renamed));
 }

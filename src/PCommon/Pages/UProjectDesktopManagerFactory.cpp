@@ -13,7 +13,6 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QGuiApplication>
 
 std::shared_ptr<IProjectAlert> TProjectDesktopManagerFactory::CreateProjectAlert()
 {
@@ -53,9 +52,8 @@ void RegisterDesktopClasses()
     SetLogFolder(GetDataFolder() + QStringLiteral("/logs"));
     SetDefaultLogLevel(TLevel::Info());
     SetLogProcessId(static_cast<int32_t>(QCoreApplication::applicationPid()));
-    // The font list needs a GUI application; a console tool has no fonts to offer.
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        FontManager()->Load();
+    // The font list is read on its first use (FontManager), not here: a
+    // start that shows no text editor does not wait for every installed face.
     NetworkServiceGroup().RegisterCallback(std::make_shared<TBeforeRequestCallback>());
     TProjectManagerFactory::RegisterFactoryClass<TProjectDesktopManagerFactory>();
     RegisterDocumentUpgrader();
