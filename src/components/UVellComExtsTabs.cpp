@@ -669,14 +669,37 @@ int TVellAccordion::ItemAt(const QPointF& point) const
 
 void TVellAccordion::MouseDown(Fmx::TMouseButton button, Fmx::TShiftState shift, qreal x, qreal y)
 {
+    FClickStartedAtPress = -1;
     if (IsPreview() && IsShow()) {
-        FPressedItem = ItemAt(QPointF(x, y));
+        const QPointF point(x, y);
+        FPressedItem = ItemAt(point);
         IVellComLinks* links = Links();
+        const bool isHeader = FPressedItem >= 0 && links && !IsSubItem(FTextItemsList.value(FPressedItem));
         // A header that leads to a page navigates instead of opening its group.
-        FPressHasTrigger = FPressedItem >= 0 && links && !IsSubItem(FTextItemsList.value(FPressedItem)) &&
-                           !links->TargetPageID(FPressedItem).isEmpty();
+        FPressHasTrigger = isHeader && !links->TargetPageID(FPressedItem).isEmpty();
+        if (isHeader && !FPressHasTrigger)
+            StartHeaderClickAtPress(point);
     }
     TVellMultiLinksTextComponent::MouseDown(button, shift, x, y);
+}
+
+// Opening the header's group moves the rows under the pointer, so the
+// release may land on another item; the header's click interaction runs on
+// the press instead, and the release does not run it a second time.
+void TVellAccordion::StartHeaderClickAtPress(const QPointF& point)
+{
+    const TTriggerRecord trigger = FillTrigger(point);
+    if (trigger.EntryIndex < 0)
+        return;
+    TVellMultiLinksTextComponent::StartInteraction(QStringLiteral("atClick"), trigger.EntryIndex, nullptr);
+    FClickStartedAtPress = trigger.EntryIndex;
+}
+
+void TVellAccordion::StartInteraction(const QString& eventType, int entryIndex, TVellComponent* rootSource)
+{
+    if (FClickStartedAtPress >= 0 && entryIndex == FClickStartedAtPress && eventType == QLatin1String("atClick"))
+        return;
+    TVellMultiLinksTextComponent::StartInteraction(eventType, entryIndex, rootSource);
 }
 
 void TVellAccordion::MouseUp(Fmx::TMouseButton button, Fmx::TShiftState shift, qreal x, qreal y)
@@ -690,6 +713,7 @@ void TVellAccordion::MouseUp(Fmx::TMouseButton button, Fmx::TShiftState shift, q
     IsStopTriggerInteractionByMouseUp = stopped || offThePressedItem;
     TVellMultiLinksTextComponent::MouseUp(button, shift, x, y);
     IsStopTriggerInteractionByMouseUp = stopped;
+    FClickStartedAtPress = -1;
 }
 
 void TVellAccordion::DoPreviewLinkMouseDown(int linkIndex)

@@ -194,6 +194,8 @@ public:
     static bool IsSubItem(const QString& item) { return item.startsWith(QLatin1Char('-')); }
     // The rows of the last drawing, one per item (empty for hidden ones).
     const QList<QRectF>& ItemRects() const { return FItemRects; }
+    // Leaves out the click that the press already started.
+    void StartInteraction(const QString& eventType, int entryIndex, TVellComponent* rootSource) override;
 
 protected:
     void ResetTextToTypeID() override;
@@ -212,6 +214,7 @@ protected:
 private:
     void SetItemArea(int index, const QRectF& row);
     int ItemAt(const QPointF& point) const;
+    void StartHeaderClickAtPress(const QPointF& point);
 
     float FItemHeight = 29;
     float FIndent = 0;
@@ -221,6 +224,8 @@ private:
     float FDefaultHeight = 216;
     int FPressedItem = -1;
     bool FPressHasTrigger = false;
+    // The entry whose click interaction the press started, -1 for none.
+    int FClickStartedAtPress = -1;
     QList<QRectF> FItemRects;
 };
 

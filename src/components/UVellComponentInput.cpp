@@ -625,6 +625,8 @@ void TVellComponent::MouseUp(Fmx::TMouseButton button, Fmx::TShiftState shift, q
     ApplyState(StateMouseOverName);
     if (!IsStopTriggerInteractionByMouseUp)
         HandlePreviewClick(button);
+    else
+        StopLongPressTimer(); // a release that clicks nothing ends the press all the same
     FIsSelected = false;
 }
 

@@ -3,7 +3,6 @@
 #include "Karvex/TextCoding.h"
 #include "Libs/QxLib/UXmlHelpers.h"
 #include "editor/UVellPageCache.h"
-#include "editor/UVellPageSnapshotCache.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -11,7 +10,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <exception>
 
 TVellComCache::TVellComCache(TVellPageCache& pageCache, const QString& comID) : ComID(comID), FPageCache(pageCache)
 {
@@ -70,25 +68,11 @@ QImage TVellComCache::GetSnapBitmap()
 {
     if (!FBitmap.isNull())
         return FBitmap;
-    QImage image = StoredBitmap();
+    const QImage image = StoredBitmap();
     if (!image.isNull()) {
         FBitmap = image;
         ComBmpID = ImageFileName();
-        return FBitmap;
     }
-    ICacheAdapter* adapter = FPageCache.CacheAdapter();
-    if (!adapter)
-        return QImage();
-    try {
-        image = adapter->SnapComBitmap(*this);
-    } catch (const std::exception&) {
-        return QImage();
-    }
-    if (image.isNull())
-        return QImage();
-    // A picture that cannot be stored is still the answer.
-    SetBitmap(image);
-    FBitmap = image;
     return FBitmap;
 }
 

@@ -9,11 +9,15 @@
 
 #include <pugixml.hpp>
 
+#include <functional>
+#include <memory>
+
 class TVellPageCache;
 
 class TVellComCache {
 public:
     TVellComCache(TVellPageCache& pageCache, const QString& comID);
+    virtual ~TVellComCache() = default;
     TVellComCache(const TVellComCache&) = delete;
     TVellComCache& operator=(const TVellComCache&) = delete;
 
@@ -23,10 +27,9 @@ public:
     void LoadFromXml(pugi::xml_node element);
     void SaveToXml(pugi::xml_node element) const;
 
-    // The held picture; else the stored file; else, through the cache's
-    // adapter, a new picture of the component, which is then stored. Null
-    // when none of them gives one.
-    QImage GetSnapBitmap();
+    // The held picture, else the stored file (then held); null when neither
+    // gives one.
+    virtual QImage GetSnapBitmap();
     // Keeps the picture and stores it in place of the earlier file; on a
     // failure the file name is cleared (and the file gone). False then.
     bool SetBitmap(const QImage& image);
@@ -52,3 +55,8 @@ private:
     TVellPageCache& FPageCache;
     QImage FBitmap;
 };
+
+// Makes the entry of one component for a page entry: the cache's class
+// registry holds one of these.
+using TVellComCacheClass =
+        std::function<std::unique_ptr<TVellComCache>(TVellPageCache& pageCache, const QString& comID)>;

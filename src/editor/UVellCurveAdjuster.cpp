@@ -159,8 +159,17 @@ void TCurvedLineAdujster::MouseDown(Fmx::TMouseButton button, Fmx::TShiftState s
         FDragType = TDragType::DgEndPoint;
     else
         FDragType = TDragType::DgNone;
-    if (FDragType != TDragType::DgNone) {
+    if (FDragType != TDragType::DgNone && button == Fmx::TMouseButton::Left) {
         SetAutoCapture(true);
+        return;
+    }
+    // Handles are dragged with the left button only: the menu a right press
+    // opens takes the release, and a drag begun by it would go on after the
+    // menu closed. A right press on a handle is one on the connector.
+    if (FDragType != TDragType::DgNone) {
+        FDragType = TDragType::DgNone;
+        if (button == Fmx::TMouseButton::Right)
+            ShowComPopupMenu(LocalToScreen(FMousePoint));
         return;
     }
     if (onArrow) {

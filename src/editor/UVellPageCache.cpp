@@ -2,6 +2,7 @@
 
 #include "Karvex/GeometryText.h"
 #include "Libs/QxLib/UXmlHelpers.h"
+#include "editor/UVellComCacheAdapter.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -36,7 +37,7 @@ void TVellPageCache::LoadFromXml(pugi::xml_node element)
     if (!IncludeComData)
         return;
     for (pugi::xml_node control : element.child("comData").children("control")) {
-        auto item = std::make_unique<TVellComCache>(*this, QString());
+        std::unique_ptr<TVellComCache> item = NewComCache(QString());
         item->LoadFromXml(control);
         item->ComBmpID = QFileInfo::exists(FFolder + QLatin1Char('/') + item->ImageFileName()) &&
                                  !item->ImageFileName().isEmpty()
@@ -64,8 +65,14 @@ TVellComCache* TVellPageCache::AddComCache(const QString& comID)
 {
     if (comID.isEmpty())
         return nullptr;
-    FComCacheItems.push_back(std::make_unique<TVellComCache>(*this, comID));
+    FComCacheItems.push_back(NewComCache(comID));
     return FComCacheItems.back().get();
+}
+
+std::unique_ptr<TVellComCache> TVellPageCache::NewComCache(const QString& comID)
+{
+    std::unique_ptr<TVellComCache> item = FComCacheClass ? FComCacheClass(*this, comID) : nullptr;
+    return item ? std::move(item) : TVellComCacheAdapter::Create(*this, comID);
 }
 
 void TVellPageCache::ClearComData()

@@ -59,6 +59,10 @@ public:
     // The page was painted anew: its component data no longer fit.
     void Update() { ClearComData(); }
 
+    // The class of the component entries this entry makes: the cache's
+    // registered one; the painting adapter entry until it is set.
+    void SetComCacheClass(TVellComCacheClass create) { FComCacheClass = std::move(create); }
+
     // Paints component pictures not stored yet; not owned, may be null.
     ICacheAdapter* CacheAdapter() const { return FCacheAdapter; }
     void SetCacheAdapter(ICacheAdapter* adapter) { FCacheAdapter = adapter; }
@@ -72,10 +76,12 @@ public:
 
 private:
     static bool IsCacheFileName(const QString& name);
+    std::unique_ptr<TVellComCache> NewComCache(const QString& comID);
 
     QString FFolder;
     QImage FBitmap;
     std::vector<std::unique_ptr<TVellComCache>> FComCacheItems;
+    TVellComCacheClass FComCacheClass;
     ICacheAdapter* FCacheAdapter = nullptr;
     std::mutex* FDiskLock = nullptr;
 };

@@ -142,12 +142,21 @@ bool TVellCacheManager::WriteFileAtomically(const QString& fileName, const QByte
     return file.commit();
 }
 
-std::unique_ptr<TVellPageCache> TVellCacheManager::CreatePageCache(const TVellAbstractNode& page) const
+std::unique_ptr<TVellPageCache> TVellCacheManager::NewPageEntry(const QString& pageID) const
 {
-    auto entry = std::make_unique<TVellPageCache>(FFolder, page.ID());
-    entry->Key = page.RandomCode();
+    std::unique_ptr<TVellPageCache> entry = FPageCacheClass ? FPageCacheClass(FFolder, pageID) : nullptr;
+    if (!entry)
+        entry = std::make_unique<TVellPageCache>(FFolder, pageID);
     entry->SetCacheAdapter(FCacheAdapter);
     entry->SetDiskLock(&FDiskLock);
+    entry->SetComCacheClass(FComCacheClass);
+    return entry;
+}
+
+std::unique_ptr<TVellPageCache> TVellCacheManager::CreatePageCache(const TVellAbstractNode& page) const
+{
+    std::unique_ptr<TVellPageCache> entry = NewPageEntry(page.ID());
+    entry->Key = page.RandomCode();
     return entry;
 }
 
@@ -191,11 +200,9 @@ std::unique_ptr<TVellPageCache> TVellCacheManager::FindPageCache(TVellPageCacheQ
     const auto found = FDictImage.find(query.PageID);
     // An enciphered picture is never read: it is painted anew, plainly.
     if (found != FDictImage.end() && !found->second->Encrypt && found->second->IsEqualQuery(query)) {
-        auto entry = std::make_unique<TVellPageCache>(FFolder, query.PageID);
+        std::unique_ptr<TVellPageCache> entry = NewPageEntry(query.PageID);
         entry->Key = found->second->Key;
         entry->Assign(*found->second);
-        entry->SetCacheAdapter(FCacheAdapter);
-        entry->SetDiskLock(&FDiskLock);
         pugi::xml_document document;
         bool described = false;
         {

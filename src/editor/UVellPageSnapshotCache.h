@@ -12,6 +12,7 @@
 
 #include <QThreadPool>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -34,6 +35,10 @@ public:
 
 class TVellCacheManager {
 public:
+    // Makes a page entry in a cache folder.
+    using TPageCacheClass =
+            std::function<std::unique_ptr<TVellPageCache>(const QString& folder, const QString& pageID)>;
+
     // The folder grows until the clean-up empties it beyond this size.
     static constexpr qint64 MaxFolderBytes = 0x12C00000;
     static inline const QString IndexVersion = QStringLiteral("1.5");
@@ -50,6 +55,25 @@ public:
     ICacheAdapter* CacheAdapter() const { return FCacheAdapter; }
     // Not owned; null while no page worker can paint.
     void SetCacheAdapter(ICacheAdapter* adapter) { FCacheAdapter = adapter; }
+
+    // The classes the cache makes its page entries and their component
+    // entries of, for callers that keep more with an entry. Until one is
+    // registered (or after an empty one): TVellPageCache, and the component
+    // entry that paints through the adapter (TVellComCacheAdapter).
+    void RegisterPageCacheClass(TPageCacheClass create) { FPageCacheClass = std::move(create); }
+    void RegisterComCacheClass(TVellComCacheClass create) { FComCacheClass = std::move(create); }
+    template <class T>
+    void RegisterPageCacheClass()
+    {
+        RegisterPageCacheClass(
+                [](const QString& folder, const QString& pageID) { return std::make_unique<T>(folder, pageID); });
+    }
+    template <class T>
+    void RegisterComCacheClass()
+    {
+        RegisterComCacheClass(
+                [](TVellPageCache& pageCache, const QString& comID) { return std::make_unique<T>(pageCache, comID); });
+    }
 
     void Clear();
     // An index older than "1.4" is dropped with every file of the folder;
@@ -77,6 +101,8 @@ public:
     void WaitForSizeCheck();
 
 private:
+    // A page entry of the registered class, tied to this cache.
+    std::unique_ptr<TVellPageCache> NewPageEntry(const QString& pageID) const;
     void DeleteFolderContent();
     bool WriteFileAtomically(const QString& fileName, const QByteArray& bytes);
 
@@ -85,6 +111,8 @@ private:
     // By page ID, in the order the index lists them.
     std::map<QString, std::unique_ptr<TVellPageCacheQueryParameter>> FDictImage;
     ICacheAdapter* FCacheAdapter = nullptr;
+    TPageCacheClass FPageCacheClass;
+    TVellComCacheClass FComCacheClass;
     // Held while any file of the folder is written, read for the index or
     // deleted.
     mutable std::mutex FDiskLock;

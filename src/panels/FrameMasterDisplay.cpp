@@ -10,12 +10,14 @@
 #include "PCommon/Pages/UVellMasterPage.h"
 #include "PCommon/Pages/UVellModules.h"
 #include "PCommon/Pages/UVellPage.h"
+#include "panels/UMasterZoomer.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -98,6 +100,10 @@ TFrame_MasterDisplay::TFrame_MasterDisplay(QWidget* owner, TProjectManager* mana
     Lst_Master->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Lst_Master->setContextMenuPolicy(Qt::CustomContextMenu);
     Lst_Master->installEventFilter(this);
+    // The pointer resting on a master shows its larger picture.
+    Lst_Master->setMouseTracking(true);
+    Lst_Master->viewport()->setMouseTracking(true);
+    Lst_Master->viewport()->installEventFilter(this);
     column->addWidget(Lst_Master, 1);
     connect(Lst_Master, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* row) { PlaceMaster(MasterOf(row)); });
     connect(Lst_Master, &QListWidget::itemChanged, this, [this](QListWidgetItem* row) {
@@ -121,9 +127,17 @@ TFrame_MasterDisplay::TFrame_MasterDisplay(QWidget* owner, TProjectManager* mana
     });
 }
 
+TFrame_MasterDisplay::~TFrame_MasterDisplay()
+{
+    delete FMasterZoomer;
+}
+
 // The list is rebuilt whole: masters come and go in bursts.
 void TFrame_MasterDisplay::RefreshMasters()
 {
+    // The row under the pointer may be gone.
+    if (FMasterZoomer)
+        FMasterZoomer->hide();
     FIsRefreshing = true;
     Lst_Master->clear();
     TVellAbstractDocument* document = FProjectManager ? FProjectManager->Document() : nullptr;
@@ -240,11 +254,49 @@ void TFrame_MasterDisplay::Popup_ItemsPopup(const QPoint& position)
     Popup_Items->popup(Lst_Master->viewport()->mapToGlobal(position));
 }
 
+// ---- The larger picture.
+
+void TFrame_MasterDisplay::Lst_MasterMouseEnter()
+{
+    if (!FMasterZoomer)
+        FMasterZoomer = new TMasterZoomer(window());
+    else if (FMasterZoomer->parentWidget() != window())
+        FMasterZoomer->setParent(window());
+    FMasterZoomer->PlaceBeside(*Lst_Master);
+}
+
+void TFrame_MasterDisplay::Lst_MasterMouseMove(const QPoint& position)
+{
+    if (!FMasterZoomer)
+        Lst_MasterMouseEnter();
+    TVellMasterPage* master = MasterOf(Lst_Master->itemAt(position));
+    if (!master) {
+        FMasterZoomer->hide();
+        return;
+    }
+    FMasterZoomer->SetSource(master);
+    FMasterZoomer->ShowInFront();
+}
+
+void TFrame_MasterDisplay::Lst_MasterMouseLeave()
+{
+    if (FMasterZoomer)
+        FMasterZoomer->hide();
+}
+
 // Entering the search box makes its data fresh; Delete and F2 on the list
-// act on the selected master.
+// act on the selected master; the pointer over the list shows the master
+// under it.
 bool TFrame_MasterDisplay::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Edt_Search && event->type() == QEvent::FocusIn) {
+    if (watched == Lst_Master->viewport()) {
+        if (event->type() == QEvent::Enter)
+            Lst_MasterMouseEnter();
+        else if (event->type() == QEvent::MouseMove)
+            Lst_MasterMouseMove(static_cast<QMouseEvent*>(event)->position().toPoint());
+        else if (event->type() == QEvent::Leave)
+            Lst_MasterMouseLeave();
+    } else if (watched == Edt_Search && event->type() == QEvent::FocusIn) {
         FAdapter->RefreshAdapters(FProjectManager);
     } else if (watched == Lst_Master && event->type() == QEvent::KeyRelease) {
         const int key = static_cast<QKeyEvent*>(event)->key();

@@ -6,7 +6,9 @@
 #include "Libs/QxComs/QxTypes.h"
 #include "PCommon/Consts/UPlotvaneOptionsTypes.h"
 #include "PCommon/Pages/UProjectDisplayIntf.h"
+#include "panels/UMasterZoomer.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -53,6 +55,7 @@ public:
     static constexpr int ItemSize = 120;
 
     TFrame_MasterDisplay(QWidget* owner, TProjectManager* manager);
+    ~TFrame_MasterDisplay() override;
 
     void RefreshMasters() override;
     void SetSearchFocus() override;
@@ -69,6 +72,9 @@ public:
     // Starts renaming the selected master in place.
     void StartRename();
     void SearchResult(const ISearchDataPtr& data);
+    // The larger picture beside the list, made when the pointer first
+    // enters the list; null before.
+    TMasterZoomer* Zoomer() const { return FMasterZoomer; }
 
     QListWidget* Lst_Master = nullptr;
     QLabel* Lab_MasterTitle = nullptr;
@@ -83,8 +89,13 @@ protected:
 private:
     void Popup_OptionsPopup();
     void Popup_ItemsPopup(const QPoint& position);
+    void Lst_MasterMouseEnter();
+    void Lst_MasterMouseMove(const QPoint& position);
+    void Lst_MasterMouseLeave();
 
     TProjectManager* FProjectManager;
     std::shared_ptr<TMasterSearchAdapter> FAdapter;
+    // On the main window, which may free it first.
+    QPointer<TMasterZoomer> FMasterZoomer;
     bool FIsRefreshing = false;
 };

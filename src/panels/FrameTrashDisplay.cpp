@@ -10,12 +10,15 @@
 #include "PCommon/Pages/UVellPage.h"
 #include "panels/FormProjectPaste.h"
 #include "panels/UVellProjectTree.h"
+#include "panels/UTrashSplitter.h"
+#include "panels/UTrashZoomer.h"
 #include "panels/UVellTreeView.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -69,6 +72,8 @@ TFrame_TrashDisplay::TFrame_TrashDisplay(QWidget* owner, TProjectManager* manage
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    FSplitter = new TTrashSplitter(this);
+    column->addWidget(FSplitter);
     auto* title = new QWidget(this);
     title->setObjectName(QStringLiteral("Rect_Remark_Title"));
     title->setFixedHeight(22);
@@ -104,6 +109,10 @@ TFrame_TrashDisplay::TFrame_TrashDisplay(QWidget* owner, TProjectManager* manage
     Lst_Trash->setDragEnabled(true);
     Lst_Trash->setDragDropMode(QAbstractItemView::DragOnly);
     Lst_Trash->setContextMenuPolicy(Qt::CustomContextMenu);
+    // The pointer resting on a page shows its larger picture.
+    Lst_Trash->setMouseTracking(true);
+    Lst_Trash->viewport()->setMouseTracking(true);
+    Lst_Trash->viewport()->installEventFilter(this);
     connect(Lst_Trash, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { Popup_TrashPopup(at); });
     column->addWidget(title);
     column->addWidget(Lst_Trash, 1);
@@ -116,20 +125,23 @@ TFrame_TrashDisplay::TFrame_TrashDisplay(QWidget* owner, TProjectManager* manage
         ->setObjectName(QStringLiteral("Mem_Delete"));
     Popup_Trash->addAction(QStringLiteral("Delete all"), this, [this] { Mem_DeleteAllClick(); })
         ->setObjectName(QStringLiteral("Mem_DeleteAll"));
-    setFixedHeight(qBound(150, AppOption()->Project()->PageTrashHeight, 500));
+    setFixedHeight(TTrashSplitter::Bounded(AppOption()->Project()->PageTrashHeight));
     hide();
 }
 
 TFrame_TrashDisplay::~TFrame_TrashDisplay()
 {
+    AppOption()->Project()->PageTrashHeight = height();
     if (FRefreshCall)
         Rtl::TScheduler::Instance().Cancel(FRefreshCall);
+    delete FZoomer;
 }
 
 // ---- Showing.
 
 void TFrame_TrashDisplay::DisplayTrash()
 {
+    setFixedHeight(TTrashSplitter::Bounded(AppOption()->Project()->PageTrashHeight));
     show();
     raise();
     RebuildList();
@@ -138,6 +150,8 @@ void TFrame_TrashDisplay::DisplayTrash()
 void TFrame_TrashDisplay::HideTrash()
 {
     hide();
+    if (FZoomer)
+        FZoomer->hide();
     AppOption()->Project()->PageTrashHeight = height();
 }
 
@@ -157,6 +171,9 @@ void TFrame_TrashDisplay::RefreshTrash()
 
 void TFrame_TrashDisplay::RebuildList()
 {
+    // The row under the pointer may be gone.
+    if (FZoomer)
+        FZoomer->hide();
     Lst_Trash->clear();
     TVellAbstractDocument* document = FProjectManager ? FProjectManager->Document() : nullptr;
     if (!document || !document->TrashModule())
@@ -179,8 +196,13 @@ void TFrame_TrashDisplay::RebuildList()
 TVellAbstractNode* TFrame_TrashDisplay::SelectedPage() const
 {
     QListWidgetItem* row = Lst_Trash->currentItem();
+    return row && row->isSelected() ? PageOfRow(row) : nullptr;
+}
+
+TVellAbstractNode* TFrame_TrashDisplay::PageOfRow(const QListWidgetItem* row) const
+{
     TVellAbstractDocument* document = FProjectManager ? FProjectManager->Document() : nullptr;
-    if (!row || !row->isSelected() || !document || !document->TrashModule())
+    if (!row || !document || !document->TrashModule())
         return nullptr;
     const QString id = row->data(Qt::UserRole).toString();
     for (TVellAbstractNode* node : document->TrashModule()->NodeItems()) {
@@ -188,6 +210,49 @@ TVellAbstractNode* TFrame_TrashDisplay::SelectedPage() const
             return node;
     }
     return nullptr;
+}
+
+// ---- The larger picture.
+
+void TFrame_TrashDisplay::Lst_TrashMouseEnter()
+{
+    if (!FZoomer)
+        FZoomer = new TTrashZoomer(window());
+    else if (FZoomer->parentWidget() != window())
+        FZoomer->setParent(window());
+    FZoomer->PlaceBeside(*Lst_Trash);
+}
+
+void TFrame_TrashDisplay::Lst_TrashMouseMove(const QPoint& position)
+{
+    if (!FZoomer)
+        Lst_TrashMouseEnter();
+    auto* page = dynamic_cast<TVellAbstractPage*>(PageOfRow(Lst_Trash->itemAt(position)));
+    if (!page) {
+        FZoomer->hide();
+        return;
+    }
+    FZoomer->SetBitmap(page->Thumb());
+    FZoomer->ShowInFront();
+}
+
+void TFrame_TrashDisplay::Lst_TrashMouseLeave()
+{
+    if (FZoomer)
+        FZoomer->hide();
+}
+
+bool TFrame_TrashDisplay::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Lst_Trash->viewport()) {
+        if (event->type() == QEvent::Enter)
+            Lst_TrashMouseEnter();
+        else if (event->type() == QEvent::MouseMove)
+            Lst_TrashMouseMove(static_cast<QMouseEvent*>(event)->position().toPoint());
+        else if (event->type() == QEvent::Leave)
+            Lst_TrashMouseLeave();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 // ---- Removing.

@@ -5,16 +5,19 @@
 // way it returns with its own ID, so every link to it holds again. It keeps
 // whether it was shown, and its close callback, across a reload.
 #include "PCommon/Pages/UProjectDisplayIntf.h"
+#include "panels/UTrashZoomer.h"
 #include "Platform/Rtl/TFreeNotifier.h"
 #include "Platform/Rtl/TScheduler.h"
 
 #include <QListWidget>
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
 class QMenu;
 class QToolButton;
 class TProjectManager;
+class TTrashSplitter;
 class TVellAbstractNode;
 
 class TTrashMemento : public TTrashDisplayMemento {
@@ -54,6 +57,13 @@ public:
 
     // The page of the selected row, or null.
     TVellAbstractNode* SelectedPage() const;
+    // The page of a row, or null.
+    TVellAbstractNode* PageOfRow(const QListWidgetItem* row) const;
+    // The bar on the top edge that resizes the strip.
+    TTrashSplitter* Splitter() const { return FSplitter; }
+    // The larger picture beside the list, made when the pointer first
+    // enters the list; null before.
+    TTrashZoomer* Zoomer() const { return FZoomer; }
     // Whether a refresh is waiting for its timer.
     bool IsRefreshPending() const { return FRefreshCall != 0; }
     // The menu's commands.
@@ -70,13 +80,22 @@ public:
     QToolButton* Btn_Close = nullptr;
     QMenu* Popup_Trash = nullptr;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void RebuildList();
+    void Lst_TrashMouseEnter();
+    void Lst_TrashMouseMove(const QPoint& position);
+    void Lst_TrashMouseLeave();
     void RemovePage(TVellAbstractNode* page);
     void Popup_TrashPopup(const QPoint& position);
     QString ChooseTarget();
 
     TProjectManager* FProjectManager;
+    TTrashSplitter* FSplitter = nullptr;
+    // On the main window, which may free it first.
+    QPointer<TTrashZoomer> FZoomer;
     std::function<void()> FCloseCallback;
     TTargetChooser FTargetChooser;
     Rtl::TScheduler::TCallId FRefreshCall = 0;

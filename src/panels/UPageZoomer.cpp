@@ -15,11 +15,9 @@ constexpr int CachedThumbWidth = 160;
 
 } // namespace
 
-TPageZoomer::TPageZoomer(QWidget* parent) : QWidget(parent)
+TPageZoomer::TPageZoomer(QWidget* parent) : TThumbPopup(parent)
 {
     setObjectName(QStringLiteral("PageZoomer"));
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    hide();
 }
 
 void TPageZoomer::SetBitmap(const QImage& value)
@@ -71,13 +69,9 @@ QRectF TPageZoomer::PictureRect() const
 void TPageZoomer::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setOpacity(0.8);
-    painter.setPen(QColor(0x39, 0x39, 0x39));
-    painter.setBrush(QColor(0xF3, 0xF3, 0xF3));
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    PaintBackground(painter);
     if (FBitmap.isNull() || FBitmap.width() == 0 || FBitmap.height() == 0)
         return;
-    painter.setOpacity(1);
     painter.setPen(Qt::black);
     const int bandWidth = width() - 24;
     painter.drawText(QRect(12, TitleTop, bandWidth, TitleBottom - TitleTop), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,

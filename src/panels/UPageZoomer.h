@@ -3,13 +3,14 @@
 // title (in a team project also who changed the page last, and when). It
 // paints the stored picture as it is: nothing is rendered while the pointer
 // moves over the tree.
+#include "panels/UThumbPopup.h"
+
 #include <QDateTime>
 #include <QImage>
-#include <QWidget>
 
 class TVellPage;
 
-class TPageZoomer : public QWidget {
+class TPageZoomer : public TThumbPopup {
 public:
     static constexpr int Margin = 24;
     static constexpr int TeamMargin = 72;

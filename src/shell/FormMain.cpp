@@ -301,8 +301,19 @@ void TFrm_Main::CreatePageWorker(const TVellProjectParams& params)
         OnPageWorkerContentChanged(kind);
     };
     FPageWorker->UndoManager()->OnHistoryChanged = [this](TUndoManager*) { UpdateEditActions(); };
+    // The curve adjuster asks for the canvas menus while it takes the right
+    // press; the press's context-menu event then opens the window's own
+    // menu, so the press ends before a menu runs and one press opens one menu.
+    if (!FAdjusterComMenu) {
+        FAdjusterComMenu = CanvasMenuModel(*Pop_coms);
+        FAdjusterPageMenu = CanvasMenuModel(*Pop_WorkPageContent);
+    }
+    FPageWorker->SetCurveAdjusterMenus(FAdjusterComMenu, FAdjusterPageMenu);
     FPageWorker->OnShowPopupMenu = [this](const TVellMenuModelPtr& menu, const QPointF& screenPoint) {
-        ShowModelPopupMenu(menu, screenPoint);
+        if (menu == FAdjusterComMenu || menu == FAdjusterPageMenu)
+            FAskedCanvasMenu = menu;
+        else
+            ShowModelPopupMenu(menu, screenPoint);
     };
     // A Ctrl- or Shift-press on a link flag opens the link's page.
     FPageWorker->OnSkipToTargetPage = [this](TVellPageWorker*, const QString& comID, const QString& targetPageID) {
@@ -339,6 +350,7 @@ void TFrm_Main::ClosePageWorker()
         FPageWorker->OnContentChanged = nullptr;
         FPageWorker->UndoManager()->OnHistoryChanged = nullptr;
         FPageWorker->OnShowPopupMenu = nullptr;
+        FAskedCanvasMenu = nullptr;
         FPageWorker->OnSkipToTargetPage = nullptr;
         FPageWorker->OnLinkDragButtonbarsCreated = nullptr;
         FPageWorker->OnBeforePageLoad = nullptr;

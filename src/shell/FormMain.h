@@ -185,6 +185,11 @@ public:
     // Tests look at an open pop-up menu instead of running its loop.
     using TPopupRunner = std::function<void(QMenu&, const QPoint&)>;
     void SetPopupRunner(TPopupRunner runner) { FPopupRunner = std::move(runner); }
+    // A canvas context menu as a menu model, for the canvas's editors that
+    // take their menus as data (the curve adjuster): the menu's actions in
+    // order, submenus inline; their states are read when it is shown, and an
+    // item runs its action only while the action is enabled.
+    std::shared_ptr<TVellMenuModel> CanvasMenuModel(QMenu& menu);
     // ---- Options, backups, replace, feedback and help (FormMainDialogs.cpp).
     void ShowSettingsDialog();
     // The open project's backups, or every project's without one.
@@ -628,4 +633,10 @@ private:
     std::unique_ptr<IObserver> FLanguageObserver;
     TPanelLayoutRecord FPanelLayRec;
     QList<QAction*> FTreeMenuItems;
+    // The canvas menus handed to the curve adjuster, and the one it asked
+    // for at the last right press, which that press's context-menu event
+    // opens.
+    std::shared_ptr<TVellMenuModel> FAdjusterComMenu;
+    std::shared_ptr<TVellMenuModel> FAdjusterPageMenu;
+    std::shared_ptr<TVellMenuModel> FAskedCanvasMenu;
 };

@@ -26,6 +26,8 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
+#include <utility>
+
 namespace {
 
 enum class TDroppedFileKind { Project, Image, Foreign };
@@ -176,7 +178,10 @@ bool TFrm_Main::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::ContextMenu && FPageWorker && FPageWorker->CurrentPage() &&
         FPageWorker->ActiveGroup() && !FPageWorker->GetIsPreview()) {
         const QPoint screenPoint = static_cast<QContextMenuEvent*>(event)->globalPos();
-        if (FPageWorker->ActiveGroup()->SelItems().isEmpty())
+        // The menu the curve adjuster chose for this press, else the one the
+        // selection calls for.
+        const std::shared_ptr<TVellMenuModel> asked = std::exchange(FAskedCanvasMenu, nullptr);
+        if (asked ? asked == FAdjusterPageMenu : FPageWorker->ActiveGroup()->SelItems().isEmpty())
             ShowPagePopupMenu(screenPoint);
         else
             ShowComPopupMenu(screenPoint);

@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPointer>
 
 namespace {
 
@@ -225,6 +226,47 @@ void TFrm_Main::ShowModelPopupMenu(const TVellMenuModelPtr& model, const QPointF
         });
     }
     ExecPopupMenu(menu, screenPoint.toPoint());
+}
+
+TVellMenuModelPtr TFrm_Main::CanvasMenuModel(QMenu& menu)
+{
+    auto model = std::make_shared<TVellMenuModel>();
+    QList<QPointer<QAction>> actions;
+    const std::function<void(QMenu&)> add = [&](QMenu& from) {
+        for (QAction* action : from.actions()) {
+            if (action->isSeparator()) {
+                model->AddSeparator();
+            } else if (action->menu()) {
+                model->AddSeparator();
+                add(*action->menu());
+                model->AddSeparator();
+            } else {
+                const QPointer<QAction> guarded(action);
+                model->AddItem(action->objectName(), action->text(), [guarded] {
+                    if (guarded && guarded->isEnabled())
+                        guarded->trigger();
+                });
+                actions << guarded;
+            }
+        }
+    };
+    add(menu);
+    // The window's one update pass decides what the actions offer now.
+    model->OnPopup = [window = QPointer<TFrm_Main>(this), actions](TVellMenuModel& shown) {
+        if (window)
+            window->ActionListUpdate();
+        for (const QPointer<QAction>& action : actions) {
+            TVellMenuItem* item = action ? shown.FindItem(action->objectName()) : nullptr;
+            if (!item)
+                continue;
+            item->Caption = action->text();
+            item->Visible = action->isVisible();
+            item->Enabled = action->isEnabled();
+            item->Checkable = action->isCheckable();
+            item->Checked = action->isChecked();
+        }
+    };
+    return model;
 }
 
 void TFrm_Main::ApplyActionTexts()

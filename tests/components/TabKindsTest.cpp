@@ -2,6 +2,8 @@
 
 #include "components/UVellComExtsTabs.h"
 
+#include "Platform/Rtl/TScheduler.h"
+
 #include <gtest/gtest.h>
 
 using namespace KindTest;
@@ -212,6 +214,62 @@ TEST(TabKinds, AccordionClicksOnlyWhereTheItemWasPressed)
     press(rows[0].center(), rows[0].center() + QPointF(3, 2));
     EXPECT_EQ(1, clicks);
     EXPECT_FALSE(accordion->IsStopTriggerInteractionByMouseUp) << "the next press clicks again";
+}
+
+// Opening a header's group moves the rows under the pointer, so a header's
+// click interaction starts on the press, and the release does not start it
+// again. A sub-item clicks on the release; a header that leads to a page
+// navigates on the release and opens nothing. A release away from the
+// pressed item ends the press: no long press follows it.
+TEST(TabKinds, AccordionHeaderStartsItsClickOnThePress)
+{
+    Rtl::TManualClockScope clock;
+    TTabPage page;
+    auto* accordion = page.New<TVellAccordion>("Accordion");
+    Draw(*accordion, 1);
+    KindTest::TTitledEntries& entries = TTitledInteractions::EntriesOf(*accordion);
+    ASSERT_EQ(6u, entries.Items.size());
+    for (ComTest::TFakeEntry& entry : entries.Items)
+        entry.Events = {"atClick", "atLongPress"};
+    TTitledInteractions::LinksOf(*accordion).Items[4].TargetPageID = "P4";
+    int navigations = 0;
+    accordion->OnTriggerLinkEvent = [&](TVellComponent*, int link) { navigations += link == 4; };
+    page.Layer.Preview = true;
+    accordion->SetIsPreview(true);
+    TVellComponent& com = *accordion;
+    // Each press and release finds the rows as last drawn.
+    const auto down = [&](int item) {
+        Draw(*accordion, 1);
+        const QPointF at = accordion->ItemRects()[item].center();
+        com.MouseMove({}, at.x(), at.y());
+        com.MouseDown(Fmx::TMouseButton::Left, {}, at.x(), at.y());
+    };
+    const auto up = [&](int item) {
+        const QPointF at = accordion->ItemRects()[item].center();
+        com.MouseUp(Fmx::TMouseButton::Left, {}, at.x(), at.y());
+        clock.Advance(1000);
+    };
+
+    down(1);
+    EXPECT_EQ(QStringList({"atClick@1"}), entries.Started) << "on the press";
+    EXPECT_EQ(1, accordion->OpenHeader());
+    up(1);
+    EXPECT_EQ(QStringList({"atClick@1"}), entries.Started) << "not again on the release";
+
+    down(2);
+    EXPECT_EQ(1, entries.Started.size()) << "a sub-item waits for the release";
+    up(2);
+    EXPECT_EQ(QStringList({"atClick@1", "atClick@2"}), entries.Started);
+
+    down(4);
+    up(4);
+    EXPECT_EQ(2, entries.Started.size());
+    EXPECT_EQ(1, navigations);
+    EXPECT_EQ(2, accordion->SelectedIndex()) << "the header led to its page instead of opening";
+
+    down(0);
+    up(5);
+    EXPECT_EQ(QStringList({"atClick@1", "atClick@2", "atClick@0"}), entries.Started);
 }
 
 TEST(TabKinds, BlankAccordionTextTakesTheDefault)

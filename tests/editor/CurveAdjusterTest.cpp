@@ -252,8 +252,24 @@ TEST_F(CurveAdjusterTest, ARightPressOpensTheComponentMenuOnTheConnectorAndThePa
     EXPECT_EQ(otherMenu, Adjuster().PopupMenuAt(local({200, 100})));
 
     // A right press on the connector keeps it selected and edits nothing.
+    QList<TVellMenuModelPtr> asked;
+    H.W.OnShowPopupMenu = [&](const TVellMenuModelPtr& menu, const QPointF&) { asked << menu; };
     Press({200, 100}, Qt::RightButton);
     Release({200, 100}, Qt::RightButton);
     EXPECT_EQ(arrow, Adjuster().Arrow());
     EXPECT_EQ(0, Steps());
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_EQ(otherMenu, asked.last());
+
+    // A right press on a handle asks for the connector's menu and takes no
+    // handle: the pointer moving on afterwards drags nothing.
+    asked.clear();
+    Press({300, 100}, Qt::RightButton);
+    EXPECT_EQ(QList<TVellMenuModelPtr>({otherMenu}), asked);
+    EXPECT_EQ(TDragType::DgNone, Adjuster().DragType());
+    Send(QEvent::MouseMove, {340, 150}, Qt::NoButton, Qt::NoButton);
+    Release({340, 150}, Qt::RightButton);
+    EXPECT_EQ(QPointF(300, 100), End(*arrow));
+    EXPECT_EQ(0, Steps());
+    H.W.OnShowPopupMenu = nullptr;
 }

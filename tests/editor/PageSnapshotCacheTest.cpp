@@ -9,6 +9,7 @@
 #include "PCommon/Pages/UVellPage.h"
 #include "components/UVellRootGroup.h"
 #include "editor/UVellCacheAdapter.h"
+#include "editor/UVellComCacheAdapter.h"
 #include "editor/UVellPageSnapshotCache.h"
 #include "editor/UVellPageWorker.h"
 
@@ -114,6 +115,16 @@ protected:
     std::unique_ptr<TVellCacheManager> Manager;
     std::unique_ptr<TVellCacheAdapter> Adapter;
     std::unique_ptr<TCountingAdapter> Counter;
+};
+
+// Entry classes a caller may register to keep more with an entry.
+class TTaggedPageCache : public TVellPageCache {
+public:
+    using TVellPageCache::TVellPageCache;
+};
+class TPlainComCache : public TVellComCache {
+public:
+    using TVellComCache::TVellComCache;
 };
 
 void WriteBytes(const QString& file, qint64 size)
@@ -381,4 +392,43 @@ TEST_F(PageSnapshotCacheTest, ComponentPicturesNeedNamesThatMayNameAFile)
     }
     EXPECT_EQ(QDir(Folder).entryList(QDir::Files), before);
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(Folder).absolutePath() + "/outside.png"));
+}
+
+// The registered classes make the page entries, painted or found, and the
+// component entries they add or read back; the plain component entry only
+// holds and reads pictures, the default one also paints. An empty class
+// brings the defaults back.
+TEST_F(PageSnapshotCacheTest, EntriesAreMadeOfTheRegisteredClasses)
+{
+    Manager->RegisterPageCacheClass<TTaggedPageCache>();
+    Manager->RegisterComCacheClass<TPlainComCache>();
+    TVellPageCacheQueryParameter query(Pages[0]->ID());
+    query.IncludeComData = true;
+    query.OnlyContent = true;
+    auto painted = Manager->FindPageCache(query, true);
+    ASSERT_NE(painted, nullptr);
+    EXPECT_NE(dynamic_cast<TTaggedPageCache*>(painted.get()), nullptr);
+    TVellComCache* com = painted->AddComCache("B");
+    ASSERT_NE(dynamic_cast<TPlainComCache*>(com), nullptr);
+    EXPECT_TRUE(com->GetSnapBitmap().isNull());
+    EXPECT_EQ(Counter->PaintedComs, 0) << "the plain entry paints nothing";
+    QImage picture(4, 4, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(com->SetBitmap(picture));
+    ASSERT_TRUE(Manager->AddCache(*painted));
+
+    auto found = Manager->FindPageCache(query, false);
+    ASSERT_NE(found, nullptr);
+    EXPECT_NE(dynamic_cast<TTaggedPageCache*>(found.get()), nullptr);
+    ASSERT_EQ(found->ComCacheItems().size(), 1u);
+    TVellComCache& read = *found->ComCacheItems().front();
+    EXPECT_NE(dynamic_cast<TPlainComCache*>(&read), nullptr);
+    EXPECT_EQ(read.GetSnapBitmap().convertToFormat(QImage::Format_ARGB32), picture) << "read from its file";
+
+    Manager->RegisterPageCacheClass(nullptr);
+    Manager->RegisterComCacheClass(nullptr);
+    auto plain = Manager->FindPageCache(query, false);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(dynamic_cast<TTaggedPageCache*>(plain.get()), nullptr);
+    EXPECT_NE(dynamic_cast<TVellComCacheAdapter*>(plain->AddComCache("C")), nullptr);
 }

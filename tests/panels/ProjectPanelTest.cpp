@@ -9,13 +9,18 @@
 #include "panels/FormProjectRenameDlg.h"
 #include "panels/FrameMasterDisplay.h"
 #include "panels/FrameProjectPanel.h"
+#include "PCommon/Consts/UPlotvaneOptions.h"
+#include "panels/UMasterZoomer.h"
 #include "panels/UPageZoomer.h"
+#include "panels/UTrashSplitter.h"
+#include "panels/UTrashZoomer.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -48,6 +53,24 @@ public:
         return {trash, trash};
     }
 };
+
+// The pointer as the desktop reports it over a widget: entering, moving
+// without a button, pressing, leaving.
+void PointerEnters(QWidget* widget)
+{
+    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), widget->mapToGlobal(QPointF(1, 1)));
+    QCoreApplication::sendEvent(widget, &enter);
+}
+void PointerMoves(QWidget* widget, QPoint at, Qt::MouseButtons buttons = Qt::NoButton)
+{
+    QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &move);
+}
+void PointerLeaves(QWidget* widget)
+{
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(widget, &leave);
+}
 
 class ProjectPanelTest : public ::testing::Test {
 protected:
@@ -270,6 +293,129 @@ TEST_F(ProjectPanelTest, MastersAreRenamedByValidNamesAndDeletedOnlyWhenNoPageUs
     Masters().DeleteMaster(footer);
     EXPECT_EQ(doc.FindMasterByID(footerID), nullptr);
     EXPECT_EQ(Masters().Lst_Master->count(), 1);
+}
+
+// The bar on the strip's top edge drags its height within 150 to 500, the
+// strip's bottom staying on the panel's bottom; the height is kept in the
+// options and a strip of the next run starts with it.
+TEST_F(ProjectPanelTest, TheTrashSplitterResizesTheStripAndTheHeightOutlivesTheProgram)
+{
+    // A panel tall enough for the tallest strip.
+    window.resize(640, 800);
+    panel->setGeometry(0, 0, 260, 800);
+    AppOption()->Project()->PageTrashHeight = 275;
+    panel->Btn_ShowPageTrash->setChecked(true);
+    QCoreApplication::processEvents();
+    TFrame_TrashDisplay& trash = Trash();
+    ASSERT_EQ(trash.height(), 275);
+    const int bottom = trash.geometry().bottom();
+    QWidget* bar = trash.Splitter();
+    ASSERT_EQ(bar->geometry(), QRect(0, 0, trash.width(), TTrashSplitter::BarHeight));
+    const auto drag = [&](int up) {
+        const QPoint at(10, 2);
+        QMouseEvent press(QEvent::MouseButtonPress, at, bar->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(bar, &press);
+        PointerMoves(bar, at - QPoint(0, up), Qt::LeftButton);
+        QMouseEvent release(QEvent::MouseButtonRelease, at - QPoint(0, up), bar->mapToGlobal(at - QPoint(0, up)),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(bar, &release);
+        QCoreApplication::processEvents();
+    };
+    const struct {
+        int up;
+        int height;
+    } steps[] = {{225, 500}, {1, 500}, {-351, 500}, {-350, 150}, {-1, 150}, {45, 195}};
+    for (const auto& step : steps) {
+        drag(step.up);
+        EXPECT_EQ(trash.height(), step.height) << "dragged up by " << step.up;
+        EXPECT_EQ(trash.geometry().bottom(), bottom) << "dragged up by " << step.up;
+    }
+    PointerMoves(bar, QPoint(10, -40));
+    EXPECT_EQ(trash.height(), 195) << "a move without a press resizes nothing";
+
+    panel->Btn_ShowPageTrash->setChecked(false);
+    ASSERT_TRUE(AppOption()->Save());
+    FreeAppOption();
+    EXPECT_EQ(AppOption()->Project()->PageTrashHeight, 195);
+    TFrame_TrashDisplay next(nullptr, manager.get());
+    EXPECT_EQ(next.height(), 195);
+    QFile::remove(AppOptionFileName());
+}
+
+// Resting on a trash page shows its picture beside the list's top-right
+// corner, lifted on a short panel so that it ends 4 above the window's
+// bottom; off the pages, and off the list, it goes.
+TEST_F(ProjectPanelTest, TheTrashShowsTheLargerPictureOfThePageUnderThePointer)
+{
+    QImage thumb(120, 90, QImage::Format_ARGB32);
+    thumb.fill(QColor(0x41, 0xC7, 0xD6));
+    cart->SetThumb(thumb);
+    Select(cart);
+    Tree().SetCurrentClickItem(Tree().FindTreeViewItem(cart));
+    alerts.MessageAnswers = {mrYes};
+    Tree().ExecuteAction(TProjectAction::paDelete);
+    for (const int stripHeight : {275, 150}) {
+        SCOPED_TRACE(stripHeight);
+        AppOption()->Project()->PageTrashHeight = stripHeight;
+        panel->Btn_ShowPageTrash->setChecked(true);
+        clock.Advance(TFrame_TrashDisplay::RefreshDelayMs);
+        QCoreApplication::processEvents();
+        TFrame_TrashDisplay& trash = Trash();
+        ASSERT_EQ(trash.Lst_Trash->count(), 1);
+        QWidget* list = trash.Lst_Trash->viewport();
+        PointerEnters(list);
+        TTrashZoomer* zoomer = trash.Zoomer();
+        ASSERT_NE(zoomer, nullptr);
+        EXPECT_EQ(zoomer->parentWidget(), &window);
+        EXPECT_TRUE(zoomer->isHidden()) << "nothing under the pointer yet";
+        const QPoint corner = trash.Lst_Trash->mapTo(&window, QPoint(trash.Lst_Trash->width(), 0));
+        const int y = corner.y() + TTrashZoomer::Side > window.height() ? window.height() - TTrashZoomer::Side - 4
+                                                                         : corner.y();
+        EXPECT_EQ(zoomer->pos(), QPoint(corner.x(), y));
+
+        PointerMoves(list, trash.Lst_Trash->visualItemRect(trash.Lst_Trash->item(0)).center());
+        EXPECT_TRUE(zoomer->isVisible());
+        EXPECT_EQ(zoomer->Bitmap(), cart->Thumb());
+        EXPECT_EQ(zoomer->size(), QSize(160, 160));
+        PointerMoves(list, QPoint(list->width() - 2, list->height() - 2));
+        EXPECT_TRUE(zoomer->isHidden()) << "beside every page";
+        PointerMoves(list, trash.Lst_Trash->visualItemRect(trash.Lst_Trash->item(0)).center());
+        EXPECT_TRUE(zoomer->isVisible());
+        PointerLeaves(list);
+        EXPECT_TRUE(zoomer->isHidden());
+        panel->Btn_ShowPageTrash->setChecked(false);
+    }
+}
+
+// Resting on a master shows its picture and title beside the list.
+TEST_F(ProjectPanelTest, TheMastersPanelShowsTheLargerPictureOfTheMasterUnderThePointer)
+{
+    TVellMasterPage* header = manager->VellDocument()->AddMaster("Header");
+    QImage thumb(200, 100, QImage::Format_ARGB32);
+    thumb.fill(QColor(0xD6, 0x41, 0x41));
+    header->SetThumb(thumb);
+    ASSERT_EQ(header->Thumb().width(), header->Thumb().height()) << "thumbnails are kept square";
+    Masters().RefreshMasters();
+    Masters().show();
+    QCoreApplication::processEvents();
+    QListWidget* items = Masters().Lst_Master;
+    ASSERT_EQ(items->count(), 1);
+    PointerEnters(items->viewport());
+    TMasterZoomer* zoomer = Masters().Zoomer();
+    ASSERT_NE(zoomer, nullptr);
+    EXPECT_EQ(zoomer->pos(), items->mapTo(&window, QPoint(items->width(), 0)));
+    PointerMoves(items->viewport(), items->visualItemRect(items->item(0)).center());
+    ASSERT_TRUE(zoomer->isVisible());
+    EXPECT_EQ(zoomer->size(), QSize(164, 164));
+    EXPECT_EQ(zoomer->Title(), "Header");
+    EXPECT_EQ(zoomer->Image(), header->Thumb());
+    EXPECT_EQ(zoomer->PictureRect(), QRectF(28, 5, 108, 108)) << "the square thumbnail fitted in its band";
+    PointerMoves(items->viewport(), QPoint(items->viewport()->width() - 2, items->viewport()->height() - 2));
+    EXPECT_TRUE(zoomer->isHidden());
+    PointerMoves(items->viewport(), items->visualItemRect(items->item(0)).center());
+    PointerLeaves(items->viewport());
+    EXPECT_TRUE(zoomer->isHidden());
 }
 
 TEST(ProjectRenameDialogTest, OkFollowsTheTrimmedName)

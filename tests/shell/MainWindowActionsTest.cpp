@@ -6,11 +6,18 @@
 #include "PCommon/Pages/UVellDocument.h"
 #include "PCommon/Pages/UVellModules.h"
 #include "PCommon/Pages/UVellPage.h"
+#include "components/UVellComExtsConnectors.h"
+#include "components/UVellMenuModel.h"
 #include "components/UVellRootGroup.h"
 #include "components/UVellTextComponent.h"
 #include "editor/UVellPageWorkContainer.h"
 #include "editor/UVellPageWorkScrollArea.h"
+#include "editor/TUndoManager.h"
+#include "editor/TUndoPage.h"
+#include "editor/UVellCurveAdjuster.h"
 #include "editor/UVellPageWorker.h"
+#include "editor/UVellPageWorkerContent.h"
+#include "Platform/Fmx/Host/TControlHost.h"
 
 #include "RealWindowFixture.h"
 
@@ -434,6 +441,80 @@ TEST_F(MainWindowActionsTest, TheCanvasOffersTheSelectionsMenuOrThePagesMenu)
     EXPECT_EQ(shown, QStringList({"Pop_WorkPageContent", "Pop_coms"}));
     EXPECT_FALSE(Act("Act_UnLockCom")->isVisible()) << "nothing locked under the point";
     EXPECT_TRUE(window->Pop_coms->actions().contains(window->Act_Copy));
+}
+
+// While a connector is selected its curve adjuster lies over the page and
+// takes the right press: on the connector or on one of its handles the
+// selection's menu opens, beside it the page's; one press opens one menu,
+// and a handle pressed with the right button is not dragged afterwards.
+// The menus the adjuster holds are the window's: each command is one undo
+// step.
+TEST_F(MainWindowActionsTest, TheCurveAdjusterOpensTheCanvasMenusWhoseCommandsAreOneStepEach)
+{
+    OpenDesignedPage();
+    auto* line = static_cast<TVellArrowBase*>(
+            static_cast<TVellGroup&>(Root()).CreateNewCom("Line", QPointF(0, 0), false, QString()));
+    ASSERT_NE(line, nullptr);
+    // Along the page's free bottom edge, under the three components.
+    // Points are the connector's own: it moves itself around them.
+    line->SetPosition(QPointF(0, 0));
+    line->SetStartPoint(QPointF(30, 285) - line->Position());
+    line->SetEndPoint(QPointF(370, 285) - line->Position());
+    const QString lineID = line->ID();
+    const auto end = [&] { return line->Position() + line->EndPoint(); };
+    ASSERT_EQ(end(), QPointF(370, 285));
+    Select({lineID});
+    TCurvedLineAdujster& adjuster = *Worker().CurveAdjuster();
+    ASSERT_TRUE(adjuster.Visible());
+    QStringList shown;
+    window->SetPopupRunner([&](QMenu& menu, const QPoint&) { shown << menu.objectName(); });
+    QWidget& host = *window->WorkScrollArea()->Host();
+    const auto send = [&](QEvent::Type type, QPointF page, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        const QPointF at = Worker().Content()->LocalToAbsolute(page);
+        QMouseEvent event(type, at, host.mapToGlobal(at), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(&host, &event);
+    };
+    // As the desktop reports a right click: the press, its context-menu
+    // event, the release.
+    const auto rightClick = [&](QPointF page) {
+        send(QEvent::MouseButtonPress, page, Qt::RightButton, Qt::RightButton);
+        const QPoint at = Worker().Content()->LocalToAbsolute(page).toPoint();
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, at, host.mapToGlobal(at));
+        QApplication::sendEvent(&host, &menu);
+        send(QEvent::MouseButtonRelease, page, Qt::RightButton, Qt::NoButton);
+    };
+    rightClick({200, 285});
+    EXPECT_EQ(shown, QStringList({"Pop_coms"}));
+    rightClick({370, 285});
+    EXPECT_EQ(shown, QStringList({"Pop_coms", "Pop_coms"})) << "a handle is part of the connector";
+    send(QEvent::MouseMove, {330, 250}, Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(end(), QPointF(370, 285)) << "the handle was not taken by the right press";
+    EXPECT_EQ(adjuster.DragType(), TDragType::DgNone);
+    rightClick({380, 150});
+    EXPECT_EQ(shown, QStringList({"Pop_coms", "Pop_coms", "Pop_WorkPageContent"}));
+
+    Select({lineID});
+    ASSERT_TRUE(adjuster.Visible());
+    const std::shared_ptr<TVellMenuModel> comMenu = adjuster.ComPopupMenu();
+    ASSERT_NE(comMenu, nullptr);
+    ASSERT_NE(adjuster.PagePopupMenu(), nullptr);
+    comMenu->Popup();
+    TVellMenuItem* toBack = comMenu->FindItem("Act_SendToBack");
+    ASSERT_NE(toBack, nullptr) << "the layer submenu's commands are in the model";
+    EXPECT_TRUE(toBack->Enabled);
+    EXPECT_FALSE(comMenu->FindItem("Act_BringToFront")->Enabled) << "the connector is on top already";
+    const int steps = Worker().UndoManager()->CurrentPage()->Header();
+    ASSERT_TRUE(comMenu->Execute("Act_SendToBack"));
+    EXPECT_EQ(Root().Items().first(), line);
+    EXPECT_EQ(Worker().UndoManager()->CurrentPage()->Header(), steps + 1);
+    comMenu->Popup();
+    ASSERT_TRUE(comMenu->Execute("Act_DeleteCom"));
+    EXPECT_EQ(Root().GetComByID(lineID, false), nullptr);
+    EXPECT_EQ(Worker().UndoManager()->CurrentPage()->Header(), steps + 2);
+    window->Act_Undo->trigger();
+    window->Act_Undo->trigger();
+    ASSERT_EQ(Root().Items().size(), 4);
+    EXPECT_EQ(Root().Items().last()->TypeID(), "Line") << "each command was one step";
 }
 
 // A project file dropped on the window opens; any other file is refused by
