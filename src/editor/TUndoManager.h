@@ -11,11 +11,13 @@
 #include <vector>
 
 class IUndoPageWorker;
+class TCmdArray;
 
 class TUndoManager {
 public:
     // Raises when worker is null.
     explicit TUndoManager(IUndoPageWorker* worker);
+    ~TUndoManager();
 
     bool Enable() const { return FEnable; }
     void SetEnable(bool value) { FEnable = value; }
@@ -36,6 +38,14 @@ public:
     // Replaces the step just added (last) by command, which then holds the
     // whole run; false leaves command with the caller.
     bool ReplaceLastCommand(const TCommandBase* last, std::unique_ptr<TCommandBase>& command);
+    // While a compound step is open, the commands added gather in it;
+    // closing it puts them into the history as one step (nothing when none
+    // came). Steps nest: the outermost close counts.
+    void BeginCompound();
+    void EndCompound();
+    // Drops what the open compound step gathered (its caller records the
+    // whole change another way).
+    void ClearCompound();
     void Undo();
     void Redo();
     void Clear();
@@ -59,4 +69,6 @@ private:
     std::vector<std::unique_ptr<TUndoPage>> FPages;
     TUndoPage* FCurrentPage = nullptr;
     bool FEnable = true;
+    std::unique_ptr<TCmdArray> FCompound;
+    int FCompoundDepth = 0;
 };

@@ -78,6 +78,8 @@ bool TFrm_Main::ActionRuleHolds(int rule) const
         return s.Edit && s.StyleSource;
     case TActionRule::RecentList:
         return s.RecentEntries;
+    case TActionRule::TextSize:
+        return s.Edit && FPageWorker->CanStepTextSize();
     case TActionRule::Group:
     case TActionRule::EditGroup:
     case TActionRule::Unavailable:
