@@ -1,5 +1,7 @@
 #include "Karvex/TextCoding.h"
 
+#include <algorithm>
+
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -62,6 +64,13 @@ QString URLEncodeSafe(const QString& text)
 
 QString URLDecodeSafe(const QString& text)
 {
+    // Plain ASCII without "%" or "+" decodes to itself; most stored texts
+    // are like that, and the full decoding costs several conversions.
+    const bool plain = std::all_of(text.begin(), text.end(), [](QChar c) {
+        return c.unicode() < 0x80 && c != QLatin1Char('%') && c != QLatin1Char('+');
+    });
+    if (plain)
+        return text;
     // Qt passes a malformed "%" sequence through; here the text stays as it is.
     static const QRegularExpression malformed(QStringLiteral("%(?![0-9A-Fa-f]{2})"));
     if (text.contains(malformed))

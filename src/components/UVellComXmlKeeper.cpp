@@ -1,19 +1,28 @@
 #include "components/UVellComXmlKeeper.h"
 
-void TVellComXmlKeeper::Keep(pugi::xml_node element, const QSet<QString>& usedAttributes,
-                             const QSet<QString>& usedElements)
+void TVellComXmlKeeper::Keep(pugi::xml_node element, const TNameUsed& attributeUsed, const TNameUsed& elementUsed)
 {
     FKept.reset();
+    auto unusedChild = [&elementUsed](pugi::xml_node child) {
+        return child.type() == pugi::node_element && !elementUsed(child.name());
+    };
+    // Nearly every element is understood whole: then nothing is made.
+    bool any = false;
+    for (pugi::xml_attribute attr : element.attributes())
+        any = any || !attributeUsed(attr.name());
+    for (pugi::xml_node child : element.children())
+        any = any || unusedChild(child);
+    if (!any)
+        return;
     auto kept = std::make_unique<pugi::xml_document>();
     pugi::xml_node root = kept->append_child("control");
     for (pugi::xml_attribute attr : element.attributes())
-        if (!usedAttributes.contains(QString::fromUtf8(attr.name())))
+        if (!attributeUsed(attr.name()))
             root.append_copy(attr);
     for (pugi::xml_node child : element.children())
-        if (child.type() == pugi::node_element && !usedElements.contains(QString::fromUtf8(child.name())))
+        if (unusedChild(child))
             root.append_copy(child);
-    if (root.first_attribute() || root.first_child())
-        FKept = std::move(kept);
+    FKept = std::move(kept);
 }
 
 void TVellComXmlKeeper::WriteBack(pugi::xml_node element) const

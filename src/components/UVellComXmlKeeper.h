@@ -8,13 +8,16 @@
 #include <QString>
 #include <pugixml.hpp>
 
+#include <functional>
 #include <memory>
 
 class TVellComXmlKeeper {
 public:
+    // Whether the component used an attribute or element of that name.
+    using TNameUsed = std::function<bool(const char* name)>;
     // Copies the attributes and child elements of the element whose names
-    // are not among those used.
-    void Keep(pugi::xml_node element, const QSet<QString>& usedAttributes, const QSet<QString>& usedElements);
+    // were not used.
+    void Keep(pugi::xml_node element, const TNameUsed& attributeUsed, const TNameUsed& elementUsed);
     void WriteBack(pugi::xml_node element) const;
     bool IsEmpty() const { return !FKept; }
     void Clear() { FKept.reset(); }

@@ -64,9 +64,13 @@ QString TVellComXmlReader::DefaultOf(const QString& propName)
 
 QString TVellComXmlReader::ReadXmlString(const QString& propName)
 {
-    FReadNames.insert(propName);
     const pugi::xml_node child = FindXmlChild(BoundNode(), propName);
-    return child ? XmlTextContent(child) : DefaultOf(propName);
+    if (!child)
+        return DefaultOf(propName);
+    // Only names the element holds matter to what is kept unread; most
+    // reads find nothing and take the default.
+    FReadNames.insert(propName);
+    return XmlTextContent(child);
 }
 
 void TVellComXmlReader::WriteXmlString(const QString& propName, const QString& value)

@@ -38,8 +38,8 @@ public:
     // The kind's default text of a property ("" when it has none).
     QString DefaultOf(const QString& propName);
 
-    // The names read since the last ClearReadNames: what the component
-    // understood of its element.
+    // The names read since the last ClearReadNames that the element holds:
+    // what the component understood of its element.
     const QSet<QString>& ReadNames() const { return FReadNames; }
     void ClearReadNames() { FReadNames.clear(); }
 

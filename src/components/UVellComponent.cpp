@@ -1,5 +1,7 @@
 #include "components/UVellComponent.h"
 
+#include <cstring>
+
 #include "Karvex/Error.h"
 #include "Karvex/Logger.h"
 #include "Karvex/TextCoding.h"
@@ -1295,8 +1297,17 @@ void TVellComponent::ReadXmlGeometry(pugi::xml_node comNode)
 
 void TVellComponent::KeepUnknownXml(pugi::xml_node comNode)
 {
-    QSet<QString> attributes = FXmlNamesUsed;
-    for (const char* name : UsedAttributes)
-        attributes.insert(QLatin1String(name));
-    FKeptXml.Keep(comNode, attributes, FXmlNamesUsed + FXmlReader.ReadNames());
+    auto inSet = [](const QSet<QString>& names, const char* name) {
+        return !names.isEmpty() && names.contains(QString::fromUtf8(name));
+    };
+    const auto attributeUsed = [this, &inSet](const char* name) {
+        for (const char* used : UsedAttributes)
+            if (std::strcmp(used, name) == 0)
+                return true;
+        return inSet(FXmlNamesUsed, name);
+    };
+    const auto elementUsed = [this, &inSet](const char* name) {
+        return inSet(FXmlNamesUsed, name) || inSet(FXmlReader.ReadNames(), name);
+    };
+    FKeptXml.Keep(comNode, attributeUsed, elementUsed);
 }

@@ -42,6 +42,9 @@ public:
     virtual IComUndoRecorder* UndoRecorder() = 0;
     // How far inner snap rectangles (framed kinds) move inward on every side.
     virtual float SnapAlignMargin() const { return 0; }
+    // A kind with quick actions changed after one of them ran: the bar and
+    // the selection frame follow it, and the page counts as changed.
+    virtual void updateAssistToolbar() {}
 };
 
 class IPageWorkerLayer {

@@ -218,7 +218,10 @@ template <class E>
 bool EnumFromText(const QString& text, E& value)
 {
     bool ok = false;
-    const int v = QMetaEnum::fromType<E>().keyToValue(text.trimmed().toLatin1().constData(), &ok);
+    // Found once: looking the enumeration up by name is a search of the
+    // meta-object, and components read several enumerations each.
+    static const QMetaEnum meta = QMetaEnum::fromType<E>();
+    const int v = meta.keyToValue(text.trimmed().toLatin1().constData(), &ok);
     if (ok)
         value = E(v);
     return ok;

@@ -5,6 +5,7 @@
 #include "Karvex/Error.h"
 #include "Karvex/Logger.h"
 #include "Libs/QxLib/UAlertService.h"
+#include "editor/TCmdArray.h"
 #include "editor/UUndoWorkerIntf.h"
 
 TUndoManager::TUndoManager(IUndoPageWorker* worker) : FPageWorker(worker)
@@ -13,6 +14,8 @@ TUndoManager::TUndoManager(IUndoPageWorker* worker) : FPageWorker(worker)
         throw EPlainError(QStringLiteral("\"Worker\" not a TVellPageWorker object."));
     FPages.reserve(5);
 }
+
+TUndoManager::~TUndoManager() = default;
 
 void TUndoManager::SetPageID(const QString& pageID)
 {
@@ -54,8 +57,36 @@ void TUndoManager::AddCommand(std::unique_ptr<TCommandBase>& command)
     if (!FCurrentPage)
         throw EPlainError(QStringLiteral("The undo page is null."));
     command->BindWorker(FPageWorker);
+    if (FCompound) {
+        FCompound->AddCommand(std::move(command));
+        return;
+    }
     FCurrentPage->AddCommand(std::move(command));
     HistoryChanged();
+}
+
+void TUndoManager::BeginCompound()
+{
+    if (FCompoundDepth++ == 0)
+        FCompound = std::make_unique<TCmdArray>();
+}
+
+void TUndoManager::EndCompound()
+{
+    if (FCompoundDepth == 0 || --FCompoundDepth > 0)
+        return;
+    std::unique_ptr<TCommandBase> gathered = std::move(FCompound);
+    if (gathered->HasChange() && FCurrentPage && Enable()) {
+        gathered->BindWorker(FPageWorker);
+        FCurrentPage->AddCommand(std::move(gathered));
+        HistoryChanged();
+    }
+}
+
+void TUndoManager::ClearCompound()
+{
+    if (FCompound)
+        FCompound = std::make_unique<TCmdArray>();
 }
 
 void TUndoManager::Undo()

@@ -11,11 +11,13 @@
 #include <vector>
 
 class IUndoPageWorker;
+class TCmdArray;
 
 class TUndoManager {
 public:
     // Raises when worker is null.
     explicit TUndoManager(IUndoPageWorker* worker);
+    ~TUndoManager();
 
     // Recording is on while nobody holds it off. Whoever switches it off
     // (the in-place text editor, a repeater being edited, creating pages
@@ -47,6 +49,14 @@ public:
     // Replaces the step just added (last) by command, which then holds the
     // whole run; false leaves command with the caller.
     bool ReplaceLastCommand(const TCommandBase* last, std::unique_ptr<TCommandBase>& command);
+    // While a compound step is open, the commands added gather in it;
+    // closing it puts them into the history as one step (nothing when none
+    // came). Steps nest: the outermost close counts.
+    void BeginCompound();
+    void EndCompound();
+    // Drops what the open compound step gathered (its caller records the
+    // whole change another way).
+    void ClearCompound();
     void Undo();
     void Redo();
     void Clear();
@@ -70,4 +80,6 @@ private:
     std::vector<std::unique_ptr<TUndoPage>> FPages;
     TUndoPage* FCurrentPage = nullptr;
     int FDisableCount = 0;
+    std::unique_ptr<TCmdArray> FCompound;
+    int FCompoundDepth = 0;
 };

@@ -25,6 +25,12 @@ TCustomCursor::TCustomCursor(QWidget* parent) : QLabel(parent)
 void TCustomCursor::SetHostWindow(QWidget* window)
 {
     HostWindow = window;
+    // A picture made before the window existed (or for an earlier window)
+    // moves to the new one; left where it was it would float on its own.
+    if (Instance && Instance->parentWidget() != window) {
+        Instance->setParent(window);
+        Instance->hide();
+    }
 }
 
 TCustomCursor* TCustomCursor::GetCustomCursor()

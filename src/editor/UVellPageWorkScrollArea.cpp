@@ -4,6 +4,7 @@
 #include "Platform/Fmx/Host/TControlHost.h"
 #include "components/UVellGroup.h"
 #include "components/UVellRootGroup.h"
+#include "editor/UAssistToolbar.h"
 #include "editor/UVellPageWorkLockOverlay.h"
 #include "editor/UVellSelectFrame.h"
 #include "editor/UVellZoomSteps.h"
@@ -50,6 +51,7 @@ TVellPageWorkScrollArea::TVellPageWorkScrollArea(QWidget* parent) : QScrollArea(
     auto scrolled = [this] {
         if (FWorker)
             FWorker->Repaint();
+        PlaceAssistToolbar();
         if (OnScrollChange)
             OnScrollChange();
     };
@@ -70,11 +72,16 @@ void TVellPageWorkScrollArea::SetWorker(TVellPageWorker* worker)
     StopAutoScroll();
     if (FWorker) {
         FWorker->SetScrollView(nullptr);
+        FWorker->SetAssistToolbar(nullptr);
         FHost->ShowRoot(nullptr);
     }
+    delete FAssistToolbar;
+    FAssistToolbar = nullptr;
     FWorker = worker;
     FLockOverlay->SetWorker(worker);
     if (FWorker) {
+        FAssistToolbar = new TAssistToolbar(viewport(), FHost, FWorker);
+        FWorker->SetAssistToolbar(FAssistToolbar);
         FWorker->SetScrollView(this);
         FWorker->SetPosition(QPointF(0, 0));
         FHost->ShowRoot(FWorker);
@@ -116,6 +123,7 @@ void TVellPageWorkScrollArea::WorkerLayoutChanged()
         FHost->resize(int(std::ceil(FWorker->Width() * scale)), int(std::ceil(FWorker->Height() * scale)));
         FHost->update();
     }
+    PlaceAssistToolbar();
     if (OnLayoutChange)
         OnLayoutChange();
 }
@@ -161,6 +169,12 @@ QPointF TVellPageWorkScrollArea::AreaToHost(const QPointF& point) const
     return point - QPointF(FHost->pos()) - QPointF(viewport()->pos());
 }
 
+void TVellPageWorkScrollArea::PlaceAssistToolbar()
+{
+    if (FAssistToolbar)
+        FAssistToolbar->UpdatePos();
+}
+
 void TVellPageWorkScrollArea::resizeEvent(QResizeEvent* event)
 {
     QScrollArea::resizeEvent(event);
@@ -173,6 +187,8 @@ bool TVellPageWorkScrollArea::viewportEvent(QEvent* event)
 {
     if (event->type() == QEvent::Resize && FLockOverlay)
         FLockOverlay->setGeometry(viewport()->rect());
+    if (event->type() == QEvent::Resize)
+        PlaceAssistToolbar();
     return QScrollArea::viewportEvent(event);
 }
 

@@ -16,6 +16,7 @@ namespace Fmx {
 class TControlHost;
 }
 class TVellPageWorkLockOverlay;
+class TAssistToolbar;
 
 class TVellPageWorkScrollArea : public QScrollArea, public IPageWorkScrollView {
 public:
@@ -32,6 +33,9 @@ public:
     Fmx::TControlHost* Host() const { return FHost; }
     // The cover over the view while a team page may not be edited.
     TVellPageWorkLockOverlay* LockOverlay() const { return FLockOverlay; }
+    // The quick-action bar of the selected component, over the view; made
+    // with the worker, null without one.
+    TAssistToolbar* AssistToolbar() const { return FAssistToolbar; }
 
     // ---- Scrolling, in page units.
     QPointF ScrollValue() const override;
@@ -92,6 +96,8 @@ private:
     TVellPageWorker* FWorker = nullptr;
     Fmx::TControlHost* FHost = nullptr;
     TVellPageWorkLockOverlay* FLockOverlay = nullptr;
+    TAssistToolbar* FAssistToolbar = nullptr;
+    void PlaceAssistToolbar();
     QStringList FScaleList;
     bool FIsAutoScrolling = false;
     bool FSpaceHeld = false;

@@ -92,6 +92,7 @@ TVellPageWorker::TVellPageWorker(const TVellProjectParams& projectParams)
 TVellPageWorker::~TVellPageWorker()
 {
     FWorkerStatus = TPageWorkerStatus::WsDestroy;
+    FAssistToolbar = nullptr;
     // What the canvas holds goes back into its page, so that freeing the
     // canvas never loses an edit the page has not heard of.
     try {
@@ -477,6 +478,7 @@ void TVellPageWorker::RefreshSelectFrame()
 {
     if (FSelectFrame)
         FSelectFrame->Refresh();
+    RefreshAssistToolbar();
 }
 
 void TVellPageWorker::UpdateSelection()

@@ -17,6 +17,7 @@
 #include "editor/TUndoManager.h"
 #include "editor/TPropertyCmd.h"
 #include "editor/TUndoRecorder.h"
+#include "editor/UAssistToolbarIntf.h"
 #include "editor/UUndoWorkerIntf.h"
 #include "editor/UVellSnapAlign.h"
 #include "editor/UVellTextInputerIntf.h"
@@ -305,6 +306,34 @@ public:
     // testing is off, that are hidden, or that their parent does not show.
     TVellComponent* GetTopMostCom(const QPointF& contentPoint, bool isIgnoreHitTest, bool isIgnoreVisible,
                                   bool isIgnoreIShow) const;
+    // ---- Assist toolbar and text-size keys (UVellPageWorkerAssist.cpp).
+    // The floating bar of quick actions; not owned, may be null (the view
+    // that shows the worker gives it).
+    void SetAssistToolbar(IVellAssistToolbar* bar) { FAssistToolbar = bar; }
+    IVellAssistToolbar* AssistToolbar() const { return FAssistToolbar; }
+    // Follows the selection; hidden while the selection frame is dragged.
+    void RefreshAssistToolbar();
+    void HideAssistToolbar()
+    {
+        if (FAssistToolbar)
+            FAssistToolbar->HideSelf();
+    }
+    // Runs a quick action on com as one undo step, then tells
+    // OnAssistActionExecute. Nothing for a component without quick actions;
+    // a page the user may not edit refuses it.
+    void ExecuteAssistAction(TVellComponent* com, TVellComAssistActionKind kind, const QVariant& value);
+    // The selection frame and the bar follow the component, and the page
+    // counts as changed.
+    void updateAssistToolbar() override;
+    std::function<void(TVellPageWorker* sender, TVellComponent* com, TVellComAssistActionKind kind)>
+        OnAssistActionExecute;
+    // One point larger or smaller for every selected unlocked text
+    // component, within 8 to 72. Presses in quick succession on the same
+    // selection are one undo step.
+    void SetComPropSizeIncrease() { StepTextSize(1); }
+    void SetComPropSizeDecrease() { StepTextSize(-1); }
+    // Whether the keys would change something now.
+    bool CanStepTextSize() const;
 
     // ---- Auto-scroll while the selection frame is dragged (the scroll
     // area's; nothing without one).
@@ -626,6 +655,14 @@ private:
     QList<TKeyEditStart> SelectionBounds() const;
     void RecordKeyEdit(const QList<TKeyEditStart>& before);
     // Records an icon assignment as one step (UVellPageWorkerIcons.cpp).
+    // Assist toolbar and text size (UVellPageWorkerAssist.cpp).
+    void StepTextSize(int delta);
+    void RecordTextSizeStep(const QList<TVellComponent*>& coms, const QList<int>& before);
+    IVellAssistToolbar* FAssistToolbar = nullptr;
+    const TCommandBase* FTextSizeCommand = nullptr;
+    QList<TVellComponent*> FTextSizeComs;
+    QList<int> FTextSizeStart;
+    qint64 FTextSizeTime = 0;
 
     // Page size, device shell and orientation.
     void CreatePageSizeControls();

@@ -399,6 +399,8 @@ bool TVellSelectFrame::CancelGesture()
     EndGesture();
     SetBoundsRect(old);
     Repaint();
+    if (FWorker)
+        FWorker->RefreshAssistToolbar();
     return true;
 }
 
@@ -519,6 +521,7 @@ void TVellSelectFrame::MouseMove(Fmx::TShiftState shift, qreal x, qreal y)
 void TVellSelectFrame::DragStep(Fmx::TShiftState shift, qreal x, qreal y)
 {
     FIsMoving = true;
+    FWorker->HideAssistToolbar();
     if (!FIsMouseDown && !FCloning) {
         if (!CanSizeAny())
             return;
@@ -678,6 +681,7 @@ void TVellSelectFrame::MouseUp(Fmx::TMouseButton button, Fmx::TShiftState shift,
         (void)to;
     }
     FStarts.clear();
+    FWorker->RefreshAssistToolbar();
     if (cloning)
         FinishClone(shift);
     Refresh();

@@ -81,6 +81,8 @@ bool TFrm_Main::ActionRuleHolds(int rule) const
         return s.RecentEntries;
     case TActionRule::FormatPainter:
         return s.Edit && single && !dynamic_cast<ITable*>(s.Selection.first());
+    case TActionRule::TextSize:
+        return s.Edit && FPageWorker->CanStepTextSize();
     case TActionRule::Group:
     case TActionRule::EditGroup:
     case TActionRule::Unavailable:

@@ -168,6 +168,8 @@ void TFrm_Main::BindComActions()
         const TFontStyle style = textStyle.Style;
         OnCanvasAction(textStyle.Name, [style](TVellPageWorker& w) { w.SetSelectedTextComponentFontStyle(style); });
     }
+    OnCanvasAction("Act_SetComSizeLarge", [](TVellPageWorker& w) { w.SetComPropSizeIncrease(); });
+    OnCanvasAction("Act_SetComSizeSmall", [](TVellPageWorker& w) { w.SetComPropSizeDecrease(); });
     OnCanvasAction("Act_UnlockAllComs", [](TVellPageWorker& w) { w.RootGroup()->UnLockAllComs(); });
     OnCanvasAction("Act_LockComSizeSwitch", [](TVellPageWorker& w) { w.ActiveGroup()->LockComsSizeSwitch(); });
     OnCanvasAction("Act_CopyComToBitmap", [](TVellPageWorker& w) { w.CopyComBitmapToClipoard(false); });

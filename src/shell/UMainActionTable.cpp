@@ -76,8 +76,8 @@ void AddArrangeActions(TActionTableBuilder& t)
     for (int i = 0; i < 4; ++i)
         t.Add(sizes[i], std::nullopt, QByteArray("Alt+").append(directions[i]).constData(), R::EditSelection,
               S::Selected);
-    t.Add("Act_SetComSizeLarge", std::nullopt, "Ctrl+]", R::Unavailable, S::Selected);
-    t.Add("Act_SetComSizeSmall", std::nullopt, "Ctrl+[", R::Unavailable, S::Selected);
+    t.Add("Act_SetComSizeLarge", std::nullopt, "Ctrl+]", R::TextSize, S::Selected);
+    t.Add("Act_SetComSizeSmall", std::nullopt, "Ctrl+[", R::TextSize, S::Selected);
     t.Add("Act_TextComBold", std::nullopt, "Ctrl+B", R::EditSelection, S::Selected);
     t.Add("Act_TextComItalic", std::nullopt, "Ctrl+I", R::EditSelection, S::Selected);
     t.Add("Act_TextComUnderline", std::nullopt, "Ctrl+U", R::EditSelection, S::Selected);

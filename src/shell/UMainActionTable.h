@@ -36,6 +36,7 @@ enum class TActionRule {
     EditGroup,      // enter or leave group editing
     PasteStyle,     // a style was copied
     RecentList,     // the recent-projects list has entries
+    TextSize,       // editable selection with an unlocked text component
     // Not available in this build: kept in the table with its caption so that
     // menus and shortcuts keep their place.
     Unavailable,

@@ -8,6 +8,7 @@
 #include "PCommon/Pages/UVellPage.h"
 #include "components/UVellComExtsConnectors.h"
 #include "components/UVellMenuModel.h"
+#include "Platform/Rtl/TScheduler.h"
 #include "components/UVellRootGroup.h"
 #include "components/UVellTextComponent.h"
 #include "editor/UVellPageWorkContainer.h"
@@ -395,6 +396,35 @@ TEST_F(MainWindowActionsTest, ALetterKeyInsertsItsKindAndTheTextStyleCommandsRea
     EXPECT_FALSE(label->TextFontStyles().testFlag(TFontStyle::fsBold));
     window->Act_Undo->trigger();
     EXPECT_EQ(Root().Items().size(), before) << "the insertion was one step of its own";
+}
+
+// Ctrl+] and Ctrl+[ step the selected label's text size; a quick run of
+// presses is taken back at once.
+TEST_F(MainWindowActionsTest, TheTextSizeKeysStepTheSelectedTextAsOneStepPerRun)
+{
+    Rtl::TManualClockScope clock;
+    OpenDesignedPage();
+    Select({"B1"});
+    window->ActionListUpdate();
+    EXPECT_FALSE(Act("Act_SetComSizeLarge")->isEnabled()) << "no text selected";
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QCoreApplication::sendEvent(window.get(), &press);
+    auto* label = dynamic_cast<TVellTextComponent*>(Root().SelItems().value(0));
+    ASSERT_NE(label, nullptr);
+    const int size = label->TextSize();
+    window->ActionListUpdate();
+    ASSERT_TRUE(Act("Act_SetComSizeLarge")->isEnabled());
+    ASSERT_TRUE(Act("Act_SetComSizeSmall")->isEnabled());
+    Act("Act_SetComSizeLarge")->trigger();
+    clock.Advance(100);
+    Act("Act_SetComSizeLarge")->trigger();
+    EXPECT_EQ(label->TextSize(), size + 2);
+    clock.Advance(5000);
+    Act("Act_SetComSizeSmall")->trigger();
+    EXPECT_EQ(label->TextSize(), size + 1);
+    window->Act_Undo->trigger();
+    window->Act_Undo->trigger();
+    EXPECT_EQ(label->TextSize(), size);
 }
 
 TEST_F(MainWindowActionsTest, CaptionsFollowTheLanguage)

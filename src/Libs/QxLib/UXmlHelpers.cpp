@@ -49,6 +49,25 @@ pugi::xml_attribute FindOrAddAttr(pugi::xml_node node, const QByteArray& name)
     return attr ? attr : node.append_attribute(name.constData());
 }
 
+// Whether a name stored as UTF-8 equals the text, without converting the
+// text: property and attribute names are ASCII, and reading a component
+// looks up dozens of them.
+bool Utf8NameEquals(const char* utf8, QStringView name)
+{
+    qsizetype i = 0;
+    for (; i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        // A converted name would end at its first NUL, as the stored one does.
+        if (c == 0)
+            return utf8[i] == 0;
+        if (c >= 0x80)
+            return QString::fromUtf8(utf8) == name;
+        if (utf8[i] != char(c))
+            return false;
+    }
+    return utf8[i] == 0;
+}
+
 } // namespace
 
 QString XmlBoolText(bool value)
@@ -104,9 +123,8 @@ QString XmlTextContent(pugi::xml_node node)
 
 pugi::xml_node FindXmlChild(pugi::xml_node node, const QString& name)
 {
-    const QByteArray key = name.toUtf8();
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-        if (child.type() == pugi::node_element && std::strcmp(child.name(), key.constData()) == 0)
+        if (child.type() == pugi::node_element && Utf8NameEquals(child.name(), name))
             return child;
     }
     return {};
@@ -119,8 +137,10 @@ bool HasXmlChild(pugi::xml_node node, const QString& name)
 
 QString GetXmlAttrText(pugi::xml_node node, const QString& name, const QString& defaultValue)
 {
-    const pugi::xml_attribute attr = node.attribute(name.toUtf8().constData());
-    return attr ? QString::fromUtf8(attr.value()) : defaultValue;
+    for (pugi::xml_attribute attr = node.first_attribute(); attr; attr = attr.next_attribute())
+        if (Utf8NameEquals(attr.name(), name))
+            return QString::fromUtf8(attr.value());
+    return defaultValue;
 }
 
 bool GetXmlAttrBool(pugi::xml_node node, const QString& name, bool defaultValue)

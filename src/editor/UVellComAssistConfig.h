@@ -1,0 +1,28 @@
+#pragma once
+// The fixed list of items the assist toolbar can show, in the order it shows
+// them: which action each one runs, what kind of control it is, its picture
+// and its hover text. One list for the process, built on first use.
+#include "components/UVellTypes.h"
+
+#include <QList>
+#include <QString>
+
+enum class TVellAssistControlType { actButton, actComboEdit, actColorBox };
+
+struct TVellComAssistItem {
+    TVellComAssistActionKind Kind;
+    TVellAssistControlType ControlType;
+    // The picture's name in the resource manager; empty for none.
+    QString IconAssets;
+    // Current-language text, read once when the list is built.
+    QString Tooltip;
+};
+
+class TVellComAssistConfig {
+public:
+    static const QList<TVellComAssistItem>& Items();
+
+private:
+    TVellComAssistConfig();
+    QList<TVellComAssistItem> FItems;
+};

@@ -1,0 +1,166 @@
+// The page worker's side of the assist toolbar (quick actions of the one
+// selected component, each one undo step) and the text-size keys.
+#include "editor/UVellPageWorker.h"
+
+#include "PCommon/Pages/UVellPage.h"
+#include "Platform/Rtl/TPublished.h"
+#include "Platform/Rtl/TScheduler.h"
+#include "components/UAssistToolbarComIntf.h"
+#include "components/UVellComMessages.h"
+#include "components/UVellGroup.h"
+#include "components/UVellTextComponent.h"
+#include "editor/TAddCmd.h"
+#include "editor/TCmdArray.h"
+#include "editor/TPropertyCmd.h"
+#include "editor/UVellSelectFrame.h"
+
+namespace {
+
+// Key presses closer than this to the previous one on the same selection
+// continue its run: one undo step for a held or quickly repeated key.
+constexpr qint64 TextSizeRunMs = 1000;
+constexpr int MinKeyTextSize = 8;
+constexpr int MaxKeyTextSize = 72;
+
+// The component as it was and as it is now: taking the step back puts the
+// old element in its place, making it again the new one.
+std::unique_ptr<TCommandBase> ComponentChangeStep(TVellComponent* com, const QString& before, const QString& after)
+{
+    auto old = std::make_unique<TDeleteCmd>();
+    old->AddComponent(com, before);
+    auto now = std::make_unique<TAddCmd>();
+    now->AddComponent(com, after);
+    auto step = std::make_unique<TCmdArray>();
+    step->AddCommand(std::move(old));
+    step->AddCommand(std::move(now));
+    return step;
+}
+
+bool TakesTextSizeKeys(const TVellComponent* com)
+{
+    return dynamic_cast<const TVellTextComponent*>(com) && !com->Locked() &&
+           Rtl::HasPublishedProperty(*com, QStringLiteral("TextSize"));
+}
+
+} // namespace
+
+void TVellPageWorker::RefreshAssistToolbar()
+{
+    if (!FAssistToolbar)
+        return;
+    if (FSelectFrame && FSelectFrame->IsDragging())
+        FAssistToolbar->HideSelf();
+    else
+        FAssistToolbar->Refresh();
+}
+
+void TVellPageWorker::updateAssistToolbar()
+{
+    RefreshSelectFrame();
+    RefreshEditGroupMaskLayer(true);
+    SetPageModified(true);
+}
+
+void TVellPageWorker::ExecuteAssistAction(TVellComponent* com, TVellComAssistActionKind kind, const QVariant& value)
+{
+    auto* assist = dynamic_cast<IAssistToolbarCom*>(com);
+    if (!assist || !FCurrentPage)
+        return;
+    if (IsEditLocked()) {
+        RefuseLockedPageEdit();
+        return;
+    }
+    // An action changes the component and what lies inside it: its element
+    // before and after is the whole step, in place of any partial records
+    // the kind makes itself (a kind may record a child it deletes but not
+    // the child it shows next). Records of a change that leaves the element
+    // as it was are kept, gathered into one step.
+    const QString before = TComponentCommandBase::ComElementXml(*com);
+    FUndoManager.BeginCompound();
+    try {
+        assist->ExecuteAssistAction(kind, value);
+        if (FActiveGroup->Items().contains(com)) {
+            const QString after = TComponentCommandBase::ComElementXml(*com);
+            if (after != before) {
+                FUndoManager.ClearCompound();
+                FUndoManager.AddCommand(ComponentChangeStep(com, before, after));
+            }
+        }
+    } catch (...) {
+        FUndoManager.EndCompound();
+        throw;
+    }
+    FUndoManager.EndCompound();
+    if (OnAssistActionExecute)
+        OnAssistActionExecute(this, com, kind);
+}
+
+bool TVellPageWorker::CanStepTextSize() const
+{
+    if (!FCurrentPage || IsEditLocked())
+        return false;
+    const QList<TVellComponent*>& selection = FActiveGroup->SelItems();
+    return std::any_of(selection.begin(), selection.end(), TakesTextSizeKeys);
+}
+
+void TVellPageWorker::StepTextSize(int delta)
+{
+    if (!CanStepTextSize())
+        return;
+    QList<TVellComponent*> coms;
+    QList<int> before;
+    bool changed = false;
+    for (TVellComponent* com : FActiveGroup->SelItems()) {
+        if (!TakesTextSizeKeys(com))
+            continue;
+        auto* text = static_cast<TVellTextComponent*>(com);
+        coms << com;
+        before << text->TextSize();
+        const int size = text->TextSize() + delta;
+        if (size < MinKeyTextSize || size > MaxKeyTextSize)
+            continue;
+        text->SetTextSize(size);
+        com->DispatchEvent(std::make_unique<TVellComPropertyChangeMessage>(QStringLiteral("TextSize"), size,
+                                                                           nullptr, false));
+        changed = true;
+    }
+    if (!changed)
+        return;
+    RecordTextSizeStep(coms, before);
+    NotifyPropertiesChange(nullptr, {QStringLiteral("TextSize")});
+    UpdateSelection();
+}
+
+// Each press replaces the step of its run, which records the sizes the run
+// started from, so the whole run is taken back at once.
+void TVellPageWorker::RecordTextSizeStep(const QList<TVellComponent*>& coms, const QList<int>& before)
+{
+    const qint64 now = Rtl::TScheduler::Instance().NowMs();
+    const bool continues = FTextSizeCommand && FTextSizeCommand == FUndoManager.LastCommand() &&
+                           FTextSizeComs == coms && now - FTextSizeTime <= TextSizeRunMs;
+    if (!continues) {
+        FTextSizeComs = coms;
+        FTextSizeStart = before;
+    }
+    FTextSizeTime = now;
+    auto command = std::make_unique<TPropertyCmd>();
+    for (int i = 0; i < coms.size(); ++i)
+        command->AddPropValue(coms.at(i), QStringLiteral("TextSize"), FTextSizeStart.at(i),
+                              static_cast<TVellTextComponent*>(coms.at(i))->TextSize(), false, true);
+    SetPageModified(true);
+    const TCommandBase* made = command.get();
+    std::unique_ptr<TCommandBase> step = std::move(command);
+    if (continues && FUndoManager.ReplaceLastCommand(FTextSizeCommand, step)) {
+        FTextSizeCommand = made;
+        return;
+    }
+    if (continues) {
+        // The run cannot be extended (the page was saved in between): the
+        // rest starts a run of its own.
+        FTextSizeCommand = nullptr;
+        RecordTextSizeStep(coms, before);
+        return;
+    }
+    FUndoManager.AddCommand(step);
+    FTextSizeCommand = FUndoManager.LastCommand() == made ? made : nullptr;
+}
