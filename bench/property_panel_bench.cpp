@@ -1,11 +1,14 @@
 // The property area on a selection change: filling the generated editors
 // for 1 and for 100 selected components, beside making the same editors
 // empty. At the end the run prints each fill's time as a multiple of the
-// empty build (the aim is at most two).
+// empty build (the aim is at most two). The installed font families are
+// listed once before anything is timed: the system's font scan is no part
+// of either figure (the font editor fills its list only when first opened).
 #include "../tests/PCommon/Pages/TMemoryDocument.h"
 #include "../tests/components/GroupTestWorker.h"
 
 #include "PCommon/Language/UVellLanguage.h"
+#include "PCommon/Pages/UProjectDesktopManagerFactory.h"
 #include "components/UVellComponent.h"
 #include "PCommon/Pages/UVellPage.h"
 #include "components/UVellRootGroup.h"
@@ -115,6 +118,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     LanguageManager().LoadDefaultLanguage();
+    benchmark::DoNotOptimize(GetTextFontList().size());
     benchmark::Initialize(&argc, argv);
     TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -15,6 +15,7 @@
 #include "panels/props/FramePageProperty.h"
 #include "panels/props/UPropLayout.h"
 #include "panels/props/UVellPropPanelBase.h"
+#include "panels/props/UFontSelector.h"
 #include "panels/props/UVellPropPanelContainer.h"
 #include "shell/FormMain.h"
 
@@ -24,8 +25,8 @@
 
 #include <QAction>
 #include <QBuffer>
+#include <QComboBox>
 #include <QCoreApplication>
-#include <QFontComboBox>
 #include <QLineEdit>
 #include <QTest>
 
@@ -107,12 +108,13 @@ TEST_F(PropertyWindowTest, TheUserEditsTheSelectionAndThePageThroughThePropertyA
     ASSERT_NE(colour, nullptr);
     colour->SetColor(0xFFD03030);
     colour->OnChanged(colour);
-    auto* font = Editor<QFontComboBox>("TextFontFamily");
+    auto* font = Editor<TFontSelector>("TextFontFamily");
     ASSERT_NE(font, nullptr);
-    const int dejavu = font->findText("DejaVu Serif");
+    font->OpenList();
+    font->ComboBox()->hidePopup();
+    const int dejavu = font->ComboBox()->findText("DejaVu Serif");
     ASSERT_GE(dejavu, 0);
-    font->setCurrentIndex(dejavu);
-    Q_EMIT font->activated(dejavu);
+    font->ComboBox()->setCurrentIndex(dejavu);
     QCoreApplication::processEvents();
 
     EXPECT_EQ(label->GetComponentPropValue("X").toFloat(), 60);
