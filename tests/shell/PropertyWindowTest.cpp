@@ -125,8 +125,9 @@ TEST_F(PropertyWindowTest, TheUserEditsTheSelectionAndThePageThroughThePropertyA
     // tests/data/shell/property_area_label.png was rendered by this test and
     // checked by eye: the label on the canvas in red serif type, the property
     // area showing X 60 and the label's own size greyed out, the button
-    // 180 x 44 below it, the font row with DejaVu Serif and the red
-    // swatch, and the sections of the remaining properties.
+    // 180 x 44 below it, the three tabs, the font row with DejaVu Serif, the
+    // style and alignment picture rows beside the red swatch, and the
+    // sections of the remaining properties.
     const QImage screen = window->grab().toImage();
     const QString written = TestSupport::SaveImageForReview(screen, QStringLiteral("property_area_label"));
     const QImage reviewed(TestSupport::FixturePath(QStringLiteral("../data/shell/property_area_label.png")));

@@ -122,6 +122,10 @@ void TVellPropPanelContainer::BuildComponentArea()
     FIsSettingTabs = false;
     SetTabCaptions();
     FSwitchBar->setExpanding(true);
+    // Three tabs share the narrow area: they shrink and elide, never scroll.
+    FSwitchBar->setUsesScrollButtons(false);
+    FSwitchBar->setElideMode(Qt::ElideRight);
+    FSwitchBar->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 5px; }"));
     comColumn->addWidget(FSwitchBar);
     FComTabs = new QStackedWidget(FComArea);
     comColumn->addWidget(FComTabs, 1);
