@@ -7,6 +7,7 @@
 #include "PCommon/Consts/UPlotvaneOptions.h"
 #include "PCommon/Language/UMessageID.h"
 #include "PCommon/Pages/UVellPage.h"
+#include "Platform/Rtl/TMessageManager.h"
 #include "components/UVellInteractionIntf.h"
 #include "interactions/UVellInteractiveData.h"
 #include "panels/props/FrameInteractivePanel.h"
@@ -176,4 +177,25 @@ TEST_F(PropertyTabsTest, CaptionsFollowTheLanguage)
     MessageTexts = before;
     Container.NotifyLanguageChanged();
     EXPECT_EQ(shown(), english);
+}
+
+TEST_F(PropertyTabsTest, MessagesLockTheAreaAndChooseTheEntry)
+{
+    TVellPage* first = H.Doc.AddPage(H.Doc.MainModule(), "First");
+    TVellPage* second = H.Doc.AddPage(H.Doc.MainModule(), "Second");
+    IconWithThreeLinks(first, second);
+    Rtl::TMessageManager& messages = Rtl::TMessageManager::DefaultManager();
+    messages.SendMessage(nullptr, TVellEntryIndexChangedMessage(2));
+    EXPECT_EQ(Container.PageLinkPanel()->CurrentLinkIndex(), 2);
+    messages.SendMessage(nullptr, TVellEntryIndexChangedMessage(7)); // no such row
+    EXPECT_EQ(Container.PageLinkPanel()->CurrentLinkIndex(), 2);
+
+    messages.SendMessage(nullptr, TVellPageLockedMessage(false));
+    EXPECT_TRUE(Container.IsLocked());
+    EXPECT_FALSE(Editor<TQxSpinBox>("X")->isEnabledTo(&Container));
+    Container.LoadPageProperties(H.Page);
+    EXPECT_FALSE(Container.PagePropertyFrame()->isEnabledTo(&Container));
+    messages.SendMessage(nullptr, TVellPageLockedMessage(true));
+    EXPECT_FALSE(Container.IsLocked());
+    EXPECT_TRUE(Container.PagePropertyFrame()->isEnabledTo(&Container));
 }

@@ -7,6 +7,7 @@
 #include "editor/UVellPageWorker.h"
 #include "PCommon/Consts/UPlotvaneOptions.h"
 #include "PCommon/Language/UMessageID.h"
+#include "Platform/Rtl/TMessageManager.h"
 #include "components/UVellGroup.h"
 #include "components/UVellRootGroup.h"
 #include "interactions/UVellInteractiveEntries.h"
@@ -87,9 +88,25 @@ TVellPropPanelContainer::TVellPropPanelContainer(QWidget* parent) : QWidget(pare
         return target ? target->DisplayName() : QString();
     };
     ApplyTab(ComPropChildPanel());
+    Rtl::TMessageManager& messages = Rtl::TMessageManager::DefaultManager();
+    FPageLockSubscription = messages.SubscribeToMessage<TVellPageLockedMessage>(
+        [this](const TVellPageLockedMessage& message) {
+            FIsLocked = !message.IsCanEdit();
+            FStack->setEnabled(!FIsLocked);
+        });
+    // A link drag chose an entry: its row becomes the current one.
+    FEntryIndexSubscription = messages.SubscribeToMessage<TVellEntryIndexChangedMessage>(
+        [this](const TVellEntryIndexChangedMessage& message) {
+            if (message.EntryIndex() >= 0 && message.EntryIndex() < FPageLinkPanel->LinkCount())
+                FPageLinkPanel->SetCurrentLinkIndex(message.EntryIndex());
+        });
 }
 
-TVellPropPanelContainer::~TVellPropPanelContainer() = default;
+TVellPropPanelContainer::~TVellPropPanelContainer()
+{
+    Rtl::TMessageManager::DefaultManager().Unsubscribe(FPageLockSubscription);
+    Rtl::TMessageManager::DefaultManager().Unsubscribe(FEntryIndexSubscription);
+}
 
 void TVellPropPanelContainer::OpenStatePopup(TVellPropPanelBase* panel, TPropLayout* row)
 {

@@ -84,6 +84,9 @@ public:
     bool IsProportionLocked() const;
     void SetIsProportionLocked(bool value);
     TProportionLocker* ProportionLocker() const { return FProportionLocker; }
+    // While the current page of a team project is locked by someone else,
+    // nothing in the area takes input, the page's properties included.
+    bool IsLocked() const { return FIsLocked; }
     TVellPropPanelBase* CommonPanel() const { return FCommonPropPanel; }
     TFrame_PageProperty* PagePropertyFrame() const { return FPagePropertyFrame; }
     bool IsShowingPageProperties() const;
@@ -114,6 +117,9 @@ private:
     // The component whose interactions were loaded last.
     TVellComponent* FOldCom = nullptr;
     bool FIsSettingTabs = false;
+    bool FIsLocked = false;
+    int FPageLockSubscription = 0;
+    int FEntryIndexSubscription = 0;
     TVellPage* FCurrentPage = nullptr;
     QScrollArea* FCommonPropPanelScrollBox = nullptr;
     TVellPropPanelBase* FCommonPropPanel = nullptr;
