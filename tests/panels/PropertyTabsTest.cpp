@@ -198,4 +198,8 @@ TEST_F(PropertyTabsTest, MessagesLockTheAreaAndChooseTheEntry)
     messages.SendMessage(nullptr, TVellPageLockedMessage(true));
     EXPECT_FALSE(Container.IsLocked());
     EXPECT_TRUE(Container.PagePropertyFrame()->isEnabledTo(&Container));
+    // A lock told for one page does not stay on the next page opened.
+    messages.SendMessage(nullptr, TVellPageLockedMessage(false));
+    Container.LoadPageProperties(first);
+    EXPECT_FALSE(Container.IsLocked());
 }

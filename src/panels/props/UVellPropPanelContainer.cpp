@@ -91,8 +91,9 @@ TVellPropPanelContainer::TVellPropPanelContainer(QWidget* parent) : QWidget(pare
     Rtl::TMessageManager& messages = Rtl::TMessageManager::DefaultManager();
     FPageLockSubscription = messages.SubscribeToMessage<TVellPageLockedMessage>(
         [this](const TVellPageLockedMessage& message) {
-            FIsLocked = !message.IsCanEdit();
-            FStack->setEnabled(!FIsLocked);
+            const TVellPage* page = FPageWorker ? FPageWorker->CurrentPage() : nullptr;
+            FLockedPageID = page ? page->ID() : QString();
+            SetLocked(!message.IsCanEdit());
         });
     // A link drag chose an entry: its row becomes the current one.
     FEntryIndexSubscription = messages.SubscribeToMessage<TVellEntryIndexChangedMessage>(
@@ -100,6 +101,20 @@ TVellPropPanelContainer::TVellPropPanelContainer(QWidget* parent) : QWidget(pare
             if (message.EntryIndex() >= 0 && message.EntryIndex() < FPageLinkPanel->LinkCount())
                 FPageLinkPanel->SetCurrentLinkIndex(message.EntryIndex());
         });
+}
+
+void TVellPropPanelContainer::SetLocked(bool value)
+{
+    FIsLocked = value;
+    FStack->setEnabled(!value);
+}
+
+// The lock is told for the page open when it changed; the message does not
+// come again for a page opened later, so another page starts unlocked.
+void TVellPropPanelContainer::FollowPageLock(const TVellPage* page)
+{
+    if (FIsLocked && (!page || page->ID() != FLockedPageID))
+        SetLocked(false);
 }
 
 TVellPropPanelContainer::~TVellPropPanelContainer()
@@ -379,6 +394,7 @@ void TVellPropPanelContainer::LoadComProperties(TVellPage* page, const QList<TVe
         LoadPageProperties(page);
         return;
     }
+    FollowPageLock(page);
     FCurrentComList = coms;
     FCurrentCom = coms.first();
     FStateManager->Close();
@@ -421,6 +437,7 @@ void TVellPropPanelContainer::LoadComProperties(TVellPage* page, const QList<TVe
 
 void TVellPropPanelContainer::LoadPageProperties(TVellPage* page)
 {
+    FollowPageLock(page);
     // No component is edited now: no builder keeps one.
     ClearBuilderComListAfterSelComsDelete();
     FPagePropertyFrame->SetProjectManager(FProjectManager);

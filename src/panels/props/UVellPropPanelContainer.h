@@ -98,6 +98,8 @@ private:
     void OnTabSelected(int index);
     void LoadComInteractions(TVellComponent* com);
     void SetTabCaptions();
+    void SetLocked(bool value);
+    void FollowPageLock(const TVellPage* page);
     void OpenStatePopup(TVellPropPanelBase* panel, TPropLayout* row);
     void ApplyEdit(const QList<TVellComponent*>& coms, const QString& propName, const QVariant& value,
                    TVellComState* state, const IUndoValuePtr& undoValue, bool isUpdateSelection);
@@ -118,6 +120,8 @@ private:
     TVellComponent* FOldCom = nullptr;
     bool FIsSettingTabs = false;
     bool FIsLocked = false;
+    // The page the lock was told for; another page's load lifts it.
+    QString FLockedPageID;
     int FPageLockSubscription = 0;
     int FEntryIndexSubscription = 0;
     TVellPage* FCurrentPage = nullptr;
