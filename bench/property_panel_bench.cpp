@@ -1,11 +1,16 @@
 // The property area on a selection change: filling the generated editors
 // for 1 and for 100 selected components, beside making the same editors
 // empty. At the end the run prints each fill's time as a multiple of the
-// empty build (the aim is at most two).
+// empty build (the aim is at most two). The installed font families are
+// listed, and the editors built once, before anything is timed: the
+// system's font scan and a process's first widgets are no part of either
+// figure (the font editor fills its list only when first opened). Posted
+// events are delivered between rounds, as the program's event loop does.
 #include "../tests/PCommon/Pages/TMemoryDocument.h"
 #include "../tests/components/GroupTestWorker.h"
 
 #include "PCommon/Language/UVellLanguage.h"
+#include "PCommon/Pages/UProjectDesktopManagerFactory.h"
 #include "components/UVellComponent.h"
 #include "PCommon/Pages/UVellPage.h"
 #include "components/UVellRootGroup.h"
@@ -16,10 +21,12 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace {
@@ -58,15 +65,37 @@ struct TBenchPage {
 
 // The five panels of the property area with their rows and editors, as the
 // area makes them once.
+void BuildEditorsEmpty(QWidget& host)
+{
+    for (auto make : {&TVellPropPanelBase::CreatePositionPanel, &TVellPropPanelBase::CreateSizePanel,
+                      &TVellPropPanelBase::CreateTextPanel, &TVellPropPanelBase::CreateTextPanel2,
+                      &TVellPropPanelBase::CreateCommonPanel})
+        make(&host)->Initia();
+    benchmark::DoNotOptimize(host.children().size());
+}
+
+// No event loop runs here: the events widgets post would pile up and make
+// every later widget's destruction walk them. They are handed out between
+// the timed parts, as a running program's loop would.
+void DeliverPostedEvents()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Only the making is timed; the host is made and torn down outside.
 void BM_BuildEditorsEmpty(benchmark::State& state)
 {
     for (auto _ : state) {
-        QWidget host;
-        for (auto make : {&TVellPropPanelBase::CreatePositionPanel, &TVellPropPanelBase::CreateSizePanel,
-                          &TVellPropPanelBase::CreateTextPanel, &TVellPropPanelBase::CreateTextPanel2,
-                          &TVellPropPanelBase::CreateCommonPanel})
-            make(&host)->Initia();
-        benchmark::DoNotOptimize(host.children().size());
+        state.PauseTiming();
+        auto host = std::make_unique<QWidget>();
+        DeliverPostedEvents();
+        state.ResumeTiming();
+        BuildEditorsEmpty(*host);
+        state.PauseTiming();
+        host.reset();
+        DeliverPostedEvents();
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_BuildEditorsEmpty)->Unit(benchmark::kMillisecond);
@@ -82,6 +111,7 @@ void BM_SelectionToFilledPanel(benchmark::State& state)
         // Alternate between the page and the selection so every round is a real change.
         state.PauseTiming();
         container.LoadPageProperties(bench.Page);
+        DeliverPostedEvents();
         state.ResumeTiming();
         container.LoadComProperties(bench.Page, coms);
         toggle = !toggle;
@@ -115,6 +145,14 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     LanguageManager().LoadDefaultLanguage();
+    benchmark::DoNotOptimize(GetTextFontList().size());
+    // What the first editors of a process pay once (style and platform
+    // plugins, the pictures of the colour editors) is no part of the floor.
+    {
+        QWidget warmUp;
+        BuildEditorsEmpty(warmUp);
+    }
+    DeliverPostedEvents();
     benchmark::Initialize(&argc, argv);
     TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -372,6 +372,11 @@ public:
     // (UVellPageWorkerStates.cpp).
     bool AssignComPropValue(const QList<TVellComponent*>& comList, const QString& propName, const QVariant& value,
                             const TVellComState& state);
+    // "Width" or "Height" to the value with each component's proportion kept
+    // (the other side follows; in whole-selection mode the block's), inside
+    // the available area, as one undo step (UVellPageWorkerProportion.cpp).
+    // Any other property goes to AssignComPropValue.
+    bool AssignComSizeKeepRatio(const QList<TVellComponent*>& comList, const QString& propName, const QVariant& value);
     // A bound value kept inside the available area for a component at rect.
     QVariant ClampBoundValue(const QString& propName, const QVariant& value, const QRectF& rect) const;
 

@@ -39,6 +39,12 @@ void TFrm_Main::EnsurePropWindow()
         TVellAbstractDocument* document = FProjectManager ? FProjectManager->Document() : nullptr;
         return document ? document->GetAllPages() : QList<TVellPage*>();
     };
+    FPropWindow->PageLinkPanel()->OnCreateNewPageFromLink = [this](const QString& comID, int linkIndex) {
+        CreatePageWithLink(comID, linkIndex);
+    };
+    FPropWindow->PageLinkPanel()->OnSkipToTargetPage = [this](const QString& comID, const QString& pageID) {
+        SkipToLinkTargetPage(comID, pageID);
+    };
 }
 
 void TFrm_Main::LoadPropWindow()

@@ -245,7 +245,7 @@ TEST_F(PropertyPanelTest, LinkRowsAreRetargetedAndRemovedOneStepEach)
     if (comLinks->Count() == 0)
         comLinks->AddLink(QString(), QRectF(0, 0, 50, 20));
     Select({"A"});
-    Container.SwitchComPropChildPanel(1);
+    Container.SwitchComPropChildPanel(TVellComPropPanelType::PtLink);
     ASSERT_EQ(links->LinkCount(), comLinks->Count());
     EXPECT_EQ(links->LinkTitle(0), H.Com("A")->DisplayName());
     EXPECT_EQ(links->TargetText(), "None");

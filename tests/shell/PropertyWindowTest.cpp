@@ -15,6 +15,7 @@
 #include "panels/props/FramePageProperty.h"
 #include "panels/props/UPropLayout.h"
 #include "panels/props/UVellPropPanelBase.h"
+#include "panels/props/UFontSelector.h"
 #include "panels/props/UVellPropPanelContainer.h"
 #include "shell/FormMain.h"
 
@@ -24,8 +25,8 @@
 
 #include <QAction>
 #include <QBuffer>
+#include <QComboBox>
 #include <QCoreApplication>
-#include <QFontComboBox>
 #include <QLineEdit>
 #include <QTest>
 
@@ -107,12 +108,13 @@ TEST_F(PropertyWindowTest, TheUserEditsTheSelectionAndThePageThroughThePropertyA
     ASSERT_NE(colour, nullptr);
     colour->SetColor(0xFFD03030);
     colour->OnChanged(colour);
-    auto* font = Editor<QFontComboBox>("TextFontFamily");
+    auto* font = Editor<TFontSelector>("TextFontFamily");
     ASSERT_NE(font, nullptr);
-    const int dejavu = font->findText("DejaVu Serif");
+    font->OpenList();
+    font->ComboBox()->hidePopup();
+    const int dejavu = font->ComboBox()->findText("DejaVu Serif");
     ASSERT_GE(dejavu, 0);
-    font->setCurrentIndex(dejavu);
-    Q_EMIT font->activated(dejavu);
+    font->ComboBox()->setCurrentIndex(dejavu);
     QCoreApplication::processEvents();
 
     EXPECT_EQ(label->GetComponentPropValue("X").toFloat(), 60);
@@ -123,8 +125,9 @@ TEST_F(PropertyWindowTest, TheUserEditsTheSelectionAndThePageThroughThePropertyA
     // tests/data/shell/property_area_label.png was rendered by this test and
     // checked by eye: the label on the canvas in red serif type, the property
     // area showing X 60 and the label's own size greyed out, the button
-    // 180 x 44 below it, the font row with DejaVu Serif and the red
-    // swatch, and the sections of the remaining properties.
+    // 180 x 44 below it, the three tabs, the font row with DejaVu Serif, the
+    // style and alignment picture rows beside the red swatch, and the
+    // sections of the remaining properties.
     const QImage screen = window->grab().toImage();
     const QString written = TestSupport::SaveImageForReview(screen, QStringLiteral("property_area_label"));
     const QImage reviewed(TestSupport::FixturePath(QStringLiteral("../data/shell/property_area_label.png")));

@@ -121,6 +121,7 @@ void TFrame_PageProperty::BuildForm()
     FCmbFontFamily->setMaxVisibleItems(20);
     FCmbFontFamily->setMinimumWidth(120);
     FBtnRestoreFont = new QPushButton(QStringLiteral("↺"), this);
+    FBtnRestoreFont->setObjectName(QStringLiteral("Btn_RestoreFont"));
     FBtnRestoreFont->setFixedSize(22, 22);
     PagePropRow(this, column, {FChkFontFamily, FCmbFontFamily, FBtnRestoreFont});
     FLabApplyTo = new QLabel(this);
@@ -173,23 +174,23 @@ void TFrame_PageProperty::BuildForm()
     });
 }
 
-// Captions without a text of their own in the language files yet stay English.
+// Every caption and hint in the current language; the font list is filled anew.
 void TFrame_PageProperty::SetTexts()
 {
-    FLabStyle->setText(QStringLiteral("Page style"));
+    FLabStyle->setText(MessageText(TVellMessageID::msgPagePropertyPageStyle));
     FChkSize->setText(MessageText(TVellMessageID::msgPropTitleSize));
     FChkColor->setText(MessageText(TVellMessageID::msgPagePropertyBackground));
-    FChkFontSize->setText(QStringLiteral("Font size"));
-    FChkFontFamily->setText(QStringLiteral("Font family"));
-    FLabApplyTo->setText(QStringLiteral("Apply to:"));
+    FChkFontSize->setText(MessageText(TVellMessageID::msgPagePropertyFontSize));
+    FChkFontFamily->setText(MessageText(TVellMessageID::msgPagePropertyFontFamily));
+    FLabApplyTo->setText(MessageText(TVellMessageID::msgPagePropertyApplyTo));
     FRbCurrent->setText(MessageText(TVellMessageID::msgReplaceScopeCurrentPage));
     FRbAll->setText(MessageText(TVellMessageID::msgReplaceScopeAllPages));
-    FBtnApply->setText(QStringLiteral("Apply"));
+    FBtnApply->setText(MessageText(TVellMessageID::msgPagePropertyApply));
     FLabRemark->setText(MessageText(TVellMessageID::msgPagePropertyRemark));
-    FMemRemark->setPlaceholderText(QStringLiteral("Click here to edit"));
-    FBtnRestoreColor->setToolTip(QStringLiteral("Restore to default color"));
-    FBtnRestoreFontSize->setToolTip(QStringLiteral("Restore to default font size"));
-    FBtnRestoreFont->setToolTip(QStringLiteral("Restore to default font"));
+    FMemRemark->setPlaceholderText(MessageText(TVellMessageID::msgPagePropertyClickToEdit));
+    FBtnRestoreColor->setToolTip(MessageText(TVellMessageID::msgPagePropertyRestoreColor));
+    FBtnRestoreFontSize->setToolTip(MessageText(TVellMessageID::msgPagePropertyRestoreFontSize));
+    FBtnRestoreFont->setToolTip(MessageText(TVellMessageID::msgPagePropertyRestoreFont));
     const bool wasLoading = FIsLoading;
     FIsLoading = true;
     const QString current = FCmbFontFamily->currentText();

@@ -2,17 +2,20 @@
 
 #include "Karvex/Error.h"
 #include "Karvex/Logger.h"
+#include "PCommon/Language/UMessageID.h"
 #include "PCommon/Pages/UVellPage.h"
 #include "components/UVellComponent.h"
 #include "components/UVellInteractionIntf.h"
 #include "components/UVellTextComponent.h"
+#include "panels/props/ULinkListBox.h"
+#include "panels/props/ULinkListDragButton.h"
 #include "panels/props/UVellPropPanelBase.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -28,46 +31,101 @@ TPageLinkPanel::TPageLinkPanel(QWidget* parent) : QWidget(parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(6, 0, 6, 12);
     column->setSpacing(4);
-    FLinkList = new QListWidget(this);
+    FLinkList = new TLinkListBox(this);
     column->addWidget(FLinkList);
+    FLinkEditArea = new QWidget(this);
+    auto* editColumn = new QVBoxLayout(FLinkEditArea);
+    editColumn->setContentsMargins(0, 0, 0, 0);
+    editColumn->setSpacing(4);
     auto* toolbar = new QHBoxLayout();
-    FLabTitle = new QLabel(QStringLiteral("Targets"), this);
+    FLabTitle = new QLabel(FLinkEditArea);
     toolbar->addWidget(FLabTitle);
     toolbar->addStretch(1);
-    FBtnBack = new QPushButton(QStringLiteral("↩"), this);
-    FBtnBack->setToolTip(QStringLiteral("Create backlink"));
-    FBtnRemove = new QPushButton(QStringLiteral("✕"), this);
-    FBtnRemove->setToolTip(QStringLiteral("Remove"));
-    for (QPushButton* button : {FBtnBack, FBtnRemove}) {
+    FBtnBack = new QPushButton(QStringLiteral("\u21A9"), FLinkEditArea);
+    FBtnSkip = new QPushButton(QStringLiteral("\u2192"), FLinkEditArea);
+    FBtnNewPage = new QPushButton(QStringLiteral("+"), FLinkEditArea);
+    FBtnRemove = new QPushButton(QStringLiteral("\u2715"), FLinkEditArea);
+    FBtnBack->setObjectName(QStringLiteral("Btn_LinkBack"));
+    FBtnSkip->setObjectName(QStringLiteral("Btn_LinkSkip"));
+    FBtnNewPage->setObjectName(QStringLiteral("Btn_LinkNewPage"));
+    FBtnRemove->setObjectName(QStringLiteral("Btn_LinkRemove"));
+    for (QPushButton* button : {FBtnBack, FBtnSkip, FBtnNewPage, FBtnRemove}) {
         button->setFixedSize(22, 20);
         toolbar->addWidget(button);
     }
-    column->addLayout(toolbar);
-    FTargetField = new QPushButton(this);
+    editColumn->addLayout(toolbar);
+    FTargetField = new QPushButton(FLinkEditArea);
     FTargetField->setObjectName(QStringLiteral("LinkTarget"));
     FTargetField->setFixedHeight(24);
-    column->addWidget(FTargetField);
-    FLinkPropPanel = TVellPropPanelBase::CreateLinkPanel(this);
+    editColumn->addWidget(FTargetField);
+    FLinkPropPanel = TVellPropPanelBase::CreateLinkPanel(FLinkEditArea);
     FLinkPropPanel->Initia();
-    column->addWidget(FLinkPropPanel);
+    editColumn->addWidget(FLinkPropPanel);
+    column->addWidget(FLinkEditArea);
     column->addStretch(1);
+    ResetPropTitleString();
 
-    connect(FLinkList, &QListWidget::currentRowChanged, this, [this] { UpdateTarget(); });
+    connect(FLinkList, &QListWidget::currentRowChanged, this, [this](int row) {
+        UpdateTarget();
+        if (OnCurrentLinkChanged)
+            OnCurrentLinkChanged(row);
+    });
     connect(FTargetField, &QPushButton::clicked, this, [this] { ShowPageChooser(); });
     connect(FBtnRemove, &QPushButton::clicked, this, [this] { RemoveTarget(); });
     connect(FBtnBack, &QPushButton::clicked, this, [this] { CreateGoBackLink(); });
+    connect(FBtnNewPage, &QPushButton::clicked, this, [this] { CreateNewPageFromLink(); });
+    connect(FBtnSkip, &QPushButton::clicked, this, [this] { SkipToTargetPage(); });
+    FLinkList->OnLinkDropped = [this](int from, int to) { DropLinkOnRow(from, to); };
+}
+
+void TPageLinkPanel::ResetPropTitleString()
+{
+    FLabTitle->setText(MessageText(TVellMessageID::msgTarget));
+    FBtnRemove->setToolTip(MessageText(TVellMessageID::msgPageLinkRemove));
+    FBtnNewPage->setToolTip(MessageText(TVellMessageID::msgPageLinkCreateNewPage));
+    FBtnSkip->setToolTip(MessageText(TVellMessageID::msgPageLinkSkipToPage));
+    FBtnBack->setToolTip(MessageText(TVellMessageID::msgPageLinkCreateBackLink));
+    for (TLinkListDragButton* handle : FLinkList->DragButtons())
+        handle->setToolTip(MessageText(TVellMessageID::msgInteractionDragHereSetTarget));
+    FLinkPropPanel->ResetPropTitleString();
+    UpdateTarget();
+}
+
+QListWidget* TPageLinkPanel::LinkList() const
+{
+    return FLinkList;
+}
+
+const QList<TLinkListDragButton*>& TPageLinkPanel::LinkDragButtons() const
+{
+    return FLinkList->DragButtons();
+}
+
+void TPageLinkPanel::SetLinkEditVisible(bool visible)
+{
+    FLinkEditArea->setVisible(visible);
+}
+
+void TPageLinkPanel::EnableLinkTools(bool enabled)
+{
+    for (QWidget* tool : {static_cast<QWidget*>(FTargetField), static_cast<QWidget*>(FBtnBack),
+                          static_cast<QWidget*>(FBtnRemove), static_cast<QWidget*>(FBtnNewPage),
+                          static_cast<QWidget*>(FBtnSkip)})
+        tool->setEnabled(enabled);
 }
 
 void TPageLinkPanel::LoadProperties(TVellPage* page, const QList<TVellComponent*>& coms)
 {
-    FLinkList->clear();
+    {
+        // A fill is no change of the current link.
+        const QSignalBlocker quiet(FLinkList);
+        FLinkList->ClearRows();
+    }
     FCurrentPage = page;
     FCurrentCom = nullptr;
     const bool single = page && coms.size() == 1 && coms.first()->IsSupportSetAsSource() && coms.first()->Links();
     FLinkList->setVisible(single);
-    FTargetField->setEnabled(single);
-    FBtnBack->setEnabled(single);
-    FBtnRemove->setEnabled(single);
+    EnableLinkTools(single);
     FLinkPropPanel->setVisible(!coms.isEmpty());
     if (!coms.isEmpty()) {
         try {
@@ -85,12 +143,15 @@ void TPageLinkPanel::LoadProperties(TVellPage* page, const QList<TVellComponent*
     auto* textCom = dynamic_cast<TVellTextComponent*>(FCurrentCom);
     if (count > 1 && textCom)
         count = std::min(count, int(textCom->Items().size()));
-    for (int i = 0; i < count; ++i) {
-        QString title = FCurrentCom->DisplayName();
-        if (count > 1)
-            title = textCom ? textCom->Items().at(i) : title + QLatin1Char(' ') + QString::number(i + 1);
-        title.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
-        FLinkList->addItem(title);
+    {
+        const QSignalBlocker quiet(FLinkList);
+        for (int i = 0; i < count; ++i) {
+            QString title = FCurrentCom->DisplayName();
+            if (count > 1)
+                title = textCom ? textCom->Items().at(i) : title + QLatin1Char(' ') + QString::number(i + 1);
+            title.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+            FLinkList->AddRow(title, i);
+        }
     }
     FLinkList->setFixedHeight(LinkRowHeight * std::min(count, LinkRowsShown) + 2);
     FLinkList->setCurrentRow(count > 0 ? 0 : -1);
@@ -104,7 +165,7 @@ int TPageLinkPanel::LinkCount() const
 
 QString TPageLinkPanel::LinkTitle(int row) const
 {
-    return FLinkList->item(row) ? FLinkList->item(row)->text() : QString();
+    return FLinkList->RowTitle(row);
 }
 
 int TPageLinkPanel::CurrentLinkIndex() const
@@ -135,13 +196,13 @@ TVellPage* TPageLinkPanel::FindPage(const QString& id) const
 void TPageLinkPanel::UpdateTarget()
 {
     if (!FCurrentPage || !FCurrentCom) {
-        FTargetField->setText(QStringLiteral("Error information"));
+        FTargetField->setText(MessageText(TVellMessageID::msgPageLinkErrorInformation));
         FTargetField->setToolTip(QString());
         return;
     }
     const int index = CurrentLinkIndex();
     TVellPage* target = index >= 0 ? FindPage(FCurrentCom->Links()->TargetPageID(index)) : nullptr;
-    FTargetField->setText(target ? target->Title() : QStringLiteral("None"));
+    FTargetField->setText(target ? target->Title() : MessageText(TVellMessageID::msgNone));
     FTargetField->setToolTip(target ? target->Title() : QString());
 }
 
@@ -171,7 +232,7 @@ void TPageLinkPanel::RemoveTarget()
     const int index = CurrentLinkIndex();
     if (!FCurrentCom || index < 0)
         return;
-    FTargetField->setText(QStringLiteral("None"));
+    FTargetField->setText(MessageText(TVellMessageID::msgNone));
     if (OnTargetLinkSelected)
         OnTargetLinkSelected(FCurrentCom, index, nullptr);
     UpdateTarget();
@@ -182,5 +243,38 @@ void TPageLinkPanel::CreateGoBackLink()
     const int index = CurrentLinkIndex();
     if (FCurrentCom && index >= 0 && OnCreateGoBackLink)
         OnCreateGoBackLink(FCurrentCom, index);
+    UpdateTarget();
+}
+
+void TPageLinkPanel::CreateNewPageFromLink()
+{
+    const int index = CurrentLinkIndex();
+    if (FCurrentCom && index >= 0 && OnCreateNewPageFromLink)
+        OnCreateNewPageFromLink(FCurrentCom->ID(), index);
+    UpdateTarget();
+}
+
+void TPageLinkPanel::SkipToTargetPage()
+{
+    const int index = CurrentLinkIndex();
+    if (!OnSkipToTargetPage || !FCurrentCom || index < 0 || !FCurrentCom->Links()->IsValid(index))
+        return;
+    const QString comID = FCurrentCom->ID();
+    const QString pageID = FCurrentCom->Links()->TargetPageID(index);
+    // Opening a page reloads this panel: not while its button is being clicked.
+    QTimer::singleShot(0, this, [this, comID, pageID] {
+        if (OnSkipToTargetPage)
+            OnSkipToTargetPage(comID, pageID);
+    });
+}
+
+void TPageLinkPanel::DropLinkOnRow(int fromRow, int toRow)
+{
+    if (!FCurrentCom || fromRow == toRow || fromRow < 0 || toRow < 0 || fromRow >= LinkCount() ||
+        toRow >= LinkCount())
+        return;
+    if (OnMoveLinkTarget)
+        OnMoveLinkTarget(FCurrentCom, fromRow, toRow);
+    SetCurrentLinkIndex(toRow);
     UpdateTarget();
 }

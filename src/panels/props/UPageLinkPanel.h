@@ -1,8 +1,10 @@
 #pragma once
-// The page links of one selected component: a list with one row per link,
-// the target page of the chosen link (picked from the project's pages or
-// removed), a link back to the previous page, and the link's event and
-// transition settings.
+// The page links of one selected component: a list with one row per link
+// (with a drag handle each), the target page of the chosen link (picked from
+// the project's pages or removed), a new target page, a link back to the
+// previous page, a jump to the target page, and the link's event and
+// transition settings. The panel changes no link itself: every change is a
+// request to whoever owns the edit path.
 #include <QList>
 #include <QWidget>
 
@@ -11,6 +13,8 @@
 class QLabel;
 class QListWidget;
 class QPushButton;
+class TLinkListBox;
+class TLinkListDragButton;
 class TVellComponent;
 class TVellPage;
 class TVellPropPanelBase;
@@ -27,15 +31,27 @@ public:
     // The link being edited (-1 for none).
     int CurrentLinkIndex() const;
     void SetCurrentLinkIndex(int index);
+    TVellComponent* CurrentCom() const { return FCurrentCom; }
     // "None", "Error information" or the target page's title.
     QString TargetText() const;
     TVellPropPanelBase* LinkPropertyPanel() const { return FLinkPropPanel; }
-    QListWidget* LinkList() const { return FLinkList; }
+    QListWidget* LinkList() const;
+    const QList<TLinkListDragButton*>& LinkDragButtons() const;
+    // The interactions tab shows the list only: the link's own editors hide.
+    void SetLinkEditVisible(bool visible);
+    // Captions and hints in the current language.
+    void ResetPropTitleString();
 
     // Picks a target as the page chooser does; the current target again changes nothing.
     void ChooseTarget(TVellPage* page);
     void RemoveTarget();
     void CreateGoBackLink();
+    void CreateNewPageFromLink();
+    // Asks, after the click is over, to open the current link's target page;
+    // nothing for a link that leads nowhere.
+    void SkipToTargetPage();
+    // The link of row fromRow was dropped on row toRow.
+    void DropLinkOnRow(int fromRow, int toRow);
 
     // The pages a target may be chosen from.
     std::function<QList<TVellPage*>()> PageSource;
@@ -43,17 +59,29 @@ public:
     std::function<void(TVellComponent* com, int linkIndex, TVellPage* page)> OnTargetLinkSelected;
     // (component, link index): the link is to lead back to the previous page.
     std::function<void(TVellComponent* com, int linkIndex)> OnCreateGoBackLink;
+    // (component ID, link index): a new page is to be made as the link's target.
+    std::function<void(const QString& comID, int linkIndex)> OnCreateNewPageFromLink;
+    // (component ID, target page ID): open that page.
+    std::function<void(const QString& comID, const QString& targetPageID)> OnSkipToTargetPage;
+    // (component, from row, to row): the link target of one row moves to another.
+    std::function<void(TVellComponent* com, int fromRow, int toRow)> OnMoveLinkTarget;
+    // The list's current row changed (also by a fill).
+    std::function<void(int row)> OnCurrentLinkChanged;
 
 private:
     void UpdateTarget();
     void ShowPageChooser();
     TVellPage* FindPage(const QString& id) const;
+    void EnableLinkTools(bool enabled);
 
     TVellPage* FCurrentPage = nullptr;
     TVellComponent* FCurrentCom = nullptr;
-    QListWidget* FLinkList = nullptr;
+    TLinkListBox* FLinkList = nullptr;
+    QWidget* FLinkEditArea = nullptr;
     QLabel* FLabTitle = nullptr;
     QPushButton* FBtnRemove = nullptr;
+    QPushButton* FBtnNewPage = nullptr;
+    QPushButton* FBtnSkip = nullptr;
     QPushButton* FBtnBack = nullptr;
     QPushButton* FTargetField = nullptr;
     TVellPropPanelBase* FLinkPropPanel = nullptr;

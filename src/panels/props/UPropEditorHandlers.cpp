@@ -10,10 +10,13 @@
 #include "components/UVellComponent.h"
 #include "panels/props/UPropEditorKind.h"
 #include "panels/props/UPropertyValueBuilder.h"
+#include "panels/props/UFontSelector.h"
+#include "panels/props/UIconEnumGroup.h"
+#include "panels/props/URectangleBorderModeSelector.h"
+#include "panels/props/USetPropPanel.h"
 #include "Platform/Rtl/TPublished.h"
 
 #include <QCheckBox>
-#include <QFontComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -76,7 +79,6 @@ void AttachComboBox(TPropertyValueBuidler& builder, QComboBox* box)
             break;
         }
         case TPropEditorKind::FontWeight:
-        case TPropEditorKind::FontFamily:
             TPropEditorReport::Send(builder, object, box->itemText(index));
             break;
         default:
@@ -181,6 +183,44 @@ void AttachColorBox(TPropertyValueBuidler& builder, TQxComboColorBox* box)
     };
 }
 
+void AttachSetPanel(TPropertyValueBuidler& builder, TSetPropPanel* panel)
+{
+    panel->OnValueChange = [&builder, panel](QObject*) {
+        if (TVellPropObject* object = ReportingObject(builder, panel))
+            TPropEditorReport::Send(builder, object, panel->Value());
+    };
+}
+
+void AttachBorderSelector(TPropertyValueBuidler& builder, TRectangleBorderModeSelector* selector)
+{
+    selector->OnChange = [&builder, selector](QObject*) {
+        if (TVellPropObject* object = ReportingObject(builder, selector))
+            TPropEditorReport::Send(builder, object, BorderSidesToText(selector->Border()));
+    };
+}
+
+// The choice travels as the value name (a set as "[a,b]"); the worker
+// writes it into every selected component's own icon enumeration.
+void AttachIconEnumGroup(TPropertyValueBuidler& builder, TIconEnumGroup* group)
+{
+    group->SetOnChange([&builder, group](QObject*) {
+        TVellPropObject* object = ReportingObject(builder, group);
+        const QString value = group->ValueText();
+        if (object && !value.isEmpty())
+            TPropEditorReport::Send(builder, object, value);
+    });
+}
+
+void AttachFontSelector(TPropertyValueBuidler& builder, TFontSelector* selector)
+{
+    selector->OnChanged = [&builder, selector](QObject*) {
+        TVellPropObject* object = ReportingObject(builder, selector);
+        const QString family = selector->SelectedFamily();
+        if (object && !family.isEmpty())
+            TPropEditorReport::Send(builder, object, family);
+    };
+}
+
 void AttachLineEdit(TPropertyValueBuidler& builder, QLineEdit* edit)
 {
     QObject::connect(edit, &QLineEdit::editingFinished, edit, [&builder, edit] {
@@ -213,12 +253,18 @@ void AttachTextButton(TPropertyValueBuidler& builder, QPushButton* button)
 
 void TPropEditorHandlers::Attach(TPropertyValueBuidler& builder, QWidget* editor)
 {
-    if (auto* box = dynamic_cast<QCheckBox*>(editor))
+    if (auto* panel = dynamic_cast<TSetPropPanel*>(editor))
+        AttachSetPanel(builder, panel);
+    else if (auto* selector = dynamic_cast<TRectangleBorderModeSelector*>(editor))
+        AttachBorderSelector(builder, selector);
+    else if (auto* group = dynamic_cast<TIconEnumGroup*>(editor))
+        AttachIconEnumGroup(builder, group);
+    else if (auto* fonts = dynamic_cast<TFontSelector*>(editor))
+        AttachFontSelector(builder, fonts);
+    else if (auto* box = dynamic_cast<QCheckBox*>(editor))
         AttachCheckBox(builder, box);
     else if (auto* size = dynamic_cast<TNumberComboEdit*>(editor))
         AttachTextSize(builder, size);
-    else if (auto* font = dynamic_cast<QFontComboBox*>(editor))
-        AttachComboBox(builder, font);
     else if (auto* combo = dynamic_cast<QComboBox*>(editor))
         AttachComboBox(builder, combo);
     else if (auto* spin = dynamic_cast<TQxSpinBox*>(editor))

@@ -17,6 +17,9 @@ enum class TPropEditorKind {
     FontFamily,
     Text,
     MultiText,
+    Set,
+    BorderMode,
+    IconEnum,
 };
 
 // The item data role of an enumeration combo box that holds the value's name.

@@ -105,6 +105,7 @@ private:
     void FillObject(QWidget* control, TVellPropObject* propObject, const QString& typeName);
     void FillNumber(QWidget* control, TVellPropObject* propObject, const QVariant& value);
     void FillString(QWidget* control, TVellPropObject* propObject, const QVariant& value);
+    void FillSet(QWidget* control, TVellPropObject* propObject, const QMetaProperty& property, const QVariant& value);
     void FillAlphaColor(QWidget* control, TVellPropObject* propObject, const QVariant& value);
     void FillSpinBounds(QWidget* control, const QString& propName);
     // Whether every selected component has the same value of the property.

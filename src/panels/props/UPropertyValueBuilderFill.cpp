@@ -11,17 +11,22 @@
 #include "Platform/Rtl/TPublished.h"
 #include "components/UVellComPropObjects.h"
 #include "components/UVellComExtsOlder.h"
+#include "components/UVellComExtsShapes.h"
+#include "PCommon/Pages/UProjectDesktopManagerFactory.h"
 #include "components/UVellComponent.h"
 #include "components/UVellGroup.h"
 #include "components/UVellPropConsts.h"
 #include "components/UVellTextComponent.h"
 #include "editor/UVellPageWorker.h"
 #include "panels/props/UEnumStrManager.h"
+#include "panels/props/UFontSelector.h"
+#include "panels/props/UIconEnumGroup.h"
+#include "panels/props/URectangleBorderModeSelector.h"
+#include "panels/props/USetPropPanel.h"
 #include "panels/props/UPropEditorHandlers.h"
 #include "panels/props/UPropEditorKind.h"
 
 #include <QCheckBox>
-#include <QFontComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -107,7 +112,19 @@ QWidget* TPropertyValueBuidler::CreatePropControl(QWidget* row, const QString& p
         box->setMaxVisibleItems(int(TextSizeItems.size()) + 1);
         editor = box;
     } else if (kind.compare(QLatin1String("TFontSelector"), Qt::CaseInsensitive) == 0) {
-        editor = new QFontComboBox(row);
+        auto* selector = new TFontSelector(row);
+        selector->Data() = GetTextFontList();
+        editor = selector;
+    } else if (kind.compare(QLatin1String("TSetPropPanel"), Qt::CaseInsensitive) == 0) {
+        editor = new TSetPropPanel(row);
+    } else if (kind.compare(QLatin1String("TIconEnumGroup"), Qt::CaseInsensitive) == 0) {
+        auto* group = new TIconEnumGroup(row);
+        group->SetHoriGap(0);
+        group->SetButtonBitmapSize(16);
+        group->SetLayoutWidth(400);
+        editor = group;
+    } else if (kind.compare(QLatin1String("TRectangleBorderModeSelector"), Qt::CaseInsensitive) == 0) {
+        editor = new TRectangleBorderModeSelector(row);
     }
     if (editor)
         TPropEditorHandlers::Attach(*this, editor);
@@ -153,8 +170,8 @@ void TPropertyValueBuidler::AssignValueToPropControl(QWidget* control, TVellProp
     control->setEnabled(true);
     propObject->SetPropControl(control);
     if (property.isFlagType())
-        RaiseMismatch(control, name);
-    if (property.isEnumType() || typeName == QLatin1String("bool"))
+        FillSet(control, propObject, property, value);
+    else if (property.isEnumType() || typeName == QLatin1String("bool"))
         FillEnum(control, propObject, property, value);
     else if (IsObjectPropertyType(property.metaType()))
         FillObject(control, propObject, typeName);
@@ -243,6 +260,16 @@ void TPropertyValueBuidler::FillObject(QWidget* control, TVellPropObject* propOb
         QVariant text;
         colour->ToValue(text);
         propObject->SetValue(text);
+        return;
+    }
+    const TPropObjectRef ref = PropObjectOf(Rtl::ReadProperty(*com, name));
+    if (ref.IconEnum) {
+        auto* group = EditorAs<TIconEnumGroup>(control);
+        if (!group)
+            RaiseMismatch(control, name);
+        group->SetIconEnum(ref);
+        SetPropEditorKind(group, TPropEditorKind::IconEnum);
+        propObject->SetValue(group->ValueText());
         return;
     }
     Q_UNUSED(typeName);
@@ -374,13 +401,11 @@ void TPropertyValueBuidler::FillString(QWidget* control, TVellPropObject* propOb
     const QString& name = propObject->PropName();
     const QString text = value.toString();
     if (name == QLatin1String("TextFontFamily")) {
-        auto* box = EditorAs<QFontComboBox>(control);
-        if (!box)
+        auto* selector = EditorAs<TFontSelector>(control);
+        if (!selector)
             RaiseMismatch(control, name);
-        box->setCurrentFont(QFont(text));
-        if (!IsSameValue(name))
-            box->setEditText(QString());
-        SetPropEditorKind(box, TPropEditorKind::FontFamily);
+        selector->SetFontName(IsSameValue(name) || propObject->State() ? text : QString());
+        SetPropEditorKind(selector, TPropEditorKind::FontFamily);
         propObject->SetValue(text);
         return;
     }
@@ -408,4 +433,29 @@ void TPropertyValueBuidler::FillString(QWidget* control, TVellPropObject* propOb
     edit->setText(IsSameValue(name) || propObject->State() ? text : QString());
     SetPropEditorKind(edit, TPropEditorKind::Text);
     propObject->SetValue(edit->text());
+}
+
+void TPropertyValueBuidler::FillSet(QWidget* control, TVellPropObject* propObject, const QMetaProperty& property,
+                                    const QVariant& value)
+{
+    const QString& name = propObject->PropName();
+    const QString text = value.toString();
+    if (name == QLatin1String("BorderMode")) {
+        auto* selector = EditorAs<TRectangleBorderModeSelector>(control);
+        if (!selector)
+            RaiseMismatch(control, name);
+        TShapeBorderSides sides = AllBorderSides;
+        BorderSidesFromText(text, sides);
+        selector->SetBorder(sides);
+        SetPropEditorKind(selector, TPropEditorKind::BorderMode);
+        propObject->SetValue(BorderSidesToText(selector->Border()));
+        return;
+    }
+    auto* panel = EditorAs<TSetPropPanel>(control);
+    if (!panel)
+        RaiseMismatch(control, name);
+    panel->SetTypeInfo(property.enumerator());
+    panel->SetValue(text);
+    SetPropEditorKind(panel, TPropEditorKind::Set);
+    propObject->SetValue(panel->Value());
 }

@@ -5,9 +5,18 @@
 #include "PCommon/Pages/UVellPage.h"
 #include "components/UVellComponent.h"
 #include "editor/UVellPageWorker.h"
-#include "panels/props/FramePageProperty.h"
+#include "PCommon/Consts/UPlotvaneOptions.h"
+#include "PCommon/Language/UMessageID.h"
+#include "Platform/Rtl/TMessageManager.h"
+#include "components/UVellGroup.h"
+#include "components/UVellRootGroup.h"
+#include "interactions/UVellInteractiveEntries.h"
 #include "interactions/UVellLinksData.h"
+#include "panels/props/FrameInteractivePanel.h"
+#include "panels/props/FramePageProperty.h"
+#include "panels/props/ULinkListBox.h"
 #include "panels/props/UPageLinkPanel.h"
+#include "panels/props/UProportionLocker.h"
 #include "panels/props/UPropLayout.h"
 #include "panels/props/UVellPropPanelBase.h"
 #include "panels/props/UVellPropStateManager.h"
@@ -65,9 +74,54 @@ TVellPropPanelContainer::TVellPropPanelContainer(QWidget* parent) : QWidget(pare
     FPageLinkPanel->OnCreateGoBackLink = [this](TVellComponent* com, int index) {
         ApplyLinkTarget(com, index, QStringLiteral("command:back"), QString());
     };
+    FPageLinkPanel->OnMoveLinkTarget = [this](TVellComponent* com, int from, int to) {
+        MoveLinkTarget(com, from, to);
+    };
+    FPageLinkPanel->OnCurrentLinkChanged = [this](int row) {
+        if (row >= 0)
+            LoadComInteractions(FCurrentCom);
+    };
+    FInteractivePanel->TargetNameOf = [this](const QString& id) {
+        TVellComponent* target = FPageWorker && FPageWorker->RootGroup()
+                                     ? FPageWorker->RootGroup()->GetComByID(id, true)
+                                     : nullptr;
+        return target ? target->DisplayName() : QString();
+    };
+    ApplyTab(ComPropChildPanel());
+    Rtl::TMessageManager& messages = Rtl::TMessageManager::DefaultManager();
+    FPageLockSubscription = messages.SubscribeToMessage<TVellPageLockedMessage>(
+        [this](const TVellPageLockedMessage& message) {
+            const TVellPage* page = FPageWorker ? FPageWorker->CurrentPage() : nullptr;
+            FLockedPageID = page ? page->ID() : QString();
+            SetLocked(!message.IsCanEdit());
+        });
+    // A link drag chose an entry: its row becomes the current one.
+    FEntryIndexSubscription = messages.SubscribeToMessage<TVellEntryIndexChangedMessage>(
+        [this](const TVellEntryIndexChangedMessage& message) {
+            if (message.EntryIndex() >= 0 && message.EntryIndex() < FPageLinkPanel->LinkCount())
+                FPageLinkPanel->SetCurrentLinkIndex(message.EntryIndex());
+        });
 }
 
-TVellPropPanelContainer::~TVellPropPanelContainer() = default;
+void TVellPropPanelContainer::SetLocked(bool value)
+{
+    FIsLocked = value;
+    FStack->setEnabled(!value);
+}
+
+// The lock is told for the page open when it changed; the message does not
+// come again for a page opened later, so another page starts unlocked.
+void TVellPropPanelContainer::FollowPageLock(const TVellPage* page)
+{
+    if (FIsLocked && (!page || page->ID() != FLockedPageID))
+        SetLocked(false);
+}
+
+TVellPropPanelContainer::~TVellPropPanelContainer()
+{
+    Rtl::TMessageManager::DefaultManager().Unsubscribe(FPageLockSubscription);
+    Rtl::TMessageManager::DefaultManager().Unsubscribe(FEntryIndexSubscription);
+}
 
 void TVellPropPanelContainer::OpenStatePopup(TVellPropPanelBase* panel, TPropLayout* row)
 {
@@ -77,20 +131,38 @@ void TVellPropPanelContainer::OpenStatePopup(TVellPropPanelBase* panel, TPropLay
     FStateManager->Popup(row->PropName(), button, button->mapToGlobal(QPoint(0, button->height())));
 }
 
+void TVellPropPanelContainer::SetTabCaptions()
+{
+    FIsSettingTabs = true;
+    FSwitchBar->setTabText(int(TVellComPropPanelType::PtProperty), MessageText(TVellMessageID::msgPropPanelTabProperties));
+    FSwitchBar->setTabText(int(TVellComPropPanelType::PtInteraction),
+                           MessageText(TVellMessageID::msgPropGroupIdInteraction));
+    FSwitchBar->setTabText(int(TVellComPropPanelType::PtLink), MessageText(TVellMessageID::msgPropPanelTabPageLinks));
+    FIsSettingTabs = false;
+}
+
 void TVellPropPanelContainer::BuildComponentArea()
 {
     FComArea = new QWidget(FStack);
     auto* comColumn = new QVBoxLayout(FComArea);
     comColumn->setContentsMargins(0, 0, 0, 0);
     FSwitchBar = new QTabBar(FComArea);
-    FSwitchBar->addTab(QStringLiteral("Properties"));
-    FSwitchBar->addTab(QStringLiteral("Page links"));
+    FSwitchBar->setObjectName(QStringLiteral("PropSwitchBar"));
+    FIsSettingTabs = true;
+    for (int i = 0; i < 3; ++i)
+        FSwitchBar->addTab(QString());
+    FIsSettingTabs = false;
+    SetTabCaptions();
     FSwitchBar->setExpanding(true);
+    // Three tabs share the narrow area: they shrink and elide, never scroll.
+    FSwitchBar->setUsesScrollButtons(false);
+    FSwitchBar->setElideMode(Qt::ElideRight);
+    FSwitchBar->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 5px; }"));
     comColumn->addWidget(FSwitchBar);
     FComTabs = new QStackedWidget(FComArea);
     comColumn->addWidget(FComTabs, 1);
-    FPageLinkPanel = new TPageLinkPanel(FComTabs);
-    connect(FSwitchBar, &QTabBar::currentChanged, this, [this](int index) { SwitchComPropChildPanel(index); });
+    BuildInteractionArea();
+    connect(FSwitchBar, &QTabBar::currentChanged, this, [this](int index) { OnTabSelected(index); });
     FLayout_Prop = new QWidget(FComTabs);
     FLayout_Prop->setObjectName(QStringLiteral("Layout_Prop"));
     auto* column = new QVBoxLayout(FLayout_Prop);
@@ -105,7 +177,14 @@ void TVellPropPanelContainer::BuildComponentArea()
     FPositionPanel->setFixedWidth(116);
     FSizePanel->setFixedWidth(116);
     sizePosRow->addWidget(FPositionPanel);
-    sizePosRow->addWidget(FSizePanel);
+    // The lock joins the width and height rows at their right.
+    auto* sizeWithLock = new QHBoxLayout();
+    sizeWithLock->setSpacing(2);
+    sizeWithLock->addWidget(FSizePanel);
+    FProportionLocker = new TProportionLocker(sizePos);
+    FProportionLocker->setToolTip(MessageText(TVellMessageID::msgPropTitleProportionLock));
+    sizeWithLock->addWidget(FProportionLocker, 0, Qt::AlignTop);
+    sizePosRow->addLayout(sizeWithLock);
     sizePosRow->addStretch(1);
     column->addWidget(sizePos);
     column->addWidget(PropSeparator(FLayout_Prop));
@@ -120,9 +199,39 @@ void TVellPropPanelContainer::BuildComponentArea()
     FCommonPropPanel = TVellPropPanelBase::CreateCommonPanel(FCommonPropPanelScrollBox);
     FCommonPropPanelScrollBox->setWidget(FCommonPropPanel);
     column->addWidget(FCommonPropPanelScrollBox, 1);
-    FComTabs->addWidget(FLayout_Prop);
-    FComTabs->addWidget(FPageLinkPanel);
+    FComTabs->insertWidget(0, FLayout_Prop);
     FStack->addWidget(FComArea);
+}
+
+// The links of the component, shared by the interactions and the page
+// links tabs: the list chooses the entry whose interactions or link show.
+void TVellPropPanelContainer::BuildInteractionArea()
+{
+    FLayout_Interaction = new QWidget(FComTabs);
+    FLayout_Interaction->setObjectName(QStringLiteral("Layout_Interaction"));
+    auto* column = new QVBoxLayout(FLayout_Interaction);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    FPageLinkPanel = new TPageLinkPanel(FLayout_Interaction);
+    column->addWidget(FPageLinkPanel);
+    FInteractivePanel = new TFrame_InteractivePanel(FLayout_Interaction);
+    column->addWidget(FInteractivePanel, 1);
+    FComTabs->addWidget(FLayout_Interaction);
+}
+
+const QList<TLinkListDragButton*>& TVellPropPanelContainer::LinkDragBtnItems() const
+{
+    return FPageLinkPanel->LinkDragButtons();
+}
+
+bool TVellPropPanelContainer::IsProportionLocked() const
+{
+    return FProportionLocker->IsSelected();
+}
+
+void TVellPropPanelContainer::SetIsProportionLocked(bool value)
+{
+    FProportionLocker->SetIsSelected(value);
 }
 
 void TVellPropPanelContainer::SetPageWorker(TVellPageWorker* worker)
@@ -137,16 +246,122 @@ void TVellPropPanelContainer::SetPageWorker(TVellPageWorker* worker)
     }
 }
 
-void TVellPropPanelContainer::SwitchComPropChildPanel(int index)
+void TVellPropPanelContainer::SwitchComPropChildPanel(TVellComPropPanelType type)
 {
-    if (FSwitchBar->currentIndex() != index)
-        FSwitchBar->setCurrentIndex(index);
-    FComTabs->setCurrentIndex(index);
+    // A change of tab runs OnTabSelected through the bar.
+    if (FSwitchBar->currentIndex() != int(type))
+        FSwitchBar->setCurrentIndex(int(type));
+    else
+        ApplyTab(type);
 }
 
-int TVellPropPanelContainer::ComPropChildPanel() const
+TVellComPropPanelType TVellPropPanelContainer::ComPropChildPanel() const
 {
-    return FSwitchBar->currentIndex();
+    const int index = FSwitchBar->currentIndex();
+    return index < 0 ? TVellComPropPanelType::PtProperty : TVellComPropPanelType(index);
+}
+
+void TVellPropPanelContainer::ApplyTab(TVellComPropPanelType type)
+{
+    const bool loaded = !FCurrentComList.isEmpty();
+    const bool single = loaded && FCurrentComList.size() == 1 && FCurrentCom && FCurrentCom->IsSupportSetAsSource();
+    FComTabs->setCurrentWidget(type == TVellComPropPanelType::PtProperty ? FLayout_Prop : FLayout_Interaction);
+    FLayout_Prop->setVisible(loaded && type == TVellComPropPanelType::PtProperty);
+    FPageLinkPanel->setVisible(single && type != TVellComPropPanelType::PtProperty);
+    FPageLinkPanel->SetLinkEditVisible(type == TVellComPropPanelType::PtLink);
+    FInteractivePanel->setVisible(single && type == TVellComPropPanelType::PtInteraction);
+}
+
+void TVellPropPanelContainer::OnTabSelected(int index)
+{
+    if (FIsSettingTabs || index < 0)
+        return;
+    const auto type = TVellComPropPanelType(index);
+    ApplyTab(type);
+    if (FCurrentCom != FOldCom) {
+        FOldCom = FCurrentCom;
+        LoadComInteractions(FCurrentCom);
+    } else if (FCurrentCom && !FInteractivePanel->CurrentCom()) {
+        LoadComInteractions(FCurrentCom);
+    }
+    AppOption()->Properties()->ComPropertiesShow = type;
+}
+
+// The entry of the list's row, with the event, target and command last
+// worked on when they still exist.
+void TVellPropPanelContainer::LoadComInteractions(TVellComponent* com)
+{
+    const int row = FPageLinkPanel->CurrentLinkIndex();
+    if (!com || row < 0 || ComPropChildPanel() != TVellComPropPanelType::PtInteraction ||
+        !FInteractivePanel->isVisibleTo(this))
+        return;
+    auto* entries = dynamic_cast<TInteractiveEntries*>(com->InteractiveEntries());
+    TInteractiveEntry* entry = entries ? entries->Entry(row) : nullptr;
+    const TInteractiveRecord last = com->LastInteractiveRec;
+    QString eventType = QStringLiteral("atClick");
+    if (last.EntryIndex < FPageLinkPanel->LinkCount() && last.Event)
+        eventType = last.Event->EventType;
+    TInteractiveRecord record;
+    record.EntryIndex = row;
+    if (entry) {
+        record.Event = entry->Data->GetEvent(eventType);
+        TInteractiveTarget* lastTarget = last.Target.get();
+        if (lastTarget) {
+            record.Target = entry->FindTarget(eventType, lastTarget->TargetID);
+            TInteractiveCommand* lastCommand = last.Command.get();
+            if (record.Target && lastCommand && record.Target->CommandItems.IndexOf(lastCommand) >= 0)
+                record.Command = lastCommand;
+        }
+    }
+    com->LastInteractiveRec = record;
+    FInteractivePanel->Update(com, record, true);
+}
+
+void TVellPropPanelContainer::ChangeSelectedLinkIndex(int index, bool isChanged)
+{
+    if (!FPageLinkPanel->LinkList() || FPageLinkPanel->CurrentLinkIndex() == index)
+        return;
+    if (isChanged) {
+        FPageLinkPanel->SetCurrentLinkIndex(index);
+        return;
+    }
+    const QSignalBlocker quiet(FPageLinkPanel->LinkList());
+    FPageLinkPanel->SetCurrentLinkIndex(index);
+}
+
+bool TVellPropPanelContainer::MoveLinkTarget(TVellComponent* com, int fromRow, int toRow)
+{
+    auto* links = com ? dynamic_cast<TVellLinks*>(com->Links()) : nullptr;
+    if (!FPageWorker || !links || !links->Link(fromRow) || !links->Link(toRow) || fromRow == toRow)
+        return false;
+    auto undo = std::make_shared<TUndoValueImpl>();
+    undo->SetPropName(QStringLiteral("LinkContent"));
+    const QString before = links->ToXmlStr();
+    undo->AddValue(before);
+    // What the rows lead to moves; where each row's area lies stays.
+    struct TLinkTarget {
+        QString PageID;
+        QString Title;
+        TVellLinkType Type;
+        bool IsApplyIncludePage;
+    };
+    QList<TLinkTarget> targets;
+    for (int i = 0; i < links->Count(); ++i) {
+        const TVellLink* link = links->Link(i);
+        targets.append({link->TargetPageID(), link->Title, link->LinkType, link->IsApplyIncludePage});
+    }
+    targets.move(fromRow, toRow);
+    for (int i = 0; i < links->Count(); ++i) {
+        TVellLink* link = links->Link(i);
+        link->ChangeTargetPageID(targets.at(i).PageID);
+        link->Title = targets.at(i).Title;
+        link->LinkType = targets.at(i).Type;
+        link->IsApplyIncludePage = targets.at(i).IsApplyIncludePage;
+    }
+    if (FPageWorker->AssignComPropValue({com}, QStringLiteral("LinkContent"), links->ToXmlStr(), undo.get(), true))
+        return true;
+    links->ImportFromXMLStr(before);
+    return false;
 }
 
 bool TVellPropPanelContainer::ApplyLinkTarget(TVellComponent* com, int linkIndex, const QString& pageID,
@@ -179,7 +394,9 @@ void TVellPropPanelContainer::LoadComProperties(TVellPage* page, const QList<TVe
         LoadPageProperties(page);
         return;
     }
+    FollowPageLock(page);
     FCurrentComList = coms;
+    FCurrentCom = coms.first();
     FStateManager->Close();
     for (TVellPropPanelBase* panel : std::as_const(FPropPanelList)) {
         panel->Builder().SetIsUpdateProperties(true);
@@ -196,13 +413,31 @@ void TVellPropPanelContainer::LoadComProperties(TVellPage* page, const QList<TVe
     FCurrentPage = page;
     FPageLinkPanel->LinkPropertyPanel()->Builder().SetPageWorker(FPageWorker);
     FPageLinkPanel->LinkPropertyPanel()->Builder().SetIsUpdateProperties(true);
-    FPageLinkPanel->LoadProperties(page, coms);
+    {
+        // The list's first fill is no choice of a link.
+        const QSignalBlocker quiet(FPageLinkPanel->LinkList());
+        FPageLinkPanel->LoadProperties(page, coms);
+    }
     FPageLinkPanel->LinkPropertyPanel()->Builder().SetIsUpdateProperties(false);
+    // The row of the entry last worked on; 0 when that entry is gone.
+    int entryIndex = FCurrentCom->LastInteractiveRec.EntryIndex;
+    const IVellInteractiveEntries* entries = FCurrentCom->InteractiveEntries();
+    if (entryIndex < 0 || !entries || entryIndex >= entries->Count() || entryIndex >= FPageLinkPanel->LinkCount())
+        entryIndex = 0;
+    if (FPageLinkPanel->LinkCount() > 0)
+        ChangeSelectedLinkIndex(entryIndex, false);
     FStack->setCurrentWidget(FComArea);
+    FOldCom = nullptr;
+    SwitchComPropChildPanel(AppOption()->Properties()->ComPropertiesShow);
+    if (FOldCom != FCurrentCom) {
+        FOldCom = FCurrentCom;
+        LoadComInteractions(FCurrentCom);
+    }
 }
 
 void TVellPropPanelContainer::LoadPageProperties(TVellPage* page)
 {
+    FollowPageLock(page);
     // No component is edited now: no builder keeps one.
     ClearBuilderComListAfterSelComsDelete();
     FPagePropertyFrame->SetProjectManager(FProjectManager);
@@ -224,7 +459,11 @@ void TVellPropPanelContainer::ApplyEdit(const QList<TVellComponent*>& coms, cons
     }
     if (!FPageWorker)
         return;
-    FPageWorker->AssignComPropValue(coms, propName, value, undoValue.get(), isUpdateSelection);
+    const bool isSize = propName == QLatin1String("Width") || propName == QLatin1String("Height");
+    if (isSize && IsProportionLocked())
+        FPageWorker->AssignComSizeKeepRatio(coms, propName, value);
+    else
+        FPageWorker->AssignComPropValue(coms, propName, value, undoValue.get(), isUpdateSelection);
     // The worker may have kept a bound inside the page or refused the value:
     // once the editor's own event is over, show what the components hold.
     const QStringList names{propName, QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Width"),
@@ -253,6 +492,9 @@ void TVellPropPanelContainer::SetComPropVisible(const QString& propName, bool is
 void TVellPropPanelContainer::ClearBuilderComListAfterSelComsDelete()
 {
     FCurrentComList.clear();
+    FCurrentCom = nullptr;
+    FOldCom = nullptr;
+    FInteractivePanel->Update(nullptr, {}, true);
     FStateManager->Close();
     FStateManager->Builder().ClearPropObjects();
     FStateManager->Builder().SetCurrentComList({});
@@ -264,12 +506,16 @@ void TVellPropPanelContainer::ClearBuilderComListAfterSelComsDelete()
 
 void TVellPropPanelContainer::NotifyLanguageChanged()
 {
+    SetTabCaptions();
     for (TVellPropPanelBase* panel : std::as_const(FPropPanelList))
         panel->ResetPropTitleString();
+    FPageLinkPanel->ResetPropTitleString();
+    FInteractivePanel->ResetTexts();
+    FProportionLocker->setToolTip(MessageText(TVellMessageID::msgPropTitleProportionLock));
     FPagePropertyFrame->SetTexts();
     // The map's rows were made anew: the property objects must not keep the old ones.
     if (!FCurrentComList.isEmpty())
-        LoadComProperties(nullptr, QList<TVellComponent*>(FCurrentComList));
+        LoadComProperties(FCurrentPage, QList<TVellComponent*>(FCurrentComList));
 }
 
 void TVellPropPanelContainer::SetOnPagePropApplyChange(TApplyPagePropertiesEvent event)

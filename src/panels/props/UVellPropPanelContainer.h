@@ -16,7 +16,10 @@
 
 class QScrollArea;
 class QTabBar;
+class TFrame_InteractivePanel;
+class TLinkListDragButton;
 class TPageLinkPanel;
+class TProportionLocker;
 class QStackedWidget;
 class TFrame_PageProperty;
 class TProjectManager;
@@ -60,18 +63,43 @@ public:
     const QList<TVellPropPanelBase*>& PropPanels() const { return FPropPanelList; }
     TVellPropStateManager& StateManager() { return *FStateManager; }
     TPageLinkPanel* PageLinkPanel() const { return FPageLinkPanel; }
-    // The component tabs: 0 the properties, 1 the page links.
-    void SwitchComPropChildPanel(int index);
-    int ComPropChildPanel() const;
+    TFrame_InteractivePanel* InteractivePanel() const { return FInteractivePanel; }
+    // The handles of the link list's rows, for the window's link dragging.
+    const QList<TLinkListDragButton*>& LinkDragBtnItems() const;
+    // Shows a tab of the component area and remembers it in the options,
+    // for the next selection and the next run.
+    void SwitchComPropChildPanel(TVellComPropPanelType type);
+    TVellComPropPanelType ComPropChildPanel() const;
+    // Selects a row of the link list; with isChanged false the link and
+    // interaction panels are not reloaded.
+    void ChangeSelectedLinkIndex(int index, bool isChanged);
     // Points link linkIndex of the component at the page (none for an empty
     // id), as one undo step.
     bool ApplyLinkTarget(TVellComponent* com, int linkIndex, const QString& pageID, const QString& title);
+    // The target (with its title and settings) of the link of fromRow moves
+    // to the link of toRow; the links between shift by one. The areas stay
+    // where they are. One undo step.
+    bool MoveLinkTarget(TVellComponent* com, int fromRow, int toRow);
+    // While locked, a new width or height keeps each component's proportion.
+    bool IsProportionLocked() const;
+    void SetIsProportionLocked(bool value);
+    TProportionLocker* ProportionLocker() const { return FProportionLocker; }
+    // While the current page of a team project is locked by someone else,
+    // nothing in the area takes input, the page's properties included.
+    bool IsLocked() const { return FIsLocked; }
     TVellPropPanelBase* CommonPanel() const { return FCommonPropPanel; }
     TFrame_PageProperty* PagePropertyFrame() const { return FPagePropertyFrame; }
     bool IsShowingPageProperties() const;
 
 private:
     void BuildComponentArea();
+    void BuildInteractionArea();
+    void ApplyTab(TVellComPropPanelType type);
+    void OnTabSelected(int index);
+    void LoadComInteractions(TVellComponent* com);
+    void SetTabCaptions();
+    void SetLocked(bool value);
+    void FollowPageLock(const TVellPage* page);
     void OpenStatePopup(TVellPropPanelBase* panel, TPropLayout* row);
     void ApplyEdit(const QList<TVellComponent*>& coms, const QString& propName, const QVariant& value,
                    TVellComState* state, const IUndoValuePtr& undoValue, bool isUpdateSelection);
@@ -83,7 +111,19 @@ private:
     QWidget* FComArea = nullptr;
     QTabBar* FSwitchBar = nullptr;
     QStackedWidget* FComTabs = nullptr;
+    QWidget* FLayout_Interaction = nullptr;
     TPageLinkPanel* FPageLinkPanel = nullptr;
+    TFrame_InteractivePanel* FInteractivePanel = nullptr;
+    TProportionLocker* FProportionLocker = nullptr;
+    TVellComponent* FCurrentCom = nullptr;
+    // The component whose interactions were loaded last.
+    TVellComponent* FOldCom = nullptr;
+    bool FIsSettingTabs = false;
+    bool FIsLocked = false;
+    // The page the lock was told for; another page's load lifts it.
+    QString FLockedPageID;
+    int FPageLockSubscription = 0;
+    int FEntryIndexSubscription = 0;
     TVellPage* FCurrentPage = nullptr;
     QScrollArea* FCommonPropPanelScrollBox = nullptr;
     TVellPropPanelBase* FCommonPropPanel = nullptr;
