@@ -57,6 +57,7 @@ TFrm_Main::TFrm_Main(std::shared_ptr<IProjectPanelFactory> panelFactory, QWidget
     InitUserAvatar();
     CreateLayout();
     CreateIconPanel();
+    CreateAutoFitTools();
     ApplyLanguageTexts();
     FIdleTimer = new TMainIdleTimer(*this);
     setAcceptDrops(true);

@@ -18,6 +18,7 @@
 #include <memory>
 
 class QAction;
+class QToolButton;
 class QDialog;
 class QMimeData;
 class QKeyEvent;
@@ -358,6 +359,10 @@ public:
     // makes the button blink.
     void OnNoticesChanged(const TCustomNotices& notices);
 
+    // ---- Auto-fill and component fragments (FormMainAutoFit.cpp).
+    QToolButton* Btn_AutoFit = nullptr;
+    void ToggleAutoFitPanel();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -395,6 +400,8 @@ private:
     bool IsTextEditFocused() const;
     void OnAppStatusChange();
     void CreatePageActions();
+    void CreateAutoFitTools();
+    void UpdateAutoFitAction();
     void ApplyCanvasOptions();
     void UndoStep(bool undo);
     // Runs a canvas command when a page is on the canvas; a failure is told.
