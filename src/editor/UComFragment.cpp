@@ -12,9 +12,11 @@
 #include "Platform/Rtl/TSafeFile.h"
 #include "components/UVellGroup.h"
 #include "components/UVellPageWorkerCopyHelper.h"
+#include "components/UComSheetPacker.h"
 #include "components/UVellComXmlTransform.h"
 #include "components/UVellRootGroup.h"
 #include "editor/UVellPageWorker.h"
+#include "editor/UVellPageWorkerCopyPaste.h"
 #include "editor/UVellPageWorkerContent.h"
 
 #include <QBuffer>
@@ -194,7 +196,10 @@ void TComFragment::ExportToFile(const QString& fileName)
     if (!worker.CurrentPage() || !group || group->SelItems().isEmpty())
         throw EPlainError(QStringLiteral("Nothing selected"));
     worker.SavePageComsData(false);
-    const QString sheet = group->GetSelComXmlDataSheets();
+    // The same sheet the clipboard carries (the group's own needs a copy face
+    // on the worker, which the worker keeps apart).
+    TVellPageWorkerCopyPaste face(worker);
+    const QString sheet = ComSheetPacker().PackCopyData(face, group->SelItems());
     const QByteArray archive = BuildFragment(sheet, worker.SelectionPicture());
     QDir().mkpath(QFileInfo(fileName).absolutePath());
     QString error;

@@ -31,7 +31,7 @@ TAutoFitParams TextRequest(TAutoFitTextDataType kind, const QVariant& info = {})
     return params;
 }
 
-QStringList Split(const QString& list)
+QStringList NameList(const QString& list)
 {
     return list.split(',');
 }
@@ -191,8 +191,8 @@ TEST_F(AutoFitUnpackTest, AFailedUnpackKeepsTheOldFolderAndVersion)
 
 TEST(AutoFitTextValues, EachKindDrawsFromItsEntries)
 {
-    const QStringList male = Split("Adam,Brian,Carl,Dennis");
-    const QStringList female = Split("Eve,Fiona,Gwen,Helen");
+    const QStringList male = NameList("Adam,Brian,Carl,Dennis");
+    const QStringList female = NameList("Eve,Fiona,Gwen,Helen");
     const auto builder = SeededBuilder(TAutoFitType::ftText, 7);
     QSet<QString> both;
     for (int i = 0; i < 200; ++i) {

@@ -13,7 +13,7 @@
 #include "editor/FrameAutoFitText.h"
 #include "editor/UAutoFitCategoryItem.h"
 #include "editor/UAutoFitManager.h"
-#include "editor/UUndoPage.h"
+#include "editor/TUndoPage.h"
 
 #include <QFrame>
 #include <QRegularExpression>
@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabBar>
+#include <QToolButton>
 #include <QTest>
 
 #include <gtest/gtest.h>

@@ -12,7 +12,7 @@
 #include "components/UVellComXmlTransform.h"
 #include "components/UVellRootGroup.h"
 #include "editor/UComFragment.h"
-#include "editor/UUndoPage.h"
+#include "editor/TUndoPage.h"
 #include "editor/UVellPageWorkerContent.h"
 
 #include <QCryptographicHash>
@@ -83,7 +83,7 @@ QStringList UrlTexts(const QString& xml)
     return texts;
 }
 
-QByteArray ReadAll(const QString& path)
+QByteArray FragmentFileBytes(const QString& path)
 {
     QFile file(path);
     file.open(QIODevice::ReadOnly);
@@ -141,9 +141,12 @@ TEST_F(ComFragmentTest, ExportAndImportBetweenProjectsCarriesPictures)
     const QString file = Folder + "/out/picture.cx";
     Dialogs.Answers.push_back(file);
     Fragment.ExportFragment();
+    ASSERT_TRUE(Other.AlertService.Messages.isEmpty()) << Other.AlertService.Messages.first().Text.toStdString();
     ASSERT_TRUE(QFile::exists(file)) << "the folder is made when missing";
     ASSERT_EQ(Dialogs.Proposed.size(), 1);
-    EXPECT_TRUE(Dialogs.Proposed.first().endsWith(".cx"));
+    const QString name = TComFragment::SafeFileName(H.Com("P")->DisplayName());
+    EXPECT_EQ(Dialogs.Proposed.first(), name.isEmpty() ? QString() : name + ".cx")
+        << "one component proposes its display name";
     EXPECT_EQ(H.Selected(), "P") << "the selection survives the preview picture";
 
     TZipFileEx zip;
@@ -153,7 +156,7 @@ TEST_F(ComFragmentTest, ExportAndImportBetweenProjectsCarriesPictures)
         (name.startsWith(TComFragment::PictureFolder + "/") ? pictures : previews) << name;
     ASSERT_EQ(pictures.size(), 1);
     EXPECT_TRUE(QRegularExpression("/[0-9a-f-]{36}\\.png$").match(pictures.first()).hasMatch()) << pictures.first().toStdString();
-    EXPECT_EQ(zip.Read(pictures.first()), ReadAll(Picture));
+    EXPECT_EQ(zip.Read(pictures.first()), FragmentFileBytes(Picture));
     const QString index = QString::fromUtf8(zip.Read("index.xml"));
     EXPECT_EQ(UrlTexts(index), QStringList{pictures.first().mid(TComFragment::PictureFolder.size() + 1)});
     EXPECT_EQ(previews.filter(TComFragment::PreviewFolder + "/").size(), 1);
@@ -171,7 +174,7 @@ TEST_F(ComFragmentTest, ExportAndImportBetweenProjectsCarriesPictures)
         imported.first()->ComPropertyToXML(element);
         const QString url = QString::fromUtf8(element.child("URL").text().get());
         EXPECT_TRUE(url.startsWith(GetTempFolder() + "/")) << url.toStdString();
-        EXPECT_EQ(ReadAll(url), ReadAll(Picture));
+        EXPECT_EQ(FragmentFileBytes(url), FragmentFileBytes(Picture));
         urls << url;
     }
     EXPECT_NE(ids[0], ids[1]);
@@ -213,7 +216,7 @@ TEST_F(ComFragmentTest, AMissingPictureFailsTheExportAndKeepsTheOldFile)
     Fragment.ExportFragment();
     ASSERT_EQ(Other.AlertService.Messages.size(), 2);
     EXPECT_EQ(Other.AlertService.Messages.last().Text, MessageText(TVellMessageID::msgFragmentExportFailure));
-    EXPECT_EQ(ReadAll(file), "the old fragment");
+    EXPECT_EQ(FragmentFileBytes(file), "the old fragment");
 }
 
 // Pictures stored with a backslash after the folder name, and pictures named
