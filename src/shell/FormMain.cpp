@@ -18,6 +18,7 @@
 #include "PCommon/Pages/UHistoryProjectManager.h"
 #include "PCommon/Pages/UVellAbstractDocument.h"
 #include "PCommon/Pages/UVellPage.h"
+#include "editor/UAutoFitManager.h"
 #include "editor/UVellPageWorkContainer.h"
 #include "editor/UVellPageWorkScrollArea.h"
 #include "editor/UMain.h"
@@ -470,6 +471,7 @@ void TFrm_Main::ReleaseProjectManager()
 void TFrm_Main::AfterCloseProject()
 {
     UpdateCaption();
+    TAutoFitManager::I().Hide();
 }
 
 // The caption carries Qt's modified mark, which the window system shows as

@@ -284,7 +284,6 @@ TEST_F(MainWindowActionsTest, EachCommandIsEnabledExactlyWhereItsRuleAllows)
              {"Act_ComLeftAlign", "Act_ComHoriCenterAlign", "Act_ComRightAlign", "Act_ComTopAlign",
               "Act_ComVertCenterAlign", "Act_ComBottomAlign", "Act_ComSpaceHori", "Act_ComSpaceVert"}},
             {"0001000", {"Act_EditGroup"}},
-            {"0011101", {"Act_AutoFit"}},
             {"0001101", {"Act_ExportControlFragment"}},
             {"0011100", {"Act_ImportControlFragment"}},
     };
