@@ -187,6 +187,35 @@ TEST_F(AutoFitUnpackTest, AFailedUnpackKeepsTheOldFolderAndVersion)
     EXPECT_EQ(FileVersion(), 3);
 }
 
+// The archive the program ships unpacks whole and offers every kind of
+// value the panel shows.
+TEST_F(AutoFitUnpackTest, TheProgramsArchiveOffersEveryKindOfValue)
+{
+    ASSERT_TRUE(TAutoFitResourceExtractor::DoExtractResource(PLV_AUTOFIT_ARCHIVE));
+    const auto set = TAutoFitCategorys::I().Snapshot();
+    ASSERT_EQ(set->Count(), 2);
+    EXPECT_EQ(set->Version(), TAutoFitResourceExtractor::ResourceVersion);
+    ASSERT_EQ(set->TextCategory()->Count(), 4);
+    const auto text = CreateAutoFitResourceBuilder(TAutoFitType::ftText);
+    const QString formats =
+        set->TextCategory()->GetItem(TAutoFitTextDataType::dtDates)->Item(0).Info();
+    for (const TAutoFitParams& params :
+         {TextRequest(TAutoFitTextDataType::dtPeopleName, 0), TextRequest(TAutoFitTextDataType::dtPeopleName, 1),
+          TextRequest(TAutoFitTextDataType::dtPeopleName, 2), TextRequest(TAutoFitTextDataType::dtEmail),
+          TextRequest(TAutoFitTextDataType::dtDates, formats.section('|', 0, 0))})
+        EXPECT_FALSE(text->GetResource(params).isEmpty()) << int(params.StringDataType);
+    const auto pictures = CreateAutoFitResourceBuilder(TAutoFitType::ftImage);
+    const TImageResourceCategory* images = set->ImageCategory();
+    ASSERT_GE(images->Count(), 1);
+    for (int i = 0; i < images->Count(); ++i) {
+        TAutoFitParams params;
+        params.FitType = TAutoFitType::ftImage;
+        params.ImageCategory = images->ImageItem(i).Category();
+        const QString file = pictures->GetResource(params);
+        EXPECT_FALSE(QImage(file).isNull()) << params.ImageCategory.toStdString();
+    }
+}
+
 // ---- Text values.
 
 TEST(AutoFitTextValues, EachKindDrawsFromItsEntries)
