@@ -23,6 +23,7 @@
 #include "PCommon/Pages/UHistoryProjectManager.h"
 #include "PCommon/Pages/UVellAbstractDocument.h"
 #include "PCommon/Pages/UVellPage.h"
+#include "editor/UAutoFitManager.h"
 #include "editor/UVellPageWorkContainer.h"
 #include "editor/UVellPageWorkScrollArea.h"
 #include "editor/UMain.h"
@@ -66,6 +67,7 @@ TFrm_Main::TFrm_Main(std::shared_ptr<IProjectPanelFactory> panelFactory, QWidget
     CreateLayout();
     ConnectSidePanels();
     ConnectLibraryLists();
+    CreateAutoFitTools();
     ApplyLanguageTexts();
     FIdleTimer = new TMainIdleTimer(*this);
     setAcceptDrops(true);
@@ -502,6 +504,7 @@ void TFrm_Main::ReleaseProjectManager()
 void TFrm_Main::AfterCloseProject()
 {
     UpdateCaption();
+    TAutoFitManager::I().Hide();
 }
 
 // The caption carries Qt's modified mark, which the window system shows as

@@ -19,6 +19,7 @@
 #include <memory>
 
 class QAction;
+class QToolButton;
 class QDialog;
 class QMimeData;
 class QKeyEvent;
@@ -442,6 +443,9 @@ public:
     TVellComponent* InsertMasterAt(const QString& masterID, const QPointF& point);
     // The selection as a PNG file the user names.
     void SaveSelectionAsImage();
+    // ---- Auto-fill and component fragments (FormMainAutoFit.cpp).
+    QToolButton* Btn_AutoFit = nullptr;
+    void ToggleAutoFitPanel();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -480,6 +484,8 @@ private:
     bool IsTextEditFocused() const;
     void OnAppStatusChange();
     void CreatePageActions();
+    void CreateAutoFitTools();
+    void UpdateAutoFitAction();
     void ApplyCanvasOptions();
     void UndoStep(bool undo);
     // Runs a canvas command when a page is on the canvas; a failure is told.

@@ -127,6 +127,7 @@ void TFrm_Main::ActionListUpdate()
     CurrentActionSituation = nullptr;
     Act_ProjectReload->setEnabled(!suspended && s.Project && !FProjectManager->CanSaveAs());
     UpdatePageActions();
+    UpdateAutoFitAction();
     // The project panel's own buttons follow the same moment.
     if (FProjectPanel)
         FProjectPanel->SetButtonEnabledState();

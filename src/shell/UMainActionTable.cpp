@@ -115,9 +115,9 @@ void AddComponentActions(TActionTableBuilder& t)
     t.Add("Act_Master", M::msgProjectSetMasterAction, "", R::EditSelection);
     t.Add("Act_UnMaster", M::msgProjectUnmasterAction, "", R::EditSelection);
     // Reached from their menu items, which carry these words.
-    t.Add("Act_ExportControlFragment", M::msgFragmentExportControl, "", R::Unavailable);
-    t.Add("Act_ImportControlFragment", M::msgFragmentImportControl, "", R::Unavailable);
-    t.Add("Act_AutoFit", std::nullopt, "", R::Unavailable);
+    t.Add("Act_ExportControlFragment", M::msgFragmentExportControl, "", R::Selection);
+    t.Add("Act_ImportControlFragment", M::msgFragmentImportControl, "", R::Edit);
+    t.Add("Act_AutoFit", std::nullopt, "", R::Page);
     t.Plain("Act_FormatPainter", std::nullopt, R::FormatPainter);
     t.Category = C::Group;
     t.Add("Act_Group", M::msgCombineGroup, "Ctrl+G", R::Group, S::Selected);

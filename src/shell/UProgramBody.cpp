@@ -1,5 +1,7 @@
 #include "shell/UProgramBody.h"
 
+#include "editor/UAutoFitManager.h"
+
 #include "Karvex/EncryptUtils.h"
 #include "Karvex/Http/ServiceSettings.h"
 #include "Karvex/Logger.h"
@@ -91,6 +93,8 @@ int TProgramBody::Run()
 {
     StartDesktop();
     LoadSettings();
+    // The auto-fill resources unpack while the window comes up.
+    TAutoFitManager::I().ExtractResource();
     TMultiInstanceManager instances;
     TInstanceRegistration registration(instances);
 

@@ -292,6 +292,8 @@ TEST_F(MainWindowActionsTest, EachCommandIsEnabledExactlyWhereItsRuleAllows)
              {"Act_ComLeftAlign", "Act_ComHoriCenterAlign", "Act_ComRightAlign", "Act_ComTopAlign",
               "Act_ComVertCenterAlign", "Act_ComBottomAlign", "Act_ComSpaceHori", "Act_ComSpaceVert"}},
             {"0001000", {"Act_EditGroup", "Act_FormatPainter"}},
+            {"0001101", {"Act_ExportControlFragment"}},
+            {"0011100", {"Act_ImportControlFragment"}},
     };
     std::map<QString, std::string> want;
     for (const TActionRow& row : ActionRows)

@@ -1,0 +1,198 @@
+#include "editor/UAutoFitManager.h"
+
+#include "components/UVellComMessages.h"
+#include "components/UVellComponent.h"
+#include "components/UVellGroup.h"
+#include "editor/FrameAutoFitSetting.h"
+#include "editor/TPropertyCmd.h"
+#include "editor/UAutoFitCategorys.h"
+#include "editor/UAutoFitResourceBuilder.h"
+#include "editor/UVellPageWorker.h"
+
+#include <QWidget>
+
+#include <algorithm>
+
+namespace {
+
+TVellComponent* AutoFitComponentOf(IAutoFitCom* com)
+{
+    return dynamic_cast<TVellComponent*>(com);
+}
+
+} // namespace
+
+TAutoFitManager& TAutoFitManager::I()
+{
+    static TAutoFitManager manager;
+    return manager;
+}
+
+// The store is made first so that it outlives the manager and the unpacking
+// thread the manager waits for when it goes.
+TAutoFitManager::TAutoFitManager()
+{
+    TAutoFitCategorys::I();
+}
+
+TAutoFitManager::~TAutoFitManager()
+{
+    AttachPageWorker(nullptr);
+    FExtractor.Wait();
+}
+
+void TAutoFitManager::ExtractResource()
+{
+    FExtractor.Start();
+}
+
+int TAutoFitManager::ResourceCount()
+{
+    return TAutoFitCategorys::I().Count();
+}
+
+void TAutoFitManager::Show(QWidget* master)
+{
+    if (!master)
+        return;
+    QWidget* form = master->window();
+    if (!FPanel) {
+        FPanel = new TFrame_AutoFitSetting(form, TAutoFitCategorys::I().Snapshot());
+        FPanel->SetOnAutoFit([this](TAutoFitParams params) { DoAutoFitSelComs(params); });
+    }
+    const QPoint below = master->mapTo(form, QPoint(0, master->height() + 4));
+    QPoint at = below;
+    if (below.y() + FPanel->height() > form->height())
+        at.setY(master->mapTo(form, QPoint(0, 0)).y() - 4 - FPanel->height());
+    at.setX(std::clamp(at.x(), 0, std::max(0, form->width() - FPanel->width())));
+    at.setY(std::max(0, at.y()));
+    FPanel->move(at);
+    FPanel->show();
+    FPanel->raise();
+    RefreshUIState();
+}
+
+void TAutoFitManager::Hide()
+{
+    if (FPanel)
+        FPanel->HidePanel();
+}
+
+TFrame_AutoFitSetting* TAutoFitManager::Panel() const
+{
+    return FPanel;
+}
+
+bool TAutoFitManager::IsPanelVisible() const
+{
+    return FPanel && FPanel->isVisible();
+}
+
+void TAutoFitManager::AttachPageWorker(TVellPageWorker* worker)
+{
+    if (worker == FPageWorker)
+        return;
+    if (FPageWorker && FWorkerNotifyId >= 0)
+        FPageWorker->RemoveFreeNotify(FWorkerNotifyId);
+    FPageWorker = worker;
+    FWorkerNotifyId = -1;
+    if (FPageWorker)
+        FWorkerNotifyId = FPageWorker->AddFreeNotify([this](Rtl::TFreeNotifier*) {
+            FPageWorker = nullptr;
+            FWorkerNotifyId = -1;
+        });
+}
+
+QList<IAutoFitCom*> TAutoFitManager::FillableSelection(TAutoFitType type) const
+{
+    QList<IAutoFitCom*> list;
+    TVellGroup* group = FPageWorker && FPageWorker->CurrentPage() ? FPageWorker->ActiveGroup() : nullptr;
+    if (!group)
+        return list;
+    for (TVellComponent* com : group->SelItems())
+        if (auto* fit = dynamic_cast<IAutoFitCom*>(com); fit && fit->FitType() == type)
+            list << fit;
+    return list;
+}
+
+void TAutoFitManager::RefreshUIState()
+{
+    if (!FPanel)
+        return;
+    TAutoFitTypes types;
+    TVellGroup* group = FPageWorker && FPageWorker->CurrentPage() ? FPageWorker->ActiveGroup() : nullptr;
+    if (group && !FPageWorker->IsEditLocked())
+        for (TVellComponent* com : group->SelItems()) {
+            if (auto* fit = dynamic_cast<IAutoFitCom*>(com))
+                types.Include(fit->FitType());
+            if (types.Contains(TAutoFitType::ftText) && types.Contains(TAutoFitType::ftImage))
+                break;
+        }
+    FPanel->UpdateCategoryEnabledState(types);
+}
+
+void TAutoFitManager::DoAutoFitSelComs(TAutoFitParams params)
+{
+    if (!FPageWorker || FPageWorker->IsEditLocked())
+        return;
+    TVellPageWorker& worker = *FPageWorker;
+    const std::unique_ptr<TAutoFitResourceBuilder> builder = CreateAutoFitResourceBuilder(params.FitType);
+    auto command = std::make_unique<TPropertyCmd>();
+    const QList<IAutoFitCom*> list = FillableSelection(params.FitType);
+    if (params.FitType == TAutoFitType::ftText && !list.isEmpty())
+        if (auto* text = dynamic_cast<IAutoFitTextCom*>(list.last()))
+            params.NeedMultiText = text->NeedMultiText();
+    QStringList values;
+    if (list.size() == 1)
+        values << builder->GetResource(params);
+    else if (list.size() > 1)
+        values = builder->GetResources(params, int(list.size()));
+    for (int i = 0; i < list.size() && i < values.size(); ++i) {
+        TVellComponent* com = AutoFitComponentOf(list[i]);
+        // A picture request that found no file leaves the component as it was.
+        if (!com || (params.FitType == TAutoFitType::ftImage && values[i].isEmpty()))
+            continue;
+        const QString propName = list[i]->FitPropName();
+        const QVariant before = com->GetComponentPropValue(propName);
+        list[i]->ApplyFitValue(QVariant(values[i]));
+        // What the component took is recorded: a picture it refused is no change.
+        command->AddPropValue(com, propName, before, com->GetComponentPropValue(propName), false, true);
+        com->Repaint();
+    }
+    if (!list.isEmpty())
+        worker.NotifyPropertiesChange(AutoFitComponentOf(list.last()), {list.last()->FitPropName()});
+    const bool changed = command->Count() > 0;
+    worker.UndoManager()->AddCommand(std::move(command));
+    for (IAutoFitCom* fit : list)
+        if (TVellComponent* com = AutoFitComponentOf(fit))
+            com->DispatchEvent(std::make_unique<TVellAutoFitMessage>(
+                [this](IAutoFitCom* sender, const TAutoFitParams& p, bool addUndo) {
+                    DoAutoFitOneCom(sender, p, addUndo);
+                },
+                params));
+    if (changed) {
+        worker.SetPageModified(true);
+        worker.ContentChanged(TPageContentChangedType::CcContentPropChanged);
+    }
+    worker.UpdateSelection();
+}
+
+void TAutoFitManager::DoAutoFitOneCom(IAutoFitCom* fit, const TAutoFitParams& params, bool addUndo)
+{
+    TVellComponent* com = AutoFitComponentOf(fit);
+    if (!com)
+        return;
+    const std::unique_ptr<TAutoFitResourceBuilder> builder = CreateAutoFitResourceBuilder(params.FitType);
+    const QString propName = fit->FitPropName();
+    const QVariant before = com->GetComponentPropValue(propName);
+    const QString value = builder->GetResource(params);
+    if (params.FitType == TAutoFitType::ftImage && value.isEmpty())
+        return;
+    fit->ApplyFitValue(QVariant(value));
+    com->Repaint();
+    if (addUndo && FPageWorker) {
+        auto command = std::make_unique<TPropertyCmd>();
+        command->AddPropValue(com, propName, before, com->GetComponentPropValue(propName), false, true);
+        FPageWorker->UndoManager()->AddCommand(std::move(command));
+    }
+}

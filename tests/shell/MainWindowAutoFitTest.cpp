@@ -1,0 +1,111 @@
+// The window's way to auto-fill and to component fragments: the "Data fill"
+// button offered once the resources hold categories, and the component
+// menus' export and import.
+#include "RealWindowFixture.h"
+
+#include "PCommon/Consts/UAppFolders.h"
+#include "PCommon/Pages/UVellDocument.h"
+#include "PCommon/Pages/UVellModules.h"
+#include "PCommon/Pages/UVellPage.h"
+#include "components/UVellRootGroup.h"
+#include "editor/UAutoFitCategorys.h"
+#include "editor/UAutoFitManager.h"
+#include "editor/UVellPageWorker.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QDir>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MainWindowAutoFitTest : public TRealWindowTest {
+protected:
+    MainWindowAutoFitTest() : TRealWindowTest(QSize(1000, 620)) {}
+    ~MainWindowAutoFitTest() override
+    {
+        QDir(GetAutoFitResourceFolder()).removeRecursively();
+        TAutoFitCategorys::I().Reload();
+    }
+
+    static void InstallMailCategory()
+    {
+        QDir().mkpath(GetAutoFitResourceFolder());
+        QFile file(GetAutoFitResourceFolder() + "/resource.cfg");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"({"version": 4, "categorys": {"ftText": {"title": {"en": "Text"}, "items": {
+            "dtEmail": {"title": {"en": "Mail"}, "items": {"names": "zed", "domain": "%s@example.net"}}}}}})");
+        file.close();
+        TAutoFitCategorys::I().Reload();
+    }
+    void OpenDesignedPage()
+    {
+        window->Act_ProjectNew->trigger();
+        TVellDocument& document = *window->ProjectManager()->VellDocument();
+        TVellPage* page = document.AddPage(document.MainModule(), "Designed");
+        QFile file(TestSupport::FixturePath("editor/three_coms_page.xml"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QBuffer buffer;
+        buffer.setData(file.readAll());
+        buffer.open(QIODevice::ReadOnly);
+        page->PageDocument()->LoadFromStream(buffer);
+        Tree()->LoadProject(true);
+        Tree()->OpenPage(page);
+        ASSERT_EQ(window->PageWorker()->CurrentPage(), page);
+    }
+    QAction* Act(const char* name) const { return window->Action(QString::fromLatin1(name)); }
+};
+
+} // namespace
+
+// Without resources the button stays away; with them it toggles the panel,
+// which goes when the project closes.
+TEST_F(MainWindowAutoFitTest, TheButtonTogglesThePanelOnceResourcesExist)
+{
+    OpenDesignedPage();
+    window->ActionListUpdate();
+    ASSERT_NE(window->Btn_AutoFit, nullptr);
+    EXPECT_FALSE(window->Btn_AutoFit->isVisibleTo(window.get()));
+
+    InstallMailCategory();
+    window->ActionListUpdate();
+    EXPECT_TRUE(window->Btn_AutoFit->isVisibleTo(window.get()));
+    EXPECT_TRUE(Act("Act_AutoFit")->isEnabled());
+    window->Btn_AutoFit->click();
+    EXPECT_TRUE(TAutoFitManager::I().IsPanelVisible());
+    EXPECT_EQ(TAutoFitManager::I().PageWorker(), window->PageWorker());
+    window->Btn_AutoFit->click();
+    EXPECT_FALSE(TAutoFitManager::I().IsPanelVisible());
+
+    window->Btn_AutoFit->click();
+    ASSERT_TRUE(window->CloseProject(false));
+    EXPECT_FALSE(TAutoFitManager::I().IsPanelVisible());
+}
+
+// Export from the component menu and import from the page menu.
+TEST_F(MainWindowAutoFitTest, FragmentActionsExportAndImportTheSelection)
+{
+    TScriptedFileDialogs dialogs;
+    OpenDesignedPage();
+    TVellRootGroup& root = *window->PageWorker()->RootGroup();
+    const int before = int(root.Items().size());
+    root.SelNone(false);
+    root.AddComToSelItems(root.Items().first());
+    root.SelCurrentItems();
+    window->ActionListUpdate();
+    const QString file = QDir::tempPath() + "/plv_window_fragment.cx";
+    QFile::remove(file);
+    dialogs.Save.Answer = file;
+    ASSERT_TRUE(Act("Act_ExportControlFragment")->isEnabled());
+    Act("Act_ExportControlFragment")->trigger();
+    ASSERT_TRUE(QFile::exists(file));
+
+    dialogs.Open.Answer = file;
+    ASSERT_TRUE(Act("Act_ImportControlFragment")->isEnabled());
+    Act("Act_ImportControlFragment")->trigger();
+    EXPECT_EQ(int(root.Items().size()), before + 1);
+    EXPECT_TRUE(window->PageWorker()->UndoManager()->CanUndo());
+    QFile::remove(file);
+}
