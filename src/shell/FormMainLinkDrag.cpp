@@ -85,7 +85,7 @@ void TFrm_Main::CreateLinkDragManager()
                 return;
             }
             if (FPropWindow)
-                FPropWindow->SwitchComPropChildPanel(1);
+                FPropWindow->SwitchComPropChildPanel(UPlotvaneOptionsTypes::TVellComPropPanelType::PtLink);
             UpdateCaption();
         };
         FLinkDragManager->OnInteractiveTargetSelect = [this](TVellLinkDragManager*, TVellComponent* source,

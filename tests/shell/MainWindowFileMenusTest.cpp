@@ -7,6 +7,7 @@
 #include "PCommon/Pages/UVellPage.h"
 #include "Libs/QxComs/UVellHints.h"
 
+#include "editor/UVellPageWorker.h"
 #include "panels/UVellTreeViewItem.h"
 
 #include "RealWindowFixture.h"
@@ -14,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QToolButton>
 
 namespace {
 
