@@ -6,6 +6,7 @@
 #include "PCommon/Pages/UVellModules.h"
 #include "PCommon/Pages/UVellPage.h"
 #include "Libs/QxComs/UVellHints.h"
+#include "editor/UVellPageWorker.h"
 
 #include "panels/UVellTreeViewItem.h"
 
@@ -14,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QToolButton>
 
 namespace {
 
