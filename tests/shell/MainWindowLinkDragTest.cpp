@@ -394,12 +394,21 @@ protected:
         return Handle()->mapTo(window.get(), Handle()->rect().center());
     }
     QWindow* Screen() const { return window->windowHandle(); }
-    void DragHandleTo(const QPointF& formPoint)
+    // A press that starts no link drag is released at once: the handle's
+    // own row drag would otherwise wait for a drop that never comes.
+    void PressHandle()
     {
         ASSERT_NE(Handle(), nullptr);
         ASSERT_TRUE(Handle()->isVisible());
         QTest::mousePress(Screen(), Qt::LeftButton, {}, FormPointOfHandle());
-        ASSERT_TRUE(Manager().IsDragging()) << "the press on the handle starts the link drag";
+        if (!Manager().IsDragging()) {
+            QTest::mouseRelease(Screen(), Qt::LeftButton, {}, FormPointOfHandle());
+            FAIL() << "the press on the handle starts the link drag";
+        }
+    }
+    void DragHandleTo(const QPointF& formPoint)
+    {
+        ASSERT_NO_FATAL_FAILURE(PressHandle());
         QTest::mouseMove(Screen(), formPoint.toPoint());
         QTest::mouseRelease(Screen(), Qt::LeftButton, {}, formPoint.toPoint());
         QCoreApplication::processEvents();
@@ -409,9 +418,7 @@ protected:
 TEST_F(MainWindowLinkListDragTest, DroppingAHandleOnATreePageAimsThatLinkAsOneUndoStep)
 {
     const QString before = Target();
-    ASSERT_NE(Handle(), nullptr);
-    QTest::mousePress(Screen(), Qt::LeftButton, {}, FormPointOfHandle());
-    ASSERT_TRUE(Manager().IsDragging());
+    ASSERT_NO_FATAL_FAILURE(PressHandle());
     const QPointF fromHandle = Manager().LinkSniffer()->StartPos() - QPointF(FormPointOfHandle());
     EXPECT_TRUE(std::abs(fromHandle.x()) <= 1 && std::abs(fromHandle.y()) <= 1) << "the line leaves the handle";
     QTest::mouseMove(Screen(), FormPointOfTreePage(other).toPoint());
@@ -420,7 +427,8 @@ TEST_F(MainWindowLinkListDragTest, DroppingAHandleOnATreePageAimsThatLinkAsOneUn
     QCoreApplication::processEvents();
 
     EXPECT_FALSE(Manager().IsDragging());
-    EXPECT_EQ(Target(), other->ID());
+    // Without the drop's step, undo would take the component itself away.
+    ASSERT_EQ(Target(), other->ID());
     EXPECT_EQ(dynamic_cast<TVellLinks&>(*source->Links()).Link(0)->Title, "Other");
     window->Act_Undo->trigger();
     EXPECT_EQ(Target(), before) << "one step takes the whole drag back";
@@ -430,8 +438,8 @@ TEST_F(MainWindowLinkListDragTest, DroppingAHandleOnATreePageAimsThatLinkAsOneUn
 
 TEST_F(MainWindowLinkListDragTest, DroppingAHandleOnAComponentAddsTheInteractionAsOneUndoStep)
 {
-    DragHandleTo(FormPointOfCom(*target));
-    EXPECT_TRUE(EntryTargets(*target));
+    ASSERT_NO_FATAL_FAILURE(DragHandleTo(FormPointOfCom(*target)));
+    ASSERT_TRUE(EntryTargets(*target));
     window->Act_Undo->trigger();
     EXPECT_FALSE(EntryTargets(*target));
 }
