@@ -15,6 +15,7 @@
 #include "editor/UVellPageWorker.h"
 #include "interactions/UVellInteractiveEntries.h"
 
+#include <QMouseEvent>
 #include <QWidget>
 
 #include <cmath>
@@ -39,12 +40,41 @@ void ReportDragError(const QString& where, const std::exception& error)
     TLogger::GetInstance()->Error(where + QStringLiteral(": ") + QString::fromUtf8(error.what()));
 }
 
+// Passes the pointer's moves and the left release of the widget a drag began
+// on to the manager: that widget holds the pointer until the release.
+class TLinkDragHandleRelay : public QObject {
+public:
+    TLinkDragHandleRelay(std::function<void(const QPointF&)> onMove, std::function<void()> onRelease)
+        : FOnMove(std::move(onMove)), FOnRelease(std::move(onRelease))
+    {
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseMove) {
+            FOnMove(static_cast<QMouseEvent*>(event)->globalPosition());
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            FOnRelease();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    std::function<void(const QPointF&)> FOnMove;
+    std::function<void()> FOnRelease;
+};
+
 } // namespace
 
 TVellLinkDragManager::TVellLinkDragManager(QWidget* mainForm) : FMainForm(mainForm) {}
 
 TVellLinkDragManager::~TVellLinkDragManager()
 {
+    ReleaseDragHandle();
     ClearIndicators();
     delete FSnifferHost.data();
     delete FIndicatorHost.data();
@@ -121,11 +151,17 @@ void TVellLinkDragManager::ButtonMouseDown(TVellLinkDragButton* button, Fmx::TMo
 
 void TVellLinkDragManager::ButtonMouseEnter(TVellLinkDragButton* button)
 {
-    if (!PageWorker() || !button->Link() || !button->Entry())
+    PointOutTargets(SelCom(), button->Link(), button->Entry(), button->IsDragToPageAllowed(),
+                    button->IsDragToComAllowed());
+}
+
+void TVellLinkDragManager::PointOutTargets(TVellComponent* com, TVellLink* link, TInteractiveEntry* entry,
+                                           bool isShowPageTarget, bool isShowComTarget)
+{
+    if (FIsDragging || !PageWorker() || !link || !entry)
         return;
     try {
-        ShowLinkTargetIndicator(SelCom(), button->Link(), button->Entry(), button->IsDragToPageAllowed(),
-                                button->IsDragToComAllowed());
+        ShowLinkTargetIndicator(com, link, entry, isShowPageTarget, isShowComTarget);
     } catch (const std::exception& error) {
         // Pointing out targets is a courtesy; it never stops the editing.
         ReportDragError(QStringLiteral("TVellLinkDragManager.MouseEnter"), error);
@@ -179,10 +215,67 @@ bool TVellLinkDragManager::HasProjectDisplay() const
 void TVellLinkDragManager::StartDrag(TVellLinkDragButton* button, Fmx::TMouseButton mouseButton)
 {
     FBeforActiveItem = nullptr;
+    ReleaseDragHandle();
     FCurrentLnkDragBtn = TInteractiveRef<TVellLinkDragButton>(button);
+    FDragSource = button ? TDragSource{button->Link(), button->Entry(), button->IsDragToPageAllowed(),
+                                       button->IsDragToComAllowed()}
+                         : TDragSource{};
     HideLinkTargetIndicator();
     if (mouseButton != Fmx::TMouseButton::Left || !button || !FMainForm)
         return;
+    // The link point takes no capture in the canvas host: the line's
+    // overlay takes the pointer until the release.
+    BeginDrag(true);
+}
+
+bool TVellLinkDragManager::StartDragFromWidget(QWidget* handle, TVellComponent* com, TVellLink* link,
+                                               TInteractiveEntry* entry, bool isDragToPageAllowed,
+                                               bool isDragToComAllowed, Qt::MouseButton mouseButton)
+{
+    if (mouseButton != Qt::LeftButton || FIsDragging || !handle || !com || (!link && !entry) || !FMainForm)
+        return false;
+    FBeforActiveItem = nullptr;
+    ReleaseDragHandle();
+    FSelCom = TInteractiveRef<TVellComponent>(com);
+    FCurrentLnkDragBtn = nullptr;
+    FDragSource = TDragSource{link, entry, isDragToPageAllowed, isDragToComAllowed};
+    HideLinkTargetIndicator();
+    if (!FHandleRelay)
+        FHandleRelay = std::make_unique<TLinkDragHandleRelay>(
+            [this](const QPointF& globalPos) {
+                if (FIsDragging)
+                    DragMove(FMainForm->mapFromGlobal(globalPos));
+            },
+            [this] {
+                if (FIsDragging)
+                    Drop();
+            });
+    FDragHandle = handle;
+    handle->installEventFilter(FHandleRelay.get());
+    // The pressed widget already holds the pointer; a grab by the overlay
+    // would take the release away from it.
+    BeginDrag(false);
+    return true;
+}
+
+void TVellLinkDragManager::ReleaseDragHandle()
+{
+    if (FDragHandle && FHandleRelay)
+        FDragHandle->removeEventFilter(FHandleRelay.get());
+    FDragHandle = nullptr;
+}
+
+QPointF TVellLinkDragManager::DragStartFormPos() const
+{
+    if (TVellLinkDragButton* button = CurrentDragButton())
+        return FormPointOfControl(*button, button->LocalRect().center());
+    if (FDragHandle)
+        return FormRectOfWidget(FDragHandle, FDragHandle->rect()).center();
+    return {};
+}
+
+void TVellLinkDragManager::BeginDrag(bool isGrabPointer)
+{
     if (!FSnifferHost) {
         FSnifferHost = new Fmx::TControlHost(FMainForm);
         FSnifferHost->setObjectName(QStringLiteral("LinkDragSniffer"));
@@ -198,12 +291,12 @@ void TVellLinkDragManager::StartDrag(TVellLinkDragButton* button, Fmx::TMouseBut
         QWidget* tree = FPageTree->TreeControl();
         sniffer.SetProjectTreeRect(FormRectOfWidget(tree, tree->rect()));
     }
-    const QPointF centre = FormPointOfControl(*button, button->LocalRect().center());
+    const QPointF centre = DragStartFormPos();
     sniffer.SetStartPos(centre);
     sniffer.SetAnchorPos(centre);
     FSnifferHost->show();
     FSnifferHost->raise();
-    if (FSnifferHost->isVisible())
+    if (isGrabPointer && FSnifferHost->isVisible())
         FSnifferHost->grabMouse();
     FIsDragging = true;
     TAppRuntimeOptions::SetProperties(RuntimeOptionLinkDraging, true);
@@ -214,16 +307,14 @@ void TVellLinkDragManager::StartDrag(TVellLinkDragButton* button, Fmx::TMouseBut
 void TVellLinkDragManager::UpdateStartPos()
 {
     TPageLinkSniffer* sniffer = LinkSniffer();
-    TVellLinkDragButton* button = CurrentDragButton();
-    if (FIsDragging && sniffer && button)
-        sniffer->SetStartPos(FormPointOfControl(*button, button->LocalRect().center()));
+    if (FIsDragging && sniffer && (CurrentDragButton() || FDragHandle))
+        sniffer->SetStartPos(DragStartFormPos());
 }
 
 void TVellLinkDragManager::DragMove(const QPointF& formPos)
 {
     TPageLinkSniffer* sniffer = LinkSniffer();
-    TVellLinkDragButton* button = CurrentDragButton();
-    if (!sniffer || !button || !HasProjectDisplay())
+    if (!sniffer || !FIsDragging || !HasProjectDisplay())
         return;
     TLinkDragTarget target;
     IProjectDisplay* display = FProjectManager->Display();
@@ -231,7 +322,7 @@ void TVellLinkDragManager::DragMove(const QPointF& formPos)
     const bool overTree =
         FProjectPanelVisible && tree && tree->isVisible() && FormRectOfWidget(tree, tree->rect()).contains(formPos);
     if (overTree) {
-        if (button->IsDragToPageAllowed()) {
+        if (FDragSource.ToPage) {
             const QPoint treePoint = tree->mapFrom(FMainForm, formPos.toPoint());
             TVellAbstractNode* node = FPageTree->MoveOverNodeAt(treePoint);
             QRect itemRect;
@@ -246,7 +337,7 @@ void TVellLinkDragManager::DragMove(const QPointF& formPos)
         }
     } else {
         TVellComponent* source = SelCom();
-        if (!button->IsDragToComAllowed() || (source && dynamic_cast<IIncludePage*>(source))) {
+        if (!FDragSource.ToCom || (source && dynamic_cast<IIncludePage*>(source))) {
             sniffer->SetActiveItem(target);
             sniffer->SetActiveEnabled(false);
             return;
@@ -287,7 +378,7 @@ void TVellLinkDragManager::Drop()
             SelectInteractiveTarget(target.Com->ID());
             break;
         case TLinkDragTarget::TKind::TreeItem:
-            if (auto* page = dynamic_cast<TVellPage*>(target.Node); page && CurrentDragButton())
+            if (auto* page = dynamic_cast<TVellPage*>(target.Node); page && FDragSource.Link)
                 UpdateComLink(page->ID(), page->Title());
             break;
         case TLinkDragTarget::TKind::None:
@@ -303,6 +394,7 @@ void TVellLinkDragManager::Drop()
         // A failed drop leaves the component as the edit path left it.
         ReportDragError(QStringLiteral("TVellLinkDragManager.Drop"), error);
     }
+    ReleaseDragHandle();
     if (FSnifferHost) {
         FSnifferHost->releaseMouse();
         FSnifferHost->hide();
@@ -319,8 +411,7 @@ void TVellLinkDragManager::UpdateComLink(const QString& newTargetID, const QStri
 {
     FCurrentComList.clear();
     TVellComponent* source = SelCom();
-    TVellLinkDragButton* button = CurrentDragButton();
-    TVellLink* link = button ? button->Link() : nullptr;
+    TVellLink* link = FDragSource.Link.get();
     TVellLinks* links = source ? LinkSetOf(*source) : nullptr;
     if (!source || !link || !links || links->Items.IndexOf(link) < 0)
         return;
@@ -337,14 +428,14 @@ void TVellLinkDragManager::UpdateComLink(const QString& newTargetID, const QStri
 
 void TVellLinkDragManager::SelectInteractiveTarget(const QString& targetID)
 {
-    TVellLinkDragButton* button = CurrentDragButton();
+    TInteractiveEntry* entry = FDragSource.Entry.get();
     TVellPageWorker* worker = PageWorker();
     TVellComponent* source = SelCom();
-    if (!button || !button->Entry() || !worker || !worker->RootGroup() || !source || !OnInteractiveTargetSelect)
+    if (!entry || !worker || !worker->RootGroup() || !source || !OnInteractiveTargetSelect)
         return;
     if (!worker->RootGroup()->GetComByID(targetID, true))
         return;
-    OnInteractiveTargetSelect(this, source, button->Entry(), targetID, QString(), QString());
+    OnInteractiveTargetSelect(this, source, entry, targetID, QString(), QString());
 }
 
 // ---------------------------------------------------------------- indicators

@@ -16,6 +16,7 @@
 #include "interactions/UVellLinksData.h"
 
 #include <QList>
+#include <QObject>
 #include <QPointer>
 #include <QVariant>
 
@@ -85,6 +86,17 @@ public:
 
     // ---- The drag; the sniffer calls the last two, tests may too.
     void StartDrag(TVellLinkDragButton* button, Fmx::TMouseButton mouseButton);
+    // The same drag begun by a press on a plain widget (a row handle of the
+    // property panel's link list) for the link and entry of com. While the
+    // button is down the handle keeps the pointer, so the manager follows
+    // the handle's moves and its release. False when no drag starts (not
+    // the left button, nothing to drag).
+    bool StartDragFromWidget(QWidget* handle, TVellComponent* com, TVellLink* link, TInteractiveEntry* entry,
+                             bool isDragToPageAllowed, bool isDragToComAllowed, Qt::MouseButton mouseButton);
+    // The pointer rests on such a handle: where its link and entry lead.
+    // Nothing while a drag runs (the drag hid the arrows on purpose).
+    void PointOutTargets(TVellComponent* com, TVellLink* link, TInteractiveEntry* entry, bool isShowPageTarget,
+                         bool isShowComTarget);
     void DragMove(const QPointF& formPos);
     void Drop();
     bool IsDragging() const { return FIsDragging; }
@@ -92,6 +104,7 @@ public:
     Fmx::TControlHost* SnifferHost() const { return FSnifferHost; }
     Fmx::TControlHost* IndicatorHost() const { return FIndicatorHost; }
     TVellLinkDragButton* CurrentDragButton() const { return FCurrentLnkDragBtn.get(); }
+    QWidget* CurrentDragHandle() const { return FDragHandle.data(); }
     // The single buttons hooked so far (each once).
     QList<TVellLinkDragButton*> LinkDragButtonItems() const;
 
@@ -103,6 +116,17 @@ public:
     TPromptEvent OnShowNoTargetPrompt;
 
 private:
+    // What the running (or last) drag carries, whichever control began it.
+    struct TDragSource {
+        TInteractiveRef<TVellLink> Link;
+        TInteractiveRef<TInteractiveEntry> Entry;
+        bool ToPage = true;
+        bool ToCom = true;
+    };
+
+    void BeginDrag(bool isGrabPointer);
+    QPointF DragStartFormPos() const;
+    void ReleaseDragHandle();
     void HookOne(TVellLinkDragButton* button);
     void ButtonMouseDown(TVellLinkDragButton* button, Fmx::TMouseButton mouseButton);
     void ButtonMouseEnter(TVellLinkDragButton* button);
@@ -136,4 +160,7 @@ private:
     bool FProjectPanelVisible = true;
     QList<TInteractiveRef<TVellLinkDragButton>> FLinkDragButtonItems;
     bool FIsDragging = false;
+    TDragSource FDragSource;
+    QPointer<QWidget> FDragHandle;
+    std::unique_ptr<QObject> FHandleRelay;
 };

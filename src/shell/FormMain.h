@@ -588,6 +588,9 @@ private:
     void HookLinkDragButtons();
     void DetachLinkDragProject();
     void ShowNoLinkTargetPrompt(int dragType);
+    // The property panel's link list handles start the same link drag.
+    void HookLinkListDragButtons();
+    void AttachLinkDragPanels();
     std::unique_ptr<TVellLinkDragManager> FLinkDragManager;
     std::unique_ptr<TVellProjectTreeLinkDrag> FLinkDragTree;
     std::unique_ptr<TVellOutlineLinkDrag> FLinkDragOutline;

@@ -59,6 +59,8 @@ void TFrm_Main::SetLanguageManager(TLanguageManager* manager)
             ApplyLanguageTexts();
             if (FPropWindow)
                 FPropWindow->NotifyLanguageChanged();
+            // The reload made new link list handles.
+            HookLinkListDragButtons();
         });
     FLanguageManager->Observable().RegObserver(FLanguageObserver.get());
     InitLanguageMenu();

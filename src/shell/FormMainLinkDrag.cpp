@@ -18,6 +18,9 @@
 #include "panels/UVellOutlineView.h"
 #include "panels/UVellProjectTree.h"
 #include "panels/UVellProjectTreeLinkDrag.h"
+#include "interactions/UVellLinksData.h"
+#include "panels/props/ULinkListDragButton.h"
+#include "panels/props/UPageLinkPanel.h"
 #include "panels/props/UVellPropPanelContainer.h"
 
 namespace {
@@ -85,7 +88,7 @@ void TFrm_Main::CreateLinkDragManager()
                 return;
             }
             if (FPropWindow)
-                FPropWindow->SwitchComPropChildPanel(UPlotvaneOptionsTypes::TVellComPropPanelType::PtLink);
+                FPropWindow->SwitchComPropChildPanel(TVellComPropPanelType::PtLink);
             UpdateCaption();
         };
         FLinkDragManager->OnInteractiveTargetSelect = [this](TVellLinkDragManager*, TVellComponent* source,
@@ -111,6 +114,13 @@ void TFrm_Main::HookLinkDragButtons()
     TVellComponent* com = SingleSelectedCom();
     if (!FLinkDragManager || !com)
         return;
+    AttachLinkDragPanels();
+    FLinkDragManager->HookButtonBar(com, FPageWorker->LinkDragButtonbarList());
+}
+
+// The project, canvas and panels a drag may end on, as they are now.
+void TFrm_Main::AttachLinkDragPanels()
+{
     FLinkDragManager->SetProjectManager(FProjectManager.get());
     FLinkDragManager->SetPageWorker(FPageWorker.get());
     auto* tree = FProjectManager ? dynamic_cast<TVellProjectTree*>(FProjectManager->Display()) : nullptr;
@@ -123,7 +133,53 @@ void TFrm_Main::HookLinkDragButtons()
         FLinkDragOutline = std::make_unique<TVellOutlineLinkDrag>(FOutline);
     FLinkDragManager->SetOutline(FLinkDragOutline.get());
     FLinkDragManager->SetProjectPanelVisible(AppOption()->IsLeftPanelVisible);
-    FLinkDragManager->HookButtonBar(com, FPageWorker->LinkDragButtonbarList());
+}
+
+// The list is filled anew with each selection, so its handles are hooked
+// after every load. A handle finds its component and link at the press:
+// the one the list shows then, never one remembered from an older fill.
+void TFrm_Main::HookLinkListDragButtons()
+{
+    if (!FLinkDragManager || !FPropWindow)
+        return;
+    auto linkOf = [this](const TLinkListDragButton& handle, TVellComponent*& com, TVellLink*& link,
+                         TInteractiveEntry*& entry) {
+        com = FPropWindow ? FPropWindow->PageLinkPanel()->CurrentCom() : nullptr;
+        auto* links = com ? dynamic_cast<TVellLinks*>(com->Links()) : nullptr;
+        auto* entries = com ? dynamic_cast<TInteractiveEntries*>(com->InteractiveEntries()) : nullptr;
+        link = links ? links->Link(handle.LinkIndex()) : nullptr;
+        entry = entries ? entries->Entry(handle.LinkIndex()) : nullptr;
+    };
+    for (TLinkListDragButton* handle : FPropWindow->LinkDragBtnItems()) {
+        handle->OnDragMouseDown = [this, linkOf](TLinkListDragButton* sender, Qt::MouseButton mouseButton,
+                                                 Qt::KeyboardModifiers, QPoint) {
+            TVellComponent* com = nullptr;
+            TVellLink* link = nullptr;
+            TInteractiveEntry* entry = nullptr;
+            linkOf(*sender, com, link, entry);
+            if (!FLinkDragManager || !FPageWorker || !com || mouseButton != Qt::LeftButton)
+                return false;
+            AttachLinkDragPanels();
+            return FLinkDragManager->StartDragFromWidget(sender, com, link, entry, sender->IsDragToPageAllowed(),
+                                                         sender->IsDragToComAllowed(), mouseButton);
+        };
+        handle->OnDragMouseEnter = [this, linkOf](TLinkListDragButton* sender) {
+            TVellComponent* com = nullptr;
+            TVellLink* link = nullptr;
+            TInteractiveEntry* entry = nullptr;
+            linkOf(*sender, com, link, entry);
+            if (!FLinkDragManager || !FPageWorker || !com)
+                return;
+            AttachLinkDragPanels();
+            FLinkDragManager->PointOutTargets(com, link, entry, sender->IsDragToPageAllowed(),
+                                              sender->IsDragToComAllowed());
+        };
+        handle->OnDragMouseLeave = [this](TLinkListDragButton*) {
+            // The overlay covering the handle at a drag's start is no leave.
+            if (FLinkDragManager && !FLinkDragManager->IsDragging())
+                FLinkDragManager->HideLinkTargetIndicator();
+        };
+    }
 }
 
 void TFrm_Main::DetachLinkDragProject()

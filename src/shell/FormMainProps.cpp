@@ -57,6 +57,7 @@ void TFrm_Main::LoadPropWindow()
     TVellPage* page = FPageWorker ? FPageWorker->CurrentPage() : nullptr;
     TVellGroup* group = FPageWorker ? FPageWorker->ActiveGroup() : nullptr;
     FPropWindow->LoadComProperties(page, group && page ? group->SelItems() : QList<TVellComponent*>());
+    HookLinkListDragButtons();
 }
 
 void TFrm_Main::ShowPropWindow()

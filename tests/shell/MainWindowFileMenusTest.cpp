@@ -6,6 +6,7 @@
 #include "PCommon/Pages/UVellModules.h"
 #include "PCommon/Pages/UVellPage.h"
 #include "Libs/QxComs/UVellHints.h"
+#include "editor/UVellPageWorker.h"
 
 #include "editor/UVellPageWorker.h"
 #include "panels/UVellTreeViewItem.h"

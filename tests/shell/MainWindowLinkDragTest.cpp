@@ -17,6 +17,8 @@
 #include "interactions/UVellInteractionsRegistry.h"
 #include "interactions/UVellInteractiveEntries.h"
 #include "interactions/UVellLinksData.h"
+#include "panels/props/ULinkListDragButton.h"
+#include "panels/props/UVellPropPanelContainer.h"
 
 #include "common/QtPrinters.h"
 
@@ -26,6 +28,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QPainter>
+#include <QTest>
 
 namespace {
 
@@ -46,7 +50,8 @@ protected:
         target = window->InsertComAtContentPoint("Button", QPointF(300, 200));
         source = window->InsertComAtContentPoint("Button", QPointF(40, 40));
         TWorkerData& worker = *AppOption()->Worker();
-        saved = {worker.IsDisplayBadLinkFrm, worker.IsShowComInteractiveTargetFlag, AppOption()->IsLeftPanelVisible};
+        saved = {worker.IsDisplayBadLinkFrm, worker.IsShowComInteractiveTargetFlag, AppOption()->IsLeftPanelVisible,
+                 AppOption()->Properties()->ComPropertiesShow};
         QCoreApplication::processEvents();
     }
     ~MainWindowLinkDragTest() override
@@ -55,6 +60,8 @@ protected:
         worker.IsDisplayBadLinkFrm = saved.BadLink;
         worker.IsShowComInteractiveTargetFlag = saved.TargetFlag;
         AppOption()->IsLeftPanelVisible = saved.LeftPanel;
+        // A drop onto a page opens the page links tab, and the tab is kept.
+        AppOption()->Properties()->ComPropertiesShow = saved.PropTab;
         window.reset();
         UnregisterInteractions();
     }
@@ -116,6 +123,19 @@ protected:
     {
         Manager().SnifferHost()->HandleMouseUp(Fmx::TMouseButton::Left, {}, formPoint);
     }
+    // The window as the pictures review it. The property area is blanked:
+    // its rows depend on what earlier tests of the run loaded, and the
+    // pictures are about the arrows and the drag line.
+    QImage ReviewShot() const
+    {
+        QCoreApplication::processEvents();
+        QImage shot = window->grab().toImage();
+        if (QWidget* props = window->PropWindow()) {
+            QPainter painter(&shot);
+            painter.fillRect(QRect(props->mapTo(window.get(), QPoint()), props->size()), Qt::darkGray);
+        }
+        return shot;
+    }
     int VisibleIndicators() const
     {
         return int(std::count_if(Manager().Indicators().begin(), Manager().Indicators().end(),
@@ -132,6 +152,7 @@ protected:
         bool BadLink;
         bool TargetFlag;
         bool LeftPanel;
+        TVellComPropPanelType PropTab;
     } saved;
 };
 
@@ -345,13 +366,114 @@ TEST_F(MainWindowLinkDragTest, IndicatorsAndALinkDraggedOverAPageLookAsReviewed)
     ASSERT_TRUE(window->SetSelectedComLinkTarget(0, cart));
     AppOption()->Worker()->IsShowComInteractiveTargetFlag = true;
     HoverLinkPoint();
-    QCoreApplication::processEvents();
-    ExpectLooksAsReviewed(window->grab().toImage(), "link_target_indicators");
+    ExpectLooksAsReviewed(ReviewShot(), "link_target_indicators");
     PressLinkPoint();
     MoveDragTo(FormPointOfTreePage(other));
-    QCoreApplication::processEvents();
-    ExpectLooksAsReviewed(window->grab().toImage(), "link_drag_over_page");
+    ExpectLooksAsReviewed(ReviewShot(), "link_drag_over_page");
     ReleaseDrag(FormPointOfTreePage(other));
+}
+
+// The same drag begun on the handle of a row of the property panel's link
+// list, driven through the window as the pointer would be: the press lands
+// on the handle, which keeps the pointer until the release.
+class MainWindowLinkListDragTest : public MainWindowLinkDragTest {
+protected:
+    MainWindowLinkListDragTest()
+    {
+        window->PropWindow()->SwitchComPropChildPanel(TVellComPropPanelType::PtLink);
+        QCoreApplication::processEvents();
+    }
+
+    TLinkListDragButton* Handle() const
+    {
+        const auto& handles = window->PropWindow()->LinkDragBtnItems();
+        return handles.isEmpty() ? nullptr : handles.first();
+    }
+    QPoint FormPointOfHandle() const
+    {
+        return Handle()->mapTo(window.get(), Handle()->rect().center());
+    }
+    QWindow* Screen() const { return window->windowHandle(); }
+    // A press that starts no link drag is released at once: the handle's
+    // own row drag would otherwise wait for a drop that never comes.
+    void PressHandle()
+    {
+        ASSERT_NE(Handle(), nullptr);
+        ASSERT_TRUE(Handle()->isVisible());
+        QTest::mousePress(Screen(), Qt::LeftButton, {}, FormPointOfHandle());
+        if (!Manager().IsDragging()) {
+            QTest::mouseRelease(Screen(), Qt::LeftButton, {}, FormPointOfHandle());
+            FAIL() << "the press on the handle starts the link drag";
+        }
+    }
+    void DragHandleTo(const QPointF& formPoint)
+    {
+        ASSERT_NO_FATAL_FAILURE(PressHandle());
+        QTest::mouseMove(Screen(), formPoint.toPoint());
+        QTest::mouseRelease(Screen(), Qt::LeftButton, {}, formPoint.toPoint());
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(MainWindowLinkListDragTest, DroppingAHandleOnATreePageAimsThatLinkAsOneUndoStep)
+{
+    const QString before = Target();
+    ASSERT_NO_FATAL_FAILURE(PressHandle());
+    const QPointF fromHandle = Manager().LinkSniffer()->StartPos() - QPointF(FormPointOfHandle());
+    EXPECT_TRUE(std::abs(fromHandle.x()) <= 1 && std::abs(fromHandle.y()) <= 1) << "the line leaves the handle";
+    QTest::mouseMove(Screen(), FormPointOfTreePage(other).toPoint());
+    EXPECT_EQ(Manager().LinkSniffer()->ActiveItem().Kind, TLinkDragTarget::TKind::TreeItem);
+    QTest::mouseRelease(Screen(), Qt::LeftButton, {}, FormPointOfTreePage(other).toPoint());
+    QCoreApplication::processEvents();
+
+    EXPECT_FALSE(Manager().IsDragging());
+    // Without the drop's step, undo would take the component itself away.
+    ASSERT_EQ(Target(), other->ID());
+    EXPECT_EQ(dynamic_cast<TVellLinks&>(*source->Links()).Link(0)->Title, "Other");
+    window->Act_Undo->trigger();
+    EXPECT_EQ(Target(), before) << "one step takes the whole drag back";
+    window->Act_Redo->trigger();
+    EXPECT_EQ(Target(), other->ID());
+}
+
+TEST_F(MainWindowLinkListDragTest, DroppingAHandleOnAComponentAddsTheInteractionAsOneUndoStep)
+{
+    ASSERT_NO_FATAL_FAILURE(DragHandleTo(FormPointOfCom(*target)));
+    ASSERT_TRUE(EntryTargets(*target));
+    window->Act_Undo->trigger();
+    EXPECT_FALSE(EntryTargets(*target));
+}
+
+TEST_F(MainWindowLinkListDragTest, ReleasingAHandleOverNothingChangesNothing)
+{
+    AppOption()->Worker()->IsDisplayBadLinkFrm = false;
+    const QString links = source->LinkContent();
+    const bool couldUndo = window->Act_Undo->isEnabled();
+    DragHandleTo(QPointF(window->width() - 5, window->height() - 5));
+    EXPECT_FALSE(Manager().IsDragging());
+    EXPECT_FALSE(TAppRuntimeOptions::IsTrue(RuntimeOptionLinkDraging));
+    EXPECT_EQ(source->LinkContent(), links);
+    EXPECT_FALSE(EntryTargets(*target));
+    EXPECT_EQ(window->Act_Undo->isEnabled(), couldUndo) << "nothing was recorded";
+
+    // The handle is free again: a later press starts a new drag.
+    DragHandleTo(FormPointOfTreePage(other));
+    EXPECT_EQ(Target(), other->ID());
+}
+
+TEST_F(MainWindowLinkListDragTest, HoveringAHandlePointsAtTheLinksTargetPage)
+{
+    ASSERT_TRUE(window->SetSelectedComLinkTarget(0, other));
+    QCoreApplication::processEvents();
+    AppOption()->Worker()->IsShowComInteractiveTargetFlag = true;
+    ASSERT_NE(Handle(), nullptr);
+    QTest::mouseMove(Screen(), QPoint(window->width() - 5, window->height() - 5));
+    QTest::mouseMove(Screen(), FormPointOfHandle());
+    ASSERT_EQ(VisibleIndicators(), 1);
+    EXPECT_TRUE(Manager().Indicators().at(0)->TargetIsPage());
+    EXPECT_NEAR(Manager().Indicators().at(0)->LineEndPos().y(), FormPointOfTreePage(other).y(), 1);
+    QTest::mouseMove(Screen(), QPoint(window->width() - 5, window->height() - 5));
+    EXPECT_EQ(VisibleIndicators(), 0) << "leaving the handle hides the arrow";
 }
 
 } // namespace
