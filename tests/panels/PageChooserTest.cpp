@@ -36,6 +36,7 @@ protected:
         H.Load(GroupTest::Controls(Ctl("Icon", "I", 200, 200, 40, 40, 0)));
         H.Page->SetIsModified(false);
         Container.SetPageWorker(&H.W);
+        shownTab = AppOption()->Properties()->ComPropertiesShow;
         TAppRuntimeOptions::RemoveProperty(RuntimeOptionLinkPageID);
         TProjectManagerFactory::FreeCurrentFactory();
         TProjectManagerFactory::RegisterFactoryClass<TProjectDefaultFactory>();
@@ -71,6 +72,8 @@ protected:
         manager.reset();
         TProjectManagerFactory::FreeCurrentFactory();
         TAppRuntimeOptions::RemoveProperty(RuntimeOptionLinkPageID);
+        // The chosen tab is an option: later tests expect the one they found.
+        AppOption()->Properties()->ComPropertiesShow = shownTab;
     }
 
     TPageLinkPanel* Panel() { return Container.PageLinkPanel(); }
@@ -101,6 +104,7 @@ protected:
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
     }
 
+    TVellComPropPanelType shownTab = TVellComPropPanelType::PtProperty;
     QWidget host;
     std::unique_ptr<TProjectManager> manager;
     TVellPage* home = nullptr;
