@@ -498,6 +498,9 @@ void TFrm_Main::ReleaseProjectManager()
     DetachLinkDragProject();
     HistoryProjectManager().SetCurrentProjectFileName(QString());
     GetMain().SetProjectManager(nullptr);
+    // The property area's page chooser must not keep the closed project.
+    if (FPropWindow)
+        FPropWindow->SetProjectManager(nullptr);
     FProjectManager.reset();
 }
 

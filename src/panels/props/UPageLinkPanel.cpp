@@ -3,17 +3,19 @@
 #include "Karvex/Error.h"
 #include "Karvex/Logger.h"
 #include "PCommon/Language/UMessageID.h"
+#include "PCommon/Pages/UProjectManager.h"
+#include "PCommon/Pages/UVellAbstractDocument.h"
 #include "PCommon/Pages/UVellPage.h"
 #include "components/UVellComponent.h"
 #include "components/UVellInteractionIntf.h"
 #include "components/UVellTextComponent.h"
 #include "panels/props/ULinkListBox.h"
 #include "panels/props/ULinkListDragButton.h"
+#include "panels/props/UTargetPageSelector.h"
 #include "panels/props/UVellPropPanelBase.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenu>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -63,6 +65,9 @@ TPageLinkPanel::TPageLinkPanel(QWidget* parent) : QWidget(parent)
     editColumn->addWidget(FLinkPropPanel);
     column->addWidget(FLinkEditArea);
     column->addStretch(1);
+    FPageChooser = new TTargetPageSelector(this);
+    FPageChooser->OnSelected = [this] { ChooseTarget(FPageChooser->SelectedPage()); };
+    FPageChooser->OnClosed = [this] { FTargetField->setDown(false); };
     ResetPropTitleString();
 
     connect(FLinkList, &QListWidget::currentRowChanged, this, [this](int row) {
@@ -183,10 +188,20 @@ QString TPageLinkPanel::TargetText() const
     return FTargetField->text();
 }
 
+void TPageLinkPanel::SetProjectManager(TProjectManager* manager)
+{
+    FProjectManager = manager;
+    FPageChooser->SetProjectManager(manager);
+}
+
 TVellPage* TPageLinkPanel::FindPage(const QString& id) const
 {
-    if (!PageSource || id.isEmpty())
+    if (id.isEmpty())
         return nullptr;
+    if (!PageSource) {
+        TVellAbstractDocument* document = FProjectManager ? FProjectManager->Document() : nullptr;
+        return document ? document->FindPageByID(id) : nullptr;
+    }
     for (TVellPage* page : PageSource())
         if (page->ID() == id)
             return page;
@@ -208,12 +223,13 @@ void TPageLinkPanel::UpdateTarget()
 
 void TPageLinkPanel::ShowPageChooser()
 {
-    if (!FCurrentCom || CurrentLinkIndex() < 0 || !PageSource)
+    const int index = CurrentLinkIndex();
+    if (!FCurrentCom || index < 0 || FPageChooser->isVisible())
         return;
-    QMenu chooser(this);
-    for (TVellPage* page : PageSource())
-        chooser.addAction(page->Title(), this, [this, page] { ChooseTarget(page); });
-    chooser.exec(FTargetField->mapToGlobal(QPoint(0, FTargetField->height())));
+    FPageChooser->SetCurrentPageID(FCurrentCom->Links()->TargetPageID(index));
+    // The field stays pressed while its chooser is open.
+    FTargetField->setDown(true);
+    FPageChooser->Popup(FTargetField->mapToGlobal(QPoint(0, FTargetField->height())), width());
 }
 
 void TPageLinkPanel::ChooseTarget(TVellPage* page)

@@ -15,6 +15,8 @@ class QListWidget;
 class QPushButton;
 class TLinkListBox;
 class TLinkListDragButton;
+class TProjectManager;
+class TTargetPageSelector;
 class TVellComponent;
 class TVellPage;
 class TVellPropPanelBase;
@@ -42,6 +44,11 @@ public:
     // Captions and hints in the current language.
     void ResetPropTitleString();
 
+    // The project whose pages the chooser offers.
+    void SetProjectManager(TProjectManager* manager);
+    TTargetPageSelector* PageChooser() const { return FPageChooser; }
+    // Opens the chooser below the target field, the link's target marked.
+    void ShowPageChooser();
     // Picks a target as the page chooser does; the current target again changes nothing.
     void ChooseTarget(TVellPage* page);
     void RemoveTarget();
@@ -53,7 +60,7 @@ public:
     // The link of row fromRow was dropped on row toRow.
     void DropLinkOnRow(int fromRow, int toRow);
 
-    // The pages a target may be chosen from.
+    // The pages a target is looked up among (the project manager's when unset).
     std::function<QList<TVellPage*>()> PageSource;
     // (component, link index, new target page or null to remove it).
     std::function<void(TVellComponent* com, int linkIndex, TVellPage* page)> OnTargetLinkSelected;
@@ -70,7 +77,6 @@ public:
 
 private:
     void UpdateTarget();
-    void ShowPageChooser();
     TVellPage* FindPage(const QString& id) const;
     void EnableLinkTools(bool enabled);
 
@@ -85,4 +91,6 @@ private:
     QPushButton* FBtnBack = nullptr;
     QPushButton* FTargetField = nullptr;
     TVellPropPanelBase* FLinkPropPanel = nullptr;
+    TTargetPageSelector* FPageChooser = nullptr;
+    TProjectManager* FProjectManager = nullptr;
 };

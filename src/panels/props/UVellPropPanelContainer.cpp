@@ -435,6 +435,12 @@ void TVellPropPanelContainer::LoadComProperties(TVellPage* page, const QList<TVe
     }
 }
 
+void TVellPropPanelContainer::SetProjectManager(TProjectManager* manager)
+{
+    FProjectManager = manager;
+    FPageLinkPanel->SetProjectManager(manager);
+}
+
 void TVellPropPanelContainer::LoadPageProperties(TVellPage* page)
 {
     FollowPageLock(page);

@@ -39,7 +39,8 @@ public:
     // null detaches the panels from the page.
     void SetPageWorker(TVellPageWorker* worker);
     TVellPageWorker* PageWorker() const { return FPageWorker; }
-    void SetProjectManager(TProjectManager* manager) { FProjectManager = manager; }
+    // Also the project whose pages the page link panel offers as targets.
+    void SetProjectManager(TProjectManager* manager);
 
     // Shows the selected components' properties; an empty list shows the page's.
     void LoadComProperties(TVellPage* page, const QList<TVellComponent*>& coms);
