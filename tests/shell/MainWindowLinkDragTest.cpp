@@ -34,6 +34,10 @@ protected:
     MainWindowLinkDragTest() : TRealWindowTest(QSize(1100, 700))
     {
         RegisterInteractions();
+        // The property area's tab is kept in the options from test to test:
+        // the pictures show the page links tab whatever ran before.
+        savedTab = AppOption()->Properties()->ComPropertiesShow;
+        AppOption()->Properties()->ComPropertiesShow = UPlotvaneOptionsTypes::TVellComPropPanelType::PtLink;
         window->Act_ProjectNew->trigger();
         TVellDocument& document = *window->ProjectManager()->VellDocument();
         home = Tree()->GetCurrentOpenPage();
@@ -56,6 +60,7 @@ protected:
         worker.IsShowComInteractiveTargetFlag = saved.TargetFlag;
         AppOption()->IsLeftPanelVisible = saved.LeftPanel;
         window.reset();
+        AppOption()->Properties()->ComPropertiesShow = savedTab;
         UnregisterInteractions();
     }
 
@@ -133,6 +138,7 @@ protected:
         bool TargetFlag;
         bool LeftPanel;
     } saved;
+    UPlotvaneOptionsTypes::TVellComPropPanelType savedTab{};
 };
 
 TEST_F(MainWindowLinkDragTest, TheSelectedComponentShowsOneLinkPointPerLink)
