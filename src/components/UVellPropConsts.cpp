@@ -35,10 +35,21 @@ const TPropRowDef PropRows[] = {
 #include "components/UVellPropRows.inc"
 };
 
-TPropMapEntries& Items()
+TPropMapEntries& PropMapRows()
 {
     static TPropMapEntries items;
     return items;
+}
+
+// The rows exist whether or not a language change was announced yet: a
+// window built before that (or a program whose texts were set directly)
+// would otherwise find no property at all and show empty editors. The
+// announcement later only renews the titles.
+TPropMapEntries& Items()
+{
+    if (PropMapRows().empty())
+        TPropMap::Refill();
+    return PropMapRows();
 }
 
 QString TitleText(const TTitleSource& title)
@@ -101,7 +112,7 @@ QString TPropMap::FindPropControlClassName(const QString& propName)
 
 void TPropMap::Refill()
 {
-    TPropMapEntries& items = Items();
+    TPropMapEntries& items = PropMapRows();
     items.clear();
     int index = 0;
     for (const TPropRowDef& def : PropRows) {

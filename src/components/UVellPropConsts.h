@@ -34,7 +34,6 @@ public:
     TPropMap() = delete;
 
     static const TPropMapEntries& GetItems();
-    // The map must not be empty.
     static const TPropMapEntry* GetFirstItem();
     // Lookups answer with the first row of a name: a few names repeat.
     // Letter case is ignored.
@@ -44,6 +43,6 @@ public:
     static QString FindPropControlClassName(const QString& propName);
 
     // Rebuilds every row from the current language's texts; the language
-    // change subscription calls it.
+    // change subscription calls it. The first lookup fills an empty map.
     static void Refill();
 };

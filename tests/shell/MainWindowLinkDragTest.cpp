@@ -38,6 +38,10 @@ protected:
     MainWindowLinkDragTest() : TRealWindowTest(QSize(1100, 700))
     {
         RegisterInteractions();
+        // The property area's tab is kept in the options from test to test:
+        // the pictures show the page links tab whatever ran before.
+        savedTab = AppOption()->Properties()->ComPropertiesShow;
+        AppOption()->Properties()->ComPropertiesShow = UPlotvaneOptionsTypes::TVellComPropPanelType::PtLink;
         window->Act_ProjectNew->trigger();
         TVellDocument& document = *window->ProjectManager()->VellDocument();
         home = Tree()->GetCurrentOpenPage();
@@ -63,6 +67,7 @@ protected:
         // A drop onto a page opens the page links tab, and the tab is kept.
         AppOption()->Properties()->ComPropertiesShow = saved.PropTab;
         window.reset();
+        AppOption()->Properties()->ComPropertiesShow = savedTab;
         UnregisterInteractions();
     }
 
@@ -154,6 +159,7 @@ protected:
         bool LeftPanel;
         TVellComPropPanelType PropTab;
     } saved;
+    UPlotvaneOptionsTypes::TVellComPropPanelType savedTab{};
 };
 
 TEST_F(MainWindowLinkDragTest, TheSelectedComponentShowsOneLinkPointPerLink)
