@@ -54,8 +54,7 @@ protected:
         target = window->InsertComAtContentPoint("Button", QPointF(300, 200));
         source = window->InsertComAtContentPoint("Button", QPointF(40, 40));
         TWorkerData& worker = *AppOption()->Worker();
-        saved = {worker.IsDisplayBadLinkFrm, worker.IsShowComInteractiveTargetFlag, AppOption()->IsLeftPanelVisible,
-                 AppOption()->Properties()->ComPropertiesShow};
+        saved = {worker.IsDisplayBadLinkFrm, worker.IsShowComInteractiveTargetFlag, AppOption()->IsLeftPanelVisible};
         QCoreApplication::processEvents();
     }
     ~MainWindowLinkDragTest() override
@@ -64,8 +63,6 @@ protected:
         worker.IsDisplayBadLinkFrm = saved.BadLink;
         worker.IsShowComInteractiveTargetFlag = saved.TargetFlag;
         AppOption()->IsLeftPanelVisible = saved.LeftPanel;
-        // A drop onto a page opens the page links tab, and the tab is kept.
-        AppOption()->Properties()->ComPropertiesShow = saved.PropTab;
         window.reset();
         AppOption()->Properties()->ComPropertiesShow = savedTab;
         UnregisterInteractions();
@@ -157,7 +154,6 @@ protected:
         bool BadLink;
         bool TargetFlag;
         bool LeftPanel;
-        TVellComPropPanelType PropTab;
     } saved;
     UPlotvaneOptionsTypes::TVellComPropPanelType savedTab{};
 };
