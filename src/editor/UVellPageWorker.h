@@ -662,6 +662,10 @@ private:
     QPointF FScrollViewControllerBeforeValue;
     void ScrollViewContentScrolled(float h, float v);
     void ScrollViewContentSized(const QSizeF& size);
+    // One grip drag is one step: each size replaces the step of its drag.
+    void RecordScrollContentSize();
+    const TCommandBase* FScrollContentSizeCommand = nullptr;
+    QRectF FScrollContentSizeStart;
     void CreateSnapLines();
     // Closes the curve adjuster and opens it again for the one selected
     // component when that is a connector.

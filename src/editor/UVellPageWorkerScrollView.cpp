@@ -41,6 +41,8 @@ void TVellPageWorker::RefreshScrollViewController()
         };
         FScrolViewController->OnScrollStart = [this](TScrollViewController*, float h, float v) {
             FScrollViewControllerBeforeValue = QPointF(h, v);
+            FScrollContentSizeCommand = nullptr;
+            FScrollContentSizeStart = FActiveGroup->BoundsRect();
         };
         FScrolViewController->OnContentSizeChange = [this](TScrollViewController*, const QSizeF& size) {
             ScrollViewContentSized(size);
@@ -87,6 +89,27 @@ void TVellPageWorker::ScrollViewContentSized(const QSizeF& size)
     const QPointF kept(FScrolViewController->HScrollValue(), FScrolViewController->VScrollValue());
     if (kept != content->ScrollPosition())
         content->SetScrollPosition(kept);
+    RecordScrollContentSize();
     SetPageModified(true);
     RefreshSelectFrame();
+}
+
+void TVellPageWorker::RecordScrollContentSize()
+{
+    const QRectF now = FActiveGroup->BoundsRect();
+    const QRectF& was = FScrollContentSizeStart;
+    auto command = std::make_unique<TPropertyCmd>();
+    command->AddPropValue(FActiveGroup, QStringLiteral("X"), float(was.x()), float(now.x()), false, true);
+    command->AddPropValue(FActiveGroup, QStringLiteral("Y"), float(was.y()), float(now.y()), false, true);
+    command->AddPropValue(FActiveGroup, QStringLiteral("Width"), float(was.width()), float(now.width()), false, true);
+    command->AddPropValue(FActiveGroup, QStringLiteral("Height"), float(was.height()), float(now.height()), false,
+                          true);
+    const TCommandBase* made = command.get();
+    std::unique_ptr<TCommandBase> step = std::move(command);
+    if (FScrollContentSizeCommand && FUndoManager.ReplaceLastCommand(FScrollContentSizeCommand, step)) {
+        FScrollContentSizeCommand = made;
+        return;
+    }
+    FUndoManager.AddCommand(step);
+    FScrollContentSizeCommand = FUndoManager.LastCommand() == made ? made : nullptr;
 }

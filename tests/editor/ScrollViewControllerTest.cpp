@@ -205,6 +205,7 @@ protected:
         panel = dynamic_cast<TScrollCtlTestContent*>(H.Com("P"));
         ASSERT_NE(panel, nullptr);
         H.Page->SetIsModified(false);
+        H.Manager().Clear();
     }
 
     TScrollViewController* Controller() { return H.W.ScrollViewController(); }
@@ -272,6 +273,7 @@ TEST_F(ScrollViewEditingTest, ResizingTheContentKeepsTheViewFilledAndMarksThePag
     panel->SetScrollPosition(QPointF(c.MaxHScrollValue(), 0));
     const QPointF grip = c.GripRect().center();
     c.MouseDown(TMouseButton::Left, TShiftState(), grip.x(), grip.y());
+    c.MouseMove(TShiftState(), grip.x() - 100, grip.y() + 50);
     c.MouseMove(TShiftState(), grip.x() - 300, grip.y() + 100);
     c.MouseUp(TMouseButton::Left, TShiftState(), grip.x() - 300, grip.y() + 100);
     EXPECT_EQ(panel->Size(), QSizeF(300, 500));
@@ -280,6 +282,11 @@ TEST_F(ScrollViewEditingTest, ResizingTheContentKeepsTheViewFilledAndMarksThePag
     EXPECT_EQ(panel->ScrollPosition().x(), c.MaxHScrollValue());
     EXPECT_LT(c.MaxHScrollValue(), 400);
     EXPECT_TRUE(H.Page->IsModified());
+
+    // The whole drag is one step.
+    H.Manager().Undo();
+    EXPECT_EQ(panel->Size(), QSizeF(600, 400));
+    EXPECT_FALSE(H.Manager().CanUndo());
 }
 
 } // namespace
