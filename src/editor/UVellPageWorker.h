@@ -57,6 +57,8 @@ class TPageWorkerSizer;
 class TPageRotateButton;
 class TVellLinkDragButtonBar;
 class TVellLinkTargetPageThumbPanel;
+class TVellUserLibAsset;
+class TScrollViewController;
 
 enum class TPageWorkerStatus {
     WsInitialling,
@@ -179,6 +181,15 @@ public:
     void RefreshEditGroupMaskLayer(bool isUpdateOnly);
     // Null until a group was first edited.
     TVellEditGroupMaskLayer* EditGroupMaskLayer() const { return FEditGroupMaskLayer; }
+    // Scroll bars over a scroll view's content while that content is the
+    // edited group and lets itself be scrolled; hidden otherwise
+    // (UVellPageWorkerScrollView.cpp).
+    void RefreshScrollViewController();
+    // Null until such content was first edited.
+    TScrollViewController* ScrollViewController() const { return FScrolViewController; }
+    bool IsEditingScrollBox() const { return FIsEditingScrollBox; }
+    // The scroll values when the last gesture on the bars started.
+    QPointF ScrollViewControllerBeforeValue() const { return FScrollViewControllerBeforeValue; }
     // The opacity of components outside the edited group, per the canvas
     // setting; ownOpacity is the component's own.
     float FrozenOpacity(float ownOpacity) const;
@@ -236,6 +247,14 @@ public:
     // isIncludeHideCom, and unless isWhole only those whose absolute
     // rectangle meets absoluteRect.
     QString GetComsText(bool isWhole, bool isIncludeHideCom, const QRectF& absoluteRect) const;
+
+    // ---- User libraries (UVellPageWorkerUserLib.cpp). Each adds one entry
+    // (name, library data, thumbnail within 100 by 100) and leaves the page
+    // as it was; a failure is told to the user, never raised, and gives false.
+    // The selected components, with the masters and images they use.
+    bool AddComToUserLib(TVellUserLibAsset& assetComLib, const QString& comName);
+    // A picture file as one picture component named after the file.
+    bool AddImageToUserLib(TVellUserLibAsset& assetComLib, const QString& fileName);
 
     // ---- Snapping (UVellPageWorkerSnap.cpp). Rectangles and edges in the
     // active group's coordinates; candidates in content coordinates.
@@ -638,6 +657,15 @@ private:
     void UnfreezeSiblings(TVellGroup& group);
     QList<TVellComponent*> FrozenComponents() const;
     TVellEditGroupMaskLayer* FEditGroupMaskLayer = nullptr;
+    TScrollViewController* FScrolViewController = nullptr;
+    bool FIsEditingScrollBox = false;
+    QPointF FScrollViewControllerBeforeValue;
+    void ScrollViewContentScrolled(float h, float v);
+    void ScrollViewContentSized(const QSizeF& size);
+    // One grip drag is one step: each size replaces the step of its drag.
+    void RecordScrollContentSize();
+    const TCommandBase* FScrollContentSizeCommand = nullptr;
+    QRectF FScrollContentSizeStart;
     void CreateSnapLines();
     // Closes the curve adjuster and opens it again for the one selected
     // component when that is a connector.

@@ -88,6 +88,7 @@ void TVellPageWorker::RefreshEditGroupMaskLayer(bool isUpdateOnly)
             FEditGroupMaskLayer->SetVisible(false);
             FEditGroupMaskLayer->SetHollowRect(QRectF());
         }
+        RefreshScrollViewController();
         return;
     }
     if (isUpdateOnly && (!FEditGroupMaskLayer || !FEditGroupMaskLayer->Visible()))
@@ -102,4 +103,5 @@ void TVellPageWorker::RefreshEditGroupMaskLayer(bool isUpdateOnly)
     mask.SetMaskRect(mask.LocalRect());
     const QRectF group = mask.AbsoluteToLocal(FActiveGroup->GetContentAbsoluteBounds());
     mask.SetHollowRect(group.adjusted(1, 1, -1, -1));
+    RefreshScrollViewController();
 }

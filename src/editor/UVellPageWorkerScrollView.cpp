@@ -1,0 +1,115 @@
+// The page worker while a scroll view's content is edited: the content is
+// one panel larger than the view, and scroll bars over the view move the
+// panel so that any part of it can be reached and edited.
+#include "editor/UVellPageWorker.h"
+
+#include "components/UScrollViewEditContentIntf.h"
+#include "components/UVellGroup.h"
+#include "components/UVellRootGroup.h"
+#include "editor/UScrollViewController.h"
+#include "editor/UVellEditGroupMaskLayer.h"
+#include "editor/UVellPageWorkerContent.h"
+
+#include <cmath>
+
+namespace {
+
+IScrollViewEditContent* ScrollableEditContent(TVellGroup* active, TVellGroup* root)
+{
+    if (!active || active == root || !active->IsEditing())
+        return nullptr;
+    auto* content = dynamic_cast<IScrollViewEditContent*>(active);
+    return content && content->IsSupportUsesScrollWhenEdit() ? content : nullptr;
+}
+
+} // namespace
+
+void TVellPageWorker::RefreshScrollViewController()
+{
+    IScrollViewEditContent* content = ScrollableEditContent(FActiveGroup, FRootGroup);
+    FIsEditingScrollBox = content != nullptr;
+    if (!content) {
+        if (FScrolViewController)
+            FScrolViewController->SetVisible(false);
+        return;
+    }
+    if (!FScrolViewController) {
+        FScrolViewController = &Add<TScrollViewController>();
+        FScrolViewController->SetProjectPlatform(FProjectParams.VellPlatform);
+        FScrolViewController->OnScroll = [this](TScrollViewController*, float h, float v, float, float) {
+            ScrollViewContentScrolled(h, v);
+        };
+        FScrolViewController->OnScrollStart = [this](TScrollViewController*, float h, float v) {
+            FScrollViewControllerBeforeValue = QPointF(h, v);
+            FScrollContentSizeCommand = nullptr;
+            FScrollContentSizeStart = FActiveGroup->BoundsRect();
+        };
+        FScrolViewController->OnContentSizeChange = [this](TScrollViewController*, const QSizeF& size) {
+            ScrollViewContentSized(size);
+        };
+    }
+    TScrollViewController& controller = *FScrolViewController;
+    // Just above the mask, so that the bars stay bright over the dimming.
+    const int maskIndex = FEditGroupMaskLayer ? IndexOf(FEditGroupMaskLayer) : IndexOf(FContent);
+    controller.SetIndex(maskIndex + 1);
+    controller.SetIsShowHScrollBar(content->CanHoriScroll());
+    controller.SetIsShowVScrollBar(content->CanVertScroll());
+    controller.SetBoundRect(AbsoluteToLocal(content->ViewAbsoluteRect()).adjusted(1, 1, -1, -1));
+    controller.SetContentSize(QSizeF(FActiveGroup->Width(), FActiveGroup->Height()));
+    controller.SetScaleValue(FScaleValue);
+    const QPointF stored = content->ScrollPosition();
+    controller.SetHScrollValue(float(stored.x()));
+    controller.SetVScrollValue(float(stored.y()));
+    controller.SetVisible(true);
+    // A stored position out of the content's range is brought back into it.
+    const QPointF kept(controller.HScrollValue(), controller.VScrollValue());
+    if (kept != stored)
+        content->SetScrollPosition(kept);
+}
+
+void TVellPageWorker::ScrollViewContentScrolled(float h, float v)
+{
+    IScrollViewEditContent* content = ScrollableEditContent(FActiveGroup, FRootGroup);
+    if (!content)
+        return;
+    content->SetScrollPosition(QPointF(std::round(h), std::round(v)));
+    updateAssistToolbar();
+    RefreshSelectFrame();
+}
+
+void TVellPageWorker::ScrollViewContentSized(const QSizeF& size)
+{
+    IScrollViewEditContent* content = ScrollableEditContent(FActiveGroup, FRootGroup);
+    if (!content || !FScrolViewController)
+        return;
+    FActiveGroup->SetSize(QSizeF(std::round(size.width()), std::round(size.height())));
+    // A smaller content must not leave a gap at the view's right or bottom:
+    // the controller keeps the values in range, the panel follows them.
+    FScrolViewController->SetContentSize(FActiveGroup->Size());
+    const QPointF kept(FScrolViewController->HScrollValue(), FScrolViewController->VScrollValue());
+    if (kept != content->ScrollPosition())
+        content->SetScrollPosition(kept);
+    RecordScrollContentSize();
+    SetPageModified(true);
+    RefreshSelectFrame();
+}
+
+void TVellPageWorker::RecordScrollContentSize()
+{
+    const QRectF now = FActiveGroup->BoundsRect();
+    const QRectF& was = FScrollContentSizeStart;
+    auto command = std::make_unique<TPropertyCmd>();
+    command->AddPropValue(FActiveGroup, QStringLiteral("X"), float(was.x()), float(now.x()), false, true);
+    command->AddPropValue(FActiveGroup, QStringLiteral("Y"), float(was.y()), float(now.y()), false, true);
+    command->AddPropValue(FActiveGroup, QStringLiteral("Width"), float(was.width()), float(now.width()), false, true);
+    command->AddPropValue(FActiveGroup, QStringLiteral("Height"), float(was.height()), float(now.height()), false,
+                          true);
+    const TCommandBase* made = command.get();
+    std::unique_ptr<TCommandBase> step = std::move(command);
+    if (FScrollContentSizeCommand && FUndoManager.ReplaceLastCommand(FScrollContentSizeCommand, step)) {
+        FScrollContentSizeCommand = made;
+        return;
+    }
+    FUndoManager.AddCommand(step);
+    FScrollContentSizeCommand = FUndoManager.LastCommand() == made ? made : nullptr;
+}

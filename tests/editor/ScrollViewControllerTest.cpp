@@ -1,0 +1,294 @@
+// The scroll bars over a scroll view whose content is edited: which bars
+// show, how the thumbs, tracks, wheel and grip change the values and what
+// they report, and how the page worker moves and sizes the edited content
+// through them.
+#include "UndoTestHarness.h"
+
+#include "Platform/Rtl/TPublished.h"
+#include "components/UScrollViewEditContentIntf.h"
+#include "components/UVellComFactory.h"
+#include "components/UVellGroup.h"
+#include "components/UVellRootGroup.h"
+#include "editor/UScrollViewController.h"
+
+#include "common/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+using namespace GroupTest;
+using namespace UndoTest;
+
+namespace {
+
+using Fmx::TMouseButton;
+using Fmx::TShiftState;
+
+struct TScrollCtlRecord {
+    QList<QList<float>> Scrolls; // new h, new v, old h, old v
+    QList<QPointF> Starts;
+    QList<QSizeF> Sizes;
+};
+
+class ScrollViewControllerTest : public ::testing::Test {
+protected:
+    // A 200 x 100 view over 800 x 400 of content.
+    void SetUp() override
+    {
+        c.SetBoundRect(QRectF(10, 20, 200, 100));
+        c.SetContentSize(QSizeF(800, 400));
+        c.OnScroll = [this](TScrollViewController*, float h, float v, float oh, float ov) {
+            rec.Scrolls.append({h, v, oh, ov});
+        };
+        c.OnScrollStart = [this](TScrollViewController*, float h, float v) { rec.Starts.append(QPointF(h, v)); };
+        c.OnContentSizeChange = [this](TScrollViewController*, const QSizeF& s) { rec.Sizes.append(s); };
+    }
+
+    void Drag(const QPointF& from, const QPointF& to)
+    {
+        c.MouseDown(TMouseButton::Left, TShiftState(), from.x(), from.y());
+        c.MouseMove(TShiftState(), to.x(), to.y());
+        c.MouseUp(TMouseButton::Left, TShiftState(), to.x(), to.y());
+    }
+
+    TScrollViewController c;
+    TScrollCtlRecord rec;
+};
+
+TEST_F(ScrollViewControllerTest, BarsShowWhereTheAxisScrollsAndTheContentIsLarger)
+{
+    struct Case {
+        const char* Name;
+        QSizeF Content;
+        bool Hori, Vert;
+        bool HasH, HasV;
+    };
+    const Case cases[] = {
+        {"larger both ways", {800, 400}, true, true, true, true},
+        {"only wider", {800, 100}, true, true, true, false},
+        {"fits", {200, 100}, true, true, false, false},
+        {"horizontal scrolling off", {800, 400}, false, true, false, true},
+        {"vertical scrolling off", {800, 400}, true, false, true, false},
+    };
+    for (const Case& k : cases) {
+        c.SetIsShowHScrollBar(k.Hori);
+        c.SetIsShowVScrollBar(k.Vert);
+        c.SetContentSize(k.Content);
+        EXPECT_EQ(c.HasHScrollBar(), k.HasH) << k.Name;
+        EXPECT_EQ(c.HasVScrollBar(), k.HasV) << k.Name;
+        EXPECT_EQ(c.HTrackRect().isEmpty(), !k.HasH) << k.Name;
+        EXPECT_EQ(c.VTrackRect().isEmpty(), !k.HasV) << k.Name;
+    }
+}
+
+TEST_F(ScrollViewControllerTest, ValuesStayInRangeAndSettingThemTellsNothing)
+{
+    c.SetHScrollValue(5000);
+    c.SetVScrollValue(-20);
+    EXPECT_EQ(c.HScrollValue(), 600);
+    EXPECT_EQ(c.VScrollValue(), 0);
+    c.SetVScrollValue(150);
+    c.SetContentSize(QSizeF(300, 200)); // a smaller content pulls the values back
+    EXPECT_EQ(c.HScrollValue(), 100);
+    EXPECT_EQ(c.VScrollValue(), 100);
+    c.SetIsShowVScrollBar(false);
+    EXPECT_EQ(c.VScrollValue(), 0);
+    EXPECT_TRUE(rec.Scrolls.isEmpty());
+}
+
+TEST_F(ScrollViewControllerTest, DraggingAThumbScrollsInProportionAndReportsBeforeAndAfter)
+{
+    c.SetVScrollValue(30);
+    const QRectF thumb = c.HThumbRect();
+    const float run = float(c.HTrackRect().width() - thumb.width());
+    Drag(thumb.center(), thumb.center() + QPointF(run / 2, 0));
+    ASSERT_EQ(rec.Starts.size(), 1);
+    EXPECT_EQ(rec.Starts.first(), QPointF(0, 30));
+    ASSERT_EQ(rec.Scrolls.size(), 1);
+    EXPECT_NEAR(rec.Scrolls.first()[0], 300, 0.5);
+    EXPECT_EQ(rec.Scrolls.first().mid(1), (QList<float>{30, 0, 30}));
+    // The thumb now sits half-way along its run.
+    EXPECT_NEAR(c.HThumbRect().left() - c.HTrackRect().left(), run / 2, 0.5);
+
+    // Far past the end stops at the end.
+    const QRectF vthumb = c.VThumbRect();
+    Drag(vthumb.center(), vthumb.center() + QPointF(0, 1000));
+    EXPECT_EQ(c.VScrollValue(), 300);
+}
+
+TEST_F(ScrollViewControllerTest, TrackClicksPageAndTheWheelSteps)
+{
+    const QRectF track = c.HTrackRect();
+    c.MouseDown(TMouseButton::Left, TShiftState(), track.right() - 2, track.center().y());
+    c.MouseUp(TMouseButton::Left, TShiftState(), track.right() - 2, track.center().y());
+    EXPECT_EQ(c.HScrollValue(), 200); // one view's width
+
+    bool handled = false;
+    c.MouseWheel(TShiftState(), -120, handled);
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(c.VScrollValue(), 40);
+    c.MouseWheel(Fmx::TShiftStateFlag::Shift, 120, handled);
+    EXPECT_EQ(c.HScrollValue(), 160);
+    // At twice the zoom a notch covers half the content distance.
+    c.SetScaleValue(2);
+    c.MouseWheel(TShiftState(), -120, handled);
+    EXPECT_EQ(c.VScrollValue(), 60);
+    EXPECT_EQ(rec.Scrolls.size(), 4);
+}
+
+TEST_F(ScrollViewControllerTest, TheGripAsksForAnotherContentSizeNeverBelowTheView)
+{
+    const QPointF grip = c.GripRect().center();
+    Drag(grip, grip + QPointF(50, 20));
+    Drag(grip, grip + QPointF(-5000, -5000));
+    EXPECT_EQ(rec.Sizes, (QList<QSizeF>{QSizeF(850, 420), QSizeF(200, 100)}));
+    EXPECT_EQ(c.ContentSize(), QSizeF(800, 400)); // the owner decides
+}
+
+TEST_F(ScrollViewControllerTest, OnlyTheBarsTakeTheMouseAndStayThinOnScreen)
+{
+    EXPECT_FALSE(c.PointInObjectLocal(100, 50)); // the content being edited
+    EXPECT_TRUE(c.PointInObjectLocal(c.HThumbRect().center().x(), c.HThumbRect().center().y()));
+    EXPECT_TRUE(c.PointInObjectLocal(c.VTrackRect().center().x(), c.VTrackRect().center().y()));
+    const float desktop = c.BarThickness();
+    c.SetProjectPlatform(TVellPlatform::MtMobile);
+    EXPECT_LT(c.BarThickness(), desktop);
+    c.SetScaleValue(2);
+    c.SetProjectPlatform(TVellPlatform::MtDesktop);
+    EXPECT_FLOAT_EQ(c.BarThickness(), desktop / 2);
+}
+
+// ---- The worker's side, with a stand-in scroll view content: a panel of
+// 600 x 400 shown through a 200 x 150 view at (100, 100) of the page.
+
+class TScrollCtlTestContent : public TVellGroup, public IScrollViewEditContent {
+    Q_GADGET
+    PLV_PUBLISHED
+
+public:
+    using TVellGroup::TVellGroup;
+    bool IsSupportUsesScrollWhenEdit() const override { return Scrollable; }
+    bool CanHoriScroll() const override { return true; }
+    bool CanVertScroll() const override { return true; }
+    QRectF ViewAbsoluteRect() const override { return Parent()->LocalToAbsolute(View); }
+    QPointF ScrollPosition() const override { return Scrolled; }
+    void SetScrollPosition(const QPointF& value) override
+    {
+        Scrolled = value;
+        SetPoisition(float(View.left() - value.x()), float(View.top() - value.y()));
+    }
+    bool Scrollable = true;
+    QRectF View{100, 100, 200, 150};
+    QPointF Scrolled;
+};
+
+struct TScrollCtlContentKind {
+    TScrollCtlContentKind()
+    {
+        TVellFactory::RegisterKindClass("ScrollViewContentPanel",
+                                        [](IVellGroup* g, const QString& id, IPageWorkerLayer* l, int z) {
+                                            return std::unique_ptr<TVellComponent>(
+                                                TVellComponent::Construct<TScrollCtlTestContent>(g, id, l, z).release());
+                                        });
+    }
+    ~TScrollCtlContentKind() { TVellFactory::RegisterKindClass("ScrollViewContentPanel", Original); }
+    TVellComCreator Original = TVellFactory::FindKind("ScrollViewContentPanel")->Create;
+};
+
+class ScrollViewEditingTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        H.Load(Controls(Ctl("Button", "A", 10, 10, 50, 20, 0) +
+                        Ctl("ScrollViewContentPanel", "P", 100, 100, 600, 400, 1,
+                            Ctl("Button", "P1", 300, 300, 40, 20, 0)) +
+                        Ctl("__group__", "G", 500, 10, 60, 60, 2, Ctl("Button", "G1", 0, 0, 40, 20, 0))));
+        panel = dynamic_cast<TScrollCtlTestContent*>(H.Com("P"));
+        ASSERT_NE(panel, nullptr);
+        H.Page->SetIsModified(false);
+        H.Manager().Clear();
+    }
+
+    TScrollViewController* Controller() { return H.W.ScrollViewController(); }
+
+    TScrollCtlContentKind kind;
+    TRealHarness H;
+    TScrollCtlTestContent* panel = nullptr;
+};
+
+TEST_F(ScrollViewEditingTest, EditingTheContentShowsBarsOverTheViewAndLeavingHidesThem)
+{
+    panel->SetScrollPosition(QPointF(50, 900)); // stored beyond the end
+    H.W.EditGroup(panel, false, nullptr);
+    ASSERT_NE(Controller(), nullptr);
+    EXPECT_TRUE(H.W.IsEditingScrollBox());
+    EXPECT_TRUE(Controller()->Visible());
+    EXPECT_EQ(Controller()->BoundsRect(),
+              H.W.AbsoluteToLocal(panel->ViewAbsoluteRect()).adjusted(1, 1, -1, -1));
+    EXPECT_EQ(Controller()->ContentSize(), QSizeF(600, 400));
+    EXPECT_TRUE(Controller()->HasHScrollBar());
+    EXPECT_TRUE(Controller()->HasVScrollBar());
+    EXPECT_EQ(Controller()->HScrollValue(), 50);
+    EXPECT_EQ(Controller()->VScrollValue(), Controller()->MaxVScrollValue());
+    EXPECT_EQ(panel->ScrollPosition(), QPointF(50, Controller()->MaxVScrollValue()));
+
+    H.W.EndEditGroup(panel, false, false);
+    EXPECT_FALSE(Controller()->Visible());
+    EXPECT_FALSE(H.W.IsEditingScrollBox());
+}
+
+TEST_F(ScrollViewEditingTest, OtherGroupsAndUnscrollableContentGetNoBars)
+{
+    H.W.EditGroup(H.GroupOf("G"), false, nullptr);
+    EXPECT_TRUE(!Controller() || !Controller()->Visible());
+    EXPECT_FALSE(H.W.IsEditingScrollBox());
+    H.W.EndEditAllGroup();
+
+    panel->Scrollable = false;
+    H.W.EditGroup(panel, false, nullptr);
+    EXPECT_TRUE(!Controller() || !Controller()->Visible());
+}
+
+TEST_F(ScrollViewEditingTest, ScrollingMovesTheContentThroughTheView)
+{
+    H.W.EditGroup(panel, false, nullptr);
+    TScrollViewController& c = *Controller();
+    const QRectF thumb = c.VThumbRect();
+    c.MouseDown(TMouseButton::Left, TShiftState(), thumb.center().x(), thumb.center().y());
+    c.MouseMove(TShiftState(), thumb.center().x(), thumb.center().y() + 1000);
+    c.MouseUp(TMouseButton::Left, TShiftState(), thumb.center().x(), thumb.center().y() + 1000);
+    EXPECT_EQ(H.W.ScrollViewControllerBeforeValue(), QPointF(0, 0));
+    const float bottom = c.MaxVScrollValue();
+    EXPECT_EQ(panel->ScrollPosition(), QPointF(0, bottom));
+    EXPECT_EQ(panel->Position(), QPointF(100, 100 - bottom));
+    bool handled = false;
+    c.MouseWheel(TShiftState(), 120, handled);
+    EXPECT_EQ(panel->ScrollPosition(), QPointF(0, bottom - 40));
+}
+
+TEST_F(ScrollViewEditingTest, ResizingTheContentKeepsTheViewFilledAndMarksThePage)
+{
+    H.W.EditGroup(panel, false, nullptr);
+    TScrollViewController& c = *Controller();
+    c.SetHScrollValue(c.MaxHScrollValue());
+    panel->SetScrollPosition(QPointF(c.MaxHScrollValue(), 0));
+    const QPointF grip = c.GripRect().center();
+    c.MouseDown(TMouseButton::Left, TShiftState(), grip.x(), grip.y());
+    c.MouseMove(TShiftState(), grip.x() - 100, grip.y() + 50);
+    c.MouseMove(TShiftState(), grip.x() - 300, grip.y() + 100);
+    c.MouseUp(TMouseButton::Left, TShiftState(), grip.x() - 300, grip.y() + 100);
+    EXPECT_EQ(panel->Size(), QSizeF(300, 500));
+    EXPECT_EQ(c.ContentSize(), QSizeF(300, 500));
+    // No gap at the view's right edge: scrolled back to the new end.
+    EXPECT_EQ(panel->ScrollPosition().x(), c.MaxHScrollValue());
+    EXPECT_LT(c.MaxHScrollValue(), 400);
+    EXPECT_TRUE(H.Page->IsModified());
+
+    // The whole drag is one step.
+    H.Manager().Undo();
+    EXPECT_EQ(panel->Size(), QSizeF(600, 400));
+    EXPECT_FALSE(H.Manager().CanUndo());
+}
+
+} // namespace
+
+#include "ScrollViewControllerTest.moc"
