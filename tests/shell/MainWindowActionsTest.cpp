@@ -195,18 +195,7 @@ protected:
     // between them.
     void OpenDesignedPage()
     {
-        window->Act_ProjectNew->trigger();
-        TVellDocument& document = *window->ProjectManager()->VellDocument();
-        TVellPage* page = document.AddPage(document.MainModule(), "Designed");
-        QFile file(TestSupport::FixturePath("editor/three_coms_page.xml"));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        QBuffer buffer;
-        buffer.setData(file.readAll());
-        buffer.open(QIODevice::ReadOnly);
-        page->PageDocument()->LoadFromStream(buffer);
-        Tree()->LoadProject(true);
-        Tree()->OpenPage(page);
-        ASSERT_EQ(Worker().CurrentPage(), page);
+        ASSERT_NE(OpenFixturePage("Designed"), nullptr);
     }
     void Select(const QStringList& ids)
     {

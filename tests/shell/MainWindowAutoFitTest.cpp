@@ -42,18 +42,7 @@ protected:
     }
     void OpenDesignedPage()
     {
-        window->Act_ProjectNew->trigger();
-        TVellDocument& document = *window->ProjectManager()->VellDocument();
-        TVellPage* page = document.AddPage(document.MainModule(), "Designed");
-        QFile file(TestSupport::FixturePath("editor/three_coms_page.xml"));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        QBuffer buffer;
-        buffer.setData(file.readAll());
-        buffer.open(QIODevice::ReadOnly);
-        page->PageDocument()->LoadFromStream(buffer);
-        Tree()->LoadProject(true);
-        Tree()->OpenPage(page);
-        ASSERT_EQ(window->PageWorker()->CurrentPage(), page);
+        ASSERT_NE(OpenFixturePage("Designed"), nullptr);
     }
     QAction* Act(const char* name) const { return window->Action(QString::fromLatin1(name)); }
 };

@@ -45,16 +45,6 @@ protected:
             ids << com->ID();
         return ids.join(',');
     }
-    static void SetContent(TVellPage& page)
-    {
-        QFile file(TestSupport::FixturePath("editor/three_coms_page.xml"));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        QBuffer buffer;
-        buffer.setData(file.readAll());
-        buffer.open(QIODevice::ReadOnly);
-        page.PageDocument()->LoadFromStream(buffer);
-    }
-
 };
 
 TEST_F(MainWindowCanvasTest, OpeningAPageInTheTreeShowsItAndSavingWritesItBack)
@@ -68,7 +58,7 @@ TEST_F(MainWindowCanvasTest, OpeningAPageInTheTreeShowsItAndSavingWritesItBack)
 
     TVellDocument& document = *window->ProjectManager()->VellDocument();
     TVellPage* designed = document.AddPage(document.MainModule(), "Designed");
-    SetContent(*designed);
+    LoadFixturePage(*designed);
     const QString designedID = designed->ID();
     Tree()->LoadProject(true);
     Tree()->OpenPage(designed);
@@ -106,7 +96,7 @@ TEST_F(MainWindowCanvasTest, PageChangeEventsSaveReloadAndDropTheOpenPage)
     window->Act_ProjectNew->trigger();
     TVellDocument& document = *window->ProjectManager()->VellDocument();
     TVellPage* designed = document.AddPage(document.MainModule(), "Designed");
-    SetContent(*designed);
+    LoadFixturePage(*designed);
     Tree()->LoadProject(true);
     Tree()->OpenPage(designed);
     ASSERT_EQ(Worker().CurrentPage(), designed);
@@ -143,7 +133,7 @@ TEST_F(MainWindowCanvasTest, EditMenuUndoesAndRedoesTheCanvasHistory)
     window->Act_ProjectNew->trigger();
     TVellDocument& document = *window->ProjectManager()->VellDocument();
     TVellPage* designed = document.AddPage(document.MainModule(), "Designed");
-    SetContent(*designed);
+    LoadFixturePage(*designed);
     Tree()->LoadProject(true);
     Tree()->OpenPage(designed);
     ASSERT_EQ(Worker().CurrentPage(), designed);
@@ -228,7 +218,7 @@ TEST_F(MainWindowCanvasTest, EditMenuClipboardAndMasterCommandsReachTheCanvas)
     window->Act_ProjectNew->trigger();
     TVellDocument& document = *window->ProjectManager()->VellDocument();
     TVellPage* designed = document.AddPage(document.MainModule(), "Designed");
-    SetContent(*designed);
+    LoadFixturePage(*designed);
     Tree()->LoadProject(true);
     Tree()->OpenPage(designed);
     ASSERT_EQ(Worker().CurrentPage(), designed);
@@ -255,7 +245,7 @@ TEST_F(MainWindowCanvasTest, EditMenuGroupsUngroupsAndEntersGroupsThroughTheFaca
     window->Act_ProjectNew->trigger();
     TVellDocument& document = *window->ProjectManager()->VellDocument();
     TVellPage* designed = document.AddPage(document.MainModule(), "Designed");
-    SetContent(*designed);
+    LoadFixturePage(*designed);
     Tree()->LoadProject(true);
     Tree()->OpenPage(designed);
     ASSERT_EQ(ComIds(), "B1,G1,B2");

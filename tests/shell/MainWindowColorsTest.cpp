@@ -50,19 +50,9 @@ TEST_F(MainWindowColorsTest, StoreIsReadAtStartAndWrittenAtClose)
 
 TEST_F(MainWindowColorsTest, OpenDropDownHoldsBackUndoAndSelectionChangesCloseIt)
 {
-    window->Act_ProjectNew->trigger();
-    TVellDocument& document = *window->ProjectManager()->VellDocument();
-    TVellPage* page = document.AddPage(document.MainModule(), "Colours");
-    QFile file(TestSupport::FixturePath("editor/three_coms_page.xml"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    QBuffer buffer;
-    buffer.setData(file.readAll());
-    buffer.open(QIODevice::ReadOnly);
-    page->PageDocument()->LoadFromStream(buffer);
-    Tree()->LoadProject(true);
-    Tree()->OpenPage(page);
+    TVellPage* page = OpenFixturePage("Colours");
+    ASSERT_NE(page, nullptr);
     TVellPageWorker& worker = *window->PageWorker();
-    ASSERT_EQ(worker.CurrentPage(), page);
     TVellComponent* com = worker.RootGroup()->Items().at(0);
     const float oldX = com->X();
     com->SetX(77);

@@ -27,18 +27,7 @@ protected:
     // A page with the borders B1, B2 and the group G1.
     void OpenBordersPage()
     {
-        window->Act_ProjectNew->trigger();
-        TVellDocument& document = *window->ProjectManager()->VellDocument();
-        TVellPage* page = document.AddPage(document.MainModule(), "Borders");
-        QFile file(TestSupport::FixturePath("editor/three_coms_page.xml"));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        QBuffer buffer;
-        buffer.setData(file.readAll());
-        buffer.open(QIODevice::ReadOnly);
-        page->PageDocument()->LoadFromStream(buffer);
-        Tree()->LoadProject(true);
-        Tree()->OpenPage(page);
-        ASSERT_EQ(Worker().CurrentPage(), page);
+        ASSERT_NE(OpenFixturePage("Borders"), nullptr);
     }
     void SelectOnly(const QString& id)
     {

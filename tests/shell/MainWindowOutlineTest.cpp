@@ -46,12 +46,7 @@ TEST_F(MainWindowOutlineTest, ShowsTheComponentsOfThePageOnTheCanvas)
 
     TVellDocument& document = *window->ProjectManager()->VellDocument();
     TVellPage* designed = document.AddPage(document.MainModule(), "Designed");
-    QFile file(TestSupport::FixturePath("editor/three_coms_page.xml"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    QBuffer buffer;
-    buffer.setData(file.readAll());
-    buffer.open(QIODevice::ReadOnly);
-    designed->PageDocument()->LoadFromStream(buffer);
+    LoadFixturePage(*designed);
     Tree()->LoadProject(true);
     Tree()->OpenPage(designed);
     QCoreApplication::processEvents();

@@ -51,12 +51,7 @@ protected:
         TVellDocument& document = *window->ProjectManager()->VellDocument();
         for (const char* title : {"One", "Two"}) {
             TVellPage* page = document.AddPage(document.MainModule(), title);
-            QFile fixture(TestSupport::FixturePath("editor/three_coms_page.xml"));
-            ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
-            QBuffer buffer;
-            buffer.setData(fixture.readAll());
-            buffer.open(QIODevice::ReadOnly);
-            page->PageDocument()->LoadFromStream(buffer);
+            LoadFixturePage(*page);
             Ids[title] = page->ID();
         }
         Tree()->LoadProject(true);

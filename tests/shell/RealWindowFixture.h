@@ -6,6 +6,9 @@
 #include "PCommon/Language/UMessageID.h"
 #include "PCommon/Pages/UHistoryProjectManager.h"
 #include "PCommon/Pages/UProjectManagerFactory.h"
+#include "PCommon/Pages/UVellDocument.h"
+#include "PCommon/Pages/UVellPage.h"
+#include "editor/UVellPageWorker.h"
 #include "common/TestSupport.h"
 #include "panels/UVellProjectTree.h"
 #include "shell/FormMain.h"
@@ -14,6 +17,9 @@
 #include "ShellTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QFile>
 
 #include <memory>
 
@@ -43,6 +49,31 @@ protected:
     {
         return window->ProjectManager() ? dynamic_cast<TVellProjectTree*>(window->ProjectManager()->Display())
                                         : nullptr;
+    }
+
+    // Fills a page with the components of a page file of tests/fixtures
+    // (by default the buttons B1, B2 and the group G1 between them).
+    static void LoadFixturePage(TVellPage& page, const QString& fixture = QStringLiteral("editor/three_coms_page.xml"))
+    {
+        QFile file(TestSupport::FixturePath(fixture));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(fixture);
+        QBuffer buffer;
+        buffer.setData(file.readAll());
+        buffer.open(QIODevice::ReadOnly);
+        page.PageDocument()->LoadFromStream(buffer);
+    }
+    // A new project with a page of that title holding the fixture page's
+    // components, opened on the canvas.
+    TVellPage* OpenFixturePage(const QString& title)
+    {
+        window->Act_ProjectNew->trigger();
+        TVellDocument& document = *window->ProjectManager()->VellDocument();
+        TVellPage* page = document.AddPage(document.MainModule(), title);
+        LoadFixturePage(*page);
+        Tree()->LoadProject(true);
+        Tree()->OpenPage(page);
+        EXPECT_EQ(window->PageWorker()->CurrentPage(), page);
+        return page;
     }
 
     struct TEnglishTexts {
