@@ -6,8 +6,8 @@
 #include "PCommon/Pages/UVellAbstractDocument.h"
 #include "PCommon/Pages/UVellComLinkSources.h"
 #include "PCommon/Pages/UVellDocument.h"
+#include "PCommon/Pages/UVellModules.h"
 #include "PCommon/Pages/UVellPage.h"
-#include "Platform/Fmx/Host/TControlHost.h"
 #include "components/UVellRootGroup.h"
 #include "editor/UVellLinkDragManager.h"
 #include "editor/UVellPageWorkScrollArea.h"
@@ -56,7 +56,6 @@ protected:
     TVellPageWorker& Worker() const { return *window->PageWorker(); }
     TVellRootGroup& Root() const { return *Worker().RootGroup(); }
     TVellLinkDragManager& Manager() const { return *window->LinkDragManager(); }
-    Fmx::TControlHost& CanvasHost() const { return dynamic_cast<Fmx::TControlHost&>(*Worker().Host()); }
     TVellComponent* Com(const QString& id) const { return Root().GetComByID(id, true); }
     void SelectOnly(const QString& id)
     {
@@ -99,14 +98,21 @@ protected:
                         return true;
         return false;
     }
+    // The pointer enters and leaves the link area of a component, as the
+    // component reports it.
     void HoverCom(const QString& id)
     {
         TVellComponent* com = Com(id);
         ASSERT_NE(com, nullptr);
-        CanvasHost().HandleMouseMove({}, QPointF(1, 1));
-        CanvasHost().HandleMouseMove({}, com->LocalToAbsolute(com->LocalRect().center()));
+        ASSERT_TRUE(com->OnComLinkEnter);
+        com->OnComLinkEnter(com, TTriggerRecord{0, 0});
     }
-    void LeaveCom() { CanvasHost().HandleMouseMove({}, QPointF(1, 1)); }
+    void LeaveCom()
+    {
+        TVellComponent* com = Com(sourceID);
+        ASSERT_TRUE(com->OnComLinkLeave);
+        com->OnComLinkLeave(com, TTriggerRecord{0, 0});
+    }
     int VisibleIndicators() const
     {
         return int(std::count_if(Manager().Indicators().begin(), Manager().Indicators().end(),
