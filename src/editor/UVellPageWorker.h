@@ -593,6 +593,16 @@ public:
     void EditGroup(TVellGroup* group, bool isAddUndo, TVellGroup* chainStart) override;
     void UpdateInteractiveFaceData() override {}
 
+    // ---- Interactions aimed at a component (UVellPageWorkerInteractiveParams.cpp).
+    // A component changed a parameter of a command it runs as a target: every
+    // interaction of the page aimed at it (the first behaviour of each event)
+    // takes the new value, so what runs matches what the component shows.
+    void UpdateComInteractiveCmdParam(TVellComponent* targetCom, const QString& cmdName, const QString& paramName,
+                                      const QVariant& value);
+    // The component and everything inside it leave the page: no interaction
+    // may aim at them any more.
+    void RemoveComInteractive(TVellComponent* com);
+
     // ---- Link-drag button bars and the link target thumbnail
     // (UVellPageWorkerLinkDrag.cpp). One bar per link of the one selected
     // component, beside the link's hot spot, at screen size.

@@ -323,6 +323,7 @@ void TFrm_Main::CreatePageWorker(const TVellProjectParams& params)
     };
     FPageWorker->WorkerParams().LoadFromOptions();
     CreateLinkDragManager();
+    BindRootGroupEvents();
     ConnectIconLibrary();
     Lay_WorkContainer->SetWorker(FPageWorker.get());
     AttachOutline();

@@ -63,6 +63,8 @@ class TVellLinkDragManager;
 class TVellProjectTreeLinkDrag;
 class TVellOutlineLinkDrag;
 class TInteractiveEntry;
+class TVellGroup;
+struct TTriggerRecord;
 
 // Which function panel the right panel shows.
 enum class TFuncPanelType { fpProject, fpHelp };
@@ -594,6 +596,18 @@ private:
     std::unique_ptr<TVellLinkDragManager> FLinkDragManager;
     std::unique_ptr<TVellProjectTreeLinkDrag> FLinkDragTree;
     std::unique_ptr<TVellOutlineLinkDrag> FLinkDragOutline;
+    // Component events (FormMainComEvents.cpp): the canvas's components
+    // report link hovering and command parameter changes, its groups report
+    // created and deleted components, and the window keeps the pages' link
+    // sources and the interactions of the page in step.
+    void BindRootGroupEvents();
+    void BindComEvents(TVellComponent* com, bool isIncludeChildren);
+    void BindGroupEvents(TVellGroup& group);
+    void ComLinkEnter(TVellComponent* com, const TTriggerRecord& trigger);
+    void ComCreated(TVellComponent* com, bool isIncludeChildren);
+    void BeforeDeleteCom(TVellComponent* com, bool isUpdateInteraction);
+    void BeforeDeleteSelComs(const QList<TVellComponent*>& coms);
+    void UpdateLinkSourcesOfTree(TVellComponent* com, bool add);
     TVellPropPanelContainer* FPropWindow = nullptr;
     QWidget* FPropHost = nullptr;
     bool FIconPanelCreated = false;

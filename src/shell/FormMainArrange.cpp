@@ -3,6 +3,7 @@
 #include "shell/FormMain.h"
 
 #include "components/UVellGroup.h"
+#include "editor/UVellLinkDragManager.h"
 #include "editor/UVellPageWorkScrollArea.h"
 #include "editor/UVellPageWorker.h"
 #include "panels/ULayoutPanel.h"
@@ -45,5 +46,11 @@ void TFrm_Main::CreateZoomBox(QWidget* statusBar)
         // The canvas may keep a zoom other than asked for.
         FZoomBox->SetValue(int(std::lround(Sc_Work->ScaleValue() * 100)));
     };
-    Sc_Work->OnZoomChange = [this](float, float newScale) { FZoomBox->SetValue(int(std::lround(newScale * 100))); };
+    Sc_Work->OnZoomChange = [this](float, float newScale) {
+        FZoomBox->SetValue(int(std::lround(newScale * 100)));
+        // The arrows were drawn for the old zoom and would point beside
+        // their targets.
+        if (FLinkDragManager)
+            FLinkDragManager->HideLinkTargetIndicator();
+    };
 }

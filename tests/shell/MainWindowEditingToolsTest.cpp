@@ -6,6 +6,7 @@
 
 #include "PCommon/Consts/UPlotvaneOptions.h"
 #include "PCommon/Pages/UVellDocument.h"
+#include "PCommon/Pages/UVellModules.h"
 #include "PCommon/Pages/UVellPage.h"
 #include "PCommon/Pages/UVellPageDocument.h"
 #include "Libs/QxComs/QxAction.h"
@@ -27,6 +28,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
 

@@ -1,0 +1,69 @@
+// Interactions name their targets by component ID, so a change of a target,
+// or its removal, has to be carried to every component of the page that
+// aims at it.
+#include "editor/UVellPageWorker.h"
+
+#include "components/UVellComponent.h"
+#include "components/UVellRootGroup.h"
+#include "interactions/UVellInteractiveData.h"
+#include "interactions/UVellInteractiveEntries.h"
+
+#include <QSet>
+
+namespace {
+
+QList<TVellComponent*> InteractivePageComs(TVellRootGroup* root)
+{
+    QList<TVellComponent*> coms;
+    if (root)
+        root->GetAllChildComs(coms);
+    return coms;
+}
+
+TInteractiveEntries* InteractiveEntriesOfCom(TVellComponent& com)
+{
+    return dynamic_cast<TInteractiveEntries*>(com.InteractiveEntries());
+}
+
+} // namespace
+
+void TVellPageWorker::UpdateComInteractiveCmdParam(TVellComponent* targetCom, const QString& cmdName,
+                                                   const QString& paramName, const QVariant& value)
+{
+    if (!targetCom)
+        return;
+    const QString targetID = targetCom->ID();
+    for (TVellComponent* com : InteractivePageComs(FRootGroup)) {
+        TInteractiveEntries* entries = InteractiveEntriesOfCom(*com);
+        for (int i = 0; entries && i < entries->Count(); ++i) {
+            const TInteractiveEntry* entry = entries->Entry(i);
+            if (!entry || !entry->Data)
+                continue;
+            for (const auto& event : entry->Data->EventItems.Items) {
+                // Only the first behaviour runs; later ones are kept for
+                // the user to switch to and keep their own values.
+                if (event->BehaviourItems.IsEmpty())
+                    continue;
+                for (const auto& target : event->BehaviourItems.At(0)->TargetItems.Items)
+                    if (target->TargetID == targetID)
+                        target->CommandItems.SetCmdParamValue(cmdName, paramName, value);
+            }
+        }
+    }
+}
+
+void TVellPageWorker::RemoveComInteractive(TVellComponent* com)
+{
+    if (!com)
+        return;
+    QSet<QString> goneIDs{com->ID()};
+    if (auto* group = AsVellGroup(com)) {
+        QList<TVellComponent*> inner;
+        group->GetAllChildComs(inner);
+        for (const TVellComponent* child : inner)
+            goneIDs.insert(child->ID());
+    }
+    for (TVellComponent* source : InteractivePageComs(FRootGroup))
+        for (const QString& id : goneIDs)
+            source->RemoveInteractiveTargetByID(id);
+}

@@ -1,0 +1,123 @@
+// What the canvas's components tell the window. Hovering a link flag points
+// at the link's targets; a command parameter changed on a component reaches
+// the interactions aimed at it; a created component gets these events and
+// registers its page links with their target pages, so a page knows which
+// components lead to it; a deleted one takes its page links and the
+// interactions aimed at it along.
+//
+// The run-mode events (a page link or an external link fired) are left
+// unbound: only run mode answers them, and the editor never fires them.
+#include "shell/FormMain.h"
+
+#include "PCommon/Consts/UPlotvaneOptions.h"
+#include "PCommon/Pages/UVellPage.h"
+#include "components/UVellComponent.h"
+#include "components/UVellGroup.h"
+#include "components/UVellRootGroup.h"
+#include "editor/UVellEditorProcs.h"
+#include "editor/UVellLinkDragManager.h"
+#include "editor/UVellPageWorker.h"
+#include "panels/props/UVellPropPanelContainer.h"
+#include "panels/props/UVellPropStateManager.h"
+
+void TFrm_Main::BindRootGroupEvents()
+{
+    if (FPageWorker && FPageWorker->RootGroup())
+        BindGroupEvents(*FPageWorker->RootGroup());
+}
+
+// Every group of the page reports to the window, not only the root: groups
+// read from a page and groups being edited delete their own children.
+void TFrm_Main::BindGroupEvents(TVellGroup& group)
+{
+    group.OnComCreated = [this](TVellGroup*, TVellComponent* com, bool isIncludeChildren) {
+        ComCreated(com, isIncludeChildren);
+    };
+    group.OnBeforeDeleteCom = [this](TVellComponent* com, bool isUpdateInteraction) {
+        BeforeDeleteCom(com, isUpdateInteraction);
+    };
+    group.OnBeforeDeleteSelComs = [this](const QList<TVellComponent*>& coms) { BeforeDeleteSelComs(coms); };
+}
+
+void TFrm_Main::BindComEvents(TVellComponent* com, bool isIncludeChildren)
+{
+    if (!com)
+        return;
+    com->OnComLinkEnter = [this](TVellComponent* sender, const TTriggerRecord& trigger) {
+        ComLinkEnter(sender, trigger);
+    };
+    com->OnComLinkLeave = [this](TVellComponent*, const TTriggerRecord&) {
+        if (FLinkDragManager)
+            FLinkDragManager->HideLinkTargetIndicator();
+    };
+    com->OnInteractiveParamChanged = [this](TVellComponent* sender, const QString& cmdName, const QString& paramName,
+                                            const QVariant& value) {
+        if (FPageWorker)
+            FPageWorker->UpdateComInteractiveCmdParam(sender, cmdName, paramName, value);
+    };
+    com->OnRemarkMouseDownDispatch = [](TVellComponent*, Fmx::TMouseButton) {};
+    TVellGroup* group = AsVellGroup(com);
+    if (!group)
+        return;
+    BindGroupEvents(*group);
+    if (isIncludeChildren)
+        for (TVellComponent* child : group->Items())
+            BindComEvents(child, true);
+}
+
+void TFrm_Main::ComLinkEnter(TVellComponent* com, const TTriggerRecord& trigger)
+{
+    if (!FLinkDragManager)
+        return;
+    FLinkDragManager->SetPageWorker(FPageWorker.get());
+    FLinkDragManager->SetProjectManager(FProjectManager.get());
+    // The arrows start at the project tree and end on the canvas: both have
+    // to be on screen.
+    if (FCurrentFuncPanelType == TFuncPanelType::fpProject && AppOption()->IsRightPanelVisible)
+        FLinkDragManager->ShowLinkTargetIndicator(com, trigger, true, true);
+}
+
+void TFrm_Main::ComCreated(TVellComponent* com, bool isIncludeChildren)
+{
+    BindComEvents(com, isIncludeChildren);
+    if (isIncludeChildren)
+        UpdateLinkSourcesOfTree(com, true);
+    else if (FPageWorker)
+        UpdateComLinkSources(FProjectManager.get(), FPageWorker->CurrentPage(), com, true);
+}
+
+void TFrm_Main::BeforeDeleteCom(TVellComponent* com, bool isUpdateInteraction)
+{
+    // While the page is emptied (another page loads, the project closes)
+    // the components go from the canvas only, not from the project.
+    if (!com || !isUpdateInteraction || !FPageWorker ||
+        FPageWorker->Status() == TPageWorkerStatus::WsClearingPage ||
+        FPageWorker->Status() == TPageWorkerStatus::WsDestroy)
+        return;
+    FPageWorker->RemoveComInteractive(com);
+    UpdateLinkSourcesOfTree(com, false);
+}
+
+void TFrm_Main::BeforeDeleteSelComs(const QList<TVellComponent*>& coms)
+{
+    for (TVellComponent* com : coms)
+        BeforeDeleteCom(com, true);
+    if (FPropWindow)
+        FPropWindow->StateManager().Close();
+}
+
+// A group's children carry page links of their own; a group that goes takes
+// them along, and one that comes back brings them again.
+void TFrm_Main::UpdateLinkSourcesOfTree(TVellComponent* com, bool add)
+{
+    if (!com || !FPageWorker)
+        return;
+    TVellPage* page = FPageWorker->CurrentPage();
+    UpdateComLinkSources(FProjectManager.get(), page, com, add);
+    if (TVellGroup* group = AsVellGroup(com)) {
+        QList<TVellComponent*> inner;
+        group->GetAllChildComs(inner);
+        for (TVellComponent* child : inner)
+            UpdateComLinkSources(FProjectManager.get(), page, child, add);
+    }
+}

@@ -1,0 +1,228 @@
+// What the canvas's components tell the window: pages learn which components
+// link to them as those components come and go, hovering a component with a
+// link points at its targets, and interactions follow the components they
+// aim at.
+#include "PCommon/Consts/UPlotvaneOptions.h"
+#include "PCommon/Pages/UVellAbstractDocument.h"
+#include "PCommon/Pages/UVellComLinkSources.h"
+#include "PCommon/Pages/UVellDocument.h"
+#include "PCommon/Pages/UVellModules.h"
+#include "PCommon/Pages/UVellPage.h"
+#include "components/UVellRootGroup.h"
+#include "editor/UVellLinkDragManager.h"
+#include "editor/UVellPageWorkScrollArea.h"
+#include "editor/UVellPageWorker.h"
+#include "interactions/UVellInteractionsRegistry.h"
+#include "interactions/UVellInteractiveData.h"
+#include "interactions/UVellInteractiveEntries.h"
+
+#include "common/QtPrinters.h"
+
+#include "RealWindowFixture.h"
+
+#include <QAction>
+
+namespace {
+
+class MainWindowComEventsTest : public TRealWindowTest {
+protected:
+    MainWindowComEventsTest() : TRealWindowTest(QSize(1100, 700))
+    {
+        RegisterInteractions();
+        window->Act_ProjectNew->trigger();
+        TVellDocument& document = *window->ProjectManager()->VellDocument();
+        home = Tree()->GetCurrentOpenPage();
+        other = document.AddPage(document.MainModule(), "Other");
+        Tree()->LoadProject(true);
+        Tree()->OpenPage(home);
+        target = window->InsertComAtContentPoint("Button", QPointF(300, 200));
+        source = window->InsertComAtContentPoint("Button", QPointF(40, 40));
+        sourceID = source->ID();
+        targetID = target->ID();
+        TWorkerData& worker = *AppOption()->Worker();
+        saved = {worker.IsShowComInteractiveTargetFlag, AppOption()->IsLeftPanelVisible,
+                 AppOption()->IsRightPanelVisible};
+        QCoreApplication::processEvents();
+    }
+    ~MainWindowComEventsTest() override
+    {
+        AppOption()->Worker()->IsShowComInteractiveTargetFlag = saved.TargetFlag;
+        AppOption()->IsLeftPanelVisible = saved.LeftPanel;
+        AppOption()->IsRightPanelVisible = saved.RightPanel;
+        window.reset();
+        UnregisterInteractions();
+    }
+
+    TVellPageWorker& Worker() const { return *window->PageWorker(); }
+    TVellRootGroup& Root() const { return *Worker().RootGroup(); }
+    TVellLinkDragManager& Manager() const { return *window->LinkDragManager(); }
+    TVellComponent* Com(const QString& id) const { return Root().GetComByID(id, true); }
+    void SelectOnly(const QString& id)
+    {
+        Root().SelNone(false);
+        Root().AddComToSelItems(Com(id));
+        Root().SelCurrentItems();
+        window->ActionListUpdate();
+    }
+    void DeleteCom(const QString& id)
+    {
+        SelectOnly(id);
+        window->Action("Act_DeleteCom")->trigger();
+        ASSERT_EQ(Com(id), nullptr);
+    }
+    // The components that the page lists as linking to it.
+    QStringList LinkSourcesOf(TVellPage* page) const
+    {
+        QStringList ids;
+        const TVellComLinkSources* sources = window->ProjectManager()->Document()->FindLinkSources(page);
+        for (int i = 0; sources && i < sources->Count(); ++i)
+            ids << sources->Item(i)->SourcePageID() + "/" + sources->Item(i)->ComID();
+        return ids;
+    }
+    void Reopen(TVellPage* page)
+    {
+        Tree()->OpenPage(page == home ? other : home);
+        Tree()->OpenPage(page);
+        ASSERT_EQ(Worker().CurrentPage(), page);
+    }
+    TInteractiveEntry& EntryOf(TVellComponent& com) const
+    {
+        return *dynamic_cast<TInteractiveEntries&>(*com.InteractiveEntries()).Entry(0);
+    }
+    bool Aims(TVellComponent& from, const QString& id) const
+    {
+        for (const auto& event : EntryOf(from).Data->EventItems.Items)
+            for (const auto& behaviour : event->BehaviourItems.Items)
+                for (const auto& t : behaviour->TargetItems.Items)
+                    if (t->TargetID == id)
+                        return true;
+        return false;
+    }
+    // The pointer enters and leaves the link area of a component, as the
+    // component reports it.
+    void HoverCom(const QString& id)
+    {
+        TVellComponent* com = Com(id);
+        ASSERT_NE(com, nullptr);
+        ASSERT_TRUE(com->OnComLinkEnter);
+        com->OnComLinkEnter(com, TTriggerRecord{0, 0});
+    }
+    void LeaveCom()
+    {
+        TVellComponent* com = Com(sourceID);
+        ASSERT_TRUE(com->OnComLinkLeave);
+        com->OnComLinkLeave(com, TTriggerRecord{0, 0});
+    }
+    int VisibleIndicators() const
+    {
+        return int(std::count_if(Manager().Indicators().begin(), Manager().Indicators().end(),
+                                 [](const TVellLinkTargetIndicator* i) { return i->Visible(); }));
+    }
+
+    TVellPage* home = nullptr;
+    TVellPage* other = nullptr;
+    TVellComponent* target = nullptr;
+    TVellComponent* source = nullptr;
+    QString sourceID;
+    QString targetID;
+    struct {
+        bool TargetFlag;
+        bool LeftPanel;
+        bool RightPanel;
+    } saved;
+};
+
+TEST_F(MainWindowComEventsTest, APageKnowsTheComponentsThatLinkToItAsTheyComeAndGo)
+{
+    SelectOnly(sourceID);
+    ASSERT_TRUE(window->SetSelectedComLinkTarget(0, other));
+    const QStringList linked{home->ID() + "/" + sourceID};
+
+    Reopen(home);
+    EXPECT_EQ(LinkSourcesOf(other), linked) << "a component read from its page registers its link";
+    Tree()->OpenPage(other);
+    EXPECT_EQ(LinkSourcesOf(other), linked) << "leaving the page takes nothing from the project";
+    Tree()->OpenPage(home);
+
+    DeleteCom(sourceID);
+    EXPECT_EQ(LinkSourcesOf(other), QStringList()) << "a deleted component no longer links";
+    window->Act_Undo->trigger();
+    ASSERT_NE(Com(sourceID), nullptr);
+    EXPECT_EQ(LinkSourcesOf(other), linked) << "bringing it back brings its link back";
+}
+
+TEST_F(MainWindowComEventsTest, AGroupTakesTheLinksOfItsChildrenAlong)
+{
+    SelectOnly(sourceID);
+    ASSERT_TRUE(window->SetSelectedComLinkTarget(0, other));
+    Root().SelNone(false);
+    Root().AddComToSelItems(Com(sourceID));
+    Root().AddComToSelItems(Com(targetID));
+    Root().SelCurrentItems();
+    TVellGroup* group = Worker().Group(true, QString());
+    ASSERT_NE(group, nullptr);
+    const QString groupID = group->ID();
+    Reopen(home);
+    ASSERT_EQ(LinkSourcesOf(other), QStringList{home->ID() + "/" + sourceID}) << "nested components register too";
+
+    DeleteCom(groupID);
+    EXPECT_EQ(LinkSourcesOf(other), QStringList());
+}
+
+TEST_F(MainWindowComEventsTest, HoveringALinkedComponentPointsAtItsTargetsWhereBothPanelsShow)
+{
+    SelectOnly(sourceID);
+    ASSERT_TRUE(window->SetSelectedComLinkTarget(0, other));
+    ASSERT_TRUE(window->CompleteInteractiveTarget(source, &EntryOf(*source), targetID, QString(), QVariant()));
+    Root().SelNone(false);
+    AppOption()->Worker()->IsShowComInteractiveTargetFlag = true;
+
+    HoverCom(sourceID);
+    EXPECT_EQ(VisibleIndicators(), 2) << "the page and the target component";
+    LeaveCom();
+    EXPECT_EQ(VisibleIndicators(), 0) << "leaving the component hides them";
+
+    HoverCom(sourceID);
+    ASSERT_EQ(VisibleIndicators(), 2);
+    window->WorkScrollArea()->SetScaleValue(2);
+    EXPECT_EQ(VisibleIndicators(), 0) << "a new zoom hides arrows drawn for the old one";
+    window->WorkScrollArea()->SetScaleValue(1);
+
+    window->SwitchFuncPanel(TFuncPanelType::fpHelp);
+    HoverCom(sourceID);
+    EXPECT_EQ(VisibleIndicators(), 0) << "no arrows while the help panel replaces the project panel";
+    LeaveCom();
+    window->SwitchFuncPanel(TFuncPanelType::fpProject);
+
+    window->CollapseRightPanel(true);
+    HoverCom(sourceID);
+    EXPECT_EQ(VisibleIndicators(), 0) << "no arrows with the right panel hidden";
+    LeaveCom();
+    window->CollapseRightPanel(false);
+
+    AppOption()->Worker()->IsShowComInteractiveTargetFlag = false;
+    HoverCom(sourceID);
+    EXPECT_EQ(VisibleIndicators(), 0) << "the option switched off shows none";
+}
+
+TEST_F(MainWindowComEventsTest, InteractionsFollowTheComponentTheyAimAt)
+{
+    ASSERT_TRUE(window->CompleteInteractiveTarget(source, &EntryOf(*source), targetID, QString(), QVariant()));
+    TInteractiveCommand* command = source->LastInteractiveRec.Command.get();
+    ASSERT_NE(command, nullptr);
+    ASSERT_FALSE(command->Params.IsEmpty());
+    const QString paramName = command->Params.At(0)->ParamName;
+
+    // The target reports a new value for the command it runs.
+    ASSERT_TRUE(target->OnInteractiveParamChanged);
+    target->OnInteractiveParamChanged(target, command->CmdName, paramName, QVariant(QStringLiteral("changed")));
+    EXPECT_EQ(command->GetValue(paramName), QVariant(QStringLiteral("changed")));
+
+    Reopen(home);
+    EXPECT_TRUE(Aims(*Com(sourceID), targetID)) << "emptying the canvas for another page removes nothing";
+
+    DeleteCom(targetID);
+    EXPECT_FALSE(Aims(*Com(sourceID), targetID)) << "nothing aims at a deleted component";
+}
+
+} // namespace
