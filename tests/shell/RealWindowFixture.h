@@ -7,6 +7,7 @@
 #include "PCommon/Pages/UHistoryProjectManager.h"
 #include "PCommon/Pages/UProjectManagerFactory.h"
 #include "PCommon/Pages/UVellDocument.h"
+#include "PCommon/Pages/UVellModules.h"
 #include "PCommon/Pages/UVellPage.h"
 #include "editor/UVellPageWorker.h"
 #include "common/TestSupport.h"
