@@ -96,6 +96,18 @@ void AskAll(TVellCacheManager& cache, const TProject& project)
     }
 }
 
+// The three times per iteration, the floor (decoding the stored PNG files
+// alone) and their ratios, from one run.
+void ReportTimes(benchmark::State& state, double cold, double warm, double decode)
+{
+    const double n = double(state.iterations());
+    state.counters["cold_ms"] = cold / n * 1e3;
+    state.counters["cached_ms"] = warm / n * 1e3;
+    state.counters["decode_png_only_ms"] = decode / n * 1e3;
+    state.counters["warm_over_decode"] = warm / decode;
+    state.counters["cold_over_warm"] = cold / warm;
+}
+
 void BM_SnapshotsOf100Pages(benchmark::State& state)
 {
     TProject project;
@@ -134,12 +146,7 @@ void BM_SnapshotsOf100Pages(benchmark::State& state)
         }
         decode += Seconds(t0, Clock::now());
     }
-    const double n = double(state.iterations());
-    state.counters["cold_ms"] = cold / n * 1e3;
-    state.counters["cached_ms"] = warm / n * 1e3;
-    state.counters["decode_png_only_ms"] = decode / n * 1e3;
-    state.counters["warm_over_decode"] = warm / decode;
-    state.counters["cold_over_warm"] = cold / warm;
+    ReportTimes(state, cold, warm, decode);
 }
 BENCHMARK(BM_SnapshotsOf100Pages)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -192,12 +199,7 @@ void BM_ComponentSnapshotsOfAPage(benchmark::State& state)
         }
         decode += Seconds(t0, Clock::now());
     }
-    const double n = double(state.iterations());
-    state.counters["cold_ms"] = cold / n * 1e3;
-    state.counters["cached_ms"] = warm / n * 1e3;
-    state.counters["decode_png_only_ms"] = decode / n * 1e3;
-    state.counters["warm_over_decode"] = warm / decode;
-    state.counters["cold_over_warm"] = cold / warm;
+    ReportTimes(state, cold, warm, decode);
 }
 BENCHMARK(BM_ComponentSnapshotsOfAPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -24,6 +24,8 @@
 #include <QToolButton>
 #include <QTest>
 
+#include "common/KindOverride.h"
+
 #include <gtest/gtest.h>
 
 using namespace GroupTest;
@@ -55,15 +57,8 @@ private:
 };
 
 // Images are this picture kind while a test runs.
-struct TImageAsTestPicture {
-    TImageAsTestPicture()
-    {
-        TVellFactory::RegisterKindClass("Image", [](IVellGroup* g, const QString& id, IPageWorkerLayer* l, int z) {
-            return std::unique_ptr<TVellComponent>(TVellComponent::Construct<TAutoFitTestPicture>(g, id, l, z).release());
-        });
-    }
-    ~TImageAsTestPicture() { TVellFactory::RegisterKindClass("Image", Original); }
-    TVellComCreator Original = TVellFactory::FindKind("Image")->Create;
+struct TImageAsTestPicture : TKindOverride<TAutoFitTestPicture> {
+    TImageAsTestPicture() : TKindOverride("Image") {}
 };
 
 class AutoFitFillTest : public ::testing::Test {

@@ -15,6 +15,8 @@
 
 #include <QTemporaryDir>
 
+#include "common/KindOverride.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -65,15 +67,8 @@ private:
     QImage FImage;
 };
 
-struct TUserLibPictureKind {
-    TUserLibPictureKind()
-    {
-        TVellFactory::RegisterKindClass("Image", [](IVellGroup* g, const QString& id, IPageWorkerLayer* l, int z) {
-            return std::unique_ptr<TVellComponent>(TVellComponent::Construct<TUserLibTestPicture>(g, id, l, z).release());
-        });
-    }
-    ~TUserLibPictureKind() { TVellFactory::RegisterKindClass("Image", Original); }
-    TVellComCreator Original = TVellFactory::FindKind("Image")->Create;
+struct TUserLibPictureKind : TKindOverride<TUserLibTestPicture> {
+    TUserLibPictureKind() : TKindOverride("Image") {}
 };
 
 // The rectangle of the thumbnail's painted pixels.

@@ -15,6 +15,7 @@
 #include "libraries/icons/UVellSvgAsset.h"
 
 #include "RealWindowFixture.h"
+#include "common/KindOverride.h"
 
 #include <QAction>
 #include <QApplication>
@@ -51,15 +52,8 @@ private:
     QImage FPicture;
 };
 
-struct TFakeImageKind {
-    TFakeImageKind()
-    {
-        TVellFactory::RegisterKindClass("Image", [](IVellGroup* g, const QString& id, IPageWorkerLayer* l, int z) {
-            return std::unique_ptr<TVellComponent>(TVellComponent::Construct<TFakeImageCom>(g, id, l, z).release());
-        });
-    }
-    ~TFakeImageKind() { TVellFactory::RegisterKindClass("Image", Original); }
-    TVellComCreator Original = TVellFactory::FindKind("Image")->Create;
+struct TFakeImageKind : TKindOverride<TFakeImageCom> {
+    TFakeImageKind() : TKindOverride("Image") {}
 };
 
 class MainWindowInsertTest : public TRealWindowTest {
