@@ -171,7 +171,7 @@ void TVellPropPanelContainer::BuildComponentArea()
     auto* sizePos = new QWidget(FLayout_Prop);
     auto* sizePosRow = new QHBoxLayout(sizePos);
     sizePosRow->setContentsMargins(0, 0, 6, 0);
-    sizePosRow->setSpacing(26);
+    sizePosRow->setSpacing(10);
     FPositionPanel = TVellPropPanelBase::CreatePositionPanel(sizePos);
     FSizePanel = TVellPropPanelBase::CreateSizePanel(sizePos);
     FPositionPanel->setFixedWidth(116);
