@@ -143,6 +143,10 @@ protected:
 private:
     void CloneNodesInto(TVellAbstractNode* parentNode, const QList<TVellTreeViewItem*>& items, bool isDeep,
                         QList<TVellAbstractNode*>& copies);
+    // Closed items for the copies under parentItem from index on (-1: at the
+    // end); every item made, children included, goes to created.
+    QList<TVellTreeViewItem*> CreateCopyItems(const QList<TVellAbstractNode*>& copies, TVellTreeViewItem* parentItem,
+                                              int index, QList<TVellTreeViewItem*>& created);
     // The item an operation aims at: the click item, else the selected one.
     TVellTreeViewItem* TargetItem();
     bool IsMainItem(const TVellTreeViewItem* item) const;

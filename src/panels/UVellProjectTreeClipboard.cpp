@@ -213,18 +213,7 @@ QList<TVellTreeViewItem*> TVellProjectTree::DoPasteCopies(TVellTreeViewItem* tar
     if (TProjectEventAdapter* events = ProjectManager()->Events())
         events->DoProjectPageChangeEvent(GetCurrentOpenPage(), TPageChangeMode::PmOnlySave);
     CloneNodesInto(parentNode, sources, isDeep, copies);
-    int index = isAfter ? target->Index() + 1 : -1;
-    QList<TVellTreeViewItem*> top;
-    const auto record = [&created](TVellTreeViewItem* item) { created << item; };
-    for (TVellAbstractNode* copy : copies) {
-        TVellTreeViewItem* item = CreatePageItem(copy, parentItem, index, record, true, false);
-        if (index >= 0)
-            ++index;
-        item->setExpanded(false);
-        item->CalcShowText();
-        top << item;
-    }
-    return top;
+    return CreateCopyItems(copies, parentItem, isAfter ? target->Index() + 1 : -1, created);
 }
 
 // Cut items move with their nodes; a failure puts both back.

@@ -88,10 +88,19 @@ QList<TVellTreeViewItem*> TVellProjectTree::DoCloneItems(bool isCloneBranch, QLi
     TVellTreeViewItem* parentItem = snapshot.first()->ParentItem();
     TVellAbstractNode* parentNode = parentItem->DataSource();
     CloneNodesInto(parentNode, snapshot, isCloneBranch, copies);
+    return CreateCopyItems(copies, parentItem, insertIndex, created);
+}
+
+QList<TVellTreeViewItem*> TVellProjectTree::CreateCopyItems(const QList<TVellAbstractNode*>& copies,
+                                                            TVellTreeViewItem* parentItem, int index,
+                                                            QList<TVellTreeViewItem*>& created)
+{
     QList<TVellTreeViewItem*> top;
     const auto record = [&created](TVellTreeViewItem* item) { created << item; };
     for (TVellAbstractNode* copy : copies) {
-        TVellTreeViewItem* item = CreatePageItem(copy, parentItem, insertIndex++, record, true, false);
+        TVellTreeViewItem* item = CreatePageItem(copy, parentItem, index, record, true, false);
+        if (index >= 0)
+            ++index;
         item->setExpanded(false);
         item->CalcShowText();
         top << item;
