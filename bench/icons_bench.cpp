@@ -3,6 +3,7 @@
 // alone: the difference is what parsing the indexes and building the icons
 // costs.
 #include "libraries/icons/UIconManager.h"
+#include "BenchPaths.h"
 
 #include "PCommon/Pages/UZipFileEx.h"
 

@@ -11,6 +11,7 @@
 //   three-widget window is no floor in a warm process: against it the ratio
 //   only counts how many widgets the window has.)
 #include "Karvex/EncryptUtils.h"
+#include "BenchPaths.h"
 #include "Karvex/Logger.h"
 #include "Libs/QxComs/UDialogAlertService.h"
 #include "Libs/QxComs/UDialogFileService.h"

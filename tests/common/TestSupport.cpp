@@ -1,4 +1,5 @@
 #include "common/TestSupport.h"
+#include "TestPaths.h"
 
 #include <QCoreApplication>
 #include <QDir>

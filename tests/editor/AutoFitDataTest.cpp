@@ -1,6 +1,7 @@
 // The auto-fill data: the category store read from its configuration, the
 // unpacking of the resource archive, and the text and picture values.
 #include "AutoFitTestSupport.h"
+#include "TestPaths.h"
 
 #include "editor/UAutoFitCategorySet.h"
 #include "editor/UAutoFitImageResourceBuilder.h"

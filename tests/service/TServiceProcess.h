@@ -2,6 +2,7 @@
 // Runs the built plotvane-service for a test: on a free port, with its data in
 // a fresh folder, stopped (and checked to stop cleanly) at the end.
 #include "common/TestSupport.h"
+#include "TestPaths.h"
 
 #include <QDeadlineTimer>
 #include <QProcess>

@@ -3,6 +3,7 @@
 // with its own data folder, a fresh profile, a display that records what it
 // was asked to show (and can act as the user would), and an observer.
 #include "service/TServiceProcess.h"
+#include "TestPaths.h"
 
 #include "Karvex/Http/HttpHooks.h"
 #include "Karvex/Http/ServiceSettings.h"

@@ -1,4 +1,5 @@
 #include "Libs/QxLib/UUserInfoChange.h"
+#include "TestPaths.h"
 #include "PCommon/Instances/UInstanceChannel.h"
 #include "PCommon/Instances/UMultiInstanceManager.h"
 #include "common/TestSupport.h"

@@ -4,6 +4,7 @@
 // tests/fuzz/regressions/<target>/; an input that crashed before its fix
 // would end this program.
 #include "FuzzEntries.h"
+#include "TestPaths.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,6 @@
 // Icons and avatars drawn from the real icon packages, as a page shows them.
 #include "libraries/icons/UIconManager.h"
+#include "TestPaths.h"
 
 #include "common/TestSupport.h"
 #include "components/UVellComExtsAvatar.h"

@@ -2,6 +2,7 @@
 // the recent-icon file and the icon manager, on packages the tests write and
 // on the program's real packages.
 #include "IconTestPackages.h"
+#include "TestPaths.h"
 
 #include "libraries/icons/UIconAssetAdapters.h"
 #include "libraries/icons/UIconLibDocument.h"

@@ -1,6 +1,7 @@
 // The icon side panel: the tag panel's layout, the pickers' lists, mouse and
 // key handling, the zoomer's text, and a look at the whole panel.
 #include "libraries/icons/panel/FrameClassicIcons.h"
+#include "TestPaths.h"
 #include "libraries/icons/panel/FrameIconPanel.h"
 #include "libraries/icons/panel/FrameVectorIcons.h"
 #include "libraries/icons/panel/UIconZoomer.h"
