@@ -1,5 +1,7 @@
 #include "editor/UAutoFitPlaceholderText.h"
 
+#include <QStringList>
+
 #include <algorithm>
 
 namespace {

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+using UPlotvaneOptionsTypes::TVellPlatform;
+
 namespace {
 
 // On-screen sizes, in pixels.

@@ -38,7 +38,7 @@ public:
     float MaxVScrollValue() const;
     void SetScaleValue(float value);
     // Phones and tablets get thin bars, the others ordinary ones.
-    void SetProjectPlatform(TVellPlatform value);
+    void SetProjectPlatform(UPlotvaneOptionsTypes::TVellPlatform value);
     // Whether the view scrolls on that axis at all.
     bool IsShowHScrollBar() const { return FIsShowHScrollBar; }
     void SetIsShowHScrollBar(bool value);
@@ -88,7 +88,7 @@ private:
     float FHScrollValue = 0;
     float FVScrollValue = 0;
     float FScaleValue = 1;
-    TVellPlatform FPlatform = TVellPlatform::MtWeb;
+    UPlotvaneOptionsTypes::TVellPlatform FPlatform = UPlotvaneOptionsTypes::TVellPlatform::MtWeb;
     bool FIsShowHScrollBar = true;
     bool FIsShowVScrollBar = true;
     TDragPart FDragPart = TDragPart::None;

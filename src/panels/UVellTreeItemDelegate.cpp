@@ -3,6 +3,7 @@
 #include "panels/UVellTreeView.h"
 
 #include <QPainter>
+#include <QPainterPath>
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "panels/props/ULinkListDragButton.h"
 #include "panels/props/UPageLinkPanel.h"
 
+#include <QCheckBox>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>

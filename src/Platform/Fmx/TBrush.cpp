@@ -1,6 +1,7 @@
 #include "Platform/Fmx/TBrush.h"
 
 #include <QLinearGradient>
+#include <QPainter>
 #include <QRadialGradient>
 
 #include <algorithm>

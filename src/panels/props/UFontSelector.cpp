@@ -1,5 +1,6 @@
 #include "panels/props/UFontSelector.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QMouseEvent>
 #include <QPainter>

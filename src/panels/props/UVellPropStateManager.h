@@ -5,6 +5,7 @@
 // that state. It has a builder of its own, whose reports carry the state.
 #include "panels/props/UPropertyValueBuilder.h"
 
+#include <QFrame>
 #include <QPointer>
 #include <QString>
 

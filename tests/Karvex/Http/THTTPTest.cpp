@@ -7,6 +7,8 @@
 #include "Karvex/Http/THttpTestSupport.h"
 #include "common/TestSupport.h"
 
+#include <QDir>
+
 #include <optional>
 
 using namespace TestSupport;
