@@ -39,7 +39,10 @@ bool TDeadlineServer::process_and_close_socket(socket_t sock)
         stream.SetReadDeadline(stream.Now() + FRequestDeadline);
         bool closed = false;
         ok = process_request(stream, left == 1, closed, {});
-        if (!ok || closed)
+        // A request that ran out of time got its 408; what the client sends
+        // after it is the rest of that request, not a new one, so waiting for
+        // it would only hold a worker for another deadline.
+        if (!ok || closed || stream.DeadlinePassed())
             break;
     }
     GCurrentStream = nullptr;

@@ -17,7 +17,9 @@
 #include <httplib.h>
 
 #include <iostream>
+#include <mutex>
 #include <stdexcept>
+#include <string>
 
 namespace PlvService {
 
@@ -25,6 +27,8 @@ namespace {
 
 const char* const KHost = "127.0.0.1";
 const char* const KJsonType = "application/json; charset=utf-8";
+// Workers that serve connections; idle ones cost a small stack each.
+constexpr size_t KWorkers = 64;
 
 // The program's other endpoints, answered with "not available yet" until the
 // service grows them.
@@ -62,10 +66,16 @@ std::string Printable(const std::string& text)
 }
 
 // Method, path (never the query, which holds tokens and signatures) and outcome.
+// Workers log at once: each line is built first and written whole, so that
+// the lines of concurrent requests never run into each other.
 void LogRequest(const httplib::Request& request, const TRouteResult& result)
 {
-    std::cerr << Printable(request.method) << ' ' << Printable(request.path) << " -> " << result.HttpStatus << " code "
-              << result.Code << std::endl;
+    const std::string line = Printable(request.method) + ' ' + Printable(request.path) + " -> "
+        + std::to_string(result.HttpStatus) + " code " + std::to_string(result.Code) + '\n';
+    static std::mutex logLock;
+    const std::lock_guard<std::mutex> hold(logLock);
+    std::cerr.write(line.data(), std::streamsize(line.size()));
+    std::cerr.flush();
 }
 
 QString PrepareDataFolder(const QString& folder)
@@ -164,6 +174,10 @@ struct TServiceServer::TImpl {
 
     void ConfigureServer()
     {
+        // Every connection holds a worker while its request arrives (at most
+        // the request deadline); with as few workers as cores, a handful of
+        // slow clients kept every other request waiting for their deadlines.
+        Server.new_task_queue = [] { return new httplib::ThreadPool(KWorkers); };
         Server.set_payload_max_length(Options.MaxBodyBytes);
         Server.set_write_timeout(5, 0);
         const auto serve = [this](const httplib::Request& q, httplib::Response& r) { Serve(q, r); };

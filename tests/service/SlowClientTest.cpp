@@ -1,0 +1,147 @@
+// Clients that trickle their requests: they get their 408 and lose their
+// connection, and meanwhile the service keeps answering everyone else.
+#include "service/ServiceClient.h"
+
+#include <QElapsedTimer>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <iostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// Connections that send a request line and then one header byte every
+// 200 ms, from one thread, until the test ends or the service closes them.
+class TSlowClients {
+public:
+    TSlowClients(int port, int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(uint16_t(port));
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            if (::connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+                ::close(sock);
+                continue;
+            }
+            const char start[] = "GET /v5/test/proxy HTTP/1.1\r\nHost: x\r\nX-Slow: ";
+            ::send(sock, start, sizeof start - 1, MSG_NOSIGNAL);
+            FSockets.push_back(sock);
+        }
+        FTrickle = std::thread([this] {
+            while (!FStop) {
+                for (const int sock : FSockets)
+                    ::send(sock, "a", 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            }
+        });
+    }
+    ~TSlowClients()
+    {
+        FStop = true;
+        FTrickle.join();
+        for (const int sock : FSockets)
+            ::close(sock);
+    }
+    size_t Count() const { return FSockets.size(); }
+    int Socket(size_t i) const { return FSockets[i]; }
+
+private:
+    std::vector<int> FSockets;
+    std::atomic<bool> FStop{false};
+    std::thread FTrickle;
+};
+
+// What the service sends on one connection until it closes it (or the wait ends).
+std::string ReadUntilClosed(int sock, int waitMs)
+{
+    std::string received;
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < waitMs) {
+        pollfd entry{sock, POLLIN, 0};
+        if (::poll(&entry, 1, 100) <= 0)
+            continue;
+        char buffer[4096];
+        const ssize_t n = ::recv(sock, buffer, sizeof buffer, 0);
+        if (n <= 0)
+            return received + "<closed>";
+        received.append(buffer, size_t(n));
+    }
+    return received;
+}
+
+} // namespace
+
+TEST(SlowClients, GetTheir408AndLoseTheConnection)
+{
+    TServiceProcess service(TestSupport::NewTempFolder(), {QStringLiteral("--request-deadline"), QStringLiteral("2000")});
+    ASSERT_TRUE(service.IsRunning());
+    QElapsedTimer timer;
+    timer.start();
+    TSlowClients slow(service.Port(), 2);
+    ASSERT_EQ(slow.Count(), 2u);
+    // Closed with the 408 at the deadline; the old loop took what came after
+    // the 408 for a new request and waited a second deadline for it.
+    for (size_t i = 0; i < slow.Count(); ++i) {
+        const std::string received = ReadUntilClosed(slow.Socket(i), int(std::max<qint64>(0, 3200 - timer.elapsed())));
+        EXPECT_EQ(received.rfind("HTTP/1.1 408", 0), 0u) << received;
+        EXPECT_TRUE(received.ends_with("<closed>")) << received << " after " << timer.elapsed() << " ms";
+    }
+}
+
+// A bounded number of local connections: 16 slow ones and one normal client.
+TEST(SlowClients, SixteenOfThemDoNotHoldUpANormalRequest)
+{
+    TServiceProcess service;
+    ASSERT_TRUE(service.IsRunning());
+    TSlowClients slow(service.Port(), 16);
+    ASSERT_EQ(slow.Count(), 16u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // every slow one holds its worker
+    TServiceClient client(service);
+    QElapsedTimer timer;
+    timer.start();
+    const TRawReply reply = client.Get("/test/proxy");
+    const qint64 answerMs = timer.elapsed();
+    std::cout << "[ figure   ] normal request answered in " << answerMs << " ms while " << slow.Count()
+              << " slow clients hang on (bound 5000 ms)" << std::endl;
+    EXPECT_EQ(reply.Status, 200);
+    // Before, it waited for the slow clients' deadlines (10 s and more).
+    EXPECT_LT(answerMs, 5000);
+}
+
+TEST(SlowClients, LogLinesOfConcurrentRequestsStayWhole)
+{
+    TServiceProcess service;
+    ASSERT_TRUE(service.IsRunning());
+    std::vector<std::thread> clients;
+    for (int i = 0; i < 12; ++i)
+        clients.emplace_back([&service, i] {
+            TServiceClient client(service);
+            for (int n = 0; n < 8; ++n)
+                client.Get("/test/proxy?n=" + std::to_string(i) + "-" + std::to_string(n));
+        });
+    for (std::thread& client : clients)
+        client.join();
+    service.Stop();
+    const QStringList lines = service.ErrorOutput().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.size(), 12 * 8);
+    const QRegularExpression whole(QStringLiteral("^GET /v5/test/proxy -> 200 code -?\\d+$"));
+    for (const QString& line : lines)
+        EXPECT_TRUE(whole.match(line).hasMatch()) << line.toStdString();
+}
