@@ -2,6 +2,7 @@
 #include "Karvex/NestingLimits.h"
 
 #include "Karvex/Error.h"
+#include "PCommon/Pages/UZipEntryLimits.h"
 #include "components/UVellComponent.h"
 
 #include <pugixml.hpp>
@@ -75,6 +76,12 @@ QString TComponentCommandBase::Unpack(const QByteArray& source)
         stream.avail_out = sizeof buffer;
         result = inflate(&stream, Z_NO_FLUSH);
         raw.append(buffer, qsizetype(sizeof buffer - stream.avail_out));
+        // A record is a component sheet: held to the bound of any document
+        // inflated from an archive, so a few packed bytes cannot ask for gigabytes.
+        if (raw.size() > TZipEntryLimits::DocumentCap) {
+            inflateEnd(&stream);
+            throw EPlainError(QStringLiteral("Component record is larger than %1 bytes.").arg(TZipEntryLimits::DocumentCap));
+        }
         if (result == Z_OK && stream.avail_in == 0 && stream.avail_out != 0)
             break; // truncated stream: no more input yet not at its end
     }

@@ -11,6 +11,7 @@
 #include "PCommon/Pages/UVellImagesWrapper.h"
 #include "PCommon/Pages/UVellAbstractPage.h"
 #include "PCommon/Pages/UVellModules.h"
+#include "PCommon/Pages/UZipFileEx.h"
 #include "Platform/Rtl/TSafeFile.h"
 
 #include <QBuffer>
@@ -121,8 +122,15 @@ void TVellDocument::ReadImagesIndex()
         }
         const QString path = ImageCachePath(key);
         DropStaleCacheFile(path);
-        if (!QFile::exists(path))
-            ExtractImageToCache(key, path);
+        try {
+            if (!QFile::exists(path))
+                ExtractImageToCache(key, path);
+        } catch (const EZipEntryTooLarge& tooLarge) {
+            // One picture past its bound costs that picture, not the project.
+            TLogger::GetInstance()->Warn("ReadImagesIndex: " + tooLarge.Message());
+            dropped << key;
+            continue;
+        }
         FImageList->GetItems(key)->CachePath = path;
     }
     for (const QString& key : FImageList->Keys())

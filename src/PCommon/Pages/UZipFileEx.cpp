@@ -1,5 +1,7 @@
 #include "PCommon/Pages/UZipFileEx.h"
 
+#include "PCommon/Pages/UZipEntryLimits.h"
+
 #include <QBuffer>
 #include <QDateTime>
 #include <QDir>
@@ -158,7 +160,9 @@ QByteArray InflateRead(QIODevice& archive, qint64 compressedSize, qint64 uncompr
         FailRead();
     std::unique_ptr<z_stream, int (*)(z_stream*)> guard(&z, inflateEnd);
     QByteArray result;
-    result.reserve(qsizetype(qMin<qint64>(uncompressedSize, 64 * 1024 * 1024)));
+    // Deflate expands at most about 1032 times: a declared size beyond that is
+    // a lie, and must not be what the reservation follows.
+    result.reserve(qsizetype(qMin<qint64>(uncompressedSize, qMin<qint64>(compressedSize * 1032 + 1024, 64 * 1024 * 1024))));
     QByteArray out(int(ChunkSize), Qt::Uninitialized);
     qint64 left = compressedSize;
     int rc = Z_OK;
@@ -468,6 +472,18 @@ void TZipFileEx::RequireWriting() const
         Fail(QStringLiteral("File must be open for writing"));
 }
 
+void TZipFileEx::RequireWithinCap(const TZipHeader& header) const
+{
+    const QString name = DecodeName(header.FileName);
+    const TZipEntryKind kind = TZipEntryLimits::KindOf(name);
+    if (qint64(header.UncompressedSize) > TZipEntryLimits::CapOf(kind))
+        throw EZipEntryTooLarge(QStringLiteral("The zip entry %1 declares %2 bytes, more than the %3 bytes a %4 entry may hold; it was not read.")
+                                    .arg(name)
+                                    .arg(header.UncompressedSize)
+                                    .arg(TZipEntryLimits::CapOf(kind))
+                                    .arg(TZipEntryLimits::KindName(kind)));
+}
+
 QByteArray TZipFileEx::EncodeName(const QString& name) const
 {
     if (FUTF8Support)
@@ -567,6 +583,7 @@ QByteArray TZipFileEx::Read(int index)
     // Sizes from a damaged directory must not make us allocate or read past the entry data.
     if (FStartFileData + qint64(h.LocalHeaderOffset) + h.CompressedSize > FEndFileData)
         FailRead();
+    RequireWithinCap(h);
     SeekTo(*FStream, FStartFileData + h.LocalHeaderOffset);
     TReader r(ReadExactly(*FStream, LocalHeaderSize));
     if (r.U32() != LocalSignature)
@@ -720,6 +737,7 @@ std::unique_ptr<QIODevice> TZipFileEx::Read(int index, TZipHeader& localHeader)
     const TZipHeader h = GetFileInfo(index); // refuses an index outside the entries
     if (FStartFileData + qint64(h.LocalHeaderOffset) + h.CompressedSize > FEndFileData)
         FailRead();
+    RequireWithinCap(h);
     SeekTo(*FStream, FStartFileData + h.LocalHeaderOffset);
     TReader r(ReadExactly(*FStream, LocalHeaderSize));
     if (r.U32() != LocalSignature)

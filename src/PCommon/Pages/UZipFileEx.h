@@ -26,6 +26,13 @@ public:
     using EPlainError::EPlainError;
 };
 
+// An entry that declares more than its kind may inflate to (UZipEntryLimits.h):
+// refused unread, so that readers can skip such an entry and keep the rest.
+class EZipEntryTooLarge : public EZipException {
+public:
+    using EZipException::EZipException;
+};
+
 struct TZipHeader {
     uint16_t MadeByVersion = 0;
     uint16_t RequiredVersion = 0;
@@ -77,6 +84,8 @@ public:
     int IndexOf(const QString& name) const;
     const TZipHeader& GetFileInfo(int index) const;
 
+    // Reads refuse (EZipEntryTooLarge) an entry that declares more than its
+    // kind may hold, and stop as soon as the data passes the declared size.
     QByteArray Read(const QString& name);
     QByteArray Read(int index);
     void Read(const QString& name, QIODevice& stream);
@@ -117,6 +126,7 @@ private:
     void RequireOpen() const;
     void RequireReading() const;
     void RequireWriting() const;
+    void RequireWithinCap(const TZipHeader& header) const;
     void ReadCentralDirectory();
     void WriteCentralDirectory();
     void AddHeader(QIODevice& source, TZipHeader header);

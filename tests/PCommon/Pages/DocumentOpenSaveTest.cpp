@@ -11,6 +11,7 @@
 #include "PCommon/Pages/UVellModules.h"
 #include "PCommon/Pages/UVellPage.h"
 #include "common/TestSupport.h"
+#include "TestPaths.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -607,6 +608,27 @@ TEST_F(DocumentOpenSaveTest, AKeyWithoutItsEntryLeavesTheDocument)
     EXPECT_EQ(doc->ImageList().Count(), 0);
     EXPECT_EQ(doc->FindPageByID(P1)->ImageList().Count(), 0);
     EXPECT_FALSE(Entries(Save(*doc))["Main.vdk"].contains("<image "));
+}
+
+// The saved inflate bombs (tools/make_inflate_bombs.py): the seed project
+// with one entry declaring a gigabyte. The index is the project, so the
+// project is refused, naming it; a picture costs only itself.
+TEST_F(DocumentOpenSaveTest, AnEntryDeclaringAGigabyteRefusesTheProjectOrCostsOnlyThatPicture)
+{
+    const QString folder = QStringLiteral(PLV_FUZZ_REGRESSIONS "/project/");
+    const QByteArray indexBomb = ReadAll(folder + "hostile-index-declares-1gib.vd");
+    ASSERT_FALSE(indexBomb.isEmpty());
+    EXPECT_NE(OpenError(indexBomb).find("zip entry Main.vdk declares 1073741824 bytes"), std::string::npos)
+        << OpenError(indexBomb);
+
+    const QByteArray pictureBomb = ReadAll(folder + "hostile-picture-declares-1gib.vd");
+    ASSERT_FALSE(pictureBomb.isEmpty());
+    QFile::remove(TVellDocument::ImageCachePath(QStringLiteral("41FA08C7B5145371066DEB9E899E34E9.png")));
+    std::unique_ptr<TVellDocument> doc = Open(pictureBomb);
+    EXPECT_EQ(doc->ImageList().Count(), 0);
+    ASSERT_NE(doc->FindPageByID(P1), nullptr);
+    EXPECT_EQ(doc->FindPageByID(P1)->ImageList().Count(), 0);
+    EXPECT_NE(doc->FindPageByID(P2), nullptr);
 }
 
 TEST_F(DocumentOpenSaveTest, AStaleCacheFileIsExtractedAgainAndAFreshOneIsKept)

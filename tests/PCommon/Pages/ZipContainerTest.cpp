@@ -1,4 +1,5 @@
 #include "PCommon/Pages/UZipFileEx.h"
+#include "PCommon/Pages/UZipEntryLimits.h"
 #include "common/TestSupport.h"
 
 #include <QBuffer>
@@ -7,6 +8,12 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
+
+#include <iostream>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 using TestSupport::NewTempFolder;
 using TestSupport::ReadAll;
@@ -389,4 +396,111 @@ TEST(ZipContainerTest, ModesAndArgumentsAreChecked)
     EXPECT_EQ(ZipErrorOf([&] { zip.Add(QByteArray("y"), "y"); }), "File must be open for writing");
     EXPECT_EQ(ZipErrorOf([&] { zip.Read(5); }), "The specified file was not found");
     EXPECT_EQ(TZipFileEx::CompressionMethodName(99), "Unknown");
+}
+
+namespace {
+
+// An archive in memory whose entries declare the given sizes in the central
+// directory (the local headers are not read for sizes); the data stays real.
+QByteArray ArchiveDeclaring(const std::vector<std::pair<TEntry, qint64>>& entries)
+{
+    QByteArray archive;
+    QBuffer buffer(&archive);
+    buffer.open(QIODevice::ReadWrite);
+    TZipFileEx zip;
+    zip.Open(&buffer, TZipMode::zmWrite);
+    for (const auto& [entry, declared] : entries)
+        zip.Add(entry.Bytes, entry.Name, entry.Method);
+    zip.Close();
+    qsizetype at = 0;
+    for (const auto& [entry, declared] : entries) {
+        at = archive.indexOf(QByteArray("PK\x01\x02", 4), at);
+        const quint32 size = quint32(declared);
+        for (int i = 0; i < 4; ++i)
+            archive[at + 24 + i] = char((size >> (8 * i)) & 0xFF);
+        ++at;
+    }
+    return archive;
+}
+
+// What reading one entry by each way of reading it raises: the whole entry,
+// the inflating stream read to its end, and extraction to a folder.
+std::vector<std::string> ReadErrors(QByteArray archive, const QString& name)
+{
+    QBuffer buffer(&archive);
+    buffer.open(QIODevice::ReadOnly);
+    TZipFileEx zip;
+    zip.Open(&buffer, TZipMode::zmRead);
+    const int index = zip.IndexOf(name);
+    std::vector<std::string> errors;
+    errors.push_back(ZipErrorOf([&] { zip.Read(index); }));
+    errors.push_back(ZipErrorOf([&] {
+        TZipHeader local;
+        std::unique_ptr<QIODevice> stream = zip.Read(index, local);
+        while (stream->read(65536).size() > 0) {
+        }
+        if (!stream->errorString().isEmpty() && stream->errorString() != "Unknown error")
+            throw EZipException(stream->errorString());
+    }));
+    errors.push_back(ZipErrorOf([&] { zip.Extract(index, NewTempFolder()); }));
+    return errors;
+}
+
+} // namespace
+
+TEST(ZipEntryLimitsTest, KindFollowsTheNameAndPicturesMayHoldMore)
+{
+    const std::pair<const char*, TZipEntryKind> cases[] = {
+        {"Main.vdk", TZipEntryKind::Document},
+        {"VBX/11111111-1111-1111-1111-111111111111.vbx", TZipEntryKind::Document},
+        {"Config/Colors.xml", TZipEntryKind::Document},
+        {"Vell.property", TZipEntryKind::Document},
+        {"no-extension", TZipEntryKind::Document},
+        {"pictures.png/inside", TZipEntryKind::Document},
+        {"0EDCD3EB/41FA08C7B5145371066DEB9E899E34E9.png", TZipEntryKind::Picture},
+        {"icons/Arrow.SVG", TZipEntryKind::Picture},
+        {"photo.jpeg", TZipEntryKind::Picture},
+        {"data.vd", TZipEntryKind::Picture},
+    };
+    for (const auto& [name, kind] : cases)
+        EXPECT_EQ(TZipEntryLimits::KindOf(name), kind) << name;
+    EXPECT_GT(TZipEntryLimits::PictureCap, TZipEntryLimits::DocumentCap);
+    std::cout << "[ figure   ] one zip entry may inflate to " << TZipEntryLimits::DocumentCap
+              << " bytes (index, page, settings) or " << TZipEntryLimits::PictureCap << " bytes (picture, archive)"
+              << std::endl;
+}
+
+TEST(ZipContainerTest, EntriesDeclaringMoreThanTheirKindMayHoldAreRefusedByNameAndTheRestReads)
+{
+    const qint64 gib = 1024LL * 1024 * 1024;
+    const QByteArray small = Compressible(5000);
+    const QByteArray archive = ArchiveDeclaring({
+        {{"Main.vdk", small, zcDeflate}, gib},
+        {{"VBX/page.vbx", small, zcDeflate}, TZipEntryLimits::DocumentCap + 1},
+        {{"pictures/big.png", small, zcStored}, TZipEntryLimits::PictureCap + 1},
+        {{"pictures/plain.png", small, zcDeflate}, small.size()},
+    });
+    const std::pair<QString, qint64> refused[] = {
+        {"Main.vdk", gib},
+        {"VBX/page.vbx", TZipEntryLimits::DocumentCap + 1},
+        {"pictures/big.png", TZipEntryLimits::PictureCap + 1},
+    };
+    for (const auto& [name, declared] : refused) {
+        SCOPED_TRACE(name.toStdString());
+        for (const std::string& error : ReadErrors(archive, name)) {
+            EXPECT_NE(error.find("zip entry " + name.toStdString() + " declares " + std::to_string(declared)), std::string::npos)
+                << error;
+        }
+    }
+    for (const std::string& error : ReadErrors(archive, "pictures/plain.png"))
+        EXPECT_EQ(error, "no error");
+}
+
+TEST(ZipContainerTest, DataPastTheDeclaredSizeEndsTheReadAsDamaged)
+{
+    // 8 MiB of zeros behind a declared kilobyte: refused as a damaged entry
+    // once the inflated data passes the kilobyte, whichever way it is read.
+    const QByteArray archive = ArchiveDeclaring({{{"Main.vdk", QByteArray(8 * 1024 * 1024, '\0'), zcDeflate}, 1024}});
+    for (const std::string& error : ReadErrors(archive, "Main.vdk"))
+        EXPECT_TRUE(error == "Error reading zip file" || error == "CRC error in zip entry") << error;
 }

@@ -1,0 +1,30 @@
+#include "PCommon/Pages/UZipEntryLimits.h"
+
+#include <QStringList>
+
+TZipEntryKind TZipEntryLimits::KindOf(const QString& entryName)
+{
+    // Pictures of every format the program stores, and the archives that
+    // template and library packages carry inside them.
+    static const QStringList large = {
+        QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("gif"),
+        QStringLiteral("bmp"), QStringLiteral("webp"), QStringLiteral("ico"), QStringLiteral("svg"),
+        QStringLiteral("tif"), QStringLiteral("tiff"), QStringLiteral("vd"), QStringLiteral("zip"),
+    };
+    const qsizetype dot = entryName.lastIndexOf(QLatin1Char('.'));
+    const qsizetype slash = entryName.lastIndexOf(QLatin1Char('/'));
+    if (dot < 0 || dot < slash)
+        return TZipEntryKind::Document;
+    const QString suffix = entryName.mid(dot + 1).toLower();
+    return large.contains(suffix) ? TZipEntryKind::Picture : TZipEntryKind::Document;
+}
+
+qint64 TZipEntryLimits::CapOf(TZipEntryKind kind)
+{
+    return kind == TZipEntryKind::Picture ? PictureCap : DocumentCap;
+}
+
+QString TZipEntryLimits::KindName(TZipEntryKind kind)
+{
+    return kind == TZipEntryKind::Picture ? QStringLiteral("picture") : QStringLiteral("document");
+}
