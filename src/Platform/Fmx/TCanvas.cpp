@@ -1,6 +1,7 @@
 #include "Platform/Fmx/TCanvas.h"
 
 #include "Platform/Fmx/TPathData.h"
+#include "Platform/Fmx/TTextWrap.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace Fmx {
 
@@ -18,18 +20,9 @@ namespace {
 // Kappa of the cubic Bezier that best approximates a quarter ellipse.
 constexpr qreal Kappa = 0.5522847498;
 
-// Text is laid out for a 72-dpi device, where Qt's point sizes equal
-// logical pixels; layouts keep the glyph sizes of this device when drawn on
-// any other, so the same text measures the same on screen, image and paper.
 QPaintDevice* TextDevice()
 {
-    static QImage device = [] {
-        QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
-        image.setDotsPerMeterX(qRound(72 / 0.0254));
-        image.setDotsPerMeterY(qRound(72 / 0.0254));
-        return image;
-    }();
-    return &device;
+    return TextLayoutDevice();
 }
 
 // ---- rounded rectangle outline ----
@@ -127,32 +120,6 @@ QString TrimTrailingBlanks(QString text)
     return text;
 }
 
-void WrapParagraph(const QString& paragraph, const QFont& font, qreal width, std::vector<QString>& out)
-{
-    // The layout measures a line a pixel wider than the font metrics (it
-    // counts the last glyph's overhang); a paragraph that TextWidth says
-    // fits must stay one line, and wrapped lines get the same allowance.
-    const QFontMetricsF metrics(font, TextDevice());
-    if (metrics.horizontalAdvance(paragraph) <= width) {
-        out.push_back(paragraph);
-        return;
-    }
-    width += 1;
-    QTextLayout layout(paragraph, font, TextDevice());
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    const size_t before = out.size();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(std::max<qreal>(width, 0));
-        out.push_back(TrimTrailingBlanks(paragraph.mid(line.textStart(), line.textLength())));
-    }
-    layout.endLayout();
-    if (out.size() == before)
-        out.push_back(QString());
-}
-
 // Shortens text until it and an ellipsis fit width: by characters, or by
 // whole words (falling back to characters when the first word is too long).
 QString Elide(const QString& text, const QFontMetricsF& metrics, qreal width, TTextTrimming trimming, bool force)
@@ -189,7 +156,7 @@ TTextBlock LayoutText(const QString& text, const QFont& font, const QSizeF& box,
     std::vector<QString> texts;
     for (const QString& paragraph : Paragraphs(text)) {
         if (wordWrap)
-            WrapParagraph(paragraph, font, box.width(), texts);
+            TTextWrap::WrapParagraph(paragraph, font, box.width(), texts);
         else
             texts.push_back(paragraph);
     }
@@ -227,6 +194,31 @@ void PaintTextLine(QPainter& painter, const QString& text, const QFont& font, co
     layout.endLayout();
     if (line.isValid())
         layout.draw(&painter, topLeft + QPointF(0, ascent - line.ascent()));
+}
+
+// The lines of a block whose top is at top that can reach the painter's
+// clip (or its device): a long text drawn in a small area lays out and
+// paints only those. A line may paint a little outside its pitch (tall
+// fallback glyphs), so one line more is kept on each side.
+std::pair<size_t, size_t> PaintableLines(const QPainter& painter, qreal top, const TTextBlock& block)
+{
+    const size_t count = block.Lines.size();
+    if (block.LineHeight <= 0 || !painter.device())
+        return {0, count};
+    bool invertible = false;
+    const QTransform inverse = painter.worldTransform().inverted(&invertible);
+    if (!invertible)
+        return {0, count};
+    const QPaintDevice* device = painter.device();
+    const QRectF visible = painter.hasClipping()
+        ? painter.clipBoundingRect()
+        : inverse.mapRect(QRectF(0, 0, device->width(), device->height()));
+    const qreal firstLine = std::floor((visible.top() - top) / block.LineHeight) - 1;
+    const qreal endLine = std::ceil((visible.bottom() - top) / block.LineHeight) + 1;
+    if (!std::isfinite(firstLine) || !std::isfinite(endLine))
+        return {0, count};
+    const auto clampLine = [count](qreal line) { return size_t(std::clamp<qreal>(line, 0, qreal(count))); };
+    return {clampLine(firstLine), clampLine(endLine)};
 }
 
 qreal AlignOffset(TTextAlign align, qreal space, qreal size)
@@ -633,11 +625,12 @@ void TCanvas::FillText(const QRectF& rect, const QString& text, bool wordWrap, f
     FPainter.save();
     FPainter.setOpacity(FPainter.opacity() * std::min(opacity, 1.0f));
     FPainter.setPen(QPen(FFill.ToQBrush(rect), 0));
-    qreal y = rect.top() + AlignOffset(vertAlign, rect.height(), block.Height());
-    for (const TTextLine& line : block.Lines) {
+    const qreal top = rect.top() + AlignOffset(vertAlign, rect.height(), block.Height());
+    const auto [first, end] = PaintableLines(FPainter, top, block);
+    for (size_t i = first; i < end; ++i) {
+        const TTextLine& line = block.Lines[i];
         const qreal x = rect.left() + AlignOffset(horizontal, rect.width(), line.Width);
-        PaintTextLine(FPainter, line.Text, font, option, QPointF(x, y), block.Ascent);
-        y += block.LineHeight;
+        PaintTextLine(FPainter, line.Text, font, option, QPointF(x, top + block.LineHeight * qreal(i)), block.Ascent);
     }
     FPainter.restore();
 }

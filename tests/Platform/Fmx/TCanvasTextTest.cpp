@@ -222,3 +222,45 @@ TEST(TCanvasText, ALineThatFitsIsPaintedWhole)
         EXPECT_LT(InkBounds(image).height(), 24) << int(style);
     }
 }
+
+// Only the lines that can show are drawn: the lines in view, wherever the
+// transform or the clip puts them, must still be there.
+TEST(TCanvasText, LinesScrolledIntoViewOrClippedStillPaint)
+{
+    QString text;
+    for (int i = 0; i < 400; ++i)
+        text += QStringLiteral("word%1 ").arg(i);
+    const auto paint = [&text](const QTransform& matrix, const QRectF& clip) {
+        return Render(120, 120, [&](TCanvas& canvas) {
+            canvas.Fill().SetColor(0xFF000000);
+            canvas.Font().Size = 12;
+            canvas.SetMatrix(matrix);
+            if (!clip.isEmpty())
+                canvas.IntersectClipRect(clip);
+            canvas.FillText(QRectF(0, 0, 110, 3000), text, true, 1, {}, TTextAlign::Leading, TTextAlign::Leading,
+                            TTextTrimming::None);
+        });
+    };
+    const struct {
+        const char* Name;
+        QTransform Matrix;
+        QRectF Clip;
+    } cases[] = {
+        {"scrolled", QTransform::fromTranslate(0, -1200), {}},
+        {"scrolled and zoomed", QTransform::fromScale(2, 2) * QTransform::fromTranslate(0, -2400), {}},
+        {"clipped", QTransform::fromTranslate(0, -1200), QRectF(0, 1230, 110, 60)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QRect ink = InkBounds(paint(c.Matrix, c.Clip));
+        ASSERT_FALSE(ink.isEmpty());
+        if (c.Clip.isEmpty()) {
+            EXPECT_LT(ink.top(), 15);
+            EXPECT_GT(ink.bottom(), 105);
+        } else {
+            EXPECT_GE(ink.top(), 29);
+            EXPECT_LE(ink.bottom(), 90);
+            EXPECT_GT(ink.height(), 40);
+        }
+    }
+}
