@@ -32,5 +32,5 @@ mkdir -p "$BUILD/corpus/$target" "$BUILD/crashes/$target"
 export QT_QPA_PLATFORM=offscreen
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$PWD/tests/fuzz/ubsan.supp"
 export LSAN_OPTIONS="suppressions=$PWD/tests/fuzz/lsan.supp"
-exec "$BUILD/fuzz/fuzz_$target" -artifact_prefix="$BUILD/crashes/$target/" -rss_limit_mb=2048 -timeout=20 -max_len=16384 "$@" \
+exec "$BUILD/fuzz/fuzz_$target" -artifact_prefix="$BUILD/crashes/$target/" -rss_limit_mb=2048 -timeout=20 -max_len=32768 "$@" \
   "$BUILD/corpus/$target" "tests/fuzz/regressions/$target"

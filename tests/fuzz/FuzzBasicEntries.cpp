@@ -6,21 +6,59 @@
 #include "Karvex/FileReader.h"
 #include "Karvex/MemIniFile.h"
 #include "Karvex/TextCoding.h"
+#include "PCommon/Consts/UOptionsMigration.h"
+#include "PCommon/Consts/UPlotvaneOptions.h"
 #include "PCommon/Consts/UPlotvaneOptionsFile.h"
 #include "Platform/Fmx/TPathData.h"
 #include "RequestFields.h"
 
 #include <QApplication>
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
 
 namespace FuzzEntries {
 
+namespace {
+
+void WriteScratchFile(const QString& fileName, const QByteArray& bytes)
+{
+    QFile file(fileName);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(bytes);
+}
+
+} // namespace
+
 void OptionsEntry(const uint8_t* data, size_t size)
 {
-    Quietly([&] { ReadAppOptionText(Bytes(data, size)); });
+    const QByteArray bytes = Bytes(data, size);
+    Quietly([&] { ReadAppOptionText(bytes); });
+    // The stream forms: 0 is XML, 1 JSON.
+    for (const int format : {0, 1}) {
+        Quietly([&] {
+            QBuffer buffer;
+            buffer.setData(bytes);
+            buffer.open(QIODevice::ReadOnly);
+            AppOptionFromStream(buffer, format);
+        });
+    }
+    // The bytes as the options file of an older version, migrated into the
+    // current file at start-up, which is then read as the program reads it.
+    Quietly([&] {
+        // A folder of its own each time: a damaged file is kept aside beside it.
+        const QTemporaryDir scratch;
+        const QString folder = scratch.path();
+        WriteScratchFile(folder + QStringLiteral("/options.vko"), bytes);
+        if (NeedsOptionsMigration(folder))
+            MigrateOldOptions(folder);
+        LoadAppOptionFile(folder + QStringLiteral("/options2.vko"));
+        // And as the current file itself.
+        WriteScratchFile(folder + QStringLiteral("/current.vko"), bytes);
+        LoadAppOptionFile(folder + QStringLiteral("/current.vko"));
+    });
 }
 
 void IniEntry(const uint8_t* data, size_t size)

@@ -4,6 +4,7 @@
 #include "FuzzSupport.h"
 
 #include "PCommon/Pages/TMemoryDocument.h"
+#include "PCommon/Pages/UProjectManager.h"
 
 #include "Libs/QxLib/UClipboardText.h"
 #include "PCommon/Pages/UProjectDesktopManagerFactory.h"
@@ -19,6 +20,9 @@
 #include "interactions/UVellInteractionsRegistry.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -45,6 +49,58 @@ TVellProjectParams WorkerParams()
     params.VellPlatform = TVellPlatform::MtWeb;
     params.FDefaultPageSize = QSize(800, 600);
     return params;
+}
+
+// Draws what the canvas shows of the worker's page, into an image of a
+// bounded size (a fuzzed page may be any size).
+void Paint(TVellPageWorker& worker)
+{
+    const QSize size = worker.Size().toSize().boundedTo(QSize(1000, 1000));
+    if (size.isEmpty())
+        return;
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    worker.PaintTo(image);
+}
+
+// What opening a page in the editor does: build its components, draw them
+// and write them back. A few pages only: a fuzzed index may list thousands.
+void BuildAndPaintPages(TVellDocument& doc)
+{
+    int left = 6;
+    for (TVellPage* page : doc.GetAllPages()) {
+        if (left-- == 0)
+            break;
+        Quietly([&] {
+            TVellPageWorker worker(WorkerParams());
+            if (!worker.LoadPage(page, false, false))
+                return;
+            Paint(worker);
+            worker.SavePageComsData(true);
+        });
+    }
+}
+
+// The project manager around the same archive, as the program uses it:
+// open from a file, work on the pages, save over the file, open it again in
+// the same manager (which closes the first document) and close.
+void ThroughProjectManager(const QByteArray& archive)
+{
+    static QTemporaryDir folder;
+    const QString fileName = folder.path() + QStringLiteral("/fuzz.vd");
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(archive) != archive.size())
+        return;
+    file.close();
+    TProjectManager manager;
+    if (!manager.OpenProject(nullptr, nullptr, fileName, false) || !manager.VellDocument())
+        return;
+    BuildAndPaintPages(*manager.VellDocument());
+    if (TVellPage* first = manager.VellDocument()->GetFirstPage())
+        first->SetIsModified(true);
+    Quietly([&] { manager.Save(); });
+    if (manager.OpenProject(nullptr, nullptr, fileName, false))
+        manager.CloseProject();
 }
 
 void LoadContent(TVellPage& page, const QByteArray& bytes)
@@ -117,11 +173,13 @@ void ProjectEntry(const uint8_t* data, size_t size)
         buffer.open(QIODevice::ReadWrite);
         TVellDocument doc;
         doc.Open(buffer, TDocumentOpenMode::omReadWrite, QStringLiteral("Fuzz"));
+        BuildAndPaintPages(doc);
         QByteArray saved;
         QBuffer out(&saved);
         out.open(QIODevice::ReadWrite);
         doc.Write(out, true, true);
     });
+    Quietly([&] { ThroughProjectManager(Bytes(data, size)); });
 }
 
 void PageEntry(const uint8_t* data, size_t size)
@@ -132,8 +190,10 @@ void PageEntry(const uint8_t* data, size_t size)
         TVellPage* page = doc.AddPage(doc.MainModule(), QStringLiteral("Fuzz"));
         LoadContent(*page, Bytes(data, size));
         TVellPageWorker worker(WorkerParams());
-        if (worker.LoadPage(page, false, false))
-            worker.SavePageComsData(true);
+        if (!worker.LoadPage(page, false, false))
+            return;
+        Paint(worker);
+        worker.SavePageComsData(true);
     });
 }
 
@@ -151,6 +211,7 @@ void ClipboardEntry(const uint8_t* data, size_t size)
         TPasteTarget target(worker);
         QList<TVellComponent*> pasted;
         CopyHelper().Paste(target, pasted, true, QPointF(0, 0));
+        Paint(worker);
         worker.SavePageComsData(true);
     });
 }

@@ -16,7 +16,7 @@ namespace FuzzEntries {
 void Prepare();
 
 // Readers below the component layer (library plv_fuzz_basic).
-void OptionsEntry(const uint8_t* data, size_t size);   // the options file
+void OptionsEntry(const uint8_t* data, size_t size);   // the options file: JSON, XML, and an older version's
 void IniEntry(const uint8_t* data, size_t size);       // ini and properties files
 void PathDataEntry(const uint8_t* data, size_t size);  // SVG path data
 void UrlDecodeEntry(const uint8_t* data, size_t size); // URL decoding of the program and the service
@@ -24,9 +24,9 @@ void ServiceEntry(const uint8_t* data, size_t size);   // the service's request 
 
 // Archives, projects, pages and components (library plv_fuzz_documents).
 void ZipEntry(const uint8_t* data, size_t size);       // the zip container, reading and replacing
-void ProjectEntry(const uint8_t* data, size_t size);   // a project archive opened and saved
-void PageEntry(const uint8_t* data, size_t size);      // a page's XML loaded into components
-void ClipboardEntry(const uint8_t* data, size_t size); // a pasted component sheet
+void ProjectEntry(const uint8_t* data, size_t size);   // a project archive opened, its pages built and painted, saved; also through the project manager
+void PageEntry(const uint8_t* data, size_t size);      // a page's XML loaded into components, painted and written back
+void ClipboardEntry(const uint8_t* data, size_t size); // a pasted component sheet, painted
 void MarkupEntry(const uint8_t* data, size_t size);    // text markup of text components
 
 using TEntry = void (*)(const uint8_t* data, size_t size);
