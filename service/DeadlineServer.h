@@ -1,7 +1,7 @@
 #pragma once
 // The HTTP server with a deadline per request: each request must arrive whole
-// (line, headers and body) within the deadline, and an idle connection is
-// closed after the keep-alive time. Every wait also ends soon after Stop, so
+// (line, headers and body) within the deadline, or it is answered 408 and its
+// connection closed; an idle connection is closed after the keep-alive time. Every wait also ends soon after Stop, so
 // the server stops promptly however many clients hang.
 #include <httplib.h>
 

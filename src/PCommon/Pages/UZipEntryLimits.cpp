@@ -26,5 +26,5 @@ qint64 TZipEntryLimits::CapOf(TZipEntryKind kind)
 
 QString TZipEntryLimits::KindName(TZipEntryKind kind)
 {
-    return kind == TZipEntryKind::Picture ? QStringLiteral("picture") : QStringLiteral("document");
+    return kind == TZipEntryKind::Picture ? QStringLiteral("picture or archive") : QStringLiteral("document");
 }

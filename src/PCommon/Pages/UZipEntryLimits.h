@@ -7,6 +7,7 @@
 #include <QString>
 #include <QtGlobal>
 
+// Picture also covers archives inside archives (a template's project).
 enum class TZipEntryKind { Document, Picture };
 
 class TZipEntryLimits {
