@@ -37,9 +37,9 @@ protected:
     void FillPage()
     {
         static const char* const kinds[] = {
-                "BigTitle", "Label", "TextInput", "TextArea", "CheckBox", "RadioButton", "ComboBox", "Button",
+                "Circle", "Label", "TextInput", "TextArea", "CheckBox", "RadioButton", "CompositeComboBox", "Button",
                 "Link", "Shape", "Slider", "Switch", "ProgressBar", "Search", "NumericStepper", "DateTimePicker",
-                "Arrow", "HRule", "Tab", "ButtonBar", "List", "PieChart", "StickyNote", "Webcam",
+                "Arrow", "HRule", "Tab", "ButtonBar", "List", "PieChartEx", "StickyNote", "Calendar",
                 "RedX", "CallOut", "Line", "QRCode", "Icon", "BreadCrumbs"};
         const qreal right = Root().Width() - 8;
         QPointF at(8, 8);
