@@ -1,14 +1,18 @@
 // The editing canvas with a page of 1,000 components: painting the whole
-// page, and loading the page onto the canvas. Each figure is printed beside
+// page, repainting a small part of it (a component moved or recoloured), and
+// loading the page onto the canvas. Each figure is printed beside
 // the same work done by the underlying libraries alone, in the same run:
 // plain QPainter drawing the same rectangles for the repaint, pugixml
 // parsing the page and 1,000 plain controls placed at the components'
-// positions for the load; "ratio" is ours over theirs.
+// positions for the load; "ratio" is ours over theirs. The small repaint is
+// printed beside the whole page painted in the same run, which is what the
+// canvas would do without leaving out the components outside the repaint.
 #include "PCommon/Pages/UVellDocument.h"
 #include "PCommon/Pages/UVellModules.h"
 #include "PCommon/Pages/UVellPage.h"
 #include "PCommon/Pages/UVellPageDocument.h"
 #include "PCommon/Pages/UProjectManagerFactory.h"
+#include "Platform/Fmx/TCanvas.h"
 #include "Platform/Fmx/TControl.h"
 #include "components/UVellComModels.h"
 #include "editor/UVellPageWorker.h"
@@ -135,6 +139,47 @@ void BM_FullRepaint1000(benchmark::State& state)
     state.counters["ratio"] = ours / plain;
 }
 BENCHMARK(BM_FullRepaint1000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The canvas painted as its view repaints it: onto a painter clipped to the
+// part being repainted (none: the whole view).
+void PaintClipped(TVellPageWorker& worker, QImage& image, const QRect& part)
+{
+    QPainter painter(&image);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    if (!part.isNull())
+        painter.setClipRect(part);
+    Fmx::TCanvas canvas(painter);
+    worker.PaintInParent(canvas);
+}
+
+void BM_SmallRepaint1000(benchmark::State& state)
+{
+    TVellDocument doc;
+    TVellPage* page = NewPage(doc, PageXml());
+    TVellPageWorker worker(Params());
+    worker.LoadPage(page, false, false);
+    QImage image(worker.Size().toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    // About one component and its neighbours' edges, in the page's middle.
+    const QRect part(700, 400, 80, 60);
+    double small = 0;
+    double whole = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        PaintClipped(worker, image, part);
+        const auto t1 = Clock::now();
+        PaintClipped(worker, image, QRect());
+        const auto t2 = Clock::now();
+        small += Seconds(t0, t1);
+        whole += Seconds(t1, t2);
+        state.SetIterationTime(Seconds(t0, t1));
+    }
+    const double n = double(state.iterations());
+    state.counters["small_repaint_ms"] = small / n * 1e3;
+    state.counters["paint_everything_ms"] = whole / n * 1e3;
+    state.counters["ratio"] = small / whole;
+}
+BENCHMARK(BM_SmallRepaint1000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Parsing the page and placing plain controls where the components go.
 void PlainLoad(const QByteArray& xml)

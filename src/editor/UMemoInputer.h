@@ -1,9 +1,11 @@
 #pragma once
 // The in-place text editor's multi-line memo: word wrap on, Enter breaks
-// the line, at most MaxLength characters. Keys go to the editor first.
+// the line; typing stops at MaxLength characters (or at the length of a
+// longer text it was given). Keys go to the editor first.
 #include "editor/UTextInputerIntf.h"
 
 #include <QPlainTextEdit>
+#include <QString>
 
 #include <functional>
 
@@ -14,8 +16,8 @@ public:
 
     explicit TMemoInputer(QWidget* parent);
 
-    QString GetText() const override { return toPlainText(); }
-    // Only sets the text (longer texts are cut to MaxLength).
+    QString GetText() const override;
+    // Only sets the text, whole however long; it records nothing.
     void SetText(const QString& value) override;
     void SetFocus() override { setFocus(Qt::OtherFocusReason); }
     void SelectAll() override { selectAll(); }
@@ -28,6 +30,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void LimitLength();
+    void LimitLength(int position, int added);
     bool FLimiting = false;
+    qsizetype FLimit = MaxLength;
+    QString FGiven;
+    QString FGivenShown;
 };

@@ -4,6 +4,7 @@
 
 #include "Libs/QxComs/QxAction.h"
 #include "PCommon/Language/UAlert.h"
+#include "PCommon/Consts/UPlotvaneOptions.h"
 #include "PCommon/Language/UMessageID.h"
 #include "components/UVellRootGroup.h"
 #include "editor/UMain.h"
@@ -137,18 +138,29 @@ void TFrm_Main::keyPressEvent(QKeyEvent* event)
 }
 
 // A plain letter while the canvas has the keys inserts the kind that letter
-// stands for, under the mouse.
+// stands for, under the mouse. The keys are the user's choice (off unless
+// set in the options), and they act only where the mouse points into the
+// page view: a letter typed with the mouse elsewhere must not drop a
+// component somewhere the user cannot see.
 bool TFrm_Main::InsertComByLetterKey(const QKeyEvent& event)
 {
-    if (event.modifiers() & ~Qt::KeypadModifier || event.text().size() != 1 || IsTextEditFocused())
+    if (!AppOption()->IsUseSingleLetterShortcut)
+        return false;
+    // Shift only makes the letter a capital, which stands for the same kind.
+    if (event.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier) || event.text().size() != 1 ||
+        IsTextEditFocused())
         return false;
     auto* selectAll = dynamic_cast<TAcrossAction*>(Action(QStringLiteral("Act_SelAllCom")));
     if (!selectAll || !selectAll->IsUseShortCut() || !FPageWorker || !FPageWorker->RootGroup())
         return false;
+    const QPoint global = QCursor::pos();
+    const QWidget* view = Sc_Work->viewport();
+    if (!view->isVisible() || !view->rect().contains(view->mapFromGlobal(global)))
+        return false;
     const QString typeID = GetComTypeBySingleLetter(event.text());
     if (typeID.isEmpty())
         return false;
-    InsertComAtContentPoint(typeID, FPageWorker->RootGroup()->ScreenToLocal(QPointF(QCursor::pos())));
+    InsertComAtContentPoint(typeID, FPageWorker->RootGroup()->ScreenToLocal(QPointF(global)));
     return true;
 }
 

@@ -14,6 +14,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+// Where a row keeps its project's ID.
+constexpr int ProjectIDRole = Qt::UserRole + 1;
+} // namespace
+
 TFrmCleanBackup::TFrmCleanBackup(QWidget* parent) : TFrm_Dialog(parent)
 {
     setObjectName(QStringLiteral("TFrmCleanBackup"));
@@ -100,7 +105,6 @@ void TFrmCleanBackup::HidePrompt()
 void TFrmCleanBackup::Fill()
 {
     Lst_Projects->clear();
-    FGroups.clear();
     const QString onlyID = FProjectManager ? FProjectManager->ID() : QString();
     const QDateTime now = Now();
     for (const QList<TBackupEntry*>& group : FHistoryManager->AllBackupList()) {
@@ -113,21 +117,32 @@ void TFrmCleanBackup::Fill()
                                     {newest.BackupTime().toString(QStringLiteral("MM/dd/yyyy"))}));
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(TBackupCleaner::IsOldGroup(group, now) ? Qt::Checked : Qt::Unchecked);
-        FGroups << group;
+        item->setData(ProjectIDRole, newest.ProjectID());
     }
-    Lab_Alert->setVisible(FGroups.isEmpty());
+    Lab_Alert->setVisible(Lst_Projects->count() == 0);
+}
+
+// A row names its project, never entries: the listing after a clean-up
+// replaces every entry, so the project's backups are looked up as they are
+// listed when the row is cleaned.
+QList<TBackupEntry*> TFrmCleanBackup::RowBackups(int row) const
+{
+    const QString projectID = Lst_Projects->item(row)->data(ProjectIDRole).toString();
+    for (const QList<TBackupEntry*>& group : FHistoryManager->AllBackupList())
+        if (!group.isEmpty() && group.first()->ProjectID() == projectID)
+            return group;
+    return {};
 }
 
 bool TFrmCleanBackup::CleanRow(int row)
 {
-    const QStringList failed = TBackupCleaner::DeleteBackupFiles(FGroups[row]);
+    const QStringList failed = TBackupCleaner::DeleteBackupFiles(RowBackups(row));
     QCoreApplication::processEvents();
     if (!failed.isEmpty()) {
         TLogger::GetInstance()->Error(QStringLiteral("Backups not deleted: %1").arg(failed.join(QStringLiteral(", "))));
         return false;
     }
     delete Lst_Projects->takeItem(row);
-    FGroups.removeAt(row);
     return true;
 }
 
@@ -146,7 +161,8 @@ void TFrmCleanBackup::Clean()
     for (int row = Lst_Projects->count() - 1; row >= 0; --row) {
         if (Lst_Projects->item(row)->checkState() != Qt::Checked)
             continue;
-        ownProjectTouched = ownProjectTouched || (!ownID.isEmpty() && FGroups[row].first()->ProjectID() == ownID);
+        ownProjectTouched = ownProjectTouched ||
+                            (!ownID.isEmpty() && Lst_Projects->item(row)->data(ProjectIDRole).toString() == ownID);
         allDeleted = CleanRow(row) && allDeleted;
     }
     // The lists of entries follow the folder again.
@@ -154,7 +170,7 @@ void TFrmCleanBackup::Clean()
     FHistoryManager->LoadBackups();
     if (ownProjectTouched && FProjectManager && FProjectManager->BackupManager())
         FProjectManager->BackupManager()->LoadBackups();
-    Lab_Alert->setVisible(FGroups.isEmpty());
+    Lab_Alert->setVisible(Lst_Projects->count() == 0);
     HidePrompt();
     ButtonOK()->setEnabled(true);
     if (!allDeleted)

@@ -52,9 +52,10 @@ private:
     void HidePrompt();
     // Deletes one row's backups; false when a file stayed.
     bool CleanRow(int row);
+    // The backups of the row's project in the current listing.
+    QList<TBackupEntry*> RowBackups(int row) const;
 
     std::unique_ptr<TBackupManager> FHistoryManager;
     TProjectManager* FProjectManager = nullptr;
-    QList<QList<TBackupEntry*>> FGroups; // parallel to the rows
     bool FStarted = false;
 };

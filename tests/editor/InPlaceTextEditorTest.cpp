@@ -257,3 +257,49 @@ TEST_F(InPlaceTextEditorTest, LooksAsReviewed)
     ASSERT_FALSE(reference.isNull()) << "no reference picture; look at the one saved for review";
     EXPECT_LT(TestSupport::DifferingShare(shot, reference.convertToFormat(QImage::Format_RGB32), 24), 0.01);
 }
+
+// The memo's limit stops typing and pasting only: what goes past it is
+// dropped from what was put in, never from the text around it, and a text
+// given longer than the limit keeps its length as its own limit.
+TEST(MemoInputerLimit, DropsOnlyTheTypedExcess)
+{
+    const int max = TMemoInputer::MaxLength;
+    struct TCase {
+        const char* Name;
+        QString Given;
+        int At;
+        QString Put;
+        QString Expected;
+    };
+    const QString full = QString(max - 3, 'a') + "xyz";
+    const QString longer = QString(6000 - 3, 'b') + "END";
+    const TCase cases[] = {
+            {"room left", "abc", 3, "def", "abcdef"},
+            {"paste past the limit at the end", "abc", 3, QString(max, 'p'), "abc" + QString(max - 3, 'p')},
+            {"full text, paste in the middle", full, 10, "123", full},
+            {"longer text given, typed inside", longer, 10, "q", longer},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TMemoInputer memo(nullptr);
+        memo.SetText(c.Given);
+        ASSERT_EQ(memo.GetText(), c.Given);
+        QTextCursor cursor = memo.textCursor();
+        cursor.setPosition(c.At);
+        memo.setTextCursor(cursor);
+        memo.insertPlainText(c.Put);
+        EXPECT_EQ(memo.GetText(), c.Expected);
+    }
+}
+
+// A text opened with its own line breaks ("\r\n") and left alone is handed
+// back as it came; once edited, the editor's text is what counts.
+TEST(MemoInputerLimit, AnUntouchedTextComesBackAsGiven)
+{
+    TMemoInputer memo(nullptr);
+    memo.SetText("one\r\ntwo\rthree");
+    EXPECT_EQ(memo.GetText(), "one\r\ntwo\rthree");
+    memo.moveCursor(QTextCursor::End);
+    memo.insertPlainText("!");
+    EXPECT_EQ(memo.GetText(), "one\ntwo\nthree!");
+}

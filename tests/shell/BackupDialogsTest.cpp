@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -211,6 +212,48 @@ TEST_F(BackupDialogsTest, CleanUpDeletesOnlyOurBackupsAndStaysUsableAfterAFailur
     EXPECT_TRUE(dialog.ButtonOK()->isEnabled()) << "usable again after the failure";
     EXPECT_FALSE(dialog.Rct_Prompt->isVisibleTo(&dialog));
     EXPECT_EQ(dialog.result(), mrNone) << "Clean keeps the dialog open";
+}
+
+// Clean, then Clean again in the same dialog: the listing that follows the
+// first replaces every backup entry, and the second cleans the rows that
+// remain by what the folder holds now.
+TEST_F(BackupDialogsTest, TwoCleansInARowEachDeleteTheTickedProjectsBackups)
+{
+    const QDateTime now(QDate(2024, 6, 30), QTime(12, 0));
+    const QString old = FakeBackup(QStringLiteral("p1"), QStringLiteral("Old"), now.addDays(-60));
+    const QStringList recent = {FakeBackup(QStringLiteral("p2"), QStringLiteral("Recent"), now.addDays(-3)),
+                                FakeBackup(QStringLiteral("p2"), QStringLiteral("Recent"), now.addDays(-2))};
+    const QString kept = FakeBackup(QStringLiteral("p3"), QStringLiteral("Kept"), now.addDays(-1));
+
+    TFrmCleanBackup dialog(window.get());
+    dialog.Now = [now] { return now; };
+    dialog.show();
+    WaitForBackupListing(*dialog.HistoryManager());
+    auto row = [&](const QString& name) -> QListWidgetItem* {
+        for (int i = 0; i < dialog.Lst_Projects->count(); ++i)
+            if (dialog.Lst_Projects->item(i)->text().startsWith(name + QLatin1Char('\n')))
+                return dialog.Lst_Projects->item(i);
+        return nullptr;
+    };
+    ASSERT_EQ(dialog.Lst_Projects->count(), 3);
+    alerts.MessageAnswers = {mrYes, mrYes};
+
+    QTest::mouseClick(dialog.ButtonOK(), Qt::LeftButton);
+    WaitForBackupListing(*dialog.HistoryManager());
+    EXPECT_FALSE(QFileInfo::exists(old));
+    EXPECT_EQ(row(QStringLiteral("Old")), nullptr);
+    ASSERT_NE(row(QStringLiteral("Recent")), nullptr);
+
+    row(QStringLiteral("Recent"))->setCheckState(Qt::Checked);
+    QTest::mouseClick(dialog.ButtonOK(), Qt::LeftButton);
+    WaitForBackupListing(*dialog.HistoryManager());
+    for (const QString& file : recent)
+        EXPECT_FALSE(QFileInfo::exists(file)) << qPrintable(file);
+    EXPECT_TRUE(QFileInfo::exists(kept));
+    EXPECT_EQ(dialog.Lst_Projects->count(), 1);
+    EXPECT_NE(row(QStringLiteral("Kept")), nullptr);
+    EXPECT_EQ(alerts.Messages.size(), 2) << "one question for each Clean, and no failure";
+    EXPECT_EQ(dialog.result(), mrNone);
 }
 
 TEST_F(BackupDialogsTest, TheSizePromptComesAtTheLimitAndYesOpensTheCleanUp)

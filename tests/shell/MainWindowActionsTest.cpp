@@ -3,6 +3,7 @@
 // step aside while text is typed, the canvas's context menus and files
 // dropped on the window.
 #include "PCommon/Consts/UAppStatus.h"
+#include "PCommon/Consts/UPlotvaneOptions.h"
 #include "PCommon/Pages/UVellDocument.h"
 #include "PCommon/Pages/UVellModules.h"
 #include "PCommon/Pages/UVellPage.h"
@@ -26,6 +27,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -33,6 +35,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QTest>
 #include <QUrl>
 
 #include <map>
@@ -205,6 +208,21 @@ protected:
             Root().AddComToSelItems(Root().GetComByID(id, false));
         Root().SelCurrentItems();
     }
+    // The single-letter keys switched on in the options, and the mouse
+    // resting over the middle of the page view, as the letter keys want it.
+    void LetterKeysOnOverThePage()
+    {
+        letterKeys.Set(true);
+        QWidget* view = window->WorkScrollArea()->viewport();
+        QCursor::setPos(view->mapToGlobal(view->rect().center()));
+    }
+    // The option as the user left it, back after the test.
+    struct TLetterKeysOption {
+        bool Saved = AppOption()->IsUseSingleLetterShortcut;
+        ~TLetterKeysOption() { AppOption()->IsUseSingleLetterShortcut = Saved; }
+        void Set(bool value) { AppOption()->IsUseSingleLetterShortcut = value; }
+    } letterKeys;
+
     // '1' for each enabled action of the table, in table order.
     std::map<QString, char> EnabledStates() const
     {
@@ -366,14 +384,15 @@ TEST_F(MainWindowActionsTest, EscapeStepsBackOneLayerAtATime)
     EXPECT_EQ(Worker().ActiveGroup(), static_cast<TVellGroup*>(&Root()));
 }
 
-// A plain letter over the canvas inserts its kind, selected alone, as one
-// step; the text-style command then works on it, and each undoes alone.
+// With the letter keys on, a plain letter over the canvas inserts its kind,
+// selected alone, as one step; the text-style command then works on it, and
+// each undoes alone.
 TEST_F(MainWindowActionsTest, ALetterKeyInsertsItsKindAndTheTextStyleCommandsReachIt)
 {
     OpenDesignedPage();
+    LetterKeysOnOverThePage();
     const qsizetype before = Root().Items().size();
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-    QCoreApplication::sendEvent(window.get(), &press);
+    QTest::keyClick(window->WorkScrollArea()->viewport(), Qt::Key_A);
     ASSERT_EQ(Root().Items().size(), before + 1);
     ASSERT_EQ(Root().SelItems().size(), 1);
     auto* label = dynamic_cast<TVellTextComponent*>(Root().SelItems().first());
@@ -390,6 +409,64 @@ TEST_F(MainWindowActionsTest, ALetterKeyInsertsItsKindAndTheTextStyleCommandsRea
     EXPECT_EQ(Root().Items().size(), before) << "the insertion was one step of its own";
 }
 
+// The letter keys insert only with their option on and the mouse over the
+// page view; either letter case counts, and a letter without a kind, or a
+// letter typed into a text field, inserts nothing.
+TEST_F(MainWindowActionsTest, LetterKeysInsertOnlyWhenSwitchedOnAndPointedAtThePage)
+{
+    OpenDesignedPage();
+    QWidget* view = window->WorkScrollArea()->viewport();
+    const QPoint overPage = view->mapToGlobal(view->rect().center());
+    const QPoint besidePage = window->Lay_RightPanel->mapToGlobal(window->Lay_RightPanel->rect().center());
+    struct TCase {
+        const char* Name;
+        bool On;
+        QPoint Mouse;
+        Qt::Key Key;
+        Qt::KeyboardModifiers Modifiers;
+        const char* Inserted; // the new component's kind, or none
+    };
+    const TCase cases[] = {
+            {"off, over the page", false, overPage, Qt::Key_B, Qt::NoModifier, nullptr},
+            {"on, over the page", true, overPage, Qt::Key_B, Qt::NoModifier, "Button"},
+            {"on, capital letter", true, overPage, Qt::Key_B, Qt::ShiftModifier, "Button"},
+            {"on, another letter", true, overPage, Qt::Key_X, Qt::NoModifier, "Line"},
+            {"on, a letter of no kind", true, overPage, Qt::Key_Q, Qt::NoModifier, nullptr},
+            {"on, with Ctrl", true, overPage, Qt::Key_T, Qt::ControlModifier, nullptr},
+            {"on, mouse beside the page", true, besidePage, Qt::Key_B, Qt::NoModifier, nullptr},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        letterKeys.Set(c.On);
+        QCursor::setPos(c.Mouse);
+        Root().SelNone(false);
+        const qsizetype before = Root().Items().size();
+        QTest::keyClick(view, c.Key, c.Modifiers);
+        if (!c.Inserted) {
+            EXPECT_EQ(Root().Items().size(), before);
+            continue;
+        }
+        ASSERT_EQ(Root().Items().size(), before + 1);
+        ASSERT_EQ(Root().SelItems().size(), 1);
+        TVellComponent* added = Root().SelItems().first();
+        EXPECT_EQ(added->TypeID(), c.Inserted);
+        const QPointF mouse = Root().ScreenToLocal(QPointF(c.Mouse));
+        EXPECT_NEAR(added->X(), mouse.x(), 1) << "at the mouse";
+        EXPECT_NEAR(added->Y(), mouse.y(), 1);
+    }
+
+    // Typed into a text field, a letter is the field's.
+    letterKeys.Set(true);
+    QCursor::setPos(overPage);
+    auto* edit = new QLineEdit(window->Lay_RightPanel);
+    edit->show();
+    edit->setFocus();
+    const qsizetype before = Root().Items().size();
+    QTest::keyClick(edit, Qt::Key_B);
+    EXPECT_EQ(Root().Items().size(), before);
+    EXPECT_EQ(edit->text(), "b");
+}
+
 // Ctrl+] and Ctrl+[ step the selected label's text size; a quick run of
 // presses is taken back at once.
 TEST_F(MainWindowActionsTest, TheTextSizeKeysStepTheSelectedTextAsOneStepPerRun)
@@ -399,8 +476,8 @@ TEST_F(MainWindowActionsTest, TheTextSizeKeysStepTheSelectedTextAsOneStepPerRun)
     Select({"B1"});
     window->ActionListUpdate();
     EXPECT_FALSE(Act("Act_SetComSizeLarge")->isEnabled()) << "no text selected";
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-    QCoreApplication::sendEvent(window.get(), &press);
+    LetterKeysOnOverThePage();
+    QTest::keyClick(window->WorkScrollArea()->viewport(), Qt::Key_A);
     auto* label = dynamic_cast<TVellTextComponent*>(Root().SelItems().value(0));
     ASSERT_NE(label, nullptr);
     const int size = label->TextSize();

@@ -21,7 +21,9 @@
 #include "editor/UScrollClipManager.h"
 #include "editor/UVellPageWorkScrollArea.h"
 #include "editor/UVellPageWorker.h"
+#include "editor/UMemoInputer.h"
 #include "editor/UVellTextInputer.h"
+#include "editor/TUndoManager.h"
 #include "shell/UMainEditingTools.h"
 
 #include <QAction>
@@ -31,6 +33,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTextCursor>
+#include <QUrl>
 
 namespace {
 
@@ -106,6 +110,46 @@ TEST_F(MainWindowEditingToolsTest, F2TypesIntoTheSelectedLabelAsOneUndoStep)
     ASSERT_TRUE(window->Act_Undo->isEnabled());
     window->Act_Undo->trigger();
     EXPECT_EQ(dynamic_cast<IComTextInputer*>(Com("LB1"))->GetText(), "Welcome to the shop");
+}
+
+// A text area's text longer than typing may make one, opened in place with a
+// double click and left with a click elsewhere, stays whole: nothing is
+// recorded and the page is not marked; a letter typed at its end is refused.
+TEST_F(MainWindowEditingToolsTest, ALongTextOpenedInPlaceAndLeftStaysWholeAndRecordsNothing)
+{
+    window->Act_ProjectNew->trigger();
+    QString text;
+    for (int line = 1; text.size() < 6000; ++line)
+        text += QStringLiteral("Clause %1: the parcel is left at the door when nobody answers.\r\n").arg(line);
+    text.truncate(6000);
+    const QByteArray xml = "<vellup version=\"5.0\" minAllowVersion=\"5.0\" measureW=\"375\" measureH=\"667\">"
+                           "<controls controlCount=\"1\"><control controlID=\"TA\" controlTypeID=\"TextArea\" "
+                           "x=\"20\" y=\"20\" w=\"300\" h=\"200\" zOrder=\"0\"><text>" +
+                           QUrl::toPercentEncoding(text) + "</text></control></controls></vellup>";
+    TVellPage* page = OpenPage(xml, "Terms");
+    auto* area = dynamic_cast<IComTextInputer*>(Com("TA"));
+    ASSERT_NE(area, nullptr);
+    ASSERT_EQ(area->GetText(), text);
+    Worker().UndoManager()->Clear();
+    page->SetIsModified(false);
+    window->ActionListUpdate();
+
+    Select("TA");
+    const QPoint middle = Host().mapFrom(window.get(), InWindow("TA").toPoint());
+    QTest::mouseDClick(&Host(), Qt::LeftButton, {}, middle);
+    TVellTextInputer* editor = Tools().TextInputer();
+    ASSERT_TRUE(editor && editor->IsOpen());
+    ASSERT_TRUE(editor->IsMemoCurrent());
+    EXPECT_EQ(editor->Memo()->GetText(), text) << "the editor holds the whole text";
+    editor->Memo()->moveCursor(QTextCursor::End);
+    QTest::keyClick(editor->Memo(), Qt::Key_X);
+    EXPECT_EQ(editor->Memo()->GetText(), text) << "typing does not make it longer";
+
+    QTest::mouseClick(&Host(), Qt::LeftButton, {}, Host().mapFrom(window.get(), InWindow("TA").toPoint()) + QPoint(0, 200));
+    EXPECT_FALSE(editor->IsOpen());
+    EXPECT_EQ(area->GetText(), text);
+    EXPECT_FALSE(Worker().UndoManager()->CanUndo());
+    EXPECT_FALSE(page->IsModified());
 }
 
 TEST_F(MainWindowEditingToolsTest, TheFormatPainterActionPaintsThroughItsLayerAndClosesWithEscape)

@@ -761,14 +761,18 @@ void TControl::AfterPaint(TCanvas&) {}
 namespace {
 
 // The part of the device the painter may still change, in device pixels;
-// null when nothing limits it.
+// null when nothing limits it. The system clip a widget's repaint sets is in
+// the pixels of the window's backing store (offset by where the widget sits,
+// scaled by the pixel ratio), so the painter's own clip goes through the
+// device transform, which holds that offset and scale, and not through the
+// world transform, which holds neither.
 std::optional<QRectF> DeviceClip(QPainter& painter)
 {
     std::optional<QRectF> clip;
     if (QPaintEngine* engine = painter.paintEngine(); engine && !engine->systemClip().isEmpty())
         clip = QRectF(engine->systemClip().boundingRect());
     if (painter.hasClipping()) {
-        const QRectF own = painter.transform().mapRect(painter.clipBoundingRect());
+        const QRectF own = painter.deviceTransform().mapRect(painter.clipBoundingRect());
         clip = clip ? *clip & own : own;
     }
     return clip;
@@ -786,7 +790,7 @@ void TControl::PaintChildren(TCanvas& canvas)
     if (clip) {
         bool invertible = false;
         const QTransform absoluteToLocal = AbsoluteMatrix().inverted(&invertible);
-        deviceFromAbsolute = absoluteToLocal * painter.transform();
+        deviceFromAbsolute = absoluteToLocal * painter.deviceTransform();
         if (!invertible)
             return PaintAllChildren(canvas);
     }

@@ -1,0 +1,122 @@
+// What the page view shows in the main window is what the page paints into a
+// picture: the window is grabbed as the screen has it (each widget at its
+// offset in the window, repainted under the system clip), and its work area
+// is compared with the page view's control tree painted whole into an image,
+// with nothing left out. A page of many components, where the view leaves out
+// what lies outside the repaint, must not lose any of them.
+#include "Platform/Fmx/Host/TControlHost.h"
+#include "Platform/Fmx/TControl.h"
+#include "components/UVellRootGroup.h"
+#include "editor/UVellPageWorkScrollArea.h"
+#include "editor/UVellPageWorker.h"
+
+#include "RealWindowFixture.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <algorithm>
+
+namespace {
+
+class MainWindowPagePaintTest : public TRealWindowTest {
+protected:
+    MainWindowPagePaintTest() : TRealWindowTest(QSize(1400, 900))
+    {
+        window->Act_ProjectNew->trigger();
+        window->activateWindow();
+        QApplication::processEvents();
+    }
+
+    TVellPageWorker& Worker() const { return *window->PageWorker(); }
+    TVellRootGroup& Root() const { return *Worker().RootGroup(); }
+    TVellPageWorkScrollArea& Area() const { return *window->WorkScrollArea(); }
+
+    // Thirty components of mixed kinds, as the library makes them, in rows
+    // across the page and on down past what the view shows at once.
+    void FillPage()
+    {
+        static const char* const kinds[] = {
+                "Circle", "Label", "TextInput", "TextArea", "CheckBox", "RadioButton", "CompositeComboBox", "Button",
+                "Link", "Shape", "Slider", "Switch", "ProgressBar", "Search", "NumericStepper", "DateTimePicker",
+                "Arrow", "HRule", "Tab", "ButtonBar", "List", "PieChartEx", "StickyNote", "Calendar",
+                "RedX", "CallOut", "Line", "QRCode", "Icon", "BreadCrumbs"};
+        const qreal right = Root().Width() - 8;
+        QPointF at(8, 8);
+        qreal rowHeight = 0;
+        for (const char* kind : kinds) {
+            TVellComponent* com = window->InsertComAtContentPoint(QString::fromLatin1(kind), at);
+            ASSERT_NE(com, nullptr) << kind;
+            if (com->X() + com->Width() > right && at.x() > 8) {
+                at = QPointF(8, at.y() + rowHeight + 12);
+                rowHeight = 0;
+                com->SetPosition(at);
+            }
+            at.setX(com->X() + com->Width() + 12);
+            rowHeight = std::max<qreal>(rowHeight, com->Height());
+        }
+        Root().SelNone(false);
+    }
+
+    // The work area as a grab of the whole window shows it (the view well
+    // inside the window, as on the screen), beside the view's controls
+    // painted whole into an image over the window's background. A few dozen
+    // pixels may differ by more than a shade (the tab bar's underline falls a
+    // row apart on a widget and in an image, culling or not).
+    void ExpectScreenIsThePicture(const QString& what) const
+    {
+        QApplication::processEvents();
+        const Fmx::TControlHost& host = *Area().Host();
+        Fmx::TControl& root = *host.Root();
+        const QWidget& viewport = *Area().viewport();
+        const QRect hostInWindow(host.mapTo(window.get(), QPoint(0, 0)), host.size());
+        const QRect shown = hostInWindow & QRect(viewport.mapTo(window.get(), QPoint(0, 0)), viewport.size());
+        ASSERT_FALSE(shown.isEmpty());
+
+        const QImage screen = window->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(shown);
+        QImage painted(shown.size(), QImage::Format_ARGB32_Premultiplied);
+        painted.fill(window->palette().color(QPalette::Window));
+        // The view's zoom is the root's scale.
+        root.PaintTo(painted, root.Scale().x(), root.Position() - (shown.topLeft() - hostInWindow.topLeft()));
+        painted = painted.convertToFormat(QImage::Format_RGB32);
+
+        TestSupport::SaveImageForReview(screen, what + "_screen");
+        TestSupport::SaveImageForReview(painted, what + "_painted");
+        EXPECT_LT(TestSupport::DifferingShare(screen, painted, 8), 0.001) << what.toStdString();
+    }
+};
+
+TEST_F(MainWindowPagePaintTest, APageOfThirtyMixedComponentsShowsAsItPaints)
+{
+    FillPage();
+    ASSERT_EQ(Root().Items().size(), 30);
+    ExpectScreenIsThePicture("thirty_mixed_components");
+
+    // A selection brings its frame and handles over the page; the page
+    // scrolled and zoomed in repaints other parts of it.
+    Root().SelOneItem(Root().Items().at(3));
+    ExpectScreenIsThePicture("thirty_mixed_components_selected");
+    window->Act_ZoomIn->trigger();
+    Area().SetScrollValue(QPointF(120, 90));
+    ExpectScreenIsThePicture("thirty_mixed_components_zoomed");
+}
+
+// One shape duplicated with Ctrl+D until the page holds nine: the ninth
+// must not blank the page.
+TEST_F(MainWindowPagePaintTest, DuplicatingAShapeToNineKeepsThePageDrawn)
+{
+    TVellComponent* shape = window->InsertComAtContentPoint(QStringLiteral("Shape"), QPointF(40, 40));
+    ASSERT_NE(shape, nullptr);
+    Root().SelOneItem(shape);
+    QWidget* viewport = Area().viewport();
+    viewport->setFocus();
+    QApplication::processEvents();
+    while (Root().Items().size() < 9) {
+        const qsizetype before = Root().Items().size();
+        QTest::keyClick(viewport, Qt::Key_D, Qt::ControlModifier);
+        ASSERT_EQ(Root().Items().size(), before + 1) << "Ctrl+D duplicates the selection";
+    }
+    ExpectScreenIsThePicture("nine_duplicated_shapes");
+}
+
+} // namespace
