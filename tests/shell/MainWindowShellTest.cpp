@@ -15,12 +15,14 @@
 #include "RealWindowFixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBuffer>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTest>
 #include <QToolBox>
 
 namespace {
@@ -209,6 +211,30 @@ TEST_F(MainWindowShellTest, TheStatusBarNamesProjectPageAndSize)
     EXPECT_EQ(TMainManager::PageStatusText(params, "Shop", "Home", QSizeF(375, 900)), "Shop - Home [ 375 × 667 ]");
     params.FDefaultPageSize = QSize(0, 0);
     EXPECT_EQ(TMainManager::PageStatusText(params, "Shop", "Home", QSizeF(375, 900)), "Shop - Home Custom");
+}
+
+// Renamed in the tree (F2, the new title, Return), the open page is named
+// anew in the status bar and, with nothing selected, beside it.
+TEST_F(MainWindowShellTest, TheStatusBarFollowsARenameOfTheOpenPage)
+{
+    TVellPage* page = DesignedPage();
+    Worker().RootGroup()->SelNone(false);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    Tree()->setFocus();
+    QTest::keyClick(Tree(), Qt::Key_F2);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(editor, Tree());
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("Checkout"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(page->Title(), QStringLiteral("Checkout"));
+    const QString status = window->Lab_PageWokeStatus->text();
+    EXPECT_TRUE(status.contains(QStringLiteral("Checkout"))) << status.toStdString();
+    EXPECT_FALSE(status.contains(QStringLiteral("Sign in"))) << status.toStdString();
+    EXPECT_EQ(SelectionName(), QStringLiteral("Checkout"));
 }
 
 TEST_F(MainWindowShellTest, ThePageErrorHintShowsOnlyWhileNoPageIsLoaded)
