@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTest>
@@ -168,6 +169,30 @@ TEST(MainWindowPanels, SizesFollowTheOptions)
     } columns[] = {{120, 3}, {150, 4}, {200, 4}, {250, 9}};
     for (const auto& c : columns)
         EXPECT_EQ(TFrm_Main::BasicComColumns(c.Width, 9), c.Columns) << c.Width;
+}
+
+// The basic components all show at any width of the left panel; the drawer
+// of the other groups takes what is left below them.
+TEST_F(MainWindowShellTest, TheBasicComponentsAllShowAtAnyPanelWidth)
+{
+    window->Act_ProjectNew->trigger();
+    auto* basic = window->findChild<QListWidget*>(QStringLiteral("Lst_BasicComs"));
+    ASSERT_NE(basic, nullptr);
+    ASSERT_GT(basic->count(), 4);
+    QSplitter* panels = nullptr;
+    for (QSplitter* splitter : window->findChildren<QSplitter*>())
+        if (splitter->orientation() == Qt::Horizontal && splitter->count() == 3)
+            panels = splitter;
+    ASSERT_NE(panels, nullptr);
+    for (const int width : {210, 280, 400}) {
+        SCOPED_TRACE(width);
+        panels->setSizes({width, panels->width() - width - 270, 270});
+        QCoreApplication::processEvents();
+        for (int row = 0; row < basic->count(); ++row)
+            EXPECT_TRUE(basic->viewport()->rect().contains(basic->visualItemRect(basic->item(row))))
+                << basic->item(row)->text().toStdString();
+        EXPECT_EQ(basic->verticalScrollBar()->maximum(), 0);
+    }
 }
 
 TEST_F(MainWindowShellTest, AnOpenedDrawerGroupOutOfRangeFallsBackToTheFirst)
