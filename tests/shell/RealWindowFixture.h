@@ -23,6 +23,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QPoint>
+#include <QPointF>
 #include <QStringList>
 
 #include <memory>
