@@ -10,9 +10,11 @@ class TArticleHandler {
 public:
     explicit TArticleHandler(TArticleStore& store) : FStore(store) {}
 
-    // {"payload": {"URL", "title", "description", "image"}}; 1004 while there
-    // is no article, so that the program keeps the article it already shows.
+    // {"payload": {"URL", "title", "description", "image"}}: a stored article,
+    // or the built-in one while none is stored.
     TServiceReply Random(const TRequestFields& fields);
+    // The release article, without a picture.
+    static TArticleRecord BuiltInArticle();
 
 private:
     TArticleStore& FStore;

@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QToolButton;
@@ -335,8 +336,10 @@ public:
     // container; null when nothing was made.
     TVellComponent* DropLibraryItem(const QString& typeID, const QPointF& containerPoint);
     // An icon chosen in the icon search: given to the selection when all of
-    // it carries icons (null returned), else a new icon component.
-    TVellComponent* InsertLibraryIcon(TVellBaseIconAsset* asset);
+    // it carries icons (null returned), else a new icon component. An icon
+    // dropped on the page (containerPoint, the work container's coordinates)
+    // always becomes a new icon component there.
+    TVellComponent* InsertLibraryIcon(TVellBaseIconAsset* asset, std::optional<QPointF> containerPoint = {});
     // ---- Image files and the clipboard (FormMainPaste.cpp).
     // True when the files may be dropped on the page: a page is open for
     // editing and one of them is a JPEG, GIF or PNG file.

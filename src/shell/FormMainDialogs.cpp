@@ -10,6 +10,7 @@
 #include "shell/FrameHelp.h"
 #include "shell/UVellBackupUtils.h"
 
+#include <QAction>
 #include <QVBoxLayout>
 
 void TFrm_Main::ShowSettingsDialog()
@@ -75,4 +76,8 @@ void TFrm_Main::CreateHelpPanel(QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     FHelpFrame = new TFrame_Help(parent);
     column->addWidget(FHelpFrame);
+    FHelpFrame->OnClose = [this] {
+        if (QAction* back = Action(QStringLiteral("Act_Display_ProjectPanel")))
+            back->trigger();
+    };
 }

@@ -10,6 +10,7 @@
 #include "PCommon/Pages/UVellPage.h"
 #include "editor/UVellPageWorker.h"
 #include "panels/FrameProjectPanel.h"
+#include "shell/UMainManager.h"
 
 #include <QFileInfo>
 
@@ -35,6 +36,9 @@ void TFrm_Main::DoProjectPageChangeEvent(TVellAbstractPage* page, TPageChangeMod
         }
         break;
     case TPageChangeMode::PmRename:
+        // The status bar names the open page by its path.
+        FMainManager->UpdatePageStatusText(false, false);
+        FMainManager->UpdateSelectedComName();
         break;
     }
     // Back and forward, and the panel's buttons, follow the open page.

@@ -17,6 +17,7 @@
 #include "libraries/icons/UIconAssetAdapters.h"
 #include "libraries/icons/UVellIconAsset.h"
 #include "libraries/icons/UVellSvgAsset.h"
+#include "libraries/icons/panel/UIconPickerBase.h"
 #include "shell/UMainLibraryDrop.h"
 #include "shell/UMainManager.h"
 
@@ -147,29 +148,44 @@ void TFrm_Main::ConnectLibraryInsertion()
                 AddComponentFromLibrary(typeID, true);
         });
     }
-    new TMainLibraryDrop(*Sc_Work->viewport(), [this](const QString& typeID, const QPointF& point) {
-        return DropLibraryItem(typeID, Sc_Work->viewport()->mapTo(Lay_WorkContainer, point)) != nullptr;
-    });
+    new TMainLibraryDrop(
+        *Sc_Work->viewport(),
+        [this](const QString& typeID, const QPointF& point) {
+            return DropLibraryItem(typeID, Sc_Work->viewport()->mapTo(Lay_WorkContainer, point)) != nullptr;
+        },
+        // The icon lists of the icon panel hand over their items.
+        [this](QListWidgetItem& item, const QPointF& point) {
+            TVellBaseIconAsset* asset = TIconPickerBase::ItemAsset(&item);
+            return asset && InsertLibraryIcon(asset, Sc_Work->viewport()->mapTo(Lay_WorkContainer, point)) != nullptr;
+        });
 }
 
 // An icon chosen in the icon library's search: it goes to the selection when
 // every selected component carries an icon, else onto the page as a new icon.
-TVellComponent* TFrm_Main::InsertLibraryIcon(TVellBaseIconAsset* asset)
+// A dropped icon is always a new icon where it was let go.
+TVellComponent* TFrm_Main::InsertLibraryIcon(TVellBaseIconAsset* asset, std::optional<QPointF> containerPoint)
 {
     TVellPageWorker* worker = FPageWorker.get();
     if (!worker || !asset || !worker->CurrentPage() || !worker->ActiveGroup())
         return nullptr;
-    const QList<TVellComponent*> selection = worker->ActiveGroup()->SelItems();
-    const bool allIcons = !selection.isEmpty() && std::all_of(selection.begin(), selection.end(), [](TVellComponent* com) {
-        return dynamic_cast<IComIconAsset*>(com) != nullptr;
-    });
-    if (allIcons) {
-        ApplyLibraryIcon(asset);
-        return nullptr;
+    TVellGroup& group = *worker->ActiveGroup();
+    QPointF contentPoint;
+    if (containerPoint) {
+        worker->HideTopLayer();
+        contentPoint = Lay_WorkContainer->ContainerToContent(*containerPoint);
+    } else {
+        const QList<TVellComponent*> selection = group.SelItems();
+        const bool allIcons = !selection.isEmpty() && std::all_of(selection.begin(), selection.end(), [](TVellComponent* com) {
+            return dynamic_cast<IComIconAsset*>(com) != nullptr;
+        });
+        if (allIcons) {
+            ApplyLibraryIcon(asset);
+            return nullptr;
+        }
+        const QRectF visible = worker->GetActualVisualWorkContentRect();
+        contentPoint = QPointF(qMax(0.0, visible.left()), qMax(0.0, visible.top())) + QPointF(LibraryPlaceInset, LibraryPlaceInset);
     }
-    const QRectF visible = worker->GetActualVisualWorkContentRect();
-    const QPointF corner(qMax(0.0, visible.left()), qMax(0.0, visible.top()));
-    QPointF at = ContentToGroupPoint(*worker, *worker->ActiveGroup(), corner + QPointF(LibraryPlaceInset, LibraryPlaceInset));
+    const QPointF at = ContentToGroupPoint(*worker, group, contentPoint);
     TVellComponent* com = CreateComponentAt(QStringLiteral("Icon"), QPointF(std::round(at.x()), std::round(at.y())), false);
     auto* icon = dynamic_cast<IComIconAsset*>(com);
     if (!icon)
@@ -181,8 +197,9 @@ TVellComponent* TFrm_Main::InsertLibraryIcon(TVellBaseIconAsset* asset)
         const TSvgAssetAdapter adapter(*glyph);
         icon->SetSvgData(&adapter);
     }
+    asset->AddRecent();
     RecordComponentAdd(com);
-    worker->ActiveGroup()->SelOneItem(com);
+    group.SelOneItem(com);
     UpdateCaption();
     return com;
 }

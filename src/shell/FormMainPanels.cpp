@@ -8,6 +8,7 @@
 #include "PCommon/Consts/UPlotvaneOptions.h"
 #include "PCommon/Language/UMessageID.h"
 #include "components/UVellComModels.h"
+#include "shell/UContentHeightList.h"
 #include "shell/UMainLibraryButtonBar.h"
 
 #include <QLabel>
@@ -43,9 +44,10 @@ const TVellMessageID ClassifyTexts[] = {TVellMessageID::msgBasic,  TVellMessageI
                                         TVellMessageID::msgLayout, TVellMessageID::msgMobile,      TVellMessageID::msgStatic,
                                         TVellMessageID::msgChart,  TVellMessageID::msgComment};
 
-QListWidget* ComList(QWidget* parent, const QString& name)
+QListWidget* ComList(QWidget* parent, const QString& name, QListWidget* list = nullptr)
 {
-    auto* list = new QListWidget(parent);
+    if (!list)
+        list = new QListWidget(parent);
     list->setObjectName(name);
     list->setViewMode(QListView::IconMode);
     list->setMovement(QListView::Static);
@@ -138,8 +140,8 @@ void TFrm_Main::InitComLibrary()
             throw EKarvexError(QStringLiteral("Cannot load component model file(coms.model)."));
     }
     QVBoxLayout* column = Column(Pnl_Coms);
-    auto* basic = ComList(Pnl_Coms, QStringLiteral("Lst_BasicComs"));
-    basic->setMaximumHeight(160);
+    auto* basic = new TContentHeightList(Pnl_Coms);
+    ComList(Pnl_Coms, QStringLiteral("Lst_BasicComs"), basic);
     column->addWidget(basic);
     auto* drawer = new QToolBox(Pnl_Coms);
     drawer->setObjectName(QStringLiteral("VellComDrawer"));
@@ -165,6 +167,7 @@ void TFrm_Main::InitComLibrary()
         item->setData(Qt::UserRole, model->TypeID());
         item->setToolTip(name);
     }
+    basic->FitHeight();
     int& opened = AppOption()->ComClassifyOpenedIndex;
     if (opened < 0 || opened >= drawer->count())
         opened = 0;

@@ -47,11 +47,14 @@ void TFrm_Main::EnsurePropWindow()
     };
 }
 
+// A new selection or page is shown in the property area, which takes the
+// right panel back from the help pane: the help gives way to the work.
 void TFrm_Main::LoadPropWindow()
 {
     EnsurePropWindow();
     if (!FPropWindow)
         return;
+    SwitchFuncPanel(TFuncPanelType::fpProject);
     FPropWindow->SetPageWorker(FPageWorker.get());
     FPropWindow->SetProjectManager(FProjectManager.get());
     TVellPage* page = FPageWorker ? FPageWorker->CurrentPage() : nullptr;

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 TFrame_Help::TFrame_Help(QWidget* parent) : QWidget(parent)
@@ -21,11 +22,24 @@ TFrame_Help::TFrame_Help(QWidget* parent) : QWidget(parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(6, 0, 12, 12);
     column->setSpacing(4);
+    auto* titleRow = new QHBoxLayout;
     Label1 = new QLabel(this);
     Label1->setFixedHeight(40);
     Label1->setStyleSheet(QStringLiteral("color: #707070; font-size: 14pt;"));
     Label1->setText(MessageText(TVellMessageID::msgHelp));
-    column->addWidget(Label1);
+    titleRow->addWidget(Label1, 1);
+    Btn_Close = new QToolButton(this);
+    Btn_Close->setObjectName(QStringLiteral("Btn_Close"));
+    Btn_Close->setText(QStringLiteral("\u2715"));
+    Btn_Close->setAutoRaise(true);
+    Btn_Close->setFixedSize(22, 22);
+    Btn_Close->setCursor(Qt::PointingHandCursor);
+    connect(Btn_Close, &QToolButton::clicked, this, [this] {
+        if (OnClose)
+            OnClose();
+    });
+    titleRow->addWidget(Btn_Close);
+    column->addLayout(titleRow);
 
     auto* searchRow = new QHBoxLayout;
     searchRow->setSpacing(0);

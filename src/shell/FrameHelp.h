@@ -8,9 +8,12 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 class TClickLabel;
 
 class TFrame_Help : public QWidget {
@@ -22,7 +25,12 @@ public:
     static QString SearchAddress(const QString& text);
     void Search();
 
+    // The pane's own close: the host gives the right panel back to the
+    // property area.
+    std::function<void()> OnClose;
+
     QLabel* Label1 = nullptr;
+    QToolButton* Btn_Close = nullptr;
     QLineEdit* Edt_Input = nullptr;
     QLabel* Lab = nullptr;
     QPushButton* Btn_Search = nullptr;

@@ -1,7 +1,10 @@
 #include "shell/UMainLibraryDrop.h"
 
+#include "Libs/QxComs/UVellForm.h"
+
 #include <QDataStream>
 #include <QDropEvent>
+#include <QListWidget>
 #include <QMimeData>
 #include <QWidget>
 
@@ -9,10 +12,13 @@ namespace {
 
 // The item views' own drag format: per item its row, column and role map.
 const QString LibraryItemFormat = QStringLiteral("application/x-qabstractitemmodeldatalist");
+// The tag of side-panel lists whose items may be dropped on the page.
+const QString AutoDragTag = QStringLiteral("AutoDrag");
 
 } // namespace
 
-TMainLibraryDrop::TMainLibraryDrop(QWidget& target, TDropEvent onDrop) : QObject(&target), FOnDrop(std::move(onDrop))
+TMainLibraryDrop::TMainLibraryDrop(QWidget& target, TDropEvent onDrop, TItemDropEvent onItemDrop)
+    : QObject(&target), FOnDrop(std::move(onDrop)), FOnItemDrop(std::move(onItemDrop))
 {
     target.setAcceptDrops(true);
     target.installEventFilter(this);
@@ -34,6 +40,14 @@ QString TMainLibraryDrop::DraggedTypeID(const QMimeData* data)
     return roles.value(Qt::UserRole).toString();
 }
 
+QListWidgetItem* TMainLibraryDrop::DraggedListItem(const QMimeData* data)
+{
+    const QVariant source = TVellDragData::SourceOf(data);
+    auto* item = source.canConvert<QListWidgetItem*>() ? source.value<QListWidgetItem*>() : nullptr;
+    const QListWidget* list = item ? item->listWidget() : nullptr;
+    return list && list->property("TagString").toString() == AutoDragTag ? item : nullptr;
+}
+
 bool TMainLibraryDrop::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
@@ -41,11 +55,16 @@ bool TMainLibraryDrop::eventFilter(QObject* watched, QEvent* event)
         return QObject::eventFilter(watched, event);
     auto* drag = static_cast<QDropEvent*>(event);
     const QString typeID = DraggedTypeID(drag->mimeData());
-    if (typeID.isEmpty())
+    QListWidgetItem* item = typeID.isEmpty() && FOnItemDrop ? DraggedListItem(drag->mimeData()) : nullptr;
+    if (typeID.isEmpty() && !item)
         return false;
     drag->setDropAction(Qt::CopyAction);
     drag->accept();
-    if (type == QEvent::Drop && FOnDrop)
+    if (type != QEvent::Drop)
+        return true;
+    if (item)
+        FOnItemDrop(*item, drag->position());
+    else if (FOnDrop)
         FOnDrop(typeID, drag->position());
     return true;
 }

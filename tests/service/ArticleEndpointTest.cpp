@@ -22,13 +22,17 @@ QString FolderWithArticle(const TArticleRecord& article)
 
 } // namespace
 
-TEST(ArticleEndpoint, AnswersNoRecordWhileThereIsNoArticle)
+TEST(ArticleEndpoint, AnswersWithTheBuiltInArticleWhileNoneIsStored)
 {
     TServiceProcess service;
     ASSERT_TRUE(service.IsRunning());
     const TRawReply reply = TServiceClient(service).Get("/article/random?Token=&clientversion=3.2.8");
     EXPECT_EQ(reply.Status, 200);
-    EXPECT_EQ(reply.Code(), 1004) << reply.Body;
+    ASSERT_EQ(reply.Code(), 0) << reply.Body;
+    const auto& payload = reply.Json["payload"];
+    EXPECT_EQ(QString::fromUtf8(payload["title"].GetString()), QStringLiteral("Plotvane 3.2"));
+    EXPECT_FALSE(QString::fromUtf8(payload["URL"].GetString()).isEmpty());
+    EXPECT_EQ(QString::fromUtf8(payload["image"].GetString()), QString()) << "no picture to download";
 }
 
 TEST(ArticleEndpoint, HandsOutAStoredArticleUnderTheKeysTheStartPageReads)

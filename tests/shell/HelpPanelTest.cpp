@@ -7,12 +7,19 @@
 #include "Platform/Rtl/TMessageManager.h"
 #include "Platform/Rtl/TUrlOpener.h"
 #include "shell/FrameHelp.h"
+#include "components/UVellRootGroup.h"
+#include "editor/UVellPageWorker.h"
+#include "panels/props/UVellPropPanelContainer.h"
 
 #include "RealWindowFixture.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolButton>
+#include <QWindow>
 #include <QPushButton>
 #include <QTest>
 
@@ -36,6 +43,26 @@ class HelpPanelTest : public TRealWindowTest {
 protected:
     HelpPanelTest() : TRealWindowTest(QSize(1000, 620)) {}
     TFrame_Help& Help() const { return *window->HelpFrame(); }
+    QWindow* Screen() const { return window->windowHandle(); }
+
+    // Help, then Help: the menu of the menu bar, then its item.
+    void OpenHelpFromTheMenu()
+    {
+        QMenuBar* bar = window->menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(window->Mu_Help->menuAction()).center());
+        ASSERT_TRUE(window->Mu_Help->isVisible());
+        QTest::mouseClick(window->Mu_Help, Qt::LeftButton, {},
+                          window->Mu_Help->actionGeometry(window->Act_ShowHelpPanel).center());
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(window->Pnl_Help->isVisible());
+        ASSERT_FALSE(window->Pnl_Right->isVisible());
+    }
+    void ExpectPropertyArea(const char* after) const
+    {
+        EXPECT_TRUE(window->Pnl_Right->isVisible()) << after;
+        EXPECT_FALSE(window->Pnl_Help->isVisible()) << after;
+        EXPECT_EQ(window->CurrentFuncPanelType(), TFuncPanelType::fpProject) << after;
+    }
     TRecordingUrlOpener opener;
 };
 
@@ -49,6 +76,39 @@ TEST_F(HelpPanelTest, IsReachedInTheHelpPaneOfTheMainWindow)
     window->ShowHelpPanel();
     EXPECT_TRUE(window->HelpFrame()->isVisible());
     EXPECT_EQ(window->CurrentFuncPanelType(), TFuncPanelType::fpHelp);
+}
+
+// The help pane borrows the right panel: choosing a component on the page,
+// the pane's own close, or a project opened again gives it back.
+TEST_F(HelpPanelTest, GivesTheRightPanelBackToThePropertyArea)
+{
+    window->Act_ProjectNew->trigger();
+    const QList<TVellComponent*> page = FillMixedPage();
+    ASSERT_FALSE(page.isEmpty());
+    // A text input of the second row, where no later component covers it.
+    TVellComponent* chosen = page.at(5);
+    window->PageWorker()->RootGroup()->SelNone(false);
+
+    ASSERT_NO_FATAL_FAILURE(OpenHelpFromTheMenu());
+    QTest::mouseClick(Screen(), Qt::LeftButton, {}, FormPointOfCom(*chosen, QPointF(8, 8)));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window->PageWorker()->RootGroup()->SelItems(), QList<TVellComponent*>({chosen}));
+    ExpectPropertyArea("a component chosen on the page");
+    EXPECT_TRUE(window->PropWindow()->isVisible());
+
+    ASSERT_NO_FATAL_FAILURE(OpenHelpFromTheMenu());
+    QTest::mouseClick(Help().Btn_Close, Qt::LeftButton);
+    ExpectPropertyArea("the pane's close");
+
+    saveDialog.Answer = folder + QStringLiteral("/Help");
+    window->Act_ProjectSave->trigger();
+    const QString file = window->ProjectManager()->FileName();
+    ASSERT_NO_FATAL_FAILURE(OpenHelpFromTheMenu());
+    ASSERT_TRUE(window->CloseProject(false));
+    window->DoOpenProjectFromFile(file, false);
+    QCoreApplication::processEvents();
+    ASSERT_NE(window->PageWorker(), nullptr);
+    ExpectPropertyArea("the project opened again");
 }
 
 TEST_F(HelpPanelTest, SearchesTheDocumentationWithTheWordsEncoded)

@@ -4,6 +4,7 @@
 // must be exactly one undo step.
 #include "Libs/QxComs/UFormUtils.h"
 #include "Libs/QxComs/UToast.h"
+#include "PCommon/Consts/UAppFolders.h"
 #include "Platform/Rtl/TPublished.h"
 #include "components/UVellComFactory.h"
 #include "components/UVellComInterface.h"
@@ -12,15 +13,25 @@
 #include "editor/UVellPageWorkScrollArea.h"
 #include "editor/UVellPageWorker.h"
 #include "editor/UVellPageWorkerContent.h"
+#include "libraries/icons/UIconManager.h"
+#include "libraries/icons/UIconTags.h"
 #include "libraries/icons/UVellSvgAsset.h"
+#include "libraries/icons/panel/FrameIconPanel.h"
+#include "libraries/icons/panel/FrameVectorIcons.h"
+#include "libraries/icons/panel/UIconPickerBase.h"
+#include "Libs/QxComs/TQXListBox.h"
+#include "shell/UMainLibraryButtonBar.h"
 
 #include "RealWindowFixture.h"
+#include "TestPaths.h"
 #include "common/KindOverride.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDrag>
 #include <QDropEvent>
+#include <QTest>
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
@@ -316,6 +327,65 @@ TEST_F(MainWindowInsertTest, IconFromTheSearchGoesToSelectedIconsOrOntoThePage)
     Root().SelOneItem(icon);
     EXPECT_EQ(window->InsertLibraryIcon(&glyph), nullptr) << "only icons selected: they take it";
     EXPECT_EQ(Count(), 2);
+}
+
+// The icon packages this build made, read before the window starts.
+struct TIconsOfTheBuild {
+    TIconsOfTheBuild() { SetIconsRootFolder(QFileInfo(QStringLiteral(PLV_ICONS_FOLDER)).path()); }
+    ~TIconsOfTheBuild() { SetIconsRootFolder(QString()); }
+};
+
+// The icon panel of the window: its icons reach the page by a drag from the
+// list, on a page already full of components.
+class MainWindowIconPanelTest : private TIconsOfTheBuild, public MainWindowInsertTest {
+protected:
+    MainWindowIconPanelTest()
+    {
+        QCoreApplication::processEvents();
+        QTest::mouseClick(window->LibsButtonBar()->LibButton(TLibType::LtIcon), Qt::LeftButton);
+        for (QWidget* child : window->findChildren<QWidget*>())
+            if (auto* found = dynamic_cast<TFrame_IconPanel*>(child))
+                panel = found;
+    }
+    TFrame_IconPanel* panel = nullptr;
+};
+
+TEST_F(MainWindowIconPanelTest, AnIconDraggedFromTheListLandsWhereItIsDropped)
+{
+    FillMixedPage();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->isVisible());
+    TQXListBox* list = panel->VectorIcons()->AllList();
+    ASSERT_GT(list->count(), 0) << "the icon packages of the build are read";
+    QListWidgetItem* item = list->item(0);
+    auto* asset = TIconPickerBase::ItemAsset(item);
+    ASSERT_NE(asset, nullptr);
+
+    // The platform's drag loop carries the drag to the page; the press, the
+    // move that starts it and what the page makes of it are the program's.
+    QWidget* viewport = window->WorkScrollArea()->viewport();
+    const QPoint dropAt = viewport->rect().center();
+    list->SetDragRunner([&](QDrag& drag) {
+        QDragEnterEvent enter(dropAt, Qt::CopyAction, drag.mimeData(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &enter);
+        ASSERT_TRUE(enter.isAccepted()) << "the page takes icons";
+        QDropEvent drop(QPointF(dropAt), Qt::CopyAction, drag.mimeData(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &drop);
+    });
+    const int before = Count();
+    const QPoint press = list->visualItemRect(item).center();
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, press);
+    QTest::mouseMove(list->viewport(), press + QPoint(12, 12));
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, press + QPoint(12, 12));
+
+    ASSERT_EQ(Count(), before + 1);
+    ASSERT_EQ(Selection().size(), 1);
+    TVellComponent* made = Selection().first();
+    EXPECT_EQ(made->TypeID(), "Icon");
+    const QPointF corner = made->LocalToScreen(QPointF(0, 0)) - QPointF(viewport->mapToGlobal(dropAt));
+    EXPECT_LE(corner.manhattanLength(), 2) << "its top left corner is where the drag was let go";
+    EXPECT_TRUE(GetIconManager()->SvgLibrary()->GetIconTags()->GetRecent()->List().contains(asset));
+    ExpectOneUndoStep(before, "icon by drag");
 }
 
 } // namespace

@@ -5,6 +5,9 @@
 #include "common/TestSupport.h"
 #include "components/UVellComponent.h"
 #include "editor/UVellPageWorker.h"
+#include "editor/UVellTextInputer.h"
+#include "panels/UVellOutlineItem.h"
+#include "panels/UVellOutlineScrollBox.h"
 #include "panels/UVellOutlineView.h"
 #include "panels/UVellProjectTree.h"
 #include "shell/FormMain.h"
@@ -14,6 +17,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTest>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
@@ -35,6 +42,49 @@ protected:
 };
 
 } // namespace
+
+// In the outline a slow second click on a row's title renames the component
+// in place; a quick double click edits its text on the page instead, and
+// never opens the name editor.
+TEST_F(MainWindowOutlineTest, ASlowSecondClickRenamesInPlaceAndADoubleClickEditsTheText)
+{
+    window->Act_ProjectNew->trigger();
+    const QList<TVellComponent*> page = FillMixedPage();
+    QCoreApplication::processEvents();
+    QWidget* rows = Outline()->ScrollBox()->viewport();
+    // The middle of a row's title, scrolled into view.
+    auto titleOf = [&](TVellComponent* com) {
+        TOutlineTreeItem* row = Outline()->RowOf(com);
+        EXPECT_NE(row, nullptr);
+        QScrollBar* bar = Outline()->ScrollBox()->verticalScrollBar();
+        const QPointF middle = row->TitleRect().center();
+        bar->setValue(int(middle.y()) - rows->height() / 2);
+        return (middle - QPointF(0, bar->value())).toPoint();
+    };
+
+    TVellComponent* shape = page.at(3);
+    ASSERT_EQ(shape->TypeID(), "Shape");
+    QTest::mouseClick(rows, Qt::LeftButton, {}, titleOf(shape));
+    QTest::qWait(600);
+    QTest::mouseClick(rows, Qt::LeftButton, {}, titleOf(shape));
+    QTRY_VERIFY(Outline()->NameEditor() && Outline()->NameEditor()->isVisible());
+    EXPECT_FALSE(window->PageWorker()->TextInputer()->IsOpen());
+    QTRY_VERIFY(Outline()->NameEditor()->hasFocus());
+    QTest::keyClicks(Outline()->NameEditor(), QStringLiteral("Hero"));
+    QTest::keyClick(Outline()->NameEditor(), Qt::Key_Return);
+    EXPECT_EQ(shape->GetComponentPropValue(QStringLiteral("Caption")).toString(), QStringLiteral("Hero"));
+    EXPECT_FALSE(Outline()->NameEditor()->isVisible());
+
+    TVellComponent* button = page.at(10);
+    ASSERT_EQ(button->TypeID(), "Button");
+    QTest::mouseClick(rows, Qt::LeftButton, {}, titleOf(button));
+    QTest::mouseDClick(rows, Qt::LeftButton, {}, titleOf(button));
+    QTest::qWait(500);
+    EXPECT_FALSE(Outline()->NameEditor()->isVisible()) << "a quick double click is no rename";
+    ASSERT_TRUE(window->PageWorker()->TextInputer()->IsOpen()) << "it edits the button's text on the page";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(window->PageWorker()->TextInputer()->IsOpen());
+}
 
 TEST_F(MainWindowOutlineTest, ShowsTheComponentsOfThePageOnTheCanvas)
 {

@@ -5,6 +5,7 @@
 #include "PCommon/Consts/UPlotvaneOptions.h"
 #include "PCommon/Language/UMessageID.h"
 #include "components/UVellComponent.h"
+#include "components/UVellGroup.h"
 #include "panels/props/UPropLayout.h"
 #include "panels/props/UQxAccordionItem.h"
 #include "panels/props/UVellPropPanelBase.h"
@@ -16,6 +17,9 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QScrollArea>
+
+#include <algorithm>
 
 namespace {
 
@@ -76,3 +80,51 @@ TEST_F(MainWindowPropertyAreaTest, AnInsertedButtonShowsPositionSizeAndTheBasicS
 }
 
 } // namespace
+
+// On a page of mixed kinds, each kind's rows fit the common panel's column:
+// a long choice in a combo box (Radio Button's state) must not push the
+// value column past the panel's edge.
+TEST_F(MainWindowPropertyAreaTest, EveryKindsRowsFitThePanelsWidth)
+{
+    const QList<TVellComponent*> page = FillMixedPage(10);
+    TVellPropPanelBase* common = Props().CommonPanel();
+    ASSERT_NE(common, nullptr);
+    const auto* scroll = dynamic_cast<QScrollArea*>(common->parentWidget()->parentWidget());
+    ASSERT_NE(scroll, nullptr);
+    for (TVellComponent* com : page) {
+        SCOPED_TRACE(com->TypeID().toStdString());
+        window->PageWorker()->ActiveGroup()->SelOneItem(com);
+        QCoreApplication::processEvents();
+        const int edge = scroll->viewport()->width();
+        EXPECT_LE(common->width(), edge);
+        for (TPropLayout* row : common->Rows()) {
+            if (!Shown(row) || !row->Editor())
+                continue;
+            const QRect editor(row->Editor()->mapTo(common, QPoint(0, 0)), row->Editor()->size());
+            EXPECT_LE(editor.right(), edge) << row->objectName().toStdString();
+        }
+    }
+}
+
+// A group has few properties: its rows stack at their own height from the
+// top instead of spreading over the panel.
+TEST_F(MainWindowPropertyAreaTest, AGroupsRowsStackAtTheirOwnHeight)
+{
+    TVellComponent* second = window->InsertComAtContentPoint("Button", QPointF(40, 140));
+    TVellGroup& root = *window->PageWorker()->ActiveGroup();
+    root.SelNone(false);
+    root.AddToSelection(button);
+    root.AddToSelection(second);
+    window->PageWorker()->UpdateSelection();
+    window->Act_Group->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(root.SelItems().size(), 1);
+    QList<int> tops;
+    for (TPropLayout* row : Props().CommonPanel()->Rows())
+        if (Shown(row) && row->parentWidget() == Row(QStringLiteral("Caption"))->parentWidget())
+            tops << row->mapTo(window.get(), QPoint(0, 0)).y();
+    ASSERT_GE(tops.size(), 3) << "caption, visible and opacity";
+    std::sort(tops.begin(), tops.end());
+    for (int i = 1; i < tops.size(); ++i)
+        EXPECT_LE(tops[i] - tops[i - 1], 30) << "rows " << i - 1 << " and " << i;
+}

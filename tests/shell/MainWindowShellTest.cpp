@@ -15,12 +15,15 @@
 #include "RealWindowFixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBuffer>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTest>
 #include <QToolBox>
 
 namespace {
@@ -168,6 +171,30 @@ TEST(MainWindowPanels, SizesFollowTheOptions)
         EXPECT_EQ(TFrm_Main::BasicComColumns(c.Width, 9), c.Columns) << c.Width;
 }
 
+// The basic components all show at any width of the left panel; the drawer
+// of the other groups takes what is left below them.
+TEST_F(MainWindowShellTest, TheBasicComponentsAllShowAtAnyPanelWidth)
+{
+    window->Act_ProjectNew->trigger();
+    auto* basic = window->findChild<QListWidget*>(QStringLiteral("Lst_BasicComs"));
+    ASSERT_NE(basic, nullptr);
+    ASSERT_GT(basic->count(), 4);
+    QSplitter* panels = nullptr;
+    for (QSplitter* splitter : window->findChildren<QSplitter*>())
+        if (splitter->orientation() == Qt::Horizontal && splitter->count() == 3)
+            panels = splitter;
+    ASSERT_NE(panels, nullptr);
+    for (const int width : {210, 280, 400}) {
+        SCOPED_TRACE(width);
+        panels->setSizes({width, panels->width() - width - 270, 270});
+        QCoreApplication::processEvents();
+        for (int row = 0; row < basic->count(); ++row)
+            EXPECT_TRUE(basic->viewport()->rect().contains(basic->visualItemRect(basic->item(row))))
+                << basic->item(row)->text().toStdString();
+        EXPECT_EQ(basic->verticalScrollBar()->maximum(), 0);
+    }
+}
+
 TEST_F(MainWindowShellTest, AnOpenedDrawerGroupOutOfRangeFallsBackToTheFirst)
 {
     AppOption()->ComClassifyOpenedIndex = 9;
@@ -209,6 +236,30 @@ TEST_F(MainWindowShellTest, TheStatusBarNamesProjectPageAndSize)
     EXPECT_EQ(TMainManager::PageStatusText(params, "Shop", "Home", QSizeF(375, 900)), "Shop - Home [ 375 × 667 ]");
     params.FDefaultPageSize = QSize(0, 0);
     EXPECT_EQ(TMainManager::PageStatusText(params, "Shop", "Home", QSizeF(375, 900)), "Shop - Home Custom");
+}
+
+// Renamed in the tree (F2, the new title, Return), the open page is named
+// anew in the status bar and, with nothing selected, beside it.
+TEST_F(MainWindowShellTest, TheStatusBarFollowsARenameOfTheOpenPage)
+{
+    TVellPage* page = DesignedPage();
+    Worker().RootGroup()->SelNone(false);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    Tree()->setFocus();
+    QTest::keyClick(Tree(), Qt::Key_F2);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(editor, Tree());
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("Checkout"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(page->Title(), QStringLiteral("Checkout"));
+    const QString status = window->Lab_PageWokeStatus->text();
+    EXPECT_TRUE(status.contains(QStringLiteral("Checkout"))) << status.toStdString();
+    EXPECT_FALSE(status.contains(QStringLiteral("Sign in"))) << status.toStdString();
+    EXPECT_EQ(SelectionName(), QStringLiteral("Checkout"));
 }
 
 TEST_F(MainWindowShellTest, ThePageErrorHintShowsOnlyWhileNoPageIsLoaded)

@@ -11,6 +11,7 @@
 #include "PCommon/Pages/UVellPage.h"
 #include "editor/UVellPageWorker.h"
 #include "common/TestSupport.h"
+#include "components/UVellComponent.h"
 #include "panels/UVellProjectTree.h"
 #include "shell/FormMain.h"
 #include "shell/UMainPanelFactory.h"
@@ -21,8 +22,12 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QPoint>
+#include <QPointF>
+#include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class TRealWindowTest : public ::testing::Test {
 protected:
@@ -75,6 +80,28 @@ protected:
         Tree()->OpenPage(page);
         EXPECT_EQ(window->PageWorker()->CurrentPage(), page);
         return page;
+    }
+
+    // A page as a user fills it: a few dozen components of mixed kinds in
+    // rows, the later ones above the earlier where they overlap.
+    QList<TVellComponent*> FillMixedPage(int count = 30)
+    {
+        static const QStringList kinds = {"Button",    "Label",    "TextArea",    "Shape", "Image",
+                                          "TextInput", "CheckBox", "RadioButton", "Icon",  "Line"};
+        QList<TVellComponent*> made;
+        for (int i = 0; i < count; ++i) {
+            const QPointF at(8 + (i % 5) * 70, 8 + (i / 5) * 100);
+            if (TVellComponent* com = window->InsertComAtContentPoint(kinds.at(i % kinds.size()), at))
+                made << com;
+        }
+        EXPECT_EQ(made.size(), count);
+        return made;
+    }
+    // Where a point of a component (its middle by default) shows in the
+    // main window.
+    QPoint FormPointOfCom(const TVellComponent& com, std::optional<QPointF> local = std::nullopt) const
+    {
+        return window->mapFromGlobal(com.LocalToScreen(local.value_or(com.LocalRect().center()))).toPoint();
     }
 
     struct TEnglishTexts {

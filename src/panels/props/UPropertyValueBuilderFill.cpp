@@ -89,7 +89,13 @@ QWidget* TPropertyValueBuidler::CreatePropControl(QWidget* row, const QString& p
         box->setFixedWidth(16);
         editor = box;
     } else if (kind.compare(QLatin1String("TQxComboBox"), Qt::CaseInsensitive) == 0) {
-        editor = new TQxComboBox(row);
+        auto* box = new TQxComboBox(row);
+        // The box takes the value column's width, whatever its longest item:
+        // one long item would otherwise widen every row past the panel's
+        // edge. The open list is made wide enough for the items instead.
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setMinimumContentsLength(4);
+        editor = box;
     } else if (kind.compare(QLatin1String("TQxComboColorBox"), Qt::CaseInsensitive) == 0) {
         auto* box = new TQxComboColorBox(row);
         box->SetShowPicker(true);

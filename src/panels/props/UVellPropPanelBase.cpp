@@ -121,7 +121,10 @@ void TVellPropPanelBase::Initia()
                 AddAccordionItem(entry->CategoryKey)->SetTitle(entry->CategoryID);
     for (const TPropMapEntry* entry : std::as_const(FPropEntryList))
         MakeRow(*entry);
-    if (!FIsUseGroup && !FRows.isEmpty())
+    // The rows keep their height and stack from the top: a selection with
+    // few properties leaves the room below them empty instead of spreading
+    // the rows over it.
+    if (!FRows.isEmpty())
         Stack()->addStretch(1);
     ApplyCategoryExpandStates();
     if (FLayoutMode == TPropPanelDirection::SmHori)
