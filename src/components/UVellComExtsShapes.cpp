@@ -136,12 +136,6 @@ void TVellShapeBase::SetTriangleDirection(TRotationAngle value)
     RepaintCom();
 }
 
-void TVellShapeBase::SetThickness(TRange* value)
-{
-    FThickness.CopyFrom(value);
-    RepaintCom();
-}
-
 void TVellShapeBase::SetDashMode(TVellStrokeDash value)
 {
     if (FDashMode == value)

@@ -4,6 +4,7 @@
 // parallelogram, triangle) with centred text, the circle, and the
 // stand-alone triangle without text.
 #include "components/UVellComGraphics.h"
+#include "components/UVellPaintedProperty.h"
 #include "components/UVellTextComponent.h"
 #include "components/UWorkerTypes.h"
 
@@ -59,7 +60,7 @@ class TVellShapeBase : public TVellTextComponent {
     Q_PROPERTY(TTextHAlignEnum* TextHAlignEnum READ TextHAlignEnum WRITE SetTextHAlignEnum)
     Q_PROPERTY(TTextVAlignEnum* TextVAlignEnum READ TextVAlignEnum WRITE SetTextVAlignEnum)
     Q_PROPERTY(QString MultilineText READ MultiLineText WRITE SetMultiLineText)
-    Q_PROPERTY(TRange* Thickness READ Thickness WRITE SetThickness)
+    PLV_PAINTED_RANGE(Thickness, 1, 1, 16, 1)
     Q_PROPERTY(UVellTypes::TVellStrokeDash DashMode READ DashMode WRITE SetDashMode)
     Q_PROPERTY(TRange* LineSpacingMultiple READ LineSpacingMultiple WRITE SetLineSpacingMultiple)
     Q_PROPERTY(bool TextWordWrap READ TextWordwrap WRITE SetTextWordwrap)
@@ -74,8 +75,6 @@ public:
     TRotationAngle TriangleDirection() const { return FTriangleDirection; }
     // Taken only while the shape is a triangle.
     void SetTriangleDirection(TRotationAngle value);
-    TRange* Thickness() const { return &FThickness; }
-    void SetThickness(TRange* value);
     TVellStrokeDash DashMode() const { return FDashMode; }
     void SetDashMode(TVellStrokeDash value);
     TRange* Radius() const { return FRadiusObject.Radius(); }
@@ -112,7 +111,6 @@ private:
     TShapeType FShapeType = TShapeType::SbRectangle;
     TShapeBorderSides FBorderModes = AllBorderSides;
     TRotationAngle FTriangleDirection = TRotationAngle::TdZero;
-    mutable TRange FThickness{1, 1, 16, 1};
     TVellStrokeDash FDashMode = TVellStrokeDash::SdSolid;
 };
 
