@@ -28,10 +28,33 @@ function(plv_library name folder)
     list(APPEND _src "${_empty}")
   endif()
   add_library(${name} STATIC ${_src})
-  target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src" ${RAPIDJSON_INCLUDE_DIR})
+  plv_library_headers(${name} "${folder}")
+  target_include_directories(${name} PUBLIC ${RAPIDJSON_INCLUDE_DIR})
   target_link_libraries(${name} PUBLIC ${ARGN})
   target_precompile_headers(${name} REUSE_FROM plv_pch)
   plv_unity(${name})
+endfunction()
+
+# plv_library_headers(name folder): puts the headers of one library, and only
+# those, on its include path, under the path they are included by ("Karvex/
+# UFoo.h"). The path is public, so a library sees its own headers and those of
+# the libraries it links, and a header of a layer above it does not compile.
+# All of src/ cannot be that path: a folder holds the folders of other
+# libraries (Karvex/Framework sits inside Karvex). So each header is linked
+# into a folder of this build that holds the library's headers alone.
+function(plv_library_headers name folder)
+  set(_root "${PROJECT_BINARY_DIR}/include/${name}")
+  file(REMOVE_RECURSE "${_root}")
+  file(GLOB _headers CONFIGURE_DEPENDS
+       "${PROJECT_SOURCE_DIR}/${folder}/*.h"
+       "${PROJECT_SOURCE_DIR}/${folder}/*.inc")
+  string(REGEX REPLACE "^src/" "" _relative "${folder}")
+  file(MAKE_DIRECTORY "${_root}/${_relative}")
+  foreach(_header IN LISTS _headers)
+    get_filename_component(_file "${_header}" NAME)
+    file(CREATE_LINK "${_header}" "${_root}/${_relative}/${_file}" SYMBOLIC)
+  endforeach()
+  target_include_directories(${name} PUBLIC "${_root}")
 endfunction()
 
 # plv_unity(target): batches the target's sources when PLV_UNITY is on. Names

@@ -88,12 +88,6 @@ void TVellAvatarEx::SetAvatarBorderColor(Fmx::TAlphaColor value)
     RepaintCom();
 }
 
-void TVellAvatarEx::SetAvatarColor(Fmx::TAlphaColor value)
-{
-    FAvatarColor = value;
-    RepaintCom();
-}
-
 void TVellAvatarEx::SetThickness(TRange* value)
 {
     FThickness.CopyFrom(value);

@@ -3,6 +3,7 @@
 // square or round plate with a border and a person glyph of the built-in
 // vector icons standing on it.
 #include "components/UVellComponent.h"
+#include "components/UVellPaintedProperty.h"
 #include "components/UWorkerTypes.h"
 
 class TVellAvatarEx : public TVellComponent {
@@ -14,7 +15,7 @@ class TVellAvatarEx : public TVellComponent {
     Q_PROPERTY(UVellTypes::TVellAvatarShapeStyle AvatarShapeStyle READ AvatarShapeStyle WRITE SetAvatarShapeStyle)
     Q_PROPERTY(UVellTypes::TVellAvatarColorStyle IconColorStyle READ IconColorStyle WRITE SetIconColorStyle)
     Q_PROPERTY(Fmx::TAlphaColor AvatarBorderColor READ AvatarBorderColor WRITE SetAvatarBorderColor)
-    Q_PROPERTY(Fmx::TAlphaColor AvatarColor READ AvatarColor WRITE SetAvatarColor)
+    PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, AvatarColor, 0xFFFFFFFF)
     Q_PROPERTY(TRange* Thickness READ Thickness WRITE SetThickness)
 
 public:
@@ -31,8 +32,6 @@ public:
     void SetIconColorStyle(TVellAvatarColorStyle value);
     Fmx::TAlphaColor AvatarBorderColor() const { return FAvatarBackgroundColor; }
     void SetAvatarBorderColor(Fmx::TAlphaColor value);
-    Fmx::TAlphaColor AvatarColor() const { return FAvatarColor; }
-    void SetAvatarColor(Fmx::TAlphaColor value);
     TRange* Thickness() const { return &FThickness; }
     void SetThickness(TRange* value);
     void SetBorderVisible(bool value) override;
@@ -65,7 +64,6 @@ private:
     TVellAvatarColorStyle FColorStyle = TVellAvatarColorStyle::asNormal;
     TVellAvatarShapeStyle FShapeStyle = TVellAvatarShapeStyle::asRect;
     Fmx::TAlphaColor FAvatarBackgroundColor = 0xFF999999;
-    Fmx::TAlphaColor FAvatarColor = 0xFFFFFFFF;
     mutable TRange FThickness{2, 1, 16, 1};
     TSvgAssetData FGlyph;
     QByteArray FGlyphDrawing;

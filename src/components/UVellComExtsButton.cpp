@@ -47,12 +47,6 @@ void TVellButton::ResetTextToTypeID()
     FText = MessageText(TVellMessageID::msgComDefaultTextButton);
 }
 
-void TVellButton::SetButtonStatus(TButtonStatus value)
-{
-    FButtonStatus = value;
-    RepaintCom();
-}
-
 void TVellButton::SetRadius(TRange* value)
 {
     FRadiusObject.SetRadius(value);

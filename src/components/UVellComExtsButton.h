@@ -6,6 +6,7 @@
 #include "components/UVellComInterface.h"
 #include "components/UVellComMarkItem.h"
 #include "components/UVellComMarkItemsGroup.h"
+#include "components/UVellPaintedProperty.h"
 #include "components/UVellTextComponent.h"
 #include "components/UWorkerTypes.h"
 
@@ -22,7 +23,7 @@ class TVellButton : public TVellTextComponent {
     Q_PROPERTY(TTextVAlignEnum* TextVAlignEnum READ TextVAlignEnum WRITE SetTextVAlignEnum)
     Q_PROPERTY(bool TextWordWrap READ TextWordwrap WRITE SetTextWordwrap)
     Q_PROPERTY(QString MultilineText READ MultiLineText WRITE SetMultiLineText)
-    Q_PROPERTY(UVellTypes::TButtonStatus ButtonStatus READ ButtonStatus WRITE SetButtonStatus)
+    PLV_PAINTED_PROPERTY(UVellTypes::TButtonStatus, ButtonStatus, TButtonStatus::BsNormal)
     Q_PROPERTY(TRange* Radius READ Radius WRITE SetRadius)
     Q_PROPERTY(bool RadiusIsPercent READ RadiusIsPercent WRITE SetRadiusIsPercent)
     Q_PROPERTY(TRange* Thickness READ Thickness WRITE SetThickness)
@@ -31,8 +32,6 @@ class TVellButton : public TVellTextComponent {
 public:
     TVellButton(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
 
-    TButtonStatus ButtonStatus() const { return FButtonStatus; }
-    void SetButtonStatus(TButtonStatus value);
     TRange* Radius() const { return FRadiusObject.Radius(); }
     void SetRadius(TRange* value);
     bool RadiusIsPercent() const { return FRadiusObject.IsPercent(); }
@@ -63,7 +62,6 @@ private:
 
     float FDefaultWidth = 0;
     float FDefaultHeight = 0;
-    TButtonStatus FButtonStatus = TButtonStatus::BsNormal;
     TRadiusObject FRadiusObject{this};
     mutable TRange FThickness{1, 1, 16, 1};
     bool FIsAutoTextColor = false;

@@ -78,14 +78,6 @@ void TVellStickyNote::ResetTextToTypeID()
                                                                                             : TypeID();
 }
 
-void TVellStickyNote::SetIsShowTabBar(bool value)
-{
-    if (FIsShowTabBar == value)
-        return;
-    FIsShowTabBar = value;
-    RepaintCom();
-}
-
 QRectF TVellStickyNote::TapeRect() const
 {
     if (!FIsShowTabBar)

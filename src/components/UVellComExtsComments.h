@@ -4,6 +4,7 @@
 // the red cross and the scratch-out. All are comment components, which
 // exports and the page view may leave out.
 #include "components/UVellComInterface.h"
+#include "components/UVellPaintedProperty.h"
 #include "components/UVellTextComponent.h"
 
 namespace UVellComExtsComments {
@@ -28,13 +29,11 @@ class TVellStickyNote : public TVellTextComponent, public ICommentCom {
     Q_PROPERTY(TTextHAlignEnum* TextHAlignEnum READ TextHAlignEnum WRITE SetTextHAlignEnum)
     Q_PROPERTY(TRange* LineSpacingMultiple READ LineSpacingMultiple WRITE SetLineSpacingMultiple)
     Q_PROPERTY(bool TextWordWrap READ TextWordwrap WRITE SetTextWordwrap)
-    Q_PROPERTY(bool IsShowTabBar READ IsShowTabBar WRITE SetIsShowTabBar)
+    PLV_PAINTED_PROPERTY(bool, IsShowTabBar, true)
     Q_PROPERTY(QString MultilineText READ MultiLineText WRITE SetMultiLineText)
 public:
     TVellStickyNote(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
 
-    bool IsShowTabBar() const { return FIsShowTabBar; }
-    void SetIsShowTabBar(bool value);
     // The tape, empty without the tab bar; it keeps its share of the width.
     QRectF TapeRect() const;
     QRectF SheetRect() const;
@@ -49,7 +48,6 @@ protected:
     void RefreshInspectorPropStates() override;
 
 private:
-    bool FIsShowTabBar = true;
     // The width the tape's 43 units refer to: the catalogue's width.
     float FInitialWidth = 109;
 };

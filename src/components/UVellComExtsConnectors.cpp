@@ -127,24 +127,6 @@ void TVellArrowBase::SetThickness(TRange* value)
     RepaintCom();
 }
 
-void TVellArrowBase::SetDashMode(TVellStrokeDash value)
-{
-    FDashMode = value;
-    RepaintCom();
-}
-
-void TVellArrowBase::SetTextBackgroundColor(Fmx::TAlphaColor value)
-{
-    FTextBackgroundColor = value;
-    RepaintCom();
-}
-
-void TVellArrowBase::SetTextBorderColor(Fmx::TAlphaColor value)
-{
-    FTextBorderColor = value;
-    RepaintCom();
-}
-
 void TVellArrowBase::SetColor(Fmx::TAlphaColor value)
 {
     TVellTextComponent::SetColor(value);
@@ -156,12 +138,6 @@ void TVellArrowBase::SetArrowPointShowModes(TVellArrowPointShowModes value)
 {
     FArrowPointShowModes = value;
     ReLayout();
-    RepaintCom();
-}
-
-void TVellArrowBase::SetIsTextPosCenter(bool value)
-{
-    FIsTextPosCenter = value;
     RepaintCom();
 }
 

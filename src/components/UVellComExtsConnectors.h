@@ -6,6 +6,7 @@
 // adjuster, which reports each step to the connector it was opened for.
 #include "components/UVellComEditorWorkerIntf.h"
 #include "components/UVellComInterface.h"
+#include "components/UVellPaintedProperty.h"
 #include "components/UVellTextComponent.h"
 
 #include <QImage>
@@ -27,9 +28,9 @@ class TVellArrowBase : public TVellTextComponent, public IVellCurveAdjustable {
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(TRange* Thickness READ Thickness WRITE SetThickness)
-    Q_PROPERTY(UVellTypes::TVellStrokeDash DashMode READ DashMode WRITE SetDashMode)
-    Q_PROPERTY(Fmx::TAlphaColor TextBackgroundColor READ TextBackgroundColor WRITE SetTextBackgroundColor)
-    Q_PROPERTY(Fmx::TAlphaColor TextBorderColor READ TextBorderColor WRITE SetTextBorderColor)
+    PLV_PAINTED_PROPERTY(UVellTypes::TVellStrokeDash, DashMode, TVellStrokeDash::SdSolid)
+    PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, TextBackgroundColor, 0xFFFFFFFF)
+    PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, TextBorderColor, 0xFF666666)
     Q_PROPERTY(Fmx::TAlphaColor TextColor READ TextColor WRITE SetTextColor)
     Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
     Q_PROPERTY(QString CoordinateContent READ CoordinateContent WRITE SetCoordinateContent)
@@ -38,7 +39,7 @@ class TVellArrowBase : public TVellTextComponent, public IVellCurveAdjustable {
     Q_PROPERTY(UVellComExtsConnectors::TVellArrowPointShowModes ArrowPointShowModes READ ArrowPointShowModes WRITE SetArrowPointShowModes)
     // clang-format on
     Q_PROPERTY(TTextHAlignEnum* TextHAlignEnum READ TextHAlignEnum WRITE SetTextHAlignEnum)
-    Q_PROPERTY(bool IsTextPosCenter READ IsTextPosCenter WRITE SetIsTextPosCenter)
+    PLV_PAINTED_PROPERTY(bool, IsTextPosCenter, true)
     Q_PROPERTY(QString MultilineText READ MultiLineText WRITE SetMultiLineText)
 
 public:
@@ -50,12 +51,6 @@ public:
 
     TRange* Thickness() const { return &FThickness; }
     void SetThickness(TRange* value);
-    TVellStrokeDash DashMode() const { return FDashMode; }
-    void SetDashMode(TVellStrokeDash value);
-    Fmx::TAlphaColor TextBackgroundColor() const { return FTextBackgroundColor; }
-    void SetTextBackgroundColor(Fmx::TAlphaColor value);
-    Fmx::TAlphaColor TextBorderColor() const { return FTextBorderColor; }
-    void SetTextBorderColor(Fmx::TAlphaColor value);
     void SetColor(Fmx::TAlphaColor value) override;
     // "(cx,cy)|(sx,sy)|(ex,ey)|(x,y)": control, start and end point and the
     // position. Undo, states and the repeater move a connector through it.
@@ -66,8 +61,6 @@ public:
     void SetIsCurved(bool value);
     TVellArrowPointShowModes ArrowPointShowModes() const { return FArrowPointShowModes; }
     void SetArrowPointShowModes(TVellArrowPointShowModes value);
-    bool IsTextPosCenter() const { return FIsTextPosCenter; }
-    void SetIsTextPosCenter(bool value);
     bool IsDrawTextAllowed() const { return FIsDrawTextAllowed; }
     void SetIsDrawTextAllowed(bool value);
 
@@ -137,7 +130,6 @@ private:
     QString DefaultKindText() const;
     bool IsDefaultText(const QString& text) const;
 
-    TVellStrokeDash FDashMode = TVellStrokeDash::SdSolid;
     mutable TRange FThickness{1, 1, 5, 1};
     bool FIsCurved = false;
     IVellCurveAdjuster* FCurveAdjuster = nullptr;
@@ -155,11 +147,8 @@ private:
     float FStartRotationAngle = 0;
     float FEndRotationAngle = 0;
     QRectF FStartArrowRect, FEndArrowRect;
-    Fmx::TAlphaColor FTextBackgroundColor = 0xFFFFFFFF;
-    Fmx::TAlphaColor FTextBorderColor = 0xFF666666;
     TVellArrowPointShowModes FArrowPointShowModes{TVellArrowPointShowMode::maStartArrow,
                                                   TVellArrowPointShowMode::maEndArrow};
-    bool FIsTextPosCenter = true;
     bool FIsDrawTextAllowed = true;
     // Set while the connector sets its own bounds, or reads its element.
     bool FIsLayingOut = false;

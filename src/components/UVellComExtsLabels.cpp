@@ -377,14 +377,6 @@ void TVellLabelTextInput::ResetTextToTypeID()
     FText = MessageText(TVellMessageID::msgComDefaultTextLabelTextInput);
 }
 
-void TVellLabelTextInput::SetTextDirection(TVellTextDirection value)
-{
-    if (FTextDirection == value)
-        return;
-    FTextDirection = value;
-    RepaintCom();
-}
-
 void TVellLabelTextInput::SetRadius(TRange* value)
 {
     FRadiusObj.SetRadius(value);

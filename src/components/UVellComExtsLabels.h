@@ -2,6 +2,7 @@
 // The everyday text kinds: the label, the one-line text input, the
 // multi-line text area and the label with an input box beside it.
 #include "components/UVellComInterface.h"
+#include "components/UVellPaintedProperty.h"
 #include "components/UVellTextComponent.h"
 #include "components/UWorkerTypes.h"
 
@@ -151,7 +152,7 @@ class TVellLabelTextInput : public TVellTextComponent {
     Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
     Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
     Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
-    Q_PROPERTY(UVellTypes::TVellTextDirection TextDirection READ TextDirection WRITE SetTextDirection)
+    PLV_PAINTED_PROPERTY(UVellTypes::TVellTextDirection, TextDirection, TVellTextDirection::tdLeft)
     Q_PROPERTY(TTextVAlignEnum* TextVAlignEnum READ TextVAlignEnum WRITE SetTextVAlignEnum)
     Q_PROPERTY(QString MultilineText READ MultiLineText WRITE SetMultiLineText)
     Q_PROPERTY(TRange* Radius READ Radius WRITE SetRadius)
@@ -161,8 +162,6 @@ public:
     TVellLabelTextInput(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
                         int AZOrder);
 
-    TVellTextDirection TextDirection() const { return FTextDirection; }
-    void SetTextDirection(TVellTextDirection value);
     TRange* Radius() const { return FRadiusObj.Radius(); }
     void SetRadius(TRange* value);
     bool RadiusIsPercent() const { return FRadiusObj.IsPercent(); }
@@ -186,7 +185,6 @@ protected:
 private:
     void SplitText();
 
-    TVellTextDirection FTextDirection = TVellTextDirection::tdLeft;
     float FLabWidth = 0;
     TRadiusObject FRadiusObj{this};
     QString FLabelText;

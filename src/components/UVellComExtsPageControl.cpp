@@ -52,22 +52,6 @@ QStringList TVellPageControl2::Items() const
     return items;
 }
 
-void TVellPageControl2::SetSelectedColor(Fmx::TAlphaColor value)
-{
-    if (FSelectedColor == value)
-        return;
-    FSelectedColor = value;
-    RepaintCom();
-}
-
-void TVellPageControl2::SetSelectedIndex(int value)
-{
-    if (FSelectedIndex == value)
-        return;
-    FSelectedIndex = value;
-    RepaintCom();
-}
-
 void TVellPageControl2::SetColumnCount(TRange* value)
 {
     if (!value)

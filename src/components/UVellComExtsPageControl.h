@@ -5,6 +5,7 @@
 // and a selected dot, each dot with its own link and interactions.
 #include "components/UVellComInterface.h"
 #include "components/UVellComponent.h"
+#include "components/UVellPaintedProperty.h"
 
 class TVellPageControl : public TVellComponent {
 public:
@@ -18,9 +19,9 @@ class TVellPageControl2 : public TVellComponent, public IInnerInteractiveCom {
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
-    Q_PROPERTY(Fmx::TAlphaColor SelectedColor READ SelectedColor WRITE SetSelectedColor)
+    PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, SelectedColor, 0xFF41C7DB)
     Q_PROPERTY(TRange* ColumnCount READ ColumnCount WRITE SetColumnCount)
-    Q_PROPERTY(int SelectedIndex READ SelectedIndex WRITE SetSelectedIndex)
+    PLV_PAINTED_PROPERTY(int, SelectedIndex, 3)
     Q_PROPERTY(QStringList Items READ Items)
     Q_PROPERTY(TRange* Gap READ Gap WRITE SetGap)
     Q_PROPERTY(TRange* Size READ Size WRITE SetSize)
@@ -32,12 +33,8 @@ public:
     TVellPageControl2(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
                       int AZOrder);
 
-    Fmx::TAlphaColor SelectedColor() const { return FSelectedColor; }
-    void SetSelectedColor(Fmx::TAlphaColor value);
     TRange* ColumnCount() const { return &FColumnCount; }
     void SetColumnCount(TRange* value);
-    int SelectedIndex() const { return FSelectedIndex; }
-    void SetSelectedIndex(int value);
     // "1" to the number of dots.
     QStringList Items() const;
     TRange* Gap() const { return &FGap; }
@@ -62,8 +59,6 @@ private:
     void SyncLinks();
 
     mutable TRange FColumnCount{5, 1, 20, 1};
-    Fmx::TAlphaColor FSelectedColor = 0xFF41C7DB;
-    int FSelectedIndex = 3;
     mutable TRange FGap{30, 1, 200, 1};
     mutable TRange FSize{10, 5, 200, 1};
     float FStartLeft = 0;

@@ -136,20 +136,6 @@ void TVellShapeBase::SetTriangleDirection(TRotationAngle value)
     RepaintCom();
 }
 
-void TVellShapeBase::SetThickness(TRange* value)
-{
-    FThickness.CopyFrom(value);
-    RepaintCom();
-}
-
-void TVellShapeBase::SetDashMode(TVellStrokeDash value)
-{
-    if (FDashMode == value)
-        return;
-    FDashMode = value;
-    RepaintCom();
-}
-
 void TVellShapeBase::SetRadius(TRange* value)
 {
     FRadiusObject.SetRadius(value);
@@ -368,14 +354,6 @@ void TVellTriangle::SetThickness(TRange* value)
     if (!value || value->Value() == FThickness.Value())
         return;
     FThickness.SetValue(value->Value());
-    RepaintCom();
-}
-
-void TVellTriangle::SetDashMode(TVellStrokeDash value)
-{
-    if (FDashMode == value)
-        return;
-    FDashMode = value;
     RepaintCom();
 }
 

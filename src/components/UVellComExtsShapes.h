@@ -4,6 +4,7 @@
 // parallelogram, triangle) with centred text, the circle, and the
 // stand-alone triangle without text.
 #include "components/UVellComGraphics.h"
+#include "components/UVellPaintedProperty.h"
 #include "components/UVellTextComponent.h"
 #include "components/UWorkerTypes.h"
 
@@ -59,8 +60,8 @@ class TVellShapeBase : public TVellTextComponent {
     Q_PROPERTY(TTextHAlignEnum* TextHAlignEnum READ TextHAlignEnum WRITE SetTextHAlignEnum)
     Q_PROPERTY(TTextVAlignEnum* TextVAlignEnum READ TextVAlignEnum WRITE SetTextVAlignEnum)
     Q_PROPERTY(QString MultilineText READ MultiLineText WRITE SetMultiLineText)
-    Q_PROPERTY(TRange* Thickness READ Thickness WRITE SetThickness)
-    Q_PROPERTY(UVellTypes::TVellStrokeDash DashMode READ DashMode WRITE SetDashMode)
+    PLV_PAINTED_RANGE(Thickness, 1, 1, 16, 1)
+    PLV_PAINTED_PROPERTY(UVellTypes::TVellStrokeDash, DashMode, TVellStrokeDash::SdSolid)
     Q_PROPERTY(TRange* LineSpacingMultiple READ LineSpacingMultiple WRITE SetLineSpacingMultiple)
     Q_PROPERTY(bool TextWordWrap READ TextWordwrap WRITE SetTextWordwrap)
 
@@ -74,10 +75,6 @@ public:
     TRotationAngle TriangleDirection() const { return FTriangleDirection; }
     // Taken only while the shape is a triangle.
     void SetTriangleDirection(TRotationAngle value);
-    TRange* Thickness() const { return &FThickness; }
-    void SetThickness(TRange* value);
-    TVellStrokeDash DashMode() const { return FDashMode; }
-    void SetDashMode(TVellStrokeDash value);
     TRange* Radius() const { return FRadiusObject.Radius(); }
     void SetRadius(TRange* value);
     bool RadiusIsPercent() const { return FRadiusObject.IsPercent(); }
@@ -112,8 +109,6 @@ private:
     TShapeType FShapeType = TShapeType::SbRectangle;
     TShapeBorderSides FBorderModes = AllBorderSides;
     TRotationAngle FTriangleDirection = TRotationAngle::TdZero;
-    mutable TRange FThickness{1, 1, 16, 1};
-    TVellStrokeDash FDashMode = TVellStrokeDash::SdSolid;
 };
 
 class TVellShape : public TVellShapeBase {
@@ -154,7 +149,7 @@ class TVellTriangle : public TVellComponent {
     Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
     Q_PROPERTY(UVellComGraphics::TRotationAngle TriangleDirection READ TriangleDirection WRITE SetTriangleDirection)
     Q_PROPERTY(TRange* Thickness READ Thickness WRITE SetThickness)
-    Q_PROPERTY(UVellTypes::TVellStrokeDash DashMode READ DashMode WRITE SetDashMode)
+    PLV_PAINTED_PROPERTY(UVellTypes::TVellStrokeDash, DashMode, TVellStrokeDash::SdSolid)
     Q_PROPERTY(UVellTypes::TTriangleType TriangleType READ TriangleType WRITE SetTriangleType)
 
 public:
@@ -165,8 +160,6 @@ public:
     TRange* Thickness() const { return &FThickness; }
     // Takes only the value.
     void SetThickness(TRange* value);
-    TVellStrokeDash DashMode() const { return FDashMode; }
-    void SetDashMode(TVellStrokeDash value);
     TTriangleType TriangleType() const { return FTriangleType; }
     void SetTriangleType(TTriangleType value);
 
@@ -184,7 +177,6 @@ private:
     mutable TRange FThickness{1, 1, 16, 1};
     TRotationAngle FDirection = TRotationAngle::TdZero;
     TTriangleType FTriangleType = TTriangleType::ttRightAngle;
-    TVellStrokeDash FDashMode = TVellStrokeDash::SdSolid;
 };
 
 class TVellComKindRegistry;

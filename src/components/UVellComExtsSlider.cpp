@@ -39,22 +39,6 @@ void TVellSliderExBase::SetProgress(TRange* value)
     SetProgressValue(FProgress.Value());
 }
 
-void TVellSliderExBase::SetTrackColor(Fmx::TAlphaColor value)
-{
-    if (FTrackColor == value)
-        return;
-    FTrackColor = value;
-    RepaintCom();
-}
-
-void TVellSliderExBase::SetSliderColor(Fmx::TAlphaColor value)
-{
-    if (FSliderColor == value)
-        return;
-    FSliderColor = value;
-    RepaintCom();
-}
-
 void TVellSliderExBase::SetSliderShapeType(TSliderShapeType value)
 {
     FShapeType = value;

@@ -2,6 +2,7 @@
 // The horizontal and the vertical slider: a thin track with a thumb at a
 // progress from 0 to 100, dragged with the mouse in run mode.
 #include "components/UVellComponent.h"
+#include "components/UVellPaintedProperty.h"
 
 namespace UVellComExtsSlider {
 Q_NAMESPACE
@@ -17,8 +18,8 @@ class TVellSliderExBase : public TVellComponent {
     PLV_PUBLISHED
     Q_PROPERTY(UVellTypes::TVellComStatus2 Status READ Status WRITE SetStatus)
     Q_PROPERTY(TRange* Progress READ Progress WRITE SetProgress)
-    Q_PROPERTY(Fmx::TAlphaColor TrackColor READ TrackColor WRITE SetTrackColor)
-    Q_PROPERTY(Fmx::TAlphaColor SliderColor READ SliderColor WRITE SetSliderColor)
+    PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, TrackColor, 0xFF666666)
+    PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, SliderColor, 0xFF666666)
     Q_PROPERTY(UVellComExtsSlider::TSliderShapeType SliderShapeType READ SliderShapeType WRITE SetSliderShapeType)
 
 public:
@@ -28,10 +29,6 @@ public:
     TRange* Progress() const { return &FProgress; }
     // Copies the range; the value is kept within 0 to 100.
     void SetProgress(TRange* value);
-    Fmx::TAlphaColor TrackColor() const { return FTrackColor; }
-    void SetTrackColor(Fmx::TAlphaColor value);
-    Fmx::TAlphaColor SliderColor() const { return FSliderColor; }
-    void SetSliderColor(Fmx::TAlphaColor value);
     TSliderShapeType SliderShapeType() const { return FShapeType; }
     void SetSliderShapeType(TSliderShapeType value);
     void SetStatus(TVellComStatus2 value) override;
@@ -61,8 +58,6 @@ protected:
     void SetProgressValue(float value);
 
     mutable TRange FProgress{30, 0, 100, 10};
-    Fmx::TAlphaColor FTrackColor = 0xFF666666;
-    Fmx::TAlphaColor FSliderColor = 0xFF666666;
     TSliderShapeType FShapeType = TSliderShapeType::SIncisive;
     bool FPressed = false;
 };

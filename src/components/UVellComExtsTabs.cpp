@@ -94,29 +94,9 @@ void TVellTabBar::SetColor(Fmx::TAlphaColor value)
     FSelectedColor = value;
 }
 
-void TVellTabBar::SetTabPosition(THoriAlign value)
-{
-    FTabPosition = value;
-    RepaintCom();
-}
-
 void TVellTabBar::SetHTabDirection(TVertDirection value)
 {
     FTabDirection = value;
-    RepaintCom();
-}
-
-void TVellTabBar::SetTabStyle(THoriTabBarTabStyle value)
-{
-    FTabStyle = value;
-    RepaintCom();
-}
-
-void TVellTabBar::SetTabColor(Fmx::TAlphaColor value)
-{
-    if (FTabColor == value)
-        return;
-    FTabColor = value;
     RepaintCom();
 }
 
@@ -373,14 +353,6 @@ void TVellVerticalTabBar::SetTabDirection(TComSizeMode value)
     RepaintCom();
 }
 
-void TVellVerticalTabBar::SetTabColor(Fmx::TAlphaColor value)
-{
-    if (FTabColor == value)
-        return;
-    FTabColor = value;
-    RepaintCom();
-}
-
 void TVellVerticalTabBar::SetTabHeight(TRange* value)
 {
     TakeTabHeight(FTabHeight, FRadius, value);
@@ -585,18 +557,6 @@ void TVellAccordion::DoTextItemsChanged(const QString& value)
         FText = value;
     RebuildItemLinks(0, true);
     RequestMeasure(true);
-}
-
-void TVellAccordion::SetSeparatorColor(Fmx::TAlphaColor value)
-{
-    FSeparatorColor = value;
-    RepaintCom();
-}
-
-void TVellAccordion::SetShowSeparator(bool value)
-{
-    FShowSeparator = value;
-    RepaintCom();
 }
 
 int TVellAccordion::OpenHeader() const

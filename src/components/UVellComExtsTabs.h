@@ -3,6 +3,7 @@
 // link and interaction entry: the horizontal tab bar, the vertical tab bar and
 // the accordion. Every drawing stores each item's rectangle as its link area,
 // so that hit-testing in run mode follows what is drawn.
+#include "components/UVellPaintedProperty.h"
 #include "components/UVellTextComponent.h"
 #include "components/UWorkerTypes.h"
 
@@ -10,10 +11,10 @@ class TVellTabBar : public TVellMultiLinksTextComponent {
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
-    Q_PROPERTY(UVellTypes::THoriAlign TabPosition READ TabPosition WRITE SetTabPosition)
+    PLV_PAINTED_PROPERTY(UVellTypes::THoriAlign, TabPosition, THoriAlign::HaLeft)
     Q_PROPERTY(UVellTypes::TVertDirection HTabDirection READ HTabDirection WRITE SetHTabDirection)
     Q_PROPERTY(int SelectedIndex READ SelectedIndex WRITE SetSelectedIndex)
-    Q_PROPERTY(Fmx::TAlphaColor TabColor READ TabColor WRITE SetTabColor)
+    PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, TabColor, 0xFFDDDDDD)
     Q_PROPERTY(bool ShowVerticalScrollBar READ ShowVerticalScrollBar WRITE SetShowVerticalScrollBar)
     Q_PROPERTY(TRange* VScrollProgress READ VScrollProgressRange WRITE SetVScrollProgressRange)
     Q_PROPERTY(float Width READ Width WRITE SetWidth)
@@ -21,7 +22,7 @@ class TVellTabBar : public TVellMultiLinksTextComponent {
     Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
     Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
     Q_PROPERTY(TRange* TabHeight READ TabHeight WRITE SetTabHeight)
-    Q_PROPERTY(UVellTypes::THoriTabBarTabStyle TabStyle READ TabStyle WRITE SetTabStyle)
+    PLV_PAINTED_PROPERTY(UVellTypes::THoriTabBarTabStyle, TabStyle, THoriTabBarTabStyle::csSquare)
     Q_PROPERTY(TRange* TabEdge READ TabEdge WRITE SetTabEdge)
     Q_PROPERTY(TRange* Radius READ Radius WRITE SetRadius)
     Q_PROPERTY(TRange* TabWidth READ TabWidth WRITE SetTabWidth)
@@ -31,16 +32,10 @@ public:
     TVellTabBar(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
 
     void SetColor(Fmx::TAlphaColor value) override;
-    THoriAlign TabPosition() const { return FTabPosition; }
-    void SetTabPosition(THoriAlign value);
     TVertDirection HTabDirection() const { return FTabDirection; }
     void SetHTabDirection(TVertDirection value);
-    Fmx::TAlphaColor TabColor() const { return FTabColor; }
-    void SetTabColor(Fmx::TAlphaColor value);
     TRange* TabHeight() const { return &FTabHeight; }
     void SetTabHeight(TRange* value);
-    THoriTabBarTabStyle TabStyle() const { return FTabStyle; }
-    void SetTabStyle(THoriTabBarTabStyle value);
     TRange* TabEdge() const { return &FTabEdge; }
     void SetTabEdge(TRange* value);
     TRange* Radius() const { return &FRadius; }
@@ -74,9 +69,6 @@ private:
     mutable TRange FRadius{0, 0, 9, 1};
     mutable TRange FTabWidth{0, 0, 10000, 10};
     TVertDirection FTabDirection = TVertDirection::VdTop;
-    THoriAlign FTabPosition = THoriAlign::HaLeft;
-    THoriTabBarTabStyle FTabStyle = THoriTabBarTabStyle::csSquare;
-    Fmx::TAlphaColor FTabColor = 0xFFDDDDDD;
     QList<QRectF> FTabRects;
 };
 
@@ -101,7 +93,7 @@ class TVellVerticalTabBar : public TVellMultiLinksTextComponent, public IInvalid
     Q_PROPERTY(UVellTypes::TComSizeMode TabDirection READ TabDirection WRITE SetTabDirection)
     Q_PROPERTY(TRange* TabEdge READ TabEdge WRITE SetTabEdge)
     Q_PROPERTY(TRange* Radius READ Radius WRITE SetRadius)
-    Q_PROPERTY(Fmx::TAlphaColor TabColor READ TabColor WRITE SetTabColor)
+    PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, TabColor, 0xFFDDDDDD)
     Q_PROPERTY(QString Text READ Text WRITE SetText)
 
 public:
@@ -114,8 +106,6 @@ public:
     // SmVert turns the titles by a quarter.
     TComSizeMode TabDirection() const { return FTitleDirection; }
     void SetTabDirection(TComSizeMode value);
-    Fmx::TAlphaColor TabColor() const { return FTabColor; }
-    void SetTabColor(Fmx::TAlphaColor value);
     TRange* TabHeight() const { return &FTabHeight; }
     void SetTabHeight(TRange* value);
     TRange* TabWidth() const { return &FTabWidth; }
@@ -150,7 +140,6 @@ private:
     mutable TRange FRadius{0, 0, 12, 1};
     mutable TRange FTabHeight{25, 10, 100, 1};
     mutable TRange FTabWidth{0, 0, 1000, 10};
-    Fmx::TAlphaColor FTabColor = 0xFFDDDDDD;
     THoriDirection FStripSide = THoriDirection::HdLeft;
     TComSizeMode FTitleDirection = TComSizeMode::SmHori;
     float FStripWidth = 0;
@@ -173,16 +162,12 @@ class TVellAccordion : public TVellMultiLinksTextComponent {
     Q_PROPERTY(TTextHAlignEnum* TextHAlignEnum READ TextHAlignEnum WRITE SetTextHAlignEnum)
     Q_PROPERTY(QString MultilineText READ MultiLineText WRITE SetMultiLineText)
     Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
-    Q_PROPERTY(Fmx::TAlphaColor SeparatorColor READ SeparatorColor WRITE SetSeparatorColor)
-    Q_PROPERTY(bool ShowSeparator READ ShowSeparator WRITE SetShowSeparator)
+    PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, SeparatorColor, 0xFF666666)
+    PLV_PAINTED_PROPERTY(bool, ShowSeparator, true)
 
 public:
     TVellAccordion(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
 
-    Fmx::TAlphaColor SeparatorColor() const { return FSeparatorColor; }
-    void SetSeparatorColor(Fmx::TAlphaColor value);
-    bool ShowSeparator() const { return FShowSeparator; }
-    void SetShowSeparator(bool value);
     float ItemHeight() const { return FItemHeight; }
     TRange* VScrollProgressRange() const { return const_cast<TRange*>(&VScrollProgress()); }
     void SetVScrollProgressRange(TRange* value) { SetVScrollProgress(value); }
@@ -218,8 +203,6 @@ private:
 
     float FItemHeight = 29;
     float FIndent = 0;
-    Fmx::TAlphaColor FSeparatorColor = 0xFF666666;
-    bool FShowSeparator = true;
     float FDefaultWidth = 150;
     float FDefaultHeight = 216;
     int FPressedItem = -1;

@@ -55,42 +55,6 @@ void TVellTitleWindow::ResetTextToTypeID()
     FText = MessageText(TVellMessageID::msgComDefaultTextTitleWindow);
 }
 
-void TVellTitleWindow::SetShowDrag(bool value)
-{
-    FShowDrag = value;
-    RepaintCom();
-}
-
-void TVellTitleWindow::SetShowMin(bool value)
-{
-    FShowMin = value;
-    RepaintCom();
-}
-
-void TVellTitleWindow::SetShowMax(bool value)
-{
-    FShowMax = value;
-    RepaintCom();
-}
-
-void TVellTitleWindow::SetShowClose(bool value)
-{
-    FShowClose = value;
-    RepaintCom();
-}
-
-void TVellTitleWindow::SetTopHeight(TRange* value)
-{
-    FTopHeight.CopyFrom(value);
-    RepaintCom();
-}
-
-void TVellTitleWindow::SetBottomHeight(TRange* value)
-{
-    FBottomHeight.CopyFrom(value);
-    RepaintCom();
-}
-
 QRectF TVellTitleWindow::GetSnapAlignInnerRect() const
 {
     return WithSnapMargin(*this, LocalRect().adjusted(0, FTopHeight.Value(), 0, -FBottomHeight.Value()));

@@ -2,6 +2,7 @@
 // Window frames and separator lines: a desktop window with its title bar,
 // buttons and bottom bar; a browser frame with its title and address lines;
 // horizontal and vertical rules.
+#include "components/UVellPaintedProperty.h"
 #include "components/UVellTextComponent.h"
 
 #include <QImage>
@@ -14,12 +15,12 @@ class TVellTitleWindow : public TVellTextComponent {
     Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
     Q_PROPERTY(TRange* VScrollProgress READ VScrollProgressRange WRITE SetVScrollProgressRange)
     Q_PROPERTY(bool ShowVerticalScrollBar READ ShowVerticalScrollBar WRITE SetShowVerticalScrollBar)
-    Q_PROPERTY(bool ShowDrag READ ShowDrag WRITE SetShowDrag)
-    Q_PROPERTY(bool ShowMin READ ShowMin WRITE SetShowMin)
-    Q_PROPERTY(bool ShowMax READ ShowMax WRITE SetShowMax)
-    Q_PROPERTY(bool ShowClose READ ShowClose WRITE SetShowClose)
-    Q_PROPERTY(TRange* TopHeight READ TopHeight WRITE SetTopHeight)
-    Q_PROPERTY(TRange* BottomHeight READ BottomHeight WRITE SetBottomHeight)
+    PLV_PAINTED_PROPERTY(bool, ShowDrag, false)
+    PLV_PAINTED_PROPERTY(bool, ShowMin, false)
+    PLV_PAINTED_PROPERTY(bool, ShowMax, false)
+    PLV_PAINTED_PROPERTY(bool, ShowClose, false)
+    PLV_PAINTED_RANGE(TopHeight, 30, 20, 60, 1)
+    PLV_PAINTED_RANGE(BottomHeight, 24, 0, 40, 1)
     Q_PROPERTY(QString Text READ Text WRITE SetText)
     Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
     Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
@@ -28,18 +29,6 @@ public:
     TVellTitleWindow(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
                      int AZOrder);
 
-    bool ShowDrag() const { return FShowDrag; }
-    void SetShowDrag(bool value);
-    bool ShowMin() const { return FShowMin; }
-    void SetShowMin(bool value);
-    bool ShowMax() const { return FShowMax; }
-    void SetShowMax(bool value);
-    bool ShowClose() const { return FShowClose; }
-    void SetShowClose(bool value);
-    TRange* TopHeight() const { return &FTopHeight; }
-    void SetTopHeight(TRange* value);
-    TRange* BottomHeight() const { return &FBottomHeight; }
-    void SetBottomHeight(TRange* value);
     TRange* VScrollProgressRange() const { return const_cast<TRange*>(&VScrollProgress()); }
     void SetVScrollProgressRange(TRange* value) { SetVScrollProgress(value); }
 
@@ -56,12 +45,6 @@ protected:
     void XMLToProperty(pugi::xml_node comNode) override;
 
 private:
-    mutable TRange FTopHeight{30, 20, 60, 1};
-    mutable TRange FBottomHeight{24, 0, 40, 1};
-    bool FShowMin = false;
-    bool FShowMax = false;
-    bool FShowClose = false;
-    bool FShowDrag = false;
     QImage FMinBitmap, FMaxBitmap, FCloseBitmap, FDragBitmap;
     QRectF FButtonRects[3];
     QRectF FTitleRect;

@@ -27,22 +27,6 @@ TVellBorder::TVellBorder(IVellGroup* AParentGroup, const QString& AComTypeID, IP
     SetCaption(MessageText(TVellMessageID::msgBorder));
 }
 
-void TVellBorder::SetThickness(float value)
-{
-    if (FThickness == value)
-        return;
-    FThickness = value;
-    RepaintCom();
-}
-
-void TVellBorder::SetDashMode(TVellStrokeDash value)
-{
-    if (FDashMode == value)
-        return;
-    FDashMode = value;
-    RepaintCom();
-}
-
 void TVellBorder::SetVirtualBorderVisible(bool value)
 {
     if (FVirtualBorderVisible == value)

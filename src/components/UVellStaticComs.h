@@ -2,6 +2,7 @@
 // Components that are decoration only: they take no mouse input and take
 // part in neither links nor interactions.
 #include "components/UVellComponent.h"
+#include "components/UVellPaintedProperty.h"
 
 class TVellStaticComBase : public TVellComponent {
 public:
@@ -16,16 +17,12 @@ class TVellBorder : public TVellStaticComBase {
     PLV_PUBLISHED
     Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
     Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
-    Q_PROPERTY(float Thickness READ Thickness WRITE SetThickness)
-    Q_PROPERTY(UVellTypes::TVellStrokeDash DashMode READ DashMode WRITE SetDashMode)
+    PLV_PAINTED_PROPERTY(float, Thickness, 1)
+    PLV_PAINTED_PROPERTY(UVellTypes::TVellStrokeDash, DashMode, TVellStrokeDash::SdSolid)
 
 public:
     TVellBorder(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
 
-    float Thickness() const { return FThickness; }
-    void SetThickness(float value);
-    TVellStrokeDash DashMode() const { return FDashMode; }
-    void SetDashMode(TVellStrokeDash value);
     // Kept for the editor, which shows hidden borders dimmed.
     bool VirtualBorderVisible() const { return FVirtualBorderVisible; }
     void SetVirtualBorderVisible(bool value);
@@ -37,8 +34,6 @@ protected:
     QString GetDisplayName() const override { return FTypeID; }
 
 private:
-    float FThickness = 1;
-    TVellStrokeDash FDashMode = TVellStrokeDash::SdSolid;
     bool FVirtualBorderVisible = false;
 };
 

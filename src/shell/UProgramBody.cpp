@@ -3,6 +3,7 @@
 #include "editor/UAutoFitManager.h"
 
 #include "Karvex/EncryptUtils.h"
+#include "Karvex/Framework/UVellServices.h"
 #include "Karvex/Http/ServiceSettings.h"
 #include "Karvex/Logger.h"
 #include "Libs/QxComs/FormLanguageStringError.h"

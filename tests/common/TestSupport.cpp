@@ -36,8 +36,30 @@ QString SaveImageForReview(const QImage& image, const QString& name)
     const QString folder = QCoreApplication::applicationDirPath() + "/test-output";
     QDir().mkpath(folder);
     const QString path = folder + "/" + name + ".png";
-    image.save(path, "PNG");
+    if (!image.save(path, "PNG"))
+        throw std::runtime_error("cannot write " + path.toStdString());
     return path;
+}
+
+QRect MatchingBounds(const QImage& image, const QRect& area, const std::function<bool(QRgb)>& matches)
+{
+    const QRect inside = area & image.rect();
+    QRect box;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            if (matches(image.pixel(x, y)))
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+int MatchingCount(const QImage& image, const QRect& area, const std::function<bool(QRgb)>& matches)
+{
+    const QRect inside = area & image.rect();
+    int count = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            count += matches(image.pixel(x, y));
+    return count;
 }
 
 double DifferingShare(const QImage& a, const QImage& b, int tolerance)

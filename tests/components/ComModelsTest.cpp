@@ -237,10 +237,12 @@ TEST(ComModelsPictures, ColouredAssetSharesTheStoreKeyWithThePlainOne)
     TComBitmapStore::Instance().Clear();
 }
 
-// Writes every picture to one sheet for a person to look at.
-TEST(ComModelsPictures, ContactSheetForReview)
+// Every kind shows a thumbnail and every picture of the catalogue has ink;
+// both sheets are written for a person to look at.
+TEST(ComModelsPictures, EveryKindShowsItsThumbnailAndPictures)
 {
     const auto manager = Catalogue();
+    const auto ink = [](QRgb p) { return qAlpha(p) > 0 && qGray(p) < 240; };
     const int columns = 16, cell = 56;
     const int rows = int(manager->AllModels().size() + columns - 1) / columns;
     QImage sheet(columns * cell, rows * cell, QImage::Format_ARGB32_Premultiplied);
@@ -248,19 +250,34 @@ TEST(ComModelsPictures, ContactSheetForReview)
     QPainter painter(&sheet);
     int i = 0;
     for (const auto& model : manager->AllModels()) {
-        painter.drawImage(QPoint((i % columns) * cell + 4, (i / columns) * cell + 4), model->ThumbBmp());
+        const QRect place((i % columns) * cell + 4, (i / columns) * cell + 4, cell - 8, cell - 8);
+        painter.drawImage(place.topLeft(), model->ThumbBmp());
         ++i;
     }
     painter.end();
-    EXPECT_FALSE(TestSupport::SaveImageForReview(sheet, "catalogue_thumbnails").isEmpty());
+    TestSupport::SaveImageForReview(sheet, "catalogue_thumbnails");
+    i = 0;
+    for (const auto& model : manager->AllModels()) {
+        const QRect place((i % columns) * cell + 4, (i / columns) * cell + 4, cell - 8, cell - 8);
+        EXPECT_GT(TestSupport::MatchingCount(sheet, place, ink), 20) << model->TypeID().toStdString();
+        ++i;
+    }
 
     QList<QImage> pictures;
+    QStringList owners;
     for (const auto& owned : manager->AllModels()) {
         TVellComModel* model = manager->GetModel(owned->TypeID());
-        if (!model->AssetBmp().isNull())
+        if (!model->AssetBmp().isNull()) {
             pictures << model->AssetBmp();
-        for (const auto& asset : model->ImageAssetData())
+            owners << model->TypeID();
+        }
+        for (const auto& asset : model->ImageAssetData()) {
+            // The catalogue names a picture left blank on purpose "Empty".
+            if (asset->ID().startsWith(QStringLiteral("Empty"), Qt::CaseInsensitive))
+                continue;
             pictures << asset->GetResourceBitmap();
+            owners << model->TypeID() + QStringLiteral(" ") + asset->ID();
+        }
     }
     const int big = 128;
     QImage assets(columns / 2 * big, int(pictures.size() + columns / 2 - 1) / (columns / 2) * big,
@@ -272,9 +289,13 @@ TEST(ComModelsPictures, ContactSheetForReview)
                                   ? pictures[k].scaled(big - 8, big - 8, Qt::KeepAspectRatio, Qt::SmoothTransformation)
                                   : pictures[k];
         assetPainter.drawImage(QPoint((k % (columns / 2)) * big + 4, (k / (columns / 2)) * big + 4), fitted);
+        // A picture may be white on clear (drawn on a coloured plate); it
+        // still has to cover some of its own area.
+        EXPECT_GT(TestSupport::MatchingCount(pictures[k], pictures[k].rect(), [](QRgb p) { return qAlpha(p) > 127; }), 0)
+            << owners[k].toStdString();
     }
     assetPainter.end();
-    EXPECT_FALSE(TestSupport::SaveImageForReview(assets, "catalogue_pictures").isEmpty());
+    TestSupport::SaveImageForReview(assets, "catalogue_pictures");
 }
 
 // ---- Platforms, quick search and history ----

@@ -1,4 +1,5 @@
 #include "Karvex/Framework/UVellServices.h"
+#include "Libs/QxLib/UMultiInstanceService.h"
 
 #include <algorithm>
 

@@ -6,41 +6,14 @@
 // Every service interface derives from IServiceBase and carries its interface
 // id, a QUuid constant IID. Lookups go by that id: Support<I> for callers that
 // know the interface, Support(iid) for callers that only hold the id.
+#include "Libs/QxLib/UServiceBase.h"
+
 #include <QHash>
 #include <QString>
 #include <QUuid>
 
 #include <functional>
 #include <vector>
-
-class IUserInfoChange;
-
-class IServiceBase {
-public:
-    virtual ~IServiceBase() = default;
-};
-
-// The multi-instance service: what running instances of the program share.
-class IMultiInstanceService : public virtual IServiceBase {
-public:
-    static inline const QUuid IID{QStringLiteral("{6F0A3C58-2E4B-4D8A-9C1B-7A2E5D4F3B61}")};
-
-    virtual void RefreshServiceState() = 0;
-    virtual int GetAvailablePort() = 0;
-    virtual void SetUsePort(int port) = 0;
-    virtual void ReleaseProt(int port) = 0;
-    virtual bool IsProjectOpened(const QString& path) = 0;
-    virtual void SetOpenProject(const QString& path) = 0;
-    virtual void SetCloseProject(const QString& path) = 0;
-    virtual void OpenProjectByExternalInstance(const QString& path) = 0;
-    virtual void IncrementProcessCount() = 0;
-    virtual void DecrementProcessCount() = 0;
-    virtual bool IsNeedCleanTemp() = 0;
-    virtual int GetProcessCount() = 0;
-    virtual bool GetUserLogin() = 0;
-    virtual void SetUserLogin(bool login) = 0;
-    virtual void RegisterUserNotification(IUserInfoChange* userNotification) = 0;
-};
 
 class TVellServices {
 public:

@@ -3,6 +3,7 @@
 #include "Karvex/FileUtils.h"
 #include "Karvex/Framework/OldMvpFramework.h"
 #include "Karvex/Framework/UVellServices.h"
+#include "Libs/QxLib/UMultiInstanceService.h"
 #include "Karvex/Http/HttpHooks.h"
 #include "Karvex/Http/ServiceSettings.h"
 #include "Karvex/Http/THTTP.h"

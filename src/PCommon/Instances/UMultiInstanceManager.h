@@ -7,7 +7,7 @@
 // so that two instances never both open one file for writing. An instance
 // that starts with a file another one holds hands the path over through that
 // instance's local socket. Main thread only; no widgets.
-#include "Karvex/Framework/UVellServices.h"
+#include "Libs/QxLib/UMultiInstanceService.h"
 #include "PCommon/Instances/UInstanceChannel.h"
 #include "PCommon/Instances/UInstanceRecordFile.h"
 

@@ -191,8 +191,8 @@ TEST(LineTest, EachTypeDrawsAlongItsEdge)
     }
 }
 
-// All the controls on one panel, saved for a person to look at.
-TEST(ControlsPanelTest, PanelOfControlsRendersForReview)
+// All the controls on one panel, each showing its state.
+TEST(ControlsPanelTest, PanelOfControlsShowsTheirStates)
 {
     QWidget panel;
     panel.resize(560, 360);
@@ -268,9 +268,33 @@ TEST(ControlsPanelTest, PanelOfControlsRendersForReview)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
     QImage image(panel.size(), QImage::Format_ARGB32_Premultiplied);
     panel.render(&image);
-    EXPECT_FALSE(TestSupport::SaveImageForReview(image, QStringLiteral("qxcoms_panel_drawers_and_inputs")).isEmpty());
+    TestSupport::SaveImageForReview(image, QStringLiteral("qxcoms_panel_drawers_and_inputs"));
+    const QRgb accent = qRgb(0x41, 0xC7, 0xD6);
+    const auto is = [](QRgb colour) { return [colour](QRgb p) { return qRgb(qRed(p), qGreen(p), qBlue(p)) == colour; }; };
     // The splitter's grip carries the accent colour around its white arrow.
-    EXPECT_EQ(image.pixelColor(182, 163), QColor(0x41, 0xC7, 0xD6));
+    EXPECT_EQ(image.pixel(182, 163), accent);
+    // The progress bar fills 62.5 % of its inner width, from its left edge.
+    const QRect bar = TestSupport::MatchingBounds(image, progress->geometry(), is(progress->ProgressColor()));
+    EXPECT_EQ(bar.left(), progress->x() + TQxProgressBar::BarMargin);
+    EXPECT_NEAR(bar.width(), 0.625 * (progress->width() - 2 * TQxProgressBar::BarMargin), 1);
+    // Only the checked radio button has the accent dot in its ring.
+    const auto markOf = [](const QWidget* radio) { return QRect(radio->pos(), QSize(18, radio->height())); };
+    EXPECT_GT(TestSupport::MatchingCount(image, markOf(radio2), is(accent)), 20);
+    EXPECT_EQ(TestSupport::MatchingCount(image, markOf(radio1), is(accent)), 0);
+    // The bottom line runs along the last row of its box, in its colour, and
+    // nowhere else in the box.
+    const QRect lineBox = bottomLine->geometry();
+    const QRect lineInk = TestSupport::MatchingBounds(image, lineBox, is(accent));
+    EXPECT_EQ(lineInk.top(), lineBox.bottom());
+    EXPECT_EQ(lineInk.bottom(), lineBox.bottom());
+    EXPECT_GE(lineInk.width(), lineBox.width() - 1);
+    // The diagonal line crosses its box from corner to corner in black.
+    const QRect diagonalInk = TestSupport::MatchingBounds(image, diagonal->geometry(), [](QRgb p) { return qGray(p) < 160; });
+    EXPECT_LE(diagonalInk.left() - diagonal->x(), 2);
+    EXPECT_LE(diagonalInk.top() - diagonal->y(), 2);
+    EXPECT_LE(diagonal->geometry().bottom() - diagonalInk.bottom(), 2);
+    EXPECT_GE(diagonalInk.width(), diagonal->width() - 4);
+    EXPECT_EQ(image.pixel(diagonal->x() + 80, diagonal->y() + 10), qRgb(0xF7, 0xF7, 0xF7));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "Libs/QxComs/QxComsTestSupport.h"
 #include "common/TestSupport.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -304,11 +305,42 @@ TEST_F(PromptWindowsTest, BusyIndicatorMovesBetweenControlsAndLeavesWithThem)
     EXPECT_EQ(busy.Indicator(), nullptr);
 }
 
-TEST_F(PromptWindowsTest, ReviewToastLook)
+// A toast is a dark rounded card on the window with its text in white inside
+// the margins: a short text centred on one line, a long one from the left
+// margin over several lines.
+TEST_F(PromptWindowsTest, ToastShowsLightTextOnADarkCard)
 {
-    TToast::ShowToast("The project was saved.");
+    TToast* shortToast = TToast::ShowToast("The project was saved.");
     TToast* longToast = TToast::ShowToast(
         "The page could not be uploaded because the connection to the service was lost. Try again later.", false);
     longToast->move(longToast->x(), 330);
-    TestSupport::SaveImageForReview(Shot(), "toast");
+    const QImage shot = Shot();
+    TestSupport::SaveImageForReview(shot, "toast");
+
+    const auto light = [](QRgb p) { return qGray(p) > 200; };
+    const QColor window(0xF7, 0xF7, 0xF7);
+    const int lineHeight = QFontMetrics(shortToast->font()).height();
+    QRect texts[2];
+    for (int i = 0; i < 2; ++i) {
+        const QRect card = (i == 0 ? shortToast : longToast)->geometry();
+        SCOPED_TRACE(i);
+        // 70 % black over the window, square off the rounded corners.
+        const QColor body = shot.pixelColor(card.left() + 8, card.top() + 8);
+        EXPECT_NEAR(body.red(), 74, 8);
+        EXPECT_EQ(body.red(), body.blue());
+        EXPECT_GT(qGray(shot.pixel(card.topLeft())), qGray(body.rgb()) + 60);
+        EXPECT_EQ(shot.pixelColor(card.left() - 2, card.center().y()), window);
+        // The light pixels inside the rounded edge are the text's, all
+        // within the label's 20-pixel margins.
+        texts[i] = TestSupport::MatchingBounds(shot, card.adjusted(6, 6, -6, -6), light);
+        ASSERT_FALSE(texts[i].isNull());
+        EXPECT_TRUE(card.adjusted(19, 19, -19, -19).contains(texts[i]))
+            << texts[i].x() << "," << texts[i].y() << " " << texts[i].width() << "x" << texts[i].height();
+        EXPECT_GT(TestSupport::MatchingCount(shot, texts[i], light), texts[i].width());
+    }
+    const QRect shortCard = shortToast->geometry();
+    EXPECT_LT(texts[0].height(), lineHeight + 2);
+    EXPECT_NEAR(texts[0].left() - shortCard.left(), shortCard.right() - texts[0].right(), 3);
+    EXPECT_GE(texts[1].height(), 2 * lineHeight);
+    EXPECT_LE(texts[1].left() - longToast->x(), 22);
 }

@@ -282,7 +282,7 @@ QImage NamedImage(const char* name)
     return image ? *image : QImage();
 }
 
-TEST(ControlsPanelReview, SavesPanelForReview)
+TEST(ControlsPanelReview, PanelShowsSelectionsAndTheDropDown)
 {
     Rtl::TManualClockScope clock;
     QWidget panel;
@@ -335,7 +335,8 @@ TEST(ControlsPanelReview, SavesPanelForReview)
     TQxTabButtonBar* buttons = addBar(TQxTabButtonBarStyle::tsButton, 50);
     buttons->SetText(captions);
     buttons->SetSelectedIndex(1);
-    addBar(TQxTabButtonBarStyle::tsFlat, 90)->SetText(captions);
+    TQxTabButtonBar* flat = addBar(TQxTabButtonBarStyle::tsFlat, 90);
+    flat->SetText(captions);
     TQxTabButtonBar* old = addBar(TQxTabButtonBarStyle::tsOld, 130);
     old->SetShowAllItems(false);
     old->SetMonospaced(false);
@@ -369,10 +370,33 @@ TEST(ControlsPanelReview, SavesPanelForReview)
         const QPoint below = search->mapTo(&panel, QPoint(0, search->height()));
         painter.drawImage(below, search->Popup()->grab().toImage());
     }
-    const QString path = TestSupport::SaveImageForReview(image, QStringLiteral("qxcoms_controls_panel"));
-    EXPECT_FALSE(path.isEmpty());
-    // The accent colour shows on the selected segmented tab.
-    EXPECT_EQ(image.pixel(buttons->x() + 150, buttons->y() + 6), QColor::fromRgba(0xFF41C7D6).rgb());
+    TestSupport::SaveImageForReview(image, QStringLiteral("qxcoms_controls_panel"));
+    const QRgb accent = QColor::fromRgba(0xFF41C7D6).rgb();
+    const auto isAccent = [accent](QRgb p) { return (p | 0xFF000000) == accent; };
+    // The accent colour shows on the selected segmented tab, and only there.
+    EXPECT_EQ(image.pixel(buttons->x() + 150, buttons->y() + 6), accent);
+    EXPECT_NE(image.pixel(buttons->x() + 50, buttons->y() + 6), accent);
+    EXPECT_NE(image.pixel(buttons->x() + 250, buttons->y() + 6), accent);
+    // The flat bar draws its base line in the accent colour and underlines
+    // its first, selected tab more thickly, at the bottom.
+    const auto tabArea = [&](int index) {
+        const TQxTabButton* tab = flat->Items().at(size_t(index));
+        return QRect(flat->mapTo(&panel, tab->geometry().topLeft()), tab->size());
+    };
+    const QRect underline = TestSupport::MatchingBounds(image, tabArea(0), isAccent);
+    ASSERT_FALSE(underline.isNull());
+    EXPECT_GE(underline.top(), tabArea(0).bottom() - 4);
+    EXPECT_GE(underline.width(), tabArea(0).width() - 2);
+    EXPECT_GT(TestSupport::MatchingCount(image, tabArea(0), isAccent),
+              TestSupport::MatchingCount(image, tabArea(1), isAccent) + tabArea(0).width() / 2);
+    // The drop-down under the search edit lists the three first matches, one
+    // line of dark text each.
+    const QRect list(search->mapTo(&panel, QPoint(0, search->height())), search->Popup()->size());
+    const auto dark = [](QRgb p) { return qGray(p) < 128; };
+    for (int row = 0; row < 3; ++row) {
+        const QRect band(list.x(), list.y() + row * list.height() / 3, list.width(), list.height() / 3);
+        EXPECT_GT(TestSupport::MatchingCount(image, band, dark), 20) << row;
+    }
 }
 
 } // namespace
