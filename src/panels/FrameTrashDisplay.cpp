@@ -264,7 +264,7 @@ void TFrame_TrashDisplay::RemovePage(TVellAbstractNode* page)
         TTrashNotifyPause pause(document);
         if (TVellAbstractNode* parent = page->ParentNode())
             parent->RemoveNode(page, true);
-        document->TrashModule()->SetIsModified(true);
+        document->NoteUnrecordedChange(document->TrashModule());
     }
     RebuildList();
 }
@@ -312,7 +312,7 @@ void TFrame_TrashDisplay::Mem_DeleteAllClick()
     Lst_Trash->clear();
     TTrashNotifyPause pause(document);
     document->TrashModule()->RemoveAllNode(true);
-    document->TrashModule()->SetIsModified(true);
+    document->NoteUnrecordedChange(document->TrashModule());
 }
 
 QString TFrame_TrashDisplay::ChooseTarget()

@@ -383,7 +383,7 @@ void TVellProjectTree::MoveSelectedBy(int step)
         parent->InsertItem(index, partner);
         partner->setExpanded(wasExpanded);
         for (TVellTreeViewItem* item : items)
-            item->DataSource()->SetIsModified(true);
+            TVellAbstractDocument::NoteUnrecordedChange(item->DataSource());
         SelectItems(items);
     }
     UpdatePageItemIndex();

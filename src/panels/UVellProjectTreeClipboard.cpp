@@ -244,7 +244,7 @@ void TVellProjectTree::PasteCut()
             newParent->InsertItem(index++, item);
             item->DataSource()->MoveToParent(newParent->DataSource());
         }
-        oldParentNode->SetIsModified(true);
+        TVellAbstractDocument::NoteUnrecordedChange(oldParentNode);
         SelectItems(items);
     } catch (...) {
         for (TVellTreeViewItem* item : items) {

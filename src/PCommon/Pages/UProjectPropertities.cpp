@@ -40,7 +40,7 @@ bool TProjectPropertities::SetPagePropertites(const TPageProperties& pagePropert
         ApplyToPage(*page, pagePropertites, applyProps, isApplyAllPages);
     if (isApplyAllPages)
         StoreAsProjectDefaults(pagePropertites, applyProps);
-    document->MainModule()->SetIsModified(true);
+    document->NoteProjectChange();
     return true;
 }
 
@@ -82,8 +82,7 @@ void TProjectPropertities::ApplyToPage(TVellPage& page, const TPageProperties& p
         content->SetFontSize(properties.FontSize);
     if (applyProps.Contains(TPageProp::FontFamily))
         content->SetFontFamily(properties.FontFamily);
-    page.SetIsModified(true);
-    page.SetIsSpecialModified(true);
+    TVellAbstractDocument::NoteUnrecordedChange(&page);
 }
 
 void TProjectPropertities::StoreAsProjectDefaults(const TPageProperties& properties, TPageProps applyProps)

@@ -374,7 +374,8 @@ void TFrame_PageProperty::CommitRemark()
     if (!FPage || FMemRemark->toPlainText() == FPage->PageDocument()->Remark())
         return;
     FPage->PageDocument()->SetRemark(FMemRemark->toPlainText());
-    FPage->SetIsModified(true);
+    // The remark is kept out of the page's history.
+    TVellAbstractDocument::NoteUnrecordedChange(FPage);
 }
 
 bool TFrame_PageProperty::eventFilter(QObject* watched, QEvent* event)
