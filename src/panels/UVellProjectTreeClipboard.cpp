@@ -9,6 +9,7 @@
 #include "PCommon/Language/UAlert.h"
 #include "PCommon/Pages/UProjectFragment.h"
 #include "PCommon/Pages/UProjectManager.h"
+#include "PCommon/Pages/UVellAbstractDocument.h"
 #include "PCommon/Pages/UVellDocument.h"
 #include "PCommon/Pages/UVellModules.h"
 #include "PCommon/Pages/UVellPage.h"

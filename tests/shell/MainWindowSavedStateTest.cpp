@@ -20,6 +20,7 @@
 #include "interactions/UVellInteractionsRegistry.h"
 #include "panels/UVellOutlineItem.h"
 #include "panels/UVellOutlineView.h"
+#include "panels/UVellTreeViewItem.h"
 #include "panels/props/FramePageProperty.h"
 #include "panels/props/UPropLayout.h"
 #include "panels/props/UVellPropPanelBase.h"

@@ -5,6 +5,7 @@
 #include "PCommon/Language/UMessageID.h"
 #include "PCommon/Pages/UProjectDesktopManagerFactory.h"
 #include "PCommon/Pages/UProjectManager.h"
+#include "PCommon/Pages/UVellAbstractDocument.h"
 #include "PCommon/Pages/UVellDocument.h"
 #include "PCommon/Pages/UVellPage.h"
 #include "PCommon/Pages/UVellPageDocument.h"
