@@ -314,8 +314,6 @@ void TVellGroup::LockComs()
         command.Coms.append({com->ID(), QString(), com->Locked() ? TLockType::LtLock : TLockType::LtUnLock});
     }
     RecordUndo(command);
-    if (IVellGroupPageWorker* worker = GroupWorker())
-        worker->MarkPageModified();
 }
 
 void TVellGroup::UnLockCom(TVellComponent* com, bool isAddUndo)

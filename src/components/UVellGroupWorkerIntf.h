@@ -135,6 +135,5 @@ public:
     virtual void ClearInPlaceTextEditor() = 0;
 
     virtual void ContentChanged(TPageContentChangedType type) = 0;
-    virtual void MarkPageModified() = 0;
     virtual void AddUndoCommand(const TGroupUndoCommand& command) = 0;
 };

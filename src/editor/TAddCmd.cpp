@@ -68,20 +68,17 @@ IUndoPageWorker* UndoWorkerOf(TVellComponent* com)
 void RecordAdd(TVellComponent* first, const QList<TVellComponent*>& coms)
 {
     IUndoPageWorker* worker = UndoWorkerOf(first);
-    TUndoManager* manager = worker ? worker->UndoManager() : nullptr;
-    if (!manager)
+    if (!worker)
         return;
-    std::unique_ptr<TCommandBase> command;
     try {
         auto add = std::make_unique<TAddCmd>();
         for (TVellComponent* com : coms)
             add->AddComponent(com, TComponentCommandBase::ComElementXml(*com));
-        command = std::move(add);
-        manager->AddCommand(command);
+        worker->RecordEdit(std::move(add), std::nullopt);
     } catch (...) {
         // An edit that cannot be recorded is still made; it just cannot be
         // taken back, so undoing to the saved step must not hide it.
-        worker->SetPageSpecialModified();
+        worker->NoteUnrecordedChange();
     }
 }
 

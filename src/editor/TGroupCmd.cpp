@@ -191,15 +191,14 @@ void TEditGroupCmd::UnExecute()
 void RecordEditGroup(TVellGroup* group, TEditGroupType type, TVellGroup* other)
 {
     auto* worker = group ? dynamic_cast<IUndoPageWorker*>(group->PageLayer()) : nullptr;
-    TUndoManager* manager = worker ? worker->UndoManager() : nullptr;
-    if (!manager)
+    if (!worker)
         return;
     try {
         auto command = std::make_unique<TEditGroupCmd>();
         command->EditGroupType = type;
         command->SetGroupCom(group);
         command->SetUnEditGroup(other);
-        manager->AddCommand(std::move(command));
+        worker->RecordEdit(std::move(command), std::nullopt);
     } catch (...) {
         // Entering or leaving a group changes no content: nothing to mark.
     }

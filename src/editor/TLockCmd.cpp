@@ -76,16 +76,15 @@ namespace {
 void Record(std::unique_ptr<TLockCmd> command, const QList<TVellComponent*>& coms, TLockType lockType)
 {
     auto* worker = coms.isEmpty() ? nullptr : dynamic_cast<IUndoPageWorker*>(coms.first()->PageLayer());
-    TUndoManager* manager = worker ? worker->UndoManager() : nullptr;
-    if (!manager)
+    if (!worker)
         return;
     try {
         command->LockType = lockType;
         for (TVellComponent* com : coms)
             command->AddComponent(com, QString());
-        manager->AddCommand(std::unique_ptr<TCommandBase>(std::move(command)));
+        worker->RecordEdit(std::move(command), std::nullopt);
     } catch (...) {
-        worker->SetPageSpecialModified();
+        worker->NoteUnrecordedChange();
     }
 }
 

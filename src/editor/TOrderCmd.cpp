@@ -31,14 +31,13 @@ void TOrderCmd::Apply(bool useOld)
 void RecordZOrderChange(TVellComponent* com, int oldZOrder)
 {
     auto* worker = com ? dynamic_cast<IUndoPageWorker*>(com->PageLayer()) : nullptr;
-    TUndoManager* manager = worker ? worker->UndoManager() : nullptr;
-    if (!manager)
+    if (!worker)
         return;
     try {
         auto command = std::make_unique<TOrderCmd>();
         command->AddComponent(com, oldZOrder, com->ZOrder());
-        manager->AddCommand(std::move(command));
+        worker->RecordEdit(std::move(command), std::nullopt);
     } catch (...) {
-        worker->SetPageSpecialModified();
+        worker->NoteUnrecordedChange();
     }
 }

@@ -115,10 +115,9 @@ void RecordPropertyChange(TVellComponent* com, const QString& propName, const QV
     if (!com || oldValue == newValue || !Rtl::HasPublishedProperty(*com, propName))
         return;
     auto* worker = dynamic_cast<IUndoPageWorker*>(com->PageLayer());
-    TUndoManager* manager = worker ? worker->UndoManager() : nullptr;
-    if (!manager)
+    if (!worker)
         return;
     auto command = std::make_unique<TPropertyCmd>();
     command->AddPropValue(com, propName, oldValue, newValue, false, false);
-    manager->AddCommand(std::move(command));
+    worker->RecordEdit(std::move(command), std::nullopt);
 }

@@ -46,7 +46,7 @@ void TUndoManager::AddCommand(std::unique_ptr<TCommandBase>& command)
         // The edit is made but cannot be taken back: undoing to the saved
         // step must not hide it.
         if (command->HasChange() && FPageWorker->HasUndoPage())
-            FPageWorker->SetPageSpecialModified();
+            FPageWorker->NoteUnrecordedChange();
         command.reset();
         return;
     }
@@ -71,16 +71,14 @@ void TUndoManager::BeginCompound()
         FCompound = std::make_unique<TCmdArray>();
 }
 
-void TUndoManager::EndCompound()
+std::unique_ptr<TCommandBase> TUndoManager::EndCompound()
 {
     if (FCompoundDepth == 0 || --FCompoundDepth > 0)
-        return;
+        return nullptr;
     std::unique_ptr<TCommandBase> gathered = std::move(FCompound);
-    if (gathered->HasChange() && FCurrentPage && Enable()) {
-        gathered->BindWorker(FPageWorker);
-        FCurrentPage->AddCommand(std::move(gathered));
-        HistoryChanged();
-    }
+    if (!gathered->HasChange())
+        return nullptr;
+    return gathered;
 }
 
 void TUndoManager::ClearCompound()
@@ -106,9 +104,9 @@ void TUndoManager::Step(bool undo)
     const QString error = undo ? FCurrentPage->Undo() : FCurrentPage->Redo();
     if (!error.isEmpty())
         ReportFailure(error, undo);
+    FPageWorker->FollowHistory();
     if (OnUndoHappened)
         OnUndoHappened(this);
-    CheckSavedState();
     HistoryChanged();
 }
 
@@ -116,8 +114,7 @@ void TUndoManager::ReportFailure(const QString& error, bool undo)
 {
     // The page may be half reverted: it must count as changed until saved,
     // and the user must know why the history is gone.
-    FPageWorker->SetPageSpecialModified();
-    FPageWorker->SetPageModified(true);
+    FPageWorker->NoteUnrecordedChange();
     const QString text =
         QString(MessageText(undo ? TVellMessageID::msgUndoStepFailed : TVellMessageID::msgRedoStepFailed))
             .replace(QStringLiteral("%s"), error);
@@ -139,13 +136,6 @@ void TUndoManager::SetProjectSaveState()
 {
     for (const auto& page : FPages)
         page->MarkSavedState();
-}
-
-void TUndoManager::CheckSavedState()
-{
-    const bool special = FPageWorker->HasUndoPage() && FPageWorker->IsPageSpecialModified();
-    if (FCurrentPage && FCurrentPage->IsAtSavedState() && !special && FPageWorker->HasUndoPage())
-        FPageWorker->SetPageModified(false);
 }
 
 void TUndoManager::HistoryChanged()
@@ -170,4 +160,15 @@ bool TUndoManager::ReplaceLastCommand(const TCommandBase* last, std::unique_ptr<
         return false;
     HistoryChanged();
     return true;
+}
+
+void IUndoPageWorker::AddStep(TUndoManager& manager, std::unique_ptr<TCommandBase>& command)
+{
+    manager.AddCommand(command);
+}
+
+bool IUndoPageWorker::ReplaceStep(TUndoManager& manager, const TCommandBase* last,
+                                  std::unique_ptr<TCommandBase>& command)
+{
+    return manager.ReplaceLastCommand(last, command);
 }

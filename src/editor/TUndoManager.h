@@ -14,6 +14,10 @@ class IUndoPageWorker;
 class TCmdArray;
 
 class TUndoManager {
+    // Recording a step is the page worker's one edit entry, which also marks
+    // the page and raises the change; nothing else adds to a history.
+    friend class IUndoPageWorker;
+
 public:
     // Raises when worker is null.
     explicit TUndoManager(IUndoPageWorker* worker);
@@ -40,20 +44,13 @@ public:
     bool CanUndo() const { return FCurrentPage && Enable() && FCurrentPage->CanUndo(); }
     bool CanRedo() const { return FCurrentPage && Enable() && FCurrentPage->CanRedo(); }
 
-    // Takes the command; raises "The undo page is null." without a current
-    // history and then leaves the command with the caller.
-    void AddCommand(std::unique_ptr<TCommandBase>& command);
-    void AddCommand(std::unique_ptr<TCommandBase>&& command);
     // The step just added, or null when there is none to extend.
     const TCommandBase* LastCommand() const;
-    // Replaces the step just added (last) by command, which then holds the
-    // whole run; false leaves command with the caller.
-    bool ReplaceLastCommand(const TCommandBase* last, std::unique_ptr<TCommandBase>& command);
     // While a compound step is open, the commands added gather in it;
-    // closing it puts them into the history as one step (nothing when none
-    // came). Steps nest: the outermost close counts.
+    // closing the outermost one hands them back as one step, for the edit
+    // entry to record (null when nested or nothing came).
     void BeginCompound();
-    void EndCompound();
+    std::unique_ptr<TCommandBase> EndCompound();
     // Drops what the open compound step gathered (its caller records the
     // whole change another way).
     void ClearCompound();
@@ -70,9 +67,15 @@ public:
     std::function<void(TUndoManager* sender)> OnHistoryChanged;
 
 private:
+    // Replaces the step just added (last) by command, which then holds the
+    // whole run; false leaves command with the caller.
+    bool ReplaceLastCommand(const TCommandBase* last, std::unique_ptr<TCommandBase>& command);
+    // Takes the command; raises "The undo page is null." without a current
+    // history and then leaves the command with the caller.
+    void AddCommand(std::unique_ptr<TCommandBase>& command);
+    void AddCommand(std::unique_ptr<TCommandBase>&& command);
     void Step(bool undo);
     void ReportFailure(const QString& error, bool undo);
-    void CheckSavedState();
     void HistoryChanged();
 
     IUndoPageWorker* FPageWorker;

@@ -9,6 +9,9 @@
 #include <vector>
 
 class TUndoPage {
+    // Steps enter only through the manager, on behalf of the one edit entry.
+    friend class TUndoManager;
+
 public:
     // A history keeps fewer commands than this.
     static constexpr int MaxCommands = 100;
@@ -23,7 +26,6 @@ public:
     // The step undo would take back next, or null.
     const TCommandBase* LastApplied() const { return FHeader > 0 ? FCmdList[FHeader - 1].get() : nullptr; }
 
-    void AddCommand(std::unique_ptr<TCommandBase> command);
     // Both return the error text of a failed step (then the history is
     // emptied), or an empty text.
     QString Undo();
@@ -39,6 +41,7 @@ public:
     void MarkSavedState();
 
 private:
+    void AddCommand(std::unique_ptr<TCommandBase> command);
     // Removes the command at index, losing the saved mark when it was it.
     void DropCommand(int index);
     QString RunStep(bool undo);

@@ -133,13 +133,10 @@ std::unique_ptr<TCommandBase> TUndoRecorder::Translate(const TGroupUndoCommand& 
 
 void TUndoRecorder::AddGroupUndoCommand(const TGroupUndoCommand& record)
 {
-    TUndoManager* manager = FWorker.UndoManager();
-    if (!manager)
-        return;
     try {
-        manager->AddCommand(Translate(record));
+        FWorker.RecordEdit(Translate(record), std::nullopt);
     } catch (...) {
         if (FWorker.HasUndoPage())
-            FWorker.SetPageSpecialModified();
+            FWorker.NoteUnrecordedChange();
     }
 }

@@ -162,7 +162,7 @@ void TAutoFitManager::DoAutoFitSelComs(TAutoFitParams params)
     if (!list.isEmpty())
         worker.NotifyPropertiesChange(AutoFitComponentOf(list.last()), {list.last()->FitPropName()});
     const bool changed = command->Count() > 0;
-    worker.UndoManager()->AddCommand(std::move(command));
+    std::unique_ptr<TCommandBase> step = std::move(command);
     for (IAutoFitCom* fit : list)
         if (TVellComponent* com = AutoFitComponentOf(fit))
             com->DispatchEvent(std::make_unique<TVellAutoFitMessage>(
@@ -170,10 +170,8 @@ void TAutoFitManager::DoAutoFitSelComs(TAutoFitParams params)
                     DoAutoFitOneCom(sender, p, addUndo);
                 },
                 params));
-    if (changed) {
-        worker.SetPageModified(true);
-        worker.ContentChanged(TPageContentChangedType::CcContentPropChanged);
-    }
+    if (changed)
+        worker.RecordEdit(std::move(step), TPageContentChangedType::CcContentPropChanged);
     worker.UpdateSelection();
 }
 
@@ -193,6 +191,6 @@ void TAutoFitManager::DoAutoFitOneCom(IAutoFitCom* fit, const TAutoFitParams& pa
     if (addUndo && FPageWorker) {
         auto command = std::make_unique<TPropertyCmd>();
         command->AddPropValue(com, propName, before, com->GetComponentPropValue(propName), false, true);
-        FPageWorker->UndoManager()->AddCommand(std::move(command));
+        FPageWorker->RecordEdit(std::move(command), TPageContentChangedType::CcContentPropChanged);
     }
 }

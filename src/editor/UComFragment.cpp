@@ -314,7 +314,6 @@ QList<TVellComponent*> TComFragment::ImportFromFile(const QString& fileName, con
     const QString current = DocumentUpgrade::UpdateComDataXml(sheet, int(TComDataSource::csFragment));
     group->ImportCom(current, list, localPos);
     if (!list.isEmpty()) {
-        worker.SetPageModified(true);
         worker.UpdateSelection();
         worker.ContentChanged(TPageContentChangedType::CcComCreated);
     }

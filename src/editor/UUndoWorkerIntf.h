@@ -1,13 +1,19 @@
 #pragma once
 // What the undo history and its commands ask of the page worker whose canvas
 // they edit. Implemented by the page editor canvas.
+#include "components/UVellGroupWorkerIntf.h"
+
 #include <QList>
 #include <QString>
+
+#include <memory>
+#include <optional>
 
 class TVellComponent;
 class TVellGroup;
 class TVellRootGroup;
 class TUndoManager;
+class TCommandBase;
 
 class IUndoPageWorker {
 public:
@@ -21,11 +27,20 @@ public:
 
     // False without a page on the canvas.
     virtual bool HasUndoPage() const = 0;
-    // A change the history cannot take back was made to the page since it
-    // was saved; undoing back to the saved step must not clear the mark then.
-    virtual bool IsPageSpecialModified() const = 0;
-    virtual void SetPageSpecialModified() = 0;
-    virtual void SetPageModified(bool value) = 0;
+    // The one entry of a recorded edit of the page on the canvas: the step
+    // goes into the page's history, the page's modified mark follows the
+    // history and change, when given, is raised. A recording procedure that
+    // runs inside a component's operation passes none: the component raises
+    // it when done. Refused in run mode: the command is dropped, nothing is
+    // marked and false is returned.
+    virtual bool RecordEdit(std::unique_ptr<TCommandBase> command, std::optional<TPageContentChangedType> change,
+                            const TCommandBase* replacing = nullptr) = 0;
+    // A change to the page that no history takes back (made while recording
+    // was held off, or recording it failed): the page stays modified until
+    // the next save, whatever the history says.
+    virtual void NoteUnrecordedChange() = 0;
+    // After undo, redo or a failed step: the mark follows the history.
+    virtual void FollowHistory() = 0;
 
     // The worker's history; recording procedures find it through the
     // component's page worker.
@@ -50,4 +65,11 @@ public:
     virtual void EndEditGroup(TVellGroup* group, bool isAddUndo, bool unGroup) = 0;
     // Interaction data of a component changed: the panels showing it refresh.
     virtual void UpdateInteractiveFaceData() = 0;
+
+protected:
+    // What an implementation of RecordEdit does to the history itself; no
+    // other code adds to a history. AddStep leaves command with the caller
+    // when it raises; ReplaceStep is TUndoManager::ReplaceLastCommand.
+    static void AddStep(TUndoManager& manager, std::unique_ptr<TCommandBase>& command);
+    static bool ReplaceStep(TUndoManager& manager, const TCommandBase* last, std::unique_ptr<TCommandBase>& command);
 };

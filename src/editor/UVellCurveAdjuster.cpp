@@ -241,8 +241,11 @@ void TCurvedLineAdujster::MouseMove(Fmx::TShiftState shift, qreal x, qreal y)
         // A copy: the handler may reopen the adjuster, replacing it.
         if (const TAdjusterEvent handler = FOnChanging)
             handler(this);
-        if (FPageWorker)
+        if (FPageWorker) {
+            // Bending a connector here is no step of the history.
+            FPageWorker->NoteUnrecordedChange();
             FPageWorker->ContentChanged(TPageContentChangedType::CcComProperyChanged);
+        }
     }
     HoverComponents(mouse);
     Repaint();

@@ -230,7 +230,8 @@ void TVellPageWorkContainer::StoreGuideLines()
         }))
         return;
     document->SetGuideLineValueList(FLines);
-    page->SetIsModified(true);
+    // Guide lines are kept out of the history.
+    FWorker->NoteUnrecordedChange();
 }
 
 void TVellPageWorkContainer::AddGuideLine(const TGuideLineValue& value)

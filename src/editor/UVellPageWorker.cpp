@@ -504,30 +504,49 @@ QString TVellPageWorker::MasterChildrenXml(const QString& masterID)
     return children ? NodeText(children) : QString();
 }
 
-// Every change of the content while the page is edited normally marks the
-// page; the history clears the mark again when an undo reaches the saved step.
+// Only raises the change: what marks the page is its history (RecordEdit)
+// and the changes no history takes back (NoteUnrecordedChange).
 void TVellPageWorker::ContentChanged(TPageContentChangedType type)
 {
-    if (FCurrentPage && FWorkerStatus == TPageWorkerStatus::WsNormal && !GetIsPreview() &&
-        !TAppRuntimeOptions::IsTrue(RuntimeOptionFreezedWorker))
-        FCurrentPage->SetIsModified(true);
     if (OnContentChanged)
         OnContentChanged(this, type);
 }
 
-bool TVellPageWorker::IsPageSpecialModified() const
+// ---- The one edit entry.
+
+bool TVellPageWorker::RecordEdit(std::unique_ptr<TCommandBase> command, std::optional<TPageContentChangedType> change,
+                                 const TCommandBase* replacing)
 {
-    return FCurrentPage && FCurrentPage->IsSpecialModified();
+    // Run mode shows the project; nothing it does may become an edit.
+    if (FIsRunMode)
+        return false;
+    if (replacing) {
+        if (!ReplaceStep(FUndoManager, replacing, command))
+            return false;
+    } else {
+        AddStep(FUndoManager, command);
+    }
+    FollowHistory();
+    if (change)
+        ContentChanged(*change);
+    return true;
 }
 
-void TVellPageWorker::SetPageSpecialModified()
+bool TVellPageWorker::EditsPage() const
 {
-    if (FCurrentPage)
-        FCurrentPage->SetIsSpecialModified(true);
+    return FCurrentPage && !FIsRunMode && FWorkerStatus == TPageWorkerStatus::WsNormal && !GetIsPreview() &&
+           !TAppRuntimeOptions::IsTrue(RuntimeOptionFreezedWorker);
 }
 
-void TVellPageWorker::SetPageModified(bool value)
+void TVellPageWorker::NoteUnrecordedChange()
 {
-    if (FCurrentPage)
-        FCurrentPage->SetIsModified(value);
+    if (EditsPage())
+        TVellAbstractDocument::NoteUnrecordedChange(FCurrentPage);
+}
+
+void TVellPageWorker::FollowHistory()
+{
+    const TUndoPage* history = FUndoManager.CurrentPage();
+    if (EditsPage() && history)
+        TVellAbstractDocument::FollowHistory(FCurrentPage, history->IsAtSavedState());
 }

@@ -34,6 +34,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace UVellTextComponent {
 enum class TFontStyle;
@@ -548,7 +549,6 @@ public:
     // holding it is being emptied (UVellPageWorkerEditingTools.cpp).
     void ClearInPlaceTextEditor() override;
     void ContentChanged(TPageContentChangedType type) override;
-    void MarkPageModified() override { SetPageModified(true); }
     void AddUndoCommand(const TGroupUndoCommand& command) override { FRecorder.AddGroupUndoCommand(command); }
 
     // ---- IVellComEditorWorker: no top layer or curve adjuster yet, so a
@@ -583,9 +583,16 @@ public:
     TVellRootGroup* UndoRootGroup() override { return FCurrentPage ? FRootGroup : nullptr; }
     TVellGroup* UndoActiveGroup() override { return FCurrentPage ? FActiveGroup : nullptr; }
     bool HasUndoPage() const override { return FCurrentPage; }
-    bool IsPageSpecialModified() const override;
-    void SetPageSpecialModified() override;
-    void SetPageModified(bool value) override;
+    // The one edit entry (UVellPageWorker.cpp). replacing: the step just
+    // recorded, which command replaces so that a run of small edits stays
+    // one step; false (command dropped) when that step cannot be replaced.
+    bool RecordEdit(std::unique_ptr<TCommandBase> command, std::optional<TPageContentChangedType> change,
+                    const TCommandBase* replacing = nullptr) override;
+    void NoteUnrecordedChange() override;
+    void FollowHistory() override;
+    // In run mode the worker refuses every edit.
+    bool IsRunMode() const { return FIsRunMode; }
+    void SetRunMode(bool value) { FIsRunMode = value; }
     TUndoManager* UndoManager() override { return &FUndoManager; }
     TVellGroup* Group(bool isAddUndo, const QString& newGroupID) override;
     TVellGroup* Master(bool isAddUndo, const QString& newID) override;
@@ -627,6 +634,10 @@ public:
     TNotifyEvent OnLinkDragButtonbarsCreated;
 
 private:
+    // A page on the canvas edited normally: not loading, previewing, frozen
+    // or running. Only then does anything mark it.
+    bool EditsPage() const;
+    void RecordAssistStep();
     void DoLoad(TVellPage* page, bool delayFreeCom, bool needSave);
     void BuildComponents(TVellPageDocument& document);
     void FillMissingPageValues(TVellPageDocument& document);
@@ -746,6 +757,7 @@ private:
     TVellSnapAlignLine* FSnapLines[6] = {};
     bool FIsAllowOverContentBounds = true;
     bool FIsEditLocked = false;
+    bool FIsRunMode = false;
     IVellTextInputer* FTextInputer = nullptr;
     // The last keyboard move, kept while further moves of the same
     // selection join it (not owned: the history holds it).

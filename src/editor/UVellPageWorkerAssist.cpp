@@ -58,7 +58,6 @@ void TVellPageWorker::updateAssistToolbar()
 {
     RefreshSelectFrame();
     RefreshEditGroupMaskLayer(true);
-    SetPageModified(true);
 }
 
 void TVellPageWorker::ExecuteAssistAction(TVellComponent* com, TVellComAssistActionKind kind, const QVariant& value)
@@ -83,16 +82,24 @@ void TVellPageWorker::ExecuteAssistAction(TVellComponent* com, TVellComAssistAct
             const QString after = TComponentCommandBase::ComElementXml(*com);
             if (after != before) {
                 FUndoManager.ClearCompound();
-                FUndoManager.AddCommand(ComponentChangeStep(com, before, after));
+                RecordEdit(ComponentChangeStep(com, before, after), std::nullopt);
             }
         }
     } catch (...) {
-        FUndoManager.EndCompound();
+        RecordAssistStep();
         throw;
     }
-    FUndoManager.EndCompound();
+    RecordAssistStep();
     if (OnAssistActionExecute)
         OnAssistActionExecute(this, com, kind);
+}
+
+// The steps gathered while an action ran become one step, when they hold
+// any: an action that changes nothing marks nothing.
+void TVellPageWorker::RecordAssistStep()
+{
+    if (std::unique_ptr<TCommandBase> step = FUndoManager.EndCompound())
+        RecordEdit(std::move(step), TPageContentChangedType::CcComProperyChanged);
 }
 
 bool TVellPageWorker::CanStepTextSize() const
@@ -147,10 +154,9 @@ void TVellPageWorker::RecordTextSizeStep(const QList<TVellComponent*>& coms, con
     for (int i = 0; i < coms.size(); ++i)
         command->AddPropValue(coms.at(i), QStringLiteral("TextSize"), FTextSizeStart.at(i),
                               static_cast<TVellTextComponent*>(coms.at(i))->TextSize(), false, true);
-    SetPageModified(true);
     const TCommandBase* made = command.get();
     std::unique_ptr<TCommandBase> step = std::move(command);
-    if (continues && FUndoManager.ReplaceLastCommand(FTextSizeCommand, step)) {
+    if (continues && RecordEdit(std::move(step), TPageContentChangedType::CcComProperyChanged, FTextSizeCommand)) {
         FTextSizeCommand = made;
         return;
     }
@@ -161,6 +167,6 @@ void TVellPageWorker::RecordTextSizeStep(const QList<TVellComponent*>& coms, con
         RecordTextSizeStep(coms, before);
         return;
     }
-    FUndoManager.AddCommand(step);
+    RecordEdit(std::move(step), TPageContentChangedType::CcComProperyChanged);
     FTextSizeCommand = FUndoManager.LastCommand() == made ? made : nullptr;
 }

@@ -175,7 +175,6 @@ bool TVellPageWorker::CutComToClipboard()
     if (IsEditLocked() || !CopyComToClipboard())
         return false;
     FActiveGroup->DeleteSelComs(true);
-    SetPageModified(true);
     UpdateSelection();
     ContentChanged(TPageContentChangedType::CcContentPropChanged);
     return true;
@@ -238,7 +237,8 @@ QString TVellPageWorker::TakeInCarriedData(const QString& sheet)
         for (const auto& [master, element] : added) {
             element.attribute("masterID").set_value(master->ID().toUtf8().constData());
             master->MasterDocument()->LoadFromXml(RawText(element));
-            master->SetIsModified(true);
+            // A master the paste brought along: no page history takes it back.
+            TVellAbstractDocument::NoteUnrecordedChange(master);
         }
         document->RestartNotification();
     }
@@ -290,7 +290,6 @@ void TVellPageWorker::RecordPasted(const QList<TVellComponent*>& coms)
         add.Coms.append({com->ID(), RawText(element)});
     }
     AddUndoCommand(add);
-    SetPageModified(true);
     UpdateSelection();
     ContentChanged(TPageContentChangedType::CcComCreated);
 }
@@ -377,9 +376,7 @@ void TVellPageWorker::CopyComStyle(TVellComponent* sourceCom, const QList<TVellC
     }
     if (command->Count() == 0)
         return;
-    FUndoManager.AddCommand(std::move(command));
-    SetPageModified(true);
-    ContentChanged(TPageContentChangedType::CcContentPropChanged);
+    RecordEdit(std::move(command), TPageContentChangedType::CcContentPropChanged);
 }
 
 void TVellPageWorker::PasteComStyleFromCurrent()
@@ -461,9 +458,7 @@ void TVellPageWorker::SetComsIconAsset(const IIconAssetData* icon, const ISvgAss
     }
     if (command->Count() == 0)
         return;
-    FUndoManager.AddCommand(std::move(command));
-    SetPageModified(true);
-    ContentChanged(TPageContentChangedType::CcContentPropChanged);
+    RecordEdit(std::move(command), TPageContentChangedType::CcContentPropChanged);
     if (onApplied)
         onApplied();
 }

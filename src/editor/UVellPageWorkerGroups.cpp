@@ -132,9 +132,10 @@ TVellGroup* TVellPageWorker::GroupItem(QList<TVellComponent*> items, bool isAddU
     }
     if (record) {
         record->SetGroupCom(group);
-        FUndoManager.AddCommand(std::move(record));
+        RecordEdit(std::move(record), TPageContentChangedType::CcContentPropChanged);
+    } else {
+        ContentChanged(TPageContentChangedType::CcContentPropChanged);
     }
-    ContentChanged(TPageContentChangedType::CcContentPropChanged);
     return group;
 }
 
@@ -230,9 +231,10 @@ void TVellPageWorker::UnGroupItem(TVellGroup* group, bool isAddUndo, bool isSelC
         record->SetGroupBounds(groupBounds);
         for (TVellComponent* com : moved)
             record->AddComponent(com, QString());
-        FUndoManager.AddCommand(std::move(record));
+        RecordEdit(std::move(record), TPageContentChangedType::CcContentPropChanged);
+    } else {
+        ContentChanged(TPageContentChangedType::CcContentPropChanged);
     }
-    ContentChanged(TPageContentChangedType::CcContentPropChanged);
 }
 
 // The children take the group's place in their order and keep their places
@@ -296,9 +298,10 @@ TVellGroup* TVellPageWorker::Master(bool isAddUndo, const QString& newID)
     UpdateSelection();
     if (record) {
         record->SetGroupCom(master);
-        FUndoManager.AddCommand(std::move(record));
+        RecordEdit(std::move(record), TPageContentChangedType::CcContentPropChanged);
+    } else {
+        ContentChanged(TPageContentChangedType::CcContentPropChanged);
     }
-    ContentChanged(TPageContentChangedType::CcContentPropChanged);
     MakeMasterPage(*master, newID);
     return master;
 }
@@ -329,7 +332,8 @@ void TVellPageWorker::MakeMasterPage(TVellGroup& master, const QString& newID)
     }
     document->RestartNotification();
     FMasterPageOfInstance.insert(master.ID(), page->ID());
-    page->SetIsModified(true);
+    // The master page made here is no step of the instance's page history.
+    TVellAbstractDocument::NoteUnrecordedChange(page);
 }
 
 void TVellPageWorker::UnMaster(bool isAddUndo, bool isSelComsAfterUnMaster, QList<TVellComponent*>* resultComList)
@@ -358,9 +362,10 @@ void TVellPageWorker::UnMaster(bool isAddUndo, bool isSelComsAfterUnMaster, QLis
         record->SetGroupComKey(key);
         for (TVellComponent* com : moved)
             record->AddComponent(com, QString());
-        FUndoManager.AddCommand(std::move(record));
+        RecordEdit(std::move(record), TPageContentChangedType::CcContentPropChanged);
+    } else {
+        ContentChanged(TPageContentChangedType::CcContentPropChanged);
     }
-    ContentChanged(TPageContentChangedType::CcContentPropChanged);
 }
 
 QImage TVellPageWorker::CaptureGroupAndSelectIt(TVellGroup* group)

@@ -211,10 +211,9 @@ void TVellPageWorker::RecordKeyEdit(const QList<TKeyEditStart>& before)
         command->AddPropValue(com, QStringLiteral("Height"), float(was.height()), float(now.height()), false, true);
         AddSizeBoundChanges(*command, com, FNudgeStart.at(i).SizeBound);
     }
-    SetPageModified(true);
     const TCommandBase* made = command.get();
     std::unique_ptr<TCommandBase> step = std::move(command);
-    if (continues && FUndoManager.ReplaceLastCommand(FNudgeCommand, step)) {
+    if (continues && RecordEdit(std::move(step), TPageContentChangedType::CcComProperyChanged, FNudgeCommand)) {
         FNudgeCommand = made;
         return;
     }
@@ -226,7 +225,7 @@ void TVellPageWorker::RecordKeyEdit(const QList<TKeyEditStart>& before)
         RecordKeyEdit(before);
         return;
     }
-    FUndoManager.AddCommand(step);
+    RecordEdit(std::move(step), TPageContentChangedType::CcComProperyChanged);
     FNudgeCommand = FUndoManager.LastCommand() == made ? made : nullptr;
 }
 

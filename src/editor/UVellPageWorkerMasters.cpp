@@ -92,8 +92,10 @@ bool TVellPageWorker::OfferToRecreateLostMaster(TVellGroup& group)
         throw;
     }
     document->RestartNotification();
-    master->SetIsModified(true);
-    SetPageModified(true);
+    // The new master and the instance now pointing at it: neither is a
+    // step any history takes back.
+    TVellAbstractDocument::NoteUnrecordedChange(master);
+    NoteUnrecordedChange();
     ContentChanged(TPageContentChangedType::CcContentPropChanged);
     return true;
 }
@@ -119,10 +121,9 @@ void TVellPageWorker::WriteBackMaster(TVellGroup& group)
         throw;
     }
     document->RestartNotification();
-    master->SetIsModified(true);
+    TVellAbstractDocument::NoteUnrecordedChange(master);
     for (const QString& id : master->ToPageReferenceArray())
-        if (TVellPage* page = document->FindPageByID(id))
-            page->SetIsModified(true);
+        TVellAbstractDocument::NoteUnrecordedChange(document->FindPageByID(id));
 }
 
 void TVellPageWorker::CacheAllMasterChildItems(const QList<TVellComponent*>& items)

@@ -350,9 +350,7 @@ void TVellPageWorker::RecordFrameStep(const QList<QPair<QByteArray, QByteArray>>
     step->After = FrameAttributes();
     if (!step->HasChange())
         return;
-    FUndoManager.AddCommand(std::move(step));
-    SetPageModified(true);
-    ContentChanged(TPageContentChangedType::CcContentPropChanged);
+    RecordEdit(std::move(step), TPageContentChangedType::CcContentPropChanged);
 }
 
 void TVellPageWorker::PageFrameRestored()

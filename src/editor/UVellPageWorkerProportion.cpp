@@ -100,11 +100,10 @@ bool TVellPageWorker::AssignComSizeKeepRatio(const QList<TVellComponent*>& comLi
     for (const TNotedPropValues& entry : noted)
         for (const auto& [name, old] : entry.Values)
             command->AddPropValue(entry.Com, name, old, entry.Com->GetComponentPropValue(name), false, false);
-    FUndoManager.AddCommand(std::move(command));
     if (OnComPropChange)
         OnComPropChange(this, {QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Width"),
                                QStringLiteral("Height")});
     UpdateSelection();
-    ContentChanged(TPageContentChangedType::CcComProperyChanged);
+    RecordEdit(std::move(command), TPageContentChangedType::CcComProperyChanged);
     return true;
 }

@@ -187,9 +187,10 @@ bool TVellPageWorker::AssignComPropValue(const QList<TVellComponent*>& comList, 
             for (const auto& [name, old] : entry.Values)
                 command->AddPropValue(entry.Com, name, old, entry.Com->GetComponentPropValue(name), IsPacked(name),
                                       false);
-        FUndoManager.AddCommand(std::move(command));
+        RecordEdit(std::move(command), TPageContentChangedType::CcComProperyChanged);
+    } else {
+        ContentChanged(TPageContentChangedType::CcComProperyChanged);
     }
-    ContentChanged(TPageContentChangedType::CcComProperyChanged);
     return true;
 }
 

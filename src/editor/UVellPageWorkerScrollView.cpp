@@ -72,7 +72,12 @@ void TVellPageWorker::ScrollViewContentScrolled(float h, float v)
     IScrollViewEditContent* content = ScrollableEditContent(FActiveGroup, FRootGroup);
     if (!content)
         return;
-    content->SetScrollPosition(QPointF(std::round(h), std::round(v)));
+    const QPointF position(std::round(h), std::round(v));
+    if (position != content->ScrollPosition()) {
+        content->SetScrollPosition(position);
+        // A scroll view's position is kept out of the history.
+        NoteUnrecordedChange();
+    }
     updateAssistToolbar();
     RefreshSelectFrame();
 }
@@ -90,7 +95,6 @@ void TVellPageWorker::ScrollViewContentSized(const QSizeF& size)
     if (kept != content->ScrollPosition())
         content->SetScrollPosition(kept);
     RecordScrollContentSize();
-    SetPageModified(true);
     RefreshSelectFrame();
 }
 
@@ -106,10 +110,17 @@ void TVellPageWorker::RecordScrollContentSize()
                           true);
     const TCommandBase* made = command.get();
     std::unique_ptr<TCommandBase> step = std::move(command);
-    if (FScrollContentSizeCommand && FUndoManager.ReplaceLastCommand(FScrollContentSizeCommand, step)) {
-        FScrollContentSizeCommand = made;
+    if (FScrollContentSizeCommand) {
+        if (RecordEdit(std::move(step), TPageContentChangedType::CcContentPropChanged, FScrollContentSizeCommand)) {
+            FScrollContentSizeCommand = made;
+            return;
+        }
+        // The run cannot be extended (the page was saved in between): the
+        // size change starts a step of its own.
+        FScrollContentSizeCommand = nullptr;
+        RecordScrollContentSize();
         return;
     }
-    FUndoManager.AddCommand(step);
+    RecordEdit(std::move(step), TPageContentChangedType::CcContentPropChanged);
     FScrollContentSizeCommand = FUndoManager.LastCommand() == made ? made : nullptr;
 }

@@ -57,7 +57,6 @@ bool TVellPageWorker::AssignComPropValue(const QList<TVellComponent*>& comList, 
             std::make_unique<TVellComStateChangedMessage>(com->States().FindItem(propName, state.StateType())));
         command->NoteAfter(*com);
     }
-    FUndoManager.AddCommand(std::move(command));
-    ContentChanged(TPageContentChangedType::CcComProperyChanged);
+    RecordEdit(std::move(command), TPageContentChangedType::CcComProperyChanged);
     return true;
 }

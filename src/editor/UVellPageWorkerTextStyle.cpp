@@ -66,7 +66,8 @@ bool TVellPageWorker::SetSelectedTextComponentFontStyle(TFontStyle fontStyle)
         command->AddPropValue(com, StylesEnumProp, old, now, false, true);
     }
     if (command->Count() > 0)
-        FUndoManager.AddCommand(std::move(command));
-    ContentChanged(TPageContentChangedType::CcComProperyChanged);
+        RecordEdit(std::move(command), TPageContentChangedType::CcComProperyChanged);
+    else
+        ContentChanged(TPageContentChangedType::CcComProperyChanged);
     return true;
 }

@@ -121,7 +121,6 @@ bool TVellPageWorker::AddImageToUserLib(TVellUserLibAsset& assetComLib, const QS
         return false;
     }
     SavePageComsData(false);
-    const bool wasModified = FCurrentPage->IsModified();
     const QList<TVellComponent*> selection = FActiveGroup->SelItems();
     FActiveGroup->SelNone(false);
     // The entry is made from a short-lived picture component, never recorded.
@@ -156,8 +155,8 @@ bool TVellPageWorker::AddImageToUserLib(TVellUserLibAsset& assetComLib, const QS
     for (TVellComponent* com : selection)
         FActiveGroup->AddComToSelItems(com);
     FActiveGroup->SelCurrentItems();
+    // The short-lived picture was never recorded, so the page's mark is
+    // untouched.
     RefreshSelectFrame();
-    if (!wasModified)
-        FCurrentPage->SetIsModified(false);
     return added;
 }

@@ -747,8 +747,7 @@ void TVellSelectFrame::CommitGesture(bool moved, bool sized)
     }
     if (!command->HasChange())
         return;
-    FWorker->UndoManager()->AddCommand(std::move(command));
-    FWorker->SetPageModified(true);
+    FWorker->RecordEdit(std::move(command), TPageContentChangedType::CcComProperyChanged);
     FWorker->NotifyPropertiesChange(nullptr, sized ? QStringList{QStringLiteral("Width"), QStringLiteral("Height")}
                                                    : QStringList{QStringLiteral("X"), QStringLiteral("Y")});
 }

@@ -180,9 +180,8 @@ void TVellTextInputer::CommitText(const QString& typed)
     command->AddPropValue(FMaster, propName, current, typed, true, false);
     IMaster->SetText(typed);
     FMaster->Repaint();
-    FWorker->UndoManager()->AddCommand(std::move(command));
     FWorker->NotifyPropertiesChange(nullptr, QStringList{propName});
-    FWorker->ContentChanged(TPageContentChangedType::CcContentPropChanged);
+    FWorker->RecordEdit(std::move(command), TPageContentChangedType::CcContentPropChanged);
 }
 
 void TVellTextInputer::SetSelfFocus()

@@ -75,7 +75,8 @@ TTextReplaceResult TVellTextReplace::ReplaceInStoredPage(TVellAbstractPage& page
         textNode.text().set(URLEncodeSafe(changed).toUtf8().constData());
     });
     if (result.Replacements > 0) {
-        page.SetIsModified(true);
+        // Replacing across pages is no step of any page's history.
+        TVellAbstractDocument::NoteUnrecordedChange(&page);
         result.Pages = 1;
     }
     return result;
@@ -89,7 +90,7 @@ int TVellTextReplace::ReplaceInLivePage(TVellPageWorker& worker) const
     worker.RootGroup()->SelNone(true);
     const int count = ReplaceInGroup(*worker.RootGroup());
     if (count > 0) {
-        worker.MarkPageModified();
+        worker.NoteUnrecordedChange();
         // The page document follows the canvas, so a save or a page switch
         // finds the new texts whatever path it takes.
         worker.SavePageComsData(false);

@@ -370,10 +370,7 @@ void TFrame_ProjectPanel::Btn_ShowIndexTitleCheckChanged(bool checked)
     TVellAbstractDocument* document = FProjectManager ? FProjectManager->Document() : nullptr;
     if (!document)
         return;
-    if (document->IsShowIndexTitle() != checked) {
-        document->ProjectParam().Params.FIsShowIndexTitle = checked;
-        document->SetIsModified(true);
-    }
+    document->SetShowIndexTitle(checked);
     if (IProjectDisplay* display = FProjectManager->Display())
         display->UpdatePageIndexTile();
 }

@@ -5,6 +5,7 @@
 #include "PCommon/Language/UAlert.h"
 #include "PCommon/Language/UMessageID.h"
 #include "PCommon/Pages/UProjectManager.h"
+#include "PCommon/Pages/UVellAbstractDocument.h"
 #include "PCommon/Pages/UVellDocument.h"
 #include "PCommon/Pages/UVellModules.h"
 #include "PCommon/Pages/UVellPage.h"
@@ -264,7 +265,7 @@ void TFrame_TrashDisplay::RemovePage(TVellAbstractNode* page)
         TTrashNotifyPause pause(document);
         if (TVellAbstractNode* parent = page->ParentNode())
             parent->RemoveNode(page, true);
-        document->TrashModule()->SetIsModified(true);
+        document->NoteUnrecordedChange(document->TrashModule());
     }
     RebuildList();
 }
@@ -312,7 +313,7 @@ void TFrame_TrashDisplay::Mem_DeleteAllClick()
     Lst_Trash->clear();
     TTrashNotifyPause pause(document);
     document->TrashModule()->RemoveAllNode(true);
-    document->TrashModule()->SetIsModified(true);
+    document->NoteUnrecordedChange(document->TrashModule());
 }
 
 QString TFrame_TrashDisplay::ChooseTarget()

@@ -9,6 +9,7 @@
 #include "PCommon/Language/UAlert.h"
 #include "PCommon/Language/UMessageID.h"
 #include "PCommon/Pages/UProjectManager.h"
+#include "PCommon/Pages/UVellAbstractDocument.h"
 #include "PCommon/Pages/UVellDocument.h"
 #include "PCommon/Pages/UVellModules.h"
 #include "PCommon/Pages/UVellPage.h"
@@ -383,7 +384,7 @@ void TVellProjectTree::MoveSelectedBy(int step)
         parent->InsertItem(index, partner);
         partner->setExpanded(wasExpanded);
         for (TVellTreeViewItem* item : items)
-            item->DataSource()->SetIsModified(true);
+            TVellAbstractDocument::NoteUnrecordedChange(item->DataSource());
         SelectItems(items);
     }
     UpdatePageItemIndex();

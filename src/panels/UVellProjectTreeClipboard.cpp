@@ -9,6 +9,7 @@
 #include "PCommon/Language/UAlert.h"
 #include "PCommon/Pages/UProjectFragment.h"
 #include "PCommon/Pages/UProjectManager.h"
+#include "PCommon/Pages/UVellAbstractDocument.h"
 #include "PCommon/Pages/UVellDocument.h"
 #include "PCommon/Pages/UVellModules.h"
 #include "PCommon/Pages/UVellPage.h"
@@ -244,7 +245,7 @@ void TVellProjectTree::PasteCut()
             newParent->InsertItem(index++, item);
             item->DataSource()->MoveToParent(newParent->DataSource());
         }
-        oldParentNode->SetIsModified(true);
+        TVellAbstractDocument::NoteUnrecordedChange(oldParentNode);
         SelectItems(items);
     } catch (...) {
         for (TVellTreeViewItem* item : items) {

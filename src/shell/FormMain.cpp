@@ -363,9 +363,8 @@ void TFrm_Main::ClosePageWorker()
     ShowWorkArea(false);
 }
 
-// Every change of the canvas content, undo and redo included, marks the
-// page modified while the canvas is editing normally; an undo that reaches
-// the saved step clears the mark again afterwards (the history does that).
+// The page's mark was already brought in line by the edit entry or the
+// history; here the window only follows the change.
 void TFrm_Main::OnPageWorkerContentChanged(TPageContentChangedType kind)
 {
     Q_UNUSED(kind);
@@ -376,9 +375,6 @@ void TFrm_Main::OnPageWorkerContentChanged(TPageContentChangedType kind)
     if (display && display->GetCurrentOpenPage() != page &&
         FPageWorker->Status() != TPageWorkerStatus::WsClearingPage)
         display->OpenPage(page);
-    if (FPageWorker->Status() == TPageWorkerStatus::WsNormal && !FPageWorker->GetIsPreview() &&
-        !TAppRuntimeOptions::IsTrue(RuntimeOptionFreezedWorker))
-        page->SetIsModified(true);
     FPageWorker->Repaint();
     ActionListUpdate();
 }

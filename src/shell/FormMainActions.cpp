@@ -154,7 +154,6 @@ void TFrm_Main::BindComActions()
             return;
         w.ActiveGroup()->UnLockCom(FLockComInCurrentPos, true);
         FLockComInCurrentPos = nullptr;
-        w.MarkPageModified();
     });
     const struct {
         const char* Name;

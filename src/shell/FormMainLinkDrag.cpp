@@ -215,8 +215,8 @@ bool TFrm_Main::CompleteInteractiveTarget(TVellComponent* source, TInteractiveEn
     if (!paramName.isEmpty() && record.Command)
         record.Command->SetValue(paramName, value);
     source->LastInteractiveRec = record;
-    FPageWorker->UndoManager()->AddCommand(std::make_unique<TInteractiveCmd>(*source, entryIndex, *before));
-    FPageWorker->ContentChanged(TPageContentChangedType::CcContentPropChanged);
+    FPageWorker->RecordEdit(std::make_unique<TInteractiveCmd>(*source, entryIndex, *before),
+                            TPageContentChangedType::CcContentPropChanged);
     source->Repaint();
     UpdateCaption();
     return true;

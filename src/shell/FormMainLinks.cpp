@@ -157,6 +157,7 @@ void TFrm_Main::SkipToLinkTargetPage(const QString& comID, const QString& target
         return;
     Alert(MessageText(TVellMessageID::msgPreviewPageNotExist));
     com->EmptyLink(targetPageID);
-    FPageWorker->MarkPageModified();
+    // Emptying a dead link is no step of the history.
+    FPageWorker->NoteUnrecordedChange();
     com->Repaint();
 }

@@ -88,7 +88,7 @@ void TFrm_Main::OpenProjectFromExample(const QString& fileName, bool alert)
     ReleaseClaim(fileName);
     FProjectManager->SetFileName(QString(), false);
     if (FProjectManager->Document())
-        FProjectManager->Document()->SetIsModified(true);
+        FProjectManager->Document()->NoteProjectChange();
     StoreOpenProjectFilename(QString());
     UpdateCaption();
 }

@@ -264,8 +264,8 @@ void TMainEditingTools::ClipAreaChanged(const QRectF& oldRect, const QRectF& new
     if (oldRect == newRect || document->ClipArea() == newRect)
         return;
     document->SetClipArea(newRect);
-    FWorker->SetPageSpecialModified();
-    FWorker->SetPageModified(true);
+    // The clip area is kept out of the history.
+    FWorker->NoteUnrecordedChange();
 }
 
 void TMainEditingTools::SetClipCtrlPointsVisible(bool visible)

@@ -258,8 +258,8 @@ TEST(GroupLock, LockingSwapsEachSelectedComponentsState)
     ASSERT_EQ(w.Undo.size(), 1u);
     EXPECT_EQ(w.Undo[0].Kind, TKind::Lock);
     EXPECT_EQ(w.Undo[0].LockType, TLockType::LtLock);
+    // The record is what marks the page: the edit entry does it.
     EXPECT_EQ(w.Undo[0].Coms.size(), 2);
-    EXPECT_TRUE(w.Calls.contains("Modified"));
 }
 
 TEST(GroupLock, UnlockingEverythingOnAPage)

@@ -87,7 +87,6 @@ public:
     void CloseCurvedLineAdjuster() override {}
     void ClearInPlaceTextEditor() override {}
     void ContentChanged(TPageContentChangedType type) override { Changes.push_back(type); }
-    void MarkPageModified() override { Calls << "Modified"; }
     void AddUndoCommand(const TGroupUndoCommand& command) override { Undo.push_back(command); }
 
     // Loads a page's "controls" as the page worker does.

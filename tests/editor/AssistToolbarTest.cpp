@@ -4,6 +4,7 @@
 // kind does not exist yet: a small group stands in for it, whose children
 // are its panels (the shown one is the current panel).
 #include "UndoTestHarness.h"
+#include "common/ModifiedMarkAccess.h"
 #include "common/QtPrinters.h"
 #include "common/TestSupport.h"
 
@@ -139,7 +140,7 @@ protected:
                             PanelChild("P1", 0, true) + PanelChild("P2", 1, false, "Second") +
                                 PanelChild("P3", 2, false)) +
                         Ctl("Border", "B", 400, 60, 60, 40, 1)));
-        H.Page->SetIsModified(false);
+        SetModifiedMark(H.Page, false);
         Bar = Area.AssistToolbar();
         ASSERT_NE(Bar, nullptr);
     }

@@ -2,6 +2,7 @@
 // data each get a different value, as one undo step, through the manager and
 // through its panel.
 #include "AutoFitTestSupport.h"
+#include "common/ModifiedMarkAccess.h"
 #include "UndoTestHarness.h"
 
 #include "PCommon/Consts/UPlotvaneOptions.h"
@@ -132,7 +133,7 @@ TEST_F(AutoFitFillTest, EachTextKindFillsTheSelectionAsOneStep)
         Select(labels + QStringList{"P1"});
         const QStringList before = Values(labels);
         const int steps = Steps();
-        H.Page->SetIsModified(false);
+        SetModifiedMark(H.Page, false);
         Manager.DoAutoFitSelComs(kind.Params);
         const QStringList after = Values(labels);
         for (const QString& value : after)

@@ -3,6 +3,7 @@
 // a click beside the group, and the command facade's grouping entries. Every
 // recorded edit marks the page and its undo gives back the page's XML.
 #include "UndoTestHarness.h"
+#include "common/ModifiedMarkAccess.h"
 
 #include "components/UVellRootGroup.h"
 #include "editor/UMain.h"
@@ -47,7 +48,7 @@ protected:
                                 Ctl("__group__", "K", 10, 60, 30, 30, 1,
                                     Ctl("Image", "K1", 0, 0, 10, 10, 0) + Ctl("Image", "K2", 20, 20, 10, 10, 1)))));
         W.WorkerParams().SetFreezeState(TFreezeState::FsLightVisible);
-        H.Page->SetIsModified(false);
+        SetModifiedMark(H.Page, false);
     }
     void Select(const QStringList& ids)
     {

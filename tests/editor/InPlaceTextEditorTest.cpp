@@ -3,6 +3,7 @@
 // elsewhere as one undo step, Escape drops it, and the page's undo recording
 // rests while it is open without being left off by anyone else's hold.
 #include "UndoTestHarness.h"
+#include "common/ModifiedMarkAccess.h"
 #include "common/TestSupport.h"
 
 #include "Platform/Fmx/Host/TControlHost.h"
@@ -100,7 +101,7 @@ TEST_F(InPlaceTextEditorTest, DoubleClickOpensOverTheTextAndEnterKeepsItAsOneSte
     EXPECT_EQ(Editor->width(), 500);
     EXPECT_FALSE(H.Manager().Enable()) << "no undo under the text being typed";
 
-    H.Page->SetIsModified(false);
+    SetModifiedMark(H.Page, false);
     QTest::keyClicks(Editor->Edit(), "World");
     QTest::keyClick(Editor->Edit(), Qt::Key_Return);
     EXPECT_FALSE(Editor->IsOpen());

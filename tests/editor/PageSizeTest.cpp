@@ -3,6 +3,7 @@
 // the page written back holds what the canvas shows, and undo gives back the
 // page exactly as it was stored.
 #include "Libs/QxComs/TScriptedAlertService.h"
+#include "common/ModifiedMarkAccess.h"
 #include "PCommon/Pages/TMemoryDocument.h"
 #include "common/TestSupport.h"
 
@@ -52,7 +53,7 @@ protected:
         area->SetWorker(worker.get());
         area->show();
         ASSERT_TRUE(worker->LoadPage(page, false, false));
-        page->SetIsModified(false);
+        SetModifiedMark(page, false);
     }
     void TearDown() override
     {

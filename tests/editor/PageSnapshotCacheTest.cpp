@@ -165,7 +165,7 @@ TEST_F(PageSnapshotCacheTest, AChangedPageIsPaintedAgain)
 {
     ASSERT_NE(Ask(Pages[0]), nullptr);
     W.RootGroup()->GetComByID(QStringLiteral("B"), true)->SetPoisition(200, 150);
-    W.SetPageModified(true);
+    W.NoteUnrecordedChange();
     W.SavePageComsData(false);
     auto changed = Ask(Pages[0]);
     ASSERT_NE(changed, nullptr);

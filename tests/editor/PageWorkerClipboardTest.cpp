@@ -2,6 +2,7 @@
 // two projects), the format painter, and master instances: building them
 // from their master, making and dissolving them, and editing a shared one.
 #include "UndoTestHarness.h"
+#include "common/ModifiedMarkAccess.h"
 
 #include "Libs/QxComs/QxComsTestSupport.h"
 #include "Libs/QxLib/UClipboardText.h"
@@ -112,7 +113,7 @@ TEST_F(ClipboardTest, PasteWithinThePageIsOneStepWithFreshIds)
     Select(H, {"A", "G"});
     ASSERT_TRUE(W.CopyComToClipboard());
     const QString before = H.PageXml();
-    H.Page->SetIsModified(false);
+    SetModifiedMark(H.Page, false);
 
     const QList<TVellComponent*> pasted = Paste(H);
     ASSERT_EQ(pasted.size(), 2);
@@ -330,7 +331,7 @@ TEST_F(ClipboardTest, FormatPainterCopiesTheSourcesStyleAsOneStep)
     EXPECT_EQ(W.CurrentSourceStyleCom(), s);
     Select(H, {"S", "T", "U"});
     const QString sourceXml = TFakeGroupWorker::Text(s->XmlNode());
-    H.Page->SetIsModified(false);
+    SetModifiedMark(H.Page, false);
     W.PasteComStyleFromCurrent();
     EXPECT_EQ(Steps(H), 1);
     EXPECT_TRUE(H.Page->IsModified());
@@ -469,7 +470,7 @@ TEST_F(ClipboardTest, EditingASharedMasterAsksFirst)
     for (const char* title : {"P2", "P3", "P4", "P5"}) {
         TVellPage* page = H.Doc.AddPage(H.Doc.MainModule(), title);
         master->AddPageReference(page->ID(), 1);
-        page->SetIsModified(false);
+        SetModifiedMark(page, false);
         others << page->ID();
     }
     H.AlertService.PromptAgainAnswers.push_back({mrCancel, true});
@@ -565,7 +566,7 @@ TEST_F(ClipboardTest, EnteringAnInstanceWithoutItsMasterOffersToMakeItAgain)
 {
     QxComsTest::LoadEnglishTexts();
     H.Load(Controls(MasterInstance("I", "GONE", 10, 10, 0, Ctl("Label", "KEPT", 0, 0, 9, 9, 0))));
-    H.Page->SetIsModified(false);
+    SetModifiedMark(H.Page, false);
     TVellGroup* instance = H.GroupOf("I");
 
     H.AlertService.MessageAnswers.push_back(mrNo);

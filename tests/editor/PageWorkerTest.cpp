@@ -126,7 +126,7 @@ TEST_F(PageWorkerTest, SavingWritesTheComponentsBackAsTheyWereLoaded)
 TEST_F(PageWorkerTest, EachPageKeepsItsOwnUndoHistory)
 {
     ASSERT_TRUE(worker.LoadPage(pageA, false, false));
-    worker.UndoManager()->AddCommand(std::make_unique<TMarkCmd>());
+    worker.RecordEdit(std::make_unique<TMarkCmd>(), std::nullopt);
     EXPECT_TRUE(worker.UndoManager()->CanUndo());
 
     ASSERT_TRUE(worker.LoadPage(pageB, false, true));

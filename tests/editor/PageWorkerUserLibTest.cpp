@@ -3,6 +3,7 @@
 // fits 100 by 100; a refused entry is told to the user and the page stays as
 // it was.
 #include "UndoTestHarness.h"
+#include "common/ModifiedMarkAccess.h"
 
 #include "Karvex/Error.h"
 #include "PCommon/Language/UMessageID.h"
@@ -93,7 +94,7 @@ protected:
     {
         h.Load(UserLibControls);
         h.Manager().Clear();
-        h.Page->SetIsModified(false);
+        SetModifiedMark(h.Page, false);
         before = h.PageXml();
     }
 

@@ -2,6 +2,7 @@
 // one undo step for the whole selection, all components or none, bound values
 // kept on the canvas, colours left to the colour editor's own recording.
 #include "UndoTestHarness.h"
+#include "common/ModifiedMarkAccess.h"
 
 #include "Platform/Rtl/TPublished.h"
 #include "components/UVellComState.h"
@@ -26,7 +27,7 @@ protected:
     {
         H.Load(Controls(Ctl("Button", "A", 10, 10, 50, 20, 0) + Ctl("Button", "B", 100, 40, 50, 20, 1) +
                         Ctl("Image", "C", 30, 200, 40, 20, 2)));
-        H.Page->SetIsModified(false);
+        SetModifiedMark(H.Page, false);
         W.OnError = [this](TVellPageWorker*, const QString& message) { Errors << message; };
         W.OnComPropChange = [this](void*, const QStringList& names) { Changes << names.join(','); };
     }

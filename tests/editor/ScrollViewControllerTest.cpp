@@ -3,6 +3,7 @@
 // they report, and how the page worker moves and sizes the edited content
 // through them.
 #include "UndoTestHarness.h"
+#include "common/ModifiedMarkAccess.h"
 
 #include "Platform/Rtl/TPublished.h"
 #include "components/UScrollViewEditContentIntf.h"
@@ -204,7 +205,7 @@ protected:
                         Ctl("__group__", "G", 500, 10, 60, 60, 2, Ctl("Button", "G1", 0, 0, 40, 20, 0))));
         panel = dynamic_cast<TScrollCtlTestContent*>(H.Com("P"));
         ASSERT_NE(panel, nullptr);
-        H.Page->SetIsModified(false);
+        SetModifiedMark(H.Page, false);
         H.Manager().Clear();
     }
 

@@ -2,6 +2,7 @@
 // unlocked text component, kept within 8 to 72, and a run of presses is one
 // undo step.
 #include "UndoTestHarness.h"
+#include "common/ModifiedMarkAccess.h"
 #include "common/QtPrinters.h"
 
 #include "Platform/Rtl/TScheduler.h"
@@ -28,7 +29,7 @@ protected:
     {
         H.Load(Controls(SizedLabel("A", 10, 0, 12) + SizedLabel("B", 40, 1, 71) + SizedLabel("L", 70, 2, 20, true) +
                         SizedLabel("S", 100, 3, 9) + Ctl("Border", "D", 10, 130, 40, 40, 4)));
-        H.Page->SetIsModified(false);
+        SetModifiedMark(H.Page, false);
         Saved = H.PageXml();
     }
     void Select(const QStringList& ids)

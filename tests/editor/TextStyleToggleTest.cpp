@@ -2,6 +2,7 @@
 // text components follow the first one, one undo step, and a selection that
 // is not text of one kind is left alone.
 #include "UndoTestHarness.h"
+#include "common/ModifiedMarkAccess.h"
 
 #include "components/UVellGroup.h"
 #include "components/UVellRootGroup.h"
@@ -20,7 +21,7 @@ protected:
     {
         H.Load(Controls(Ctl("Label", "A", 10, 10, 80, 20, 0) + Ctl("Label", "B", 10, 40, 80, 20, 1) +
                         Ctl("Button", "C", 10, 80, 80, 30, 2) + Ctl("Image", "D", 10, 120, 40, 40, 3)));
-        H.Page->SetIsModified(false);
+        SetModifiedMark(H.Page, false);
     }
     void Select(const QStringList& ids)
     {

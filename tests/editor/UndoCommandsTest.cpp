@@ -32,7 +32,7 @@ protected:
             command->AddComponent(W.Com(id), TComponentCommandBase::ComElementXml(*W.Com(id)));
         for (const QString& id : ids)
             group->DeleteCom2(W.Com(id), false, false, false);
-        W.Manager.AddCommand(std::move(command));
+        W.Record(std::move(command));
     }
     // Adds a component to a group as the editor does, recording it.
     void AddRecorded(TVellGroup* group, const QString& id, int z)
@@ -105,7 +105,7 @@ TEST_F(UndoCommands, EditSequenceUndoesAndRedoesToTheSamePageXml)
         auto lock = std::make_unique<TLockCmd>();
         lock->AddComponent(W.Com("N"), QString());
         W.Com("N")->SetIsLocked(true, false);
-        W.Manager.AddCommand(std::move(lock));
+        W.Record(std::move(lock));
     }
     pages << W.PageXml();
     W.Enter(W.Group("G"));
@@ -135,7 +135,7 @@ TEST_F(UndoCommands, RedoOfDeletionReselectsAndUndoOfAddSkipsMissingComponents)
     auto add = std::make_unique<TAddCmd>();
     add->AddComponent(W.Com("A"), TComponentCommandBase::ComElementXml(*W.Com("A")));
     add->AddComponent(W.Com("B"), TComponentCommandBase::ComElementXml(*W.Com("B")));
-    W.Manager.AddCommand(std::move(add));
+    W.Record(std::move(add));
     W.Root->DeleteCom2(W.Com("A"), false, false, false);
     W.Manager.Undo();
     EXPECT_EQ(TFakeGroupWorker::Ids(W.Root), "G");
@@ -149,12 +149,12 @@ TEST_F(UndoCommands, CompositeRevertsBackwardsAndReappliesForwards)
     for (const QString name : {"delete", "add"})
         array->AddCommand(std::make_unique<TScriptCmd>([&calls, name] { calls << "undo " + name; },
                                                        [&calls, name] { calls << "redo " + name; }));
-    W.Manager.AddCommand(std::move(array));
+    W.Record(std::move(array));
     W.Manager.Undo();
     W.Manager.Redo();
     EXPECT_EQ(calls.join(','), "undo add,undo delete,redo delete,redo add");
 
-    W.Manager.AddCommand(std::make_unique<TCmdArray>());
+    W.Record(std::make_unique<TCmdArray>());
     EXPECT_EQ(W.Manager.CurrentPage()->CommandCount(), 1);
 }
 
@@ -168,7 +168,7 @@ TEST_F(UndoCommands, DamagedRecordIsReportedAndThePageMarked)
     command->AddComponent(W.Com("A"), TComponentCommandBase::ComElementXml(*W.Com("A")));
     command->Damage();
     W.Root->DeleteCom2(W.Com("A"), false, false, false);
-    W.Manager.AddCommand(std::move(command));
+    W.Record(std::move(command));
     W.Manager.Undo();
     EXPECT_EQ(alerts.Messages.size(), 1);
     EXPECT_TRUE(W.Modified);
@@ -184,7 +184,7 @@ TEST_F(UndoCommands, RestackOfAMissingComponentIsReportedNotHalfDone)
     command->AddComponent(W.Com("B"), 0, 1);
     command->AddComponent(W.Com("A"), 1, 0);
     W.Com("A")->DoChangeZOrder(1, false);
-    W.Manager.AddCommand(std::move(command));
+    W.Record(std::move(command));
     W.Root->DeleteCom2(W.Com("A"), false, false, false);
     W.Manager.Undo();
     EXPECT_EQ(alerts.Messages.size(), 1);

@@ -27,8 +27,7 @@ public:
     {
         const int from = Value;
         Value = to;
-        W.Modified = true;
-        M.AddCommand(Cmd([this, from] { Value = from; }, [this, to] { Value = to; }));
+        W.Record(Cmd([this, from] { Value = from; }, [this, to] { Value = to; }));
     }
 };
 
@@ -73,7 +72,7 @@ TEST_F(UndoHistory, DisabledOrEmptyCommandsAreDroppedAndDisabledEditsMarkThePage
     struct TEmpty : TScriptCmd {
         int Count() const override { return 0; }
     };
-    M.AddCommand(std::make_unique<TEmpty>());
+    W.Record(std::make_unique<TEmpty>());
     EXPECT_FALSE(M.CanUndo());
     EXPECT_FALSE(W.SpecialModified);
 
@@ -92,7 +91,7 @@ TEST_F(UndoHistory, AddWithoutPageRaisesAndLeavesTheCommandWithTheCaller)
     TUndoTestWorker other;
     TUndoManager fresh(&other);
     std::unique_ptr<TCommandBase> command = Cmd();
-    EXPECT_THROW(fresh.AddCommand(command), EPlainError);
+    EXPECT_THROW(other.AddStep(fresh, command), EPlainError);
     EXPECT_NE(command, nullptr);
     EXPECT_THROW(TUndoManager{nullptr}, EPlainError);
 }
@@ -180,8 +179,8 @@ TEST_F(UndoHistory, FailingStepClearsHistoryTellsTheUserAndMarksThePage)
     QxComsTest::TScriptedAlertService alerts;
     Edit(1);
     M.SetProjectSaveState();
+    W.Record(Cmd([] { throw EPlainError("record damaged"); }));
     W.Modified = false;
-    M.AddCommand(Cmd([] { throw EPlainError("record damaged"); }));
     M.Undo();
     EXPECT_FALSE(M.CanUndo());
     EXPECT_FALSE(M.CanRedo());
@@ -191,7 +190,7 @@ TEST_F(UndoHistory, FailingStepClearsHistoryTellsTheUserAndMarksThePage)
     EXPECT_TRUE(W.SpecialModified);
 
     // Redo failures are reported the same way.
-    M.AddCommand(Cmd({}, [] { throw std::runtime_error("broken"); }));
+    W.Record(Cmd({}, [] { throw std::runtime_error("broken"); }));
     M.Undo();
     M.Redo();
     EXPECT_EQ(alerts.Messages.size(), 2);

@@ -62,14 +62,14 @@ TEST_F(UndoProperty, WhatAnEntryHoldsDecidesWhetherTheStepIsKept)
         EXPECT_EQ(command->Count(), c.Count);
         EXPECT_EQ(command->HasChange(), c.HasChange);
         const int before = W.Manager.CurrentPage()->CommandCount();
-        W.Manager.AddCommand(std::move(command));
+        W.Record(std::move(command));
         EXPECT_EQ(W.Manager.CurrentPage()->CommandCount() - before, c.HasChange ? 1 : 0);
     }
 }
 
 TEST_F(UndoProperty, UndoOfAMoveRestoresEveryComponentAndSelectsThem)
 {
-    W.Manager.AddCommand(Move({"A", "B", "C"}, 5, 7));
+    W.Record(Move({"A", "B", "C"}, 5, 7));
     W.Root->SelOneItem(W.Com("A"));
     W.Manager.Undo();
     EXPECT_EQ(W.Com("B")->Position(), QPointF(100, 10));
@@ -80,7 +80,7 @@ TEST_F(UndoProperty, UndoOfAMoveRestoresEveryComponentAndSelectsThem)
 
     auto quiet = Move({"A", "B"}, 1, 1);
     quiet->IsAutoSelected = false;
-    W.Manager.AddCommand(std::move(quiet));
+    W.Record(std::move(quiet));
     W.Root->SelOneItem(W.Com("C"));
     W.Manager.Undo();
     EXPECT_EQ(W.Com("A")->Position(), QPointF(15, 17));
@@ -89,7 +89,7 @@ TEST_F(UndoProperty, UndoOfAMoveRestoresEveryComponentAndSelectsThem)
 
 TEST_F(UndoProperty, AComponentThatIsGoneIsSkippedAndTheOthersStillChange)
 {
-    W.Manager.AddCommand(Move({"A", "B"}, 5, 0));
+    W.Record(Move({"A", "B"}, 5, 0));
     W.Root->DeleteCom2(W.Com("A"), false, false, false);
     W.Manager.Undo();
     EXPECT_EQ(W.Com("B")->X(), 100);
@@ -99,7 +99,7 @@ TEST_F(UndoProperty, AComponentThatIsGoneIsSkippedAndTheOthersStillChange)
 
 TEST_F(UndoProperty, ChangeInsideAGroupEntersItsEditingToSelect)
 {
-    W.Manager.AddCommand(Move({"G1", "G2"}, 3, 3));
+    W.Record(Move({"G1", "G2"}, 3, 3));
     ASSERT_EQ(W.Active, W.Root);
     W.Manager.Undo();
     EXPECT_EQ(W.Active, W.Group("G"));
@@ -118,7 +118,7 @@ TEST_F(UndoProperty, CompressedValuesComeBackAsTextAndAPropertyIsHeldOnce)
     ASSERT_EQ(entries->size(), 1);
     EXPECT_LT(entries->first().Value.toByteArray().size(), 200);
     W.Com("A")->SetComponentPropValue("RemarkText", longText);
-    W.Manager.AddCommand(std::move(command));
+    W.Record(std::move(command));
 
     W.Manager.Undo();
     EXPECT_EQ(W.Com("A")->RemarkText(), "");

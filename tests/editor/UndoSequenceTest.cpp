@@ -111,7 +111,7 @@ TEdit Interaction(const QString& id, const QString& data)
     return [=](TUndoHarness& w) {
         TVellComponent& com = *w.Com(id);
         std::unique_ptr<TInteractiveData> old = EntriesOf(com).ReplaceEntryData(0, ParseData(data));
-        w.Manager().AddCommand(std::make_unique<TInteractiveCmd>(com, 0, *old));
+        w.Worker().RecordEdit(std::make_unique<TInteractiveCmd>(com, 0, *old), std::nullopt);
     };
 }
 

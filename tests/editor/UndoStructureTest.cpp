@@ -158,7 +158,7 @@ TEST_F(UndoStructure, InteractionUndoRestoresTheOldDataAndSelectsTheComponentAlo
     TInteractiveEntriesAdapter entries(EntriesOf(a), a);
     entries.SetLastShownPosition({0, "click", 0, "B", "SetColor"});
     std::unique_ptr<TInteractiveData> old = EntriesOf(a).ReplaceEntryData(0, ParseData("hover>C:Show"));
-    W.Manager.AddCommand(std::make_unique<TInteractiveCmd>(a, 0, *old));
+    W.Record(std::make_unique<TInteractiveCmd>(a, 0, *old));
     Select({"A", "B"});
 
     W.Manager.Undo();
@@ -265,7 +265,7 @@ TEST_F(UndoStructure, InteractionStepOfARenamedEntryOrAGoneComponentChangesNoDat
 {
     TVellComponent& g1 = *W.Com("G1");
     SetEntry(g1, 0, "Entry 1", "click>B:Show");
-    W.Manager.AddCommand(std::make_unique<TInteractiveCmd>(g1, 0, *ParseData("")));
+    W.Record(std::make_unique<TInteractiveCmd>(g1, 0, *ParseData("")));
     EntriesOf(g1).Entry(0)->Title = "Renamed";
     W.Manager.Undo();
     EXPECT_EQ(EntryText(g1, 0), "click>B:Show");
@@ -288,7 +288,7 @@ TEST_F(UndoStructure, RepeaterConversionUndoesToTheReplacedComponentsAndRedoesTo
     QList<TVellComponent*> made;
     W.Root->CreateComItemsByXMLStr(repeatData, made, QPointF(0, 0), TCreateComFromXMLZOrderMode::zmForceEqual, false);
     const QString after = W.PageXml();
-    W.Manager.AddCommand(
+    W.Record(
         std::make_unique<TTranstateToRepeaterCmd>(W.Root->ID(), W.Root->ID(), oldData, repeatData,
                                                   QStringList{"A", "B"}, "R"));
 
@@ -314,7 +314,7 @@ TEST_F(UndoStructure, RepeaterConversionUndoneWhileEditingInsideTheRepeater)
     W.Root->DeleteSelComs(false);
     QList<TVellComponent*> made;
     W.Root->CreateComItemsByXMLStr(repeatData, made, QPointF(0, 0), TCreateComFromXMLZOrderMode::zmForceEqual, false);
-    W.Manager.AddCommand(
+    W.Record(
         std::make_unique<TTranstateToRepeaterCmd>(W.Root->ID(), W.Root->ID(), oldData, repeatData,
                                                   QStringList{"A", "B"}, "R"));
     W.EditGroup(W.Group("R"), false, nullptr);
@@ -339,7 +339,7 @@ TEST_F(UndoStructure, RepeaterConversionInsideAGroupRestoresItsEditing)
     QList<TVellComponent*> made;
     W.Group("H")->CreateComItemsByXMLStr(repeatData, made, QPointF(0, 0), TCreateComFromXMLZOrderMode::zmForceEqual,
                                          false);
-    W.Manager.AddCommand(
+    W.Record(
         std::make_unique<TTranstateToRepeaterCmd>("H", "H", oldData, repeatData, QStringList{"H1", "H2"}, "R"));
     // The user left the groups meanwhile.
     W.EndEditGroup(W.Group("H"), false, false);
@@ -367,7 +367,7 @@ TEST_F(UndoStructure, MultiPanelStepsRemoveAndRecreatePanelsWhereTheyWere)
         parents << entry.GroupPath;
     EXPECT_EQ(parents.join(','), "G,H");
     const QString withPanels = W.PageXml();
-    W.Manager.AddCommand(std::move(add));
+    W.Record(std::move(add));
 
     const int updates = W.SelectionUpdates;
     W.Manager.Undo();
@@ -393,7 +393,7 @@ TEST_F(UndoStructure, MultiPanelStepsLetTheContainerRebuildItsDisplay)
                                    made, QPointF(0, 0), TCreateComFromXMLZOrderMode::zmForceEqual, false);
     auto add = std::make_unique<TMultiPanelAddCmd>(panels->ID());
     add->AddComponent(W.Com("P2"), TComponentCommandBase::ComElementXml(*W.Com("P2")));
-    W.Manager.AddCommand(std::move(add));
+    W.Record(std::move(add));
     W.Manager.Undo();
     EXPECT_EQ(TUndoTestWorker::Ids(panels), "P1");
     W.Manager.Redo();
@@ -408,7 +408,7 @@ TEST_F(UndoStructure, PanelsWhoseParentIsGoneAreReportedNotDropped)
     removal->AddComponent(W.Com("H1"), TComponentCommandBase::ComElementXml(*W.Com("H1")));
     W.Group("G")->DeleteCom2(W.Com("G1"), false, false, false);
     W.Group("H")->DeleteCom2(W.Com("H1"), false, false, false);
-    W.Manager.AddCommand(std::move(removal));
+    W.Record(std::move(removal));
     W.Group("G")->DeleteCom2(W.Com("H"), false, false, false);
     const QString page = W.PageXml();
 

@@ -4,6 +4,7 @@
 // own page worker with a page of an in-memory project. A table that passes
 // on both checks the history and the worker's group operations together.
 #include "UndoTestWorker.h"
+#include "common/ModifiedMarkAccess.h"
 
 #include "PCommon/Pages/TMemoryDocument.h"
 #include "PCommon/Pages/UVellPage.h"
@@ -80,7 +81,7 @@ public:
         Page->PageDocument()->LoadFromStream(buffer);
         ASSERT_TRUE(W.LoadPage(Page, false, false));
         // Naming the new page marked it; the tables look for marks the edits make.
-        Page->SetIsSpecialModified(false);
+        SetSpecialModifiedMark(Page, false);
     }
     bool SpecialModified() const override { return Page->IsSpecialModified(); }
     const QList<TAlertMessageRequest>& Alerts() const override { return AlertService.Messages; }

@@ -38,11 +38,40 @@ public:
     TVellGroup* UndoActiveGroup() override { return Active; }
     void UpdateSelection() override { GroupTest::TFakeGroupWorker::UpdateSelection(); }
     bool HasUndoPage() const override { return HasPage; }
-    bool IsPageSpecialModified() const override { return SpecialModified; }
-    void SetPageSpecialModified() override { SpecialModified = true; }
-    void SetPageModified(bool value) override { Modified = value; }
     // The history recording procedures reach; tests may point it elsewhere.
     TUndoManager* ManagerInUse = &Manager;
+    // The edit entry as the page worker keeps it, with the flags above in
+    // place of the page's marks.
+    bool RecordEdit(std::unique_ptr<TCommandBase> command, std::optional<TPageContentChangedType> change,
+                    const TCommandBase* replacing = nullptr) override
+    {
+        if (RunMode)
+            return false;
+        if (replacing) {
+            if (!ReplaceStep(*ManagerInUse, replacing, command))
+                return false;
+        } else {
+            AddStep(*ManagerInUse, command);
+        }
+        FollowHistory();
+        if (change)
+            ContentChanged(*change);
+        return true;
+    }
+    void NoteUnrecordedChange() override
+    {
+        if (HasPage)
+            SpecialModified = Modified = true;
+    }
+    void FollowHistory() override
+    {
+        if (HasPage && ManagerInUse->CurrentPage())
+            Modified = !ManagerInUse->CurrentPage()->IsAtSavedState() || SpecialModified;
+    }
+    // Records a step that raises no change.
+    void Record(std::unique_ptr<TCommandBase> command) { RecordEdit(std::move(command), std::nullopt); }
+    using IUndoPageWorker::AddStep;
+    bool RunMode = false;
     TUndoManager* UndoManager() override { return ManagerInUse; }
     IComUndoRecorder* UndoRecorder() override { return &Recorder; }
     void AddUndoCommand(const TGroupUndoCommand& command) override
@@ -166,7 +195,7 @@ private:
         Active->SelOneItem(result);
         record->SetGroupCom(result);
         if (isAddUndo)
-            Manager.AddCommand(std::move(record));
+            Record(std::move(record));
         return result;
     }
     void DissolveRecorded(bool isAddUndo, bool isSel, QList<TVellComponent*>* result, TGroupType type)
@@ -184,7 +213,7 @@ private:
         record->SetGroupComKey(key);
         for (TVellComponent* com : moved)
             record->AddComponent(com, QString());
-        Manager.AddCommand(std::move(record));
+        Record(std::move(record));
     }
 };
 

@@ -2,6 +2,7 @@
 // current target marked, a click choosing the page as one undo step, and the
 // page chosen last offered again for a link without a target.
 #include "ProjectTreeFixture.h"
+#include "common/ModifiedMarkAccess.h"
 #include "PropertyPanelFixture.h"
 
 #include "PCommon/Consts/UAppRuntimeOptions.h"
@@ -34,7 +35,7 @@ protected:
     {
         using GroupTest::Ctl;
         H.Load(GroupTest::Controls(Ctl("Icon", "I", 200, 200, 40, 40, 0)));
-        H.Page->SetIsModified(false);
+        SetModifiedMark(H.Page, false);
         Container.SetPageWorker(&H.W);
         shownTab = AppOption()->Properties()->ComPropertiesShow;
         TAppRuntimeOptions::RemoveProperty(RuntimeOptionLinkPageID);

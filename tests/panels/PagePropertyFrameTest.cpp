@@ -1,6 +1,7 @@
 // The page's own properties: what Apply hands on, when it may be pressed,
 // and the remark stored when its editor is left.
 #include "PropertyPanelFixture.h"
+#include "common/ModifiedMarkAccess.h"
 
 #include "Libs/QxComs/TQxComboColorBox.h"
 #include "PCommon/Consts/UPlotvaneOptions.h"
@@ -114,7 +115,7 @@ TEST_F(PagePropertyFrameTest, PhonePagesHaveNoSizeToApply)
 TEST_F(PagePropertyFrameTest, TheRemarkIsStoredOnlyWhenChanged)
 {
     Open(TVellPlatform::MtWeb);
-    H.Page->SetIsModified(false);
+    SetModifiedMark(H.Page, false);
     Frame.CommitRemark();
     EXPECT_FALSE(H.Page->IsModified());
     Frame.RemarkEdit()->setPlainText("Checkout flow");

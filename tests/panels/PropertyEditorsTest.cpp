@@ -2,6 +2,7 @@
 // and as rows of the property area, where each edit reaches the selection
 // as one undo step; and the proportion lock of the size rows.
 #include "PropertyPanelFixture.h"
+#include "common/ModifiedMarkAccess.h"
 
 #include "Karvex/Error.h"
 #include "common/TestSupport.h"
@@ -65,7 +66,7 @@ protected:
         using GroupTest::Ctl;
         H.Load(GroupTest::Controls(Ctl("Shape", "S", 10, 10, 50, 30, 0) + Ctl("Shape", "T", 100, 10, 40, 40, 1) +
                                    Ctl("Label", "L", 30, 200, 80, 20, 2) + Ctl("Line", "N", 300, 300, 80, 20, 3)));
-        H.Page->SetIsModified(false);
+        SetModifiedMark(H.Page, false);
         Container.SetPageWorker(&H.W);
     }
     void Select(const QStringList& ids) { Container.LoadComProperties(H.Page, Coms(ids)); }

@@ -2,6 +2,7 @@
 // A page of the editor's own page worker with a few components, and the
 // property area attached to it, for the property panel tests.
 #include "editor/UndoTestHarness.h"
+#include "common/ModifiedMarkAccess.h"
 
 #include "Libs/QxComs/TQxSpinBox.h"
 #include "PCommon/Language/UVellLanguage.h"
@@ -33,7 +34,7 @@ protected:
         using GroupTest::Ctl;
         H.Load(GroupTest::Controls(Ctl("Button", "A", 10, 10, 50, 20, 0) + Ctl("Button", "B", 20, 40, 50, 20, 1) +
                                    Ctl("Label", "L", 30, 200, 80, 20, 2) + Ctl("Line", "N", 300, 300, 80, 20, 3)));
-        H.Page->SetIsModified(false);
+        SetModifiedMark(H.Page, false);
         Container.SetPageWorker(&H.W);
     }
 

@@ -3,6 +3,7 @@
 // target page and a new target page; and the area's captions following the
 // language.
 #include "PropertyPanelFixture.h"
+#include "common/ModifiedMarkAccess.h"
 
 #include "PCommon/Consts/UPlotvaneOptions.h"
 #include "PCommon/Language/UMessageID.h"
@@ -32,7 +33,7 @@ protected:
         using GroupTest::Ctl;
         H.Load(GroupTest::Controls(Ctl("Button", "A", 10, 10, 50, 20, 0) + Ctl("Button", "B", 20, 40, 50, 20, 1) +
                                    Ctl("Icon", "I", 200, 200, 40, 40, 2)));
-        H.Page->SetIsModified(false);
+        SetModifiedMark(H.Page, false);
         Container.SetPageWorker(&H.W);
         AppOption()->Properties()->ComPropertiesShow = TVellComPropPanelType::PtProperty;
     }

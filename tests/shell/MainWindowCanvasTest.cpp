@@ -67,7 +67,7 @@ TEST_F(MainWindowCanvasTest, OpeningAPageInTheTreeShowsItAndSavingWritesItBack)
 
     // An edit on the canvas, then Save: the page in the file has it.
     Worker().RootGroup()->Items().at(0)->SetPosition(QPointF(44, 55));
-    Worker().MarkPageModified();
+    Worker().NoteUnrecordedChange();
     saveDialog.Answer = folder + "/Canvas";
     window->Act_ProjectSave->trigger();
     const QString file = folder + "/Canvas.vd";

@@ -3,6 +3,7 @@
 // the layer, and the band of a tall phone page set by its handles is
 // stored in the page and comes back with the saved project.
 #include "RealWindowFixture.h"
+#include "common/ModifiedMarkAccess.h"
 
 #include "PCommon/Consts/UPlotvaneOptions.h"
 #include "PCommon/Pages/UVellDocument.h"
@@ -209,7 +210,7 @@ TEST_F(MainWindowEditingToolsTest, TheBandOfATallPhonePageIsStoredAndComesBackWi
     ASSERT_NE(clip, nullptr);
     TClipScrollControlPoint& top = *clip->ClipScrollWorker()->TopCtrlPoint();
     ASSERT_TRUE(top.Visible());
-    page->SetIsModified(false);
+    SetModifiedMark(page, false);
 
     const QPointF start = top.LocalToAbsolute(QPointF(12, 6));
     SendTo(Host(), QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);

@@ -2,6 +2,7 @@
 // question about unsaved work when it closes, the commands while the
 // application is busy, and the project files it shares with other instances.
 #include "PCommon/Access/UUserManager.h"
+#include "common/ModifiedMarkAccess.h"
 #include "PCommon/Consts/UAppStatus.h"
 #include "PCommon/Consts/UPlotvaneOptions.h"
 #include "PCommon/Pages/UVellAbstractDocument.h"
@@ -171,7 +172,7 @@ TEST_F(MainWindowLifecycleTest, ProjectCommandsWaitOrRefuseWhileBusy)
     EXPECT_EQ(status->AppStatus(), TVellAppStatus::asNormal);
 
     // Saving while busy writes nothing.
-    window->ProjectManager()->Document()->SetIsModified(true);
+    SetModifiedMark(window->ProjectManager()->Document(), true);
     const QDateTime written = QFileInfo(second).lastModified();
     status->SetAppStatus(TVellAppStatus::asSuspend);
     window->SaveProject();

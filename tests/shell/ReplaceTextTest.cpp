@@ -2,6 +2,7 @@
 // it places, and in the whole project with pages that are not loaded; the
 // next save writes every changed page, as reopening the file shows.
 #include "Karvex/TextCoding.h"
+#include "common/ModifiedMarkAccess.h"
 #include "PCommon/Pages/UVellDocument.h"
 #include "PCommon/Pages/UVellMasterPage.h"
 #include "PCommon/Pages/UVellModules.h"
@@ -34,7 +35,7 @@ protected:
         buffer.setData(xml.toUtf8());
         buffer.open(QIODevice::ReadOnly);
         page.AbstractPageDocument()->LoadFromStream(buffer);
-        page.SetIsModified(true);
+        SetModifiedMark(page, true);
     }
 
     static QString Control(const QString& id, const QString& type, const QString& text)

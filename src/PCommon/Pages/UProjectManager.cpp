@@ -502,7 +502,10 @@ void TProjectManager::SetPageItemModifiedChange(TVellAbstractNode* node)
         return;
     if (FIsReceivingModifyChange && FDocument)
         PropagateModified(node);
-    if (FDocument && node == FDocument->MainModule())
+    // The project is unsaved while any root is: a page moved to the trash
+    // marks the trash alone, and the window must hear of it too.
+    if (FDocument && (node == FDocument->MainModule() || node == FDocument->TrashModule() ||
+                      node == FDocument->MasterModule()))
         FEventsAdapter->DoProjectModifiedChangeEvent();
     if (IsTeamProject()) {
         TVellEnterpriseParam& team = FDocument->EnterpriseParams();

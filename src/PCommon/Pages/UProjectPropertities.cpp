@@ -1,6 +1,7 @@
 #include "PCommon/Pages/UProjectPropertities.h"
 
 #include "PCommon/Pages/UProjectManager.h"
+#include "PCommon/Pages/UVellAbstractDocument.h"
 #include "PCommon/Pages/UVellDocument.h"
 #include "PCommon/Pages/UVellModules.h"
 #include "PCommon/Pages/UVellPage.h"
@@ -40,7 +41,7 @@ bool TProjectPropertities::SetPagePropertites(const TPageProperties& pagePropert
         ApplyToPage(*page, pagePropertites, applyProps, isApplyAllPages);
     if (isApplyAllPages)
         StoreAsProjectDefaults(pagePropertites, applyProps);
-    document->MainModule()->SetIsModified(true);
+    document->NoteProjectChange();
     return true;
 }
 
@@ -82,8 +83,7 @@ void TProjectPropertities::ApplyToPage(TVellPage& page, const TPageProperties& p
         content->SetFontSize(properties.FontSize);
     if (applyProps.Contains(TPageProp::FontFamily))
         content->SetFontFamily(properties.FontFamily);
-    page.SetIsModified(true);
-    page.SetIsSpecialModified(true);
+    TVellAbstractDocument::NoteUnrecordedChange(&page);
 }
 
 void TProjectPropertities::StoreAsProjectDefaults(const TPageProperties& properties, TPageProps applyProps)

@@ -72,6 +72,40 @@ void TVellAbstractDocument::SetIsModified(bool value)
         main->SetIsModified(value);
 }
 
+void TVellAbstractDocument::NoteUnrecordedChange(TVellAbstractNode* node)
+{
+    if (!node)
+        return;
+    node->SetIsSpecialModified(true);
+    node->SetIsModified(true);
+}
+
+void TVellAbstractDocument::FollowHistory(TVellAbstractNode* page, bool historyAtSavedStep)
+{
+    if (!page)
+        return;
+    // Every step away stamps the page again (date, editor, change code);
+    // a clean page reaching its saved step again stays as it was.
+    if (!historyAtSavedStep || page->IsSpecialModified())
+        page->SetIsModified(true);
+    else if (page->IsModified())
+        page->SetIsModified(false);
+}
+
+void TVellAbstractDocument::NoteProjectChange()
+{
+    NoteUnrecordedChange(MainModule());
+}
+
+bool TVellAbstractDocument::SetShowIndexTitle(bool value)
+{
+    if (IsShowIndexTitle() == value)
+        return false;
+    ProjectParam().Params.FIsShowIndexTitle = value;
+    NoteProjectChange();
+    return true;
+}
+
 void TVellAbstractDocument::SuspendNotification()
 {
     ++FRefUpdateCount;

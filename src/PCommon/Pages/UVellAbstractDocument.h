@@ -43,6 +43,10 @@ public:
 };
 
 class TVellAbstractDocument : public IVellNodeDocument {
+    // Save and open set the whole project's mark.
+    friend class TProjectManager;
+    friend struct TModifiedMarkTestAccess;
+
 public:
     TVellAbstractDocument();
     ~TVellAbstractDocument() override;
@@ -65,8 +69,19 @@ public:
     // ---- Modified state and notifications.
     // Any of the three roots is modified.
     bool IsModified() const;
-    // Marks the main root only.
-    void SetIsModified(bool value);
+    // The only ways a node's modified mark changes outside the save code.
+    // A change that no history takes back (guide lines, a scroll view's
+    // position, the clip area, the page remark, tree moves, paste and trash,
+    // project parameters): node counts as modified until the next save.
+    static void NoteUnrecordedChange(TVellAbstractNode* node);
+    // The mark of a page edited with a history: modified exactly while the
+    // history is away from its saved step or an unrecorded change is pending.
+    static void FollowHistory(TVellAbstractNode* page, bool historyAtSavedStep);
+    // The project parameters changed: pending on the main root until saved.
+    void NoteProjectChange();
+    // Whether page titles show their index number in the tree; a change is
+    // a project change. False when it was already so.
+    bool SetShowIndexTitle(bool value);
     virtual void SuspendNotification();
     // A restart without suspension changes nothing.
     virtual void RestartNotification();
@@ -140,6 +155,10 @@ public:
     void RegisterClone(const QString& oldID, TVellAbstractPage* clone) override;
     void SetLastOpenPage(TVellPage* page) override;
     void InitNewPageContent(TVellPageDocument& content) override;
+
+protected:
+    // Marks the main root only: opening and saving the project.
+    void SetIsModified(bool value);
 
 private:
     template <class TNode>

@@ -50,7 +50,18 @@ private:
 
 using TVellNodeList = QList<TVellAbstractNode*>;
 
+class TVellAbstractDocument;
+class TVellDocument;
+class TProjectManager;
+
 class TVellAbstractNode {
+    // The modified mark: the document's operations and the save code.
+    friend class TVellAbstractDocument;
+    friend class TVellDocument;
+    friend class TProjectManager;
+    // Tests set up a mark directly.
+    friend struct TModifiedMarkTestAccess;
+
 public:
     // id must not be empty. The node is not added to parent's children.
     TVellAbstractNode(TVellAbstractNode* parent, const QString& id);
@@ -71,10 +82,11 @@ public:
     virtual QString GetTreePath(const QString& delimiter) const;
 
     // ---- Flags.
+    // Modified while the page's history is away from its saved step or a
+    // change no history takes back is pending (IsSpecialModified) until the
+    // next save. Only the document and its save code set them.
     bool IsModified() const { return FIsModified; }
-    virtual void SetIsModified(bool value);
     bool IsSpecialModified() const { return FIsSpecialModified; }
-    void SetIsSpecialModified(bool value) { FIsSpecialModified = value; }
     QString RandomCode() const { return FRandomCode; }
     // The code as stored in the index; no modified flag or notification.
     void SetRandomCode(const QString& value) { FRandomCode = value; }
@@ -171,6 +183,10 @@ public:
     IObservable& Observable();
 
 protected:
+    // The node's own changes of its tree data mark it; everyone else goes
+    // through the document's operations.
+    void SetIsModified(bool value);
+    void SetIsSpecialModified(bool value) { FIsSpecialModified = value; }
     // Makes a new node of the same class for Clone.
     virtual std::unique_ptr<TVellAbstractNode> NewSameKind(TVellAbstractNode* parent, const QString& id) const = 0;
     void SetNodeDataType(TNodeDataType value) { FNodeDataType = value; }

@@ -1,5 +1,6 @@
 #include "PCommon/Pages/UVellComLinkSources.h"
 
+#include "PCommon/Pages/UVellAbstractDocument.h"
 #include "PCommon/Pages/UVellAbstractPage.h"
 
 #include <algorithm>
@@ -92,6 +93,7 @@ void TVellComLinkSources::CheckAndCleanEqualLinkSource()
 
 void TVellComLinkSources::MarkPageModified()
 {
-    if (FAbstractPage)
-        FAbstractPage->SetIsModified(true);
+    // The records are kept with the page the links point at, whose own
+    // history never takes them back.
+    TVellAbstractDocument::NoteUnrecordedChange(FAbstractPage);
 }

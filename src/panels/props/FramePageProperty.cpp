@@ -5,6 +5,7 @@
 #include "PCommon/Language/UMessageID.h"
 #include "PCommon/Pages/UProjectDesktopManagerFactory.h"
 #include "PCommon/Pages/UProjectManager.h"
+#include "PCommon/Pages/UVellAbstractDocument.h"
 #include "PCommon/Pages/UVellDocument.h"
 #include "PCommon/Pages/UVellPage.h"
 #include "PCommon/Pages/UVellPageDocument.h"
@@ -374,7 +375,8 @@ void TFrame_PageProperty::CommitRemark()
     if (!FPage || FMemRemark->toPlainText() == FPage->PageDocument()->Remark())
         return;
     FPage->PageDocument()->SetRemark(FMemRemark->toPlainText());
-    FPage->SetIsModified(true);
+    // The remark is kept out of the page's history.
+    TVellAbstractDocument::NoteUnrecordedChange(FPage);
 }
 
 bool TFrame_PageProperty::eventFilter(QObject* watched, QEvent* event)

@@ -1,4 +1,5 @@
 #include "Karvex/Error.h"
+#include "common/ModifiedMarkAccess.h"
 #include "Karvex/TextCoding.h"
 #include "Libs/QxLib/UXmlHelpers.h"
 #include "PCommon/Language/UMessageID.h"
@@ -87,15 +88,15 @@ TEST_F(AbstractDocumentTest, ModifiedStateReadsAllRootsAndWritesTheMainRoot)
     for (TVellAbstractNode* root : {static_cast<TVellAbstractNode*>(doc.MainModule()),
                                     static_cast<TVellAbstractNode*>(doc.TrashModule()),
                                     static_cast<TVellAbstractNode*>(doc.MasterModule())})
-        root->SetIsModified(false);
+        SetModifiedMark(root, false);
     EXPECT_FALSE(doc.IsModified());
 
-    doc.MasterModule()->SetIsModified(true);
+    SetModifiedMark(doc.MasterModule(), true);
     EXPECT_TRUE(doc.IsModified());
-    doc.SetIsModified(false);
+    SetModifiedMark(doc, false);
     EXPECT_TRUE(doc.IsModified());
     EXPECT_FALSE(doc.MainModule()->IsModified());
-    doc.SetIsModified(true);
+    SetModifiedMark(doc, true);
     EXPECT_TRUE(doc.MainModule()->IsModified());
 }
 
@@ -135,8 +136,8 @@ TEST_F(AbstractDocumentTest, NodeEditsMarkModifiedAndNotifyOnlyWhenSomethingChan
     TVellPage* page = doc.AddPage(doc.MainModule(), "A");
     TVellPage* second = doc.AddPage(doc.MainModule(), "B");
     const auto settle = [&] {
-        page->SetIsModified(false);
-        page->SetIsSpecialModified(false);
+        SetModifiedMark(page, false);
+        SetSpecialModifiedMark(page, false);
         recorder.Events.clear();
     };
     struct TCase {
@@ -320,12 +321,12 @@ TEST_F(AbstractDocumentTest, LinkRecordsMarkTheirPageAndMergeDuplicates)
 {
     TVellPage* page = doc.AddPage(doc.MainModule(), "Target");
     TVellComLinkSources& sources = doc.LinkSources(page);
-    page->SetIsModified(false);
+    SetModifiedMark(page, false);
 
     TVellComLinkSource* record = sources.CreateComLinkSource();
     record->SetComID("c1");
     EXPECT_TRUE(page->IsModified());
-    page->SetIsModified(false);
+    SetModifiedMark(page, false);
     record->SetSourcePageID("P1");
     EXPECT_FALSE(page->IsModified());
 
@@ -337,7 +338,7 @@ TEST_F(AbstractDocumentTest, LinkRecordsMarkTheirPageAndMergeDuplicates)
     add("P2", "c2");
     add("P1", "c1");
     add("P1", "c1");
-    page->SetIsModified(false);
+    SetModifiedMark(page, false);
     sources.CheckAndCleanEqualLinkSource();
     ASSERT_EQ(sources.Count(), 2);
     EXPECT_EQ(sources.Item(0), record);
@@ -346,7 +347,7 @@ TEST_F(AbstractDocumentTest, LinkRecordsMarkTheirPageAndMergeDuplicates)
 
     EXPECT_EQ(sources.GetComLinkSource({"P2", "c2"}), sources.Item(1));
     EXPECT_EQ(sources.FindComLinkSource(TVellLinkSourceQueryParameter{"P9", "c"}), nullptr);
-    page->SetIsModified(false);
+    SetModifiedMark(page, false);
     sources.CleanAllLinkSource();
     EXPECT_FALSE(sources.HaveSourceLink());
     EXPECT_FALSE(page->IsModified());
@@ -394,7 +395,7 @@ TEST_F(AbstractDocumentTest, RemovingAPageClearsTheLinksThatPointAtIt)
     TVellComLinkSource* record = doc.LinkSources(target).CreateComLinkSource();
     record->SetSourcePageID(source->ID());
     record->SetComID("b");
-    source->SetIsModified(false);
+    SetModifiedMark(source, false);
 
     doc.CleanLinkPageReferenceWhenRemovePage(target);
     EXPECT_EQ(LinkTargets(source), (QStringList{"b>", "b>elsewhere"}));

@@ -2,6 +2,7 @@
 // round trips, archives made by other zip writers, damaged archives, failed
 // writes, images and thumbnails.
 #include "Karvex/Error.h"
+#include "common/ModifiedMarkAccess.h"
 #include "Libs/QxLib/UGlobalTypes.h"
 #include "PCommon/Language/UMessageID.h"
 #include "PCommon/Language/UVellLanguage.h"
@@ -316,7 +317,7 @@ TEST_F(DocumentOpenSaveTest, SaveWithoutFlagsRewritesOnlyModifiedPages)
     doc.Open(stream, TDocumentOpenMode::omReadWrite, "Fixture");
     TVellPage* detail = doc.FindPageByID(P2);
     SetContent(detail, "<control controlID=\"NEW\" controlTypeID=\"rectangle\"/>");
-    detail->SetIsModified(true);
+    SetModifiedMark(detail, true);
     doc.Write(stream, false, true);
 
     QBuffer reader(&archive);
@@ -526,7 +527,7 @@ TEST_F(DocumentOpenSaveTest, AFailedWriteRestoresTheFlagsSoTheNextSaveDoesTheSam
     ASSERT_TRUE(Entries(archive).contains("VBX/" + goneID + ".vbx"));
 
     doc.MainModule()->RemoveNode(gone, true);
-    kept->SetIsModified(true);
+    SetModifiedMark(kept, true);
     TFailingStrategy::FailOn = "Main.vdk";
     EXPECT_THROW(Save(doc, false, true, archive), EKarvexError);
     EXPECT_TRUE(kept->IsModified());
@@ -548,7 +549,7 @@ TEST_F(DocumentOpenSaveTest, APageWhoseContentIsLostIsNeverSavedEmpty)
     std::unique_ptr<TVellDocument> doc = Open(ReadAll(FixturePath("archives/python-zipfile.vd")));
     TVellPage* page = doc->FindPageByID(P2);
     doc->DataStore().RemoveResource(page->GetPath());
-    page->SetIsModified(true);
+    SetModifiedMark(page, true);
     QByteArray archive;
     try {
         Save(*doc, true, true, archive);
@@ -688,7 +689,7 @@ TEST_F(DocumentOpenSaveTest, AnEmptyThumbnailKeepsTheStoredOne)
     ASSERT_FALSE(QImage::fromData(stored).isNull());
 
     page->SetThumb(QImage());
-    page->SetIsModified(true);
+    SetModifiedMark(page, true);
     archive = Save(doc, false, true, archive);
     EXPECT_EQ(Entries(archive)[entry], stored);
 }

@@ -1,4 +1,5 @@
 #include "TFakeNodeDocument.h"
+#include "common/ModifiedMarkAccess.h"
 
 #include "Karvex/Types.h"
 
@@ -81,8 +82,8 @@ TEST_F(DocumentTreeTest, InsertNodePlacesAndReinsertsChildren)
 TEST_F(DocumentTreeTest, TitleWriteTrimsAnnouncesAndMarksModified)
 {
     auto* page = Doc.Add<TVellPage>(Doc.MainModule(), "Page");
-    page->SetIsModified(false);
-    page->SetIsSpecialModified(false);
+    SetModifiedMark(page, false);
+    SetSpecialModifiedMark(page, false);
     Doc.RegisterDocumentNotify(&Listener);
 
     page->SetTitle("");
@@ -142,9 +143,9 @@ TEST_F(DocumentTreeTest, ModifiedFlagRenewsCodeOnlyWhileNotificationsRun)
 
     Doc.SuspendNotification();
     Doc.SuspendNotification();
-    page->SetIsModified(true);
+    SetModifiedMark(page, true);
     Doc.RestartNotification();
-    page->SetIsModified(true); // still suspended: one restart for two suspensions
+    SetModifiedMark(page, true); // still suspended: one restart for two suspensions
     EXPECT_EQ(page->RandomCode(), before);
     EXPECT_FALSE(page->IsDataModified());
     EXPECT_TRUE(Listener.Heard.isEmpty());
@@ -152,7 +153,7 @@ TEST_F(DocumentTreeTest, ModifiedFlagRenewsCodeOnlyWhileNotificationsRun)
     Doc.RestartNotification();
     Doc.RestartNotification(); // without suspension: no effect
     TVellNodeEnvironment::CurrentUser() = {"42", "me", "me@example.org"};
-    page->SetIsModified(true);
+    SetModifiedMark(page, true);
     EXPECT_NE(page->RandomCode(), before);
     EXPECT_EQ(page->RandomCode().size(), 10);
     EXPECT_TRUE(page->IsDataModified());
@@ -197,7 +198,7 @@ TEST_F(DocumentTreeTest, RemoveNodeRecordsAndFreesOrHandsBack)
     const QString topID = Doc.Add<TVellPage>(folder, "Top")->ID();
     auto* kept = Doc.Add<TVellPage>(main, "Kept");
 
-    main->SetIsModified(false);
+    SetModifiedMark(main, false);
     std::unique_ptr<TVellAbstractNode> detached = main->RemoveNode(kept, false);
     ASSERT_EQ(detached.get(), kept);
     EXPECT_EQ(kept->ParentNode(), nullptr);
@@ -220,7 +221,7 @@ TEST_F(DocumentTreeTest, MoveToParentAppendsAndMarksBoth)
     auto* target = Doc.Add<TVellModule>(main, "Target");
     Doc.Add<TVellPage>(target, "Existing");
     auto* page = Doc.Add<TVellPage>(main, "Existing");
-    target->SetIsModified(false);
+    SetModifiedMark(target, false);
 
     page->MoveToParent(target);
     EXPECT_EQ(page->ParentNode(), target);
@@ -228,7 +229,7 @@ TEST_F(DocumentTreeTest, MoveToParentAppendsAndMarksBoth)
     EXPECT_TRUE(target->IsModified());
     EXPECT_EQ(Titles(main), QStringList({"Target"}));
 
-    page->SetIsModified(false);
+    SetModifiedMark(page, false);
     page->MoveToParent(target);
     EXPECT_TRUE(page->IsModified());
     EXPECT_EQ(target->ChildCount(), 2);

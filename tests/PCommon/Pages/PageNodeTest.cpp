@@ -1,4 +1,5 @@
 #include "TFakeNodeDocument.h"
+#include "common/ModifiedMarkAccess.h"
 
 #include "Karvex/Error.h"
 
@@ -49,7 +50,7 @@ TEST_F(PageNodeTest, LoadingTakesTheEntryOutOfTheStoreAndRecordsThePage)
 TEST_F(PageNodeTest, LoadingWithoutStoredEntryMakesNewContent)
 {
     auto* page = Doc.Add<TVellPage>(Doc.MainModule(), "New");
-    page->SetIsModified(false);
+    SetModifiedMark(page, false);
     page->LoadPage();
     EXPECT_TRUE(page->IsLoaded());
     EXPECT_TRUE(page->IsModified());
@@ -87,7 +88,7 @@ TEST_F(PageNodeTest, RecycleNeedsTheDataBackInTheStore)
     EXPECT_TRUE(page->IsLoaded());
 
     Doc.Store.AddResource(page->GetPath(), Saved(*page));
-    page->SetIsModified(true);
+    SetModifiedMark(page, true);
     page->RecyclePage();
     EXPECT_FALSE(page->IsLoaded());
     EXPECT_FALSE(page->IsModified());
@@ -106,7 +107,7 @@ TEST_F(PageNodeTest, ThumbnailIsRemadeAfterEveryChange)
     page->SetThumb(wide);
     EXPECT_EQ(page->Thumb().size(), QSize(160, 160));
     EXPECT_FALSE(page->IsNeedMakeThumb());
-    page->SetIsModified(true);
+    SetModifiedMark(page, true);
     EXPECT_TRUE(page->IsNeedMakeThumb());
 
     QImage exact(160, 160, QImage::Format_ARGB32);
@@ -168,11 +169,11 @@ TEST_F(PageNodeTest, MasterKeepsPageReferences)
     EXPECT_EQ(master->GetPath(), "Master/" + master->ID() + ".vbx");
 
     master->AddPageReference(page->ID(), 2);
-    master->SetIsModified(false);
+    SetModifiedMark(master, false);
     master->AddPageReference(page->ID(), 2); // same count still marks
     EXPECT_TRUE(master->IsModified());
 
-    master->SetIsModified(false);
+    SetModifiedMark(master, false);
     master->RemovePageReference(page->ID().toLower());
     EXPECT_FALSE(master->IsModified()); // exact comparison
     master->AddPageReference("ELSEWHERE", 1);

@@ -1,4 +1,5 @@
 #include "Karvex/Error.h"
+#include "common/ModifiedMarkAccess.h"
 #include "Karvex/Fonts.h"
 #include "Karvex/TextCoding.h"
 #include "Libs/QxComs/TScriptedAlertService.h"
@@ -372,14 +373,14 @@ TEST_F(ProjectEventsTest, DocumentNotificationsBecomePanelUpdatesAndEvents)
          {"masters.refresh", "main.page.trash:M"}},
         {"page modified", [&] { notify.NotifyModifiedChange(page); }, true, {"manager.modified:P"}},
         {"master root modified", [&] {
-             masters->SetIsModified(true);
+             SetModifiedMark(masters, true);
              log.clear();
              notify.NotifyModifiedChange(masters);
          },
          true, {"manager.modified:Masters", "masters.refresh"}},
         {"master root saved", [&] {
              doc.SuspendNotification();
-             masters->SetIsModified(false);
+             SetModifiedMark(masters, false);
              doc.RestartNotification();
              notify.NotifyModifiedChange(masters);
          },

@@ -2,6 +2,7 @@
 // driven through a project manager with a page tree whose selection the test
 // sets.
 #include "PCommon/Pages/UProjectDefaultDocumentStrategy.h"
+#include "common/ModifiedMarkAccess.h"
 #include "PCommon/Pages/UProjectFragment.h"
 #include "PCommon/Pages/UProjectPropertities.h"
 #include "PCommon/Pages/UTemplatePackage.h"
@@ -520,7 +521,7 @@ TEST_F(ProjectFragmentTest, PagePropertiesApplyToTheOpenPageOrToAllPagesAndThePr
     EXPECT_EQ(Doc().ProjectParam().Params.FDefaultPageSize, QSize(375, 667));
     EXPECT_EQ(Events.Saves(), QStringList({"PageChange:1", "PageChange:4"}));
 
-    other->SetIsModified(false);
+    SetModifiedMark(other, false);
     EXPECT_TRUE(props.SetPagePropertites(changed, true, {TPageProp::PageColor, TPageProp::PageSize}));
     for (TVellPage* page : {home, other}) {
         EXPECT_EQ(page->PageDocument()->BackgroundColor(), 0xFF102030u);

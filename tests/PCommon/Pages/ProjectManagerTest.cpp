@@ -1,5 +1,6 @@
 // The project manager's state, opening, creating and closing.
 #include "TProjectManagerFixture.h"
+#include "common/ModifiedMarkAccess.h"
 
 #include "components/UVellTypes.h"
 
@@ -242,7 +243,7 @@ TEST_F(TProjectManagerTest, ModifiedPageMarksItsRootAndTellsTheWindow)
     Events.Log.clear();
     TVellPage* page = Doc().GetFirstPage();
 
-    page->SetIsModified(true);
+    SetModifiedMark(page, true);
 
     EXPECT_TRUE(Doc().MainModule()->IsModified());
     EXPECT_TRUE(Tree().ModifiedUpdates.contains(page));
@@ -260,27 +261,27 @@ TEST_F(TProjectManagerTest, RootMarkedOnlyForItsPagesClearsWithThem)
     TVellPage* second = Doc().GetAllPages().value(1);
     ASSERT_NE(second, nullptr);
 
-    first->SetIsModified(true);
-    second->SetIsModified(true);
-    first->SetIsModified(false);
+    SetModifiedMark(first, true);
+    SetModifiedMark(second, true);
+    SetModifiedMark(first, false);
     EXPECT_TRUE(Doc().IsModified()) << "another page is still modified";
     Events.Log.clear();
-    second->SetIsModified(false);
+    SetModifiedMark(second, false);
     EXPECT_FALSE(Doc().IsModified());
     EXPECT_FALSE(Manager->CanSaveNow());
     EXPECT_EQ(Events.Log.count(QStringLiteral("Modified")), 1) << "the window hears of it";
 
     // A change of the root itself stays whatever its pages do.
-    first->SetIsModified(true);
-    Doc().MainModule()->SetIsModified(true);
-    first->SetIsModified(false);
+    SetModifiedMark(first, true);
+    SetModifiedMark(Doc().MainModule(), true);
+    SetModifiedMark(first, false);
     EXPECT_TRUE(Doc().IsModified());
 
     // So does a root that was modified before any of its pages.
     ASSERT_TRUE(Manager->Save());
-    Doc().MainModule()->SetIsModified(true);
-    first->SetIsModified(true);
-    first->SetIsModified(false);
+    SetModifiedMark(Doc().MainModule(), true);
+    SetModifiedMark(first, true);
+    SetModifiedMark(first, false);
     EXPECT_TRUE(Doc().IsModified());
 }
 
@@ -292,7 +293,7 @@ TEST_F(TProjectManagerTest, TeamProjectModificationAsksForSynchronisation)
     QList<TEnterpriseProjectSyncState> states;
     Manager->SetOnSyncStateChange([&](TEnterpriseProjectSyncState state) { states << state; });
 
-    Doc().GetFirstPage()->SetIsModified(true);
+    SetModifiedMark(Doc().GetFirstPage(), true);
 
     EXPECT_TRUE(Doc().EnterpriseParams().IsModified());
     EXPECT_FALSE(states.isEmpty());

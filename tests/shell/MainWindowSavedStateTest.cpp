@@ -1,0 +1,420 @@
+// Whatever makes an edit, the project counts as unsaved exactly while it
+// holds something the file does not: each source of edits runs the same
+// sequence through the real main window (edit, undo back, save, a refresh
+// that changes nothing, reopen) on a page of many components.
+#include "PCommon/Consts/UPlotvaneOptions.h"
+#include "PCommon/Pages/UVellDocument.h"
+#include "PCommon/Pages/UVellModules.h"
+#include "PCommon/Pages/UVellPage.h"
+#include "PCommon/Pages/UVellPageDocument.h"
+#include "Platform/Fmx/Host/TControlHost.h"
+#include "components/UVellComponent.h"
+#include "components/UVellRootGroup.h"
+#include "editor/UAutoFitManager.h"
+#include "editor/UVellLinkDragButtonBar.h"
+#include "editor/UVellLinkDragManager.h"
+#include "editor/UVellPageWorkContainer.h"
+#include "editor/UVellPageWorkScrollArea.h"
+#include "editor/UVellPageWorker.h"
+#include "editor/UVellTextInputer.h"
+#include "interactions/UVellInteractionsRegistry.h"
+#include "panels/UVellOutlineItem.h"
+#include "panels/UVellOutlineView.h"
+#include "panels/UVellTreeViewItem.h"
+#include "panels/props/FramePageProperty.h"
+#include "panels/props/UPropLayout.h"
+#include "panels/props/UVellPropPanelBase.h"
+#include "panels/props/UVellPropPanelContainer.h"
+#include "Libs/QxComs/TQxSpinBox.h"
+#include "shell/UMainEditingTools.h"
+
+#include "RealWindowFixture.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QMap>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <functional>
+#include <sstream>
+
+namespace {
+
+QString RawText(pugi::xml_node node)
+{
+    std::ostringstream out;
+    node.print(out, "", pugi::format_raw);
+    return QString::fromStdString(out.str());
+}
+
+class MainWindowSavedStateTest;
+
+// A source of edits: how it edits, and the part of the project it changes
+// as text, so that the sequence can tell the edit took, went and came back.
+struct TEditSource {
+    const char* Name;
+    std::function<void(MainWindowSavedStateTest&)> Edit;
+    std::function<QString(MainWindowSavedStateTest&)> State;
+    // Undo takes it back; the others are kept out of the history.
+    bool Recorded;
+};
+
+void PrintTo(const TEditSource& source, std::ostream* out)
+{
+    *out << source.Name;
+}
+
+class MainWindowSavedStateTest : public TRealWindowTest, public ::testing::WithParamInterface<TEditSource> {
+public:
+    using TRealWindowTest::alerts;
+    using TRealWindowTest::Tree;
+    using TRealWindowTest::window;
+
+    MainWindowSavedStateTest() : TRealWindowTest(QSize(1200, 800))
+    {
+        RegisterInteractions();
+        savedTab = AppOption()->Properties()->ComPropertiesShow;
+        AppOption()->Properties()->ComPropertiesShow = UPlotvaneOptionsTypes::TVellComPropPanelType::PtProperty;
+        MakeProject();
+    }
+    ~MainWindowSavedStateTest() override
+    {
+        window.reset();
+        AppOption()->Properties()->ComPropertiesShow = savedTab;
+        UnregisterInteractions();
+    }
+
+    // A saved project: the page "Home" holding the fixture's borders and
+    // group and a grid of buttons, labels, icons and tabs, then the pages
+    // "Two" and "Three"; opened again from the file.
+    void MakeProject()
+    {
+        window->Act_ProjectNew->trigger();
+        TVellDocument& document = *window->ProjectManager()->VellDocument();
+        TVellPage* home = document.AddPage(document.MainModule(), "Home");
+        ASSERT_NE(home, nullptr);
+        Ids["Home"] = home->ID();
+        LoadFixturePage(*home);
+        for (const char* title : {"Two", "Three"})
+            Ids[title] = document.AddPage(document.MainModule(), title)->ID();
+        Tree()->LoadProject(true);
+        Show("Home");
+        const char* kinds[] = {"Button", "Label", "Icon", "Button", "Label", "Tab", "Button", "Label", "Icon"};
+        int index = 0;
+        for (const char* kind : kinds) {
+            const QPointF at(20 + (index % 3) * 130, 300 + (index / 3) * 90);
+            TVellComponent* com = window->InsertComAtContentPoint(QString::fromLatin1(kind), at);
+            ASSERT_NE(com, nullptr) << kind;
+            Roles[QStringLiteral("%1%2").arg(QString::fromLatin1(kind)).arg(index)] = com->ID();
+            ++index;
+        }
+        ASSERT_GE(Worker().RootGroup()->Items().size(), 12);
+        saveDialog.Answer = folder + "/Sources";
+        window->Act_ProjectSave->trigger();
+        file = folder + "/Sources.vd";
+        ASSERT_TRUE(window->CloseProject(false));
+        Reopen();
+        ASSERT_TRUE(alerts.Messages.isEmpty());
+    }
+
+    void Reopen()
+    {
+        openDialog.Answer = file;
+        window->Act_ProjectOpen->trigger();
+        ASSERT_NE(Tree(), nullptr);
+        Show("Home");
+    }
+
+    TVellPage* Page(const QString& title) const
+    {
+        return window->ProjectManager()->Document()->FindPageByID(Ids.value(title));
+    }
+    TVellPageWorker& Worker() const { return *window->PageWorker(); }
+    Fmx::TControlHost& Host() const { return *window->WorkScrollArea()->Host(); }
+    TVellComponent* Com(const QString& role) const
+    {
+        return Worker().RootGroup()->GetComByID(Roles.value(role, role), true);
+    }
+    void Show(const QString& title)
+    {
+        Tree()->OpenPage(Page(title));
+        ASSERT_EQ(Worker().CurrentPage(), Page(title));
+    }
+    void Select(const QString& role)
+    {
+        TVellGroup* group = Worker().ActiveGroup();
+        group->SelNone(false);
+        group->AddToSelection(Com(role));
+        Worker().UpdateSelection();
+        QCoreApplication::processEvents();
+    }
+    bool Unsaved() const { return window->isWindowModified(); }
+
+    // ---- What the sources change.
+    QString HomeXml() const
+    {
+        Worker().SavePageComsData(false);
+        return RawText(Page("Home")->PageDocument()->ControlsData());
+    }
+    QString TreeOrder() const
+    {
+        QStringList titles;
+        for (TVellAbstractNode* node : window->ProjectManager()->Document()->MainModule()->NodeItems())
+            titles << node->Title() + (node->IsDeleted() ? QStringLiteral("(deleted)") : QString());
+        return titles.join(',');
+    }
+    QString Trash() const
+    {
+        QStringList titles;
+        for (TVellAbstractNode* node : window->ProjectManager()->Document()->TrashModule()->NodeItems())
+            titles << node->Title();
+        return TreeOrder() + " | trash: " + titles.join(',');
+    }
+    QString Remark() const { return Page("Home")->PageDocument()->Remark(); }
+    QString GuideLines() const
+    {
+        const std::optional<QList<TGuideLineValue>> lines = Page("Home")->PageDocument()->GuideLineValueList();
+        QStringList text;
+        for (const TGuideLineValue& line : lines.value_or(QList<TGuideLineValue>{}))
+            text << QStringLiteral("%1:%2").arg(line.IsHori).arg(line.Value);
+        return text.join(',');
+    }
+
+    // ---- The sources' gestures.
+    void Drag(const QString& role, const QPointF& offset)
+    {
+        const QPointF from = Com(role)->AbsoluteRect().center();
+        const Fmx::TShiftState held(Fmx::TShiftStateFlag::Left);
+        Host().HandleMouseDown(Fmx::TMouseButton::Left, held, from);
+        Host().HandleMouseUp(Fmx::TMouseButton::Left, {}, from);
+        Host().HandleMouseDown(Fmx::TMouseButton::Left, held, from);
+        Host().HandleMouseMove(held, from + offset / 2);
+        Host().HandleMouseMove(held, from + offset);
+        Host().HandleMouseUp(Fmx::TMouseButton::Left, {}, from + offset);
+    }
+    TQxSpinBox* PropertyBox(const QString& propName) const
+    {
+        for (TVellPropPanelBase* panel : window->PropWindow()->PropPanels())
+            if (TPropLayout* row = panel->FindRow(propName))
+                return dynamic_cast<TQxSpinBox*>(row->Editor());
+        return nullptr;
+    }
+    void TypeIntoProperty(const QString& propName, const QString& text)
+    {
+        TQxSpinBox* box = PropertyBox(propName);
+        ASSERT_NE(box, nullptr) << qPrintable(propName);
+        box->findChild<QLineEdit*>()->selectAll();
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    void TypeInPlace(const QString& role, const QString& text)
+    {
+        Select(role);
+        Host().setFocus();
+        QTest::keyClick(&Host(), Qt::Key_F2);
+        TVellTextInputer* editor = window->EditingTools()->TextInputer();
+        ASSERT_TRUE(editor && editor->IsOpen());
+        editor->Edit()->selectAll();
+        QTest::keyClicks(editor->Edit(), text);
+        QTest::keyClick(editor->Edit(), Qt::Key_Return);
+    }
+    void DragLinkTo(const QString& role, const QString& pageTitle)
+    {
+        Select(role);
+        const auto& bars = Worker().LinkDragButtonbarList();
+        ASSERT_FALSE(bars.isEmpty());
+        TVellLinkDragButton& point = bars.first()->DragBtn();
+        const QPointF at = point.LocalToAbsolute(point.LocalRect().center());
+        Host().HandleMouseMove({}, at);
+        Host().HandleMouseDown(Fmx::TMouseButton::Left, {}, at);
+        TVellLinkDragManager& links = *window->LinkDragManager();
+        ASSERT_TRUE(links.IsDragging());
+        TVellTreeViewItem* item = Tree()->FindTreeViewItem(Page(pageTitle));
+        const QPointF over(Tree()->viewport()->mapTo(window.get(), Tree()->visualItemRect(item).center()));
+        links.SnifferHost()->HandleMouseMove({}, over);
+        links.SnifferHost()->HandleMouseUp(Fmx::TMouseButton::Left, {}, over);
+    }
+    void SelectPageInTree(const QString& title)
+    {
+        TVellTreeViewItem* item = Tree()->FindTreeViewItem(Page(title));
+        ASSERT_NE(item, nullptr);
+        Tree()->scrollToItem(item);
+        QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {}, Tree()->visualItemRect(item).center());
+        QCoreApplication::processEvents();
+    }
+
+    // What a refresh of the window does when nothing changed.
+    void RefreshWithoutChange()
+    {
+        Select("Button0");
+        Worker().updateAssistToolbar();
+        Worker().RefreshAssistToolbar();
+        Worker().RefreshSelectFrame();
+        Worker().ActiveGroup()->SelNone(true);
+        window->ActionListUpdate();
+        Show("Two");
+        Show("Home");
+        QCoreApplication::processEvents();
+    }
+
+    // The one sequence every source runs.
+    void RunSequence(const TEditSource& source)
+    {
+        ASSERT_FALSE(Unsaved()) << "the reopened project is clean";
+        const QString before = source.State(*this);
+        const QString homeBefore = HomeXml();
+        source.Edit(*this);
+        QCoreApplication::processEvents();
+        const QString edited = source.State(*this);
+        ASSERT_NE(edited, before) << "the edit took";
+        EXPECT_TRUE(Unsaved()) << "an edit marks the project";
+        if (source.Recorded) {
+            window->Act_Undo->trigger();
+            EXPECT_EQ(source.State(*this).toStdString(), before.toStdString());
+            EXPECT_FALSE(Unsaved()) << "undo is back at the step the file holds";
+            EXPECT_FALSE(Page("Home")->IsModified());
+            window->Act_Redo->trigger();
+            EXPECT_EQ(source.State(*this).toStdString(), edited.toStdString());
+            EXPECT_TRUE(Unsaved());
+        } else {
+            EXPECT_FALSE(window->Act_Undo->isEnabled()) << "kept out of the history";
+            EXPECT_EQ(HomeXml().toStdString(), homeBefore.toStdString()) << "the page's components are untouched";
+        }
+        window->Act_ProjectSave->trigger();
+        EXPECT_FALSE(Unsaved()) << "saved";
+        RefreshWithoutChange();
+        EXPECT_FALSE(Unsaved()) << "a refresh that changes nothing marks nothing";
+        const QString saved = source.State(*this);
+        const QString homeSaved = HomeXml();
+        EXPECT_FALSE(Unsaved());
+
+        alerts.MessageAnswers = {mrNo};
+        window->Act_ProjectClose->trigger();
+        alerts.MessageAnswers.clear();
+        for (const TAlertMessageRequest& message : alerts.Messages)
+            EXPECT_NE(message.Text, MessageText(TVellMessageID::msgMainSaveProjectQuery)) << "nothing was unsaved";
+        Reopen();
+        EXPECT_EQ(source.State(*this).toStdString(), saved.toStdString()) << "the file holds what was saved";
+        EXPECT_EQ(HomeXml().toStdString(), homeSaved.toStdString());
+        EXPECT_FALSE(Unsaved());
+    }
+
+    QString file;
+    QMap<QString, QString> Ids;
+    QMap<QString, QString> Roles;
+    UPlotvaneOptionsTypes::TVellComPropPanelType savedTab{};
+};
+
+QString PageXmlState(MainWindowSavedStateTest& t)
+{
+    return t.HomeXml();
+}
+
+TAutoFitParams Dates()
+{
+    TAutoFitParams params;
+    params.StringDataType = TAutoFitTextDataType::dtDates;
+    params.AdditionalInfo = QStringLiteral("yyyy-MM-dd");
+    params.TextLength = {10, 30};
+    return params;
+}
+
+const TEditSource Sources[] = {
+    {"CanvasDrag", [](MainWindowSavedStateTest& t) { t.Drag("G1", QPointF(30, 20)); }, PageXmlState, true},
+    {"PropertyPanel",
+     [](MainWindowSavedStateTest& t) {
+         t.Select("Button3");
+         t.TypeIntoProperty("X", "123");
+     },
+     PageXmlState, true},
+    {"InPlaceText", [](MainWindowSavedStateTest& t) { t.TypeInPlace("Label1", "Edited in place"); }, PageXmlState,
+     true},
+    {"AssistToolbarTextSize",
+     [](MainWindowSavedStateTest& t) {
+         t.Select("Label4");
+         t.window->Action("Act_SetComSizeLarge")->trigger();
+     },
+     PageXmlState, true},
+    {"AutoFill",
+     [](MainWindowSavedStateTest& t) {
+         t.Select("Label7");
+         TAutoFitManager::I().AttachPageWorker(&t.Worker());
+         TAutoFitManager::I().DoAutoFitSelComs(Dates());
+     },
+     PageXmlState, true},
+    {"LinkDrag", [](MainWindowSavedStateTest& t) { t.DragLinkTo("Button6", "Two"); }, PageXmlState, true},
+    {"Outline",
+     [](MainWindowSavedStateTest& t) {
+         TOutlineTreeView* outline = t.window->Lay_Outline->findChild<TOutlineTreeView*>();
+         ASSERT_NE(outline, nullptr);
+         QCoreApplication::processEvents();
+         outline->ShownRows();
+         TOutlineTreeItem* row = outline->RowOf(t.Com("Icon2"));
+         ASSERT_NE(row, nullptr);
+         outline->ToggleVisible(row);
+     },
+     PageXmlState, true},
+    {"PageTreeMove",
+     [](MainWindowSavedStateTest& t) {
+         t.SelectPageInTree("Three");
+         t.Tree()->MoveNodeUp();
+     },
+     [](MainWindowSavedStateTest& t) { return t.TreeOrder(); }, false},
+    {"Trash",
+     [](MainWindowSavedStateTest& t) {
+         t.SelectPageInTree("Three");
+         t.alerts.MessageAnswers = {mrYes};
+         t.Tree()->DeleteItem();
+         t.alerts.MessageAnswers.clear();
+         t.Show("Home");
+     },
+     [](MainWindowSavedStateTest& t) { return t.Trash(); }, false},
+    {"PageRemark",
+     [](MainWindowSavedStateTest& t) {
+         TFrame_PageProperty* frame = t.window->PropWindow()->PagePropertyFrame();
+         ASSERT_NE(frame, nullptr);
+         t.Worker().ActiveGroup()->SelNone(true);
+         frame->RemarkEdit()->setPlainText("Checkout flow");
+         frame->CommitRemark();
+     },
+     [](MainWindowSavedStateTest& t) { return t.Remark(); }, false},
+    {"GuideLine",
+     [](MainWindowSavedStateTest& t) {
+         TGuideLineValue line;
+         line.IsHori = true;
+         line.Value = 140;
+         t.window->WorkContainer()->AddGuideLine(line);
+     },
+     [](MainWindowSavedStateTest& t) { return t.GuideLines(); }, false},
+};
+
+TEST_P(MainWindowSavedStateTest, EditUndoSaveRefreshReopen)
+{
+    RunSequence(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySource, MainWindowSavedStateTest, ::testing::ValuesIn(Sources),
+                         [](const ::testing::TestParamInfo<TEditSource>& info) {
+                             return std::string(info.param.Name);
+                         });
+
+// In run mode the page worker takes no edit: nothing is recorded or marked.
+TEST_F(MainWindowSavedStateTest, RunModeRefusesEveryEdit)
+{
+    const QString before = HomeXml();
+    Worker().SetRunMode(true);
+    Select("Label1");
+    window->Action("Act_SetComSizeLarge")->trigger();
+    EXPECT_FALSE(Worker().UndoManager()->CanUndo());
+    EXPECT_FALSE(Page("Home")->IsModified());
+    EXPECT_FALSE(Unsaved());
+    Worker().SetRunMode(false);
+    window->Action("Act_SetComSizeLarge")->trigger();
+    EXPECT_TRUE(Worker().UndoManager()->CanUndo());
+    EXPECT_TRUE(Unsaved());
+    EXPECT_NE(HomeXml(), before);
+}
+
+} // namespace
