@@ -5,6 +5,7 @@
 #include "components/UVellComFactory.h"
 #include "components/UVellComModels.h"
 #include "components/UVellComponent.h"
+#include "PCommon/Pages/UProjectManagerFactory.h"
 #include "PCommon/Pages/UVellDocument.h"
 #include "PCommon/Pages/UVellModules.h"
 #include "PCommon/Pages/UVellPage.h"
@@ -167,6 +168,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // A page document asks the project-manager factory for its data store.
+    TProjectManagerFactory::RegisterFactoryClass<TProjectDefaultFactory>();
     ComModelManager().Init(TVellComponentSkinType::McWireframe);
     ComModelManager().Load();
     benchmark::Initialize(&argc, argv);

@@ -9,6 +9,7 @@
 #include "components/UVellProjectDocIntf.h"
 
 #include <QHash>
+#include <QSet>
 #include <QMetaEnum>
 #include <QRectF>
 #include <QRegularExpression>
@@ -446,6 +447,33 @@ void RenewComIDsInSubtree(pugi::xml_node node)
     QHash<QString, QString> map;
     for (qsizetype i = 0; i < oldIDs.size(); ++i)
         map.insert(oldIDs[i], newIDs[i]);
+    for (pugi::xml_node target : Descendants(node, "target")) {
+        const QString id = GetXmlAttrText(target, QStringLiteral("targetID"), QString());
+        if (!id.isEmpty() && map.contains(id))
+            SetXmlAttrText(target, QStringLiteral("targetID"), map.value(id));
+    }
+}
+
+void KeepOrRenewComIDsInSubtree(pugi::xml_node node, pugi::xml_node stored,
+                                const std::function<bool(const QString&)>& isTaken)
+{
+    const std::vector<pugi::xml_node> before = stored ? Descendants(stored, "control") : std::vector<pugi::xml_node>();
+    QHash<QString, QString> map;
+    QSet<QString> given;
+    size_t place = 0;
+    for (pugi::xml_node control : Descendants(node, "control")) {
+        QString id;
+        // The stored copy was written from the same master: while the kinds
+        // agree place by place, each control is the one stored there.
+        if (place < before.size() && TypeID(before[place]) == TypeID(control))
+            id = GetXmlAttrText(before[place], ControlIDAttr, QString());
+        ++place;
+        if (id.isEmpty() || given.contains(id) || (isTaken && isTaken(id)))
+            id = NewGUIDText();
+        given.insert(id);
+        map.insert(GetXmlAttrText(control, ControlIDAttr, QString()), id);
+        SetXmlAttrText(control, ControlIDAttr, id);
+    }
     for (pugi::xml_node target : Descendants(node, "target")) {
         const QString id = GetXmlAttrText(target, QStringLiteral("targetID"), QString());
         if (!id.isEmpty() && map.contains(id))

@@ -8,6 +8,7 @@
 #include <QString>
 #include <pugixml.hpp>
 
+#include <functional>
 #include <memory>
 
 class IVellPageNode;
@@ -21,6 +22,13 @@ void RenewComIDsInNode(pugi::xml_node node, int zOrderStart);
 // New ids for the controls below node, exact "targetID" matches only; used
 // for copies of master content and included pages.
 void RenewComIDsInSubtree(pugi::xml_node node);
+// Ids for the master content copied below node into an instance: each
+// control keeps the id the instance stored for it (the control of stored at
+// the same place in document order, when of the same kind) unless that id is
+// taken or given twice; the others get new ids, and references between them
+// follow. Saving a page twice thus writes the same ids.
+void KeepOrRenewComIDsInSubtree(pugi::xml_node node, pugi::xml_node stored,
+                                const std::function<bool(const QString&)>& isTaken);
 // Every "control" gets a new "repeatID". Never raises.
 void RenewRepeatIDsInXml(QString& xml);
 // Drops "repeatID" from controls that are neither a repeater item nor inside

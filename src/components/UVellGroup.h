@@ -347,6 +347,8 @@ private:
     bool MayCreateChild(const QString& typeID) const;
     void PlaceOnPage(TVellComponent* com);
     TVellComponent* CreateChildFromElement(pugi::xml_node element, int n, TCreateComFromXMLZOrderMode zOrderMode);
+    std::unique_ptr<TVellComponent> CreateKindOrStandIn(const QString& typeID, int index);
+    TVellComponent* ReadElementOrStandIn(TVellComponent* com, pugi::xml_node element);
     void BuildNestedChildren(TVellComponent* com, pugi::xml_node element, TVellGroup* topGroup,
                              TCreateComFromXMLZOrderMode zOrderMode, const QPointF& offsetPos,
                              QList<TVellComponent*>* result);

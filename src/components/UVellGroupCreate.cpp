@@ -9,10 +9,14 @@
 #include "components/UVellComXmlTransform.h"
 #include "components/UVellPageWorkerCopyHelper.h"
 #include "components/UVellRootGroup.h"
+#include "components/UVellUnknownCom.h"
 
 #include "Karvex/Error.h"
+#include "Karvex/Logger.h"
 #include "Libs/QxLib/UXmlHelpers.h"
 #include "Platform/Rtl/TMessageManager.h"
+
+#include <QSet>
 
 #include <cmath>
 #include <cstring>
@@ -194,7 +198,7 @@ TVellComponent* TVellGroup::CreateChildFromElement(pugi::xml_node element, int n
         index = z;
     else if (zOrderMode == M::zmReference || zOrderMode == M::zmReferenceEx)
         index = z + n + 1;
-    std::unique_ptr<TVellComponent> created = ComFactory().CreateComponent(typeID, this, PageLayer(), index);
+    std::unique_ptr<TVellComponent> created = CreateKindOrStandIn(typeID, index);
     if (zOrderMode != M::zmReference && zOrderMode != M::zmAuto && !id.isEmpty())
         created->_ResetID_(id);
     if (index < 0 || index > FItems.size())
@@ -202,6 +206,44 @@ TVellComponent* TVellGroup::CreateChildFromElement(pugi::xml_node element, int n
     TVellComponent* com = &InsertItem(index, std::move(created));
     com->SetZOrder(index);
     return com;
+}
+
+// A stored component of a kind this program does not know is kept by a
+// stand-in: refusing it would refuse the whole page, and dropping it would
+// lose it at the next save. The factory's own answer stays an error.
+std::unique_ptr<TVellComponent> TVellGroup::CreateKindOrStandIn(const QString& typeID, int index)
+{
+    if (typeID.isEmpty() || TVellFactory::FindKind(typeID))
+        return ComFactory().CreateComponent(typeID, this, PageLayer(), index);
+    TLogger::GetInstance()->Error(typeID + QStringLiteral(" not found; kept as stored"));
+    return TVellUnknownCom::Make(this, typeID, PageLayer(), index);
+}
+
+// A component that cannot read its element (a style name of a newer
+// version, say) raises; it gives way to a stand-in that keeps the element, so
+// that the page still opens and the element is saved as it was. A group
+// stays an error: its children would be lost with it.
+TVellComponent* TVellGroup::ReadElementOrStandIn(TVellComponent* com, pugi::xml_node element)
+{
+    try {
+        com->SetXmlNode(element);
+        return com;
+    } catch (const std::exception& error) {
+        if (AsVellGroup(com))
+            throw;
+        TLogger::GetInstance()->Error(QStringLiteral("%1 %2 cannot be read (%3); kept as stored")
+                                          .arg(com->TypeID(), com->ID(), QString::fromUtf8(error.what())));
+    }
+    const int index = int(FItems.indexOf(com));
+    const QString typeID = com->TypeID();
+    const QString id = com->ID();
+    ExtractItem(com).reset();
+    std::unique_ptr<TVellComponent> standIn = TVellUnknownCom::Make(this, typeID, PageLayer(), index);
+    standIn->_ResetID_(id);
+    TVellComponent* placed = &InsertItem(index, std::move(standIn));
+    placed->SetZOrder(index);
+    placed->SetXmlNode(element);
+    return placed;
 }
 
 void TVellGroup::CreateChildrenFromXml(TVellGroup* topGroup, TCreateComFromXMLZOrderMode zOrderMode,
@@ -248,7 +290,7 @@ void TVellGroup::CreateChildrenFromXml(TVellGroup* topGroup, TCreateComFromXMLZO
                 SetXmlAttrInt(element, QStringLiteral("y"), int(std::lrint(checked.y())));
             }
         }
-        com->SetXmlNode(element);
+        com = ReadElementOrStandIn(com, element);
         if (!preview) {
             if (!IsRootGroup() && !(worker && worker->WorkerRootGroup() == this)) {
                 ConfirmSizeModeAndMinSize();
@@ -300,6 +342,19 @@ void TVellGroup::BuildNestedChildren(TVellComponent* com, pugi::xml_node element
 
 namespace {
 
+// The ids of the components the page holds so far.
+QSet<QString> IdsOnPage(IVellGroupPageWorker& worker)
+{
+    QSet<QString> ids;
+    if (TVellRootGroup* root = worker.WorkerRootGroup()) {
+        QList<TVellComponent*> all;
+        root->GetAllChildComs(all);
+        for (const TVellComponent* com : all)
+            ids.insert(com->ID());
+    }
+    return ids;
+}
+
 // Every component below the group, depth first.
 void CollectMasterMembers(TVellGroup& group, QList<TVellComponent*>& members)
 {
@@ -322,20 +377,25 @@ void TVellGroup::BuildMasterChildren(TVellGroup* master, pugi::xml_node element)
     if (!worker)
         return;
     const QString masterID = GetXmlAttrText(element, QStringLiteral("masterID"), QString());
+    pugi::xml_node stored = element.child("groupChildrenDescriptors");
+    if (!stored)
+        stored = master->PendingChildrenNode();
     pugi::xml_document source;
     if (masterID.isEmpty() || !LoadXmlText(source, worker->MasterChildrenXml(masterID))) {
         source.reset();
-        pugi::xml_node own = element.child("groupChildrenDescriptors");
-        if (!own)
-            own = master->PendingChildrenNode();
-        if (!own)
+        if (!stored)
             return;
-        source.append_copy(own);
+        source.append_copy(stored);
     }
     pugi::xml_document copy;
     pugi::xml_node root = copy.append_child("root");
     pugi::xml_node descriptors = root.append_copy(source.document_element());
-    RenewComIDsInNode(root, -1);
+    // The members keep the ids the page stored for them, so that a save
+    // writes what was read and references to members hold; only an id
+    // already on the page (a second instance of the same master) is renewed.
+    KeepOrRenewComIDsInSubtree(root, stored, [taken = IdsOnPage(*worker)](const QString& id) {
+        return taken.contains(id);
+    });
     master->FPendingChildren.reset();
     master->CreateChildrenFromXml(master, TCreateComFromXMLZOrderMode::zmForceEqual, false, QPointF(0, 0), nullptr,
                                   descriptors);

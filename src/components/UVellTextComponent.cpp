@@ -571,7 +571,9 @@ void TVellTextComponent::XMLToProperty(pugi::xml_node comNode)
         SetMultiLineText(URLDecodeSafe(ReadXmlPropString(QStringLiteral("text"))));
         SetTextSize(int(ReadXmlPropInt64(QStringLiteral("textSize"))));
         ReadFontXml(comNode);
-        SetTextFontStyles(FontStylesFromText(ReadXmlPropString(QStringLiteral("textStyles"))));
+        const QString stylesText = ReadXmlPropString(QStringLiteral("textStyles"));
+        SetTextFontStyles(FontStylesFromText(stylesText));
+        FStylesAsRead = {stylesText, TextFontStyles()};
         SetTextColor(TextLowColorBits(ReadXmlPropInt64(QStringLiteral("textColor"))));
         THoriAlign hAlign = THoriAlign::HaLeft;
         EnumFromText(ReadXmlPropString(QStringLiteral("textAlign")), hAlign);
@@ -589,6 +591,7 @@ void TVellTextComponent::XMLToProperty(pugi::xml_node comNode)
         FTextPadding = int(ReadXmlPropInt64(QStringLiteral("textPadding")));
         // Derived from the font: written for other readers, never read back.
         MarkXmlNameUsed(cLineSpacingElement);
+        FFontInfo.KeepAsRead();
     } catch (...) {
         FIsReadingXml = false;
         throw;
@@ -622,7 +625,9 @@ void TVellTextComponent::PropertyToXML(pugi::xml_node comNode)
     WriteXmlPropBool(QStringLiteral("textWordWrap"), FTextWordWrap);
     if (FLineSpacingValue != 0)
         SetXmlChildText(comNode, cLineSpacingElement, QString::number(qint64(std::trunc(FLineSpacingValue))));
-    WriteXmlPropString(QStringLiteral("textStyles"), FontStylesToText(TextFontStyles()));
+    const bool stylesAsRead = FStylesAsRead.Styles == TextFontStyles() && !FStylesAsRead.Text.isEmpty();
+    WriteXmlPropString(QStringLiteral("textStyles"),
+                       stylesAsRead ? FStylesAsRead.Text : FontStylesToText(TextFontStyles()));
     WriteXmlPropBool(QStringLiteral("useDefaultTextSize"), FUseDefaultTextSize);
     WriteXmlPropInt(QStringLiteral("selectedIndex"), FSelectedIndex);
     WriteXmlPropString(QStringLiteral("selectedColor"), QString::number(quint32(FSelectedColor)));

@@ -276,6 +276,12 @@ protected:
     // Fields the kinds use.
     bool FIsParseText = false;
     TVellFontInfo FFontInfo;
+    // The styles text as stored and what it read as: written back while the
+    // styles stay so, so that the file's spelling of a set survives.
+    struct {
+        QString Text;
+        TFontStyles Styles;
+    } FStylesAsRead;
     Fmx::TAlphaColor FTextColor = 0xFF000000;
     QString FText;
     QRectF FInputRect;

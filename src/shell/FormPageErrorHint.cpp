@@ -16,6 +16,18 @@ bool IsChinese()
     return LanguageManager().CurrentLocale() == TVellLanguageLocale::mslChinese;
 }
 
+QString LoadPageErrorText()
+{
+    // The language files keep the line break as the two letters.
+    return QString(MessageText(TVellMessageID::msgLoadPageError)).replace(QStringLiteral("\\r\\n"), QStringLiteral("\n"));
+}
+
+// Only the Chinese interface offers the support chat group.
+QString SupportContactText()
+{
+    return IsChinese() ? MessageText(TVellMessageID::msgQQGroup) + QStringLiteral(": ") : TURLHelper::SupportEmail;
+}
+
 } // namespace
 
 TFrmPageErrorHint::TFrmPageErrorHint(QWidget* parent) : TFrm_Dialog(parent)
@@ -44,13 +56,21 @@ TFrmPageErrorHint::TFrmPageErrorHint(QWidget* parent) : TFrm_Dialog(parent)
     SetClientSize(480, 190);
 }
 
+TAlertLinkRequest TFrmPageErrorHint::LinkRequest()
+{
+    TAlertLinkRequest request;
+    request.Title = MessageText(TVellMessageID::msgPrompt);
+    request.Text = LoadPageErrorText() + QLatin1Char('\n') + SupportContactText();
+    request.LinkText = TURLHelper::SupportURL;
+    request.LinkURL = TURLHelper::SupportURL;
+    return request;
+}
+
 void TFrmPageErrorHint::LoadLanguageTexts()
 {
     SetTitle(MessageText(TVellMessageID::msgPrompt));
-    // The language files keep the line break as the two letters.
-    Label1->setText(QString(MessageText(TVellMessageID::msgLoadPageError)).replace(QStringLiteral("\\r\\n"), QStringLiteral("\n")));
-    // Only the Chinese interface offers the support chat group.
-    Label2->setText(IsChinese() ? MessageText(TVellMessageID::msgQQGroup) + QStringLiteral(": ") : TURLHelper::SupportEmail);
+    Label1->setText(LoadPageErrorText());
+    Label2->setText(SupportContactText());
     Label2->setCursor(IsChinese() ? Qt::PointingHandCursor : Qt::ArrowCursor);
     Label3->setText(TURLHelper::SupportURL);
     Label2->setVisible(!Label2->text().isEmpty());

@@ -1,6 +1,7 @@
 #pragma once
 // Shown when a page's data cannot be read: where to get help restoring it.
 #include "Libs/QxComs/UDialogForm.h"
+#include "Libs/QxLib/UAlertService.h"
 
 class QLabel;
 class TClickLabel;
@@ -8,6 +9,10 @@ class TClickLabel;
 class TFrmPageErrorHint : public TFrm_Dialog {
 public:
     explicit TFrmPageErrorHint(QWidget* parent = nullptr);
+
+    // The same message as a request to the alert service, which the program
+    // asks with: a box of its own would be one that nothing headless closes.
+    static TAlertLinkRequest LinkRequest();
 
     QLabel* Label1 = nullptr;
     // The support e-mail address (a chat group in the Chinese interface).

@@ -10,6 +10,7 @@
 #include "editor/UVellPageWorker.h"
 #include "shell/FormMain.h"
 #include "shell/FormPageErrorHint.h"
+#include "Libs/QxLib/UAlertService.h"
 #include "shell/UMainLibraryButtonBar.h"
 #include "components/UVellGroup.h"
 
@@ -144,8 +145,7 @@ void TMainManager::ShowPageErrorHint()
     TVellPageWorker* worker = F.PageWorker();
     if (!worker || worker->CurrentPage())
         return;
-    TFrmPageErrorHint hint(&F);
-    F.RunDialog(hint);
+    AlertService().ShowLink(TFrmPageErrorHint::LinkRequest());
 }
 
 void TMainManager::DisableActionShortCuts(const QStringList& names)

@@ -3,6 +3,7 @@
 #include "Karvex/Error.h"
 #include "Platform/Rtl/TMessageManager.h"
 #include "components/UVellComFactory.h"
+#include "components/UVellUnknownCom.h"
 #include "PCommon/Language/UMessageID.h"
 
 #include <gtest/gtest.h>
@@ -106,11 +107,14 @@ TEST(RootGroupLoad, AMasterInsideAnOrdinaryGroupStopsTheWalkThere)
     EXPECT_NE(w.Com("after"), nullptr);
 }
 
-TEST(RootGroupLoad, UnknownTypeRaisesTheFactoryError)
+TEST(RootGroupLoad, AnUnknownTypeIsKeptByAStandInWhileTheFactoryStillRefusesIt)
 {
     TFakeGroupWorker w;
+    w.Load(Controls(Ctl("NoSuchKind", "A", 0, 0, 10, 10, 0) + Ctl("Button", "B", 20, 0, 10, 10, 1)));
+    EXPECT_EQ(TFakeGroupWorker::Ids(w.Root), "A,B");
+    EXPECT_NE(dynamic_cast<TVellUnknownCom*>(w.Com("A")), nullptr);
     try {
-        w.Load(Controls(Ctl("NoSuchKind", "A", 0, 0, 10, 10, 0)));
+        ComFactory().CreateComponent("NoSuchKind", w.Root, w.Root->PageLayer(), -1);
         FAIL();
     } catch (const EPlainError& e) {
         EXPECT_EQ(e.Message(), "NoSuchKind not found.");
@@ -319,7 +323,8 @@ TEST(RootGroupLoad, MasterInstancesBuildAFreshCopyOfTheirMasterDocument)
     TFakeGroupWorker w;
     w.Masters["M1"] = "<groupChildrenDescriptors>" + Ctl("Button", "inMaster", 3, 4, 10, 10, 0) +
                       Ctl("Label", "second", 0, 0, 10, 10, 1) + "</groupChildrenDescriptors>";
-    // What the page stored below the instance is ignored.
+    // The content the page stored below the instance gives way to the
+    // master's; only the ids it stored stay.
     const QString instance = "<control controlID=\"I\" controlTypeID=\"Master\" masterID=\"M1\" x=\"0\" y=\"0\" "
                              "w=\"100\" h=\"100\" zOrder=\"0\"><groupChildrenDescriptors>" +
                              Ctl("Button", "stale", 0, 0, 5, 5, 0) + "</groupChildrenDescriptors></control>";
@@ -332,11 +337,43 @@ TEST(RootGroupLoad, MasterInstancesBuildAFreshCopyOfTheirMasterDocument)
     ASSERT_NE(first, nullptr);
     ASSERT_EQ(first->Items().size(), 2);
     ASSERT_EQ(second->Items().size(), 2);
-    EXPECT_EQ(w.Com("stale"), nullptr);
-    EXPECT_NE(first->Items()[0]->ID(), "inMaster");
-    EXPECT_NE(first->Items()[0]->ID(), second->Items()[0]->ID());
+    EXPECT_EQ(first->Items()[0]->ID(), "stale");
     EXPECT_EQ(first->Items()[0]->Position(), QPointF(3, 4));
+    EXPECT_EQ(first->Items()[0]->Height(), 10);
+    // The second instance stored the same id: taken, so it gets a new one.
+    EXPECT_NE(second->Items()[0]->ID(), "stale");
+    EXPECT_NE(second->Items()[0]->ID(), "inMaster");
+    EXPECT_NE(first->Items()[1]->ID(), second->Items()[1]->ID());
     EXPECT_EQ(first->Items()[1]->TypeID(), "Label");
+}
+
+TEST(RootGroupLoad, MasterMembersKeepTheirStoredIdsLoadAfterLoad)
+{
+    struct Restore {
+        TVellComCreator Original = TVellFactory::FindKind("Master")->Create;
+        ~Restore() { TVellFactory::RegisterKindClass("Master", Original); }
+    } restore;
+    TVellFactory::RegisterKindClass("Master", [](IVellGroup* g, const QString& id, IPageWorkerLayer* l, int z) {
+        return std::unique_ptr<TVellComponent>(TVellComponent::Construct<TVellGroup>(g, id, l, z).release());
+    });
+    // The master grew a member since the page was saved: the new one gets a
+    // new id, the others keep theirs.
+    const QString master = "<groupChildrenDescriptors>" + Ctl("Button", "m1", 0, 0, 10, 10, 0) +
+                           Ctl("Label", "m2", 0, 0, 10, 10, 1) + Ctl("Image", "m3", 0, 0, 10, 10, 2) +
+                           "</groupChildrenDescriptors>";
+    const QString page = "<control controlID=\"I\" controlTypeID=\"Master\" masterID=\"M1\" x=\"0\" y=\"0\" "
+                         "w=\"100\" h=\"100\" zOrder=\"0\"><groupChildrenDescriptors>" +
+                         Ctl("Button", "kept1", 0, 0, 10, 10, 0) + Ctl("Label", "kept2", 0, 0, 10, 10, 1) +
+                         "</groupChildrenDescriptors></control>";
+    TFakeGroupWorker w;
+    w.Masters["M1"] = master;
+    w.Load(Controls(page));
+    TVellGroup* instance = w.Group("I");
+    ASSERT_NE(instance, nullptr);
+    ASSERT_EQ(instance->Items().size(), 3);
+    EXPECT_EQ(instance->Items()[0]->ID(), "kept1");
+    EXPECT_EQ(instance->Items()[1]->ID(), "kept2");
+    EXPECT_FALSE(QStringList({"m1", "m2", "m3", "kept1", "kept2"}).contains(instance->Items()[2]->ID()));
 }
 
 namespace {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QSet>
+
 using namespace GroupTest;
 using namespace UndoTest;
 
@@ -166,6 +168,34 @@ TEST_F(PageWorkerGroupsTest, MasterMakesAMasterPageShowingTheInstance)
     H.Manager().Redo();
     EXPECT_EQ(H.PageXml(), made);
     EXPECT_EQ(Masters().size(), 1);
+}
+
+TEST_F(PageWorkerGroupsTest, TwoSavesOfAPageWithMasterInstancesWriteTheSameIds)
+{
+    Select({"A", "B"});
+    TVellGroup* master = W.Master(true, QString());
+    ASSERT_NE(master, nullptr);
+    Select({master->ID()});
+    H.Active()->CloneCom(QPointF(0, 300));
+    ASSERT_EQ(H.Root()->Items().size(), 4) << "two instances of the master";
+    auto save = [this] {
+        W.SavePageComsData(true);
+        return TFakeGroupWorker::Text(H.Page->AbstractPageDocument()->ControlsData());
+    };
+    const QString first = save();
+    // Shown again (as when the page is opened anew) and saved.
+    ASSERT_TRUE(W.LoadPage(H.Page, false, false));
+    const QString second = save();
+    ASSERT_TRUE(W.LoadPage(H.Page, false, false));
+    EXPECT_EQ(save(), second);
+    EXPECT_EQ(second, first);
+    // The two instances' members never share an id.
+    QStringList ids;
+    QList<TVellComponent*> all;
+    H.Root()->GetAllChildComs(all);
+    for (const TVellComponent* com : all)
+        ids << com->ID();
+    EXPECT_EQ(QSet<QString>(ids.begin(), ids.end()).size(), ids.size()) << ids.join(',').toStdString();
 }
 
 TEST_F(PageWorkerGroupsTest, UnMasterDissolvesOnlyASingleSelectedInstance)

@@ -168,8 +168,10 @@ TEST_F(PageWorkerTest, SwitchingPagesSavesTheOldPageOnlyWhenAsked)
 
 TEST_F(PageWorkerTest, APageThatCannotBeBuiltFailsWithoutTouchingItsDocument)
 {
+    // A component without a type id cannot be built, nor stood in for (a
+    // kind this program does not know can: it keeps its page open).
     QByteArray bytes = FixtureBytes();
-    bytes.replace(R"(controlID="B2" controlTypeID="Border")", R"(controlID="B2" controlTypeID="NoSuchKind")");
+    bytes.replace(R"(controlID="B2" controlTypeID="Border")", R"(controlID="B2" controlTypeID="")");
     SetContent(*pageB, bytes);
     ASSERT_TRUE(worker.LoadPage(pageA, false, false));
     const QString before = ControlsText(*pageB);

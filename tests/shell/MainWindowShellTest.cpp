@@ -9,6 +9,7 @@
 #include "editor/UVellPageWorkContainer.h"
 #include "editor/UVellPageWorker.h"
 #include "shell/FormPageErrorHint.h"
+#include "Karvex/Http/UURLHelper.h"
 #include "shell/UMainLibraryButtonBar.h"
 #include "shell/UMainManager.h"
 
@@ -270,13 +271,18 @@ TEST_F(MainWindowShellTest, ThePageErrorHintShowsOnlyWhileNoPageIsLoaded)
         shown << dialog.objectName();
         return int(mrOk);
     });
+    const qsizetype linksBefore = alerts.Links.size();
     window->MainManager()->OnPageWorkerError("ErrLoadPage");
     EXPECT_TRUE(shown.isEmpty()) << "a page is on the canvas";
     Worker().LoadPage(nullptr, false, false);
     window->MainManager()->OnPageWorkerError("SomethingElse");
     EXPECT_TRUE(shown.isEmpty());
     window->MainManager()->OnPageWorkerError("ErrLoadPage");
-    EXPECT_EQ(shown, QStringList{"FrmPageErrorHint"});
+    // Asked through the alert service, never with a box of its own.
+    EXPECT_TRUE(shown.isEmpty());
+    ASSERT_EQ(alerts.Links.size(), linksBefore + 1);
+    EXPECT_TRUE(alerts.Links.last().Text.startsWith("Sorry. Page data error founded.\n"));
+    EXPECT_EQ(alerts.Links.last().LinkURL, TURLHelper::SupportURL);
     TFrmPageErrorHint hint;
     EXPECT_TRUE(hint.Label1->text().startsWith("Sorry. Page data error founded.\n"));
 }

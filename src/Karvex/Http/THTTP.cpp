@@ -12,7 +12,16 @@ THTTP::THTTP(Rtl::TFreeNotifier* owner, const QString& url, const THeaderParams&
 
 THTTP::~THTTP()
 {
+    DropRequest();
     NotifyFreeing(); // cancels a running request tied to this call
+}
+
+void THTTP::DropRequest()
+{
+    if (FRequest && FRequestGone)
+        FRequest->RemoveFreeNotify(FRequestGone);
+    FRequestGone = 0;
+    FRequest = nullptr;
 }
 
 void THTTP::Get()
@@ -72,13 +81,17 @@ bool THTTP::BuildRequest(THttpMethod method, QString& error)
         HandleFailure(httpError, raw->StatusCode(), raw->ErrorText());
     });
     request->AddFreeNotifySelf(this);
+    FRequestGone = request->AddFreeNotify([this](Rtl::TFreeNotifier*) {
+        FRequestGone = 0;
+        FRequest = nullptr;
+    });
     FRequest = request.release();
     return true;
 }
 
 void THTTP::HandleReply(const QString& text)
 {
-    FRequest = nullptr;
+    DropRequest();
     if (text.trimmed().isEmpty()) {
         HandleFailure(THttpError::hEUnKnown, 0, QString());
         return;
@@ -109,7 +122,7 @@ void THTTP::HandleReply(const QString& text)
 
 void THTTP::HandleFailure(THttpError error, int status, const QString& detail)
 {
-    FRequest = nullptr;
+    DropRequest();
     HideBusy();
     QString message;
     switch (error) {
@@ -147,7 +160,7 @@ void THTTP::CancelTransfer()
 {
     HideBusy();
     if (THttpRequest* request = FRequest) {
-        FRequest = nullptr;
+        DropRequest();
         request->Cancel();
     }
 }

@@ -62,8 +62,14 @@ private:
     void CancelTransfer() override;
     void ShowBusy();
     void HideBusy();
+    // Forgets the running request, and the request's word of its end.
+    void DropRequest();
 
+    // The running request; it frees itself when it ends or is cancelled
+    // (the network group cancels every request when the program ends) and
+    // then tells this call, so that nothing holds it after that.
     THttpRequest* FRequest = nullptr;
+    int FRequestGone = 0;
     TOnSuccess FOnSucces;
     TOnFail FOnFail;
     QString FURL;

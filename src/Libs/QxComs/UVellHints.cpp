@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -37,7 +38,10 @@ QRect StayZone(QWidget* control, const QSize& bubble)
 
 } // namespace
 
-THintManager::THintManager() = default;
+// The scheduler is made before the manager is: the program's one manager is a
+// static, and statics end in the reverse order of their making, so the
+// scheduler it cancels its timer with at exit is still there.
+THintManager::THintManager() : FScheduler(Rtl::TScheduler::Instance()) {}
 
 THintManager::~THintManager()
 {
@@ -277,13 +281,12 @@ void THintManager::TimerFired()
 void THintManager::StartTimer(int ms)
 {
     StopTimer();
-    FTimer = Rtl::TScheduler::Instance().CallLater(ms, [this] { TimerFired(); });
+    FTimer = FScheduler.CallLater(ms, [this] { TimerFired(); });
 }
 
 void THintManager::StopTimer()
 {
-    Rtl::TScheduler::Instance().Cancel(FTimer);
-    FTimer = 0;
+    FScheduler.Cancel(std::exchange(FTimer, 0));
 }
 
 void THintManager::HideBubble()

@@ -88,6 +88,7 @@ private:
     QPointer<QWidget> FBubbleControl;
     QPointer<THelpButton> FHelpButton;
     std::vector<std::unique_ptr<TOldEvents>> FOldEventsList;
+    Rtl::TScheduler& FScheduler;
     Rtl::TScheduler::TCallId FTimer = 0;
     bool FDynamicTime = false;
     int FTimeShow = 2000;
@@ -98,5 +99,6 @@ private:
     bool FLeaveWatchesBubble = false;
 };
 
-// The program's one manager, created on first use.
+// The program's one manager, created on first use (after the scheduler, which
+// it outlives never).
 THintManager& GetHintManager();

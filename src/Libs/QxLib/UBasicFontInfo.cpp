@@ -38,6 +38,7 @@ void TVellFontInfo::Fire(const TNotifyEvent& event, TVellFontInfo* sender)
 
 void TVellFontInfo::SetFamily(const QString& family)
 {
+    FRequestedFamily = family;
     if (family == FFontInfo->Family)
         return;
     SelectFamily(family);
@@ -46,6 +47,8 @@ void TVellFontInfo::SetFamily(const QString& family)
 
 void TVellFontInfo::SetDefaultFontFamily(const QString& family)
 {
+    // A new page family may be the one this font draws with.
+    FAsRead.reset();
     FDefaultFontFamily = family;
     SelectFamily(family);
 }
@@ -66,6 +69,8 @@ void TVellFontInfo::SelectFamily(const QString& family)
 
 void TVellFontInfo::SetWeightStyle(const QString& styleName)
 {
+    if (!styleName.isEmpty())
+        FRequestedStyle = styleName;
     const auto family = FFamilyMembers.lock();
     if (styleName.isEmpty() || styleName == FFontInfo->StyleName || !family)
         return;
@@ -107,6 +112,12 @@ QStringList TVellFontInfo::GetFontWeightStyleList() const
 
 void TVellFontInfo::XMLToProperty(pugi::xml_node node)
 {
+    FAsRead.reset();
+    FReadAttributes.clear();
+    for (const QString& name : {cAttrFamily, cAttrDisplayName, cAttrPostScript, cAttrWeightStyle, cAttrWeight,
+                                cAttrIsBold, cAttrIsItalic})
+        if (const pugi::xml_attribute attr = node.attribute(name.toUtf8().constData()))
+            FReadAttributes.append({name, QString::fromUtf8(attr.value())});
     FFontInfo->Family = ReadText(node, cAttrFamily);
     FFontInfo->DisplayName = ReadText(node, cAttrDisplayName);
     FFontInfo->PostScript = ReadText(node, cAttrPostScript);
@@ -116,7 +127,32 @@ void TVellFontInfo::XMLToProperty(pugi::xml_node node)
     FFontInfo->Family.clear();
 }
 
+void TVellFontInfo::KeepAsRead()
+{
+    if (FReadAttributes.isEmpty())
+        FAsRead.reset();
+    else
+        FAsRead = CurrentRequest();
+}
+
 void TVellFontInfo::PropertyToXML(pugi::xml_node node) const
+{
+    if (FAsRead && *FAsRead == CurrentRequest()) {
+        WriteAsRead(node);
+        return;
+    }
+    WriteChosen(node);
+}
+
+// Each attribute as it was stored; one the element lacked as chosen now.
+void TVellFontInfo::WriteAsRead(pugi::xml_node node) const
+{
+    WriteChosen(node);
+    for (const auto& [name, text] : FReadAttributes)
+        SetXmlAttrText(node, name, text);
+}
+
+void TVellFontInfo::WriteChosen(pugi::xml_node node) const
 {
     SetXmlAttrText(node, cAttrFamily, URLEncodeSafe(FFontInfo->Family));
     SetXmlAttrText(node, cAttrDisplayName, URLEncodeSafe(FFontInfo->DisplayName));

@@ -4,10 +4,13 @@
 // the member. Stored as attributes of the component's font element.
 #include "Karvex/Fonts.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <pugixml.hpp>
 
 class TVellFontInfo {
@@ -55,15 +58,37 @@ public:
     // matters: XMLToProperty, then "family" through SetFamily, then
     // "weightStyle" through SetWeightStyle.
     void LoadFromXML(pugi::xml_node node);
+    // Called by the owner once it has read its element: until the family,
+    // the style name or bold/italic are chosen anew (or the page's family
+    // changes), PropertyToXML writes the attributes as they were read. A
+    // family not installed here is drawn with the fallback but stays the
+    // file's; an installed one keeps the file's own names and weight.
+    void KeepAsRead();
 
 private:
     void SelectFamily(const QString& family);
+    void WriteAsRead(pugi::xml_node node) const;
+    void WriteChosen(pugi::xml_node node) const;
     // Brings the bold/italic set in line with the chosen member without
     // choosing another member.
     void SyncFontStyle();
     static void Fire(const TNotifyEvent& event, TVellFontInfo* sender);
 
+    // What the owner asked for, which a missing family or style does not give.
+    struct TRequest {
+        QString Family;
+        QString StyleName;
+        Fmx::TFontStyles Styles;
+        bool operator==(const TRequest&) const = default;
+    };
+    TRequest CurrentRequest() const { return {FRequestedFamily, FRequestedStyle, FFontStyle}; }
+
     QString FDefaultFontFamily;
+    QString FRequestedFamily;
+    QString FRequestedStyle;
+    // The attributes as stored (name, text), and the request they stand for.
+    QList<QPair<QString, QString>> FReadAttributes;
+    std::optional<TRequest> FAsRead;
     std::unique_ptr<TFontInfo> FFontInfo;
     // Not owned: the manager's family, which a reload may drop.
     std::weak_ptr<const TFontFamilyMember> FFamilyMembers;

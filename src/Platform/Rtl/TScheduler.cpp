@@ -20,6 +20,9 @@ namespace Rtl {
 
 namespace {
 
+// Set when the process's scheduler has been destroyed at exit.
+constinit bool GSchedulerGone = false;
+
 class TRealClock : public IClock {
 public:
     TRealClock() { FTimer.start(); }
@@ -168,7 +171,10 @@ TScheduler::TScheduler() : FImpl(std::make_unique<TImpl>())
     });
 }
 
-TScheduler::~TScheduler() = default;
+TScheduler::~TScheduler()
+{
+    GSchedulerGone = true;
+}
 
 TScheduler::TCallId TScheduler::CallLater(int delayMs, std::function<void()> fn, const TFreeNotifier* owner)
 {
@@ -191,8 +197,10 @@ TScheduler::TCallId TScheduler::CallLater(int delayMs, std::function<void()> fn,
 
 void TScheduler::Cancel(TCallId id)
 {
-    // Static objects freed after the scheduler at exit may still cancel.
-    if (!FImpl)
+    // Statics that use the scheduler take it when they are made, so that it
+    // outlives them; one that did not and cancels at exit finds this flag
+    // (a plain global, still readable) rather than the freed parts.
+    if (GSchedulerGone)
         return;
     // The call's closure is destroyed outside the lock: it may own objects
     // whose destructors schedule or cancel calls themselves.

@@ -1,0 +1,114 @@
+// The program's own entry, ended by a user a moment after its window shows:
+// the mouse rests on a button with a hover hint (so the hint manager has a
+// pending timer, as it often has when a user quits), then the window closes
+// the way the user closes it. It says "closing" on its standard output just
+// before, so that the quit test times only the way out. With
+// --prepare-profile it only stores a logged-in user in the profile of the
+// folders the environment names, so that no sign-in dialog stands open.
+#include "Karvex/EncryptUtils.h"
+#include "Karvex/Logger.h"
+#include "Libs/QxComs/UDialogAlertService.h"
+#include "Libs/QxComs/UDialogFileService.h"
+#include "PCommon/Access/Presenter/UDesktopUserDisplay.h"
+#include "PCommon/Access/UUserManager.h"
+#include "PCommon/Access/UUserProfile.h"
+#include "PCommon/Consts/UAppFolders.h"
+#include "PCommon/Consts/UPlotvaneOptions.h"
+#include "PCommon/Pages/UProjectDesktopManagerFactory.h"
+#include "interactions/UVellInteractionsRegistry.h"
+#include "shell/UProgramBody.h"
+
+#include <QApplication>
+#include <QEnterEvent>
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <cstdio>
+
+namespace {
+
+// Waits for the main window's first exposure, then hovers and closes.
+class TQuitProbe : public QObject {
+public:
+    TQuitProbe() { QCoreApplication::instance()->installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (FDone || event->type() != QEvent::Expose)
+            return false;
+        auto* window = qobject_cast<QWindow*>(watched);
+        QWidget* main = window && window->isExposed() ? MainWindowOf(*window) : nullptr;
+        if (!main)
+            return false;
+        FDone = true;
+        QTimer::singleShot(0, this, [main] { HoverThenClose(*main); });
+        return false;
+    }
+
+private:
+    static QWidget* MainWindowOf(const QWindow& window)
+    {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->windowHandle() == &window && top->objectName() == QLatin1String("Frm_Main"))
+                return top;
+        return nullptr;
+    }
+
+    static void HoverThenClose(QWidget& main)
+    {
+        if (auto* button = main.findChild<QWidget*>(QStringLiteral("Btn_FullScreen"))) {
+            QEnterEvent enter(QPointF(2, 2), button->mapTo(&main, QPointF(2, 2)), button->mapToGlobal(QPointF(2, 2)));
+            QCoreApplication::sendEvent(button, &enter);
+        }
+        std::fputs("closing\n", stdout);
+        std::fflush(stdout);
+        main.close();
+    }
+
+    bool FDone = false;
+};
+
+int PrepareProfile()
+{
+    RegisterDesktopClasses();
+    TDesktopUserDisplay::Register();
+    RegisterInteractions();
+    TInstallKey::SetFolder(GetDataFolder());
+    TUserProfile profile;
+    profile.Open();
+    TUserInfo user;
+    user.SetEmail(QStringLiteral("quit@example.com"));
+    user.ID = QStringLiteral("42");
+    user.NickName = QStringLiteral("Quit");
+    user.SID = QStringLiteral("prepared-session-token");
+    profile.SetLastUser(&user);
+    profile.Save();
+    FreeAllLoggers();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc > 1 && QByteArray(argv[1]) == "--prepare-profile")
+        return PrepareProfile();
+    QApplication::setApplicationName(QStringLiteral("Plotvane"));
+    QApplication::setApplicationVersion(QStringLiteral(PLV_VERSION_TEXT));
+    TDialogAlertService alerts;
+    SetAlertService(&alerts);
+    TDialogFileService fileDialogs;
+    SetFileDialogService(&fileDialogs);
+    TQuitProbe probe;
+
+    const int result = TProgramBody({QCoreApplication::applicationFilePath()}).Run();
+
+    FreeAppOption();
+    FreeAllLoggers();
+    SetFileDialogService(nullptr);
+    SetAlertService(nullptr);
+    return result;
+}
