@@ -2,7 +2,8 @@
 // for 1 and for 100 selected components of mixed kinds, beside the widget
 // toolkit doing the same work plainly in the same run: as many plain
 // editors of the same sorts (line edits, spin boxes, combo boxes, buttons,
-// labels) as the filled area shows, made and given their values. The
+// labels) as the filled area shows, kept like the area's, given their
+// values and laid out. The
 // empty build of the five panels is timed too. The installed font families
 // are listed, and the editors built once, before anything is timed: the
 // system's font scan and a process's first widgets are no part of either
@@ -137,36 +138,59 @@ TEditorCounts CountShownEditors(const QWidget& area)
     return n;
 }
 
-// The same editors made plainly and given values, laid out in a column.
-void PlainEditors(const TEditorCounts& n)
-{
-    QWidget host;
-    auto* layout = new QVBoxLayout(&host);
-    for (int i = 0; i < n.Lines; ++i)
-        layout->addWidget(new QLineEdit(QStringLiteral("value %1").arg(i)));
-    for (int i = 0; i < n.Spins; ++i) {
-        auto* spin = new QDoubleSpinBox;
-        spin->setRange(-10000, 10000);
-        spin->setValue(i);
-        layout->addWidget(spin);
+// The same editors made plainly, once, and kept as the area keeps its own;
+// a selection change gives every one its value and lays the column out.
+class TPlainEditors {
+public:
+    explicit TPlainEditors(const TEditorCounts& n) : FLayout(new QVBoxLayout(&FHost))
+    {
+        for (int i = 0; i < n.Lines; ++i)
+            FLines << Add(new QLineEdit);
+        for (int i = 0; i < n.Spins; ++i) {
+            FSpins << Add(new QDoubleSpinBox);
+            FSpins.last()->setRange(-10000, 10000);
+        }
+        for (int i = 0; i < n.Combos; ++i) {
+            FCombos << Add(new QComboBox);
+            FCombos.last()->addItems({QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")});
+        }
+        for (int i = 0; i < n.Buttons; ++i)
+            FChecks << Add(new QCheckBox(QStringLiteral("option %1").arg(i)));
+        for (int i = 0; i < n.Labels; ++i)
+            FLabels << Add(new QLabel);
+        FHost.ensurePolished();
     }
-    for (int i = 0; i < n.Combos; ++i) {
-        auto* combo = new QComboBox;
-        combo->addItems({QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")});
-        combo->setCurrentIndex(i % 3);
-        layout->addWidget(combo);
+    void Fill(int round)
+    {
+        for (int i = 0; i < FLines.size(); ++i)
+            FLines[i]->setText(QStringLiteral("value %1 %2").arg(i).arg(round));
+        for (int i = 0; i < FSpins.size(); ++i)
+            FSpins[i]->setValue(i + round % 7);
+        for (int i = 0; i < FCombos.size(); ++i)
+            FCombos[i]->setCurrentIndex((i + round) % 3);
+        for (int i = 0; i < FChecks.size(); ++i)
+            FChecks[i]->setChecked((i + round) % 2 == 0);
+        for (int i = 0; i < FLabels.size(); ++i)
+            FLabels[i]->setText(QStringLiteral("Property %1 %2").arg(i).arg(round % 2));
+        FLayout->invalidate();
+        FLayout->activate();
     }
-    for (int i = 0; i < n.Buttons; ++i) {
-        auto* check = new QCheckBox(QStringLiteral("option %1").arg(i));
-        check->setChecked(i % 2 == 0);
-        layout->addWidget(check);
+
+private:
+    template <class TWidget>
+    TWidget* Add(TWidget* widget)
+    {
+        FLayout->addWidget(widget);
+        return widget;
     }
-    for (int i = 0; i < n.Labels; ++i)
-        layout->addWidget(new QLabel(QStringLiteral("Property %1").arg(i)));
-    host.ensurePolished();
-    layout->activate();
-    benchmark::DoNotOptimize(host.children().size());
-}
+    QWidget FHost;
+    QVBoxLayout* FLayout;
+    QList<QLineEdit*> FLines;
+    QList<QDoubleSpinBox*> FSpins;
+    QList<QComboBox*> FCombos;
+    QList<QCheckBox*> FChecks;
+    QList<QLabel*> FLabels;
+};
 
 void BM_SelectionToFilledPanel(benchmark::State& state)
 {
@@ -175,8 +199,9 @@ void BM_SelectionToFilledPanel(benchmark::State& state)
     TVellPropPanelContainer container(nullptr);
     container.SetPageWorker(&bench.Worker);
     container.LoadComProperties(bench.Page, coms);
-    const TEditorCounts shown = CountShownEditors(container);
+    TPlainEditors plain(CountShownEditors(container));
     double ours = 0, floor = 0;
+    int round = 0;
     for (auto _ : state) {
         // Alternate between the page and the selection so every round is a real change.
         state.PauseTiming();
@@ -186,7 +211,7 @@ void BM_SelectionToFilledPanel(benchmark::State& state)
         const auto t0 = BenchRatios::Clock::now();
         container.LoadComProperties(bench.Page, coms);
         const auto t1 = BenchRatios::Clock::now();
-        PlainEditors(shown);
+        plain.Fill(++round);
         const auto t2 = BenchRatios::Clock::now();
         ours += BenchRatios::Ms(t0, t1);
         floor += BenchRatios::Ms(t1, t2);
