@@ -5,6 +5,8 @@
 #include "PCommon/Pages/UProjectManagerFactory.h"
 #include "components/UVellComModels.h"
 
+#include "BenchRatios.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -23,6 +25,7 @@ inline int RunCanvasBenchmarks(int argc, char** argv)
     ComModelManager().Load();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    BenchRatios::Print();
     benchmark::Shutdown();
     TProjectManagerFactory::FreeCurrentFactory();
     return 0;

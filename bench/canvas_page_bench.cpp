@@ -2,11 +2,13 @@
 // page, repainting a small part of it (a component moved or recoloured), and
 // loading the page onto the canvas. Each figure is printed beside
 // the same work done by the underlying libraries alone, in the same run:
-// plain QPainter drawing the same rectangles for the repaint, pugixml
-// parsing the page and 1,000 plain controls placed at the components'
-// positions for the load; "ratio" is ours over theirs. The small repaint is
-// printed beside the whole page painted in the same run, which is what the
-// canvas would do without leaving out the components outside the repaint.
+// plain QPainter drawing what the components draw (their fills, rounded
+// corners, borders and captions, read from the page) for the repaint;
+// pugixml parsing the page and 1,000 plain controls placed at the
+// components' positions for the load, where our side parses the same text;
+// "ratio" is ours over theirs. The small repaint is printed beside the whole
+// page painted in the same run, which is what the canvas would do without
+// leaving out the components outside the repaint.
 #include "PCommon/Pages/UVellDocument.h"
 #include "PCommon/Pages/UVellModules.h"
 #include "PCommon/Pages/UVellPage.h"
@@ -17,7 +19,9 @@
 #include "components/UVellComModels.h"
 #include "editor/UVellPageWorker.h"
 
+#include "BenchRatios.h"
 #include "CanvasBenchMain.h"
+#include "RealisticPage.h"
 
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
@@ -35,44 +39,54 @@ constexpr int ComponentCount = 1000;
 constexpr int Columns = 25;
 const QSize PageSize(Columns * 60 + 20, (ComponentCount / Columns) * 40 + 20);
 
-using Clock = std::chrono::steady_clock;
+using BenchRatios::Clock;
 
-double Seconds(Clock::time_point from, Clock::time_point to)
+// The kinds that fill, round their corners and write a caption.
+const QStringList& PaintedKinds()
 {
-    return std::chrono::duration<double>(to - from).count();
+    static const QStringList kinds = {"Button", "Shape", "Label"};
+    return kinds;
 }
 
+QByteArray PageXml(const QStringList& kinds)
+{
+    RealisticPage::TLayout layout;
+    layout.Count = ComponentCount;
+    layout.Columns = Columns;
+    QByteArray xml = RealisticPage::PageXml(layout, kinds, PageSize);
+    // Rounded corners where the kind has them.
+    xml.replace("<radius>0</radius>", "<radius>6</radius>");
+    return xml;
+}
+
+// What one component draws, as its XML says.
 struct TBox {
-    QRect Rect;
-    quint32 Color;
-    int Thickness;
+    QRectF Rect;
+    QColor Fill;
+    QColor Border;
+    qreal Thickness = 0;
+    qreal Radius = 0;
+    QString Text;
 };
 
-// A grid of bordered boxes in a few colours and line widths.
-QList<TBox> Boxes()
+QList<TBox> Boxes(const QByteArray& xml)
 {
+    pugi::xml_document doc;
+    doc.load_buffer(xml.constData(), size_t(xml.size()));
     QList<TBox> boxes;
-    const quint32 colours[] = {0xFF0000FFu, 0xFFFF0000u, 0xFF008000u, 0xFF404040u};
-    for (int i = 0; i < ComponentCount; ++i)
-        boxes.append({QRect(10 + (i % Columns) * 60, 10 + (i / Columns) * 40, 50, 30), colours[i % 4], 1 + i % 3});
-    return boxes;
-}
-
-QByteArray PageXml()
-{
-    QByteArray xml = "<vellup version=\"5.0\" minAllowVersion=\"5.0\" measureW=\"" +
-                     QByteArray::number(PageSize.width()) + "\" measureH=\"" + QByteArray::number(PageSize.height()) +
-                     "\"><controls>";
-    int index = 0;
-    for (const TBox& box : Boxes()) {
-        xml += "<control controlID=\"C" + QByteArray::number(index) + "\" controlTypeID=\"Border\" x=\"" +
-               QByteArray::number(box.Rect.x()) + "\" y=\"" + QByteArray::number(box.Rect.y()) + "\" w=\"" +
-               QByteArray::number(box.Rect.width()) + "\" h=\"" + QByteArray::number(box.Rect.height()) +
-               "\" zOrder=\"" + QByteArray::number(index) + "\"><borderColor>" + QByteArray::number(box.Color) +
-               "</borderColor><thickness>" + QByteArray::number(box.Thickness) + "</thickness></control>";
-        ++index;
+    for (pugi::xml_node c : doc.child("vellup").child("controls").children("control")) {
+        TBox box;
+        box.Rect = QRectF(c.attribute("x").as_double(), c.attribute("y").as_double(), c.attribute("w").as_double(),
+                          c.attribute("h").as_double());
+        box.Fill = QColor::fromRgba(c.child("color").text().as_uint());
+        if (c.child("borderVisible").text().as_bool())
+            box.Thickness = c.child("thickness").text().as_double(1);
+        box.Border = QColor::fromRgba(c.child("borderColor").text().as_uint());
+        box.Radius = c.child("radius").text().as_double();
+        box.Text = QString::fromUtf8(c.child("text").text().get());
+        boxes.append(box);
     }
-    return xml + "</controls></vellup>";
+    return boxes;
 }
 
 TVellProjectParams Params()
@@ -95,8 +109,8 @@ TVellPage* NewPage(TVellDocument& doc, const QByteArray& xml)
     return page;
 }
 
-// What the canvas draws, with nothing in between: the page's white ground
-// and every box's border, antialiased like the canvas.
+// What the canvas draws, with nothing in between: the page's ground and
+// every component's fill, border and caption, antialiased like the canvas.
 void PlainPaint(QImage& image, const QList<TBox>& boxes)
 {
     QPainter painter(&image);
@@ -105,20 +119,30 @@ void PlainPaint(QImage& image, const QList<TBox>& boxes)
     painter.fillRect(QRect(QPoint(20, 20), PageSize), Qt::white);
     painter.translate(20, 20);
     for (const TBox& box : boxes) {
-        const qreal half = box.Thickness / 2.0;
-        painter.setPen(QPen(QColor::fromRgba(box.Color), box.Thickness));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(QRectF(box.Rect).adjusted(half, half, -half, -half));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(box.Fill);
+        painter.drawRoundedRect(box.Rect, box.Radius, box.Radius);
+        QRectF textRect = box.Rect;
+        if (box.Thickness > 0) {
+            const qreal half = box.Thickness / 2;
+            painter.setPen(QPen(box.Border, box.Thickness));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(box.Rect.adjusted(half, half, -half, -half), box.Radius, box.Radius);
+            textRect = box.Rect.adjusted(box.Thickness, box.Thickness, -box.Thickness, -box.Thickness);
+        }
+        painter.setPen(Qt::black);
+        painter.drawText(textRect, Qt::AlignCenter | Qt::TextWordWrap, box.Text);
     }
 }
 
 void BM_FullRepaint1000(benchmark::State& state)
 {
+    const QByteArray xml = PageXml(PaintedKinds());
     TVellDocument doc;
-    TVellPage* page = NewPage(doc, PageXml());
+    TVellPage* page = NewPage(doc, xml);
     TVellPageWorker worker(Params());
     worker.LoadPage(page, false, false);
-    const QList<TBox> boxes = Boxes();
+    const QList<TBox> boxes = Boxes(xml);
     QImage image(worker.Size().toSize(), QImage::Format_ARGB32_Premultiplied);
     double ours = 0;
     double plain = 0;
@@ -129,14 +153,11 @@ void BM_FullRepaint1000(benchmark::State& state)
         const auto t1 = Clock::now();
         PlainPaint(image, boxes);
         const auto t2 = Clock::now();
-        ours += Seconds(t0, t1);
-        plain += Seconds(t1, t2);
-        state.SetIterationTime(Seconds(t0, t1));
+        ours += BenchRatios::Ms(t0, t1);
+        plain += BenchRatios::Ms(t1, t2);
+        state.SetIterationTime(BenchRatios::Ms(t0, t1) / 1000);
     }
-    const double n = double(state.iterations());
-    state.counters["ours_ms"] = ours / n * 1e3;
-    state.counters["plain_qpainter_ms"] = plain / n * 1e3;
-    state.counters["ratio"] = ours / plain;
+    BenchRatios::Record("full repaint, 1,000 components", "plain QPainter", ours, plain, double(state.iterations()));
 }
 BENCHMARK(BM_FullRepaint1000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -196,37 +217,39 @@ void PlainLoad(const QByteArray& xml)
     benchmark::DoNotOptimize(root.ChildrenCount());
 }
 
+// From the page's text to the components on the canvas: both sides parse.
 void BM_LoadPage1000(benchmark::State& state)
 {
-    const QByteArray xml = PageXml();
+    const QByteArray xml = PageXml(RealisticPage::MixedKinds());
     TVellProjectParams params = Params();
     double ours = 0;
     double plain = 0;
     for (auto _ : state) {
         state.PauseTiming();
         TVellDocument doc;
-        TVellPage* page = NewPage(doc, xml);
-        // The page's text is read into its document already: only the
-        // canvas's own work is timed, and the plain side parses the text.
-        page->PageDocument();
+        TVellPage* page = doc.AddPage(doc.MainModule(), QStringLiteral("Big"));
+        QBuffer buffer;
+        buffer.setData(xml);
+        buffer.open(QIODevice::ReadOnly);
         TVellPageWorker worker(params);
         state.ResumeTiming();
         const auto t0 = Clock::now();
+        page->PageDocument()->LoadFromStream(buffer);
+        page->PageDocument()->SetVellPlatform(TVellPlatform::MtWeb);
+        page->PageDocument()->SetPageSize(PageSize);
         worker.LoadPage(page, false, false);
         const auto t1 = Clock::now();
         PlainLoad(xml);
         const auto t2 = Clock::now();
-        ours += Seconds(t0, t1);
-        plain += Seconds(t1, t2);
-        state.SetIterationTime(Seconds(t0, t1));
+        ours += BenchRatios::Ms(t0, t1);
+        plain += BenchRatios::Ms(t1, t2);
+        state.SetIterationTime(BenchRatios::Ms(t0, t1) / 1000);
         state.PauseTiming();
         worker.Clear(false, false);
         state.ResumeTiming();
     }
-    const double n = double(state.iterations());
-    state.counters["ours_ms"] = ours / n * 1e3;
-    state.counters["plain_pugixml_controls_ms"] = plain / n * 1e3;
-    state.counters["ratio"] = ours / plain;
+    BenchRatios::Record("page load, 1,000 components", "pugixml parse + plain controls", ours, plain,
+                        double(state.iterations()));
 }
 BENCHMARK(BM_LoadPage1000)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -1,7 +1,8 @@
 // Creating, writing and reading components, as opening and saving a page of
-// many components does. Each figure is per component; "pugixml only" writes
-// and parses the same elements without components, so the ratio shows what
-// the component model adds.
+// many components does. Each figure is printed beside pugixml doing the same
+// with the elements alone, in the same run: making the same element trees
+// (create), copying them into a page and saving it (write), parsing the
+// page (read); the ratio shows what the component model adds.
 #include "components/UVellComFactory.h"
 #include "components/UVellComModels.h"
 #include "components/UVellComponent.h"
@@ -10,6 +11,8 @@
 #include "PCommon/Pages/UVellModules.h"
 #include "PCommon/Pages/UVellPage.h"
 #include "editor/UVellPageWorker.h"
+
+#include "BenchRatios.h"
 
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
@@ -51,77 +54,125 @@ std::string WritePage(std::vector<std::unique_ptr<TVellComponent>>& coms)
     return out.str();
 }
 
-void SetPerComponent(benchmark::State& state)
+using BenchRatios::Clock;
+using BenchRatios::Ms;
+
+// One written element of each kind, as the floor's templates.
+const pugi::xml_document& KindTemplates()
 {
-    state.counters["per_component"] = benchmark::Counter(double(state.iterations()) * ComponentCount,
-                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    static pugi::xml_document doc;
+    if (!doc.first_child()) {
+        pugi::xml_node root = doc.append_child("kinds");
+        for (const QString& kind : KindMix())
+            root.append_copy(ComFactory().CreateComponent(kind, nullptr, nullptr, -1)->XmlNode());
+    }
+    return doc;
+}
+
+void PlainCreate(pugi::xml_document& page)
+{
+    std::vector<pugi::xml_node> templates;
+    for (pugi::xml_node kind : KindTemplates().first_child().children())
+        templates.push_back(kind);
+    pugi::xml_node controls = page.append_child("controls");
+    for (int i = 0; i < ComponentCount; ++i)
+        controls.append_copy(templates[size_t(i) % templates.size()]);
+}
+
+std::string PlainWrite(const pugi::xml_document& source)
+{
+    pugi::xml_document page;
+    pugi::xml_node controls = page.append_child("controls");
+    for (pugi::xml_node element : source.child("controls").children("control"))
+        controls.append_copy(element);
+    std::ostringstream out;
+    page.save(out, "", pugi::format_raw);
+    return out.str();
+}
+
+void Record(benchmark::State& state, const char* measure, double ours, double floor, const char* floorName)
+{
+    BenchRatios::Record(std::string("component ") + measure + " (per 10,000)", floorName, ours, floor,
+                        double(state.iterations()));
 }
 
 void BM_CreateComponents(benchmark::State& state)
 {
+    double ours = 0, floor = 0;
     for (auto _ : state) {
+        const auto t0 = Clock::now();
         auto coms = CreateComponents();
         benchmark::DoNotOptimize(coms.data());
+        const auto t1 = Clock::now();
+        pugi::xml_document page;
+        PlainCreate(page);
+        benchmark::DoNotOptimize(page.first_child());
+        const auto t2 = Clock::now();
+        ours += Ms(t0, t1);
+        floor += Ms(t1, t2);
+        state.SetIterationTime(Ms(t0, t1) / 1000);
     }
-    SetPerComponent(state);
+    Record(state, "create", ours, floor, "pugixml: the same elements");
 }
-BENCHMARK(BM_CreateComponents)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CreateComponents)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_WriteComponents(benchmark::State& state)
 {
     auto coms = CreateComponents();
+    pugi::xml_document source;
+    const std::string written = WritePage(coms);
+    source.load_buffer(written.data(), written.size());
+    double ours = 0, floor = 0;
     for (auto _ : state) {
+        const auto t0 = Clock::now();
         std::string text = WritePage(coms);
         benchmark::DoNotOptimize(text.data());
+        const auto t1 = Clock::now();
+        std::string plain = PlainWrite(source);
+        benchmark::DoNotOptimize(plain.data());
+        const auto t2 = Clock::now();
+        ours += Ms(t0, t1);
+        floor += Ms(t1, t2);
+        state.SetIterationTime(Ms(t0, t1) / 1000);
     }
-    SetPerComponent(state);
+    Record(state, "write", ours, floor, "pugixml: copy and save");
 }
-BENCHMARK(BM_WriteComponents)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteComponents)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_ReadComponents(benchmark::State& state)
 {
     auto written = CreateComponents();
     const std::string text = WritePage(written);
     written.clear();
+    double ours = 0, floor = 0;
     for (auto _ : state) {
-        pugi::xml_document page;
-        page.load_buffer(text.data(), text.size());
-        std::vector<std::unique_ptr<TVellComponent>> coms;
-        coms.reserve(ComponentCount);
-        for (pugi::xml_node element : page.child("controls").children("control")) {
-            const QString typeID = QString::fromUtf8(element.attribute("controlTypeID").value());
-            coms.push_back(ComFactory().CreateComponent(typeID, nullptr, nullptr, -1));
-            coms.back()->SetXmlNode(element);
+        const auto t0 = Clock::now();
+        {
+            pugi::xml_document page;
+            page.load_buffer(text.data(), text.size());
+            std::vector<std::unique_ptr<TVellComponent>> coms;
+            coms.reserve(ComponentCount);
+            for (pugi::xml_node element : page.child("controls").children("control")) {
+                const QString typeID = QString::fromUtf8(element.attribute("controlTypeID").value());
+                coms.push_back(ComFactory().CreateComponent(typeID, nullptr, nullptr, -1));
+                coms.back()->SetXmlNode(element);
+            }
+            benchmark::DoNotOptimize(coms.data());
         }
-        benchmark::DoNotOptimize(coms.data());
+        const auto t1 = Clock::now();
+        {
+            pugi::xml_document parsed;
+            parsed.load_buffer(text.data(), text.size());
+            benchmark::DoNotOptimize(parsed.first_child());
+        }
+        const auto t2 = Clock::now();
+        ours += Ms(t0, t1);
+        floor += Ms(t1, t2);
+        state.SetIterationTime(Ms(t0, t1) / 1000);
     }
-    SetPerComponent(state);
+    Record(state, "read", ours, floor, "pugixml: parse");
 }
-BENCHMARK(BM_ReadComponents)->Unit(benchmark::kMillisecond);
-
-// The same page written and parsed by pugixml alone.
-void BM_PugixmlOnlyWriteAndParse(benchmark::State& state)
-{
-    auto written = CreateComponents();
-    const std::string text = WritePage(written);
-    written.clear();
-    pugi::xml_document source;
-    source.load_buffer(text.data(), text.size());
-    for (auto _ : state) {
-        pugi::xml_document page;
-        pugi::xml_node controls = page.append_child("controls");
-        for (pugi::xml_node element : source.child("controls").children("control"))
-            controls.append_copy(element);
-        std::ostringstream out;
-        page.save(out, "", pugi::format_raw);
-        pugi::xml_document parsed;
-        const std::string saved = out.str();
-        parsed.load_buffer(saved.data(), saved.size());
-        benchmark::DoNotOptimize(parsed.first_child());
-    }
-    SetPerComponent(state);
-}
-BENCHMARK(BM_PugixmlOnlyWriteAndParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadComponents)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A page whose only component is a nest of groups: loading it once took time
 // growing with the cube of the depth (each level re-showed all below it) and
@@ -174,6 +225,7 @@ int main(int argc, char** argv)
     ComModelManager().Load();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    BenchRatios::Print();
     benchmark::Shutdown();
     return 0;
 }

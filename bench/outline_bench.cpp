@@ -1,6 +1,8 @@
 // The component outline of a page of 1,000 components: filling it, and
-// following one change of the page, each beside building the same number of
-// plain tree items of the widget toolkit in the same run, with the ratio.
+// following one change of the page, each beside the widget toolkit's own
+// tree doing the same in the same run: a tree kept shown, as the outline is,
+// refilled with one item per component, or with one item moved to the other
+// end and back.
 #include "../tests/components/GroupTestWorker.h"
 
 #include "PCommon/Pages/TMemoryDocument.h"
@@ -11,40 +13,56 @@
 #include "components/UVellRootGroup.h"
 #include "panels/UVellOutlineView.h"
 
+#include "BenchRatios.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QBuffer>
 #include <QTreeWidget>
 
-#include <chrono>
 
 namespace {
 
 constexpr int OutlineComCount = 1000;
 
-using TBenchClock = std::chrono::steady_clock;
+using BenchRatios::Clock;
+using BenchRatios::Ms;
 
-double ElapsedMs(TBenchClock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(TBenchClock::now() - start).count();
-}
+// The toolkit's own tree, shown once and kept, as the floor.
+struct TPlainTree {
+    TPlainTree()
+    {
+        Tree.resize(280, 400);
+        Tree.show();
+        QCoreApplication::processEvents();
+    }
+    void Fill()
+    {
+        Tree.clear();
+        QList<QTreeWidgetItem*> items;
+        items.reserve(OutlineComCount);
+        for (int i = OutlineComCount - 1; i >= 0; --i)
+            items.append(new QTreeWidgetItem(QStringList(QStringLiteral("Button %1").arg(i))));
+        Tree.addTopLevelItems(items);
+        QCoreApplication::processEvents();
+        Tree.repaint();
+    }
+    // The first item to the end, or the last back to the start.
+    void MoveOne()
+    {
+        if (FMoved)
+            Tree.insertTopLevelItem(0, Tree.takeTopLevelItem(Tree.topLevelItemCount() - 1));
+        else
+            Tree.addTopLevelItem(Tree.takeTopLevelItem(0));
+        FMoved = !FMoved;
+        Tree.repaint();
+    }
+    QTreeWidget Tree;
 
-// The toolkit's own tree holding one item per component, as the baseline.
-double BuildPlainTree()
-{
-    const auto start = TBenchClock::now();
-    QTreeWidget tree;
-    QList<QTreeWidgetItem*> items;
-    items.reserve(OutlineComCount);
-    for (int i = OutlineComCount - 1; i >= 0; --i)
-        items.append(new QTreeWidgetItem(QStringList(QStringLiteral("Button %1").arg(i))));
-    tree.addTopLevelItems(items);
-    tree.resize(280, 400);
-    tree.show();
-    QCoreApplication::processEvents();
-    return ElapsedMs(start);
-}
+private:
+    bool FMoved = false;
+};
 
 TVellProjectParams OutlineBenchParams()
 {
@@ -80,31 +98,26 @@ struct TOutlineBenchPage {
     TOutlineTreeView View;
 };
 
-void Report(benchmark::State& state, double outlineMs, double plainMs, int runs)
-{
-    state.counters["outline_ms"] = outlineMs / runs;
-    state.counters["plain_tree_ms"] = plainMs / runs;
-    state.counters["ratio"] = plainMs > 0 ? outlineMs / plainMs : 0;
-}
-
 void BM_OutlineFill(benchmark::State& state)
 {
     TOutlineBenchPage page;
-    double outline = 0, plain = 0;
-    int runs = 0;
+    TPlainTree plain;
+    double ours = 0, floor = 0;
     for (auto _ : state) {
-        const auto start = TBenchClock::now();
+        const auto t0 = Clock::now();
         page.View.Load(page.W.RootGroup());
         QCoreApplication::processEvents();
         page.View.repaint();
-        const double ms = ElapsedMs(start);
         benchmark::DoNotOptimize(page.View.ShownRows().size());
-        plain += BuildPlainTree();
-        outline += ms;
-        ++runs;
-        state.SetIterationTime(ms / 1000);
+        const auto t1 = Clock::now();
+        plain.Fill();
+        const auto t2 = Clock::now();
+        ours += Ms(t0, t1);
+        floor += Ms(t1, t2);
+        state.SetIterationTime(Ms(t0, t1) / 1000);
     }
-    Report(state, outline, plain, runs);
+    BenchRatios::Record("outline fill, 1,000 components", "plain tree refilled", ours, floor,
+                        double(state.iterations()));
 }
 BENCHMARK(BM_OutlineFill)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -115,19 +128,22 @@ void BM_OutlineFollowsOneChange(benchmark::State& state)
     TOutlineBenchPage page;
     TVellRootGroup* root = page.W.RootGroup();
     TVellComponent* com = root->Items().first();
-    double outline = 0, plain = 0;
-    int runs = 0;
+    TPlainTree plain;
+    plain.Fill();
+    double ours = 0, floor = 0;
     for (auto _ : state) {
-        const auto start = TBenchClock::now();
+        const auto t0 = Clock::now();
         root->MoveComToZOrder(com, com->ZOrder() == 0 ? OutlineComCount - 1 : 0);
         page.View.repaint();
-        const double ms = ElapsedMs(start);
-        plain += BuildPlainTree();
-        outline += ms;
-        ++runs;
-        state.SetIterationTime(ms / 1000);
+        const auto t1 = Clock::now();
+        plain.MoveOne();
+        const auto t2 = Clock::now();
+        ours += Ms(t0, t1);
+        floor += Ms(t1, t2);
+        state.SetIterationTime(Ms(t0, t1) / 1000);
     }
-    Report(state, outline, plain, runs);
+    BenchRatios::Record("outline follows one change", "plain tree, one item moved", ours, floor,
+                        double(state.iterations()));
 }
 BENCHMARK(BM_OutlineFollowsOneChange)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -139,6 +155,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    BenchRatios::Print();
     benchmark::Shutdown();
     return 0;
 }

@@ -1,8 +1,11 @@
 // The property area on a selection change: filling the generated editors
-// for 1 and for 100 selected components, beside making the same editors
-// empty. At the end the run prints each fill's time as a multiple of the
-// empty build (the aim is at most two). The installed font families are
-// listed, and the editors built once, before anything is timed: the
+// for 1 and for 100 selected components of mixed kinds, beside the widget
+// toolkit doing the same work plainly in the same run: as many plain
+// editors of the same sorts (line edits, spin boxes, combo boxes, buttons,
+// labels) as the filled area shows, kept like the area's, given their
+// values and laid out. The
+// empty build of the five panels is timed too. The installed font families
+// are listed, and the editors built once, before anything is timed: the
 // system's font scan and a process's first widgets are no part of either
 // figure (the font editor fills its list only when first opened). Posted
 // events are delivered between rounds, as the program's event loop does.
@@ -18,14 +21,22 @@
 #include "panels/props/UVellPropPanelBase.h"
 #include "panels/props/UVellPropPanelContainer.h"
 
+#include "BenchRatios.h"
+
 #include <benchmark/benchmark.h>
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
-#include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -41,11 +52,12 @@ struct TBenchPage {
         params.FDefaultPageSize = QSize(800, 600);
         return params;
     }
-    QList<TVellComponent*> LoadButtons(int count)
+    QList<TVellComponent*> LoadMixed(int count)
     {
+        static const char* kinds[] = {"Button", "Label", "Shape", "TextInput", "CheckBox", "Image"};
         QString body;
         for (int i = 0; i < count; ++i)
-            body += GroupTest::Ctl("Button", QStringLiteral("B%1").arg(i), (i % 10) * 60, (i / 10) * 30, 50, 20, i);
+            body += GroupTest::Ctl(kinds[i % 6], QStringLiteral("B%1").arg(i), (i % 10) * 60, (i / 10) * 30, 50, 20, i);
         QBuffer buffer;
         buffer.setData(("<vellup version=\"5.0\" minAllowVersion=\"5.0\" measureW=\"800\" measureH=\"600\" "
                         "defaultW=\"800\" defaultH=\"600\">" + GroupTest::Controls(body) + "</vellup>")
@@ -100,38 +112,118 @@ void BM_BuildEditorsEmpty(benchmark::State& state)
 }
 BENCHMARK(BM_BuildEditorsEmpty)->Unit(benchmark::kMillisecond);
 
+// How many editors of each sort a filled area shows.
+struct TEditorCounts {
+    int Lines = 0, Spins = 0, Combos = 0, Buttons = 0, Labels = 0;
+};
+
+TEditorCounts CountShownEditors(const QWidget& area)
+{
+    TEditorCounts n;
+    for (const QWidget* w : area.findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(&area))
+            continue;
+        if (qobject_cast<const QAbstractSpinBox*>(w))
+            ++n.Spins;
+        else if (qobject_cast<const QComboBox*>(w))
+            ++n.Combos;
+        else if (qobject_cast<const QLineEdit*>(w) && !qobject_cast<const QAbstractSpinBox*>(w->parentWidget()) &&
+                 !qobject_cast<const QComboBox*>(w->parentWidget()))
+            ++n.Lines;
+        else if (qobject_cast<const QAbstractButton*>(w))
+            ++n.Buttons;
+        else if (qobject_cast<const QLabel*>(w))
+            ++n.Labels;
+    }
+    return n;
+}
+
+// The same editors made plainly, once, and kept as the area keeps its own;
+// a selection change gives every one its value and lays the column out.
+class TPlainEditors {
+public:
+    explicit TPlainEditors(const TEditorCounts& n) : FLayout(new QVBoxLayout(&FHost))
+    {
+        for (int i = 0; i < n.Lines; ++i)
+            FLines << Add(new QLineEdit);
+        for (int i = 0; i < n.Spins; ++i) {
+            FSpins << Add(new QDoubleSpinBox);
+            FSpins.last()->setRange(-10000, 10000);
+        }
+        for (int i = 0; i < n.Combos; ++i) {
+            FCombos << Add(new QComboBox);
+            FCombos.last()->addItems({QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")});
+        }
+        for (int i = 0; i < n.Buttons; ++i)
+            FChecks << Add(new QCheckBox(QStringLiteral("option %1").arg(i)));
+        for (int i = 0; i < n.Labels; ++i)
+            FLabels << Add(new QLabel);
+        FHost.ensurePolished();
+    }
+    void Fill(int round)
+    {
+        for (int i = 0; i < FLines.size(); ++i)
+            FLines[i]->setText(QStringLiteral("value %1 %2").arg(i).arg(round));
+        for (int i = 0; i < FSpins.size(); ++i)
+            FSpins[i]->setValue(i + round % 7);
+        for (int i = 0; i < FCombos.size(); ++i)
+            FCombos[i]->setCurrentIndex((i + round) % 3);
+        for (int i = 0; i < FChecks.size(); ++i)
+            FChecks[i]->setChecked((i + round) % 2 == 0);
+        for (int i = 0; i < FLabels.size(); ++i)
+            FLabels[i]->setText(QStringLiteral("Property %1 %2").arg(i).arg(round % 2));
+        FLayout->invalidate();
+        FLayout->activate();
+    }
+
+private:
+    template <class TWidget>
+    TWidget* Add(TWidget* widget)
+    {
+        FLayout->addWidget(widget);
+        return widget;
+    }
+    QWidget FHost;
+    QVBoxLayout* FLayout;
+    QList<QLineEdit*> FLines;
+    QList<QDoubleSpinBox*> FSpins;
+    QList<QComboBox*> FCombos;
+    QList<QCheckBox*> FChecks;
+    QList<QLabel*> FLabels;
+};
+
 void BM_SelectionToFilledPanel(benchmark::State& state)
 {
     TBenchPage bench;
-    const QList<TVellComponent*> coms = bench.LoadButtons(int(state.range(0)));
+    const QList<TVellComponent*> coms = bench.LoadMixed(int(state.range(0)));
     TVellPropPanelContainer container(nullptr);
     container.SetPageWorker(&bench.Worker);
-    bool toggle = false;
+    container.LoadComProperties(bench.Page, coms);
+    TPlainEditors plain(CountShownEditors(container));
+    double ours = 0, floor = 0;
+    int round = 0;
     for (auto _ : state) {
         // Alternate between the page and the selection so every round is a real change.
         state.PauseTiming();
         container.LoadPageProperties(bench.Page);
         DeliverPostedEvents();
         state.ResumeTiming();
+        const auto t0 = BenchRatios::Clock::now();
         container.LoadComProperties(bench.Page, coms);
-        toggle = !toggle;
+        const auto t1 = BenchRatios::Clock::now();
+        plain.Fill(++round);
+        const auto t2 = BenchRatios::Clock::now();
+        ours += BenchRatios::Ms(t0, t1);
+        floor += BenchRatios::Ms(t1, t2);
+        state.SetIterationTime(BenchRatios::Ms(t0, t1) / 1000);
+        state.PauseTiming();
+        DeliverPostedEvents();
+        state.ResumeTiming();
     }
-    benchmark::DoNotOptimize(toggle);
+    BenchRatios::Record("property panel, " + std::to_string(state.range(0)) + " selected of mixed kinds",
+                        "plain editors of the same sorts", ours, floor, double(state.iterations()));
 }
-BENCHMARK(BM_SelectionToFilledPanel)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond);
-
-// Keeps each benchmark's time per iteration for the closing ratios.
-class TRatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                Times[run.benchmark_name()] = run.real_accumulated_time / double(run.iterations);
-    }
-    std::map<std::string, double> Times;
-};
+BENCHMARK(BM_SelectionToFilledPanel)->Arg(1)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -154,15 +246,8 @@ int main(int argc, char** argv)
     }
     DeliverPostedEvents();
     benchmark::Initialize(&argc, argv);
-    TRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto empty = reporter.Times.find("BM_BuildEditorsEmpty");
-    if (empty != reporter.Times.end() && empty->second > 0)
-        for (const char* name : {"BM_SelectionToFilledPanel/1", "BM_SelectionToFilledPanel/100"}) {
-            const auto filled = reporter.Times.find(name);
-            if (filled != reporter.Times.end())
-                std::printf("%s / empty build = %.4f\n", name, filled->second / empty->second);
-        }
+    benchmark::RunSpecifiedBenchmarks();
+    BenchRatios::Print();
     benchmark::Shutdown();
     return 0;
 }

@@ -46,7 +46,7 @@ enum class TEnterpriseProjectSyncState { psNone, psNeedSync };
 enum class TProjectSaveStage {
     ssArchiveImageWritten, // the new archive image is complete in memory
     ssTempFileWritten,     // the image is on disk beside the target, flushed
-    ssTempFileVerified,    // every entry of the temporary file read back
+    ssTempFileVerified,    // the temporary file holds the checked image
     ssRenaming,            // the temporary file is about to replace the target
     ssReplaced             // Save As: the target holds the project, which is about to be bound to it
 };

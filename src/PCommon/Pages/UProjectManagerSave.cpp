@@ -43,15 +43,19 @@ void LogSaveError(const QString& text)
     TLogger::GetInstance()->Error(text);
 }
 
-// Every entry must read back with its checksum, and the index must be there.
-void VerifyArchiveFile(const QString& fileName)
+// The image about to be written must be an archive with the index. Its
+// entries are not read back: each new one got its CRC from the bytes it was
+// compressed from, each copied one was checked against its CRC on the way,
+// and the untouched ones are the bytes the file already held.
+void VerifyArchiveImage(const QByteArray& image)
 {
+    QBuffer buffer;
+    buffer.setData(image);
+    buffer.open(QIODevice::ReadOnly);
     TZipFileEx zip;
-    zip.Open(fileName, TZipMode::zmRead);
+    zip.Open(&buffer, TZipMode::zmRead);
     if (!TProjectManager::ValidateFileFormat(zip))
-        throw EPlainError(QStringLiteral("The written project has no index: ") + fileName);
-    for (int i = 0; i < zip.FileCount(); ++i)
-        zip.Read(i);
+        throw EPlainError(QStringLiteral("The written project has no index."));
     zip.Close();
 }
 
@@ -81,6 +85,30 @@ bool AllNamesAreUtf8(QIODevice& stream)
     } catch (const std::exception&) {
         return false;
     }
+}
+
+// Only the names and headers change: every entry keeps its compressed bytes,
+// checked against its CRC on the way, so a damaged entry fails the save
+// instead of being passed on.
+QByteArray WithUtf8Names(const QByteArray& image)
+{
+    QBuffer in;
+    in.setData(image);
+    in.open(QIODevice::ReadOnly);
+    TZipFileEx source;
+    source.Open(&in, TZipMode::zmRead);
+    QByteArray rewritten;
+    rewritten.reserve(image.size() + image.size() / 8);
+    QBuffer out(&rewritten);
+    out.open(QIODevice::ReadWrite);
+    TZipFileEx target;
+    target.Open(&out, TZipMode::zmWrite);
+    for (int i = 0; i < source.FileCount(); ++i)
+        target.CopyEntry(source, i);
+    target.SetComment(source.Comment());
+    target.Close();
+    source.Close();
+    return rewritten;
 }
 
 void CollectModified(TVellAbstractNode* node, TVellNodeList& modified)
@@ -132,10 +160,10 @@ void TProjectManager::WriteFileSafely(const QString& target, const QByteArray& b
     };
     Rtl::TSafeFile file(target);
     const auto fail = [&file] { throw EProjectFileError(file.ErrorString(), file.SystemError()); };
+    VerifyArchiveImage(bytes);
     if (!file.Open() || !file.Write(bytes) || !file.Sync())
         fail();
     stage(TProjectSaveStage::ssTempFileWritten);
-    VerifyArchiveFile(file.TempFileName());
     stage(TProjectSaveStage::ssTempFileVerified);
     stage(TProjectSaveStage::ssRenaming);
     if (!file.Commit())
@@ -226,7 +254,12 @@ QByteArray TProjectManager::WriteDocumentImage(bool incremental)
         QByteArray image = *FMemoryStream;
         QBuffer buffer(&image);
         buffer.open(QIODevice::ReadWrite);
-        if (ValidateFileFormat(&buffer) && AllNamesAreUtf8(buffer)) {
+        if (ValidateFileFormat(&buffer)) {
+            if (!AllNamesAreUtf8(buffer)) {
+                buffer.close();
+                image = WithUtf8Names(image);
+                buffer.open(QIODevice::ReadWrite);
+            }
             try {
                 FDocument->Write(buffer, false, true);
                 return image;

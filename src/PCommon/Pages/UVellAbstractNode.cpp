@@ -7,10 +7,31 @@
 #include "PCommon/Pages/UVellDocumentPageDataManagement.h"
 #include "PCommon/Pages/UVellModules.h"
 
+#include <QDateTime>
 #include <QRegularExpression>
 
 #include <algorithm>
 #include <cassert>
+
+namespace {
+
+// The local time now, as QDateTime::currentDateTime gives it. Every node
+// made stamps its lock time, and turning the clock into local time was a
+// fifth of opening a project of many pages; within one millisecond the
+// answer is the same, so it is turned once per millisecond.
+QDateTime CurrentLocalTime()
+{
+    thread_local qint64 lastMs = -1;
+    thread_local QDateTime last;
+    const qint64 ms = QDateTime::currentMSecsSinceEpoch();
+    if (ms != lastMs) {
+        last = QDateTime::fromMSecsSinceEpoch(ms);
+        lastMs = ms;
+    }
+    return last;
+}
+
+} // namespace
 
 TVellNodeUser& TVellNodeEnvironment::CurrentUser()
 {
@@ -552,7 +573,7 @@ void TVellAbstractNode::SetLockEidtorInfo(const TEnterprisePageLockInfo& value)
 void TVellAbstractNode::SetDefaultLockInfo(bool isNotified)
 {
     FLockEditor = TEnterprisePageLockInfo();
-    FLockEditor.LockTime = QDateTime::currentDateTime();
+    FLockEditor.LockTime = CurrentLocalTime();
     IVellNodeDocument* doc = Document();
     if (isNotified && doc && doc->CanUpdate()) {
         doc->NotifyNodeLockChange(this);

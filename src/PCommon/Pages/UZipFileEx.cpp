@@ -187,6 +187,85 @@ QByteArray InflateRead(QIODevice& archive, qint64 compressedSize, qint64 uncompr
     return result;
 }
 
+QByteArray LocalHeaderBytes(const TZipHeader& h)
+{
+    TWriter w;
+    w.U32(LocalSignature);
+    w.U16(h.RequiredVersion);
+    w.U16(h.Flag);
+    w.U16(h.CompressionMethod);
+    w.U32(h.ModifiedDateTime);
+    w.U32(h.CRC32);
+    w.U32(h.CompressedSize);
+    w.U32(h.UncompressedSize);
+    w.U16(uint16_t(h.FileName.size()));
+    w.U16(0);
+    w.Bytes(h.FileName);
+    return w.Data();
+}
+
+// Follows an entry's stored bytes chunk by chunk, as they are copied, and
+// says at the end whether they hold exactly what the header promises: the
+// size and the CRC of the uncompressed bytes. Inflating only into a scratch
+// buffer costs a fraction of compressing the entry anew.
+class TStoredBytesCheck {
+public:
+    explicit TStoredBytesCheck(const TZipHeader& h) : FDeflated(h.CompressionMethod == zcDeflate), FSize(h.UncompressedSize)
+    {
+        if (FDeflated && inflateInit2(&FZ, -15) != Z_OK)
+            FailRead();
+    }
+    ~TStoredBytesCheck()
+    {
+        if (FDeflated)
+            inflateEnd(&FZ);
+    }
+    TStoredBytesCheck(const TStoredBytesCheck&) = delete;
+    TStoredBytesCheck& operator=(const TStoredBytesCheck&) = delete;
+
+    // False as soon as the bytes cannot be the entry's.
+    bool Feed(const QByteArray& chunk)
+    {
+        if (!FDeflated) {
+            Count(reinterpret_cast<const Bytef*>(chunk.constData()), chunk.size());
+            return FProduced <= FSize;
+        }
+        FZ.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(chunk.constData()));
+        FZ.avail_in = uInt(chunk.size());
+        while (!FEnded) {
+            FZ.next_out = FScratch;
+            FZ.avail_out = sizeof(FScratch);
+            const int rc = inflate(&FZ, Z_NO_FLUSH);
+            if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR)
+                return false;
+            Count(FScratch, qint64(sizeof(FScratch) - FZ.avail_out));
+            if (FProduced > FSize)
+                return false;
+            FEnded = rc == Z_STREAM_END;
+            if (rc == Z_BUF_ERROR || (FZ.avail_in == 0 && FZ.avail_out > 0))
+                break; // everything given is used up
+        }
+        return true;
+    }
+
+    bool Matches(uint32_t crc) const { return (FEnded || !FDeflated) && FProduced == FSize && uint32_t(FCRC) == crc; }
+
+private:
+    void Count(const Bytef* bytes, qint64 count)
+    {
+        FCRC = crc32(FCRC, bytes, uInt(count));
+        FProduced += count;
+    }
+
+    bool FDeflated;
+    qint64 FSize;
+    qint64 FProduced = 0;
+    uLong FCRC = crc32(0L, Z_NULL, 0);
+    bool FEnded = false;
+    z_stream FZ{};
+    Bytef FScratch[ChunkSize];
+};
+
 std::map<uint16_t, TZipCompressionHandler>& Handlers()
 {
     static std::map<uint16_t, TZipCompressionHandler> handlers = {
@@ -814,24 +893,7 @@ void TZipFileEx::AddHeader(QIODevice& source, TZipHeader h)
     if (FUTF8Support)
         h.Flag |= FlagUtf8;
     h.Flag &= uint16_t(~FlagDataDescriptor);
-    const qint64 headerPos = FEndFileData;
-    auto localHeader = [&h] {
-        TWriter w;
-        w.U32(LocalSignature);
-        w.U16(h.RequiredVersion);
-        w.U16(h.Flag);
-        w.U16(h.CompressionMethod);
-        w.U32(h.ModifiedDateTime);
-        w.U32(h.CRC32);
-        w.U32(h.CompressedSize);
-        w.U32(h.UncompressedSize);
-        w.U16(uint16_t(h.FileName.size()));
-        w.U16(0);
-        w.Bytes(h.FileName);
-        return w.Data();
-    };
-    SeekTo(*FStream, headerPos);
-    WriteAll(*FStream, localHeader());
+    const qint64 headerPos = WriteLocalHeader(h);
     const qint64 sourceStart = source.pos();
     const qint64 compressed = handler.Compress(source, *FStream);
     const qint64 dataEnd = FStream->pos();
@@ -845,15 +907,31 @@ void TZipFileEx::AddHeader(QIODevice& source, TZipHeader h)
         crc = crc32(crc, reinterpret_cast<const Bytef*>(chunk.constData()), uInt(chunk.size()));
         uncompressed += chunk.size();
     }
-    // Without ZIP64 larger entries or offsets would be stored wrapped around.
-    if (compressed > MaxZip32 || uncompressed > MaxZip32 || headerPos - FStartFileData > MaxZip32)
+    // Without ZIP64 larger entries would be stored wrapped around.
+    if (compressed > MaxZip32 || uncompressed > MaxZip32)
         FailWrite();
     h.CRC32 = uint32_t(crc);
     h.CompressedSize = uint32_t(compressed);
     h.UncompressedSize = uint32_t(uncompressed);
-    h.LocalHeaderOffset = uint32_t(headerPos - FStartFileData);
     SeekTo(*FStream, headerPos);
-    WriteAll(*FStream, localHeader());
+    WriteAll(*FStream, LocalHeaderBytes(h));
+    AppendEntry(std::move(h), headerPos, dataEnd);
+}
+
+qint64 TZipFileEx::WriteLocalHeader(const TZipHeader& h)
+{
+    const qint64 headerPos = FEndFileData;
+    // Without ZIP64 larger offsets would be stored wrapped around.
+    if (headerPos - FStartFileData > MaxZip32)
+        FailWrite();
+    SeekTo(*FStream, headerPos);
+    WriteAll(*FStream, LocalHeaderBytes(h));
+    return headerPos;
+}
+
+void TZipFileEx::AppendEntry(TZipHeader h, qint64 headerPos, qint64 dataEnd)
+{
+    h.LocalHeaderOffset = uint32_t(headerPos - FStartFileData);
     FEndFileData = dataEnd;
     SeekTo(*FStream, FEndFileData);
     FFiles.push_back(std::move(h));
@@ -862,6 +940,71 @@ void TZipFileEx::AddHeader(QIODevice& source, TZipHeader h)
         if (!FNameIndex.contains(key))
             FNameIndex.insert(key, int(FFiles.size() - 1));
     }
+}
+
+qint64 TZipFileEx::EntryDataStart(const TZipHeader& h)
+{
+    // Sizes from a damaged directory must not make us read past the entry data.
+    if (FStartFileData + qint64(h.LocalHeaderOffset) + h.CompressedSize > FEndFileData)
+        FailRead();
+    SeekTo(*FStream, FStartFileData + h.LocalHeaderOffset);
+    TReader r(ReadExactly(*FStream, LocalHeaderSize));
+    if (r.U32() != LocalSignature)
+        Fail(QStringLiteral("Invalid Zip Local Header signature"));
+    for (int i = 0; i < 11; ++i)
+        r.U16(); // versions, flag, method, time, CRC and sizes: the central record is authoritative
+    const uint16_t nameLength = r.U16();
+    const uint16_t extraLength = r.U16();
+    const qint64 dataStart = FStream->pos() + nameLength + extraLength;
+    if (dataStart + h.CompressedSize > FEndFileData)
+        FailRead();
+    return dataStart;
+}
+
+void TZipFileEx::CopyEntry(TZipFileEx& source, int index)
+{
+    RequireWriting();
+    source.RequireReading();
+    if (&source == this)
+        Fail(QStringLiteral("Invalid argument")); // the entry list it reads would grow under it
+    const TZipHeader& from = source.GetFileInfo(index);
+    TZipHeader h;
+    h.MadeByVersion = qMax<uint16_t>(from.MadeByVersion, 20);
+    h.RequiredVersion = qMax<uint16_t>(from.RequiredVersion, 20);
+    // The sizes are known, so the local header carries them and no data
+    // descriptor follows the bytes.
+    h.Flag = uint16_t(from.Flag & ~(FlagDataDescriptor | FlagUtf8)) | (FUTF8Support ? FlagUtf8 : 0);
+    h.CompressionMethod = from.CompressionMethod;
+    h.ModifiedDateTime = from.ModifiedDateTime;
+    h.CRC32 = from.CRC32;
+    h.CompressedSize = from.CompressedSize;
+    h.UncompressedSize = from.UncompressedSize;
+    h.InternalAttributes = from.InternalAttributes;
+    h.ExternalAttributes = from.ExternalAttributes;
+    h.FileName = EncodeName(source.GetFileName(index));
+    h.FileComment = EncodeName(source.GetFileComment(index)).left(0xFFFF);
+    if (h.FileName.size() > 0xFFFF || (h.CompressionMethod == zcStored && h.CompressedSize != h.UncompressedSize))
+        FailWrite();
+    const bool checkedOnTheWay = h.CompressionMethod == zcStored || h.CompressionMethod == zcDeflate;
+    if (!checkedOnTheWay)
+        source.Read(index); // other methods are checked by their handler, as a whole
+    const qint64 dataStart = source.EntryDataStart(from);
+    const qint64 headerPos = WriteLocalHeader(h);
+    TStoredBytesCheck check(h);
+    qint64 next = dataStart;
+    qint64 left = h.CompressedSize;
+    bool intact = true;
+    while (left > 0 && intact) {
+        SeekTo(*source.FStream, next);
+        const QByteArray chunk = ReadExactly(*source.FStream, qMin(left, 4 * ChunkSize));
+        next += chunk.size();
+        left -= chunk.size();
+        intact = !checkedOnTheWay || check.Feed(chunk);
+        WriteAll(*FStream, chunk);
+    }
+    if (checkedOnTheWay && !(intact && check.Matches(h.CRC32)))
+        Fail(QStringLiteral("CRC error in zip entry %1").arg(DecodeName(h.FileName)));
+    AppendEntry(std::move(h), headerPos, FStream->pos());
 }
 
 void TZipFileEx::Delete(const QString& name)

@@ -3,7 +3,8 @@
 // templates and libraries in: stored or deflated entries, no encryption,
 // no multi-disk archives, 32-bit sizes and offsets. Beyond plain reading
 // and writing it can remove one entry in place, which is how an archive's
-// entry is replaced (remove, then add).
+// entry is replaced (remove, then add), and copy another archive's entry
+// without compressing it again.
 //
 // An archive opened by file name for writing is never changed in place:
 // the work happens on a temporary copy beside it, which replaces the file
@@ -101,6 +102,11 @@ public:
     void Add(QIODevice& stream, const QString& name, uint16_t method = zcDeflate);
     void Add(const QByteArray& bytes, const QString& name, uint16_t method = zcDeflate);
     void AddFile(const QString& fileName, const QString& nameInArchive = {}, uint16_t method = zcDeflate);
+    // Copies an entry of another archive as it is stored: its compressed
+    // bytes, CRC, sizes and time are kept, and only the headers are written
+    // anew (the name in this archive's encoding). The bytes are checked
+    // against the CRC on the way, so a damaged entry is refused, not passed on.
+    void CopyEntry(TZipFileEx& source, int index);
     void Delete(const QString& name);
 
     void Extract(const QString& name, const QString& folder, bool createSubfolders = true);
@@ -130,6 +136,11 @@ private:
     void ReadCentralDirectory();
     void WriteCentralDirectory();
     void AddHeader(QIODevice& source, TZipHeader header);
+    // The local header of a new entry at the end of the data, seeked past it.
+    qint64 WriteLocalHeader(const TZipHeader& header);
+    void AppendEntry(TZipHeader header, qint64 headerPos, qint64 dataEnd);
+    // Where an entry's stored bytes start, after its local header.
+    qint64 EntryDataStart(const TZipHeader& header);
     QByteArray EncodeName(const QString& name) const;
     QString DecodeName(const QByteArray& bytes) const;
     QString SafeTargetPath(const QString& entryName, const QString& folder, bool createSubfolders) const;

@@ -1,16 +1,47 @@
 #include "Platform/Rtl/TPublished.h"
 
+#include <QHash>
 #include <QMetaEnum>
 #include <QMetaProperty>
+#include <QMutex>
 #include <QRegularExpression>
 
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 namespace Rtl {
 
 namespace {
+
+// A class's property indexes by name: as written (the most derived class
+// wins, as with indexOfProperty) and with letter case folded (the first
+// declared wins). Made once per class, because every element of every
+// component read asks, mostly for names that are no property, and each of
+// those once meant comparing with every property of the class.
+struct TPropertyNames {
+    QHash<QString, int> Exact;
+    QHash<QString, int> Folded;
+};
+
+const TPropertyNames& PropertyNamesOf(const QMetaObject& meta)
+{
+    static QMutex lock;
+    static QHash<const QMetaObject*, std::shared_ptr<const TPropertyNames>> classes;
+    const QMutexLocker guard(&lock);
+    std::shared_ptr<const TPropertyNames>& known = classes[&meta];
+    if (!known) {
+        auto names = std::make_shared<TPropertyNames>();
+        for (int i = 0; i < meta.propertyCount(); ++i) {
+            const QString name = QString::fromLatin1(meta.property(i).name());
+            names->Exact.insert(name, i);
+            names->Folded.insert(name.toCaseFolded(), names->Folded.value(name.toCaseFolded(), i));
+        }
+        known = std::move(names);
+    }
+    return *known;
+}
 
 // Names are matched as written first; stored files written by hand may differ
 // in letter case only.
@@ -18,13 +49,11 @@ int FindProperty(const QMetaObject& meta, const QString& name)
 {
     if (name.isEmpty())
         return -1;
-    const int exact = meta.indexOfProperty(name.toUtf8().constData());
+    const TPropertyNames& names = PropertyNamesOf(meta);
+    const int exact = names.Exact.value(name, -1);
     if (exact >= 0)
         return exact;
-    for (int i = 0; i < meta.propertyCount(); ++i)
-        if (name.compare(QLatin1String(meta.property(i).name()), Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
+    return names.Folded.value(name.toCaseFolded(), -1);
 }
 
 QString LastNamePart(const QByteArray& qualified)

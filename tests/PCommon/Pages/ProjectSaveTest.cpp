@@ -3,9 +3,11 @@
 
 #include "Karvex/Http/UURLHelper.h"
 
+#include <QBuffer>
 #include <QtEndian>
 
 #include <csignal>
+#include <map>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -333,6 +335,89 @@ TEST_F(TProjectSaveTest, EverySavedEntryNameCarriesTheUtf8Flag)
     for (quint16 flag : flags)
         EXPECT_TRUE(flag & 0x0800) << flag;
     EXPECT_EQ(SavedPageTitles(file).value(0), QString::fromUtf8("Zw\xc3\xb6lf"));
+}
+
+namespace {
+
+// Each entry's stored (compressed) bytes, by name.
+std::map<QString, QByteArray> StoredEntries(const QByteArray& zip)
+{
+    const auto u16 = [&zip](qsizetype at) { return qFromLittleEndian<quint16>(zip.constData() + at); };
+    const auto u32 = [&zip](qsizetype at) { return qFromLittleEndian<quint32>(zip.constData() + at); };
+    std::map<QString, QByteArray> entries;
+    const qsizetype end = zip.lastIndexOf(QByteArray("PK\x05\x06", 4));
+    qsizetype at = u32(end + 16);
+    for (int i = 0; i < u16(end + 10); ++i) {
+        const qsizetype local = u32(at + 42);
+        const qsizetype data = local + 30 + u16(local + 26) + u16(local + 28);
+        entries[QString::fromLatin1(zip.mid(at + 46, u16(at + 28)))] = zip.mid(data, u32(at + 20));
+        at += 46 + u16(at + 28) + u16(at + 30) + u16(at + 32);
+    }
+    return entries;
+}
+
+// The foreign fixture with every entry stored uncompressed, which a save
+// that compressed the entries again could not keep.
+QByteArray StoredForeignProject()
+{
+    QFile fixture(TestSupport::FixturePath("archives/python-zipfile.vd"));
+    EXPECT_TRUE(fixture.open(QIODevice::ReadOnly));
+    TZipFileEx source;
+    source.Open(&fixture, TZipMode::zmRead);
+    QBuffer out;
+    out.open(QIODevice::ReadWrite);
+    TZipFileEx target;
+    target.Open(&out, TZipMode::zmWrite);
+    target.SetUTF8Support(false);
+    for (int i = 0; i < source.FileCount(); ++i)
+        target.Add(source.Read(i), source.GetFileName(i), zcStored);
+    target.Close();
+    return out.data();
+}
+
+} // namespace
+
+// Writing a foreign archive anew for its names copies the entries that did
+// not change as they are stored; a damaged one fails the save and the file
+// stays as it was.
+TEST_F(TProjectSaveTest, RewrittenArchiveCopiesUnchangedEntriesAndRefusesDamagedOnes)
+{
+    const QString file = Path("Foreign.vd");
+    const QByteArray original = StoredForeignProject();
+    TestSupport::WriteAll(file, original);
+    ASSERT_TRUE(Open(file));
+    Doc().GetFirstPage()->SetTitle(QStringLiteral("Changed"));
+
+    ASSERT_TRUE(Manager->Save());
+
+    const auto before = StoredEntries(original);
+    const auto after = StoredEntries(Bytes(file));
+    for (const char* unchanged : {"0EDCD3EB-42DB-412B-9411-E5DD751EB4BA/41FA08C7B5145371066DEB9E899E34E9.png",
+                                  "Master/44444444-4444-4444-4444-444444444444.vbx",
+                                  "VBX/22222222-2222-2222-2222-222222222222.vbx",
+                                  "VBX/55555555-5555-5555-5555-555555555555.vbx"}) {
+        ASSERT_EQ(before.count(unchanged), 1u) << unchanged;
+        EXPECT_EQ(after.count(unchanged) ? after.at(unchanged) : QByteArray(), before.at(unchanged)) << unchanged;
+    }
+
+    // The image is not read when the project opens, so only the save meets it.
+    Manager->CloseProject();
+    QByteArray damaged = original;
+    const QByteArray image = before.at("0EDCD3EB-42DB-412B-9411-E5DD751EB4BA/41FA08C7B5145371066DEB9E899E34E9.png");
+    const qsizetype at = damaged.indexOf(image) + image.size() / 2;
+    damaged[at] = char(damaged[at] ^ 0x5A);
+    TestSupport::WriteAll(file, damaged);
+    ASSERT_TRUE(Open(file)) << AlertLog().Alerts.join("|").toStdString();
+    Doc().GetFirstPage()->SetTitle(QStringLiteral("Changed"));
+    AlertBoxes.Links.clear();
+    AlertLog().Alerts.clear();
+
+    EXPECT_FALSE(Manager->Save());
+
+    EXPECT_EQ(Bytes(file), damaged);
+    EXPECT_EQ(FolderEntries(), QStringList{"Foreign.vd"});
+    EXPECT_TRUE(Doc().GetFirstPage()->IsModified());
+    EXPECT_FALSE(AlertBoxes.Links.isEmpty() && AlertLog().Alerts.isEmpty()) << "the failure is reported";
 }
 
 // A real write failure, not a hook: the file-size limit makes write fail

@@ -14,6 +14,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include <map>
 
 using TestSupport::NewTempFolder;
 using TestSupport::ReadAll;
@@ -446,6 +447,37 @@ std::vector<std::string> ReadErrors(QByteArray archive, const QString& name)
     return errors;
 }
 
+// The stored (compressed) bytes of every entry, by name.
+std::map<QString, QByteArray> StoredBytes(const QByteArray& archive)
+{
+    QBuffer buffer;
+    buffer.setData(archive);
+    buffer.open(QIODevice::ReadOnly);
+    TZipFileEx zip;
+    zip.Open(&buffer, TZipMode::zmRead);
+    std::map<QString, QByteArray> stored;
+    for (int i = 0; i < zip.FileCount(); ++i) {
+        const TZipHeader& h = zip.GetFileInfo(i);
+        const auto u16 = [&archive](qsizetype at) { return uchar(archive[at]) | (uchar(archive[at + 1]) << 8); };
+        const qsizetype data = h.LocalHeaderOffset + 30 + u16(h.LocalHeaderOffset + 26) + u16(h.LocalHeaderOffset + 28);
+        stored[zip.GetFileName(i)] = archive.mid(data, h.CompressedSize);
+    }
+    return stored;
+}
+
+QByteArray ArchiveOf(const std::vector<TEntry>& entries, bool utf8)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    TZipFileEx zip;
+    zip.Open(&buffer, TZipMode::zmWrite);
+    zip.SetUTF8Support(utf8);
+    for (const TEntry& e : entries)
+        zip.Add(e.Bytes, e.Name, e.Method);
+    zip.Close();
+    return buffer.data();
+}
+
 } // namespace
 
 TEST(ZipEntryLimitsTest, KindFollowsTheNameAndPicturesMayHoldMore)
@@ -503,4 +535,89 @@ TEST(ZipContainerTest, DataPastTheDeclaredSizeEndsTheReadAsDamaged)
     const QByteArray archive = ArchiveDeclaring({{{"Main.vdk", QByteArray(8 * 1024 * 1024, '\0'), zcDeflate}, 1024}});
     for (const std::string& error : ReadErrors(archive, "Main.vdk"))
         EXPECT_TRUE(error == "Error reading zip file" || error == "CRC error in zip entry") << error;
+}
+
+// An archive written anew (for its names in UTF-8) keeps every entry's
+// compressed bytes as they were: nothing is compressed again.
+TEST(ZipContainerTest, CopiedEntriesKeepTheirStoredBytesAndGetUtf8Names)
+{
+    const auto entries = SampleEntries();
+    const QByteArray source = ArchiveOf(entries, false);
+    QBuffer in;
+    in.setData(source);
+    in.open(QIODevice::ReadOnly);
+    TZipFileEx from;
+    from.Open(&in, TZipMode::zmRead);
+    const QString path = NewTempFolder() + "/copy.zip";
+    {
+        TZipFileEx to;
+        to.Open(path, TZipMode::zmWrite);
+        for (int i = 0; i < from.FileCount(); ++i)
+            to.CopyEntry(from, i);
+        to.Close();
+    }
+
+    const QByteArray copy = ReadAll(path);
+    EXPECT_EQ(StoredBytes(copy), StoredBytes(source));
+    TZipFileEx zip;
+    zip.Open(path, TZipMode::zmRead);
+    EXPECT_TRUE(zip.UTF8Support());
+    ASSERT_EQ(zip.FileCount(), int(entries.size()));
+    for (int i = 0; i < zip.FileCount(); ++i) {
+        SCOPED_TRACE(entries[size_t(i)].Name.toStdString());
+        EXPECT_EQ(zip.GetFileName(i), entries[size_t(i)].Name);
+        EXPECT_EQ(zip.GetFileInfo(i).CRC32, from.GetFileInfo(i).CRC32);
+        EXPECT_EQ(zip.GetFileInfo(i).ModifiedDateTime, from.GetFileInfo(i).ModifiedDateTime);
+        EXPECT_EQ(zip.Read(i), entries[size_t(i)].Bytes);
+    }
+    const QString unzip = QStandardPaths::findExecutable("unzip");
+    ASSERT_FALSE(unzip.isEmpty());
+    QProcess process;
+    process.start(unzip, {"-t", path});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardOutput().toStdString();
+}
+
+// A damaged entry is found by its CRC while it is copied, and the archive
+// being written gets nothing of it.
+TEST(ZipContainerTest, CopyRefusesADamagedEntry)
+{
+    struct Case {
+        const char* What;
+        uint16_t Method;
+        int Damaged; // bytes from the start of the stored data
+    };
+    const Case cases[] = {
+        {"stored bytes changed", zcStored, 3},
+        {"deflated bytes changed", zcDeflate, 40},
+        {"deflate stream broken", zcDeflate, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        QByteArray source = ArchiveOf({{"good.txt", "fine", zcDeflate}, {"bad.xml", Compressible(5000), c.Method}}, true);
+        {
+            QBuffer probe;
+            probe.setData(source);
+            probe.open(QIODevice::ReadOnly);
+            TZipFileEx zip;
+            zip.Open(&probe, TZipMode::zmRead);
+            const qint64 at = DataOffset(zip, 1) + c.Damaged;
+            source[at] = char(source[at] ^ (c.Damaged == 0 ? 0x06 : 0x5A));
+        }
+        QBuffer in(&source);
+        in.open(QIODevice::ReadOnly);
+        TZipFileEx from;
+        from.Open(&in, TZipMode::zmRead);
+        QBuffer out;
+        out.open(QIODevice::ReadWrite);
+        {
+            TZipFileEx to;
+            to.Open(&out, TZipMode::zmWrite);
+            to.CopyEntry(from, 0);
+            EXPECT_EQ(ZipErrorOf([&] { to.CopyEntry(from, 1); }), "CRC error in zip entry bad.xml");
+            to.Close();
+        }
+        EXPECT_EQ(StoredBytes(out.data()).size(), 1u);
+        EXPECT_EQ(StoredBytes(out.data())["good.txt"], StoredBytes(source)["good.txt"]);
+    }
 }
