@@ -289,6 +289,34 @@ TEST_F(ScrollViewEditingTest, ResizingTheContentKeepsTheViewFilledAndMarksThePag
     EXPECT_FALSE(H.Manager().CanUndo());
 }
 
+TEST_F(ScrollViewEditingTest, BoundValuesAreKeptInsideThePageButNotInsideTheContent)
+{
+    // On the page, A (10, 10, 50 x 20) stays inside the area components may
+    // take; the content's children use the content's own coordinates.
+    const QRectF area = H.W.GetComsAvailablePositionArea();
+    struct Case {
+        const char* Prop;
+        double Value;
+        double OnPage;
+    };
+    const Case cases[] = {{"X", area.right() + 200, area.right() - 50},
+                          {"Width", area.right() + 400, area.right() - 10}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Prop);
+        TVellComponent* a = H.Com("A");
+        ASSERT_TRUE(H.W.AssignComPropValue({a}, k.Prop, k.Value));
+        EXPECT_EQ(a->GetComponentPropValue(k.Prop).toDouble(), k.OnPage);
+
+        H.W.EditGroup(panel, false, nullptr);
+        TVellComponent* child = H.Com("P1");
+        ASSERT_TRUE(H.W.AssignComPropValue({child}, k.Prop, k.Value));
+        EXPECT_EQ(child->GetComponentPropValue(k.Prop).toDouble(), k.Value);
+        H.W.EndEditAllGroup();
+        H.Manager().Undo();
+        H.Manager().Undo();
+    }
+}
+
 } // namespace
 
 #include "ScrollViewControllerTest.moc"
