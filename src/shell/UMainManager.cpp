@@ -18,8 +18,11 @@
 
 #include <cmath>
 
+TMainManager::TMainManager(TFrm_Main& form) : F(form), FRowRules([this] { return F.PropWindow(); }) {}
+
 void TMainManager::AttachWorker(TVellPageWorker& worker)
 {
+    FRowRules.Attach(worker);
     worker.OnAfterPageLoad = [this](TVellPageWorker*, TVellPage* page) { OnPageWorkerAfterPageLoad(page); };
     worker.OnSelectedItemChange = [this](const QList<TVellComponent*>* components) {
         OnPageWorkerSelectedItemChange(components);
@@ -36,6 +39,7 @@ void TMainManager::DetachWorker(TVellPageWorker& worker)
     worker.OnContentSizeChanged = nullptr;
     worker.OnError = nullptr;
     worker.OnComPropChange = nullptr;
+    TInspectorRowRules::Detach(worker);
 }
 
 void TMainManager::OnPageWorkerAfterPageLoad(TVellPage*)
@@ -45,6 +49,8 @@ void TMainManager::OnPageWorkerAfterPageLoad(TVellPage*)
     UpdateSelectedComName();
     F.ActionListUpdate();
     F.LoadPropWindow();
+    if (F.PageWorker())
+        FRowRules.ApplySelectionRules(*F.PageWorker());
 }
 
 void TMainManager::OnPageWorkerSelectedItemChange(const QList<TVellComponent*>*)
@@ -53,6 +59,8 @@ void TMainManager::OnPageWorkerSelectedItemChange(const QList<TVellComponent*>*)
     F.UpdateLayoutPanel();
     F.ActionListUpdate();
     F.LoadPropWindow();
+    if (F.PageWorker())
+        FRowRules.ApplySelectionRules(*F.PageWorker());
 }
 
 void TMainManager::OnPageWorkerContentSizeChanged()
