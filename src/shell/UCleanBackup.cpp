@@ -158,5 +158,5 @@ void TFrmCleanBackup::Clean()
     HidePrompt();
     ButtonOK()->setEnabled(true);
     if (!allDeleted)
-        TAlert::Ok(QStringLiteral("Some backup files could not be deleted."));
+        TAlert::Ok(MessageText(TVellMessageID::msgCleanBackupSomeNotDeleted));
 }
