@@ -117,7 +117,8 @@ QVariant TVellPageWorker::ClampBoundValue(const QString& propName, const QVarian
 // live in the content's coordinates, which the page's area says nothing about.
 bool TVellPageWorker::IsInScrollViewContent() const
 {
-    return FActiveGroup && FActiveGroup != FRootGroup && dynamic_cast<IScrollViewEditContent*>(FActiveGroup);
+    return FActiveGroup && FActiveGroup != FRootGroup && FActiveGroup->IsEditing() &&
+           dynamic_cast<IScrollViewEditContent*>(FActiveGroup);
 }
 
 bool TVellPageWorker::AssignOneProp(TVellComponent& com, const QString& propName, const QVariant& value)

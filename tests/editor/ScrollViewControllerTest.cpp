@@ -299,21 +299,19 @@ TEST_F(ScrollViewEditingTest, BoundValuesAreKeptInsideThePageButNotInsideTheCont
         double Value;
         double OnPage;
     };
-    const Case cases[] = {{"X", area.right() + 200, area.right() - 50},
-                          {"Width", area.right() + 400, area.right() - 10}};
+    const Case cases[] = {{"X", area.right() + 200, area.right() - 50}, {"Y", area.top() - 300, area.top()}};
+    TVellComponent* a = H.Com("A");
     for (const Case& k : cases) {
         SCOPED_TRACE(k.Prop);
-        TVellComponent* a = H.Com("A");
         ASSERT_TRUE(H.W.AssignComPropValue({a}, k.Prop, k.Value));
         EXPECT_EQ(a->GetComponentPropValue(k.Prop).toDouble(), k.OnPage);
-
-        H.W.EditGroup(panel, false, nullptr);
-        TVellComponent* child = H.Com("P1");
+    }
+    H.W.EditGroup(panel, false, nullptr);
+    TVellComponent* child = H.Com("P1");
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Prop);
         ASSERT_TRUE(H.W.AssignComPropValue({child}, k.Prop, k.Value));
         EXPECT_EQ(child->GetComponentPropValue(k.Prop).toDouble(), k.Value);
-        H.W.EndEditAllGroup();
-        H.Manager().Undo();
-        H.Manager().Undo();
     }
 }
 
