@@ -111,8 +111,8 @@ void TFrm_Main::CreateColorsManager()
     SetColorsManager(FColorsLink);
 }
 
-// Missing or unreadable packages leave their group empty, after telling the
-// user; the program runs on, and showing the icons tries the group again.
+// Missing or unreadable packages leave their group empty; the program runs
+// on, and showing the icons tries the group again and tells the user.
 // Reading the packages is a good part of a start, and only a project's pages
 // and the library panel beside them need them: they are read once, after the
 // window first shows or before the first project opens, whichever is first.
@@ -123,7 +123,7 @@ void TFrm_Main::CreateIconPanel()
     FIconPanelCreated = true;
     RegisterIconPanelFactory();
     TIconManager* icons = GetIconManager();
-    icons->LoadLibraryTellingUser();
+    icons->LoadLibraryLogging();
     icons->CreateLibPanel(Pnl_Icons);
     icons->BuildLibrary();
 }

@@ -111,6 +111,17 @@ bool TIconManager::LoadLibraryTellingUser()
     return IsLoadComplete();
 }
 
+bool TIconManager::LoadLibraryLogging()
+{
+    try {
+        LoadLibrary();
+    } catch (const std::exception& e) {
+        TLogger::GetInstance()->Error(
+            QStringLiteral("The icon libraries cannot be loaded: %1").arg(QString::fromUtf8(e.what())));
+    }
+    return IsLoadComplete();
+}
+
 TVellIconAsset* TIconManager::FindPngAsset(const QString& key) const
 {
     return FIconLibrary->FindAsset(key);
@@ -152,11 +163,11 @@ void TIconManager::SetSearchFocus()
         display->SetSearchFocus();
 }
 
-// After a language switch: the user hears of a group that failed, and the
-// panel shows what is left.
+// After a language switch: the panel shows what is left; a group that
+// failed is tried again, and told, when the icons are shown.
 void TIconManager::DoObserverNotify(Rtl::TMessage&)
 {
-    LoadLibraryTellingUser();
+    LoadLibraryLogging();
     if (FPanelParent)
         CreateLibPanel(FPanelParent);
     BuildLibrary();

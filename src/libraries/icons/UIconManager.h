@@ -35,6 +35,9 @@ public:
     // could not be loaded (the program goes on without it); true when both
     // groups are loaded.
     bool LoadLibraryTellingUser();
+    // The same, only logging: for loads nobody is looking at yet (the start,
+    // a language switch); the next look tells.
+    bool LoadLibraryLogging();
     // Both groups are loaded for the language last asked for.
     bool IsLoadComplete() const { return FPngLoaded && FSvgLoaded; }
 
