@@ -434,6 +434,9 @@ void TVellPageWorker::NotifyPropertiesChange(TVellComponent* com, const QStringL
         return;
     if (OnComPropChange)
         OnComPropChange(this, propNames);
+    if (FIsValueFromInspector && FActiveGroup && FActiveGroup->SelItems().size() == 1 &&
+        (propNames.contains(QLatin1String("IsAutoSize")) || propNames.contains(QLatin1String("SizeLocked"))))
+        SizeRowsFollowSizeModes(*FActiveGroup->SelItems().first());
 }
 
 bool TVellPageWorker::IsClearingPage() const

@@ -397,7 +397,8 @@ public:
     // the available area, as one undo step (UVellPageWorkerProportion.cpp).
     // Any other property goes to AssignComPropValue.
     bool AssignComSizeKeepRatio(const QList<TVellComponent*>& comList, const QString& propName, const QVariant& value);
-    // A bound value kept inside the available area for a component at rect.
+    // A bound value kept inside the available area for a component at rect;
+    // left as it is inside a scroll view's content.
     QVariant ClampBoundValue(const QString& propName, const QVariant& value, const QRectF& rect) const;
 
     // ---- Page size, device shell and orientation (UVellPageWorkerPageSize.cpp).
@@ -478,8 +479,16 @@ public:
     IVellPageWorker* GetPageWorker() override { return this; }
 
     // ---- IWorkerEditor.
-    void DisplayPropertiesInInspector(const QString&, bool, bool) override {}
-    void EnabledPropertiesInInspector(const QString&, bool) override {}
+    // A kind's rule about which of its rows apply, passed on to the panel
+    // (OnComVisibleChangeFromInspector, OnComEnableChangeFromInspector);
+    // only while the page is edited, not while it loads or plays.
+    void DisplayPropertiesInInspector(const QString& propName, bool visible, bool isUpdateAtOnce) override;
+    void EnabledPropertiesInInspector(const QString& propName, bool enabled) override;
+    std::function<void(TVellPageWorker* sender, const QString& propName, bool visible, bool isUpdateAtOnce)>
+        OnComVisibleChangeFromInspector;
+    std::function<void(TVellPageWorker* sender, const QString& propName, bool enabled)> OnComEnableChangeFromInspector;
+    // Passed on to OnComPropChange. A lock or auto-size set from the panel
+    // also says whether the single selected component's sides may be sized.
     void NotifyPropertiesChange(TVellComponent* com, const QStringList& propNames) override;
     // Passed on to OnLibraryChange (the window shows that library).
     void DispatchLibraryChange(TLibType libType) override;
@@ -665,6 +674,9 @@ private:
         QList<std::pair<QString, QVariant>> Values;
     };
     bool AssignOneProp(TVellComponent& com, const QString& propName, const QVariant& value);
+    bool IsInScrollViewContent() const;
+    // The Width and Height rows enabled as the component may be sized.
+    void SizeRowsFollowSizeModes(const TVellComponent& com);
     void RestoreNotedValues(const QList<TNotedPropValues>& noted, int count);
     void ReportUnappliedValue(const TVellComponent& com, const QString& propName, const QVariant& value);
     // Moves or sizes the listed components as one block to the value; false

@@ -5,6 +5,7 @@
 #include "editor/UVellSelectFrame.h"
 
 #include "Platform/Rtl/TPublished.h"
+#include "components/UScrollViewEditContentIntf.h"
 #include "components/UVellComMessages.h"
 #include "components/UVellGroup.h"
 #include "editor/TPropertyCmd.h"
@@ -93,7 +94,7 @@ QRectF RectWithinWhole(const TVellComponent& com, const QRectF& from, const QRec
 
 QVariant TVellPageWorker::ClampBoundValue(const QString& propName, const QVariant& value, const QRectF& rect) const
 {
-    if (!IsBound(propName))
+    if (!IsBound(propName) || IsInScrollViewContent())
         return value;
     bool ok = false;
     const double given = value.toDouble(&ok);
@@ -110,6 +111,14 @@ QVariant TVellPageWorker::ClampBoundValue(const QString& propName, const QVarian
     else if (propName == QLatin1String("Height") && v + rect.top() > area.bottom())
         v = area.bottom() - rect.top();
     return v == given ? value : QVariant(v);
+}
+
+// A scroll view's content is larger than the page on purpose: its children
+// live in the content's coordinates, which the page's area says nothing about.
+bool TVellPageWorker::IsInScrollViewContent() const
+{
+    return FActiveGroup && FActiveGroup != FRootGroup && FActiveGroup->IsEditing() &&
+           dynamic_cast<IScrollViewEditContent*>(FActiveGroup);
 }
 
 bool TVellPageWorker::AssignOneProp(TVellComponent& com, const QString& propName, const QVariant& value)
@@ -244,4 +253,22 @@ bool TVellPageWorker::AssignBoundToWhole(const QList<TVellComponent*>& comList, 
         TellChanged(*com, propName, value);
     }
     return true;
+}
+
+void TVellPageWorker::DisplayPropertiesInInspector(const QString& propName, bool visible, bool isUpdateAtOnce)
+{
+    if (FWorkerStatus == TPageWorkerStatus::WsNormal && OnComVisibleChangeFromInspector)
+        OnComVisibleChangeFromInspector(this, propName, visible, isUpdateAtOnce);
+}
+
+void TVellPageWorker::EnabledPropertiesInInspector(const QString& propName, bool enabled)
+{
+    if (FWorkerStatus == TPageWorkerStatus::WsNormal && OnComEnableChangeFromInspector)
+        OnComEnableChangeFromInspector(this, propName, enabled);
+}
+
+void TVellPageWorker::SizeRowsFollowSizeModes(const TVellComponent& com)
+{
+    EnabledPropertiesInInspector(QStringLiteral("Width"), com.SizeModes().Contains(TComSizeMode::SmHori));
+    EnabledPropertiesInInspector(QStringLiteral("Height"), com.SizeModes().Contains(TComSizeMode::SmVert));
 }

@@ -298,7 +298,7 @@ void TFrame_TrashDisplay::Popup_TrashPopup(const QPoint& position)
 void TFrame_TrashDisplay::Mem_DeleteClick()
 {
     TVellAbstractNode* page = SelectedPage();
-    if (!page || !IsYes(TAlert::YesNo(QStringLiteral("Are you sure you want to delete the selected item(s)?"))))
+    if (!page || !IsYes(TAlert::YesNo(MessageText(TVellMessageID::msgSureWantToDeleteSingle))))
         return;
     RemovePage(page);
 }
@@ -308,7 +308,7 @@ void TFrame_TrashDisplay::Mem_DeleteAllClick()
     TVellAbstractDocument* document = FProjectManager ? FProjectManager->Document() : nullptr;
     if (!document || Lst_Trash->count() == 0)
         return;
-    if (!IsYes(TAlert::YesNo(QStringLiteral("Are your sure you want to remove all the pages in the Recycle Bin?"))))
+    if (!IsYes(TAlert::YesNo(MessageText(TVellMessageID::msgTrashRemoveAllConfirm))))
         return;
     Lst_Trash->clear();
     TTrashNotifyPause pause(document);

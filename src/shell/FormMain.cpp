@@ -111,7 +111,8 @@ void TFrm_Main::CreateColorsManager()
     SetColorsManager(FColorsLink);
 }
 
-// Missing or unreadable packages leave the panel empty; the program runs on.
+// Missing or unreadable packages leave their group empty; the program runs
+// on, and showing the icons tries the group again and tells the user.
 // Reading the packages is a good part of a start, and only a project's pages
 // and the library panel beside them need them: they are read once, after the
 // window first shows or before the first project opens, whichever is first.
@@ -122,11 +123,7 @@ void TFrm_Main::CreateIconPanel()
     FIconPanelCreated = true;
     RegisterIconPanelFactory();
     TIconManager* icons = GetIconManager();
-    try {
-        icons->LoadLibrary();
-    } catch (const std::exception& e) {
-        TLogger::GetInstance()->Error(QStringLiteral("The icon libraries cannot be loaded: %1").arg(QString::fromUtf8(e.what())));
-    }
+    icons->LoadLibraryLogging();
     icons->CreateLibPanel(Pnl_Icons);
     icons->BuildLibrary();
 }

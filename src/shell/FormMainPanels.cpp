@@ -3,6 +3,8 @@
 // outline.
 #include "shell/FormMain.h"
 
+#include "libraries/icons/UIconManager.h"
+
 #include "Karvex/Error.h"
 #include "Karvex/Logger.h"
 #include "PCommon/Consts/UPlotvaneOptions.h"
@@ -186,6 +188,10 @@ void TFrm_Main::SwitchLibPanel(TLibType type)
     Stk_Libs->setCurrentIndex(int(type));
     FCurrentLibType = type;
     FIsRuningSwitchLeftPanel = false;
+    // An icon group that failed to load is tried again when the icons show.
+    if (type == TLibType::LtIcon && FIconPanelCreated && !GetIconManager()->IsLoadComplete() &&
+        GetIconManager()->LoadLibraryTellingUser())
+        GetIconManager()->BuildLibrary();
 }
 
 void TFrm_Main::ApplyLibsExpandState(TLibsExpandState state)

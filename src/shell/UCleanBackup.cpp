@@ -174,5 +174,5 @@ void TFrmCleanBackup::Clean()
     HidePrompt();
     ButtonOK()->setEnabled(true);
     if (!allDeleted)
-        TAlert::Ok(QStringLiteral("Some backup files could not be deleted."));
+        TAlert::Ok(MessageText(TVellMessageID::msgCleanBackupSomeNotDeleted));
 }

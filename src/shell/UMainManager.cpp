@@ -19,8 +19,11 @@
 
 #include <cmath>
 
+TMainManager::TMainManager(TFrm_Main& form) : F(form), FRowRules([this] { return F.PropWindow(); }) {}
+
 void TMainManager::AttachWorker(TVellPageWorker& worker)
 {
+    FRowRules.Attach(worker);
     worker.OnAfterPageLoad = [this](TVellPageWorker*, TVellPage* page) { OnPageWorkerAfterPageLoad(page); };
     worker.OnSelectedItemChange = [this](const QList<TVellComponent*>* components) {
         OnPageWorkerSelectedItemChange(components);
@@ -37,6 +40,7 @@ void TMainManager::DetachWorker(TVellPageWorker& worker)
     worker.OnContentSizeChanged = nullptr;
     worker.OnError = nullptr;
     worker.OnComPropChange = nullptr;
+    TInspectorRowRules::Detach(worker);
 }
 
 void TMainManager::OnPageWorkerAfterPageLoad(TVellPage*)
@@ -46,6 +50,8 @@ void TMainManager::OnPageWorkerAfterPageLoad(TVellPage*)
     UpdateSelectedComName();
     F.ActionListUpdate();
     F.LoadPropWindow();
+    if (F.PageWorker())
+        FRowRules.ApplySelectionRules(*F.PageWorker());
 }
 
 void TMainManager::OnPageWorkerSelectedItemChange(const QList<TVellComponent*>*)
@@ -54,6 +60,8 @@ void TMainManager::OnPageWorkerSelectedItemChange(const QList<TVellComponent*>*)
     F.UpdateLayoutPanel();
     F.ActionListUpdate();
     F.LoadPropWindow();
+    if (F.PageWorker())
+        FRowRules.ApplySelectionRules(*F.PageWorker());
 }
 
 void TMainManager::OnPageWorkerContentSizeChanged()

@@ -5,6 +5,7 @@
 // works on the window's own parts and has no state of its own beyond the
 // shortcut states it must give back.
 #include "components/UVellTypes.h"
+#include "shell/UInspectorRowRules.h"
 
 #include <QList>
 #include <QPointer>
@@ -19,7 +20,7 @@ class TVellPageWorker;
 
 class TMainManager {
 public:
-    explicit TMainManager(TFrm_Main& form) : F(form) {}
+    explicit TMainManager(TFrm_Main& form);
 
     // Hooks the worker's events to the handlers below.
     void AttachWorker(TVellPageWorker& worker);
@@ -55,5 +56,6 @@ private:
         QList<QKeySequence> Keys;
     };
     TFrm_Main& F;
+    TInspectorRowRules FRowRules;
     QList<TActionShortCut> FActionEnableList;
 };

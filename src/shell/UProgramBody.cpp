@@ -1,4 +1,5 @@
 #include "shell/UProgramBody.h"
+#include "shell/UErrorFeedbackManager.h"
 
 #include "editor/UAutoFitManager.h"
 
@@ -104,6 +105,8 @@ int TProgramBody::Run()
     LanguageManager().SetLanguageUi(std::make_shared<TLanguageUi>());
     if (!LanguageManager().LoadDefaultLanguage())
         return FailStart(instances, QStringLiteral("the language texts cannot be loaded."));
+    // From here on an operation that fails unforeseen tells the user.
+    TVellErrorFeedBackManager::Install();
 
     RestoreStandalonePlayer(&instances);
     const QString file = CommandLineFile();
@@ -142,6 +145,7 @@ int TProgramBody::Run()
     FreeUserManager();
     TProjectManagerFactory::FreeCurrentFactory();
     ResetStandalonePlayer();
+    TVellErrorFeedBackManager::Uninstall();
     Log()->Info(QStringLiteral("Plotvane ended."));
     return result;
 }

@@ -5,12 +5,13 @@
 #include "Karvex/Logger.h"
 #include "Libs/QxComs/UDialogAlertService.h"
 #include "Libs/QxComs/UDialogFileService.h"
+#include "Libs/QxComs/UReportingApplication.h"
 #include "PCommon/Consts/UPlotvaneOptions.h"
 #include "shell/UProgramBody.h"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    TReportingApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Plotvane"));
     QApplication::setApplicationVersion(QStringLiteral(PLV_VERSION_TEXT));
     TDialogAlertService alerts;

@@ -2,6 +2,8 @@
 // QApplication and the DejaVu fonts, so that folders and text metrics repeat.
 #include <gtest/gtest.h>
 
+#include "Libs/QxComs/UReportingApplication.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFont>
@@ -24,7 +26,9 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
-    QApplication app(argc, argv);
+    // The program's own application object, so that the shell's tests see
+    // what becomes of an exception that escapes a slot.
+    TReportingApplication app(argc, argv);
     QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 10));
 
     ::testing::InitGoogleTest(&argc, argv);

@@ -290,6 +290,32 @@ TEST_F(ScrollViewEditingTest, ResizingTheContentKeepsTheViewFilledAndMarksThePag
     EXPECT_FALSE(H.Manager().CanUndo());
 }
 
+TEST_F(ScrollViewEditingTest, BoundValuesAreKeptInsideThePageButNotInsideTheContent)
+{
+    // On the page, A (10, 10, 50 x 20) stays inside the area components may
+    // take; the content's children use the content's own coordinates.
+    const QRectF area = H.W.GetComsAvailablePositionArea();
+    struct Case {
+        const char* Prop;
+        double Value;
+        double OnPage;
+    };
+    const Case cases[] = {{"X", area.right() + 200, area.right() - 50}, {"Y", area.top() - 300, area.top()}};
+    TVellComponent* a = H.Com("A");
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Prop);
+        ASSERT_TRUE(H.W.AssignComPropValue({a}, k.Prop, k.Value));
+        EXPECT_EQ(a->GetComponentPropValue(k.Prop).toDouble(), k.OnPage);
+    }
+    H.W.EditGroup(panel, false, nullptr);
+    TVellComponent* child = H.Com("P1");
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Prop);
+        ASSERT_TRUE(H.W.AssignComPropValue({child}, k.Prop, k.Value));
+        EXPECT_EQ(child->GetComponentPropValue(k.Prop).toDouble(), k.Value);
+    }
+}
+
 } // namespace
 
 #include "ScrollViewControllerTest.moc"

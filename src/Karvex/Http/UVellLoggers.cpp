@@ -45,22 +45,52 @@ void TVellLogger::SetLoggedInEmailProvider(TLoggedInEmail provider)
     GLoggedInEmail = std::move(provider);
 }
 
-TParamHeaders TVellLogger::ReportFields(const QString& errorText, const QString& module, const QString& dataSource)
+namespace {
+
+void AddEmailField(TParamHeaders& fields)
 {
-    const QString version = QString::fromLatin1(ClientVersionText);
-    TParamHeaders fields;
-    fields.AddFormHeader(QStringLiteral("version"), version, TFormHeaderType::FhText);
-    fields.AddFormHeader(QStringLiteral("module"), module, TFormHeaderType::FhText);
-    fields.AddFormHeader(QStringLiteral("dataSource"), dataSource, TFormHeaderType::FhText);
     if (GLoggedInEmail) {
         if (const std::optional<QString> email = GLoggedInEmail())
             fields.AddFormHeader(QStringLiteral("Email"), *email, TFormHeaderType::FhText);
     }
+}
+
+// The fields after the report's own ones, the same in every report.
+void AddMachineFields(TParamHeaders& fields, const QString& errorText)
+{
+    const QString version = QString::fromLatin1(ClientVersionText);
     fields.AddFormHeader(QStringLiteral("version-display"), version, TFormHeaderType::FhText);
     fields.AddFormHeader(QStringLiteral("screenSize"), ScreenSizeText(), TFormHeaderType::FhText);
     fields.AddFormHeader(QStringLiteral("language"), LanguageText(), TFormHeaderType::FhText);
     fields.AddFormHeader(QStringLiteral("error"), errorText, TFormHeaderType::FhText);
     fields.AddFormHeader(QStringLiteral("system"), GetOSInfoText(), TFormHeaderType::FhText);
+}
+
+} // namespace
+
+QString TVellLogger::ClientVersion()
+{
+    return QString::fromLatin1(ClientVersionText);
+}
+
+TParamHeaders TVellLogger::ReportFields(const QString& errorText, const QString& module, const QString& dataSource)
+{
+    TParamHeaders fields;
+    fields.AddFormHeader(QStringLiteral("version"), ClientVersion(), TFormHeaderType::FhText);
+    fields.AddFormHeader(QStringLiteral("module"), module, TFormHeaderType::FhText);
+    fields.AddFormHeader(QStringLiteral("dataSource"), dataSource, TFormHeaderType::FhText);
+    AddEmailField(fields);
+    AddMachineFields(fields, errorText);
+    return fields;
+}
+
+TParamHeaders TVellLogger::UserReportFields(const QString& errorText, const QString& script)
+{
+    TParamHeaders fields;
+    fields.AddFormHeader(QStringLiteral("version"), ClientVersion(), TFormHeaderType::FhText);
+    AddEmailField(fields);
+    fields.AddFormHeader(QStringLiteral("script"), script, TFormHeaderType::FhText);
+    AddMachineFields(fields, errorText);
     return fields;
 }
 

@@ -27,5 +27,9 @@ public:
 
     // The form fields of a report, in posting order.
     static TParamHeaders ReportFields(const QString& errorText, const QString& module, const QString& dataSource);
+    // The fields of a report the user sends from the error-report dialog,
+    // with the user's description in place of the operation.
+    static TParamHeaders UserReportFields(const QString& errorText, const QString& script);
+    static QString ClientVersion();
     static void PostReport(const QString& errorText, const QString& module, const QString& dataSource);
 };

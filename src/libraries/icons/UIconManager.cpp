@@ -1,10 +1,12 @@
 #include "libraries/icons/UIconManager.h"
 
 #include "Karvex/Logger.h"
+#include "PCommon/Language/UAlert.h"
 #include "PCommon/Consts/UAppFolders.h"
 #include "PCommon/Pages/UVellPageUpgrade.h"
 #include "PCommon/Language/UVellLanguage.h"
 
+#include <exception>
 #include <memory>
 
 namespace {
@@ -67,16 +69,57 @@ void TIconManager::LoadLibrary()
 
 void TIconManager::LoadLibrary(const QString& languageKey)
 {
-    if (FLoaded && languageKey == FOldLanguageID)
-        return;
-    FLoaded = true;
-    FOldLanguageID = languageKey;
-    FIconLibrary->SetLanguageKey(languageKey);
-    FSvgLibrary->SetLanguageKey(languageKey);
-    FIconLibrary->LoadLibs({});
-    // The glyphs are drawn from the packages' own drawings, so no installed
-    // font has to be checked per library.
-    FSvgLibrary->LoadLibs({});
+    if (languageKey != FOldLanguageID) {
+        FOldLanguageID = languageKey;
+        FPngLoaded = FSvgLoaded = false;
+    }
+    std::exception_ptr failure;
+    if (!FPngLoaded) {
+        try {
+            FIconLibrary->SetLanguageKey(languageKey);
+            FIconLibrary->LoadLibs({});
+            FPngLoaded = true;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    if (!FSvgLoaded) {
+        try {
+            FSvgLibrary->SetLanguageKey(languageKey);
+            // The glyphs are drawn from the packages' own drawings, so no
+            // installed font has to be checked per library.
+            FSvgLibrary->LoadLibs({});
+            FSvgLoaded = true;
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+bool TIconManager::LoadLibraryTellingUser()
+{
+    try {
+        LoadLibrary();
+    } catch (const std::exception& e) {
+        const QString message = QString::fromUtf8(e.what());
+        TLogger::GetInstance()->Error(QStringLiteral("The icon libraries cannot be loaded: %1").arg(message));
+        TAlert::Ok(message);
+    }
+    return IsLoadComplete();
+}
+
+bool TIconManager::LoadLibraryLogging()
+{
+    try {
+        LoadLibrary();
+    } catch (const std::exception& e) {
+        TLogger::GetInstance()->Error(
+            QStringLiteral("The icon libraries cannot be loaded: %1").arg(QString::fromUtf8(e.what())));
+    }
+    return IsLoadComplete();
 }
 
 TVellIconAsset* TIconManager::FindPngAsset(const QString& key) const
@@ -120,16 +163,11 @@ void TIconManager::SetSearchFocus()
         display->SetSearchFocus();
 }
 
-// Called from the language manager's notification, which has nobody to
-// hand an error to: a failed load is logged and the panel shows what is left.
+// After a language switch: the panel shows what is left; a group that
+// failed is tried again, and told, when the icons are shown.
 void TIconManager::DoObserverNotify(Rtl::TMessage&)
 {
-    try {
-        LoadLibrary();
-    } catch (const std::exception& e) {
-        TLogger::GetInstance()->Error(
-            QStringLiteral("The icon libraries cannot be loaded: %1").arg(QString::fromUtf8(e.what())));
-    }
+    LoadLibraryLogging();
     if (FPanelParent)
         CreateLibPanel(FPanelParent);
     BuildLibrary();

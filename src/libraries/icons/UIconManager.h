@@ -25,12 +25,21 @@ public:
     static const QStringList& PngLoadFiles();
     static const QStringList& SvgLoadFiles();
 
-    // Loads both groups for the language key unless they were loaded for it
-    // already. Errors propagate; the key is kept, so the same language is
-    // not tried again.
+    // Loads each group not yet loaded for the language key. A group that
+    // fails is left empty and tried again by the next call; the other group
+    // keeps what it loaded. The first failure propagates once both were tried.
     void LoadLibrary(const QString& languageKey);
     // The same for the language manager's current language.
     void LoadLibrary();
+    // LoadLibrary for the current language, telling the user why a group
+    // could not be loaded (the program goes on without it); true when both
+    // groups are loaded.
+    bool LoadLibraryTellingUser();
+    // The same, only logging: for loads nobody is looking at yet (the start,
+    // a language switch); the next look tells.
+    bool LoadLibraryLogging();
+    // Both groups are loaded for the language last asked for.
+    bool IsLoadComplete() const { return FPngLoaded && FSvgLoaded; }
 
     TVellIconAsset* FindPngAsset(const QString& key) const;
     TVellSvgAsset* FindSvgAsset(const QString& key) const;
@@ -62,7 +71,8 @@ private:
     TSvgLibraryPtr FSvgLibrary;
     TVellIconEvent FEvent;
     QString FOldLanguageID;
-    bool FLoaded = false;
+    bool FPngLoaded = false;
+    bool FSvgLoaded = false;
     QPointer<QObject> FPanelObject;
     QPointer<QObject> FPanelParent;
 };

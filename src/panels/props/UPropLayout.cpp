@@ -1,5 +1,7 @@
 #include "panels/props/UPropLayout.h"
 
+#include "components/UVellComponent.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
@@ -45,4 +47,10 @@ void TPropLayout::SetTitleWidth(int width)
 {
     FLeftLayout->setVisible(width > 0);
     FLeftLayout->setFixedWidth(width);
+}
+
+void TPropLayout::RefreshStateFlag(const TVellComponent* com)
+{
+    const bool hasState = com && com->States().ExistItem(FPropName);
+    FStateButton->setText(hasState ? QStringLiteral("\u25C6") : QStringLiteral("\u25C7"));
 }

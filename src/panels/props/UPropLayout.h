@@ -6,6 +6,7 @@
 class QHBoxLayout;
 class QLabel;
 class QToolButton;
+class TVellComponent;
 class TVellPropObject;
 
 class TPropLayout : public QWidget {
@@ -22,6 +23,9 @@ public:
     // Puts the editor after the title area: narrow editors (check boxes,
     // colour swatches) keep their width, the others take the rest.
     void SetEditor(QWidget* editor);
+    // The state button's flag: filled when the component has a state for
+    // the row's property.
+    void RefreshStateFlag(const TVellComponent* com);
     // Title area width; 0 hides it.
     void SetTitleWidth(int width);
 

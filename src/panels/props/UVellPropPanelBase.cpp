@@ -209,9 +209,7 @@ void TVellPropPanelBase::ShowStateButton(TPropLayout* row, bool allowed)
     button->setVisible(allowed);
     if (!allowed)
         return;
-    // A filled flag: the last component has a state for the property.
-    const bool hasState = FBuilder.ComList().last()->States().ExistItem(row->PropName());
-    button->setText(hasState ? QStringLiteral("\u25C6") : QStringLiteral("\u25C7"));
+    row->RefreshStateFlag(FBuilder.ComList().last());
 }
 
 void TVellPropPanelBase::LoadProperties(const QList<TVellComponent*>& coms)

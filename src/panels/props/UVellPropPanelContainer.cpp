@@ -128,7 +128,7 @@ void TVellPropPanelContainer::OpenStatePopup(TVellPropPanelBase* panel, TPropLay
     QToolButton* button = row->StateButton();
     FStateManager->Builder().SetCurrentComList(panel->Builder().ComList());
     FStateManager->Builder().SetPageWorker(FPageWorker);
-    FStateManager->Popup(row->PropName(), button, button->mapToGlobal(QPoint(0, button->height())));
+    FStateManager->Popup(row->PropName(), button, button->mapTo(button->window(), QPoint(0, button->height())));
 }
 
 void TVellPropPanelContainer::SetTabCaptions()

@@ -1,30 +1,38 @@
 #include "panels/props/UVellPropStateManager.h"
 
 #include "Karvex/Error.h"
+#include "Karvex/Http/UURLHelper.h"
 #include "Karvex/Logger.h"
+#include "Karvex/ShellUtils.h"
+#include "PCommon/Language/UMessageID.h"
 #include "components/UVellComponent.h"
 #include "components/UVellPropConsts.h"
 #include "panels/props/UPropLayout.h"
+#include "panels/props/UStateCalloutPanel.h"
 
 #include <QCheckBox>
+#include <QToolButton>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
-TVellPropStateManager::TVellPropStateManager() = default;
+TVellPropStateManager::TVellPropStateManager()
+    : OpenHelp([](const QString& url) { ShellOpen(url); })
+{
+}
 
 TVellPropStateManager::~TVellPropStateManager()
 {
     delete FMainPanel;
 }
 
-bool TVellPropStateManager::IsPopup() const
+TStateCalloutPanel* TVellPropStateManager::MainPanel() const
 {
-    return FMainPanel && FMainPanel->isVisible();
+    return static_cast<TStateCalloutPanel*>(FMainPanel.data());
 }
 
-void TVellPropStateManager::Popup(const QString& propName, QWidget* sourceButton, const QPoint& globalPos)
+void TVellPropStateManager::Popup(const QString& propName, QWidget* sourceButton, const QPoint& pos)
 {
     if (FBuilder.ComList().isEmpty())
         return;
@@ -34,52 +42,71 @@ void TVellPropStateManager::Popup(const QString& propName, QWidget* sourceButton
     }
     if (FBuilder.IsPropNotifyPageWorker())
         return;
+    FIsPopup = true;
     FSourceButton = sourceButton;
     FPropertyName = propName;
-    if (FMainPanel)
+    if (FMainPanel) {
+        FMainPanel->hide();
         FMainPanel->deleteLater();
+    }
     FBuilder.ClearPropObjects();
     BuildStatePanel(sourceButton ? sourceButton->window() : nullptr);
-    FMainPanel->move(globalPos);
-    FMainPanel->show();
-    FMainPanel->raise();
+    TStateCalloutPanel* panel = MainPanel();
+    panel->PlaceAt(pos, sourceButton ? sourceButton->size() : QSize());
+    if (sourceButton)
+        panel->SetKeepRect(QRect(sourceButton->mapToGlobal(QPoint()), sourceButton->size()));
+    panel->show();
+    panel->raise();
+    panel->setCursor(Qt::ArrowCursor);
 }
 
 void TVellPropStateManager::Close()
 {
+    if (!FIsPopup)
+        return;
+    FIsPopup = false;
+    RefreshSourceFlag();
     if (FMainPanel)
         FMainPanel->hide();
 }
 
+void TVellPropStateManager::RefreshSourceFlag()
+{
+    if (!FSourceButton || FBuilder.ComList().isEmpty())
+        return;
+    for (QWidget* w = FSourceButton->parentWidget(); w; w = w->parentWidget())
+        if (auto* row = dynamic_cast<TPropLayout*>(w)) {
+            row->RefreshStateFlag(FBuilder.ComList().last());
+            return;
+        }
+}
+
 void TVellPropStateManager::BuildStatePanel(QWidget* window)
 {
-    // A pop-up window closes itself on any press outside it.
-    FMainPanel = new QFrame(window, Qt::Popup);
-    FMainPanel->setObjectName(QStringLiteral("PropStatePanel"));
-    FMainPanel->setFixedWidth(280);
-    FMainPanel->setStyleSheet(QStringLiteral("#PropStatePanel { background: #505050; border: 1px solid #393939; }"
-                                             " QLabel, QCheckBox { color: white; }"));
-    auto* body = new QVBoxLayout(FMainPanel);
-    body->setContentsMargins(1, 1, 1, 1);
-    body->setSpacing(4);
-    auto* title = new QLabel(FMainPanel);
-    title->setContentsMargins(6, 2, 6, 2);
-    body->addWidget(title);
+    auto* panel = new TStateCalloutPanel(window);
+    FMainPanel = panel;
+    panel->OnPressOutside = [this] { Close(); };
+    QObject::connect(panel->CloseButton(), &QAbstractButton::clicked, panel, [this] { Close(); });
+    panel->HelpButton()->setToolTip(MessageText(TVellMessageID::msgPropStateHelpHint));
+    QObject::connect(panel->HelpButton(), &QAbstractButton::clicked, panel, [this] {
+        if (OpenHelp)
+            OpenHelp(TURLHelper::InteractionStateHelpURL);
+    });
     const std::vector<TVellComStateReco>& states = FBuilder.ComList().last()->StatesSupported();
     for (int i = int(states.size()) - 1; i >= 0; --i)
-        AddStateRow(FMainPanel, states.at(size_t(i)), i);
+        AddStateRow(panel->Body(), states.at(size_t(i)), i);
     const TPropMapEntry* entry = TPropMap::GetItem(FPropertyName);
-    title->setText(QStringLiteral("State - ") + (entry ? entry->Title : FPropertyName));
-    FMainPanel->adjustSize();
+    panel->TitleLabel()->setText(MessageText(TVellMessageID::msgPropStateTitle) + QStringLiteral(" - ") +
+                                 (entry ? entry->Title : FPropertyName));
 }
 
 void TVellPropStateManager::AddStateRow(QWidget* panel, const TVellComStateReco& reco, int order)
 {
     TVellComponent* com = FBuilder.ComList().last();
     auto* line = new QWidget(panel);
-    line->setFixedHeight(22);
+    line->setFixedHeight(30);
     auto* row = new QHBoxLayout(line);
-    row->setContentsMargins(4, 0, 8, 0);
+    row->setContentsMargins(4, 4, 8, 4);
     auto* check = new QCheckBox(line);
     check->setObjectName(QStringLiteral("StateCheck"));
     check->setFixedWidth(24);

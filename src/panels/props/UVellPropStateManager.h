@@ -9,9 +9,12 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 class QCheckBox;
 class QFrame;
 class QWidget;
+class TStateCalloutPanel;
 
 class TVellPropStateManager {
 public:
@@ -21,22 +24,29 @@ public:
     TVellPropStateManager& operator=(const TVellPropStateManager&) = delete;
 
     TPropertyValueBuidler& Builder() { return FBuilder; }
-    // Opens for the property below the source button (global position), or
-    // closes when already open for it. Does nothing without a selection.
-    void Popup(const QString& propName, QWidget* sourceButton, const QPoint& globalPos);
+    // Opens for the property at the source button (pos: the button's
+    // bottom-left corner in its window's coordinates), or closes when already
+    // open for it. Does nothing without a selection.
+    void Popup(const QString& propName, QWidget* sourceButton, const QPoint& pos);
+    // Hides the panel; the source button's flag then shows whether the last
+    // component now has a state for the property.
     void Close();
-    bool IsPopup() const;
+    bool IsPopup() const { return FIsPopup; }
     const QString& PropertyName() const { return FPropertyName; }
-    QFrame* MainPanel() const { return FMainPanel; }
+    TStateCalloutPanel* MainPanel() const;
+    // Opens the help page on interaction states; tests replace it.
+    std::function<void(const QString& url)> OpenHelp;
     // The state check boxes in the order shown.
     QList<QCheckBox*> StateCheckBoxes() const;
 
 private:
     void BuildStatePanel(QWidget* window);
+    void RefreshSourceFlag();
     void AddStateRow(QWidget* body, const TVellComStateReco& reco, int order);
 
     TPropertyValueBuidler FBuilder;
     QPointer<QFrame> FMainPanel;
     QPointer<QWidget> FSourceButton;
     QString FPropertyName;
+    bool FIsPopup = false;
 };

@@ -3,6 +3,7 @@
 // the abnormal-account message, the back button and the question on closing.
 #include "PCommon/Access/TAccountTestSupport.h"
 
+#include "Libs/QxComs/QxComsTestSupport.h"
 #include "Libs/QxComs/TScriptedAlertService.h"
 #include "Libs/QxComs/UClickLabel.h"
 #include "Libs/QxComs/UPromptMessage.h"
@@ -29,6 +30,9 @@ protected:
     void SetUp() override
     {
         TAccountFixture::SetUp();
+        // The prompts come from the language table.
+        FSavedTexts = MessageTexts;
+        QxComsTest::LoadEnglishTexts();
         FPreviousRunner = OldMvp::SetModalRunner([this](QDialog& dialog) {
             Shown << &dialog;
             if (auto* abnormal = dynamic_cast<TFormAbnormalAccount1*>(&dialog))
@@ -40,8 +44,10 @@ protected:
     {
         FPresenter.reset();
         OldMvp::SetModalRunner(FPreviousRunner);
+        MessageTexts = FSavedTexts;
         TAccountFixture::TearDown();
     }
+    TVellMessageStrs FSavedTexts;
 
     TFormLoginRegister1& Open(TLoginCallFrom callFrom = TLoginCallFrom::CfSingleRegist,
                               TLoginDialogType type = TLoginDialogType::stLogin, bool closeBeforeAlert = false)

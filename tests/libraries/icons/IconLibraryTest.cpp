@@ -2,6 +2,7 @@
 // the recent-icon file and the icon manager, on packages the tests write and
 // on the program's real packages.
 #include "IconTestPackages.h"
+#include "Libs/QxComs/TScriptedAlertService.h"
 #include "TestPaths.h"
 
 #include "libraries/icons/UIconAssetAdapters.h"
@@ -537,6 +538,42 @@ TEST(IconManager, LoadsTheRealPackagesOnceAndFindsIconsById)
     EXPECT_NO_THROW(manager.LoadLibrary("English"));
     EXPECT_THROW(manager.LoadLibrary("Other"), EKarvexError);
     // The finder is the manager's only while it lives.
+}
+
+// A group that cannot be loaded is reported to the user and tried again by
+// the next load; the group that loaded is kept and not read again.
+TEST(IconManager, AFailedGroupIsToldKeepsTheOtherAndIsTriedAgain)
+{
+    SetTexts();
+    QxComsTest::TScriptedAlertService alerts;
+    const QString icons = TestSupport::NewTempFolder();
+    auto copy = [&](const QString& sub) {
+        QDir().mkpath(icons + "/" + sub);
+        for (const QFileInfo& f : QDir(RealIcons() + "/" + sub).entryInfoList(QDir::Files))
+            QFile::copy(f.filePath(), icons + "/" + sub + "/" + f.fileName());
+    };
+    copy("svg"); // the bitmap icons' folder is missing
+    TIconManager manager(icons, TestSupport::NewTempFolder());
+
+    EXPECT_FALSE(manager.LoadLibraryTellingUser());
+    ASSERT_EQ(alerts.Messages.size(), 1);
+    EXPECT_EQ(alerts.Messages[0].Text, "Icon resource directory lost.");
+    EXPECT_FALSE(manager.IsLoadComplete());
+    EXPECT_NE(nullptr, manager.FindSvgAsset("kxFontAwesome_F000.svg")) << "the vector icons are kept";
+    EXPECT_EQ(nullptr, manager.FindPngAsset("glass.png"));
+
+    // Still missing: told again, nothing else changes.
+    EXPECT_FALSE(manager.LoadLibraryTellingUser());
+    EXPECT_EQ(alerts.Messages.size(), 2);
+
+    // Back in place: the next load brings the bitmap icons without reading
+    // the vector packages again (they could even be gone).
+    copy("wireframe");
+    QDir(icons + "/svg").removeRecursively();
+    EXPECT_TRUE(manager.LoadLibraryTellingUser());
+    EXPECT_EQ(alerts.Messages.size(), 2);
+    EXPECT_NE(nullptr, manager.FindPngAsset("glass.png"));
+    EXPECT_NE(nullptr, manager.FindSvgAsset("kxFontAwesome_F000.svg"));
 }
 
 TEST(IconManager, PanelCallsDoNothingWithoutAPanel)

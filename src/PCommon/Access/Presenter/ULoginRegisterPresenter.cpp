@@ -5,6 +5,7 @@
 #include "PCommon/Access/Presenter/UAbnormalAccountPresenter.h"
 #include "PCommon/Access/UUserManager.h"
 #include "PCommon/Language/UAlert.h"
+#include "PCommon/Language/UMessageID.h"
 
 TLoginRegisterPresenter::TLoginRegisterPresenter() : FTempUserInfo(std::make_unique<TUserInfo>())
 {
@@ -50,14 +51,14 @@ bool TLoginRegisterPresenter::ValidateLogin(const QString& email, const QString&
         return false;
     };
     if (!IsValidEmail(email))
-        return fail(0, QStringLiteral("Please enter a valid email address"));
+        return fail(0, MessageText(TVellMessageID::msgLoginEmailInvalid));
     const TUserInfo* current = GetUserManager().CurrentUser();
     if (current && current->Email() == email)
-        return fail(0, QStringLiteral("The account has logged in."));
+        return fail(0, MessageText(TVellMessageID::msgLoginAccountLoggedIn));
     if (password.isEmpty())
-        return fail(1, QStringLiteral("Password required."));
+        return fail(1, MessageText(TVellMessageID::msgLoginPasswordRequired));
     if (password.size() < 6)
-        return fail(1, QStringLiteral("The password must be at least 6 characters"));
+        return fail(1, MessageText(TVellMessageID::msgLoginPasswordTooShort));
     return true;
 }
 
@@ -70,11 +71,11 @@ bool TLoginRegisterPresenter::ValidateRegister(const QString& email, const QStri
         return false;
     };
     if (!IsValidEmail(email))
-        return fail(0, QStringLiteral("Invalid email address"));
+        return fail(0, MessageText(TVellMessageID::msgRegisterEmailInvalid));
     if (password != affirmPassword)
-        return fail(2, QStringLiteral("Passwords do not match"));
+        return fail(2, MessageText(TVellMessageID::msgRegisterPasswordsDiffer));
     if (password.size() < 6)
-        return fail(1, QStringLiteral("The password must be at least 6 characters"));
+        return fail(1, MessageText(TVellMessageID::msgLoginPasswordTooShort));
     return true;
 }
 
@@ -158,7 +159,7 @@ bool TLoginRegisterPresenter::AllowClose()
 {
     if (!IsCloseBeforeAlert || GetUserManager().CheckLogin(false))
         return true;
-    if (TAlert::YesNo(QStringLiteral("Abort registration will exit Plotvane. Proceed?")) != mrYes)
+    if (TAlert::YesNo(MessageText(TVellMessageID::msgRegisterAbortConfirm)) != mrYes)
         return false;
     IsCloseBeforeAlert = false;
     return true;

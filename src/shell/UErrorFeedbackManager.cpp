@@ -1,0 +1,57 @@
+#include "shell/UErrorFeedbackManager.h"
+
+#include "Karvex/Logger.h"
+#include "Libs/QxComs/UFormUtils.h"
+#include "Libs/QxComs/UReportingApplication.h"
+#include "shell/FormErrorFeedback.h"
+#include "shell/FormMain.h"
+
+#include <QApplication>
+
+namespace {
+
+bool GShowing = false;
+
+TFrm_Main* ReportOwnerWindow()
+{
+    if (auto* window = dynamic_cast<TFrm_Main*>(MainForm()))
+        return window;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* window = dynamic_cast<TFrm_Main*>(widget))
+            return window;
+    return nullptr;
+}
+
+} // namespace
+
+void TVellErrorFeedBackManager::Install()
+{
+    TReportingApplication::SetUnhandledErrorHandler([](const QString& message) { Show(message); });
+}
+
+void TVellErrorFeedBackManager::Uninstall()
+{
+    TReportingApplication::SetUnhandledErrorHandler(nullptr);
+}
+
+bool TVellErrorFeedBackManager::IsShowing()
+{
+    return GShowing;
+}
+
+void TVellErrorFeedBackManager::Show(const QString& errorStr)
+{
+    TLogger::GetInstance()->Error(QStringLiteral("Unhandled error: %1").arg(errorStr));
+    if (GShowing)
+        return;
+    GShowing = true;
+    struct TShowingScope {
+        ~TShowingScope() { GShowing = false; }
+    } scope;
+    TFrm_ErrorFeedback dialog;
+    dialog.SetErrorStr(errorStr);
+    if (TFrm_Main* window = ReportOwnerWindow())
+        window->RunDialog(dialog);
+    else
+        dialog.exec();
+}
