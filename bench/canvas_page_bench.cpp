@@ -176,7 +176,7 @@ void PaintClipped(TVellPageWorker& worker, QImage& image, const QRect& part)
 void BM_SmallRepaint1000(benchmark::State& state)
 {
     TVellDocument doc;
-    TVellPage* page = NewPage(doc, PageXml());
+    TVellPage* page = NewPage(doc, PageXml(PaintedKinds()));
     TVellPageWorker worker(Params());
     worker.LoadPage(page, false, false);
     QImage image(worker.Size().toSize(), QImage::Format_ARGB32_Premultiplied);
@@ -191,14 +191,12 @@ void BM_SmallRepaint1000(benchmark::State& state)
         const auto t1 = Clock::now();
         PaintClipped(worker, image, QRect());
         const auto t2 = Clock::now();
-        small += Seconds(t0, t1);
-        whole += Seconds(t1, t2);
-        state.SetIterationTime(Seconds(t0, t1));
+        small += BenchRatios::Ms(t0, t1);
+        whole += BenchRatios::Ms(t1, t2);
+        state.SetIterationTime(BenchRatios::Ms(t0, t1) / 1000);
     }
-    const double n = double(state.iterations());
-    state.counters["small_repaint_ms"] = small / n * 1e3;
-    state.counters["paint_everything_ms"] = whole / n * 1e3;
-    state.counters["ratio"] = small / whole;
+    BenchRatios::Record("small repaint (80 x 60), 1,000 components", "painting everything", small, whole,
+                        double(state.iterations()));
 }
 BENCHMARK(BM_SmallRepaint1000)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -280,7 +280,7 @@ void BM_SaveAfterEditingOnePage(benchmark::State& state)
     int round = 0;
     for (auto _ : state) {
         page->SetTitle(QStringLiteral("Edited %1").arg(++round));
-        page->SetIsModified(true);
+        TVellAbstractDocument::NoteUnrecordedChange(page);
         const auto t0 = Clock::now();
         {
             QByteArray image = last;

@@ -23,9 +23,15 @@ public:
     TVellGroup* UndoActiveGroup() override { return Active; }
     void UpdateSelection() override {}
     bool HasUndoPage() const override { return true; }
-    bool IsPageSpecialModified() const override { return false; }
-    void SetPageSpecialModified() override {}
-    void SetPageModified(bool) override {}
+    // The edit entry without a page to mark: the step goes into the history.
+    bool RecordEdit(std::unique_ptr<TCommandBase> command, std::optional<TPageContentChangedType>,
+                    const TCommandBase* = nullptr) override
+    {
+        AddStep(Manager, command);
+        return true;
+    }
+    void NoteUnrecordedChange() override {}
+    void FollowHistory() override {}
     TUndoManager* UndoManager() override { return &Manager; }
     // Deletion steps replay no group operations.
     TVellGroup* Group(bool, const QString&) override { return nullptr; }
@@ -55,7 +61,7 @@ public:
             bytes += entry.Source.size();
         for (TVellComponent* com : coms)
             Root->DeleteCom2(com, false, false, false);
-        Manager.AddCommand(std::move(command));
+        RecordEdit(std::move(command), std::nullopt);
         return bytes;
     }
 };

@@ -132,7 +132,7 @@ TEST_F(MainWindowEditingToolsTest, ALongTextOpenedInPlaceAndLeftStaysWholeAndRec
     ASSERT_NE(area, nullptr);
     ASSERT_EQ(area->GetText(), text);
     Worker().UndoManager()->Clear();
-    page->SetIsModified(false);
+    SetModifiedMark(page, false);
     window->ActionListUpdate();
 
     Select("TA");

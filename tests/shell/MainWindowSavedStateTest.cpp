@@ -11,6 +11,7 @@
 #include "components/UVellComponent.h"
 #include "components/UVellRootGroup.h"
 #include "editor/UAutoFitManager.h"
+#include "editor/UEditInputer.h"
 #include "editor/UVellLinkDragButtonBar.h"
 #include "editor/UVellLinkDragManager.h"
 #include "editor/UVellPageWorkContainer.h"
@@ -29,6 +30,7 @@
 #include "shell/UMainEditingTools.h"
 
 #include "RealWindowFixture.h"
+#include "ShellTestSupport.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -41,13 +43,6 @@
 #include <sstream>
 
 namespace {
-
-QString RawText(pugi::xml_node node)
-{
-    std::ostringstream out;
-    node.print(out, "", pugi::format_raw);
-    return QString::fromStdString(out.str());
-}
 
 class MainWindowSavedStateTest;
 

@@ -13,6 +13,7 @@
 #include "editor/UVellPageWorker.h"
 
 #include "RealWindowFixture.h"
+#include "ShellTestSupport.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -25,13 +26,6 @@
 namespace {
 
 constexpr auto Left = Fmx::TMouseButton::Left;
-
-QString RawText(pugi::xml_node node)
-{
-    std::ostringstream out;
-    node.print(out, "", pugi::format_raw);
-    return QString::fromStdString(out.str());
-}
 
 pugi::xml_node FindControl(pugi::xml_node controls, const char* id)
 {

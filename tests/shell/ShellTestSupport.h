@@ -10,6 +10,10 @@
 
 #include <QString>
 
+#include <pugixml.hpp>
+
+#include <sstream>
+
 // Both file dialogs, each answering as scripted and counting how often it
 // was shown. Installs itself for its lifetime.
 class TScriptedFileDialogs : public IFileDialogService {
@@ -44,6 +48,14 @@ public:
 
 // The main window's dialogs answered with OK as they stand: a new project
 // takes the new-project dialog's first choices.
+// An element as one line of XML, to compare a page or part of it as saved.
+inline QString RawText(pugi::xml_node node)
+{
+    std::ostringstream out;
+    node.print(out, "", pugi::format_raw);
+    return QString::fromStdString(out.str());
+}
+
 inline void AnswerDialogsWithOk(TFrm_Main& window)
 {
     window.SetDialogRunner([](QDialog& dialog) {
