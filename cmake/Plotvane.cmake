@@ -66,21 +66,33 @@ function(plv_unity name)
   endif()
 endfunction()
 
-# plv_test(name folder deps...): one GoogleTest program from the folder's sources,
-# registered with CTest.
+# plv_test(name folder deps... [SHARDS n]): one GoogleTest program from the
+# folder's sources, registered with CTest. With SHARDS the program is run as n
+# tests, each running every n-th of its cases, so that a long program runs in
+# parallel and each part stays well inside the time limit on a small machine.
 function(plv_test name folder)
+  cmake_parse_arguments(PARSE_ARGV 2 _t "" "SHARDS" "")
   file(GLOB _src CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${folder}/*.cpp")
   if(NOT _src)
     set(_src "${PROJECT_SOURCE_DIR}/tests/common/NoTests.cpp")
   endif()
   add_executable(${name} ${_src})
-  target_link_libraries(${name} PRIVATE plv_testmain ${ARGN})
+  target_link_libraries(${name} PRIVATE plv_testmain ${_t_UNPARSED_ARGUMENTS})
   target_precompile_headers(${name} REUSE_FROM plv_testmain)
   plv_unity(${name})
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PLV_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures"
-    TIMEOUT 240)
+  set(_env "QT_QPA_PLATFORM=offscreen;PLV_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures")
+  if(NOT _t_SHARDS)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${_env}" TIMEOUT 240)
+    return()
+  endif()
+  math(EXPR _last "${_t_SHARDS} - 1")
+  foreach(_index RANGE ${_last})
+    add_test(NAME ${name}_${_index} COMMAND ${name})
+    set_tests_properties(${name}_${_index} PROPERTIES
+      ENVIRONMENT "${_env};GTEST_TOTAL_SHARDS=${_t_SHARDS};GTEST_SHARD_INDEX=${_index}"
+      TIMEOUT 240)
+  endforeach()
 endfunction()
 
 # plv_forbid_widgets(targets...): stops the configuration when one of the

@@ -41,7 +41,9 @@ protected:
 
 class HelpPanelTest : public TRealWindowTest {
 protected:
-    HelpPanelTest() : TRealWindowTest(QSize(1000, 620)) {}
+    // The program builds its addresses when its language loads; the fixture
+    // loads none, so it builds them itself rather than rely on an earlier test.
+    HelpPanelTest() : TRealWindowTest(QSize(1000, 620)) { TURLHelper::BuildURLs(); }
     TFrame_Help& Help() const { return *window->HelpFrame(); }
     QWindow* Screen() const { return window->windowHandle(); }
 
