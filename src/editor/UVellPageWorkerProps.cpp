@@ -8,6 +8,7 @@
 #include "components/UScrollViewEditContentIntf.h"
 #include "components/UVellComMessages.h"
 #include "components/UVellGroup.h"
+#include "components/UVellRootGroup.h"
 #include "editor/TPropertyCmd.h"
 
 #include <algorithm>
