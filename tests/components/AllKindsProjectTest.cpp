@@ -3,6 +3,7 @@
 // written back, every page comes out exactly as it went in, and a second
 // save of the reopened project stores the same pages.
 #include "GroupTestWorker.h"
+#include "KindProjectRoundTrip.h"
 #include "KindSamples.h"
 #include "KindTestSupport.h"
 #include "LayoutKindSamples.h"
@@ -25,18 +26,7 @@ using namespace KindTest;
 
 namespace {
 
-struct TKindFamilyPage {
-    const char* Title;
-    std::function<QList<TVellComponent*>(TKindPage&)> Build;
-};
-
-const TKindFamilyPage KindFamilyPages[] = {
-    {"Basic kinds", BuildAllKinds},
-    {"Layout kinds", BuildLayoutKinds},
-    {"Marks and connectors", BuildMarkKinds},
-};
-
-constexpr int FamilyPageHeight = 900;
+using namespace KindRoundTrip;
 
 // The "control" elements inside the "controls" element of a page.
 QString InnerControls(const QString& controls)
@@ -49,41 +39,6 @@ QString InnerControls(const QString& controls)
 QString PageControlsText(TVellPage* page)
 {
     return GroupTest::TFakeGroupWorker::Text(page->AbstractPageDocument()->ControlsData());
-}
-
-QByteArray SaveProject(TVellDocument& doc)
-{
-    QByteArray archive;
-    QBuffer buffer(&archive);
-    buffer.open(QIODevice::ReadWrite);
-    doc.Write(buffer, true, true);
-    return buffer.data();
-}
-
-std::unique_ptr<TVellDocument> OpenProject(QByteArray bytes)
-{
-    auto doc = std::make_unique<TVellDocument>();
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadWrite);
-    doc->Open(buffer, TDocumentOpenMode::omReadWrite, QStringLiteral("Every kind"));
-    return doc;
-}
-
-// What the canvas does with a page: builds its components from the stored
-// elements, draws them and writes them back.
-QString OpenDrawAndWriteBack(const QString& controls)
-{
-    GroupTest::TFakeGroupWorker worker;
-    worker.Platform = TVellPlatform::MtDesktop;
-    worker.Root->SetBounds(0, 0, 1200, FamilyPageHeight);
-    worker.Load(controls);
-    QImage screen(1200, FamilyPageHeight, QImage::Format_ARGB32_Premultiplied);
-    screen.fill(Qt::white);
-    worker.Root->PaintTo(screen);
-    pugi::xml_document saved;
-    pugi::xml_node written = saved.append_child("controls");
-    worker.Root->WriteChildrenXml(written);
-    return GroupTest::TFakeGroupWorker::Text(written);
 }
 
 class AllKindsProjectTest : public ::testing::Test {
@@ -118,17 +73,17 @@ TEST_F(AllKindsProjectTest, OpensDrawsAndSavesBackUnchanged)
     }
 
     const QByteArray first = SaveProject(doc);
-    std::unique_ptr<TVellDocument> reopened = OpenProject(first);
+    std::unique_ptr<TVellDocument> reopened = OpenProject(first, QStringLiteral("Every kind"));
     for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
         TVellPage* page = reopened->FindPageByID(it.key());
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(PageControlsText(page), it.value()) << page->Title().toStdString();
-        const QString written = OpenDrawAndWriteBack(PageControlsText(page));
+        const QString written = DrawAndWriteBack(PageControlsText(page));
         EXPECT_EQ(written, it.value()) << page->Title().toStdString();
         SetContent(page, InnerControls(written));
     }
 
-    std::unique_ptr<TVellDocument> again = OpenProject(SaveProject(*reopened));
+    std::unique_ptr<TVellDocument> again = OpenProject(SaveProject(*reopened), QStringLiteral("Every kind"));
     for (auto it = stored.cbegin(); it != stored.cend(); ++it)
         EXPECT_EQ(PageControlsText(again->FindPageByID(it.key())), it.value());
 }

@@ -5,6 +5,7 @@
 // table below lists each change that reading and writing may still make,
 // with why.
 #include "GroupTestWorker.h"
+#include "KindProjectRoundTrip.h"
 #include "KindSamples.h"
 #include "KindTestSupport.h"
 #include "LayoutKindSamples.h"
@@ -30,7 +31,7 @@ using namespace KindTest;
 // Named, so that nothing here meets a neighbour's names in a unity batch.
 namespace ForeignFileTest {
 
-constexpr int ForeignPageHeight = 900;
+using namespace KindRoundTrip;
 
 // The font of every text on the other computer: a family this machine
 // lacks (the tests run with the DejaVu families only), with the names and
@@ -52,22 +53,11 @@ void UseForeignFonts(pugi::xml_node root)
     }
 }
 
-struct TForeignPage {
-    const char* Title;
-    std::function<QList<TVellComponent*>(TKindPage&)> Build;
-};
-
-const TForeignPage ForeignPages[] = {
-    {"Basic kinds", BuildAllKinds},
-    {"Layout kinds", BuildLayoutKinds},
-    {"Marks and connectors", BuildMarkKinds},
-};
-
 // The "control" elements of a page as written on the other computer.
-QString ForeignControls(const TForeignPage& family)
+QString ForeignControls(const TKindFamilyPage& family)
 {
     TKindPage samples;
-    const QString controls = ControlsInColumns(family.Build(samples), ForeignPageHeight);
+    const QString controls = ControlsInColumns(family.Build(samples), FamilyPageHeight);
     pugi::xml_document doc;
     const QByteArray bytes = controls.toUtf8();
     doc.load_buffer(bytes.constData(), size_t(bytes.size()));
@@ -76,41 +66,6 @@ QString ForeignControls(const TForeignPage& family)
     for (pugi::xml_node control : doc.document_element().children())
         control.print(inner, "", pugi::format_raw);
     return QString::fromStdString(inner.str());
-}
-
-QByteArray SaveProject(TVellDocument& doc)
-{
-    QByteArray archive;
-    QBuffer buffer(&archive);
-    buffer.open(QIODevice::ReadWrite);
-    doc.Write(buffer, true, true);
-    return buffer.data();
-}
-
-std::unique_ptr<TVellDocument> OpenProject(QByteArray bytes)
-{
-    auto doc = std::make_unique<TVellDocument>();
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadWrite);
-    doc->Open(buffer, TDocumentOpenMode::omReadWrite, QStringLiteral("Foreign"));
-    return doc;
-}
-
-// What showing a page does: its components are built from the stored
-// elements, drawn, and written back.
-QString ShowAndWriteBack(const QString& controls)
-{
-    GroupTest::TFakeGroupWorker worker;
-    worker.Platform = TVellPlatform::MtDesktop;
-    worker.Root->SetBounds(0, 0, 1200, ForeignPageHeight);
-    worker.Load(controls);
-    QImage screen(1200, ForeignPageHeight, QImage::Format_ARGB32_Premultiplied);
-    screen.fill(Qt::white);
-    worker.Root->PaintTo(screen);
-    pugi::xml_document saved;
-    pugi::xml_node written = saved.append_child("controls");
-    worker.Root->WriteChildrenXml(written);
-    return GroupTest::TFakeGroupWorker::Text(written);
 }
 
 // One difference between an element as read and as written, named by the
@@ -239,22 +194,22 @@ TEST_F(ForeignFileRoundTripTest, EveryKindKeepsWhatTheFileSaysWithFontsNotInstal
     doc.ProjectParam().Title = QStringLiteral("Foreign");
     doc.MainModule()->SetTitle(QStringLiteral("Foreign"));
     doc.ProjectParam().Params.VellPlatform = TVellPlatform::MtDesktop;
-    doc.ProjectParam().Params.FDefaultPageSize = QSize(1200, ForeignPageHeight);
+    doc.ProjectParam().Params.FDefaultPageSize = QSize(1200, FamilyPageHeight);
     QMap<QString, QString> stored;
-    for (const TForeignPage& family : ForeignPages) {
+    for (const TKindFamilyPage& family : KindFamilyPages) {
         TVellPage* page = doc.AddPage(doc.MainModule(), QString::fromUtf8(family.Title));
         SetContent(page, ForeignControls(family));
         stored.insert(page->ID(), GroupTest::TFakeGroupWorker::Text(page->AbstractPageDocument()->ControlsData()));
         ASSERT_TRUE(stored.value(page->ID()).contains("family=\"Arial\"")) << family.Title;
     }
 
-    std::unique_ptr<TVellDocument> reopened = OpenProject(SaveProject(doc));
+    std::unique_ptr<TVellDocument> reopened = OpenProject(SaveProject(doc), QStringLiteral("Foreign"));
     QStringList unlisted, listed;
     for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
         TVellPage* page = reopened->FindPageByID(it.key());
         ASSERT_NE(page, nullptr);
         const QString read = GroupTest::TFakeGroupWorker::Text(page->AbstractPageDocument()->ControlsData());
-        const QString written = ShowAndWriteBack(read);
+        const QString written = DrawAndWriteBack(read);
         for (const TDifference& d : Differences(it.value(), written))
             (IsListed(d) ? listed : unlisted) << page->Title() + ": " + Describe(d);
     }
@@ -280,7 +235,7 @@ TEST_F(ForeignFileRoundTripTest, HandWrittenTextKindsKeepTheirFontsSizesAndEleme
         R"(<text>OK</text><textStyles>[fsBold]</textStyles></control>)"
         "</controls>";
     QStringList unlisted, listed;
-    for (const TDifference& d : Differences(page, ShowAndWriteBack(page)))
+    for (const TDifference& d : Differences(page, DrawAndWriteBack(page)))
         (IsListed(d) ? listed : unlisted) << Describe(d);
     for (const QString& line : listed)
         std::printf("normalised: %s\n", qPrintable(line));

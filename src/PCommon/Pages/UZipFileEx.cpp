@@ -659,19 +659,11 @@ QByteArray TZipFileEx::Read(int index)
     RequireReading();
     const TZipHeader h = GetFileInfo(index);
     const TZipCompressionHandler& handler = HandlerFor(h.CompressionMethod);
-    // Sizes from a damaged directory must not make us allocate or read past the entry data.
+    // A damaged directory is reported as such before the entry's size is judged.
     if (FStartFileData + qint64(h.LocalHeaderOffset) + h.CompressedSize > FEndFileData)
         FailRead();
     RequireWithinCap(h);
-    SeekTo(*FStream, FStartFileData + h.LocalHeaderOffset);
-    TReader r(ReadExactly(*FStream, LocalHeaderSize));
-    if (r.U32() != LocalSignature)
-        Fail(QStringLiteral("Invalid Zip Local Header signature"));
-    for (int i = 0; i < 11; ++i)
-        r.U16(); // versions, flag, method, time, CRC and sizes: the central record is authoritative
-    const uint16_t nameLength = r.U16();
-    const uint16_t extraLength = r.U16();
-    SeekTo(*FStream, FStream->pos() + nameLength + extraLength);
+    SeekTo(*FStream, EntryDataStart(h));
     const QByteArray bytes = handler.Decompress(*FStream, h.CompressedSize, h.UncompressedSize);
     if (bytes.size() != qsizetype(h.UncompressedSize))
         FailRead();
