@@ -23,5 +23,7 @@ export QT_QPA_PLATFORM=offscreen
 # traced to our code.
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:strict_string_checks=1:check_initialization_order=1}
-cd "$BUILD"
-ctest --output-on-failure -j "$JOBS" "$@"
+(cd "$BUILD" && ctest --output-on-failure -j "$JOBS" "$@")
+# ./run.sh compiles every source on its own; the batched build above cannot
+# show a source that leans on its neighbour's includes.
+tools/check_units.sh
