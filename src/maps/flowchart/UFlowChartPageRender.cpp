@@ -7,6 +7,8 @@
 #include "Libs/QxLib/UXmlHelpers.h"
 #include "maps/flowchart/UVellComCreator.h"
 #include "maps/flowchart/UVellQuickPreviewWorkerLayer.h"
+#include "PCommon/Pages/UVellAbstractDocument.h"
+#include "PCommon/Pages/UVellMasterPage.h"
 #include "PCommon/Pages/UVellPage.h"
 #include "PCommon/Pages/UVellPageDocument.h"
 
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <vector>
 
 namespace {
 
@@ -22,22 +25,71 @@ namespace {
 constexpr int MaxPictureSide = 6000;
 constexpr Fmx::TAlphaColor White = 0xFFFFFFFF;
 
-// The page as the XML flattening reads pages. Masters and included pages
-// come from the project; without one they are left out of the picture.
+class TProjectNode;
+
+// The page as the XML flattening reads pages, with the project around it so
+// that master instances and included pages are filled in.
 class TPageNode : public IVellPageNode {
 public:
-    explicit TPageNode(TVellPage& page) : FPage(page) {}
+    TPageNode(TVellPage& page, TProjectNode* project) : FPage(page), FProject(project) {}
     QString ID() const override { return FPage.ID(); }
     pugi::xml_node PageRoot() override
     {
         TVellPageDocument* document = FPage.PageDocument();
         return document ? document->RootNode() : pugi::xml_node();
     }
-    IVellProjectDocument* Document() override { return nullptr; }
+    IVellProjectDocument* Document() override;
 
 private:
     TVellPage& FPage;
+    TProjectNode* FProject;
 };
+
+class TMasterNode : public IVellMasterNode {
+public:
+    explicit TMasterNode(TVellMasterPage& master) : FMaster(master) {}
+    pugi::xml_node ControlsData() override
+    {
+        TVellMasterDocument* document = FMaster.MasterDocument();
+        return document ? document->ControlsData() : pugi::xml_node();
+    }
+
+private:
+    TVellMasterPage& FMaster;
+};
+
+// The project document as the flattening reads it, for one flattening; it
+// keeps the nodes it hands out until then.
+class TProjectNode : public IVellProjectDocument {
+public:
+    explicit TProjectNode(TVellAbstractDocument* document) : FDocument(document) {}
+    IVellMasterNode* FindMasterByID(const QString& id) override
+    {
+        TVellMasterPage* master = FDocument ? FDocument->FindMasterByID(id) : nullptr;
+        if (!master)
+            return nullptr;
+        return FMasters.emplace_back(std::make_unique<TMasterNode>(*master)).get();
+    }
+    IVellPageNode* FindPageByID(const QString& id) override
+    {
+        TVellPage* page = FDocument ? FDocument->FindPageByID(id) : nullptr;
+        if (!page)
+            return nullptr;
+        return FPages.emplace_back(std::make_unique<TPageNode>(*page, this)).get();
+    }
+    QString ProjectID() const override { return QString(); }
+    TVellScreenOrientation ProjectScreenOrientation() const override { return TVellScreenOrientation(); }
+
+private:
+    TVellAbstractDocument* FDocument;
+    std::vector<std::unique_ptr<TMasterNode>> FMasters;
+    std::vector<std::unique_ptr<TPageNode>> FPages;
+};
+
+IVellProjectDocument* TPageNode::Document()
+{
+    return FProject;
+}
 
 Fmx::TAlphaColor BackgroundOf(const pugi::xml_node& root)
 {
@@ -51,7 +103,8 @@ Fmx::TAlphaColor BackgroundOf(const pugi::xml_node& root)
 std::unique_ptr<pugi::xml_document> FlatPageXml(TVellPage& page)
 {
     try {
-        TPageNode node(page);
+        TProjectNode project(dynamic_cast<TVellAbstractDocument*>(page.Document()));
+        TPageNode node(page, &project);
         return BuildFlatPageDocument(node);
     } catch (const std::exception& error) {
         TLogger::GetInstance()->Error(QStringLiteral("Page picture: %1 cannot be read: %2")

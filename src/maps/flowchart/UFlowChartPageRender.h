@@ -55,5 +55,5 @@ private:
 };
 
 // The flattened page XML the flow chart builds a page picture from (masters
-// expanded as far as the document offers them); null when it cannot be read.
+// and included pages filled in from its project); null when it cannot be read.
 std::unique_ptr<pugi::xml_document> FlatPageXml(TVellPage& page);

@@ -2,12 +2,14 @@
 // canvas takes of the page, no hot spots, and cancelling while the page
 // waits or while it builds.
 #include "maps/flowchart/UFlowChartPageRender.h"
+#include "maps/flowchart/UFlowChartImageCache.h"
 
 #include "Libs/QxComs/TScriptedAlertService.h"
 #include "PCommon/Pages/TMemoryDocument.h"
 #include "common/TestSupport.h"
 
 #include "../../../bench/RealisticPage.h"
+#include "PCommon/Pages/UVellMasterPage.h"
 #include "PCommon/Pages/UVellPage.h"
 #include "PCommon/Pages/UVellPageDocument.h"
 #include "editor/UExportBitmapUtil.h"
@@ -183,4 +185,34 @@ TEST(FlowChartPageRenderTest, BrokenOrEmptyPagesStillFinish)
         ASSERT_TRUE(TurnEventsUntil([&] { return result.has_value(); })) << c.Name;
         EXPECT_EQ(result->Picture.size(), c.Size) << c.Name;
     }
+}
+
+TEST(FlowChartPageRenderTest, MastersAppearInThePictureAndTheirChangeTokensKeyTheCache)
+{
+    TCanvas canvas(QSize(200, 100));
+    TVellMasterPage* master = canvas.Doc.AddMaster("Header");
+    {
+        QBuffer buffer;
+        buffer.setData(R"x(<vellup measureW="200" measureH="100"><controls><control controlTypeID="__group__" controlID="G">
+            <groupChildrenDescriptors><control controlTypeID="Shape" controlID="S" x="0" y="0" w="200" h="30" zOrder="0">
+            <color>4294901760</color></control></groupChildrenDescriptors></control></controls></vellup>)x");
+        buffer.open(QIODevice::ReadOnly);
+        master->MasterDocument()->LoadFromStream(buffer);
+    }
+    const QByteArray pageXml = QStringLiteral(R"x(<vellup measureW="200" measureH="100"><controls>
+        <control controlTypeID="Master" controlID="I" masterID="%1" x="0" y="0" w="200" h="30" zOrder="0"/>
+        </controls></vellup>)x").arg(master->ID()).toUtf8();
+    TVellPage* page = canvas.AddPage(pageXml);
+    TFlowChartPageRender render;
+    std::optional<TPageRenderResult> result;
+    render.Start(*page, [&](const TPageRenderResult& r) { result = r; });
+    ASSERT_TRUE(TurnEventsUntil([&] { return result.has_value(); }));
+    const auto red = [](QRgb c) { return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60; };
+    EXPECT_GT(TestSupport::MatchingCount(result->Picture, QRect(0, 0, 200, 30), red), 4000);
+    EXPECT_EQ(TestSupport::MatchingCount(result->Picture, QRect(0, 40, 200, 60), red), 0);
+
+    const TCacheQuery query = TFlowChartImageCache::QueryOf(*page);
+    ASSERT_EQ(query.Masters.size(), 1);
+    EXPECT_EQ(query.Masters[0].PageID, master->ID());
+    EXPECT_EQ(query.Masters[0].RandomCode, master->RandomCode());
 }
