@@ -85,7 +85,9 @@ void TTaskEntity::TaskDone()
 
 // -------------------------------------------------------------------- pool
 
-TVellThreadPool::TVellThreadPool() : FThread([this] { WorkerLoop(); }) {}
+// The scheduler is taken before the worker starts, so that a pool kept in a
+// static is freed before the scheduler it hands its done procedures to.
+TVellThreadPool::TVellThreadPool() : FScheduler(Rtl::TScheduler::Instance()), FThread([this] { WorkerLoop(); }) {}
 
 TVellThreadPool::~TVellThreadPool()
 {

@@ -21,6 +21,7 @@
 
 namespace Rtl {
 class TFreeNotifier;
+class TScheduler;
 }
 
 enum class TTaskState { stPending, stWaiting, stRuning, stInterrupt, stDone };
@@ -105,6 +106,7 @@ private:
     std::deque<TWorkerTaskPtr> FWaiting;
     std::vector<TWorkerTaskPtr> FRunning;
     bool FQuit = false;
+    Rtl::TScheduler& FScheduler;
     std::thread FThread;
 };
 
