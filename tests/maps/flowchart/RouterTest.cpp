@@ -1,4 +1,4 @@
-// The link-line router on the worked 2 x 2 grid: trunk positions, the four
+// The link-line router on a 2 x 2 grid of pages: trunk positions, the four
 // strategies and the overlap shifts, and lines that cannot be routed.
 #include "maps/flowchart/UMapArray.h"
 
@@ -21,7 +21,7 @@ Points PointsOf(const TLinkLinePath& path)
 }
 
 // Horizontal interval 100, vertical 200; the cells' three rectangles agree.
-void FillWorkedGrid(TFlowChartMaps& maps, bool withTopRight = true)
+void FillTwoByTwoGrid(TFlowChartMaps& maps)
 {
     maps.HorizontalInterval = 100;
     maps.VerticalInterval = 200;
@@ -32,8 +32,6 @@ void FillWorkedGrid(TFlowChartMaps& maps, bool withTopRight = true)
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 2; ++c)
             maps.Coords().GetItem2(r, c) = {rects[r][c], rects[r][c], rects[r][c]};
-    if (!withTopRight)
-        maps.Coords().GetItem2(0, 1).BoundRect = {};
     maps.RefreshMapData();
 }
 
@@ -47,10 +45,10 @@ struct TRouteCase {
 
 } // namespace
 
-TEST(RouterTest, TrunkNetworkOfTheWorkedGrid)
+TEST(RouterTest, TrunkNetworkOfATwoByTwoGrid)
 {
     TFlowChartMaps maps;
-    FillWorkedGrid(maps);
+    FillTwoByTwoGrid(maps);
     const TTrunkPointArray& trunks = maps.TrunkArray();
     ASSERT_EQ(trunks.Width(), 3);
     ASSERT_EQ(trunks.Height(), 3);
@@ -67,9 +65,15 @@ TEST(RouterTest, TrunkNetworkOfTheWorkedGrid)
     EXPECT_EQ(maps.MapItem(200, 500), MapTrunk);
     EXPECT_EQ(maps.MapItem(350, 700), MapTrunk);
     EXPECT_THROW(maps.MapItem(701, 0), EAssertionFailed);
+
+    // A cell without a page adds no wall, but still places the trunk points.
+    maps.Coords().GetItem2(0, 1).BoundRect = {};
+    maps.RefreshMapData();
+    EXPECT_EQ(maps.MapItem(400, 200), MapRoute);
+    EXPECT_EQ(maps.TrunkArray().GetItem(2, 1), QPoint(650, 500));
 }
 
-TEST(RouterTest, StrategiesOnTheWorkedGrid)
+TEST(RouterTest, StrategiesOnATwoByTwoGrid)
 {
     const TRouteCase cases[] = {
         {"across to the lower right", {120, 300, 160, 320}, 0, 0, 1, 1,
@@ -86,7 +90,7 @@ TEST(RouterTest, StrategiesOnTheWorkedGrid)
     };
     for (const TRouteCase& c : cases) {
         TFlowChartMaps maps;
-        FillWorkedGrid(maps);
+        FillTwoByTwoGrid(maps);
         const auto path = maps.GetLinkLinePath(c.Area, c.StartRow, c.StartColumn, c.EndRow, c.EndColumn);
         EXPECT_EQ(PointsOf(*path), c.Expected) << c.Name;
         EXPECT_EQ(path->IsAdjustLine(), c.Adjusted) << c.Name;
@@ -124,7 +128,7 @@ TEST(RouterTest, OverlappingLinesShiftByThePattern)
     // Four lines share the trunk column x = 50 over overlapping heights:
     // +20, -20, then -10 since +40 reaches the limit of 40 and is not tried.
     TFlowChartMaps maps;
-    FillWorkedGrid(maps);
+    FillTwoByTwoGrid(maps);
     const int expectedX[] = {50, 70, 30, 40};
     for (int i = 0; i < 4; ++i) {
         const auto path = maps.GetLinkLinePath({120, 300, 160, 320}, 0, 0, 1, 1);
@@ -138,7 +142,7 @@ TEST(RouterTest, OverlappingLinesShiftByThePattern)
 TEST(RouterTest, SegmentWithEveryOffsetTakenStaysOnItsTrunk)
 {
     TFlowChartMaps maps;
-    FillWorkedGrid(maps);
+    FillTwoByTwoGrid(maps);
     // Occupy the trunk and every offset the pattern can try (within +-35).
     TLinkLineCaches& caches = maps.Caches();
     for (int dx = -40; dx <= 40; dx += 5)
@@ -173,7 +177,7 @@ TEST(RouterTest, BrokenGridsFailTheRefreshAndBadLinksGetStraightLines)
     // One link names a cell outside the grid: it gets a straight line, and the
     // links after it still route.
     TFlowChartMaps maps;
-    FillWorkedGrid(maps);
+    FillTwoByTwoGrid(maps);
     const auto bad = maps.GetLinkLinePath({120, 300, 160, 320}, 0, 0, 5, 7);
     EXPECT_EQ(bad->Count(), 2);
     EXPECT_FALSE(bad->IsAdjustLine());
@@ -186,7 +190,7 @@ TEST(RouterTest, LinkWithNoTrunkInReachDrawsItsStraightLine)
     // A page wider than its cell blocks the left trunk column beside it, so
     // a link leaving left finds no trunk before the map's edge.
     TFlowChartMaps maps;
-    FillWorkedGrid(maps);
+    FillTwoByTwoGrid(maps);
     maps.Coords().GetItem2(1, 0).BoundRect = {40, 600, 300, 900};
     maps.RefreshMapData();
     const auto path = maps.GetLinkLinePath({120, 700, 160, 720}, 1, 0, 0, 1);
