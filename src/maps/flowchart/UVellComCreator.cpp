@@ -1,0 +1,102 @@
+#include "maps/flowchart/UVellComCreator.h"
+
+#include "components/UVellComponent.h"
+#include "components/UVellGroup.h"
+#include "components/UVellRootGroup.h"
+#include "Karvex/Logger.h"
+#include "maps/flowchart/UVellQuickPreviewWorkerLayer.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+// A picture shows the page as it is, without the canvas's marks.
+void MakeStill(TVellComponent& com)
+{
+    com.SetHitTest(false);
+    com.SetLinkFlagVisible(false);
+    com.SetInteractiveFlagVisible(false);
+    com.SetRemarkTextFlagVisible(false);
+    if (com.TypeID() == QLatin1String("HotSpot"))
+        com.SetVisible(false);
+    if (const TVellGroup* group = AsVellGroup(&com))
+        for (TVellComponent* child : group->Items())
+            MakeStill(*child);
+}
+
+} // namespace
+
+TVellPageLayerQuickPreviewCreator::TVellPageLayerQuickPreviewCreator(TVellQuickPreviewWorkerLayer& layer,
+                                                                     std::unique_ptr<pugi::xml_document> document,
+                                                                     int sliceSize)
+    : FLayer(layer), FDocument(std::move(document)), FSliceSize(std::max(1, sliceSize))
+{
+    if (FDocument)
+        FNext = FDocument->document_element().child("controls").first_child();
+}
+
+TVellPageLayerQuickPreviewCreator::~TVellPageLayerQuickPreviewCreator()
+{
+    NotifyFreeing();
+    Rtl::TScheduler::Instance().Cancel(FPending);
+}
+
+void TVellPageLayerQuickPreviewCreator::Start()
+{
+    if (FStarted)
+        return;
+    FStarted = true;
+    FPending = Rtl::TScheduler::Instance().CallLater(0, [this] { RunSlice(); }, this);
+}
+
+void TVellPageLayerQuickPreviewCreator::Stop()
+{
+    if (FFinished || !FStarted)
+        return;
+    Rtl::TScheduler::Instance().Cancel(FPending);
+    FNext = pugi::xml_node();
+    // The end is still told, later, as for a build that ran out.
+    FPending = Rtl::TScheduler::Instance().CallLater(0, [this] { Finish(); }, this);
+}
+
+void TVellPageLayerQuickPreviewCreator::RunSlice()
+{
+    try {
+        // The slice's elements are copied out, so that the group builds them
+        // as it builds a whole "controls" element.
+        pugi::xml_document slice;
+        pugi::xml_node controls = slice.append_child("controls");
+        for (int i = 0; FNext && i < FSliceSize; FNext = FNext.next_sibling()) {
+            if (FNext.type() != pugi::node_element)
+                continue;
+            controls.append_copy(FNext);
+            ++i;
+        }
+        QList<TVellComponent*> created;
+        FLayer.RootGroup().CreateComItemsByXMLNode(controls, &created, QPointF(0, 0),
+                                                   TCreateComFromXMLZOrderMode::zmForceEqual, false);
+        for (TVellComponent* com : created)
+            MakeStill(*com);
+        FBuilt += int(created.size());
+    } catch (const std::exception& error) {
+        TLogger::GetInstance()->Error(QStringLiteral("Page picture: building the components failed: ") +
+                                      QString::fromUtf8(error.what()));
+        FNext = pugi::xml_node();
+    }
+    if (FNext)
+        FPending = Rtl::TScheduler::Instance().CallLater(0, [this] { RunSlice(); }, this);
+    else
+        Finish();
+}
+
+void TVellPageLayerQuickPreviewCreator::Finish()
+{
+    if (FFinished)
+        return;
+    FFinished = true;
+    FPending = 0;
+    // The handler may free this creator.
+    if (auto handler = OnLayerAfterLoaded)
+        handler();
+}

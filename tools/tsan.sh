@@ -1,0 +1,19 @@
+#!/bin/sh
+# Builds the background worker pool and its tests alone with
+# ThreadSanitizer and runs them a few times. Needs a configured test build
+# (build/test) for the include folders.
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+inc="$root/build/test/include"
+out="${TMPDIR:-/tmp}/plv-tsan"
+mkdir -p "$out"
+g++ -std=c++20 -O1 -g -fsanitize=thread -fPIC -DQT_NO_KEYWORDS \
+    -I"$inc/plv_rtl" -I"$inc/plv_fmx" -I"$inc/plv_karvex" -I"$inc/plv_flowchart" -I"$root/tests" \
+    $(pkg-config --cflags Qt6Core) \
+    "$root/tools/tsan/worker_pool_main.cpp" "$root/src/maps/flowchart/UExecutor.cpp" \
+    "$root/src/Platform/Rtl/TScheduler.cpp" "$root/src/Platform/Rtl/TFreeNotifier.cpp" \
+    "$root/tests/maps/flowchart/ExecutorTest.cpp" \
+    -o "$out/worker_pool" $(pkg-config --libs Qt6Core) -lgtest -lpthread
+for run in 1 2 3 4 5; do
+    TSAN_OPTIONS="halt_on_error=1 suppressions=$root/tools/tsan/suppressions.txt" "$out/worker_pool"
+done
