@@ -254,3 +254,19 @@ void TVellPopupPanelBase::XMLToProperty(pugi::xml_node comNode)
             EnumOr(ReadXmlPropString(QStringLiteral("positionScreenMode")), TPopupPositoinScreenMode::psTop);
     FPositionComMode = EnumOr(ReadXmlPropString(QStringLiteral("positionComMode")), TPopupPositoinComMode::pcTop);
 }
+
+void TVellPopupPanelBase::SetCurrentCmdParamValue(int value)
+{
+    FCurrentCmdParamValue = value;
+    if (value == 0)
+        IsToggled = true;
+    else if (value == 1)
+        IsToggled = false;
+    else
+        IsToggled = !IsToggled;
+}
+
+bool TVellPopupPanelBase::IsPopupShown() const
+{
+    return FCurrentCmdParamValue == 0 || (FCurrentCmdParamValue == 2 && IsToggled);
+}

@@ -6,6 +6,7 @@
 // edited the container is a small icon; opened (double-click) it covers the
 // page so that the user edits its content in place.
 #include "components/UVellInvisualInteractiveCom.h"
+#include "components/UVellRunTimeTargetsIntf.h"
 #include "components/UVellTypes.h"
 
 namespace UVellPopupPanels {
@@ -32,7 +33,7 @@ Q_ENUM_NS(TPopupPanelAniType_Mobile)
 // The alias of the content group every pop-up container holds.
 inline const QString PopupContentAlias = QStringLiteral("content");
 
-class TVellPopupPanelBase : public TVellInvisualInteractiveCom {
+class TVellPopupPanelBase : public TVellInvisualInteractiveCom, public IVellCmdParamPanel {
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
@@ -83,6 +84,12 @@ public:
     void SetPositionComMode(TPopupPositoinComMode value) { FPositionComMode = value; }
     float KeptBackgroundAlpha() const { return FOldBackgroundAlpha; }
 
+    // Run mode: the state a command hands over (0 show, 1 hide, 2 toggle).
+    int CurrentCmdParamValue() const { return FCurrentCmdParamValue; }
+    void SetCurrentCmdParamValue(int value) override;
+    // Shown: value 0, or a toggle that last showed the container.
+    bool IsPopupShown() const;
+
     void doCreateNewComChildren() override;
     void doAfterNewComCreated() override;
     void RefreshInspectorPropStates() override;
@@ -123,4 +130,5 @@ private:
     TPopupPanelPositionPolicy FPositionPolicy = TPopupPanelPositionPolicy::ppFree;
     TPopupPositoinScreenMode FPositionScreenMode = TPopupPositoinScreenMode::psCenter;
     int FPopupTipsCount = 0;
+    int FCurrentCmdParamValue = 1;
 };

@@ -2,6 +2,7 @@
 
 #include "components/UVellComponent.h"
 #include "interactions/UVellInteractiveEntries.h"
+#include "interactions/UVellInteractiveManager.h"
 #include "interactions/UVellLinksData.h"
 
 namespace {
@@ -38,6 +39,7 @@ std::unique_ptr<IVellInteractiveCommandList> TVellInteractionsFactory::CreateCom
 void RegisterInteractions()
 {
     SetInteractionsFactory(&Factory());
+    InstallInteractiveRunTime();
 }
 
 void UnregisterInteractions()
