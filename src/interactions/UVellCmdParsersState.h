@@ -16,32 +16,38 @@ private:
 class TParser_CmdPopupState : public TVellInteractiveCmdParser {
 protected:
     void doParseCommand(TVellFloatAniList& list) override;
+    bool CanAnimate() const override { return false; }
 };
 
 class TParser_CmdHover : public TVellInteractiveCmdParser {
 protected:
     void doParseCommand(TVellFloatAniList& list) override;
+    bool CanAnimate() const override { return false; }
 };
 
 class TParser_CmdStackState : public TVellInteractiveCmdParser {
 protected:
     void doParseCommand(TVellFloatAniList& list) override;
+    bool CanAnimate() const override { return false; }
 };
 
 class TParser_CmdTerminate : public TVellInteractiveCmdParser {
 protected:
     void doParseCommand(TVellFloatAniList& list) override;
+    bool CanAnimate() const override { return false; }
 };
 
 class TParser_CmdText : public TVellInteractiveCmdParser {
 protected:
     void doParseCommand(TVellFloatAniList& list) override;
+    bool CanAnimate() const override { return false; }
 };
 
 // "Set Color" and "Set Text Color" differ only in the property they set.
 class TParser_CmdColor : public TVellInteractiveCmdParser {
 protected:
     void doParseCommand(TVellFloatAniList& list) override;
+    bool CanAnimate() const override { return false; }
     virtual QString ColorPropName() const { return QStringLiteral("Color"); }
 };
 

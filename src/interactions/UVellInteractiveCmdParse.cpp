@@ -26,6 +26,8 @@ void TVellInteractiveCmdParser::ParseCommand(TVellFloatAniList& list)
 
 bool TVellInteractiveCmdParser::IsNeedAniWork() const
 {
+    if (!CanAnimate())
+        return false;
     const QVariant value = Command ? Command->GetValue(QStringLiteral("AniInterpolation")) : QVariant();
     bool ok = false;
     const int kind = value.toInt(&ok);

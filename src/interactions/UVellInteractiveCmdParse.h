@@ -39,7 +39,8 @@ public:
     // Fills the list (or sets the procedures) from the command; nothing
     // without a command or once the target is gone.
     void ParseCommand(TVellFloatAniList& list);
-    // "AniInterpolation" is not 0; a missing value animates too.
+    // "AniInterpolation" is not 0 (a missing value animates too) on a
+    // command that can animate.
     bool IsNeedAniWork() const;
 
     // Keeps each named property's value the first time a run touches it
@@ -54,6 +55,9 @@ public:
 
 protected:
     virtual void doParseCommand(TVellFloatAniList& list) {}
+    // Commands that only work through their direct step say no, so that an
+    // interpolation left in their parameters cannot turn them into no-ops.
+    virtual bool CanAnimate() const { return true; }
 
     // One animation per name, from the from value at the same position (or
     // the current value) to the to value. Raises "Invalid Params!" when
