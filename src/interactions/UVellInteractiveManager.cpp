@@ -25,6 +25,7 @@ void InstallInteractiveRunTime()
 TInteractiveManager::~TInteractiveManager()
 {
     Reset();
+    FTrash.clear();
 }
 
 void TInteractiveManager::DropStalePending()
@@ -218,10 +219,16 @@ void TInteractiveManager::Reset()
     for (const TPendingStart& item : FPending)
         Rtl::TScheduler::Instance().Cancel(item.Call);
     FPending.clear();
-    for (const auto& worker : FRunning)
-        worker->OnFinish = nullptr;
+    // Reset may be asked for from inside a worker's report (a page load that
+    // waited for a termination): the workers stop silently and are freed
+    // later, from the trash pool, never under their own feet.
+    std::vector<std::unique_ptr<TInteractiveWorker>> running = std::move(FRunning);
     FRunning.clear();
-    FTrash.clear();
+    for (auto& worker : running) {
+        worker->OnFinish = nullptr;
+        worker->Terminate();
+        FTrash.push_back(std::move(worker));
+    }
     FExtraFinishProcs.clear();
     FTerminateFinishProc = nullptr;
     FState = TInteractiveWorkStateType::wsNone;

@@ -32,10 +32,11 @@ public:
     TInteractiveWorker* FindWorkerBySourceCom(const TVellComponent* source) const;
     // Runs once, the next time every running behaviour has finished.
     void RegisterExtraFinishProc(std::function<void()> proc);
-    // Frees the finished behaviour workers.
+    // Frees the finished behaviour workers; not from inside a report.
     void ClearTrashPool();
     // Ends everything at once without reports: pending starts, running
-    // workers, procedures. For closing a project and for tests.
+    // workers (stopped and kept in the trash pool), procedures. For leaving
+    // a page or run mode, closing a project and tests.
     void Reset();
 
     TInteractiveWorkStateType State() const { return FState; }

@@ -62,6 +62,7 @@ struct TRegistration {
     ~TRegistration()
     {
         GetInteractiveManager().Reset();
+        GetInteractiveManager().ClearTrashPool();
         GetInteractiveManager().OnFinish = nullptr;
         GetInteractiveManager().OnNotice = nullptr;
         GetInteractiveManager().OnCommandError = nullptr;
