@@ -84,11 +84,16 @@ public:
     void SetPositionComMode(TPopupPositoinComMode value) { FPositionComMode = value; }
     float KeptBackgroundAlpha() const { return FOldBackgroundAlpha; }
 
-    // Run mode: the state a command hands over (0 show, 1 hide, 2 toggle).
+    // Run mode: the state a command hands over (0 show, 1 hide, 2 toggle
+    // between them); the pop-up's first entry gets the commands that do it.
     int CurrentCmdParamValue() const { return FCurrentCmdParamValue; }
-    void SetCurrentCmdParamValue(int value) override;
+    void SetCurrentCmdParamValue(int value, TVellComponent* source) override;
     // Shown: value 0, or a toggle that last showed the container.
     bool IsPopupShown() const;
+    // Run mode: placed by the position policy on opening, put back on closing.
+    void Open() override;
+    void Close() override;
+    void doAfterInteractionFinish(bool isByTerminate) override;
 
     void doCreateNewComChildren() override;
     void doAfterNewComCreated() override;
@@ -98,6 +103,9 @@ public:
 
 protected:
     void doSetIsEditing(bool value) override;
+    // Leaving run mode gives the content back its bounds.
+    void DoPreviewChanged(bool value) override;
+    TVellComponent* InteractionSource() const;
     void PropertyToXML(pugi::xml_node comNode) override;
     void XMLToProperty(pugi::xml_node comNode) override;
     // The page's size, its centre and whether it lies on its side.
@@ -131,4 +139,12 @@ private:
     TPopupPositoinScreenMode FPositionScreenMode = TPopupPositoinScreenMode::psCenter;
     int FPopupTipsCount = 0;
     int FCurrentCmdParamValue = 1;
+    QPointF FOldContentPosition;
+    bool FContentPosChanged = false;
+    QRectF FContentOldRect;
+    TVellComponent* FSource = nullptr;
+    std::weak_ptr<const void> FSourceLife;
+    // The first entry as the page has it; the run rebuilds it.
+    pugi::xml_document FEntriesBeforeRun;
+    bool FEntriesRebuilt = false;
 };

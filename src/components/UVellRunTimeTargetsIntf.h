@@ -4,6 +4,8 @@
 // kinds implement these; the run time sees nothing else of them.
 #include <QString>
 
+class TVellComponent;
+
 // A panel that shows one of several items at a time.
 class IVellSwitchableItems {
 public:
@@ -36,5 +38,18 @@ public:
 class IVellCmdParamPanel {
 public:
     virtual ~IVellCmdParamPanel() = default;
-    virtual void SetCurrentCmdParamValue(int value) = 0;
+    // source: the component whose interaction drives the container, or null.
+    virtual void SetCurrentCmdParamValue(int value, TVellComponent* source) = 0;
 };
+
+class TVellPopupPanelBase;
+
+// Writes the commands a pop-up runs to show (value 0) or hide (1) itself
+// into its first interaction entry. The interactions subsystem provides it.
+class IVellPopupCommandBuilder {
+public:
+    virtual ~IVellPopupCommandBuilder() = default;
+    virtual void BuildPopupCommands(TVellPopupPanelBase& popup, int value) = 0;
+};
+void SetPopupCommandBuilder(IVellPopupCommandBuilder* builder);
+IVellPopupCommandBuilder* PopupCommandBuilder();

@@ -117,12 +117,13 @@ void TParser_CmdPopupState::doParseCommand(TVellFloatAniList&)
         state = Int("Value");
         SetRecovery({{"ToValue", OppositeState(state)}});
     }
-    DirectProc = [this, state] {
+    TComRef source = Command->SourceCom;
+    DirectProc = [this, state, source] {
         TVellComponent* target = TargetCom();
         auto* driven = dynamic_cast<IVellCmdParamPanel*>(target);
         if (!driven || !HasEntry(*target))
             return; // a panel without an entry has nothing to fire
-        driven->SetCurrentCmdParamValue(state);
+        driven->SetCurrentCmdParamValue(state, source.get());
         target->StartInteraction(AtFire, 0, nullptr);
     };
 }
@@ -138,7 +139,7 @@ void TParser_CmdHover::doParseCommand(TVellFloatAniList&)
         auto* driven = dynamic_cast<IVellCmdParamPanel*>(target);
         if (!driven || !HasEntry(*target))
             return;
-        driven->SetCurrentCmdParamValue(value);
+        driven->SetCurrentCmdParamValue(value, source.get());
         target->StartInteraction(AtFire, 0, source.get());
     };
 }

@@ -4,6 +4,7 @@
 #include "interactions/UVellInteractiveEntries.h"
 #include "interactions/UVellInteractiveManager.h"
 #include "interactions/UVellLinksData.h"
+#include "interactions/UVellPopupCommandBuilder.h"
 
 namespace {
 
@@ -40,10 +41,13 @@ void RegisterInteractions()
 {
     SetInteractionsFactory(&Factory());
     InstallInteractiveRunTime();
+    static TVellPopupCommandBuilder popupCommands;
+    SetPopupCommandBuilder(&popupCommands);
 }
 
 void UnregisterInteractions()
 {
     if (InteractionsFactory() == &Factory())
         SetInteractionsFactory(nullptr);
+    SetPopupCommandBuilder(nullptr);
 }
