@@ -271,3 +271,19 @@ TEST_F(RunTimeEngineTest, ExtraFinishProceduresRunOnceAtTheNextEnd)
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(finishes, 2);
 }
+
+TEST_F(RunTimeEngineTest, DelaysFromFilesAreHeldToTheEditorsRange)
+{
+    // A negative delay waits for nothing; a huge one waits the longest an
+    // editor allows (1,000,000 ms), not for ever.
+    page.AddCommand(page.Button, page.Rect1, Move, DirectMove(5, -300));
+    page.AddCommand(page.Button, page.Rect2, Move, DirectMove(5, 2000000000));
+    page.Click(page.Button);
+    page.Advance(10);
+    EXPECT_EQ(page.Rect1->X(), 15);
+    page.Advance(999999);
+    EXPECT_EQ(page.Rect2->X(), 200);
+    page.Advance(1);
+    EXPECT_EQ(page.Rect2->X(), 205);
+    EXPECT_EQ(finishes, 1);
+}
