@@ -8,10 +8,13 @@
 
 #include "Karvex/Error.h"
 #include "components/UVellGroup.h"
+#include "components/UVellRootGroup.h"
 #include "editor/UVellPageRunMode.h"
 #include "editor/UVellSelectFrame.h"
 
 #include <gtest/gtest.h>
+
+#include <QBuffer>
 
 using namespace RunTimeTest;
 
@@ -163,4 +166,46 @@ TEST(PageRunModeThumb, AnEmptyWebPageGivesTheWholePageFittedInto160)
     H.Load("<controls/>");
     const QImage thumb = H.W.RunModeState().CreatePageThumb();
     EXPECT_EQ(thumb.size(), QSize(160, 120));
+}
+
+// A pop-up centred on a phone page fades in: half-way its content is partly
+// transparent, at rest opaque and centred on whole pixels.
+TEST(PageRunModePopup, ACentredPopUpOnAPhonePageFadesInAndRestsCentred)
+{
+    Rtl::TManualClockScope clock;
+    TRegistration registration;
+    TMemoryDocument doc;
+    TVellPage* page = doc.AddPage(doc.MainModule(), "Phone");
+    TVellProjectParams params;
+    params.VellPlatform = TVellPlatform::MtMobile;
+    params.FDefaultPageSize = QSize(375, 667);
+    TVellPageWorker worker(params);
+    QBuffer buffer;
+    buffer.setData(R"(<vellup version="5.0" minAllowVersion="5.0" measureW="375" measureH="667" defaultW="375" )"
+                   R"(defaultH="667"><controls><control controlID="B" controlTypeID="Button" x="20" y="40" w="120" )"
+                   R"(h="40" zOrder="0"/></controls></vellup>)");
+    buffer.open(QIODevice::ReadOnly);
+    page->PageDocument()->LoadFromStream(buffer);
+    ASSERT_TRUE(worker.LoadPage(page, false, false));
+    TVellRootGroup* root = worker.RootGroup();
+    auto* popup = dynamic_cast<TVellPopupPanelBase*>(root->CreateNewCom("PopupPanel", QPointF(), false, QString()));
+    ASSERT_TRUE(popup && popup->Content());
+    popup->SetPositionPolicy(TPopupPanelPositionPolicy::ppScreenFix);
+    popup->Content()->SetBounds(5, 5, 300, 200);
+    TInteractiveRecord record;
+    auto& entries = dynamic_cast<TInteractiveEntries&>(*root->GetComByID("B", true)->InteractiveEntries());
+    entries.Entry(0)->CreateNewTarget("atClick", popup->ID(), record, true);
+    record.Target.get()->CommandItems.Add(MakeCommand(InteractiveCommands::PopupStateChange, {{"Value", 0}}));
+
+    worker.RunModeState().SetIsPreview(true);
+    root->GetComByID("B", true)->StartInteraction("atClick", 0, nullptr);
+    clock.Advance(20 + 100); // both starts, then half of the 200 ms fade
+    const double midOpacity = popup->Content()->Opacity();
+    clock.Advance(500);
+
+    EXPECT_GT(midOpacity, 0.2);
+    EXPECT_LT(midOpacity, 0.8);
+    EXPECT_EQ(popup->Content()->Opacity(), 1);
+    EXPECT_EQ(popup->Content()->LocalToAbsolute(QPointF()), popup->LocalToAbsolute(QPointF(38, 234)));
+    worker.RunModeState().SetIsPreview(false);
 }
