@@ -322,6 +322,9 @@ void TVellComponent::DoPreviewChanged(bool value)
             Fmx::TControl::SetHitTest(false);
         InteractionHasExecuted = true;
         IsToggled = false;
+        // Each run records afresh what it changes: values kept from an
+        // earlier run may predate the user's later edits.
+        FInteractivePropDictionary.clear();
         SaveStateOldValues();
         return;
     }

@@ -1,6 +1,7 @@
 #include "components/UVellPopupPanelBase.h"
 
 #include "components/UVellPageWorkerLayer.h"
+#include "components/UVellPopupPlacement.h"
 #include "components/UVellRootGroup.h"
 
 #include "Libs/QxLib/UAlertService.h"
@@ -253,4 +254,123 @@ void TVellPopupPanelBase::XMLToProperty(pugi::xml_node comNode)
     FPositionScreenMode =
             EnumOr(ReadXmlPropString(QStringLiteral("positionScreenMode")), TPopupPositoinScreenMode::psTop);
     FPositionComMode = EnumOr(ReadXmlPropString(QStringLiteral("positionComMode")), TPopupPositoinComMode::pcTop);
+}
+
+namespace {
+
+IVellPopupCommandBuilder*& BuilderSlot()
+{
+    static IVellPopupCommandBuilder* builder = nullptr;
+    return builder;
+}
+
+} // namespace
+
+void SetPopupCommandBuilder(IVellPopupCommandBuilder* builder)
+{
+    BuilderSlot() = builder;
+}
+
+IVellPopupCommandBuilder* PopupCommandBuilder()
+{
+    return BuilderSlot();
+}
+
+void TVellPopupPanelBase::SetCurrentCmdParamValue(int value, TVellComponent* source)
+{
+    FCurrentCmdParamValue = value;
+    FSource = source;
+    FSourceLife = source ? source->LifeToken() : std::weak_ptr<const void>();
+    if (!FBackground || !FContent)
+        return;
+    int build = value;
+    if (value == 0) {
+        IsToggled = true;
+    } else if (value == 1) {
+        IsToggled = false;
+    } else {
+        build = IsToggled ? 1 : 0;
+        IsToggled = !IsToggled;
+    }
+    IVellPopupCommandBuilder* builder = PopupCommandBuilder();
+    if (!builder)
+        return;
+    if (!FEntriesRebuilt && InteractiveEntries()) {
+        FEntriesBeforeRun.reset();
+        InteractiveEntries()->ExportXml(FEntriesBeforeRun.append_child("interactiveData"), ID());
+        FEntriesRebuilt = true;
+    }
+    builder->BuildPopupCommands(*this, build);
+}
+
+bool TVellPopupPanelBase::IsPopupShown() const
+{
+    return FCurrentCmdParamValue == 0 || (FCurrentCmdParamValue == 2 && IsToggled);
+}
+
+TVellComponent* TVellPopupPanelBase::InteractionSource() const
+{
+    return FSourceLife.expired() ? nullptr : FSource;
+}
+
+void TVellPopupPanelBase::Open()
+{
+    TVellInvisualInteractiveCom::Open();
+    if (!IsPreview() || !FBackground || !FContent)
+        return;
+    SetHitTest(false);
+    FBackground->SetHitTest(FIsShowBackground);
+    TPopupPlacementInput in;
+    in.Policy = FPositionPolicy;
+    in.ScreenMode = FPositionScreenMode;
+    in.ComMode = FPositionComMode;
+    in.Margin = FPositionMargin.Value();
+    in.Content = FContent->BoundsRect();
+    in.Screen = RootSize();
+    in.IsMobileOrPad = IsOnMobilePage();
+    if (TVellComponent* source = InteractionSource())
+        in.Source = AbsoluteToLocal(source->LocalToAbsolute(source->LocalRect()));
+    const QPointF target = TVellPopupPlacement::Place(in);
+    if (!FContentPosChanged)
+        FOldContentPosition = FContent->Position();
+    FContent->SetPoisition(float(target.x()), float(target.y()));
+    FContentPosChanged = true;
+    FBackground->SetBounds(0, 0, Width(), Height());
+}
+
+void TVellPopupPanelBase::Close()
+{
+    if (FContent && IsPreview() && FContentPosChanged) {
+        FContent->SetPoisition(float(FOldContentPosition.x()), float(FOldContentPosition.y()));
+        FContentPosChanged = false;
+    }
+    TVellInvisualInteractiveCom::Close();
+}
+
+void TVellPopupPanelBase::doAfterInteractionFinish(bool isByTerminate)
+{
+    TVellInvisualInteractiveCom::doAfterInteractionFinish(isByTerminate);
+    if (!isByTerminate && IsPopupShown())
+        return; // stays open until something hides it
+    Close();
+}
+
+void TVellPopupPanelBase::DoPreviewChanged(bool value)
+{
+    if (value && FContent)
+        FContentOldRect = FContent->BoundsRect();
+    if (!value && FContent && FContentPosChanged) {
+        FContent->SetPoisition(float(FOldContentPosition.x()), float(FOldContentPosition.y()));
+        FContentPosChanged = false;
+    }
+    TVellInvisualInteractiveCom::DoPreviewChanged(value);
+    if (!value && FEntriesRebuilt && InteractiveEntries()) {
+        InteractiveEntries()->ImportXml(FEntriesBeforeRun.child("interactiveData"), ID());
+        FEntriesRebuilt = false;
+    }
+    if (!value && FContent && !FContentOldRect.isNull()) {
+        FContent->SetBoundsRect(FContentOldRect);
+        FCurrentCmdParamValue = 1;
+        IsToggled = false;
+    }
 }

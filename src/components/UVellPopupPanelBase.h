@@ -6,6 +6,7 @@
 // edited the container is a small icon; opened (double-click) it covers the
 // page so that the user edits its content in place.
 #include "components/UVellInvisualInteractiveCom.h"
+#include "components/UVellRunTimeTargetsIntf.h"
 #include "components/UVellTypes.h"
 
 namespace UVellPopupPanels {
@@ -32,7 +33,7 @@ Q_ENUM_NS(TPopupPanelAniType_Mobile)
 // The alias of the content group every pop-up container holds.
 inline const QString PopupContentAlias = QStringLiteral("content");
 
-class TVellPopupPanelBase : public TVellInvisualInteractiveCom {
+class TVellPopupPanelBase : public TVellInvisualInteractiveCom, public IVellCmdParamPanel {
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
@@ -83,6 +84,17 @@ public:
     void SetPositionComMode(TPopupPositoinComMode value) { FPositionComMode = value; }
     float KeptBackgroundAlpha() const { return FOldBackgroundAlpha; }
 
+    // Run mode: the state a command hands over (0 show, 1 hide, 2 toggle
+    // between them); the pop-up's first entry gets the commands that do it.
+    int CurrentCmdParamValue() const { return FCurrentCmdParamValue; }
+    void SetCurrentCmdParamValue(int value, TVellComponent* source) override;
+    // Shown: value 0, or a toggle that last showed the container.
+    bool IsPopupShown() const;
+    // Run mode: placed by the position policy on opening, put back on closing.
+    void Open() override;
+    void Close() override;
+    void doAfterInteractionFinish(bool isByTerminate) override;
+
     void doCreateNewComChildren() override;
     void doAfterNewComCreated() override;
     void RefreshInspectorPropStates() override;
@@ -91,6 +103,9 @@ public:
 
 protected:
     void doSetIsEditing(bool value) override;
+    // Leaving run mode gives the content back its bounds.
+    void DoPreviewChanged(bool value) override;
+    TVellComponent* InteractionSource() const;
     void PropertyToXML(pugi::xml_node comNode) override;
     void XMLToProperty(pugi::xml_node comNode) override;
     // The page's size, its centre and whether it lies on its side.
@@ -123,4 +138,13 @@ private:
     TPopupPanelPositionPolicy FPositionPolicy = TPopupPanelPositionPolicy::ppFree;
     TPopupPositoinScreenMode FPositionScreenMode = TPopupPositoinScreenMode::psCenter;
     int FPopupTipsCount = 0;
+    int FCurrentCmdParamValue = 1;
+    QPointF FOldContentPosition;
+    bool FContentPosChanged = false;
+    QRectF FContentOldRect;
+    TVellComponent* FSource = nullptr;
+    std::weak_ptr<const void> FSourceLife;
+    // The first entry as the page has it; the run rebuilds it.
+    pugi::xml_document FEntriesBeforeRun;
+    bool FEntriesRebuilt = false;
 };

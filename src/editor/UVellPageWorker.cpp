@@ -13,6 +13,7 @@
 #include "components/UVellComFactory.h"
 #include "components/UVellPageWorkerCopyHelper.h"
 #include "components/UVellRootGroup.h"
+#include "editor/UVellPageRunMode.h"
 #include "editor/UVellPageWorkerContent.h"
 #include "editor/UVellSelectFrame.h"
 #include "editor/UVellShellFrame.h"

@@ -60,6 +60,7 @@ class TVellLinkDragButtonBar;
 class TVellLinkTargetPageThumbPanel;
 class TVellUserLibAsset;
 class TScrollViewController;
+class TVellPageRunMode;
 
 enum class TPageWorkerStatus {
     WsInitialling,
@@ -475,7 +476,7 @@ public:
     IVellPageDocument* GetPageDocument() override;
     float GetScaleValue() const override { return FScaleValue; }
     TVellPlatform GetPageDocumentPlatform() const override { return FProjectParams.VellPlatform; }
-    bool GetIsPreview() const override { return false; }
+    bool GetIsPreview() const override;
     IVellPageWorker* GetPageWorker() override { return this; }
 
     // ---- IWorkerEditor.
@@ -542,13 +543,13 @@ public:
     QPointF VerifyComPos(float x, float y, float w, float h) const override;
     void RecordComLayoutRatios(TVellComponent* com, TVellGroup* group) override;
     void AdjustComBound(TVellComponent* com, float offsetX, float offsetY, TVellGroup* group) override;
-    void ClearInvalidInteractiveTarget(const QList<TVellComponent*>&) override {}
+    void ClearInvalidInteractiveTarget(const QList<TVellComponent*>& coms) override;
     // Kept only while a page is read; at the end of the read they go to
     // ClearInvalidInteractiveTarget and the list is emptied
     // (UVellPageWorkerMasters.cpp).
     void CacheAllMasterChildItems(const QList<TVellComponent*>& items) override;
     const QList<TVellComponent*>& AllMasterChildItems() const { return FAllMasterChildItems; }
-    void StartOnLoadInteraction(TVellGroup*) override {}
+    void StartOnLoadInteraction(TVellGroup* group) override;
     QString MasterChildrenXml(const QString& masterID) override;
     // The curve adjuster (UVellPageWorkerCurveAdjuster.cpp), made on first
     // use: open for the connector given, closed otherwise.
@@ -599,6 +600,8 @@ public:
                     const TCommandBase* replacing = nullptr) override;
     void NoteUnrecordedChange() override;
     void FollowHistory() override;
+    // Showing the page in run mode (UVellPageRunMode); made on first use.
+    TVellPageRunMode& RunModeState();
     // In run mode the worker refuses every edit.
     bool IsRunMode() const { return FIsRunMode; }
     void SetRunMode(bool value) { FIsRunMode = value; }
@@ -778,6 +781,7 @@ private:
     QList<TKeyEditStart> FNudgeStart;
     qint64 FNudgeTime = 0;
     TVellWorkerParams FWorkerParams{nullptr};
+    std::unique_ptr<TVellPageRunMode> FRunModeState;
     QList<TVellComponent*> FAllMasterChildItems;
     TVellMenuModelPtr FAdjusterComMenu;
     TVellMenuModelPtr FAdjusterPageMenu;

@@ -2,7 +2,9 @@
 
 #include "components/UVellComponent.h"
 #include "interactions/UVellInteractiveEntries.h"
+#include "interactions/UVellInteractiveManager.h"
 #include "interactions/UVellLinksData.h"
+#include "interactions/UVellPopupCommandBuilder.h"
 
 namespace {
 
@@ -38,10 +40,14 @@ std::unique_ptr<IVellInteractiveCommandList> TVellInteractionsFactory::CreateCom
 void RegisterInteractions()
 {
     SetInteractionsFactory(&Factory());
+    InstallInteractiveRunTime();
+    static TVellPopupCommandBuilder popupCommands;
+    SetPopupCommandBuilder(&popupCommands);
 }
 
 void UnregisterInteractions()
 {
     if (InteractionsFactory() == &Factory())
         SetInteractionsFactory(nullptr);
+    SetPopupCommandBuilder(nullptr);
 }

@@ -1,0 +1,117 @@
+// Run mode: one animation frame of 200 running float animations, beside
+// setting the same 200 properties directly in the same run (the work a
+// frame cannot avoid); and entering run mode on a page of 1,000 components,
+// beside loading that page in the editor in the same run.
+#include "../tests/components/GroupTestWorker.h"
+
+#include "PCommon/Pages/UVellDocument.h"
+#include "PCommon/Pages/UVellModules.h"
+#include "PCommon/Pages/UVellPage.h"
+#include "PCommon/Pages/UVellPageDocument.h"
+#include "Platform/Rtl/TScheduler.h"
+#include "editor/UVellPageRunMode.h"
+#include "editor/UVellPageWorker.h"
+#include "interactions/UVellFloatAni.h"
+#include "interactions/UVellInteractionsRegistry.h"
+
+#include "BenchRatios.h"
+#include "CanvasBenchMain.h"
+#include "RealisticPage.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QBuffer>
+
+namespace {
+
+using BenchRatios::Clock;
+
+constexpr int AnimationCount = 200;
+constexpr int ComponentCount = 1000;
+const QSize PageSize(25 * 60 + 20, (ComponentCount / 25) * 40 + 20);
+
+void BM_AnimationFrame200(benchmark::State& state)
+{
+    Rtl::TManualClockScope clock;
+    GroupTest::TFakeGroupWorker worker;
+    std::vector<TVellComponent*> coms;
+    TVellFloatAniList anis;
+    for (int i = 0; i < AnimationCount; ++i) {
+        TVellComponent* com = worker.Root->CreateNewCom(QStringLiteral("Shape"), QPointF(i, i), false, QString());
+        coms.push_back(com);
+        auto ani = std::make_unique<TVellFloatAni>(com, QStringLiteral("X"));
+        ani->SetDuration(100000); // runs through every frame measured
+        ani->SetStartValue(0);
+        ani->SetStopValue(1000);
+        ani->Start();
+        anis.push_back(std::move(ani));
+    }
+    clock.Advance(Fmx::TAnimation::FrameMs); // the first frame only takes the start
+    double ours = 0;
+    double plain = 0;
+    float value = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        clock.Advance(Fmx::TAnimation::FrameMs);
+        const auto t1 = Clock::now();
+        value += 0.5f;
+        for (TVellComponent* com : coms)
+            com->SetX(value);
+        const auto t2 = Clock::now();
+        ours += BenchRatios::Ms(t0, t1);
+        plain += BenchRatios::Ms(t1, t2);
+        state.SetIterationTime(BenchRatios::Ms(t0, t1) / 1000);
+    }
+    BenchRatios::Record("animation frame, 200 float animations", "200 direct sets", ours, plain,
+                        double(state.iterations()));
+}
+BENCHMARK(BM_AnimationFrame200)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_EnterRunMode1000(benchmark::State& state)
+{
+    RealisticPage::TLayout layout;
+    layout.Count = ComponentCount;
+    layout.Columns = 25;
+    const QByteArray xml = RealisticPage::PageXml(layout, RealisticPage::MixedKinds(), PageSize);
+    TVellProjectParams params;
+    params.VellPlatform = TVellPlatform::MtWeb;
+    params.FDefaultPageSize = PageSize;
+    double ours = 0;
+    double load = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TVellDocument doc;
+        TVellPage* page = doc.AddPage(doc.MainModule(), QStringLiteral("Big"));
+        QBuffer buffer;
+        buffer.setData(xml);
+        buffer.open(QIODevice::ReadOnly);
+        page->PageDocument()->LoadFromStream(buffer);
+        page->PageDocument()->SetVellPlatform(TVellPlatform::MtWeb);
+        page->PageDocument()->SetPageSize(PageSize);
+        TVellPageWorker worker(params);
+        state.ResumeTiming();
+        const auto t0 = Clock::now();
+        worker.LoadPage(page, false, false);
+        const auto t1 = Clock::now();
+        worker.RunModeState().SetIsPreview(true);
+        const auto t2 = Clock::now();
+        load += BenchRatios::Ms(t0, t1);
+        ours += BenchRatios::Ms(t1, t2);
+        state.SetIterationTime(BenchRatios::Ms(t1, t2) / 1000);
+        state.PauseTiming();
+        worker.RunModeState().SetIsPreview(false);
+        worker.Clear(false, false);
+        state.ResumeTiming();
+    }
+    BenchRatios::Record("entering run mode, 1,000 components", "loading the page in the editor", ours, load,
+                        double(state.iterations()));
+}
+BENCHMARK(BM_EnterRunMode1000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    RegisterInteractions();
+    return RunCanvasBenchmarks(argc, argv);
+}

@@ -1,0 +1,29 @@
+#pragma once
+// Where a pop-up's content goes when the pop-up opens in run mode, by its
+// position policy. Positions are whole pixels, so that the content never
+// lands between two.
+#include "components/UVellTypes.h"
+
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+
+struct TPopupPlacementInput {
+    TPopupPanelPositionPolicy Policy = TPopupPanelPositionPolicy::ppFree;
+    TPopupPositoinScreenMode ScreenMode = TPopupPositoinScreenMode::psCenter;
+    TPopupPositoinComMode ComMode = TPopupPositoinComMode::pcBottom;
+    float Margin = 0;
+    // The content's rectangle where the user put it.
+    QRectF Content;
+    // The screen the content is fixed to (the page on phones and tablets).
+    QSizeF Screen;
+    bool IsMobileOrPad = false;
+    // The component whose interaction showed the pop-up, in the root group's
+    // coordinates; empty when unknown.
+    QRectF Source;
+};
+
+class TVellPopupPlacement {
+public:
+    static QPointF Place(const TPopupPlacementInput& in);
+};

@@ -1,0 +1,225 @@
+#include "editor/UVellPageRunMode.h"
+
+#include "Karvex/Error.h"
+#include "Platform/Rtl/TScheduler.h"
+#include "components/UVellGroup.h"
+#include "components/UVellRootGroup.h"
+#include "editor/UAssistToolbarIntf.h"
+#include "editor/UExportBitmapUtil.h"
+#include "editor/UScrollViewController.h"
+#include "editor/UVellEditGroupMaskLayer.h"
+#include "editor/UVellPageWorker.h"
+#include "editor/UVellSelectFrame.h"
+#include "editor/UVellShellFrame.h"
+#include "interactions/UVellInteractiveEntries.h"
+#include "interactions/UVellInteractiveManager.h"
+
+#include <QPainter>
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+// The component and everything inside it, parents first.
+void ForEachCom(TVellComponent* com, const std::function<void(TVellComponent*)>& visit)
+{
+    visit(com);
+    if (TVellGroup* group = AsVellGroup(com))
+        for (TVellComponent* child : group->Items())
+            ForEachCom(child, visit);
+}
+
+void ForEachChild(IVellGroup& group, const std::function<void(TVellComponent*)>& visit)
+{
+    const QList<TVellComponent*> items = group.Items();
+    for (TVellComponent* child : items)
+        ForEachCom(child, visit);
+}
+
+QStringList TargetIDsOf(const TVellComponent& com)
+{
+    QStringList ids;
+    const auto* entries = dynamic_cast<const TInteractiveEntries*>(com.InteractiveEntries());
+    if (!entries)
+        return ids;
+    for (const auto& entry : entries->Items.Items)
+        for (const auto& event : entry->Data->EventItems.Items)
+            for (const auto& behaviour : event->BehaviourItems.Items)
+                for (const auto& target : behaviour->TargetItems.Items)
+                    ids << target->TargetID;
+    return ids;
+}
+
+} // namespace
+
+void TVellPageRunMode::SetIsPreview(bool value)
+{
+    if (FIsPreview == value)
+        return;
+    if (value)
+        Enter();
+    else
+        Leave();
+}
+
+void TVellPageRunMode::Enter()
+{
+    FOldPageBeforePreview = FWorker.CurrentPage();
+    FWorker.HideTextInputer(1);
+    FWorker.EndEditAllGroup();
+    if (TVellGroup* active = FWorker.ActiveGroup())
+        active->SelNone(true);
+    // From here the worker refuses edits and the components see run mode.
+    FIsPreview = true;
+    FWorker.SetRunMode(true);
+    if (TVellSelectFrame* frame = FWorker.SelectionFrame()) {
+        FSelectFrameWasVisible = frame->Visible();
+        frame->SetVisible(false);
+    }
+    if (TVellShellFrame* shell = FWorker.ShellFrame())
+        shell->SetIsPreview(true);
+    if (TScrollViewController* controller = FWorker.ScrollViewController())
+        controller->SetVisible(false);
+    if (TVellEditGroupMaskLayer* mask = FWorker.EditGroupMaskLayer())
+        mask->SetVisible(false);
+    FWorker.HideAssistToolbar();
+    PassPreviewToComponents(true);
+}
+
+void TVellPageRunMode::Leave()
+{
+    // Nothing of a run may outlive it: pending starts are dropped too.
+    TInteractiveManager& manager = GetInteractiveManager();
+    manager.TerminateAll();
+    manager.Reset();
+    PassPreviewToComponents(false);
+    FIsPreview = false;
+    if (TVellSelectFrame* frame = FWorker.SelectionFrame())
+        frame->SetVisible(FSelectFrameWasVisible);
+    if (TVellShellFrame* shell = FWorker.ShellFrame())
+        shell->SetIsPreview(false);
+    FWorker.WorkerParams().SetIsDisplayCommentComs(true);
+    FWorker.SetRunMode(false);
+    FWorker.Repaint();
+}
+
+void TVellPageRunMode::PassPreviewToComponents(bool value)
+{
+    TVellRootGroup* root = FWorker.RootGroup();
+    if (!root)
+        return;
+    ForEachCom(root, [value](TVellComponent* com) { com->SetIsPreview(value); });
+}
+
+void TVellPageRunMode::LoadPageInPreviewState(TVellPage* page, std::function<void()> afterProc, int afterProcDelay,
+                                              bool delayFreeCom, bool needSave)
+{
+    if (!FIsPreview)
+        throw EKarvexError(QStringLiteral("Can not use this method in no-preview state."));
+    if (!page)
+        return;
+    TInteractiveManager& manager = GetInteractiveManager();
+    auto load = [this, page, afterProc, afterProcDelay, delayFreeCom, needSave] {
+        LoadNow(page, afterProc, afterProcDelay, delayFreeCom, needSave);
+    };
+    if (manager.State() == TInteractiveWorkStateType::wsRunning) {
+        manager.SetTerminateFinishProc(load);
+        manager.TerminateAll();
+        return;
+    }
+    load();
+}
+
+void TVellPageRunMode::LoadNow(TVellPage* page, const std::function<void()>& afterProc, int afterProcDelay,
+                               bool delayFreeCom, bool needSave)
+{
+    TVellRootGroup* root = FWorker.RootGroup();
+    if (root) {
+        // The page keeps nothing of the run, should it be written on leaving.
+        RestoreComsPropsForInteraction(*root);
+        RestoreComsState(*root);
+        if (!root->doBeforeSkipPage())
+            return;
+    }
+    GetInteractiveManager().Reset();
+    if (!FWorker.LoadPage(page, delayFreeCom, needSave))
+        return;
+    PassPreviewToComponents(true);
+    StartOnLoadInteraction(nullptr);
+    if (afterProc)
+        Rtl::TScheduler::Instance().CallLater(std::max(afterProcDelay, 0), afterProc, &FWorker);
+}
+
+void TVellPageRunMode::StartOnLoadInteraction(TVellGroup* group)
+{
+    IVellGroup* from = group ? static_cast<IVellGroup*>(group) : FWorker.RootGroup();
+    if (!from)
+        return;
+    ForEachChild(*from, [](TVellComponent* com) {
+        const IVellInteractiveEntries* entries = com->InteractiveEntries();
+        if (com->IsSupportSetAsSource() && entries && entries->Count() > 0)
+            com->StartInteraction(QStringLiteral("atLoad"), 0, nullptr);
+    });
+}
+
+void TVellPageRunMode::RestoreComsState(IVellGroup& group)
+{
+    ForEachChild(group, [](TVellComponent* com) { com->RestoreAllStates(); });
+}
+
+void TVellPageRunMode::RestoreComsPropsForInteraction(IVellGroup& group)
+{
+    ForEachChild(group, [](TVellComponent* com) { com->RestorePropsForInteraction(); });
+}
+
+void TVellPageRunMode::ClearInvalidInteractiveTarget(TVellRootGroup& root, const QList<TVellComponent*>& coms)
+{
+    if (coms.isEmpty())
+        return;
+    QSet<QString> pageIDs;
+    ForEachChild(root, [&](TVellComponent* com) { pageIDs.insert(com->ID()); });
+    for (TVellComponent* com : coms)
+        ForEachCom(com, [&](TVellComponent* each) {
+            for (const QString& id : TargetIDsOf(*each))
+                if (!pageIDs.contains(id))
+                    each->RemoveInteractiveTargetByID(id);
+        });
+}
+
+QImage TVellPageRunMode::CreatePageThumb()
+{
+    TVellRootGroup* root = FWorker.RootGroup();
+    if (!root)
+        return {};
+    const TVellPlatform platform = FWorker.ProjectParams().VellPlatform;
+    const bool wholePage = platform == TVellPlatform::MtMobile || platform == TVellPlatform::MtPad
+                        || platform == TVellPlatform::MtDesktop;
+    QList<TVellComponent*> coms = root->Items();
+    QRectF area = root->LocalRect();
+    if (!wholePage && !coms.isEmpty()) {
+        area = QRectF();
+        for (const TVellComponent* com : coms)
+            area |= com->BoundsRect();
+    }
+    if (area.width() <= 0 || area.height() <= 0)
+        return {};
+    const float scale = float(std::min(ThumbSide / area.width(), ThumbSide / area.height()));
+    QImage image(std::max(1, qRound(area.width() * scale)), std::max(1, qRound(area.height() * scale)),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(wholePage ? QColor::fromRgba(root->BackgroundColor()) : QColor(Qt::transparent));
+    const bool frameVisible = FWorker.SelectionFrame() && FWorker.SelectionFrame()->Visible();
+    if (FWorker.SelectionFrame())
+        FWorker.SelectionFrame()->SetVisible(false);
+    const QImage picture = coms.isEmpty() ? QImage() : TExportBitmapUtil::SnapBitmap(coms, true, scale);
+    if (FWorker.SelectionFrame())
+        FWorker.SelectionFrame()->SetVisible(frameVisible);
+    if (!picture.isNull()) {
+        QPainter painter(&image);
+        QRectF drawn;
+        for (const TVellComponent* com : coms)
+            drawn |= com->BoundsRect();
+        painter.drawImage(QPointF((drawn.left() - area.left()) * scale, (drawn.top() - area.top()) * scale), picture);
+    }
+    return image;
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The page worker's run mode: the page is shown, not edited. Entering it
+// closes every editing tool and hands the run-mode state to every component;
+// leaving it ends the running interactions and puts back everything they
+// changed, so that the page is exactly as it was. Pages change through
+// LoadPageInPreviewState, which waits for running interactions to end.
+#include <QImage>
+#include <QList>
+
+#include <functional>
+
+class IVellGroup;
+class TVellComponent;
+class TVellGroup;
+class TVellPage;
+class TVellPageWorker;
+class TVellRootGroup;
+
+class TVellPageRunMode {
+public:
+    explicit TVellPageRunMode(TVellPageWorker& worker) : FWorker(worker) {}
+
+    bool IsPreview() const { return FIsPreview; }
+    void SetIsPreview(bool value);
+    // The page shown when run mode was entered.
+    TVellPage* OldPageBeforePreview() const { return FOldPageBeforePreview; }
+
+    // Raises EKarvexError outside run mode. When interactions run, they are
+    // terminated and the page loads once they have ended; a newer load
+    // asked for meanwhile replaces this one. After loading, the page's
+    // "atLoad" interactions start and afterProc runs afterProcDelay ms later.
+    void LoadPageInPreviewState(TVellPage* page, std::function<void()> afterProc, int afterProcDelay,
+                                bool delayFreeCom, bool needSave);
+
+    // Every component of the group (the root group for null), at any depth,
+    // that can be a source and has an entry starts its "atLoad" interaction.
+    void StartOnLoadInteraction(TVellGroup* group);
+    static void RestoreComsState(IVellGroup& group);
+    static void RestoreComsPropsForInteraction(IVellGroup& group);
+    // Removes from the components (and those inside them) every interaction
+    // target that is not a component of the page.
+    static void ClearInvalidInteractiveTarget(TVellRootGroup& root, const QList<TVellComponent*>& coms);
+
+    // The page fitted into 160 x 160: phone, tablet and desktop pages whole,
+    // with their background; other pages around their components.
+    QImage CreatePageThumb();
+    static constexpr int ThumbSide = 160;
+
+private:
+    void Enter();
+    void Leave();
+    void PassPreviewToComponents(bool value);
+    void LoadNow(TVellPage* page, const std::function<void()>& afterProc, int afterProcDelay, bool delayFreeCom,
+                 bool needSave);
+
+    TVellPageWorker& FWorker;
+    bool FIsPreview = false;
+    TVellPage* FOldPageBeforePreview = nullptr;
+    bool FSelectFrameWasVisible = false;
+};

@@ -1,0 +1,28 @@
+// The page worker's entries into its run mode (UVellPageRunMode).
+#include "editor/UVellPageRunMode.h"
+#include "editor/UVellPageWorker.h"
+
+#include <memory>
+
+TVellPageRunMode& TVellPageWorker::RunModeState()
+{
+    if (!FRunModeState)
+        FRunModeState = std::make_unique<TVellPageRunMode>(*this);
+    return *FRunModeState;
+}
+
+bool TVellPageWorker::GetIsPreview() const
+{
+    return FRunModeState && FRunModeState->IsPreview();
+}
+
+void TVellPageWorker::ClearInvalidInteractiveTarget(const QList<TVellComponent*>& coms)
+{
+    if (FRootGroup)
+        TVellPageRunMode::ClearInvalidInteractiveTarget(*FRootGroup, coms);
+}
+
+void TVellPageWorker::StartOnLoadInteraction(TVellGroup* group)
+{
+    RunModeState().StartOnLoadInteraction(group);
+}

@@ -1,0 +1,44 @@
+#pragma once
+// One animation of one numeric property of an interaction's target. The
+// property is named by the short names commands use ("X", "Alpha", "Width");
+// the animation reads and writes it on the component while the component
+// lives and does nothing once it is gone.
+#include "Platform/Fmx/TAnimation.h"
+#include "interactions/UVellInteractiveTypes.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class TVellComponent;
+
+class TVellFloatAni : public Fmx::TFloatAnimation {
+public:
+    TVellFloatAni(TVellComponent* target, const QString& shortName);
+
+    // The property path the short name maps to ("X" gives "Position.X").
+    static QString PropertyPathOf(const QString& shortName);
+    QString PropertyName() const { return FPath; }
+    TVellComponent* Target() const { return FTarget.get(); }
+
+    // Set when the run time ended the animation before its end.
+    bool IsFinishByTernimate = false;
+    // Set once the run time has counted this animation's end, so that a
+    // later termination does not count it again.
+    bool IsCounted = false;
+    // Ends the animation where the value is now and tells its finish, also
+    // when it was not running.
+    void Ternimate();
+
+    static Fmx::TInterpolationType InterpolationOf(int aniInterpolation);
+
+private:
+    double ReadValue() const;
+    void WriteValue(double value);
+
+    TComRef FTarget;
+    QString FPath;
+};
+
+using TVellFloatAniList = std::vector<std::unique_ptr<TVellFloatAni>>;

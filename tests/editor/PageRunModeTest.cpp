@@ -1,0 +1,211 @@
+// The page worker in run mode on a realistic page: entering and leaving,
+// that a run leaves the page exactly as it was, page loads that wait for
+// running interactions, "atLoad" interactions, interaction targets that
+// leave the page, and the page thumbnail.
+#include "UndoTestHarness.h"
+#include "UndoTestInteractions.h"
+#include "interactions/RunTimePage.h"
+
+#include "Karvex/Error.h"
+#include "components/UVellGroup.h"
+#include "components/UVellRootGroup.h"
+#include "editor/UVellPageRunMode.h"
+#include "editor/UVellSelectFrame.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+
+using namespace RunTimeTest;
+
+namespace {
+
+// Thirty components of several kinds, two groups among them.
+QString MixedPage()
+{
+    QString xml = "<controls>";
+    const char* kinds[] = {"Button", "Shape", "Label", "Circle", "Shape", "Button"};
+    for (int i = 0; i < 28; ++i)
+        xml += QStringLiteral(R"(<control controlID="C%1" controlTypeID="%2" x="%3" y="%4" w="60" h="30" zOrder="%1"/>)")
+                   .arg(i)
+                   .arg(QLatin1String(kinds[i % 6]))
+                   .arg(10 + (i % 7) * 100)
+                   .arg(10 + (i / 7) * 60);
+    xml += R"(<control controlID="G1" controlTypeID="__group__" x="10" y="400" w="200" h="60" zOrder="40">)"
+           R"(<groupChildrenDescriptors><control controlID="G1A" controlTypeID="Shape" x="0" y="0" w="60" h="30" zOrder="0"/>)"
+           R"(<control controlID="G1B" controlTypeID="Shape" x="100" y="20" w="60" h="30" zOrder="1"/>)"
+           R"(</groupChildrenDescriptors></control></controls>)";
+    return xml;
+}
+
+class PageRunModeTest : public ::testing::Test {
+protected:
+    Rtl::TManualClockScope clock;
+    TRegistration registration;
+    UndoTest::TRealHarness H;
+
+    void SetUp() override
+    {
+        H.Load(MixedPage());
+        H.W.UndoManager()->SetProjectSaveState();
+        SetModifiedMark(H.Page, false);
+    }
+    TVellPageRunMode& RunMode() { return H.W.RunModeState(); }
+    TInteractiveTarget& AddCommand(const char* source, const char* target, const QString& name,
+                                   const TParams& params = {}, const QString& eventType = QStringLiteral("atClick"))
+    {
+        auto& entries = dynamic_cast<TInteractiveEntries&>(*H.Com(source)->InteractiveEntries());
+        TInteractiveRecord record;
+        entries.Entry(0)->CreateNewTarget(eventType, QLatin1String(target), record, true);
+        record.Target.get()->CommandItems.Add(MakeCommand(name, params));
+        return *record.Target.get();
+    }
+};
+
+} // namespace
+
+TEST_F(PageRunModeTest, ARunChangesNothingInThePage)
+{
+    AddCommand("C0", "C1", InteractiveCommands::Move, {{"ByX", 50}, {"AniDuration", 300}});
+    AddCommand("C0", "C2", InteractiveCommands::Resize, {{"ToWidth", 40}, {"ResizeDirection", 4}});
+    AddCommand("C0", "C3", InteractiveCommands::ChangeVisibility, {{"AniInterpolation", 0}, {"Value", 1}});
+    AddCommand("C0", "C4", InteractiveCommands::SetColor, {{"ToValue", qint64(0xFFFF0000)}});
+    AddCommand("C0", "C5", InteractiveCommands::SetText, {{"ToValue", QStringLiteral("changed")}});
+    AddCommand("C0", "G1B", InteractiveCommands::Rotate);
+    const QString before = H.PageXml();
+
+    RunMode().SetIsPreview(true);
+    EXPECT_TRUE(H.W.GetIsPreview());
+    EXPECT_TRUE(H.Com("G1A")->IsPreview());
+    EXPECT_FALSE(H.W.SelectionFrame()->Visible());
+    EXPECT_FALSE(H.W.RecordEdit(std::make_unique<UndoTest::TScriptCmd>(), std::nullopt));
+    EXPECT_EQ(RunMode().OldPageBeforePreview(), H.Page);
+
+    H.Com("C0")->StartInteraction(QStringLiteral("atClick"), 0, nullptr);
+    clock.Advance(1000);
+    EXPECT_EQ(H.Com("C1")->X(), 160);
+    EXPECT_FALSE(H.Com("C3")->IsShow());
+    EXPECT_EQ(H.Com("C5")->GetComponentPropValue("MultilineText").toString(), "changed");
+    EXPECT_NE(H.PageXml(), before);
+    // A second run, started but left in the middle.
+    H.Com("C0")->StartInteraction(QStringLiteral("atClick"), 0, nullptr);
+    clock.Advance(100);
+
+    RunMode().SetIsPreview(false);
+    EXPECT_FALSE(H.W.GetIsPreview());
+    EXPECT_FALSE(H.Com("G1A")->IsPreview());
+    EXPECT_EQ(GetInteractiveManager().State(), TInteractiveWorkStateType::wsNone);
+    EXPECT_EQ(H.PageXml(), before);
+    EXPECT_FALSE(H.Page->IsModified());
+    EXPECT_FALSE(H.W.UndoManager()->CanUndo());
+    EXPECT_TRUE(H.W.WorkerParams().IsDisplayCommentComs());
+}
+
+TEST_F(PageRunModeTest, LoadingAPageWaitsForRunningInteractionsAndLeavesTheOldPageAsItWas)
+{
+    TVellPage* second = H.Doc.AddPage(H.Doc.MainModule(), "Q");
+    AddCommand("C0", "C1", InteractiveCommands::Move, {{"ByX", 500}, {"AniDuration", 1000}});
+    const QString before = H.PageXml();
+    EXPECT_THROW(RunMode().LoadPageInPreviewState(second, nullptr, 0, false, true), EKarvexError);
+
+    RunMode().SetIsPreview(true);
+    H.Com("C0")->StartInteraction(QStringLiteral("atClick"), 0, nullptr);
+    clock.Advance(300);
+    ASSERT_EQ(GetInteractiveManager().State(), TInteractiveWorkStateType::wsRunning);
+    int afterRuns = 0;
+    RunMode().LoadPageInPreviewState(second, [&] { ++afterRuns; }, 200, false, true);
+    EXPECT_EQ(H.W.CurrentPage(), second);
+    EXPECT_EQ(GetInteractiveManager().State(), TInteractiveWorkStateType::wsNone);
+    EXPECT_EQ(afterRuns, 0);
+    clock.Advance(200);
+    EXPECT_EQ(afterRuns, 1);
+    // Back on the first page: what the move did was not written.
+    RunMode().LoadPageInPreviewState(H.Page, nullptr, 0, false, true);
+    EXPECT_EQ(H.PageXml(), before);
+    RunMode().SetIsPreview(false);
+    EXPECT_FALSE(H.Page->IsModified());
+}
+
+TEST_F(PageRunModeTest, AtLoadInteractionsStartWhenAPageLoadsInRunMode)
+{
+    AddCommand("C6", "C6", InteractiveCommands::Move, {{"AniInterpolation", 0}, {"ByX", 7}},
+               QStringLiteral("atLoad"));
+    H.W.SavePageComsData(true);
+    const float x = H.Com("C6")->X();
+    RunMode().SetIsPreview(true);
+    RunMode().LoadPageInPreviewState(H.Page, nullptr, 0, false, false);
+    clock.Advance(20);
+    EXPECT_EQ(H.Com("C6")->X(), x + 7);
+}
+
+TEST_F(PageRunModeTest, TargetsThatLeaveThePageAreRemoved)
+{
+    AddCommand("C0", "G1", InteractiveCommands::Move);
+    AddCommand("C0", "G1A", InteractiveCommands::Move);
+    AddCommand("C0", "C1", InteractiveCommands::Move);
+    AddCommand("C7", "GONE", InteractiveCommands::Move);
+    AddCommand("C7", "C2", InteractiveCommands::Move);
+    auto targets = [&](const char* id) {
+        QStringList ids;
+        const auto& entries = dynamic_cast<const TInteractiveEntries&>(*H.Com(id)->InteractiveEntries());
+        for (const auto& target : entries.Entry(0)->Data->GetEvent("atClick")->BehaviourItems.At(0)->TargetItems.Items)
+            ids << target->TargetID;
+        return ids;
+    };
+    H.W.RemoveComInteractive(H.Com("G1"));
+    EXPECT_EQ(targets("C0"), QStringList{"C1"});
+    H.W.ClearInvalidInteractiveTarget({H.Com("C7"), H.Com("C0")});
+    EXPECT_EQ(targets("C7"), QStringList{"C2"});
+    EXPECT_EQ(targets("C0"), QStringList{"C1"});
+}
+
+TEST(PageRunModeThumb, AnEmptyWebPageGivesTheWholePageFittedInto160)
+{
+    UndoTest::TInteractionsScope interactions;
+    UndoTest::TRealHarness H;
+    H.Load("<controls/>");
+    const QImage thumb = H.W.RunModeState().CreatePageThumb();
+    EXPECT_EQ(thumb.size(), QSize(160, 120));
+}
+
+// A pop-up centred on a phone page fades in: half-way its content is partly
+// transparent, at rest opaque and centred on whole pixels.
+TEST(PageRunModePopup, ACentredPopUpOnAPhonePageFadesInAndRestsCentred)
+{
+    Rtl::TManualClockScope clock;
+    TRegistration registration;
+    TMemoryDocument doc;
+    TVellPage* page = doc.AddPage(doc.MainModule(), "Phone");
+    TVellProjectParams params;
+    params.VellPlatform = TVellPlatform::MtMobile;
+    params.FDefaultPageSize = QSize(375, 667);
+    TVellPageWorker worker(params);
+    QBuffer buffer;
+    buffer.setData(R"(<vellup version="5.0" minAllowVersion="5.0" measureW="375" measureH="667" defaultW="375" )"
+                   R"(defaultH="667"><controls><control controlID="B" controlTypeID="Button" x="20" y="40" w="120" )"
+                   R"(h="40" zOrder="0"/></controls></vellup>)");
+    buffer.open(QIODevice::ReadOnly);
+    page->PageDocument()->LoadFromStream(buffer);
+    ASSERT_TRUE(worker.LoadPage(page, false, false));
+    TVellRootGroup* root = worker.RootGroup();
+    auto* popup = dynamic_cast<TVellPopupPanelBase*>(root->CreateNewCom("PopupPanel", QPointF(), false, QString()));
+    ASSERT_TRUE(popup && popup->Content());
+    popup->SetPositionPolicy(TPopupPanelPositionPolicy::ppScreenFix);
+    popup->Content()->SetBounds(5, 5, 300, 200);
+    TInteractiveRecord record;
+    auto& entries = dynamic_cast<TInteractiveEntries&>(*root->GetComByID("B", true)->InteractiveEntries());
+    entries.Entry(0)->CreateNewTarget("atClick", popup->ID(), record, true);
+    record.Target.get()->CommandItems.Add(MakeCommand(InteractiveCommands::PopupStateChange, {{"Value", 0}}));
+
+    worker.RunModeState().SetIsPreview(true);
+    root->GetComByID("B", true)->StartInteraction("atClick", 0, nullptr);
+    clock.Advance(20 + 100); // both starts, then half of the 200 ms fade
+    const double midOpacity = popup->Content()->Opacity();
+    clock.Advance(500);
+
+    EXPECT_GT(midOpacity, 0.2);
+    EXPECT_LT(midOpacity, 0.8);
+    EXPECT_EQ(popup->Content()->Opacity(), 1);
+    EXPECT_EQ(popup->Content()->LocalToAbsolute(QPointF()), popup->LocalToAbsolute(QPointF(38, 234)));
+    worker.RunModeState().SetIsPreview(false);
+}
