@@ -234,3 +234,26 @@ TEST_F(TableEditorTest, ShiftClicksAndDragsSelectAndTheOutlineShows)
     EXPECT_FALSE(Overlay()->Visible());
     EXPECT_TRUE(Table().SelectorService().SelectedCells().isEmpty());
 }
+
+TEST_F(TableEditorTest, CellPropertiesFromThePanelAreOneStepThatKeepsTheWholeTable)
+{
+    SelectTable();
+    Click({90, 45});
+    Click({450, 75}, Qt::ShiftModifier);
+    const QString before = SavedPage();
+    const int steps = Steps();
+    ASSERT_TRUE(H.W.AssignComPropValue({&Table()}, QStringLiteral("TextSize"), 20));
+    ASSERT_TRUE(H.W.AssignComPropValue({&Table()}, QStringLiteral("CellLineVisible"), false));
+    EXPECT_EQ(20, Table().PropertyService().MatrixMap().GetCell(2, 2)->FontSize);
+    EXPECT_EQ(12, Table().PropertyService().MatrixMap().GetCell(0, 0)->FontSize) << "only the selected cells";
+    EXPECT_FALSE(Table().PropertyService().MatrixMap().GetCell(0, 1)->BottomBorderLine()->IsShow)
+        << "the line shared with the cell above";
+    EXPECT_EQ(steps + 2, Steps());
+
+    // Another selection by the time of the undo: the steps still give back
+    // every cell as it was.
+    Click({90, 15});
+    H.W.UndoManager()->Undo();
+    H.W.UndoManager()->Undo();
+    EXPECT_EQ(before.toStdString(), SavedPage().toStdString());
+}
