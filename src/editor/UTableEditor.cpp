@@ -8,6 +8,7 @@
 #include "editor/UVellPageWorker.h"
 
 #include <QMenu>
+#include <QPainterPath>
 
 #include <cmath>
 
@@ -509,10 +510,15 @@ void TTableEditor::PaintBars(Fmx::TCanvas& canvas)
     }
     Fmx::TStrokeBrush outline(Fmx::TBrushKind::Solid, TableEdOutlineColor);
     const qreal left = -RowBarWidth - BarGap + 0.5, top = -ColBarHeight - BarGap + 0.5;
-    canvas.DrawPolygon(QPolygonF({QPointF(-BarGap - 0.5, FEditorHeight - 0.5), QPointF(left, FEditorHeight - 0.5),
-                                  QPointF(left, top), QPointF(FEditorWidth - 0.5, top),
-                                  QPointF(FEditorWidth - 0.5, -BarGap - 0.5)}),
-                       1, outline);
+    // An open line around the bars, from below the row bar to the end of
+    // the column bar.
+    QPainterPath around;
+    around.moveTo(-BarGap - 0.5, FEditorHeight - 0.5);
+    around.lineTo(left, FEditorHeight - 0.5);
+    around.lineTo(left, top);
+    around.lineTo(FEditorWidth - 0.5, top);
+    around.lineTo(FEditorWidth - 0.5, -BarGap - 0.5);
+    canvas.DrawPath(around, 1, outline);
 }
 
 void TTableEditor::PaintGuide(Fmx::TCanvas& canvas)

@@ -222,6 +222,7 @@ TEST_F(TableEditorTest, ShiftClicksAndDragsSelectAndTheOutlineShows)
     const QRgb outline = HostPixel({270, 31});
     EXPECT_LT(qRed(outline) + 60, qBlue(outline)) << "the range's outline is drawn over the cells";
     EXPECT_EQ(qRgb(255, 255, 255), HostPixel({270, 45})) << "inside it the cells stay as they are";
+    EXPECT_EQ(qRgb(255, 255, 255), HostPixel({100, 70})) << "the line around the bars is not closed across cells";
 
     Press({90, 15});
     MoveTo({300, 15});
