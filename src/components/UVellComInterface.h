@@ -1,6 +1,7 @@
 #pragma once
 // Interfaces that component kinds implement and other code asks for with a
 // dynamic_cast (the kinds' capabilities).
+#include "components/UVellTableTypes.h"
 #include "components/UVellTypes.h"
 
 #include <QString>
@@ -40,11 +41,52 @@ public:
 };
 
 // The table kind; a component offering it cannot become part of a repeater.
+// The editing overlay selects, resizes, inserts and deletes through it.
 class ITable {
 public:
     virtual ~ITable() = default;
     // Clears the content of the selected cells; true when any was cleared.
     virtual bool ClearSelectedCells() = 0;
+
+    virtual QList<float> RowHeights() const = 0;
+    virtual QList<float> ColumnWidths() const = 0;
+    // At the selected rows (columns) and the given one; false when nothing
+    // changed. Each clears the selection.
+    virtual bool InsertRow(int rowIndex, UVellTable::TTableInsertMode mode) = 0;
+    virtual bool InsertCol(int colIndex, UVellTable::TTableInsertMode mode) = 0;
+    // The selected rows (columns) when the given one is among them, else it
+    // alone; the last row (column) stays.
+    virtual bool DeleteRow(int rowIndex) = 0;
+    virtual bool DeleteCol(int colIndex) = 0;
+    // Cells are never merged: does nothing.
+    virtual void ComboCell() = 0;
+    virtual bool ChangeRowHeight(int rowIndex, float newHeight) = 0;
+    virtual bool ChangeColWidth(int colIndex, float newWidth) = 0;
+    virtual bool AdjustRowByText(int rowIndex) = 0;
+
+    virtual bool SelectRangeByMove(float x, float y, UVellTable::TTableSelectType type) = 0;
+    virtual void SelectAll() = 0;
+    virtual void SelectRow(int rowIndex, UVellTable::TTableSelectMode mode) = 0;
+    virtual void SelectCol(int colIndex, UVellTable::TTableSelectMode mode) = 0;
+    // At a point of the table (component coordinates).
+    virtual void SelectCell(float x, float y, UVellTable::TTableSelectMode mode) = 0;
+    // Ends a drag selection.
+    virtual void MoveOver() = 0;
+    virtual void ClearSelected() = 0;
+    virtual QList<int> SelectedRowIndexes() const = 0;
+    virtual QList<int> SelectedColIndexes() const = 0;
+    // The rows (columns) the selection touches.
+    virtual QList<int> LightedRowIndexes() const = 0;
+    virtual QList<int> LightedColIndexes() const = 0;
+    virtual bool IsSelectedAll() const = 0;
+    virtual QList<QRectF> SelectedMuitRects() const = 0;
+    virtual QRectF SelectedRangeRect() const = 0;
+    // The overlay attached to the table (null detaches).
+    virtual void SetTableEditor(ITableEditor* editor) = 0;
+    virtual ITableEditor* GetEditor() const = 0;
+    // The whole table model as text, and restoring it: what an undo step of
+    // a table edit keeps.
+    virtual QString TableContent() const = 0;
 };
 
 struct TFitTextLength {

@@ -22,6 +22,8 @@
 #include "components/UVellGroup.h"
 #include "components/UVellPopupPanels.h"
 #include "components/UVellStaticComs.h"
+#include "components/UVellComExtsGrids.h"
+#include "components/UVellComExtsDataGrid.h"
 
 #include "Karvex/Error.h"
 
@@ -68,6 +70,8 @@ void TVellComKindRegistry::RegisterAllUnits(TVellComKindRegistry& registry)
         &RegisterCommentKinds,
         &RegisterLayoutKinds,
         &RegisterIconButtonKinds,
+        &RegisterTableKinds,
+        &RegisterDataGridKinds,
     };
     for (const TUnitRegistration unit : units)
         unit(registry);

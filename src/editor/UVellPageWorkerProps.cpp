@@ -29,7 +29,8 @@ bool IsPacked(const QString& name)
 {
     static const QStringList names{QStringLiteral("LinkContent"),   QStringLiteral("PointListContent"),
                                    QStringLiteral("Text"),          QStringLiteral("MultilineText"),
-                                   QStringLiteral("RemarkText"),    QStringLiteral("CoordinateContent")};
+                                   QStringLiteral("RemarkText"),    QStringLiteral("CoordinateContent"),
+                                   QStringLiteral("TableContent")};
     return names.contains(name);
 }
 
@@ -49,6 +50,10 @@ QStringList NotedNames(const QString& name)
              name == QLatin1String("TextFontStyles"))
         names << QStringLiteral("FontWeightStyle") << QStringLiteral("TextFontFamily")
               << QStringLiteral("TextFontStyles");
+    // A table's cell properties act on the selected cells: the step keeps
+    // the whole table (kinds without it skip the name), noted last so that
+    // it is what undo and redo leave.
+    names << QStringLiteral("TableContent");
     names.removeDuplicates();
     return names;
 }

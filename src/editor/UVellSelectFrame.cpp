@@ -1,5 +1,8 @@
 #include "editor/UVellSelectFrame.h"
 
+#include "components/UVellComInterface.h"
+#include "editor/UTableEditor.h"
+
 #include "Platform/Fmx/TCanvas.h"
 #include "components/UVellComFactory.h"
 #include "components/UVellComMessages.h"
@@ -91,6 +94,7 @@ void TVellSelectFrame::Refresh()
     ConfirmSizeModeAndMinSize();
     SetVisible(true);
     BringToFront();
+    FollowTable(selection.size() == 1 ? selection.first() : nullptr);
     Repaint();
     if (!FWorker->IsValueFromInspector() && Host())
         SetFocus();
@@ -100,6 +104,16 @@ void TVellSelectFrame::Reset()
 {
     EndGesture();
     SetVisible(false);
+    FollowTable(nullptr);
+}
+
+void TVellSelectFrame::FollowTable(TVellComponent* single)
+{
+    if (!FTableEditor && (!single || !FWorker || !Parent() || !dynamic_cast<ITable*>(single)))
+        return;
+    if (!FTableEditor)
+        FTableEditor = &Parent()->Add<TTableEditor>(*FWorker);
+    FTableEditor->Follow(single);
 }
 
 void TVellSelectFrame::ConfirmSizeModeAndMinSize()

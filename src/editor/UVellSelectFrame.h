@@ -14,6 +14,7 @@
 #include <QRectF>
 #include <QString>
 
+class TTableEditor;
 class TVellComponent;
 class TVellGroup;
 class TVellPageWorker;
@@ -150,4 +151,12 @@ private:
     void ClearLinkFlagHover();
     bool FIsHoveredLinkFlag = false;
     QString FHoveredLinkTargetPageID;
+
+    // The overlay over a selected table, beside the frame, made when first
+    // needed.
+    void FollowTable(TVellComponent* single);
+    TTableEditor* FTableEditor = nullptr;
+
+public:
+    TTableEditor* TableEditor() const { return FTableEditor; }
 };

@@ -2,6 +2,7 @@
 
 #include "Karvex/Error.h"
 #include "Libs/QxLib/UGeometryUtils.h"
+#include "components/UVellComInterface.h"
 #include "components/UVellComTextInputer.h"
 #include "components/UVellComTextStylesInputer.h"
 #include "components/UVellGroup.h"
@@ -177,8 +178,14 @@ void TVellTextInputer::CommitText(const QString& typed)
     if (current == typed)
         return;
     auto command = std::make_unique<TPropertyCmd>();
-    command->AddPropValue(FMaster, propName, current, typed, true, false);
+    // A table's text is that of its selected cell: the step keeps the whole
+    // table under the property it names, since the cell is known only by
+    // the selection of the moment.
+    const bool wholeTable = dynamic_cast<ITable*>(FMaster) != nullptr;
+    const QVariant before = wholeTable ? FMaster->GetComponentPropValue(propName) : QVariant(current);
     IMaster->SetText(typed);
+    const QVariant after = wholeTable ? FMaster->GetComponentPropValue(propName) : QVariant(typed);
+    command->AddPropValue(FMaster, propName, before, after, true, false);
     FMaster->Repaint();
     FWorker->NotifyPropertiesChange(nullptr, QStringList{propName});
     FWorker->RecordEdit(std::move(command), TPageContentChangedType::CcContentPropChanged);

@@ -14,6 +14,8 @@
 #include "components/UVellComExtsTabs.h"
 #include "components/UVellComExtsWindows.h"
 #include "components/UVellComExtsIconButton.h"
+#include "components/UVellComExtsGrids.h"
+#include "components/UVellComExtsDataGrid.h"
 #include "components/UVellComFactory.h"
 #include "components/UVellComInterface.h"
 #include "components/UVellComponent.h"
@@ -303,6 +305,12 @@ const std::type_info& ExpectedClassNow(const KindCase& kind)
         {"TVellAlarmIcon2", &typeid(TVellAlarmIcon2)},
     };
     if (const auto found = iconButtons.find(name); found != iconButtons.end())
+        return *found->second;
+    static const std::map<std::string, const std::type_info*> tableKinds = {
+        {"TVellTable", &typeid(TVellTable)},
+        {"TVellDataGrid", &typeid(TVellDataGrid)},
+    };
+    if (const auto found = tableKinds.find(name); found != tableKinds.end())
         return *found->second;
     return typeid(TVellComponent);
 }

@@ -1,0 +1,82 @@
+#pragma once
+// The data grid ("Text Table"): a table drawn from the component's text. Each
+// line is a row and each comma-separated item a cell; the first row is the
+// header; marks stand for check boxes, radio buttons and sort arrows; an
+// optional last line in braces sets column ratios and alignments. Every row
+// carries its own page link and interaction entry.
+#include "components/UVellDataGridModel.h"
+#include "components/UVellPaintedProperty.h"
+#include "components/UVellTextComponent.h"
+
+class TVellDataGrid : public TVellMultiLinksTextComponent {
+    Q_GADGET
+    PLV_PUBLISHED
+    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
+    Q_PROPERTY(Fmx::TAlphaColor SelectedColor READ SelectedColor WRITE SetSelectedColor)
+    Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
+    Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
+    PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, InterlaceColor, 0xFFEEEEEE)
+    PLV_PAINTED_PROPERTY(bool, IsInterlace, true)
+    PLV_PAINTED_RANGE(ItemHeight, 25, 16, 200, 1)
+    PLV_PAINTED_PROPERTY(bool, ShowVLine, true)
+    PLV_PAINTED_PROPERTY(bool, ShowHLine, false)
+    PLV_PAINTED_PROPERTY(bool, IsShowHead, true)
+    Q_PROPERTY(int SelectedIndex READ SelectedIndex WRITE SetSelectedIndex)
+    Q_PROPERTY(TTextHAlignEnum* TextHAlignEnum READ TextHAlignEnum WRITE SetTextHAlignEnum)
+    Q_PROPERTY(bool IsAutoSize READ IsAutoSize WRITE SetIsAutoSize)
+    Q_PROPERTY(QString MultilineText READ MultiLineText WRITE SetMultiLineText)
+    PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, SeparatorColor, 0xFF666666)
+    PLV_PAINTED_RANGE(DataGridHeaderHeight, 22, 1, 1000, 1)
+    PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, HeaderColor, 0xFF999999)
+    PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, HeaderTextColor, 0xFF000000)
+
+public:
+    TVellDataGrid(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
+
+    // The cells of every text line (the configuration line included).
+    const QList<QStringList>& CellItems() const { return FCellItems; }
+    // The rows drawn (the configuration line is none).
+    int RowCount() const { return FRowCount; }
+    int ColumnCount() const { return int(FMeasuredWidths.size()); }
+    const QList<UVellDataGrid::TColumnConfig>& Columns() const { return FColumns; }
+    // Drawn widths at the current size.
+    QList<int> ColumnWidths() const;
+    // The row rectangles of the last paint.
+    const QList<QRectF>& RowRects() const { return FRowRects; }
+
+protected:
+    void ResetTextToTypeID() override;
+    void DoTextItemsChanged(const QString& value) override;
+    void DoTextChanged() override;
+    void DrawContent(Fmx::TCanvas& canvas) override;
+    void SyncDefaultLinkArea(Fmx::TCanvas&) override {}
+    void PropertyToXML(pugi::xml_node comNode) override;
+    void XMLToProperty(pugi::xml_node comNode) override;
+
+private:
+    void ApplyDataGridDefaults();
+    int Padding() const;
+    qreal MarkSize() const;
+    // The heights of the header (0 when hidden) and of row r.
+    qreal HeaderHeight() const;
+    qreal RowHeight(int r) const;
+    QChar ColumnAlign(int c) const;
+    void FillInterlacedRows(Fmx::TCanvas& canvas);
+    void DrawRowLines(Fmx::TCanvas& canvas);
+    void LayRowsOut(Fmx::TCanvas& canvas);
+    void DrawCells(Fmx::TCanvas& canvas);
+    void DrawBodyCell(Fmx::TCanvas& canvas, const QString& text, int c, qreal x, qreal y, qreal h, int w);
+    void DrawHeaderCell(Fmx::TCanvas& canvas, const QString& text, int c, qreal x, int w);
+    void DrawColumnLines(Fmx::TCanvas& canvas);
+
+    QList<QStringList> FCellItems;
+    QList<int> FMeasuredWidths;
+    QList<int> FRowHeights;
+    QList<UVellDataGrid::TColumnConfig> FColumns;
+    QList<double> FColumnRatio;
+    QList<QRectF> FRowRects;
+    int FRowCount = 0;
+};
+
+class TVellComKindRegistry;
+void RegisterDataGridKinds(TVellComKindRegistry& registry);

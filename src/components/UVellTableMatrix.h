@@ -1,0 +1,60 @@
+#pragma once
+// The position index of a table: the cell at every (row, column) of the grid.
+// It owns the cells. Rebuilt after reading and after every change of rows or
+// columns: cells move with their rows and columns, cells whose row or column
+// left the grid are dropped, empty positions get new default cells, and
+// neighbouring cells are made to share one line object per border.
+#include "components/UVellTableModel.h"
+
+#include <QList>
+#include <QRect>
+
+#include <memory>
+#include <vector>
+
+namespace UVellTable {
+
+// One side of an index rectangle, just outside it or along its inner edge.
+enum class TSideMode { smLeftOut, smLeftInner, smTopOut, smTopInner, smRightOut, smRightInner, smBottomOut,
+                       smBottomInner };
+
+using TCellList = QList<TTableCell*>;
+
+class TMatrixMap {
+public:
+    explicit TMatrixMap(TBraceGrid& grid) : FGrid(grid) {}
+    TMatrixMap(const TMatrixMap&) = delete;
+    TMatrixMap& operator=(const TMatrixMap&) = delete;
+
+    // Takes the cells over. Of two cells at one position the later stays.
+    void ReBuildMatrix(std::vector<std::unique_ptr<TTableCell>> cells);
+    // Lays the grid out and rebuilds from the cells held now.
+    void Reset();
+
+    // Null outside the grid.
+    TTableCell* GetCell(int rowIndex, int colIndex) const;
+    // Index rectangle: left/right columns, top/bottom rows; for a cell no
+    // longer in the grid left = top = 1000000, right = bottom = 0.
+    static QRect GetCellRange(const TTableCell& cell);
+    // Empty outside the grid.
+    TCellList GetRowCells(int rowIndex) const;
+    TCellList GetColCells(int colIndex) const;
+    // Every cell, row-major.
+    TCellList GetTableCells() const;
+    // The cells of a range inside the grid, row-major; empty for an empty or
+    // outside range.
+    TCellList GetRangeCells(const QRect& range) const;
+    // Appends the cells of one side line of the range (once per position).
+    void GetSideCells(const QRect& range, TSideMode side, TCellList& cells) const;
+
+    const TBraceGrid& Grid() const { return FGrid; }
+
+private:
+    void LinkBorderLines();
+
+    TBraceGrid& FGrid;
+    std::vector<std::unique_ptr<TTableCell>> FCells;
+    std::vector<std::vector<TTableCell*>> FMatrix;
+};
+
+} // namespace UVellTable

@@ -1,0 +1,390 @@
+#include "components/UVellTableModel.h"
+
+#include "Karvex/NumberText.h"
+#include "Karvex/TextCoding.h"
+#include "Libs/QxLib/UXmlHelpers.h"
+#include "Platform/Fmx/TCanvas.h"
+#include "components/UVellComModels.h"
+#include "components/UVellComXmlReader.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace UVellTable {
+
+namespace {
+
+const QString CellTypeID = QStringLiteral("TableCell");
+
+// Thickness and font size as a file may hold them: kept inside what the
+// property panel offers, since a stray huge value would make every paint of
+// the page slow.
+float ClampThickness(qint64 value)
+{
+    return float(std::clamp<qint64>(value, 1, 5));
+}
+
+int ClampFontSize(qint64 value)
+{
+    return int(std::clamp<qint64>(value, 1, 1000));
+}
+
+Fmx::TAlphaColor ColorOf(qint64 value)
+{
+    return Fmx::TAlphaColor(quint64(value) & 0xFFFFFFFFu);
+}
+
+struct TSideNames {
+    const char* Side;
+    const TLinePtr& (TTableCell::*Line)() const;
+};
+
+const TSideNames Sides[] = {
+    {"left", &TTableCell::LeftBorderLine},
+    {"top", &TTableCell::TopBorderLine},
+    {"right", &TTableCell::RightBorderLine},
+    {"bottom", &TTableCell::BottomBorderLine},
+};
+
+QString SideProp(const char* side, const char* what)
+{
+    return QString::fromLatin1(side) + QString::fromLatin1(what);
+}
+
+void WriteLine(TVellComXmlReader& bag, const char* side, const TTableLine& line)
+{
+    bag.WriteXmlBoolean(SideProp(side, "BorderVisible"), line.IsShow);
+    bag.WriteXmlInteger(SideProp(side, "BorderThinckness"), qint64(std::nearbyint(line.Thickness)));
+    bag.WriteXmlInteger(SideProp(side, "BorderColor"), qint64(line.Color));
+    bag.WriteXmlString(SideProp(side, "BorderDashMode"), EnumToText(line.DashMode));
+}
+
+void ReadLine(TVellComXmlReader& bag, const char* side, TTableLine& line)
+{
+    line.IsShow = bag.ReadXmlBoolean(SideProp(side, "BorderVisible"));
+    line.Thickness = ClampThickness(bag.ReadXmlInteger(SideProp(side, "BorderThinckness")));
+    line.Color = ColorOf(bag.ReadXmlInteger(SideProp(side, "BorderColor")));
+    line.DashMode = TVellStrokeDash::SdSolid;
+    EnumFromText(bag.ReadXmlString(SideProp(side, "BorderDashMode")), line.DashMode);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- cell
+
+TTableCell::TTableCell(TTableRow* row, TTableCol* col, const TBraceGrid& grid)
+    : FRow(row), FCol(col), FGrid(grid), FFontInfo(std::make_unique<TVellFontInfo>())
+{
+    FFontInfo->SetDefaultFontFamily(ComModelManager().FontFamily());
+}
+
+QRectF TTableCell::GetArea() const
+{
+    return FGrid.GetCellArea(GetRowIndex(), GetColIndex());
+}
+
+bool TTableCell::AllLines(const std::function<bool(const TTableLine&, const TTableLine&)>& same) const
+{
+    if (!FLeft || !FTop || !FRight || !FBottom)
+        return false;
+    return same(*FLeft, *FTop) && same(*FLeft, *FRight) && same(*FLeft, *FBottom);
+}
+
+void TTableCell::ForEachLine(const std::function<void(TTableLine&)>& action)
+{
+    for (TTableLine* line : {FLeft.get(), FTop.get(), FRight.get(), FBottom.get()})
+        if (line)
+            action(*line);
+}
+
+bool TTableCell::BorderVisible() const
+{
+    return AllLines([](const TTableLine& a, const TTableLine& b) { return a.IsShow == b.IsShow; }) ? FLeft->IsShow
+                                                                                                   : true;
+}
+
+void TTableCell::SetBorderVisible(bool value)
+{
+    ForEachLine([value](TTableLine& line) { line.IsShow = value; });
+}
+
+Fmx::TAlphaColor TTableCell::BorderColor() const
+{
+    return AllLines([](const TTableLine& a, const TTableLine& b) { return a.Color == b.Color; }) ? FLeft->Color
+                                                                                                 : DefaultLineColor;
+}
+
+void TTableCell::SetBorderColor(Fmx::TAlphaColor value)
+{
+    ForEachLine([value](TTableLine& line) { line.Color = value; });
+}
+
+float TTableCell::BorderLineWidth() const
+{
+    return AllLines([](const TTableLine& a, const TTableLine& b) { return a.Thickness == b.Thickness; })
+               ? FLeft->Thickness
+               : 1;
+}
+
+void TTableCell::SetBorderLineWidth(float value)
+{
+    const float width = std::clamp(value, 1.0f, 5.0f);
+    ForEachLine([width](TTableLine& line) { line.Thickness = width; });
+}
+
+TVellStrokeDash TTableCell::BorderDashMode() const
+{
+    return AllLines([](const TTableLine& a, const TTableLine& b) { return a.DashMode == b.DashMode; })
+               ? FLeft->DashMode
+               : TVellStrokeDash::SdSolid;
+}
+
+void TTableCell::SetBorderDashMode(TVellStrokeDash value)
+{
+    ForEachLine([value](TTableLine& line) { line.DashMode = value; });
+}
+
+void TTableCell::SetFontStyles(TFontStyles value)
+{
+    FStyles = value;
+    FFontInfo->SetFontStyle(ToFmxFontStyles(value));
+}
+
+Fmx::TFont TTableCell::Font() const
+{
+    Fmx::TFont font;
+    if (!FFontInfo->Family().isEmpty())
+        font.Family = FFontInfo->Family();
+    font.Size = float(FontSize);
+    font.Style = ToFmxFontStyles(FStyles);
+    font.Weight = FFontInfo->GetFontWeight();
+    return font;
+}
+
+void TTableCell::AdjustTextHeight()
+{
+    const QRectF area = GetArea();
+    const float width = TextWordWrap && area.width() > 0 ? float(area.width()) : 1000000.0f;
+    const QRectF measured = Fmx::TCanvas::MeasureText(Font(), QRectF(0, 0, width, 1000000), Text, TextWordWrap, {},
+                                                      Fmx::TTextAlign::Leading, Fmx::TTextAlign::Leading);
+    TextHeight = float(Text.isEmpty() ? 0 : measured.height()) + TextHeightPadding;
+}
+
+void TTableCell::InitContentData()
+{
+    Text.clear();
+    BackColor = 0xFFFFFFFF;
+    TextColor = 0xFF000000;
+    SetFontStyles({});
+    FFontInfo->SetFamily(ComModelManager().FontFamily());
+    FontSize = 12;
+    TextHAlign = THoriAlign::HaCenter;
+    TextVAlign = TVertAlign::VaMiddle;
+    TextWordWrap = true;
+    AdjustTextHeight();
+}
+
+void TTableCell::SaveToXML(pugi::xml_node cells) const
+{
+    pugi::xml_node element = cells.append_child("cell");
+    const QString row = QString::number(GetRowIndex());
+    const QString col = QString::number(GetColIndex());
+    SetXmlAttrText(element, QStringLiteral("rows"), row + QLatin1Char(',') + row);
+    SetXmlAttrText(element, QStringLiteral("cols"), col + QLatin1Char(',') + col);
+    TVellComXmlReader bag(CellTypeID);
+    bag.SetComXmlNode(element);
+    for (const TSideNames& side : Sides)
+        if (const TLinePtr& line = (this->*side.Line)())
+            WriteLine(bag, side.Side, *line);
+    bag.WriteXmlString(QStringLiteral("text"), URLEncodeSafe(Text));
+    bag.WriteXmlInteger(QStringLiteral("backColor"), qint64(BackColor));
+    bag.WriteXmlInteger(QStringLiteral("fontSize"), FontSize);
+    bag.WriteXmlString(QStringLiteral("textHAlign"), EnumToText(TextHAlign));
+    bag.WriteXmlString(QStringLiteral("textVAlign"), EnumToText(TextVAlign));
+    bag.WriteXmlInteger(QStringLiteral("textColor"), qint64(TextColor));
+    bag.WriteXmlString(QStringLiteral("textStyles"), FontStylesToText(FStyles));
+    bag.WriteXmlBoolean(QStringLiteral("textWordWrap"), TextWordWrap);
+    FFontInfo->PropertyToXML(element.append_child("font"));
+}
+
+void TTableCell::ReadFromXML(pugi::xml_node cell)
+{
+    TVellComXmlReader bag(CellTypeID);
+    bag.SetComXmlNode(cell);
+    // A new cell has only its own lines: the left and top ones come from the
+    // neighbours (or the matrix at the table's edges) and are not read.
+    ReadLine(bag, "right", *FRight);
+    ReadLine(bag, "bottom", *FBottom);
+    Text = URLDecodeSafe(bag.ReadXmlString(QStringLiteral("text")));
+    BackColor = ColorOf(bag.ReadXmlInteger(QStringLiteral("backColor")));
+    FontSize = ClampFontSize(bag.ReadXmlInteger(QStringLiteral("fontSize")));
+    TextHAlign = THoriAlign::HaLeft;
+    EnumFromText(bag.ReadXmlString(QStringLiteral("textHAlign")), TextHAlign);
+    TextVAlign = TVertAlign::VaTop;
+    EnumFromText(bag.ReadXmlString(QStringLiteral("textVAlign")), TextVAlign);
+    TextColor = ColorOf(bag.ReadXmlInteger(QStringLiteral("textColor")));
+    TextWordWrap = bag.ReadXmlBoolean(QStringLiteral("textWordWrap"));
+    pugi::xml_document empty;
+    pugi::xml_node font = cell.child("font");
+    FFontInfo->LoadFromXML(font ? font : empty.append_child("font"));
+    FFontInfo->KeepAsRead();
+    TFontStyles styles;
+    try {
+        styles = FontStylesFromText(bag.ReadXmlString(QStringLiteral("textStyles")));
+    } catch (const std::exception&) {
+        // A style name we do not know reads as plain text.
+    }
+    SetFontStyles(styles);
+}
+
+// ---------------------------------------------------------------- grid
+
+TBraceGrid::TBraceGrid()
+{
+    for (int i = 0; i < 3; ++i) {
+        AppendRow(DefaultRowHeight);
+        AppendCol(DefaultColWidth);
+    }
+    UpdateCoords();
+}
+
+TBraceGrid::~TBraceGrid() = default;
+
+void TBraceGrid::UpdateCoords()
+{
+    FRowHeights.clear();
+    FColWidths.clear();
+    FRowTops.clear();
+    FColLefts.clear();
+    float y = 0;
+    for (int i = 0; i < int(FRows.size()); ++i) {
+        FRows[i]->FIndex = i;
+        FRowTops.append(y);
+        FRowHeights.append(FRows[i]->RowHeight());
+        y += FRows[i]->RowHeight();
+    }
+    float x = 0;
+    for (int j = 0; j < int(FCols.size()); ++j) {
+        FCols[j]->FIndex = j;
+        FColLefts.append(x);
+        FColWidths.append(FCols[j]->ColWidth());
+        x += FCols[j]->ColWidth();
+    }
+    FTableWidth = x;
+    FTableHeight = y;
+    FTableMinHeight = FRowHeights.isEmpty() ? MinLastRowHeight : y - FRowHeights.last() + MinLastRowHeight;
+}
+
+void TBraceGrid::ClearRowsAndCols()
+{
+    FRows.clear();
+    FCols.clear();
+    FDeletedRows.clear();
+    FDeletedCols.clear();
+}
+
+void TBraceGrid::AppendRow(float height)
+{
+    FRows.push_back(std::make_unique<TTableRow>(height));
+}
+
+void TBraceGrid::AppendCol(float width)
+{
+    FCols.push_back(std::make_unique<TTableCol>(width));
+}
+
+bool TBraceGrid::DoInsertRow(int index)
+{
+    if (index < 0 || index > int(FRows.size()) || FRows.empty())
+        return false;
+    const float height = FRows[index == 0 ? 0 : index - 1]->RowHeight();
+    FRows.insert(FRows.begin() + index, std::make_unique<TTableRow>(height));
+    return true;
+}
+
+bool TBraceGrid::DoInsertCol(int index)
+{
+    if (index < 0 || index > int(FCols.size()) || FCols.empty())
+        return false;
+    const float width = FCols[index == 0 ? 0 : index - 1]->ColWidth();
+    FCols.insert(FCols.begin() + index, std::make_unique<TTableCol>(width));
+    return true;
+}
+
+bool TBraceGrid::DoDeleteRow(int index)
+{
+    if (index < 0 || index >= int(FRows.size()) || FRows.size() <= 1)
+        return false;
+    FRows[index]->FIndex = -1;
+    FDeletedRows.push_back(std::move(FRows[index]));
+    FRows.erase(FRows.begin() + index);
+    return true;
+}
+
+bool TBraceGrid::DoDeleteCol(int index)
+{
+    if (index < 0 || index >= int(FCols.size()) || FCols.size() <= 1)
+        return false;
+    FCols[index]->FIndex = -1;
+    FDeletedCols.push_back(std::move(FCols[index]));
+    FCols.erase(FCols.begin() + index);
+    return true;
+}
+
+TTableRow* TBraceGrid::GetRow(int index) const
+{
+    return index >= 0 && index < int(FRows.size()) ? FRows[index].get() : nullptr;
+}
+
+TTableCol* TBraceGrid::GetCol(int index) const
+{
+    return index >= 0 && index < int(FCols.size()) ? FCols[index].get() : nullptr;
+}
+
+QRectF TBraceGrid::GetRowArea(int index) const
+{
+    if (index < 0 || index >= RowCount())
+        return {};
+    return QRectF(0, FRowTops[index], FTableWidth, FRowHeights[index]);
+}
+
+QRectF TBraceGrid::GetColArea(int index) const
+{
+    if (index < 0 || index >= ColCount())
+        return {};
+    return QRectF(FColLefts[index], 0, FColWidths[index], FTableHeight);
+}
+
+QRectF TBraceGrid::GetCellArea(int rowIndex, int colIndex) const
+{
+    if (rowIndex < 0 || rowIndex >= RowCount() || colIndex < 0 || colIndex >= ColCount())
+        return {};
+    return QRectF(FColLefts[colIndex], FRowTops[rowIndex], FColWidths[colIndex], FRowHeights[rowIndex]);
+}
+
+void TBraceGrid::SaveToXML(pugi::xml_node element) const
+{
+    pugi::xml_node rows = element.append_child("rows");
+    for (const auto& row : FRows)
+        SetXmlAttrText(rows.append_child("row"), QStringLiteral("height"), TTableHelper::SizeText(row->RowHeight()));
+    pugi::xml_node cols = element.append_child("cols");
+    for (const auto& col : FCols)
+        SetXmlAttrText(cols.append_child("col"), QStringLiteral("width"), TTableHelper::SizeText(col->ColWidth()));
+}
+
+// ---------------------------------------------------------------- helper
+
+QString TTableHelper::SizeText(float value)
+{
+    return FloatToTextInvariant(double(value));
+}
+
+QString TTableHelper::ColumnLetters(int index)
+{
+    QString letters;
+    for (qint64 n = qint64(index) + 1; n > 0; n = (n - 1) / 26)
+        letters.prepend(QChar(char16_t(u'A' + (n - 1) % 26)));
+    return letters;
+}
+
+} // namespace UVellTable

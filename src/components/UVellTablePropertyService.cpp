@@ -1,0 +1,419 @@
+#include "components/UVellTablePropertyService.h"
+
+#include "Libs/QxLib/UXmlHelpers.h"
+#include "PCommon/Language/UMessageID.h"
+#include "components/UVellComModels.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace UVellTable {
+
+namespace {
+
+constexpr int MaxStoredRows = 10000;
+constexpr int MaxStoredCols = 1000;
+constexpr qint64 MaxStoredCells = 100000;
+
+const QString PropTextSize = QStringLiteral("TextSize");
+const QString PropFontFamily = QStringLiteral("TextFontFamily");
+const QString PropWordWrap = QStringLiteral("TextWordWrap");
+const QString PropFontWeight = QStringLiteral("FontWeightStyle");
+const QString PropColor = QStringLiteral("Color");
+const QString PropTextColor = QStringLiteral("TextColor");
+const QString PropHAlign = QStringLiteral("TextAlign");
+const QString PropVAlign = QStringLiteral("TextVAlign");
+const QString PropFontStyles = QStringLiteral("TextFontStyles");
+const QString PropLineColor = QStringLiteral("CellLineColor");
+const QString PropLineDash = QStringLiteral("CellLineDashMode");
+const QString PropLineVisible = QStringLiteral("CellLineVisible");
+const QString PropLineWidth = QStringLiteral("CellLineWidth");
+
+QVariant LineValue(const TTableLine& line, const QString& name)
+{
+    if (name == PropLineColor)
+        return QVariant::fromValue(quint32(line.Color));
+    if (name == PropLineWidth)
+        return QVariant(line.Thickness);
+    if (name == PropLineVisible)
+        return QVariant(line.IsShow);
+    if (name == PropLineDash)
+        return QVariant(int(line.DashMode));
+    return {};
+}
+
+QVariant LineDefault(const QString& name)
+{
+    return LineValue(TTableLine(), name);
+}
+
+void SetLineValue(TTableLine& line, const QString& name, const QVariant& value)
+{
+    if (name == PropLineColor)
+        line.Color = Fmx::TAlphaColor(value.toULongLong() & 0xFFFFFFFFu);
+    else if (name == PropLineWidth)
+        line.Thickness = std::clamp(value.toFloat(), 1.0f, 5.0f);
+    else if (name == PropLineVisible)
+        line.IsShow = value.toBool();
+    else if (name == PropLineDash)
+        line.DashMode = TVellStrokeDash(std::clamp(value.toInt(), 0, int(TVellStrokeDash::SdDashDotDot)));
+}
+
+bool SameLineValue(const TTableLine* a, const TTableLine* b, const QString& name)
+{
+    if (!a || !b)
+        return false;
+    const QVariant va = LineValue(*a, name);
+    return va.isValid() && va == LineValue(*b, name);
+}
+
+// The line of a cell that faces a range from the given side.
+TTableLine* SideLine(const TTableCell& cell, TSideMode side)
+{
+    switch (side) {
+    case TSideMode::smLeftOut:
+    case TSideMode::smRightInner:
+        return cell.RightBorderLine().get();
+    case TSideMode::smLeftInner:
+    case TSideMode::smRightOut:
+        return cell.LeftBorderLine().get();
+    case TSideMode::smTopOut:
+    case TSideMode::smBottomInner:
+        return cell.BottomBorderLine().get();
+    case TSideMode::smTopInner:
+    case TSideMode::smBottomOut:
+        return cell.TopBorderLine().get();
+    }
+    return nullptr;
+}
+
+bool IsFiniteSize(float value)
+{
+    return std::isfinite(value) && value >= 1;
+}
+
+// The first index of a stored "rows"/"cols" text such as "2,2": whole
+// numbers, the first not after the last, the last inside count. -1 when the
+// text breaks any of these.
+int FirstIndexOf(const QString& text, int count)
+{
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() > 2)
+        return -1;
+    bool okFirst = false, okLast = true;
+    const int first = parts[0].trimmed().toInt(&okFirst);
+    const int last = parts.size() == 2 ? parts[1].trimmed().toInt(&okLast) : first;
+    if (!okFirst || !okLast || first < 0 || last < first || last >= count)
+        return -1;
+    return first;
+}
+
+QString ReadSizes(pugi::xml_node list, const char* itemName, const char* attribute, const QString& fallback,
+                  int maxCount, QList<float>& sizes)
+{
+    for (pugi::xml_node item = list.child(itemName); item; item = item.next_sibling(itemName)) {
+        if (sizes.size() >= maxCount)
+            return QStringLiteral("it has more than %1 %2 elements").arg(maxCount).arg(QLatin1String(itemName));
+        const QString text = GetXmlAttrText(item, QString::fromLatin1(attribute), fallback);
+        bool ok = false;
+        const float value = text.trimmed().toFloat(&ok);
+        if (!ok || !IsFiniteSize(value))
+            return QStringLiteral("a %1 %2 of \"%3\" is not a number of at least 1")
+                .arg(QLatin1String(itemName), QLatin1String(attribute), text);
+        sizes.append(value);
+    }
+    if (sizes.isEmpty())
+        return QStringLiteral("it has no %1 element").arg(QLatin1String(itemName));
+    return {};
+}
+
+} // namespace
+
+TPropertyService::TPropertyService()
+{
+    MakeDefaultTable();
+}
+
+void TPropertyService::MakeDefaultTable()
+{
+    FGrid.ClearRowsAndCols();
+    for (int i = 0; i < 3; ++i) {
+        FGrid.AppendRow(DefaultRowHeight);
+        FGrid.AppendCol(DefaultColWidth);
+    }
+    FGrid.UpdateCoords();
+    std::vector<std::unique_ptr<TTableCell>> cells;
+    const QStringList titles = MessageText(TVellMessageID::msgComDefaultTextTable).split(QLatin1Char(','));
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) {
+            auto cell = std::make_unique<TTableCell>(FGrid.GetRow(r), FGrid.GetCol(c), FGrid);
+            if (r == 0 && c < titles.size())
+                cell->Text = titles[c];
+            cells.push_back(std::move(cell));
+        }
+    FMatrix.ReBuildMatrix(std::move(cells));
+}
+
+bool TPropertyService::IsCellProperty(const QString& name)
+{
+    static const QSet<QString> names = {PropTextSize,  PropFontFamily, PropWordWrap,  PropFontWeight, PropColor,
+                                        PropTextColor, PropHAlign,     PropVAlign,    PropFontStyles, PropLineColor,
+                                        PropLineDash,  PropLineVisible, PropLineWidth};
+    return names.contains(name);
+}
+
+QVariant TPropertyService::CheckVariantProperty(const TCellList& cells, const QString& name) const
+{
+    if (!IsCellProperty(name))
+        return {};
+    TTableCell* cell = cells.isEmpty() ? nullptr : cells.last();
+    if (!cell) {
+        if (name == PropTextSize)
+            return 12;
+        if (name == PropFontFamily)
+            return ComModelManager().FontFamily();
+        if (name == PropWordWrap)
+            return true;
+        if (name == PropFontWeight)
+            return QString();
+        if (name == PropColor)
+            return QVariant::fromValue(quint32(0xFFFFFFFF));
+        if (name == PropTextColor)
+            return QVariant::fromValue(quint32(0xFF000000));
+        if (name == PropHAlign || name == PropVAlign)
+            return 1;
+        if (name == PropFontStyles)
+            return QStringLiteral("[]");
+        return LineDefault(name);
+    }
+    if (name == PropTextSize)
+        return cell->FontSize;
+    if (name == PropFontFamily)
+        return cell->FontInfo().Family();
+    if (name == PropWordWrap)
+        return cell->TextWordWrap;
+    if (name == PropFontWeight)
+        return cell->FontInfo().WeightStyle();
+    if (name == PropColor)
+        return QVariant::fromValue(quint32(cell->BackColor));
+    if (name == PropTextColor)
+        return QVariant::fromValue(quint32(cell->TextColor));
+    if (name == PropHAlign)
+        return int(cell->TextHAlign);
+    if (name == PropVAlign)
+        return int(cell->TextVAlign);
+    if (name == PropFontStyles)
+        return FontStylesToText(cell->FontStyles());
+    if (name == PropLineColor)
+        return QVariant::fromValue(quint32(cell->BorderColor()));
+    if (name == PropLineDash)
+        return int(cell->BorderDashMode());
+    if (name == PropLineVisible)
+        return cell->BorderVisible();
+    return QVariant(cell->BorderLineWidth());
+}
+
+void TPropertyService::AplayVariantProperty(const TCellList& cells, const QString& name, const QVariant& value)
+{
+    for (TTableCell* cell : cells) {
+        if (!cell)
+            continue;
+        if (name == PropTextSize)
+            cell->FontSize = std::clamp(value.toInt(), 1, 1000);
+        else if (name == PropFontFamily)
+            cell->FontInfo().SetFamily(value.toString());
+        else if (name == PropWordWrap)
+            cell->TextWordWrap = value.toBool();
+        else if (name == PropFontWeight)
+            cell->FontInfo().SetWeightStyle(value.toString());
+        else if (name == PropColor)
+            cell->BackColor = Fmx::TAlphaColor(value.toULongLong() & 0xFFFFFFFFu);
+        else if (name == PropTextColor)
+            cell->TextColor = Fmx::TAlphaColor(value.toULongLong() & 0xFFFFFFFFu);
+        else if (name == PropHAlign)
+            cell->TextHAlign = THoriAlign(std::clamp(value.toInt(), 0, 2));
+        else if (name == PropVAlign)
+            cell->TextVAlign = TVertAlign(std::clamp(value.toInt(), 0, 2));
+        else if (name == PropFontStyles)
+            cell->SetFontStyles(FontStylesFromText(value.toString()));
+        else if (name == PropLineColor)
+            cell->SetBorderColor(Fmx::TAlphaColor(value.toULongLong() & 0xFFFFFFFFu));
+        else if (name == PropLineDash)
+            cell->SetBorderDashMode(TVellStrokeDash(std::clamp(value.toInt(), 0, 4)));
+        else if (name == PropLineVisible)
+            cell->SetBorderVisible(value.toBool());
+        else if (name == PropLineWidth)
+            cell->SetBorderLineWidth(value.toFloat());
+        else
+            return;
+        if (name == PropTextSize || name == PropFontFamily || name == PropWordWrap || name == PropFontWeight ||
+            name == PropFontStyles)
+            cell->AdjustTextHeight();
+    }
+}
+
+void TPropertyService::AplayBorderProp(const QRect& range, const QString& name, const QVariant& value)
+{
+    for (TSideMode side : {TSideMode::smLeftOut, TSideMode::smTopOut, TSideMode::smRightOut, TSideMode::smBottomOut}) {
+        TCellList cells;
+        FMatrix.GetSideCells(range, side, cells);
+        for (TTableCell* cell : cells)
+            if (TTableLine* line = SideLine(*cell, side))
+                SetLineValue(*line, name, value);
+    }
+}
+
+QVariant TPropertyService::CheckBorderProp(const QRect& range, const QString& name) const
+{
+    // The side's common line: that of the first cell when every cell's side
+    // line agrees with it.
+    auto commonLine = [&](TSideMode side) -> TTableLine* {
+        TCellList cells;
+        FMatrix.GetSideCells(range, side, cells);
+        TTableLine* first = nullptr;
+        for (TTableCell* cell : cells) {
+            TTableLine* line = SideLine(*cell, side);
+            if (!first)
+                first = line;
+            else if (!SameLineValue(first, line, name))
+                return nullptr;
+        }
+        return first;
+    };
+    TTableLine* running = nullptr;
+    bool found = false;
+    for (TSideMode side :
+         {TSideMode::smLeftOut, TSideMode::smTopOut, TSideMode::smRightInner, TSideMode::smBottomInner}) {
+        TTableLine* common = commonLine(side);
+        TTableLine* next = running;
+        if (common)
+            next = !running ? common : (SameLineValue(running, common, name) ? running : nullptr);
+        if (found && !next)
+            return LineDefault(name);
+        if (!found && next)
+            found = true;
+        running = next;
+    }
+    return running ? LineValue(*running, name) : LineDefault(name);
+}
+
+QList<TTableLine*> TPropertyService::GetDiliverHoriLine() const
+{
+    QList<TTableLine*> lines;
+    for (int r = 0; r + 1 < FGrid.RowCount(); ++r)
+        for (int c = 0; c < FGrid.ColCount(); ++c) {
+            TTableCell* cell = FMatrix.GetCell(r, c);
+            if (cell == FMatrix.GetCell(r + 1, c))
+                continue;
+            const QRectF below = FGrid.GetCellArea(r + 1, c);
+            TTableLine* line = cell->BottomBorderLine().get();
+            line->StartPoint = below.topLeft();
+            line->EndPoint = below.topRight();
+            lines.append(line);
+        }
+    return lines;
+}
+
+QList<TTableLine*> TPropertyService::GetDiliverVertLine() const
+{
+    QList<TTableLine*> lines;
+    for (int r = 0; r < FGrid.RowCount(); ++r)
+        for (int c = 0; c + 1 < FGrid.ColCount(); ++c) {
+            TTableCell* cell = FMatrix.GetCell(r, c);
+            if (cell == FMatrix.GetCell(r, c + 1))
+                continue;
+            const QRectF right = FGrid.GetCellArea(r, c + 1);
+            TTableLine* line = cell->RightBorderLine().get();
+            line->StartPoint = right.topLeft();
+            line->EndPoint = right.bottomLeft();
+            lines.append(line);
+        }
+    return lines;
+}
+
+void TPropertyService::InitTableProperty()
+{
+    for (TTableCell* cell : FMatrix.GetTableCells()) {
+        cell->IsShow = FIsShow;
+        cell->AdjustTextHeight();
+    }
+}
+
+QSizeF TPropertyService::GetTableMinSize() const
+{
+    return QSizeF(MinColWidth * FGrid.ColCount(), FGrid.TableMinHeight());
+}
+
+void TPropertyService::SaveToXML(pugi::xml_node element) const
+{
+    FGrid.SaveToXML(element);
+    pugi::xml_node cells = element.append_child("cells");
+    for (const TTableCell* cell : FMatrix.GetTableCells())
+        cell->SaveToXML(cells);
+}
+
+QString TPropertyService::ReadFromXML(pugi::xml_node element)
+{
+    const QString problem = BuildFromXML(element);
+    if (!problem.isEmpty())
+        MakeDefaultTable();
+    return problem;
+}
+
+QString TPropertyService::BuildFromXML(pugi::xml_node element)
+{
+    // Everything is checked before the first row is made, so that a bad
+    // table costs no allocation beyond its own text.
+    QList<float> heights, widths;
+    QString problem = ReadSizes(element.child("rows"), "row", "height", QStringLiteral("30"), MaxStoredRows, heights);
+    if (problem.isEmpty())
+        problem = ReadSizes(element.child("cols"), "col", "width", QStringLiteral("100"), MaxStoredCols, widths);
+    if (!problem.isEmpty())
+        return problem;
+    if (qint64(heights.size()) * widths.size() > MaxStoredCells)
+        return QStringLiteral("it has more than %1 cells").arg(MaxStoredCells);
+    struct TStoredCell {
+        int Row;
+        int Col;
+        pugi::xml_node Element;
+    };
+    std::vector<TStoredCell> stored;
+    QSet<qint64> positions;
+    for (pugi::xml_node cell = element.child("cells").first_child(); cell; cell = cell.next_sibling()) {
+        if (std::string_view(cell.name()) != "cell")
+            continue;
+        const QString rows = GetXmlAttrText(cell, QStringLiteral("rows"), QStringLiteral("0,0"));
+        const QString cols = GetXmlAttrText(cell, QStringLiteral("cols"), QStringLiteral("0,0"));
+        const int row = FirstIndexOf(rows, int(heights.size()));
+        const int col = FirstIndexOf(cols, int(widths.size()));
+        if (row < 0 || col < 0)
+            return QStringLiteral("a cell's position rows=\"%1\" cols=\"%2\" lies outside the %3 x %4 grid")
+                .arg(rows, cols)
+                .arg(heights.size())
+                .arg(widths.size());
+        if (positions.contains(qint64(row) * MaxStoredCols + col))
+            return QStringLiteral("two cells stand at row %1, column %2").arg(row).arg(col);
+        positions.insert(qint64(row) * MaxStoredCols + col);
+        stored.push_back({row, col, cell});
+    }
+    FGrid.ClearRowsAndCols();
+    for (float height : heights)
+        FGrid.AppendRow(height);
+    for (float width : widths)
+        FGrid.AppendCol(width);
+    FGrid.UpdateCoords();
+    std::vector<std::unique_ptr<TTableCell>> cells;
+    cells.reserve(stored.size());
+    for (const TStoredCell& item : stored) {
+        auto cell = std::make_unique<TTableCell>(FGrid.GetRow(item.Row), FGrid.GetCol(item.Col), FGrid);
+        cell->ReadFromXML(item.Element);
+        cells.push_back(std::move(cell));
+    }
+    FMatrix.ReBuildMatrix(std::move(cells));
+    return {};
+}
+
+} // namespace UVellTable

@@ -1,0 +1,216 @@
+#include "components/UVellTableStructureService.h"
+
+#include "Karvex/Error.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace UVellTable {
+
+bool TStructureService::InsertRow(QList<int>& indexes, TTableInsertMode mode)
+{
+    return Insert(indexes, mode, true);
+}
+
+bool TStructureService::InsertCol(QList<int>& indexes, TTableInsertMode mode)
+{
+    return Insert(indexes, mode, false);
+}
+
+bool TStructureService::Insert(QList<int>& indexes, TTableInsertMode mode, bool rows)
+{
+    if (indexes.isEmpty())
+        return false;
+    std::sort(indexes.begin(), indexes.end());
+    int at = 0;
+    int times = 1;
+    switch (mode) {
+    case TTableInsertMode::timBeforeOne:
+        at = indexes.first();
+        break;
+    case TTableInsertMode::timAfterOne:
+        at = indexes.last() + 1;
+        break;
+    case TTableInsertMode::timBeforeThree:
+        at = indexes.first();
+        times = 3;
+        break;
+    case TTableInsertMode::timAfterThree:
+        at = indexes.last() + 1;
+        times = 3;
+        break;
+    default:
+        throw EPlainError(QStringLiteral("UnKnown Error."));
+    }
+    bool inserted = false;
+    for (int i = 0; i < times; ++i)
+        inserted = (rows ? FGrid.DoInsertRow(at) : FGrid.DoInsertCol(at)) || inserted;
+    if (inserted)
+        FMatrix.Reset();
+    return inserted;
+}
+
+bool TStructureService::DeleteRow(QList<int>& indexes)
+{
+    return Delete(indexes, true);
+}
+
+bool TStructureService::DeleteCol(QList<int>& indexes)
+{
+    return Delete(indexes, false);
+}
+
+bool TStructureService::Delete(QList<int>& indexes, bool rows)
+{
+    std::sort(indexes.begin(), indexes.end());
+    bool deleted = false;
+    for (auto it = indexes.crbegin(); it != indexes.crend(); ++it)
+        deleted = (rows ? FGrid.DoDeleteRow(*it) : FGrid.DoDeleteCol(*it)) || deleted;
+    if (deleted)
+        FMatrix.Reset();
+    return deleted;
+}
+
+bool TStructureService::SetRowHeight(int rowIndex, float height)
+{
+    TTableRow* row = FGrid.GetRow(rowIndex);
+    const float value = std::trunc(height);
+    if (!row || !std::isfinite(value) || value == row->RowHeight())
+        return false;
+    row->SetRowHeight(value);
+    return true;
+}
+
+bool TStructureService::SetColWidth(int colIndex, float width)
+{
+    TTableCol* col = FGrid.GetCol(colIndex);
+    const float value = std::trunc(width);
+    if (!col || !std::isfinite(value) || value < 1 || value == col->ColWidth())
+        return false;
+    col->SetColWidth(value);
+    return true;
+}
+
+void TStructureService::AdjustTextHeights()
+{
+    for (TTableCell* cell : FMatrix.GetTableCells())
+        cell->AdjustTextHeight();
+}
+
+bool TStructureService::ChangeRowHeights(const QList<int>& indexes, float newHeight)
+{
+    bool changed = false;
+    for (int index : indexes)
+        if (SetRowHeight(index, newHeight)) {
+            FGrid.GetRow(index)->SetIsAutoHeight(false);
+            changed = true;
+        }
+    if (changed)
+        FGrid.UpdateCoords();
+    return changed;
+}
+
+bool TStructureService::ChangeColWidths(const QList<int>& indexes, float newWidth)
+{
+    bool changed = false;
+    for (int index : indexes)
+        changed = SetColWidth(index, newWidth) || changed;
+    if (changed) {
+        FGrid.UpdateCoords();
+        AdjustTextHeights();
+    }
+    return changed;
+}
+
+bool TStructureService::ChangeColWidths(int colIndex, float newWidth)
+{
+    TTableCol* col = FGrid.GetCol(colIndex);
+    if (!col)
+        return false;
+    const float diff = newWidth - col->ColWidth();
+    if (diff == 0)
+        return false;
+    SetColWidth(colIndex, newWidth);
+    if (TTableCol* next = FGrid.GetCol(colIndex + 1))
+        SetColWidth(colIndex + 1, next->ColWidth() - diff);
+    FGrid.UpdateCoords();
+    AdjustTextHeights();
+    return true;
+}
+
+bool TStructureService::ChangeTableHeight(float height)
+{
+    const float diff = height - FGrid.TableHeight();
+    const int last = FGrid.RowListCount() - 1;
+    if (diff == 0 || last < 0)
+        return false;
+    TTableRow* row = FGrid.GetRow(last);
+    if (!SetRowHeight(last, row->RowHeight() + diff))
+        return false;
+    row->SetIsAutoHeight(false);
+    FGrid.UpdateCoords();
+    return true;
+}
+
+bool TStructureService::ChangeTableWidth(float width)
+{
+    const float tableWidth = FGrid.TableWidth();
+    if (width == tableWidth || tableWidth <= 0 || !std::isfinite(width))
+        return false;
+    const float ratio = width / tableWidth;
+    const int count = FGrid.ColListCount();
+    QList<float> widths;
+    float running = 0;
+    float sum = 0;
+    for (int i = 0; i < count; ++i) {
+        running += FGrid.GetCol(i)->ColWidth() * ratio;
+        const float w = std::max(std::trunc(running - sum), MinColWidth);
+        widths.append(w);
+        sum += w;
+    }
+    float excess = sum - width;
+    for (int i = 0; i < count && excess > 0; ++i) {
+        const float w = widths[i];
+        widths[i] = w - excess > MinColWidth ? w - excess : MinColWidth;
+        excess -= w - widths[i];
+    }
+    bool changed = false;
+    for (int i = 0; i < count; ++i)
+        changed = SetColWidth(i, widths[i]) || changed;
+    if (changed) {
+        FGrid.UpdateCoords();
+        AdjustTextHeights();
+    }
+    return changed;
+}
+
+float TStructureService::GetFitRowHeight(int rowIndex) const
+{
+    float height = DefaultRowHeight;
+    for (const TTableCell* cell : FMatrix.GetRowCells(rowIndex))
+        height = std::max(height, cell->TextHeight);
+    return height;
+}
+
+bool TStructureService::AdjustRowHeights(const QList<int>& indexes)
+{
+    bool changed = false;
+    for (int index : indexes) {
+        TTableRow* row = FGrid.GetRow(index);
+        if (row && row->IsAutoHeight())
+            changed = SetRowHeight(index, GetFitRowHeight(index)) || changed;
+    }
+    if (changed)
+        FGrid.UpdateCoords();
+    return changed;
+}
+
+bool TStructureService::RecoveryAutoHeight(const QList<int>& indexes)
+{
+    for (int index : indexes)
+        if (TTableRow* row = FGrid.GetRow(index))
+            row->SetIsAutoHeight(true);
+    return AdjustRowHeights(indexes);
+}
+
+} // namespace UVellTable
