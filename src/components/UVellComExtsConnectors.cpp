@@ -407,7 +407,9 @@ void TVellArrowBase::ReLayout()
     FStartPoint += delta;
     FEndPoint += delta;
     FCurveCenterPoint += delta;
-    ComputeSamples();
+    // Unmoved points give the same samples again; most layouts move none.
+    if (!delta.isNull())
+        ComputeSamples();
     if (Parent())
         NotifyComPropsChanged(*this, {QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Width"),
                                       QStringLiteral("Height")});

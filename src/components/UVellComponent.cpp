@@ -101,8 +101,6 @@ TVellComponent::TVellComponent(IVellGroup* AParentGroup, const QString& AComType
     FStates = std::make_unique<TVellComStateList>(this);
     FStatesSupported = {{StateMouseOver, MessageText(TVellMessageID::msgStateMouseOver)},
                         {StateMouseDown, MessageText(TVellMessageID::msgStateMouseDown)}};
-    FXmlDocument = std::make_unique<pugi::xml_document>();
-    FXmlNode = FXmlDocument->append_child("control");
     TVellComponent::ApplyModelDefaults();
 }
 
@@ -946,12 +944,32 @@ QString ColorText(Fmx::TAlphaColor color)
     return QString::number(quint32(color));
 }
 
+// A component's own element is made when it is first asked for: every
+// document takes a whole memory page on its first node, which a page of a
+// thousand components would otherwise hold for nothing.
+pugi::xml_node OwnXmlNode(std::unique_ptr<pugi::xml_document>& document, pugi::xml_node& node)
+{
+    if (!node) {
+        document = std::make_unique<pugi::xml_document>();
+        node = document->append_child("control");
+    }
+    return node;
+}
+
+// Reading works on a copy of the element (a kind may add what it misses),
+// needed only while it is read: the copies are made in one document of the
+// thread, whose memory page is taken again by the next component.
+pugi::xml_node ReadingCopies()
+{
+    thread_local pugi::xml_document copies;
+    return copies;
+}
 
 } // namespace
 
 pugi::xml_node TVellComponent::XmlNode()
 {
-    ComPropertyToXML(FXmlNode);
+    ComPropertyToXML(OwnXmlNode(FXmlDocument, FXmlNode));
     return FXmlNode;
 }
 
@@ -959,9 +977,18 @@ void TVellComponent::SetXmlNode(pugi::xml_node value)
 {
     if (GetXmlAttrText(value, QStringLiteral("controlTypeID"), QString()) != FTypeID)
         throw EKarvexError(QStringLiteral("Type different, cannot set this value to component xml data."));
+    // What the component does not understand is kept apart, and every write
+    // makes the element anew: the copy goes once it is read.
+    FXmlDocument.reset();
+    FXmlNode = ReadingCopies().append_child("control");
     CopyXmlNodeContent(FXmlNode, value);
     SetXmlAttrText(FXmlNode, QStringLiteral("controlID"), FID);
     SetXmlAttrText(FXmlNode, QStringLiteral("controlTypeID"), FTypeID);
+    const auto release = [this] {
+        FXmlReader.SetComXmlNode(pugi::xml_node());
+        ReadingCopies().remove_child(FXmlNode);
+        FXmlNode = pugi::xml_node();
+    };
     BeginUpdate();
     SuspendDrawing();
     try {
@@ -969,10 +996,12 @@ void TVellComponent::SetXmlNode(pugi::xml_node value)
     } catch (...) {
         ResumeDrawing();
         EndUpdate();
+        release();
         throw;
     }
     ResumeDrawing();
     EndUpdate();
+    release();
 }
 
 void TVellComponent::ComPropertyToXML(pugi::xml_node comNode)

@@ -18,6 +18,7 @@
 #include "RealWindowFixture.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QCheckBox>
 #include <QToolButton>
 #include <QCoreApplication>
@@ -100,11 +101,20 @@ TEST_F(MainWindowRowRulesTest, APickedComponentShowsTheRowsItsValuesAllow)
         std::function<void(TVellComponent&)> Setup;
         const char* Prop;
         TRowState Expected;
+        const char* PickedBefore = nullptr; // a kind that shows the row
     };
     auto set = [this](const char* prop, const QVariant& value) {
         return [this, prop, value](TVellComponent& com) { ASSERT_TRUE(Worker().AssignComPropValue({&com}, prop, value)); };
     };
     auto none = [](TVellComponent&) {};
+    // Through the menu command, as the user locks a size.
+    auto lockSize = [this](TVellComponent& com) {
+        ASSERT_NO_FATAL_FAILURE(Pick(com));
+        QAction* lock = window->findChild<QAction*>("Act_LockComSizeSwitch");
+        ASSERT_NE(lock, nullptr);
+        lock->trigger();
+        ASSERT_TRUE(com.SizeLocked());
+    };
     const Case cases[] = {
         {"automatic text colour", "Button", set("IsAutoTextColor", true), "TextColor", TRowState::Disabled},
         {"own text colour", "Button", set("IsAutoTextColor", false), "TextColor", TRowState::Enabled},
@@ -117,13 +127,18 @@ TEST_F(MainWindowRowRulesTest, APickedComponentShowsTheRowsItsValuesAllow)
          TRowState::Hidden},
         {"rectangle: radius", "Shape", none, "Radius", TRowState::Enabled},
         {"circle: no triangle direction", "Circle", none, "TriangleDirection", TRowState::Disabled},
+        // The circle publishes no radius: the shape's row must not stay behind.
+        {"circle: no radius", "Circle", none, "Radius", TRowState::Hidden, "Shape"},
+        // Last: the lock stays on the first button.
+        {"locked size: no auto-size", "Button", lockSize, "IsAutoSize", TRowState::Disabled},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.Name);
         TVellComponent* com = First(k.Kind);
         ASSERT_NE(com, nullptr);
         // Something else first: the rows it leaves must not carry over.
-        ASSERT_NO_FATAL_FAILURE(Pick(*First(com->TypeID() == "Label" ? "Button" : "Label")));
+        const char* before = k.PickedBefore ? k.PickedBefore : com->TypeID() == "Label" ? "Button" : "Label";
+        ASSERT_NO_FATAL_FAILURE(Pick(*First(before)));
         k.Setup(*com);
         ASSERT_NO_FATAL_FAILURE(Pick(*com));
         TPropLayout* row = Row(k.Prop);

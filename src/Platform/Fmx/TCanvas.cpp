@@ -4,13 +4,17 @@
 #include "Platform/Fmx/TTextWrap.h"
 
 #include <QFontMetricsF>
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QHash>
 #include <QPaintDevice>
 #include <QTextLayout>
+#include <QThread>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <utility>
 
 namespace Fmx {
@@ -181,19 +185,89 @@ TTextBlock LayoutText(const QString& text, const QFont& font, const QSizeF& box,
     return block;
 }
 
-// Paints one broken line with its top-left at topLeft. The baseline sits at
-// the font's ascent, so every line has the same pitch whatever glyphs (of
-// fallback fonts, too) it holds.
-void PaintTextLine(QPainter& painter, const QString& text, const QFont& font, const QTextOption& option,
-                   QPointF topLeft, qreal ascent)
+// A text painted again in the same box with the same font (every repaint of
+// a page) takes its broken lines and their shaped layouts from here:
+// breaking and shaping cost many times the drawing itself.
+struct TTextKey {
+    QString Text;
+    QFont Font;
+    qreal Width = 0;
+    qreal Height = 0;
+    bool WordWrap = false;
+    TTextTrimming Trimming = TTextTrimming::None;
+    bool RightToLeft = false;
+    bool operator==(const TTextKey&) const = default;
+};
+
+size_t qHash(const TTextKey& key, size_t seed = 0)
 {
-    QTextLayout layout(text, font, TextDevice());
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    layout.endLayout();
+    return qHashMulti(seed, key.Text, key.Font, key.Width, key.Height, key.WordWrap, int(key.Trimming),
+                      key.RightToLeft);
+}
+
+struct TLaidOutText {
+    TTextBlock Block;
+    // One layout a line, made when the line is first painted.
+    std::vector<std::unique_ptr<QTextLayout>> Layouts;
+};
+
+// More texts than a page shows: beyond that the cache starts afresh.
+constexpr qsizetype MaxLaidOutTexts = 4096;
+
+using TLaidOutTexts = QHash<TTextKey, std::shared_ptr<TLaidOutText>>;
+TLaidOutTexts* GLaidOutTexts = nullptr;
+
+// Kept for the GUI thread only, and gone with the application: shaped
+// layouts hold the application's font engines.
+TLaidOutTexts* GuiThreadLaidOutTexts()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread())
+        return nullptr;
+    if (!GLaidOutTexts) {
+        GLaidOutTexts = new TLaidOutTexts;
+        qAddPostRoutine([] {
+            delete GLaidOutTexts;
+            GLaidOutTexts = nullptr;
+        });
+    }
+    return GLaidOutTexts;
+}
+
+std::shared_ptr<TLaidOutText> LaidOutText(const TTextKey& key)
+{
+    TLaidOutTexts* cache = GuiThreadLaidOutTexts();
+    if (cache)
+        if (const auto found = cache->constFind(key); found != cache->cend())
+            return *found;
+    auto laidOut = std::make_shared<TLaidOutText>();
+    laidOut->Block = LayoutText(key.Text, key.Font, QSizeF(key.Width, key.Height), key.WordWrap, key.Trimming);
+    laidOut->Layouts.resize(laidOut->Block.Lines.size());
+    if (cache) {
+        if (cache->size() >= MaxLaidOutTexts)
+            cache->clear();
+        cache->insert(key, laidOut);
+    }
+    return laidOut;
+}
+
+// Paints line i of a laid-out text with its top-left at topLeft. The
+// baseline sits at the font's ascent, so every line has the same pitch
+// whatever glyphs (of fallback fonts, too) it holds.
+void PaintTextLine(QPainter& painter, TLaidOutText& laidOut, size_t i, const QFont& font, const QTextOption& option,
+                   QPointF topLeft)
+{
+    std::unique_ptr<QTextLayout>& layout = laidOut.Layouts[i];
+    if (!layout) {
+        layout = std::make_unique<QTextLayout>(laidOut.Block.Lines[i].Text, font, TextDevice());
+        layout->setTextOption(option);
+        layout->beginLayout();
+        layout->createLine();
+        layout->endLayout();
+    }
+    const QTextLine line = layout->lineAt(0);
     if (line.isValid())
-        layout.draw(&painter, topLeft + QPointF(0, ascent - line.ascent()));
+        layout->draw(&painter, topLeft + QPointF(0, laidOut.Block.Ascent - line.ascent()));
 }
 
 // The lines of a block whose top is at top that can reach the painter's
@@ -611,10 +685,13 @@ void TCanvas::FillText(const QRectF& rect, const QString& text, bool wordWrap, f
     if (text.isEmpty() || opacity <= 0 || !FFill.IsVisible())
         return;
     const QFont font = FFont.ToQFont();
-    const TTextBlock block = LayoutText(text, font, rect.size(), wordWrap, trimming);
+    const bool rightToLeft = flags.testFlag(TFillTextFlag::RightToLeft);
+    const std::shared_ptr<TLaidOutText> laidOut =
+        LaidOutText({text, font, rect.width(), rect.height(), wordWrap, trimming, rightToLeft});
+    const TTextBlock& block = laidOut->Block;
     const TTextAlign horizontal = Mirrored(horzAlign, flags);
     QTextOption option;
-    option.setTextDirection(flags.testFlag(TFillTextFlag::RightToLeft) ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     // Lines are placed by our own alignment; inside its layout a line
     // starts at the left whatever its direction.
     option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
@@ -630,7 +707,7 @@ void TCanvas::FillText(const QRectF& rect, const QString& text, bool wordWrap, f
     for (size_t i = first; i < end; ++i) {
         const TTextLine& line = block.Lines[i];
         const qreal x = rect.left() + AlignOffset(horizontal, rect.width(), line.Width);
-        PaintTextLine(FPainter, line.Text, font, option, QPointF(x, top + block.LineHeight * qreal(i)), block.Ascent);
+        PaintTextLine(FPainter, *laidOut, i, font, option, QPointF(x, top + block.LineHeight * qreal(i)));
     }
     FPainter.restore();
 }
