@@ -22,6 +22,12 @@
 #include "components/UVellGroup.h"
 #include "components/UVellPopupPanels.h"
 #include "components/UVellStaticComs.h"
+#include "components/UVellComExtsExtended.h"
+#include "components/UVellComExtsLists.h"
+#include "components/UVellComExtsMenus.h"
+#include "components/UVellComExtsSiteMap.h"
+#include "components/UVellComExtsTimer.h"
+#include "components/UVellComExtsTipSearchAlert.h"
 
 #include "Karvex/Error.h"
 
@@ -68,6 +74,12 @@ void TVellComKindRegistry::RegisterAllUnits(TVellComKindRegistry& registry)
         &RegisterCommentKinds,
         &RegisterLayoutKinds,
         &RegisterIconButtonKinds,
+        &RegisterExtendedKinds,
+        &RegisterListKinds,
+        &RegisterMenuKinds,
+        &RegisterSiteMapKinds,
+        &RegisterTipSearchAlertKinds,
+        &RegisterTimerKinds,
     };
     for (const TUnitRegistration unit : units)
         unit(registry);
