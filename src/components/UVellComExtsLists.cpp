@@ -122,15 +122,14 @@ void TVellList::DrawContent(Fmx::TCanvas& canvas)
                 break;
             DrawCrispHLine(canvas, R.left(), R.right(), line, FSeparatorColor);
         }
-    const Fmx::TFont font = TextFont();
+    // Rows are single lines of one font: one measure serves them all.
+    const qreal th = Fmx::TCanvas::TextHeight(TextFont(), QStringLiteral("^p"));
+    ApplyCanvasFont(canvas);
     y = R.top();
     for (int i = 0; i < FTextItemsList.size(); ++i, y += h) {
-        ApplyCanvasFont(canvas);
-        if (i == FSelectedIndex)
-            canvas.Fill().SetColor(FSelectedTextColor);
+        canvas.Fill().SetColor(i == FSelectedIndex ? FSelectedTextColor : TextColor());
         const QString& item = FTextItemsList.at(i);
         QRectF row(R.left(), y, R.width(), h);
-        const qreal th = Fmx::TCanvas::TextHeight(font, item.isEmpty() ? QStringLiteral("^p") : item);
         QRectF text = row.adjusted(FTextPadding, (h - th) / 2, -FTextPadding - s, -(h - th) / 2);
         if (Height() > text.bottom())
             canvas.FillText(text, item, false, Opaque, {}, HoriAlignToTextAlign(TextHAlign()), Fmx::TTextAlign::Center);

@@ -240,7 +240,6 @@ void TVellSiteMap::DrawNode(Fmx::TCanvas& canvas, int node)
     canvas.DrawRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 0, 0, Fmx::AllCorners, Opaque, stroke);
     SetItemLinkArea(*this, node, box);
     DrawLinkFlag(canvas, node);
-    ApplyCanvasFont(canvas);
     const qreal dx = (w - geometry.TextWidth) / 2, dy = (h - geometry.TextHeight) / 2;
     canvas.FillText(box.adjusted(dx, dy, -dx, -dy), data.Text, false, Opaque, {}, Fmx::TTextAlign::Center,
                     Fmx::TTextAlign::Center);
@@ -263,6 +262,7 @@ void TVellSiteMap::DrawContent(Fmx::TCanvas& canvas)
     if (FTree.Nodes.isEmpty() || FBoxes.size() != FTree.Nodes.size())
         return;
     FItemRects = QList<QRectF>(FTree.Nodes.size());
+    ApplyCanvasFont(canvas);
     DrawNode(canvas, 0);
 }
 
