@@ -330,6 +330,9 @@ TEST(ExtendedKinds, DrawingFollowsTheStateThatMatters)
     Draw(*search, 1);
     EXPECT_NE(enabled, search->MagnifierPicture());
     EXPECT_EQ(12, search->UsedRadius()) << "a pill: half of 24";
+    // Run mode types into the box right of the magnifier.
+    EXPECT_TRUE(search->CanInputTextWhenPreview());
+    EXPECT_EQ(QRectF(25, 1, 62, 22), search->InputRect());
 }
 
 TEST(ExtendedKinds, LookInEachSkinAtZoomOneAndTwo)
