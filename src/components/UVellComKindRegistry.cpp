@@ -24,6 +24,12 @@
 #include "components/UVellStaticComs.h"
 #include "components/UVellComExtsGrids.h"
 #include "components/UVellComExtsDataGrid.h"
+#include "components/UVellComExtsExtended.h"
+#include "components/UVellComExtsLists.h"
+#include "components/UVellComExtsMenus.h"
+#include "components/UVellComExtsSiteMap.h"
+#include "components/UVellComExtsTimer.h"
+#include "components/UVellComExtsTipSearchAlert.h"
 
 #include "Karvex/Error.h"
 
@@ -72,6 +78,12 @@ void TVellComKindRegistry::RegisterAllUnits(TVellComKindRegistry& registry)
         &RegisterIconButtonKinds,
         &RegisterTableKinds,
         &RegisterDataGridKinds,
+        &RegisterExtendedKinds,
+        &RegisterListKinds,
+        &RegisterMenuKinds,
+        &RegisterSiteMapKinds,
+        &RegisterTipSearchAlertKinds,
+        &RegisterTimerKinds,
     };
     for (const TUnitRegistration unit : units)
         unit(registry);

@@ -27,6 +27,12 @@
 #include "components/UVellPopupPanels.h"
 #include "components/UVellInvisualInteractiveCom.h"
 #include "components/UVellStaticComs.h"
+#include "components/UVellComExtsExtended.h"
+#include "components/UVellComExtsLists.h"
+#include "components/UVellComExtsMenus.h"
+#include "components/UVellComExtsSiteMap.h"
+#include "components/UVellComExtsTimer.h"
+#include "components/UVellComExtsTipSearchAlert.h"
 
 #include "Karvex/Appender.h"
 #include "Karvex/Error.h"
@@ -205,6 +211,29 @@ const KindCase AllKinds[] = {
 const std::type_info& ExpectedClassNow(const KindCase& kind)
 {
     const std::string name = kind.kindClass;
+    static const std::map<std::string, const std::type_info*> extendedKinds = {
+        {"TVellHotSpot", &typeid(TVellHotSpot)},
+        {"TVellALink", &typeid(TVellALink)},
+        {"TVellModalScreen", &typeid(TVellModalScreen)},
+        {"TVellProgressBar", &typeid(TVellProgressBar)},
+        {"TVellCircleProgresser", &typeid(TVellCircleProgresser)},
+        {"TVellColorPicker", &typeid(TVellColorPicker)},
+        {"TVellNumericStepper", &typeid(TVellNumericStepper)},
+        {"TVellDateTimePicker", &typeid(TVellDateTimePicker)},
+        {"TVellList", &typeid(TVellList)},
+        {"TVellBreadCrumbs", &typeid(TVellBreadCrumbs)},
+        {"TVellLinkBar", &typeid(TVellLinkBar)},
+        {"TVellButtonBar", &typeid(TVellButtonBar)},
+        {"TVellMenu", &typeid(TVellMenu)},
+        {"TVellMenuBar", &typeid(TVellMenuBar)},
+        {"TVellSiteMap", &typeid(TVellSiteMap)},
+        {"TVellTooltip", &typeid(TVellTooltip)},
+        {"TVellSearchBox", &typeid(TVellSearchBox)},
+        {"TVellAlert", &typeid(TVellAlert)},
+        {"TVellTimer", &typeid(TVellTimer)},
+    };
+    if (const auto found = extendedKinds.find(name); found != extendedKinds.end())
+        return *found->second;
     static const std::map<std::string, const std::type_info*> containerKinds = {
         {"TVellMaster", &typeid(TVellMaster)},
         {"TVellPopupPanel", &typeid(TVellPopupPanel)},

@@ -1,5 +1,6 @@
 #include "components/UVellComKindRegistry.h"
 #include "components/UVellStaticComs.h"
+#include "components/UVellInvisualInteractiveCom.h"
 
 #include "Karvex/Error.h"
 
@@ -71,4 +72,17 @@ TEST(ComKindRegistry, EveryUnitRegistersAgainstTheRealTable)
     TVellComKindRegistry registry(table);
     TVellComKindRegistry::RegisterAllUnits(registry);
     EXPECT_EQ(table.size(), TVellFactory::KindTable().size()) << "every registered id has its row";
+}
+
+TEST(ComKindRegistry, WebAndDesktopWidgetKindsAreRegistered)
+{
+    // None of these is left to the stand-in any more.
+    const char* ids[] = {"HotSpot", "Link", "ModalScreen", "ProgressBar", "CircleProgressBar", "ColorPicker",
+                         "NumericStepper", "DateTimePicker", "List", "BreadCrumbs", "LinkBar", "ButtonBar", "Menu",
+                         "MenuBar", "SiteMap", "ToolTip", "Search", "Alert", "Timer"};
+    for (const char* id : ids) {
+        const std::unique_ptr<TVellComponent> com = ComFactory().CreateComponent(id, nullptr, nullptr, -1);
+        EXPECT_FALSE(typeid(*com) == typeid(TVellComponent)) << id;
+        EXPECT_FALSE(typeid(*com) == typeid(TVellInvisualInteractiveCom)) << id;
+    }
 }

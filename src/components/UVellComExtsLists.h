@@ -1,0 +1,145 @@
+#pragma once
+// Kinds that turn their text into a column or row of items, each item with
+// its own page link and interaction entry: the list (one row per line), the
+// bread crumbs, the link bar and the button bar (items between commas).
+// Drawing stores each item's rectangle as its link area, so that a press in
+// run mode reaches the item that is drawn there.
+#include "components/UVellPaintedProperty.h"
+#include "components/UVellTextComponent.h"
+
+class TVellList : public TVellMultiLinksTextComponent {
+    Q_GADGET
+    PLV_PUBLISHED
+    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
+    Q_PROPERTY(Fmx::TAlphaColor SelectedColor READ SelectedColor WRITE SetSelectedColor)
+    Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
+    Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
+    Q_PROPERTY(bool ShowVerticalScrollBar READ ShowVerticalScrollBar WRITE SetShowVerticalScrollBar)
+    PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, InterlaceColor, 0xFFEEEEEE)
+    Q_PROPERTY(bool IsInterlace READ IsInterlace WRITE SetIsInterlace)
+    Q_PROPERTY(TRange* ItemHeight READ ItemHeight WRITE SetItemHeight)
+    Q_PROPERTY(int SelectedIndex READ SelectedIndex WRITE SetSelectedIndex)
+    Q_PROPERTY(TTextHAlignEnum* TextHAlignEnum READ TextHAlignEnum WRITE SetTextHAlignEnum)
+    PLV_PAINTED_PROPERTY(bool, ShowSeparator, false)
+    Q_PROPERTY(int TextPadding READ TextPadding WRITE SetTextPadding)
+    Q_PROPERTY(QString MultilineText READ MultiLineText WRITE SetMultiLineText)
+    PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, SeparatorColor, 0xFF666666)
+    PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, SelectedTextColor, 0xFF000000)
+public:
+    TVellList(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
+
+    bool IsInterlace() const { return FIsInterlace; }
+    void SetIsInterlace(bool value);
+    TRange* ItemHeight() const { return &FItemHeight; }
+    // Copies the range; the value stays within the range's bounds.
+    void SetItemHeight(TRange* value);
+    // Told when the selection, the row height or the text changes.
+    TNotifyEvent OnChange;
+
+protected:
+    void ResetTextToTypeID() override;
+    void DoTextItemsChanged(const QString& value) override;
+    void DoSelectedIndexChanged(int index) override;
+    void DoBorderVisibleChanged(bool value) override;
+    void DrawContent(Fmx::TCanvas& canvas) override;
+    void PropertyToXML(pugi::xml_node comNode) override;
+    void XMLToProperty(pugi::xml_node comNode) override;
+
+private:
+    void Changed();
+
+    mutable TRange FItemHeight{25, 16, 200, 1};
+    bool FIsInterlace = false;
+};
+
+// A path of items joined by arrows; the last item is the current place.
+class TVellBreadCrumbs : public TVellTextComponent {
+    Q_GADGET
+    PLV_PUBLISHED
+    Q_PROPERTY(TRange* GAP READ Gap WRITE SetGap)
+    Q_PROPERTY(QString Text READ Text WRITE SetText)
+public:
+    TVellBreadCrumbs(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
+                     int AZOrder);
+
+    TRange* Gap() const { return &FGap; }
+    void SetGap(TRange* value);
+    // The size the items take with the current font and gap.
+    QSizeF ItemsSize() const;
+
+protected:
+    void ResetTextToTypeID() override;
+    void DoTextItemsChanged(const QString& value) override;
+    void DoTextChanged() override;
+    void DrawContent(Fmx::TCanvas& canvas) override;
+    void PropertyToXML(pugi::xml_node comNode) override;
+    void XMLToProperty(pugi::xml_node comNode) override;
+
+private:
+    mutable TRange FGap{12, 12, 40, 4};
+};
+
+// Links in a row with bars between them; the colour paints the bars and the
+// selected link.
+class TVellLinkBar : public TVellMultiLinksTextComponent {
+    Q_GADGET
+    PLV_PUBLISHED
+    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
+    Q_PROPERTY(int SelectedIndex READ SelectedIndex WRITE SetSelectedIndex)
+    Q_PROPERTY(TRange* GAP READ Gap WRITE SetGap)
+    Q_PROPERTY(QString Text READ Text WRITE SetText)
+public:
+    TVellLinkBar(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
+
+    TRange* Gap() const { return &FGap; }
+    void SetGap(TRange* value);
+    QSizeF ItemsSize() const;
+
+protected:
+    void ResetTextToTypeID() override;
+    void DoTextItemsChanged(const QString& value) override;
+    void DoTextChanged() override;
+    void DrawContent(Fmx::TCanvas& canvas) override;
+    void PropertyToXML(pugi::xml_node comNode) override;
+    void XMLToProperty(pugi::xml_node comNode) override;
+
+private:
+    // A new bar allows a gap of 10; a stored one is read with the bounds of
+    // the bread crumbs (12 to 40).
+    mutable TRange FGap{12, 10, 40, 4};
+};
+
+// Buttons of equal width joined into one bar.
+class TVellButtonBar : public TVellMultiLinksTextComponent {
+    Q_GADGET
+    PLV_PUBLISHED
+    Q_PROPERTY(int SelectedIndex READ SelectedIndex WRITE SetSelectedIndex)
+    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
+    Q_PROPERTY(Fmx::TAlphaColor SelectedColor READ SelectedColor WRITE SetSelectedColor)
+    Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
+    Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
+    Q_PROPERTY(TRange* Thickness READ Thickness WRITE SetThickness)
+    PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, SelectedTextColor, 0xFF000000)
+    Q_PROPERTY(QString Text READ Text WRITE SetText)
+public:
+    TVellButtonBar(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
+                   int AZOrder);
+
+    TRange* Thickness() const { return &FThickness; }
+    void SetThickness(TRange* value);
+    // The button rectangles as the next drawing lays them out.
+    QList<QRectF> ButtonRects() const;
+
+protected:
+    void ResetTextToTypeID() override;
+    void DoTextItemsChanged(const QString& value) override;
+    void DrawContent(Fmx::TCanvas& canvas) override;
+    void PropertyToXML(pugi::xml_node comNode) override;
+    void XMLToProperty(pugi::xml_node comNode) override;
+
+private:
+    mutable TRange FThickness{1, 1, 16, 1};
+};
+
+class TVellComKindRegistry;
+void RegisterListKinds(TVellComKindRegistry& registry);

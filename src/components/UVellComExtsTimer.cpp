@@ -1,0 +1,160 @@
+#include "components/UVellComExtsTimer.h"
+
+#include "PCommon/Language/UMessageID.h"
+#include "components/UVellComKindRegistry.h"
+#include "components/UVellInteractionIntf.h"
+#include "components/UVellInteractiveEvents.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString LoadEvent = QStringLiteral("atLoad");
+const QString FireEvent = QStringLiteral("atFire");
+
+} // namespace
+
+TVellTimer::TVellTimer(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
+                       int AZOrder)
+    : TVellInvisualInteractiveCom(AParentGroup, AComTypeID, APageLayer, AZOrder)
+{
+    SetEditMode(TModeGroupEditMode::emReadonly);
+    SetIsSupportSetAsTarget(false);
+}
+
+TVellTimer::~TVellTimer()
+{
+    Disarm();
+}
+
+void TVellTimer::SetInterval(TRange* value)
+{
+    if (value)
+        FInterval.SetValue(value->Value());
+}
+
+float TVellTimer::IntervalFromText(const QString& text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    // A file's interval becomes a wait: a broken one must not fire at once
+    // or never.
+    if (!ok || !std::isfinite(value) || value < 0)
+        return 1000;
+    return float(std::min<double>(std::round(value), MaxStoredInterval));
+}
+
+void TVellTimer::Start()
+{
+    FTrigger = FireEvent;
+    Arm();
+}
+
+void TVellTimer::Stop()
+{
+    Disarm();
+}
+
+void TVellTimer::StartInteraction(const QString& eventType, int entryIndex, TVellComponent*)
+{
+    if (eventType != LoadEvent)
+        return;
+    IVellInteractiveEntries* entries = InteractiveEntries();
+    const bool hasBehaviour = entries && entryIndex >= 0 && entryIndex < entries->Count()
+                              && entries->PrepareInteraction(entryIndex, eventType, *this, nullptr);
+    if (!hasBehaviour)
+        Disarm();
+    else if (FTrigger != eventType) {
+        Disarm();
+        FTrigger = eventType;
+    }
+    Arm();
+}
+
+void TVellTimer::Arm()
+{
+    if (FCall != 0) {
+        Rtl::TScheduler::Instance().Cancel(FCall);
+        FCall = 0;
+    }
+    const int interval = int(std::lround(FInterval.Value()));
+    if (interval == 0) {
+        Fire();
+        return;
+    }
+    // Owned by the component: deleting the timer drops the pending call.
+    FCall = Rtl::TScheduler::Instance().CallLater(interval, [this] { Fire(); }, this);
+}
+
+void TVellTimer::Disarm()
+{
+    if (FCall != 0)
+        Rtl::TScheduler::Instance().Cancel(FCall);
+    FCall = 0;
+    FTrigger.clear();
+}
+
+void TVellTimer::Fire()
+{
+    FCall = 0;
+    IVellComLinks* links = Links();
+    if (links && links->Count() > 0 && !links->TargetPageID(0).isEmpty()) {
+        if (OnTriggerLinkEvent)
+            OnTriggerLinkEvent(this, 0);
+        return;
+    }
+    if (FTrigger.isEmpty())
+        return;
+    // The base's start: the timer's own would arm it again.
+    TVellComponent::StartInteraction(FTrigger, 0, nullptr);
+}
+
+void TVellTimer::doAfterInteractionFinish(bool isByTerminate)
+{
+    TVellInvisualInteractiveCom::doAfterInteractionFinish(isByTerminate);
+    Disarm();
+}
+
+void TVellTimer::FillSupportedEvents(TInteractiveEventList& list) const
+{
+    AddSupportedEvent(list, LoadEvent, MessageText(TVellMessageID::msgEventLoad), TEventCategory::ecBasic, false);
+}
+
+void TVellTimer::RefreshInspectorPropStates()
+{
+    TVellInvisualInteractiveCom::RefreshInspectorPropStates();
+    EnablePropInInspector(QStringLiteral("LinkEvent"), false);
+}
+
+void TVellTimer::Open()
+{
+    // Running, the timer takes no space and shows nothing.
+    if (IsPreview())
+        return;
+    TVellInvisualInteractiveCom::Open();
+}
+
+void TVellTimer::DoPreviewChanged(bool value)
+{
+    TVellInvisualInteractiveCom::DoPreviewChanged(value);
+    if (!value)
+        Disarm();
+}
+
+void TVellTimer::PropertyToXML(pugi::xml_node comNode)
+{
+    TVellInvisualInteractiveCom::PropertyToXML(comNode);
+    WriteXmlPropInt(QStringLiteral("interval"), qint64(std::lround(FInterval.Value())));
+}
+
+void TVellTimer::XMLToProperty(pugi::xml_node comNode)
+{
+    TVellInvisualInteractiveCom::XMLToProperty(comNode);
+    FInterval.SetValue(IntervalFromText(ReadXmlPropString(QStringLiteral("interval"))));
+}
+
+void RegisterTimerKinds(TVellComKindRegistry& registry)
+{
+    PLV_COM_KIND(registry, "Timer", TVellTimer);
+}

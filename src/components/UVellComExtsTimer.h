@@ -1,0 +1,61 @@
+#pragma once
+// The timer: an invisible component that, once the page has loaded in run
+// mode, waits for its interval and then either follows its page link or
+// runs its interactions of the load event, once. On the canvas it is the
+// small tile of the invisible components.
+#include "Platform/Rtl/TScheduler.h"
+#include "components/UVellInvisualInteractiveCom.h"
+#include "components/UVellPaintedProperty.h"
+
+class TVellTimer : public TVellInvisualInteractiveCom {
+    Q_GADGET
+    PLV_PUBLISHED
+    Q_PROPERTY(TRange* Interval READ Interval WRITE SetInterval)
+public:
+    // The longest wait a stored timer keeps: one day.
+    static constexpr float MaxStoredInterval = 86'400'000;
+
+    TVellTimer(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
+    ~TVellTimer() override;
+
+    TRange* Interval() const { return &FInterval; }
+    // Takes the value only; the bounds stay.
+    void SetInterval(TRange* value);
+    // Reads a stored interval: a whole number of milliseconds up to a day;
+    // negative, NaN or non-numeric text gives the default 1000.
+    static float IntervalFromText(const QString& text);
+
+    // Arms with the trigger "atFire" / disarms.
+    void Start();
+    void Stop();
+    bool IsArmed() const { return FCall != 0; }
+    const QString& Trigger() const { return FTrigger; }
+
+    // The run-mode entry point: the page-load event (and the run time's
+    // other events) arrive here with the component's first entry.
+    void StartInteraction(const QString& eventType, int entryIndex, TVellComponent* rootSource) override;
+    void doAfterInteractionFinish(bool isByTerminate) override;
+    void FillSupportedEvents(TInteractiveEventList& list) const override;
+    void RefreshInspectorPropStates() override;
+    void Open() override;
+
+protected:
+    void InitSupportedCommands() override {}
+    void DoPreviewChanged(bool value) override;
+    void DoBeforeStartInteraction() override {}
+    void DrawLinkAreasInPreview(Fmx::TCanvas&) override {}
+    void PropertyToXML(pugi::xml_node comNode) override;
+    void XMLToProperty(pugi::xml_node comNode) override;
+
+private:
+    void Arm();
+    void Disarm();
+    void Fire();
+
+    mutable TRange FInterval{1000, 0, 100000, 100};
+    QString FTrigger;
+    Rtl::TScheduler::TCallId FCall = 0;
+};
+
+class TVellComKindRegistry;
+void RegisterTimerKinds(TVellComKindRegistry& registry);
