@@ -22,6 +22,7 @@
 #include "components/UVellGroup.h"
 #include "components/UVellPopupPanels.h"
 #include "components/UVellStaticComs.h"
+#include "components/UVellComExtsImage.h"
 
 #include "Karvex/Error.h"
 
@@ -68,6 +69,7 @@ void TVellComKindRegistry::RegisterAllUnits(TVellComKindRegistry& registry)
         &RegisterCommentKinds,
         &RegisterLayoutKinds,
         &RegisterIconButtonKinds,
+        &RegisterImageComKinds,
     };
     for (const TUnitRegistration unit : units)
         unit(registry);

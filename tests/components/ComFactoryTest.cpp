@@ -25,6 +25,7 @@
 #include "components/UVellPopupPanels.h"
 #include "components/UVellInvisualInteractiveCom.h"
 #include "components/UVellStaticComs.h"
+#include "components/UVellComExtsImage.h"
 
 #include "Karvex/Appender.h"
 #include "Karvex/Error.h"
@@ -303,6 +304,11 @@ const std::type_info& ExpectedClassNow(const KindCase& kind)
         {"TVellAlarmIcon2", &typeid(TVellAlarmIcon2)},
     };
     if (const auto found = iconButtons.find(name); found != iconButtons.end())
+        return *found->second;
+    static const std::map<std::string, const std::type_info*> pictureKinds = {
+        {"TVellImage", &typeid(TVellImage)},
+    };
+    if (const auto found = pictureKinds.find(name); found != pictureKinds.end())
         return *found->second;
     return typeid(TVellComponent);
 }
