@@ -2,6 +2,8 @@
 
 #include "components/UVellComExts.h"
 #include "components/UVellComKindRegistry.h"
+#include "components/UVellImageFitter.h"
+#include "components/UVellGroupIntf.h"
 #include "components/UVellImageCache.h"
 #include "components/UVellImagePickerIntf.h"
 #include "components/UVellPageWorkerLayer.h"
@@ -33,16 +35,6 @@ bool IsQuarterTurnBetween(TRotationAngle a, TRotationAngle b)
     return steps == 1 || steps == 3;
 }
 
-// Device pixels per component unit of the painter, in whole steps, so that a
-// zoom or a scaled screen gets a sharp picture without rebuilding on every
-// small change.
-float PaintScale(Fmx::TCanvas& canvas)
-{
-    const QTransform m = canvas.Painter().combinedTransform();
-    const qreal zoom = std::max(std::hypot(m.m11(), m.m12()), std::hypot(m.m21(), m.m22()));
-    const qreal ratio = canvas.Painter().device() ? canvas.Painter().device()->devicePixelRatioF() : 1;
-    return float(std::max<qreal>(1, std::ceil(zoom * ratio - 0.01)));
-}
 
 } // namespace
 
@@ -252,7 +244,7 @@ void TVellImage::BeforeDrawContent(Fmx::TCanvas& canvas)
 {
     if (!FSourceBmp)
         return;
-    const float scale = PaintScale(canvas);
+    const float scale = BitmapScaleOf(canvas.Painter());
     if (!FDrawingValid || scale != FBuiltScale)
         RebuildDrawingBitmap(scale);
 }

@@ -11,6 +11,7 @@
 #include "components/UVellComponent.h"
 #include "components/UVellGroup.h"
 #include "components/UVellImageFitter.h"
+#include "components/UVellImagePickerIntf.h"
 #include "components/UWorkerTypes.h"
 
 #include <QImage>
@@ -18,7 +19,8 @@
 class TVellImage : public TVellComponent,
                    public IImageFit,
                    public IAssistToolbarCom,
-                   public IComponentDelayReleaseNotify {
+                   public IComponentDelayReleaseNotify,
+                   public IVellImageLoadable {
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(float Width READ Width WRITE SetWidth)
@@ -66,7 +68,7 @@ public:
     // URL names a file that gives no picture (missing or broken).
     bool IsPictureMissing() const { return !FURL.isEmpty() && !FSourceBmp; }
     // Asks the installed picker for a picture; nothing without one.
-    void LoadImage();
+    void LoadImage() override;
 
     // IImageFit
     void FitToWidth() override;

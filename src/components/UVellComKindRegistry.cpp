@@ -23,6 +23,9 @@
 #include "components/UVellPopupPanels.h"
 #include "components/UVellStaticComs.h"
 #include "components/UVellComExtsImage.h"
+#include "components/UVellComExtsGif.h"
+#include "components/UVellComExtsCoverFlow.h"
+#include "components/UVellComExtsGraffiti.h"
 
 #include "Karvex/Error.h"
 
@@ -70,6 +73,9 @@ void TVellComKindRegistry::RegisterAllUnits(TVellComKindRegistry& registry)
         &RegisterLayoutKinds,
         &RegisterIconButtonKinds,
         &RegisterImageComKinds,
+        &RegisterGifComKinds,
+        &RegisterCoverFlowComKinds,
+        &RegisterGraffitiComKinds,
     };
     for (const TUnitRegistration unit : units)
         unit(registry);

@@ -1,11 +1,20 @@
 #include "components/UVellImageFitter.h"
 
+#include <QPaintDevice>
 #include <QPainter>
 #include <QTransform>
 
 #include <algorithm>
 #include <cmath>
 #include <exception>
+
+float BitmapScaleOf(QPainter& painter)
+{
+    const QTransform m = painter.combinedTransform();
+    const qreal zoom = std::max(std::hypot(m.m11(), m.m12()), std::hypot(m.m21(), m.m22()));
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1;
+    return float(std::max<qreal>(1, std::ceil(zoom * ratio - 0.01)));
+}
 
 bool IsPlainRectangleClip(TShapeType shape, float radius)
 {

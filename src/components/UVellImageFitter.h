@@ -41,6 +41,12 @@ struct TImageFitResult {
     Fmx::TPathData ClipPath;
 };
 
+class QPainter;
+
+// Device pixels per component unit of a painter, in whole steps of at least
+// 1, so that a zoom or a scaled screen gets sharp pictures without a rebuild
+// on every small change.
+float BitmapScaleOf(QPainter& painter);
 // A plain rectangle: the rectangle shape without rounded corners.
 bool IsPlainRectangleClip(TShapeType shape, float radius);
 // The scale lowered in whole steps until both sides fit the limit.

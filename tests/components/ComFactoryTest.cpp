@@ -26,6 +26,9 @@
 #include "components/UVellInvisualInteractiveCom.h"
 #include "components/UVellStaticComs.h"
 #include "components/UVellComExtsImage.h"
+#include "components/UVellComExtsGif.h"
+#include "components/UVellComExtsCoverFlow.h"
+#include "components/UVellComExtsGraffiti.h"
 
 #include "Karvex/Appender.h"
 #include "Karvex/Error.h"
@@ -307,6 +310,9 @@ const std::type_info& ExpectedClassNow(const KindCase& kind)
         return *found->second;
     static const std::map<std::string, const std::type_info*> pictureKinds = {
         {"TVellImage", &typeid(TVellImage)},
+        {"TVellGif", &typeid(TVellGif)},
+        {"TVellCoverFlow", &typeid(TVellCoverFlow)},
+        {"TVellGraffiti", &typeid(TVellGraffiti)},
     };
     if (const auto found = pictureKinds.find(name); found != pictureKinds.end())
         return *found->second;
