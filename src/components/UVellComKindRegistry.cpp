@@ -30,6 +30,10 @@
 #include "components/UVellComExtsSiteMap.h"
 #include "components/UVellComExtsTimer.h"
 #include "components/UVellComExtsTipSearchAlert.h"
+#include "components/UVellComExtsImage.h"
+#include "components/UVellComExtsGif.h"
+#include "components/UVellComExtsCoverFlow.h"
+#include "components/UVellComExtsGraffiti.h"
 
 #include "Karvex/Error.h"
 
@@ -84,6 +88,10 @@ void TVellComKindRegistry::RegisterAllUnits(TVellComKindRegistry& registry)
         &RegisterSiteMapKinds,
         &RegisterTipSearchAlertKinds,
         &RegisterTimerKinds,
+        &RegisterImageComKinds,
+        &RegisterGifComKinds,
+        &RegisterCoverFlowComKinds,
+        &RegisterGraffitiComKinds,
     };
     for (const TUnitRegistration unit : units)
         unit(registry);

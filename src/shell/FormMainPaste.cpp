@@ -18,6 +18,9 @@
 #include "editor/UVellPageWorker.h"
 #include "editor/UVellPageWorkerContent.h"
 #include "components/UVellPageWorkerCopyHelper.h"
+#include "components/UVellImageCache.h"
+#include "editor/UImageImportPicker.h"
+#include "PCommon/Pages/UVellDocument.h"
 
 #include <QClipboard>
 #include <QCursor>
@@ -44,14 +47,21 @@ bool IsDroppableImageType(int type)
     return type == iftJpeg || type == iftGif || type == iftPng;
 }
 
-// A copy of the picture in the temporary folder, under a name of its own, so
-// that the page keeps it whatever happens to the original. Empty on failure.
-QString CopyToTempPicture(const QString& path)
+// A copy of the picture in the document's image folder, named by its content
+// and type (never by the user's file name), so that the page keeps it whatever
+// happens to the original and saving puts it into the project. Empty on
+// failure; fresh tells whether this call made the file, so that only such a
+// file is removed again when the picture is refused.
+QString CopyToTempPicture(const QString& path, int type, bool& fresh)
 {
-    const QString folder = GetTempFolder();
-    QDir().mkpath(folder);
-    const QString copy = QDir(folder).filePath(NewGUIDText() + QLatin1Char('.') + QFileInfo(path).suffix().toLower());
-    return QFile::copy(path, copy) ? copy : QString();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > TVellImageCache::MaxDecodedBytes)
+        return {};
+    const QByteArray bytes = file.readAll();
+    const QString suffix = type == iftJpeg ? QStringLiteral("jpg") : type == iftGif ? QStringLiteral("gif")
+                                                                                     : QStringLiteral("png");
+    fresh = !QFile::exists(TVellDocument::ImageCachePath(TImageImportPicker::PictureKey(bytes, suffix)));
+    return TImageImportPicker::StorePicture(bytes, suffix, nullptr);
 }
 
 // A GIF the animated-image kind cannot take: the message, or empty.
@@ -122,7 +132,8 @@ TVellComponent* TFrm_Main::ImportDroppedImageFile(const QString& path, const QPo
         if (!message.isEmpty())
             return nullptr;
     }
-    const QString copy = CopyToTempPicture(path);
+    bool fresh = false;
+    const QString copy = CopyToTempPicture(path, type, fresh);
     if (copy.isEmpty()) {
         message = MessageText(TVellMessageID::msgComImageLoadFailed);
         return nullptr;
@@ -145,7 +156,8 @@ TVellComponent* TFrm_Main::ImportDroppedImageFile(const QString& path, const QPo
         com = nullptr;
     }
     if (!com) {
-        QFile::remove(copy);
+        if (fresh)
+            QFile::remove(copy);
         if (message.isEmpty())
             message = MessageText(TVellMessageID::msgComImageLoadFailed);
         return nullptr;

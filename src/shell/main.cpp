@@ -7,6 +7,7 @@
 #include "Libs/QxComs/UDialogFileService.h"
 #include "Libs/QxComs/UReportingApplication.h"
 #include "PCommon/Consts/UPlotvaneOptions.h"
+#include "editor/UImageImportPicker.h"
 #include "shell/UProgramBody.h"
 
 int main(int argc, char** argv)
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
     SetAlertService(&alerts);
     TDialogFileService fileDialogs;
     SetFileDialogService(&fileDialogs);
+    TImageImportPicker imagePicker;
 
     const int result = TProgramBody(QCoreApplication::arguments()).Run();
 

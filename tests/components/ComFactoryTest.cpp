@@ -33,6 +33,10 @@
 #include "components/UVellComExtsSiteMap.h"
 #include "components/UVellComExtsTimer.h"
 #include "components/UVellComExtsTipSearchAlert.h"
+#include "components/UVellComExtsImage.h"
+#include "components/UVellComExtsGif.h"
+#include "components/UVellComExtsCoverFlow.h"
+#include "components/UVellComExtsGraffiti.h"
 
 #include "Karvex/Appender.h"
 #include "Karvex/Error.h"
@@ -340,6 +344,14 @@ const std::type_info& ExpectedClassNow(const KindCase& kind)
         {"TVellDataGrid", &typeid(TVellDataGrid)},
     };
     if (const auto found = tableKinds.find(name); found != tableKinds.end())
+        return *found->second;
+    static const std::map<std::string, const std::type_info*> pictureKinds = {
+        {"TVellImage", &typeid(TVellImage)},
+        {"TVellGif", &typeid(TVellGif)},
+        {"TVellCoverFlow", &typeid(TVellCoverFlow)},
+        {"TVellGraffiti", &typeid(TVellGraffiti)},
+    };
+    if (const auto found = pictureKinds.find(name); found != pictureKinds.end())
         return *found->second;
     return typeid(TVellComponent);
 }

@@ -72,6 +72,12 @@ struct TUserLibPictureKind : TKindOverride<TUserLibTestPicture> {
     TUserLibPictureKind() : TKindOverride("Image") {}
 };
 
+// "Image" made by the component base alone, as a build without the picture
+// kind would make it: it can show no picture.
+struct TUserLibNoPictureKind : TKindOverride<TVellComponent> {
+    TUserLibNoPictureKind() : TKindOverride("Image") {}
+};
+
 // The rectangle of the thumbnail's painted pixels.
 QRect UserLibPaintedArea(const QImage& image)
 {
@@ -237,8 +243,11 @@ TEST_F(PageWorkerUserLibTest, APictureThatCannotBeAddedLeavesThePageAsItWas)
     };
     for (const Case& c : cases) {
         std::optional<TUserLibPictureKind> pictures;
+        std::optional<TUserLibNoPictureKind> noPictures;
         if (c.PictureKind)
             pictures.emplace();
+        else
+            noPictures.emplace();
         h.AlertService.Messages.clear();
         library.Refuse = c.Refused ? std::function<void()>([] { throw std::runtime_error("no"); }) : nullptr;
         const QString path = c.FileExists ? WritePicture(QSize(20, 20)) : dir.filePath(QStringLiteral("gone.png"));

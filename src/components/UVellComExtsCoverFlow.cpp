@@ -1,0 +1,113 @@
+#include "components/UVellComExtsCoverFlow.h"
+
+#include "components/UVellComExts.h"
+#include "components/UVellComExtsPictures.h"
+#include "components/UVellComKindRegistry.h"
+#include "components/UVellGroupIntf.h"
+#include "components/UVellImageCache.h"
+#include "components/UVellPageWorkerLayer.h"
+#include "Platform/Fmx/TCanvas.h"
+
+#include <QFile>
+
+#include <pugixml.hpp>
+
+namespace {
+
+constexpr float ScrollBarGap = 14 + 2;
+
+} // namespace
+
+TVellCoverFlow::TVellCoverFlow(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
+                               int AZOrder)
+    : TVellComponent(AParentGroup, AComTypeID, APageLayer, AZOrder)
+{
+    SetSizeModes({TComSizeMode::SmHori, TComSizeMode::SmVert});
+    SetSize(QSizeF(482, 197));
+}
+
+void TVellCoverFlow::SetURL(const QString& value)
+{
+    if (value != FURL) {
+        FURL = value;
+        QFile file(value);
+        QByteArray bytes;
+        if (!value.isEmpty() && file.open(QIODevice::ReadOnly) && file.size() <= TVellImageCache::MaxDecodedBytes)
+            bytes = file.readAll();
+        FPicture = TVellImageCache::DecodeWithinLimits(bytes);
+        RepaintCom();
+    }
+    RefreshInspectorPropStates();
+}
+
+QRectF TVellCoverFlow::ArtRect() const
+{
+    QRectF r = CalcContentRect();
+    if (ShowHorizontalScrollBar())
+        r.setBottom(r.bottom() - ScrollBarGap);
+    return r;
+}
+
+QRectF TVellCoverFlow::PictureRect(QSizeF art) const
+{
+    const QRectF r = ArtRect();
+    if (art.isEmpty() || r.isEmpty())
+        return {};
+    const qreal sx = art.width() / r.width(), sy = art.height() / r.height();
+    return QRectF(QPointF(r.left() + ArtSlot.left() / sx, r.top() + ArtSlot.top() / sy),
+                  QPointF(r.left() + ArtSlot.right() / sx, r.top() + ArtSlot.bottom() / sy));
+}
+
+void TVellCoverFlow::DrawContent(Fmx::TCanvas& canvas)
+{
+    const QImage art = ModelPicture(*this, 0);
+    if (!art.isNull())
+        canvas.DrawBitmap(art, QRectF(QPointF(0, 0), art.size()), ArtRect(), Opaque);
+    const QRectF slot = PictureRect(art.isNull() ? QSizeF(964, 394) : QSizeF(art.size()));
+    if (!FPicture.isNull() && !slot.isEmpty())
+        canvas.DrawBitmap(FPicture, QRectF(QPointF(0, 0), FPicture.size()), slot, Opaque);
+}
+
+void TVellCoverFlow::PropertyToXML(pugi::xml_node comNode)
+{
+    TVellComponent::PropertyToXML(comNode);
+    WriteXmlPropString(QStringLiteral("URL"), FURL);
+}
+
+void TVellCoverFlow::XMLToProperty(pugi::xml_node comNode)
+{
+    TVellComponent::XMLToProperty(comNode);
+    SetURL(ReadXmlPropString(QStringLiteral("URL")));
+}
+
+void TVellCoverFlow::LoadImage()
+{
+    IVellImagePicker* picker = VellImagePicker();
+    if (!picker)
+        return;
+    TImagePickRequest request;
+    const TVellPlatform platform = PageLayer() ? PageLayer()->GetPageDocumentPlatform() : TVellPlatform::MtDesktop;
+    request.IsCompress = request.IsMobile = platform == TVellPlatform::MtMobile || platform == TVellPlatform::MtPad;
+    if (IVellGroup* parent = ParentGroup())
+        request.TargetSize = QSizeF(parent->GroupCom().Width(), parent->GroupCom().Height());
+    TPickedImage picked;
+    if (picker->PickImage(request, picked) && !picked.FileName.isEmpty())
+        SetURL(picked.FileName);
+}
+
+void TVellCoverFlow::DoDoubleClickAfterSelected(float, float)
+{
+    if (IVellImagePicker* picker = VellImagePicker())
+        picker->LoadImageAsEdit(*this);
+}
+
+bool TVellCoverFlow::DoExecuteReturnKey()
+{
+    DoDoubleClickAfterSelected(0, 0);
+    return false;
+}
+
+void RegisterCoverFlowComKinds(TVellComKindRegistry& registry)
+{
+    PLV_COM_KIND(registry, "CoverFlow", TVellCoverFlow);
+}

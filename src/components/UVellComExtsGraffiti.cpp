@@ -1,0 +1,199 @@
+#include "components/UVellComExtsGraffiti.h"
+
+#include "components/UVellComExts.h"
+#include "components/UVellComKindRegistry.h"
+#include "components/UVellImageFitter.h"
+#include "Karvex/NumberText.h"
+#include "Platform/Fmx/TCanvas.h"
+
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr Fmx::TAlphaColor EmptyFrameColor = 0xFF41C7D6;
+
+bool ReadCoordinate(const QString& text, double& value)
+{
+    bool ok = false;
+    value = text.trimmed().toDouble(&ok);
+    if (!ok)
+        value = 0;
+    return std::isfinite(value);
+}
+
+
+} // namespace
+
+QString TGraffitiPoint::WriteString() const
+{
+    return QStringLiteral("(%1,%2,%3)")
+            .arg(FloatToTextInvariant(Point.x()), FloatToTextInvariant(Point.y()), QString::number(Type));
+}
+
+bool TGraffitiPoint::ReadString(const QString& text, TGraffitiPoint& point)
+{
+    if (!text.startsWith(QLatin1Char('(')) || !text.endsWith(QLatin1Char(')')) || text.size() < 2)
+        return false;
+    const QStringList parts = text.mid(1, text.size() - 2).split(QLatin1Char(','));
+    if (parts.size() < 3)
+        return false;
+    bool typeOk = false;
+    const int type = parts[2].trimmed().toInt(&typeOk);
+    double x = 0, y = 0;
+    if (!typeOk || !ReadCoordinate(parts[0], x) || !ReadCoordinate(parts[1], y))
+        return false;
+    point.Point = QPointF(x, y);
+    point.Type = type;
+    return true;
+}
+
+TVellGraffiti::TVellGraffiti(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
+                             int AZOrder)
+    : TVellComponent(AParentGroup, AComTypeID, APageLayer, AZOrder)
+{
+    SetSizeModes({TComSizeMode::SmHori, TComSizeMode::SmVert});
+    TVellComponent::SetColor(0xFFFF0000);
+    SetSize(QSizeF(400, 400));
+}
+
+QString TVellGraffiti::PointsText(const QList<TGraffitiPoint>& points)
+{
+    QStringList pieces;
+    pieces.reserve(points.size());
+    for (const TGraffitiPoint& point : points)
+        pieces << point.WriteString();
+    return pieces.join(QLatin1Char('|'));
+}
+
+void TVellGraffiti::SetPointListContent(const QString& value)
+{
+    FPointList.clear();
+    for (const QString& piece : value.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+        if (FPointList.size() >= MaxPoints)
+            break;
+        TGraffitiPoint point;
+        if (TGraffitiPoint::ReadString(piece, point))
+            FPointList << point;
+    }
+    FPointListContent = PointsText(FPointList);
+    DropBitmap();
+}
+
+void TVellGraffiti::SetStrokeThickness(TRange* value)
+{
+    if (value)
+        FStrokeThickness.SetValue(std::clamp(value->Value(), MinThickness, MaxThickness));
+    DropBitmap();
+}
+
+void TVellGraffiti::SetColor(Fmx::TAlphaColor value)
+{
+    TVellComponent::SetColor(value);
+    DropBitmap();
+}
+
+void TVellGraffiti::Resize()
+{
+    TVellComponent::Resize();
+    FBitmap = QImage();
+}
+
+void TVellGraffiti::DropBitmap()
+{
+    FBitmap = QImage();
+    RepaintCom();
+}
+
+// The bitmap covers the component only: points beyond it are kept but
+// drawn cut at its edges, and a stray huge coordinate costs nothing.
+void TVellGraffiti::Render(float scale)
+{
+    const QSize size(int(std::ceil(Width() * scale)), int(std::ceil(Height() * scale)));
+    FBitmapScale = scale;
+    if (size.isEmpty()) {
+        FBitmap = QImage();
+        return;
+    }
+    FBitmap = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    FBitmap.fill(Qt::transparent);
+    QPainter painter(&FBitmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(scale, scale);
+    QPen pen(QColor::fromRgba(Color()), FStrokeThickness.Value(), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    painter.setPen(pen);
+    QPainterPath path;
+    int count = 0;
+    const auto flush = [&] {
+        if (count == 1)
+            path.lineTo(path.currentPosition());
+        if (count > 0)
+            painter.drawPath(path);
+        path = QPainterPath();
+        count = 0;
+    };
+    for (const TGraffitiPoint& point : FPointList) {
+        if (point.Type == 1) {
+            flush();
+            path.moveTo(point.Point + QPointF(0.5, 0.5));
+        } else {
+            path.lineTo(point.Point);
+        }
+        ++count;
+    }
+    flush();
+}
+
+void TVellGraffiti::BeforeDrawContent(Fmx::TCanvas& canvas)
+{
+    const float scale = BitmapScaleOf(canvas.Painter());
+    if (!FPointList.isEmpty() && (FBitmap.isNull() || scale != FBitmapScale))
+        Render(scale);
+}
+
+void TVellGraffiti::DrawContent(Fmx::TCanvas& canvas)
+{
+    if (FPointList.isEmpty()) {
+        if (IsPreview())
+            return;
+        Fmx::TStrokeBrush stroke(Fmx::TBrushKind::Solid, EmptyFrameColor);
+        stroke.SetThickness(0.5);
+        canvas.DrawRect(CalcContentRect().adjusted(0.5, 0.5, -0.5, -0.5), 0, 0, Fmx::AllCorners, Opaque, stroke);
+        canvas.Font() = Fmx::TFont();
+        canvas.Font().Size = 12;
+        canvas.Fill().SetColor(0xFF000000);
+        canvas.FillText(LocalRect(), QStringLiteral("Double click to edit"), true, Opaque, {},
+                        Fmx::TTextAlign::Center, Fmx::TTextAlign::Center);
+        return;
+    }
+    if (!FBitmap.isNull())
+        canvas.DrawBitmap(FBitmap, QRectF(QPointF(0, 0), FBitmap.size()), LocalRect(), Opaque);
+}
+
+void TVellGraffiti::PropertyToXML(pugi::xml_node comNode)
+{
+    TVellComponent::PropertyToXML(comNode);
+    WriteXmlPropFloat(QStringLiteral("strokeThickness"), FStrokeThickness.Value());
+    WriteXmlPropString(QStringLiteral("pointList"), FPointListContent);
+}
+
+void TVellGraffiti::XMLToProperty(pugi::xml_node comNode)
+{
+    TVellComponent::XMLToProperty(comNode);
+    // A thickness outside what the panel offers would draw strokes no user
+    // could make; it is brought into range.
+    FStrokeThickness.SetValue(std::clamp(ReadXmlPropFloat(QStringLiteral("strokeThickness")), MinThickness,
+                                         MaxThickness));
+    SetPointListContent(ReadXmlPropString(QStringLiteral("pointList")));
+}
+
+void RegisterGraffitiComKinds(TVellComKindRegistry& registry)
+{
+    PLV_COM_KIND(registry, "Graffiti", TVellGraffiti);
+}

@@ -1,0 +1,72 @@
+#pragma once
+// The free drawing "Graffiti": strokes of points kept as text
+// ("(x,y,type)" joined by "|"; type 1 starts a stroke, 2 continues it) and
+// drawn with round ends in the component's colour. The points come from
+// files and the clipboard: pieces that do not read, and coordinates that are
+// no finite numbers, are dropped without failing the page; the drawing
+// bitmap never grows past the component, however far a point lies.
+#include "components/UVellComponent.h"
+#include "components/UVellPaintedProperty.h"
+
+#include <QImage>
+#include <QList>
+#include <QPointF>
+
+struct TGraffitiPoint {
+    QPointF Point;
+    int Type = 1;
+
+    // "(12.5,40,1)".
+    QString WriteString() const;
+    // False, leaving point unchanged, for text without its brackets, without
+    // a readable type, or with a coordinate that is no finite number.
+    static bool ReadString(const QString& text, TGraffitiPoint& point);
+};
+
+class TVellGraffiti : public TVellComponent {
+    Q_GADGET
+    PLV_PUBLISHED
+    Q_PROPERTY(float Height READ Height WRITE SetHeight)
+    Q_PROPERTY(float Width READ Width WRITE SetWidth)
+    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
+    Q_PROPERTY(TRange* StrokeThickness READ StrokeThickness WRITE SetStrokeThickness)
+    Q_PROPERTY(QString PointListContent READ PointListContent WRITE SetPointListContent)
+
+public:
+    static constexpr int MaxPoints = 100000;
+    static constexpr float MinThickness = 1;
+    static constexpr float MaxThickness = 20;
+
+    TVellGraffiti(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
+
+    TRange* StrokeThickness() const { return &FStrokeThickness; }
+    void SetStrokeThickness(TRange* value);
+    QString PointListContent() const { return FPointListContent; }
+    void SetPointListContent(const QString& value);
+    const QList<TGraffitiPoint>& PointList() const { return FPointList; }
+    void SetColor(Fmx::TAlphaColor value) override;
+    // The rendered strokes (null until the next paint after a change).
+    const QImage& StrokesBitmap() const { return FBitmap; }
+    // The text form of points.
+    static QString PointsText(const QList<TGraffitiPoint>& points);
+
+protected:
+    void Resize() override;
+    void BeforeDrawContent(Fmx::TCanvas& canvas) override;
+    void DrawContent(Fmx::TCanvas& canvas) override;
+    void PropertyToXML(pugi::xml_node comNode) override;
+    void XMLToProperty(pugi::xml_node comNode) override;
+
+private:
+    void DropBitmap();
+    void Render(float scale);
+
+    QList<TGraffitiPoint> FPointList;
+    mutable TRange FStrokeThickness{6, MinThickness, MaxThickness, 1};
+    QString FPointListContent;
+    QImage FBitmap;
+    float FBitmapScale = 0;
+};
+
+class TVellComKindRegistry;
+void RegisterGraffitiComKinds(TVellComKindRegistry& registry);

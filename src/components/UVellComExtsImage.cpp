@@ -1,0 +1,503 @@
+#include "components/UVellComExtsImage.h"
+
+#include "components/UVellComExts.h"
+#include "components/UVellComKindRegistry.h"
+#include "components/UVellImageFitter.h"
+#include "components/UVellGroupIntf.h"
+#include "components/UVellImageCache.h"
+#include "components/UVellImagePickerIntf.h"
+#include "components/UVellPageWorkerLayer.h"
+#include "Platform/Fmx/TCanvas.h"
+
+#include <QPaintDevice>
+#include <QPainter>
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+IVellImagePicker* GImagePicker = nullptr;
+
+constexpr Fmx::TAlphaColor PlaceholderColor = 0xFF666666;
+constexpr Fmx::TAlphaColor MissingMarkColor = 0xFFD9534F;
+
+TRotationAngle NextQuarterTurn(TRotationAngle angle)
+{
+    return TRotationAngle((int(angle) + 1) % 4);
+}
+
+bool IsQuarterTurnBetween(TRotationAngle a, TRotationAngle b)
+{
+    const int steps = std::abs(int(a) - int(b));
+    return steps == 1 || steps == 3;
+}
+
+
+} // namespace
+
+IVellImagePicker* VellImagePicker()
+{
+    return GImagePicker;
+}
+
+void SetVellImagePicker(IVellImagePicker* picker)
+{
+    GImagePicker = picker;
+}
+
+TVellImage::TVellImage(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
+                       int AZOrder)
+    : TVellComponent(AParentGroup, AComTypeID, APageLayer, AZOrder)
+{
+    SetSizeModes({TComSizeMode::SmHori, TComSizeMode::SmVert});
+    SetComMinSize(QSizeF(1, 1));
+    SetSize(QSizeF(150, 150));
+    FIsSnapAlignInnerRect = true;
+}
+
+TVellImage::~TVellImage()
+{
+    ReleasePicture();
+}
+
+// ---- Properties.
+
+void TVellImage::SetRotationAngle(TRotationAngle value)
+{
+    if (FRotationAngle == value)
+        return;
+    const float w = Width(), h = Height();
+    const bool swap = FHasInited && IsQuarterTurnBetween(FRotationAngle, value);
+    FRotationAngle = value;
+    if (swap) {
+        // The picture turns about its centre.
+        const QPointF centre(X() + w / 2, Y() + h / 2);
+        SetBounds(std::round(centre.x() - h / 2), std::round(centre.y() - w / 2), h, w);
+    }
+    DiscardDrawing();
+}
+
+TShapeTypeEnum* TVellImage::ShapeTypeEnum() const
+{
+    FShapeTypeEnum.SetShapeType(FShapeType);
+    return &FShapeTypeEnum;
+}
+
+void TVellImage::SetShapeTypeEnum(TShapeTypeEnum* value)
+{
+    if (value)
+        SetClipShape(value->ShapeType());
+}
+
+void TVellImage::SetClipShape(TShapeType value)
+{
+    FShapeType = value;
+    FShapeTypeEnum.SetShapeType(value);
+    FIsSnapAlignInnerRect = value == TShapeType::SbRectangle;
+    const bool rows = value == TShapeType::SbRectangle && IsLoadImage();
+    EnablePropInInspector(QStringLiteral("Radius"), rows);
+    EnablePropInInspector(QStringLiteral("RadiusIsPercent"), rows);
+    DiscardDrawing();
+}
+
+void TVellImage::SetRadius(TRange* value)
+{
+    FRadiusObject.SetRadius(value);
+    DiscardDrawing();
+}
+
+void TVellImage::SetRadiusIsPercent(bool value)
+{
+    FRadiusObject.SetIsPercent(value);
+    DiscardDrawing();
+}
+
+void TVellImage::SetFlipHorizontal(bool value)
+{
+    if (FFlipHorizontal == value)
+        return;
+    FFlipHorizontal = value;
+    DiscardDrawing();
+}
+
+void TVellImage::SetFlipVertical(bool value)
+{
+    if (FFlipVertical == value)
+        return;
+    FFlipVertical = value;
+    DiscardDrawing();
+}
+
+void TVellImage::SetFitMode(TImageFitMode value)
+{
+    if (FFitMode == value)
+        return;
+    FFitMode = value;
+    DiscardDrawing();
+}
+
+void TVellImage::SetShowText(bool value)
+{
+    if (FShowText == value)
+        return;
+    FShowText = value;
+    RepaintCom();
+}
+
+// A file that gives no picture keeps its name: the project may be opened
+// where the file exists again, and saving must not lose the reference.
+void TVellImage::SetURL(const QString& value)
+{
+    if (value != FURL) {
+        FURL = value;
+        InstallSource(TVellImageCache::Instance().GetBitmap(value));
+    }
+    RefreshInspectorPropStates();
+}
+
+void TVellImage::InstallSource(const QImage* bitmap)
+{
+    TVellImageCache::Instance().DecrementReference(FSourceBmp);
+    FSourceBmp = bitmap;
+    DiscardDrawing();
+}
+
+void TVellImage::ReleasePicture()
+{
+    FDrawingBmp = QImage();
+    FDrawingValid = false;
+    TVellImageCache::Instance().DecrementReference(FSourceBmp);
+    FSourceBmp = nullptr;
+}
+
+void TVellImage::DiscardDrawing()
+{
+    FDrawingBmp = QImage();
+    FDrawingValid = false;
+    RepaintCom();
+}
+
+// ---- Sizing.
+
+void TVellImage::FitToWidth()
+{
+    if (FSourceBmp && FSourceBmp->width() > 0)
+        SetHeight(Width() * FSourceBmp->height() / FSourceBmp->width());
+}
+
+void TVellImage::FitToHeight()
+{
+    if (FSourceBmp && FSourceBmp->height() > 0)
+        SetWidth(Height() * FSourceBmp->width() / FSourceBmp->height());
+}
+
+void TVellImage::ActualSize()
+{
+    if (FSourceBmp && !FSourceBmp->isNull())
+        SetSize(QSizeF(FSourceBmp->size()));
+}
+
+void TVellImage::Resize()
+{
+    TVellComponent::Resize();
+    FRadiusObject.VerifyRadius();
+    FDrawingBmp = QImage();
+    FDrawingValid = false;
+}
+
+void TVellImage::DoAutoSizeChanged(bool value)
+{
+    if (value) {
+        SetSizeModes({});
+        ActualSize();
+    } else if (!SizeLocked()) {
+        SetSizeModes({TComSizeMode::SmHori, TComSizeMode::SmVert});
+    }
+}
+
+// ---- Drawing.
+
+void TVellImage::RebuildDrawingBitmap(float scale)
+{
+    TImageFitInput input;
+    input.FitMode = FFitMode;
+    input.FlipHorizontal = FFlipHorizontal;
+    input.FlipVertical = FFlipVertical;
+    input.Rotation = FRotationAngle;
+    input.ClipShape = FShapeType;
+    input.Radius = FRadiusObject.UsedRadiusValue();
+    input.BorderVisible = BorderVisible();
+    input.BorderThickness = 1;
+    input.Size = QSizeF(Width(), Height());
+    input.Scale = scale;
+    TImageFitResult built = BuildDrawingBitmap(*FSourceBmp, input);
+    FDrawingBmp = std::move(built.Bitmap);
+    FClipMaskPath = std::move(built.ClipPath);
+    FBuiltScale = scale;
+    FDrawingValid = true;
+}
+
+void TVellImage::BeforeDrawContent(Fmx::TCanvas& canvas)
+{
+    if (!FSourceBmp)
+        return;
+    const float scale = BitmapScaleOf(canvas.Painter());
+    if (!FDrawingValid || scale != FBuiltScale)
+        RebuildDrawingBitmap(scale);
+}
+
+void TVellImage::DrawContent(Fmx::TCanvas& canvas)
+{
+    if (FSourceBmp && !FDrawingBmp.isNull())
+        DrawPicture(canvas);
+    else
+        DrawPlaceholder(canvas);
+    DrawBorder(canvas);
+}
+
+// The bitmap is in the picture's own frame; a quarter turn stands it in the
+// component with its top-left corner at the turned origin.
+void TVellImage::DrawPicture(Fmx::TCanvas& canvas)
+{
+    const qreal w = Width(), h = Height();
+    QTransform turn;
+    QSizeF frame(w, h);
+    switch (FRotationAngle) {
+    case TRotationAngle::TdZero:
+        break;
+    case TRotationAngle::TdNinety:
+        turn.translate(w, 0).rotate(90);
+        frame.transpose();
+        break;
+    case TRotationAngle::TdOneHundredEighty:
+        turn.translate(w, h).rotate(180);
+        break;
+    case TRotationAngle::TdTwoHundredSeventy:
+        turn.translate(0, h).rotate(270);
+        frame.transpose();
+        break;
+    }
+    const int state = canvas.SaveState();
+    canvas.MultiplyMatrix(turn);
+    canvas.DrawBitmap(FDrawingBmp, QRectF(QPointF(0, 0), FDrawingBmp.size()), QRectF(QPointF(0, 0), frame), Opaque);
+    canvas.RestoreState(state);
+}
+
+void TVellImage::DrawPlaceholder(Fmx::TCanvas& canvas)
+{
+    const QRectF r = CalcContentRect();
+    Fmx::TStrokeBrush stroke(Fmx::TBrushKind::Solid, PlaceholderColor);
+    stroke.SetThickness(0.5);
+    Fmx::TBrush fill(Fmx::TBrushKind::Solid, Color());
+    float inset = 0.5;
+    switch (FShapeType) {
+    case TShapeType::SbEllipse: {
+        canvas.FillEllipse(r, Opaque, fill);
+        canvas.DrawEllipse(r, Opaque, stroke);
+        const QRectF inner = r.adjusted(r.width() * 0.2, r.height() * 0.2, -r.width() * 0.2, -r.height() * 0.2);
+        canvas.DrawLine(inner.topLeft(), inner.bottomRight(), Opaque, stroke);
+        canvas.DrawLine(inner.topRight(), inner.bottomLeft(), Opaque, stroke);
+        break;
+    }
+    case TShapeType::SbRectangle: {
+        canvas.FillRect(r, 0, 0, Fmx::AllCorners, Opaque, fill);
+        canvas.DrawLine(r.topLeft() + QPointF(3, 3), r.bottomRight() - QPointF(3, 3), Opaque, stroke);
+        canvas.DrawLine(QPointF(r.right() - 3, r.top() + 3), QPointF(r.left() + 3, r.bottom() - 3), Opaque, stroke);
+        stroke.SetThickness(1);
+        canvas.DrawRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 0, 0, Fmx::AllCorners, Opaque, stroke);
+        inset = 1;
+        break;
+    }
+    default: {
+        Fmx::TPathData outline;
+        BuildShapePath(FShapeType, r, TRotationAngle::TdZero, outline, 0);
+        canvas.DrawPath(outline, Opaque, stroke);
+        break;
+    }
+    }
+    if (IsPictureMissing())
+        DrawMissingMark(canvas);
+    DrawCaption(canvas, inset);
+}
+
+// A picture whose file is gone shows a small struck-through frame in the
+// corner, so the placeholder is not mistaken for an empty component.
+void TVellImage::DrawMissingMark(Fmx::TCanvas& canvas)
+{
+    const QRectF mark(4, 4, 14, 14);
+    if (Width() < mark.right() + 2 || Height() < mark.bottom() + 2)
+        return;
+    Fmx::TStrokeBrush stroke(Fmx::TBrushKind::Solid, MissingMarkColor);
+    stroke.SetThickness(1.5);
+    Fmx::TBrush white(Fmx::TBrushKind::Solid, 0xFFFFFFFF);
+    canvas.FillRect(mark, 2, 2, Fmx::AllCorners, Opaque, white);
+    canvas.DrawRect(mark, 2, 2, Fmx::AllCorners, Opaque, stroke);
+    canvas.DrawLine(mark.topLeft() + QPointF(3, 3), mark.bottomRight() - QPointF(3, 3), Opaque, stroke);
+    canvas.DrawLine(QPointF(mark.right() - 3, mark.top() + 3), QPointF(mark.left() + 3, mark.bottom() - 3), Opaque,
+                    stroke);
+}
+
+void TVellImage::DrawCaption(Fmx::TCanvas& canvas, float inset)
+{
+    if (Caption().isEmpty() || !FShowText)
+        return;
+    canvas.Font() = Fmx::TFont();
+    const QSizeF text(std::round(canvas.TextWidth(Caption()) + 10), std::round(canvas.TextHeight(Caption()) + 10));
+    const QRectF box(QPointF(std::round((Width() - text.width()) / 2), std::round((Height() - text.height()) / 2)),
+                     text);
+    if (!LocalRect().adjusted(inset, inset, -inset, -inset).contains(box))
+        return;
+    const QRectF inner = box.adjusted(0.5, 0.5, -0.5, -0.5);
+    Fmx::TBrush white(Fmx::TBrushKind::Solid, 0xFFFFFFFF);
+    canvas.FillRect(inner, 2, 2, Fmx::AllCorners, Opaque, white);
+    canvas.Fill().SetColor(0xFF000000);
+    canvas.FillText(inner, Caption(), false, Opaque, {}, Fmx::TTextAlign::Center, Fmx::TTextAlign::Center);
+}
+
+void TVellImage::DrawBorder(Fmx::TCanvas& canvas)
+{
+    if (!BorderVisible())
+        return;
+    Fmx::TStrokeBrush stroke(Fmx::TBrushKind::Solid, PlaceholderColor);
+    stroke.SetThickness(1);
+    if (IsPlainRectangleClip(FShapeType, FRadiusObject.UsedRadiusValue()) || FClipMaskPath.IsEmpty()) {
+        const float half = stroke.Thickness() / 2;
+        if (Width() > stroke.Thickness() && Height() > stroke.Thickness())
+            canvas.DrawRect(LocalRect().adjusted(half, half, -half, -half), 0, 0, Fmx::AllCorners, Opaque, stroke);
+        return;
+    }
+    canvas.DrawPath(FClipMaskPath, Opaque, stroke);
+}
+
+// ---- Property rows and XML.
+
+void TVellImage::RefreshInspectorPropStates()
+{
+    TVellComponent::RefreshInspectorPropStates();
+    const bool loaded = FSourceBmp && !FURL.isEmpty();
+    for (const char* name : {"RotationAngle", "BorderVisible", "FitMode", "FlipHorizontal", "FlipVertical"})
+        EnablePropInInspector(QString::fromLatin1(name), loaded);
+    const bool rectangle = loaded && FShapeType == TShapeType::SbRectangle;
+    EnablePropInInspector(QStringLiteral("Radius"), rectangle);
+    EnablePropInInspector(QStringLiteral("RadiusIsPercent"), rectangle);
+    EnablePropInInspector(QStringLiteral("IsAutoSize"), loaded && !IsInRepeater());
+    ShowPropInInspector(QStringLiteral("ShowText"), !loaded, false);
+    FHasInited = true;
+}
+
+void TVellImage::PropertyToXML(pugi::xml_node comNode)
+{
+    TVellComponent::PropertyToXML(comNode);
+    WriteXmlPropString(QStringLiteral("rotationAngle"), EnumToText(FRotationAngle));
+    WriteXmlPropString(QStringLiteral("clipShapeType"), EnumToText(FShapeType));
+    WriteXmlPropFloat(QStringLiteral("radius"), FRadiusObject.Radius()->Value());
+    WriteXmlPropBool(QStringLiteral("radiusIsPercent"), FRadiusObject.IsPercent());
+    WriteXmlPropString(QStringLiteral("URL"), FURL);
+    WriteXmlPropBool(QStringLiteral("flipHorizontal"), FFlipHorizontal);
+    WriteXmlPropBool(QStringLiteral("flipVertical"), FFlipVertical);
+    WriteXmlPropString(QStringLiteral("fitMode"), EnumToText(FFitMode));
+    WriteXmlPropBool(QStringLiteral("showText"), FShowText);
+}
+
+void TVellImage::XMLToProperty(pugi::xml_node comNode)
+{
+    TVellComponent::XMLToProperty(comNode);
+    if (IsInRepeater())
+        SetIsAutoSize(false);
+    // Unknown names read as the first value of each enumeration.
+    TRotationAngle angle = TRotationAngle::TdZero;
+    EnumFromText(ReadXmlPropString(QStringLiteral("rotationAngle")), angle);
+    FRotationAngle = angle;
+    TShapeType shape = TShapeType::SbEllipse;
+    if (!EnumFromText(ReadXmlPropString(QStringLiteral("clipShapeType")), shape))
+        shape = TShapeType::SbEllipse;
+    FShapeType = shape;
+    FShapeTypeEnum.SetShapeType(shape);
+    FIsSnapAlignInnerRect = shape == TShapeType::SbRectangle;
+    FRadiusObject.InitValue(ReadXmlPropBool(QStringLiteral("radiusIsPercent")),
+                            ReadXmlPropFloat(QStringLiteral("radius")));
+    FHasInited = true;
+    FFlipHorizontal = ReadXmlPropBool(QStringLiteral("flipHorizontal"));
+    FFlipVertical = ReadXmlPropBool(QStringLiteral("flipVertical"));
+    TImageFitMode fit = TImageFitMode::fmFit;
+    if (!EnumFromText(ReadXmlPropString(QStringLiteral("fitMode")), fit))
+        fit = TImageFitMode::fmFit;
+    FFitMode = fit;
+    FShowText = ReadXmlPropBool(QStringLiteral("showText"));
+    SetURL(ReadXmlPropString(QStringLiteral("URL")));
+    DiscardDrawing();
+}
+
+// ---- Loading a picture and quick actions.
+
+void TVellImage::LoadImage()
+{
+    IVellImagePicker* picker = VellImagePicker();
+    if (!picker)
+        return;
+    TImagePickRequest request;
+    const TVellPlatform platform = PageLayer() ? PageLayer()->GetPageDocumentPlatform() : TVellPlatform::MtDesktop;
+    request.IsCompress = request.IsMobile = platform == TVellPlatform::MtMobile || platform == TVellPlatform::MtPad;
+    if (IVellGroup* parent = ParentGroup())
+        request.TargetSize = QSizeF(parent->GroupCom().Width(), parent->GroupCom().Height());
+    TPickedImage picked;
+    if (!picker->PickImage(request, picked) || picked.FileName.isEmpty())
+        return;
+    SetURL(picked.FileName);
+    if (FSourceBmp && picked.KeepSize)
+        ActualSize();
+    DiscardDrawing();
+}
+
+TVellComAssistActionKinds TVellImage::GetAssistActionKinds()
+{
+    using K = TVellComAssistActionKind;
+    if (FURL.isEmpty())
+        return {K::asImg};
+    if (IsInRepeater())
+        return {K::asImg, K::asRotation, K::asHFlip, K::asVFlip};
+    return {K::asCrop, K::asBreak, K::asImg, K::asRotation, K::asHFlip, K::asVFlip};
+}
+
+void TVellImage::ExecuteAssistAction(TVellComAssistActionKind kind, const QVariant&)
+{
+    switch (kind) {
+    case TVellComAssistActionKind::asImg:
+        LoadImage();
+        break;
+    case TVellComAssistActionKind::asRotation:
+        SetRotationAngle(NextQuarterTurn(FRotationAngle));
+        NotifyPropertyChange(QStringLiteral("RotationAngle"), EnumToText(FRotationAngle));
+        break;
+    case TVellComAssistActionKind::asHFlip:
+        SetFlipHorizontal(!FFlipHorizontal);
+        NotifyPropertyChange(QStringLiteral("FlipHorizontal"), FFlipHorizontal);
+        break;
+    case TVellComAssistActionKind::asVFlip:
+        SetFlipVertical(!FFlipVertical);
+        NotifyPropertyChange(QStringLiteral("FlipVertical"), FFlipVertical);
+        break;
+    default:
+        break;
+    }
+}
+
+void TVellImage::DoDoubleClickAfterSelected(float, float)
+{
+    if (IVellImagePicker* picker = VellImagePicker())
+        picker->LoadImageAsEdit(*this);
+}
+
+bool TVellImage::DoExecuteReturnKey()
+{
+    DoDoubleClickAfterSelected(0, 0);
+    return false;
+}
+
+void RegisterImageComKinds(TVellComKindRegistry& registry)
+{
+    PLV_COM_KIND(registry, "Image", TVellImage);
+}

@@ -1,0 +1,129 @@
+#pragma once
+// The picture component "Image": one picture file fitted into its rectangle
+// in one of five modes, optionally clipped to a shape, turned by quarter
+// turns and mirrored. The decoded picture is shared through the image cache;
+// the component keeps only its own fitted copy, built once per change. A
+// picture file that is missing keeps its reference (the project may be
+// opened where the file comes back) and draws a placeholder with a mark.
+#include "components/UAssistToolbarComIntf.h"
+#include "components/UVellComExtsShapes.h"
+#include "components/UVellComInterface.h"
+#include "components/UVellComponent.h"
+#include "components/UVellGroup.h"
+#include "components/UVellImageFitter.h"
+#include "components/UVellImagePickerIntf.h"
+#include "components/UWorkerTypes.h"
+
+#include <QImage>
+
+class TVellImage : public TVellComponent,
+                   public IImageFit,
+                   public IAssistToolbarCom,
+                   public IComponentDelayReleaseNotify,
+                   public IVellImageLoadable {
+    Q_GADGET
+    PLV_PUBLISHED
+    Q_PROPERTY(float Width READ Width WRITE SetWidth)
+    Q_PROPERTY(float Height READ Height WRITE SetHeight)
+    Q_PROPERTY(bool IsAutoSize READ IsAutoSize WRITE SetIsAutoSize)
+    Q_PROPERTY(UVellComGraphics::TRotationAngle RotationAngle READ RotationAngle WRITE SetRotationAngle)
+    Q_PROPERTY(TShapeTypeEnum* ShapeTypeEnum READ ShapeTypeEnum WRITE SetShapeTypeEnum)
+    Q_PROPERTY(TRange* Radius READ Radius WRITE SetRadius)
+    Q_PROPERTY(bool RadiusIsPercent READ RadiusIsPercent WRITE SetRadiusIsPercent)
+    Q_PROPERTY(bool FlipHorizontal READ FlipHorizontal WRITE SetFlipHorizontal)
+    Q_PROPERTY(bool FlipVertical READ FlipVertical WRITE SetFlipVertical)
+    Q_PROPERTY(QString URL READ URL WRITE SetURL)
+    Q_PROPERTY(UVellTypes::TImageFitMode FitMode READ FitMode WRITE SetFitMode)
+    Q_PROPERTY(bool ShowText READ ShowText WRITE SetShowText)
+
+public:
+    TVellImage(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
+    ~TVellImage() override;
+
+    TRotationAngle RotationAngle() const { return FRotationAngle; }
+    void SetRotationAngle(TRotationAngle value);
+    TShapeTypeEnum* ShapeTypeEnum() const;
+    void SetShapeTypeEnum(TShapeTypeEnum* value);
+    TShapeType ClipShape() const { return FShapeType; }
+    void SetClipShape(TShapeType value);
+    TRange* Radius() const { return FRadiusObject.Radius(); }
+    void SetRadius(TRange* value);
+    bool RadiusIsPercent() const { return FRadiusObject.IsPercent(); }
+    void SetRadiusIsPercent(bool value);
+    bool FlipHorizontal() const { return FFlipHorizontal; }
+    void SetFlipHorizontal(bool value);
+    bool FlipVertical() const { return FFlipVertical; }
+    void SetFlipVertical(bool value);
+    QString URL() const { return FURL; }
+    void SetURL(const QString& value);
+    TImageFitMode FitMode() const { return FFitMode; }
+    void SetFitMode(TImageFitMode value);
+    bool ShowText() const { return FShowText; }
+    void SetShowText(bool value);
+
+    // The shared picture, or null.
+    const QImage* SourceBitmap() const { return FSourceBmp; }
+    // The fitted copy as last built (null until the next paint after a change).
+    const QImage& DrawingBitmap() const { return FDrawingBmp; }
+    // URL names a file that gives no picture (missing or broken).
+    bool IsPictureMissing() const { return !FURL.isEmpty() && !FSourceBmp; }
+    // Asks the installed picker for a picture; nothing without one.
+    void LoadImage() override;
+
+    // IImageFit
+    void FitToWidth() override;
+    void FitToHeight() override;
+    void ActualSize() override;
+    bool IsLoadImage() const override { return FSourceBmp != nullptr; }
+
+    // IAssistToolbarCom
+    TVellComAssistActionKinds GetAssistActionKinds() override;
+    void GetAssistActionValue(TVellComAssistActionKind, QVariant&) override {}
+    void ExecuteAssistAction(TVellComAssistActionKind kind, const QVariant& value) override;
+
+    // IComponentDelayReleaseNotify: the component left the page.
+    void DelayReleaseNotify() override { ReleasePicture(); }
+
+    void DoDoubleClickAfterSelected(float mouseX, float mouseY) override;
+    bool DoExecuteReturnKey() override;
+
+protected:
+    void Resize() override;
+    void DoAutoSizeChanged(bool value) override;
+    void BeforeDrawContent(Fmx::TCanvas& canvas) override;
+    void DrawContent(Fmx::TCanvas& canvas) override;
+    void RefreshInspectorPropStates() override;
+    void PropertyToXML(pugi::xml_node comNode) override;
+    void XMLToProperty(pugi::xml_node comNode) override;
+
+private:
+    void InstallSource(const QImage* bitmap);
+    void ReleasePicture();
+    void DiscardDrawing();
+    void RebuildDrawingBitmap(float scale);
+    void DrawPicture(Fmx::TCanvas& canvas);
+    void DrawPlaceholder(Fmx::TCanvas& canvas);
+    void DrawMissingMark(Fmx::TCanvas& canvas);
+    void DrawCaption(Fmx::TCanvas& canvas, float inset);
+    void DrawBorder(Fmx::TCanvas& canvas);
+    bool IsInRepeater() const { return !RepeatID().isEmpty(); }
+
+    const QImage* FSourceBmp = nullptr;
+    QImage FDrawingBmp;
+    bool FDrawingValid = false;
+    float FBuiltScale = 0;
+    QString FURL;
+    bool FHasInited = false;
+    TRotationAngle FRotationAngle = TRotationAngle::TdZero;
+    mutable TShapeTypeEnum FShapeTypeEnum;
+    TShapeType FShapeType = TShapeType::SbRectangle;
+    TRadiusObject FRadiusObject{this};
+    Fmx::TPathData FClipMaskPath;
+    bool FFlipHorizontal = false;
+    bool FFlipVertical = false;
+    TImageFitMode FFitMode = TImageFitMode::fmStretch;
+    bool FShowText = true;
+};
+
+class TVellComKindRegistry;
+void RegisterImageComKinds(TVellComKindRegistry& registry);

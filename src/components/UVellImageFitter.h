@@ -1,0 +1,60 @@
+#pragma once
+// Builds the private drawing bitmap of a picture component from the shared
+// picture, which it never changes: the fit mode places the picture in the
+// component, the flips mirror it, and a clip shape other than the plain
+// rectangle cuts everything outside its outline away. The bitmap is made at
+// the screen's scale for sharp output, lowered in whole steps so that it never
+// exceeds the largest bitmap the canvas takes.
+#include "components/UVellComGraphics.h"
+#include "components/UVellTypes.h"
+#include "Platform/Fmx/TPathData.h"
+
+#include <QImage>
+#include <QRectF>
+#include <QSizeF>
+
+// Largest side of a bitmap the canvas takes.
+inline constexpr int MaxCanvasBitmapSide = 16384;
+
+struct TImageFitInput {
+    TImageFitMode FitMode = TImageFitMode::fmStretch;
+    bool FlipHorizontal = false;
+    bool FlipVertical = false;
+    TRotationAngle Rotation = TRotationAngle::TdZero;
+    TShapeType ClipShape = TShapeType::SbRectangle;
+    // The clip outline's corner radius in component units.
+    float Radius = 0;
+    bool BorderVisible = false;
+    float BorderThickness = 1;
+    // The component's size, in component units.
+    QSizeF Size;
+    // The screen's scale (device pixels per unit).
+    float Scale = 1;
+    int MaxBitmapSide = MaxCanvasBitmapSide;
+};
+
+struct TImageFitResult {
+    // Null when there was nothing to build or the build failed.
+    QImage Bitmap;
+    // The clip outline in component units (empty for a plain rectangle); a
+    // border follows it.
+    Fmx::TPathData ClipPath;
+};
+
+class QPainter;
+
+// Device pixels per component unit of a painter, in whole steps of at least
+// 1, so that a zoom or a scaled screen gets sharp pictures without a rebuild
+// on every small change.
+float BitmapScaleOf(QPainter& painter);
+// A plain rectangle: the rectangle shape without rounded corners.
+bool IsPlainRectangleClip(TShapeType shape, float radius);
+// The scale lowered in whole steps until both sides fit the limit.
+float LoweredScale(QSizeF size, float scale, int maxSide);
+// The source and destination rectangles of one fit mode for a picture of
+// that size in a target of that size (in target pixels).
+void FitRects(TImageFitMode mode, QSizeF picture, QSizeF target, QRectF& source, QRectF& destination);
+// The picture placed in a new transparent bitmap of the target's size.
+QImage FitPicture(const QImage& picture, TImageFitMode mode, QSizeF target);
+// The whole build; never raises.
+TImageFitResult BuildDrawingBitmap(const QImage& source, const TImageFitInput& input);

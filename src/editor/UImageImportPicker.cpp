@@ -1,0 +1,135 @@
+#include "editor/UImageImportPicker.h"
+
+#include "components/UAssistToolbarComIntf.h"
+#include "components/UVellComExtsGif.h"
+#include "components/UVellComponent.h"
+#include "editor/TPropertyCmd.h"
+#include "editor/FormImportImage.h"
+#include "editor/UVellPageWorker.h"
+#include "Libs/QxComs/UFormUtils.h"
+#include "Libs/QxLib/UFileDialogService.h"
+#include "PCommon/Language/UAlert.h"
+#include "PCommon/Pages/UVellDocument.h"
+#include "Platform/Rtl/TSafeFile.h"
+
+#include <QCryptographicHash>
+#include <QDialog>
+#include <QFile>
+#include <QFileInfo>
+#include <QSizeF>
+
+#include <memory>
+
+TImageImportPicker::TImageImportPicker(TDialogRunner runner) : FRunner(std::move(runner))
+{
+    if (!FRunner)
+        FRunner = [](QDialog& dialog) { return dialog.exec(); };
+    SetVellImagePicker(this);
+}
+
+TImageImportPicker::~TImageImportPicker()
+{
+    if (VellImagePicker() == this)
+        SetVellImagePicker(nullptr);
+}
+
+QString TImageImportPicker::PictureKey(const QByteArray& bytes, const QString& suffix)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex().toUpper()) +
+           QLatin1Char('.') + suffix;
+}
+
+QString TImageImportPicker::StorePicture(const QByteArray& bytes, const QString& suffix, QString* error)
+{
+    const QString key = PictureKey(bytes, suffix);
+    const QString path = TVellDocument::ImageCachePath(key);
+    if (path.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("The picture cannot be kept under the name %1.").arg(key);
+        return {};
+    }
+    // The same content is already kept: that file is the picture.
+    if (QFileInfo(path).isFile() && QFileInfo(path).size() == bytes.size())
+        return path;
+    return Rtl::WriteFileSafely(path, bytes, error) ? path : QString();
+}
+
+bool TImageImportPicker::PickImage(const TImagePickRequest& request, TPickedImage& picked)
+{
+    TFrm_ImportImage dialog(GetActiveOrMainForm());
+    dialog.SetIsMobileProject(request.IsMobile);
+    dialog.SetIsCompress(request.IsCompress);
+    dialog.SetCompressSize(request.TargetSize);
+    if (FRunner(dialog) != QDialog::Accepted || dialog.Picture().isNull())
+        return false;
+    QString suffix;
+    const QByteArray bytes = dialog.PictureBytes(suffix);
+    QString error;
+    const QString path = StorePicture(bytes, suffix, &error);
+    if (path.isEmpty()) {
+        TAlert::Ok(QStringLiteral("The picture could not be kept: %1").arg(error));
+        return false;
+    }
+    picked.FileName = path;
+    picked.KeepSize = dialog.IsOriginSize();
+    return true;
+}
+
+bool TImageImportPicker::PickGif(TPickedImage& picked)
+{
+    const QString chosen = FileDialogService().GetOpenFileName(QStringLiteral("Gif Files (*.gif)"));
+    if (chosen.isEmpty())
+        return false;
+    QSize size;
+    switch (ValidateGIF(chosen, size)) {
+    case TGIFState::gsNormal:
+        break;
+    case TGIFState::gsNoFile:
+        TAlert::Ok(QStringLiteral("Failed to load the image."));
+        return false;
+    case TGIFState::gsFileSizeOut:
+        TAlert::Ok(QStringLiteral("GIF file can not exceed 500k."));
+        return false;
+    case TGIFState::gsCountOut:
+        TAlert::Ok(QStringLiteral("GIF image can not exceed 50 frames."));
+        return false;
+    }
+    QFile file(chosen);
+    QString error;
+    const QString path = file.open(QIODevice::ReadOnly) ? StorePicture(file.readAll(), QStringLiteral("gif"), &error)
+                                                        : QString();
+    if (path.isEmpty()) {
+        TAlert::Ok(QStringLiteral("Failed to load the image."));
+        return false;
+    }
+    picked.FileName = path;
+    picked.Size = size;
+    return true;
+}
+
+// Kinds with the quick-action bar load through it, which records the
+// component's whole element; the other picture kinds record their file and
+// size as one step.
+void TImageImportPicker::LoadImageAsEdit(TVellComponent& com)
+{
+    auto* worker = dynamic_cast<TVellPageWorker*>(com.PageWorker());
+    if (!worker || worker->IsEditLocked())
+        return;
+    if (dynamic_cast<IAssistToolbarCom*>(&com)) {
+        worker->ExecuteAssistAction(&com, TVellComAssistActionKind::asImg, {});
+        return;
+    }
+    auto* loadable = dynamic_cast<IVellImageLoadable*>(&com);
+    if (!loadable)
+        return;
+    const QVariant url = com.GetComponentPropValue(QStringLiteral("URL"));
+    const float width = com.Width(), height = com.Height();
+    loadable->LoadImage();
+    auto step = std::make_unique<TPropertyCmd>();
+    step->AddPropValue(&com, QStringLiteral("URL"), url, com.GetComponentPropValue(QStringLiteral("URL")), false,
+                       true);
+    step->AddPropValue(&com, QStringLiteral("Width"), width, com.Width(), false, true);
+    step->AddPropValue(&com, QStringLiteral("Height"), height, com.Height(), false, true);
+    if (step->HasChange())
+        worker->RecordEdit(std::move(step), std::nullopt);
+}

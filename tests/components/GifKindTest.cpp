@@ -1,0 +1,141 @@
+// The animated picture: the limits a GIF must keep before any frame is
+// decoded, showing its first frame, playing only in run mode, and loading a
+// chosen GIF together with its size.
+#include "KindTestSupport.h"
+
+#include "common/TestSupport.h"
+#include "components/UVellComExtsGif.h"
+#include "components/UVellImagePickerIntf.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace KindTest;
+
+namespace {
+
+QByteArray Fixture(const char* name)
+{
+    QFile file(TestSupport::FixturePath(QStringLiteral("components/gif/%1").arg(QLatin1String(name))));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    return file.readAll();
+}
+
+// The 50-frame GIF grown to exactly size bytes by a comment block before its
+// trailer (comments are skipped by every reader).
+QByteArray PaddedTo(qint64 size)
+{
+    QByteArray gif = Fixture("frames50.gif");
+    gif.chop(1);
+    qint64 rest = size - gif.size() - 4;
+    QByteArray comment("\x21\xfe", 2);
+    while (rest > 0) {
+        qint64 block = std::min<qint64>(256, rest);
+        if (rest - block == 1)
+            block -= 1;
+        comment += char(block - 1);
+        comment += QByteArray(int(block - 1), 'x');
+        rest -= block;
+    }
+    comment += '\0';
+    gif += comment;
+    gif += '\x3b';
+    EXPECT_EQ(size, gif.size());
+    return gif;
+}
+
+QString Write(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return path;
+}
+
+class TGifPicker : public IVellImagePicker {
+public:
+    TGifPicker() { SetVellImagePicker(this); }
+    ~TGifPicker() override { SetVellImagePicker(nullptr); }
+    bool PickImage(const TImagePickRequest&, TPickedImage&) override { return false; }
+    bool PickGif(TPickedImage& picked) override
+    {
+        picked = Answer;
+        return !Answer.FileName.isEmpty();
+    }
+    void LoadImageAsEdit(TVellComponent& com) override { dynamic_cast<TVellGif&>(com).LoadImage(); }
+    TPickedImage Answer;
+};
+
+} // namespace
+
+TEST(GifKind, TheLimitsAreCheckedBeforeAnyFrameIsDecoded)
+{
+    QTemporaryDir dir;
+    const struct {
+        const char* what;
+        QString path;
+        TGIFState state;
+    } cases[] = {
+        {"512,000 bytes", Write(dir, "a.gif", PaddedTo(512000)), TGIFState::gsNormal},
+        {"512,001 bytes", Write(dir, "b.gif", PaddedTo(512001)), TGIFState::gsFileSizeOut},
+        {"50 frames", Write(dir, "c.gif", Fixture("frames50.gif")), TGIFState::gsNormal},
+        {"51 frames", Write(dir, "d.gif", Fixture("frames51.gif")), TGIFState::gsCountOut},
+        {"a PNG named .gif", Write(dir, "e.gif", Fixture("not-a-gif.gif")), TGIFState::gsCountOut},
+        {"garbage", Write(dir, "f.gif", "GIF89a but nothing else"), TGIFState::gsCountOut},
+        {"no file", dir.filePath("missing.gif"), TGIFState::gsNoFile},
+    };
+    for (const auto& c : cases) {
+        QSize size;
+        EXPECT_EQ(c.state, ValidateGIF(c.path, size)) << c.what;
+        if (c.state == TGIFState::gsNormal)
+            EXPECT_EQ(QSize(40, 30), size) << c.what;
+    }
+}
+
+TEST(GifKind, ShowsTheFirstFrameAndPlaysOnlyInRunMode)
+{
+    QTemporaryDir dir;
+    TKindPage page;
+    auto* gif = page.New<TVellGif>("Gif");
+    ASSERT_TRUE(gif);
+    EXPECT_EQ(QSizeF(150, 150), QSizeF(gif->Width(), gif->Height()));
+    EXPECT_TRUE(ChildNames(gif->XmlNode()).filter("URL").isEmpty()) << "no file, nothing written";
+
+    gif->SetURL(Write(dir, "anim.gif", Fixture("frames50.gif")));
+    EXPECT_FALSE(gif->IsLoaded()) << "loaded at the next paint";
+    const QImage drawn = Draw(*gif, 1);
+    EXPECT_TRUE(gif->IsLoaded());
+    EXPECT_EQ(QSize(40, 30), gif->SourceBitmapSize());
+    const QColor middle = drawn.pixelColor(5, 5);
+    EXPECT_TRUE(middle.red() > 230 && middle.green() > 110 && middle.green() < 170 && middle.blue() < 40);
+    EXPECT_FALSE(gif->IsPlaying());
+
+    page.Layer.Preview = true;
+    gif->SetIsPreview(true);
+    EXPECT_TRUE(gif->IsPlaying());
+    page.Layer.Preview = false;
+    gif->SetIsPreview(false);
+    EXPECT_FALSE(gif->IsPlaying());
+
+    gif->SetIsAutoSize(true);
+    EXPECT_EQ(QSizeF(40, 30), QSizeF(gif->Width(), gif->Height()));
+    ExpectSameElementAfterReadBack(page, *gif);
+}
+
+TEST(GifKind, AChosenGifBringsItsSizeAlongAndARefusedOneChangesNothing)
+{
+    QTemporaryDir dir;
+    TGifPicker picker;
+    TKindPage page;
+    auto* gif = page.New<TVellGif>("Gif");
+    gif->DoDoubleClickAfterSelected(1, 1);
+    EXPECT_TRUE(gif->URL().isEmpty());
+    EXPECT_EQ(QSizeF(150, 150), QSizeF(gif->Width(), gif->Height()));
+
+    picker.Answer = {Write(dir, "anim.gif", Fixture("frames50.gif")), false, QSize(40, 30)};
+    gif->DoDoubleClickAfterSelected(1, 1);
+    EXPECT_EQ(picker.Answer.FileName, gif->URL());
+    EXPECT_EQ(QSizeF(40, 30), QSizeF(gif->Width(), gif->Height())) << "also with auto size off";
+}

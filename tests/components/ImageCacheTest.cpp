@@ -1,0 +1,137 @@
+// The shared store of decoded pictures: one picture per distinct content,
+// counted, freed at zero; anything that is no usable picture gives none.
+#include "components/UVellImageCache.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+namespace {
+
+QByteArray PngBytes(QSize size, QColor color)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// A real 1 x 1 PNG whose header claims another size (with a valid checksum,
+// so that only the size can refuse it).
+QByteArray PngDeclaring(QSize declared)
+{
+    QByteArray bytes = PngBytes(QSize(1, 1), Qt::red);
+    const int ihdr = bytes.indexOf("IHDR");
+    qToBigEndian<quint32>(quint32(declared.width()), bytes.data() + ihdr + 4);
+    qToBigEndian<quint32>(quint32(declared.height()), bytes.data() + ihdr + 8);
+    const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(bytes.constData() + ihdr), 17));
+    qToBigEndian<quint32>(crc, bytes.data() + ihdr + 17);
+    return bytes;
+}
+
+class ImageCacheTest : public ::testing::Test {
+protected:
+    QString Write(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = Dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+    TVellImageCache& Cache = TVellImageCache::Instance();
+    QTemporaryDir Dir;
+};
+
+} // namespace
+
+TEST_F(ImageCacheTest, IdenticalBytesUnderTwoPathsShareOnePictureUntilBothAreReleased)
+{
+    const int before = Cache.Count();
+    const QByteArray png = PngBytes(QSize(3, 2), Qt::green);
+    const QImage* a = Cache.GetBitmap(Write("a.png", png));
+    const QImage* b = Cache.GetBitmap(Write("copy-of-a.png", png));
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(QSize(3, 2), a->size());
+    const QString key = Cache.KeyOf(a);
+    EXPECT_EQ(2, Cache.RefCount(key));
+    EXPECT_EQ(before + 1, Cache.Count());
+    EXPECT_EQ(a, Cache.GetBitmapByMD5(key));
+    EXPECT_EQ(3, Cache.RefCount(key));
+
+    Cache.DecrementReference(a);
+    Cache.DecrementReference(a);
+    EXPECT_EQ(1, Cache.RefCount(key));
+    Cache.DecrementReference(b);
+    EXPECT_EQ(0, Cache.RefCount(key));
+    EXPECT_EQ(before, Cache.Count());
+}
+
+TEST_F(ImageCacheTest, WhatIsNoUsablePictureGivesNoneAndLeavesTheStoreAlone)
+{
+    const QByteArray png = PngBytes(QSize(4, 4), Qt::blue);
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"garbage", QByteArray("this is not a picture at all")},
+        {"truncated", png.left(png.size() / 2)},
+        {"empty", QByteArray()},
+        {"20000 px on a side", PngDeclaring(QSize(20000, 10))},
+        {"just over the side limit", PngDeclaring(QSize(10, TVellImageCache::MaxPictureSide + 1))},
+        {"too many decoded bytes", PngDeclaring(QSize(9000, 9000))},
+    };
+    const int before = Cache.Count();
+    for (const auto& c : cases) {
+        const QString path = Write(QStringLiteral("bad.png"), c.bytes);
+        EXPECT_EQ(nullptr, Cache.GetBitmap(path)) << c.what;
+        EXPECT_EQ(before, Cache.Count()) << c.what;
+    }
+    EXPECT_EQ(nullptr, Cache.GetBitmap(Dir.filePath("missing.png")));
+    EXPECT_EQ(nullptr, Cache.GetBitmap(QString()));
+    EXPECT_EQ(before, Cache.Count());
+
+    // A good file later under the same name is decoded normally.
+    const QImage* good = Cache.GetBitmap(Write(QStringLiteral("bad.png"), png));
+    ASSERT_TRUE(good);
+    EXPECT_EQ(QSize(4, 4), good->size());
+    Cache.DecrementReference(good);
+}
+
+TEST_F(ImageCacheTest, ChangedBytesGiveANewEntryWhileTheOldOneLivesOn)
+{
+    const QString path = Write("p.png", PngBytes(QSize(2, 2), Qt::red));
+    const QImage* first = Cache.GetBitmap(path);
+    Write("p.png", PngBytes(QSize(5, 5), Qt::red));
+    const QImage* second = Cache.GetBitmap(path);
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(QSize(2, 2), first->size());
+    EXPECT_EQ(QSize(5, 5), second->size());
+    EXPECT_NE(Cache.KeyOf(first), Cache.KeyOf(second));
+    Cache.DecrementReference(first);
+    Cache.DecrementReference(second);
+}
+
+TEST_F(ImageCacheTest, ReleasingWhatTheCacheNeverGaveChangesNothing)
+{
+    const QImage* held = Cache.GetBitmap(Write("h.png", PngBytes(QSize(2, 2), Qt::cyan)));
+    ASSERT_TRUE(held);
+    const QString key = Cache.KeyOf(held);
+    const int count = Cache.Count();
+    const QImage stranger(*held);
+    Cache.DecrementReference(nullptr);
+    Cache.DecrementReference(&stranger);
+    EXPECT_EQ(count, Cache.Count());
+    EXPECT_EQ(1, Cache.RefCount(key));
+    Cache.DecrementReference(held);
+}

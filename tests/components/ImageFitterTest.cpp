@@ -1,0 +1,147 @@
+// The fitted copy of a picture: where each fit mode puts which part of the
+// picture, turned, mirrored and clipped. Pictures are made of coloured bands
+// or quarters so that a probe at a point names the part of the picture shown
+// there (or nothing).
+#include "components/UVellImageFitter.h"
+
+#include <QPainter>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// 300 x 100: red, green and blue bands of 100 px from the left.
+QImage Bands()
+{
+    QImage image(300, 100, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    painter.fillRect(0, 0, 100, 100, Qt::red);
+    painter.fillRect(100, 0, 100, 100, Qt::green);
+    painter.fillRect(200, 0, 100, 100, Qt::blue);
+    return image;
+}
+
+// 50 x 50: red, green / blue, yellow quarters.
+QImage Quarters()
+{
+    QImage image(50, 50, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    painter.fillRect(0, 0, 25, 25, Qt::red);
+    painter.fillRect(25, 0, 25, 25, Qt::green);
+    painter.fillRect(0, 25, 25, 25, Qt::blue);
+    painter.fillRect(25, 25, 25, 25, Qt::yellow);
+    return image;
+}
+
+// "none" for a (nearly) transparent pixel, else the nearest of the colours used.
+std::string ColourAt(const QImage& image, QPoint point)
+{
+    if (!image.rect().contains(point))
+        return "outside";
+    const QColor c = image.pixelColor(point);
+    if (c.alpha() < 128)
+        return "none";
+    const struct {
+        const char* name;
+        QColor colour;
+    } named[] = {{"red", Qt::red}, {"green", Qt::green}, {"blue", Qt::blue}, {"yellow", Qt::yellow}};
+    const char* best = "?";
+    int bestDistance = 1 << 30;
+    for (const auto& n : named) {
+        const int d = std::abs(c.red() - n.colour.red()) + std::abs(c.green() - n.colour.green()) +
+                      std::abs(c.blue() - n.colour.blue());
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = n.name;
+        }
+    }
+    return best;
+}
+
+struct TProbe {
+    QPoint At;
+    std::string Colour;
+};
+
+} // namespace
+
+TEST(ImageFitter, EachModePlacesThePictureAsDescribed)
+{
+    const struct {
+        const char* what;
+        QImage picture;
+        TImageFitInput input;
+        QSize bitmap;
+        std::vector<TProbe> probes;
+    } cases[] = {
+        {"fit: 150 x 50 centred", Bands(), {.FitMode = TImageFitMode::fmFit, .Size = {150, 150}}, {150, 150},
+         {{{75, 45}, "none"}, {{25, 75}, "red"}, {{75, 52}, "green"}, {{125, 75}, "blue"}, {{75, 97}, "green"},
+          {{75, 104}, "none"}}},
+        {"fill: the middle 100 x 100", Bands(), {.FitMode = TImageFitMode::fmFill, .Size = {150, 150}}, {150, 150},
+         {{{2, 2}, "green"}, {{147, 147}, "green"}, {{2, 147}, "green"}}},
+        {"stretch: distorted to the whole", Bands(), {.FitMode = TImageFitMode::fmStretch, .Size = {150, 150}}, {150, 150},
+         {{{20, 2}, "red"}, {{75, 147}, "green"}, {{130, 75}, "blue"}}},
+        {"center: the middle 150 x 100, centred", Bands(), {.FitMode = TImageFitMode::fmCenter, .Size = {150, 150}},
+         {150, 150},
+         {{{10, 50}, "red"}, {{30, 50}, "green"}, {{120, 50}, "green"}, {{140, 50}, "blue"}, {{75, 20}, "none"},
+          {{75, 130}, "none"}}},
+        {"tile: the top-left block, a second row cut", Bands(), {.FitMode = TImageFitMode::fmTile, .Size = {150, 150}},
+         {150, 150},
+         {{{50, 50}, "red"}, {{125, 50}, "green"}, {{50, 125}, "red"}, {{125, 140}, "green"}}},
+        {"tile: three by three, the last cut", Quarters(), {.FitMode = TImageFitMode::fmTile, .Size = {120, 120}}, {120, 120},
+         {{{10, 10}, "red"}, {{35, 10}, "green"}, {{60, 10}, "red"}, {{110, 10}, "red"}, {{115, 115}, "red"},
+          {{10, 35}, "blue"}, {{85, 85}, "yellow"}, {{119, 119}, "red"}}},
+        {"flipped left-right before fitting", Bands(),
+         {.FitMode = TImageFitMode::fmStretch, .FlipHorizontal = true, .Size = {150, 150}}, {150, 150},
+         {{{20, 75}, "blue"}, {{130, 75}, "red"}}},
+        {"flipped top-bottom", Quarters(), {.FitMode = TImageFitMode::fmStretch, .FlipVertical = true, .Size = {50, 50}},
+         {50, 50}, {{{10, 10}, "blue"}, {{40, 40}, "green"}}},
+        {"a quarter turn fits into the turned target", Bands(),
+         {.FitMode = TImageFitMode::fmStretch, .Rotation = TRotationAngle::TdNinety, .Size = {200, 100}}, {100, 200},
+         {{{10, 100}, "red"}, {{50, 100}, "green"}, {{90, 100}, "blue"}}},
+        {"rounded corners clip", Bands(),
+         {.FitMode = TImageFitMode::fmStretch, .Radius = 40, .Size = {150, 150}}, {150, 150},
+         {{{1, 1}, "none"}, {{148, 148}, "none"}, {{2, 75}, "red"}, {{75, 1}, "green"}}},
+        {"an ellipse clips, then mirrors", Bands(),
+         {.FitMode = TImageFitMode::fmStretch, .FlipHorizontal = true, .ClipShape = TShapeType::SbEllipse,
+          .Size = {150, 150}},
+         {150, 150}, {{{5, 5}, "none"}, {{144, 144}, "none"}, {{20, 75}, "blue"}, {{130, 75}, "red"}}},
+        {"a scale of 2 doubles the bitmap", Quarters(),
+         {.FitMode = TImageFitMode::fmStretch, .Size = {100, 50}, .Scale = 2}, {200, 100},
+         {{{10, 10}, "red"}, {{190, 90}, "yellow"}}},
+        {"a scale that would pass the limit drops a step", Quarters(),
+         {.FitMode = TImageFitMode::fmStretch, .Size = {100, 50}, .Scale = 2, .MaxBitmapSide = 150}, {100, 50},
+         {{{10, 10}, "red"}, {{90, 40}, "yellow"}}},
+    };
+    for (const auto& c : cases) {
+        const TImageFitResult result = BuildDrawingBitmap(c.picture, c.input);
+        ASSERT_EQ(c.bitmap, result.Bitmap.size()) << c.what;
+        for (const TProbe& probe : c.probes)
+            EXPECT_EQ(probe.Colour, ColourAt(result.Bitmap, probe.At))
+                    << c.what << " at " << probe.At.x() << "," << probe.At.y();
+        const bool plain = IsPlainRectangleClip(c.input.ClipShape, c.input.Radius);
+        EXPECT_EQ(plain, result.ClipPath.IsEmpty()) << c.what;
+    }
+}
+
+TEST(ImageFitter, NothingToFitGivesNoBitmapAndNoFault)
+{
+    EXPECT_TRUE(BuildDrawingBitmap(QImage(), {.Size = {100, 100}}).Bitmap.isNull());
+    EXPECT_TRUE(BuildDrawingBitmap(Bands(), {.Size = {0, 100}}).Bitmap.isNull());
+    // An empty picture in fit and fill modes must not divide by zero.
+    QRectF source, destination;
+    FitRects(TImageFitMode::fmFit, QSizeF(0, 0), QSizeF(50, 50), source, destination);
+    EXPECT_EQ(QRectF(0, 0, 50, 50), destination);
+    FitRects(TImageFitMode::fmFill, QSizeF(10, 10), QSizeF(0, 0), source, destination);
+    EXPECT_EQ(QRectF(0, 0, 10, 10), source);
+}
+
+TEST(ImageFitter, ScaleStepsDownInWholeSteps)
+{
+    EXPECT_EQ(2.f, LoweredScale(QSizeF(100, 50), 2, MaxCanvasBitmapSide));
+    EXPECT_EQ(1.f, LoweredScale(QSizeF(9000, 50), 2, MaxCanvasBitmapSide));
+    EXPECT_EQ(2.f, LoweredScale(QSizeF(3000, 10), 3, 8000));
+    EXPECT_EQ(1.f, LoweredScale(QSizeF(20000, 10), 1, MaxCanvasBitmapSide));
+}

@@ -1,0 +1,240 @@
+// The picture component: its element, the shared picture it holds and hands
+// back once, a picture file that has gone missing, quarter turns, drawing at
+// two zooms, its quick actions and loading a picture through the picker.
+#include "KindTestSupport.h"
+
+#include "components/UVellComExtsImage.h"
+#include "components/UVellImageCache.h"
+#include "components/UVellImagePickerIntf.h"
+
+#include <QPainter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace KindTest;
+
+namespace {
+
+// 300 x 100: red, green and blue bands of 100 px from the left.
+QString WriteBands(const QTemporaryDir& dir, const QString& name)
+{
+    QImage image(300, 100, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    painter.fillRect(0, 0, 100, 100, Qt::red);
+    painter.fillRect(100, 0, 100, 100, Qt::green);
+    painter.fillRect(200, 0, 100, 100, Qt::blue);
+    painter.end();
+    const QString path = dir.filePath(name);
+    image.save(path, "PNG");
+    return path;
+}
+
+bool Near(QColor a, QColor b)
+{
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 60;
+}
+
+// The missing-picture mark sits in the top-left corner.
+int ReddishPixelsInCorner(const QImage& image)
+{
+    int count = 0;
+    for (int y = 0; y < 22; ++y)
+        for (int x = 0; x < 22; ++x) {
+            const QColor c = image.pixelColor(x, y);
+            count += c.red() > 150 && c.green() < 150 && c.blue() < 150;
+        }
+    return count;
+}
+
+class TScriptedPicker : public IVellImagePicker {
+public:
+    TScriptedPicker() { SetVellImagePicker(this); }
+    ~TScriptedPicker() override { SetVellImagePicker(nullptr); }
+    bool PickImage(const TImagePickRequest& request, TPickedImage& picked) override
+    {
+        Requests << request;
+        if (Answer.FileName.isEmpty())
+            return false;
+        picked = Answer;
+        return true;
+    }
+    void LoadImageAsEdit(TVellComponent& com) override { dynamic_cast<TVellImage&>(com).LoadImage(); }
+    TPickedImage Answer;
+    QList<TImagePickRequest> Requests;
+};
+
+} // namespace
+
+TEST(ImageKind, WritesOnlyWhatDiffersAndReadsItBack)
+{
+    TKindPage page;
+    QTemporaryDir dir;
+    auto* image = page.New<TVellImage>("Image");
+    ASSERT_TRUE(image);
+    EXPECT_EQ(QSizeF(150, 150), QSizeF(image->Width(), image->Height()));
+    const QStringList own{"rotationAngle", "clipShapeType", "radius", "radiusIsPercent", "URL",
+                          "flipHorizontal", "flipVertical", "fitMode", "showText"};
+    for (const QString& name : ChildNames(image->XmlNode()))
+        EXPECT_FALSE(own.contains(name)) << name.toStdString();
+
+    image->SetURL(WriteBands(dir, "bands.png"));
+    image->SetFitMode(TImageFitMode::fmFill);
+    image->SetClipShape(TShapeType::SbEllipse);
+    image->SetRadiusIsPercent(true);
+    image->SetFlipHorizontal(true);
+    image->SetFlipVertical(true);
+    image->SetShowText(false);
+    image->SetRotationAngle(TRotationAngle::TdOneHundredEighty);
+    const pugi::xml_node node = image->XmlNode();
+    EXPECT_EQ("fmFill", Child(node, "fitMode"));
+    EXPECT_EQ("SbEllipse", Child(node, "clipShapeType"));
+    EXPECT_EQ("TdOneHundredEighty", Child(node, "rotationAngle"));
+    EXPECT_EQ(image->URL(), Child(node, "URL"));
+    auto* copy = dynamic_cast<TVellImage*>(ExpectSameElementAfterReadBack(page, *image));
+    ASSERT_TRUE(copy);
+    EXPECT_TRUE(copy->IsLoadImage());
+    EXPECT_EQ(image->SourceBitmap(), copy->SourceBitmap());
+}
+
+TEST(ImageKind, AMissingPictureKeepsItsReferenceAndShowsTheMark)
+{
+    TKindPage page;
+    auto* image = page.New<TVellImage>("Image");
+    const QString gone = QStringLiteral("/nonexistent/folder/picture.png");
+    image->SetURL(gone);
+    EXPECT_EQ(gone, image->URL());
+    EXPECT_FALSE(image->IsLoadImage());
+    EXPECT_TRUE(image->IsPictureMissing());
+    EXPECT_EQ(gone, Child(image->XmlNode(), "URL"));
+    EXPECT_GT(ReddishPixelsInCorner(Draw(*image, 1)), 20);
+    image->SetURL(QString());
+    EXPECT_FALSE(image->IsPictureMissing());
+    EXPECT_EQ(0, ReddishPixelsInCorner(Draw(*image, 1)));
+}
+
+TEST(ImageKind, BorderVisibleIsReadAsStored)
+{
+    TKindPage page;
+    auto* image = page.New<TVellImage>("Image");
+    image->SetBorderVisible(true);
+    TVellComponent* copy = page.ReadBack(*image);
+    EXPECT_TRUE(copy->BorderVisible());
+}
+
+TEST(ImageKind, IdenticalPicturesAreSharedAndEachComponentReleasesItsOnce)
+{
+    QTemporaryDir dir;
+    const QString a = WriteBands(dir, "a.png"), b = WriteBands(dir, "b.png");
+    TKindPage page;
+    auto* first = page.New<TVellImage>("Image");
+    // The second stays outside the page so that the test decides when it is freed.
+    std::unique_ptr<TVellComponent> owned = ComFactory().CreateComponent("Image", page.Root.get(), &page.Layer, -1);
+    auto* second = dynamic_cast<TVellImage*>(owned.get());
+    ASSERT_TRUE(second);
+    first->SetURL(a);
+    second->SetURL(b);
+    ASSERT_TRUE(first->SourceBitmap());
+    EXPECT_EQ(first->SourceBitmap(), second->SourceBitmap());
+    TVellImageCache& cache = TVellImageCache::Instance();
+    const QString key = cache.KeyOf(first->SourceBitmap());
+    EXPECT_EQ(2, cache.RefCount(key));
+    // Removed from the page first, freed later: one release in all.
+    second->DelayReleaseNotify();
+    EXPECT_EQ(1, cache.RefCount(key));
+    owned.reset();
+    EXPECT_EQ(1, cache.RefCount(key));
+    first->SetURL(QString());
+    EXPECT_EQ(0, cache.RefCount(key));
+}
+
+TEST(ImageKind, AQuarterTurnKeepsTheCentreOnceSetUp)
+{
+    TKindPage page;
+    auto* image = page.New<TVellImage>("Image");
+    image->SetBounds(100, 100, 200, 100);
+    image->SetPropInitiaToInspector();
+    image->SetRotationAngle(TRotationAngle::TdNinety);
+    EXPECT_EQ(QRectF(150, 50, 100, 200), QRectF(image->X(), image->Y(), image->Width(), image->Height()));
+    image->SetRotationAngle(TRotationAngle::TdTwoHundredSeventy);
+    EXPECT_EQ(QRectF(150, 50, 100, 200), QRectF(image->X(), image->Y(), image->Width(), image->Height()));
+
+    // Reading an element never turns the stored size.
+    auto* read = page.New<TVellImage>("Image");
+    pugi::xml_document doc;
+    pugi::xml_node node = doc.append_copy(image->XmlNode());
+    read->ComXMLToProperty(node);
+    EXPECT_EQ(QSizeF(100, 200), QSizeF(read->Width(), read->Height()));
+    EXPECT_EQ(TRotationAngle::TdTwoHundredSeventy, read->RotationAngle());
+}
+
+TEST(ImageKind, DrawsTheFittedPictureSharplyAtZoomOneAndTwo)
+{
+    QTemporaryDir dir;
+    TKindPage page;
+    auto* image = page.New<TVellImage>("Image");
+    image->SetURL(WriteBands(dir, "bands.png"));
+    image->SetFitMode(TImageFitMode::fmFit);
+    for (const qreal zoom : {1.0, 2.0}) {
+        const QImage drawn = Draw(*image, zoom);
+        const auto at = [&](int x, int y) { return drawn.pixelColor(int(x * zoom), int(y * zoom)); };
+        EXPECT_TRUE(Near(Qt::white, at(75, 10))) << zoom;
+        EXPECT_TRUE(Near(Qt::red, at(25, 75))) << zoom;
+        EXPECT_TRUE(Near(Qt::green, at(75, 75))) << zoom;
+        EXPECT_TRUE(Near(Qt::blue, at(125, 75))) << zoom;
+        EXPECT_EQ(QSize(150, 150) * zoom, image->DrawingBitmap().size()) << zoom;
+    }
+    image->SetRotationAngle(TRotationAngle::TdNinety);
+    image->SetFitMode(TImageFitMode::fmStretch);
+    const QImage turned = Draw(*image, 1);
+    EXPECT_TRUE(Near(Qt::red, turned.pixelColor(75, 10)));
+    EXPECT_TRUE(Near(Qt::blue, turned.pixelColor(75, 140)));
+}
+
+TEST(ImageKind, QuickActionsFollowThePictureAndTurnAndMirrorIt)
+{
+    using K = TVellComAssistActionKind;
+    QTemporaryDir dir;
+    TKindPage page;
+    auto* image = page.New<TVellImage>("Image");
+    EXPECT_EQ(TVellComAssistActionKinds({K::asImg}), image->GetAssistActionKinds());
+    image->SetURL(WriteBands(dir, "bands.png"));
+    EXPECT_EQ(TVellComAssistActionKinds({K::asCrop, K::asBreak, K::asImg, K::asRotation, K::asHFlip, K::asVFlip}),
+              image->GetAssistActionKinds());
+    image->SetRepeatID(QStringLiteral("R1"));
+    EXPECT_EQ(TVellComAssistActionKinds({K::asImg, K::asRotation, K::asHFlip, K::asVFlip}),
+              image->GetAssistActionKinds());
+    image->SetRepeatID(QString());
+
+    for (const TRotationAngle next : {TRotationAngle::TdNinety, TRotationAngle::TdOneHundredEighty,
+                                      TRotationAngle::TdTwoHundredSeventy, TRotationAngle::TdZero}) {
+        image->ExecuteAssistAction(K::asRotation, {});
+        EXPECT_EQ(next, image->RotationAngle());
+    }
+    image->ExecuteAssistAction(K::asHFlip, {});
+    image->ExecuteAssistAction(K::asVFlip, {});
+    EXPECT_TRUE(image->FlipHorizontal() && image->FlipVertical());
+    image->ExecuteAssistAction(K::asHFlip, {});
+    EXPECT_FALSE(image->FlipHorizontal());
+}
+
+TEST(ImageKind, LoadingAPictureTakesItsSizeOnlyWhenAskedAndACancelChangesNothing)
+{
+    QTemporaryDir dir;
+    TScriptedPicker picker;
+    TKindPage page(TVellPlatform::MtMobile);
+    auto* image = page.New<TVellImage>("Image");
+    image->LoadImage();
+    EXPECT_TRUE(image->URL().isEmpty());
+    ASSERT_EQ(1, picker.Requests.size());
+    EXPECT_TRUE(picker.Requests[0].IsCompress && picker.Requests[0].IsMobile);
+
+    picker.Answer = {WriteBands(dir, "kept.png"), false};
+    image->LoadImage();
+    EXPECT_EQ(picker.Answer.FileName, image->URL());
+    EXPECT_EQ(QSizeF(150, 150), QSizeF(image->Width(), image->Height()));
+
+    picker.Answer = {WriteBands(dir, "sized.png"), true};
+    image->DoDoubleClickAfterSelected(5, 5);
+    EXPECT_EQ(picker.Answer.FileName, image->URL());
+    EXPECT_EQ(QSizeF(300, 100), QSizeF(image->Width(), image->Height()));
+}

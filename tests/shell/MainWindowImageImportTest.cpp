@@ -1,0 +1,207 @@
+// Loading a picture into an image component of a filled page, as the user
+// does it: a double click on the component opens the import-image dialog,
+// Browse picks a file, OK puts it on the page as one undo step, and the
+// canvas shows it. A file that is no picture is told in the dialog and a
+// cancel changes nothing.
+#include "RealWindowFixture.h"
+
+#include "Platform/Fmx/Host/TControlHost.h"
+#include "components/UVellComExtsGif.h"
+#include "components/UVellComExtsImage.h"
+#include "components/UVellRootGroup.h"
+#include "editor/FormImportImage.h"
+#include "editor/TUndoManager.h"
+#include "editor/UImageImportPicker.h"
+#include "editor/UVellPageWorkScrollArea.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class MainWindowImageImportTest : public TRealWindowTest {
+protected:
+    MainWindowImageImportTest() : TRealWindowTest(QSize(1200, 900)) {}
+
+    QWidget& Host() const { return *window->WorkScrollArea()->Host(); }
+    TVellPageWorker& Worker() const { return *window->PageWorker(); }
+
+    // A filled page and its first image component, selected.
+    TVellImage* ImageOnFilledPage()
+    {
+        window->Act_ProjectNew->trigger();
+        TVellImage* image = nullptr;
+        for (TVellComponent* com : FillMixedPage(30))
+            if (!image)
+                image = dynamic_cast<TVellImage*>(com);
+        EXPECT_TRUE(image);
+        TVellGroup* group = Worker().ActiveGroup();
+        group->SelNone(false);
+        group->AddToSelection(image);
+        Worker().UpdateSelection();
+        Worker().UndoManager()->Clear();
+        return image;
+    }
+
+    void DoubleClick(const TVellComponent& com)
+    {
+        const QPoint at = Host().mapFrom(window.get(), FormPointOfCom(com));
+        QTest::mouseDClick(&Host(), Qt::LeftButton, {}, at);
+    }
+
+    // 80 x 40, orange.
+    QString WritePicture(const QString& name)
+    {
+        QImage picture(80, 40, QImage::Format_ARGB32);
+        picture.fill(QColor(255, 140, 0));
+        const QString path = folder + "/" + name;
+        EXPECT_TRUE(picture.save(path, "PNG"));
+        return path;
+    }
+
+    TImageImportPicker::TDialogRunner Runner(std::function<int(TFrm_ImportImage&)> drive)
+    {
+        return [this, drive](QDialog& dialog) {
+            auto* import = dynamic_cast<TFrm_ImportImage*>(&dialog);
+            EXPECT_TRUE(import);
+            ++dialogsShown;
+            dialog.show();
+            const int result = import ? drive(*import) : QDialog::Rejected;
+            dialog.hide();
+            return result;
+        };
+    }
+
+    int dialogsShown = 0;
+};
+
+bool IsOrange(QColor c)
+{
+    return c.red() > 230 && c.green() > 110 && c.green() < 170 && c.blue() < 40;
+}
+
+} // namespace
+
+TEST_F(MainWindowImageImportTest, ADoubleClickLoadsTheChosenPictureAsOneUndoStep)
+{
+    TVellImage* image = ImageOnFilledPage();
+    ASSERT_TRUE(image);
+    const QSizeF before(image->Width(), image->Height());
+    openDialog.Answer = WritePicture("holiday photo.png");
+    QImage dialogShot;
+    TImageImportPicker picker(Runner([&](TFrm_ImportImage& dialog) {
+        EXPECT_FALSE(dialog.OkButton()->isEnabled()) << "nothing chosen yet";
+        QTest::mouseClick(dialog.BrowseButton(), Qt::LeftButton);
+        EXPECT_TRUE(dialog.OkButton()->isEnabled());
+        EXPECT_TRUE(dialog.OriginSizeBox()->isChecked());
+        const TVellPlatform platform = Worker().GetPageDocumentPlatform();
+        EXPECT_EQ(platform == TVellPlatform::MtMobile || platform == TVellPlatform::MtPad,
+                  dialog.CompressBox()->isVisible())
+                << "only phone and tablet pages offer compressing";
+        dialogShot = dialog.grab().toImage();
+        QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+        return dialog.result();
+    }));
+    DoubleClick(*image);
+    ASSERT_EQ(1, dialogsShown);
+    ASSERT_EQ(1, openDialog.Shown);
+
+    // The preview showed the picture.
+    int orange = 0;
+    for (int y = 0; y < dialogShot.height(); y += 2)
+        for (int x = 0; x < dialogShot.width(); x += 2)
+            orange += IsOrange(dialogShot.pixelColor(x, y));
+    EXPECT_GT(orange, 100);
+
+    // The page holds a copy named by its content in the document's picture
+    // folder, never the user's file or its name.
+    EXPECT_TRUE(image->IsLoadImage());
+    EXPECT_TRUE(image->URL().startsWith(TVellDocument::ImageCacheFolder()));
+    EXPECT_FALSE(image->URL().contains("holiday"));
+    EXPECT_EQ(QSizeF(80, 40), QSizeF(image->Width(), image->Height())) << "the picture's own size was kept";
+
+    window->ActionListUpdate();
+    const QImage shot = window->grab().toImage();
+    EXPECT_TRUE(IsOrange(shot.pixelColor(FormPointOfCom(*image))));
+
+    // The step puts the component's element back: find it again by its id.
+    const QString id = image->ID();
+    const auto current = [&] { return dynamic_cast<TVellImage*>(Worker().RootGroup()->GetComByID(id, true)); };
+    ASSERT_TRUE(Worker().UndoManager()->CanUndo());
+    window->Act_Undo->trigger();
+    image = current();
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(image->URL().isEmpty());
+    EXPECT_EQ(before, QSizeF(image->Width(), image->Height()));
+    EXPECT_FALSE(Worker().UndoManager()->CanUndo()) << "one step in all";
+    window->Act_Redo->trigger();
+    image = current();
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(image->IsLoadImage());
+    EXPECT_EQ(QSizeF(80, 40), QSizeF(image->Width(), image->Height()));
+}
+
+TEST_F(MainWindowImageImportTest, AFileThatIsNoPictureIsToldAndACancelChangesNothing)
+{
+    TVellImage* image = ImageOnFilledPage();
+    ASSERT_TRUE(image);
+    const QString element = RawText(image->XmlNode());
+    const QString broken = folder + "/broken.png";
+    {
+        QFile file(broken);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("\x89PNG\r\n\x1a\n this is not the rest of a picture");
+    }
+    openDialog.Answer = broken;
+    TImageImportPicker picker(Runner([&](TFrm_ImportImage& dialog) {
+        QTest::mouseClick(dialog.BrowseButton(), Qt::LeftButton);
+        EXPECT_EQ("Failed to load the image.", dialog.InfoLabel()->text());
+        EXPECT_FALSE(dialog.OkButton()->isEnabled());
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        return dialog.result();
+    }));
+    Host().setFocus();
+    QTest::keyClick(&Host(), Qt::Key_Return);
+    EXPECT_EQ(1, dialogsShown) << "Return opens the dialog too";
+    EXPECT_EQ(element, RawText(image->XmlNode()));
+    EXPECT_FALSE(Worker().UndoManager()->CanUndo());
+}
+
+// Choosing a GIF also gives the component the GIF's size: one undo step
+// takes back both. A GIF past the frame limit is refused with its message.
+TEST_F(MainWindowImageImportTest, AChosenGifAndItsSizeAreOneUndoStepAndAnOverlongOneIsRefused)
+{
+    window->Act_ProjectNew->trigger();
+    FillMixedPage(20);
+    auto* gif = dynamic_cast<TVellGif*>(window->InsertComAtContentPoint("Gif", QPointF(420, 40)));
+    ASSERT_TRUE(gif);
+    TVellGroup* group = Worker().ActiveGroup();
+    group->SelNone(false);
+    group->AddToSelection(gif);
+    Worker().UpdateSelection();
+    Worker().UndoManager()->Clear();
+    const QSizeF before(gif->Width(), gif->Height());
+    TImageImportPicker picker;
+
+    openDialog.Answer = TestSupport::FixturePath("components/gif/frames51.gif");
+    DoubleClick(*gif);
+    EXPECT_TRUE(gif->URL().isEmpty());
+    EXPECT_FALSE(Worker().UndoManager()->CanUndo());
+    ASSERT_FALSE(alerts.Messages.isEmpty());
+    EXPECT_EQ("GIF image can not exceed 50 frames.", alerts.Messages.last().Text);
+
+    openDialog.Answer = TestSupport::FixturePath("components/gif/frames50.gif");
+    DoubleClick(*gif);
+    EXPECT_TRUE(gif->URL().startsWith(TVellDocument::ImageCacheFolder()));
+    EXPECT_EQ(QSizeF(40, 30), QSizeF(gif->Width(), gif->Height()));
+    const QString id = gif->ID();
+    window->Act_Undo->trigger();
+    gif = dynamic_cast<TVellGif*>(Worker().RootGroup()->GetComByID(id, true));
+    ASSERT_TRUE(gif);
+    EXPECT_TRUE(gif->URL().isEmpty());
+    EXPECT_EQ(before, QSizeF(gif->Width(), gif->Height()));
+    EXPECT_FALSE(Worker().UndoManager()->CanUndo());
+}
