@@ -22,6 +22,15 @@
 #include "components/UVellGroup.h"
 #include "components/UVellPopupPanels.h"
 #include "components/UVellStaticComs.h"
+#include "components/UVellComExtsMobileLists.h"
+#include "components/UVellComExtsSwitches.h"
+#include "components/UVellComExtsCharts.h"
+#include "components/UVellComExtsTree.h"
+#include "components/UVellComExtsMobilePictures.h"
+#include "components/UVellComExtsActionBars.h"
+#include "components/UVellComExtsMobileSlider.h"
+#include "components/UVellComExtsMobileInputs.h"
+#include "components/UVellComExtsDeviceShells.h"
 
 #include "Karvex/Error.h"
 
@@ -68,6 +77,15 @@ void TVellComKindRegistry::RegisterAllUnits(TVellComKindRegistry& registry)
         &RegisterCommentKinds,
         &RegisterLayoutKinds,
         &RegisterIconButtonKinds,
+        &RegisterMobileListKinds,
+        &RegisterSwitchKinds,
+        &RegisterChartKinds,
+        &RegisterTreeKinds,
+        &RegisterMobilePictureKinds,
+        &RegisterActionBarKinds,
+        &RegisterMobileSliderKinds,
+        &RegisterMobileInputKinds,
+        &RegisterDeviceShellKinds,
     };
     for (const TUnitRegistration unit : units)
         unit(registry);
