@@ -4,6 +4,7 @@
 #include "Platform/Fmx/TCanvas.h"
 #include "components/UVellComExts.h"
 #include "components/UVellComKindRegistry.h"
+#include "components/UVellLanguageLines.h"
 #include "components/UVellComPictureModel.h"
 #include "components/UVellInteractionIntf.h"
 
@@ -21,10 +22,10 @@ constexpr Fmx::TAlphaColor ChartLineColour = 0xFF666666;
 QString DefaultChartText(const QString& typeID)
 {
     if (typeID == QLatin1String("PieChartEx"))
-        return MessageText(TVellMessageID::msgComDefaultTextPie);
+        return LanguageLines(MessageText(TVellMessageID::msgComDefaultTextPie));
     if (typeID == QLatin1String("LineChartEx"))
-        return MessageText(TVellMessageID::msgComDefaultTextLine);
-    return MessageText(TVellMessageID::msgComDefaultTextVRect);
+        return LanguageLines(MessageText(TVellMessageID::msgComDefaultTextLine));
+    return LanguageLines(MessageText(TVellMessageID::msgComDefaultTextVRect));
 }
 
 // Rounded the way the charts place their blocks: the size first, then the
@@ -201,7 +202,7 @@ QList<TChartRow> TVellPieChartEx::ParseRows(const QStringList& lines) const
         return rows;
     // Nothing to share out: the default pie is drawn, and the text stays as
     // the user typed it.
-    rows = ChartText::ParseValueRows(ChartText::ChartLines(MessageText(TVellMessageID::msgComDefaultTextPie)), 10000);
+    rows = ChartText::ParseValueRows(ChartText::ChartLines(DefaultChartText(QStringLiteral("PieChartEx"))), 10000);
     for (const TChartRow& row : rows)
         FGross += row.Value;
     return rows;

@@ -6,6 +6,7 @@
 #include "components/UVellComExts.h"
 #include "components/UVellComExtsPictures.h"
 #include "components/UVellComKindRegistry.h"
+#include "components/UVellLanguageLines.h"
 #include "components/UVellComModels.h"
 #include "components/UVellComPictureModel.h"
 #include "components/UVellInteractionIntf.h"
@@ -320,7 +321,7 @@ TVellTableView::TVellTableView(IVellGroup* AParentGroup, const QString& AComType
 
 void TVellTableView::ResetTextToTypeID()
 {
-    FText = MessageText(TVellMessageID::msgComDefaultTextTableView);
+    FText = LanguageLines(MessageText(TVellMessageID::msgComDefaultTextTableView));
 }
 
 void TVellTableView::DoTextItemsChanged(const QString& value)

@@ -11,6 +11,8 @@
 #include "components/UVellInteractionIntf.h"
 #include "components/UVellInteractiveEvents.h"
 
+#include <QColor>
+
 #include <algorithm>
 #include <cmath>
 

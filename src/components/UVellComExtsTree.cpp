@@ -5,6 +5,7 @@
 #include "Platform/Fmx/TCanvas.h"
 #include "components/UVellComExts.h"
 #include "components/UVellComKindRegistry.h"
+#include "components/UVellLanguageLines.h"
 #include "components/UVellInteractionIntf.h"
 
 #include <algorithm>
@@ -88,7 +89,7 @@ TVellTreeEx::TVellTreeEx(IVellGroup* AParentGroup, const QString& AComTypeID, IP
 
 void TVellTreeEx::ResetTextToTypeID()
 {
-    FText = MessageText(TVellMessageID::msgComDefaultTextTree);
+    FText = LanguageLines(MessageText(TVellMessageID::msgComDefaultTextTree));
 }
 
 void TVellTreeEx::DoTextItemsChanged(const QString& value)

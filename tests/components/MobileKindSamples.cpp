@@ -15,6 +15,7 @@ namespace KindTest {
 
 void UseEnglishMobileKindTexts()
 {
+    // As the language file holds them: line breaks written as "\\r\\n".
     const struct {
         TVellMessageID id;
         const char* text;
@@ -22,15 +23,15 @@ void UseEnglishMobileKindTexts()
         {TVellMessageID::msgComDefaultTextControlPopOver, "Select,select all,paste"},
         {TVellMessageID::msgComDefaultTextScopeBar, "Label1, Label2, Label3"},
         {TVellMessageID::msgComDefaultTextTableView,
-         "Folder1 ->\r\nFolder2 -p\r\nFolder3 -n\r\nFolder4 \r\nFolder5 -+\r\nFolder6 -f\r\nFolder7\r\nFolder8 "
-         "-r\r\nFolder9 -v"},
+         "Folder1 ->\\r\\nFolder2 -p\\r\\nFolder3 -n\\r\\nFolder4 \\r\\nFolder5 -+\\r\\nFolder6 -f\\r\\nFolder7\\r\\nFolder8 "
+         "-r\\r\\nFolder9 -v"},
         {TVellMessageID::msgComDefaultTextAndroidTabs, "Item1,Item2,Item3,Item4"},
-        {TVellMessageID::msgComDefaultTextVRect, "40,orange\r\n70,cyan\r\n100,pink\r\n60,#FFCE55"},
-        {TVellMessageID::msgComDefaultTextPie, "25,orange\r\n5,cyan\r\n30,pink\r\n40,#FFCE55"},
-        {TVellMessageID::msgComDefaultTextLine, "20,70,-,60,100,yellow\r\n40,45,80,50,60,cyan\r\n-,10,30,35,50,pink"},
+        {TVellMessageID::msgComDefaultTextVRect, "40,orange\\r\\n70,cyan\\r\\n100,pink\\r\\n60,#FFCE55"},
+        {TVellMessageID::msgComDefaultTextPie, "25,orange\\r\\n5,cyan\\r\\n30,pink\\r\\n40,#FFCE55"},
+        {TVellMessageID::msgComDefaultTextLine, "20,70,-,60,100,yellow\\r\\n40,45,80,50,60,cyan\\r\\n-,10,30,35,50,pink"},
         {TVellMessageID::msgComDefaultTextTree,
-         "[-]Unfold folder1\r\n.[-]Folder1\r\n..File1\r\n..File2\r\n.File1\r\n.File2\r\n.[+]Folded "
-         "folder2\r\n..File1"},
+         "[-]Unfold folder1\\r\\n.[-]Folder1\\r\\n..File1\\r\\n..File2\\r\\n.File1\\r\\n.File2\\r\\n.[+]Folded "
+         "folder2\\r\\n..File1"},
         {TVellMessageID::msgEventSwitchOn, "On"},
         {TVellMessageID::msgComTitleTopActionBar, "Action Bar"},
         {TVellMessageID::msgComDefaultTextTopActionBarBack, "Back"},

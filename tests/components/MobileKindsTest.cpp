@@ -462,7 +462,7 @@ TEST(ChartKinds, AZeroPieDrawsTheDefaultAndKeepsTheUsersText)
     EXPECT_EQ(4, pie->Rows().size()) << "the default pie";
     EXPECT_FLOAT_EQ(100, pie->Gross());
     pie->SetText("");
-    EXPECT_EQ(MessageText(TVellMessageID::msgComDefaultTextPie), pie->Text()) << "cleared, the text is the default";
+    EXPECT_EQ("25,orange\r\n5,cyan\r\n30,pink\r\n40,#FFCE55", pie->Text()) << "cleared, the text is the default";
 }
 
 TEST(ChartKinds, HugeTextsAreCutToTheLinesLaidOut)
