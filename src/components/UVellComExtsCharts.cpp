@@ -192,6 +192,14 @@ void TVellBarChartEx::DrawContent(Fmx::TCanvas& canvas)
 
 // ---------------------------------------------------------------- pie
 
+TVellPieChartEx::TVellPieChartEx(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
+                                 int AZOrder)
+    : TVellChartBase(AParentGroup, AComTypeID, APageLayer, AZOrder)
+{
+    // The base parsed the text before this kind's own reading existed.
+    DoTextItemsChanged(FText);
+}
+
 QList<TChartRow> TVellPieChartEx::ParseRows(const QStringList& lines) const
 {
     QList<TChartRow> rows = ChartText::ParseValueRows(lines, 10000);
@@ -239,6 +247,14 @@ void TVellPieChartEx::DrawContent(Fmx::TCanvas& canvas)
 }
 
 // ---------------------------------------------------------------- line
+
+TVellLineChartEx::TVellLineChartEx(IVellGroup* AParentGroup, const QString& AComTypeID,
+                                   IPageWorkerLayer* APageLayer, int AZOrder)
+    : TVellChartBase(AParentGroup, AComTypeID, APageLayer, AZOrder)
+{
+    // The base parsed the text as value rows; a line chart reads series.
+    DoTextItemsChanged(FText);
+}
 
 QList<TChartRow> TVellLineChartEx::ParseRows(const QStringList& lines) const
 {

@@ -69,7 +69,7 @@ class TVellPieChartEx : public TVellChartBase {
     PLV_PUBLISHED
     Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
 public:
-    using TVellChartBase::TVellChartBase;
+    TVellPieChartEx(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
     float Gross() const { return FGross; }
     // The slices' sweeps in degrees, clockwise from 12 o'clock.
     QList<qreal> Sweeps() const;
@@ -84,7 +84,7 @@ private:
 
 class TVellLineChartEx : public TVellChartBase {
 public:
-    using TVellChartBase::TVellChartBase;
+    TVellLineChartEx(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
     int MaxLineLength() const;
 
 protected:

@@ -457,6 +457,12 @@ TEST(ChartKinds, AZeroPieDrawsTheDefaultAndKeepsTheUsersText)
 {
     TMobilePage page;
     auto* pie = page.New<TVellPieChartEx>("PieChartEx");
+    const QList<qreal> sweeps = pie->Sweeps();
+    const QList<qreal> shares = {90, 18, 108, 144};
+    ASSERT_EQ(shares.size(), sweeps.size()) << "a new pie shares out its default text";
+    for (int i = 0; i < shares.size(); ++i)
+        EXPECT_NEAR(shares[i], sweeps[i], 1e-4);
+    EXPECT_EQ(5, page.New<TVellLineChartEx>("LineChartEx")->MaxLineLength()) << "a new line chart reads series";
     pie->SetText("0\r\nnone");
     EXPECT_EQ("0\r\nnone", pie->Text());
     EXPECT_EQ(4, pie->Rows().size()) << "the default pie";
