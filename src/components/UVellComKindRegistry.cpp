@@ -34,6 +34,15 @@
 #include "components/UVellComExtsGif.h"
 #include "components/UVellComExtsCoverFlow.h"
 #include "components/UVellComExtsGraffiti.h"
+#include "components/UVellComExtsMobileLists.h"
+#include "components/UVellComExtsSwitches.h"
+#include "components/UVellComExtsCharts.h"
+#include "components/UVellComExtsTree.h"
+#include "components/UVellComExtsMobilePictures.h"
+#include "components/UVellComExtsActionBars.h"
+#include "components/UVellComExtsMobileSlider.h"
+#include "components/UVellComExtsMobileInputs.h"
+#include "components/UVellComExtsDeviceShells.h"
 
 #include "Karvex/Error.h"
 
@@ -92,6 +101,15 @@ void TVellComKindRegistry::RegisterAllUnits(TVellComKindRegistry& registry)
         &RegisterGifComKinds,
         &RegisterCoverFlowComKinds,
         &RegisterGraffitiComKinds,
+        &RegisterMobileListKinds,
+        &RegisterSwitchKinds,
+        &RegisterChartKinds,
+        &RegisterTreeKinds,
+        &RegisterMobilePictureKinds,
+        &RegisterActionBarKinds,
+        &RegisterMobileSliderKinds,
+        &RegisterMobileInputKinds,
+        &RegisterDeviceShellKinds,
     };
     for (const TUnitRegistration unit : units)
         unit(registry);

@@ -12,6 +12,15 @@
 #include "components/UVellComExtsOlder.h"
 #include "components/UVellComExtsPictures.h"
 #include "components/UVellComExtsTabs.h"
+#include "components/UVellComExtsActionBars.h"
+#include "components/UVellComExtsCharts.h"
+#include "components/UVellComExtsDeviceShells.h"
+#include "components/UVellComExtsMobileInputs.h"
+#include "components/UVellComExtsMobileLists.h"
+#include "components/UVellComExtsMobilePictures.h"
+#include "components/UVellComExtsMobileSlider.h"
+#include "components/UVellComExtsSwitches.h"
+#include "components/UVellComExtsTree.h"
 #include "components/UVellComExtsWindows.h"
 #include "components/UVellComExtsIconButton.h"
 #include "components/UVellComExtsGrids.h"
@@ -352,6 +361,48 @@ const std::type_info& ExpectedClassNow(const KindCase& kind)
         {"TVellGraffiti", &typeid(TVellGraffiti)},
     };
     if (const auto found = pictureKinds.find(name); found != pictureKinds.end())
+        return *found->second;
+    static const std::map<std::string, const std::type_info*> mobileKinds = {
+        {"TVellControlPopOver", &typeid(TVellControlPopOver)},
+        {"TVellScopeBar", &typeid(TVellScopeBar)},
+        {"TVellTableView", &typeid(TVellTableView)},
+        {"TVellAndroidTabs", &typeid(TVellAndroidTabs)},
+        {"TVellAndroidSwitch", &typeid(TVellAndroidSwitch)},
+        {"TVellIosSwitch", &typeid(TVellIosSwitch)},
+        {"TVellIosStatusBar", &typeid(TVellIosStatusBar)},
+        {"TVellAndroidStatusBar", &typeid(TVellAndroidStatusBar)},
+        {"TVellNavigationBar", &typeid(TVellNavigationBar)},
+        {"TVellKeyboard", &typeid(TVellKeyboard)},
+        {"TVellAvatarMobile", &typeid(TVellAvatarMobile)},
+        {"TVellQuickContact", &typeid(TVellQuickContact)},
+        {"TVellTimePicker", &typeid(TVellTimePicker)},
+        {"TVellTimePicker2", &typeid(TVellTimePicker2)},
+        {"TVellTopActionBar", &typeid(TVellTopActionBar)},
+        {"TVellContextBar", &typeid(TVellContextBar)},
+        {"TVellSlider", &typeid(TVellSlider)},
+        {"TVellLetterNavigation", &typeid(TVellLetterNavigation)},
+        {"TVellTextField", &typeid(TVellTextField)},
+        {"TVellSpinner", &typeid(TVellSpinner)},
+        {"TVellPointyButton", &typeid(TVellPointyButton)},
+        {"TVellVectorIPhone", &typeid(TVellVectorIPhone)},
+        {"TVellVectorAndroid", &typeid(TVellVectorAndroid)},
+        {"TVellVectorIPad", &typeid(TVellVectorIPad)},
+        {"TVellVectorTablet", &typeid(TVellVectorTablet)},
+        {"TVellIPhone", &typeid(TVellIPhone)},
+        {"TVellAndroidPhone", &typeid(TVellAndroidPhone)},
+        {"TVellIPad", &typeid(TVellIPad)},
+        {"TVellAndroidPad", &typeid(TVellAndroidPad)},
+        {"TVellColumnChartEx", &typeid(TVellColumnChartEx)},
+        {"TVellBarChartEx", &typeid(TVellBarChartEx)},
+        {"TVellPieChartEx", &typeid(TVellPieChartEx)},
+        {"TVellLineChartEx", &typeid(TVellLineChartEx)},
+        {"TVellColumnChart", &typeid(TVellColumnChart)},
+        {"TVellBarChart", &typeid(TVellBarChart)},
+        {"TVellPieChart", &typeid(TVellPieChart)},
+        {"TVellLineChart", &typeid(TVellLineChart)},
+        {"TVellTreeEx", &typeid(TVellTreeEx)},
+    };
+    if (const auto found = mobileKinds.find(name); found != mobileKinds.end())
         return *found->second;
     return typeid(TVellComponent);
 }

@@ -6,6 +6,7 @@
 #include "KindTestSupport.h"
 #include "LayoutKindSamples.h"
 #include "MarkKindSamples.h"
+#include "MobileKindSamples.h"
 
 #include "PCommon/Pages/UVellDocument.h"
 
@@ -26,6 +27,7 @@ inline const TKindFamilyPage KindFamilyPages[] = {
     {"Basic kinds", KindTest::BuildAllKinds},
     {"Layout kinds", KindTest::BuildLayoutKinds},
     {"Marks and connectors", KindTest::BuildMarkKinds},
+    {"Mobile, chart and tree kinds", KindTest::BuildMobileKinds},
 };
 
 constexpr int FamilyPageHeight = 900;

@@ -215,8 +215,8 @@ TEST(RootGroupCreate, StatusBarSnapsToTheTopOnlyOnMobilePages)
         TVellPlatform platform;
         QRectF expected;
     };
-    for (const Case& c : {Case{TVellPlatform::MtMobile, QRectF(0, 0, 400, 60)},
-                          Case{TVellPlatform::MtWeb, QRectF(30, 40, 60, 60)}}) {
+    for (const Case& c : {Case{TVellPlatform::MtMobile, QRectF(0, 0, 400, 20)},
+                          Case{TVellPlatform::MtWeb, QRectF(30, 40, 340, 20)}}) {
         TFakeGroupWorker w;
         w.Platform = c.platform;
         TVellComponent* bar = w.Root->CreateNewCom("StatusBar(IOS)", QPointF(30, 40), false, "");
@@ -230,7 +230,7 @@ TEST(RootGroupCreate, ModalScreenAndLetterNavigationFillTheirEdges)
     w.Platform = TVellPlatform::MtPad;
     EXPECT_EQ(w.Root->CreateNewCom("ModalScreen", QPointF(30, 40), false, "")->BoundsRect(), QRectF(0, 0, 400, 600));
     EXPECT_EQ(w.Root->CreateNewCom("LetterNavigation", QPointF(30, 40), false, "")->BoundsRect(),
-              QRectF(340, 0, 60, 600));
+              QRectF(384, 0, 16, 600));
 }
 
 TEST(RootGroupCreate, CloneSelectsTheCopiesEachDirectlyAboveItsOriginal)

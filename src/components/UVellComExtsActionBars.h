@@ -1,0 +1,72 @@
+#pragma once
+// The two action bars of the mobile widget set: the top bar, a title between
+// a back icon and a menu icon that each have their own page link, and the
+// contextual bar with its check mark, selection count and edit icons.
+#include "components/UVellPaintedProperty.h"
+#include "components/UVellTextComponent.h"
+
+#include <QImage>
+
+class TVellTopActionBar : public TVellTextComponent, public IInnerInteractiveCom {
+    Q_GADGET
+    PLV_PUBLISHED
+    Q_PROPERTY(float Width READ Width WRITE SetWidth)
+    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
+    PLV_PAINTED_PROPERTY(bool, ShowBack, true)
+    PLV_PAINTED_PROPERTY(bool, ShowMenu, true)
+    PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, IconColor, 0xFF000000)
+    Q_PROPERTY(QString Text READ Text WRITE SetText)
+    Q_PROPERTY(Fmx::TAlphaColor TextColor READ TextColor WRITE SetTextColor)
+    Q_PROPERTY(int TextSize READ TextSize WRITE SetTextSize)
+
+public:
+    TVellTopActionBar(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
+                      int AZOrder);
+
+    static constexpr float IconSize = 24;
+    // The hot spots of the last drawing: back, menu (empty when hidden).
+    QRectF BackArea() const { return FAreas[0]; }
+    QRectF MenuArea() const { return FAreas[1]; }
+
+protected:
+    void ResetTextToTypeID() override;
+    // An emptied title stays empty.
+    void DoTextItemsChanged(const QString& value) override { FText = value; }
+    void InitDefaultText() override { ResetTextToTypeID(); }
+    void DrawContent(Fmx::TCanvas& canvas) override;
+    void PropertyToXML(pugi::xml_node comNode) override;
+    void XMLToProperty(pugi::xml_node comNode) override;
+
+private:
+    void TitleLinks();
+    void SetIconArea(Fmx::TCanvas& canvas, int index, const QRectF& icon, bool shown);
+
+    QRectF FAreas[2];
+};
+
+class TVellContextBar : public TVellTextComponent {
+    Q_GADGET
+    PLV_PUBLISHED
+    Q_PROPERTY(float Width READ Width WRITE SetWidth)
+    Q_PROPERTY(float Height READ Height WRITE SetHeight)
+    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
+    Q_PROPERTY(QString Text READ Text WRITE SetText)
+
+public:
+    TVellContextBar(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
+    // What the last drawing showed, by name: "check", "divider", "cut",
+    // "paste", "selectAll", "title".
+    const QStringList& DrawnParts() const { return FDrawnParts; }
+
+protected:
+    void ResetTextToTypeID() override;
+    void DoTextItemsChanged(const QString& value) override;
+    void DrawContent(Fmx::TCanvas& canvas) override;
+
+private:
+    QImage FCutBmp, FPasteBmp, FSelectAllBmp, FCheckMarkBmp;
+    QStringList FDrawnParts;
+};
+
+class TVellComKindRegistry;
+void RegisterActionBarKinds(TVellComKindRegistry& registry);

@@ -1,0 +1,177 @@
+#pragma once
+// Phones and tablets drawn around a screen area. The vector shells hold a
+// shell frame control that draws the device; the picture shells, kept for
+// older documents, stretch a catalogue picture of the device over the
+// component. Snapping aligns other components to the screen area.
+#include "components/UShellBox.h"
+#include "components/UVellComponent.h"
+
+#include <QImage>
+
+namespace UVellComExtsDeviceShells {
+Q_NAMESPACE
+// The look of a picture phone's screen; stored by these names.
+enum class TPhoneScreenType { PtAllWhite, PtTopOnly, PtTopAndBottom, PtAllBlack };
+Q_ENUM_NS(TPhoneScreenType)
+} // namespace UVellComExtsDeviceShells
+
+using UVellComExtsDeviceShells::TPhoneScreenType;
+
+class TVellMobileShellBase : public TVellComponent {
+    Q_GADGET
+    PLV_PUBLISHED
+    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
+    Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
+    Q_PROPERTY(float Width READ Width WRITE SetWidth)
+    Q_PROPERTY(float Height READ Height WRITE SetHeight)
+    Q_PROPERTY(UVellTypes::TComSizeMode ScreenDirection READ ScreenDirection WRITE SetScreenDirection)
+    Q_PROPERTY(bool IsAutoSize READ IsAutoSize WRITE SetIsAutoSize)
+
+public:
+    TVellMobileShellBase(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
+                         int AZOrder);
+
+    TComSizeMode ScreenDirection() const { return FPrveDirection; }
+    // Turns the device: the sides swap, or with automatic size the device
+    // takes its reference size in the new direction.
+    void SetScreenDirection(TComSizeMode value);
+    void SetColor(Fmx::TAlphaColor value) override;
+    void SetBorderColor(Fmx::TAlphaColor value) override;
+    TShellBox& ShellBox() const { return *FShellBox; }
+    // The device's upright size.
+    QSizeF ReferenceSize() const;
+    QRectF CalcContentRect() const override;
+
+protected:
+    QRectF GetSnapAlignInnerRect() const override { return CalcContentRect().translated(1, 1); }
+    void DoAutoSizeChanged(bool value) override;
+    void DoSetIsShow(bool value) override;
+    void PropertyToXML(pugi::xml_node comNode) override;
+    void XMLToProperty(pugi::xml_node comNode) override;
+    void SetShellType(TShellType type);
+
+private:
+    void ApplyAutoSize();
+
+    TShellBox* FShellBox = nullptr;
+    TComSizeMode FPrveDirection = TComSizeMode::SmVert;
+};
+
+class TVellVectorPhoneBase : public TVellMobileShellBase {
+    Q_GADGET
+    PLV_PUBLISHED
+    Q_PROPERTY(bool IsFullScreen READ IsFullScreen WRITE SetIsFullScreen)
+    Q_PROPERTY(bool Transparent READ Transparent WRITE SetTransparent)
+public:
+    TVellVectorPhoneBase(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
+                         int AZOrder);
+    bool IsFullScreen() const { return FFullScreen; }
+    void SetIsFullScreen(bool value);
+    bool Transparent() const { return FOpacity; }
+    void SetTransparent(bool value);
+
+protected:
+    void PropertyToXML(pugi::xml_node comNode) override;
+    void XMLToProperty(pugi::xml_node comNode) override;
+
+private:
+    bool FFullScreen = false;
+    bool FOpacity = false;
+};
+
+class TVellVectorIPhone : public TVellVectorPhoneBase {
+public:
+    TVellVectorIPhone(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
+                      int AZOrder);
+};
+class TVellVectorAndroid : public TVellVectorPhoneBase {
+public:
+    TVellVectorAndroid(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
+                       int AZOrder);
+};
+class TVellVectorIPad : public TVellMobileShellBase {
+public:
+    TVellVectorIPad(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
+};
+class TVellVectorTablet : public TVellMobileShellBase {
+public:
+    TVellVectorTablet(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
+                      int AZOrder);
+};
+
+// The picture shells: the device picture with its screen rectangle, turned
+// a quarter for landscape; the phones add a status bar and bar lines.
+class TVellPictureShell : public TVellComponent {
+    Q_GADGET
+    PLV_PUBLISHED
+    Q_PROPERTY(float Width READ Width WRITE SetWidth)
+    Q_PROPERTY(float Height READ Height WRITE SetHeight)
+    Q_PROPERTY(UVellTypes::TComSizeMode ScreenDirection READ ScreenDirection WRITE SetScreenDirection)
+    Q_PROPERTY(bool IsAutoSize READ IsAutoSize WRITE SetIsAutoSize)
+    Q_PROPERTY(UVellComExtsDeviceShells::TPhoneScreenType PhoneStatus READ PhoneStatus WRITE SetPhoneStatus)
+    Q_PROPERTY(bool IsFullScreen READ IsFullScreen WRITE SetIsFullScreen)
+    Q_PROPERTY(bool Transparent READ Transparent WRITE SetTransparent)
+
+public:
+    TVellPictureShell(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
+                      int AZOrder);
+
+    bool IsPhone() const { return FIsPhone; }
+    TComSizeMode ScreenDirection() const { return FPrveDirection; }
+    // Swaps the sides only while the shell has the catalogue size.
+    void SetScreenDirection(TComSizeMode value);
+    TPhoneScreenType PhoneStatus() const { return FPhoneType; }
+    void SetPhoneStatus(TPhoneScreenType value);
+    bool IsFullScreen() const { return FFullScreen; }
+    void SetIsFullScreen(bool value);
+    bool Transparent() const { return FOpacity; }
+    void SetTransparent(bool value);
+    // The screen rectangle in picture pixels for a direction.
+    QRectF PictureScreen(TComSizeMode direction) const;
+    QRectF CalcContentRect() const override;
+    // The bar lines of the last drawing.
+    const QList<QRectF>& BarLines() const { return FBarLines; }
+
+protected:
+    QRectF GetSnapAlignInnerRect() const override;
+    void DoAutoSizeChanged(bool value) override;
+    void DrawContent(Fmx::TCanvas& canvas) override;
+    void PropertyToXML(pugi::xml_node comNode) override;
+    void XMLToProperty(pugi::xml_node comNode) override;
+
+private:
+    QSizeF DefaultSize() const { return {FDefaultWidth, FDefaultHeight}; }
+    const QImage& DirectionPicture() const;
+    void DrawPhoneScreen(Fmx::TCanvas& canvas, const QRectF& screen);
+
+    bool FIsPhone = false;
+    TComSizeMode FPrveDirection = TComSizeMode::SmVert;
+    TPhoneScreenType FPhoneType = TPhoneScreenType::PtAllWhite;
+    bool FFullScreen = false;
+    bool FOpacity = false;
+    float FDefaultWidth = 400, FDefaultHeight = 702;
+    float FStateBarHeight = 20, FTopBarHeight = 40, FBottomBarHeight = 40;
+    QImage FPortrait, FLandscape, FStatusBarBmp, FToolBarBmp;
+    QRectF FScaleVertRect, FToolBarSlices;
+    QList<QRectF> FBarLines;
+};
+
+class TVellIPhone : public TVellPictureShell {
+public:
+    using TVellPictureShell::TVellPictureShell;
+};
+class TVellAndroidPhone : public TVellPictureShell {
+public:
+    using TVellPictureShell::TVellPictureShell;
+};
+class TVellIPad : public TVellPictureShell {
+public:
+    using TVellPictureShell::TVellPictureShell;
+};
+class TVellAndroidPad : public TVellPictureShell {
+public:
+    using TVellPictureShell::TVellPictureShell;
+};
+
+class TVellComKindRegistry;
+void RegisterDeviceShellKinds(TVellComKindRegistry& registry);

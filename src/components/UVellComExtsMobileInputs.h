@@ -1,0 +1,114 @@
+#pragma once
+// The single-text mobile kinds: the input line that can be typed into in run
+// mode (with place holder, password and number modes and a send icon), the
+// drop-down field and the button whose side ends in a point.
+#include "components/UVellComInterface.h"
+#include "components/UVellPaintedProperty.h"
+#include "components/UVellTextComponent.h"
+
+#include <QImage>
+
+class TVellTextField : public TVellTextComponent, public IComEdit {
+    Q_GADGET
+    PLV_PUBLISHED
+    Q_PROPERTY(UVellTypes::TVellComStatus2 Status READ Status WRITE SetStatus)
+    Q_PROPERTY(float Width READ Width WRITE SetWidth)
+    PLV_PAINTED_PROPERTY(bool, ShowIcon, true)
+    Q_PROPERTY(TTextHAlignEnum* TextHAlignEnum READ TextHAlignEnum WRITE SetTextHAlignEnum)
+    Q_PROPERTY(bool CanInput READ CanInput WRITE SetCanInput)
+    Q_PROPERTY(QString Text READ Text WRITE SetText)
+    Q_PROPERTY(QString PlaceHolder READ PlaceHolder WRITE SetPlaceHolder)
+    Q_PROPERTY(UVellTypes::TEditInputModel InputModel READ InputModel WRITE SetInputModel)
+
+public:
+    TVellTextField(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
+
+    bool CanInput() const { return FCanInput; }
+    void SetCanInput(bool value);
+    QString PlaceHolder() const override { return FPlaceHolder; }
+    void SetPlaceHolder(const QString& value);
+    TEditInputModel InputModel() const override { return FInputModel; }
+    void SetInputModel(TEditInputModel value);
+    void SetStatus(TVellComStatus2 value) override;
+    // What the last drawing showed: the text, the place holder, or one dot
+    // per character for a password.
+    QString ShownText() const { return FShownText; }
+
+protected:
+    void ResetTextToTypeID() override;
+    void InitDefaultText() override { FText.clear(); }
+    void DoTextItemsChanged(const QString& value) override;
+    void BeforeDrawContent(Fmx::TCanvas& canvas) override;
+    void DrawContent(Fmx::TCanvas& canvas) override;
+    void PropertyToXML(pugi::xml_node comNode) override;
+    void XMLToProperty(pugi::xml_node comNode) override;
+
+private:
+    void CheckNumber();
+
+    QImage FSendIcon, FSendIconTmp;
+    bool FCanInput = true;
+    QString FPlaceHolder;
+    TEditInputModel FInputModel = TEditInputModel::emText;
+    QString FShownText;
+};
+
+class TVellSpinner : public TVellTextComponent {
+    Q_GADGET
+    PLV_PUBLISHED
+    Q_PROPERTY(UVellTypes::TVellComStatus2 Status READ Status WRITE SetStatus)
+    Q_PROPERTY(float Width READ Width WRITE SetWidth)
+    Q_PROPERTY(float Height READ Height WRITE SetHeight)
+    Q_PROPERTY(TTextHAlignEnum* TextHAlignEnum READ TextHAlignEnum WRITE SetTextHAlignEnum)
+    Q_PROPERTY(QString Text READ Text WRITE SetText)
+
+public:
+    TVellSpinner(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
+
+protected:
+    void ResetTextToTypeID() override;
+    void InitDefaultText() override { FText.clear(); }
+    void DoTextItemsChanged(const QString& value) override { FText = value; }
+    void DrawContent(Fmx::TCanvas& canvas) override;
+};
+
+class TVellPointyButton : public TVellTextComponent {
+    Q_GADGET
+    PLV_PUBLISHED
+    Q_PROPERTY(bool IsAutoSize READ IsAutoSize WRITE SetIsAutoSize)
+    Q_PROPERTY(UVellTypes::TVellComStatus2 Status READ Status WRITE SetStatus)
+    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
+    Q_PROPERTY(float Width READ Width WRITE SetWidth)
+    Q_PROPERTY(bool ShowMenu READ ShowMenu WRITE SetShowMenu)
+    PLV_PAINTED_PROPERTY(UVellTypes::THoriAlign, PointyDirection, THoriAlign::HaRight)
+    Q_PROPERTY(QString Text READ Text WRITE SetText)
+    Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
+    Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
+
+public:
+    TVellPointyButton(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
+                      int AZOrder);
+
+    bool ShowMenu() const { return FIsShowMenu; }
+    void SetShowMenu(bool value);
+    float ShowMenuSize() const { return FShowMenuSize; }
+    // The outline for the point's side.
+    QPainterPath Outline() const;
+
+protected:
+    void ResetTextToTypeID() override;
+    void DoTextItemsChanged(const QString& value) override;
+    void DoTextChanged() override;
+    void DoAutoSizeChanged(bool value) override;
+    void DrawContent(Fmx::TCanvas& canvas) override;
+    void PropertyToXML(pugi::xml_node comNode) override;
+    void XMLToProperty(pugi::xml_node comNode) override;
+
+private:
+    float FDefaultHeight = 24;
+    bool FIsShowMenu = false;
+    float FShowMenuSize = 8;
+};
+
+class TVellComKindRegistry;
+void RegisterMobileInputKinds(TVellComKindRegistry& registry);

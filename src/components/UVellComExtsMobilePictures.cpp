@@ -1,0 +1,167 @@
+#include "components/UVellComExtsMobilePictures.h"
+
+#include "Libs/QxLib/UGraphicUtils.h"
+#include "Platform/Fmx/TCanvas.h"
+#include "components/UVellComExts.h"
+#include "components/UVellComExtsPictures.h"
+#include "components/UVellComKindRegistry.h"
+#include "components/UVellComPictureModel.h"
+
+#include <cmath>
+
+// ---------------------------------------------------------------- keyboard
+
+TVellKeyboard::TVellKeyboard(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
+                             int AZOrder)
+    : TVellComponent(AParentGroup, AComTypeID, APageLayer, AZOrder)
+{
+    FIsAutoDrawlSkin = false;
+    SetSizeModes({TComSizeMode::SmHori, TComSizeMode::SmVert});
+    SetSize(DefaultSize(FDirection));
+    FShowDefaultSize = true;
+    ChoosePicture();
+}
+
+QSizeF TVellKeyboard::DefaultSize(TComSizeMode direction)
+{
+    return direction == TComSizeMode::SmHori ? QSizeF(522, 178) : QSizeF(342, 240);
+}
+
+int TVellKeyboard::PictureIndex() const
+{
+    return (FDirection == TComSizeMode::SmHori ? 0 : 3) + int(FKeyboardType);
+}
+
+void TVellKeyboard::ChoosePicture()
+{
+    FDrawBitmap = ModelPicture(*this, PictureIndex());
+    if (FShowDefaultSize)
+        SetSize(DefaultSize(FDirection));
+    RepaintCom();
+}
+
+void TVellKeyboard::SetKeyBoardDirection(TComSizeMode value)
+{
+    FDirection = value;
+    if (IsMobileOrPadPage(*this))
+        FShowDefaultSize = true;
+    ChoosePicture();
+}
+
+void TVellKeyboard::SetKeyboardType(TVellKeyboardType value)
+{
+    FKeyboardType = value;
+    const bool wanted = FShowDefaultSize;
+    FShowDefaultSize = false;
+    ChoosePicture();
+    FShowDefaultSize = wanted;
+}
+
+float TVellKeyboard::CalRatioHeightBySpecifiedWidth(float width) const
+{
+    if (FDrawBitmap.isNull() || FDrawBitmap.width() == 0)
+        return float(DefaultSize(FDirection).height() * width / DefaultSize(FDirection).width());
+    return float(FDrawBitmap.height()) * width / float(FDrawBitmap.width());
+}
+
+void TVellKeyboard::Resize()
+{
+    TVellComponent::Resize();
+    FShowDefaultSize = QSizeF(Width(), Height()) == DefaultSize(FDirection);
+}
+
+void TVellKeyboard::DoAutoSizeChanged(bool value)
+{
+    TVellComponent::DoAutoSizeChanged(value);
+    if (value) {
+        SetSizeModes({});
+        SetSize(DefaultSize(FDirection));
+    } else if (!SizeLocked()) {
+        SetSizeModes({TComSizeMode::SmHori, TComSizeMode::SmVert});
+    }
+}
+
+void TVellKeyboard::DrawContent(Fmx::TCanvas& canvas)
+{
+    TVellComponent::DrawContent(canvas);
+    if (!FDrawBitmap.isNull())
+        canvas.DrawBitmap(FDrawBitmap, QRectF(QPointF(), FDrawBitmap.size()), LocalRect(), Opaque);
+}
+
+void TVellKeyboard::PropertyToXML(pugi::xml_node comNode)
+{
+    TVellComponent::PropertyToXML(comNode);
+    WriteXmlPropString(QStringLiteral("direction"), EnumToText(FDirection));
+    WriteXmlPropString(QStringLiteral("keyboardType"), EnumToText(FKeyboardType));
+}
+
+void TVellKeyboard::XMLToProperty(pugi::xml_node comNode)
+{
+    TVellComponent::XMLToProperty(comNode);
+    FDirection = EnumOrFirst<TComSizeMode>(ReadXmlPropString(QStringLiteral("direction")));
+    FKeyboardType = EnumOrFirst<TVellKeyboardType>(ReadXmlPropString(QStringLiteral("keyboardType")));
+    FShowDefaultSize = QSizeF(Width(), Height()) == DefaultSize(FDirection);
+    ChoosePicture();
+}
+
+// ---------------------------------------------------------------- avatar
+
+TVellAvatarMobile::TVellAvatarMobile(IVellGroup* AParentGroup, const QString& AComTypeID,
+                                     IPageWorkerLayer* APageLayer, int AZOrder)
+    : TVellComponent(AParentGroup, AComTypeID, APageLayer, AZOrder)
+{
+    FIsAutoDrawlSkin = false;
+    SetSizeModes({});
+    SetSize(QSizeF(48, 48));
+}
+
+void TVellAvatarMobile::BeforeDrawContent(Fmx::TCanvas& canvas)
+{
+    TVellComponent::BeforeDrawContent(canvas);
+    if (!FDrawingBmp.isNull())
+        return;
+    const QImage picture = ModelPicture(*this, 0);
+    if (!picture.isNull())
+        FDrawingBmp = RecolorBitmap(picture, 0xFF666666);
+}
+
+void TVellAvatarMobile::DrawContent(Fmx::TCanvas& canvas)
+{
+    TVellComponent::DrawContent(canvas);
+    const QRectF local = LocalRect();
+    const qreal W = Width(), H = Height();
+    canvas.FillRect(local, 0, 0, Fmx::AllCorners, Opaque, SolidFill(0xFFFFFFFF));
+    canvas.DrawRect(local.adjusted(1, 1, -1, -1), 0, 0, Fmx::AllCorners, Opaque, SolidStroke(0xFF666666, 2));
+    if (!FDrawingBmp.isNull())
+        canvas.DrawBitmap(FDrawingBmp, QRectF(QPointF(), FDrawingBmp.size()), local.adjusted(2, 2, -2, -2), Opaque);
+    FCornerMark = QPolygonF({{W, H}, {W, H - H / 4}, {W - W / 4, H}});
+    canvas.FillPolygon(FCornerMark, Opaque, SolidFill(0xFF41C7DB));
+}
+
+// ---------------------------------------------------------------- static pictures
+
+TVellMobileStaticPicture::TVellMobileStaticPicture(IVellGroup* AParentGroup, const QString& AComTypeID,
+                                                   IPageWorkerLayer* APageLayer, int AZOrder)
+    : TVellComponent(AParentGroup, AComTypeID, APageLayer, AZOrder)
+{
+    FIsAutoDrawlSkin = false;
+    FPicture = KindPictureOf(*this);
+    if (!FPicture.isNull())
+        SetSize(QSizeF(FPicture.size()));
+}
+
+void TVellMobileStaticPicture::DrawContent(Fmx::TCanvas& canvas)
+{
+    TVellComponent::DrawContent(canvas);
+    if (!FPicture.isNull())
+        canvas.DrawBitmap(FPicture, QRectF(QPointF(), FPicture.size()), LocalRect(), Opaque);
+}
+
+void RegisterMobilePictureKinds(TVellComKindRegistry& registry)
+{
+    PLV_COM_KIND(registry, "Keyboard", TVellKeyboard);
+    PLV_COM_KIND(registry, "Avatar(Mobile)", TVellAvatarMobile);
+    PLV_COM_KIND(registry, "QuickContact", TVellQuickContact);
+    PLV_COM_KIND(registry, "TimePicker", TVellTimePicker);
+    PLV_COM_KIND(registry, "TimePicker2", TVellTimePicker2);
+}

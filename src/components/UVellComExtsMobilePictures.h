@@ -1,0 +1,99 @@
+#pragma once
+// Mobile kinds that show a catalogue picture: the on-screen keyboard, whose
+// picture follows its type and direction, the contact avatar with its corner
+// mark, and the quick-contact and time-picker pictures.
+#include "components/UVellComponent.h"
+
+#include <QImage>
+
+class TVellKeyboard : public TVellComponent {
+    Q_GADGET
+    PLV_PUBLISHED
+    Q_PROPERTY(UVellTypes::TComSizeMode KeyBoardDirection READ KeyBoardDirection WRITE SetKeyBoardDirection)
+    Q_PROPERTY(UVellTypes::TVellKeyboardType KeyboardType READ KeyboardType WRITE SetKeyboardType)
+    Q_PROPERTY(bool IsAutoSize READ IsAutoSize WRITE SetIsAutoSize)
+    Q_PROPERTY(float Width READ Width WRITE SetWidth)
+    Q_PROPERTY(float Height READ Height WRITE SetHeight)
+
+public:
+    TVellKeyboard(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
+
+    // SmHori is the landscape keyboard, SmVert the portrait one.
+    TComSizeMode KeyBoardDirection() const { return FDirection; }
+    // Takes the new direction's picture, and its default size when the
+    // keyboard had the old direction's default size.
+    void SetKeyBoardDirection(TComSizeMode value);
+    TVellKeyboardType KeyboardType() const { return FKeyboardType; }
+    // Changes the picture, never the size.
+    void SetKeyboardType(TVellKeyboardType value);
+    // The height that keeps the picture's proportions at a width.
+    float CalRatioHeightBySpecifiedWidth(float width) const;
+    // The catalogue position of the picture in use.
+    int PictureIndex() const;
+    static QSizeF DefaultSize(TComSizeMode direction);
+
+protected:
+    void DrawContent(Fmx::TCanvas& canvas) override;
+    void DoAutoSizeChanged(bool value) override;
+    void Resize() override;
+    void PropertyToXML(pugi::xml_node comNode) override;
+    void XMLToProperty(pugi::xml_node comNode) override;
+
+private:
+    void ChoosePicture();
+
+    TComSizeMode FDirection = TComSizeMode::SmVert;
+    TVellKeyboardType FKeyboardType = TVellKeyboardType::ktLetter;
+    QImage FDrawBitmap;
+    bool FShowDefaultSize = true;
+};
+
+class TVellAvatarMobile : public TVellComponent {
+public:
+    TVellAvatarMobile(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
+                      int AZOrder);
+    // The corner mark of the last drawing.
+    const QPolygonF& CornerMark() const { return FCornerMark; }
+
+protected:
+    void BeforeDrawContent(Fmx::TCanvas& canvas) override;
+    void DrawContent(Fmx::TCanvas& canvas) override;
+
+private:
+    QImage FDrawingBmp;
+    QPolygonF FCornerMark;
+};
+
+// The quick contact and the two time pickers: the catalogue picture,
+// stretched over the component.
+class TVellMobileStaticPicture : public TVellComponent {
+    Q_GADGET
+    PLV_PUBLISHED
+    Q_PROPERTY(float Width READ Width WRITE SetWidth)
+    Q_PROPERTY(float Height READ Height WRITE SetHeight)
+public:
+    TVellMobileStaticPicture(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
+                             int AZOrder);
+
+protected:
+    void DrawContent(Fmx::TCanvas& canvas) override;
+
+private:
+    QImage FPicture;
+};
+
+class TVellQuickContact : public TVellMobileStaticPicture {
+public:
+    using TVellMobileStaticPicture::TVellMobileStaticPicture;
+};
+class TVellTimePicker : public TVellMobileStaticPicture {
+public:
+    using TVellMobileStaticPicture::TVellMobileStaticPicture;
+};
+class TVellTimePicker2 : public TVellMobileStaticPicture {
+public:
+    using TVellMobileStaticPicture::TVellMobileStaticPicture;
+};
+
+class TVellComKindRegistry;
+void RegisterMobilePictureKinds(TVellComKindRegistry& registry);

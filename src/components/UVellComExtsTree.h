@@ -1,0 +1,68 @@
+#pragma once
+// The folder tree drawn from its text (UVellTreeNodes.h): one row per line,
+// each row with its own page link and interaction entry. In run mode the
+// expanders open and close folders and the check boxes tick; that state lives
+// in the nodes only and is never written to the page.
+#include "components/UVellPaintedProperty.h"
+#include "components/UVellTextComponent.h"
+#include "components/UVellTreeNodes.h"
+
+class TVellTreeEx : public TVellMultiLinksTextComponent {
+    Q_GADGET
+    PLV_PUBLISHED
+    Q_PROPERTY(float Height READ Height WRITE SetHeight)
+    Q_PROPERTY(float Width READ Width WRITE SetWidth)
+    Q_PROPERTY(int SelectedIndex READ SelectedIndex WRITE SetSelectedIndex)
+    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
+    Q_PROPERTY(Fmx::TAlphaColor SelectedColor READ SelectedColor WRITE SetSelectedColor)
+    Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
+    Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
+    Q_PROPERTY(QString MultilineText READ MultiLineText WRITE SetMultiLineText)
+    Q_PROPERTY(TRange* IconSize READ IconSize WRITE SetIconSize)
+    PLV_PAINTED_PROPERTY(UVellTypes::TTreeIconStyle, NodeIconStyle, TTreeIconStyle::isSquare)
+    PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, IconColor, 0xFF666666)
+    Q_PROPERTY(TRange* ItemHeight READ ItemHeight WRITE SetItemHeight)
+    PLV_PAINTED_PROPERTY(bool, IconVisible, true)
+    PLV_PAINTED_PROPERTY(bool, CheckBoxVisible, false)
+    PLV_PAINTED_PROPERTY(bool, TreeLineVisible, false)
+
+public:
+    TVellTreeEx(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
+
+    TRange* IconSize() const { return &FSize; }
+    void SetIconSize(TRange* value);
+    TRange* ItemHeight() const { return &FItemHeight; }
+    // Also bounds the icon size to the row less 2.
+    void SetItemHeight(TRange* value);
+    const QList<TreeNodes::TNode>& Nodes() const { return FNodes; }
+    // Rows drawn by the last paint.
+    int DrawnRows() const { return FDrawnRows; }
+
+    void MouseDown(Fmx::TMouseButton button, Fmx::TShiftState shift, qreal x, qreal y) override;
+
+protected:
+    void ResetTextToTypeID() override;
+    void DoTextItemsChanged(const QString& value) override;
+    void DoBorderVisibleChanged(bool value) override;
+    void DoPreviewChanged(bool value) override;
+    void DrawContent(Fmx::TCanvas& canvas) override;
+    void PropertyToXML(pugi::xml_node comNode) override;
+    void XMLToProperty(pugi::xml_node comNode) override;
+
+private:
+    void ParseNodes();
+    void DrawRow(Fmx::TCanvas& canvas, int index, const QRectF& row, const QRectF& inner);
+    void DrawExpander(Fmx::TCanvas& canvas, const TreeNodes::TNode& node);
+    void DrawCheckBox(Fmx::TCanvas& canvas, const TreeNodes::TNode& node);
+    void DrawIcon(Fmx::TCanvas& canvas, const TreeNodes::TNode& node);
+    void DrawTreeLines(Fmx::TCanvas& canvas);
+    bool FitsInside(const QRectF& box) const { return Width() > box.right() && Height() > box.bottom(); }
+
+    mutable TRange FItemHeight{32, 16, 180, 1};
+    mutable TRange FSize{13, 5, 32, 1};
+    QList<TreeNodes::TNode> FNodes;
+    int FDrawnRows = 0;
+};
+
+class TVellComKindRegistry;
+void RegisterTreeKinds(TVellComKindRegistry& registry);
