@@ -1,6 +1,7 @@
 // The settings dialog that completes a new target, the selector behind it,
 // and the target picker's tree of the page.
 #include "PropertyPanelFixture.h"
+#include "common/TestSupport.h"
 #include "common/ModifiedMarkAccess.h"
 
 #include "PCommon/Consts/UPlotvaneOptions.h"
@@ -84,6 +85,8 @@ TEST_F(InteractionDialogTest, PreselectsAndRemembersTheChoicePerKind)
         dialog.SetCom(H.Com("A"), H.Com("B"));
         EXPECT_EQ(dialog.SelCommandName(), "Resize");
         EXPECT_EQ(dialog.SelEventType(), "atDoubleClick");
+        dialog.show();
+        TestSupport::SaveImageForReview(dialog.grab().toImage(), "interaction_settings_dialog");
         dialog.CommandList()->setCurrentRow(Offered(dialog).indexOf("Scale"));
         dialog.done(QDialog::Accepted);
     }

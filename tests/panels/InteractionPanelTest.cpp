@@ -2,6 +2,7 @@
 // two events, three targets and several commands; each change one step
 // through the page worker, undone with the data and the panel's place.
 #include "PropertyPanelFixture.h"
+#include "common/TestSupport.h"
 #include "common/ModifiedMarkAccess.h"
 
 #include "PCommon/Language/UMessageID.h"
@@ -85,6 +86,12 @@ TEST_F(InteractionPanelTest, ShowsEventsTargetsAndCommandsWithSelfAndGreyedEvent
     EXPECT_EQ(Panel().CommandList()->count(), 3);
     ASSERT_NE(Panel().ParamFrame(), nullptr); // the Move editor
     EXPECT_NE(Panel().ParamFrame()->findChild<QWidget*>("Cmb_MoveMode"), nullptr);
+    Panel().resize(343, 713);
+    TestSupport::SaveImageForReview(Panel().grab().toImage(), "interaction_panel_move");
+    Panel().CommandList()->setCurrentRow(1);
+    ASSERT_NE(Panel().ParamFrame()->PointPanel(), nullptr); // the Resize editor
+    TestSupport::SaveImageForReview(Panel().grab().toImage(), "interaction_panel_resize");
+    Panel().CommandList()->setCurrentRow(0);
 
     // Selecting the double-click event and back remembers the target shown.
     Panel().TargetList()->setCurrentRow(1);

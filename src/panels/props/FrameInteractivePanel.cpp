@@ -438,6 +438,8 @@ void TFrame_InteractivePanel::ShowCommandEditor()
         frame->setEnabled(!IsReadOnly());
         FParamFrame = frame.release();
         FParamColumn->addWidget(FParamFrame);
+        // A child added to a shown parent stays hidden until shown.
+        FParamFrame->show();
     } catch (const std::exception& error) {
         // The command stays as it is; the user learns it cannot be edited here.
         TLogger::GetInstance()->Error(QStringLiteral("Command \"%1\" cannot be edited: %2")
