@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -101,11 +102,23 @@ QWidget* TFrame_InteractivePanel::BuildToolbar(QWidget* parent, QLabel*& label, 
 
 void TFrame_InteractivePanel::BuildLists()
 {
-    auto* column = new QVBoxLayout(this);
+    // The sections scroll, so the tab asks the property area for no height
+    // of its own.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("VertScrollBox1"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    outer->addWidget(scroll);
+    auto* content = new QWidget(scroll);
+    scroll->setWidget(content);
+    auto* column = new QVBoxLayout(content);
     column->setContentsMargins(6, 0, 6, 0);
     column->setSpacing(0);
-    auto list = [this](const QString& name, int height, bool drag) {
-        auto* box = new QListWidget(this);
+    auto list = [this, content](const QString& name, int height, bool drag) {
+        auto* box = new QListWidget(content);
         box->setObjectName(name);
         box->setFixedHeight(height);
         box->installEventFilter(this);
@@ -134,16 +147,16 @@ void TFrame_InteractivePanel::BuildLists()
     Btn_Cmd_Menu = MakeButton(QStringLiteral("Btn_Cmd_Menu"), false);
     Btn_Cmd_Menu->setText(QStringLiteral("≡"));
 
-    column->addWidget(BuildToolbar(this, Lab_Events, {}));
+    column->addWidget(BuildToolbar(content, Lab_Events, {}));
     Lst_Events = list(QStringLiteral("Lst_Events"), 80, false);
     column->addWidget(Lst_Events);
-    column->addWidget(BuildToolbar(this, Lab_Targets, {Btn_Add_Target, Btn_TargetParallel, Btn_Target_Menu}));
+    column->addWidget(BuildToolbar(content, Lab_Targets, {Btn_Add_Target, Btn_TargetParallel, Btn_Target_Menu}));
     Lst_Targets = list(QStringLiteral("Lst_Targets"), 114, true);
     column->addWidget(Lst_Targets);
-    column->addWidget(BuildToolbar(this, Lab_Comands, {Btn_Add_Cmd, Btn_AutoRecovery, Btn_Cmd_Parallel, Btn_Cmd_Menu}));
+    column->addWidget(BuildToolbar(content, Lab_Comands, {Btn_Add_Cmd, Btn_AutoRecovery, Btn_Cmd_Parallel, Btn_Cmd_Menu}));
     Lst_Commands = list(QStringLiteral("Lst_Commands"), 114, true);
     column->addWidget(Lst_Commands);
-    Lay_TargetParams = new QWidget(this);
+    Lay_TargetParams = new QWidget(content);
     Lay_TargetParams->setObjectName(QStringLiteral("Lay_TargetParams"));
     FParamColumn = new QVBoxLayout(Lay_TargetParams);
     FParamColumn->setContentsMargins(0, 0, 0, 0);
