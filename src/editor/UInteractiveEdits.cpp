@@ -13,6 +13,10 @@
 
 #include <exception>
 
+TInteractiveEdits::TInteractiveEdits(IUndoPageWorker* worker) : FWorker(worker) {}
+
+TInteractiveEdits::~TInteractiveEdits() = default;
+
 void TInteractiveEdits::SetWorker(IUndoPageWorker* worker)
 {
     if (worker == FWorker)

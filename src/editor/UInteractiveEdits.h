@@ -37,7 +37,8 @@ private:
 
 class TInteractiveEdits {
 public:
-    explicit TInteractiveEdits(IUndoPageWorker* worker = nullptr) : FWorker(worker) {}
+    explicit TInteractiveEdits(IUndoPageWorker* worker = nullptr);
+    ~TInteractiveEdits();
     void SetWorker(IUndoPageWorker* worker);
     IUndoPageWorker* Worker() const { return FWorker; }
 
