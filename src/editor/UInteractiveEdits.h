@@ -39,6 +39,8 @@ class TInteractiveEdits {
 public:
     explicit TInteractiveEdits(IUndoPageWorker* worker = nullptr);
     ~TInteractiveEdits();
+    TInteractiveEdits(TInteractiveEdits&&) noexcept;
+    TInteractiveEdits& operator=(TInteractiveEdits&&) noexcept;
     void SetWorker(IUndoPageWorker* worker);
     IUndoPageWorker* Worker() const { return FWorker; }
 
