@@ -3,6 +3,7 @@
 #include "Karvex/Error.h"
 #include "components/UVellGroup.h"
 #include "editor/TInteractiveEntriesAdapter.h"
+#include "editor/UInteractiveEdits.h"
 #include "editor/UUndoWorkerIntf.h"
 #include "interactions/UVellInteractiveData.h"
 
@@ -72,7 +73,7 @@ TInteractivePosition TInteractiveCmd::PositionIn(const IInteractiveData* data, c
     return position;
 }
 
-void TInteractiveCmd::Apply(const IInteractiveData& data)
+void TInteractiveCmd::Apply(const IInteractiveData& data, const TInteractivePosition& position)
 {
     TVellComponent* com = FindComAnywhere(FComID);
     const std::unique_ptr<IInteractiveEntryList> entries = com ? EntriesOf(*com) : nullptr;
@@ -82,10 +83,11 @@ void TInteractiveCmd::Apply(const IInteractiveData& data)
     const int index = entries->IndexOfTitle(FEntryTitle);
     if (index >= 0)
         replaced = entries->ReplaceEntryData(index, data.Clone());
-    entries->SetLastShownPosition(PositionIn(entries->EntryData(FLast.EntryIndex), FLast));
+    entries->SetLastShownPosition(PositionIn(entries->EntryData(position.EntryIndex), position));
     auto* parent = dynamic_cast<TVellGroup*>(com->ParentGroup());
     if (parent && (!com->IsSelected() || parent->SelItems().size() > 1))
         parent->SelOneItem(com);
     FPageWorker->UpdateInteractiveFaceData();
+    Rtl::TMessageManager::DefaultManager().SendMessage(this, TInteractiveDataReplacedMessage(com));
     // The replaced data dies only now that the panels have let go of it.
 }

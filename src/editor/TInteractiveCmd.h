@@ -17,8 +17,15 @@ public:
     TInteractiveCmd(TVellComponent& com, int entryIndex, const TInteractiveData& oldData);
 
     bool HasChange() const override { return true; }
-    void Execute() override { Apply(*FOldData); }
-    void UnExecute() override { Apply(*FNewData); }
+    void Execute() override { Apply(*FOldData, FHasBefore ? FBefore : FLast); }
+    void UnExecute() override { Apply(*FNewData, FLast); }
+    // Where the panel was before the edit, shown again when the edit is
+    // taken back (without it both ways show the place after the edit).
+    void SetPositionBefore(const TInteractivePosition& position)
+    {
+        FBefore = position;
+        FHasBefore = true;
+    }
 
     const QString& EntryTitle() const { return FEntryTitle; }
     const TInteractivePosition& LastPosition() const { return FLast; }
@@ -28,7 +35,7 @@ public:
 
 private:
     void RememberLastPosition(const IInteractiveEntryList& entries);
-    void Apply(const IInteractiveData& data);
+    void Apply(const IInteractiveData& data, const TInteractivePosition& position);
     static TInteractivePosition PositionIn(const IInteractiveData* data, const TInteractivePosition& wanted);
 
     std::unique_ptr<IInteractiveData> FOldData;
@@ -36,4 +43,6 @@ private:
     QString FEntryTitle;
     QString FComID;
     TInteractivePosition FLast;
+    TInteractivePosition FBefore;
+    bool FHasBefore = false;
 };

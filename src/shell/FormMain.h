@@ -95,9 +95,9 @@ public:
     // Link dragging from the selected component's link points
     // (FormMainLinkDrag.cpp); made with the first canvas.
     TVellLinkDragManager* LinkDragManager() const { return FLinkDragManager.get(); }
-    // Makes the source's entry target the component: the event and command
-    // are the ones the user chose last (or the first offered), one undo
-    // step. False, changing nothing, when the target refuses.
+    // Makes the source's entry target the component with the event and
+    // command chosen in the settings dialog, one undo step. False, changing
+    // nothing, when the dialog is cancelled or the target refuses.
     bool CompleteInteractiveTarget(TVellComponent* source, TInteractiveEntry* entry, const QString& targetID,
                                    const QString& paramName, const QVariant& value);
     void CreatePropWindow(QWidget* host);

@@ -10,7 +10,6 @@
 #include "components/UVellComponent.h"
 #include "components/UVellRootGroup.h"
 #include "editor/FormSetLinkPrompt.h"
-#include "editor/TInteractiveCmd.h"
 #include "editor/UVellLinkDragManager.h"
 #include "editor/UVellPageWorker.h"
 #include "interactions/UVellInteractiveEntries.h"
@@ -19,57 +18,11 @@
 #include "panels/UVellProjectTree.h"
 #include "panels/UVellProjectTreeLinkDrag.h"
 #include "interactions/UVellLinksData.h"
+#include "panels/props/FrameInteractivePanel.h"
 #include "panels/props/ULinkListDragButton.h"
+#include "panels/props/UInteractiveTargetComSelector.h"
 #include "panels/props/UPageLinkPanel.h"
 #include "panels/props/UVellPropPanelContainer.h"
-
-namespace {
-
-// Commands a component cannot run on itself.
-bool IsOnlyForOtherComs(const QString& cmdName)
-{
-    return cmdName == QLatin1String("Popup State Change") || cmdName == QLatin1String("Hover");
-}
-
-// The event the user chose last for this source, else the one chosen last
-// for any target, else the one chosen last for a target of this kind, else
-// the first the source offers with that target.
-QString PreferredEventType(TVellComponent& source, TVellComponent& target)
-{
-    TInteractiveEventList events;
-    source.QueryInteractiveEventsSupported(events, &target);
-    auto offered = [&events](const QString& type) {
-        return !type.isEmpty() && std::any_of(events.begin(), events.end(),
-                                              [&type](const TEventReco& e) { return e.EventType == type; });
-    };
-    TWorkerData& worker = *AppOption()->Worker();
-    const TInteractiveEvent* last = source.LastInteractiveRec.Event.get();
-    for (const QString& type : {last ? last->EventType : QString(), worker.InteractiveEventType.Get(QStringLiteral("_Default_")),
-                                worker.InteractiveEventType.Get(target.TypeID())})
-        if (offered(type))
-            return type;
-    return events.empty() ? QString() : events.front().EventType;
-}
-
-QString PreferredCommandName(TVellComponent& source, TVellComponent& target)
-{
-    const IVellInteractiveCommandList* commands = target.InteractiveCmdsSupported();
-    if (!commands)
-        return {};
-    auto offered = [&](const QString& name) {
-        return !name.isEmpty() && commands->HasCommand(name) && (&source != &target || !IsOnlyForOtherComs(name));
-    };
-    TWorkerData& worker = *AppOption()->Worker();
-    for (const QString& name : {worker.InteractiveCmdName.Get(QStringLiteral("_Default_")), worker.InteractiveCmdName.Get(target.TypeID())})
-        if (offered(name))
-            return name;
-    for (int i = 0; i < commands->CommandCount(); ++i)
-        if (offered(commands->CommandName(i)))
-            return commands->CommandName(i);
-    return {};
-}
-
-} // namespace
 
 void TFrm_Main::CreateLinkDragManager()
 {
@@ -192,31 +145,23 @@ void TFrm_Main::DetachLinkDragProject()
     FLinkDragTree.reset();
 }
 
+// The settings dialog chooses the event and the command; the selector
+// records the whole change as one step.
 bool TFrm_Main::CompleteInteractiveTarget(TVellComponent* source, TInteractiveEntry* entry, const QString& targetID,
                                           const QString& paramName, const QVariant& value)
 {
-    auto* entries = source ? dynamic_cast<TInteractiveEntries*>(source->InteractiveEntries()) : nullptr;
-    const int entryIndex = entries && entry ? entries->GetIndexByItem(entry) : -1;
-    TVellComponent* target =
-        FPageWorker && FPageWorker->RootGroup() ? FPageWorker->RootGroup()->GetComByID(targetID, true) : nullptr;
-    if (entryIndex < 0 || !target || FPageWorker->IsEditLocked())
+    if (!FPageWorker)
         return false;
-    const QString eventType = PreferredEventType(*source, *target);
-    const QString cmdName = PreferredCommandName(*source, *target);
-    if (eventType.isEmpty() || cmdName.isEmpty())
+    TInteractiveTargetComSelector selector(FPageWorker.get());
+    selector.RunDialog = [this](QDialog& dialog) { return RunDialog(dialog); };
+    selector.ShowRefusal = [this](const QString& text) { Alert(text); };
+    TInteractiveRecord record;
+    if (!selector.Done(source, entry, record, value, paramName, targetID))
         return false;
-    const QString refusal = source->QueryCanSetAsInteractiveTarget(entryIndex, eventType, target, cmdName);
-    if (!refusal.isEmpty()) {
-        Alert(refusal);
-        return false;
+    if (FPropWindow) {
+        FPropWindow->SwitchComPropChildPanel(TVellComPropPanelType::PtInteraction);
+        FPropWindow->InteractivePanel()->Update(source, record, true);
     }
-    const std::unique_ptr<TInteractiveData> before = entry->Data->Clone();
-    TInteractiveRecord record = source->AddInteractiveCmd(entryIndex, eventType, target, cmdName, true);
-    if (!paramName.isEmpty() && record.Command)
-        record.Command->SetValue(paramName, value);
-    source->LastInteractiveRec = record;
-    FPageWorker->RecordEdit(std::make_unique<TInteractiveCmd>(*source, entryIndex, *before),
-                            TPageContentChangedType::CcContentPropChanged);
     source->Repaint();
     UpdateCaption();
     return true;

@@ -9,6 +9,7 @@
 #include "editor/UVellPageWorker.h"
 #include "PCommon/Pages/UVellAbstractDocument.h"
 #include "panels/props/UPageLinkPanel.h"
+#include "panels/props/FrameInteractivePanel.h"
 #include "panels/props/UVellPropPanelContainer.h"
 
 #include <QVBoxLayout>
@@ -45,6 +46,9 @@ void TFrm_Main::EnsurePropWindow()
     FPropWindow->PageLinkPanel()->OnSkipToTargetPage = [this](const QString& comID, const QString& pageID) {
         SkipToLinkTargetPage(comID, pageID);
     };
+    FPropWindow->InteractivePanel()->OnInteractiveTargetSelect =
+        [this](TVellComponent* source, TInteractiveEntry* entry, const QString& targetID, const QString& paramName,
+               const QVariant& value) { CompleteInteractiveTarget(source, entry, targetID, paramName, value); };
 }
 
 // A new selection or page is shown in the property area, which takes the

@@ -20,7 +20,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
-#include <QTreeWidget>
+#include <QListWidget>
 
 using namespace PropPanelTest;
 
@@ -37,6 +37,9 @@ protected:
         Container.SetPageWorker(&H.W);
         AppOption()->Properties()->ComPropertiesShow = TVellComPropPanelType::PtProperty;
     }
+    // The chosen tab is kept in the options: later tests start on the
+    // properties again.
+    void TearDown() override { AppOption()->Properties()->ComPropertiesShow = TVellComPropPanelType::PtProperty; }
     void Select(const QStringList& ids) { Container.LoadComProperties(H.Page, Coms(ids)); }
     QTabBar* Tabs() { return Container.findChild<QTabBar*>("PropSwitchBar"); }
     // The icon with three links, leading to pages 1, 2 and nowhere.
@@ -67,11 +70,10 @@ TEST_F(PropertyTabsTest, TheInteractionsTabShowsTheComponentsInteractions)
     ASSERT_TRUE(panel->isVisibleTo(&Container));
     EXPECT_EQ(panel->CurrentCom(), H.Com("A"));
     ASSERT_EQ(panel->EventCount(), 1);
-    QTreeWidgetItem* event = panel->Tree()->topLevelItem(0);
-    ASSERT_EQ(event->childCount(), 1);
-    EXPECT_EQ(event->child(0)->text(0), "B"); // an unnamed target shows its ID
-    ASSERT_EQ(event->child(0)->childCount(), 1);
-    EXPECT_FALSE(event->child(0)->child(0)->text(0).isEmpty());
+    ASSERT_EQ(panel->TargetList()->count(), 1);
+    EXPECT_EQ(panel->TargetList()->item(0)->text(), "B"); // an unnamed target shows its ID
+    ASSERT_EQ(panel->CommandList()->count(), 1);
+    EXPECT_FALSE(panel->CommandList()->item(0)->text().isEmpty());
     // The link's own editors belong to the other tab.
     EXPECT_FALSE(Container.PageLinkPanel()->LinkPropertyPanel()->isVisibleTo(&Container));
 

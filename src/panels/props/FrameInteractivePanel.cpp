@@ -1,33 +1,50 @@
 #include "panels/props/FrameInteractivePanel.h"
 
+#include "Karvex/Logger.h"
 #include "PCommon/Language/UMessageID.h"
+#include "components/UVellComFactory.h"
 #include "components/UVellComponent.h"
+#include "components/UVellGroup.h"
 #include "components/UVellInteractiveEvents.h"
+#include "components/UVellRootGroup.h"
+#include "editor/UVellPageWorker.h"
+#include "interactions/UVellInteractiveCommandFactory.h"
+#include "interactions/UVellInteractiveData.h"
 #include "interactions/UVellInteractiveEntries.h"
+#include "panels/props/UCmdParamFrame.h"
+#include "panels/props/UInteractiveComSelector.h"
 
-#include <QHeaderView>
+#include <QDropEvent>
+#include <QKeyEvent>
 #include <QLabel>
-#include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
+#include <QListWidget>
+#include <QMenu>
+#include <QScrollArea>
+#include <QToolButton>
 #include <QVBoxLayout>
+
+#include <exception>
 
 namespace {
 
-QString EventCaptionOf(const TVellComponent& com, const QString& eventType)
+constexpr int TypeRole = Qt::UserRole + 1;
+
+const QString PopupPanelType = QStringLiteral("PopupPanel");
+
+TInteractiveBehaviour* FirstBehaviour(const TInteractiveEvent* event)
 {
-    TInteractiveEventList events;
-    com.FillSupportedEvents(events);
-    for (const TEventReco& event : events)
-        if (event.EventType == eventType)
-            return event.EventCaption;
-    return eventType;
+    return event && !event->BehaviourItems.IsEmpty() ? event->BehaviourItems.At(0) : nullptr;
 }
 
-void MarkCurrent(QTreeWidgetItem* item, bool isCurrent)
+// Kinds that take part in interactions without being seen on the page.
+bool IsInvisibleKind(const TVellComponent& com)
 {
-    QFont font = item->font(0);
-    font.setBold(isCurrent);
-    item->setFont(0, font);
+    return ComFactory().IsInvisualInteractiveCom(com.TypeID());
+}
+
+void SetRowCheck(QListWidgetItem* item, bool checked)
+{
+    item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
 }
 
 } // namespace
@@ -35,25 +52,146 @@ void MarkCurrent(QTreeWidgetItem* item, bool isCurrent)
 TFrame_InteractivePanel::TFrame_InteractivePanel(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Frame_InteractivePanel"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(6, 4, 6, 6);
-    column->setSpacing(4);
-    FLabTitle = new QLabel(this);
-    QFont bold = FLabTitle->font();
-    bold.setBold(true);
-    FLabTitle->setFont(bold);
-    column->addWidget(FLabTitle);
-    FTree = new QTreeWidget(this);
-    FTree->setHeaderHidden(true);
-    FTree->setRootIsDecorated(true);
-    FTree->setSelectionMode(QAbstractItemView::NoSelection);
-    column->addWidget(FTree, 1);
-    FLabEmpty = new QLabel(this);
-    FLabEmpty->setWordWrap(true);
-    FLabEmpty->setStyleSheet(QStringLiteral("color: #808080;"));
-    column->addWidget(FLabEmpty);
-    column->addStretch(0);
+    BuildLists();
+    FReplacedSubscription = Rtl::TMessageManager::DefaultManager().SubscribeToMessage<TInteractiveDataReplacedMessage>(
+        [this](const TInteractiveDataReplacedMessage& message) {
+            if (message.Com() && message.Com() == CurrentCom())
+                Fill();
+        });
     ResetTexts();
+}
+
+TFrame_InteractivePanel::~TFrame_InteractivePanel()
+{
+    Rtl::TMessageManager::DefaultManager().Unsubscribe(FReplacedSubscription);
+    FreeParamPanel();
+    if (FPicker)
+        FPicker->OnSelected = nullptr;
+}
+
+QToolButton* TFrame_InteractivePanel::MakeButton(const QString& name, bool checkable)
+{
+    auto* button = new QToolButton(this);
+    button->setObjectName(name);
+    button->setCheckable(checkable);
+    button->setFixedSize(checkable ? 22 : 22, 20);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::StrongFocus);
+    return button;
+}
+
+QWidget* TFrame_InteractivePanel::BuildToolbar(QWidget* parent, QLabel*& label, QList<QToolButton*> buttons)
+{
+    auto* bar = new QWidget(parent);
+    bar->setAutoFillBackground(true);
+    QPalette palette = bar->palette();
+    palette.setColor(QPalette::Window, QColor(0xFFE5E5E5));
+    bar->setPalette(palette);
+    bar->setFixedHeight(20);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(4, 0, 0, 0);
+    row->setSpacing(0);
+    label = new QLabel(bar);
+    row->addWidget(label, 1);
+    for (QToolButton* button : buttons) {
+        button->setParent(bar);
+        row->addWidget(button);
+    }
+    return bar;
+}
+
+void TFrame_InteractivePanel::BuildLists()
+{
+    // The sections scroll, so the tab asks the property area for no height
+    // of its own.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("VertScrollBox1"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    outer->addWidget(scroll);
+    auto* content = new QWidget(scroll);
+    scroll->setWidget(content);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(6, 0, 6, 0);
+    column->setSpacing(0);
+    auto list = [this, content](const QString& name, int height, bool drag) {
+        auto* box = new QListWidget(content);
+        box->setObjectName(name);
+        box->setFixedHeight(height);
+        box->installEventFilter(this);
+        box->viewport()->installEventFilter(this);
+        if (drag) {
+            box->setDragEnabled(true);
+            box->setAcceptDrops(true);
+            box->setDragDropMode(QAbstractItemView::InternalMove);
+        }
+        connect(box, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) { OnItemChanged(item); });
+        connect(box, &QListWidget::currentRowChanged, this, [this, box](int row) { OnRowSelected(box, row); });
+        return box;
+    };
+    Btn_Add_Target = MakeButton(QStringLiteral("Btn_Add_Target"), false);
+    Btn_Add_Target->setText(QStringLiteral("+"));
+    Btn_TargetParallel = MakeButton(QStringLiteral("Btn_TargetParallel"), true);
+    Btn_TargetParallel->setText(QStringLiteral("||"));
+    Btn_Target_Menu = MakeButton(QStringLiteral("Btn_Target_Menu"), false);
+    Btn_Target_Menu->setText(QStringLiteral("≡"));
+    Btn_Add_Cmd = MakeButton(QStringLiteral("Btn_Add_Cmd"), false);
+    Btn_Add_Cmd->setText(QStringLiteral("+"));
+    Btn_AutoRecovery = MakeButton(QStringLiteral("Btn_AutoRecovery"), true);
+    Btn_AutoRecovery->setText(QStringLiteral("↺"));
+    Btn_Cmd_Parallel = MakeButton(QStringLiteral("Btn_Cmd_Parallel"), true);
+    Btn_Cmd_Parallel->setText(QStringLiteral("||"));
+    Btn_Cmd_Menu = MakeButton(QStringLiteral("Btn_Cmd_Menu"), false);
+    Btn_Cmd_Menu->setText(QStringLiteral("≡"));
+
+    column->addWidget(BuildToolbar(content, Lab_Events, {}));
+    Lst_Events = list(QStringLiteral("Lst_Events"), 80, false);
+    column->addWidget(Lst_Events);
+    column->addWidget(BuildToolbar(content, Lab_Targets, {Btn_Add_Target, Btn_TargetParallel, Btn_Target_Menu}));
+    Lst_Targets = list(QStringLiteral("Lst_Targets"), 114, true);
+    column->addWidget(Lst_Targets);
+    column->addWidget(BuildToolbar(content, Lab_Comands, {Btn_Add_Cmd, Btn_AutoRecovery, Btn_Cmd_Parallel, Btn_Cmd_Menu}));
+    Lst_Commands = list(QStringLiteral("Lst_Commands"), 114, true);
+    column->addWidget(Lst_Commands);
+    Lay_TargetParams = new QWidget(content);
+    Lay_TargetParams->setObjectName(QStringLiteral("Lay_TargetParams"));
+    FParamColumn = new QVBoxLayout(Lay_TargetParams);
+    FParamColumn->setContentsMargins(0, 0, 0, 0);
+    FParamError = new QLabel(Lay_TargetParams);
+    FParamError->setObjectName(QStringLiteral("Lab_ParamError"));
+    FParamError->setStyleSheet(QStringLiteral("color: #808080;"));
+    FParamError->hide();
+    FParamColumn->addWidget(FParamError);
+    Lay_TargetParams->setMinimumHeight(10);
+    column->addWidget(Lay_TargetParams);
+    column->addStretch(1);
+
+    Pop_Target_Drop = new QMenu(this);
+    Pop_Cmd_Drop = new QMenu(this);
+    connect(Btn_Add_Target, &QToolButton::clicked, this, [this] { DoAddTarget(); });
+    connect(Btn_Add_Cmd, &QToolButton::clicked, this, [this] { ShowAddCommandMenu(); });
+    // The button has toggled itself by now; the data follows the click.
+    connect(Btn_TargetParallel, &QToolButton::clicked, this, [this] { ToggleTargetParallel(); });
+    connect(Btn_Cmd_Parallel, &QToolButton::clicked, this, [this] { ToggleCommandParallel(); });
+    connect(Btn_AutoRecovery, &QToolButton::clicked, this, [this] { ToggleAutoRecovery(); });
+    connect(Btn_Target_Menu, &QToolButton::clicked, this,
+            [this] { Pop_Target_Drop->popup(Btn_Target_Menu->mapToGlobal(Btn_Target_Menu->rect().bottomLeft())); });
+    connect(Btn_Cmd_Menu, &QToolButton::clicked, this,
+            [this] { Pop_Cmd_Drop->popup(Btn_Cmd_Menu->mapToGlobal(Btn_Cmd_Menu->rect().bottomLeft())); });
+}
+
+QToolButton* TFrame_InteractivePanel::Button(const QString& name) const
+{
+    return findChild<QToolButton*>(name);
+}
+
+void TFrame_InteractivePanel::SetPageWorker(TVellPageWorker* worker)
+{
+    FPageWorker = worker;
+    FEdits.SetWorker(worker);
 }
 
 TVellComponent* TFrame_InteractivePanel::CurrentCom() const
@@ -61,59 +199,638 @@ TVellComponent* TFrame_InteractivePanel::CurrentCom() const
     return FComLife.expired() ? nullptr : FCurrentCom;
 }
 
-void TFrame_InteractivePanel::Update(TVellComponent* com, const TInteractiveRecord& record, bool isRefresh)
+bool TFrame_InteractivePanel::IsReadOnly() const
 {
-    Q_UNUSED(isRefresh);
-    FCurrentCom = com;
-    FComLife = com ? com->LifeToken() : std::weak_ptr<const void>();
-    FRecord = record;
-    Fill();
+    return !FPageWorker || FPageWorker->IsEditLocked() || FPageWorker->IsRunMode();
 }
 
 void TFrame_InteractivePanel::ResetTexts()
 {
-    FLabTitle->setText(MessageText(TVellMessageID::msgPropGroupIdInteraction));
-    FLabEmpty->setText(MessageText(TVellMessageID::msgInteractivePanelNoInteraction));
+    Lab_Events->setText(MessageText(TVellMessageID::msgTrigger));
+    Lab_Targets->setText(MessageText(TVellMessageID::msgTarget));
+    Lab_Comands->setText(MessageText(TVellMessageID::msgCommand));
+    Btn_Add_Target->setToolTip(MessageText(TVellMessageID::msgInteractionAddTarget));
+    Btn_Add_Cmd->setToolTip(MessageText(TVellMessageID::msgInteractionAddCommand));
+    Btn_TargetParallel->setToolTip(MessageText(TVellMessageID::msgInteractionWorkerParallel));
+    Btn_Cmd_Parallel->setToolTip(MessageText(TVellMessageID::msgInteractionWorkerParallel));
+    Btn_AutoRecovery->setToolTip(MessageText(TVellMessageID::msgInteractionAutoRecovery));
+    FParamError->setText(MessageText(TVellMessageID::msgInteractionCommandNotEditable));
+    Pop_Target_Drop->clear();
+    Pop_Target_Drop->addAction(MessageText(TVellMessageID::msgInteractionDeleteTarget), this,
+                               [this] { DeleteSelectedTarget(); })->setObjectName(QStringLiteral("Mu_DeleteTarget"));
+    Pop_Target_Drop->addAction(MessageText(TVellMessageID::msgInteractionDeleteAllTarget), this,
+                               [this] { DeleteAllTargets(); })->setObjectName(QStringLiteral("Mu_DeleteAllTargets"));
+    Pop_Cmd_Drop->clear();
+    Pop_Cmd_Drop->addAction(MessageText(TVellMessageID::msgInteractionDeleteCommand), this,
+                            [this] { DeleteSelectedCommand(); })->setObjectName(QStringLiteral("Mu_DeleteCmd"));
+    Pop_Cmd_Drop->addAction(MessageText(TVellMessageID::msgInteractionDeleteAllCommand), this,
+                            [this] { DeleteAllCommands(); })->setObjectName(QStringLiteral("Mu_DeleteAllCmds"));
     Fill();
+}
+
+// ---- Showing.
+
+void TFrame_InteractivePanel::Update(TVellComponent* com, const TInteractiveRecord& record, bool isClearAll)
+{
+    if (com != CurrentCom())
+        FEventMemory.clear();
+    FCurrentCom = com;
+    FComLife = com ? com->LifeToken() : std::weak_ptr<const void>();
+    FSelEntryIndex = record.EntryIndex;
+    if (com && record.Event)
+        com->LastInteractiveRec = record;
+    else if (com && (!isClearAll || com->LastInteractiveRec.EntryIndex != FSelEntryIndex))
+        com->LastInteractiveRec.Clear();
+    if (com)
+        com->LastInteractiveRec.EntryIndex = FSelEntryIndex;
+    FEdits.EndParamRun();
+    Fill();
+}
+
+void TFrame_InteractivePanel::Clear()
+{
+    FCurrentCom = nullptr;
+    FComLife.reset();
+    FEventMemory.clear();
+    Fill();
+}
+
+TInteractiveEntry* TFrame_InteractivePanel::CurrentEntry() const
+{
+    TVellComponent* com = CurrentCom();
+    auto* entries = com ? dynamic_cast<TInteractiveEntries*>(com->InteractiveEntries()) : nullptr;
+    if (!entries || entries->Count() == 0)
+        return nullptr;
+    TInteractiveEntry* entry = entries->Entry(FSelEntryIndex);
+    return entry ? entry : entries->Entry(0);
+}
+
+TInteractiveEvent* TFrame_InteractivePanel::CurrentEvent() const
+{
+    TInteractiveEntry* entry = CurrentEntry();
+    TInteractiveEvent* event = entry ? CurrentCom()->LastInteractiveRec.Event.get() : nullptr;
+    return event && entry->Data->EventItems.IndexOf(event) >= 0 ? event : nullptr;
+}
+
+TInteractiveTarget* TFrame_InteractivePanel::CurrentTarget() const
+{
+    TInteractiveBehaviour* behaviour = FirstBehaviour(CurrentEvent());
+    TInteractiveTarget* target = behaviour ? CurrentCom()->LastInteractiveRec.Target.get() : nullptr;
+    return target && behaviour->TargetItems.IndexOf(target) >= 0 ? target : nullptr;
+}
+
+TInteractiveCommand* TFrame_InteractivePanel::CurrentCommand() const
+{
+    TInteractiveTarget* target = CurrentTarget();
+    TInteractiveCommand* command = target ? CurrentCom()->LastInteractiveRec.Command.get() : nullptr;
+    return command && target->CommandItems.IndexOf(command) >= 0 ? command : nullptr;
 }
 
 int TFrame_InteractivePanel::EventCount() const
 {
-    return FTree->topLevelItemCount();
+    int count = 0;
+    for (int i = 0; i < Lst_Events->count(); ++i)
+        count += (Lst_Events->item(i)->flags() & Qt::ItemIsEnabled) ? 1 : 0;
+    return count;
 }
 
 void TFrame_InteractivePanel::Fill()
 {
-    FTree->clear();
+    FFilling = true;
+    FreeParamPanel();
+    Lst_Events->clear();
+    Lst_Targets->clear();
+    Lst_Commands->clear();
     TVellComponent* com = CurrentCom();
-    auto* entries = com ? dynamic_cast<TInteractiveEntries*>(com->InteractiveEntries()) : nullptr;
-    TInteractiveEntry* entry = entries ? entries->Entry(FRecord.EntryIndex) : nullptr;
-    if (entry) {
-        for (int e = 0; e < entry->Data->EventItems.Count(); ++e) {
-            TInteractiveEvent* event = entry->Data->EventItems.At(e);
-            auto* eventItem = new QTreeWidgetItem(FTree, {EventCaptionOf(*com, event->EventType)});
-            eventItem->setCheckState(0, event->IsChecked ? Qt::Checked : Qt::Unchecked);
-            MarkCurrent(eventItem, FRecord.Event == event);
-            for (int b = 0; b < event->BehaviourItems.Count(); ++b) {
-                TInteractiveBehaviour* behaviour = event->BehaviourItems.At(b);
-                for (int t = 0; t < behaviour->TargetItems.Count(); ++t) {
-                    TInteractiveTarget* target = behaviour->TargetItems.At(t);
-                    const QString name = TargetNameOf ? TargetNameOf(target->TargetID) : QString();
-                    auto* targetItem = new QTreeWidgetItem(eventItem, {name.isEmpty() ? target->TargetID : name});
-                    MarkCurrent(targetItem, FRecord.Target == target);
-                    for (int c = 0; c < target->CommandItems.Count(); ++c) {
-                        TInteractiveCommand* command = target->CommandItems.At(c);
-                        auto* commandItem = new QTreeWidgetItem(targetItem, {command->GetTitle()});
-                        commandItem->setCheckState(0, command->IsChecked ? Qt::Checked : Qt::Unchecked);
-                        MarkCurrent(commandItem, FRecord.Command == command);
-                    }
-                }
-            }
+    TInteractiveEntry* entry = CurrentEntry();
+    // Invisible kinds other than the timer have no events of their own.
+    if (com && (!IsInvisibleKind(*com) || com->TypeID() == QLatin1String("Timer"))) {
+        TInteractiveEventList events;
+        com->QueryInteractiveEventsSupported(events, nullptr);
+        const Qt::ItemFlags checkable = IsReadOnly() ? Qt::NoItemFlags : Qt::ItemIsUserCheckable;
+        TInteractiveEvent* firstChecked = nullptr;
+        for (const TEventReco& reco : events) {
+            auto* item = new QListWidgetItem(reco.EventCaption, Lst_Events);
+            item->setData(TypeRole, reco.EventType);
+            TInteractiveEvent* event = entry ? entry->Data->GetEvent(reco.EventType) : nullptr;
+            const bool used = FirstBehaviour(event) != nullptr;
+            // Events without interactions are shown greyed.
+            item->setFlags(used ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | checkable : Qt::NoItemFlags);
+            SetRowCheck(item, used && event->IsChecked);
+            if (used && !firstChecked && event->IsChecked)
+                firstChecked = event;
         }
-        FTree->expandAll();
+        TInteractiveEvent* event = CurrentEvent();
+        if (!FirstBehaviour(event))
+            event = firstChecked;
+        for (int i = 0; event && i < Lst_Events->count(); ++i)
+            if (Lst_Events->item(i)->data(TypeRole).toString() == event->EventType)
+                Lst_Events->setCurrentRow(i);
+        if (Lst_Events->currentRow() < 0)
+            event = nullptr;
+        com->LastInteractiveRec.EntryIndex = FSelEntryIndex;
+        com->LastInteractiveRec.Event = event;
+        FillTargets(event);
     }
-    // Check marks show the state; they are not switched here.
-    for (QTreeWidgetItemIterator it(FTree); *it; ++it)
-        (*it)->setFlags((*it)->flags() & ~Qt::ItemIsUserCheckable);
-    FLabEmpty->setVisible(FTree->topLevelItemCount() == 0);
+    FFilling = false;
+    UpdateMenuState();
+}
+
+void TFrame_InteractivePanel::FillTargets(TInteractiveEvent* event)
+{
+    TVellComponent* com = CurrentCom();
+    TInteractiveRecord& record = com->LastInteractiveRec;
+    TInteractiveBehaviour* behaviour = FirstBehaviour(event);
+    record.Behaviour = behaviour;
+    TInteractiveTarget* chosen = CurrentTarget();
+    if (!chosen && event && FEventMemory.contains(event->EventType))
+        chosen = FEventMemory.value(event->EventType).first.get();
+    Btn_TargetParallel->setChecked(behaviour && behaviour->ExecMode == TInteractiveExecuteMode::emParallel);
+    const Qt::ItemFlags flags =
+        Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | (IsReadOnly() ? Qt::NoItemFlags : Qt::ItemIsUserCheckable);
+    TVellRootGroup* root = FPageWorker ? FPageWorker->RootGroup() : nullptr;
+    for (int i = 0; behaviour && i < behaviour->TargetItems.Count(); ++i) {
+        TInteractiveTarget* target = behaviour->TargetItems.At(i);
+        QString text;
+        if (target->TargetID == com->ID()) {
+            text = MessageText(TVellMessageID::msgSelf);
+        } else {
+            TVellComponent* found = root ? root->GetComByID(target->TargetID, true) : nullptr;
+            target->BindTargetCom(found);
+            text = TargetNameOf ? TargetNameOf(target->TargetID) : QString();
+            if (text.isEmpty() && found)
+                text = found->DisplayName();
+            if (text.isEmpty())
+                text = target->TargetID;
+        }
+        auto* item = new QListWidgetItem(text, Lst_Targets);
+        item->setFlags(flags);
+        SetRowCheck(item, target->IsChecked);
+    }
+    if (behaviour && behaviour->TargetItems.IndexOf(chosen) < 0)
+        chosen = behaviour->TargetItems.IsEmpty() ? nullptr : behaviour->TargetItems.At(0);
+    Lst_Targets->setCurrentRow(behaviour && chosen ? behaviour->TargetItems.IndexOf(chosen) : -1);
+    record.Target = chosen;
+    FillCommands();
+}
+
+void TFrame_InteractivePanel::FillCommands()
+{
+    FreeParamPanel();
+    Lst_Commands->clear();
+    TVellComponent* com = CurrentCom();
+    TInteractiveTarget* target = CurrentTarget();
+    TInteractiveRecord& record = com->LastInteractiveRec;
+    TInteractiveCommand* chosen = CurrentCommand();
+    Btn_Cmd_Parallel->setChecked(target && target->ExecMode == TInteractiveExecuteMode::emParallel);
+    Btn_AutoRecovery->setChecked(target && target->IsAutoRecovery);
+    const Qt::ItemFlags flags =
+        Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | (IsReadOnly() ? Qt::NoItemFlags : Qt::ItemIsUserCheckable);
+    for (int i = 0; target && i < target->CommandItems.Count(); ++i) {
+        TInteractiveCommand* command = target->CommandItems.At(i);
+        auto* item = new QListWidgetItem(TInteractiveCommandFactory::GetCommandTitle(command->CmdName), Lst_Commands);
+        item->setFlags(flags);
+        SetRowCheck(item, command->IsChecked);
+    }
+    if (target && !chosen && record.Event && FEventMemory.contains(record.Event->EventType)) {
+        TInteractiveCommand* remembered = FEventMemory.value(record.Event->EventType).second.get();
+        chosen = target->CommandItems.IndexOf(remembered) >= 0 ? remembered : nullptr;
+    }
+    if (target && !chosen && !target->CommandItems.IsEmpty())
+        chosen = target->CommandItems.At(0);
+    record.Command = chosen;
+    Lst_Commands->setCurrentRow(target && chosen ? target->CommandItems.IndexOf(chosen) : -1);
+    if (record.Event)
+        FEventMemory[record.Event->EventType] = {record.Target, record.Command};
+    ShowCommandEditor();
+}
+
+void TFrame_InteractivePanel::FreeParamPanel()
+{
+    FParamError->hide();
+    if (!FParamFrame)
+        return;
+    // The frame may be the sender of the change that led here.
+    FParamFrame->OnCommandValueChange = nullptr;
+    FParamFrame->OnCommandValueChangeBefore = nullptr;
+    FParamFrame->SetCommandValue(nullptr, nullptr);
+    FParamFrame->hide();
+    FParamFrame->deleteLater();
+    FParamFrame = nullptr;
+}
+
+void TFrame_InteractivePanel::ShowCommandEditor()
+{
+    FreeParamPanel();
+    TVellComponent* com = CurrentCom();
+    TInteractiveTarget* target = CurrentTarget();
+    TInteractiveCommand* command = CurrentCommand();
+    if (!com || !command)
+        return;
+    try {
+        std::unique_ptr<TCmdParamFrame> frame = TCmdParamFrame::Create(command->CmdName, Lay_TargetParams);
+        if (!frame)
+            return;
+        TVellRootGroup* root = FPageWorker ? FPageWorker->RootGroup() : nullptr;
+        TVellComponent* targetCom = target->TargetID == com->ID() ? com
+                                    : root                       ? root->GetComByID(target->TargetID, true)
+                                                                 : nullptr;
+        target->BindTargetCom(targetCom);
+        command->TargetCom = targetCom;
+        frame->SetIsChangeAllow(false);
+        frame->SetCommandValue(target, command);
+        frame->OnCommandValueChangeBefore = [this] {
+            if (TVellComponent* current = CurrentCom())
+                FEdits.BeginParamChange(*current, FSelEntryIndex);
+        };
+        frame->OnCommandValueChange = [this, command](const QString& param) {
+            if (TVellComponent* current = CurrentCom())
+                FEdits.EndParamChange(*current, FSelEntryIndex, command, param);
+        };
+        frame->SetIsChangeAllow(!IsReadOnly());
+        frame->setEnabled(!IsReadOnly());
+        FParamFrame = frame.release();
+        FParamColumn->addWidget(FParamFrame);
+        // A child added to a shown parent stays hidden until shown.
+        FParamFrame->show();
+    } catch (const std::exception& error) {
+        // The command stays as it is; the user learns it cannot be edited here.
+        TLogger::GetInstance()->Error(QStringLiteral("Command \"%1\" cannot be edited: %2")
+                                          .arg(command->CmdName, QString::fromUtf8(error.what())));
+        FParamError->show();
+    }
+}
+
+void TFrame_InteractivePanel::UpdateMenuState()
+{
+    TVellComponent* com = CurrentCom();
+    const bool editable = com && !IsReadOnly();
+    const bool hasTargets = Lst_Targets->count() > 0;
+    const bool hasCommands = Lst_Commands->count() > 0;
+    TInteractiveTarget* target = CurrentTarget();
+    TInteractiveCommand* command = CurrentCommand();
+    const TVellComponent* targetCom = target ? target->TargetCom() : nullptr;
+    if (target && target->TargetID == com->ID())
+        targetCom = com;
+    Btn_Add_Target->setEnabled(editable && !IsInvisibleKind(*com));
+    Btn_Target_Menu->setEnabled(Btn_Add_Target->isEnabled());
+    Btn_TargetParallel->setEnabled(editable && hasTargets);
+    Btn_Cmd_Parallel->setEnabled(editable && hasCommands);
+    Btn_AutoRecovery->setEnabled(editable && hasCommands &&
+                                 !(command && command->CmdName == InteractiveCommands::Terminate));
+    Btn_AutoRecovery->setChecked(target && target->IsAutoRecovery);
+    Btn_Add_Cmd->setEnabled(editable && targetCom && !IsInvisibleKind(*targetCom));
+    Btn_Cmd_Menu->setEnabled(editable && targetCom);
+    const QList<QAction*> targetActions = Pop_Target_Drop->actions();
+    targetActions.at(0)->setEnabled(editable && target);
+    targetActions.at(1)->setEnabled(editable && hasTargets);
+    const QList<QAction*> commandActions = Pop_Cmd_Drop->actions();
+    commandActions.at(0)->setEnabled(editable && command);
+    commandActions.at(1)->setEnabled(editable && hasCommands);
+}
+
+// ---- Selection.
+
+void TFrame_InteractivePanel::OnRowSelected(QListWidget* list, int row)
+{
+    TVellComponent* com = CurrentCom();
+    TInteractiveEntry* entry = CurrentEntry();
+    if (FFilling || row < 0 || !com || !entry)
+        return;
+    TInteractiveRecord& record = com->LastInteractiveRec;
+    FFilling = true;
+    if (list == Lst_Events) {
+        TInteractiveEvent* event = entry->Data->GetEvent(list->item(row)->data(TypeRole).toString());
+        record.Event = event;
+        const auto memory = event ? FEventMemory.value(event->EventType) : decltype(FEventMemory)::mapped_type();
+        record.Target = memory.first;
+        record.Command = memory.second;
+        Lst_Targets->clear();
+        FillTargets(event);
+    } else if (list == Lst_Targets) {
+        TInteractiveBehaviour* behaviour = FirstBehaviour(CurrentEvent());
+        record.Target = behaviour && row < behaviour->TargetItems.Count() ? behaviour->TargetItems.At(row) : nullptr;
+        record.Command = nullptr;
+        FillCommands();
+    } else if (list == Lst_Commands) {
+        TInteractiveTarget* target = CurrentTarget();
+        record.Command = target && row < target->CommandItems.Count() ? target->CommandItems.At(row) : nullptr;
+        if (record.Event)
+            FEventMemory[record.Event->EventType] = {record.Target, record.Command};
+        ShowCommandEditor();
+    }
+    FFilling = false;
+    FEdits.EndParamRun();
+    UpdateMenuState();
+}
+
+// ---- Editing.
+
+bool TFrame_InteractivePanel::EditEntry(const std::function<bool(TInteractiveData&)>& change)
+{
+    TVellComponent* com = CurrentCom();
+    if (!com || IsReadOnly() || !CurrentEntry())
+        return false;
+    FreeParamPanel();
+    const bool done = FEdits.Edit(*com, FSelEntryIndex, change);
+    RepairLastPosition();
+    Fill();
+    return done;
+}
+
+void TFrame_InteractivePanel::OnItemChanged(QListWidgetItem* item)
+{
+    if (FFilling || IsReadOnly())
+        return;
+    QListWidget* list = item->listWidget();
+    const int row = list->row(item);
+    const bool checked = item->checkState() == Qt::Checked;
+    TVellComponent* com = CurrentCom();
+    TInteractiveEntry* entry = CurrentEntry();
+    if (!com || !entry)
+        return;
+    bool* flag = nullptr;
+    if (list == Lst_Events) {
+        TInteractiveEvent* event = entry->Data->GetEvent(item->data(TypeRole).toString());
+        flag = event ? &event->IsChecked : nullptr;
+        com->LastInteractiveRec.Event = event;
+    } else if (list == Lst_Targets) {
+        TInteractiveBehaviour* behaviour = FirstBehaviour(CurrentEvent());
+        TInteractiveTarget* target = behaviour && row < behaviour->TargetItems.Count() ? behaviour->TargetItems.At(row) : nullptr;
+        flag = target ? &target->IsChecked : nullptr;
+        com->LastInteractiveRec.Target = target;
+    } else {
+        TInteractiveTarget* target = CurrentTarget();
+        TInteractiveCommand* command = target && row < target->CommandItems.Count() ? target->CommandItems.At(row) : nullptr;
+        flag = command ? &command->IsChecked : nullptr;
+        com->LastInteractiveRec.Command = command;
+    }
+    if (!flag || *flag == checked)
+        return;
+    // The check box changes in place: the lists are not rebuilt under it.
+    const bool done = FEdits.Edit(*com, FSelEntryIndex, [flag, checked](TInteractiveData&) {
+        *flag = checked;
+        return true;
+    });
+    if (!done) {
+        FFilling = true;
+        SetRowCheck(item, !checked);
+        FFilling = false;
+    }
+}
+
+void TFrame_InteractivePanel::DropTarget(int from, int to)
+{
+    TInteractiveEvent* event = CurrentEvent();
+    if (!event)
+        return;
+    TInteractiveBehaviour* behaviour = FirstBehaviour(event);
+    const int count = behaviour ? behaviour->TargetItems.Count() : 0;
+    if (from < 0 || to < 0 || from >= count || to >= count || from == to)
+        return;
+    TInteractiveTarget* moved = behaviour->TargetItems.At(from);
+    CurrentCom()->LastInteractiveRec.Target = moved;
+    EditEntry([event, from, to](TInteractiveData&) { return TInteractiveEdits::SwapTargets(*event, from, to); });
+}
+
+void TFrame_InteractivePanel::DropCommand(int from, int to)
+{
+    TInteractiveTarget* target = CurrentTarget();
+    const int count = target ? target->CommandItems.Count() : 0;
+    if (from < 0 || to < 0 || from >= count || to >= count || from == to)
+        return;
+    CurrentCom()->LastInteractiveRec.Command = target->CommandItems.At(from);
+    EditEntry([target, from, to](TInteractiveData&) { return TInteractiveEdits::MoveCommand(*target, from, to); });
+}
+
+void TFrame_InteractivePanel::ToggleTargetParallel()
+{
+    TInteractiveBehaviour* behaviour = FirstBehaviour(CurrentEvent());
+    if (!behaviour) {
+        Fill();
+        return;
+    }
+    EditEntry([behaviour](TInteractiveData&) {
+        const bool parallel = behaviour->ExecMode == TInteractiveExecuteMode::emParallel;
+        behaviour->ExecMode = parallel ? TInteractiveExecuteMode::emSequence : TInteractiveExecuteMode::emParallel;
+        return true;
+    });
+}
+
+void TFrame_InteractivePanel::ToggleCommandParallel()
+{
+    TInteractiveTarget* target = CurrentTarget();
+    if (!target) {
+        Fill();
+        return;
+    }
+    EditEntry([target](TInteractiveData&) {
+        const bool parallel = target->ExecMode == TInteractiveExecuteMode::emParallel;
+        target->ExecMode = parallel ? TInteractiveExecuteMode::emSequence : TInteractiveExecuteMode::emParallel;
+        return true;
+    });
+}
+
+void TFrame_InteractivePanel::ToggleAutoRecovery()
+{
+    TInteractiveTarget* target = CurrentTarget();
+    if (!target) {
+        Fill();
+        return;
+    }
+    EditEntry([target](TInteractiveData&) {
+        target->IsAutoRecovery = !target->IsAutoRecovery;
+        return true;
+    });
+}
+
+void TFrame_InteractivePanel::DeleteSelectedCommand()
+{
+    TInteractiveEvent* event = CurrentEvent();
+    TInteractiveTarget* target = CurrentTarget();
+    TInteractiveCommand* command = CurrentCommand();
+    if (!event || !target || !command)
+        return;
+    CurrentCom()->LastInteractiveRec.Command = nullptr;
+    EditEntry([=](TInteractiveData& data) { return TInteractiveEdits::DeleteCommand(data, *event, *target, *command); });
+}
+
+void TFrame_InteractivePanel::DeleteAllCommands()
+{
+    DeleteSelectedTarget();
+}
+
+void TFrame_InteractivePanel::DeleteSelectedTarget()
+{
+    TInteractiveEvent* event = CurrentEvent();
+    TInteractiveTarget* target = CurrentTarget();
+    if (!event || !target)
+        return;
+    CurrentCom()->LastInteractiveRec.Target = nullptr;
+    CurrentCom()->LastInteractiveRec.Command = nullptr;
+    EditEntry([=](TInteractiveData& data) { return TInteractiveEdits::DeleteTarget(data, *event, *target); });
+}
+
+void TFrame_InteractivePanel::DeleteAllTargets()
+{
+    TInteractiveEvent* event = CurrentEvent();
+    if (!event)
+        return;
+    CurrentCom()->LastInteractiveRec.Event = nullptr;
+    EditEntry([=](TInteractiveData& data) { return TInteractiveEdits::DeleteEvent(data, *event); });
+}
+
+QStringList TFrame_InteractivePanel::AddableCommands() const
+{
+    TInteractiveTarget* target = CurrentTarget();
+    TVellComponent* com = CurrentCom();
+    TVellComponent* targetCom = !target ? nullptr : target->TargetID == com->ID() ? com : target->TargetCom();
+    const IVellInteractiveCommandList* supported = targetCom ? targetCom->InteractiveCmdsSupported() : nullptr;
+    QStringList names;
+    // A pop-up panel's command is chosen when it is made a target.
+    if (!supported || targetCom->TypeID() == PopupPanelType)
+        return names;
+    for (int i = 0; i < supported->CommandCount(); ++i)
+        names << supported->CommandName(i);
+    return names;
+}
+
+void TFrame_InteractivePanel::ShowAddCommandMenu()
+{
+    const QStringList names = AddableCommands();
+    if (names.isEmpty() || IsReadOnly())
+        return;
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("Pop_CmdItems"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const QString& name : names)
+        menu->addAction(TInteractiveCommandFactory::GetCommandTitle(name), this, [this, name] { DoAddCommand(name); });
+    menu->popup(Btn_Add_Cmd->mapToGlobal(Btn_Add_Cmd->rect().bottomLeft()));
+}
+
+void TFrame_InteractivePanel::DoAddCommand(const QString& cmdName)
+{
+    TVellComponent* com = CurrentCom();
+    TInteractiveEvent* event = CurrentEvent();
+    TInteractiveTarget* target = CurrentTarget();
+    TVellComponent* targetCom = !target ? nullptr : target->TargetID == com->ID() ? com : target->TargetCom();
+    if (!event || !targetCom || IsReadOnly() || !AddableCommands().contains(cmdName))
+        return;
+    FreeParamPanel();
+    TInteractiveRecord record;
+    if (FEdits.AddCommand(*com, FSelEntryIndex, event->EventType, *targetCom, cmdName, QString(), QVariant(), record))
+        com->LastInteractiveRec = record;
+    Fill();
+}
+
+// What is remembered is kept as far as the data still holds it.
+void TFrame_InteractivePanel::RepairLastPosition()
+{
+    TVellComponent* com = CurrentCom();
+    TInteractiveEntry* entry = CurrentEntry();
+    if (!com || !entry)
+        return;
+    TInteractiveRecord& record = com->LastInteractiveRec;
+    TInteractiveEvent* event = record.Event.get();
+    if (event && (entry->Data->EventItems.IndexOf(event) < 0 || event->EventType.isEmpty()))
+        event = nullptr;
+    TInteractiveBehaviour* behaviour = FirstBehaviour(event);
+    TInteractiveTarget* target = record.Target.get();
+    if (!behaviour || behaviour->TargetItems.IndexOf(target) < 0)
+        target = behaviour && !behaviour->TargetItems.IsEmpty() ? behaviour->TargetItems.At(0) : nullptr;
+    TInteractiveCommand* command = record.Command.get();
+    if (!target || target->CommandItems.IndexOf(command) < 0)
+        command = target && !target->CommandItems.IsEmpty() ? target->CommandItems.At(0) : nullptr;
+    record.Clear();
+    record.EntryIndex = FSelEntryIndex;
+    record.Event = event;
+    record.Behaviour = behaviour;
+    record.Target = target;
+    record.Command = command;
+}
+
+// ---- Adding a target.
+
+void TFrame_InteractivePanel::DoAddTarget()
+{
+    if (!CurrentCom() || IsReadOnly() || !FPageWorker)
+        return;
+    if (QWidget* focused = window()->focusWidget())
+        focused->clearFocus();
+    ReleasePicker();
+    FPicker = new TInteractiveComSelector(this);
+    FPicker->OnSelected = [this](TVellComponent* picked) {
+        // The pop-up closes first; it is freed only once this returns.
+        FPicker->ClosePopup();
+        TargetComSelected(picked);
+    };
+    FPicker->Popup(Btn_Add_Target, FPageWorker);
+}
+
+void TFrame_InteractivePanel::ReleasePicker()
+{
+    if (FPicker)
+        FPicker->ClosePopup();
+    FPicker = nullptr;
+}
+
+void TFrame_InteractivePanel::TargetComSelected(TVellComponent* picked)
+{
+    TVellComponent* com = CurrentCom();
+    TInteractiveEntry* entry = CurrentEntry();
+    TVellGroup* active = FPageWorker ? FPageWorker->ActiveGroup() : nullptr;
+    if (!picked || !com || !entry || !active || active->SelItems().size() != 1 || !OnInteractiveTargetSelect)
+        return;
+    TVellRootGroup* root = FPageWorker->RootGroup();
+    TVellComponent* found = root ? root->GetComByID(picked->ID(), true) : nullptr;
+    if (!found)
+        return;
+    auto isSwitchPanel = [](const TVellComponent* c) {
+        const QString kind = c ? c->TypeID() : QString();
+        return kind == QLatin1String("StackPanel") || kind == QLatin1String("ImageSlider") ||
+               kind == QLatin1String("ContentPanel");
+    };
+    auto* parent = dynamic_cast<TVellGroup*>(found->ParentGroup());
+    if (isSwitchPanel(found))
+        OnInteractiveTargetSelect(com, entry, found->ID(), QStringLiteral("SelecedIndex"), 0);
+    else if (parent && isSwitchPanel(parent))
+        OnInteractiveTargetSelect(com, entry, parent->ID(), QStringLiteral("SelecedIndex"),
+                                  int(parent->Items().indexOf(found)));
+    else
+        OnInteractiveTargetSelect(com, entry, found->ID(), QString(), QString());
+}
+
+bool TFrame_InteractivePanel::eventFilter(QObject* watched, QEvent* event)
+{
+    QListWidget* list = qobject_cast<QListWidget*>(watched);
+    if (!list && watched)
+        list = qobject_cast<QListWidget*>(watched->parent());
+    if (!list || list == Lst_Events)
+        return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        list == Lst_Targets ? DeleteSelectedTarget() : DeleteSelectedCommand();
+        list->setFocus();
+        return true;
+    }
+    if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+        auto* drag = static_cast<QDropEvent*>(event);
+        // Rows move only within their own list.
+        if (drag->source() != list || IsReadOnly()) {
+            drag->setDropAction(Qt::IgnoreAction);
+            drag->ignore();
+            return true;
+        }
+    }
+    if (event->type() == QEvent::Drop) {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const int from = list->currentRow();
+        const QModelIndex at = list->indexAt(drop->position().toPoint());
+        const int to = at.isValid() ? at.row() : list->count() - 1;
+        drop->setDropAction(Qt::IgnoreAction);
+        drop->accept();
+        if (drop->source() == list)
+            list == Lst_Targets ? DropTarget(from, to) : DropCommand(from, to);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }

@@ -240,6 +240,7 @@ void TVellPropPanelContainer::SetPageWorker(TVellPageWorker* worker)
     for (TVellPropPanelBase* panel : std::as_const(FPropPanelList))
         panel->Builder().SetPageWorker(worker);
     FPageLinkPanel->LinkPropertyPanel()->Builder().SetPageWorker(worker);
+    FInteractivePanel->SetPageWorker(worker);
     if (!worker) {
         ClearBuilderComListAfterSelComsDelete();
         FPagePropertyFrame->SetPage(nullptr);

@@ -1,0 +1,233 @@
+#include "editor/UInteractiveEdits.h"
+
+#include "Karvex/Logger.h"
+#include "components/UVellComponent.h"
+#include "editor/TInteractiveCmd.h"
+#include "editor/UInteractiveDataIntf.h"
+#include "editor/TUndoManager.h"
+#include "editor/UUndoWorkerIntf.h"
+#include "interactions/UVellInteractiveData.h"
+#include "interactions/UVellInteractiveEntries.h"
+
+#include <QScopeGuard>
+
+#include <exception>
+
+TInteractiveEdits::TInteractiveEdits(IUndoPageWorker* worker) : FWorker(worker) {}
+
+TInteractiveEdits::~TInteractiveEdits() = default;
+TInteractiveEdits::TInteractiveEdits(TInteractiveEdits&&) noexcept = default;
+TInteractiveEdits& TInteractiveEdits::operator=(TInteractiveEdits&&) noexcept = default;
+
+void TInteractiveEdits::SetWorker(IUndoPageWorker* worker)
+{
+    if (worker == FWorker)
+        return;
+    FWorker = worker;
+    FParamBefore.reset();
+    EndParamRun();
+}
+
+TInteractiveEntry* TInteractiveEdits::EntryOf(const TVellComponent* com, int entryIndex)
+{
+    auto* entries = com ? dynamic_cast<TInteractiveEntries*>(com->InteractiveEntries()) : nullptr;
+    return entries ? entries->Entry(entryIndex) : nullptr;
+}
+
+void TInteractiveEdits::PutBack(TVellComponent& com, int entryIndex, std::unique_ptr<TInteractiveData> before)
+{
+    auto* entries = dynamic_cast<TInteractiveEntries*>(com.InteractiveEntries());
+    if (entries && before)
+        entries->ReplaceEntryData(entryIndex, std::move(before));
+    Rtl::TMessageManager::DefaultManager().SendMessage(nullptr, TInteractiveDataReplacedMessage(&com));
+}
+
+bool TInteractiveEdits::Record(TVellComponent& com, int entryIndex, const TInteractiveData& before,
+                               const TCommandBase* replacing, const TCommandBase** made)
+{
+    auto command = std::make_unique<TInteractiveCmd>(com, entryIndex, before);
+    if (FHasPositionBefore)
+        command->SetPositionBefore(FPositionBefore);
+    if (made)
+        *made = command.get();
+    return FWorker->RecordEdit(std::move(command), TPageContentChangedType::CcContentPropChanged, replacing);
+}
+
+bool TInteractiveEdits::Edit(TVellComponent& com, int entryIndex,
+                             const std::function<bool(TInteractiveData&)>& change)
+{
+    TInteractiveEntry* entry = EntryOf(&com, entryIndex);
+    if (!FWorker || !entry)
+        return false;
+    EndParamRun();
+    std::unique_ptr<TInteractiveData> before = entry->Data->Clone();
+    // By names: the nodes shown may not outlive the change.
+    const std::unique_ptr<IInteractiveEntryList> entries = TInteractiveCmd::EntriesOf(com);
+    FPositionBefore = entries->LastShownPosition();
+    FHasPositionBefore = true;
+    const auto forget = qScopeGuard([this] { FHasPositionBefore = false; });
+    try {
+        if (!change(*entry->Data)) {
+            PutBack(com, entryIndex, std::move(before));
+            return false;
+        }
+        if (Record(com, entryIndex, *before, nullptr, nullptr)) {
+            com.Repaint();
+            return true;
+        }
+    } catch (const std::exception& error) {
+        TLogger::GetInstance()->Error(QStringLiteral("Interaction edit put back: ") + QString::fromUtf8(error.what()));
+    }
+    PutBack(com, entryIndex, std::move(before));
+    return false;
+}
+
+void TInteractiveEdits::BeginParamChange(TVellComponent& com, int entryIndex)
+{
+    TInteractiveEntry* entry = EntryOf(&com, entryIndex);
+    FParamBefore = entry ? entry->Data->Clone() : nullptr;
+}
+
+void TInteractiveEdits::EndParamRun()
+{
+    FRunStart.reset();
+    FRunStep = nullptr;
+    FRunKey.clear();
+}
+
+bool TInteractiveEdits::EndParamChange(TVellComponent& com, int entryIndex, const TInteractiveCommand* command,
+                                       const QString& paramName)
+{
+    std::unique_ptr<TInteractiveData> before = std::move(FParamBefore);
+    if (!FWorker || !before || !EntryOf(&com, entryIndex))
+        return false;
+    const QString key = QStringLiteral("%1|%2|%3|%4")
+                            .arg(com.ID())
+                            .arg(entryIndex)
+                            .arg(quintptr(command))
+                            .arg(paramName);
+    const bool continues = FRunStep && key == FRunKey && FWorker->UndoManager()->LastCommand() == FRunStep;
+    const TCommandBase* made = nullptr;
+    if (continues && Record(com, entryIndex, *FRunStart, FRunStep, &made)) {
+        FRunStep = made;
+        return true;
+    }
+    // A new run (or one that cannot be extended, as after a save).
+    FRunKey = key;
+    FRunStart = std::move(before);
+    if (!Record(com, entryIndex, *FRunStart, nullptr, &made)) {
+        // Refused (run mode): the change itself goes too.
+        PutBack(com, entryIndex, std::move(FRunStart));
+        EndParamRun();
+        return false;
+    }
+    FRunStep = FWorker->UndoManager()->LastCommand() == made ? made : nullptr;
+    return true;
+}
+
+bool TInteractiveEdits::SetParamStrict(TInteractiveCommand& command, const QString& paramName,
+                                       const QVariant& value)
+{
+    TInteractiveCommandParam* param = command.Params.Find(paramName);
+    if (!param || !value.isValid())
+        return false;
+    const QMetaType kind = param->Value.metaType();
+    if (param->Value.isValid() && !value.canConvert(kind))
+        return false;
+    QVariant converted = value;
+    if (param->Value.isValid() && !converted.convert(kind))
+        return false;
+    command.SetValue(paramName, converted);
+    return true;
+}
+
+bool TInteractiveEdits::AddCommand(TVellComponent& source, int entryIndex, const QString& eventType,
+                                   TVellComponent& target, const QString& cmdName, const QString& paramName,
+                                   const QVariant& value, TInteractiveRecord& result, QString* error)
+{
+    TInteractiveRecord record;
+    QString reason;
+    const bool done = Edit(source, entryIndex, [&](TInteractiveData&) {
+        record = source.AddInteractiveCmd(entryIndex, eventType, &target, cmdName, true);
+        TInteractiveCommand* command = record.Command.get();
+        if (!command)
+            return false;
+        if (!paramName.isEmpty() && !SetParamStrict(*command, paramName, value)) {
+            reason = QStringLiteral("The command \"%1\" cannot take %2 = \"%3\".")
+                         .arg(cmdName, paramName, value.toString());
+            return false;
+        }
+        source.LastInteractiveRec = record;
+        return true;
+    });
+    if (!done && reason.isEmpty())
+        reason = QStringLiteral("The command \"%1\" could not be added.").arg(cmdName);
+    if (!done) {
+        TLogger::GetInstance()->Warn(reason);
+        if (error)
+            *error = reason;
+        return false;
+    }
+    result = record;
+    return true;
+}
+
+// ---- Changes of the data.
+
+bool TInteractiveEdits::SwapTargets(TInteractiveEvent& event, int from, int to)
+{
+    if (event.BehaviourItems.IsEmpty() || from == to)
+        return false;
+    auto& targets = event.BehaviourItems.At(0)->TargetItems;
+    if (from < 0 || to < 0 || from >= targets.Count() || to >= targets.Count())
+        return false;
+    std::swap(targets.Items[size_t(from)], targets.Items[size_t(to)]);
+    return true;
+}
+
+bool TInteractiveEdits::MoveCommand(TInteractiveTarget& target, int from, int to)
+{
+    auto& items = target.CommandItems.Items;
+    const int count = int(items.size());
+    if (from == to || from < 0 || to < 0 || from >= count || to >= count)
+        return false;
+    std::unique_ptr<TInteractiveCommand> moved = std::move(items[size_t(from)]);
+    items.erase(items.begin() + from);
+    items.insert(items.begin() + to, std::move(moved));
+    return true;
+}
+
+bool TInteractiveEdits::DeleteEvent(TInteractiveData& data, TInteractiveEvent& event)
+{
+    const int index = data.EventItems.IndexOf(&event);
+    if (index < 0)
+        return false;
+    data.EventItems.Delete(index);
+    return true;
+}
+
+bool TInteractiveEdits::DeleteTarget(TInteractiveData& data, TInteractiveEvent& event, TInteractiveTarget& target)
+{
+    if (event.BehaviourItems.IsEmpty())
+        return false;
+    auto& targets = event.BehaviourItems.At(0)->TargetItems;
+    const int index = targets.IndexOf(&target);
+    if (index < 0)
+        return false;
+    targets.Delete(index);
+    if (targets.IsEmpty())
+        DeleteEvent(data, event);
+    return true;
+}
+
+bool TInteractiveEdits::DeleteCommand(TInteractiveData& data, TInteractiveEvent& event, TInteractiveTarget& target,
+                                      TInteractiveCommand& command)
+{
+    const int index = target.CommandItems.IndexOf(&command);
+    if (index < 0)
+        return false;
+    if (target.CommandItems.Count() < 2)
+        return DeleteTarget(data, event, target);
+    target.CommandItems.Delete(index);
+    return true;
+}

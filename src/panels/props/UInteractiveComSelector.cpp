@@ -1,0 +1,183 @@
+#include "panels/props/UInteractiveComSelector.h"
+
+#include "Libs/QxComs/UToast.h"
+#include "PCommon/Language/UMessageFormat.h"
+#include "PCommon/Language/UMessageID.h"
+#include "components/UVellComInterface.h"
+#include "components/UVellComponent.h"
+#include "components/UVellGroup.h"
+#include "components/UVellRootGroup.h"
+#include "editor/UVellPageWorker.h"
+
+#include <QHideEvent>
+#include <QIcon>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int ComRole = Qt::UserRole + 1;
+
+bool IsListed(const TVellGroup& group, const TVellComponent& child)
+{
+    const QString groupKind = group.TypeID();
+    const QString kind = child.TypeID();
+    if (kind == QLatin1String("Border"))
+        return false;
+    const bool hidden = !child.IsSupportSetAsTarget() ||
+                        (dynamic_cast<const ICompositeCom*>(&group) && groupKind != QLatin1String("ScrollView"));
+    const bool forced = groupKind == QLatin1String("Panel") || groupKind == QLatin1String("ContentPanel") ||
+                        kind == QLatin1String("ScrollView") || kind == QLatin1String("ScrollViewContentPanel");
+    return !hidden || forced;
+}
+
+// A small filled circle.
+QIcon MarkerIcon()
+{
+    QPixmap dot(12, 12);
+    dot.fill(Qt::transparent);
+    QPainter painter(&dot);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0xFFF95555));
+    painter.drawEllipse(QRectF(2, 2, 8, 8));
+    return QIcon(dot);
+}
+
+TVellComponent* FirstSelected(TVellPageWorker* worker)
+{
+    TVellGroup* active = worker ? worker->ActiveGroup() : nullptr;
+    return active && !active->SelItems().isEmpty() ? active->SelItems().first() : nullptr;
+}
+
+} // namespace
+
+TComponentTreeView::TComponentTreeView(QWidget* parent) : QTreeWidget(parent)
+{
+    setObjectName(QStringLiteral("ComponentTreeView"));
+    setHeaderHidden(true);
+    setIndentation(17);
+    connect(this, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) { PickItem(item); });
+}
+
+void TComponentTreeView::SetPageWorker(TVellPageWorker* worker)
+{
+    FPageWorker = worker;
+    clear();
+    if (worker && worker->RootGroup())
+        BuildItems(*worker->RootGroup(), nullptr);
+    expandAll();
+    setCurrentItem(nullptr);
+}
+
+void TComponentTreeView::BuildItems(TVellGroup& group, QTreeWidgetItem* parentItem)
+{
+    const TVellComponent* source = FirstSelected(FPageWorker);
+    for (TVellComponent* child : group.Items()) {
+        if (!IsListed(group, *child))
+            continue;
+        auto* item = parentItem ? new QTreeWidgetItem(parentItem) : new QTreeWidgetItem(this);
+        item->setText(0, child->Caption().isEmpty() ? child->DisplayName() : child->Caption());
+        item->setData(0, ComRole, QVariant::fromValue<void*>(child));
+        // The edited component carries the marker.
+        if (child == source)
+            item->setIcon(0, MarkerIcon());
+        auto* inner = dynamic_cast<TVellGroup*>(child);
+        const QString kind = child->TypeID();
+        const bool plainGroup = kind == QLatin1String("__group__");
+        if (inner && kind != QLatin1String("Master") && (!plainGroup || inner == FPageWorker->ActiveGroup()))
+            BuildItems(*inner, item);
+    }
+}
+
+QTreeWidgetItem* TComponentTreeView::ItemOf(const TVellComponent* com) const
+{
+    for (QTreeWidgetItemIterator it(const_cast<TComponentTreeView*>(this)); *it; ++it)
+        if ((*it)->data(0, ComRole).value<void*>() == com)
+            return *it;
+    return nullptr;
+}
+
+void TComponentTreeView::PickItem(QTreeWidgetItem* item)
+{
+    if (!item || !ClickProc)
+        return;
+    auto* com = static_cast<TVellComponent*>(item->data(0, ComRole).value<void*>());
+    if (com->TypeID() == QLatin1String("ScrollViewContentPanel")) {
+        TToast::ShowToast(MessageFormat(TVellMessageID::msgInteractionTargetIsInvalid, {com->Caption()}));
+        return;
+    }
+    ClickProc(com);
+}
+
+TInteractiveComSelector::TInteractiveComSelector(QWidget* parent) : QFrame(parent, Qt::Popup)
+{
+    setObjectName(QStringLiteral("InteractiveComSelector"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setFrameShape(QFrame::Box);
+    setStyleSheet(QStringLiteral("#InteractiveComSelector { border: 1px solid #393939; background: white; }"));
+    resize(300, 400);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(2, 2, 2, 2);
+    FSelfLink = new QLabel(this);
+    FSelfLink->setObjectName(QStringLiteral("SelfLink"));
+    FSelfLink->setContentsMargins(10, 2, 10, 2);
+    FSelfLink->setFixedHeight(30);
+    FSelfLink->setCursor(Qt::PointingHandCursor);
+    FSelfLink->setTextFormat(Qt::RichText);
+    connect(FSelfLink, &QLabel::linkActivated, this, [this] { SelfLinkClick(); });
+    column->addWidget(FSelfLink);
+    FTree = new TComponentTreeView(this);
+    FTree->ClickProc = [this](TVellComponent* com) { Report(com); };
+    column->addWidget(FTree, 1);
+}
+
+TInteractiveComSelector::~TInteractiveComSelector() = default;
+
+void TInteractiveComSelector::Popup(QWidget* placement, TVellPageWorker* worker)
+{
+    FPageWorker = worker;
+    QString text = MessageText(TVellMessageID::msgInteractionLinkToSelf);
+    if (TVellComponent* self = FirstSelected(worker))
+        text += QStringLiteral(" (") + self->DisplayName() + QLatin1Char(')');
+    FSelfLink->setText(QStringLiteral("<a href=\"self\" style=\"color:#F95555\">%1</a>").arg(text.toHtmlEscaped()));
+    FTree->SetPageWorker(worker);
+    if (placement)
+        move(placement->mapToGlobal(QPoint(0, -height())));
+    show();
+}
+
+void TInteractiveComSelector::SelfLinkClick()
+{
+    if (TVellComponent* self = FirstSelected(FPageWorker))
+        Report(self);
+}
+
+void TInteractiveComSelector::Report(TVellComponent* picked)
+{
+    // Held alive until the handler has returned, whatever it closes.
+    QPointer<TInteractiveComSelector> alive(this);
+    FIsReporting = true;
+    if (OnSelected)
+        OnSelected(picked);
+    if (alive)
+        FIsReporting = false;
+    if (alive && isHidden())
+        deleteLater();
+}
+
+void TInteractiveComSelector::ClosePopup()
+{
+    hide();
+}
+
+// Closing without a pick frees the picker; a pick frees it after its handler.
+void TInteractiveComSelector::hideEvent(QHideEvent* event)
+{
+    QFrame::hideEvent(event);
+    if (!FIsReporting)
+        deleteLater();
+}

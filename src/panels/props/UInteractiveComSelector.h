@@ -1,0 +1,61 @@
+#pragma once
+// The target picker of the interaction panel: a pop-up above the add-target
+// button with a link that picks the edited component itself and a tree of
+// the page's components, grouped as on the canvas, in which a double-click
+// picks one. The pop-up frees itself once it has closed and the handler of
+// a pick has returned, never from inside that handler.
+#include <QFrame>
+#include <QTreeWidget>
+
+#include <functional>
+
+class QLabel;
+class TVellComponent;
+class TVellGroup;
+class TVellPageWorker;
+
+// The page's components that may become targets.
+class TComponentTreeView : public QTreeWidget {
+public:
+    explicit TComponentTreeView(QWidget* parent = nullptr);
+    // Rebuilds the tree from the worker's page.
+    void SetPageWorker(TVellPageWorker* worker);
+    // The item of a component, or null when it is not listed.
+    QTreeWidgetItem* ItemOf(const TVellComponent* com) const;
+    // What a double-click on the item does.
+    void PickItem(QTreeWidgetItem* item);
+
+    std::function<void(TVellComponent* com)> ClickProc;
+
+private:
+    void BuildItems(TVellGroup& group, QTreeWidgetItem* parentItem);
+
+    TVellPageWorker* FPageWorker = nullptr;
+};
+
+class TInteractiveComSelector : public QFrame {
+public:
+    explicit TInteractiveComSelector(QWidget* parent);
+    ~TInteractiveComSelector() override;
+
+    // Builds the content and opens the pop-up above placement.
+    void Popup(QWidget* placement, TVellPageWorker* worker);
+    // Closes the pop-up; it is freed later on the main thread.
+    void ClosePopup();
+    void SelfLinkClick();
+    TComponentTreeView* Tree() const { return FTree; }
+    QLabel* SelfLink() const { return FSelfLink; }
+
+    std::function<void(TVellComponent* picked)> OnSelected;
+
+protected:
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void Report(TVellComponent* picked);
+
+    TVellPageWorker* FPageWorker = nullptr;
+    TComponentTreeView* FTree = nullptr;
+    QLabel* FSelfLink = nullptr;
+    bool FIsReporting = false;
+};

@@ -1,0 +1,284 @@
+// The interactions tab as an editor: three linked lists on a button with
+// two events, three targets and several commands; each change one step
+// through the page worker, undone with the data and the panel's place.
+#include "PropertyPanelFixture.h"
+#include "common/TestSupport.h"
+#include "common/ModifiedMarkAccess.h"
+
+#include "PCommon/Language/UMessageID.h"
+#include "components/UVellGroup.h"
+#include "editor/UInteractiveEdits.h"
+#include "interactions/UVellInteractiveData.h"
+#include "interactions/UVellInteractiveEntries.h"
+#include "panels/props/FrameInteractivePanel.h"
+#include "panels/props/UCmdParamFrame.h"
+#include "panels/props/UInteractiveComSelector.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QSpinBox>
+#include <QTest>
+#include <QToolButton>
+
+using namespace PropPanelTest;
+
+namespace {
+
+class InteractionPanelTest : public PropertyPanelFixture {
+public:
+    void SetUp() override
+    {
+        PropertyPanelFixture::SetUp();
+        TVellComponent* a = H.Com("A");
+        // atClick: B (Move, Resize, Rotate), L (Scale), A itself (Move);
+        // atDoubleClick: B (Move).
+        for (const char* name : {"Move", "Resize", "Rotate"})
+            a->AddInteractiveCmd(0, "atClick", H.Com("B"), name, true);
+        a->AddInteractiveCmd(0, "atClick", H.Com("L"), "Scale", true);
+        a->AddInteractiveCmd(0, "atClick", a, "Move", true);
+        a->AddInteractiveCmd(0, "atDoubleClick", H.Com("B"), "Move", true);
+        a->LastInteractiveRec.Clear();
+        SetModifiedMark(H.Page, false);
+        Panel().SetPageWorker(&H.W);
+        Panel().show();
+        Panel().Update(a, TInteractiveRecord(), true);
+    }
+    TFrame_InteractivePanel& Panel() { return FPanel; }
+    TInteractiveData& Data() { return *TInteractiveEdits::EntryOf(H.Com("A"), 0)->Data; }
+    TInteractiveEvent* Click() { return Data().GetEvent("atClick"); }
+    QStringList Rows(QListWidget* list)
+    {
+        QStringList rows;
+        for (int i = 0; i < list->count(); ++i)
+            rows << list->item(i)->text();
+        return rows;
+    }
+    QStringList Commands(int target)
+    {
+        QStringList names;
+        TInteractiveTarget* t = Click()->BehaviourItems.At(0)->TargetItems.At(target);
+        for (int i = 0; i < t->CommandItems.Count(); ++i)
+            names << t->CommandItems.At(i)->CmdName;
+        return names;
+    }
+    QStringList TargetIDs(TInteractiveEvent* event)
+    {
+        QStringList ids;
+        for (const auto& t : event->BehaviourItems.At(0)->TargetItems.Items)
+            ids << t->TargetID;
+        return ids;
+    }
+    void Undo() { H.Manager().Undo(); }
+
+    TFrame_InteractivePanel FPanel;
+};
+
+TEST_F(InteractionPanelTest, ShowsEventsTargetsAndCommandsWithSelfAndGreyedEvents)
+{
+    QListWidget* events = Panel().EventList();
+    ASSERT_EQ(events->count(), 4); // click, right click, double click, load
+    EXPECT_EQ(Panel().EventCount(), 2);
+    for (int row : {1, 3}) // no interactions: greyed and not selectable
+        EXPECT_FALSE(events->item(row)->flags() & Qt::ItemIsEnabled) << row;
+    EXPECT_EQ(events->currentRow(), 0);
+    // Unnamed targets show their IDs.
+    EXPECT_EQ(Rows(Panel().TargetList()), (QStringList{"B", "L", MessageText(TVellMessageID::msgSelf)}));
+    EXPECT_EQ(Panel().CommandList()->count(), 3);
+    ASSERT_NE(Panel().ParamFrame(), nullptr); // the Move editor
+    EXPECT_NE(Panel().ParamFrame()->findChild<QWidget*>("Cmb_MoveMode"), nullptr);
+    Panel().resize(343, 713);
+    TestSupport::SaveImageForReview(Panel().grab().toImage(), "interaction_panel_move");
+    Panel().CommandList()->setCurrentRow(1);
+    ASSERT_NE(Panel().ParamFrame()->PointPanel(), nullptr); // the Resize editor
+    TestSupport::SaveImageForReview(Panel().grab().toImage(), "interaction_panel_resize");
+    Panel().CommandList()->setCurrentRow(0);
+
+    // Selecting the double-click event and back remembers the target shown.
+    Panel().TargetList()->setCurrentRow(1);
+    events->setCurrentRow(2);
+    EXPECT_EQ(Rows(Panel().TargetList()), QStringList{"B"});
+    events->setCurrentRow(0);
+    EXPECT_EQ(Panel().TargetList()->currentRow(), 1);
+    EXPECT_EQ(H.Com("A")->LastInteractiveRec.Target.get(), Click()->BehaviourItems.At(0)->TargetItems.At(1));
+}
+
+TEST_F(InteractionPanelTest, TerminateDisablesAutoRecovery)
+{
+    H.Com("A")->AddInteractiveCmd(0, "atClick", H.Com("B"), "Move", true); // B now has four commands
+    auto* supported = dynamic_cast<TInteractiveCommandList*>(H.Com("B")->InteractiveCmdsSupported());
+    supported->doCreateCommandInit("Terminate");
+    TInteractiveRecord added = H.Com("A")->AddInteractiveCmd(0, "atClick", H.Com("B"), "Terminate", true);
+    Panel().Update(H.Com("A"), added, true);
+    EXPECT_EQ(Panel().CommandList()->currentItem()->text(),
+              TInteractiveCommandFactory::GetCommandTitle("Terminate"));
+    EXPECT_EQ(Panel().ParamFrame(), nullptr); // no editor
+    EXPECT_FALSE(Panel().Button("Btn_AutoRecovery")->isEnabled());
+    Panel().CommandList()->setCurrentRow(0);
+    EXPECT_TRUE(Panel().Button("Btn_AutoRecovery")->isEnabled());
+}
+
+// Each change: one step, undo brings back the data and where the panel was.
+TEST_F(InteractionPanelTest, EachChangeIsOneStepAndUndoRestoresDataAndPlace)
+{
+    struct Case {
+        const char* Name;
+        std::function<void(InteractionPanelTest&)> Change;
+        std::function<bool(InteractionPanelTest&)> Changed;
+    };
+    const QStringList ids = {"B", "L", "A"};
+    const std::vector<Case> cases = {
+        {"uncheck event", [](auto& t) { t.Panel().EventList()->item(0)->setCheckState(Qt::Unchecked); },
+         [](auto& t) { return !t.Click()->IsChecked; }},
+        {"uncheck target", [](auto& t) { t.Panel().TargetList()->item(1)->setCheckState(Qt::Unchecked); },
+         [](auto& t) { return !t.Click()->BehaviourItems.At(0)->TargetItems.At(1)->IsChecked; }},
+        {"uncheck command", [](auto& t) { t.Panel().CommandList()->item(2)->setCheckState(Qt::Unchecked); },
+         [](auto& t) { return !t.Click()->BehaviourItems.At(0)->TargetItems.At(0)->CommandItems.At(2)->IsChecked; }},
+        {"swap targets 0 and 2", [](auto& t) { t.Panel().DropTarget(0, 2); },
+         [](auto& t) { return t.TargetIDs(t.Click()) == QStringList{"A", "L", "B"}; }},
+        {"move command 0 behind 2", [](auto& t) { t.Panel().DropCommand(0, 2); },
+         [](auto& t) { return t.Commands(0) == QStringList{"Resize", "Rotate", "Move"}; }},
+        {"targets parallel", [](auto& t) { t.Panel().Button("Btn_TargetParallel")->click(); },
+         [](auto& t) { return t.Click()->BehaviourItems.At(0)->ExecMode == TInteractiveExecuteMode::emSequence; }},
+        {"commands parallel", [](auto& t) { t.Panel().Button("Btn_Cmd_Parallel")->click(); },
+         [](auto& t) {
+             return t.Click()->BehaviourItems.At(0)->TargetItems.At(0)->ExecMode == TInteractiveExecuteMode::emParallel;
+         }},
+        {"auto recovery", [](auto& t) { t.Panel().Button("Btn_AutoRecovery")->click(); },
+         [](auto& t) { return t.Click()->BehaviourItems.At(0)->TargetItems.At(0)->IsAutoRecovery; }},
+        {"add command", [](auto& t) { t.Panel().DoAddCommand("Scale"); },
+         [](auto& t) { return t.Commands(0).size() == 4 && t.Commands(0).last() == "Scale"; }},
+        {"delete command", [](auto& t) { t.Panel().DeleteSelectedCommand(); },
+         [](auto& t) { return t.Commands(0) == QStringList{"Resize", "Rotate"}; }},
+        {"delete target", [](auto& t) { t.Panel().DeleteSelectedTarget(); },
+         [](auto& t) { return t.TargetIDs(t.Click()) == QStringList{"L", "A"}; }},
+        {"delete all targets", [](auto& t) { t.Panel().DeleteAllTargets(); },
+         [](auto& t) { return !t.Click(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Panel().EventList()->setCurrentRow(0);
+        Panel().TargetList()->setCurrentRow(0);
+        Panel().CommandList()->setCurrentRow(0);
+        const int steps = Steps();
+        c.Change(*this);
+        EXPECT_TRUE(c.Changed(*this));
+        EXPECT_EQ(Steps(), steps + 1);
+        EXPECT_TRUE(H.Page->IsModified());
+        Undo();
+        EXPECT_EQ(Steps(), steps);
+        ASSERT_NE(Click(), nullptr);
+        EXPECT_EQ(TargetIDs(Click()), ids);
+        EXPECT_EQ(Commands(0), (QStringList{"Move", "Resize", "Rotate"}));
+        EXPECT_FALSE(c.Changed(*this));
+        // The panel shows the restored data, at a place that still exists.
+        EXPECT_EQ(Panel().EventList()->currentRow(), 0);
+        EXPECT_EQ(Panel().TargetList()->count(), 3);
+        EXPECT_EQ(Panel().TargetList()->item(1)->checkState(), Qt::Checked);
+        EXPECT_EQ(H.Com("A")->LastInteractiveRec.Event.get(), Click());
+    }
+}
+
+TEST_F(InteractionPanelTest, DeletingTheLastCommandDeletesTheTargetAndTheLastTargetTheEvent)
+{
+    Panel().EventList()->setCurrentRow(2); // double click: one target, one command
+    ASSERT_EQ(Panel().CommandList()->count(), 1);
+    const int steps = Steps();
+    Panel().DeleteSelectedCommand();
+    EXPECT_EQ(Data().GetEvent("atDoubleClick"), nullptr);
+    EXPECT_EQ(Steps(), steps + 1);
+    EXPECT_FALSE(Panel().EventList()->item(2)->flags() & Qt::ItemIsEnabled);
+    EXPECT_EQ(Panel().EventList()->item(2)->checkState(), Qt::Unchecked);
+    EXPECT_NE(Panel().EventList()->currentRow(), 2);
+    Undo();
+    ASSERT_NE(Data().GetEvent("atDoubleClick"), nullptr);
+    EXPECT_EQ(Panel().EventCount(), 2);
+}
+
+// A delete that fails part way leaves the entry exactly as it was.
+TEST_F(InteractionPanelTest, AFailedEditPutsTheDataBackAndRecordsNothing)
+{
+    TInteractiveEdits edits(&H.W);
+    const int steps = Steps();
+    const bool done = edits.Edit(*H.Com("A"), 0, [](TInteractiveData& data) -> bool {
+        TInteractiveEvent* event = data.GetEvent("atClick");
+        TInteractiveEdits::DeleteTarget(data, *event, *event->BehaviourItems.At(0)->TargetItems.At(0));
+        throw std::runtime_error("half way");
+    });
+    EXPECT_FALSE(done);
+    EXPECT_EQ(Steps(), steps);
+    EXPECT_EQ(TargetIDs(Click()), (QStringList{"B", "L", "A"}));
+    EXPECT_FALSE(H.Page->IsModified());
+    EXPECT_EQ(Panel().TargetList()->count(), 3); // the panel shows the data put back
+}
+
+TEST_F(InteractionPanelTest, ARunOfEditsOfOneParameterIsOneStep)
+{
+    auto* x = Panel().ParamFrame()->findChild<QDoubleSpinBox*>("Spn_X");
+    ASSERT_NE(x, nullptr);
+    const QVariant start = Click()->BehaviourItems.At(0)->TargetItems.At(0)->CommandItems.At(0)->GetValue("ByX");
+    const int steps = Steps();
+    x->setFocus();
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(x, Qt::Key_Up); // holding the arrow
+    TInteractiveCommand* move = Click()->BehaviourItems.At(0)->TargetItems.At(0)->CommandItems.At(0);
+    EXPECT_EQ(move->GetValue("ByX").toDouble(), start.toDouble() + 30);
+    EXPECT_EQ(Steps(), steps + 1);
+    // Another parameter starts a step of its own.
+    auto* y = Panel().ParamFrame()->findChild<QDoubleSpinBox*>("Spn_Y");
+    y->setFocus();
+    QTest::keyClick(y, Qt::Key_Up);
+    EXPECT_EQ(Steps(), steps + 2);
+    Undo();
+    Undo();
+    move = Click()->BehaviourItems.At(0)->TargetItems.At(0)->CommandItems.At(0);
+    EXPECT_EQ(move->GetValue("ByX").toDouble(), start.toDouble());
+    EXPECT_EQ(move->GetValue("ByY").toDouble(), 0);
+}
+
+TEST_F(InteractionPanelTest, ALockedPageShowsThePanelReadOnly)
+{
+    H.W.SetIsEditLocked(true);
+    Panel().Update(H.Com("A"), TInteractiveRecord(), true);
+    const int steps = Steps();
+    EXPECT_FALSE(Panel().TargetList()->item(0)->flags() & Qt::ItemIsUserCheckable);
+    EXPECT_FALSE(Panel().Button("Btn_Add_Target")->isEnabled());
+    EXPECT_FALSE(Panel().ParamFrame()->isEnabled());
+    Panel().DeleteSelectedTarget();
+    Panel().DropTarget(0, 2);
+    EXPECT_EQ(Steps(), steps);
+    EXPECT_EQ(TargetIDs(Click()), (QStringList{"B", "L", "A"}));
+    H.W.SetIsEditLocked(false);
+}
+
+TEST_F(InteractionPanelTest, TheAddCommandMenuOffersTheTargetsCommands)
+{
+    EXPECT_TRUE(Panel().AddableCommands().contains("Move"));
+    const int steps = Steps();
+    Panel().DoAddCommand("No Such Command");
+    EXPECT_EQ(Steps(), steps);
+}
+
+// Picking a child of a content panel asks for the panel with the child's
+// index; a plain pick asks for the component itself.
+TEST_F(InteractionPanelTest, APickRaisesATargetRequest)
+{
+    QString target, param;
+    QVariant value;
+    Panel().OnInteractiveTargetSelect = [&](TVellComponent*, TInteractiveEntry*, const QString& id, const QString& p,
+                                            const QVariant& v) {
+        target = id;
+        param = p;
+        value = v;
+    };
+    H.W.ActiveGroup()->SelOneItem(H.Com("A"));
+    Panel().TargetComSelected(H.Com("L"));
+    EXPECT_EQ(target, "L");
+    EXPECT_TRUE(param.isEmpty());
+    // Several selected: nothing.
+    target.clear();
+    H.W.ActiveGroup()->AddComToSelItems(H.Com("B"));
+    Panel().TargetComSelected(H.Com("L"));
+    EXPECT_TRUE(target.isEmpty());
+}
+
+} // namespace
