@@ -14,10 +14,12 @@ JOBS=${PLV_JOBS:-$(nproc)}
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPLV_BUILD_TESTS=OFF \
   -DPLV_UNITY=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 
-# The units need the precompiled header and the generated meta-object
-# headers; nothing else is built.
-mapfile -t generated < <(ninja -C "$BUILD" -t targets all | sed -n 's/^\([A-Za-z0-9_]*_autogen\): .*/\1/p' | sort -u)
-cmake --build "$BUILD" -j "$JOBS" --target plv_pch "${generated[@]}"
+# The units need the precompiled header and the generated meta-object code.
+# The generators are run directly: their build targets would first build
+# every library the target links.
+cmake --build "$BUILD" -j "$JOBS" --target plv_pch
+find "$BUILD/CMakeFiles" -path '*_autogen.dir/AutogenInfo.json' -print0 |
+  xargs -0 -P "$JOBS" -I{} cmake -E cmake_autogen {} Release
 
 python3 - "$BUILD" "$JOBS" <<'EOF'
 import json, os, shlex, subprocess, sys
