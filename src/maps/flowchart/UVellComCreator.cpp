@@ -9,10 +9,8 @@
 #include <algorithm>
 #include <exception>
 
-namespace {
-
 // A picture shows the page as it is, without the canvas's marks.
-void MakeStill(TVellComponent& com)
+void MakePictureStill(TVellComponent& com)
 {
     com.SetHitTest(false);
     com.SetLinkFlagVisible(false);
@@ -22,10 +20,8 @@ void MakeStill(TVellComponent& com)
         com.SetVisible(false);
     if (const TVellGroup* group = AsVellGroup(&com))
         for (TVellComponent* child : group->Items())
-            MakeStill(*child);
+            MakePictureStill(*child);
 }
-
-} // namespace
 
 TVellPageLayerQuickPreviewCreator::TVellPageLayerQuickPreviewCreator(TVellQuickPreviewWorkerLayer& layer,
                                                                      std::unique_ptr<pugi::xml_document> document,
@@ -77,7 +73,7 @@ void TVellPageLayerQuickPreviewCreator::RunSlice()
         FLayer.RootGroup().CreateComItemsByXMLNode(controls, &created, QPointF(0, 0),
                                                    TCreateComFromXMLZOrderMode::zmForceEqual, false);
         for (TVellComponent* com : created)
-            MakeStill(*com);
+            MakePictureStill(*com);
         FBuilt += int(created.size());
     } catch (const std::exception& error) {
         TLogger::GetInstance()->Error(QStringLiteral("Page picture: building the components failed: ") +

@@ -12,7 +12,12 @@
 #include <functional>
 #include <memory>
 
+class TVellComponent;
 class TVellQuickPreviewWorkerLayer;
+
+// Turns off what only the canvas shows (hit testing, link, interaction and
+// remark flags, hot spots) on the component and its children.
+void MakePictureStill(TVellComponent& com);
 
 class TVellPageLayerQuickPreviewCreator : public Rtl::TFreeNotifier {
 public:

@@ -1,0 +1,2 @@
+// The exporter puts the player's configuration here.
+<!-- CONFIG -->

@@ -1,0 +1,547 @@
+// The prototype player: reads the project index, the pages and their
+// component pictures from the script elements of the start page, shows one
+// page at a time and runs its page links, interactions and states the way
+// the editor's run mode does. It works from disk: no requests are made, the
+// pictures are loaded by relative paths. Texts from the project are always
+// set as text, never as markup.
+(function () {
+  "use strict";
+
+  var config = window.config || {};
+  var XML_TYPE = "application/xml";
+
+  // The exporter doubles each backslash and puts one after each "<" that
+  // starts "</" or "<!", so that no page text can end its script element;
+  // dropping every backslash that escapes the next character undoes it.
+  function unescapeScriptText(text) {
+    return text.replace(/\\([\s\S])/g, "$1");
+  }
+
+  function readDataBlocks() {
+    var xmls = {};
+    var pictures = {};
+    var blocks = document.querySelectorAll("script[type]");
+    for (var i = 0; i < blocks.length; i++) {
+      var block = blocks[i];
+      if (block.type === XML_TYPE && block.id) {
+        xmls[block.id] = unescapeScriptText(block.textContent);
+      } else if (block.type === "application/json" && block.id === "plv-pictures") {
+        try {
+          pictures = JSON.parse(block.textContent);
+        } catch (e) {
+          pictures = {};
+        }
+      }
+    }
+    return { xmls: xmls, pictures: pictures };
+  }
+
+  function parseXml(text) {
+    if (!text) return null;
+    var doc = new DOMParser().parseFromString(text, XML_TYPE);
+    if (doc.getElementsByTagName("parsererror").length) return null;
+    return doc;
+  }
+
+  function childElements(node, name) {
+    var result = [];
+    if (!node) return result;
+    for (var c = node.firstElementChild; c; c = c.nextElementSibling)
+      if (!name || c.tagName === name) result.push(c);
+    return result;
+  }
+
+  function firstChild(node, name) {
+    return childElements(node, name)[0] || null;
+  }
+
+  function attr(node, name, fallback) {
+    if (!node || !node.hasAttribute(name)) return fallback;
+    return node.getAttribute(name);
+  }
+
+  function isTrue(text) {
+    return String(text).toLowerCase() === "true";
+  }
+
+  function decodeTitle(text) {
+    try {
+      return decodeURIComponent(String(text).replace(/\+/g, " "));
+    } catch (e) {
+      return String(text);
+    }
+  }
+
+  // "(left,top,right,bottom)"; null when unreadable.
+  function parseCoords(text) {
+    var m = /^\s*\(([^)]*)\)\s*$/.exec(text || "");
+    if (!m) return null;
+    var parts = m[1].split(",").map(Number);
+    if (parts.length !== 4 || parts.some(isNaN)) return null;
+    return { left: parts[0], top: parts[1], right: parts[2], bottom: parts[3] };
+  }
+
+  // Only addresses a browser may open by itself leave the prototype.
+  function isSafeExternalAddress(address) {
+    return /^(https?:\/\/|mailto:)/i.test(String(address).trim());
+  }
+
+  // ---------------------------------------------------------------- project
+
+  function Project(data) {
+    this.xmls = data.xmls;
+    this.pictures = data.pictures;
+    this.pages = [];
+    this.byId = {};
+    var index = parseXml(data.xmls.main);
+    var root = index ? index.documentElement : null;
+    var params = root ? firstChild(firstChild(root, "params"), "projectParam") : null;
+    this.platform = attr(params, "platform", "MtWeb");
+    this.collect(root ? firstChild(root, "pages") : null, 0);
+  }
+
+  Project.prototype.collect = function (node, depth) {
+    var items = childElements(node, "page");
+    for (var i = 0; i < items.length; i++) {
+      var item = items[i];
+      var page = {
+        id: attr(item, "ID", ""),
+        name: attr(item, "name", ""),
+        folder: isTrue(attr(item, "isfolder", "False")),
+        shown: isTrue(attr(item, "isshownode", "True")),
+        depth: depth
+      };
+      this.pages.push(page);
+      this.byId[page.id] = page;
+      this.collect(item, depth + 1);
+    }
+  };
+
+  Project.prototype.firstPage = function () {
+    for (var i = 0; i < this.pages.length; i++)
+      if (!this.pages[i].folder && this.pictures[this.pages[i].id]) return this.pages[i];
+    return null;
+  };
+
+  // Page transitions play on phone and tablet projects only.
+  Project.prototype.animates = function () {
+    return this.platform === "MtMobile" || this.platform === "MtPad";
+  };
+
+  // ---------------------------------------------------------------- transitions
+
+  function setTransform(el, x, y) {
+    el.style.transform = "translate(" + x + "px," + y + "px)";
+  }
+
+  // Plays the transition from the current page element to the target one;
+  // done runs when it has ended.
+  function playTransition(type, current, target, durationMs, done) {
+    var W = current.offsetWidth, H = current.offsetHeight;
+    var w = target.offsetWidth, h = target.offsetHeight;
+    var landscape = H < W;
+    var t = durationMs;
+    var vertical = /Up$|Down$/.test(type);
+    if (vertical && !landscape) t *= 1.5;
+    if (type === "AmFade") {
+      var area = W * H;
+      t = area > 250000 ? t * 2 : area > 10000 ? t * 1.5 : t;
+    }
+    var moves = [];
+    switch (type) {
+      case "AmPushLeft": setTransform(target, W, 0); moves = [[target, 0, 0], [current, -W, 0]]; break;
+      case "AmPushRight": setTransform(target, -w, 0); moves = [[target, 0, 0], [current, W, 0]]; break;
+      case "AmPushUp": setTransform(target, 0, H); moves = [[target, 0, 0], [current, 0, -H]]; break;
+      case "AmPushDown": setTransform(target, 0, -h); moves = [[target, 0, 0], [current, 0, H]]; break;
+      case "AmSlideLeft": setTransform(target, W, 0); moves = [[target, 0, 0]]; break;
+      case "AmSlideRight": setTransform(target, -w, 0); moves = [[target, 0, 0]]; break;
+      case "AmSlideUp": setTransform(target, 0, H); moves = [[target, 0, 0]]; break;
+      case "AmSlideDown": setTransform(target, 0, -h); moves = [[target, 0, 0]]; break;
+      case "AmFade": target.style.opacity = "0"; break;
+      default: done(); return;
+    }
+    void target.offsetWidth;
+    var transition = "transform " + t + "ms linear, opacity " + t + "ms linear";
+    target.style.transition = transition;
+    current.style.transition = transition;
+    moves.forEach(function (m) { setTransform(m[0], m[1], m[2]); });
+    if (type === "AmFade") target.style.opacity = "1";
+    setTimeout(done, t + 20);
+  }
+
+  // ---------------------------------------------------------------- a page
+
+  // The control elements of a page document by ID, with the offset of each
+  // from the top-level component that holds it.
+  function indexControls(doc) {
+    var result = {};
+    var controls = doc ? firstChild(doc.documentElement, "controls") : null;
+    childElements(controls, "control").forEach(function (top) {
+      var walk = function (node, top, dx, dy) {
+        result[attr(node, "controlID", "")] = { node: node, top: top, dx: dx, dy: dy };
+        var children = firstChild(node, "groupChildrenDescriptors");
+        childElements(children, "control").forEach(function (child) {
+          walk(child, top, dx + Number(attr(child, "x", 0)), dy + Number(attr(child, "y", 0)));
+        });
+      };
+      walk(top, attr(top, "controlID", ""), 0, 0);
+    });
+    return result;
+  }
+
+  function PageView(player, page) {
+    this.player = player;
+    this.page = page;
+    this.data = player.project.pictures[page.id];
+    this.doc = parseXml(player.project.xmls[page.id]);
+    this.controls = indexControls(this.doc);
+    this.coms = {};
+    this.loadEvents = [];
+    this.el = document.createElement("div");
+    this.el.className = "plv-page";
+    this.el.style.width = this.data.w + "px";
+    this.el.style.height = this.data.h + "px";
+    this.el.style.background = this.data.background || "#ffffff";
+    var self = this;
+    this.data.coms.forEach(function (com) { self.addCom(com); });
+    for (var id in this.controls) this.addTriggers(id);
+  }
+
+  PageView.prototype.addCom = function (com) {
+    var el = document.createElement("div");
+    el.className = "plv-com";
+    el.dataset.com = com.id;
+    el.style.left = com.px + "px";
+    el.style.top = com.py + "px";
+    el.style.width = com.pw + "px";
+    el.style.height = com.ph + "px";
+    if (!com.visible) el.style.display = "none";
+    var img = document.createElement("img");
+    img.alt = "";
+    img.width = com.pw;
+    img.height = com.ph;
+    img.src = com.states[""];
+    el.appendChild(img);
+    this.el.appendChild(el);
+    var view = { data: com, el: el, img: img, x: com.x, y: com.y, input: null };
+    this.coms[com.id] = view;
+    this.addStates(view);
+    if (com.input) this.addInput(view);
+  };
+
+  // A component shows its hover and pressed pictures while the mouse is over
+  // it or presses it.
+  PageView.prototype.addStates = function (view) {
+    var states = view.data.states;
+    var over = false;
+    var show = function (state) {
+      view.img.src = states[state] || states[""];
+      view.el.dataset.state = states[state] ? state : "";
+    };
+    if (!states.state_mouseOver && !states.state_mouseDown) return;
+    view.el.addEventListener("mouseenter", function () { over = true; show("state_mouseOver"); });
+    view.el.addEventListener("mouseleave", function () { over = false; show(""); });
+    view.el.addEventListener("mousedown", function () { show("state_mouseDown"); });
+    view.el.addEventListener("mouseup", function () { show(over ? "state_mouseOver" : ""); });
+  };
+
+  // A text input takes typing in a real input over its text area; until it
+  // is used the component's own picture shows through.
+  PageView.prototype.addInput = function (view) {
+    var spec = view.data.input;
+    var input = document.createElement("input");
+    input.className = "plv-input";
+    input.type = spec.model === "password" ? "password" : "text";
+    if (spec.model === "number") input.inputMode = "decimal";
+    input.value = spec.text;
+    input.placeholder = spec.placeholder;
+    input.style.left = spec.x + "px";
+    input.style.top = spec.y + "px";
+    input.style.width = spec.w + "px";
+    input.style.height = spec.h + "px";
+    input.style.font = spec.size + "px " + JSON.stringify(spec.family || "sans-serif");
+    input.style.textAlign = spec.align;
+    var reveal = function () {
+      input.classList.add("plv-typed");
+      input.style.background = spec.background;
+      input.style.color = spec.color;
+    };
+    input.addEventListener("focus", reveal);
+    input.addEventListener("input", function () {
+      if (spec.model === "number") input.value = input.value.replace(/[^0-9.\-]/g, "");
+    });
+    input.addEventListener("mousedown", function (e) { e.stopPropagation(); });
+    view.el.appendChild(input);
+    view.input = input;
+  };
+
+  PageView.prototype.hotSpot = function (view, offset, coords) {
+    var el = document.createElement("div");
+    el.className = "plv-hot";
+    el.style.left = (offset.dx + coords.left - (view.data.px - view.data.x)) + "px";
+    el.style.top = (offset.dy + coords.top - (view.data.py - view.data.y)) + "px";
+    el.style.width = Math.max(0, coords.right - coords.left) + "px";
+    el.style.height = Math.max(0, coords.bottom - coords.top) + "px";
+    view.el.appendChild(el);
+    return el;
+  };
+
+  var LINK_EVENTS = { AtClick: "click", AtDoubleClick: "dblclick", AtRightClick: "contextmenu" };
+  var ENTRY_EVENTS = { atClick: "click", atDoubleClick: "dblclick", atRightClick: "contextmenu",
+    atMouseEnter: "mouseenter", atMouseLeave: "mouseleave" };
+
+  PageView.prototype.addTriggers = function (id) {
+    var info = this.controls[id];
+    var view = this.coms[info.top];
+    if (!view) return;
+    this.addLinks(view, info);
+    this.addEntries(view, info);
+  };
+
+  PageView.prototype.addLinks = function (view, info) {
+    var links = firstChild(info.node, "links");
+    if (!links) return;
+    var self = this;
+    var eventName = LINK_EVENTS[attr(links, "eventType", "AtClick")] || "click";
+    var animate = this.player.project.animates() ? attr(links, "animate", "AmNone") : "AmNone";
+    var duration = Number(attr(links, "animateDuration", 500));
+    if (isNaN(duration)) duration = 500;
+    childElements(links).forEach(function (link) {
+      var target = attr(link, "targetPageID", "");
+      if (attr(link, "linkType", "ltPageLink") !== "ltPageLink" || !target) return;
+      var coords = parseCoords(attr(firstChild(link, "area"), "coords", ""));
+      if (!coords || (coords.left === 0 && coords.top === 0 && coords.right === 0 && coords.bottom === 0)) return;
+      var hot = self.hotSpot(view, info, coords);
+      hot.dataset.link = target;
+      hot.title = decodeTitle(attr(link, "title", ""));
+      hot.addEventListener(eventName, function (e) {
+        e.preventDefault();
+        self.player.follow(target, animate, duration);
+      });
+    });
+  };
+
+  PageView.prototype.addEntries = function (view, info) {
+    var data = firstChild(info.node, "interactiveData");
+    if (!data) return;
+    var self = this;
+    childElements(data, "entry").forEach(function (entry) {
+      var coords = parseCoords(attr(firstChild(entry, "area"), "coords", ""));
+      var node = self.controls[attr(info.node, "controlID", "")];
+      var box = coords && coords.right > coords.left && coords.bottom > coords.top ? coords :
+        { left: 0, top: 0, right: Number(attr(info.node, "w", 0)), bottom: Number(attr(info.node, "h", 0)) };
+      var hot = null;
+      childElements(firstChild(entry, "events"), "event").forEach(function (event) {
+        if (!isTrue(attr(event, "isChecked", "True"))) return;
+        var type = attr(event, "eventType", "");
+        if (type === "atLoad") {
+          self.loadEvents.push({ event: event, id: attr(info.node, "controlID", "") });
+          return;
+        }
+        var name = ENTRY_EVENTS[type];
+        if (!name) return;
+        hot = hot || self.hotSpot(view, node, box);
+        hot.addEventListener(name, function (e) {
+          if (name === "contextmenu") e.preventDefault();
+          self.runEvent(event, attr(info.node, "controlID", ""));
+        });
+      });
+    });
+  };
+
+  // The page's "atLoad" interactions start once it is shown.
+  PageView.prototype.runLoadEvents = function () {
+    var self = this;
+    this.loadEvents.forEach(function (item) { self.runEvent(item.event, item.id); });
+  };
+
+  PageView.prototype.runEvent = function (event, selfId) {
+    var self = this;
+    childElements(event, "behaviour").forEach(function (behaviour) {
+      if (!isTrue(attr(behaviour, "isChecked", "True"))) return;
+      childElements(behaviour, "target").forEach(function (target) {
+        if (!isTrue(attr(target, "isChecked", "True"))) return;
+        var id = isTrue(attr(target, "IsNeedReplaceAsSelfID", "False")) ? selfId : attr(target, "targetID", "");
+        var info = self.controls[id];
+        var view = info ? self.coms[info.top] : null;
+        if (!view) return;
+        childElements(target, "command").some(function (command) {
+          if (!isTrue(attr(command, "isChecked", "True"))) return false;
+          if (attr(command, "name", "") === "Terminate") return true;
+          self.runCommand(command, view);
+          return false;
+        });
+      });
+    });
+  };
+
+  function commandParams(command) {
+    var params = {};
+    childElements(command, "param").forEach(function (p) {
+      params[attr(p, "name", "")] = attr(p, "value", "");
+    });
+    return params;
+  }
+
+  PageView.prototype.runCommand = function (command, view) {
+    var params = commandParams(command);
+    var duration = Number(params.AniDuration || 0);
+    switch (attr(command, "name", "")) {
+      case "Change Visibility": {
+        var value = Number(params.Value || 2);
+        var shown = view.el.style.display !== "none";
+        var show = value === 0 ? true : value === 1 ? false : !shown;
+        view.el.style.display = show ? "" : "none";
+        break;
+      }
+      case "Move": {
+        var mode = Number(params.MoveMode || 0);
+        if (mode === 0) {
+          view.x += Number(params.ByX || 0);
+          view.y += Number(params.ByY || 0);
+        } else if (mode === 1) {
+          view.x = Number(params.ToX || 0);
+          view.y = Number(params.ToY || 0);
+        } else {
+          break;
+        }
+        view.el.style.transition = "left " + duration + "ms, top " + duration + "ms";
+        view.el.style.left = (view.x + view.data.px - view.data.x) + "px";
+        view.el.style.top = (view.y + view.data.py - view.data.y) + "px";
+        break;
+      }
+      case "Set Text":
+        if (view.input) {
+          view.input.value = params.ToValue || "";
+          view.input.classList.add("plv-typed");
+          view.input.style.background = view.data.input.background;
+          view.input.style.color = view.data.input.color;
+        }
+        break;
+      default:
+        break;
+    }
+  };
+
+  // ---------------------------------------------------------------- the player
+
+  function Player(project) {
+    this.project = project;
+    this.stage = document.getElementById("plv-stage");
+    this.nav = document.getElementById("plv-pages");
+    this.back = [];
+    this.forward = [];
+    this.view = null;
+    this.busy = false;
+    if (config.background) document.body.style.background = config.background;
+    this.buildNav();
+  }
+
+  Player.prototype.buildNav = function () {
+    if (!config.showControlPanel) return;
+    var self = this;
+    this.nav.hidden = false;
+    this.project.pages.forEach(function (page) {
+      if (!page.shown && !config.isShowAllPageNode) return;
+      var button = document.createElement("button");
+      button.type = "button";
+      button.textContent = page.name;
+      button.style.paddingLeft = (10 + page.depth * 12) + "px";
+      button.dataset.page = page.id;
+      if (page.folder || !self.project.pictures[page.id]) button.disabled = true;
+      button.addEventListener("click", function () { self.follow(page.id, "AmNone", 0); });
+      self.nav.appendChild(button);
+    });
+  };
+
+  Player.prototype.show = function (page, animate, duration, done) {
+    var self = this;
+    var next = new PageView(this, page);
+    var previous = this.view;
+    this.stage.style.width = next.data.w + "px";
+    this.stage.style.height = next.data.h + "px";
+    this.stage.appendChild(next.el);
+    this.view = next;
+    document.title = page.name;
+    document.body.dataset.page = page.id;
+    var buttons = this.nav.querySelectorAll("button");
+    for (var i = 0; i < buttons.length; i++)
+      buttons[i].classList.toggle("plv-current", buttons[i].dataset.page === page.id);
+    var finish = function () {
+      if (previous && previous.el.parentNode) previous.el.parentNode.removeChild(previous.el);
+      next.el.style.transition = "";
+      next.el.style.transform = "";
+      next.runLoadEvents();
+      if (done) done();
+    };
+    if (previous) playTransition(animate, previous.el, next.el, duration, finish);
+    else finish();
+  };
+
+  // A short notice over the page, as run mode's toasts.
+  Player.prototype.notice = function (text) {
+    var toast = document.createElement("div");
+    toast.className = "plv-toast";
+    toast.textContent = text;
+    document.body.appendChild(toast);
+    setTimeout(function () { if (toast.parentNode) toast.parentNode.removeChild(toast); }, 2000);
+  };
+
+  function orientation(data) {
+    return data.w < data.h ? "portrait" : "landscape";
+  }
+
+  // Follows a link target: a page ID, the way back, or an address. The
+  // back list gets the current page unless it already ends with it, the
+  // forward list is cleared; a link to the shown page reloads it. History
+  // steps play no transition; a link plays its own on phone and tablet
+  // projects between pages of the same orientation.
+  Player.prototype.follow = function (target, animate, duration) {
+    if (this.busy) return;
+    var self = this;
+    var unlock = function () { self.busy = false; };
+    if (target === "command:back") {
+      this.goBack();
+      return;
+    }
+    var page = this.project.byId[target];
+    if (!page || page.folder || !this.project.pictures[page.id]) {
+      if (isSafeExternalAddress(target)) window.open(target, "_blank", "noopener");
+      else this.notice("Target page doesn't exist. Please check if it has been deleted.");
+      return;
+    }
+    var current = this.view ? this.view.page : null;
+    if (current && current !== page) {
+      if (this.back[this.back.length - 1] !== current) this.back.push(current);
+      this.forward = [];
+    }
+    var play = current && this.project.animates() && animate !== "AmNone" &&
+      orientation(this.project.pictures[current.id]) === orientation(this.project.pictures[page.id]);
+    this.busy = true;
+    this.show(page, play ? animate : "AmNone", duration, unlock);
+  };
+
+  Player.prototype.goBack = function () {
+    var target = this.back[this.back.length - 1];
+    if (!target) {
+      this.notice("No previous step");
+      return;
+    }
+    if (this.view && target === this.view.page) return;
+    if (this.view) this.forward.push(this.view.page);
+    this.back.pop();
+    this.show(target, "AmNone", 0);
+  };
+
+  function start() {
+    var project = new Project(readDataBlocks());
+    var player = new Player(project);
+    window.plvPlayer = player;
+    var first = project.firstPage();
+    if (first) player.show(first, "AmNone", 0);
+  }
+
+  window.plvIsSafeExternalAddress = isSafeExternalAddress;
+  if (document.readyState === "loading") document.addEventListener("DOMContentLoaded", start);
+  else start();
+})();

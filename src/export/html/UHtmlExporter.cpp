@@ -1,0 +1,289 @@
+#include "export/html/UHtmlExporter.h"
+
+#include "components/UVellTypes.h"
+#include "export/html/UHtmlPackageText.h"
+#include "export/html/UHtmlPageRenderer.h"
+#include "Karvex/Error.h"
+#include "Libs/QxLib/UXmlHelpers.h"
+#include "PCommon/Pages/UZipFileEx.h"
+#include "Platform/Rtl/TSafeFile.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <exception>
+#include <pugixml.hpp>
+#include <utility>
+#include <vector>
+
+namespace {
+
+const QString ConfigEntry = QStringLiteral("js/config.js");
+const QString StartPageEntry = QStringLiteral("index.html");
+const QString IconEntry = QStringLiteral("assets/logo.png");
+const QString ConfigMarker = QStringLiteral("<!-- CONFIG -->");
+const QString DataMarker = QStringLiteral("<!-- DATA -->");
+const QString IndexEntry = QStringLiteral("Main.vdk");
+const QString XmlType = QStringLiteral("application/xml");
+
+// Stops the export from inside the steps; not an error.
+struct TExportCancelled {};
+
+QString Utf8Text(const QByteArray& bytes)
+{
+    QString text = QString::fromUtf8(bytes);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    return text;
+}
+
+// The name of an entry in the package: pages and masters are XML there.
+QString PackageName(const QString& entry)
+{
+    if (entry.endsWith(QLatin1String(".vbx"))) {
+        QString name = entry;
+        return QStringLiteral("app/") + name.replace(QLatin1String(".vbx"), QLatin1String(".xml"));
+    }
+    if (entry == IndexEntry)
+        return QStringLiteral("app/Main.xml");
+    return QStringLiteral("app/") + entry;
+}
+
+// The part of the entry name after the last "/" or "\" and before the last ".".
+QString BaseName(const QString& entry)
+{
+    const qsizetype slash = std::max(entry.lastIndexOf(QLatin1Char('/')), entry.lastIndexOf(QLatin1Char('\\')));
+    const QString file = entry.mid(slash + 1);
+    const qsizetype dot = file.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? file : file.left(dot);
+}
+
+// The page size and platform the index gives pages that name none.
+std::pair<QSize, TVellPlatform> ProjectPageDefaults(const QByteArray& index)
+{
+    QSize size(1100, 800);
+    TVellPlatform platform = TVellPlatform::MtWeb;
+    pugi::xml_document document;
+    if (!document.load_buffer(index.constData(), size_t(index.size())))
+        return {size, platform};
+    const pugi::xml_node param = document.document_element().child("params").child("projectParam");
+    EnumFromText(GetXmlAttrText(param, QStringLiteral("platform"), QString()), platform);
+    const QString text = GetXmlAttrText(param, QStringLiteral("pageSize"), QString()).trimmed();
+    if (text.startsWith(QLatin1Char('(')) && text.endsWith(QLatin1Char(')'))) {
+        const QStringList parts = text.mid(1, text.size() - 2).split(QLatin1Char(','));
+        bool okW = false, okH = false;
+        const int w = parts.size() == 2 ? parts[0].trimmed().toInt(&okW) : 0;
+        const int h = parts.size() == 2 ? parts[1].trimmed().toInt(&okH) : 0;
+        if (okW && okH && w > 0 && h > 0)
+            size = QSize(w, h);
+    }
+    return {size, platform};
+}
+
+QByteArray ReadFileBytes(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EKarvexError(QStringLiteral("%1 cannot be read: %2").arg(fileName, file.errorString()));
+    return file.readAll();
+}
+
+// A path inside the folder: the name may not lead out of it.
+QString InsideFolder(const QString& folder, const QString& name)
+{
+    const QString root = QDir::cleanPath(QDir(folder).absolutePath());
+    const QString path = QDir::cleanPath(QDir(root).absoluteFilePath(name));
+    if (!path.startsWith(root + QLatin1Char('/')))
+        throw EKarvexError(QStringLiteral("The file name %1 leads out of the target folder.").arg(name));
+    return path;
+}
+
+} // namespace
+
+struct THtmlExporter::TPackage {
+    QString Name;
+    // Entry names and bytes, in the order they are written.
+    std::vector<std::pair<QString, QByteArray>> Entries;
+
+    void Add(const QString& name, const QByteArray& bytes)
+    {
+        if (!THtmlPackageText::IsSafeEntryName(name))
+            throw EKarvexError(QStringLiteral("The project holds an entry with an unsafe name: %1").arg(name));
+        for (auto& entry : Entries)
+            if (entry.first == name) {
+                entry.second = bytes;
+                return;
+            }
+        Entries.emplace_back(name, bytes);
+    }
+};
+
+std::map<QString, QByteArray> THtmlExporter::BuiltInTemplate()
+{
+    std::map<QString, QByteArray> files;
+    const QString root = QStringLiteral(":/html-player");
+    QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            files[path.mid(root.size() + 1)] = file.readAll();
+    }
+    return files;
+}
+
+std::map<QString, QByteArray> THtmlExporter::LoadTemplate() const
+{
+    if (FTemplatePath.isEmpty())
+        return BuiltInTemplate();
+    if (!QFileInfo::exists(FTemplatePath))
+        throw EKarvexError(QStringLiteral("Template file cannot be found. Please reinstall Plotvane and try again."));
+    TZipFileEx zip;
+    zip.Open(FTemplatePath, TZipMode::zmRead);
+    std::map<QString, QByteArray> files;
+    for (int i = 0; i < zip.FileCount(); ++i) {
+        const QString name = zip.GetFileName(i);
+        if (!name.endsWith(QLatin1Char('/')))
+            files[name] = zip.Read(i);
+    }
+    return files;
+}
+
+bool THtmlExporter::Export(const QString& sourceArchive, const QString& projectName, const QString& folder,
+                           const THtmlExportOptions& options, const TProgress& progress, QString* error)
+{
+    FOutputPath.clear();
+    FCancelled = false;
+    FUnpainted.clear();
+    try {
+        Build(sourceArchive, projectName, folder, options, progress);
+        return true;
+    } catch (const TExportCancelled&) {
+        FCancelled = true;
+    } catch (const EPlainError& e) {
+        if (error)
+            *error = e.Message();
+    } catch (const std::exception& e) {
+        if (error)
+            *error = QStringLiteral("Export failed: %1").arg(QString::fromUtf8(e.what()));
+    }
+    FOutputPath.clear();
+    return false;
+}
+
+void THtmlExporter::Build(const QString& sourceArchive, const QString& projectName, const QString& folder,
+                          const THtmlExportOptions& options, const TProgress& progress)
+{
+    if (folder.isEmpty())
+        throw EKarvexError(QStringLiteral("No target folder was chosen."));
+    const QJsonDocument config = QJsonDocument::fromJson(options.ConfigJson.toUtf8());
+    if (!config.isObject())
+        throw EKarvexError(QStringLiteral("The player configuration is no JSON object."));
+
+    TPackage package;
+    package.Name = THtmlPackageText::SafeFileName(projectName, QStringLiteral("Prototype"));
+    std::map<QString, QByteArray> files = LoadTemplate();
+    if (!files.count(ConfigEntry) || !files.count(StartPageEntry))
+        throw EKarvexError(QStringLiteral("The player template lacks %1 or %2.").arg(ConfigEntry, StartPageEntry));
+    const QString startPage = QString::fromUtf8(files[StartPageEntry]);
+    const qsizetype marker = startPage.indexOf(DataMarker);
+    if (marker < 0)
+        throw EKarvexError(QStringLiteral("The player template's start page has no data marker."));
+    QString page = startPage.left(marker);
+    const QString tail = startPage.mid(marker + DataMarker.size());
+    // The configuration is written as it came, so that its members keep
+    // their order; it was checked to be a JSON object above.
+    QString configText = QString::fromUtf8(files[ConfigEntry]);
+    configText.replace(ConfigMarker, QStringLiteral("window.config=") + options.ConfigJson.trimmed());
+    for (const auto& [name, bytes] : files)
+        if (name != ConfigEntry && name != StartPageEntry)
+            package.Add(name, bytes);
+
+    TZipFileEx source;
+    source.Open(sourceArchive, TZipMode::zmRead);
+    const int entryCount = source.FileCount();
+    const int index = source.IndexOf(IndexEntry);
+    const auto [pageSize, platform] = ProjectPageDefaults(index >= 0 ? source.Read(index) : QByteArray());
+    const THtmlPageRenderer renderer(pageSize, platform);
+    QJsonObject pictures;
+    for (int i = 0; i < entryCount; ++i) {
+        const QString name = source.GetFileName(i);
+        if (name.endsWith(QLatin1Char('/')))
+            continue;
+        if (!THtmlPackageText::IsSafeEntryName(name))
+            throw EKarvexError(QStringLiteral("The project holds an entry with an unsafe name: %1").arg(name));
+        const QByteArray bytes = source.Read(i);
+        package.Add(PackageName(name), bytes);
+        if (name == IndexEntry) {
+            page += THtmlPackageText::ScriptElement(QStringLiteral("main"), XmlType,
+                                                    THtmlPackageText::EscapeScriptText(Utf8Text(bytes)));
+        } else if (name.endsWith(QLatin1String(".vbx"))) {
+            const QString id = BaseName(name);
+            if (THtmlPackageText::IsValidScriptID(id)) {
+                page += THtmlPackageText::ScriptElement(id, XmlType, THtmlPackageText::EscapeScriptText(Utf8Text(bytes)));
+                try {
+                    THtmlPagePictures painted = renderer.Render(bytes, id);
+                    for (THtmlPictureFile& file : painted.Files)
+                        package.Add(file.Path, file.Png);
+                    pictures[id] = painted.Manifest;
+                } catch (const EPlainError&) {
+                    FUnpainted.append(id);
+                }
+            }
+        }
+        if (progress && !progress(i + 1, entryCount + 1))
+            throw TExportCancelled();
+    }
+    source.Close();
+
+    const QByteArray manifest = QJsonDocument(pictures).toJson(QJsonDocument::Compact);
+    page += THtmlPackageText::ScriptElement(QStringLiteral("plv-pictures"), QStringLiteral("application/json"),
+                                            QString::fromUtf8(THtmlPackageText::ScriptSafeJson(manifest)));
+    page += tail;
+    package.Add(ConfigEntry, configText.toUtf8());
+    package.Add(StartPageEntry, page.toUtf8());
+    if (!options.BrowserIcon.isEmpty())
+        package.Add(IconEntry, ReadFileBytes(options.BrowserIcon));
+
+    if (!QDir().mkpath(folder))
+        throw EKarvexError(QStringLiteral("The folder %1 cannot be created.").arg(folder));
+    if (options.IsCompressZip)
+        WriteZip(package, InsideFolder(folder, package.Name + QStringLiteral(".zip")));
+    else
+        WriteFolder(package, InsideFolder(folder, package.Name));
+    if (progress && !progress(entryCount + 1, entryCount + 1))
+        throw TExportCancelled();
+}
+
+void THtmlExporter::WriteZip(const TPackage& package, const QString& target)
+{
+    TZipFileEx zip;
+    try {
+        zip.Open(target, TZipMode::zmWrite);
+        for (const auto& [name, bytes] : package.Entries)
+            zip.Add(bytes, name);
+        zip.Close();
+    } catch (const EPlainError& e) {
+        throw EKarvexError(QStringLiteral("Export failed. %1").arg(e.Message()));
+    }
+    FOutputPath = target;
+}
+
+void THtmlExporter::WriteFolder(const TPackage& package, const QString& target)
+{
+    // Each file goes through a temporary file beside it and a rename, so an
+    // export that fails half-way leaves every older file whole.
+    for (const auto& [name, bytes] : package.Entries) {
+        const QString path = InsideFolder(target, name);
+        if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+            throw EKarvexError(QStringLiteral("Export failed. The folder of %1 cannot be created.").arg(path));
+        Rtl::TSafeFile file(path);
+        if (!file.Open() || file.Device().write(bytes) != bytes.size() || !file.Commit())
+            throw EKarvexError(QStringLiteral("Export failed. %1").arg(file.ErrorString()));
+    }
+    FOutputPath = target;
+}

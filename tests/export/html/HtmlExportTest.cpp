@@ -1,0 +1,203 @@
+// The HTML package: what it holds, that project content cannot break out of
+// its script elements or out of the chosen folder, and (in headless
+// Chromium, where installed) that the player plays it.
+#include "export/html/HtmlExportFixture.h"
+
+#include "export/html/UHtmlPackageText.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+using namespace HtmlExportTest;
+
+namespace {
+
+// The ids of the script elements of a start page, in order.
+QStringList ScriptIDs(const QString& page)
+{
+    QStringList ids;
+    static const QRegularExpression element(QStringLiteral("<script id='([^']*)' type='application/xml'>"));
+    for (auto it = element.globalMatch(page); it.hasNext();)
+        ids.append(it.next().captured(1));
+    return ids;
+}
+
+// The text of the script element with that id, as the player reads it.
+QString ScriptText(const QString& page, const QString& id)
+{
+    const QString open = QStringLiteral("<script id='%1' type='application/xml'>").arg(id);
+    const qsizetype start = page.indexOf(open);
+    if (start < 0)
+        return {};
+    const qsizetype from = start + open.size();
+    // The element ends at the first "</script" whatever its case, as HTML parsing has it.
+    const qsizetype end = page.indexOf(QStringLiteral("</script"), from, Qt::CaseInsensitive);
+    return THtmlPackageText::UnescapeScriptText(page.mid(from, end - from));
+}
+
+} // namespace
+
+TEST(HtmlExport, PackageHoldsTheProjectPagesMastersAndPictures)
+{
+    TPackageFixture f;
+    const auto entries = f.ExportZip();
+    ASSERT_FALSE(entries.empty()) << f.Error.toStdString();
+    EXPECT_EQ(f.Exporter.OutputPath(), f.Folder + QStringLiteral("/Shop prototype.zip"));
+
+    for (const char* name : {"app/Main.xml", "app/VBX/" PageA ".xml", "app/VBX/" PageB ".xml",
+                             "app/Master/" MasterM ".xml", "app/" PictureEntry, "app/VBX/x'><b>.xml",
+                             "index.html", "js/config.js", "js/player.js", "css/player.css", "assets/logo.png"})
+        EXPECT_TRUE(entries.count(QString::fromUtf8(name))) << name;
+    EXPECT_FALSE(entries.count(QStringLiteral("app/Main.vdk")));
+    EXPECT_EQ(entries.at(QStringLiteral("app/" PictureEntry)), f.PictureBytes);
+
+    // One element per page and master in the archive's order, the index as
+    // "main"; an entry whose name is no page ID gets none.
+    const QString page = QString::fromUtf8(entries.at(QStringLiteral("index.html")));
+    EXPECT_EQ(ScriptIDs(page), (QStringList{"main", PageA, PageB, MasterM}));
+    EXPECT_EQ(ScriptText(page, PageB), QString::fromUtf8(f.PageBXml));
+    QString index = QString::fromUtf8(f.IndexXml);
+    index.remove(QChar(0xFEFF));
+    EXPECT_EQ(ScriptText(page, QStringLiteral("main")), index) << "without the byte order mark";
+
+    // Every top-level component is one picture, and one more per state.
+    const QJsonObject pictures = f.Manifest(page);
+    const QJsonArray coms = pictures[PageA].toObject()["coms"].toArray();
+    ASSERT_EQ(coms.size(), 4);
+    QStringList ids;
+    for (const QJsonValue& com : coms) {
+        ids.append(com["id"].toString());
+        for (const QJsonValue& path : com["states"].toObject())
+            EXPECT_TRUE(entries.count(path.toString())) << path.toString().toStdString();
+    }
+    EXPECT_EQ(ids, (QStringList{"LINK", "HOVER", "INPUT", "HOSTILE"}));
+    const QJsonObject hover = coms[1].toObject();
+    EXPECT_EQ(hover["states"].toObject().keys(), (QStringList{"", "state_mouseOver"}));
+    const QImage normal = f.PictureOf(entries, hover, QString());
+    const QImage over = f.PictureOf(entries, hover, QStringLiteral("state_mouseOver"));
+    EXPECT_EQ(normal.pixelColor(normal.rect().center()), QColor(0x33, 0x99, 0x33));
+    EXPECT_EQ(over.pixelColor(over.rect().center()), QColor(0xCC, 0x33, 0x33));
+    const QJsonObject input = coms[2].toObject()["input"].toObject();
+    EXPECT_EQ(input["text"].toString(), QStringLiteral("Ann"));
+    EXPECT_TRUE(coms[0].toObject()["input"].isNull());
+    EXPECT_TRUE(pictures.contains(MasterM));
+    EXPECT_TRUE(f.Exporter.UnpaintedPages().isEmpty());
+}
+
+TEST(HtmlExport, ConfigurationIsTheDescriptorJson)
+{
+    TPackageFixture f;
+    const auto entries = f.ExportZip();
+    ASSERT_FALSE(entries.empty()) << f.Error.toStdString();
+    const QString config = QString::fromUtf8(entries.at(QStringLiteral("js/config.js")));
+    EXPECT_TRUE(config.contains(QStringLiteral("\nwindow.config=") + DescriptorJson + QLatin1Char('\n')));
+    EXPECT_FALSE(config.contains(QStringLiteral("<!-- CONFIG -->")));
+
+    for (const char* bad : {"", "[1,2]", "{\"logo\":", "window.alert(1)"}) {
+        f.Options.ConfigJson = QString::fromUtf8(bad);
+        EXPECT_TRUE(f.ExportZip().empty()) << bad;
+        EXPECT_EQ(f.Error, QStringLiteral("The player configuration is no JSON object.")) << bad;
+    }
+}
+
+TEST(HtmlExport, ProjectTextCannotEndItsScriptElement)
+{
+    // Escaping is undone exactly and leaves no "</" or "<!" behind.
+    for (const char* text : {"</script><script>alert(1)</script>", "<!--<script>", "a\\/b \\\\ <\\/",
+                             "</SCRIPT >", "plain <b> & text", "ends with <", "ends with \\"}) {
+        const QString escaped = THtmlPackageText::EscapeScriptText(QString::fromUtf8(text));
+        EXPECT_FALSE(escaped.contains(QStringLiteral("</"))) << text;
+        EXPECT_FALSE(escaped.contains(QStringLiteral("<!"))) << text;
+        EXPECT_EQ(THtmlPackageText::UnescapeScriptText(escaped), QString::fromUtf8(text)) << text;
+    }
+    for (const char* id : {"0F0E-aa_{x}", "11111111-1111-1111-1111-111111111111"})
+        EXPECT_TRUE(THtmlPackageText::IsValidScriptID(QString::fromUtf8(id))) << id;
+    for (const char* id : {"", "x'><b>", "a b", "main", "plv-pictures", "a/b", "\xC3\xA9"})
+        EXPECT_FALSE(THtmlPackageText::IsValidScriptID(QString::fromUtf8(id))) << id;
+
+    // The page whose text holds a closing script tag: the start page has no
+    // element more than it should, and the manifest cannot end its own.
+    TPackageFixture f;
+    const auto entries = f.ExportZip();
+    ASSERT_FALSE(entries.empty()) << f.Error.toStdString();
+    const QString page = QString::fromUtf8(entries.at(QStringLiteral("index.html")));
+    const QRegularExpression closing(QStringLiteral("</script"), QRegularExpression::CaseInsensitiveOption);
+    EXPECT_EQ(page.count(closing), 2 + 4 + 1) << "two of the template, four data blocks and the manifest";
+    EXPECT_FALSE(page.contains(QStringLiteral("<!--<")));
+    EXPECT_EQ(ScriptText(page, PageA), QString::fromUtf8(f.PageAXml));
+    EXPECT_TRUE(f.Manifest(page)[PageA].toObject()["coms"].toArray()[2].toObject()["input"]
+                        .toObject()["placeholder"].toString().contains(QStringLiteral("</script>")));
+}
+
+TEST(HtmlExport, EveryFileStaysInsideTheChosenFolder)
+{
+    const std::pair<const char*, const char*> names[] = {
+        {"Shop", "Shop"},       {"../../evil", "_.._evil"}, {"a/b\\c", "a_b_c"}, {"tab\there", "tab_here"},
+        {"...", "Prototype"},   {"", "Prototype"},          {"con:*?", "con___"}, {" x. ", "x"}};
+    for (const auto& [title, expected] : names)
+        EXPECT_EQ(THtmlPackageText::SafeFileName(QString::fromUtf8(title), QStringLiteral("Prototype")),
+                  QString::fromUtf8(expected))
+                << title;
+    EXPECT_EQ(THtmlPackageText::SafeFileName(QString(300, QLatin1Char('n')), QString()).size(), 80);
+    for (const char* name : {"a", "VBX/x.vbx", "VBX/"})
+        EXPECT_TRUE(THtmlPackageText::IsSafeEntryName(QString::fromUtf8(name))) << name;
+    for (const char* name : {"", "/etc/x", "../x", "a/../../x", "a\\..\\x", "C:x", "a//b", "./a", "a\nb"})
+        EXPECT_FALSE(THtmlPackageText::IsSafeEntryName(QString::fromUtf8(name))) << name;
+
+    // A hostile project name stays a file name inside the folder.
+    TPackageFixture f;
+    f.ProjectName = QStringLiteral("../../evil");
+    ASSERT_FALSE(f.ExportZip().empty()) << f.Error.toStdString();
+    EXPECT_EQ(QFileInfo(f.Exporter.OutputPath()).absolutePath(), QFileInfo(f.Folder).absoluteFilePath());
+    EXPECT_EQ(f.FilesBeside(), QStringList{"_.._evil.zip"});
+}
+
+TEST(HtmlExport, FailedOrCancelledExportKeepsTheOlderPackage)
+{
+    TPackageFixture f;
+    const QString target = f.Folder + QStringLiteral("/Shop prototype.zip");
+    TestSupport::WriteAll(target, "older package");
+
+    // An entry that would leave the folder when unpacked.
+    f.ExtraEntries = {{QStringLiteral("../escape.vbx"), QByteArray("<vellup/>")}};
+    EXPECT_TRUE(f.ExportZip().empty());
+    EXPECT_EQ(f.Error, QStringLiteral("The project holds an entry with an unsafe name: ../escape.vbx"));
+    EXPECT_EQ(TestSupport::ReadAll(target), QByteArray("older package"));
+
+    // Cancelled half-way: neither success nor an error.
+    f.ExtraEntries.clear();
+    int calls = 0;
+    f.Progress = [&](int done, int total) { return ++calls < 3 && done < total; };
+    f.Error.clear();
+    EXPECT_TRUE(f.ExportZip().empty());
+    EXPECT_TRUE(f.Exporter.WasCancelled());
+    EXPECT_TRUE(f.Error.isEmpty());
+    EXPECT_EQ(TestSupport::ReadAll(target), QByteArray("older package"));
+    EXPECT_EQ(f.FilesBeside(), QStringList{"Shop prototype.zip"}) << "no temporary file is left";
+
+    // A missing template or icon is named.
+    f.Progress = {};
+    f.Exporter.SetTemplatePath(f.Folder + QStringLiteral("/none.zip"));
+    EXPECT_TRUE(f.ExportZip().empty());
+    EXPECT_EQ(f.Error, QStringLiteral("Template file cannot be found. Please reinstall Plotvane and try again."));
+}
+
+TEST(HtmlExport, UnpackedPackageReplacesFilesOneByOne)
+{
+    TPackageFixture f;
+    f.Options.IsCompressZip = false;
+    const QString folder = f.Folder + QStringLiteral("/Shop prototype");
+    QDir().mkpath(folder + QStringLiteral("/js"));
+    TestSupport::WriteAll(folder + QStringLiteral("/js/config.js"), "old");
+    TestSupport::WriteAll(folder + QStringLiteral("/mine.txt"), "kept");
+    ASSERT_TRUE(f.Export()) << f.Error.toStdString();
+    EXPECT_EQ(f.Exporter.OutputPath(), folder);
+    EXPECT_TRUE(TestSupport::ReadAll(folder + QStringLiteral("/js/config.js")).contains("window.config="));
+    EXPECT_EQ(TestSupport::ReadAll(folder + QStringLiteral("/mine.txt")), QByteArray("kept"));
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/app/VBX/" PageA ".xml")));
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/pics/" PageA "/0.png")));
+}

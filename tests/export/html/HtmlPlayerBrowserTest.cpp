@@ -1,0 +1,136 @@
+// The player in a real browser: headless Chromium opens the unpacked package
+// from disk and is driven through its DevTools pipe by drive_player.py. The
+// tests skip where Chromium is not installed.
+#include "export/html/HtmlExportFixture.h"
+
+#include "maps/flowchart/UVellComCreator.h"
+#include "maps/flowchart/UVellQuickPreviewWorkerLayer.h"
+#include "components/UVellComponent.h"
+#include "components/UVellRootGroup.h"
+#include "TestPaths.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+using namespace HtmlExportTest;
+
+namespace {
+
+QString FindChromium()
+{
+    for (const char* name : {"chromium", "chromium-browser", "google-chrome"}) {
+        const QString path = QStandardPaths::findExecutable(QString::fromLatin1(name));
+        if (!path.isEmpty())
+            return path;
+    }
+    return {};
+}
+
+// Runs the steps in Chromium on the page; the results in order.
+QJsonArray Drive(const QString& chromium, const QString& startPage, const QJsonArray& steps)
+{
+    QProcess process;
+    process.start(QStringLiteral("/usr/bin/python3"),
+                  {QStringLiteral(PLV_SOURCE_DIR "/tests/export/html/drive_player.py"), chromium,
+                   QUrl::fromLocalFile(startPage).toString(), QStringLiteral("400"), QStringLiteral("300"),
+                   QString::fromUtf8(QJsonDocument(steps).toJson(QJsonDocument::Compact))});
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        ADD_FAILURE() << "Chromium did not finish";
+        return {};
+    }
+    const QJsonObject reply = QJsonDocument::fromJson(process.readAllStandardOutput()).object();
+    if (reply.contains(QStringLiteral("error")))
+        ADD_FAILURE() << reply[QStringLiteral("error")].toString().toStdString();
+    return reply[QStringLiteral("results")].toArray();
+}
+
+QJsonObject Step(const char* op, std::initializer_list<std::pair<const char*, QJsonValue>> params = {})
+{
+    QJsonObject step{{"op", QString::fromLatin1(op)}};
+    for (const auto& [name, value] : params)
+        step[QString::fromLatin1(name)] = value;
+    return step;
+}
+
+// The page as the editor paints it in run mode, without decorations.
+QImage DesktopPicture(const QByteArray& pageXml)
+{
+    pugi::xml_document document;
+    document.load_buffer(pageXml.constData(), size_t(pageXml.size()));
+    TVellQuickPreviewWorkerLayer layer;
+    layer.LoadPageData(QSize(400, 300), TVellPlatform::MtWeb);
+    QList<TVellComponent*> created;
+    layer.RootGroup().CreateComItemsByXMLNode(document.document_element().child("controls"), &created,
+                                              QPointF(0, 0), TCreateComFromXMLZOrderMode::zmForceEqual, false);
+    for (TVellComponent* com : created)
+        MakePictureStill(*com);
+    return layer.PaintPicture();
+}
+
+} // namespace
+
+TEST(HtmlPlayer, PlaysThePackageInChromium)
+{
+    const QString chromium = FindChromium();
+    if (chromium.isEmpty())
+        GTEST_SKIP() << "Chromium is not installed; the HTML player's browser tests need it "
+                        "(apt-get install chromium).";
+    TPackageFixture f;
+    f.Options.IsCompressZip = false;
+    ASSERT_TRUE(f.Export()) << f.Error.toStdString();
+    const QString shot = f.SourceFolder + QStringLiteral("/page-a.png");
+    const QString input = QStringLiteral("document.querySelector('.plv-input')");
+    const QString hoverImg = QStringLiteral("document.querySelector('[data-com=HOVER] img')");
+    const QJsonArray results = Drive(
+            chromium, f.Exporter.OutputPath() + QStringLiteral("/index.html"),
+            {Step("wait", {{"expr", "document.body.dataset.page"}}),
+             Step("wait", {{"expr", "Array.from(document.images).every(i => i.complete && i.naturalWidth > 0)"}}),
+             Step("shot", {{"file", shot}, {"w", 400}, {"h", 300}}),
+             Step("eval", {{"expr", "JSON.stringify(window.config)"}}),
+             Step("eval", {{"expr", "typeof window.pwned + ' ' + document.title"}}),
+             // A state: the hover picture while the mouse is over the shape.
+             Step("move", {{"x", 260}, {"y", 60}}),
+             Step("eval", {{"expr", hoverImg + ".getAttribute('src')"}}),
+             Step("move", {{"x", 390}, {"y", 290}}),
+             Step("eval", {{"expr", hoverImg + ".getAttribute('src')"}}),
+             // Typing into the text input.
+             Step("click", {{"x", 200}, {"y", 166}}),
+             Step("type", {{"text", "Bob"}}),
+             Step("eval", {{"expr", input + ".value + ' ' + (document.activeElement === " + input + ")"}}),
+             // The page link, then the way back.
+             Step("click", {{"x", 100}, {"y", 60}}),
+             Step("wait", {{"expr", "document.body.dataset.page === '" PageB "' && document.title"}}),
+             Step("eval", {{"expr", "document.querySelectorAll('.plv-page').length"}}),
+             Step("click", {{"x", 70}, {"y", 40}}),
+             Step("wait", {{"expr", "document.body.dataset.page === '" PageA "'"}})});
+    ASSERT_EQ(results.size(), 17);
+    EXPECT_EQ(results[0].toString(), QStringLiteral(PageA));
+    EXPECT_EQ(results[3].toString(), DescriptorJson);
+    EXPECT_EQ(results[4].toString(), QStringLiteral("undefined Home & <b>")) << "project texts stay text";
+    EXPECT_EQ(results[6].toString(), QStringLiteral("pics/" PageA "/1_1.png"));
+    EXPECT_EQ(results[8].toString(), QStringLiteral("pics/" PageA "/1.png"));
+    EXPECT_EQ(results[11].toString(), QStringLiteral("AnnBob true"));
+    EXPECT_EQ(results[13].toString(), QStringLiteral("Detail"));
+    EXPECT_EQ(results[14].toInt(), 1);
+    EXPECT_TRUE(results[16].toBool());
+
+    // The browser shows what the editor paints.
+    const QImage browser = QImage(shot).convertToFormat(QImage::Format_ARGB32);
+    const QImage desktop = DesktopPicture(f.PageAXml).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(browser.size(), desktop.size());
+    TestSupport::SaveImageForReview(browser, QStringLiteral("html-player-browser"));
+    TestSupport::SaveImageForReview(desktop, QStringLiteral("html-player-desktop"));
+    EXPECT_LT(TestSupport::DifferingShare(browser, desktop, 16), 0.005);
+    // Not a blank page on both sides: the linked shape's blue is there.
+    EXPECT_GT(TestSupport::MatchingCount(browser, QRect(20, 20, 160, 80),
+                                         [](QRgb c) { return qBlue(c) > 0xB0 && qRed(c) < 0x60; }),
+              160 * 80 / 2);
+}
