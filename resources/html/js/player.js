@@ -259,7 +259,8 @@
     input.style.top = spec.y + "px";
     input.style.width = spec.w + "px";
     input.style.height = spec.h + "px";
-    input.style.font = spec.size + "px " + JSON.stringify(spec.family || "sans-serif");
+    input.style.fontSize = spec.size + "px";
+    input.style.fontFamily = spec.family ? '"' + spec.family.replace(/["\\]/g, "") + '", sans-serif' : "sans-serif";
     input.style.textAlign = spec.align;
     var reveal = function () {
       input.classList.add("plv-typed");
@@ -536,12 +537,10 @@
   function start() {
     var project = new Project(readDataBlocks());
     var player = new Player(project);
-    window.plvPlayer = player;
     var first = project.firstPage();
     if (first) player.show(first, "AmNone", 0);
   }
 
-  window.plvIsSafeExternalAddress = isSafeExternalAddress;
   if (document.readyState === "loading") document.addEventListener("DOMContentLoaded", start);
   else start();
 })();

@@ -12,6 +12,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -108,19 +109,38 @@ struct THtmlExporter::TPackage {
     QString Name;
     // Entry names and bytes, in the order they are written.
     std::vector<std::pair<QString, QByteArray>> Entries;
+    QHash<QString, size_t> Index;
 
+    // A name added again replaces the earlier bytes in their place.
     void Add(const QString& name, const QByteArray& bytes)
     {
         if (!THtmlPackageText::IsSafeEntryName(name))
             throw EKarvexError(QStringLiteral("The project holds an entry with an unsafe name: %1").arg(name));
-        for (auto& entry : Entries)
-            if (entry.first == name) {
-                entry.second = bytes;
-                return;
-            }
+        const auto it = Index.constFind(name);
+        if (it != Index.constEnd()) {
+            Entries[*it].second = bytes;
+            return;
+        }
+        Index.insert(name, Entries.size());
         Entries.emplace_back(name, bytes);
     }
 };
+
+namespace {
+
+// Pictures are compressed already: deflating them again costs time for
+// nothing.
+uint16_t EntryMethod(const QString& name)
+{
+    static const QStringList stored = {QStringLiteral(".png"), QStringLiteral(".jpg"), QStringLiteral(".jpeg"),
+                                       QStringLiteral(".gif"), QStringLiteral(".zip")};
+    for (const QString& extension : stored)
+        if (name.endsWith(extension, Qt::CaseInsensitive))
+            return zcStored;
+    return zcDeflate;
+}
+
+} // namespace
 
 std::map<QString, QByteArray> THtmlExporter::BuiltInTemplate()
 {
@@ -255,8 +275,9 @@ void THtmlExporter::Build(const QString& sourceArchive, const QString& projectNa
         WriteZip(package, InsideFolder(folder, package.Name + QStringLiteral(".zip")));
     else
         WriteFolder(package, InsideFolder(folder, package.Name));
-    if (progress && !progress(entryCount + 1, entryCount + 1))
-        throw TExportCancelled();
+    // The package is in place: a stop asked now comes too late to matter.
+    if (progress)
+        progress(entryCount + 1, entryCount + 1);
 }
 
 void THtmlExporter::WriteZip(const TPackage& package, const QString& target)
@@ -265,7 +286,7 @@ void THtmlExporter::WriteZip(const TPackage& package, const QString& target)
     try {
         zip.Open(target, TZipMode::zmWrite);
         for (const auto& [name, bytes] : package.Entries)
-            zip.Add(bytes, name);
+            zip.Add(bytes, name, EntryMethod(name));
         zip.Close();
     } catch (const EPlainError& e) {
         throw EKarvexError(QStringLiteral("Export failed. %1").arg(e.Message()));

@@ -94,8 +94,11 @@ QJsonValue InputOf(TVellComponent& com, const QPointF& pictureOrigin)
     QRectF area = text->InputRect();
     if (area.isEmpty())
         area = QRectF(0, 0, com.Width(), com.Height());
+    // The browser's input is an opaque box once typed into: it keeps off
+    // the border on every side, where the editor's edit box keeps off the
+    // left and right ones only.
     if (com.BorderVisible())
-        area.adjust(1, 0, -1, 0);
+        area.adjust(1, 1, -1, -1);
     area.translate(com.Position() - pictureOrigin);
     QJsonObject input{{"x", area.x()},
                       {"y", area.y()},

@@ -1,7 +1,8 @@
 #pragma once
 // A small project for the HTML package: page A with a linked shape, a shape
 // that changes colour under the mouse, a text input and a label whose text
-// tries to end its script element; page B (in a folder) that links back; a
+// tries to end its script element; page B (in a folder) that links back, to
+// a web address and to a script address; a
 // master; a picture; and an entry whose name is no page ID. The project is
 // written as an archive and exported into a fresh folder.
 #include "common/TestSupport.h"
@@ -97,7 +98,12 @@ struct TPackageFixture {
             R"(<control controlID="BACK" controlTypeID="Shape" x="20" y="20" w="100" h="40" zOrder="0">)"
             R"(<color>4288256409</color><links eventType="AtClick" animate="AmNone" animateDuration="500">)"
             R"(<link targetPageID="command:back" linkType="ltPageLink" isApplyIncludePage="False" title="Back">)"
-            R"x(<area shape="0" alt="" ID="L2" coords="(0,0,100,40)"/></link></links></control>)x");
+            R"x(<area shape="0" alt="" ID="L2" coords="(0,0,100,40)"/></link></links></control>)x"
+            R"x(<control controlID="WEB" controlTypeID="Shape" x="140" y="20" w="60" h="40" zOrder="1">)x"
+            R"x(<links><link targetPageID="https://example.com/x"><area coords="(0,0,60,40)"/></link></links>)x"
+            R"x(</control><control controlID="EVIL" controlTypeID="Shape" x="220" y="20" w="60" h="40" zOrder="2">)x"
+            R"x(<links><link targetPageID="javascript:window.pwned=3"><area coords="(0,0,60,40)"/></link></links>)x"
+            R"x(</control>)x");
     QByteArray MasterXml = PageXml(
             MasterM, R"(<control controlID="MM" controlTypeID="Shape" x="0" y="0" w="50" h="20" zOrder="0"/>)");
     QByteArray PictureBytes = QByteArray::fromHex(

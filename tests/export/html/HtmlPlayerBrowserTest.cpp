@@ -109,9 +109,15 @@ TEST(HtmlPlayer, PlaysThePackageInChromium)
              Step("click", {{"x", 100}, {"y", 60}}),
              Step("wait", {{"expr", "document.body.dataset.page === '" PageB "' && document.title"}}),
              Step("eval", {{"expr", "document.querySelectorAll('.plv-page').length"}}),
+             // Addresses: a web one opens, a script one is refused.
+             Step("eval", {{"expr", "window.opened = []; window.open = u => { window.opened.push(u); }; true"}}),
+             Step("click", {{"x", 170}, {"y", 40}}),
+             Step("click", {{"x", 250}, {"y", 40}}),
+             Step("eval", {{"expr", "window.opened.join() + '|' + typeof window.pwned + '|' + "
+                                    "document.querySelector('.plv-toast').textContent"}}),
              Step("click", {{"x", 70}, {"y", 40}}),
              Step("wait", {{"expr", "document.body.dataset.page === '" PageA "'"}})});
-    ASSERT_EQ(results.size(), 17);
+    ASSERT_EQ(results.size(), 21);
     EXPECT_EQ(results[0].toString(), QStringLiteral(PageA));
     EXPECT_EQ(results[3].toString(), DescriptorJson);
     EXPECT_EQ(results[4].toString(), QStringLiteral("undefined Home & <b>")) << "project texts stay text";
@@ -120,7 +126,9 @@ TEST(HtmlPlayer, PlaysThePackageInChromium)
     EXPECT_EQ(results[11].toString(), QStringLiteral("AnnBob true"));
     EXPECT_EQ(results[13].toString(), QStringLiteral("Detail"));
     EXPECT_EQ(results[14].toInt(), 1);
-    EXPECT_TRUE(results[16].toBool());
+    EXPECT_EQ(results[18].toString(), QStringLiteral("https://example.com/x|undefined|Target page doesn't exist. "
+                                                     "Please check if it has been deleted."));
+    EXPECT_TRUE(results[20].toBool());
 
     // The browser shows what the editor paints.
     const QImage browser = QImage(shot).convertToFormat(QImage::Format_ARGB32);
