@@ -291,12 +291,15 @@
   var ENTRY_EVENTS = { atClick: "click", atDoubleClick: "dblclick", atRightClick: "contextmenu",
     atMouseEnter: "mouseenter", atMouseLeave: "mouseleave" };
 
+  // Hot spots of later elements lie on top, and run mode takes the first
+  // valid link or entry under the mouse: so they are added last first, the
+  // entries before the links.
   PageView.prototype.addTriggers = function (id) {
     var info = this.controls[id];
     var view = this.coms[info.top];
     if (!view) return;
-    this.addLinks(view, info);
     this.addEntries(view, info);
+    this.addLinks(view, info);
   };
 
   PageView.prototype.addLinks = function (view, info) {
@@ -307,7 +310,7 @@
     var animate = this.player.project.animates() ? attr(links, "animate", "AmNone") : "AmNone";
     var duration = Number(attr(links, "animateDuration", 500));
     if (isNaN(duration)) duration = 500;
-    childElements(links).forEach(function (link) {
+    childElements(links).reverse().forEach(function (link) {
       var target = attr(link, "targetPageID", "");
       if (attr(link, "linkType", "ltPageLink") !== "ltPageLink" || !target) return;
       var coords = parseCoords(attr(firstChild(link, "area"), "coords", ""));
@@ -326,11 +329,10 @@
     var data = firstChild(info.node, "interactiveData");
     if (!data) return;
     var self = this;
-    childElements(data, "entry").forEach(function (entry) {
+    childElements(data, "entry").reverse().forEach(function (entry) {
       var coords = parseCoords(attr(firstChild(entry, "area"), "coords", ""));
-      var node = self.controls[attr(info.node, "controlID", "")];
-      var box = coords && coords.right > coords.left && coords.bottom > coords.top ? coords :
-        { left: 0, top: 0, right: Number(attr(info.node, "w", 0)), bottom: Number(attr(info.node, "h", 0)) };
+      // Only an entry with an area is hit by the mouse.
+      var box = coords && coords.right > coords.left && coords.bottom > coords.top ? coords : null;
       var hot = null;
       childElements(firstChild(entry, "events"), "event").forEach(function (event) {
         if (!isTrue(attr(event, "isChecked", "True"))) return;
@@ -340,8 +342,8 @@
           return;
         }
         var name = ENTRY_EVENTS[type];
-        if (!name) return;
-        hot = hot || self.hotSpot(view, node, box);
+        if (!name || !box) return;
+        hot = hot || self.hotSpot(view, info, box);
         hot.addEventListener(name, function (e) {
           if (name === "contextmenu") e.preventDefault();
           self.runEvent(event, attr(info.node, "controlID", ""));

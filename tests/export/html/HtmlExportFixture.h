@@ -1,6 +1,7 @@
 #pragma once
 // A small project for the HTML package: page A with a linked shape, a shape
-// that changes colour under the mouse, a text input and a label whose text
+// that changes colour under the mouse and hides the label when clicked, a
+// text input and a label whose text
 // tries to end its script element; page B (in a folder) that links back, to
 // a web address and to a script address; a
 // master; a picture; and an entry whose name is no page ID. The project is
@@ -87,7 +88,13 @@ struct TPackageFixture {
             R"(</link></links></control>)"
             R"(<control controlID="HOVER" controlTypeID="Shape" x="200" y="20" w="120" h="80" zOrder="1">)"
             R"(<color>4281571635</color><states><state propName="Color" stateType="state_mouseOver" )"
-            R"(isChecked="True" value="4291572531" varType="20"/></states></control>)"
+            R"(isChecked="True" value="4291572531" varType="20"/></states>)"
+            R"x(<interactiveData><entry title="Hide"><area shape="0" alt="" ID="E1" coords="(0,0,120,80)"/>)x"
+            R"(<events title=""><event eventType="atClick" isChecked="True"><behaviour title="" isChecked="True" )"
+            R"(isWait="False" isLoop="False" execMode="emParallel"><target targetID="HOSTILE" isChecked="True" )"
+            R"(isAutoRecovery="False" isLoop="False" execMode="emSequence"><command name="Change Visibility" )"
+            R"(isChecked="True" descrition=""><param name="Value" value="1" varType="3" description=""/>)"
+            R"(</command></target></behaviour></event></events></entry></interactiveData></control>)"
             R"(<control controlID="INPUT" controlTypeID="TextInput" x="20" y="150" w="200" h="32" zOrder="2">)"
             R"(<text>Ann</text><canInput>True</canInput>)"
             R"(<placeHolder>%3C%2Fscript%3E%3Cscript%3Ewindow.pwned%3D2%3C%2Fscript%3E</placeHolder></control>)"

@@ -101,6 +101,9 @@ TEST(HtmlPlayer, PlaysThePackageInChromium)
              Step("eval", {{"expr", hoverImg + ".getAttribute('src')"}}),
              Step("move", {{"x", 390}, {"y", 290}}),
              Step("eval", {{"expr", hoverImg + ".getAttribute('src')"}}),
+             // An interaction: clicking the shape hides the label.
+             Step("click", {{"x", 260}, {"y", 60}}),
+             Step("eval", {{"expr", "getComputedStyle(document.querySelector('[data-com=HOSTILE]')).display"}}),
              // Typing into the text input.
              Step("click", {{"x", 200}, {"y", 166}}),
              Step("type", {{"text", "Bob"}}),
@@ -117,18 +120,19 @@ TEST(HtmlPlayer, PlaysThePackageInChromium)
                                     "document.querySelector('.plv-toast').textContent"}}),
              Step("click", {{"x", 70}, {"y", 40}}),
              Step("wait", {{"expr", "document.body.dataset.page === '" PageA "'"}})});
-    ASSERT_EQ(results.size(), 21);
+    ASSERT_EQ(results.size(), 23);
     EXPECT_EQ(results[0].toString(), QStringLiteral(PageA));
     EXPECT_EQ(results[3].toString(), DescriptorJson);
     EXPECT_EQ(results[4].toString(), QStringLiteral("undefined Home & <b>")) << "project texts stay text";
     EXPECT_EQ(results[6].toString(), QStringLiteral("pics/" PageA "/1_1.png"));
     EXPECT_EQ(results[8].toString(), QStringLiteral("pics/" PageA "/1.png"));
-    EXPECT_EQ(results[11].toString(), QStringLiteral("AnnBob true"));
-    EXPECT_EQ(results[13].toString(), QStringLiteral("Detail"));
-    EXPECT_EQ(results[14].toInt(), 1);
-    EXPECT_EQ(results[18].toString(), QStringLiteral("https://example.com/x|undefined|Target page doesn't exist. "
+    EXPECT_EQ(results[10].toString(), QStringLiteral("none"));
+    EXPECT_EQ(results[13].toString(), QStringLiteral("AnnBob true"));
+    EXPECT_EQ(results[15].toString(), QStringLiteral("Detail"));
+    EXPECT_EQ(results[16].toInt(), 1);
+    EXPECT_EQ(results[20].toString(), QStringLiteral("https://example.com/x|undefined|Target page doesn't exist. "
                                                      "Please check if it has been deleted."));
-    EXPECT_TRUE(results[20].toBool());
+    EXPECT_TRUE(results[22].toBool());
 
     // The browser shows what the editor paints.
     const QImage browser = QImage(shot).convertToFormat(QImage::Format_ARGB32);
