@@ -298,10 +298,18 @@ void THtmlExporter::WriteFolder(const TPackage& package, const QString& target)
 {
     // Each file goes through a temporary file beside it and a rename, so an
     // export that fails half-way leaves every older file whole.
+    if (!QDir().mkpath(target))
+        throw EKarvexError(QStringLiteral("Export failed. The folder %1 cannot be created.").arg(target));
+    const QString root = QFileInfo(target).canonicalFilePath();
     for (const auto& [name, bytes] : package.Entries) {
         const QString path = InsideFolder(target, name);
-        if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        const QString folder = QFileInfo(path).absolutePath();
+        if (!QDir().mkpath(folder))
             throw EKarvexError(QStringLiteral("Export failed. The folder of %1 cannot be created.").arg(path));
+        // A link already in the package's folder must not carry a file out of it.
+        const QString real = QFileInfo(folder).canonicalFilePath();
+        if ((real != root && !real.startsWith(root + QLatin1Char('/'))) || QFileInfo(path).isSymLink())
+            throw EKarvexError(QStringLiteral("Export failed. %1 leads out of the target folder.").arg(path));
         Rtl::TSafeFile file(path);
         if (!file.Open() || file.Device().write(bytes) != bytes.size() || !file.Commit())
             throw EKarvexError(QStringLiteral("Export failed. %1").arg(file.ErrorString()));

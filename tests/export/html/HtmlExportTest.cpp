@@ -200,4 +200,12 @@ TEST(HtmlExport, UnpackedPackageReplacesFilesOneByOne)
     EXPECT_EQ(TestSupport::ReadAll(folder + QStringLiteral("/mine.txt")), QByteArray("kept"));
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/app/VBX/" PageA ".xml")));
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/pics/" PageA "/0.png")));
+
+    // A link inside the package's folder that leads out of it is not followed.
+    const QString outside = TestSupport::NewTempFolder();
+    QDir(folder + QStringLiteral("/js")).removeRecursively();
+    ASSERT_TRUE(QFile::link(outside, folder + QStringLiteral("/js")));
+    EXPECT_FALSE(f.Export());
+    EXPECT_TRUE(f.Error.contains(QStringLiteral("leads out of the target folder"))) << f.Error.toStdString();
+    EXPECT_TRUE(QDir(outside).isEmpty());
 }
