@@ -1,6 +1,7 @@
 #include "export/html/UHtmlExporter.h"
 
 #include "components/UVellTypes.h"
+#include "export/html/UHtmlArchiveProject.h"
 #include "export/html/UHtmlPackageText.h"
 #include "export/html/UHtmlPageRenderer.h"
 #include "Karvex/Error.h"
@@ -91,6 +92,17 @@ QByteArray ReadFileBytes(const QString& fileName)
     if (!file.open(QIODevice::ReadOnly))
         throw EKarvexError(QStringLiteral("%1 cannot be read: %2").arg(fileName, file.errorString()));
     return file.readAll();
+}
+
+// The index of the page or master entry of that ID.
+int SourceEntryOf(TZipFileEx& source, const QString& id)
+{
+    for (int i = 0; i < source.FileCount(); ++i) {
+        const QString name = source.GetFileName(i);
+        if (name.endsWith(QLatin1String(".vbx")) && BaseName(name) == id)
+            return i;
+    }
+    throw EKarvexError(QStringLiteral("The page %1 is missing.").arg(id));
 }
 
 // A path inside the folder: the name may not lead out of it.
@@ -227,9 +239,15 @@ void THtmlExporter::Build(const QString& sourceArchive, const QString& projectNa
     source.Open(sourceArchive, TZipMode::zmRead);
     const int entryCount = source.FileCount();
     const int index = source.IndexOf(IndexEntry);
-    const auto [pageSize, platform] = ProjectPageDefaults(index >= 0 ? source.Read(index) : QByteArray());
-    const THtmlPageRenderer renderer(pageSize, platform);
-    QJsonObject pictures;
+    const QByteArray indexXml = index >= 0 ? source.Read(index) : QByteArray();
+    const auto [pageSize, platform] = ProjectPageDefaults(indexXml);
+    THtmlArchiveProject project(indexXml);
+    QStringList painted;
+    int steps = entryCount;
+    for (int i = 0; i < entryCount; ++i)
+        if (source.GetFileName(i).endsWith(QLatin1String(".vbx")))
+            ++steps;
+    int step = 0;
     for (int i = 0; i < entryCount; ++i) {
         const QString name = source.GetFileName(i);
         if (name.endsWith(QLatin1Char('/')))
@@ -245,17 +263,30 @@ void THtmlExporter::Build(const QString& sourceArchive, const QString& projectNa
             const QString id = BaseName(name);
             if (THtmlPackageText::IsValidScriptID(id)) {
                 page += THtmlPackageText::ScriptElement(id, XmlType, THtmlPackageText::EscapeScriptText(Utf8Text(bytes)));
-                try {
-                    THtmlPagePictures painted = renderer.Render(bytes, id);
-                    for (THtmlPictureFile& file : painted.Files)
-                        package.Add(file.Path, file.Png);
-                    pictures[id] = painted.Manifest;
-                } catch (const EPlainError&) {
-                    FUnpainted.append(id);
-                }
+                project.AddContent(id, bytes);
+                painted.append(id);
             }
         }
-        if (progress && !progress(i + 1, entryCount + 1))
+        if (progress && !progress(++step, steps + 1))
+            throw TExportCancelled();
+    }
+
+    // Pages are painted as run mode shows them, with their master instances
+    // and included pages filled in; a master is painted as it is stored.
+    const THtmlPageRenderer renderer(pageSize, platform);
+    QJsonObject pictures;
+    for (const QString& id : painted) {
+        try {
+            const std::unique_ptr<pugi::xml_document> expanded = project.ExpandedPage(id);
+            THtmlPagePictures result = expanded ? renderer.Render(expanded->document_element(), id)
+                                                : renderer.Render(source.Read(SourceEntryOf(source, id)), id);
+            for (THtmlPictureFile& file : result.Files)
+                package.Add(file.Path, file.Png);
+            pictures[id] = result.Manifest;
+        } catch (const EPlainError&) {
+            FUnpainted.append(id);
+        }
+        if (progress && !progress(++step, steps + 1))
             throw TExportCancelled();
     }
     source.Close();
@@ -277,7 +308,7 @@ void THtmlExporter::Build(const QString& sourceArchive, const QString& projectNa
         WriteFolder(package, InsideFolder(folder, package.Name));
     // The package is in place: a stop asked now comes too late to matter.
     if (progress)
-        progress(entryCount + 1, entryCount + 1);
+        progress(steps + 1, steps + 1);
 }
 
 void THtmlExporter::WriteZip(const TPackage& package, const QString& target)

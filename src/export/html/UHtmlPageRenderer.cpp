@@ -135,7 +135,11 @@ THtmlPagePictures THtmlPageRenderer::Render(const QByteArray& pageXml, const QSt
     if (!document.load_buffer(pageXml.constData(), size_t(pageXml.size())))
         throw EKarvexError(QStringLiteral("The page %1 cannot be read.").arg(pageID));
     CheckXmlNesting(document, QStringLiteral("The page"));
-    const pugi::xml_node root = document.document_element();
+    return Render(document.document_element(), pageID);
+}
+
+THtmlPagePictures THtmlPageRenderer::Render(const pugi::xml_node& root, const QString& pageID) const
+{
 
     QSize size(std::clamp(GetXmlAttrInt(root, QStringLiteral("measureW"), FDefaultSize.width()), 1, MaxSide),
                std::clamp(GetXmlAttrInt(root, QStringLiteral("measureH"), FDefaultSize.height()), 1, MaxSide));

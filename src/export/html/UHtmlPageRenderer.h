@@ -15,6 +15,9 @@
 #include <vector>
 
 class TVellComponent;
+namespace pugi {
+class xml_node;
+}
 
 struct THtmlPictureFile {
     // Relative to the package's start page.
@@ -43,6 +46,8 @@ public:
     // pageID must be a valid script ID: it names the picture folder. Raises
     // EKarvexError for a document that is no page XML.
     THtmlPagePictures Render(const QByteArray& pageXml, const QString& pageID) const;
+    // The same from a page document already read (its "vellup" element).
+    THtmlPagePictures Render(const pugi::xml_node& page, const QString& pageID) const;
 
 private:
     QSize FDefaultSize;

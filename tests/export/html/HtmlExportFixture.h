@@ -1,11 +1,11 @@
 #pragma once
 // A small project for the HTML package: page A with a linked shape, a shape
 // that changes colour under the mouse and hides the label when clicked, a
-// text input and a label whose text
-// tries to end its script element; page B (in a folder) that links back, to
-// a web address and to a script address; a
-// master; a picture; and an entry whose name is no page ID. The project is
-// written as an archive and exported into a fresh folder.
+// text input and a label whose text tries to end its script element; page B
+// (in a folder) that links back, to a web address and to a script address,
+// and holds an instance of the master; a picture; and an entry whose name is
+// no page ID. The project is written as an archive and exported into a fresh
+// folder.
 #include "common/TestSupport.h"
 #include "components/UVellComModels.h"
 #include "export/html/UHtmlExporter.h"
@@ -110,9 +110,13 @@ struct TPackageFixture {
             R"x(<links><link targetPageID="https://example.com/x"><area coords="(0,0,60,40)"/></link></links>)x"
             R"x(</control><control controlID="EVIL" controlTypeID="Shape" x="220" y="20" w="60" h="40" zOrder="2">)x"
             R"x(<links><link targetPageID="javascript:window.pwned=3"><area coords="(0,0,60,40)"/></link></links>)x"
-            R"x(</control>)x");
-    QByteArray MasterXml = PageXml(
-            MasterM, R"(<control controlID="MM" controlTypeID="Shape" x="0" y="0" w="50" h="20" zOrder="0"/>)");
+            R"x(</control>)x"
+            R"(<control controlID="MI" controlTypeID="Master" masterID=")" MasterM R"(" x="300" y="200" w="60" )"
+            R"(h="20" zOrder="3"/>)");
+    QByteArray MasterXml =
+            R"(<master><controls><control controlID="MG" controlTypeID="__group__" x="0" y="0" w="60" h="20">)"
+            R"(<groupChildrenDescriptors><control controlID="MM" controlTypeID="Shape" x="0" y="0" w="60" h="20" )"
+            R"(zOrder="0"><color>4291572531</color></control></groupChildrenDescriptors></control></controls></master>)";
     QByteArray PictureBytes = QByteArray::fromHex(
             "89504e470d0a1a0a0000000d4948445200000001000000010806000000"
             "1f15c4890000000d49444154789c6360f8cf0000020101001dc2b6e40000000049454e44ae426082");

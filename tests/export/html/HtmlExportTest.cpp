@@ -85,6 +85,14 @@ TEST(HtmlExport, PackageHoldsTheProjectPagesMastersAndPictures)
     EXPECT_EQ(input["text"].toString(), QStringLiteral("Ann"));
     EXPECT_TRUE(coms[0].toObject()["input"].isNull());
     EXPECT_TRUE(pictures.contains(MasterM));
+
+    // A master instance shows the master's content.
+    const QJsonArray comsB = pictures[PageB].toObject()["coms"].toArray();
+    ASSERT_EQ(comsB.size(), 4);
+    const QImage instance = f.PictureOf(entries, comsB[3].toObject(), QString());
+    EXPECT_EQ(QRect(comsB[3]["px"].toInt(), comsB[3]["py"].toInt(), instance.width(), instance.height()),
+              QRect(300, 200, 60, 20));
+    EXPECT_EQ(instance.pixelColor(instance.rect().center()), QColor(0xCC, 0x33, 0x33));
     EXPECT_TRUE(f.Exporter.UnpaintedPages().isEmpty());
 }
 
