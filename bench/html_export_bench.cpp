@@ -18,7 +18,9 @@
 
 namespace {
 
-using BenchRatios::WallClock;
+// Thread time: the export computes far more than it waits for the disk, and
+// other programs on a busy machine then do not move the ratio.
+using BenchRatios::Clock;
 
 constexpr int PageCount = 100;
 constexpr int ComponentsPerPage = 30;
@@ -64,21 +66,23 @@ void BM_HtmlExport(benchmark::State& state)
     const QString project = WriteProject(folder.path(), pages);
     const THtmlPageRenderer renderer(PageSize, TVellPlatform::MtWeb);
     const THtmlExportOptions options{QStringLiteral("{}"), QString(), true};
+    // Fonts and component models load on first use: not part of either side.
+    benchmark::DoNotOptimize(renderer.Render(pages[0], PageID(0)).Files.data());
     double ours = 0;
     double plain = 0;
     for (auto _ : state) {
-        const auto t0 = WallClock::now();
+        const auto t0 = Clock::now();
         THtmlExporter exporter;
         QString error;
         if (!exporter.Export(project, QStringLiteral("Bench"), folder.path() + QStringLiteral("/out"), options, {},
                              &error))
             state.SkipWithError(error.toStdString().c_str());
-        const auto t1 = WallClock::now();
+        const auto t1 = Clock::now();
         for (int i = 0; i < PageCount; ++i) {
             const THtmlPagePictures pictures = renderer.Render(pages[size_t(i)], PageID(i));
             benchmark::DoNotOptimize(pictures.Files.data());
         }
-        const auto t2 = WallClock::now();
+        const auto t2 = Clock::now();
         ours += BenchRatios::Ms(t0, t1);
         plain += BenchRatios::Ms(t1, t2);
         state.SetIterationTime(BenchRatios::Ms(t0, t1) / 1000);
