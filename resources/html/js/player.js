@@ -248,28 +248,28 @@
   // A text input takes typing in a real input over its text area; until it
   // is used the component's own picture shows through.
   PageView.prototype.addInput = function (view) {
-    var spec = view.data.input;
+    var field = view.data.input;
     var input = document.createElement("input");
     input.className = "plv-input";
-    input.type = spec.model === "password" ? "password" : "text";
-    if (spec.model === "number") input.inputMode = "decimal";
-    input.value = spec.text;
-    input.placeholder = spec.placeholder;
-    input.style.left = spec.x + "px";
-    input.style.top = spec.y + "px";
-    input.style.width = spec.w + "px";
-    input.style.height = spec.h + "px";
-    input.style.fontSize = spec.size + "px";
-    input.style.fontFamily = spec.family ? '"' + spec.family.replace(/["\\]/g, "") + '", sans-serif' : "sans-serif";
-    input.style.textAlign = spec.align;
+    input.type = field.model === "password" ? "password" : "text";
+    if (field.model === "number") input.inputMode = "decimal";
+    input.value = field.text;
+    input.placeholder = field.placeholder;
+    input.style.left = field.x + "px";
+    input.style.top = field.y + "px";
+    input.style.width = field.w + "px";
+    input.style.height = field.h + "px";
+    input.style.fontSize = field.size + "px";
+    input.style.fontFamily = field.family ? '"' + field.family.replace(/["\\]/g, "") + '", sans-serif' : "sans-serif";
+    input.style.textAlign = field.align;
     var reveal = function () {
       input.classList.add("plv-typed");
-      input.style.background = spec.background;
-      input.style.color = spec.color;
+      input.style.background = field.background;
+      input.style.color = field.color;
     };
     input.addEventListener("focus", reveal);
     input.addEventListener("input", function () {
-      if (spec.model === "number") input.value = input.value.replace(/[^0-9.\-]/g, "");
+      if (field.model === "number") input.value = input.value.replace(/[^0-9.\-]/g, "");
     });
     input.addEventListener("mousedown", function (e) { e.stopPropagation(); });
     view.el.appendChild(input);
