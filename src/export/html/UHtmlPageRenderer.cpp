@@ -164,7 +164,11 @@ THtmlPagePictures THtmlPageRenderer::Render(const pugi::xml_node& root, const QS
             continue;
         const bool visible = com->Visible() && com->IsShow();
         com->SetVisible(true);
-        const QRect area = com->GetValidBound().toAlignedRect();
+        QRect area = com->GetValidBound().toAlignedRect();
+        // A picture beyond the longest side keeps the part on the page, which
+        // is all the player shows of it.
+        if (area.width() > MaxSide || area.height() > MaxSide)
+            area &= QRect(QPoint(0, 0), size);
         QJsonObject states;
         QStringList types = StateTypes(*com);
         types.prepend(QString());

@@ -4,6 +4,7 @@
 #include "export/html/HtmlExportFixture.h"
 
 #include "export/html/UHtmlPackageText.h"
+#include "export/html/UHtmlPageRenderer.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -216,4 +217,19 @@ TEST(HtmlExport, UnpackedPackageReplacesFilesOneByOne)
     EXPECT_FALSE(f.Export());
     EXPECT_TRUE(f.Error.contains(QStringLiteral("leads out of the target folder"))) << f.Error.toStdString();
     EXPECT_TRUE(QDir(outside).isEmpty());
+}
+
+TEST(HtmlExport, ComponentBeyondTheLongestSideKeepsThePartOnThePage)
+{
+    TComModels models;
+    const THtmlPageRenderer renderer(QSize(400, 300), TVellPlatform::MtWeb);
+    const THtmlPagePictures painted = renderer.Render(
+            PageXml(QStringLiteral("P"),
+                    R"(<control controlID="TALL" controlTypeID="Shape" x="10" y="-100" w="50" h="9000" zOrder="0"/>)"),
+            QStringLiteral("P"));
+    const QJsonObject tall = painted.Manifest["coms"].toArray()[0].toObject();
+    EXPECT_EQ(tall["py"].toInt(), 0);
+    EXPECT_EQ(tall["ph"].toInt(), 300);
+    ASSERT_EQ(painted.Files.size(), 1u);
+    EXPECT_EQ(QImage::fromData(painted.Files[0].Png, "PNG").height(), 300);
 }
