@@ -197,6 +197,7 @@
     this.controls = indexControls(this.doc);
     this.coms = {};
     this.loadEvents = [];
+    this.runs = [];
     this.el = document.createElement("div");
     this.el.className = "plv-page";
     this.el.style.width = this.data.w + "px";
@@ -223,7 +224,7 @@
     img.src = com.states[""];
     el.appendChild(img);
     this.el.appendChild(el);
-    var view = { data: com, el: el, img: img, x: com.x, y: com.y, input: null };
+    var view = { data: com, el: el, img: img, x: com.x, y: com.y, w: com.w, h: com.h, input: null };
     this.coms[com.id] = view;
     this.addStates(view);
     if (com.input) this.addInput(view);
@@ -330,6 +331,8 @@
     if (!data) return;
     var self = this;
     childElements(data, "entry").reverse().forEach(function (entry) {
+      // Run mode runs the first checked event of each type.
+      var seen = {};
       var coords = parseCoords(attr(firstChild(entry, "area"), "coords", ""));
       // Only an entry with an area is hit by the mouse.
       var box = coords && coords.right > coords.left && coords.bottom > coords.top ? coords : null;
@@ -337,6 +340,8 @@
       childElements(firstChild(entry, "events"), "event").forEach(function (event) {
         if (!isTrue(attr(event, "isChecked", "True"))) return;
         var type = attr(event, "eventType", "");
+        if (seen[type]) return;
+        seen[type] = true;
         if (type === "atLoad") {
           self.loadEvents.push({ event: event, id: attr(info.node, "controlID", "") });
           return;
@@ -358,23 +363,140 @@
     this.loadEvents.forEach(function (item) { self.runEvent(item.event, item.id); });
   };
 
+  var MAX_TIME_MS = 1000000;
+
+  function clampTime(value) {
+    var ms = Number(value);
+    return isFinite(ms) ? Math.min(Math.max(ms, 0), MAX_TIME_MS) : 0;
+  }
+
+  function isChecked(node) {
+    return isTrue(attr(node, "isChecked", "True"));
+  }
+
+  // A stored run order without the attribute, or an unknown one, is a sequence.
+  function isParallel(node) {
+    return attr(node, "execMode", "emSequence") === "emParallel";
+  }
+
+  // Starts each item by start(item, finished); in parallel all at once, in
+  // sequence each after the one before has finished. done runs once all have.
+  function runItems(items, parallel, start, done) {
+    var left = items.length;
+    var next = 0;
+    if (!left) {
+      done();
+      return;
+    }
+    var finished = function () {
+      left--;
+      if (!left) done();
+      else if (!parallel) start(items[next++], finished);
+    };
+    if (parallel) items.forEach(function (item) { start(item, finished); });
+    else start(items[next++], finished);
+  }
+
+  // One started behaviour: the components it occupies and its pending
+  // timers, so that a Terminate command can stop it.
+  function Run(source, views) {
+    this.source = source;
+    this.views = views;
+    this.timers = [];
+    this.over = false;
+  }
+
+  Run.prototype.later = function (ms, step) {
+    var self = this;
+    this.timers.push(setTimeout(function () { if (!self.over) step(); }, ms));
+  };
+
+  Run.prototype.occupies = function (view) {
+    return this.source === view || this.views.indexOf(view) >= 0;
+  };
+
+  Run.prototype.stop = function () {
+    this.over = true;
+    this.timers.forEach(clearTimeout);
+    this.timers = [];
+  };
+
+  PageView.prototype.viewOf = function (id) {
+    var info = this.controls[id];
+    return info ? this.coms[info.top] || null : null;
+  };
+
+  PageView.prototype.isBusy = function (view) {
+    return this.runs.some(function (run) { return run.occupies(view); });
+  };
+
+  // Whether the component that owns the interaction can stop what runs on
+  // the target: then a busy target does not keep the interaction from starting.
+  PageView.prototype.canTerminate = function (sourceId, targetView) {
+    var self = this;
+    var data = firstChild(this.controls[sourceId] ? this.controls[sourceId].node : null, "interactiveData");
+    var commands = data ? data.getElementsByTagName("command") : [];
+    return Array.prototype.some.call(commands, function (command) {
+      if (attr(command, "name", "") !== "Terminate") return false;
+      var target = command.parentNode;
+      var id = isTrue(attr(target, "IsNeedReplaceAsSelfID", "False")) ? sourceId : attr(target, "targetID", "");
+      return self.viewOf(id) === targetView;
+    });
+  };
+
+  // Runs the event as run mode does: its first behaviour; every target must
+  // be on the page; a source still running, or a target busy with another
+  // interaction that this source cannot stop, keeps it from starting. The
+  // checked targets run in the behaviour's order, the checked commands of
+  // each in the target's order, every command after its own delay.
   PageView.prototype.runEvent = function (event, selfId) {
     var self = this;
-    childElements(event, "behaviour").forEach(function (behaviour) {
-      if (!isTrue(attr(behaviour, "isChecked", "True"))) return;
-      childElements(behaviour, "target").forEach(function (target) {
-        if (!isTrue(attr(target, "isChecked", "True"))) return;
-        var id = isTrue(attr(target, "IsNeedReplaceAsSelfID", "False")) ? selfId : attr(target, "targetID", "");
-        var info = self.controls[id];
-        var view = info ? self.coms[info.top] : null;
-        if (!view) return;
-        childElements(target, "command").some(function (command) {
-          if (!isTrue(attr(command, "isChecked", "True"))) return false;
-          if (attr(command, "name", "") === "Terminate") return true;
-          self.runCommand(command, view);
-          return false;
-        });
-      });
+    var behaviour = firstChild(event, "behaviour");
+    var source = this.viewOf(selfId);
+    if (!behaviour || !source) return;
+    var targets = childElements(behaviour, "target").map(function (node) {
+      var id = isTrue(attr(node, "IsNeedReplaceAsSelfID", "False")) ? selfId : attr(node, "targetID", "");
+      return { node: node, view: self.viewOf(id) };
+    });
+    if (targets.some(function (t) { return !t.view; })) return;
+    if (this.isBusy(source)) return;
+    if (targets.some(function (t) { return self.isBusy(t.view) && !self.canTerminate(selfId, t.view); })) return;
+    var checked = targets.filter(function (t) { return isChecked(t.node); });
+    var run = new Run(source, checked.map(function (t) { return t.view; }));
+    this.runs.push(run);
+    var finish = function () {
+      run.over = true;
+      self.runs = self.runs.filter(function (r) { return r !== run; });
+    };
+    runItems(checked, isParallel(behaviour), function (target, done) {
+      var commands = childElements(target.node, "command").filter(isChecked);
+      runItems(commands, isParallel(target.node), function (command, commandDone) {
+        self.startCommand(run, command, target.view, commandDone);
+      }, done);
+    }, finish);
+  };
+
+  PageView.prototype.startCommand = function (run, command, view, done) {
+    var self = this;
+    var params = commandParams(command);
+    run.later(clampTime(params.Delay || 0), function () {
+      if (attr(command, "name", "") === "Terminate") {
+        self.terminate(run, view);
+        done();
+        return;
+      }
+      var duration = self.runCommand(command, params, view);
+      if (duration > 0) run.later(duration, done);
+      else done();
+    });
+  };
+
+  // Stops every other interaction that occupies the view.
+  PageView.prototype.terminate = function (current, view) {
+    this.runs = this.runs.filter(function (run) {
+      if (run === current || !run.occupies(view)) return true;
+      run.stop();
+      return false;
     });
   };
 
@@ -386,16 +508,37 @@
     return params;
   }
 
-  PageView.prototype.runCommand = function (command, view) {
-    var params = commandParams(command);
-    var duration = Number(params.AniDuration || 0);
+  // The anchor that stays in place when a component is resized, as
+  // fractions of its width and height.
+  var RESIZE_ANCHORS = [[0, 0], [1, 0], [0, 1], [1, 1], [0.5, 0.5], [0, 0.5], [1, 0.5], [0.5, 0], [0.5, 1]];
+
+  // Places the component's element from its position and size; the picture
+  // keeps its margins around the component and stretches with it.
+  PageView.prototype.place = function (view, duration) {
+    var el = view.el;
+    var w = Math.max(0, view.data.pw + view.w - view.data.w);
+    var h = Math.max(0, view.data.ph + view.h - view.data.h);
+    var t = duration + "ms";
+    el.style.transition = duration > 0 ? ["left", "top", "width", "height"].map(function (p) { return p + " " + t; }).join(",") : "";
+    view.img.style.transition = duration > 0 ? "width " + t + ", height " + t : "";
+    el.style.left = (view.x + view.data.px - view.data.x) + "px";
+    el.style.top = (view.y + view.data.py - view.data.y) + "px";
+    el.style.width = w + "px";
+    el.style.height = h + "px";
+    view.img.style.width = w + "px";
+    view.img.style.height = h + "px";
+  };
+
+  // Applies one command to the view; the time it takes to play, in ms.
+  PageView.prototype.runCommand = function (command, params, view) {
+    var duration = clampTime(params.AniDuration || 0);
     switch (attr(command, "name", "")) {
       case "Change Visibility": {
         var value = Number(params.Value || 2);
         var shown = view.el.style.display !== "none";
         var show = value === 0 ? true : value === 1 ? false : !shown;
         view.el.style.display = show ? "" : "none";
-        break;
+        return 0;
       }
       case "Move": {
         var mode = Number(params.MoveMode || 0);
@@ -406,12 +549,28 @@
           view.x = Number(params.ToX || 0);
           view.y = Number(params.ToY || 0);
         } else {
-          break;
+          return 0;
         }
-        view.el.style.transition = "left " + duration + "ms, top " + duration + "ms";
-        view.el.style.left = (view.x + view.data.px - view.data.x) + "px";
-        view.el.style.top = (view.y + view.data.py - view.data.y) + "px";
-        break;
+        this.place(view, duration);
+        return duration;
+      }
+      case "Resize": {
+        var from = isTrue(params.ValueFromCurrent)
+          ? [view.w, view.h] : [Number(params.FromWidth || 0), Number(params.FromHeight || 0)];
+        var to = [Number(params.ToWidth || 0), Number(params.ToHeight || 0)];
+        var end = Number(params.ValueMode || 0) === 1 ? to : [from[0] + to[0], from[1] + to[1]];
+        end = [Math.max(1, end[0]), Math.max(1, end[1])];
+        if (end.some(isNaN)) return 0;
+        var direction = Number(params.ResizeDirection || 0);
+        var anchor = RESIZE_ANCHORS[direction] || [0.5, 0.5];
+        if (direction !== 0) {
+          view.x += anchor[0] * (view.w - end[0]);
+          view.y += anchor[1] * (view.h - end[1]);
+        }
+        view.w = end[0];
+        view.h = end[1];
+        this.place(view, duration);
+        return duration;
       }
       case "Set Text":
         if (view.input) {
@@ -420,9 +579,9 @@
           view.input.style.background = view.data.input.background;
           view.input.style.color = view.data.input.color;
         }
-        break;
+        return 0;
       default:
-        break;
+        return 0;
     }
   };
 

@@ -194,6 +194,8 @@ THtmlPagePictures THtmlPageRenderer::Render(const pugi::xml_node& root, const QS
                                 {"type", com->TypeID()},
                                 {"x", com->Position().x()},
                                 {"y", com->Position().y()},
+                                {"w", com->Width()},
+                                {"h", com->Height()},
                                 {"px", area.x()},
                                 {"py", area.y()},
                                 {"pw", area.width()},

@@ -146,3 +146,78 @@ TEST(HtmlPlayer, PlaysThePackageInChromium)
                                          [](QRgb c) { return qBlue(c) > 0xB0 && qRed(c) < 0x60; }),
               160 * 80 / 2);
 }
+
+namespace {
+
+QString Command(const char* name, std::initializer_list<std::pair<const char*, const char*>> params)
+{
+    QString xml = QStringLiteral(R"(<command name="%1" isChecked="True" descrition="">)").arg(QLatin1String(name));
+    for (const auto& [param, value] : params)
+        xml += QStringLiteral(R"(<param name="%1" value="%2" varType="3" description=""/>)")
+                       .arg(QLatin1String(param), QLatin1String(value));
+    return xml + QStringLiteral("</command>");
+}
+
+QString Target(const char* id, const char* execMode, const QString& commands)
+{
+    return QStringLiteral(R"(<target targetID="%1" isChecked="True" isAutoRecovery="False" isLoop="False" )"
+                          R"(execMode="%2">%3</target>)")
+            .arg(QLatin1String(id), QLatin1String(execMode), commands);
+}
+
+} // namespace
+
+// A behaviour in sequence: the box moves, then after its delay is resized,
+// and only then does the dot hide; a second click while it runs starts
+// nothing.
+TEST(HtmlPlayer, RunsABehavioursCommandsInOrderWithTheirDelays)
+{
+    const QString chromium = FindChromium();
+    if (chromium.isEmpty())
+        GTEST_SKIP() << "Chromium is not installed; the HTML player's browser tests need it "
+                        "(apt-get install chromium).";
+    TPackageFixture f;
+    f.Options.IsCompressZip = false;
+    const QString box = Target("BOX", "emSequence",
+                               Command("Move", {{"MoveMode", "0"}, {"ByX", "50"}, {"ByY", "0"}, {"AniDuration", "200"}})
+                                       + Command("Resize", {{"ResizeDirection", "0"},
+                                                            {"ValueMode", "1"},
+                                                            {"ValueFromCurrent", "True"},
+                                                            {"ToWidth", "60"},
+                                                            {"ToHeight", "30"},
+                                                            {"Delay", "300"},
+                                                            {"AniDuration", "200"}}));
+    const QString dot = Target("DOT", "emSequence", Command("Change Visibility", {{"Value", "1"}}));
+    f.PageAXml = PageXml(
+            QStringLiteral(PageA),
+            QStringLiteral(R"(<control controlID="GO" controlTypeID="Shape" x="20" y="20" w="100" h="60" zOrder="0">)"
+                           R"x(<interactiveData><entry title="Go"><area shape="0" alt="" ID="E1" coords="(0,0,100,60)"/>)x"
+                           R"(<events title=""><event eventType="atClick" isChecked="True"><behaviour title="" )"
+                           R"(isChecked="True" isWait="False" isLoop="False" execMode="emSequence">%1%2</behaviour>)"
+                           R"(</event></events></entry></interactiveData></control>)"
+                           R"(<control controlID="BOX" controlTypeID="Shape" x="20" y="150" w="100" h="60" zOrder="1"/>)"
+                           R"(<control controlID="DOT" controlTypeID="Shape" x="200" y="150" w="40" h="40" zOrder="2"/>)")
+                    .arg(box, dot)
+                    .toUtf8());
+    ASSERT_TRUE(f.Export()) << f.Error.toStdString();
+    const QString dotShown = QStringLiteral("getComputedStyle(document.querySelector('[data-com=DOT]')).display");
+    const QJsonArray results = Drive(
+            chromium, f.Exporter.OutputPath() + QStringLiteral("/index.html"),
+            {Step("wait", {{"expr", "document.body.dataset.page"}}),
+             Step("eval", {{"expr", "window.box = document.querySelector('[data-com=BOX]'); "
+                                    "window.l0 = box.offsetLeft; window.w0 = box.offsetWidth; true"}}),
+             Step("click", {{"x", 70}, {"y", 50}}),
+             Step("eval", {{"expr", "window.t0 = performance.now(); " + dotShown}}),
+             Step("click", {{"x", 70}, {"y", 50}}),
+             Step("wait", {{"expr", "box.style.width === (w0 - 40) + 'px' && performance.now() - t0"}}),
+             Step("eval", {{"expr", dotShown}}),
+             Step("wait", {{"expr", dotShown + " === 'none' && performance.now() - t0"}}),
+             Step("wait", {{"expr", "box.offsetWidth === w0 - 40 && (box.offsetLeft - l0)"}})});
+    ASSERT_EQ(results.size(), 9);
+    EXPECT_EQ(results[3].toString(), QStringLiteral("block")) << "the dot waits for the box";
+    const double resized = results[5].toDouble();
+    EXPECT_GT(resized, 400) << "the move's 200 ms and the resize's 300 ms delay come first";
+    EXPECT_EQ(results[6].toString(), QStringLiteral("block")) << "the dot waits for the resize to play";
+    EXPECT_GT(results[7].toDouble(), resized + 150);
+    EXPECT_EQ(results[8].toInt(), 50) << "moved once: the second click started nothing";
+}
