@@ -224,7 +224,8 @@
     img.src = com.states[""];
     el.appendChild(img);
     this.el.appendChild(el);
-    var view = { data: com, el: el, img: img, x: com.x, y: com.y, w: com.w, h: com.h, input: null };
+    var view = { data: com, el: el, img: img, x: com.x, y: com.y, w: com.w, h: com.h, input: null,
+      base: com.states[""] };
     this.coms[com.id] = view;
     this.addStates(view);
     if (com.input) this.addInput(view);
@@ -236,7 +237,7 @@
     var states = view.data.states;
     var over = false;
     var show = function (state) {
-      view.img.src = states[state] || states[""];
+      view.img.src = states[state] || view.base;
       view.el.dataset.state = states[state] ? state : "";
     };
     if (!states.state_mouseOver && !states.state_mouseDown) return;
@@ -571,6 +572,19 @@
         view.h = end[1];
         this.place(view, duration);
         return duration;
+      }
+      case "Set Color":
+      case "Set Text Color": {
+        // Only colours painted at export time can show: a picture per colour.
+        var prop = attr(command, "name", "") === "Set Color" ? "Color" : "TextColor";
+        var key = prop + "=" + (Number(params.ToValue) >>> 0);
+        var picture = view.data.states[key];
+        if (picture) {
+          view.base = picture;
+          view.img.src = picture;
+          view.el.dataset.state = "";
+        }
+        return 0;
       }
       case "Set Text":
         if (view.input) {

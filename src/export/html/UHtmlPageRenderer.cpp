@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <map>
 #include <pugixml.hpp>
 
 namespace {
@@ -122,6 +124,50 @@ QJsonValue InputOf(TVellComponent& com, const QPointF& pictureOrigin)
     return input;
 }
 
+// The colours the page's "Set Color" and "Set Text Color" commands give each
+// component, as picture keys "<property>=<colour>" by component ID: the
+// player cannot paint, so each such colour gets a picture of its own.
+std::map<QString, QStringList> ColourKeys(const pugi::xml_node& root)
+{
+    std::map<QString, QStringList> keys;
+    for (const pugi::xpath_node& found : root.select_nodes(".//interactiveData//target/command")) {
+        const pugi::xml_node command = found.node();
+        const QString name = QString::fromUtf8(command.attribute("name").as_string());
+        const QString prop = name == QLatin1String("Set Color")        ? QStringLiteral("Color")
+                             : name == QLatin1String("Set Text Color") ? QStringLiteral("TextColor")
+                                                                       : QString();
+        if (prop.isEmpty())
+            continue;
+        const pugi::xml_node target = command.parent();
+        QString id = QString::fromUtf8(target.attribute("targetID").as_string());
+        if (QString::fromUtf8(target.attribute("IsNeedReplaceAsSelfID").as_string()).compare(
+                    QLatin1String("true"), Qt::CaseInsensitive)
+            == 0) {
+            pugi::xml_node owner = target;
+            while (owner && std::strcmp(owner.name(), "control") != 0)
+                owner = owner.parent();
+            id = QString::fromUtf8(owner.attribute("controlID").as_string());
+        }
+        const pugi::xml_node value = command.find_child_by_attribute("param", "name", "ToValue");
+        bool ok = false;
+        const qint64 colour = QString::fromUtf8(value.attribute("value").as_string()).toLongLong(&ok);
+        if (!ok)
+            continue;
+        const QString key = prop + QLatin1Char('=') + QString::number(quint32(colour));
+        if (!keys[id].contains(key))
+            keys[id].append(key);
+    }
+    return keys;
+}
+
+// Applies a picture key's colour; restore undoes it.
+void ApplyColourKey(TVellComponent& com, const QString& key, QVariant* restore)
+{
+    const QString prop = key.section(QLatin1Char('='), 0, 0);
+    *restore = com.GetComponentPropValue(prop);
+    com.SetComponentPropValue(prop, QVariant::fromValue(key.section(QLatin1Char('='), 1).toUInt()));
+}
+
 bool IsHiddenKind(const TVellComponent& com)
 {
     return com.TypeID() == QLatin1String("HotSpot") || ComFactory().IsInvisualInteractiveCom(com.TypeID());
@@ -155,6 +201,7 @@ THtmlPagePictures THtmlPageRenderer::Render(const pugi::xml_node& root, const QS
     QList<TVellComponent*> created;
     layer.RootGroup().CreateComItemsByXMLNode(root.child("controls"), &created, QPointF(0, 0),
                                               TCreateComFromXMLZOrderMode::zmForceEqual, false);
+    const std::map<QString, QStringList> colourKeys = ColourKeys(root);
     THtmlPagePictures result;
     QJsonArray coms;
     int index = 0;
@@ -172,11 +219,22 @@ THtmlPagePictures THtmlPageRenderer::Render(const pugi::xml_node& root, const QS
         QJsonObject states;
         QStringList types = StateTypes(*com);
         types.prepend(QString());
-        for (const QString& type : types) {
-            if (!type.isEmpty())
+        const auto colours = colourKeys.find(com->ID());
+        const int stateCount = int(types.size());
+        if (colours != colourKeys.end())
+            types.append(colours->second);
+        for (int t = 0; t < int(types.size()); ++t) {
+            const QString& type = types[t];
+            const bool colour = t >= stateCount;
+            QVariant restore;
+            if (colour)
+                ApplyColourKey(*com, type, &restore);
+            else if (!type.isEmpty())
                 com->ApplyState(type);
             const QImage picture = Paint(*com, area);
-            if (!type.isEmpty())
+            if (colour)
+                com->SetComponentPropValue(type.section(QLatin1Char('='), 0, 0), restore);
+            else if (!type.isEmpty())
                 com->RestoreState(type);
             if (picture.isNull())
                 continue;

@@ -188,16 +188,19 @@ TEST(HtmlPlayer, RunsABehavioursCommandsInOrderWithTheirDelays)
                                                             {"Delay", "300"},
                                                             {"AniDuration", "200"}}));
     const QString dot = Target("DOT", "emSequence", Command("Change Visibility", {{"Value", "1"}}));
+    const QString paint = Target("PAINT", "emSequence", Command("Set Color", {{"ToValue", "4291559424"}}));
     f.PageAXml = PageXml(
             QStringLiteral(PageA),
             QStringLiteral(R"(<control controlID="GO" controlTypeID="Shape" x="20" y="20" w="100" h="60" zOrder="0">)"
                            R"x(<interactiveData><entry title="Go"><area shape="0" alt="" ID="E1" coords="(0,0,100,60)"/>)x"
                            R"(<events title=""><event eventType="atClick" isChecked="True"><behaviour title="" )"
-                           R"(isChecked="True" isWait="False" isLoop="False" execMode="emSequence">%1%2</behaviour>)"
+                           R"(isChecked="True" isWait="False" isLoop="False" execMode="emSequence">%1%2%3</behaviour>)"
                            R"(</event></events></entry></interactiveData></control>)"
                            R"(<control controlID="BOX" controlTypeID="Shape" x="20" y="150" w="100" h="60" zOrder="1"/>)"
-                           R"(<control controlID="DOT" controlTypeID="Shape" x="200" y="150" w="40" h="40" zOrder="2"/>)")
-                    .arg(box, dot)
+                           R"(<control controlID="DOT" controlTypeID="Shape" x="200" y="150" w="40" h="40" zOrder="2"/>)"
+                           R"(<control controlID="PAINT" controlTypeID="Shape" x="260" y="150" w="40" h="40" zOrder="3">)"
+                           R"(<color>4281558732</color></control>)")
+                    .arg(box, dot, paint)
                     .toUtf8());
     ASSERT_TRUE(f.Export()) << f.Error.toStdString();
     const QString dotShown = QStringLiteral("getComputedStyle(document.querySelector('[data-com=DOT]')).display");
@@ -212,12 +215,18 @@ TEST(HtmlPlayer, RunsABehavioursCommandsInOrderWithTheirDelays)
              Step("wait", {{"expr", "box.style.width === (w0 - 40) + 'px' && performance.now() - t0"}}),
              Step("eval", {{"expr", dotShown}}),
              Step("wait", {{"expr", dotShown + " === 'none' && performance.now() - t0"}}),
-             Step("wait", {{"expr", "box.offsetWidth === w0 - 40 && (box.offsetLeft - l0)"}})});
-    ASSERT_EQ(results.size(), 9);
+             Step("wait", {{"expr", "box.offsetWidth === w0 - 40 && (box.offsetLeft - l0)"}}),
+             Step("eval", {{"expr", "document.querySelector('[data-com=PAINT] img').getAttribute('src')"}})});
+    ASSERT_EQ(results.size(), 10);
     EXPECT_EQ(results[3].toString(), QStringLiteral("block")) << "the dot waits for the box";
     const double resized = results[5].toDouble();
     EXPECT_GT(resized, 400) << "the move's 200 ms and the resize's 300 ms delay come first";
     EXPECT_EQ(results[6].toString(), QStringLiteral("block")) << "the dot waits for the resize to play";
     EXPECT_GT(results[7].toDouble(), resized + 150);
     EXPECT_EQ(results[8].toInt(), 50) << "moved once: the second click started nothing";
+    // The new colour shows through a picture painted with it at export time.
+    const QImage painted(f.Exporter.OutputPath() + QLatin1Char('/') + results[9].toString());
+    ASSERT_FALSE(painted.isNull()) << results[9].toString().toStdString();
+    const QRgb centre = painted.pixel(painted.width() / 2, painted.height() / 2);
+    EXPECT_TRUE(qRed(centre) > 0xB0 && qGreen(centre) < 0x40 && qBlue(centre) < 0x40) << std::hex << centre;
 }
