@@ -198,6 +198,7 @@
     this.coms = {};
     this.loadEvents = [];
     this.runs = [];
+    this.recovery = new Map();
     this.el = document.createElement("div");
     this.el.className = "plv-page";
     this.el.style.width = this.data.w + "px";
@@ -407,8 +408,13 @@
     this.over = false;
   }
 
+  // As in run mode, a step without a delay runs at once.
   Run.prototype.later = function (ms, step) {
     var self = this;
+    if (ms < 1) {
+      if (!this.over) step();
+      return;
+    }
     this.timers.push(setTimeout(function () { if (!self.over) step(); }, ms));
   };
 
@@ -470,14 +476,44 @@
       self.runs = self.runs.filter(function (r) { return r !== run; });
     };
     runItems(checked, isParallel(behaviour), function (target, done) {
-      var commands = childElements(target.node, "command").filter(isChecked);
-      runItems(commands, isParallel(target.node), function (command, commandDone) {
-        self.startCommand(run, command, target.view, commandDone);
-      }, done);
+      self.runTarget(run, target, done);
     }, finish);
   };
 
-  PageView.prototype.startCommand = function (run, command, view, done) {
+  // A target that recovers plays every second run backwards: its commands
+  // in reverse order, each undoing what it did, with the delays shifted by
+  // one in a sequence so that the waits between the steps stay the same.
+  PageView.prototype.runTarget = function (run, target, done) {
+    var self = this;
+    var commands = childElements(target.node, "command").filter(isChecked);
+    var parallel = isParallel(target.node);
+    var recovers = isTrue(attr(target.node, "isAutoRecovery", "False"));
+    var undo = this.recovery.get(target.node);
+    if (recovers && undo) {
+      this.recovery.delete(target.node);
+      var steps = commands.map(function (command, i) {
+        var timing = parallel ? command : commands[(i + 1) % commands.length];
+        return { delay: clampTime(commandParams(timing).Delay || 0), undo: undo[i] };
+      }).reverse();
+      runItems(steps, parallel, function (step, stepDone) {
+        run.later(step.delay, function () {
+          var duration = step.undo ? step.undo() : 0;
+          if (duration > 0) run.later(duration, stepDone);
+          else stepDone();
+        });
+      }, done);
+      return;
+    }
+    var undone = [];
+    runItems(commands.map(function (command, i) { return i; }), parallel, function (i, commandDone) {
+      self.startCommand(run, commands[i], target.view, function (back) { undone[i] = back; }, commandDone);
+    }, function () {
+      if (recovers) self.recovery.set(target.node, undone);
+      done();
+    });
+  };
+
+  PageView.prototype.startCommand = function (run, command, view, remember, done) {
     var self = this;
     var params = commandParams(command);
     run.later(clampTime(params.Delay || 0), function () {
@@ -486,10 +522,43 @@
         done();
         return;
       }
+      remember(self.undoFor(command, view, clampTime(params.AniDuration || 0)));
       var duration = self.runCommand(command, params, view);
       if (duration > 0) run.later(duration, done);
       else done();
     });
+  };
+
+  // What puts back the part of the view the command is about to change; it
+  // returns the time it takes to play.
+  PageView.prototype.undoFor = function (command, view, duration) {
+    var self = this;
+    switch (attr(command, "name", "")) {
+      case "Change Visibility": {
+        var display = view.el.style.display;
+        return function () { view.el.style.display = display; return 0; };
+      }
+      case "Move":
+      case "Resize": {
+        var box = [view.x, view.y, view.w, view.h];
+        return function () {
+          view.x = box[0]; view.y = box[1]; view.w = box[2]; view.h = box[3];
+          self.place(view, duration);
+          return duration;
+        };
+      }
+      case "Set Color":
+      case "Set Text Color": {
+        var base = view.base;
+        return function () { view.base = base; view.img.src = base; return 0; };
+      }
+      case "Set Text": {
+        var text = view.input ? view.input.value : "";
+        return function () { if (view.input) view.input.value = text; return 0; };
+      }
+      default:
+        return null;
+    }
   };
 
   // Stops every other interaction that occupies the view.

@@ -158,18 +158,20 @@ QString Command(const char* name, std::initializer_list<std::pair<const char*, c
     return xml + QStringLiteral("</command>");
 }
 
-QString Target(const char* id, const char* execMode, const QString& commands)
+QString Target(const char* id, const char* execMode, const QString& commands, bool recovers = false)
 {
-    return QStringLiteral(R"(<target targetID="%1" isChecked="True" isAutoRecovery="False" isLoop="False" )"
+    return QStringLiteral(R"(<target targetID="%1" isChecked="True" isAutoRecovery="%4" isLoop="False" )"
                           R"(execMode="%2">%3</target>)")
-            .arg(QLatin1String(id), QLatin1String(execMode), commands);
+            .arg(QLatin1String(id), QLatin1String(execMode), commands,
+                 recovers ? QStringLiteral("True") : QStringLiteral("False"));
 }
 
 } // namespace
 
 // A behaviour in sequence: the box moves, then after its delay is resized,
 // and only then does the dot hide; a second click while it runs starts
-// nothing.
+// nothing. The box recovers: the next run undoes the resize and the move,
+// in that order, the delay now between them.
 TEST(HtmlPlayer, RunsABehavioursCommandsInOrderWithTheirDelays)
 {
     const QString chromium = FindChromium();
@@ -186,7 +188,8 @@ TEST(HtmlPlayer, RunsABehavioursCommandsInOrderWithTheirDelays)
                                                             {"ToWidth", "60"},
                                                             {"ToHeight", "30"},
                                                             {"Delay", "300"},
-                                                            {"AniDuration", "200"}}));
+                                                            {"AniDuration", "200"}}),
+                               true);
     const QString dot = Target("DOT", "emSequence", Command("Change Visibility", {{"Value", "1"}}));
     const QString paint = Target("PAINT", "emSequence", Command("Set Color", {{"ToValue", "4291559424"}}));
     f.PageAXml = PageXml(
@@ -216,14 +219,18 @@ TEST(HtmlPlayer, RunsABehavioursCommandsInOrderWithTheirDelays)
              Step("eval", {{"expr", dotShown}}),
              Step("wait", {{"expr", dotShown + " === 'none' && performance.now() - t0"}}),
              Step("wait", {{"expr", "box.offsetWidth === w0 - 40 && (box.offsetLeft - l0)"}}),
-             Step("eval", {{"expr", "document.querySelector('[data-com=PAINT] img').getAttribute('src')"}})});
-    ASSERT_EQ(results.size(), 10);
+             Step("eval", {{"expr", "document.querySelector('[data-com=PAINT] img').getAttribute('src')"}}),
+             Step("click", {{"x", 70}, {"y", 50}}),
+             Step("eval", {{"expr", "window.t1 = performance.now(); true"}}),
+             Step("wait", {{"expr", "box.offsetWidth === w0 && box.offsetLeft === l0 && performance.now() - t1"}})});
+    ASSERT_EQ(results.size(), 13);
     EXPECT_EQ(results[3].toString(), QStringLiteral("block")) << "the dot waits for the box";
     const double resized = results[5].toDouble();
     EXPECT_GT(resized, 400) << "the move's 200 ms and the resize's 300 ms delay come first";
     EXPECT_EQ(results[6].toString(), QStringLiteral("block")) << "the dot waits for the resize to play";
     EXPECT_GT(results[7].toDouble(), resized + 150);
     EXPECT_EQ(results[8].toInt(), 50) << "moved once: the second click started nothing";
+    EXPECT_GT(results[12].toDouble(), 600) << "undone: 200 ms, the 300 ms delay, 200 ms";
     // The new colour shows through a picture painted with it at export time.
     const QImage painted(f.Exporter.OutputPath() + QLatin1Char('/') + results[9].toString());
     ASSERT_FALSE(painted.isNull()) << results[9].toString().toStdString();
