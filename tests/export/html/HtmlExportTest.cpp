@@ -233,3 +233,50 @@ TEST(HtmlExport, ComponentBeyondTheLongestSideKeepsThePartOnThePage)
     ASSERT_EQ(painted.Files.size(), 1u);
     EXPECT_EQ(QImage::fromData(painted.Files[0].Png, "PNG").height(), 300);
 }
+
+// The player cannot paint: each colour the page's interactions set is
+// painted at export time, once per component and colour, for a target named
+// by ID and for one that is the interaction's own component; a colour that
+// is no number gets no picture.
+TEST(HtmlExport, ColoursSetByInteractionsGetPicturesOfTheirOwn)
+{
+    TComModels models;
+    const THtmlPageRenderer renderer(QSize(400, 300), TVellPlatform::MtWeb);
+    const auto command = [](const char* name, const char* value) {
+        return QStringLiteral(R"(<command name="%1" isChecked="True"><param name="ToValue" value="%2"/></command>)")
+                .arg(QLatin1String(name), QLatin1String(value));
+    };
+    const QString targets =
+            QStringLiteral(R"(<target targetID="S" isChecked="True">%1%2%3</target>)")
+                    .arg(command("Set Color", "4291559424"), command("Set Color", "4291559424"),
+                         command("Set Color", "red"))
+            + QStringLiteral(R"(<target targetID="T" IsNeedReplaceAsSelfID="True" isChecked="True">%1</target>)")
+                      .arg(command("Set Text Color", "4291559424"));
+    const THtmlPagePictures painted = renderer.Render(
+            PageXml(QStringLiteral("P"),
+                    QStringLiteral(R"(<control controlID="S" controlTypeID="Shape" x="10" y="10" w="50" h="50" )"
+                                   R"(zOrder="0"><color>4281558732</color></control>)"
+                                   R"(<control controlID="T" controlTypeID="Label" x="100" y="10" w="80" h="24" )"
+                                   R"(zOrder="1"><text>Hello</text><interactiveData><entry><events><event )"
+                                   R"(eventType="atClick"><behaviour>%1</behaviour></event></events></entry>)"
+                                   R"(</interactiveData></control>)")
+                            .arg(targets)),
+            QStringLiteral("P"));
+    const QJsonArray coms = painted.Manifest["coms"].toArray();
+    ASSERT_EQ(coms.size(), 2);
+    const QJsonObject shape = coms[0].toObject()["states"].toObject();
+    const QJsonObject label = coms[1].toObject()["states"].toObject();
+    EXPECT_EQ(shape.keys(), QStringList({QString(), QStringLiteral("Color=4291559424")}));
+    EXPECT_EQ(label.keys(), QStringList({QString(), QStringLiteral("TextColor=4291559424")}));
+    std::map<QString, QImage> pictures;
+    for (const THtmlPictureFile& file : painted.Files)
+        pictures[file.Path] = QImage::fromData(file.Png, "PNG");
+    const QImage red = pictures[shape["Color=4291559424"].toString()];
+    const QImage blue = pictures[shape[""].toString()];
+    ASSERT_FALSE(red.isNull());
+    EXPECT_EQ(red.pixel(25, 25), 0xFFCC0000u);
+    EXPECT_NE(blue.pixel(25, 25), 0xFFCC0000u) << "the component itself keeps its colour";
+    EXPECT_GT(TestSupport::MatchingCount(pictures[label["TextColor=4291559424"].toString()], QRect(0, 0, 80, 24),
+                                         [](QRgb c) { return qRed(c) > 0xB0 && qGreen(c) < 0x40 && qAlpha(c) > 0x80; }),
+              10);
+}
