@@ -171,7 +171,8 @@ QString Target(const char* id, const char* execMode, const QString& commands, bo
 // A behaviour in sequence: the box moves, then after its delay is resized,
 // and only then does the dot hide; a second click while it runs starts
 // nothing. The box recovers: the next run undoes the resize and the move,
-// in that order, the delay now between them.
+// in that order, the delay now between them. A third run is stopped by
+// another component's Terminate before the resize.
 TEST(HtmlPlayer, RunsABehavioursCommandsInOrderWithTheirDelays)
 {
     const QString chromium = FindChromium();
@@ -202,8 +203,13 @@ TEST(HtmlPlayer, RunsABehavioursCommandsInOrderWithTheirDelays)
                            R"(<control controlID="BOX" controlTypeID="Shape" x="20" y="150" w="100" h="60" zOrder="1"/>)"
                            R"(<control controlID="DOT" controlTypeID="Shape" x="200" y="150" w="40" h="40" zOrder="2"/>)"
                            R"(<control controlID="PAINT" controlTypeID="Shape" x="260" y="150" w="40" h="40" zOrder="3">)"
-                           R"(<color>4281558732</color></control>)")
-                    .arg(box, dot, paint)
+                           R"(<color>4281558732</color></control>)"
+                           R"(<control controlID="STOP" controlTypeID="Shape" x="330" y="20" w="50" h="40" zOrder="4">)"
+                           R"x(<interactiveData><entry title="Stop"><area shape="0" alt="" ID="E2" coords="(0,0,50,40)"/>)x"
+                           R"(<events title=""><event eventType="atClick" isChecked="True"><behaviour title="" )"
+                           R"(isChecked="True" isWait="False" isLoop="False" execMode="emSequence">%4</behaviour>)"
+                           R"(</event></events></entry></interactiveData></control>)")
+                    .arg(box, dot, paint, Target("BOX", "emSequence", Command("Terminate", {})))
                     .toUtf8());
     ASSERT_TRUE(f.Export()) << f.Error.toStdString();
     const QString dotShown = QStringLiteral("getComputedStyle(document.querySelector('[data-com=DOT]')).display");
@@ -222,8 +228,13 @@ TEST(HtmlPlayer, RunsABehavioursCommandsInOrderWithTheirDelays)
              Step("eval", {{"expr", "document.querySelector('[data-com=PAINT] img').getAttribute('src')"}}),
              Step("click", {{"x", 70}, {"y", 50}}),
              Step("eval", {{"expr", "window.t1 = performance.now(); true"}}),
-             Step("wait", {{"expr", "box.offsetWidth === w0 && box.offsetLeft === l0 && performance.now() - t1"}})});
-    ASSERT_EQ(results.size(), 13);
+             Step("wait", {{"expr", "box.offsetWidth === w0 && box.offsetLeft === l0 && performance.now() - t1"}}),
+             Step("wait", {{"expr", "(window.t3 = window.t3 || performance.now()) && performance.now() - t3 > 300"}}),
+             Step("click", {{"x", 70}, {"y", 50}}),
+             Step("click", {{"x", 355}, {"y", 40}}),
+             Step("wait", {{"expr", "(window.t2 = window.t2 || performance.now()) && performance.now() - t2 > 900 && "
+                                    "(box.offsetWidth === w0) + ' ' + (box.offsetLeft > l0)"}})});
+    ASSERT_EQ(results.size(), 17);
     EXPECT_EQ(results[3].toString(), QStringLiteral("block")) << "the dot waits for the box";
     const double resized = results[5].toDouble();
     EXPECT_GT(resized, 400) << "the move's 200 ms and the resize's 300 ms delay come first";
@@ -231,6 +242,7 @@ TEST(HtmlPlayer, RunsABehavioursCommandsInOrderWithTheirDelays)
     EXPECT_GT(results[7].toDouble(), resized + 150);
     EXPECT_EQ(results[8].toInt(), 50) << "moved once: the second click started nothing";
     EXPECT_GT(results[12].toDouble(), 600) << "undone: 200 ms, the 300 ms delay, 200 ms";
+    EXPECT_EQ(results[16].toString(), QStringLiteral("true true")) << "started, then stopped before the resize";
     // The new colour shows through a picture painted with it at export time.
     const QImage painted(f.Exporter.OutputPath() + QLatin1Char('/') + results[9].toString());
     ASSERT_FALSE(painted.isNull()) << results[9].toString().toStdString();
