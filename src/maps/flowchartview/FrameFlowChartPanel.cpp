@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QIntValidator>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -114,6 +115,15 @@ void TFrameFlowChartPanel::BuildToolbar(QWidget* bar)
     Txt_ScaleDisplay->setFixedWidth(35);
     Txt_ScaleDisplay->setAlignment(Qt::AlignCenter);
     row->addWidget(Txt_ScaleDisplay);
+    Txt_ScaleDisplay->installEventFilter(this);
+    Edt_ScaleDisplay = new QLineEdit(Txt_ScaleDisplay);
+    Edt_ScaleDisplay->setObjectName(QStringLiteral("Edt_ScaleDisplay"));
+    Edt_ScaleDisplay->setMaxLength(3);
+    Edt_ScaleDisplay->setAlignment(Qt::AlignCenter);
+    Edt_ScaleDisplay->setValidator(new QIntValidator(0, 999, Edt_ScaleDisplay));
+    Edt_ScaleDisplay->hide();
+    Edt_ScaleDisplay->installEventFilter(this);
+    connect(Edt_ScaleDisplay, &QLineEdit::returnPressed, this, [this]() { ScaleEdited(); });
     Btn_ScaleAdd = ToolButton(bar, "Btn_ScaleAdd", int(TIcon::ZoomIn));
     row->addWidget(Splitter(bar));
     Btn_ShowPageRemark = ToolButton(bar, "Btn_ShowPageRemark", int(TIcon::Remark));
@@ -249,6 +259,47 @@ void TFrameFlowChartPanel::ShowScale()
 {
     if (FPresenter)
         Txt_ScaleDisplay->setText(QString::number(std::lrint(FPresenter->PageScale() * 100)) + QStringLiteral("%"));
+}
+
+bool TFrameFlowChartPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Txt_ScaleDisplay && event->type() == QEvent::MouseButtonRelease)
+        BeginScaleEdit();
+    if (watched == Edt_ScaleDisplay) {
+        if (event->type() == QEvent::FocusOut)
+            Edt_ScaleDisplay->hide();
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            Edt_ScaleDisplay->hide();
+            return true;
+        }
+    }
+    return TFrameView::eventFilter(watched, event);
+}
+
+void TFrameFlowChartPanel::BeginScaleEdit()
+{
+    if (!FPresenter || FPresenter->IsContentWorking())
+        return;
+    Edt_ScaleDisplay->setGeometry(Txt_ScaleDisplay->rect());
+    Edt_ScaleDisplay->setText(QString::number(std::lrint(FPresenter->PageScale() * 100)));
+    Edt_ScaleDisplay->show();
+    Edt_ScaleDisplay->setFocus();
+    Edt_ScaleDisplay->selectAll();
+}
+
+void TFrameFlowChartPanel::ScaleEdited()
+{
+    if (!FPresenter || Edt_ScaleDisplay->isHidden())
+        return;
+    bool ok = false;
+    int percent = Edt_ScaleDisplay->text().toInt(&ok);
+    if (!ok)
+        percent = int(std::lrint(FPresenter->PageScale() * 100));
+    // The settings clamp the scale to 10 ... 100 per cent.
+    FPresenter->SetPageScale(percent / 100.0f);
+    Edt_ScaleDisplay->hide();
+    ShowScale();
+    UpdateActions();
 }
 
 void TFrameFlowChartPanel::FixedRowCountEdited()

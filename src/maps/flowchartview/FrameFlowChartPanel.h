@@ -35,12 +35,14 @@ public:
     QCheckBox* ChkLineWrap() const { return Chk_LineWrap; }
     QLineEdit* EdtFixedRowPageCount() const { return Edt_FixedRowPageCount; }
     QLabel* TxtScaleDisplay() const { return Txt_ScaleDisplay; }
+    QLineEdit* EdtScaleDisplay() const { return Edt_ScaleDisplay; }
 
     // The settings dialog is modal; tests replace how it is shown.
     std::function<void(TFlowChartPresenter& presenter, QWidget* owner)> ShowSettingDialog;
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildToolbar(QWidget* bar);
@@ -48,6 +50,8 @@ private:
     void Zoom(float step);
     void ShowScale();
     void FixedRowCountEdited();
+    void BeginScaleEdit();
+    void ScaleEdited();
 
     TFlowChartPresenter* FPresenter = nullptr;
     QWidget* Rect_Background = nullptr;
@@ -59,6 +63,8 @@ private:
     QLineEdit* Edt_FixedRowPageCount = nullptr;
     QToolButton* Btn_ScaleSubstract = nullptr;
     QLabel* Txt_ScaleDisplay = nullptr;
+    // Over the scale text while the user types a scale in per cent.
+    QLineEdit* Edt_ScaleDisplay = nullptr;
     QToolButton* Btn_ScaleAdd = nullptr;
     QToolButton* Btn_ShowPageRemark = nullptr;
     QToolButton* Btn_ExportBitmap = nullptr;

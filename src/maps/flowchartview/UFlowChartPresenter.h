@@ -7,6 +7,7 @@
 #include "Karvex/Framework/MvpFramework.h"
 #include "maps/flowchart/UFlowChartParams.h"
 #include "maps/flowchartview/UFlowChartExporter.h"
+#include "maps/flowchartview/UPageFlowScrollView.h"
 
 #include <QPointer>
 #include <QString>
@@ -16,7 +17,6 @@
 #include <memory>
 
 class TPageFlowChartContent;
-class TPageFlowScrollView;
 class TFlowChartPageRemarkPresenter;
 class TFullScreenAlertWindow;
 class TVellAbstractDocument;

@@ -13,6 +13,7 @@
 #include "common/ModifiedMarkAccess.h"
 #include "common/TestSupport.h"
 #include "Libs/QxComs/QxComsTestSupport.h"
+#include "Libs/QxLib/UFileDialogService.h"
 #include "Libs/QxComs/TQxComboColorBox.h"
 #include "PCommon/Consts/UOptionSectionsViews.h"
 #include "PCommon/Consts/UPlotvaneOptions.h"
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -200,6 +202,24 @@ TEST(FlowChartViewTest, ToolbarControlsReachTheChart)
     w.Settle();
     EXPECT_TRUE(view.BtnExport()->isEnabled());
     EXPECT_EQ(view.TxtScaleDisplay()->text(), "90%");
+
+    // The scale typed in per cent, clamped; Escape leaves it as it was.
+    struct {
+        const char* Typed;
+        Qt::Key End;
+        const char* Shown;
+    } typed[] = {{"250", Qt::Key_Return, "100%"}, {"5", Qt::Key_Return, "10%"}, {"50", Qt::Key_Escape, "10%"}};
+    for (const auto& t : typed) {
+        QTest::mouseClick(view.TxtScaleDisplay(), Qt::LeftButton);
+        ASSERT_TRUE(view.EdtScaleDisplay()->isVisible()) << t.Typed;
+        view.EdtScaleDisplay()->clear();
+        QTest::keyClicks(view.EdtScaleDisplay(), t.Typed);
+        QTest::keyClick(view.EdtScaleDisplay(), t.End);
+        EXPECT_FALSE(view.EdtScaleDisplay()->isVisible()) << t.Typed;
+        EXPECT_EQ(view.TxtScaleDisplay()->text(), t.Shown) << t.Typed;
+        w.Settle();
+    }
+    EXPECT_FALSE(view.BtnScaleSubstract()->isEnabled()) << "at 10% there is no zooming out";
 }
 
 TEST(FlowChartViewTest, SettingsDialogChangesTheChartAtOnceAndKeepsExportOptionsOnEscape)
@@ -260,4 +280,41 @@ TEST(FlowChartViewTest, SampleProjectScreenshotShowsPagesLinesShellsAndTheSelect
     EXPECT_GT(count(0xFF3060A0), 10000) << "page pictures";
     EXPECT_GT(count(0xFFFF0000), 50) << "link lines";
     EXPECT_GE(count(0xFF41C7D6), 100) << "the selection bar";
+}
+
+namespace {
+
+// Answers the save dialog with a name the test chose.
+struct TSaveAsAnswer : IFileDialogService {
+    TSaveAsAnswer() { SetFileDialogService(this); }
+    ~TSaveAsAnswer() override { SetFileDialogService(nullptr); }
+    QString GetOpenFileName(const QString&) override { return {}; }
+    QString GetSaveFileName(const QString& proposed, const QString&) override
+    {
+        Proposed = proposed;
+        return Name;
+    }
+    QString Name;
+    QString Proposed;
+};
+
+} // namespace
+
+TEST(FlowChartViewTest, ExportButtonWritesTheChosenFileAndShowsItsFolder)
+{
+    TChartWindow w(4);
+    QTemporaryDir dir;
+    TSaveAsAnswer dialogs;
+    dialogs.Name = dir.filePath("sample");
+    std::optional<TFlowChartExportResult> result;
+    w.Presenter->OnExportDone = [&](const TFlowChartExportResult& r) { result = r; };
+    QTest::mouseClick(w.View().BtnExport(), Qt::LeftButton);
+    w.Settle();
+    EXPECT_EQ(dialogs.Proposed, "Sample");
+    ASSERT_TRUE(result.has_value());
+    EXPECT_TRUE(result->Success);
+    EXPECT_EQ(result->Files, QStringList{dir.filePath("sample.png")});
+    EXPECT_EQ(QImage(dir.filePath("sample.png")).size(), w.Content().ContentSize());
+    EXPECT_EQ(w.Opener.Opened.size(), 1);
+    EXPECT_TRUE(w.Alerts.Messages.isEmpty());
 }
