@@ -8,6 +8,8 @@
 
 #include <QList>
 
+#include <memory>
+
 class QCheckBox;
 class QFrame;
 class TFlowChartPresenter;

@@ -5,6 +5,8 @@
 #include "Karvex/Framework/ViewFrame.h"
 #include "maps/flowchartview/UFlowChartPresenter.h"
 
+#include <functional>
+
 class QAction;
 class QCheckBox;
 class QComboBox;

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QSaveFile>
 
+#include <algorithm>
+
 #include <cmath>
 #include <exception>
 #include <new>

@@ -5,6 +5,7 @@
 #include "FlowChartFixture.h"
 
 #include "maps/flowchartview/ULinkLineDrawingboard.h"
+#include "common/TestSupport.h"
 
 #include <QScrollBar>
 
@@ -254,4 +255,42 @@ TEST(PageFlowContentTest, EmptyProjectStillEndsLoading)
     chart.Route();
     EXPECT_TRUE(done);
     EXPECT_EQ(chart.Content().ContentSize().height(), chart.Content().PageHorizontalInterval() + 200);
+}
+
+TEST(PageFlowContentTest, WhichLinesShowFollowsTheModeAndTheSelectedPage)
+{
+    TChart chart;
+    const QList<TVellPage*> pages = chart.AddRing(4);
+    chart.Load(pages);
+    chart.Settle();
+    TPageFlowChartContent& content = chart.Content();
+    TFlowChartParams& params = content.Params();
+    params.SetLinkLineColor(0xFF00C000);
+    params.SetPageSelectedLinkLineColor(0xFFFF0000);
+    auto count = [&](QRgb colour) {
+        QImage image(content.ContentSize(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        content.PaintTo(image);
+        return TestSupport::MatchingCount(image, image.rect(), [colour](QRgb c) { return c == colour; });
+    };
+    using Mode = TFlowChartParams::TShowLinkLineMode;
+    const int allGreen = count(0xFF00C000);
+    EXPECT_GT(allGreen, 400) << "no page selected: every line in the line colour";
+    EXPECT_EQ(count(0xFFFF0000), 0);
+
+    chart.Click(chart.Centre(1));
+    const int selectedRed = count(0xFFFF0000);
+    EXPECT_GT(selectedRed, 50) << "the selected page's lines in the selected colour";
+    EXPECT_LT(selectedRed, allGreen);
+    EXPECT_EQ(count(0xFF00C000), 0) << "the others are frozen out";
+    params.SetSelectedPageFreezeLinkLine(false);
+    EXPECT_EQ(count(0xFF00C000), 0) << "faded, not the full line colour";
+
+    params.SetShowLinkLineMode(Mode::lmShowSelectPage);
+    EXPECT_EQ(count(0xFFFF0000), selectedRed);
+    content.SelNone();
+    EXPECT_EQ(count(0xFFFF0000) + count(0xFF00C000), 0) << "no selected page: no line";
+    params.SetShowLinkLineMode(Mode::lmNone);
+    chart.Click(chart.Centre(1));
+    EXPECT_EQ(count(0xFFFF0000) + count(0xFF00C000), 0);
 }
