@@ -2,6 +2,7 @@
 // does. Most commands forward to the page on the canvas or the command
 // facade; the enable rules live in FormMainActionUpdate.cpp.
 #include "shell/FormMain.h"
+#include "shell/UMainFlowChart.h"
 #include "shell/UMainEditingTools.h"
 
 #include "Karvex/Http/UURLHelper.h"
@@ -43,6 +44,8 @@ void TFrm_Main::CreateActions()
     BindLinkActions();
     BindDialogActions();
     CreatePageActions();
+    // The flow chart is a concern of its own, a child of this window.
+    new TMainFlowChart(*this);
 }
 
 void TFrm_Main::CreateActionTable()

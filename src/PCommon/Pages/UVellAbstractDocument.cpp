@@ -10,6 +10,7 @@
 #include "PCommon/Pages/UVellMasterPage.h"
 #include "PCommon/Pages/UVellModules.h"
 #include "PCommon/Pages/UVellPage.h"
+#include "PCommon/Pages/UVellPageDocument.h"
 
 #include <cassert>
 
@@ -78,6 +79,16 @@ void TVellAbstractDocument::NoteUnrecordedChange(TVellAbstractNode* node)
         return;
     node->SetIsSpecialModified(true);
     node->SetIsModified(true);
+}
+
+bool TVellAbstractDocument::SetPageRemark(TVellPage* page, const QString& remark)
+{
+    TVellPageDocument* content = page ? page->PageDocument() : nullptr;
+    if (!content || content->Remark() == remark)
+        return false;
+    content->SetRemark(remark);
+    NoteUnrecordedChange(page);
+    return true;
 }
 
 void TVellAbstractDocument::FollowHistory(TVellAbstractNode* page, bool historyAtSavedStep)

@@ -74,6 +74,10 @@ public:
     // position, the clip area, the page remark, tree moves, paste and trash,
     // project parameters): node counts as modified until the next save.
     static void NoteUnrecordedChange(TVellAbstractNode* node);
+    // The page's remark as the user typed it: kept out of the history, so a
+    // change marks the page modified until the next save. False when the
+    // remark was already so (nothing is marked).
+    static bool SetPageRemark(TVellPage* page, const QString& remark);
     // The mark of a page edited with a history: modified exactly while the
     // history is away from its saved step or an unrecorded change is pending.
     static void FollowHistory(TVellAbstractNode* page, bool historyAtSavedStep);

@@ -53,6 +53,8 @@ public:
     // Pages added last are searched first.
     const TLinkLinePath* FinLinkLinePath(QPoint point) const;
     int Count() const { return int(FLists.size()); }
+    // The lists in the order their pages were first added.
+    const TPageLinkLineList& List(int index) const { return *FLists.at(size_t(index)); }
     void Clear() { FLists.clear(); }
 
 private:

@@ -372,11 +372,8 @@ void TFrame_PageProperty::Apply()
 
 void TFrame_PageProperty::CommitRemark()
 {
-    if (!FPage || FMemRemark->toPlainText() == FPage->PageDocument()->Remark())
-        return;
-    FPage->PageDocument()->SetRemark(FMemRemark->toPlainText());
-    // The remark is kept out of the page's history.
-    TVellAbstractDocument::NoteUnrecordedChange(FPage);
+    if (FPage)
+        TVellAbstractDocument::SetPageRemark(FPage, FMemRemark->toPlainText());
 }
 
 bool TFrame_PageProperty::eventFilter(QObject* watched, QEvent* event)

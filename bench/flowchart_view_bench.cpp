@@ -1,0 +1,158 @@
+// The flow chart's first paint of a 500-page project: from a warm picture
+// cache beside plain QPainter drawing the same 500 cached pictures scaled,
+// in the same run; and from a cold cache (reported alone).
+#include "maps/flowchart/UFlowChartImageCache.h"
+#include "maps/flowchartview/UFlowChartPictureSource.h"
+#include "maps/flowchartview/UFlowChartRouteRunner.h"
+#include "maps/flowchartview/UPageFlowContent.h"
+#include "maps/flowchartview/UPageFlowScrollView.h"
+
+#include "PCommon/Pages/UVellDocument.h"
+#include "PCommon/Pages/UVellModules.h"
+#include "PCommon/Pages/UVellPage.h"
+#include "PCommon/Pages/UVellPageDocument.h"
+
+#include "BenchRatios.h"
+#include "CanvasBenchMain.h"
+#include "RealisticPage.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QPainter>
+#include <QTemporaryDir>
+
+namespace {
+
+using BenchRatios::WallClock;
+
+constexpr int PageCount = 500;
+const QSize PageSize(375, 667);
+constexpr float Scale = 0.2f;
+
+struct TProject {
+    TProject()
+    {
+        TVellProjectParams params = Doc.ProjectParam().Params;
+        params.FDefaultPageSize = PageSize;
+        params.VellPlatform = TVellPlatform::MtMobile;
+        Doc.ProjectParam().Params = params;
+        RealisticPage::TLayout layout;
+        layout.Count = 24;
+        layout.Columns = 4;
+        const QByteArray xml = RealisticPage::PageXml(layout, RealisticPage::MixedKinds(), PageSize);
+        for (int i = 0; i < PageCount; ++i) {
+            TVellPage* page = Doc.AddPage(Doc.MainModule(), QStringLiteral("Page %1").arg(i + 1));
+            QBuffer buffer;
+            buffer.setData(xml);
+            buffer.open(QIODevice::ReadOnly);
+            page->PageDocument()->LoadFromStream(buffer);
+            page->PageDocument()->SetVellPlatform(TVellPlatform::MtMobile);
+            page->PageDocument()->SetPageSize(PageSize);
+            Pages.append(page);
+        }
+    }
+    TVellDocument Doc;
+    QList<TVellPage*> Pages;
+};
+
+TProject& Project()
+{
+    static TProject project;
+    return project;
+}
+
+// Fills the cache folder with one picture per page, as a first showing would.
+void WarmCache(const QString& folder)
+{
+    TFlowChartImageCache cache(folder);
+    cache.Load();
+    QImage picture(PageSize, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(0xFFF0F0F0);
+    QPainter p(&picture);
+    p.fillRect(QRect(20, 40, 300, 120), QColor(0x30, 0x60, 0xA0));
+    p.end();
+    for (TVellPage* page : Project().Pages)
+        cache.Put(TFlowChartImageCache::QueryOf(*page), picture, {});
+    cache.Save();
+}
+
+// Loads the chart, waits for its lines and the pictures in sight, paints
+// what the viewport shows.
+double FirstPaint(const QString& folder)
+{
+    const auto t0 = WallClock::now();
+    TPageFlowScrollView view(nullptr, std::make_unique<TFlowChartPictureSource>(folder),
+                             std::make_unique<TThreadRouteRunner>());
+    view.resize(1400, 900);
+    TPageFlowChartContent& content = view.Content();
+    content.Params().SetIsShowDeviceShell(false);
+    content.Params().SetPageScale(Scale);
+    content.LoadPages(&Project().Doc, Project().Pages);
+    bool done = false;
+    content.WaitLoadingDone([&]() { done = true; });
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QImage shot(view.ClientSize(), QImage::Format_ARGB32_Premultiplied);
+    content.PaintTo(shot, 1, -QPointF(view.ViewportPosition()));
+    benchmark::DoNotOptimize(shot.constBits());
+    return BenchRatios::Ms(t0, WallClock::now());
+}
+
+// The floor: the 500 cached pictures read and drawn scaled with QPainter.
+double PlainPaint(const QString& folder)
+{
+    const auto t0 = WallClock::now();
+    TFlowChartImageCache cache(folder);
+    cache.Load();
+    // A viewport's worth of pixels: the pictures land where a grid puts
+    // them, wrapping round, so the floor is reading and scaled drawing alone.
+    QImage target(1400, 900, QImage::Format_ARGB32_Premultiplied);
+    target.fill(Qt::white);
+    QPainter p(&target);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    int i = 0;
+    for (TVellPage* page : Project().Pages) {
+        const QImage picture = cache.QueryBitmap(TFlowChartImageCache::QueryOf(*page));
+        const QRectF to((i % 15) * 90, (i / 15 % 6) * 150, PageSize.width() * Scale, PageSize.height() * Scale);
+        p.drawImage(to, picture);
+        ++i;
+    }
+    p.end();
+    benchmark::DoNotOptimize(target.constBits());
+    return BenchRatios::Ms(t0, WallClock::now());
+}
+
+void BM_FirstPaintWarmCache(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    WarmCache(dir.path());
+    double ours = 0;
+    double plain = 0;
+    for (auto _ : state) {
+        const double figure = FirstPaint(dir.path());
+        ours += figure;
+        plain += PlainPaint(dir.path());
+        state.SetIterationTime(figure / 1000);
+    }
+    BenchRatios::Record("flow chart first paint, 500 pages, warm cache", "QPainter drawing the 500 cached pictures scaled",
+                        ours, plain, double(state.iterations()));
+}
+BENCHMARK(BM_FirstPaintWarmCache)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_FirstPaintColdCache(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QTemporaryDir dir;
+        state.SetIterationTime(FirstPaint(dir.path()) / 1000);
+    }
+}
+BENCHMARK(BM_FirstPaintColdCache)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return RunCanvasBenchmarks(argc, argv);
+}

@@ -1,0 +1,71 @@
+#include "shell/UMainFlowChart.h"
+
+#include "editor/UVellPageWorker.h"
+#include "maps/flowchartview/UFlowChartPresenter.h"
+#include "PCommon/Pages/UProjectDisplayIntf.h"
+#include "PCommon/Pages/UProjectManager.h"
+#include "PCommon/Pages/UVellAbstractDocument.h"
+#include "Platform/Rtl/TScheduler.h"
+#include "shell/FormMain.h"
+
+#include <QAction>
+#include <QEvent>
+
+TMainFlowChart::TMainFlowChart(TFrm_Main& main) : QObject(&main), FMain(main)
+{
+    setObjectName(QStringLiteral("MainFlowChart"));
+    if (QAction* action = main.Action(QStringLiteral("Act_ShowFlowChart")))
+        connect(action, &QAction::triggered, this, [this]() { Open(); });
+}
+
+TMainFlowChart::~TMainFlowChart()
+{
+    NotifyFreeing();
+    FPresenter.reset();
+    delete FCover.data();
+}
+
+bool TMainFlowChart::eventFilter(QObject* watched, QEvent* event)
+{
+    if (FCover && watched == FCover->parentWidget() && event->type() == QEvent::Resize)
+        FCover->setGeometry(FCover->parentWidget()->rect());
+    return QObject::eventFilter(watched, event);
+}
+
+void TMainFlowChart::Open()
+{
+    TProjectManager* manager = FMain.ProjectManager();
+    TVellAbstractDocument* document = manager ? manager->Document() : nullptr;
+    if (FPresenter || !document)
+        return;
+    // The chart draws pages from the project: the page being edited goes
+    // back into it first.
+    if (TVellPageWorker* worker = FMain.PageWorker(); worker && worker->CurrentPage())
+        worker->SavePageComsData(true);
+    IProjectDisplay* display = manager->Display();
+    TVellPage* open = display ? display->GetCurrentOpenPage() : nullptr;
+    FPresenter = std::make_unique<TFlowChartPresenter>(nullptr, document, open, manager->Name());
+    FPresenter->OnCloseProc = [this]() { Leave(nullptr); };
+    FPresenter->OnDoubleClickPage = [this](TVellPage* page) { Leave(page); };
+    QWidget* area = FMain.centralWidget();
+    FCover = new QWidget(area);
+    FCover->setObjectName(QStringLiteral("FlowChartCover"));
+    FCover->setGeometry(area->rect());
+    area->installEventFilter(this);
+    FCover->show();
+    FCover->raise();
+    FPresenter->CreateBinding(FCover);
+    FPresenter->Show();
+    FPresenter->LoadPages();
+}
+
+void TMainFlowChart::Leave(TVellPage* pageToOpen)
+{
+    Rtl::TScheduler::Instance().CallLater(0, [this, pageToOpen]() {
+        FPresenter.reset();
+        delete FCover.data();
+        TProjectManager* manager = FMain.ProjectManager();
+        if (pageToOpen && manager && manager->Display())
+            manager->Display()->OpenPage(pageToOpen);
+    }, this);
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The flow chart command of the main window: saves the page being edited,
+// lays the chart over the whole window, and when the user opens a page from
+// it or closes it, takes the chart away (on the next turn, since the chart
+// asks from inside its own handlers) and opens the page in the editor.
+#include "Platform/Rtl/TFreeNotifier.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+class TFrm_Main;
+class TFlowChartPresenter;
+class TVellPage;
+
+class TMainFlowChart : public QObject, public Rtl::TFreeNotifier {
+public:
+    // A child of the main window; binds the window's flow chart command.
+    explicit TMainFlowChart(TFrm_Main& main);
+    ~TMainFlowChart() override;
+
+    void Open();
+    TFlowChartPresenter* Presenter() const { return FPresenter.get(); }
+    bool IsOpen() const { return FPresenter != nullptr; }
+
+protected:
+    // Keeps the chart over the whole work area when the window is resized.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Leave(TVellPage* pageToOpen);
+
+    TFrm_Main& FMain;
+    std::unique_ptr<TFlowChartPresenter> FPresenter;
+    // The chart's own layer over the work area, in front of every panel.
+    QPointer<QWidget> FCover;
+};

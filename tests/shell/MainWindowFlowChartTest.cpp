@@ -1,0 +1,117 @@
+// The flow chart from the main window: the command opens it over the
+// editor on a project of mixed pages, a double click on a page closes it and
+// opens that page in the editor, Escape closes it and leaves the project as
+// it was.
+#include "maps/flowchartview/UFlowChartPresenter.h"
+#include "maps/flowchartview/UPageFlowContent.h"
+#include "maps/flowchartview/UPageFlowItem.h"
+#include "maps/flowchartview/UPageFlowScrollView.h"
+#include "PCommon/Pages/UVellDocument.h"
+#include "PCommon/Pages/UVellModules.h"
+#include "PCommon/Pages/UVellPage.h"
+#include "editor/UVellPageWorker.h"
+#include "shell/UMainFlowChart.h"
+
+#include "RealWindowFixture.h"
+#include "common/ModifiedMarkAccess.h"
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QTest>
+
+namespace {
+
+class MainWindowFlowChartTest : public TRealWindowTest {
+protected:
+    MainWindowFlowChartTest() : TRealWindowTest(QSize(1200, 800))
+    {
+        first = OpenFixturePage(QStringLiteral("Start"));
+        FillMixedPage(24);
+        TVellDocument& document = *window->ProjectManager()->VellDocument();
+        for (int i = 0; i < 6; ++i) {
+            TVellPage* page = document.AddPage(document.MainModule(), QStringLiteral("Screen %1").arg(i + 1));
+            LoadFixturePage(*page);
+            pages << page;
+        }
+        Tree()->LoadProject(true);
+        Tree()->OpenPage(first);
+    }
+
+    TMainFlowChart* FlowChart() const
+    {
+        return dynamic_cast<TMainFlowChart*>(window->findChild<QObject*>(QStringLiteral("MainFlowChart")));
+    }
+    // Opens the chart and waits for its lines and the pictures in sight.
+    TPageFlowChartContent& OpenChart()
+    {
+        QAction* command = window->Action(QStringLiteral("Act_ShowFlowChart"));
+        EXPECT_TRUE(command->isEnabled());
+        command->trigger();
+        TPageFlowChartContent& content = *FlowChart()->Presenter()->Content();
+        QElapsedTimer timer;
+        timer.start();
+        while (!content.IsPagesLoadDone() && timer.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        EXPECT_TRUE(content.IsPagesLoadDone());
+        return content;
+    }
+    QPoint WindowPoint(const TPageFlowItem& item)
+    {
+        TPageFlowScrollView* view = FlowChart()->Presenter()->ScrollView();
+        const QPoint inChart = item.GetContentBoundRect().bottomRight() - QPoint(6, 6);
+        return view->Host().mapTo(window.get(), inChart);
+    }
+    void TurnUntil(const std::function<bool()>& done)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done() && timer.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+
+    TVellPage* first = nullptr;
+    QList<TVellPage*> pages;
+};
+
+TEST_F(MainWindowFlowChartTest, DoubleClickOpensThePageInTheEditor)
+{
+    TPageFlowChartContent& content = OpenChart();
+    ASSERT_EQ(content.ItemCount(), window->ProjectManager()->Document()->GetAllPages().size());
+    const QImage shot = window->grab().toImage();
+    TestSupport::SaveImageForReview(shot, "main_window_flowchart");
+    // The first page's picture shows its components, not an empty page.
+    const TPageFlowItem* start = content.FindChartItemByPage(first);
+    ASSERT_NE(start, nullptr);
+    EXPECT_TRUE(start->HasPicture());
+    EXPECT_FALSE(start->GetContentBoundRect().isEmpty());
+
+    const TPageFlowItem* target = content.FindChartItemByPage(pages[2]);
+    ASSERT_NE(target, nullptr);
+    const QPoint at = WindowPoint(*target);
+    QTest::mouseDClick(window->childAt(at), Qt::LeftButton, {}, window->childAt(at)->mapFrom(window.get(), at));
+    TurnUntil([&] { return !FlowChart()->IsOpen(); });
+    EXPECT_FALSE(FlowChart()->IsOpen());
+    EXPECT_EQ(window->PageWorker()->CurrentPage(), pages[2]);
+}
+
+TEST_F(MainWindowFlowChartTest, EscapeClosesAndLeavesTheProjectAsItWas)
+{
+    // The project as just saved.
+    for (TVellPage* page : QList<TVellPage*>{first} + pages) {
+        SetModifiedMark(page, false);
+        SetSpecialModifiedMark(page, false);
+    }
+    SetModifiedMark(window->ProjectManager()->Document(), false);
+    const bool modified = window->ProjectManager()->Document()->IsModified();
+    OpenChart();
+    TPageFlowScrollView* view = FlowChart()->Presenter()->ScrollView();
+    QTest::keyClick(&view->Host(), Qt::Key_Escape);
+    TurnUntil([&] { return !FlowChart()->IsOpen(); });
+    EXPECT_FALSE(FlowChart()->IsOpen());
+    EXPECT_EQ(window->ProjectManager()->Document()->IsModified(), modified);
+    for (TVellPage* page : QList<TVellPage*>{first} + pages)
+        EXPECT_FALSE(page->IsModified()) << qPrintable(page->Title());
+    EXPECT_EQ(window->PageWorker()->CurrentPage(), first);
+}
+
+} // namespace
