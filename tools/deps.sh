@@ -9,6 +9,8 @@ PLV_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # tests check the zip container's archives with the system's unzip
   unzip
+  # printing tests read the printed PDF's sheets
+  poppler-utils
   fonts-dejavu-core fonts-dejavu-extra
   # tools/make_icon_packages.py makes the icon packages from these fonts
   python3 python3-fonttools python3-pil

@@ -1,5 +1,6 @@
 #include "shell/FormMain.h"
 #include "shell/UMainEditingTools.h"
+#include "shell/UMainExportCommands.h"
 #include "editor/UVellLinkDragManager.h"
 #include "panels/UVellOutlineLinkDrag.h"
 #include "panels/UVellProjectTreeLinkDrag.h"
@@ -329,6 +330,9 @@ void TFrm_Main::CreatePageWorker(const TVellProjectParams& params)
     if (!FEditingTools)
         FEditingTools = std::make_unique<TMainEditingTools>(*this);
     FEditingTools->AttachWorker(FPageWorker.get());
+    if (!FExportCommands)
+        FExportCommands = std::make_unique<TMainExportCommands>(*this, [this](const QString& n) { return Action(n); });
+    FExportCommands->AttachProject(FProjectManager.get(), FPageWorker.get());
     ShowWorkArea(false);
 }
 
@@ -343,6 +347,8 @@ void TFrm_Main::ClosePageWorker()
             FOutline->SetPageWorker(nullptr);
         if (FEditingTools)
             FEditingTools->AttachWorker(nullptr);
+        if (FExportCommands)
+            FExportCommands->AttachProject(nullptr, nullptr);
         GetMain().SetPageWorker(nullptr);
         DetachPictureCache();
         Lay_WorkContainer->SetWorker(nullptr);

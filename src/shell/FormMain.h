@@ -58,6 +58,7 @@ class TUserAvatarButton;
 class TCustomNotices;
 class TFrame_Help;
 class TMainEditingTools;
+class TMainExportCommands;
 class TLanguageManager;
 class QToolButton;
 class TVellLinkDragManager;
@@ -645,6 +646,7 @@ private:
     QPointF FComPopupMenuMousePos;
     TVellComponent* FLockComInCurrentPos = nullptr;
     std::unique_ptr<TMainEditingTools> FEditingTools;
+    std::unique_ptr<TMainExportCommands> FExportCommands;
     // The File menu's lists, the hints, the side panels and the tree menu
     // (their own units).
     void CreateFileMenuParts();

@@ -137,8 +137,8 @@ void AddPageWorkerActions(TActionTableBuilder& t)
     t.Add("Act_AlignGrid", std::nullopt, "Ctrl+Shift+,", R::Page, S::Page);
     t.Add("Act_DisplayTextinputer", std::nullopt, "", R::EditSelection);
     t.Plain("Act_ChangeScreenOrint", std::nullopt, R::Unavailable);
-    t.Add("Act_PrintAllPages", std::nullopt, "Ctrl+Shift+P", R::Unavailable);
-    t.Add("Act_PrintCurrentPage", M::msgPrint, "Ctrl+P", R::Unavailable, S::None, X::Dots);
+    t.Add("Act_PrintAllPages", std::nullopt, "Ctrl+Shift+P", R::Project);
+    t.Add("Act_PrintCurrentPage", M::msgPrint, "Ctrl+P", R::Page, S::None, X::Dots);
     t.Plain("Act_Replace", M::msgReplaceCaption, R::Page);
     t.Plain("Act_ShowPropWindow", std::nullopt, R::Always);
     t.Category = C::Preview;
@@ -153,7 +153,7 @@ void AddPageWorkerActions(TActionTableBuilder& t)
     t.Add("Act_DeleteAllGuidelines", M::msgMainDeleteAllGuideLine, "", R::Project);
     t.Plain("Act_LockGuideLine", M::msgMainLockGuideLine, R::Project);
     t.Category = C::Export;
-    t.Add("Act_ExportImages", M::msgExportPictureCaption, "Ctrl+E", R::Unavailable, S::None, X::Dots);
+    t.Add("Act_ExportImages", M::msgExportPictureCaption, "Ctrl+E", R::Project, S::None, X::Dots);
     t.Add("Act_ExportHtml", M::msgExportHtml, "", R::Unavailable, S::None, X::Dots);
     t.Add("Act_ExportApp", M::msgExportAppCation, "", R::Unavailable, S::None, X::Dots);
     t.Add("Act_ExportTree", M::msgExportProjectTree, "", R::Unavailable, S::None, X::Dots, true);

@@ -1,0 +1,186 @@
+#include "export/UFunctionModules.h"
+
+#include "export/FormExportImage.h"
+#include "export/UExportDialogRunner.h"
+#include "export/UExportUtils.h"
+
+#include "Karvex/Error.h"
+#include "Karvex/Http/UVellLoggers.h"
+#include "PCommon/Consts/UAppRuntimeOptions.h"
+#include "PCommon/Language/UAlert.h"
+#include "PCommon/Language/UMessageFormat.h"
+#include "PCommon/Pages/UProjectDisplayIntf.h"
+#include "PCommon/Pages/UProjectManager.h"
+#include "PCommon/Pages/UVellAbstractDocument.h"
+#include "PCommon/Pages/UVellModules.h"
+#include "PCommon/Pages/UVellPage.h"
+#include "editor/UVellPageWorker.h"
+
+#include <QWidget>
+
+TFunctionAdapter::TFunctionAdapter(TProjectManager* projectManager, TVellPageWorker* pageWorker)
+    : FProjectManager(projectManager), FPageWorker(pageWorker)
+{
+    if (!projectManager)
+        throw EAssertionFailed(QStringLiteral("TFunctionAdapter needs a project manager."));
+}
+
+TFunctionModules& FunctionModules()
+{
+    static TFunctionModules modules;
+    return modules;
+}
+
+void TFunctionModules::RegisterAdapter(std::shared_ptr<IFunctionAdapter> adapter)
+{
+    FFuncAdapter = std::move(adapter);
+}
+
+void TFunctionModules::RemoveAdapter()
+{
+    FFuncAdapter.reset();
+}
+
+void TFunctionModules::AddModalForm(QWidget* form)
+{
+    if (!form)
+        return;
+    for (const QPointer<QWidget>& listed : FModalFormList)
+        if (listed == form)
+            return;
+    FModalFormList << QPointer<QWidget>(form);
+}
+
+void TFunctionModules::CloseModalForms()
+{
+    const QList<QPointer<QWidget>> forms = FModalFormList;
+    FModalFormList.clear();
+    for (const QPointer<QWidget>& form : forms)
+        if (form)
+            form->close();
+}
+
+int TFunctionModules::ModalFormCount() const
+{
+    int count = 0;
+    for (const QPointer<QWidget>& form : FModalFormList)
+        count += form ? 1 : 0;
+    return count;
+}
+
+void TFunctionModules::RunGuarded(const QString& tag, TVellMessageID generalText, const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (const EIngoreInfoError& error) {
+        TAlert::Ok(error.Message());
+    } catch (const EKarvexError& error) {
+        TVellLogger::Submit(tag, error.Message());
+        TAlert::Ok(error.Message());
+    } catch (const std::exception& error) {
+        TVellLogger::Submit(tag, QString::fromUtf8(error.what()));
+        TAlert::Ok(MessageText(generalText));
+    }
+}
+
+void TFunctionModules::ExportHtml(QWidget* parent)
+{
+    RunGuarded(QStringLiteral("ExportHtml"), TVellMessageID::msgExportAppError, [&] {
+        if (!FFuncAdapter)
+            throw EAssertionFailed(QStringLiteral("No function adapter."));
+        if (!FHtmlExporter)
+            throw EIngoreInfoError(QStringLiteral("This function is not available in this version."));
+        FHtmlExporter(parent, *FFuncAdapter);
+    });
+}
+
+// Failures of the picture export get the same policy as the other exports
+// instead of reaching the window's caller.
+void TFunctionModules::ExportPictures(QWidget* parent)
+{
+    RunGuarded(QStringLiteral("ExportPictures"), TVellMessageID::msgExportPictureError,
+               [&] { RunPictureExport(parent); });
+}
+
+void TFunctionModules::RunPictureExport(QWidget* parent)
+{
+    if (!FFuncAdapter)
+        throw EAssertionFailed(QStringLiteral("No function adapter."));
+    TVellPageWorker* worker = FFuncAdapter->GetPageWorker();
+    TProjectManager* manager = FFuncAdapter->GetProjectManager();
+    TVellAbstractDocument* document = manager ? manager->Document() : nullptr;
+    if (!worker || !document)
+        return;
+    worker->SavePageComsData(true);
+    IProjectDisplay* display = manager->Display();
+    TVellNodeList selected;
+    if (display) {
+        display->RefreshSelectedPages();
+        selected = display->GetSelectedPages();
+    } else if (worker->CurrentPage()) {
+        selected << worker->CurrentPage();
+    }
+
+    TExportPictureSetting setting;
+    TVellNodeList nodes;
+    {
+        TFrm_ExportImage dialog(parent, worker, worker->ProjectParams().VellPlatform, selected,
+                                document->MainModule());
+        AddModalForm(&dialog);
+        if (RunExportDialog(dialog) != QDialog::Accepted)
+            return;
+        setting = dialog.Setting();
+        nodes = dialog.ExportNodes();
+        setting.SaveToHistory();
+    }
+    // The canvas stays still while other pages are painted; whatever
+    // happens, the flag does not outlive the export.
+    TAppRuntimeOptions::SetProperties(RuntimeOptionFreezedWorker, true);
+    struct TUnfreeze {
+        ~TUnfreeze() { TAppRuntimeOptions::SetProperties(RuntimeOptionFreezedWorker, false); }
+    } unfreeze;
+
+    TExportPicture exporter(worker, &nodes);
+    exporter.SetCacheManager(FCache);
+    exporter.Setting = setting;
+    exporter.ShowPrompt = true;
+    if (!setting.CompleteOpenFolder)
+        exporter.SuccessProc = [] {
+            TAppRuntimeOptions::SetProperties(RuntimeOptionFreezedWorker, false);
+            TAlert::Ok(MessageText(TVellMessageID::msgExportPictureDone));
+        };
+    exporter.FailProc = [](const QString& text) {
+        TAppRuntimeOptions::SetProperties(RuntimeOptionFreezedWorker, false);
+        if (!text.isEmpty())
+            TAlert::Ok(MessageFormat(TVellMessageID::msgExportPictureErrorByFileOccupied, {text}));
+        else
+            TAlert::Ok(MessageText(TVellMessageID::msgExportPictureError));
+    };
+    exporter.Start();
+}
+
+void TFunctionModules::Print(QWidget* parent, TPrintType printType)
+{
+    if (!FFuncAdapter || !FFuncAdapter->GetPageWorker())
+        return;
+    TVellPageWorker* worker = FFuncAdapter->GetPageWorker();
+    TProjectManager* manager = FFuncAdapter->GetProjectManager();
+    TVellNodeList contents;
+    if (printType == TPrintType::PtCurrentPage) {
+        IProjectDisplay* display = manager ? manager->Display() : nullptr;
+        TVellPage* page = display ? display->GetCurrentOpenPage() : nullptr;
+        contents << (page ? page : worker->CurrentPage());
+    } else if (manager && manager->Document()) {
+        contents << manager->Document()->MainModule();
+    }
+    contents.removeAll(nullptr);
+    if (contents.isEmpty())
+        return;
+    worker->SavePageComsData(true);
+    TVellPrinter printer(worker);
+    printer.SetCacheManager(FCache);
+    printer.Contents = contents;
+    printer.PrintOption().PrintType = printType;
+    printer.OutputFileName = FPrintFileName;
+    printer.ShowPrintForm(parent);
+}

@@ -1,0 +1,81 @@
+#include "export/UVellDescriptor.h"
+
+#include "PCommon/Consts/UPlotvaneOptions.h"
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+using UPlotvaneOptionsTypes::TShellOS;
+using UPlotvaneOptionsTypes::TVellPlatform;
+
+QString AlphaColorToHtml(Fmx::TAlphaColor color)
+{
+    return QStringLiteral("#%1").arg(color & 0xFFFFFFu, 6, 16, QLatin1Char('0')).toUpper();
+}
+
+QString HtmlShellName(TShellOS shellOS, TVellPlatform platform)
+{
+    const bool ios = shellOS == TShellOS::SoIOS;
+    switch (platform) {
+    case TVellPlatform::MtMobile:
+        return ios ? QStringLiteral("iPhone") : QStringLiteral("Android");
+    case TVellPlatform::MtPad:
+        return ios ? QStringLiteral("iPad") : QStringLiteral("Tablet");
+    default:
+        return QString();
+    }
+}
+
+void THtmlOptions::Init(TShellOS shellOS, TVellPlatform platform)
+{
+    const TExportData& e = *AppOption()->ExportData();
+    const TPreviewData& p = *AppOption()->Preview();
+    ShowControlPanel = e.IsHtmlShowControllerPanel;
+    ShowQRCode = e.IsHtmlShowQRCode;
+    ShowInvitationInfo = e.IsHtmlShowInvitationInfo;
+    ShowIOSGuide = e.IsHtmlShowIOSGuide;
+    HintLinks = p.IsHintLinksWhenClick;
+    ScrollRemarks = p.IsScrollComments;
+    ShellOS = HtmlShellName(shellOS, platform);
+    BackgroundColor = p.PreviewBackgroundColor;
+    AlwayDisplayLink = p.IsPreviewDisplayLinkArea;
+    DisplayLinkWhenMouseOver = p.IsPreviewLinkAreaWhenHover;
+    DisplayMarkupCom = p.IsPreviewDisplayCommentComs;
+    DisplayRemarkWhenMouseOver = p.IsPreviewDisplayRemark;
+    IsShowAllPageNode = e.IsHtmlShowAllPageNode;
+    DisplayRemarkFlag = p.IsShowRemarkFlag;
+    IsShowPreviewTools = e.IsAppShowPreviewTools;
+}
+
+QString THtmlOptions::ToJSONString() const
+{
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> w(buffer);
+    const auto text = [&w](const char* key, const QString& value) {
+        w.Key(key);
+        const QByteArray utf8 = value.toUtf8();
+        w.String(utf8.constData(), rapidjson::SizeType(utf8.size()));
+    };
+    const auto flag = [&w](const char* key, bool value) {
+        w.Key(key);
+        w.Bool(value);
+    };
+    w.StartObject();
+    text("logo", LogoURL);
+    text("background", AlphaColorToHtml(BackgroundColor));
+    text("shell", ShellOS);
+    flag("showControlPanel", ShowControlPanel);
+    flag("iOSGuide", ShowIOSGuide);
+    flag("alwaysShowLinks", AlwayDisplayLink);
+    flag("hoverShowLinks", DisplayLinkWhenMouseOver);
+    flag("hoverShowRemarks", DisplayRemarkWhenMouseOver);
+    flag("showComments", DisplayMarkupCom);
+    flag("showQRCode", ShowQRCode);
+    flag("hintLinks", HintLinks);
+    flag("scrollRemarks", ScrollRemarks);
+    flag("isShowAllPageNode", IsShowAllPageNode);
+    flag("isShowPreviewTools", IsShowPreviewTools);
+    flag("showRemarkFlag", DisplayRemarkFlag);
+    w.EndObject();
+    return QString::fromUtf8(buffer.GetString(), int(buffer.GetSize()));
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The configuration a browser-side player reads (which device shell, the
+// background, which panels and hints show) and the record of one HTML export
+// job. The JSON text is a contract with the player and the web service: its
+// members and their order never change.
+#include "PCommon/Consts/UPlotvaneOptionsTypes.h"
+#include "Platform/Fmx/TBrush.h"
+
+#include <QString>
+
+
+struct THtmlOptions {
+    bool ShowControlPanel = false;
+    bool ShowQRCode = false;
+    bool ShowInvitationInfo = false;
+    bool ShowIOSGuide = false;
+    QString ShellOS;
+    Fmx::TAlphaColor BackgroundColor = 0;
+    QString BrowserIcon;
+    bool HintLinks = false;
+    bool ScrollRemarks = false;
+    bool IsShowAllPageNode = false;
+    bool IsShowPreviewTools = false;
+    bool AlwayDisplayLink = false;
+    bool DisplayLinkWhenMouseOver = false;
+    bool DisplayRemarkWhenMouseOver = false;
+    bool DisplayMarkupCom = false;
+    bool DisplayRemarkFlag = false;
+    QString LogoURL;
+
+    // From the export and preview sections of the application options;
+    // BrowserIcon and LogoURL stay as they are.
+    void Init(UPlotvaneOptionsTypes::TShellOS shellOS, UPlotvaneOptionsTypes::TVellPlatform platform);
+    // Compact standard JSON; the invitation and the icon are not part of it.
+    QString ToJSONString() const;
+};
+
+struct TExportHtmlOptions {
+    QString TargetFloder;
+    bool IsOnlyExportSelected = false;
+    bool IsCompressZip = false;
+    bool IsOpenFloder = false;
+    // Carried, read by no exporter.
+    bool IsAddRuningExe = false;
+    THtmlOptions RunCfg;
+};
+
+// "#RRGGBB" in upper case; the alpha byte is dropped, not blended.
+QString AlphaColorToHtml(Fmx::TAlphaColor color);
+// The shell name the player draws for a project: phones and tablets by
+// their system, every other platform none.
+QString HtmlShellName(UPlotvaneOptionsTypes::TShellOS shellOS, UPlotvaneOptionsTypes::TVellPlatform platform);

@@ -1,0 +1,149 @@
+// Exports and printing from the real window's menus on a busy page: the
+// picture dialog, the files it writes and the message after, and a print
+// of the current page into a PDF file.
+#include "RealWindowFixture.h"
+
+#include "export/FormExportImage.h"
+#include "export/FormPrinter.h"
+#include "export/UExportDialogRunner.h"
+#include "export/UFunctionModules.h"
+
+#include "PCommon/Consts/UAppRuntimeOptions.h"
+#include "PCommon/Consts/UPlotvaneOptions.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDirIterator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QTest>
+
+namespace {
+
+class MainWindowExportTest : public TRealWindowTest {
+protected:
+    MainWindowExportTest() : TRealWindowTest(QSize(1100, 700)) {}
+    ~MainWindowExportTest() override
+    {
+        SetExportDialogRunner({});
+        FunctionModules().SetPrintFileName(QString());
+    }
+    // The action as the named menu of the window holds it.
+    QAction* MenuAction(const char* menu, const char* name) const
+    {
+        auto* m = window->findChild<QMenu*>(QString::fromLatin1(menu));
+        if (!m)
+            return nullptr;
+        for (QAction* a : m->actions())
+            if (a->objectName() == QString::fromLatin1(name))
+                return a;
+        return nullptr;
+    }
+};
+
+QImage Grab(QWidget& w)
+{
+    w.show();
+    QTest::qWait(1);
+    return w.grab().toImage();
+}
+
+} // namespace
+
+TEST_F(MainWindowExportTest, PicturesOfTheWholeProjectFromTheExportMenu)
+{
+    TVellPage* page = OpenFixturePage(QStringLiteral("Designed"));
+    FillMixedPage(30);
+    TVellDocument& document = *window->ProjectManager()->VellDocument();
+    LoadFixturePage(*document.AddPage(document.MainModule(), QStringLiteral("Second/../page")));
+    Tree()->LoadProject(true);
+    Tree()->OpenPage(page);
+    window->ActionListUpdate();
+
+    const QString target = folder + QStringLiteral("/pictures");
+    QDir().mkpath(target);
+    QImage shot;
+    SetExportDialogRunner([&](QDialog& dialog) {
+        auto* form = dynamic_cast<TFrm_ExportImage*>(&dialog);
+        EXPECT_NE(form, nullptr);
+        if (!form)
+            return int(QDialog::Rejected);
+        QTest::mouseClick(form->RadioButton_AllProject, Qt::LeftButton);
+        form->edt_FilePath->clear();
+        EXPECT_FALSE(form->ButtonOK()->isEnabled()) << "no folder, no export";
+        QTest::keyClicks(form->edt_FilePath, target);
+        // Running numbers on, no folder window afterwards, whatever the
+        // options held.
+        if (!form->chk_AutoSort->isChecked())
+            QTest::mouseClick(form->chk_AutoSort, Qt::LeftButton);
+        if (form->chk_OpenFolder->isChecked())
+            QTest::mouseClick(form->chk_OpenFolder, Qt::LeftButton);
+        EXPECT_TRUE(form->chk_AutoSort->isChecked());
+        // The new project's first page and the two added.
+        EXPECT_TRUE(form->Title().contains(QStringLiteral("3 pages exported."))) << form->Title().toStdString();
+        shot = Grab(*form);
+        // The preview shows the page on the canvas.
+        EXPECT_FALSE(form->Img_Preview->pixmap().isNull());
+        QTest::mouseClick(form->ButtonOK(), Qt::LeftButton);
+        return form->result();
+    });
+    QAction* exportImages = MenuAction("Mu_Export", "Act_ExportImages");
+    ASSERT_NE(exportImages, nullptr);
+    ASSERT_TRUE(exportImages->isEnabled());
+    exportImages->trigger();
+
+    TestSupport::SaveImageForReview(shot, QStringLiteral("export_images_dialog"));
+    QStringList files;
+    QDirIterator it(target, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(target).relativeFilePath(it.next());
+    files.sort();
+    const QString project = document.MainModule()->Title();
+    EXPECT_EQ(files, (QStringList{project + QStringLiteral("/01-Home.png"), project + QStringLiteral("/02-Designed.png"),
+                                  project + QStringLiteral("/03-Second_.._page.png")}));
+    const QImage picture(target + u'/' + project + QStringLiteral("/02-Designed.png"));
+    EXPECT_FALSE(picture.isNull());
+    EXPECT_GT(picture.width(), 300);
+    ASSERT_FALSE(alerts.Messages.isEmpty());
+    EXPECT_EQ(alerts.Messages.last().Text, QStringLiteral("Image exporting is done."));
+    EXPECT_FALSE(TAppRuntimeOptions::IsTrue(RuntimeOptionFreezedWorker));
+    EXPECT_EQ(window->PageWorker()->CurrentPage(), page) << "the canvas is back on the page it showed";
+    EXPECT_EQ(AppOption()->ExportData()->PicTargetDir, target);
+}
+
+TEST_F(MainWindowExportTest, TheCurrentPagePrintsFromTheFileMenu)
+{
+    OpenFixturePage(QStringLiteral("Designed"));
+    FillMixedPage(30);
+    window->ActionListUpdate();
+    const QString pdf = folder + QStringLiteral("/page.pdf");
+    FunctionModules().SetPrintFileName(pdf);
+    QImage shot;
+    SetExportDialogRunner([&](QDialog& dialog) {
+        auto* form = dynamic_cast<TPrintForm*>(&dialog);
+        EXPECT_NE(form, nullptr);
+        if (!form)
+            return int(QDialog::Rejected);
+        EXPECT_TRUE(form->Rad_Scope_Page->isChecked());
+        shot = Grab(*form);
+        QTest::mouseClick(form->ButtonOK(), Qt::LeftButton);
+        return form->result();
+    });
+    QAction* print = MenuAction("Mu_File", "Act_PrintCurrentPage");
+    ASSERT_NE(print, nullptr);
+    ASSERT_TRUE(print->isEnabled());
+    print->trigger();
+    TestSupport::SaveImageForReview(shot, QStringLiteral("print_dialog"));
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        GTEST_SKIP() << "pdfinfo (poppler-utils) is needed to count the sheets";
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    info.waitForFinished(20000);
+    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\b"))));
+}
