@@ -71,6 +71,7 @@ TFrame_MindMap::TFrame_MindMap(QWidget* parent) : QWidget(parent)
     FMindMapHost = new QWidget(background);
     FMindMapHost->setObjectName("Rect_MindMap");
     FMindMapHost->setAutoFillBackground(true);
+    SetBackgroundColor(Qt::white);
     auto* hostLayout = new QVBoxLayout(FMindMapHost);
     hostLayout->setContentsMargins(0, 0, 0, 0);
     auto* backgroundLayout = new QVBoxLayout(background);

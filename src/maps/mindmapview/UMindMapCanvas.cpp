@@ -79,6 +79,11 @@ TMindMapCanvas::TMindMapCanvas(TMindMapModel& model, QWidget* parent)
     setWidgetResizable(false);
     setAlignment(Qt::AlignCenter);
     setFrameShape(QFrame::NoFrame);
+    // Around a small map: the theme's background (white in every theme).
+    QPalette palette = viewport()->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    viewport()->setPalette(palette);
+    viewport()->setAutoFillBackground(true);
     FStyle.SetTheme(FTheme);
     FEditor = new QLineEdit(FSurface);
     FEditor->setMaxLength(60);
@@ -340,7 +345,7 @@ void TMindMapCanvas::MouseMove(QMouseEvent* event)
     state.HPos = horizontalScrollBar()->value();
     state.HLength = horizontalScrollBar()->pageStep();
     state.HMax = horizontalScrollBar()->maximum() + horizontalScrollBar()->pageStep();
-    FAutoScroll = AutoScrollOffset(viewport()->mapFrom(FSurface, event->position().toPoint()), state);
+    FAutoScroll = AutoScrollOffset(FSurface->mapTo(viewport(), event->position().toPoint()), state);
     if (!FAutoScroll.isNull() && !FAutoScrollTimer.isActive()) {
         FAutoScrollTimer.start();
     }
