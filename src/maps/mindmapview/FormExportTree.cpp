@@ -5,7 +5,6 @@
 #include "PCommon/Consts/UPlotvaneOptions.h"
 #include "PCommon/Language/UAlert.h"
 #include "PCommon/Language/UMessageID.h"
-#include "PCommon/Pages/UProjectManager.h"
 #include "PCommon/Pages/UVellAbstractDocument.h"
 #include "PCommon/Pages/UVellModules.h"
 #include "Platform/Rtl/TUrlOpener.h"
@@ -186,15 +185,6 @@ TFrm_ExportTree::TFrm_ExportTree(QWidget* parent) : QDialog(parent)
 }
 
 TFrm_ExportTree::~TFrm_ExportTree() = default;
-
-void TFrm_ExportTree::SetProjectManager(TProjectManager& manager)
-{
-    SetProject(*manager.Document(), manager.Name(), [&manager]() -> TVellAbstractNode* {
-        IProjectDisplay* display = manager.Display();
-        TVellPage* page = display ? display->GetCurrentOpenPage() : nullptr;
-        return reinterpret_cast<TVellAbstractNode*>(page);
-    });
-}
 
 void TFrm_ExportTree::SetProject(TVellAbstractDocument& document, const QString& projectName,
                                  std::function<TVellAbstractNode*()> selection)

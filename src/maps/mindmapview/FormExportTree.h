@@ -19,7 +19,6 @@ class QRadioButton;
 class QScrollArea;
 class QStackedWidget;
 class TVellAbstractDocument;
-class TProjectManager;
 
 enum class TExportKind { etTreeViewImage, etMindMapImage, etText, etCsv, etHtml, etMarkDown, etXML };
 
@@ -30,7 +29,6 @@ public:
     explicit TFrm_ExportTree(QWidget* parent = nullptr);
     ~TFrm_ExportTree() override;
 
-    void SetProjectManager(TProjectManager& manager);
     // The document, its name (the proposed file name) and the first node
     // selected in the project tree (null for none).
     void SetProject(TVellAbstractDocument& document, const QString& projectName,
