@@ -1,5 +1,6 @@
 #include "shell/FormMain.h"
 #include "shell/UMainEditingTools.h"
+#include "shell/UMainPageMaps.h"
 #include "editor/UVellLinkDragManager.h"
 #include "panels/UVellOutlineLinkDrag.h"
 #include "panels/UVellProjectTreeLinkDrag.h"

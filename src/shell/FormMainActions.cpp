@@ -22,6 +22,8 @@
 #include "shell/UAccountMenu.h"
 #include "shell/UMainActionTable.h"
 
+#include "shell/UMainPageMaps.h"
+
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -43,6 +45,10 @@ void TFrm_Main::CreateActions()
     BindLinkActions();
     BindDialogActions();
     CreatePageActions();
+    FPageMaps = std::make_unique<TMainPageMaps>(
+        *this, TMainPageMaps::TServices{[this] { return ProjectManager(); },
+                                        [this](QDialog& dialog) { return RunDialog(dialog); }});
+    FPageMaps->Bind(Action(QStringLiteral("Act_MindMap")), Action(QStringLiteral("Act_ExportTree")));
 }
 
 void TFrm_Main::CreateActionTable()

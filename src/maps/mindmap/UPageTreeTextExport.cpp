@@ -290,6 +290,21 @@ QString EscapeMarkDownText(const QString& text)
     return result;
 }
 
+QString ProposedFileName(const QString& projectName, const QString& extension)
+{
+    QString name = projectName;
+    for (QChar& c : name) {
+        if (c.unicode() < 32 || QStringLiteral("\\/:*?\"<>|").contains(c)) {
+            c = '_';
+        }
+    }
+    name = name.trimmed();
+    if (name.isEmpty() || name == "." || name == "..") {
+        name = QStringLiteral("Project");
+    }
+    return name + "." + extension;
+}
+
 QString NothingToExportText()
 {
     return QStringLiteral("Nothing was exported: no page or folder is selected.");

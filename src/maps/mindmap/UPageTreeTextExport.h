@@ -37,6 +37,10 @@ struct TExportOutcome {
 // says that nothing was exported.
 TExportOutcome SaveText(const QString& text, const QString& fileName);
 
+// The file name an export proposes: the project's name with the characters
+// a file name may not hold replaced by "_", then the extension.
+QString ProposedFileName(const QString& projectName, const QString& extension);
+
 // The text shown when the export root is missing.
 QString NothingToExportText();
 

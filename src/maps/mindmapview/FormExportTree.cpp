@@ -54,19 +54,6 @@ QString Extension(TExportKind kind)
     return IsPicture(kind) ? QStringLiteral("png") : UPageTreeTextExport::FileExtension(TextKind(kind));
 }
 
-// Characters a file name may not hold become "_".
-QString SafeFileName(const QString& name)
-{
-    QString result = name;
-    for (QChar& c : result) {
-        if (c.unicode() < 32 || QStringLiteral("\\/:*?\"<>|").contains(c)) {
-            c = '_';
-        }
-    }
-    result = result.trimmed();
-    return result.isEmpty() || result == "." || result == ".." ? QStringLiteral("Project") : result;
-}
-
 } // namespace
 
 class TFrm_ExportTree::TDiagramPreview : public QWidget {
@@ -296,7 +283,7 @@ void TFrm_ExportTree::ApplyPictureOptions()
 
 QString TFrm_ExportTree::ProposedFileName() const
 {
-    return SafeFileName(FProjectName) + "." + Extension(Kind());
+    return UPageTreeTextExport::ProposedFileName(FProjectName, Extension(Kind()));
 }
 
 void TFrm_ExportTree::DoExport()

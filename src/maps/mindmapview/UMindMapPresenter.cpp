@@ -10,6 +10,7 @@
 #include "PCommon/Pages/UVellAbstractDocument.h"
 #include "maps/mindmap/UMindMapWriteBack.h"
 #include "maps/mindmap/UPageTreePainter.h"
+#include "maps/mindmap/UPageTreeTextExport.h"
 #include "maps/mindmap/UTreePictureExport.h"
 #include "maps/mindmapview/FrameMindMap.h"
 #include "maps/mindmapview/UMindMapCanvas.h"
@@ -63,6 +64,10 @@ void TMindMapPresenter::LoadProject(TVellAbstractDocument& document, const QStri
     view->GetMindMapParent()->layout()->addWidget(FCanvas);
     FTrash = new UMindMapTrashContent::TTrashContent(view->GetTrashParent());
     view->GetTrashParent()->layout()->addWidget(FTrash);
+    // Shown now: a view already on screen would show them only after the
+    // next pass of the event loop.
+    FCanvas->show();
+    FTrash->show();
     FModel.OnRecycleNode = [this](const QStringList& ids) { FTrash->RecycleNode(ids); };
     FModel.OnTrashNodeDrag = [this](const QString& id) { FTrash->DragTrashNode(id); };
     FCanvas->OnCloseEvent = [this] { DoCloseEvent(); };
@@ -185,7 +190,7 @@ void TMindMapPresenter::NodeDoubleClicked(TMapNode* node)
 
 QString TMindMapPresenter::ProposedImageName() const
 {
-    return FProjectName + ".png";
+    return UPageTreeTextExport::ProposedFileName(FProjectName, "png");
 }
 
 void TMindMapPresenter::ExportImage()

@@ -168,6 +168,11 @@ TEST(PageTreeTextExportTest, SavingWritesBomAndCrLfAndNothingForAnEmptySelection
     EXPECT_EQ(empty.Message, NothingToExportText());
     EXPECT_FALSE(QFile::exists(emptyName));
 
+    // Proposed names hold no character a file name may not have.
+    EXPECT_EQ(ProposedFileName("Shop", "xml"), "Shop.xml");
+    EXPECT_EQ(ProposedFileName("a/b:c*?", "csv"), "a_b_c__.csv");
+    EXPECT_EQ(ProposedFileName(" ", "md"), "Project.md");
+
     // A folder that cannot be written: an error, no file.
     const TExportOutcome failed = SaveText("x", dir.filePath("missing/folder/x.txt"));
     EXPECT_FALSE(failed.Written);
