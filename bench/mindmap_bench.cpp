@@ -17,6 +17,7 @@
 #include <QFontMetricsF>
 #include <QRectF>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -32,17 +33,20 @@ struct TLargeProject {
     QStringList Titles;
     TLargeProject()
     {
-        Titles << Document.MainModule()->Title();
         for (int f = 0; f < 100; ++f) {
-            const QString folderTitle = QString("Area %1").arg(f);
-            TVellAbstractNode* folder = Document.AddModule(Document.MainModule(), folderTitle);
-            Titles << folderTitle;
+            TVellAbstractNode* folder = Document.AddModule(Document.MainModule(), QString("Area %1").arg(f));
             for (int p = 0; p < 49; ++p) {
-                const QString title = QString("Screen %1 of the %2 flow").arg(p).arg(f % 3 ? "checkout" : "sign-up");
-                Document.AddPage(folder, title);
-                Titles << title;
+                Document.AddPage(folder, QString("Screen %1 of the %2 flow").arg(p).arg(f % 3 ? "checkout" : "sign-up"));
             }
         }
+        // Every title the map shows, a new project's own first page too.
+        std::function<void(const TVellAbstractNode&)> collect = [&](const TVellAbstractNode& node) {
+            Titles << node.Title();
+            for (const TVellAbstractNode* child : node.NodeItems()) {
+                collect(*child);
+            }
+        };
+        collect(*Document.MainModule());
     }
 };
 
@@ -69,7 +73,7 @@ void BM_MindMap5000Nodes(benchmark::State& state)
         }
         benchmark::DoNotOptimize(rects.data());
         const auto t2 = Clock::now();
-        if (model.NodeCount() != NodeCount) {
+        if (model.NodeCount() != project.Titles.size() || model.NodeCount() < NodeCount) {
             state.SkipWithError("unexpected node count");
         }
         ours += BenchRatios::Ms(t0, t1);
