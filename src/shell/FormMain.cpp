@@ -1,6 +1,7 @@
 #include "shell/FormMain.h"
 #include "shell/UMainEditingTools.h"
 #include "shell/UMainExportCommands.h"
+#include "shell/UMainPageMaps.h"
 #include "editor/UVellLinkDragManager.h"
 #include "panels/UVellOutlineLinkDrag.h"
 #include "panels/UVellProjectTreeLinkDrag.h"

@@ -66,6 +66,7 @@ class TVellProjectTreeLinkDrag;
 class TVellOutlineLinkDrag;
 class TInteractiveEntry;
 class TVellGroup;
+class TMainPageMaps;
 struct TTriggerRecord;
 
 // Which function panel the right panel shows.
@@ -229,6 +230,8 @@ public:
     // The frame around the page tree (toolbar, quick search, back and
     // forward); its commands are public for the window's actions.
     TFrame_ProjectPanel* ProjectPanel() const { return FProjectPanel; }
+    // The mind map and the export-tree dialog.
+    TMainPageMaps* PageMaps() const { return FPageMaps.get(); }
     void CreateProjectPanel(QWidget* parent);
     TMainManager* MainManager() const { return FMainManager.get(); }
     TMainIdleTimer* IdleTimer() const { return FIdleTimer; }
@@ -647,6 +650,7 @@ private:
     TVellComponent* FLockComInCurrentPos = nullptr;
     std::unique_ptr<TMainEditingTools> FEditingTools;
     std::unique_ptr<TMainExportCommands> FExportCommands;
+    std::unique_ptr<TMainPageMaps> FPageMaps;
     // The File menu's lists, the hints, the side panels and the tree menu
     // (their own units).
     void CreateFileMenuParts();

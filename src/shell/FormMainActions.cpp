@@ -23,6 +23,8 @@
 #include "shell/UAccountMenu.h"
 #include "shell/UMainActionTable.h"
 
+#include "shell/UMainPageMaps.h"
+
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -46,6 +48,10 @@ void TFrm_Main::CreateActions()
     CreatePageActions();
     // The flow chart is a concern of its own, a child of this window.
     new TMainFlowChart(*this);
+    FPageMaps = std::make_unique<TMainPageMaps>(
+        *this, TMainPageMaps::TServices{[this] { return ProjectManager(); },
+                                        [this](QDialog& dialog) { return RunDialog(dialog); }});
+    FPageMaps->Bind(Action(QStringLiteral("Act_MindMap")), Action(QStringLiteral("Act_ExportTree")));
 }
 
 void TFrm_Main::CreateActionTable()

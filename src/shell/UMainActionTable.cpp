@@ -156,7 +156,7 @@ void AddPageWorkerActions(TActionTableBuilder& t)
     t.Add("Act_ExportImages", M::msgExportPictureCaption, "Ctrl+E", R::Project, S::None, X::Dots);
     t.Add("Act_ExportHtml", M::msgExportHtml, "", R::Unavailable, S::None, X::Dots);
     t.Add("Act_ExportApp", M::msgExportAppCation, "", R::Unavailable, S::None, X::Dots);
-    t.Add("Act_ExportTree", M::msgExportProjectTree, "", R::Unavailable, S::None, X::Dots, true);
+    t.Add("Act_ExportTree", M::msgExportProjectTree, "", R::Project, S::None, X::Dots, true);
 }
 
 void AddMainActions(TActionTableBuilder& t)
@@ -169,7 +169,7 @@ void AddMainActions(TActionTableBuilder& t)
     t.Add("Act_FullScreen", M::msgFullscreen, "F11", R::Always);
     t.Add("Act_RightSwitchLib", std::nullopt, "Ctrl+Tab", R::Project);
     t.Add("Act_ShowFlowChart", std::nullopt, "", R::Project);
-    t.Add("Act_MindMap", std::nullopt, "", R::Unavailable);
+    t.Add("Act_MindMap", std::nullopt, "", R::Project);
     t.Add("Act_UserFeedback", M::msgUserFeedbackCaption, "", R::Always);
     t.Plain("Act_VellWechat", M::msgWechatPlotvane, R::Unavailable);
     t.Add("Act_Facebook", M::msgAttentionFacebook, "", R::Always);

@@ -1,0 +1,341 @@
+#include "maps/mindmapview/FormExportTree.h"
+
+#include "Libs/QxLib/UFileDialogService.h"
+#include "PCommon/Consts/UOptionSectionsGeneral.h"
+#include "PCommon/Consts/UPlotvaneOptions.h"
+#include "PCommon/Language/UAlert.h"
+#include "PCommon/Language/UMessageID.h"
+#include "PCommon/Pages/UVellAbstractDocument.h"
+#include "PCommon/Pages/UVellModules.h"
+#include "Platform/Rtl/TUrlOpener.h"
+#include "maps/mindmap/UPageTreePainter.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+using UPageTreeTextExport::TTextKind;
+using UPlotvaneOptionsTypes::TProjectTreeScope;
+
+namespace {
+
+QString DialogText(TVellMessageID id)
+{
+    return MessageText(id);
+}
+
+bool IsPicture(TExportKind kind)
+{
+    return kind == TExportKind::etTreeViewImage || kind == TExportKind::etMindMapImage;
+}
+
+TTextKind TextKind(TExportKind kind)
+{
+    return TTextKind(int(kind) - int(TExportKind::etText));
+}
+
+QString Extension(TExportKind kind)
+{
+    return IsPicture(kind) ? QStringLiteral("png") : UPageTreeTextExport::FileExtension(TextKind(kind));
+}
+
+} // namespace
+
+class TFrm_ExportTree::TDiagramPreview : public QWidget {
+public:
+    explicit TDiagramPreview(TFrm_ExportTree& owner) : FOwner(owner) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter painter(this);
+        painter.fillRect(event->rect(), QColor(0xFA, 0xFA, 0xFA));
+        FOwner.FDiagram.Paint(painter, event->rect());
+    }
+
+private:
+    TFrm_ExportTree& FOwner;
+};
+
+TFrm_ExportTree::TFrm_ExportTree(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(DialogText(TVellMessageID::msgExportProjectTree));
+    resize(960, 640);
+    FKinds = new QListWidget(this);
+    FKinds->setObjectName("Lst_Type");
+    FKinds->setFixedWidth(145);
+    for (TVellMessageID id : {TVellMessageID::msgExportTreeKind_TreeView, TVellMessageID::msgExportTreeKind_MindMap,
+                              TVellMessageID::msgExportTreeKind_Text, TVellMessageID::msgExportTreeKind_Csv,
+                              TVellMessageID::msgExportTreeKind_Html, TVellMessageID::msgExportTreeKind_MarkDown,
+                              TVellMessageID::msgExportTreeKind_XML}) {
+        auto* item = new QListWidgetItem(DialogText(id), FKinds);
+        item->setSizeHint(QSize(140, 40));
+    }
+    FInfo = new QLabel(this);
+    FInfo->setObjectName("Lab_DemoInfo");
+    FPreview = new QStackedWidget(this);
+    FDiagramArea = new QScrollArea(FPreview);
+    FDiagramView = new TDiagramPreview(*this);
+    FDiagramArea->setWidget(FDiagramView);
+    FTextView = new QPlainTextEdit(FPreview);
+    FTextView->setReadOnly(true);
+    FTextView->setLineWrapMode(QPlainTextEdit::NoWrap);
+    FTextView->setFont(QFont(QStringLiteral("courier new"), 11));
+    FPreview->addWidget(FDiagramArea);
+    FPreview->addWidget(FTextView);
+
+    FPictureOptions = new QWidget(this);
+    auto* options = new QHBoxLayout(FPictureOptions);
+    FShowBackground = new QCheckBox(DialogText(TVellMessageID::msgShowBackground), FPictureOptions);
+    FTheme = new QComboBox(FPictureOptions);
+    for (TVellMessageID id : {TVellMessageID::msgColorBlue, TVellMessageID::msgColorGreen,
+                              TVellMessageID::msgColorYellow, TVellMessageID::msgColorRed,
+                              TVellMessageID::msgColorGrey, TVellMessageID::msgColorBlack}) {
+        FTheme->addItem(DialogText(id));
+    }
+    FGradient = new QCheckBox(DialogText(TVellMessageID::msgGradient), FPictureOptions);
+    options->addWidget(FShowBackground);
+    options->addWidget(new QLabel(DialogText(TVellMessageID::msgTheme), FPictureOptions));
+    options->addWidget(FTheme);
+    options->addWidget(FGradient);
+    options->addStretch();
+
+    auto* settings = new QHBoxLayout;
+    settings->addWidget(new QLabel(DialogText(TVellMessageID::msgScope), this));
+    FScopeWhole = new QRadioButton(DialogText(TVellMessageID::msgWholeProject), this);
+    FScopeSel = new QRadioButton(DialogText(TVellMessageID::msgCurrentSelection), this);
+    auto* scope = new QButtonGroup(this);
+    scope->addButton(FScopeWhole);
+    scope->addButton(FScopeSel);
+    FScopeWhole->setChecked(true);
+    FOpenFolder = new QCheckBox(DialogText(TVellMessageID::msgExportCompleteOpenFolder), this);
+    FOpenFile = new QCheckBox(DialogText(TVellMessageID::msgExportCompleteOpenFile), this);
+    FShowHidden = new QCheckBox(DialogText(TVellMessageID::msgProjectShowOrHideNode), this);
+    for (QWidget* widget : std::initializer_list<QWidget*>{FScopeWhole, FScopeSel, FOpenFolder, FOpenFile, FShowHidden}) {
+        settings->addWidget(widget);
+    }
+    settings->addStretch();
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    FExport = new QPushButton(DialogText(TVellMessageID::msgExport), this);
+    FClose = new QPushButton(DialogText(TVellMessageID::msgClose), this);
+    buttons->addWidget(FExport);
+    buttons->addWidget(FClose);
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(FInfo);
+    right->addWidget(FPreview, 1);
+    right->addWidget(FPictureOptions);
+    auto* content = new QHBoxLayout;
+    content->addWidget(FKinds);
+    content->addLayout(right, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(content, 1);
+    layout->addLayout(settings);
+    layout->addLayout(buttons);
+
+    // The stored choices; the kind always starts at the tree view.
+    const TExportData& stored = *AppOption()->ExportData();
+    FOpenFolder->setChecked(stored.IsTreeAfterOpenFolder);
+    FOpenFile->setChecked(stored.IsTreeAfterOpenFile);
+    FShowHidden->setChecked(stored.IsShowHideNode);
+    (stored.TreeExportScope == TProjectTreeScope::esSelNodes ? FScopeSel : FScopeWhole)->setChecked(true);
+    FShowBackground->setChecked(stored.IsTreeShowBackgrondColor);
+    FTheme->setCurrentIndex(std::clamp(stored.TreeBackgroundTheme, 0, 5));
+    FGradient->setChecked(stored.IsTreeGradient);
+    FKinds->setCurrentRow(0);
+
+    connect(FKinds, &QListWidget::currentRowChanged, this, [this] { UpdateDemo(); });
+    connect(FScopeSel, &QRadioButton::toggled, this, [this] { UpdateDemo(); });
+    connect(FShowHidden, &QCheckBox::toggled, this, [this] { UpdateDemo(); });
+    connect(FShowBackground, &QCheckBox::toggled, this, [this] { ApplyPictureOptions(); });
+    connect(FGradient, &QCheckBox::toggled, this, [this] { ApplyPictureOptions(); });
+    connect(FTheme, &QComboBox::currentIndexChanged, this, [this] { ApplyPictureOptions(); });
+    connect(FExport, &QPushButton::clicked, this, [this] { DoExport(); });
+    connect(FClose, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TFrm_ExportTree::~TFrm_ExportTree() = default;
+
+void TFrm_ExportTree::SetProject(TVellAbstractDocument& document, const QString& projectName,
+                                 std::function<TVellAbstractNode*()> selection)
+{
+    FDocument = &document;
+    FProjectName = projectName;
+    FSelection = std::move(selection);
+    UpdateDemo();
+}
+
+void TFrm_ExportTree::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!FShown) {
+        FShown = true;
+        UpdateDemo();
+    }
+}
+
+TExportKind TFrm_ExportTree::Kind() const
+{
+    return TExportKind(std::max(0, FKinds->currentRow()));
+}
+
+void TFrm_ExportTree::SelectKind(TExportKind kind)
+{
+    FKinds->setCurrentRow(int(kind));
+}
+
+QString TFrm_ExportTree::PreviewText() const
+{
+    return FText;
+}
+
+QString TFrm_ExportTree::InfoText() const
+{
+    return FInfo->text();
+}
+
+QColor TFrm_ExportTree::InfoColor() const
+{
+    return FInfo->palette().color(QPalette::WindowText);
+}
+
+const TVellAbstractNode* TFrm_ExportTree::ExportRoot() const
+{
+    if (!FDocument) {
+        return nullptr;
+    }
+    if (!FScopeSel->isChecked()) {
+        return FDocument->MainModule();
+    }
+    return FSelection ? FSelection() : nullptr;
+}
+
+void TFrm_ExportTree::UpdateDemo()
+{
+    if (!FDocument || FKinds->currentRow() < 0) {
+        return;
+    }
+    const TExportKind kind = Kind();
+    QString info = FKinds->currentItem()->text();
+    QColor color(0x1A, 0x1A, 0x1A);
+    if (IsPicture(kind)) {
+        UVellDiagram::TDiagramOptions options;
+        options.Mode = kind == TExportKind::etTreeViewImage ? UVellDiagram::TDiagramMode::dmTreeView
+                                                           : UVellDiagram::TDiagramMode::dmMindMap;
+        options.IsShowHideNode = FShowHidden->isChecked();
+        options.IsSelectedNode = FScopeSel->isChecked();
+        const UMindMapTypes::TNodeStyle style;
+        FDiagram.Build(ExportRoot(), options, UPageTreePainter::NodeFont(style.FontName, style.FontSize));
+        ApplyPictureOptions();
+        FPreview->setCurrentWidget(FDiagramArea);
+        FPictureOptions->show();
+        const QSizeF size = FDiagram.ContentSize();
+        info = QStringLiteral("%1 (%2 * %3)").arg(info).arg(std::lround(size.width())).arg(std::lround(size.height()));
+        // A warning only: large pictures are still written, band by band.
+        if (size.width() > 6000 || size.height() > 6000) {
+            color = QColor(0xF9, 0x55, 0x55);
+        }
+    } else {
+        UPageTreeTextExport::TTextOptions options;
+        options.IsShowHideNode = FShowHidden->isChecked();
+        FText = UPageTreeTextExport::BuildText(TextKind(kind), ExportRoot(), options);
+        FTextView->setPlainText(FText);
+        FPreview->setCurrentWidget(FTextView);
+        FPictureOptions->hide();
+        if (kind == TExportKind::etCsv) {
+            info += " (" + DialogText(TVellMessageID::msgExportTreeCsvCanUseExcelOpen) + ")";
+        }
+    }
+    FInfo->setText(info);
+    QPalette palette = FInfo->palette();
+    palette.setColor(QPalette::WindowText, color);
+    FInfo->setPalette(palette);
+}
+
+void TFrm_ExportTree::ApplyPictureOptions()
+{
+    UVellDiagram::TDiagramOptions& options = FDiagram.Options();
+    const QColor chosen = QColor::fromRgba(AppOption()->ExportData()->TreeBackgroundColor);
+    options.Background = FShowBackground->isChecked() ? chosen : QColor(Qt::transparent);
+    options.Theme = UMindMapTypes::TWorkerTheme(std::max(0, FTheme->currentIndex()));
+    options.IsGradient = FGradient->isChecked();
+    const QSizeF size = FDiagram.ContentSize();
+    FDiagramView->resize(int(std::ceil(size.width())), int(std::ceil(size.height())));
+    FDiagramView->update();
+}
+
+QString TFrm_ExportTree::ProposedFileName() const
+{
+    return UPageTreeTextExport::ProposedFileName(FProjectName, Extension(Kind()));
+}
+
+void TFrm_ExportTree::DoExport()
+{
+    if (!FDocument || FKinds->currentRow() < 0) {
+        return;
+    }
+    const TExportKind kind = Kind();
+    const QString extension = Extension(kind);
+    // Nothing to write: say so before asking for a file.
+    const bool empty = IsPicture(kind) ? FDiagram.RootNode() == nullptr : FText.isEmpty();
+    if (empty) {
+        TAlert::Ok(UPageTreeTextExport::NothingToExportText());
+        return;
+    }
+    const QString filter = QStringLiteral("%1 %2|*.%3").arg(extension.toUpper(), DialogText(TVellMessageID::msgFile), extension);
+    QString fileName = FileDialogService().GetSaveFileName(ProposedFileName(), filter);
+    if (fileName.isEmpty()) {
+        return;
+    }
+    if (QFileInfo(fileName).suffix().isEmpty()) {
+        fileName += "." + extension;
+    }
+    const UPageTreeTextExport::TExportOutcome outcome =
+        IsPicture(kind) ? FDiagram.SaveToPng(fileName) : UPageTreeTextExport::SaveText(FText, fileName);
+    if (!outcome.Written) {
+        TAlert::Ok(DialogText(TVellMessageID::msgSaveFileFail) + "\r\n" + outcome.Message);
+        return;
+    }
+    TAlert::Ok(DialogText(TVellMessageID::msgExportCompleted));
+    if (FOpenFolder->isChecked()) {
+        Rtl::UrlOpener().ShowInFolder(fileName);
+    }
+    if (FOpenFile->isChecked()) {
+        Rtl::UrlOpener().OpenLocalPath(fileName);
+    }
+}
+
+void TFrm_ExportTree::StoreChoices()
+{
+    TExportData& stored = *AppOption()->ExportData();
+    stored.IsTreeAfterOpenFolder = FOpenFolder->isChecked();
+    stored.IsTreeAfterOpenFile = FOpenFile->isChecked();
+    stored.IsShowHideNode = FShowHidden->isChecked();
+    stored.TreeExportScope = FScopeSel->isChecked() ? TProjectTreeScope::esSelNodes : TProjectTreeScope::esWhole;
+    stored.IsTreeShowBackgrondColor = FShowBackground->isChecked();
+    stored.TreeBackgroundTheme = FTheme->currentIndex();
+    stored.IsTreeGradient = FGradient->isChecked();
+}
+
+void TFrm_ExportTree::done(int result)
+{
+    StoreChoices();
+    QDialog::done(result);
+}

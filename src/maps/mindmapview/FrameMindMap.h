@@ -1,0 +1,43 @@
+#pragma once
+// The mind map's view: a top bar (theme, recycle bin, picture export,
+// close), the map below it and the recycle bin floating over the map.
+#include "maps/mindmapview/UMindMapPresenter.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QMenu;
+class QToolButton;
+
+class TFrame_MindMap : public QWidget, public IMindMapView {
+    Q_OBJECT
+
+public:
+    explicit TFrame_MindMap(QWidget* parent = nullptr);
+
+    void SetPresenter(OldMvp::IMVPPresenter* presenter) override;
+    QWidget* GetMindMapParent() override { return FMindMapHost; }
+    QWidget* GetTrashParent() override { return FTrashHost; }
+    UMindMapTypes::TWorkerTheme GetTheme() override;
+    void SetTheme(UMindMapTypes::TWorkerTheme theme) override;
+    void ShowError(const QString& text) override;
+    void SetBackgroundColor(const QColor& color) override;
+
+    QComboBox* ThemeBox() const { return FTheme; }
+    QToolButton* TrashButton() const { return FTrashButton; }
+    QToolButton* ExportButton() const { return FExportButton; }
+    QToolButton* CloseButton() const { return FCloseButton; }
+    QMenu* NodeMenu() const { return FMenu; }
+
+private:
+    void ShowTrash(bool shown);
+
+    TMindMapPresenter* FPresenter = nullptr;
+    QComboBox* FTheme;
+    QToolButton* FTrashButton;
+    QToolButton* FExportButton;
+    QToolButton* FCloseButton;
+    QWidget* FMindMapHost;
+    QWidget* FTrashHost;
+    QMenu* FMenu;
+};

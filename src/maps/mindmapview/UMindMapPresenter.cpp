@@ -1,0 +1,213 @@
+#include "maps/mindmapview/UMindMapPresenter.h"
+
+#include "Libs/QxLib/UFileDialogService.h"
+#include "PCommon/Consts/UOptionSectionsViews.h"
+#include "PCommon/Consts/UPlotvaneOptions.h"
+#include "PCommon/Language/UAlert.h"
+#include "PCommon/Language/UMessageID.h"
+#include "PCommon/Pages/UProjectManager.h"
+#include "editor/UVellEditorProcs.h"
+#include "PCommon/Pages/UVellAbstractDocument.h"
+#include "maps/mindmap/UMindMapWriteBack.h"
+#include "maps/mindmap/UPageTreePainter.h"
+#include "maps/mindmap/UPageTreeTextExport.h"
+#include "maps/mindmap/UTreePictureExport.h"
+#include "maps/mindmapview/FrameMindMap.h"
+#include "maps/mindmapview/UMindMapCanvas.h"
+#include "maps/mindmapview/UMindMapTrashContent.h"
+
+#include <QMenu>
+#include <QMetaEnum>
+#include <QPainter>
+#include <QVBoxLayout>
+
+using namespace UMindMapContent;
+using UMindMapTypes::TWorkerTheme;
+
+namespace {
+
+QFont MindMapFont()
+{
+    const UMindMapTypes::TNodeStyle style;
+    return UPageTreePainter::NodeFont(style.FontName, style.FontSize);
+}
+
+TWorkerTheme ThemeByName(const QString& name)
+{
+    bool ok = false;
+    const int value = QMetaEnum::fromType<TWorkerTheme>().keyToValue(name.toLatin1().constData(), &ok);
+    return ok ? TWorkerTheme(value) : TWorkerTheme::wtBlue;
+}
+
+} // namespace
+
+TMindMapPresenter::TMindMapPresenter() : FModel(UPageTreePainter::TitleMeasure(MindMapFont())) {}
+
+TMindMapPresenter::~TMindMapPresenter() = default;
+
+OldMvp::IMVPView* TMindMapPresenter::NewView(QWidget* parent)
+{
+    return new TFrame_MindMap(parent);
+}
+
+void TMindMapPresenter::LoadProject(TProjectManager& manager)
+{
+    LoadProject(*manager.Document(), manager.Name(), IsDemoProject(&manager));
+}
+
+void TMindMapPresenter::LoadProject(TVellAbstractDocument& document, const QString& projectName, bool isDemo)
+{
+    FDocument = &document;
+    FProjectName = projectName;
+    IMindMapView* view = MindMapView();
+    FCanvas = new TMindMapCanvas(FModel, view->GetMindMapParent());
+    view->GetMindMapParent()->layout()->addWidget(FCanvas);
+    FTrash = new UMindMapTrashContent::TTrashContent(view->GetTrashParent());
+    view->GetTrashParent()->layout()->addWidget(FTrash);
+    // Shown now: a view already on screen would show them only after the
+    // next pass of the event loop.
+    FCanvas->show();
+    FTrash->show();
+    FModel.OnRecycleNode = [this](const QStringList& ids) { FTrash->RecycleNode(ids); };
+    FModel.OnTrashNodeDrag = [this](const QString& id) { FTrash->DragTrashNode(id); };
+    FCanvas->OnCloseEvent = [this] { DoCloseEvent(); };
+    FCanvas->OnNodeDbClick = [this](TMapNode* node) { NodeDoubleClicked(node); };
+    FCanvas->OnNodeShowContextMenu = [this](const QPoint& globalPos) {
+        if (auto* frame = dynamic_cast<TFrame_MindMap*>(View())) {
+            frame->NodeMenu()->popup(globalPos);
+        }
+    };
+    FCanvas->OnFindTrashPage = [this](const QString& id, QString& title, TNodeDataType& type) {
+        const TVellAbstractNode* page = FTrash->FindPage(id);
+        if (!page || !FTrash->TrashPageList().contains(id)) {
+            return false;
+        }
+        title = page->Title();
+        type = page->NodeDataType();
+        return true;
+    };
+    const TMindMapData& options = *AppOption()->MindMap();
+    FCanvas->IsNodeGradient = options.IsNodeGradient;
+    const TWorkerTheme theme = ThemeByName(options.Theme);
+    FCanvas->SetTheme(theme);
+    view->SetTheme(theme);
+    FTrash->BuildFromProject(document);
+    FModel.BuildFromProject(document, !isDemo);
+    FModel.SetSel(FModel.LastOpenNode());
+    FCanvas->Refresh();
+    FCanvas->Surface()->setFocus();
+}
+
+void TMindMapPresenter::SetTheme(TWorkerTheme theme)
+{
+    if (FCanvas) {
+        FCanvas->SetTheme(theme);
+    }
+}
+
+bool TMindMapPresenter::CanExecuteAction(TMindMapAction action) const
+{
+    return FCanvas && FModel.CanExecuteAction(action);
+}
+
+void TMindMapPresenter::ExecuteAction(TMindMapAction action)
+{
+    if (!FCanvas) {
+        return;
+    }
+    FModel.ExecuteAction(action);
+    FCanvas->Refresh();
+}
+
+void TMindMapPresenter::StoreSettings()
+{
+    if (IMindMapView* view = MindMapView()) {
+        AppOption()->MindMap()->Theme = QString::fromLatin1(QMetaEnum::fromType<TWorkerTheme>().valueToKey(int(view->GetTheme())));
+    }
+    if (FCanvas) {
+        AppOption()->MindMap()->IsNodeGradient = FCanvas->IsNodeGradient;
+    }
+}
+
+bool TMindMapPresenter::WriteBackIfModified(bool& changed, QHash<const TMapNode*, QString>* ids)
+{
+    changed = false;
+    if (!FModel.IsModified() || !FDocument) {
+        return true;
+    }
+    TDocumentNodeMaker maker(*FDocument);
+    const TWriteBackResult result = WriteBack(*FModel.RootNode(), FTrash->TrashPageList(), *FDocument, maker);
+    if (!result.Ok) {
+        if (IMindMapView* view = MindMapView()) {
+            view->ShowError(result.Error);
+        }
+        return false;
+    }
+    changed = true;
+    if (ids) {
+        *ids = result.DocumentIDs;
+    }
+    return true;
+}
+
+void TMindMapPresenter::DoCloseEvent()
+{
+    if (FIsReleased) {
+        return;
+    }
+    FIsReleased = true;
+    FCanvas->Readonly = true;
+    StoreSettings();
+    bool changed = false;
+    WriteBackIfModified(changed, nullptr);
+    if (OnCloseProc) {
+        OnCloseProc(changed);
+    }
+}
+
+void TMindMapPresenter::NodeDoubleClicked(TMapNode* node)
+{
+    if (FIsReleased) {
+        return;
+    }
+    FIsReleased = true;
+    FCanvas->Readonly = true;
+    StoreSettings();
+    // The write-back runs first, so that a page made in the map has its
+    // document ID when it is opened.
+    bool changed = false;
+    QHash<const TMapNode*, QString> ids;
+    QString pageID = node->PageID;
+    if (WriteBackIfModified(changed, &ids) && changed) {
+        pageID = ids.value(node);
+    } else if (!node->IsSourceNode) {
+        pageID.clear(); // not in the project: nothing to open
+    }
+    if (OnDbClickProc) {
+        OnDbClickProc(changed, pageID);
+    }
+}
+
+QString TMindMapPresenter::ProposedImageName() const
+{
+    return UPageTreeTextExport::ProposedFileName(FProjectName, "png");
+}
+
+void TMindMapPresenter::ExportImage()
+{
+    if (!FCanvas) {
+        return;
+    }
+    const QString filter = QStringLiteral("%1 %2|*.%3").arg("PNG", MessageText(TVellMessageID::msgFile), "png");
+    QString fileName = FileDialogService().GetSaveFileName(ProposedImageName(), filter);
+    if (fileName.isEmpty()) {
+        return;
+    }
+    if (!fileName.endsWith(".png", Qt::CaseInsensitive)) {
+        fileName += ".png";
+    }
+    const auto outcome = UTreePictureExport::ExportPng(
+        fileName, FCanvas->ContentSize(), Qt::white,
+        [this](QPainter& painter, const QRect& area) { FCanvas->PaintContent(painter, area); });
+    MindMapView()->ShowError(outcome.Written ? MessageText(TVellMessageID::msgExportCompleted) : outcome.Message);
+}

@@ -1,0 +1,75 @@
+#pragma once
+// The mind map over the main window: the presenter owns the node model, the
+// view (canvas, top bar, recycle bin) and the write-back. While the map is
+// open only the map changes; closing it, or double-clicking a page, writes
+// the map into the project as one change when anything changed.
+#include "Karvex/Framework/OldMvpFramework.h"
+#include "Libs/QxLib/UMindMapTypes.h"
+#include "maps/mindmap/UMindMapModel.h"
+
+#include <functional>
+#include <memory>
+
+class TVellAbstractDocument;
+class TProjectManager;
+
+namespace UMindMapTrashContent {
+class TTrashContent;
+}
+
+namespace UMindMapContent {
+class TMindMapCanvas;
+}
+
+class IMindMapView : public OldMvp::IMVPView {
+public:
+    virtual QWidget* GetMindMapParent() = 0;
+    virtual QWidget* GetTrashParent() = 0;
+    virtual UMindMapTypes::TWorkerTheme GetTheme() = 0;
+    virtual void SetTheme(UMindMapTypes::TWorkerTheme theme) = 0;
+    virtual void ShowError(const QString& text) = 0;
+    virtual void SetBackgroundColor(const QColor& color) = 0;
+};
+
+class TMindMapPresenter : public OldMvp::TMVPPresenter {
+public:
+    TMindMapPresenter();
+    ~TMindMapPresenter() override;
+
+    void LoadProject(TProjectManager& manager);
+    // The document, the project's name (proposed export file name) and
+    // whether it is a built-in demo (which refuses the editing actions).
+    void LoadProject(TVellAbstractDocument& document, const QString& projectName, bool isDemo);
+
+    void SetTheme(UMindMapTypes::TWorkerTheme theme);
+    void ExecuteAction(UMindMapContent::TMindMapAction action);
+    bool CanExecuteAction(UMindMapContent::TMindMapAction action) const;
+    // Close: writes back when changed, then OnCloseProc(changed).
+    void DoCloseEvent();
+    void ExportImage();
+    QString ProposedImageName() const;
+
+    UMindMapContent::TMindMapModel& Model() { return FModel; }
+    UMindMapContent::TMindMapCanvas* Canvas() const { return FCanvas; }
+    UMindMapTrashContent::TTrashContent* Trash() const { return FTrash; }
+
+    std::function<void(bool changed)> OnCloseProc;
+    std::function<void(bool changed, const QString& pageID)> OnDbClickProc;
+
+protected:
+    OldMvp::IMVPView* NewView(QWidget* parent) override;
+
+private:
+    IMindMapView* MindMapView() const { return dynamic_cast<IMindMapView*>(View()); }
+    void StoreSettings();
+    // True when the map was written (or nothing had changed).
+    bool WriteBackIfModified(bool& changed, QHash<const UMindMapContent::TMapNode*, QString>* ids);
+    void NodeDoubleClicked(UMindMapContent::TMapNode* node);
+
+    UMindMapContent::TMindMapModel FModel;
+    TVellAbstractDocument* FDocument = nullptr;
+    QString FProjectName;
+    UMindMapContent::TMindMapCanvas* FCanvas = nullptr;
+    UMindMapTrashContent::TTrashContent* FTrash = nullptr;
+    bool FIsReleased = false;
+};

@@ -1,0 +1,168 @@
+#include "maps/mindmapview/FormExportTree.h"
+
+#include "Libs/QxComs/TScriptedAlertService.h"
+#include "Libs/QxLib/UFileDialogService.h"
+#include "PCommon/Consts/UOptionSectionsGeneral.h"
+#include "PCommon/Consts/UPlotvaneOptions.h"
+#include "PCommon/Language/UMessageID.h"
+#include "PCommon/Pages/TMemoryDocument.h"
+#include "PCommon/Pages/UVellPage.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QImage>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+class TDialogFiles : public IFileDialogService {
+public:
+    TDialogFiles() { SetFileDialogService(this); }
+    ~TDialogFiles() override { SetFileDialogService(nullptr); }
+    QString GetOpenFileName(const QString&) override { return {}; }
+    QString GetSaveFileName(const QString& proposedName, const QString& filter) override
+    {
+        Proposed << proposedName;
+        Filters << filter;
+        return Answer;
+    }
+    QString Answer;
+    QStringList Proposed, Filters;
+};
+
+class ExportTreeDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FSavedTexts = MessageTexts;
+        const QList<QPair<TVellMessageID, const char*>> texts = {
+            {TVellMessageID::msgExportTreeKind_TreeView, "Tree View"},
+            {TVellMessageID::msgExportTreeKind_MindMap, "Mind Map"},
+            {TVellMessageID::msgExportTreeKind_Text, "Text"},
+            {TVellMessageID::msgExportTreeKind_Csv, "CSV"},
+            {TVellMessageID::msgExportTreeKind_Html, "HTML"},
+            {TVellMessageID::msgExportTreeKind_MarkDown, "MarkDown"},
+            {TVellMessageID::msgExportTreeKind_XML, "XML"},
+            {TVellMessageID::msgExportTreeCsvCanUseExcelOpen, "Can open with Excel"},
+            {TVellMessageID::msgExportCompleted, "Export completed."},
+            {TVellMessageID::msgSaveFileFail, "Failed to save file."},
+            {TVellMessageID::msgFile, "File"},
+        };
+        for (const auto& [id, text] : texts) {
+            MessageTexts[MessageIndex(id)] = QString::fromUtf8(text);
+        }
+        TExportData& stored = *AppOption()->ExportData();
+        stored.TreeExportScope = UPlotvaneOptionsTypes::TProjectTreeScope::esWhole;
+        stored.IsTreeAfterOpenFile = false;
+        stored.IsTreeAfterOpenFolder = false;
+        doc.MainModule()->SetTitle("Shop");
+        home = doc.AddModule(doc.MainModule(), "Home");
+        doc.AddPage(home, "Login");
+        doc.AddPage(home, "Cart");
+        doc.AddPage(doc.MainModule(), "About");
+        for (int f = 1; f <= 4; ++f) {
+            TVellAbstractNode* folder = doc.AddModule(doc.MainModule(), QString("Area %1").arg(f));
+            for (int p = 1; p <= 5; ++p) {
+                doc.AddPage(folder, QString("Screen %1.%2").arg(f).arg(p));
+            }
+        }
+        owned = std::make_unique<TFrm_ExportTree>();
+        owned->SetProject(doc, "My:Shop", [this] { return selected; });
+        owned->show();
+        QTest::qWaitForWindowExposed(owned.get());
+    }
+    void TearDown() override { MessageTexts = FSavedTexts; }
+
+    QxComsTest::TScriptedAlertService alerts;
+    TDialogFiles files;
+    TMemoryDocument doc;
+    TVellAbstractNode* home = nullptr;
+    TVellAbstractNode* selected = nullptr;
+    std::unique_ptr<TFrm_ExportTree> owned;
+
+private:
+    TVellMessageStrs FSavedTexts;
+};
+
+} // namespace
+
+TEST_F(ExportTreeDialogTest, PreviewsAndExportsEveryKind)
+{
+    TFrm_ExportTree& dialog = *owned;
+    QTemporaryDir dir;
+    // The tree view first, with its size in the info line.
+    EXPECT_EQ(dialog.Kind(), TExportKind::etTreeViewImage);
+    const QSizeF size = dialog.Diagram().ContentSize();
+    EXPECT_EQ(dialog.InfoText(), QString("Tree View (%1 * %2)").arg(qRound(size.width())).arg(qRound(size.height())));
+    const QImage shot = dialog.grab().toImage();
+    if (qEnvironmentVariableIsSet("PLV_SCREENSHOTS")) {
+        shot.save(qEnvironmentVariable("PLV_SCREENSHOTS") + "/export-tree.png");
+    }
+    files.Answer = dir.filePath("tree.png");
+    QTest::mouseClick(dialog.ExportButton(), Qt::LeftButton);
+    EXPECT_EQ(files.Proposed.value(0), "My_Shop.png"); // no ":" in a file name
+    EXPECT_EQ(files.Filters.value(0), "PNG File|*.png");
+    EXPECT_EQ(QImage(files.Answer).size(), QSize(int(size.width()), int(size.height())));
+
+    // The CSV kind: the hint, the text, the file with a byte-order mark.
+    dialog.KindList()->setCurrentRow(int(TExportKind::etCsv));
+    EXPECT_EQ(dialog.InfoText(), "CSV (Can open with Excel)");
+    EXPECT_TRUE(dialog.PreviewText().startsWith("[Shop],[Home],Login\r\n,,Cart\r\n"));
+    files.Answer = dir.filePath("tree.csv");
+    QTest::mouseClick(dialog.ExportButton(), Qt::LeftButton);
+    QFile csv(files.Answer);
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(csv.readAll().startsWith("\xEF\xBB\xBF[Shop],[Home],Login\r\n"));
+    ASSERT_EQ(alerts.Messages.size(), 2);
+    EXPECT_EQ(alerts.Messages[1].Text, "Export completed.");
+
+    // The mind-map picture with the black theme and no background.
+    dialog.KindList()->setCurrentRow(int(TExportKind::etMindMapImage));
+    dialog.ThemeBox()->setCurrentIndex(5);
+    dialog.ShowBackgroundBox()->setChecked(false);
+    files.Answer = dir.filePath("map.png");
+    QTest::mouseClick(dialog.ExportButton(), Qt::LeftButton);
+    const QImage map(files.Answer);
+    ASSERT_FALSE(map.isNull());
+    EXPECT_EQ(qAlpha(map.pixel(0, 0)), 0);
+    const UVellDiagram::TMapNode* root = dialog.Diagram().RootNode();
+    const QRgb inRoot = map.pixel(int(root->X + 3), int(root->Y + root->Height / 2));
+    EXPECT_LT(qRed(inRoot), 0xA0); // dark grey box
+}
+
+TEST_F(ExportTreeDialogTest, AnEmptySelectionWritesNothingAndChoicesAreKept)
+{
+    TFrm_ExportTree& dialog = *owned;
+    dialog.KindList()->setCurrentRow(int(TExportKind::etText));
+    dialog.SelectionScope()->setChecked(true); // nothing selected in the project tree
+    EXPECT_EQ(dialog.PreviewText(), "");
+    QTest::mouseClick(dialog.ExportButton(), Qt::LeftButton);
+    EXPECT_TRUE(files.Proposed.isEmpty()); // not even asked for a file
+    ASSERT_EQ(alerts.Messages.size(), 1);
+    EXPECT_EQ(alerts.Messages[0].Text, UPageTreeTextExport::NothingToExportText());
+
+    // With Home selected, its subtree at absolute levels.
+    selected = home;
+    dialog.KindList()->setCurrentRow(int(TExportKind::etMarkDown));
+    EXPECT_EQ(dialog.PreviewText(), "## [Home]\r\n\t- Login\r\n\t- Cart\r\n");
+    dialog.GradientBox()->setChecked(false);
+    dialog.reject();
+    EXPECT_EQ(AppOption()->ExportData()->TreeExportScope, UPlotvaneOptionsTypes::TProjectTreeScope::esSelNodes);
+    EXPECT_FALSE(AppOption()->ExportData()->IsTreeGradient);
+    AppOption()->ExportData()->IsTreeGradient = true;
+    AppOption()->ExportData()->TreeExportScope = UPlotvaneOptionsTypes::TProjectTreeScope::esWhole;
+
+    // A second dialog starts from the stored scope, at the tree view.
+    AppOption()->ExportData()->TreeExportScope = UPlotvaneOptionsTypes::TProjectTreeScope::esSelNodes;
+    TFrm_ExportTree second;
+    EXPECT_TRUE(second.SelectionScope()->isChecked());
+    EXPECT_EQ(second.Kind(), TExportKind::etTreeViewImage);
+    AppOption()->ExportData()->TreeExportScope = UPlotvaneOptionsTypes::TProjectTreeScope::esWhole;
+}

@@ -1,0 +1,250 @@
+#include "maps/mindmapview/FrameMindMap.h"
+#include "maps/mindmapview/UMindMapCanvas.h"
+#include "maps/mindmapview/UMindMapPresenter.h"
+#include "maps/mindmapview/UMindMapTrashContent.h"
+
+#include "Libs/QxComs/TScriptedAlertService.h"
+#include "Libs/QxLib/UFileDialogService.h"
+#include "PCommon/Consts/UOptionSectionsViews.h"
+#include "PCommon/Consts/UPlotvaneOptions.h"
+#include "PCommon/Language/UMessageID.h"
+#include "PCommon/Pages/TMemoryDocument.h"
+#include "PCommon/Pages/UVellPage.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+using namespace UMindMapContent;
+
+namespace {
+
+class TScriptedFiles : public IFileDialogService {
+public:
+    TScriptedFiles() { SetFileDialogService(this); }
+    ~TScriptedFiles() override { SetFileDialogService(nullptr); }
+    QString GetOpenFileName(const QString&) override { return {}; }
+    QString GetSaveFileName(const QString& proposedName, const QString& filter) override
+    {
+        Proposed << proposedName;
+        Filters << filter;
+        return Answer;
+    }
+    QString Answer;
+    QStringList Proposed, Filters;
+};
+
+// A project of a realistic size: the shop plus folders of pages.
+class MindMapViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FSavedTexts = MessageTexts;
+        MessageTexts[MessageIndex(TVellMessageID::msgPage)] = QStringLiteral("Page");
+        MessageTexts[MessageIndex(TVellMessageID::msgModule)] = QStringLiteral("Folder");
+        MessageTexts[MessageIndex(TVellMessageID::msgExportCompleted)] = QStringLiteral("Export completed.");
+        MessageTexts[MessageIndex(TVellMessageID::msgTheme)] = QStringLiteral("Theme");
+        const char* colours[] = {"Blue", "Green", "Yellow", "Red", "Grey", "Black"};
+        for (int i = 0; i < 6; ++i) {
+            MessageTexts[MessageIndex(TVellMessageID::msgColorBlue) + i] = QString::fromLatin1(colours[i]);
+        }
+        FSavedTheme = AppOption()->MindMap()->Theme;
+        FSavedGradient = AppOption()->MindMap()->IsNodeGradient;
+        doc.MainModule()->SetTitle("Shop");
+        home = doc.AddModule(doc.MainModule(), "Home");
+        doc.AddPage(home, "Login");
+        cart = doc.AddPage(home, "Cart");
+        about = doc.AddPage(doc.MainModule(), "About");
+        for (int f = 1; f <= 3; ++f) {
+            TVellAbstractNode* folder = doc.AddModule(doc.MainModule(), QString("Area %1").arg(f));
+            for (int p = 1; p <= 6; ++p) {
+                doc.AddPage(folder, QString("Screen %1.%2").arg(f).arg(p));
+            }
+        }
+        old = doc.AddPage(doc.MainModule(), "Old");
+        old->MoveToTrash();
+        presenter.CreateView(nullptr);
+        frame = dynamic_cast<TFrame_MindMap*>(presenter.ViewControl());
+        frame->resize(900, 600);
+        frame->show();
+        presenter.LoadProject(doc, "Demo", false);
+        presenter.OnCloseProc = [this](bool changed) { closed << changed; };
+        presenter.OnDbClickProc = [this](bool changed, const QString& id) {
+            closed << changed;
+            openedID = id;
+        };
+        canvas = presenter.Canvas();
+        QTest::qWaitForWindowExposed(frame);
+    }
+    void TearDown() override
+    {
+        AppOption()->MindMap()->Theme = FSavedTheme;
+        AppOption()->MindMap()->IsNodeGradient = FSavedGradient;
+        MessageTexts = FSavedTexts;
+    }
+
+    TMapNode* Find(const QString& title)
+    {
+        TMapNode* found = nullptr;
+        presenter.Model().RootNode()->ForEach([&](TMapNode& node) {
+            if (!found && node.Title == title) {
+                found = &node;
+            }
+        });
+        return found;
+    }
+    QPoint Centre(const QString& title)
+    {
+        TMapNode* node = Find(title);
+        canvas->ensureVisible(int(node->X + node->Width / 2), int(node->Y + node->Height / 2), 60, 60);
+        return QPoint(int(node->X + node->Width / 2), int(node->Y + node->Height / 2));
+    }
+    QWidget* Surface() { return canvas->Surface(); }
+    void Click(const QString& title) { QTest::mouseClick(Surface(), Qt::LeftButton, {}, Centre(title)); }
+    void Key(int key, Qt::KeyboardModifiers modifiers = {}) { QTest::keyClick(Surface(), Qt::Key(key), modifiers); }
+    QString TitlesUnder(const TVellAbstractNode* node)
+    {
+        QStringList titles;
+        for (const TVellAbstractNode* child : node->AllNodeItems()) {
+            titles << child->Title();
+        }
+        return titles.join(",");
+    }
+
+    QxComsTest::TScriptedAlertService alerts;
+    TScriptedFiles files;
+    TMemoryDocument doc;
+    TMindMapPresenter presenter;
+    TFrame_MindMap* frame = nullptr;
+    TMindMapCanvas* canvas = nullptr;
+    TVellAbstractNode *home, *cart, *about, *old;
+    QList<bool> closed;
+    QString openedID;
+
+private:
+    TVellMessageStrs FSavedTexts;
+    QString FSavedTheme;
+    bool FSavedGradient = false;
+};
+
+} // namespace
+
+TEST_F(MindMapViewTest, KeysAndTheTitleEditorChangeTheProjectWhenClosed)
+{
+    Click("About");
+    EXPECT_EQ(presenter.Model().SelNode(), Find("About"));
+    Key(Qt::Key_Tab); // a child page with its title editor open at once
+    QLineEdit* editor = canvas->TitleEditor();
+    ASSERT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->text(), "Page");
+    QTest::keyClicks(editor, "Checkout");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(Find("About")->Item(0)->Title, "Checkout");
+    EXPECT_EQ(TitlesUnder(about), ""); // the project waits for the close
+
+    // F2 with a title no file may have: refused, the old title stays.
+    Click("Cart");
+    Key(Qt::Key_F2);
+    ASSERT_TRUE(editor->isVisible());
+    editor->setText("Bad?");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(Find("Cart")->Title, "Cart");
+
+    Click("Login");
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(presenter.Trash()->TrashPageList().size(), 2);
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(closed, QList<bool>({true}));
+    EXPECT_EQ(TitlesUnder(about), "Checkout");
+    EXPECT_EQ(TitlesUnder(home), "Cart");
+    EXPECT_EQ(TitlesUnder(doc.TrashModule()), "Old,Login");
+    // Once closing, the map takes no more input.
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(closed.size(), 1);
+}
+
+TEST_F(MindMapViewTest, DraggingMovesBranchesAndTrashEntriesComeBack)
+{
+    // Cart dragged onto About becomes its last child.
+    const QPoint from = Centre("Cart");
+    const QPoint to = Centre("About");
+    QTest::mousePress(Surface(), Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, to, Surface()->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(Surface(), &move);
+    QTest::mouseRelease(Surface(), Qt::LeftButton, {}, to);
+    EXPECT_EQ(Find("Cart")->ParentNode(), Find("About"));
+
+    // Home dragged onto its own child stays where it was.
+    const QPoint homeAt = Centre("Home");
+    const QPoint loginAt = Centre("Login");
+    QTest::mousePress(Surface(), Qt::LeftButton, {}, homeAt);
+    QMouseEvent onChild(QEvent::MouseMove, loginAt, Surface()->mapToGlobal(loginAt), Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(Surface(), &onChild);
+    QTest::mouseRelease(Surface(), Qt::LeftButton, {}, loginAt);
+    EXPECT_EQ(Find("Home")->ParentNode(), presenter.Model().RootNode());
+
+    // A trash entry dropped on the root.
+    QMimeData data;
+    data.setData(TrashPageMimeType, old->ID().toUtf8());
+    const QPoint rootAt = Centre("Shop");
+    QDragEnterEvent enter(rootAt, Qt::MoveAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(Surface(), &enter);
+    QDropEvent drop(rootAt, Qt::MoveAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(Surface(), &drop);
+    EXPECT_EQ(presenter.Model().RootNode()->Items().back()->Title, "Old");
+    EXPECT_TRUE(presenter.Trash()->TrashPageList().isEmpty());
+
+    // Double-clicking a page made in the map writes first and opens it.
+    Click("About");
+    Key(Qt::Key_Insert);
+    QTest::keyClick(canvas->TitleEditor(), Qt::Key_Return);
+    QTest::mouseDClick(Surface(), Qt::LeftButton, {}, Centre("Page"));
+    ASSERT_EQ(closed, QList<bool>({true}));
+    ASSERT_FALSE(openedID.isEmpty());
+    EXPECT_EQ(doc.FindNodeByID(openedID)->Title(), "Page");
+    EXPECT_EQ(doc.FindNodeByID(openedID)->ParentNode(), about);
+    EXPECT_EQ(old->ParentNode(), doc.MainModule());
+    EXPECT_EQ(TitlesUnder(about), "Cart,Page");
+}
+
+TEST_F(MindMapViewTest, ThemesTrashListAndPictureExportOnScreen)
+{
+    QTemporaryDir dir;
+    Click("About");
+    frame->TrashButton()->click();
+    frame->ThemeBox()->setCurrentIndex(1); // green
+    const QImage green = frame->grab().toImage();
+    green.save(dir.filePath("mindmap-green.png"));
+    frame->ThemeBox()->setCurrentIndex(5); // black
+    const QImage black = frame->grab().toImage();
+    if (qEnvironmentVariableIsSet("PLV_SCREENSHOTS")) {
+        green.save(qEnvironmentVariable("PLV_SCREENSHOTS") + "/mindmap-green.png");
+        black.save(qEnvironmentVariable("PLV_SCREENSHOTS") + "/mindmap-black.png");
+    }
+    // A folder's fill follows the theme: green's main colour, then black.
+    const QPoint inFrame = canvas->mapTo(frame, canvas->NodeRect(Find("Area 2")).topLeft() + QPoint(4, 12));
+    EXPECT_EQ(QColor(green.pixel(inFrame)).rgb(), QColor(0x73, 0xBF, 0x76).rgb());
+    EXPECT_EQ(QColor(black.pixel(inFrame)).rgb(), QColor(0, 0, 0).rgb());
+    EXPECT_TRUE(frame->findChild<QWidget*>("Rect_Trash")->isVisible());
+
+    files.Answer = dir.filePath("map.png");
+    frame->ExportButton()->click();
+    EXPECT_EQ(files.Proposed, QStringList({"Demo.png"}));
+    const QImage written(files.Answer);
+    EXPECT_EQ(written.size(), canvas->ContentSize().toSize());
+    ASSERT_EQ(alerts.Messages.size(), 1);
+    EXPECT_EQ(alerts.Messages[0].Text, "Export completed.");
+
+    // Closing without changes: nothing written, the theme remembered.
+    presenter.DoCloseEvent();
+    EXPECT_EQ(closed, QList<bool>({false}));
+    EXPECT_EQ(AppOption()->MindMap()->Theme, "wtBlack");
+}
