@@ -43,6 +43,7 @@ void TFrm_Main::CreateActions()
     BindLinkActions();
     BindDialogActions();
     CreatePageActions();
+    CreateRunMode();
 }
 
 void TFrm_Main::CreateActionTable()
