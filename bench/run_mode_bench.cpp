@@ -1,7 +1,9 @@
 // Run mode: one animation frame of 200 running float animations, beside
 // setting the same 200 properties directly in the same run (the work a
 // frame cannot avoid); and entering run mode on a page of 1,000 components,
-// beside loading that page in the editor in the same run.
+// beside loading that page in the editor in the same run; the controller's
+// start on such a page beside painting it once; and following a page link
+// between two such pages beside loading the target in the editor.
 #include "../tests/components/GroupTestWorker.h"
 
 #include "PCommon/Pages/UVellDocument.h"
@@ -13,6 +15,9 @@
 #include "editor/UVellPageWorker.h"
 #include "interactions/UVellFloatAni.h"
 #include "interactions/UVellInteractionsRegistry.h"
+#include "PCommon/Consts/UOptionSectionsEditor.h"
+#include "components/UVellRootGroup.h"
+#include "preview/UVellPreviewController.h"
 
 #include "BenchRatios.h"
 #include "CanvasBenchMain.h"
@@ -107,6 +112,115 @@ void BM_EnterRunMode1000(benchmark::State& state)
                         double(state.iterations()));
 }
 BENCHMARK(BM_EnterRunMode1000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A document of two pages of 1,000 mixed components; the second page is the
+// first one's target.
+struct TTwoBigPages {
+    TVellDocument Doc;
+    TVellPage* First = nullptr;
+    TVellPage* Second = nullptr;
+    TTwoBigPages()
+    {
+        RealisticPage::TLayout layout;
+        layout.Count = ComponentCount;
+        layout.Columns = 25;
+        const QByteArray xml = RealisticPage::PageXml(layout, RealisticPage::MixedKinds(), PageSize);
+        First = Add(xml, "First");
+        Second = Add(xml, "Second");
+    }
+    TVellPage* Add(const QByteArray& xml, const char* title)
+    {
+        TVellPage* page = Doc.AddPage(Doc.MainModule(), QLatin1String(title));
+        QBuffer buffer;
+        buffer.setData(xml);
+        buffer.open(QIODevice::ReadOnly);
+        page->PageDocument()->LoadFromStream(buffer);
+        page->PageDocument()->SetVellPlatform(TVellPlatform::MtWeb);
+        page->PageDocument()->SetPageSize(PageSize);
+        return page;
+    }
+    static TVellProjectParams Params()
+    {
+        TVellProjectParams params;
+        params.VellPlatform = TVellPlatform::MtWeb;
+        params.FDefaultPageSize = PageSize;
+        return params;
+    }
+};
+
+void BM_ControllerStart1000(benchmark::State& state)
+{
+    Rtl::TManualClockScope clock;
+    TTwoBigPages pages;
+    TPreviewData options;
+    double ours = 0;
+    double paint = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TVellPageWorker worker(TTwoBigPages::Params());
+        worker.LoadPage(pages.First, false, false);
+        QImage image(worker.RootGroup()->Size().toSize(), QImage::Format_ARGB32_Premultiplied);
+        state.ResumeTiming();
+        const auto t0 = Clock::now();
+        worker.RootGroup()->PaintTo(image);
+        const auto t1 = Clock::now();
+        TVellPreviewController controller(options);
+        controller.SetPageWorker(&worker);
+        controller.SetDocument(&pages.Doc);
+        controller.Start(0);
+        clock.Advance(0);
+        const auto t2 = Clock::now();
+        paint += BenchRatios::Ms(t0, t1);
+        ours += BenchRatios::Ms(t1, t2);
+        state.SetIterationTime(BenchRatios::Ms(t1, t2) / 1000);
+        state.PauseTiming();
+        controller.Stop();
+        clock.Advance(100);
+        state.ResumeTiming();
+    }
+    BenchRatios::Record("starting a run, 1,000 components", "painting the page once", ours, paint,
+                        double(state.iterations()));
+}
+BENCHMARK(BM_ControllerStart1000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_FollowLink1000(benchmark::State& state)
+{
+    Rtl::TManualClockScope clock;
+    TTwoBigPages pages;
+    TPreviewData options;
+    double ours = 0;
+    double load = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TVellPageWorker worker(TTwoBigPages::Params());
+        worker.LoadPage(pages.Second, false, false);
+        state.ResumeTiming();
+        const auto t0 = Clock::now();
+        worker.LoadPage(pages.First, false, false);
+        const auto t1 = Clock::now();
+        state.PauseTiming();
+        TVellPreviewController controller(options);
+        controller.SetPageWorker(&worker);
+        controller.SetDocument(&pages.Doc);
+        controller.Start(0);
+        clock.Advance(0);
+        state.ResumeTiming();
+        const auto t2 = Clock::now();
+        controller.SkipPage(pages.Second);
+        clock.Advance(0);
+        const auto t3 = Clock::now();
+        load += BenchRatios::Ms(t0, t1);
+        ours += BenchRatios::Ms(t2, t3);
+        state.SetIterationTime(BenchRatios::Ms(t2, t3) / 1000);
+        state.PauseTiming();
+        controller.Stop();
+        clock.Advance(100);
+        state.ResumeTiming();
+    }
+    BenchRatios::Record("following a link, 1,000 components", "loading the target in the editor", ours, load,
+                        double(state.iterations()));
+}
+BENCHMARK(BM_FollowLink1000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

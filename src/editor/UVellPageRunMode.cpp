@@ -95,6 +95,7 @@ void TVellPageRunMode::Leave()
     manager.Reset();
     PassPreviewToComponents(false);
     FIsPreview = false;
+    FAutoStartOnLoad = true;
     if (TVellSelectFrame* frame = FWorker.SelectionFrame())
         frame->SetVisible(FSelectFrameWasVisible);
     if (TVellShellFrame* shell = FWorker.ShellFrame())
@@ -146,7 +147,8 @@ void TVellPageRunMode::LoadNow(TVellPage* page, const std::function<void()>& aft
     if (!FWorker.LoadPage(page, delayFreeCom, needSave))
         return;
     PassPreviewToComponents(true);
-    StartOnLoadInteraction(nullptr);
+    if (FAutoStartOnLoad)
+        StartOnLoadInteraction(nullptr);
     if (afterProc)
         Rtl::TScheduler::Instance().CallLater(std::max(afterProcDelay, 0), afterProc, &FWorker);
 }

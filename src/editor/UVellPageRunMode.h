@@ -32,6 +32,12 @@ public:
     void LoadPageInPreviewState(TVellPage* page, std::function<void()> afterProc, int afterProcDelay,
                                 bool delayFreeCom, bool needSave);
 
+    // Whether a page loaded in run mode starts its "atLoad" interactions
+    // itself; a caller that plays a transition first starts them later.
+    // Back on for every new run.
+    bool AutoStartOnLoad() const { return FAutoStartOnLoad; }
+    void SetAutoStartOnLoad(bool value) { FAutoStartOnLoad = value; }
+
     // Every component of the group (the root group for null), at any depth,
     // that can be a source and has an entry starts its "atLoad" interaction.
     void StartOnLoadInteraction(TVellGroup* group);
@@ -57,4 +63,5 @@ private:
     bool FIsPreview = false;
     TVellPage* FOldPageBeforePreview = nullptr;
     bool FSelectFrameWasVisible = false;
+    bool FAutoStartOnLoad = true;
 };

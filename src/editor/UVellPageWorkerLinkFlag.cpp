@@ -4,7 +4,9 @@
 
 void TVellPageWorker::SkipToTargetPage(const QString& comID, const QString& targetPageID)
 {
-    if (targetPageID.isEmpty())
+    // Run mode follows links itself; the editor's way would open the page
+    // in the editor, or empty a dangling link.
+    if (targetPageID.isEmpty() || GetIsPreview())
         return;
     if (OnSkipToTargetPage)
         OnSkipToTargetPage(this, comID, targetPageID);

@@ -1,4 +1,5 @@
 #include "shell/FormMain.h"
+#include "shell/UMainRunMode.h"
 #include "shell/UMainEditingTools.h"
 #include "shell/UMainExportCommands.h"
 #include "shell/UMainPageMaps.h"
@@ -341,6 +342,8 @@ void TFrm_Main::CreatePageWorker(const TVellProjectParams& params)
 // still live; it tells the window nothing more on its way out.
 void TFrm_Main::ClosePageWorker()
 {
+    if (FRunMode)
+        FRunMode->StopPreview();
     if (FPageWorker) {
         if (FPropWindow)
             FPropWindow->SetPageWorker(nullptr);

@@ -67,6 +67,7 @@ class TVellOutlineLinkDrag;
 class TInteractiveEntry;
 class TVellGroup;
 class TMainPageMaps;
+class TMainRunMode;
 struct TTriggerRecord;
 
 // Which function panel the right panel shows.
@@ -671,4 +672,11 @@ private:
     std::shared_ptr<TVellMenuModel> FAdjusterComMenu;
     std::shared_ptr<TVellMenuModel> FAdjusterPageMenu;
     std::shared_ptr<TVellMenuModel> FAskedCanvasMenu;
+    // Run mode (FormMainRunMode.cpp); declared last so that it ends its run
+    // before the page worker goes.
+    void CreateRunMode();
+    std::unique_ptr<TMainRunMode> FRunMode;
+
+public:
+    TMainRunMode* RunMode() const { return FRunMode.get(); }
 };

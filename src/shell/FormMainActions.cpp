@@ -52,6 +52,7 @@ void TFrm_Main::CreateActions()
         *this, TMainPageMaps::TServices{[this] { return ProjectManager(); },
                                         [this](QDialog& dialog) { return RunDialog(dialog); }});
     FPageMaps->Bind(Action(QStringLiteral("Act_MindMap")), Action(QStringLiteral("Act_ExportTree")));
+    CreateRunMode();
 }
 
 void TFrm_Main::CreateActionTable()

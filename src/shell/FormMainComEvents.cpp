@@ -5,9 +5,10 @@
 // components lead to it; a deleted one takes its page links and the
 // interactions aimed at it along.
 //
-// The run-mode events (a page link or an external link fired) are left
-// unbound: only run mode answers them, and the editor never fires them.
+// A page link fired goes to run mode, the only one that answers it (the
+// editor never fires it).
 #include "shell/FormMain.h"
+#include "shell/UMainRunMode.h"
 
 #include "PCommon/Consts/UPlotvaneOptions.h"
 #include "PCommon/Pages/UVellPage.h"
@@ -56,6 +57,10 @@ void TFrm_Main::BindComEvents(TVellComponent* com, bool isIncludeChildren)
             FPageWorker->UpdateComInteractiveCmdParam(sender, cmdName, paramName, value);
     };
     com->OnRemarkMouseDownDispatch = [](TVellComponent*, Fmx::TMouseButton) {};
+    com->OnTriggerLinkEvent = [this](TVellComponent* sender, int linkIndex) {
+        if (FRunMode)
+            FRunMode->OnComTriggerLink(sender, linkIndex);
+    };
     TVellGroup* group = AsVellGroup(com);
     if (!group)
         return;
@@ -67,7 +72,8 @@ void TFrm_Main::BindComEvents(TVellComponent* com, bool isIncludeChildren)
 
 void TFrm_Main::ComLinkEnter(TVellComponent* com, const TTriggerRecord& trigger)
 {
-    if (!FLinkDragManager)
+    // In run mode a link is followed, not pointed at or dragged.
+    if (!FLinkDragManager || (FPageWorker && FPageWorker->GetIsPreview()))
         return;
     FLinkDragManager->SetPageWorker(FPageWorker.get());
     FLinkDragManager->SetProjectManager(FProjectManager.get());
@@ -80,6 +86,10 @@ void TFrm_Main::ComLinkEnter(TVellComponent* com, const TTriggerRecord& trigger)
 void TFrm_Main::ComCreated(TVellComponent* com, bool isIncludeChildren)
 {
     BindComEvents(com, isIncludeChildren);
+    // A page shown in run mode is not edited: its links stay as they are,
+    // dangling ones too (following one tells the user instead).
+    if (FPageWorker && FPageWorker->GetIsPreview())
+        return;
     if (isIncludeChildren)
         UpdateLinkSourcesOfTree(com, true);
     else if (FPageWorker)

@@ -1,6 +1,7 @@
 // The main window's start: the record of running instances, the first show
 // with the project to open and the login check, and the account's events.
 #include "shell/FormMain.h"
+#include "shell/UMainRunMode.h"
 
 #include "Karvex/Logger.h"
 #include "PCommon/Access/UUserManager.h"
@@ -102,8 +103,11 @@ void TFrm_Main::StartUp(const QString& commandLineFile)
         options->IsPromptProjectExceptionSave = false;
         options->Save();
     }
-    if (IsStandalonePlayer())
+    if (IsStandalonePlayer()) {
+        // The player has no editor to show: its project runs at once.
         OpenProjectFromFile(AppRestoreParams().ProjectPath, true);
+        FRunMode->Execute();
+    }
     else if (!commandLineFile.isEmpty() && QFileInfo(commandLineFile).isFile())
         OpenProjectFromFile(commandLineFile, true);
     // The icon packages are read once the window shows (an open project has

@@ -286,7 +286,7 @@ TEST_F(MainWindowActionsTest, EachCommandIsEnabledExactlyWhereItsRuleAllows)
               "Act_PrintAllPages", "Act_ExportTree", "Act_MindMap"}},
             {"0011101",
              {"Act_ZoomIn", "Act_ZoomOut", "Act_ZoomNone", "Act_DisplayGrid", "Act_AlignGrid", "Act_Replace",
-              "Act_PrintCurrentPage"}},
+              "Act_PrintCurrentPage", "Act_Preview"}},
             {"0011100",
              {"Act_PasteCom", "Act_PasteComFromMousePoint", "Act_SelAllCom", "Act_UnLockCom", "Act_UnlockAllComs"}},
             {"0001101", {"Act_CopyCom", "Act_UnSelAllCom", "Act_CopyComToBitmap", "Act_SaveAsComsToImage"}},

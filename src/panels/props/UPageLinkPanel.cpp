@@ -9,12 +9,17 @@
 #include "components/UVellComponent.h"
 #include "components/UVellInteractionIntf.h"
 #include "components/UVellTextComponent.h"
+#include "Platform/Fmx/Host/TControlHost.h"
+#include "interactions/UAnimate.h"
 #include "panels/props/ULinkListBox.h"
 #include "panels/props/ULinkListDragButton.h"
 #include "panels/props/UTargetPageSelector.h"
 #include "panels/props/UVellPropPanelBase.h"
 
 #include <QHBoxLayout>
+#include <algorithm>
+#include <memory>
+#include <utility>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -60,6 +65,14 @@ TPageLinkPanel::TPageLinkPanel(QWidget* parent) : QWidget(parent)
     FTargetField->setObjectName(QStringLiteral("LinkTarget"));
     FTargetField->setFixedHeight(24);
     editColumn->addWidget(FTargetField);
+    FAniHost = new Fmx::TControlHost(FLinkEditArea);
+    FAniHost->setObjectName(QStringLiteral("LinkAniSelector"));
+    FAniSelector = &static_cast<TAniSelector&>(FAniHost->SetRoot(std::make_unique<TAniSelector>()));
+    FAniSelector->OnItemSelectedChange = [this](TAniSelector*, TAniSelectorItem* item) {
+        if (FCurrentCom && OnLinkAnimateSelected)
+            OnLinkAnimateSelected(FCurrentCom, item->AniType());
+    };
+    editColumn->addWidget(FAniHost);
     FLinkPropPanel = TVellPropPanelBase::CreateLinkPanel(FLinkEditArea);
     FLinkPropPanel->Initia();
     editColumn->addWidget(FLinkPropPanel);
@@ -159,6 +172,7 @@ void TPageLinkPanel::LoadProperties(TVellPage* page, const QList<TVellComponent*
         }
     }
     FLinkList->setFixedHeight(LinkRowHeight * std::min(count, LinkRowsShown) + 2);
+    LoadAniSelector();
     FLinkList->setCurrentRow(count > 0 ? 0 : -1);
     UpdateTarget();
 }
@@ -293,4 +307,25 @@ void TPageLinkPanel::DropLinkOnRow(int fromRow, int toRow)
         OnMoveLinkTarget(FCurrentCom, fromRow, toRow);
     SetCurrentLinkIndex(toRow);
     UpdateTarget();
+}
+
+void TPageLinkPanel::LoadAniSelector()
+{
+    const TVellPageDocument* document = FCurrentPage ? FCurrentPage->PageDocument() : nullptr;
+    const TVellPlatform platform = document ? document->VellPlatform() : TVellPlatform::MtWeb;
+    const bool moves = platform == TVellPlatform::MtMobile || platform == TVellPlatform::MtPad;
+    // Rebuilt only when the offer changes, so that a hover survives a reload.
+    const TVellLinkAnimateTypes offer = TVellLinkAnimateTypes::FromBits(moves ? 2047 : 1);
+    if (FAniSelector->Data() != offer || FAniSelector->Items().empty())
+        FAniSelector->SetData(offer);
+    const int width = std::max(FLinkEditArea->width(), 180);
+    FAniSelector->SetSize(QSizeF(width, TAniSelector::ItemSide));
+    FAniHost->setFixedHeight(int(FAniSelector->NeededHeight()) + 2);
+    FAniSelector->SetSize(QSizeF(width, FAniHost->height()));
+    const IVellComLinks* links = FCurrentCom ? FCurrentCom->Links() : nullptr;
+    const TVellLinkAnimateType type = links ? links->Animate() : TVellLinkAnimateType::AmNone;
+    // Showing the component's transition is no pick of the user's.
+    auto told = std::exchange(FAniSelector->OnItemSelectedChange, nullptr);
+    FAniSelector->SetAniType(type == TVellLinkAnimateType::AmIris ? TVellLinkAnimateType::AmNone : type);
+    FAniSelector->OnItemSelectedChange = std::move(told);
 }

@@ -5,6 +5,7 @@
 // previous page, a jump to the target page, and the link's event and
 // transition settings. The panel changes no link itself: every change is a
 // request to whoever owns the edit path.
+#include "Libs/QxLib/UGlobalTypes.h"
 #include <QList>
 #include <QWidget>
 
@@ -13,7 +14,11 @@
 class QLabel;
 class QListWidget;
 class QPushButton;
+class TAniSelector;
 class TLinkListBox;
+namespace Fmx {
+class TControlHost;
+}
 class TLinkListDragButton;
 class TProjectManager;
 class TTargetPageSelector;
@@ -72,6 +77,12 @@ public:
     std::function<void(const QString& comID, const QString& targetPageID)> OnSkipToTargetPage;
     // (component, from row, to row): the link target of one row moves to another.
     std::function<void(TVellComponent* com, int fromRow, int toRow)> OnMoveLinkTarget;
+    // The transition picker: every type on phone and tablet pages, only
+    // "none" elsewhere; the selected item is the component's transition.
+    TAniSelector* AniSelector() const { return FAniSelector; }
+    Fmx::TControlHost* AniSelectorHost() const { return FAniHost; }
+    // (component, transition): the user picked a transition for its links.
+    std::function<void(TVellComponent* com, TVellLinkAnimateType type)> OnLinkAnimateSelected;
     // The list's current row changed (also by a fill).
     std::function<void(int row)> OnCurrentLinkChanged;
 
@@ -93,4 +104,7 @@ private:
     TVellPropPanelBase* FLinkPropPanel = nullptr;
     TTargetPageSelector* FPageChooser = nullptr;
     TProjectManager* FProjectManager = nullptr;
+    Fmx::TControlHost* FAniHost = nullptr;
+    TAniSelector* FAniSelector = nullptr;
+    void LoadAniSelector();
 };

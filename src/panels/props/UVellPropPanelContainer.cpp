@@ -74,6 +74,9 @@ TVellPropPanelContainer::TVellPropPanelContainer(QWidget* parent) : QWidget(pare
     FPageLinkPanel->OnCreateGoBackLink = [this](TVellComponent* com, int index) {
         ApplyLinkTarget(com, index, QStringLiteral("command:back"), QString());
     };
+    FPageLinkPanel->OnLinkAnimateSelected = [this](TVellComponent* com, TVellLinkAnimateType type) {
+        ApplyLinkAnimate(com, type);
+    };
     FPageLinkPanel->OnMoveLinkTarget = [this](TVellComponent* com, int from, int to) {
         MoveLinkTarget(com, from, to);
     };
@@ -380,6 +383,26 @@ bool TVellPropPanelContainer::ApplyLinkTarget(TVellComponent* com, int linkIndex
     links->Link(linkIndex)->Title = title;
     if (FPageWorker->AssignComPropValue({com}, QStringLiteral("LinkContent"), links->ToXmlStr(), undo.get(), true))
         return true;
+    links->ImportFromXMLStr(before);
+    return false;
+}
+
+// A transition picked for a component's links: one step, like a new target;
+// new links take the last pick.
+bool TVellPropPanelContainer::ApplyLinkAnimate(TVellComponent* com, TVellLinkAnimateType type)
+{
+    auto* links = com ? dynamic_cast<TVellLinks*>(com->Links()) : nullptr;
+    if (!FPageWorker || !links || links->Animate() == type)
+        return false;
+    auto undo = std::make_shared<TUndoValueImpl>();
+    undo->SetPropName(QStringLiteral("LinkContent"));
+    const QString before = links->ToXmlStr();
+    undo->AddValue(before);
+    links->ApplyAnimate(type);
+    if (FPageWorker->AssignComPropValue({com}, QStringLiteral("LinkContent"), links->ToXmlStr(), undo.get(), true)) {
+        AppOption()->Worker()->LastLinkAnimateType = type;
+        return true;
+    }
     links->ImportFromXMLStr(before);
     return false;
 }

@@ -4,6 +4,7 @@
 // (position and size, the two text rows, and every other property in
 // sections). Edits are applied through the page worker, which makes one undo
 // step of each over the whole selection; the container keeps no history.
+#include "Libs/QxLib/UGlobalTypes.h"
 #include "components/UVellComState.h"
 #include "components/UVellTypes.h"
 
@@ -81,6 +82,7 @@ public:
     // to the link of toRow; the links between shift by one. The areas stay
     // where they are. One undo step.
     bool MoveLinkTarget(TVellComponent* com, int fromRow, int toRow);
+    bool ApplyLinkAnimate(TVellComponent* com, TVellLinkAnimateType type);
     // While locked, a new width or height keeps each component's proportion.
     bool IsProportionLocked() const;
     void SetIsProportionLocked(bool value);

@@ -1,0 +1,362 @@
+#include "preview/UVellPreviewController.h"
+
+#include "Libs/QxComs/UToast.h"
+#include "PCommon/Consts/UOptionSectionsEditor.h"
+#include "PCommon/Language/UAlert.h"
+#include "PCommon/Language/UMessageID.h"
+#include "PCommon/Pages/UVellAbstractDocument.h"
+#include "PCommon/Pages/UVellPage.h"
+#include "components/UVellComponent.h"
+#include "components/UVellRootGroup.h"
+#include "editor/UVellPageRunMode.h"
+#include "editor/UVellPageWorkContainer.h"
+#include "editor/UVellPageWorkScrollArea.h"
+#include "editor/UVellPageWorker.h"
+#include "editor/UVellShellFrame.h"
+#include "interactions/UVellInteractiveManager.h"
+#include "interactions/UVellLinksData.h"
+#include "preview/UPageView.h"
+
+#include <QPainter>
+
+std::optional<TPreviewLink> TPreviewLink::OfComponent(const TVellComponent& com, int linkIndex)
+{
+    const auto* links = dynamic_cast<const TVellLinks*>(com.Links());
+    const TVellLink* link = links ? links->Link(linkIndex) : nullptr;
+    if (!link)
+        return std::nullopt;
+    // The transition is the set's: every link of a component plays the same.
+    return TPreviewLink{link->TargetPageID(), links->Animate(), links->AnimateDuration(), links->AnimateAutoDelay()};
+}
+
+TVellPreviewController::TVellPreviewController(const TPreviewData& options)
+    : FOptions(options), FStandIn(options),
+      FHistory([](const TVellPage* page) { return page ? page->ID() : QString(); })
+{
+    ShowToast = [](const QString& text) { TToast::ShowToast(text); };
+    ShowAlert = [](const QString& text) { TAlert::Ok(text); };
+}
+
+TVellPreviewController::~TVellPreviewController()
+{
+    // A run cut short (the window closes) still gives the page back.
+    if (FIsStarted)
+        FinishStop();
+}
+
+std::function<void()> TVellPreviewController::Guarded(std::function<void()> fn)
+{
+    return [life = LifeToken(), fn = std::move(fn)] {
+        if (!life.expired())
+            fn();
+    };
+}
+
+void TVellPreviewController::SetPageWorker(TVellPageWorker* worker)
+{
+    FPageWorker = worker;
+    if (!worker)
+        return;
+    FOldPage = worker->CurrentPage();
+    FOldPageWorkerScale = FPageworkContainer ? FPageworkContainer->ScrollArea()->ScaleValue() : worker->GetScaleValue();
+    if (TVellShellFrame* shell = worker->ShellFrame()) {
+        FOldShellOS = shell->ShellOS();
+        FOldShellDrawMode = shell->ShellDrawModel();
+    }
+    FOldDisplayLinkArea = worker->WorkerParams().IsDisplayLinkArea();
+    FOldDisplayLinkAreaWhenHover = worker->WorkerParams().IsDisplayLinkAreaWhenHover();
+}
+
+TVellPage* TVellPreviewController::CurrentPage() const
+{
+    return FPageWorker ? FPageWorker->CurrentPage() : nullptr;
+}
+
+bool TVellPreviewController::IsChangingPage() const
+{
+    return FIsLoading || (FPageView && FPageView->Visible());
+}
+
+void TVellPreviewController::Start(int delayMs)
+{
+    if (FIsStarted || !FPageWorker || !CurrentPage())
+        return;
+    if (OnStartPreviewvBefore)
+        OnStartPreviewvBefore(this);
+    FIsTerminate = false;
+    // What the editor holds goes into the page first: run mode loads pages
+    // from their documents and never writes them.
+    FPageWorker->SavePageComsData(true);
+    TVellPageRunMode& runMode = FPageWorker->RunModeState();
+    runMode.SetIsPreview(true);
+    runMode.SetAutoStartOnLoad(false);
+    FIsStarted = true;
+    FIsLoading = true;
+    runMode.LoadPageInPreviewState(CurrentPage(), Guarded([this] { AfterStart(); }), delayMs, false, false);
+    ApplyRunConfig();
+    IPreviewControlPanel& panel = FLeftPanel ? *FLeftPanel : FStandIn;
+    panel.SelectPage(CurrentPage());
+}
+
+void TVellPreviewController::AfterStart()
+{
+    if (!FIsStarted || FIsTerminate)
+        return;
+    FIsLoading = false;
+    StartOnLoadInteractions();
+}
+
+void TVellPreviewController::ApplyRunConfig()
+{
+    if (!FPageWorker)
+        return;
+    const IPreviewControlPanel& panel = FLeftPanel ? *FLeftPanel : FStandIn;
+    FPageWorker->WorkerParams().SetIsDisplayLinkArea(panel.IsShowLinkHotArea());
+    FPageWorker->WorkerParams().SetIsDisplayLinkAreaWhenHover(panel.IsShowLinkHotAreaWihthHover());
+    FPageWorker->WorkerParams().SetIsDisplayCommentComs(panel.IsShowCommentComs());
+    const TVellPlatform platform = FPageWorker->ProjectParams().VellPlatform;
+    if (TVellShellFrame* shell = FPageWorker->ShellFrame()) {
+        if (platform == TVellPlatform::MtMobile || platform == TVellPlatform::MtPad)
+            shell->SetShellOS(panel.ShellOS());
+        shell->SetShellDrawModel(panel.ShellDrawMode());
+    }
+    if (FPageworkContainer)
+        FPageworkContainer->ScrollArea()->SetScaleValue(panel.ZoomScale());
+    else
+        FPageWorker->SetZoomFactor(panel.ZoomScale());
+}
+
+void TVellPreviewController::StartOnLoadInteractions()
+{
+    if (FPageWorker && !FIsTerminate)
+        FPageWorker->StartOnLoadInteraction(nullptr);
+}
+
+bool TVellPreviewController::KeyDown(int key)
+{
+    switch (key) {
+    case Qt::Key_Home: doNavigate(TNavigateType::stHome); return true;
+    case Qt::Key_Left: doNavigate(TNavigateType::stBack); return true;
+    case Qt::Key_Right: doNavigate(TNavigateType::stForward); return true;
+    case Qt::Key_Return: case Qt::Key_Enter: doNavigate(TNavigateType::stPlayback); return true;
+    default: return false;
+    }
+}
+
+void TVellPreviewController::SetIsFullScreen(bool value)
+{
+    if (FNavigateBar)
+        FNavigateBar->SetIsFullScreen(value);
+    else
+        FStandIn.SetIsFullScreen(value);
+}
+
+void TVellPreviewController::doNavigate(TNavigateType type)
+{
+    // Refused before the lists change, so that a dropped step leaves no trace.
+    if (!FIsStarted || FIsTerminate || IsChangingPage() || !FDocument)
+        return;
+    const TVellPreviewHistory::TStep step = FHistory.Navigate(type, CurrentPage(), FDocument->GetFirstPage());
+    switch (step.Outcome) {
+    case TVellPreviewHistory::TOutcome::NoPrevious:
+        ShowToast(MessageText(TVellMessageID::msgPreviewNoPreviousStep));
+        return;
+    case TVellPreviewHistory::TOutcome::NoNext:
+        ShowToast(MessageText(TVellMessageID::msgPreviewNoNextStep));
+        return;
+    case TVellPreviewHistory::TOutcome::Load:
+        break;
+    default:
+        return;
+    }
+    FCurrentSkipLink.reset();
+    LoadTarget(step.Target, [this] {
+        AfterPageLoaded();
+        StartOnLoadInteractions();
+    });
+}
+
+void TVellPreviewController::TriggerLink(const TPreviewLink& link)
+{
+    if (!FIsStarted || FIsTerminate || !FPageWorker || !FPageWorker->GetIsPreview())
+        return;
+    if (link.TargetPageID == TPreviewLink::BackCommand) {
+        GoBack();
+        return;
+    }
+    SkipPage(link);
+}
+
+void TVellPreviewController::SkipPage(const TPreviewLink& link)
+{
+    if (!FIsStarted || FIsTerminate || IsChangingPage() || !FDocument)
+        return;
+    FCurrentSkipLink = link;
+    SkipPage(FDocument->FindPageByID(link.TargetPageID));
+}
+
+void TVellPreviewController::SkipPage(TVellPage* page)
+{
+    if (!FIsStarted || FIsTerminate || IsChangingPage())
+        return;
+    FTargetPage = page;
+    if (!page) {
+        // The link stays as the user made it: run mode edits nothing.
+        FCurrentSkipLink.reset();
+        ShowAlert(MessageText(TVellMessageID::msgPreviewPageNotExist));
+        return;
+    }
+    FHistory.FollowLink(CurrentPage(), page);
+    DoSkipPage();
+}
+
+bool TVellPreviewController::CanPlayTransition(const TPreviewLink* link, TVellPage* target) const
+{
+    if (!link || !FPageWorker || !target || !CurrentPage())
+        return false;
+    const TVellPlatform platform = FPageWorker->ProjectParams().VellPlatform;
+    if (platform != TVellPlatform::MtMobile && platform != TVellPlatform::MtPad)
+        return false;
+    const TVellPageDocument* from = CurrentPage()->PageDocument();
+    const TVellPageDocument* to = target->PageDocument();
+    if (!from || !to || from->ScreenOrientation() != to->ScreenOrientation())
+        return false;
+    return link->Animate != TVellLinkAnimateType::AmNone && link->Animate != TVellLinkAnimateType::AmIris;
+}
+
+void TVellPreviewController::DoSkipPage()
+{
+    if (FIsTerminate || !FTargetPage)
+        return;
+    FIsDelayStartLoadInteractive =
+            CanPlayTransition(FCurrentSkipLink ? &*FCurrentSkipLink : nullptr, FTargetPage);
+    if (FIsDelayStartLoadInteractive)
+        PrepareTransition();
+    LoadTarget(FTargetPage, [this] { AfterLinkPageLoaded(); });
+}
+
+void TVellPreviewController::LoadTarget(TVellPage* target, std::function<void()> completion)
+{
+    FHistory.PageChanged(CurrentPage());
+    FIsLoading = true;
+    FPageWorker->RunModeState().LoadPageInPreviewState(target, Guarded([this, completion] {
+        if (FIsTerminate)
+            return;
+        FIsLoading = false;
+        completion();
+    }), 0, true, false);
+}
+
+QImage TVellPreviewController::CurrentPageSnapshot() const
+{
+    if (SnapCurrentPage)
+        return SnapCurrentPage();
+    TVellRootGroup* root = FPageWorker ? FPageWorker->RootGroup() : nullptr;
+    if (!root || root->Width() < 1 || root->Height() < 1)
+        return {};
+    QImage image(root->Size().toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    root->PaintTo(image);
+    return image;
+}
+
+void TVellPreviewController::PrepareTransition()
+{
+    TVellRootGroup* root = FPageWorker->RootGroup();
+    if (!root)
+        return;
+    if (!FPageView) {
+        FPageView = &FPageWorker->Add<TPageView>();
+        FPageView->OnPageSkiped = [this](TPageView*) { TransitionFinished(); };
+    }
+    FPageView->Stop();
+    FPageView->Clear();
+    FPageView->SetBoundsRect(FPageWorker->AbsoluteToLocal(root->AbsoluteRect()));
+    FPageView->BringToFront();
+    FPageView->SetVisible(true);
+    FPageView->SetCurrentPageBmp(CurrentPageSnapshot());
+}
+
+void TVellPreviewController::AfterPageLoaded()
+{
+    if (FPageWorker && FPageWorker->ScrollView())
+        FPageWorker->ScrollView()->SetScrollValue(QPointF(0, 0));
+    ApplyRunConfig();
+    IPreviewControlPanel& panel = FLeftPanel ? *FLeftPanel : FStandIn;
+    panel.SelectPage(CurrentPage());
+}
+
+void TVellPreviewController::AfterLinkPageLoaded()
+{
+    AfterPageLoaded();
+    if (!FIsDelayStartLoadInteractive || !FPageView) {
+        FCurrentSkipLink.reset();
+        StartOnLoadInteractions();
+        return;
+    }
+    // The page under the view is already the new one; the view plays the
+    // change between the two stills.
+    FPageView->BringToFront();
+    FPageView->SetNextPageBmp(CurrentPageSnapshot());
+    const TPreviewLink link = FCurrentSkipLink.value_or(TPreviewLink());
+    FPageView->Skip(link.Animate, link.AnimateDuration, link.AnimateAutoDelay);
+}
+
+void TVellPreviewController::TransitionFinished()
+{
+    // Within Skip for the types that do not move: the view is still in use
+    // by its caller, so it is only hidden here.
+    FPageView->HideSelf();
+    FPageView->Clear();
+    FCurrentSkipLink.reset();
+    if (FIsDelayStartLoadInteractive && !FIsTerminate) {
+        FIsDelayStartLoadInteractive = false;
+        StartOnLoadInteractions();
+    }
+}
+
+void TVellPreviewController::Stop()
+{
+    if (!FIsStarted || FIsTerminate)
+        return;
+    if (FNavigateBar)
+        FNavigateBar->SetVisible(false);
+    FinishStop();
+    if (OnEndPreviewAfter)
+        OnEndPreviewAfter(this);
+}
+
+void TVellPreviewController::FinishStop()
+{
+    FIsTerminate = true;
+    FIsStarted = false;
+    FIsReady = false;
+    FIsLoading = false;
+    if (FPageView) {
+        FPageView->Stop();
+        if (FPageWorker)
+            FPageWorker->RemoveObject(FPageView); // freed here
+        FPageView = nullptr;
+    }
+    if (!FPageWorker)
+        return;
+    TVellPageRunMode& runMode = FPageWorker->RunModeState();
+    if (TVellRootGroup* root = FPageWorker->RootGroup()) {
+        TVellPageRunMode::RestoreComsPropsForInteraction(*root);
+        TVellPageRunMode::RestoreComsState(*root);
+    }
+    runMode.SetIsPreview(false);
+    FPageWorker->WorkerParams().SetIsDisplayLinkArea(FOldDisplayLinkArea);
+    FPageWorker->WorkerParams().SetIsDisplayLinkAreaWhenHover(FOldDisplayLinkAreaWhenHover);
+    if (TVellShellFrame* shell = FPageWorker->ShellFrame()) {
+        shell->SetShellOS(FOldShellOS);
+        shell->SetShellDrawModel(FOldShellDrawMode);
+    }
+    // The editor shows the page it showed before the run, as its document
+    // holds it: nothing of the run is written.
+    FPageWorker->LoadPage(FOldPage, false, false);
+    if (FPageworkContainer)
+        FPageworkContainer->ScrollArea()->SetScaleValue(FOldPageWorkerScale);
+    else
+        FPageWorker->SetZoomFactor(FOldPageWorkerScale);
+}

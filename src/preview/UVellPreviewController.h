@@ -1,0 +1,139 @@
+#pragma once
+// One run of the prototype in the main window's page area. The controller
+// puts the page worker into run mode, keeps the history of the pages seen,
+// follows page links with their transitions and starts each page's "atLoad"
+// interactions; when the run ends it gives the editor back exactly as it
+// was. It never changes the project: pages load without being written, and
+// a link to a page that is gone is reported, never removed.
+//
+// Every deferred step (the delayed start, a page-load completion, the end of
+// a transition) checks that the controller and its run still live.
+#include "Libs/QxLib/UGlobalTypes.h"
+#include "PCommon/Consts/UPlotvaneOptionsTypes.h"
+#include "Platform/Rtl/TFreeNotifier.h"
+#include "preview/UVellPreviewHistory.h"
+#include "preview/UVellPreviewPanels.h"
+
+#include <QImage>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class TPageView;
+class TPreviewData;
+class TVellAbstractDocument;
+class TVellComponent;
+class TVellPage;
+class TVellPageWorkContainer;
+class TVellPageWorker;
+
+// The parts of a page link that run mode reads.
+struct TPreviewLink {
+    QString TargetPageID;
+    TVellLinkAnimateType Animate = TVellLinkAnimateType::AmNone;
+    int AnimateDuration = 500;
+    int AnimateAutoDelay = 0;
+
+    // The link of the component at that index; empty when there is none.
+    static std::optional<TPreviewLink> OfComponent(const TVellComponent& com, int linkIndex);
+    static inline const QString BackCommand = QStringLiteral("command:back");
+};
+
+class TVellPreviewController : public Rtl::TFreeNotifier {
+public:
+    using TNotifyEvent = std::function<void(TVellPreviewController* sender)>;
+    using TMessage = std::function<void(const QString& text)>;
+
+    explicit TVellPreviewController(const TPreviewData& options);
+    ~TVellPreviewController() override;
+
+    // In this order, before Start. None is owned.
+    void SetPageworkeContainer(TVellPageWorkContainer* container) { FPageworkContainer = container; }
+    void SetPageWorker(TVellPageWorker* worker);
+    void SetDocument(TVellAbstractDocument* document) { FDocument = document; }
+    // The panels of run mode; the stand-in serves without them.
+    void SetControlPanel(IPreviewControlPanel* panel) { FLeftPanel = panel; }
+    void SetNavigateBar(IPreviewNavigateBar* bar) { FNavigateBar = bar; }
+
+    // Enters run mode; the page's "atLoad" interactions start delayMs later.
+    void Start(int delayMs);
+    // The controller takes input from here on.
+    void ReadyContinue() { FIsReady = true; }
+    // Leaves run mode and gives the editor back; OnEndPreviewAfter follows.
+    void Stop();
+    bool IsStarted() const { return FIsStarted; }
+    bool IsReady() const { return FIsReady; }
+    // A page change is under way (loading, or its transition playing):
+    // links and history steps are refused until it ends.
+    bool IsChangingPage() const;
+
+    // History steps (Home, Back, Forward, Playback).
+    void doNavigate(TNavigateType type);
+    void GoBack() { doNavigate(TNavigateType::stBack); }
+    // A page link fired by a component: "command:back" goes back, a missing
+    // page is reported, anything else is followed with its transition.
+    void TriggerLink(const TPreviewLink& link);
+    void SkipPage(const TPreviewLink& link);
+    void SkipPage(TVellPage* page);
+    // Home, Left, Right and Enter move through the history; true when the
+    // key was one of them.
+    bool KeyDown(int key);
+    void SetIsFullScreen(bool value);
+
+    const TVellPreviewHistory& History() const { return FHistory; }
+    TPageView* PageView() const { return FPageView; }
+    TVellPage* OldPage() const { return FOldPage; }
+    // Would a link play its transition from the current page?
+    bool CanPlayTransition(const TPreviewLink* link, TVellPage* target) const;
+    // A still of the page shown now, at scale 1, only its content.
+    QImage CurrentPageSnapshot() const;
+
+    TNotifyEvent OnStartPreviewvBefore;
+    TNotifyEvent OnEndPreviewAfter;
+    std::function<void(bool)> OnFullScreenChange;
+    // The messages run mode shows (replaced in tests).
+    TMessage ShowToast;
+    TMessage ShowAlert;
+    // Replaces the page still when set (tests, benchmarks).
+    std::function<QImage()> SnapCurrentPage;
+
+private:
+    // Wraps a late callback so that it does nothing once this is gone.
+    std::function<void()> Guarded(std::function<void()> fn);
+    TVellPage* CurrentPage() const;
+    void ApplyRunConfig();
+    void LoadTarget(TVellPage* target, std::function<void()> completion);
+    void DoSkipPage();
+    void PrepareTransition();
+    void AfterStart();
+    void AfterPageLoaded();
+    void AfterLinkPageLoaded();
+    void TransitionFinished();
+    void StartOnLoadInteractions();
+    void FinishStop();
+
+    const TPreviewData& FOptions;
+    TPreviewPanelStandIn FStandIn;
+    IPreviewControlPanel* FLeftPanel = nullptr;
+    IPreviewNavigateBar* FNavigateBar = nullptr;
+    TVellPageWorker* FPageWorker = nullptr;
+    TVellAbstractDocument* FDocument = nullptr;
+    TVellPageWorkContainer* FPageworkContainer = nullptr;
+    float FOldPageWorkerScale = 1;
+    UPlotvaneOptionsTypes::TShellOS FOldShellOS = UPlotvaneOptionsTypes::TShellOS::SoIOS;
+    UPlotvaneOptionsTypes::TShellDrawMode FOldShellDrawMode = UPlotvaneOptionsTypes::TShellDrawMode::SmNormal;
+    bool FOldDisplayLinkArea = false;
+    bool FOldDisplayLinkAreaWhenHover = false;
+    TVellPreviewHistory FHistory;
+    TVellPage* FOldPage = nullptr;
+    std::optional<TPreviewLink> FCurrentSkipLink;
+    TPageView* FPageView = nullptr; // a child of the page worker while the run lasts
+    TVellPage* FTargetPage = nullptr;
+    bool FIsDelayStartLoadInteractive = false;
+    bool FIsTerminate = false;
+    bool FIsStarted = false;
+    bool FIsReady = false;
+    bool FIsLoading = false;
+};

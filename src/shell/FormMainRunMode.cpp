@@ -1,0 +1,24 @@
+// The main window's side of run mode: the run command and what the run
+// needs of the window (UMainRunMode).
+#include "shell/FormMain.h"
+#include "shell/UMainRunMode.h"
+
+#include <QMenuBar>
+
+void TFrm_Main::CreateRunMode()
+{
+    TMainRunModeHost host;
+    host.Window = this;
+    host.Worker = [this] { return FPageWorker.get(); };
+    host.Container = [this] { return Lay_WorkContainer; };
+    host.Document = [this]() -> TVellAbstractDocument* {
+        return FProjectManager ? FProjectManager->Document() : nullptr;
+    };
+    host.ToggleFullScreen = [this] { ToggleFullScreen(); };
+    host.Chrome = [this] {
+        return QList<QWidget*>{Rect_LeftPanel, Lay_RightPanel, menuBar(),
+                               findChild<QWidget*>(QStringLiteral("Rect_StatusBar"))};
+    };
+    FRunMode = std::make_unique<TMainRunMode>(std::move(host));
+    OnAction("Act_Preview", [this] { FRunMode->Execute(); });
+}

@@ -1,0 +1,210 @@
+#include "shell/UMainRunMode.h"
+
+#include "Libs/QxComs/UToast.h"
+#include "PCommon/Consts/UAppRuntimeOptions.h"
+#include "PCommon/Consts/UAppStatus.h"
+#include "PCommon/Consts/UPlotvaneOptions.h"
+#include "PCommon/Language/UAlert.h"
+#include "PCommon/Language/UMessageID.h"
+#include "PCommon/Pages/UVellAbstractDocument.h"
+#include "Platform/Rtl/TScheduler.h"
+#include "editor/UVellPageWorkContainer.h"
+#include "editor/UVellPageWorker.h"
+#include "interactions/UVellInteractiveManager.h"
+#include "preview/UVellPreviewController.h"
+#include "shell/UStandalonePlayer.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QWidget>
+
+TMainRunMode::TMainRunMode(TMainRunModeHost host) : FHost(std::move(host)) {}
+
+TMainRunMode::~TMainRunMode()
+{
+    qApp->removeEventFilter(this);
+}
+
+void TMainRunMode::Execute()
+{
+    if (TAppRuntimeOptions::IsTrue(RuntimeOptionLinkDraging))
+        return;
+    TVellPageWorker* worker = FHost.Worker();
+    if (!worker || !worker->CurrentPage())
+        return;
+    if (GetInteractiveManager().State() == TInteractiveWorkStateType::wsRunning)
+        Rtl::TScheduler::Instance().CallLater(FreeDelayMs, [this] { TryStartPreview(); }, &FLifeToken);
+    else
+        StartPreview();
+}
+
+void TMainRunMode::TryStartPreview()
+{
+    TInteractiveManager& manager = GetInteractiveManager();
+    manager.TerminateAll();
+    if (manager.State() == TInteractiveWorkStateType::wsRunning) {
+        TAlert::Ok(MessageText(TVellMessageID::msgMainPreviewStartError));
+        return;
+    }
+    StartPreview();
+}
+
+void TMainRunMode::StartPreview()
+{
+    // One run at a time, and none in the moments after one ended.
+    if (!FCanStartPreview || FPreviewController)
+        return;
+    TVellPageWorker* worker = FHost.Worker();
+    if (!worker || !worker->CurrentPage())
+        return;
+    FCanStartPreview = false;
+    AppStatusManager()->SetAppStatus(TVellAppStatus::asPreview);
+    FPreviewController = std::make_unique<TVellPreviewController>(*AppOption()->Preview());
+    TVellPreviewController& controller = *FPreviewController;
+    controller.OnFullScreenChange = [this](bool on) {
+        if (on != FHost.Window->isFullScreen())
+            ToggleFullScreen();
+    };
+    controller.SetPageworkeContainer(FHost.Container());
+    controller.SetPageWorker(worker);
+    controller.SetDocument(FHost.Document());
+    controller.OnStartPreviewvBefore = [this](TVellPreviewController*) { OnPreviewStartBefore(); };
+    controller.OnEndPreviewAfter = [this](TVellPreviewController*) { OnPreviewControllerEndAfter(); };
+    if (OnControllerCreated)
+        OnControllerCreated(controller);
+    TAppRuntimeOptions::SetProperties(RuntimeOptionFreezedWorker, true);
+    qApp->installEventFilter(this);
+    controller.Start(StartDelayMs);
+    auto ready = [this] {
+        if (FPreviewController && FPreviewController->IsStarted())
+            FPreviewController->ReadyContinue();
+    };
+    if (IsStandalonePlayer())
+        ready();
+    else
+        Rtl::TScheduler::Instance().CallLater(StartDelayMs, ready, &FLifeToken);
+}
+
+void TMainRunMode::OnPreviewStartBefore()
+{
+    TPreviewStatusData& status = FPreviewStattusData;
+    QMainWindow* window = FHost.Window;
+    status.FullScreen = window->isFullScreen();
+    status.WindowState = window->windowState();
+    TVellPageWorkContainer* container = FHost.Container();
+    status.ShowGuide = container && container->IsShowGuideLines();
+    status.ShowRule = container && container->IsShowRuler();
+    if (!IsStandalonePlayer() && !status.FullScreen) {
+        // The option chooses between the whole screen and a maximised window
+        // that leaves the task bar in view.
+        if (AppOption()->Preview()->IsFullScreen)
+            ToggleFullScreen();
+        else
+            window->showMaximized();
+    }
+    if (container) {
+        container->SetIsShowGuideLines(false);
+        container->SetIsShowRuler(false);
+    }
+    status.HiddenChrome.clear();
+    for (QWidget* widget : FHost.Chrome())
+        if (widget && !widget->isHidden()) {
+            status.HiddenChrome << widget;
+            widget->hide();
+        }
+}
+
+void TMainRunMode::OnPreviewControllerEndAfter()
+{
+    qApp->removeEventFilter(this);
+    const TPreviewStatusData& status = FPreviewStattusData;
+    for (QWidget* widget : status.HiddenChrome)
+        widget->show();
+    if (TVellPageWorkContainer* container = FHost.Container()) {
+        container->SetIsShowRuler(status.ShowRule);
+        container->SetIsShowGuideLines(status.ShowGuide);
+    }
+    AppStatusManager()->RestoreAppStatus(TVellAppStatus::asPreview);
+    TAppRuntimeOptions::SetProperties(RuntimeOptionFreezedWorker, false);
+    if (IsStandalonePlayer()) {
+        FHost.Window->close();
+        return;
+    }
+    QMainWindow* window = FHost.Window;
+    if (!status.FullScreen) {
+        if (window->isFullScreen())
+            ToggleFullScreen();
+        window->setWindowState(status.WindowState);
+    }
+    // The controller is still on the stack that called this: it goes a
+    // moment later, and a new run may start only after a pause.
+    Rtl::TScheduler::Instance().CallLater(FreeDelayMs, [this] {
+        FPreviewController.reset();
+        Rtl::TScheduler::Instance().CallLater(RestartLockMs, [this] { FCanStartPreview = true; }, &FLifeToken);
+    }, &FLifeToken);
+}
+
+void TMainRunMode::StopPreview()
+{
+    if (FPreviewController && FPreviewController->IsStarted())
+        FPreviewController->Stop();
+}
+
+void TMainRunMode::ToggleFullScreen()
+{
+    FHost.ToggleFullScreen();
+    if (FPreviewController)
+        FPreviewController->SetIsFullScreen(FHost.Window->isFullScreen());
+}
+
+void TMainRunMode::OnComTriggerLink(TVellComponent* com, int linkIndex)
+{
+    TVellPageWorker* worker = FHost.Worker();
+    if (!com || !FPreviewController || !worker || !worker->GetIsPreview())
+        return;
+    if (const auto link = TPreviewLink::OfComponent(*com, linkIndex))
+        FPreviewController->TriggerLink(*link);
+}
+
+bool TMainRunMode::HandlesKey(int key) const
+{
+    switch (key) {
+    case Qt::Key_Escape: case Qt::Key_F11: case Qt::Key_Home: case Qt::Key_Left: case Qt::Key_Right:
+    case Qt::Key_Return: case Qt::Key_Enter:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// While a run lasts its keys come first, wherever the focus is: the editor's
+// shortcuts on the same keys must not act on the page being run.
+bool TMainRunMode::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!FPreviewController || (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride))
+        return QObject::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (!HandlesKey(key->key()) || key->modifiers() & ~Qt::KeypadModifier)
+        return QObject::eventFilter(watched, event);
+    // Only the window's own keys: a dialog shown over the run keeps its keys.
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != FHost.Window)
+        return QObject::eventFilter(watched, event);
+    event->accept();
+    if (event->type() == QEvent::ShortcutOverride || key->isAutoRepeat())
+        return true;
+    switch (key->key()) {
+    case Qt::Key_Escape:
+        StopPreview();
+        break;
+    case Qt::Key_F11:
+        ToggleFullScreen();
+        break;
+    default:
+        if (FPreviewController->IsReady())
+            FPreviewController->KeyDown(key->key());
+        break;
+    }
+    return true;
+}

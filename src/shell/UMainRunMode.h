@@ -1,0 +1,84 @@
+#pragma once
+// Run mode from the main window: F5 starts a run of the prototype in the
+// page area, the window puts its panels, menus and rulers away and goes full
+// screen, and Esc gives everything back as it was. While a run lasts, Home,
+// Left, Right and Enter move through the pages seen and F11 toggles full
+// screen. A new run may start 1.5 s after the last one ended, so that a key
+// held down does not start the next run at once.
+#include "Platform/Rtl/TFreeNotifier.h"
+
+#include <QList>
+#include <QObject>
+#include <Qt>
+
+#include <functional>
+#include <memory>
+
+class QMainWindow;
+class QWidget;
+class TVellAbstractDocument;
+class TVellComponent;
+class TVellPageWorkContainer;
+class TVellPageWorker;
+class TVellPreviewController;
+
+// What run mode needs of the main window.
+struct TMainRunModeHost {
+    QMainWindow* Window = nullptr;
+    std::function<TVellPageWorker*()> Worker;
+    std::function<TVellPageWorkContainer*()> Container;
+    std::function<TVellAbstractDocument*()> Document;
+    // The window's own full-screen toggle (F11), which keeps its button in step.
+    std::function<void()> ToggleFullScreen;
+    // The panels, bars and menus that make way for the page during a run.
+    std::function<QList<QWidget*>()> Chrome;
+};
+
+class TMainRunMode : public QObject {
+public:
+    static constexpr int StartDelayMs = 1000;
+    static constexpr int FreeDelayMs = 10;
+    static constexpr int RestartLockMs = 1500;
+
+    explicit TMainRunMode(TMainRunModeHost host);
+    ~TMainRunMode() override;
+
+    // F5.
+    void Execute();
+    // Esc, and the window closing.
+    void StopPreview();
+    // From F5 until the controller is freed.
+    bool IsRunning() const { return FPreviewController != nullptr; }
+    bool CanStartPreview() const { return FCanStartPreview; }
+    TVellPreviewController* Controller() const { return FPreviewController.get(); }
+    // A component's page link fired.
+    void OnComTriggerLink(TVellComponent* com, int linkIndex);
+
+    // Replaces the controller's messages in tests.
+    std::function<void(TVellPreviewController&)> OnControllerCreated;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void TryStartPreview();
+    void StartPreview();
+    void OnPreviewStartBefore();
+    void OnPreviewControllerEndAfter();
+    void ToggleFullScreen();
+    bool HandlesKey(int key) const;
+
+    struct TPreviewStatusData {
+        bool ShowGuide = false;
+        bool ShowRule = false;
+        bool FullScreen = false;
+        Qt::WindowStates WindowState;
+        QList<QWidget*> HiddenChrome;
+    };
+
+    TMainRunModeHost FHost;
+    std::unique_ptr<TVellPreviewController> FPreviewController;
+    bool FCanStartPreview = true;
+    TPreviewStatusData FPreviewStattusData;
+    Rtl::TFreeNotifier FLifeToken;
+};

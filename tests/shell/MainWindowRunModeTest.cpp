@@ -1,0 +1,317 @@
+// Run mode in the real main window: F5 on a phone prototype of pages A, B
+// and C (and on its web twin), real clicks on the page links, the history
+// keys, and Esc giving the editor back exactly as it was.
+#include "Platform/Fmx/Host/TControlHost.h"
+#include "Platform/Rtl/TScheduler.h"
+#include "components/UVellGroup.h"
+#include "components/UVellRootGroup.h"
+#include "editor/UVellPageWorkContainer.h"
+#include "editor/UVellPageWorkScrollArea.h"
+#include "editor/UVellShellFrame.h"
+#include "preview/PreviewFixture.h"
+#include "preview/UPageView.h"
+#include "preview/UVellPreviewController.h"
+#include "PCommon/Consts/UAppRuntimeOptions.h"
+#include "interactions/UAnimate.h"
+#include "interactions/UVellLinksData.h"
+#include "interactions/UVellInteractionsRegistry.h"
+#include "interactions/UVellInteractiveManager.h"
+#include "panels/props/UPageLinkPanel.h"
+#include "panels/props/UVellPropPanelContainer.h"
+#include "shell/UMainRunMode.h"
+
+#include "RealWindowFixture.h"
+#include "ReviewedImage.h"
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QTest>
+
+using namespace PreviewTest;
+
+namespace {
+
+class MainWindowRunModeTest : public TRealWindowTest {
+protected:
+    MainWindowRunModeTest() : TRealWindowTest(QSize(1200, 900)) { RegisterInteractions(); }
+    ~MainWindowRunModeTest() override
+    {
+        window.reset();
+        GetInteractiveManager().Reset();
+    }
+
+    Rtl::TManualClockScope clock;
+    TVellPage* A = nullptr;
+    TVellPage* B = nullptr;
+    TVellPage* C = nullptr;
+
+    void OpenPrototype(TVellPlatform platform)
+    {
+        TVellProjectParams params;
+        params.VellPlatform = platform;
+        params.FDefaultPageSize = platform == TVellPlatform::MtWeb ? QSize(800, 600) : QSize(320, 568);
+        window->DoCreateNewProject(params, false, TVellProjectType::ptPersonalProject);
+        TVellDocument& document = *window->ProjectManager()->VellDocument();
+        A = document.GetFirstPage();
+        B = document.AddPage(document.MainModule(), "B");
+        C = document.AddPage(document.MainModule(), "C");
+        const QSize size = params.FDefaultPageSize;
+        // Each page is written while another one is on the canvas, since
+        // leaving a page writes the canvas into it.
+        Tree()->LoadProject(true);
+        Tree()->OpenPage(C);
+        WritePage(A, size, Control("ToB", 10, 10, LinkXml(B->ID(), "AmPushLeft", 300)) +
+                                   Control("Dead", 10, 100, LinkXml(QStringLiteral("deleted-page"))) + Filler());
+        WritePage(B, size, Control("ToC", 10, 10, LinkXml(C->ID())) + Control("M", 150, 100) + Filler());
+        Tree()->OpenPage(B);
+        WritePage(C, size, Control("Back", 10, 10, LinkXml(QStringLiteral("command:back"))) + Filler());
+        AddOnLoadMove(*Com("M"));
+        Tree()->OpenPage(A);
+        // Every page once more, so that each is stored as the editor writes it.
+        Tree()->OpenPage(B);
+        Tree()->OpenPage(C);
+        Tree()->OpenPage(A);
+        ASSERT_EQ(Worker().CurrentPage(), A);
+        for (TVellPage* page : {A, B, C}) {
+            SetModifiedMark(page, false);
+            SetSpecialModifiedMark(page, false);
+        }
+        window->activateWindow();
+        QApplication::processEvents();
+    }
+
+    TVellPageWorker& Worker() const { return *window->PageWorker(); }
+    TMainRunMode& RunMode() const { return *window->RunMode(); }
+    TVellComponent* Com(const char* id) const { return Worker().RootGroup()->GetComByID(QLatin1String(id), true); }
+    QWidget* Host() const { return window->WorkScrollArea()->Host(); }
+    void Key(int key)
+    {
+        // Full screen on and off may leave the window without the focus.
+        window->activateWindow();
+        QTest::keyClick(window->WorkScrollArea()->viewport(), Qt::Key(key));
+    }
+    void F5() { Key(Qt::Key_F5); }
+    QWidget* StatusBar() const { return window->findChild<QWidget*>(QStringLiteral("Rect_StatusBar")); }
+    // A real click in the middle of a component of the page shown.
+    void Click(const char* id)
+    {
+        TVellComponent* com = Com(id);
+        ASSERT_NE(com, nullptr) << id;
+        QTest::mouseClick(Host(), Qt::LeftButton, {}, Host()->mapFromGlobal(com->LocalToScreen(QPointF(20, 20)).toPoint()));
+    }
+    void Wait(int ms)
+    {
+        clock.Advance(ms);
+        QApplication::processEvents();
+    }
+    bool AnyPageModified() const
+    {
+        for (TVellPage* page : {A, B, C})
+            if (page->IsModified() || page->IsSpecialModified())
+                return true;
+        return false;
+    }
+    QByteArray PageBytes(TVellPage* page) const
+    {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        page->PageDocument()->SaveToStream(buffer);
+        return buffer.data();
+    }
+};
+
+} // namespace
+
+TEST_F(MainWindowRunModeTest, F5RunsThePrototypeAndEscGivesTheEditorBackAsItWas)
+{
+    OpenPrototype(TVellPlatform::MtMobile);
+    window->WorkScrollArea()->SetScaleValue(1.5f);
+    Worker().ShellFrame()->SetShellOS(TShellOS::SoAndroid);
+    window->WorkContainer()->SetIsShowRuler(true);
+    window->WorkContainer()->SetIsShowGuideLines(true);
+    const QByteArray a = PageBytes(A), b = PageBytes(B);
+    ASSERT_FALSE(window->isFullScreen());
+    ASSERT_TRUE(window->menuBar()->isVisible());
+
+    F5();
+    F5(); // a second press while starting starts nothing more
+    TVellPreviewController* controller = RunMode().Controller();
+    ASSERT_NE(controller, nullptr);
+    Wait(TMainRunMode::StartDelayMs);
+    F5();
+    EXPECT_EQ(RunMode().Controller(), controller);
+    EXPECT_TRUE(Worker().GetIsPreview());
+    EXPECT_TRUE(window->isFullScreen());
+    EXPECT_FALSE(window->menuBar()->isVisible());
+    EXPECT_FALSE(StatusBar()->isVisible());
+    EXPECT_FALSE(window->WorkContainer()->IsShowRuler());
+    EXPECT_FALSE(window->WorkContainer()->IsShowGuideLines());
+    EXPECT_EQ(Worker().GetScaleValue(), 1.0f);
+
+    // A to B with its push, B to C, back with "command:back", then the keys.
+    Click("ToB");
+    Wait(20);
+    ASSERT_EQ(Worker().CurrentPage(), B);
+    ASSERT_NE(controller->PageView(), nullptr);
+    EXPECT_TRUE(controller->PageView()->Visible());
+    EXPECT_EQ(Com("M")->X(), 150) << "B's interactions wait for the transition";
+    Wait(700);
+    EXPECT_EQ(Com("M")->X(), 250);
+    Click("ToC");
+    Wait(50);
+    ASSERT_EQ(Worker().CurrentPage(), C);
+    Click("Back");
+    Wait(50);
+    EXPECT_EQ(Worker().CurrentPage(), B);
+    Key(Qt::Key_Left);
+    Wait(50);
+    EXPECT_EQ(Worker().CurrentPage(), A);
+    Key(Qt::Key_Right);
+    Wait(50);
+    EXPECT_EQ(Worker().CurrentPage(), B);
+    Key(Qt::Key_Home);
+    Wait(50);
+    EXPECT_EQ(Worker().CurrentPage(), A);
+    Key(Qt::Key_Return);
+    Wait(50);
+    EXPECT_EQ(Worker().CurrentPage(), B);
+
+    Key(Qt::Key_Escape);
+    Wait(TMainRunMode::FreeDelayMs);
+    EXPECT_EQ(RunMode().Controller(), nullptr);
+    EXPECT_FALSE(Worker().GetIsPreview());
+    EXPECT_EQ(Worker().CurrentPage(), A);
+    EXPECT_FALSE(window->isFullScreen());
+    EXPECT_TRUE(window->menuBar()->isVisible());
+    EXPECT_TRUE(StatusBar()->isVisible());
+    EXPECT_TRUE(window->WorkContainer()->IsShowRuler());
+    EXPECT_TRUE(window->WorkContainer()->IsShowGuideLines());
+    EXPECT_FLOAT_EQ(Worker().GetScaleValue(), 1.5f);
+    EXPECT_EQ(Worker().ShellFrame()->ShellOS(), TShellOS::SoAndroid);
+    // Nothing of the run reached the project.
+    Tree()->OpenPage(B);
+    Tree()->OpenPage(A);
+    EXPECT_EQ(PageBytes(A), a);
+    EXPECT_EQ(PageBytes(B), b);
+    EXPECT_FALSE(AnyPageModified());
+    EXPECT_FALSE(Worker().UndoManager()->CanUndo());
+    EXPECT_FALSE(TAppRuntimeOptions::IsTrue(RuntimeOptionLinkDraging)) << "no link drag began in the run";
+
+    // F5 right after the end does nothing; a moment later it runs again.
+    F5();
+    EXPECT_EQ(RunMode().Controller(), nullptr);
+    Wait(TMainRunMode::RestartLockMs);
+    EXPECT_TRUE(RunMode().CanStartPreview());
+    EXPECT_TRUE(window->Action(QStringLiteral("Act_Preview"))->isEnabled());
+    F5();
+    EXPECT_NE(RunMode().Controller(), nullptr);
+    Key(Qt::Key_Escape);
+    Wait(TMainRunMode::FreeDelayMs);
+}
+
+TEST_F(MainWindowRunModeTest, ALinkToAMissingPageIsReportedAndKept)
+{
+    OpenPrototype(TVellPlatform::MtMobile);
+    // The editor drops a link to a missing page when it loads the page; a
+    // page deleted while the link's page is open leaves one behind.
+    dynamic_cast<TVellLinks&>(*Com("Dead")->Links()).AddNewLink(QStringLiteral("deleted-page"), QRectF(0, 0, 100, 40));
+    F5();
+    Wait(TMainRunMode::StartDelayMs);
+    alerts.Messages.clear();
+    Click("Dead");
+    Wait(50);
+    ASSERT_EQ(alerts.Messages.size(), 1);
+    EXPECT_EQ(alerts.Messages[0].Text, MessageText(TVellMessageID::msgPreviewPageNotExist));
+    EXPECT_EQ(Worker().CurrentPage(), A);
+    // (Its first link lost its target when the editor loaded the page.)
+    const IVellComLinks& links = *Com("Dead")->Links();
+    EXPECT_EQ(links.TargetPageID(links.Count() - 1), "deleted-page");
+    Click("Dead");
+    Wait(50);
+    EXPECT_EQ(alerts.Messages.size(), 2) << "the message each time, the link still there";
+    Key(Qt::Key_Escape);
+    Wait(TMainRunMode::FreeDelayMs);
+    EXPECT_FALSE(Worker().GetIsPreview());
+}
+
+TEST_F(MainWindowRunModeTest, AWebProjectChangesPagesWithoutTransitions)
+{
+    OpenPrototype(TVellPlatform::MtWeb);
+    F5();
+    Wait(TMainRunMode::StartDelayMs);
+    Click("ToB");
+    Wait(20);
+    ASSERT_EQ(Worker().CurrentPage(), B);
+    TVellPreviewController* controller = RunMode().Controller();
+    EXPECT_TRUE(!controller->PageView() || !controller->PageView()->Visible());
+    Wait(300);
+    EXPECT_EQ(Com("M")->X(), 250) << "interactions start at once";
+    Key(Qt::Key_Escape);
+    Wait(TMainRunMode::FreeDelayMs);
+    EXPECT_FALSE(Worker().GetIsPreview());
+}
+
+// A run started in full screen stays in full screen; the editor's own F11
+// outside a run is untouched.
+TEST_F(MainWindowRunModeTest, ARunStartedInFullScreenEndsInFullScreen)
+{
+    OpenPrototype(TVellPlatform::MtMobile);
+    Key(Qt::Key_F11);
+    ASSERT_TRUE(window->isFullScreen());
+    F5();
+    Wait(TMainRunMode::StartDelayMs);
+    Key(Qt::Key_F11);
+    EXPECT_FALSE(window->isFullScreen()) << "F11 toggles during a run";
+    Key(Qt::Key_F11);
+    Key(Qt::Key_Escape);
+    Wait(TMainRunMode::FreeDelayMs);
+    EXPECT_TRUE(window->isFullScreen());
+}
+
+TEST_F(MainWindowRunModeTest, Screenshots)
+{
+    OpenPrototype(TVellPlatform::MtMobile);
+    F5();
+    Wait(TMainRunMode::StartDelayMs);
+    const QImage running = window->grab().toImage();
+    TestSupport::SaveImageForReview(running, "run_mode_phone_page");
+    // The page is on screen with no panel beside it: the window's left
+    // quarter is the run's plain background.
+    Click("ToB");
+    Wait(150);
+    const QImage halfWay = window->grab().toImage();
+    TestSupport::SaveImageForReview(halfWay, "run_mode_push_left_half_way");
+    EXPECT_NE(running, halfWay);
+    Key(Qt::Key_Escape);
+    Wait(TMainRunMode::FreeDelayMs);
+}
+
+// The link tab's transition picker: ten transitions on a phone page, the
+// component's own selected, a click on another one is one undo step.
+TEST_F(MainWindowRunModeTest, TheTransitionPickerSetsTheLinksTransition)
+{
+    OpenPrototype(TVellPlatform::MtMobile);
+    Click("ToB");
+    ASSERT_EQ(Worker().ActiveGroup()->SelItems().size(), 1);
+    window->PropWindow()->SwitchComPropChildPanel(TVellComPropPanelType::PtLink);
+    QApplication::processEvents();
+    TPageLinkPanel& panel = *window->PropWindow()->PageLinkPanel();
+    TAniSelector& picker = *panel.AniSelector();
+    ASSERT_EQ(picker.Items().size(), 10u);
+    ASSERT_NE(picker.SelItem(), nullptr);
+    EXPECT_EQ(picker.SelItem()->AniType(), TVellLinkAnimateType::AmPushLeft);
+    ASSERT_TRUE(panel.AniSelectorHost()->isVisible());
+
+    TAniSelectorItem* fade = picker.Items()[8];
+    const QPoint at = fade->LocalToAbsolute(fade->LocalRect().center()).toPoint();
+    QTest::mouseClick(panel.AniSelectorHost(), Qt::LeftButton, {}, at);
+    QApplication::processEvents();
+    EXPECT_EQ(Com("ToB")->Links()->Animate(), TVellLinkAnimateType::AmFade);
+    EXPECT_EQ(picker.SelItem(), fade);
+    TestSupport::SaveImageForReview(panel.grab().toImage(), "transition_picker");
+    Wait(100); // the window's actions follow the history on the next pass
+    ASSERT_TRUE(window->Act_Undo->isEnabled());
+    window->Act_Undo->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(Com("ToB")->Links()->Animate(), TVellLinkAnimateType::AmPushLeft);
+}
