@@ -154,7 +154,7 @@ void AddPageWorkerActions(TActionTableBuilder& t)
     t.Plain("Act_LockGuideLine", M::msgMainLockGuideLine, R::Project);
     t.Category = C::Export;
     t.Add("Act_ExportImages", M::msgExportPictureCaption, "Ctrl+E", R::Project, S::None, X::Dots);
-    t.Add("Act_ExportHtml", M::msgExportHtml, "", R::Unavailable, S::None, X::Dots);
+    t.Add("Act_ExportHtml", M::msgExportHtml, "", R::Project, S::None, X::Dots);
     t.Add("Act_ExportApp", M::msgExportAppCation, "", R::Unavailable, S::None, X::Dots);
     t.Add("Act_ExportTree", M::msgExportProjectTree, "", R::Project, S::None, X::Dots, true);
 }

@@ -1,6 +1,7 @@
 #include "shell/UMainExportCommands.h"
 
 #include "export/UFunctionModules.h"
+#include "export/UHtmlExportFlow.h"
 
 #include <QAction>
 #include <QWidget>
@@ -12,6 +13,9 @@ TMainExportCommands::TMainExportCommands(QWidget& window, const TFindAction& act
             connect(a, &QAction::triggered, this, [run = std::move(run)] { run(); });
     };
     bind("Act_ExportImages", [this] { FunctionModules().ExportPictures(&FWindow); });
+    FunctionModules().SetHtmlExporter([](QWidget* parent, IFunctionAdapter& adapter) {
+        THtmlExportFlow().Run(parent, adapter);
+    });
     bind("Act_ExportHtml", [this] { FunctionModules().ExportHtml(&FWindow); });
     bind("Act_PrintAllPages", [this] { FunctionModules().Print(&FWindow, TPrintType::PtProject); });
     bind("Act_PrintCurrentPage", [this] { FunctionModules().Print(&FWindow, TPrintType::PtCurrentPage); });

@@ -7,13 +7,16 @@
 #include "export/FormPrinter.h"
 #include "export/UExportDialogRunner.h"
 #include "export/UFunctionModules.h"
+#include "export/UHtmlExportFlow.h"
 
 #include "PCommon/Consts/UAppRuntimeOptions.h"
 #include "PCommon/Consts/UPlotvaneOptions.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -146,4 +149,41 @@ TEST_F(MainWindowExportTest, TheCurrentPagePrintsFromTheFileMenu)
     info.start(QStringLiteral("pdfinfo"), {pdf});
     info.waitForFinished(20000);
     EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\b"))));
+}
+
+TEST_F(MainWindowExportTest, HtmlPackageFromTheExportMenuKeepsTheProjectAsItWas)
+{
+    OpenFixturePage(QStringLiteral("Designed"));
+    FillMixedPage(30);
+    window->ActionListUpdate();
+    const QString target = folder + QStringLiteral("/html");
+    QDir().mkpath(target);
+    SetHtmlExportFolderChooser([&](QWidget*) { return target; });
+    struct TReset {
+        ~TReset() { SetHtmlExportFolderChooser({}); }
+    } reset;
+    const bool modifiedBefore = window->ProjectManager()->VellDocument()->IsModified();
+
+    QAction* exportHtml = MenuAction("Mu_Export", "Act_ExportHtml");
+    ASSERT_NE(exportHtml, nullptr);
+    ASSERT_TRUE(exportHtml->isEnabled());
+    exportHtml->trigger();
+
+    ASSERT_FALSE(alerts.Messages.isEmpty());
+    EXPECT_TRUE(alerts.Messages.last().Text.startsWith(QStringLiteral("Export completed.")))
+        << alerts.Messages.last().Text.toStdString();
+    QStringList packages = QDir(target).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(packages.size(), 1) << packages.join(u',').toStdString();
+    const QString package = target + u'/' + packages.first();
+    // The package is a zip file or a folder, as the options say; either
+    // holds the start page.
+    if (QFileInfo(package).isDir()) {
+        EXPECT_TRUE(QFileInfo::exists(package + QStringLiteral("/index.html")));
+    } else {
+        QProcess unzip;
+        unzip.start(QStringLiteral("unzip"), {QStringLiteral("-l"), package});
+        ASSERT_TRUE(unzip.waitForFinished(30000));
+        EXPECT_TRUE(unzip.readAllStandardOutput().contains("index.html"));
+    }
+    EXPECT_EQ(window->ProjectManager()->VellDocument()->IsModified(), modifiedBefore);
 }
