@@ -102,8 +102,10 @@ void TFrm_Main::StartUp(const QString& commandLineFile)
         options->IsPromptProjectExceptionSave = false;
         options->Save();
     }
-    if (IsStandalonePlayer())
+    if (IsStandalonePlayer()) {
         OpenProjectFromFile(AppRestoreParams().ProjectPath, true);
+        EnterPlayerRunMode();
+    }
     else if (!commandLineFile.isEmpty() && QFileInfo(commandLineFile).isFile())
         OpenProjectFromFile(commandLineFile, true);
     // The icon packages are read once the window shows (an open project has

@@ -282,7 +282,7 @@ TEST_F(MainWindowActionsTest, EachCommandIsEnabledExactlyWhereItsRuleAllows)
             {"0111101",
              {"Act_ProjectSave", "Act_ProjectSaveAs", "Act_ProjectClose", "Act_ShowGuideLines", "Act_ShowRuler",
               "Act_RulerModePixel", "Act_RulerModePercent", "Act_DeleteGuideline", "Act_DeleteAllGuidelines",
-              "Act_LockGuideLine", "Act_Display_ProjectPanel", "Act_RightSwitchLib"}},
+              "Act_LockGuideLine", "Act_Display_ProjectPanel", "Act_RightSwitchLib", "Act_ExportApp"}},
             {"0011101",
              {"Act_ZoomIn", "Act_ZoomOut", "Act_ZoomNone", "Act_DisplayGrid", "Act_AlignGrid", "Act_Replace"}},
             {"0011100",
