@@ -21,6 +21,8 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <unistd.h>
+
 namespace {
 
 using Clock = BenchRatios::WallClock;
@@ -65,10 +67,11 @@ TPlayerPackageSource Source()
     return source;
 }
 
-qint64 ReadAllOf(const QString& path)
+qint64 ReadAllOf(const QString& path, qint64 from = 0)
 {
     QFile file(path);
     file.open(QIODevice::ReadOnly);
+    file.seek(from);
     qint64 total = 0;
     while (!file.atEnd())
         total += file.read(1 << 20).size();
@@ -78,7 +81,7 @@ qint64 ReadAllOf(const QString& path)
 void BM_WritePlayerPackage(benchmark::State& state)
 {
     const TPlayerPackageSource source = Source();
-    double ours = 0, floor = 0;
+    double ours = 0, floor = 0, durable = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         benchmark::DoNotOptimize(TPlayerPackageWriter::Write(source));
@@ -88,11 +91,22 @@ void BM_WritePlayerPackage(benchmark::State& state)
         QFile::copy(source.ExecutablePath, Path(QStringLiteral("program.copy")));
         QFile::copy(source.ProjectFile, Path(QStringLiteral("project.copy")));
         const auto t2 = Clock::now();
+        // The package is forced to the disk before it replaces an older one;
+        // the same copies forced too.
+        for (const char* name : {"program.copy", "project.copy"}) {
+            QFile copy(Path(QLatin1String(name)));
+            copy.open(QIODevice::ReadWrite);
+            fsync(copy.handle());
+        }
+        const auto t3 = Clock::now();
         ours += Ms(t0, t1);
         floor += Ms(t1, t2);
+        durable += Ms(t1, t3);
         state.SetIterationTime(Ms(t0, t1) / 1000);
     }
     BenchRatios::Record("write the player package of 20 MB", "copy program and project", ours, floor,
+                        double(state.iterations()));
+    BenchRatios::Record("write the player package of 20 MB (durable)", "copy both, then fsync", ours, durable,
                         double(state.iterations()));
 }
 BENCHMARK(BM_WritePlayerPackage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -118,12 +132,14 @@ QString ExtractPlayer()
 void BM_UnpackPlayer(benchmark::State& state)
 {
     const QString player = ExtractPlayer();
+    // The floor reads what the player carries, not the program before it.
+    const qint64 programSize = TPlayerPayload::ProgramSize(player);
     double ours = 0, floor = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         const TPlayerUnpacked unpacked = TPlayerPayload::Unpack(player, Path(QStringLiteral("preview")));
         const auto t1 = Clock::now();
-        benchmark::DoNotOptimize(ReadAllOf(player));
+        benchmark::DoNotOptimize(ReadAllOf(player, programSize));
         const auto t2 = Clock::now();
         if (!unpacked.Ok())
             state.SkipWithError(unpacked.Why.toStdString().c_str());
@@ -132,7 +148,7 @@ void BM_UnpackPlayer(benchmark::State& state)
         floor += Ms(t1, t2);
         state.SetIterationTime(Ms(t0, t1) / 1000);
     }
-    BenchRatios::Record("unpack the player at start", "read the same file", ours, floor, double(state.iterations()));
+    BenchRatios::Record("unpack the player at start", "read the carried bytes", ours, floor, double(state.iterations()));
 }
 BENCHMARK(BM_UnpackPlayer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
