@@ -1,4 +1,5 @@
 #include "shell/FormMain.h"
+#include "shell/UStandalonePlayer.h"
 #include "shell/UMainRunMode.h"
 #include "shell/UMainEditingTools.h"
 #include "shell/UMainExportCommands.h"
@@ -88,6 +89,7 @@ TFrm_Main::~TFrm_Main()
     disconnect(FFocusConnection);
     Sc_Work->viewport()->removeEventFilter(this);
     AppStatusManager()->SetOnChange(nullptr);
+    SetPlayerRunModeEntry({});
     DisconnectUserManager();
     if (FLanguageManager && FLanguageObserver)
         FLanguageManager->Observable().UnRegObserver(FLanguageObserver.get());

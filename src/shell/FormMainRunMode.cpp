@@ -2,6 +2,7 @@
 // needs of the window (UMainRunMode).
 #include "shell/FormMain.h"
 #include "shell/UMainRunMode.h"
+#include "shell/UStandalonePlayer.h"
 
 #include <QMenuBar>
 
@@ -21,4 +22,6 @@ void TFrm_Main::CreateRunMode()
     };
     FRunMode = std::make_unique<TMainRunMode>(std::move(host));
     OnAction("Act_Preview", [this] { FRunMode->Execute(); });
+    // The stand-alone player opens its project straight into run mode.
+    SetPlayerRunModeEntry([this](const QString&) { FRunMode->Execute(); });
 }

@@ -106,7 +106,7 @@ void TFrm_Main::StartUp(const QString& commandLineFile)
     if (IsStandalonePlayer()) {
         // The player has no editor to show: its project runs at once.
         OpenProjectFromFile(AppRestoreParams().ProjectPath, true);
-        FRunMode->Execute();
+        EnterPlayerRunMode();
     }
     else if (!commandLineFile.isEmpty() && QFileInfo(commandLineFile).isFile())
         OpenProjectFromFile(commandLineFile, true);

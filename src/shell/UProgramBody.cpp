@@ -20,6 +20,8 @@
 #include "interactions/UVellInteractionsRegistry.h"
 #include "shell/FormMain.h"
 #include "shell/UMainPanelFactory.h"
+#include "shell/UMainSharingCommands.h"
+#include "shell/UPlayerAppResource.h"
 #include "shell/UStandalonePlayer.h"
 
 #include <QApplication>
@@ -77,6 +79,21 @@ private:
     TMultiInstanceManager& FManager;
 };
 
+class TFolderRemoval {
+public:
+    explicit TFolderRemoval(QString folder) : FFolder(std::move(folder)) {}
+    ~TFolderRemoval()
+    {
+        if (!FFolder.isEmpty())
+            QDir(FFolder).removeRecursively();
+    }
+    TFolderRemoval(const TFolderRemoval&) = delete;
+    TFolderRemoval& operator=(const TFolderRemoval&) = delete;
+
+private:
+    QString FFolder;
+};
+
 int FailStart(TMultiInstanceManager& instances, const QString& reason)
 {
     Log()->Error(QStringLiteral("Plotvane cannot start: %1").arg(reason));
@@ -108,7 +125,10 @@ int TProgramBody::Run()
     // From here on an operation that fails unforeseen tells the user.
     TVellErrorFeedBackManager::Install();
 
+    TPlayerAppResource::Register();
     RestoreStandalonePlayer(&instances);
+    // The player's unpacked folder goes however the run ends.
+    const TFolderRemoval unpackedFolder(IsStandalonePlayer() ? AppRestoreParams().PreviewDir : QString());
     const QString file = CommandLineFile();
     if (!IsStandalonePlayer() && !file.isEmpty() && QFileInfo(file).isFile() && instances.IsProjectOpened(file)) {
         if (instances.HandOffProject(file)) {
@@ -122,6 +142,7 @@ int TProgramBody::Run()
     try {
         TFrm_Main window(std::make_shared<TMainPanelFactory>());
         SetMainForm(&window);
+        TMainSharingCommands sharing(window);
         window.AttachInstanceService();
         window.ConnectUserManager();
         // The last user is back at once, and confirmed with the service meanwhile.
@@ -138,8 +159,6 @@ int TProgramBody::Run()
         DeleteOldFiles(GetTempFolder());
         DeleteOldFiles(GetUpdateFolder());
     }
-    if (IsStandalonePlayer() && !AppRestoreParams().PreviewDir.isEmpty())
-        QDir(AppRestoreParams().PreviewDir).removeRecursively();
     instances.DecrementProcessCount();
     // Saves the profile with the user who is logged in now.
     FreeUserManager();

@@ -11,6 +11,7 @@ namespace {
 TExportAppResourceFactory GFactory;
 bool GIsStandalonePlayer = false;
 TAppRestoreParams GParams;
+TPlayerRunModeEntry GRunModeEntry;
 
 } // namespace
 
@@ -57,4 +58,20 @@ void ResetStandalonePlayer()
     }
     GIsStandalonePlayer = false;
     GParams = {};
+}
+
+void SetPlayerRunModeEntry(TPlayerRunModeEntry entry)
+{
+    GRunModeEntry = std::move(entry);
+}
+
+void EnterPlayerRunMode()
+{
+    if (!GIsStandalonePlayer)
+        return;
+    if (!GRunModeEntry) {
+        TLogger::GetInstance()->Warn(QStringLiteral("No run mode is available; the player shows its project read-only."));
+        return;
+    }
+    GRunModeEntry(GParams.ProjectPath);
 }

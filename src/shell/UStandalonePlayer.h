@@ -36,3 +36,11 @@ const TAppRestoreParams& AppRestoreParams();
 void RestoreStandalonePlayer(TMultiInstanceManager* instances);
 // Back to a normal editor (the end of the program, and tests).
 void ResetStandalonePlayer();
+
+// The player shows its project in run mode and ends when run mode ends. The
+// run-mode controller sets the entry; the main window calls it once the
+// project is open. Without an entry the project stays open in the editor,
+// read-only, and that is logged.
+using TPlayerRunModeEntry = std::function<void(const QString& projectPath)>;
+void SetPlayerRunModeEntry(TPlayerRunModeEntry entry);
+void EnterPlayerRunMode();

@@ -23,5 +23,5 @@ bool IsMinLengthPassword(const QString& text)
 bool IsValidSharePassword(const QString& text)
 {
     static const QRegularExpression blank(QStringLiteral("\\s"));
-    return text.size() <= 50 && !blank.match(text).hasMatch();
+    return text.size() < 50 && !blank.match(text).hasMatch();
 }

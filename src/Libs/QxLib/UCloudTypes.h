@@ -12,5 +12,5 @@ bool IsValidEmail(const QString& text);
 bool ContainsDigit(const QString& text);
 // More than 5 characters.
 bool IsMinLengthPassword(const QString& text);
-// No blank and at most 50 characters.
+// No blank and fewer than 50 characters.
 bool IsValidSharePassword(const QString& text);

@@ -1,0 +1,200 @@
+// The stand-alone player and the phone preview with a 20 MB project, each
+// figure beside its floor from the same run:
+// - writing the player package: copying the program and the project file;
+// - unpacking the player at start: reading the same bytes from the file;
+// - serving the project over loopback: reading it from the disk.
+#include "PCommon/Sharing/ULocalWbSvr.h"
+#include "PCommon/Sharing/UPlayerPackage.h"
+#include "PCommon/Sharing/UPlayerPayload.h"
+
+#include "BenchPaths.h"
+#include "BenchRatios.h"
+
+#include <benchmark/benchmark.h>
+#include <httplib.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <unistd.h>
+
+namespace {
+
+using Clock = BenchRatios::WallClock;
+using BenchRatios::Ms;
+
+constexpr qint64 ProjectBytes = 20 << 20;
+
+QTemporaryDir& Folder()
+{
+    static QTemporaryDir folder;
+    return folder;
+}
+
+QString Path(const QString& name)
+{
+    return Folder().filePath(name);
+}
+
+// A project file of 20 MB that does not compress (as a project's pictures do not).
+QString ProjectFile()
+{
+    const QString path = Path(QStringLiteral("project.vd"));
+    if (!QFile::exists(path)) {
+        QByteArray bytes(ProjectBytes, '\0');
+        QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+    }
+    return path;
+}
+
+TPlayerPackageSource Source()
+{
+    TPlayerPackageSource source;
+    source.ExecutablePath = QCoreApplication::applicationFilePath();
+    source.IconsFolder = QStringLiteral(PLV_ICONS_FOLDER);
+    source.ProjectFile = ProjectFile();
+    source.ProjectName = QStringLiteral("Bench");
+    source.TempFolder = Path(QStringLiteral("temp"));
+    source.SavePath = Path(QStringLiteral("out"));
+    return source;
+}
+
+qint64 ReadAllOf(const QString& path, qint64 from = 0)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    file.seek(from);
+    qint64 total = 0;
+    while (!file.atEnd())
+        total += file.read(1 << 20).size();
+    return total;
+}
+
+void BM_WritePlayerPackage(benchmark::State& state)
+{
+    const TPlayerPackageSource source = Source();
+    double ours = 0, floor = 0, durable = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        benchmark::DoNotOptimize(TPlayerPackageWriter::Write(source));
+        const auto t1 = Clock::now();
+        QFile::remove(Path(QStringLiteral("program.copy")));
+        QFile::remove(Path(QStringLiteral("project.copy")));
+        QFile::copy(source.ExecutablePath, Path(QStringLiteral("program.copy")));
+        QFile::copy(source.ProjectFile, Path(QStringLiteral("project.copy")));
+        const auto t2 = Clock::now();
+        // The package is forced to the disk before it replaces an older one;
+        // the same copies forced too.
+        for (const char* name : {"program.copy", "project.copy"}) {
+            QFile copy(Path(QLatin1String(name)));
+            copy.open(QIODevice::ReadWrite);
+            fsync(copy.handle());
+        }
+        const auto t3 = Clock::now();
+        ours += Ms(t0, t1);
+        floor += Ms(t1, t2);
+        durable += Ms(t1, t3);
+        state.SetIterationTime(Ms(t0, t1) / 1000);
+    }
+    BenchRatios::Record("write the player package of 20 MB", "copy program and project", ours, floor,
+                        double(state.iterations()));
+    BenchRatios::Record("write the player package of 20 MB (durable)", "copy both, then fsync", ours, durable,
+                        double(state.iterations()));
+}
+BENCHMARK(BM_WritePlayerPackage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The player as the package holds it: the tar's first entry.
+QString ExtractPlayer()
+{
+    const QString player = Path(QStringLiteral("player"));
+    QFile in(TPlayerPackageWriter::Write(Source()));
+    in.open(QIODevice::ReadOnly);
+    const QByteArray header = in.read(512);
+    const qint64 size = header.mid(124, 11).toLongLong(nullptr, 8);
+    QFile out(player);
+    out.open(QIODevice::WriteOnly);
+    for (qint64 left = size; left > 0;) {
+        const QByteArray chunk = in.read(qMin<qint64>(left, 1 << 20));
+        out.write(chunk);
+        left -= chunk.size();
+    }
+    return player;
+}
+
+void BM_UnpackPlayer(benchmark::State& state)
+{
+    const QString player = ExtractPlayer();
+    // The floor reads what the player carries, not the program before it.
+    const qint64 programSize = TPlayerPayload::ProgramSize(player);
+    double ours = 0, floor = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        const TPlayerUnpacked unpacked = TPlayerPayload::Unpack(player, Path(QStringLiteral("preview")));
+        const auto t1 = Clock::now();
+        benchmark::DoNotOptimize(ReadAllOf(player, programSize));
+        const auto t2 = Clock::now();
+        if (!unpacked.Ok())
+            state.SkipWithError(unpacked.Why.toStdString().c_str());
+        QDir(unpacked.PreviewDir).removeRecursively();
+        ours += Ms(t0, t1);
+        floor += Ms(t1, t2);
+        state.SetIterationTime(Ms(t0, t1) / 1000);
+    }
+    BenchRatios::Record("unpack the player at start", "read the carried bytes", ours, floor, double(state.iterations()));
+}
+BENCHMARK(BM_UnpackPlayer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_ServeSnapshot(benchmark::State& state)
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const int port = probe.serverPort();
+    probe.close();
+    TLocalWebServerManager server(port);
+    server.SetAddressSource([] { return QStringList{QStringLiteral("127.0.0.1")}; });
+    QFile file(ProjectFile());
+    file.open(QIODevice::ReadOnly);
+    server.SetSnapshot(std::make_shared<const QByteArray>(file.readAll()));
+    server.SetActive(true);
+    const QUrl url(server.RunURL());
+    httplib::Client client("127.0.0.1", port);
+    double ours = 0, floor = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        const httplib::Result result = client.Get(url.path().toStdString(), {{"Referer", "Plotvane"}});
+        const auto t1 = Clock::now();
+        benchmark::DoNotOptimize(ReadAllOf(ProjectFile()));
+        const auto t2 = Clock::now();
+        if (!result || result->body.size() != size_t(ProjectBytes))
+            state.SkipWithError("the snapshot did not arrive whole");
+        ours += Ms(t0, t1);
+        floor += Ms(t1, t2);
+        state.SetIterationTime(Ms(t0, t1) / 1000);
+    }
+    BenchRatios::Record("serve the 20 MB snapshot over loopback", "read it from the disk", ours, floor,
+                        double(state.iterations()));
+}
+BENCHMARK(BM_ServeSnapshot)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir sandbox;
+    qputenv("XDG_DATA_HOME", sandbox.path().toUtf8());
+    qputenv("HOME", sandbox.path().toUtf8());
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    BenchRatios::Print();
+    benchmark::Shutdown();
+    return 0;
+}

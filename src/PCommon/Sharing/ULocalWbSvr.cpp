@@ -1,0 +1,211 @@
+#include "PCommon/Sharing/ULocalWbSvr.h"
+
+#include "Karvex/Logger.h"
+#include "PCommon/Language/UMessageID.h"
+
+#include <QHostAddress>
+#include <QNetworkInterface>
+#include <QRandomGenerator>
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include <sys/socket.h>
+
+namespace {
+
+QString NewToken()
+{
+    QByteArray bytes(16, '\0');
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(bytes.data()), 4);
+    return QString::fromLatin1(bytes.toHex());
+}
+
+} // namespace
+
+TLocalWebServerManager::TLocalWebServerManager(int port, bool isEncryptContent)
+    : FPort(port), FIsEncryptContent(isEncryptContent), FToken(NewToken()), FAddressSource(&SystemAddresses)
+{
+}
+
+TLocalWebServerManager::~TLocalWebServerManager()
+{
+    SetActive(false);
+}
+
+std::optional<QStringList> TLocalWebServerManager::SystemAddresses()
+{
+    QStringList list;
+    for (const QHostAddress& address : QNetworkInterface::allAddresses())
+        if (address.protocol() == QAbstractSocket::IPv4Protocol && !address.isLoopback())
+            list << address.toString();
+    return list;
+}
+
+QString TLocalWebServerManager::Root() const
+{
+    return QStringLiteral("http://%1:%2").arg(FIP).arg(FPort);
+}
+
+QString TLocalWebServerManager::RunURL() const
+{
+    return Root() + QLatin1Char('/') + FToken + QStringLiteral("/mobilepreview");
+}
+
+void TLocalWebServerManager::SetProjectName(const QString& name)
+{
+    std::lock_guard lock(FProjectLock);
+    FProject.Name = name;
+}
+
+void TLocalWebServerManager::SetTeamProject(bool value)
+{
+    std::lock_guard lock(FProjectLock);
+    FProject.IsTeamProject = value;
+}
+
+void TLocalWebServerManager::SetSnapshot(std::shared_ptr<const QByteArray> snapshot)
+{
+    std::lock_guard lock(FProjectLock);
+    FProject.Snapshot = std::move(snapshot);
+}
+
+std::shared_ptr<const QByteArray> TLocalWebServerManager::Snapshot() const
+{
+    std::lock_guard lock(FProjectLock);
+    return FProject.Snapshot;
+}
+
+TPreviewProject TLocalWebServerManager::CurrentProject() const
+{
+    std::lock_guard lock(FProjectLock);
+    return FProject;
+}
+
+void TLocalWebServerManager::SetActive(bool value)
+{
+    if (value == FListening)
+        return;
+    FActiveErrLog.clear();
+    if (value)
+        Start();
+    else
+        Stop();
+}
+
+void TLocalWebServerManager::ReportError(const QString& line)
+{
+    if (!FActiveErrLog.isEmpty())
+        FActiveErrLog += QStringLiteral("\r\n");
+    FActiveErrLog += line;
+    Stop();
+    TLogger::GetInstance()->Warn(QStringLiteral("Phone preview: %1").arg(line));
+    if (FOnError)
+        FOnError(MessageText(TVellMessageID::msgWebServerCannotRun));
+}
+
+bool TLocalWebServerManager::ChooseAddress()
+{
+    const std::optional<QStringList> list = FAddressSource ? FAddressSource() : std::nullopt;
+    if (!list) {
+        FIPList.clear();
+        ReportError(QStringLiteral("Can not get IP address list."));
+        return false;
+    }
+    FIPList = *list;
+    if (FIPList.isEmpty()) {
+        ReportError(QStringLiteral("IP address not found."));
+        // Binding goes on with an address chosen before, when there is one.
+        return !FIP.isEmpty();
+    }
+    if (FIP.isEmpty() || !FIPList.contains(FIP)) {
+        QStringList sorted = FIPList;
+        std::stable_sort(sorted.begin(), sorted.end(), &TPreviewRequestRules::AddressLess);
+        FIP = sorted.first();
+    }
+    return true;
+}
+
+void TLocalWebServerManager::Start()
+{
+    if (!ChooseAddress())
+        return;
+    FServer = std::make_unique<httplib::Server>();
+    // The library's default shares the port with any other socket that asks
+    // (SO_REUSEPORT), so a second instance would bind it too and take part of
+    // this one's requests. Only a quick restart's lingering port is reused.
+    FServer->set_socket_options([](int socket) {
+        int yes = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    });
+    const auto handler = [this](const httplib::Request& request, httplib::Response& response) {
+        Serve(&request, &response);
+    };
+    FServer->Get(".*", handler);
+    FServer->Post(".*", handler);
+    if (!FServer->bind_to_port(FIP.toStdString(), FPort)) {
+        FServer.reset();
+        FActiveErrLog = QStringLiteral("The address %1 port %2 cannot be bound.").arg(FIP).arg(FPort);
+        ReportError(QStringLiteral("Can not active service."));
+        return;
+    }
+    FListening = true;
+    FThread = std::thread([server = FServer.get()] { server->listen_after_bind(); });
+    // The server ignores a stop that comes before its loop has started, and
+    // the join would then wait for ever: the start returns once it runs.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!FServer->is_running() && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!FServer->is_running()) {
+        ReportError(QStringLiteral("Can not active service."));
+        return;
+    }
+    TLogger::GetInstance()->Info(QStringLiteral("Phone preview serves on %1 port %2.").arg(FIP).arg(FPort));
+}
+
+void TLocalWebServerManager::Stop()
+{
+    FListening = false;
+    if (!FServer)
+        return;
+    FServer->stop();
+    if (FThread.joinable())
+        FThread.join();
+    FServer.reset();
+}
+
+void TLocalWebServerManager::Serve(const void* rawRequest, void* rawResponse) const
+{
+    const auto& request = *static_cast<const httplib::Request*>(rawRequest);
+    auto& response = *static_cast<httplib::Response*>(rawResponse);
+    const QString path = QString::fromStdString(request.path);
+    const QString prefix = QLatin1Char('/') + FToken;
+    if (path != prefix && !path.startsWith(prefix + QLatin1Char('/'))) {
+        response.status = 404;
+        return;
+    }
+    TPreviewRequest query;
+    query.Path = path.mid(prefix.size());
+    query.HasPageVersion = request.has_param("pageVersion2") && !request.get_param_value("pageVersion2").empty();
+    query.PageVersion = QString::fromStdString(request.get_param_value("pageVersion2"));
+    query.ProjectVersion = QString::fromStdString(request.get_param_value("projectVersion2"));
+    query.Referer = QString::fromStdString(request.get_header_value("Referer"));
+    const TPreviewReply reply = TPreviewRequestRules::Answer(query, CurrentProject(), FDownloadPageURL);
+    response.status = reply.Status;
+    if (!reply.Location.isEmpty()) {
+        response.set_redirect(reply.Location.toStdString(), reply.Status);
+        return;
+    }
+    if (reply.Snapshot) {
+        const std::shared_ptr<const QByteArray> snapshot = reply.Snapshot;
+        response.set_content_provider(
+            size_t(snapshot->size()), reply.ContentType.toStdString(),
+            [snapshot](size_t offset, size_t length, httplib::DataSink& sink) {
+                return sink.write(snapshot->constData() + offset, length);
+            });
+        return;
+    }
+    response.set_content(reply.Body.toStdString(), reply.ContentType.toStdString());
+}

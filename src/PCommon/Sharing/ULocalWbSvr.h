@@ -1,0 +1,87 @@
+#pragma once
+// The small HTTP server through which a phone on the same network fetches the
+// open project. It binds one local address on the port it was given and
+// answers under a random path prefix made for this run: a request without it
+// gets 404, so another machine on the network cannot fetch the project
+// without the address the QR code shows. The prefix never reaches the log.
+//
+// What it serves is a snapshot of the project's bytes, replaced as a whole by
+// SetSnapshot; a request being answered keeps the snapshot it started with.
+#include "PCommon/Sharing/UPreviewRequest.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace httplib {
+class Server;
+}
+
+class TLocalWebServerManager {
+public:
+    // The machine's local IPv4 addresses; nullopt when they cannot be read.
+    using TAddressSource = std::function<std::optional<QStringList>()>;
+    using TErrorEvent = std::function<void(const QString& message)>;
+
+    TLocalWebServerManager(int port, bool isEncryptContent = false);
+    ~TLocalWebServerManager();
+    TLocalWebServerManager(const TLocalWebServerManager&) = delete;
+    TLocalWebServerManager& operator=(const TLocalWebServerManager&) = delete;
+
+    static std::optional<QStringList> SystemAddresses();
+    void SetAddressSource(TAddressSource source) { FAddressSource = std::move(source); }
+
+    bool Active() const { return FListening; }
+    void SetActive(bool value);
+
+    int Port() const { return FPort; }
+    QString IP() const { return FIP; }
+    void SetIP(const QString& ip) { FIP = ip; }
+    QStringList IPList() const { return FIPList; }
+    QString Root() const;
+    // The address the phone opens: the root, the run's prefix and "mobilepreview".
+    QString RunURL() const;
+    QString ActiveErrLog() const { return FActiveErrLog; }
+    bool IsEncryptContent() const { return FIsEncryptContent; }
+    void SetOnError(TErrorEvent event) { FOnError = std::move(event); }
+    void SetDownloadPageURL(const QString& url) { FDownloadPageURL = url; }
+
+    QString ProjectID() const { return FProjectID; }
+    void SetProjectID(const QString& id) { FProjectID = id; }
+    void SetProjectName(const QString& name);
+    void SetTeamProject(bool value);
+    // nullptr: nothing to serve (the project file is answered with 404).
+    void SetSnapshot(std::shared_ptr<const QByteArray> snapshot);
+    std::shared_ptr<const QByteArray> Snapshot() const;
+
+private:
+    void Start();
+    void Stop();
+    void ReportError(const QString& line);
+    bool ChooseAddress();
+    TPreviewProject CurrentProject() const;
+    void Serve(const void* request, void* response) const;
+
+    int FPort;
+    bool FIsEncryptContent;
+    QString FIP;
+    QStringList FIPList;
+    QString FActiveErrLog;
+    QString FProjectID;
+    QString FDownloadPageURL;
+    const QString FToken;
+    TAddressSource FAddressSource;
+    TErrorEvent FOnError;
+    bool FListening = false;
+
+    mutable std::mutex FProjectLock;
+    TPreviewProject FProject;
+
+    std::unique_ptr<httplib::Server> FServer;
+    std::thread FThread;
+};

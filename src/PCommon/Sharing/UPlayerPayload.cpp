@@ -1,0 +1,131 @@
+#include "PCommon/Sharing/UPlayerPayload.h"
+
+#include "Karvex/Logger.h"
+#include "Karvex/TextCoding.h"
+#include "PCommon/Pages/UZipFileEx.h"
+#include "PCommon/Sharing/UPlayerTrailer.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <exception>
+
+namespace {
+
+constexpr qint64 PayloadChunk = 1 << 20;
+
+QString NewPreviewDir(const QString& root)
+{
+    QString dir;
+    do
+        dir = QDir(root).filePath(RandomString(10));
+    while (QFileInfo::exists(dir));
+    return dir;
+}
+
+// The icon archive, checked entry by entry before anything is written.
+QString ExtractIcons(const QByteArray& bytes, const QString& folder)
+{
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    TZipFileEx zip;
+    zip.Open(&buffer, TZipMode::zmRead);
+    for (const QString& entry : zip.FileNames())
+        if (!IsContainedEntryName(entry))
+            return QStringLiteral("an icon entry leaves its folder");
+    zip.ExtractAll(folder);
+    zip.Close();
+    return {};
+}
+
+bool CopyOut(QFile& in, qint64 count, const QString& target)
+{
+    QFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray chunk;
+    for (qint64 left = count; left > 0; left -= chunk.size()) {
+        chunk = in.read(qMin(left, PayloadChunk));
+        if (chunk.isEmpty() || out.write(chunk) != chunk.size())
+            return false;
+    }
+    return out.flush();
+}
+
+QString UnpackInto(QFile& file, const TPlayerTrailer& t, TPlayerUnpacked& result)
+{
+    if (!file.seek(t.ExeSize))
+        return QStringLiteral("the payload cannot be read");
+    const QByteArray icons = file.read(t.IconLibSize);
+    const QByteArray name = file.read(t.NameSize);
+    const QByteArray extension = file.read(t.ExtensionSize);
+    if (icons.size() != t.IconLibSize || name.size() != t.NameSize || extension.size() != t.ExtensionSize)
+        return QStringLiteral("the payload cannot be read");
+    const TPlayerProjectName project = CheckPlayerProjectName(name, extension);
+    if (!project.Why.isEmpty())
+        return project.Why;
+    if (!QDir().mkpath(result.PreviewDir))
+        return QStringLiteral("the preview folder cannot be made");
+    if (t.IconLibSize > 0) {
+        const QString why = ExtractIcons(icons, QDir(result.PreviewDir).filePath(QStringLiteral("icons")));
+        if (!why.isEmpty())
+            return why;
+    }
+    result.ProjectPath = QDir(result.PreviewDir).filePath(project.Name + QLatin1Char('.') + project.Extension);
+    if (!CopyOut(file, t.ProjectSize, result.ProjectPath))
+        return QStringLiteral("the project cannot be written");
+    result.IconLibPath = result.PreviewDir;
+    return {};
+}
+
+} // namespace
+
+bool TPlayerPayload::IsPlayer(const QString& executable)
+{
+    QFile file(executable);
+    return file.open(QIODevice::ReadOnly) && HasPlayerTrailerKey(file);
+}
+
+qint64 TPlayerPayload::ProgramSize(const QString& executable)
+{
+    QFile file(executable);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    if (!HasPlayerTrailerKey(file))
+        return file.size();
+    const TPlayerTrailerCheck check = ReadPlayerTrailer(file);
+    return check.Ok() ? check.Trailer.ExeSize : -1;
+}
+
+TPlayerUnpacked TPlayerPayload::Unpack(const QString& executable, const QString& previewRoot)
+{
+    TPlayerUnpacked result;
+    QFile file(executable);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.Why = QStringLiteral("the program cannot read itself");
+        return result;
+    }
+    const TPlayerTrailerCheck check = ReadPlayerTrailer(file);
+    if (!check.Ok()) {
+        result.Why = check.Why;
+        return result;
+    }
+    result.PreviewDir = NewPreviewDir(previewRoot);
+    try {
+        result.Why = UnpackInto(file, check.Trailer, result);
+    } catch (const std::exception& e) {
+        result.Why = QStringLiteral("the payload is damaged: %1").arg(QString::fromUtf8(e.what()));
+    }
+    if (!result.Ok()) {
+        QDir(result.PreviewDir).removeRecursively();
+        result.PreviewDir.clear();
+        result.ProjectPath.clear();
+        result.IconLibPath.clear();
+        return result;
+    }
+    TLogger::GetInstance()->Debug(QStringLiteral("Extract ProjectSource: %1").arg(check.Trailer.ProjectSize));
+    return result;
+}

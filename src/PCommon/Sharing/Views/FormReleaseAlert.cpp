@@ -1,0 +1,180 @@
+#include "PCommon/Sharing/Views/FormReleaseAlert.h"
+
+#include "PCommon/Sharing/USharingTexts.h"
+#include "PCommon/Sharing/Views/FormSendReview.h"
+#include "PCommon/Sharing/Views/FormShareOptions.h"
+#include "PCommon/Sharing/Views/UQxQRCode.h"
+
+#include <QClipboard>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace ST = SharingText;
+
+namespace {
+
+// The password last shown or set, for the next publication of this run.
+QString GLastSharePassword;
+
+QPushButton* Button(QWidget* parent, const char* name, const QString& text)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(QLatin1String(name));
+    return button;
+}
+
+QLineEdit* ReadOnlyEdit(QWidget* parent, const char* name)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setReadOnly(true);
+    return edit;
+}
+
+} // namespace
+
+TFrm_ReleaseAlert::TFrm_ReleaseAlert(QWidget* parent) : TFrm_Dialog(parent)
+{
+    auto* row = new QHBoxLayout(ClientArea());
+    row->addWidget(MakeLinks(), 1);
+    Lay_QRCode = new QWidget(ClientArea());
+    Lay_QRCode->setObjectName(QStringLiteral("Lay_QRCode"));
+    auto* qr = new QVBoxLayout(Lay_QRCode);
+    FQRCode = new TQxQRCode(Lay_QRCode);
+    FQRCode->setFixedSize(160, 160);
+    qr->addWidget(FQRCode, 0, Qt::AlignCenter);
+    row->addWidget(Lay_QRCode);
+
+    DoCreateInitia({}, {TDialogShortKeyType::StReturn, TDialogShortKeyType::StEscape}, false);
+    SetTitle(ST::Text(ST::Prompt));
+    connect(Btn_CopyKey, &QPushButton::clicked, this, [this] { Copy(FParam.Key); });
+    connect(Btn_CopyHtmlURL, &QPushButton::clicked, this, [this] { Copy(FParam.ShareURL); });
+    connect(Btn_CheckHtml, &QPushButton::clicked, this, [this] { Messages.OpenURL(FParam.ShareURL); });
+    connect(Btn_OptionSetting, &QPushButton::clicked, this, [this] { OpenOptionSetting(); });
+    connect(Btn_Review, &QPushButton::clicked, this, [this] { OpenReview(); });
+    connect(Btn_Close, &QPushButton::clicked, this, [this] { reject(); });
+}
+
+QWidget* TFrm_ReleaseAlert::MakeLinks()
+{
+    auto* links = new QWidget(ClientArea());
+    auto* column = new QVBoxLayout(links);
+    Lab_Message = new QLabel(ST::Text(ST::PublishCompleted), links);
+    QFont font = Lab_Message->font();
+    font.setPixelSize(16);
+    font.setBold(true);
+    Lab_Message->setFont(font);
+    column->addWidget(Lab_Message);
+
+    Layout6 = new QWidget(links);
+    Layout6->setObjectName(QStringLiteral("Layout6"));
+    auto* key = new QHBoxLayout(Layout6);
+    key->setContentsMargins(0, 0, 0, 0);
+    Edt_Key = ReadOnlyEdit(Layout6, "Edt_Key");
+    Btn_CopyKey = Button(Layout6, "Btn_CopyKey", ST::Text(ST::Copy));
+    key->addWidget(new QLabel(ST::Text(ST::ViewCode), Layout6));
+    key->addWidget(Edt_Key, 1);
+    key->addWidget(Btn_CopyKey);
+    column->addWidget(Layout6);
+
+    Edt_URL = ReadOnlyEdit(links, "Edt_URL");
+    Edt_URL->hide();
+    auto* share = new QHBoxLayout;
+    Edt_HtmlURL = ReadOnlyEdit(links, "Edt_HtmlURL");
+    Btn_CopyHtmlURL = Button(links, "Btn_CopyHtmlURL", ST::Text(ST::CopyURL));
+    share->addWidget(new QLabel(ST::Text(ST::URL), links));
+    share->addWidget(Edt_HtmlURL, 1);
+    share->addWidget(Btn_CopyHtmlURL);
+    column->addLayout(share);
+
+    auto* actions = new QHBoxLayout;
+    Btn_CheckHtml = Button(links, "Btn_CheckHtml", ST::Text(ST::ViewProject));
+    Btn_OptionSetting = Button(links, "Btn_OptionSetting", ST::Text(ST::PreviewOptions) + QStringLiteral("..."));
+    Btn_Review = Button(links, "Btn_Review", ST::Text(ST::Notify));
+    actions->addWidget(Btn_CheckHtml);
+    actions->addWidget(Btn_OptionSetting);
+    actions->addWidget(Btn_Review);
+    actions->addStretch();
+    column->addLayout(actions);
+    column->addStretch();
+
+    auto* bottom = new QHBoxLayout;
+    Btn_Helper = Button(links, "Btn_Helper", ST::Text(ST::ClickForHelp));
+    Btn_Helper->setFlat(true);
+    Btn_Close = Button(links, "Btn_Close", ST::Text(ST::Close));
+    bottom->addWidget(Btn_Helper);
+    bottom->addStretch();
+    bottom->addWidget(Btn_Close);
+    column->addLayout(bottom);
+    return links;
+}
+
+void TFrm_ReleaseAlert::SetPublication(const TPublishProjectParam& param)
+{
+    FParam = param;
+    const bool handheld = param.Platform == TVellPlatform::MtMobile || param.Platform == TVellPlatform::MtPad;
+    Lay_QRCode->setVisible(handheld);
+    Layout6->setVisible(handheld);
+    SetClientSize(handheld ? 640 : 520, handheld ? 450 : 300);
+    Edt_Key->setText(param.Key);
+    Edt_URL->setText(param.URL);
+    Edt_HtmlURL->setText(param.ShareURL);
+    FQRCode->SetText(param.ShareURL);
+    FSharePassword = param.Password;
+    GLastSharePassword = param.Password;
+    // The demo publication's settings are not the user's to change.
+    Btn_OptionSetting->setVisible(param.Key.trimmed().toUpper() != QLatin1String("DEMO"));
+}
+
+bool TFrm_ReleaseAlert::IsQRCodeShown() const
+{
+    return !Lay_QRCode->isHidden();
+}
+
+QString TFrm_ReleaseAlert::LastSharePassword()
+{
+    return GLastSharePassword;
+}
+
+void TFrm_ReleaseAlert::Copy(const QString& text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    Messages.Toast(ST::Text(ST::Copied));
+}
+
+void TFrm_ReleaseAlert::OpenOptionSetting()
+{
+    TForm_ShareOptions options(this);
+    options.SubmitProc = SubmitProc;
+    options.ProjectID = FParam.ID;
+    options.IsTeamProject = FParam.IsTeamProject;
+    options.Messages = Messages;
+    options.SetSharePassword(FSharePassword);
+    if (RunDialog(options) == QDialog::Accepted) {
+        FSharePassword = options.SharePassword();
+        GLastSharePassword = FSharePassword;
+    }
+}
+
+void TFrm_ReleaseAlert::OpenReview()
+{
+    TFormSendReview review(this);
+    review.Project = {FParam.ID, ProjectTitle, FSharePassword, FParam.ShareURL, FParam.IsTeamProject};
+    review.ContributorsProc = ContributorsProc;
+    review.NotifyProc = NotifyProc;
+    review.Messages = Messages;
+    RunDialog(review);
+}
+
+void TFrm_ReleaseAlert::Show(QWidget* parent, const TPublishProjectParam& param, TShareSubmitProc submit)
+{
+    TFrm_ReleaseAlert dialog(parent);
+    dialog.SubmitProc = std::move(submit);
+    dialog.SetPublication(param);
+    dialog.exec();
+}

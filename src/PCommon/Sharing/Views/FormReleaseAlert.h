@@ -1,0 +1,60 @@
+#pragma once
+// Shown once a project is published: the view code (phone and tablet
+// projects), the address of the published prototype with its QR code, and the
+// ways on: copy, open, change the publication's settings, notify reviewers.
+#include "Libs/QxComs/UDialogForm.h"
+#include "PCommon/Sharing/Views/UPublishTypes.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TQxQRCode;
+
+class TFrm_ReleaseAlert : public TFrm_Dialog {
+public:
+    explicit TFrm_ReleaseAlert(QWidget* parent = nullptr);
+
+    // Fills the dialog from a publication.
+    void SetPublication(const TPublishProjectParam& param);
+    TShareSubmitProc SubmitProc;
+    TContributorsProc ContributorsProc;
+    TNotifyReviewProc NotifyProc;
+    QString ProjectTitle;
+    TPublishMessages Messages = TPublishMessages::Program();
+    // Opens a dialog made by this one (the options or the notice) and returns
+    // its result; modal by default, replaced in tests.
+    std::function<int(QDialog&)> RunDialog = [](QDialog& dialog) { return dialog.exec(); };
+
+    QString SharePassword() const { return FSharePassword; }
+    static QString LastSharePassword();
+    bool IsQRCodeShown() const;
+    QPushButton* OptionSettingButton() const { return Btn_OptionSetting; }
+    QPushButton* ReviewButton() const { return Btn_Review; }
+    QPushButton* CopyKeyButton() const { return Btn_CopyKey; }
+    TQxQRCode* QRCode() const { return FQRCode; }
+
+    static void Show(QWidget* parent, const TPublishProjectParam& param, TShareSubmitProc submit);
+
+private:
+    QWidget* MakeLinks();
+    void OpenOptionSetting();
+    void OpenReview();
+    void Copy(const QString& text);
+
+    TPublishProjectParam FParam;
+    QString FSharePassword;
+    QLabel* Lab_Message = nullptr;
+    QWidget* Layout6 = nullptr;
+    QLineEdit* Edt_Key = nullptr;
+    QLineEdit* Edt_URL = nullptr;
+    QLineEdit* Edt_HtmlURL = nullptr;
+    QWidget* Lay_QRCode = nullptr;
+    TQxQRCode* FQRCode = nullptr;
+    QPushButton* Btn_CopyKey = nullptr;
+    QPushButton* Btn_CopyHtmlURL = nullptr;
+    QPushButton* Btn_CheckHtml = nullptr;
+    QPushButton* Btn_OptionSetting = nullptr;
+    QPushButton* Btn_Review = nullptr;
+    QPushButton* Btn_Helper = nullptr;
+    QPushButton* Btn_Close = nullptr;
+};

@@ -1,0 +1,52 @@
+#pragma once
+// The phone-preview card: a small floating panel near the lower right of the
+// main window with the QR code of the preview address, a hint, the link to
+// the phone app, and on failure an error picture with the reason.
+#include "Karvex/Framework/ViewFrame.h"
+#include "PCommon/Sharing/Views/UPresenterLocalWebServer.h"
+
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class QToolButton;
+class TQxQRCode;
+
+class TFrameLocalWebServer : public TFrameView, public ILocalWebServerView {
+public:
+    static constexpr int CardWidth = 250;
+    static constexpr int CardHeight = 290;
+
+    explicit TFrameLocalWebServer(QWidget* parent = nullptr);
+
+    void SetLocalWebPresenter(TLocalWebServerPresenter* presenter) { FPresenter = presenter; }
+    void NotifyRefresh() override;
+    void UpdateWebServerStatus(TLocalWebServerStatus status, const QString& errorInfo) override;
+    void ShowView() override;
+    // Opens the phone app's download page.
+    std::function<void()> OnDownload;
+
+    TQxQRCode* QRCode() const { return FQRCode; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QWidget* MakeToolbar();
+    QWidget* MakeBottom();
+    void PlaceInParent();
+
+    TLocalWebServerPresenter* FPresenter = nullptr;
+    QWidget* Lay_QRCode = nullptr;
+    QWidget* Lay_Error = nullptr;
+    QLabel* Image1 = nullptr;
+    QLabel* Lab_error = nullptr;
+    QToolButton* Img_help = nullptr;
+    QToolButton* Img_Close = nullptr;
+    QToolButton* Img_Set = nullptr;
+    QLabel* Lab_Info = nullptr;
+    QLabel* Lab_Download = nullptr;
+    QPushButton* Btn_OK = nullptr;
+    TQxQRCode* FQRCode = nullptr;
+};

@@ -1,0 +1,150 @@
+#include "PCommon/Sharing/Views/UPresenterLocalWebServer.h"
+
+#include "Karvex/Framework/UVellServices.h"
+#include "Libs/QxLib/UMultiInstanceService.h"
+#include "PCommon/Sharing/ULocalWbSvr.h"
+#include "PCommon/Sharing/UPreviewProject.h"
+#include "PCommon/Sharing/UPreviewSnapshot.h"
+#include "PCommon/Sharing/USharingTexts.h"
+#include "PCommon/Sharing/Views/FrameLocalWebServer.h"
+#include "PCommon/Sharing/Views/FormWebPreviewSetting.h"
+
+using namespace SharingText;
+
+TLocalWebServerPresenter::TLocalWebServerPresenter(QObject* owner) : Mvp::TMvpPresenter(owner)
+{
+    if (IMultiInstanceService* instances = TVellServices::Support<IMultiInstanceService>()) {
+        FWebPort = instances->GetAvailablePort();
+        instances->SetUsePort(FWebPort);
+        FPortReserved = true;
+    }
+    FServerManager = std::make_unique<TLocalWebServerManager>(FWebPort);
+    FServerManager->SetOnError([this](const QString&) { ShowStatus(TLocalWebServerStatus::lwLaunchError, Text(CannotActive)); });
+    FAddressChooser = [](const QStringList& list, const QString& current) {
+        return TFrm_WebPreviewSetting::Choose(list, current);
+    };
+}
+
+TLocalWebServerPresenter::~TLocalWebServerPresenter()
+{
+    FServerManager->SetOnError({});
+    FServerManager->SetActive(false);
+    if (FPortReserved)
+        if (IMultiInstanceService* instances = TVellServices::Support<IMultiInstanceService>())
+            instances->ReleaseProt(FWebPort);
+}
+
+void TLocalWebServerPresenter::CreateViews(QWidget* parent)
+{
+    FLocalWebView = BindingView<TFrameLocalWebServer>(parent);
+    if (auto* frame = dynamic_cast<TFrameLocalWebServer*>(FLocalWebView)) {
+        frame->SetAlignLayout(Fmx::TAlignLayout::None);
+        frame->SetLocalWebPresenter(this);
+    }
+}
+
+void TLocalWebServerPresenter::AlignView(Mvp::IMvpView* view)
+{
+    // The card floats over the window.
+    view->SetAlignLayout(Fmx::TAlignLayout::None);
+}
+
+void TLocalWebServerPresenter::DoShow()
+{
+    Mvp::TMvpPresenter::DoShow();
+    ShowStatus(TLocalWebServerStatus::lwLaunchBefore);
+}
+
+void TLocalWebServerPresenter::ShowStatus(TLocalWebServerStatus status, const QString& errorInfo)
+{
+    if (FLocalWebView)
+        FLocalWebView->UpdateWebServerStatus(status, errorInfo);
+}
+
+void TLocalWebServerPresenter::SetProject(std::shared_ptr<IPreviewProject> project)
+{
+    FProject = std::move(project);
+    PrepareCopy();
+}
+
+bool TLocalWebServerPresenter::Active() const
+{
+    return FServerManager->Active();
+}
+
+void TLocalWebServerPresenter::SetActive(bool value)
+{
+    if (value)
+        PrepareCopy();
+    FServerManager->SetActive(value);
+    if (value && FServerManager->Active())
+        ShowStatus(TLocalWebServerStatus::lwLaunchSuccess);
+}
+
+QStringList TLocalWebServerPresenter::IPList() const
+{
+    return FServerManager->IPList();
+}
+
+QString TLocalWebServerPresenter::RunURL() const
+{
+    return FServerManager->RunURL();
+}
+
+// A refused or failed save changes nothing: the server keeps what it had.
+// A failed copy serves nothing rather than an older copy as if it were current.
+void TLocalWebServerPresenter::PrepareCopy()
+{
+    if (!FProject || !FProject->SaveIfNeeded())
+        return;
+    FServerManager->SetProjectID(FProject->ProjectID());
+    FServerManager->SetProjectName(FProject->ProjectName());
+    FServerManager->SetTeamProject(FProject->IsTeamProject());
+    const TPreviewSnapshot snapshot = TPreviewSnapshotMaker::Make(FProject->ProjectFile(), FProject->ProjectID(),
+                                                                  FProject->IsTeamProject(), FTempFolder);
+    FPreviewFilename = snapshot.FileName;
+    FServerManager->SetSnapshot(snapshot.Bytes);
+    if (!snapshot.Bytes)
+        ShowStatus(TLocalWebServerStatus::lwLaunchError, Text(CreateFileError));
+}
+
+void TLocalWebServerPresenter::RefreshWebServer()
+{
+    if (FLocalWebView && FServerManager->Active())
+        FLocalWebView->NotifyRefresh();
+}
+
+void TLocalWebServerPresenter::GoRefresh()
+{
+    PrepareCopy();
+    if (FServerManager->Active() && FServerManager->Snapshot())
+        ShowStatus(TLocalWebServerStatus::lwLaunchSuccess);
+}
+
+void TLocalWebServerPresenter::GoClose()
+{
+    if (FOnCloseProc)
+        FOnCloseProc();
+}
+
+void TLocalWebServerPresenter::GoHelpError()
+{
+    if (FHelpOpener)
+        FHelpOpener();
+}
+
+void TLocalWebServerPresenter::GoShowIPListView()
+{
+    // A restart reads the machine's addresses afresh.
+    if (FServerManager->Active())
+        FServerManager->SetActive(false);
+    FServerManager->SetActive(true);
+    if (!FAddressChooser)
+        return;
+    if (const std::optional<QString> chosen = FAddressChooser(FServerManager->IPList(), FServerManager->IP())) {
+        FServerManager->SetActive(false);
+        FServerManager->SetIP(*chosen);
+        FServerManager->SetActive(true);
+    }
+    GoRefresh();
+}

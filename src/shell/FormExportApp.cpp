@@ -1,0 +1,71 @@
+#include "shell/FormExportApp.h"
+
+#include "Libs/QxLib/UDialogTypes.h"
+#include "PCommon/Language/UAlert.h"
+#include "PCommon/Language/UMessageID.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+
+TFrmExportApp::TFrmExportApp(QWidget* parent) : TFrm_Dialog(parent)
+{
+    auto* column = new QVBoxLayout(ClientArea());
+    auto* tip = new QLabel(QStringLiteral("The exported demo package can run independently without Plotvane or other "
+                                          "software. It runs on Linux; see README.txt inside it for the system "
+                                          "packages it needs."),
+                           ClientArea());
+    tip->setWordWrap(true);
+    column->addWidget(tip);
+    auto* folderRow = new QHBoxLayout;
+    Edt_Folder = new QLineEdit(ClientArea());
+    Edt_Folder->setObjectName(QStringLiteral("Edt_Folder"));
+    Edt_Folder->setText(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    Btn_Browse = new QPushButton(MessageText(TVellMessageID::msgBrowse), ClientArea());
+    folderRow->addWidget(Edt_Folder, 1);
+    folderRow->addWidget(Btn_Browse);
+    column->addLayout(folderRow);
+    Chk_OpenFolder = new QCheckBox(MessageText(TVellMessageID::msgExportCompleteOpenFolder), ClientArea());
+    column->addWidget(Chk_OpenFolder);
+    column->addStretch();
+    DoCreateInitia({TDialogButtonType::BtOk, TDialogButtonType::BtCancel},
+                   {TDialogShortKeyType::StReturn, TDialogShortKeyType::StEscape}, false);
+    SetClientSize(640, 220);
+    SetTitle(MessageText(TVellMessageID::msgExportAppCation));
+    ConfirmReplace = [](const QString& text) { return TAlert::YesNo(text) == mrYes; };
+    connect(Edt_Folder, &QLineEdit::textChanged, this, [this] { UpdateOK(); });
+    // The chosen folder, or nothing when the user cancels, replaces the text.
+    connect(Btn_Browse, &QPushButton::clicked, this,
+            [this] { Edt_Folder->setText(QFileDialog::getExistingDirectory(this)); });
+    UpdateOK();
+}
+
+void TFrmExportApp::UpdateOK()
+{
+    ButtonOK()->setEnabled(!Edt_Folder->text().trimmed().isEmpty());
+}
+
+TExportAppOptions TFrmExportApp::GetExportAppOptions() const
+{
+    return {Edt_Folder->text().trimmed(), Chk_OpenFolder->isChecked()};
+}
+
+void TFrmExportApp::done(int result)
+{
+    if (result == mrOk) {
+        if (!ButtonOK()->isEnabled())
+            return;
+        const QString package = QDir(Edt_Folder->text().trimmed()).filePath(PackageName);
+        if (QFileInfo::exists(package) &&
+            !ConfirmReplace(QStringLiteral("Files already exist. Do you want to overwrite?\r\n\r\n%1").arg(PackageName)))
+            return;
+    }
+    TFrm_Dialog::done(result);
+}

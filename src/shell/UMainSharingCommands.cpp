@@ -1,0 +1,79 @@
+#include "shell/UMainSharingCommands.h"
+
+#include "Karvex/Error.h"
+#include "Karvex/Logger.h"
+#include "Karvex/ShellUtils.h"
+#include "PCommon/Consts/UAppFolders.h"
+#include "PCommon/Language/UAlert.h"
+#include "PCommon/Language/UMessageID.h"
+#include "PCommon/Pages/UProjectManager.h"
+#include "PCommon/Pages/UVellAbstractDocument.h"
+#include "shell/FormMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFileInfo>
+
+TMainSharingCommands::TMainSharingCommands(TFrm_Main& window)
+    : ExecutablePath(QCoreApplication::applicationFilePath()), IconsFolder(GetIconsFolder()),
+      TempFolder(GetTempFolder()), FWindow(window)
+{
+    AskOptions = [this](const QString& packageName) -> std::optional<TExportAppOptions> {
+        TFrmExportApp dialog(&FWindow);
+        dialog.PackageName = packageName;
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dialog.GetExportAppOptions();
+    };
+    Alert = [](const QString& text) { TAlert::Ok(text); };
+    ShowFile = [](const QString& path) { ShowInExplorer(path); };
+    if (QAction* action = window.Action(QStringLiteral("Act_ExportApp")))
+        connect(action, &QAction::triggered, this, [this] { ExportApp(); });
+}
+
+bool TMainSharingCommands::SaveProject()
+{
+    TProjectManager* project = FWindow.ProjectManager();
+    if (project->CanSaveAs())
+        return false;
+    const TVellAbstractDocument* document = project->Document();
+    return !document || !document->IsModified() || project->Save();
+}
+
+void TMainSharingCommands::ExportApp()
+{
+    TProjectManager* project = FWindow.ProjectManager();
+    if (!project || !project->Document())
+        return;
+    if (!SaveProject()) {
+        Alert(MessageText(TVellMessageID::msgExportAppBeforeSave));
+        return;
+    }
+    TPlayerPackageSource source;
+    source.ExecutablePath = ExecutablePath;
+    source.IconsFolder = IconsFolder;
+    source.TempFolder = TempFolder;
+    source.ProjectFile = project->FileName();
+    source.ProjectName = project->Name();
+    source.IsTeamProject = project->IsTeamProject();
+    const std::optional<TExportAppOptions> options =
+        AskOptions(QFileInfo(TPlayerPackageWriter::PackagePath(source)).fileName());
+    if (!options)
+        return;
+    source.SavePath = options->FilePath;
+    try {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        FLastPackage = TPlayerPackageWriter::Write(source);
+        QApplication::restoreOverrideCursor();
+    } catch (const EPlainError& e) {
+        QApplication::restoreOverrideCursor();
+        TLogger::GetInstance()->Error(QStringLiteral("The player export failed: %1").arg(e.Message()));
+        Alert(MessageText(TVellMessageID::msgExportAppError) + QStringLiteral("\r\n\r\n") + e.Message());
+        return;
+    }
+    if (options->IsAfterOpenFloder)
+        ShowFile(FLastPackage);
+    else
+        Alert(MessageText(TVellMessageID::msgExportAppSuccess));
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The main window's command that exports the open project as a stand-alone
+// Linux player. Kept apart from the window: it only needs the window's
+// action and project.
+#include "PCommon/Sharing/UPlayerPackage.h"
+#include "shell/FormExportApp.h"
+
+#include <QObject>
+
+#include <functional>
+#include <optional>
+
+class TFrm_Main;
+
+class TMainSharingCommands : public QObject {
+public:
+    explicit TMainSharingCommands(TFrm_Main& window);
+
+    void ExportApp();
+
+    // The program's own pieces by default; tests point them at small ones.
+    QString ExecutablePath;
+    QString IconsFolder;
+    QString TempFolder;
+    // The export dialog (modal by default); nullopt when cancelled.
+    std::function<std::optional<TExportAppOptions>(const QString& packageName)> AskOptions;
+    std::function<void(const QString&)> Alert;
+    std::function<void(const QString&)> ShowFile;
+    QString LastPackage() const { return FLastPackage; }
+
+private:
+    bool SaveProject();
+
+    TFrm_Main& FWindow;
+    QString FLastPackage;
+};

@@ -1,0 +1,215 @@
+// The player's trailer, its package and the unpacking at start.
+#include "PCommon/Pages/UZipFileEx.h"
+#include "PCommon/Sharing/UPlayerPackage.h"
+#include "PCommon/Sharing/UPlayerPayload.h"
+#include "PCommon/Sharing/UPlayerTrailer.h"
+#include "common/TestSupport.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QProcess>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <optional>
+
+using namespace TestSupport;
+
+namespace {
+
+const QByteArray FakeProgram = "#!/bin/sh\necho player\n";
+const QByteArray ProjectBytes = QByteArray("PK\x03\x04 a project", 14).repeated(50);
+
+QByteArray IconZip(const QString& entryName = QStringLiteral("svg/free.vki2"))
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadWrite);
+    TZipFileEx zip;
+    zip.Open(&buffer, TZipMode::zmWrite);
+    zip.Add(QByteArray("icons"), entryName);
+    zip.Close();
+    return bytes;
+}
+
+struct TPlayerParts {
+    QByteArray Icons = IconZip();
+    QByteArray Name = QStringLiteral("Präsentation 原型").toUtf8();
+    QByteArray Extension = "vd";
+    // Applied to the trailer's six fields before they are written.
+    std::function<void(qint64 (&fields)[6])> Tweak;
+};
+
+QByteArray MakePlayer(const TPlayerParts& parts)
+{
+    qint64 fields[6] = {FakeProgram.size(), parts.Icons.size(),       parts.Name.size(),
+                        parts.Extension.size(), ProjectBytes.size(), PlayerTrailerKey};
+    if (parts.Tweak)
+        parts.Tweak(fields);
+    QByteArray trailer(48, '\0');
+    for (int i = 0; i < 6; ++i)
+        qToLittleEndian<qint64>(fields[i], trailer.data() + i * 8);
+    return FakeProgram + parts.Icons + parts.Name + parts.Extension + ProjectBytes + trailer;
+}
+
+int EntryCount(const QString& folder)
+{
+    return int(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size());
+}
+
+} // namespace
+
+// Every case is a whole player file; a bad one must be refused with a reason
+// (the program then logs it and starts as a normal editor) and leave nothing
+// in the preview folder.
+TEST(PlayerTrailerTest, ReaderAcceptsOnlyWholeConsistentPayloads)
+{
+    constexpr qint64 Max = std::numeric_limits<qint64>::max();
+    struct TCase {
+        const char* Label;
+        std::optional<QByteArray> Whole;
+        TPlayerParts Parts;
+        const char* Why; // empty: accepted
+        const char* Extension = "vd";
+    };
+    TPlayerParts vdt;
+    vdt.Extension = "vdt";
+    const TCase cases[] = {
+        {"non-ASCII name, personal", {}, {}, ""},
+        {"team project", {}, vdt, "", "vdt"},
+        {"key with a high half", {}, {.Tweak = [](auto& f) { f[5] |= qint64(1) << 32; }}, "key"},
+        {"negative size", {}, {.Tweak = [](auto& f) { f[1] = -1; f[4] += 2; f[0] -= 1; }}, "negative"},
+        {"overflowing sizes", {}, {.Tweak = [](auto& f) { f[0] = Max - 10; f[4] = Max - 10; }}, "overflow"},
+        {"sizes not adding up", {}, {.Tweak = [](auto& f) { f[4] += 1; }}, "add up"},
+        {"name with a slash", {}, {.Name = "../evil"}, "plain file name"},
+        {"name of dots", {}, {.Name = ".."}, "plain file name"},
+        {"name too long", {}, {.Name = QByteArray(256, 'n')}, "bytes"},
+        {"name not UTF-8", {}, {.Name = "\xff\xfe"}, "UTF-8"},
+        {"foreign extension", {}, {.Extension = "sh"}, "extension"},
+        {"icon leaving its folder", {}, {.Icons = IconZip(QStringLiteral("svg/../../evil.txt"))}, "icon entry"},
+        {"damaged icon archive", {}, {.Icons = QByteArray("not a zip")}, "damaged"},
+        {"shorter than a trailer", QByteArray(40, 'x'), {}, "shorter"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Label);
+        const QString folder = NewTempFolder();
+        const QString exe = QDir(folder).filePath(QStringLiteral("player"));
+        WriteAll(exe, c.Whole ? *c.Whole : MakePlayer(c.Parts));
+        const QString root = QDir(folder).filePath(QStringLiteral("preview"));
+        QDir().mkpath(root);
+
+        const TPlayerUnpacked unpacked = TPlayerPayload::Unpack(exe, root);
+        if (QByteArray(c.Why).isEmpty()) {
+            ASSERT_TRUE(unpacked.Ok()) << unpacked.Why.toStdString();
+            EXPECT_TRUE(TPlayerPayload::IsPlayer(exe));
+            EXPECT_EQ(QFileInfo(unpacked.ProjectPath).fileName(),
+                      QString::fromUtf8(c.Parts.Name) + QLatin1Char('.') + QLatin1String(c.Extension));
+            EXPECT_EQ(ReadAll(unpacked.ProjectPath), ProjectBytes);
+            EXPECT_EQ(ReadAll(unpacked.IconLibPath + QStringLiteral("/icons/svg/free.vki2")), QByteArray("icons"));
+            EXPECT_EQ(QFileInfo(unpacked.PreviewDir).absolutePath(), QFileInfo(root).absoluteFilePath());
+        } else {
+            EXPECT_FALSE(unpacked.Ok());
+            EXPECT_TRUE(unpacked.Why.contains(QLatin1String(c.Why))) << unpacked.Why.toStdString();
+            EXPECT_TRUE(unpacked.ProjectPath.isEmpty() && unpacked.PreviewDir.isEmpty());
+            EXPECT_EQ(EntryCount(root), 0);
+            EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("evil.txt"))));
+        }
+    }
+}
+
+TEST(PlayerTrailerTest, TwoUnpacksUseTwoFolders)
+{
+    const QString folder = NewTempFolder();
+    const QString exe = QDir(folder).filePath(QStringLiteral("player"));
+    WriteAll(exe, MakePlayer({}));
+    const TPlayerUnpacked first = TPlayerPayload::Unpack(exe, folder);
+    const TPlayerUnpacked second = TPlayerPayload::Unpack(exe, folder);
+    ASSERT_TRUE(first.Ok() && second.Ok());
+    EXPECT_NE(first.PreviewDir, second.PreviewDir);
+}
+
+class PlayerPackageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FFolder = NewTempFolder();
+        FSource.ExecutablePath = Path(QStringLiteral("program"));
+        WriteAll(FSource.ExecutablePath, FakeProgram);
+        FSource.IconsFolder = Path(QStringLiteral("icons"));
+        QDir().mkpath(FSource.IconsFolder + QStringLiteral("/wireframe"));
+        WriteAll(FSource.IconsFolder + QStringLiteral("/wireframe/free.vki2"), "wire");
+        FSource.ProjectFile = Path(QStringLiteral("My project.vd"));
+        WriteAll(FSource.ProjectFile, ProjectBytes);
+        FSource.ProjectName = QStringLiteral("Mañana/plan");
+        FSource.TempFolder = Path(QStringLiteral("temp"));
+        FSource.SavePath = Path(QStringLiteral("out"));
+    }
+    QString Path(const QString& name) const { return QDir(FFolder).filePath(name); }
+
+    // Unpacks the package with the system's tar; the player it holds.
+    QString Untar(const QString& package)
+    {
+        const QString target = Path(QStringLiteral("untarred"));
+        QDir().mkpath(target);
+        QProcess tar;
+        tar.start(QStringLiteral("tar"), {QStringLiteral("-xf"), package, QStringLiteral("-C"), target});
+        EXPECT_TRUE(tar.waitForFinished(20000));
+        EXPECT_EQ(tar.exitCode(), 0) << tar.readAllStandardError().toStdString();
+        return target + QStringLiteral("/Mañana_plan-Linux/Mañana_plan");
+    }
+
+    QString FFolder;
+    TPlayerPackageSource FSource;
+};
+
+// The system's tar unpacks a runnable player whose payload the reader takes
+// back whole; the note of runtime packages travels beside it.
+TEST_F(PlayerPackageTest, PackageUnpacksWithTheSystemsTarIntoARunnablePlayer)
+{
+    const QString package = TPlayerPackageWriter::Write(FSource);
+    EXPECT_EQ(QFileInfo(package).fileName(), QStringLiteral("Mañana_plan-Linux.tar"));
+    EXPECT_FALSE(QFileInfo::exists(FSource.TempFolder + QStringLiteral("/__icon_lib_.zip")));
+    const QString player = Untar(package);
+    ASSERT_TRUE(QFileInfo(player).isExecutable());
+    EXPECT_TRUE(ReadAll(QFileInfo(player).absolutePath() + QStringLiteral("/README.txt")).contains("libqt6widgets6"));
+    QProcess run;
+    run.start(player, {});
+    ASSERT_TRUE(run.waitForFinished(20000));
+    EXPECT_EQ(run.readAllStandardOutput(), QByteArray("player\n"));
+
+    const TPlayerUnpacked unpacked = TPlayerPayload::Unpack(player, Path(QStringLiteral("preview")));
+    ASSERT_TRUE(unpacked.Ok()) << unpacked.Why.toStdString();
+    EXPECT_EQ(QFileInfo(unpacked.ProjectPath).fileName(), QStringLiteral("Mañana_plan.vd"));
+    EXPECT_EQ(ReadAll(unpacked.ProjectPath), ProjectBytes);
+    EXPECT_EQ(ReadAll(unpacked.IconLibPath + QStringLiteral("/icons/wireframe/free.vki2")), QByteArray("wire"));
+}
+
+// A player exported from a player carries one payload, not two.
+TEST_F(PlayerPackageTest, ExportFromAPlayerCopiesOnlyThePlainProgram)
+{
+    const qint64 firstSize = QFileInfo(Untar(TPlayerPackageWriter::Write(FSource))).size();
+    QDir().rename(Path(QStringLiteral("untarred")), Path(QStringLiteral("first")));
+    FSource.ExecutablePath = Path(QStringLiteral("first/Mañana_plan-Linux/Mañana_plan"));
+    FSource.IsTeamProject = true;
+    const QString second = Untar(TPlayerPackageWriter::Write(FSource));
+    EXPECT_EQ(TPlayerPayload::ProgramSize(second), FakeProgram.size());
+    const TPlayerUnpacked unpacked = TPlayerPayload::Unpack(second, Path(QStringLiteral("preview")));
+    ASSERT_TRUE(unpacked.Ok());
+    EXPECT_TRUE(unpacked.ProjectPath.endsWith(QLatin1String(".vdt")));
+    EXPECT_EQ(QFileInfo(second).size(), firstSize + 1);
+}
+
+// A missing icons folder fails the export before anything is written, and an
+// older package stays as it was.
+TEST_F(PlayerPackageTest, FailedExportKeepsTheOlderPackage)
+{
+    const QString package = TPlayerPackageWriter::Write(FSource);
+    const QByteArray before = ReadAll(package);
+    QDir(FSource.IconsFolder).removeRecursively();
+    EXPECT_THROW(TPlayerPackageWriter::Write(FSource), EPlainError);
+    EXPECT_EQ(ReadAll(package), before);
+}

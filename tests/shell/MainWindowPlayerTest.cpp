@@ -1,0 +1,122 @@
+// The stand-alone player from the main window: the export command writes a
+// package of the open project, and the program started from the player in
+// it opens that project and hands it to run mode; a damaged payload starts
+// the normal editor.
+#include "PCommon/Sharing/UPlayerPayload.h"
+#include "PCommon/Sharing/UPlayerTrailer.h"
+#include "shell/UMainSharingCommands.h"
+#include "shell/UPlayerAppResource.h"
+#include "shell/UStandalonePlayer.h"
+
+#include "RealWindowFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QtEndian>
+
+using namespace TestSupport;
+
+namespace {
+
+class MainWindowPlayerTest : public TRealWindowTest {
+protected:
+    MainWindowPlayerTest() : TRealWindowTest(QSize(1200, 800)) {}
+    ~MainWindowPlayerTest() override
+    {
+        ResetStandalonePlayer();
+        SetPlayerRunModeEntry({});
+        RegisterExportAppResource({});
+    }
+
+    // The package's player, unpacked with the system's tar.
+    QString Untar(const QString& package, const QString& folder)
+    {
+        QProcess tar;
+        tar.start(QStringLiteral("tar"), {QStringLiteral("-xf"), package, QStringLiteral("-C"), folder});
+        EXPECT_TRUE(tar.waitForFinished(20000));
+        EXPECT_EQ(tar.exitCode(), 0);
+        QDir dir(folder);
+        const QString inner = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot).value(0);
+        const QString name = inner.chopped(int(strlen("-Linux")));
+        return dir.filePath(inner + QLatin1Char('/') + name);
+    }
+
+    // Starts the program's player mode on that executable, as the program body does.
+    void StartPlayer(const QString& executable, const QString& previewRoot)
+    {
+        RegisterExportAppResource(
+            [=] { return std::make_unique<TPlayerAppResource>(executable, previewRoot); });
+        RestoreStandalonePlayer(nullptr);
+    }
+};
+
+} // namespace
+
+TEST_F(MainWindowPlayerTest, ExportedPlayerOpensItsProjectInRunMode)
+{
+    QAction* exportApp = window->Action(QStringLiteral("Act_ExportApp"));
+    EXPECT_FALSE(exportApp->isEnabled());
+    const QString folder = NewTempFolder();
+    const QString project = folder + QStringLiteral("/Shop.vd");
+    ASSERT_TRUE(QFile::copy(FixturePath(QStringLiteral("archives/python-zipfile.vd")), project));
+    window->OpenProjectFromFile(project, true);
+    QApplication::processEvents();
+    ASSERT_NE(window->ProjectManager(), nullptr);
+    EXPECT_TRUE(exportApp->isEnabled());
+
+    TMainSharingCommands sharing(*window);
+    sharing.ExecutablePath = folder + QStringLiteral("/program");
+    WriteAll(sharing.ExecutablePath, "#!/bin/sh\nexit 0\n");
+    sharing.IconsFolder = folder + QStringLiteral("/icons");
+    QDir().mkpath(sharing.IconsFolder);
+    WriteAll(sharing.IconsFolder + QStringLiteral("/free.vki2"), "icons");
+    sharing.TempFolder = folder + QStringLiteral("/temp");
+    QStringList alerts;
+    sharing.Alert = [&](const QString& text) { alerts << text; };
+    QString offeredName;
+    sharing.AskOptions = [&](const QString& packageName) -> std::optional<TExportAppOptions> {
+        offeredName = packageName;
+        return TExportAppOptions{folder + QStringLiteral("/out"), false};
+    };
+    exportApp->trigger();
+    EXPECT_EQ(alerts, QStringList{MessageText(TVellMessageID::msgExportAppSuccess)});
+    EXPECT_EQ(QFileInfo(sharing.LastPackage()).fileName(), offeredName);
+    QDir().mkpath(folder + QStringLiteral("/untarred"));
+    const QString player = Untar(sharing.LastPackage(), folder + QStringLiteral("/untarred"));
+    ASSERT_TRUE(QFileInfo(player).isExecutable());
+
+    // The program as the player: its project opens and goes to run mode.
+    QString ranProject;
+    SetPlayerRunModeEntry([&](const QString& path) { ranProject = path; });
+    StartPlayer(player, folder + QStringLiteral("/preview"));
+    ASSERT_TRUE(IsStandalonePlayer());
+    const TAppRestoreParams params = AppRestoreParams();
+    EXPECT_EQ(ReadAll(params.ProjectPath), ReadAll(project));
+    window->ProjectManager()->CloseProject();
+    window->StartUp(QString());
+    EXPECT_EQ(ranProject, params.ProjectPath);
+    EXPECT_EQ(window->ProjectManager()->FileName(), params.ProjectPath);
+}
+
+// A payload whose sizes do not add up starts a normal editor and leaves no
+// unpacked folder behind.
+TEST_F(MainWindowPlayerTest, DamagedPayloadStartsTheEditor)
+{
+    const QString folder = NewTempFolder();
+    QByteArray bytes = QByteArray("program") + "Shop" + "vd" + "project";
+    QByteArray trailer(48, '\0');
+    const qint64 fields[6] = {7, 0, 4, 2, 7 + 1, PlayerTrailerKey};
+    for (int i = 0; i < 6; ++i)
+        qToLittleEndian<qint64>(fields[i], trailer.data() + i * 8);
+    WriteAll(folder + QStringLiteral("/player"), bytes + trailer);
+    bool ran = false;
+    SetPlayerRunModeEntry([&](const QString&) { ran = true; });
+    StartPlayer(folder + QStringLiteral("/player"), folder + QStringLiteral("/preview"));
+    EXPECT_FALSE(IsStandalonePlayer());
+    EXPECT_TRUE(QDir(folder + QStringLiteral("/preview")).isEmpty());
+    EnterPlayerRunMode();
+    EXPECT_FALSE(ran);
+}
