@@ -43,6 +43,13 @@
 #include "components/UVellComExtsMobileSlider.h"
 #include "components/UVellComExtsMobileInputs.h"
 #include "components/UVellComExtsDeviceShells.h"
+#include "components/UVellPanel.h"
+#include "components/UVellScrollView.h"
+#include "components/UVellStackPanel.h"
+#include "components/UVellScrollArea.h"
+#include "components/UVellContentPanel.h"
+#include "components/UVellImageSlider.h"
+#include "components/UVellImageCarousel.h"
 
 #include "Karvex/Error.h"
 
@@ -110,6 +117,13 @@ void TVellComKindRegistry::RegisterAllUnits(TVellComKindRegistry& registry)
         &RegisterMobileSliderKinds,
         &RegisterMobileInputKinds,
         &RegisterDeviceShellKinds,
+        &RegisterPanelKinds,
+        &RegisterScrollViewKinds,
+        &RegisterStackPanelKinds,
+        &RegisterScrollAreaKinds,
+        &RegisterContentPanelKinds,
+        &RegisterImageSliderKinds,
+        &RegisterImageCarouselKinds,
     };
     for (const TUnitRegistration unit : units)
         unit(registry);

@@ -119,6 +119,8 @@ struct TPageBuild {
     TCopyMode Mode = TCopyMode::Expanded;
     pugi::xml_node TopTarget;
     QStringList InProgress;
+    // Components copied in from included pages so far.
+    int IncludedComs = 0;
 };
 
 void CopyTopLevel(TPageBuild& build, pugi::xml_node source, pugi::xml_node target);
@@ -139,6 +141,8 @@ void KeepSelectedContentPanels(pugi::xml_node source)
         SetXmlChildInt(control, QStringLiteral("selectedIndex"), 0);
     }
 }
+
+const QString IncludeLimitAttr = QStringLiteral("includeLimitReached");
 
 QString IncludedPageID(pugi::xml_node control)
 {
@@ -163,6 +167,14 @@ void IncludePage(TPageBuild& build, pugi::xml_node control, const QString& pageI
     pugi::xml_node controls = FindXmlChild(page->PageRoot(), QStringLiteral("controls"));
     if (!controls)
         return;
+    // Pages that include each other several times would grow without end
+    // short of a cycle: past the bounds the layer keeps its prompt, marked.
+    const int count = int(Descendants(controls, "control").size());
+    if (build.InProgress.size() >= MaxIncludeDepth || build.IncludedComs + count > MaxIncludedComs) {
+        SetXmlAttrText(control, IncludeLimitAttr, QStringLiteral("True"));
+        return;
+    }
+    build.IncludedComs += count;
     pugi::xml_node children = ChildOrAdd(control, ChildrenName);
     pugi::xml_document copy;
     pugi::xml_node copied = copy.append_copy(controls);

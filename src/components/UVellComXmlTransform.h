@@ -37,6 +37,12 @@ void ClearRepeatIDsOutsideRepeaterItems(QString& xml);
 // "zOrder" of each child := its position, restarting inside every group.
 void RenumberZOrders(pugi::xml_node controls);
 
+// Bounds of included pages in an expanded page: how deep pages may include
+// each other, and how many components all of them may bring in. A layer
+// past either keeps its prompt and gets the attribute "includeLimitReached".
+constexpr int MaxIncludeDepth = 16;
+constexpr int MaxIncludedComs = 20000;
+
 // The page made self-contained for the editing canvas (masters and included
 // pages expanded, an older clip area turned into a scroll view); null when
 // it cannot be built.

@@ -144,8 +144,13 @@ std::unique_ptr<TVellComponent> TVellGroup::ExtractItem(TVellComponent* com)
 void TVellGroup::ChildRemoving(Fmx::TControl* child)
 {
     TVellGroupBase::ChildRemoving(child);
-    FItems.removeAll(static_cast<TVellComponent*>(child));
-    FSelItems.removeAll(static_cast<TVellComponent*>(child));
+    // Kinds may lay plain controls over their children in run mode (the
+    // slider's marks); those are no items.
+    auto* com = dynamic_cast<TVellComponent*>(child);
+    if (!com)
+        return;
+    FItems.removeAll(com);
+    FSelItems.removeAll(com);
 }
 
 void TVellGroup::BringInvisualInteractiveComsToTop()

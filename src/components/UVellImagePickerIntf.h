@@ -5,6 +5,7 @@
 #include <QSize>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 
 class TVellComponent;
 
@@ -35,6 +36,10 @@ public:
     // keeps a copy; false when cancelled or refused (told to the user).
     // picked.Size gets the GIF's size.
     virtual bool PickGif(TPickedImage& picked) { return false; }
+    // The pictures of an image carousel: urls and itemIndex come in as the
+    // carousel holds them and go back as the user chose them, every file a
+    // copy in the document's image folder; false when cancelled.
+    virtual bool PickCarouselImages(QStringList& urls, int& itemIndex) { return false; }
     // Runs the component's picture loading as one recorded edit of its page
     // (double-click and Return reach the component outside any edit).
     virtual void LoadImageAsEdit(TVellComponent& com) = 0;

@@ -5,6 +5,7 @@
 #include "interactions/UVellInteractiveManager.h"
 #include "interactions/UVellLinksData.h"
 #include "interactions/UVellPopupCommandBuilder.h"
+#include "interactions/UVellSwitchCommandBuilder.h"
 
 namespace {
 
@@ -43,6 +44,8 @@ void RegisterInteractions()
     InstallInteractiveRunTime();
     static TVellPopupCommandBuilder popupCommands;
     SetPopupCommandBuilder(&popupCommands);
+    static TVellSwitchCommandBuilder switchCommands;
+    SetSwitchCommandBuilder(&switchCommands);
 }
 
 void UnregisterInteractions()
@@ -50,4 +53,5 @@ void UnregisterInteractions()
     if (InteractionsFactory() == &Factory())
         SetInteractionsFactory(nullptr);
     SetPopupCommandBuilder(nullptr);
+    SetSwitchCommandBuilder(nullptr);
 }

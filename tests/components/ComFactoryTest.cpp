@@ -1,3 +1,10 @@
+#include "components/UVellContentPanel.h"
+#include "components/UVellImageCarousel.h"
+#include "components/UVellImageSlider.h"
+#include "components/UVellPanel.h"
+#include "components/UVellScrollArea.h"
+#include "components/UVellScrollView.h"
+#include "components/UVellStackPanel.h"
 #include "components/UVellComExtsButton.h"
 #include "components/UVellComExtsCheckBox.h"
 #include "components/UVellComExtsLabels.h"
@@ -255,6 +262,16 @@ const std::type_info& ExpectedClassNow(const KindCase& kind)
         {"TVellPopupMenu", &typeid(TVellPopupMenu)},
         {"TVellSlidingDrawer", &typeid(TVellSlidingDrawer)},
         {"TVellPopupPanelContent", &typeid(TVellPopupPanelContent)},
+        {"TVellPanel", &typeid(TVellPanel)},
+        {"TVellScrollView", &typeid(TVellScrollView)},
+        {"TVellScrollViewPanelContent", &typeid(TVellScrollViewPanelContent)},
+        {"TVellStackPanel", &typeid(TVellStackPanel)},
+        {"TVellImageSlider", &typeid(TVellImageSlider)},
+        {"TVellScrollArea", &typeid(TVellScrollArea)},
+        {"TVellScrollViewPort", &typeid(TVellScrollViewPort)},
+        {"TVellContentPanel", &typeid(TVellContentPanel)},
+        {"TVellImageCarousel", &typeid(TVellImageCarousel)},
+        {"TVellImageBackground", &typeid(TVellImageBackground)},
     };
     if (const auto found = containerKinds.find(name); found != containerKinds.end())
         return *found->second;

@@ -7,6 +7,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <memory>
 
@@ -396,4 +398,68 @@ TEST(ComXmlTransform, FlatPageOfUnloadablePageRaises)
     auto& page = project.AddPage("P", "not xml");
     EXPECT_ANY_THROW(BuildFlatPageDocument(page));
     EXPECT_EQ(BuildExpandedPageDocument(page), nullptr);
+}
+
+namespace {
+
+// A page with a marker and two content panels that both include the next
+// page of the chain: each level doubles what the first page would show.
+QString FanOutPage(int level, int levels)
+{
+    const QString next = level + 1 < levels ? IncludeLink(QStringLiteral("L%1").arg(level + 1)) : QString();
+    return QStringLiteral(R"X(<vellup><controls>
+        <control controlID="T%1" controlTypeID="Text"><alias>level%1</alias></control>
+        <control controlID="A%1" controlTypeID="ContentPanel">%2</control>
+        <control controlID="B%1" controlTypeID="ContentPanel">%2</control>
+        </controls></vellup>)X")
+        .arg(level)
+        .arg(next);
+}
+
+} // namespace
+
+TEST(ComXmlTransform, IncludedPagesStopAtTheDepthAndTheComponentBounds)
+{
+    struct TCase {
+        const char* name;
+        int levels;
+    } cases[] = {
+        // 2^17 copies of the last page: the component bound stops it first.
+        {"fan-out", 18},
+        // A chain one page wide reaches the depth bound instead.
+        {"chain", 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFakeProject project;
+        if (c.levels > 0) {
+            for (int i = 0; i < c.levels; ++i)
+                project.AddPage(QStringLiteral("L%1").arg(i), FanOutPage(i, c.levels));
+        } else {
+            for (int i = 0; i < 30; ++i)
+                project.AddPage(QStringLiteral("L%1").arg(i),
+                                QStringLiteral(R"X(<vellup><controls><control controlID="C%1" controlTypeID="ContentPanel">%2</control></controls></vellup>)X")
+                                        .arg(i)
+                                        .arg(IncludeLink(QStringLiteral("L%1").arg(i + 1))));
+        }
+        TFakeProject::TPage& first = *static_cast<TFakeProject::TPage*>(project.FindPageByID("L0"));
+        const QString before = XmlDocumentText(first.PageRoot());
+        std::unique_ptr<pugi::xml_document> doc = BuildExpandedPageDocument(first);
+        ASSERT_TRUE(doc);
+        const pugi::xml_node root = doc->document_element();
+        const size_t all = root.select_nodes(".//control").size();
+        EXPECT_LE(all, size_t(MaxIncludedComs + 3));
+        const auto marked = root.select_nodes(".//control[@includeLimitReached='True']");
+        EXPECT_FALSE(marked.empty());
+        // The deepest expanded layer sits MaxIncludeDepth pages down.
+        int deepest = 0;
+        for (const pugi::xpath_node& n : root.select_nodes(".//control[@controlTypeID='ContentPanel']")) {
+            int depth = 0;
+            for (pugi::xml_node up = n.node().parent(); up; up = up.parent())
+                depth += std::strcmp(up.name(), "groupChildrenDescriptors") == 0 ? 1 : 0;
+            deepest = std::max(deepest, depth);
+        }
+        EXPECT_LE(deepest, MaxIncludeDepth);
+        EXPECT_EQ(XmlDocumentText(first.PageRoot()).toStdString(), before.toStdString()) << "stored page untouched";
+    }
 }

@@ -1,3 +1,4 @@
+#include "ContainerKindSamples.h"
 #include "ExtendedKindSamples.h"
 #include "GroupTestWorker.h"
 #include "KindTestSupport.h"
@@ -24,6 +25,8 @@ const TFamilyPage FamilyPages[] = {
     {"extended", &BuildExtendedKinds, 1000, 800},
     // Every tab, window, picture and older kind.
     {"layout", &BuildLayoutKinds, 1450, 1000},
+    // Panels, scroll views, stack and content panels, slider and carousel.
+    {"containers", &BuildContainerKinds, 700, 500},
 };
 
 class KindFamilyPage : public testing::TestWithParam<TFamilyPage> {};

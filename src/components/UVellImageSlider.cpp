@@ -1,0 +1,292 @@
+#include "components/UVellImageSlider.h"
+
+#include "components/UVellComKindRegistry.h"
+#include "components/UVellGroupIntf.h"
+#include "components/UVellScrollView.h"
+#include "components/UVellSliderIndicator.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString SliderPictureAlias = QStringLiteral("backgroundImage");
+const QString SliderFireEvent = QStringLiteral("atFire");
+
+} // namespace
+
+TVellImageSlider::TVellImageSlider(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
+                                   int AZOrder)
+    : TVellStackPanel(AParentGroup, AComTypeID, APageLayer, AZOrder)
+{
+    SetSize(QSizeF(400, 100));
+    SetIsSupportSetAsTarget(false);
+}
+
+TVellImageSlider::~TVellImageSlider()
+{
+    Stop();
+}
+
+void TVellImageSlider::SetPlayInterval(TRange* value)
+{
+    FPlayInterval.CopyFrom(value);
+}
+
+void TVellImageSlider::SetIndicatorType(TImageSliderIndicatorType value)
+{
+    FIndicatorType = value;
+    if (FSliderIndicator)
+        FSliderIndicator->SetIndicatorType(value);
+}
+
+void TVellImageSlider::SetIndicatorColor(Fmx::TAlphaColor value)
+{
+    FIndicatorColor = value;
+    if (FSliderIndicator)
+        FSliderIndicator->SetIndicatorColor(value);
+}
+
+void TVellImageSlider::SetIsAutoPlay(bool value)
+{
+    FIsAutoPlay = value;
+    EnablePropInInspector(QStringLiteral("PlayInterval"), value);
+}
+
+void TVellImageSlider::SetIndicatorDirection(TImageSliderIndicatorDirection value)
+{
+    FIndicatorDirection = value;
+    if (FSliderIndicator)
+        FSliderIndicator->SetIndicatorDirection(value);
+}
+
+void TVellImageSlider::PreparePanel(TVellComponent* panel)
+{
+    auto* view = dynamic_cast<TVellScrollView*>(panel);
+    if (!view)
+        return;
+    view->SetCanHoriScroll(false);
+    view->SetShowScrollBarInEditing(false);
+    if (TVellScrollViewPanelContent* content = view->ContentPanel()) {
+        content->SetIsSupportUsesScrollWhenEdit(false);
+        for (TVellComponent* child : content->Items())
+            if (child->Alias() == SliderPictureAlias) {
+                child->SetAlign(Fmx::TAlignLayout::Client);
+                child->SetHitTest(IsPreview());
+                child->SetIsLocked(true, false);
+            }
+    }
+}
+
+TVellScrollView* TVellImageSlider::AppendItem()
+{
+    TVellScrollView* panel = TVellStackPanel::AppendItem();
+    PreparePanel(panel);
+    return panel;
+}
+
+QList<TVellComponent*> TVellImageSlider::AppendImage(QStringList& files)
+{
+    QList<TVellComponent*> added;
+    for (int i = 0; i < files.size(); ++i) {
+        const auto* only = Items().size() == 1 ? dynamic_cast<TVellScrollView*>(Items().front()) : nullptr;
+        const bool fillFirst = i == 0 && only && only->ContentPanel() && only->ContentPanel()->Items().isEmpty();
+        TVellScrollView* panel = fillFirst ? const_cast<TVellScrollView*>(only) : AppendItem();
+        if (!panel)
+            continue;
+        TVellComponent* picture = panel->CreateNewContextCom(QStringLiteral("Image"), QPointF(0, 0), SliderPictureAlias,
+                                                             false);
+        if (!picture)
+            continue;
+        picture->SetComponentPropValue(QStringLiteral("URL"), files[i]);
+        picture->SetBounds(0, 0, panel->Width(), panel->Height());
+        picture->SetAlign(Fmx::TAlignLayout::Client);
+        picture->SetHitTest(false);
+        picture->SetIsSupportSetAsTarget(false);
+        picture->SetIsLocked(true, false);
+        added << (fillFirst ? picture : static_cast<TVellComponent*>(panel));
+    }
+    files.clear();
+    return added;
+}
+
+TVellComponent* TVellImageSlider::PictureOf(int index) const
+{
+    const auto* panel = index >= 0 && index < Items().size() ? dynamic_cast<TVellScrollView*>(Items()[index]) : nullptr;
+    return panel && panel->ContentPanel() ? panel->ContentPanel()->GetComByAlias(SliderPictureAlias) : nullptr;
+}
+
+void TVellImageSlider::Start()
+{
+    if (Items().size() < 2 || FPlayCall)
+        return;
+    const int interval = int(std::lround(FPlayInterval.Value()));
+    FPlayCall = Rtl::TScheduler::Instance().CallLater(interval, [this] { Tick(); }, this);
+}
+
+void TVellImageSlider::Pause()
+{
+    if (FPlayCall)
+        Rtl::TScheduler::Instance().Cancel(FPlayCall);
+    FPlayCall = 0;
+}
+
+void TVellImageSlider::Stop()
+{
+    Pause();
+}
+
+void TVellImageSlider::Tick()
+{
+    FPlayCall = 0;
+    // The next wait starts when this switch has finished.
+    SwitchTo(FItemIndex + 1 < Items().size() ? FItemIndex + 1 : 0);
+}
+
+void TVellImageSlider::SwitchTo(int index)
+{
+    if (Items().size() <= 1)
+        return;
+    SetCurrentCmdParamValue(index);
+    StartInteraction(SliderFireEvent, 0, nullptr);
+    if (FSliderIndicator)
+        FSliderIndicator->BringToFront();
+}
+
+void TVellImageSlider::IndicatorAsked(int index)
+{
+    if (index == -1 || index == FItemIndex)
+        return;
+    Pause();
+    SwitchTo(index);
+}
+
+void TVellImageSlider::PassClick(const QPointF& point, bool isDown)
+{
+    TVellComponent* picture = PictureOf(FItemIndex);
+    if (!picture)
+        return;
+    const QPointF local = picture->AbsoluteToLocal(LocalToAbsolute(point));
+    if (isDown)
+        picture->MouseDown(Fmx::TMouseButton::Left, {}, local.x(), local.y());
+    else
+        picture->MouseUp(Fmx::TMouseButton::Left, {}, local.x(), local.y());
+}
+
+void TVellImageSlider::doAfterNewComCreated()
+{
+    TVellStackPanel::doAfterNewComCreated();
+    for (TVellComponent* panel : Items()) {
+        PreparePanel(panel);
+        panel->SetAlign(Fmx::TAlignLayout::Client);
+    }
+}
+
+void TVellImageSlider::doAfterInteractionFinish(bool isByTerminate)
+{
+    TVellStackPanel::doAfterInteractionFinish(isByTerminate);
+    SetItemIndex(CurrentCmdParamValue());
+    if (FSliderIndicator)
+        FSliderIndicator->SetItemIndex(FItemIndex);
+    if (isByTerminate)
+        Stop();
+    else if (FIsAutoPlay && FIsCanStart)
+        Start();
+}
+
+TVellStackPanel* TVellImageSlider::EnclosingStackPanel() const
+{
+    for (IVellGroup* up = ParentGroup(); up && !up->IsRootGroup(); up = up->GroupCom().ParentGroup())
+        if (auto* stack = dynamic_cast<TVellStackPanel*>(&up->GroupCom()))
+            return stack;
+    return nullptr;
+}
+
+void TVellImageSlider::EnclosingShowedAnother(TVellStackPanel* enclosing)
+{
+    FIsCanStart = false;
+    const int shown = enclosing->CurrentCmdParamValue();
+    TVellComponent* panel = shown >= 0 && shown < enclosing->Items().size() ? enclosing->Items()[shown] : nullptr;
+    if (!panel || !IsChildOf(panel) || Items().size() < 2) {
+        Pause();
+        SetItemIndex(0);
+        if (FSliderIndicator)
+            FSliderIndicator->SetItemIndex(0);
+    } else if (FIsAutoPlay) {
+        FIsCanStart = true;
+        Start();
+    }
+}
+
+void TVellImageSlider::DoPreviewChanged(bool value)
+{
+    TVellStackPanel::DoPreviewChanged(value);
+    TVellStackPanel* enclosing = EnclosingStackPanel();
+    if (enclosing)
+        enclosing->OnPreviewItemIndexChange = nullptr;
+    if (value) {
+        if (enclosing) {
+            enclosing->OnPreviewItemIndexChange = [this](TVellStackPanel* sender) { EnclosingShowedAnother(sender); };
+            TVellGroup* shown = enclosing->VisibleItem();
+            FIsCanStart = shown && IsChildOf(shown);
+        } else {
+            FIsCanStart = true;
+        }
+        SetItemIndex(0);
+        if (!FSliderIndicator) {
+            FSliderIndicator = &Add<TVellSliderIndicator>();
+            FSliderIndicator->SetBounds(0, 0, Width(), Height());
+        }
+        FSliderIndicator->SetIndicatorType(FIndicatorType);
+        FSliderIndicator->SetIndicatorColor(FIndicatorColor);
+        FSliderIndicator->SetIndicatorDirection(FIndicatorDirection);
+        FSliderIndicator->SetCount(int(Items().size()));
+        FSliderIndicator->SetItemIndex(FItemIndex);
+        FSliderIndicator->BringToFront();
+        FSliderIndicator->OnIndexChange = [this](int index) { IndicatorAsked(index); };
+        FSliderIndicator->OnPassClick = [this](const QPointF& point, bool isDown) { PassClick(point, isDown); };
+        if (FIsAutoPlay && FIsCanStart)
+            Start();
+    } else {
+        Stop();
+        FIsCanStart = false;
+        SetItemIndex(0);
+        if (FSliderIndicator) {
+            std::unique_ptr<Fmx::TControl> gone = RemoveObject(FSliderIndicator);
+            FSliderIndicator = nullptr;
+        }
+    }
+    for (int i = 0; i < Items().size(); ++i)
+        if (TVellComponent* picture = PictureOf(i))
+            picture->SetHitTest(value);
+}
+
+void TVellImageSlider::PropertyToXML(pugi::xml_node comNode)
+{
+    TVellStackPanel::PropertyToXML(comNode);
+    WriteXmlPropInt(QStringLiteral("playInterval"), qint64(std::trunc(FPlayInterval.Value())));
+    WriteXmlPropString(QStringLiteral("indicatorType"), EnumToText(FIndicatorType));
+    WriteXmlPropString(QStringLiteral("indicatorDirection"), EnumToText(FIndicatorDirection));
+    WriteXmlPropString(QStringLiteral("animate"), EnumToText(AniType()));
+    WriteXmlPropBool(QStringLiteral("isAutoPlay"), FIsAutoPlay);
+}
+
+void TVellImageSlider::XMLToProperty(pugi::xml_node comNode)
+{
+    TVellStackPanel::XMLToProperty(comNode);
+    const float interval = float(ReadXmlPropInt64(QStringLiteral("playInterval")));
+    FPlayInterval.SetValue(std::clamp(interval, FPlayInterval.Min(), FPlayInterval.Max()));
+    FIndicatorType = EnumOrFirst<TImageSliderIndicatorType>(ReadXmlPropString(QStringLiteral("indicatorType")));
+    FIndicatorDirection =
+            EnumOrFirst<TImageSliderIndicatorDirection>(ReadXmlPropString(QStringLiteral("indicatorDirection")));
+    // The second copy of the animation decides.
+    SetAniType(EnumOrFirst<TStackPanelAniType>(ReadXmlPropString(QStringLiteral("animate"))));
+    SetIsAutoPlay(ReadXmlPropBool(QStringLiteral("isAutoPlay")));
+}
+
+void RegisterImageSliderKinds(TVellComKindRegistry& registry)
+{
+    PLV_COM_KIND(registry, "ImageSlider", TVellImageSlider);
+}

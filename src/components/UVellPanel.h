@@ -1,0 +1,70 @@
+#pragma once
+// The plain panel ("Panel"): a filled rectangle the user drops components
+// into. Its border is drawn by a "Border" child that fills it and lies in
+// front of the other children except while the panel is being edited, so
+// that the frame stays on top of whatever the user placed inside.
+#include "components/UVellComInterface.h"
+#include "components/UVellPaintedProperty.h"
+#include "components/UVellPanelGroupBase.h"
+
+class TVellBorder;
+
+class TVellPanel : public TVellPanelGroupBase, public ICompositeCom {
+    Q_GADGET
+    PLV_PUBLISHED
+    Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
+    Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
+    Q_PROPERTY(TRange* Thickness READ Thickness WRITE SetThickness)
+    Q_PROPERTY(UVellTypes::TVellStrokeDash DashMode READ DashMode WRITE SetDashMode)
+
+public:
+    // The thickest border a panel takes, new or stored.
+    static constexpr float MaxThickness = 16;
+
+    TVellPanel(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
+
+    TRange* Thickness() const { return &FThickness; }
+    void SetThickness(TRange* value);
+    TVellStrokeDash DashMode() const { return FDashMode; }
+    void SetDashMode(TVellStrokeDash value);
+    void SetBorderColor(Fmx::TAlphaColor value) override;
+    void SetBorderVisible(bool value) override;
+    bool IsShowTip() const { return FIsShowTip; }
+    void SetIsShowTip(bool value);
+    bool IsHoverShowTip() const { return FIsHoverShowTip; }
+    void SetIsHoverShowTip(bool value);
+    // Off: hiding or showing the panel reaches only its border layer (pop-up
+    // contents show their own children).
+    void SetIsRecursionSetChildIsShow(bool value) { FIsRecursionSetChildIsShow = value; }
+    TVellBorder* BorderLayer() const { return FBorderLayer; }
+    // The hint the panel shows now, empty for none.
+    QString HintText() const;
+
+    void doCreateNewComChildren() override;
+    void doAfterNewComCreated() override;
+    QRectF GetContentAbsoluteBounds() const override { return AbsoluteRect(); }
+    bool IsCanEditChildren() const override { return true; }
+    bool IsCanTransToPopup() const override { return true; }
+    bool IsCanTransToMaster() const override { return true; }
+
+protected:
+    void doSetIsEditing(bool value) override;
+    void DoSetIsShow(bool value) override;
+    void DrawContent(Fmx::TCanvas& canvas) override;
+    void PropertyToXML(pugi::xml_node comNode) override;
+    void XMLToProperty(pugi::xml_node comNode) override;
+
+private:
+    void ApplyBorderLayer();
+    bool IsEmptyPanel() const;
+
+    bool FIsHoverShowTip = true;
+    bool FIsShowTip = true;
+    TVellBorder* FBorderLayer = nullptr;
+    mutable TRange FThickness{1, 1, MaxThickness, 1};
+    TVellStrokeDash FDashMode = TVellStrokeDash::SdSolid;
+    bool FIsRecursionSetChildIsShow = true;
+};
+
+class TVellComKindRegistry;
+void RegisterPanelKinds(TVellComKindRegistry& registry);

@@ -1,0 +1,178 @@
+#include "components/UVellScrollArea.h"
+
+#include "components/UVellComKindRegistry.h"
+
+#include "Libs/QxLib/UColorUtils.h"
+#include "PCommon/Consts/UAppRuntimeOptions.h"
+#include "PCommon/Language/UMessageID.h"
+#include "Platform/Fmx/TCanvas.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+
+namespace {
+
+const QString AreaViewPortAlias = QStringLiteral("viewPort");
+const char* const AreaIncludeLimitAttr = "includeLimitReached";
+
+} // namespace
+
+QString DefaultContentPanelPrompt()
+{
+    return MessageText(TVellMessageID::msgLinkDragContentPanelPrompt);
+}
+
+// ---------------------------------------------------------------- view port
+
+TVellScrollViewPort::TVellScrollViewPort(IVellGroup* AParentGroup, const QString& AComTypeID,
+                                         IPageWorkerLayer* APageLayer, int AZOrder)
+    : TVellPanelGroupBase(AParentGroup, AComTypeID, APageLayer, AZOrder)
+{
+    // The content waits in the element until the layer is shown.
+    SetImmediatelyResolveChildNodes(false);
+    SetIsSupportSetAsSource(false);
+    SetIsSupportSetAsTarget(false);
+    SetColor(0);
+    SetBorderVisible(false);
+}
+
+void TVellScrollViewPort::XMLToProperty(pugi::xml_node comNode)
+{
+    TVellPanelGroupBase::XMLToProperty(comNode);
+    MarkXmlNameUsed(QString::fromLatin1(AreaIncludeLimitAttr));
+}
+
+void TVellScrollViewPort::DoPreviewChanged(bool value)
+{
+    TVellPanelGroupBase::DoPreviewChanged(value);
+    IsStopTriggerInteractionByMouseUp = value;
+}
+
+// --------------------------------------------------------------------- area
+
+TVellScrollArea::TVellScrollArea(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
+                                 int AZOrder)
+    : TVellPanelGroupBase(AParentGroup, AComTypeID, APageLayer, AZOrder)
+{
+    SetColor(0xFFFFFFFF);
+    SetBorderVisible(false);
+    FPromptTextWhenEmpty = DefaultContentPanelPrompt();
+    SetIsSupportSetAsTarget(false);
+    SetBackgroundVisible(true);
+    IsForceHitTestInPreview = true;
+}
+
+void TVellScrollArea::SetContentLayout(TVellContentLayout value)
+{
+    FContentLayout = value;
+    LayoutContent();
+}
+
+void TVellScrollArea::SetPromptTextWhenEmpty(const QString& value)
+{
+    FPromptTextWhenEmpty = value.isEmpty() ? DefaultContentPanelPrompt() : value;
+    RepaintCom();
+}
+
+void TVellScrollArea::doCreateNewComChildren()
+{
+    TVellPanelGroupBase::doCreateNewComChildren();
+    if (GetComByAlias(AreaViewPortAlias))
+        return;
+    const bool forced = IsForceCreateChild();
+    SetIsForceCreateChild(true);
+    if (TVellComponent* port = CreateNewCom(QStringLiteral("ScrollViewPort"), QPointF(0, 0), false, AreaViewPortAlias)) {
+        port->SetCaption(QStringLiteral("ScrollViewPort"));
+        port->SetSize(Size());
+        port->SetColor(0);
+        port->SetBorderVisible(false);
+    }
+    SetIsForceCreateChild(forced);
+}
+
+void TVellScrollArea::doAfterNewComCreated()
+{
+    TVellPanelGroupBase::doAfterNewComCreated();
+    FViewPort = dynamic_cast<TVellScrollViewPort*>(GetComByAlias(AreaViewPortAlias));
+    if (!FViewPort)
+        return;
+    FViewPort->SetHitTest(IsPreview());
+    FViewPort->SetCanEdited(false);
+    FViewPort->SetCanMove(false);
+    FViewPort->SetEditMode(TModeGroupEditMode::emReadonly);
+    FViewPort->SetBorderVisible(false);
+    FViewPort->SetLinkFlagVisible(false);
+    FViewPort->SetIsShow(true);
+}
+
+void TVellScrollArea::LoadContent()
+{
+    if (!FViewPort || FViewPort->ImmediatelyResolveChildNodes())
+        return;
+    const bool shown = FViewPort->IsShow();
+    FViewPort->SetIsShow(true);
+    FViewPort->ResolveChildNodes();
+    FViewPort->SetIsShow(shown);
+    SetIsShow(IsShow());
+    LayoutContent();
+}
+
+void TVellScrollArea::LayoutContent()
+{
+    if (!FViewPort || FViewPort->Items().isEmpty())
+        return;
+    QRectF r = FViewPort->GetAvailableComsRect(FViewPort->Items());
+    if (FContentLayout == TVellContentLayout::clRelatively) {
+        const QPointF shift = -r.topLeft();
+        for (TVellComponent* child : FViewPort->Items())
+            child->SetPoisition(child->X() + float(shift.x()), child->Y() + float(shift.y()));
+        r.translate(shift);
+    }
+    FViewPort->SetSize(QSizeF(std::max(float(r.right()), Width()), std::max(float(r.bottom()), Height())));
+}
+
+void TVellScrollArea::DoPreviewChanged(bool value)
+{
+    TVellPanelGroupBase::DoPreviewChanged(value);
+    if (FViewPort)
+        FViewPort->SetHitTest(value);
+}
+
+void TVellScrollArea::DrawContent(Fmx::TCanvas& canvas)
+{
+    TVellPanelGroupBase::DrawContent(canvas);
+    if (IsPreview())
+        return;
+    const float opacity = float(AbsoluteOpacity());
+    if (!TAppRuntimeOptions::IsTrue(RuntimeOptionLinkDraging)) {
+        canvas.Fill() = Fmx::TBrush(Fmx::TBrushKind::Solid, IsLightColor(Color()) ? 0xFF000000 : 0xFFFFFFFF);
+        canvas.Font().Size = 12;
+        // A layer whose pages include each other too deeply or too widely
+        // says so in front of its prompt.
+        const QString prompt = FIsIncludeLimitReached ? QStringLiteral("(!) ") + FPromptTextWhenEmpty
+                                                       : FPromptTextWhenEmpty;
+        canvas.FillText(LocalRect().adjusted(10, 10, -10, -10), prompt, true, opacity, {}, Fmx::TTextAlign::Center,
+                        Fmx::TTextAlign::Center);
+    }
+    Fmx::TStrokeBrush dashed(Fmx::TBrushKind::Solid, 0xFFB9B9B9);
+    dashed.SetDash(Fmx::TStrokeDash::Dash);
+    canvas.DrawRect(LocalRect().adjusted(0.5, 0.5, -0.5, -0.5), 0, 0, Fmx::AllCorners, opacity, dashed);
+}
+
+void TVellScrollArea::XMLToProperty(pugi::xml_node comNode)
+{
+    TVellPanelGroupBase::XMLToProperty(comNode);
+    // Set on the expanded page, on the area or its view port, whichever
+    // carries the link; never stored.
+    FIsIncludeLimitReached = bool(comNode.attribute(AreaIncludeLimitAttr));
+    for (pugi::xml_node child : comNode.child("groupChildrenDescriptors").children("control"))
+        FIsIncludeLimitReached = FIsIncludeLimitReached || bool(child.attribute(AreaIncludeLimitAttr));
+    MarkXmlNameUsed(QString::fromLatin1(AreaIncludeLimitAttr));
+}
+
+void RegisterScrollAreaKinds(TVellComKindRegistry& registry)
+{
+    PLV_COM_KIND(registry, "ScrollArea", TVellScrollArea);
+    PLV_COM_KIND(registry, "ScrollViewPort", TVellScrollViewPort);
+}

@@ -1,0 +1,77 @@
+#pragma once
+// The layer of a content panel ("ScrollArea"): one view port child
+// ("ScrollViewPort", alias "viewPort") whose children are the layer's
+// content, built from the element only when the layer is first shown. A
+// layer linked to another page shows that page's components; until then it
+// shows a prompt asking for the link.
+#include "components/UVellComInterface.h"
+#include "components/UVellPanelGroupBase.h"
+
+class TVellScrollViewPort : public TVellPanelGroupBase {
+    Q_GADGET
+public:
+    TVellScrollViewPort(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
+                        int AZOrder);
+
+protected:
+    void DoPreviewChanged(bool value) override;
+    void XMLToProperty(pugi::xml_node comNode) override;
+};
+
+class TVellScrollArea : public TVellPanelGroupBase, public ICompositeCom, public IIncludePage {
+    Q_GADGET
+    PLV_PUBLISHED
+    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
+    Q_PROPERTY(bool CanHoriScroll READ CanHoriScroll WRITE SetCanHoriScroll)
+    Q_PROPERTY(bool CanVertScroll READ CanVertScroll WRITE SetCanVertScroll)
+
+public:
+    TVellScrollArea(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
+
+    TVellScrollViewPort* ViewPort() const { return FViewPort; }
+    bool CanHoriScroll() const { return FCanHoriScroll; }
+    void SetCanHoriScroll(bool value) { FCanHoriScroll = value; }
+    bool CanVertScroll() const { return FCanVertScroll; }
+    void SetCanVertScroll(bool value) { FCanVertScroll = value; }
+    bool ShowScrollBars() const { return FShowScrollBars; }
+    void SetShowScrollBars(bool value) { FShowScrollBars = value; }
+    TVellContentLayout ContentLayout() const { return FContentLayout; }
+    void SetContentLayout(TVellContentLayout value);
+    QString PromptTextWhenEmpty() const { return FPromptTextWhenEmpty; }
+    // Empty restores the default prompt.
+    void SetPromptTextWhenEmpty(const QString& value);
+    // The included pages went deeper or grew larger than a page may show.
+    bool IsIncludeLimitReached() const { return FIsIncludeLimitReached; }
+
+    // Builds the content from the element once; later calls do nothing.
+    void LoadContent();
+    void ClearContent() {}
+    void LayoutContent();
+
+    void doCreateNewComChildren() override;
+    void doAfterNewComCreated() override;
+    void AfterLoadFromXml() override { LayoutContent(); }
+    bool IsCanEditChildren() const override { return false; }
+    bool IsCanTransToPopup() const override { return false; }
+    bool IsCanTransToMaster() const override { return false; }
+
+protected:
+    void DoPreviewChanged(bool value) override;
+    void DrawContent(Fmx::TCanvas& canvas) override;
+    void XMLToProperty(pugi::xml_node comNode) override;
+
+private:
+    TVellScrollViewPort* FViewPort = nullptr;
+    bool FCanHoriScroll = false;
+    QString FPromptTextWhenEmpty;
+    TVellContentLayout FContentLayout = TVellContentLayout::clAbsolute;
+    bool FCanVertScroll = true;
+    bool FShowScrollBars = true;
+    bool FIsIncludeLimitReached = false;
+};
+
+// The prompt of a layer that shows no page yet.
+QString DefaultContentPanelPrompt();
+
+class TVellComKindRegistry;
+void RegisterScrollAreaKinds(TVellComKindRegistry& registry);

@@ -1,0 +1,368 @@
+#include "components/UVellScrollView.h"
+
+#include "components/UVellComKindRegistry.h"
+#include "components/UVellGroupIntf.h"
+#include "components/UVellInteractionIntf.h"
+#include "components/UVellStaticComs.h"
+
+#include "Libs/QxLib/UColorUtils.h"
+#include "PCommon/Language/UMessageID.h"
+#include "Platform/Fmx/TCanvas.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString ScrollViewContentAlias = QStringLiteral("contentPanel");
+const QString ScrollViewBorderAlias = QStringLiteral("borderLayer");
+
+float FiniteOrZero(float value)
+{
+    return std::isfinite(value) ? value : 0;
+}
+
+} // namespace
+
+// ------------------------------------------------------------------ content
+
+TVellScrollViewPanelContent::TVellScrollViewPanelContent(IVellGroup* AParentGroup, const QString& AComTypeID,
+                                                         IPageWorkerLayer* APageLayer, int AZOrder)
+    : TVellPanelGroupBase(AParentGroup, AComTypeID, APageLayer, AZOrder)
+{
+    SetBorderVisible(false);
+    SetBorderColor(0xFF000000);
+    SetHitTest(false);
+    FHitTestChangedByIsShow = false;
+    SetComMinSize(QSizeF(10, 10));
+    // The view gives a new content its own size.
+    SetSize(QSizeF(10, 10));
+    SetIsSupportSetAsSource(false);
+    SetIsSupportSetAsTarget(false);
+    SetCaption(QStringLiteral("Scroll ViewPort"));
+}
+
+TVellScrollView* TVellScrollViewPanelContent::View() const
+{
+    IVellGroup* parent = ParentGroup();
+    return parent ? dynamic_cast<TVellScrollView*>(&parent->GroupCom()) : nullptr;
+}
+
+bool TVellScrollViewPanelContent::CanHoriScroll() const
+{
+    const TVellScrollView* view = View();
+    return view && view->CanHoriScroll();
+}
+
+bool TVellScrollViewPanelContent::CanVertScroll() const
+{
+    const TVellScrollView* view = View();
+    return view && view->CanVertScroll();
+}
+
+QRectF TVellScrollViewPanelContent::ViewAbsoluteRect() const
+{
+    const TVellScrollView* view = View();
+    return view ? view->AbsoluteRect() : AbsoluteRect();
+}
+
+void TVellScrollViewPanelContent::SetScrollPosition(const QPointF& value)
+{
+    SetPoisition(-FiniteOrZero(float(value.x())), -FiniteOrZero(float(value.y())));
+}
+
+void TVellScrollViewPanelContent::AdjustChildRect()
+{
+    if (IsPreview() || Items().isEmpty())
+        return;
+    const TVellScrollView* view = View();
+    const bool hori = view && view->CanHoriScroll();
+    float w = Width(), h = Height();
+    QRectF r = GetAvailableComsRect(Items());
+    // Nothing may end up above (or left of) the content: the children move
+    // down by the overhang and the content grows upwards by as much.
+    const float dy = r.top() < 0 ? float(-r.top()) : 0;
+    const float dx = hori && r.left() < 0 ? float(-r.left()) : 0;
+    if (dx > 0 || dy > 0) {
+        for (TVellComponent* child : Items())
+            child->SetPoisition(child->X() + dx, child->Y() + dy);
+        w += dx;
+        h += dy;
+        SetPoisition(X() - dx, Y() - dy);
+        r.translate(dx, dy);
+    }
+    w = std::max(w, float(r.right()));
+    h = std::max(h, float(r.bottom()));
+    if (w != Width() || h != Height())
+        SetSize(QSizeF(w, h));
+}
+
+QString TVellScrollViewPanelContent::HintText() const
+{
+    if (IsPreview() || !Items().isEmpty())
+        return {};
+    return MessageText(IsEditing() ? TVellMessageID::msgComInteractiveDragComForEdit
+                                   : TVellMessageID::msgComInteractiveInfoDbClickToEdit);
+}
+
+void TVellScrollViewPanelContent::doSetIsEditing(bool value)
+{
+    TVellPanelGroupBase::doSetIsEditing(value);
+    if (TVellScrollView* view = View())
+        view->SetClipChildren(true);
+}
+
+void TVellScrollViewPanelContent::DrawContent(Fmx::TCanvas& canvas)
+{
+    TVellPanelGroupBase::DrawContent(canvas);
+    if (IsPreview())
+        return;
+    const float opacity = float(AbsoluteOpacity());
+    if (IsEditing()) {
+        Fmx::TStrokeBrush stroke(Fmx::TBrushKind::Solid, 0xFF41C7D6);
+        canvas.DrawRect(LocalRect().adjusted(0.5, 0.5, -0.5, -0.5), 0, 0, Fmx::AllCorners, opacity, stroke);
+    }
+    const QString hint = HintText();
+    if (hint.isEmpty())
+        return;
+    const TVellScrollView* view = View();
+    const Fmx::TAlphaColor back = view ? view->Color() : Color();
+    canvas.Fill() = Fmx::TBrush(Fmx::TBrushKind::Solid, IsLightColor(back) ? 0xFF000000 : 0xFFFFFFFF);
+    canvas.Font().Size = 12;
+    const QRectF shown = view ? QRectF(-X(), -Y(), view->Width(), view->Height()) : LocalRect();
+    canvas.FillText(shown, QString(hint).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), false, opacity, {},
+                    Fmx::TTextAlign::Center, Fmx::TTextAlign::Center);
+}
+
+QString TVellScrollViewPanelContent::GetDisplayName() const
+{
+    return FAlias.isEmpty() ? TVellPanelGroupBase::GetDisplayName() : FAlias;
+}
+
+// --------------------------------------------------------------------- view
+
+TVellScrollView::TVellScrollView(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
+                                 int AZOrder)
+    : TVellPanelGroupBase(AParentGroup, AComTypeID, APageLayer, AZOrder)
+{
+    SetBorderVisible(true);
+    SetBorderColor(0xFF666666);
+    FCanHoriScroll = !IsOnMobilePage();
+    FCanvasPadding = Fmx::TBounds();
+    SetIsSupportSetAsSource(false);
+}
+
+void TVellScrollView::SetShowScrollBars(bool value)
+{
+    FShowScrollBars = value;
+}
+
+void TVellScrollView::SetCanHoriScroll(bool value)
+{
+    FCanHoriScroll = value;
+}
+
+void TVellScrollView::SetCanVertScroll(bool value)
+{
+    FCanVertScroll = value;
+}
+
+void TVellScrollView::SetVertPosition(float value)
+{
+    FVertPosition = std::max(0.0f, FiniteOrZero(value));
+    // Without a scroll layer the value is only kept for the command.
+}
+
+QSizeF TVellScrollView::MaxValue() const
+{
+    return FContentPanel ? FContentPanel->Size() : Size();
+}
+
+void TVellScrollView::SetBorderColor(Fmx::TAlphaColor value)
+{
+    TVellPanelGroupBase::SetBorderColor(value);
+    if (FBorderLayer)
+        FBorderLayer->SetBorderColor(value);
+}
+
+void TVellScrollView::SetBorderVisible(bool value)
+{
+    TVellPanelGroupBase::SetBorderVisible(value);
+    if (FBorderLayer)
+        FBorderLayer->SetBorderVisible(value);
+}
+
+bool TVellScrollView::WheelScroll(int wheelDelta, bool shift, const QPointF& absoluteMouse)
+{
+    if (!FContentPanel || !FContentPanel->IsEditing() || !AbsoluteRect().contains(absoluteMouse))
+        return false;
+    const float step = float(wheelDelta) / 2;
+    if (shift) {
+        const float lowest = std::min(0.0f, Width() - FContentPanel->Width());
+        FContentPanel->SetX(std::clamp(FContentPanel->X() + step, lowest, 0.0f));
+    } else {
+        const float lowest = std::min(0.0f, Height() - FContentPanel->Height());
+        FContentPanel->SetY(std::clamp(FContentPanel->Y() + step, lowest, 0.0f));
+    }
+    return true;
+}
+
+TVellComponent* TVellScrollView::CreateNewContextCom(const QString& typeID, const QPointF& pos, const QString& alias,
+                                                     bool isAddUndo)
+{
+    return FContentPanel ? FContentPanel->CreateNewCom(typeID, pos, isAddUndo, alias) : nullptr;
+}
+
+void TVellScrollView::doCreateNewComChildren()
+{
+    TVellPanelGroupBase::doCreateNewComChildren();
+    const bool forced = IsForceCreateChild();
+    SetIsForceCreateChild(true);
+    if (!GetComByAlias(ScrollViewContentAlias)) {
+        if (TVellComponent* content =
+                    CreateNewCom(QStringLiteral("ScrollViewContentPanel"), QPointF(0, 0), false, ScrollViewContentAlias)) {
+            content->SetSize(Size());
+            content->SetColor(0);
+        }
+    }
+    if (!GetComByAlias(ScrollViewBorderAlias))
+        CreateNewCom(QStringLiteral("Border"), QPointF(0, 0), false, ScrollViewBorderAlias);
+    SetIsForceCreateChild(forced);
+    FindChildren();
+}
+
+void TVellScrollView::doAfterNewComCreated()
+{
+    TVellPanelGroupBase::doAfterNewComCreated();
+    FindChildren();
+}
+
+void TVellScrollView::FindChildren()
+{
+    FContentPanel = dynamic_cast<TVellScrollViewPanelContent*>(GetComByAlias(ScrollViewContentAlias));
+    if (FContentPanel) {
+        FContentPanel->SetIsIgnoreParentGroupEdit(true);
+        if (FIsClipArea) {
+            FContentPanel->SetColor(0);
+            SetColor(0);
+        }
+        FContentPanel->SetIsLocked(true, false);
+        FContentPanel->SetCanEdited(false);
+    }
+    FBorderLayer = dynamic_cast<TVellBorder*>(GetComByAlias(ScrollViewBorderAlias));
+    LayoutBorderLayer();
+}
+
+void TVellScrollView::LayoutBorderLayer()
+{
+    if (!FBorderLayer)
+        return;
+    FBorderLayer->SetHitTest(false);
+    FBorderLayer->SetIsIgnorenalHitTestCheckInPreview(true);
+    FBorderLayer->SetIsSupportSetAsSource(false);
+    FBorderLayer->SetIsSupportSetAsTarget(false);
+    FBorderLayer->SetCanEdited(false);
+    FBorderLayer->SetBorderVisible(BorderVisible());
+    FBorderLayer->SetBorderColor(BorderColor());
+    FBorderLayer->SetBounds(0, 0, Width(), Height());
+    FBorderLayer->BringtoFrontSelf();
+}
+
+TVellGroup* TVellScrollView::GetChildGroupIfIgnoreSelfEdit() const
+{
+    return FContentPanel;
+}
+
+void TVellScrollView::Resize()
+{
+    TVellPanelGroupBase::Resize();
+    if (FContentPanel && FContentPanel->Align() == Fmx::TAlignLayout::None) {
+        float w = std::max(Width(), FContentPanel->Width());
+        float h = std::max(Height(), FContentPanel->Height());
+        if (!IsPreview() && FContentPanel->Items().isEmpty()) {
+            w = Width();
+            h = Height();
+        }
+        FContentPanel->SetSize(QSizeF(w, h));
+        // The content's bottom (right) edge never rises above the view's.
+        FContentPanel->SetPoisition(std::max(FContentPanel->X(), std::min(0.0f, Width() - w)),
+                                    std::max(FContentPanel->Y(), std::min(0.0f, Height() - h)));
+    }
+    LayoutBorderLayer();
+}
+
+void TVellScrollView::RefreshInspectorPropStates()
+{
+    TVellPanelGroupBase::RefreshInspectorPropStates();
+    ShowPropInInspector(QStringLiteral("IsCommentCom"), false, false);
+    ShowPropInInspector(QStringLiteral("ExternalURL"), false, false);
+}
+
+void TVellScrollView::InitSupportedCommands()
+{
+    IVellInteractiveCommandList* commands = InteractiveCmdsSupported();
+    if (!commands)
+        return;
+    const QString scroll = QStringLiteral("Scroll Position");
+    commands->doCreateCommandInit(scroll);
+    commands->AssignParam(scroll, QStringLiteral("ScrollTo"), QString(), 0);
+    commands->InitVisibilityCmd();
+    commands->InitMoveCmd();
+}
+
+void TVellScrollView::DoPreviewChanged(bool value)
+{
+    TVellPanelGroupBase::DoPreviewChanged(value);
+    if (!value && FContentPanel)
+        FContentPanel->SetPoisition(0, 0);
+}
+
+void TVellScrollView::doSetIsEditing(bool value)
+{
+    TVellPanelGroupBase::doSetIsEditing(value);
+    if (value)
+        SetClipChildren(true);
+    else if (FContentPanel)
+        FContentPanel->SelNone(true);
+}
+
+void TVellScrollView::DrawContent(Fmx::TCanvas& canvas)
+{
+    TVellPanelGroupBase::DrawContent(canvas);
+    if (IsPreview() || BorderVisible())
+        return;
+    Fmx::TStrokeBrush dashed(Fmx::TBrushKind::Solid, 0xFFB9B9B9);
+    dashed.SetDash(Fmx::TStrokeDash::Dash);
+    canvas.DrawRect(LocalRect().adjusted(0.5, 0.5, -0.5, -0.5), 0, 0, Fmx::AllCorners, float(AbsoluteOpacity()),
+                    dashed);
+}
+
+void TVellScrollView::PropertyToXML(pugi::xml_node comNode)
+{
+    TVellPanelGroupBase::PropertyToXML(comNode);
+    WriteXmlPropBool(QStringLiteral("canHoriScroll"), FCanHoriScroll);
+    WriteXmlPropBool(QStringLiteral("canVertScroll"), FCanVertScroll);
+    WriteXmlPropBool(QStringLiteral("showScrollBars"), FShowScrollBars);
+}
+
+void TVellScrollView::XMLToProperty(pugi::xml_node comNode)
+{
+    TVellPanelGroupBase::XMLToProperty(comNode);
+    FCanHoriScroll = ReadXmlPropBool(QStringLiteral("canHoriScroll"));
+    FCanVertScroll = ReadXmlPropBool(QStringLiteral("canVertScroll"));
+    FShowScrollBars = ReadXmlPropBool(QStringLiteral("showScrollBars"));
+    // Older clip areas were turned into views that always scroll vertically.
+    // The attribute is left to the keeper, so that saving keeps it.
+    const pugi::xml_attribute clip = comNode.attribute("isClipArea");
+    FIsClipArea = clip && QString::fromUtf8(clip.value()).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    if (FIsClipArea)
+        FCanVertScroll = true;
+}
+
+void RegisterScrollViewKinds(TVellComKindRegistry& registry)
+{
+    PLV_COM_KIND(registry, "ScrollView", TVellScrollView);
+    PLV_COM_KIND(registry, "ScrollViewContentPanel", TVellScrollViewPanelContent);
+}

@@ -1,0 +1,116 @@
+#pragma once
+// The scroll view ("ScrollView"): a window onto a larger content group
+// ("ScrollViewContentPanel", alias "contentPanel") that is moved inside the
+// view to scroll it, with a "Border" child ("borderLayer") drawing the frame
+// on top. In the editor the content is edited after a double click and
+// scrolled by the wheel; in run mode a scroll layer scrolls it.
+#include "components/UScrollViewEditContentIntf.h"
+#include "components/UVellComInterface.h"
+#include "components/UVellPanelGroupBase.h"
+
+class TVellBorder;
+class TVellScrollView;
+
+class TVellScrollViewPanelContent : public TVellPanelGroupBase, public IScrollViewEditContent {
+    Q_GADGET
+public:
+    TVellScrollViewPanelContent(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
+                                int AZOrder);
+
+    TVellScrollView* View() const;
+    bool IsSupportUsesScrollWhenEdit() const override { return FIsSupportUsesScrollWhenEdit; }
+    void SetIsSupportUsesScrollWhenEdit(bool value) { FIsSupportUsesScrollWhenEdit = value; }
+    bool CanHoriScroll() const override;
+    bool CanVertScroll() const override;
+    QRectF ViewAbsoluteRect() const override;
+    // The part of the content shown at the view's top-left: the content's
+    // position, negated.
+    QPointF ScrollPosition() const override { return QPointF(-X(), -Y()); }
+    void SetScrollPosition(const QPointF& value) override;
+    QRectF GetContentAbsoluteBounds() const override { return ViewAbsoluteRect(); }
+    // Keeps the content around its children (see TVellScrollView).
+    void AdjustChildRect() override;
+    // The hint an empty content shows, empty for none.
+    QString HintText() const;
+
+protected:
+    void doSetIsEditing(bool value) override;
+    void DrawContent(Fmx::TCanvas& canvas) override;
+    QString GetDisplayName() const override;
+
+private:
+    bool FIsSupportUsesScrollWhenEdit = true;
+};
+
+class TVellScrollView : public TVellPanelGroupBase, public ICompositeCom {
+    Q_GADGET
+    PLV_PUBLISHED
+    Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
+    Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
+    Q_PROPERTY(bool ShowScrollBars READ ShowScrollBars WRITE SetShowScrollBars)
+    Q_PROPERTY(bool CanHoriScroll READ CanHoriScroll WRITE SetCanHoriScroll)
+    Q_PROPERTY(bool CanVertScroll READ CanVertScroll WRITE SetCanVertScroll)
+
+public:
+    TVellScrollView(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
+
+    TVellScrollViewPanelContent* ContentPanel() const { return FContentPanel; }
+    TVellBorder* BorderLayer() const { return FBorderLayer; }
+    bool ShowScrollBars() const { return FShowScrollBars; }
+    void SetShowScrollBars(bool value);
+    bool CanHoriScroll() const { return FCanHoriScroll; }
+    void SetCanHoriScroll(bool value);
+    bool CanVertScroll() const { return FCanVertScroll; }
+    void SetCanVertScroll(bool value);
+    bool ShowScrollBarInEditing() const { return FShowScrollBarInEditing; }
+    void SetShowScrollBarInEditing(bool value) { FShowScrollBarInEditing = value; }
+    bool IsClipArea() const { return FIsClipArea; }
+    // The vertical offset the scroll command sets; finite and not negative.
+    float VertPosition() const { return FVertPosition; }
+    void SetVertPosition(float value);
+    QSizeF ViewPortSize() const { return Size(); }
+    QSizeF MaxValue() const;
+    void SetBorderColor(Fmx::TAlphaColor value) override;
+    void SetBorderVisible(bool value) override;
+
+    // The editor's wheel while the content is being edited and the mouse is
+    // over the view: moves the content by half the delta, sideways with
+    // Shift, and keeps it inside the view. True when the wheel was taken
+    // (the page must then not scroll).
+    bool WheelScroll(int wheelDelta, bool shift, const QPointF& absoluteMouse);
+
+    TVellComponent* CreateNewContextCom(const QString& typeID, const QPointF& pos, const QString& alias,
+                                        bool isAddUndo);
+    void doCreateNewComChildren() override;
+    void doAfterNewComCreated() override;
+    TVellGroup* GetChildGroupIfIgnoreSelfEdit() const override;
+    bool IsCanEditChildren() const override { return true; }
+    bool IsCanTransToPopup() const override { return true; }
+    bool IsCanTransToMaster() const override { return true; }
+    void RefreshInspectorPropStates() override;
+    void Resize() override;
+
+protected:
+    void InitSupportedCommands() override;
+    void DoPreviewChanged(bool value) override;
+    void doSetIsEditing(bool value) override;
+    void DrawContent(Fmx::TCanvas& canvas) override;
+    void PropertyToXML(pugi::xml_node comNode) override;
+    void XMLToProperty(pugi::xml_node comNode) override;
+
+private:
+    void FindChildren();
+    void LayoutBorderLayer();
+
+    bool FShowScrollBarInEditing = true;
+    bool FShowScrollBars = true;
+    TVellScrollViewPanelContent* FContentPanel = nullptr;
+    TVellBorder* FBorderLayer = nullptr;
+    bool FCanHoriScroll = true;
+    bool FIsClipArea = false;
+    float FVertPosition = 0;
+    bool FCanVertScroll = true;
+};
+
+class TVellComKindRegistry;
+void RegisterScrollViewKinds(TVellComKindRegistry& registry);

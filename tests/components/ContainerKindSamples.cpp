@@ -1,0 +1,98 @@
+#include "ContainerKindSamples.h"
+
+#include "PCommon/Language/UMessageID.h"
+#include "components/UVellContentPanel.h"
+#include "components/UVellImageCarousel.h"
+#include "components/UVellImageSlider.h"
+#include "components/UVellPanel.h"
+#include "components/UVellScrollView.h"
+#include "components/UVellStackPanel.h"
+
+namespace KindTest {
+
+namespace {
+
+template <class T>
+T* NewWithChildren(TKindPage& page, const char* typeID)
+{
+    TVellComponent* com = page.New(QLatin1String(typeID));
+    if (TVellGroup* group = AsVellGroup(com)) {
+        group->CreateDefaultChildren();
+        group->doAfterNewComCreated();
+    }
+    return dynamic_cast<T*>(com);
+}
+
+} // namespace
+
+void UseEnglishContainerTexts()
+{
+    const struct {
+        TVellMessageID id;
+        const char* text;
+    } texts[] = {
+        {TVellMessageID::msgComInteractiveDragComForEdit,
+         "Drag and drop a component here.\r\nDouble click or press Esc to exit."},
+        {TVellMessageID::msgComInteractiveInfoDbClickToEdit, "Double click here to edit"},
+        {TVellMessageID::msgLayer, "Layer"},
+        {TVellMessageID::msgLinkDragContentPanelPrompt, "Drag \"link point\" to a target page and set it as content."},
+        {TVellMessageID::msgComImageSliderDbClickAddImages, "Double click to add image"},
+    };
+    for (const auto& t : texts)
+        if (MessageText(t.id).isEmpty())
+            MessageTexts[MessageIndex(t.id)] = QString::fromUtf8(t.text);
+}
+
+QList<TVellComponent*> BuildContainerKinds(TKindPage& page)
+{
+    UseEnglishContainerTexts();
+    QList<TVellComponent*> coms;
+    auto* panel = NewWithChildren<TVellPanel>(page, "Panel");
+    panel->SetSize(QSizeF(160, 100));
+    panel->SetColor(0xFFE3F2FD);
+    TRange thick(3, 1, 16, 1);
+    panel->SetThickness(&thick);
+    panel->SetDashMode(TVellStrokeDash::SdDash);
+    panel->SetBorderColor(0xFF1565C0);
+    panel->CreateNewCom("Button", {20, 30}, false, QString());
+    coms << panel;
+
+    auto* view = NewWithChildren<TVellScrollView>(page, "ScrollView");
+    view->SetSize(QSizeF(160, 100));
+    view->ContentPanel()->CreateNewCom("Button", {10, 70}, false, QString());
+    view->ContentPanel()->SetSize(QSizeF(160, 300));
+    view->ContentPanel()->SetScrollPosition(QPointF(0, 40));
+    coms << view;
+
+    auto* bare = NewWithChildren<TVellScrollView>(page, "ScrollView");
+    bare->SetSize(QSizeF(160, 80));
+    bare->SetBorderVisible(false);
+    coms << bare;
+
+    auto* stack = NewWithChildren<TVellStackPanel>(page, "StackPanel");
+    stack->SetSize(QSizeF(160, 100));
+    stack->AppendItem();
+    stack->AppendItem();
+    stack->SetColor(0xFFFFF3E0);
+    stack->SetAniType(TStackPanelAniType::spaSlide);
+    coms << stack;
+
+    auto* content = NewWithChildren<TVellContentPanel>(page, "ContentPanel");
+    content->SetSize(QSizeF(200, 90));
+    content->AddChildPanel();
+    content->SetAniType(TStackPanelAniType::spaPush);
+    coms << content;
+
+    auto* slider = NewWithChildren<TVellImageSlider>(page, "ImageSlider");
+    slider->SetSize(QSizeF(200, 60));
+    slider->SetIndicatorType(TImageSliderIndicatorType::SiNumber);
+    coms << slider;
+
+    auto* carousel = NewWithChildren<TVellImageCarousel>(page, "ImageCarousel");
+    carousel->SetSize(QSizeF(200, 60));
+    carousel->SetIndicatorDirection(TImageSliderIndicatorDirection::sidTop);
+    coms << carousel;
+    return coms;
+}
+
+} // namespace KindTest

@@ -1,0 +1,140 @@
+// Container kinds as the main window shows them: dropped from the library
+// onto a page among other kinds, a panel selected by a real click shows its
+// hint, and in run mode the slider and the carousel lay their marks over
+// themselves; both looks are compared with pictures a person reviewed.
+#include "Platform/Fmx/Host/TControlHost.h"
+#include "Platform/Rtl/TScheduler.h"
+#include "components/UVellImageCarousel.h"
+#include "components/UVellImageSlider.h"
+#include "components/UVellPanel.h"
+#include "components/UVellRootGroup.h"
+#include "editor/UVellPageWorkScrollArea.h"
+#include "editor/UVellPageRunMode.h"
+#include "editor/UVellPageWorker.h"
+
+#include "RealWindowFixture.h"
+#include "ReviewedImage.h"
+
+#include <QApplication>
+#include <QTest>
+
+namespace {
+
+class MainWindowContainerKindsTest : public TRealWindowTest {
+protected:
+    MainWindowContainerKindsTest() : TRealWindowTest(QSize(1800, 1000))
+    {
+        TVellProjectParams params;
+        params.VellPlatform = TVellPlatform::MtDesktop;
+        params.FDefaultPageSize = QSize(1100, 800);
+        window->DoCreateNewProject(params, false, TVellProjectType::ptPersonalProject);
+        window->activateWindow();
+        QApplication::processEvents();
+    }
+
+    TVellPageWorker& Worker() const { return *window->PageWorker(); }
+    TVellRootGroup& Root() const { return *Worker().RootGroup(); }
+
+    TVellComponent* Drop(const char* kind, QPointF at)
+    {
+        TVellComponent* com = window->InsertComAtContentPoint(QString::fromLatin1(kind), at);
+        EXPECT_NE(com, nullptr) << kind;
+        return com;
+    }
+    QPoint InWindow(TVellComponent& com, QPointF local) const
+    {
+        const QPointF host = com.LocalToAbsolute(local);
+        return window->WorkScrollArea()->mapTo(window.get(), window->WorkScrollArea()->HostToArea(host).toPoint());
+    }
+    QImage Shot() const
+    {
+        QApplication::processEvents();
+        return window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    Rtl::TManualClockScope Clock;
+};
+
+bool Near(QRgb a, QRgb b)
+{
+    return std::abs(qRed(a) - qRed(b)) < 30 && std::abs(qGreen(a) - qGreen(b)) < 30 &&
+           std::abs(qBlue(a) - qBlue(b)) < 30;
+}
+
+TEST_F(MainWindowContainerKindsTest, ContainersAmongOtherKindsShowTheirHintsAndMarks)
+{
+    // The six container kinds among labels, buttons, inputs and shapes:
+    // twenty components of mixed kinds.
+    auto* panel = dynamic_cast<TVellPanel*>(Drop("Panel", {20, 20}));
+    TVellComponent* view = Drop("ScrollView", {340, 20});
+    TVellComponent* stack = Drop("StackPanel", {660, 20});
+    TVellComponent* content = Drop("ContentPanel", {20, 440});
+    auto* slider = dynamic_cast<TVellImageSlider*>(Drop("ImageSlider", {340, 440}));
+    auto* carousel = dynamic_cast<TVellImageCarousel*>(Drop("ImageCarousel", {340, 560}));
+    ASSERT_TRUE(panel && view && stack && content && slider && carousel);
+    const char* const others[] = {"Label", "Button", "TextInput", "CheckBox", "RadioButton", "Shape",
+                                  "Circle", "Link", "ProgressBar", "Search", "BigTitle", "Subtitle", "HRule", "Icon"};
+    int i = 0;
+    for (const char* kind : others) {
+        Drop(kind, QPointF(760 + (i % 2) * 170, 460 + (i / 2) * 48));
+        ++i;
+    }
+    ASSERT_EQ(Root().Items().size(), 20);
+    QStringList files = {"a.png", "b.png", "c.png", "d.png"};
+    slider->AppendImage(files);
+    carousel->ApplyImageList({"a.png", "b.png", "c.png"});
+    // Missing picture files: the slider's panels show the picture kind's
+    // placeholder, the carousel only its background.
+    slider->SetIndicatorColor(0xFF1565C0);
+    carousel->SetColor(0xFF546E7A);
+    carousel->SetSelectedIndex(0);
+
+    // A real click on the empty panel selects it alone: the hint shows in
+    // its middle.
+    Root().SelNone(false);
+    QWidget& host = *window->WorkScrollArea()->Host();
+    QTest::mouseClick(&host, Qt::LeftButton, {}, host.mapFrom(window.get(), InWindow(*panel, {20, 20})));
+    QApplication::processEvents();
+    ASSERT_EQ(Root().SelItems().size(), 1);
+    EXPECT_EQ(Root().SelItems().front(), panel);
+    EXPECT_EQ(panel->HintText(), "Double click here to edit");
+    const QImage edit = Shot();
+    const QRect middle(InWindow(*panel, {60, 190}), InWindow(*panel, {240, 210}));
+    EXPECT_GT(TestSupport::MatchingCount(edit, middle, [](QRgb c) { return qGray(c) < 100; }), 20)
+        << "the hint's letters";
+    // tests/data/shell/container_kinds_page.png: this window as first
+    // rendered, checked by eye (the panel's hint and frame, the prompt of the
+    // content panel's layer, the carousel's hint to add images).
+    ExpectLooksAsReviewed(edit, QStringLiteral("container_kinds_page"));
+
+    // Run mode: four marks over the slider, the first one current; three
+    // over the carousel.
+    Root().SelNone(false);
+    Worker().RunModeState().SetIsPreview(true);
+    QApplication::processEvents();
+    ASSERT_TRUE(slider->Indicator());
+    const QImage run = Shot();
+    // Slider 400 x 100: blue marks at y 74, from x 153 every 26; the current
+    // one at opacity 0.8 is darker than the others at 0.4 on the light
+    // placeholder, and there are gaps between them.
+    const QRgb current = run.pixel(InWindow(*slider, {161, 82}));
+    const QRgb other = run.pixel(InWindow(*slider, {187, 82}));
+    const QRgb gap = run.pixel(InWindow(*slider, {174, 82}));
+    EXPECT_LT(qGray(current), qGray(other));
+    EXPECT_LT(qGray(other), qGray(gap)) << "a gap between marks";
+    EXPECT_GT(qBlue(other), qRed(other));
+    // Carousel: three white marks at x 166, 192, 218, y 74 on its dark
+    // background, the first one current.
+    const int firstMark = qGray(run.pixel(InWindow(*carousel, {174, 82})));
+    const int secondMark = qGray(run.pixel(InWindow(*carousel, {200, 82})));
+    EXPECT_GT(firstMark, secondMark);
+    EXPECT_GT(secondMark, qGray(run.pixel(InWindow(*carousel, {187, 82}))));
+    EXPECT_TRUE(Near(run.pixel(InWindow(*carousel, {226, 82})), run.pixel(InWindow(*carousel, {200, 82}))));
+    // tests/data/shell/container_kinds_run.png: the same page in run mode,
+    // checked by eye for the marks of the slider and the carousel.
+    ExpectLooksAsReviewed(run, QStringLiteral("container_kinds_run"));
+    Worker().RunModeState().SetIsPreview(false);
+    EXPECT_FALSE(slider->Indicator());
+    EXPECT_FALSE(carousel->IndicatorLayer());
+}
+
+} // namespace
