@@ -43,6 +43,8 @@
 #include "components/UVellComExtsMobileSlider.h"
 #include "components/UVellComExtsMobileInputs.h"
 #include "components/UVellComExtsDeviceShells.h"
+#include "components/UVellRepeater.h"
+#include "components/UVellCompositeComboBox.h"
 
 #include "Karvex/Error.h"
 
@@ -110,6 +112,8 @@ void TVellComKindRegistry::RegisterAllUnits(TVellComKindRegistry& registry)
         &RegisterMobileSliderKinds,
         &RegisterMobileInputKinds,
         &RegisterDeviceShellKinds,
+        &RegisterRepeaterKinds,
+        &RegisterCompositeComboBoxKinds,
     };
     for (const TUnitRegistration unit : units)
         unit(registry);
