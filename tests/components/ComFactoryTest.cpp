@@ -54,6 +54,9 @@
 #include "Karvex/LoggingEvent.h"
 #include "PCommon/Language/UMessageID.h"
 
+#include "components/UVellCompositeComboBox.h"
+#include "components/UVellRepeater.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -255,6 +258,9 @@ const std::type_info& ExpectedClassNow(const KindCase& kind)
         {"TVellPopupMenu", &typeid(TVellPopupMenu)},
         {"TVellSlidingDrawer", &typeid(TVellSlidingDrawer)},
         {"TVellPopupPanelContent", &typeid(TVellPopupPanelContent)},
+        {"TVellRepeater", &typeid(TVellRepeater)},
+        {"TVellRepeaterItem", &typeid(TVellRepeaterItem)},
+        {"TCompositeComboBox", &typeid(TCompositeComboBox)},
     };
     if (const auto found = containerKinds.find(name); found != containerKinds.end())
         return *found->second;
