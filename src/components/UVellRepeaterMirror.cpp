@@ -22,6 +22,13 @@ TDeliveryOff::~TDeliveryOff()
 
 // ---------------------------------------------------------------- listening
 
+TRepeaterMirror::~TRepeaterMirror()
+{
+    for (const auto& [com, life] : FListened)
+        if (!life.expired())
+            RemoveListeners(*com);
+}
+
 void TRepeaterMirror::ListenTo(TVellComponent& com)
 {
     if (auto* group = AsVellGroup(&com))
@@ -29,6 +36,8 @@ void TRepeaterMirror::ListenTo(TVellComponent& com)
             ListenTo(*child);
     if (dynamic_cast<TVellRepeaterItem*>(&com))
         return;
+    if (!com.HasListeners(typeid(TVellComPropertyChangeMessage)))
+        FListened.emplace_back(&com, com.LifeToken());
     com.AddEventListener<TVellComPropertyChangeMessage>(
         TVellCustomMessageEvent(this, &TRepeaterMirror::OnPropertyChanged));
     com.AddEventListener<TVellComBoundsChangeMessage>(
@@ -42,6 +51,11 @@ void TRepeaterMirror::StopListening(TVellComponent& com)
     if (auto* group = AsVellGroup(&com))
         for (TVellComponent* child : group->Items())
             StopListening(*child);
+    RemoveListeners(com);
+}
+
+void TRepeaterMirror::RemoveListeners(TVellComponent& com)
+{
     com.RemoveEventListener<TVellComPropertyChangeMessage>(
         TVellCustomMessageEvent(this, &TRepeaterMirror::OnPropertyChanged));
     com.RemoveEventListener<TVellComBoundsChangeMessage>(

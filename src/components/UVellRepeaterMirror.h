@@ -8,7 +8,9 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 class TVellComponent;
@@ -35,6 +37,11 @@ private:
 class TRepeaterMirror {
 public:
     explicit TRepeaterMirror(TVellRepeater& repeater) : FRepeater(repeater) {}
+    // Components that left the repeater (ungrouped, say) still carry its
+    // listeners: they are taken off every component that is still alive.
+    ~TRepeaterMirror();
+    TRepeaterMirror(const TRepeaterMirror&) = delete;
+    TRepeaterMirror& operator=(const TRepeaterMirror&) = delete;
 
     // Listens to the cell and everything in it; listening twice is harmless.
     void ListenTo(TVellComponent& com);
@@ -72,6 +79,9 @@ private:
     template <class F>
     void ForEachOtherAttached(TVellRepeaterItem& source, F&& action);
 
+    void RemoveListeners(TVellComponent& com);
+
     TVellRepeater& FRepeater;
     bool FIsMirroring = false;
+    std::vector<std::pair<TVellComponent*, std::weak_ptr<const void>>> FListened;
 };
