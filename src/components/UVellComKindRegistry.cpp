@@ -50,6 +50,8 @@
 #include "components/UVellContentPanel.h"
 #include "components/UVellImageSlider.h"
 #include "components/UVellImageCarousel.h"
+#include "components/UVellRepeater.h"
+#include "components/UVellCompositeComboBox.h"
 
 #include "Karvex/Error.h"
 
@@ -124,6 +126,8 @@ void TVellComKindRegistry::RegisterAllUnits(TVellComKindRegistry& registry)
         &RegisterContentPanelKinds,
         &RegisterImageSliderKinds,
         &RegisterImageCarouselKinds,
+        &RegisterRepeaterKinds,
+        &RegisterCompositeComboBoxKinds,
     };
     for (const TUnitRegistration unit : units)
         unit(registry);

@@ -10,6 +10,7 @@
 #include "PCommon/Language/UMessageID.h"
 #include "PCommon/Pages/UHistoryProjectManager.h"
 #include "PCommon/Pages/UVellAbstractDocument.h"
+#include "components/UVellComFactory.h"
 #include "components/UVellComInterface.h"
 #include "components/UVellMaster.h"
 #include "components/UVellRootGroup.h"
@@ -83,6 +84,8 @@ bool TFrm_Main::ActionRuleHolds(int rule) const
         return s.Edit && single && !dynamic_cast<ITable*>(s.Selection.first());
     case TActionRule::TextSize:
         return s.Edit && FPageWorker->CanStepTextSize();
+    case TActionRule::Repeatable:
+        return editSelected && ComFactory().CanTranstlateToRepeater(s.Selection);
     case TActionRule::Group:
     case TActionRule::EditGroup:
     case TActionRule::Unavailable:

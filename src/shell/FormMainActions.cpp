@@ -20,6 +20,7 @@
 #include "editor/UVellPageWorkContainer.h"
 #include "editor/UVellPageWorkScrollArea.h"
 #include "editor/UVellPageWorker.h"
+#include "editor/UVellSelectionTransforms.h"
 #include "shell/UAccountMenu.h"
 #include "shell/UMainActionTable.h"
 
@@ -190,6 +191,13 @@ void TFrm_Main::BindComActions()
     OnCanvasAction("Act_UnMaster", [](TVellPageWorker& w) {
         if (!w.IsEditLocked())
             w.UnMaster(true, true, nullptr);
+    });
+    OnCanvasAction("Act_TranstoRepeater", [](TVellPageWorker& w) {
+        if (w.IsEditLocked())
+            return;
+        TVellSelectionTransforms transforms(w);
+        if (!transforms.TransSelectionToRepeater() && !transforms.LastError().isEmpty() && w.OnError)
+            w.OnError(&w, transforms.LastError());
     });
     // One action groups or ungroups, one enters or leaves a group: the
     // update pass sets the mode from the selection.

@@ -105,7 +105,7 @@ void AddComponentActions(TActionTableBuilder& t)
     t.Add("Act_SaveAsComsToImage", M::msgSaveAsComImage, "", R::Selection, S::None, X::Dots);
     t.Add("Act_TranstoPopupPanel", M::msgConvertComToPopup, "", R::Unavailable);
     t.Add("Act_TransToImg", M::msgConvertComToImage, "", R::Unavailable);
-    t.Plain("Act_TranstoRepeater", M::msgConvertComToRepeater, R::Unavailable);
+    t.Plain("Act_TranstoRepeater", M::msgConvertComToRepeater, R::Repeatable);
     t.Add("Act_CropImage", M::msgCropImage, "", R::Unavailable);
     t.Add("Act_BreakImage", M::msgSliceImage, "", R::Unavailable);
     t.Add("Act_ImageComFitToWidth", M::msgWidth, "", R::Unavailable);

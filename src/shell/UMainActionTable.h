@@ -41,6 +41,7 @@ enum class TActionRule {
     // menus and shortcuts keep their place.
     Unavailable,
     FormatPainter,  // editable page with one component selected, not a table
+    Repeatable,     // editable selection that can become a repeater's cell
 };
 
 // Caption suffixes: "..." after a caption that opens a dialog.

@@ -61,6 +61,9 @@
 #include "Karvex/LoggingEvent.h"
 #include "PCommon/Language/UMessageID.h"
 
+#include "components/UVellCompositeComboBox.h"
+#include "components/UVellRepeater.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -272,6 +275,9 @@ const std::type_info& ExpectedClassNow(const KindCase& kind)
         {"TVellContentPanel", &typeid(TVellContentPanel)},
         {"TVellImageCarousel", &typeid(TVellImageCarousel)},
         {"TVellImageBackground", &typeid(TVellImageBackground)},
+        {"TVellRepeater", &typeid(TVellRepeater)},
+        {"TVellRepeaterItem", &typeid(TVellRepeaterItem)},
+        {"TCompositeComboBox", &typeid(TCompositeComboBox)},
     };
     if (const auto found = containerKinds.find(name); found != containerKinds.end())
         return *found->second;

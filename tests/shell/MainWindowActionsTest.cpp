@@ -298,7 +298,7 @@ TEST_F(MainWindowActionsTest, EachCommandIsEnabledExactlyWhereItsRuleAllows)
               "Act_MoveComSnapGridDown", "Act_SizeComByOnePixelLeft", "Act_SizeComByOnePixelRight",
               "Act_SizeComByOnePixelUp", "Act_SizeComByOnePixelDown", "Act_LockCom", "Act_LockComSizeSwitch",
               "Act_Master", "Act_UnMaster", "Act_DisplayTextinputer", "Act_Group", "Act_TextComBold",
-              "Act_TextComItalic", "Act_TextComUnderline"}},
+              "Act_TextComItalic", "Act_TextComUnderline", "Act_TranstoRepeater"}},
             {"0000100",
              {"Act_ComLeftAlign", "Act_ComHoriCenterAlign", "Act_ComRightAlign", "Act_ComTopAlign",
               "Act_ComVertCenterAlign", "Act_ComBottomAlign", "Act_ComSpaceHori", "Act_ComSpaceVert"}},

@@ -1,0 +1,450 @@
+#include "components/UVellCompositeComboBox.h"
+
+#include "Karvex/TextCoding.h"
+#include "Platform/Fmx/TBrush.h"
+#include "Platform/Fmx/TCanvas.h"
+#include "components/UVellComExtsButton.h"
+#include "components/UVellComExtsLabels.h"
+#include "components/UVellComExtsLists.h"
+#include "components/UVellComKindRegistry.h"
+#include "components/UVellRootGroup.h"
+
+#include <QPolygonF>
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString InputAlias = QStringLiteral("input");
+const QString ButtonAlias = QStringLiteral("button");
+const QString ListAlias = QStringLiteral("dropDown");
+
+} // namespace
+
+TCompositeComboBox::TCompositeComboBox(IVellGroup* AParentGroup, const QString& AComTypeID,
+                                       IPageWorkerLayer* APageLayer, int AZOrder)
+    : TVellCompositeComBase(AParentGroup, AComTypeID, APageLayer, AZOrder)
+{
+    SetChildComMap({QStringLiteral("TextInput"), InputAlias, QStringLiteral("Button"), ButtonAlias,
+                    QStringLiteral("List"), ListAlias});
+    SetBackgroundVisible(false);
+    SetSizeModes(TComSizeModes{TComSizeMode::SmHori, TComSizeMode::SmVert});
+    FBaseHeight = DefaultInputHeight();
+    SetSize(QSizeF(200, FBaseHeight));
+    SetClipChildren(true);
+    SetChildrenCoordinateMode(TGroupChildCoordinateMode::cmRelative);
+    FTextSize = DefaultTextSize();
+}
+
+// ---------------------------------------------------------------- children
+
+TVellComponent* TCompositeComboBox::CreateNewCom(const QString& typeID, const QPointF& pos, bool isAddUndo,
+                                                 const QString& alias)
+{
+    if (!FCanCreate)
+        return nullptr;
+    return TVellCompositeComBase::CreateNewCom(typeID, pos, isAddUndo, alias);
+}
+
+void TCompositeComboBox::FindChildren()
+{
+    FInput = dynamic_cast<TVellTextInput*>(GetComByAlias(InputAlias));
+    FBtn = dynamic_cast<TVellButton*>(GetComByAlias(ButtonAlias));
+    FDropDown = dynamic_cast<TVellList*>(GetComByAlias(ListAlias));
+}
+
+void TCompositeComboBox::doAfterNewComCreated()
+{
+    TVellCompositeComBase::doAfterNewComCreated();
+    FindChildren();
+    ConfigureChildren();
+    ApplyTextSettings();
+    SetEditMode(TModeGroupEditMode::emCreateDeleteChildDeny);
+}
+
+void TCompositeComboBox::ConfigureChildren()
+{
+    for (TVellComponent* child : {static_cast<TVellComponent*>(FInput), static_cast<TVellComponent*>(FBtn),
+                                  static_cast<TVellComponent*>(FDropDown)}) {
+        if (!child)
+            continue;
+        child->SetSizeModes(TComSizeModes());
+        child->SetCanMove(false);
+        child->SetHitTest(false);
+        child->SetCanEdited(false);
+        child->SetIsIgnorenalHitTestCheckInPreview(true);
+        child->SetIsSupportSetAsTarget(false);
+        child->SetBorderColor(BorderColor());
+        child->SetBorderVisible(BorderVisible());
+    }
+    if (FInput) {
+        FInput->SetColor(Color());
+        FInput->SetPlaceHolder(QString());
+        FInput->SetCanInput(false);
+    }
+    if (FBtn) {
+        FBtn->SetColor(Color());
+        FBtn->SetText(QString());
+    }
+    if (FDropDown) {
+        FDropDown->SetIsShow(false);
+        FDropDown->SetInterlaceColor(0xFFFFFFFF);
+    }
+    ShowChosenItem();
+    FCanCreate = !(FInput && FBtn && FDropDown);
+    PlaceChildren();
+}
+
+void TCompositeComboBox::ApplyTextSettings()
+{
+    if (FInput) {
+        if (!FTextFontFamily.isEmpty())
+            FInput->SetTextFontFamily(FTextFontFamily);
+        FInput->SetTextColor(FTextColor);
+        FInput->SetTextSize(FTextSize);
+        FInput->SetTextFontStyles(FFontStyles);
+    }
+    if (FDropDown) {
+        if (!FTextFontFamily.isEmpty())
+            FDropDown->SetTextFontFamily(FTextFontFamily);
+        FDropDown->SetTextSize(FTextSize);
+        FDropDown->SetTextFontStyles(FFontStyles);
+        FDropDown->SetTextColor(0xFF000000);
+    }
+    RepaintCom();
+}
+
+void TCompositeComboBox::ShowChosenItem()
+{
+    if (!FInput || !FDropDown)
+        return;
+    const int index = FDropDown->SelectedIndex();
+    FInput->SetText(index >= 0 && index < FDropDown->Items().size() ? FDropDown->Items().at(index) : QString());
+}
+
+float TCompositeComboBox::ListHeight() const
+{
+    if (!FDropDown)
+        return 0;
+    return float(FDropDown->Items().size()) * FDropDown->ItemHeight()->Value() + 2;
+}
+
+QRectF TCompositeComboBox::InputRect() const
+{
+    return FInput ? FInput->BoundsRect() : QRectF();
+}
+
+void TCompositeComboBox::PlaceChildren()
+{
+    if (FIsPlacing)
+        return;
+    FIsPlacing = true;
+    const float listTop = FIsOpen && FDropDown && FDropDown->Y() == 0 ? ListHeight() : 0;
+    if (FInput)
+        FInput->SetBounds(0, listTop, Width() - ButtonWidth + 1, FBaseHeight);
+    if (FBtn)
+        FBtn->SetBounds(Width() - ButtonWidth, listTop, ButtonWidth, FBaseHeight);
+    if (FDropDown && !FIsOpen) {
+        FDropDown->SetBounds(0, FBaseHeight, Width(), ListHeight());
+        FDropDown->ItemHeight()->SetValue(std::clamp(FBaseHeight, FDropDown->ItemHeight()->Min(),
+                                                     FDropDown->ItemHeight()->Max()));
+    }
+    FIsPlacing = false;
+}
+
+void TCompositeComboBox::Resize()
+{
+    TVellCompositeComBase::Resize();
+    if (FIsPlacing || IsPreview() || IsEditing())
+        return;
+    FBaseHeight = Height();
+    PlaceChildren();
+}
+
+// ---------------------------------------------------------------- values
+
+void TCompositeComboBox::SetColor(Fmx::TAlphaColor value)
+{
+    TVellCompositeComBase::SetColor(value);
+    if (FInput)
+        FInput->SetColor(value);
+    if (FBtn)
+        FBtn->SetColor(value);
+}
+
+void TCompositeComboBox::SetBorderColor(Fmx::TAlphaColor value)
+{
+    TVellCompositeComBase::SetBorderColor(value);
+    for (TVellComponent* child : {static_cast<TVellComponent*>(FInput), static_cast<TVellComponent*>(FBtn),
+                                  static_cast<TVellComponent*>(FDropDown)})
+        if (child)
+            child->SetBorderColor(value);
+}
+
+void TCompositeComboBox::SetBorderVisible(bool value)
+{
+    TVellCompositeComBase::SetBorderVisible(value);
+    for (TVellComponent* child : {static_cast<TVellComponent*>(FInput), static_cast<TVellComponent*>(FBtn),
+                                  static_cast<TVellComponent*>(FDropDown)})
+        if (child)
+            child->SetBorderVisible(value);
+}
+
+void TCompositeComboBox::SetTextColor(Fmx::TAlphaColor value)
+{
+    FTextColor = value;
+    ApplyTextSettings();
+}
+
+void TCompositeComboBox::SetTextSize(int value)
+{
+    FTextSize = value;
+    ApplyTextSettings();
+}
+
+void TCompositeComboBox::SetTextFontFamily(const QString& value)
+{
+    FTextFontFamily = value;
+    ApplyTextSettings();
+}
+
+void TCompositeComboBox::SetTextStyles(TFontStyles value)
+{
+    FFontStyles = value;
+    ApplyTextSettings();
+}
+
+QString TCompositeComboBox::Text() const
+{
+    return FInput ? FInput->Text() : QString();
+}
+
+void TCompositeComboBox::SetRowCount(const TRange* value)
+{
+    if (!value)
+        return;
+    FRowCount.SetValue(std::clamp(std::isfinite(value->Value()) ? std::trunc(value->Value()) : 5.0f, 1.0f, 20.0f));
+    if (FDropDown && !FIsOpen)
+        FDropDown->SetHeight(ListHeight());
+}
+
+// ---------------------------------------------------------------- run mode
+
+void TCompositeComboBox::DoPreviewChanged(bool value)
+{
+    TVellCompositeComBase::DoPreviewChanged(value);
+    for (TVellComponent* child : Items())
+        child->SetIsPreview(value);
+    SetHitTest(true);
+    if (value) {
+        FIsOpen = false;
+        FIsInput = false;
+        if (FDropDown) {
+            FOriginalText = FDropDown->Text();
+            FOriginalSelIndex = FDropDown->SelectedIndex();
+            FOriginalListBounds = FDropDown->BoundsRect();
+        }
+        FOriginalInputText = FInput ? FInput->Text() : QString();
+        return;
+    }
+    // Leaving: everything a run changed goes back.
+    FIsInput = false;
+    SetOpen(false);
+    if (FDropDown) {
+        FDropDown->SetText(FOriginalText);
+        FDropDown->SetSelectedIndex(FOriginalSelIndex);
+        FDropDown->SetBoundsRect(FOriginalListBounds);
+    }
+    if (FInput)
+        FInput->SetText(FOriginalInputText);
+}
+
+void TCompositeComboBox::SetOpen(bool value)
+{
+    if (!FDropDown || FIsOpen == value || (value && !IsPreview()))
+        return;
+    FIsPlacing = true;
+    const float listHeight = ListHeight();
+    if (value) {
+        FClosedY = Y();
+        // Near the bottom of the page the list opens upwards.
+        const TVellComponent* top = this;
+        while (top->ParentGroup() && !top->ParentGroup()->IsRootGroup())
+            top = &top->ParentGroup()->GroupCom();
+        const qreal pageHeight = top->ParentGroup() ? top->ParentGroup()->GroupCom().Height() : 0;
+        const QPointF absolute = LocalToAbsolute(QPointF(0, 0));
+        const bool upwards = pageHeight > 0 && absolute.y() + FBaseHeight + listHeight > pageHeight &&
+                             absolute.y() + FBaseHeight / 2 > pageHeight / 2;
+        FIsOpen = true;
+        SetClipChildren(false);
+        if (upwards) {
+            SetBounds(X(), FClosedY - listHeight, Width(), FBaseHeight + listHeight);
+            FDropDown->SetBounds(0, 0, Width(), listHeight);
+        } else {
+            SetBounds(X(), FClosedY, Width(), FBaseHeight + listHeight);
+            FDropDown->SetBounds(0, FBaseHeight, Width(), listHeight);
+        }
+        FDropDown->SetIsShow(true);
+    } else {
+        FIsOpen = false;
+        FDropDown->SetIsShow(false);
+        SetBounds(X(), FClosedY, Width(), FBaseHeight);
+        FDropDown->SetBounds(0, FBaseHeight, Width(), listHeight);
+        SetClipChildren(true);
+    }
+    FIsPlacing = false;
+    PlaceChildren();
+    RepaintCom();
+}
+
+void TCompositeComboBox::BeginInput()
+{
+    if (!FCanInput || !IsPreview() || FIsInput || !FInput)
+        return;
+    FIsInput = true;
+    FEditText = FInput->Text();
+}
+
+void TCompositeComboBox::EndInput()
+{
+    if (!FIsInput)
+        return;
+    FIsInput = false;
+    if (FInput)
+        FInput->SetText(FEditText);
+    if (!FDropDown)
+        return;
+    const int index = FDropDown->SelectedIndex();
+    QStringList items = FDropDown->Items();
+    if (index < 0 || index >= items.size())
+        return;
+    items[index] = FEditText;
+    FDropDown->SetText(items.join(QStringLiteral("\r\n")));
+    FDropDown->SetSelectedIndex(index);
+}
+
+int TCompositeComboBox::ItemAt(const QPointF& localPoint) const
+{
+    if (!FIsOpen || !FDropDown)
+        return -1;
+    const QRectF list = FDropDown->BoundsRect();
+    if (!list.contains(localPoint))
+        return -1;
+    const int index = int((localPoint.y() - list.top()) / FDropDown->ItemHeight()->Value());
+    return index < FDropDown->Items().size() ? index : -1;
+}
+
+void TCompositeComboBox::ChooseItem(int index)
+{
+    if (!FDropDown || index < 0 || index >= FDropDown->Items().size())
+        return;
+    FDropDown->SetSelectedIndex(index);
+    ShowChosenItem();
+    SetOpen(false);
+}
+
+void TCompositeComboBox::MouseDown(Fmx::TMouseButton button, Fmx::TShiftState shift, qreal x, qreal y)
+{
+    if (!IsPreview() || button != Fmx::TMouseButton::Left) {
+        TVellCompositeComBase::MouseDown(button, shift, x, y);
+        return;
+    }
+    const QPointF point(x, y);
+    if (const int index = ItemAt(point); index >= 0) {
+        EndInput();
+        ChooseItem(index);
+        return;
+    }
+    if (FCanInput && InputRect().contains(point)) {
+        SetOpen(false);
+        BeginInput();
+        return;
+    }
+    EndInput();
+    SetOpen(!FIsOpen);
+}
+
+void TCompositeComboBox::KeyDown(int& key, QChar& keyChar, Fmx::TShiftState shift)
+{
+    if (!FIsInput) {
+        TVellCompositeComBase::KeyDown(key, keyChar, shift);
+        return;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        EndInput();
+    } else if (key == Qt::Key_Backspace) {
+        FEditText.chop(1);
+    } else if (!keyChar.isNull() && keyChar.isPrint()) {
+        FEditText += keyChar;
+    } else {
+        return;
+    }
+    if (FInput && FIsInput)
+        FInput->SetText(FEditText);
+    key = 0;
+    keyChar = QChar();
+}
+
+// ---------------------------------------------------------------- drawing
+
+void TCompositeComboBox::AfterPaint(Fmx::TCanvas& canvas)
+{
+    TVellCompositeComBase::AfterPaint(canvas);
+    if (!FBtn)
+        return;
+    // The down-arrow, 8 x 6, centred on the button.
+    const QRectF b = FBtn->BoundsRect();
+    const float x = float(b.left() + std::trunc(b.width() / 2 - 4)), y = float(b.top() + std::trunc(b.height() / 2 - 3));
+    Fmx::TBrush fill(Fmx::TBrushKind::Solid, 0xFF666666);
+    canvas.FillPolygon(QPolygonF({QPointF(x, y), QPointF(x + 8, y), QPointF(x + 4, y + 6)}),
+                       float(AbsoluteOpacity()), fill);
+}
+
+// ---------------------------------------------------------------- XML
+
+void TCompositeComboBox::PropertyToXML(pugi::xml_node comNode)
+{
+    TVellCompositeComBase::PropertyToXML(comNode);
+    WriteXmlPropInt(QStringLiteral("rowCount"), qint64(FRowCount.Value()));
+    WriteXmlPropBool(QStringLiteral("canInput"), FCanInput);
+    WriteXmlPropFloat(QStringLiteral("baseHeight"), FBaseHeight);
+    WriteXmlPropInt(QStringLiteral("textColor"), qint64(quint32(FTextColor)));
+    WriteXmlPropInt(QStringLiteral("textSize"), FTextSize);
+    WriteXmlPropString(QStringLiteral("textStyles"), FontStylesToText(FFontStyles));
+    if (!FTextFontFamily.isEmpty()) {
+        pugi::xml_node font = comNode.child("font");
+        if (!font)
+            font = comNode.append_child("font");
+        if (!font.attribute("family"))
+            font.append_attribute("family");
+        font.attribute("family").set_value(URLEncodeSafe(FTextFontFamily).toUtf8().constData());
+    }
+}
+
+void TCompositeComboBox::XMLToProperty(pugi::xml_node comNode)
+{
+    TVellCompositeComBase::XMLToProperty(comNode);
+    const TRange rows(float(std::clamp<qint64>(ReadXmlPropInt64(QStringLiteral("rowCount")), 1, 20)), 1, 20, 1);
+    SetRowCount(&rows);
+    FCanInput = ReadXmlPropBool(QStringLiteral("canInput"));
+    const float base = ReadXmlPropFloat(QStringLiteral("baseHeight"));
+    if (std::isfinite(base) && base >= 4)
+        FBaseHeight = base;
+    MarkXmlNameUsed(QStringLiteral("font"));
+    FTextFontFamily = URLDecodeSafe(QString::fromUtf8(comNode.child("font").attribute("family").value()));
+    FTextSize = int(std::clamp<qint64>(ReadXmlPropInt64(QStringLiteral("textSize")), 1, 1000));
+    FTextColor = Fmx::TAlphaColor(quint64(ReadXmlPropInt64(QStringLiteral("textColor"))) & 0xFFFFFFFFu);
+    try {
+        FFontStyles = FontStylesFromText(ReadXmlPropString(QStringLiteral("textStyles")));
+    } catch (const std::exception&) {
+        FFontStyles = {};
+    }
+    ApplyTextSettings();
+}
+
+void RegisterCompositeComboBoxKinds(TVellComKindRegistry& registry)
+{
+    PLV_COM_KIND(registry, "CompositeComboBox", TCompositeComboBox);
+}

@@ -1,0 +1,117 @@
+#pragma once
+// The composite combo box: a text input showing the chosen item, a button
+// with a down-arrow and a list of items, made of three ordinary components
+// that the combo owns. In run mode a press opens the list, a press on an
+// item chooses it; with CanInput the user may also type into the input,
+// which replaces the chosen item's text. Whatever run mode changes is given
+// back when run mode ends, so that a run leaves the page as it was.
+#include "components/UVellCompositeComBase.h"
+#include "components/UVellTextComponent.h"
+
+class TVellTextInput;
+class TVellButton;
+class TVellList;
+
+class TCompositeComboBox : public TVellCompositeComBase {
+    Q_GADGET
+    PLV_PUBLISHED
+    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
+    Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
+    Q_PROPERTY(bool CanInput READ CanInput WRITE SetCanInput)
+    Q_PROPERTY(Fmx::TAlphaColor TextColor READ TextColor WRITE SetTextColor)
+    Q_PROPERTY(int TextSize READ TextSize WRITE SetTextSize)
+    Q_PROPERTY(QString TextFontFamily READ TextFontFamily WRITE SetTextFontFamily)
+    Q_PROPERTY(QString Text READ Text WRITE SetText)
+    Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
+public:
+    static constexpr float ButtonWidth = 24;
+
+    TCompositeComboBox(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
+                       int AZOrder);
+
+    TVellTextInput* Input() const { return FInput; }
+    TVellButton* Btn() const { return FBtn; }
+    TVellList* DropDown() const { return FDropDown; }
+
+    void SetColor(Fmx::TAlphaColor value) override;
+    void SetBorderColor(Fmx::TAlphaColor value) override;
+    void SetBorderVisible(bool value) override;
+    bool CanInput() const { return FCanInput; }
+    void SetCanInput(bool value) { FCanInput = value; }
+    Fmx::TAlphaColor TextColor() const { return FTextColor; }
+    void SetTextColor(Fmx::TAlphaColor value);
+    int TextSize() const { return FTextSize; }
+    void SetTextSize(int value);
+    QString TextFontFamily() const { return FTextFontFamily; }
+    void SetTextFontFamily(const QString& value);
+    TFontStyles TextStyles() const { return FFontStyles; }
+    void SetTextStyles(TFontStyles value);
+    // The chosen item as the input shows it.
+    QString Text() const;
+    void SetText(const QString& value) { FText = value; }
+    const TRange& RowCount() const { return FRowCount; }
+    void SetRowCount(const TRange* value);
+    float BaseHeight() const { return FBaseHeight; }
+
+    // ---- Run mode.
+    bool IsOpen() const { return FIsOpen; }
+    void SetOpen(bool value);
+    bool IsInput() const { return FIsInput; }
+    // What is typed so far while text input is on.
+    const QString& EditText() const { return FEditText; }
+    void BeginInput();
+    // The typed text replaces the chosen item until run mode ends.
+    void EndInput();
+    // The list's item at a local point of the open combo, -1 for none.
+    int ItemAt(const QPointF& localPoint) const;
+    void ChooseItem(int index);
+
+    // Nothing can be added to a complete combo.
+    TVellComponent* CreateNewCom(const QString& typeID, const QPointF& pos, bool isAddUndo,
+                                 const QString& alias) override;
+    void doAfterNewComCreated() override;
+
+protected:
+    void Resize() override;
+    void AfterPaint(Fmx::TCanvas& canvas) override;
+    void DoPreviewChanged(bool value) override;
+    void MouseDown(Fmx::TMouseButton button, Fmx::TShiftState shift, qreal x, qreal y) override;
+    void KeyDown(int& key, QChar& keyChar, Fmx::TShiftState shift) override;
+    void PropertyToXML(pugi::xml_node comNode) override;
+    void XMLToProperty(pugi::xml_node comNode) override;
+
+private:
+    void FindChildren();
+    void ConfigureChildren();
+    void ApplyTextSettings();
+    void PlaceChildren();
+    float ListHeight() const;
+    QRectF InputRect() const;
+    void ShowChosenItem();
+
+    TVellTextInput* FInput = nullptr;
+    TVellButton* FBtn = nullptr;
+    TVellList* FDropDown = nullptr;
+    float FBaseHeight = 24;
+    bool FCanCreate = true;
+    bool FCanInput = false;
+    mutable TRange FRowCount{5, 1, 20, 1};
+    bool FIsOpen = false;
+    bool FIsInput = false;
+    bool FIsPlacing = false;
+    // What run mode may change, kept from its start.
+    QString FOriginalText;
+    int FOriginalSelIndex = -1;
+    QRectF FOriginalListBounds;
+    QString FOriginalInputText;
+    float FClosedY = 0;
+    QString FEditText;
+    Fmx::TAlphaColor FTextColor = 0xFF000000;
+    int FTextSize = 12;
+    QString FTextFontFamily;
+    TFontStyles FFontStyles;
+    QString FText;
+};
+
+class TVellComKindRegistry;
+void RegisterCompositeComboBoxKinds(TVellComKindRegistry& registry);

@@ -1,0 +1,240 @@
+#include "components/UVellRepeaterMirror.h"
+
+#include "Karvex/TextCoding.h"
+#include "components/UVellComState.h"
+#include "components/UVellGroup.h"
+#include "components/UVellRepeater.h"
+
+#include <QCryptographicHash>
+
+TDeliveryOff::TDeliveryOff(TVellDispatcherControl& control, std::type_index messageClass)
+    : FControl(control), FMessageClass(messageClass), FWasDisabled(control.IsExecuteDisabled(messageClass))
+{
+    FControl.DisabledExecuteBy(FMessageClass);
+}
+
+TDeliveryOff::~TDeliveryOff()
+{
+    // A delivery someone else had switched off stays off.
+    if (!FWasDisabled)
+        FControl.EnabledExecuteBy(FMessageClass);
+}
+
+// ---------------------------------------------------------------- listening
+
+TRepeaterMirror::~TRepeaterMirror()
+{
+    for (const auto& [com, life] : FListened)
+        if (!life.expired())
+            RemoveListeners(*com);
+}
+
+void TRepeaterMirror::ListenTo(TVellComponent& com)
+{
+    if (auto* group = AsVellGroup(&com))
+        for (TVellComponent* child : group->Items())
+            ListenTo(*child);
+    if (dynamic_cast<TVellRepeaterItem*>(&com))
+        return;
+    if (!com.HasListeners(typeid(TVellComPropertyChangeMessage)))
+        FListened.emplace_back(&com, com.LifeToken());
+    com.AddEventListener<TVellComPropertyChangeMessage>(
+        TVellCustomMessageEvent(this, &TRepeaterMirror::OnPropertyChanged));
+    com.AddEventListener<TVellComBoundsChangeMessage>(
+        TVellCustomMessageEvent(this, &TRepeaterMirror::OnBoundsChanged));
+    com.AddEventListener<TVellComStateChangedMessage>(
+        TVellCustomMessageEvent(this, &TRepeaterMirror::OnStateChanged));
+}
+
+void TRepeaterMirror::StopListening(TVellComponent& com)
+{
+    if (auto* group = AsVellGroup(&com))
+        for (TVellComponent* child : group->Items())
+            StopListening(*child);
+    RemoveListeners(com);
+}
+
+void TRepeaterMirror::RemoveListeners(TVellComponent& com)
+{
+    com.RemoveEventListener<TVellComPropertyChangeMessage>(
+        TVellCustomMessageEvent(this, &TRepeaterMirror::OnPropertyChanged));
+    com.RemoveEventListener<TVellComBoundsChangeMessage>(
+        TVellCustomMessageEvent(this, &TRepeaterMirror::OnBoundsChanged));
+    com.RemoveEventListener<TVellComStateChangedMessage>(
+        TVellCustomMessageEvent(this, &TRepeaterMirror::OnStateChanged));
+}
+
+// ---------------------------------------------------------------- repeat IDs
+
+TVellComponent* TRepeaterMirror::FindByRepeatID(TVellComponent& start, const QString& repeatID)
+{
+    if (repeatID.isEmpty())
+        return nullptr;
+    if (start.RepeatID() == repeatID)
+        return &start;
+    if (auto* group = AsVellGroup(&start))
+        for (TVellComponent* child : group->Items())
+            if (TVellComponent* found = FindByRepeatID(*child, repeatID))
+                return found;
+    return nullptr;
+}
+
+void TRepeaterMirror::EnsureRepeatIDs(TVellComponent& com)
+{
+    if (com.RepeatID().isEmpty())
+        com.SetRepeatID(NewGUIDText());
+    if (auto* group = AsVellGroup(&com))
+        for (TVellComponent* child : group->Items())
+            EnsureRepeatIDs(*child);
+}
+
+void TRepeaterMirror::ClearRepeatIDs(TVellComponent& com)
+{
+    if (auto* group = AsVellGroup(&com))
+        for (TVellComponent* child : group->Items()) {
+            child->SetRepeatID(QString());
+            ClearRepeatIDs(*child);
+        }
+}
+
+void TRepeaterMirror::AssignCellIDs(TVellComponent& com, const QString& repeaterID, int row, int col)
+{
+    const QByteArray key = QStringLiteral("%1|%2|%3|%4").arg(repeaterID).arg(row).arg(col).arg(com.RepeatID()).toUtf8();
+    const QString hex = QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Md5).toHex()).toUpper();
+    com._ResetID_(QStringLiteral("%1-%2-%3-%4-%5")
+                      .arg(hex.mid(0, 8), hex.mid(8, 4), hex.mid(12, 4), hex.mid(16, 4), hex.mid(20, 12)));
+    if (auto* group = AsVellGroup(&com))
+        for (TVellComponent* child : group->Items())
+            AssignCellIDs(*child, repeaterID, row, col);
+}
+
+// ---------------------------------------------------------------- mirror steps
+
+bool TRepeaterMirror::IsPerCellText(const QString& propName)
+{
+    static const QStringList names = {QStringLiteral("Text"),       QStringLiteral("MultilineText"),
+                                      QStringLiteral("RemarkText"), QStringLiteral("IconData"),
+                                      QStringLiteral("IconAsset"),  QStringLiteral("URL"),
+                                      QStringLiteral("ExternalURL"), QStringLiteral("AlarmText")};
+    return names.contains(propName);
+}
+
+bool TRepeaterMirror::IsBoundName(const QString& propName)
+{
+    static const QStringList names = {QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Width"),
+                                      QStringLiteral("Height")};
+    return names.contains(propName);
+}
+
+bool TRepeaterMirror::SetPropByRepeatID(TVellRepeaterItem& cell, const QString& repeatID, const QString& propName,
+                                        const QVariant& value)
+{
+    TVellComponent* target = FindByRepeatID(cell, repeatID);
+    if (!target || target == &cell)
+        return false;
+    TDeliveryOff off(*target, typeid(TVellComPropertyChangeMessage));
+    if (propName == QLatin1String("Locked"))
+        target->SetIsLocked(value.toBool(), false);
+    else if (propName == QLatin1String("SizeLocked"))
+        target->SetSizeLocked(value.toBool());
+    else
+        target->SetComponentPropValue(propName, value);
+    return true;
+}
+
+bool TRepeaterMirror::SetBoundsByRepeatID(TVellRepeaterItem& cell, const QString& repeatID, const QRectF& rect)
+{
+    TVellComponent* target = FindByRepeatID(cell, repeatID);
+    if (!target || target == &cell)
+        return false;
+    TDeliveryOff off(*target, typeid(TVellComBoundsChangeMessage));
+    target->SetBoundsRect(rect);
+    return true;
+}
+
+TVellRepeaterItem* TRepeaterMirror::SourceCellOf(TVellComponent* sender) const
+{
+    if (FIsMirroring || !sender || sender->RepeatID().isEmpty())
+        return nullptr;
+    TVellRepeaterItem* cell = CellAbove(sender);
+    if (!cell || cell->IsDetached() || cell->Repeater() != &FRepeater)
+        return nullptr;
+    return cell;
+}
+
+template <class F>
+void TRepeaterMirror::ForEachOtherAttached(TVellRepeaterItem& source, F&& action)
+{
+    FIsMirroring = true;
+    FRepeater.BeginUpdate();
+    try {
+        for (TVellRepeaterItem* cell : FRepeater.Cells())
+            if (cell != &source && !cell->IsDetached())
+                action(*cell);
+    } catch (...) {
+        FRepeater.EndUpdate();
+        FIsMirroring = false;
+        throw;
+    }
+    FRepeater.EndUpdate();
+    FIsMirroring = false;
+}
+
+void TRepeaterMirror::OnPropertyChanged(TVellCustomMessage& message)
+{
+    auto* sender = dynamic_cast<TVellComponent*>(message.Sender());
+    TVellRepeaterItem* source = SourceCellOf(sender);
+    const auto& change = static_cast<TVellComPropertyChangeMessage&>(message);
+    const QString& name = change.PropName();
+    if (!source || IsBoundName(name) || (!change.IsForceApply() && IsPerCellText(name)))
+        return;
+    // The value is read from the component: a message may carry a value
+    // object's address or nothing at all.
+    QVariant value;
+    if (name == QLatin1String("Locked"))
+        value = sender->Locked();
+    else if (name == QLatin1String("SizeLocked"))
+        value = sender->SizeLocked();
+    else
+        value = sender->GetComponentPropValue(name);
+    ForEachOtherAttached(*source, [&](TVellRepeaterItem& cell) {
+        SetPropByRepeatID(cell, sender->RepeatID(), name, value);
+    });
+    FRepeater.UpdateSeedXML();
+}
+
+void TRepeaterMirror::OnBoundsChanged(TVellCustomMessage& message)
+{
+    auto* sender = dynamic_cast<TVellComponent*>(message.Sender());
+    TVellRepeaterItem* source = SourceCellOf(sender);
+    if (!source)
+        return;
+    const QRectF rect = sender->BoundsRect();
+    ForEachOtherAttached(*source, [&](TVellRepeaterItem& cell) {
+        SetBoundsByRepeatID(cell, sender->RepeatID(), rect);
+    });
+    FRepeater.UpdateSeedXML();
+}
+
+void TRepeaterMirror::OnStateChanged(TVellCustomMessage& message)
+{
+    auto* sender = dynamic_cast<TVellComponent*>(message.Sender());
+    TVellRepeaterItem* source = SourceCellOf(sender);
+    if (!source)
+        return;
+    ForEachOtherAttached(*source, [&](TVellRepeaterItem& cell) {
+        TVellComponent* target = FindByRepeatID(cell, sender->RepeatID());
+        if (!target || target == &cell)
+            return;
+        TDeliveryOff off(*target, typeid(TVellComStateChangedMessage));
+        if (const TVellComState* state = static_cast<TVellComStateChangedMessage&>(message).State()) {
+            target->States().UpdateItem(state);
+            return;
+        }
+        // No state named: the whole list changed (undo, a removal).
+        target->States().DisposeAll();
+        for (const auto& state : sender->States())
+            target->States().UpdateItem(state.get());
+    });
+    FRepeater.UpdateSeedXML();
+}

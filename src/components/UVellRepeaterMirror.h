@@ -1,0 +1,87 @@
+#pragma once
+// Keeps the attached cells of a repeater copies of each other: it listens to
+// the components inside the cells and repeats a change of one of them in the
+// component with the same repeat ID in every other attached cell. A detached
+// cell keeps its own content.
+#include "components/UVellDispatcherControl.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+class TVellComponent;
+class TVellGroup;
+class TVellRepeater;
+class TVellRepeaterItem;
+
+// Switches the delivery of one message class off on a component for as long
+// as it lives, so that a mirrored change is not mirrored back; the delivery
+// comes back also when the change raises.
+class TDeliveryOff {
+public:
+    TDeliveryOff(TVellDispatcherControl& control, std::type_index messageClass);
+    ~TDeliveryOff();
+    TDeliveryOff(const TDeliveryOff&) = delete;
+    TDeliveryOff& operator=(const TDeliveryOff&) = delete;
+
+private:
+    TVellDispatcherControl& FControl;
+    std::type_index FMessageClass;
+    bool FWasDisabled;
+};
+
+class TRepeaterMirror {
+public:
+    explicit TRepeaterMirror(TVellRepeater& repeater) : FRepeater(repeater) {}
+    // Components that left the repeater (ungrouped, say) still carry its
+    // listeners: they are taken off every component that is still alive.
+    ~TRepeaterMirror();
+    TRepeaterMirror(const TRepeaterMirror&) = delete;
+    TRepeaterMirror& operator=(const TRepeaterMirror&) = delete;
+
+    // Listens to the cell and everything in it; listening twice is harmless.
+    void ListenTo(TVellComponent& com);
+    void StopListening(TVellComponent& com);
+
+    // The component with that repeat ID at or below start; null when none.
+    static TVellComponent* FindByRepeatID(TVellComponent& start, const QString& repeatID);
+    // Fresh repeat IDs where a component of the subtree has none.
+    static void EnsureRepeatIDs(TVellComponent& com);
+    static void ClearRepeatIDs(TVellComponent& com);
+    // Gives the cell's components IDs made from the repeater, the place and
+    // their repeat IDs: a cell made again (undoing a resize, re-attaching)
+    // comes back under the IDs it had, and no two cells share one.
+    static void AssignCellIDs(TVellComponent& com, const QString& repeaterID, int row, int col);
+
+    // Sets the property on the component of that repeat ID in the cell, with
+    // its own change delivery off; false when the cell has no such component.
+    bool SetPropByRepeatID(TVellRepeaterItem& cell, const QString& repeatID, const QString& propName,
+                           const QVariant& value);
+    bool SetBoundsByRepeatID(TVellRepeaterItem& cell, const QString& repeatID, const QRectF& rect);
+
+    // Names that stay different from cell to cell unless a change is forced.
+    static bool IsPerCellText(const QString& propName);
+    // Names that never travel as properties: positions and sizes go as
+    // bounds.
+    static bool IsBoundName(const QString& propName);
+
+private:
+    void OnPropertyChanged(TVellCustomMessage& message);
+    void OnBoundsChanged(TVellCustomMessage& message);
+    void OnStateChanged(TVellCustomMessage& message);
+    // The components' own cell, when it is attached and the mirror is not
+    // already repeating a change.
+    TVellRepeaterItem* SourceCellOf(TVellComponent* sender) const;
+    template <class F>
+    void ForEachOtherAttached(TVellRepeaterItem& source, F&& action);
+
+    void RemoveListeners(TVellComponent& com);
+
+    TVellRepeater& FRepeater;
+    bool FIsMirroring = false;
+    std::vector<std::pair<TVellComponent*, std::weak_ptr<const void>>> FListened;
+};

@@ -1,0 +1,35 @@
+#pragma once
+// Rebuilds what is selected on the page as another kind of component. Each
+// transform is one step of the page's history, and a transform that fails
+// midway leaves the page as it was and records nothing.
+#include <QList>
+#include <QString>
+
+class TVellComponent;
+class TVellGroup;
+class TVellPageWorker;
+class TVellRepeater;
+
+class TVellSelectionTransforms {
+public:
+    explicit TVellSelectionTransforms(TVellPageWorker& worker) : FWorker(worker) {}
+
+    // The active group's selection becomes the first cell of a new repeater
+    // in its place; a single selected plain group is the cell itself. Null
+    // when nothing is selected or the transform failed (LastError says why).
+    TVellRepeater* TransSelectionToRepeater();
+
+    const QString& LastError() const { return FLastError; }
+
+private:
+    // The components as a text the groups create from, under their IDs.
+    static QString ElementsText(const QList<TVellComponent*>& coms);
+    // The seed group's element placed at the origin, as a repeater's seed.
+    static QString SeedText(TVellComponent& seed);
+    // Puts the selection back after a failure: the repeater goes, the
+    // components come back under their IDs.
+    void Restore(TVellGroup& group, TVellComponent* repeater, const QString& oldData, const QStringList& ids);
+
+    TVellPageWorker& FWorker;
+    QString FLastError;
+};

@@ -1,0 +1,146 @@
+// The composite combo box: its three parts, what it stores, and run mode,
+// which opens the list, chooses and types, and gives everything back when
+// it ends.
+#include "GroupTestWorker.h"
+#include "KindTestSupport.h"
+
+#include "components/UVellComExtsButton.h"
+#include "components/UVellComExtsLabels.h"
+#include "components/UVellComExtsLists.h"
+#include "components/UVellCompositeComboBox.h"
+
+#include <gtest/gtest.h>
+
+using namespace KindTest;
+
+namespace {
+
+struct TComboPage : TKindPage {
+    TComboPage() { W.Root->SetBounds(0, 0, 400, 300); }
+    GroupTest::TFakeGroupWorker W;
+    TCompositeComboBox* NewCombo(QPointF at)
+    {
+        auto* combo = dynamic_cast<TCompositeComboBox*>(
+            W.Root->CreateNewCom(QStringLiteral("CompositeComboBox"), at, false, QString()));
+        combo->DropDown()->SetText(QStringLiteral("Red\r\nGreen\r\nBlue"));
+        combo->DropDown()->SetSelectedIndex(0);
+        return combo;
+    }
+    static void Press(TCompositeComboBox& combo, QPointF at)
+    {
+        // As the run-mode engine reaches it: through the control.
+        Fmx::TControl& control = combo;
+        control.MouseDown(Fmx::TMouseButton::Left, {}, at.x(), at.y());
+        control.MouseUp(Fmx::TMouseButton::Left, {}, at.x(), at.y());
+    }
+    static void Type(TCompositeComboBox& combo, int key, QChar ch = QChar())
+    {
+        static_cast<Fmx::TControl&>(combo).KeyDown(key, ch, {});
+    }
+};
+
+} // namespace
+
+TEST(CompositeComboKind, IsCompleteWithItsThreePartsAndTakesNoOther)
+{
+    TComboPage page;
+    TCompositeComboBox* combo = page.NewCombo({10, 10});
+    ASSERT_TRUE(combo->Input() && combo->Btn() && combo->DropDown());
+    EXPECT_EQ(combo->Items().size(), 3);
+    EXPECT_FALSE(combo->CreateNewCom(QStringLiteral("Button"), {0, 0}, false, QString()));
+    EXPECT_EQ(combo->Items().size(), 3);
+    EXPECT_EQ(combo->Btn()->BoundsRect(), QRectF(200 - 24, 0, 24, combo->BaseHeight()));
+    combo->SetWidth(300);
+    EXPECT_EQ(combo->Input()->Width(), 300 - 24 + 1);
+}
+
+TEST(CompositeComboKind, StoresItsSettingsAndReadsStylesAndMissingValues)
+{
+    TComboPage page;
+    TCompositeComboBox* combo = page.NewCombo({10, 10});
+    combo->SetCanInput(true);
+    combo->SetTextSize(15);
+    // The whole combo, parts included, comes back as it was written.
+    const std::string written = XmlText(combo->XmlNode());
+    QList<TVellComponent*> made;
+    page.W.Root->CreateComItemsByXMLStr(QStringLiteral("<controls>%1</controls>").arg(QString::fromStdString(written)),
+                                        made, QPointF(0, 0), TCreateComFromXMLZOrderMode::zmReference, false);
+    ASSERT_EQ(made.size(), 1);
+    auto* copy = dynamic_cast<TCompositeComboBox*>(made.first());
+    ASSERT_TRUE(copy && copy->Input() && copy->Btn() && copy->DropDown());
+    EXPECT_TRUE(copy->CanInput());
+    EXPECT_EQ(copy->Text(), "Red");
+    const struct {
+        const char* name;
+        const char* stored; // null: missing
+        int textSize;
+        bool bold;
+    } cases[] = {
+        {"textStyles", "[fsBold]", 15, true},
+        {"textStyles", "[fsSparkle]", 15, false},
+        {"textSize", nullptr, 12, false},
+    };
+    for (const auto& c : cases) {
+        pugi::xml_document doc;
+        pugi::xml_node copy = doc.append_copy(combo->XmlNode());
+        copy.remove_child(c.name);
+        if (c.stored)
+            copy.append_child(c.name).text().set(c.stored);
+        auto* read = dynamic_cast<TCompositeComboBox*>(page.New("CompositeComboBox"));
+        read->ComXMLToProperty(copy);
+        EXPECT_EQ(read->TextSize(), c.textSize) << c.name;
+        EXPECT_EQ(read->TextStyles().testFlag(TFontStyle::fsBold), c.bold) << c.name;
+    }
+}
+
+TEST(CompositeComboKind, RunModeOpensChoosesAndTypesAndGivesItAllBack)
+{
+    TComboPage page;
+    TCompositeComboBox* combo = page.NewCombo({10, 10});
+    combo->SetCanInput(true);
+    const std::string stored = XmlText(combo->XmlNode());
+    page.W.Preview = true;
+    combo->SetIsPreview(true);
+
+    // The button opens the list below the input.
+    const QPointF button = combo->Btn()->BoundsRect().center();
+    TComboPage::Press(*combo, button);
+    ASSERT_TRUE(combo->IsOpen());
+    EXPECT_EQ(combo->DropDown()->Y(), combo->BaseHeight());
+    const float item = combo->DropDown()->ItemHeight()->Value();
+    TComboPage::Press(*combo, {20, combo->BaseHeight() + 2.5 * item});
+    EXPECT_FALSE(combo->IsOpen());
+    EXPECT_EQ(combo->Text(), "Blue");
+
+    // Typing into the input replaces the chosen item, without opening.
+    TComboPage::Press(*combo, {20, combo->BaseHeight() / 2});
+    EXPECT_FALSE(combo->IsOpen());
+    ASSERT_TRUE(combo->IsInput());
+    TComboPage::Type(*combo, Qt::Key_Backspace);
+    TComboPage::Type(*combo, Qt::Key_Backspace);
+    TComboPage::Type(*combo, 'k', QChar('k'));
+    TComboPage::Type(*combo, Qt::Key_Return);
+    EXPECT_FALSE(combo->IsInput());
+    EXPECT_EQ(combo->Text(), "Blk");
+    EXPECT_EQ(combo->DropDown()->Items(), (QStringList{"Red", "Green", "Blk"}));
+
+    page.W.Preview = false;
+    combo->SetIsPreview(false);
+    EXPECT_EQ(XmlText(combo->XmlNode()), stored) << "nothing of the run stays";
+}
+
+TEST(CompositeComboKind, NearTheBottomOfThePageTheListOpensUpwards)
+{
+    TComboPage page;
+    TCompositeComboBox* combo = page.NewCombo({10, 270});
+    page.W.Preview = true;
+    combo->SetIsPreview(true);
+    combo->SetOpen(true);
+    ASSERT_TRUE(combo->IsOpen());
+    EXPECT_EQ(combo->DropDown()->Y(), 0);
+    EXPECT_LT(combo->Y(), 270);
+    EXPECT_EQ(combo->Input()->Y(), combo->DropDown()->Height());
+    combo->SetOpen(false);
+    EXPECT_EQ(combo->Y(), 270);
+    EXPECT_EQ(combo->Height(), combo->BaseHeight());
+}

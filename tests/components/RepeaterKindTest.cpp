@@ -1,0 +1,252 @@
+// The repeater's grid: how sizes turn into rows and columns within the
+// bounds that protect the page, what it writes and reads, and what it lets
+// into a cell.
+#include "GroupTestWorker.h"
+#include "KindTestSupport.h"
+
+#include "components/UVellRepeater.h"
+#include "components/UVellRepeaterMirror.h"
+
+#include <gtest/gtest.h>
+
+using namespace KindTest;
+
+namespace {
+
+// A repeater whose seed cell holds a button and a label, cell 40 x 30.
+TVellRepeater* NewRepeater(TKindPage& page)
+{
+    auto* repeater = page.New<TVellRepeater>("Repeater");
+    const QString seed = QStringLiteral(
+        "<controls><control controlID=\"G\" controlTypeID=\"__group__\" x=\"0\" y=\"0\" w=\"40\" h=\"30\" zOrder=\"0\">"
+        "<groupChildrenDescriptors>"
+        "<control controlID=\"B\" controlTypeID=\"Button\" x=\"0\" y=\"0\" w=\"40\" h=\"20\" zOrder=\"0\"/>"
+        "<control controlID=\"L\" controlTypeID=\"Label\" x=\"0\" y=\"20\" w=\"40\" h=\"10\" zOrder=\"1\"/>"
+        "</groupChildrenDescriptors></control></controls>");
+    repeater->SetSize(QSizeF(40, 30));
+    repeater->CreateSeed(seed, 30, 40);
+    return repeater;
+}
+
+} // namespace
+
+TEST(RepeaterGrid, SizesTurnIntoRowsAndColumnsWithinTheBounds)
+{
+    using L = TRepeatLayout;
+    const struct {
+        const char* name;
+        L layout;
+        QSizeF size;
+        QSizeF cell;
+        float gap;
+        int cols, rows;
+        bool capped;
+    } cases[] = {
+        {"tile", L::rlTile, {100, 70}, {20, 20}, 10, 4, 3, false},
+        {"one row ignores the height", L::rlHori, {100, 500}, {20, 20}, 10, 4, 1, false},
+        {"one column ignores the width", L::rlVert, {500, 100}, {20, 20}, 10, 1, 4, false},
+        {"three and a half cells wide", L::rlTile, {3.5 * 30, 20}, {20, 20}, 10, 4, 1, false},
+        {"a cell below the smallest counts as 10", L::rlTile, {100, 10}, {1, 1}, 0, 10, 1, false},
+        {"a negative gap counts as none", L::rlTile, {100, 10}, {10, 10}, -5, 10, 1, false},
+        {"a huge repeater stops at the cell bound", L::rlTile, {1e7, 1e7}, {10, 10}, 0, 10000, 1, true},
+        {"exactly the bound", L::rlTile, {1000, 1000}, {10, 10}, 0, 100, 100, false},
+        {"one more row than the bound", L::rlTile, {1000, 1010}, {10, 10}, 0, 100, 100, true},
+        {"an empty size still has a cell", L::rlTile, {0, 0}, {10, 10}, 0, 1, 1, false},
+    };
+    for (const auto& c : cases) {
+        const TRepeaterGridCount count = TRepeaterGrid::Count(c.layout, c.size, c.cell, c.gap, c.gap);
+        EXPECT_EQ(count.Cols, c.cols) << c.name;
+        EXPECT_EQ(count.Rows, c.rows) << c.name;
+        EXPECT_EQ(count.Capped, c.capped) << c.name;
+        EXPECT_LE(qint64(count.Cols) * count.Rows, TRepeaterGrid::MaxCells) << c.name;
+    }
+    EXPECT_EQ(TRepeaterGrid::CellRect(2, 1, {40, 30}, 10, 5, 2), QRectF(52, 72, 40, 30));
+    EXPECT_EQ(TRepeaterGrid::FittedSize(3, 2, {40, 30}, 10, 5, 2), QSizeF(144, 69));
+}
+
+TEST(RepeaterKind, ResizingAddsAndRemovesWholeRowsAndColumns)
+{
+    TKindPage page;
+    TVellRepeater* repeater = NewRepeater(page);
+    ASSERT_EQ(repeater->Cells().size(), 1);
+    EXPECT_EQ(repeater->ItemWidth(), 40);
+    const QString repeatID = repeater->Cells().first()->Items().first()->RepeatID();
+    EXPECT_FALSE(repeater->Cells().first()->RepeatID().isEmpty());
+    EXPECT_FALSE(repeatID.isEmpty());
+
+    // 3.5 cells wide (cell 40, gap 20) and two rows high.
+    repeater->SetSize(QSizeF(3.5 * 60, 80));
+    EXPECT_EQ(repeater->Cols(), 4);
+    EXPECT_EQ(repeater->Rows(), 2);
+    ASSERT_EQ(repeater->Cells().size(), 8);
+    TVellRepeaterItem* last = repeater->CellAt(1, 3);
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->BoundsRect(), QRectF(180, 50, 40, 30));
+    // Every cell is a copy of the seed: same repeat IDs, IDs of its own.
+    QSet<QString> ids;
+    for (TVellRepeaterItem* cell : repeater->Cells()) {
+        ASSERT_EQ(cell->Items().size(), 2);
+        EXPECT_EQ(cell->Items().first()->RepeatID(), repeatID);
+        ids.insert(cell->Items().first()->ID());
+    }
+    EXPECT_EQ(ids.size(), 8);
+    // A cut-off column is made whole before another is added.
+    EXPECT_EQ(repeater->WidthWithAnotherColumn(), 220);
+
+    repeater->SetSize(QSizeF(60, 30));
+    EXPECT_EQ(repeater->Cells().size(), 1);
+
+    repeater->SetSize(QSizeF(160, 80));
+    repeater->SetRepeatLayout(TRepeatLayout::rlHori);
+    EXPECT_EQ(repeater->Rows(), 1);
+    EXPECT_EQ(repeater->Height(), 30);
+    for (TVellRepeaterItem* cell : repeater->Cells())
+        EXPECT_EQ(cell->RowIndex(), 0);
+    EXPECT_EQ(repeater->Cells().size(), 3);
+}
+
+TEST(RepeaterKind, AResizePastTheCellBoundStopsThereAndSaysSo)
+{
+    TKindPage page;
+    TVellRepeater* repeater = NewRepeater(page);
+    // A small bound shows the same stop as the real one, without making
+    // ten thousand cells.
+    repeater->SetMaxCells(12);
+    QStringList notices;
+    repeater->OnNotice = [&](const QString& text) { notices << text; };
+    TRange small(10, 10, 10000, 1);
+    repeater->SetCellWidth(&small);
+    repeater->SetCellHeight(&small);
+    TRange none(0, 0, 1000, 1);
+    repeater->SetColumnGap(&none);
+    repeater->SetRowGap(&none);
+    repeater->SetSize(QSizeF(50, 100));
+    EXPECT_TRUE(repeater->IsGridCapped());
+    EXPECT_EQ(repeater->Cols(), 5);
+    EXPECT_EQ(repeater->Rows(), 2);
+    EXPECT_EQ(repeater->Cells().size(), 10);
+    EXPECT_EQ(repeater->Size(), QSizeF(50, 20)) << "the resize stops at the grid's own size";
+    EXPECT_EQ(notices, QStringList{repeater->GridLimitText()});
+    repeater->SetSize(QSizeF(30, 30));
+    EXPECT_FALSE(repeater->IsGridCapped());
+    EXPECT_EQ(repeater->Cells().size(), 9);
+}
+
+TEST(RepeaterKind, WritesRoundedValuesAndReadsStoredOnesWithinTheirBounds)
+{
+    TKindPage page;
+    TVellRepeater* repeater = NewRepeater(page);
+    repeater->SetHoriGap(20.5f);
+    repeater->SetVertGap(21.5f);
+    pugi::xml_node element = repeater->XmlNode();
+    EXPECT_EQ(Child(element, "horiGap"), "<missing>") << "20, the default";
+    EXPECT_EQ(Child(element, "vertGap"), "22");
+    repeater->SetHoriGap(22.5f);
+    EXPECT_EQ(Child(repeater->XmlNode(), "horiGap"), "22");
+
+    const struct {
+        const char* name;
+        const char* stored;
+        const char* writtenBack;
+    } cases[] = {
+        {"layout", "rlSpiral", "<missing>"}, // rlTile, the default
+        {"layout", "rlVert", "rlVert"},
+        {"separatorDashMode", "sdSolid", "SdSolid"},
+        {"separatorDashMode", "SdDot", "SdDot"},
+        {"itemWidth", "2", "<missing>"}, // 10, the smallest cell
+        {"horiGap", "-40", "0"},
+        {"thickness", "9", "5"},
+    };
+    for (const auto& c : cases) {
+        pugi::xml_document doc;
+        pugi::xml_node copy = doc.append_copy(page.New("Repeater")->XmlNode());
+        copy.remove_child(c.name);
+        copy.append_child(c.name).text().set(c.stored);
+        TVellComponent* read = page.New("Repeater");
+        read->ComXMLToProperty(copy);
+        EXPECT_EQ(Child(read->XmlNode(), c.name), c.writtenBack) << c.name << " " << c.stored;
+    }
+}
+
+TEST(RepeaterKind, AStoredRepeaterOpensWithItsStoredCellsOnlyAndSavesBackUnchanged)
+{
+    TKindPage page;
+    TVellRepeater* repeater = NewRepeater(page);
+    repeater->SetSize(QSizeF(100, 80));
+    ASSERT_EQ(repeater->Cells().size(), 4);
+    pugi::xml_document doc;
+    pugi::xml_node controls = doc.append_child("controls");
+    pugi::xml_node element = controls.append_copy(repeater->XmlNode());
+    const std::string stored = XmlText(element);
+    // A file claiming a repeater a million cells large.
+    element.attribute("w").set_value(100000);
+    element.attribute("h").set_value(100000);
+    std::ostringstream text;
+    controls.print(text, "", pugi::format_raw);
+    GroupTest::TFakeGroupWorker worker;
+    QList<TVellComponent*> made;
+    worker.Root->CreateComItemsByXMLStr(QString::fromStdString(text.str()), made, QPointF(0, 0),
+                                        TCreateComFromXMLZOrderMode::zmForceEqual, false);
+    auto* loaded = dynamic_cast<TVellRepeater*>(made.value(0));
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->Cells().size(), 4);
+    EXPECT_EQ(loaded->Cols(), 2);
+    EXPECT_EQ(loaded->Rows(), 2);
+
+    GroupTest::TFakeGroupWorker other;
+    QList<TVellComponent*> again;
+    other.Root->CreateComItemsByXMLStr(QStringLiteral("<controls>%1</controls>").arg(QString::fromStdString(stored)),
+                                       again, QPointF(0, 0), TCreateComFromXMLZOrderMode::zmForceEqual, false);
+    ASSERT_EQ(again.size(), 1);
+    EXPECT_EQ(XmlText(again.first()->XmlNode()), stored);
+}
+
+TEST(RepeaterKind, OnlyComponentsThatFitInACellMayBeInserted)
+{
+    EXPECT_FALSE(TVellRepeater::ValidateInsertComType("StackPanel"));
+    EXPECT_TRUE(TVellRepeater::ValidateInsertComType("Button"));
+    const auto control = [](const char* type, const QString& children = QString()) {
+        return QStringLiteral("<control controlTypeID=\"%1\">%2</control>").arg(QLatin1String(type), children);
+    };
+    QString deep = control("Button");
+    for (int i = 0; i < 1100; ++i)
+        deep = QStringLiteral("<g>%1</g>").arg(deep);
+    const struct {
+        const char* name;
+        QString xml;
+        bool accepted;
+    } cases[] = {
+        {"plain components", "<controls>" + control("Button") + control("Label") + "</controls>", true},
+        {"a repeater deep inside a group", "<controls>" +
+                                               control("__group__", "<groupChildrenDescriptors>" +
+                                                                        control("Repeater") +
+                                                                        "</groupChildrenDescriptors>") +
+                                               "</controls>",
+         false},
+        {"no component", "<controls/>", false},
+        {"text that does not parse", "<controls><control", false},
+        {"nesting beyond the limit", deep, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TVellRepeater::ValidateInsertXML(c.xml), c.accepted) << c.name;
+}
+
+TEST(RepeaterKind, DetachingKeepsOneSourceAndReattachingCopiesIt)
+{
+    TKindPage page;
+    TVellRepeater* repeater = NewRepeater(page);
+    repeater->SetSize(QSizeF(100, 30));
+    ASSERT_EQ(repeater->Cells().size(), 2);
+    TVellRepeaterItem* first = repeater->CellAt(0, 0);
+    TVellRepeaterItem* second = repeater->CellAt(0, 1);
+    second->SetIsDetached(true);
+    EXPECT_TRUE(second->IsDetached());
+    first->SetIsDetached(true);
+    EXPECT_FALSE(first->IsDetached()) << "the last attached cell stays the source";
+
+    second->Items().first()->SetColor(0xFF112233);
+    second->SetIsDetached(false);
+    EXPECT_FALSE(second->IsDetached());
+    ASSERT_EQ(second->Items().size(), 2);
+    EXPECT_EQ(second->Items().first()->Color(), first->Items().first()->Color());
+}

@@ -1,0 +1,167 @@
+// Repeaters on a page of the real page worker: a selection turned into a
+// repeater, its grid grown, edits in one cell repeated in the attached
+// others; each step undone and redone, compared by the page's XML.
+#include "UndoTestHarness.h"
+
+#include "components/UVellRepeater.h"
+#include "components/UVellRootGroup.h"
+#include "editor/UVellSelectionTransforms.h"
+
+#include <gtest/gtest.h>
+
+using namespace GroupTest;
+using namespace UndoTest;
+
+namespace {
+
+class RepeaterEditingTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        H.Load(Controls(Ctl("Button", "A", 10, 10, 60, 20, 0) + Ctl("Label", "B", 10, 40, 60, 20, 1) +
+                        Ctl("Button", "X", 400, 300, 60, 20, 2) +
+                        Ctl("__group__", "G", 200, 10, 90, 60, 3,
+                            Ctl("Button", "G1", 0, 0, 40, 20, 0) + Ctl("Label", "G2", 0, 30, 40, 20, 1))));
+    }
+    void Select(const QStringList& ids)
+    {
+        TVellGroup* active = W.ActiveGroup();
+        active->SelNone(false);
+        for (const QString& id : ids)
+            active->AddComToSelItems(H.Com(id));
+        active->SelCurrentItems();
+    }
+    int Steps() { return H.Manager().CurrentPage()->Header(); }
+    // Undo gives before, redo gives after.
+    void ExpectUndoRedo(const QString& before, const QString& after)
+    {
+        H.Manager().Undo();
+        EXPECT_EQ(H.PageXml().toStdString(), before.toStdString());
+        H.Manager().Redo();
+        EXPECT_EQ(H.PageXml().toStdString(), after.toStdString());
+    }
+    TVellRepeater* Convert(const QStringList& ids)
+    {
+        Select(ids);
+        TVellSelectionTransforms transforms(W);
+        TVellRepeater* repeater = transforms.TransSelectionToRepeater();
+        EXPECT_TRUE(transforms.LastError().isEmpty()) << transforms.LastError().toStdString();
+        return repeater;
+    }
+    // A 3 x 2 grid made from A and B.
+    TVellRepeater* Grid()
+    {
+        TVellRepeater* repeater = Convert({"A", "B"});
+        if (!repeater)
+            return nullptr;
+        EXPECT_TRUE(W.AssignComPropValue({repeater}, "Width", 3 * 80 - 20));
+        EXPECT_TRUE(W.AssignComPropValue({repeater}, "Height", 2 * 70 - 20));
+        EXPECT_EQ(repeater->Cells().size(), 6);
+        return repeater;
+    }
+    static TVellComponent* Button(TVellRepeaterItem* cell)
+    {
+        for (TVellComponent* com : cell->Items())
+            if (com->TypeID() == QLatin1String("Button"))
+                return com;
+        return nullptr;
+    }
+
+    TRealHarness H;
+    TVellPageWorker& W = H.W;
+};
+
+} // namespace
+
+TEST_F(RepeaterEditingTest, ConvertingASelectionIsOneStepInEachOfItsForms)
+{
+    const struct {
+        const char* name;
+        QStringList selected;
+        int cellChildren;
+    } cases[] = {
+        {"several components are grouped only for the seed", {"A", "B"}, 2},
+        {"a single group is the seed itself", {"G"}, 2},
+        {"a single component", {"X"}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString before = H.PageXml();
+        const int steps = Steps();
+        TVellRepeater* repeater = Convert(c.selected);
+        ASSERT_TRUE(repeater);
+        EXPECT_EQ(Steps(), steps + 1);
+        for (const QString& id : c.selected)
+            EXPECT_FALSE(H.Com(id)) << id.toStdString() << " was replaced";
+        ASSERT_EQ(repeater->Cells().size(), 1);
+        EXPECT_EQ(repeater->Cells().first()->Items().size(), c.cellChildren);
+        EXPECT_EQ(H.Selected(), repeater->ID());
+        const QString after = H.PageXml();
+        ExpectUndoRedo(before, after);
+        H.Manager().Undo();
+        EXPECT_EQ(H.PageXml(), before);
+    }
+}
+
+TEST_F(RepeaterEditingTest, ConvertingEveryChildOfAnEditedGroupReplacesTheGroup)
+{
+    W.EditGroup(H.GroupOf("G"), false, nullptr);
+    const QString before = H.PageXml();
+    TVellRepeater* repeater = Convert({"G1", "G2"});
+    ASSERT_TRUE(repeater);
+    EXPECT_EQ(W.ActiveGroup(), H.Root());
+    EXPECT_FALSE(H.Com("G"));
+    EXPECT_EQ(repeater->ParentGroup(), H.Root());
+    ExpectUndoRedo(before, H.PageXml());
+}
+
+TEST_F(RepeaterEditingTest, GrowingTheGridIsOneStepThatComesBackUnderTheSameIDs)
+{
+    TVellRepeater* repeater = Convert({"A", "B"});
+    ASSERT_TRUE(repeater);
+    const QString before = H.PageXml();
+    ASSERT_TRUE(W.AssignComPropValue({repeater}, "Width", 220));
+    EXPECT_EQ(repeater->Cells().size(), 3);
+    ExpectUndoRedo(before, H.PageXml());
+}
+
+TEST_F(RepeaterEditingTest, AnEditInOneCellReachesEveryAttachedCellAndNoDetachedOne)
+{
+    TVellRepeater* repeater = Grid();
+    ASSERT_TRUE(repeater);
+    repeater->CellAt(1, 2)->SetIsDetached(true);
+    const QVariant detachedSize = Button(repeater->CellAt(1, 2))->GetComponentPropValue("TextSize");
+    const QString before = H.PageXml();
+
+    TVellComponent* edited = Button(repeater->CellAt(0, 1));
+    ASSERT_TRUE(W.AssignComPropValue({edited}, "TextSize", 23));
+    for (TVellRepeaterItem* cell : repeater->Cells()) {
+        const QVariant expected = cell->IsDetached() ? detachedSize : QVariant(23);
+        EXPECT_EQ(Button(cell)->GetComponentPropValue("TextSize"), expected) << cell->RowIndex() << "," << cell->ColIndex();
+    }
+    ExpectUndoRedo(before, H.PageXml());
+
+    // Texts stay each cell's own.
+    ASSERT_TRUE(W.AssignComPropValue({edited}, "MultilineText", QStringLiteral("Only here")));
+    EXPECT_EQ(edited->GetComponentPropValue("MultilineText").toString(), "Only here");
+    EXPECT_NE(Button(repeater->CellAt(0, 0))->GetComponentPropValue("MultilineText").toString(), "Only here");
+
+    // The lock travels as the component's own flag.
+    TVellComponent* other = Button(repeater->CellAt(1, 0));
+    edited->SetIsLocked(true, false);
+    EXPECT_TRUE(other->Locked());
+    EXPECT_FALSE(Button(repeater->CellAt(1, 2))->Locked());
+}
+
+TEST_F(RepeaterEditingTest, AMoveInOneCellMovesTheSameComponentInTheOthers)
+{
+    TVellRepeater* repeater = Grid();
+    ASSERT_TRUE(repeater);
+    const QString before = H.PageXml();
+    TVellComponent* edited = Button(repeater->CellAt(0, 0));
+    const float x = edited->X() + 7;
+    ASSERT_TRUE(W.AssignComPropValue({edited}, "X", x));
+    for (TVellRepeaterItem* cell : repeater->Cells())
+        EXPECT_EQ(Button(cell)->X(), x);
+    ExpectUndoRedo(before, H.PageXml());
+}
