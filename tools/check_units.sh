@@ -14,43 +14,24 @@ JOBS=${PLV_JOBS:-$(nproc)}
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPLV_BUILD_TESTS=OFF \
   -DPLV_UNITY=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 
-# The units need the precompiled header and the generated meta-object code.
-# The generators are run directly: their build targets would first build
-# every library the target links.
-cmake --build "$BUILD" -j "$JOBS" --target plv_pch
+# The units need the generated meta-object code. The generators are run
+# directly: their build targets would first build every library the target
+# links.
 find "$BUILD/CMakeFiles" -path '*_autogen.dir/AutogenInfo.json' -print0 |
   xargs -0 -P "$JOBS" -I{} cmake -E cmake_autogen {} Release
 
-python3 - "$BUILD" "$JOBS" <<'EOF'
-import json, os, shlex, subprocess, sys
-from concurrent.futures import ThreadPoolExecutor
-
-build, jobs = sys.argv[1], int(sys.argv[2])
-root = os.getcwd()
-wanted = (os.path.join(root, "src") + os.sep, os.path.join(root, "service") + os.sep)
-units = []
-for entry in json.load(open(os.path.join(build, "compile_commands.json"))):
-    path = os.path.realpath(os.path.join(entry["directory"], entry["file"]))
-    if not path.startswith(wanted):
-        continue
-    args = shlex.split(entry["command"])
-    if os.path.basename(args[0]) == "ccache":
-        args = args[1:]
-    out = args.index("-o")
-    del args[out:out + 2]
-    units.append((path, entry["directory"], args + ["-fsyntax-only"]))
-
-def check(unit):
-    path, directory, args = unit
-    done = subprocess.run(args, cwd=directory, capture_output=True, text=True)
-    return path, done.returncode, done.stderr
-
-failed = 0
-with ThreadPoolExecutor(max_workers=jobs) as pool:
-    for path, code, errors in pool.map(check, units):
-        if code != 0:
-            failed += 1
-            print(f"--- {os.path.relpath(path, root)} does not compile on its own:\n{errors}")
-print(f"{len(units) - failed} of {len(units)} units compile on their own")
-sys.exit(1 if failed else 0)
-EOF
+# Checking only asks whether each source compiles with what it includes, so
+# clang does it where it is installed (tools/deps.sh installs it): its
+# precompiled header is read lazily, where gcc maps all 150 MB of its own into
+# each of some 700 processes, and the check takes well under half the CPU
+# time. Both read the same headers through the same precompiled list, so a
+# missing include fails either way; the batched gcc build proves that gcc
+# accepts the code.
+CHECKER=${PLV_CHECKER:-clang}
+if [ "$CHECKER" = clang ] && ! command -v clang++ >/dev/null 2>&1; then
+  CHECKER=gcc
+fi
+if [ "$CHECKER" = gcc ]; then
+  cmake --build "$BUILD" -j "$JOBS" --target plv_pch
+fi
+python3 tools/check_units.py "$BUILD" "$JOBS" "$CHECKER"

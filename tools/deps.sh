@@ -3,6 +3,10 @@
 # Sourced by run.sh and test.sh.
 PLV_PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
+  # the linker: much faster than the default one on the large test programs
+  lld
+  # tools/check_units.sh checks each source on its own with clang: much cheaper than gcc
+  clang
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   libpugixml-dev rapidjson-dev zlib1g-dev libpcre2-dev libssl-dev libqrencode-dev
   libcpp-httplib-dev libsqlite3-dev
