@@ -3,6 +3,7 @@
 
 #include "panels/FrameProjectPanel.h"
 
+#include <QAction>
 #include <QVBoxLayout>
 
 void TFrm_Main::CreateProjectPanel(QWidget* parent)
@@ -13,4 +14,9 @@ void TFrm_Main::CreateProjectPanel(QWidget* parent)
     column->setSpacing(0);
     column->addWidget(FProjectPanel);
     FProjectPanel->SetOnLibsExpandChange([this](TLibsExpandState state) { ApplyLibsExpandState(state); });
+    // The panel's mind-map button is the command's place in the window.
+    FProjectPanel->SetOnMindMapClick([this] {
+        if (QAction* mindMap = Action(QStringLiteral("Act_MindMap")); mindMap && mindMap->isEnabled())
+            mindMap->trigger();
+    });
 }

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -42,7 +43,11 @@ TEST_F(MainWindowPageMapsTest, MindMapCoversTheWindowAndWritesBackOnEscape)
     window->ActionListUpdate();
     QAction* mindMap = window->Action("Act_MindMap");
     ASSERT_TRUE(mindMap->isEnabled());
-    mindMap->trigger();
+    // The project panel's button is where the user finds the command.
+    auto* button = window->findChild<QToolButton*>(QStringLiteral("Btn_MindMap"));
+    ASSERT_TRUE(button);
+    ASSERT_TRUE(button->isVisible());
+    QTest::mouseClick(button, Qt::LeftButton);
     TMindMapPresenter* map = window->PageMaps()->MindMap();
     ASSERT_TRUE(map);
     EXPECT_EQ(map->ViewControl()->geometry(), window->rect());
