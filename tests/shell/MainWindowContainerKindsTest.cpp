@@ -12,7 +12,7 @@
 #include "editor/UVellPageRunMode.h"
 #include "editor/UVellPageWorker.h"
 
-#include "RealWindowFixture.h"
+#include "KindPageWindowTest.h"
 #include "ReviewedImage.h"
 
 #include <QApplication>
@@ -20,32 +20,9 @@
 
 namespace {
 
-class MainWindowContainerKindsTest : public TRealWindowTest {
+class MainWindowContainerKindsTest : public TKindPageWindowTest {
 protected:
-    MainWindowContainerKindsTest() : TRealWindowTest(QSize(1800, 1000))
-    {
-        TVellProjectParams params;
-        params.VellPlatform = TVellPlatform::MtDesktop;
-        params.FDefaultPageSize = QSize(1100, 800);
-        window->DoCreateNewProject(params, false, TVellProjectType::ptPersonalProject);
-        window->activateWindow();
-        QApplication::processEvents();
-    }
-
-    TVellPageWorker& Worker() const { return *window->PageWorker(); }
-    TVellRootGroup& Root() const { return *Worker().RootGroup(); }
-
-    TVellComponent* Drop(const char* kind, QPointF at)
-    {
-        TVellComponent* com = window->InsertComAtContentPoint(QString::fromLatin1(kind), at);
-        EXPECT_NE(com, nullptr) << kind;
-        return com;
-    }
-    QPoint InWindow(TVellComponent& com, QPointF local) const
-    {
-        const QPointF host = com.LocalToAbsolute(local);
-        return window->WorkScrollArea()->mapTo(window.get(), window->WorkScrollArea()->HostToArea(host).toPoint());
-    }
+    MainWindowContainerKindsTest() : TKindPageWindowTest(QSize(1800, 1000), QSize(1100, 800)) {}
     QImage Shot() const
     {
         QApplication::processEvents();

@@ -8,40 +8,16 @@
 #include "editor/UVellPageWorkScrollArea.h"
 #include "editor/UVellPageWorker.h"
 
-#include "RealWindowFixture.h"
+#include "KindPageWindowTest.h"
 #include "ReviewedImage.h"
 
 #include <QApplication>
 
 namespace {
 
-class MainWindowMobileKindsTest : public TRealWindowTest {
+class MainWindowMobileKindsTest : public TKindPageWindowTest {
 protected:
-    MainWindowMobileKindsTest() : TRealWindowTest(QSize(1400, 1000))
-    {
-        TVellProjectParams params;
-        params.VellPlatform = TVellPlatform::MtDesktop;
-        params.FDefaultPageSize = QSize(1200, 900);
-        window->DoCreateNewProject(params, false, TVellProjectType::ptPersonalProject);
-        window->activateWindow();
-        QApplication::processEvents();
-    }
-
-    TVellPageWorker& Worker() const { return *window->PageWorker(); }
-    TVellRootGroup& Root() const { return *Worker().RootGroup(); }
-
-    TVellComponent* Drop(const char* kind, QPointF at)
-    {
-        TVellComponent* com = window->InsertComAtContentPoint(QString::fromLatin1(kind), at);
-        EXPECT_NE(com, nullptr) << kind;
-        return com;
-    }
-    // A local point of a component in the window's pixels.
-    QPoint InWindow(TVellComponent& com, QPointF local) const
-    {
-        const QPointF host = com.LocalToAbsolute(local);
-        return window->WorkScrollArea()->mapTo(window.get(), window->WorkScrollArea()->HostToArea(host).toPoint());
-    }
+    MainWindowMobileKindsTest() : TKindPageWindowTest(QSize(1400, 1000), QSize(1200, 900)) {}
 };
 
 bool Near(QRgb a, QRgb b)

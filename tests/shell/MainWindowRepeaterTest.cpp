@@ -6,7 +6,7 @@
 #include "editor/UVellPageWorkScrollArea.h"
 #include "editor/UVellPageWorker.h"
 
-#include "RealWindowFixture.h"
+#include "KindPageWindowTest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,19 +15,9 @@
 
 namespace {
 
-class MainWindowRepeaterTest : public TRealWindowTest {
+class MainWindowRepeaterTest : public TKindPageWindowTest {
 protected:
-    MainWindowRepeaterTest() : TRealWindowTest(QSize(1000, 700))
-    {
-        TVellProjectParams params;
-        params.VellPlatform = TVellPlatform::MtDesktop;
-        params.FDefaultPageSize = QSize(800, 600);
-        window->DoCreateNewProject(params, false, TVellProjectType::ptPersonalProject);
-        window->activateWindow();
-        QApplication::processEvents();
-    }
-    TVellPageWorker& Worker() const { return *window->PageWorker(); }
-    TVellRootGroup& Root() const { return *Worker().RootGroup(); }
+    MainWindowRepeaterTest() : TKindPageWindowTest(QSize(1000, 700), QSize(800, 600)) {}
     void Select(const QList<TVellComponent*>& coms)
     {
         Root().SelNone(false);
