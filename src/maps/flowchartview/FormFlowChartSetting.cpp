@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -156,6 +157,16 @@ TFrm_FlowChartSetting::TFrm_FlowChartSetting(QWidget* parent)
         holder->addStretch();
     }
     column->addStretch();
+    // The bottom row: the dialog's only button, on the right.
+    Btn_Close = new QPushButton(ClientArea());
+    Btn_Close->setObjectName(QStringLiteral("Btn_Close"));
+    Btn_Close->setFixedSize(86, 30);
+    connect(Btn_Close, &QPushButton::clicked, this, &QDialog::reject);
+    auto* bottom = new QHBoxLayout;
+    bottom->setContentsMargins(0, 20, 0, 0);
+    bottom->addStretch();
+    bottom->addWidget(Btn_Close);
+    column->addLayout(bottom);
 
     for (TQxComboColorBox* box : {Color_FlowBackground, Color_AllLinks, Color_CurrentLinks, Color_PageTitle,
                                   Color_PageIndexTitle, Color_ShellBackground, Color_ShellBorder, Color_ScreenBorder})
@@ -225,6 +236,7 @@ void TFrm_FlowChartSetting::LoadLanguageTexts()
     Chk_ExportShowLinks->setText(MessageText(TVellMessageID::msgFlowChartExportImageShowLinkLine));
     Chk_ShowAllPages->setText(MessageText(TVellMessageID::msgFlowChartShowHidePage));
     Chk_ShowHideChildPages->setText(MessageText(TVellMessageID::msgFlowChartShowPageParentHidden));
+    Btn_Close->setText(MessageText(TVellMessageID::msgClose));
 }
 
 void TFrm_FlowChartSetting::SetPresenter(TFlowChartPresenter* presenter)

@@ -11,6 +11,7 @@
 #include <memory>
 
 class QCheckBox;
+class QPushButton;
 class QFrame;
 class TFlowChartPresenter;
 class TQxComboColorBox;
@@ -31,6 +32,7 @@ public:
     QCheckBox* ChkExportShowLinks() const { return Chk_ExportShowLinks; }
     QCheckBox* ChkShowSelPageLinks() const { return Chk_ShowSelPageLinks; }
     QFrame* StyleTile(int tag) const { return FStyleTiles.value(tag); }
+    QPushButton* BtnClose() const { return Btn_Close; }
     // A click on a style tile.
     void OnStyleClick(int tag);
 
@@ -58,6 +60,7 @@ private:
     QCheckBox* Chk_ExportShowLinks = nullptr;
     QCheckBox* Chk_ShowAllPages = nullptr;
     QCheckBox* Chk_ShowHideChildPages = nullptr;
+    QPushButton* Btn_Close = nullptr;
     QList<QFrame*> FStyleTiles;
     struct TLabels;
     std::unique_ptr<TLabels> FLabels;

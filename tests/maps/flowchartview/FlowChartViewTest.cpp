@@ -4,6 +4,7 @@
 // for, and a chart closed without changes leaves the project untouched.
 #include "FlowChartFixture.h"
 
+#include "Libs/QxLib/UDialogTypes.h"
 #include "maps/flowchartview/FormFlowChartSetting.h"
 #include "maps/flowchartview/FrameFlowChartPageRemark.h"
 #include "maps/flowchartview/FrameFlowChartPanel.h"
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -263,6 +265,15 @@ TEST(FlowChartViewTest, SettingsDialogChangesTheChartAtOnceAndKeepsExportOptions
     // Colours and shell styles repaint; only the page list change laid out again.
     w.Settle();
     EXPECT_EQ(w.Content().LayoutCount(), layouts + 1);
+
+    // The bottom Close button leaves the dialog the way Escape does.
+    TFrm_FlowChartSetting again(&w.View());
+    again.SetPresenter(w.Presenter.get());
+    again.show();
+    ASSERT_TRUE(again.BtnClose()->isVisible());
+    QTest::mouseClick(again.BtnClose(), Qt::LeftButton);
+    EXPECT_FALSE(again.isVisible());
+    EXPECT_EQ(again.result(), mrCancel);
 }
 
 TEST(FlowChartViewTest, SampleProjectScreenshotShowsPagesLinesShellsAndTheSelection)
