@@ -106,7 +106,7 @@ TEST_F(DialogFormTest, ButtonsCarryTheLanguageTextsAndFixedAnswers)
     const std::pair<QPushButton*, int> answers[] = {
         {dialog.ButtonYes(), mrYes}, {dialog.ButtonNo(), mrNo}, {dialog.ButtonCancel(), mrCancel}};
     for (const auto& [button, answer] : answers) {
-        WhenModalShown([button](QDialog*) { button->click(); });
+        WhenModalShown([target = button](QDialog*) { target->click(); });
         EXPECT_EQ(dialog.exec(), answer) << button->objectName().toStdString();
     }
 }
