@@ -1,5 +1,6 @@
 #include "editor/UScrollViewController.h"
 
+#include "PCommon/Language/UMessageID.h"
 #include "Platform/Fmx/TBrush.h"
 #include "Platform/Fmx/TCanvas.h"
 
@@ -41,6 +42,8 @@ TScrollViewController::TScrollViewController()
 {
     SetName(QStringLiteral("ScrollViewController"));
     SetCanFocus(false);
+    // A drag of a thumb or the grip goes on beyond the controller.
+    SetAutoCapture(true);
     SetVisible(false);
 }
 
@@ -243,6 +246,7 @@ void TScrollViewController::MouseDown(Fmx::TMouseButton button, Fmx::TShiftState
 void TScrollViewController::MouseMove(Fmx::TShiftState shift, qreal x, qreal y)
 {
     TControl::MouseMove(shift, x, y);
+    ShowButtonHint(ButtonAt(QPointF(x, y)));
     // Sliding off a held button lets go of it.
     if (FHeldButton != TSizeButton::None && !ButtonRect(FHeldButton).contains(QPointF(x, y)))
         ReleaseButton();
@@ -348,6 +352,18 @@ QSizeF TScrollViewController::ClampContentSize(const QSizeF& size) const
     // The limit is on screen, so a zoomed-out page may hold a longer content.
     const qreal most = MaxContentPixels / FScaleValue;
     return QSizeF(std::max(std::min(size.width(), most), Width()), std::max(std::min(size.height(), most), Height()));
+}
+
+// One control holds all four buttons: the hint follows the one under the mouse.
+void TScrollViewController::ShowButtonHint(TSizeButton button)
+{
+    SetShowHint(button != TSizeButton::None);
+    if (button == TSizeButton::None)
+        SetHint(QString());
+    else if (button == TSizeButton::Left || button == TSizeButton::Top)
+        SetHint(MessageText(TVellMessageID::msgComScrollViewShrink));
+    else
+        SetHint(MessageText(TVellMessageID::msgComScrollViewExpand));
 }
 
 void TScrollViewController::PressButton(TSizeButton button, Fmx::TShiftState shift)

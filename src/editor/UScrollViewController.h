@@ -125,6 +125,7 @@ private:
     void KeepValuesInRange();
     float ThumbLength(float track, float view, float content) const;
     float ButtonSide() const;
+    void ShowButtonHint(TSizeButton button);
     void PressButton(TSizeButton button, Fmx::TShiftState shift);
     void ReleaseButton();
     void StepContent();

@@ -6,6 +6,7 @@
 #include "UndoTestHarness.h"
 #include "common/ModifiedMarkAccess.h"
 
+#include "PCommon/Language/UMessageID.h"
 #include "Platform/Rtl/TPublished.h"
 #include "Platform/Rtl/TScheduler.h"
 #include "components/UScrollViewEditContentIntf.h"
@@ -290,6 +291,16 @@ TEST_F(ScrollViewButtonsTest, ButtonsOfAnAxisThatDoesNotScrollAreNotThere)
     Press(TSizeButton::Bottom);
     Release(TSizeButton::Bottom);
     EXPECT_EQ(c.ContentSize(), QSizeF(200, 101));
+
+    // The hint names what the button under the mouse does.
+    const QPointF minus = c.ButtonRect(TSizeButton::Top).center();
+    c.MouseMove(TShiftState(), minus.x(), minus.y());
+    EXPECT_TRUE(c.ShowHint());
+    EXPECT_EQ(c.Hint(), MessageText(TVellMessageID::msgComScrollViewShrink));
+    c.MouseMove(TShiftState(), plus.x(), plus.y());
+    EXPECT_EQ(c.Hint(), MessageText(TVellMessageID::msgComScrollViewExpand));
+    c.MouseMove(TShiftState(), 100, 50);
+    EXPECT_FALSE(c.ShowHint());
 }
 
 TEST_F(ScrollViewButtonsTest, MarksOfTheRunsScrollBarsOnPagesShownInABrowserOrWindow)
