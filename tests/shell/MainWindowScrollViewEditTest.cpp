@@ -22,6 +22,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <cmath>
+
 namespace {
 
 using TSizeButton = TScrollViewController::TSizeButton;
