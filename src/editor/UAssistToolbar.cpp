@@ -13,7 +13,6 @@
 
 #include <QMouseEvent>
 
-#include <algorithm>
 
 namespace {
 
@@ -160,8 +159,19 @@ void TAssistToolbar::ExecuteAction(TVellComAssistActionKind kind, const QVariant
         OnActionExecute(this, com, kind);
 }
 
+bool TAssistToolbar::InRunMode() const
+{
+    return FPageWorker && FPageWorker->GetIsPreview();
+}
+
 void TAssistToolbar::Refresh()
 {
+    // A run shows the page as it will be used: no editing aids.
+    if (InRunMode()) {
+        FCanShow = false;
+        hide();
+        return;
+    }
     raise();
     TVellComponent* com = SingleSelected();
     FCurrentSelCom = com;
@@ -197,7 +207,11 @@ void TAssistToolbar::ApplyActionKinds(TVellComAssistActionKinds kinds)
             combo->SetItems(ChildNames(FCurrentSelCom));
             QVariant index;
             assist->GetAssistActionValue(TVellComAssistActionKind::asList, index);
-            combo->SetItemIndex(std::clamp(index.toInt(), -1, int(combo->Items().size())));
+            // A component may report an index its children no longer have
+            // (one was just removed): that shows no line rather than failing.
+            bool isIndex = false;
+            const int line = index.toInt(&isIndex);
+            combo->SetItemIndex(isIndex && line >= 0 && line < combo->Items().size() ? line : -1);
         } else if (auto* colors = dynamic_cast<TQxComboColorBox*>(control.data())) {
             QVariant color;
             assist->GetAssistActionValue(TVellComAssistActionKind::asColor, color);
@@ -212,6 +226,10 @@ void TAssistToolbar::UpdatePos()
     QWidget* area = parentWidget();
     if (!area || !FCanvas || !FCurrentSelCom)
         return;
+    if (InRunMode()) {
+        hide();
+        return;
+    }
     // A component no longer selected alone may be gone already.
     if (FCurrentSelCom != SingleSelected()) {
         FCurrentSelCom = nullptr;

@@ -49,6 +49,7 @@ public:
 
 private:
     void BuildItems();
+    bool InRunMode() const;
     void ButtonClicked(QWidget* button, TVellComAssistActionKind kind);
     // The one selected component of the worker's active group, or null.
     TVellComponent* SingleSelected() const;

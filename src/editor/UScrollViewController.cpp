@@ -1,5 +1,7 @@
 #include "editor/UScrollViewController.h"
 
+#include "PCommon/Language/UMessageID.h"
+#include "Platform/Fmx/TBrush.h"
 #include "Platform/Fmx/TCanvas.h"
 
 #include <QPainter>
@@ -17,6 +19,17 @@ constexpr float ScrollCtlMobileBar = 5;
 constexpr float ScrollCtlMinThumb = 16;
 // One wheel notch scrolls this far, on screen.
 constexpr float ScrollCtlWheelStep = 40;
+constexpr float ScrollCtlButton = 14;
+// A held button steps by one page unit, by ten with Ctrl.
+constexpr int ScrollCtlStep = 1;
+constexpr int ScrollCtlCtrlStep = 10;
+// The size label: its text size and the white margin around it, on screen.
+constexpr float ScrollCtlInfoFont = 12;
+constexpr float ScrollCtlInfoMargin = 5;
+// The marks stand for the run's scroll bars, 16 units thick on the page.
+constexpr float ScrollCtlMarkWidth = 16;
+constexpr Fmx::TAlphaColor ScrollCtlMarkFill = 0xAAFFFFFF;
+constexpr Fmx::TAlphaColor ScrollCtlMarkLine = 0xAAFF0000;
 
 bool ScrollCtlIsHandheld(TVellPlatform platform)
 {
@@ -29,7 +42,14 @@ TScrollViewController::TScrollViewController()
 {
     SetName(QStringLiteral("ScrollViewController"));
     SetCanFocus(false);
+    // A drag of a thumb or the grip goes on beyond the controller.
+    SetAutoCapture(true);
     SetVisible(false);
+}
+
+TScrollViewController::~TScrollViewController()
+{
+    Rtl::TScheduler::Instance().Cancel(FRepeatCall);
 }
 
 void TScrollViewController::SetBoundRect(const QRectF& value)
@@ -78,8 +98,12 @@ void TScrollViewController::KeepValuesInRange()
 
 void TScrollViewController::SetScaleValue(float value)
 {
-    if (value > 0)
+    if (value > 0 && value != FScaleValue) {
+        // The margin for the label and buttons depends on the zoom: the old
+        // area is repainted before it changes.
+        Repaint();
         FScaleValue = value;
+    }
     Repaint();
 }
 
@@ -190,7 +214,8 @@ void TScrollViewController::ScrollTo(float h, float v)
 bool TScrollViewController::PointInObjectLocal(qreal x, qreal y) const
 {
     const QPointF p(x, y);
-    return HTrackRect().contains(p) || VTrackRect().contains(p) || GripRect().contains(p);
+    return HTrackRect().contains(p) || VTrackRect().contains(p) || GripRect().contains(p) ||
+           ButtonAt(p) != TSizeButton::None;
 }
 
 void TScrollViewController::MouseDown(Fmx::TMouseButton button, Fmx::TShiftState shift, qreal x, qreal y)
@@ -204,7 +229,9 @@ void TScrollViewController::MouseDown(Fmx::TMouseButton button, Fmx::TShiftState
     FDragStartSize = FContentSize;
     if (OnScrollStart)
         OnScrollStart(this, FHScrollValue, FVScrollValue);
-    if (GripRect().contains(p))
+    if (const TSizeButton button = ButtonAt(p); button != TSizeButton::None)
+        PressButton(button, shift);
+    else if (GripRect().contains(p))
         FDragPart = TDragPart::Grip;
     else if (HThumbRect().contains(p))
         FDragPart = TDragPart::HThumb;
@@ -219,6 +246,10 @@ void TScrollViewController::MouseDown(Fmx::TMouseButton button, Fmx::TShiftState
 void TScrollViewController::MouseMove(Fmx::TShiftState shift, qreal x, qreal y)
 {
     TControl::MouseMove(shift, x, y);
+    ShowButtonHint(ButtonAt(QPointF(x, y)));
+    // Sliding off a held button lets go of it.
+    if (FHeldButton != TSizeButton::None && !ButtonRect(FHeldButton).contains(QPointF(x, y)))
+        ReleaseButton();
     const QPointF moved = QPointF(x, y) - FDragStart;
     switch (FDragPart) {
     case TDragPart::HThumb: {
@@ -235,10 +266,8 @@ void TScrollViewController::MouseMove(Fmx::TShiftState shift, qreal x, qreal y)
         break;
     }
     case TDragPart::Grip: {
-        // The content never gets smaller than the view.
-        const QSizeF size = QSizeF(std::round(FDragStartSize.width() + moved.x()),
-                                   std::round(FDragStartSize.height() + moved.y()))
-                                .expandedTo(Size());
+        const QSizeF size = ClampContentSize(QSizeF(std::round(FDragStartSize.width() + moved.x()),
+                                                    std::round(FDragStartSize.height() + moved.y())));
         if (size != FContentSize && OnContentSizeChange)
             OnContentSizeChange(this, size);
         break;
@@ -252,6 +281,216 @@ void TScrollViewController::MouseUp(Fmx::TMouseButton button, Fmx::TShiftState s
 {
     TControl::MouseUp(button, shift, x, y);
     FDragPart = TDragPart::None;
+    ReleaseButton();
+}
+
+void TScrollViewController::SetVisible(bool value)
+{
+    if (!value)
+        ReleaseButton();
+    TControl::SetVisible(value);
+}
+
+void TScrollViewController::DoMouseLeave()
+{
+    TControl::DoMouseLeave();
+    ReleaseButton();
+}
+
+void TScrollViewController::KeyDown(int& key, QChar& keyChar, Fmx::TShiftState shift)
+{
+    if (FHeldButton != TSizeButton::None)
+        FStep = shift.testFlag(Fmx::TShiftStateFlag::Ctrl) ? ScrollCtlCtrlStep : ScrollCtlStep;
+    TControl::KeyDown(key, keyChar, shift);
+}
+
+void TScrollViewController::KeyUp(int& key, QChar& keyChar, Fmx::TShiftState shift)
+{
+    if (FHeldButton != TSizeButton::None &&
+        (key == Qt::Key_Control || !shift.testFlag(Fmx::TShiftStateFlag::Ctrl)))
+        FStep = ScrollCtlStep;
+    TControl::KeyUp(key, keyChar, shift);
+}
+
+// ---- The minus and plus buttons.
+
+float TScrollViewController::ButtonSide() const
+{
+    return ScrollCtlButton / FScaleValue;
+}
+
+QRectF TScrollViewController::ButtonRect(TSizeButton button) const
+{
+    const qreal b = ButtonSide();
+    const qreal w = Width();
+    const qreal h = Height();
+    switch (button) {
+    case TSizeButton::Top:
+        return FIsShowVScrollBar ? QRectF(w - b, -b, b, b) : QRectF();
+    case TSizeButton::Bottom:
+        return FIsShowVScrollBar ? QRectF(w - b, h, b, b) : QRectF();
+    case TSizeButton::Left:
+        return FIsShowHScrollBar ? QRectF(-b, h - b, b, b) : QRectF();
+    case TSizeButton::Right:
+        return FIsShowHScrollBar ? QRectF(w, h - b, b, b) : QRectF();
+    case TSizeButton::None:
+        break;
+    }
+    return {};
+}
+
+TScrollViewController::TSizeButton TScrollViewController::ButtonAt(const QPointF& local) const
+{
+    for (const TSizeButton button : {TSizeButton::Left, TSizeButton::Right, TSizeButton::Top, TSizeButton::Bottom})
+        if (ButtonRect(button).contains(local))
+            return button;
+    return TSizeButton::None;
+}
+
+QSizeF TScrollViewController::ClampContentSize(const QSizeF& size) const
+{
+    // The limit is on screen, so a zoomed-out page may hold a longer content.
+    const qreal most = MaxContentPixels / FScaleValue;
+    return QSizeF(std::max(std::min(size.width(), most), Width()), std::max(std::min(size.height(), most), Height()));
+}
+
+// One control holds all four buttons: the hint follows the one under the mouse.
+void TScrollViewController::ShowButtonHint(TSizeButton button)
+{
+    SetShowHint(button != TSizeButton::None);
+    if (button == TSizeButton::None)
+        SetHint(QString());
+    else if (button == TSizeButton::Left || button == TSizeButton::Top)
+        SetHint(MessageText(TVellMessageID::msgComScrollViewShrink));
+    else
+        SetHint(MessageText(TVellMessageID::msgComScrollViewExpand));
+}
+
+void TScrollViewController::PressButton(TSizeButton button, Fmx::TShiftState shift)
+{
+    Rtl::TScheduler::Instance().Cancel(FRepeatCall);
+    FHeldButton = button;
+    FStep = shift.testFlag(Fmx::TShiftStateFlag::Ctrl) ? ScrollCtlCtrlStep : ScrollCtlStep;
+    FDelay = FirstRepeatMs;
+    Capture();
+    // The keyboard comes here for the hold, so that Ctrl can change the step.
+    if (Fmx::IControlHost* host = Host()) {
+        FFocusBefore = host->FocusControl();
+        FFocusBeforeLife = FFocusBefore ? FFocusBefore->LifeToken() : std::weak_ptr<const void>();
+        host->SetFocusControl(this);
+    }
+    StepContent();
+}
+
+void TScrollViewController::ReleaseButton()
+{
+    if (FHeldButton == TSizeButton::None)
+        return;
+    FHeldButton = TSizeButton::None;
+    Rtl::TScheduler::Instance().Cancel(FRepeatCall);
+    FRepeatCall = 0;
+    if (IsCaptured())
+        ReleaseCapture();
+    if (Fmx::IControlHost* host = Host(); host && host->FocusControl() == this)
+        host->SetFocusControl(FFocusBeforeLife.expired() ? nullptr : FFocusBefore);
+    FFocusBefore = nullptr;
+    FFocusBeforeLife.reset();
+    Repaint();
+}
+
+// One step of a held button: the content grows or shrinks by the step, and
+// the values follow it so that the moving edge stays where it was in view.
+void TScrollViewController::StepContent()
+{
+    if (FHeldButton == TSizeButton::None)
+        return;
+    const bool horizontal = FHeldButton == TSizeButton::Left || FHeldButton == TSizeButton::Right;
+    const bool shrinks = FHeldButton == TSizeButton::Left || FHeldButton == TSizeButton::Top;
+    const float delta = float(shrinks ? -FStep : FStep);
+    QSizeF size = FContentSize;
+    if (horizontal)
+        size.rwidth() += delta;
+    else
+        size.rheight() += delta;
+    size = ClampContentSize(size);
+    if (size != FContentSize && OnContentSizeChange)
+        OnContentSizeChange(this, size);
+    ScrollBy(horizontal ? delta : 0, horizontal ? 0 : delta);
+    Repaint();
+    // A handler may have let go of the button (the view left editing).
+    if (FHeldButton == TSizeButton::None)
+        return;
+    FRepeatCall = Rtl::TScheduler::Instance().CallLater(
+        FDelay,
+        [this] {
+            FDelay = NextRepeatMs;
+            StepContent();
+        },
+        this);
+}
+
+// ---- The label and the marks.
+
+QString TScrollViewController::InfoText() const
+{
+    return QStringLiteral("w : %1  h : %2").arg(std::lround(FContentSize.width())).arg(std::lround(FContentSize.height()));
+}
+
+QRectF TScrollViewController::InfoRect() const
+{
+    Fmx::TFont font;
+    font.Size = ScrollCtlInfoFont / FScaleValue;
+    const QString text = InfoText();
+    const QSizeF size(Fmx::TCanvas::TextWidth(font, text), Fmx::TCanvas::TextHeight(font, text));
+    const qreal margin = ScrollCtlInfoMargin / FScaleValue;
+    QRectF r(QPointF(margin, -size.height() - margin), size);
+    // Above the top of the canvas the label could not be seen: below the
+    // view (and the buttons there) then.
+    if (Position().y() + r.top() - margin < 0)
+        r.moveTop(Height() + ButtonSide() + 2 * margin);
+    return r;
+}
+
+bool TScrollViewController::ShowsScrollBarMarks() const
+{
+    // Phones and tablets scroll without bars taking room.
+    return !ScrollCtlIsHandheld(FPlatform);
+}
+
+QRectF TScrollViewController::VMarkRect() const
+{
+    if (!ShowsScrollBarMarks() || !FIsShowVScrollBar || FContentSize.height() <= Height())
+        return {};
+    const qreal w = ScrollCtlMarkWidth;
+    const qreal bottom = HMarkRect().isEmpty() ? Height() : Height() - w;
+    return QRectF(Width() - w, 0, w, bottom).adjusted(0.5, 0.5, -0.5, -0.5);
+}
+
+QRectF TScrollViewController::HMarkRect() const
+{
+    if (!ShowsScrollBarMarks() || !FIsShowHScrollBar || FContentSize.width() <= Width())
+        return {};
+    const qreal w = ScrollCtlMarkWidth;
+    const qreal right = FIsShowVScrollBar && FContentSize.height() > Height() ? Width() - w : Width();
+    return QRectF(0, Height() - w, right, w).adjusted(0.5, 0.5, -0.5, -0.5);
+}
+
+QRectF TScrollViewController::MarkCornerRect() const
+{
+    if (!ShowsScrollBarMarks() || (FContentSize.width() <= Width() && FContentSize.height() <= Height()))
+        return {};
+    const qreal w = ScrollCtlMarkWidth;
+    return QRectF(Width() - w, Height() - w, w, w);
+}
+
+QRectF TScrollViewController::GetUpdateRect() const
+{
+    QRectF local = LocalRect();
+    for (const TSizeButton button : {TSizeButton::Left, TSizeButton::Right, TSizeButton::Top, TSizeButton::Bottom})
+        local |= ButtonRect(button);
+    const qreal margin = ScrollCtlInfoMargin / FScaleValue;
+    local |= InfoRect().adjusted(-margin, -margin, margin, margin);
+    return LocalToAbsolute(local).adjusted(-1, -1, 1, 1);
 }
 
 void TScrollViewController::MouseWheel(Fmx::TShiftState shift, int wheelDelta, bool& handled)
@@ -267,6 +506,7 @@ void TScrollViewController::MouseWheel(Fmx::TShiftState shift, int wheelDelta, b
 
 void TScrollViewController::Paint(Fmx::TCanvas& canvas)
 {
+    PaintScrollBarMarks(canvas);
     QPainter& painter = canvas.Painter();
     const bool handheld = ScrollCtlIsHandheld(FPlatform);
     const QColor track = handheld ? QColor(0, 0, 0, 0) : QColor(0xF0, 0xF0, 0xF0, 0xE0);
@@ -281,4 +521,59 @@ void TScrollViewController::Paint(Fmx::TCanvas& canvas)
         painter.drawRoundedRect(thumbRect, radius, radius);
     }
     painter.fillRect(GripRect(), QColor(0xC0, 0xC0, 0xC0));
+    PaintButtons(canvas);
+    PaintInfo(canvas);
+}
+
+// A minus sign on the shortening buttons, a plus on the lengthening ones.
+void TScrollViewController::PaintButtons(Fmx::TCanvas& canvas)
+{
+    QPainter& painter = canvas.Painter();
+    const qreal inset = 3 / FScaleValue;
+    const qreal line = 2 / FScaleValue;
+    for (const TSizeButton button : {TSizeButton::Left, TSizeButton::Right, TSizeButton::Top, TSizeButton::Bottom}) {
+        const QRectF r = ButtonRect(button);
+        if (r.isEmpty())
+            continue;
+        painter.fillRect(r, button == FHeldButton ? QColor(0xBB, 0xBB, 0xBB) : QColor(0xDD, 0xDD, 0xDD));
+        const QPointF c = r.center();
+        const QColor sign(0x44, 0x44, 0x44);
+        painter.fillRect(QRectF(r.left() + inset, c.y() - line / 2, r.width() - 2 * inset, line), sign);
+        if (button == TSizeButton::Right || button == TSizeButton::Bottom)
+            painter.fillRect(QRectF(c.x() - line / 2, r.top() + inset, line, r.height() - 2 * inset), sign);
+    }
+}
+
+void TScrollViewController::PaintInfo(Fmx::TCanvas& canvas)
+{
+    if (!FIsShowHScrollBar && !FIsShowVScrollBar)
+        return;
+    const QRectF text = InfoRect();
+    const qreal margin = ScrollCtlInfoMargin / FScaleValue;
+    const int state = canvas.SaveState();
+    canvas.FillRect(text.adjusted(-margin, -margin, margin, margin), 0, 0, Fmx::AllCorners, 0.4f,
+                    Fmx::TBrush(Fmx::TBrushKind::Solid, 0xFFFFFFFF));
+    canvas.Font().Size = ScrollCtlInfoFont / FScaleValue;
+    canvas.Font().Style = {};
+    canvas.Fill().SetColor(0xFF000000);
+    canvas.FillText(text, InfoText(), false, 1, {}, Fmx::TTextAlign::Leading);
+    canvas.RestoreState(state);
+}
+
+void TScrollViewController::PaintScrollBarMarks(Fmx::TCanvas& canvas)
+{
+    const QRectF corner = MarkCornerRect();
+    if (corner.isEmpty())
+        return;
+    const Fmx::TBrush fill(Fmx::TBrushKind::Solid, ScrollCtlMarkFill);
+    Fmx::TStrokeBrush outline(Fmx::TBrushKind::Solid, ScrollCtlMarkLine);
+    outline.SetThickness(1);
+    outline.SetDash(Fmx::TStrokeDash::Dash);
+    canvas.FillRect(corner, 0, 0, Fmx::AllCorners, 1, fill);
+    for (const QRectF& strip : {VMarkRect(), HMarkRect()}) {
+        if (strip.isEmpty())
+            continue;
+        canvas.FillRect(strip, 0, 0, Fmx::AllCorners, 1, fill);
+        canvas.DrawRect(strip, 0, 0, Fmx::AllCorners, 1, outline);
+    }
 }

@@ -4,26 +4,40 @@
 // shows which part of it is visible, lets the user scroll it (dragging a
 // thumb, clicking a track, the wheel) and resize it (the corner grip), and
 // reports each change so that the worker moves or sizes the panel.
+// A minus and a plus button beyond the ends of each bar shorten or lengthen
+// the content while held, and a label above the view tells its size.
 //
 // Values and sizes are in the units of the controller's parent (the page's).
 // The bars are kept at the same thickness on screen whatever the zoom.
 #include "PCommon/Consts/UPlotvaneOptionsTypes.h"
 #include "Platform/Fmx/TControl.h"
+#include "Platform/Rtl/TScheduler.h"
 
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
+#include <QString>
 
 #include <functional>
+#include <memory>
 
 class TScrollViewController : public Fmx::TControl {
 public:
+    enum class TSizeButton { None, Left, Right, Top, Bottom };
+    // A held button steps once at the press, again after the first delay,
+    // then at the shorter one until it is released.
+    static constexpr int FirstRepeatMs = 300;
+    static constexpr int NextRepeatMs = 5;
+    // The content never grows past this many pixels on screen.
+    static constexpr float MaxContentPixels = 6000;
+
     using TScrollEvent = std::function<void(TScrollViewController* sender, float newH, float newV, float oldH,
                                             float oldV)>;
     using TValueEvent = std::function<void(TScrollViewController* sender, float h, float v)>;
     using TContentSizeEvent = std::function<void(TScrollViewController* sender, const QSizeF& size)>;
 
     TScrollViewController();
+    ~TScrollViewController() override;
 
     // The visible part of the view, in the parent's coordinates.
     void SetBoundRect(const QRectF& value);
@@ -56,6 +70,26 @@ public:
     QRectF VThumbRect() const;
     QRectF GripRect() const;
     float BarThickness() const;
+    // The minus (Left, Top) and plus (Right, Bottom) buttons sit just outside
+    // the view, beyond the ends of their bar; they are there whenever their
+    // axis scrolls, so that content that fits can still be lengthened.
+    QRectF ButtonRect(TSizeButton button) const;
+    TSizeButton ButtonAt(const QPointF& local) const;
+    TSizeButton HeldButton() const { return FHeldButton; }
+    // The largest content the current zoom allows and the view's own size
+    // as the smallest: what a button or the grip may ask for.
+    QSizeF ClampContentSize(const QSizeF& size) const;
+    // The content size in page units, e.g. "w : 320  h : 1200", and where
+    // its text goes: above the view, or below it at the top of the canvas.
+    QString InfoText() const;
+    QRectF InfoRect() const;
+    // Where the run's own scroll bars will appear (pages shown in a browser
+    // or a window only): strips along the right and bottom inside edges of
+    // the view while the content overflows it, and the corner between them.
+    bool ShowsScrollBarMarks() const;
+    QRectF VMarkRect() const;
+    QRectF HMarkRect() const;
+    QRectF MarkCornerRect() const;
 
     // A user's scroll by the distances: kept in range; OnScroll tells a change.
     void ScrollBy(float dx, float dy);
@@ -74,15 +108,30 @@ public:
     void MouseMove(Fmx::TShiftState shift, qreal x, qreal y) override;
     void MouseUp(Fmx::TMouseButton button, Fmx::TShiftState shift, qreal x, qreal y) override;
     void MouseWheel(Fmx::TShiftState shift, int wheelDelta, bool& handled) override;
+    // Hiding lets go of a held button.
+    void SetVisible(bool value) override;
+    void KeyDown(int& key, QChar& keyChar, Fmx::TShiftState shift) override;
+    void KeyUp(int& key, QChar& keyChar, Fmx::TShiftState shift) override;
 
 protected:
     void Paint(Fmx::TCanvas& canvas) override;
+    void DoMouseLeave() override;
+    // The buttons and the label lie outside the view.
+    QRectF GetUpdateRect() const override;
 
 private:
     enum class TDragPart { None, HThumb, VThumb, Grip };
     void ScrollTo(float h, float v);
     void KeepValuesInRange();
     float ThumbLength(float track, float view, float content) const;
+    float ButtonSide() const;
+    void ShowButtonHint(TSizeButton button);
+    void PressButton(TSizeButton button, Fmx::TShiftState shift);
+    void ReleaseButton();
+    void StepContent();
+    void PaintButtons(Fmx::TCanvas& canvas);
+    void PaintInfo(Fmx::TCanvas& canvas);
+    void PaintScrollBarMarks(Fmx::TCanvas& canvas);
 
     QSizeF FContentSize;
     float FHScrollValue = 0;
@@ -95,4 +144,11 @@ private:
     QPointF FDragStart;
     QPointF FDragStartValues;
     QSizeF FDragStartSize;
+    TSizeButton FHeldButton = TSizeButton::None;
+    int FStep = 1;
+    int FDelay = FirstRepeatMs;
+    Rtl::TScheduler::TCallId FRepeatCall = 0;
+    // Where the keyboard was before a hold took it, for Ctrl.
+    Fmx::TControl* FFocusBefore = nullptr;
+    std::weak_ptr<const void> FFocusBeforeLife;
 };

@@ -35,7 +35,6 @@ void TVellPageWorker::RefreshScrollViewController()
     }
     if (!FScrolViewController) {
         FScrolViewController = &Add<TScrollViewController>();
-        FScrolViewController->SetProjectPlatform(FProjectParams.VellPlatform);
         FScrolViewController->OnScroll = [this](TScrollViewController*, float h, float v, float, float) {
             ScrollViewContentScrolled(h, v);
         };
@@ -52,6 +51,7 @@ void TVellPageWorker::RefreshScrollViewController()
     // Just above the mask, so that the bars stay bright over the dimming.
     const int maskIndex = FEditGroupMaskLayer ? IndexOf(FEditGroupMaskLayer) : IndexOf(FContent);
     controller.SetIndex(maskIndex + 1);
+    controller.SetProjectPlatform(GetPageDocumentPlatform());
     controller.SetIsShowHScrollBar(content->CanHoriScroll());
     controller.SetIsShowVScrollBar(content->CanVertScroll());
     controller.SetBoundRect(AbsoluteToLocal(content->ViewAbsoluteRect()).adjusted(1, 1, -1, -1));

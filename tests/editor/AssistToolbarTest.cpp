@@ -19,6 +19,7 @@
 #include "components/UVellRootGroup.h"
 #include "editor/UAssistToolbar.h"
 #include "editor/UCustomEditComboBox.h"
+#include "editor/UVellPageRunMode.h"
 #include "editor/UVellPageWorkScrollArea.h"
 #include "editor/UVellPageWorkerContent.h"
 
@@ -30,6 +31,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace GroupTest;
 using namespace UndoTest;
@@ -52,7 +55,7 @@ public:
     {
         TVellComponent* shown = Current();
         if (kind == K::asList)
-            value = int(Items().indexOf(shown));
+            value = ReportedIndex ? *ReportedIndex : int(Items().indexOf(shown));
         else if (kind == K::asColor)
             value = shown ? uint(shown->Color()) : 0u;
     }
@@ -101,6 +104,8 @@ public:
 
     int Runs = 0;
     QList<K> Executed;
+    // An index reported in place of the shown panel's.
+    std::optional<int> ReportedIndex;
 };
 
 // The content panel kind's id makes the stand-in while a test runs, so that
@@ -319,6 +324,38 @@ TEST_F(AssistToolbarTest, PlacementNearTheViewsEdges)
     H.Active()->SelNone(false);
     vert->setValue(0);
     EXPECT_FALSE(Bar->isVisible());
+}
+
+TEST_F(AssistToolbarTest, AStaleListIndexShowsNoLine)
+{
+    // Three panels: an index at or past the count, or below -1, is one the
+    // component no longer has.
+    for (const int stale : {3, 7, -5}) {
+        SCOPED_TRACE(stale);
+        Panel()->ReportedIndex = stale;
+        H.Active()->SelNone(false);
+        ASSERT_NO_THROW(Select("CP"));
+        ASSERT_TRUE(Bar->isVisible());
+        EXPECT_EQ(List()->ItemIndex(), -1);
+        EXPECT_EQ(List()->Text(), "");
+    }
+}
+
+TEST_F(AssistToolbarTest, NeverShowsInRunMode)
+{
+    Select("CP");
+    ASSERT_TRUE(Bar->isVisible());
+    H.W.RunModeState().SetIsPreview(true);
+    EXPECT_FALSE(Bar->isVisible());
+    // Neither a zoom nor a component asking for a refresh brings it back.
+    Area.SetScaleValue(2);
+    EXPECT_FALSE(Bar->isVisible());
+    H.Active()->SelOneItem(H.Com("CP"));
+    H.W.updateAssistToolbar();
+    EXPECT_FALSE(Bar->isVisible());
+    H.W.RunModeState().SetIsPreview(false);
+    Select("CP");
+    EXPECT_TRUE(Bar->isVisible());
 }
 
 // The reference picture was rendered here offscreen and looked at by eye:

@@ -1,11 +1,14 @@
 // The scroll bars over a scroll view whose content is edited: which bars
-// show, how the thumbs, tracks, wheel and grip change the values and what
-// they report, and how the page worker moves and sizes the edited content
-// through them.
+// show, how the thumbs, tracks, wheel, grip and the held minus and plus
+// buttons change the values and what they report, the size label and the
+// marks of the run's scroll bars, and how the page worker moves and sizes
+// the edited content through them.
 #include "UndoTestHarness.h"
 #include "common/ModifiedMarkAccess.h"
 
+#include "PCommon/Language/UMessageID.h"
 #include "Platform/Rtl/TPublished.h"
+#include "Platform/Rtl/TScheduler.h"
 #include "components/UScrollViewEditContentIntf.h"
 #include "components/UVellComFactory.h"
 #include "components/UVellGroup.h"
@@ -158,6 +161,178 @@ TEST_F(ScrollViewControllerTest, OnlyTheBarsTakeTheMouseAndStayThinOnScreen)
     EXPECT_FLOAT_EQ(c.BarThickness(), desktop / 2);
 }
 
+// ---- The minus and plus buttons, the label and the marks.
+
+using TSizeButton = TScrollViewController::TSizeButton;
+
+class ScrollViewButtonsTest : public ScrollViewControllerTest {
+protected:
+    void SetUp() override
+    {
+        ScrollViewControllerTest::SetUp();
+        // The owner takes every size asked for, as the page worker does.
+        c.OnContentSizeChange = [this](TScrollViewController*, const QSizeF& s) {
+            rec.Sizes.append(s);
+            c.SetContentSize(s);
+        };
+    }
+    void Press(TSizeButton button, TShiftState shift = {})
+    {
+        const QPointF at = c.ButtonRect(button).center();
+        c.MouseDown(TMouseButton::Left, shift, at.x(), at.y());
+    }
+    void Release(TSizeButton button)
+    {
+        const QPointF at = c.ButtonRect(button).center();
+        c.MouseUp(TMouseButton::Left, TShiftState(), at.x(), at.y());
+    }
+
+    Rtl::TManualClockScope clock;
+};
+
+TEST_F(ScrollViewButtonsTest, AHeldPlusButtonStepsAtOnceAfterTheFirstDelayThenQuickly)
+{
+    struct Case {
+        const char* Name;
+        TShiftState Shift;
+        int Step;
+    };
+    const Case cases[] = {{"plain", TShiftState(), 1}, {"with Ctrl", Fmx::TShiftStateFlag::Ctrl, 10}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Name);
+        c.SetContentSize(QSizeF(800, 400));
+        c.SetVScrollValue(0);
+        rec.Sizes.clear();
+        Press(TSizeButton::Bottom, k.Shift);
+        EXPECT_EQ(c.HeldButton(), TSizeButton::Bottom);
+        EXPECT_EQ(c.ContentSize(), QSizeF(800, 400 + k.Step)); // at once
+        clock.Advance(TScrollViewController::FirstRepeatMs - 1);
+        EXPECT_EQ(rec.Sizes.size(), 1);
+        clock.Advance(1);
+        EXPECT_EQ(c.ContentSize(), QSizeF(800, 400 + 2 * k.Step));
+        clock.Advance(10 * TScrollViewController::NextRepeatMs);
+        EXPECT_EQ(c.ContentSize(), QSizeF(800, 400 + 12 * k.Step));
+        // The growing edge stays where it was in view.
+        EXPECT_EQ(c.VScrollValue(), 12 * k.Step);
+        Release(TSizeButton::Bottom);
+        clock.Advance(1000);
+        EXPECT_EQ(rec.Sizes.size(), 12);
+        EXPECT_EQ(c.HeldButton(), TSizeButton::None);
+    }
+}
+
+TEST_F(ScrollViewButtonsTest, CtrlDuringAHoldAndLettingGo)
+{
+    Press(TSizeButton::Right);
+    EXPECT_EQ(c.ContentSize().width(), 801);
+    int key = Qt::Key_Control;
+    QChar ch;
+    c.KeyDown(key, ch, Fmx::TShiftStateFlag::Ctrl);
+    clock.Advance(TScrollViewController::FirstRepeatMs);
+    EXPECT_EQ(c.ContentSize().width(), 811);
+    c.KeyUp(key, ch, TShiftState());
+    clock.Advance(TScrollViewController::NextRepeatMs);
+    EXPECT_EQ(c.ContentSize().width(), 812);
+
+    // Sliding off the button lets go of it, as does hiding the bars.
+    const QPointF off = c.ButtonRect(TSizeButton::Right).center() + QPointF(0, 100);
+    c.MouseMove(TShiftState(), off.x(), off.y());
+    clock.Advance(100);
+    EXPECT_EQ(c.ContentSize().width(), 812);
+    Press(TSizeButton::Left);
+    EXPECT_EQ(c.ContentSize().width(), 811);
+    c.SetVisible(false);
+    clock.Advance(1000);
+    EXPECT_EQ(c.ContentSize().width(), 811);
+    EXPECT_EQ(c.HeldButton(), TSizeButton::None);
+}
+
+TEST_F(ScrollViewButtonsTest, TheContentStaysBetweenTheViewAndSixThousandPixelsOnScreen)
+{
+    // 6000 on screen is 12000 page units at half size and 3000 at double.
+    struct Case {
+        float Zoom;
+        float Limit;
+    };
+    for (const Case& k : {Case{0.5f, 12000}, Case{1, 6000}, Case{2, 3000}}) {
+        SCOPED_TRACE(k.Zoom);
+        c.SetScaleValue(k.Zoom);
+        c.SetContentSize(QSizeF(k.Limit - 15, k.Limit - 5));
+        Press(TSizeButton::Bottom, Fmx::TShiftStateFlag::Ctrl);
+        clock.Advance(TScrollViewController::FirstRepeatMs + 5 * TScrollViewController::NextRepeatMs);
+        Release(TSizeButton::Bottom);
+        EXPECT_EQ(c.ContentSize(), QSizeF(k.Limit - 15, k.Limit));
+        // The grip is held to the same limit.
+        const QPointF grip = c.GripRect().center();
+        Drag(grip, grip + QPointF(20000, 0));
+        EXPECT_EQ(c.ContentSize(), QSizeF(k.Limit, k.Limit));
+        EXPECT_LE(rec.Sizes.last().width(), k.Limit);
+    }
+
+    // Shortening stops at the view's own size (200 x 100).
+    c.SetContentSize(QSizeF(215, 130));
+    for (const TSizeButton button : {TSizeButton::Left, TSizeButton::Top}) {
+        Press(button, Fmx::TShiftStateFlag::Ctrl);
+        clock.Advance(TScrollViewController::FirstRepeatMs + 5 * TScrollViewController::NextRepeatMs);
+        Release(button);
+    }
+    EXPECT_EQ(c.ContentSize(), QSizeF(200, 100));
+}
+
+TEST_F(ScrollViewButtonsTest, ButtonsOfAnAxisThatDoesNotScrollAreNotThere)
+{
+    c.SetIsShowHScrollBar(false);
+    for (const TSizeButton button : {TSizeButton::Left, TSizeButton::Right})
+        EXPECT_TRUE(c.ButtonRect(button).isEmpty());
+    // Content that fits still gets its plus button to lengthen it.
+    c.SetContentSize(QSizeF(200, 100));
+    const QPointF plus = c.ButtonRect(TSizeButton::Bottom).center();
+    EXPECT_TRUE(c.PointInObjectLocal(plus.x(), plus.y()));
+    Press(TSizeButton::Bottom);
+    Release(TSizeButton::Bottom);
+    EXPECT_EQ(c.ContentSize(), QSizeF(200, 101));
+
+    // The hint names what the button under the mouse does.
+    const QPointF minus = c.ButtonRect(TSizeButton::Top).center();
+    c.MouseMove(TShiftState(), minus.x(), minus.y());
+    EXPECT_TRUE(c.ShowHint());
+    EXPECT_EQ(c.Hint(), MessageText(TVellMessageID::msgComScrollViewShrink));
+    c.MouseMove(TShiftState(), plus.x(), plus.y());
+    EXPECT_EQ(c.Hint(), MessageText(TVellMessageID::msgComScrollViewExpand));
+    c.MouseMove(TShiftState(), 100, 50);
+    EXPECT_FALSE(c.ShowHint());
+}
+
+TEST_F(ScrollViewButtonsTest, MarksOfTheRunsScrollBarsOnPagesShownInABrowserOrWindow)
+{
+    struct Case {
+        TVellPlatform Platform;
+        bool Marks;
+    };
+    const Case cases[] = {{TVellPlatform::MtWeb, true},     {TVellPlatform::MtDesktop, true},
+                          {TVellPlatform::MtBlank, true},   {TVellPlatform::MtCustom, true},
+                          {TVellPlatform::MtMobile, false}, {TVellPlatform::MtPad, false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(int(k.Platform));
+        c.SetProjectPlatform(k.Platform);
+        c.SetContentSize(QSizeF(800, 400));
+        EXPECT_EQ(!c.VMarkRect().isEmpty(), k.Marks);
+        EXPECT_EQ(!c.HMarkRect().isEmpty(), k.Marks);
+        EXPECT_EQ(!c.MarkCornerRect().isEmpty(), k.Marks);
+    }
+    // A taller content only: the strip runs the view's full height, 16 wide.
+    c.SetProjectPlatform(TVellPlatform::MtWeb);
+    c.SetContentSize(QSizeF(200, 400));
+    EXPECT_TRUE(c.HMarkRect().isEmpty());
+    EXPECT_EQ(c.VMarkRect(), QRectF(184.5, 0.5, 15, 99));
+    // Both: the vertical strip stops above the corner.
+    c.SetContentSize(QSizeF(800, 400));
+    EXPECT_EQ(c.VMarkRect(), QRectF(184.5, 0.5, 15, 83));
+    EXPECT_EQ(c.MarkCornerRect(), QRectF(184, 84, 16, 16));
+    c.SetContentSize(QSizeF(200, 100));
+    EXPECT_TRUE(c.MarkCornerRect().isEmpty());
+}
+
 // ---- The worker's side, with a stand-in scroll view content: a panel of
 // 600 x 400 shown through a 200 x 150 view at (100, 100) of the page.
 
@@ -285,6 +460,31 @@ TEST_F(ScrollViewEditingTest, ResizingTheContentKeepsTheViewFilledAndMarksThePag
     EXPECT_TRUE(H.Page->IsModified());
 
     // The whole drag is one step.
+    H.Manager().Undo();
+    EXPECT_EQ(panel->Size(), QSizeF(600, 400));
+    EXPECT_FALSE(H.Manager().CanUndo());
+}
+
+TEST_F(ScrollViewEditingTest, AHeldButtonIsOneUndoStepAndTheLabelReadsPageUnits)
+{
+    Rtl::TManualClockScope clock;
+    H.W.EditGroup(panel, false, nullptr);
+    TScrollViewController& c = *Controller();
+    for (const float zoom : {0.5f, 2.f}) {
+        H.W.SetZoomFactor(zoom);
+        EXPECT_EQ(c.InfoText(), "w : 600  h : 400") << zoom;
+    }
+    H.W.SetZoomFactor(1);
+    const QPointF plus = c.ButtonRect(TSizeButton::Bottom).center();
+    c.MouseDown(TMouseButton::Left, TShiftState(), plus.x(), plus.y());
+    clock.Advance(TScrollViewController::FirstRepeatMs + 4 * TScrollViewController::NextRepeatMs);
+    c.MouseUp(TMouseButton::Left, TShiftState(), plus.x(), plus.y());
+    EXPECT_EQ(panel->Size(), QSizeF(600, 406));
+    EXPECT_EQ(c.InfoText(), "w : 600  h : 406");
+    // The view followed the growing bottom edge.
+    EXPECT_EQ(panel->ScrollPosition(), QPointF(0, 6));
+    EXPECT_TRUE(H.Page->IsModified());
+
     H.Manager().Undo();
     EXPECT_EQ(panel->Size(), QSizeF(600, 400));
     EXPECT_FALSE(H.Manager().CanUndo());

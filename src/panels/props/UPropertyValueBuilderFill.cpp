@@ -9,6 +9,7 @@
 #include "Libs/QxComs/TQxSpinBox.h"
 #include "PCommon/Consts/UVellColorsManager.h"
 #include "Platform/Rtl/TPublished.h"
+#include "components/UScrollViewEditContentIntf.h"
 #include "components/UVellComPropObjects.h"
 #include "components/UVellComExtsOlder.h"
 #include "components/UVellComExtsShapes.h"
@@ -356,7 +357,11 @@ void TPropertyValueBuidler::FillSpinBounds(QWidget* control, const QString& prop
 {
     auto* box = static_cast<TQxSpinBox*>(control);
     box->setSingleStep(1);
-    if (!IsBoundName(propName) || !FPageWorker) {
+    // A scroll view's content is larger than the page on purpose: its
+    // children's places are not held to the page's area.
+    const bool inScrollContent =
+        FPageWorker && dynamic_cast<const IScrollViewEditContent*>(FPageWorker->ActiveGroup());
+    if (!IsBoundName(propName) || !FPageWorker || inScrollContent) {
         box->setRange(-1e9, 1e9);
         return;
     }

@@ -1,0 +1,223 @@
+// Editing a scroll view's content in the main window: a real double click
+// opens the content with its scroll bars, real presses on the plus buttons
+// lengthen it (each hold one step of the history), the size label and the
+// marks of the run's scroll bars show over it, and values typed into the
+// property area for a child of the content are not held to the page.
+#include "Libs/QxComs/TQxSpinBox.h"
+#include "PCommon/Language/UVellLanguage.h"
+#include "Platform/Fmx/Host/TControlHost.h"
+#include "Platform/Rtl/TScheduler.h"
+#include "components/UVellRootGroup.h"
+#include "components/UVellScrollView.h"
+#include "editor/UScrollViewController.h"
+#include "editor/UVellPageWorkScrollArea.h"
+#include "editor/UVellPageWorker.h"
+#include "panels/props/UPropLayout.h"
+#include "panels/props/UVellPropPanelBase.h"
+#include "panels/props/UVellPropPanelContainer.h"
+
+#include "KindPageWindowTest.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include <cmath>
+
+namespace {
+
+using TSizeButton = TScrollViewController::TSizeButton;
+
+class MainWindowScrollViewEditTest : public TKindPageWindowTest {
+protected:
+    MainWindowScrollViewEditTest() : TKindPageWindowTest(QSize(1600, 1000), QSize(1100, 800)) {}
+    // The property rows come from the language.
+    static void SetUpTestSuite() { LanguageManager().LoadDefaultLanguage(); }
+
+    QWidget& Host() const { return *window->WorkScrollArea()->Host(); }
+    // A point of a canvas control in the host's pixels, and in the window's.
+    static QPoint OnHost(const Fmx::TControl& control, QPointF local)
+    {
+        return control.LocalToAbsolute(local).toPoint();
+    }
+    QPoint OnWindow(const Fmx::TControl& control, QPointF local) const
+    {
+        const QPointF area = window->WorkScrollArea()->HostToArea(control.LocalToAbsolute(local));
+        return window->WorkScrollArea()->mapTo(window.get(), area.toPoint());
+    }
+    QImage Shot() const
+    {
+        QApplication::processEvents();
+        return window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    // A hold of a button of the controller, by real mouse events on the
+    // canvas, for the given time of the scheduler's clock.
+    void Hold(TScrollViewController& c, TSizeButton button, qint64 ms, Qt::KeyboardModifiers keys = {})
+    {
+        const QPoint at = OnHost(c, c.ButtonRect(button).center());
+        QTest::mousePress(&Host(), Qt::LeftButton, keys, at);
+        Clock.Advance(ms);
+        QTest::mouseRelease(&Host(), Qt::LeftButton, keys, at);
+    }
+    template <class T>
+    T* Editor(const QString& propName) const
+    {
+        for (TVellPropPanelBase* panel : window->PropWindow()->PropPanels())
+            if (TPropLayout* row = panel->FindRow(propName); row && row->Editor())
+                return dynamic_cast<T*>(row->Editor());
+        return nullptr;
+    }
+    static void TypeInto(TQxSpinBox* box, const QString& text)
+    {
+        ASSERT_NE(box, nullptr);
+        box->findChild<QLineEdit*>()->selectAll();
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    // A real double click opens the view; the view does not yet pass the
+    // editing on to its content by itself, so the content is entered as
+    // that step would.
+    void OpenContent(TVellScrollView& view)
+    {
+        const QPoint middle = Host().mapFrom(window.get(), InWindow(view, view.LocalRect().center()));
+        QTest::mouseClick(&Host(), Qt::LeftButton, {}, middle);
+        QTest::mouseDClick(&Host(), Qt::LeftButton, {}, middle);
+        QApplication::processEvents();
+        ASSERT_EQ(Worker().ActiveGroup(), &view);
+        Worker().EditGroup(view.ContentPanel(), true, &view);
+        QApplication::processEvents();
+    }
+    // A scroll view among twenty components of other kinds.
+    TVellScrollView* DesignedPage()
+    {
+        auto* view = dynamic_cast<TVellScrollView*>(Drop("ScrollView", {380, 120}));
+        const char* const others[] = {"Label",  "Button", "TextInput",   "CheckBox", "RadioButton",
+                                      "Shape",  "Circle", "Link",        "Icon",     "ProgressBar",
+                                      "Search", "HRule",  "BigTitle",    "Subtitle", "Panel"};
+        int i = 0;
+        for (const char* kind : others) {
+            Drop(kind, QPointF(20 + (i % 3) * 120, 500 + (i / 3) * 56));
+            ++i;
+        }
+        Drop("Button", {820, 40});
+        Drop("Label", {820, 100});
+        Drop("Shape", {820, 160});
+        Drop("TextInput", {820, 240});
+        Root().SelNone(false);
+        return view;
+    }
+
+    Rtl::TManualClockScope Clock;
+};
+
+bool Reddish(QRgb c)
+{
+    return qRed(c) > 180 && qRed(c) - qGreen(c) > 50 && qRed(c) - qBlue(c) > 50;
+}
+
+TEST_F(MainWindowScrollViewEditTest, PlusButtonsLengthenTheContentOneStepPerHold)
+{
+    TVellScrollView* view = DesignedPage();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(Root().Items().size(), 20);
+    TVellScrollViewPanelContent* content = view->ContentPanel();
+    ASSERT_NE(content, nullptr);
+
+    OpenContent(*view);
+    ASSERT_EQ(Worker().ActiveGroup(), view->ContentPanel());
+    TScrollViewController* controller = Worker().ScrollViewController();
+    ASSERT_TRUE(controller && controller->Visible());
+    TScrollViewController& c = *controller;
+    const QSizeF start = content->Size();
+    // No overflow yet: no marks of the run's bars.
+    EXPECT_TRUE(c.MarkCornerRect().isEmpty());
+
+    // Held for 345 ms: once at the press, at 300 ms, then every 5 ms.
+    Hold(c, TSizeButton::Bottom, TScrollViewController::FirstRepeatMs + 9 * TScrollViewController::NextRepeatMs);
+    EXPECT_EQ(content->Size(), start + QSizeF(0, 11));
+    EXPECT_EQ(c.HeldButton(), TSizeButton::None);
+    Clock.Advance(500);
+    EXPECT_EQ(content->Size(), start + QSizeF(0, 11)) << "nothing after the release";
+    // With Ctrl the steps are ten.
+    Hold(c, TSizeButton::Right, TScrollViewController::FirstRepeatMs, Qt::ControlModifier);
+    EXPECT_EQ(content->Size(), start + QSizeF(20, 11));
+    EXPECT_EQ(c.ContentSize(), content->Size());
+    EXPECT_EQ(c.InfoText(), QStringLiteral("w : %1  h : %2")
+                                .arg(std::lround(start.width() + 20))
+                                .arg(std::lround(start.height() + 11)));
+
+    // What the user sees: the label's dark letters above the view, and the
+    // dashed red edge of the mark where the run's vertical bar will be.
+    const QImage shot = Shot();
+    TestSupport::SaveImageForReview(shot, "scroll_view_controller");
+    const QRectF label = c.InfoRect();
+    const QRect letters(OnWindow(c, label.topLeft()), OnWindow(c, label.bottomRight()));
+    EXPECT_GT(TestSupport::MatchingCount(shot, letters, [](QRgb p) { return qGray(p) < 90; }), 30);
+    const QRectF strip = c.VMarkRect();
+    ASSERT_FALSE(strip.isEmpty());
+    const QRect edge(OnWindow(c, strip.topLeft()) - QPoint(1, 0), OnWindow(c, strip.bottomLeft()) + QPoint(1, 0));
+    EXPECT_GT(TestSupport::MatchingCount(shot, edge, Reddish), 20) << "the dashed edge of the mark";
+
+    // Each hold is one step of the history.
+    window->Act_Undo->trigger();
+    EXPECT_EQ(content->Size(), start + QSizeF(0, 11));
+    window->Act_Undo->trigger();
+    EXPECT_EQ(content->Size(), start);
+}
+
+TEST_F(MainWindowScrollViewEditTest, TheLimitOfTheContentMovesWithTheZoom)
+{
+    TVellScrollView* view = DesignedPage();
+    ASSERT_NE(view, nullptr);
+    OpenContent(*view);
+    ASSERT_EQ(Worker().ActiveGroup(), view->ContentPanel());
+    TScrollViewController& c = *Worker().ScrollViewController();
+    const QString label = c.InfoText();
+
+    // At double size 6000 pixels on screen are 3000 units of the page: the
+    // grip dragged far down stops there.
+    window->WorkScrollArea()->SetScaleValue(2);
+    ASSERT_FLOAT_EQ(Worker().GetScaleValue(), 2);
+    EXPECT_EQ(c.InfoText(), label) << "the label is in units of the page";
+    const QPoint grip = OnHost(c, c.GripRect().center());
+    QTest::mousePress(&Host(), Qt::LeftButton, {}, grip);
+    QTest::mouseMove(&Host(), grip + QPoint(0, 4000));
+    QTest::mouseMove(&Host(), grip + QPoint(0, 9000));
+    QTest::mouseRelease(&Host(), Qt::LeftButton, {}, grip + QPoint(0, 9000));
+    EXPECT_EQ(view->ContentPanel()->Height(), 3000);
+    Hold(c, TSizeButton::Bottom, 0, Qt::ControlModifier);
+    EXPECT_EQ(view->ContentPanel()->Height(), 3000);
+
+    // At half size the same content may grow on.
+    window->WorkScrollArea()->SetScaleValue(0.5);
+    ASSERT_FLOAT_EQ(Worker().GetScaleValue(), 0.5);
+    Hold(c, TSizeButton::Bottom, 0, Qt::ControlModifier);
+    EXPECT_EQ(view->ContentPanel()->Height(), 3010);
+    EXPECT_TRUE(c.InfoText().endsWith("h : 3010"));
+}
+
+TEST_F(MainWindowScrollViewEditTest, TypedPositionsInsideTheContentAreNotHeldToThePage)
+{
+    TVellScrollView* view = DesignedPage();
+    ASSERT_NE(view, nullptr);
+    OpenContent(*view);
+    ASSERT_EQ(Worker().ActiveGroup(), view->ContentPanel());
+    TVellComponent* inside = Drop("Button", view->Position() + QPointF(20, 20));
+    ASSERT_NE(inside, nullptr);
+    ASSERT_EQ(inside->ParentGroup(), static_cast<IVellGroup*>(view->ContentPanel()));
+    Worker().ActiveGroup()->SelOneItem(inside);
+    QApplication::processEvents();
+    // The page is 800 high; the content may run far below it.
+    TypeInto(Editor<TQxSpinBox>("Y"), "1500");
+    EXPECT_EQ(inside->GetComponentPropValue("Y").toFloat(), 1500);
+
+    // On the page itself the same value is held inside it.
+    Worker().EndEditAllGroup();
+    TVellComponent* onPage = Root().Items().last();
+    Root().SelOneItem(onPage);
+    QApplication::processEvents();
+    TypeInto(Editor<TQxSpinBox>("Y"), "1500");
+    EXPECT_LE(onPage->GetComponentPropValue("Y").toFloat() + onPage->Height(), 800);
+}
+
+} // namespace
