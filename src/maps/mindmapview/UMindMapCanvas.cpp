@@ -165,12 +165,13 @@ void TMindMapCanvas::Refresh()
 {
     const QSizeF size = ContentSize() * FScale;
     FSurface->resize(int(std::ceil(size.width())), int(std::ceil(size.height())));
-    if (FEditing) {
-        FEditor->setGeometry(SurfaceRect(FEditing).adjusted(2, 2, -2, -2));
-    }
     if (FEditing && FModel.RootNode() && !FModel.RootNode()->Contains(FEditing)) {
         FEditing = nullptr;
         FEditor->hide();
+    }
+    // The editor stays over its node at any zoom.
+    if (FEditing) {
+        FEditor->setGeometry(SurfaceRect(FEditing).adjusted(2, 2, -2, -2));
     }
     if (TMapNode* request = FModel.TitleEditRequest) {
         if (FModel.TitleEditDelayed) {
