@@ -1,10 +1,12 @@
-// The flow chart's first paint of a 500-page project: from a warm picture
-// cache beside plain QPainter drawing the same 500 cached pictures scaled,
-// in the same run; and from a cold cache (reported alone).
+// The flow chart's first paint of a 500-page project, all of it in view:
+// from a warm picture cache beside plain QPainter drawing the same 500
+// cached pictures scaled to the same places in a target of the same size, in
+// the same run; and from a cold cache (reported alone).
 #include "maps/flowchart/UFlowChartImageCache.h"
 #include "maps/flowchartview/UFlowChartPictureSource.h"
 #include "maps/flowchartview/UFlowChartRouteRunner.h"
 #include "maps/flowchartview/UPageFlowContent.h"
+#include "maps/flowchartview/UPageFlowItem.h"
 #include "maps/flowchartview/UPageFlowScrollView.h"
 
 #include "PCommon/Pages/UVellDocument.h"
@@ -18,7 +20,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+
 #include <QBuffer>
+#include <QList>
+#include <QRect>
 #include <QCoreApplication>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -78,14 +84,58 @@ void WarmCache(const QString& folder)
     cache.Save();
 }
 
-// Loads the chart, waits for its lines and the pictures in sight, paints
-// what the viewport shows.
+// A view hidden from the screen still needs showing: its viewport takes its
+// size only then, and the chart loads the pictures of what the viewport holds.
+void ShowOffScreen(QWidget& view)
+{
+    view.setAttribute(Qt::WA_DontShowOnScreen);
+    view.show();
+    QCoreApplication::processEvents();
+}
+
+// The chart's grid at the benchmark's width: how tall the whole chart is and
+// where each page's picture lands. Taken once, outside the timings, so that
+// both sides below draw all 500 pictures into a target of the same size.
+struct TGrid {
+    QSize Size;
+    QList<QRect> PictureRects;
+};
+
+const TGrid& Grid()
+{
+    static const TGrid grid = [] {
+        QTemporaryDir dir;
+        TPageFlowScrollView view(nullptr, std::make_unique<TFlowChartPictureSource>(dir.path()),
+                                 std::make_unique<TThreadRouteRunner>());
+        view.resize(1400, 900);
+        ShowOffScreen(view);
+        TPageFlowChartContent& content = view.Content();
+        content.Params().SetIsShowDeviceShell(false);
+        content.Params().SetPageScale(Scale);
+        content.LoadPages(&Project().Doc, Project().Pages);
+        TGrid result;
+        result.Size = QSize(1400, content.ContentSize().height());
+        for (int i = 0; i < content.ItemCount(); ++i)
+            result.PictureRects << content.Item(i).GetContentBoundRect();
+        bool done = false;
+        content.TerminateLoadPages([&]() { done = true; });
+        while (!done)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        return result;
+    }();
+    return grid;
+}
+
+// Loads the chart in a view tall enough to show all of it, waits for its
+// lines and pictures, and paints it whole.
 double FirstPaint(const QString& folder)
 {
+    const QSize size = Grid().Size;
     const auto t0 = WallClock::now();
     TPageFlowScrollView view(nullptr, std::make_unique<TFlowChartPictureSource>(folder),
                              std::make_unique<TThreadRouteRunner>());
-    view.resize(1400, 900);
+    view.resize(size);
+    ShowOffScreen(view);
     TPageFlowChartContent& content = view.Content();
     content.Params().SetIsShowDeviceShell(false);
     content.Params().SetPageScale(Scale);
@@ -97,26 +147,32 @@ double FirstPaint(const QString& folder)
     QImage shot(view.ClientSize(), QImage::Format_ARGB32_Premultiplied);
     content.PaintTo(shot, 1, -QPointF(view.ViewportPosition()));
     benchmark::DoNotOptimize(shot.constBits());
-    return BenchRatios::Ms(t0, WallClock::now());
+    const double ms = BenchRatios::Ms(t0, WallClock::now());
+    int shown = 0;
+    for (int i = 0; i < content.ItemCount(); ++i)
+        shown += content.Item(i).HasPicture() ? 1 : 0;
+    if (shown != PageCount)
+        std::fprintf(stderr, "flow chart bench: %d of %d pictures shown\n", shown, PageCount);
+    return ms;
 }
 
-// The floor: the 500 cached pictures read and drawn scaled with QPainter.
+// The floor: the same 500 cached pictures read and drawn scaled with
+// QPainter, at the places the chart gives them, into a target of the
+// chart's size.
 double PlainPaint(const QString& folder)
 {
+    const TGrid& grid = Grid();
     const auto t0 = WallClock::now();
     TFlowChartImageCache cache(folder);
     cache.Load();
-    // A viewport's worth of pixels: the pictures land where a grid puts
-    // them, wrapping round, so the floor is reading and scaled drawing alone.
-    QImage target(1400, 900, QImage::Format_ARGB32_Premultiplied);
+    QImage target(grid.Size, QImage::Format_ARGB32_Premultiplied);
     target.fill(Qt::white);
     QPainter p(&target);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     int i = 0;
     for (TVellPage* page : Project().Pages) {
         const QImage picture = cache.QueryBitmap(TFlowChartImageCache::QueryOf(*page));
-        const QRectF to((i % 15) * 90, (i / 15 % 6) * 150, PageSize.width() * Scale, PageSize.height() * Scale);
-        p.drawImage(to, picture);
+        p.drawImage(grid.PictureRects.value(i), picture);
         ++i;
     }
     p.end();

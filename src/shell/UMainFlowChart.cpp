@@ -9,7 +9,6 @@
 #include "shell/FormMain.h"
 
 #include <QAction>
-#include <QEvent>
 
 TMainFlowChart::TMainFlowChart(TFrm_Main& main) : QObject(&main), FMain(main)
 {
@@ -22,14 +21,8 @@ TMainFlowChart::~TMainFlowChart()
 {
     NotifyFreeing();
     FPresenter.reset();
+    FLayer.reset();
     delete FCover.data();
-}
-
-bool TMainFlowChart::eventFilter(QObject* watched, QEvent* event)
-{
-    if (FCover && watched == FCover->parentWidget() && event->type() == QEvent::Resize)
-        FCover->setGeometry(FCover->parentWidget()->rect());
-    return QObject::eventFilter(watched, event);
 }
 
 void TMainFlowChart::Open()
@@ -50,10 +43,8 @@ void TMainFlowChart::Open()
     QWidget* area = FMain.centralWidget();
     FCover = new QWidget(area);
     FCover->setObjectName(QStringLiteral("FlowChartCover"));
-    FCover->setGeometry(area->rect());
-    area->installEventFilter(this);
-    FCover->show();
-    FCover->raise();
+    FLayer = std::make_unique<TMainMapLayer>(*area);
+    FLayer->Cover(FCover);
     FPresenter->CreateBinding(FCover);
     FPresenter->Show();
     FPresenter->LoadPages();
@@ -63,6 +54,7 @@ void TMainFlowChart::Leave(TVellPage* pageToOpen)
 {
     Rtl::TScheduler::Instance().CallLater(0, [this, pageToOpen]() {
         FPresenter.reset();
+        FLayer.reset();
         delete FCover.data();
         TProjectManager* manager = FMain.ProjectManager();
         if (pageToOpen && manager && manager->Display())

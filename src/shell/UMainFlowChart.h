@@ -4,6 +4,7 @@
 // it or closes it, takes the chart away (on the next turn, since the chart
 // asks from inside its own handlers) and opens the page in the editor.
 #include "Platform/Rtl/TFreeNotifier.h"
+#include "shell/UMainMapLayer.h"
 
 #include <QObject>
 #include <QPointer>
@@ -25,10 +26,6 @@ public:
     TFlowChartPresenter* Presenter() const { return FPresenter.get(); }
     bool IsOpen() const { return FPresenter != nullptr; }
 
-protected:
-    // Keeps the chart over the whole work area when the window is resized.
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void Leave(TVellPage* pageToOpen);
 
@@ -36,4 +33,5 @@ private:
     std::unique_ptr<TFlowChartPresenter> FPresenter;
     // The chart's own layer over the work area, in front of every panel.
     QPointer<QWidget> FCover;
+    std::unique_ptr<TMainMapLayer> FLayer;
 };

@@ -1,25 +1,21 @@
 #include "shell/UMainPageMaps.h"
 
-#include "PCommon/Consts/UAppStatus.h"
 #include "PCommon/Pages/UProjectDisplayIntf.h"
 #include "PCommon/Pages/UProjectManager.h"
 #include "maps/mindmapview/FormExportTree.h"
 #include "maps/mindmapview/UMindMapPresenter.h"
-#include "panels/UVellTreeView.h"
 
 #include <QAction>
 #include <QTimer>
 #include <QWidget>
 
-TMainPageMaps::TMainPageMaps(QWidget& window, TServices services) : FWindow(window), FServices(std::move(services)) {}
-
-TMainPageMaps::~TMainPageMaps()
+TMainPageMaps::TMainPageMaps(QWidget& window, TServices services)
+    : FWindow(window), FServices(std::move(services)), FLayer(window)
 {
-    // A map still open when the window goes gives the status back.
-    if (FMindMap) {
-        AppStatusManager()->RestoreAppStatus(TVellAppStatus::asSuspend);
-    }
 }
+
+// A map still open when the window goes gives the status back (the layer).
+TMainPageMaps::~TMainPageMaps() = default;
 
 void TMainPageMaps::Bind(QAction* mindMap, QAction* exportTree)
 {
@@ -39,12 +35,7 @@ void TMainPageMaps::OpenMindMap()
     }
     FMindMap = std::make_unique<TMindMapPresenter>();
     FMindMap->CreateView(&FWindow);
-    QWidget* view = FMindMap->ViewControl();
-    view->setGeometry(FWindow.rect());
-    view->show();
-    view->raise();
-    // The window's own commands and shortcuts rest while the map is open.
-    AppStatusManager()->SetAppStatus(TVellAppStatus::asSuspend);
+    FLayer.Cover(FMindMap->ViewControl());
     FMindMap->LoadProject(*manager);
     FMindMap->OnCloseProc = [this](bool changed) { CloseMindMap(changed, {}); };
     FMindMap->OnDbClickProc = [this](bool changed, const QString& pageID) { CloseMindMap(changed, pageID); };
@@ -52,7 +43,7 @@ void TMainPageMaps::OpenMindMap()
 
 void TMainPageMaps::CloseMindMap(bool changed, const QString& pageID)
 {
-    AppStatusManager()->RestoreAppStatus(TVellAppStatus::asSuspend);
+    FLayer.Uncover();
     TProjectManager* manager = FServices.Manager();
     if (changed && manager) {
         if (IProjectDisplay* display = manager->Display()) {
@@ -67,7 +58,6 @@ void TMainPageMaps::CloseMindMap(bool changed, const QString& pageID)
     }
     // Released after the call that reported the close has returned.
     if (FMindMap) {
-        FMindMap->ViewControl()->hide();
         QTimer::singleShot(0, this, [this] { FMindMap.reset(); });
     }
 }
@@ -75,8 +65,12 @@ void TMainPageMaps::CloseMindMap(bool changed, const QString& pageID)
 TVellAbstractNode* TMainPageMaps::Selection() const
 {
     TProjectManager* manager = FServices.Manager();
-    auto* tree = manager ? dynamic_cast<TVellTreeView*>(manager->Display()) : nullptr;
-    return tree ? tree->MultiSelectedDataSource().value(0) : nullptr;
+    IProjectDisplay* display = manager ? manager->Display() : nullptr;
+    if (!display) {
+        return nullptr;
+    }
+    display->RefreshSelectedPages();
+    return display->GetSelectedPages().value(0);
 }
 
 void TMainPageMaps::ExportTree()

@@ -2,6 +2,8 @@
 // The main window's page-map commands: the mind map over the whole window
 // and the export-tree dialog. The window hands over what they need; the
 // mind map's lifetime (open, written back, released) is kept here.
+#include "shell/UMainMapLayer.h"
+
 #include <QObject>
 
 #include <functional>
@@ -31,10 +33,12 @@ public:
 
 private:
     void CloseMindMap(bool changed, const QString& pageID);
-    // The first page or folder selected in the project tree.
+    // The first page or folder selected in the project tree, as its
+    // display lists them.
     TVellAbstractNode* Selection() const;
 
     QWidget& FWindow;
     TServices FServices;
     std::unique_ptr<TMindMapPresenter> FMindMap;
+    TMainMapLayer FLayer;
 };

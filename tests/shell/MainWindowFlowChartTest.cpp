@@ -2,10 +2,15 @@
 // editor on a project of mixed pages, a double click on a page closes it and
 // opens that page in the editor, Escape closes it and leaves the project as
 // it was.
+#include "maps/flowchartview/FrameFlowChartPanel.h"
 #include "maps/flowchartview/UFlowChartPresenter.h"
 #include "maps/flowchartview/UPageFlowContent.h"
 #include "maps/flowchartview/UPageFlowItem.h"
 #include "maps/flowchartview/UPageFlowScrollView.h"
+#include "components/UVellGroup.h"
+#include "PCommon/Consts/UAppStatus.h"
+#include "PCommon/Language/UMessageID.h"
+#include "PCommon/Language/UVellLanguage.h"
 #include "PCommon/Pages/UVellDocument.h"
 #include "PCommon/Pages/UVellModules.h"
 #include "PCommon/Pages/UVellPage.h"
@@ -16,7 +21,11 @@
 #include "common/ModifiedMarkAccess.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QToolButton>
 #include <QTest>
 
 namespace {
@@ -112,6 +121,55 @@ TEST_F(MainWindowFlowChartTest, EscapeClosesAndLeavesTheProjectAsItWas)
     for (TVellPage* page : QList<TVellPage*>{first} + pages)
         EXPECT_FALSE(page->IsModified()) << qPrintable(page->Title());
     EXPECT_EQ(window->PageWorker()->CurrentPage(), first);
+}
+
+TEST_F(MainWindowFlowChartTest, ChartTakesTheKeysFollowsTheLanguageAndLightsItsScale)
+{
+    window->Action(QStringLiteral("Act_SelAllCom"))->trigger();
+    window->ActionListUpdate();
+    QAction* deleteCommand = window->Action(QStringLiteral("Act_DeleteCom"));
+    ASSERT_TRUE(deleteCommand->isEnabled());
+    OpenChart();
+    auto* panel = window->findChild<TFrameFlowChartPanel*>(QStringLiteral("FrameFlowChartPanel"));
+    ASSERT_NE(panel, nullptr);
+    // The window's own commands rest: Delete must not reach the page hidden
+    // behind the chart.
+    window->ActionListUpdate();
+    EXPECT_EQ(AppStatusManager()->AppStatus(), TVellAppStatus::asSuspend);
+    EXPECT_FALSE(deleteCommand->isEnabled());
+    const int components = window->PageWorker()->ActiveGroup()->Items().size();
+    QTest::keyClick(&FlowChart()->Presenter()->ScrollView()->Host(), Qt::Key_Delete);
+    EXPECT_EQ(window->PageWorker()->ActiveGroup()->Items().size(), components);
+
+    // The scale text lights up under the pointer and goes dark after it.
+    QLabel* scale = panel->TxtScaleDisplay();
+    const QColor dark = scale->palette().color(QPalette::WindowText);
+    QTest::mouseMove(window.get(), scale->mapTo(window.get(), scale->rect().center()));
+    QTRY_COMPARE(scale->palette().color(QPalette::WindowText), QColor(0xEB, 0x68, 0x40));
+    QTest::mouseMove(window.get(), panel->BtnClose()->mapTo(window.get(), panel->BtnClose()->rect().center()));
+    QTRY_COMPARE(scale->palette().color(QPalette::WindowText), dark);
+
+    // A change of the interface language renews the toolbar's words and
+    // keeps the chosen line mode.
+    const TVellMessageStrs saved = MessageTexts;
+    panel->ComboShowLinkMode()->setCurrentIndex(1);
+    MessageTexts[MessageIndex(TVellMessageID::msgFlowChartShowDeviceShell)] = QStringLiteral("Geraeterahmen");
+    MessageTexts[MessageIndex(TVellMessageID::msgFlowChartShowCurrentPageLinkLine)] = QStringLiteral("Aktuelle Seite");
+    MessageTexts[MessageIndex(TVellMessageID::msgClose)] = QStringLiteral("Schliessen");
+    Rtl::TMessageManager::DefaultManager().SendMessage(nullptr, TLanguageChangedMessage());
+    EXPECT_EQ(panel->ChkShowDeviceShell()->text(), QStringLiteral("Geraeterahmen"));
+    EXPECT_EQ(panel->ComboShowLinkMode()->currentIndex(), 1);
+    EXPECT_EQ(panel->ComboShowLinkMode()->currentText(), QStringLiteral("Aktuelle Seite"));
+    EXPECT_EQ(panel->BtnClose()->toolTip(), QStringLiteral("Schliessen (Esc)"));
+    EXPECT_EQ(FlowChart()->Presenter()->Params()->ShowLinkLineMode(), TFlowChartParams::TShowLinkLineMode(1));
+    MessageTexts = saved;
+
+    QTest::mouseClick(panel->BtnClose(), Qt::LeftButton);
+    TurnUntil([&] { return !FlowChart()->IsOpen(); });
+    EXPECT_FALSE(FlowChart()->IsOpen());
+    EXPECT_EQ(AppStatusManager()->AppStatus(), TVellAppStatus::asNormal);
+    window->ActionListUpdate();
+    EXPECT_TRUE(window->Action(QStringLiteral("Act_ShowFlowChart"))->isEnabled());
 }
 
 } // namespace

@@ -2,12 +2,15 @@
 #include "RealWindowFixture.h"
 
 #include "maps/mindmapview/FormExportTree.h"
+#include "maps/mindmapview/FrameMindMap.h"
 #include "maps/mindmapview/UMindMapCanvas.h"
 #include "maps/mindmapview/UMindMapPresenter.h"
 #include "shell/UMainPageMaps.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -92,4 +95,83 @@ TEST_F(MainWindowPageMapsTest, ExportTreeOpensItsDialogOnTheProject)
     const QString main = window->ProjectManager()->Document()->MainModule()->Title();
     EXPECT_TRUE(preview.startsWith("[" + main + "]\r\n")) << qPrintable(preview);
     EXPECT_TRUE(preview.endsWith("\tStart\r\n")) << qPrintable(preview);
+}
+
+TEST_F(MainWindowPageMapsTest, MindMapZoomsFromItsButtonsAndFollowsTheWindowSize)
+{
+    OpenFixturePage("Start");
+    FillMixedPage(24);
+    TVellDocument& document = *window->ProjectManager()->VellDocument();
+    document.AddPage(document.MainModule(), "About");
+    Tree()->LoadProject(true);
+    window->ActionListUpdate();
+    QTest::mouseClick(window->findChild<QToolButton*>(QStringLiteral("Btn_MindMap")), Qt::LeftButton);
+    TMindMapPresenter* map = window->PageMaps()->MindMap();
+    ASSERT_TRUE(map);
+    auto* frame = dynamic_cast<TFrame_MindMap*>(map->ViewControl());
+    ASSERT_TRUE(frame);
+    UMindMapContent::TMindMapCanvas& canvas = *map->Canvas();
+    const QSize before = canvas.Surface()->size();
+    QTest::mouseClick(frame->ZoomInButton(), Qt::LeftButton);
+    QTest::mouseClick(frame->ZoomInButton(), Qt::LeftButton);
+    EXPECT_EQ(frame->ScaleText()->text(), "120%");
+    EXPECT_NEAR(canvas.Surface()->width(), before.width() * 1.2, 2);
+    // A click where the node is drawn now selects it.
+    UMindMapContent::TMapNode* about = nullptr;
+    canvas.Model().RootNode()->ForEach([&](UMindMapContent::TMapNode& node) {
+        if (node.Title == "About") {
+            about = &node;
+        }
+    });
+    ASSERT_TRUE(about);
+    const QPoint shown = canvas.NodeRect(about).center();
+    QTest::mouseClick(canvas.Surface(), Qt::LeftButton, {}, canvas.Surface()->mapFrom(&canvas, shown));
+    EXPECT_EQ(canvas.Model().SelNode(), about);
+    const QImage shot = window->grab().toImage();
+    TestSupport::SaveImageForReview(shot, "main_window_mindmap_zoomed");
+    // The node is drawn where it was hit: its title's ink is there.
+    const QRect drawn(canvas.mapTo(window.get(), canvas.NodeRect(about).topLeft()), canvas.NodeRect(about).size());
+    int ink = 0;
+    for (int y = drawn.top(); y <= drawn.bottom(); ++y) {
+        for (int x = drawn.left(); x <= drawn.right(); ++x) {
+            ink += qGray(shot.pixel(x, y)) < 128 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(ink, 20);
+
+    // The map covers the window at any size.
+    window->resize(1100, 700);
+    QApplication::processEvents();
+    EXPECT_EQ(frame->geometry(), window->rect());
+    QTest::mouseClick(frame->CloseButton(), Qt::LeftButton);
+    QTRY_VERIFY(window->PageMaps()->MindMap() == nullptr);
+    window->ActionListUpdate();
+    EXPECT_TRUE(window->Action("Act_MindMap")->isEnabled()) << "the window has its commands back";
+}
+
+TEST_F(MainWindowPageMapsTest, ExportTreeOfTheSelectionStartsAtThePageClickedInTheProjectTree)
+{
+    OpenFixturePage("Start");
+    TVellDocument& document = *window->ProjectManager()->VellDocument();
+    TVellAbstractNode* shop = document.AddModule(document.MainModule(), "Shop");
+    document.AddPage(shop, "Cart");
+    Tree()->LoadProject(true);
+    QApplication::processEvents();
+    TVellTreeViewItem* item = Tree()->FindTreeViewItem(shop);
+    ASSERT_TRUE(item);
+    QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {}, Tree()->visualItemRect(item).center());
+    QString preview;
+    window->SetDialogRunner([&](QDialog& dialog) {
+        if (auto* tree = dynamic_cast<TFrm_ExportTree*>(&dialog)) {
+            tree->SelectKind(TExportKind::etText);
+            tree->SelectionScope()->click();
+            preview = tree->PreviewText();
+        }
+        return 0;
+    });
+    window->ActionListUpdate();
+    window->Action("Act_ExportTree")->trigger();
+    EXPECT_TRUE(preview.startsWith("[Shop]\r\n")) << qPrintable(preview);
+    EXPECT_TRUE(preview.contains("Cart")) << qPrintable(preview);
+    EXPECT_FALSE(preview.contains("Start")) << qPrintable(preview);
 }

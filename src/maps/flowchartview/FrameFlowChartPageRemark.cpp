@@ -2,6 +2,7 @@
 
 #include "maps/flowchartview/UFlowChartIcons.h"
 #include "PCommon/Language/UMessageID.h"
+#include "PCommon/Language/UVellLanguage.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -49,13 +50,25 @@ TFrameFlowChartPageRemark::TFrameFlowChartPageRemark(QWidget* parent) : TFrameVi
         if (QWidget* holder = parentWidget())
             holder->hide();
     });
+    FLanguageSubscription = Rtl::TMessageManager::DefaultManager().SubscribeToMessage<TLanguageChangedMessage>(
+        [this](const TLanguageChangedMessage&) { SetTexts(); });
+}
+
+TFrameFlowChartPageRemark::~TFrameFlowChartPageRemark()
+{
+    Rtl::TMessageManager::DefaultManager().Unsubscribe(FLanguageSubscription);
+}
+
+void TFrameFlowChartPageRemark::SetTexts()
+{
+    Txt_PageRemark_Title->setText(MessageText(TVellMessageID::msgPagePropertyRemark));
+    Btn_Close->setToolTip(MessageText(TVellMessageID::msgClose));
 }
 
 void TFrameFlowChartPageRemark::SetPresenter(Mvp::TMvpPresenter* presenter)
 {
     FPageRemarkPresenter = dynamic_cast<TFlowChartPageRemarkPresenter*>(presenter);
-    Txt_PageRemark_Title->setText(MessageText(TVellMessageID::msgPagePropertyRemark));
-    Btn_Close->setToolTip(MessageText(TVellMessageID::msgClose));
+    SetTexts();
 }
 
 void TFrameFlowChartPageRemark::SetPageRemarkText(const QString& text)

@@ -3,6 +3,7 @@
 // the remark text of the selected page.
 #include "Karvex/Framework/ViewFrame.h"
 #include "maps/flowchartview/UFlowChartPageRemarkPresenter.h"
+#include "Platform/Rtl/TMessageManager.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -11,6 +12,7 @@ class QToolButton;
 class TFrameFlowChartPageRemark : public TFrameView, public IFlowChartPageRemarkView {
 public:
     explicit TFrameFlowChartPageRemark(QWidget* parent = nullptr);
+    ~TFrameFlowChartPageRemark() override;
 
     void SetPresenter(Mvp::TMvpPresenter* presenter) override;
     void SetPageRemarkText(const QString& text) override;
@@ -25,6 +27,7 @@ protected:
 
 private:
     void Commit();
+    void SetTexts();
 
     TFlowChartPageRemarkPresenter* FPageRemarkPresenter = nullptr;
     QLabel* Txt_PageRemark_Title = nullptr;
@@ -32,4 +35,5 @@ private:
     QPlainTextEdit* Memo_Remark = nullptr;
     // Set while the presenter fills the memo, so that filling is no edit.
     bool FFilling = false;
+    Rtl::TMessageManager::TSubscriptionId FLanguageSubscription = 0;
 };

@@ -4,6 +4,7 @@
 #include "maps/flowchartview/UFlowChartIcons.h"
 #include "maps/flowchartview/UPageFlowContent.h"
 #include "PCommon/Language/UMessageID.h"
+#include "PCommon/Language/UVellLanguage.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -13,11 +14,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -70,6 +73,13 @@ TFrameFlowChartPanel::TFrameFlowChartPanel(QWidget* parent) : TFrameView(parent)
     column->addWidget(bar);
     column->addWidget(Rect_Background, 1);
     SetBackgroundColor(0xFFE5E5E5);
+    FLanguageSubscription = Rtl::TMessageManager::DefaultManager().SubscribeToMessage<TLanguageChangedMessage>(
+        [this](const TLanguageChangedMessage&) { SetTexts(); });
+}
+
+TFrameFlowChartPanel::~TFrameFlowChartPanel()
+{
+    Rtl::TMessageManager::DefaultManager().Unsubscribe(FLanguageSubscription);
 }
 
 QToolButton* TFrameFlowChartPanel::ToolButton(QWidget* bar, const char* name, int icon)
@@ -194,7 +204,7 @@ void TFrameFlowChartPanel::showEvent(QShowEvent* event)
     UpdateActions();
 }
 
-void TFrameFlowChartPanel::BindDataSource()
+void TFrameFlowChartPanel::SetTexts()
 {
     Btn_Setting->setToolTip(Text(TVellMessageID::msgOption));
     Btn_ExportBitmap->setToolTip(Text(TVellMessageID::msgFlowChartExportImageTitle));
@@ -206,13 +216,23 @@ void TFrameFlowChartPanel::BindDataSource()
     Txt_ConnectLineTitle->setText(Text(TVellMessageID::msgFlowChartConnectLineTitle));
     Chk_ShowDeviceShell->setText(Text(TVellMessageID::msgFlowChartShowDeviceShell));
     Chk_LineWrap->setText(Text(TVellMessageID::msgFlowChartLinePageWrap));
-    if (!FPresenter || !FPresenter->Params())
-        return;
-    FBinding = true;
+    // The line modes keep their index; only their words change.
+    const bool binding = std::exchange(FBinding, true);
+    const int mode = ComboBox_ShowLinkMode->currentIndex();
     ComboBox_ShowLinkMode->clear();
     ComboBox_ShowLinkMode->addItems({Text(TVellMessageID::msgFlowChartShowAllLinkLine),
                                      Text(TVellMessageID::msgFlowChartShowCurrentPageLinkLine),
                                      Text(TVellMessageID::msgFlowChartNotShowLinkLink)});
+    ComboBox_ShowLinkMode->setCurrentIndex(mode);
+    FBinding = binding;
+}
+
+void TFrameFlowChartPanel::BindDataSource()
+{
+    SetTexts();
+    if (!FPresenter || !FPresenter->Params())
+        return;
+    FBinding = true;
     const TFlowChartParams& params = *FPresenter->Params();
     Chk_ShowDeviceShell->setChecked(params.IsShowDeviceShell());
     Chk_LineWrap->setChecked(FPresenter->IsLineWrap());
@@ -263,8 +283,15 @@ void TFrameFlowChartPanel::ShowScale()
 
 bool TFrameFlowChartPanel::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Txt_ScaleDisplay && event->type() == QEvent::MouseButtonRelease)
-        BeginScaleEdit();
+    if (watched == Txt_ScaleDisplay) {
+        // The scale reads as a link: it lights up under the pointer.
+        if (event->type() == QEvent::Enter)
+            SetScaleTextColor(QColor(0xEB, 0x68, 0x40));
+        else if (event->type() == QEvent::Leave)
+            SetScaleTextColor(Qt::black);
+        else if (event->type() == QEvent::MouseButtonRelease)
+            BeginScaleEdit();
+    }
     if (watched == Edt_ScaleDisplay) {
         if (event->type() == QEvent::FocusOut)
             Edt_ScaleDisplay->hide();
@@ -274,6 +301,13 @@ bool TFrameFlowChartPanel::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return TFrameView::eventFilter(watched, event);
+}
+
+void TFrameFlowChartPanel::SetScaleTextColor(const QColor& color)
+{
+    QPalette palette = Txt_ScaleDisplay->palette();
+    palette.setColor(QPalette::WindowText, color);
+    Txt_ScaleDisplay->setPalette(palette);
 }
 
 void TFrameFlowChartPanel::BeginScaleEdit()

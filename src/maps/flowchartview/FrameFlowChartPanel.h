@@ -4,6 +4,7 @@
 // right, the page remark panel.
 #include "Karvex/Framework/ViewFrame.h"
 #include "maps/flowchartview/UFlowChartPresenter.h"
+#include "Platform/Rtl/TMessageManager.h"
 
 #include <functional>
 
@@ -17,6 +18,7 @@ class QToolButton;
 class TFrameFlowChartPanel : public TFrameView, public IFlowChart {
 public:
     explicit TFrameFlowChartPanel(QWidget* parent = nullptr);
+    ~TFrameFlowChartPanel() override;
 
     void SetPresenter(Mvp::TMvpPresenter* presenter) override;
     QWidget* GetScrollViewParent() override { return Lay_FlowContent; }
@@ -48,6 +50,9 @@ protected:
 
 private:
     void BuildToolbar(QWidget* bar);
+    // The words of the toolbar in the current interface language.
+    void SetTexts();
+    void SetScaleTextColor(const QColor& color);
     QToolButton* ToolButton(QWidget* bar, const char* name, int icon);
     void Zoom(float step);
     void ShowScale();
@@ -76,4 +81,5 @@ private:
     QAction* Act_PageScale_Add = nullptr;
     QAction* Act_PageScale_Substract = nullptr;
     bool FBinding = false;
+    Rtl::TMessageManager::TSubscriptionId FLanguageSubscription = 0;
 };

@@ -13,6 +13,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 using UMindMapContent::TMindMapAction;
 using UMindMapTypes::TWorkerTheme;
 
@@ -62,6 +65,20 @@ TFrame_MindMap::TFrame_MindMap(QWidget* parent) : QWidget(parent)
     bar->addWidget(splitter);
     FExportButton = MakeButton(top, "Btn_ExportBitmap", QStringLiteral("\u21E9"), FrameText(TVellMessageID::msgExportPictureCaption));
     bar->addWidget(FExportButton);
+    auto* zoomSplitter = new QFrame(top);
+    zoomSplitter->setFixedSize(1, 20);
+    zoomSplitter->setStyleSheet("background: #bbbbbb;");
+    bar->addWidget(zoomSplitter);
+    FZoomOut = MakeButton(top, "Btn_ScaleSubstract", QStringLiteral("\u2212"), FrameText(TVellMessageID::msgFlowChartScaleZoomOut));
+    bar->addWidget(FZoomOut);
+    FScaleText = new QLabel(top);
+    FScaleText->setObjectName("Txt_ScaleDisplay");
+    FScaleText->setFixedWidth(40);
+    FScaleText->setAlignment(Qt::AlignCenter);
+    bar->addWidget(FScaleText);
+    FZoomIn = MakeButton(top, "Btn_ScaleAdd", QStringLiteral("+"), FrameText(TVellMessageID::msgFlowChartScaleZoomIn));
+    bar->addWidget(FZoomIn);
+    SetScaleLable(1);
     bar->addStretch();
     FCloseButton = MakeButton(top, "Btn_Close", QStringLiteral("\u2715"), FrameText(TVellMessageID::msgClose));
     bar->addWidget(FCloseButton);
@@ -105,6 +122,8 @@ void TFrame_MindMap::SetPresenter(OldMvp::IMVPPresenter* presenter)
     });
     connect(FExportButton, &QToolButton::clicked, this, [this] { FPresenter->ExportImage(); });
     connect(FCloseButton, &QToolButton::clicked, this, [this] { FPresenter->DoCloseEvent(); });
+    connect(FZoomIn, &QToolButton::clicked, this, [this] { Zoom(0.1); });
+    connect(FZoomOut, &QToolButton::clicked, this, [this] { Zoom(-0.1); });
     struct TItem {
         TMindMapAction Action;
         TVellMessageID Text;
@@ -157,6 +176,17 @@ void TFrame_MindMap::SetBackgroundColor(const QColor& color)
     QPalette palette = FMindMapHost->palette();
     palette.setColor(QPalette::Window, color);
     FMindMapHost->setPalette(palette);
+}
+
+void TFrame_MindMap::SetScaleLable(double scale)
+{
+    FScaleText->setText(QString::number(std::lrint(scale * 100)) + "%");
+}
+
+void TFrame_MindMap::Zoom(double step)
+{
+    FPresenter->SetContentScale(FPresenter->ContentScale() + step);
+    SetScaleLable(FPresenter->ContentScale());
 }
 
 void TFrame_MindMap::ShowTrash(bool shown)

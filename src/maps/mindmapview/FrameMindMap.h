@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QComboBox;
+class QLabel;
 class QMenu;
 class QToolButton;
 
@@ -22,21 +23,29 @@ public:
     void SetTheme(UMindMapTypes::TWorkerTheme theme) override;
     void ShowError(const QString& text) override;
     void SetBackgroundColor(const QColor& color) override;
+    void SetScaleLable(double scale) override;
 
     QComboBox* ThemeBox() const { return FTheme; }
     QToolButton* TrashButton() const { return FTrashButton; }
     QToolButton* ExportButton() const { return FExportButton; }
     QToolButton* CloseButton() const { return FCloseButton; }
+    QToolButton* ZoomInButton() const { return FZoomIn; }
+    QToolButton* ZoomOutButton() const { return FZoomOut; }
+    QLabel* ScaleText() const { return FScaleText; }
     QMenu* NodeMenu() const { return FMenu; }
 
 private:
     void ShowTrash(bool shown);
+    void Zoom(double step);
 
     TMindMapPresenter* FPresenter = nullptr;
     QComboBox* FTheme;
     QToolButton* FTrashButton;
     QToolButton* FExportButton;
     QToolButton* FCloseButton;
+    QToolButton* FZoomOut;
+    QLabel* FScaleText;
+    QToolButton* FZoomIn;
     QWidget* FMindMapHost;
     QWidget* FTrashHost;
     QMenu* FMenu;

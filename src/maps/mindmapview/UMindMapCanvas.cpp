@@ -14,7 +14,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace UMindMapContent {
@@ -39,6 +41,19 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override { FCanvas.MouseMove(event); }
     void mouseReleaseEvent(QMouseEvent* event) override { FCanvas.MouseRelease(event); }
     void mouseDoubleClickEvent(QMouseEvent* event) override { FCanvas.DoubleClick(event); }
+    void wheelEvent(QWheelEvent* event) override
+    {
+        // Ctrl + wheel zooms; a plain wheel scrolls as the scroll area does.
+        if (event->modifiers() & Qt::ControlModifier) {
+            const int steps = event->angleDelta().y() / 120;
+            if (steps != 0) {
+                FCanvas.SetContentScale(FCanvas.ContentScale() + 0.1 * steps);
+            }
+            event->accept();
+            return;
+        }
+        QWidget::wheelEvent(event);
+    }
     void keyPressEvent(QKeyEvent* event) override { FCanvas.KeyPress(event); }
     void keyReleaseEvent(QKeyEvent* event) override { FCanvas.KeyRelease(event); }
     bool focusNextPrevChild(bool) override { return false; }
@@ -94,6 +109,10 @@ TMindMapCanvas::TMindMapCanvas(TMindMapModel& model, QWidget* parent)
     FBubble->setStyleSheet("QLabel { background: #fff8dc; border: 1px solid #b9b9b9; padding: 4px; }");
     FBubble->setWordWrap(true);
     FBubble->hide();
+    FDragThumb = new QLabel(FSurface);
+    FDragThumb->setObjectName("DragThumb");
+    FDragThumb->setAttribute(Qt::WA_TransparentForMouseEvents);
+    FDragThumb->hide();
     FBubbleTimer.setSingleShot(true);
     FBubbleTimer.setInterval(3500);
     connect(&FBubbleTimer, &QTimer::timeout, FBubble, &QWidget::hide);
@@ -129,13 +148,30 @@ QSizeF TMindMapCanvas::ContentSize() const
     return QSizeF(FModel.Extent().Width, FModel.Extent().Height);
 }
 
+void TMindMapCanvas::SetContentScale(double value)
+{
+    value = std::clamp(value, 0.1, 3.0);
+    if (std::abs(value - FScale) <= 0.001) {
+        return;
+    }
+    FScale = value;
+    Refresh();
+    if (OnContentScaleChange) {
+        OnContentScaleChange();
+    }
+}
+
 void TMindMapCanvas::Refresh()
 {
-    const QSizeF size = ContentSize();
+    const QSizeF size = ContentSize() * FScale;
     FSurface->resize(int(std::ceil(size.width())), int(std::ceil(size.height())));
     if (FEditing && FModel.RootNode() && !FModel.RootNode()->Contains(FEditing)) {
         FEditing = nullptr;
         FEditor->hide();
+    }
+    // The editor stays over its node at any zoom.
+    if (FEditing) {
+        FEditor->setGeometry(SurfaceRect(FEditing).adjusted(2, 2, -2, -2));
     }
     if (TMapNode* request = FModel.TitleEditRequest) {
         if (FModel.TitleEditDelayed) {
@@ -150,15 +186,19 @@ void TMindMapCanvas::Refresh()
     FSurface->update();
 }
 
+QRect TMindMapCanvas::SurfaceRect(const TMapNode* node) const
+{
+    return QRectF(node->X * FScale, node->Y * FScale, node->Width * FScale, node->Height * FScale).toRect();
+}
+
 QRect TMindMapCanvas::NodeRect(const TMapNode* node) const
 {
-    const QRect onSurface(int(node->X), int(node->Y), int(node->Width), int(node->Height));
-    return onSurface.translated(FSurface->mapTo(this, QPoint(0, 0)));
+    return SurfaceRect(node).translated(FSurface->mapTo(this, QPoint(0, 0)));
 }
 
 QPointF TMindMapCanvas::ContentPoint(const QPoint& surfacePoint) const
 {
-    return QPointF(surfacePoint);
+    return QPointF(surfacePoint) / FScale;
 }
 
 void TMindMapCanvas::PaintContent(QPainter& painter, const QRectF& area) const
@@ -188,7 +228,8 @@ void TMindMapCanvas::PaintContent(QPainter& painter, const QRectF& area) const
 
 void TMindMapCanvas::PaintSurface(QPainter& painter, const QRect& area)
 {
-    PaintContent(painter, area);
+    painter.scale(FScale, FScale);
+    PaintContent(painter, QRectF(QPointF(area.topLeft()) / FScale, QSizeF(area.size()) / FScale));
 }
 
 // ---- Keys.
@@ -230,7 +271,7 @@ void TMindMapCanvas::OpenTitleEditor(TMapNode* node)
     FEditing = node;
     FEditor->setText(node->Title);
     FEditor->selectAll();
-    FEditor->setGeometry(QRect(int(node->X), int(node->Y), int(node->Width), int(node->Height)).adjusted(2, 2, -2, -2));
+    FEditor->setGeometry(SurfaceRect(node).adjusted(2, 2, -2, -2));
     FEditor->show();
     FEditor->setFocus();
     FSurface->update();
@@ -288,8 +329,17 @@ void TMindMapCanvas::ShowRenameBubble(TMapNode* node)
 
 void TMindMapCanvas::ScrollIntoView(const TMapNode* node)
 {
-    ensureVisible(int(node->X + node->Width / 2), int(node->Y + node->Height / 2), int(node->Width / 2) + 4,
-                  int(node->Height / 2) + 4);
+    const QRect rect = SurfaceRect(node);
+    ensureVisible(rect.center().x(), rect.center().y(), rect.width() / 2 + 4, rect.height() / 2 + 4);
+}
+
+void TMindMapCanvas::TakeDragThumb(const TMapNode* node)
+{
+    // Taken before the press repaints the node, as it looked when grabbed.
+    const QRect rect = SurfaceRect(node);
+    FDragThumb->hide();
+    FDragThumb->setPixmap(FSurface->grab(rect));
+    FDragThumb->resize(rect.size());
 }
 
 void TMindMapCanvas::MousePress(QMouseEvent* event)
@@ -312,11 +362,15 @@ void TMindMapCanvas::MousePress(QMouseEvent* event)
         return;
     }
     if (event->button() != Qt::LeftButton) {
+        FDragThumb->hide();
         FDragging = false;
         return;
     }
     FDragging = true;
     FPressed = node;
+    if (node != FModel.RootNode()) {
+        TakeDragThumb(node);
+    }
     FModel.SetSel(node);
     FSurface->update();
 }
@@ -335,6 +389,11 @@ void TMindMapCanvas::MouseMove(QMouseEvent* event)
     FDropTarget = FModel.NodeAt(ContentPoint(event->position().toPoint()));
     if (std::abs(delta.x()) > 10 || std::abs(delta.y()) > 10) {
         FDragShown = true;
+    }
+    if (FDragShown) {
+        FDragThumb->move(event->position().toPoint());
+        FDragThumb->show();
+        FDragThumb->raise();
     }
     TScrollState state;
     state.Viewport = viewport()->size();
@@ -378,6 +437,7 @@ void TMindMapCanvas::MouseRelease(QMouseEvent* event)
     }
     FAutoScrollTimer.stop();
     FDragging = false;
+    FDragThumb->hide();
     TMapNode* node = FPressed;
     FPressed = nullptr;
     if (node != FModel.RootNode()) {

@@ -39,9 +39,15 @@ public:
     QLineEdit* TitleEditor() const { return FEditor; }
     // After every change of the tree: new size, repaint, title editor.
     void Refresh();
-    // Paints the whole map as it is on screen (for the picture export).
+    // Paints the whole map at scale 1 (area in map units).
     void PaintContent(QPainter& painter, const QRectF& area) const;
+    // The map's size at scale 1.
     QSizeF ContentSize() const;
+    // The zoom, from 10 % to 300 %; the surface is the map at this scale.
+    double ContentScale() const { return FScale; }
+    void SetContentScale(double value);
+    // The picture of the dragged node that follows the pointer.
+    QLabel* DragThumb() const { return FDragThumb; }
 
     // The map asks to be closed (Escape).
     std::function<void()> OnCloseEvent;
@@ -49,6 +55,8 @@ public:
     std::function<void(TMapNode*)> OnNodeDbClick;
     // A trash entry was dropped on a node: its title and kind by page ID.
     std::function<bool(const QString& pageID, QString& title, TNodeDataType& type)> OnFindTrashPage;
+    // The zoom changed (buttons, Ctrl + wheel).
+    std::function<void()> OnContentScaleChange;
     // A node's context menu is asked for at a global point.
     std::function<void(const QPoint&)> OnNodeShowContextMenu;
     // Time source of the slow second click (tests set it).
@@ -75,6 +83,9 @@ private:
     void ShowRenameBubble(TMapNode* node);
     void ScrollIntoView(const TMapNode* node);
     QPointF ContentPoint(const QPoint& surfacePoint) const;
+    // A node's rectangle on the surface, at the current zoom.
+    QRect SurfaceRect(const TMapNode* node) const;
+    void TakeDragThumb(const TMapNode* node);
 
     TMindMapModel& FModel;
     TMindMapSurface* FSurface;
@@ -82,6 +93,8 @@ private:
     UMindMapTypes::TWorkerTheme FTheme = UMindMapTypes::TWorkerTheme::wtBlue;
     QLineEdit* FEditor = nullptr;
     QLabel* FBubble = nullptr;
+    QLabel* FDragThumb = nullptr;
+    double FScale = 1;
     TMapNode* FEditing = nullptr;
     TMapNode* FPressed = nullptr;
     TMapNode* FDropTarget = nullptr;

@@ -1,5 +1,6 @@
 #include "maps/mindmapview/UMindMapPresenter.h"
 
+#include "Libs/QxComs/UFullScreenAlertWindow.h"
 #include "Libs/QxLib/UFileDialogService.h"
 #include "PCommon/Consts/UOptionSectionsViews.h"
 #include "PCommon/Consts/UPlotvaneOptions.h"
@@ -16,6 +17,7 @@
 #include "maps/mindmapview/UMindMapCanvas.h"
 #include "maps/mindmapview/UMindMapTrashContent.h"
 
+#include <QCoreApplication>
 #include <QMenu>
 #include <QMetaEnum>
 #include <QPainter>
@@ -71,6 +73,7 @@ void TMindMapPresenter::LoadProject(TVellAbstractDocument& document, const QStri
     FModel.OnRecycleNode = [this](const QStringList& ids) { FTrash->RecycleNode(ids); };
     FModel.OnTrashNodeDrag = [this](const QString& id) { FTrash->DragTrashNode(id); };
     FCanvas->OnCloseEvent = [this] { DoCloseEvent(); };
+    FCanvas->OnContentScaleChange = [this] { MindMapView()->SetScaleLable(FCanvas->ContentScale()); };
     FCanvas->OnNodeDbClick = [this](TMapNode* node) { NodeDoubleClicked(node); };
     FCanvas->OnNodeShowContextMenu = [this](const QPoint& globalPos) {
         if (auto* frame = dynamic_cast<TFrame_MindMap*>(View())) {
@@ -105,6 +108,18 @@ void TMindMapPresenter::SetTheme(TWorkerTheme theme)
     }
 }
 
+double TMindMapPresenter::ContentScale() const
+{
+    return FCanvas ? FCanvas->ContentScale() : 1;
+}
+
+void TMindMapPresenter::SetContentScale(double value)
+{
+    if (FCanvas) {
+        FCanvas->SetContentScale(value);
+    }
+}
+
 bool TMindMapPresenter::CanExecuteAction(TMindMapAction action) const
 {
     return FCanvas && FModel.CanExecuteAction(action);
@@ -134,6 +149,16 @@ bool TMindMapPresenter::WriteBackIfModified(bool& changed, QHash<const TMapNode*
     changed = false;
     if (!FModel.IsModified() || !FDocument) {
         return true;
+    }
+    // A large map takes a moment: the window says what is happening.
+    std::unique_ptr<TFullScreenAlertWindow> notice;
+    int nodes = 0;
+    FModel.RootNode()->ForEach([&nodes](TMapNode&) { ++nodes; });
+    if (nodes > WriteBackNoticeNodes) {
+        notice = std::make_unique<TFullScreenAlertWindow>(ViewControl() ? ViewControl()->window() : nullptr);
+        notice->SetPrompt(MessageText(TVellMessageID::msgMindMapMapProjectHint), QString());
+        notice->show();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     TDocumentNodeMaker maker(*FDocument);
     const TWriteBackResult result = WriteBack(*FModel.RootNode(), FTrash->TrashPageList(), *FDocument, maker);
@@ -206,8 +231,12 @@ void TMindMapPresenter::ExportImage()
     if (!fileName.endsWith(".png", Qt::CaseInsensitive)) {
         fileName += ".png";
     }
+    // The picture is the map as it is shown, at the current zoom.
+    const double scale = FCanvas->ContentScale();
     const auto outcome = UTreePictureExport::ExportPng(
-        fileName, FCanvas->ContentSize(), Qt::white,
-        [this](QPainter& painter, const QRect& area) { FCanvas->PaintContent(painter, area); });
+        fileName, FCanvas->ContentSize() * scale, Qt::white, [this, scale](QPainter& painter, const QRect& area) {
+            painter.scale(scale, scale);
+            FCanvas->PaintContent(painter, QRectF(QPointF(area.topLeft()) / scale, QSizeF(area.size()) / scale));
+        });
     MindMapView()->ShowError(outcome.Written ? MessageText(TVellMessageID::msgExportCompleted) : outcome.Message);
 }

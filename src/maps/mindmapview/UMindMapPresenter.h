@@ -29,6 +29,8 @@ public:
     virtual void SetTheme(UMindMapTypes::TWorkerTheme theme) = 0;
     virtual void ShowError(const QString& text) = 0;
     virtual void SetBackgroundColor(const QColor& color) = 0;
+    // Shows the zoom in per cent.
+    virtual void SetScaleLable(double scale) = 0;
 };
 
 class TMindMapPresenter : public OldMvp::TMVPPresenter {
@@ -42,6 +44,8 @@ public:
     void LoadProject(TVellAbstractDocument& document, const QString& projectName, bool isDemo);
 
     void SetTheme(UMindMapTypes::TWorkerTheme theme);
+    double ContentScale() const;
+    void SetContentScale(double value);
     void ExecuteAction(UMindMapContent::TMindMapAction action);
     bool CanExecuteAction(UMindMapContent::TMindMapAction action) const;
     // Close: writes back when changed, then OnCloseProc(changed).
@@ -55,6 +59,10 @@ public:
 
     std::function<void(bool changed)> OnCloseProc;
     std::function<void(bool changed, const QString& pageID)> OnDbClickProc;
+
+    // Above this many nodes writing the map back takes long enough to show
+    // a notice over the window meanwhile.
+    static constexpr int WriteBackNoticeNodes = 200;
 
 protected:
     OldMvp::IMVPView* NewView(QWidget* parent) override;

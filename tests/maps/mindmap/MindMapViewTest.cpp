@@ -4,6 +4,7 @@
 #include "maps/mindmapview/UMindMapTrashContent.h"
 
 #include "Libs/QxComs/TScriptedAlertService.h"
+#include "Libs/QxComs/UFullScreenAlertWindow.h"
 #include "Libs/QxLib/UFileDialogService.h"
 #include "PCommon/Consts/UOptionSectionsViews.h"
 #include "PCommon/Consts/UPlotvaneOptions.h"
@@ -13,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QImage>
 #include <QLineEdit>
 #include <QMimeData>
@@ -21,6 +24,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+
+#include <cmath>
 
 using namespace UMindMapContent;
 
@@ -247,4 +252,147 @@ TEST_F(MindMapViewTest, ThemesTrashListAndPictureExportOnScreen)
     presenter.DoCloseEvent();
     EXPECT_EQ(closed, QList<bool>({false}));
     EXPECT_EQ(AppOption()->MindMap()->Theme, "wtBlack");
+}
+
+TEST_F(MindMapViewTest, DraggedNodeFollowsThePointerAsAPictureAndScrollsNearTheEdge)
+{
+    // A small window: the map needs its scroll bars.
+    frame->resize(420, 260);
+    QApplication::processEvents();
+    QScrollBar* bar = canvas->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(0);
+    const QPoint from = Centre("About");
+    auto moveTo = [&](QPoint at) {
+        QMouseEvent move(QEvent::MouseMove, at, Surface()->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(Surface(), &move);
+    };
+    QTest::mousePress(Surface(), Qt::LeftButton, {}, from);
+    QLabel* thumb = canvas->DragThumb();
+    moveTo(from + QPoint(6, 6));
+    EXPECT_FALSE(thumb->isVisible()) << "no picture before the pointer has really moved";
+    moveTo(from + QPoint(30, 0));
+    ASSERT_TRUE(thumb->isVisible());
+    EXPECT_EQ(thumb->pos(), from + QPoint(30, 0));
+    EXPECT_EQ(thumb->pixmap().size(), canvas->NodeRect(Find("About")).size());
+    EXPECT_FALSE(thumb->pixmap().toImage().allGray()) << "the node's picture, in the theme's colours";
+
+    // Held within 40 pixels of the bottom: the view moves down by itself
+    // until its end; near the top it moves back up.
+    auto inViewport = [&](QPoint at) { return Surface()->mapFrom(canvas->viewport(), at); };
+    const int bottom = canvas->viewport()->height();
+    moveTo(inViewport(QPoint(200, bottom - 10)));
+    QTRY_COMPARE(bar->value(), bar->maximum());
+    moveTo(inViewport(QPoint(200, 10)));
+    QTRY_VERIFY(bar->value() <= bar->maximum() - 40);
+    // Away from the edges it stops at once.
+    moveTo(inViewport(QPoint(200, bottom / 2)));
+    const int held = bar->value();
+    QTest::qWait(60);
+    EXPECT_EQ(bar->value(), held);
+    QTest::mouseRelease(Surface(), Qt::LeftButton, {}, inViewport(QPoint(200, bottom / 2)));
+    EXPECT_FALSE(thumb->isVisible());
+
+    // The root pans instead of dragging: no picture follows it.
+    QTest::mousePress(Surface(), Qt::LeftButton, {}, Centre("Shop"));
+    moveTo(Centre("Shop") + QPoint(0, 40));
+    EXPECT_FALSE(thumb->isVisible());
+    QTest::mouseRelease(Surface(), Qt::LeftButton, {}, Centre("Shop") + QPoint(0, 40));
+}
+
+TEST_F(MindMapViewTest, ZoomButtonsScaleTheMapItsHitsAndItsPicture)
+{
+    const QSizeF content = canvas->ContentSize();
+    frame->ZoomInButton()->click();
+    EXPECT_EQ(frame->ScaleText()->text(), "110%");
+    EXPECT_EQ(Surface()->size(), QSize(int(std::ceil(content.width() * 1.1)), int(std::ceil(content.height() * 1.1))));
+    // Clicks land on the node drawn under them, at the new scale.
+    TMapNode* cartNode = Find("Cart");
+    const QRect shown = canvas->NodeRect(cartNode);
+    QTest::mouseClick(Surface(), Qt::LeftButton, {}, Surface()->mapFrom(canvas, shown.center()));
+    EXPECT_EQ(presenter.Model().SelNode(), cartNode);
+    Key(Qt::Key_F2);
+    ASSERT_TRUE(canvas->TitleEditor()->isVisible());
+    EXPECT_TRUE(shown.contains(canvas->TitleEditor()->geometry().translated(Surface()->mapTo(canvas, QPoint(0, 0))).center()));
+    QTest::keyClick(canvas->TitleEditor(), Qt::Key_Escape);
+
+    // The picture is the map as shown.
+    QTemporaryDir dir;
+    files.Answer = dir.filePath("zoomed.png");
+    frame->ExportButton()->click();
+    EXPECT_EQ(QImage(files.Answer).size(), (content * 1.1).toSize());
+
+    // The zoom stops at 300 % and at 10 %.
+    for (int i = 0; i < 30; ++i) {
+        frame->ZoomInButton()->click();
+    }
+    EXPECT_EQ(frame->ScaleText()->text(), "300%");
+    for (int i = 0; i < 40; ++i) {
+        frame->ZoomOutButton()->click();
+    }
+    EXPECT_EQ(frame->ScaleText()->text(), "10%");
+}
+
+// Records the notices laid over the window: how many, and the titles they
+// were painted with.
+class TNoticeWatch : public QObject {
+public:
+    TNoticeWatch() { qApp->installEventFilter(this); }
+    ~TNoticeWatch() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (auto* notice = dynamic_cast<TFullScreenAlertWindow*>(watched)) {
+            if (event->type() == QEvent::Show) {
+                ++Shown;
+            }
+            if (event->type() == QEvent::Paint && !Titles.contains(notice->InfoTitle()->text())) {
+                Titles << notice->InfoTitle()->text();
+            }
+        }
+        return false;
+    }
+    int Shown = 0;
+    QStringList Titles;
+};
+
+TEST(MindMapWriteBackNoticeTest, ALargeMapSaysItIsGeneratingTheProjectASmallOneDoesNot)
+{
+    const TVellMessageStrs saved = MessageTexts;
+    MessageTexts[MessageIndex(TVellMessageID::msgMindMapMapProjectHint)] = QStringLiteral("Generating project...");
+    MessageTexts[MessageIndex(TVellMessageID::msgPage)] = QStringLiteral("Page");
+    struct TCase {
+        int Pages;
+        bool Notice;
+    };
+    // The root, the pages and the page made in the map.
+    for (const TCase c : {TCase{198, false}, TCase{199, true}}) {
+        TMemoryDocument doc;
+        for (int i = 0; i < c.Pages; ++i) {
+            doc.AddPage(doc.MainModule(), QString("Page %1").arg(i + 1));
+        }
+        QWidget window;
+        window.resize(800, 500);
+        TMindMapPresenter presenter;
+        presenter.CreateView(&window);
+        presenter.ViewControl()->setGeometry(window.rect());
+        window.show();
+        presenter.LoadProject(doc, "Big", false);
+        presenter.Model().SetSel(presenter.Model().RootNode());
+        QTest::keyClick(presenter.Canvas()->Surface(), Qt::Key_Insert);
+        QTest::keyClick(presenter.Canvas()->TitleEditor(), Qt::Key_Return);
+        QList<bool> closed;
+        presenter.OnCloseProc = [&](bool changed) { closed << changed; };
+        TNoticeWatch watch;
+        presenter.DoCloseEvent();
+        EXPECT_EQ(closed, QList<bool>({true})) << c.Pages;
+        EXPECT_EQ(doc.MainModule()->ChildCount(), c.Pages + 1);
+        EXPECT_EQ(watch.Shown, c.Notice ? 1 : 0) << c.Pages;
+        EXPECT_EQ(watch.Titles, c.Notice ? QStringList({"Generating project..."}) : QStringList()) << c.Pages;
+        bool left = false;
+        for (QObject* child : window.children()) {
+            left = left || dynamic_cast<TFullScreenAlertWindow*>(child);
+        }
+        EXPECT_FALSE(left) << "the notice goes with the work";
+    }
+    MessageTexts = saved;
 }
