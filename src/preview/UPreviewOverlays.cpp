@@ -227,7 +227,6 @@ TVellComponent* TPreviewOverlays::RemarkComAt(const QPointF& absolute) const
 
 void TPreviewOverlays::MouseMoveAt(const QPointF& absolute)
 {
-    const QRectF before = NoteArea();
     TVellComponent* com = nullptr;
     if (FWorker && FOptions.IsPreviewDisplayRemark && !(IsSuspended && IsSuspended()) && !IsSelecting())
         com = RemarkComAt(absolute);
@@ -240,16 +239,7 @@ void TPreviewOverlays::MouseMoveAt(const QPointF& absolute)
         FRemarkLayer->ShowLayer(text, float(at.x()), float(at.y()));
     }
     FLastRemarkCom = com;
-    // The note is drawn beside the layer's own bounds: only where it was and
-    // where it is now is painted again, never the whole view.
     SyncLayerHost();
-    if (FLayerHost) {
-        const QRectF after = NoteArea();
-        if (!before.isEmpty())
-            FLayerHost->update(before.toAlignedRect());
-        if (!after.isEmpty() && after != before)
-            FLayerHost->update(after.toAlignedRect());
-    }
 }
 
 QRectF TPreviewOverlays::NoteArea() const
@@ -277,22 +267,31 @@ void TPreviewOverlays::PlaceLayerHost()
 {
     if (!FArea || !FLayerHost)
         return;
-    FLayerHost->setGeometry(FArea->viewport()->rect());
-    FLayerRoot->SetSize(QSizeF(FLayerHost->size()));
-    FLayerHost->raise();
+    FLayerRoot->SetSize(QSizeF(FArea->viewport()->size()));
+    SyncLayerHost();
 }
 
-// The widget shows only while a note or the box does: an empty layer over
-// the view would only cost every repaint of the page under it.
+// The widget covers only what is shown: the note's own area while the mouse
+// rests on a remark, the whole view while a box is drawn, nothing else. A
+// widget over the whole view would have the page under it painted again
+// each time the note moves, shows or hides.
 void TPreviewOverlays::SyncLayerHost()
 {
     if (!FLayerHost)
         return;
-    const bool shown = FRemarkLayer->Visible() || FSelectLayer->Visible();
+    const QRectF area = FSelectLayer->Visible() ? QRectF(QPointF(0, 0), FLayerRoot->Size()) : NoteArea();
+    const bool shown = !area.isEmpty();
+    if (shown) {
+        const QRect bounds = area.toAlignedRect();
+        // The layers keep the view's coordinates whatever part is shown.
+        FLayerRoot->SetPosition(-QPointF(bounds.topLeft()));
+        if (FLayerHost->geometry() != bounds)
+            FLayerHost->setGeometry(bounds);
+        FLayerHost->update();
+        FLayerHost->raise();
+    }
     if (shown != FLayerHost->isVisible())
         FLayerHost->setVisible(shown);
-    if (shown)
-        FLayerHost->raise();
 }
 
 void TPreviewOverlays::SetLayerHostTakesMouse(bool value)

@@ -30,7 +30,7 @@ protected:
     // A box drawn on the layer from one absolute point of the page to another.
     void DrawBox(QPointF from, QPointF to)
     {
-        QWidget* layer = reinterpret_cast<QWidget*>(Overlays().LayerHost());
+        QWidget* layer = static_cast<QWidget*>(Overlays().LayerHost());
         const QPoint offset = Host()->pos();
         QTest::mousePress(layer, Qt::LeftButton, {}, from.toPoint() + offset);
         QTest::mouseMove(layer, ((from + to) / 2).toPoint() + offset);
