@@ -408,12 +408,15 @@ QString TVellPageWorker::GetComsText(bool isWhole, bool isIncludeHideCom, const 
     QStringList texts;
     std::function<void(const TVellGroup&)> walk = [&](const TVellGroup& group) {
         for (TVellComponent* com : group.Items()) {
+            // A hidden group hides what it holds.
+            if (!com->IsShow() && !isIncludeHideCom)
+                continue;
             if (const auto* inner = AsVellGroup(com)) {
                 walk(*inner);
                 continue;
             }
             const auto* text = dynamic_cast<const TVellTextComponent*>(com);
-            if (!text || text->Text().isEmpty() || (!com->IsShow() && !isIncludeHideCom))
+            if (!text || text->Text().isEmpty())
                 continue;
             if (isWhole || com->AbsoluteRect().intersects(absoluteRect))
                 texts << text->Text();

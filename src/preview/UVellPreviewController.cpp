@@ -30,9 +30,10 @@ std::optional<TPreviewLink> TPreviewLink::OfComponent(const TVellComponent& com,
 }
 
 TVellPreviewController::TVellPreviewController(const TPreviewData& options)
-    : FOptions(options), FStandIn(options),
+    : FOptions(options), FStandIn(options), FOverlays(options),
       FHistory([](const TVellPage* page) { return page ? page->ID() : QString(); })
 {
+    FOverlays.IsSuspended = [this] { return IsChangingPage(); };
     ShowToast = [](const QString& text) { TToast::ShowToast(text); };
     ShowAlert = [](const QString& text) { TAlert::Ok(text); };
 }
@@ -92,7 +93,9 @@ void TVellPreviewController::Start(int delayMs)
     runMode.SetAutoStartOnLoad(false);
     FIsStarted = true;
     FIsLoading = true;
+    FOverlays.Attach(FPageWorker, FPageworkContainer ? FPageworkContainer->ScrollArea() : nullptr);
     runMode.LoadPageInPreviewState(CurrentPage(), Guarded([this] { AfterStart(); }), delayMs, false, false);
+    FOverlays.PageShown();
     ApplyRunConfig();
     IPreviewControlPanel& panel = FLeftPanel ? *FLeftPanel : FStandIn;
     panel.SelectPage(CurrentPage());
@@ -114,6 +117,7 @@ void TVellPreviewController::ApplyRunConfig()
     FPageWorker->WorkerParams().SetIsDisplayLinkArea(panel.IsShowLinkHotArea());
     FPageWorker->WorkerParams().SetIsDisplayLinkAreaWhenHover(panel.IsShowLinkHotAreaWihthHover());
     FPageWorker->WorkerParams().SetIsDisplayCommentComs(panel.IsShowCommentComs());
+    FOverlays.ApplyOptions();
     const TVellPlatform platform = FPageWorker->ProjectParams().VellPlatform;
     if (TVellShellFrame* shell = FPageWorker->ShellFrame()) {
         if (platform == TVellPlatform::MtMobile || platform == TVellPlatform::MtPad)
@@ -139,6 +143,7 @@ bool TVellPreviewController::KeyDown(int key)
     case Qt::Key_Left: doNavigate(TNavigateType::stBack); return true;
     case Qt::Key_Right: doNavigate(TNavigateType::stForward); return true;
     case Qt::Key_Return: case Qt::Key_Enter: doNavigate(TNavigateType::stPlayback); return true;
+    case Qt::Key_C: CopyAllText(); return true;
     default: return false;
     }
 }
@@ -154,7 +159,7 @@ void TVellPreviewController::SetIsFullScreen(bool value)
 void TVellPreviewController::doNavigate(TNavigateType type)
 {
     // Refused before the lists change, so that a dropped step leaves no trace.
-    if (!FIsStarted || FIsTerminate || IsChangingPage() || !FDocument)
+    if (!FIsStarted || FIsTerminate || IsChangingPage() || !FDocument || FOverlays.IsSelecting())
         return;
     const TVellPreviewHistory::TStep step = FHistory.Navigate(type, CurrentPage(), FDocument->GetFirstPage());
     switch (step.Outcome) {
@@ -239,10 +244,12 @@ void TVellPreviewController::LoadTarget(TVellPage* target, std::function<void()>
 {
     FHistory.PageChanged(CurrentPage());
     FIsLoading = true;
+    FOverlays.PageLeaving();
     FPageWorker->RunModeState().LoadPageInPreviewState(target, Guarded([this, completion] {
         if (FIsTerminate)
             return;
         FIsLoading = false;
+        FOverlays.PageShown();
         completion();
     }), 0, true, false);
 }
@@ -317,7 +324,7 @@ void TVellPreviewController::TransitionFinished()
 
 void TVellPreviewController::Stop()
 {
-    if (!FIsStarted || FIsTerminate)
+    if (!FIsStarted || FIsTerminate || FOverlays.IsSelecting())
         return;
     if (FNavigateBar)
         FNavigateBar->SetVisible(false);
@@ -338,6 +345,8 @@ void TVellPreviewController::FinishStop()
             FPageWorker->RemoveObject(FPageView); // freed here
         FPageView = nullptr;
     }
+    // Typing ends and the markup is back in the page before it is put back.
+    FOverlays.Detach();
     if (!FPageWorker)
         return;
     TVellPageRunMode& runMode = FPageWorker->RunModeState();

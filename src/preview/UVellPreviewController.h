@@ -11,6 +11,7 @@
 #include "Libs/QxLib/UGlobalTypes.h"
 #include "PCommon/Consts/UPlotvaneOptionsTypes.h"
 #include "Platform/Rtl/TFreeNotifier.h"
+#include "preview/UPreviewOverlays.h"
 #include "preview/UVellPreviewHistory.h"
 #include "preview/UVellPreviewPanels.h"
 
@@ -77,9 +78,14 @@ public:
     void TriggerLink(const TPreviewLink& link);
     void SkipPage(const TPreviewLink& link);
     void SkipPage(TVellPage* page);
-    // Home, Left, Right and Enter move through the history; true when the
-    // key was one of them.
+    // Home, Left, Right and Enter move through the history, C copies the
+    // page's text; true when the key was one of them.
     bool KeyDown(int key);
+    // The navigation bar's copy buttons: all the page's text, or the text
+    // inside a box the user draws next.
+    void CopyAllText() { FOverlays.CopyAllText(); }
+    void BeginCopySelectedText() { FOverlays.BeginCopySelectedText(); }
+    TPreviewOverlays& Overlays() { return FOverlays; }
     void SetIsFullScreen(bool value);
 
     const TVellPreviewHistory& History() const { return FHistory; }
@@ -116,6 +122,7 @@ private:
 
     const TPreviewData& FOptions;
     TPreviewPanelStandIn FStandIn;
+    TPreviewOverlays FOverlays;
     IPreviewControlPanel* FLeftPanel = nullptr;
     IPreviewNavigateBar* FNavigateBar = nullptr;
     TVellPageWorker* FPageWorker = nullptr;

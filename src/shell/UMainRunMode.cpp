@@ -11,6 +11,7 @@
 #include "editor/UVellPageWorkContainer.h"
 #include "editor/UVellPageWorker.h"
 #include "interactions/UVellInteractiveManager.h"
+#include "preview/UTextInputManager.h"
 #include "preview/UVellPreviewController.h"
 #include "shell/UStandalonePlayer.h"
 
@@ -24,6 +25,8 @@ TMainRunMode::TMainRunMode(TMainRunModeHost host) : FHost(std::move(host)) {}
 TMainRunMode::~TMainRunMode()
 {
     qApp->removeEventFilter(this);
+    // The editors of run-mode typing go with the window they were laid on.
+    TTextInputManager::FreeSelf();
 }
 
 void TMainRunMode::Execute()
@@ -171,7 +174,7 @@ bool TMainRunMode::HandlesKey(int key) const
 {
     switch (key) {
     case Qt::Key_Escape: case Qt::Key_F11: case Qt::Key_Home: case Qt::Key_Left: case Qt::Key_Right:
-    case Qt::Key_Return: case Qt::Key_Enter:
+    case Qt::Key_Return: case Qt::Key_Enter: case Qt::Key_C:
         return true;
     default:
         return false;
@@ -190,6 +193,9 @@ bool TMainRunMode::eventFilter(QObject* watched, QEvent* event)
     // Only the window's own keys: a dialog shown over the run keeps its keys.
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || widget->window() != FHost.Window)
+        return QObject::eventFilter(watched, event);
+    // Text typed into the page's input boxes is the user's, Esc aside.
+    if (key->key() != Qt::Key_Escape && TTextInputManager::Instance().IsEditor(watched))
         return QObject::eventFilter(watched, event);
     event->accept();
     if (event->type() == QEvent::ShortcutOverride || key->isAutoRepeat())

@@ -502,8 +502,9 @@ TEST_F(ClipboardTest, EditingASharedMasterAsksFirst)
     AppOption()->IsPromptUpdateMaster = true;
 }
 
-// The page's texts in stacking order, nested groups entered; hidden ones and
-// those outside the rectangle only when asked for.
+// The page's texts in stacking order, nested groups entered; hidden ones
+// (also inside a hidden group) and those outside the rectangle only when
+// asked for.
 TEST_F(ClipboardTest, TextsOfThePage)
 {
     H.Load(Controls(QString()));
@@ -523,6 +524,10 @@ TEST_F(ClipboardTest, TextsOfThePage)
     EXPECT_EQ(W.GetComsText(true, true, QRectF()), "one\r\ntwo\r\nthree");
     const QRectF right = H.Com("L2")->AbsoluteRect();
     EXPECT_EQ(W.GetComsText(false, true, right), "two");
+    // A hidden group hides the texts it holds.
+    H.Com("G")->SetIsShow(false);
+    EXPECT_EQ(W.GetComsText(true, false, QRectF()), "");
+    EXPECT_EQ(W.GetComsText(true, true, QRectF()), "one\r\ntwo\r\nthree");
 }
 
 // A library icon goes to the components that carry icons, as one step, and

@@ -1,0 +1,331 @@
+#include "preview/UPreviewOverlays.h"
+
+#include "Libs/QxComs/UToast.h"
+#include "PCommon/Consts/UOptionSectionsEditor.h"
+#include "PCommon/Language/UMessageID.h"
+#include "Platform/Fmx/Host/TControlHost.h"
+#include "components/UVellComponent.h"
+#include "components/UVellGroupIntf.h"
+#include "components/UVellRootGroup.h"
+#include "editor/UVellPageWorkScrollArea.h"
+#include "editor/UVellPageWorker.h"
+#include "editor/UVellPageWorkerContent.h"
+#include "preview/UPreviewCommontLayer.h"
+#include "preview/URemarkLayer.h"
+#include "preview/USelectLayer.h"
+#include "preview/UTextInputManager.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+namespace {
+
+// Control characters and spaces at either end are no part of a remark.
+QString TrimRemark(const QString& text)
+{
+    qsizetype from = 0, to = text.size();
+    while (from < to && text.at(from).unicode() < 33)
+        ++from;
+    while (to > from && text.at(to - 1).unicode() < 33)
+        --to;
+    return text.mid(from, to - from);
+}
+
+Fmx::TMouseButton ToButton(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::RightButton: return Fmx::TMouseButton::Right;
+    case Qt::MiddleButton: return Fmx::TMouseButton::Middle;
+    default: return Fmx::TMouseButton::Left;
+    }
+}
+
+} // namespace
+
+TPreviewOverlays::TPreviewOverlays(const TPreviewData& options) : FOptions(options)
+{
+    FLayerRoot = std::make_unique<Fmx::TControl>();
+    FLayerRoot->SetHitTest(false);
+    FSelectLayer = &FLayerRoot->Add<TSelectLayer>();
+    FRemarkLayer = &FLayerRoot->Add<TRemarkLayer>();
+    FSelectLayer->OnSelected = [this](TSelectLayer*, const QRectF& rect) { SelectedRect(rect); };
+    // The layer hides itself on every release: the page takes the mouse back.
+    FSelectLayer->OnMouseUp = [this](Fmx::TControl*, Fmx::TMouseButton, Fmx::TShiftState, qreal, qreal) {
+        SetLayerHostTakesMouse(false);
+        QMetaObject::invokeMethod(this, [this] { SyncLayerHost(); }, Qt::QueuedConnection);
+    };
+    FSelectLayer->SetPointMaps([this](const QPointF& p) { return AbsoluteToLayer(p); },
+                               [this](const QPointF& p) { return LayerToAbsolute(p); });
+    SetClipboardText = [](const QString& text) { QApplication::clipboard()->setText(text); };
+    ShowCopiedToast = [](const QString& text) { TToast::ShowToast(text, true, CopiedToastMs); };
+}
+
+TPreviewOverlays::~TPreviewOverlays()
+{
+    Detach();
+}
+
+TPreviewCommontLayer* TPreviewOverlays::MarkupLayer() const
+{
+    return FMarkupLife.expired() ? nullptr : static_cast<TPreviewCommontLayer*>(FMarkupLayer);
+}
+
+QWidget* TPreviewOverlays::PageHost() const
+{
+    return FArea ? FArea->Host() : nullptr;
+}
+
+void TPreviewOverlays::Attach(TVellPageWorker* worker, TVellPageWorkScrollArea* area)
+{
+    Detach();
+    FWorker = worker;
+    FArea = area;
+    FSelectLayer->SetPageWorker(worker);
+    if (worker && worker->Content()) {
+        auto& markup = worker->Content()->Add<TPreviewCommontLayer>();
+        FMarkupLayer = &markup;
+        FMarkupLife = markup.LifeToken();
+    }
+    if (!area) {
+        FLayerRoot->SetSize(worker ? worker->Size() : QSizeF());
+        return;
+    }
+    FLayerHost = new Fmx::TControlHost(area->viewport());
+    FLayerHost->setObjectName(QStringLiteral("PreviewLayerHost"));
+    FLayerHost->ShowRoot(FLayerRoot.get());
+    SetLayerHostTakesMouse(false);
+    PlaceLayerHost();
+    SyncLayerHost();
+    area->viewport()->installEventFilter(this);
+    if (QWidget* host = PageHost()) {
+        host->installEventFilter(this);
+        host->setMouseTracking(true);
+        TTextInputManager::Instance().SetHost(host);
+    }
+}
+
+void TPreviewOverlays::Detach()
+{
+    PageLeaving();
+    if (TPreviewCommontLayer* markup = MarkupLayer())
+        if (Fmx::TControl* parent = markup->Parent())
+            parent->RemoveObject(markup).reset();
+    FMarkupLayer = nullptr;
+    FMarkupLife.reset();
+    if (QWidget* host = PageHost()) {
+        host->removeEventFilter(this);
+        if (TTextInputManager::Instance().Host() == host)
+            TTextInputManager::Instance().SetHost(nullptr);
+    }
+    if (FArea)
+        FArea->viewport()->removeEventFilter(this);
+    if (FLayerHost) {
+        FLayerHost->ShowRoot(nullptr);
+        delete FLayerHost;
+    }
+    FLayerHost = nullptr;
+    FRemarkLayer->HideLayer();
+    FSelectLayer->SetVisible(false);
+    FSelectLayer->SetPageWorker(nullptr);
+    FLastRemarkCom = nullptr;
+    FWorker = nullptr;
+    FArea = nullptr;
+}
+
+void TPreviewOverlays::PageLeaving()
+{
+    TTextInputManager::Instance().StopInput();
+    FRemarkLayer->HideLayer();
+    SyncLayerHost();
+    FLastRemarkCom = nullptr;
+    if (TPreviewCommontLayer* markup = MarkupLayer(); markup && FWorker)
+        markup->RemoveCom(*FWorker);
+}
+
+void TPreviewOverlays::PageShown()
+{
+    TPreviewCommontLayer* markup = MarkupLayer();
+    if (!FWorker || !markup)
+        return;
+    if (TVellRootGroup* root = FWorker->RootGroup())
+        markup->SetBoundsRect(root->BoundsRect());
+    if (FWorker->ProjectParams().VellPlatform != TVellPlatform::MtBlank)
+        markup->AppendCom(*FWorker);
+    markup->BringToFront();
+    ApplyOptions();
+}
+
+void TPreviewOverlays::ApplyOptions()
+{
+    if (TPreviewCommontLayer* markup = MarkupLayer())
+        markup->SetVisible(FOptions.IsPreviewDisplayCommentComs);
+    if (!FOptions.IsPreviewDisplayRemark)
+        FRemarkLayer->HideLayer();
+    SyncLayerHost();
+}
+
+// ---- Copying text.
+
+void TPreviewOverlays::CopyText(const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    SetClipboardText(text);
+    ShowCopiedToast(MessageText(TVellMessageID::msgPreviewTextHasBeenCopied));
+}
+
+void TPreviewOverlays::CopyAllText()
+{
+    if (FWorker)
+        CopyText(FWorker->GetComsText(true, false, QRectF()));
+}
+
+void TPreviewOverlays::BeginCopySelectedText()
+{
+    if (!FWorker)
+        return;
+    FRemarkLayer->HideLayer();
+    FSelectLayer->SetBoundsRect(FLayerRoot->LocalRect());
+    FSelectLayer->SetVisible(true);
+    FSelectLayer->BringToFront();
+    SetLayerHostTakesMouse(true);
+    SyncLayerHost();
+}
+
+bool TPreviewOverlays::IsSelecting() const
+{
+    return FSelectLayer->IsSelecting();
+}
+
+void TPreviewOverlays::SelectedRect(const QRectF& absolute)
+{
+    if (FWorker)
+        CopyText(FWorker->GetComsText(false, false, absolute));
+}
+
+// ---- The remark tooltip.
+
+TVellComponent* TPreviewOverlays::RemarkComAt(const QPointF& absolute) const
+{
+    TVellPageWorkerContent* content = FWorker ? FWorker->Content() : nullptr;
+    if (!content || !content->AbsoluteRect().contains(absolute))
+        return nullptr;
+    TVellComponent* com = FWorker->GetTopMostCom(content->AbsoluteToLocal(absolute), false, false, false);
+    if (!com || com == FWorker->RootGroup())
+        return nullptr;
+    if (!TrimRemark(com->RemarkText()).isEmpty())
+        return com;
+    for (IVellGroup* group = com->ParentGroup(); group && !group->IsRootGroup();
+         group = group->GroupCom().ParentGroup())
+        if (!TrimRemark(group->GroupCom().RemarkText()).isEmpty())
+            return &group->GroupCom();
+    return nullptr;
+}
+
+void TPreviewOverlays::MouseMoveAt(const QPointF& absolute)
+{
+    TVellComponent* com = nullptr;
+    if (FWorker && FOptions.IsPreviewDisplayRemark && !(IsSuspended && IsSuspended()) && !IsSelecting())
+        com = RemarkComAt(absolute);
+    const QString text = com ? TrimRemark(com->RemarkText()) : QString();
+    if (text.isEmpty()) {
+        FRemarkLayer->HideLayer();
+    } else {
+        FRemarkLayer->BringToFront();
+        const QPointF at = AbsoluteToLayer(absolute);
+        FRemarkLayer->ShowLayer(text, float(at.x()), float(at.y()));
+    }
+    FLastRemarkCom = com;
+    SyncLayerHost();
+}
+
+QRectF TPreviewOverlays::NoteArea() const
+{
+    if (!FRemarkLayer->Visible())
+        return {};
+    return FRemarkLayer->BoundsRect().adjusted(0, 0, TRemarkLayer::Offset + 1, TRemarkLayer::Offset + 1);
+}
+
+// ---- The layer widget over the view.
+
+QPointF TPreviewOverlays::AbsoluteToLayer(const QPointF& absolute) const
+{
+    QWidget* host = PageHost();
+    return host && FLayerHost ? absolute + QPointF(host->pos()) : absolute;
+}
+
+QPointF TPreviewOverlays::LayerToAbsolute(const QPointF& layer) const
+{
+    QWidget* host = PageHost();
+    return host && FLayerHost ? layer - QPointF(host->pos()) : layer;
+}
+
+void TPreviewOverlays::PlaceLayerHost()
+{
+    if (!FArea || !FLayerHost)
+        return;
+    FLayerRoot->SetSize(QSizeF(FArea->viewport()->size()));
+    SyncLayerHost();
+}
+
+// The widget covers only what is shown: the note's own area while the mouse
+// rests on a remark, the whole view while a box is drawn, nothing else. A
+// widget over the whole view would have the page under it painted again
+// each time the note moves, shows or hides.
+void TPreviewOverlays::SyncLayerHost()
+{
+    if (!FLayerHost)
+        return;
+    const QRectF area = FSelectLayer->Visible() ? QRectF(QPointF(0, 0), FLayerRoot->Size()) : NoteArea();
+    const bool shown = !area.isEmpty();
+    if (shown) {
+        const QRect bounds = area.toAlignedRect();
+        // The layers keep the view's coordinates whatever part is shown.
+        FLayerRoot->SetPosition(-QPointF(bounds.topLeft()));
+        if (FLayerHost->geometry() != bounds)
+            FLayerHost->setGeometry(bounds);
+        FLayerHost->update();
+        FLayerHost->raise();
+    }
+    if (shown != FLayerHost->isVisible())
+        FLayerHost->setVisible(shown);
+}
+
+void TPreviewOverlays::SetLayerHostTakesMouse(bool value)
+{
+    if (FLayerHost)
+        FLayerHost->setAttribute(Qt::WA_TransparentForMouseEvents, !value);
+}
+
+bool TPreviewOverlays::eventFilter(QObject* watched, QEvent* event)
+{
+    if (FArea && watched == FArea->viewport()) {
+        if (event->type() == QEvent::Resize)
+            PlaceLayerHost();
+        return QObject::eventFilter(watched, event);
+    }
+    if (!FWorker || watched != PageHost() || !FWorker->GetIsPreview())
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        const Fmx::TShiftState shift = Fmx::TControlHost::ToShiftState(mouse->modifiers(), mouse->buttons());
+        // A press that opened an editor belongs to it.
+        return TTextInputManager::Instance().ExecMouseDown(ToButton(mouse->button()), shift, mouse->position(),
+                                                           FWorker->RootGroup());
+    }
+    case QEvent::MouseMove:
+        MouseMoveAt(static_cast<QMouseEvent*>(event)->position());
+        break;
+    case QEvent::Leave:
+        FRemarkLayer->HideLayer();
+        SyncLayerHost();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
