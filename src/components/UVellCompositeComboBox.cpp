@@ -343,6 +343,12 @@ void TCompositeComboBox::ChooseItem(int index)
     FDropDown->SetSelectedIndex(index);
     ShowChosenItem();
     SetOpen(false);
+    // The item's own interaction runs as a click on it in the list would,
+    // with its page link when it has one.
+    if (IsPreview()) {
+        const TTriggerRecord trigger{FDropDown->HasValidPageLink({index, index}) ? index : -1, index};
+        FDropDown->TriggerInteraction(QStringLiteral("atClick"), trigger);
+    }
 }
 
 void TCompositeComboBox::MouseDown(Fmx::TMouseButton button, Fmx::TShiftState shift, qreal x, qreal y)

@@ -1,5 +1,9 @@
 #include "components/UVellPageWorkerCopyHelper.h"
 
+#include "components/UVellGroup.h"
+#include "components/UVellRepeater.h"
+#include "components/UVellRepeaterPaste.h"
+
 #include "Karvex/Error.h"
 #include "Karvex/NumberText.h"
 #include "Libs/QxLib/UClipboardText.h"
@@ -212,6 +216,10 @@ void TCopyHelper::PasteSheet(IVellCopyPasteWorker& pageWorker, QString sheet, QL
     else
         ClearRepeatIDsOutsideRepeaterItems(sheet);
     RenewComIDsInXml(sheet, int(group->Group().Items().size()));
+    if (PasteIntoRepeater(*group, sheet)) {
+        pageWorker.ClearInvalidInteractiveTarget(resultList);
+        return;
+    }
 
     auto finish = [&] {
         pageWorker.ClearInvalidInteractiveTarget(resultList);
@@ -231,6 +239,33 @@ void TCopyHelper::PasteSheet(IVellCopyPasteWorker& pageWorker, QString sheet, QL
         throw;
     }
     finish();
+}
+
+bool TCopyHelper::PasteIntoRepeater(IVellPasteGroup& group, const QString& sheet)
+{
+    auto* container = dynamic_cast<TVellGroup*>(&group.Group().GroupCom());
+    auto* cell = dynamic_cast<TVellRepeaterItem*>(container);
+    if (!cell)
+        cell = CellAbove(container);
+    if (!container || !cell || !cell->Repeater())
+        return false;
+    // The repeater records the additions in every cell as one step; the
+    // caller is given nothing more to record.
+    QList<TVellComponent*> pasted;
+    try {
+        if (!TVellRepeater::ValidateInsertXML(sheet))
+            throw EPlainError(TRepeaterPaste::RefusedText());
+        TRepeaterPaste::Run(*cell, *container, sheet, pasted);
+    } catch (...) {
+        group.SetIsStopZOrderChangedNotify(false);
+        throw;
+    }
+    group.NotificationComsAdd(pasted);
+    group.SetIsStopZOrderChangedNotify(false);
+    for (TVellComponent* com : pasted)
+        group.AddComToSelItems(com);
+    group.SelCurrentItems();
+    return true;
 }
 
 QString TCopyHelper::DoAdjustComsXMLDataToWorkSpace(const QString& data, IVellCopyPasteWorker& pageWorker,

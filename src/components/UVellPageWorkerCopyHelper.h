@@ -12,6 +12,7 @@
 #include <functional>
 
 class IVellCopyPasteWorker;
+class IVellPasteGroup;
 class TVellComponent;
 
 class TCopyHelper {
@@ -51,6 +52,9 @@ private:
     QPointF ChooseOffset(IVellCopyPasteWorker& pageWorker, const QString& sheet, bool& isAutoLocalPoint,
                          const QPointF& offsetPos);
     QPointF NextShift();
+    // A paste into a repeater's cell goes to every attached cell (and is
+    // recorded there); false when the group lies in no repeater.
+    static bool PasteIntoRepeater(IVellPasteGroup& group, const QString& sheet);
 
     int FPasteCount = 0;
     bool FIsPasteIncreaseInOtherPage = false;

@@ -119,6 +119,15 @@ void TVellRepeaterItem::XMLToProperty(pugi::xml_node comNode)
     FIsDetached = ReadXmlPropBool(QStringLiteral("isDetched"));
 }
 
+void TVellRepeaterItem::ChildAdded(Fmx::TControl* child)
+{
+    TVellCreateChildableGroup::ChildAdded(child);
+    auto* com = dynamic_cast<TVellComponent*>(child);
+    TVellRepeater* repeater = Repeater();
+    if (com && repeater && !IsPreview())
+        repeater->Mirror().ListenTo(*com);
+}
+
 QString TVellRepeaterItem::GetDisplayName() const
 {
     return QStringLiteral("Cell");
@@ -506,7 +515,16 @@ void TVellRepeater::ReloadFromSource(TVellRepeaterItem& cell)
     TVellRepeaterItem* source = SourceItem();
     if (!source || source == &cell)
         return;
-    const QString xml = ControlsText(source->Items());
+    RestoreCellContent(cell, ControlsText(source->Items()));
+}
+
+QString TVellRepeater::CellContentXml(const TVellRepeaterItem& cell)
+{
+    return ControlsText(cell.Items());
+}
+
+void TVellRepeater::RestoreCellContent(TVellRepeaterItem& cell, const QString& xml)
+{
     FMirror->StopListening(cell);
     DropAllChildren(cell);
     QList<TVellComponent*> created;
@@ -538,6 +556,12 @@ TVellRepeaterItem* TVellRepeater::CellForDoubleClick(const QPointF& localPoint) 
         if (cell->BoundsRect().adjusted(0, 0, FHoriGap, FVertGap).contains(localPoint))
             return cell;
     return nullptr;
+}
+
+void TVellRepeater::DoDoubleClickAfterSelected(float mouseX, float mouseY)
+{
+    TVellPanelGroupBase::DoDoubleClickAfterSelected(mouseX, mouseY);
+    FEditingItem = CellForDoubleClick(QPointF(mouseX, mouseY));
 }
 
 TVellGroup* TVellRepeater::GetChildGroupIfIgnoreSelfEdit() const

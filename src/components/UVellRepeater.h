@@ -48,6 +48,9 @@ protected:
     void XMLToProperty(pugi::xml_node comNode) override;
     QString GetDisplayName() const override;
     void DrawSelectionState(Fmx::TCanvas& canvas) override;
+    // A component put into the cell later (an undone deletion, a paste)
+    // is mirrored like the others.
+    void ChildAdded(Fmx::TControl* child) override;
 
 private:
     int FCol = 0;
@@ -139,6 +142,10 @@ public:
     float HeightWithAnotherRow() const;
     // Replaces the cell's content by a copy of the source cell's.
     void ReloadFromSource(TVellRepeaterItem& cell);
+    // The cell's components as one text, and the content put back from such
+    // a text (undoing a re-attach gives a detached cell its own content).
+    static QString CellContentXml(const TVellRepeaterItem& cell);
+    void RestoreCellContent(TVellRepeaterItem& cell, const QString& contentXml);
 
     // ---- Editing aids.
     // The cell a press at the local point makes the pressed cell (null when
@@ -150,6 +157,8 @@ public:
     TVellRepeaterItem* CellForDoubleClick(const QPointF& localPoint) const;
     TVellRepeaterItem* EditingItem() const { return FEditingItem; }
     void SetEditingItem(TVellRepeaterItem* cell) { FEditingItem = cell; }
+    // A double click chooses the cell that opening the repeater edits.
+    void DoDoubleClickAfterSelected(float mouseX, float mouseY) override;
     TRepeaterMirror& Mirror() { return *FMirror; }
 
     // ---- What may be put into a cell.

@@ -4,6 +4,7 @@
 #include "components/UVellComState.h"
 #include "components/UVellGroup.h"
 #include "components/UVellRepeater.h"
+#include "components/UVellRepeaterDelete.h"
 
 #include <QCryptographicHash>
 
@@ -31,13 +32,19 @@ TRepeaterMirror::~TRepeaterMirror()
 
 void TRepeaterMirror::ListenTo(TVellComponent& com)
 {
-    if (auto* group = AsVellGroup(&com))
+    const bool known = com.HasListeners(typeid(TVellComPropertyChangeMessage))
+                    || com.HasListeners(typeid(TVellComRemovedFromRepeaterMessage));
+    if (!known)
+        FListened.emplace_back(&com, com.LifeToken());
+    if (auto* group = AsVellGroup(&com)) {
         for (TVellComponent* child : group->Items())
             ListenTo(*child);
+        // A group in a cell hands its deletions on instead of making them.
+        com.AddEventListener<TVellComRemovedFromRepeaterMessage>(
+            TVellCustomMessageEvent(this, &TRepeaterMirror::OnRemoved));
+    }
     if (dynamic_cast<TVellRepeaterItem*>(&com))
         return;
-    if (!com.HasListeners(typeid(TVellComPropertyChangeMessage)))
-        FListened.emplace_back(&com, com.LifeToken());
     com.AddEventListener<TVellComPropertyChangeMessage>(
         TVellCustomMessageEvent(this, &TRepeaterMirror::OnPropertyChanged));
     com.AddEventListener<TVellComBoundsChangeMessage>(
@@ -62,6 +69,8 @@ void TRepeaterMirror::RemoveListeners(TVellComponent& com)
         TVellCustomMessageEvent(this, &TRepeaterMirror::OnBoundsChanged));
     com.RemoveEventListener<TVellComStateChangedMessage>(
         TVellCustomMessageEvent(this, &TRepeaterMirror::OnStateChanged));
+    com.RemoveEventListener<TVellComRemovedFromRepeaterMessage>(
+        TVellCustomMessageEvent(this, &TRepeaterMirror::OnRemoved));
 }
 
 // ---------------------------------------------------------------- repeat IDs
@@ -77,6 +86,13 @@ TVellComponent* TRepeaterMirror::FindByRepeatID(TVellComponent& start, const QSt
             if (TVellComponent* found = FindByRepeatID(*child, repeatID))
                 return found;
     return nullptr;
+}
+
+TVellGroup* TRepeaterMirror::CounterpartIn(TVellRepeaterItem& target, TVellRepeaterItem& cell, TVellGroup& container)
+{
+    if (static_cast<TVellGroup*>(&container) == static_cast<TVellGroup*>(&cell))
+        return &target;
+    return AsVellGroup(FindByRepeatID(target, container.RepeatID()));
 }
 
 void TRepeaterMirror::EnsureRepeatIDs(TVellComponent& com)
@@ -237,4 +253,31 @@ void TRepeaterMirror::OnStateChanged(TVellCustomMessage& message)
             target->States().UpdateItem(state.get());
     });
     FRepeater.UpdateSeedXML();
+}
+
+void TRepeaterMirror::OnRemoved(TVellCustomMessage& message)
+{
+    auto* container = dynamic_cast<TVellGroup*>(message.Sender());
+    if (FIsMirroring || !container)
+        return;
+    auto* cell = dynamic_cast<TVellRepeaterItem*>(container);
+    if (!cell)
+        cell = CellAbove(container);
+    if (!cell || cell->Repeater() != &FRepeater)
+        return;
+    const auto& removal = static_cast<TVellComRemovedFromRepeaterMessage&>(message);
+    // Only the user's deletion reaches a cell this way (undo and redo remove
+    // components by their records), so it is always recorded.
+    FIsMirroring = true;
+    const std::weak_ptr<const void> life = FRepeater.LifeToken();
+    try {
+        TRepeaterDelete::Run(FRepeater, *cell, *container, removal.ComList(), true);
+    } catch (...) {
+        if (!life.expired())
+            FIsMirroring = false;
+        throw;
+    }
+    // The repeater, and this mirror with it, may be gone.
+    if (!life.expired())
+        FIsMirroring = false;
 }

@@ -49,6 +49,9 @@ public:
 
     // The component with that repeat ID at or below start; null when none.
     static TVellComponent* FindByRepeatID(TVellComponent& start, const QString& repeatID);
+    // The group in target that stands for container, which lies in cell
+    // (or is it); null when target has none.
+    static TVellGroup* CounterpartIn(TVellRepeaterItem& target, TVellRepeaterItem& cell, TVellGroup& container);
     // Fresh repeat IDs where a component of the subtree has none.
     static void EnsureRepeatIDs(TVellComponent& com);
     static void ClearRepeatIDs(TVellComponent& com);
@@ -73,6 +76,8 @@ private:
     void OnPropertyChanged(TVellCustomMessage& message);
     void OnBoundsChanged(TVellCustomMessage& message);
     void OnStateChanged(TVellCustomMessage& message);
+    // A deletion in a cell or in a group inside one; may free the repeater.
+    void OnRemoved(TVellCustomMessage& message);
     // The components' own cell, when it is attached and the mirror is not
     // already repeating a change.
     TVellRepeaterItem* SourceCellOf(TVellComponent* sender) const;

@@ -8,9 +8,11 @@
 #include "components/UVellComMessages.h"
 #include "components/UVellComponent.h"
 #include "components/UVellGroup.h"
+#include "components/UVellRepeater.h"
 #include "editor/TPropertyCmd.h"
 #include "editor/TUndoManager.h"
 #include "editor/UVellPageWorker.h"
+#include "editor/UVellRepeaterAids.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -48,6 +50,8 @@ TVellSelectFrame::TVellSelectFrame()
     FRestrictSize = true;
     FRestrictSizeWithParentControl = false;
 }
+
+TVellSelectFrame::~TVellSelectFrame() = default;
 
 // ---- Selection.
 
@@ -95,6 +99,7 @@ void TVellSelectFrame::Refresh()
     SetVisible(true);
     BringToFront();
     FollowTable(selection.size() == 1 ? selection.first() : nullptr);
+    FollowRepeater(selection.size() == 1 ? selection.first() : nullptr);
     Repaint();
     if (!FWorker->IsValueFromInspector() && Host())
         SetFocus();
@@ -105,6 +110,16 @@ void TVellSelectFrame::Reset()
     EndGesture();
     SetVisible(false);
     FollowTable(nullptr);
+    FollowRepeater(nullptr);
+}
+
+void TVellSelectFrame::FollowRepeater(TVellComponent* single)
+{
+    if (!FRepeaterAids && (!FWorker || !dynamic_cast<TVellRepeater*>(single)))
+        return;
+    if (!FRepeaterAids)
+        FRepeaterAids = std::make_unique<TVellRepeaterAids>(*this, *FWorker);
+    FRepeaterAids->Follow(single);
 }
 
 void TVellSelectFrame::FollowTable(TVellComponent* single)
@@ -440,6 +455,9 @@ void TVellSelectFrame::MouseDown(Fmx::TMouseButton button, Fmx::TShiftState shif
         FWorker->RefuseLockedPageEdit();
         return;
     }
+    // Near a repeater's gap the gap handle takes the press.
+    if (FRepeaterAids && !AnyHot() && FRepeaterAids->Press(button, shift, FMousePos))
+        return;
     if (HitAvailable(shift))
         PickPress(button, shift, FAbsoluteMouseDownPos);
     else if (FIsHoveredLinkFlag && (Has(shift, Fmx::TShiftStateFlag::Shift) || Has(shift, Fmx::TShiftStateFlag::Ctrl)))
@@ -526,8 +544,12 @@ void TVellSelectFrame::MouseMove(Fmx::TShiftState shift, qreal x, qreal y)
         FWorker->HideSnapAlignlines();
     const TVellComponent* single = Single();
     FIsProportionSizing = single ? Has(shift, F::Shift) || single->IsProportionAlways() : Has(shift, F::Shift);
-    if (!FIsMouseDown && !FCloning && !FSizing && !CanSizeAny())
+    if (!FIsMouseDown && !FCloning && !FSizing && !CanSizeAny()) {
         UpdateHotGrips(FMousePos);
+        Fmx::TCursor gapCursor = Fmx::TCursor::Default;
+        if (FRepeaterAids && !AnyHot() && FRepeaterAids->Hover(FMousePos, gapCursor))
+            SetCursor(gapCursor);
+    }
     if (FGestureActive && Has(shift, F::Left) && FCanMove)
         DragStep(shift, x, y);
 }
@@ -675,6 +697,8 @@ void TVellSelectFrame::MouseUp(Fmx::TMouseButton button, Fmx::TShiftState shift,
 {
     TSizeMoveControl::MouseUp(button, shift, x, y);
     FMousePos = QPointF(x, y);
+    if (FRepeaterAids)
+        FRepeaterAids->Release();
     if (!FGestureActive || !FWorker) {
         EndGesture();
         return;
@@ -787,6 +811,8 @@ void TVellSelectFrame::DblClick()
         return;
     EndGesture();
     FWorker->OpenSelectedAt(*single, single->AbsoluteToLocal(LocalToAbsolute(FMousePos)));
+    if (FRepeaterAids)
+        FRepeaterAids->OpenCell();
 }
 
 void TVellSelectFrame::KeyDown(int& key, QChar& keyChar, Fmx::TShiftState shift)

@@ -14,7 +14,10 @@
 #include <QRectF>
 #include <QString>
 
+#include <memory>
+
 class TTableEditor;
+class TVellRepeaterAids;
 class TVellComponent;
 class TVellGroup;
 class TVellPageWorker;
@@ -159,4 +162,12 @@ private:
 
 public:
     TTableEditor* TableEditor() const { return FTableEditor; }
+
+    // The aids of a single selected repeater, made when first needed.
+    TVellRepeaterAids* RepeaterAids() const { return FRepeaterAids.get(); }
+    ~TVellSelectFrame() override;
+
+private:
+    void FollowRepeater(TVellComponent* single);
+    std::unique_ptr<TVellRepeaterAids> FRepeaterAids;
 };

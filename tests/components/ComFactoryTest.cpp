@@ -1,3 +1,9 @@
+#include "ContainerKindSamples.h"
+#include "ExtendedKindSamples.h"
+#include "LayoutKindSamples.h"
+#include "MarkKindSamples.h"
+#include "MobileKindSamples.h"
+
 #include "components/UVellContentPanel.h"
 #include "components/UVellImageCarousel.h"
 #include "components/UVellImageSlider.h"
@@ -440,7 +446,20 @@ TEST(ComFactory, TableHoldsEveryTypeIdOnceInTheOrderOfTests)
     }
 }
 
-class ComFactoryKinds : public ::testing::TestWithParam<KindCase> {};
+class ComFactoryKinds : public ::testing::TestWithParam<KindCase> {
+protected:
+    // Kinds whose size follows their default text (menus, charts, tables)
+    // need the texts whatever ran before: a filtered run has no other test
+    // to load them.
+    static void SetUpTestSuite()
+    {
+        KindTest::UseEnglishExtendedKindTexts();
+        KindTest::UseEnglishLayoutKindTexts();
+        KindTest::UseEnglishContainerTexts();
+        KindTest::UseEnglishMobileKindTexts();
+        KindTest::UseEnglishMarkTexts();
+    }
+};
 
 TEST_P(ComFactoryKinds, CreatesTheKindWithItsTypeId)
 {

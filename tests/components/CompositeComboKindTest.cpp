@@ -144,3 +144,30 @@ TEST(CompositeComboKind, NearTheBottomOfThePageTheListOpensUpwards)
     EXPECT_EQ(combo->Y(), 270);
     EXPECT_EQ(combo->Height(), combo->BaseHeight());
 }
+
+TEST(CompositeComboKind, ChoosingAnItemInRunModeRunsThatItemsInteraction)
+{
+    ComTest::TListInteractions interactions;
+    TComboPage page;
+    TCompositeComboBox* combo = page.NewCombo({10, 10});
+    auto& entries = ComTest::TListInteractions::EntriesOf(*combo->DropDown());
+    while (entries.Count() < 3)
+        entries.AddEntry({});
+    entries.Items[1].Events = {QStringLiteral("atClick")};
+    page.W.Preview = true;
+    combo->SetIsPreview(true);
+
+    const float item = combo->DropDown()->ItemHeight()->Value();
+    const struct {
+        int index;
+        QStringList started;
+    } cases[] = {{1, {"atClick@1"}}, {2, {}}};
+    for (const auto& c : cases) {
+        entries.Started.clear();
+        TComboPage::Press(*combo, combo->Btn()->BoundsRect().center());
+        ASSERT_TRUE(combo->IsOpen());
+        TComboPage::Press(*combo, {20, combo->BaseHeight() + (c.index + 0.5) * item});
+        EXPECT_EQ(combo->DropDown()->SelectedIndex(), c.index);
+        EXPECT_EQ(entries.Started, c.started) << c.index;
+    }
+}

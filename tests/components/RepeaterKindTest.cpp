@@ -4,7 +4,10 @@
 #include "GroupTestWorker.h"
 #include "KindTestSupport.h"
 
+#include "components/UVellComExtsLists.h"
+#include "components/UVellCompositeComboBox.h"
 #include "components/UVellRepeater.h"
+#include "components/UVellRepeaterGaps.h"
 #include "components/UVellRepeaterMirror.h"
 
 #include <gtest/gtest.h>
@@ -249,4 +252,129 @@ TEST(RepeaterKind, DetachingKeepsOneSourceAndReattachingCopiesIt)
     EXPECT_FALSE(second->IsDetached());
     ASSERT_EQ(second->Items().size(), 2);
     EXPECT_EQ(second->Items().first()->Color(), first->Items().first()->Color());
+}
+
+TEST(RepeaterGaps, EdgesNearThePointerAreOfferedForDragging)
+{
+    TKindPage page;
+    TVellRepeater* repeater = NewRepeater(page);
+    // Three columns and two rows of 40 x 30 with gaps of 20.
+    repeater->SetSize(QSizeF(160, 80));
+    ASSERT_EQ(repeater->Cells().size(), 6);
+    using M = TGaperMode;
+    using D = TGaperDownMode;
+    const struct {
+        const char* name;
+        QPointF at;
+        M mode;
+        D downPos;
+        QRectF rect;
+        float minPos;
+    } cases[] = {
+        {"the end of the first cell sizes the cell", {41, 10}, M::gmHori, D::dpLeft, {40, 0, 20, 80}, 10},
+        {"the start of the second cell sizes the gap", {59, 10}, M::gmHori, D::dpRight, {40, 0, 20, 80}, 10},
+        {"the second column's end", {101, 70}, M::gmHori, D::dpLeft, {100, 0, 20, 80}, 70},
+        {"the first row's end", {20, 31}, M::gmVert, D::dpTop, {0, 30, 160, 20}, 10},
+        {"the second row's start", {150, 48}, M::gmVert, D::dpBottom, {0, 30, 160, 20}, 10},
+        {"where a column and a row edge meet, the row", {41, 31}, M::gmVert, D::dpTop, {0, 30, 160, 20}, 10},
+        {"inside a cell nothing", {20, 10}, M::gmNone, D::dpTop, {}, 0},
+        {"the repeater's own right edge is no gap", {159, 10}, M::gmNone, D::dpTop, {}, 0},
+    };
+    for (const auto& c : cases) {
+        const TGapHit hit = TRepeaterGaps::HitAt(*repeater, c.at, 3, repeater->Size());
+        EXPECT_EQ(hit.Mode, c.mode) << c.name;
+        if (c.mode == M::gmNone)
+            continue;
+        EXPECT_EQ(hit.DownPos, c.downPos) << c.name;
+        EXPECT_EQ(hit.Rect, c.rect) << c.name;
+        EXPECT_EQ(hit.MinPos, c.minPos) << c.name;
+        EXPECT_EQ(hit.ReferencePoint, c.mode == M::gmHori ? -40 : -30) << c.name;
+    }
+
+    // Without a gap only the next cell's start is offered.
+    TRange none(0, 0, 1000, 1);
+    repeater->SetColumnGap(&none);
+    const TGapHit hit = TRepeaterGaps::HitAt(*repeater, {40, 10}, 3, repeater->Size());
+    EXPECT_EQ(hit.Mode, M::gmHori);
+    EXPECT_EQ(hit.DownPos, D::dpRight);
+    EXPECT_EQ(hit.Rect.width(), 0);
+
+    // One column has no column edges.
+    repeater->SetRepeatLayout(TRepeatLayout::rlVert);
+    EXPECT_EQ(TRepeaterGaps::HitAt(*repeater, {40, 10}, 3, repeater->Size()).Mode, M::gmNone);
+}
+
+TEST(RepeaterGaps, ADragBecomesOneValueWithinItsBounds)
+{
+    TKindPage page;
+    TVellRepeater* repeater = NewRepeater(page);
+    using D = TGaperDownMode;
+    const struct {
+        const char* name;
+        bool rowGap;
+        D downPos;
+        float moved;
+        const char* prop;
+        float value;
+    } cases[] = {
+        {"a cell edge moved left", false, D::dpLeft, -25, "CellWidth", 15},
+        {"a cell never below 10", false, D::dpLeft, -35, "CellWidth", 10},
+        {"a row's end moved down", true, D::dpTop, 12, "CellHeight", 42},
+        {"a column gap", false, D::dpRight, 25, "ColumnGap", 25},
+        {"a row gap in whole units", true, D::dpBottom, 7.6f, "RowGap", 8},
+        {"a gap never below 0", true, D::dpBottom, -3, "RowGap", 0},
+    };
+    for (const auto& c : cases) {
+        const TGapEdit edit = TRepeaterGaps::EditFor(*repeater, c.rowGap, c.downPos, c.moved);
+        EXPECT_EQ(edit.PropName, QString::fromLatin1(c.prop)) << c.name;
+        EXPECT_EQ(edit.Value, c.value) << c.name;
+    }
+}
+
+TEST(RepeaterGaps, TheDetachButtonStaysOnThePressedCell)
+{
+    const struct {
+        const char* name;
+        QRectF cell;
+        float repeaterWidth, parentWidth;
+        QPointF at;
+    } cases[] = {
+        {"the cell's top right corner", {0, 0, 40, 30}, 160, 160, {26, 2}},
+        {"a cut-off last column keeps it inside the repeater", {120, 50, 40, 30}, 150, 150, {136, 52}},
+        {"beside a cell narrower than the button", {0, 0, 8, 30}, 160, 160, {6, 2}},
+        {"inside a narrower parent", {120, 0, 40, 30}, 160, 140, {128, 2}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TRepeaterGaps::DetachButtonPos(c.cell, 12, c.repeaterWidth, c.parentWidth), c.at) << c.name;
+}
+
+TEST(RepeaterKind, LooksTheSameInEachSkinAtZoomOneAndTwo)
+{
+    // Reviewed by eye when first rendered: a 3 x 2 repeater with a visible
+    // border and separators whose last cell is detached, and a composite
+    // combo box with its input and arrow button.
+    const auto build = [](TKindPage& page) {
+        QList<TVellComponent*> coms;
+        TVellRepeater* repeater = NewRepeater(page);
+        repeater->SetBorderVisible(true);
+        repeater->SetBorderColor(0xFF1565C0);
+        repeater->SetShowSeparator(true);
+        repeater->SetSize(QSizeF(3 * 60 - 20 + 2, 2 * 50 - 20 + 2));
+        repeater->CellAt(1, 2)->SetIsDetached(true);
+        coms << repeater;
+        TVellComponent* made = page.New(QStringLiteral("CompositeComboBox"));
+        if (TVellGroup* group = AsVellGroup(made)) {
+            group->CreateDefaultChildren();
+            group->doAfterNewComCreated();
+        }
+        auto* combo = dynamic_cast<TCompositeComboBox*>(made);
+        EXPECT_TRUE(combo && combo->DropDown());
+        if (combo && combo->DropDown()) {
+            combo->DropDown()->SetText(QStringLiteral("Red\r\nGreen\r\nBlue"));
+            combo->DropDown()->SetSelectedIndex(0);
+            coms << combo;
+        }
+        return coms;
+    };
+    ExpectLooksLike(FamilySheet(TVellPlatform::MtDesktop, build), QStringLiteral("repeaters"));
 }

@@ -3,7 +3,9 @@
 // others; each step undone and redone, compared by the page's XML.
 #include "UndoTestHarness.h"
 
+#include "Karvex/Error.h"
 #include "components/UVellRepeater.h"
+#include "components/UVellRepeaterPaste.h"
 #include "components/UVellRootGroup.h"
 #include "editor/UVellSelectionTransforms.h"
 
@@ -164,4 +166,94 @@ TEST_F(RepeaterEditingTest, AMoveInOneCellMovesTheSameComponentInTheOthers)
     for (TVellRepeaterItem* cell : repeater->Cells())
         EXPECT_EQ(Button(cell)->X(), x);
     ExpectUndoRedo(before, H.PageXml());
+}
+
+TEST_F(RepeaterEditingTest, ADeletionInOneCellIsMadeInEveryAttachedCellAsOneStep)
+{
+    TVellRepeater* repeater = Grid();
+    ASSERT_TRUE(repeater);
+    repeater->CellAt(1, 2)->SetIsDetached(true);
+    ASSERT_TRUE(repeater->CellAt(1, 2)->IsDetached());
+    TVellRepeaterItem* edited = repeater->CellAt(0, 1);
+    W.EditGroup(edited, false, nullptr);
+    ASSERT_EQ(W.ActiveGroup(), edited);
+    const QString before = H.PageXml();
+    const int steps = Steps();
+
+    edited->SelOneItem(Button(edited));
+    edited->DeleteSelComs(true);
+    EXPECT_EQ(Steps(), steps + 1);
+    for (TVellRepeaterItem* cell : repeater->Cells()) {
+        const bool kept = cell->IsDetached();
+        EXPECT_EQ(Button(cell) != nullptr, kept) << cell->RowIndex() << "," << cell->ColIndex();
+        EXPECT_EQ(cell->Items().size(), kept ? 2 : 1);
+    }
+    const QString after = H.PageXml();
+    ExpectUndoRedo(before, after);
+
+    // An edit after the undo still reaches the cells it came back into.
+    H.Manager().Undo();
+    ASSERT_TRUE(W.AssignComPropValue({Button(repeater->CellAt(0, 0))}, "TextSize", 27));
+    EXPECT_EQ(Button(repeater->CellAt(1, 1))->GetComponentPropValue("TextSize"), QVariant(27));
+}
+
+TEST_F(RepeaterEditingTest, DeletingAllACellHoldsDeletesTheRepeater)
+{
+    TVellRepeater* repeater = Grid();
+    ASSERT_TRUE(repeater);
+    const QString repeaterID = repeater->ID();
+    TVellRepeaterItem* edited = repeater->CellAt(1, 1);
+    W.EditGroup(edited, false, nullptr);
+    const QString before = H.PageXml();
+    const int steps = Steps();
+    edited->SelAll();
+    edited->DeleteSelComs(true);
+    EXPECT_FALSE(H.Com(repeaterID));
+    EXPECT_EQ(W.ActiveGroup(), H.Root());
+    EXPECT_EQ(Steps(), steps + 1);
+    const QString after = H.PageXml();
+    H.Manager().Undo();
+    ASSERT_TRUE(H.Com(repeaterID));
+    EXPECT_EQ(dynamic_cast<TVellRepeater*>(H.Com(repeaterID))->Cells().size(), 6);
+    EXPECT_EQ(H.PageXml().toStdString(), before.toStdString());
+    H.Manager().Redo();
+    EXPECT_EQ(H.PageXml().toStdString(), after.toStdString());
+}
+
+TEST_F(RepeaterEditingTest, APasteIntoACellFillsEveryAttachedCellOrNone)
+{
+    TVellRepeater* repeater = Grid();
+    ASSERT_TRUE(repeater);
+    repeater->CellAt(1, 2)->SetIsDetached(true);
+    Select({"X"});
+    ASSERT_TRUE(W.CopyComToClipboard());
+    TVellRepeaterItem* edited = repeater->CellAt(0, 1);
+    W.EditGroup(edited, false, nullptr);
+    const QString before = H.PageXml();
+    int steps = Steps();
+
+    // One cell refuses: no cell changes and nothing is recorded.
+    TRepeaterPaste::BeforeCellFilled = [&](TVellRepeaterItem& cell) {
+        if (&cell == repeater->CellAt(1, 1))
+            throw EPlainError(QStringLiteral("cell refused"));
+    };
+    QString error;
+    try {
+        W.PasteComFromClipboard(nullptr, true, QPointF());
+    } catch (const EPlainError& e) {
+        error = e.Message();
+    }
+    TRepeaterPaste::BeforeCellFilled = nullptr;
+    EXPECT_EQ(error, TRepeaterPaste::FailureText());
+    EXPECT_EQ(H.PageXml().toStdString(), before.toStdString());
+    EXPECT_EQ(Steps(), steps);
+
+    QList<TVellComponent*> pasted;
+    W.PasteComFromClipboard(&pasted, true, QPointF());
+    EXPECT_EQ(Steps(), steps + 1);
+    for (TVellRepeaterItem* cell : repeater->Cells())
+        EXPECT_EQ(cell->Items().size(), cell->IsDetached() ? 2 : 3) << cell->RowIndex() << "," << cell->ColIndex();
+    EXPECT_EQ(edited->SelItems().size(), 1);
+    const QString after = H.PageXml();
+    ExpectUndoRedo(before, after);
 }

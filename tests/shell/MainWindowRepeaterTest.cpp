@@ -4,7 +4,15 @@
 #include "components/UVellRepeater.h"
 #include "components/UVellRootGroup.h"
 #include "editor/UVellPageWorkScrollArea.h"
+#include "Platform/Fmx/Host/TControlHost.h"
+#include "editor/TUndoManager.h"
+#include "editor/TUndoPage.h"
+#include "editor/UVellGaper.h"
 #include "editor/UVellPageWorker.h"
+#include "editor/UVellRepeaterAids.h"
+#include "editor/UVellRepeaterButtons.h"
+#include "editor/UVellRepeaterHander.h"
+#include "editor/UVellSelectFrame.h"
 
 #include "KindPageWindowTest.h"
 
@@ -12,12 +20,14 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QTest>
 
 namespace {
 
 class MainWindowRepeaterTest : public TKindPageWindowTest {
 protected:
-    MainWindowRepeaterTest() : TKindPageWindowTest(QSize(1000, 700), QSize(800, 600)) {}
+    MainWindowRepeaterTest() : TKindPageWindowTest(QSize(1400, 1000), QSize(900, 700)) {}
     void Select(const QList<TVellComponent*>& coms)
     {
         Root().SelNone(false);
@@ -60,6 +70,62 @@ protected:
         QCoreApplication::sendEvent(viewport, &click);
         return shown;
     }
+
+    // A 3 x 3 repeater of one button, right of twenty mixed components,
+    // selected.
+    TVellRepeater* Grid()
+    {
+        FillMixedPage(20);
+        TVellComponent* button = window->InsertComAtContentPoint(QStringLiteral("Button"), QPointF(420, 20));
+        EXPECT_NE(button, nullptr);
+        if (!button)
+            return nullptr;
+        Select({button});
+        RightClickAndChoose(*button, QStringLiteral("Act_TranstoRepeater"));
+        auto* repeater = dynamic_cast<TVellRepeater*>(Root().GetSelOneItem());
+        EXPECT_NE(repeater, nullptr);
+        if (!repeater)
+            return nullptr;
+        const QRectF cell = repeater->BoundsRect();
+        EXPECT_TRUE(Worker().AssignComPropValue({repeater}, QStringLiteral("Width"),
+                                                3 * (cell.width() + repeater->HoriGap()) - repeater->HoriGap()));
+        EXPECT_TRUE(Worker().AssignComPropValue({repeater}, QStringLiteral("Height"),
+                                                3 * (cell.height() + repeater->VertGap()) - repeater->VertGap()));
+        EXPECT_EQ(repeater->Cells().size(), 9);
+        Select({repeater});
+        return repeater;
+    }
+    QWidget& Host() const { return *window->WorkScrollArea()->Host(); }
+    TVellRepeaterAids* Aids() const
+    {
+        return Worker().SelectionFrame() ? Worker().SelectionFrame()->RepeaterAids() : nullptr;
+    }
+    // A local point of a control in the host's pixels.
+    QPoint At(const Fmx::TControl& control, QPointF local) const
+    {
+        return control.LocalToScreen(local).toPoint() - Host().mapToGlobal(QPoint());
+    }
+    void MoveTo(QPoint p, Qt::MouseButtons buttons)
+    {
+        QMouseEvent move(QEvent::MouseMove, p, Host().mapToGlobal(p), Qt::NoButton, buttons, {});
+        QApplication::sendEvent(&Host(), &move);
+    }
+    // Hover, press, drag and release, as a hand does.
+    void Drag(QPoint from, QPoint to)
+    {
+        MoveTo(from, Qt::NoButton);
+        QTest::mousePress(&Host(), Qt::LeftButton, {}, from);
+        MoveTo((from + to) / 2, Qt::LeftButton);
+        MoveTo(to, Qt::LeftButton);
+        QTest::mouseRelease(&Host(), Qt::LeftButton, {}, to);
+    }
+    void Click(const Fmx::TControl& control)
+    {
+        const QPoint p = At(control, control.LocalRect().center());
+        MoveTo(p, Qt::NoButton);
+        QTest::mouseClick(&Host(), Qt::LeftButton, {}, p);
+    }
+    int Steps() const { return Worker().UndoManager()->CurrentPage()->Header(); }
 };
 
 int DifferentPixels(const QImage& a, const QImage& b)
@@ -139,4 +205,167 @@ TEST_F(MainWindowRepeaterTest, ARepeaterGrownOnTheCanvasShowsACopyInEveryCell)
 
     window->Act_Undo->trigger();
     EXPECT_EQ(repeater->Cells().size(), 3);
+}
+
+TEST_F(MainWindowRepeaterTest, TheHandleButtonsAddRowsAndColumnsAndDetachTheLastPressedCell)
+{
+    TVellRepeater* repeater = Grid();
+    ASSERT_NE(repeater, nullptr);
+    ASSERT_NE(Aids(), nullptr);
+    THander& hander = Aids()->Hander();
+    EXPECT_TRUE(hander.Visible());
+    EXPECT_TRUE(hander.VertBtn().Visible());
+    EXPECT_TRUE(hander.HorBtn().Visible());
+    EXPECT_FALSE(hander.DetachedButton().Visible()) << "no cell was pressed yet";
+
+    // A column, then a row, each one step.
+    const int steps = Steps();
+    Click(hander.HorBtn());
+    EXPECT_EQ(repeater->Cols(), 4);
+    EXPECT_EQ(Steps(), steps + 1);
+    Click(hander.VertBtn());
+    EXPECT_EQ(repeater->Rows(), 4);
+    EXPECT_EQ(repeater->Cells().size(), 16);
+    EXPECT_EQ(Steps(), steps + 2);
+    window->Act_Undo->trigger();
+    window->Act_Undo->trigger();
+    EXPECT_EQ(repeater->Cells().size(), 9);
+
+    // While the mouse is held on the repeater no button shows; after the
+    // release the detach button sits on the pressed cell of the last column.
+    TVellRepeaterItem* pressed = repeater->CellAt(1, 2);
+    ASSERT_NE(pressed, nullptr);
+    const QPoint onCell = At(*repeater, pressed->BoundsRect().center());
+    MoveTo(onCell, Qt::NoButton);
+    QTest::mousePress(&Host(), Qt::LeftButton, {}, onCell);
+    EXPECT_TRUE(pressed->IsMouseDown());
+    EXPECT_FALSE(hander.VertBtn().Visible());
+    EXPECT_FALSE(hander.HorBtn().Visible());
+    EXPECT_FALSE(hander.DetachedButton().Visible());
+    QTest::mouseRelease(&Host(), Qt::LeftButton, {}, onCell);
+    TDetachedBtn& detach = hander.DetachedButton();
+    ASSERT_TRUE(detach.Visible());
+    EXPECT_EQ(detach.Com(), pressed);
+    EXPECT_TRUE(repeater->LocalRect().contains(detach.BoundsRect())) << "it stays inside the repeater";
+    EXPECT_EQ(detach.Hint(), "Separate");
+
+    const QString attached = PageXml();
+    Click(detach);
+    EXPECT_TRUE(pressed->IsDetached());
+    EXPECT_EQ(detach.Hint(), "Restore");
+    const QString detached = PageXml();
+    window->Act_Undo->trigger();
+    EXPECT_EQ(PageXml().toStdString(), attached.toStdString());
+    window->Act_Redo->trigger();
+    EXPECT_EQ(PageXml().toStdString(), detached.toStdString());
+
+    // The detached cell's own edit survives re-attaching only in the undo.
+    TVellRepeaterItem* cell = repeater->CellAt(1, 2);
+    ASSERT_TRUE(Worker().AssignComPropValue({cell->Items().first()}, QStringLiteral("TextSize"), 31, nullptr, false));
+    const QString edited = PageXml();
+    ASSERT_TRUE(detach.Visible());
+    Click(detach);
+    EXPECT_FALSE(cell->IsDetached());
+    EXPECT_EQ(detach.Hint(), "Separate");
+    EXPECT_NE(cell->Items().first()->GetComponentPropValue("TextSize"), QVariant(31));
+    window->Act_Undo->trigger();
+    EXPECT_EQ(PageXml().toStdString(), edited.toStdString());
+    Root().SelNone(true);
+    QApplication::processEvents();
+    Select({repeater});
+    MoveTo(onCell, Qt::NoButton);
+    QTest::mouseClick(&Host(), Qt::LeftButton, {}, onCell);
+    QWidget* viewport = window->WorkScrollArea()->viewport();
+    viewport->grab().save(TestSupport::SandboxFolder() + QStringLiteral("/repeater_handles.png"));
+}
+
+TEST_F(MainWindowRepeaterTest, GapsAndCellSizesAreDraggedOnTheCanvasAsOneStepEach)
+{
+    TVellRepeater* repeater = Grid();
+    ASSERT_NE(repeater, nullptr);
+    const float w = repeater->ItemWidth(), h = repeater->ItemHeight(), gap = repeater->HoriGap();
+    TVellSelectFrame& frame = *Worker().SelectionFrame();
+
+    // The start of the second column: hovering shows the sizing cursor,
+    // dragging 15 to the right widens the gap.
+    const QPoint gapEdge = At(*repeater, {w + gap, h / 2});
+    MoveTo(gapEdge, Qt::NoButton);
+    EXPECT_EQ(frame.Cursor(), Fmx::TCursor::SizeWE);
+    int steps = Steps();
+    QString before = PageXml();
+    Drag(gapEdge, gapEdge + QPoint(15, 0));
+    EXPECT_EQ(repeater->HoriGap(), gap + 15);
+    EXPECT_EQ(repeater->CellAt(0, 1)->Position().x(), w + gap + 15);
+    EXPECT_EQ(Steps(), steps + 1);
+    EXPECT_FALSE(Aids()->Gaper().Visible());
+    window->Act_Undo->trigger();
+    EXPECT_EQ(PageXml().toStdString(), before.toStdString());
+
+    // A press and release on the edge without moving records nothing.
+    steps = Steps();
+    Drag(gapEdge, gapEdge);
+    EXPECT_EQ(Steps(), steps);
+    EXPECT_EQ(repeater->HoriGap(), gap);
+
+    // The end of the first cell dragged far to the left stops at the
+    // smallest cell.
+    const QPoint cellEdge = At(*repeater, {w, h / 2});
+    Drag(cellEdge, cellEdge - QPoint(int(w) + 30, 0));
+    EXPECT_EQ(repeater->ItemWidth(), 10);
+    EXPECT_EQ(Steps(), steps + 1);
+    window->Act_Undo->trigger();
+    EXPECT_EQ(repeater->ItemWidth(), w);
+
+    // The first row's end 12 lower makes the cells 12 higher.
+    const QPoint rowEnd = At(*repeater, {w / 2, h});
+    MoveTo(rowEnd, Qt::NoButton);
+    EXPECT_EQ(frame.Cursor(), Fmx::TCursor::SizeNS);
+    before = PageXml();
+    Drag(rowEnd, rowEnd + QPoint(0, 12));
+    EXPECT_EQ(repeater->ItemHeight(), h + 12);
+    EXPECT_EQ(repeater->Cells().size(), 9);
+    window->Act_Undo->trigger();
+    EXPECT_EQ(PageXml().toStdString(), before.toStdString());
+}
+
+TEST_F(MainWindowRepeaterTest, ADoubleClickInAGapOpensTheCellBeforeIt)
+{
+    TVellRepeater* repeater = Grid();
+    ASSERT_NE(repeater, nullptr);
+    TVellRepeaterItem* cell = repeater->CellAt(0, 1);
+    // Just right of the cell, in the gap.
+    const QPoint inGap = At(*repeater, cell->BoundsRect().topRight() + QPointF(repeater->HoriGap() / 2, 5));
+    MoveTo(inGap, Qt::NoButton);
+    QTest::mouseDClick(&Host(), Qt::LeftButton, {}, inGap);
+    EXPECT_EQ(Worker().ActiveGroup(), cell);
+}
+
+TEST_F(MainWindowRepeaterTest, DeletingTheRepeaterLeavesItsHandleWithoutIt)
+{
+    TVellRepeater* repeater = Grid();
+    ASSERT_NE(repeater, nullptr);
+    THander& hander = Aids()->Hander();
+    const QPoint rowButton = At(hander.VertBtn(), hander.VertBtn().LocalRect().center());
+    ASSERT_EQ(hander.Com(), repeater);
+    const QString id = repeater->ID();
+    window->Action(QStringLiteral("Act_DeleteCom"))->trigger();
+    ASSERT_EQ(Root().GetComByID(id, true), nullptr);
+    EXPECT_EQ(hander.Com(), nullptr);
+    EXPECT_EQ(Aids()->Gaper().RepeaterObj(), nullptr);
+    EXPECT_FALSE(hander.VertBtn().Visible());
+    const QString after = PageXml();
+    QTest::mouseClick(&Host(), Qt::LeftButton, {}, rowButton);
+    EXPECT_EQ(PageXml().toStdString(), after.toStdString());
+}
+
+TEST_F(MainWindowRepeaterTest, AGridPastTheBoundSaysSoInTheWindow)
+{
+    TVellRepeater* repeater = Grid();
+    ASSERT_NE(repeater, nullptr);
+    repeater->SetMaxCells(10);
+    alerts.Messages.clear();
+    Click(Aids()->Hander().HorBtn());
+    EXPECT_LE(repeater->Cells().size(), 10) << "a fourth column would make 12 cells";
+    ASSERT_EQ(alerts.Messages.size(), 1);
+    EXPECT_EQ(alerts.Messages.first().Text, "A repeater holds at most 10 cells.");
 }
