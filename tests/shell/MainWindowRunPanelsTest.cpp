@@ -288,7 +288,12 @@ TEST_F(MainWindowRunPanelsTest, RemarkPaneAndBarPlaceAcrossRuns)
     EXPECT_EQ(remark.Text(), A->PageDocument()->Remark());
     const int freeMiddle = (TFrame_PreviewControllerPanel::PanelWidth + area.width() - TFrm_PageRemark::PaneWidth) / 2;
     EXPECT_NEAR(PageCentre().x(), freeMiddle, 2);
-    TestSupport::SaveImageForReview(window->grab().toImage(), "run_mode_panels");
+    const QImage shot = window->grab().toImage();
+    TestSupport::SaveImageForReview(shot, "run_mode_panels");
+    // The bar stays over the pane where they meet.
+    const QPoint overlap = Bar().mapTo(window.get(), QPoint(Bar().width() - 4, Bar().height() / 2));
+    if (Bar().geometry().right() > remark.x())
+        EXPECT_NE(shot.pixelColor(overlap), QColor(0xF2, 0xF2, 0xF2));
 
     QWidget* strip = Bar().TitleBar();
     QTest::mousePress(strip, Qt::LeftButton, {}, QPoint(60, 5));

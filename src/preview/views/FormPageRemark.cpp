@@ -111,8 +111,8 @@ void TFrm_PageRemark::ShowPageRemark(bool useAnimation)
         return;
     FIsShow = true;
     FAni.StopAtCurrent();
+    // Shown where it stands among the run's frames: under the navigation bar.
     show();
-    raise();
     if (!useAnimation) {
         move(ShownX(), 0);
         PositionChanged();
