@@ -365,3 +365,40 @@ void TVellPageWorkContainer::UpdateValueShower()
     FValueShower->setVisible(IsInsideContentArea(line));
     FValueShower->raise();
 }
+
+// ---- Run mode.
+
+void TVellPageWorkContainer::SetViewBackground(std::optional<QColor> color)
+{
+    QWidget* view = FScrollArea->viewport();
+    if (!FEditorViewPalette) {
+        FEditorViewPalette = view->palette();
+        FEditorOwnPalette = palette();
+    }
+    if (!color) {
+        view->setPalette(*FEditorViewPalette);
+        FScrollArea->setPalette(*FEditorViewPalette);
+        setAutoFillBackground(false);
+        setPalette(*FEditorOwnPalette);
+        return;
+    }
+    QPalette viewPalette = *FEditorViewPalette;
+    viewPalette.setColor(QPalette::Window, *color);
+    view->setPalette(viewPalette);
+    FScrollArea->setPalette(viewPalette);
+    // The strips kept free beside the view show the same colour.
+    QPalette own = *FEditorOwnPalette;
+    own.setColor(QPalette::Window, *color);
+    setPalette(own);
+    setAutoFillBackground(true);
+}
+
+void TVellPageWorkContainer::SetViewPadding(int left, int right)
+{
+    const QMargins margins(qMax(0, left), 0, qMax(0, right), 0);
+    if (layout()->contentsMargins() == margins)
+        return;
+    layout()->setContentsMargins(margins);
+    // At once: the page is centred in the view's new size in the same step.
+    layout()->activate();
+}

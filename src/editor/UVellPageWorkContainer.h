@@ -8,10 +8,13 @@
 #include "Platform/Rtl/TMessageManager.h"
 #include "components/UVellTypes.h"
 
+#include <QColor>
 #include <QList>
+#include <QPalette>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QMenu;
@@ -84,6 +87,12 @@ public:
 
     std::function<void(bool)> OnIsShowGuideLineChanged;
 
+    // ---- Run mode: the view's background, and room at its sides left to
+    // the panels laid over it (the page centres in the rest). No colour
+    // gives the editor's background back.
+    void SetViewBackground(std::optional<QColor> color);
+    void SetViewPadding(int left, int right);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
@@ -117,4 +126,6 @@ private:
     Fmx::TAlphaColor FGuideLineColor = 0xFF41C7D6;
     UPlotvaneOptionsTypes::TVellRulerMode FRulerMode = UPlotvaneOptionsTypes::TVellRulerMode::rmPixel;
     Rtl::TMessageManager::TSubscriptionId FLockSubscription = 0;
+    std::optional<QPalette> FEditorViewPalette;
+    std::optional<QPalette> FEditorOwnPalette;
 };

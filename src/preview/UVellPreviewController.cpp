@@ -6,6 +6,7 @@
 #include "PCommon/Language/UMessageID.h"
 #include "PCommon/Pages/UVellAbstractDocument.h"
 #include "PCommon/Pages/UVellPage.h"
+#include "PCommon/Pages/UVellPageDocument.h"
 #include "components/UVellComponent.h"
 #include "components/UVellRootGroup.h"
 #include "editor/UVellPageRunMode.h"
@@ -17,7 +18,10 @@
 #include "interactions/UVellLinksData.h"
 #include "preview/UPageView.h"
 
+#include <QColor>
 #include <QPainter>
+
+#include <utility>
 
 std::optional<TPreviewLink> TPreviewLink::OfComponent(const TVellComponent& com, int linkIndex)
 {
@@ -88,6 +92,9 @@ void TVellPreviewController::Start(int delayMs)
     // What the editor holds goes into the page first: run mode loads pages
     // from their documents and never writes them.
     FPageWorker->SavePageComsData(true);
+    if (FDocument)
+        FOldMobilePreviewShellOS = FDocument->PreviewParam().ShellOS();
+    HookZoomChange();
     TVellPageRunMode& runMode = FPageWorker->RunModeState();
     runMode.SetIsPreview(true);
     runMode.SetAutoStartOnLoad(false);
@@ -99,6 +106,7 @@ void TVellPreviewController::Start(int delayMs)
     ApplyRunConfig();
     IPreviewControlPanel& panel = FLeftPanel ? *FLeftPanel : FStandIn;
     panel.SelectPage(CurrentPage());
+    RefreshPageRemark(true);
 }
 
 void TVellPreviewController::AfterStart()
@@ -124,10 +132,75 @@ void TVellPreviewController::ApplyRunConfig()
             shell->SetShellOS(panel.ShellOS());
         shell->SetShellDrawModel(panel.ShellDrawMode());
     }
-    if (FPageworkContainer)
+    if (FPageworkContainer) {
+        FPageworkContainer->SetViewBackground(QColor::fromRgba(FOptions.PreviewBackgroundColor));
         FPageworkContainer->ScrollArea()->SetScaleValue(panel.ZoomScale());
-    else
+    } else {
         FPageWorker->SetZoomFactor(panel.ZoomScale());
+    }
+    LayoutPage();
+}
+
+void TVellPreviewController::ApplyPanelZoom(float scale)
+{
+    if (!FIsStarted || FIsTerminate || !FPageWorker || scale <= 0)
+        return;
+    if (FPageworkContainer)
+        FPageworkContainer->ScrollArea()->SetScaleValue(scale);
+    else
+        FPageWorker->SetZoomFactor(scale);
+    LayoutPage();
+}
+
+void TVellPreviewController::LayoutPage()
+{
+    if (!FIsStarted || FIsTerminate || !FPageworkContainer)
+        return;
+    // The scroll area centres the page in what is left of it.
+    const int left = FLeftPanel ? FLeftPanel->CoveredLeft() : 0;
+    const int right = FPageRemark ? FPageRemark->CoveredRight() : 0;
+    FPageworkContainer->SetViewPadding(left, right);
+}
+
+// The wheel may zoom the page while it runs: the panel's zoom box follows
+// and the page is centred again. The editor's own handler (its zoom box)
+// hears nothing of the run's zoom.
+void TVellPreviewController::HookZoomChange()
+{
+    if (!FPageworkContainer || FZoomHooked)
+        return;
+    TVellPageWorkScrollArea* area = FPageworkContainer->ScrollArea();
+    FOldPageworkerZoomChange = area->OnZoomChange;
+    FZoomHooked = true;
+    area->OnZoomChange = [this](float oldScale, float newScale) {
+        if (oldScale == newScale)
+            return;
+        LayoutPage();
+        IPreviewControlPanel& panel = FLeftPanel ? *FLeftPanel : FStandIn;
+        panel.SetZoomValue(newScale);
+    };
+}
+
+void TVellPreviewController::RefreshPageRemark(bool initial)
+{
+    TVellPage* page = CurrentPage();
+    if (!FPageRemark || !page || !page->PageDocument())
+        return;
+    FPageRemark->PageChanged(page->PageDocument()->Remark(), initial);
+    LayoutPage();
+}
+
+// The device chosen in the panel of a phone or tablet project is the
+// project's choice from now on, as the panel showed it at the start.
+void TVellPreviewController::StoreShellChoice()
+{
+    if (!FLeftPanel || !FDocument || !FPageWorker)
+        return;
+    const TVellPlatform platform = FPageWorker->ProjectParams().VellPlatform;
+    if (platform != TVellPlatform::MtMobile && platform != TVellPlatform::MtPad)
+        return;
+    if (FLeftPanel->ShellOS() != FOldMobilePreviewShellOS)
+        FDocument->PreviewParam().SetShellOS(FLeftPanel->ShellOS());
 }
 
 void TVellPreviewController::StartOnLoadInteractions()
@@ -291,6 +364,7 @@ void TVellPreviewController::AfterPageLoaded()
     ApplyRunConfig();
     IPreviewControlPanel& panel = FLeftPanel ? *FLeftPanel : FStandIn;
     panel.SelectPage(CurrentPage());
+    RefreshPageRemark(false);
 }
 
 void TVellPreviewController::AfterLinkPageLoaded()
@@ -328,6 +402,7 @@ void TVellPreviewController::Stop()
         return;
     if (FNavigateBar)
         FNavigateBar->SetVisible(false);
+    StoreShellChoice();
     FinishStop();
     if (OnEndPreviewAfter)
         OnEndPreviewAfter(this);
@@ -364,8 +439,14 @@ void TVellPreviewController::FinishStop()
     // The editor shows the page it showed before the run, as its document
     // holds it: nothing of the run is written.
     FPageWorker->LoadPage(FOldPage, false, false);
-    if (FPageworkContainer)
-        FPageworkContainer->ScrollArea()->SetScaleValue(FOldPageWorkerScale);
-    else
+    if (FPageworkContainer) {
+        TVellPageWorkScrollArea* area = FPageworkContainer->ScrollArea();
+        // The editor's handler first, so that its zoom box hears the way back.
+        if (std::exchange(FZoomHooked, false))
+            area->OnZoomChange = std::move(FOldPageworkerZoomChange);
+        FPageworkContainer->SetViewPadding(0, 0);
+        FPageworkContainer->SetViewBackground(std::nullopt);
+        area->SetScaleValue(FOldPageWorkerScale);
+    } else
         FPageWorker->SetZoomFactor(FOldPageWorkerScale);
 }

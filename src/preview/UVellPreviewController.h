@@ -57,6 +57,7 @@ public:
     // The panels of run mode; the stand-in serves without them.
     void SetControlPanel(IPreviewControlPanel* panel) { FLeftPanel = panel; }
     void SetNavigateBar(IPreviewNavigateBar* bar) { FNavigateBar = bar; }
+    void SetPageRemark(IPreviewPageRemark* pane) { FPageRemark = pane; }
 
     // Enters run mode; the page's "atLoad" interactions start delayMs later.
     void Start(int delayMs);
@@ -78,6 +79,12 @@ public:
     void TriggerLink(const TPreviewLink& link);
     void SkipPage(const TPreviewLink& link);
     void SkipPage(TVellPage* page);
+    // A page chosen in the page tree: no link, so no transition.
+    void OpenPage(TVellPage* page)
+    {
+        FCurrentSkipLink.reset();
+        SkipPage(page);
+    }
     // Home, Left, Right and Enter move through the history, C copies the
     // page's text; true when the key was one of them.
     bool KeyDown(int key);
@@ -87,6 +94,14 @@ public:
     void BeginCopySelectedText() { FOverlays.BeginCopySelectedText(); }
     TPreviewOverlays& Overlays() { return FOverlays; }
     void SetIsFullScreen(bool value);
+
+    // The control panel's choices changed: they reach the page at once.
+    void ApplyRunConfig();
+    // The zoom box chose a zoom.
+    void ApplyPanelZoom(float scale);
+    // Centres the page in the room the panels leave free (after a panel
+    // moved, the page changed or the window was resized).
+    void LayoutPage();
 
     const TVellPreviewHistory& History() const { return FHistory; }
     TPageView* PageView() const { return FPageView; }
@@ -109,7 +124,9 @@ private:
     // Wraps a late callback so that it does nothing once this is gone.
     std::function<void()> Guarded(std::function<void()> fn);
     TVellPage* CurrentPage() const;
-    void ApplyRunConfig();
+    void HookZoomChange();
+    void RefreshPageRemark(bool initial);
+    void StoreShellChoice();
     void LoadTarget(TVellPage* target, std::function<void()> completion);
     void DoSkipPage();
     void PrepareTransition();
@@ -125,10 +142,14 @@ private:
     TPreviewOverlays FOverlays;
     IPreviewControlPanel* FLeftPanel = nullptr;
     IPreviewNavigateBar* FNavigateBar = nullptr;
+    IPreviewPageRemark* FPageRemark = nullptr;
     TVellPageWorker* FPageWorker = nullptr;
     TVellAbstractDocument* FDocument = nullptr;
     TVellPageWorkContainer* FPageworkContainer = nullptr;
     float FOldPageWorkerScale = 1;
+    std::function<void(float, float)> FOldPageworkerZoomChange;
+    bool FZoomHooked = false;
+    UPlotvaneOptionsTypes::TShellOS FOldMobilePreviewShellOS = UPlotvaneOptionsTypes::TShellOS::SoIOS;
     UPlotvaneOptionsTypes::TShellOS FOldShellOS = UPlotvaneOptionsTypes::TShellOS::SoIOS;
     UPlotvaneOptionsTypes::TShellDrawMode FOldShellDrawMode = UPlotvaneOptionsTypes::TShellDrawMode::SmNormal;
     bool FOldDisplayLinkArea = false;

@@ -1,9 +1,12 @@
 #pragma once
-// What the run-mode controller asks of the control panel and the navigation
-// bar, and a stand-in for both that answers from the run-mode options until
-// the real panels exist.
+// What the run-mode controller asks of the control panel, the navigation
+// bar and the page-remark pane, and a stand-in for the panel and the bar
+// that answers from the run-mode options where no real panels exist (tests,
+// and a run without a window).
 #include "PCommon/Consts/UOptionSectionsEditor.h"
 #include "PCommon/Consts/UPlotvaneOptionsTypes.h"
+
+#include <QString>
 
 class TVellPage;
 
@@ -18,6 +21,10 @@ public:
     virtual float ZoomScale() const = 0;
     // The page now shown (its title and its place in the page tree).
     virtual void SelectPage(TVellPage* page) = 0;
+    // The page's zoom changed by other means (the wheel): the zoom box follows.
+    virtual void SetZoomValue(float value) {}
+    // How much of the run's area the panel covers at its left edge.
+    virtual int CoveredLeft() const { return 0; }
 };
 
 class IPreviewNavigateBar {
@@ -25,6 +32,16 @@ public:
     virtual ~IPreviewNavigateBar() = default;
     virtual void SetIsFullScreen(bool value) = 0;
     virtual void SetVisible(bool value) = 0;
+};
+
+class IPreviewPageRemark {
+public:
+    virtual ~IPreviewPageRemark() = default;
+    // The remark of the page now shown; the pane opens or stays closed as
+    // the user last chose, sliding in unless the run just started.
+    virtual void PageChanged(const QString& remark, bool initial) = 0;
+    // How much of the run's area the pane covers at its right edge.
+    virtual int CoveredRight() const = 0;
 };
 
 class TPreviewPanelStandIn : public IPreviewControlPanel, public IPreviewNavigateBar {

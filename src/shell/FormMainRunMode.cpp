@@ -15,6 +15,7 @@ void TFrm_Main::CreateRunMode()
     host.Document = [this]() -> TVellAbstractDocument* {
         return FProjectManager ? FProjectManager->Document() : nullptr;
     };
+    host.ProjectManager = [this] { return FProjectManager.get(); };
     host.ToggleFullScreen = [this] { ToggleFullScreen(); };
     host.Chrome = [this] {
         return QList<QWidget*>{Rect_LeftPanel, Lay_RightPanel, menuBar(),

@@ -4,6 +4,7 @@
 #include "PCommon/Consts/UAppRuntimeOptions.h"
 #include "PCommon/Consts/UAppStatus.h"
 #include "PCommon/Consts/UPlotvaneOptions.h"
+#include "PCommon/Pages/UProjectManager.h"
 #include "PCommon/Language/UAlert.h"
 #include "PCommon/Language/UMessageID.h"
 #include "PCommon/Pages/UVellAbstractDocument.h"
@@ -13,9 +14,14 @@
 #include "interactions/UVellInteractiveManager.h"
 #include "preview/UTextInputManager.h"
 #include "preview/UVellPreviewController.h"
+#include "preview/views/UPreviewPanelSet.h"
 #include "shell/UStandalonePlayer.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QWidget>
@@ -27,6 +33,7 @@ TMainRunMode::~TMainRunMode()
     qApp->removeEventFilter(this);
     // The editors of run-mode typing go with the window they were laid on.
     TTextInputManager::FreeSelf();
+    FPanels.reset();
 }
 
 void TMainRunMode::Execute()
@@ -74,6 +81,7 @@ void TMainRunMode::StartPreview()
     controller.SetDocument(FHost.Document());
     controller.OnStartPreviewvBefore = [this](TVellPreviewController*) { OnPreviewStartBefore(); };
     controller.OnEndPreviewAfter = [this](TVellPreviewController*) { OnPreviewControllerEndAfter(); };
+    CreatePanels();
     if (OnControllerCreated)
         OnControllerCreated(controller);
     TAppRuntimeOptions::SetProperties(RuntimeOptionFreezedWorker, true);
@@ -121,6 +129,8 @@ void TMainRunMode::OnPreviewStartBefore()
 void TMainRunMode::OnPreviewControllerEndAfter()
 {
     qApp->removeEventFilter(this);
+    if (FPanels)
+        FPanels->HideAll();
     const TPreviewStatusData& status = FPreviewStattusData;
     for (QWidget* widget : status.HiddenChrome)
         widget->show();
@@ -143,9 +153,38 @@ void TMainRunMode::OnPreviewControllerEndAfter()
     // The controller is still on the stack that called this: it goes a
     // moment later, and a new run may start only after a pause.
     Rtl::TScheduler::Instance().CallLater(FreeDelayMs, [this] {
+        FPanels.reset();
         FPreviewController.reset();
         Rtl::TScheduler::Instance().CallLater(RestartLockMs, [this] { FCanStartPreview = true; }, &FLifeToken);
     }, &FLifeToken);
+}
+
+void TMainRunMode::CreatePanels()
+{
+    TVellPageWorker* worker = FHost.Worker();
+    TVellAbstractDocument* document = FHost.Document();
+    TPreviewPanelSetup setup;
+    setup.Host = FHost.Container();
+    if (!setup.Host || !worker)
+        return;
+    setup.Options = AppOption()->Preview();
+    setup.ExportOptions = AppOption()->ExportData();
+    setup.ProjectManager = FHost.ProjectManager ? FHost.ProjectManager() : nullptr;
+    if (setup.ProjectManager) {
+        setup.ProjectName = setup.ProjectManager->GetProjectCaption();
+        if (setup.ProjectName.isEmpty())
+            setup.ProjectName = setup.ProjectManager->Name();
+    }
+    setup.Platform = worker->ProjectParams().VellPlatform;
+    setup.IsPlayer = IsStandalonePlayer();
+    if (document) {
+        setup.ProjectShellOS = document->PreviewParam().ShellOS();
+        if (setup.IsPlayer) {
+            setup.ShowControllerPanel = document->PreviewParam().IsShowControllerPanel();
+            setup.ShowNavigateBar = document->PreviewParam().IsShowPreviewTools();
+        }
+    }
+    FPanels = std::make_unique<TPreviewPanelSet>(setup, *FPreviewController);
 }
 
 void TMainRunMode::StopPreview()
@@ -168,6 +207,12 @@ void TMainRunMode::OnComTriggerLink(TVellComponent* com, int linkIndex)
         return;
     if (const auto link = TPreviewLink::OfComponent(*com, linkIndex))
         FPreviewController->TriggerLink(*link);
+}
+
+bool TMainRunMode::IsTextEditor(const QWidget* widget)
+{
+    return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget) ||
+           qobject_cast<const QTextEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget);
 }
 
 bool TMainRunMode::HandlesKey(int key) const
@@ -194,8 +239,12 @@ bool TMainRunMode::eventFilter(QObject* watched, QEvent* event)
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || widget->window() != FHost.Window)
         return QObject::eventFilter(watched, event);
-    // Text typed into the page's input boxes is the user's, Esc aside.
-    if (key->key() != Qt::Key_Escape && TTextInputManager::Instance().IsEditor(watched))
+    // Text typed into the page's input boxes is the user's, Esc aside; a
+    // box of the panels (the zoom) keeps its Enter and arrows, while Esc and
+    // F11 still belong to the run.
+    const bool pageEditor = TTextInputManager::Instance().IsEditor(watched);
+    const bool panelEditor = key->key() != Qt::Key_F11 && IsTextEditor(widget);
+    if (key->key() != Qt::Key_Escape && (pageEditor || panelEditor))
         return QObject::eventFilter(watched, event);
     event->accept();
     if (event->type() == QEvent::ShortcutOverride || key->isAutoRepeat())

@@ -20,6 +20,8 @@ class TVellAbstractDocument;
 class TVellComponent;
 class TVellPageWorkContainer;
 class TVellPageWorker;
+class TPreviewPanelSet;
+class TProjectManager;
 class TVellPreviewController;
 
 // What run mode needs of the main window.
@@ -28,6 +30,7 @@ struct TMainRunModeHost {
     std::function<TVellPageWorker*()> Worker;
     std::function<TVellPageWorkContainer*()> Container;
     std::function<TVellAbstractDocument*()> Document;
+    std::function<TProjectManager*()> ProjectManager;
     // The window's own full-screen toggle (F11), which keeps its button in step.
     std::function<void()> ToggleFullScreen;
     // The panels, bars and menus that make way for the page during a run.
@@ -51,6 +54,8 @@ public:
     bool IsRunning() const { return FPreviewController != nullptr; }
     bool CanStartPreview() const { return FCanStartPreview; }
     TVellPreviewController* Controller() const { return FPreviewController.get(); }
+    // The control panel, navigation bar and page remark of the run.
+    TPreviewPanelSet* Panels() const { return FPanels.get(); }
     // A component's page link fired.
     void OnComTriggerLink(TVellComponent* com, int linkIndex);
 
@@ -66,7 +71,9 @@ private:
     void OnPreviewStartBefore();
     void OnPreviewControllerEndAfter();
     void ToggleFullScreen();
+    void CreatePanels();
     bool HandlesKey(int key) const;
+    static bool IsTextEditor(const QWidget* widget);
 
     struct TPreviewStatusData {
         bool ShowGuide = false;
@@ -78,6 +85,7 @@ private:
 
     TMainRunModeHost FHost;
     std::unique_ptr<TVellPreviewController> FPreviewController;
+    std::unique_ptr<TPreviewPanelSet> FPanels;
     bool FCanStartPreview = true;
     TPreviewStatusData FPreviewStattusData;
     Rtl::TFreeNotifier FLifeToken;
