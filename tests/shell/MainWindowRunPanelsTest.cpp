@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QLayout>
@@ -193,6 +194,9 @@ TEST_F(MainWindowRunPanelsTest, ThePanelAndTheBarDriveTheRun)
     EXPECT_EQ(Worker().CurrentPage(), B);
     ClickBar("Btn_home");
     EXPECT_EQ(Worker().CurrentPage(), A);
+    QApplication::clipboard()->clear();
+    ClickBar("Btn_copyAllText");
+    EXPECT_FALSE(QApplication::clipboard()->text().isEmpty()) << "the bar's copy button copies the page's text";
 
     // A check box and the zoom box of the panel.
     auto* links = Panel().findChild<QCheckBox*>(QStringLiteral("Chk_ShowLinks"));
