@@ -4,6 +4,7 @@
 #include "Karvex/Logger.h"
 #include "PCommon/Language/UMessageID.h"
 #include "PCommon/Pages/UZipFileEx.h"
+#include "PCommon/Sharing/UFileRangeCopy.h"
 #include "PCommon/Sharing/UPlayerPayload.h"
 #include "PCommon/Sharing/UPlayerTrailer.h"
 #include "PCommon/Sharing/UTarWriter.h"
@@ -15,25 +16,19 @@
 
 namespace {
 
-constexpr qint64 CopyChunk = 1 << 20;
-
 [[noreturn]] void Fail(const QString& why)
 {
     throw EPlainError(why);
 }
 
 // Copies the first count bytes of a file into the archive's current entry.
-void CopyInto(TTarWriter& tar, const QString& path, qint64 count)
+void CopyInto(QFile& package, const QString& path, qint64 count)
 {
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly))
         Fail(QStringLiteral("Cannot read %1.").arg(path));
-    QByteArray chunk;
-    for (qint64 left = count; left > 0; left -= chunk.size()) {
-        chunk = in.read(qMin(left, CopyChunk));
-        if (chunk.isEmpty() || !tar.WriteData(chunk))
-            Fail(QStringLiteral("Cannot copy %1 into the package.").arg(path));
-    }
+    if (!CopyFileRange(in, 0, package, count))
+        Fail(QStringLiteral("Cannot copy %1 into the package.").arg(path));
 }
 
 // The icon packages are already compressed: they are stored, not deflated again.
@@ -112,11 +107,11 @@ QString TPlayerPackageWriter::Write(const TPlayerPackageSource& source)
     const QString folder = name + QStringLiteral("-Linux/");
     if (!tar.BeginFile(folder + name, playerSize, 0755))
         Fail(out.Device().errorString());
-    CopyInto(tar, source.ExecutablePath, trailer.ExeSize);
-    CopyInto(tar, iconZip, trailer.IconLibSize);
+    CopyInto(out.Device(), source.ExecutablePath, trailer.ExeSize);
+    CopyInto(out.Device(), iconZip, trailer.IconLibSize);
     if (!tar.WriteData(nameBytes) || !tar.WriteData(extension))
         Fail(out.Device().errorString());
-    CopyInto(tar, source.ProjectFile, trailer.ProjectSize);
+    CopyInto(out.Device(), source.ProjectFile, trailer.ProjectSize);
     const QByteArray note = RuntimeNote().toUtf8();
     if (!tar.WriteData(EncodePlayerTrailer(trailer)) || !tar.EndFile() ||
         !tar.BeginFile(folder + QStringLiteral("README.txt"), note.size(), 0644) || !tar.WriteData(note) ||
