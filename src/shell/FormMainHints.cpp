@@ -6,7 +6,6 @@
 #include "Libs/QxComs/QxAction.h"
 #include "Libs/QxComs/UVellHints.h"
 #include "PCommon/Language/UMessageID.h"
-#include "shell/UMainPhonePreview.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -81,8 +80,7 @@ void TFrm_Main::CreateStatusButtons(QWidget* statusBar)
     Btn_Run = StatusActionButton(statusBar, "Btn_Run", QStringLiteral("\u25B6"), Action(QStringLiteral("Act_Preview")));
     Btn_FullScreen = StatusActionButton(statusBar, "Btn_FullScreen", QStringLiteral("\u2922"),
                                   Action(QStringLiteral("Act_FullScreen")));
-    FPhonePreview = std::make_unique<TMainPhonePreview>(*this, statusBar);
-    for (QToolButton* button : {Btn_Undo, Btn_Redo, Btn_Run, FPhonePreview->Button(), Btn_FullScreen})
+    for (QToolButton* button : {Btn_Undo, Btn_Redo, Btn_Run, Btn_FullScreen})
         row->addWidget(button);
 }
 

@@ -1,23 +1,18 @@
 #pragma once
 // The phone preview from the main window. For phone and tablet projects the
-// run command, and its QR-code button beside the run button, shows a card
-// with the address a phone on the same network opens to fetch the project.
+// run command shows a card with the address a phone on the same network opens to fetch the project.
 // The preview ends when run mode starts or the project closes; a change of
 // the project's modified state makes the card offer a refresh.
 #include "PCommon/Consts/UPlotvaneOptionsTypes.h"
 #include "PCommon/Sharing/Views/UMobilePreviewModule.h"
 
 #include <QObject>
-#include <QPointer>
 
-class QToolButton;
-class QWidget;
 class TFrm_Main;
 
 class TMainPhonePreview : public QObject {
 public:
-    // The QR-code button is made inside buttonParent.
-    TMainPhonePreview(TFrm_Main& window, QWidget* buttonParent);
+    explicit TMainPhonePreview(TFrm_Main& window);
     ~TMainPhonePreview() override;
 
     static bool IsPhonePlatform(TVellPlatform platform);
@@ -26,16 +21,11 @@ public:
     void Start();
     void Stop();
     void ProjectModifiedChanged();
-    // Shown for phone and tablet projects; usable while the command is.
-    void UpdateButton();
 
-    // The button the window puts beside its run button.
-    QToolButton* Button() const { return Btn_QRCode; }
     // Tests point its addresses, folders and dialogs at their own.
     TMobilePreviewModule& Module() { return FModule; }
 
 private:
     TFrm_Main& FWindow;
     TMobilePreviewModule FModule;
-    QPointer<QToolButton> Btn_QRCode;
 };

@@ -1,7 +1,7 @@
-// The phone preview from the main window: the QR-code button beside the run
-// button shows for phone and tablet projects only; on a saved phone project
-// with a full page it brings up the card, whose code holds the address a
-// phone fetches the project from, and the card's close button ends it.
+// The phone preview from the main window: the run command is there for phone
+// and tablet projects only; on a saved phone project with a full page it
+// brings up the card, whose code holds the address a phone fetches the
+// project from, and the card's close button ends it.
 #include "Libs/QxLib/UDialogTypes.h"
 #include "PCommon/Sharing/FakeInstanceService.h"
 #include "PCommon/Sharing/Views/FormDownloadApp.h"
@@ -53,7 +53,6 @@ protected:
         QApplication::processEvents();
     }
 
-    QToolButton* QRCodeButton() const { return window->findChild<QToolButton*>(QStringLiteral("Btn_QRCode")); }
     TFrameLocalWebServer* Card() const
     {
         return dynamic_cast<TFrameLocalWebServer*>(window->findChild<QWidget*>(QStringLiteral("FrameLocalWebServer")));
@@ -68,9 +67,7 @@ protected:
 TEST_F(MainWindowPhonePreviewTest, RunCommandIsForPhoneAndTabletProjects)
 {
     QAction* run = window->Action(QStringLiteral("Act_Run"));
-    ASSERT_NE(QRCodeButton(), nullptr);
     EXPECT_FALSE(run->isEnabled());
-    EXPECT_TRUE(QRCodeButton()->isHidden());
     const struct {
         TVellPlatform Platform;
         bool Offered;
@@ -82,12 +79,10 @@ TEST_F(MainWindowPhonePreviewTest, RunCommandIsForPhoneAndTabletProjects)
         SCOPED_TRACE(int(c.Platform));
         NewProject(c.Platform);
         EXPECT_EQ(run->isEnabled(), c.Offered);
-        EXPECT_EQ(QRCodeButton()->isVisible(), c.Offered);
-        EXPECT_EQ(QRCodeButton()->isEnabled(), c.Offered);
     }
 }
 
-TEST_F(MainWindowPhonePreviewTest, QRCodeButtonOffersTheSavedProjectToAPhone)
+TEST_F(MainWindowPhonePreviewTest, RunCommandOffersTheSavedProjectToAPhone)
 {
     NewProject(TVellPlatform::MtMobile);
     FillMixedPage(30);
@@ -102,7 +97,7 @@ TEST_F(MainWindowPhonePreviewTest, QRCodeButtonOffersTheSavedProjectToAPhone)
     int notes = 0;
     module.RunDownloadDialog = [&](TForm_DownloadApp&) { return ++notes, int(mrOk); };
 
-    QTest::mouseClick(QRCodeButton(), Qt::LeftButton);
+    window->Action(QStringLiteral("Act_Run"))->trigger();
     TFrameLocalWebServer* card = Card();
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(notes, 1);
