@@ -36,6 +36,7 @@
 #include "shell/UColorsManagerLink.h"
 #include "shell/UMainIdleTimer.h"
 #include "shell/UMainManager.h"
+#include "shell/UMainPhonePreview.h"
 
 #include <QAction>
 #include <QApplication>
@@ -346,6 +347,8 @@ void TFrm_Main::ClosePageWorker()
 {
     if (FRunMode)
         FRunMode->StopPreview();
+    if (FPhonePreview)
+        FPhonePreview->Stop();
     if (FPageWorker) {
         if (FPropWindow)
             FPropWindow->SetPageWorker(nullptr);

@@ -68,6 +68,7 @@ class TInteractiveEntry;
 class TVellGroup;
 class TMainPageMaps;
 class TMainRunMode;
+class TMainPhonePreview;
 struct TTriggerRecord;
 
 // Which function panel the right panel shows.
@@ -677,6 +678,10 @@ private:
     void CreateRunMode();
     std::unique_ptr<TMainRunMode> FRunMode;
 
+    // The phone preview of phone and tablet projects (UMainPhonePreview).
+    std::unique_ptr<TMainPhonePreview> FPhonePreview;
+
 public:
     TMainRunMode* RunMode() const { return FRunMode.get(); }
+    TMainPhonePreview* PhonePreview() const { return FPhonePreview.get(); }
 };

@@ -17,6 +17,7 @@
 #include "editor/UVellPageWorker.h"
 #include "shell/UMainActionTable.h"
 #include "shell/UMainEditingTools.h"
+#include "shell/UMainPhonePreview.h"
 
 #include <QAction>
 
@@ -34,6 +35,7 @@ struct TActionSituation {
     bool CanRedo = false;
     bool StyleSource = false;
     bool RecentEntries = false;
+    bool Phone = false;
     QList<TVellComponent*> Items;
     QList<TVellComponent*> Selection;
     int SelectedIndex = -1;
@@ -86,6 +88,8 @@ bool TFrm_Main::ActionRuleHolds(int rule) const
         return s.Edit && FPageWorker->CanStepTextSize();
     case TActionRule::Repeatable:
         return editSelected && ComFactory().CanTranstlateToRepeater(s.Selection);
+    case TActionRule::PhoneProject:
+        return s.Phone;
     case TActionRule::Group:
     case TActionRule::EditGroup:
     case TActionRule::Unavailable:
@@ -116,6 +120,7 @@ void TFrm_Main::ActionListUpdate()
         s.StyleSource = FPageWorker->CurrentSourceStyleCom();
     }
     s.RecentEntries = !HistoryProjectManager().HistoryList().isEmpty();
+    s.Phone = s.Project && FPageWorker && TMainPhonePreview::IsPhonePlatform(FPageWorker->ProjectParams().VellPlatform);
     // Exports, previews, dialogs and project loads hold the whole list still.
     const bool suspended = AppStatusManager()->AppStatus() != TVellAppStatus::asNormal;
     CurrentActionSituation = &s;

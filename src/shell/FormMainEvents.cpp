@@ -11,6 +11,7 @@
 #include "editor/UVellPageWorker.h"
 #include "panels/FrameProjectPanel.h"
 #include "shell/UMainManager.h"
+#include "shell/UMainPhonePreview.h"
 
 #include <QFileInfo>
 
@@ -95,6 +96,8 @@ void TFrm_Main::DoProjectBuildPageThumbEvent() {}
 void TFrm_Main::DoProjectModifiedChangeEvent()
 {
     UpdateCaption();
+    if (FPhonePreview)
+        FPhonePreview->ProjectModifiedChanged();
 }
 
 // The manager tells this as it starts a new project in itself; the window

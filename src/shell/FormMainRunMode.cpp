@@ -1,6 +1,7 @@
 // The main window's side of run mode: the run command and what the run
 // needs of the window (UMainRunMode).
 #include "shell/FormMain.h"
+#include "shell/UMainPhonePreview.h"
 #include "shell/UMainRunMode.h"
 #include "shell/UStandalonePlayer.h"
 
@@ -21,7 +22,13 @@ void TFrm_Main::CreateRunMode()
         return QList<QWidget*>{Rect_LeftPanel, Lay_RightPanel, menuBar(),
                                findChild<QWidget*>(QStringLiteral("Rect_StatusBar"))};
     };
+    // A run takes the whole window: the phone preview's card goes.
+    host.OnRunStarts = [this] {
+        if (FPhonePreview)
+            FPhonePreview->Stop();
+    };
     FRunMode = std::make_unique<TMainRunMode>(std::move(host));
+    FPhonePreview = std::make_unique<TMainPhonePreview>(*this);
     OnAction("Act_Preview", [this] { FRunMode->Execute(); });
     // The stand-alone player opens its project straight into run mode.
     SetPlayerRunModeEntry([this](const QString&) { FRunMode->Execute(); });

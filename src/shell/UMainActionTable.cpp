@@ -143,7 +143,7 @@ void AddPageWorkerActions(TActionTableBuilder& t)
     t.Plain("Act_ShowPropWindow", std::nullopt, R::Always);
     t.Category = C::Preview;
     t.Add("Act_Preview", M::msgPreview, "F5", R::Page);
-    t.Add("Act_Run", std::nullopt, "", R::Unavailable);
+    t.Add("Act_Run", std::nullopt, "", R::PhoneProject);
     t.Category = C::Ruler;
     t.Add("Act_ShowGuideLines", M::msgMainDisplayGuideLines, "Ctrl+H", R::Project);
     t.Add("Act_ShowRuler", M::msgMainDisplayRuler, "Ctrl+R", R::Project);

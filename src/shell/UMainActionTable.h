@@ -42,6 +42,7 @@ enum class TActionRule {
     Unavailable,
     FormatPainter,  // editable page with one component selected, not a table
     Repeatable,     // editable selection that can become a repeater's cell
+    PhoneProject,   // a phone or tablet project is on the canvas
 };
 
 // Caption suffixes: "..." after a caption that opens a dialog.

@@ -99,6 +99,8 @@ void TMainRunMode::StartPreview()
 
 void TMainRunMode::OnPreviewStartBefore()
 {
+    if (FHost.OnRunStarts)
+        FHost.OnRunStarts();
     TPreviewStatusData& status = FPreviewStattusData;
     QMainWindow* window = FHost.Window;
     status.FullScreen = window->isFullScreen();

@@ -35,6 +35,8 @@ struct TMainRunModeHost {
     std::function<void()> ToggleFullScreen;
     // The panels, bars and menus that make way for the page during a run.
     std::function<QList<QWidget*>()> Chrome;
+    // Told as a run takes the window over.
+    std::function<void()> OnRunStarts;
 };
 
 class TMainRunMode : public QObject {

@@ -8,13 +8,17 @@
 #include "shell/UPlayerAppResource.h"
 #include "shell/UStandalonePlayer.h"
 
+#include "ChildSandbox.h"
 #include "RealWindowFixture.h"
+#include "TestPaths.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QtEndian>
 
 using namespace TestSupport;
@@ -99,6 +103,64 @@ TEST_F(MainWindowPlayerTest, ExportedPlayerOpensItsProjectInRunMode)
     window->StartUp(QString());
     EXPECT_EQ(ranProject, params.ProjectPath);
     EXPECT_EQ(window->ProjectManager()->FileName(), params.ProjectPath);
+}
+
+// The program itself as the player: exported with a phone project whose
+// first page is full, unpacked with the system's tar and started in a
+// process of its own, it shows that page in run mode at once, and ends when
+// Esc ends the run, taking its unpacked folder with it.
+TEST_F(MainWindowPlayerTest, PackagedProgramRunsItsProjectAndEndsWithTheRun)
+{
+    TVellProjectParams params;
+    params.VellPlatform = TVellPlatform::MtMobile;
+    window->DoCreateNewProject(params, false, TVellProjectType::ptPersonalProject);
+    const QString firstPage = window->ProjectManager()->VellDocument()->GetFirstPage()->Title();
+    FillMixedPage(30);
+    const QString folder = NewTempFolder();
+    saveDialog.Answer = folder + QStringLiteral("/Travel");
+    window->Act_ProjectSave->trigger();
+    ASSERT_FALSE(window->ProjectManager()->FileName().isEmpty());
+
+    TMainSharingCommands sharing(*window);
+    sharing.ExecutablePath = QStringLiteral(PLV_QUIT_CHILD);
+    sharing.IconsFolder = folder + QStringLiteral("/icons");
+    QDir().mkpath(sharing.IconsFolder);
+    WriteAll(sharing.IconsFolder + QStringLiteral("/free.vki2"), "icons");
+    sharing.TempFolder = folder + QStringLiteral("/temp");
+    sharing.Alert = [](const QString&) {};
+    sharing.AskOptions = [&](const QString&) -> std::optional<TExportAppOptions> {
+        return TExportAppOptions{folder + QStringLiteral("/out"), false};
+    };
+    window->Action(QStringLiteral("Act_ExportApp"))->trigger();
+    QDir().mkpath(folder + QStringLiteral("/untarred"));
+    const QString player = Untar(sharing.LastPackage(), folder + QStringLiteral("/untarred"));
+    ASSERT_TRUE(QFileInfo(player).isExecutable());
+
+    const QString sandbox = folder + QStringLiteral("/home");
+    QProcess child;
+    child.setProcessEnvironment(SandboxEnvironment(sandbox));
+    child.start(player, {});
+    QByteArray said;
+    QElapsedTimer waited;
+    waited.start();
+    while (!said.contains('\n') && waited.elapsed() < 60000 && child.state() != QProcess::NotRunning)
+        if (child.waitForReadyRead(1000))
+            said += child.readAllStandardOutput();
+    const bool ended = child.waitForFinished(30000);
+    if (!ended)
+        child.kill();
+    said += child.readAllStandardOutput();
+    ASSERT_TRUE(ended) << said.toStdString();
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardError().right(3000).toStdString();
+    const QRegularExpression report(QStringLiteral("running \"(.*)\" dark=(\\d+)"));
+    const QRegularExpressionMatch seen = report.match(QString::fromUtf8(said));
+    ASSERT_TRUE(seen.hasMatch()) << said.toStdString();
+    EXPECT_EQ(seen.captured(1), firstPage);
+    // Thirty components on the page leave a good many dark pixels.
+    EXPECT_GT(seen.captured(2).toInt(), 2000);
+    const QDir preview(sandbox + QStringLiteral("/Plotvane2/preview"));
+    EXPECT_TRUE(preview.entryList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot).isEmpty());
 }
 
 // A payload whose sizes do not add up starts a normal editor and leaves no

@@ -3,6 +3,7 @@
 // hinted button and closes the window. A quit that hangs (static objects
 // freed in an order where one waits on another already gone) shows as a
 // process that does not end.
+#include "ChildSandbox.h"
 #include "TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -20,20 +21,6 @@ namespace {
 // a hang never ends, so the bound only has to end the wait.
 constexpr int QuitBoundMs = 20000;
 constexpr int StartBoundMs = 60000;
-
-QProcessEnvironment SandboxEnvironment(const QString& root)
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
-        env.insert(QString::fromLatin1(name), root);
-    QDir().mkpath(root + "/runtime");
-    QFile::setPermissions(root + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root + "/runtime");
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    // Nothing leaves this computer: the service address refuses at once.
-    env.insert(QStringLiteral("PLOTVANE_SERVICE_URL"), QStringLiteral("http://127.0.0.1:9"));
-    return env;
-}
 
 // Milliseconds from the child's "closing" to its end; negative when it did
 // not get that far or did not end within the bound.

@@ -4,18 +4,19 @@
 #include "Karvex/Logger.h"
 #include "PCommon/Language/UMessageID.h"
 #include "PCommon/Pages/UZipFileEx.h"
+#include "PCommon/Sharing/UFileRangeCopy.h"
 #include "PCommon/Sharing/UPlayerPayload.h"
 #include "PCommon/Sharing/UPlayerTrailer.h"
 #include "PCommon/Sharing/UTarWriter.h"
 #include "Platform/Rtl/TSafeFile.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
 namespace {
-
-constexpr qint64 CopyChunk = 1 << 20;
 
 [[noreturn]] void Fail(const QString& why)
 {
@@ -23,48 +24,45 @@ constexpr qint64 CopyChunk = 1 << 20;
 }
 
 // Copies the first count bytes of a file into the archive's current entry.
-void CopyInto(TTarWriter& tar, const QString& path, qint64 count)
+void CopyInto(QFile& package, const QString& path, qint64 count)
 {
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly))
         Fail(QStringLiteral("Cannot read %1.").arg(path));
-    QByteArray chunk;
-    for (qint64 left = count; left > 0; left -= chunk.size()) {
-        chunk = in.read(qMin(left, CopyChunk));
-        if (chunk.isEmpty() || !tar.WriteData(chunk))
-            Fail(QStringLiteral("Cannot copy %1 into the package.").arg(path));
-    }
+    if (!CopyFileRange(in, 0, package, count))
+        Fail(QStringLiteral("Cannot copy %1 into the package.").arg(path));
 }
 
-// The icon packages are already compressed: they are stored, not deflated again.
-QString ZipIcons(const TPlayerPackageSource& source)
+// The icon packages are already compressed: they are stored, not deflated
+// again. The archive is built in memory: it is a few megabytes, and as a
+// temporary file it would be written, forced to the disk and read back.
+QByteArray ZipIcons(const TPlayerPackageSource& source)
 {
     if (!QFileInfo(source.IconsFolder).isDir())
         Fail(MessageText(TVellMessageID::msgAssetIconDirectoryNotExist));
-    if (!QDir().mkpath(source.TempFolder))
-        Fail(QStringLiteral("Cannot create the folder %1.").arg(source.TempFolder));
-    const QString zipPath = QDir(source.TempFolder).filePath(QStringLiteral("__icon_lib_.zip"));
-    TZipFileEx::ZipDirectoryContents(zipPath, source.IconsFolder, zcStored);
-    if (!QFileInfo(zipPath).isFile())
+    const QDir root(source.IconsFolder);
+    QDirIterator it(source.IconsFolder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    QStringList files;
+    while (it.hasNext())
+        files << it.next();
+    files.sort();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadWrite);
+    TZipFileEx zip;
+    zip.Open(&buffer, TZipMode::zmWrite);
+    for (const QString& path : files)
+        zip.AddFile(path, root.relativeFilePath(path), zcStored);
+    zip.Close();
+    if (bytes.isEmpty())
         Fail(QStringLiteral("zip icon lib error."));
-    return zipPath;
+    return bytes;
 }
 
 QString SaveFileError(const QString& path)
 {
     return MessageText(TVellMessageID::msgExportAppSaveFileError) + QStringLiteral("\r\n\r\n") + path;
 }
-
-class TRemoveOnExit {
-public:
-    explicit TRemoveOnExit(QString path) : FPath(std::move(path)) {}
-    ~TRemoveOnExit() { QFile::remove(FPath); }
-    TRemoveOnExit(const TRemoveOnExit&) = delete;
-    TRemoveOnExit& operator=(const TRemoveOnExit&) = delete;
-
-private:
-    QString FPath;
-};
 
 } // namespace
 
@@ -91,13 +89,12 @@ QString TPlayerPackageWriter::Write(const TPlayerPackageSource& source)
         Fail(MessageText(TVellMessageID::msgExportAppTemplateFileMissing));
     if (!QFileInfo(source.ProjectFile).isFile())
         Fail(MessageText(TVellMessageID::msgExportAppBeforeSave));
-    const QString iconZip = ZipIcons(source);
-    TRemoveOnExit removeIcons(iconZip);
+    const QByteArray iconZip = ZipIcons(source);
 
     const QString name = MakePlayerProjectName(source.ProjectName);
     const QByteArray nameBytes = name.toUtf8();
     const QByteArray extension = source.IsTeamProject ? QByteArrayLiteral("vdt") : QByteArrayLiteral("vd");
-    TPlayerTrailer trailer{programSize, QFileInfo(iconZip).size(), nameBytes.size(), extension.size(),
+    TPlayerTrailer trailer{programSize, iconZip.size(), nameBytes.size(), extension.size(),
                            QFileInfo(source.ProjectFile).size()};
     const qint64 playerSize = trailer.ExeSize + trailer.IconLibSize + trailer.NameSize + trailer.ExtensionSize +
                               trailer.ProjectSize + PlayerTrailerSize;
@@ -112,11 +109,10 @@ QString TPlayerPackageWriter::Write(const TPlayerPackageSource& source)
     const QString folder = name + QStringLiteral("-Linux/");
     if (!tar.BeginFile(folder + name, playerSize, 0755))
         Fail(out.Device().errorString());
-    CopyInto(tar, source.ExecutablePath, trailer.ExeSize);
-    CopyInto(tar, iconZip, trailer.IconLibSize);
-    if (!tar.WriteData(nameBytes) || !tar.WriteData(extension))
+    CopyInto(out.Device(), source.ExecutablePath, trailer.ExeSize);
+    if (!tar.WriteData(iconZip) || !tar.WriteData(nameBytes) || !tar.WriteData(extension))
         Fail(out.Device().errorString());
-    CopyInto(tar, source.ProjectFile, trailer.ProjectSize);
+    CopyInto(out.Device(), source.ProjectFile, trailer.ProjectSize);
     const QByteArray note = RuntimeNote().toUtf8();
     if (!tar.WriteData(EncodePlayerTrailer(trailer)) || !tar.EndFile() ||
         !tar.BeginFile(folder + QStringLiteral("README.txt"), note.size(), 0644) || !tar.WriteData(note) ||

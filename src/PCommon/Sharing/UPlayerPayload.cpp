@@ -3,6 +3,7 @@
 #include "Karvex/Logger.h"
 #include "Karvex/TextCoding.h"
 #include "PCommon/Pages/UZipFileEx.h"
+#include "PCommon/Sharing/UFileRangeCopy.h"
 #include "PCommon/Sharing/UPlayerTrailer.h"
 
 #include <QBuffer>
@@ -13,8 +14,6 @@
 #include <exception>
 
 namespace {
-
-constexpr qint64 PayloadChunk = 1 << 20;
 
 QString NewPreviewDir(const QString& root)
 {
@@ -41,18 +40,13 @@ QString ExtractIcons(const QByteArray& bytes, const QString& folder)
     return {};
 }
 
+// The project is copied from where in stands.
 bool CopyOut(QFile& in, qint64 count, const QString& target)
 {
     QFile out(target);
     if (!out.open(QIODevice::WriteOnly))
         return false;
-    QByteArray chunk;
-    for (qint64 left = count; left > 0; left -= chunk.size()) {
-        chunk = in.read(qMin(left, PayloadChunk));
-        if (chunk.isEmpty() || out.write(chunk) != chunk.size())
-            return false;
-    }
-    return out.flush();
+    return CopyFileRange(in, in.pos(), out, count) && out.flush();
 }
 
 QString UnpackInto(QFile& file, const TPlayerTrailer& t, TPlayerUnpacked& result)

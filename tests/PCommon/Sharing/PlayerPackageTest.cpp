@@ -1,11 +1,13 @@
 // The player's trailer, its package and the unpacking at start.
 #include "PCommon/Pages/UZipFileEx.h"
+#include "PCommon/Sharing/UFileRangeCopy.h"
 #include "PCommon/Sharing/UPlayerPackage.h"
 #include "PCommon/Sharing/UPlayerPayload.h"
 #include "PCommon/Sharing/UPlayerTrailer.h"
 #include "common/TestSupport.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -212,4 +214,38 @@ TEST_F(PlayerPackageTest, FailedExportKeepsTheOlderPackage)
     QDir(FSource.IconsFolder).removeRecursively();
     EXPECT_THROW(TPlayerPackageWriter::Write(FSource), EPlainError);
     EXPECT_EQ(ReadAll(package), before);
+}
+
+// A range lands where the target stands, whether the kernel copies it (one
+// file system) or a buffer does (the shared-memory folder is another one),
+// and a source that ends early is a failure.
+TEST(FileRangeCopyTest, CopiesTheRangeAfterWhatIsAlreadyWritten)
+{
+    QByteArray bytes(3 << 20, '\0');
+    for (int i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 7 % 251);
+    QStringList folders = {NewTempFolder()};
+    if (QFileInfo(QStringLiteral("/dev/shm")).isWritable())
+        folders << QStringLiteral("/dev/shm");
+    const QString target = NewTempFolder() + QStringLiteral("/target");
+    for (const QString& folder : folders) {
+        SCOPED_TRACE(folder.toStdString());
+        const QString source = folder + QStringLiteral("/plv-range-%1").arg(QCoreApplication::applicationPid());
+        WriteAll(source, bytes);
+        QFile in(source);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        QFile out(target);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write("head");
+        ASSERT_TRUE(CopyFileRange(in, 5, out, bytes.size() - 10));
+        out.write("tail");
+        EXPECT_FALSE(CopyFileRange(in, bytes.size() - 4, out, 8));
+        out.close();
+        const QByteArray written = ReadAll(target);
+        ASSERT_GE(written.size(), bytes.size() - 2);
+        EXPECT_EQ(written.left(4), "head");
+        EXPECT_TRUE(written.mid(4, bytes.size() - 10) == bytes.mid(5, bytes.size() - 10));
+        EXPECT_EQ(written.mid(4 + bytes.size() - 10, 4), "tail");
+        QFile::remove(source);
+    }
 }

@@ -5,7 +5,10 @@
 #include "Karvex/Framework/UVellServices.h"
 #include "Libs/QxLib/UMultiInstanceService.h"
 #include "PCommon/Sharing/UPreviewProject.h"
+#include "PCommon/Consts/UPlotvaneOptions.h"
+#include "PCommon/Sharing/Views/FormDownloadApp.h"
 #include "PCommon/Sharing/Views/FormReleaseAlert.h"
+#include "Platform/Rtl/TScheduler.h"
 #include "PCommon/Sharing/Views/FormSendReview.h"
 #include "PCommon/Sharing/Views/FormShareOptions.h"
 #include "PCommon/Sharing/Views/FormWebPreviewSetting.h"
@@ -15,8 +18,10 @@
 #include "PCommon/Sharing/Views/UQxQRCode.h"
 #include "Libs/QxLib/UDialogTypes.h"
 #include "common/TestSupport.h"
+#include "PCommon/Sharing/FakeInstanceService.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
 #include <QLabel>
@@ -36,35 +41,6 @@
 using namespace TestSupport;
 
 namespace {
-
-// The running instances' port table: hands out a port free on this machine
-// and records what is reserved.
-class TFakeInstances : public IMultiInstanceService {
-public:
-    TFakeInstances() { TVellServices::RegisterService(this); }
-    ~TFakeInstances() override { TVellServices::UnRegisterService(this); }
-    QList<int> Used;
-    int GetAvailablePort() override
-    {
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
-        return probe.serverPort();
-    }
-    void SetUsePort(int port) override { Used << port; }
-    void ReleaseProt(int port) override { Used.removeAll(port); }
-    void RefreshServiceState() override {}
-    bool IsProjectOpened(const QString&) override { return false; }
-    void SetOpenProject(const QString&) override {}
-    void SetCloseProject(const QString&) override {}
-    void OpenProjectByExternalInstance(const QString&) override {}
-    void IncrementProcessCount() override {}
-    void DecrementProcessCount() override {}
-    bool IsNeedCleanTemp() override { return false; }
-    int GetProcessCount() override { return 1; }
-    bool GetUserLogin() override { return false; }
-    void SetUserLogin(bool) override {}
-    void RegisterUserNotification(IUserInfoChange*) override {}
-};
 
 class TFakeProject : public IPreviewProject {
 public:
@@ -129,7 +105,8 @@ protected:
         FPresenter->SetActive(true);
     }
 
-    TFakeInstances FInstances;
+    Rtl::TManualClockScope FClock;
+    TFakeInstanceService FInstances;
     QString FFolder;
     QStringList FAddresses = {QStringLiteral("127.0.0.1")};
     std::shared_ptr<TFakeProject> FProject;
@@ -174,7 +151,6 @@ TEST_F(PhonePreviewCardTest, CardFollowsTheServersStatus)
     auto* errorArea = Child<QWidget>(FCard, "Lay_Error");
     EXPECT_EQ(info->text(), QStringLiteral("Preparing data. Please wait..."));
     EXPECT_TRUE(ok->isHidden());
-    EXPECT_EQ(FCard->pos(), QPoint(1000 - 250 - 300, 700 - 290 - 80));
 
     Start();
     ASSERT_TRUE(FPresenter->Active());
@@ -204,6 +180,22 @@ TEST_F(PhonePreviewCardTest, CardFollowsTheServersStatus)
 }
 
 // Saves do not reach the phone until the user asks for a refresh.
+// The card rises from below the window's bottom edge into its place in 0.2 s.
+TEST_F(PhonePreviewCardTest, CardRisesIntoPlace)
+{
+    const QPoint rest(1000 - 250 - 300, 700 - 290 - 80);
+    EXPECT_EQ(FCard->RestPosition(), rest);
+    EXPECT_EQ(FCard->pos(), QPoint(rest.x(), 700 + 290));
+    EXPECT_TRUE(FCard->IsRising());
+    FClock.Advance(100);
+    EXPECT_GT(FCard->y(), rest.y());
+    EXPECT_LT(FCard->y(), 700);
+    EXPECT_EQ(FCard->x(), rest.x());
+    FClock.Advance(150);
+    EXPECT_FALSE(FCard->IsRising());
+    EXPECT_EQ(FCard->pos(), rest);
+}
+
 TEST_F(PhonePreviewCardTest, ServedProjectChangesOnlyOnRefresh)
 {
     Start();
@@ -279,6 +271,7 @@ TEST(MobilePreviewModuleTest, StartsOnceAndStops)
     QWidget window;
     window.resize(900, 600);
     TMobilePreviewModule module;
+    module.RunDownloadDialog = [](TForm_DownloadApp&) { return int(mrOk); };
     QStringList alerts;
     module.OnAlert = [&](const QString& text) { alerts << text; };
     module.TempFolder = NewTempFolder();
@@ -298,6 +291,73 @@ TEST(MobilePreviewModuleTest, StartsOnceAndStops)
     module.StopMobilePreview();
     EXPECT_FALSE(module.IsRunning());
     EXPECT_TRUE(window.findChildren<TFrameLocalWebServer*>().isEmpty());
+}
+
+// The note about the phone app comes before the preview: closing it goes on,
+// publishing instead stops, and "don't prompt again" holds from the click on.
+TEST(MobilePreviewModuleTest, DownloadNoteComesFirstUntilTheUserDeclinesIt)
+{
+    TFakeInstanceService instances;
+    const bool savedOption = AppOption()->IsShowDownloadAppForm;
+    AppOption()->IsShowDownloadAppForm = true;
+    QWidget window;
+    TMobilePreviewModule module;
+    module.TempFolder = NewTempFolder();
+    module.AddressSource = [] { return std::optional<QStringList>(QStringList{QStringLiteral("127.0.0.1")}); };
+    QStringList opened;
+    module.OpenURL = [&](const QString& url) { opened << url; };
+    auto project = std::make_shared<TFakeProject>();
+    project->File = module.TempFolder + QStringLiteral("/p.vd");
+    WriteAll(project->File, "bytes");
+
+    // Publishing is not available: the note does not offer it.
+    int shown = 0;
+    module.RunDownloadDialog = [&](TForm_DownloadApp& dialog) {
+        ++shown;
+        dialog.show();
+        EXPECT_TRUE(dialog.PublishButton()->isHidden());
+        QTest::mouseClick(dialog.DownloadLink(), Qt::LeftButton);
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("Btn_Close")), Qt::LeftButton);
+        return dialog.result();
+    };
+    module.StartMobilePreview(&window, project);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(opened.size(), 1);
+    ASSERT_TRUE(module.IsRunning());
+    EXPECT_EQ(FetchProject(module.Presenter()->RunURL()), "bytes");
+    module.StopMobilePreview();
+
+    // "Publish now" publishes and no server starts.
+    int published = 0;
+    module.PublishProc = [&] { ++published; };
+    module.RunDownloadDialog = [&](TForm_DownloadApp& dialog) {
+        dialog.show();
+        EXPECT_FALSE(dialog.PublishButton()->isHidden());
+        QTest::mouseClick(dialog.PublishButton(), Qt::LeftButton);
+        return dialog.result();
+    };
+    module.StartMobilePreview(&window, project);
+    EXPECT_EQ(published, 1);
+    EXPECT_FALSE(module.IsRunning());
+
+    // Ticked and then cancelled: the note still stays away next time.
+    module.RunDownloadDialog = [&](TForm_DownloadApp& dialog) {
+        ++shown;
+        dialog.show();
+        QTest::mouseClick(dialog.NoShowCheck(), Qt::LeftButton);
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        return dialog.result();
+    };
+    module.StartMobilePreview(&window, project);
+    EXPECT_EQ(shown, 2);
+    EXPECT_FALSE(AppOption()->IsShowDownloadAppForm);
+    EXPECT_TRUE(module.IsRunning());
+    module.StopMobilePreview();
+    module.StartMobilePreview(&window, project);
+    EXPECT_EQ(shown, 2);
+    EXPECT_TRUE(module.IsRunning());
+    module.StopMobilePreview();
+    AppOption()->IsShowDownloadAppForm = savedOption;
 }
 
 TEST(CloudTypesTest, ValidatorsAcceptOnlyWhatTheServiceTakes)

@@ -2,7 +2,12 @@
 // the mouse rests on a button with a hover hint (so the hint manager has a
 // pending timer, as it often has when a user quits), then the window closes
 // the way the user closes it. It says "closing" on its standard output just
-// before, so that the quit test times only the way out. With
+// before, so that the quit test times only the way out.
+//
+// Copied into a player package it starts as the player: once its run shows
+// a page it says "running", the page's title and how many dark pixels the
+// window shows, then ends the run with Esc as a user does; the program is
+// to end by itself then. With
 // --prepare-profile it only stores a logged-in user in the profile of the
 // folders the environment names, so that no sign-in dialog stands open.
 #include "Karvex/EncryptUtils.h"
@@ -16,11 +21,20 @@
 #include "PCommon/Consts/UPlotvaneOptions.h"
 #include "PCommon/Pages/UProjectDesktopManagerFactory.h"
 #include "interactions/UVellInteractionsRegistry.h"
+#include "editor/UVellPageWorkScrollArea.h"
+#include "editor/UVellPageWorker.h"
+#include "PCommon/Pages/UVellPage.h"
+#include "preview/UVellPreviewController.h"
+#include "shell/FormMain.h"
+#include "shell/UMainRunMode.h"
 #include "shell/UProgramBody.h"
+#include "shell/UStandalonePlayer.h"
 
 #include <QApplication>
 #include <QEnterEvent>
 #include <QEvent>
+#include <QImage>
+#include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -43,7 +57,10 @@ public:
         if (!main)
             return false;
         FDone = true;
-        QTimer::singleShot(0, this, [main] { HoverThenClose(*main); });
+        if (IsStandalonePlayer())
+            WatchRun(*main);
+        else
+            QTimer::singleShot(0, this, [main] { HoverThenClose(*main); });
         return false;
     }
 
@@ -67,7 +84,47 @@ private:
         main.close();
     }
 
+    // Looks at the run once it shows its page, then presses Esc.
+    void WatchRun(QWidget& main)
+    {
+        auto* window = dynamic_cast<TFrm_Main*>(&main);
+        auto* poll = new QTimer(this);
+        connect(poll, &QTimer::timeout, this, [this, window, poll] {
+            TMainRunMode* run = window ? window->RunMode() : nullptr;
+            TVellPreviewController* controller = run ? run->Controller() : nullptr;
+            TVellPageWorker* worker = window ? window->PageWorker() : nullptr;
+            if (!controller || !controller->IsReady() || controller->IsChangingPage() || !worker ||
+                !worker->CurrentPage())
+                return;
+            // One more turn, so that the page has painted.
+            if (!FSeenReady) {
+                FSeenReady = true;
+                return;
+            }
+            poll->stop();
+            ReportAndEndRun(*window, *worker->CurrentPage());
+        });
+        poll->start(50);
+    }
+
+    static void ReportAndEndRun(TFrm_Main& window, const TVellPage& page)
+    {
+        const QImage shot = window.grab().toImage();
+        int dark = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                dark += qGray(shot.pixel(x, y)) < 160 ? 1 : 0;
+        std::printf("running \"%s\" dark=%d\n", qPrintable(page.Title()), dark);
+        std::fflush(stdout);
+        QWidget* target = window.WorkScrollArea()->viewport();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &release);
+    }
+
     bool FDone = false;
+    bool FSeenReady = false;
 };
 
 int PrepareProfile()

@@ -2,8 +2,12 @@
 
 #include "PCommon/Sharing/USharingTexts.h"
 #include "PCommon/Sharing/Views/UQxQRCode.h"
+#include "Platform/Fmx/TAnimation.h"
+
+#include <algorithm>
 
 #include <QEvent>
+#include <QPoint>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QIcon>
@@ -192,17 +196,43 @@ QWidget* TFrameLocalWebServer::MakeBottom()
     return bottom;
 }
 
+TFrameLocalWebServer::~TFrameLocalWebServer() = default;
+
 void TFrameLocalWebServer::ShowView()
 {
-    PlaceInParent();
     TFrameView::ShowView();
     raise();
+    RiseIntoPlace();
 }
 
-void TFrameLocalWebServer::PlaceInParent()
+QPoint TFrameLocalWebServer::RestPosition() const
 {
-    if (QWidget* parent = parentWidget())
-        move(std::max(0, parent->width() - CardWidth - 300), std::max(0, parent->height() - CardHeight - 80));
+    const QWidget* parent = parentWidget();
+    if (!parent)
+        return pos();
+    return {std::max(0, parent->width() - CardWidth - 300), std::max(0, parent->height() - CardHeight - 80)};
+}
+
+bool TFrameLocalWebServer::IsRising() const
+{
+    return FloatAnimation1 && FloatAnimation1->Running();
+}
+
+// The card comes up from below the window's bottom edge; its frames come
+// from the scheduler, so it moves on the same clock as every other animation.
+void TFrameLocalWebServer::RiseIntoPlace()
+{
+    const QPoint rest = RestPosition();
+    const int below = parentWidget() ? parentWidget()->height() + CardHeight : rest.y();
+    if (!FloatAnimation1) {
+        FloatAnimation1 = std::make_unique<Fmx::TFloatAnimation>();
+        FloatAnimation1->SetDuration(RiseSeconds);
+        FloatAnimation1->Setter = [this](double y) { move(x(), qRound(y)); };
+    }
+    move(rest.x(), below);
+    FloatAnimation1->SetStartValue(below);
+    FloatAnimation1->SetStopValue(rest.y());
+    FloatAnimation1->Start();
 }
 
 void TFrameLocalWebServer::NotifyRefresh()

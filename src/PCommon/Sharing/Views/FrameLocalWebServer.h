@@ -5,7 +5,14 @@
 #include "Karvex/Framework/ViewFrame.h"
 #include "PCommon/Sharing/Views/UPresenterLocalWebServer.h"
 
+#include <QPoint>
+
 #include <functional>
+#include <memory>
+
+namespace Fmx {
+class TFloatAnimation;
+}
 
 class QLabel;
 class QPushButton;
@@ -17,7 +24,11 @@ public:
     static constexpr int CardWidth = 250;
     static constexpr int CardHeight = 290;
 
+    // The card rises from below the window into its place in this time.
+    static constexpr double RiseSeconds = 0.2;
+
     explicit TFrameLocalWebServer(QWidget* parent = nullptr);
+    ~TFrameLocalWebServer() override;
 
     void SetLocalWebPresenter(TLocalWebServerPresenter* presenter) { FPresenter = presenter; }
     void NotifyRefresh() override;
@@ -27,6 +38,9 @@ public:
     std::function<void()> OnDownload;
 
     TQxQRCode* QRCode() const { return FQRCode; }
+    // Where the card rests: 300 from the window's right, 80 from its bottom.
+    QPoint RestPosition() const;
+    bool IsRising() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -35,7 +49,7 @@ protected:
 private:
     QWidget* MakeToolbar();
     QWidget* MakeBottom();
-    void PlaceInParent();
+    void RiseIntoPlace();
 
     TLocalWebServerPresenter* FPresenter = nullptr;
     QWidget* Lay_QRCode = nullptr;
@@ -49,4 +63,5 @@ private:
     QLabel* Lab_Download = nullptr;
     QPushButton* Btn_OK = nullptr;
     TQxQRCode* FQRCode = nullptr;
+    std::unique_ptr<Fmx::TFloatAnimation> FloatAnimation1;
 };

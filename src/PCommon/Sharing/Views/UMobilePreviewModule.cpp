@@ -1,14 +1,35 @@
 #include "PCommon/Sharing/Views/UMobilePreviewModule.h"
 
-#include "PCommon/Language/UAlert.h"
+#include "Karvex/Http/UURLHelper.h"
 #include "PCommon/Consts/UAppFolders.h"
+#include "PCommon/Consts/UPlotvaneOptions.h"
+#include "PCommon/Language/UAlert.h"
 #include "PCommon/Sharing/UPreviewProject.h"
 #include "PCommon/Sharing/USharingTexts.h"
+#include "PCommon/Sharing/Views/FormDownloadApp.h"
+#include "PCommon/Sharing/Views/FrameLocalWebServer.h"
 #include "PCommon/Sharing/Views/UPresenterLocalWebServer.h"
+#include "Platform/Rtl/TUrlOpener.h"
+
+TMobilePreviewModule::TMobilePreviewModule()
+{
+    RunDownloadDialog = [](TForm_DownloadApp& dialog) { return dialog.exec(); };
+    OpenURL = [](const QString& url) { Rtl::UrlOpener().OpenUrl(url); };
+}
 
 TMobilePreviewModule::~TMobilePreviewModule()
 {
     StopMobilePreview();
+}
+
+bool TMobilePreviewModule::AskDownloadApp(QWidget* parent)
+{
+    if (!AppOption()->IsShowDownloadAppForm || !RunDownloadDialog)
+        return true;
+    TForm_DownloadApp dialog(parent);
+    dialog.OpenURL = OpenURL;
+    dialog.SetPublishProc(PublishProc);
+    return RunDownloadDialog(dialog) != TForm_DownloadApp::mrAbort;
 }
 
 void TMobilePreviewModule::StartMobilePreview(QWidget* parent, std::shared_ptr<IPreviewProject> project)
@@ -23,9 +44,19 @@ void TMobilePreviewModule::StartMobilePreview(QWidget* parent, std::shared_ptr<I
             TAlert::Ok(text);
         return;
     }
+    if (!AskDownloadApp(parent))
+        return;
     FPresenter = new TLocalWebServerPresenter();
     FPresenter->SetTempFolder(TempFolder.isEmpty() ? GetTempFolder() : TempFolder);
+    if (AddressSource)
+        FPresenter->Server().SetAddressSource(AddressSource);
+    WireWebPages();
     FPresenter->CreateBinding(parent);
+    if (auto* card = dynamic_cast<TFrameLocalWebServer*>(FPresenter->View()))
+        card->OnDownload = [this] {
+            if (OpenURL && !TURLHelper::DownloadMobileURL.isEmpty())
+                OpenURL(TURLHelper::DownloadMobileURL);
+        };
     FPresenter->Show();
     FPresenter->SetProject(std::move(project));
     FPresenter->SetActive(true);
@@ -34,6 +65,17 @@ void TMobilePreviewModule::StartMobilePreview(QWidget* parent, std::shared_ptr<I
         TLocalWebServerPresenter* presenter = FPresenter;
         FPresenter = nullptr;
         presenter->Release();
+    });
+}
+
+// A phone without the app is sent to the page that offers it; the card's
+// help opens the page on preview troubles.
+void TMobilePreviewModule::WireWebPages()
+{
+    FPresenter->Server().SetDownloadPageURL(TURLHelper::NeedDownloadAppURL);
+    FPresenter->SetHelpOpener([this] {
+        if (OpenURL && !TURLHelper::PreviewErrorHelpURL.isEmpty())
+            OpenURL(TURLHelper::PreviewErrorHelpURL);
     });
 }
 

@@ -2,6 +2,8 @@
 // The phone-preview operations of the export and preview facade: start the
 // preview server and its card for the open project, stop it, and pass the
 // project's changes on to the card. At most one preview runs at a time.
+#include "PCommon/Sharing/ULocalWbSvr.h"
+
 #include <QString>
 
 #include <functional>
@@ -9,11 +11,12 @@
 
 class IPreviewProject;
 class QWidget;
+class TForm_DownloadApp;
 class TLocalWebServerPresenter;
 
 class TMobilePreviewModule {
 public:
-    TMobilePreviewModule() = default;
+    TMobilePreviewModule();
     ~TMobilePreviewModule();
     TMobilePreviewModule(const TMobilePreviewModule&) = delete;
     TMobilePreviewModule& operator=(const TMobilePreviewModule&) = delete;
@@ -22,6 +25,15 @@ public:
     std::function<void(const QString&)> OnAlert;
     // Where snapshots are written; the program's temp folder when empty.
     QString TempFolder;
+    // Where the server finds the machine's addresses; the system's when empty.
+    TLocalWebServerManager::TAddressSource AddressSource;
+    // Shows the note about the phone app modally and returns its answer.
+    std::function<int(TForm_DownloadApp&)> RunDownloadDialog;
+    // Publishes the open project; empty while publishing is not available,
+    // and the note then does not offer it.
+    std::function<void()> PublishProc;
+    // Opens a web page (the system browser by default).
+    std::function<void(const QString& url)> OpenURL;
 
     void StartMobilePreview(QWidget* parent, std::shared_ptr<IPreviewProject> project);
     void StopMobilePreview();
@@ -33,5 +45,9 @@ public:
     bool IsRunning() const { return FPresenter != nullptr; }
 
 private:
+    // False when the user chose to publish instead.
+    bool AskDownloadApp(QWidget* parent);
+    void WireWebPages();
+
     TLocalWebServerPresenter* FPresenter = nullptr;
 };

@@ -1,0 +1,31 @@
+#pragma once
+// The phone preview from the main window. For phone and tablet projects the
+// run command shows a card with the address a phone on the same network opens to fetch the project.
+// The preview ends when run mode starts or the project closes; a change of
+// the project's modified state makes the card offer a refresh.
+#include "PCommon/Consts/UPlotvaneOptionsTypes.h"
+#include "PCommon/Sharing/Views/UMobilePreviewModule.h"
+
+#include <QObject>
+
+class TFrm_Main;
+
+class TMainPhonePreview : public QObject {
+public:
+    explicit TMainPhonePreview(TFrm_Main& window);
+    ~TMainPhonePreview() override;
+
+    static bool IsPhonePlatform(TVellPlatform platform);
+
+    // The run command of phone and tablet projects.
+    void Start();
+    void Stop();
+    void ProjectModifiedChanged();
+
+    // Tests point its addresses, folders and dialogs at their own.
+    TMobilePreviewModule& Module() { return FModule; }
+
+private:
+    TFrm_Main& FWindow;
+    TMobilePreviewModule FModule;
+};

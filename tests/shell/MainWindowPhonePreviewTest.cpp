@@ -1,0 +1,168 @@
+// The phone preview from the main window: the run command is there for phone
+// and tablet projects only; on a saved phone project with a full page it
+// brings up the card, whose code holds the address a phone fetches the
+// project from, and the card's close button ends it.
+#include "Libs/QxLib/UDialogTypes.h"
+#include "PCommon/Sharing/FakeInstanceService.h"
+#include "PCommon/Sharing/Views/FormDownloadApp.h"
+#include "PCommon/Sharing/Views/FrameLocalWebServer.h"
+#include "PCommon/Sharing/Views/UQxQRCode.h"
+#include "Platform/Rtl/TScheduler.h"
+#include "editor/UVellPageWorkScrollArea.h"
+#include "shell/UMainPhonePreview.h"
+#include "shell/UMainRunMode.h"
+
+#include "RealWindowFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QTest>
+#include <QToolButton>
+#include <QUrl>
+
+#include <httplib.h>
+
+using namespace TestSupport;
+
+namespace {
+
+struct THttpReply {
+    int Status = 0;
+    QByteArray Body;
+};
+
+THttpReply Get(const QUrl& url, const QString& path, const httplib::Headers& headers = {})
+{
+    httplib::Client client(url.host().toStdString(), url.port());
+    client.set_connection_timeout(5);
+    const httplib::Result result = client.Get(path.toStdString(), headers);
+    if (!result)
+        return {};
+    return {result->status, QByteArray::fromStdString(result->body)};
+}
+
+class MainWindowPhonePreviewTest : public TRealWindowTest {
+protected:
+    MainWindowPhonePreviewTest() : TRealWindowTest(QSize(1200, 800)) {}
+
+    void NewProject(TVellPlatform platform)
+    {
+        TVellProjectParams params;
+        params.VellPlatform = platform;
+        window->DoCreateNewProject(params, false, TVellProjectType::ptPersonalProject);
+        QApplication::processEvents();
+    }
+
+    TFrameLocalWebServer* Card() const
+    {
+        return dynamic_cast<TFrameLocalWebServer*>(window->findChild<QWidget*>(QStringLiteral("FrameLocalWebServer")));
+    }
+
+    Rtl::TManualClockScope clock;
+    TFakeInstanceService instances;
+};
+
+} // namespace
+
+TEST_F(MainWindowPhonePreviewTest, RunCommandIsForPhoneAndTabletProjects)
+{
+    QAction* run = window->Action(QStringLiteral("Act_Run"));
+    EXPECT_FALSE(run->isEnabled());
+    const struct {
+        TVellPlatform Platform;
+        bool Offered;
+    } cases[] = {{TVellPlatform::MtMobile, true},
+                 {TVellPlatform::MtWeb, false},
+                 {TVellPlatform::MtPad, true},
+                 {TVellPlatform::MtDesktop, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.Platform));
+        NewProject(c.Platform);
+        EXPECT_EQ(run->isEnabled(), c.Offered);
+    }
+}
+
+TEST_F(MainWindowPhonePreviewTest, RunCommandOffersTheSavedProjectToAPhone)
+{
+    NewProject(TVellPlatform::MtMobile);
+    FillMixedPage(30);
+    saveDialog.Answer = folder + QStringLiteral("/Travel");
+    window->Act_ProjectSave->trigger();
+    const QString file = window->ProjectManager()->FileName();
+    ASSERT_FALSE(file.isEmpty());
+
+    TMobilePreviewModule& module = window->PhonePreview()->Module();
+    module.AddressSource = [] { return std::optional<QStringList>(QStringList{QStringLiteral("127.0.0.1")}); };
+    module.TempFolder = folder + QStringLiteral("/temp");
+    int notes = 0;
+    module.RunDownloadDialog = [&](TForm_DownloadApp&) { return ++notes, int(mrOk); };
+
+    window->Action(QStringLiteral("Act_Run"))->trigger();
+    TFrameLocalWebServer* card = Card();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(notes, 1);
+    ASSERT_EQ(instances.Used.size(), 1);
+    clock.Advance(250);
+    EXPECT_EQ(card->pos(), card->RestPosition());
+
+    // The window shows the card over the page, with a code in it.
+    const QImage shot = window->grab().toImage();
+    const QRect code(card->QRCode()->mapTo(window.get(), QPoint(0, 0)), card->QRCode()->size());
+    const int dark = MatchingCount(shot, code, [](QRgb p) { return qGray(p) < 80; });
+    EXPECT_GT(dark, code.width() * code.height() / 5);
+    EXPECT_LT(dark, code.width() * code.height() * 4 / 5);
+
+    // The phone's requests, on the address the code holds.
+    const QUrl url(card->QRCode()->Text());
+    ASSERT_EQ(url.host(), QStringLiteral("127.0.0.1"));
+    ASSERT_TRUE(url.path().endsWith(QStringLiteral("/mobilepreview")));
+    const THttpReply version = Get(url, url.path() + QStringLiteral("?pageVersion2=5.1&projectVersion2=2.9"));
+    EXPECT_EQ(version.Status, 200);
+    const QByteArray name = QUrl::toPercentEncoding(window->ProjectManager()->Name());
+    EXPECT_EQ(version.Body.toStdString(),
+              R"({"success":"ok","version":")" PLV_VERSION_TEXT R"(","projectName":")" + name.toStdString() + R"(","isTeamProject":false})");
+    const THttpReply project = Get(url, url.path(), {{"Referer", "Plotvane"}});
+    EXPECT_EQ(project.Status, 200);
+    EXPECT_EQ(project.Body, ReadAll(file));
+    // Without the run's own path nothing is found.
+    EXPECT_EQ(Get(url, QStringLiteral("/mobilepreview"), {{"Referer", "Plotvane"}}).Status, 404);
+
+    // Closed from its own button: the card goes, the server stops and the port is free again.
+    QTest::mouseClick(card->findChild<QToolButton*>(QStringLiteral("Img_Close")), Qt::LeftButton);
+    clock.Advance(50);
+    EXPECT_EQ(Card(), nullptr);
+    EXPECT_TRUE(instances.Used.isEmpty());
+    EXPECT_EQ(Get(url, url.path(), {{"Referer", "Plotvane"}}).Status, 0);
+}
+
+// Run mode takes the whole window, and closing the project takes the
+// preview with it.
+TEST_F(MainWindowPhonePreviewTest, PreviewEndsWithARunAndWithTheProject)
+{
+    NewProject(TVellPlatform::MtPad);
+    saveDialog.Answer = folder + QStringLiteral("/Tablet");
+    window->Act_ProjectSave->trigger();
+    TMobilePreviewModule& module = window->PhonePreview()->Module();
+    module.AddressSource = [] { return std::optional<QStringList>(QStringList{QStringLiteral("127.0.0.1")}); };
+    module.TempFolder = folder + QStringLiteral("/temp");
+    module.RunDownloadDialog = [](TForm_DownloadApp&) { return int(mrOk); };
+    window->Action(QStringLiteral("Act_Run"))->trigger();
+    ASSERT_NE(Card(), nullptr);
+    window->activateWindow();
+    QTest::keyClick(window->WorkScrollArea()->viewport(), Qt::Key_F5);
+    clock.Advance(1100);
+    QApplication::processEvents();
+    ASSERT_TRUE(window->RunMode()->IsRunning());
+    EXPECT_EQ(Card(), nullptr);
+    EXPECT_TRUE(instances.Used.isEmpty());
+    QTest::keyClick(window->WorkScrollArea()->viewport(), Qt::Key_Escape);
+    clock.Advance(1600);
+    QApplication::processEvents();
+    EXPECT_FALSE(window->RunMode()->IsRunning());
+
+    window->Action(QStringLiteral("Act_Run"))->trigger();
+    ASSERT_NE(Card(), nullptr);
+    window->CloseProject(false);
+    EXPECT_EQ(Card(), nullptr);
+    EXPECT_TRUE(instances.Used.isEmpty());
+}
