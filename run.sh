@@ -8,7 +8,8 @@ plv_install_deps
 
 BUILD=build/release
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPLV_BUILD_TESTS=OFF >/dev/null
+# shellcheck disable=SC2046
+cmake -S . -B "$BUILD" -G Ninja $(plv_compiler_args) -DCMAKE_BUILD_TYPE=Release -DPLV_BUILD_TESTS=OFF >/dev/null
 cmake --build "$BUILD" --target plotvane plotvane-service
 
 # The service keeps its data beside the program's own, on a free port of this

@@ -15,7 +15,8 @@ export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file
 # batches (PLV_UNITY=OFF compiles each source on its own) and linked as shared
 # objects, so that each test program does not carry its own copy of them
 # (PLV_SHARED=OFF links them in).
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=${PLV_DEBUG_FLAGS:--g1}" \
+# shellcheck disable=SC2046
+cmake -S . -B "$BUILD" -G Ninja $(plv_compiler_args) -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=${PLV_DEBUG_FLAGS:--g1}" \
   -DPLV_BUILD_TESTS=ON -DPLV_BUILD_BENCH=ON "-DPLV_SANITIZE=${PLV_SANITIZE:-ON}" "-DPLV_UNITY=${PLV_UNITY:-ON}" \
   "-DPLV_SHARED=${PLV_SHARED:-ON}" >/dev/null
 cmake --build "$BUILD" -j "$JOBS"

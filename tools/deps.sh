@@ -5,8 +5,8 @@ PLV_PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   # the linker: much faster than the default one on the large test programs
   lld
-  # tools/check_units.sh checks each source on its own with clang: much cheaper than gcc
-  clang
+  # the compiler (see plv_compiler_args), with the sanitizers' run-time libraries
+  clang libclang-rt-dev
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   libpugixml-dev rapidjson-dev zlib1g-dev libpcre2-dev libssl-dev libqrencode-dev
   libcpp-httplib-dev libsqlite3-dev
@@ -46,5 +46,16 @@ plv_install_deps() {
     echo "Missing packages. Install them with:"
     echo "  sudo apt-get install -y $missing"
     return 1
+  fi
+}
+
+# The compiler of every build: clang where it is installed (the packages above
+# install it), else the system's default. The sanitizer build of the tests
+# compiled in well under half of gcc's CPU time here, which is most of what CI
+# costs on a small machine; ./run.sh and the per-source check use the same
+# compiler, so what CI proves is what ./run.sh builds.
+plv_compiler_args() {
+  if command -v clang++ >/dev/null 2>&1 && command -v clang >/dev/null 2>&1; then
+    echo "-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++"
   fi
 }
