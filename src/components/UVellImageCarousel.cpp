@@ -498,7 +498,15 @@ void TVellImageCarousel::RefreshInspectorPropStates()
     ShowPropInInspector(QStringLiteral("PlayInterval"), FIsAutoPlay, false);
 }
 
+// The pictures change as one recorded edit of the page: the picker runs the
+// choice through the page's quick-action entry.
 void TVellImageCarousel::DoDoubleClickAfterSelected(float, float)
+{
+    if (IVellImagePicker* picker = VellImagePicker(); picker && !IsPreview())
+        picker->LoadImageAsEdit(*this);
+}
+
+void TVellImageCarousel::PickImages()
 {
     IVellImagePicker* picker = VellImagePicker();
     if (!picker || IsPreview())
@@ -536,8 +544,8 @@ void TVellImageCarousel::ExecuteAssistAction(TVellComAssistActionKind kind, cons
         SetSelectedIndex(value.toInt());
     else if (kind == K::asDelete)
         DeleteSelectedPanel();
-    else if (kind == K::asMultiImage)
-        DoDoubleClickAfterSelected(0, 0);
+    else if (kind == K::asMultiImage || kind == K::asImg)
+        PickImages();
     else
         return;
     if (layer && layer->GetPageWorker())

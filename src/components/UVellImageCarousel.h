@@ -107,6 +107,8 @@ protected:
     void XMLToProperty(pugi::xml_node comNode) override;
 
 private:
+    // Asks the picker for the pictures and takes them.
+    void PickImages();
     void Tick();
     void JumpTo(int index);
     void ShutDown();

@@ -1,7 +1,12 @@
 #include "components/UVellImageSlider.h"
 
 #include "components/UVellComKindRegistry.h"
+#include "components/UVellPageWorkerLayer.h"
+#include "components/UVellPageWorkerMessages.h"
+#include "Platform/Rtl/TMessageManager.h"
+#include "components/UVellGroup.h"
 #include "components/UVellGroupIntf.h"
+#include "components/UVellGroupWorkerIntf.h"
 #include "components/UVellScrollView.h"
 #include "components/UVellSliderIndicator.h"
 
@@ -23,10 +28,18 @@ TVellImageSlider::TVellImageSlider(IVellGroup* AParentGroup, const QString& ACom
 {
     SetSize(QSizeF(400, 100));
     SetIsSupportSetAsTarget(false);
+    // Emptying the canvas stops the play at once, even when the components
+    // themselves are freed later.
+    FClearSubscription = Rtl::TMessageManager::DefaultManager().SubscribeToMessage<TClearPageWorkerMessage>(
+        [this](const TClearPageWorkerMessage&, const void* sender) {
+            if (IVellPageWorker* worker = PageWorker(); worker && dynamic_cast<const void*>(worker) == sender)
+                Stop();
+        });
 }
 
 TVellImageSlider::~TVellImageSlider()
 {
+    Rtl::TMessageManager::DefaultManager().Unsubscribe(FClearSubscription);
     Stop();
 }
 
@@ -109,7 +122,30 @@ QList<TVellComponent*> TVellImageSlider::AppendImage(QStringList& files)
         added << (fillFirst ? picture : static_cast<TVellComponent*>(panel));
     }
     files.clear();
+    RecordAdded(added);
     return added;
+}
+
+// Each addition is recorded where it lies (the first picture inside its
+// panel's content, new panels in the slider), all of them one step.
+void TVellImageSlider::RecordAdded(const QList<TVellComponent*>& added)
+{
+    IVellGroupPageWorker* worker = GroupWorker();
+    if (!worker || added.isEmpty())
+        return;
+    TGroupUndoCommand step;
+    step.Kind = TGroupUndoCommand::TKind::Array;
+    for (TVellComponent* com : added) {
+        auto* parent = dynamic_cast<TVellGroup*>(com->ParentGroup());
+        if (!parent)
+            continue;
+        TGroupUndoCommand add;
+        add.Kind = TGroupUndoCommand::TKind::Add;
+        add.GroupPath = parent->ChildGroupPath();
+        add.Coms.append({com->ID(), ElementText(com)});
+        step.Commands.push_back(std::move(add));
+    }
+    worker->AddUndoCommand(step);
 }
 
 TVellComponent* TVellImageSlider::PictureOf(int index) const

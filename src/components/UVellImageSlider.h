@@ -5,6 +5,7 @@
 // arrows over itself; marks, arrows and sideways swipes pick a panel.
 #include "components/UVellSlideIndicators.h"
 #include "components/UVellStackPanel.h"
+#include "Platform/Rtl/TMessageManager.h"
 #include "Platform/Rtl/TScheduler.h"
 
 #include <QStringList>
@@ -38,8 +39,8 @@ public:
 
     TVellScrollView* AppendItem() override;
     // A picture per file: the first into an empty single panel, the others
-    // into new panels. The caller records the step; returns what was added
-    // (the first picture or the new panels).
+    // into new panels, recorded as one step of the page's history; returns
+    // what was added (the first picture or the new panels).
     QList<TVellComponent*> AppendImage(QStringList& files);
     // The picture of a panel, or null.
     TVellComponent* PictureOf(int index) const;
@@ -63,6 +64,8 @@ protected:
     void XMLToProperty(pugi::xml_node comNode) override;
 
 private:
+    void RecordAdded(const QList<TVellComponent*>& added);
+
     void Tick();
     void IndicatorAsked(int index);
     void PassClick(const QPointF& point, bool isDown);
@@ -73,6 +76,7 @@ private:
     bool FIsAutoPlay = true;
     TVellSliderIndicator* FSliderIndicator = nullptr;
     Rtl::TScheduler::TCallId FPlayCall = 0;
+    Rtl::TMessageManager::TSubscriptionId FClearSubscription = 0;
     TImageSliderIndicatorType FIndicatorType = TImageSliderIndicatorType::SiCircle;
     Fmx::TAlphaColor FIndicatorColor = 0xFFFFFFFF;
     TImageSliderIndicatorDirection FIndicatorDirection = TImageSliderIndicatorDirection::sidBottom;

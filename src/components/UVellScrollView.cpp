@@ -171,8 +171,12 @@ void TVellScrollView::SetCanVertScroll(bool value)
 
 void TVellScrollView::SetVertPosition(float value)
 {
-    FVertPosition = std::max(0.0f, FiniteOrZero(value));
-    // Without a scroll layer the value is only kept for the command.
+    const float bottom = FContentPanel ? std::max(0.0f, FContentPanel->Height() - Height()) : 0.0f;
+    FVertPosition = std::clamp(FiniteOrZero(value), 0.0f, bottom);
+    // In run mode the view scrolls its content as far as asked; in the
+    // editor, or without scroll bars in run mode, the value is only kept.
+    if (IsPreview() && FShowScrollBarInEditing && FContentPanel)
+        FContentPanel->SetY(-FVertPosition);
 }
 
 QSizeF TVellScrollView::MaxValue() const
@@ -315,8 +319,17 @@ void TVellScrollView::InitSupportedCommands()
 void TVellScrollView::DoPreviewChanged(bool value)
 {
     TVellPanelGroupBase::DoPreviewChanged(value);
-    if (!value && FContentPanel)
-        FContentPanel->SetPoisition(0, 0);
+    if (!FContentPanel)
+        return;
+    // The run scrolls the content from where the editor left it and puts it
+    // back there: a run leaves the page as it was.
+    if (value) {
+        FContentPosBeforeRun = FContentPanel->Position();
+        FVertPosition = std::max(0.0f, -FContentPanel->Y());
+    } else {
+        FContentPanel->SetPoisition(float(FContentPosBeforeRun.x()), float(FContentPosBeforeRun.y()));
+        FVertPosition = std::max(0.0f, -FContentPanel->Y());
+    }
 }
 
 void TVellScrollView::doSetIsEditing(bool value)

@@ -7,6 +7,7 @@
 #include "components/UScrollViewEditContentIntf.h"
 #include "components/UVellComInterface.h"
 #include "components/UVellPanelGroupBase.h"
+#include "components/UVellRunTimeTargetsIntf.h"
 
 class TVellBorder;
 class TVellScrollView;
@@ -42,7 +43,7 @@ private:
     bool FIsSupportUsesScrollWhenEdit = true;
 };
 
-class TVellScrollView : public TVellPanelGroupBase, public ICompositeCom {
+class TVellScrollView : public TVellPanelGroupBase, public ICompositeCom, public IVellVertScrollable {
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
@@ -50,6 +51,9 @@ class TVellScrollView : public TVellPanelGroupBase, public ICompositeCom {
     Q_PROPERTY(bool ShowScrollBars READ ShowScrollBars WRITE SetShowScrollBars)
     Q_PROPERTY(bool CanHoriScroll READ CanHoriScroll WRITE SetCanHoriScroll)
     Q_PROPERTY(bool CanVertScroll READ CanVertScroll WRITE SetCanVertScroll)
+    // Published for the run time, which puts it back when run mode ends; it
+    // is neither stored nor shown in the property panel.
+    Q_PROPERTY(float VertPosition READ VertPosition WRITE SetVertPosition)
 
 public:
     TVellScrollView(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
@@ -60,14 +64,17 @@ public:
     void SetShowScrollBars(bool value);
     bool CanHoriScroll() const { return FCanHoriScroll; }
     void SetCanHoriScroll(bool value);
-    bool CanVertScroll() const { return FCanVertScroll; }
+    bool CanVertScroll() const override { return FCanVertScroll; }
     void SetCanVertScroll(bool value);
     bool ShowScrollBarInEditing() const { return FShowScrollBarInEditing; }
     void SetShowScrollBarInEditing(bool value) { FShowScrollBarInEditing = value; }
     bool IsClipArea() const { return FIsClipArea; }
-    // The vertical offset the scroll command sets; finite and not negative.
-    float VertPosition() const { return FVertPosition; }
-    void SetVertPosition(float value);
+    // The vertical offset the scroll command sets: finite, from 0 to the
+    // content's height less the view's. In run mode it scrolls the content.
+    float VertPosition() const override { return FVertPosition; }
+    void SetVertPosition(float value) override;
+    float VertMaxValue() const override { return float(MaxValue().height()); }
+    float VertViewportHeight() const override { return Height(); }
     QSizeF ViewPortSize() const { return Size(); }
     QSizeF MaxValue() const;
     void SetBorderColor(Fmx::TAlphaColor value) override;
@@ -110,6 +117,8 @@ private:
     bool FIsClipArea = false;
     float FVertPosition = 0;
     bool FCanVertScroll = true;
+    // Where the content stood when run mode began; it goes back there.
+    QPointF FContentPosBeforeRun;
 };
 
 class TVellComKindRegistry;

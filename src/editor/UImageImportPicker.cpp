@@ -5,9 +5,11 @@
 #include "components/UVellComponent.h"
 #include "editor/TPropertyCmd.h"
 #include "editor/FormImportImage.h"
+#include "editor/FormMultiImgSelect.h"
 #include "editor/UVellPageWorker.h"
 #include "Libs/QxComs/UFormUtils.h"
 #include "Libs/QxLib/UFileDialogService.h"
+#include "Libs/QxLib/USysUtils.h"
 #include "PCommon/Language/UAlert.h"
 #include "PCommon/Pages/UVellDocument.h"
 #include "Platform/Rtl/TSafeFile.h"
@@ -104,6 +106,38 @@ bool TImageImportPicker::PickGif(TPickedImage& picked)
     }
     picked.FileName = path;
     picked.Size = size;
+    return true;
+}
+
+// Pictures chosen in the dialog are copied into the document's image folder
+// (named by their content) before the carousel sees them; the pictures it
+// held already stay as they are. Nothing changes when a copy fails.
+bool TImageImportPicker::PickCarouselImages(QStringList& urls, int& itemIndex)
+{
+    TForm_MultiImgSelected dialog(GetActiveOrMainForm());
+    dialog.SetImages(urls, itemIndex);
+    if (FRunner(dialog) != QDialog::Accepted)
+        return false;
+    const TMultiImageList& list = dialog.List();
+    QStringList kept;
+    for (int i = 0; i < list.Count(); ++i) {
+        const TMultiImageTile& tile = list.Tile(i);
+        if (!tile.IsNew) {
+            kept << tile.Path;
+            continue;
+        }
+        QFile file(tile.Path);
+        QString error = QStringLiteral("the file cannot be read");
+        const QString suffix = DetectImageFileType(tile.Path) == iftPng ? QStringLiteral("png") : QStringLiteral("jpg");
+        const QString path = file.open(QIODevice::ReadOnly) ? StorePicture(file.readAll(), suffix, &error) : QString();
+        if (path.isEmpty()) {
+            TAlert::Ok(QStringLiteral("The picture %1 could not be kept: %2").arg(QFileInfo(tile.Path).fileName(), error));
+            return false;
+        }
+        kept << path;
+    }
+    urls = kept;
+    itemIndex = list.ItemIndex();
     return true;
 }
 

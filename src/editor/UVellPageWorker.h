@@ -12,6 +12,7 @@
 #include "components/UVellComEditorWorkerIntf.h"
 #include "components/UVellGroupWorkerIntf.h"
 #include "components/UVellPageWorkerLayer.h"
+#include "components/UVellPageWorkerMessages.h"
 #include "components/UVellTypes.h"
 #include "components/UWorkerTypes.h"
 #include "editor/TUndoManager.h"
@@ -80,9 +81,6 @@ struct TVellSnapOptions {
     Fmx::TAlphaColor SnapAlignLineColor = 0xFF41C7D6;
 };
 
-// Sent through the default message manager while the canvas is being
-// emptied, before its components go.
-class TClearPageWorkerMessage : public Rtl::TMessage {};
 
 // What the worker asks of the scroll area it is shown in.
 class IPageWorkScrollView {

@@ -7,8 +7,13 @@
 #include "interactions/RunTimePage.h"
 
 #include "Karvex/Error.h"
+#include "components/UVellContentPanel.h"
 #include "components/UVellGroup.h"
+#include "components/UVellImageSlider.h"
 #include "components/UVellRootGroup.h"
+#include "components/UVellScrollView.h"
+#include "components/UVellStackPanel.h"
+#include "interactions/UVellInteractiveTypes.h"
 #include "editor/UVellPageRunMode.h"
 #include "editor/UVellSelectFrame.h"
 
@@ -99,6 +104,66 @@ TEST_F(PageRunModeTest, ARunChangesNothingInThePage)
     EXPECT_FALSE(H.Page->IsModified());
     EXPECT_FALSE(H.W.UndoManager()->CanUndo());
     EXPECT_TRUE(H.W.WorkerParams().IsDisplayCommentComs());
+}
+
+TEST_F(PageRunModeTest, SwitchAndScrollCommandsReachTheContainersAndLeaveNoTrace)
+{
+    // A stack panel of three panels, a content panel of two layers and a
+    // scroll view whose content the editor left scrolled by 40.
+    TVellRootGroup& root = *H.W.RootGroup();
+    auto* stack = dynamic_cast<TVellStackPanel*>(root.CreateNewCom("StackPanel", {10, 500}, false, QString()));
+    auto* content = dynamic_cast<TVellContentPanel*>(root.CreateNewCom("ContentPanel", {320, 500}, false, QString()));
+    auto* view = dynamic_cast<TVellScrollView*>(root.CreateNewCom("ScrollView", {640, 500}, false, QString()));
+    ASSERT_TRUE(stack && content && view && view->ContentPanel());
+    stack->AppendItem();
+    stack->AppendItem();
+    content->AddChildPanel();
+    ASSERT_EQ(stack->ItemIndex(), 2);
+    ASSERT_EQ(content->SelectedIndex(), 1);
+    view->SetSize(QSizeF(200, 300));
+    view->ContentPanel()->SetSize(QSizeF(200, 900));
+    view->ContentPanel()->SetScrollPosition(QPointF(0, 40));
+    const QByteArray stackId = stack->ID().toLatin1(), contentId = content->ID().toLatin1(),
+                     viewId = view->ID().toLatin1();
+    AddCommand("C0", stackId.constData(), InteractiveCommands::SwitchStackPanel, {{"SelecedIndex", 0}, {"AniInterpolation", 0}});
+    AddCommand("C0", contentId.constData(), InteractiveCommands::SwitchStackPanel, {{"SelecedIndex", 0}, {"AniInterpolation", 0}});
+    AddCommand("C0", viewId.constData(), InteractiveCommands::ScrollPosition, {{"ScrollTo", int(TScrollPosition::spBottom)}});
+    H.W.UndoManager()->SetProjectSaveState();
+    SetModifiedMark(H.Page, false);
+    const QString before = H.PageXml();
+
+    RunMode().SetIsPreview(true);
+    EXPECT_EQ(view->VertPosition(), 40) << "the run starts where the editor left the content";
+    H.Com("C0")->StartInteraction(QStringLiteral("atClick"), 0, nullptr);
+    clock.Advance(2000);
+    EXPECT_EQ(stack->ItemIndex(), 0);
+    EXPECT_EQ(stack->VisibleItem(), stack->Items().at(0));
+    EXPECT_EQ(content->SelectedIndex(), 0);
+    EXPECT_TRUE(content->Items().at(0)->IsShow());
+    EXPECT_FALSE(content->Items().at(1)->IsShow());
+    EXPECT_EQ(view->VertPosition(), 600) << "to the bottom: 900 high content in a 300 high view";
+    EXPECT_EQ(view->ContentPanel()->Y(), -600);
+
+    RunMode().SetIsPreview(false);
+    EXPECT_EQ(view->ContentPanel()->Y(), -40);
+    EXPECT_EQ(H.PageXml(), before);
+    EXPECT_FALSE(H.Page->IsModified());
+}
+
+TEST_F(PageRunModeTest, EmptyingTheCanvasStopsAPlayingSliderAtOnce)
+{
+    auto* slider =
+            dynamic_cast<TVellImageSlider*>(H.W.RootGroup()->CreateNewCom("ImageSlider", {10, 500}, false, QString()));
+    ASSERT_TRUE(slider);
+    QStringList files = {"a.png", "b.png", "c.png"};
+    slider->AppendImage(files);
+    RunMode().SetIsPreview(true);
+    ASSERT_TRUE(slider->IsPlaying());
+    // The components are freed later; the slider must not play meanwhile.
+    const std::weak_ptr<const void> life = slider->LifeToken();
+    H.W.Clear(true, false);
+    ASSERT_FALSE(life.expired());
+    EXPECT_FALSE(slider->IsPlaying());
 }
 
 TEST_F(PageRunModeTest, LoadingAPageWaitsForRunningInteractionsAndLeavesTheOldPageAsItWas)

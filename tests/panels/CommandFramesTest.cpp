@@ -2,6 +2,10 @@
 // and each control writes its parameter with the kind the files keep.
 #include "PropertyPanelFixture.h"
 
+#include "PCommon/Language/UMessageID.h"
+#include "components/UVellContentPanel.h"
+#include "components/UVellRootGroup.h"
+#include "components/UVellStackPanel.h"
 #include "interactions/UVellInteractiveCommandFactory.h"
 #include "interactions/UVellInteractiveData.h"
 #include "panels/props/UCmdParamFrame.h"
@@ -11,6 +15,8 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QTest>
+
+#include <memory>
 
 using namespace PropPanelTest;
 
@@ -211,6 +217,54 @@ TEST_F(CommandFramesTest, AStackSwitchOnAnotherKindCannotBeLoaded)
     FFrame = TCmdParamFrame::Create(command.CmdName);
     EXPECT_ANY_THROW(FFrame->SetCommandValue(&FTarget, &command));
     EXPECT_EQ(command.GetValue("SelecedIndex").toInt(), 5);
+}
+
+// The switch lists the panels of the stack panels and content panels the
+// user makes: the stack's panels by caption, the content panel's layers by
+// name; a pick writes the index as a number.
+TEST_F(CommandFramesTest, AStackSwitchListsThePanelsOfItsTarget)
+{
+    const QString layer = MessageText(TVellMessageID::msgLayer);
+    const struct {
+        const char* kind;
+        QStringList names;
+    } cases[] = {
+        {"StackPanel", {"Panel 1", "Panel 2", "Panel 3"}},
+        {"ContentPanel", {layer + " 1", layer + " 2", layer + " 3"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        TVellComponent* panel = H.W.RootGroup()->CreateNewCom(QLatin1String(c.kind), {200, 200}, false, QString());
+        ASSERT_TRUE(panel);
+        for (int i = 0; i < 2; ++i) {
+            if (auto* stack = dynamic_cast<TVellStackPanel*>(panel))
+                stack->AppendItem();
+            else if (auto* content = dynamic_cast<TVellContentPanel*>(panel))
+                content->AddChildPanel();
+        }
+        auto* supported = dynamic_cast<TInteractiveCommandList*>(panel->InteractiveCmdsSupported());
+        ASSERT_TRUE(supported && supported->FindByName("Switch Stack Panel"));
+        TInteractiveTarget target;
+        target.TargetID = panel->ID();
+        target.BindTargetCom(panel);
+        auto made = std::make_unique<TInteractiveCommand>();
+        made->Assign(*supported->FindByName("Switch Stack Panel"));
+        made->Params.Find("SelecedIndex")->Value = 1;
+        made->TargetCom = panel;
+        TInteractiveCommand& command = target.CommandItems.Add(std::move(made));
+        std::unique_ptr<TCmdParamFrame> frame = TCmdParamFrame::Create(command.CmdName);
+        frame->SetCommandValue(&target, &command);
+        frame->SetIsChangeAllow(true);
+        auto* items = frame->findChild<QComboBox*>("Cmb_TargetCom");
+        ASSERT_TRUE(items);
+        QStringList shown;
+        for (int i = 0; i < items->count(); ++i)
+            shown << items->itemText(i);
+        EXPECT_EQ(shown, c.names);
+        EXPECT_EQ(items->currentIndex(), 1);
+        items->setCurrentIndex(2);
+        EXPECT_EQ(command.GetValue("SelecedIndex"), QVariant(qint32(2)));
+    }
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 #include "common/ModifiedMarkAccess.h"
 
 #include "PCommon/Consts/UPlotvaneOptions.h"
+#include "components/UVellContentPanel.h"
 #include "components/UVellGroup.h"
+#include "components/UVellRootGroup.h"
 #include "editor/UInteractiveEdits.h"
 #include "interactions/UVellInteractiveCommandFactory.h"
 #include "interactions/UVellInteractiveData.h"
@@ -135,6 +137,40 @@ TEST_F(InteractionDialogTest, ARefusalIsShownAndNothingChanges)
     EXPECT_FALSE(cancel.Done(H.Com("A"), Entry("A"), record, QVariant(), QString(), "B"));
     EXPECT_FALSE(Selector("Click", "Move").Done(H.Com("A"), Entry("A"), record, QVariant(), QString(), "Nobody"));
     EXPECT_EQ(Steps(), steps);
+}
+
+// A second pick of a content panel's layer under the same event only
+// changes which layer the existing switch shows: one target, one command,
+// one step per pick.
+TEST_F(InteractionDialogTest, PickingAnotherLayerOfAContentPanelReusesItsSwitch)
+{
+    auto* panel = dynamic_cast<TVellContentPanel*>(
+            H.W.RootGroup()->CreateNewCom(QStringLiteral("ContentPanel"), {200, 200}, false, QString()));
+    ASSERT_TRUE(panel);
+    panel->AddChildPanel();
+    panel->AddChildPanel();
+    const int steps = Steps();
+    TInteractiveRecord first, second;
+    ASSERT_TRUE(Selector("Click", "Switch Stack Panel")
+                        .Done(H.Com("A"), Entry("A"), first, 1, "SelecedIndex", panel->ID()));
+    ASSERT_TRUE(Selector("Click", "Switch Stack Panel")
+                        .Done(H.Com("A"), Entry("A"), second, 2, "SelecedIndex", panel->ID()));
+    EXPECT_EQ(Steps(), steps + 2);
+    const auto command = [this]() -> TInteractiveCommand* {
+        TInteractiveEvent* click = Entry("A")->Data->GetEvent("atClick");
+        if (!click || click->BehaviourItems.Count() != 1)
+            return nullptr;
+        const TInteractiveBehaviour& behaviour = *click->BehaviourItems.At(0);
+        if (behaviour.TargetItems.Count() != 1 || behaviour.TargetItems.At(0)->CommandItems.Count() != 1)
+            return nullptr;
+        return behaviour.TargetItems.At(0)->CommandItems.At(0);
+    };
+    ASSERT_TRUE(command()) << "one target with one command";
+    EXPECT_EQ(command()->GetValue("SelecedIndex").toInt(), 2);
+    EXPECT_EQ(second.Command.get(), first.Command.get());
+    H.Manager().Undo();
+    ASSERT_TRUE(command());
+    EXPECT_EQ(command()->GetValue("SelecedIndex").toInt(), 1);
 }
 
 TEST_F(InteractionDialogTest, APictureIsDrawnForEveryCommand)

@@ -4,10 +4,14 @@
 // themselves; both looks are compared with pictures a person reviewed.
 #include "Platform/Fmx/Host/TControlHost.h"
 #include "Platform/Rtl/TScheduler.h"
+#include "components/UAssistToolbarComIntf.h"
+#include "components/UVellContentPanel.h"
 #include "components/UVellImageCarousel.h"
 #include "components/UVellImageSlider.h"
 #include "components/UVellPanel.h"
 #include "components/UVellRootGroup.h"
+#include "editor/TUndoManager.h"
+#include "editor/UAssistToolbar.h"
 #include "editor/UVellPageWorkScrollArea.h"
 #include "editor/UVellPageRunMode.h"
 #include "editor/UVellPageWorker.h"
@@ -115,3 +119,57 @@ TEST_F(MainWindowContainerKindsTest, ContainersAmongOtherKindsShowTheirHintsAndM
 }
 
 } // namespace
+
+TEST_F(MainWindowContainerKindsTest, AddedLayersAndPicturesAreOneUndoStepEach)
+{
+    const char* const others[] = {"Label", "Button", "TextInput", "CheckBox", "Shape", "Icon", "Panel", "Link"};
+    int i = 0;
+    for (const char* kind : others)
+        Drop(kind, QPointF(700 + (i % 2) * 170, 20 + (i / 2) * 60)), ++i;
+    auto* content = dynamic_cast<TVellContentPanel*>(Drop("ContentPanel", {20, 20}));
+    auto* slider = dynamic_cast<TVellImageSlider*>(Drop("ImageSlider", {20, 400}));
+    ASSERT_TRUE(content && slider);
+    ASSERT_EQ(content->Items().size(), 1);
+    ASSERT_EQ(slider->Items().size(), 1);
+    Worker().UndoManager()->Clear();
+
+    // The quick-action bar's add button of the selected content panel.
+    QWidget& host = *window->WorkScrollArea()->Host();
+    Root().SelNone(false);
+    QTest::mouseClick(&host, Qt::LeftButton, {}, host.mapFrom(window.get(), InWindow(*content, {30, 30})));
+    QApplication::processEvents();
+    ASSERT_EQ(Root().SelItems(), QList<TVellComponent*>{content});
+    TAssistToolbar* bar = window->WorkScrollArea()->AssistToolbar();
+    ASSERT_TRUE(bar && bar->Item(TVellComAssistActionKind::asAdd));
+    QTest::mouseClick(bar->Item(TVellComAssistActionKind::asAdd), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(content->Items().size(), 2);
+    EXPECT_EQ(content->SelectedIndex(), 1);
+
+    // Three pictures on the new slider: the first fills its empty panel.
+    QStringList files = {"a.png", "b.png", "c.png"};
+    slider->AppendImage(files);
+    ASSERT_EQ(slider->Items().size(), 3);
+    ASSERT_TRUE(slider->PictureOf(0));
+
+    const QString contentId = content->ID(), sliderId = slider->ID();
+    const auto find = [&](const QString& id) { return Root().GetComByID(id, true); };
+    window->Act_Undo->trigger();
+    slider = dynamic_cast<TVellImageSlider*>(find(sliderId));
+    ASSERT_TRUE(slider);
+    EXPECT_EQ(slider->Items().size(), 1);
+    EXPECT_FALSE(slider->PictureOf(0)) << "the first panel is empty again";
+    window->Act_Undo->trigger();
+    content = dynamic_cast<TVellContentPanel*>(find(contentId));
+    ASSERT_TRUE(content);
+    EXPECT_EQ(content->Items().size(), 1);
+    EXPECT_FALSE(Worker().UndoManager()->CanUndo()) << "one step each";
+
+    window->Act_Redo->trigger();
+    window->Act_Redo->trigger();
+    content = dynamic_cast<TVellContentPanel*>(find(contentId));
+    slider = dynamic_cast<TVellImageSlider*>(find(sliderId));
+    ASSERT_TRUE(content && slider);
+    EXPECT_EQ(content->Items().size(), 2);
+    EXPECT_EQ(slider->Items().size(), 3);
+}

@@ -19,6 +19,11 @@ QString TDialogFileService::GetOpenFileName(const QString& filter)
     return QFileDialog::getOpenFileName(DialogParent(), QString(), QString(), filter);
 }
 
+QStringList TDialogFileService::GetOpenFileNames(const QString& filter)
+{
+    return QFileDialog::getOpenFileNames(DialogParent(), QString(), QString(), filter);
+}
+
 QString TDialogFileService::GetSaveFileName(const QString& proposedName, const QString& filter)
 {
     return QFileDialog::getSaveFileName(DialogParent(), QString(), proposedName, filter, nullptr,

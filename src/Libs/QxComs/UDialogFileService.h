@@ -6,5 +6,6 @@
 class TDialogFileService : public IFileDialogService {
 public:
     QString GetOpenFileName(const QString& filter) override;
+    QStringList GetOpenFileNames(const QString& filter) override;
     QString GetSaveFileName(const QString& proposedName, const QString& filter) override;
 };

@@ -4,12 +4,20 @@
 // tests install one that answers from a script. Declared below the widgets so
 // that the document's code can ask without depending on them.
 #include <QString>
+#include <QStringList>
 
 class IFileDialogService {
 public:
     virtual ~IFileDialogService() = default;
     // The chosen existing file, or empty when the user cancelled.
     virtual QString GetOpenFileName(const QString& filter) = 0;
+    // Several existing files at once, in the order chosen; empty when the
+    // user cancelled. Services that offer one file at a time answer that.
+    virtual QStringList GetOpenFileNames(const QString& filter)
+    {
+        const QString file = GetOpenFileName(filter);
+        return file.isEmpty() ? QStringList() : QStringList{file};
+    }
     // The chosen name, or empty when cancelled. It must not ask about
     // replacing a file: callers add the extension first and ask then.
     virtual QString GetSaveFileName(const QString& proposedName, const QString& filter) = 0;

@@ -1,0 +1,70 @@
+#include "editor/FormMultiImgSelect.h"
+
+#include "Libs/QxComs/UToast.h"
+#include "Libs/QxLib/UFileDialogService.h"
+#include "PCommon/Language/UMessageFormat.h"
+#include "PCommon/Language/UMessageID.h"
+#include "editor/UMultiImageStrip.h"
+
+#include <QFileInfo>
+#include <QVBoxLayout>
+
+TForm_MultiImgSelected::TForm_MultiImgSelected(QWidget* parent) : TFrm_Dialog(parent)
+{
+    setObjectName(QStringLiteral("Form_MultiImgSelected"));
+    auto* column = new QVBoxLayout(ClientArea());
+    column->setContentsMargins(20, 20, 20, 10);
+    FStrip = new TMultiImageStrip(FList, ClientArea());
+    column->addWidget(FStrip);
+    FStrip->OnAddClick = [this] { AddImages(); };
+    DoCreateInitia({TDialogButtonType::BtOk, TDialogButtonType::BtCancel},
+                   {TDialogShortKeyType::StReturn, TDialogShortKeyType::StEscape}, false);
+    SetClientSize(880, 235);
+    LoadLanguageTexts();
+}
+
+void TForm_MultiImgSelected::LoadLanguageTexts()
+{
+    SetTitle(MessageText(TVellMessageID::msgImportImage));
+}
+
+void TForm_MultiImgSelected::SetImages(const QStringList& paths, int itemIndex)
+{
+    FList.SetImages(paths, itemIndex);
+    FStrip->Reload();
+}
+
+void TForm_MultiImgSelected::AddImages()
+{
+    const QString limitNote = MessageFormat(TVellMessageID::msgComImageSliderMoreThanMaxCountPrompt,
+                                            {QString::number(TMultiImageList::MaxCount)});
+    if (FList.IsFull()) {
+        ShowNote(limitNote);
+        return;
+    }
+    const QStringList files =
+        FileDialogService().GetOpenFileNames(QStringLiteral("Image (*.png *.jpg *.jpeg *.PNG *.JPG *.JPEG)"));
+    if (files.isEmpty())
+        return;
+    const TMultiImageList::TAddReport report = FList.AddFiles(files);
+    if (!report.Unreadable.isEmpty()) {
+        QStringList names;
+        for (const QString& file : report.Unreadable)
+            names << QFileInfo(file).fileName();
+        ShowNote(MessageText(TVellMessageID::msgComImageLoadFailed) + QStringLiteral(" ") +
+                 names.join(QStringLiteral(", ")));
+    }
+    if (report.LimitReached)
+        ShowNote(limitNote);
+    FStrip->Reload();
+    // The new pictures are at the end: show the add tile again.
+    FStrip->ScrollToEnd();
+}
+
+// Notes show over this dialog, which is the window the user looks at.
+void TForm_MultiImgSelected::ShowNote(const QString& text)
+{
+    auto* toast = new TToast(this, text, true, 0);
+    toast->show();
+    toast->raise();
+}

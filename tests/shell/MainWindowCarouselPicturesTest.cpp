@@ -1,0 +1,235 @@
+// Choosing the pictures of an image carousel: a double click on the
+// carousel of a filled page opens the pictures dialog, the add tile asks for
+// files, OK puts copies of them on the page as one undo step. The dialog on
+// its own: the limit of eight, the wheel, reordering by dragging, deleting.
+#include "RealWindowFixture.h"
+
+#include "Libs/QxComs/UToast.h"
+#include "Platform/Fmx/Host/TControlHost.h"
+#include "PCommon/Pages/UVellDocument.h"
+#include "components/UVellImageCarousel.h"
+#include "components/UVellRootGroup.h"
+#include "editor/FormMultiImgSelect.h"
+#include "editor/TUndoManager.h"
+#include "editor/UImageImportPicker.h"
+#include "editor/UMultiImageStrip.h"
+#include "editor/UVellPageWorkScrollArea.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPushButton>
+#include <QTest>
+#include <QWheelEvent>
+
+namespace {
+
+// Several files at once, as chosen in the open dialog.
+class TPickedFiles : public IFileDialogService {
+public:
+    TPickedFiles() { SetFileDialogService(this); }
+    ~TPickedFiles() override { SetFileDialogService(nullptr); }
+    QString GetOpenFileName(const QString&) override { return {}; }
+    QStringList GetOpenFileNames(const QString&) override
+    {
+        ++Shown;
+        return Answers.isEmpty() ? QStringList() : Answers.takeFirst();
+    }
+    QString GetSaveFileName(const QString&, const QString&) override { return {}; }
+    QList<QStringList> Answers;
+    int Shown = 0;
+};
+
+QString WritePicture(const QString& folder, const QString& name, QColor color, const char* format = "PNG")
+{
+    QImage picture(120, 80, QImage::Format_RGB32);
+    picture.fill(color);
+    const QString path = folder + "/" + name;
+    EXPECT_TRUE(picture.save(path, format)) << qPrintable(name);
+    return path;
+}
+
+// The texts of the toasts over a window, which are then closed so that
+// they take no later click.
+QStringList TakeToasts(const QWidget& on)
+{
+    QStringList texts;
+    // TToast has no meta-object of its own: find it among the widgets.
+    for (QWidget* child : on.findChildren<QWidget*>())
+        if (auto* toast = dynamic_cast<TToast*>(child)) {
+            texts << toast->Text();
+            delete toast;
+        }
+    return texts;
+}
+
+bool Near(QColor a, QColor b)
+{
+    return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40 &&
+           std::abs(a.blue() - b.blue()) < 40;
+}
+
+void ClickTile(TMultiImageStrip& strip, int index, std::optional<QPointF> at = std::nullopt)
+{
+    QTest::mouseClick(&strip, Qt::LeftButton, {}, at.value_or(strip.TileRect(index).center()).toPoint());
+}
+
+void Wheel(TMultiImageStrip& strip, int steps)
+{
+    for (int i = 0; i < std::abs(steps); ++i) {
+        const QPointF at = strip.rect().center();
+        QWheelEvent wheel(at, strip.mapToGlobal(at), {}, QPoint(0, steps > 0 ? -120 : 120), Qt::NoButton, {},
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&strip, &wheel);
+    }
+}
+
+// Presses on one tile, moves in steps and lets go over another.
+void DragTile(TMultiImageStrip& strip, int from, int to)
+{
+    const QPoint start = strip.TileRect(from).center().toPoint();
+    const QPoint end = strip.TileRect(to).center().toPoint();
+    QTest::mousePress(&strip, Qt::LeftButton, {}, start);
+    for (int step = 1; step <= 4; ++step)
+        QTest::mouseMove(&strip, start + (end - start) * step / 4);
+    QTest::mouseRelease(&strip, Qt::LeftButton, {}, end);
+}
+
+class MainWindowCarouselPicturesTest : public TRealWindowTest {
+protected:
+    MainWindowCarouselPicturesTest() : TRealWindowTest(QSize(1300, 900)) {}
+    TVellPageWorker& Worker() const { return *window->PageWorker(); }
+    TPickedFiles picks;
+};
+
+} // namespace
+
+TEST_F(MainWindowCarouselPicturesTest, ADoubleClickTakesTheChosenPicturesAsOneUndoStep)
+{
+    window->Act_ProjectNew->trigger();
+    FillMixedPage(30);
+    auto* carousel = dynamic_cast<TVellImageCarousel*>(window->InsertComAtContentPoint("ImageCarousel", {420, 20}));
+    ASSERT_TRUE(carousel);
+    TVellGroup* group = Worker().ActiveGroup();
+    group->SelNone(false);
+    group->AddToSelection(carousel);
+    Worker().UpdateSelection();
+    Worker().UndoManager()->Clear();
+
+    // A PNG, a JPEG under an upper-case extension, a text file named like a
+    // picture and a JPEG named ".jpeg": the text file alone is refused.
+    QFile notes(folder + "/notes.png");
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("not a picture at all");
+    notes.close();
+    picks.Answers << QStringList{WritePicture(folder, "red holiday.png", Qt::red),
+                                 WritePicture(folder, "green.JPG", Qt::green, "JPG"), notes.fileName(),
+                                 WritePicture(folder, "blue.jpeg", Qt::blue, "JPG")};
+    int shown = 0;
+    QList<QColor> tileColours;
+    QStringList toasts;
+    TImageImportPicker picker([&](QDialog& dialog) {
+        auto* form = dynamic_cast<TForm_MultiImgSelected*>(&dialog);
+        EXPECT_TRUE(form);
+        if (!form)
+            return int(QDialog::Rejected);
+        ++shown;
+        form->show();
+        TMultiImageStrip& strip = *form->Strip();
+        EXPECT_EQ(form->List().Count(), 0);
+        ClickTile(strip, 0);
+        toasts = TakeToasts(*form);
+        const QImage shot = strip.grab().toImage();
+        for (int i = 0; i < form->List().Count(); ++i)
+            tileColours << shot.pixelColor(strip.TileRect(i).center().toPoint() + QPoint(0, 20));
+        QTest::mouseClick(form->ButtonOK(), Qt::LeftButton);
+        return form->result();
+    });
+    const QPoint at = window->WorkScrollArea()->Host()->mapFrom(window.get(), FormPointOfCom(*carousel));
+    QTest::mouseDClick(window->WorkScrollArea()->Host(), Qt::LeftButton, {}, at);
+    ASSERT_EQ(shown, 1);
+    EXPECT_EQ(toasts, QStringList{"Failed to load the image. notes.png"});
+
+    // The tiles showed the three pictures in the order chosen.
+    ASSERT_EQ(tileColours.size(), 3);
+    EXPECT_TRUE(Near(tileColours[0], Qt::red));
+    EXPECT_TRUE(Near(tileColours[1], Qt::green));
+    EXPECT_TRUE(Near(tileColours[2], Qt::blue));
+
+    // The carousel holds copies in the document's picture folder, never the
+    // user's files, and shows the last one chosen.
+    const QStringList images = carousel->ImageList();
+    ASSERT_EQ(images.size(), 3);
+    for (const QString& image : images) {
+        EXPECT_TRUE(image.startsWith(TVellDocument::ImageCacheFolder())) << qPrintable(image);
+        EXPECT_FALSE(image.contains("holiday") || image.contains(folder));
+    }
+    EXPECT_EQ(carousel->SelectedIndex(), 2);
+    window->ActionListUpdate();
+    EXPECT_TRUE(Near(window->grab().toImage().pixelColor(FormPointOfCom(*carousel)), Qt::blue));
+
+    // One step takes it all back.
+    const QString id = carousel->ID();
+    ASSERT_TRUE(Worker().UndoManager()->CanUndo());
+    window->Act_Undo->trigger();
+    carousel = dynamic_cast<TVellImageCarousel*>(Worker().RootGroup()->GetComByID(id, true));
+    ASSERT_TRUE(carousel);
+    EXPECT_TRUE(carousel->ImageList().isEmpty());
+    EXPECT_FALSE(Worker().UndoManager()->CanUndo()) << "one step in all";
+}
+
+TEST_F(MainWindowCarouselPicturesTest, TheDialogKeepsEightPicturesInTheOrderTheUserDrags)
+{
+    QStringList held;
+    for (int i = 0; i < 6; ++i)
+        held << WritePicture(folder, QString("held%1.png").arg(i), QColor(40 * i, 100, 100));
+    TForm_MultiImgSelected dialog;
+    dialog.SetImages(held, 0);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    TMultiImageStrip& strip = *dialog.Strip();
+    EXPECT_EQ(strip.TileSize(), (840 - 60) / 5);
+
+    // Six held and four chosen: two are taken, the limit is told, and the
+    // last picture is marked. The wheel brings the add tile into view.
+    QStringList chosen;
+    for (int i = 0; i < 4; ++i)
+        chosen << WritePicture(folder, QString("new%1.png").arg(i), Qt::yellow);
+    picks.Answers << chosen;
+    Wheel(strip, 5);
+    EXPECT_EQ(strip.FirstVisible(), 2) << "no further than the add tile";
+    ClickTile(strip, 6);
+    ASSERT_EQ(dialog.List().Count(), 8);
+    EXPECT_EQ(dialog.ItemIndex(), 7);
+    EXPECT_EQ(dialog.ImgList().mid(6), chosen.mid(0, 2));
+    EXPECT_EQ(TakeToasts(dialog), QStringList{"You can only add up to 8 images at a time."});
+    // The add tile of a full list tells the limit without asking for files.
+    Wheel(strip, 5);
+    ClickTile(strip, 8);
+    EXPECT_EQ(picks.Shown, 1);
+    EXPECT_EQ(TakeToasts(dialog), QStringList{"You can only add up to 8 images at a time."});
+
+    // Dragging the first picture onto the third: the order and the mark
+    // follow it; a drag onto the add tile is refused.
+    Wheel(strip, -5);
+    ASSERT_EQ(strip.FirstVisible(), 0);
+    DragTile(strip, 0, 2);
+    EXPECT_EQ(dialog.ImgList().mid(0, 3), (QStringList{held[1], held[2], held[0]}));
+    EXPECT_EQ(dialog.ItemIndex(), 2);
+    Wheel(strip, 5);
+    const QStringList before = dialog.ImgList();
+    DragTile(strip, 7, 8);
+    EXPECT_EQ(dialog.ImgList(), before);
+
+    // Deleting the marked last picture marks the new last one; the Delete
+    // key removes the selected picture.
+    ClickTile(strip, 7);
+    ASSERT_EQ(dialog.ItemIndex(), 7);
+    ClickTile(strip, 7, strip.DeleteButtonRect(7).center());
+    EXPECT_EQ(dialog.List().Count(), 7);
+    EXPECT_EQ(dialog.ItemIndex(), 6);
+    EXPECT_EQ(dialog.ImgList().last(), chosen[0]);
+    ClickTile(strip, 3);
+    QTest::keyClick(&strip, Qt::Key_Delete);
+    EXPECT_EQ(dialog.List().Count(), 6);
+    EXPECT_FALSE(dialog.ImgList().contains(before[3]));
+}
