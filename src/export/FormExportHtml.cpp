@@ -160,14 +160,14 @@ void TFrm_ExportHtml::UpdateOk()
 bool TFrm_ExportHtml::PackageExists(const QString& folder) const
 {
     const QString name = FProjectManager ? FProjectManager->Name() : QString();
-    return QFileInfo(QDir(folder).filePath(THtmlExporter::PackageName(name) + QStringLiteral(".zip"))).isFile();
+    return QFileInfo(QDir(folder).filePath(THtmlExporter::PackageFileName(name) + QStringLiteral(".zip"))).isFile();
 }
 
 bool TFrm_ExportHtml::ConfirmReplace() const
 {
     const QString name = FProjectManager ? FProjectManager->Name() : QString();
     TAlert::YesNo(MessageFormat(TVellMessageID::msgExportHtmlFileExistToReplace,
-                                {THtmlExporter::PackageName(name) + QStringLiteral(".zip")}));
+                                {THtmlExporter::PackageFileName(name) + QStringLiteral(".zip")}));
     return TAlert::ModalResult == mrYes;
 }
 

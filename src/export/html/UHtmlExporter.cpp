@@ -168,7 +168,7 @@ std::map<QString, QByteArray> THtmlExporter::BuiltInTemplate()
     return files;
 }
 
-QString THtmlExporter::PackageName(const QString& projectName)
+QString THtmlExporter::PackageFileName(const QString& projectName)
 {
     return THtmlPackageText::SafeFileName(projectName, QStringLiteral("Prototype"));
 }
@@ -228,7 +228,7 @@ void THtmlExporter::Build(const QString& sourceArchive, const QString& projectNa
         throw EKarvexError(QStringLiteral("The player configuration is no JSON object."));
 
     TPackage package;
-    package.Name = PackageName(projectName);
+    package.Name = PackageFileName(projectName);
     std::map<QString, QByteArray> files = LoadTemplate();
     if (!files.count(ConfigEntry) || !files.count(StartPageEntry))
         throw EKarvexError(QStringLiteral("The player template lacks %1 or %2.").arg(ConfigEntry, StartPageEntry));

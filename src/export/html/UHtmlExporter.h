@@ -54,7 +54,7 @@ public:
     static std::map<QString, QByteArray> BuiltInTemplate();
     // The name the package of a project is written under (".zip" appended
     // for a zip file).
-    static QString PackageName(const QString& projectName);
+    static QString PackageFileName(const QString& projectName);
     // The built-in template's start icon (a PNG file's bytes).
     static QByteArray BuiltInIcon();
 
