@@ -24,6 +24,8 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
+#include <utility>
+
 using UPlotvaneOptionsTypes::TProjectTreeScope;
 using UPlotvaneOptionsTypes::TShellDrawMode;
 using UPlotvaneOptionsTypes::TShellOS;
@@ -212,28 +214,32 @@ void TFrm_ExportImage::LoadLanguageTexts()
 {
     if (!edt_FilePath)
         return;
-    // Texts the language table does not hold yet are written here.
-    const QString labels[] = {QStringLiteral("Folder"), QString(), QStringLiteral("Scale"),
-                              QStringLiteral("Format"), QStringLiteral("Quality"), QStringLiteral("Margins")};
-    for (int i = 0; i < 6; ++i)
-        FLabels[i]->setText(labels[i]);
+    using M = TVellMessageID;
+    // The second row's label stays empty: the scope buttons speak for it.
+    const std::pair<int, M> labels[] = {{0, M::msgExportPictureFolder},
+                                        {2, M::msgExportPictureScale},
+                                        {3, M::msgExportPictureFormat},
+                                        {4, M::msgExportPictureQuality},
+                                        {5, M::msgExportPictureMargins}};
+    for (const auto& [index, id] : labels)
+        FLabels[index]->setText(MessageText(id));
     FLabels[1]->clear();
-    RadioButton_Selected->setText(QStringLiteral("Selected pages"));
-    RadioButton_AllProject->setText(QStringLiteral("Whole project"));
-    Chk_ContianChildPage->setText(QStringLiteral("Include child pages"));
-    Chk_ShowHidePages->setText(QStringLiteral("Include hidden pages"));
-    Chk_ShowNodeParentHidden->setText(QStringLiteral("Include pages in hidden folders"));
-    chk_Transparent->setText(QStringLiteral("Transparent background"));
+    RadioButton_Selected->setText(MessageText(M::msgExportPictureSelectedPages));
+    RadioButton_AllProject->setText(MessageText(M::msgWholeProject));
+    Chk_ContianChildPage->setText(MessageText(M::msgExportPictureIncludeChildPages));
+    Chk_ShowHidePages->setText(MessageText(M::msgExportPictureIncludeHiddenPages));
+    Chk_ShowNodeParentHidden->setText(MessageText(M::msgExportPictureIncludeHiddenFolders));
+    chk_Transparent->setText(MessageText(M::msgExportPictureTransparent));
     Chk_ShowFrame->setText(MessageText(HasFrameRow() && FPlatform != TVellPlatform::MtDesktop
                                                ? TVellMessageID::msgExportPictureDeviceFrame
                                                : TVellMessageID::msgExportPictureFormBorder));
-    Chk_AddBorder->setText(QStringLiteral("Page border"));
-    chk_IncludeOverComs->setText(QStringLiteral("Components outside the page"));
-    chk_IncludeCommentCom->setText(QStringLiteral("Markup components"));
-    Chk_ExportEffectiveArea->setText(QStringLiteral("Only the area with components"));
-    chk_AutoSort->setText(QStringLiteral("Add page numbers"));
-    Chk_PageAutoSort->setText(QStringLiteral("Number by outline position"));
-    Chk_OverrideSave->setText(QStringLiteral("Replace pictures of the same name"));
+    Chk_AddBorder->setText(MessageText(M::msgExportPicturePageBorder));
+    chk_IncludeOverComs->setText(MessageText(M::msgExportPictureOutsideComs));
+    chk_IncludeCommentCom->setText(MessageText(M::msgExportPictureMarkupComs));
+    Chk_ExportEffectiveArea->setText(MessageText(M::msgExportPictureEffectiveArea));
+    chk_AutoSort->setText(MessageText(M::msgExportPictureSerialNumbers));
+    Chk_PageAutoSort->setText(MessageText(M::msgExportPictureOutlineNumbers));
+    Chk_OverrideSave->setText(MessageText(M::msgExportPictureReplaceSameName));
     chk_OpenFolder->setText(MessageText(TVellMessageID::msgExportCompleteOpenFolder));
 }
 

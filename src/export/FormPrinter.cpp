@@ -259,29 +259,27 @@ void TPrintForm::BuildControls()
 void TPrintForm::LoadLanguageTexts()
 {
     SetTitle(MessageText(TVellMessageID::msgPrint));
-    // Texts the language table does not hold yet are written here.
-    const QString labels[] = {
-            QStringLiteral("Printer"), QStringLiteral("Paper size"), QStringLiteral("Portrait"),
-            QStringLiteral("Zoom (%)"), QStringLiteral("Picture scale"), MessageText(TVellMessageID::msgPrint),
-            QStringLiteral("Left"), QStringLiteral("Top"), QStringLiteral("Right"),
-            QStringLiteral("Bottom"), QStringLiteral("Copies"),
+    using M = TVellMessageID;
+    const M labels[] = {
+            M::msgPrintPrinter, M::msgPrintPaperSize, M::msgPrintPortrait, M::msgPrintZoom,
+            M::msgPrintPictureScale, M::msgPrint, M::msgLeft, M::msgTop, M::msgRight, M::msgBottom,
+            M::msgPrintCopies,
     };
     for (int i = 0; i < int(std::size(labels)); ++i)
         if (FLabels[i])
-            FLabels[i]->setText(labels[i]);
+            FLabels[i]->setText(MessageText(labels[i]));
     if (FLabels[2])
         FLabels[2]->clear();
     if (FLabels[6])
-        FLabels[6]->setText(QStringLiteral("Margins (cm)") + u' ' +
-                            QStringLiteral("Left"));
+        FLabels[6]->setText(MessageText(M::msgPrintMargins) + u' ' + MessageText(M::msgLeft));
     if (!Rad_Portrait)
         return;
-    Rad_Portrait->setText(QStringLiteral("Portrait"));
-    Rad_Landscape->setText(QStringLiteral("Landscape"));
-    chb_AutoRotate->setText(QStringLiteral("Turn wide pages automatically"));
-    chk_Align->setText(QStringLiteral("Center on the sheet"));
-    Rad_Scope_Project->setText(QStringLiteral("All pages"));
-    Rad_Scope_Page->setText(QStringLiteral("Current page"));
+    Rad_Portrait->setText(MessageText(M::msgPrintPortrait));
+    Rad_Landscape->setText(MessageText(M::msgPrintLandscape));
+    chb_AutoRotate->setText(MessageText(M::msgPrintAutoRotate));
+    chk_Align->setText(MessageText(M::msgPrintCenter));
+    Rad_Scope_Project->setText(MessageText(M::msgPrintAllPages));
+    Rad_Scope_Page->setText(MessageText(M::msgPrintCurrentPage));
 }
 
 void TPrintForm::LoadOptions()

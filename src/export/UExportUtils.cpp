@@ -108,6 +108,8 @@ void TExportBase::Start()
 {
     if (!FList.isEmpty())
         DoStart();
+    if (AutoRelease)
+        delete this;
 }
 
 void TExportBase::Cancel(std::function<void()> cancelProc)

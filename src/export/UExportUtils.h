@@ -60,8 +60,13 @@ public:
     TExportBase& operator=(const TExportBase&) = delete;
 
     // Runs the export when the list is not empty. Errors never leave it:
-    // they end in FailProc.
+    // they end in FailProc. With AutoRelease the exporter is gone when Start
+    // returns.
     virtual void Start();
+    // For an exporter made with new and left to itself: it deletes itself at
+    // the end of Start, whether it ran, failed, was cancelled or had nothing
+    // to do.
+    bool AutoRelease = false;
     // Honoured between nodes; cancelProc runs when the run has ended.
     void Cancel(std::function<void()> cancelProc = {});
 

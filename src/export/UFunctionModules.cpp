@@ -140,23 +140,25 @@ void TFunctionModules::RunPictureExport(QWidget* parent)
         ~TUnfreeze() { TAppRuntimeOptions::SetProperties(RuntimeOptionFreezedWorker, false); }
     } unfreeze;
 
-    TExportPicture exporter(worker, &nodes);
-    exporter.SetCacheManager(FCache);
-    exporter.Setting = setting;
-    exporter.ShowPrompt = true;
+    // The exporter lives until its run ends, whatever the end.
+    auto* exporter = new TExportPicture(worker, &nodes);
+    exporter->AutoRelease = true;
+    exporter->SetCacheManager(FCache);
+    exporter->Setting = setting;
+    exporter->ShowPrompt = true;
     if (!setting.CompleteOpenFolder)
-        exporter.SuccessProc = [] {
+        exporter->SuccessProc = [] {
             TAppRuntimeOptions::SetProperties(RuntimeOptionFreezedWorker, false);
             TAlert::Ok(MessageText(TVellMessageID::msgExportPictureDone));
         };
-    exporter.FailProc = [](const QString& text) {
+    exporter->FailProc = [](const QString& text) {
         TAppRuntimeOptions::SetProperties(RuntimeOptionFreezedWorker, false);
         if (!text.isEmpty())
             TAlert::Ok(MessageFormat(TVellMessageID::msgExportPictureErrorByFileOccupied, {text}));
         else
             TAlert::Ok(MessageText(TVellMessageID::msgExportPictureError));
     };
-    exporter.Start();
+    exporter->Start();
 }
 
 void TFunctionModules::Print(QWidget* parent, TPrintType printType)

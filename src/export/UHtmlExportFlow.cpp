@@ -1,47 +1,52 @@
 #include "export/UHtmlExportFlow.h"
 
+#include "export/FormExportHtml.h"
+#include "export/UExportDialogRunner.h"
 #include "export/UFunctionModules.h"
-#include "export/UVellDescriptor.h"
+#include "export/options/UVellDescriptor.h"
 #include "export/html/UHtmlExporter.h"
 #include "Karvex/Error.h"
+#include "Karvex/ShellUtils.h"
 #include "PCommon/Consts/UOptionSectionsEditor.h"
 #include "PCommon/Consts/UOptionSectionsGeneral.h"
 #include "PCommon/Consts/UPlotvaneOptions.h"
 #include "PCommon/Language/UAlert.h"
+#include "PCommon/Language/UMessageFormat.h"
+#include "PCommon/Language/UMessageID.h"
+#include "PCommon/Pages/UProjectDisplayIntf.h"
 #include "PCommon/Pages/UProjectFragment.h"
 #include "PCommon/Pages/UProjectManager.h"
 #include "PCommon/Pages/UVellDocument.h"
 #include "PCommon/Pages/UVellModules.h"
 #include "editor/UVellPageWorker.h"
 
+#include <QDialog>
 #include <QFile>
-#include <QFileDialog>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QWidget>
 
 namespace {
 
-THtmlExportFlow::TChooseFolder& FolderChooser()
+THtmlPackageShower& PackageShower()
 {
-    static THtmlExportFlow::TChooseFolder chooser;
-    return chooser;
+    static THtmlPackageShower shower;
+    return shower;
 }
 
-QString AskFolder(QWidget* parent)
+void ShowPackage(const QString& path)
 {
-    if (FolderChooser())
-        return FolderChooser()(parent);
-    return QFileDialog::getExistingDirectory(parent, QStringLiteral("Export HTML"));
+    if (PackageShower())
+        PackageShower()(path);
+    else
+        ShowInExplorer(path);
 }
 
-// The whole project as one archive of its own, written beside nothing of the
-// user's: the exporter reads it like a project file.
-QString PackProject(TProjectManager& manager, const QString& folder)
+// The pages to export as one archive of their own, written beside nothing of
+// the user's: the exporter reads it like a project file.
+QString PackNodes(TProjectManager& manager, const TVellNodeList& nodes, const QString& folder)
 {
-    TVellDocument* document = manager.VellDocument();
-    if (!document || !document->MainModule())
-        throw EIngoreInfoError(QStringLiteral("No project is open."));
-    const QByteArray bytes = manager.Fragment().ExportNodes(document->MainModule()->NodeItems(), true);
+    const QByteArray bytes = manager.Fragment().ExportNodes(nodes, true);
     const QString path = folder + QStringLiteral("/project.vx");
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
@@ -49,16 +54,31 @@ QString PackProject(TProjectManager& manager, const QString& folder)
     return path;
 }
 
-} // namespace
-
-void SetHtmlExportFolderChooser(THtmlExportFlow::TChooseFolder chooser)
+TVellNodeList NodesToExport(TProjectManager& manager, TVellPageWorker& worker, bool onlySelected)
 {
-    FolderChooser() = std::move(chooser);
+    TVellDocument* document = manager.VellDocument();
+    if (!document || !document->MainModule())
+        throw EIngoreInfoError(QStringLiteral("No project is open."));
+    if (!onlySelected)
+        return document->MainModule()->NodeItems();
+    worker.SavePageComsData(true);
+    TVellNodeList selected;
+    if (IProjectDisplay* display = manager.Display()) {
+        display->RefreshSelectedPages();
+        selected = display->GetSelectedPages();
+    } else if (worker.CurrentPage()) {
+        selected << worker.CurrentPage();
+    }
+    if (selected.isEmpty())
+        throw EIngoreInfoError(MessageText(TVellMessageID::msgExportFail));
+    return selected;
 }
 
-THtmlExportFlow::THtmlExportFlow(TChooseFolder chooseFolder, TDone done)
-    : FChooseFolder(chooseFolder ? std::move(chooseFolder) : TChooseFolder(&AskFolder)), FDone(std::move(done))
+} // namespace
+
+void SetHtmlPackageShower(THtmlPackageShower shower)
 {
+    PackageShower() = std::move(shower);
 }
 
 void THtmlExportFlow::Run(QWidget* parent, IFunctionAdapter& adapter)
@@ -67,29 +87,35 @@ void THtmlExportFlow::Run(QWidget* parent, IFunctionAdapter& adapter)
     TVellPageWorker* worker = adapter.GetPageWorker();
     if (!manager || !worker)
         throw EIngoreInfoError(QStringLiteral("No project is open."));
-    const QString folder = FChooseFolder(parent);
-    if (folder.isEmpty())
-        return;
+    TExportHtmlOptions choice;
+    {
+        TFrm_ExportHtml dialog(parent, manager, worker->ProjectParams().VellPlatform);
+        FunctionModules().AddModalForm(&dialog);
+        if (RunExportDialog(dialog) != QDialog::Accepted)
+            return;
+        choice = dialog.GetExportHtmlOptions();
+    }
 
     QTemporaryDir work;
     if (!work.isValid())
         throw EIngoreInfoError(QStringLiteral("No temporary folder could be made for the export."));
-    const QString source = PackProject(*manager, work.path());
+    const QString source =
+        PackNodes(*manager, NodesToExport(*manager, *worker, choice.IsOnlyExportSelected), work.path());
 
-    THtmlOptions config;
-    config.Init(AppOption()->Preview()->PreviewShellOS, worker->ProjectParams().VellPlatform);
     THtmlExportOptions options;
-    options.ConfigJson = config.ToJSONString();
-    options.IsCompressZip = AppOption()->ExportData()->IsHtmlCompressZip;
+    options.ConfigJson = choice.RunCfg.ToJSONString();
+    if (QFileInfo::exists(choice.RunCfg.BrowserIcon))
+        options.BrowserIcon = choice.RunCfg.BrowserIcon;
+    options.IsCompressZip = choice.IsCompressZip;
 
     THtmlExporter exporter;
     QString error;
-    if (!exporter.Export(source, manager->Name(), folder, options, {}, &error))
-        throw EIngoreInfoError(error.isEmpty() ? QStringLiteral("The HTML package could not be written.") : error);
+    if (!exporter.Export(source, manager->Name(), choice.TargetFloder, options, {}, &error))
+        throw EIngoreInfoError(error.isEmpty() ? MessageText(TVellMessageID::msgExportFail) : error);
     if (exporter.WasCancelled())
         return;
-    if (FDone)
-        FDone(exporter.OutputPath());
+    if (choice.IsOpenFloder)
+        ShowPackage(exporter.OutputPath());
     else
-        TAlert::Ok(QStringLiteral("Export completed.\n%1").arg(exporter.OutputPath()));
+        TAlert::Ok(MessageText(TVellMessageID::msgExportAppSuccess));
 }

@@ -4,7 +4,7 @@
 #include "Libs/QxComs/TScriptedAlertService.h"
 
 #include "export/UFunctionModules.h"
-#include "export/UVellDescriptor.h"
+#include "export/options/UVellDescriptor.h"
 
 #include "Karvex/Error.h"
 #include "PCommon/Consts/UPlotvaneOptions.h"

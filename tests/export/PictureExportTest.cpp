@@ -292,6 +292,56 @@ TEST_F(PictureExportTest, FailuresEndTheRunWithTheirTextOnce)
     EXPECT_THROW(TExportPicture(&P.Worker, nullptr), EKarvexError);
 }
 
+// An exporter left to itself is freed however its run ends: written,
+// failed, cancelled, or with nothing to export.
+TEST_F(PictureExportTest, AnExporterLeftToItselfIsFreedAtTheEndOfEveryRun)
+{
+    P.UsePlainPictures();
+    class TCounted : public TExportPicture {
+    public:
+        TCounted(TVellPageWorker* worker, const TVellNodeList* list, int& freed)
+            : TExportPicture(worker, list), Freed(freed)
+        {
+        }
+        ~TCounted() override { ++Freed; }
+        int& Freed;
+    };
+    const TVellNodeList none;
+    const TVellNodeList last = {P.Doc.MainModule()->NodeItems().last()};
+    QDir().mkpath(Target + QStringLiteral("/blocked/Last.png"));
+    struct TCase {
+        const char* Name;
+        const TVellNodeList* List;
+        QString Folder;
+        bool Cancel;
+        int Succeeded, Failed;
+    };
+    const TCase cases[] = {
+        {"written", &last, Target, false, 1, 0},
+        {"failed", &last, Target + QStringLiteral("/blocked"), false, 0, 1},
+        {"cancelled", &last, Target, true, 0, 0},
+        {"nothing to do", &none, Target, false, 0, 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        int freed = 0, succeeded = 0, failed = 0;
+        auto* exporter = new TCounted(&P.Worker, c.List, freed);
+        exporter->AutoRelease = true;
+        exporter->SetCacheManager(P.Cache.get());
+        exporter->Setting = Whole();
+        exporter->Setting.FilePath = c.Folder;
+        exporter->Setting.OverrideSave = true;
+        exporter->SuccessProc = [&] { ++succeeded; };
+        exporter->FailProc = [&](const QString&) { ++failed; };
+        if (c.Cancel)
+            exporter->BeforeProc = [exporter] { exporter->Cancel(); };
+        exporter->Start();
+        EXPECT_EQ(freed, 1);
+        EXPECT_EQ(succeeded, c.Succeeded);
+        EXPECT_EQ(failed, c.Failed);
+    }
+}
+
 TEST(ExportFileNames, TitlesBecomePlainNamesInsideTheFolder)
 {
     const QList<std::pair<QString, QString>> cases = {

@@ -3,13 +3,16 @@
 // of the current page into a PDF file.
 #include "RealWindowFixture.h"
 
+#include "export/FormExportHtml.h"
 #include "export/FormExportImage.h"
 #include "export/FormPrinter.h"
 #include "export/UExportDialogRunner.h"
 #include "export/UFunctionModules.h"
 #include "export/UHtmlExportFlow.h"
+#include "export/options/FrameHtmlOptions.h"
 
 #include "PCommon/Consts/UAppRuntimeOptions.h"
+#include "PCommon/Consts/UOptionSectionsGeneral.h"
 #include "PCommon/Consts/UPlotvaneOptions.h"
 
 #include <QAction>
@@ -158,32 +161,74 @@ TEST_F(MainWindowExportTest, HtmlPackageFromTheExportMenuKeepsTheProjectAsItWas)
     window->ActionListUpdate();
     const QString target = folder + QStringLiteral("/html");
     QDir().mkpath(target);
-    SetHtmlExportFolderChooser([&](QWidget*) { return target; });
+    TExportData& options = *AppOption()->ExportData();
+    QString shown;
+    SetHtmlPackageShower([&](const QString& path) { shown = path; });
+    const auto folderChooser = TFrm_ExportHtml::FolderChooser();
+    TFrm_ExportHtml::FolderChooser() = [&](QWidget*, const QString&, const QString&) { return target; };
     struct TReset {
-        ~TReset() { SetHtmlExportFolderChooser({}); }
-    } reset;
+        TExportData& Options;
+        TFrm_ExportHtml::TFolderChooser Chooser;
+        bool ControlPanel, OpenFolder, ScopeAll;
+        QString TargetDir, Icon;
+        ~TReset()
+        {
+            SetHtmlPackageShower({});
+            TFrm_ExportHtml::FolderChooser() = Chooser;
+            Options.IsHtmlShowControllerPanel = ControlPanel;
+            Options.IsHtmlAfterOpenFolder = OpenFolder;
+            Options.IsHtmlScopeAll = ScopeAll;
+            Options.HtmlTargetDir = TargetDir;
+            Options.HtmlBrowserIcon = Icon;
+        }
+    } reset{options, folderChooser, options.IsHtmlShowControllerPanel, options.IsHtmlAfterOpenFolder,
+            options.IsHtmlScopeAll, options.HtmlTargetDir, options.HtmlBrowserIcon};
+    options.IsHtmlShowControllerPanel = true;
+    options.HtmlBrowserIcon = folder + QStringLiteral("/icon.png");
     const bool modifiedBefore = window->ProjectManager()->VellDocument()->IsModified();
 
+    QImage shot;
+    SetExportDialogRunner([&](QDialog& dialog) {
+        auto* form = dynamic_cast<TFrm_ExportHtml*>(&dialog);
+        EXPECT_NE(form, nullptr);
+        if (!form)
+            return int(QDialog::Rejected);
+        shot = Grab(*form);
+        // The guide is offered for phones and tablets; a package on disk
+        // has no password or QR code.
+        const UPlotvaneOptionsTypes::TVellPlatform platform = window->PageWorker()->ProjectParams().VellPlatform;
+        EXPECT_EQ(form->Frame_HtmlOptions->Lay_iOSGuide->isVisible(),
+                  platform == UPlotvaneOptionsTypes::TVellPlatform::MtMobile ||
+                      platform == UPlotvaneOptionsTypes::TVellPlatform::MtPad);
+        EXPECT_FALSE(form->Frame_HtmlOptions->Lay_QRCode->isVisible());
+        EXPECT_FALSE(form->Frame_HtmlOptions->Lay_Pwd->isVisible());
+        QTest::mouseClick(form->Btn_OpenFloder, Qt::LeftButton);
+        QTest::mouseClick(form->RadioButton_AllProject, Qt::LeftButton);
+        QTest::mouseClick(form->Frame_HtmlOptions->Chk_ShowControlPanel, Qt::LeftButton);
+        if (!form->Chk_OpenFolderAfterExport->isChecked())
+            QTest::mouseClick(form->Chk_OpenFolderAfterExport, Qt::LeftButton);
+        QTest::mouseClick(form->ButtonOK(), Qt::LeftButton);
+        return form->result();
+    });
     QAction* exportHtml = MenuAction("Mu_Export", "Act_ExportHtml");
     ASSERT_NE(exportHtml, nullptr);
     ASSERT_TRUE(exportHtml->isEnabled());
     exportHtml->trigger();
+    TestSupport::SaveImageForReview(shot, QStringLiteral("export_html_dialog"));
 
-    ASSERT_FALSE(alerts.Messages.isEmpty());
-    EXPECT_TRUE(alerts.Messages.last().Text.startsWith(QStringLiteral("Export completed.")))
-        << alerts.Messages.last().Text.toStdString();
-    QStringList packages = QDir(target).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+    const QStringList packages = QDir(target).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
     ASSERT_EQ(packages.size(), 1) << packages.join(u',').toStdString();
     const QString package = target + u'/' + packages.first();
-    // The package is a zip file or a folder, as the options say; either
-    // holds the start page.
-    if (QFileInfo(package).isDir()) {
-        EXPECT_TRUE(QFileInfo::exists(package + QStringLiteral("/index.html")));
-    } else {
-        QProcess unzip;
-        unzip.start(QStringLiteral("unzip"), {QStringLiteral("-l"), package});
-        ASSERT_TRUE(unzip.waitForFinished(30000));
-        EXPECT_TRUE(unzip.readAllStandardOutput().contains("index.html"));
-    }
+    EXPECT_TRUE(package.endsWith(QStringLiteral(".zip")));
+    EXPECT_EQ(shown, package) << "the folder of the package is shown instead of a message";
+    for (const auto& alert : alerts.Messages)
+        ADD_FAILURE() << "unexpected message: " << alert.Text.toStdString();
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), package, QStringLiteral("js/config.js")});
+    ASSERT_TRUE(unzip.waitForFinished(30000));
+    const QByteArray config = unzip.readAllStandardOutput();
+    EXPECT_TRUE(config.contains("\"showControlPanel\":false")) << config.toStdString();
+    EXPECT_EQ(options.HtmlTargetDir, target);
+    EXPECT_FALSE(options.IsHtmlShowControllerPanel) << "the choices are kept for the next export";
     EXPECT_EQ(window->ProjectManager()->VellDocument()->IsModified(), modifiedBefore);
 }

@@ -168,6 +168,17 @@ std::map<QString, QByteArray> THtmlExporter::BuiltInTemplate()
     return files;
 }
 
+QString THtmlExporter::PackageFileName(const QString& projectName)
+{
+    return THtmlPackageText::SafeFileName(projectName, QStringLiteral("Prototype"));
+}
+
+QByteArray THtmlExporter::BuiltInIcon()
+{
+    QFile file(QStringLiteral(":/html-player/") + IconEntry);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 std::map<QString, QByteArray> THtmlExporter::LoadTemplate() const
 {
     if (FTemplatePath.isEmpty())
@@ -217,7 +228,7 @@ void THtmlExporter::Build(const QString& sourceArchive, const QString& projectNa
         throw EKarvexError(QStringLiteral("The player configuration is no JSON object."));
 
     TPackage package;
-    package.Name = THtmlPackageText::SafeFileName(projectName, QStringLiteral("Prototype"));
+    package.Name = PackageFileName(projectName);
     std::map<QString, QByteArray> files = LoadTemplate();
     if (!files.count(ConfigEntry) || !files.count(StartPageEntry))
         throw EKarvexError(QStringLiteral("The player template lacks %1 or %2.").arg(ConfigEntry, StartPageEntry));

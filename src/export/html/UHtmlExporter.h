@@ -52,6 +52,11 @@ public:
 
     // The built-in template's files by entry name.
     static std::map<QString, QByteArray> BuiltInTemplate();
+    // The name the package of a project is written under (".zip" appended
+    // for a zip file).
+    static QString PackageFileName(const QString& projectName);
+    // The built-in template's start icon (a PNG file's bytes).
+    static QByteArray BuiltInIcon();
 
 private:
     struct TPackage;

@@ -463,8 +463,8 @@ TEST(ReleaseAlertTest, SettingsAreSubmittedAndThePasswordKept)
         release.RunDialog = [&](QDialog& dialog) {
             auto& options = dynamic_cast<TForm_ShareOptions&>(dialog);
             EXPECT_EQ(options.SharePassword(), QStringLiteral("old"));
-            options.SubmitProc = [&](const QString& id, const QString& password, std::function<void()> ok,
-                                     TPublishFailure fail) {
+            options.SubmitProc = [&](const THtmlOptions&, const QString& id, const QString& password,
+                                     std::function<void()> ok, TPublishFailure fail) {
                 EXPECT_EQ(id, QStringLiteral("p1"));
                 overlayShown = !options.Indicator()->isHidden();
                 sent = password;

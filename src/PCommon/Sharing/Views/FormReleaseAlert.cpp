@@ -154,8 +154,10 @@ void TFrm_ReleaseAlert::OpenOptionSetting()
     options.ProjectID = FParam.ID;
     options.IsTeamProject = FParam.IsTeamProject;
     options.Messages = Messages;
+    options.SetProjectPlatform(FParam.Platform);
     options.SetSharePassword(FSharePassword);
     if (RunDialog(options) == QDialog::Accepted) {
+        options.SaveOption();
         FSharePassword = options.SharePassword();
         GLastSharePassword = FSharePassword;
     }

@@ -2,9 +2,15 @@
 
 #include "Libs/QxLib/UDialogTypes.h"
 #include "Libs/QxLib/UCloudTypes.h"
+#include "PCommon/Consts/UOptionSectionsEditor.h"
+#include "PCommon/Consts/UPlotvaneOptions.h"
+#include "PCommon/Pages/UProjectManager.h"
+#include "PCommon/Pages/UVellAbstractDocument.h"
+#include "PCommon/Pages/UVellPreviewParam.h"
 #include "PCommon/Sharing/USharingTexts.h"
+#include "export/options/FrameHtmlOptions.h"
 
-#include <QFormLayout>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -26,18 +32,19 @@ bool ContainsBlank(const QString& text)
 
 TForm_ShareOptions::TForm_ShareOptions(QWidget* parent) : TFrm_Dialog(parent)
 {
-    auto* form = new QFormLayout(ClientArea());
-    form->setContentsMargins(20, 20, 20, 20);
-    Edt_Password = new QLineEdit(ClientArea());
-    Edt_Password->setObjectName(QStringLiteral("Edt_Password"));
-    form->addRow(ST::Text(ST::SharePassword), Edt_Password);
+    auto* column = new QVBoxLayout(ClientArea());
+    column->setContentsMargins(20, 20, 20, 20);
+    FOptionFrame = new TFrm_HtmlOptions(ClientArea());
+    FOptionFrame->SetPreviewShellOS(AppOption()->Preview()->PreviewShellOS);
+    FOptionFrame->SetIsOnline(true);
+    column->addWidget(FOptionFrame, 1);
     Rect_Indicator = new QLabel(QStringLiteral("…"), ClientArea());
     Rect_Indicator->setObjectName(QStringLiteral("Rect_Indicator"));
     Rect_Indicator->hide();
-    form->addRow(Rect_Indicator);
+    column->addWidget(Rect_Indicator);
     DoCreateInitia({TDialogButtonType::BtOk, TDialogButtonType::BtCancel},
                    {TDialogShortKeyType::StReturn, TDialogShortKeyType::StEscape}, false);
-    SetClientSize(420, 290);
+    SetClientSize(520, 290);
     SetTitle(ST::Text(ST::Settings));
     ButtonOK()->setText(ST::Text(ST::OK));
     ButtonCancel()->setText(ST::Text(ST::Cancel));
@@ -45,18 +52,44 @@ TForm_ShareOptions::TForm_ShareOptions(QWidget* parent) : TFrm_Dialog(parent)
 
 QString TForm_ShareOptions::SharePassword() const
 {
-    return Edt_Password->text();
+    return FOptionFrame->SharePassword();
 }
 
 void TForm_ShareOptions::SetSharePassword(const QString& value)
 {
-    Edt_Password->setText(value);
+    FOptionFrame->SetSharePassword(value);
+}
+
+QLineEdit* TForm_ShareOptions::PasswordEdit() const
+{
+    return FOptionFrame->Edt_Pwd;
+}
+
+void TForm_ShareOptions::SetProjectManager(TProjectManager* projectManager)
+{
+    if (projectManager && projectManager->Document())
+        FOptionFrame->SetPreviewShellOS(projectManager->Document()->PreviewParam().ShellOS());
+}
+
+void TForm_ShareOptions::SetProjectPlatform(UPlotvaneOptionsTypes::TVellPlatform platform)
+{
+    FOptionFrame->SetProjectPlatform(platform);
+}
+
+THtmlOptions TForm_ShareOptions::HtmlOptions() const
+{
+    return FOptionFrame->GetHtmlOptions();
+}
+
+void TForm_ShareOptions::SaveOption() const
+{
+    FOptionFrame->SaveOptions();
 }
 
 void TForm_ShareOptions::showEvent(QShowEvent* event)
 {
     TFrm_Dialog::showEvent(event);
-    Edt_Password->setFocus();
+    PasswordEdit()->setFocus();
 }
 
 void TForm_ShareOptions::done(int result)
@@ -71,7 +104,7 @@ void TForm_ShareOptions::done(int result)
 
 void TForm_ShareOptions::Submit()
 {
-    const QString password = Edt_Password->text().trimmed();
+    const QString password = PasswordEdit()->text().trimmed();
     if (ContainsBlank(password)) {
         Messages.Toast(ST::Text(ST::PasswordHasSpaces));
         return;
@@ -80,10 +113,10 @@ void TForm_ShareOptions::Submit()
         return;
     if (!IsTeamProject)
         Rect_Indicator->show();
-    Edt_Password->setText(password);
+    PasswordEdit()->setText(password);
     QPointer<TForm_ShareOptions> self(this);
     SubmitProc(
-        ProjectID, password,
+        HtmlOptions(), ProjectID, password,
         [self] {
             if (!self)
                 return;

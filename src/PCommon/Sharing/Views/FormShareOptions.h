@@ -1,12 +1,14 @@
 #pragma once
-// The settings of a publication: its share password, sent through the submit
-// procedure of cloud publishing. The dialog closes only when the service
-// accepted the settings.
+// The settings of a publication: how the player shows it and its share
+// password, sent through the submit procedure of cloud publishing. The
+// dialog closes only when the service accepted the settings.
 #include "Libs/QxComs/UDialogForm.h"
 #include "PCommon/Sharing/Views/UPublishTypes.h"
 
 class QLineEdit;
 class QWidget;
+class TFrm_HtmlOptions;
+class TProjectManager;
 
 class TForm_ShareOptions : public TFrm_Dialog {
 public:
@@ -19,7 +21,14 @@ public:
 
     QString SharePassword() const;
     void SetSharePassword(const QString& value);
-    QLineEdit* PasswordEdit() const { return Edt_Password; }
+    // The shell follows the project's run-mode choice.
+    void SetProjectManager(TProjectManager* projectManager);
+    void SetProjectPlatform(UPlotvaneOptionsTypes::TVellPlatform platform);
+    THtmlOptions HtmlOptions() const;
+    TFrm_HtmlOptions* OptionFrame() const { return FOptionFrame; }
+    // Writes the frame's choices into the options.
+    void SaveOption() const;
+    QLineEdit* PasswordEdit() const;
     QWidget* Indicator() const { return Rect_Indicator; }
     void Submit();
     // OK submits first; the service's answer closes the dialog.
@@ -29,6 +38,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QLineEdit* Edt_Password = nullptr;
+    TFrm_HtmlOptions* FOptionFrame = nullptr;
     QWidget* Rect_Indicator = nullptr;
 };

@@ -3,6 +3,7 @@
 // web service belong to cloud publishing; the dialogs only call these
 // procedures and show what comes back.
 #include "PCommon/Consts/UPlotvaneOptionsTypes.h"
+#include "export/options/UVellDescriptor.h"
 
 using UPlotvaneOptionsTypes::TVellPlatform;
 
@@ -26,9 +27,11 @@ TPublishProjectParam MakePublishProjectParam(const QString& id, const QString& k
                                              const QString& shareURL);
 
 using TPublishFailure = std::function<void(const QString& message)>;
-// Sends a publication's settings (its share password) and calls one of the two.
-using TShareSubmitProc = std::function<void(const QString& projectID, const QString& password,
-                                            std::function<void()> success, TPublishFailure failure)>;
+// Sends a publication's settings (how the player shows it, its share
+// password) and calls one of the two.
+using TShareSubmitProc = std::function<void(const THtmlOptions& options, const QString& projectID,
+                                            const QString& password, std::function<void()> success,
+                                            TPublishFailure failure)>;
 // Fetches the e-mail addresses of the people to notify.
 using TContributorsProc =
     std::function<void(const QString& projectID, std::function<void(const QStringList&)> success, TPublishFailure failure)>;

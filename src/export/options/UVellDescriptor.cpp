@@ -1,4 +1,4 @@
-#include "export/UVellDescriptor.h"
+#include "export/options/UVellDescriptor.h"
 
 #include "PCommon/Consts/UPlotvaneOptions.h"
 
@@ -13,7 +13,7 @@ QString AlphaColorToHtml(Fmx::TAlphaColor color)
     return QStringLiteral("#%1").arg(color & 0xFFFFFFu, 6, 16, QLatin1Char('0')).toUpper();
 }
 
-QString HtmlShellName(TShellOS shellOS, TVellPlatform platform)
+QString HtmlShellName(TShellOS shellOS, TVellPlatform platform, bool namesWebAndDesktop)
 {
     const bool ios = shellOS == TShellOS::SoIOS;
     switch (platform) {
@@ -21,6 +21,10 @@ QString HtmlShellName(TShellOS shellOS, TVellPlatform platform)
         return ios ? QStringLiteral("iPhone") : QStringLiteral("Android");
     case TVellPlatform::MtPad:
         return ios ? QStringLiteral("iPad") : QStringLiteral("Tablet");
+    case TVellPlatform::MtWeb:
+        return namesWebAndDesktop ? QStringLiteral("web") : QString();
+    case TVellPlatform::MtDesktop:
+        return namesWebAndDesktop ? QStringLiteral("desktop") : QString();
     default:
         return QString();
     }

@@ -48,5 +48,7 @@ struct TExportHtmlOptions {
 // "#RRGGBB" in upper case; the alpha byte is dropped, not blended.
 QString AlphaColorToHtml(Fmx::TAlphaColor color);
 // The shell name the player draws for a project: phones and tablets by
-// their system, every other platform none.
-QString HtmlShellName(UPlotvaneOptionsTypes::TShellOS shellOS, UPlotvaneOptionsTypes::TVellPlatform platform);
+// their system; web and desktop projects "web" and "desktop" when
+// namesWebAndDesktop, else none like every other platform.
+QString HtmlShellName(UPlotvaneOptionsTypes::TShellOS shellOS, UPlotvaneOptionsTypes::TVellPlatform platform,
+                      bool namesWebAndDesktop = false);
