@@ -18,6 +18,7 @@
 #include "PCommon/Pages/UProjectManager.h"
 #include "PCommon/Pages/UVellDocument.h"
 #include "PCommon/Pages/UVellModules.h"
+#include "PCommon/Pages/UVellPage.h"
 #include "editor/UVellPageWorker.h"
 
 #include <QDialog>

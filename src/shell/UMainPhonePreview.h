@@ -15,7 +15,7 @@ public:
     explicit TMainPhonePreview(TFrm_Main& window);
     ~TMainPhonePreview() override;
 
-    static bool IsPhonePlatform(TVellPlatform platform);
+    static bool IsPhonePlatform(UPlotvaneOptionsTypes::TVellPlatform platform);
 
     // The run command of phone and tablet projects.
     void Start();
