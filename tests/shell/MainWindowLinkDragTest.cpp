@@ -471,9 +471,6 @@ TEST_F(MainWindowLinkListDragTest, HoveringAHandlePointsAtTheLinksTargetPage)
     ASSERT_NE(Handle(), nullptr);
     QTest::mouseMove(Screen(), QPoint(window->width() - 5, window->height() - 5));
     QTest::mouseMove(Screen(), FormPointOfHandle());
-    // The pointer's entry is delivered through the event queue: on a busy
-    // machine it may come a little after the move.
-    QTest::qWaitFor([this] { return VisibleIndicators() == 1; }, 2000);
     ASSERT_EQ(VisibleIndicators(), 1);
     EXPECT_TRUE(Manager().Indicators().at(0)->TargetIsPage());
     EXPECT_NEAR(Manager().Indicators().at(0)->LineEndPos().y(), FormPointOfTreePage(other).y(), 1);
