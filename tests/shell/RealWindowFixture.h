@@ -22,9 +22,11 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QPoint>
 #include <QPointF>
 #include <QStringList>
+#include <QTest>
 
 #include <memory>
 #include <optional>
@@ -44,11 +46,23 @@ protected:
         });
         window->resize(size);
         window->show();
+        ReleaseHeldButtons(size);
     }
     ~TRealWindowTest() override
     {
         window.reset();
         TProjectManagerFactory::FreeCurrentFactory();
+    }
+
+    // A button an earlier test pressed and never released stays down for the
+    // whole program: every later move is then a drag, and no widget hears
+    // the pointer enter or leave. Released on this window before the test.
+    void ReleaseHeldButtons(QSize size)
+    {
+        const Qt::MouseButtons held = QGuiApplication::mouseButtons();
+        for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
+            if (held & button)
+                QTest::mouseRelease(window->windowHandle(), button, {}, QPoint(size.width() - 1, size.height() - 1));
     }
 
     TVellProjectTree* Tree() const
