@@ -301,7 +301,7 @@ void TPageFlowChartContent::LoadPagesInBand(int top, int bottom)
         const QRectF b = item->BoundsRect();
         const bool meets = (b.top() >= top && b.top() <= bottom) || (b.bottom() >= top && b.bottom() <= bottom) ||
                            (b.top() <= top && b.bottom() >= bottom);
-        if (meets && !item->IsLoaded())
+        if (meets && (!item->IsLoaded() || !item->PictureFitsScale()))
             item->StartLoadPage();
         else if (!meets && item->IsLoaded())
             item->RecylePage();

@@ -12,6 +12,7 @@
 #include "Platform/Fmx/TText.h"
 #include "Platform/Rtl/TScheduler.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -213,6 +214,11 @@ bool TPageFlowItem::HasPicture() const
     return !FImage->Bitmap().isNull();
 }
 
+QSize TPageFlowItem::PictureSize() const
+{
+    return FImage->Bitmap().size();
+}
+
 void TPageFlowItem::StartLoadPage()
 {
     if (FState == TNodeLoadState::wsLoading || !FPage)
@@ -224,13 +230,13 @@ void TPageFlowItem::StartLoadPage()
 
 void TPageFlowItem::LoadPagePicture()
 {
-    if (HasPicture()) {
+    if (HasPicture() && PictureFitsScale()) {
         FinishLoadPage();
         return;
     }
     const QImage cached = FContent.PictureSource().CachedPicture(*FPage);
     if (!cached.isNull()) {
-        FImage->SetBitmap(cached);
+        ShowPicture(cached);
         FinishLoadPage();
         return;
     }
@@ -243,8 +249,35 @@ void TPageFlowItem::PictureDone(const QImage& picture)
     // here, since what follows may start or cancel other loads.
     std::shared_ptr<IFlowChartPictureJob> finished(std::move(FJob));
     Rtl::TScheduler::Instance().CallLater(0, [finished]() {});
-    FImage->SetBitmap(picture);
+    ShowPicture(picture);
     FinishLoadPage();
+}
+
+// Pictures come at the page's full size, but the chart shows them at its
+// page scale (at most 1). Keeping only the pixels the chart can show, for the
+// screen's pixel density, keeps a chart of 500 phone pages at 0.2 in about a
+// tenth of the memory; holding them whole made every first showing pay for
+// hundreds of megabytes of fresh memory.
+void TPageFlowItem::ShowPicture(const QImage& picture)
+{
+    const QSize layer = GetPageLayerSize();
+    const Fmx::IControlHost* host = Host();
+    const qreal density = std::max<qreal>(1, host ? host->DevicePixelRatio() : 1);
+    const QSize wanted(int(std::ceil(layer.width() * density)), int(std::ceil(layer.height() * density)));
+    if (layer.isEmpty() || picture.width() <= wanted.width() || picture.height() <= wanted.height()) {
+        FPictureMadeForWidth = 0;
+        FImage->SetBitmap(picture);
+        return;
+    }
+    FPictureMadeForWidth = layer.width();
+    FImage->SetBitmap(picture.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+}
+
+// A picture made for a smaller page scale is taken again from its source
+// when the chart grows; a full picture serves every scale.
+bool TPageFlowItem::PictureFitsScale() const
+{
+    return FPictureMadeForWidth == 0 || GetPageLayerSize().width() <= FPictureMadeForWidth;
 }
 
 void TPageFlowItem::FinishLoadPage()
@@ -269,6 +302,7 @@ void TPageFlowItem::RecylePage()
     FJob.reset();
     FState = TNodeLoadState::wsNoneLoad;
     FImage->SetBitmap(QImage());
+    FPictureMadeForWidth = 0;
     if (wasLoading)
         FContent.Loading().Remove(this);
 }

@@ -70,6 +70,10 @@ public:
     bool IsLoading() const { return FState == TNodeLoadState::wsLoading; }
     TNodeLoadState State() const { return FState; }
     bool HasPicture() const;
+    // The held picture's size in pixels (empty without one).
+    QSize PictureSize() const;
+    // False once the chart shows the page larger than its picture was made for.
+    bool PictureFitsScale() const;
 
     void Select();
     void SelNone();
@@ -86,6 +90,7 @@ private:
     void CreateLayout();
     void LoadPagePicture();
     void PictureDone(const QImage& picture);
+    void ShowPicture(const QImage& picture);
     void FinishLoadPage();
     void ApplySelection();
     int TitleTop() const;
@@ -105,5 +110,8 @@ private:
     QList<TLinkArea> FOrginalLinkAreaList;
     QList<TLinkArea> FLinkAreaList;
     QPointF FImagePos;
+    // The picture is kept at the size the chart shows it (see ShowPicture);
+    // the page-layer width it was made for, or 0 when it is the full picture.
+    int FPictureMadeForWidth = 0;
     bool FSelected = false;
 };

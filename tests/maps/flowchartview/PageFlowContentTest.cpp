@@ -207,6 +207,31 @@ TEST(PageFlowContentTest, EachKindOfSettingDoesOnlyItsKindOfWork)
     EXPECT_EQ(content.FindChartItemByPage(pages[3]), nullptr);
 }
 
+// A chart of hundreds of pages holds each picture at the size it shows it,
+// not at the page's full size; a larger scale takes the pictures again.
+TEST(PageFlowContentTest, PicturesAreHeldAtTheSizeShownAndTakenAgainWhenTheChartGrows)
+{
+    TChart chart; // 300 x 500 pages at 0.5
+    chart.Load(chart.AddRing(4));
+    chart.Settle();
+    TPageFlowChartContent& content = chart.Content();
+    ASSERT_TRUE(content.Item(0).HasPicture());
+    EXPECT_EQ(content.Item(0).PictureSize(), QSize(150, 250));
+
+    const int hits = chart.Counts->CacheHits;
+    content.Params().SetPageScale(0.3f);
+    chart.Settle();
+    EXPECT_EQ(chart.Counts->CacheHits, hits) << "a smaller chart keeps the pictures it holds";
+    EXPECT_EQ(content.Item(0).PictureSize(), QSize(150, 250));
+
+    content.Params().SetPageScale(1.0f);
+    chart.Settle();
+    EXPECT_EQ(chart.Counts->CacheHits, hits + 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(content.Item(i).PictureSize(), QSize(300, 500)) << i;
+    EXPECT_EQ(chart.Counts->Renders, 4) << "pictures come from the cache, never rendered again";
+}
+
 TEST(PageFlowContentTest, ALayoutAskedForWhileRoutingIsMadeWhenRoutingEnds)
 {
     TChart chart;
