@@ -55,7 +55,7 @@ struct TCanvas {
         Worker.LoadPage(Page, false, false);
         for (int i = 0; i < 50; ++i)
             Guides.append(TGuideLineValue{i % 2 == 0, false, float(37 * i + 3)});
-        Worker.SetGuideLineList(&Guides);
+        Worker.Snapping().SetGuideLineList(&Guides);
     }
     static TVellProjectParams Params()
     {
@@ -131,8 +131,8 @@ void BM_MoveSnapSearch(benchmark::State& state)
     int i = 0;
     for (auto _ : state) {
         const qreal d = i++ % 200;
-        canvas.Worker.FindMoveSnapCandidates(QRectF(300 + d, 200 + d / 2, 40, 30));
-        benchmark::DoNotOptimize(canvas.Worker.SnapAlignList().data());
+        canvas.Worker.Snapping().FindMoveSnapCandidates(QRectF(300 + d, 200 + d / 2, 40, 30));
+        benchmark::DoNotOptimize(canvas.Worker.Snapping().SnapAlignList().data());
     }
 }
 BENCHMARK(BM_MoveSnapSearch)->Unit(benchmark::kMicrosecond);
@@ -145,8 +145,8 @@ void BM_SizeSnapSearch(benchmark::State& state)
     int i = 0;
     for (auto _ : state) {
         const qreal d = i++ % 200;
-        canvas.Worker.FindSizeSnapCandidates(QRectF(300, 200, 40 + d, 30 + d), corner, 340 + d, 230 + d);
-        benchmark::DoNotOptimize(canvas.Worker.SnapAlignList().data());
+        canvas.Worker.Snapping().FindSizeSnapCandidates(QRectF(300, 200, 40 + d, 30 + d), corner, 340 + d, 230 + d);
+        benchmark::DoNotOptimize(canvas.Worker.Snapping().SnapAlignList().data());
     }
 }
 BENCHMARK(BM_SizeSnapSearch)->Unit(benchmark::kMicrosecond);

@@ -80,14 +80,6 @@ void TVellAvatarEx::SetIconColorStyle(TVellAvatarColorStyle value)
     RepaintCom();
 }
 
-void TVellAvatarEx::SetAvatarBorderColor(Fmx::TAlphaColor value)
-{
-    if (FAvatarBackgroundColor == value)
-        return;
-    FAvatarBackgroundColor = value;
-    RepaintCom();
-}
-
 void TVellAvatarEx::SetThickness(TRange* value)
 {
     FThickness.CopyFrom(value);
@@ -117,7 +109,7 @@ Fmx::TAlphaColor TVellAvatarEx::PlateFill() const
     case TVellAvatarColorStyle::asNormal:
         break;
     }
-    return FAvatarBackgroundColor;
+    return FAvatarBorderColor;
 }
 
 Fmx::TAlphaColor TVellAvatarEx::GlyphColor() const
@@ -253,7 +245,7 @@ void TVellAvatarEx::PropertyToXML(pugi::xml_node comNode)
     WriteXmlPropString(QStringLiteral("avatarColorStyle"), EnumToText(FColorStyle));
     WriteXmlPropString(QStringLiteral("avatarShapeStyle"), EnumToText(FShapeStyle));
     WriteXmlPropInt(QStringLiteral("avatarColor"), qint64(FAvatarColor));
-    WriteXmlPropInt(QStringLiteral("avatarBackgroundColor"), qint64(FAvatarBackgroundColor));
+    WriteXmlPropInt(QStringLiteral("avatarBackgroundColor"), qint64(FAvatarBorderColor));
     WriteXmlPropFloat(QStringLiteral("thickness"), FThickness.Value());
     if (!FGlyph.IsEmpty())
         WriteXmlPropString(QStringLiteral("URL"), FGlyph.URL);

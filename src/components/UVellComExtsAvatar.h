@@ -14,7 +14,7 @@ class TVellAvatarEx : public TVellComponent {
     Q_PROPERTY(UVellTypes::TVellAvatarStyle AvatarTypeEnum READ AvatarType WRITE SetAvatarType)
     Q_PROPERTY(UVellTypes::TVellAvatarShapeStyle AvatarShapeStyle READ AvatarShapeStyle WRITE SetAvatarShapeStyle)
     Q_PROPERTY(UVellTypes::TVellAvatarColorStyle IconColorStyle READ IconColorStyle WRITE SetIconColorStyle)
-    Q_PROPERTY(Fmx::TAlphaColor AvatarBorderColor READ AvatarBorderColor WRITE SetAvatarBorderColor)
+    PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, AvatarBorderColor, 0xFF999999)
     PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, AvatarColor, 0xFFFFFFFF)
     Q_PROPERTY(TRange* Thickness READ Thickness WRITE SetThickness)
 
@@ -30,8 +30,6 @@ public:
     void SetAvatarShapeStyle(TVellAvatarShapeStyle value);
     TVellAvatarColorStyle IconColorStyle() const { return FColorStyle; }
     void SetIconColorStyle(TVellAvatarColorStyle value);
-    Fmx::TAlphaColor AvatarBorderColor() const { return FAvatarBackgroundColor; }
-    void SetAvatarBorderColor(Fmx::TAlphaColor value);
     TRange* Thickness() const { return &FThickness; }
     void SetThickness(TRange* value);
     void SetBorderVisible(bool value) override;
@@ -63,7 +61,6 @@ private:
     TVellAvatarStyle FAvatarType = TVellAvatarStyle::Contact;
     TVellAvatarColorStyle FColorStyle = TVellAvatarColorStyle::asNormal;
     TVellAvatarShapeStyle FShapeStyle = TVellAvatarShapeStyle::asRect;
-    Fmx::TAlphaColor FAvatarBackgroundColor = 0xFF999999;
     mutable TRange FThickness{2, 1, 16, 1};
     TSvgAssetData FGlyph;
     QByteArray FGlyphDrawing;

@@ -76,12 +76,6 @@ void TVellChartBase::DoTextItemsChanged(const QString& value)
     RepaintCom();
 }
 
-void TVellChartBase::SetAxisVisible(bool value)
-{
-    FAxisVisible = value;
-    RepaintCom();
-}
-
 void TVellChartBase::RefreshInspectorPropStates()
 {
     TVellTextComponent::RefreshInspectorPropStates();

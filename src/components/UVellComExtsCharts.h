@@ -3,19 +3,18 @@
 // UVellChartText.h for the text), and the older chart kinds, which draw a
 // fixed picture.
 #include "components/UVellChartText.h"
+#include "components/UVellPaintedProperty.h"
 #include "components/UVellTextComponent.h"
 
 class TVellChartBase : public TVellTextComponent {
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(QString MultilineText READ MultiLineText WRITE SetMultiLineText)
-    Q_PROPERTY(bool AxisVisible READ AxisVisible WRITE SetAxisVisible)
+    PLV_PAINTED_PROPERTY(bool, AxisVisible, true)
 
 public:
     TVellChartBase(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
 
-    bool AxisVisible() const { return FAxisVisible; }
-    void SetAxisVisible(bool value);
     // The rows or series the chart draws, with their colours.
     const QList<ChartText::TChartRow>& Rows() const { return FRows; }
     // The shapes of the last drawing: columns, bars, slices or series.
@@ -38,8 +37,6 @@ protected:
     QList<ChartText::TChartRow> FRows;
     QList<QPainterPath> FShapes;
 
-private:
-    bool FAxisVisible = true;
 };
 
 class TVellColumnChartEx : public TVellChartBase {

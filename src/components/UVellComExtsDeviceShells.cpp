@@ -153,12 +153,12 @@ TVellVectorPhoneBase::TVellVectorPhoneBase(IVellGroup* AParentGroup, const QStri
                                            IPageWorkerLayer* APageLayer, int AZOrder)
     : TVellMobileShellBase(AParentGroup, AComTypeID, APageLayer, AZOrder)
 {
-    ShellBox().SetShowStatusBar(!FFullScreen);
+    ShellBox().SetShowStatusBar(!FIsFullScreen);
 }
 
 void TVellVectorPhoneBase::SetIsFullScreen(bool value)
 {
-    FFullScreen = value;
+    FIsFullScreen = value;
     ShellBox().SetShowStatusBar(!value);
     RepaintCom();
 }
@@ -166,15 +166,15 @@ void TVellVectorPhoneBase::SetIsFullScreen(bool value)
 void TVellVectorPhoneBase::SetTransparent(bool value)
 {
     ShellBox().SetScreenColor(value ? 0x00000000 : 0xFFFFFFFF);
-    FOpacity = value;
+    FTransparent = value;
     RepaintCom();
 }
 
 void TVellVectorPhoneBase::PropertyToXML(pugi::xml_node comNode)
 {
     TVellMobileShellBase::PropertyToXML(comNode);
-    WriteXmlPropBool(QStringLiteral("isTransparent"), FOpacity);
-    WriteXmlPropBool(QStringLiteral("fullScreen"), FFullScreen);
+    WriteXmlPropBool(QStringLiteral("isTransparent"), FTransparent);
+    WriteXmlPropBool(QStringLiteral("fullScreen"), FIsFullScreen);
 }
 
 void TVellVectorPhoneBase::XMLToProperty(pugi::xml_node comNode)
@@ -265,24 +265,6 @@ void TVellPictureShell::SetScreenDirection(TComSizeMode value)
     RepaintCom();
 }
 
-void TVellPictureShell::SetPhoneStatus(TPhoneScreenType value)
-{
-    FPhoneType = value;
-    RepaintCom();
-}
-
-void TVellPictureShell::SetIsFullScreen(bool value)
-{
-    FFullScreen = value;
-    RepaintCom();
-}
-
-void TVellPictureShell::SetTransparent(bool value)
-{
-    FOpacity = value;
-    RepaintCom();
-}
-
 QRectF TVellPictureShell::CalcContentRect() const
 {
     const QImage& picture = DirectionPicture();
@@ -297,7 +279,7 @@ QRectF TVellPictureShell::CalcContentRect() const
 QRectF TVellPictureShell::GetSnapAlignInnerRect() const
 {
     QRectF content = CalcContentRect();
-    if (FIsPhone && !FFullScreen)
+    if (FIsPhone && !FIsFullScreen)
         content.setTop(content.top() + FStatusBarBmp.height());
     return content;
 }
@@ -317,9 +299,9 @@ void TVellPictureShell::DrawPhoneScreen(Fmx::TCanvas& canvas, const QRectF& R)
 {
     const QImage& picture = DirectionPicture();
     const qreal s = picture.isNull() ? 1 : Height() / picture.height();
-    const float screenOpacity = FOpacity ? 0 : Opaque;
+    const float screenOpacity = FTransparent ? 0 : Opaque;
     qreal y = R.top();
-    if (!FFullScreen) {
+    if (!FIsFullScreen) {
         const QRectF bar(R.left(), R.top(), R.width(), std::round(FStateBarHeight * s));
         canvas.FillRect(bar, 0, 0, Fmx::AllCorners, Opaque, SolidFill(0xFF000000));
         if (!FStatusBarBmp.isNull())
@@ -341,7 +323,7 @@ void TVellPictureShell::DrawPhoneScreen(Fmx::TCanvas& canvas, const QRectF& R)
             canvas.DrawNineGridBitmap(FToolBarBmp, FToolBarSlices, Fmx::TCanvas::ngAll, false, false, false, false,
                                       true, rect, Opaque);
     };
-    switch (FPhoneType) {
+    switch (FPhoneStatus) {
     case TPhoneScreenType::PtTopOnly:
         drawLine(std::round((FTopBarHeight - line) * s + y));
         break;
@@ -370,7 +352,7 @@ void TVellPictureShell::DrawContent(Fmx::TCanvas& canvas)
         canvas.FillRect(screen, 0, 0, Fmx::AllCorners, Opaque, SolidFill(Color()));
         return;
     }
-    canvas.FillRect(screen, 0, 0, Fmx::AllCorners, FOpacity ? 0 : Opaque, SolidFill(0xFFFFFFFF));
+    canvas.FillRect(screen, 0, 0, Fmx::AllCorners, FTransparent ? 0 : Opaque, SolidFill(0xFFFFFFFF));
     DrawPhoneScreen(canvas, screen);
 }
 
@@ -380,9 +362,9 @@ void TVellPictureShell::PropertyToXML(pugi::xml_node comNode)
     WriteXmlPropString(QStringLiteral("direction"), EnumToText(FPrveDirection));
     if (!FIsPhone)
         return;
-    WriteXmlPropString(QStringLiteral("phoneType"), EnumToText(FPhoneType));
-    WriteXmlPropBool(QStringLiteral("isTransparent"), FOpacity);
-    WriteXmlPropBool(QStringLiteral("fullScreen"), FFullScreen);
+    WriteXmlPropString(QStringLiteral("phoneType"), EnumToText(FPhoneStatus));
+    WriteXmlPropBool(QStringLiteral("isTransparent"), FTransparent);
+    WriteXmlPropBool(QStringLiteral("fullScreen"), FIsFullScreen);
 }
 
 void TVellPictureShell::XMLToProperty(pugi::xml_node comNode)
@@ -390,9 +372,9 @@ void TVellPictureShell::XMLToProperty(pugi::xml_node comNode)
     TVellComponent::XMLToProperty(comNode);
     FPrveDirection = EnumOrFirst<TComSizeMode>(ReadXmlPropString(QStringLiteral("direction")));
     if (FIsPhone) {
-        FPhoneType = EnumOrFirst<TPhoneScreenType>(ReadXmlPropString(QStringLiteral("phoneType")));
-        FOpacity = ReadXmlPropBool(QStringLiteral("isTransparent"));
-        FFullScreen = ReadXmlPropBool(QStringLiteral("fullScreen"));
+        FPhoneStatus = EnumOrFirst<TPhoneScreenType>(ReadXmlPropString(QStringLiteral("phoneType")));
+        FTransparent = ReadXmlPropBool(QStringLiteral("isTransparent"));
+        FIsFullScreen = ReadXmlPropBool(QStringLiteral("fullScreen"));
     }
     RepaintCom();
 }

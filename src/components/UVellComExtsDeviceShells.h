@@ -5,6 +5,7 @@
 // component. Snapping aligns other components to the screen area.
 #include "components/UShellBox.h"
 #include "components/UVellComponent.h"
+#include "components/UVellPaintedProperty.h"
 
 #include <QImage>
 
@@ -65,9 +66,9 @@ class TVellVectorPhoneBase : public TVellMobileShellBase {
 public:
     TVellVectorPhoneBase(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
                          int AZOrder);
-    bool IsFullScreen() const { return FFullScreen; }
+    bool IsFullScreen() const { return FIsFullScreen; }
     void SetIsFullScreen(bool value);
-    bool Transparent() const { return FOpacity; }
+    bool Transparent() const { return FTransparent; }
     void SetTransparent(bool value);
 
 protected:
@@ -75,8 +76,8 @@ protected:
     void XMLToProperty(pugi::xml_node comNode) override;
 
 private:
-    bool FFullScreen = false;
-    bool FOpacity = false;
+    bool FIsFullScreen = false;
+    bool FTransparent = false;
 };
 
 class TVellVectorIPhone : public TVellVectorPhoneBase {
@@ -108,9 +109,9 @@ class TVellPictureShell : public TVellComponent {
     Q_PROPERTY(float Height READ Height WRITE SetHeight)
     Q_PROPERTY(UVellTypes::TComSizeMode ScreenDirection READ ScreenDirection WRITE SetScreenDirection)
     Q_PROPERTY(bool IsAutoSize READ IsAutoSize WRITE SetIsAutoSize)
-    Q_PROPERTY(UVellComExtsDeviceShells::TPhoneScreenType PhoneStatus READ PhoneStatus WRITE SetPhoneStatus)
-    Q_PROPERTY(bool IsFullScreen READ IsFullScreen WRITE SetIsFullScreen)
-    Q_PROPERTY(bool Transparent READ Transparent WRITE SetTransparent)
+    PLV_PAINTED_PROPERTY(UVellComExtsDeviceShells::TPhoneScreenType, PhoneStatus, TPhoneScreenType::PtAllWhite)
+    PLV_PAINTED_PROPERTY(bool, IsFullScreen, false)
+    PLV_PAINTED_PROPERTY(bool, Transparent, false)
 
 public:
     TVellPictureShell(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
@@ -120,12 +121,6 @@ public:
     TComSizeMode ScreenDirection() const { return FPrveDirection; }
     // Swaps the sides only while the shell has the catalogue size.
     void SetScreenDirection(TComSizeMode value);
-    TPhoneScreenType PhoneStatus() const { return FPhoneType; }
-    void SetPhoneStatus(TPhoneScreenType value);
-    bool IsFullScreen() const { return FFullScreen; }
-    void SetIsFullScreen(bool value);
-    bool Transparent() const { return FOpacity; }
-    void SetTransparent(bool value);
     // The screen rectangle in picture pixels for a direction.
     QRectF PictureScreen(TComSizeMode direction) const;
     QRectF CalcContentRect() const override;
@@ -146,9 +141,6 @@ private:
 
     bool FIsPhone = false;
     TComSizeMode FPrveDirection = TComSizeMode::SmVert;
-    TPhoneScreenType FPhoneType = TPhoneScreenType::PtAllWhite;
-    bool FFullScreen = false;
-    bool FOpacity = false;
     float FDefaultWidth = 400, FDefaultHeight = 702;
     float FStateBarHeight = 20, FTopBarHeight = 40, FBottomBarHeight = 40;
     QImage FPortrait, FLandscape, FStatusBarBmp, FToolBarBmp;

@@ -79,12 +79,6 @@ void TVellPageControl2::SetSize(TRange* value)
     CalcWidth();
 }
 
-void TVellPageControl2::SetPageContrlShape(TVellPageControlShape value)
-{
-    FShape = value;
-    RepaintCom();
-}
-
 void TVellPageControl2::CalcWidth()
 {
     const int n = DotCount();
@@ -148,13 +142,13 @@ void TVellPageControl2::DrawContent(Fmx::TCanvas& canvas)
     for (int i = 0; i < DotCount(); ++i) {
         const Fmx::TBrush fill(Fmx::TBrushKind::Solid, i == FSelectedIndex ? FSelectedColor : Color());
         const QRectF dot(x, y, s, s);
-        if (FShape == TVellPageControlShape::stRound)
+        if (FPageContrlShape == TVellPageControlShape::stRound)
             canvas.FillEllipse(dot, 1, fill);
         else
             canvas.FillRect(dot, 0, 0, Fmx::AllCorners, 1, fill);
         const QRectF inner = dot.adjusted(0.5, 0.5, -0.5, -0.5);
         if (BorderVisible()) {
-            if (FShape == TVellPageControlShape::stRound)
+            if (FPageContrlShape == TVellPageControlShape::stRound)
                 canvas.DrawEllipse(inner, 1, stroke);
             else
                 canvas.DrawRect(inner, 0, 0, Fmx::AllCorners, 1, stroke);
@@ -183,7 +177,7 @@ void TVellPageControl2::PropertyToXML(pugi::xml_node comNode)
     WriteXmlPropInt(QStringLiteral("size"), qint64(std::trunc(FSize.Value())));
     WriteXmlPropInt(QStringLiteral("columnCount"), DotCount());
     WriteXmlPropInt(QStringLiteral("selectedIndex"), FSelectedIndex);
-    WriteXmlPropString(QStringLiteral("shapeType"), EnumToText(FShape));
+    WriteXmlPropString(QStringLiteral("shapeType"), EnumToText(FPageContrlShape));
     WriteXmlPropInt(QStringLiteral("selectedColor"), qint64(FSelectedColor));
 }
 
@@ -202,7 +196,7 @@ void TVellPageControl2::XMLToProperty(pugi::xml_node comNode)
     FSelectedColor = Fmx::TAlphaColor(quint64(ReadXmlPropInt64(QStringLiteral("selectedColor"))) & 0xFFFFFFFFu);
     TVellPageControlShape shape = TVellPageControlShape::stRound;
     EnumFromText(ReadXmlPropString(QStringLiteral("shapeType")), shape);
-    FShape = shape;
+    FPageContrlShape = shape;
     CalcWidth();
     SyncLinks();
 }

@@ -25,7 +25,7 @@ class TVellPageControl2 : public TVellComponent, public IInnerInteractiveCom {
     Q_PROPERTY(QStringList Items READ Items)
     Q_PROPERTY(TRange* Gap READ Gap WRITE SetGap)
     Q_PROPERTY(TRange* Size READ Size WRITE SetSize)
-    Q_PROPERTY(UVellTypes::TVellPageControlShape PageContrlShape READ PageContrlShape WRITE SetPageContrlShape)
+    PLV_PAINTED_PROPERTY(UVellTypes::TVellPageControlShape, PageContrlShape, TVellPageControlShape::stRound)
     Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
     Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
 
@@ -41,8 +41,6 @@ public:
     void SetGap(TRange* value);
     TRange* Size() const { return &FSize; }
     void SetSize(TRange* value);
-    TVellPageControlShape PageContrlShape() const { return FShape; }
-    void SetPageContrlShape(TVellPageControlShape value);
     int DotCount() const { return int(std::trunc(FColumnCount.Value())); }
     float StartLeft() const { return FStartLeft; }
 
@@ -62,7 +60,6 @@ private:
     mutable TRange FGap{30, 1, 200, 1};
     mutable TRange FSize{10, 5, 200, 1};
     float FStartLeft = 0;
-    TVellPageControlShape FShape = TVellPageControlShape::stRound;
 };
 
 class TVellComKindRegistry;

@@ -39,12 +39,6 @@ void TVellSliderExBase::SetProgress(TRange* value)
     SetProgressValue(FProgress.Value());
 }
 
-void TVellSliderExBase::SetSliderShapeType(TSliderShapeType value)
-{
-    FShapeType = value;
-    RepaintCom();
-}
-
 void TVellSliderExBase::SetStatus(TVellComStatus2 value)
 {
     if (Status() == value)
@@ -102,7 +96,7 @@ void TVellSliderExBase::DrawContent(Fmx::TCanvas& canvas)
     DrawTrack(canvas, track);
     const Fmx::TBrush thumb(Fmx::TBrushKind::Solid, disabled ? DisabledColor : FSliderColor);
     const QPolygonF polygon = ThumbPolygon();
-    if (FShapeType == TSliderShapeType::SCircle)
+    if (FSliderShapeType == TSliderShapeType::SCircle)
         canvas.FillEllipse(polygon.boundingRect(), 1, thumb);
     else
         canvas.FillPolygon(polygon, 1, thumb);
@@ -114,7 +108,7 @@ void TVellSliderExBase::PropertyToXML(pugi::xml_node comNode)
     WriteXmlPropFloat(QStringLiteral("progress"), FProgress.Value());
     WriteXmlPropInt(QStringLiteral("sliderColor"), qint64(FSliderColor));
     WriteXmlPropInt(QStringLiteral("trackColor"), qint64(FTrackColor));
-    WriteXmlPropString(QStringLiteral("sliderShapeType"), EnumToText(FShapeType));
+    WriteXmlPropString(QStringLiteral("sliderShapeType"), EnumToText(FSliderShapeType));
     WriteXmlPropString(QStringLiteral("state"), EnumToText(Status()));
 }
 
@@ -129,7 +123,7 @@ void TVellSliderExBase::XMLToProperty(pugi::xml_node comNode)
     SetStatus(status);
     TSliderShapeType shape = TSliderShapeType::SCircle;
     EnumFromText(ReadXmlPropString(QStringLiteral("sliderShapeType")), shape);
-    FShapeType = shape;
+    FSliderShapeType = shape;
 }
 
 // ---------------------------------------------------------------- horizontal
@@ -147,7 +141,7 @@ QPolygonF TVellHSliderEx::ThumbPolygon() const
 {
     const QRectF r = LocalRect();
     const qreal p = FProgress.Value();
-    if (FShapeType == TSliderShapeType::SIncisive) {
+    if (SliderShapeType() == TSliderShapeType::SIncisive) {
         const qreal x = std::nearbyint(r.left() + 4 + (r.width() - 8) * p / 100);
         const qreal T = r.top(), B = r.bottom();
         return QPolygonF({{x, T + 1}, {x + 4, T + 4}, {x + 4, B - 1}, {x - 4, B - 1}, {x - 4, T + 4}, {x, T + 1}});
@@ -159,7 +153,7 @@ QPolygonF TVellHSliderEx::ThumbPolygon() const
 float TVellHSliderEx::ProgressAtDown(qreal x, qreal) const
 {
     const qreal W = Width(), H = Height(), R = W;
-    if (FShapeType == TSliderShapeType::SIncisive)
+    if (SliderShapeType() == TSliderShapeType::SIncisive)
         return x <= R - 4 ? float(x / (W - 4) * 100) : 100;
     return x <= R - H ? float(x / (W - H) * 100) : 100;
 }
@@ -167,7 +161,7 @@ float TVellHSliderEx::ProgressAtDown(qreal x, qreal) const
 float TVellHSliderEx::ProgressAtMove(qreal x, qreal) const
 {
     const qreal W = Width(), H = Height(), R = W;
-    if (FShapeType == TSliderShapeType::SIncisive) {
+    if (SliderShapeType() == TSliderShapeType::SIncisive) {
         if (x < 4)
             return 0;
         return x <= R - 8 ? float(x / (W - 8) * 100) : 100;
@@ -199,7 +193,7 @@ QPolygonF TVellVSliderEx::ThumbPolygon() const
 {
     const QRectF r = LocalRect();
     const qreal p = FProgress.Value();
-    if (FShapeType == TSliderShapeType::SIncisive) {
+    if (SliderShapeType() == TSliderShapeType::SIncisive) {
         const qreal y = std::nearbyint(r.bottom() - 8 - (r.height() - 8) * (100 - p) / 100);
         const qreal L = r.left(), R = r.right();
         return QPolygonF({{R - 1, y + 4}, {R - 4, y + 8}, {L + 1, y + 8}, {L + 1, y}, {R - 4, y}, {R - 1, y + 4}});
@@ -211,7 +205,7 @@ QPolygonF TVellVSliderEx::ThumbPolygon() const
 float TVellVSliderEx::ProgressAtDown(qreal, qreal y) const
 {
     const qreal W = Width(), H = Height();
-    if (FShapeType == TSliderShapeType::SIncisive)
+    if (SliderShapeType() == TSliderShapeType::SIncisive)
         return y < 4 ? 0 : float(100 - (H - y) / (H - 4) * 100);
     return y < W ? 0 : float(100 - (H - y) / (H - 8) * 100);
 }
@@ -219,7 +213,7 @@ float TVellVSliderEx::ProgressAtDown(qreal, qreal y) const
 float TVellVSliderEx::ProgressAtMove(qreal, qreal y) const
 {
     const qreal W = Width(), H = Height(), B = H;
-    if (FShapeType == TSliderShapeType::SIncisive) {
+    if (SliderShapeType() == TSliderShapeType::SIncisive) {
         if (y < 8)
             return 0;
         return y <= B - 4 ? float(100 - (H - y) / (H - 8) * 100) : 100;

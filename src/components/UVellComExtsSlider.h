@@ -20,7 +20,7 @@ class TVellSliderExBase : public TVellComponent {
     Q_PROPERTY(TRange* Progress READ Progress WRITE SetProgress)
     PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, TrackColor, 0xFF666666)
     PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, SliderColor, 0xFF666666)
-    Q_PROPERTY(UVellComExtsSlider::TSliderShapeType SliderShapeType READ SliderShapeType WRITE SetSliderShapeType)
+    PLV_PAINTED_PROPERTY(UVellComExtsSlider::TSliderShapeType, SliderShapeType, TSliderShapeType::SIncisive)
 
 public:
     TVellSliderExBase(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
@@ -29,8 +29,6 @@ public:
     TRange* Progress() const { return &FProgress; }
     // Copies the range; the value is kept within 0 to 100.
     void SetProgress(TRange* value);
-    TSliderShapeType SliderShapeType() const { return FShapeType; }
-    void SetSliderShapeType(TSliderShapeType value);
     void SetStatus(TVellComStatus2 value) override;
     bool IsPressed() const { return FPressed; }
 
@@ -58,7 +56,6 @@ protected:
     void SetProgressValue(float value);
 
     mutable TRange FProgress{30, 0, 100, 10};
-    TSliderShapeType FShapeType = TSliderShapeType::SIncisive;
     bool FPressed = false;
 };
 

@@ -94,12 +94,6 @@ void TVellTabBar::SetColor(Fmx::TAlphaColor value)
     FSelectedColor = value;
 }
 
-void TVellTabBar::SetHTabDirection(TVertDirection value)
-{
-    FTabDirection = value;
-    RepaintCom();
-}
-
 void TVellTabBar::SetTabHeight(TRange* value)
 {
     TakeTabHeight(FTabHeight, FRadius, value);
@@ -144,7 +138,7 @@ QList<float> TVellTabBar::TabWidths() const
 void TVellTabBar::DrawBody(Fmx::TCanvas& canvas)
 {
     const float s = 1;
-    const float top = FTabDirection == TVertDirection::VdTop ? FTabHeight.Value() : 0;
+    const float top = FHTabDirection == TVertDirection::VdTop ? FTabHeight.Value() : 0;
     QRectF body(0, top, Width(), Height() - FTabHeight.Value());
     if (body.height() <= 0)
         return;
@@ -156,7 +150,7 @@ void TVellTabBar::DrawBody(Fmx::TCanvas& canvas)
     const Fmx::TStrokeBrush stroke = SolidStroke(BorderColor(), s);
     if (BorderVisible())
         canvas.DrawRect(body, 0, 0, Fmx::AllCorners, Opaque, stroke);
-    else if (FTabDirection == TVertDirection::VdTop)
+    else if (FHTabDirection == TVertDirection::VdTop)
         canvas.DrawLine(body.topLeft(), body.topRight(), Opaque, stroke);
     else
         canvas.DrawLine(body.bottomLeft(), body.bottomRight(), Opaque, stroke);
@@ -185,7 +179,7 @@ QPainterPath TVellTabBar::TabPath(const QRectF& rect) const
     }
     path.lineTo(right, base);
     QTransform place;
-    if (FTabDirection == TVertDirection::VdTop)
+    if (FHTabDirection == TVertDirection::VdTop)
         place.translate(0, rect.top());
     else
         place.translate(0, rect.bottom()).scale(1, -1);
@@ -196,14 +190,14 @@ void TVellTabBar::DrawTab(Fmx::TCanvas& canvas, int index, const QRectF& rect, b
 {
     const float s = 1;
     QRectF r = rect.adjusted(s / 2, 0, -s / 2, -s / 2);
-    if (FTabDirection == TVertDirection::VdTop)
+    if (FHTabDirection == TVertDirection::VdTop)
         r.translate(0, s / 2);
     const QPainterPath path = TabPath(r);
     canvas.FillPath(path, Opaque, SolidFill(selected ? FSelectedColor : FTabColor));
     canvas.DrawPath(path, Opaque, SolidStroke(BorderColor(), s));
     if (selected) {
         // The selected tab opens into the body.
-        const qreal y = FTabDirection == TVertDirection::VdTop ? rect.bottom() : rect.top() - s;
+        const qreal y = FHTabDirection == TVertDirection::VdTop ? rect.bottom() : rect.top() - s;
         QRectF strip(rect.left() + s, y, rect.width() - 2 * s, s);
         if (FTabStyle == THoriTabBarTabStyle::csLean)
             strip.adjust(-0.5, 0, 0.5, 0);
@@ -234,7 +228,7 @@ void TVellTabBar::DrawContent(Fmx::TCanvas& canvas)
     qreal x = FTabPosition == THoriAlign::HaLeft     ? length + FTabEdge.Value()
               : FTabPosition == THoriAlign::HaCenter ? std::round((Width() + length) / 2)
                                                       : Width() - FTabEdge.Value();
-    const qreal y = FTabDirection == TVertDirection::VdTop ? 0 : Height() - FTabHeight.Value();
+    const qreal y = FHTabDirection == TVertDirection::VdTop ? 0 : Height() - FTabHeight.Value();
     FTabRects = QList<QRectF>(n);
     const QRectF local = LocalRect().adjusted(-0.01, -0.01, 0.01, 0.01);
     int selected = -1;
@@ -257,7 +251,7 @@ void TVellTabBar::DrawContent(Fmx::TCanvas& canvas)
 void TVellTabBar::PropertyToXML(pugi::xml_node comNode)
 {
     TVellMultiLinksTextComponent::PropertyToXML(comNode);
-    WriteXmlPropString(QStringLiteral("direction"), EnumToText(FTabDirection));
+    WriteXmlPropString(QStringLiteral("direction"), EnumToText(FHTabDirection));
     WriteXmlPropString(QStringLiteral("tabPosition"), EnumToText(FTabPosition));
     WriteXmlPropString(QStringLiteral("tabStyle"), EnumToText(FTabStyle));
     WriteXmlPropInt(QStringLiteral("radius"), qint64(std::trunc(FRadius.Value())));
@@ -270,7 +264,7 @@ void TVellTabBar::PropertyToXML(pugi::xml_node comNode)
 void TVellTabBar::XMLToProperty(pugi::xml_node comNode)
 {
     TVellMultiLinksTextComponent::XMLToProperty(comNode);
-    FTabDirection = EnumOrFirst<TVertDirection>(ReadXmlPropString(QStringLiteral("direction")));
+    FHTabDirection = EnumOrFirst<TVertDirection>(ReadXmlPropString(QStringLiteral("direction")));
     FTabPosition = EnumOrFirst<THoriAlign>(ReadXmlPropString(QStringLiteral("tabPosition")));
     FTabStyle = EnumOrFirst<THoriTabBarTabStyle>(ReadXmlPropString(QStringLiteral("tabStyle")));
     FRadius.SetValue(float(ReadXmlPropInt64(QStringLiteral("radius"))));
@@ -339,20 +333,6 @@ void TVellVerticalTabBar::SetColor(Fmx::TAlphaColor value)
     FSelectedColor = value;
 }
 
-void TVellVerticalTabBar::SetVTabDirection(THoriDirection value)
-{
-    if (FStripSide == value)
-        return;
-    FStripSide = value;
-    RepaintCom();
-}
-
-void TVellVerticalTabBar::SetTabDirection(TComSizeMode value)
-{
-    FTitleDirection = value;
-    RepaintCom();
-}
-
 void TVellVerticalTabBar::SetTabHeight(TRange* value)
 {
     TakeTabHeight(FTabHeight, FRadius, value);
@@ -380,7 +360,7 @@ void TVellVerticalTabBar::SetRadius(TRange* value)
 
 float TVellVerticalTabBar::CalcStripWidth() const
 {
-    if (FTitleDirection == TComSizeMode::SmVert)
+    if (FTabDirection == TComSizeMode::SmVert)
         return FTabHeight.Value();
     if (FTabWidth.Value() != 0)
         return FTabWidth.Value();
@@ -395,7 +375,7 @@ float TVellVerticalTabBar::CalcStripWidth() const
 QRectF TVellVerticalTabBar::CalcContentRect() const
 {
     const float w = FStripWidth;
-    if (FStripSide == THoriDirection::HdLeft)
+    if (FVTabDirection == THoriDirection::HdLeft)
         return QRectF(QPointF(w + 2, 2), QPointF(Width() - 2, Height() - 2));
     return QRectF(QPointF(2, 2), QPointF(Width() - w - 2, Height() - 2));
 }
@@ -411,7 +391,7 @@ QRectF TVellVerticalTabBar::GetSnapAlignInnerRect() const
 void TVellVerticalTabBar::DrawBody(Fmx::TCanvas& canvas, float w)
 {
     const float s = 1;
-    QRectF body = FStripSide == THoriDirection::HdLeft ? QRectF(w, 0, Width() - w, Height())
+    QRectF body = FVTabDirection == THoriDirection::HdLeft ? QRectF(w, 0, Width() - w, Height())
                                                        : QRectF(0, 0, Width() - w, Height());
     if (body.width() <= 0)
         return;
@@ -420,7 +400,7 @@ void TVellVerticalTabBar::DrawBody(Fmx::TCanvas& canvas, float w)
     if (BorderVisible()) {
         canvas.DrawRect(body, 0, 0, Fmx::AllCorners, Opaque, stroke);
         body.adjust(s / 2, s / 2, -s / 2, -s / 2);
-    } else if (FStripSide == THoriDirection::HdLeft) {
+    } else if (FVTabDirection == THoriDirection::HdLeft) {
         canvas.DrawLine(body.topLeft(), body.bottomLeft(), Opaque, stroke);
         body.adjust(s / 2, -s / 2, 0, s / 2);
     } else {
@@ -435,7 +415,7 @@ void TVellVerticalTabBar::DrawBody(Fmx::TCanvas& canvas, float w)
 
 void TVellVerticalTabBar::DrawTab(Fmx::TCanvas& canvas, int index, const QRectF& rect)
 {
-    const bool left = FStripSide == THoriDirection::HdLeft;
+    const bool left = FVTabDirection == THoriDirection::HdLeft;
     const bool selected = index == FSelectedIndex;
     const Fmx::TCorners corners =
         left ? Fmx::TCorners(Fmx::TCorner::TopLeft) | Fmx::TCorner::BottomLeft
@@ -451,7 +431,7 @@ void TVellVerticalTabBar::DrawTab(Fmx::TCanvas& canvas, int index, const QRectF&
     }
     ApplyCanvasFont(canvas);
     const QString title = FTitles.value(index);
-    if (FTitleDirection == TComSizeMode::SmHori) {
+    if (FTabDirection == TComSizeMode::SmHori) {
         canvas.FillText(rect, title, false, Opaque, {}, Fmx::TTextAlign::Center, Fmx::TTextAlign::Center);
     } else {
         FillTurnedText(canvas, rect, title, left, Opaque);
@@ -476,11 +456,11 @@ void TVellVerticalTabBar::DrawContent(Fmx::TCanvas& canvas)
         return;
     const Fmx::TFont font = TextFont();
     qreal y = FTabEdge.Value();
-    const qreal x = FStripSide == THoriDirection::HdLeft ? 0 : Width() - w;
+    const qreal x = FVTabDirection == THoriDirection::HdLeft ? 0 : Width() - w;
     const QRectF local = LocalRect().adjusted(-0.01, -0.01, 0.01, 0.01);
     for (int p = 0; p < n; ++p) {
         float h = FTabHeight.Value();
-        if (FTitleDirection == TComSizeMode::SmVert)
+        if (FTabDirection == TComSizeMode::SmVert)
             h = FTabWidth.Value() != 0 ? FTabWidth.Value()
                                        : float(std::nearbyint(Fmx::TCanvas::TextWidth(font, FTitles[p]))) + 16;
         const QRectF tab(x, y, w, h);
@@ -496,9 +476,9 @@ void TVellVerticalTabBar::DrawContent(Fmx::TCanvas& canvas)
 void TVellVerticalTabBar::PropertyToXML(pugi::xml_node comNode)
 {
     TVellMultiLinksTextComponent::PropertyToXML(comNode);
-    WriteXmlPropString(QStringLiteral("direction"), EnumToText(FStripSide));
+    WriteXmlPropString(QStringLiteral("direction"), EnumToText(FVTabDirection));
     WriteXmlPropFloat(QStringLiteral("tabHeight"), FTabHeight.Value());
-    WriteXmlPropString(QStringLiteral("tabDirection"), EnumToText(FTitleDirection));
+    WriteXmlPropString(QStringLiteral("tabDirection"), EnumToText(FTabDirection));
     WriteXmlPropInt(QStringLiteral("tabEdge"), std::lround(FTabEdge.Value()));
     WriteXmlPropInt(QStringLiteral("radius"), std::lround(FRadius.Value()));
     WriteXmlPropInt(QStringLiteral("tabColor"), FTabColor);
@@ -508,8 +488,8 @@ void TVellVerticalTabBar::PropertyToXML(pugi::xml_node comNode)
 void TVellVerticalTabBar::XMLToProperty(pugi::xml_node comNode)
 {
     TVellMultiLinksTextComponent::XMLToProperty(comNode);
-    FStripSide = EnumOrFirst<THoriDirection>(ReadXmlPropString(QStringLiteral("direction")));
-    FTitleDirection = EnumOrFirst<TComSizeMode>(ReadXmlPropString(QStringLiteral("tabDirection")));
+    FVTabDirection = EnumOrFirst<THoriDirection>(ReadXmlPropString(QStringLiteral("direction")));
+    FTabDirection = EnumOrFirst<TComSizeMode>(ReadXmlPropString(QStringLiteral("tabDirection")));
     FTabEdge.SetValue(float(ReadXmlPropInt64(QStringLiteral("tabEdge"))));
     FRadius.SetValue(float(ReadXmlPropInt64(QStringLiteral("radius"))));
     FTabColor = Fmx::TAlphaColor(ReadXmlPropInt64(QStringLiteral("tabColor")));

@@ -12,7 +12,7 @@ class TVellTabBar : public TVellMultiLinksTextComponent {
     PLV_PUBLISHED
     Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
     PLV_PAINTED_PROPERTY(UVellTypes::THoriAlign, TabPosition, THoriAlign::HaLeft)
-    Q_PROPERTY(UVellTypes::TVertDirection HTabDirection READ HTabDirection WRITE SetHTabDirection)
+    PLV_PAINTED_PROPERTY(UVellTypes::TVertDirection, HTabDirection, TVertDirection::VdTop)
     Q_PROPERTY(int SelectedIndex READ SelectedIndex WRITE SetSelectedIndex)
     PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, TabColor, 0xFFDDDDDD)
     Q_PROPERTY(bool ShowVerticalScrollBar READ ShowVerticalScrollBar WRITE SetShowVerticalScrollBar)
@@ -32,8 +32,6 @@ public:
     TVellTabBar(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
 
     void SetColor(Fmx::TAlphaColor value) override;
-    TVertDirection HTabDirection() const { return FTabDirection; }
-    void SetHTabDirection(TVertDirection value);
     TRange* TabHeight() const { return &FTabHeight; }
     void SetTabHeight(TRange* value);
     TRange* TabEdge() const { return &FTabEdge; }
@@ -68,7 +66,6 @@ private:
     mutable TRange FTabEdge{0, 0, 1000, 4};
     mutable TRange FRadius{0, 0, 9, 1};
     mutable TRange FTabWidth{0, 0, 10000, 10};
-    TVertDirection FTabDirection = TVertDirection::VdTop;
     QList<QRectF> FTabRects;
 };
 
@@ -79,7 +76,7 @@ QString DecodeTabTitle(const QString& title);
 class TVellVerticalTabBar : public TVellMultiLinksTextComponent, public IInvalidDragButtonOverRightRule {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(UVellTypes::THoriDirection VTabDirection READ VTabDirection WRITE SetVTabDirection)
+    PLV_PAINTED_PROPERTY(UVellTypes::THoriDirection, VTabDirection, THoriDirection::HdLeft)
     Q_PROPERTY(bool ShowVerticalScrollBar READ ShowVerticalScrollBar WRITE SetShowVerticalScrollBar)
     Q_PROPERTY(TRange* VScrollProgress READ VScrollProgressRange WRITE SetVScrollProgressRange)
     Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
@@ -90,7 +87,8 @@ class TVellVerticalTabBar : public TVellMultiLinksTextComponent, public IInvalid
     Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
     Q_PROPERTY(TRange* TabHeight READ TabHeight WRITE SetTabHeight)
     Q_PROPERTY(TRange* TabWidth READ TabWidth WRITE SetTabWidth)
-    Q_PROPERTY(UVellTypes::TComSizeMode TabDirection READ TabDirection WRITE SetTabDirection)
+    // SmVert turns the titles by a quarter.
+    PLV_PAINTED_PROPERTY(UVellTypes::TComSizeMode, TabDirection, TComSizeMode::SmHori)
     Q_PROPERTY(TRange* TabEdge READ TabEdge WRITE SetTabEdge)
     Q_PROPERTY(TRange* Radius READ Radius WRITE SetRadius)
     PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, TabColor, 0xFFDDDDDD)
@@ -101,11 +99,6 @@ public:
                         int AZOrder);
 
     void SetColor(Fmx::TAlphaColor value) override;
-    THoriDirection VTabDirection() const { return FStripSide; }
-    void SetVTabDirection(THoriDirection value);
-    // SmVert turns the titles by a quarter.
-    TComSizeMode TabDirection() const { return FTitleDirection; }
-    void SetTabDirection(TComSizeMode value);
     TRange* TabHeight() const { return &FTabHeight; }
     void SetTabHeight(TRange* value);
     TRange* TabWidth() const { return &FTabWidth; }
@@ -140,8 +133,6 @@ private:
     mutable TRange FRadius{0, 0, 12, 1};
     mutable TRange FTabHeight{25, 10, 100, 1};
     mutable TRange FTabWidth{0, 0, 1000, 10};
-    THoriDirection FStripSide = THoriDirection::HdLeft;
-    TComSizeMode FTitleDirection = TComSizeMode::SmHori;
     float FStripWidth = 0;
     QStringList FTitles;
     QList<QRectF> FTabRects;

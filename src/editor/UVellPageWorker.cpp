@@ -80,7 +80,7 @@ TVellPageWorker::TVellPageWorker(const TVellProjectParams& projectParams)
     FRootGroup = &TVellRootGroup::CreateRootIn(*FContent, this);
     FSelectFrame = &FContent->Add<TVellSelectFrame>();
     FSelectFrame->SetWorker(this);
-    CreateSnapLines();
+    FSnapping = std::make_unique<TVellWorkerSnapping>(*this);
     FWorkerParams.SetParams(this);
     FActiveGroup = FRootGroup;
     QSize size = ProjectDefaultPageSize(FProjectParams);

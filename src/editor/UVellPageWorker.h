@@ -23,6 +23,7 @@
 #include "editor/UVellSnapAlign.h"
 #include "editor/UVellTextInputerIntf.h"
 #include "editor/UVellWorkerParams.h"
+#include "editor/UVellWorkerSnapping.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -71,14 +72,6 @@ enum class TPageWorkerStatus {
     WsPreview,
     WsDestroy,
     WsChangePage
-};
-
-// The snapping settings of the canvas the worker reads while it snaps.
-struct TVellSnapOptions {
-    bool IsSnapAlign = true;
-    bool IsSnapToGrid = false;
-    int SnapGridSize = 10;
-    Fmx::TAlphaColor SnapAlignLineColor = 0xFF41C7D6;
 };
 
 
@@ -256,28 +249,10 @@ public:
     // A picture file as one picture component named after the file.
     bool AddImageToUserLib(TVellUserLibAsset& assetComLib, const QString& fileName);
 
-    // ---- Snapping (UVellPageWorkerSnap.cpp). Rectangles and edges in the
-    // active group's coordinates; candidates in content coordinates.
-    const TVellSnapOptions& SnapOptions() const { return FSnapOptions; }
-    void SetSnapOptions(const TVellSnapOptions& value);
-    // The guide lines snapping uses in place of the page's own; not owned,
-    // may be null (then the page's count).
-    void SetGuideLineList(const QList<TGuideLineValue>* list) { FGuideLineList = list; }
-    // Reads the page's guide lines again; a gesture calls it as it starts.
-    void RefreshSnapGuides();
-    const QList<TGuideLineValue>* GuideLineList() const { return FGuideLineList; }
-    int SnapAlignTolerance() const { return FSnapAlignTolerance; }
-    float SnapAlignMargin() const override { return float(FSnapAlignMargin); }
-    const TSnapAlignList& SnapAlignList() const { return FSnapAlignList; }
-    void ClearSnapCandidates() { FSnapAlignList.clear(); }
-    void FindMoveSnapCandidates(const QRectF& rect);
-    void FindSizeSnapCandidates(const QRectF& rect, const TSnapSizing& sizing, double edgeX, double edgeY);
-    bool HasSnapCandidates() const { return !FSnapAlignList.empty(); }
-    bool IsSnapAlignHori() const;
-    void ShowSnapAlignLines(bool isSizing);
-    void HideSnapAlignlines();
-    // The six lines: left, right, centre (vertical), top, bottom, middle.
-    TVellSnapAlignLine* SnapLine(TSnapAlign align) const;
+    // ---- Snapping (UVellWorkerSnapping.h); the area components stay in
+    // (UVellPageWorkerSnap.cpp).
+    TVellWorkerSnapping& Snapping() const { return *FSnapping; }
+    float SnapAlignMargin() const override;
     // The active group's origin in content coordinates.
     QPointF GroupOffset() const;
     // Where components may be placed, in content coordinates: the whole
@@ -700,7 +675,6 @@ private:
     void RecordScrollContentSize();
     const TCommandBase* FScrollContentSizeCommand = nullptr;
     QRectF FScrollContentSizeStart;
-    void CreateSnapLines();
     // Closes the curve adjuster and opens it again for the one selected
     // component when that is a connector.
     void SyncCurveAdjuster();
@@ -711,7 +685,6 @@ private:
     void ApplyIsDispalyLinkArea() override { Repaint(); }
     void ApplyIsDisplayLinkAreaWhenHover() override { Repaint(); }
     void ApplyIsDisplayCommentComs() override { Repaint(); }
-    TSnapScene SnapScene() const;
     // Keyboard helpers (UVellPageWorkerKeys.cpp).
     // The bounds of the selection; a keyboard edit records from the bounds
     // its run started with.
@@ -761,13 +734,7 @@ private:
     // The groups entered for editing, outermost first.
     QList<TVellGroup*> FGroupChainItems;
     IPageWorkScrollView* FScrollView = nullptr;
-    TVellSnapOptions FSnapOptions;
-    const QList<TGuideLineValue>* FGuideLineList = nullptr;
-    QList<TGuideLineValue> FPageGuides;
-    int FSnapAlignTolerance = 4;
-    int FSnapAlignMargin = 10;
-    TSnapAlignList FSnapAlignList;
-    TVellSnapAlignLine* FSnapLines[6] = {};
+    std::unique_ptr<TVellWorkerSnapping> FSnapping;
     bool FIsAllowOverContentBounds = true;
     bool FIsEditLocked = false;
     bool FIsRunMode = false;

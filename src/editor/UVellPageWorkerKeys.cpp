@@ -108,7 +108,7 @@ void TVellPageWorker::MoveCom(TPosDirection direction, bool isSnapGridStep)
     for (const TVellComponent* com : selection)
         if (!com->CanMove() || com->Locked())
             return;
-    const qreal step = isSnapGridStep ? FSnapOptions.SnapGridSize : 1;
+    const qreal step = isSnapGridStep ? FSnapping->SnapOptions().SnapGridSize : 1;
     const QRectF frame = FSelectFrame->BoundsRect();
     QPointF pos = frame.topLeft();
     switch (direction) {

@@ -394,7 +394,7 @@ void TVellSelectFrame::BeginGesture()
     FOldBounds = BoundsRect();
     FGestureActive = true;
     if (FWorker)
-        FWorker->RefreshSnapGuides();
+        FWorker->Snapping().RefreshSnapGuides();
     Capture();
     Repaint();
 }
@@ -414,7 +414,7 @@ void TVellSelectFrame::EndGesture()
     if (wasActive) {
         ReleaseCapture();
         if (FWorker) {
-            FWorker->HideSnapAlignlines();
+            FWorker->Snapping().HideSnapAlignlines();
             FWorker->StopAutoScroll();
         }
     }
@@ -541,7 +541,7 @@ void TVellSelectFrame::MouseMove(Fmx::TShiftState shift, qreal x, qreal y)
         && FWorker->AutoScrollByDrag(FMousePos, float(x - FMouseDownPos.x()), float(y - FMouseDownPos.y())))
         return;
     if (FWorker)
-        FWorker->HideSnapAlignlines();
+        FWorker->Snapping().HideSnapAlignlines();
     const TVellComponent* single = Single();
     FIsProportionSizing = single ? Has(shift, F::Shift) || single->IsProportionAlways() : Has(shift, F::Shift);
     if (!FIsMouseDown && !FCloning && !FSizing && !CanSizeAny()) {
@@ -563,15 +563,15 @@ void TVellSelectFrame::DragStep(Fmx::TShiftState shift, qreal x, qreal y)
             return;
         const QPointF p = CalcSizingPoint(x, y);
         DragGrips(p, p == QPointF(x, y));
-        if (FWorker->HasSnapCandidates())
-            FWorker->ShowSnapAlignLines(true);
+        if (FWorker->Snapping().HasSnapCandidates())
+            FWorker->Snapping().ShowSnapAlignLines(true);
         Repaint();
         return;
     }
     const QPointF q = CalcMovePosition(Has(shift, Fmx::TShiftStateFlag::Ctrl), Width(), Height(),
                                        x - FMouseDownPos.x(), y - FMouseDownPos.y());
-    if (FWorker->HasSnapCandidates())
-        FWorker->ShowSnapAlignLines(false);
+    if (FWorker->Snapping().HasSnapCandidates())
+        FWorker->Snapping().ShowSnapAlignLines(false);
     QPointF placed = q;
     if (FWorker->IsAllowOverContentBounds())
         placed = FWorker->ClampIntoArea(q, Size());
@@ -591,15 +591,15 @@ QPointF TVellSelectFrame::CalcMovePosition(bool isFree, qreal w, qreal h, qreal 
 {
     const QPointF p = Position();
     const QPointF target = p + QPointF(dx, dy);
-    FWorker->ClearSnapCandidates();
+    FWorker->Snapping().ClearSnapCandidates();
     if (isFree)
         return target;
-    const TVellSnapOptions& options = FWorker->SnapOptions();
+    const TVellSnapOptions& options = FWorker->Snapping().SnapOptions();
     QPointF snapped = p;
     if (options.IsSnapAlign) {
         snapped = target;
-        FWorker->FindMoveSnapCandidates(QRectF(target - FWorker->GroupOffset(), QSizeF(w, h)));
-        for (const TSnapAlignRec& rec : FWorker->SnapAlignList())
+        FWorker->Snapping().FindMoveSnapCandidates(QRectF(target - FWorker->GroupOffset(), QSizeF(w, h)));
+        for (const TSnapAlignRec& rec : FWorker->Snapping().SnapAlignList())
             switch (rec.Align) {
             case TSnapAlign::AlLeft: snapped.setX(rec.Value); break;
             case TSnapAlign::AlRight: snapped.setX(rec.Value - w); break;
@@ -609,7 +609,7 @@ QPointF TVellSelectFrame::CalcMovePosition(bool isFree, qreal w, qreal h, qreal 
             case TSnapAlign::AlMiddle: snapped.setY(rec.Value - RoundEven(h / 2)); break;
             }
     }
-    const bool found = FWorker->HasSnapCandidates();
+    const bool found = FWorker->Snapping().HasSnapCandidates();
     QPointF grid = p;
     const qreal g = options.SnapGridSize;
     if (options.IsSnapToGrid && g > 0) {
@@ -639,7 +639,7 @@ QPointF TVellSelectFrame::CalcMovePosition(bool isFree, qreal w, qreal h, qreal 
 QPointF TVellSelectFrame::CombineSnaps(const QPointF& free, const QPointF& snapped, const QPointF& grid,
                                        bool found) const
 {
-    const TVellSnapOptions& options = FWorker->SnapOptions();
+    const TVellSnapOptions& options = FWorker->Snapping().SnapOptions();
     QPointF result = free;
     if (options.IsSnapAlign && !options.IsSnapToGrid)
         result = snapped;
@@ -648,7 +648,7 @@ QPointF TVellSelectFrame::CombineSnaps(const QPointF& free, const QPointF& snapp
     else if (options.IsSnapAlign && options.IsSnapToGrid) {
         result = grid;
         if (found) {
-            if (FWorker->IsSnapAlignHori())
+            if (FWorker->Snapping().IsSnapAlignHori())
                 result.setX(snapped.x());
             else
                 result.setY(snapped.y());
@@ -659,8 +659,8 @@ QPointF TVellSelectFrame::CombineSnaps(const QPointF& free, const QPointF& snapp
 
 QPointF TVellSelectFrame::CalcSizingPoint(qreal x, qreal y)
 {
-    FWorker->ClearSnapCandidates();
-    const TVellSnapOptions& options = FWorker->SnapOptions();
+    FWorker->Snapping().ClearSnapCandidates();
+    const TVellSnapOptions& options = FWorker->Snapping().SnapOptions();
     const QPointF offset = FWorker->GroupOffset();
     const QPointF mouse = Position() + QPointF(x, y);
     QPointF snapped(x, y);
@@ -671,15 +671,15 @@ QPointF TVellSelectFrame::CalcSizingPoint(qreal x, qreal y)
         sizing.Top = FCanSize_T || FCanSize_LT || FCanSize_RT;
         sizing.Bottom = FCanSize_B || FCanSize_LB || FCanSize_RB;
         const QPointF m = mouse - offset;
-        FWorker->FindSizeSnapCandidates(FrameRectInGroup(), sizing, m.x(), m.y());
-        if (FWorker->HasSnapCandidates()) {
+        FWorker->Snapping().FindSizeSnapCandidates(FrameRectInGroup(), sizing, m.x(), m.y());
+        if (FWorker->Snapping().HasSnapCandidates()) {
             QPointF s = mouse;
-            for (const TSnapAlignRec& rec : FWorker->SnapAlignList())
+            for (const TSnapAlignRec& rec : FWorker->Snapping().SnapAlignList())
                 (rec.Align == TSnapAlign::AlLeft ? s.rx() : s.ry()) = rec.Value;
             snapped = s - Position();
         }
     }
-    const bool found = FWorker->HasSnapCandidates();
+    const bool found = FWorker->Snapping().HasSnapCandidates();
     QPointF grid(x, y);
     const qreal g = options.SnapGridSize;
     if (options.IsSnapToGrid && g > 0 && !found

@@ -96,15 +96,22 @@ void TFrm_ErrorFeedback::Submit()
 void TFrm_ErrorFeedback::Replied(bool sent, const QString& body)
 {
     Btn_Submit->setEnabled(true);
-    if (!sent) {
+    // Only the service's own "taken" closes the dialog: a reply that is no
+    // answer of the service (a proxy's page, a cut-off body) or that refuses
+    // the report leaves the dialog open with the user's text, so nothing the
+    // user wrote is lost and they can try again or write to us.
+    const QJsonObject reply = sent ? QJsonDocument::fromJson(body.toUtf8()).object() : QJsonObject();
+    const QJsonValue code = reply.value(QStringLiteral("code"));
+    if (!code.isDouble()) {
         TAlert::Ok(MessageFormat(TVellMessageID::msgErrorFeedbackNotSent, {TURLHelper::SupportEmail}));
         return;
     }
-    const QJsonObject reply = QJsonDocument::fromJson(body.toUtf8()).object();
-    const QJsonValue code = reply.value(QStringLiteral("code"));
-    if (code.isDouble() && code.toInt() != 0)
-        TAlert::Ok(reply.value(QStringLiteral("message")).toString());
-    else
-        TAlert::Ok(MessageText(TVellMessageID::msgErrorFeedbackSubmitted));
+    if (code.toInt() != 0) {
+        const QString message = reply.value(QStringLiteral("message")).toString();
+        TAlert::Ok(message.isEmpty() ? MessageFormat(TVellMessageID::msgErrorFeedbackNotSent, {TURLHelper::SupportEmail})
+                                     : message);
+        return;
+    }
+    TAlert::Ok(MessageText(TVellMessageID::msgErrorFeedbackSubmitted));
     done(mrOk);
 }

@@ -21,8 +21,9 @@ public:
     const QString& ErrorStr() const { return FErrorStr; }
     // The text posted in the "error" field.
     QString ErrorText() const;
-    // Posts the report; the dialog closes once the service took it and
-    // stays open, saying where to write instead, when it could not be sent.
+    // Posts the report; the dialog closes once the service took it. It stays
+    // open with the user's text when the report could not be sent, was
+    // refused, or the reply was not the service's, and says why.
     void Submit();
 
     QLabel* Lab_Prompt = nullptr;

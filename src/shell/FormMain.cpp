@@ -1,5 +1,6 @@
 #include "shell/FormMain.h"
 #include "shell/UStandalonePlayer.h"
+#include "shell/UMainLinkDrag.h"
 #include "shell/UMainRunMode.h"
 #include "shell/UMainEditingTools.h"
 #include "shell/UMainExportCommands.h"
@@ -325,7 +326,7 @@ void TFrm_Main::CreatePageWorker(const TVellProjectParams& params)
         SkipToLinkTargetPage(comID, targetPageID);
     };
     FPageWorker->WorkerParams().LoadFromOptions();
-    CreateLinkDragManager();
+    AttachLinkDrag();
     BindRootGroupEvents();
     ConnectIconLibrary();
     Lay_WorkContainer->SetWorker(FPageWorker.get());
@@ -504,7 +505,8 @@ void TFrm_Main::ReleaseProjectManager()
     FProjectManager->Events()->RemoveEvents(this);
     // The canvas goes first, while the pages it writes back into live.
     ClosePageWorker();
-    DetachLinkDragProject();
+    if (FLinkDrag)
+        FLinkDrag->DetachProject();
     HistoryProjectManager().SetCurrentProjectFileName(QString());
     GetMain().SetProjectManager(nullptr);
     // The property area's page chooser must not keep the closed project.

@@ -67,6 +67,7 @@ class TVellOutlineLinkDrag;
 class TInteractiveEntry;
 class TVellGroup;
 class TMainPageMaps;
+class TMainLinkDrag;
 class TMainRunMode;
 class TMainPhonePreview;
 struct TTriggerRecord;
@@ -98,7 +99,7 @@ public:
     TVellPropPanelContainer* PropWindow() const { return FPropWindow; }
     // Link dragging from the selected component's link points
     // (FormMainLinkDrag.cpp); made with the first canvas.
-    TVellLinkDragManager* LinkDragManager() const { return FLinkDragManager.get(); }
+    TVellLinkDragManager* LinkDragManager() const;
     // Makes the source's entry target the component with the event and
     // command chosen in the settings dialog, one undo step. False, changing
     // nothing, when the dialog is cancelled or the target refuses.
@@ -594,17 +595,10 @@ private:
     TVellPageWorkContainer* Lay_WorkContainer = nullptr;
     QWidget* Pnl_Icons = nullptr;
     std::unique_ptr<TVellPageWorker> FPageWorker;
-    // Link dragging (FormMainLinkDrag.cpp).
-    void CreateLinkDragManager();
-    void HookLinkDragButtons();
-    void DetachLinkDragProject();
-    void ShowNoLinkTargetPrompt(int dragType);
-    // The property panel's link list handles start the same link drag.
-    void HookLinkListDragButtons();
-    void AttachLinkDragPanels();
-    std::unique_ptr<TVellLinkDragManager> FLinkDragManager;
-    std::unique_ptr<TVellProjectTreeLinkDrag> FLinkDragTree;
-    std::unique_ptr<TVellOutlineLinkDrag> FLinkDragOutline;
+    // Link dragging (UMainLinkDrag.h), made with the first canvas and
+    // pointed at each new one (FormMainLinkDrag.cpp).
+    void AttachLinkDrag();
+    std::unique_ptr<TMainLinkDrag> FLinkDrag;
     // Component events (FormMainComEvents.cpp): the canvas's components
     // report link hovering and command parameter changes, its groups report
     // created and deleted components, and the window keeps the pages' link

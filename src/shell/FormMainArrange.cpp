@@ -50,7 +50,7 @@ void TFrm_Main::CreateZoomBox(QWidget* statusBar)
         FZoomBox->SetValue(int(std::lround(newScale * 100)));
         // The arrows were drawn for the old zoom and would point beside
         // their targets.
-        if (FLinkDragManager)
-            FLinkDragManager->HideLinkTargetIndicator();
+        if (TVellLinkDragManager* links = LinkDragManager())
+            links->HideLinkTargetIndicator();
     };
 }

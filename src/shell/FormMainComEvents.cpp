@@ -48,8 +48,8 @@ void TFrm_Main::BindComEvents(TVellComponent* com, bool isIncludeChildren)
         ComLinkEnter(sender, trigger);
     };
     com->OnComLinkLeave = [this](TVellComponent*, const TTriggerRecord&) {
-        if (FLinkDragManager)
-            FLinkDragManager->HideLinkTargetIndicator();
+        if (TVellLinkDragManager* links = LinkDragManager())
+            links->HideLinkTargetIndicator();
     };
     com->OnInteractiveParamChanged = [this](TVellComponent* sender, const QString& cmdName, const QString& paramName,
                                             const QVariant& value) {
@@ -73,14 +73,15 @@ void TFrm_Main::BindComEvents(TVellComponent* com, bool isIncludeChildren)
 void TFrm_Main::ComLinkEnter(TVellComponent* com, const TTriggerRecord& trigger)
 {
     // In run mode a link is followed, not pointed at or dragged.
-    if (!FLinkDragManager || (FPageWorker && FPageWorker->GetIsPreview()))
+    TVellLinkDragManager* links = LinkDragManager();
+    if (!links || (FPageWorker && FPageWorker->GetIsPreview()))
         return;
-    FLinkDragManager->SetPageWorker(FPageWorker.get());
-    FLinkDragManager->SetProjectManager(FProjectManager.get());
+    links->SetPageWorker(FPageWorker.get());
+    links->SetProjectManager(FProjectManager.get());
     // The arrows start at the project tree and end on the canvas: both have
     // to be on screen.
     if (FCurrentFuncPanelType == TFuncPanelType::fpProject && AppOption()->IsRightPanelVisible)
-        FLinkDragManager->ShowLinkTargetIndicator(com, trigger, true, true);
+        links->ShowLinkTargetIndicator(com, trigger, true, true);
 }
 
 void TFrm_Main::ComCreated(TVellComponent* com, bool isIncludeChildren)

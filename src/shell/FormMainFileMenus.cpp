@@ -1,6 +1,7 @@
 // The File menu's lists: the recent projects, numbered, and the interface
 // languages, which can be switched only while no project is open.
 #include "shell/FormMain.h"
+#include "shell/UMainLinkDrag.h"
 
 #include "PCommon/Language/UMessageID.h"
 #include "PCommon/Language/UVellLanguage.h"
@@ -60,7 +61,8 @@ void TFrm_Main::SetLanguageManager(TLanguageManager* manager)
             if (FPropWindow)
                 FPropWindow->NotifyLanguageChanged();
             // The reload made new link list handles.
-            HookLinkListDragButtons();
+            if (FLinkDrag)
+                FLinkDrag->HookLinkListDragButtons();
         });
     FLanguageManager->Observable().RegObserver(FLanguageObserver.get());
     InitLanguageMenu();

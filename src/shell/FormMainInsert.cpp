@@ -55,7 +55,7 @@ TVellComponent* TFrm_Main::CreateComponentAt(const QString& typeID, const QPoint
     TVellComponent* com = group->CreateNewCom(typeID, point, false, QString());
     if (!com)
         return nullptr;
-    const TVellSnapOptions& snap = worker->SnapOptions();
+    const TVellSnapOptions& snap = worker->Snapping().SnapOptions();
     if (snap.IsSnapToGrid)
         com->SetPoisition(float(SnapToGridValue(com->Position().x(), snap.SnapGridSize)),
                           float(SnapToGridValue(com->Position().y(), snap.SnapGridSize)));

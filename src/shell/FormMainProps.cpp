@@ -1,6 +1,7 @@
 // The property area on the right: it follows the canvas's selection and page,
 // and its edits go to the canvas's page worker.
 #include "shell/FormMain.h"
+#include "shell/UMainLinkDrag.h"
 
 #include "PCommon/Language/UAlert.h"
 #include "PCommon/Language/UMessageID.h"
@@ -64,7 +65,8 @@ void TFrm_Main::LoadPropWindow()
     TVellPage* page = FPageWorker ? FPageWorker->CurrentPage() : nullptr;
     TVellGroup* group = FPageWorker ? FPageWorker->ActiveGroup() : nullptr;
     FPropWindow->LoadComProperties(page, group && page ? group->SelItems() : QList<TVellComponent*>());
-    HookLinkListDragButtons();
+    if (FLinkDrag)
+        FLinkDrag->HookLinkListDragButtons();
 }
 
 void TFrm_Main::ShowPropWindow()

@@ -77,8 +77,8 @@ void TFrm_Main::CollapseLeftPanel(bool collapse)
     Lay_MainSplitter->refresh();
     UpdateLayExpandHint();
     // A hidden project tree is no target for a dragged link.
-    if (FLinkDragManager)
-        FLinkDragManager->SetProjectPanelVisible(!collapse);
+    if (TVellLinkDragManager* links = LinkDragManager())
+        links->SetProjectPanelVisible(!collapse);
 }
 
 void TFrm_Main::CollapseRightPanel(bool collapse)

@@ -174,7 +174,7 @@ struct TSnapCase {
 TEST_F(CanvasGestureTest, MovingSnapsToComponentsPageCentreMarginsAndGuides)
 {
     const QList<TGuideLineValue> guides{{true, false, 555}, {false, false, 455}};
-    H.W.SetGuideLineList(&guides);
+    H.W.Snapping().SetGuideLineList(&guides);
     const TSnapCase cases[] = {
         {"B's right edge beside it", QPointF(383, 110), QPointF(380, 110), true},
         {"B's left edge as right edge", QPointF(218, 101), QPointF(220, 100), true},
@@ -196,11 +196,11 @@ TEST_F(CanvasGestureTest, MovingSnapsToComponentsPageCentreMarginsAndGuides)
         EXPECT_EQ(Frame().Position(), c.Snapped);
         bool anyLine = false;
         for (TSnapAlign align : {TSnapAlign::AlLeft, TSnapAlign::AlRight, TSnapAlign::AlCenter})
-            anyLine |= H.W.SnapLine(align)->Visible();
+            anyLine |= H.W.Snapping().SnapLine(align)->Visible();
         EXPECT_EQ(anyLine, c.LineShown) << "guide lines show themselves";
         EXPECT_EQ(Bounds("A").topLeft(), QPointF(100, 100)) << "components move at the release";
         Release(grab + (c.Free - QPointF(100, 100)));
-        EXPECT_FALSE(H.W.SnapLine(TSnapAlign::AlLeft)->Visible());
+        EXPECT_FALSE(H.W.Snapping().SnapLine(TSnapAlign::AlLeft)->Visible());
         EXPECT_EQ(Bounds("A").topLeft(), c.Snapped);
         ExpectOneStepUndoesTo(Saved);
         EXPECT_EQ(Bounds("A").topLeft(), QPointF(100, 100));
@@ -214,7 +214,7 @@ TEST_F(CanvasGestureTest, SnapLinesAndGripsKeepTheirScreenSizeOnWholePixels)
     Press(QPointF(140, 120));
     MoveTo(QPointF(140, 125));
     MoveTo(QPointF(140 + 283, 120));
-    TVellSnapAlignLine* line = H.W.SnapLine(TSnapAlign::AlLeft);
+    TVellSnapAlignLine* line = H.W.Snapping().SnapLine(TSnapAlign::AlLeft);
     ASSERT_TRUE(line->Visible());
     EXPECT_EQ(line->LinePos(), 380);
     for (qreal zoom : {1.0, 2.0, 0.5}) {
@@ -479,7 +479,7 @@ TEST_F(CanvasGestureTest, GridSnappingMovesOneAxisOntoTheGridThenWholeSteps)
     TVellSnapOptions options;
     options.IsSnapAlign = false;
     options.IsSnapToGrid = true;
-    H.W.SetSnapOptions(options);
+    H.W.Snapping().SetSnapOptions(options);
     Click(QPointF(140, 120));
     Frame().SetPosition(QPointF(13, 40));
     EXPECT_EQ(Frame().CalcMovePosition(false, 80, 40, 2, 0), QPointF(13, 40)) << "short of the next line";
@@ -490,7 +490,7 @@ TEST_F(CanvasGestureTest, GridSnappingMovesOneAxisOntoTheGridThenWholeSteps)
     EXPECT_EQ(Frame().CalcMovePosition(true, 80, 40, 17.5, 3), QPointF(37.5, 43));
     // Both kinds: a snap line decides its axis, the grid the other.
     options.IsSnapAlign = true;
-    H.W.SetSnapOptions(options);
+    H.W.Snapping().SetSnapOptions(options);
     Frame().SetPosition(QPointF(290, 40));
     EXPECT_EQ(Frame().CalcMovePosition(false, 80, 40, 8, 27), QPointF(300, 60));
     Frame().SetPosition(QPointF(300, 60));
@@ -507,10 +507,10 @@ TEST_F(CanvasGestureTest, CanvasSettingsDriveSnapping)
     params.SetIsSnapToGrid(true);
     params.SetSnapGridSize(25);
     params.SetSnapAlignLineColor(0xFF112233);
-    EXPECT_FALSE(H.W.SnapOptions().IsSnapAlign);
-    EXPECT_TRUE(H.W.SnapOptions().IsSnapToGrid);
-    EXPECT_EQ(H.W.SnapOptions().SnapGridSize, 25);
-    EXPECT_EQ(H.W.SnapLine(TSnapAlign::AlLeft)->Color(), Fmx::TAlphaColor(0xFF112233));
+    EXPECT_FALSE(H.W.Snapping().SnapOptions().IsSnapAlign);
+    EXPECT_TRUE(H.W.Snapping().SnapOptions().IsSnapToGrid);
+    EXPECT_EQ(H.W.Snapping().SnapOptions().SnapGridSize, 25);
+    EXPECT_EQ(H.W.Snapping().SnapLine(TSnapAlign::AlLeft)->Color(), Fmx::TAlphaColor(0xFF112233));
     Click(QPointF(140, 120));
     Frame().SetPosition(QPointF(13, 40));
     EXPECT_EQ(Frame().CalcMovePosition(false, 80, 40, 8, 0), QPointF(13, 40)) << "short of the next line";
@@ -521,8 +521,8 @@ TEST_F(CanvasGestureTest, CanvasSettingsDriveSnapping)
     params.SetIsSnapToGrid(false);
     params.SetSnapGridSize(10);
     params.SetSnapAlignLineColor(0xFF41C7D6);
-    EXPECT_TRUE(H.W.SnapOptions().IsSnapAlign);
-    EXPECT_FALSE(H.W.SnapOptions().IsSnapToGrid);
+    EXPECT_TRUE(H.W.Snapping().SnapOptions().IsSnapAlign);
+    EXPECT_FALSE(H.W.Snapping().SnapOptions().IsSnapToGrid);
 }
 
 TEST_F(CanvasGestureTest, ARightClickOnTheFrameWhereNoComponentLiesClearsTheSelection)

@@ -33,12 +33,12 @@ protected:
     {
         // An 800 x 600 web page with P and Q one above the other.
         H.Load(Controls(Ctl("Button", "P", 300, 200, 100, 50, 0) + Ctl("Button", "Q", 300, 400, 100, 50, 1)));
-        H.W.SetGuideLineList(&Guides);
+        H.W.Snapping().SetGuideLineList(&Guides);
     }
     QString Move(const QRectF& rect)
     {
-        H.W.FindMoveSnapCandidates(rect);
-        return Text(H.W.SnapAlignList());
+        H.W.Snapping().FindMoveSnapCandidates(rect);
+        return Text(H.W.Snapping().SnapAlignList());
     }
 
     QList<TGuideLineValue> Guides{{true, false, 150}, {false, false, 520}};
@@ -84,8 +84,8 @@ TEST_F(SnapAlignTest, PagesWithoutAMeaningfulCentreOfferNone)
 TEST_F(SnapAlignTest, SizeCandidates)
 {
     auto size = [&](const QRectF& rect, TSnapSizing sizing, double x, double y) {
-        H.W.FindSizeSnapCandidates(rect, sizing, x, y);
-        return Text(H.W.SnapAlignList());
+        H.W.Snapping().FindSizeSnapCandidates(rect, sizing, x, y);
+        return Text(H.W.Snapping().SnapAlignList());
     };
     TSnapSizing right;
     right.Right = true;

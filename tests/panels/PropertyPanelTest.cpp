@@ -11,10 +11,12 @@
 #include "components/UVellRootGroup.h"
 #include "panels/props/UPageLinkPanel.h"
 #include "panels/props/UQxAccordionItem.h"
+#include "panels/props/UStateCalloutPanel.h"
 #include "panels/props/UVellPropStateManager.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
@@ -232,6 +234,44 @@ TEST_F(PropertyPanelTest, StateValuesAreSetAndClearedInThePopup)
     row->StateButton()->click();
     EXPECT_FALSE(popup.IsPopup());
     EXPECT_EQ(H.Com("A")->States().Count(), 0);
+}
+
+// A state value the page refuses (a locked page) never reaches the row's own
+// copy: toggling the state afterwards sends what the component holds in that
+// state, not the refused number.
+TEST_F(PropertyPanelTest, ARefusedStateValueIsNotSentAgainByTheNextToggle)
+{
+    Select({"A"});
+    Row("Alpha100")->StateButton()->click();
+    TVellPropStateManager& popup = Container.StateManager();
+    ASSERT_TRUE(popup.IsPopup());
+    QCheckBox* check = popup.StateCheckBoxes().value(0);
+    ASSERT_NE(check, nullptr);
+    check->setChecked(true);
+    ASSERT_EQ(H.Com("A")->States().Count(), 1);
+    const double held = H.Com("A")->States().Item(0)->Value().toDouble();
+    // The first state's row holds the first number box of the popup.
+    auto* editor = dynamic_cast<TQxSpinBox*>(popup.MainPanel()->findChild<QDoubleSpinBox*>());
+    ASSERT_NE(editor, nullptr);
+
+    const int before = Steps();
+    H.W.SetIsEditLocked(true);
+    TypeInto(editor, QString::number(held > 50 ? 20 : 80));
+    H.W.SetIsEditLocked(false);
+    EXPECT_EQ(Steps(), before) << "refused";
+    EXPECT_EQ(H.Com("A")->States().Item(0)->Value().toDouble(), held);
+
+    check->setChecked(false);
+    check->setChecked(true);
+    ASSERT_EQ(H.Com("A")->States().Count(), 1);
+    EXPECT_EQ(H.Com("A")->States().Item(0)->Value().toDouble(), held);
+    EXPECT_TRUE(H.Com("A")->States().Item(0)->IsChecked());
+
+    // An accepted value is what the next toggle sends.
+    TypeInto(editor, QString::number(held > 50 ? 30 : 70));
+    check->setChecked(false);
+    check->setChecked(true);
+    EXPECT_EQ(H.Com("A")->States().Item(0)->Value().toDouble(), held > 50 ? 30 : 70);
 }
 
 TEST_F(PropertyPanelTest, LinkRowsAreRetargetedAndRemovedOneStepEach)

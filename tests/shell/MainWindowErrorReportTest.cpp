@@ -1,17 +1,30 @@
 // An exception that escapes an action of the main window: the action unwinds,
 // the window goes on, and the user gets the error-report dialog, once at a
-// time.
+// time. A report the user submits reaches the service; a service that cannot
+// be reached, refuses, or answers with something that is not its reply
+// leaves the dialog open with the user's text.
+#include "../Platform/Net/TLocalHttpServer.h"
+#include "../service/TServiceProcess.h"
+
 #include "Karvex/Error.h"
+#include "Karvex/Http/ServiceSettings.h"
+#include "Karvex/Http/UURLHelper.h"
+#include "Karvex/Http/UVellLoggers.h"
+#include "PCommon/Language/UMessageFormat.h"
 #include "shell/FormErrorFeedback.h"
 #include "shell/UErrorFeedbackManager.h"
 
 #include "RealWindowFixture.h"
 
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+
+#include <mutex>
 
 namespace {
 
@@ -22,6 +35,10 @@ protected:
         TVellErrorFeedBackManager::Install();
         window->SetDialogRunner([this](QDialog& dialog) {
             auto* report = dynamic_cast<TFrm_ErrorFeedback*>(&dialog);
+            if (report && onReport) {
+                onReport(*report);
+                return dialog.result();
+            }
             if (report) {
                 shown.append(report->ErrorStr());
                 caption = report->TitleLabel()->text();
@@ -47,7 +64,11 @@ protected:
         button->show();
         button->raise();
     }
-    ~MainWindowErrorReportTest() override { TVellErrorFeedBackManager::Uninstall(); }
+    ~MainWindowErrorReportTest() override
+    {
+        TVellErrorFeedBackManager::Uninstall();
+        TVellLogger::SetURL(QString());
+    }
 
     void Press() { QTest::mouseClick(button, Qt::LeftButton); }
 
@@ -58,6 +79,26 @@ protected:
     qsizetype typed = 0;
     int runs = 0;
     std::function<void()> whileOpen;
+    // Replaces the default answer (type, close unsent) when set.
+    std::function<void(TFrm_ErrorFeedback&)> onReport;
+
+    // Types the description, clicks Submit and waits for the outcome the
+    // user is shown; returns that text.
+    QString SubmitAndWait(TFrm_ErrorFeedback& report, const QString& description)
+    {
+        report.show();
+        if (report.Mem_ErrorScript->toPlainText() != description) {
+            report.Mem_ErrorScript->clear();
+            QTest::keyClicks(report.Mem_ErrorScript, description);
+        }
+        const qsizetype before = alerts.Messages.size();
+        QTest::mouseClick(report.Btn_Submit, Qt::LeftButton);
+        EXPECT_FALSE(report.Btn_Submit->isEnabled()) << "one post at a time";
+        if (!QTest::qWaitFor([&] { return alerts.Messages.size() > before; }, 15000))
+            return QStringLiteral("(no outcome shown)");
+        return alerts.Messages.last().Text;
+    }
+    static QString NotSentText() { return MessageFormat(TVellMessageID::msgErrorFeedbackNotSent, {TURLHelper::SupportEmail}); }
 };
 
 TEST_F(MainWindowErrorReportTest, AFailingActionShowsTheReportAndTheWindowGoesOn)
@@ -78,6 +119,108 @@ TEST_F(MainWindowErrorReportTest, AFailingActionShowsTheReportAndTheWindowGoesOn
     whileOpen = nullptr;
     Press();
     EXPECT_EQ(shown.size(), 2);
+}
+
+// The first post finds nobody listening: the user is told where to write,
+// and the dialog keeps the text. The second, to the running service, is
+// stored with the user's words and the error, and closes the dialog.
+TEST_F(MainWindowErrorReportTest, ASubmittedReportReachesTheServiceAfterAFailedTry)
+{
+    TestSupport::TLocalHttpServer gone;
+    gone.Start();
+    const QString goneURL = gone.Url(QStringLiteral("/feedback/error"));
+    gone.Stop();
+    TServiceProcess service;
+    ASSERT_TRUE(service.IsRunning());
+    // The program's own address of the report on that service.
+    const QString savedBase = ServiceBaseURL();
+    SetServiceBaseURL(service.Address());
+    TURLHelper::BuildURLs();
+    const QString serviceURL = TURLHelper::FeedbackErrorURL;
+    SetServiceBaseURL(savedBase);
+    TURLHelper::BuildURLs();
+
+    const QString words = QStringLiteral("I pressed Fail on the tool bar.");
+    QString firstOutcome, secondOutcome, keptText;
+    int closedWith = mrNone;
+    onReport = [&](TFrm_ErrorFeedback& report) {
+        TVellLogger::SetURL(goneURL);
+        firstOutcome = SubmitAndWait(report, words);
+        keptText = report.Mem_ErrorScript->toPlainText();
+        EXPECT_EQ(report.result(), mrNone) << "still open after the failure";
+        EXPECT_TRUE(report.Btn_Submit->isEnabled());
+        TVellLogger::SetURL(serviceURL);
+        secondOutcome = SubmitAndWait(report, words);
+        closedWith = report.result();
+    };
+    Press();
+
+    EXPECT_EQ(firstOutcome, NotSentText());
+    EXPECT_TRUE(firstOutcome.contains(TURLHelper::SupportEmail));
+    EXPECT_EQ(keptText, words);
+    EXPECT_EQ(secondOutcome, MessageText(TVellMessageID::msgErrorFeedbackSubmitted));
+    EXPECT_EQ(closedWith, mrOk);
+    EXPECT_FALSE(TVellErrorFeedBackManager::IsShowing());
+
+    const QString summary = service.DataFolder() + QStringLiteral("/reports/1/report.json");
+    ASSERT_TRUE(QFile::exists(summary)) << "nothing stored";
+    const QByteArray stored = TestSupport::ReadAll(summary);
+    EXPECT_TRUE(stored.contains(words.toUtf8())) << stored.constData();
+    EXPECT_TRUE(stored.contains("The disk went away.")) << "the error travels with the words";
+    EXPECT_FALSE(QFile::exists(service.DataFolder() + QStringLiteral("/reports/2"))) << "stored once";
+}
+
+// Replies that do not say the service took the report: each is shown as a
+// failure and the dialog stays open with the text, ready to send again.
+TEST_F(MainWindowErrorReportTest, ARefusalOrAReplyNotFromTheServiceKeepsTheDialogOpen)
+{
+    struct TReplyCase {
+        const char* Name;
+        int Status;
+        const char* Body;
+        QString Shown;
+    };
+    const TReplyCase cases[] = {
+        {"server error", 500, R"({"code":0,"message":"ok"})", NotSentText()},
+        {"a proxy's page", 200, "<html><body>Welcome</body></html>", NotSentText()},
+        {"cut off", 200, R"({"code":0,"mess)", NotSentText()},
+        {"no code", 200, R"({"message":"ok"})", NotSentText()},
+        {"code as text", 200, R"({"code":"0"})", NotSentText()},
+        {"refused", 200, R"({"code":1001,"message":"Missing field: error"})", QStringLiteral("Missing field: error")},
+        {"refused silently", 200, R"({"code":7})", NotSentText()},
+    };
+    std::mutex replyMutex;
+    const TReplyCase* current = nullptr;
+    TestSupport::TLocalHttpServer fake;
+    fake.Server().Post("/feedback/error", [&](const httplib::Request&, httplib::Response& response) {
+        std::lock_guard<std::mutex> lock(replyMutex);
+        response.status = current->Status;
+        response.set_content(current->Body, "application/json");
+    });
+    fake.Start();
+    TVellLogger::SetURL(fake.Url(QStringLiteral("/feedback/error")));
+
+    for (const TReplyCase& c : cases) {
+        {
+            std::lock_guard<std::mutex> lock(replyMutex);
+            current = &c;
+        }
+        QString outcome, kept;
+        int result = -1;
+        bool canRetry = false;
+        onReport = [&](TFrm_ErrorFeedback& report) {
+            outcome = SubmitAndWait(report, QStringLiteral("Steps that led here"));
+            kept = report.Mem_ErrorScript->toPlainText();
+            result = report.result();
+            canRetry = report.Btn_Submit->isEnabled();
+            report.done(mrCancel);
+        };
+        Press();
+        EXPECT_EQ(outcome, c.Shown) << c.Name;
+        EXPECT_EQ(result, mrNone) << c.Name << ": the dialog stayed open";
+        EXPECT_EQ(kept, QStringLiteral("Steps that led here")) << c.Name;
+        EXPECT_TRUE(canRetry) << c.Name;
+    }
 }
 
 } // namespace

@@ -161,10 +161,10 @@ TEST_F(MainWindowInsertTest, DropPointAndSnapToGridDecideWhereTheComponentLands)
     EXPECT_NEAR(Selection().first()->Position().x(), content.x(), 1);
     EXPECT_NEAR(Selection().first()->Position().y(), content.y(), 1);
 
-    TVellSnapOptions snap = Worker().SnapOptions();
+    TVellSnapOptions snap = Worker().Snapping().SnapOptions();
     snap.IsSnapToGrid = true;
     snap.SnapGridSize = 10;
-    Worker().SetSnapOptions(snap);
+    Worker().Snapping().SetSnapOptions(snap);
     TVellComponent* button = window->InsertComAtContentPoint("Button", QPointF(37.9, 12.2));
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->Position(), QPointF(30, 10)) << "rounded to 38, 12, then down onto the grid";

@@ -10,8 +10,11 @@
 #include "Platform/Fmx/Host/TControlHost.h"
 #include "components/UVellComponent.h"
 #include "components/UVellRootGroup.h"
+#include "components/UVellScrollView.h"
+#include "editor/UAssistToolbar.h"
 #include "editor/UAutoFitManager.h"
 #include "editor/UEditInputer.h"
+#include "editor/UScrollViewController.h"
 #include "editor/UVellLinkDragButtonBar.h"
 #include "editor/UVellLinkDragManager.h"
 #include "editor/UVellPageWorkContainer.h"
@@ -54,6 +57,9 @@ struct TEditSource {
     std::function<QString(MainWindowSavedStateTest&)> State;
     // Undo takes it back; the others are kept out of the history.
     bool Recorded;
+    // A change kept out of the history leaves the page's components as they
+    // were, unless it is a value a component stores (a scroll position).
+    bool KeepsComponents = true;
 };
 
 void PrintTo(const TEditSource& source, std::ostream* out)
@@ -105,6 +111,21 @@ public:
             Roles[QStringLiteral("%1%2").arg(QString::fromLatin1(kind)).arg(index)] = com->ID();
             ++index;
         }
+        // Beside the borders, each clear of the others: a content panel
+        // (its own quick-action bar) and a scroll view holding a label, its
+        // content three times its height so that it can scroll.
+        TVellComponent* panel = window->InsertComAtContentPoint(QStringLiteral("ContentPanel"), QPointF(360, 180));
+        ASSERT_NE(panel, nullptr);
+        panel->SetBounds(360, 180, 110, 100);
+        Roles["ContentPanel"] = panel->ID();
+        auto* view = dynamic_cast<TVellScrollView*>(window->InsertComAtContentPoint(QStringLiteral("ScrollView"), QPointF(360, 290)));
+        ASSERT_NE(view, nullptr);
+        view->SetBounds(360, 290, 110, 90);
+        Roles["ScrollView"] = view->ID();
+        Worker().EditGroup(view->ContentPanel(), false, view);
+        ASSERT_NE(window->InsertComAtContentPoint(QStringLiteral("Label"), QPointF(view->X() + 5, view->Y() + 5)), nullptr);
+        Worker().EndEditGroup(view->ContentPanel(), false, false);
+        view->ContentPanel()->SetSize(QSizeF(view->Width(), view->Height() * 3));
         ASSERT_GE(Worker().RootGroup()->Items().size(), 12);
         saveDialog.Answer = folder + "/Sources";
         window->Act_ProjectSave->trigger();
@@ -231,6 +252,44 @@ public:
         links.SnifferHost()->HandleMouseMove({}, over);
         links.SnifferHost()->HandleMouseUp(Fmx::TMouseButton::Left, {}, over);
     }
+    // A real click on the component, then on its quick-action bar's button.
+    void ClickAssistButton(const QString& role, TVellComAssistActionKind kind)
+    {
+        Worker().ActiveGroup()->SelNone(false);
+        QTest::mouseClick(&Host(), Qt::LeftButton, {}, Com(role)->AbsoluteRect().topLeft().toPoint() + QPoint(20, 20));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(Worker().ActiveGroup()->SelItems(), QList<TVellComponent*>{Com(role)});
+        TAssistToolbar* bar = window->WorkScrollArea()->AssistToolbar();
+        ASSERT_TRUE(bar && bar->Item(kind) && bar->Item(kind)->isVisible());
+        QTest::mouseClick(bar->Item(kind), Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+    TVellScrollView* ScrollView() const { return dynamic_cast<TVellScrollView*>(Com("ScrollView")); }
+    QString ScrollPosition() const
+    {
+        const QPointF at = ScrollView()->ContentPanel()->ScrollPosition();
+        return QStringLiteral("%1,%2").arg(at.x()).arg(at.y());
+    }
+    // The view's content is entered (as the view's double click will once
+    // it passes the editing on), its scroll bar's thumb dragged down with the
+    // mouse, and the content left again.
+    void DragScrollViewThumb(int pixels)
+    {
+        TVellScrollView* view = ScrollView();
+        ASSERT_NE(view, nullptr);
+        Worker().EditGroup(view->ContentPanel(), false, view);
+        QCoreApplication::processEvents();
+        TScrollViewController* controller = Worker().ScrollViewController();
+        ASSERT_TRUE(controller && controller->Visible() && controller->HasVScrollBar());
+        const QPoint from = controller->LocalToAbsolute(controller->VThumbRect().center()).toPoint();
+        QTest::mousePress(&Host(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(&Host(), from + QPoint(0, pixels / 2));
+        QTest::mouseMove(&Host(), from + QPoint(0, pixels));
+        QTest::mouseRelease(&Host(), Qt::LeftButton, {}, from + QPoint(0, pixels));
+        QCoreApplication::processEvents();
+        Worker().EndEditGroup(view->ContentPanel(), false, false);
+        QCoreApplication::processEvents();
+    }
     void SelectPageInTree(const QString& title)
     {
         TVellTreeViewItem* item = Tree()->FindTreeViewItem(Page(title));
@@ -275,7 +334,8 @@ public:
             EXPECT_TRUE(Unsaved());
         } else {
             EXPECT_FALSE(window->Act_Undo->isEnabled()) << "kept out of the history";
-            EXPECT_EQ(HomeXml().toStdString(), homeBefore.toStdString()) << "the page's components are untouched";
+            if (source.KeepsComponents)
+                EXPECT_EQ(HomeXml().toStdString(), homeBefore.toStdString()) << "the page's components are untouched";
         }
         window->Act_ProjectSave->trigger();
         EXPECT_FALSE(Unsaved()) << "saved";
@@ -383,6 +443,11 @@ const TEditSource Sources[] = {
          t.window->WorkContainer()->AddGuideLine(line);
      },
      [](MainWindowSavedStateTest& t) { return t.GuideLines(); }, false},
+    {"AssistButton",
+     [](MainWindowSavedStateTest& t) { t.ClickAssistButton("ContentPanel", TVellComAssistActionKind::asAdd); },
+     PageXmlState, true},
+    {"ScrollPosition", [](MainWindowSavedStateTest& t) { t.DragScrollViewThumb(30); },
+     [](MainWindowSavedStateTest& t) { return t.ScrollPosition(); }, false, false},
 };
 
 TEST_P(MainWindowSavedStateTest, EditUndoSaveRefreshReopen)

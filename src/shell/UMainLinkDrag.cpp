@@ -1,0 +1,184 @@
+#include "shell/UMainLinkDrag.h"
+
+#include "PCommon/Consts/UPlotvaneOptions.h"
+#include "PCommon/Pages/UProjectManager.h"
+#include "components/UVellComponent.h"
+#include "editor/FormSetLinkPrompt.h"
+#include "editor/UVellLinkDragManager.h"
+#include "editor/UVellPageWorker.h"
+#include "interactions/UVellInteractiveEntries.h"
+#include "interactions/UVellLinksData.h"
+#include "panels/UVellOutlineLinkDrag.h"
+#include "panels/UVellOutlineView.h"
+#include "panels/UVellProjectTree.h"
+#include "panels/UVellProjectTreeLinkDrag.h"
+#include "panels/props/FrameInteractivePanel.h"
+#include "panels/props/UInteractiveTargetComSelector.h"
+#include "panels/props/ULinkListDragButton.h"
+#include "panels/props/UPageLinkPanel.h"
+#include "panels/props/UVellPropPanelContainer.h"
+
+TMainLinkDrag::TMainLinkDrag(TMainLinkDragHost host) : FHost(std::move(host)) {}
+
+TMainLinkDrag::~TMainLinkDrag() = default;
+
+void TMainLinkDrag::AttachWorker(TVellPageWorker& worker)
+{
+    if (!FManager)
+        CreateManager();
+    FManager->SetPageWorker(&worker);
+    worker.OnLinkDragButtonbarsCreated = [this](TVellPageWorker*) { HookLinkDragButtons(); };
+    // Arrows into a page that is going away would point at nothing.
+    worker.OnBeforePageLoad = [this](TVellPageWorker*, TVellPage*) {
+        if (FManager)
+            FManager->HideLinkTargetIndicator();
+    };
+}
+
+void TMainLinkDrag::CreateManager()
+{
+    FManager = std::make_unique<TVellLinkDragManager>(FHost.Window);
+    FManager->OnLinkPropertyChange = [this](const QList<TVellComponent*>& coms, const QString& propName,
+                                            const QVariant& value, int, bool, TVellComState*, IUndoValue* undoValue,
+                                            bool isUpdateSelection) {
+        TVellPageWorker* worker = FHost.Worker();
+        if (!worker)
+            return;
+        // The drag already changed the live links; a refused edit (a
+        // locked page) puts them back, so nothing changes unrecorded.
+        if (!worker->AssignComPropValue(coms, propName, value, undoValue, isUpdateSelection)) {
+            for (int i = 0; undoValue && i < coms.size() && i < undoValue->GetValues().size(); ++i)
+                coms.at(i)->SetLinkContent(undoValue->GetValues().at(i).toString());
+            return;
+        }
+        if (TVellPropPanelContainer* props = FHost.PropWindow())
+            props->SwitchComPropChildPanel(TVellComPropPanelType::PtLink);
+        FHost.OnChanged();
+    };
+    FManager->OnInteractiveTargetSelect = [this](TVellLinkDragManager*, TVellComponent* source,
+                                                 TInteractiveEntry* entry, const QString& targetID,
+                                                 const QString& paramName, const QVariant& value) {
+        CompleteInteractiveTarget(source, entry, targetID, paramName, value);
+    };
+    FManager->OnShowNoTargetPrompt = [this](TVellLinkDragManager*, TVellLinkDragType type) {
+        ShowNoTargetPrompt(int(type));
+    };
+}
+
+void TMainLinkDrag::HookLinkDragButtons()
+{
+    TVellComponent* com = FHost.SingleSelectedCom();
+    TVellPageWorker* worker = FHost.Worker();
+    if (!FManager || !com || !worker)
+        return;
+    AttachPanels();
+    FManager->HookButtonBar(com, worker->LinkDragButtonbarList());
+}
+
+// The project, canvas and panels a drag may end on, as they are now.
+void TMainLinkDrag::AttachPanels()
+{
+    TProjectManager* project = FHost.ProjectManager();
+    FManager->SetProjectManager(project);
+    FManager->SetPageWorker(FHost.Worker());
+    auto* tree = project ? dynamic_cast<TVellProjectTree*>(project->Display()) : nullptr;
+    if (!tree)
+        FTree.reset();
+    else if (!FTree || FTree->TreeControl() != tree)
+        FTree = std::make_unique<TVellProjectTreeLinkDrag>(tree);
+    FManager->SetPageTree(FTree.get());
+    TOutlineTreeView* outline = FHost.Outline();
+    if (outline && (!FOutline || FOutline->OutlineControl() != outline))
+        FOutline = std::make_unique<TVellOutlineLinkDrag>(outline);
+    FManager->SetOutline(FOutline.get());
+    FManager->SetProjectPanelVisible(AppOption()->IsLeftPanelVisible);
+}
+
+// The list is filled anew with each selection, so its handles are hooked
+// after every load. A handle finds its component and link at the press:
+// the one the list shows then, never one remembered from an older fill.
+void TMainLinkDrag::HookLinkListDragButtons()
+{
+    TVellPropPanelContainer* props = FHost.PropWindow();
+    if (!FManager || !props)
+        return;
+    auto linkOf = [this](const TLinkListDragButton& handle, TVellComponent*& com, TVellLink*& link,
+                         TInteractiveEntry*& entry) {
+        TVellPropPanelContainer* shown = FHost.PropWindow();
+        com = shown ? shown->PageLinkPanel()->CurrentCom() : nullptr;
+        auto* links = com ? dynamic_cast<TVellLinks*>(com->Links()) : nullptr;
+        auto* entries = com ? dynamic_cast<TInteractiveEntries*>(com->InteractiveEntries()) : nullptr;
+        link = links ? links->Link(handle.LinkIndex()) : nullptr;
+        entry = entries ? entries->Entry(handle.LinkIndex()) : nullptr;
+    };
+    for (TLinkListDragButton* handle : props->LinkDragBtnItems()) {
+        handle->OnDragMouseDown = [this, linkOf](TLinkListDragButton* sender, Qt::MouseButton mouseButton,
+                                                 Qt::KeyboardModifiers, QPoint) {
+            TVellComponent* com = nullptr;
+            TVellLink* link = nullptr;
+            TInteractiveEntry* entry = nullptr;
+            linkOf(*sender, com, link, entry);
+            if (!FManager || !FHost.Worker() || !com || mouseButton != Qt::LeftButton)
+                return false;
+            AttachPanels();
+            return FManager->StartDragFromWidget(sender, com, link, entry, sender->IsDragToPageAllowed(),
+                                                 sender->IsDragToComAllowed(), mouseButton);
+        };
+        handle->OnDragMouseEnter = [this, linkOf](TLinkListDragButton* sender) {
+            TVellComponent* com = nullptr;
+            TVellLink* link = nullptr;
+            TInteractiveEntry* entry = nullptr;
+            linkOf(*sender, com, link, entry);
+            if (!FManager || !FHost.Worker() || !com)
+                return;
+            AttachPanels();
+            FManager->PointOutTargets(com, link, entry, sender->IsDragToPageAllowed(), sender->IsDragToComAllowed());
+        };
+        handle->OnDragMouseLeave = [this](TLinkListDragButton*) {
+            // The overlay covering the handle at a drag's start is no leave.
+            if (FManager && !FManager->IsDragging())
+                FManager->HideLinkTargetIndicator();
+        };
+    }
+}
+
+void TMainLinkDrag::DetachProject()
+{
+    if (!FManager)
+        return;
+    FManager->HideLinkTargetIndicator();
+    FManager->SetProjectManager(nullptr);
+    FManager->SetPageTree(nullptr);
+    FTree.reset();
+}
+
+// The settings dialog chooses the event and the command; the selector
+// records the whole change as one step.
+bool TMainLinkDrag::CompleteInteractiveTarget(TVellComponent* source, TInteractiveEntry* entry,
+                                              const QString& targetID, const QString& paramName,
+                                              const QVariant& value)
+{
+    TVellPageWorker* worker = FHost.Worker();
+    if (!worker)
+        return false;
+    TInteractiveTargetComSelector selector(worker);
+    selector.RunDialog = [this](QDialog& dialog) { return FHost.RunDialog(dialog); };
+    selector.ShowRefusal = [this](const QString& text) { FHost.Alert(text); };
+    TInteractiveRecord record;
+    if (!selector.Done(source, entry, record, value, paramName, targetID))
+        return false;
+    if (TVellPropPanelContainer* props = FHost.PropWindow()) {
+        props->SwitchComPropChildPanel(TVellComPropPanelType::PtInteraction);
+        props->InteractivePanel()->Update(source, record, true);
+    }
+    source->Repaint();
+    FHost.OnChanged();
+    return true;
+}
+
+void TMainLinkDrag::ShowNoTargetPrompt(int dragType)
+{
+    TFrmSetLinkPrompt prompt(QStringLiteral("No target is selected."), FHost.Window);
+    prompt.SetLinkDragType(TVellLinkDragType(dragType));
+    FHost.RunDialog(prompt);
+}
