@@ -168,11 +168,10 @@ void TAnimation::Finish()
     Fire(OnFinish);
 }
 
-void TAnimation::Tick()
+void TAnimation::Tick(qint64 nowMs)
 {
-    const qint64 now = TScheduler::Instance().NowMs();
-    const double delta = double(now - FLastTickMs) / 1000.0;
-    FLastTickMs = now;
+    const double delta = double(nowMs - FLastTickMs) / 1000.0;
+    FLastTickMs = nowMs;
     ProcessTick(delta);
 }
 

@@ -73,7 +73,7 @@ private:
     void Finish();
     // The shared frame clock calls Tick at each frame of a running animation.
     friend class TAnimationTicker;
-    void Tick();
+    void Tick(qint64 nowMs);
     void ScheduleTick();
     void CancelTick();
     // Calls an event; false when the handler destroyed this animation.

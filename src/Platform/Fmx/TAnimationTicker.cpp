@@ -18,8 +18,14 @@ TAnimationTicker& TAnimationTicker::Instance()
 void TAnimationTicker::Add(TAnimation* animation, qint64 dueMs)
 {
     animation->FTickDueMs = dueMs;
-    FBuckets[dueMs].push_back(animation);
-    Rearm();
+    std::vector<TAnimation*>& bucket = FBuckets[dueMs];
+    // Most of a running bucket comes back one frame later: room for it at once.
+    if (bucket.empty() && FRunning)
+        bucket.reserve(FRunning->size());
+    bucket.push_back(animation);
+    // A bucket that runs rearms once it is done.
+    if (!FRunning)
+        Rearm();
 }
 
 void TAnimationTicker::Remove(TAnimation* animation)
@@ -79,12 +85,12 @@ void TAnimationTicker::Fire()
     while (!FBuckets.empty() && (first || FBuckets.begin()->first <= now)) {
         first = false;
         auto node = FBuckets.extract(FBuckets.begin());
-        RunBucket(node.key(), node.mapped());
+        RunBucket(node.key(), node.mapped(), now);
     }
     Rearm();
 }
 
-void TAnimationTicker::RunBucket(qint64 dueMs, std::vector<TAnimation*>& bucket)
+void TAnimationTicker::RunBucket(qint64 dueMs, std::vector<TAnimation*>& bucket, qint64 nowMs)
 {
     FRunning = &bucket;
     FRunningDueMs = dueMs;
@@ -98,9 +104,10 @@ void TAnimationTicker::RunBucket(qint64 dueMs, std::vector<TAnimation*>& bucket)
         animation->FTickDueMs = -1;
         FCurrent = animation;
         FCurrentGone = false;
-        animation->Tick();
-        if (!FCurrentGone && animation->Running())
-            animation->ScheduleTick();
+        animation->Tick(nowMs);
+        // The next frame, unless a handler ended it or scheduled it already.
+        if (!FCurrentGone && animation->Running() && animation->FTickDueMs < 0)
+            Add(animation, nowMs + TAnimation::FrameMs);
     }
     FCurrent = nullptr;
     FRunning = nullptr;

@@ -30,7 +30,7 @@ private:
     TAnimationTicker() = default;
     void Rearm();
     void Fire();
-    void RunBucket(qint64 dueMs, std::vector<TAnimation*>& bucket);
+    void RunBucket(qint64 dueMs, std::vector<TAnimation*>& bucket, qint64 nowMs);
 
     // Animations by the time of their next tick, in the order they were added.
     std::map<qint64, std::vector<TAnimation*>> FBuckets;
