@@ -580,7 +580,13 @@ void TVellGroup::BeforeStopPreviewAction()
     for (const auto& [com, life] : coms) {
         if (life.expired())
             continue;
-        com->OnBeforeStopPreviewFinished = report;
+        // Counted once, however often a kind reports.
+        com->OnBeforeStopPreviewFinished = [report, reported = std::make_shared<bool>(false)](TVellComponent* c) {
+            if (*reported)
+                return;
+            *reported = true;
+            report(c);
+        };
         com->doBeforeStopPreviewAction();
     }
 }

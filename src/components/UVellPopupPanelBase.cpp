@@ -7,6 +7,7 @@
 #include "Libs/QxLib/UAlertService.h"
 #include "PCommon/Language/UMessageID.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -336,10 +337,23 @@ void TVellPopupPanelBase::Open()
     FContent->SetPoisition(float(target.x()), float(target.y()));
     FContentPosChanged = true;
     FBackground->SetBounds(0, 0, Width(), Height());
+    if (Parent() && FPaintIndexBeforeOpen < 0) {
+        FPaintIndexBeforeOpen = Index();
+        BringToFront();
+    }
+}
+
+void TVellPopupPanelBase::RestorePaintIndex()
+{
+    if (FPaintIndexBeforeOpen >= 0 && Parent())
+        SetIndex(std::min(FPaintIndexBeforeOpen, Parent()->ChildrenCount() - 1));
+    FPaintIndexBeforeOpen = -1;
 }
 
 void TVellPopupPanelBase::Close()
 {
+    FWatchingClicks = false;
+    RestorePaintIndex();
     if (FContent && IsPreview() && FContentPosChanged) {
         FContent->SetPoisition(float(FOldContentPosition.x()), float(FOldContentPosition.y()));
         FContentPosChanged = false;
@@ -350,13 +364,28 @@ void TVellPopupPanelBase::Close()
 void TVellPopupPanelBase::doAfterInteractionFinish(bool isByTerminate)
 {
     TVellInvisualInteractiveCom::doAfterInteractionFinish(isByTerminate);
-    if (!isByTerminate && IsPopupShown())
-        return; // stays open until something hides it
+    if (!isByTerminate && IsPopupShown()) {
+        // Stays open until something hides it, a click among them.
+        FWatchingClicks = IsPreview() && FBackground && FContent;
+        return;
+    }
     Close();
+}
+
+void TVellPopupPanelBase::CloseByClick()
+{
+    FWatchingClicks = false;
+    if (!FBackground || !FContent)
+        return;
+    SetCurrentCmdParamValue(1, nullptr);
+    StartInteraction(QStringLiteral("atFire"), 0, nullptr);
 }
 
 void TVellPopupPanelBase::DoPreviewChanged(bool value)
 {
+    FWatchingClicks = false;
+    if (!value)
+        RestorePaintIndex();
     if (value && FContent)
         FContentOldRect = FContent->BoundsRect();
     if (!value && FContent && FContentPosChanged) {

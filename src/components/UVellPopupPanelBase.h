@@ -94,6 +94,11 @@ public:
     void Open() override;
     void Close() override;
     void doAfterInteractionFinish(bool isByTerminate) override;
+    // Run mode: shown and waiting for the click that closes it by its
+    // close mode; closing or a close by click ends the wait.
+    bool IsWatchingClicks() const { return FWatchingClicks; }
+    // A click closes the pop-up: it runs its hiding commands.
+    void CloseByClick();
 
     void doCreateNewComChildren() override;
     void doAfterNewComCreated() override;
@@ -147,4 +152,9 @@ private:
     // The first entry as the page has it; the run rebuilds it.
     pugi::xml_document FEntriesBeforeRun;
     bool FEntriesRebuilt = false;
+    bool FWatchingClicks = false;
+    // Shown in run mode, the pop-up is painted above every component of the
+    // page; its place among them comes back when it closes (-1: in place).
+    int FPaintIndexBeforeOpen = -1;
+    void RestorePaintIndex();
 };

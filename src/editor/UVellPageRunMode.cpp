@@ -18,6 +18,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -224,4 +226,89 @@ QImage TVellPageRunMode::CreatePageThumb()
         painter.drawImage(QPointF((drawn.left() - area.left()) * scale, (drawn.top() - area.top()) * scale), picture);
     }
     return image;
+}
+
+void TVellPageRunMode::BeforeStopPreviewAction(std::function<void()> finished)
+{
+    TVellRootGroup* root = FWorker.RootGroup();
+    QList<TVellComponent*> all;
+    if (root)
+        root->GetAllChildComs(all);
+    if (all.isEmpty()) {
+        if (finished)
+            finished();
+        return;
+    }
+    struct TCount {
+        qsizetype Left = 0;
+        std::function<void()> Finished;
+    };
+    auto count = std::make_shared<TCount>(TCount{all.size(), std::move(finished)});
+    root->BeforeStopPreviewActionCount = 0;
+    root->OnBeforeStopPreviewAllFinished = [count](TVellRootGroup* sender) {
+        ++sender->BeforeStopPreviewActionCount;
+        if (--count->Left != 0)
+            return;
+        // Clearing the handler frees this closure: what it needs is copied first.
+        const std::function<void()> finished = std::move(count->Finished);
+        sender->OnBeforeStopPreviewAllFinished = nullptr;
+        if (finished)
+            finished();
+    };
+    root->BeforeStopPreviewAction();
+}
+
+bool TVellPageRunMode::ComInClipAreaInPreview(const TVellComponent* com) const
+{
+    TVellRootGroup* root = FWorker.RootGroup();
+    if (!com || !root)
+        return false;
+    TVellComponent* area = root->GetComByAlias(ClipAreaAlias);
+    TVellGroup* group = area ? AsVellGroup(area) : nullptr;
+    if (!group)
+        return false;
+    QList<TVellComponent*> inside;
+    group->GetAllChildComs(inside);
+    return inside.contains(const_cast<TVellComponent*>(com));
+}
+
+void TVellPageRunMode::ApplyLinkAreaDisplay()
+{
+    TVellRootGroup* root = FWorker.RootGroup();
+    if (!root)
+        return;
+    if (FIsPreview)
+        ForEachCom(root, [](TVellComponent* com) { com->Repaint(); });
+    root->SetLinkAreaOpacity(FWorker.WorkerParams().IsDisplayLinkArea() ? 0.3f : 0.0f);
+}
+
+void TVellPageRunMode::ApplyLinkAreaDisplayWhenHover()
+{
+    if (TVellRootGroup* root = FWorker.RootGroup(); root && FIsPreview)
+        ForEachCom(root, [](TVellComponent* com) { com->Repaint(); });
+}
+
+void TVellPageRunMode::ApplyCommentComsDisplay()
+{
+    TVellRootGroup* root = FWorker.RootGroup();
+    if (!root)
+        return;
+    const bool shown = FWorker.WorkerParams().IsDisplayCommentComs();
+    for (TVellComponent* com : root->Items())
+        if (com->IsCommentCom())
+            com->SetVisible(shown);
+    FWorker.Repaint();
+}
+
+void TVellPageRunMode::SetIsShowComLinkFlag(bool value)
+{
+    FIsShowComLinkFlag = value;
+    if (TVellRootGroup* root = FWorker.RootGroup())
+        ForEachChild(*root, [value](TVellComponent* com) {
+            com->SetLinkFlagVisible(value);
+            com->SetRemarkTextFlagVisible(value);
+            com->SetInteractiveFlagVisible(value);
+        });
+    if (OnComLinkFlagVisibleChanged)
+        OnComLinkFlagVisibleChanged();
 }

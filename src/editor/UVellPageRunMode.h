@@ -6,6 +6,7 @@
 // LoadPageInPreviewState, which waits for running interactions to end.
 #include <QImage>
 #include <QList>
+#include <QString>
 
 #include <functional>
 
@@ -47,6 +48,25 @@ public:
     // target that is not a component of the page.
     static void ClearInvalidInteractiveTarget(TVellRootGroup& root, const QList<TVellComponent*>& coms);
 
+    // Every component ends its run-time work (closing animations may take a
+    // while); finished runs once when each has reported, at once on an
+    // empty page. A component that reports twice counts once.
+    void BeforeStopPreviewAction(std::function<void()> finished);
+    // Whether the component lies inside the page's scrolling clip area.
+    bool ComInClipAreaInPreview(const TVellComponent* com) const;
+    static inline const QString ClipAreaAlias =
+            QStringLiteral("__________________________ClidArea_______________________0000000000000000000000");
+
+    // The canvas settings that reach the page: link areas are shown to the
+    // user in run mode only; comment components follow their switch.
+    void ApplyLinkAreaDisplay();
+    void ApplyLinkAreaDisplayWhenHover();
+    void ApplyCommentComsDisplay();
+    // The link, remark and interaction flags of every component.
+    bool IsShowComLinkFlag() const { return FIsShowComLinkFlag; }
+    void SetIsShowComLinkFlag(bool value);
+    std::function<void()> OnComLinkFlagVisibleChanged;
+
     // The page fitted into 160 x 160: phone, tablet and desktop pages whole,
     // with their background; other pages around their components.
     QImage CreatePageThumb();
@@ -64,4 +84,5 @@ private:
     TVellPage* FOldPageBeforePreview = nullptr;
     bool FSelectFrameWasVisible = false;
     bool FAutoStartOnLoad = true;
+    bool FIsShowComLinkFlag = true;
 };

@@ -682,9 +682,10 @@ private:
     void ApplyParamChange() override;
     void ApplySnapAlignLinesColor() override;
     void ApplyFreezeState() override;
-    void ApplyIsDispalyLinkArea() override { Repaint(); }
-    void ApplyIsDisplayLinkAreaWhenHover() override { Repaint(); }
-    void ApplyIsDisplayCommentComs() override { Repaint(); }
+    // The run mode's state applies what reaches the components.
+    void ApplyIsDispalyLinkArea() override;
+    void ApplyIsDisplayLinkAreaWhenHover() override;
+    void ApplyIsDisplayCommentComs() override;
     // Keyboard helpers (UVellPageWorkerKeys.cpp).
     // The bounds of the selection; a keyboard edit records from the bounds
     // its run started with.

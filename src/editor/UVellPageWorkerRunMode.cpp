@@ -26,3 +26,20 @@ void TVellPageWorker::StartOnLoadInteraction(TVellGroup* group)
 {
     RunModeState().StartOnLoadInteraction(group);
 }
+
+void TVellPageWorker::ApplyIsDispalyLinkArea()
+{
+    RunModeState().ApplyLinkAreaDisplay();
+    Repaint();
+}
+
+void TVellPageWorker::ApplyIsDisplayLinkAreaWhenHover()
+{
+    RunModeState().ApplyLinkAreaDisplayWhenHover();
+    Repaint();
+}
+
+void TVellPageWorker::ApplyIsDisplayCommentComs()
+{
+    RunModeState().ApplyCommentComsDisplay();
+}

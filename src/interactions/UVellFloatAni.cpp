@@ -2,8 +2,10 @@
 
 #include "components/UVellComponent.h"
 
+#include <utility>
+
 TVellFloatAni::TVellFloatAni(TVellComponent* target, const QString& shortName)
-    : FTarget(target), FPath(PropertyPathOf(shortName))
+    : FTarget(target), FPath(PropertyPathOf(shortName)), FDirect(DirectPropOf(FPath))
 {
     Getter = [this] { return ReadValue(); };
     Setter = [this](double value) { WriteValue(value); };
@@ -44,27 +46,44 @@ void TVellFloatAni::Ternimate()
         OnFinish(this);
 }
 
+TVellFloatAni::TDirectProp TVellFloatAni::DirectPropOf(const QString& path)
+{
+    static const std::pair<const char*, TDirectProp> props[] = {
+            {"Position.X", TDirectProp::X},       {"Position.Y", TDirectProp::Y},
+            {"Scale.X", TDirectProp::ScaleX},     {"Scale.Y", TDirectProp::ScaleY},
+            {"Opacity", TDirectProp::Opacity},    {"Width", TDirectProp::Width},
+            {"Height", TDirectProp::Height},      {"RotateAngle", TDirectProp::RotateAngle}};
+    for (const auto& [name, prop] : props)
+        if (path == QLatin1String(name))
+            return prop;
+    return TDirectProp::None;
+}
+
 double TVellFloatAni::ReadValue() const
 {
     TVellComponent* com = FTarget.get();
     if (!com)
         return 0;
-    if (FPath == QLatin1String("Position.X"))
+    switch (FDirect) {
+    case TDirectProp::X:
         return com->X();
-    if (FPath == QLatin1String("Position.Y"))
+    case TDirectProp::Y:
         return com->Y();
-    if (FPath == QLatin1String("Scale.X"))
+    case TDirectProp::ScaleX:
         return com->ScaleX();
-    if (FPath == QLatin1String("Scale.Y"))
+    case TDirectProp::ScaleY:
         return com->ScaleY();
-    if (FPath == QLatin1String("Opacity"))
+    case TDirectProp::Opacity:
         return com->Opacity();
-    if (FPath == QLatin1String("Width"))
+    case TDirectProp::Width:
         return com->Width();
-    if (FPath == QLatin1String("Height"))
+    case TDirectProp::Height:
         return com->Height();
-    if (FPath == QLatin1String("RotateAngle"))
+    case TDirectProp::RotateAngle:
         return com->RotateAngle();
+    case TDirectProp::None:
+        break;
+    }
     return com->GetComponentPropValue(FPath).toDouble();
 }
 
@@ -73,22 +92,33 @@ void TVellFloatAni::WriteValue(double value)
     TVellComponent* com = FTarget.get();
     if (!com)
         return;
-    if (FPath == QLatin1String("Position.X"))
+    switch (FDirect) {
+    case TDirectProp::X:
         com->SetX(float(value));
-    else if (FPath == QLatin1String("Position.Y"))
+        return;
+    case TDirectProp::Y:
         com->SetY(float(value));
-    else if (FPath == QLatin1String("Scale.X"))
+        return;
+    case TDirectProp::ScaleX:
         com->SetScaleX(float(value));
-    else if (FPath == QLatin1String("Scale.Y"))
+        return;
+    case TDirectProp::ScaleY:
         com->SetScaleY(float(value));
-    else if (FPath == QLatin1String("Opacity"))
+        return;
+    case TDirectProp::Opacity:
         com->SetOpacity(value);
-    else if (FPath == QLatin1String("Width"))
+        return;
+    case TDirectProp::Width:
         com->SetWidth(float(value));
-    else if (FPath == QLatin1String("Height"))
+        return;
+    case TDirectProp::Height:
         com->SetHeight(float(value));
-    else if (FPath == QLatin1String("RotateAngle"))
+        return;
+    case TDirectProp::RotateAngle:
         com->SetRotateAngle(float(value));
-    else
-        com->SetComponentPropValue(FPath, value);
+        return;
+    case TDirectProp::None:
+        break;
+    }
+    com->SetComponentPropValue(FPath, value);
 }

@@ -34,11 +34,16 @@ public:
     static Fmx::TInterpolationType InterpolationOf(int aniInterpolation);
 
 private:
+    // The properties a frame sets directly, found once from the path
+    // instead of comparing texts at every frame.
+    enum class TDirectProp { None, X, Y, ScaleX, ScaleY, Opacity, Width, Height, RotateAngle };
+    static TDirectProp DirectPropOf(const QString& path);
     double ReadValue() const;
     void WriteValue(double value);
 
     TComRef FTarget;
     QString FPath;
+    TDirectProp FDirect = TDirectProp::None;
 };
 
 using TVellFloatAniList = std::vector<std::unique_ptr<TVellFloatAni>>;

@@ -17,6 +17,7 @@
 #include "interactions/UVellInteractiveManager.h"
 #include "interactions/UVellLinksData.h"
 #include "preview/UPageView.h"
+#include "preview/UPopupClickWatch.h"
 
 #include <QColor>
 #include <QPainter>
@@ -101,6 +102,8 @@ void TVellPreviewController::Start(int delayMs)
     FIsStarted = true;
     FIsLoading = true;
     FOverlays.Attach(FPageWorker, FPageworkContainer ? FPageworkContainer->ScrollArea() : nullptr);
+    if (FPageworkContainer)
+        FPopupClicks = std::make_unique<TPopupClickWatch>(*FPageWorker, *FPageworkContainer);
     runMode.LoadPageInPreviewState(CurrentPage(), Guarded([this] { AfterStart(); }), delayMs, false, false);
     FOverlays.PageShown();
     ApplyRunConfig();
@@ -414,6 +417,7 @@ void TVellPreviewController::FinishStop()
     FIsStarted = false;
     FIsReady = false;
     FIsLoading = false;
+    FPopupClicks.reset();
     if (FPageView) {
         FPageView->Stop();
         if (FPageWorker)

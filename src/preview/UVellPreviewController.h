@@ -23,6 +23,7 @@
 #include <optional>
 
 class TPageView;
+class TPopupClickWatch;
 class TPreviewData;
 class TVellAbstractDocument;
 class TVellComponent;
@@ -158,6 +159,8 @@ private:
     TVellPage* FOldPage = nullptr;
     std::optional<TPreviewLink> FCurrentSkipLink;
     TPageView* FPageView = nullptr; // a child of the page worker while the run lasts
+    // Closes shown pop-ups by click; while the run lasts, over a page area.
+    std::unique_ptr<TPopupClickWatch> FPopupClicks;
     TVellPage* FTargetPage = nullptr;
     bool FIsDelayStartLoadInteractive = false;
     bool FIsTerminate = false;

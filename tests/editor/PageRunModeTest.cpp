@@ -3,6 +3,7 @@
 // running interactions, "atLoad" interactions, interaction targets that
 // leave the page, and the page thumbnail.
 #include "UndoTestHarness.h"
+#include "common/TestSupport.h"
 #include "UndoTestInteractions.h"
 #include "interactions/RunTimePage.h"
 
@@ -16,6 +17,7 @@
 #include "interactions/UVellInteractiveTypes.h"
 #include "editor/UVellPageRunMode.h"
 #include "editor/UVellSelectFrame.h"
+#include "editor/UVellWorkerParams.h"
 
 #include <gtest/gtest.h>
 
@@ -224,6 +226,71 @@ TEST_F(PageRunModeTest, TargetsThatLeaveThePageAreRemoved)
     EXPECT_EQ(targets("C0"), QStringList{"C1"});
 }
 
+// Stopping a run waits for every component to end its run-time work; each
+// counts once, also when it reports again later.
+TEST_F(PageRunModeTest, StoppingWaitsForEveryComponentOnceAndAnEmptyPageAtOnce)
+{
+    RunMode().SetIsPreview(true);
+    int finished = 0;
+    RunMode().BeforeStopPreviewAction([&] { ++finished; });
+    EXPECT_EQ(finished, 1);
+    QList<TVellComponent*> all;
+    H.W.RootGroup()->GetAllChildComs(all);
+    EXPECT_EQ(H.W.RootGroup()->BeforeStopPreviewActionCount, all.size());
+    // A late second report neither counts nor finishes again.
+    all.first()->OnBeforeStopPreviewFinished(all.first());
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(H.W.RootGroup()->BeforeStopPreviewActionCount, all.size());
+    RunMode().SetIsPreview(false);
+
+    UndoTest::TRealHarness empty;
+    empty.Load("<controls/>");
+    int emptyFinished = 0;
+    empty.W.RunModeState().BeforeStopPreviewAction([&] { ++emptyFinished; });
+    EXPECT_EQ(emptyFinished, 1);
+}
+
+TEST_F(PageRunModeTest, TheClipAreaHoldsWhatIsInsideIt)
+{
+    EXPECT_FALSE(RunMode().ComInClipAreaInPreview(nullptr));
+    EXPECT_FALSE(RunMode().ComInClipAreaInPreview(H.Com("C0"))); // no clip area
+    auto* area = dynamic_cast<TVellGroup*>(
+            H.W.RootGroup()->CreateNewCom("ScrollView", QPointF(0, 500), false, TVellPageRunMode::ClipAreaAlias));
+    ASSERT_TRUE(area && !area->Items().isEmpty());
+    EXPECT_TRUE(RunMode().ComInClipAreaInPreview(area->Items().first()));
+    EXPECT_FALSE(RunMode().ComInClipAreaInPreview(H.Com("C0")));
+}
+
+// The canvas settings reach the page: link areas show in run mode by their
+// switch, comment components by theirs, and the flags of every component.
+TEST_F(PageRunModeTest, SettingsReachTheComponents)
+{
+    TVellWorkerParams& params = H.W.WorkerParams();
+    TVellRootGroup* root = H.W.RootGroup();
+    RunMode().SetIsPreview(true);
+    params.SetIsDisplayLinkArea(false);
+    EXPECT_EQ(root->LinkAreaOpacity(), 0);
+    params.SetIsDisplayLinkArea(true);
+    EXPECT_FLOAT_EQ(root->LinkAreaOpacity(), 0.3f);
+    RunMode().SetIsPreview(false);
+
+    H.Com("C3")->SetIsCommentCom(true);
+    params.SetIsDisplayCommentComs(false);
+    EXPECT_FALSE(H.Com("C3")->Visible());
+    EXPECT_TRUE(H.Com("C4")->Visible());
+    params.SetIsDisplayCommentComs(true);
+    EXPECT_TRUE(H.Com("C3")->Visible());
+
+    int told = 0;
+    RunMode().OnComLinkFlagVisibleChanged = [&] { ++told; };
+    RunMode().SetIsShowComLinkFlag(false);
+    EXPECT_FALSE(H.Com("G1A")->LinkFlagVisible());
+    EXPECT_FALSE(H.Com("C5")->InteractiveFlagVisible());
+    RunMode().SetIsShowComLinkFlag(true);
+    EXPECT_TRUE(H.Com("G1A")->LinkFlagVisible());
+    EXPECT_EQ(told, 2);
+}
+
 TEST(PageRunModeThumb, AnEmptyWebPageGivesTheWholePageFittedInto160)
 {
     UndoTest::TInteractionsScope interactions;
@@ -262,15 +329,49 @@ TEST(PageRunModePopup, ACentredPopUpOnAPhonePageFadesInAndRestsCentred)
     entries.Entry(0)->CreateNewTarget("atClick", popup->ID(), record, true);
     record.Target.get()->CommandItems.Add(MakeCommand(InteractiveCommands::PopupStateChange, {{"Value", 0}}));
 
+    // What the user put into the pop-up: a blue panel filling it.
+    TVellGroup* content = AsVellGroup(popup->Content());
+    ASSERT_TRUE(content);
+    TVellComponent* panel = content->CreateNewCom("Shape", QPointF(0, 0), false, QString());
+    ASSERT_TRUE(panel);
+    panel->SetSize(QSizeF(300, 200));
+    panel->SetColor(0xFF3366CC);
+    const auto snap = [root] {
+        QImage image(root->Size().toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        root->PaintTo(image);
+        return image;
+    };
     worker.RunModeState().SetIsPreview(true);
     root->GetComByID("B", true)->StartInteraction("atClick", 0, nullptr);
     clock.Advance(20 + 100); // both starts, then half of the 200 ms fade
     const double midOpacity = popup->Content()->Opacity();
+    const QImage mid = snap();
     clock.Advance(500);
+    const QImage rest = snap();
 
     EXPECT_GT(midOpacity, 0.2);
     EXPECT_LT(midOpacity, 0.8);
     EXPECT_EQ(popup->Content()->Opacity(), 1);
     EXPECT_EQ(popup->Content()->LocalToAbsolute(QPointF()), popup->LocalToAbsolute(QPointF(38, 234)));
+    // What the user sees: the content's blue, faint half-way, full at rest,
+    // in the middle of the screen and nowhere near its edges.
+    const QColor midCentre = mid.pixelColor(187, 333);
+    const QColor restCentre = rest.pixelColor(187, 333);
+    EXPECT_EQ(restCentre, QColor(0x33, 0x66, 0xCC));
+    EXPECT_GT(midCentre.red(), restCentre.red());
+    EXPECT_LT(midCentre.red(), 0xFF);
+    EXPECT_EQ(rest.pixelColor(20, 300), QColor(Qt::white));
+    const QString midFile = TestSupport::SaveImageForReview(mid, "popup_centred_mid");
+    const QString restFile = TestSupport::SaveImageForReview(rest, "popup_centred_rest");
+    // The kept pictures were rendered by this test and checked by eye: a
+    // blue 300 x 200 panel centred on the white phone page under the button,
+    // pale half-way through its fade and solid at rest.
+    const QImage midReviewed(TestSupport::FixturePath(QStringLiteral("../data/editor/popup_centred_mid.png")));
+    const QImage restReviewed(TestSupport::FixturePath(QStringLiteral("../data/editor/popup_centred_rest.png")));
+    ASSERT_FALSE(midReviewed.isNull()) << "no reviewed picture; candidate written to " << midFile.toStdString();
+    ASSERT_FALSE(restReviewed.isNull()) << "no reviewed picture; candidate written to " << restFile.toStdString();
+    EXPECT_LT(TestSupport::DifferingShare(mid, midReviewed, 24), 0.002);
+    EXPECT_LT(TestSupport::DifferingShare(rest, restReviewed, 24), 0.002);
     worker.RunModeState().SetIsPreview(false);
 }

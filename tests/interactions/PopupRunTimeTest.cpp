@@ -104,14 +104,21 @@ TEST(PopupRunTime, OpeningPlacesTheContentAndClosingPutsItBack)
     popup->SetPositionScreenMode(TPopupPositoinScreenMode::psCenter);
     popup->Content()->SetBounds(5, 5, 300, 200);
     page.AddCommand(page.Button, popup, InteractiveCommands::PopupStateChange, {{"Value", 0}});
+    // A second pop-up, made later, lies above the first one.
+    TVellComponent* above = page.Worker.Root->CreateNewCom(QStringLiteral("PopupPanel"), {}, false, {});
+    const auto paintOrder = [&] { return page.Worker.Root->Children(); };
+    const auto before = paintOrder();
+    ASSERT_LT(popup->Index(), above->Index());
     SetPreview(page, true);
     page.Click(page.Button);
     page.Advance(500);
     ASSERT_TRUE(popup->IsOpened());
     const QPointF placed = popup->Content()->LocalToAbsolute(QPointF(0, 0));
     EXPECT_EQ(placed, popup->LocalToAbsolute(QPointF(38, 234)));
+    EXPECT_EQ(paintOrder().back(), popup) << "shown, it lies above everything on the page";
     SetPreview(page, false);
     EXPECT_EQ(popup->Content()->BoundsRect(), QRectF(5, 5, 300, 200));
+    EXPECT_EQ(paintOrder(), before);
 }
 
 TEST(PopupRunTime, ADrawerFromTheRightSlidesInFromThePageEdgeIn200Ms)

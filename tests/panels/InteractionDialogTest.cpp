@@ -182,6 +182,24 @@ TEST_F(InteractionDialogTest, APictureIsDrawnForEveryCommand)
     }
 }
 
+// "Set Text" reaches kinds whose one text the user types; text the kind
+// parses into items, and the text box's own input, are not offered.
+TEST_F(InteractionDialogTest, SetTextIsOfferedOnlyForPlainTexts)
+{
+    const struct {
+        const char* Kind;
+        bool Offered;
+    } cases[] = {{"Label", true}, {"Button", true}, {"LabelTextInput", false}, {"RadioButtonGroup", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Kind);
+        TVellComponent* target = H.W.RootGroup()->CreateNewCom(QLatin1String(c.Kind), QPointF(400, 400), false, {});
+        ASSERT_TRUE(target);
+        TFrm_InteractionSet dialog;
+        dialog.SetCom(H.Com("A"), target);
+        EXPECT_EQ(Offered(dialog).contains(InteractiveCommands::SetText), c.Offered);
+    }
+}
+
 class TargetPickerTest : public PropertyPanelFixture {
 protected:
     void SetUp() override
@@ -244,6 +262,32 @@ TEST_F(TargetPickerTest, APickIsReportedAndThePickerFreedAfterItsHandler)
     picker->ClosePopup(); // closing without a pick frees it too
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(picker.isNull());
+}
+
+// The parts a composite kind is made of are no targets of their own; a
+// scroll view's content is listed under it but refused when picked.
+TEST_F(TargetPickerTest, CompositePartsAreLeftOutAndScrollViewContentIsRefused)
+{
+    TVellRootGroup* root = H.W.RootGroup();
+    auto* icon = dynamic_cast<TVellGroup*>(root->CreateNewCom("IconButton2", QPointF(500, 10), false, {}));
+    auto* scroll = dynamic_cast<TVellGroup*>(root->CreateNewCom("ScrollView", QPointF(500, 100), false, {}));
+    ASSERT_TRUE(icon && scroll);
+    ASSERT_FALSE(icon->Items().isEmpty());
+    TComponentTreeView tree;
+    tree.SetPageWorker(&H.W);
+    for (TVellComponent* part : icon->Items())
+        EXPECT_EQ(tree.ItemOf(part), nullptr) << part->TypeID().toStdString();
+    TVellComponent* content = nullptr;
+    for (TVellComponent* child : scroll->Items())
+        if (child->TypeID() == QLatin1String("ScrollViewContentPanel"))
+            content = child;
+    ASSERT_TRUE(content);
+    ASSERT_TRUE(tree.ItemOf(content));
+    std::vector<TVellComponent*> picked;
+    tree.ClickProc = [&](TVellComponent* com) { picked.push_back(com); };
+    tree.PickItem(tree.ItemOf(content));
+    tree.PickItem(tree.ItemOf(scroll));
+    EXPECT_EQ(picked, std::vector<TVellComponent*>{scroll});
 }
 
 } // namespace

@@ -282,3 +282,35 @@ TEST_F(InteractionPanelTest, APickRaisesATargetRequest)
 }
 
 } // namespace
+
+namespace {
+
+// A command whose editor cannot be built (a stack switch aimed at a button,
+// as a damaged file may hold) shows one line in its place and stays as it is.
+TEST_F(InteractionPanelTest, ACommandThatCannotBeEditedShowsOneLineAndStaysUntouched)
+{
+    TInteractiveTarget* b = Click()->BehaviourItems.At(0)->TargetItems.At(0);
+    TInteractiveCommandList table;
+    table.doCreateCommandInit(QStringLiteral("Switch Stack Panel"));
+    table.AssignParam(QStringLiteral("Switch Stack Panel"), QStringLiteral("SelecedIndex"), QString(), 5);
+    auto command = std::make_unique<TInteractiveCommand>();
+    command->Assign(*table.At(0));
+    command->IsChecked = true;
+    b->CommandItems.Add(std::move(command));
+    const QVariant before = b->CommandItems.At(3)->GetValue("SelecedIndex");
+    Panel().Update(H.Com("A"), TInteractiveRecord(), true);
+    Panel().CommandList()->setCurrentRow(3);
+    EXPECT_TRUE(Panel().ParamError()->isVisible());
+    EXPECT_EQ(Panel().ParamError()->text(), MessageText(TVellMessageID::msgInteractionCommandNotEditable));
+    EXPECT_TRUE(Panel().ParamFrame() == nullptr || !Panel().ParamFrame()->isVisible());
+    EXPECT_EQ(b->CommandItems.At(3)->GetValue("SelecedIndex"), before);
+    EXPECT_EQ(before.toInt(), 5);
+    EXPECT_FALSE(H.Page->IsModified());
+    // Back on an editable command, the line gives way to its editor.
+    Panel().CommandList()->setCurrentRow(0);
+    EXPECT_FALSE(Panel().ParamError()->isVisible());
+    ASSERT_NE(Panel().ParamFrame(), nullptr);
+    EXPECT_TRUE(Panel().ParamFrame()->isVisible());
+}
+
+} // namespace

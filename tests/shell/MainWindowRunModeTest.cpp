@@ -4,6 +4,7 @@
 #include "Platform/Fmx/Host/TControlHost.h"
 #include "Platform/Rtl/TScheduler.h"
 #include "components/UVellGroup.h"
+#include "components/UVellPopupPanelBase.h"
 #include "components/UVellRootGroup.h"
 #include "editor/UVellPageWorkContainer.h"
 #include "editor/UVellPageWorkScrollArea.h"
@@ -21,6 +22,7 @@
 #include "shell/UMainRunMode.h"
 
 #include "RealWindowFixture.h"
+#include "interactions/RunTimePage.h"
 #include "ReviewedImage.h"
 
 #include <QApplication>
@@ -284,6 +286,50 @@ TEST_F(MainWindowRunModeTest, Screenshots)
     EXPECT_NE(running, halfWay);
     Key(Qt::Key_Escape);
     Wait(TMainRunMode::FreeDelayMs);
+}
+
+// A pop-up that a button shows stays on a real click inside its content and
+// closes on a real click elsewhere on the page; leaving the run gives the
+// content back where the user had put it.
+TEST_F(MainWindowRunModeTest, AShownPopUpClosesOnAClickOutsideItsContent)
+{
+    OpenPrototype(TVellPlatform::MtMobile);
+    auto* popup = dynamic_cast<TVellPopupPanelBase*>(
+            Worker().RootGroup()->CreateNewCom("PopupPanel", QPointF(), false, QString()));
+    ASSERT_TRUE(popup && popup->Content());
+    popup->Content()->SetBounds(40, 420, 240, 100);
+    popup->SetCloseByClickMode(TPopupPanelCloseByClickMode::cmClickOutSizeArea);
+    auto& entries = dynamic_cast<TInteractiveEntries&>(*Com("F10")->InteractiveEntries());
+    TInteractiveRecord record;
+    entries.Entry(0)->CreateNewTarget("atClick", popup->ID(), record, true);
+    record.Target.get()->CommandItems.Add(RunTimeTest::MakeCommand(InteractiveCommands::PopupStateChange, {{"Value", 0}}));
+    // The run shows the page anew from its document: the pop-up is found again by its ID.
+    const QByteArray popupID = popup->ID().toLatin1();
+    F5();
+    Wait(TMainRunMode::StartDelayMs);
+    TVellPopupPanelBase* shown = dynamic_cast<TVellPopupPanelBase*>(Com(popupID.constData()));
+    ASSERT_NE(shown, nullptr);
+    const QRectF contentBefore = shown->Content()->BoundsRect();
+
+    Click("F10");
+    Wait(1000);
+    ASSERT_TRUE(shown->IsOpened());
+    ASSERT_TRUE(shown->Content()->Visible());
+    const QPoint inside = Host()->mapFromGlobal(shown->Content()->LocalToScreen(QPointF(120, 50)).toPoint());
+    QTest::mouseClick(Host(), Qt::LeftButton, {}, inside);
+    Wait(1000);
+    EXPECT_TRUE(shown->IsOpened()) << "a click inside the content keeps it";
+    TestSupport::SaveImageForReview(window->grab().toImage(), "run_mode_popup_shown");
+    Click("F11");
+    Wait(1000);
+    EXPECT_FALSE(shown->IsOpened()) << "a click outside the content closes it";
+    EXPECT_FALSE(shown->Content()->Visible());
+
+    Key(Qt::Key_Escape);
+    Wait(TMainRunMode::FreeDelayMs);
+    TVellComponent* back = Com(popupID.constData());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(dynamic_cast<TVellPopupPanelBase*>(back)->Content()->BoundsRect(), contentBefore);
 }
 
 // The link tab's transition picker: ten transitions on a phone page, the

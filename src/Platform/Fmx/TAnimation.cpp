@@ -1,5 +1,7 @@
 #include "Platform/Fmx/TAnimation.h"
 
+#include "Platform/Fmx/TAnimationTicker.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,7 +12,7 @@ using Rtl::TScheduler;
 TAnimation::~TAnimation()
 {
     NotifyFreeing();
-    CancelTick();
+    TAnimationTicker::Instance().Forget(this);
 }
 
 double TAnimation::NormalizedTime() const
@@ -166,31 +168,23 @@ void TAnimation::Finish()
     Fire(OnFinish);
 }
 
+void TAnimation::Tick(qint64 nowMs)
+{
+    const double delta = double(nowMs - FLastTickMs) / 1000.0;
+    FLastTickMs = nowMs;
+    ProcessTick(delta);
+}
+
 void TAnimation::ScheduleTick()
 {
-    TScheduler& scheduler = TScheduler::Instance();
-    if (FTick && scheduler.IsPending(FTick))
+    if (FTickDueMs >= 0)
         return;
-    FTick = scheduler.CallLater(
-        FrameMs,
-        [this] {
-            FTick = 0;
-            const qint64 now = TScheduler::Instance().NowMs();
-            const double delta = double(now - FLastTickMs) / 1000.0;
-            FLastTickMs = now;
-            const auto life = LifeToken();
-            ProcessTick(delta);
-            if (!life.expired() && FRunning)
-                ScheduleTick();
-        },
-        this);
+    TAnimationTicker::Instance().Add(this, TScheduler::Instance().NowMs() + FrameMs);
 }
 
 void TAnimation::CancelTick()
 {
-    if (FTick)
-        TScheduler::Instance().Cancel(FTick);
-    FTick = 0;
+    TAnimationTicker::Instance().Remove(this);
 }
 
 bool TAnimation::Fire(const TNotifyEvent& event)

@@ -71,6 +71,9 @@ private:
     void AdvanceTime(double deltaSeconds);
     void Frame();
     void Finish();
+    // The shared frame clock calls Tick at each frame of a running animation.
+    friend class TAnimationTicker;
+    void Tick(qint64 nowMs);
     void ScheduleTick();
     void CancelTick();
     // Calls an event; false when the handler destroyed this animation.
@@ -90,7 +93,7 @@ private:
     double FTime = 0;
     double FDelayTime = 0;
     qint64 FLastTickMs = 0;
-    Rtl::TScheduler::TCallId FTick = 0;
+    qint64 FTickDueMs = -1; // the next frame, on the scheduler's clock; -1 for none
 };
 
 // Animates a number.

@@ -410,13 +410,28 @@ void TFrame_InteractivePanel::FreeParamPanel()
     FParamError->hide();
     if (!FParamFrame)
         return;
-    // The frame may be the sender of the change that led here.
+    // The frame may be the sender of the change that led here: it is put
+    // away, never freed here.
     FParamFrame->OnCommandValueChange = nullptr;
     FParamFrame->OnCommandValueChangeBefore = nullptr;
+    FParamFrame->SetIsChangeAllow(false);
     FParamFrame->SetCommandValue(nullptr, nullptr);
     FParamFrame->hide();
-    FParamFrame->deleteLater();
+    if (TCmdParamFrame* older = FIdleFrames.value(FParamFrame->CmdName()); older && older != FParamFrame)
+        older->deleteLater();
+    FIdleFrames.insert(FParamFrame->CmdName(), FParamFrame);
     FParamFrame = nullptr;
+}
+
+TCmdParamFrame* TFrame_InteractivePanel::TakeParamFrame(const QString& cmdName)
+{
+    if (TCmdParamFrame* idle = FIdleFrames.take(cmdName))
+        return idle;
+    std::unique_ptr<TCmdParamFrame> made = TCmdParamFrame::Create(cmdName, Lay_TargetParams);
+    if (!made)
+        return nullptr;
+    FParamColumn->addWidget(made.get());
+    return made.release();
 }
 
 void TFrame_InteractivePanel::ShowCommandEditor()
@@ -427,10 +442,10 @@ void TFrame_InteractivePanel::ShowCommandEditor()
     TInteractiveCommand* command = CurrentCommand();
     if (!com || !command)
         return;
+    TCmdParamFrame* frame = TakeParamFrame(command->CmdName);
+    if (!frame)
+        return;
     try {
-        std::unique_ptr<TCmdParamFrame> frame = TCmdParamFrame::Create(command->CmdName, Lay_TargetParams);
-        if (!frame)
-            return;
         TVellRootGroup* root = FPageWorker ? FPageWorker->RootGroup() : nullptr;
         TVellComponent* targetCom = target->TargetID == com->ID() ? com
                                     : root                       ? root->GetComByID(target->TargetID, true)
@@ -449,14 +464,18 @@ void TFrame_InteractivePanel::ShowCommandEditor()
         };
         frame->SetIsChangeAllow(!IsReadOnly());
         frame->setEnabled(!IsReadOnly());
-        FParamFrame = frame.release();
-        FParamColumn->addWidget(FParamFrame);
+        FParamFrame = frame;
         // A child added to a shown parent stays hidden until shown.
         FParamFrame->show();
     } catch (const std::exception& error) {
         // The command stays as it is; the user learns it cannot be edited here.
         TLogger::GetInstance()->Error(QStringLiteral("Command \"%1\" cannot be edited: %2")
                                           .arg(command->CmdName, QString::fromUtf8(error.what())));
+        // A frame that failed half-way is not kept for another command.
+        frame->OnCommandValueChange = nullptr;
+        frame->OnCommandValueChangeBefore = nullptr;
+        frame->hide();
+        frame->deleteLater();
         FParamError->show();
     }
 }

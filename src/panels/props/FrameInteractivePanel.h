@@ -10,7 +10,9 @@
 #include "editor/UInteractiveEdits.h"
 #include "panels/props/UInteractiveComSelector.h"
 
+#include <QHash>
 #include <QPointer>
+#include <QString>
 #include <QVariant>
 #include <QWidget>
 
@@ -125,6 +127,10 @@ private:
     QWidget* Lay_TargetParams = nullptr;
     QVBoxLayout* FParamColumn = nullptr;
     TCmdParamFrame* FParamFrame = nullptr;
+    // Editors put away by command name: showing the next component's
+    // command loads one of them again instead of building widgets anew.
+    QHash<QString, TCmdParamFrame*> FIdleFrames;
+    TCmdParamFrame* TakeParamFrame(const QString& cmdName);
     QLabel* FParamError = nullptr;
 
     TVellPageWorker* FPageWorker = nullptr;

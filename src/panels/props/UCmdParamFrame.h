@@ -32,6 +32,7 @@ public:
     // edited here (a target of the wrong kind, a missing display text).
     void SetCommandValue(TInteractiveTarget* target, TInteractiveCommand* command);
     TInteractiveCommand* Command() const { return FCommand; }
+    const QString& CmdName() const { return FCmdName; }
     bool IsChangeAllow() const { return FIsChangeAllow; }
     void SetIsChangeAllow(bool value) { FIsChangeAllow = value; }
 

@@ -2,6 +2,9 @@
 
 #include "Platform/Fmx/TAnimation.h"
 
+#include <memory>
+#include <vector>
+
 using Fmx::TAnimation;
 using Fmx::TColorAnimation;
 using Fmx::TFloatAnimation;
@@ -211,6 +214,45 @@ TEST(TAnimation, DyingDuringARunOrInItsOwnFinishIsSafe)
     selfFreeing->Start();
     clock.Advance(100 * Frame);
     EXPECT_EQ(selfFreeing, nullptr);
+}
+
+// Animations share their frames: one that frees a neighbour of the same
+// frame (started in the same millisecond), before or after itself, leaves
+// the rest running; one started later keeps its own frame times.
+TEST(TAnimation, AFrameSurvivesNeighboursFreedAndKeepsEachStartsPhase)
+{
+    TManualClockScope clock;
+    std::vector<std::unique_ptr<TFloatAnimation>> anis;
+    std::vector<int> frames(4, 0);
+    for (int i = 0; i < 4; ++i) {
+        auto ani = std::make_unique<TFloatAnimation>();
+        ani->SetDuration(20 * Frame / 1000.0);
+        ani->Setter = [&frames, i](double) { ++frames[i]; };
+        anis.push_back(std::move(ani));
+    }
+    // The second one frees the first and the third at its second frame.
+    anis[1]->OnProcess = [&](TAnimation*) {
+        if (frames[1] == 2) {
+            anis[0].reset();
+            anis[2].reset();
+        }
+    };
+    for (int i = 0; i < 3; ++i)
+        anis[i]->Start();
+    clock.Advance(5);
+    qint64 lastTick = 0;
+    anis[3]->OnProcess = [&](TAnimation*) { lastTick = clock.Clock().NowMs(); };
+    const qint64 started = clock.Clock().NowMs();
+    anis[3]->Start();
+    clock.Advance(3 * Frame - 1);
+    EXPECT_EQ(anis[0], nullptr);
+    EXPECT_EQ(anis[2], nullptr);
+    EXPECT_EQ(frames[1], 4); // the start, then a frame each 16 ms
+    EXPECT_EQ(frames[3], 3);
+    EXPECT_EQ(lastTick, started + 2 * Frame);
+    clock.Advance(30 * Frame);
+    EXPECT_FALSE(anis[1]->Running());
+    EXPECT_FALSE(anis[3]->Running());
 }
 
 TEST(TAnimation, RestartFromFinishRunsAgain)
