@@ -13,29 +13,29 @@
 
 namespace {
 
-constexpr qreal HandleHalf = 6;
-constexpr QRgb OutlineLight = 0xAAFFFFFF;
-constexpr QRgb OutlineDark = 0xAA000000;
-constexpr QRgb HandleFill = 0x88FFFFFF;
-constexpr QRgb SplitLineColor = 0x66000000;
+constexpr qreal CropHandleHalf = 6;
+constexpr QRgb CropOutlineLight = 0xAAFFFFFF;
+constexpr QRgb CropOutlineDark = 0xAA000000;
+constexpr QRgb CropHandleFill = 0x88FFFFFF;
+constexpr QRgb CropSplitLineColor = 0x66000000;
 
 // Left and top edges inside, right and bottom outside, as for pixels.
-bool Holds(const QRectF& r, const QPointF& p)
+bool CropHolds(const QRectF& r, const QPointF& p)
 {
     return p.x() >= r.left() && p.x() < r.right() && p.y() >= r.top() && p.y() < r.bottom();
 }
 
-qreal RoundHalfUp(qreal v)
+qreal CropRoundHalfUp(qreal v)
 {
     return std::floor(v + 0.5);
 }
 
-QRectF RoundedRect(const QRectF& r)
+QRectF CropRoundedRect(const QRectF& r)
 {
     return QRectF(std::round(r.x()), std::round(r.y()), std::round(r.width()), std::round(r.height()));
 }
 
-TCropFrame::TState StateOfHandle(int index)
+TCropFrame::TState CropStateOfHandle(int index)
 {
     switch (index) {
     case 0: case 2: case 4: case 6:
@@ -47,7 +47,7 @@ TCropFrame::TState StateOfHandle(int index)
     }
 }
 
-Qt::CursorShape CursorOfHandle(int index)
+Qt::CursorShape CropCursorOfHandle(int index)
 {
     switch (index) {
     case 0: case 4:
@@ -61,19 +61,19 @@ Qt::CursorShape CursorOfHandle(int index)
     }
 }
 
-int MirroredLeftRight(int index)
+int CropMirroredLeftRight(int index)
 {
     static constexpr int map[] = {2, 1, 0, 7, 6, 5, 4, 3};
     return index >= 0 && index < 8 ? map[index] : index;
 }
 
-int MirroredTopBottom(int index)
+int CropMirroredTopBottom(int index)
 {
     static constexpr int map[] = {6, 5, 4, 3, 2, 1, 0, 7};
     return index >= 0 && index < 8 ? map[index] : index;
 }
 
-UImageCropGeometry::TBreakMode StoredBreakMode()
+UImageCropGeometry::TBreakMode CropStoredBreakMode()
 {
     const int stored = AppOption() ? AppOption()->ClipImageBreakMode : 0;
     return stored >= 0 && stored <= 2 ? UImageCropGeometry::TBreakMode(stored) : UImageCropGeometry::TBreakMode::BmVH;
@@ -87,14 +87,14 @@ TCropFrame::TCropFrame(QWidget* form) : QWidget(form)
     setAttribute(Qt::WA_NoSystemBackground);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
-    FBreakMode = StoredBreakMode();
+    FBreakMode = CropStoredBreakMode();
     FCtrPoints.resize(8);
     hide();
 }
 
 void TCropFrame::SetCropRect(const QRectF& rect)
 {
-    FCropRect = RoundedRect(rect);
+    FCropRect = CropRoundedRect(rect);
     RebuildCtrPoints();
     UpdateCropInfo();
     update();
@@ -109,7 +109,7 @@ void TCropFrame::RebuildCtrPoints()
                                {r.right(), midY},    {r.right(), r.bottom()}, {midX, r.bottom()},
                                {r.left(), r.bottom()}, {r.left(), midY}};
     for (int i = 0; i < 8; ++i)
-        FCtrPoints[i] = QRectF(points[i] - QPointF(HandleHalf, HandleHalf), QSizeF(2 * HandleHalf, 2 * HandleHalf));
+        FCtrPoints[i] = QRectF(points[i] - QPointF(CropHandleHalf, CropHandleHalf), QSizeF(2 * CropHandleHalf, 2 * CropHandleHalf));
 }
 
 void TCropFrame::UpdateCropInfo()
@@ -157,7 +157,7 @@ bool TCropFrame::ShowsHortLine() const
 void TCropFrame::SetBreakPoint(const QPointF& point)
 {
     const QRectF area = FBitmapRect.intersected(FActivityRect);
-    QPointF p(RoundHalfUp(point.x()), RoundHalfUp(point.y()));
+    QPointF p(CropRoundHalfUp(point.x()), CropRoundHalfUp(point.y()));
     if (!area.isEmpty())
         p = QPointF(std::clamp(p.x(), area.left(), area.right()), std::clamp(p.y(), area.top(), area.bottom()));
     FBreakPoint = p;
@@ -213,7 +213,7 @@ void TCropFrame::mousePressEvent(QMouseEvent* event)
         return;
     const QPointF p = event->position();
     if (FCropType == TCropType::ctBreak) {
-        if (event->button() == Qt::LeftButton && Holds(FActivityRect, p)) {
+        if (event->button() == Qt::LeftButton && CropHolds(FActivityRect, p)) {
             SetBreakPoint(p);
             if (OnBreak)
                 OnBreak(FBreakPoint, FBreakMode, true);
@@ -221,16 +221,16 @@ void TCropFrame::mousePressEvent(QMouseEvent* event)
         return;
     }
     if (event->button() == Qt::LeftButton &&
-        Holds(FCropRect.adjusted(-HandleHalf, -HandleHalf, HandleHalf, HandleHalf), p))
+        CropHolds(FCropRect.adjusted(-CropHandleHalf, -CropHandleHalf, CropHandleHalf, CropHandleHalf), p))
         FIsButtonDown = true;
     FState = TState::none;
     for (int i = 0; i < 8; ++i)
-        if (Holds(FCtrPoints[i], p)) {
-            FState = StateOfHandle(i);
+        if (CropHolds(FCtrPoints[i], p)) {
+            FState = CropStateOfHandle(i);
             FFocusIndex = i;
         }
     // The inner half of a handle moves the rectangle.
-    if (Holds(FCropRect, p)) {
+    if (CropHolds(FCropRect, p)) {
         FState = TState::Cmove;
         FCanCrop = true;
         FStartPoint = p;
@@ -246,7 +246,7 @@ void TCropFrame::mouseMoveEvent(QMouseEvent* event)
         return;
     const QPointF p = event->position();
     if (FCropType == TCropType::ctBreak) {
-        if (Holds(FActivityRect, p)) {
+        if (CropHolds(FActivityRect, p)) {
             SetBreakPoint(p);
             setCursor(Qt::CrossCursor);
         } else {
@@ -266,11 +266,11 @@ void TCropFrame::mouseMoveEvent(QMouseEvent* event)
 void TCropFrame::UpdateHoverCursor(const QPointF& p)
 {
     for (int i = 0; i < 8; ++i)
-        if (Holds(FCtrPoints[i], p) && !Holds(FCropRect, p)) {
-            setCursor(CursorOfHandle(i));
+        if (CropHolds(FCtrPoints[i], p) && !CropHolds(FCropRect, p)) {
+            setCursor(CropCursorOfHandle(i));
             return;
         }
-    if (Holds(FCropRect, p))
+    if (CropHolds(FCropRect, p))
         setCursor(Qt::SizeAllCursor);
     else
         unsetCursor();
@@ -295,11 +295,11 @@ void TCropFrame::DragTo(QPointF p, bool square)
     }
     // Dragged inside out: the handle under the pointer becomes its mirror.
     if (left > right) {
-        FFocusIndex = MirroredLeftRight(FFocusIndex);
+        FFocusIndex = CropMirroredLeftRight(FFocusIndex);
         std::swap(left, right);
     }
     if (top > bottom) {
-        FFocusIndex = MirroredTopBottom(FFocusIndex);
+        FFocusIndex = CropMirroredTopBottom(FFocusIndex);
         std::swap(top, bottom);
     }
     QRectF r(QPointF(left, top), QPointF(right, bottom));
@@ -402,7 +402,7 @@ void TCropFrame::paintEvent(QPaintEvent*)
         return;
     QPainter painter(this);
     if (FCropType == TCropType::ctBreak) {
-        QPen pen(QColor::fromRgba(SplitLineColor), 1, Qt::DashLine);
+        QPen pen(QColor::fromRgba(CropSplitLineColor), 1, Qt::DashLine);
         painter.setPen(pen);
         if (ShowsHortLine())
             painter.drawLine(QPointF(FActivityRect.left(), FBreakPoint.y() + 0.5),
@@ -413,12 +413,12 @@ void TCropFrame::paintEvent(QPaintEvent*)
         return;
     }
     const QRectF outline = FCropRect.adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setPen(QPen(QColor::fromRgba(OutlineLight), 1));
+    painter.setPen(QPen(QColor::fromRgba(CropOutlineLight), 1));
     painter.drawRect(outline);
-    painter.setPen(QPen(QColor::fromRgba(OutlineDark), 1, Qt::DashLine));
+    painter.setPen(QPen(QColor::fromRgba(CropOutlineDark), 1, Qt::DashLine));
     painter.drawRect(outline);
-    painter.setPen(QPen(QColor::fromRgba(OutlineDark), 1));
-    painter.setBrush(QColor::fromRgba(HandleFill));
+    painter.setPen(QPen(QColor::fromRgba(CropOutlineDark), 1));
+    painter.setBrush(QColor::fromRgba(CropHandleFill));
     for (const QRectF& handle : std::as_const(FCtrPoints))
         painter.drawRect(handle.adjusted(2.5, 2.5, -2.5, -2.5));
 }

@@ -12,13 +12,13 @@ namespace {
 using UImageCropGeometry::TBreakMode;
 using UImageCropGeometry::TCropMode;
 
-constexpr int IconSide = 20;
+constexpr int CropIconSide = 20;
 
 // The bars' icons are drawn here, in one line weight and colour, so that
 // they stay crisp at every screen scale.
-QIcon DrawnIcon(const std::function<void(QPainter&)>& draw)
+QIcon CropDrawnIcon(const std::function<void(QPainter&)>& draw)
 {
-    QImage image(IconSide * 2, IconSide * 2, QImage::Format_ARGB32_Premultiplied);
+    QImage image(CropIconSide * 2, CropIconSide * 2, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
         QPainter painter(&image);
@@ -36,17 +36,17 @@ QIcon CropIcon(TCropMode mode)
 {
     switch (mode) {
     case TCropMode::cmCrop:
-        return DrawnIcon([](QPainter& p) {
+        return CropDrawnIcon([](QPainter& p) {
             p.drawPolyline(QPolygonF({QPointF(6, 2), QPointF(6, 14), QPointF(18, 14)}));
             p.drawPolyline(QPolygonF({QPointF(2, 6), QPointF(14, 6), QPointF(14, 18)}));
         });
     case TCropMode::cmClone:
-        return DrawnIcon([](QPainter& p) {
+        return CropDrawnIcon([](QPainter& p) {
             p.drawRect(QRectF(3, 3, 9, 9));
             p.drawRect(QRectF(8, 8, 9, 9));
         });
     case TCropMode::cmCopy:
-        return DrawnIcon([](QPainter& p) {
+        return CropDrawnIcon([](QPainter& p) {
             p.drawRect(QRectF(5, 3, 10, 14));
             p.drawLine(QPointF(8, 7), QPointF(12, 7));
             p.drawLine(QPointF(8, 10), QPointF(12, 10));
@@ -55,7 +55,7 @@ QIcon CropIcon(TCropMode mode)
     case TCropMode::cmCancel:
         break;
     }
-    return DrawnIcon([](QPainter& p) {
+    return CropDrawnIcon([](QPainter& p) {
         p.drawLine(QPointF(5, 5), QPointF(15, 15));
         p.drawLine(QPointF(15, 5), QPointF(5, 15));
     });
@@ -65,7 +65,7 @@ QIcon BreakIcon(TBreakMode mode)
 {
     if (mode == TBreakMode::BmCancel)
         return CropIcon(TCropMode::cmCancel);
-    return DrawnIcon([mode](QPainter& p) {
+    return CropDrawnIcon([mode](QPainter& p) {
         p.drawRect(QRectF(3, 3, 14, 14));
         p.setPen(QPen(QColor(0x33, 0x33, 0x33), 1.2, Qt::DashLine));
         if (mode != TBreakMode::BmV)
@@ -75,12 +75,12 @@ QIcon BreakIcon(TBreakMode mode)
     });
 }
 
-QToolButton* MakeButton(QWidget* bar, QHBoxLayout* row, const QIcon& icon, const QString& hint, const QString& name)
+QToolButton* MakeCropButton(QWidget* bar, QHBoxLayout* row, const QIcon& icon, const QString& hint, const QString& name)
 {
     auto* button = new QToolButton(bar);
     button->setObjectName(name);
     button->setIcon(icon);
-    button->setIconSize(QSize(IconSide, IconSide));
+    button->setIconSize(QSize(CropIconSide, CropIconSide));
     button->setToolTip(hint);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
@@ -88,7 +88,7 @@ QToolButton* MakeButton(QWidget* bar, QHBoxLayout* row, const QIcon& icon, const
     return button;
 }
 
-void StyleBar(QWidget* bar)
+void StyleCropBar(QWidget* bar)
 {
     bar->setAutoFillBackground(true);
     QPalette palette = bar->palette();
@@ -101,7 +101,7 @@ void StyleBar(QWidget* bar)
 TFrmCropToolbar::TFrmCropToolbar(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("CropToolbar"));
-    StyleBar(this);
+    StyleCropBar(this);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(4, 4, 4, 4);
     row->setSpacing(2);
@@ -115,7 +115,7 @@ TFrmCropToolbar::TFrmCropToolbar(QWidget* parent) : QWidget(parent)
                  {TCropMode::cmCancel, "Cancel", "Btn_CropCancel"}};
     for (const auto& item : items) {
         QToolButton* button =
-            MakeButton(this, row, CropIcon(item.Mode), QString::fromLatin1(item.Hint), QString::fromLatin1(item.Name));
+            MakeCropButton(this, row, CropIcon(item.Mode), QString::fromLatin1(item.Hint), QString::fromLatin1(item.Name));
         FButtons[int(item.Mode)] = button;
         const TCropMode mode = item.Mode;
         connect(button, &QToolButton::clicked, this, [this, mode] {
@@ -135,7 +135,7 @@ QToolButton* TFrmCropToolbar::Button(TCropMode mode) const
 TFrmBreakToolBar::TFrmBreakToolBar(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("BreakToolbar"));
-    StyleBar(this);
+    StyleCropBar(this);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(4, 4, 4, 4);
     row->setSpacing(2);
@@ -149,7 +149,7 @@ TFrmBreakToolBar::TFrmBreakToolBar(QWidget* parent) : QWidget(parent)
                  {TBreakMode::BmCancel, "Cancel", "Btn_BreakCancel"}};
     for (const auto& item : items) {
         QToolButton* button =
-            MakeButton(this, row, BreakIcon(item.Mode), QString::fromLatin1(item.Hint), QString::fromLatin1(item.Name));
+            MakeCropButton(this, row, BreakIcon(item.Mode), QString::fromLatin1(item.Hint), QString::fromLatin1(item.Name));
         button->setCheckable(item.Mode != TBreakMode::BmCancel);
         FButtons[int(item.Mode)] = button;
         const TBreakMode mode = item.Mode;

@@ -20,14 +20,14 @@ std::optional<QRectF> ClampToCom(const QRectF& rect, const QSizeF& comSize)
 
 namespace {
 
-bool IsQuarterTurn(TRotationAngle angle)
+bool IsCropQuarterTurn(TRotationAngle angle)
 {
     return angle == TRotationAngle::TdNinety || angle == TRotationAngle::TdTwoHundredSeventy;
 }
 
 // The component draws its picture turned about its top-left corner (see the
 // image kind's drawing); this is the same rectangle before the turn.
-QRectF UnturnedRect(const QRectF& r, const QSizeF& com, TRotationAngle angle)
+QRectF CropUnturnedRect(const QRectF& r, const QSizeF& com, TRotationAngle angle)
 {
     const qreal w = com.width(), h = com.height();
     switch (angle) {
@@ -43,7 +43,7 @@ QRectF UnturnedRect(const QRectF& r, const QSizeF& com, TRotationAngle angle)
     return r;
 }
 
-int RoundedEdge(qreal value, qreal scale, int limit)
+int CropRoundedEdge(qreal value, qreal scale, int limit)
 {
     return std::clamp(int(std::lround(value * scale)), 0, limit);
 }
@@ -54,8 +54,8 @@ QRect SourceRegionOf(const QRectF& localRect, const TPictureView& view)
 {
     if (view.ComSize.isEmpty() || view.BitmapSize.isEmpty())
         return {};
-    const QSizeF frame = IsQuarterTurn(view.Rotation) ? view.ComSize.transposed() : view.ComSize;
-    QRectF r = UnturnedRect(localRect, view.ComSize, view.Rotation);
+    const QSizeF frame = IsCropQuarterTurn(view.Rotation) ? view.ComSize.transposed() : view.ComSize;
+    QRectF r = CropUnturnedRect(localRect, view.ComSize, view.Rotation);
     // A mirrored picture shows its pixels from the other side.
     if (view.FlipHorizontal)
         r.moveLeft(frame.width() - r.right());
@@ -63,10 +63,10 @@ QRect SourceRegionOf(const QRectF& localRect, const TPictureView& view)
         r.moveTop(frame.height() - r.bottom());
     const qreal sx = view.BitmapSize.width() / frame.width();
     const qreal sy = view.BitmapSize.height() / frame.height();
-    const int left = RoundedEdge(r.left(), sx, view.BitmapSize.width());
-    const int right = RoundedEdge(r.right(), sx, view.BitmapSize.width());
-    const int top = RoundedEdge(r.top(), sy, view.BitmapSize.height());
-    const int bottom = RoundedEdge(r.bottom(), sy, view.BitmapSize.height());
+    const int left = CropRoundedEdge(r.left(), sx, view.BitmapSize.width());
+    const int right = CropRoundedEdge(r.right(), sx, view.BitmapSize.width());
+    const int top = CropRoundedEdge(r.top(), sy, view.BitmapSize.height());
+    const int bottom = CropRoundedEdge(r.bottom(), sy, view.BitmapSize.height());
     return QRect(left, top, right - left, bottom - top);
 }
 

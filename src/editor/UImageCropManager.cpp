@@ -19,9 +19,9 @@
 
 namespace {
 
-constexpr int BarMargin = 10;
+constexpr int CropBarMargin = 10;
 
-QString TypeName(UImageCropGeometry::TCropType type)
+QString CropTypeName(UImageCropGeometry::TCropType type)
 {
     return type == UImageCropGeometry::TCropType::ctCrop ? QStringLiteral("ctCrop") : QStringLiteral("ctBreak");
 }
@@ -94,7 +94,7 @@ void TImageCropManager::StartBreak(TVellComponent* com)
 
 void TImageCropManager::DoStart(TCropType type)
 {
-    TLogger::GetInstance()->Info(QStringLiteral("TImageCropManager.DoStart") + TypeName(type));
+    TLogger::GetInstance()->Info(QStringLiteral("TImageCropManager.DoStart") + CropTypeName(type));
     try {
         FCropBar->setVisible(type == TCropType::ctCrop);
         FBreakBar->setVisible(type == TCropType::ctBreak);
@@ -181,7 +181,7 @@ void TImageCropManager::RealignCropLayer(bool initial)
     FCropLayer->SetActivityRect(activity);
     for (QWidget* bar : {static_cast<QWidget*>(FCropBar), static_cast<QWidget*>(FBreakBar)})
         if (bar->isVisible())
-            bar->move(int(activity.right() - bar->width() - BarMargin), int(activity.top() + BarMargin));
+            bar->move(int(activity.right() - bar->width() - CropBarMargin), int(activity.top() + CropBarMargin));
     if (FCropLayer->CropType() != TCropType::ctCrop)
         return;
     if (initial) {

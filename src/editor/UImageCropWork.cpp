@@ -23,7 +23,7 @@ using namespace UImageCropGeometry;
 
 namespace {
 
-TPictureView ViewOf(const TVellImage& image)
+TPictureView CropViewOf(const TVellImage& image)
 {
     TPictureView view;
     view.ComSize = QSizeF(image.Width(), image.Height());
@@ -36,18 +36,18 @@ TPictureView ViewOf(const TVellImage& image)
 
 // The group stops telling its listeners of each new component while pieces
 // are made, whatever way the making ends.
-class TZOrderHold {
+class TCropZOrderHold {
 public:
-    explicit TZOrderHold(TVellGroup& group) : FGroup(group) { FGroup.SetIsStopZOrderChangedNotify(true); }
-    ~TZOrderHold() { FGroup.SetIsStopZOrderChangedNotify(false); }
-    TZOrderHold(const TZOrderHold&) = delete;
-    TZOrderHold& operator=(const TZOrderHold&) = delete;
+    explicit TCropZOrderHold(TVellGroup& group) : FGroup(group) { FGroup.SetIsStopZOrderChangedNotify(true); }
+    ~TCropZOrderHold() { FGroup.SetIsStopZOrderChangedNotify(false); }
+    TCropZOrderHold(const TCropZOrderHold&) = delete;
+    TCropZOrderHold& operator=(const TCropZOrderHold&) = delete;
 
 private:
     TVellGroup& FGroup;
 };
 
-const char* const PieceFailures[] = {
+const char* const CropPieceFailures[] = {
     "TImageCropManager.DoBreak~~~DoBreak first fail.", "TImageCropManager.DoBreak~~~DoBreak second fail.",
     "TImageCropManager.DoBreak~~~DoBreak third fail.", "TImageCropManager.DoBreak~~~DoBreak fourth fail."};
 
@@ -77,7 +77,7 @@ bool TImageCropWork::CanEdit(TVellImage& image) const
 
 QString TImageCropWork::CutAndStore(TVellImage& image, const QRectF& localRect, const char* failure)
 {
-    const QImage cut = CutRegion(*image.SourceBitmap(), SourceRegionOf(localRect, ViewOf(image)));
+    const QImage cut = CutRegion(*image.SourceBitmap(), SourceRegionOf(localRect, CropViewOf(image)));
     QString error;
     const QString url = cut.isNull() ? QString() : FStore(cut, error);
     if (url.isEmpty())
@@ -189,13 +189,13 @@ bool TImageCropWork::Split(TVellImage& image, const QPointF& at, TBreakMode mode
         return false;
     }
     TVellGroup& group = *FWorker.ActiveGroup();
-    const QString sheet = group.GetComXmlDataSheet(&image);
+    const QString sheet = QStringLiteral("<controls>%1</controls>").arg(TComponentCommandBase::ComElementXml(image));
     QList<TVellComponent*> made;
     {
-        TZOrderHold hold(group);
+        TCropZOrderHold hold(group);
         try {
             for (size_t i = 0; i < pieces.size(); ++i) {
-                const QString url = CutAndStore(image, pieces[i].LocalRect, PieceFailures[i]);
+                const QString url = CutAndStore(image, pieces[i].LocalRect, CropPieceFailures[i]);
                 made << AddPiece(image, sheet, url, pieces[i].LocalRect);
             }
         } catch (...) {

@@ -34,6 +34,7 @@ TMainEditingTools::TMainEditingTools(TFrm_Main& form) : F(form)
     FCropManager->OnError = [](const QString& message) { TAlert::Ok(message); };
     form.installEventFilter(this);
     OfferFormatPainterAction();
+    OfferCropActions();
     // The editor sits where the component was: a new zoom keeps the typed
     // text and closes it.
     if (TVellPageWorkScrollArea* area = form.WorkScrollArea()) {
@@ -62,6 +63,23 @@ void TMainEditingTools::OfferFormatPainterAction()
         const QList<QAction*> items = menu->actions();
         const int at = int(items.indexOf(F.Act_PasteStyle));
         menu->insertAction(at >= 0 && at + 1 < items.size() ? items.at(at + 1) : nullptr, painter);
+    }
+}
+
+// Crop and Slice stand after the format painter in the components' context
+// menu; they show enabled for a selected picture only.
+void TMainEditingTools::OfferCropActions()
+{
+    if (!F.Pop_coms)
+        return;
+    QAction* before = F.Action(QStringLiteral("Act_FormatPainter"));
+    const QList<QAction*> items = F.Pop_coms->actions();
+    const int at = int(items.indexOf(before));
+    QAction* next = at >= 0 && at + 1 < items.size() ? items.at(at + 1) : nullptr;
+    for (const char* name : {"Act_CropImage", "Act_BreakImage"}) {
+        QAction* action = F.Action(QString::fromLatin1(name));
+        if (action && !F.Pop_coms->actions().contains(action))
+            F.Pop_coms->insertAction(next, action);
     }
 }
 

@@ -55,6 +55,7 @@ protected:
 
 private:
     void OfferFormatPainterAction();
+    void OfferCropActions();
     void TextInputerVisibleChanged(bool visible);
     void FormatPainterClosed();
     void CropToolFinished();

@@ -177,22 +177,22 @@ TEST(CompositeComboKind, ChoosingAnItemInRunModeRunsThatItemsInteraction)
 namespace {
 
 // Records the rows a component shows or hides in the property panel.
-class TRowsWorker : public GroupTest::TFakeGroupWorker {
+class TComboRowsWorker : public GroupTest::TFakeGroupWorker {
 public:
     QMap<QString, bool> Shown;
     void DisplayPropertiesInInspector(const QString& name, bool visible, bool) override { Shown[name] = visible; }
 };
 
-struct TRowsPage : TKindPage {
-    TRowsPage() { W.Root->SetBounds(0, 0, 400, 300); }
-    TRowsWorker W;
+struct TComboRowsPage : TKindPage {
+    TComboRowsPage() { W.Root->SetBounds(0, 0, 400, 300); }
+    TComboRowsWorker W;
 };
 
 } // namespace
 
 TEST(CompositeComboKind, ItsListOffersOnlyTheRowsTheComboLeavesToIt)
 {
-    TRowsPage page;
+    TComboRowsPage page;
     auto* combo = dynamic_cast<TCompositeComboBox*>(
         page.W.Root->CreateNewCom(QStringLiteral("CompositeComboBox"), {10, 10}, false, QString()));
     auto* plain = dynamic_cast<TVellList*>(page.W.Root->CreateNewCom(QStringLiteral("List"), {10, 60}, false, {}));

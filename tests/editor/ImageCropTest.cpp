@@ -17,6 +17,9 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+
+#include <algorithm>
+#include <utility>
 #include <QMimeData>
 
 #include <gtest/gtest.h>
@@ -30,14 +33,14 @@ namespace {
 
 // ---- Geometry.
 
-struct TRegionCase {
+struct TCropRegionCase {
     const char* Name;
     QRectF Local;
     TPictureView View;
     QRect Expected;
 };
 
-TPictureView View(QSizeF com, QSize bitmap, TRotationAngle turn = TRotationAngle::TdZero, bool h = false,
+TPictureView CropView(QSizeF com, QSize bitmap, TRotationAngle turn = TRotationAngle::TdZero, bool h = false,
                   bool v = false)
 {
     return TPictureView{com, bitmap, turn, h, v};
@@ -47,23 +50,24 @@ TEST(ImageCropGeometryTest, RegionOfALocalRectangleFollowsScaleTurnAndMirror)
 {
     const QSizeF com(400, 300);
     const QSize bmp(800, 600);
-    const TRegionCase cases[] = {
-        {"half scale", QRectF(0, 0, 100, 50), View(com, bmp), QRect(0, 0, 200, 100)},
-        {"whole image", QRectF(0, 0, 400, 300), View(com, bmp), QRect(0, 0, 800, 600)},
-        {"beyond the picture is cut", QRectF(350, 250, 100, 100), View(com, bmp), QRect(700, 500, 100, 100)},
-        {"mirrored sideways", QRectF(0, 0, 100, 300), View(com, bmp, TRotationAngle::TdZero, true),
+    const TCropRegionCase cases[] = {
+        {"half scale", QRectF(0, 0, 100, 50), CropView(com, bmp), QRect(0, 0, 200, 100)},
+        {"whole image", QRectF(0, 0, 400, 300), CropView(com, bmp), QRect(0, 0, 800, 600)},
+        {"beyond the picture is cut", QRectF(350, 250, 100, 100), CropView(com, bmp), QRect(700, 500, 100, 100)},
+        {"mirrored sideways", QRectF(0, 0, 100, 300), CropView(com, bmp, TRotationAngle::TdZero, true),
          QRect(600, 0, 200, 600)},
-        {"mirrored upside down", QRectF(0, 0, 400, 100), View(com, bmp, TRotationAngle::TdZero, false, true),
+        {"mirrored upside down", QRectF(0, 0, 400, 100), CropView(com, bmp, TRotationAngle::TdZero, false, true),
          QRect(0, 400, 800, 200)},
-        // A quarter turn clockwise shows the picture's left column along the top.
-        {"quarter turn", QRectF(0, 0, 300, 100), View(QSizeF(300, 400), bmp, TRotationAngle::TdNinety),
+        // A quarter turn clockwise shows the picture's left column along the top,
+        // three quarters its right column.
+        {"quarter turn", QRectF(0, 0, 300, 100), CropView(QSizeF(300, 400), bmp, TRotationAngle::TdNinety),
          QRect(0, 0, 200, 600)},
-        {"half turn", QRectF(0, 0, 100, 100), View(com, bmp, TRotationAngle::TdOneHundredEighty),
+        {"half turn", QRectF(0, 0, 100, 100), CropView(com, bmp, TRotationAngle::TdOneHundredEighty),
          QRect(600, 400, 200, 200)},
-        {"three quarter turn", QRectF(0, 0, 300, 100), View(QSizeF(300, 400), bmp, TRotationAngle::TdTwoHundredSeventy),
-         QRect(0, 0, 800, 200)},
+        {"three quarter turn", QRectF(0, 0, 300, 100), CropView(QSizeF(300, 400), bmp, TRotationAngle::TdTwoHundredSeventy),
+         QRect(600, 0, 200, 600)},
     };
-    for (const TRegionCase& c : cases)
+    for (const TCropRegionCase& c : cases)
         EXPECT_EQ(SourceRegionOf(c.Local, c.View), c.Expected) << c.Name;
 }
 
@@ -108,14 +112,14 @@ TEST(ImageCropGeometryTest, SplitPiecesByModeAndPoint)
 // ---- The page work.
 
 // Four coloured quarters, so that every piece shows which part it holds.
-const QRgb Quarter[4] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00};
+const QRgb CropQuarter[4] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00};
 
-QString WriteQuarters(const QString& folder)
+QString WriteCropQuarters(const QString& folder)
 {
     QImage picture(80, 60, QImage::Format_ARGB32);
     for (int y = 0; y < 60; ++y)
         for (int x = 0; x < 80; ++x)
-            picture.setPixel(x, y, Quarter[(y >= 30 ? 2 : 0) + (x >= 40 ? 1 : 0)]);
+            picture.setPixel(x, y, CropQuarter[(y >= 30 ? 2 : 0) + (x >= 40 ? 1 : 0)]);
     const QString path = folder + QStringLiteral("/quarters.png");
     EXPECT_TRUE(picture.save(path));
     return path;
@@ -127,7 +131,7 @@ protected:
     {
         H.Load(Controls(Ctl("Shape", "S", 10, 10, 40, 40, 0) + Ctl("Image", "I", 100, 50, 160, 120, 1) +
                         Ctl("Shape", "T", 300, 10, 40, 40, 2)));
-        Image()->SetURL(WriteQuarters(Folder));
+        Image()->SetURL(WriteCropQuarters(Folder));
         ASSERT_TRUE(Image()->SourceBitmap());
         Before = H.PageXml();
     }
@@ -139,6 +143,10 @@ protected:
         for (TVellComponent* com : H.Active()->Items())
             if (auto* image = dynamic_cast<TVellImage*>(com))
                 found << image;
+        // In reading order, whatever their stacking.
+        std::sort(found.begin(), found.end(), [](TVellImage* a, TVellImage* b) {
+            return std::make_pair(a->Y(), a->X()) < std::make_pair(b->Y(), b->X());
+        });
         return found;
     }
     bool CanUndo() { return H.Manager().CanUndo(); }
@@ -158,8 +166,8 @@ TEST_F(ImageCropWorkTest, CropReplacesThePictureAsOneStep)
     EXPECT_NE(Image()->URL(), oldUrl);
     ASSERT_TRUE(Image()->SourceBitmap());
     EXPECT_EQ(Image()->SourceBitmap()->size(), QSize(40, 30));
-    EXPECT_EQ(Image()->SourceBitmap()->pixel(0, 0), Quarter[0]);
-    EXPECT_EQ(Image()->SourceBitmap()->pixel(39, 29), Quarter[3]);
+    EXPECT_EQ(Image()->SourceBitmap()->pixel(0, 0), CropQuarter[0]);
+    EXPECT_EQ(Image()->SourceBitmap()->pixel(39, 29), CropQuarter[3]);
     EXPECT_TRUE(QFileInfo(Image()->URL()).fileName().endsWith(QStringLiteral(".png")));
 
     H.Manager().Undo();
@@ -195,7 +203,7 @@ TEST_F(ImageCropWorkTest, CloneAddsAnImageBesideTheOldOne)
     EXPECT_EQ(clone->BoundsRect(), QRectF(100, 50, 80, 60));
     EXPECT_TRUE(clone->FlipHorizontal());
     // Mirrored, the left half shown is the picture's right half.
-    EXPECT_EQ(clone->SourceBitmap()->pixel(0, 0), Quarter[1]);
+    EXPECT_EQ(clone->SourceBitmap()->pixel(0, 0), CropQuarter[1]);
     EXPECT_EQ(H.Selected(), clone->ID());
     H.Manager().Undo();
     EXPECT_EQ(H.PageXml(), Before);
@@ -225,13 +233,13 @@ TEST_F(ImageCropWorkTest, EachSplitModeIsOneStepOfPiecesShowingTheirPart)
     } cases[] = {
         {"four", TBreakMode::BmVH, QPointF(80, 60),
          {QRectF(100, 50, 80, 60), QRectF(180, 50, 80, 60), QRectF(100, 110, 80, 60), QRectF(180, 110, 80, 60)},
-         {Quarter[0], Quarter[1], Quarter[2], Quarter[3]}},
+         {CropQuarter[0], CropQuarter[1], CropQuarter[2], CropQuarter[3]}},
         {"top and bottom", TBreakMode::BmV, QPointF(80, 60),
-         {QRectF(100, 50, 160, 60), QRectF(100, 110, 160, 60)}, {Quarter[0], Quarter[2]}},
+         {QRectF(100, 50, 160, 60), QRectF(100, 110, 160, 60)}, {CropQuarter[0], CropQuarter[2]}},
         {"left and right", TBreakMode::BmH, QPointF(80, 60),
-         {QRectF(100, 50, 80, 120), QRectF(180, 50, 80, 120)}, {Quarter[0], Quarter[1]}},
+         {QRectF(100, 50, 80, 120), QRectF(180, 50, 80, 120)}, {CropQuarter[0], CropQuarter[1]}},
         {"four on the top border", TBreakMode::BmVH, QPointF(80, 0),
-         {QRectF(100, 50, 80, 120), QRectF(180, 50, 80, 120)}, {Quarter[0], Quarter[1]}},
+         {QRectF(100, 50, 80, 120), QRectF(180, 50, 80, 120)}, {CropQuarter[0], CropQuarter[1]}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -261,7 +269,7 @@ TEST_F(ImageCropWorkTest, SplittingAMirroredImageKeepsWhatEachPieceShows)
     const QList<TVellImage*> pieces = Images();
     ASSERT_EQ(pieces.size(), 4);
     // Shown mirrored, the top-left piece holds the picture's top-right quarter.
-    const QRgb shown[4] = {Quarter[1], Quarter[0], Quarter[3], Quarter[2]};
+    const QRgb shown[4] = {CropQuarter[1], CropQuarter[0], CropQuarter[3], CropQuarter[2]};
     for (int i = 0; i < 4; ++i) {
         EXPECT_TRUE(pieces[i]->FlipHorizontal()) << i;
         EXPECT_EQ(pieces[i]->SourceBitmap()->pixel(0, 0), shown[i]) << i;

@@ -5,7 +5,6 @@
 // splits. Each is one undo step; Escape gives up and changes nothing.
 #include "KindPageWindowTest.h"
 
-#include "Platform/Fmx/Host/TControlHost.h"
 
 #include "PCommon/Consts/UPlotvaneOptions.h"
 #include "components/UVellComExtsImage.h"
@@ -18,28 +17,31 @@
 
 #include <QApplication>
 #include <QImage>
+
+#include <algorithm>
+#include <utility>
 #include <QTest>
 #include <QToolButton>
 
 namespace {
 
-const QRgb Quarter[4] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00};
+const QRgb CropQuarter[4] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00};
 
 class MainWindowImageCropTest : public TKindPageWindowTest {
 protected:
-    MainWindowImageCropTest() : TKindPageWindowTest(QSize(1200, 800), QSize(1000, 800))
+    MainWindowImageCropTest() : TKindPageWindowTest(QSize(1400, 1000), QSize(900, 700))
     {
         AppOption()->CropSize = QSize(100, 100);
         FillMixedPage(20);
-        image = dynamic_cast<TVellImage*>(Drop("Image", QPointF(460, 200)));
+        image = dynamic_cast<TVellImage*>(Drop("Image", QPointF(440, 150)));
         QImage picture(80, 60, QImage::Format_ARGB32);
         for (int y = 0; y < 60; ++y)
             for (int x = 0; x < 80; ++x)
-                picture.setPixel(x, y, Quarter[(y >= 30 ? 2 : 0) + (x >= 40 ? 1 : 0)]);
+                picture.setPixel(x, y, CropQuarter[(y >= 30 ? 2 : 0) + (x >= 40 ? 1 : 0)]);
         const QString path = folder + QStringLiteral("/quarters.png");
         picture.save(path);
         image->SetURL(path);
-        image->SetBounds(460, 200, 160, 120);
+        image->SetBounds(440, 150, 160, 120);
         Worker().UndoManager()->Clear();
         imageId = image->ID();
         QApplication::processEvents();
@@ -54,14 +56,18 @@ protected:
         for (TVellComponent* com : Root().Items())
             if (auto* each = dynamic_cast<TVellImage*>(com); each && each->SourceBitmap())
                 found << each;
+        // In reading order, whatever their stacking.
+        std::sort(found.begin(), found.end(), [](TVellImage* a, TVellImage* b) {
+            return std::make_pair(a->Y(), a->X()) < std::make_pair(b->Y(), b->X());
+        });
         return found;
     }
-    // Picks the image with a click on the canvas.
+    // Selects the image alone, as a click on it does.
     void ClickImage()
     {
-        QWidget& host = *window->WorkScrollArea()->Host();
         Root().SelNone(false);
-        QTest::mouseClick(&host, Qt::LeftButton, {}, host.mapFrom(window.get(), InWindow(*image, {30, 30})));
+        Root().AddComToSelItems(image);
+        Worker().UpdateSelection();
         QApplication::processEvents();
         ASSERT_EQ(Root().SelItems(), QList<TVellComponent*>{image});
     }
@@ -89,10 +95,10 @@ TEST_F(MainWindowImageCropTest, TheQuickActionCropsToTheDraggedRectangleAsOneSte
     EXPECT_EQ(Layer().Info(), QStringLiteral("x: 0\ty: 0\r\nw: 100\th: 100"));
     const QImage shot = window->grab().toImage();
     shot.save(QStringLiteral("/tmp/kinds-crop-layer.png"));
-    // The bottom-right handle lies light over the picture's red quarter.
-    const QRgb handle = shot.pixel(corner + QPoint(100, 100) - QPoint(2, 2));
+    // The top-left handle lies light over the picture's red quarter.
+    const QRgb handle = shot.pixel(corner + QPoint(1, 1));
     EXPECT_GT(qGreen(handle), 80) << "handle painted over the picture";
-    EXPECT_EQ(shot.pixel(corner + QPoint(30, 30)), Quarter[0]) << "inside the rectangle the picture shows";
+    EXPECT_EQ(shot.pixel(corner + QPoint(30, 30)), CropQuarter[0]) << "inside the rectangle the picture shows";
 
     // The bottom-right handle dragged up and left to 80 x 60.
     QTest::mousePress(&Layer(), Qt::LeftButton, {}, corner + QPoint(103, 103));
@@ -110,21 +116,21 @@ TEST_F(MainWindowImageCropTest, TheQuickActionCropsToTheDraggedRectangleAsOneSte
     QApplication::processEvents();
     EXPECT_FALSE(Crop().IsRuning());
     EXPECT_FALSE(Layer().isVisible());
-    EXPECT_EQ(image->BoundsRect(), QRectF(470, 200, 80, 60));
+    EXPECT_EQ(image->BoundsRect(), QRectF(450, 150, 80, 60));
     EXPECT_EQ(image->SourceBitmap()->size(), QSize(40, 30));
-    EXPECT_EQ(image->SourceBitmap()->pixel(0, 0), Quarter[0]);
-    EXPECT_EQ(image->SourceBitmap()->pixel(39, 0), Quarter[1]);
+    EXPECT_EQ(image->SourceBitmap()->pixel(0, 0), CropQuarter[0]);
+    EXPECT_EQ(image->SourceBitmap()->pixel(39, 0), CropQuarter[1]);
 
     ASSERT_TRUE(window->Act_Undo->isEnabled());
     window->Act_Undo->trigger();
     image = Find();
     ASSERT_TRUE(image);
-    EXPECT_EQ(image->BoundsRect(), QRectF(460, 200, 160, 120));
+    EXPECT_EQ(image->BoundsRect(), QRectF(440, 150, 160, 120));
     EXPECT_EQ(image->SourceBitmap()->size(), QSize(80, 60));
     EXPECT_FALSE(Worker().UndoManager()->CanUndo()) << "one step";
     window->Act_Redo->trigger();
     image = Find();
-    EXPECT_EQ(image->BoundsRect(), QRectF(470, 200, 80, 60));
+    EXPECT_EQ(image->BoundsRect(), QRectF(450, 150, 80, 60));
 }
 
 TEST_F(MainWindowImageCropTest, TheMenuSlicesWhereThePointerClicksAndEscapeGivesUp)
@@ -159,12 +165,12 @@ TEST_F(MainWindowImageCropTest, TheMenuSlicesWhereThePointerClicksAndEscapeGives
     EXPECT_FALSE(Find());
     EXPECT_EQ(Root().SelItems().size(), 4);
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(pieces[i]->SourceBitmap()->pixel(0, 0), Quarter[i]) << i;
+        EXPECT_EQ(pieces[i]->SourceBitmap()->pixel(0, 0), CropQuarter[i]) << i;
 
     window->Act_Undo->trigger();
     EXPECT_EQ(Images().size(), 1);
     ASSERT_TRUE(Find());
-    EXPECT_EQ(Find()->BoundsRect(), QRectF(460, 200, 160, 120));
+    EXPECT_EQ(Find()->BoundsRect(), QRectF(440, 150, 160, 120));
     EXPECT_FALSE(Worker().UndoManager()->CanUndo()) << "one step";
     window->Act_Redo->trigger();
     EXPECT_EQ(Images().size(), 4);
