@@ -290,6 +290,8 @@ bool TMainEditingTools::IsClipPlatform() const
 
 void TMainEditingTools::BeforePageLoad()
 {
+    // The picture being cut leaves with its page.
+    FCropManager->Stop();
     // Laying out the next page must not store anything into this one.
     if (FClipManager)
         FClipManager->SetEnabled(false);
