@@ -85,8 +85,43 @@ void TVellList::DoBorderVisibleChanged(bool value)
 void TVellList::SetIsInterlace(bool value)
 {
     FIsInterlace = value;
-    ShowPropInInspector(QStringLiteral("InterlaceColor"), value, true);
+    ShowPropInInspector(QStringLiteral("InterlaceColor"), value && !IsRestrictedRows(), true);
     RepaintCom();
+}
+
+void TVellList::SetIsInComboBoxChild(bool value)
+{
+    FIsInComboBoxChild = value;
+    if (value)
+        ApplyComboBoxRestriction();
+}
+
+void TVellList::SetIsChangePropInspector(bool value)
+{
+    FIsChangePropInspector = value;
+    if (value)
+        ApplyComboBoxRestriction();
+}
+
+void TVellList::RefreshInspectorPropStates()
+{
+    TVellMultiLinksTextComponent::RefreshInspectorPropStates();
+    ApplyComboBoxRestriction();
+}
+
+// The combo draws the frame, places the list and sets its text style; rows
+// for those would change nothing the user sees, or break the combo.
+void TVellList::ApplyComboBoxRestriction()
+{
+    if (!IsRestrictedRows())
+        return;
+    for (const char* name : {"Color", "IsShow", "IsCommentCom", "SizeLocked", "ItemHeight", "BorderColor",
+                             "IsInterlace", "InterlaceColor", "SeparatorColor", "ShowSeparator"})
+        ShowPropInInspector(QString::fromLatin1(name), false, false);
+    ShowPropInInspector(QStringLiteral("BorderVisible"), false, true);
+    for (const char* name : {"TextFontFamily", "TextSize", "StylesEnum", "TextColor", "TextHAlignEnum",
+                             "FontWeightStyle", "X", "Y"})
+        EnablePropInInspector(QString::fromLatin1(name), false);
 }
 
 void TVellList::SetItemHeight(TRange* value)

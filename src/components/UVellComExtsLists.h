@@ -35,8 +35,16 @@ public:
     void SetItemHeight(TRange* value);
     // Told when the selection, the row height or the text changes.
     TNotifyEvent OnChange;
+    // As the drop-down of a composite combo box the list takes its colours,
+    // place and text style from the combo: while IsChangePropInspector is on
+    // the property panel hides or disables those rows.
+    bool IsInComboBoxChild() const { return FIsInComboBoxChild; }
+    void SetIsInComboBoxChild(bool value);
+    bool IsChangePropInspector() const { return FIsChangePropInspector; }
+    void SetIsChangePropInspector(bool value);
 
 protected:
+    void RefreshInspectorPropStates() override;
     void ResetTextToTypeID() override;
     void DoTextItemsChanged(const QString& value) override;
     void DoSelectedIndexChanged(int index) override;
@@ -48,8 +56,13 @@ protected:
 private:
     void Changed();
 
+    bool IsRestrictedRows() const { return FIsInComboBoxChild && FIsChangePropInspector; }
+    void ApplyComboBoxRestriction();
+
     mutable TRange FItemHeight{25, 16, 200, 1};
     bool FIsInterlace = false;
+    bool FIsInComboBoxChild = false;
+    bool FIsChangePropInspector = false;
 };
 
 // A path of items joined by arrows; the last item is the current place.

@@ -91,6 +91,8 @@ void TCompositeComboBox::ConfigureChildren()
     if (FDropDown) {
         FDropDown->SetIsShow(false);
         FDropDown->SetInterlaceColor(0xFFFFFFFF);
+        FDropDown->SetIsInComboBoxChild(true);
+        FDropDown->SetIsChangePropInspector(true);
     }
     ShowChosenItem();
     FCanCreate = !(FInput && FBtn && FDropDown);

@@ -1,7 +1,9 @@
 #pragma once
 // The fixed list of items the assist toolbar can show, in the order it shows
 // them: which action each one runs, what kind of control it is, its picture
-// and its hover text. One list for the process, built on first use.
+// and its hover text. One list for the process, built on first use; the hover
+// texts are read again each time, so that a bar built after the texts load
+// (or change language) shows them.
 #include "components/UVellTypes.h"
 
 #include <QList>
@@ -14,7 +16,7 @@ struct TVellComAssistItem {
     TVellAssistControlType ControlType;
     // The picture's name in the resource manager; empty for none.
     QString IconAssets;
-    // Current-language text, read once when the list is built.
+    // Current-language text, as of the last call of Items().
     QString Tooltip;
 };
 
@@ -24,5 +26,8 @@ public:
 
 private:
     TVellComAssistConfig();
+    void ReadTooltips();
     QList<TVellComAssistItem> FItems;
+    // The text of each item, by message; -1 for none.
+    QList<int> FTipIds;
 };

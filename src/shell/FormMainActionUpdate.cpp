@@ -10,6 +10,7 @@
 #include "PCommon/Language/UMessageID.h"
 #include "PCommon/Pages/UHistoryProjectManager.h"
 #include "PCommon/Pages/UVellAbstractDocument.h"
+#include "components/UVellComExtsImage.h"
 #include "components/UVellComFactory.h"
 #include "components/UVellComInterface.h"
 #include "components/UVellMaster.h"
@@ -42,6 +43,14 @@ struct TActionSituation {
 };
 
 const TActionSituation* CurrentActionSituation = nullptr;
+
+// Crop and Slice work on the picture an image component shows; a picture in
+// a repeater's cell is shared by every cell and is not cut.
+bool IsCroppableImage(const TVellComponent* com)
+{
+    const auto* image = dynamic_cast<const TVellImage*>(com);
+    return image && image->SourceBitmap() && image->RepeatID().isEmpty();
+}
 
 } // namespace
 
@@ -90,6 +99,9 @@ bool TFrm_Main::ActionRuleHolds(int rule) const
         return editSelected && ComFactory().CanTranstlateToRepeater(s.Selection);
     case TActionRule::PhoneProject:
         return s.Phone;
+    case TActionRule::CropImage:
+        return s.Edit && single && IsCroppableImage(s.Selection.first()) &&
+               !(FEditingTools && FEditingTools->IsCropToolRunning());
     case TActionRule::Group:
     case TActionRule::EditGroup:
     case TActionRule::Unavailable:
@@ -110,7 +122,7 @@ void TFrm_Main::ActionListUpdate()
     // An open colour drop-down is still editing: its change is not a step
     // yet; the format painter holds Undo and Redo until it closes.
     const bool history = s.Edit && !GetColorsManager()->IsPopup() &&
-                         !(FEditingTools && FEditingTools->IsFormatPainterOpen());
+                         !(FEditingTools && (FEditingTools->IsFormatPainterOpen() || FEditingTools->IsCropToolRunning()));
     s.CanUndo = history && FPageWorker->UndoManager()->CanUndo();
     s.CanRedo = history && FPageWorker->UndoManager()->CanRedo();
     if (s.Page) {

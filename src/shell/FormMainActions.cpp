@@ -155,6 +155,14 @@ void TFrm_Main::BindComActions()
         if (FEditingTools)
             FEditingTools->OpenFormatPainter();
     });
+    OnAction("Act_CropImage", [this] {
+        if (FEditingTools)
+            FEditingTools->StartCropTool(false);
+    });
+    OnAction("Act_BreakImage", [this] {
+        if (FEditingTools)
+            FEditingTools->StartCropTool(true);
+    });
     OnCanvasAction("Act_CloneCom", [](TVellPageWorker& w) { w.ActiveGroup()->CloneCom(QPointF(6, 6)); });
     OnCanvasAction("Act_DeleteCom", [](TVellPageWorker& w) { w.ActiveGroup()->DeleteSelComs(true); });
     OnCanvasAction("Act_SelAllCom", [](TVellPageWorker& w) { w.ActiveGroup()->SelAll(); });

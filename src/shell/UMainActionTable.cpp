@@ -106,8 +106,8 @@ void AddComponentActions(TActionTableBuilder& t)
     t.Add("Act_TranstoPopupPanel", M::msgConvertComToPopup, "", R::Unavailable);
     t.Add("Act_TransToImg", M::msgConvertComToImage, "", R::Unavailable);
     t.Plain("Act_TranstoRepeater", M::msgConvertComToRepeater, R::Repeatable);
-    t.Add("Act_CropImage", M::msgCropImage, "", R::Unavailable);
-    t.Add("Act_BreakImage", M::msgSliceImage, "", R::Unavailable);
+    t.Add("Act_CropImage", M::msgCropImage, "", R::CropImage);
+    t.Add("Act_BreakImage", M::msgSliceImage, "", R::CropImage);
     t.Add("Act_ImageComFitToWidth", M::msgWidth, "", R::Unavailable);
     t.Add("Act_ImageComFitToHeight", M::msgHeight, "", R::Unavailable);
     t.Add("Act_ImageComFitToActualSize", M::msgActualSize, "", R::Unavailable);

@@ -3,12 +3,14 @@
 #include "Karvex/Http/UURLHelper.h"
 #include "PCommon/Consts/UPlotvaneOptions.h"
 #include "PCommon/Language/UAlert.h"
+#include "components/UVellTypes.h"
 #include "PCommon/Language/UMessageID.h"
 #include "PCommon/Pages/UVellPage.h"
 #include "PCommon/Pages/UVellPageDocument.h"
 #include "components/UVellGroup.h"
 #include "editor/UClipScrollWorker.h"
 #include "editor/UFormatPainterLayer.h"
+#include "editor/UImageCropManager.h"
 #include "editor/UScrollClipManager.h"
 #include "editor/UVellPageWorkScrollArea.h"
 #include "editor/UVellPageWorker.h"
@@ -27,8 +29,12 @@ TMainEditingTools::TMainEditingTools(TFrm_Main& form) : F(form)
 {
     FFormatPainter = std::make_unique<TFormatPainterLayer>(&form);
     FFormatPainter->OnClose = [this](TFormatPainterLayer*) { FormatPainterClosed(); };
+    FCropManager = std::make_unique<TImageCropManager>(&form);
+    FCropManager->OnFinish = [this] { CropToolFinished(); };
+    FCropManager->OnError = [](const QString& message) { TAlert::Ok(message); };
     form.installEventFilter(this);
     OfferFormatPainterAction();
+    OfferCropActions();
     // The editor sits where the component was: a new zoom keeps the typed
     // text and closes it.
     if (TVellPageWorkScrollArea* area = form.WorkScrollArea()) {
@@ -60,6 +66,23 @@ void TMainEditingTools::OfferFormatPainterAction()
     }
 }
 
+// Crop and Slice stand after the format painter in the components' context
+// menu; they show enabled for a selected picture only.
+void TMainEditingTools::OfferCropActions()
+{
+    if (!F.Pop_coms)
+        return;
+    QAction* before = F.Action(QStringLiteral("Act_FormatPainter"));
+    const QList<QAction*> items = F.Pop_coms->actions();
+    const int at = int(items.indexOf(before));
+    QAction* next = at >= 0 && at + 1 < items.size() ? items.at(at + 1) : nullptr;
+    for (const char* name : {"Act_CropImage", "Act_BreakImage"}) {
+        QAction* action = F.Action(QString::fromLatin1(name));
+        if (action && !F.Pop_coms->actions().contains(action))
+            F.Pop_coms->insertAction(next, action);
+    }
+}
+
 TMainEditingTools::~TMainEditingTools()
 {
     F.removeEventFilter(this);
@@ -70,6 +93,8 @@ void TMainEditingTools::AttachWorker(TVellPageWorker* worker)
 {
     if (FWorker) {
         CloseFormatPainter();
+        FCropManager->SetPageWorker(nullptr);
+        FWorker->OnAssistActionExecute = nullptr;
         FWorker->HideTextInputer(TVellTextInputer::CommitResult);
         FWorker->SetTextInputer(nullptr);
         FWorker->OnBeforePageLoad = nullptr;
@@ -81,6 +106,12 @@ void TMainEditingTools::AttachWorker(TVellPageWorker* worker)
     FLastPageHeight = 0;
     if (!worker)
         return;
+    FCropManager->SetPageWorker(worker);
+    // The picture's quick actions Crop and Slice open the tool.
+    worker->OnAssistActionExecute = [this](TVellPageWorker*, TVellComponent*, TVellComAssistActionKind kind) {
+        if (kind == TVellComAssistActionKind::asCrop || kind == TVellComAssistActionKind::asBreak)
+            StartCropTool(kind == TVellComAssistActionKind::asBreak);
+    };
     FTextInputer = std::make_unique<TVellTextInputer>(worker, &F);
     FTextInputer->SetAbsoluteToForm([this](const QPointF& absolute) {
         TVellPageWorkScrollArea* area = F.WorkScrollArea();
@@ -182,6 +213,43 @@ void TMainEditingTools::FormatPainterClosed()
     F.ActionListUpdate();
 }
 
+// ---- Crop and split tool.
+
+void TMainEditingTools::StartCropTool(bool split)
+{
+    TVellGroup* group = FWorker ? FWorker->ActiveGroup() : nullptr;
+    if (!group || group->SelItems().size() != 1 || FWorker->IsEditLocked() || FCropManager->IsRuning())
+        return;
+    CloseFormatPainter();
+    FWorker->HideTextInputer(TVellTextInputer::CommitResult);
+    SetProjectTreeFollows(false);
+    F.DeactiveAllComActionShortCuts();
+    FWorker->SetIsDragging(false);
+    FWorker->HideAssistToolbar();
+    if (split)
+        FCropManager->StartBreak(group->SelItems().first());
+    else
+        FCropManager->StartCrop(group->SelItems().first());
+    if (FCropManager->IsRuning())
+        F.ActionListUpdate();
+    else
+        CropToolFinished();
+}
+
+bool TMainEditingTools::IsCropToolRunning() const
+{
+    return FCropManager->IsRuning();
+}
+
+void TMainEditingTools::CropToolFinished()
+{
+    SetProjectTreeFollows(true);
+    F.ActiveComActionShortCuts();
+    F.ActionListUpdate();
+    if (F.WorkScrollArea())
+        F.WorkScrollArea()->setFocus(Qt::OtherFocusReason);
+}
+
 void TMainEditingTools::SetProjectTreeFollows(bool value)
 {
     TProjectManager* manager = F.ProjectManager();
@@ -199,6 +267,7 @@ bool TMainEditingTools::eventFilter(QObject* watched, QEvent* event)
         case QEvent::Resize:
         case QEvent::Close:
             CloseFormatPainter();
+            FCropManager->Stop();
             break;
         case QEvent::WindowActivate:
             if (FTextInputer)
@@ -221,6 +290,8 @@ bool TMainEditingTools::IsClipPlatform() const
 
 void TMainEditingTools::BeforePageLoad()
 {
+    // The picture being cut leaves with its page.
+    FCropManager->Stop();
     // Laying out the next page must not store anything into this one.
     if (FClipManager)
         FClipManager->SetEnabled(false);

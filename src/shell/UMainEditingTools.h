@@ -1,6 +1,7 @@
 #pragma once
 // The main window's editing tools over the canvas: the in-place text editor,
-// the format painter and the scrolling band of phone and tablet pages. It
+// the format painter, the crop and split tool and the scrolling band of phone
+// and tablet pages. It
 // makes them, gives them each new page worker and reacts to their events on
 // the window's behalf.
 #include <QObject>
@@ -11,6 +12,7 @@
 
 class TFrm_Main;
 class TFormatPainterLayer;
+class TImageCropManager;
 class TScrollClipManager;
 class TVellPage;
 class TVellPageWorker;
@@ -39,6 +41,12 @@ public:
     using TTipRunner = std::function<void(bool& promptAgain)>;
     void SetTipRunner(TTipRunner runner) { FTipRunner = std::move(runner); }
 
+    // The crop or split tool on the one selected image: the canvas's
+    // shortcuts, Undo and Redo rest until it ends.
+    void StartCropTool(bool split);
+    bool IsCropToolRunning() const;
+    TImageCropManager* CropManager() const { return FCropManager.get(); }
+
     // Shows or hides the band's handles (a view choice; image export hides them).
     void SetClipCtrlPointsVisible(bool visible);
 
@@ -47,8 +55,10 @@ protected:
 
 private:
     void OfferFormatPainterAction();
+    void OfferCropActions();
     void TextInputerVisibleChanged(bool visible);
     void FormatPainterClosed();
+    void CropToolFinished();
     void SetProjectTreeFollows(bool value);
     bool IsClipPlatform() const;
     void BeforePageLoad();
@@ -60,6 +70,7 @@ private:
     TVellPageWorker* FWorker = nullptr;
     std::unique_ptr<TVellTextInputer> FTextInputer;
     std::unique_ptr<TFormatPainterLayer> FFormatPainter;
+    std::unique_ptr<TImageCropManager> FCropManager;
     std::unique_ptr<TScrollClipManager> FClipManager;
     TTipRunner FTipRunner;
     // The page's height when last seen, so that a new height can move the

@@ -9,6 +9,8 @@
 #include "components/UVellComExtsLists.h"
 #include "components/UVellCompositeComboBox.h"
 
+#include <QMap>
+
 #include <gtest/gtest.h>
 
 using namespace KindTest;
@@ -169,5 +171,49 @@ TEST(CompositeComboKind, ChoosingAnItemInRunModeRunsThatItemsInteraction)
         TComboPage::Press(*combo, {20, combo->BaseHeight() + (c.index + 0.5) * item});
         EXPECT_EQ(combo->DropDown()->SelectedIndex(), c.index);
         EXPECT_EQ(entries.Started, c.started) << c.index;
+    }
+}
+
+namespace {
+
+// Records the rows a component shows or hides in the property panel.
+class TComboRowsWorker : public GroupTest::TFakeGroupWorker {
+public:
+    QMap<QString, bool> Shown;
+    void DisplayPropertiesInInspector(const QString& name, bool visible, bool) override { Shown[name] = visible; }
+};
+
+struct TComboRowsPage : TKindPage {
+    TComboRowsPage() { W.Root->SetBounds(0, 0, 400, 300); }
+    TComboRowsWorker W;
+};
+
+} // namespace
+
+TEST(CompositeComboKind, ItsListOffersOnlyTheRowsTheComboLeavesToIt)
+{
+    TComboRowsPage page;
+    auto* combo = dynamic_cast<TCompositeComboBox*>(
+        page.W.Root->CreateNewCom(QStringLiteral("CompositeComboBox"), {10, 10}, false, QString()));
+    auto* plain = dynamic_cast<TVellList*>(page.W.Root->CreateNewCom(QStringLiteral("List"), {10, 60}, false, {}));
+    ASSERT_TRUE(combo && combo->DropDown() && plain);
+    EXPECT_TRUE(combo->DropDown()->IsInComboBoxChild());
+    EXPECT_FALSE(plain->IsInComboBoxChild());
+    const char* const hidden[] = {"Color", "IsShow", "ItemHeight", "BorderColor", "IsInterlace", "InterlaceColor",
+                                  "SeparatorColor", "ShowSeparator", "BorderVisible"};
+    const char* const disabled[] = {"TextFontFamily", "TextSize", "TextColor", "TextHAlignEnum", "X", "Y"};
+    for (TVellList* list : {combo->DropDown(), plain}) {
+        const bool restricted = list == combo->DropDown();
+        SCOPED_TRACE(restricted ? "combo's list" : "list on its own");
+        page.W.Shown.clear();
+        page.W.Enabled.clear();
+        list->SetPropInitiaToInspector();
+        for (const char* name : hidden)
+            EXPECT_EQ(page.W.Shown.value(QString::fromLatin1(name), true), !restricted) << name;
+        for (const char* name : disabled)
+            EXPECT_EQ(page.W.Enabled.contains(QString::fromLatin1(name) + "=0"), restricted) << name;
+        // Alternate rows on: the colour row shows only on a list of its own.
+        list->SetIsInterlace(true);
+        EXPECT_EQ(page.W.Shown.value(QStringLiteral("InterlaceColor")), !restricted);
     }
 }

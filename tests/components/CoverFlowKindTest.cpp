@@ -32,6 +32,15 @@ TEST(CoverFlowKind, ThePictureFillsTheArtsFrontSlotAtAnySize)
     EXPECT_TRUE(slot.red() > 230 && slot.green() > 110 && slot.green() < 170 && slot.blue() < 40);
     ExpectSameElementAfterReadBack(page, *flow);
 
+    // The scroll bar's place is a row of its own, stored with the component.
+    flow->SetShowHorizontalScrollBar(true);
+    ASSERT_TRUE(flow->TrySetComponentPropValue(QStringLiteral("HScrollProgress"), QStringLiteral("40")));
+    EXPECT_EQ(flow->HScrollProgress().Value(), 40);
+    page.Layer.Enabled.clear();
+    flow->SetPropInitiaToInspector();
+    EXPECT_TRUE(page.Layer.Enabled.contains(QStringLiteral("HScrollProgress=1")));
+    ExpectSameElementAfterReadBack(page, *flow);
+
     flow->SetURL(dir.filePath("gone.png"));
     EXPECT_TRUE(flow->Picture().isNull());
     EXPECT_EQ(dir.filePath("gone.png"), flow->URL());

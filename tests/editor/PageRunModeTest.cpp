@@ -8,6 +8,7 @@
 #include "interactions/RunTimePage.h"
 
 #include "Karvex/Error.h"
+#include "components/UVellComExtsTimer.h"
 #include "components/UVellContentPanel.h"
 #include "components/UVellGroup.h"
 #include "components/UVellImageSlider.h"
@@ -203,6 +204,38 @@ TEST_F(PageRunModeTest, AtLoadInteractionsStartWhenAPageLoadsInRunMode)
     RunMode().LoadPageInPreviewState(H.Page, nullptr, 0, false, false);
     clock.Advance(20);
     EXPECT_EQ(H.Com("C6")->X(), x + 7);
+}
+
+TEST_F(PageRunModeTest, ATimerOnThePageRunsItsActionItsIntervalAfterTheLoad)
+{
+    QList<TVellComponent*> made;
+    H.Root()->CreateComItemsByXMLStr(
+        QStringLiteral(R"(<controls><control controlID="T1" controlTypeID="Timer" x="700" y="400" w="40" h="40" )"
+                       R"(zOrder="50"/></controls>)"),
+        made, QPointF(0, 0), TCreateComFromXMLZOrderMode::zmForceEqual, false);
+    auto* timer = dynamic_cast<TVellTimer*>(H.Com("T1"));
+    ASSERT_TRUE(timer);
+    timer->Interval()->SetValue(500);
+    AddCommand("T1", "C6", InteractiveCommands::Move, {{"AniInterpolation", 0}, {"ByX", 7}},
+               QStringLiteral("atLoad"));
+    H.W.SavePageComsData(true);
+    const float x = H.Com("C6")->X();
+
+    RunMode().SetIsPreview(true);
+    RunMode().LoadPageInPreviewState(H.Page, nullptr, 0, false, false);
+    clock.Advance(400);
+    EXPECT_EQ(H.Com("C6")->X(), x) << "still waiting";
+    clock.Advance(150);
+    EXPECT_EQ(H.Com("C6")->X(), x + 7);
+    clock.Advance(2000);
+    EXPECT_EQ(H.Com("C6")->X(), x + 7) << "fires once";
+
+    // Leaving run mode before the interval ends drops the wait.
+    RunMode().LoadPageInPreviewState(H.Page, nullptr, 0, false, false);
+    clock.Advance(100);
+    RunMode().SetIsPreview(false);
+    clock.Advance(1000);
+    EXPECT_EQ(H.Com("C6")->X(), x);
 }
 
 TEST_F(PageRunModeTest, TargetsThatLeaveThePageAreRemoved)

@@ -6,6 +6,7 @@
 // the host's picture.
 #include "UndoTestHarness.h"
 
+#include "Platform/Fmx/Host/TControlHost.h"
 #include "PCommon/Language/UMessageID.h"
 #include "Platform/Fmx/Host/TControlHost.h"
 #include "components/UVellComExtsGrids.h"

@@ -1,0 +1,179 @@
+// The crop and split tool through the real window: a picture on a page of
+// mixed components is picked with the mouse, the tool opens from its quick
+// action or the menu, the crop rectangle is dragged by a handle and confirmed
+// on the tool's bar, or the split lines follow the pointer and a click
+// splits. Each is one undo step; Escape gives up and changes nothing.
+#include "KindPageWindowTest.h"
+
+
+#include "PCommon/Consts/UPlotvaneOptions.h"
+#include "components/UVellComExtsImage.h"
+#include "editor/TUndoManager.h"
+#include "editor/UAssistToolbar.h"
+#include "editor/UCropFrame.h"
+#include "editor/UCropToolbars.h"
+#include "editor/UImageCropManager.h"
+#include "shell/UMainEditingTools.h"
+
+#include <QApplication>
+#include <QImage>
+
+#include <algorithm>
+#include <utility>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+const QRgb CropQuarter[4] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00};
+
+class MainWindowImageCropTest : public TKindPageWindowTest {
+protected:
+    MainWindowImageCropTest() : TKindPageWindowTest(QSize(1400, 1000), QSize(900, 700))
+    {
+        AppOption()->CropSize = QSize(100, 100);
+        FillMixedPage(20);
+        image = dynamic_cast<TVellImage*>(Drop("Image", QPointF(440, 150)));
+        QImage picture(80, 60, QImage::Format_ARGB32);
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 80; ++x)
+                picture.setPixel(x, y, CropQuarter[(y >= 30 ? 2 : 0) + (x >= 40 ? 1 : 0)]);
+        const QString path = folder + QStringLiteral("/quarters.png");
+        picture.save(path);
+        image->SetURL(path);
+        image->SetBounds(440, 150, 160, 120);
+        Worker().UndoManager()->Clear();
+        imageId = image->ID();
+        QApplication::processEvents();
+    }
+
+    TImageCropManager& Crop() const { return *window->EditingTools()->CropManager(); }
+    TCropFrame& Layer() const { return *Crop().CropLayer(); }
+    TVellImage* Find() const { return dynamic_cast<TVellImage*>(Root().GetComByID(imageId, true)); }
+    QList<TVellImage*> Images() const
+    {
+        QList<TVellImage*> found;
+        for (TVellComponent* com : Root().Items())
+            if (auto* each = dynamic_cast<TVellImage*>(com); each && each->SourceBitmap())
+                found << each;
+        // In reading order, whatever their stacking.
+        std::sort(found.begin(), found.end(), [](TVellImage* a, TVellImage* b) {
+            return std::make_pair(a->Y(), a->X()) < std::make_pair(b->Y(), b->X());
+        });
+        return found;
+    }
+    // Selects the image alone, as a click on it does.
+    void ClickImage()
+    {
+        Root().SelNone(false);
+        Root().AddComToSelItems(image);
+        Worker().UpdateSelection();
+        QApplication::processEvents();
+        ASSERT_EQ(Root().SelItems(), QList<TVellComponent*>{image});
+    }
+
+    TVellImage* image = nullptr;
+    QString imageId;
+};
+
+TEST_F(MainWindowImageCropTest, TheQuickActionCropsToTheDraggedRectangleAsOneStep)
+{
+    ClickImage();
+    TAssistToolbar* bar = window->WorkScrollArea()->AssistToolbar();
+    ASSERT_TRUE(bar && bar->Item(TVellComAssistActionKind::asCrop));
+    QTest::mouseClick(bar->Item(TVellComAssistActionKind::asCrop), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(Crop().IsRuning());
+    ASSERT_TRUE(Layer().isVisible());
+    EXPECT_TRUE(Crop().CropBar()->isVisible());
+    EXPECT_FALSE(Crop().BreakBar()->isVisible());
+    EXPECT_FALSE(window->Act_Undo->isEnabled()) << "the history rests while the tool runs";
+
+    // The last size used, at the image's top-left corner.
+    const QPoint corner = InWindow(*image, {0, 0});
+    EXPECT_EQ(Layer().CropRect(), QRectF(corner, QSizeF(100, 100)));
+    EXPECT_EQ(Layer().Info(), QStringLiteral("x: 0\ty: 0\r\nw: 100\th: 100"));
+    const QImage shot = window->grab().toImage();
+    shot.save(QStringLiteral("/tmp/kinds-crop-layer.png"));
+    // The top-left handle lies light over the picture's red quarter.
+    const QRgb handle = shot.pixel(corner + QPoint(1, 1));
+    EXPECT_GT(qGreen(handle), 80) << "handle painted over the picture";
+    EXPECT_EQ(shot.pixel(corner + QPoint(30, 30)), CropQuarter[0]) << "inside the rectangle the picture shows";
+
+    // The bottom-right handle dragged up and left to 80 x 60.
+    QTest::mousePress(&Layer(), Qt::LeftButton, {}, corner + QPoint(103, 103));
+    QTest::mouseMove(&Layer(), corner + QPoint(90, 80));
+    QTest::mouseMove(&Layer(), corner + QPoint(80, 60));
+    QTest::mouseRelease(&Layer(), Qt::LeftButton, {}, corner + QPoint(80, 60));
+    EXPECT_EQ(Layer().CropRect(), QRectF(corner, QSizeF(80, 60)));
+    EXPECT_EQ(AppOption()->CropSize, QSize(80, 60)) << "the next crop starts with this size";
+    // The arrow keys move it, within the image.
+    QTest::keyClick(&Layer(), Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(&Layer(), Qt::Key_Up);
+    EXPECT_EQ(Layer().CropRect(), QRectF(corner + QPoint(10, 0), QSizeF(80, 60)));
+
+    QTest::mouseClick(Crop().CropBar()->Button(UImageCropGeometry::TCropMode::cmCrop), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(Crop().IsRuning());
+    EXPECT_FALSE(Layer().isVisible());
+    EXPECT_EQ(image->BoundsRect(), QRectF(450, 150, 80, 60));
+    EXPECT_EQ(image->SourceBitmap()->size(), QSize(40, 30));
+    EXPECT_EQ(image->SourceBitmap()->pixel(0, 0), CropQuarter[0]);
+    EXPECT_EQ(image->SourceBitmap()->pixel(39, 0), CropQuarter[1]);
+
+    ASSERT_TRUE(window->Act_Undo->isEnabled());
+    window->Act_Undo->trigger();
+    image = Find();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->BoundsRect(), QRectF(440, 150, 160, 120));
+    EXPECT_EQ(image->SourceBitmap()->size(), QSize(80, 60));
+    EXPECT_FALSE(Worker().UndoManager()->CanUndo()) << "one step";
+    window->Act_Redo->trigger();
+    image = Find();
+    EXPECT_EQ(image->BoundsRect(), QRectF(450, 150, 80, 60));
+}
+
+TEST_F(MainWindowImageCropTest, TheMenuSlicesWhereThePointerClicksAndEscapeGivesUp)
+{
+    ClickImage();
+    window->ActionListUpdate();
+    ASSERT_TRUE(window->Action(QStringLiteral("Act_BreakImage"))->isEnabled());
+
+    // Escape leaves everything as it was.
+    window->Action(QStringLiteral("Act_CropImage"))->trigger();
+    ASSERT_TRUE(Crop().IsRuning());
+    QTest::keyClick(&Layer(), Qt::Key_Escape);
+    EXPECT_FALSE(Crop().IsRuning());
+    EXPECT_EQ(Images().size(), 1);
+    EXPECT_FALSE(Worker().UndoManager()->CanUndo());
+    EXPECT_EQ(Root().SelItems(), QList<TVellComponent*>{image});
+
+    AppOption()->ClipImageBreakMode = int(UImageCropGeometry::TBreakMode::BmH);
+    window->Action(QStringLiteral("Act_BreakImage"))->trigger();
+    ASSERT_TRUE(Crop().IsRuning());
+    EXPECT_EQ(Layer().BreakMode(), UImageCropGeometry::TBreakMode::BmVH) << "slicing starts with four pieces";
+    EXPECT_TRUE(Crop().BreakBar()->isVisible());
+    const QPoint middle = InWindow(*image, {80, 60});
+    QTest::mouseMove(&Layer(), middle);
+    EXPECT_EQ(Layer().BreakPoint(), QPointF(middle));
+    EXPECT_TRUE(Layer().ShowsHortLine() && Layer().ShowsVertLine());
+    QTest::mouseClick(&Layer(), Qt::LeftButton, {}, middle);
+    QApplication::processEvents();
+    EXPECT_FALSE(Crop().IsRuning());
+    const QList<TVellImage*> pieces = Images();
+    ASSERT_EQ(pieces.size(), 4);
+    EXPECT_FALSE(Find());
+    EXPECT_EQ(Root().SelItems().size(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(pieces[i]->SourceBitmap()->pixel(0, 0), CropQuarter[i]) << i;
+
+    window->Act_Undo->trigger();
+    EXPECT_EQ(Images().size(), 1);
+    ASSERT_TRUE(Find());
+    EXPECT_EQ(Find()->BoundsRect(), QRectF(440, 150, 160, 120));
+    EXPECT_FALSE(Worker().UndoManager()->CanUndo()) << "one step";
+    window->Act_Redo->trigger();
+    EXPECT_EQ(Images().size(), 4);
+}
+
+} // namespace
