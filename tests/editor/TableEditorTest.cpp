@@ -7,6 +7,7 @@
 #include "UndoTestHarness.h"
 
 #include "PCommon/Language/UMessageID.h"
+#include "Platform/Fmx/Host/TControlHost.h"
 #include "components/UVellComExtsGrids.h"
 #include "components/UVellRootGroup.h"
 #include "editor/UTableEditor.h"
