@@ -8,6 +8,7 @@
 #include <QList>
 
 #include <functional>
+#include <memory>
 
 class IVellGroup;
 class TVellComponent;
@@ -15,10 +16,12 @@ class TVellGroup;
 class TVellPage;
 class TVellPageWorker;
 class TVellRootGroup;
+class TVellRunScrollLayers;
 
 class TVellPageRunMode {
 public:
-    explicit TVellPageRunMode(TVellPageWorker& worker) : FWorker(worker) {}
+    explicit TVellPageRunMode(TVellPageWorker& worker);
+    ~TVellPageRunMode();
 
     bool IsPreview() const { return FIsPreview; }
     void SetIsPreview(bool value);
@@ -51,6 +54,8 @@ public:
     // with their background; other pages around their components.
     QImage CreatePageThumb();
     static constexpr int ThumbSide = 160;
+    // The scroll bars of the page's scrolling components while it runs.
+    TVellRunScrollLayers& ScrollLayers();
 
 private:
     void Enter();
@@ -64,4 +69,5 @@ private:
     TVellPage* FOldPageBeforePreview = nullptr;
     bool FSelectFrameWasVisible = false;
     bool FAutoStartOnLoad = true;
+    std::unique_ptr<TVellRunScrollLayers> FScrollLayers;
 };
