@@ -31,8 +31,7 @@ TVellComAssistConfig::TVellComAssistConfig()
             {K::asDown, C::actButton, "toback", M::msgSendBack},
     };
     for (const auto& row : rows)
-        FItems.append({row.Kind, row.Control, QString::fromLatin1(row.Icon),
-                       row.Tip ? MessageText(*row.Tip) : QString()});
+        FItems.append({row.Kind, row.Control, QString::fromLatin1(row.Icon), row.Tip});
 }
 
 const QList<TVellComAssistItem>& TVellComAssistConfig::Items()

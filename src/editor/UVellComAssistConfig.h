@@ -2,10 +2,13 @@
 // The fixed list of items the assist toolbar can show, in the order it shows
 // them: which action each one runs, what kind of control it is, its picture
 // and its hover text. One list for the process, built on first use.
+#include "PCommon/Language/UMessageID.h"
 #include "components/UVellTypes.h"
 
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 enum class TVellAssistControlType { actButton, actComboEdit, actColorBox };
 
@@ -14,8 +17,11 @@ struct TVellComAssistItem {
     TVellAssistControlType ControlType;
     // The picture's name in the resource manager; empty for none.
     QString IconAssets;
-    // Current-language text, read once when the list is built.
-    QString Tooltip;
+    std::optional<TVellMessageID> Tip;
+
+    // The hover text in the current language, read each time: the list
+    // lives for the process, the language may change.
+    QString Tooltip() const { return Tip ? MessageText(*Tip) : QString(); }
 };
 
 class TVellComAssistConfig {
