@@ -11,6 +11,9 @@
 #include "components/UVellScrollView.h"
 #include "editor/UScrollViewController.h"
 #include "editor/UVellPageWorkScrollArea.h"
+#include "Libs/QxComs/UFormUIFeeder.h"
+#include "Libs/QxComs/URootUI.h"
+#include "editor/UVellPageRunMode.h"
 #include "editor/UVellPageWorker.h"
 #include "panels/props/UPropLayout.h"
 #include "panels/props/UVellPropPanelBase.h"
@@ -23,6 +26,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <cmath>
 
@@ -273,6 +277,38 @@ TEST_F(MainWindowScrollViewEditTest, TheWheelOverTheEditedViewScrollsItsContentN
     const QPoint outside = Host().mapFrom(window.get(), InWindow(*view, {100, 420}));
     Wheel(outside, -120);
     EXPECT_EQ(view->ContentPanel()->Position(), QPointF(-300, 0));
+}
+
+TEST_F(MainWindowScrollViewEditTest, InRunModeTheWheelScrollsTheViewUnderThePointerAndItsBarShows)
+{
+    TVellScrollView* view = DesignedPage();
+    ASSERT_NE(view, nullptr);
+    view->SetSize(QSizeF(200, 300));
+    view->ContentPanel()->SetSize(QSizeF(200, 900));
+    Worker().RunModeState().SetIsPreview(true);
+    QApplication::processEvents();
+    // The desktop's events as the window's tap hands them to the
+    // program-wide fan-out, before any control sees them.
+    QWindow* screen = window->windowHandle();
+    ASSERT_NE(screen, nullptr);
+    const auto send = [&](QEvent& event) { TFormUIFeeder::Feed(GetRootUI().Manager(), &event); };
+    const QPoint at = InWindow(*view, {100, 150});
+    QMouseEvent move(QEvent::MouseMove, at, screen->mapToGlobal(at), Qt::NoButton, Qt::NoButton, {});
+    send(move);
+    QWheelEvent wheel(at, screen->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, {}, Qt::NoScrollPhase,
+                      false);
+    send(wheel);
+    EXPECT_EQ(view->ContentPanel()->Y(), -50);
+    EXPECT_EQ(view->VertPosition(), 50);
+
+    // The bar along the view's right edge: a grey thumb at its top part.
+    const QImage shot = Shot();
+    const QRect bar(InWindow(*view, {190, 10}), InWindow(*view, {198, 140}));
+    EXPECT_GT(TestSupport::MatchingCount(shot, bar, [](QRgb c) { return qGray(c) < 200 && qGray(c) > 100; }), 50);
+
+    Worker().RunModeState().SetIsPreview(false);
+    EXPECT_EQ(view->ContentPanel()->Y(), 0) << "the run leaves the content where it was";
+    EXPECT_EQ(view->OfferedScrollLayer(), nullptr);
 }
 
 } // namespace
