@@ -6,6 +6,7 @@
 // shows a prompt asking for the link.
 #include "components/UVellComInterface.h"
 #include "components/UVellPanelGroupBase.h"
+#include "components/UVellScrollLayOwnerIntf.h"
 
 class TVellScrollViewPort : public TVellPanelGroupBase {
     Q_GADGET
@@ -18,7 +19,10 @@ protected:
     void XMLToProperty(pugi::xml_node comNode) override;
 };
 
-class TVellScrollArea : public TVellPanelGroupBase, public ICompositeCom, public IIncludePage {
+class TVellScrollArea : public TVellPanelGroupBase,
+                        public ICompositeCom,
+                        public IIncludePage,
+                        public IVellScrollLayOwner {
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
@@ -47,6 +51,8 @@ public:
     void LoadContent();
     void ClearContent() {}
     void LayoutContent();
+    // The run's scroll layer the editor put over the area, or null.
+    Fmx::TControl* OfferedScrollLayer() override { return FindScrollLayer(*this); }
 
     void doCreateNewComChildren() override;
     void doAfterNewComCreated() override;

@@ -7,6 +7,10 @@ namespace Fmx {
 class TControl;
 }
 
+// The child named "ScrollLay" (the name the editor's layer gives itself),
+// or null.
+Fmx::TControl* FindScrollLayer(const Fmx::TControl& owner);
+
 class IVellScrollLayOwner {
 public:
     virtual ~IVellScrollLayOwner() = default;

@@ -213,6 +213,11 @@ bool TVellScrollView::WheelScroll(int wheelDelta, bool shift, const QPointF& abs
     return true;
 }
 
+Fmx::TControl* TVellScrollView::OfferedScrollLayer()
+{
+    return FindScrollLayer(*this);
+}
+
 TVellComponent* TVellScrollView::CreateNewContextCom(const QString& typeID, const QPointF& pos, const QString& alias,
                                                      bool isAddUndo)
 {

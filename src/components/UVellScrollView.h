@@ -8,6 +8,7 @@
 #include "components/UVellComInterface.h"
 #include "components/UVellPanelGroupBase.h"
 #include "components/UVellRunTimeTargetsIntf.h"
+#include "components/UVellScrollLayOwnerIntf.h"
 
 class TVellBorder;
 class TVellScrollView;
@@ -43,7 +44,10 @@ private:
     bool FIsSupportUsesScrollWhenEdit = true;
 };
 
-class TVellScrollView : public TVellPanelGroupBase, public ICompositeCom, public IVellVertScrollable {
+class TVellScrollView : public TVellPanelGroupBase,
+                        public ICompositeCom,
+                        public IVellVertScrollable,
+                        public IVellScrollLayOwner {
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
@@ -85,6 +89,8 @@ public:
     // Shift, and keeps it inside the view. True when the wheel was taken
     // (the page must then not scroll).
     bool WheelScroll(int wheelDelta, bool shift, const QPointF& absoluteMouse);
+    // The run's scroll layer the editor put over the view, or null.
+    Fmx::TControl* OfferedScrollLayer() override;
 
     TVellComponent* CreateNewContextCom(const QString& typeID, const QPointF& pos, const QString& alias,
                                         bool isAddUndo);

@@ -83,7 +83,7 @@ void TAssistToolbar::BuildItems()
                                             : GetResourceManager().GetPicRes(config.IconAssets))
                 button->SetBitmap(*picture);
             button->resize(h, h);
-            GetHintManager().SetHint(button, config.Tooltip);
+            GetHintManager().SetHint(button, config.Tooltip());
             button->OnClick = [this, button, kind] { ButtonClicked(button, kind); };
             item = button;
             break;
@@ -108,7 +108,7 @@ void TAssistToolbar::BuildItems()
             colors->SetShowFavoriteColors(false);
             colors->SetShowArrow(false);
             colors->resize(h, h);
-            GetHintManager().SetHint(colors, config.Tooltip);
+            GetHintManager().SetHint(colors, config.Tooltip());
             colors->OnChanged = [this, colors, kind](QObject*) { ExecuteAction(kind, uint(colors->Color())); };
             item = colors;
             break;

@@ -30,21 +30,12 @@ TVellComAssistConfig::TVellComAssistConfig()
             {K::asUp, C::actButton, "tofront", M::msgBringUp},
             {K::asDown, C::actButton, "toback", M::msgSendBack},
     };
-    for (const auto& row : rows) {
-        FItems.append({row.Kind, row.Control, QString::fromLatin1(row.Icon), QString()});
-        FTipIds.append(row.Tip ? int(*row.Tip) : -1);
-    }
-}
-
-void TVellComAssistConfig::ReadTooltips()
-{
-    for (qsizetype i = 0; i < FItems.size(); ++i)
-        FItems[i].Tooltip = FTipIds[i] >= 0 ? MessageText(TVellMessageID(FTipIds[i])) : QString();
+    for (const auto& row : rows)
+        FItems.append({row.Kind, row.Control, QString::fromLatin1(row.Icon), row.Tip});
 }
 
 const QList<TVellComAssistItem>& TVellComAssistConfig::Items()
 {
-    static TVellComAssistConfig config;
-    config.ReadTooltips();
+    static const TVellComAssistConfig config;
     return config.FItems;
 }

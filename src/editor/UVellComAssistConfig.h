@@ -1,13 +1,14 @@
 #pragma once
 // The fixed list of items the assist toolbar can show, in the order it shows
 // them: which action each one runs, what kind of control it is, its picture
-// and its hover text. One list for the process, built on first use; the hover
-// texts are read again each time, so that a bar built after the texts load
-// (or change language) shows them.
+// and its hover text. One list for the process, built on first use.
+#include "PCommon/Language/UMessageID.h"
 #include "components/UVellTypes.h"
 
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 enum class TVellAssistControlType { actButton, actComboEdit, actColorBox };
 
@@ -16,8 +17,11 @@ struct TVellComAssistItem {
     TVellAssistControlType ControlType;
     // The picture's name in the resource manager; empty for none.
     QString IconAssets;
-    // Current-language text, as of the last call of Items().
-    QString Tooltip;
+    std::optional<TVellMessageID> Tip;
+
+    // The hover text in the current language, read each time: the list
+    // lives for the process, the language may change.
+    QString Tooltip() const { return Tip ? MessageText(*Tip) : QString(); }
 };
 
 class TVellComAssistConfig {
@@ -26,8 +30,5 @@ public:
 
 private:
     TVellComAssistConfig();
-    void ReadTooltips();
     QList<TVellComAssistItem> FItems;
-    // The text of each item, by message; -1 for none.
-    QList<int> FTipIds;
 };

@@ -9,6 +9,7 @@
 #include "editor/UScrollViewController.h"
 #include "editor/UVellEditGroupMaskLayer.h"
 #include "editor/UVellPageWorker.h"
+#include "editor/UVellRunScrollLayers.h"
 #include "editor/UVellSelectFrame.h"
 #include "editor/UVellShellFrame.h"
 #include "interactions/UVellInteractiveEntries.h"
@@ -54,6 +55,10 @@ QStringList TargetIDsOf(const TVellComponent& com)
 }
 
 } // namespace
+
+TVellPageRunMode::TVellPageRunMode(TVellPageWorker& worker) : FWorker(worker) {}
+
+TVellPageRunMode::~TVellPageRunMode() = default;
 
 void TVellPageRunMode::SetIsPreview(bool value)
 {
@@ -109,10 +114,23 @@ void TVellPageRunMode::Leave()
 
 void TVellPageRunMode::PassPreviewToComponents(bool value)
 {
+    // The layers go before the components leave run mode, which puts their
+    // content back.
+    if (!value)
+        ScrollLayers().Detach();
     TVellRootGroup* root = FWorker.RootGroup();
     if (!root)
         return;
     ForEachCom(root, [value](TVellComponent* com) { com->SetIsPreview(value); });
+    if (value)
+        ScrollLayers().Attach(*root, FWorker.GetPageDocumentPlatform());
+}
+
+TVellRunScrollLayers& TVellPageRunMode::ScrollLayers()
+{
+    if (!FScrollLayers)
+        FScrollLayers = std::make_unique<TVellRunScrollLayers>();
+    return *FScrollLayers;
 }
 
 void TVellPageRunMode::LoadPageInPreviewState(TVellPage* page, std::function<void()> afterProc, int afterProcDelay,

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class IVellGroup;
 class TVellComponent;
@@ -16,10 +17,12 @@ class TVellGroup;
 class TVellPage;
 class TVellPageWorker;
 class TVellRootGroup;
+class TVellRunScrollLayers;
 
 class TVellPageRunMode {
 public:
-    explicit TVellPageRunMode(TVellPageWorker& worker) : FWorker(worker) {}
+    explicit TVellPageRunMode(TVellPageWorker& worker);
+    ~TVellPageRunMode();
 
     bool IsPreview() const { return FIsPreview; }
     void SetIsPreview(bool value);
@@ -71,6 +74,8 @@ public:
     // with their background; other pages around their components.
     QImage CreatePageThumb();
     static constexpr int ThumbSide = 160;
+    // The scroll bars of the page's scrolling components while it runs.
+    TVellRunScrollLayers& ScrollLayers();
 
 private:
     void Enter();
@@ -85,4 +90,5 @@ private:
     bool FSelectFrameWasVisible = false;
     bool FAutoStartOnLoad = true;
     bool FIsShowComLinkFlag = true;
+    std::unique_ptr<TVellRunScrollLayers> FScrollLayers;
 };

@@ -5,6 +5,7 @@
 #include "components/UVellGroup.h"
 #include "components/UVellRootGroup.h"
 #include "editor/UAssistToolbar.h"
+#include "editor/UScrollViewWheel.h"
 #include "editor/UVellPageWorkLockOverlay.h"
 #include "editor/UVellSelectFrame.h"
 #include "editor/UVellZoomSteps.h"
@@ -256,6 +257,12 @@ void TVellPageWorkScrollArea::wheelEvent(QWheelEvent* event)
     const QPoint delta = event->angleDelta();
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     event->accept();
+    // Over a scroll view whose content is edited, the content scrolls.
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    if (!ctrl && FWorker && FHost &&
+        TScrollViewWheel::Route(*FWorker, FHost->ScreenToAbsolute(event->globalPosition()),
+                                delta.y() != 0 ? delta.y() : delta.x(), shift))
+        return;
     if (GetRootUI().Manager().StopMainMouseWheel() && !ctrl)
         return;
     if (ctrl) {

@@ -12,6 +12,7 @@
 #include "components/UVellComFactory.h"
 #include "components/UVellRootGroup.h"
 #include "editor/TGroupCmd.h"
+#include "editor/UVellEditEntry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -475,11 +476,17 @@ void TVellPageWorker::EditGroup(TVellGroup* group, bool isAddUndo, TVellGroup* c
             outermostEntered = g;
     }
     RefreshEditGroupMaskLayer(false);
+    TVellGroup* outer = chainStart && FGroupChainItems.contains(chainStart) ? chainStart : outermostEntered;
+    // A container goes on into its content; the step recorded there covers
+    // both.
+    if (TVellGroup* inner = TVellEditEntry::Next(*group)) {
+        EditGroup(inner, isAddUndo, outer);
+        return;
+    }
     // Taking the step back leaves every group it entered; doing it again
     // enters the group, and so the groups above it.
-    if (isAddUndo && outermostEntered)
-        RecordEditGroup(group, TEditGroupType::egtEditGroup,
-                        chainStart && FGroupChainItems.contains(chainStart) ? chainStart : outermostEntered);
+    if (isAddUndo && outer)
+        RecordEditGroup(group, TEditGroupType::egtEditGroup, outer);
 }
 
 void TVellPageWorker::EndEditGroup(TVellGroup* group, bool isAddUndo, bool unGroup)

@@ -89,16 +89,6 @@ void TVellRepeaterAids::Release()
         FHander->Release();
 }
 
-void TVellRepeaterAids::OpenCell()
-{
-    TVellRepeater* repeater = Repeater();
-    if (!repeater || FWorker.ActiveGroup() != repeater)
-        return;
-    const TVellGroup& group = *repeater;
-    if (auto* cell = dynamic_cast<TVellRepeaterItem*>(group.GetChildGroupIfIgnoreSelfEdit()))
-        FWorker.EditGroup(cell, true, repeater);
-}
-
 void TVellRepeaterAids::Append(TComSizeMode mode)
 {
     TVellRepeater* repeater = Repeater();

@@ -42,8 +42,6 @@ public:
     // becomes the pressed cell and the buttons hide until the release.
     bool Press(Fmx::TMouseButton button, Fmx::TShiftState shift, const QPointF& point);
     void Release();
-    // After the frame opened the repeater: the chosen cell is edited.
-    void OpenCell();
 
     // The buttons' actions, each one undo step.
     void Append(TComSizeMode mode);

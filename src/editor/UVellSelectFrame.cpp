@@ -811,8 +811,6 @@ void TVellSelectFrame::DblClick()
         return;
     EndGesture();
     FWorker->OpenSelectedAt(*single, single->AbsoluteToLocal(LocalToAbsolute(FMousePos)));
-    if (FRepeaterAids)
-        FRepeaterAids->OpenCell();
 }
 
 void TVellSelectFrame::KeyDown(int& key, QChar& keyChar, Fmx::TShiftState shift)

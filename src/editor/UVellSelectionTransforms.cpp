@@ -1,8 +1,15 @@
 #include "editor/UVellSelectionTransforms.h"
 
+#include "PCommon/Language/UAlert.h"
+#include "PCommon/Language/UMessageID.h"
+#include "components/UVellComFactory.h"
+#include "components/UVellComXmlTransform.h"
 #include "components/UVellGroup.h"
+#include "components/UVellPopupPanels.h"
 #include "components/UVellRepeater.h"
 #include "components/UVellRootGroup.h"
+#include "editor/TAddCmd.h"
+#include "editor/TCmdArray.h"
 #include "editor/TTranstateToRepeaterCmd.h"
 #include "editor/UVellPageWorker.h"
 
@@ -70,6 +77,16 @@ void TVellSelectionTransforms::Restore(TVellGroup& group, TVellComponent* repeat
     group.SelCurrentItems();
 }
 
+TVellGroup* TVellSelectionTransforms::LeaveGroupLeftEmpty(TVellGroup* active)
+{
+    if (active != FWorker.RootGroup() && active->SelItems().size() == active->Items().size() &&
+        !active->IsAllowEmpty()) {
+        FWorker.EndEditGroup(active, false, false);
+        active = FWorker.ActiveGroup();
+    }
+    return active && !active->SelItems().isEmpty() ? active : nullptr;
+}
+
 TVellRepeater* TVellSelectionTransforms::TransSelectionToRepeater()
 {
     FLastError.clear();
@@ -77,14 +94,10 @@ TVellRepeater* TVellSelectionTransforms::TransSelectionToRepeater()
     if (!active || active->SelItems().isEmpty())
         return nullptr;
     const QString oldEditGroupID = active->ID();
-    if (active != FWorker.RootGroup() && active->SelItems().size() == active->Items().size() &&
-        !active->IsAllowEmpty()) {
-        // The group would be left empty: the repeater takes its place.
-        FWorker.EndEditGroup(active, false, false);
-        active = FWorker.ActiveGroup();
-        if (!active || active->SelItems().isEmpty())
-            return nullptr;
-    }
+    // The group would be left empty: the repeater takes its place.
+    active = LeaveGroupLeftEmpty(active);
+    if (!active)
+        return nullptr;
     // Taken before any regrouping, which may change the stacking order:
     // undo puts the components back exactly as they were.
     const QList<TVellComponent*> selected = active->SelItems();
@@ -136,4 +149,89 @@ TVellRepeater* TVellSelectionTransforms::TransSelectionToRepeater()
         return nullptr;
     }
     return repeater;
+}
+
+TVellPopupPanel* TVellSelectionTransforms::TransSelectionToPopupPanel()
+{
+    FLastError.clear();
+    TVellGroup* active = FWorker.ActiveGroup();
+    TVellRootGroup* root = FWorker.RootGroup();
+    if (!root || !active || active->SelItems().isEmpty())
+        return nullptr;
+    active = LeaveGroupLeftEmpty(active);
+    if (!active)
+        return nullptr;
+    const QList<TVellComponent*> selected = active->SelItems();
+    QStringList ids;
+    for (TVellComponent* com : selected)
+        ids << com->ID();
+    const QString oldData = ElementsText(selected);
+    // The copies get IDs of their own; links among them follow.
+    QString copies = oldData;
+    RenewComIDsInXml(copies, 0);
+    const QRectF rect = active->GetAvailableComsRect(selected);
+    // Pop-ups live on the page itself, whatever group is being edited.
+    const QPointF corner = root->AbsoluteToLocal(active->LocalToAbsolute(rect.topLeft()));
+
+    // Taken while the components are still there: undo brings them back.
+    auto removed = std::make_unique<TDeleteCmd>();
+    removed->IsAutoUnGroup = false;
+    for (TVellComponent* com : selected)
+        removed->AddComponent(com, TComponentCommandBase::ComElementXml(*com));
+
+    TVellPopupPanel* panel = nullptr;
+    try {
+        {
+            TAllowEmpty allow(*active, active->SelItems().size() < active->Items().size());
+            active->DeleteSelComs(false);
+        }
+        root->SetIsStopZOrderChangedNotify(true);
+        panel = dynamic_cast<TVellPopupPanel*>(root->CreateNewCom(QStringLiteral("PopupPanel"), corner, false, {}));
+        root->SetIsStopZOrderChangedNotify(false);
+        root->NotificationComsZOrderChanged();
+        TVellGroup* content = panel ? AsVellGroup(panel->Content()) : nullptr;
+        if (!content)
+            throw std::runtime_error("The pop-up panel cannot be created here.");
+        panel->SetPoisition(float(corner.x()), float(corner.y()));
+        content->SetBounds(float(corner.x()), float(corner.y()), float(rect.width()), float(rect.height()));
+        QList<TVellComponent*> made;
+        content->CreateComItemsByXMLStr(copies, made, -rect.topLeft(), TCreateComFromXMLZOrderMode::zmForceEqualEx,
+                                        false);
+        content->NotificationComsAdd(made);
+        root->SelOneItem(panel);
+        auto added = std::make_unique<TAddCmd>();
+        added->IsUseRootGroup = true;
+        added->IsAutoUnGroup = false;
+        added->AddComponent(panel, TComponentCommandBase::ComElementXml(*panel));
+        // One step: taking it back removes the panel and brings the
+        // components back where they were.
+        auto step = std::make_unique<TCmdArray>();
+        step->AddCommand(std::move(removed));
+        step->AddCommand(std::move(added));
+        if (!FWorker.RecordEdit(std::move(step), TPageContentChangedType::CcComCreated))
+            throw std::runtime_error("The page cannot be edited now.");
+    } catch (const std::exception& error) {
+        root->SetIsStopZOrderChangedNotify(false);
+        FLastError = QString::fromUtf8(error.what());
+        if (panel && root->Items().contains(panel))
+            root->DeleteCom2(panel, false, false, false);
+        Restore(*active, nullptr, oldData, ids);
+        return nullptr;
+    }
+    return panel;
+}
+
+void TVellSelectionTransforms::PopupPanelCommand(TVellPageWorker& worker)
+{
+    TVellGroup* active = worker.ActiveGroup();
+    if (worker.IsEditLocked() || !active || active->SelItems().isEmpty())
+        return;
+    for (const TVellComponent* com : active->SelItems())
+        if (!ComFactory().CanTranstlateToPopup(com)) {
+            TAlert::Ok(MessageText(TVellMessageID::msgComTranstoPopupPanelWarning));
+            return;
+        }
+    TVellSelectionTransforms transforms(worker);
+    if (!transforms.TransSelectionToPopupPanel() && !transforms.LastError().isEmpty() && worker.OnError)
+        worker.OnError(&worker, transforms.LastError());
 }

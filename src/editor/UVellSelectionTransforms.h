@@ -8,6 +8,7 @@
 class TVellComponent;
 class TVellGroup;
 class TVellPageWorker;
+class TVellPopupPanel;
 class TVellRepeater;
 
 class TVellSelectionTransforms {
@@ -18,8 +19,16 @@ public:
     // in its place; a single selected plain group is the cell itself. Null
     // when nothing is selected or the transform failed (LastError says why).
     TVellRepeater* TransSelectionToRepeater();
+    // The active group's selection moves into a new pop-up panel of the
+    // page, keeping its place on the page. Null when nothing is selected or
+    // the transform failed (LastError says why).
+    TVellPopupPanel* TransSelectionToPopupPanel();
 
     const QString& LastError() const { return FLastError; }
+
+    // The menu commands: each checks what it needs, runs its transform and
+    // tells the user why one could not be made.
+    static void PopupPanelCommand(TVellPageWorker& worker);
 
 private:
     // The components as a text the groups create from, under their IDs.
@@ -29,6 +38,10 @@ private:
     // Puts the selection back after a failure: the repeater goes, the
     // components come back under their IDs.
     void Restore(TVellGroup& group, TVellComponent* repeater, const QString& oldData, const QStringList& ids);
+    // Leaves an edited group whose every child is selected and that may not
+    // be empty: the group itself is then what is transformed. The active
+    // group afterwards.
+    TVellGroup* LeaveGroupLeftEmpty(TVellGroup* active);
 
     TVellPageWorker& FWorker;
     QString FLastError;

@@ -20,6 +20,7 @@
 #include "editor/UVellPageWorkContainer.h"
 #include "editor/UVellPageWorkScrollArea.h"
 #include "editor/UVellPageWorker.h"
+#include "editor/UVellImageConversion.h"
 #include "editor/UVellSelectionTransforms.h"
 #include "shell/UAccountMenu.h"
 #include "shell/UMainActionTable.h"
@@ -200,6 +201,8 @@ void TFrm_Main::BindComActions()
         if (!w.IsEditLocked())
             w.UnMaster(true, true, nullptr);
     });
+    OnCanvasAction("Act_TranstoPopupPanel", [](TVellPageWorker& w) { TVellSelectionTransforms::PopupPanelCommand(w); });
+    OnCanvasAction("Act_TransToImg", [](TVellPageWorker& w) { TVellImageConversion::Command(w); });
     OnCanvasAction("Act_TranstoRepeater", [](TVellPageWorker& w) {
         if (w.IsEditLocked())
             return;

@@ -103,8 +103,8 @@ void AddComponentActions(TActionTableBuilder& t)
     t.Add("Act_AddComToUserlib", M::msgAddToFavorites, "", R::Unavailable);
     t.Add("Act_CopyComToBitmap", M::msgCopyComToBitmap, "", R::Selection);
     t.Add("Act_SaveAsComsToImage", M::msgSaveAsComImage, "", R::Selection, S::None, X::Dots);
-    t.Add("Act_TranstoPopupPanel", M::msgConvertComToPopup, "", R::Unavailable);
-    t.Add("Act_TransToImg", M::msgConvertComToImage, "", R::Unavailable);
+    t.Add("Act_TranstoPopupPanel", M::msgConvertComToPopup, "", R::EditSelection);
+    t.Add("Act_TransToImg", M::msgConvertComToImage, "", R::EditSelection);
     t.Plain("Act_TranstoRepeater", M::msgConvertComToRepeater, R::Repeatable);
     t.Add("Act_CropImage", M::msgCropImage, "", R::CropImage);
     t.Add("Act_BreakImage", M::msgSliceImage, "", R::CropImage);

@@ -16,7 +16,10 @@
 #include "components/UVellScrollView.h"
 #include "components/UVellStackPanel.h"
 #include "interactions/UVellInteractiveTypes.h"
+#include "editor/UScrollLay.h"
+#include "editor/UScrollLayBar.h"
 #include "editor/UVellPageRunMode.h"
+#include "editor/UVellRunScrollLayers.h"
 #include "editor/UVellSelectFrame.h"
 #include "editor/UVellWorkerParams.h"
 
@@ -151,6 +154,49 @@ TEST_F(PageRunModeTest, SwitchAndScrollCommandsReachTheContainersAndLeaveNoTrace
     EXPECT_EQ(view->ContentPanel()->Y(), -40);
     EXPECT_EQ(H.PageXml(), before);
     EXPECT_FALSE(H.Page->IsModified());
+}
+
+TEST_F(PageRunModeTest, AScrollViewGetsBarsForTheRunOnlyAndScrollsByWheelAndDrag)
+{
+    TVellRootGroup& root = *H.W.RootGroup();
+    auto* view = dynamic_cast<TVellScrollView*>(root.CreateNewCom("ScrollView", {640, 500}, false, QString()));
+    auto* fits = dynamic_cast<TVellScrollView*>(root.CreateNewCom("ScrollView", {10, 500}, false, QString()));
+    ASSERT_TRUE(view && view->ContentPanel() && fits);
+    view->SetSize(QSizeF(200, 300));
+    view->ContentPanel()->SetSize(QSizeF(200, 900));
+    view->ContentPanel()->SetScrollPosition(QPointF(0, 40));
+    const QString before = H.PageXml();
+
+    RunMode().SetIsPreview(true);
+    auto* layer = dynamic_cast<TScrollLay*>(view->OfferedScrollLayer());
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(RunMode().ScrollLayers().Layers().size(), 2);
+    EXPECT_EQ(layer->VPosition(), 40) << "the run starts where the editor left the content";
+    ASSERT_TRUE(layer->VScrollBar()) << "a desktop page gets bars";
+    // The pointer over the view makes its layer the one that scrolls; the
+    // view whose content fits never takes over.
+    const QPointF inside = view->LocalToAbsolute({100, 150});
+    layer->FormMouseMove(fits->LocalToAbsolute({10, 10}), fits->ContentPanel());
+    EXPECT_EQ(TScrollLay::FocusScrollLayer(), nullptr);
+    layer->FormMouseMove(inside, view->ContentPanel());
+    EXPECT_EQ(TScrollLay::FocusScrollLayer(), layer);
+    layer->FormMouseWheel(inside, -120, 1);
+    EXPECT_EQ(view->ContentPanel()->Y(), -90);
+    EXPECT_EQ(view->VertPosition(), 90) << "the scroll command goes on from here";
+    // Dragging the content up by 100 scrolls on by 100.
+    layer->FormMouseDown(inside);
+    layer->FormMouseMove(inside - QPointF(0, 100), view->ContentPanel());
+    layer->FormMouseUp();
+    EXPECT_EQ(view->ContentPanel()->Y(), -190);
+    for (int i = 0; i < 20; ++i)
+        layer->FormMouseWheel(inside, -120, 1);
+    EXPECT_EQ(view->ContentPanel()->Y(), -600) << "never past the content's bottom";
+
+    RunMode().SetIsPreview(false);
+    EXPECT_EQ(view->OfferedScrollLayer(), nullptr);
+    EXPECT_TRUE(RunMode().ScrollLayers().Layers().isEmpty());
+    EXPECT_EQ(view->ContentPanel()->Y(), -40);
+    EXPECT_EQ(H.PageXml().toStdString(), before.toStdString());
 }
 
 TEST_F(PageRunModeTest, EmptyingTheCanvasStopsAPlayingSliderAtOnce)

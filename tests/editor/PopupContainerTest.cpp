@@ -168,7 +168,8 @@ TEST(PopupContainerTest, OpensOverThePageForEditingAndClosesBackToItsIcon)
     canvas.W.OpenSelectedAt(*popup, QPointF(10, 10));
     EXPECT_TRUE(popup->IsOpened());
     EXPECT_TRUE(popup->IsEditing());
-    EXPECT_EQ(canvas.W.ActiveGroup(), popup);
+    // Editing goes on into what pops up.
+    EXPECT_EQ(canvas.W.ActiveGroup(), popup->Content());
     EXPECT_TRUE(popup->Content()->Visible());
     EXPECT_GE(popup->Width(), 800);
     EXPECT_GE(popup->Height(), 600);

@@ -9,6 +9,9 @@
 #include "components/UVellImageCarousel.h"
 #include "components/UVellImageSlider.h"
 #include "components/UVellPanel.h"
+#include "components/UVellPopupPanels.h"
+#include "components/UVellScrollView.h"
+#include "components/UVellStackPanel.h"
 #include "components/UVellRootGroup.h"
 #include "editor/TUndoManager.h"
 #include "editor/UAssistToolbar.h"
@@ -21,6 +24,8 @@
 
 #include <QApplication>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -172,4 +177,68 @@ TEST_F(MainWindowContainerKindsTest, AddedLayersAndPicturesAreOneUndoStepEach)
     ASSERT_TRUE(content && slider);
     EXPECT_EQ(content->Items().size(), 2);
     EXPECT_EQ(slider->Items().size(), 3);
+}
+
+TEST_F(MainWindowContainerKindsTest, ADoubleClickGoesOnIntoTheContainersContent)
+{
+    auto* view = dynamic_cast<TVellScrollView*>(Drop("ScrollView", {20, 20}));
+    auto* stack = dynamic_cast<TVellStackPanel*>(Drop("StackPanel", {340, 20}));
+    ASSERT_TRUE(view && stack);
+    const char* const others[] = {"Label", "Button", "TextInput", "CheckBox", "Shape", "Icon",
+                                  "Panel", "Link",  "Circle",    "Search",   "HRule", "Subtitle"};
+    int i = 0;
+    for (const char* kind : others)
+        Drop(kind, QPointF(700 + (i % 2) * 170, 20 + (i / 2) * 60)), ++i;
+    auto* popup = dynamic_cast<TVellPopupPanel*>(Worker().PlacePopupContainer(QStringLiteral("PopupPanel")));
+    ASSERT_NE(popup, nullptr);
+    stack->AppendItem();
+    stack->SetItemIndex(1);
+    QApplication::processEvents();
+
+    struct TCase {
+        const char* name;
+        TVellComponent* container;
+        std::function<TVellGroup*()> content;
+    };
+    const TCase cases[] = {
+        {"scroll view", view, [&] { return static_cast<TVellGroup*>(view->ContentPanel()); }},
+        // The shown panel is a scroll view of its own: editing goes on
+        // into its content.
+        {"stack panel", stack,
+         [&]() -> TVellGroup* {
+             auto* shown = dynamic_cast<TVellScrollView*>(stack->VisibleItem());
+             return shown && stack->ItemIndex() == 1 ? shown->ContentPanel() : nullptr;
+         }},
+        {"pop-up panel", popup, [&] { return dynamic_cast<TVellGroup*>(popup->Content()); }},
+    };
+    QWidget& host = *window->WorkScrollArea()->Host();
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Root().SelNone(false);
+        QApplication::processEvents();
+        const QPoint at = host.mapFrom(window.get(), InWindow(*c.container, c.container->LocalRect().center()));
+        QTest::mouseClick(&host, Qt::LeftButton, {}, at);
+        QTest::mouseDClick(&host, Qt::LeftButton, {}, at);
+        QApplication::processEvents();
+        TVellGroup* content = c.content();
+        ASSERT_NE(content, nullptr);
+        EXPECT_EQ(Worker().ActiveGroup(), content);
+        EXPECT_TRUE(c.container->IsEditing());
+        // What is dropped now lands in the content.
+        const QPointF near = c.container->LocalToAbsolute(QPointF(30, 30)) - Root().LocalToAbsolute(QPointF(0, 0));
+        TVellComponent* inside = Drop("Button", near);
+        ASSERT_NE(inside, nullptr);
+        EXPECT_EQ(inside->ParentGroup(), static_cast<IVellGroup*>(content));
+        // Entering is one step: taking it back leaves the content and the
+        // container together (the drop is taken back first).
+        window->Act_Undo->trigger();
+        window->Act_Undo->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(Worker().ActiveGroup(), &Root());
+        EXPECT_FALSE(c.container->IsEditing());
+        // And doing it again enters both.
+        window->Act_Redo->trigger();
+        EXPECT_EQ(Worker().ActiveGroup(), content);
+        Worker().EndEditAllGroup();
+    }
 }

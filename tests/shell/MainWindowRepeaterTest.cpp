@@ -1,6 +1,7 @@
 // A selection on a busy page turned into a repeater from the canvas's
 // context menu in the real window: the page looks as before, the repeater
 // grows through the property assignment, and each step is one undo.
+#include "components/UVellPopupPanels.h"
 #include "components/UVellRepeater.h"
 #include "components/UVellRootGroup.h"
 #include "editor/UVellPageWorkScrollArea.h"
@@ -172,6 +173,40 @@ TEST_F(MainWindowRepeaterTest, TheContextMenuTurnsTheSelectionIntoARepeaterAsOne
     ASSERT_NE(table, nullptr);
     Select({table});
     EXPECT_FALSE(window->Action(QStringLiteral("Act_TranstoRepeater"))->isEnabled());
+}
+
+TEST_F(MainWindowRepeaterTest, TheContextMenuConvertsToAPopUpPanelAndToAPictureAsOneStepEach)
+{
+    const QList<TVellComponent*> coms = FillMixedPage(30);
+    const QString before = PageXml();
+    const int steps = Steps();
+
+    // Two components into a pop-up panel: they leave the page.
+    Select({coms[0], coms[1]});
+    EXPECT_TRUE(window->Action(QStringLiteral("Act_TranstoPopupPanel"))->isEnabled());
+    RightClickAndChoose(*coms[0], QStringLiteral("Act_TranstoPopupPanel"));
+    auto* panel = dynamic_cast<TVellPopupPanel*>(Root().GetSelOneItem());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(Root().Items().size(), 29);
+    EXPECT_EQ(AsVellGroup(panel->Content())->Items().size(), 2);
+    EXPECT_EQ(Steps(), steps + 1);
+    window->Act_Undo->trigger();
+    EXPECT_EQ(PageXml().toStdString(), before.toStdString());
+
+    // A text area without links into a picture of itself under the same ID:
+    // a group holding the image, where hot spots would go.
+    TVellComponent* text = coms[2];
+    const QString id = text->ID();
+    Select({text});
+    RightClickAndChoose(*text, QStringLiteral("Act_TransToImg"));
+    TVellGroup* picture = AsVellGroup(Root().GetComByID(id, false));
+    ASSERT_NE(picture, nullptr);
+    ASSERT_FALSE(picture->Items().isEmpty());
+    EXPECT_EQ(picture->Items().first()->TypeID(), "Image");
+    EXPECT_EQ(Root().GetSelOneItem(), picture);
+    EXPECT_EQ(Steps(), steps + 1);
+    window->Act_Undo->trigger();
+    EXPECT_EQ(PageXml().toStdString(), before.toStdString());
 }
 
 TEST_F(MainWindowRepeaterTest, ARepeaterGrownOnTheCanvasShowsACopyInEveryCell)

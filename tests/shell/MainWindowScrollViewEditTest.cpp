@@ -11,6 +11,9 @@
 #include "components/UVellScrollView.h"
 #include "editor/UScrollViewController.h"
 #include "editor/UVellPageWorkScrollArea.h"
+#include "Libs/QxComs/UFormUIFeeder.h"
+#include "Libs/QxComs/URootUI.h"
+#include "editor/UVellPageRunMode.h"
 #include "editor/UVellPageWorker.h"
 #include "panels/props/UPropLayout.h"
 #include "panels/props/UVellPropPanelBase.h"
@@ -20,7 +23,10 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
+#include <QWindow>
 
 #include <cmath>
 
@@ -59,6 +65,21 @@ protected:
         Clock.Advance(ms);
         QTest::mouseRelease(&Host(), Qt::LeftButton, keys, at);
     }
+    // A turn of the wheel over a point of the canvas (host pixels), passed
+    // up the widgets until one takes it, as Qt does with the desktop's own
+    // wheel events (a synthetic one would stop at the first widget).
+    void Wheel(QPoint at, int delta, Qt::KeyboardModifiers keys = {})
+    {
+        const QPoint global = Host().mapToGlobal(at);
+        for (QWidget* w = &Host(); w; w = w->parentWidget()) {
+            QWheelEvent wheel(w->mapFromGlobal(global), global, QPoint(), QPoint(0, delta), Qt::NoButton, keys,
+                              Qt::NoScrollPhase, false);
+            wheel.setAccepted(false);
+            QApplication::sendEvent(w, &wheel);
+            if (wheel.isAccepted())
+                return;
+        }
+    }
     template <class T>
     T* Editor(const QString& propName) const
     {
@@ -74,17 +95,12 @@ protected:
         QTest::keyClicks(box, text);
         QTest::keyClick(box, Qt::Key_Return);
     }
-    // A real double click opens the view; the view does not yet pass the
-    // editing on to its content by itself, so the content is entered as
-    // that step would.
+    // A real double click opens the view and goes on into its content.
     void OpenContent(TVellScrollView& view)
     {
         const QPoint middle = Host().mapFrom(window.get(), InWindow(view, view.LocalRect().center()));
         QTest::mouseClick(&Host(), Qt::LeftButton, {}, middle);
         QTest::mouseDClick(&Host(), Qt::LeftButton, {}, middle);
-        QApplication::processEvents();
-        ASSERT_EQ(Worker().ActiveGroup(), &view);
-        Worker().EditGroup(view.ContentPanel(), true, &view);
         QApplication::processEvents();
     }
     // A scroll view among twenty components of other kinds.
@@ -218,6 +234,81 @@ TEST_F(MainWindowScrollViewEditTest, TypedPositionsInsideTheContentAreNotHeldToT
     QApplication::processEvents();
     TypeInto(Editor<TQxSpinBox>("Y"), "1500");
     EXPECT_LE(onPage->GetComponentPropValue("Y").toFloat() + onPage->Height(), 800);
+}
+
+TEST_F(MainWindowScrollViewEditTest, TheWheelOverTheEditedViewScrollsItsContentNotThePage)
+{
+    TVellScrollView* view = DesignedPage();
+    ASSERT_NE(view, nullptr);
+    // A 200 x 300 view on content 500 x 900.
+    view->SetSize(QSizeF(200, 300));
+    view->ContentPanel()->SetSize(QSizeF(500, 900));
+    OpenContent(*view);
+    ASSERT_EQ(Worker().ActiveGroup(), view->ContentPanel());
+    TScrollViewController& c = *Worker().ScrollViewController();
+    QScrollBar* pageBar = window->WorkScrollArea()->verticalScrollBar();
+    const int pageAt = pageBar->value();
+
+    const struct {
+        const char* name;
+        int delta;
+        Qt::KeyboardModifiers keys;
+        int repeat;
+        QPointF content; // where the content lies in the view afterwards
+    } cases[] = {
+        {"down by half the wheel's turn", -120, {}, 1, {0, -60}},
+        {"down past the end stops at the content's bottom", -120, {}, 12, {0, -600}},
+        {"up past the top stops at the content's top", 120, {}, 12, {0, 0}},
+        {"Shift turns it sideways", -120, Qt::ShiftModifier, 2, {-120, 0}},
+        {"sideways it stops at the content's right edge", -120, Qt::ShiftModifier, 5, {-300, 0}},
+    };
+    const QPoint inside = Host().mapFrom(window.get(), InWindow(*view, {100, 150}));
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        for (int i = 0; i < k.repeat; ++i)
+            Wheel(inside, k.delta, k.keys);
+        QApplication::processEvents();
+        EXPECT_EQ(view->ContentPanel()->Position(), k.content);
+        // The bars follow; the page stays where it was.
+        EXPECT_EQ(QPointF(c.HScrollValue(), c.VScrollValue()), -k.content);
+        EXPECT_EQ(pageBar->value(), pageAt);
+    }
+    // Below the view the wheel leaves its content alone.
+    const QPoint outside = Host().mapFrom(window.get(), InWindow(*view, {100, 420}));
+    Wheel(outside, -120);
+    EXPECT_EQ(view->ContentPanel()->Position(), QPointF(-300, 0));
+}
+
+TEST_F(MainWindowScrollViewEditTest, InRunModeTheWheelScrollsTheViewUnderThePointerAndItsBarShows)
+{
+    TVellScrollView* view = DesignedPage();
+    ASSERT_NE(view, nullptr);
+    view->SetSize(QSizeF(200, 300));
+    view->ContentPanel()->SetSize(QSizeF(200, 900));
+    Worker().RunModeState().SetIsPreview(true);
+    QApplication::processEvents();
+    // The desktop's events as the window's tap hands them to the
+    // program-wide fan-out, before any control sees them.
+    QWindow* screen = window->windowHandle();
+    ASSERT_NE(screen, nullptr);
+    const auto send = [&](QEvent& event) { TFormUIFeeder::Feed(GetRootUI().Manager(), &event); };
+    const QPoint at = InWindow(*view, {100, 150});
+    QMouseEvent move(QEvent::MouseMove, at, screen->mapToGlobal(at), Qt::NoButton, Qt::NoButton, {});
+    send(move);
+    QWheelEvent wheel(at, screen->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, {}, Qt::NoScrollPhase,
+                      false);
+    send(wheel);
+    EXPECT_EQ(view->ContentPanel()->Y(), -50);
+    EXPECT_EQ(view->VertPosition(), 50);
+
+    // The bar along the view's right edge: a grey thumb at its top part.
+    const QImage shot = Shot();
+    const QRect bar(InWindow(*view, {190, 10}), InWindow(*view, {198, 140}));
+    EXPECT_GT(TestSupport::MatchingCount(shot, bar, [](QRgb c) { return qGray(c) < 200 && qGray(c) > 100; }), 50);
+
+    Worker().RunModeState().SetIsPreview(false);
+    EXPECT_EQ(view->ContentPanel()->Y(), 0) << "the run leaves the content where it was";
+    EXPECT_EQ(view->OfferedScrollLayer(), nullptr);
 }
 
 } // namespace

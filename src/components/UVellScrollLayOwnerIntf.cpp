@@ -1,0 +1,11 @@
+#include "components/UVellScrollLayOwnerIntf.h"
+
+#include "Platform/Fmx/TControl.h"
+
+Fmx::TControl* FindScrollLayer(const Fmx::TControl& owner)
+{
+    for (Fmx::TControl* child : owner.Children())
+        if (child->Name() == QLatin1String("ScrollLay"))
+            return child;
+    return nullptr;
+}
