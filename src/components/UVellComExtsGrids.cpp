@@ -818,9 +818,7 @@ void TVellTable::XMLToProperty(pugi::xml_node comNode)
         for (const char* name : GridModelNames)
             MarkXmlNameUsed(QString::fromLatin1(name));
     } else {
-        qWarning().noquote() << QStringLiteral("The table %1 could not be read (%2); it opens as an empty table, "
-                                               "and the stored table is kept until the table is edited.")
-                                    .arg(ID(), FLoadProblem);
+        TellUnreadTable();
     }
     FSelectorService->Reset();
     RebuildRowLinks({});
@@ -828,6 +826,18 @@ void TVellTable::XMLToProperty(pugi::xml_node comNode)
     FPropertyService->InitTableProperty();
     SetComMinSize(FPropertyService->GetTableMinSize());
     FIsLoaded = true;
+}
+
+void TVellTable::TellUnreadTable()
+{
+    const QString text = QStringLiteral("The table \"%1\" could not be read (%2). It opens as an empty 3 x 3 table; "
+                                        "the stored table is kept and saved unchanged until this table is edited.")
+                             .arg(Caption(), FLoadProblem);
+    IPageWorkerLayer* layer = PageLayer();
+    if (IVellPageWorker* worker = layer ? layer->GetPageWorker() : nullptr)
+        worker->NoticeUser(text);
+    else
+        qWarning().noquote() << text;
 }
 
 void RegisterTableKinds(TVellComKindRegistry& registry)
