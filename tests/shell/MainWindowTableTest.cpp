@@ -3,6 +3,7 @@
 // Shift-clicks and typing into a cell, each checked on the model, seen on the
 // window's picture and taken back with undo.
 #include "RealWindowFixture.h"
+#include "common/TestSupport.h"
 
 #include "PCommon/Pages/UVellPageDocument.h"
 #include "components/UVellComExtsGrids.h"
@@ -359,4 +360,45 @@ TEST_F(MainWindowTableTest, DeleteEmptiesTheSelectedCellsBeforeItDeletesTheTable
     Table().ClearSelected();
     QTest::keyClick(&Host(), Qt::Key_Delete);
     EXPECT_EQ(30, Worker().RootGroup()->Items().size()) << "without selected cells the table goes";
+}
+
+// The kept image tests/data/shell/table_overlay.png was rendered by this
+// program and then checked by eye: the busy page's table with a blue first
+// row, red dashed lines round the middle row's cells, three typed texts
+// centred in their cells, the range A2:B3 selected with its outline and its
+// headers lit, and the overlay's headers and append buttons round the table.
+// It guards what was reviewed: a change of the drawings must be looked at
+// again and the image replaced. Small differences of smoothing are tolerated.
+TEST_F(MainWindowTableTest, TheTableAndItsOverlayLookAsReviewed)
+{
+    OpenBusyPage();
+    SelectTable();
+    Click({90, 15});
+    Click({450, 15}, Qt::ShiftModifier);
+    Table().SetCellColor(0xFFD6E6FA);
+    Click({90, 45});
+    Click({450, 45}, Qt::ShiftModifier);
+    Table().SetCellLineColor(0xFFD02020);
+    Table().SetCellLineDashMode(TVellStrokeDash::SdDash);
+    for (const auto& [at, text] : {std::pair{QPointF(90, 15), "Item"}, std::pair{QPointF(270, 45), "Amount due"},
+                                   std::pair{QPointF(450, 75), "A longer note that wraps"}}) {
+        Click(at);
+        QTest::mouseDClick(&Host(), Qt::LeftButton, {}, At(at));
+        TVellTextInputer* editor = window->EditingTools()->TextInputer();
+        ASSERT_TRUE(editor && editor->IsOpen());
+        QTest::keyClicks(editor->Memo(), text);
+        editor->Close(TVellTextInputer::CommitResult);
+    }
+    Click({90, 45});
+    Click({270, 75}, Qt::ShiftModifier);
+    window->repaint();
+
+    const QImage image = window->grab().toImage();
+    const qreal ratio = image.devicePixelRatio();
+    const QPoint topLeft = Table().LocalToScreen({-40, -40}).toPoint() - window->mapToGlobal(QPoint());
+    const QImage picture = image.copy(QRect(topLeft * ratio, QSize(540 + 80, 90 + 80) * ratio));
+    TestSupport::SaveImageForReview(picture, "table_overlay");
+    const QImage reviewed(TestSupport::FixturePath(QStringLiteral("../data/shell/table_overlay.png")));
+    ASSERT_FALSE(reviewed.isNull()) << "the reviewed image is missing";
+    EXPECT_LT(TestSupport::DifferingShare(picture, reviewed, 24), 0.002);
 }
