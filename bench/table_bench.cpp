@@ -77,6 +77,11 @@ void BM_OpenAndDrawTable(benchmark::State& state)
     const QString xml = TableXml();
     QImage image = Canvas();
     double ours = 0, floor = 0, runs = 0;
+    // The process's first text loads the font and fills the glyph cache
+    // (several times a whole table's drawing); neither side should carry
+    // that, so the floor runs once untimed. The table's own first layout
+    // stays in the measure.
+    PlainDraw(image);
     for (auto _ : state) {
         const auto start = BenchRatios::Clock::now();
         auto table = TVellComponent::Construct<TVellTable>(nullptr, QStringLiteral("Table"), nullptr, -1);

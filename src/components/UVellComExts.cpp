@@ -3,6 +3,7 @@
 #include "Karvex/Error.h"
 #include "PCommon/Language/UVellLanguage.h"
 #include "components/UVellComModels.h"
+#include "components/UVellGroupIntf.h"
 #include "components/UVellPageWorkerLayer.h"
 #include "components/UVellTextComponent.h"
 
@@ -149,6 +150,20 @@ bool IsMobileOrPadPage(const TVellComponent& com)
         return false;
     const TVellPlatform platform = layer->GetPageDocumentPlatform();
     return platform == TVellPlatform::MtMobile || platform == TVellPlatform::MtPad;
+}
+
+const TVellComponent* RootGroupComOf(const TVellComponent& com)
+{
+    const IVellGroup* group = com.ParentGroup();
+    while (group && !group->IsRootGroup())
+        group = group->GroupCom().ParentGroup();
+    return group ? &group->GroupCom() : nullptr;
+}
+
+float MobileDockWidth(const TVellComponent& com)
+{
+    const TVellComponent* root = IsMobileOrPadPage(com) ? RootGroupComOf(com) : nullptr;
+    return root && root->Width() > 0 ? float(root->Width()) : 340;
 }
 
 float DefaultMarkSize(const TVellComponent& com)

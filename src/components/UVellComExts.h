@@ -17,6 +17,11 @@ class TVellTextComponent;
 
 // Whether the component lies on a page of the mobile or pad platform.
 bool IsMobileOrPadPage(const TVellComponent& com);
+// The width a new bar, keyboard or input starts with: on a mobile or pad page
+// it spans the page (its root group), elsewhere it is 340.
+float MobileDockWidth(const TVellComponent& com);
+// The root group the component lies in, or null before it is placed.
+const TVellComponent* RootGroupComOf(const TVellComponent& com);
 // The side of a check or radio mark: 15 on mobile and pad pages, else 13.
 float DefaultMarkSize(const TVellComponent& com);
 // The text width and a third of the font size, each rounded up; 0 for no

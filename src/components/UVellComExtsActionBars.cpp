@@ -20,7 +20,7 @@ TVellTopActionBar::TVellTopActionBar(IVellGroup* AParentGroup, const QString& AC
     FIsAutoDrawlSkin = false;
     SetSizeModes({TComSizeMode::SmHori, TComSizeMode::SmVert});
     SetComMinSize(QSizeF(50, 30));
-    SetSize(QSizeF(340, DefaultBarHeight()));
+    SetSize(QSizeF(MobileDockWidth(*this), DefaultBarHeight()));
     ResetTextToTypeID();
     TitleLinks();
 }
@@ -115,7 +115,7 @@ TVellContextBar::TVellContextBar(IVellGroup* AParentGroup, const QString& AComTy
     FPasteBmp = ModelPicture(*this, 1);
     FSelectAllBmp = ModelPicture(*this, 2);
     FCheckMarkBmp = ModelPicture(*this, 3);
-    SetSize(QSizeF(340, DefaultBarHeight()));
+    SetSize(QSizeF(MobileDockWidth(*this), DefaultBarHeight()));
     ResetTextToTypeID();
     // Without items there is no selection, as a saved component reads back.
     SetSelectedIndex(SelectedIndex());

@@ -155,7 +155,7 @@ void TVellDataGrid::DoTextChanged()
 
 QList<int> TVellDataGrid::ColumnWidths() const
 {
-    return UVellDataGrid::ColumnWidths(FMeasuredWidths, FColumns, Width());
+    return UVellDataGrid::ColumnWidths(FMeasuredWidths, FColumns, Width() - (ShowVerticalScrollBar() ? ScrollBarSpace() : 0));
 }
 
 QChar TVellDataGrid::ColumnAlign(int c) const
@@ -209,6 +209,17 @@ void TVellDataGrid::DrawContent(Fmx::TCanvas& canvas)
         Fmx::TStrokeBrush border(Fmx::TBrushKind::Solid, BorderColor());
         canvas.DrawRect(LocalRect().adjusted(0.5, 0.5, -0.5, -0.5), 0, 0, Fmx::AllCorners, opacity, border);
     }
+    PlaceScrollBar();
+}
+
+void TVellDataGrid::PlaceScrollBar()
+{
+    // The bar runs beside the body rows, below the header.
+    if (!ShowVerticalScrollBar())
+        return;
+    const QRectF bar(QPointF(Width() - ScrollBarSpace(), HeaderHeight()), QPointF(Width(), Height()));
+    if (OwnVScrollBarRect() != bar)
+        SetOwnScrollBarRects(bar, {});
 }
 
 void TVellDataGrid::FillInterlacedRows(Fmx::TCanvas& canvas)

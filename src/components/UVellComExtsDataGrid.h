@@ -15,6 +15,8 @@ class TVellDataGrid : public TVellMultiLinksTextComponent {
     Q_PROPERTY(Fmx::TAlphaColor SelectedColor READ SelectedColor WRITE SetSelectedColor)
     Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
     Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
+    Q_PROPERTY(bool ShowVerticalScrollBar READ ShowVerticalScrollBar WRITE SetShowVerticalScrollBar)
+    Q_PROPERTY(TRange* VScrollProgress READ VScrollProgressRange WRITE SetVScrollProgressRange)
     PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, InterlaceColor, 0xFFEEEEEE)
     PLV_PAINTED_PROPERTY(bool, IsInterlace, true)
     PLV_PAINTED_RANGE(ItemHeight, 25, 16, 200, 1)
@@ -39,8 +41,10 @@ public:
     int RowCount() const { return FRowCount; }
     int ColumnCount() const { return int(FMeasuredWidths.size()); }
     const QList<UVellDataGrid::TColumnConfig>& Columns() const { return FColumns; }
-    // Drawn widths at the current size.
+    // Drawn widths at the current size (a shown scroll bar takes its strip).
     QList<int> ColumnWidths() const;
+    TRange* VScrollProgressRange() const { return const_cast<TRange*>(&VScrollProgress()); }
+    void SetVScrollProgressRange(TRange* value) { SetVScrollProgress(value); }
     // The row rectangles of the last paint.
     const QList<QRectF>& RowRects() const { return FRowRects; }
 
@@ -55,6 +59,7 @@ protected:
 
 private:
     void ApplyDataGridDefaults();
+    void PlaceScrollBar();
     int Padding() const;
     qreal MarkSize() const;
     // The heights of the header (0 when hidden) and of row r.

@@ -3,13 +3,17 @@
 #include "Karvex/TextCoding.h"
 #include "Libs/QxLib/UXmlHelpers.h"
 #include "PCommon/Language/UMessageFormat.h"
+#include "Platform/Fmx/TBrush.h"
 #include "Platform/Fmx/TCanvas.h"
 #include "components/UVellComKindRegistry.h"
 #include "components/UVellPageWorkerLayer.h"
 
+#include <QColor>
 #include <QHash>
+#include <QPainter>
 #include <QLoggingCategory>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -335,7 +339,6 @@ void TVellTable::SetText(const QString& value)
     if (!cell)
         return;
     cell->Text = TrimControls(value);
-    cell->AdjustTextHeight();
     TableEdited();
     AdjustSelectedRowHeights();
 }
@@ -684,13 +687,21 @@ void TVellTable::DrawContent(Fmx::TCanvas& canvas)
 void TVellTable::DrawCells(Fmx::TCanvas& canvas)
 {
     const float opacity = float(AbsoluteOpacity());
+    if (opacity <= 0)
+        return;
+    // Thousands of plain square cells: filled straight on the painter, which
+    // spares a path and a painter state for each.
+    QPainter& painter = canvas.Painter();
+    painter.save();
+    painter.setOpacity(painter.opacity() * std::min(opacity, 1.0f));
+    for (const TTableCell* cell : FPropertyService->GetAllCells())
+        if (cell->IsShow)
+            painter.fillRect(cell->GetArea(), Fmx::AlphaColorToQColor(cell->BackColor));
+    painter.restore();
     for (const TTableCell* cell : FPropertyService->GetAllCells()) {
-        if (!cell->IsShow)
+        if (!cell->IsShow || cell->Text.isEmpty())
             continue;
         const QRectF area = cell->GetArea();
-        canvas.FillRect(area, 0, 0, Fmx::AllCorners, opacity, Fmx::TBrush(Fmx::TBrushKind::Solid, cell->BackColor));
-        if (cell->Text.isEmpty())
-            continue;
         canvas.Font() = cell->Font();
         canvas.Fill() = Fmx::TBrush(Fmx::TBrushKind::Solid, cell->TextColor);
         canvas.FillText(area.adjusted(UVellTable::TextInset, UVellTable::TextInset, -UVellTable::TextInset, -UVellTable::TextInset), cell->Text, cell->TextWordWrap,
@@ -701,15 +712,28 @@ void TVellTable::DrawCells(Fmx::TCanvas& canvas)
 void TVellTable::DrawDividerLines(Fmx::TCanvas& canvas)
 {
     const float opacity = float(AbsoluteOpacity());
+    if (opacity <= 0)
+        return;
     const QList<TTableLine*> horizontal = FPropertyService->GetDiliverHoriLine();
     const QList<TTableLine*> vertical = FPropertyService->GetDiliverVertLine();
+    QPainter& painter = canvas.Painter();
+    painter.save();
+    painter.setOpacity(painter.opacity() * std::min(opacity, 1.0f));
+    painter.setBrush(Qt::NoBrush);
+    // Most lines share one look: the pen is made again only where it changes.
+    const TTableLine* penOf = nullptr;
     auto draw = [&](const TTableLine& line, bool isHorizontal) {
         if (!line.IsShow)
             return;
         const float thickness = line.Thickness;
-        Fmx::TStrokeBrush stroke(Fmx::TBrushKind::Solid, line.Color);
-        stroke.SetThickness(thickness);
-        stroke.SetDash(StrokeDashToFmx(line.DashMode));
+        if (!penOf || penOf->Color != line.Color || penOf->Thickness != thickness ||
+            penOf->DashMode != line.DashMode) {
+            Fmx::TStrokeBrush stroke(Fmx::TBrushKind::Solid, line.Color);
+            stroke.SetThickness(thickness);
+            stroke.SetDash(StrokeDashToFmx(line.DashMode));
+            painter.setPen(stroke.ToQPen(QRectF()));
+            penOf = &line;
+        }
         // Odd widths sit on the half pixel so that they stay crisp.
         const qreal s = int(std::nearbyint(thickness)) % 2 ? 0.5 : 0;
         QPointF a(std::nearbyint(line.StartPoint.x()) + s, std::nearbyint(line.StartPoint.y()) + s);
@@ -721,12 +745,13 @@ void TVellTable::DrawDividerLines(Fmx::TCanvas& canvas)
             a.setY(std::max(a.y(), qreal(thickness) / 2));
             b.setY(std::min(b.y(), Height() - qreal(thickness) / 2));
         }
-        canvas.DrawLine(a, b, opacity, stroke);
+        painter.drawLine(a, b);
     };
     for (const TTableLine* line : horizontal)
         draw(*line, true);
     for (const TTableLine* line : vertical)
         draw(*line, false);
+    painter.restore();
 }
 
 void TVellTable::DrawOuterBorder(Fmx::TCanvas& canvas)
@@ -818,9 +843,7 @@ void TVellTable::XMLToProperty(pugi::xml_node comNode)
         for (const char* name : GridModelNames)
             MarkXmlNameUsed(QString::fromLatin1(name));
     } else {
-        qWarning().noquote() << QStringLiteral("The table %1 could not be read (%2); it opens as an empty table, "
-                                               "and the stored table is kept until the table is edited.")
-                                    .arg(ID(), FLoadProblem);
+        TellUnreadTable();
     }
     FSelectorService->Reset();
     RebuildRowLinks({});
@@ -828,6 +851,18 @@ void TVellTable::XMLToProperty(pugi::xml_node comNode)
     FPropertyService->InitTableProperty();
     SetComMinSize(FPropertyService->GetTableMinSize());
     FIsLoaded = true;
+}
+
+void TVellTable::TellUnreadTable()
+{
+    const QString text = QStringLiteral("The table \"%1\" could not be read (%2). It opens as an empty 3 x 3 table; "
+                                        "the stored table is kept and saved unchanged until this table is edited.")
+                             .arg(Caption(), FLoadProblem);
+    IPageWorkerLayer* layer = PageLayer();
+    if (IVellPageWorker* worker = layer ? layer->GetPageWorker() : nullptr)
+        worker->NoticeUser(text);
+    else
+        qWarning().noquote() << text;
 }
 
 void RegisterTableKinds(TVellComKindRegistry& registry)

@@ -152,6 +152,8 @@ private:
     // clears the selection, so that nothing selected names a removed row.
     bool StructureEdit(const std::function<bool()>& edit);
     void TableEdited();
+    // Tells the user that the stored table was refused and what opens instead.
+    void TellUnreadTable();
     void DrawCells(Fmx::TCanvas& canvas);
     void DrawDividerLines(Fmx::TCanvas& canvas);
     void DrawOuterBorder(Fmx::TCanvas& canvas);

@@ -37,7 +37,7 @@ TVellTextField::TVellTextField(IVellGroup* AParentGroup, const QString& AComType
     FIsAutoDrawlSkin = false;
     SetSizeModes({TComSizeMode::SmHori});
     FSendIcon = ModelPicture(*this, 0);
-    SetSize(QSizeF(340, DefaultInputHeight()));
+    SetSize(QSizeF(MobileDockWidth(*this), DefaultInputHeight()));
     SetCanInput(true);
     ResetTextToTypeID();
     // Without items there is no selection, as a saved component reads back.
@@ -163,7 +163,7 @@ TVellSpinner::TVellSpinner(IVellGroup* AParentGroup, const QString& AComTypeID, 
     SetComMinSize(QSizeF(50, 24));
     SetSizeModes({TComSizeMode::SmHori});
     FIsAutoDrawlSkin = false;
-    SetSize(QSizeF(340, DefaultInputHeight()));
+    SetSize(QSizeF(MobileDockWidth(*this), DefaultInputHeight()));
     ResetTextToTypeID();
     // Without items there is no selection, as a saved component reads back.
     SetSelectedIndex(SelectedIndex());

@@ -25,12 +25,6 @@ void SetMobileItemArea(TVellComponent& com, int index, const QRectF& area)
     com.SyncEntryLinkArea(index);
 }
 
-// The mobile and pad pages give these bars the page's width.
-float MobileBarWidth(const TVellComponent& com)
-{
-    return 340;
-}
-
 void FillCentredLine(Fmx::TCanvas& canvas, const QRectF& rect, const QString& text, Fmx::TAlphaColor colour)
 {
     canvas.Fill() = SolidFill(colour);
@@ -58,7 +52,7 @@ TVellControlPopOver::TVellControlPopOver(IVellGroup* AParentGroup, const QString
         FSeparatorBmp = RecolorBitmap(separator, 0xFFFFFFFF);
     SetTextColor(0xFFFFFFFF);
     SetSizeModes({TComSizeMode::SmHori});
-    SetSize(QSizeF(MobileBarWidth(*this), DefaultBarHeight()));
+    SetSize(QSizeF(MobileDockWidth(*this), DefaultBarHeight()));
     ResetTextToTypeID();
     DoTextItemsChanged(FText);
 }
@@ -171,7 +165,7 @@ TVellScopeBar::TVellScopeBar(IVellGroup* AParentGroup, const QString& AComTypeID
     SetSizeModes({TComSizeMode::SmHori, TComSizeMode::SmVert});
     SetBorderColor(0xFF666666);
     TVellComponent::SetColor(0x00FFFFFF);
-    SetSize(QSizeF(MobileBarWidth(*this), DefaultBarHeight()));
+    SetSize(QSizeF(MobileDockWidth(*this), DefaultBarHeight()));
     ResetTextToTypeID();
     DoTextItemsChanged(FText);
 }
@@ -475,7 +469,7 @@ TVellAndroidTabs::TVellAndroidTabs(IVellGroup* AParentGroup, const QString& ACom
     SetBorderColor(0xFF666666);
     TVellComponent::SetColor(0x00FFFFFF);
     FSelectedColor = 0xFF41C7DB;
-    SetSize(QSizeF(MobileBarWidth(*this), DefaultBarHeight()));
+    SetSize(QSizeF(MobileDockWidth(*this), DefaultBarHeight()));
     FDefaultWidth = float(Width());
     FDefaultHeight = float(Height());
     ResetTextToTypeID();

@@ -17,9 +17,14 @@ TVellKeyboard::TVellKeyboard(IVellGroup* AParentGroup, const QString& AComTypeID
 {
     FIsAutoDrawlSkin = false;
     SetSizeModes({TComSizeMode::SmHori, TComSizeMode::SmVert});
-    SetSize(DefaultSize(FDirection));
     FShowDefaultSize = true;
-    ChoosePicture();
+    // A landscape page gets the wide keyboard; either spans a phone page.
+    SetKeyBoardDirection(IsOnLandscapePage() ? TComSizeMode::SmHori : TComSizeMode::SmVert);
+    if (IsMobileOrPadPage(*this)) {
+        SetSize(QSizeF(MobileDockWidth(*this), 240));
+        // A turn of the new keyboard still brings the other direction's size.
+        FShowDefaultSize = true;
+    }
 }
 
 QSizeF TVellKeyboard::DefaultSize(TComSizeMode direction)
@@ -148,6 +153,34 @@ TVellMobileStaticPicture::TVellMobileStaticPicture(IVellGroup* AParentGroup, con
     FPicture = KindPictureOf(*this);
     if (!FPicture.isNull())
         SetSize(QSizeF(FPicture.size()));
+}
+
+TVellQuickContact::TVellQuickContact(IVellGroup* AParentGroup, const QString& AComTypeID,
+                                     IPageWorkerLayer* APageLayer, int AZOrder)
+    : TVellMobileStaticPicture(AParentGroup, AComTypeID, APageLayer, AZOrder)
+{
+    // On a phone page the contact card fills the page.
+    const TVellComponent* root = IsMobileOrPadPage(*this) ? RootGroupComOf(*this) : nullptr;
+    if (root && !root->Size().isEmpty())
+        SetSize(root->Size());
+}
+
+TVellTimePicker::TVellTimePicker(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
+                                 int AZOrder)
+    : TVellMobileStaticPicture(AParentGroup, AComTypeID, APageLayer, AZOrder)
+{
+    SpanPhonePage();
+}
+
+void TVellMobileStaticPicture::SpanPhonePage()
+{
+    // On a phone page the picker spans the page, its picture's proportions
+    // kept.
+    const TVellComponent* root = IsMobileOrPadPage(*this) ? RootGroupComOf(*this) : nullptr;
+    if (!root || root->Width() <= 0 || FPicture.isNull() || FPicture.width() == 0)
+        return;
+    const qreal width = root->Width();
+    SetSize(QSizeF(width, std::trunc(width / FPicture.width() * FPicture.height())));
 }
 
 void TVellMobileStaticPicture::DrawContent(Fmx::TCanvas& canvas)

@@ -77,6 +77,7 @@ public:
 
 protected:
     void DrawContent(Fmx::TCanvas& canvas) override;
+    void SpanPhonePage();
 
 private:
     QImage FPicture;
@@ -84,15 +85,16 @@ private:
 
 class TVellQuickContact : public TVellMobileStaticPicture {
 public:
-    using TVellMobileStaticPicture::TVellMobileStaticPicture;
+    TVellQuickContact(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
+                      int AZOrder);
 };
 class TVellTimePicker : public TVellMobileStaticPicture {
 public:
-    using TVellMobileStaticPicture::TVellMobileStaticPicture;
+    TVellTimePicker(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
 };
-class TVellTimePicker2 : public TVellMobileStaticPicture {
+class TVellTimePicker2 : public TVellTimePicker {
 public:
-    using TVellMobileStaticPicture::TVellMobileStaticPicture;
+    using TVellTimePicker::TVellTimePicker;
 };
 
 class TVellComKindRegistry;

@@ -108,7 +108,9 @@ TVellLetterNavigation::TVellLetterNavigation(IVellGroup* AParentGroup, const QSt
 {
     FIsAutoDrawlSkin = false;
     TVellComponent::SetColor(0xFF666666);
-    SetSize(QSizeF(16, 475));
+    // On a phone page the strip is as narrow as the page is high allows.
+    const TVellComponent* root = IsMobileOrPadPage(*this) ? RootGroupComOf(*this) : nullptr;
+    SetSize(QSizeF(root && root->Height() > 0 ? std::trunc(root->Height() / 27.3) : 16, 475));
 }
 
 void TVellLetterNavigation::DrawContent(Fmx::TCanvas& canvas)

@@ -226,7 +226,7 @@ TVellStatusBar::TVellStatusBar(IVellGroup* AParentGroup, const QString& AComType
     SetComMinSize(QSizeF(260, 16));
     FBgBmp = ModelPicture(*this, 0);
     FSlices = SwitchPictureSlices(*this);
-    SetSize(QSizeF(340, 20));
+    SetSize(QSizeF(MobileDockWidth(*this), 20));
 }
 
 void TVellStatusBar::DrawContent(Fmx::TCanvas& canvas)
@@ -255,7 +255,7 @@ TVellNavigationBar::TVellNavigationBar(IVellGroup* AParentGroup, const QString& 
 {
     SetComMinSize(QSizeF(260, 48));
     FBgBmp = KindPictureOf(*this);
-    SetSize(QSizeF(340, FBgBmp.isNull() ? 46 : FBgBmp.height()));
+    SetSize(QSizeF(MobileDockWidth(*this), FBgBmp.isNull() ? 46 : FBgBmp.height()));
 }
 
 float TVellNavigationBar::CalRatioHeightBySpecifiedWidth(float width) const

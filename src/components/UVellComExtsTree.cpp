@@ -155,8 +155,25 @@ void TVellTreeEx::SetItemHeight(TRange* value)
     RepaintCom();
 }
 
+void TVellTreeEx::DblClick()
+{
+    if (IsPreview()) {
+        for (int i = 0; i < FNodes.size(); ++i) {
+            const TNode& node = FNodes[i];
+            if (node.Visible && node.ItemArea.contains(FLastPress) && !node.CheckBoxArea.contains(FLastPress) &&
+                !node.NodeArea.contains(FLastPress)) {
+                TreeNodes::Toggle(FNodes, i);
+                RepaintCom();
+                break;
+            }
+        }
+    }
+    TVellMultiLinksTextComponent::DblClick();
+}
+
 void TVellTreeEx::MouseDown(Fmx::TMouseButton button, Fmx::TShiftState shift, qreal x, qreal y)
 {
+    FLastPress = QPointF(x, y);
     if (IsPreview()) {
         const QPointF point(x, y);
         for (int i = 0; i < FNodes.size(); ++i)

@@ -39,6 +39,8 @@ public:
     int DrawnRows() const { return FDrawnRows; }
 
     void MouseDown(Fmx::TMouseButton button, Fmx::TShiftState shift, qreal x, qreal y) override;
+    // In run mode a double click on a line's text opens or closes it.
+    void DblClick() override;
 
 protected:
     void ResetTextToTypeID() override;
@@ -56,6 +58,8 @@ private:
     void DrawCheckBox(Fmx::TCanvas& canvas, const TreeNodes::TNode& node);
     void DrawIcon(Fmx::TCanvas& canvas, const TreeNodes::TNode& node);
     void DrawTreeLines(Fmx::TCanvas& canvas);
+    // Where the last press was: a double click carries no point.
+    QPointF FLastPress;
     bool FitsInside(const QRectF& box) const { return Width() > box.right() && Height() > box.bottom(); }
 
     mutable TRange FItemHeight{32, 16, 180, 1};

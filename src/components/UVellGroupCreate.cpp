@@ -4,6 +4,8 @@
 #include "Karvex/NestingLimits.h"
 
 #include "components/UComSheetPacker.h"
+#include "components/UVellComExtsMobilePictures.h"
+#include "components/UVellComExtsSwitches.h"
 #include "components/UVellComFactory.h"
 #include "components/UVellComInterface.h"
 #include "components/UVellComXmlTransform.h"
@@ -135,6 +137,19 @@ TVellComponent* TVellGroup::CreateNewCom(const QString& typeID, const QPointF& p
     return com;
 }
 
+namespace {
+
+float BottomBarHeight(const TVellComponent& com, float width)
+{
+    if (const auto* keyboard = dynamic_cast<const TVellKeyboard*>(&com))
+        return keyboard->CalRatioHeightBySpecifiedWidth(width);
+    if (const auto* bar = dynamic_cast<const TVellNavigationBar*>(&com))
+        return bar->CalRatioHeightBySpecifiedWidth(width);
+    return com.Width() > 0 ? float(com.Height() / com.Width() * width) : float(com.Height());
+}
+
+} // namespace
+
 // Bars, keyboards and full-screen kinds dropped on a phone or pad page take
 // their place at once.
 void TVellGroup::PlaceOnPage(TVellComponent* com)
@@ -149,8 +164,7 @@ void TVellGroup::PlaceOnPage(TVellComponent* com)
         com->SetBounds(0, 0, rw, com->Height());
     } else if (type == QLatin1String("Keyboard") || type == QLatin1String("NavigationBar")) {
         // The kind keeps its picture's ratio at the new width.
-        const float ratio = com->Width() > 0 ? com->Height() / com->Width() : 1;
-        const float h = rw * ratio;
+        const float h = BottomBarHeight(*com, rw);
         com->SetBounds(0, rh - h, rw, h);
     } else if (type == QLatin1String("LetterNavigation")) {
         com->SetBounds(rw - com->Width(), 0, com->Width(), rh);

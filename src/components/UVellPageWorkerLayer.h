@@ -45,6 +45,10 @@ public:
     // A kind with quick actions changed after one of them ran: the bar and
     // the selection frame follow it, and the page counts as changed.
     virtual void updateAssistToolbar() {}
+    // Something the user must hear of (a part of the page opened otherwise
+    // than stored, a request the component could not carry out): the window
+    // shows it. Told while the page loads, it waits until the page is open.
+    virtual void NoticeUser(const QString& text) {}
 };
 
 class IPageWorkerLayer {

@@ -161,13 +161,20 @@ Fmx::TFont TTableCell::Font() const
     return font;
 }
 
-void TTableCell::AdjustTextHeight()
+float TTableCell::TextHeight() const
 {
+    if (Text.isEmpty())
+        return TextHeightPadding;
     const QRectF area = GetArea();
     const float width = TextWordWrap && area.width() > 0 ? float(area.width()) : 1000000.0f;
-    const QRectF measured = Fmx::TCanvas::MeasureText(Font(), QRectF(0, 0, width, 1000000), Text, TextWordWrap, {},
+    const Fmx::TFont font = Font();
+    if (FMeasured && FMeasured->Width == width && FMeasured->WordWrap == TextWordWrap && FMeasured->Text == Text &&
+        FMeasured->Font == font)
+        return FMeasured->Height;
+    const QRectF measured = Fmx::TCanvas::MeasureText(font, QRectF(0, 0, width, 1000000), Text, TextWordWrap, {},
                                                       Fmx::TTextAlign::Leading, Fmx::TTextAlign::Leading);
-    TextHeight = float(Text.isEmpty() ? 0 : measured.height()) + TextHeightPadding;
+    FMeasured = TMeasured{Text, font, width, TextWordWrap, float(measured.height()) + TextHeightPadding};
+    return FMeasured->Height;
 }
 
 void TTableCell::InitContentData()
@@ -181,7 +188,6 @@ void TTableCell::InitContentData()
     TextHAlign = THoriAlign::HaCenter;
     TextVAlign = TVertAlign::VaMiddle;
     TextWordWrap = true;
-    AdjustTextHeight();
 }
 
 void TTableCell::SaveToXML(pugi::xml_node cells) const

@@ -9,6 +9,7 @@
 // cell that spans rows or columns, and reading keeps a stored span's first
 // position only.
 #include "Libs/QxLib/UBasicFontInfo.h"
+#include "Platform/Fmx/TCanvas.h"
 #include "Platform/Fmx/TBrush.h"
 #include "components/UVellTextComponent.h"
 #include "components/UVellTypes.h"
@@ -20,6 +21,7 @@
 #include <pugixml.hpp>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace UVellTable {
@@ -124,8 +126,6 @@ public:
     THoriAlign TextHAlign = THoriAlign::HaCenter;
     TVertAlign TextVAlign = TVertAlign::VaMiddle;
     bool TextWordWrap = true;
-    // The measured text height plus the padding (AdjustTextHeight).
-    float TextHeight = 30;
 
     TVellFontInfo& FontInfo() { return *FFontInfo; }
     const TVellFontInfo& FontInfo() const { return *FFontInfo; }
@@ -136,8 +136,11 @@ public:
     // The font the cell's text is drawn and measured with.
     Fmx::TFont Font() const;
 
-    // Measures the text in the cell's width (wrapped when word wrap is on).
-    void AdjustTextHeight();
+    // The text's height in the cell's width (wrapped when word wrap is on)
+    // plus the padding. Measuring is dear and only fitting a row needs it,
+    // so it happens when asked and again only once the text, the font or
+    // the width changed.
+    float TextHeight() const;
     // Back to an empty, default-formatted cell; lines and position stay.
     void InitContentData();
 
@@ -158,6 +161,15 @@ private:
     TLinePtr FBottom = std::make_shared<TTableLine>();
     std::unique_ptr<TVellFontInfo> FFontInfo;
     TFontStyles FStyles;
+
+    struct TMeasured {
+        QString Text;
+        Fmx::TFont Font;
+        float Width = -1;
+        bool WordWrap = false;
+        float Height = 0;
+    };
+    mutable std::optional<TMeasured> FMeasured;
 };
 
 // The rows and columns and every rectangle computed from them.

@@ -249,9 +249,6 @@ void TPropertyService::AplayVariantProperty(const TCellList& cells, const QStrin
             cell->SetBorderLineWidth(value.toFloat());
         else
             return;
-        if (name == PropTextSize || name == PropFontFamily || name == PropWordWrap || name == PropFontWeight ||
-            name == PropFontStyles)
-            cell->AdjustTextHeight();
     }
 }
 
@@ -336,10 +333,8 @@ QList<TTableLine*> TPropertyService::GetDiliverVertLine() const
 
 void TPropertyService::InitTableProperty()
 {
-    for (TTableCell* cell : FMatrix.GetTableCells()) {
+    for (TTableCell* cell : FMatrix.GetTableCells())
         cell->IsShow = FIsShow;
-        cell->AdjustTextHeight();
-    }
 }
 
 QSizeF TPropertyService::GetTableMinSize() const

@@ -91,12 +91,6 @@ bool TStructureService::SetColWidth(int colIndex, float width)
     return true;
 }
 
-void TStructureService::AdjustTextHeights()
-{
-    for (TTableCell* cell : FMatrix.GetTableCells())
-        cell->AdjustTextHeight();
-}
-
 bool TStructureService::ChangeRowHeights(const QList<int>& indexes, float newHeight)
 {
     bool changed = false;
@@ -115,10 +109,8 @@ bool TStructureService::ChangeColWidths(const QList<int>& indexes, float newWidt
     bool changed = false;
     for (int index : indexes)
         changed = SetColWidth(index, newWidth) || changed;
-    if (changed) {
+    if (changed)
         FGrid.UpdateCoords();
-        AdjustTextHeights();
-    }
     return changed;
 }
 
@@ -134,7 +126,6 @@ bool TStructureService::ChangeColWidths(int colIndex, float newWidth)
     if (TTableCol* next = FGrid.GetCol(colIndex + 1))
         SetColWidth(colIndex + 1, next->ColWidth() - diff);
     FGrid.UpdateCoords();
-    AdjustTextHeights();
     return true;
 }
 
@@ -177,10 +168,8 @@ bool TStructureService::ChangeTableWidth(float width)
     bool changed = false;
     for (int i = 0; i < count; ++i)
         changed = SetColWidth(i, widths[i]) || changed;
-    if (changed) {
+    if (changed)
         FGrid.UpdateCoords();
-        AdjustTextHeights();
-    }
     return changed;
 }
 
@@ -188,7 +177,7 @@ float TStructureService::GetFitRowHeight(int rowIndex) const
 {
     float height = DefaultRowHeight;
     for (const TTableCell* cell : FMatrix.GetRowCells(rowIndex))
-        height = std::max(height, cell->TextHeight);
+        height = std::max(height, cell->TextHeight());
     return height;
 }
 

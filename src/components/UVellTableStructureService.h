@@ -44,7 +44,6 @@ private:
     bool Delete(QList<int>& indexes, bool rows);
     bool SetRowHeight(int rowIndex, float height);
     bool SetColWidth(int colIndex, float width);
-    void AdjustTextHeights();
 
     TBraceGrid& FGrid;
     TMatrixMap& FMatrix;

@@ -19,6 +19,8 @@ using UVellTable::TTableSelectType;
 namespace {
 
 constexpr Fmx::TAlphaColor TableEdBarColor = 0xFFEEEEEE;
+constexpr Fmx::TAlphaColor TableEdHoverColor = 0xFFDDDDDD;
+constexpr Fmx::TAlphaColor TableEdPlusHoverColor = 0xFF41C7D6;
 constexpr Fmx::TAlphaColor TableEdLightedColor = 0xFFB7EBF0;
 constexpr Fmx::TAlphaColor TableEdDividerColor = 0xFFC5C5C5;
 constexpr Fmx::TAlphaColor TableEdOutlineColor = 0xFF666666;
@@ -80,6 +82,13 @@ TTableEditor::TTableEditor(TVellPageWorker& worker) : FWorker(worker)
     SetName(QStringLiteral("TableEditor"));
     SetVisible(false);
     SetAutoCapture(true);
+    SetShowHint(true);
+    FSeparatorTimer.setSingleShot(true);
+    FSeparatorTimer.setInterval(SeparatorGuideDelay);
+    QObject::connect(&FSeparatorTimer, &QTimer::timeout, [this] {
+        FGuideShown = true;
+        Repaint();
+    });
 }
 
 TTableEditor::~TTableEditor()
@@ -113,6 +122,7 @@ void TTableEditor::Follow(TVellComponent* single)
 void TTableEditor::Unbundling()
 {
     FMasterCom = nullptr;
+    StopSeparator();
     FDrag = TDrag::None;
     SetVisible(false);
 }
@@ -124,8 +134,10 @@ void TTableEditor::Refresh()
         SetVisible(false);
         return;
     }
-    if (FDrag == TDrag::RowSeparator || FDrag == TDrag::ColSeparator)
+    if (FDrag == TDrag::RowSeparator || FDrag == TDrag::ColSeparator) {
+        StopSeparator();
         FDrag = TDrag::None;
+    }
     const QRectF rect = Parent()->AbsoluteToLocal(FMasterCom->LocalToAbsolute(FMasterCom->LocalRect()));
     SetBounds(rect.x(), rect.y(), rect.width(), rect.height());
     Layout();
@@ -178,10 +190,37 @@ QRectF TTableEditor::ColItemRect(int index) const
     return QRectF(starts[index], -ColBarHeight - BarGap, starts[index + 1] - starts[index], ColBarHeight);
 }
 
+int TTableEditor::SingleSelected(bool rows) const
+{
+    ITable* table = Table();
+    const QList<int> selected = !table ? QList<int>() : rows ? table->SelectedRowIndexes() : table->SelectedColIndexes();
+    return selected.size() == 1 ? selected.first() : -1;
+}
+
+QRectF TTableEditor::RowPopupBtnRect() const
+{
+    const QRectF item = RowItemRect(SingleSelected(true));
+    return item.isEmpty() ? QRectF()
+                          : QRectF(item.right() - PopupBtnSize, item.bottom() - PopupBtnSize, PopupBtnSize, PopupBtnSize);
+}
+
+QRectF TTableEditor::ColPopupBtnRect() const
+{
+    const QRectF item = ColItemRect(SingleSelected(false));
+    return item.isEmpty() ? QRectF()
+                          : QRectF(item.right() - PopupBtnSize, item.bottom() - PopupBtnSize, PopupBtnSize, PopupBtnSize);
+}
+
 TTableEditor::THit TTableEditor::HitAt(const QPointF& p) const
 {
     if (GlobalBtnRect().contains(p))
         return {TPart::GlobalBtn, -1};
+    // The triangle lies over the end of its header's separator, which is
+    // that much shorter.
+    if (RowPopupBtnRect().contains(p))
+        return {TPart::RowPopupBtn, SingleSelected(true)};
+    if (ColPopupBtnRect().contains(p))
+        return {TPart::ColPopupBtn, SingleSelected(false)};
     if (AppendRowBtnRect().contains(p))
         return {TPart::AppendRowBtn, int(FRowHeights.size()) - 1};
     if (AppendColBtnRect().contains(p))
@@ -237,6 +276,12 @@ bool TTableEditor::RecordTableEdit(const std::function<bool()>& edit)
     FWorker.RefreshSelectFrame();
     Refresh();
     return true;
+}
+
+bool TTableEditor::ClearSelectedCells()
+{
+    ITable* table = Table();
+    return table && RecordTableEdit([table] { return table->ClearSelectedCells(); });
 }
 
 void TTableEditor::ExecuteAction(TEditAction action, int index, TTableSelectMode mode)
@@ -323,6 +368,12 @@ void TTableEditor::MouseDown(Fmx::TMouseButton button, Fmx::TShiftState shift, q
     case TPart::ColItem:
         PressHeader(hit, button, mode, local);
         break;
+    case TPart::RowPopupBtn:
+    case TPart::ColPopupBtn: {
+        const QRectF triangle = hit.Part == TPart::RowPopupBtn ? RowPopupBtnRect() : ColPopupBtnRect();
+        OpenMenu(hit.Part == TPart::RowPopupBtn, hit.Index, triangle.bottomLeft());
+        break;
+    }
     case TPart::RowSeparator:
     case TPart::ColSeparator: {
         const bool rows = hit.Part == TPart::RowSeparator;
@@ -330,6 +381,8 @@ void TTableEditor::MouseDown(Fmx::TMouseButton button, Fmx::TShiftState shift, q
         FSeparator = hit.Index;
         FSeparatorStart = std::nearbyint(rows ? FRowHeights[hit.Index] : FColWidths[hit.Index]);
         FSeparatorSize = FSeparatorStart;
+        FGuideShown = false;
+        FSeparatorTimer.start();
         break;
     }
     case TPart::Table:
@@ -382,8 +435,12 @@ void TTableEditor::MouseMove(Fmx::TShiftState shift, qreal x, qreal y)
     TControl::MouseMove(shift, x, y);
     ITable* table = Table();
     const QPointF local(x, y);
-    if (!table || FDrag == TDrag::None)
+    if (!table)
         return;
+    if (FDrag == TDrag::None) {
+        Hover(HitAt(local));
+        return;
+    }
     if (FDrag == TDrag::RowSeparator || FDrag == TDrag::ColSeparator) {
         StepSeparator(local);
         return;
@@ -407,6 +464,7 @@ void TTableEditor::StepSeparator(QPointF local)
         maxSize = FSeparatorStart + std::nearbyint(FColWidths[FSeparator + 1]) - MinSize;
     const qreal size = FSeparatorStart + d;
     FMoved = FMoved || std::abs(d) > 1;
+    FGuideShown = true;
     // Sizes of 20 or less and past the maximum are not taken: the last
     // accepted size stays.
     if (size > MinSize && (rows ? size < maxSize : size <= maxSize))
@@ -420,6 +478,7 @@ void TTableEditor::MouseUp(Fmx::TMouseButton button, Fmx::TShiftState shift, qre
     ITable* table = Table();
     const TDrag drag = FDrag;
     FDrag = TDrag::None;
+    StopSeparator();
     if (!table)
         return;
     if ((drag == TDrag::Cells || drag == TDrag::Rows || drag == TDrag::Cols) && FMoved)
@@ -434,6 +493,42 @@ void TTableEditor::MouseUp(Fmx::TMouseButton button, Fmx::TShiftState shift, qre
             RecordTableEdit([&] { return table->ChangeColWidth(index, size); });
     }
     Repaint();
+}
+
+void TTableEditor::StopSeparator()
+{
+    FSeparatorTimer.stop();
+    FGuideShown = false;
+}
+
+void TTableEditor::Hover(const THit& hit)
+{
+    if (hit.Part == FHover.Part && hit.Index == FHover.Index)
+        return;
+    FHover = hit;
+    switch (hit.Part) {
+    case TPart::GlobalBtn:
+        SetHint(QStringLiteral("Select all"));
+        break;
+    case TPart::AppendRowBtn:
+        SetHint(QStringLiteral("Add a row"));
+        break;
+    case TPart::AppendColBtn:
+        SetHint(QStringLiteral("Add a column"));
+        break;
+    default:
+        SetHint({});
+    }
+    SetCursor(hit.Part == TPart::RowSeparator   ? Fmx::TCursor::SizeNS
+              : hit.Part == TPart::ColSeparator ? Fmx::TCursor::SizeWE
+                                                : Fmx::TCursor::Default);
+    Repaint();
+}
+
+void TTableEditor::DoMouseLeave()
+{
+    TControl::DoMouseLeave();
+    Hover({});
 }
 
 void TTableEditor::DblClick()
@@ -476,19 +571,25 @@ void TTableEditor::PaintBars(Fmx::TCanvas& canvas)
     const QList<int> lightedCols = table->LightedColIndexes();
     canvas.Font() = Fmx::TFont();
     canvas.Font().Size = 14;
-    auto item = [&](const QRectF& rect, bool lighted, const QString& text) {
-        canvas.FillRect(rect, 0, 0, Fmx::AllCorners, 1,
-                        Fmx::TBrush(Fmx::TBrushKind::Solid, lighted ? TableEdLightedColor : TableEdBarColor));
+    auto background = [&](bool lighted, TPart part, int index) {
+        if (lighted)
+            return TableEdLightedColor;
+        return FHover.Part == part && FHover.Index == index ? TableEdHoverColor : TableEdBarColor;
+    };
+    auto item = [&](const QRectF& rect, Fmx::TAlphaColor color, const QString& text) {
+        canvas.FillRect(rect, 0, 0, Fmx::AllCorners, 1, Fmx::TBrush(Fmx::TBrushKind::Solid, color));
         canvas.Fill() = Fmx::TBrush(Fmx::TBrushKind::Solid, 0xFF000000);
         canvas.FillText(rect, text, false, 1, {}, Fmx::TTextAlign::Center, Fmx::TTextAlign::Center);
     };
     for (int i = 0; i < FRowHeights.size(); ++i)
-        item(RowItemRect(i), lightedRows.contains(i), QString::number(i + 1));
+        item(RowItemRect(i), background(lightedRows.contains(i), TPart::RowItem, i), QString::number(i + 1));
     for (int i = 0; i < FColWidths.size(); ++i)
-        item(ColItemRect(i), lightedCols.contains(i), UVellTable::TTableHelper::ColumnLetters(i));
+        item(ColItemRect(i), background(lightedCols.contains(i), TPart::ColItem, i),
+             UVellTable::TTableHelper::ColumnLetters(i));
+    PaintPopupBtns(canvas);
     const QRectF global = GlobalBtnRect();
     canvas.FillRect(global, 0, 0, Fmx::AllCorners, 1,
-                    Fmx::TBrush(Fmx::TBrushKind::Solid, table->IsSelectedAll() ? TableEdLightedColor : TableEdBarColor));
+                    Fmx::TBrush(Fmx::TBrushKind::Solid, background(table->IsSelectedAll(), TPart::GlobalBtn, -1)));
     const QPointF corner = global.bottomRight();
     canvas.FillPolygon(QPolygonF({corner, corner - QPointF(8, 0), corner - QPointF(0, 8)}), 1,
                        Fmx::TBrush(Fmx::TBrushKind::Solid, TableEdOutlineColor));
@@ -501,10 +602,10 @@ void TTableEditor::PaintBars(Fmx::TCanvas& canvas)
         const qreal x = ColItemRect(i).right() + 0.5;
         canvas.DrawLine(QPointF(x, -ColBarHeight - BarGap + 1.5), QPointF(x, -BarGap - 0.5), 1, divider);
     }
-    Fmx::TStrokeBrush plus(Fmx::TBrushKind::Solid, 0xFF000000);
-    plus.SetThickness(2);
-    for (const QRectF& button : {AppendRowBtnRect(), AppendColBtnRect()}) {
-        const QPointF c = button.center();
+    for (TPart part : {TPart::AppendRowBtn, TPart::AppendColBtn}) {
+        Fmx::TStrokeBrush plus(Fmx::TBrushKind::Solid, FHover.Part == part ? TableEdPlusHoverColor : 0xFF000000);
+        plus.SetThickness(2);
+        const QPointF c = (part == TPart::AppendRowBtn ? AppendRowBtnRect() : AppendColBtnRect()).center();
         canvas.DrawLine(c - QPointF(6, 0), c + QPointF(6, 0), 1, plus);
         canvas.DrawLine(c - QPointF(0, 6), c + QPointF(0, 6), 1, plus);
     }
@@ -521,9 +622,21 @@ void TTableEditor::PaintBars(Fmx::TCanvas& canvas)
     canvas.DrawPath(around, 1, outline);
 }
 
+void TTableEditor::PaintPopupBtns(Fmx::TCanvas& canvas)
+{
+    for (TPart part : {TPart::RowPopupBtn, TPart::ColPopupBtn}) {
+        const QRectF r = part == TPart::RowPopupBtn ? RowPopupBtnRect() : ColPopupBtnRect();
+        if (r.isEmpty())
+            continue;
+        const Fmx::TAlphaColor color = FHover.Part == part ? 0xFF000000 : TableEdOutlineColor;
+        canvas.FillPolygon(QPolygonF({r.topRight(), r.bottomRight(), r.bottomLeft()}), 1,
+                           Fmx::TBrush(Fmx::TBrushKind::Solid, color));
+    }
+}
+
 void TTableEditor::PaintGuide(Fmx::TCanvas& canvas)
 {
-    if ((FDrag != TDrag::RowSeparator && FDrag != TDrag::ColSeparator) || !FMoved)
+    if ((FDrag != TDrag::RowSeparator && FDrag != TDrag::ColSeparator) || !FGuideShown)
         return;
     Fmx::TStrokeBrush guide(Fmx::TBrushKind::Solid, TableEdGuideColor);
     if (FDrag == TDrag::RowSeparator) {

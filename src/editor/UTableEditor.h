@@ -9,6 +9,7 @@
 #include "components/UVellComInterface.h"
 
 #include <QPointer>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -24,13 +25,16 @@ public:
     static constexpr qreal BarGap = 8;
     static constexpr qreal ButtonSize = 16;
     static constexpr qreal MinSize = 20;
+    static constexpr qreal PopupBtnSize = 8;
+    // How long a separator is held before its guide line shows.
+    static constexpr int SeparatorGuideDelay = 200;
 
     enum class TEditAction { eaSelRow, eaSelColumn, eaSelAll, eaPrependRow, eaAppendRow, eaPrepend3Rows,
                              eaAppend3Rows, eaRemoveRow, eaPrependColumn, eaAppendColumn, eaPrepend3Columns,
                              eaAppend3Columns, eaRemoveColumn, eaNone };
     // What lies under a point of the overlay.
     enum class TPart { None, Table, GlobalBtn, AppendRowBtn, AppendColBtn, RowItem, ColItem, RowSeparator,
-                       ColSeparator };
+                       ColSeparator, RowPopupBtn, ColPopupBtn };
     struct THit {
         TPart Part = TPart::None;
         int Index = -1;
@@ -58,6 +62,15 @@ public:
     QRectF AppendColBtnRect() const;
     QRectF RowItemRect(int index) const;
     QRectF ColItemRect(int index) const;
+    // The menu triangle of the one selected row (column); empty when not
+    // exactly one is selected.
+    QRectF RowPopupBtnRect() const;
+    QRectF ColPopupBtnRect() const;
+    // Whether the guide line of a held separator shows.
+    bool GuideShown() const { return FGuideShown; }
+    // Clears the text of the selected cells as one undo step; false when no
+    // cell is selected (the key then deletes the table itself).
+    bool ClearSelectedCells();
     // The open context menu, if any (for its owner and tests).
     QMenu* ContextMenu() const { return FMenu.get(); }
 
@@ -69,6 +82,7 @@ public:
 
 protected:
     void Paint(Fmx::TCanvas& canvas) override;
+    void DoMouseLeave() override;
     qreal UpdateRectMargin() const override { return 60; }
 
 private:
@@ -80,8 +94,12 @@ private:
     void PressHeader(const THit& hit, Fmx::TMouseButton button, UVellTable::TTableSelectMode mode, QPointF local);
     void OpenMenu(bool rows, int index, QPointF local);
     void StepSeparator(QPointF local);
+    void StopSeparator();
+    void Hover(const THit& hit);
+    int SingleSelected(bool rows) const;
     void PaintBars(Fmx::TCanvas& canvas);
     void PaintSelection(Fmx::TCanvas& canvas);
+    void PaintPopupBtns(Fmx::TCanvas& canvas);
     void PaintGuide(Fmx::TCanvas& canvas);
 
     TVellPageWorker& FWorker;
@@ -97,4 +115,7 @@ private:
     qreal FSeparatorStart = 0;
     qreal FSeparatorSize = 0;
     std::unique_ptr<QMenu> FMenu;
+    THit FHover;
+    bool FGuideShown = false;
+    QTimer FSeparatorTimer;
 };

@@ -157,6 +157,7 @@ void TVellPageWorker::DoLoad(TVellPage* page, bool delayFreeCom, bool needSave)
         FailLoad(QString::fromUtf8(error.what()));
     }
     TellUnreadStates(*page);
+    TellHeldNotices(*page);
     FUndoManager.SetPageID(page->ID());
     if (OnAfterPageLoad)
         OnAfterPageLoad(this, page);
@@ -168,6 +169,7 @@ void TVellPageWorker::DoLoad(TVellPage* page, bool delayFreeCom, bool needSave)
 void TVellPageWorker::FailLoad(const QString& reason)
 {
     SetVisible(false);
+    FHeldNotices.clear();
     ReportError(QStringLiteral("TVellPageWorker.Load"), reason);
     FWorkerStatus = TPageWorkerStatus::WsNormal;
     // What was built so far goes; the page document keeps what it stored.
@@ -202,6 +204,24 @@ void TVellPageWorker::TellUnreadStates(const TVellPage& page)
     request.Buttons = TDialogButtonTypes{TDialogButtonType::BtOk};
     request.Text = QString(MessageText(TVellMessageID::msgPageUnreadStatesKept)).replace(QStringLiteral("%s"), page.Title());
     AlertService().ShowMessage(request);
+}
+
+void TVellPageWorker::NoticeUser(const QString& text)
+{
+    if (FWorkerStatus == TPageWorkerStatus::WsLoadingPage) {
+        FHeldNotices.append(text);
+        return;
+    }
+    if (OnError)
+        OnError(this, text);
+}
+
+void TVellPageWorker::TellHeldNotices(const TVellPage& page)
+{
+    const QStringList notices = std::exchange(FHeldNotices, {});
+    if (notices.isEmpty() || !OnError)
+        return;
+    OnError(this, QStringLiteral("Page \"%1\": %2").arg(page.Title(), notices.join(QLatin1Char('\n'))));
 }
 
 void TVellPageWorker::FillMissingPageValues(TVellPageDocument& document)

@@ -319,6 +319,9 @@ public:
     // The selection frame and the bar follow the component, and the page
     // counts as changed.
     void updateAssistToolbar() override;
+    // Reaches the window through OnError; notices of a page being loaded are
+    // told together, naming the page, once it is open.
+    void NoticeUser(const QString& text) override;
     std::function<void(TVellPageWorker* sender, TVellComponent* com, TVellComAssistActionKind kind)>
         OnAssistActionExecute;
     // One point larger or smaller for every selected unlocked text
@@ -629,6 +632,7 @@ private:
     // Tells the user that components of the page hold states that could not
     // be read (they are kept and saved unchanged).
     void TellUnreadStates(const TVellPage& page);
+    void TellHeldNotices(const TVellPage& page);
     // Places the device shell and the page inside it from the shell's
     // geometry, and sizes the worker around them.
     void LayoutFromShell();
@@ -754,6 +758,7 @@ private:
     TVellTopLayer* FTopLayer = nullptr;
     TCurvedLineAdujster* FCurveAdjuster = nullptr;
     QSet<QString> FToldUnreadStatePages;
+    QStringList FHeldNotices;
     TUndoManager FUndoManager;
     TUndoRecorder FRecorder;
     // Clipboard helpers (UVellPageWorkerClipboard.cpp).

@@ -49,8 +49,7 @@ void TVellRepeaterAids::Follow(TVellComponent* single)
 
 void TVellRepeaterAids::Notice(const QString& text)
 {
-    if (FWorker.OnError)
-        FWorker.OnError(&FWorker, text);
+    FWorker.NoticeUser(text);
 }
 
 bool TVellRepeaterAids::Hover(const QPointF& point, Fmx::TCursor& cursor)

@@ -411,6 +411,8 @@ void TVellSelectFrame::EndGesture()
     FIsProportionSizing = false;
     DisableAllGrips();
     FStarts.clear();
+    if (wasActive && FTableEditor && FTableEditor->MasterCom())
+        FTableEditor->Refresh();
     if (wasActive) {
         ReleaseCapture();
         if (FWorker) {
@@ -558,6 +560,10 @@ void TVellSelectFrame::DragStep(Fmx::TShiftState shift, qreal x, qreal y)
 {
     FIsMoving = true;
     FWorker->HideAssistToolbar();
+    // The table's bars would lag behind the moving frame: they come back
+    // with the release.
+    if (FTableEditor && FTableEditor->Visible())
+        FTableEditor->SetVisible(false);
     if (!FIsMouseDown && !FCloning) {
         if (!CanSizeAny())
             return;

@@ -17,10 +17,12 @@
 #include "components/UVellTextComponent.h"
 #include "editor/UCustomCursor.h"
 #include "editor/UMain.h"
+#include "editor/UTableEditor.h"
 #include "editor/UVellPageWorkContainer.h"
 #include "editor/UVellPageWorkScrollArea.h"
 #include "editor/UVellPageWorker.h"
 #include "editor/UVellImageConversion.h"
+#include "editor/UVellSelectFrame.h"
 #include "editor/UVellSelectionTransforms.h"
 #include "shell/UAccountMenu.h"
 #include "shell/UMainActionTable.h"
@@ -165,7 +167,13 @@ void TFrm_Main::BindComActions()
             FEditingTools->StartCropTool(true);
     });
     OnCanvasAction("Act_CloneCom", [](TVellPageWorker& w) { w.ActiveGroup()->CloneCom(QPointF(6, 6)); });
-    OnCanvasAction("Act_DeleteCom", [](TVellPageWorker& w) { w.ActiveGroup()->DeleteSelComs(true); });
+    OnCanvasAction("Act_DeleteCom", [](TVellPageWorker& w) {
+        // A table with selected cells loses their text first; the table
+        // itself goes on the next press.
+        TTableEditor* table = w.SelectionFrame() ? w.SelectionFrame()->TableEditor() : nullptr;
+        if (!table || !table->Visible() || !table->ClearSelectedCells())
+            w.ActiveGroup()->DeleteSelComs(true);
+    });
     OnCanvasAction("Act_SelAllCom", [](TVellPageWorker& w) { w.ActiveGroup()->SelAll(); });
     OnCanvasAction("Act_UnSelAllCom", [](TVellPageWorker& w) { w.ActiveGroup()->SelNone(true); });
     OnCanvasAction("Act_LockCom", [](TVellPageWorker& w) { w.ActiveGroup()->LockComs(); });

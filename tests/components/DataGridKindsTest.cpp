@@ -128,3 +128,21 @@ TEST(DataGridKind, AutoSizeAndRunModeRowLinks)
     EXPECT_GT(grid->Width(), 20);
     EXPECT_LT(grid->Width(), 80);
 }
+
+TEST(DataGridKind, AShownScrollBarTakesItsStripBesideTheBodyRows)
+{
+    UseEnglishTableTexts();
+    TKindPage page;
+    auto* grid = page.New<TVellDataGrid>("DataGrid");
+    grid->SetText(QStringLiteral("A,B\r\n1,2\r\n{1,1}"));
+    grid->SetSize(QSizeF(300, 200));
+    EXPECT_EQ(QList<int>({150, 150}), grid->ColumnWidths());
+    grid->SetShowVerticalScrollBar(true);
+    Draw(*grid, 1);
+    EXPECT_EQ(QList<int>({143, 143}), grid->ColumnWidths());
+    const QRectF bar = grid->OwnVScrollBarRect();
+    EXPECT_EQ(286, bar.left());
+    EXPECT_EQ(300, bar.right());
+    EXPECT_GE(bar.top(), 22) << "below the header";
+    EXPECT_EQ(200, bar.bottom());
+}

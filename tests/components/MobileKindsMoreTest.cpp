@@ -16,6 +16,8 @@ struct TMobileKindPage : TKindPage {
     explicit TMobileKindPage(TVellPlatform platform = TVellPlatform::MtMobile) : TKindPage(platform)
     {
         UseEnglishMobileKindTexts();
+        // A phone page: bars created on it span its width.
+        Root->SetSize(QSizeF(360, 640));
     }
 };
 

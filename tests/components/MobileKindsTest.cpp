@@ -537,6 +537,19 @@ TEST(TreeKind, RunModeOpensFoldersAndTicksWithHalfTickedParentsThenForgetsIt)
     ClickInRunMode(page, *tree, tree->Nodes()[6].NodeArea.center());
     Draw(*tree, 1);
     EXPECT_EQ(8, tree->DrawnRows()) << "the folded folder opened";
+    const auto doubleClick = [&](QPointF point) {
+        ClickInRunMode(page, *tree, point);
+        tree->DblClick();
+    };
+    const QRectF folder = tree->Nodes()[6].ItemArea;
+    doubleClick(QPointF(folder.right() - 3, folder.center().y()));
+    EXPECT_EQ(TreeNodes::TNodeType::NtExpansion, tree->Nodes()[6].NodeType) << "a double click on its text folds it";
+    doubleClick(tree->Nodes()[6].CheckBoxArea.center());
+    EXPECT_EQ(TreeNodes::TNodeType::NtExpansion, tree->Nodes()[6].NodeType) << "one on its check box does not";
+    ClickInRunMode(page, *tree, tree->Nodes()[6].CheckBoxArea.center());
+    doubleClick(QPointF(folder.right() - 3, folder.center().y()));
+    Draw(*tree, 1);
+    EXPECT_EQ(8, tree->DrawnRows());
 
     ClickInRunMode(page, *tree, tree->Nodes()[1].CheckBoxArea.center());
     EXPECT_EQ(TreeNodes::TCheckState::Checked, tree->Nodes()[2].CheckState) << "descendants follow";

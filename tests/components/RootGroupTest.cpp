@@ -1,4 +1,5 @@
 #include "GroupTestWorker.h"
+#include "components/UVellComExtsMobilePictures.h"
 
 #include "Karvex/Error.h"
 #include "Platform/Rtl/TMessageManager.h"
@@ -229,8 +230,40 @@ TEST(RootGroupCreate, ModalScreenAndLetterNavigationFillTheirEdges)
     TFakeGroupWorker w;
     w.Platform = TVellPlatform::MtPad;
     EXPECT_EQ(w.Root->CreateNewCom("ModalScreen", QPointF(30, 40), false, "")->BoundsRect(), QRectF(0, 0, 400, 600));
+    // The strip is as wide as the page's height allows: 600 / 27.3.
     EXPECT_EQ(w.Root->CreateNewCom("LetterNavigation", QPointF(30, 40), false, "")->BoundsRect(),
-              QRectF(384, 0, 16, 600));
+              QRectF(379, 0, 21, 600));
+}
+
+TEST(RootGroupCreate, NewBarsAndInputsSpanAPhonePageAndAre340WideElsewhere)
+{
+    const char* kinds[] = {"Control PopOver", "ScopeBar", "Tabs", "Top ActionBar", "Contexual ActionBar",
+                           "TextField", "Spinner", "StatusBar(Android)", "NavigationBar"};
+    for (TVellPlatform platform : {TVellPlatform::MtMobile, TVellPlatform::MtWeb}) {
+        TFakeGroupWorker w;
+        w.Platform = platform;
+        const qreal expected = platform == TVellPlatform::MtMobile ? 400 : 340;
+        for (const char* kind : kinds) {
+            TVellComponent* com = w.Root->CreateNewCom(QString::fromLatin1(kind), QPointF(30, 40), false, "");
+            ASSERT_TRUE(com) << kind;
+            EXPECT_EQ(expected, com->Width()) << kind;
+        }
+    }
+}
+
+TEST(RootGroupCreate, AKeyboardFollowsThePagesOrientationAndSitsOnItsBottom)
+{
+    TFakeGroupWorker w;
+    w.Platform = TVellPlatform::MtMobile;
+    w.Orientation = TVellScreenOrientation::MoLandscape;
+    auto* keyboard = dynamic_cast<TVellKeyboard*>(w.Root->CreateNewCom("Keyboard", QPointF(30, 40), false, ""));
+    ASSERT_TRUE(keyboard);
+    EXPECT_EQ(TComSizeMode::SmHori, keyboard->KeyBoardDirection());
+    const float h = keyboard->CalRatioHeightBySpecifiedWidth(400);
+    EXPECT_EQ(QRectF(0, 600 - h, 400, h), keyboard->BoundsRect()) << "its picture's proportions at the page's width";
+    w.Orientation = TVellScreenOrientation::MoPortrait;
+    auto* upright = dynamic_cast<TVellKeyboard*>(w.Root->CreateNewCom("Keyboard", QPointF(30, 40), false, ""));
+    EXPECT_EQ(TComSizeMode::SmVert, upright->KeyBoardDirection());
 }
 
 TEST(RootGroupCreate, CloneSelectsTheCopiesEachDirectlyAboveItsOriginal)

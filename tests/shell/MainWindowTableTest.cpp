@@ -3,6 +3,7 @@
 // Shift-clicks and typing into a cell, each checked on the model, seen on the
 // window's picture and taken back with undo.
 #include "RealWindowFixture.h"
+#include "common/TestSupport.h"
 
 #include "PCommon/Pages/UVellPageDocument.h"
 #include "components/UVellComExtsGrids.h"
@@ -25,7 +26,7 @@
 namespace {
 
 // Thirty components of mixed kinds around a table at (120, 300).
-QByteArray BusyPageWithTable()
+QByteArray BusyPageWithTable(const QString& tableCells = {})
 {
     const char* kinds[] = {"Button", "Label", "CheckBox", "Shape", "TextInput", "RadioButton", "Circle", "HRule"};
     QByteArray controls;
@@ -45,8 +46,9 @@ QByteArray BusyPageWithTable()
     controls += QStringLiteral("<control controlID=\"T1\" controlTypeID=\"Table\" x=\"120\" y=\"300\" w=\"540\" "
                                "h=\"90\" zOrder=\"%1\"><rows><row height=\"30\"/><row height=\"30\"/>"
                                "<row height=\"30\"/></rows><cols><col width=\"180\"/><col width=\"180\"/>"
-                               "<col width=\"180\"/></cols></control>")
+                               "<col width=\"180\"/></cols>%2</control>")
                     .arg(z)
+                    .arg(tableCells)
                     .toUtf8();
     return "<vellup version=\"5.0\" minAllowVersion=\"5.0\" measureW=\"1024\" measureH=\"768\" defaultW=\"1024\" "
            "defaultH=\"768\"><controls controlCount=\"31\">" +
@@ -67,13 +69,13 @@ protected:
     {
         return Worker().SelectionFrame() ? Worker().SelectionFrame()->TableEditor() : nullptr;
     }
-    void OpenBusyPage()
+    void OpenBusyPage(const QString& tableCells = {})
     {
         window->Act_ProjectNew->trigger();
         TVellDocument& document = *window->ProjectManager()->VellDocument();
         TVellPage* page = document.AddPage(document.MainModule(), QStringLiteral("Orders"));
         QBuffer buffer;
-        buffer.setData(BusyPageWithTable());
+        buffer.setData(BusyPageWithTable(tableCells));
         buffer.open(QIODevice::ReadOnly);
         page->PageDocument()->LoadFromStream(buffer);
         Tree()->LoadProject(true);
@@ -248,4 +250,155 @@ TEST_F(MainWindowTableTest, ShiftClickSelectsARangeAndADoubleClickTypesIntoTheCe
     window->repaint();
     Undo();
     EXPECT_EQ(original, Table().TableContent());
+}
+
+TEST_F(MainWindowTableTest, ARefusedTableIsToldToTheUserNamingThePage)
+{
+    OpenBusyPage(QStringLiteral("<cells><cell rows=\"seven,7\" cols=\"0,0\"/></cells>"));
+    EXPECT_FALSE(Table().TableLoadProblem().isEmpty());
+    EXPECT_EQ(3, Table().RowHeights().size()) << "opens as the empty table";
+    QStringList told;
+    for (const TAlertMessageRequest& message : alerts.Messages)
+        if (message.Text.contains(QStringLiteral("could not be read")))
+            told << message.Text;
+    ASSERT_EQ(1, told.size()) << "one message, once the page is open";
+    EXPECT_TRUE(told.first().startsWith(QStringLiteral("Page \"Orders\":"))) << told.first().toStdString();
+}
+
+TEST_F(MainWindowTableTest, ThePointerLightsHeadersAndButtonsAndTheTriangleOpensTheMenuBelowIt)
+{
+    OpenBusyPage();
+    SelectTable();
+    const QPointF corner(3, 3);
+    MoveTo(Overlay()->RowItemRect(1).center(), Qt::NoButton);
+    EXPECT_EQ(qRgb(0xDD, 0xDD, 0xDD), WindowPixel(Overlay()->RowItemRect(1).topLeft() + corner));
+    EXPECT_EQ(qRgb(0xEE, 0xEE, 0xEE), WindowPixel(Overlay()->RowItemRect(0).topLeft() + corner));
+    MoveTo(Overlay()->GlobalBtnRect().center(), Qt::NoButton);
+    EXPECT_EQ(QStringLiteral("Select all"), Overlay()->Hint());
+    EXPECT_EQ(qRgb(0xEE, 0xEE, 0xEE), WindowPixel(Overlay()->RowItemRect(1).topLeft() + corner))
+        << "the header is plain again once the pointer left it";
+    MoveTo(Overlay()->AppendColBtnRect().center(), Qt::NoButton);
+    EXPECT_EQ(QStringLiteral("Add a column"), Overlay()->Hint());
+    const QRgb plus = WindowPixel(Overlay()->AppendColBtnRect().center());
+    EXPECT_GT(qBlue(plus), qRed(plus) + 80) << "the plus turns blue under the pointer";
+
+    EXPECT_TRUE(Overlay()->ColPopupBtnRect().isEmpty());
+    Click(Overlay()->ColItemRect(1).center());
+    const QRectF triangle = Overlay()->ColPopupBtnRect();
+    ASSERT_EQ(QRectF(352, -16, 8, 8), triangle) << "the one selected column's bottom-right corner";
+    EXPECT_LT(qRed(WindowPixel(triangle.bottomRight() - QPointF(2, 2))), 0x80) << "the triangle is drawn";
+    EXPECT_EQ(qRgb(0xB7, 0xEB, 0xF0), WindowPixel(triangle.topLeft() + QPointF(1, 1)))
+        << "only the lower half of its square";
+
+    Click(triangle.center() + QPointF(2, 2));
+    QMenu* menu = Overlay()->ContextMenu();
+    ASSERT_TRUE(menu && menu->isVisible());
+    EXPECT_EQ(QStringLiteral("Insert column left"), menu->actions().first()->text());
+    EXPECT_NEAR(Table().LocalToScreen(triangle.bottomLeft()).y(), menu->geometry().top(), 2) << "just below it";
+    menu->actions()[1]->trigger();
+    menu->hide();
+    EXPECT_EQ(4, Table().ColumnWidths().size()) << "inserted right of column B";
+    Undo();
+    EXPECT_EQ(3, Table().ColumnWidths().size());
+
+    Click(Overlay()->ColItemRect(0).center());
+    Click(Overlay()->ColItemRect(2).center(), Qt::ControlModifier);
+    EXPECT_TRUE(Overlay()->ColPopupBtnRect().isEmpty()) << "two selected columns have no triangle";
+}
+
+TEST_F(MainWindowTableTest, AHeldSeparatorShowsItsGuideAfterAMoment)
+{
+    OpenBusyPage();
+    SelectTable();
+    const int steps = Worker().UndoManager()->CurrentPage()->CommandCount();
+    const QPointF rowSep(Overlay()->RowItemRect(0).center().x(), 30);
+    Press(rowSep);
+    EXPECT_FALSE(Overlay()->GuideShown());
+    // The delay is the timer's; a loaded machine may deliver it late.
+    QTRY_VERIFY_WITH_TIMEOUT(Overlay()->GuideShown(), 5000);
+    const auto red = [](QRgb c) { return qRed(c) > 200 && qGreen(c) < 90 && qBlue(c) < 90; };
+    EXPECT_TRUE(red(WindowPixel({300, 30})) || red(WindowPixel({300, 31}))) << "the guide runs across the table";
+    Release(rowSep);
+    EXPECT_FALSE(Overlay()->GuideShown());
+    EXPECT_EQ(steps, Worker().UndoManager()->CurrentPage()->CommandCount()) << "holding still changes nothing";
+}
+
+TEST_F(MainWindowTableTest, TheOverlayHidesWhileTheTableMovesAndFollowsIt)
+{
+    OpenBusyPage();
+    SelectTable();
+    const QPointF grip(2, 15);
+    const QPointF rowBar = Overlay()->Position();
+    Press(grip);
+    MoveTo(grip + QPointF(20, 0));
+    MoveTo(grip + QPointF(40, 0));
+    EXPECT_FALSE(Overlay()->Visible()) << "hidden while the table moves";
+    Release(grip + QPointF(40, 0));
+    EXPECT_EQ(QPointF(160, 300), Table().Position());
+    EXPECT_TRUE(Overlay()->Visible());
+    EXPECT_EQ(rowBar + QPointF(40, 0), Overlay()->Position()) << "back over the table where it now is";
+}
+
+TEST_F(MainWindowTableTest, DeleteEmptiesTheSelectedCellsBeforeItDeletesTheTable)
+{
+    OpenBusyPage();
+    SelectTable();
+    Table().SelectCell(300, 45, TTableSelectMode::tsmNormal);
+    Table().SetText(QStringLiteral("Total"));
+    Table().ClearSelected();
+    const QString before = Table().TableContent();
+    window->activateWindow();
+    QCoreApplication::processEvents();
+    Click({300, 45});
+    ASSERT_EQ(1, Table().SelectorService().SelectedCells().size());
+    QTest::keyClick(&Host(), Qt::Key_Delete);
+    EXPECT_EQ(QString(), Table().PropertyService().MatrixMap().GetCell(1, 1)->Text);
+    EXPECT_EQ(31, Worker().RootGroup()->Items().size()) << "the table stays";
+    Undo();
+    EXPECT_EQ(before, Table().TableContent()) << "one step";
+
+    Table().ClearSelected();
+    QTest::keyClick(&Host(), Qt::Key_Delete);
+    EXPECT_EQ(30, Worker().RootGroup()->Items().size()) << "without selected cells the table goes";
+}
+
+// The kept image tests/data/shell/table_overlay.png was rendered by this
+// program and then checked by eye: the busy page's table with a blue first
+// row, red dashed lines round the middle row's cells, three typed texts
+// centred in their cells, the range A2:B3 selected with its outline and its
+// headers lit, and the overlay's headers and append buttons round the table.
+// It guards what was reviewed: a change of the drawings must be looked at
+// again and the image replaced. Small differences of smoothing are tolerated.
+TEST_F(MainWindowTableTest, TheTableAndItsOverlayLookAsReviewed)
+{
+    OpenBusyPage();
+    SelectTable();
+    Click({90, 15});
+    Click({450, 15}, Qt::ShiftModifier);
+    Table().SetCellColor(0xFFD6E6FA);
+    Click({90, 45});
+    Click({450, 45}, Qt::ShiftModifier);
+    Table().SetCellLineColor(0xFFD02020);
+    Table().SetCellLineDashMode(TVellStrokeDash::SdDash);
+    for (const auto& [at, text] : {std::pair{QPointF(90, 15), "Item"}, std::pair{QPointF(270, 45), "Amount due"},
+                                   std::pair{QPointF(450, 75), "A longer note that wraps"}}) {
+        Click(at);
+        QTest::mouseDClick(&Host(), Qt::LeftButton, {}, At(at));
+        TVellTextInputer* editor = window->EditingTools()->TextInputer();
+        ASSERT_TRUE(editor && editor->IsOpen());
+        QTest::keyClicks(editor->Memo(), text);
+        editor->Close(TVellTextInputer::CommitResult);
+    }
+    Click({90, 45});
+    Click({270, 75}, Qt::ShiftModifier);
+    window->repaint();
+
+    const QImage image = window->grab().toImage();
+    const qreal ratio = image.devicePixelRatio();
+    const QPoint topLeft = Table().LocalToScreen({-40, -40}).toPoint() - window->mapToGlobal(QPoint());
+    const QImage picture = image.copy(QRect(topLeft * ratio, QSize(540 + 80, 90 + 80) * ratio));
+    TestSupport::SaveImageForReview(picture, "table_overlay");
+    const QImage reviewed(TestSupport::FixturePath(QStringLiteral("../data/shell/table_overlay.png")));
+    ASSERT_FALSE(reviewed.isNull()) << "the reviewed image is missing";
+    EXPECT_LT(TestSupport::DifferingShare(picture, reviewed, 24), 0.002);
 }

@@ -211,12 +211,37 @@ TEST(TableStructureTest, RowHeightsAndFittingToText)
     EXPECT_TRUE(m.Structure.ChangeRowHeights({1}, 45.9f));
     EXPECT_EQ(45, m.Service.BraceGrid().RowHeights()[1]);
     m.Cell(1, 0)->Text = "one\ntwo\nthree\nfour\nfive";
-    m.Cell(1, 0)->AdjustTextHeight();
     EXPECT_FALSE(m.Structure.AdjustRowHeights({1})) << "a sized row keeps its height";
     EXPECT_EQ(45, m.Service.BraceGrid().RowHeights()[1]);
     EXPECT_TRUE(m.Structure.RecoveryAutoHeight({1}));
     EXPECT_GT(m.Service.BraceGrid().RowHeights()[1], 60);
     EXPECT_EQ(30, m.Structure.GetFitRowHeight(0 + 2)) << "a row of empty cells fits to 30";
+}
+
+// The fitted height is remembered per cell; each thing it depends on must
+// make it measure again, or a row keeps the height of an older state.
+TEST(TableStructureTest, FitHeightFollowsTextFontAndWidth)
+{
+    TModelFixture m;
+    TTableCell& cell = *m.Cell(0, 0);
+    cell.Text = "several words that wrap in a narrow column";
+    const float wide = m.Structure.GetFitRowHeight(0);
+
+    EXPECT_TRUE(m.Structure.ChangeColWidths(QList<int>{0}, 40));
+    const float narrow = m.Structure.GetFitRowHeight(0);
+    EXPECT_GT(narrow, wide) << "a narrower column wraps into more lines";
+
+    cell.FontSize = 30;
+    const float large = m.Structure.GetFitRowHeight(0);
+    EXPECT_GT(large, narrow);
+
+    cell.TextWordWrap = false;
+    EXPECT_LT(m.Structure.GetFitRowHeight(0), large) << "one line without wrapping";
+
+    cell.Text = "x";
+    cell.TextWordWrap = true;
+    cell.FontSize = 12;
+    EXPECT_EQ(30, m.Structure.GetFitRowHeight(0)) << "a short text fits the default row again";
 }
 
 TEST(TableMatrixTest, NeighboursShareOneLinePerBorder)
