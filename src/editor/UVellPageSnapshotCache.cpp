@@ -182,6 +182,7 @@ bool TVellCacheManager::AddCache(TVellPageCache& entry)
     buffer.open(QIODevice::WriteOnly);
     if (!entry.Bitmap().save(&buffer, "PNG"))
         return false;
+    entry.SetEncodedBitmap(png);
     entry.Encrypt = false;
     pugi::xml_document document;
     entry.SaveToXml(document.append_child("page"));
