@@ -131,6 +131,8 @@ const QImage& TVellPageCache::Bitmap()
 
 QByteArray TVellPageCache::GetResourceStream() const
 {
+    if (!FBitmap.isNull() && !FPng.isEmpty())
+        return FPng;
     if (!FBitmap.isNull()) {
         QByteArray bytes;
         QBuffer buffer(&bytes);

@@ -36,8 +36,15 @@ public:
     // The picture, read from its file when not held yet; null when it
     // cannot be read.
     const QImage& Bitmap();
-    void SetBitmap(const QImage& image) { FBitmap = image; }
+    void SetBitmap(const QImage& image)
+    {
+        FBitmap = image;
+        FPng.clear();
+    }
     bool HasLoadedBitmap() const { return !FBitmap.isNull(); }
+    // The held picture's PNG bytes once encoded, so that they are not
+    // encoded again when the picture is also copied out.
+    void SetEncodedBitmap(const QByteArray& png) { FPng = png; }
     // The PNG bytes: of the held picture, else of the file.
     QByteArray GetResourceStream() const;
     // Writes the picture to the file (format by its extension; PNG bytes
@@ -80,6 +87,7 @@ private:
 
     QString FFolder;
     QImage FBitmap;
+    QByteArray FPng;
     std::vector<std::unique_ptr<TVellComCache>> FComCacheItems;
     TVellComCacheClass FComCacheClass;
     ICacheAdapter* FCacheAdapter = nullptr;

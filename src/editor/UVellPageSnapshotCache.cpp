@@ -9,9 +9,11 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QTemporaryFile>
 
+#include <filesystem>
 #include <sstream>
+#include <system_error>
 
 namespace {
 
@@ -132,14 +134,25 @@ void TVellCacheManager::Save()
         LogError(QStringLiteral("TVellPageCache.Save"), QStringLiteral("the index cannot be written"));
 }
 
+// The new content goes to a temporary file beside the old one and is renamed
+// over it, so a reader never meets half a file. Unlike a user's file it is
+// not forced to the disk first: every cached picture can be painted again,
+// and waiting for the disk for a page's picture and its description, on top
+// of the exported file itself, made a picture export mostly a wait.
 bool TVellCacheManager::WriteFileAtomically(const QString& fileName, const QByteArray& bytes)
 {
     if (!QDir().mkpath(FFolder) || QFileInfo(fileName).isSymLink())
         return false;
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+    QTemporaryFile file(fileName + QStringLiteral(".XXXXXX"));
+    if (!file.open() || file.write(bytes) != bytes.size() || !file.flush())
         return false;
-    return file.commit();
+    std::error_code error;
+    std::filesystem::rename(std::filesystem::path(QFile::encodeName(file.fileName()).toStdString()),
+                            std::filesystem::path(QFile::encodeName(fileName).toStdString()), error);
+    if (error)
+        return false;
+    file.setAutoRemove(false);
+    return true;
 }
 
 std::unique_ptr<TVellPageCache> TVellCacheManager::NewPageEntry(const QString& pageID) const
@@ -169,6 +182,7 @@ bool TVellCacheManager::AddCache(TVellPageCache& entry)
     buffer.open(QIODevice::WriteOnly);
     if (!entry.Bitmap().save(&buffer, "PNG"))
         return false;
+    entry.SetEncodedBitmap(png);
     entry.Encrypt = false;
     pugi::xml_document document;
     entry.SaveToXml(document.append_child("page"));

@@ -148,6 +148,8 @@ void TFrm_Main::ActionListUpdate()
     Act_ProjectReload->setEnabled(!suspended && s.Project && !FProjectManager->CanSaveAs());
     UpdatePageActions();
     UpdateAutoFitAction();
+    if (FPhonePreview)
+        FPhonePreview->UpdateButton();
     // The project panel's own buttons follow the same moment.
     if (FProjectPanel)
         FProjectPanel->SetButtonEnabledState();

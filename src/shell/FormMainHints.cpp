@@ -6,6 +6,7 @@
 #include "Libs/QxComs/QxAction.h"
 #include "Libs/QxComs/UVellHints.h"
 #include "PCommon/Language/UMessageID.h"
+#include "shell/UMainPhonePreview.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -82,6 +83,8 @@ void TFrm_Main::CreateStatusButtons(QWidget* statusBar)
                                   Action(QStringLiteral("Act_FullScreen")));
     for (QToolButton* button : {Btn_Undo, Btn_Redo, Btn_Run, Btn_FullScreen})
         row->addWidget(button);
+    if (FPhonePreview)
+        FPhonePreview->AttachButton(Btn_Run);
 }
 
 QString TFrm_Main::HintWithShortCut(const QString& text, const QAction* action)

@@ -6,6 +6,54 @@
 #include "shell/FormMain.h"
 
 #include <QAction>
+#include <QBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QToolButton>
+
+namespace {
+
+// Our own picture of a QR code: three finder squares and a few modules.
+QIcon QRCodeGlyph()
+{
+    QPixmap picture(32, 32);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    const QColor ink(0x50, 0x50, 0x50);
+    auto finder = [&](int x, int y) {
+        painter.fillRect(x, y, 11, 11, ink);
+        painter.fillRect(x + 2, y + 2, 7, 7, Qt::white);
+        painter.fillRect(x + 4, y + 4, 3, 3, ink);
+    };
+    finder(3, 3);
+    finder(18, 3);
+    finder(3, 18);
+    for (const QPoint module : {QPoint(18, 18), QPoint(24, 18), QPoint(21, 21), QPoint(18, 25), QPoint(25, 25)})
+        painter.fillRect(QRect(module, QSize(3, 3)), ink);
+    return QIcon(picture);
+}
+
+// Puts the button right after the run button in the run button's row. The
+// row's page-status label gives up as much of its least width as the button
+// takes, so the row asks no more room of the window than before and the
+// page area and the side panels keep their sizes.
+void PlaceBesideRunButton(QToolButton* button, QWidget* run)
+{
+    QWidget* row = run ? run->parentWidget() : nullptr;
+    auto* layout = row ? qobject_cast<QBoxLayout*>(row->layout()) : nullptr;
+    if (!layout)
+        return;
+    layout->insertWidget(layout->indexOf(run) + 1, button);
+    if (auto* status = row->findChild<QLabel*>(QStringLiteral("Lab_PageWokeStatus"))) {
+        QSizePolicy policy = status->sizePolicy();
+        policy.setHorizontalPolicy(QSizePolicy::Ignored);
+        status->setSizePolicy(policy);
+    }
+}
+
+} // namespace
 
 bool TMainPhonePreview::IsPhonePlatform(TVellPlatform platform)
 {
@@ -16,6 +64,25 @@ TMainPhonePreview::TMainPhonePreview(TFrm_Main& window) : FWindow(window)
 {
     if (QAction* run = window.Action(QStringLiteral("Act_Run")))
         connect(run, &QAction::triggered, this, [this] { Start(); });
+}
+
+void TMainPhonePreview::AttachButton(QWidget* runButton)
+{
+    if (Btn_QRCode || !runButton)
+        return;
+    auto* button = new QToolButton(runButton->parentWidget());
+    Btn_QRCode = button;
+    button->setObjectName(QStringLiteral("Btn_QRCode"));
+    button->setIcon(QRCodeGlyph());
+    button->setIconSize(QSize(16, 16));
+    button->setAutoRaise(true);
+    button->setFixedSize(24, 22);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->hide();
+    PlaceBesideRunButton(button, runButton);
+    if (QAction* run = FWindow.Action(QStringLiteral("Act_Run")))
+        connect(button, &QToolButton::clicked, run, &QAction::trigger);
+    UpdateButton();
 }
 
 TMainPhonePreview::~TMainPhonePreview()
@@ -40,4 +107,14 @@ void TMainPhonePreview::Stop()
 void TMainPhonePreview::ProjectModifiedChanged()
 {
     FModule.RefreshMobilePreview();
+}
+
+void TMainPhonePreview::UpdateButton()
+{
+    if (!Btn_QRCode)
+        return;
+    const TVellPageWorker* worker = FWindow.PageWorker();
+    Btn_QRCode->setVisible(worker && IsPhonePlatform(worker->ProjectParams().VellPlatform));
+    if (const QAction* run = FWindow.Action(QStringLiteral("Act_Run")))
+        Btn_QRCode->setEnabled(run->isEnabled());
 }

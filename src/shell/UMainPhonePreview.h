@@ -1,13 +1,17 @@
 #pragma once
 // The phone preview from the main window. For phone and tablet projects the
-// run command shows a card with the address a phone on the same network opens to fetch the project.
+// run command, and its QR-code button beside the run button, shows a card
+// with the address a phone on the same network opens to fetch the project.
 // The preview ends when run mode starts or the project closes; a change of
 // the project's modified state makes the card offer a refresh.
 #include "PCommon/Consts/UPlotvaneOptionsTypes.h"
 #include "PCommon/Sharing/Views/UMobilePreviewModule.h"
 
 #include <QObject>
+#include <QPointer>
 
+class QToolButton;
+class QWidget;
 class TFrm_Main;
 
 class TMainPhonePreview : public QObject {
@@ -21,6 +25,12 @@ public:
     void Start();
     void Stop();
     void ProjectModifiedChanged();
+    // Makes the QR-code button beside the window's run button.
+    void AttachButton(QWidget* runButton);
+    // Shown for phone and tablet projects; usable while the command is.
+    void UpdateButton();
+
+    QToolButton* Button() const { return Btn_QRCode; }
 
     // Tests point its addresses, folders and dialogs at their own.
     TMobilePreviewModule& Module() { return FModule; }
@@ -28,4 +38,5 @@ public:
 private:
     TFrm_Main& FWindow;
     TMobilePreviewModule FModule;
+    QPointer<QToolButton> Btn_QRCode;
 };

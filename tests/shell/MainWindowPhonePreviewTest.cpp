@@ -1,7 +1,9 @@
-// The phone preview from the main window: the run command is there for phone
-// and tablet projects only; on a saved phone project with a full page it
-// brings up the card, whose code holds the address a phone fetches the
-// project from, and the card's close button ends it.
+// The phone preview from the main window: the run command and its QR-code
+// button beside the run button are there for phone and tablet projects only,
+// and the button takes no room from the page area; on a saved phone project
+// with a full page the button brings up the card, whose code holds the
+// address a phone fetches the project from, and the card's close button ends it.
+#include "Libs/QxComs/UVellHints.h"
 #include "Libs/QxLib/UDialogTypes.h"
 #include "PCommon/Sharing/FakeInstanceService.h"
 #include "PCommon/Sharing/Views/FormDownloadApp.h"
@@ -53,6 +55,7 @@ protected:
         QApplication::processEvents();
     }
 
+    QToolButton* QRCodeButton() const { return window->findChild<QToolButton*>(QStringLiteral("Btn_QRCode")); }
     TFrameLocalWebServer* Card() const
     {
         return dynamic_cast<TFrameLocalWebServer*>(window->findChild<QWidget*>(QStringLiteral("FrameLocalWebServer")));
@@ -64,10 +67,22 @@ protected:
 
 } // namespace
 
-TEST_F(MainWindowPhonePreviewTest, RunCommandIsForPhoneAndTabletProjects)
+TEST_F(MainWindowPhonePreviewTest, RunCommandAndItsButtonAreForPhoneAndTabletProjects)
 {
     QAction* run = window->Action(QStringLiteral("Act_Run"));
+    QToolButton* button = QRCodeButton();
+    ASSERT_NE(button, nullptr);
     EXPECT_FALSE(run->isEnabled());
+    EXPECT_TRUE(button->isHidden());
+    const TOldEvents* hint = GetHintManager().Find(button);
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->Hint, QStringLiteral("Scan QR code to quick preview"));
+    auto* runButton = window->findChild<QToolButton*>(QStringLiteral("Btn_Run"));
+    ASSERT_NE(runButton, nullptr);
+    // The page area and the side panels as a project without the button has them.
+    NewProject(TVellPlatform::MtWeb);
+    const QRect pageArea = window->WorkScrollArea()->geometry();
+    const int left = window->Rect_LeftPanel->width();
     const struct {
         TVellPlatform Platform;
         bool Offered;
@@ -79,10 +94,23 @@ TEST_F(MainWindowPhonePreviewTest, RunCommandIsForPhoneAndTabletProjects)
         SCOPED_TRACE(int(c.Platform));
         NewProject(c.Platform);
         EXPECT_EQ(run->isEnabled(), c.Offered);
+        EXPECT_EQ(button->isVisible(), c.Offered);
+        EXPECT_EQ(button->isEnabled(), c.Offered);
+        EXPECT_EQ(window->WorkScrollArea()->geometry(), pageArea);
+        EXPECT_EQ(window->Rect_LeftPanel->width(), left);
     }
+    // Shown, it sits right of the run button and shows its code picture.
+    NewProject(TVellPlatform::MtMobile);
+    ASSERT_TRUE(button->isVisible());
+    EXPECT_EQ(button->parentWidget(), runButton->parentWidget());
+    EXPECT_GE(button->x(), runButton->geometry().right());
+    EXPECT_LT(button->x(), runButton->geometry().right() + 12);
+    const QImage shot = window->grab().toImage();
+    const QRect place(button->mapTo(window.get(), QPoint(0, 0)), button->size());
+    EXPECT_GT(MatchingCount(shot, place, [](QRgb p) { return qGray(p) < 0x60; }), 20) << "the bar behind is light";
 }
 
-TEST_F(MainWindowPhonePreviewTest, RunCommandOffersTheSavedProjectToAPhone)
+TEST_F(MainWindowPhonePreviewTest, QRCodeButtonOffersTheSavedProjectToAPhone)
 {
     NewProject(TVellPlatform::MtMobile);
     FillMixedPage(30);
@@ -97,7 +125,7 @@ TEST_F(MainWindowPhonePreviewTest, RunCommandOffersTheSavedProjectToAPhone)
     int notes = 0;
     module.RunDownloadDialog = [&](TForm_DownloadApp&) { return ++notes, int(mrOk); };
 
-    window->Action(QStringLiteral("Act_Run"))->trigger();
+    QTest::mouseClick(QRCodeButton(), Qt::LeftButton);
     TFrameLocalWebServer* card = Card();
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(notes, 1);

@@ -226,10 +226,18 @@
     el.appendChild(img);
     this.el.appendChild(el);
     var view = { data: com, el: el, img: img, x: com.x, y: com.y, w: com.w, h: com.h, input: null,
-      base: com.states[""] };
+      base: com.states[""], angle: com.angle || 0, sx: com.sx || 1, sy: com.sy || 1, cx: 0.5, cy: 0.5 };
     this.coms[com.id] = view;
     this.addStates(view);
     if (com.input) this.addInput(view);
+    if (com.remark && config.hoverShowRemarks) this.addRemark(view);
+  };
+
+  // The component's remark shows beside the mouse while it is over it.
+  PageView.prototype.addRemark = function (view) {
+    var player = this.player;
+    view.el.addEventListener("mouseenter", function () { player.showRemark(view.data.remark, view.el); });
+    view.el.addEventListener("mouseleave", function () { player.showRemark("", null); });
   };
 
   // A component shows its hover and pressed pictures while the mouse is over
@@ -547,14 +555,34 @@
           return duration;
         };
       }
+      case "Scale": {
+        var scaled = [view.x, view.y, view.sx, view.sy];
+        return function () {
+          view.x = scaled[0]; view.y = scaled[1]; view.sx = scaled[2]; view.sy = scaled[3];
+          self.place(view, duration);
+          return duration;
+        };
+      }
+      case "Rotate": {
+        var turned = [view.angle, view.cx, view.cy];
+        return function () {
+          view.angle = turned[0]; view.cx = turned[1]; view.cy = turned[2];
+          self.place(view, duration);
+          return duration;
+        };
+      }
+      case "Set Text":
+        if (view.input) {
+          var text = view.input.value;
+          return function () { view.input.value = text; return 0; };
+        }
+        // a text shown by its picture goes back like a colour
       case "Set Color":
-      case "Set Text Color": {
+      case "Set Text Color":
+      case "Switch Stack Panel":
+      case "Scroll Position": {
         var base = view.base;
         return function () { view.base = base; view.img.src = base; return 0; };
-      }
-      case "Set Text": {
-        var text = view.input ? view.input.value : "";
-        return function () { if (view.input) view.input.value = text; return 0; };
       }
       default:
         return null;
@@ -582,6 +610,54 @@
   // fractions of its width and height.
   var RESIZE_ANCHORS = [[0, 0], [1, 0], [0, 1], [1, 1], [0.5, 0.5], [0, 0.5], [1, 0.5], [0.5, 0], [0.5, 1]];
 
+  var SCALE_ANCHORS = [[0.5, 0.5], [0, 0], [1, 0], [0, 1], [1, 1], [0, 0.5], [1, 0.5], [0.5, 0], [0.5, 1]];
+  var ROTATION_CENTRES = { 0: [0, 0], 1: [1, 0], 2: [0, 1], 3: [1, 1], 5: [0, 0.5], 6: [1, 0.5], 7: [0.5, 0], 8: [0.5, 1] };
+
+  // The component's own transform as the canvas applies it: scaled from its
+  // top-left corner, then turned about its rotation centre; in the
+  // coordinates of its element, whose picture keeps margins around it.
+  function comMatrix(view, angle, sx, sy, cx, cy, w, h) {
+    var ox = view.data.x - view.data.px, oy = view.data.y - view.data.py;
+    var rx = cx * w * sx, ry = cy * h * sy;
+    return new DOMMatrix().translate(ox + rx, oy + ry).rotate(angle).translate(-rx, -ry)
+      .scale(sx, sy).translate(-ox, -oy);
+  }
+
+  // What turns the picture, painted with the component's first transform,
+  // into one with its present transform.
+  function pictureTransform(view) {
+    var d = view.data;
+    var painted = comMatrix(view, d.angle || 0, d.sx || 1, d.sy || 1, 0.5, 0.5, d.w, d.h);
+    var now = comMatrix(view, view.angle, view.sx, view.sy, view.cx, view.cy, view.w, view.h);
+    var m = now.multiply(painted.inverse());
+    // Rounding may leave a trace of a transform where none is: an element
+    // without one is drawn exactly as the canvas drew its picture.
+    var near = function (a, b) { return Math.abs(a - b) < 1e-6; };
+    if (near(m.a, 1) && near(m.b, 0) && near(m.c, 0) && near(m.d, 1) && near(m.e, 0) && near(m.f, 0)) return "";
+    return m.toString();
+  }
+
+  // The command's parameter as a number; fallback when missing or unreadable.
+  function numberParam(params, name, fallback) {
+    var value = Number(params[name]);
+    return params[name] === undefined || params[name] === "" || isNaN(value) ? fallback : value;
+  }
+
+  // Whether the command starts from values of its own rather than the
+  // component's present ones; without the flag it starts from the present.
+  function startsFromOwnValues(params) {
+    return params.ValueFromCurrent !== undefined && !isTrue(params.ValueFromCurrent);
+  }
+
+  // Plays a change from the state set by start() to the one set by end().
+  PageView.prototype.animateFrom = function (view, start, end, duration) {
+    start();
+    this.place(view, 0);
+    void view.el.offsetWidth;
+    end();
+    this.place(view, duration);
+  };
+
   // Places the component's element from its position and size; the picture
   // keeps its margins around the component and stretches with it.
   PageView.prototype.place = function (view, duration) {
@@ -589,7 +665,7 @@
     var w = Math.max(0, view.data.pw + view.w - view.data.w);
     var h = Math.max(0, view.data.ph + view.h - view.data.h);
     var t = duration + "ms";
-    el.style.transition = duration > 0 ? ["left", "top", "width", "height"].map(function (p) { return p + " " + t; }).join(",") : "";
+    el.style.transition = duration > 0 ? ["left", "top", "width", "height", "transform"].map(function (p) { return p + " " + t; }).join(",") : "";
     view.img.style.transition = duration > 0 ? "width " + t + ", height " + t : "";
     el.style.left = (view.x + view.data.px - view.data.x) + "px";
     el.style.top = (view.y + view.data.py - view.data.y) + "px";
@@ -597,6 +673,36 @@
     el.style.height = h + "px";
     view.img.style.width = w + "px";
     view.img.style.height = h + "px";
+    el.style.transformOrigin = "0 0";
+    el.style.transform = pictureTransform(view);
+  };
+
+  // The picture key of a command whose outcome only a picture painted at
+  // export time can show: "<property>=<value>"; null for the rest.
+  var PICTURE_COMMANDS = {
+    "Set Color": ["Color", "ToValue"],
+    "Set Text Color": ["TextColor", "ToValue"],
+    "Set Text": ["Text", "ToValue"],
+    "Switch Stack Panel": ["Switch", "SelecedIndex"],
+    "Scroll Position": ["Scroll", "ScrollTo"]
+  };
+
+  function pictureKey(name, params) {
+    var key = PICTURE_COMMANDS[name];
+    var value = key ? params[key[1]] : undefined;
+    if (value === undefined) return null;
+    if (key[0] === "Text") return "Text=" + value;
+    if (!/^\s*[-+]?\d+\s*$/.test(value)) return null;
+    var number = Number(value);
+    return key[0] + "=" + (key[0] === "Color" || key[0] === "TextColor" ? number >>> 0 : number);
+  }
+
+  PageView.prototype.showPicture = function (view, key) {
+    var picture = key ? view.data.states[key] : null;
+    if (!picture) return;
+    view.base = picture;
+    view.img.src = picture;
+    view.el.dataset.state = "";
   };
 
   // Applies one command to the view; the time it takes to play, in ms.
@@ -642,18 +748,50 @@
         this.place(view, duration);
         return duration;
       }
-      case "Set Color":
-      case "Set Text Color": {
-        // Only colours painted at export time can show: a picture per colour.
-        var prop = attr(command, "name", "") === "Set Color" ? "Color" : "TextColor";
-        var key = prop + "=" + (Number(params.ToValue) >>> 0);
-        var picture = view.data.states[key];
-        if (picture) {
-          view.base = picture;
-          view.img.src = picture;
-          view.el.dataset.state = "";
-        }
-        return 0;
+      case "Scale": {
+        var was = [view.sx, view.sy];
+        var first = startsFromOwnValues(params)
+          ? [numberParam(params, "FromScaleX", 0), numberParam(params, "FromScaleY", 0)] : was;
+        var by = [numberParam(params, "ToScaleX", 0), numberParam(params, "ToScaleY", 0)];
+        var last = Number(params.ValueMode || 0) === 1 ? by : [first[0] * by[0], first[1] * by[1]];
+        var scaleDirection = Number(params.ScaleDirection || 0);
+        var scaleAnchor = SCALE_ANCHORS[scaleDirection] || [0.5, 0.5];
+        // The anchor stays where it is at the present scale.
+        var at = function (s) {
+          return [view.x + scaleAnchor[0] * (was[0] - s[0]) * view.w, view.y + scaleAnchor[1] * (was[1] - s[1]) * view.h];
+        };
+        var here = [view.x, view.y];
+        var fromPos = isTrue(params.ValueFromCurrent) ? here : at(first);
+        var toPos = isTrue(params.ValueFromCurrent) ? at(last) : here;
+        // The top-left anchor keeps the position as it is.
+        var moves = scaleDirection !== 1;
+        this.animateFrom(view, function () {
+          if (moves) { view.x = fromPos[0]; view.y = fromPos[1]; }
+          view.sx = first[0]; view.sy = first[1];
+        }, function () {
+          if (moves) { view.x = toPos[0]; view.y = toPos[1]; }
+          view.sx = last[0]; view.sy = last[1];
+        }, duration);
+        return duration;
+      }
+      case "Rotate": {
+        var fromAngle = startsFromOwnValues(params) ? numberParam(params, "FromAngle", 0) : view.angle;
+        var amount = numberParam(params, "ToAngle", 0);
+        var absolute = Number(params.ValueMode || 0) !== 0;
+        var turn = Number(params.RotateDirection || 0);
+        var toAngle = turn === 0 ? (absolute ? amount : fromAngle + amount)
+          : turn === 1 ? (absolute ? amount : fromAngle - amount) : 0;
+        var centreMode = Number(params.CenterMode || 0);
+        var centre = ROTATION_CENTRES[centreMode] || [0.5, 0.5];
+        if (centreMode === 9)
+          centre = [view.w > 0 ? numberParam(params, "RotateCenterX", 0) / view.w : 0.5,
+            view.h > 0 ? numberParam(params, "RotateCenterY", 0) / view.h : 0.5];
+        this.animateFrom(view, function () {
+          view.angle = fromAngle; view.cx = centre[0]; view.cy = centre[1];
+        }, function () {
+          view.angle = toAngle;
+        }, duration);
+        return duration;
       }
       case "Set Text":
         if (view.input) {
@@ -661,7 +799,16 @@
           view.input.classList.add("plv-typed");
           view.input.style.background = view.data.input.background;
           view.input.style.color = view.data.input.color;
+          return 0;
         }
+        this.showPicture(view, pictureKey("Set Text", params));
+        return 0;
+      case "Set Color":
+      case "Set Text Color":
+      case "Switch Stack Panel":
+      case "Scroll Position":
+        // Only what was painted at export time can show: a picture each.
+        this.showPicture(view, pictureKey(attr(command, "name", ""), params));
         return 0;
       default:
         return 0;
@@ -678,9 +825,35 @@
     this.forward = [];
     this.view = null;
     this.busy = false;
+    this.remark = null;
     if (config.background) document.body.style.background = config.background;
+    if (config.alwaysShowLinks) document.body.classList.add("plv-links-always");
+    if (config.hoverShowLinks) document.body.classList.add("plv-links-hover");
+    var shell = DEVICE_SHELLS[config.shell];
+    if (shell) this.stage.classList.add("plv-device", "plv-device-" + shell);
     this.buildNav();
   }
+
+  // The device drawn around the page of a phone or tablet project.
+  var DEVICE_SHELLS = { iPhone: "phone", Android: "phone", iPad: "tablet", Tablet: "tablet" };
+
+  // Shows the remark text below the element; an empty text hides it.
+  Player.prototype.showRemark = function (text, el) {
+    if (!text || !el) {
+      if (this.remark) this.remark.hidden = true;
+      return;
+    }
+    if (!this.remark) {
+      this.remark = document.createElement("div");
+      this.remark.className = "plv-remark";
+      document.body.appendChild(this.remark);
+    }
+    var box = el.getBoundingClientRect();
+    this.remark.textContent = text;
+    this.remark.style.left = Math.max(0, box.left + window.scrollX) + "px";
+    this.remark.style.top = (box.bottom + window.scrollY + 4) + "px";
+    this.remark.hidden = false;
+  };
 
   Player.prototype.buildNav = function () {
     if (!config.showControlPanel) return;

@@ -953,7 +953,7 @@ qint64 TZipFileEx::EntryDataStart(const TZipHeader& h)
     return dataStart;
 }
 
-void TZipFileEx::CopyEntry(TZipFileEx& source, int index)
+void TZipFileEx::CopyEntry(TZipFileEx& source, int index, const QString& nameInArchive)
 {
     RequireWriting();
     source.RequireReading();
@@ -973,7 +973,7 @@ void TZipFileEx::CopyEntry(TZipFileEx& source, int index)
     h.UncompressedSize = from.UncompressedSize;
     h.InternalAttributes = from.InternalAttributes;
     h.ExternalAttributes = from.ExternalAttributes;
-    h.FileName = EncodeName(source.GetFileName(index));
+    h.FileName = EncodeName(nameInArchive.isEmpty() ? source.GetFileName(index) : nameInArchive);
     h.FileComment = EncodeName(source.GetFileComment(index)).left(0xFFFF);
     if (h.FileName.size() > 0xFFFF || (h.CompressionMethod == zcStored && h.CompressedSize != h.UncompressedSize))
         FailWrite();

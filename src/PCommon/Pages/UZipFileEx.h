@@ -104,9 +104,10 @@ public:
     void AddFile(const QString& fileName, const QString& nameInArchive = {}, uint16_t method = zcDeflate);
     // Copies an entry of another archive as it is stored: its compressed
     // bytes, CRC, sizes and time are kept, and only the headers are written
-    // anew (the name in this archive's encoding). The bytes are checked
-    // against the CRC on the way, so a damaged entry is refused, not passed on.
-    void CopyEntry(TZipFileEx& source, int index);
+    // anew (the name in this archive's encoding; nameInArchive, when given,
+    // replaces the entry's own). The bytes are checked against the CRC on
+    // the way, so a damaged entry is refused, not passed on.
+    void CopyEntry(TZipFileEx& source, int index, const QString& nameInArchive = {});
     void Delete(const QString& name);
 
     void Extract(const QString& name, const QString& folder, bool createSubfolders = true);

@@ -123,11 +123,16 @@ struct THtmlExporter::TPackage {
     std::vector<std::pair<QString, QByteArray>> Entries;
     QHash<QString, size_t> Index;
 
+    // The entries that are copies of an entry of the project archive, by
+    // name: the index of that entry there.
+    QHash<QString, int> SourceEntries;
+
     // A name added again replaces the earlier bytes in their place.
     void Add(const QString& name, const QByteArray& bytes)
     {
         if (!THtmlPackageText::IsSafeEntryName(name))
             throw EKarvexError(QStringLiteral("The project holds an entry with an unsafe name: %1").arg(name));
+        SourceEntries.remove(name);
         const auto it = Index.constFind(name);
         if (it != Index.constEnd()) {
             Entries[*it].second = bytes;
@@ -135,6 +140,13 @@ struct THtmlExporter::TPackage {
         }
         Index.insert(name, Entries.size());
         Entries.emplace_back(name, bytes);
+    }
+
+    // bytes are the content of the project archive's entry sourceIndex.
+    void AddCopy(const QString& name, const QByteArray& bytes, int sourceIndex)
+    {
+        Add(name, bytes);
+        SourceEntries.insert(name, sourceIndex);
     }
 };
 
@@ -266,7 +278,7 @@ void THtmlExporter::Build(const QString& sourceArchive, const QString& projectNa
         if (!THtmlPackageText::IsSafeEntryName(name))
             throw EKarvexError(QStringLiteral("The project holds an entry with an unsafe name: %1").arg(name));
         const QByteArray bytes = source.Read(i);
-        package.Add(PackageName(name), bytes);
+        package.AddCopy(PackageName(name), bytes, i);
         if (name == IndexEntry) {
             page += THtmlPackageText::ScriptElement(QStringLiteral("main"), XmlType,
                                                     THtmlPackageText::EscapeScriptText(Utf8Text(bytes)));
@@ -300,7 +312,6 @@ void THtmlExporter::Build(const QString& sourceArchive, const QString& projectNa
         if (progress && !progress(++step, steps + 1))
             throw TExportCancelled();
     }
-    source.Close();
 
     const QByteArray manifest = QJsonDocument(pictures).toJson(QJsonDocument::Compact);
     page += THtmlPackageText::ScriptElement(QStringLiteral("plv-pictures"), QStringLiteral("application/json"),
@@ -314,21 +325,27 @@ void THtmlExporter::Build(const QString& sourceArchive, const QString& projectNa
     if (!QDir().mkpath(folder))
         throw EKarvexError(QStringLiteral("The folder %1 cannot be created.").arg(folder));
     if (options.IsCompressZip)
-        WriteZip(package, InsideFolder(folder, package.Name + QStringLiteral(".zip")));
+        WriteZip(package, InsideFolder(folder, package.Name + QStringLiteral(".zip")), source);
     else
         WriteFolder(package, InsideFolder(folder, package.Name));
+    source.Close();
     // The package is in place: a stop asked now comes too late to matter.
     if (progress)
         progress(steps + 1, steps + 1);
 }
 
-void THtmlExporter::WriteZip(const TPackage& package, const QString& target)
+void THtmlExporter::WriteZip(const TPackage& package, const QString& target, TZipFileEx& source)
 {
     TZipFileEx zip;
     try {
         zip.Open(target, TZipMode::zmWrite);
-        for (const auto& [name, bytes] : package.Entries)
-            zip.Add(bytes, name, EntryMethod(name));
+        for (const auto& [name, bytes] : package.Entries) {
+            const auto copied = package.SourceEntries.constFind(name);
+            if (copied != package.SourceEntries.constEnd())
+                zip.CopyEntry(source, *copied, name);
+            else
+                zip.Add(bytes, name, EntryMethod(name));
+        }
         zip.Close();
     } catch (const EPlainError& e) {
         throw EKarvexError(QStringLiteral("Export failed. %1").arg(e.Message()));

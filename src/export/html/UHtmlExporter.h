@@ -19,6 +19,8 @@
 #include <functional>
 #include <map>
 
+class TZipFileEx;
+
 struct THtmlExportOptions {
     // The player's configuration as a JSON object text; anything else is
     // refused.
@@ -63,7 +65,9 @@ private:
     void Build(const QString& sourceArchive, const QString& projectName, const QString& folder,
                const THtmlExportOptions& options, const TProgress& progress);
     std::map<QString, QByteArray> LoadTemplate() const;
-    void WriteZip(const TPackage& package, const QString& target);
+    // Entries copied from the project archive are taken as they are stored
+    // there, so their bytes are not compressed a second time.
+    void WriteZip(const TPackage& package, const QString& target, TZipFileEx& source);
     void WriteFolder(const TPackage& package, const QString& target);
 
     QString FTemplatePath;

@@ -5,6 +5,9 @@
 #include "components/UVellComState.h"
 #include "components/UVellComponent.h"
 #include "components/UVellRootGroup.h"
+#include "components/UVellRunTimeTargetsIntf.h"
+#include "components/UVellScrollView.h"
+#include "components/UVellStackPanel.h"
 #include "components/UVellTextComponent.h"
 #include "Karvex/Error.h"
 #include "Karvex/NestingLimits.h"
@@ -19,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <pugixml.hpp>
 
@@ -124,18 +128,47 @@ QJsonValue InputOf(TVellComponent& com, const QPointF& pictureOrigin)
     return input;
 }
 
-// The colours the page's "Set Color" and "Set Text Color" commands give each
-// component, as picture keys "<property>=<colour>" by component ID: the
-// player cannot paint, so each such colour gets a picture of its own.
-std::map<QString, QStringList> ColourKeys(const pugi::xml_node& root)
+// The property a command changes that the player can only show through a
+// picture painted with the change at export time, and the parameter that
+// holds the new value; empty for the commands the player plays itself.
+std::pair<QString, const char*> PictureKeyOf(const QString& command)
+{
+    if (command == QLatin1String("Set Color"))
+        return {QStringLiteral("Color"), "ToValue"};
+    if (command == QLatin1String("Set Text Color"))
+        return {QStringLiteral("TextColor"), "ToValue"};
+    if (command == QLatin1String("Set Text"))
+        return {QStringLiteral("Text"), "ToValue"};
+    if (command == QLatin1String("Switch Stack Panel"))
+        return {QStringLiteral("Switch"), "SelecedIndex"};
+    if (command == QLatin1String("Scroll Position"))
+        return {QStringLiteral("Scroll"), "ScrollTo"};
+    return {};
+}
+
+// The value part of a picture key; empty when the parameter makes no key.
+QString PictureKeyValue(const QString& prop, const QString& value)
+{
+    if (prop == QLatin1String("Text"))
+        return value;
+    bool ok = false;
+    const qint64 number = value.toLongLong(&ok);
+    if (!ok)
+        return QString();
+    if (prop == QLatin1String("Color") || prop == QLatin1String("TextColor"))
+        return QString::number(quint32(number)); // the low 32 bits, as run mode reads them
+    return QString::number(number);
+}
+
+// The changes the page's commands make to each component that only a
+// picture can show, as picture keys "<property>=<value>" by component ID:
+// a new colour or text, a stack panel's item, a scroll position.
+std::map<QString, QStringList> PictureKeys(const pugi::xml_node& root)
 {
     std::map<QString, QStringList> keys;
     for (const pugi::xpath_node& found : root.select_nodes(".//interactiveData//target/command")) {
         const pugi::xml_node command = found.node();
-        const QString name = QString::fromUtf8(command.attribute("name").as_string());
-        const QString prop = name == QLatin1String("Set Color")        ? QStringLiteral("Color")
-                             : name == QLatin1String("Set Text Color") ? QStringLiteral("TextColor")
-                                                                       : QString();
+        const auto [prop, param] = PictureKeyOf(QString::fromUtf8(command.attribute("name").as_string()));
         if (prop.isEmpty())
             continue;
         const pugi::xml_node target = command.parent();
@@ -148,24 +181,73 @@ std::map<QString, QStringList> ColourKeys(const pugi::xml_node& root)
                 owner = owner.parent();
             id = QString::fromUtf8(owner.attribute("controlID").as_string());
         }
-        const pugi::xml_node value = command.find_child_by_attribute("param", "name", "ToValue");
-        bool ok = false;
-        const qint64 colour = QString::fromUtf8(value.attribute("value").as_string()).toLongLong(&ok);
-        if (!ok)
+        const pugi::xml_node value = command.find_child_by_attribute("param", "name", param);
+        const QString text = PictureKeyValue(prop, QString::fromUtf8(value.attribute("value").as_string()));
+        if (!value || (text.isEmpty() && prop != QLatin1String("Text")))
             continue;
-        const QString key = prop + QLatin1Char('=') + QString::number(quint32(colour));
+        const QString key = prop + QLatin1Char('=') + text;
         if (!keys[id].contains(key))
             keys[id].append(key);
     }
     return keys;
 }
 
-// Applies a picture key's colour; restore undoes it.
-void ApplyColourKey(TVellComponent& com, const QString& key, QVariant* restore)
+// Applies a picture key's change to the component; the returned step puts
+// it back. Null when the component cannot take the change.
+std::function<void()> ApplyPictureKey(TVellComponent& com, const QString& key)
 {
     const QString prop = key.section(QLatin1Char('='), 0, 0);
-    *restore = com.GetComponentPropValue(prop);
-    com.SetComponentPropValue(prop, QVariant::fromValue(key.section(QLatin1Char('='), 1).toUInt()));
+    const QString value = key.mid(prop.size() + 1);
+    if (prop == QLatin1String("Text")) {
+        auto* text = dynamic_cast<TVellTextComponent*>(&com);
+        if (!text)
+            return nullptr;
+        const QString before = text->MultiLineText();
+        text->SetMultiLineText(value);
+        return [text, before] { text->SetMultiLineText(before); };
+    }
+    if (prop == QLatin1String("Switch")) {
+        auto* items = dynamic_cast<IVellSwitchableItems*>(&com);
+        const int index = value.toInt();
+        if (!items || index < 0 || index >= items->SwitchItemCount())
+            return nullptr;
+        // Shown directly: switching the run-time way would write the
+        // switch's commands into the component and show nothing yet.
+        if (auto* stack = dynamic_cast<TVellStackPanel*>(&com)) {
+            const int before = stack->ItemIndex();
+            stack->SetItemIndex(index);
+            return [stack, before] { stack->SetItemIndex(before); };
+        }
+        const QString prop = items->SwitchIndexPropName();
+        const QVariant before = com.GetComponentPropValue(prop);
+        com.SetComponentPropValue(prop, index);
+        return [&com, prop, before] { com.SetComponentPropValue(prop, before); };
+    }
+    if (prop == QLatin1String("Scroll")) {
+        auto* view = dynamic_cast<IVellVertScrollable*>(&com);
+        if (!view || !view->CanVertScroll())
+            return nullptr;
+        const float before = view->VertPosition();
+        // The same positions the run time scrolls to.
+        const double bottom = double(view->VertMaxValue()) - double(view->VertViewportHeight());
+        const int to = value.toInt();
+        view->SetVertPosition(float(to == 1 ? std::nearbyint(bottom / 2) : to == 2 ? bottom : 0));
+        // Off the canvas the view only keeps the value; run mode moves the
+        // content of a view that shows its scroll bars.
+        auto* scroll = dynamic_cast<TVellScrollView*>(&com);
+        TVellComponent* content = scroll && scroll->ShowScrollBarInEditing() ? scroll->ContentPanel() : nullptr;
+        const float contentY = content ? content->Y() : 0;
+        if (content)
+            content->SetY(-view->VertPosition());
+        return [view, before, content, contentY] {
+            view->SetVertPosition(before);
+            if (content)
+                content->SetY(contentY);
+        };
+    }
+    const QVariant before = com.GetComponentPropValue(prop);
+    com.SetComponentPropValue(prop, QVariant::fromValue(value.toUInt()));
+    return [&com, prop, before] { com.SetComponentPropValue(prop, before); };
 }
 
 bool IsHiddenKind(const TVellComponent& com)
@@ -201,7 +283,7 @@ THtmlPagePictures THtmlPageRenderer::Render(const pugi::xml_node& root, const QS
     QList<TVellComponent*> created;
     layer.RootGroup().CreateComItemsByXMLNode(root.child("controls"), &created, QPointF(0, 0),
                                               TCreateComFromXMLZOrderMode::zmForceEqual, false);
-    const std::map<QString, QStringList> colourKeys = ColourKeys(root);
+    const std::map<QString, QStringList> pictureKeys = PictureKeys(root);
     THtmlPagePictures result;
     QJsonArray coms;
     int index = 0;
@@ -219,21 +301,23 @@ THtmlPagePictures THtmlPageRenderer::Render(const pugi::xml_node& root, const QS
         QJsonObject states;
         QStringList types = StateTypes(*com);
         types.prepend(QString());
-        const auto colours = colourKeys.find(com->ID());
+        const auto changes = pictureKeys.find(com->ID());
         const int stateCount = int(types.size());
-        if (colours != colourKeys.end())
-            types.append(colours->second);
+        if (changes != pictureKeys.end())
+            types.append(changes->second);
         for (int t = 0; t < int(types.size()); ++t) {
             const QString& type = types[t];
-            const bool colour = t >= stateCount;
-            QVariant restore;
-            if (colour)
-                ApplyColourKey(*com, type, &restore);
-            else if (!type.isEmpty())
+            std::function<void()> restore;
+            if (t >= stateCount) {
+                restore = ApplyPictureKey(*com, type);
+                if (!restore)
+                    continue;
+            } else if (!type.isEmpty()) {
                 com->ApplyState(type);
+            }
             const QImage picture = Paint(*com, area);
-            if (colour)
-                com->SetComponentPropValue(type.section(QLatin1Char('='), 0, 0), restore);
+            if (restore)
+                restore();
             else if (!type.isEmpty())
                 com->RestoreState(type);
             if (picture.isNull())
@@ -258,7 +342,11 @@ THtmlPagePictures THtmlPageRenderer::Render(const pugi::xml_node& root, const QS
                                 {"py", area.y()},
                                 {"pw", area.width()},
                                 {"ph", area.height()},
+                                {"angle", com->RotateAngle()},
+                                {"sx", com->ScaleX()},
+                                {"sy", com->ScaleY()},
                                 {"visible", visible},
+                                {"remark", com->RemarkText()},
                                 {"states", states},
                                 {"input", InputOf(*com, QPointF(area.topLeft()))}});
     }

@@ -5,6 +5,10 @@
 
 #include "export/html/UHtmlPackageText.h"
 #include "export/html/UHtmlPageRenderer.h"
+#include "components/UVellRootGroup.h"
+#include "components/UVellScrollView.h"
+#include "components/UVellStackPanel.h"
+#include "maps/flowchart/UVellQuickPreviewWorkerLayer.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -279,4 +283,68 @@ TEST(HtmlExport, ColoursSetByInteractionsGetPicturesOfTheirOwn)
     EXPECT_GT(TestSupport::MatchingCount(pictures[label["TextColor=4291559424"].toString()], QRect(0, 0, 80, 24),
                                          [](QRgb c) { return qRed(c) > 0xB0 && qGreen(c) < 0x40 && qAlpha(c) > 0x80; }),
               10);
+}
+
+// A stack panel's items and a scroll view's places are pictures too: one for
+// each item or place a command of the page names, painted with it shown (the
+// view's content moved as run mode moves it); an item the panel does not
+// have gets none.
+TEST(HtmlExport, SwitchedPanelsAndScrolledViewsGetPicturesOfTheirOwn)
+{
+    TComModels models;
+    QString controls;
+    {
+        TVellQuickPreviewWorkerLayer layer;
+        layer.LoadPageData(QSize(400, 300), TVellPlatform::MtWeb);
+        TVellRootGroup& root = layer.RootGroup();
+        auto* stack = dynamic_cast<TVellStackPanel*>(root.CreateNewCom("StackPanel", {10, 10}, false, QString()));
+        auto* view = dynamic_cast<TVellScrollView*>(root.CreateNewCom("ScrollView", {200, 10}, false, QString()));
+        ASSERT_TRUE(stack && view && view->ContentPanel());
+        stack->SetSize(QSizeF(120, 80));
+        TVellScrollView* second = stack->AppendItem();
+        ASSERT_NE(second, nullptr);
+        second->SetColor(0xFFCC0000);
+        stack->SetItemIndex(0);
+        view->SetSize(QSizeF(120, 100));
+        view->ContentPanel()->SetSize(QSizeF(120, 400));
+        TVellComponent* low = view->ContentPanel()->CreateNewCom("Shape", {0, 330}, false, QString());
+        ASSERT_NE(low, nullptr);
+        low->SetSize(QSizeF(120, 60));
+        low->SetColor(0xFF0000CC);
+        controls = TVellGroup::ElementText(stack) + TVellGroup::ElementText(view);
+        const auto command = [](const char* name, const char* param, const char* value) {
+            return QStringLiteral(R"(<command name="%1" isChecked="True"><param name="%2" value="%3"/></command>)")
+                    .arg(QLatin1String(name), QLatin1String(param), QLatin1String(value));
+        };
+        controls += QStringLiteral(R"(<control controlID="GO" controlTypeID="Shape" x="10" y="200" w="40" h="40" )"
+                                   R"(zOrder="9"><interactiveData><entry><events><event eventType="atClick"><behaviour>)"
+                                   R"(<target targetID="%1" isChecked="True">%3%4%6</target>)"
+                                   R"(<target targetID="%2" isChecked="True">%5</target>)"
+                                   R"(</behaviour></event></events></entry></interactiveData></control>)")
+                            .arg(stack->ID(), view->ID(), command("Switch Stack Panel", "SelecedIndex", "1"),
+                                 command("Switch Stack Panel", "SelecedIndex", "7"),
+                                 command("Scroll Position", "ScrollTo", "2"),
+                                 command("Switch Stack Panel", "SelecedIndex", "0"));
+    }
+    const THtmlPageRenderer renderer(QSize(400, 300), TVellPlatform::MtWeb);
+    const THtmlPagePictures painted = renderer.Render(PageXml(QStringLiteral("P"), controls), QStringLiteral("P"));
+    std::map<QString, QImage> pictures;
+    for (const THtmlPictureFile& file : painted.Files)
+        pictures[file.Path] = QImage::fromData(file.Png, "PNG");
+    const QJsonArray coms = painted.Manifest["coms"].toArray();
+    ASSERT_GE(coms.size(), 2);
+    const QJsonObject stack = coms[0].toObject()["states"].toObject();
+    const QJsonObject view = coms[1].toObject()["states"].toObject();
+    EXPECT_EQ(stack.keys(), QStringList({QString(), QStringLiteral("Switch=0"), QStringLiteral("Switch=1")}));
+    EXPECT_EQ(view.keys(), QStringList({QString(), QStringLiteral("Scroll=2")}));
+    const auto red = [](QRgb c) { return qRed(c) > 0xB0 && qGreen(c) < 0x40 && qBlue(c) < 0x40; };
+    const auto blue = [](QRgb c) { return qBlue(c) > 0xB0 && qRed(c) < 0x40 && qGreen(c) < 0x40; };
+    const QRect inside(20, 20, 80, 40);
+    // Each item's picture shows that item: one of the two is the red one.
+    const bool redFirst = TestSupport::MatchingCount(pictures[stack["Switch=0"].toString()], inside, red) > 80 * 40 / 2;
+    const bool redSecond = TestSupport::MatchingCount(pictures[stack["Switch=1"].toString()], inside, red) > 80 * 40 / 2;
+    EXPECT_NE(redFirst, redSecond);
+    const QRect lower(10, 50, 100, 40);
+    EXPECT_LT(TestSupport::MatchingCount(pictures[view[""].toString()], lower, blue), 10);
+    EXPECT_GT(TestSupport::MatchingCount(pictures[view["Scroll=2"].toString()], lower, blue), 100 * 40 / 2);
 }

@@ -9,6 +9,7 @@
 #include "components/UVellRootGroup.h"
 #include "TestPaths.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -248,4 +249,101 @@ TEST(HtmlPlayer, RunsABehavioursCommandsInOrderWithTheirDelays)
     ASSERT_FALSE(painted.isNull()) << results[9].toString().toStdString();
     const QRgb centre = painted.pixel(painted.width() / 2, painted.height() / 2);
     EXPECT_TRUE(qRed(centre) > 0xB0 && qGreen(centre) < 0x40 && qBlue(centre) < 0x40) << std::hex << centre;
+}
+
+// Turning, scaling and a new text: one click turns a bar a quarter about its
+// centre, doubles a box from its top-left corner and gives a label a new
+// text, which shows through a picture painted with it at export time. The
+// player shows link areas and, under the mouse, remarks as text, when its
+// configuration asks for them.
+TEST(HtmlPlayer, TurnsScalesAndRetextsAsRunModeDoes)
+{
+    const QString chromium = FindChromium();
+    if (chromium.isEmpty())
+        GTEST_SKIP() << "Chromium is not installed; the HTML player's browser tests need it "
+                        "(apt-get install chromium).";
+    TPackageFixture f;
+    f.Options.IsCompressZip = false;
+    f.Options.ConfigJson = QString(DescriptorJson)
+                                   .replace(QStringLiteral(R"("alwaysShowLinks":false)"),
+                                            QStringLiteral(R"("alwaysShowLinks":true)"))
+                                   .replace(QStringLiteral(R"("hoverShowRemarks":false)"),
+                                            QStringLiteral(R"("hoverShowRemarks":true)"));
+    const QString targets =
+            Target("SPIN", "emSequence",
+                   Command("Rotate", {{"RotateDirection", "0"}, {"ValueMode", "1"}, {"ToAngle", "90"},
+                                      {"CenterMode", "4"}, {"ValueFromCurrent", "True"}}))
+            + Target("GROW", "emSequence",
+                     Command("Scale", {{"ScaleDirection", "1"}, {"ValueMode", "1"}, {"ToScaleX", "2"},
+                                       {"ToScaleY", "2"}, {"ValueFromCurrent", "True"}}))
+            + Target("TEXT", "emSequence", Command("Set Text", {{"ToValue", "After &amp; more"}}));
+    f.PageAXml = PageXml(
+            QStringLiteral(PageA),
+            QStringLiteral(R"(<control controlID="GO" controlTypeID="Shape" x="20" y="20" w="100" h="60" zOrder="0">)"
+                           R"x(<interactiveData><entry title="Go"><area shape="0" alt="" ID="E1" coords="(0,0,100,60)"/>)x"
+                           R"(<events title=""><event eventType="atClick" isChecked="True"><behaviour title="" )"
+                           R"(isChecked="True" isWait="False" isLoop="False" execMode="emParallel">%1</behaviour>)"
+                           R"(</event></events></entry></interactiveData></control>)"
+                           R"(<control controlID="SPIN" controlTypeID="Shape" x="200" y="100" w="80" h="20" zOrder="1">)"
+                           R"(<remarkText>Turns%20%3Cb%3Ea%3C%2Fb%3E</remarkText></control>)"
+                           R"(<control controlID="GROW" controlTypeID="Shape" x="20" y="120" w="50" h="30" zOrder="2">)"
+                           R"(<links eventType="AtClick"><link targetPageID=")" PageB R"(" linkType="ltPageLink">)"
+                           R"x(<area coords="(0,0,50,30)"/></link></links></control>)x"
+                           R"(<control controlID="TEXT" controlTypeID="Label" x="200" y="220" w="150" h="24" zOrder="3">)"
+                           R"(<text>Before</text></control>)")
+                    .arg(targets)
+                    .toUtf8());
+    ASSERT_TRUE(f.Export()) << f.Error.toStdString();
+    const auto box = [](const char* id) {
+        return QStringLiteral("(r => [r.left, r.top, r.width, r.height].map(Math.round).join(' '))("
+                              "document.querySelector('[data-com=%1]').getBoundingClientRect())")
+                .arg(QLatin1String(id));
+    };
+    const QString textImg = QStringLiteral("document.querySelector('[data-com=TEXT] img').getAttribute('src')");
+    const QJsonArray results = Drive(
+            chromium, f.Exporter.OutputPath() + QStringLiteral("/index.html"),
+            {Step("wait", {{"expr", "document.body.dataset.page"}}),
+             Step("eval", {{"expr", box("SPIN")}}),
+             Step("eval", {{"expr", box("GROW")}}),
+             Step("eval", {{"expr", textImg}}),
+             Step("move", {{"x", 240}, {"y", 110}}),
+             Step("eval", {{"expr", "document.querySelector('.plv-remark').textContent"}}),
+             Step("eval", {{"expr", "getComputedStyle(document.querySelector('.plv-hot[data-link]')).boxShadow"}}),
+             Step("click", {{"x", 70}, {"y", 50}}),
+             Step("eval", {{"expr", box("SPIN")}}),
+             Step("eval", {{"expr", box("GROW")}}),
+             Step("eval", {{"expr", textImg}})});
+    ASSERT_EQ(results.size(), 11);
+    EXPECT_EQ(results[5].toString(), QStringLiteral("Turns <b>a</b>"));
+    EXPECT_NE(results[6].toString(), QStringLiteral("none")) << "the link area shows";
+    const auto numbers = [](const QJsonValue& value) {
+        QList<int> list;
+        for (const QString& part : value.toString().split(QLatin1Char(' ')))
+            list << part.toInt();
+        return list;
+    };
+    const QList<int> bar = numbers(results[1]);
+    const QList<int> turned = numbers(results[8]);
+    ASSERT_EQ(bar.size(), 4);
+    ASSERT_EQ(turned.size(), 4);
+    EXPECT_NEAR(turned[2], bar[3], 1) << "width and height swap";
+    EXPECT_NEAR(turned[3], bar[2], 1);
+    EXPECT_NEAR(turned[0] + turned[2] / 2.0, bar[0] + bar[2] / 2.0, 1) << "about the centre";
+    EXPECT_NEAR(turned[1] + turned[3] / 2.0, bar[1] + bar[3] / 2.0, 1);
+    const QList<int> small = numbers(results[2]);
+    const QList<int> grown = numbers(results[9]);
+    EXPECT_NEAR(grown[0], small[0], 2) << "from the top-left corner";
+    EXPECT_NEAR(grown[1], small[1], 2);
+    EXPECT_NEAR(grown[2], 2 * small[2], 3);
+    EXPECT_NEAR(grown[3], 2 * small[3], 3);
+    EXPECT_NE(results[10].toString(), results[3].toString());
+    // The new picture is the label painted with the new text.
+    QFile start(f.Exporter.OutputPath() + QStringLiteral("/index.html"));
+    ASSERT_TRUE(start.open(QIODevice::ReadOnly));
+    const QJsonObject label = f.Manifest(QString::fromUtf8(start.readAll()))[PageA]
+                                      .toObject()[QStringLiteral("coms")]
+                                      .toArray()[3]
+                                      .toObject();
+    EXPECT_EQ(label[QStringLiteral("states")].toObject()[QStringLiteral("Text=After & more")].toString(),
+              results[10].toString());
 }
