@@ -18,6 +18,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -151,6 +152,17 @@ void TVellPageRunMode::LoadNow(TVellPage* page, const std::function<void()>& aft
         StartOnLoadInteraction(nullptr);
     if (afterProc)
         Rtl::TScheduler::Instance().CallLater(std::max(afterProcDelay, 0), afterProc, &FWorker);
+}
+
+void TVellPageRunMode::RunShownPage(std::function<void()> afterProc, int afterProcDelay)
+{
+    if (!FIsPreview)
+        throw EKarvexError(QStringLiteral("Can not use this method in no-preview state."));
+    GetInteractiveManager().Reset();
+    if (FAutoStartOnLoad)
+        StartOnLoadInteraction(nullptr);
+    if (afterProc)
+        Rtl::TScheduler::Instance().CallLater(std::max(afterProcDelay, 0), std::move(afterProc), &FWorker);
 }
 
 void TVellPageRunMode::StartOnLoadInteraction(TVellGroup* group)

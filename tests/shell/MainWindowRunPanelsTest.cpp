@@ -26,6 +26,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -311,5 +312,58 @@ TEST_F(MainWindowRunPanelsTest, RemarkPaneAndBarPlaceAcrossRuns)
     Start();
     EXPECT_EQ(Bar().pos(), placed);
     EXPECT_TRUE(RunMode().Panels()->PageRemark()->IsShow()) << "the pane opens as it was left";
+    Stop();
+}
+
+// W slides the control panel, P the page remark; each acts once per press,
+// a key held down (its repeats, or a second letter meanwhile) does nothing
+// more, and neither acts while the zoom box has the keys.
+TEST_F(MainWindowRunPanelsTest, WAndPToggleThePanelAndTheRemark)
+{
+    OpenPrototype();
+    A->PageDocument()->SetRemark(QStringLiteral("The start page."));
+    SetSpecialModifiedMark(A, false);
+    Start();
+    TFrm_PageRemark& remark = *RunMode().Panels()->PageRemark();
+    ASSERT_TRUE(Panel().isVisible());
+    ASSERT_FALSE(remark.IsShow());
+    QWidget* view = window->WorkScrollArea()->viewport();
+    const auto repeat = [view](int key) {
+        QKeyEvent again(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(view, &again);
+    };
+
+    window->activateWindow();
+    QTest::keyPress(view, Qt::Key_W);
+    repeat(Qt::Key_W);
+    QTest::keyPress(view, Qt::Key_P); // while W is still down
+    Wait(300);
+    EXPECT_FALSE(Panel().isVisible());
+    EXPECT_FALSE(AppOption()->Preview()->IsShowControllerPanel);
+    EXPECT_FALSE(remark.IsShow()) << "P pressed while W was held";
+    QTest::keyRelease(view, Qt::Key_P);
+    QTest::keyRelease(view, Qt::Key_W);
+
+    Key(Qt::Key_P);
+    Wait(300);
+    EXPECT_TRUE(remark.IsShow());
+    EXPECT_TRUE(AppOption()->Preview()->IsPreviewDisplayPageRemark);
+    EXPECT_EQ(remark.Text(), "The start page.");
+    Key(Qt::Key_W);
+    Wait(300);
+    EXPECT_TRUE(Panel().isVisible());
+    EXPECT_EQ(Panel().x(), 0);
+
+    // Typed into the zoom box, the letters are the box's.
+    QLineEdit* zoom = Panel().ZoomComboEdit()->lineEdit();
+    zoom->setFocus();
+    Key(Qt::Key_W, zoom);
+    Key(Qt::Key_P, zoom);
+    Wait(300);
+    EXPECT_TRUE(Panel().isVisible());
+    EXPECT_TRUE(remark.IsShow());
+    Key(Qt::Key_P);
+    Wait(300);
+    EXPECT_FALSE(remark.IsShow());
     Stop();
 }
