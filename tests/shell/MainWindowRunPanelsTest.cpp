@@ -9,6 +9,8 @@
 #include "components/UVellRootGroup.h"
 #include "editor/UVellPageWorkContainer.h"
 #include "editor/UVellPageWorkScrollArea.h"
+#include "editor/UPageRotateButton.h"
+#include "editor/UVellShellFrame.h"
 #include "panels/UPercentComboEdit.h"
 #include "interactions/UVellInteractiveManager.h"
 #include "preview/PreviewFixture.h"
@@ -180,6 +182,14 @@ TEST_F(MainWindowRunPanelsTest, ThePanelAndTheBarDriveTheRun)
     EXPECT_NEAR(PageCentre().y(), area.height() / 2, 2);
     EXPECT_EQ(window->WorkScrollArea()->viewport()->palette().color(QPalette::Window),
               QColor::fromRgba(AppOption()->Preview()->PreviewBackgroundColor));
+    // The run's colour reaches right up to the device shell, and the
+    // editor's rotate button is not on it.
+    TVellShellFrame& shell = *Worker().ShellFrame();
+    const QImage running = window->grab().toImage();
+    for (const QPointF beside : {QPointF(-3, shell.Height() / 2), QPointF(shell.Width() / 2, -3)})
+        EXPECT_EQ(running.pixelColor(window->mapFromGlobal(shell.LocalToScreen(beside).toPoint())),
+                  QColor::fromRgba(AppOption()->Preview()->PreviewBackgroundColor));
+    EXPECT_FALSE(Worker().RotateButton()->Visible());
 
     // Links on the page, then the bar's history buttons.
     ClickCom("ToB");
@@ -235,6 +245,7 @@ TEST_F(MainWindowRunPanelsTest, ThePanelAndTheBarDriveTheRun)
     EXPECT_EQ(Worker().CurrentPage(), A);
     EXPECT_FLOAT_EQ(Worker().GetScaleValue(), 1.25f);
     EXPECT_EQ(area.layout()->contentsMargins(), QMargins());
+    EXPECT_TRUE(Worker().RotateButton()->Visible());
     EXPECT_NE(window->WorkScrollArea()->viewport()->palette().color(QPalette::Window),
               QColor::fromRgba(AppOption()->Preview()->PreviewBackgroundColor));
     Tree()->OpenPage(B);
