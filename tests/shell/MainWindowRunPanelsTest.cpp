@@ -23,6 +23,7 @@
 #include "shell/UMainRunMode.h"
 
 #include "RealWindowFixture.h"
+#include "ReviewedImage.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -305,7 +306,11 @@ TEST_F(MainWindowRunPanelsTest, RemarkPaneAndBarPlaceAcrossRuns)
     const int freeMiddle = (TFrame_PreviewControllerPanel::PanelWidth + area.width() - TFrm_PageRemark::PaneWidth) / 2;
     EXPECT_NEAR(PageCentre().x(), freeMiddle, 2);
     const QImage shot = window->grab().toImage();
-    TestSupport::SaveImageForReview(shot, "run_mode_panels");
+    // tests/data/shell/run_mode_panels.png: this window as first rendered,
+    // checked by eye (the control panel with its options and page tree at
+    // the left, the page at half size in its shell on the run's grey, the
+    // page remark pane at the right with the page's remark, the bar over it).
+    ExpectLooksAsReviewed(shot, "run_mode_panels");
     // The bar stays over the pane where they meet.
     const QPoint overlap = Bar().mapTo(window.get(), QPoint(Bar().width() - 4, Bar().height() / 2));
     if (Bar().geometry().right() > remark.x())

@@ -4,6 +4,7 @@
 // that puts its text on the clipboard, C copying the whole page, a remark
 // under the mouse, and Esc giving the page back as it was stored.
 #include "KindPageWindowTest.h"
+#include "ReviewedImage.h"
 
 #include "Platform/Fmx/Host/TControlHost.h"
 #include "Platform/Rtl/TScheduler.h"
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTest>
 
 namespace {
@@ -70,12 +72,26 @@ protected:
         QApplication::processEvents();
     }
     TVellPreviewController& Controller() const { return *window->RunMode()->Controller(); }
+    // The window as the user sees it: the remark note is a window of its own over it.
+    QImage WithNote(QImage shot) const
+    {
+        QWidget* note = Controller().Overlays().NoteHost();
+        if (note && note->isVisible()) {
+            QPainter painter(&shot);
+            painter.drawPixmap(window->mapFromGlobal(note->pos()), note->grab());
+        }
+        return shot;
+    }
 
     QString Name, Title;
 };
 
 } // namespace
 
+// tests/data/shell/run_mode_typing_into_field.png and run_mode_remark_tooltip.png
+// were rendered here and checked by eye before they were kept: the field
+// "Ann cab" being typed into with its caret, among the rows of kinds; then
+// the yellow note with the heading's remark below and right of the mouse.
 TEST_F(MainWindowRunTypingTest, TypingAndCopyingTextInARun)
 {
     BuildPage();
@@ -95,7 +111,7 @@ TEST_F(MainWindowRunTypingTest, TypingAndCopyingTextInARun)
     EXPECT_TRUE(QApplication::clipboard()->text().isEmpty()) << "c typed into a field copies nothing";
     EXPECT_TRUE(Worker().GetIsPreview()) << "the keys stayed in the field";
     const QImage typing = window->grab().toImage();
-    TestSupport::SaveImageForReview(typing, "run_mode_typing_into_field");
+    ExpectLooksAsReviewed(typing, "run_mode_typing_into_field");
     QTest::mouseClick(Host(), Qt::LeftButton, {}, OnHost(Title, QPointF(5, 5)) + QPoint(600, 0));
     EXPECT_EQ(TTextInputManager::Instance().ActiveEditor(), nullptr);
     EXPECT_EQ(dynamic_cast<TVellTextComponent*>(Com(Name))->Text(), "Ann cab");
@@ -122,8 +138,8 @@ TEST_F(MainWindowRunTypingTest, TypingAndCopyingTextInARun)
     QApplication::sendEvent(Host(), &move);
     TRemarkLayer& note = Controller().Overlays().RemarkLayer();
     ASSERT_TRUE(note.Visible());
-    const QImage remark = window->grab().toImage();
-    TestSupport::SaveImageForReview(remark, "run_mode_remark_tooltip");
+    const QImage remark = WithNote(window->grab().toImage());
+    ExpectLooksAsReviewed(remark, "run_mode_remark_tooltip");
     EXPECT_NE(remark, typing);
 
     Key(Qt::Key_Escape);
