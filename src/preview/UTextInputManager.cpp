@@ -48,6 +48,15 @@ Qt::Alignment AlignmentOf(const TVellTextComponent& com)
     return align;
 }
 
+Fmx::TMouseButton ButtonOf(const QMouseEvent& mouse)
+{
+    switch (mouse.button()) {
+    case Qt::RightButton: return Fmx::TMouseButton::Right;
+    case Qt::MiddleButton: return Fmx::TMouseButton::Middle;
+    default: return Fmx::TMouseButton::Left;
+    }
+}
+
 // Whether the component is drawn at all: its own flag and its control's.
 bool IsShown(const TVellComponent& com)
 {
@@ -433,7 +442,7 @@ void TTextInputManager::EditorPressed(const QMouseEvent& mouse)
     if (!FCom->HasPageLinkOrComInteraction(FCom->FillTrigger(local)))
         return;
     const Fmx::TShiftState shift = Fmx::TControlHost::ToShiftState(mouse.modifiers(), mouse.buttons());
-    FCom->MouseDown(Fmx::TMouseButton::Left, shift, local.x(), local.y());
+    FCom->MouseDown(ButtonOf(mouse), shift, local.x(), local.y());
 }
 
 void TTextInputManager::EditorReleased(const QMouseEvent& mouse)
@@ -446,7 +455,7 @@ void TTextInputManager::EditorReleased(const QMouseEvent& mouse)
     }
     const QPointF local = com->AbsoluteToLocal(FInput->mapToParent(mouse.position()));
     const Fmx::TShiftState shift = Fmx::TControlHost::ToShiftState(mouse.modifiers(), mouse.buttons());
-    com->MouseUp(Fmx::TMouseButton::Left, shift, local.x(), local.y());
+    com->MouseUp(ButtonOf(mouse), shift, local.x(), local.y());
     // The click may have hidden the component, or moved the run elsewhere.
     if (life.expired() || com != FCom)
         return;
