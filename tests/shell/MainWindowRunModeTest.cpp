@@ -209,6 +209,34 @@ TEST_F(MainWindowRunModeTest, F5RunsThePrototypeAndEscGivesTheEditorBackAsItWas)
     Wait(TMainRunMode::FreeDelayMs);
 }
 
+// A run shows the page as the editor holds it, unsaved edits included, also
+// when the run comes back to it from another page; afterwards the edit is
+// still the editor's, unsaved and undoable.
+TEST_F(MainWindowRunModeTest, ARunShowsTheEditorsUnsavedEdits)
+{
+    OpenPrototype(TVellPlatform::MtMobile);
+    Click("ToB"); // selects it in the editor
+    const qreal x0 = Com("ToB")->X();
+    Key(Qt::Key_Right);
+    QApplication::processEvents();
+    ASSERT_EQ(Com("ToB")->X(), x0 + 1) << "the arrow moved the selection";
+    F5();
+    Wait(TMainRunMode::StartDelayMs);
+    EXPECT_EQ(Com("ToB")->X(), x0 + 1);
+    Click("ToB");
+    Wait(700);
+    ASSERT_EQ(Worker().CurrentPage(), B);
+    Key(Qt::Key_Left);
+    Wait(50);
+    ASSERT_EQ(Worker().CurrentPage(), A);
+    EXPECT_EQ(Com("ToB")->X(), x0 + 1) << "back on the page the run started on";
+    Key(Qt::Key_Escape);
+    Wait(TMainRunMode::FreeDelayMs);
+    EXPECT_EQ(Com("ToB")->X(), x0 + 1);
+    EXPECT_TRUE(A->IsModified() || A->IsSpecialModified());
+    EXPECT_TRUE(Worker().UndoManager()->CanUndo());
+}
+
 TEST_F(MainWindowRunModeTest, ALinkToAMissingPageIsReportedAndKept)
 {
     OpenPrototype(TVellPlatform::MtMobile);
