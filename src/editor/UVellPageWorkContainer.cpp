@@ -4,6 +4,7 @@
 #include "PCommon/Language/UMessageID.h"
 #include "PCommon/Pages/UVellPage.h"
 #include "PCommon/Pages/UVellPageDocument.h"
+#include "Platform/Fmx/Host/TControlHost.h"
 #include "editor/UGuideLineDefaultButton.h"
 #include "editor/UVellGuideLineLayer.h"
 #include "editor/UVellPageWorkScrollArea.h"
