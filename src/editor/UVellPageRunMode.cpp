@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -171,6 +172,17 @@ void TVellPageRunMode::LoadNow(TVellPage* page, const std::function<void()>& aft
         StartOnLoadInteraction(nullptr);
     if (afterProc)
         Rtl::TScheduler::Instance().CallLater(std::max(afterProcDelay, 0), afterProc, &FWorker);
+}
+
+void TVellPageRunMode::RunShownPage(std::function<void()> afterProc, int afterProcDelay)
+{
+    if (!FIsPreview)
+        throw EKarvexError(QStringLiteral("Can not use this method in no-preview state."));
+    GetInteractiveManager().Reset();
+    if (FAutoStartOnLoad)
+        StartOnLoadInteraction(nullptr);
+    if (afterProc)
+        Rtl::TScheduler::Instance().CallLater(std::max(afterProcDelay, 0), std::move(afterProc), &FWorker);
 }
 
 void TVellPageRunMode::StartOnLoadInteraction(TVellGroup* group)

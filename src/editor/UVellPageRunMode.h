@@ -36,6 +36,11 @@ public:
     void LoadPageInPreviewState(TVellPage* page, std::function<void()> afterProc, int afterProcDelay,
                                 bool delayFreeCom, bool needSave);
 
+    // Runs the page the editor shows as it stands, without building it
+    // again: its components are already what the editor holds. Raises
+    // EKarvexError outside run mode; afterProc runs afterProcDelay ms later.
+    void RunShownPage(std::function<void()> afterProc, int afterProcDelay);
+
     // Whether a page loaded in run mode starts its "atLoad" interactions
     // itself; a caller that plays a transition first starts them later.
     // Back on for every new run.

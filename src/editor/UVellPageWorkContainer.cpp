@@ -4,6 +4,7 @@
 #include "PCommon/Language/UMessageID.h"
 #include "PCommon/Pages/UVellPage.h"
 #include "PCommon/Pages/UVellPageDocument.h"
+#include "Platform/Fmx/Host/TControlHost.h"
 #include "editor/UGuideLineDefaultButton.h"
 #include "editor/UVellGuideLineLayer.h"
 #include "editor/UVellPageWorkScrollArea.h"
@@ -371,13 +372,18 @@ void TVellPageWorkContainer::UpdateValueShower()
 void TVellPageWorkContainer::SetViewBackground(std::optional<QColor> color)
 {
     QWidget* view = FScrollArea->viewport();
+    // The page's widget fills the margin around the page (and its device
+    // shell) itself; styled widgets take no palette from their parents.
+    QWidget* host = FScrollArea->Host();
     if (!FEditorViewPalette) {
         FEditorViewPalette = view->palette();
         FEditorOwnPalette = palette();
+        FEditorHostPalette = host->palette();
     }
     if (!color) {
         view->setPalette(*FEditorViewPalette);
         FScrollArea->setPalette(*FEditorViewPalette);
+        host->setPalette(*FEditorHostPalette);
         setAutoFillBackground(false);
         setPalette(*FEditorOwnPalette);
         return;
@@ -386,6 +392,9 @@ void TVellPageWorkContainer::SetViewBackground(std::optional<QColor> color)
     viewPalette.setColor(QPalette::Window, *color);
     view->setPalette(viewPalette);
     FScrollArea->setPalette(viewPalette);
+    QPalette hostPalette = *FEditorHostPalette;
+    hostPalette.setColor(QPalette::Window, *color);
+    host->setPalette(hostPalette);
     // The strips kept free beside the view show the same colour.
     QPalette own = *FEditorOwnPalette;
     own.setColor(QPalette::Window, *color);

@@ -128,4 +128,5 @@ private:
     Rtl::TMessageManager::TSubscriptionId FLockSubscription = 0;
     std::optional<QPalette> FEditorViewPalette;
     std::optional<QPalette> FEditorOwnPalette;
+    std::optional<QPalette> FEditorHostPalette;
 };

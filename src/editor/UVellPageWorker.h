@@ -578,9 +578,14 @@ public:
     void FollowHistory() override;
     // Showing the page in run mode (UVellPageRunMode); made on first use.
     TVellPageRunMode& RunModeState();
-    // In run mode the worker refuses every edit.
+    // In run mode the worker refuses every edit, and its editing tools on
+    // the shell (the rotate button) are out of sight.
     bool IsRunMode() const { return FIsRunMode; }
-    void SetRunMode(bool value) { FIsRunMode = value; }
+    void SetRunMode(bool value)
+    {
+        FIsRunMode = value;
+        PlaceRotateButton();
+    }
     TUndoManager* UndoManager() override { return &FUndoManager; }
     TVellGroup* Group(bool isAddUndo, const QString& newGroupID) override;
     TVellGroup* Master(bool isAddUndo, const QString& newID) override;

@@ -203,7 +203,7 @@ void TVellPageWorker::PlaceRotateButton()
 {
     if (!FRotateButton)
         return;
-    const bool shown = FCurrentPage && IsDevicePlatform(FProjectParams.VellPlatform) &&
+    const bool shown = FCurrentPage && IsDevicePlatform(FProjectParams.VellPlatform) && !FIsRunMode &&
                        FWorkerStatus != TPageWorkerStatus::WsPreview;
     FRotateButton->SetVisible(shown);
     if (!shown)

@@ -50,7 +50,9 @@ TPreviewOverlays::TPreviewOverlays(const TPreviewData& options) : FOptions(optio
     FLayerRoot = std::make_unique<Fmx::TControl>();
     FLayerRoot->SetHitTest(false);
     FSelectLayer = &FLayerRoot->Add<TSelectLayer>();
-    FRemarkLayer = &FLayerRoot->Add<TRemarkLayer>();
+    FNoteRoot = std::make_unique<Fmx::TControl>();
+    FNoteRoot->SetHitTest(false);
+    FRemarkLayer = &FNoteRoot->Add<TRemarkLayer>();
     FSelectLayer->OnSelected = [this](TSelectLayer*, const QRectF& rect) { SelectedRect(rect); };
     // The layer hides itself on every release: the page takes the mouse back.
     FSelectLayer->OnMouseUp = [this](Fmx::TControl*, Fmx::TMouseButton, Fmx::TShiftState, qreal, qreal) {
@@ -91,11 +93,22 @@ void TPreviewOverlays::Attach(TVellPageWorker* worker, TVellPageWorkScrollArea* 
     }
     if (!area) {
         FLayerRoot->SetSize(worker ? worker->Size() : QSizeF());
+        FNoteRoot->SetSize(FLayerRoot->Size());
         return;
     }
     FLayerHost = new Fmx::TControlHost(area->viewport());
     FLayerHost->setObjectName(QStringLiteral("PreviewLayerHost"));
     FLayerHost->ShowRoot(FLayerRoot.get());
+    // A tool tip: no frame, never the focus nor the mouse, over the window.
+    FNoteHost = new Fmx::TControlHost(area->viewport());
+    FNoteHost->setObjectName(QStringLiteral("PreviewNoteHost"));
+    FNoteHost->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
+                              Qt::WindowTransparentForInput);
+    FNoteHost->setAttribute(Qt::WA_TranslucentBackground);
+    FNoteHost->setAttribute(Qt::WA_ShowWithoutActivating);
+    FNoteHost->setAttribute(Qt::WA_TransparentForMouseEvents);
+    FNoteHost->setFocusPolicy(Qt::NoFocus);
+    FNoteHost->ShowRoot(FNoteRoot.get());
     SetLayerHostTakesMouse(false);
     PlaceLayerHost();
     SyncLayerHost();
@@ -127,6 +140,11 @@ void TPreviewOverlays::Detach()
         delete FLayerHost;
     }
     FLayerHost = nullptr;
+    if (FNoteHost) {
+        FNoteHost->ShowRoot(nullptr);
+        delete FNoteHost;
+    }
+    FNoteHost = nullptr;
     FRemarkLayer->HideLayer();
     FSelectLayer->SetVisible(false);
     FSelectLayer->SetPageWorker(nullptr);
@@ -239,14 +257,15 @@ void TPreviewOverlays::MouseMoveAt(const QPointF& absolute)
         FRemarkLayer->ShowLayer(text, float(at.x()), float(at.y()));
     }
     FLastRemarkCom = com;
-    SyncLayerHost();
+    SyncNoteHost();
 }
 
+// The note's box lies Offset below and right of the layer's place.
 QRectF TPreviewOverlays::NoteArea() const
 {
     if (!FRemarkLayer->Visible())
         return {};
-    return FRemarkLayer->BoundsRect().adjusted(0, 0, TRemarkLayer::Offset + 1, TRemarkLayer::Offset + 1);
+    return FRemarkLayer->BoundsRect().translated(TRemarkLayer::Offset, TRemarkLayer::Offset).adjusted(0, 0, 1, 1);
 }
 
 // ---- The layer widget over the view.
@@ -268,18 +287,38 @@ void TPreviewOverlays::PlaceLayerHost()
     if (!FArea || !FLayerHost)
         return;
     FLayerRoot->SetSize(QSizeF(FArea->viewport()->size()));
+    FNoteRoot->SetSize(FLayerRoot->Size());
     SyncLayerHost();
+    SyncNoteHost();
 }
 
-// The widget covers only what is shown: the note's own area while the mouse
-// rests on a remark, the whole view while a box is drawn, nothing else. A
-// widget over the whole view would have the page under it painted again
-// each time the note moves, shows or hides.
+// The note's window covers the note's box alone and moves with it; the
+// page under it is never painted again for it.
+void TPreviewOverlays::SyncNoteHost()
+{
+    if (!FNoteHost || !FArea)
+        return;
+    const QRectF area = NoteArea();
+    const bool shown = !area.isEmpty() && FArea->viewport()->isVisible();
+    if (shown) {
+        const QRect bounds = area.toAlignedRect();
+        FNoteRoot->SetPosition(-QPointF(bounds.topLeft()));
+        const QRect global(FArea->viewport()->mapToGlobal(bounds.topLeft()), bounds.size());
+        if (FNoteHost->geometry() != global)
+            FNoteHost->setGeometry(global);
+    }
+    if (shown != FNoteHost->isVisible())
+        FNoteHost->setVisible(shown);
+}
+
+// The widget covers the whole view while a box is drawn, and is hidden
+// otherwise: over the view it would have the page under it painted again.
 void TPreviewOverlays::SyncLayerHost()
 {
     if (!FLayerHost)
         return;
-    const QRectF area = FSelectLayer->Visible() ? QRectF(QPointF(0, 0), FLayerRoot->Size()) : NoteArea();
+    SyncNoteHost();
+    const QRectF area = FSelectLayer->Visible() ? QRectF(QPointF(0, 0), FLayerRoot->Size()) : QRectF();
     const bool shown = !area.isEmpty();
     if (shown) {
         const QRect bounds = area.toAlignedRect();

@@ -5,10 +5,11 @@
 // all the page's text, and typing into input boxes. The run's controller
 // owns one for the whole run and tells it when a page goes and comes.
 //
-// The remark and select layers live in a control tree of their own, shown
-// over the visible part of the page by a transparent widget that lets the
-// mouse through unless a copy box is being drawn; without a work area
-// (tests, benchmarks) that tree stands alone.
+// The select layer lives in a control tree of their own, shown over the
+// visible part of the page by a transparent widget while a copy box is
+// drawn. The remark note is a tool-tip window of its own over the view, so
+// that following the mouse never paints the page under it again. Without a
+// work area (tests, benchmarks) both trees stand alone.
 #include "Platform/Fmx/Host/TControlHost.h"
 #include "Platform/Fmx/TControl.h"
 #include "Platform/Rtl/TFreeNotifier.h"
@@ -62,9 +63,11 @@ public:
     TRemarkLayer& RemarkLayer() const { return *FRemarkLayer; }
     TSelectLayer& SelectLayer() const { return *FSelectLayer; }
     TPreviewCommontLayer* MarkupLayer() const;
-    // The tree of the remark and select layers, and the widget showing it.
+    // The tree of the select layer, and the widget showing it.
     Fmx::TControl& LayerRoot() const { return *FLayerRoot; }
     Fmx::TControlHost* LayerHost() const { return FLayerHost; }
+    // The remark note's window while a run shows it in a work area.
+    Fmx::TControlHost* NoteHost() const { return FNoteHost; }
 
     // Where copied text goes and how the copy is confirmed (replaced in tests).
     std::function<void(const QString& text)> SetClipboardText;
@@ -83,6 +86,7 @@ private:
     QRectF NoteArea() const;
     void SetLayerHostTakesMouse(bool value);
     void SyncLayerHost();
+    void SyncNoteHost();
     QPointF AbsoluteToLayer(const QPointF& absolute) const;
     QPointF LayerToAbsolute(const QPointF& layer) const;
     QWidget* PageHost() const;
@@ -91,6 +95,10 @@ private:
     TVellPageWorker* FWorker = nullptr;
     QPointer<TVellPageWorkScrollArea> FArea;
     std::unique_ptr<Fmx::TControl> FLayerRoot;
+    // Spans the view like the layer root, so that the note turns away from
+    // the view's edges.
+    std::unique_ptr<Fmx::TControl> FNoteRoot;
+    QPointer<Fmx::TControlHost> FNoteHost;
     TRemarkLayer* FRemarkLayer = nullptr;
     TSelectLayer* FSelectLayer = nullptr;
     QPointer<Fmx::TControlHost> FLayerHost;

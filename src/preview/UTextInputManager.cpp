@@ -1,5 +1,6 @@
 #include "preview/UTextInputManager.h"
 
+#include "Platform/Fmx/Host/TControlHost.h"
 #include "Platform/Fmx/TCanvas.h"
 #include "components/UVellComInterface.h"
 #include "components/UVellComState.h"
@@ -45,6 +46,15 @@ Qt::Alignment AlignmentOf(const TVellTextComponent& com)
     default: align |= Qt::AlignTop; break;
     }
     return align;
+}
+
+Fmx::TMouseButton ButtonOf(const QMouseEvent& mouse)
+{
+    switch (mouse.button()) {
+    case Qt::RightButton: return Fmx::TMouseButton::Right;
+    case Qt::MiddleButton: return Fmx::TMouseButton::Middle;
+    default: return Fmx::TMouseButton::Left;
+    }
 }
 
 // Whether the component is drawn at all: its own flag and its control's.
@@ -251,6 +261,7 @@ void TTextInputManager::BeginInput(TVellTextComponent* com, const QRectF& rect)
         FInput->setText(com->Text());
         editor = FInput;
     }
+    FEditorScale = scale;
     StyleEditor(*editor, *com, scale);
     editor->setGeometry(bounds);
     editor->setFocusPolicy(Qt::StrongFocus);
@@ -342,12 +353,22 @@ void TTextInputManager::StopInput()
     ForgetCom();
     FIsFocusedInInput = false;
     FIsAllowChange = true;
-    delete FInput.data();
-    delete FMemo.data();
+    // A click passed on from the editor may change the page and so end
+    // typing while the editor is still handling that click.
+    for (QWidget* editor : {static_cast<QWidget*>(FInput.data()), static_cast<QWidget*>(FMemo.data())})
+        if (editor) {
+            editor->removeEventFilter(this);
+            editor->hide();
+            editor->deleteLater();
+        }
+    FInput = nullptr;
+    FMemo = nullptr;
 }
 
 bool TTextInputManager::eventFilter(QObject* watched, QEvent* event)
 {
+    if (FInput && watched == FInput.data() && FCom)
+        EditorMouseEvent(*event);
     if (event->type() == QEvent::FocusOut && FIsAllowChange && IsEditor(watched) && FCom) {
         // Typing ends when the editor loses the keys; later, since the
         // editor is still inside its own focus handling.
@@ -357,4 +378,88 @@ bool TTextInputManager::eventFilter(QObject* watched, QEvent* event)
         }, Qt::QueuedConnection);
     }
     return QObject::eventFilter(watched, event);
+}
+
+// ---- The one-line editor's mouse states.
+
+void TTextInputManager::EditorMouseEvent(QEvent& event)
+{
+    switch (event.type()) {
+    case QEvent::Enter: EditorEntered(); break;
+    case QEvent::Leave: EditorLeft(); break;
+    case QEvent::MouseButtonPress: EditorPressed(static_cast<QMouseEvent&>(event)); break;
+    case QEvent::MouseButtonRelease: EditorReleased(static_cast<QMouseEvent&>(event)); break;
+    default: break;
+    }
+}
+
+bool TTextInputManager::ComHasState(const QString& stateType) const
+{
+    for (const auto& state : FCom->States())
+        if (state->IsChecked() && state->StateType() == stateType)
+            return true;
+    return false;
+}
+
+void TTextInputManager::RestyleEditor()
+{
+    if (FInput && FCom && FInput->isVisible()) {
+        StyleEditor(*FInput, *FCom, FEditorScale);
+        FInput->setAlignment(AlignmentOf(*FCom));
+    }
+    if (FCom)
+        FCom->Repaint();
+}
+
+void TTextInputManager::EditorEntered()
+{
+    if (!ComHasState(StateMouseOver))
+        return;
+    // What was typed so far stays the value the state returns to.
+    WriteBack(FInput->text());
+    FCom->ApplyState(StateMouseOver);
+    FInput->setText(FCom->Text());
+    RestyleEditor();
+}
+
+void TTextInputManager::EditorLeft()
+{
+    if (!ComHasState(StateMouseOver) || !FIsAllowChange)
+        return;
+    EndInput(false);
+    FCom->RestoreState(StateMouseOver);
+    FCom->Repaint();
+}
+
+void TTextInputManager::EditorPressed(const QMouseEvent& mouse)
+{
+    WriteBack(FInput->text());
+    if (ComHasState(StateMouseDown)) {
+        FCom->ApplyState(StateMouseDown);
+        RestyleEditor();
+    }
+    const QPointF local = FCom->AbsoluteToLocal(FInput->mapToParent(mouse.position()));
+    if (!FCom->HasPageLinkOrComInteraction(FCom->FillTrigger(local)))
+        return;
+    const Fmx::TShiftState shift = Fmx::TControlHost::ToShiftState(mouse.modifiers(), mouse.buttons());
+    FCom->MouseDown(ButtonOf(mouse), shift, local.x(), local.y());
+}
+
+void TTextInputManager::EditorReleased(const QMouseEvent& mouse)
+{
+    std::weak_ptr<const void> life = FCom->LifeToken();
+    TVellTextComponent* com = FCom;
+    if (ComHasState(StateMouseDown)) {
+        com->RestoreState(StateMouseDown);
+        RestyleEditor();
+    }
+    const QPointF local = com->AbsoluteToLocal(FInput->mapToParent(mouse.position()));
+    const Fmx::TShiftState shift = Fmx::TControlHost::ToShiftState(mouse.modifiers(), mouse.buttons());
+    com->MouseUp(ButtonOf(mouse), shift, local.x(), local.y());
+    // The click may have hidden the component, or moved the run elsewhere.
+    if (life.expired() || com != FCom)
+        return;
+    RestyleEditor();
+    if (!com->IsShow())
+        EndInput(false);
 }

@@ -13,6 +13,7 @@
 #include "Platform/Rtl/TScheduler.h"
 
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QObject>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -77,6 +78,15 @@ private:
     void EnsureEditors();
     void StyleEditor(QWidget& editor, TVellTextComponent& com, float scale);
     static bool IsMultiLine(const TVellTextComponent& com);
+    // The one-line editor covers the component, so the mouse states the
+    // component would take under the mouse are passed on from the editor.
+    void EditorMouseEvent(QEvent& event);
+    void EditorEntered();
+    void EditorLeft();
+    void EditorPressed(const QMouseEvent& mouse);
+    void EditorReleased(const QMouseEvent& mouse);
+    bool ComHasState(const QString& stateType) const;
+    void RestyleEditor();
 
     QPointer<QWidget> FHost;
     // Laid on the host while shown, so they may go with it.
@@ -85,6 +95,7 @@ private:
     TVellTextComponent* FCom = nullptr;
     Rtl::TFreeNotifier::TNotifyId FComNotify = 0;
     QRectF FInputRect;
+    float FEditorScale = 1;
     bool FIsFocusedInInput = false;
     // False while a press is handled or typing ends: the focus moves the
     // editor makes then are not the user leaving it.

@@ -90,8 +90,9 @@ void TVellPreviewController::Start(int delayMs)
     if (OnStartPreviewvBefore)
         OnStartPreviewvBefore(this);
     FIsTerminate = false;
-    // What the editor holds goes into the page first: run mode loads pages
-    // from their documents and never writes them.
+    // What the editor holds goes into the page first: pages the run comes
+    // back to, and the editor's page after the run, are loaded from their
+    // documents, and run mode never writes them.
     FPageWorker->SavePageComsData(true);
     if (FDocument)
         FOldMobilePreviewShellOS = FDocument->PreviewParam().ShellOS();
@@ -104,7 +105,8 @@ void TVellPreviewController::Start(int delayMs)
     FOverlays.Attach(FPageWorker, FPageworkContainer ? FPageworkContainer->ScrollArea() : nullptr);
     if (FPageworkContainer)
         FPopupClicks = std::make_unique<TPopupClickWatch>(*FPageWorker, *FPageworkContainer);
-    runMode.LoadPageInPreviewState(CurrentPage(), Guarded([this] { AfterStart(); }), delayMs, false, false);
+    // The page on the canvas is the editor's own: it runs as it stands.
+    runMode.RunShownPage(Guarded([this] { AfterStart(); }), delayMs);
     FOverlays.PageShown();
     ApplyRunConfig();
     IPreviewControlPanel& panel = FLeftPanel ? *FLeftPanel : FStandIn;

@@ -221,7 +221,7 @@ bool TMainRunMode::HandlesKey(int key) const
 {
     switch (key) {
     case Qt::Key_Escape: case Qt::Key_F11: case Qt::Key_Home: case Qt::Key_Left: case Qt::Key_Right:
-    case Qt::Key_Return: case Qt::Key_Enter: case Qt::Key_C:
+    case Qt::Key_Return: case Qt::Key_Enter: case Qt::Key_C: case Qt::Key_W: case Qt::Key_P:
         return true;
     default:
         return false;
@@ -232,6 +232,8 @@ bool TMainRunMode::HandlesKey(int key) const
 // shortcuts on the same keys must not act on the page being run.
 bool TMainRunMode::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(event)->isAutoRepeat())
+        FLetterKeyHeld = false;
     if (!FPreviewController || (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride))
         return QObject::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
@@ -258,10 +260,28 @@ bool TMainRunMode::eventFilter(QObject* watched, QEvent* event)
     case Qt::Key_F11:
         ToggleFullScreen();
         break;
+    case Qt::Key_W: case Qt::Key_P: case Qt::Key_C:
+        LetterKeyDown(key->key());
+        break;
     default:
         if (FPreviewController->IsReady())
             FPreviewController->KeyDown(key->key());
         break;
     }
     return true;
+}
+
+// W, P and C act once per press: a second letter pressed while one is held
+// waits for the release, as does the held key's own repeat.
+void TMainRunMode::LetterKeyDown(int key)
+{
+    if (!FPreviewController->IsReady() || FLetterKeyHeld)
+        return;
+    FLetterKeyHeld = true;
+    if (key == Qt::Key_C)
+        FPreviewController->KeyDown(key);
+    else if (FPanels && key == Qt::Key_W)
+        FPanels->ToggleControllerPanel();
+    else if (FPanels && key == Qt::Key_P)
+        FPanels->TogglePageRemark();
 }

@@ -2,8 +2,9 @@
 // Run mode from the main window: F5 starts a run of the prototype in the
 // page area, the window puts its panels, menus and rulers away and goes full
 // screen, and Esc gives everything back as it was. While a run lasts, Home,
-// Left, Right and Enter move through the pages seen and F11 toggles full
-// screen. A new run may start 1.5 s after the last one ended, so that a key
+// Left, Right and Enter move through the pages seen, W shows or hides the
+// control panel, P the page remark, C copies the page's text, and F11
+// toggles full screen. A new run may start 1.5 s after the last one ended, so that a key
 // held down does not start the next run at once.
 #include "Platform/Rtl/TFreeNotifier.h"
 
@@ -75,6 +76,7 @@ private:
     void ToggleFullScreen();
     void CreatePanels();
     bool HandlesKey(int key) const;
+    void LetterKeyDown(int key);
     static bool IsTextEditor(const QWidget* widget);
 
     struct TPreviewStatusData {
@@ -89,6 +91,7 @@ private:
     std::unique_ptr<TVellPreviewController> FPreviewController;
     std::unique_ptr<TPreviewPanelSet> FPanels;
     bool FCanStartPreview = true;
+    bool FLetterKeyHeld = false;
     TPreviewStatusData FPreviewStattusData;
     Rtl::TFreeNotifier FLifeToken;
 };

@@ -211,6 +211,34 @@ TEST_F(MainWindowRunModeTest, F5RunsThePrototypeAndEscGivesTheEditorBackAsItWas)
     Wait(TMainRunMode::FreeDelayMs);
 }
 
+// A run shows the page as the editor holds it, unsaved edits included, also
+// when the run comes back to it from another page; afterwards the edit is
+// still the editor's, unsaved and undoable.
+TEST_F(MainWindowRunModeTest, ARunShowsTheEditorsUnsavedEdits)
+{
+    OpenPrototype(TVellPlatform::MtMobile);
+    Click("ToB"); // selects it in the editor
+    const qreal x0 = Com("ToB")->X();
+    Key(Qt::Key_Right);
+    QApplication::processEvents();
+    ASSERT_EQ(Com("ToB")->X(), x0 + 1) << "the arrow moved the selection";
+    F5();
+    Wait(TMainRunMode::StartDelayMs);
+    EXPECT_EQ(Com("ToB")->X(), x0 + 1);
+    Click("ToB");
+    Wait(700);
+    ASSERT_EQ(Worker().CurrentPage(), B);
+    Key(Qt::Key_Left);
+    Wait(50);
+    ASSERT_EQ(Worker().CurrentPage(), A);
+    EXPECT_EQ(Com("ToB")->X(), x0 + 1) << "back on the page the run started on";
+    Key(Qt::Key_Escape);
+    Wait(TMainRunMode::FreeDelayMs);
+    EXPECT_EQ(Com("ToB")->X(), x0 + 1);
+    EXPECT_TRUE(A->IsModified() || A->IsSpecialModified());
+    EXPECT_TRUE(Worker().UndoManager()->CanUndo());
+}
+
 TEST_F(MainWindowRunModeTest, ALinkToAMissingPageIsReportedAndKept)
 {
     OpenPrototype(TVellPlatform::MtMobile);
@@ -270,19 +298,25 @@ TEST_F(MainWindowRunModeTest, ARunStartedInFullScreenEndsInFullScreen)
     EXPECT_TRUE(window->isFullScreen());
 }
 
+// tests/data/shell/run_mode_phone_page.png and run_mode_push_left_half_way.png
+// were rendered here and checked by eye before they were kept: page A alone
+// in its phone shell, centred on the run's grey with the control panel at
+// the left and the navigation bar at the top right, no editor chrome; half
+// way through the push, A's still slides out to the left while B's comes in
+// from the right inside the shell's screen.
 TEST_F(MainWindowRunModeTest, Screenshots)
 {
     OpenPrototype(TVellPlatform::MtMobile);
     F5();
     Wait(TMainRunMode::StartDelayMs);
     const QImage running = window->grab().toImage();
-    TestSupport::SaveImageForReview(running, "run_mode_phone_page");
+    ExpectLooksAsReviewed(running, "run_mode_phone_page");
     // The page is on screen with no panel beside it: the window's left
     // quarter is the run's plain background.
     Click("ToB");
     Wait(150);
     const QImage halfWay = window->grab().toImage();
-    TestSupport::SaveImageForReview(halfWay, "run_mode_push_left_half_way");
+    ExpectLooksAsReviewed(halfWay, "run_mode_push_left_half_way");
     EXPECT_NE(running, halfWay);
     Key(Qt::Key_Escape);
     Wait(TMainRunMode::FreeDelayMs);
@@ -354,7 +388,9 @@ TEST_F(MainWindowRunModeTest, TheTransitionPickerSetsTheLinksTransition)
     QApplication::processEvents();
     EXPECT_EQ(Com("ToB")->Links()->Animate(), TVellLinkAnimateType::AmFade);
     EXPECT_EQ(picker.SelItem(), fade);
-    TestSupport::SaveImageForReview(panel.grab().toImage(), "transition_picker");
+    // tests/data/shell/transition_picker.png: the link tab as first rendered,
+    // checked by eye (the ten transition drawings in two rows, fade chosen).
+    ExpectLooksAsReviewed(panel.grab().toImage(), "transition_picker");
     Wait(100); // the window's actions follow the history on the next pass
     ASSERT_TRUE(window->Act_Undo->isEnabled());
     window->Act_Undo->trigger();

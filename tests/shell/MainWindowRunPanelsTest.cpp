@@ -9,6 +9,8 @@
 #include "components/UVellRootGroup.h"
 #include "editor/UVellPageWorkContainer.h"
 #include "editor/UVellPageWorkScrollArea.h"
+#include "editor/UPageRotateButton.h"
+#include "editor/UVellShellFrame.h"
 #include "panels/UPercentComboEdit.h"
 #include "interactions/UVellInteractiveManager.h"
 #include "preview/PreviewFixture.h"
@@ -21,11 +23,13 @@
 #include "shell/UMainRunMode.h"
 
 #include "RealWindowFixture.h"
+#include "ReviewedImage.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -179,6 +183,14 @@ TEST_F(MainWindowRunPanelsTest, ThePanelAndTheBarDriveTheRun)
     EXPECT_NEAR(PageCentre().y(), area.height() / 2, 2);
     EXPECT_EQ(window->WorkScrollArea()->viewport()->palette().color(QPalette::Window),
               QColor::fromRgba(AppOption()->Preview()->PreviewBackgroundColor));
+    // The run's colour reaches right up to the device shell, and the
+    // editor's rotate button is not on it.
+    TVellShellFrame& shell = *Worker().ShellFrame();
+    const QImage running = window->grab().toImage();
+    for (const QPointF beside : {QPointF(-3, shell.Height() / 2), QPointF(shell.Width() / 2, -3)})
+        EXPECT_EQ(running.pixelColor(window->mapFromGlobal(shell.LocalToScreen(beside).toPoint())),
+                  QColor::fromRgba(AppOption()->Preview()->PreviewBackgroundColor));
+    EXPECT_FALSE(Worker().RotateButton()->Visible());
 
     // Links on the page, then the bar's history buttons.
     ClickCom("ToB");
@@ -234,6 +246,7 @@ TEST_F(MainWindowRunPanelsTest, ThePanelAndTheBarDriveTheRun)
     EXPECT_EQ(Worker().CurrentPage(), A);
     EXPECT_FLOAT_EQ(Worker().GetScaleValue(), 1.25f);
     EXPECT_EQ(area.layout()->contentsMargins(), QMargins());
+    EXPECT_TRUE(Worker().RotateButton()->Visible());
     EXPECT_NE(window->WorkScrollArea()->viewport()->palette().color(QPalette::Window),
               QColor::fromRgba(AppOption()->Preview()->PreviewBackgroundColor));
     Tree()->OpenPage(B);
@@ -293,7 +306,11 @@ TEST_F(MainWindowRunPanelsTest, RemarkPaneAndBarPlaceAcrossRuns)
     const int freeMiddle = (TFrame_PreviewControllerPanel::PanelWidth + area.width() - TFrm_PageRemark::PaneWidth) / 2;
     EXPECT_NEAR(PageCentre().x(), freeMiddle, 2);
     const QImage shot = window->grab().toImage();
-    TestSupport::SaveImageForReview(shot, "run_mode_panels");
+    // tests/data/shell/run_mode_panels.png: this window as first rendered,
+    // checked by eye (the control panel with its options and page tree at
+    // the left, the page at half size in its shell on the run's grey, the
+    // page remark pane at the right with the page's remark, the bar over it).
+    ExpectLooksAsReviewed(shot, "run_mode_panels");
     // The bar stays over the pane where they meet.
     const QPoint overlap = Bar().mapTo(window.get(), QPoint(Bar().width() - 4, Bar().height() / 2));
     if (Bar().geometry().right() > remark.x())
@@ -311,5 +328,58 @@ TEST_F(MainWindowRunPanelsTest, RemarkPaneAndBarPlaceAcrossRuns)
     Start();
     EXPECT_EQ(Bar().pos(), placed);
     EXPECT_TRUE(RunMode().Panels()->PageRemark()->IsShow()) << "the pane opens as it was left";
+    Stop();
+}
+
+// W slides the control panel, P the page remark; each acts once per press,
+// a key held down (its repeats, or a second letter meanwhile) does nothing
+// more, and neither acts while the zoom box has the keys.
+TEST_F(MainWindowRunPanelsTest, WAndPToggleThePanelAndTheRemark)
+{
+    OpenPrototype();
+    A->PageDocument()->SetRemark(QStringLiteral("The start page."));
+    SetSpecialModifiedMark(A, false);
+    Start();
+    TFrm_PageRemark& remark = *RunMode().Panels()->PageRemark();
+    ASSERT_TRUE(Panel().isVisible());
+    ASSERT_FALSE(remark.IsShow());
+    QWidget* view = window->WorkScrollArea()->viewport();
+    const auto repeat = [view](int key) {
+        QKeyEvent again(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(view, &again);
+    };
+
+    window->activateWindow();
+    QTest::keyPress(view, Qt::Key_W);
+    repeat(Qt::Key_W);
+    QTest::keyPress(view, Qt::Key_P); // while W is still down
+    Wait(300);
+    EXPECT_FALSE(Panel().isVisible());
+    EXPECT_FALSE(AppOption()->Preview()->IsShowControllerPanel);
+    EXPECT_FALSE(remark.IsShow()) << "P pressed while W was held";
+    QTest::keyRelease(view, Qt::Key_P);
+    QTest::keyRelease(view, Qt::Key_W);
+
+    Key(Qt::Key_P);
+    Wait(300);
+    EXPECT_TRUE(remark.IsShow());
+    EXPECT_TRUE(AppOption()->Preview()->IsPreviewDisplayPageRemark);
+    EXPECT_EQ(remark.Text(), "The start page.");
+    Key(Qt::Key_W);
+    Wait(300);
+    EXPECT_TRUE(Panel().isVisible());
+    EXPECT_EQ(Panel().x(), 0);
+
+    // Typed into the zoom box, the letters are the box's.
+    QLineEdit* zoom = Panel().ZoomComboEdit()->lineEdit();
+    zoom->setFocus();
+    Key(Qt::Key_W, zoom);
+    Key(Qt::Key_P, zoom);
+    Wait(300);
+    EXPECT_TRUE(Panel().isVisible());
+    EXPECT_TRUE(remark.IsShow());
+    Key(Qt::Key_P);
+    Wait(300);
+    EXPECT_FALSE(remark.IsShow());
     Stop();
 }

@@ -4,10 +4,14 @@
 // that puts its text on the clipboard, C copying the whole page, a remark
 // under the mouse, and Esc giving the page back as it was stored.
 #include "KindPageWindowTest.h"
+#include "ReviewedImage.h"
 
 #include "Platform/Fmx/Host/TControlHost.h"
 #include "Platform/Rtl/TScheduler.h"
 #include "components/UVellComExtsLabels.h"
+#include "components/UVellComState.h"
+#include "interactions/RunTimePage.h"
+#include "interactions/UVellInteractiveEntries.h"
 #include "interactions/UVellInteractionsRegistry.h"
 #include "interactions/UVellInteractiveManager.h"
 #include "preview/URemarkLayer.h"
@@ -16,9 +20,11 @@
 #include "shell/UMainRunMode.h"
 
 #include <QClipboard>
+#include <QEnterEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTest>
 
 namespace {
@@ -66,12 +72,26 @@ protected:
         QApplication::processEvents();
     }
     TVellPreviewController& Controller() const { return *window->RunMode()->Controller(); }
+    // The window as the user sees it: the remark note is a window of its own over it.
+    QImage WithNote(QImage shot) const
+    {
+        QWidget* note = Controller().Overlays().NoteHost();
+        if (note && note->isVisible()) {
+            QPainter painter(&shot);
+            painter.drawPixmap(window->mapFromGlobal(note->pos()), note->grab());
+        }
+        return shot;
+    }
 
     QString Name, Title;
 };
 
 } // namespace
 
+// tests/data/shell/run_mode_typing_into_field.png and run_mode_remark_tooltip.png
+// were rendered here and checked by eye before they were kept: the field
+// "Ann cab" being typed into with its caret, among the rows of kinds; then
+// the yellow note with the heading's remark below and right of the mouse.
 TEST_F(MainWindowRunTypingTest, TypingAndCopyingTextInARun)
 {
     BuildPage();
@@ -91,7 +111,7 @@ TEST_F(MainWindowRunTypingTest, TypingAndCopyingTextInARun)
     EXPECT_TRUE(QApplication::clipboard()->text().isEmpty()) << "c typed into a field copies nothing";
     EXPECT_TRUE(Worker().GetIsPreview()) << "the keys stayed in the field";
     const QImage typing = window->grab().toImage();
-    TestSupport::SaveImageForReview(typing, "run_mode_typing_into_field");
+    ExpectLooksAsReviewed(typing, "run_mode_typing_into_field");
     QTest::mouseClick(Host(), Qt::LeftButton, {}, OnHost(Title, QPointF(5, 5)) + QPoint(600, 0));
     EXPECT_EQ(TTextInputManager::Instance().ActiveEditor(), nullptr);
     EXPECT_EQ(dynamic_cast<TVellTextComponent*>(Com(Name))->Text(), "Ann cab");
@@ -118,12 +138,93 @@ TEST_F(MainWindowRunTypingTest, TypingAndCopyingTextInARun)
     QApplication::sendEvent(Host(), &move);
     TRemarkLayer& note = Controller().Overlays().RemarkLayer();
     ASSERT_TRUE(note.Visible());
-    const QImage remark = window->grab().toImage();
-    TestSupport::SaveImageForReview(remark, "run_mode_remark_tooltip");
+    const QImage remark = WithNote(window->grab().toImage());
+    ExpectLooksAsReviewed(remark, "run_mode_remark_tooltip");
     EXPECT_NE(remark, typing);
 
     Key(Qt::Key_Escape);
     Wait(TMainRunMode::FreeDelayMs);
     EXPECT_FALSE(Worker().GetIsPreview());
     EXPECT_EQ(dynamic_cast<TVellTextComponent*>(Com(Name))->Text(), "Ann") << "the run's typing is gone";
+}
+
+// The editor lies over its field, so the field hears the mouse through it:
+// the field takes its hover and pressed looks (and so does the editor), a
+// click inside the editor runs the field's click interaction again, and
+// the mouse leaving a field with a hover look ends typing, the text kept.
+TEST_F(MainWindowRunTypingTest, TheEditorPassesTheMouseToItsField)
+{
+    BuildPage();
+    auto* name = dynamic_cast<TVellTextInput*>(Com(Name));
+    const Fmx::TAlphaColor plain = name->Color();
+    const Fmx::TAlphaColor over = 0xFFFFE0E0u, down = 0xFFE0E0FFu;
+    for (const auto& [type, colour] : {std::pair{StateMouseOver, over}, std::pair{StateMouseDown, down}}) {
+        auto state = std::make_unique<TVellComState>(QStringLiteral("Color"), type);
+        state->SetValue(QVariant(quint32(colour)));
+        state->SetIsChecked(true);
+        name->States().Add(std::move(state));
+    }
+    // A field whose click moves a badge 50 to the right.
+    TVellComponent* badge = Drop("Shape", QPointF(600, 80));
+    auto* act = dynamic_cast<TVellTextInput*>(Drop("TextInput", QPointF(300, 80)));
+    TInteractiveRecord record;
+    dynamic_cast<TInteractiveEntries&>(*act->InteractiveEntries())
+            .Entry(0)->CreateNewTarget(QStringLiteral("atClick"), badge->ID(), record, true);
+    record.Target.get()->CommandItems.Add(
+            RunTimeTest::MakeCommand(InteractiveCommands::Move, {{"ByX", 50}, {"AniDuration", 0}}));
+    const QString badgeID = badge->ID(), actID = act->ID();
+    Key(Qt::Key_F5);
+    Wait(TMainRunMode::StartDelayMs);
+    ASSERT_TRUE(Worker().GetIsPreview());
+    name = dynamic_cast<TVellTextInput*>(Com(Name));
+    const auto editorBase = [] {
+        return TTextInputManager::Instance().Edit()->palette().color(QPalette::Base).rgba();
+    };
+
+    QTest::mouseClick(Host(), Qt::LeftButton, {}, OnHost(Name, QPointF(40, 10)));
+    auto* edit = TTextInputManager::Instance().Edit();
+    ASSERT_NE(TTextInputManager::Instance().ActiveEditor(), nullptr);
+    // The offscreen screen moves no real pointer: the editor hears the
+    // pointer come and go as the window would tell it.
+    const auto pointer = [](QWidget* widget, bool enters) {
+        if (enters) {
+            QEnterEvent enter(QPointF(12, 6), widget->mapTo(widget->window(), QPointF(12, 6)),
+                              widget->mapToGlobal(QPointF(12, 6)));
+            QApplication::sendEvent(widget, &enter);
+        } else {
+            QEvent leave(QEvent::Leave);
+            QApplication::sendEvent(widget, &leave);
+        }
+    };
+    pointer(edit, true);
+    EXPECT_EQ(name->Color(), over) << "the field looks hovered under its editor";
+    EXPECT_EQ(editorBase(), over);
+    QTest::mousePress(edit, Qt::LeftButton, {}, QPoint(12, 6));
+    EXPECT_EQ(name->Color(), down);
+    EXPECT_EQ(editorBase(), down);
+    QTest::mouseRelease(edit, Qt::LeftButton, {}, QPoint(12, 6));
+    EXPECT_EQ(name->Color(), over);
+    EXPECT_EQ(TTextInputManager::Instance().ActiveEditor(), edit) << "a click inside keeps typing";
+    QTest::keyClick(edit, Qt::Key_End); // the click put the caret where it fell
+    QTest::keyClicks(edit, QStringLiteral(" Lee"));
+    pointer(edit, false);
+    EXPECT_EQ(TTextInputManager::Instance().ActiveEditor(), nullptr) << "leaving the hovered field ends typing";
+    EXPECT_EQ(name->Text(), "Ann Lee");
+    EXPECT_EQ(name->Color(), plain);
+
+    // The click interaction runs on the first click and again from inside the editor.
+    const qreal x0 = Com(badgeID)->X();
+    QTest::mouseClick(Host(), Qt::LeftButton, {}, OnHost(actID, QPointF(40, 10)));
+    Wait(100);
+    EXPECT_EQ(Com(badgeID)->X(), x0 + 50);
+    ASSERT_NE(TTextInputManager::Instance().ActiveEditor(), nullptr) << "the editor follows the interaction";
+    QTest::mouseClick(TTextInputManager::Instance().Edit(), Qt::LeftButton, {}, QPoint(8, 6));
+    Wait(100);
+    EXPECT_EQ(Com(badgeID)->X(), x0 + 100);
+    EXPECT_NE(TTextInputManager::Instance().ActiveEditor(), nullptr);
+
+    Key(Qt::Key_Escape);
+    Wait(TMainRunMode::FreeDelayMs);
+    EXPECT_EQ(dynamic_cast<TVellTextInput*>(Com(Name))->Color(), plain);
+    EXPECT_EQ(Com(badgeID)->X(), x0);
 }
