@@ -9,8 +9,8 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QToolButton>
 
-class QToolButton;
 class QWidget;
 class TFrm_Main;
 
