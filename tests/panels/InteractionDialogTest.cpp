@@ -1,5 +1,6 @@
 // The settings dialog that completes a new target, the selector behind it,
 // and the target picker's tree of the page.
+#include "PanelReviewedImage.h"
 #include "PropertyPanelFixture.h"
 #include "common/TestSupport.h"
 #include "common/ModifiedMarkAccess.h"
@@ -88,7 +89,10 @@ TEST_F(InteractionDialogTest, PreselectsAndRemembersTheChoicePerKind)
         EXPECT_EQ(dialog.SelCommandName(), "Resize");
         EXPECT_EQ(dialog.SelEventType(), "atDoubleClick");
         dialog.show();
-        TestSupport::SaveImageForReview(dialog.grab().toImage(), "interaction_settings_dialog");
+        // The kept picture was rendered by this test and checked by eye: the
+        // trigger list and the command pictures with double click and Resize
+        // chosen, the line that sums the choice up under them.
+        ExpectLooksAsReviewed(dialog.grab().toImage(), "interaction_settings_dialog");
         dialog.CommandList()->setCurrentRow(Offered(dialog).indexOf("Scale"));
         dialog.done(QDialog::Accepted);
     }

@@ -1,6 +1,7 @@
 // The interactions tab as an editor: three linked lists on a button with
 // two events, three targets and several commands; each change one step
 // through the page worker, undone with the data and the panel's place.
+#include "PanelReviewedImage.h"
 #include "PropertyPanelFixture.h"
 #include "common/TestSupport.h"
 #include "common/ModifiedMarkAccess.h"
@@ -86,11 +87,14 @@ TEST_F(InteractionPanelTest, ShowsEventsTargetsAndCommandsWithSelfAndGreyedEvent
     EXPECT_EQ(Panel().CommandList()->count(), 3);
     ASSERT_NE(Panel().ParamFrame(), nullptr); // the Move editor
     EXPECT_NE(Panel().ParamFrame()->findChild<QWidget*>("Cmb_MoveMode"), nullptr);
+    // The kept pictures were rendered by this test and checked by eye: the
+    // event, target and command lists over the Move editor (its mode box and
+    // offsets), then over the Resize editor with its anchor-point grid.
     Panel().resize(343, 713);
-    TestSupport::SaveImageForReview(Panel().grab().toImage(), "interaction_panel_move");
+    ExpectLooksAsReviewed(Panel().grab().toImage(), "interaction_panel_move");
     Panel().CommandList()->setCurrentRow(1);
     ASSERT_NE(Panel().ParamFrame()->PointPanel(), nullptr); // the Resize editor
-    TestSupport::SaveImageForReview(Panel().grab().toImage(), "interaction_panel_resize");
+    ExpectLooksAsReviewed(Panel().grab().toImage(), "interaction_panel_resize");
     Panel().CommandList()->setCurrentRow(0);
 
     // Selecting the double-click event and back remembers the target shown.

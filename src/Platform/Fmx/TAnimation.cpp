@@ -17,8 +17,12 @@ TAnimation::~TAnimation()
 
 double TAnimation::NormalizedTime() const
 {
-    if (FDuration > 0 && FDelayTime <= 0)
+    if (FDuration > 0 && FDelayTime <= 0) {
+        // The plain straight line, the common case, needs no easing call.
+        if (FInterpolation == TInterpolationType::Linear)
+            return FTime / FDuration;
         return Interpolate(FInterpolation, FAnimationType, FTime, 0, 1, FDuration);
+    }
     return 0;
 }
 

@@ -18,7 +18,12 @@ TAnimationTicker& TAnimationTicker::Instance()
 void TAnimationTicker::Add(TAnimation* animation, qint64 dueMs)
 {
     animation->FTickDueMs = dueMs;
-    std::vector<TAnimation*>& bucket = FBuckets[dueMs];
+    // A frame's animations nearly all go to the same next bucket: look it up once.
+    if (!FLastBucket || FLastBucketDueMs != dueMs) {
+        FLastBucket = &FBuckets[dueMs];
+        FLastBucketDueMs = dueMs;
+    }
+    std::vector<TAnimation*>& bucket = *FLastBucket;
     // Most of a running bucket comes back one frame later: room for it at once.
     if (bucket.empty() && FRunning)
         bucket.reserve(FRunning->size());
@@ -47,8 +52,11 @@ void TAnimationTicker::Remove(TAnimation* animation)
         return;
     std::vector<TAnimation*>& bucket = it->second;
     bucket.erase(std::remove(bucket.begin(), bucket.end(), animation), bucket.end());
-    if (bucket.empty())
+    if (bucket.empty()) {
+        if (FLastBucket == &bucket)
+            FLastBucket = nullptr;
         FBuckets.erase(it);
+    }
 }
 
 void TAnimationTicker::Forget(TAnimation* animation)
@@ -84,6 +92,8 @@ void TAnimationTicker::Fire()
     bool first = true;
     while (!FBuckets.empty() && (first || FBuckets.begin()->first <= now)) {
         first = false;
+        if (FLastBucket == &FBuckets.begin()->second)
+            FLastBucket = nullptr;
         auto node = FBuckets.extract(FBuckets.begin());
         RunBucket(node.key(), node.mapped(), now);
     }

@@ -34,6 +34,9 @@ private:
 
     // Animations by the time of their next tick, in the order they were added.
     std::map<qint64, std::vector<TAnimation*>> FBuckets;
+    // The bucket added to last (map nodes stay put), cleared when it leaves.
+    std::vector<TAnimation*>* FLastBucket = nullptr;
+    qint64 FLastBucketDueMs = 0;
     Rtl::TScheduler::TCallId FCall = 0;
     qint64 FCallDueMs = 0;
     // The bucket being run, taken out of the map while it runs.
