@@ -23,15 +23,18 @@ namespace {
 TVellComponent* TopMostIn(TVellGroup& group, const QPointF& point, bool ignoreHitTest, bool ignoreVisible,
                           bool ignoreIShow)
 {
-    const std::vector<Fmx::TControl*> children = group.Children();
-    for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        auto* com = dynamic_cast<TVellComponent*>(*it);
+    // Called on every mouse move of a run: the bounds test goes first, so the
+    // casts are paid for the few children under the point only. Nothing here
+    // changes the tree, so the children are walked in place.
+    for (int i = group.ChildrenCount() - 1; i >= 0; --i) {
+        Fmx::TControl* child = group.Child(i);
+        if (!child->BoundsRect().contains(point))
+            continue;
+        auto* com = dynamic_cast<TVellComponent*>(child);
         if (!com || dynamic_cast<TVellBorder*>(com))
             continue;
         if ((ignoreHitTest && !com->HitTest()) || (ignoreVisible && !com->Visible()) ||
             (ignoreIShow && !com->IsShowInParent()))
-            continue;
-        if (!com->BoundsRect().contains(point))
             continue;
         if (auto* inner = AsVellGroup(com))
             return TopMostIn(*inner, point - com->Position(), ignoreHitTest, ignoreVisible, ignoreIShow);
