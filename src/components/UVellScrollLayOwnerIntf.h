@@ -16,3 +16,12 @@ public:
     virtual ~IVellScrollLayOwner() = default;
     virtual Fmx::TControl* OfferedScrollLayer() = 0;
 };
+
+// A scroll layer that keeps its offsets in step with its content when
+// something else (the scroll command) moves the content, so that the next
+// wheel turn or drag goes on from there.
+class IVellScrollLayFollower {
+public:
+    virtual ~IVellScrollLayFollower() = default;
+    virtual void FollowViewport() = 0;
+};

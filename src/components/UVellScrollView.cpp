@@ -175,8 +175,14 @@ void TVellScrollView::SetVertPosition(float value)
     FVertPosition = std::clamp(FiniteOrZero(value), 0.0f, bottom);
     // In run mode the view scrolls its content as far as asked; in the
     // editor, or without scroll bars in run mode, the value is only kept.
-    if (IsPreview() && FShowScrollBarInEditing && FContentPanel)
-        FContentPanel->SetY(-FVertPosition);
+    if (!IsPreview() || !FShowScrollBarInEditing || !FContentPanel)
+        return;
+    const float before = FContentPanel->Y();
+    FContentPanel->SetY(-FVertPosition);
+    // The run's layer moved the content itself when it is the caller.
+    if (FContentPanel->Y() != before)
+        if (auto* layer = dynamic_cast<IVellScrollLayFollower*>(FindScrollLayer(*this)))
+            layer->FollowViewport();
 }
 
 QSizeF TVellScrollView::MaxValue() const

@@ -277,6 +277,38 @@ void TScrollLay::ScrollBy(float dx, float dy)
         ShowIndicator();
 }
 
+void TScrollLay::FollowViewport()
+{
+    if (!FViewport)
+        return;
+    const QPointF at = FViewport->Position();
+    const float x = std::max(0.f, float(-at.x()));
+    const float y = std::max(0.f, float(-at.y()));
+    FHoriValueIsChange = FCanHoriScroll && x != HPosition();
+    FVertValueIsChange = FCanVertScroll && y != VPosition();
+    // The bars keep their own value, which a drag on them may have moved
+    // away from the plain offsets.
+    if (FCanHoriScroll) {
+        if (FHScrollBar) {
+            FHPosition = x;
+            FHScrollBar->SetValue(x);
+        } else {
+            SetHPosition(x);
+        }
+    }
+    if (FCanVertScroll) {
+        if (FVScrollBar) {
+            FVPosition = y;
+            FVScrollBar->SetValue(y);
+        } else {
+            SetVPosition(y);
+        }
+    }
+    RefreshBars();
+    if (FIsMobilePlatform && (FHoriValueIsChange || FVertValueIsChange))
+        ShowIndicator();
+}
+
 void TScrollLay::ScrollTo(float x, float y)
 {
     if (FIsLocked)

@@ -9,6 +9,7 @@
 #include "PCommon/Consts/UPlotvaneOptionsTypes.h"
 #include "Platform/Fmx/TControl.h"
 #include "Platform/Rtl/TScheduler.h"
+#include "components/UVellScrollLayOwnerIntf.h"
 
 #include <functional>
 
@@ -16,7 +17,7 @@ class TScrollLayBar;
 
 enum class TMobileScrollTrackMode { StLine, StGroove, StNone };
 
-class TScrollLay : public Fmx::TControl {
+class TScrollLay : public Fmx::TControl, public IVellScrollLayFollower {
 public:
     using TNotifyEvent = std::function<void(TScrollLay* sender)>;
     using TShellOS = UPlotvaneOptionsTypes::TShellOS;
@@ -73,6 +74,8 @@ public:
     void ScrollBy(float dx, float dy);
     // Moves to a place within 0 .. range.
     void ScrollTo(float x, float y);
+    // Takes the offsets from where the content lies now, without moving it.
+    void FollowViewport() override;
     void ShowIndicator();
     void UpdateScrollBars();
     void RefreshBars();

@@ -199,6 +199,60 @@ TEST_F(PageRunModeTest, AScrollViewGetsBarsForTheRunOnlyAndScrollsByWheelAndDrag
     EXPECT_EQ(H.PageXml().toStdString(), before.toStdString());
 }
 
+// The scroll command moves the content under the run's layer; the next wheel
+// turn or drag must go on from there, on both faces: with desktop bars (here
+// first dragged elsewhere) and with the mobile indicators.
+TEST_F(PageRunModeTest, TheRunLayerFollowsTheScrollCommand)
+{
+    TVellRootGroup& root = *H.W.RootGroup();
+    auto* view = dynamic_cast<TVellScrollView*>(root.CreateNewCom("ScrollView", {640, 500}, false, QString()));
+    ASSERT_TRUE(view && view->ContentPanel());
+    view->SetSize(QSizeF(200, 300));
+    view->ContentPanel()->SetSize(QSizeF(200, 900));
+    view->ContentPanel()->SetScrollPosition(QPointF(0, 40));
+    const QByteArray viewId = view->ID().toLatin1();
+    AddCommand("C0", viewId.constData(), InteractiveCommands::ScrollPosition, {{"ScrollTo", int(TScrollPosition::spBottom)}});
+    const QString before = H.PageXml();
+
+    for (const bool mobile : {false, true}) {
+        SCOPED_TRACE(mobile ? "mobile" : "desktop");
+        RunMode().SetIsPreview(true);
+        if (mobile) {
+            RunMode().ScrollLayers().Detach();
+            RunMode().ScrollLayers().Attach(root, TVellPlatform::MtMobile);
+        }
+        auto* layer = dynamic_cast<TScrollLay*>(view->OfferedScrollLayer());
+        ASSERT_NE(layer, nullptr);
+        ASSERT_EQ(layer->VScrollBar() == nullptr, mobile);
+        const QPointF inside = view->LocalToAbsolute({100, 150});
+        layer->FormMouseMove(inside, view->ContentPanel());
+        if (mobile)
+            layer->FormMouseWheel(inside, -120, 1);
+        else
+            layer->VScrollBar()->SetValue(100);
+        ASSERT_EQ(view->ContentPanel()->Y(), mobile ? -90 : -100);
+
+        H.Com("C0")->StartInteraction(QStringLiteral("atClick"), 0, nullptr);
+        clock.Advance(1000);
+        EXPECT_EQ(view->ContentPanel()->Y(), -600);
+        EXPECT_EQ(layer->VPosition(), 600);
+        if (!mobile)
+            EXPECT_EQ(layer->VScrollBar()->Value(), 600);
+
+        layer->FormMouseWheel(inside, 120, 1);
+        EXPECT_EQ(view->ContentPanel()->Y(), -550) << "the wheel goes on from the bottom";
+        layer->FormMouseDown(inside);
+        layer->FormMouseMove(inside + QPointF(0, 100), view->ContentPanel());
+        layer->FormMouseUp();
+        EXPECT_EQ(view->ContentPanel()->Y(), -450) << "so does a drag";
+        EXPECT_EQ(view->VertPosition(), 450);
+
+        RunMode().SetIsPreview(false);
+        EXPECT_EQ(view->ContentPanel()->Y(), -40);
+    }
+    EXPECT_EQ(H.PageXml(), before);
+}
+
 TEST_F(PageRunModeTest, EmptyingTheCanvasStopsAPlayingSliderAtOnce)
 {
     auto* slider =
