@@ -84,8 +84,16 @@ QPointF ConnectorPointFromText(const QString& text)
 
 TVellArrowBase::TVellArrowBase(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
                                int AZOrder)
+    : TVellArrowBase(AParentGroup, AComTypeID, APageLayer, AZOrder,
+                     {TVellArrowPointShowMode::maStartArrow, TVellArrowPointShowMode::maEndArrow})
+{
+}
+
+TVellArrowBase::TVellArrowBase(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
+                               int AZOrder, TVellArrowPointShowModes initialModes)
     : TVellTextComponent(AParentGroup, AComTypeID, APageLayer, AZOrder)
 {
+    FArrowPointShowModes = initialModes;
     // Without items there is no selection: the index reads back as -1, so
     // it starts there and a saved component reads back unchanged.
     SetSelectedIndex(SelectedIndex());
@@ -113,9 +121,8 @@ TVellArrowBase::TVellArrowBase(IVellGroup* AParentGroup, const QString& AComType
 TVellArrowBase::~TVellArrowBase() = default;
 
 TVellLine::TVellLine(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder)
-    : TVellArrowBase(AParentGroup, AComTypeID, APageLayer, AZOrder)
+    : TVellArrowBase(AParentGroup, AComTypeID, APageLayer, AZOrder, {})
 {
-    SetArrowPointShowModes({});
 }
 
 // ---------------------------------------------------------------- simple properties

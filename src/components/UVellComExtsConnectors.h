@@ -49,6 +49,14 @@ public:
     TVellArrowBase(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
     ~TVellArrowBase() override;
 
+protected:
+    // For kinds whose heads differ from an arrow's: the component is laid out
+    // once, with its own heads, rather than as an arrow and then again.
+    TVellArrowBase(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder,
+                   TVellArrowPointShowModes initialModes);
+
+public:
+
     TRange* Thickness() const { return &FThickness; }
     void SetThickness(TRange* value);
     void SetColor(Fmx::TAlphaColor value) override;
