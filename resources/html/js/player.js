@@ -172,19 +172,22 @@
   // ---------------------------------------------------------------- a page
 
   // The control elements of a page document by ID, with the offset of each
-  // from the top-level component that holds it.
+  // from the top-level component that holds it and the child of that
+  // component it lies in (null for the top-level one itself).
   function indexControls(doc) {
     var result = {};
     var controls = doc ? firstChild(doc.documentElement, "controls") : null;
     childElements(controls, "control").forEach(function (top) {
-      var walk = function (node, top, dx, dy) {
-        result[attr(node, "controlID", "")] = { node: node, top: top, dx: dx, dy: dy };
+      var walk = function (node, top, dx, dy, branch) {
+        var id = attr(node, "controlID", "");
+        result[id] = { node: node, top: top, dx: dx, dy: dy, branch: branch };
         var children = firstChild(node, "groupChildrenDescriptors");
         childElements(children, "control").forEach(function (child) {
-          walk(child, top, dx + Number(attr(child, "x", 0)), dy + Number(attr(child, "y", 0)));
+          walk(child, top, dx + Number(attr(child, "x", 0)), dy + Number(attr(child, "y", 0)),
+            branch === null ? attr(child, "controlID", "") : branch);
         });
       };
-      walk(top, attr(top, "controlID", ""), 0, 0);
+      walk(top, attr(top, "controlID", ""), 0, 0, null);
     });
     return result;
   }
@@ -206,7 +209,12 @@
     this.el.style.background = this.data.background || "#ffffff";
     var self = this;
     this.data.coms.forEach(function (com) { self.addCom(com); });
+    (this.data.popups || []).forEach(function (popup) { self.addPopup(popup); });
     for (var id in this.controls) this.addTriggers(id);
+    // The pop-ups open when a click starts are the ones it may close: one
+    // that the click itself opens stays.
+    this.el.addEventListener("click", function () { self.openAtClick = self.openPopups(); }, true);
+    this.el.addEventListener("click", function (e) { self.closePopupsByClick(e); });
   }
 
   PageView.prototype.addCom = function (com) {
@@ -226,7 +234,8 @@
     el.appendChild(img);
     this.el.appendChild(el);
     var view = { data: com, el: el, img: img, x: com.x, y: com.y, w: com.w, h: com.h, input: null,
-      base: com.states[""], angle: com.angle || 0, sx: com.sx || 1, sy: com.sy || 1, cx: 0.5, cy: 0.5 };
+      base: com.states[""], angle: com.angle || 0, sx: com.sx || 1, sy: com.sy || 1, cx: 0.5, cy: 0.5,
+      changes: {} };
     this.coms[com.id] = view;
     this.addStates(view);
     if (com.input) this.addInput(view);
@@ -288,6 +297,7 @@
   };
 
   PageView.prototype.hotSpot = function (view, offset, coords) {
+    if (view.popup) return this.popupHotSpot(view, offset, coords);
     var el = document.createElement("div");
     el.className = "plv-hot";
     el.style.left = (offset.dx + coords.left - (view.data.px - view.data.x)) + "px";
@@ -327,6 +337,7 @@
       var coords = parseCoords(attr(firstChild(link, "area"), "coords", ""));
       if (!coords || (coords.left === 0 && coords.top === 0 && coords.right === 0 && coords.bottom === 0)) return;
       var hot = self.hotSpot(view, info, coords);
+      if (!hot) return;
       hot.dataset.link = target;
       hot.title = decodeTitle(attr(link, "title", ""));
       hot.addEventListener(eventName, function (e) {
@@ -359,6 +370,8 @@
         var name = ENTRY_EVENTS[type];
         if (!name || !box) return;
         hot = hot || self.hotSpot(view, info, box);
+        if (!hot) return;
+        if (name === "click") markOpener(hot, event, attr(info.node, "controlID", ""));
         hot.addEventListener(name, function (e) {
           if (name === "contextmenu") e.preventDefault();
           self.runEvent(event, attr(info.node, "controlID", ""));
@@ -409,8 +422,9 @@
 
   // One started behaviour: the components it occupies and its pending
   // timers, so that a Terminate command can stop it.
-  function Run(source, views) {
+  function Run(source, views, selfId) {
     this.source = source;
+    this.selfId = selfId;
     this.views = views;
     this.timers = [];
     this.over = false;
@@ -477,7 +491,7 @@
     if (this.isBusy(source)) return;
     if (targets.some(function (t) { return self.isBusy(t.view) && !self.canTerminate(selfId, t.view); })) return;
     var checked = targets.filter(function (t) { return isChecked(t.node); });
-    var run = new Run(source, checked.map(function (t) { return t.view; }));
+    var run = new Run(source, checked.map(function (t) { return t.view; }), selfId);
     this.runs.push(run);
     var finish = function () {
       run.over = true;
@@ -531,7 +545,7 @@
         return;
       }
       remember(self.undoFor(command, view, clampTime(params.AniDuration || 0)));
-      var duration = self.runCommand(command, params, view);
+      var duration = self.runCommand(command, params, view, run.source, targetIdOf(command.parentNode, run.selfId));
       if (duration > 0) run.later(duration, done);
       else done();
     });
@@ -541,6 +555,11 @@
   // returns the time it takes to play.
   PageView.prototype.undoFor = function (command, view, duration) {
     var self = this;
+    if (view.popup) {
+      if (attr(command, "name", "") !== "Popup State Change") return null;
+      var open = view.shown;
+      return function () { self.switchPopup(view, open ? 0 : 1, view.source); return 0; };
+    }
     switch (attr(command, "name", "")) {
       case "Change Visibility": {
         var display = view.el.style.display;
@@ -582,7 +601,8 @@
       case "Switch Stack Panel":
       case "Scroll Position": {
         var base = view.base;
-        return function () { view.base = base; view.img.src = base; return 0; };
+        var changes = Object.assign({}, view.changes);
+        return function () { view.base = base; view.changes = changes; view.img.src = base; return 0; };
       }
       default:
         return null;
@@ -697,17 +717,48 @@
     return key[0] + "=" + (key[0] === "Color" || key[0] === "TextColor" ? number >>> 0 : number);
   }
 
+  // The picture key of a command on the view: a component inside it is
+  // named before the change.
+  function keyFor(view, name, params, targetId) {
+    var key = pictureKey(name, params);
+    return key && targetId && targetId !== view.data.id ? targetId + "|" + key : key;
+  }
+
+  // The picture painted with all the changes in force, where one was.
+  function combinedPicture(data, keys) {
+    var found = (data.combined || []).filter(function (c) {
+      return c.keys.length === keys.length && keys.every(function (k) { return c.keys.indexOf(k) >= 0; });
+    })[0];
+    return found ? found.src : null;
+  }
+
+  // Shows the change; a change of another property (or component inside)
+  // stays in force beside it where a picture of both was painted.
   PageView.prototype.showPicture = function (view, key) {
     var picture = key ? view.data.states[key] : null;
     if (!picture) return;
+    view.changes[key.slice(0, key.indexOf("="))] = key;
+    var keys = Object.keys(view.changes).map(function (group) { return view.changes[group]; });
+    if (keys.length > 1) picture = combinedPicture(view.data, keys) || picture;
     view.base = picture;
     view.img.src = picture;
     view.el.dataset.state = "";
   };
 
+  // The ID of the component a target of a behaviour names.
+  function targetIdOf(target, selfId) {
+    return isTrue(attr(target, "IsNeedReplaceAsSelfID", "False")) ? selfId : attr(target, "targetID", "");
+  }
+
   // Applies one command to the view; the time it takes to play, in ms.
-  PageView.prototype.runCommand = function (command, params, view) {
+  // source is the view whose interaction runs it, targetId the component
+  // the command names: the view's own or one inside it.
+  PageView.prototype.runCommand = function (command, params, view, source, targetId) {
     var duration = clampTime(params.AniDuration || 0);
+    if (view.popup) {
+      if (attr(command, "name", "") === "Popup State Change") this.switchPopup(view, Number(params.Value || 0), source);
+      return 0;
+    }
     switch (attr(command, "name", "")) {
       case "Change Visibility": {
         var value = Number(params.Value || 2);
@@ -794,24 +845,157 @@
         return duration;
       }
       case "Set Text":
-        if (view.input) {
+        if (view.input && (!targetId || targetId === view.data.id)) {
           view.input.value = params.ToValue || "";
           view.input.classList.add("plv-typed");
           view.input.style.background = view.data.input.background;
           view.input.style.color = view.data.input.color;
           return 0;
         }
-        this.showPicture(view, pictureKey("Set Text", params));
+        this.showPicture(view, keyFor(view, "Set Text", params, targetId));
         return 0;
       case "Set Color":
       case "Set Text Color":
       case "Switch Stack Panel":
       case "Scroll Position":
         // Only what was painted at export time can show: a picture each.
-        this.showPicture(view, pictureKey(attr(command, "name", ""), params));
+        this.showPicture(view, keyFor(view, attr(command, "name", ""), params, targetId));
         return 0;
       default:
         return 0;
+    }
+  };
+
+  // ---------------------------------------------------------------- pop-ups
+
+  // A pop-up container: hidden until a command opens it; then its dimming
+  // background covers the page and its content lies where the container's
+  // position policy puts it, above every component.
+  PageView.prototype.addPopup = function (popup) {
+    var el = document.createElement("div");
+    el.className = "plv-popup";
+    el.dataset.popup = popup.id;
+    el.hidden = true;
+    // Without a background the page beneath keeps taking the clicks.
+    if (!popup.background) el.classList.add("plv-popup-through");
+    if (popup.background) {
+      var bg = popup.background;
+      var back = document.createElement("img");
+      back.alt = "";
+      back.src = bg.src;
+      back.style.left = bg.px + "px";
+      back.style.top = bg.py + "px";
+      back.style.width = bg.pw + "px";
+      back.style.height = bg.ph + "px";
+      el.appendChild(back);
+    }
+    var content = document.createElement("div");
+    content.className = "plv-popup-content";
+    content.style.width = popup.content.pw + "px";
+    content.style.height = popup.content.ph + "px";
+    var img = document.createElement("img");
+    img.alt = "";
+    img.src = popup.content.src;
+    content.appendChild(img);
+    el.appendChild(content);
+    this.el.appendChild(el);
+    this.coms[popup.id] = { popup: popup, el: el, content: content, shown: false, source: null, timer: null };
+  };
+
+  // Hot spots of the components in a pop-up's content move with it; the
+  // rest of the container takes none.
+  PageView.prototype.popupHotSpot = function (view, info, coords) {
+    var c = view.popup.content;
+    if (info.branch !== c.id) return null;
+    var el = document.createElement("div");
+    el.className = "plv-hot";
+    el.style.left = (info.dx - c.x - c.dx + coords.left) + "px";
+    el.style.top = (info.dy - c.y - c.dy + coords.top) + "px";
+    el.style.width = Math.max(0, coords.right - coords.left) + "px";
+    el.style.height = Math.max(0, coords.bottom - coords.top) + "px";
+    view.content.appendChild(el);
+    return el;
+  };
+
+  // Where the content goes when the pop-up opens, in the container's
+  // coordinates, as run mode places it: where it was put, fixed to the
+  // screen, or beside the component that opened it.
+  function placePopup(place, c, source) {
+    var x = c.x, y = c.y;
+    if (place.policy === "free") {
+      if (place.mobile && y + c.h > place.sh) y = Math.max(0, place.sh - c.h);
+    } else if (place.policy === "screen") {
+      if (place.screen === "top") y = place.margin;
+      else if (place.screen === "bottom") y = place.sh - place.margin - c.h;
+      else {
+        x = Math.round((place.sw - c.w) / 2);
+        y = Math.round((place.sh - c.h) / 2);
+      }
+    } else if (place.policy === "source" && source) {
+      if (place.com === "top") y = source.top - place.margin - c.h;
+      else if (place.com === "bottom") y = source.bottom + place.margin;
+      else if (place.com === "left") x = source.left - place.margin - c.w;
+      else if (place.com === "right") x = source.right + place.margin;
+    }
+    return [x, y];
+  }
+
+  // Value 0 opens the pop-up, 1 closes it, anything else switches it.
+  PageView.prototype.switchPopup = function (view, value, source) {
+    var open = value === 0 ? true : value === 1 ? false : !view.shown;
+    clearTimeout(view.timer);
+    if (!open) {
+      view.el.hidden = true;
+      view.shown = false;
+      return;
+    }
+    var p = view.popup;
+    var rect = source && source.data ? { left: source.x - p.ox, top: source.y - p.oy,
+      right: source.x + source.w - p.ox, bottom: source.y + source.h - p.oy } : null;
+    var at = placePopup(p.place, p.content, rect);
+    view.content.style.left = (p.ox + at[0] + p.content.dx) + "px";
+    view.content.style.top = (p.oy + at[1] + p.content.dy) + "px";
+    view.source = source || null;
+    view.shown = true;
+    var show = function () { view.el.hidden = false; };
+    if (p.delay > 0) view.timer = setTimeout(show, clampTime(p.delay));
+    else show();
+  };
+
+  // The pop-ups shown on the page now.
+  PageView.prototype.openPopups = function () {
+    var open = [];
+    for (var id in this.coms)
+      if (this.coms[id].popup && this.coms[id].shown && !this.coms[id].el.hidden) open.push(this.coms[id]);
+    return open;
+  };
+
+  // A click hot spot remembers the pop-ups its interaction names: a click
+  // on a pop-up's opener opens or closes it by its own commands.
+  function markOpener(hot, event, selfId) {
+    var behaviour = firstChild(event, "behaviour");
+    var ids = childElements(behaviour, "target").map(function (node) {
+      return isTrue(attr(node, "IsNeedReplaceAsSelfID", "False")) ? selfId : attr(node, "targetID", "");
+    });
+    hot.dataset.opens = ((hot.dataset.opens || "") + " " + ids.join(" ")).trim();
+  }
+
+  // An open pop-up closes by a click as its close mode asks: anywhere on
+  // it, or outside its content; never by a click on its opener.
+  PageView.prototype.closePopupsByClick = function (e) {
+    var hot = e.target.closest ? e.target.closest(".plv-hot") : null;
+    var opens = hot && hot.dataset.opens ? hot.dataset.opens.split(" ") : [];
+    var candidates = this.openAtClick || [];
+    this.openAtClick = null;
+    for (var i = 0; i < candidates.length; i++) {
+      var view = candidates[i];
+      if (!view.shown || view.popup.close === "none" || opens.indexOf(view.popup.id) >= 0) continue;
+      if (view.popup.close === "outside") {
+        var box = view.content.getBoundingClientRect();
+        if (e.clientX >= box.left && e.clientX < box.right && e.clientY >= box.top && e.clientY < box.bottom)
+          continue;
+      }
+      this.switchPopup(view, 1, null);
     }
   };
 

@@ -4,6 +4,8 @@
 #include "components/UVellComInterface.h"
 #include "components/UVellComState.h"
 #include "components/UVellComponent.h"
+#include "components/UVellGroup.h"
+#include "components/UVellPopupPanelBase.h"
 #include "components/UVellRootGroup.h"
 #include "components/UVellRunTimeTargetsIntf.h"
 #include "components/UVellScrollView.h"
@@ -12,6 +14,8 @@
 #include "Karvex/Error.h"
 #include "Karvex/NestingLimits.h"
 #include "Libs/QxLib/UXmlHelpers.h"
+#include "export/html/UHtmlPictureChanges.h"
+#include "export/html/UHtmlPopupPictures.h"
 #include "maps/flowchart/UVellComCreator.h"
 #include "maps/flowchart/UVellQuickPreviewWorkerLayer.h"
 
@@ -192,9 +196,9 @@ std::map<QString, QStringList> PictureKeys(const pugi::xml_node& root)
     return keys;
 }
 
-// Applies a picture key's change to the component; the returned step puts
-// it back. Null when the component cannot take the change.
-std::function<void()> ApplyPictureKey(TVellComponent& com, const QString& key)
+// Applies a change "<property>=<value>" to the component; the returned step
+// puts it back. Null when the component cannot take the change.
+std::function<void()> ApplyChange(TVellComponent& com, const QString& key)
 {
     const QString prop = key.section(QLatin1Char('='), 0, 0);
     const QString value = key.mid(prop.size() + 1);
@@ -250,6 +254,38 @@ std::function<void()> ApplyPictureKey(TVellComponent& com, const QString& key)
     return [&com, prop, before] { com.SetComponentPropValue(prop, before); };
 }
 
+// Applies a picture key to the top-level component or to the component
+// inside it that the key names.
+std::function<void()> ApplyPictureKey(TVellComponent& top, const QString& key)
+{
+    const QString inner = THtmlPictureChanges::InnerID(key);
+    if (inner.isEmpty())
+        return ApplyChange(top, key);
+    TVellGroup* group = AsVellGroup(&top);
+    TVellComponent* target = group ? group->GetComByID(inner, true) : nullptr;
+    return target ? ApplyChange(*target, THtmlPictureChanges::Change(key)) : nullptr;
+}
+
+// Pictures of the component with two or more changes in force at once, as
+// {"keys", "src"}; painted over the same area as its other pictures.
+QJsonArray PaintCombinations(TVellComponent& com, const QRect& area, const QStringList& keys,
+                             const std::function<QString(const QImage&)>& store)
+{
+    QJsonArray combined;
+    for (const QStringList& set : THtmlPictureChanges::Combinations(keys)) {
+        std::vector<std::function<void()>> restores;
+        for (const QString& key : set)
+            if (std::function<void()> restore = ApplyPictureKey(com, key))
+                restores.push_back(std::move(restore));
+        const QImage picture = restores.size() == size_t(set.size()) ? Paint(com, area) : QImage();
+        for (auto it = restores.rbegin(); it != restores.rend(); ++it)
+            (*it)();
+        if (!picture.isNull())
+            combined.append(QJsonObject{{"keys", QJsonArray::fromStringList(set)}, {"src", store(picture)}});
+    }
+    return combined;
+}
+
 bool IsHiddenKind(const TVellComponent& com)
 {
     return com.TypeID() == QLatin1String("HotSpot") || ComFactory().IsInvisualInteractiveCom(com.TypeID());
@@ -286,9 +322,24 @@ THtmlPagePictures THtmlPageRenderer::Render(const pugi::xml_node& root, const QS
     const std::map<QString, QStringList> pictureKeys = PictureKeys(root);
     THtmlPagePictures result;
     QJsonArray coms;
+    QJsonArray popups;
     int index = 0;
+    const THtmlPopupPictures popupPictures([&](TVellComponent& part, const QRect& area, const QString& name) {
+        const QImage picture = Paint(part, area);
+        if (picture.isNull())
+            return QString();
+        const QString path = QStringLiteral("pics/%1/p%2_%3.png").arg(pageID).arg(popups.size()).arg(name);
+        result.Files.push_back({path, EncodePng(picture)});
+        return path;
+    });
     for (TVellComponent* com : layer.RootGroup().Items()) {
         MakePictureStill(*com);
+        if (auto* popup = dynamic_cast<TVellPopupPanelBase*>(com)) {
+            const QJsonObject entry = popupPictures.Render(*popup);
+            if (!entry.isEmpty())
+                popups.append(entry);
+            continue;
+        }
         if (IsHiddenKind(*com))
             continue;
         const bool visible = com->Visible() && com->IsShow();
@@ -301,10 +352,12 @@ THtmlPagePictures THtmlPageRenderer::Render(const pugi::xml_node& root, const QS
         QJsonObject states;
         QStringList types = StateTypes(*com);
         types.prepend(QString());
-        const auto changes = pictureKeys.find(com->ID());
         const int stateCount = int(types.size());
-        if (changes != pictureKeys.end())
-            types.append(changes->second);
+        types.append(THtmlPictureChanges::KeysWithin(com->ID(), pictureKeys, [com](const QString& id) {
+            const TVellGroup* group = AsVellGroup(com);
+            return group && group->GetComByID(id, true);
+        }));
+        QStringList painted;
         for (int t = 0; t < int(types.size()); ++t) {
             const QString& type = types[t];
             std::function<void()> restore;
@@ -328,31 +381,45 @@ THtmlPagePictures THtmlPageRenderer::Render(const pugi::xml_node& root, const QS
                                          .arg(type.isEmpty() ? QString() : QLatin1Char('_') + QString::number(states.size()));
             result.Files.push_back({path, EncodePng(picture)});
             states[type] = path;
+            if (t >= stateCount)
+                painted.append(type);
         }
+        int combination = 0;
+        const QJsonArray combined = PaintCombinations(*com, area, painted, [&](const QImage& picture) {
+            const QString path = QStringLiteral("pics/%1/%2_c%3.png").arg(pageID).arg(index).arg(combination++);
+            result.Files.push_back({path, EncodePng(picture)});
+            return path;
+        });
         ++index;
         if (!states.contains(QString()))
             continue;
-        coms.append(QJsonObject{{"id", com->ID()},
-                                {"type", com->TypeID()},
-                                {"x", com->Position().x()},
-                                {"y", com->Position().y()},
-                                {"w", com->Width()},
-                                {"h", com->Height()},
-                                {"px", area.x()},
-                                {"py", area.y()},
-                                {"pw", area.width()},
-                                {"ph", area.height()},
-                                {"angle", com->RotateAngle()},
-                                {"sx", com->ScaleX()},
-                                {"sy", com->ScaleY()},
-                                {"visible", visible},
-                                {"remark", com->RemarkText()},
-                                {"states", states},
-                                {"input", InputOf(*com, QPointF(area.topLeft()))}});
+        QJsonObject entry{{"id", com->ID()},
+                          {"type", com->TypeID()},
+                          {"x", com->Position().x()},
+                          {"y", com->Position().y()},
+                          {"w", com->Width()},
+                          {"h", com->Height()},
+                          {"px", area.x()},
+                          {"py", area.y()},
+                          {"pw", area.width()},
+                          {"ph", area.height()},
+                          {"angle", com->RotateAngle()},
+                          {"sx", com->ScaleX()},
+                          {"sy", com->ScaleY()},
+                          {"visible", visible},
+                          {"remark", com->RemarkText()},
+                          {"states", states},
+                          {"input", InputOf(*com, QPointF(area.topLeft()))}};
+        if (!combined.isEmpty())
+            entry[QStringLiteral("combined")] = combined;
+        coms.append(entry);
     }
     result.Manifest = QJsonObject{{"w", size.width()},
                                   {"h", size.height()},
                                   {"background", HtmlColor(background)},
                                   {"coms", coms}};
+    // Pages without pop-ups keep the manifest they always had.
+    if (!popups.isEmpty())
+        result.Manifest[QStringLiteral("popups")] = popups;
     return result;
 }

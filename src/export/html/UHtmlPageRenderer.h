@@ -26,7 +26,8 @@ struct THtmlPictureFile {
 };
 
 struct THtmlPagePictures {
-    // "w", "h", "background" and "coms" (top-level components in paint order).
+    // "w", "h", "background" and "coms" (top-level components in paint order);
+    // "popups" too when the page has pop-up containers.
     QJsonObject Manifest;
     std::vector<THtmlPictureFile> Files;
 };

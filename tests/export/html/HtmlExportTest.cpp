@@ -4,6 +4,7 @@
 #include "export/html/HtmlExportFixture.h"
 
 #include "export/html/UHtmlPackageText.h"
+#include "export/html/UHtmlPictureChanges.h"
 #include "export/html/UHtmlPageRenderer.h"
 #include "components/UVellRootGroup.h"
 #include "components/UVellScrollView.h"
@@ -347,4 +348,87 @@ TEST(HtmlExport, SwitchedPanelsAndScrolledViewsGetPicturesOfTheirOwn)
     const QRect lower(10, 50, 100, 40);
     EXPECT_LT(TestSupport::MatchingCount(pictures[view[""].toString()], lower, blue), 10);
     EXPECT_GT(TestSupport::MatchingCount(pictures[view["Scroll=2"].toString()], lower, blue), 100 * 40 / 2);
+}
+
+// Keys name a component inside the top-level one before the change; a bar
+// inside a text is no such name. Changes of different groups combine, one
+// of a group at most; too many combinations are not painted at all.
+TEST(HtmlExport, PictureChangesCombineAcrossGroupsOnly)
+{
+    struct TCase {
+        const char* Key;
+        const char* Inner;
+        const char* Group;
+    };
+    for (const TCase& c : {TCase{"Color=1", "", "Color"}, TCase{"IN|Color=1", "IN", "IN|Color"},
+                           TCase{"Text=a|b", "", "Text"}, TCase{"IN|Text=a|b=c", "IN", "IN|Text"}}) {
+        EXPECT_EQ(THtmlPictureChanges::InnerID(QLatin1String(c.Key)), QLatin1String(c.Inner)) << c.Key;
+        EXPECT_EQ(THtmlPictureChanges::Group(QLatin1String(c.Key)), QLatin1String(c.Group)) << c.Key;
+    }
+    EXPECT_EQ(THtmlPictureChanges::Change(QStringLiteral("IN|Text=a|b")), QStringLiteral("Text=a|b"));
+    EXPECT_FALSE(THtmlPictureChanges::CanPrefix(QStringLiteral("A=B")));
+
+    using Sets = QList<QStringList>;
+    EXPECT_EQ(THtmlPictureChanges::Combinations({"Color=1", "Color=2"}), Sets()) << "one colour at a time";
+    EXPECT_EQ(THtmlPictureChanges::Combinations({"Color=1", "Text=x", "Color=2"}),
+              Sets({{"Color=1", "Text=x"}, {"Color=2", "Text=x"}}));
+    EXPECT_EQ(THtmlPictureChanges::Combinations({"Color=1", "Text=x", "IN|Color=3"}).size(), 4);
+    QStringList many;
+    for (int i = 0; i < 6; ++i)
+        many << QStringLiteral("Color=%1").arg(i) << QStringLiteral("Text=%1").arg(i);
+    EXPECT_TRUE(THtmlPictureChanges::Combinations(many).isEmpty()) << "36 pairs are too many";
+}
+
+// A colour set on a shape inside a group gets a picture of the group with
+// it; a label given both a colour and a text gets a picture with both.
+TEST(HtmlExport, ChangesInsideGroupsAndTogetherGetPicturesOfTheirOwn)
+{
+    TComModels models;
+    const THtmlPageRenderer renderer(QSize(400, 300), TVellPlatform::MtWeb);
+    const auto command = [](const char* name, const char* value) {
+        return QStringLiteral(R"(<command name="%1" isChecked="True"><param name="ToValue" value="%2"/></command>)")
+                .arg(QLatin1String(name), QLatin1String(value));
+    };
+    const QString targets =
+            QStringLiteral(R"(<target targetID="IN" isChecked="True">%1</target>)")
+                    .arg(command("Set Color", "4291559424"))
+            + QStringLiteral(R"(<target targetID="T" isChecked="True">%1%2</target>)")
+                      .arg(command("Set Color", "4278242304"), command("Set Text", "Changed"));
+    const THtmlPagePictures painted = renderer.Render(
+            PageXml(QStringLiteral("P"),
+                    QStringLiteral(R"(<control controlID="G" controlTypeID="__group__" x="10" y="10" w="100" h="50" )"
+                                   R"(zOrder="0"><groupChildrenDescriptors><control controlID="IN" )"
+                                   R"(controlTypeID="Shape" x="0" y="0" w="100" h="50" zOrder="0"><color>4281558732)"
+                                   R"(</color></control></groupChildrenDescriptors></control>)"
+                                   R"(<control controlID="T" controlTypeID="Label" x="150" y="10" w="120" h="24" )"
+                                   R"(zOrder="1"><text>Hello</text><interactiveData><entry><events><event )"
+                                   R"(eventType="atClick"><behaviour>%1</behaviour></event></events></entry>)"
+                                   R"(</interactiveData></control>)")
+                            .arg(targets)),
+            QStringLiteral("P"));
+    const QJsonArray coms = painted.Manifest["coms"].toArray();
+    ASSERT_EQ(coms.size(), 2);
+    std::map<QString, QImage> pictures;
+    for (const THtmlPictureFile& file : painted.Files)
+        pictures[file.Path] = QImage::fromData(file.Png, "PNG");
+    const QJsonObject group = coms[0].toObject()["states"].toObject();
+    ASSERT_EQ(group.keys(), QStringList({QString(), QStringLiteral("IN|Color=4291559424")}));
+    EXPECT_EQ(pictures[group["IN|Color=4291559424"].toString()].pixel(50, 25), 0xFFCC0000u);
+    EXPECT_NE(pictures[group[""].toString()].pixel(50, 25), 0xFFCC0000u);
+
+    const QJsonObject label = coms[1].toObject();
+    const QJsonArray combined = label["combined"].toArray();
+    ASSERT_EQ(combined.size(), 1);
+    EXPECT_EQ(combined[0].toObject()["keys"].toArray(),
+              QJsonArray({QStringLiteral("Color=4278242304"), QStringLiteral("Text=Changed")}));
+    const QJsonObject states = label["states"].toObject();
+    const QImage both = pictures[combined[0].toObject()["src"].toString()];
+    const QImage coloured = pictures[states["Color=4278242304"].toString()];
+    const QImage retexted = pictures[states["Text=Changed"].toString()];
+    ASSERT_FALSE(both.isNull());
+    // The green of the colour, and the text's new shape: it differs from
+    // each picture of one change.
+    EXPECT_EQ(both.pixel(2, 2), coloured.pixel(2, 2));
+    EXPECT_NE(both, coloured);
+    EXPECT_NE(both.pixel(2, 2), retexted.pixel(2, 2));
 }

@@ -6,6 +6,8 @@
 #include "maps/flowchart/UVellComCreator.h"
 #include "maps/flowchart/UVellQuickPreviewWorkerLayer.h"
 #include "components/UVellComponent.h"
+#include "components/UVellGroup.h"
+#include "components/UVellPopupPanelBase.h"
 #include "components/UVellRootGroup.h"
 #include "TestPaths.h"
 
@@ -18,6 +20,8 @@
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
+
+#include <sstream>
 
 using namespace HtmlExportTest;
 
@@ -346,4 +350,123 @@ TEST(HtmlPlayer, TurnsScalesAndRetextsAsRunModeDoes)
                                       .toObject();
     EXPECT_EQ(label[QStringLiteral("states")].toObject()[QStringLiteral("Text=After & more")].toString(),
               results[10].toString());
+}
+
+namespace {
+
+// A pop-up container as the editor stores it, its content a red box at the
+// given place; ID answers the container's ID.
+QString PopupControl(TVellQuickPreviewWorkerLayer& layer, const QRectF& content, TPopupPanelPositionPolicy policy,
+                     TPopupPanelCloseByClickMode close, bool background, QString* id)
+{
+    auto* popup = dynamic_cast<TVellPopupPanelBase*>(
+            layer.RootGroup().CreateNewCom(QStringLiteral("PopupPanel"), QPointF(), false, QString()));
+    if (!popup || !popup->Content())
+        return {};
+    popup->Content()->SetBounds(float(content.x()), float(content.y()), float(content.width()),
+                                float(content.height()));
+    TVellGroup* inside = AsVellGroup(popup->Content());
+    TVellComponent* box = inside ? inside->CreateNewCom(QStringLiteral("Shape"), QPointF(), false, QString()) : nullptr;
+    if (!box)
+        return {};
+    box->SetBounds(0, 0, float(content.width()), float(content.height()));
+    box->SetColor(0xFFCC2222);
+    popup->SetIsShowBackground(background);
+    popup->SetPositionPolicy(policy);
+    popup->SetPositionComMode(TPopupPositoinComMode::pcBottom);
+    popup->SetCloseByClickMode(close);
+    pugi::xml_document document;
+    pugi::xml_node node = document.append_child("control");
+    popup->ComPropertyToXML(node);
+    std::ostringstream text;
+    node.print(text, "", pugi::format_raw);
+    *id = popup->ID();
+    return QString::fromStdString(text.str());
+}
+
+// A shape whose click opens the pop-up.
+QString Opener(const char* id, const QRect& r, const QString& popup, int z)
+{
+    return QStringLiteral(R"(<control controlID="%1" controlTypeID="Shape" x="%2" y="%3" w="%4" h="%5" zOrder="%6">)"
+                          R"x(<interactiveData><entry title="Open"><area shape="0" alt="" ID="E%1" )x"
+                          R"x(coords="(0,0,%4,%5)"/><events title=""><event eventType="atClick" isChecked="True">)x"
+                          R"(<behaviour title="" isChecked="True" isWait="False" isLoop="False" execMode="emSequence">)"
+                          R"(%7</behaviour></event></events></entry></interactiveData></control>)")
+            .arg(QLatin1String(id))
+            .arg(r.x())
+            .arg(r.y())
+            .arg(r.width())
+            .arg(r.height())
+            .arg(z)
+            .arg(Target(popup.toUtf8().constData(), "emSequence", Command("Popup State Change", {{"Value", "0"}})));
+}
+
+} // namespace
+
+// Pop-ups: a click opens one centred on the screen over its dimming
+// background; a click in its content leaves it open, one outside closes it.
+// Another, without a background, opens below its opener and closes by a
+// click anywhere, while that click still reaches the page beneath.
+TEST(HtmlPlayer, OpensPopupsWhereRunModeDoesAndClosesThemByClick)
+{
+    const QString chromium = FindChromium();
+    if (chromium.isEmpty())
+        GTEST_SKIP() << "Chromium is not installed; the HTML player's browser tests need it "
+                        "(apt-get install chromium).";
+    TPackageFixture f;
+    f.Options.IsCompressZip = false;
+    TVellQuickPreviewWorkerLayer layer;
+    layer.LoadPageData(QSize(400, 300), TVellPlatform::MtWeb);
+    QString centred, below;
+    const QString popups =
+            PopupControl(layer, QRectF(10, 10, 120, 80), TPopupPanelPositionPolicy::ppScreenFix,
+                         TPopupPanelCloseByClickMode::cmClickOutSizeArea, true, &centred)
+            + PopupControl(layer, QRectF(250, 200, 100, 50), TPopupPanelPositionPolicy::ppSourceCom,
+                           TPopupPanelCloseByClickMode::cmClickAllArea, false, &below);
+    ASSERT_FALSE(centred.isEmpty());
+    ASSERT_FALSE(below.isEmpty());
+    f.PageAXml = PageXml(QStringLiteral(PageA), Opener("ONE", QRect(20, 20, 100, 60), centred, 0)
+                                                        + Opener("TWO", QRect(250, 20, 100, 40), below, 1) + popups);
+    ASSERT_TRUE(f.Export()) << f.Error.toStdString();
+    const auto shown = [](const QString& id) {
+        return QStringLiteral("getComputedStyle(document.querySelector('[data-popup=\"%1\"]')).display").arg(id);
+    };
+    const auto box = [](const QString& id) {
+        return QStringLiteral("(r => [r.left, r.top, r.width, r.height].map(Math.round).join(' '))("
+                              "document.querySelector('[data-popup=\"%1\"] .plv-popup-content').getBoundingClientRect())")
+                .arg(id);
+    };
+    const QString shot = f.SourceFolder + QStringLiteral("/popup.png");
+    const QJsonArray results = Drive(
+            chromium, f.Exporter.OutputPath() + QStringLiteral("/index.html"),
+            {Step("wait", {{"expr", "document.body.dataset.page"}}),
+             Step("eval", {{"expr", shown(centred) + " + ' ' + " + shown(below)}}),
+             Step("click", {{"x", 70}, {"y", 50}}),
+             Step("wait", {{"expr", "Array.from(document.images).every(i => i.complete && i.naturalWidth > 0)"}}),
+             Step("eval", {{"expr", box(centred)}}),
+             Step("shot", {{"file", shot}, {"w", 400}, {"h", 300}}),
+             Step("click", {{"x", 200}, {"y", 150}}),
+             Step("eval", {{"expr", shown(centred)}}),
+             Step("click", {{"x", 30}, {"y", 280}}),
+             Step("eval", {{"expr", shown(centred)}}),
+             Step("click", {{"x", 300}, {"y", 40}}),
+             Step("eval", {{"expr", box(below)}}),
+             Step("click", {{"x", 70}, {"y", 50}}),
+             Step("eval", {{"expr", shown(below) + " + ' ' + " + shown(centred)}})});
+    ASSERT_EQ(results.size(), 14);
+    EXPECT_EQ(results[1].toString(), QStringLiteral("none none")) << "closed until a command opens them";
+    EXPECT_EQ(results[4].toString(), QStringLiteral("140 110 120 80")) << "centred on the 400 x 300 screen";
+    EXPECT_EQ(results[7].toString(), QStringLiteral("block")) << "a click in the content keeps it open";
+    EXPECT_EQ(results[9].toString(), QStringLiteral("none")) << "a click outside closes it";
+    EXPECT_EQ(results[11].toString(), QStringLiteral("250 60 100 50")) << "below its opener";
+    EXPECT_EQ(results[13].toString(), QStringLiteral("none block"))
+            << "the click closed one pop-up and still opened the other";
+
+    // What the browser shows: the red content over the dimmed page.
+    const QImage browser = QImage(shot).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(browser.size(), QSize(400, 300));
+    TestSupport::SaveImageForReview(browser, QStringLiteral("html-player-popup"));
+    const QRgb content = browser.pixel(200, 150);
+    EXPECT_TRUE(qRed(content) > 0xB0 && qGreen(content) < 0x50 && qBlue(content) < 0x50) << std::hex << content;
+    EXPECT_LT(qRed(browser.pixel(390, 290)), 0xE0) << "the page beneath is dimmed";
 }

@@ -1,0 +1,141 @@
+#include "export/html/UHtmlPopupPictures.h"
+
+#include "components/UVellPopupPanelBase.h"
+#include "components/UVellRootGroup.h"
+
+#include <QPointF>
+
+namespace {
+
+QString CloseModeName(TPopupPanelCloseByClickMode mode)
+{
+    switch (mode) {
+    case TPopupPanelCloseByClickMode::cmNone:
+        return QStringLiteral("none");
+    case TPopupPanelCloseByClickMode::cmClickAllArea:
+        return QStringLiteral("all");
+    case TPopupPanelCloseByClickMode::cmClickOutSizeArea:
+        break;
+    }
+    return QStringLiteral("outside");
+}
+
+QString PolicyName(TPopupPanelPositionPolicy policy)
+{
+    switch (policy) {
+    case TPopupPanelPositionPolicy::ppScreenFix:
+        return QStringLiteral("screen");
+    case TPopupPanelPositionPolicy::ppSourceCom:
+        return QStringLiteral("source");
+    case TPopupPanelPositionPolicy::ppFree:
+        break;
+    }
+    return QStringLiteral("free");
+}
+
+QString ScreenModeName(TPopupPositoinScreenMode mode)
+{
+    switch (mode) {
+    case TPopupPositoinScreenMode::psTop:
+        return QStringLiteral("top");
+    case TPopupPositoinScreenMode::psBottom:
+        return QStringLiteral("bottom");
+    case TPopupPositoinScreenMode::psCenter:
+        break;
+    }
+    return QStringLiteral("center");
+}
+
+QString ComModeName(TPopupPositoinComMode mode)
+{
+    switch (mode) {
+    case TPopupPositoinComMode::pcTop:
+        return QStringLiteral("top");
+    case TPopupPositoinComMode::pcLeft:
+        return QStringLiteral("left");
+    case TPopupPositoinComMode::pcRight:
+        return QStringLiteral("right");
+    case TPopupPositoinComMode::pcBottom:
+        break;
+    }
+    return QStringLiteral("bottom");
+}
+
+// Shows a child for painting; the returned step hides it again as it was.
+std::function<void()> Reveal(TVellComponent& com)
+{
+    const bool visible = com.Visible();
+    const bool shown = com.IsShow();
+    com.SetIsShow(true);
+    com.SetVisible(true);
+    return [&com, visible, shown] {
+        com.SetIsShow(shown);
+        com.SetVisible(visible);
+    };
+}
+
+} // namespace
+
+QJsonObject THtmlPopupPictures::Placement(const TVellPopupPanelBase& popup) const
+{
+    auto* self = const_cast<TVellPopupPanelBase*>(&popup);
+    const TVellRootGroup* root = self->RootGroup();
+    const QSizeF screen = root ? QSizeF(root->Width(), root->Height()) : QSizeF(popup.Width(), popup.Height());
+    return QJsonObject{{"policy", PolicyName(popup.PositionPolicy())},
+                       {"screen", ScreenModeName(popup.PositionScreenMode())},
+                       {"com", ComModeName(popup.PositionComMode())},
+                       {"margin", popup.PositionMargin()->Value()},
+                       {"mobile", popup.IsOnMobilePage()},
+                       {"sw", screen.width()},
+                       {"sh", screen.height()}};
+}
+
+QJsonObject THtmlPopupPictures::Render(TVellPopupPanelBase& popup) const
+{
+    TVellComponent* content = popup.Content();
+    TVellComponent* background = popup.Background();
+    if (!content || !background)
+        return {};
+    // Opened as run mode opens it: the container covers the page, the
+    // background spans it, the content lies where the user put it.
+    popup.Open();
+    const QPointF origin = popup.Position();
+    QJsonObject entry{{"id", popup.ID()},
+                      {"close", CloseModeName(popup.CloseByClickMode())},
+                      {"delay", popup.DelayBeforePopup()->Value()},
+                      {"ox", origin.x()},
+                      {"oy", origin.y()},
+                      {"place", Placement(popup)}};
+    if (popup.IsShowBackground()) {
+        const std::function<void()> hide = Reveal(*background);
+        const QRect area = background->GetValidBound().toAlignedRect();
+        const QString path = FPaint(*background, area, QStringLiteral("bg"));
+        hide();
+        if (!path.isEmpty())
+            entry[QStringLiteral("background")] = QJsonObject{{"src", path},
+                                                              {"px", origin.x() + area.x()},
+                                                              {"py", origin.y() + area.y()},
+                                                              {"pw", area.width()},
+                                                              {"ph", area.height()}};
+    }
+    const std::function<void()> hide = Reveal(*content);
+    const QRect area = content->GetValidBound().toAlignedRect();
+    const QString path = FPaint(*content, area, QStringLiteral("content"));
+    hide();
+    popup.Close();
+    if (path.isEmpty())
+        return {};
+    // The picture's offset from the content's own corner: the player moves
+    // the content, the picture keeps its margins around it.
+    entry[QStringLiteral("content")] = QJsonObject{{"id", content->ID()},
+                                                   {"src", path},
+                                                   {"x", content->Position().x()},
+                                                   {"y", content->Position().y()},
+                                                   {"w", content->Width()},
+                                                   {"h", content->Height()},
+                                                   {"dx", area.x() - content->Position().x()},
+                                                   {"dy", area.y() - content->Position().y()},
+                                                   {"pw", area.width()},
+                                                   {"ph", area.height()}};
+    return entry;
+}
