@@ -470,3 +470,64 @@ TEST(HtmlPlayer, OpensPopupsWhereRunModeDoesAndClosesThemByClick)
     EXPECT_TRUE(qRed(content) > 0xB0 && qGreen(content) < 0x50 && qBlue(content) < 0x50) << std::hex << content;
     EXPECT_LT(qRed(browser.pixel(390, 290)), 0xE0) << "the page beneath is dimmed";
 }
+
+// Two clicks: one gives a label a colour and a shape inside a group a new
+// colour, the other gives the label a text. The group shows the picture of
+// its inner change, the label the picture painted with both of its own.
+TEST(HtmlPlayer, ShowsChangesInsideGroupsAndSeveralChangesTogether)
+{
+    const QString chromium = FindChromium();
+    if (chromium.isEmpty())
+        GTEST_SKIP() << "Chromium is not installed; the HTML player's browser tests need it "
+                        "(apt-get install chromium).";
+    TPackageFixture f;
+    f.Options.IsCompressZip = false;
+    const auto clickSets = [](const char* id, const QRect& r, const QString& targets) {
+        return QStringLiteral(R"(<control controlID="%1" controlTypeID="Shape" x="%2" y="%3" w="%4" h="%5" zOrder="0">)"
+                              R"x(<interactiveData><entry title="Set"><area shape="0" alt="" ID="E%1" )x"
+                              R"x(coords="(0,0,%4,%5)"/><events title=""><event eventType="atClick" isChecked="True">)x"
+                              R"(<behaviour title="" isChecked="True" isWait="False" isLoop="False" )"
+                              R"(execMode="emParallel">%6</behaviour></event></events></entry></interactiveData></control>)")
+                .arg(QLatin1String(id))
+                .arg(r.x())
+                .arg(r.y())
+                .arg(r.width())
+                .arg(r.height())
+                .arg(targets);
+    };
+    f.PageAXml = PageXml(
+            QStringLiteral(PageA),
+            clickSets("ONE", QRect(20, 20, 80, 40),
+                      Target("LABEL", "emSequence", Command("Set Color", {{"ToValue", "4278242304"}}))
+                              + Target("IN", "emSequence", Command("Set Color", {{"ToValue", "4291559424"}})))
+                    + clickSets("TWO", QRect(120, 20, 80, 40),
+                                Target("LABEL", "emSequence", Command("Set Text", {{"ToValue", "Changed"}})))
+                    + QStringLiteral(
+                            R"(<control controlID="G" controlTypeID="__group__" x="20" y="120" w="100" h="50" )"
+                            R"(zOrder="2"><groupChildrenDescriptors><control controlID="IN" controlTypeID="Shape" )"
+                            R"(x="0" y="0" w="100" h="50" zOrder="0"/></groupChildrenDescriptors></control>)"
+                            R"(<control controlID="LABEL" controlTypeID="Label" x="200" y="120" w="120" h="24" )"
+                            R"(zOrder="3"><text>Hello</text></control>)"));
+    ASSERT_TRUE(f.Export()) << f.Error.toStdString();
+    const auto src = [](const char* id) {
+        return QStringLiteral("document.querySelector('[data-com=%1] img').getAttribute('src')").arg(QLatin1String(id));
+    };
+    const QJsonArray results = Drive(chromium, f.Exporter.OutputPath() + QStringLiteral("/index.html"),
+                                     {Step("wait", {{"expr", "document.body.dataset.page"}}),
+                                      Step("click", {{"x", 60}, {"y", 40}}),
+                                      Step("eval", {{"expr", src("G") + " + ' ' + " + src("LABEL")}}),
+                                      Step("click", {{"x", 160}, {"y", 40}}),
+                                      Step("eval", {{"expr", src("LABEL")}})});
+    ASSERT_EQ(results.size(), 5);
+    QFile start(f.Exporter.OutputPath() + QStringLiteral("/index.html"));
+    ASSERT_TRUE(start.open(QIODevice::ReadOnly));
+    const QJsonArray coms = f.Manifest(QString::fromUtf8(start.readAll()))[PageA].toObject()["coms"].toArray();
+    ASSERT_EQ(coms.size(), 4);
+    const QJsonObject group = coms[2].toObject();
+    const QJsonObject label = coms[3].toObject();
+    EXPECT_EQ(results[2].toString(), group["states"].toObject()["IN|Color=4291559424"].toString() + u' '
+                                             + label["states"].toObject()["Color=4278242304"].toString());
+    const QJsonArray combined = label["combined"].toArray();
+    ASSERT_EQ(combined.size(), 1);
+    EXPECT_EQ(results[4].toString(), combined[0].toObject()["src"].toString()) << "the colour stays with the text";
+}
