@@ -1,8 +1,10 @@
 // Exporting a 100-page project as pictures (phone pages, 20 components each,
 // into an empty picture cache and an empty folder), beside its floor timed in
 // the same run: painting the same pages on the same page worker and writing
-// each picture as a PNG file with Qt alone. "export_over_paint" is the
-// export's overhead (aim: at most 1.2).
+// each picture as a PNG file with Qt alone. The export's overhead (aim: at
+// most 1.2) is measured twice: in the time the thread ran, which other
+// programs on a busy machine do not move, and on the wall clock, which adds
+// what both wait for the disk (the export forces each picture to it).
 #include "PCommon/Pages/UVellDocument.h"
 #include "PCommon/Pages/UVellModules.h"
 #include "PCommon/Pages/UVellPage.h"
@@ -13,6 +15,7 @@
 #include "editor/UVellPageWorker.h"
 #include "export/UExportUtils.h"
 
+#include "BenchRatios.h"
 #include "CanvasBenchMain.h"
 
 #include <benchmark/benchmark.h>
@@ -29,11 +32,27 @@ constexpr int PageCount = 100;
 constexpr int ComponentsPerPage = 20;
 const QSize PageSize(360, 640);
 
-using Clock = std::chrono::steady_clock;
+using BenchRatios::Ms;
 
-double Seconds(Clock::time_point from, Clock::time_point to)
+// Milliseconds of the thread and of the wall clock.
+struct TTimes {
+    double Cpu = 0;
+    double Wall = 0;
+    TTimes& operator+=(const TTimes& other)
+    {
+        Cpu += other.Cpu;
+        Wall += other.Wall;
+        return *this;
+    }
+};
+
+template <class TWork>
+TTimes Time(TWork work)
 {
-    return std::chrono::duration<double>(to - from).count();
+    const auto cpu = BenchRatios::Clock::now();
+    const auto wall = BenchRatios::WallClock::now();
+    work();
+    return {Ms(cpu, BenchRatios::Clock::now()), Ms(wall, BenchRatios::WallClock::now())};
 }
 
 QByteArray PageXml(int pageIndex)
@@ -58,6 +77,36 @@ TVellProjectParams Params()
     return params;
 }
 
+// The export into an empty picture cache and the folder.
+TTimes Export(TVellDocument& doc, TVellPageWorker& worker, const TVellNodeList& list, const QString& folder)
+{
+    TVellCacheManager cache(folder + QStringLiteral("/cache"), false);
+    TVellCacheAdapter adapter(cache, worker, [&doc](const QString& id) { return doc.FindPageByID(id); });
+    cache.SetCacheAdapter(&adapter);
+    TExportPicture exporter(&worker, &list);
+    exporter.SetCacheManager(&cache);
+    exporter.Setting.FilePath = folder + QStringLiteral("/out");
+    const TTimes times = Time([&] { exporter.Start(); });
+    cache.SetCacheAdapter(nullptr);
+    return times;
+}
+
+// The floor: each page painted on the same worker and written as a PNG
+// file by Qt alone.
+TTimes Floor(TVellPageWorker& worker, const QList<TVellPage*>& pages, const QString& prefix)
+{
+    return Time([&] {
+        TExportOptions options;
+        options.IsIncludeDeviceShell = false;
+        options.IsExportValidRect = false;
+        for (TVellPage* page : pages) {
+            worker.LoadPage(page, false, false);
+            const QImage image = TExportBitmapUtil::SnapBitmapWithImg(worker, options);
+            image.save(prefix + page->ID() + QStringLiteral(".png"), "PNG");
+        }
+    });
+}
+
 void BM_ExportPicturesOf100Pages(benchmark::State& state)
 {
     TVellDocument doc;
@@ -75,41 +124,29 @@ void BM_ExportPicturesOf100Pages(benchmark::State& state)
     }
     TVellPageWorker worker(Params());
     const TVellNodeList list(pages.begin(), pages.end());
-    double exported = 0;
-    double floor = 0;
+    // The first pass over the pages loads what painting needs once (fonts,
+    // component models): untimed, so that the side timed first does not
+    // pay it alone.
+    {
+        QTemporaryDir folder;
+        Export(doc, worker, list, folder.path());
+        Floor(worker, pages, folder.path() + QStringLiteral("/floor_"));
+    }
+    TTimes exported, floor;
     for (auto _ : state) {
         QTemporaryDir folder;
-        {
-            TVellCacheManager cache(folder.path() + QStringLiteral("/cache"), false);
-            TVellCacheAdapter adapter(cache, worker, [&doc](const QString& id) { return doc.FindPageByID(id); });
-            cache.SetCacheAdapter(&adapter);
-            TExportPicture exporter(&worker, &list);
-            exporter.SetCacheManager(&cache);
-            exporter.Setting.FilePath = folder.path() + QStringLiteral("/out");
-            const auto t0 = Clock::now();
-            exporter.Start();
-            const double seconds = Seconds(t0, Clock::now());
-            exported += seconds;
-            state.SetIterationTime(seconds);
-            cache.SetCacheAdapter(nullptr);
-        }
-        const auto t0 = Clock::now();
-        TExportOptions options;
-        options.IsIncludeDeviceShell = false;
-        options.IsExportValidRect = false;
-        for (TVellPage* page : pages) {
-            worker.LoadPage(page, false, false);
-            const QImage image = TExportBitmapUtil::SnapBitmapWithImg(worker, options);
-            image.save(folder.path() + QStringLiteral("/floor_") + page->ID() + QStringLiteral(".png"), "PNG");
-        }
-        floor += Seconds(t0, Clock::now());
+        const TTimes times = Export(doc, worker, list, folder.path());
+        exported += times;
+        state.SetIterationTime(times.Wall / 1000);
+        floor += Floor(worker, pages, folder.path() + QStringLiteral("/floor_"));
     }
     const double n = double(state.iterations());
-    state.counters["export_ms"] = exported / n * 1e3;
-    state.counters["paint_and_png_ms"] = floor / n * 1e3;
-    state.counters["export_over_paint"] = exported / floor;
+    state.counters["export_over_paint"] = exported.Cpu / floor.Cpu;
+    BenchRatios::Record("export 100 pages as pictures", "paint and write PNGs", exported.Cpu, floor.Cpu, n);
+    BenchRatios::Record("export 100 pages as pictures (wall clock)", "the same, wall clock", exported.Wall,
+                        floor.Wall, n);
 }
-BENCHMARK(BM_ExportPicturesOf100Pages)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ExportPicturesOf100Pages)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

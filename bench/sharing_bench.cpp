@@ -168,12 +168,19 @@ void BM_ServeSnapshot(benchmark::State& state)
     httplib::Client client("127.0.0.1", port);
     double ours = 0, floor = 0;
     for (auto _ : state) {
+        // The client takes the bytes as the floor takes the file's: it
+        // counts them, where a growing body would time its own copying.
+        size_t received = 0;
         const auto t0 = Clock::now();
-        const httplib::Result result = client.Get(url.path().toStdString(), {{"Referer", "Plotvane"}});
+        const httplib::Result result =
+                client.Get(url.path().toStdString(), {{"Referer", "Plotvane"}}, [&](const char*, size_t length) {
+                    received += length;
+                    return true;
+                });
         const auto t1 = Clock::now();
         benchmark::DoNotOptimize(ReadAllOf(ProjectFile()));
         const auto t2 = Clock::now();
-        if (!result || result->body.size() != size_t(ProjectBytes))
+        if (!result || result->status != 200 || received != size_t(ProjectBytes))
             state.SkipWithError("the snapshot did not arrive whole");
         ours += Ms(t0, t1);
         floor += Ms(t1, t2);
