@@ -24,18 +24,37 @@ QString NewPreviewDir(const QString& root)
     return dir;
 }
 
+// Writes a new file in the player's own fresh folder. Nothing there is a
+// user's file and the folder goes when the player ends: it is written
+// plainly, not through a temporary file forced to the disk. A name the
+// folder already holds is refused, never followed.
+bool WriteNewFile(const QString& path, const QByteArray& bytes)
+{
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    QFile out(path);
+    return out.open(QIODevice::WriteOnly | QIODevice::NewOnly) && out.write(bytes) == bytes.size() && out.flush();
+}
+
 // The icon archive, checked entry by entry before anything is written.
 QString ExtractIcons(const QByteArray& bytes, const QString& folder)
 {
-    QByteArray copy = bytes;
-    QBuffer buffer(&copy);
+    QBuffer buffer;
+    buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     TZipFileEx zip;
     zip.Open(&buffer, TZipMode::zmRead);
     for (const QString& entry : zip.FileNames())
         if (!IsContainedEntryName(entry))
             return QStringLiteral("an icon entry leaves its folder");
-    zip.ExtractAll(folder);
+    const QDir root(folder);
+    for (int i = 0; i < zip.FileCount(); ++i) {
+        const QString entry = zip.GetFileName(i);
+        const QString path = root.filePath(entry);
+        const bool written = entry.endsWith(QLatin1Char('/')) ? QDir().mkpath(path) : WriteNewFile(path, zip.Read(i));
+        if (!written)
+            return QStringLiteral("the icon entry %1 cannot be written").arg(entry);
+    }
     zip.Close();
     return {};
 }
