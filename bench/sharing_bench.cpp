@@ -11,7 +11,6 @@
 #include "BenchRatios.h"
 
 #include <benchmark/benchmark.h>
-#include <httplib.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,7 +20,14 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -152,6 +158,43 @@ void BM_UnpackPlayer(benchmark::State& state)
 }
 BENCHMARK(BM_UnpackPlayer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// A plain client that reads the answer in chunks of 1 MB, as the floor
+// reads the file: the HTTP library's client takes 4 kB at a time, and would
+// time its own small reads. The body's size, or -1 unless the answer is 200.
+qint64 FetchBody(int port, const std::string& path)
+{
+    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(quint16(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (socket < 0 || ::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
+        if (socket >= 0)
+            ::close(socket);
+        return -1;
+    }
+    const std::string request =
+            "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nReferer: Plotvane\r\nConnection: close\r\n\r\n";
+    ::send(socket, request.data(), request.size(), 0);
+    static std::vector<char> chunk(1 << 20);
+    std::string head;
+    qint64 total = 0;
+    qint64 headEnd = -1;
+    for (ssize_t n; (n = ::recv(socket, chunk.data(), chunk.size(), 0)) > 0;) {
+        if (headEnd < 0) {
+            head.append(chunk.data(), size_t(std::min<ssize_t>(n, 4096)));
+            const size_t end = head.find("\r\n\r\n");
+            if (end != std::string::npos)
+                headEnd = qint64(end) + 4;
+        }
+        total += n;
+    }
+    ::close(socket);
+    if (headEnd < 0 || head.compare(0, 12, "HTTP/1.1 200") != 0)
+        return -1;
+    return total - headEnd;
+}
+
 void BM_ServeSnapshot(benchmark::State& state)
 {
     QTcpServer probe;
@@ -165,22 +208,16 @@ void BM_ServeSnapshot(benchmark::State& state)
     server.SetSnapshot(std::make_shared<const QByteArray>(file.readAll()));
     server.SetActive(true);
     const QUrl url(server.RunURL());
-    httplib::Client client("127.0.0.1", port);
     double ours = 0, floor = 0;
     for (auto _ : state) {
-        // The client takes the bytes as the floor takes the file's: it
-        // counts them, where a growing body would time its own copying.
-        size_t received = 0;
+        // The client counts the bytes as the floor counts the file's, where
+        // a growing body would time its own copying.
         const auto t0 = Clock::now();
-        const httplib::Result result =
-                client.Get(url.path().toStdString(), {{"Referer", "Plotvane"}}, [&](const char*, size_t length) {
-                    received += length;
-                    return true;
-                });
+        const qint64 received = FetchBody(port, url.path().toStdString());
         const auto t1 = Clock::now();
         benchmark::DoNotOptimize(ReadAllOf(ProjectFile()));
         const auto t2 = Clock::now();
-        if (!result || result->status != 200 || received != size_t(ProjectBytes))
+        if (received != ProjectBytes)
             state.SkipWithError("the snapshot did not arrive whole");
         ours += Ms(t0, t1);
         floor += Ms(t1, t2);
