@@ -1,18 +1,64 @@
 # Helpers shared by every folder group.
 
+# The headers most sources include, parsed once into a precompiled header
+# instead of once per source (most of a source's compile time was spent
+# reading them again). Only the standard library, pugixml, Qt Core and Qt Gui:
+# every library links those.
 set(PLV_PCH_HEADERS
-  <QtCore/QString> <QtCore/QStringList> <QtCore/QList> <QtCore/QHash> <QtCore/QVariant>
-  <QtCore/QMetaObject> <QtCore/QMetaProperty> <QtCore/QDateTime> <QtCore/QFile> <QtCore/QDir>
-  <QtGui/QColor> <QtGui/QImage> <QtGui/QPainter> <QtGui/QPainterPath>
-  <functional> <memory> <vector> <string> <stdexcept>)
+  <QtCore/QString> <QtCore/QStringList> <QtCore/QList> <QtCore/QHash> <QtCore/QSet> <QtCore/QVariant>
+  <QtCore/QObject> <QtCore/QPointer> <QtCore/QMetaObject> <QtCore/QMetaEnum> <QtCore/QMetaProperty>
+  <QtCore/QDateTime> <QtCore/QFile> <QtCore/QFileInfo> <QtCore/QDir> <QtCore/QByteArray> <QtCore/QBuffer>
+  <QtCore/QRectF> <QtCore/QPointF> <QtCore/QSizeF> <QtCore/QRegularExpression> <QtCore/QTimer>
+  <QtCore/QJsonArray> <QtCore/QJsonDocument> <QtCore/QJsonObject> <QtCore/QJsonValue>
+  <QtGui/QColor> <QtGui/QImage> <QtGui/QPixmap> <QtGui/QPainter> <QtGui/QPainterPath> <QtGui/QBrush>
+  <QtGui/QPen> <QtGui/QFont> <QtGui/QFontMetricsF> <QtGui/QTransform> <QtGui/QAction>
+  <QtGui/QKeySequence> <QtGui/QMouseEvent> <QtGui/QKeyEvent>
+  <pugixml.hpp>
+  <algorithm> <cmath> <functional> <map> <memory> <optional> <set> <string> <stdexcept>
+  <unordered_map> <unordered_set> <utility> <vector>)
 
-# One precompiled header for every library: a copy per library would cost a few
-# hundred megabytes of disk each. It holds Core and Gui headers only, which every
-# library links, so it stays valid whatever else a library adds.
+# What the sources of the widget libraries add to those: the widgets most of
+# them build.
+set(PLV_PCH_WIDGET_HEADERS
+  <QtWidgets/QApplication> <QtWidgets/QWidget> <QtWidgets/QFrame> <QtWidgets/QLabel>
+  <QtWidgets/QBoxLayout> <QtWidgets/QGridLayout> <QtWidgets/QPushButton> <QtWidgets/QToolButton>
+  <QtWidgets/QLineEdit> <QtWidgets/QCheckBox> <QtWidgets/QComboBox> <QtWidgets/QMenu>
+  <QtWidgets/QScrollArea> <QtWidgets/QScrollBar> <QtWidgets/QListWidget> <QtWidgets/QPlainTextEdit>)
+
+# One precompiled header for the model libraries and one for the widget
+# libraries: a copy per library would cost a few hundred megabytes of disk
+# each. A library uses the widget one when it links Qt Widgets, directly or
+# through a library it links; the other holds no widget header, so a model
+# source that reaches for a widget still does not compile.
 file(WRITE "${PROJECT_BINARY_DIR}/empty/plv_pch.cpp" "// Only the precompiled header is built from this library.\n")
 add_library(plv_pch STATIC "${PROJECT_BINARY_DIR}/empty/plv_pch.cpp")
 target_link_libraries(plv_pch PUBLIC Qt6::Core Qt6::Gui)
 target_precompile_headers(plv_pch PRIVATE ${PLV_PCH_HEADERS})
+add_library(plv_pch_widgets STATIC "${PROJECT_BINARY_DIR}/empty/plv_pch.cpp")
+target_link_libraries(plv_pch_widgets PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets)
+target_precompile_headers(plv_pch_widgets PRIVATE ${PLV_PCH_HEADERS} ${PLV_PCH_WIDGET_HEADERS})
+
+# plv_reuse_pch(target deps...): the target reads the precompiled header that
+# fits what it links, and says whether it links widgets for those linking it.
+function(plv_reuse_pch name)
+  set(_widgets FALSE)
+  foreach(_dep IN LISTS ARGN)
+    if(_dep MATCHES "^Qt[0-9]*::Widgets$")
+      set(_widgets TRUE)
+    elseif(TARGET "${_dep}")
+      get_target_property(_dep_widgets "${_dep}" PLV_LINKS_WIDGETS)
+      if(_dep_widgets)
+        set(_widgets TRUE)
+      endif()
+    endif()
+  endforeach()
+  set_target_properties(${name} PROPERTIES PLV_LINKS_WIDGETS ${_widgets})
+  if(_widgets)
+    target_precompile_headers(${name} REUSE_FROM plv_pch_widgets)
+  else()
+    target_precompile_headers(${name} REUSE_FROM plv_pch)
+  endif()
+endfunction()
 
 # plv_library(name folder deps...): one static library from the sources directly
 # in the folder (sub-folders are libraries of their own).
@@ -31,7 +77,7 @@ function(plv_library name folder)
   plv_library_headers(${name} "${folder}")
   target_include_directories(${name} PUBLIC ${RAPIDJSON_INCLUDE_DIR})
   target_link_libraries(${name} PUBLIC ${ARGN})
-  target_precompile_headers(${name} REUSE_FROM plv_pch)
+  plv_reuse_pch(${name} ${ARGN})
   plv_unity(${name})
 endfunction()
 

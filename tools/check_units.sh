@@ -24,5 +24,5 @@ find "$BUILD/CMakeFiles" -path '*_autogen.dir/AutogenInfo.json' -print0 |
   xargs -0 -P "$JOBS" -I{} cmake -E cmake_autogen {} Release
 
 # The precompiled header the units read, then each unit with its own command.
-cmake --build "$BUILD" -j "$JOBS" --target plv_pch
+cmake --build "$BUILD" -j "$JOBS" --target plv_pch plv_pch_widgets
 python3 tools/check_units.py "$BUILD" "$JOBS"
