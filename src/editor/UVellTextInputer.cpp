@@ -183,9 +183,13 @@ void TVellTextInputer::CommitText(const QString& typed)
     // the selection of the moment.
     const bool wholeTable = dynamic_cast<ITable*>(FMaster) != nullptr;
     const QVariant before = wholeTable ? FMaster->GetComponentPropValue(propName) : QVariant(current);
+    // Kinds whose text is a list of items keep a page link per item: rows
+    // the text drops lose theirs, and the step must give them back.
+    const QString linksBefore = FMaster->LinkContent();
     IMaster->SetText(typed);
     const QVariant after = wholeTable ? FMaster->GetComponentPropValue(propName) : QVariant(typed);
     command->AddPropValue(FMaster, propName, before, after, true, false);
+    command->AddPropValue(FMaster, QStringLiteral("LinkContent"), linksBefore, FMaster->LinkContent(), true, true);
     FMaster->Repaint();
     FWorker->NotifyPropertiesChange(nullptr, QStringList{propName});
     FWorker->RecordEdit(std::move(command), TPageContentChangedType::CcContentPropChanged);
