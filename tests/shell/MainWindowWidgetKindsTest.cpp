@@ -16,6 +16,7 @@
 #include "editor/UVellPageWorker.h"
 #include "editor/UVellTextInputer.h"
 #include "interactions/UVellInteractionsRegistry.h"
+#include "interactions/UVellInteractiveEntries.h"
 #include "interactions/UVellLinksData.h"
 #include "shell/UMainEditingTools.h"
 
@@ -136,8 +137,14 @@ TEST_F(MainWindowWidgetKindsTest, ItemKindsAreEditedInPlaceAsOneStepThatKeepsThe
     auto* listLinks = dynamic_cast<TVellLinks*>(Com("LS")->Links());
     ASSERT_TRUE(listLinks);
     ASSERT_EQ(listLinks->Items.Count(), 6);
-    // The last row ("Delete account") leads to a page of its own.
+    // The last row ("Delete account") leads to a page of its own and shows
+    // the alert when clicked.
     listLinks->Link(5)->ChangeTargetPageID(target->ID());
+    TInteractiveRecord record;
+    dynamic_cast<TInteractiveEntries&>(*Com("LS")->InteractiveEntries())
+            .Entry(5)
+            ->CreateNewTarget(QStringLiteral("atClick"), QStringLiteral("AL"), record, true);
+    ASSERT_TRUE(Com("LS")->InteractiveEntries()->HasEvents(5));
     TUndoManager& history = *Worker().UndoManager();
     const int stepsBefore = history.CurrentPage()->Header();
 
@@ -218,6 +225,7 @@ TEST_F(MainWindowWidgetKindsTest, ItemKindsAreEditedInPlaceAsOneStepThatKeepsThe
     listLinks = dynamic_cast<TVellLinks*>(Com("LS")->Links());
     ASSERT_TRUE(listLinks && listLinks->Items.Count() == 6);
     EXPECT_EQ(listLinks->Link(5)->TargetPageID(), target->ID()) << "the dropped row's link is back";
+    EXPECT_TRUE(Com("LS")->InteractiveEntries()->HasEvents(5)) << "and its interaction";
     for (int i = 0; i < 4; ++i)
         window->Act_Redo->trigger();
 
