@@ -129,10 +129,23 @@ void TVellTimer::RefreshInspectorPropStates()
 
 void TVellTimer::Open()
 {
-    // Running, the timer takes no space and shows nothing.
-    if (IsPreview())
+    if (!IsPreview()) {
+        TVellInvisualInteractiveCom::Open();
         return;
-    TVellInvisualInteractiveCom::Open();
+    }
+    if (!FBoundsBeforeRun)
+        FBoundsBeforeRun = BoundsRect();
+    SetBoundsRect(QRectF());
+}
+
+void TVellTimer::Close()
+{
+    // The run's empty bounds must never reach the page when it is written.
+    if (FBoundsBeforeRun) {
+        SetBoundsRect(*FBoundsBeforeRun);
+        FBoundsBeforeRun.reset();
+    }
+    TVellInvisualInteractiveCom::Close();
 }
 
 void TVellTimer::DoPreviewChanged(bool value)

@@ -5,9 +5,12 @@
 // small tile of the invisible components.
 #include "Platform/Rtl/TScheduler.h"
 #include "components/UVellInvisualInteractiveCom.h"
+#include "components/UVellGroup.h"
 #include "components/UVellPaintedProperty.h"
 
-class TVellTimer : public TVellInvisualInteractiveCom {
+#include <optional>
+
+class TVellTimer : public TVellInvisualInteractiveCom, public IComponentDelayReleaseNotify {
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(TRange* Interval READ Interval WRITE SetInterval)
@@ -37,12 +40,17 @@ public:
     void doAfterInteractionFinish(bool isByTerminate) override;
     void FillSupportedEvents(TInteractiveEventList& list) const override;
     void RefreshInspectorPropStates() override;
+    // Running, the timer takes no space: its bounds are empty until the run
+    // ends or its page is left, when they come back.
     void Open() override;
+    void Close() override;
+    // A page left in run mode keeps its components a while before freeing
+    // them: a timer of that page must not fire on it any more.
+    void DelayReleaseNotify() override { Disarm(); }
 
 protected:
     void InitSupportedCommands() override {}
     void DoPreviewChanged(bool value) override;
-    void DoBeforeStartInteraction() override {}
     void DrawLinkAreasInPreview(Fmx::TCanvas&) override {}
     void PropertyToXML(pugi::xml_node comNode) override;
     void XMLToProperty(pugi::xml_node comNode) override;
@@ -55,6 +63,8 @@ private:
     mutable TRange FInterval{1000, 0, 100000, 100};
     QString FTrigger;
     Rtl::TScheduler::TCallId FCall = 0;
+    // The bounds the timer had before a run emptied them.
+    std::optional<QRectF> FBoundsBeforeRun;
 };
 
 class TVellComKindRegistry;

@@ -9,10 +9,14 @@
 #include "components/UVellComMessages.h"
 #include "components/UVellGroup.h"
 #include "components/UVellRootGroup.h"
+#include "editor/TCmdArray.h"
+#include "editor/TItemEntriesCmd.h"
 #include "editor/TPropertyCmd.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -167,6 +171,12 @@ bool TVellPageWorker::AssignComPropValue(const QList<TVellComponent*>& comList, 
         }
         noted.append(entry);
     }
+    // A text that drops items drops their interaction entries: the step
+    // keeps them, as it keeps their links.
+    std::vector<std::unique_ptr<TItemEntriesCmd>> entrySteps;
+    if (propName == QLatin1String("Text") || propName == QLatin1String("MultilineText"))
+        for (TVellComponent* com : comList)
+            entrySteps.push_back(std::make_unique<TItemEntriesCmd>(*com));
     bool clamped = false;
     {
         TFromInspector scope(*this);
@@ -202,7 +212,19 @@ bool TVellPageWorker::AssignComPropValue(const QList<TVellComponent*>& comList, 
             for (const auto& [name, old] : entry.Values)
                 command->AddPropValue(entry.Com, name, old, entry.Com->GetComponentPropValue(name), IsPacked(name),
                                       false);
-        RecordEdit(std::move(command), TPageContentChangedType::CcComProperyChanged);
+        std::vector<std::unique_ptr<TItemEntriesCmd>> changedEntries;
+        for (int i = 0; i < int(entrySteps.size()); ++i)
+            if (entrySteps[i]->TakeAfter(*comList.at(i)))
+                changedEntries.push_back(std::move(entrySteps[i]));
+        if (changedEntries.empty()) {
+            RecordEdit(std::move(command), TPageContentChangedType::CcComProperyChanged);
+        } else {
+            auto step = std::make_unique<TCmdArray>();
+            step->AddCommand(std::move(command));
+            for (auto& entries : changedEntries)
+                step->AddCommand(std::move(entries));
+            RecordEdit(std::move(step), TPageContentChangedType::CcComProperyChanged);
+        }
     } else {
         ContentChanged(TPageContentChangedType::CcComProperyChanged);
     }

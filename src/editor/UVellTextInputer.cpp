@@ -7,6 +7,8 @@
 #include "components/UVellComTextStylesInputer.h"
 #include "components/UVellGroup.h"
 #include "components/UVellTextComponent.h"
+#include "editor/TCmdArray.h"
+#include "editor/TItemEntriesCmd.h"
 #include "editor/TPropertyCmd.h"
 #include "editor/UEditInputer.h"
 #include "editor/UMemoInputer.h"
@@ -183,12 +185,25 @@ void TVellTextInputer::CommitText(const QString& typed)
     // the selection of the moment.
     const bool wholeTable = dynamic_cast<ITable*>(FMaster) != nullptr;
     const QVariant before = wholeTable ? FMaster->GetComponentPropValue(propName) : QVariant(current);
+    // Kinds whose text is a list of items keep a page link per item: rows
+    // the text drops lose theirs, and the step must give them back.
+    // Their interaction entries likewise.
+    const QString linksBefore = FMaster->LinkContent();
+    auto entries = std::make_unique<TItemEntriesCmd>(*FMaster);
     IMaster->SetText(typed);
     const QVariant after = wholeTable ? FMaster->GetComponentPropValue(propName) : QVariant(typed);
     command->AddPropValue(FMaster, propName, before, after, true, false);
+    command->AddPropValue(FMaster, QStringLiteral("LinkContent"), linksBefore, FMaster->LinkContent(), true, true);
     FMaster->Repaint();
     FWorker->NotifyPropertiesChange(nullptr, QStringList{propName});
-    FWorker->RecordEdit(std::move(command), TPageContentChangedType::CcContentPropChanged);
+    if (!entries->TakeAfter(*FMaster)) {
+        FWorker->RecordEdit(std::move(command), TPageContentChangedType::CcContentPropChanged);
+        return;
+    }
+    auto step = std::make_unique<TCmdArray>();
+    step->AddCommand(std::move(command));
+    step->AddCommand(std::move(entries));
+    FWorker->RecordEdit(std::move(step), TPageContentChangedType::CcContentPropChanged);
 }
 
 void TVellTextInputer::SetSelfFocus()

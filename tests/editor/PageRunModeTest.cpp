@@ -338,6 +338,57 @@ TEST_F(PageRunModeTest, ATimerOnThePageRunsItsActionItsIntervalAfterTheLoad)
     EXPECT_EQ(H.Com("C6")->X(), x);
 }
 
+// Running, a timer that has fired keeps no place on the page (nothing below
+// its tile is covered), and the page written afterwards still has the tile
+// where it was. A page emptied in run mode keeps its components a while:
+// a timer among them stops at once instead of acting on a page that left.
+TEST_F(PageRunModeTest, ATimerTakesNoPlaceWhileRunningAndStopsWhenItsPageIsEmptied)
+{
+    QList<TVellComponent*> made;
+    H.Root()->CreateComItemsByXMLStr(
+        QStringLiteral(R"(<controls><control controlID="T1" controlTypeID="Timer" x="700" y="400" w="40" h="40" )"
+                       R"(zOrder="50"/></controls>)"),
+        made, QPointF(0, 0), TCreateComFromXMLZOrderMode::zmForceEqual, false);
+    auto* timer = dynamic_cast<TVellTimer*>(H.Com("T1"));
+    ASSERT_TRUE(timer);
+    timer->Interval()->SetValue(500);
+    AddCommand("T1", "C6", InteractiveCommands::Move, {{"AniInterpolation", 0}, {"ByX", 7}},
+               QStringLiteral("atLoad"));
+    H.W.SavePageComsData(true);
+    const QRectF tile = timer->BoundsRect();
+    const QString before = H.PageXml();
+
+    RunMode().SetIsPreview(true);
+    RunMode().LoadPageInPreviewState(H.Page, nullptr, 0, false, false);
+    timer = dynamic_cast<TVellTimer*>(H.Com("T1"));
+    ASSERT_TRUE(timer);
+    clock.Advance(600);
+    EXPECT_TRUE(timer->BoundsRect().isEmpty()) << "fired, the timer takes no space";
+    RunMode().SetIsPreview(false);
+    EXPECT_EQ(timer->BoundsRect(), tile);
+    EXPECT_EQ(H.PageXml(), before);
+
+    // Page changes in run mode write the page: the tile is back by then.
+    TVellPage* second = H.Doc.AddPage(H.Doc.MainModule(), "Q");
+    RunMode().SetIsPreview(true);
+    RunMode().LoadPageInPreviewState(H.Page, nullptr, 0, false, false);
+    clock.Advance(600);
+    RunMode().LoadPageInPreviewState(second, nullptr, 0, false, true);
+    RunMode().LoadPageInPreviewState(H.Page, nullptr, 0, false, false);
+    timer = dynamic_cast<TVellTimer*>(H.Com("T1"));
+    ASSERT_TRUE(timer);
+    EXPECT_EQ(timer->BoundsRect(), tile) << "the written page kept the tile";
+
+    // Armed again by this load; the page is emptied with delayed freeing.
+    ASSERT_TRUE(timer->IsArmed());
+    const std::weak_ptr<const void> life = timer->LifeToken();
+    H.W.Clear(true, false);
+    ASSERT_FALSE(life.expired());
+    EXPECT_FALSE(timer->IsArmed());
+    EXPECT_NO_THROW(clock.Advance(2000));
+    RunMode().SetIsPreview(false);
+}
+
 TEST_F(PageRunModeTest, TargetsThatLeaveThePageAreRemoved)
 {
     AddCommand("C0", "G1", InteractiveCommands::Move);

@@ -7,6 +7,10 @@
 #include "Platform/Rtl/TPublished.h"
 #include "components/UVellComState.h"
 #include "components/UVellRootGroup.h"
+#include "components/UVellTextComponent.h"
+#include "interactions/RunTimePage.h"
+#include "interactions/UVellInteractiveEntries.h"
+#include "interactions/UVellLinksData.h"
 
 #include <gtest/gtest.h>
 
@@ -212,4 +216,36 @@ TEST_F(PropertyAssignTest, ABoundValueSizesTheSelectionAsAWholeWhenSetSo)
     EXPECT_EQ(H.Com("A")->Height(), 35);
     EXPECT_EQ(H.Com("B")->Height(), 35);
     EXPECT_EQ(H.Com("B")->Y(), 40);
+}
+
+// A list's text that drops rows drops their page links and interaction
+// entries; taking the step back gives them back.
+TEST(PropertyAssignItems, ATextThatDropsRowsIsTakenBackWithTheirLinksAndInteractions)
+{
+    RunTimeTest::TRegistration registration;
+    TRealHarness H;
+    H.Load(Controls(Ctl("List", "L", 10, 10, 160, 200, 0) + Ctl("Button", "B", 200, 10, 60, 20, 1)));
+    TVellComponent* list = H.Com("L");
+    dynamic_cast<TVellTextComponent&>(*list).SetText(QStringLiteral("A\r\nB\r\nC\r\nD"));
+    ASSERT_EQ(list->InteractiveEntries()->Count(), 4);
+    dynamic_cast<TVellLinks&>(*list->Links()).Link(3)->ChangeTargetPageID(QStringLiteral("page-2"));
+    TInteractiveRecord record;
+    dynamic_cast<TInteractiveEntries&>(*list->InteractiveEntries())
+            .Entry(3)
+            ->CreateNewTarget(QStringLiteral("atClick"), QStringLiteral("B"), record, true);
+
+    ASSERT_TRUE(H.W.AssignComPropValue({list}, "MultilineText", QStringLiteral("One\r\nTwo")));
+    EXPECT_EQ(list->Links()->Count(), 2);
+    EXPECT_EQ(list->InteractiveEntries()->Count(), 2);
+    EXPECT_EQ(H.Manager().CurrentPage()->Header(), 1);
+
+    H.Manager().Undo();
+    list = H.Com("L");
+    ASSERT_EQ(list->Links()->Count(), 4);
+    EXPECT_EQ(list->Links()->TargetPageID(3), "page-2");
+    ASSERT_EQ(list->InteractiveEntries()->Count(), 4);
+    EXPECT_TRUE(list->InteractiveEntries()->HasTarget(3, QStringLiteral("atClick"), QStringLiteral("B")));
+    H.Manager().Redo();
+    EXPECT_EQ(H.Com("L")->Links()->Count(), 2);
+    EXPECT_EQ(H.Com("L")->InteractiveEntries()->Count(), 2);
 }

@@ -228,3 +228,35 @@ TEST_F(MainWindowRunTypingTest, TheEditorPassesTheMouseToItsField)
     EXPECT_EQ(dynamic_cast<TVellTextInput*>(Com(Name))->Color(), plain);
     EXPECT_EQ(Com(badgeID)->X(), x0);
 }
+
+// A search box among the form takes what is typed in a run, in the space
+// right of its magnifier, and gives the page back empty after the run.
+TEST_F(MainWindowRunTypingTest, TheSearchBoxTakesTypedTextBesideItsMagnifier)
+{
+    BuildPage();
+    auto* search = dynamic_cast<TVellTextComponent*>(Drop("Search", QPointF(400, 80)));
+    ASSERT_NE(search, nullptr);
+    const QString id = search->ID();
+    ASSERT_TRUE(search->Text().isEmpty());
+    Key(Qt::Key_F5);
+    Wait(TMainRunMode::StartDelayMs);
+    ASSERT_TRUE(Worker().GetIsPreview());
+
+    QTest::mouseClick(Host(), Qt::LeftButton, {}, OnHost(id, Com(id)->LocalRect().center()));
+    QWidget* editor = TTextInputManager::Instance().ActiveEditor();
+    ASSERT_NE(editor, nullptr);
+    const QPoint editorLeft = editor->mapToGlobal(QPoint(0, 0));
+    const QPointF magnifierRight = Com(id)->LocalToScreen(QPointF(24, 0));
+    EXPECT_GE(editorLeft.x(), int(magnifierRight.x()) - 1) << "the magnifier stays uncovered";
+    EXPECT_LE(editorLeft.x() + editor->width(), int(Com(id)->LocalToScreen(QPointF(Com(id)->Width(), 0)).x()) + 1);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("shoes"));
+    EXPECT_EQ(dynamic_cast<QLineEdit*>(editor)->text(), "shoes");
+    QTest::mouseClick(Host(), Qt::LeftButton, {}, OnHost(Title, QPointF(5, 5)) + QPoint(600, 0));
+    EXPECT_EQ(TTextInputManager::Instance().ActiveEditor(), nullptr);
+    EXPECT_EQ(dynamic_cast<TVellTextComponent*>(Com(id))->Text(), "shoes");
+
+    Key(Qt::Key_Escape);
+    Wait(TMainRunMode::FreeDelayMs);
+    EXPECT_FALSE(Worker().GetIsPreview());
+    EXPECT_TRUE(dynamic_cast<TVellTextComponent*>(Com(id))->Text().isEmpty()) << "the run's typing is gone";
+}
