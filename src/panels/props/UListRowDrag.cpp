@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPalette>
 
 #include <utility>
 
