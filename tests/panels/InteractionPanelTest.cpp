@@ -17,6 +17,8 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
@@ -87,13 +89,17 @@ TEST_F(InteractionPanelTest, ShowsEventsTargetsAndCommandsWithSelfAndGreyedEvent
     EXPECT_EQ(Panel().CommandList()->count(), 3);
     ASSERT_NE(Panel().ParamFrame(), nullptr); // the Move editor
     EXPECT_NE(Panel().ParamFrame()->findChild<QWidget*>("Cmb_MoveMode"), nullptr);
-    // The kept pictures were rendered by this test and checked by eye: the
-    // event, target and command lists over the Move editor (its mode box and
-    // offsets), then over the Resize editor with its anchor-point grid.
-    Panel().resize(343, 713);
+    // The kept pictures were rendered by this test, at the width the main
+    // window gives the tab and with its layout settled, and checked by eye:
+    // the event, target and command lists over the Move editor (its mode box
+    // and offsets), then over the Resize editor with its anchor-point grid,
+    // each whole from the left edge to the right, no scroll bar showing.
+    Panel().resize(270, 713);
+    QCoreApplication::processEvents();
     ExpectLooksAsReviewed(Panel().grab().toImage(), "interaction_panel_move");
     Panel().CommandList()->setCurrentRow(1);
     ASSERT_NE(Panel().ParamFrame()->PointPanel(), nullptr); // the Resize editor
+    QCoreApplication::processEvents();
     ExpectLooksAsReviewed(Panel().grab().toImage(), "interaction_panel_resize");
     Panel().CommandList()->setCurrentRow(0);
 
@@ -251,6 +257,88 @@ TEST_F(InteractionPanelTest, ALockedPageShowsThePanelReadOnly)
     Panel().DropTarget(0, 2);
     EXPECT_EQ(Steps(), steps);
     EXPECT_EQ(TargetIDs(Click()), (QStringList{"B", "L", "A"}));
+    H.W.SetIsEditLocked(false);
+}
+
+// At the width the main window gives the tab, every command's editor fits
+// beside the vertical scroll bar, which shows at this height: nothing is
+// cut off at the right or lies under the bar.
+TEST_F(InteractionPanelTest, EveryEditorFitsTheTabsWidth)
+{
+    Panel().resize(270, 300);
+    auto* scroll = Panel().findChild<QScrollArea*>("VertScrollBox1");
+    ASSERT_NE(scroll, nullptr);
+    QStringList shown;
+    for (int target : {0, 1}) {
+        Panel().TargetList()->setCurrentRow(target);
+        for (const QString& name : Panel().AddableCommands()) {
+            SCOPED_TRACE(name.toStdString());
+            Panel().TargetList()->setCurrentRow(target);
+            Panel().DoAddCommand(name);
+            QCoreApplication::processEvents();
+            if (!Panel().ParamFrame())
+                continue;
+            shown << name;
+            ASSERT_TRUE(scroll->verticalScrollBar()->isVisible());
+            QWidget* viewport = scroll->viewport();
+            EXPECT_LE(scroll->widget()->width(), viewport->width());
+            for (QWidget* child : scroll->widget()->findChildren<QWidget*>()) {
+                if (!child->isVisibleTo(&Panel()) || child->width() <= 0)
+                    continue;
+                const QRect at(child->mapTo(viewport, QPoint(0, 0)), child->size());
+                EXPECT_LE(at.right(), viewport->width() - 1) << child->objectName().toStdString() << " of "
+                                                              << child->parentWidget()->objectName().toStdString();
+            }
+        }
+    }
+    // The editors with two fields to a row are among those checked.
+    for (const char* name : {"Move", "Resize", "Scale", "Rotate"})
+        EXPECT_TRUE(shown.contains(name)) << name;
+}
+
+// Target rows dragged with the mouse: only a drag that ends on another row
+// of an editable panel changes anything, and then as one step.
+TEST_F(InteractionPanelTest, DraggingATargetRowOntoAnotherSwapsThemOnce)
+{
+    QListWidget* list = Panel().TargetList();
+    QWidget* viewport = list->viewport();
+    auto row = [list](int i) { return list->visualItemRect(list->item(i)).center(); };
+    const QPoint above(row(0).x(), -20);
+    const QPoint nudge(0, 3); // less than the distance that starts a drag
+    struct Case {
+        const char* Name;
+        int From;
+        std::vector<QPoint> Path; // the moves, the last also where the button is let go
+        bool Locked;
+        QStringList Expected;
+    };
+    const std::vector<Case> cases = {
+        {"onto the last row", 0, {row(1), row(2)}, false, {"A", "L", "B"}},
+        {"below the last row", 1, {row(2), row(2) + QPoint(0, 40)}, false, {"B", "A", "L"}},
+        {"back onto its own row", 0, {row(2), row(0)}, false, {"B", "L", "A"}},
+        {"a nudge is a click", 0, {row(0) + nudge}, false, {"B", "L", "A"}},
+        {"out of the list", 2, {row(0), above}, false, {"B", "L", "A"}},
+        {"on a locked page", 0, {row(1), row(2)}, true, {"B", "L", "A"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        H.W.SetIsEditLocked(c.Locked);
+        Panel().Update(H.Com("A"), TInteractiveRecord(), true);
+        const int steps = Steps();
+        QTest::mousePress(viewport, Qt::LeftButton, {}, row(c.From));
+        for (const QPoint& at : c.Path)
+            QTest::mouseMove(viewport, at);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, c.Path.back());
+        EXPECT_EQ(TargetIDs(Click()), c.Expected);
+        const bool changed = c.Expected != QStringList{"B", "L", "A"};
+        EXPECT_EQ(Steps(), steps + (changed ? 1 : 0));
+        EXPECT_FALSE(viewport->findChild<QWidget*>("RowDropIndicator")->isVisible());
+        // No row's check was flipped by the press or the release.
+        for (int i = 0; i < list->count(); ++i)
+            EXPECT_EQ(list->item(i)->checkState(), Qt::Checked) << i;
+        if (changed)
+            Undo();
+    }
     H.W.SetIsEditLocked(false);
 }
 

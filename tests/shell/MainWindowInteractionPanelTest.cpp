@@ -7,6 +7,7 @@
 #include "editor/UInteractiveEdits.h"
 #include "editor/UVellPageWorker.h"
 #include "interactions/UVellInteractionsRegistry.h"
+#include "interactions/UVellInteractiveCommandFactory.h"
 #include "interactions/UVellInteractiveData.h"
 #include "panels/props/FrameInteractivePanel.h"
 #include "panels/props/UCmdParamFrame.h"
@@ -17,11 +18,15 @@
 
 #include <QAction>
 #include <QDoubleSpinBox>
+#include <QFrame>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
 #include <QWindow>
+
+#include <cstdlib>
 
 namespace {
 
@@ -50,6 +55,48 @@ protected:
     TInteractiveEvent* Click(TVellComponent* com) const
     {
         return TInteractiveEdits::EntryOf(com, 0)->Data->GetEvent("atClick");
+    }
+    // Everything the tab shows lies inside its scrolled viewport: nothing is
+    // cut off at the right edge or hidden under the vertical scroll bar.
+    void ExpectTabFits() const
+    {
+        auto* scroll = Panel().findChild<QScrollArea*>("VertScrollBox1");
+        ASSERT_NE(scroll, nullptr);
+        QWidget* viewport = scroll->viewport();
+        const QString where = QStringLiteral("tab %1 wide, viewport %2, content %3")
+                                  .arg(Panel().width())
+                                  .arg(viewport->width())
+                                  .arg(scroll->widget()->width());
+        EXPECT_LE(scroll->widget()->width(), viewport->width()) << where.toStdString();
+        for (QWidget* child : scroll->widget()->findChildren<QWidget*>()) {
+            if (!child->isVisibleTo(&Panel()) || child->width() <= 0)
+                continue;
+            const int right = child->mapTo(viewport, QPoint(child->width() - 1, 0)).x();
+            EXPECT_LT(right, viewport->width()) << child->objectName().toStdString() << "; " << where.toStdString();
+        }
+    }
+    // Drags a row of one of the tab's lists onto another row with the real
+    // mouse, checking on the way that the line showing where the row goes
+    // appears at the row under the pointer.
+    void DragRow(QListWidget* list, int from, int to)
+    {
+        QWindow* handle = window->windowHandle();
+        auto inWindow = [this, list](int row) {
+            return list->viewport()->mapTo(window.get(), list->visualItemRect(list->item(row)).center());
+        };
+        const QPoint start = inWindow(from);
+        const QPoint end = inWindow(to);
+        QTest::mousePress(handle, Qt::LeftButton, {}, start);
+        QTest::mouseMove(handle, start + QPoint(0, to > from ? 3 : -3));
+        QTest::mouseMove(handle, (start + end) / 2);
+        QTest::mouseMove(handle, end);
+        auto* line = list->viewport()->findChild<QFrame*>("RowDropIndicator");
+        ASSERT_NE(line, nullptr);
+        EXPECT_TRUE(line->isVisible());
+        const QRect toRow = list->visualItemRect(list->item(to));
+        EXPECT_LE(std::abs(line->geometry().center().y() - (to > from ? toRow.bottom() : toRow.top())), 2);
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, end);
+        QCoreApplication::processEvents();
     }
 
     UPlotvaneOptionsTypes::TVellComPropPanelType savedTab;
@@ -80,6 +127,7 @@ TEST_F(MainWindowInteractionPanelTest, TheTabEditsTheClickedComponentsInteractio
     ASSERT_TRUE(Panel().isVisible());
     ASSERT_EQ(Panel().TargetList()->count(), 2);
     ASSERT_NE(Panel().ParamFrame(), nullptr);
+    ExpectTabFits();
     TestSupport::SaveImageForReview(window->grab().toImage(), "interaction_tab_move");
 
     // Typing a number into the X box of the shown Move: one step, a number.
@@ -121,7 +169,79 @@ TEST_F(MainWindowInteractionPanelTest, TheTabEditsTheClickedComponentsInteractio
     ASSERT_NE(Panel().ParamFrame(), nullptr);
     ASSERT_NE(Panel().ParamFrame()->PointPanel(), nullptr);
     EXPECT_TRUE(Panel().ParamFrame()->PointPanel()->isVisible());
+    ExpectTabFits();
     TestSupport::SaveImageForReview(window->grab().toImage(), "interaction_tab_resize");
+}
+
+TEST_F(MainWindowInteractionPanelTest, RowsAreReorderedByDraggingThemWithTheMouse)
+{
+    window->Act_ProjectNew->trigger();
+    const QList<TVellComponent*> page = FillMixedPage();
+    TVellComponent* source = page.at(0);
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, FormPointOfCom(*source, QPointF(8, 8)));
+    QCoreApplication::processEvents();
+    TInteractiveEntry* entry = TInteractiveEdits::EntryOf(source, 0);
+    // Three targets, each with Move; the first gets Resize and Rotate too.
+    const QStringList targetIDs = {page.at(10)->ID(), page.at(1)->ID(), page.at(3)->ID()};
+    for (const QString& id : targetIDs)
+        ASSERT_TRUE(window->CompleteInteractiveTarget(source, entry, id, QString(), QVariant()));
+    Panel().TargetList()->setCurrentRow(0);
+    Panel().DoAddCommand("Resize");
+    Panel().DoAddCommand("Rotate");
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(Panel().isVisible());
+    ASSERT_EQ(Panel().TargetList()->count(), 3);
+    ASSERT_EQ(Panel().CommandList()->count(), 3);
+    auto targets = [this, source] {
+        QStringList ids;
+        for (const auto& target : Click(source)->BehaviourItems.At(0)->TargetItems.Items)
+            ids << target->TargetID;
+        return ids;
+    };
+    auto commands = [this, source] {
+        QStringList names;
+        for (const auto& command : Click(source)->BehaviourItems.At(0)->TargetItems.At(0)->CommandItems.Items)
+            names << command->CmdName;
+        return names;
+    };
+    ASSERT_EQ(commands(), (QStringList{"Move", "Resize", "Rotate"}));
+
+    auto rows = [](QListWidget* list) {
+        QStringList texts;
+        for (int i = 0; i < list->count(); ++i)
+            texts << list->item(i)->text();
+        return texts;
+    };
+    const QStringList targetRows = rows(Panel().TargetList());
+
+    // The last target dragged onto the first: the two trade places.
+    int start = Steps();
+    DragRow(Panel().TargetList(), 2, 0);
+    EXPECT_EQ(targets(), (QStringList{targetIDs[2], targetIDs[1], targetIDs[0]}));
+    EXPECT_EQ(Steps(), start + 1);
+    window->Act_Undo->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(targets(), targetIDs);
+    EXPECT_EQ(rows(Panel().TargetList()), targetRows);
+
+    // The first command dragged onto the last moves behind it.
+    Panel().TargetList()->setCurrentRow(0);
+    start = Steps();
+    DragRow(Panel().CommandList(), 0, 2);
+    EXPECT_EQ(commands(), (QStringList{"Resize", "Rotate", "Move"}));
+    EXPECT_EQ(Steps(), start + 1);
+    auto titles = [](const QStringList& names) {
+        QStringList texts;
+        for (const QString& name : names)
+            texts << TInteractiveCommandFactory::GetCommandTitle(name);
+        return texts;
+    };
+    EXPECT_EQ(rows(Panel().CommandList()), titles({"Resize", "Rotate", "Move"}));
+    window->Act_Undo->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(commands(), (QStringList{"Move", "Resize", "Rotate"}));
+    EXPECT_EQ(rows(Panel().CommandList()), titles({"Move", "Resize", "Rotate"}));
+    EXPECT_EQ(Steps(), start);
 }
 
 } // namespace

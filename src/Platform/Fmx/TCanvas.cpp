@@ -150,19 +150,57 @@ QString Elide(const QString& text, const QFontMetricsF& metrics, qreal width, TT
     return ellipsis;
 }
 
+// One line shaped for painting. Its advance is the width the font metrics
+// give the same text, so the one shaping serves measuring and painting.
+std::unique_ptr<QTextLayout> ShapeLine(const QString& text, const QFont& font, const QTextOption& option)
+{
+    auto layout = std::make_unique<QTextLayout>(text, font, TextDevice());
+    layout->setTextOption(option);
+    layout->beginLayout();
+    layout->createLine();
+    layout->endLayout();
+    return layout;
+}
+
+qreal Advance(const QTextLayout& layout)
+{
+    const QTextLine line = layout.lineAt(0);
+    return line.isValid() ? line.horizontalAdvance() : 0;
+}
+
+// How many lines of one text are shaped for painting while it is measured:
+// a long text shapes its first lines so, the rest when they come into view.
+constexpr size_t KeptLineLayouts = 256;
+
+// Breaks text into the lines of box. With shaped, the first lines are
+// shaped once, with option, for measuring and painting alike, and their
+// layouts go there (null for the lines that are not kept); without it the
+// lines are only measured.
 TTextBlock LayoutText(const QString& text, const QFont& font, const QSizeF& box, bool wordWrap,
-                      TTextTrimming trimming)
+                      TTextTrimming trimming, const QTextOption& option,
+                      std::vector<std::unique_ptr<QTextLayout>>* shaped = nullptr)
 {
     const QFontMetricsF metrics(font, TextDevice());
+    const size_t kept = shaped ? KeptLineLayouts : 0;
     TTextBlock block;
     block.LineHeight = metrics.height();
     block.Ascent = metrics.ascent();
     std::vector<QString> texts;
+    std::vector<std::unique_ptr<QTextLayout>> layouts;
     for (const QString& paragraph : Paragraphs(text)) {
-        if (wordWrap)
-            TTextWrap::WrapParagraph(paragraph, font, box.width(), texts);
-        else
+        if (!wordWrap) {
             texts.push_back(paragraph);
+            continue;
+        }
+        std::unique_ptr<QTextLayout> whole = texts.size() < kept ? ShapeLine(paragraph, font, option) : nullptr;
+        // A paragraph that TextWidth says fits stays one line.
+        if ((whole ? Advance(*whole) : metrics.horizontalAdvance(paragraph)) <= box.width()) {
+            texts.push_back(paragraph);
+            layouts.resize(texts.size() - 1);
+            layouts.push_back(std::move(whole));
+            continue;
+        }
+        TTextWrap::BreakParagraph(paragraph, font, box.width(), texts);
     }
     if (text.isEmpty())
         texts.clear();
@@ -175,13 +213,26 @@ TTextBlock LayoutText(const QString& text, const QFont& font, const QSizeF& box,
             cut = true;
         }
     }
+    layouts.resize(texts.size());
+    auto measure = [&](const QString& line, std::unique_ptr<QTextLayout>& layout, size_t i) {
+        if (!layout && i < kept)
+            layout = ShapeLine(line, font, option);
+        return layout ? Advance(*layout) : metrics.horizontalAdvance(line);
+    };
     for (size_t i = 0; i < texts.size(); ++i) {
         QString line = texts[i];
-        const bool last = i + 1 == texts.size();
-        if (trimming != TTextTrimming::None)
-            line = Elide(line, metrics, box.width(), trimming, last && cut);
-        block.Lines.push_back({line, metrics.horizontalAdvance(line)});
+        std::unique_ptr<QTextLayout>& layout = layouts[i];
+        qreal width = measure(line, layout, i);
+        const bool force = i + 1 == texts.size() && cut;
+        if (trimming != TTextTrimming::None && (force || width > box.width())) {
+            line = Elide(line, metrics, box.width(), trimming, force);
+            layout.reset();
+            width = measure(line, layout, i);
+        }
+        block.Lines.push_back({line, width});
     }
+    if (shaped)
+        *shaped = std::move(layouts);
     return block;
 }
 
@@ -207,9 +258,23 @@ size_t qHash(const TTextKey& key, size_t seed = 0)
 
 struct TLaidOutText {
     TTextBlock Block;
-    // One layout a line, made when the line is first painted.
+    // One layout a line: those made while measuring, the others made when
+    // the line is first painted.
     std::vector<std::unique_ptr<QTextLayout>> Layouts;
 };
+
+// How painted lines are shaped. Lines are placed by our own alignment;
+// inside its layout a line starts at the left whatever its direction, and
+// lines are already broken, so the layout must not break them again where
+// its measure differs from ours by a hair.
+QTextOption LineOption(bool rightToLeft)
+{
+    QTextOption option;
+    option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+    option.setWrapMode(QTextOption::NoWrap);
+    return option;
+}
 
 // More texts than a page shows: beyond that the cache starts afresh.
 constexpr qsizetype MaxLaidOutTexts = 4096;
@@ -241,8 +306,8 @@ std::shared_ptr<TLaidOutText> LaidOutText(const TTextKey& key)
         if (const auto found = cache->constFind(key); found != cache->cend())
             return *found;
     auto laidOut = std::make_shared<TLaidOutText>();
-    laidOut->Block = LayoutText(key.Text, key.Font, QSizeF(key.Width, key.Height), key.WordWrap, key.Trimming);
-    laidOut->Layouts.resize(laidOut->Block.Lines.size());
+    laidOut->Block = LayoutText(key.Text, key.Font, QSizeF(key.Width, key.Height), key.WordWrap, key.Trimming,
+                                LineOption(key.RightToLeft), &laidOut->Layouts);
     if (cache) {
         if (cache->size() >= MaxLaidOutTexts)
             cache->clear();
@@ -258,13 +323,8 @@ void PaintTextLine(QPainter& painter, TLaidOutText& laidOut, size_t i, const QFo
                    QPointF topLeft)
 {
     std::unique_ptr<QTextLayout>& layout = laidOut.Layouts[i];
-    if (!layout) {
-        layout = std::make_unique<QTextLayout>(laidOut.Block.Lines[i].Text, font, TextDevice());
-        layout->setTextOption(option);
-        layout->beginLayout();
-        layout->createLine();
-        layout->endLayout();
-    }
+    if (!layout)
+        layout = ShapeLine(laidOut.Block.Lines[i].Text, font, option);
     const QTextLine line = layout->lineAt(0);
     if (line.isValid())
         layout->draw(&painter, topLeft + QPointF(0, laidOut.Block.Ascent - line.ascent()));
@@ -690,14 +750,7 @@ void TCanvas::FillText(const QRectF& rect, const QString& text, bool wordWrap, f
         LaidOutText({text, font, rect.width(), rect.height(), wordWrap, trimming, rightToLeft});
     const TTextBlock& block = laidOut->Block;
     const TTextAlign horizontal = Mirrored(horzAlign, flags);
-    QTextOption option;
-    option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-    // Lines are placed by our own alignment; inside its layout a line
-    // starts at the left whatever its direction.
-    option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
-    // Lines are already broken; the layout must not break them again where
-    // its measure differs from ours by a hair.
-    option.setWrapMode(QTextOption::NoWrap);
+    const QTextOption option = LineOption(rightToLeft);
 
     FPainter.save();
     FPainter.setOpacity(FPainter.opacity() * std::min(opacity, 1.0f));
@@ -746,7 +799,8 @@ float TCanvas::TextHeight(const TFont& font, const QString& text)
 QRectF TCanvas::MeasureText(const TFont& font, const QRectF& rect, const QString& text, bool wordWrap,
                             TFillTextFlags flags, TTextAlign horzAlign, TTextAlign vertAlign)
 {
-    const TTextBlock block = LayoutText(text, font.ToQFont(), rect.size(), wordWrap, TTextTrimming::None);
+    const TTextBlock block =
+        LayoutText(text, font.ToQFont(), rect.size(), wordWrap, TTextTrimming::None, LineOption(false));
     const QSizeF size(block.Width(), block.Height());
     const qreal x = rect.left() + AlignOffset(Mirrored(horzAlign, flags), rect.width(), size.width());
     const qreal y = rect.top() + AlignOffset(vertAlign, rect.height(), size.height());

@@ -82,6 +82,11 @@ void TTextWrap::WrapParagraph(const QString& paragraph, const QFont& font, qreal
         out.push_back(paragraph);
         return;
     }
+    BreakParagraph(paragraph, font, width, out);
+}
+
+void TTextWrap::BreakParagraph(const QString& paragraph, const QFont& font, qreal width, std::vector<QString>& out)
+{
     width += 1;
     const size_t before = out.size();
     // The layout measures a whole unbroken run before it breaks it anywhere,

@@ -21,6 +21,9 @@ public:
     // blanks trimmed; an empty paragraph is one empty line. Time grows with
     // the paragraph's length, also for one long word.
     static void WrapParagraph(const QString& paragraph, const QFont& font, qreal width, std::vector<QString>& out);
+    // The same for a paragraph the caller has already measured wider than
+    // width: it is broken without being measured whole again.
+    static void BreakParagraph(const QString& paragraph, const QFont& font, qreal width, std::vector<QString>& out);
 
     // Paragraphs up to this length are laid out whole; longer ones a window
     // at a time.

@@ -13,8 +13,8 @@
 #include "interactions/UVellInteractiveEntries.h"
 #include "panels/props/UCmdParamFrame.h"
 #include "panels/props/UInteractiveComSelector.h"
+#include "panels/props/UListRowDrag.h"
 
-#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -117,17 +117,12 @@ void TFrame_InteractivePanel::BuildLists()
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(6, 0, 6, 0);
     column->setSpacing(0);
-    auto list = [this, content](const QString& name, int height, bool drag) {
+    auto list = [this, content](const QString& name, int height) {
         auto* box = new QListWidget(content);
         box->setObjectName(name);
         box->setFixedHeight(height);
         box->installEventFilter(this);
         box->viewport()->installEventFilter(this);
-        if (drag) {
-            box->setDragEnabled(true);
-            box->setAcceptDrops(true);
-            box->setDragDropMode(QAbstractItemView::InternalMove);
-        }
         connect(box, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) { OnItemChanged(item); });
         connect(box, &QListWidget::currentRowChanged, this, [this, box](int row) { OnRowSelected(box, row); });
         return box;
@@ -148,13 +143,15 @@ void TFrame_InteractivePanel::BuildLists()
     Btn_Cmd_Menu->setText(QStringLiteral("≡"));
 
     column->addWidget(BuildToolbar(content, Lab_Events, {}));
-    Lst_Events = list(QStringLiteral("Lst_Events"), 80, false);
+    Lst_Events = list(QStringLiteral("Lst_Events"), 80);
     column->addWidget(Lst_Events);
     column->addWidget(BuildToolbar(content, Lab_Targets, {Btn_Add_Target, Btn_TargetParallel, Btn_Target_Menu}));
-    Lst_Targets = list(QStringLiteral("Lst_Targets"), 114, true);
+    Lst_Targets = list(QStringLiteral("Lst_Targets"), 114);
+    FTargetDrag = new TListRowDrag(Lst_Targets, [this](int from, int to) { DropTarget(from, to); });
     column->addWidget(Lst_Targets);
     column->addWidget(BuildToolbar(content, Lab_Comands, {Btn_Add_Cmd, Btn_AutoRecovery, Btn_Cmd_Parallel, Btn_Cmd_Menu}));
-    Lst_Commands = list(QStringLiteral("Lst_Commands"), 114, true);
+    Lst_Commands = list(QStringLiteral("Lst_Commands"), 114);
+    FCommandDrag = new TListRowDrag(Lst_Commands, [this](int from, int to) { DropCommand(from, to); });
     column->addWidget(Lst_Commands);
     Lay_TargetParams = new QWidget(content);
     Lay_TargetParams->setObjectName(QStringLiteral("Lay_TargetParams"));
@@ -347,7 +344,7 @@ void TFrame_InteractivePanel::FillTargets(TInteractiveEvent* event)
         chosen = FEventMemory.value(event->EventType).first.get();
     Btn_TargetParallel->setChecked(behaviour && behaviour->ExecMode == TInteractiveExecuteMode::emParallel);
     const Qt::ItemFlags flags =
-        Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | (IsReadOnly() ? Qt::NoItemFlags : Qt::ItemIsUserCheckable);
+        Qt::ItemIsEnabled | Qt::ItemIsSelectable | (IsReadOnly() ? Qt::NoItemFlags : Qt::ItemIsUserCheckable);
     TVellRootGroup* root = FPageWorker ? FPageWorker->RootGroup() : nullptr;
     for (int i = 0; behaviour && i < behaviour->TargetItems.Count(); ++i) {
         TInteractiveTarget* target = behaviour->TargetItems.At(i);
@@ -385,7 +382,7 @@ void TFrame_InteractivePanel::FillCommands()
     Btn_Cmd_Parallel->setChecked(target && target->ExecMode == TInteractiveExecuteMode::emParallel);
     Btn_AutoRecovery->setChecked(target && target->IsAutoRecovery);
     const Qt::ItemFlags flags =
-        Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | (IsReadOnly() ? Qt::NoItemFlags : Qt::ItemIsUserCheckable);
+        Qt::ItemIsEnabled | Qt::ItemIsSelectable | (IsReadOnly() ? Qt::NoItemFlags : Qt::ItemIsUserCheckable);
     for (int i = 0; target && i < target->CommandItems.Count(); ++i) {
         TInteractiveCommand* command = target->CommandItems.At(i);
         auto* item = new QListWidgetItem(TInteractiveCommandFactory::GetCommandTitle(command->CmdName), Lst_Commands);
@@ -491,6 +488,8 @@ void TFrame_InteractivePanel::UpdateMenuState()
     const TVellComponent* targetCom = target ? target->TargetCom() : nullptr;
     if (target && target->TargetID == com->ID())
         targetCom = com;
+    FTargetDrag->SetEnabled(editable);
+    FCommandDrag->SetEnabled(editable);
     Btn_Add_Target->setEnabled(editable && !IsInvisibleKind(*com));
     Btn_Target_Menu->setEnabled(Btn_Add_Target->isEnabled());
     Btn_TargetParallel->setEnabled(editable && hasTargets);
@@ -829,26 +828,6 @@ bool TFrame_InteractivePanel::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
         list == Lst_Targets ? DeleteSelectedTarget() : DeleteSelectedCommand();
         list->setFocus();
-        return true;
-    }
-    if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
-        auto* drag = static_cast<QDropEvent*>(event);
-        // Rows move only within their own list.
-        if (drag->source() != list || IsReadOnly()) {
-            drag->setDropAction(Qt::IgnoreAction);
-            drag->ignore();
-            return true;
-        }
-    }
-    if (event->type() == QEvent::Drop) {
-        auto* drop = static_cast<QDropEvent*>(event);
-        const int from = list->currentRow();
-        const QModelIndex at = list->indexAt(drop->position().toPoint());
-        const int to = at.isValid() ? at.row() : list->count() - 1;
-        drop->setDropAction(Qt::IgnoreAction);
-        drop->accept();
-        if (drop->source() == list)
-            list == Lst_Targets ? DropTarget(from, to) : DropCommand(from, to);
         return true;
     }
     return QWidget::eventFilter(watched, event);

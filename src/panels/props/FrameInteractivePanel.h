@@ -29,6 +29,7 @@ class TCmdParamFrame;
 class TInteractiveData;
 class TInteractiveEntry;
 class TInteractiveEvent;
+class TListRowDrag;
 class TVellPageWorker;
 
 class TFrame_InteractivePanel : public QWidget {
@@ -57,7 +58,7 @@ public:
     QToolButton* Button(const QString& name) const;
 
     // ---- The editing operations, each one step (also reached by the
-    // lists' drops, the buttons, the menus and the Delete key).
+    // lists' row drags, the buttons, the menus and the Delete key).
     void DropTarget(int from, int to);
     void DropCommand(int from, int to);
     void ToggleTargetParallel();
@@ -122,6 +123,9 @@ private:
     QToolButton* Btn_AutoRecovery = nullptr;
     QToolButton* Btn_Cmd_Parallel = nullptr;
     QToolButton* Btn_Cmd_Menu = nullptr;
+    // Rows of these two lists are reordered by dragging them.
+    TListRowDrag* FTargetDrag = nullptr;
+    TListRowDrag* FCommandDrag = nullptr;
     QMenu* Pop_Target_Drop = nullptr;
     QMenu* Pop_Cmd_Drop = nullptr;
     QWidget* Lay_TargetParams = nullptr;

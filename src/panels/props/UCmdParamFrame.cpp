@@ -116,6 +116,16 @@ void TCmdParamFrame::FitHeight()
     setFixedHeight(FColumn->sizeHint().height());
 }
 
+namespace {
+
+// The narrowest a field of a row may become. Without it a field asks for
+// room for its longest value ("-100000 px", the longest easing name) and two
+// of them beside the title column are wider than the property area, which
+// then cuts the tab off at its right edge.
+constexpr int FieldMinWidth = 64;
+
+} // namespace
+
 QWidget* TCmdParamFrame::AddRow(const QString& title, const QString& name, int height)
 {
     auto* row = new QWidget(this);
@@ -143,6 +153,7 @@ TQxSpinBox* TCmdParamFrame::AddSpin(QWidget* row, const QString& name, const QSt
     box->setSuffix(QLatin1Char(' ') + unit);
     box->setToolTip(caption);
     box->setKeyboardTracking(true);
+    box->setMinimumWidth(FieldMinWidth);
     static_cast<QHBoxLayout*>(row->layout())->addWidget(box, 1);
     return box;
 }
@@ -153,15 +164,35 @@ QComboBox* TCmdParamFrame::AddCombo(QWidget* row, const QString& name, const QSt
     box->setObjectName(name);
     box->addItems(items);
     box->setMaxVisibleItems(20);
+    box->setMinimumWidth(FieldMinWidth);
     static_cast<QHBoxLayout*>(row->layout())->addWidget(box, 1);
     return box;
 }
+
+namespace {
+
+// The check boxes and radio buttons of a row stand one under another: side
+// by side, two or three of them with their texts are wider than the
+// property area.
+QVBoxLayout* ChoiceColumn(QWidget* row)
+{
+    if (auto* column = row->findChild<QVBoxLayout*>(QStringLiteral("Choices")))
+        return column;
+    auto* column = new QVBoxLayout;
+    column->setObjectName(QStringLiteral("Choices"));
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    static_cast<QHBoxLayout*>(row->layout())->addLayout(column, 1);
+    return column;
+}
+
+} // namespace
 
 QAbstractButton* TCmdParamFrame::AddCheck(QWidget* row, const QString& name, const QString& text)
 {
     auto* box = new QCheckBox(text, row);
     box->setObjectName(name);
-    static_cast<QHBoxLayout*>(row->layout())->addWidget(box, 1);
+    ChoiceColumn(row)->addWidget(box);
     return box;
 }
 
@@ -169,7 +200,7 @@ QAbstractButton* TCmdParamFrame::AddRadio(QWidget* row, const QString& name, con
 {
     auto* button = new QRadioButton(text, row);
     button->setObjectName(name);
-    static_cast<QHBoxLayout*>(row->layout())->addWidget(button);
+    ChoiceColumn(row)->addWidget(button);
     return button;
 }
 
