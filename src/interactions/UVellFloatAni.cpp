@@ -7,6 +7,8 @@
 TVellFloatAni::TVellFloatAni(TVellComponent* target, const QString& shortName)
     : FTarget(target), FPath(PropertyPathOf(shortName)), FDirect(DirectPropOf(FPath))
 {
+    // Frames write through ProcessAnimation; the getter gives the start
+    // value of a run that starts from where the target is.
     Getter = [this] { return ReadValue(); };
     Setter = [this](double value) { WriteValue(value); };
 }

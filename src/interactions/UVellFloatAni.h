@@ -33,6 +33,10 @@ public:
 
     static Fmx::TInterpolationType InterpolationOf(int aniInterpolation);
 
+protected:
+    // Writes the value straight to the target, without the setter callback.
+    void ProcessAnimation() override { WriteValue(CurrentValue()); }
+
 private:
     // The properties a frame sets directly, found once from the path
     // instead of comparing texts at every frame.
