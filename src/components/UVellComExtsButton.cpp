@@ -178,7 +178,6 @@ TVellRadioButton::TVellRadioButton(IVellGroup* AParentGroup, const QString& ACom
     ResetTextToTypeID();
     FSize.SetValue(DefaultMarkSize(*this));
     FGap = 5;
-    FTextDirection = TVellTextDirection::tdRight;
     SetSizeModes({TComSizeMode::SmHori, TComSizeMode::SmVert});
     SetWidth(120);
     SetHeight(DefaultRadioButtonHeight());

@@ -174,18 +174,10 @@ void TVellHCurly::ResetTextToTypeID()
     FText = BraceDefaultText();
 }
 
-void TVellHCurly::SetHCurlyDirection(TVellHCurlyDir value)
-{
-    if (FDirection == value)
-        return;
-    FDirection = value;
-    RepaintCom();
-}
-
 QPainterPath TVellHCurly::BracePath() const
 {
     const qreal W = Width(), H = Height();
-    const bool top = FDirection == TVellHCurlyDir::DrTop;
+    const bool top = FHCurlyDirection == TVellHCurlyDir::DrTop;
     const QRectF s = (top ? QRectF(QPointF(0, 0), QPointF(W, std::min(H, BraceStrip)))
                           : QRectF(QPointF(0, std::max(H - BraceStrip, 0.0)), QPointF(W, H)))
                          .adjusted(0.5, 0.5, -0.5, -0.5);
@@ -206,7 +198,7 @@ QPainterPath TVellHCurly::BracePath() const
 
 QRectF TVellHCurly::TextRect() const
 {
-    if (FDirection == TVellHCurlyDir::DrTop)
+    if (FHCurlyDirection == TVellHCurlyDir::DrTop)
         return QRectF(QPointF(0, BraceTextGap), QPointF(Width(), Height()));
     return QRectF(QPointF(0, 0), QPointF(Width(), Height() - BraceTextGap));
 }
@@ -215,13 +207,13 @@ void TVellHCurly::DrawContent(Fmx::TCanvas& canvas)
 {
     StrokeBrace(canvas, BracePath(), Color());
     FillWrappedText(canvas, *this, TextRect(), Fmx::TTextAlign::Center,
-                    FDirection == TVellHCurlyDir::DrTop ? Fmx::TTextAlign::Leading : Fmx::TTextAlign::Trailing);
+                    FHCurlyDirection == TVellHCurlyDir::DrTop ? Fmx::TTextAlign::Leading : Fmx::TTextAlign::Trailing);
 }
 
 void TVellHCurly::PropertyToXML(pugi::xml_node comNode)
 {
     TVellTextComponent::PropertyToXML(comNode);
-    WriteXmlPropString(QStringLiteral("direction"), EnumToText(FDirection));
+    WriteXmlPropString(QStringLiteral("direction"), EnumToText(FHCurlyDirection));
 }
 
 void TVellHCurly::XMLToProperty(pugi::xml_node comNode)
@@ -254,18 +246,10 @@ void TVellVCurly::ResetTextToTypeID()
     FText = BraceDefaultText();
 }
 
-void TVellVCurly::SetVCurlyDirection(TVellVCurlyDir value)
-{
-    if (FDirection == value)
-        return;
-    FDirection = value;
-    RepaintCom();
-}
-
 QPainterPath TVellVCurly::BracePath() const
 {
     const qreal W = Width(), H = Height();
-    const bool left = FDirection == TVellVCurlyDir::DrLeft;
+    const bool left = FVCurlyDirection == TVellVCurlyDir::DrLeft;
     const QRectF s = (left ? QRectF(QPointF(0, 0), QPointF(std::min(W, BraceStrip), H))
                            : QRectF(QPointF(std::max(W - BraceStrip, 0.0), 0), QPointF(W, H)))
                          .adjusted(0.5, 0.5, -0.5, -0.5);
@@ -285,7 +269,7 @@ QPainterPath TVellVCurly::BracePath() const
 
 QRectF TVellVCurly::TextRect() const
 {
-    if (FDirection == TVellVCurlyDir::DrLeft)
+    if (FVCurlyDirection == TVellVCurlyDir::DrLeft)
         return QRectF(QPointF(BraceTextGap, 0), QPointF(Width(), Height()));
     return QRectF(QPointF(0, 0), QPointF(Width() - BraceTextGap, Height()));
 }
@@ -294,14 +278,14 @@ void TVellVCurly::DrawContent(Fmx::TCanvas& canvas)
 {
     StrokeBrace(canvas, BracePath(), Color());
     FillWrappedText(canvas, *this, TextRect(),
-                    FDirection == TVellVCurlyDir::DrLeft ? Fmx::TTextAlign::Leading : Fmx::TTextAlign::Trailing,
+                    FVCurlyDirection == TVellVCurlyDir::DrLeft ? Fmx::TTextAlign::Leading : Fmx::TTextAlign::Trailing,
                     Fmx::TTextAlign::Center);
 }
 
 void TVellVCurly::PropertyToXML(pugi::xml_node comNode)
 {
     TVellTextComponent::PropertyToXML(comNode);
-    WriteXmlPropString(QStringLiteral("direction"), EnumToText(FDirection));
+    WriteXmlPropString(QStringLiteral("direction"), EnumToText(FVCurlyDirection));
 }
 
 void TVellVCurly::XMLToProperty(pugi::xml_node comNode)

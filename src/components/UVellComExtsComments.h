@@ -76,7 +76,7 @@ protected:
 class TVellHCurly : public TVellTextComponent, public ICommentCom {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(UVellComExtsComments::TVellHCurlyDir HCurlyDirection READ HCurlyDirection WRITE SetHCurlyDirection)
+    PLV_PAINTED_PROPERTY(UVellComExtsComments::TVellHCurlyDir, HCurlyDirection, TVellHCurlyDir::DrTop)
     Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
     Q_PROPERTY(float Width READ Width WRITE SetWidth)
     Q_PROPERTY(float Height READ Height WRITE SetHeight)
@@ -86,8 +86,6 @@ class TVellHCurly : public TVellTextComponent, public ICommentCom {
 public:
     TVellHCurly(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
 
-    TVellHCurlyDir HCurlyDirection() const { return FDirection; }
-    void SetHCurlyDirection(TVellHCurlyDir value);
     QPainterPath BracePath() const;
     QRectF TextRect() const;
 
@@ -97,16 +95,13 @@ protected:
     void DoTextWordWrapChanged() override { RepaintCom(); }
     void PropertyToXML(pugi::xml_node comNode) override;
     void XMLToProperty(pugi::xml_node comNode) override;
-
-private:
-    TVellHCurlyDir FDirection = TVellHCurlyDir::DrTop;
 };
 
 // The same brace turned by a quarter, along the left or right edge.
 class TVellVCurly : public TVellTextComponent, public ICommentCom {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(UVellComExtsComments::TVellVCurlyDir VCurlyDirection READ VCurlyDirection WRITE SetVCurlyDirection)
+    PLV_PAINTED_PROPERTY(UVellComExtsComments::TVellVCurlyDir, VCurlyDirection, TVellVCurlyDir::DrLeft)
     Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
     Q_PROPERTY(float Width READ Width WRITE SetWidth)
     Q_PROPERTY(float Height READ Height WRITE SetHeight)
@@ -116,8 +111,6 @@ class TVellVCurly : public TVellTextComponent, public ICommentCom {
 public:
     TVellVCurly(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
 
-    TVellVCurlyDir VCurlyDirection() const { return FDirection; }
-    void SetVCurlyDirection(TVellVCurlyDir value);
     QPainterPath BracePath() const;
     QRectF TextRect() const;
 
@@ -127,9 +120,6 @@ protected:
     void DoTextWordWrapChanged() override { RepaintCom(); }
     void PropertyToXML(pugi::xml_node comNode) override;
     void XMLToProperty(pugi::xml_node comNode) override;
-
-private:
-    TVellVCurlyDir FDirection = TVellVCurlyDir::DrLeft;
 };
 
 // Both draw their catalogue picture and nothing else.

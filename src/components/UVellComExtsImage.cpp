@@ -139,14 +139,6 @@ void TVellImage::SetFitMode(TImageFitMode value)
     DiscardDrawing();
 }
 
-void TVellImage::SetShowText(bool value)
-{
-    if (FShowText == value)
-        return;
-    FShowText = value;
-    RepaintCom();
-}
-
 // A file that gives no picture keeps its name: the project may be opened
 // where the file exists again, and saving must not lose the reference.
 void TVellImage::SetURL(const QString& value)

@@ -12,6 +12,7 @@
 #include "components/UVellGroup.h"
 #include "components/UVellImageFitter.h"
 #include "components/UVellImagePickerIntf.h"
+#include "components/UVellPaintedProperty.h"
 #include "components/UWorkerTypes.h"
 
 #include <QImage>
@@ -34,7 +35,7 @@ class TVellImage : public TVellComponent,
     Q_PROPERTY(bool FlipVertical READ FlipVertical WRITE SetFlipVertical)
     Q_PROPERTY(QString URL READ URL WRITE SetURL)
     Q_PROPERTY(UVellTypes::TImageFitMode FitMode READ FitMode WRITE SetFitMode)
-    Q_PROPERTY(bool ShowText READ ShowText WRITE SetShowText)
+    PLV_PAINTED_PROPERTY(bool, ShowText, true)
 
 public:
     TVellImage(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
@@ -58,8 +59,6 @@ public:
     void SetURL(const QString& value);
     TImageFitMode FitMode() const { return FFitMode; }
     void SetFitMode(TImageFitMode value);
-    bool ShowText() const { return FShowText; }
-    void SetShowText(bool value);
 
     // The shared picture, or null.
     const QImage* SourceBitmap() const { return FSourceBmp; }
@@ -122,7 +121,6 @@ private:
     bool FFlipHorizontal = false;
     bool FFlipVertical = false;
     TImageFitMode FFitMode = TImageFitMode::fmStretch;
-    bool FShowText = true;
 };
 
 class TVellComKindRegistry;

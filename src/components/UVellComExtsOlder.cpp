@@ -658,12 +658,6 @@ void TVellIconButton::SetIconSize(TRange* value)
     RepaintCom();
 }
 
-void TVellIconButton::SetIconBorderMode(TVellIconButtonStyle value)
-{
-    FStyle = value;
-    RepaintCom();
-}
-
 void TVellIconButton::SetIconColor(Fmx::TAlphaColor value)
 {
     FIconColor = value;
@@ -715,7 +709,7 @@ void TVellIconButton::DrawContent(Fmx::TCanvas& canvas)
     TVellComponent::DrawContent(canvas);
     const QRectF rect = LocalRect();
     const Fmx::TBrush fill = SolidFill(Color());
-    switch (FStyle) {
+    switch (FIconBorderMode) {
     case TVellIconButtonStyle::ISCircle:
         canvas.FillEllipse(rect, Opaque, fill);
         break;
@@ -730,10 +724,10 @@ void TVellIconButton::DrawContent(Fmx::TCanvas& canvas)
         const float thickness = BorderThickness();
         const QRectF inner = rect.adjusted(thickness / 2, thickness / 2, -thickness / 2, -thickness / 2);
         const Fmx::TStrokeBrush stroke = SolidStroke(BorderColor(), thickness);
-        if (FStyle == TVellIconButtonStyle::ISCircle)
+        if (FIconBorderMode == TVellIconButtonStyle::ISCircle)
             canvas.DrawEllipse(inner, Opaque, stroke);
         else {
-            const float radius = FStyle == TVellIconButtonStyle::ISRectangle ? 0 : float(inner.width() / 8);
+            const float radius = FIconBorderMode == TVellIconButtonStyle::ISRectangle ? 0 : float(inner.width() / 8);
             canvas.DrawRect(inner, radius, radius, Fmx::AllCorners, Opaque, stroke);
         }
     }
@@ -753,7 +747,7 @@ void TVellIconButton::PropertyToXML(pugi::xml_node comNode)
 {
     TVellComponent::PropertyToXML(comNode);
     WriteXmlPropString(QStringLiteral("size"), QString::number(std::lround(FIconSize.Value())));
-    WriteXmlPropString(QStringLiteral("buttonStyle"), EnumToText(FStyle));
+    WriteXmlPropString(QStringLiteral("buttonStyle"), EnumToText(FIconBorderMode));
     WriteXmlPropInt(QStringLiteral("iconColor"), FIconColor);
     FIcon.Write(*this, comNode);
 }
@@ -763,7 +757,7 @@ void TVellIconButton::XMLToProperty(pugi::xml_node comNode)
     TVellComponent::XMLToProperty(comNode);
     FIconSize.SetValue(StoredIconSize(ReadXmlPropString(QStringLiteral("size"))));
     SetSize(QSizeF(FIconSize.Value(), FIconSize.Value()));
-    FStyle = EnumOrFirst<TVellIconButtonStyle>(ReadXmlPropString(QStringLiteral("buttonStyle")));
+    FIconBorderMode = EnumOrFirst<TVellIconButtonStyle>(ReadXmlPropString(QStringLiteral("buttonStyle")));
     FIconColor = Fmx::TAlphaColor(ReadXmlPropInt64(QStringLiteral("iconColor")));
     FIcon.Read(*this, comNode);
 }

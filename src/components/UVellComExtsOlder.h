@@ -5,6 +5,7 @@
 // They open, draw and save back as they were; newer kinds replace them in the
 // library.
 #include "components/UVellComGraphics.h"
+#include "components/UVellPaintedProperty.h"
 #include "components/UVellTextComponent.h"
 #include "components/UWorkerTypes.h"
 
@@ -194,7 +195,7 @@ class TVellIconButton : public TVellComponent, public IComIconAsset {
     Q_PROPERTY(TRange* IconSize READ IconSize WRITE SetIconSize)
     Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
     Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
-    Q_PROPERTY(UVellComExtsOlder::TVellIconButtonStyle IconBorderMode READ IconBorderMode WRITE SetIconBorderMode)
+    PLV_PAINTED_PROPERTY(UVellComExtsOlder::TVellIconButtonStyle, IconBorderMode, TVellIconButtonStyle::ISCircle)
     Q_PROPERTY(Fmx::TAlphaColor IconColor READ IconColor WRITE SetIconColor)
     Q_PROPERTY(QVariant IconData READ IconDataValue WRITE SetIconDataValue)
     Q_PROPERTY(UVellComGraphics::TRotationAngle RotationAngle READ RotationAngle WRITE SetRotationAngle)
@@ -208,8 +209,6 @@ public:
 
     TRange* IconSize() const { return &FIconSize; }
     void SetIconSize(TRange* value);
-    TVellIconButtonStyle IconBorderMode() const { return FStyle; }
-    void SetIconBorderMode(TVellIconButtonStyle value);
     Fmx::TAlphaColor IconColor() const { return FIconColor; }
     void SetIconColor(Fmx::TAlphaColor value);
     TRotationAngle RotationAngle() const { return FIcon.Rotation; }
@@ -238,7 +237,6 @@ protected:
 
 private:
     mutable TRange FIconSize{24, 8, 128, 2};
-    TVellIconButtonStyle FStyle = TVellIconButtonStyle::ISCircle;
     Fmx::TAlphaColor FIconColor = 0xFF444444;
     TOlderIcon FIcon;
     QImage FDefaultIcon;

@@ -148,14 +148,6 @@ void TVellShapeBase::SetRadiusIsPercent(bool value)
     RepaintCom();
 }
 
-void TVellShapeBase::SetBorderMode(TShapeBorderSides value)
-{
-    if (FBorderModes == value)
-        return;
-    FBorderModes = value;
-    RepaintCom();
-}
-
 void TVellShapeBase::Resize()
 {
     TVellTextComponent::Resize();
@@ -211,13 +203,13 @@ void TVellShapeBase::DrawRectangle(Fmx::TCanvas& canvas, const Fmx::TStrokeBrush
 {
     // A side without border squares both of its corners.
     Fmx::TCorners corners = Fmx::AllCorners;
-    if (!FBorderModes.testFlag(TShapeBorderSide::bmLeft))
+    if (!FBorderMode.testFlag(TShapeBorderSide::bmLeft))
         corners &= ~Fmx::TCorners(Fmx::TCorner::TopLeft | Fmx::TCorner::BottomLeft);
-    if (!FBorderModes.testFlag(TShapeBorderSide::bmTop))
+    if (!FBorderMode.testFlag(TShapeBorderSide::bmTop))
         corners &= ~Fmx::TCorners(Fmx::TCorner::TopLeft | Fmx::TCorner::TopRight);
-    if (!FBorderModes.testFlag(TShapeBorderSide::bmRight))
+    if (!FBorderMode.testFlag(TShapeBorderSide::bmRight))
         corners &= ~Fmx::TCorners(Fmx::TCorner::TopRight | Fmx::TCorner::BottomRight);
-    if (!FBorderModes.testFlag(TShapeBorderSide::bmBottom))
+    if (!FBorderMode.testFlag(TShapeBorderSide::bmBottom))
         corners &= ~Fmx::TCorners(Fmx::TCorner::BottomLeft | Fmx::TCorner::BottomRight);
     const float r = FRadiusObject.UsedRadiusValue();
     const QRectF local = LocalRect();
@@ -230,7 +222,7 @@ void TVellShapeBase::DrawRectangle(Fmx::TCanvas& canvas, const Fmx::TStrokeBrush
         return;
     Fmx::TStrokeBrush flat(stroke);
     flat.SetCap(Fmx::TStrokeCap::Flat);
-    canvas.DrawPath(ShapeBorderPath(OutlineRect(), FBorderModes, r), 1, flat);
+    canvas.DrawPath(ShapeBorderPath(OutlineRect(), FBorderMode, r), 1, flat);
 }
 
 void TVellShapeBase::DrawContent(Fmx::TCanvas& canvas)
@@ -271,7 +263,7 @@ void TVellShapeBase::PropertyToXML(pugi::xml_node comNode)
     WriteXmlPropString(QStringLiteral("shapeBorderType"), EnumToText(FShapeType));
     WriteXmlPropString(QStringLiteral("triangleType"), EnumToText(FTriangleDirection));
     WriteXmlPropString(QStringLiteral("dashMode"), EnumToText(FDashMode));
-    WriteXmlPropString(QStringLiteral("borderMode"), BorderSidesToText(FBorderModes));
+    WriteXmlPropString(QStringLiteral("borderMode"), BorderSidesToText(FBorderMode));
     WriteXmlPropFloat(QStringLiteral("radius"), FRadiusObject.Radius()->Value());
     WriteXmlPropBool(QStringLiteral("radiusIsPercent"), FRadiusObject.IsPercent());
     WriteXmlPropFloat(QStringLiteral("thickness"), FThickness.Value());
@@ -299,7 +291,7 @@ void TVellShapeBase::XMLToProperty(pugi::xml_node comNode)
     TShapeBorderSides sides = AllBorderSides;
     if (!BorderSidesFromText(ReadXmlPropString(QStringLiteral("borderMode")), sides))
         sides = AllBorderSides;
-    FBorderModes = sides;
+    FBorderMode = sides;
     SetClipChildren(type == TShapeType::SbRectangle);
     RepaintCom();
 }

@@ -64,6 +64,8 @@ class TVellShapeBase : public TVellTextComponent {
     PLV_PAINTED_PROPERTY(UVellTypes::TVellStrokeDash, DashMode, TVellStrokeDash::SdSolid)
     Q_PROPERTY(TRange* LineSpacingMultiple READ LineSpacingMultiple WRITE SetLineSpacingMultiple)
     Q_PROPERTY(bool TextWordWrap READ TextWordwrap WRITE SetTextWordwrap)
+    // Published by the shape kind alone.
+    PLV_PAINTED_FIELD(UVellComExtsShapes::TShapeBorderSides, BorderMode, AllBorderSides)
 
 public:
     TVellShapeBase(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
@@ -80,8 +82,6 @@ public:
     bool RadiusIsPercent() const { return FRadiusObject.IsPercent(); }
     void SetRadiusIsPercent(bool value);
     const TRadiusObject& RadiusObject() const { return FRadiusObject; }
-    TShapeBorderSides BorderMode() const { return FBorderModes; }
-    void SetBorderMode(TShapeBorderSides value);
     // The outline rectangle: the bounds less half the border.
     QRectF OutlineRect() const;
     // The text's rectangle: the bounds less the border and the own bars.
@@ -107,7 +107,6 @@ private:
     TRadiusObject FRadiusObject{this};
     mutable TShapeTypeEnum FShapeTypeEnum;
     TShapeType FShapeType = TShapeType::SbRectangle;
-    TShapeBorderSides FBorderModes = AllBorderSides;
     TRotationAngle FTriangleDirection = TRotationAngle::TdZero;
 };
 

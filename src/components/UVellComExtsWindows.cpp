@@ -266,7 +266,6 @@ TVellRuleBase::TVellRuleBase(IVellGroup* AParentGroup, const QString& AComTypeID
                              int AZOrder)
     : TVellComponent(AParentGroup, AComTypeID, APageLayer, AZOrder)
 {
-    FDashMode = TVellStrokeDash::SdSolid;
     TVellComponent::SetColor(0xFF666666);
     FIsAutoDrawlSkin = false;
 }
@@ -274,12 +273,6 @@ TVellRuleBase::TVellRuleBase(IVellGroup* AParentGroup, const QString& AComTypeID
 void TVellRuleBase::SetThickness(TRange* value)
 {
     FThickness.SetValue(value->Value());
-    RepaintCom();
-}
-
-void TVellRuleBase::SetDashMode(TVellStrokeDash value)
-{
-    FDashMode = value;
     RepaintCom();
 }
 

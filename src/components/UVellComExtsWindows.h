@@ -96,13 +96,13 @@ private:
 // A straight line of one thickness and dash, across the middle of the
 // component: horizontal or vertical.
 class TVellRuleBase : public TVellComponent {
+    PLV_PAINTED_FIELD(UVellTypes::TVellStrokeDash, DashMode, TVellStrokeDash::SdSolid)
+
 public:
     TVellRuleBase(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
 
     TRange* Thickness() const { return &FThickness; }
     void SetThickness(TRange* value);
-    TVellStrokeDash DashMode() const { return FDashMode; }
-    void SetDashMode(TVellStrokeDash value);
 
     // The line the rule draws, in its own coordinates.
     virtual QLineF RuleLine() const = 0;
@@ -113,7 +113,6 @@ protected:
     void XMLToProperty(pugi::xml_node comNode) override;
 
     mutable TRange FThickness{2, 1, 12, 1};
-    TVellStrokeDash FDashMode = TVellStrokeDash::SdSolid;
 };
 
 class TVellHRule : public TVellRuleBase {

@@ -14,14 +14,6 @@ void TVellMarkItemCom::SetCheckBoxStatus(TVellComStatus value)
     RepaintCom();
 }
 
-void TVellMarkItemCom::SetTextDirection(TVellTextDirection value)
-{
-    if (FTextDirection == value)
-        return;
-    FTextDirection = value;
-    RepaintCom();
-}
-
 void TVellMarkItemCom::SetSize(TRange* value)
 {
     FSize.CopyFrom(value);

@@ -3,15 +3,16 @@
 // button share (the state, the caption's side of the mark, the mark's size
 // and how these are stored). The kinds pick the mark and how the box fits
 // its caption.
+#include "components/UVellPaintedProperty.h"
 #include "components/UVellTextComponent.h"
 #include "components/UVellTextDrawing.h"
 
 class TVellMarkItemCom : public TVellTextComponent {
+    PLV_PAINTED_FIELD(UVellTypes::TVellTextDirection, TextDirection, TVellTextDirection::tdRight)
+
 public:
     TVellComStatus CheckBoxStatus() const { return FStatus; }
     void SetCheckBoxStatus(TVellComStatus value);
-    TVellTextDirection TextDirection() const { return FTextDirection; }
-    void SetTextDirection(TVellTextDirection value);
     TRange* Size() const { return &FSize; }
     void SetSize(TRange* value);
 
@@ -30,7 +31,6 @@ protected:
     void ReadMarkProps();
 
     TVellComStatus FStatus = TVellComStatus::MfSelected;
-    TVellTextDirection FTextDirection = TVellTextDirection::tdRight;
     mutable TRange FSize;
     bool FCanLayout = true;
 };

@@ -158,18 +158,6 @@ void TVellImageCarousel::SetIsShowIndicator(bool value)
     RepaintCom();
 }
 
-void TVellImageCarousel::SetIndicatorType(TImageSliderIndicatorType value)
-{
-    FIndicatorType = value;
-    RepaintCom();
-}
-
-void TVellImageCarousel::SetIndicatorColor(Fmx::TAlphaColor value)
-{
-    FIndicatorColor = value;
-    RepaintCom();
-}
-
 void TVellImageCarousel::SetIndicatorDirection(TImageSliderIndicatorDirection value)
 {
     FIndicatorDirection = value;

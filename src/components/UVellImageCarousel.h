@@ -6,6 +6,7 @@
 // reaches the image shown, which may carry a page link.
 #include "components/UAssistToolbarComIntf.h"
 #include "components/UVellContentPanel.h"
+#include "components/UVellPaintedProperty.h"
 #include "components/UVellSlideIndicators.h"
 #include "Platform/Rtl/TScheduler.h"
 
@@ -40,8 +41,8 @@ class TVellImageCarousel : public TVellContentPanelBase, public IAssistToolbarCo
     PLV_PUBLISHED
     Q_PROPERTY(bool IsAutoPlay READ IsAutoPlay WRITE SetIsAutoPlay)
     Q_PROPERTY(bool IsShowIndicator READ IsShowIndicator WRITE SetIsShowIndicator)
-    Q_PROPERTY(UGlobalTypes::TImageSliderIndicatorType IndicatorType READ IndicatorType WRITE SetIndicatorType)
-    Q_PROPERTY(Fmx::TAlphaColor IndicatorColor READ IndicatorColor WRITE SetIndicatorColor)
+    PLV_PAINTED_PROPERTY(UGlobalTypes::TImageSliderIndicatorType, IndicatorType, TImageSliderIndicatorType::SiCircle)
+    PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, IndicatorColor, 0xFFFFFFFF)
     Q_PROPERTY(UGlobalTypes::TImageSliderIndicatorDirection IndicatorDirection READ IndicatorDirection WRITE
                        SetIndicatorDirection)
     Q_PROPERTY(UVellTypes::TImageCarouselFitMode FitMode READ FitMode WRITE SetFitMode)
@@ -57,10 +58,6 @@ public:
     void SetIsAutoPlay(bool value);
     bool IsShowIndicator() const { return FIsShowIndicator; }
     void SetIsShowIndicator(bool value);
-    TImageSliderIndicatorType IndicatorType() const { return FIndicatorType; }
-    void SetIndicatorType(TImageSliderIndicatorType value);
-    Fmx::TAlphaColor IndicatorColor() const { return FIndicatorColor; }
-    void SetIndicatorColor(Fmx::TAlphaColor value);
     TImageSliderIndicatorDirection IndicatorDirection() const { return FIndicatorDirection; }
     void SetIndicatorDirection(TImageSliderIndicatorDirection value);
     TImageCarouselFitMode FitMode() const { return FFitMode; }
@@ -119,8 +116,6 @@ private:
     bool FIsAutoPlay = true;
     bool FIsShowIndicator = true;
     TImageSliderIndicatorDirection FIndicatorDirection = TImageSliderIndicatorDirection::sidBottom;
-    Fmx::TAlphaColor FIndicatorColor = 0xFFFFFFFF;
-    TImageSliderIndicatorType FIndicatorType = TImageSliderIndicatorType::SiCircle;
     Fmx::TControl* FIndicatorLayer = nullptr;
     QList<QRectF> FIndicatorRects;
     QRectF FBackRect, FNextRect;

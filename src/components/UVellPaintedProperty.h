@@ -19,13 +19,19 @@
 // macros end in the private section, where PLV_PUBLISHED leaves the class. A
 // property whose setter does more than store and repaint, or whose field a
 // subclass reads, keeps its hand-written parts.
+//
+// PLV_PAINTED_FIELD gives the same field, getter and setter without the
+// Q_PROPERTY line: for a base class whose kinds publish the property
+// themselves (each kind lists it among its own, or only some kinds show it).
 #include "components/UVellTypes.h"
 
 #include <QMetaObject>
 
 #define PLV_PAINTED_PROPERTY(Type, Name, ...)           \
     Q_PROPERTY(Type Name READ Name WRITE Set##Name)     \
-                                                        \
+    PLV_PAINTED_FIELD(Type, Name, __VA_ARGS__)
+
+#define PLV_PAINTED_FIELD(Type, Name, ...)              \
 public:                                                 \
     Type Name() const { return F##Name; }               \
     void Set##Name(Type value)                          \

@@ -7,8 +7,18 @@
 TVellFloatAni::TVellFloatAni(TVellComponent* target, const QString& shortName)
     : FTarget(target), FPath(PropertyPathOf(shortName)), FDirect(DirectPropOf(FPath))
 {
+    if (FTarget)
+        FTargetNotify = FTarget->AddFreeNotify([this](Rtl::TFreeNotifier*) { FTarget = nullptr; });
+    // Frames write through ProcessAnimation; the getter gives the start
+    // value of a run that starts from where the target is.
     Getter = [this] { return ReadValue(); };
     Setter = [this](double value) { WriteValue(value); };
+}
+
+TVellFloatAni::~TVellFloatAni()
+{
+    if (FTarget)
+        FTarget->RemoveFreeNotify(FTargetNotify);
 }
 
 QString TVellFloatAni::PropertyPathOf(const QString& shortName)
@@ -61,7 +71,7 @@ TVellFloatAni::TDirectProp TVellFloatAni::DirectPropOf(const QString& path)
 
 double TVellFloatAni::ReadValue() const
 {
-    TVellComponent* com = FTarget.get();
+    TVellComponent* com = FTarget;
     if (!com)
         return 0;
     switch (FDirect) {
@@ -89,7 +99,7 @@ double TVellFloatAni::ReadValue() const
 
 void TVellFloatAni::WriteValue(double value)
 {
-    TVellComponent* com = FTarget.get();
+    TVellComponent* com = FTarget;
     if (!com)
         return;
     switch (FDirect) {

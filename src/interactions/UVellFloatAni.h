@@ -4,6 +4,7 @@
 // the animation reads and writes it on the component while the component
 // lives and does nothing once it is gone.
 #include "Platform/Fmx/TAnimation.h"
+#include "Platform/Rtl/TFreeNotifier.h"
 #include "interactions/UVellInteractiveTypes.h"
 
 #include <QString>
@@ -16,11 +17,12 @@ class TVellComponent;
 class TVellFloatAni : public Fmx::TFloatAnimation {
 public:
     TVellFloatAni(TVellComponent* target, const QString& shortName);
+    ~TVellFloatAni() override;
 
     // The property path the short name maps to ("X" gives "Position.X").
     static QString PropertyPathOf(const QString& shortName);
     QString PropertyName() const { return FPath; }
-    TVellComponent* Target() const { return FTarget.get(); }
+    TVellComponent* Target() const { return FTarget; }
 
     // Set when the run time ended the animation before its end.
     bool IsFinishByTernimate = false;
@@ -33,6 +35,10 @@ public:
 
     static Fmx::TInterpolationType InterpolationOf(int aniInterpolation);
 
+protected:
+    // Writes the value straight to the target, without the setter callback.
+    void ProcessAnimation() override { WriteValue(CurrentValue()); }
+
 private:
     // The properties a frame sets directly, found once from the path
     // instead of comparing texts at every frame.
@@ -41,7 +47,10 @@ private:
     double ReadValue() const;
     void WriteValue(double value);
 
-    TComRef FTarget;
+    // The target while it lives, cleared by its free notification: a frame
+    // tests a plain pointer instead of a life token kept elsewhere in memory.
+    TVellComponent* FTarget = nullptr;
+    Rtl::TFreeNotifier::TNotifyId FTargetNotify = 0;
     QString FPath;
     TDirectProp FDirect = TDirectProp::None;
 };

@@ -119,7 +119,3 @@ TComRef::TComRef(TVellComponent* com) : FCom(com)
         FLife = com->LifeToken();
 }
 
-TVellComponent* TComRef::get() const
-{
-    return FLife.expired() ? nullptr : FCom;
-}

@@ -10,6 +10,8 @@
 #include <QRectF>
 #include <QString>
 
+#include <memory>
+
 class TVellComponent;
 
 namespace UVellInteractiveTypes {
@@ -97,7 +99,8 @@ class TComRef {
 public:
     TComRef() = default;
     TComRef(TVellComponent* com);
-    TVellComponent* get() const;
+    // Inline: animation frames ask it for every running animation.
+    TVellComponent* get() const { return FLife.expired() ? nullptr : FCom; }
     bool operator==(const TComRef& other) const { return get() == other.get(); }
 
 private:

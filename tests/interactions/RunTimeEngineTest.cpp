@@ -3,6 +3,9 @@
 // is reported once. Time is a manual clock stepped by the tests.
 #include "RunTimePage.h"
 
+#include "components/UVellRootGroup.h"
+#include "interactions/UVellFloatAni.h"
+
 #include <gtest/gtest.h>
 
 using namespace RunTimeTest;
@@ -286,4 +289,32 @@ TEST_F(RunTimeEngineTest, DelaysFromFilesAreHeldToTheEditorsRange)
     page.Advance(1);
     EXPECT_EQ(page.Rect2->X(), 205);
     EXPECT_EQ(finishes, 1);
+}
+
+// A float animation and its target may die in either order: once the target
+// is gone the animation's frames leave it alone, and an animation gone first
+// is not told of the target's end.
+TEST(FloatAnimationTarget, EitherMayDieFirst)
+{
+    TRunTimePage page;
+    {
+        TVellFloatAni ani(page.Rect1, QStringLiteral("X"));
+        ani.SetDuration(1);
+        ani.SetStopValue(500);
+        ani.Start();
+        page.Advance(32);
+        EXPECT_GT(page.Rect1->X(), 0);
+    }
+    auto ani = std::make_unique<TVellFloatAni>(page.Rect2, QStringLiteral("X"));
+    ani->SetDuration(1);
+    ani->SetStopValue(500);
+    ani->Start();
+    page.Advance(16);
+    page.Worker.Root->ExtractItem(page.Rect2).reset();
+    EXPECT_EQ(ani->Target(), nullptr);
+    page.Advance(100);
+    EXPECT_TRUE(ani->Running());
+    ani->Stop();
+    ani.reset();
+    page.Worker.Root->ExtractItem(page.Rect1).reset();
 }

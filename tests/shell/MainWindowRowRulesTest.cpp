@@ -14,12 +14,16 @@
 #include "panels/props/UStateCalloutPanel.h"
 #include "panels/props/UVellPropStateManager.h"
 #include "Karvex/Http/UURLHelper.h"
+#include "Libs/QxComs/TQxSpinBox.h"
+#include "components/UVellComState.h"
+#include "editor/TUndoManager.h"
 
 #include "RealWindowFixture.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QToolButton>
 #include <QCoreApplication>
 #include <QTest>
@@ -276,6 +280,67 @@ TEST_F(MainWindowStatePopupTest, CloseAndHelpButtonsAndAPressElsewhere)
     ASSERT_TRUE(Popup().IsPopup());
     ASSERT_NO_FATAL_FAILURE(Click(Row("Width")));
     EXPECT_FALSE(Popup().IsPopup());
+}
+
+// An edit the page worker refuses (here: the page may not be edited) leaves
+// the pop-up showing what the component holds, not what was typed or ticked.
+TEST_F(MainWindowStatePopupTest, ARefusedEditShowsTheHeldValueAtOnce)
+{
+    TVellComponent* com = First("Button");
+    ASSERT_NO_FATAL_FAILURE(Pick(*com));
+    ASSERT_NO_FATAL_FAILURE(Click(StateButton("Alpha100")));
+    const QList<QCheckBox*> checks = Popup().StateCheckBoxes();
+    ASSERT_GE(checks.size(), 2);
+    // The row beside the check box on its line (the row class has no meta
+    // object of its own to be found by).
+    auto boxOf = [](QCheckBox* check) -> TQxSpinBox* {
+        for (QObject* child : check->parentWidget()->children())
+            if (auto* row = dynamic_cast<TPropLayout*>(child))
+                return dynamic_cast<TQxSpinBox*>(row->Editor());
+        return nullptr;
+    };
+    auto typeInto = [](TQxSpinBox* box, const QString& text) {
+        box->findChild<QLineEdit*>()->selectAll();
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    };
+    // The state the row stands for: the one the component holds once ticked.
+    auto held = [com]() -> const TVellComState* {
+        for (const TVellComStateReco& reco : com->StatesSupported())
+            if (const TVellComState* state = com->States().FindItem(QStringLiteral("Alpha100"), reco.StateType))
+                return state;
+        return nullptr;
+    };
+
+    ASSERT_NO_FATAL_FAILURE(Click(checks[0]));
+    TQxSpinBox* box = boxOf(checks[0]);
+    ASSERT_NE(box, nullptr);
+    typeInto(box, QStringLiteral("40"));
+    ASSERT_NE(held(), nullptr);
+    ASSERT_EQ(held()->Value().toDouble(), 40);
+    ASSERT_TRUE(Popup().IsPopup());
+    const TCommandBase* lastStep = Worker().UndoManager()->LastCommand();
+
+    Worker().SetIsEditLocked(true);
+    typeInto(box, QStringLiteral("70"));
+    EXPECT_EQ(held()->Value().toDouble(), 40);
+    EXPECT_EQ(box->Value(), 40) << "the box shows the held value, not the refused one";
+    EXPECT_EQ(box->findChild<QLineEdit*>()->text(), QStringLiteral("40"));
+    // A refused tick: the state stays off, and so does its row.
+    ASSERT_NO_FATAL_FAILURE(Click(checks[1]));
+    EXPECT_FALSE(checks[1]->isChecked());
+    EXPECT_FALSE(boxOf(checks[1])->isEnabled());
+    EXPECT_EQ(Worker().UndoManager()->LastCommand(), lastStep) << "nothing recorded";
+    Worker().SetIsEditLocked(false);
+
+    // Unlocked, the same row takes the value, and a reopened pop-up agrees.
+    typeInto(box, QStringLiteral("70"));
+    EXPECT_EQ(held()->Value().toDouble(), 70);
+    ASSERT_NO_FATAL_FAILURE(Click(Popup().MainPanel()->CloseButton()));
+    ASSERT_NO_FATAL_FAILURE(Click(StateButton("Alpha100")));
+    EXPECT_EQ(boxOf(Popup().StateCheckBoxes()[0])->Value(), 70);
+    EXPECT_FALSE(Popup().StateCheckBoxes()[1]->isChecked());
 }
 
 // Where the panel goes for a button near the window's edges.

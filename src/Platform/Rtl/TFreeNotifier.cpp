@@ -11,6 +11,11 @@ TFreeNotifier::~TFreeNotifier()
 
 TFreeNotifier::TNotifyId TFreeNotifier::AddFreeNotify(TFreeHandler handler)
 {
+    // Handlers removed earlier were only blanked; outside the walk they can
+    // go, so an object that is watched and let go of many times (a component
+    // that runs animation after animation) keeps a short list.
+    if (!FDestroying)
+        std::erase_if(FHandlers, [](const auto& entry) { return !entry.second; });
     const TNotifyId id = FNextId++;
     FHandlers.emplace_back(id, std::move(handler));
     return id;

@@ -485,6 +485,9 @@ void TVellPropPanelContainer::ApplyEdit(const QList<TVellComponent*>& coms, cons
             OnStateValueChange(coms, propName, *state);
         else if (FPageWorker)
             FPageWorker->AssignComPropValue(coms, propName, state->Value(), *state);
+        // As below: the pop-up's rows show what the components hold once the
+        // editor's own event is over.
+        QTimer::singleShot(0, this, [this] { FStateManager->ShowHeldValues(); });
         return;
     }
     if (!FPageWorker)

@@ -5,6 +5,7 @@
 #include "Karvex/Logger.h"
 #include "Karvex/ShellUtils.h"
 #include "PCommon/Language/UMessageID.h"
+#include "components/UVellComState.h"
 #include "components/UVellComponent.h"
 #include "components/UVellPropConsts.h"
 #include "panels/props/UPropLayout.h"
@@ -15,6 +16,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 TVellPropStateManager::TVellPropStateManager()
@@ -152,6 +154,42 @@ void TVellPropStateManager::AddStateRow(QWidget* panel, const TVellComStateReco&
         object->State()->SetIsChecked(isChecked);
         FBuilder.DispatchPropStateChange(object);
     });
+}
+
+void TVellPropStateManager::ShowHeldValues()
+{
+    if (!FIsPopup || FBuilder.ComList().isEmpty())
+        return;
+    const TVellComponent* com = FBuilder.ComList().last();
+    const bool wasUpdating = FBuilder.IsUpdateProperties();
+    FBuilder.SetIsUpdateProperties(true);
+    for (const auto& object : FBuilder.PropObjects()) {
+        TVellComState* copy = object->State();
+        QWidget* editor = object->PropControl();
+        if (!copy || !editor)
+            continue;
+        // A state never given keeps the value its row started with.
+        const TVellComState* held = com->States().FindItem(FPropertyName, copy->StateType());
+        if (held)
+            copy->SetValue(held->Value());
+        copy->SetIsChecked(held && held->IsChecked());
+        // The row's line holds its check box beside the property row.
+        QWidget* propRow = editor->parentWidget();
+        while (propRow && !dynamic_cast<TPropLayout*>(propRow))
+            propRow = propRow->parentWidget();
+        if (propRow && propRow->parentWidget())
+            if (auto* check = propRow->parentWidget()->findChild<QCheckBox*>(QStringLiteral("StateCheck"))) {
+                const QSignalBlocker quiet(check);
+                check->setChecked(copy->IsChecked());
+                propRow->setEnabled(copy->IsChecked());
+            }
+        try {
+            FBuilder.AssignValueToPropControl(editor, object.get());
+        } catch (const EPlainError& error) {
+            TLogger::GetInstance()->Error(QString::fromUtf8(error.what()));
+        }
+    }
+    FBuilder.SetIsUpdateProperties(wasUpdating);
 }
 
 QList<QCheckBox*> TVellPropStateManager::StateCheckBoxes() const

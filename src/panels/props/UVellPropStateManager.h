@@ -38,6 +38,10 @@ public:
     std::function<void(const QString& url)> OpenHelp;
     // The state check boxes in the order shown.
     QList<QCheckBox*> StateCheckBoxes() const;
+    // Shows in every row what the component now holds for its state (ticked,
+    // and the value): after an edit the page worker refused, the rows must
+    // not keep what was typed or ticked.
+    void ShowHeldValues();
 
 private:
     void BuildStatePanel(QWidget* window);

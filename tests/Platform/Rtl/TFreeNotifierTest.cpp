@@ -35,3 +35,21 @@ TEST(TFreeNotifier, HandlerMayRemoveAnotherWhileBeingTold)
     object.reset();
     EXPECT_EQ(secondTold, 0);
 }
+
+// An object watched and let go of many times keeps telling exactly the
+// handlers still registered, whichever order they came and went in.
+TEST(TFreeNotifier, ManyHandlersLetGoLeaveTheOthersRegistered)
+{
+    auto object = std::make_unique<TFreeNotifier>();
+    int kept = 0;
+    int dropped = 0;
+    object->AddFreeNotify([&](TFreeNotifier*) { ++kept; });
+    const auto late = object->AddFreeNotify([&](TFreeNotifier*) { ++dropped; });
+    for (int i = 0; i < 1000; ++i)
+        object->RemoveFreeNotify(object->AddFreeNotify([&](TFreeNotifier*) { ++dropped; }));
+    object->AddFreeNotify([&](TFreeNotifier*) { ++kept; });
+    object->RemoveFreeNotify(late);
+    object.reset();
+    EXPECT_EQ(kept, 2);
+    EXPECT_EQ(dropped, 0);
+}
