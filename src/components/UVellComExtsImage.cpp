@@ -9,6 +9,7 @@
 #include "components/UVellPageWorkerLayer.h"
 #include "Platform/Fmx/TCanvas.h"
 
+#include <QFileInfo>
 #include <QPaintDevice>
 #include <QPainter>
 
@@ -198,6 +199,23 @@ void TVellImage::ActualSize()
 {
     if (FSourceBmp && !FSourceBmp->isNull())
         SetSize(QSizeF(FSourceBmp->size()));
+}
+
+// A sample fills the whole rectangle, whatever the mode was.
+void TVellImage::ApplyFitValue(const QVariant& value)
+{
+    const QString path = value.toString();
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return;
+    SetFitMode(TImageFitMode::fmFill);
+    SetURL(path);
+    if (IsAutoSize())
+        ActualSize();
+}
+
+QStringList TVellImage::FitChangedPropNames() const
+{
+    return {QStringLiteral("FitMode"), QStringLiteral("URL"), QStringLiteral("Width"), QStringLiteral("Height")};
 }
 
 void TVellImage::Resize()
