@@ -2,6 +2,7 @@
 
 #include "components/UVellComExts.h"
 #include "components/UVellComKindRegistry.h"
+#include "components/UVellFittedBitmapCache.h"
 #include "components/UVellImageFitter.h"
 #include "components/UVellGroupIntf.h"
 #include "components/UVellImageCache.h"
@@ -251,7 +252,7 @@ void TVellImage::RebuildDrawingBitmap(float scale)
     input.BorderThickness = 1;
     input.Size = QSizeF(Width(), Height());
     input.Scale = scale;
-    TImageFitResult built = BuildDrawingBitmap(*FSourceBmp, input);
+    TImageFitResult built = TVellFittedBitmapCache::Instance().Get(*FSourceBmp, input);
     FDrawingBmp = std::move(built.Bitmap);
     FClipMaskPath = std::move(built.ClipPath);
     FBuiltScale = scale;
