@@ -3,6 +3,8 @@
 #include <QDataStream>
 #include <QIODevice>
 
+#include <iterator>
+
 TVellFittedBitmapCache& TVellFittedBitmapCache::Instance()
 {
     static TVellFittedBitmapCache cache;
