@@ -2,6 +2,7 @@
 
 #include "components/UVellComExts.h"
 #include "components/UVellComKindRegistry.h"
+#include "components/UVellGraffitiEditorIntf.h"
 #include "components/UVellImageFitter.h"
 #include "Karvex/NumberText.h"
 #include "Platform/Fmx/TCanvas.h"
@@ -19,6 +20,8 @@ namespace {
 
 constexpr Fmx::TAlphaColor EmptyFrameColor = 0xFF41C7D6;
 
+IVellGraffitiEditor* GraffitiEditorInstalled = nullptr;
+
 bool ReadCoordinate(const QString& text, double& value)
 {
     bool ok = false;
@@ -30,6 +33,16 @@ bool ReadCoordinate(const QString& text, double& value)
 
 
 } // namespace
+
+IVellGraffitiEditor* VellGraffitiEditor()
+{
+    return GraffitiEditorInstalled;
+}
+
+void SetVellGraffitiEditor(IVellGraffitiEditor* editor)
+{
+    GraffitiEditorInstalled = editor;
+}
 
 QString TGraffitiPoint::WriteString() const
 {
@@ -128,6 +141,11 @@ void TVellGraffiti::Render(float scale)
     painter.scale(scale, scale);
     QPen pen(QColor::fromRgba(Color()), FStrokeThickness.Value(), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     painter.setPen(pen);
+    StrokePoints(painter, FPointList);
+}
+
+void TVellGraffiti::StrokePoints(QPainter& painter, const QList<TGraffitiPoint>& points)
+{
     QPainterPath path;
     int count = 0;
     const auto flush = [&] {
@@ -138,7 +156,7 @@ void TVellGraffiti::Render(float scale)
         path = QPainterPath();
         count = 0;
     };
-    for (const TGraffitiPoint& point : FPointList) {
+    for (const TGraffitiPoint& point : points) {
         if (point.Type == 1) {
             flush();
             path.moveTo(point.Point + QPointF(0.5, 0.5));
@@ -148,6 +166,29 @@ void TVellGraffiti::Render(float scale)
         ++count;
     }
     flush();
+}
+
+QList<TGraffitiPoint> TVellGraffiti::EditorPoints() const
+{
+    QList<TGraffitiPoint> points = FPointList;
+    for (TGraffitiPoint& point : points)
+        point.Point -= QPointF(IndentSize, IndentSize);
+    return points;
+}
+
+void TVellGraffiti::SetEditorPoints(const QList<TGraffitiPoint>& points)
+{
+    FPointList = points.mid(0, MaxPoints);
+    for (TGraffitiPoint& point : FPointList)
+        point.Point += QPointF(IndentSize, IndentSize);
+    FPointListContent = PointsText(FPointList);
+    DropBitmap();
+}
+
+void TVellGraffiti::DoDoubleClickAfterSelected(float, float)
+{
+    if (IVellGraffitiEditor* editor = VellGraffitiEditor(); editor && !IsPreview())
+        editor->OpenGraffitiEditor(*this);
 }
 
 void TVellGraffiti::BeforeDrawContent(Fmx::TCanvas& canvas)

@@ -12,6 +12,8 @@
 #include <QList>
 #include <QPointF>
 
+class QPainter;
+
 struct TGraffitiPoint {
     QPointF Point;
     int Type = 1;
@@ -36,6 +38,9 @@ public:
     static constexpr int MaxPoints = 100000;
     static constexpr float MinThickness = 1;
     static constexpr float MaxThickness = 20;
+    // The points are kept this far right of and below where they were drawn
+    // in the editor.
+    static constexpr float IndentSize = 2;
 
     TVellGraffiti(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
 
@@ -49,6 +54,13 @@ public:
     const QImage& StrokesBitmap() const { return FBitmap; }
     // The text form of points.
     static QString PointsText(const QList<TGraffitiPoint>& points);
+    // The points as the editor shows them, and the editor's points taken
+    // back (at most MaxPoints). The caller records the change.
+    QList<TGraffitiPoint> EditorPoints() const;
+    void SetEditorPoints(const QList<TGraffitiPoint>& points);
+    // Strokes points with the painter's pen: a type-1 point starts a stroke
+    // and a stroke of one point leaves a round dot.
+    static void StrokePoints(QPainter& painter, const QList<TGraffitiPoint>& points);
 
 protected:
     void Resize() override;
@@ -56,6 +68,7 @@ protected:
     void DrawContent(Fmx::TCanvas& canvas) override;
     void PropertyToXML(pugi::xml_node comNode) override;
     void XMLToProperty(pugi::xml_node comNode) override;
+    void DoDoubleClickAfterSelected(float mouseX, float mouseY) override;
 
 private:
     void DropBitmap();

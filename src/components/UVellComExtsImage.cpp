@@ -2,6 +2,7 @@
 
 #include "components/UVellComExts.h"
 #include "components/UVellComKindRegistry.h"
+#include "components/UVellFittedBitmapCache.h"
 #include "components/UVellImageFitter.h"
 #include "components/UVellGroupIntf.h"
 #include "components/UVellImageCache.h"
@@ -9,6 +10,7 @@
 #include "components/UVellPageWorkerLayer.h"
 #include "Platform/Fmx/TCanvas.h"
 
+#include <QFileInfo>
 #include <QPaintDevice>
 #include <QPainter>
 
@@ -192,6 +194,23 @@ void TVellImage::ActualSize()
         SetSize(QSizeF(FSourceBmp->size()));
 }
 
+// A sample fills the whole rectangle, whatever the mode was.
+void TVellImage::ApplyFitValue(const QVariant& value)
+{
+    const QString path = value.toString();
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return;
+    SetFitMode(TImageFitMode::fmFill);
+    SetURL(path);
+    if (IsAutoSize())
+        ActualSize();
+}
+
+QStringList TVellImage::FitChangedPropNames() const
+{
+    return {QStringLiteral("FitMode"), QStringLiteral("URL"), QStringLiteral("Width"), QStringLiteral("Height")};
+}
+
 void TVellImage::Resize()
 {
     TVellComponent::Resize();
@@ -225,7 +244,7 @@ void TVellImage::RebuildDrawingBitmap(float scale)
     input.BorderThickness = 1;
     input.Size = QSizeF(Width(), Height());
     input.Scale = scale;
-    TImageFitResult built = BuildDrawingBitmap(*FSourceBmp, input);
+    TImageFitResult built = TVellFittedBitmapCache::Instance().Get(*FSourceBmp, input);
     FDrawingBmp = std::move(built.Bitmap);
     FClipMaskPath = std::move(built.ClipPath);
     FBuiltScale = scale;

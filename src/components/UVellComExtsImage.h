@@ -21,7 +21,8 @@ class TVellImage : public TVellComponent,
                    public IImageFit,
                    public IAssistToolbarCom,
                    public IComponentDelayReleaseNotify,
-                   public IVellImageLoadable {
+                   public IVellImageLoadable,
+                   public IAutoFitCom {
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(float Width READ Width WRITE SetWidth)
@@ -74,6 +75,13 @@ public:
     void FitToHeight() override;
     void ActualSize() override;
     bool IsLoadImage() const override { return FSourceBmp != nullptr; }
+
+    // IAutoFitCom: a sample picture's path fills the picture; a path that
+    // names no file changes nothing.
+    void ApplyFitValue(const QVariant& value) override;
+    TAutoFitType FitType() const override { return TAutoFitType::ftImage; }
+    QString FitPropName() const override { return QStringLiteral("URL"); }
+    QStringList FitChangedPropNames() const override;
 
     // IAssistToolbarCom
     TVellComAssistActionKinds GetAssistActionKinds() override;

@@ -5,6 +5,7 @@
 #include "components/UVellTypes.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 // Comment kinds.
@@ -115,6 +116,9 @@ public:
     virtual TAutoFitType FitType() const = 0;
     // The property the value goes into.
     virtual QString FitPropName() const = 0;
+    // Every property taking a value may change, so that the step recording
+    // the fill gives all of them back.
+    virtual QStringList FitChangedPropNames() const { return {FitPropName()}; }
 };
 
 class IAutoFitTextCom {

@@ -103,6 +103,22 @@ void TAutoFitManager::AttachPageWorker(TVellPageWorker* worker)
         });
 }
 
+// A fill may change more than the property it fills (a picture also takes
+// its fit mode and size): all of them go into the step.
+TAutoFitManager::TFitBefore TAutoFitManager::FitBefore(const IAutoFitCom& fit, TVellComponent& com)
+{
+    TFitBefore before;
+    for (const QString& name : fit.FitChangedPropNames())
+        before.append({name, com.GetComponentPropValue(name)});
+    return before;
+}
+
+void TAutoFitManager::RecordFit(TPropertyCmd& command, TVellComponent& com, const TFitBefore& before)
+{
+    for (const auto& [name, value] : before)
+        command.AddPropValue(&com, name, value, com.GetComponentPropValue(name), false, true);
+}
+
 QList<IAutoFitCom*> TAutoFitManager::FillableSelection(TAutoFitType type) const
 {
     QList<IAutoFitCom*> list;
@@ -152,11 +168,10 @@ void TAutoFitManager::DoAutoFitSelComs(TAutoFitParams params)
         // A picture request that found no file leaves the component as it was.
         if (!com || (params.FitType == TAutoFitType::ftImage && values[i].isEmpty()))
             continue;
-        const QString propName = list[i]->FitPropName();
-        const QVariant before = com->GetComponentPropValue(propName);
+        const TFitBefore before = FitBefore(*list[i], *com);
         list[i]->ApplyFitValue(QVariant(values[i]));
         // What the component took is recorded: a picture it refused is no change.
-        command->AddPropValue(com, propName, before, com->GetComponentPropValue(propName), false, true);
+        RecordFit(*command, *com, before);
         com->Repaint();
     }
     if (!list.isEmpty())
@@ -181,8 +196,7 @@ void TAutoFitManager::DoAutoFitOneCom(IAutoFitCom* fit, const TAutoFitParams& pa
     if (!com)
         return;
     const std::unique_ptr<TAutoFitResourceBuilder> builder = CreateAutoFitResourceBuilder(params.FitType);
-    const QString propName = fit->FitPropName();
-    const QVariant before = com->GetComponentPropValue(propName);
+    const TFitBefore before = FitBefore(*fit, *com);
     const QString value = builder->GetResource(params);
     if (params.FitType == TAutoFitType::ftImage && value.isEmpty())
         return;
@@ -190,7 +204,8 @@ void TAutoFitManager::DoAutoFitOneCom(IAutoFitCom* fit, const TAutoFitParams& pa
     com->Repaint();
     if (addUndo && FPageWorker) {
         auto command = std::make_unique<TPropertyCmd>();
-        command->AddPropValue(com, propName, before, com->GetComponentPropValue(propName), false, true);
-        FPageWorker->RecordEdit(std::move(command), TPageContentChangedType::CcContentPropChanged);
+        RecordFit(*command, *com, before);
+        if (command->Count() > 0)
+            FPageWorker->RecordEdit(std::move(command), TPageContentChangedType::CcContentPropChanged);
     }
 }

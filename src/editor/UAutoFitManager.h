@@ -7,9 +7,16 @@
 #include "components/UVellComInterface.h"
 #include "editor/UAutoFitResourceExtractor.h"
 
+#include <QList>
 #include <QPointer>
+#include <QString>
+#include <QVariant>
+
+#include <utility>
 
 class QWidget;
+class TPropertyCmd;
+class TVellComponent;
 class TVellPageWorker;
 class TFrame_AutoFitSetting;
 
@@ -49,6 +56,10 @@ public:
 private:
     TAutoFitManager();
     QList<IAutoFitCom*> FillableSelection(TAutoFitType type) const;
+    // The values of the properties a fill may change, before it.
+    using TFitBefore = QList<std::pair<QString, QVariant>>;
+    static TFitBefore FitBefore(const IAutoFitCom& fit, TVellComponent& com);
+    static void RecordFit(TPropertyCmd& command, TVellComponent& com, const TFitBefore& before);
 
     TVellPageWorker* FPageWorker = nullptr;
     int FWorkerNotifyId = -1;

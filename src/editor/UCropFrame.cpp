@@ -212,6 +212,14 @@ void TCropFrame::mousePressEvent(QMouseEvent* event)
     if (FIsSuspended || !isVisible())
         return;
     const QPointF p = event->position();
+    if (FSpaceDown) {
+        if (event->button() == Qt::LeftButton) {
+            FPanPressed = true;
+            FPanLast = p;
+            setCursor(Qt::ClosedHandCursor);
+        }
+        return;
+    }
     if (FCropType == TCropType::ctBreak) {
         if (event->button() == Qt::LeftButton && CropHolds(FActivityRect, p)) {
             SetBreakPoint(p);
@@ -245,6 +253,15 @@ void TCropFrame::mouseMoveEvent(QMouseEvent* event)
     if (FIsSuspended)
         return;
     const QPointF p = event->position();
+    if (FPanPressed) {
+        const QPointF by = p - FPanLast;
+        FPanLast = p;
+        if (OnPan && !by.isNull())
+            OnPan(by);
+        return;
+    }
+    if (FSpaceDown)
+        return;
     if (FCropType == TCropType::ctBreak) {
         if (CropHolds(FActivityRect, p)) {
             SetBreakPoint(p);
@@ -325,6 +342,12 @@ void TCropFrame::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
+    if (FPanPressed) {
+        FPanPressed = false;
+        if (FSpaceDown)
+            setCursor(Qt::OpenHandCursor);
+        return;
+    }
     const bool wasDown = FIsButtonDown;
     FIsButtonDown = false;
     FState = TState::none;
@@ -336,7 +359,8 @@ void TCropFrame::mouseReleaseEvent(QMouseEvent* event)
 
 void TCropFrame::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (FIsSuspended || FCropType != TCropType::ctCrop || !FCanCrop || event->button() != Qt::LeftButton)
+    if (FIsSuspended || FSpaceDown || FCropType != TCropType::ctCrop || !FCanCrop ||
+        event->button() != Qt::LeftButton)
         return;
     FIsButtonDown = false;
     if (OnEndCrop)
@@ -355,11 +379,38 @@ void TCropFrame::leaveEvent(QEvent*)
     unsetCursor();
 }
 
+// The key-up of a space held while the tool ends never reaches a hidden
+// layer: the next start must not begin in panning.
+void TCropFrame::hideEvent(QHideEvent*)
+{
+    FSpaceDown = false;
+    FPanPressed = false;
+}
+
 // ---- Keys: the window's own key commands rest while the layer is up.
+
+// Space down and up switch panning; a drag under way ends with the key.
+bool TCropFrame::PanKey(QKeyEvent* event, bool down)
+{
+    if (event->key() != Qt::Key_Space || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    if (event->isAutoRepeat() || FIsSuspended)
+        return true;
+    FSpaceDown = down;
+    if (!down)
+        FPanPressed = false;
+    if (down)
+        setCursor(Qt::OpenHandCursor);
+    else
+        unsetCursor();
+    return true;
+}
 
 void TCropFrame::keyPressEvent(QKeyEvent* event)
 {
     event->accept();
+    if (PanKey(event, true))
+        return;
     if (FCropType != TCropType::ctCrop || FIsSuspended)
         return;
     const qreal step = event->modifiers().testFlag(Qt::ShiftModifier) ? 10 : 1;
@@ -380,6 +431,8 @@ void TCropFrame::keyPressEvent(QKeyEvent* event)
 void TCropFrame::keyReleaseEvent(QKeyEvent* event)
 {
     event->accept();
+    if (PanKey(event, false))
+        return;
     if (event->isAutoRepeat() || FIsSuspended)
         return;
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;

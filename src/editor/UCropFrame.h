@@ -3,8 +3,10 @@
 // runs. In crop mode it shows the crop rectangle with eight handles that the
 // user drags, moves with the arrow keys and confirms (double click or Enter;
 // Escape gives up); in split mode dashed lines follow the pointer and a
-// press splits there. It only reports what the user chose; the image work is
-// the crop manager's. All rectangles are in the layer's own pixels.
+// press splits there. With the space bar held a drag pans the page under
+// the layer instead, as everywhere else in the editor. It only reports what
+// the user chose; the image work is the crop manager's. All rectangles are
+// in the layer's own pixels.
 #include "editor/UImageCropGeometry.h"
 
 #include <QPointF>
@@ -54,6 +56,8 @@ public:
     // Whether the vertical and the horizontal split line show.
     bool ShowsVertLine() const;
     bool ShowsHortLine() const;
+    // The space bar is held: presses and drags pan the page.
+    bool IsPanning() const { return FSpaceDown; }
 
     std::function<void(const QRectF& rect, bool confirmed)> OnEndCrop;
     std::function<void(const QPointF& point, TBreakMode mode, bool confirmed)> OnBreak;
@@ -62,6 +66,8 @@ public:
     std::function<void()> OnCropRectChanged;
     // The left button came up on a crop rectangle.
     std::function<void()> OnCropMouseUp;
+    // A pan drag moved the pointer by this many pixels.
+    std::function<void(const QPointF& by)> OnPan;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -72,6 +78,7 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -80,6 +87,7 @@ private:
     void DragTo(QPointF point, bool square);
     void UpdateHoverCursor(const QPointF& point);
     void NotifyCropChanged();
+    bool PanKey(QKeyEvent* event, bool down);
 
     QRectF FCropRect;
     QRectF FActivityRect;
@@ -96,4 +104,7 @@ private:
     QRectF FBitmapRect;
     float FScaleValue = 1;
     bool FIsSuspended = false;
+    bool FSpaceDown = false;
+    bool FPanPressed = false;
+    QPointF FPanLast;
 };

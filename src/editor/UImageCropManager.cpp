@@ -38,6 +38,7 @@ TImageCropManager::TImageCropManager(QWidget* form) : FForm(form), FCropLayer(st
     };
     FCropLayer->OnWheel = [this](QWheelEvent* event) { Wheel(event); };
     FCropLayer->OnCropRectChanged = [this] { RememberCropRect(); };
+    FCropLayer->OnPan = [this](const QPointF& by) { Pan(by); };
     // The size last dragged is the size the next crop starts with.
     FCropLayer->OnCropMouseUp = [this] {
         const QSizeF size = FCropLayer->CropRect().size() / Zoom();
@@ -194,6 +195,16 @@ void TImageCropManager::RealignCropLayer(bool initial)
     FCropLayer->ClampCropRect();
 }
 
+void TImageCropManager::Relayout()
+{
+    if (!FIsRuning || !IsMasterAlive())
+        return;
+    FCropLayer->setGeometry(FForm->rect());
+    RealignCropLayer(false);
+    if (FCropLayer->CropType() == TCropType::ctBreak)
+        FCropLayer->SetBreakPoint(FCropLayer->BreakPoint());
+}
+
 void TImageCropManager::RememberCropRect()
 {
     if (!IsMasterAlive())
@@ -211,6 +222,19 @@ void TImageCropManager::Wheel(QWheelEvent* event)
     const int delta = event->angleDelta().y() != 0 ? event->angleDelta().y() : event->angleDelta().x();
     QScrollBar* bar = sideways ? area->horizontalScrollBar() : area->verticalScrollBar();
     bar->setValue(bar->value() - delta / 2);
+    RealignCropLayer(false);
+}
+
+// The page follows the pointer, as the editor's own hand panning does.
+void TImageCropManager::Pan(const QPointF& by)
+{
+    auto* area = FWorker ? dynamic_cast<TVellPageWorkScrollArea*>(FWorker->ScrollView()) : nullptr;
+    if (!area)
+        return;
+    QScrollBar* across = area->horizontalScrollBar();
+    QScrollBar* down = area->verticalScrollBar();
+    across->setValue(across->value() - int(std::lround(by.x())));
+    down->setValue(down->value() - int(std::lround(by.y())));
     RealignCropLayer(false);
 }
 

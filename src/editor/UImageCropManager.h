@@ -39,6 +39,9 @@ public:
     void StartCrop(TVellComponent* com);
     void StartBreak(TVellComponent* com);
     void Stop();
+    // The window changed size: the layer covers it again and the frame
+    // stays on the same part of the picture.
+    void Relayout();
     bool IsRuning() const { return FIsRuning; }
 
     TCropFrame* CropLayer() const { return FCropLayer.get(); }
@@ -63,6 +66,7 @@ private:
     void SelectMasterAlone();
     void RememberCropRect();
     void Wheel(QWheelEvent* event);
+    void Pan(const QPointF& by);
     void EndCrop(const QRectF& rect, bool confirmed);
     void CropModeChosen(TCropMode mode);
     void Break(const QPointF& point, TBreakMode mode, bool confirmed);

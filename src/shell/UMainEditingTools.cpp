@@ -10,6 +10,7 @@
 #include "components/UVellGroup.h"
 #include "editor/UClipScrollWorker.h"
 #include "editor/UFormatPainterLayer.h"
+#include "editor/UGraffitiEditorHost.h"
 #include "editor/UImageCropManager.h"
 #include "editor/UScrollClipManager.h"
 #include "editor/UVellPageWorkScrollArea.h"
@@ -22,6 +23,7 @@
 #include <QAction>
 #include <QEvent>
 #include <QMenu>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -32,6 +34,8 @@ TMainEditingTools::TMainEditingTools(TFrm_Main& form) : F(form)
     FCropManager = std::make_unique<TImageCropManager>(&form);
     FCropManager->OnFinish = [this] { CropToolFinished(); };
     FCropManager->OnError = [](const QString& message) { TAlert::Ok(message); };
+    FGraffitiEditor = std::make_unique<TGraffitiEditorHost>(&form);
+    FGraffitiEditor->OnOpenChanged = [this](bool open) { GraffitiEditorOpenChanged(open); };
     form.installEventFilter(this);
     OfferFormatPainterAction();
     OfferCropActions();
@@ -44,6 +48,7 @@ TMainEditingTools::TMainEditingTools(TFrm_Main& form) : F(form)
                 zoomChanged(oldScale, newScale);
             if (FWorker)
                 FWorker->HideTextInputer(TVellTextInputer::CommitResult);
+            FGraffitiEditor->Relayout();
         };
     }
 }
@@ -86,6 +91,7 @@ void TMainEditingTools::OfferCropActions()
 TMainEditingTools::~TMainEditingTools()
 {
     F.removeEventFilter(this);
+    FGraffitiEditor->OnOpenChanged = nullptr;
     AttachWorker(nullptr);
 }
 
@@ -94,6 +100,7 @@ void TMainEditingTools::AttachWorker(TVellPageWorker* worker)
     if (FWorker) {
         CloseFormatPainter();
         FCropManager->SetPageWorker(nullptr);
+        FGraffitiEditor->SetPageWorker(nullptr, nullptr);
         FWorker->OnAssistActionExecute = nullptr;
         FWorker->HideTextInputer(TVellTextInputer::CommitResult);
         FWorker->SetTextInputer(nullptr);
@@ -107,6 +114,7 @@ void TMainEditingTools::AttachWorker(TVellPageWorker* worker)
     if (!worker)
         return;
     FCropManager->SetPageWorker(worker);
+    FGraffitiEditor->SetPageWorker(worker, F.WorkScrollArea());
     // The picture's quick actions Crop and Slice open the tool.
     worker->OnAssistActionExecute = [this](TVellPageWorker*, TVellComponent*, TVellComAssistActionKind kind) {
         if (kind == TVellComAssistActionKind::asCrop || kind == TVellComAssistActionKind::asBreak)
@@ -250,6 +258,19 @@ void TMainEditingTools::CropToolFinished()
         F.WorkScrollArea()->setFocus(Qt::OtherFocusReason);
 }
 
+void TMainEditingTools::GraffitiEditorOpenChanged(bool open)
+{
+    SetProjectTreeFollows(!open);
+    if (open) {
+        F.DeactiveAllComActionShortCuts();
+    } else {
+        F.ActiveComActionShortCuts();
+        if (F.WorkScrollArea())
+            F.WorkScrollArea()->setFocus(Qt::OtherFocusReason);
+    }
+    F.ActionListUpdate();
+}
+
 void TMainEditingTools::SetProjectTreeFollows(bool value)
 {
     TProjectManager* manager = F.ProjectManager();
@@ -258,16 +279,25 @@ void TMainEditingTools::SetProjectTreeFollows(bool value)
 }
 
 // A resize or closing the window closes the format painter (Escape is the
-// layer's own). The editor takes the keys back when
+// layer's own); a resize keeps the crop tool. The editor takes the keys back when
 // the window is active again.
 bool TMainEditingTools::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == &F) {
         switch (event->type()) {
         case QEvent::Resize:
+            CloseFormatPainter();
+            // The window's layout places the page view after this filter:
+            // the crop frame follows once it has.
+            QTimer::singleShot(0, this, [this] {
+                FCropManager->Relayout();
+                FGraffitiEditor->Relayout();
+            });
+            break;
         case QEvent::Close:
             CloseFormatPainter();
             FCropManager->Stop();
+            FGraffitiEditor->Cancel();
             break;
         case QEvent::WindowActivate:
             if (FTextInputer)
@@ -290,8 +320,9 @@ bool TMainEditingTools::IsClipPlatform() const
 
 void TMainEditingTools::BeforePageLoad()
 {
-    // The picture being cut leaves with its page.
+    // The picture being cut or drawn leaves with its page.
     FCropManager->Stop();
+    FGraffitiEditor->Cancel();
     // Laying out the next page must not store anything into this one.
     if (FClipManager)
         FClipManager->SetEnabled(false);

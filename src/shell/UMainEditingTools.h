@@ -12,6 +12,7 @@
 
 class TFrm_Main;
 class TFormatPainterLayer;
+class TGraffitiEditorHost;
 class TImageCropManager;
 class TScrollClipManager;
 class TVellPage;
@@ -47,6 +48,10 @@ public:
     bool IsCropToolRunning() const;
     TImageCropManager* CropManager() const { return FCropManager.get(); }
 
+    // The free-drawing editor a double click on a drawing opens; the
+    // canvas's shortcuts, Undo and Redo rest while it is open.
+    TGraffitiEditorHost* GraffitiEditor() const { return FGraffitiEditor.get(); }
+
     // Shows or hides the band's handles (a view choice; image export hides them).
     void SetClipCtrlPointsVisible(bool visible);
 
@@ -59,6 +64,7 @@ private:
     void TextInputerVisibleChanged(bool visible);
     void FormatPainterClosed();
     void CropToolFinished();
+    void GraffitiEditorOpenChanged(bool open);
     void SetProjectTreeFollows(bool value);
     bool IsClipPlatform() const;
     void BeforePageLoad();
@@ -71,6 +77,7 @@ private:
     std::unique_ptr<TVellTextInputer> FTextInputer;
     std::unique_ptr<TFormatPainterLayer> FFormatPainter;
     std::unique_ptr<TImageCropManager> FCropManager;
+    std::unique_ptr<TGraffitiEditorHost> FGraffitiEditor;
     std::unique_ptr<TScrollClipManager> FClipManager;
     TTipRunner FTipRunner;
     // The page's height when last seen, so that a new height can move the

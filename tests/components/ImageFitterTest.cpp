@@ -2,6 +2,7 @@
 // picture, turned, mirrored and clipped. Pictures are made of coloured bands
 // or quarters so that a probe at a point names the part of the picture shown
 // there (or nothing).
+#include "components/UVellFittedBitmapCache.h"
 #include "components/UVellImageFitter.h"
 
 #include <QPainter>
@@ -144,4 +145,38 @@ TEST(ImageFitter, ScaleStepsDownInWholeSteps)
     EXPECT_EQ(1.f, LoweredScale(QSizeF(9000, 50), 2, MaxCanvasBitmapSide));
     EXPECT_EQ(2.f, LoweredScale(QSizeF(3000, 10), 3, 8000));
     EXPECT_EQ(1.f, LoweredScale(QSizeF(20000, 10), 1, MaxCanvasBitmapSide));
+}
+
+// Components showing one picture the same way share one fitted bitmap; any
+// difference in the fitting, or another picture, builds its own, and a
+// bitmap nobody holds any more is dropped at the next build.
+TEST(ImageFitter, EqualFittingsShareOneBitmapWhileHeld)
+{
+    TVellFittedBitmapCache& cache = TVellFittedBitmapCache::Instance();
+    QImage picture(40, 30, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    TImageFitInput input;
+    input.Size = QSizeF(20, 15);
+    cache.DropUnused();
+    const int before = cache.Count();
+    TImageFitResult first = cache.Get(picture, input);
+    TImageFitResult second = cache.Get(picture, input);
+    ASSERT_FALSE(first.Bitmap.isNull());
+    EXPECT_EQ(first.Bitmap.constBits(), second.Bitmap.constBits());
+    EXPECT_EQ(cache.Count(), before + 1);
+
+    input.FlipHorizontal = true;
+    TImageFitResult flipped = cache.Get(picture, input);
+    EXPECT_NE(flipped.Bitmap.constBits(), first.Bitmap.constBits());
+    QImage other = picture.copy();
+    other.fill(Qt::blue);
+    input.FlipHorizontal = false;
+    TImageFitResult otherPicture = cache.Get(other, input);
+    EXPECT_EQ(otherPicture.Bitmap.pixelColor(5, 5), QColor(Qt::blue)) << "another picture is never taken for this one";
+    EXPECT_EQ(cache.Count(), before + 3);
+
+    first = second = flipped = otherPicture = {};
+    input.Size = QSizeF(10, 10);
+    TImageFitResult last = cache.Get(picture, input);
+    EXPECT_EQ(cache.Count(), before + 1) << "only the bitmap still held stays";
 }

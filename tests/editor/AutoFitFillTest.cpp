@@ -6,6 +6,7 @@
 #include "UndoTestHarness.h"
 
 #include "PCommon/Consts/UPlotvaneOptions.h"
+#include "components/UVellComExtsImage.h"
 #include "components/UVellComFactory.h"
 #include "components/UVellComInterface.h"
 #include "components/UVellRootGroup.h"
@@ -185,6 +186,48 @@ TEST_F(AutoFitFillTest, PictureCategoriesFillOnlyPictures)
     Manager.DoAutoFitSelComs(params);
     EXPECT_EQ(Values({"P1", "P2"}, "URL"), QStringList({"", ""}));
     EXPECT_FALSE(H.Manager().CanUndo()) << "nothing changed, nothing recorded";
+}
+
+// The picture kind itself: a sample fills the whole rectangle, a picture
+// sizing itself takes the sample's size, and one undo gives back the old
+// picture, mode and size together.
+TEST(AutoFitPictureTest, APictureTakesTheSampleFillModeAndSizeAsOneStep)
+{
+    InstallResources();
+    TRealHarness h;
+    h.Load(Controls(Ctl("Image", "P1", 0, 120, 40, 30, 0) + Ctl("Image", "P2", 50, 120, 40, 30, 1)));
+    TAutoFitManager& manager = TAutoFitManager::I();
+    manager.AttachPageWorker(&h.W);
+    h.Com("P1")->SetComponentPropValue("IsAutoSize", true);
+    h.Com("P1")->SetComponentPropValue("FitMode", QVariant::fromValue(TImageFitMode::fmStretch));
+    h.Manager().Clear();
+    h.Active()->SelNone(false);
+    for (const char* id : {"P1", "P2"})
+        h.Active()->AddComToSelItems(h.Com(id));
+    h.Active()->SelCurrentItems();
+
+    TAutoFitParams params;
+    params.FitType = TAutoFitType::ftImage;
+    params.ImageCategory = "avatar";
+    manager.DoAutoFitSelComs(params);
+    for (const char* id : {"P1", "P2"}) {
+        auto* image = dynamic_cast<TVellImage*>(h.Com(id));
+        ASSERT_TRUE(image) << id;
+        EXPECT_TRUE(image->URL().startsWith(Folder() + "/image/avatar/")) << id;
+        EXPECT_EQ(image->FitMode(), TImageFitMode::fmFill) << id;
+        EXPECT_TRUE(image->IsLoadImage()) << id;
+    }
+    EXPECT_EQ(h.Com("P1")->Size(), QSizeF(4, 4)) << "sizes itself to the picture";
+    EXPECT_EQ(h.Com("P2")->Size(), QSizeF(40, 30));
+    EXPECT_EQ(h.Manager().CurrentPage()->Header(), 1);
+
+    h.Manager().Undo();
+    auto* first = dynamic_cast<TVellImage*>(h.Com("P1"));
+    EXPECT_TRUE(first->URL().isEmpty());
+    EXPECT_EQ(first->FitMode(), TImageFitMode::fmStretch);
+    EXPECT_EQ(first->Size(), QSizeF(40, 30));
+    EXPECT_FALSE(h.Manager().CanUndo());
+    manager.AttachPageWorker(nullptr);
 }
 
 TEST_F(AutoFitFillTest, LockedPagesAndUnfittingSelectionsChangeNothing)

@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <utility>
@@ -174,6 +175,70 @@ TEST_F(MainWindowImageCropTest, TheMenuSlicesWhereThePointerClicksAndEscapeGives
     EXPECT_FALSE(Worker().UndoManager()->CanUndo()) << "one step";
     window->Act_Redo->trigger();
     EXPECT_EQ(Images().size(), 4);
+}
+
+// While the tool runs the page can still be moved: space-drag pans it as
+// everywhere in the editor, and a new window size keeps the tool with its
+// frame on the same part of the picture.
+TEST_F(MainWindowImageCropTest, SpaceDragPansAndAResizeKeepsTheFrameOnThePicture)
+{
+    window->WorkScrollArea()->SetScaleValue(2);
+    QApplication::processEvents();
+    QScrollBar* across = window->WorkScrollArea()->horizontalScrollBar();
+    QScrollBar* down = window->WorkScrollArea()->verticalScrollBar();
+    ASSERT_GT(across->maximum(), 600);
+    ASSERT_GT(down->maximum(), 400);
+    across->setValue(600);
+    down->setValue(200);
+    ClickImage();
+    window->Action(QStringLiteral("Act_CropImage"))->trigger();
+    ASSERT_TRUE(Crop().IsRuning());
+    // A frame moved off the picture's corner, so that keeping it in place
+    // is told apart from starting again.
+    QTest::keyClick(&Layer(), Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(&Layer(), Qt::Key_Down, Qt::ShiftModifier);
+    const auto frameOnPicture = [this] {
+        return QRectF(InWindow(*image, {5, 5}), QSizeF(200, 200));
+    };
+    ASSERT_EQ(Layer().CropRect(), frameOnPicture());
+
+    const QPoint scrolled(across->value(), down->value());
+    const QPoint grab = InWindow(*image, {20, 20});
+    QTest::keyPress(&Layer(), Qt::Key_Space);
+    EXPECT_TRUE(Layer().IsPanning());
+    QTest::mousePress(&Layer(), Qt::LeftButton, {}, grab);
+    QTest::mouseMove(&Layer(), grab - QPoint(60, 20));
+    QTest::mouseMove(&Layer(), grab - QPoint(120, 40));
+    QTest::mouseRelease(&Layer(), Qt::LeftButton, {}, grab - QPoint(120, 40));
+    QTest::keyRelease(&Layer(), Qt::Key_Space);
+    EXPECT_FALSE(Layer().IsPanning());
+    EXPECT_EQ(QPoint(across->value(), down->value()), scrolled + QPoint(120, 40)) << "the page follows the pointer";
+    EXPECT_EQ(InWindow(*image, {20, 20}), grab - QPoint(120, 40));
+    EXPECT_TRUE(Crop().IsRuning());
+    EXPECT_EQ(Layer().CropRect(), frameOnPicture()) << "the frame moves with the picture, the drag left it alone";
+
+    window->resize(1200, 850);
+    QApplication::processEvents();
+    ASSERT_TRUE(Crop().IsRuning()) << "a new window size keeps the tool";
+    EXPECT_EQ(Layer().geometry(), window->rect());
+    EXPECT_EQ(Layer().CropRect(), frameOnPicture());
+    const QRect bar = Crop().CropBar()->geometry();
+    const QRect view(window->WorkScrollArea()->viewport()->mapTo(window.get(), QPoint(0, 0)),
+                     window->WorkScrollArea()->viewport()->size());
+    EXPECT_TRUE(view.contains(bar)) << "the bar follows the page view's corner";
+    const QImage shot = window->grab().toImage();
+    const QPoint corner = frameOnPicture().topLeft().toPoint();
+    EXPECT_GT(qGreen(shot.pixel(corner + QPoint(1, 1))), 80) << "the handle is painted where the frame is";
+
+    // The crop still cuts where the frame was put.
+    window->resize(1400, 1000);
+    QApplication::processEvents();
+    QTest::keyClick(&Layer(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(Crop().IsRuning());
+    EXPECT_EQ(image->BoundsRect(), QRectF(445, 155, 100, 100));
+    EXPECT_EQ(image->SourceBitmap()->size(), QSize(50, 50));
+    EXPECT_FALSE(window->WorkScrollArea()->ViewportSize().isEmpty());
 }
 
 } // namespace

@@ -158,7 +158,7 @@ TEST_F(MainWindowImageImportTest, AFileThatIsNoPictureIsToldAndACancelChangesNot
     openDialog.Answer = broken;
     TImageImportPicker picker(Runner([&](TFrm_ImportImage& dialog) {
         QTest::mouseClick(dialog.BrowseButton(), Qt::LeftButton);
-        EXPECT_EQ("Failed to load the image.", dialog.InfoLabel()->text());
+        EXPECT_EQ("Failed to download image.", dialog.InfoLabel()->text());
         EXPECT_FALSE(dialog.OkButton()->isEnabled());
         QTest::keyClick(&dialog, Qt::Key_Escape);
         return dialog.result();

@@ -6,6 +6,7 @@
 #include "common/TestSupport.h"
 
 #include "PCommon/Pages/UVellPageDocument.h"
+#include "Platform/Fmx/Host/TControlHost.h"
 #include "components/UVellComExtsGrids.h"
 #include "components/UVellRootGroup.h"
 #include "editor/TUndoManager.h"

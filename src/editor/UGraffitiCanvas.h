@@ -1,0 +1,62 @@
+#pragma once
+// The free-drawing editor's surface: it covers the page view, greys out
+// everything but the drawing's rectangle and records mouse strokes inside
+// it. Under the rectangle sit Clear, Cancel and OK; a press outside the
+// rectangle or Return also confirm, Escape cancels. It only reports the
+// user's choice (a short moment later, once the click that chose has
+// finished); the host takes the points into the component.
+#include "editor/UGraffitiStrokes.h"
+
+#include <QColor>
+#include <QRectF>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+class QToolButton;
+
+class TGraffitiCanvas : public QWidget {
+public:
+    enum class TButton { Erase, Cancel, Ok };
+    // The delay between a choice and OnClose.
+    static constexpr int CloseDelayMs = 100;
+
+    TGraffitiCanvas(QWidget* parent, QColor color, float thickness);
+
+    // surface: the drawing's rectangle in this widget's pixels; zoom: pixels
+    // per unit of the drawing. Points stay in the drawing's units.
+    void SetSurface(const QRectF& surface, float zoom);
+    QRectF Surface() const { return FSurface; }
+    TGraffitiStrokes& Strokes() { return FStrokes; }
+    const TGraffitiStrokes& Strokes() const { return FStrokes; }
+    QToolButton* Button(TButton button) const { return FButtons[int(button)]; }
+    QWidget* Toolbar() const { return FToolbar; }
+
+    // Confirmed (true) or cancelled; the widget may be deleted from here.
+    std::function<void(bool ok)> OnClose;
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QPointF ToDrawing(const QPointF& point) const;
+    void PlaceToolbar();
+    void Finish(bool ok);
+
+    TGraffitiStrokes FStrokes;
+    QColor FColor;
+    float FThickness;
+    QRectF FSurface;
+    float FZoom = 1;
+    QWidget* FToolbar;
+    QToolButton* FButtons[3] = {};
+    QTimer FTimer;
+    bool FConfirmed = false;
+    bool FFinishing = false;
+};
