@@ -119,15 +119,6 @@ void TVellRepeaterItem::XMLToProperty(pugi::xml_node comNode)
     FIsDetached = ReadXmlPropBool(QStringLiteral("isDetched"));
 }
 
-void TVellRepeaterItem::ChildAdded(Fmx::TControl* child)
-{
-    TVellCreateChildableGroup::ChildAdded(child);
-    auto* com = dynamic_cast<TVellComponent*>(child);
-    TVellRepeater* repeater = Repeater();
-    if (com && repeater && !IsPreview())
-        repeater->Mirror().ListenTo(*com);
-}
-
 QString TVellRepeaterItem::GetDisplayName() const
 {
     return QStringLiteral("Cell");

@@ -48,9 +48,6 @@ protected:
     void XMLToProperty(pugi::xml_node comNode) override;
     QString GetDisplayName() const override;
     void DrawSelectionState(Fmx::TCanvas& canvas) override;
-    // A component put into the cell later (an undone deletion, a paste)
-    // is mirrored like the others.
-    void ChildAdded(Fmx::TControl* child) override;
 
 private:
     int FCol = 0;

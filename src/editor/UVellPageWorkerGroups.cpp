@@ -203,12 +203,13 @@ void TVellPageWorker::UnGroup(bool isAddUndo, bool isSelComsAfterUnGroup, QList<
         return;
     const QString activeRepeatID = active->RepeatID();
     const QString groupRepeatID = group->RepeatID();
+    const QString groupID = group->ID();
     {
         TCreateRemoveQuiet quiet(*active);
         UnGroupItem(group, isAddUndo, isSelComsAfterUnGroup, resultComList);
     }
     if (FActiveGroup == active)
-        active->DispatchEvent(std::make_unique<TVellUnGroupMessage>(activeRepeatID, groupRepeatID));
+        active->DispatchEvent(std::make_unique<TVellUnGroupMessage>(activeRepeatID, groupRepeatID, groupID));
 }
 
 void TVellPageWorker::UnGroupItem(TVellGroup* group, bool isAddUndo, bool isSelComsAfterUnGroup,
