@@ -157,6 +157,10 @@ public:
     // A double click chooses the cell that opening the repeater edits.
     void DoDoubleClickAfterSelected(float mouseX, float mouseY) override;
     TRepeaterMirror& Mirror() { return *FMirror; }
+    // The notice shown when the user starts editing the repeater, unless
+    // the user asked not to see it again. Edits stay recorded while a cell
+    // is edited: each mirrored edit is one undo step.
+    static void ShowTips();
 
     // ---- What may be put into a cell.
     static bool ValidateInsertComType(const QString& typeID);

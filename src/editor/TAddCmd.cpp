@@ -3,6 +3,7 @@
 #include "components/UVellGroup.h"
 #include "components/UVellRepeaterStructure.h"
 #include "components/UVellRootGroup.h"
+#include "editor/TCmdArray.h"
 #include "editor/TUndoManager.h"
 #include "editor/UUndoWorkerIntf.h"
 
@@ -98,4 +99,16 @@ void RecordComponentsAdd(const QList<TVellComponent*>& coms)
 {
     if (!coms.isEmpty())
         RecordAdd(coms.first(), coms);
+}
+
+std::unique_ptr<TCommandBase> ComponentChangeStep(TVellComponent* com, const QString& before, const QString& after)
+{
+    auto old = std::make_unique<TDeleteCmd>();
+    old->AddComponent(com, before);
+    auto now = std::make_unique<TAddCmd>();
+    now->AddComponent(com, after);
+    auto step = std::make_unique<TCmdArray>();
+    step->AddCommand(std::move(old));
+    step->AddCommand(std::move(now));
+    return step;
 }
