@@ -366,6 +366,36 @@ TEST_F(MainWindowRepeaterTest, GapsAndCellSizesAreDraggedOnTheCanvasAsOneStepEac
     EXPECT_EQ(PageXml().toStdString(), before.toStdString());
 }
 
+// Zoomed in to 400%, the gap's edge is taken within the same few screen
+// pixels as at 100%, not within a band grown with the page, and a drag of 60
+// screen pixels widens the gap by 15.
+TEST_F(MainWindowRepeaterTest, AtFourHundredPercentTheGapEdgeKeepsItsSizeOnScreen)
+{
+    TVellRepeater* repeater = Grid();
+    ASSERT_NE(repeater, nullptr);
+    const float w = repeater->ItemWidth(), h = repeater->ItemHeight(), gap = repeater->HoriGap();
+    window->WorkScrollArea()->SetScaleValue(4);
+    QApplication::processEvents();
+    Select({repeater});
+    TVellSelectFrame& frame = *Worker().SelectionFrame();
+    const QPoint gapEdge = At(*repeater, {w + gap, h / 2});
+    ASSERT_TRUE(window->WorkScrollArea()->viewport()->rect().contains(
+        Host().mapTo(window->WorkScrollArea()->viewport(), gapEdge)));
+    const struct {
+        int dx;
+        Fmx::TCursor cursor;
+    } hovers[] = {{0, Fmx::TCursor::SizeWE}, {2, Fmx::TCursor::SizeWE}, {8, Fmx::TCursor::Default},
+                  {30, Fmx::TCursor::Default}};
+    for (const auto& hover : hovers) {
+        MoveTo(gapEdge + QPoint(hover.dx, 0), Qt::NoButton);
+        EXPECT_EQ(frame.Cursor(), hover.cursor) << hover.dx << " screen pixels right of the edge";
+    }
+    const int steps = Steps();
+    Drag(gapEdge, gapEdge + QPoint(60, 0));
+    EXPECT_EQ(repeater->HoriGap(), gap + 15);
+    EXPECT_EQ(Steps(), steps + 1);
+}
+
 TEST_F(MainWindowRepeaterTest, ADoubleClickInAGapOpensTheCellBeforeIt)
 {
     TVellRepeater* repeater = Grid();
