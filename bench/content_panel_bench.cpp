@@ -4,7 +4,8 @@
 // beside loading the included page itself onto a canvas in the same run.
 // The ratio is what the inclusion adds (aim: at most 1.2 x). Each side
 // checks that it built the 1,000 components, so a layer that shows only its
-// prompt cannot pass for a fast one.
+// prompt cannot pass for a fast one: until the canvas expands the pages its
+// layers include when it loads a page, the benchmark stops with that error.
 #include "PCommon/Pages/UVellDocument.h"
 #include "PCommon/Pages/UVellModules.h"
 #include "PCommon/Pages/UVellPage.h"
@@ -21,6 +22,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
+
+#include <string>
 
 namespace {
 
@@ -66,11 +69,16 @@ QByteArray PanelPageXml(const QString& includedID)
            "</groupChildrenDescriptors></control></controls></vellup>";
 }
 
+TVellScrollArea* ShownLayer(TVellPageWorker& worker)
+{
+    auto* panel = dynamic_cast<TVellContentPanel*>(worker.RootGroup()->GetComByID(QStringLiteral("CP"), true));
+    return panel ? dynamic_cast<TVellScrollArea*>(panel->SelectedItem()) : nullptr;
+}
+
 // The components the shown layer of the page's content panel holds.
 int ShownLayerComponents(TVellPageWorker& worker)
 {
-    auto* panel = dynamic_cast<TVellContentPanel*>(worker.RootGroup()->GetComByID(QStringLiteral("CP"), true));
-    auto* layer = panel ? dynamic_cast<TVellScrollArea*>(panel->SelectedItem()) : nullptr;
+    TVellScrollArea* layer = ShownLayer(worker);
     return layer && layer->ViewPort() ? int(layer->ViewPort()->Items().size()) : -1;
 }
 
@@ -84,6 +92,7 @@ void BM_IncludedLayerFirstShow(benchmark::State& state)
         NewPage(doc, QStringLiteral("Included"), RealisticPage::PageXml(layout, RealisticPage::MixedKinds(), PageSize));
     TVellPage* holder = NewPage(doc, QStringLiteral("Holder"), PanelPageXml(included->ID()));
     double ours = 0, floor = 0;
+    bool failed = false;
     for (auto _ : state) {
         state.PauseTiming();
         TVellPageWorker shown(Params());
@@ -91,6 +100,8 @@ void BM_IncludedLayerFirstShow(benchmark::State& state)
         state.ResumeTiming();
         const auto t0 = Clock::now();
         shown.LoadPage(holder, false, false);
+        if (TVellScrollArea* layer = ShownLayer(shown))
+            layer->LoadContent();
         const auto t1 = Clock::now();
         plain.LoadPage(included, false, false);
         const auto t2 = Clock::now();
@@ -103,16 +114,21 @@ void BM_IncludedLayerFirstShow(benchmark::State& state)
         const int inLayer = ShownLayerComponents(shown) + int(shown.RootGroup()->Items().size()) - 1;
         const int onPage = int(plain.RootGroup()->Items().size());
         if (inLayer != onPage || onPage != ComponentCount) {
-            state.SkipWithError(QStringLiteral("the layer holds %1 components, the page %2")
-                                    .arg(inLayer)
-                                    .arg(onPage)
-                                    .toStdString());
+            const std::string error = QStringLiteral("the layer holds %1 components, the page %2")
+                                          .arg(inLayer)
+                                          .arg(onPage)
+                                          .toStdString();
+            state.SkipWithError(error.c_str());
+            failed = true;
             break;
         }
         shown.Clear(false, false);
         plain.Clear(false, false);
         state.ResumeTiming();
     }
+    // A figure of a layer that built nothing would be no figure of this.
+    if (failed)
+        return;
     BenchRatios::Record("first show of a layer including 1,000 components", "the same page loaded onto a canvas",
                         ours, floor, double(state.iterations()));
 }
