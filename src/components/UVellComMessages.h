@@ -125,14 +125,18 @@ private:
 
 class TVellUnGroupMessage : public TVellCustomMessage {
 public:
-    TVellUnGroupMessage(const QString& parentGroupRepeatID, const QString& unGroupRepeatID)
-        : FParentGroupRepeatID(parentGroupRepeatID), FUnGroupRepeatID(unGroupRepeatID) {}
+    TVellUnGroupMessage(const QString& parentGroupRepeatID, const QString& unGroupRepeatID,
+                        const QString& unGroupID = QString())
+        : FParentGroupRepeatID(parentGroupRepeatID), FUnGroupRepeatID(unGroupRepeatID), FUnGroupID(unGroupID) {}
     const QString& ParentGroupRepeatID() const { return FParentGroupRepeatID; }
     const QString& UnGroupRepeatID() const { return FUnGroupRepeatID; }
+    // The ID the dissolved group had: making it again by undo gives it back.
+    const QString& UnGroupID() const { return FUnGroupID; }
 
 private:
     QString FParentGroupRepeatID;
     QString FUnGroupRepeatID;
+    QString FUnGroupID;
 };
 
 class TVellGroupChangeComsZOrderMessage : public TVellCustomMessage {

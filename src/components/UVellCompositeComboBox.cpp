@@ -90,6 +90,13 @@ void TCompositeComboBox::ConfigureChildren()
     }
     if (FDropDown) {
         FDropDown->SetIsShow(false);
+        // The input shows the chosen item and the list keeps the height of
+        // its items, whoever changes them.
+        FDropDown->OnChange = [this](auto*) {
+            ShowChosenItem();
+            if (!FIsOpen)
+                PlaceChildren();
+        };
         FDropDown->SetInterlaceColor(0xFFFFFFFF);
         FDropDown->SetIsInComboBoxChild(true);
         FDropDown->SetIsChangePropInspector(true);
@@ -267,6 +274,35 @@ void TCompositeComboBox::SetOpen(bool value)
 {
     if (!FDropDown || FIsOpen == value || (value && !IsPreview()))
         return;
+    DropList(value);
+}
+
+// While the combo is edited its list stays down, so that its items are
+// edited in place; a press on an item chooses it.
+void TCompositeComboBox::doSetIsEditing(bool value)
+{
+    TVellCompositeComBase::doSetIsEditing(value);
+    if (!FDropDown || IsPreview())
+        return;
+    if (FIsOpen != value)
+        DropList(value);
+    for (TVellComponent* part : {static_cast<TVellComponent*>(FInput), static_cast<TVellComponent*>(FBtn)})
+        if (part)
+            part->SetHitTest(false);
+    FDropDown->SetHitTest(value && !FDropDown->Locked());
+    FDropDown->OnMouseDown = value ? Fmx::TControl::TMouseEvent([this](Fmx::TControl*, Fmx::TMouseButton button,
+                                                                        Fmx::TShiftState, qreal, qreal y) {
+        if (button != Fmx::TMouseButton::Left || !FDropDown->IsShow())
+            return;
+        const int index = int(y / FDropDown->ItemHeight()->Value());
+        if (index >= 0 && index < FDropDown->Items().size())
+            FDropDown->SetSelectedIndex(index);
+    })
+                                   : Fmx::TControl::TMouseEvent();
+}
+
+void TCompositeComboBox::DropList(bool value)
+{
     FIsPlacing = true;
     const float listHeight = ListHeight();
     if (value) {

@@ -74,6 +74,7 @@ public:
 protected:
     void Resize() override;
     void AfterPaint(Fmx::TCanvas& canvas) override;
+    void doSetIsEditing(bool value) override;
     void DoPreviewChanged(bool value) override;
     void MouseDown(Fmx::TMouseButton button, Fmx::TShiftState shift, qreal x, qreal y) override;
     void KeyDown(int& key, QChar& keyChar, Fmx::TShiftState shift) override;
@@ -88,6 +89,9 @@ private:
     float ListHeight() const;
     QRectF InputRect() const;
     void ShowChosenItem();
+    // Shows the list below the input (above it near the bottom of the
+    // page) with the combo grown to hold it, or puts it away.
+    void DropList(bool value);
 
     TVellTextInput* FInput = nullptr;
     TVellButton* FBtn = nullptr;

@@ -406,6 +406,21 @@ void TVellContentPanel::XMLToProperty(pugi::xml_node comNode)
     ApplyToLayers();
 }
 
+void TVellContentPanel::ShowLayerPage(const QString& pageTitle)
+{
+    auto* layer = dynamic_cast<TVellScrollArea*>(SelectedItem());
+    if (IsPreview() || !layer)
+        return;
+    layer->SetPromptTextWhenEmpty(pageTitle);
+    if (!pageTitle.isEmpty()) {
+        layer->SetAlias(pageTitle);
+        layer->SetCaption(pageTitle);
+    } else if (layer->Alias().isEmpty()) {
+        layer->SetAlias(MessageText(TVellMessageID::msgLayer) +
+                        QStringLiteral(" %1").arg(Items().indexOf(layer) + 1));
+    }
+}
+
 void RegisterContentPanelKinds(TVellComKindRegistry& registry)
 {
     PLV_COM_KIND(registry, "ContentPanel", TVellContentPanel);

@@ -94,6 +94,10 @@ public:
     void SetShowScrollBars(bool value);
 
     void AddChildPanel() override;
+    // The shown layer named after the page it includes; an empty title (no
+    // such page, or the page the panel lies on) gives it back its prompt
+    // and, when it has no alias, its numbered name. Edit mode only.
+    void ShowLayerPage(const QString& pageTitle);
     // With a single layer the whole panel goes, as one undo step.
     void DeleteSelectedPanel() override;
     void doCreateNewComChildren() override;

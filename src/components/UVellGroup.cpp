@@ -5,6 +5,8 @@
 #include "components/UVellComFactory.h"
 #include "components/UVellComKindRegistry.h"
 #include "components/UVellInteractionIntf.h"
+#include "components/UVellRepeater.h"
+#include "components/UVellRepeaterMirror.h"
 #include "components/UVellRootGroup.h"
 #include "Karvex/Logger.h"
 
@@ -151,6 +153,16 @@ void TVellGroup::ChildRemoving(Fmx::TControl* child)
         return;
     FItems.removeAll(com);
     FSelItems.removeAll(com);
+}
+
+void TVellGroup::ChildAdded(Fmx::TControl* child)
+{
+    TVellGroupBase::ChildAdded(child);
+    auto* com = dynamic_cast<TVellComponent*>(child);
+    if (!com || IsPreview())
+        return;
+    if (TVellRepeater* repeater = RepeaterAbove(com))
+        repeater->Mirror().ListenTo(*com);
 }
 
 void TVellGroup::BringInvisualInteractiveComsToTop()

@@ -322,6 +322,10 @@ public:
 protected:
     void AfterConstruction() override;
     void ChildRemoving(Fmx::TControl* child) override;
+    // A component put into a repeater's cell at any depth (an undone
+    // deletion, a paste, a copy made for another cell) is mirrored like the
+    // cell's others.
+    void ChildAdded(Fmx::TControl* child) override;
     void Resize() override;
     void doSetIsEditing(bool value) override;
     void DoSetIsShowInParent(bool value) override;

@@ -106,6 +106,16 @@ public:
     virtual void UnGroupItem(TVellGroup* group, bool isAddUndo, bool isSelComsAfterUnGroup,
                              QList<TVellComponent*>* resultComList) = 0;
 
+    // Groups components of one group into a new group of that ID (a fresh
+    // one when empty); null when the worker cannot.
+    virtual TVellGroup* GroupItem(QList<TVellComponent*> items, bool isAddUndo, const QString& newGroupID)
+    {
+        Q_UNUSED(items);
+        Q_UNUSED(isAddUndo);
+        Q_UNUSED(newGroupID);
+        return nullptr;
+    }
+
     // Where components may be placed, in the active group's coordinates.
     virtual QRectF GetComsAvailablePositionArea() const = 0;
     // A top-left corrected into the area where components may be placed.

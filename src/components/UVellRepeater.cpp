@@ -2,6 +2,9 @@
 
 #include "Karvex/Error.h"
 #include "Karvex/NestingLimits.h"
+#include "PCommon/Consts/UPlotvaneOptions.h"
+#include "PCommon/Language/UAlert.h"
+#include "PCommon/Language/UMessageID.h"
 #include "Platform/Fmx/TBrush.h"
 #include "Platform/Fmx/TCanvas.h"
 #include "components/UVellComKindRegistry.h"
@@ -117,15 +120,6 @@ void TVellRepeaterItem::XMLToProperty(pugi::xml_node comNode)
     FRow = int(std::clamp<qint64>(ReadXmlPropInt64(QStringLiteral("row")), 0, TRepeaterGrid::MaxCells));
     FCol = int(std::clamp<qint64>(ReadXmlPropInt64(QStringLiteral("col")), 0, TRepeaterGrid::MaxCells));
     FIsDetached = ReadXmlPropBool(QStringLiteral("isDetched"));
-}
-
-void TVellRepeaterItem::ChildAdded(Fmx::TControl* child)
-{
-    TVellCreateChildableGroup::ChildAdded(child);
-    auto* com = dynamic_cast<TVellComponent*>(child);
-    TVellRepeater* repeater = Repeater();
-    if (com && repeater && !IsPreview())
-        repeater->Mirror().ListenTo(*com);
 }
 
 QString TVellRepeaterItem::GetDisplayName() const
@@ -782,6 +776,17 @@ TVellRepeater* RepeaterAbove(const TVellComponent* com)
 {
     TVellRepeaterItem* cell = CellAbove(com);
     return cell ? cell->Repeater() : nullptr;
+}
+
+void TVellRepeater::ShowTips()
+{
+    TWorkerData& options = *AppOption()->Worker();
+    if (!options.IsPromptWhenRepeaterEdited)
+        return;
+    bool promptAgain = true;
+    TAlert::PromptAgain(TDialogButtonTypes{TDialogButtonType::BtOk},
+                        MessageText(TVellMessageID::msgComRepeaterEditingPrompt), promptAgain, QString(), QString());
+    options.IsPromptWhenRepeaterEdited = promptAgain;
 }
 
 void RegisterRepeaterKinds(TVellComKindRegistry& registry)

@@ -48,9 +48,6 @@ protected:
     void XMLToProperty(pugi::xml_node comNode) override;
     QString GetDisplayName() const override;
     void DrawSelectionState(Fmx::TCanvas& canvas) override;
-    // A component put into the cell later (an undone deletion, a paste)
-    // is mirrored like the others.
-    void ChildAdded(Fmx::TControl* child) override;
 
 private:
     int FCol = 0;
@@ -160,6 +157,10 @@ public:
     // A double click chooses the cell that opening the repeater edits.
     void DoDoubleClickAfterSelected(float mouseX, float mouseY) override;
     TRepeaterMirror& Mirror() { return *FMirror; }
+    // The notice shown when the user starts editing the repeater, unless
+    // the user asked not to see it again. Edits stay recorded while a cell
+    // is edited: each mirrored edit is one undo step.
+    static void ShowTips();
 
     // ---- What may be put into a cell.
     static bool ValidateInsertComType(const QString& typeID);

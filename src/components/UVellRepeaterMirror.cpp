@@ -42,6 +42,9 @@ void TRepeaterMirror::ListenTo(TVellComponent& com)
         // A group in a cell hands its deletions on instead of making them.
         com.AddEventListener<TVellComRemovedFromRepeaterMessage>(
             TVellCustomMessageEvent(this, &TRepeaterMirror::OnRemoved));
+        com.AddEventListener<TVellGroupMessage>(TVellCustomMessageEvent(this, &TRepeaterMirror::OnGrouped));
+        com.AddEventListener<TVellUnGroupMessage>(TVellCustomMessageEvent(this, &TRepeaterMirror::OnUngrouped));
+        com.AddEventListener<TVellCreateNewComMessage>(TVellCustomMessageEvent(this, &TRepeaterMirror::OnCreated));
     }
     if (dynamic_cast<TVellRepeaterItem*>(&com))
         return;
@@ -71,6 +74,9 @@ void TRepeaterMirror::RemoveListeners(TVellComponent& com)
         TVellCustomMessageEvent(this, &TRepeaterMirror::OnStateChanged));
     com.RemoveEventListener<TVellComRemovedFromRepeaterMessage>(
         TVellCustomMessageEvent(this, &TRepeaterMirror::OnRemoved));
+    com.RemoveEventListener<TVellGroupMessage>(TVellCustomMessageEvent(this, &TRepeaterMirror::OnGrouped));
+    com.RemoveEventListener<TVellUnGroupMessage>(TVellCustomMessageEvent(this, &TRepeaterMirror::OnUngrouped));
+    com.RemoveEventListener<TVellCreateNewComMessage>(TVellCustomMessageEvent(this, &TRepeaterMirror::OnCreated));
 }
 
 // ---------------------------------------------------------------- repeat IDs
@@ -113,12 +119,16 @@ void TRepeaterMirror::ClearRepeatIDs(TVellComponent& com)
         }
 }
 
+QString TRepeaterMirror::CellID(const QString& repeaterID, int row, int col, const QString& repeatID)
+{
+    const QByteArray key = QStringLiteral("%1|%2|%3|%4").arg(repeaterID).arg(row).arg(col).arg(repeatID).toUtf8();
+    const QString hex = QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Md5).toHex()).toUpper();
+    return QStringLiteral("%1-%2-%3-%4-%5").arg(hex.mid(0, 8), hex.mid(8, 4), hex.mid(12, 4), hex.mid(16, 4), hex.mid(20, 12));
+}
+
 void TRepeaterMirror::AssignCellIDs(TVellComponent& com, const QString& repeaterID, int row, int col)
 {
-    const QByteArray key = QStringLiteral("%1|%2|%3|%4").arg(repeaterID).arg(row).arg(col).arg(com.RepeatID()).toUtf8();
-    const QString hex = QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Md5).toHex()).toUpper();
-    com._ResetID_(QStringLiteral("%1-%2-%3-%4-%5")
-                      .arg(hex.mid(0, 8), hex.mid(8, 4), hex.mid(12, 4), hex.mid(16, 4), hex.mid(20, 12)));
+    com._ResetID_(CellID(repeaterID, row, col, com.RepeatID()));
     if (auto* group = AsVellGroup(&com))
         for (TVellComponent* child : group->Items())
             AssignCellIDs(*child, repeaterID, row, col);
@@ -255,15 +265,70 @@ void TRepeaterMirror::OnStateChanged(TVellCustomMessage& message)
     FRepeater.UpdateSeedXML();
 }
 
-void TRepeaterMirror::OnRemoved(TVellCustomMessage& message)
+TVellRepeaterItem* TRepeaterMirror::CellOfContainer(TVellGroup* container) const
 {
-    auto* container = dynamic_cast<TVellGroup*>(message.Sender());
     if (FIsMirroring || !container)
-        return;
+        return nullptr;
     auto* cell = dynamic_cast<TVellRepeaterItem*>(container);
     if (!cell)
         cell = CellAbove(container);
-    if (!cell || cell->Repeater() != &FRepeater)
+    return cell && cell->Repeater() == &FRepeater ? cell : nullptr;
+}
+
+namespace {
+
+// Marks the mirror busy while it repeats a change, also when it raises.
+class TMirroringScope {
+public:
+    explicit TMirroringScope(bool& flag) : FFlag(flag) { FFlag = true; }
+    ~TMirroringScope() { FFlag = false; }
+    TMirroringScope(const TMirroringScope&) = delete;
+    TMirroringScope& operator=(const TMirroringScope&) = delete;
+
+private:
+    bool& FFlag;
+};
+
+} // namespace
+
+void TRepeaterMirror::OnGrouped(TVellCustomMessage& message)
+{
+    auto* container = dynamic_cast<TVellGroup*>(message.Sender());
+    TVellRepeaterItem* cell = CellOfContainer(container);
+    const auto& grouping = static_cast<TVellGroupMessage&>(message);
+    auto* made = grouping.NewGroup() ? dynamic_cast<TVellGroup*>(&grouping.NewGroup()->GroupCom()) : nullptr;
+    if (!cell || !made)
+        return;
+    TMirroringScope busy(FIsMirroring);
+    FStructure.Grouped(*cell, *container, *made, grouping.ComList());
+}
+
+void TRepeaterMirror::OnUngrouped(TVellCustomMessage& message)
+{
+    TVellRepeaterItem* cell = CellOfContainer(dynamic_cast<TVellGroup*>(message.Sender()));
+    if (!cell)
+        return;
+    const auto& ungrouping = static_cast<TVellUnGroupMessage&>(message);
+    TMirroringScope busy(FIsMirroring);
+    FStructure.Ungrouped(*cell, ungrouping.UnGroupRepeatID(), ungrouping.UnGroupID());
+}
+
+void TRepeaterMirror::OnCreated(TVellCustomMessage& message)
+{
+    auto* container = dynamic_cast<TVellGroup*>(message.Sender());
+    TVellRepeaterItem* cell = CellOfContainer(container);
+    TVellComponent* made = static_cast<TVellCreateNewComMessage&>(message).NewCom();
+    if (!cell || !made)
+        return;
+    TMirroringScope busy(FIsMirroring);
+    FStructure.Created(*cell, *container, *made);
+}
+
+void TRepeaterMirror::OnRemoved(TVellCustomMessage& message)
+{
+    auto* container = dynamic_cast<TVellGroup*>(message.Sender());
+    TVellRepeaterItem* cell = CellOfContainer(container);
+    if (!cell)
         return;
     const auto& removal = static_cast<TVellComRemovedFromRepeaterMessage&>(message);
     // Only the user's deletion reaches a cell this way (undo and redo remove

@@ -4,6 +4,7 @@
 // component with the same repeat ID in every other attached cell. A detached
 // cell keeps its own content.
 #include "components/UVellDispatcherControl.h"
+#include "components/UVellRepeaterStructure.h"
 
 #include <QString>
 #include <QVariant>
@@ -36,7 +37,7 @@ private:
 
 class TRepeaterMirror {
 public:
-    explicit TRepeaterMirror(TVellRepeater& repeater) : FRepeater(repeater) {}
+    explicit TRepeaterMirror(TVellRepeater& repeater) : FRepeater(repeater), FStructure(repeater, *this) {}
     // Components that left the repeater (ungrouped, say) still carry its
     // listeners: they are taken off every component that is still alive.
     ~TRepeaterMirror();
@@ -59,6 +60,7 @@ public:
     // their repeat IDs: a cell made again (undoing a resize, re-attaching)
     // comes back under the IDs it had, and no two cells share one.
     static void AssignCellIDs(TVellComponent& com, const QString& repeaterID, int row, int col);
+    static QString CellID(const QString& repeaterID, int row, int col, const QString& repeatID);
 
     // Sets the property on the component of that repeat ID in the cell, with
     // its own change delivery off; false when the cell has no such component.
@@ -78,6 +80,12 @@ private:
     void OnStateChanged(TVellCustomMessage& message);
     // A deletion in a cell or in a group inside one; may free the repeater.
     void OnRemoved(TVellCustomMessage& message);
+    void OnGrouped(TVellCustomMessage& message);
+    void OnUngrouped(TVellCustomMessage& message);
+    void OnCreated(TVellCustomMessage& message);
+    // The cell a group that sent a structure message is or lies in, when
+    // it belongs to this repeater and the mirror is not repeating a change.
+    TVellRepeaterItem* CellOfContainer(TVellGroup* container) const;
     // The components' own cell, when it is attached and the mirror is not
     // already repeating a change.
     TVellRepeaterItem* SourceCellOf(TVellComponent* sender) const;
@@ -88,5 +96,6 @@ private:
 
     TVellRepeater& FRepeater;
     bool FIsMirroring = false;
+    TRepeaterStructure FStructure;
     std::vector<std::pair<TVellComponent*, std::weak_ptr<const void>>> FListened;
 };

@@ -1,7 +1,9 @@
 #include "editor/TAddCmd.h"
 
 #include "components/UVellGroup.h"
+#include "components/UVellRepeaterStructure.h"
 #include "components/UVellRootGroup.h"
+#include "editor/TCmdArray.h"
 #include "editor/TUndoManager.h"
 #include "editor/UUndoWorkerIntf.h"
 
@@ -72,8 +74,11 @@ void RecordAdd(TVellComponent* first, const QList<TVellComponent*>& coms)
         return;
     try {
         auto add = std::make_unique<TAddCmd>();
+        // What a repeater's cell was given, its other cells were given too:
+        // taking the step back takes it from all of them.
         for (TVellComponent* com : coms)
-            add->AddComponent(com, TComponentCommandBase::ComElementXml(*com));
+            for (TVellComponent* added : QList<TVellComponent*>{com} + TRepeaterStructure::Counterparts(*com))
+                add->AddComponent(added, TComponentCommandBase::ComElementXml(*added));
         worker->RecordEdit(std::move(add), std::nullopt);
     } catch (...) {
         // An edit that cannot be recorded is still made; it just cannot be
@@ -94,4 +99,16 @@ void RecordComponentsAdd(const QList<TVellComponent*>& coms)
 {
     if (!coms.isEmpty())
         RecordAdd(coms.first(), coms);
+}
+
+std::unique_ptr<TCommandBase> ComponentChangeStep(TVellComponent* com, const QString& before, const QString& after)
+{
+    auto old = std::make_unique<TDeleteCmd>();
+    old->AddComponent(com, before);
+    auto now = std::make_unique<TAddCmd>();
+    now->AddComponent(com, after);
+    auto step = std::make_unique<TCmdArray>();
+    step->AddCommand(std::move(old));
+    step->AddCommand(std::move(now));
+    return step;
 }

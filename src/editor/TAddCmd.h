@@ -5,6 +5,8 @@
 
 #include <QList>
 
+#include <memory>
+
 class TAddCmd : public TComponentCommandBase {
 public:
     // Delete through the root group rather than the active group.
@@ -35,3 +37,7 @@ public:
 void RecordComponentAdd(TVellComponent* com);
 // One record for all, on the first component's page worker.
 void RecordComponentsAdd(const QList<TVellComponent*>& coms);
+
+// The component as it was and as it is now, as one step: taking it back
+// puts the old element in its place, making it again the new one.
+std::unique_ptr<TCommandBase> ComponentChangeStep(TVellComponent* com, const QString& before, const QString& after);

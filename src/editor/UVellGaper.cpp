@@ -6,6 +6,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QLineF>
 #include <QPainter>
 
 #include <algorithm>
@@ -74,11 +75,19 @@ void TGaper::HideSelf()
     SetVisible(false);
 }
 
+// The canvas scales the handle with the page; zoomed in, its grips keep
+// their size on the screen instead of growing over the gap they sit on.
+float TGaper::GetGripSize2() const
+{
+    const qreal zoom = QLineF(LocalToAbsolute(QPointF(0, 0)), LocalToAbsolute(QPointF(1, 0))).length();
+    return float(FGripSize / std::max(qreal(1), zoom));
+}
+
 bool TGaper::HitTestGrips()
 {
     if (FHit.Mode == TGaperMode::gmNone)
         return false;
-    const float f = FGripSize;
+    const float f = GetGripSize2();
     const qreal along = Horizontal() ? FMouseDownPos.x() : FMouseDownPos.y();
     const qreal extent = Horizontal() ? Width() : Height();
     const qreal edge = IsCellEdge() ? 0 : extent;
@@ -89,7 +98,7 @@ bool TGaper::HitTestGrips()
 
 void TGaper::UpdateHotGrips(const QPointF& point)
 {
-    const float f = FGripSize;
+    const float f = GetGripSize2();
     FHot_L = Horizontal() && std::abs(point.x()) < f;
     FHot_R = Horizontal() && std::abs(point.x() - Width()) < f;
     FHot_T = !Horizontal() && std::abs(point.y()) < f;

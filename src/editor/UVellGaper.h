@@ -44,7 +44,7 @@ public:
 protected:
     void Paint(Fmx::TCanvas& canvas) override;
     qreal UpdateRectMargin() const override { return 50; }
-    float GetGripSize2() const override { return FGripSize; }
+    float GetGripSize2() const override;
     bool HitTestGrips() override;
     void UpdateHotGrips(const QPointF& point) override;
 

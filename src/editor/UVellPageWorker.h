@@ -162,7 +162,7 @@ public:
     // ---- Groups and masters.
     // Groups the components, all children of one group, into a new group at
     // the place of the topmost of them; null for an empty list.
-    TVellGroup* GroupItem(QList<TVellComponent*> items, bool isAddUndo, const QString& newGroupID);
+    TVellGroup* GroupItem(QList<TVellComponent*> items, bool isAddUndo, const QString& newGroupID) override;
     // Leaves every group being edited; the steps are recorded while the
     // worker edits a page normally (not while it changes or clears pages).
     void EndEditAllGroup();

@@ -22,20 +22,6 @@ constexpr qint64 TextSizeRunMs = 1000;
 constexpr int MinKeyTextSize = 8;
 constexpr int MaxKeyTextSize = 72;
 
-// The component as it was and as it is now: taking the step back puts the
-// old element in its place, making it again the new one.
-std::unique_ptr<TCommandBase> ComponentChangeStep(TVellComponent* com, const QString& before, const QString& after)
-{
-    auto old = std::make_unique<TDeleteCmd>();
-    old->AddComponent(com, before);
-    auto now = std::make_unique<TAddCmd>();
-    now->AddComponent(com, after);
-    auto step = std::make_unique<TCmdArray>();
-    step->AddCommand(std::move(old));
-    step->AddCommand(std::move(now));
-    return step;
-}
-
 bool TakesTextSizeKeys(const TVellComponent* com)
 {
     return dynamic_cast<const TVellTextComponent*>(com) && !com->Locked() &&

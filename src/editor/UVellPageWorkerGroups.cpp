@@ -10,6 +10,7 @@
 #include "PCommon/Pages/UVellMasterPage.h"
 #include "PCommon/Pages/UVellPage.h"
 #include "components/UVellComFactory.h"
+#include "components/UVellRepeater.h"
 #include "components/UVellRootGroup.h"
 #include "editor/TGroupCmd.h"
 #include "editor/UVellEditEntry.h"
@@ -203,12 +204,13 @@ void TVellPageWorker::UnGroup(bool isAddUndo, bool isSelComsAfterUnGroup, QList<
         return;
     const QString activeRepeatID = active->RepeatID();
     const QString groupRepeatID = group->RepeatID();
+    const QString groupID = group->ID();
     {
         TCreateRemoveQuiet quiet(*active);
         UnGroupItem(group, isAddUndo, isSelComsAfterUnGroup, resultComList);
     }
     if (FActiveGroup == active)
-        active->DispatchEvent(std::make_unique<TVellUnGroupMessage>(activeRepeatID, groupRepeatID));
+        active->DispatchEvent(std::make_unique<TVellUnGroupMessage>(activeRepeatID, groupRepeatID, groupID));
 }
 
 void TVellPageWorker::UnGroupItem(TVellGroup* group, bool isAddUndo, bool isSelComsAfterUnGroup,
@@ -474,6 +476,9 @@ void TVellPageWorker::EditGroup(TVellGroup* group, bool isAddUndo, TVellGroup* c
         g->DispatchEvent(std::make_unique<TVellGroupEditChangedMessage>(true, previous));
         if (!outermostEntered)
             outermostEntered = g;
+        // Only the user's entering tells; replaying a step does not.
+        if (isAddUndo && dynamic_cast<TVellRepeater*>(g))
+            TVellRepeater::ShowTips();
     }
     RefreshEditGroupMaskLayer(false);
     TVellGroup* outer = chainStart && FGroupChainItems.contains(chainStart) ? chainStart : outermostEntered;

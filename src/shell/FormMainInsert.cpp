@@ -5,6 +5,7 @@
 
 #include "Karvex/Logger.h"
 #include "PCommon/Pages/UVellAbstractDocument.h"
+#include "components/UVellComMessages.h"
 #include "components/UVellComModels.h"
 #include "components/UWorkerTypes.h"
 #include "components/UVellGroup.h"
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -56,9 +58,12 @@ TVellComponent* TFrm_Main::CreateComponentAt(const QString& typeID, const QPoint
     if (!com)
         return nullptr;
     const TVellSnapOptions& snap = worker->Snapping().SnapOptions();
-    if (snap.IsSnapToGrid)
+    if (snap.IsSnapToGrid) {
         com->SetPoisition(float(SnapToGridValue(com->Position().x(), snap.SnapGridSize)),
                           float(SnapToGridValue(com->Position().y(), snap.SnapGridSize)));
+        // Copies made of it (in a repeater's other cells) follow.
+        com->DispatchEvent(std::make_unique<TVellComBoundsChangeMessage>());
+    }
     if (recordUndo)
         RecordComponentAdd(com);
     ComModelManager().AddHistory(typeID);

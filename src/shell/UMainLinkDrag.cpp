@@ -3,6 +3,8 @@
 #include "PCommon/Consts/UPlotvaneOptions.h"
 #include "PCommon/Pages/UProjectManager.h"
 #include "components/UVellComponent.h"
+#include "components/UVellContentPanel.h"
+#include "editor/UContentPanelLink.h"
 #include "editor/FormSetLinkPrompt.h"
 #include "editor/UVellLinkDragManager.h"
 #include "editor/UVellPageWorker.h"
@@ -44,6 +46,15 @@ void TMainLinkDrag::CreateManager()
         TVellPageWorker* worker = FHost.Worker();
         if (!worker)
             return;
+        // A page dropped on a content panel goes on into its shown layer.
+        auto* panel = coms.size() == 1 ? dynamic_cast<TVellContentPanel*>(coms.first()) : nullptr;
+        if (panel && undoValue && !undoValue->GetValues().isEmpty() && !worker->IsEditLocked() &&
+            TContentPanelLink::Apply(*worker, *panel, undoValue->GetValues().first().toString())) {
+            if (TVellPropPanelContainer* props = FHost.PropWindow())
+                props->SwitchComPropChildPanel(TVellComPropPanelType::PtLink);
+            FHost.OnChanged();
+            return;
+        }
         // The drag already changed the live links; a refused edit (a
         // locked page) puts them back, so nothing changes unrecorded.
         if (!worker->AssignComPropValue(coms, propName, value, undoValue, isUpdateSelection)) {

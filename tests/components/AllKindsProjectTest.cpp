@@ -79,7 +79,7 @@ TEST_F(AllKindsProjectTest, OpensDrawsAndSavesBackUnchanged)
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(PageControlsText(page), it.value()) << page->Title().toStdString();
         const QString written = DrawAndWriteBack(PageControlsText(page));
-        EXPECT_EQ(written, it.value()) << page->Title().toStdString();
+        EXPECT_EQ(written.toStdString(), it.value().toStdString()) << page->Title().toStdString();
         SetContent(page, InnerControls(written));
     }
 

@@ -147,6 +147,46 @@ TEST(CompositeComboKind, NearTheBottomOfThePageTheListOpensUpwards)
     EXPECT_EQ(combo->Height(), combo->BaseHeight());
 }
 
+// Edited, the combo keeps its list down (above it near the bottom of the
+// page) so that its items are edited in place; a press on an item chooses
+// it, and leaving puts everything but the choice back.
+TEST(CompositeComboKind, EditedItsListStaysDownAndAPressOnAnItemChoosesIt)
+{
+    const struct {
+        const char* name;
+        QPointF at;
+        bool upwards;
+    } cases[] = {{"room below", {10, 10}, false}, {"near the bottom", {10, 270}, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TComboPage page;
+        TCompositeComboBox* combo = page.NewCombo(c.at);
+        const QRectF closed = combo->BoundsRect();
+        TVellList& list = *combo->DropDown();
+        const float listHeight = 3 * list.ItemHeight()->Value() + 2;
+        ASSERT_EQ(list.Height(), listHeight) << "the list follows the items it was given";
+
+        combo->SetIsEditing(true);
+        EXPECT_TRUE(list.IsShow());
+        EXPECT_TRUE(list.HitTest());
+        EXPECT_FALSE(combo->Input()->HitTest());
+        EXPECT_EQ(combo->Height(), closed.height() + listHeight);
+        EXPECT_EQ(combo->Y(), c.upwards ? closed.y() - listHeight : closed.y());
+        EXPECT_EQ(list.Y(), c.upwards ? 0 : closed.height());
+        EXPECT_EQ(combo->Input()->Y(), c.upwards ? listHeight : 0);
+
+        static_cast<Fmx::TControl&>(list).MouseDown(Fmx::TMouseButton::Left, {}, 5,
+                                                     2 * list.ItemHeight()->Value() + 3);
+        EXPECT_EQ(list.SelectedIndex(), 2);
+        EXPECT_EQ(combo->Input()->Text(), "Blue");
+
+        combo->SetIsEditing(false);
+        EXPECT_FALSE(list.IsShow());
+        EXPECT_EQ(combo->BoundsRect(), closed);
+        EXPECT_EQ(combo->Input()->Text(), "Blue");
+    }
+}
+
 TEST(CompositeComboKind, ChoosingAnItemInRunModeRunsThatItemsInteraction)
 {
     ComTest::TListInteractions interactions;

@@ -1,10 +1,13 @@
 #include "ContainerKindSamples.h"
 
 #include "PCommon/Language/UMessageID.h"
+#include "components/UVellComExtsLists.h"
+#include "components/UVellCompositeComboBox.h"
 #include "components/UVellContentPanel.h"
 #include "components/UVellImageCarousel.h"
 #include "components/UVellImageSlider.h"
 #include "components/UVellPanel.h"
+#include "components/UVellRepeater.h"
 #include "components/UVellScrollView.h"
 #include "components/UVellStackPanel.h"
 
@@ -92,6 +95,42 @@ QList<TVellComponent*> BuildContainerKinds(TKindPage& page)
     carousel->SetSize(QSizeF(200, 60));
     carousel->SetIndicatorDirection(TImageSliderIndicatorDirection::sidTop);
     coms << carousel;
+    return coms;
+}
+
+QList<TVellComponent*> BuildRepeaterKinds(TKindPage& page)
+{
+    QList<TVellComponent*> coms;
+    auto* repeater = page.New<TVellRepeater>("Repeater");
+    repeater->SetSize(QSizeF(60, 40));
+    repeater->CreateSeed(QStringLiteral(
+                             "<controls><control controlID=\"RG\" controlTypeID=\"__group__\" x=\"0\" y=\"0\" "
+                             "w=\"60\" h=\"40\" zOrder=\"0\"><groupChildrenDescriptors>"
+                             "<control controlID=\"RB\" controlTypeID=\"Button\" x=\"0\" y=\"0\" w=\"60\" "
+                             "h=\"24\" zOrder=\"0\"/><control controlID=\"RL\" controlTypeID=\"Label\" x=\"0\" "
+                             "y=\"26\" w=\"60\" h=\"14\" zOrder=\"1\"/></groupChildrenDescriptors></control></controls>"),
+                         40, 60);
+    repeater->SetSize(QSizeF(3 * 60 + 2 * 12, 2 * 40 + 16));
+    repeater->SetHoriGap(12);
+    repeater->SetVertGap(16);
+    repeater->Relayout();
+    repeater->SetShowSeparator(true);
+    repeater->SetSeparatorColor(0xFF8E24AA);
+    repeater->SetRepeatLayout(TRepeatLayout::rlTile);
+    repeater->SetBorderVisible(true);
+    if (TVellRepeaterItem* cell = repeater->CellAt(1, 2))
+        cell->SetIsDetached(true);
+    coms << repeater;
+
+    auto* combo = NewWithChildren<TCompositeComboBox>(page, "CompositeComboBox");
+    combo->SetSize(QSizeF(160, 24));
+    combo->SetCanInput(true);
+    combo->SetTextColor(0xFF1565C0);
+    if (TVellList* list = combo->DropDown()) {
+        list->SetText(QStringLiteral("Red\r\nGreen\r\nBlue"));
+        list->SetSelectedIndex(1);
+    }
+    coms << combo;
     return coms;
 }
 

@@ -7,5 +7,8 @@ namespace KindTest {
 
 void UseEnglishContainerTexts();
 QList<TVellComponent*> BuildContainerKinds(TKindPage& page);
+// A repeater of 3 x 2 cells, one detached, with separators and a border,
+// and a composite combo box with items.
+QList<TVellComponent*> BuildRepeaterKinds(TKindPage& page);
 
 } // namespace KindTest

@@ -1,6 +1,7 @@
 #pragma once
 // A project holding every kind, one family of kinds to a page, written and
 // read back as the program does; shared by the round-trip tests.
+#include "ContainerKindSamples.h"
 #include "GroupTestWorker.h"
 #include "KindSamples.h"
 #include "KindTestSupport.h"
@@ -28,6 +29,8 @@ inline const TKindFamilyPage KindFamilyPages[] = {
     {"Layout kinds", KindTest::BuildLayoutKinds},
     {"Marks and connectors", KindTest::BuildMarkKinds},
     {"Mobile, chart and tree kinds", KindTest::BuildMobileKinds},
+    {"Container kinds", KindTest::BuildContainerKinds},
+    {"Repeater and combo box", KindTest::BuildRepeaterKinds},
 };
 
 constexpr int FamilyPageHeight = 900;

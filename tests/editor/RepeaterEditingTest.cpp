@@ -7,6 +7,7 @@
 #include "components/UVellRepeater.h"
 #include "components/UVellRepeaterPaste.h"
 #include "components/UVellRootGroup.h"
+#include "editor/TAddCmd.h"
 #include "editor/UVellSelectionTransforms.h"
 
 #include <gtest/gtest.h>
@@ -50,18 +51,25 @@ protected:
         EXPECT_TRUE(transforms.LastError().isEmpty()) << transforms.LastError().toStdString();
         return repeater;
     }
-    // A 3 x 2 grid made from A and B.
-    TVellRepeater* Grid()
+    // A 3 x 2 grid made from the components (A and B unless told).
+    TVellRepeater* Grid(const QStringList& ids = {"A", "B"})
     {
-        TVellRepeater* repeater = Convert({"A", "B"});
+        TVellRepeater* repeater = Convert(ids);
         if (!repeater)
             return nullptr;
-        EXPECT_TRUE(W.AssignComPropValue({repeater}, "Width", 3 * 80 - 20));
-        EXPECT_TRUE(W.AssignComPropValue({repeater}, "Height", 2 * 70 - 20));
+        EXPECT_TRUE(W.AssignComPropValue({repeater}, "Width", 3 * (repeater->ItemWidth() + repeater->HoriGap()) - 20));
+        EXPECT_TRUE(W.AssignComPropValue({repeater}, "Height", 2 * (repeater->ItemHeight() + repeater->VertGap()) - 20));
         EXPECT_EQ(repeater->Cells().size(), 6);
         return repeater;
     }
-    static TVellComponent* Button(TVellRepeaterItem* cell)
+    static TVellGroup* GroupIn(TVellGroup* group)
+    {
+        for (TVellComponent* com : group->Items())
+            if (auto* found = dynamic_cast<TVellGroup*>(com))
+                return found;
+        return nullptr;
+    }
+    static TVellComponent* Button(TVellGroup* cell)
     {
         for (TVellComponent* com : cell->Items())
             if (com->TypeID() == QLatin1String("Button"))
@@ -256,4 +264,112 @@ TEST_F(RepeaterEditingTest, APasteIntoACellFillsEveryAttachedCellOrNone)
     EXPECT_EQ(edited->SelItems().size(), 1);
     const QString after = H.PageXml();
     ExpectUndoRedo(before, after);
+}
+
+TEST_F(RepeaterEditingTest, GroupingInACellIsMadeInEveryAttachedCellAsOneStep)
+{
+    TVellRepeater* repeater = Grid();
+    ASSERT_TRUE(repeater);
+    repeater->CellAt(1, 2)->SetIsDetached(true);
+    TVellRepeaterItem* edited = repeater->CellAt(0, 1);
+    W.EditGroup(edited, false, nullptr);
+    ASSERT_EQ(W.ActiveGroup(), edited);
+    const QString before = H.PageXml();
+    const int steps = Steps();
+
+    edited->SelAll();
+    edited->SelCurrentItems();
+    TVellGroup* made = W.Group(true, QString());
+    ASSERT_TRUE(made);
+    EXPECT_EQ(Steps(), steps + 1);
+    QStringList ids;
+    for (TVellRepeaterItem* cell : repeater->Cells()) {
+        SCOPED_TRACE(testing::Message() << cell->RowIndex() << "," << cell->ColIndex());
+        if (cell->IsDetached()) {
+            EXPECT_FALSE(GroupIn(cell));
+            EXPECT_EQ(cell->Items().size(), 2);
+            continue;
+        }
+        ASSERT_EQ(cell->Items().size(), 1);
+        TVellGroup* group = GroupIn(cell);
+        ASSERT_TRUE(group);
+        EXPECT_EQ(group->Items().size(), 2);
+        EXPECT_EQ(group->RepeatID(), made->RepeatID());
+        EXPECT_EQ(group->Position(), made->Position());
+        ids << group->ID();
+    }
+    ids.removeDuplicates();
+    EXPECT_EQ(ids.size(), repeater->AttachedCount());
+    const QString after = H.PageXml();
+    ExpectUndoRedo(before, after);
+    H.Manager().Undo();
+    EXPECT_EQ(H.PageXml().toStdString(), before.toStdString());
+    H.Manager().Redo();
+
+    // The groups made again still take the edits of the edited cell.
+    TVellComponent* button = Button(GroupIn(repeater->CellAt(0, 1)));
+    ASSERT_TRUE(button);
+    ASSERT_TRUE(W.AssignComPropValue({button}, "TextSize", 29));
+    EXPECT_EQ(Button(GroupIn(repeater->CellAt(1, 0)))->GetComponentPropValue("TextSize"), QVariant(29));
+}
+
+TEST_F(RepeaterEditingTest, DissolvingAGroupOfTheSeedInACellIsUndoneUnderTheIDsItHad)
+{
+    TVellRepeater* repeater = Grid({"A", "G"});
+    ASSERT_TRUE(repeater);
+    TVellRepeaterItem* edited = repeater->CellAt(1, 1);
+    W.EditGroup(edited, false, nullptr);
+    const QString before = H.PageXml();
+    const int steps = Steps();
+
+    edited->SelOneItem(GroupIn(edited));
+    W.UnGroup(true, true, nullptr);
+    EXPECT_EQ(Steps(), steps + 1);
+    for (TVellRepeaterItem* cell : repeater->Cells()) {
+        EXPECT_FALSE(GroupIn(cell)) << cell->RowIndex() << "," << cell->ColIndex();
+        EXPECT_EQ(cell->Items().size(), 3);
+    }
+    ExpectUndoRedo(before, H.PageXml());
+}
+
+TEST_F(RepeaterEditingTest, AComponentAddedInAGroupOfACellIsAddedToEveryAttachedCellAsOneStep)
+{
+    TVellRepeater* repeater = Grid({"A", "G"});
+    ASSERT_TRUE(repeater);
+    repeater->CellAt(0, 0)->SetIsDetached(true);
+    TVellRepeaterItem* cell = repeater->CellAt(0, 2);
+    W.EditGroup(cell, false, nullptr);
+    TVellGroup* inner = GroupIn(cell);
+    ASSERT_TRUE(inner);
+    W.EditGroup(inner, false, nullptr);
+    ASSERT_EQ(W.ActiveGroup(), inner);
+    const QString before = H.PageXml();
+    const int steps = Steps();
+
+    TVellComponent* added = inner->CreateNewCom(QStringLiteral("Button"), QPointF(5, 35), false, QString());
+    ASSERT_TRUE(added);
+    RecordComponentAdd(added);
+    EXPECT_EQ(Steps(), steps + 1);
+    for (TVellRepeaterItem* other : repeater->Cells()) {
+        SCOPED_TRACE(testing::Message() << other->RowIndex() << "," << other->ColIndex());
+        TVellGroup* group = GroupIn(other);
+        ASSERT_TRUE(group);
+        ASSERT_EQ(group->Items().size(), other->IsDetached() ? 2 : 3);
+        if (other->IsDetached())
+            continue;
+        TVellComponent* copy = group->Items().last();
+        EXPECT_EQ(copy->RepeatID(), added->RepeatID());
+        EXPECT_EQ(copy->Position(), added->Position());
+        EXPECT_TRUE(copy == added || copy->ID() != added->ID());
+    }
+    const QString addedID = added->ID();
+    const QString after = H.PageXml();
+    ExpectUndoRedo(before, after);
+
+    // The copies take the edits made to the component afterwards.
+    added = H.Com(addedID);
+    ASSERT_TRUE(added);
+    ASSERT_TRUE(W.AssignComPropValue({added}, "TextSize", 31));
+    EXPECT_EQ(GroupIn(repeater->CellAt(1, 1))->Items().last()->GetComponentPropValue("TextSize"), QVariant(31));
+    EXPECT_NE(GroupIn(repeater->CellAt(0, 0))->Items().last()->GetComponentPropValue("TextSize"), QVariant(31));
 }

@@ -8,7 +8,9 @@
 #include "PCommon/Pages/UVellModules.h"
 #include "PCommon/Pages/UVellPage.h"
 #include "Platform/Fmx/Host/TControlHost.h"
+#include "components/UVellContentPanel.h"
 #include "components/UVellRootGroup.h"
+#include "components/UVellScrollArea.h"
 #include "editor/FormSetLinkPrompt.h"
 #include "editor/UVellLinkDragButtonBar.h"
 #include "editor/UVellLinkDragManager.h"
@@ -30,6 +32,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QTest>
+
+#include <sstream>
 
 namespace {
 
@@ -217,6 +221,69 @@ TEST_F(MainWindowLinkDragTest, DroppingOnATreePageAimsTheLinkAsOneUndoStep)
     EXPECT_EQ(Target(), before) << "one step takes the whole drag back";
     window->Act_Redo->trigger();
     EXPECT_EQ(Target(), other->ID());
+}
+
+// On a busy page, a content panel's link point dragged onto a page of the
+// tree: the shown layer includes that page and is named after it, in one
+// step; the page being edited is never included.
+TEST_F(MainWindowLinkDragTest, DroppingAPageOnAContentPanelShowsItInItsLayerAsOneStep)
+{
+    FillMixedPage(24);
+    auto* panel = dynamic_cast<TVellContentPanel*>(window->InsertComAtContentPoint("ContentPanel", QPointF(640, 40)));
+    ASSERT_NE(panel, nullptr);
+    Worker().RootGroup()->SelOneItem(panel);
+    QCoreApplication::processEvents();
+    auto* layer = dynamic_cast<TVellScrollArea*>(panel->SelectedItem());
+    ASSERT_NE(layer, nullptr);
+    auto pageXml = [&] {
+        pugi::xml_document doc;
+        pugi::xml_node controls = doc.append_child("controls");
+        Worker().RootGroup()->WriteChildrenXml(controls);
+        std::ostringstream out;
+        controls.print(out, "", pugi::format_raw);
+        return out.str();
+    };
+    auto panelPicture = [&] {
+        QCoreApplication::processEvents();
+        const QRect area(window->mapFromGlobal(panel->LocalToScreen({0, 0}).toPoint()), panel->Size().toSize());
+        return window->grab().toImage().copy(area).convertToFormat(QImage::Format_RGB32);
+    };
+    const std::string before = pageXml();
+    const QImage empty = panelPicture();
+    const QString panelID = panel->ID();
+
+    PressLinkPoint();
+    ASSERT_TRUE(Manager().IsDragging());
+    MoveDragTo(FormPointOfTreePage(other));
+    ReleaseDrag(FormPointOfTreePage(other));
+    EXPECT_EQ(layer->Alias(), "Other");
+    EXPECT_EQ(layer->PromptTextWhenEmpty(), "Other");
+    TVellLink* included = dynamic_cast<TVellLinks&>(*layer->ViewPort()->Links()).Link(0);
+    ASSERT_NE(included, nullptr);
+    EXPECT_EQ(included->TargetPageID(), other->ID());
+    EXPECT_EQ(included->LinkType, TVellLinkType::ltIncludePage);
+    EXPECT_TRUE(included->IsApplyIncludePage);
+    EXPECT_NE(panelPicture(), empty) << "the layer shows the page's title";
+    const std::string after = pageXml();
+
+    window->Act_Undo->trigger();
+    EXPECT_EQ(pageXml(), before) << "one step takes the panel and its layer back";
+    window->Act_Redo->trigger();
+    EXPECT_EQ(pageXml(), after);
+
+    // The page on the canvas dropped on its own panel changes nothing it shows.
+    panel = dynamic_cast<TVellContentPanel*>(Worker().RootGroup()->GetComByID(panelID, true));
+    ASSERT_NE(panel, nullptr);
+    Worker().RootGroup()->SelOneItem(panel);
+    QCoreApplication::processEvents();
+    PressLinkPoint();
+    MoveDragTo(FormPointOfTreePage(home));
+    ReleaseDrag(FormPointOfTreePage(home));
+    layer = dynamic_cast<TVellScrollArea*>(panel->SelectedItem());
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(dynamic_cast<TVellLinks&>(*layer->ViewPort()->Links()).Link(0)->TargetPageID(), other->ID());
+    EXPECT_EQ(panel->Links()->TargetPageID(0), other->ID());
+    EXPECT_EQ(layer->Alias(), "Other");
 }
 
 TEST_F(MainWindowLinkDragTest, DroppingOnAModuleOrWithTheTreeHiddenSetsNothing)

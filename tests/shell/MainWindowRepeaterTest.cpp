@@ -1,6 +1,8 @@
 // A selection on a busy page turned into a repeater from the canvas's
 // context menu in the real window: the page looks as before, the repeater
 // grows through the property assignment, and each step is one undo.
+#include "PCommon/Consts/UPlotvaneOptions.h"
+#include "PCommon/Language/UMessageID.h"
 #include "components/UVellPopupPanels.h"
 #include "components/UVellRepeater.h"
 #include "components/UVellRootGroup.h"
@@ -10,6 +12,7 @@
 #include "editor/TUndoPage.h"
 #include "editor/UVellGaper.h"
 #include "editor/UVellPageWorker.h"
+#include "editor/UVellPageWorkerContent.h"
 #include "editor/UVellRepeaterAids.h"
 #include "editor/UVellRepeaterButtons.h"
 #include "editor/UVellRepeaterHander.h"
@@ -363,6 +366,36 @@ TEST_F(MainWindowRepeaterTest, GapsAndCellSizesAreDraggedOnTheCanvasAsOneStepEac
     EXPECT_EQ(PageXml().toStdString(), before.toStdString());
 }
 
+// Zoomed in to 400%, the gap's edge is taken within the same few screen
+// pixels as at 100%, not within a band grown with the page, and a drag of 60
+// screen pixels widens the gap by 15.
+TEST_F(MainWindowRepeaterTest, AtFourHundredPercentTheGapEdgeKeepsItsSizeOnScreen)
+{
+    TVellRepeater* repeater = Grid();
+    ASSERT_NE(repeater, nullptr);
+    const float w = repeater->ItemWidth(), h = repeater->ItemHeight(), gap = repeater->HoriGap();
+    window->WorkScrollArea()->SetScaleValue(4);
+    QApplication::processEvents();
+    Select({repeater});
+    TVellSelectFrame& frame = *Worker().SelectionFrame();
+    const QPoint gapEdge = At(*repeater, {w + gap, h / 2});
+    ASSERT_TRUE(window->WorkScrollArea()->viewport()->rect().contains(
+        Host().mapTo(window->WorkScrollArea()->viewport(), gapEdge)));
+    const struct {
+        int dx;
+        Fmx::TCursor cursor;
+    } hovers[] = {{0, Fmx::TCursor::SizeWE}, {2, Fmx::TCursor::SizeWE}, {8, Fmx::TCursor::Default},
+                  {30, Fmx::TCursor::Default}};
+    for (const auto& hover : hovers) {
+        MoveTo(gapEdge + QPoint(hover.dx, 0), Qt::NoButton);
+        EXPECT_EQ(frame.Cursor(), hover.cursor) << hover.dx << " screen pixels right of the edge";
+    }
+    const int steps = Steps();
+    Drag(gapEdge, gapEdge + QPoint(60, 0));
+    EXPECT_EQ(repeater->HoriGap(), gap + 15);
+    EXPECT_EQ(Steps(), steps + 1);
+}
+
 TEST_F(MainWindowRepeaterTest, ADoubleClickInAGapOpensTheCellBeforeIt)
 {
     TVellRepeater* repeater = Grid();
@@ -403,4 +436,65 @@ TEST_F(MainWindowRepeaterTest, AGridPastTheBoundSaysSoInTheWindow)
     EXPECT_LE(repeater->Cells().size(), 10) << "a fourth column would make 12 cells";
     ASSERT_EQ(alerts.Messages.size(), 1);
     EXPECT_EQ(alerts.Messages.first().Text, "A repeater holds at most 10 cells.");
+}
+
+// Inside a cell the user adds a component and groups the cell's content with
+// the mouse and keys: every cell shows it, each step is one undo, and the
+// notice on entering the repeater leaves recording on.
+TEST_F(MainWindowRepeaterTest, WhatACellIsGivenAndHowItIsGroupedShowsInEveryCell)
+{
+    TVellRepeater* repeater = Grid();
+    ASSERT_NE(repeater, nullptr);
+    AppOption()->Worker()->IsPromptWhenRepeaterEdited = true;
+    alerts.PromptAgainAnswers.push_back({mrOk, false});
+    TVellRepeaterItem* cell = repeater->CellAt(0, 1);
+    const QPoint inGap = At(*repeater, cell->BoundsRect().topRight() + QPointF(repeater->HoriGap() / 2, 5));
+    MoveTo(inGap, Qt::NoButton);
+    QTest::mouseDClick(&Host(), Qt::LeftButton, {}, inGap);
+    ASSERT_EQ(Worker().ActiveGroup(), cell);
+    ASSERT_EQ(alerts.PromptAgains.size(), 1);
+    EXPECT_EQ(alerts.PromptAgains.first().Text, MessageText(TVellMessageID::msgComRepeaterEditingPrompt));
+    EXPECT_FALSE(AppOption()->Worker()->IsPromptWhenRepeaterEdited) << "the box was unticked";
+
+    const QString before = PageXml();
+    const int steps = Steps();
+    const QImage empty = Canvas();
+    Worker().ActiveGroup()->SelNone(true);
+    const QPointF inCell = Worker().Content()->AbsoluteToLocal(cell->LocalToAbsolute(QPointF(4, 4)));
+    TVellComponent* shape = window->InsertComAtContentPoint(QStringLiteral("Shape"), inCell);
+    ASSERT_NE(shape, nullptr);
+    EXPECT_EQ(Steps(), steps + 1);
+    for (TVellRepeaterItem* other : repeater->Cells()) {
+        ASSERT_EQ(other->Items().size(), 2) << other->RowIndex() << "," << other->ColIndex();
+        EXPECT_EQ(other->Items().last()->Position(), shape->Position());
+    }
+    // The far corner cell, drawn by the window, shows the new shape.
+    const QRect corner = QRect(At(*repeater->CellAt(2, 2), {0, 0}), repeater->CellAt(2, 2)->Size().toSize());
+    const QImage added = Canvas();
+    QWidget* viewport = window->WorkScrollArea()->viewport();
+    const QRect inView = corner.translated(Host().mapTo(viewport, QPoint()));
+    EXPECT_GT(DifferentPixels(empty.copy(inView), added.copy(inView)), 20);
+
+    viewport->setFocus();
+    QTest::keyClick(viewport, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_EQ(cell->SelItems().size(), 2);
+    window->ActionListUpdate();
+    QTest::keyClick(viewport, Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(Steps(), steps + 2);
+    for (TVellRepeaterItem* other : repeater->Cells()) {
+        ASSERT_EQ(other->Items().size(), 1) << other->RowIndex() << "," << other->ColIndex();
+        EXPECT_EQ(AsVellGroup(other->Items().first())->Items().size(), 2);
+    }
+
+    window->Act_Undo->trigger();
+    window->Act_Undo->trigger();
+    EXPECT_EQ(PageXml().toStdString(), before.toStdString());
+
+    // Told once not to, the window no longer shows the notice.
+    QTest::keyClick(viewport, Qt::Key_Escape);
+    QTest::keyClick(viewport, Qt::Key_Escape);
+    Select({repeater});
+    MoveTo(inGap, Qt::NoButton);
+    QTest::mouseDClick(&Host(), Qt::LeftButton, {}, inGap);
+    EXPECT_EQ(alerts.PromptAgains.size(), 1);
 }
