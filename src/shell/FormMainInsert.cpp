@@ -5,6 +5,7 @@
 
 #include "Karvex/Logger.h"
 #include "PCommon/Pages/UVellAbstractDocument.h"
+#include "components/UDeviceBarPlacement.h"
 #include "components/UVellComModels.h"
 #include "components/UWorkerTypes.h"
 #include "components/UVellGroup.h"
@@ -59,6 +60,7 @@ TVellComponent* TFrm_Main::CreateComponentAt(const QString& typeID, const QPoint
     if (snap.IsSnapToGrid)
         com->SetPoisition(float(SnapToGridValue(com->Position().x(), snap.SnapGridSize)),
                           float(SnapToGridValue(com->Position().y(), snap.SnapGridSize)));
+    DeviceBarPlacement::PlaceNewStatusBar(*com);
     if (recordUndo)
         RecordComponentAdd(com);
     ComModelManager().AddHistory(typeID);
