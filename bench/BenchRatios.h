@@ -7,6 +7,8 @@
 #include <ctime>
 #include <map>
 #include <string>
+#include <algorithm>
+#include <vector>
 
 namespace BenchRatios {
 
@@ -56,6 +58,30 @@ inline void Record(const std::string& measure, const std::string& floor, double 
     if (runs <= 0)
         return;
     Measures()[measure] = {floor, figureMsTotal / runs, floorMsTotal / runs};
+}
+
+// The middle of a sample (0 for none).
+inline double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    const auto middle = values.begin() + values.size() / 2;
+    std::nth_element(values.begin(), middle, values.end());
+    if (values.size() % 2 != 0)
+        return *middle;
+    return (*middle + *std::max_element(values.begin(), middle)) / 2;
+}
+
+// As Record, by the medians of the single measurements of the last run: a
+// measure whose single runs scatter widely (a run that meets the allocator
+// or the system at a bad moment) keeps a steady figure by its median, and so
+// does its floor.
+inline void RecordMedians(const std::string& measure, const std::string& floor, const std::vector<double>& figuresMs,
+                          const std::vector<double>& floorsMs)
+{
+    if (figuresMs.empty() || floorsMs.empty())
+        return;
+    Measures()[measure] = {floor, Median(figuresMs), Median(floorsMs)};
 }
 
 inline void Print()

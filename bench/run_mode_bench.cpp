@@ -27,6 +27,8 @@
 
 #include <QBuffer>
 
+#include <vector>
+
 namespace {
 
 using BenchRatios::Clock;
@@ -188,8 +190,10 @@ void BM_FollowLink1000(benchmark::State& state)
     Rtl::TManualClockScope clock;
     TTwoBigPages pages;
     TPreviewData options;
-    double ours = 0;
-    double load = 0;
+    // Single measurements of this one scatter by a factor of four from run
+    // to run: both sides are compared by their medians.
+    std::vector<double> ours;
+    std::vector<double> load;
     for (auto _ : state) {
         state.PauseTiming();
         TVellPageWorker worker(TTwoBigPages::Params());
@@ -209,18 +213,17 @@ void BM_FollowLink1000(benchmark::State& state)
         controller.SkipPage(pages.Second);
         clock.Advance(0);
         const auto t3 = Clock::now();
-        load += BenchRatios::Ms(t0, t1);
-        ours += BenchRatios::Ms(t2, t3);
+        load.push_back(BenchRatios::Ms(t0, t1));
+        ours.push_back(BenchRatios::Ms(t2, t3));
         state.SetIterationTime(BenchRatios::Ms(t2, t3) / 1000);
         state.PauseTiming();
         controller.Stop();
         clock.Advance(100);
         state.ResumeTiming();
     }
-    BenchRatios::Record("following a link, 1,000 components", "loading the target in the editor", ours, load,
-                        double(state.iterations()));
+    BenchRatios::RecordMedians("following a link, 1,000 components", "loading the target in the editor", ours, load);
 }
-BENCHMARK(BM_FollowLink1000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FollowLink1000)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

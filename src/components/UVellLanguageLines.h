@@ -1,12 +1,15 @@
 #pragma once
-// Default texts of several lines are kept in the language files with their
-// line breaks written as "\r\n"; the kinds that split their text into lines
-// turn those back into breaks.
+// The default texts of the kinds that split their text into lines, with any
+// line break escape of a language file turned into a break: the message
+// texts are filled through the language loader, which decodes them, but a
+// text set from a file's line by other means still splits into its lines.
+#include "PCommon/Language/UMessageLineBreaks.h"
+
 #include <QString>
+
+#include <utility>
 
 inline QString LanguageLines(QString text)
 {
-    text.replace(QLatin1String("\\r\\n"), QLatin1String("\r\n"));
-    text.replace(QLatin1String("\\n"), QLatin1String("\n"));
-    return text;
+    return DecodeMessageLineBreaks(std::move(text));
 }

@@ -253,11 +253,26 @@ void TPreviewOverlays::MouseMoveAt(const QPointF& absolute)
         FRemarkLayer->HideLayer();
     } else {
         FRemarkLayer->BringToFront();
-        const QPointF at = AbsoluteToLayer(absolute);
-        FRemarkLayer->ShowLayer(text, float(at.x()), float(at.y()));
+        ShowNote(text, AbsoluteToLayer(absolute));
     }
     FLastRemarkCom = com;
     SyncNoteHost();
+}
+
+// In a work area the note's own window follows the mouse and the note keeps
+// its place inside it: moving the note within the window would have it
+// painted again on every move, its text unchanged.
+void TPreviewOverlays::ShowNote(const QString& text, const QPointF& at)
+{
+    if (!FNoteHost) {
+        FRemarkLayer->ShowLayer(text, float(at.x()), float(at.y()));
+        FNotePlace = FRemarkLayer->Position();
+        return;
+    }
+    FRemarkLayer->SetNoteText(text);
+    FNotePlace = FRemarkLayer->PlaceFor(float(at.x()), float(at.y()));
+    FRemarkLayer->SetPosition(-QPointF(TRemarkLayer::Offset, TRemarkLayer::Offset));
+    FRemarkLayer->SetVisible(true);
 }
 
 // The note's box lies Offset below and right of the layer's place.
@@ -265,7 +280,8 @@ QRectF TPreviewOverlays::NoteArea() const
 {
     if (!FRemarkLayer->Visible())
         return {};
-    return FRemarkLayer->BoundsRect().translated(TRemarkLayer::Offset, TRemarkLayer::Offset).adjusted(0, 0, 1, 1);
+    return QRectF(FNotePlace + QPointF(TRemarkLayer::Offset, TRemarkLayer::Offset), FRemarkLayer->Size())
+            .adjusted(0, 0, 1, 1);
 }
 
 // ---- The layer widget over the view.
@@ -293,7 +309,7 @@ void TPreviewOverlays::PlaceLayerHost()
 }
 
 // The note's window covers the note's box alone and moves with it; the
-// page under it is never painted again for it.
+// page under it is never painted again for it, nor the note for a move.
 void TPreviewOverlays::SyncNoteHost()
 {
     if (!FNoteHost || !FArea)
@@ -302,7 +318,6 @@ void TPreviewOverlays::SyncNoteHost()
     const bool shown = !area.isEmpty() && FArea->viewport()->isVisible();
     if (shown) {
         const QRect bounds = area.toAlignedRect();
-        FNoteRoot->SetPosition(-QPointF(bounds.topLeft()));
         const QRect global(FArea->viewport()->mapToGlobal(bounds.topLeft()), bounds.size());
         if (FNoteHost->geometry() != global)
             FNoteHost->setGeometry(global);

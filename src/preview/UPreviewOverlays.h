@@ -84,6 +84,8 @@ private:
     void PlaceLayerHost();
     // Where the remark note paints, in the layer's coordinates; empty when hidden.
     QRectF NoteArea() const;
+    // The note at a point of the layer.
+    void ShowNote(const QString& text, const QPointF& at);
     void SetLayerHostTakesMouse(bool value);
     void SyncLayerHost();
     void SyncNoteHost();
@@ -107,4 +109,6 @@ private:
     Fmx::TControl* FMarkupLayer = nullptr;
     std::weak_ptr<const void> FMarkupLife;
     TVellComponent* FLastRemarkCom = nullptr;
+    // The note's place in the view, which its window follows.
+    QPointF FNotePlace;
 };

@@ -36,26 +36,34 @@ TRemarkLayer::TMeasured TRemarkLayer::Measure(const QString& text)
     return measured;
 }
 
-void TRemarkLayer::ShowLayer(const QString& text, float x, float y)
+void TRemarkLayer::SetNoteText(const QString& text)
 {
     // The mouse moving over one component shows the same note elsewhere:
     // only a new text is measured again.
-    if (text != FText || Size().isEmpty()) {
-        FText = text;
-        const TMeasured measured = Measure(text);
-        FLastRowText = measured.IsCut ? QStringLiteral("...") : QString();
-        SetSize(measured.Size);
-        Repaint();
-    }
-    const float width = float(Width());
-    const float height = float(Height());
+    if (text == FText && !Size().isEmpty())
+        return;
+    FText = text;
+    const TMeasured measured = Measure(text);
+    FLastRowText = measured.IsCut ? QStringLiteral("...") : QString();
+    SetSize(measured.Size);
+    Repaint();
+}
+
+QPointF TRemarkLayer::PlaceFor(float x, float y) const
+{
     if (const Fmx::TControl* parent = Parent()) {
-        if (x + width > parent->Width())
-            x -= width;
-        if (y + height > parent->Height())
-            y -= height;
+        if (x + float(Width()) > parent->Width())
+            x -= float(Width());
+        if (y + float(Height()) > parent->Height())
+            y -= float(Height());
     }
-    SetPosition(QPointF(std::trunc(x), std::trunc(y)));
+    return QPointF(std::trunc(x), std::trunc(y));
+}
+
+void TRemarkLayer::ShowLayer(const QString& text, float x, float y)
+{
+    SetNoteText(text);
+    SetPosition(PlaceFor(x, y));
     SetVisible(true);
 }
 

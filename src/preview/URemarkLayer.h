@@ -7,6 +7,7 @@
 #include "Platform/Fmx/TControl.h"
 
 #include <QHash>
+#include <QPointF>
 #include <QSizeF>
 #include <QString>
 
@@ -24,6 +25,11 @@ public:
     // Shows text with the layer's corner at (x, y) of the parent, turned to
     // the left of x or above y where it would leave the parent.
     void ShowLayer(const QString& text, float x, float y);
+    // The note's text and size; a text it already shows is not measured
+    // nor painted again.
+    void SetNoteText(const QString& text);
+    // Where ShowLayer would put the layer's corner for the mouse at (x, y).
+    QPointF PlaceFor(float x, float y) const;
     void HideLayer() { SetVisible(false); }
     QString Text() const { return FText; }
     // "..." while the remark is cut, else empty.

@@ -5,6 +5,7 @@
 
 #include "Karvex/Logger.h"
 #include "PCommon/Pages/UVellAbstractDocument.h"
+#include "components/UDeviceBarPlacement.h"
 #include "components/UVellComMessages.h"
 #include "components/UVellComModels.h"
 #include "components/UWorkerTypes.h"
@@ -64,6 +65,7 @@ TVellComponent* TFrm_Main::CreateComponentAt(const QString& typeID, const QPoint
         // Copies made of it (in a repeater's other cells) follow.
         com->DispatchEvent(std::make_unique<TVellComBoundsChangeMessage>());
     }
+    DeviceBarPlacement::PlaceNewStatusBar(*com);
     if (recordUndo)
         RecordComponentAdd(com);
     ComModelManager().AddHistory(typeID);

@@ -18,8 +18,8 @@ bool IsChinese()
 
 QString LoadPageErrorText()
 {
-    // The language files keep the line break as the two letters.
-    return QString(MessageText(TVellMessageID::msgLoadPageError)).replace(QStringLiteral("\\r\\n"), QStringLiteral("\n"));
+    // The label and the alert break lines at a bare line feed.
+    return QString(MessageText(TVellMessageID::msgLoadPageError)).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
 // Only the Chinese interface offers the support chat group.

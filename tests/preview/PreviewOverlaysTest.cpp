@@ -9,6 +9,7 @@
 #include "preview/URemarkLayer.h"
 #include "preview/USelectLayer.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -96,6 +97,40 @@ TEST_F(PreviewOverlaysTest, TheMouseShowsTheRemarkOfTheComponentOrOfItsGroup)
     options.IsPreviewDisplayRemark = false;
     MoveMouse(At("Tip"));
     EXPECT_FALSE(Note().Visible());
+}
+
+// The note's window follows the mouse over one component and the note in
+// it is left as painted; a new text paints it again.
+TEST_F(PreviewOverlaysTest, TheNoteWindowFollowsTheMouseWithoutPaintingTheNoteAgain)
+{
+    struct TPaints : QObject {
+        int Count = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            Count += event->type() == QEvent::Paint;
+            return false;
+        }
+    } paints;
+    Run();
+    MoveMouse(At("Tip"));
+    QApplication::processEvents();
+    QWidget* window = Overlays().NoteHost();
+    ASSERT_TRUE(window && window->isVisible());
+    window->installEventFilter(&paints);
+    const QPoint first = window->pos();
+    // Leftwards: the screen of the tests keeps a window from leaving it.
+    for (int step = 1; step <= 5; ++step) {
+        MoveMouse(At("Tip", QPointF(30 - step * 3, 10 + step)));
+        QApplication::processEvents();
+        EXPECT_EQ(window->pos(), first + QPoint(-step * 3, step));
+    }
+    EXPECT_EQ(paints.Count, 0) << "the same note, only its window moved";
+    EXPECT_EQ(Note().Text(), "The tip's remark");
+
+    MoveMouse(At("InGroupB"));
+    QApplication::processEvents();
+    EXPECT_EQ(Note().Text(), "The pair");
+    EXPECT_GT(paints.Count, 0) << "a new text is painted";
 }
 
 TEST_F(PreviewOverlaysTest, ABoxCopiesTheTextItOverlapsAndNothingItOnlyTouches)

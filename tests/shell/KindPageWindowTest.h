@@ -12,10 +12,11 @@
 
 class TKindPageWindowTest : public TRealWindowTest {
 protected:
-    TKindPageWindowTest(QSize windowSize, QSize pageSize) : TRealWindowTest(windowSize)
+    TKindPageWindowTest(QSize windowSize, QSize pageSize, TVellPlatform platform = TVellPlatform::MtDesktop)
+        : TRealWindowTest(windowSize)
     {
         TVellProjectParams params;
-        params.VellPlatform = TVellPlatform::MtDesktop;
+        params.VellPlatform = platform;
         params.FDefaultPageSize = pageSize;
         window->DoCreateNewProject(params, false, TVellProjectType::ptPersonalProject);
         window->activateWindow();

@@ -4,20 +4,63 @@
 // geometry (a chart column, a pie slice, the switch's lit half), then as a
 // whole against the picture a person reviewed.
 #include "Platform/Fmx/Host/TControlHost.h"
+#include "Platform/Rtl/TScheduler.h"
+#include "components/UVellComExtsDeviceShells.h"
+#include "components/UVellComExtsMobileSlider.h"
 #include "components/UVellRootGroup.h"
 #include "editor/UVellPageWorkScrollArea.h"
 #include "editor/UVellPageWorker.h"
+#include "interactions/UVellInteractionsRegistry.h"
+#include "interactions/UVellInteractiveManager.h"
+#include "shell/UMainRunMode.h"
 
 #include "KindPageWindowTest.h"
 #include "ReviewedImage.h"
 
 #include <QApplication>
+#include <QTest>
 
 namespace {
 
 class MainWindowMobileKindsTest : public TKindPageWindowTest {
 protected:
     MainWindowMobileKindsTest() : TKindPageWindowTest(QSize(1400, 1000), QSize(1200, 900)) {}
+};
+
+// A phone prototype in run mode: the page's mouse events come to its
+// components through the window.
+class MainWindowPhoneRunTest : public TKindPageWindowTest {
+protected:
+    MainWindowPhoneRunTest() : TKindPageWindowTest(QSize(1200, 900), QSize(320, 568), TVellPlatform::MtMobile)
+    {
+        RegisterInteractions();
+    }
+    ~MainWindowPhoneRunTest() override
+    {
+        window.reset();
+        GetInteractiveManager().Reset();
+    }
+    void Wait(int ms)
+    {
+        clock.Advance(ms);
+        QApplication::processEvents();
+    }
+    void Key(int key)
+    {
+        window->activateWindow();
+        QTest::keyClick(window->WorkScrollArea()->viewport(), Qt::Key(key));
+    }
+    QWidget* Host() const { return window->WorkScrollArea()->Host(); }
+    // A local point of a component of the page shown, on the page's widget.
+    QPoint OnHost(const QString& id, QPointF local) const
+    {
+        TVellComponent* com = Root().GetComByID(id, true);
+        EXPECT_NE(com, nullptr);
+        return com ? Host()->mapFromGlobal(com->LocalToScreen(local).toPoint()) : QPoint();
+    }
+    TVellSlider* Slider(const QString& id) const { return dynamic_cast<TVellSlider*>(Root().GetComByID(id, true)); }
+
+    Rtl::TManualClockScope clock;
 };
 
 bool Near(QRgb a, QRgb b)
@@ -86,6 +129,114 @@ TEST_F(MainWindowMobileKindsTest, APhonePageOfMobileKindsChartsAndATreeShowsAsDr
     // and 40 from 12 o'clock, columns of 40, 70, 100 and 60, eight tree rows
     // with the folded folder's plus, the lit switches) before it was kept.
     ExpectLooksAsReviewed(shot, QStringLiteral("mobile_kinds_page"));
+}
+
+// A status bar put down over a phone's own bar lands under it, across the
+// screen; one put down elsewhere stays where it was put; with the phone
+// full screen the screen's top is free and the bar takes it.
+TEST_F(MainWindowMobileKindsTest, AStatusBarDroppedOnAPhonesOwnBarLandsUnderIt)
+{
+    auto* phone = dynamic_cast<TVellVectorPhoneBase*>(Drop("IPhone2", {8, 8}));
+    ASSERT_NE(phone, nullptr);
+    const char* const others[] = {"Label", "Button", "Switch", "TextField", "Shape", "Slider",
+                                  "Tabs",  "Circle", "Link",   "CheckBox",  "Icon",  "ScopeBar"};
+    int i = 0;
+    for (const char* kind : others)
+        Drop(kind, QPointF(500 + (i % 3) * 200, 40 + (i / 3) * 80)), ++i;
+    QApplication::processEvents();
+    const QRectF screen = phone->CalcContentRect().translated(phone->Position());
+    ASSERT_GT(screen.top(), phone->Position().y() + 40) << "under the frame and the shell's bar";
+
+    // Where each bar is put down: from the top left of the screen's
+    // content, or from the phone's corner.
+    struct TCase {
+        const char* Name;
+        QPointF Offset;
+        bool FromScreen;
+        bool FullScreen;
+        bool Lands;
+    };
+    const TCase cases[] = {
+        {"over the shell's bar", {30, -12}, true, false, true},
+        {"over the frame above the screen", {60, 20}, false, false, true},
+        {"inside the screen", {0, 120}, true, false, false},
+        {"beside the phone", {490, 380}, false, false, false},
+        {"on a full-screen phone's top", {30, -12}, true, true, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        phone->SetIsFullScreen(c.FullScreen);
+        QApplication::processEvents();
+        const QRectF content = phone->CalcContentRect().translated(phone->Position());
+        const QPointF at = (c.FromScreen ? content.topLeft() : phone->Position()) + c.Offset;
+        const std::size_t before = Root().Items().size();
+        TVellComponent* bar = Drop("StatusBar(IOS)", at);
+        ASSERT_NE(bar, nullptr);
+        QApplication::processEvents();
+        const QPointF placed = bar->BoundsRect().topLeft();
+        const QPointF expected = c.Lands ? content.topLeft() : at;
+        // A drop rounds to whole units; a landing bar takes the screen's edge.
+        EXPECT_NEAR(placed.x(), expected.x(), c.Lands ? 0.01 : 0.5);
+        EXPECT_NEAR(placed.y(), expected.y(), c.Lands ? 0.01 : 0.5);
+        if (c.Lands)
+            EXPECT_NEAR(bar->Width(), content.width(), 0.01);
+        if (&c == &cases[0]) {
+            // The shell's bar stays in sight above the new one: its white
+            // carrier name and clock on black.
+            const QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QPointF shellBar = content.topLeft() - phone->Position() - QPointF(0, 15);
+            const QRect band(InWindow(*phone, shellBar), InWindow(*phone, shellBar + QPointF(content.width(), 10)));
+            EXPECT_GT(TestSupport::MatchingCount(shot, band, [](QRgb c) { return qGray(c) > 200; }), 20);
+        }
+        // Putting it down is one step.
+        window->Act_Undo->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(std::size_t(Root().Items().size()), before);
+    }
+}
+
+// A slider on a phone page in run mode follows a real drag of its thumb
+// through the window, and leaving run mode gives its stored value back.
+TEST_F(MainWindowPhoneRunTest, ASliderFollowsARealDragInRunMode)
+{
+    auto* slider = dynamic_cast<TVellSlider*>(Drop("Slider", {20, 20}));
+    ASSERT_NE(slider, nullptr);
+    slider->SetWidth(230);
+    const QString id = slider->ID();
+    const float stored = slider->Progress()->Value();
+    const char* const others[] = {"Label", "Button", "Switch", "TextField", "Shape", "Circle", "Link", "CheckBox"};
+    for (int i = 0; i < 24; ++i)
+        Drop(others[i % 8], QPointF(10 + (i % 3) * 100, 80 + (i / 3) * 58));
+    ASSERT_GE(Root().Items().size(), 25);
+    Root().SelNone(false);
+    Key(Qt::Key_F5);
+    Wait(TMainRunMode::StartDelayMs);
+    ASSERT_TRUE(Worker().GetIsPreview());
+    ASSERT_NE(Slider(id), nullptr);
+
+    const qreal thumb = Slider(id)->ThumbCentre();
+    QTest::mousePress(Host(), Qt::LeftButton, {}, OnHost(id, {thumb, 13}));
+    // The value follows the mouse along the thumb's travel, and so does the thumb.
+    const qreal travel = Slider(id)->Width() - Slider(id)->Height();
+    float last = Slider(id)->Progress()->Value();
+    qreal thumbBefore = Slider(id)->ThumbCentre();
+    for (const qreal x : {120.0, 160.0, 181.0}) {
+        QTest::mouseMove(Host(), OnHost(id, {x, 13}));
+        QApplication::processEvents();
+        EXPECT_NEAR(Slider(id)->Progress()->Value(), x / travel * 100, 0.5) << x;
+        EXPECT_GT(Slider(id)->ThumbCentre(), thumbBefore) << x;
+        last = Slider(id)->Progress()->Value();
+        thumbBefore = Slider(id)->ThumbCentre();
+    }
+    QTest::mouseRelease(Host(), Qt::LeftButton, {}, OnHost(id, {181, 13}));
+    QTest::mouseMove(Host(), OnHost(id, {20, 13}));
+    EXPECT_EQ(Slider(id)->Progress()->Value(), last) << "no drag once released";
+
+    Key(Qt::Key_Escape);
+    Wait(TMainRunMode::FreeDelayMs);
+    ASSERT_FALSE(Worker().GetIsPreview());
+    ASSERT_NE(Slider(id), nullptr);
+    EXPECT_EQ(Slider(id)->Progress()->Value(), stored);
 }
 
 } // namespace

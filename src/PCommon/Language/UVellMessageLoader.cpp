@@ -8,6 +8,7 @@
 #include "Libs/QxLib/USysUtils.h"
 #include "Libs/QxLib/UXmlHelpers.h"
 #include "PCommon/Consts/UAppFolders.h"
+#include "PCommon/Language/UMessageLineBreaks.h"
 #include "Platform/Rtl/TSafeFile.h"
 
 #include <QDir>
@@ -285,8 +286,7 @@ void TLanguageMessageLoader::LoadLanguage(const TVellLanguageID& fallback, const
         }
         if (value == kIgnoreDataValue)
             text.clear();
-        text.replace(kLineBreakEscape, kLineBreak);
-        texts[i] = text;
+        texts[i] = DecodeMessageLineBreaks(text);
     }
     if (!missing.isEmpty())
         FLoaderErrorCallback->CallbackLoadErrorInfo(builtIn, missing);

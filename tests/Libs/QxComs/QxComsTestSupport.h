@@ -2,6 +2,7 @@
 // Helpers of the toolkit tests: the English texts, and acting on a modal
 // dialog once its nested event loop runs.
 #include "PCommon/Language/UMessageID.h"
+#include "PCommon/Language/UMessageLineBreaks.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -12,7 +13,8 @@
 
 namespace QxComsTest {
 
-// Fills MessageTexts from the built-in English texts.
+// Fills MessageTexts from the built-in English texts, line breaks decoded
+// as the program's language loader decodes them.
 inline void LoadEnglishTexts()
 {
     QFile file(QStringLiteral(":/language_English"));
@@ -22,7 +24,7 @@ inline void LoadEnglishTexts()
         const qsizetype equals = line.indexOf(QLatin1Char('='));
         TVellMessageID id;
         if (equals > 0 && MessageIdFromKey(line.left(equals).trimmed(), id))
-            MessageTexts[MessageIndex(id)] = line.mid(equals + 1).trimmed();
+            MessageTexts[MessageIndex(id)] = DecodeMessageLineBreaks(line.mid(equals + 1).trimmed());
     }
 }
 

@@ -1,0 +1,86 @@
+// The default texts of new components as the main window shows them: texts
+// of several lines come from the language file with their breaks escaped,
+// and every kind dropped from the library shows them as lines, never the
+// escape; the scroll view's hint while it is edited shows as two lines.
+#include "Karvex/FileReader.h"
+#include "components/UVellScrollView.h"
+#include "components/UVellTextComponent.h"
+
+#include "KindPageWindowTest.h"
+
+#include <QApplication>
+#include <QTest>
+
+namespace {
+
+class MainWindowDefaultTextsTest : public TKindPageWindowTest {
+protected:
+    MainWindowDefaultTextsTest() : TKindPageWindowTest(QSize(1600, 1000), QSize(1300, 900)) {}
+};
+
+// The runs of rows of a part of the picture that hold dark pixels: one per
+// line of text shown there.
+int DarkBands(const QImage& shot, const QRect& part)
+{
+    int bands = 0;
+    bool inBand = false;
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        bool dark = false;
+        for (int x = part.left(); x <= part.right() && !dark; ++x)
+            dark = qGray(shot.pixel(x, y)) < 100;
+        bands += dark && !inBand;
+        inBand = dark;
+    }
+    return bands;
+}
+
+} // namespace
+
+TEST_F(MainWindowDefaultTextsTest, TextsOfSeveralLinesShowAsLines)
+{
+    struct TCase {
+        const char* Kind;
+        int Lines;
+    };
+    const TCase cases[] = {
+        {"Accordion", 6}, {"RadioButtonGroup", 3}, {"CheckBoxGroup", 3}, {"List", 4},       {"Alert", 3},
+        {"DataGrid", 7},  {"TableView", 9},        {"Tree", 8},          {"PieChartEx", 4}, {"LineChartEx", 3},
+    };
+    // The scroll view whose hint is checked, the kinds of the table, and
+    // plain kinds among them.
+    auto* view = dynamic_cast<TVellScrollView*>(Drop("ScrollView", {20, 20}));
+    ASSERT_NE(view, nullptr);
+    view->SetSize(QSizeF(280, 240));
+    QList<TVellComponent*> dropped;
+    int i = 0;
+    for (const TCase& c : cases) {
+        dropped << Drop(c.Kind, QPointF(340 + (i % 5) * 190, 20 + (i / 5) * 330));
+        ++i;
+    }
+    const char* const others[] = {"Label", "Button", "TextInput", "Shape", "Circle", "CheckBox", "Icon", "Link"};
+    i = 0;
+    for (const char* kind : others)
+        Drop(kind, QPointF(20 + (i % 2) * 140, 300 + (i / 2) * 60)), ++i;
+
+    for (int k = 0; k < int(std::size(cases)); ++k) {
+        SCOPED_TRACE(cases[k].Kind);
+        auto* com = dynamic_cast<TVellTextComponent*>(dropped[k]);
+        ASSERT_NE(com, nullptr);
+        EXPECT_FALSE(com->Text().contains(QLatin1Char('\\'))) << com->Text().toStdString();
+        EXPECT_EQ(SplitTextLines(com->Text()).size(), cases[k].Lines) << com->Text().toStdString();
+    }
+
+    // A real double click edits the scroll view: its empty content shows
+    // the two lines of its hint in its middle.
+    Root().SelNone(false);
+    QApplication::processEvents();
+    QWidget& host = *window->WorkScrollArea()->Host();
+    const QPoint at = host.mapFrom(window.get(), InWindow(*view, view->LocalRect().center()));
+    QTest::mouseClick(&host, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(&host, Qt::LeftButton, {}, at);
+    QApplication::processEvents();
+    ASSERT_TRUE(view->IsEditing());
+    const QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect inside(InWindow(*view, {8, 8}), InWindow(*view, view->LocalRect().bottomRight() - QPointF(8, 8)));
+    EXPECT_EQ(DarkBands(shot, inside), 2) << "the hint's two lines";
+}
