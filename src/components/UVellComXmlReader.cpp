@@ -64,7 +64,7 @@ QString TVellComXmlReader::DefaultOf(const QString& propName)
 
 QString TVellComXmlReader::ReadXmlString(const QString& propName)
 {
-    const pugi::xml_node child = FindXmlChild(BoundNode(), propName);
+    const pugi::xml_node child = FChildNames.Find(BoundNode(), propName);
     if (!child)
         return DefaultOf(propName);
     // Only names the element holds matter to what is kept unread; most

@@ -6,6 +6,8 @@
 //   Boolean  "True"/"False"; read in any case or as a number, else false
 //   integer  decimal, read as 64 bits, 0 when unreadable
 //   float    single precision widened, 15 significant digits, "."
+#include "Libs/QxLib/UXmlChildNames.h"
+
 #include <QSet>
 #include <QString>
 #include <pugixml.hpp>
@@ -17,7 +19,11 @@ class TVellComXmlReader {
 public:
     explicit TVellComXmlReader(const QString& typeID) : FTypeID(typeID) {}
 
-    void SetComXmlNode(pugi::xml_node node) { FXmlNode = node; }
+    void SetComXmlNode(pugi::xml_node node)
+    {
+        FXmlNode = node;
+        FChildNames.Reset();
+    }
     pugi::xml_node ComXmlNode() const { return FXmlNode; }
     const QString& TypeID() const { return FTypeID; }
 
@@ -49,6 +55,8 @@ private:
 
     const TVellComDefaultData* FComDefaultData = nullptr;
     pugi::xml_node FXmlNode;
+    // Most reads ask for a value the element leaves out.
+    TXmlChildNames FChildNames;
     QString FTypeID;
     QSet<QString> FReadNames;
 };

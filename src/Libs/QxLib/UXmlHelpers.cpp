@@ -199,14 +199,16 @@ void SetXmlAttrBool(pugi::xml_node node, const QString& name, bool value)
     SetXmlAttrText(node, name, XmlBoolText(value));
 }
 
+// pugixml writes integers in the same plain decimal form, without the
+// detour through a text of our own (every component writes a handful).
 void SetXmlAttrInt(pugi::xml_node node, const QString& name, int32_t value)
 {
-    SetXmlAttrText(node, name, QString::number(value));
+    FindOrAddAttr(node, name.toUtf8()).set_value(static_cast<int>(value));
 }
 
 void SetXmlAttrInt64(pugi::xml_node node, const QString& name, int64_t value)
 {
-    SetXmlAttrText(node, name, QString::number(qlonglong(value)));
+    FindOrAddAttr(node, name.toUtf8()).set_value(static_cast<long long>(value));
 }
 
 void SetXmlAttrFloat(pugi::xml_node node, const QString& name, float value)

@@ -316,6 +316,16 @@ std::shared_ptr<TLaidOutText> LaidOutText(const TTextKey& key)
     return laidOut;
 }
 
+// The lines of a text as measured, shared with painting: a component is
+// measured several times as it is built and read (each setting that can
+// change its size asks), and then painted with the same text and font.
+// Without trimming, the height of the box plays no part, nor its width
+// without wrapping, so they are left out of the key.
+std::shared_ptr<TLaidOutText> MeasuredText(const QString& text, const QFont& font, qreal wrapWidth, bool wordWrap)
+{
+    return LaidOutText({text, font, wordWrap ? wrapWidth : 0, 0, wordWrap, TTextTrimming::None, false});
+}
+
 // Paints line i of a laid-out text with its top-left at topLeft. The
 // baseline sits at the font's ascent, so every line has the same pitch
 // whatever glyphs (of fallback fonts, too) it holds.
@@ -783,11 +793,7 @@ QRectF TCanvas::MeasureText(const QRectF& rect, const QString& text, bool wordWr
 
 float TCanvas::TextWidth(const TFont& font, const QString& text)
 {
-    const QFontMetricsF metrics(font.ToQFont(), TextDevice());
-    qreal width = 0;
-    for (const QString& line : Paragraphs(text))
-        width = std::max(width, metrics.horizontalAdvance(line));
-    return width;
+    return float(MeasuredText(text, font.ToQFont(), 0, false)->Block.Width());
 }
 
 float TCanvas::TextHeight(const TFont& font, const QString& text)
@@ -799,8 +805,8 @@ float TCanvas::TextHeight(const TFont& font, const QString& text)
 QRectF TCanvas::MeasureText(const TFont& font, const QRectF& rect, const QString& text, bool wordWrap,
                             TFillTextFlags flags, TTextAlign horzAlign, TTextAlign vertAlign)
 {
-    const TTextBlock block =
-        LayoutText(text, font.ToQFont(), rect.size(), wordWrap, TTextTrimming::None, LineOption(false));
+    const std::shared_ptr<TLaidOutText> measured = MeasuredText(text, font.ToQFont(), rect.width(), wordWrap);
+    const TTextBlock& block = measured->Block;
     const QSizeF size(block.Width(), block.Height());
     const qreal x = rect.left() + AlignOffset(Mirrored(horzAlign, flags), rect.width(), size.width());
     const qreal y = rect.top() + AlignOffset(vertAlign, rect.height(), size.height());

@@ -1,7 +1,9 @@
+#include "Libs/QxLib/UXmlChildNames.h"
 #include "Libs/QxLib/UXmlHelpers.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
+#include <limits>
 #include <sstream>
 
 namespace {
@@ -139,6 +141,14 @@ TEST(XmlHelpersTest, AttributeWritersUseTheStoredForms)
               RawXml(n));
     EXPECT_EQ(QString::fromUtf8("<é & \">"), GetXmlAttrText(n, "a", ""));
     EXPECT_FLOAT_EQ(0.1f, GetXmlAttrFloat(n, "tenth", 0));
+
+    // The ends of the ranges, in the same plain form.
+    pugi::xml_node ends = doc.append_child("ends");
+    SetXmlAttrInt(ends, "a", std::numeric_limits<int32_t>::min());
+    SetXmlAttrInt64(ends, "b", std::numeric_limits<int64_t>::min());
+    SetXmlAttrInt64(ends, "c", std::numeric_limits<int64_t>::max());
+    SetXmlAttrInt(ends, "a", 0);
+    EXPECT_EQ(R"(<ends a="0" b="-9223372036854775808" c="9223372036854775807"/>)", RawXml(ends));
 }
 
 TEST(XmlHelpersTest, SetChildTextReplacesTheContentOfTheFirstChildOnly)
@@ -196,6 +206,49 @@ TEST(XmlHelpersTest, CopyContentFromOverlappingNodes)
     doc = Parse(R"(<t x="1"><leaf/></t>)");
     CopyXmlNodeContent(doc.child("t"), doc.child("t"));
     EXPECT_EQ(R"(<t x="1"><leaf/></t>)", RawXml(doc.child("t")));
+}
+
+// The name set answers as FindXmlChild does, for every kind of name.
+TEST(XmlChildNamesTest, FindsWhatFindXmlChildFinds)
+{
+    const pugi::xml_document doc = Parse(
+        "<n><?b instruction?><a/><b>x</b><b>y</b><c><i/></c><\xC3\xA9t\xC3\xA9/><t\xC3\xA9/></n>");
+    const pugi::xml_node n = doc.child("n");
+    TXmlChildNames names;
+    const QString queries[] = {"a", "b", "B", "c", "i", "missing", "", QString::fromUtf8("\xC3\xA9t\xC3\xA9"),
+                               QString::fromUtf8("t\xC3\xA9"), "t", QString("a") + QChar(0) + "x"};
+    for (const QString& name : queries) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(FindXmlChild(n, name), names.Find(n, name));
+    }
+    EXPECT_STREQ("x", names.Find(n, "b").text().get());
+}
+
+// Reading a component appends what it misses and drops what it moved
+// elsewhere, between lookups of the same element.
+TEST(XmlChildNamesTest, FollowsChildrenAddedAndRemovedBetweenLookups)
+{
+    pugi::xml_document doc = Parse("<n><a/><b/></n>");
+    pugi::xml_node n = doc.child("n");
+    TXmlChildNames names;
+    ASSERT_FALSE(names.Find(n, "font"));
+    const pugi::xml_node font = n.append_child("font");
+    EXPECT_EQ(font, names.Find(n, "font"));
+    n.remove_child(n.child("a"));
+    EXPECT_FALSE(names.Find(n, "a"));
+    EXPECT_TRUE(names.Find(n, "b"));
+
+    // Another element is read afresh; so is one made where the first was,
+    // once its owner says so.
+    pugi::xml_document other = Parse("<m><a/></m>");
+    EXPECT_TRUE(names.Find(other.child("m"), "a"));
+    EXPECT_FALSE(names.Find(other.child("m"), "b"));
+    names.Reset();
+    doc.remove_child(n);
+    n = doc.append_child("n");
+    n.append_child("z");
+    EXPECT_TRUE(names.Find(n, "z"));
+    EXPECT_FALSE(names.Find(n, "b"));
 }
 
 } // namespace
