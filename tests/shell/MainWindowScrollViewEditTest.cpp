@@ -20,6 +20,7 @@
 #include "panels/props/UVellPropPanelContainer.h"
 
 #include "KindPageWindowTest.h"
+#include "ReviewedImage.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -164,8 +165,12 @@ TEST_F(MainWindowScrollViewEditTest, PlusButtonsLengthenTheContentOneStepPerHold
 
     // What the user sees: the label's dark letters above the view, and the
     // dashed red edge of the mark where the run's vertical bar will be.
+    // tests/data/shell/scroll_view_controller.png was rendered here and
+    // checked by eye before it was kept: "w : 320  h : 311" above the view,
+    // the minus and plus buttons at its edges, both bars, the dashed red mark
+    // along the right, and the two-line hint inside the empty content.
     const QImage shot = Shot();
-    TestSupport::SaveImageForReview(shot, "scroll_view_controller");
+    ExpectLooksAsReviewed(shot, "scroll_view_controller");
     const QRectF label = c.InfoRect();
     const QRect letters(OnWindow(c, label.topLeft()), OnWindow(c, label.bottomRight()));
     EXPECT_GT(TestSupport::MatchingCount(shot, letters, [](QRgb p) { return qGray(p) < 90; }), 30);
