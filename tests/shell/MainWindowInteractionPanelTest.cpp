@@ -17,13 +17,16 @@
 #include "RealWindowFixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDoubleSpinBox>
 #include <QFrame>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include <cstdlib>
@@ -74,6 +77,21 @@ protected:
             const int right = child->mapTo(viewport, QPoint(child->width() - 1, 0)).x();
             EXPECT_LT(right, viewport->width()) << child->objectName().toStdString() << "; " << where.toStdString();
         }
+    }
+    // One notch of the wheel towards the user over a widget of the window.
+    // Qt hands a wheel turn from the widget under the pointer to its parents
+    // until one takes it, but only for turns that come from the system; a
+    // turn made here is offered along the same chain by hand.
+    static void TurnWheelAt(QWidget* under, QPoint at)
+    {
+        for (QWidget* w = under; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+            QWheelEvent wheel(at, w->mapToGlobal(at), {}, QPoint(0, -120), Qt::NoButton, {}, Qt::NoScrollPhase, false);
+            wheel.ignore();
+            if (QApplication::sendEvent(w, &wheel) && wheel.isAccepted())
+                break;
+            at = w->mapToParent(at);
+        }
+        QCoreApplication::processEvents();
     }
     // Drags a row of one of the tab's lists onto another row with the real
     // mouse, checking on the way that the line showing where the row goes
@@ -242,6 +260,64 @@ TEST_F(MainWindowInteractionPanelTest, RowsAreReorderedByDraggingThemWithTheMous
     EXPECT_EQ(commands(), (QStringList{"Move", "Resize", "Rotate"}));
     EXPECT_EQ(rows(Panel().CommandList()), titles({"Move", "Resize", "Rotate"}));
     EXPECT_EQ(Steps(), start);
+}
+
+// At the window's usual size the command editor is longer than the room
+// above the Outline: the tab scrolls within the property area, never under
+// the Outline, and the wheel brings the Delay row into view where a real
+// click and typing change it as one step.
+TEST_F(MainWindowInteractionPanelTest, TheTabScrollsAboveTheOutlineToReachTheDelayRow)
+{
+    window->Act_ProjectNew->trigger();
+    const QList<TVellComponent*> page = FillMixedPage();
+    TVellComponent* source = page.at(0);
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, FormPointOfCom(*source, QPointF(8, 8)));
+    QCoreApplication::processEvents();
+    TInteractiveEntry* entry = TInteractiveEdits::EntryOf(source, 0);
+    ASSERT_TRUE(window->CompleteInteractiveTarget(source, entry, page.at(10)->ID(), QString(), QVariant()));
+    QCoreApplication::processEvents();
+    ASSERT_NE(Panel().ParamFrame(), nullptr);
+
+    auto* scroll = Panel().findChild<QScrollArea*>("VertScrollBox1");
+    ASSERT_NE(scroll, nullptr);
+    auto inWindow = [this](const QWidget* widget) {
+        return QRect(widget->mapTo(window.get(), QPoint(0, 0)), widget->size());
+    };
+    const int outlineTop = inWindow(window->Lay_Outline).top();
+    const QRect viewport = inWindow(scroll->viewport());
+    ASSERT_TRUE(window->Lay_Outline->isVisible());
+    EXPECT_LE(viewport.bottom(), outlineTop) << "the tab ends above the Outline";
+    ASSERT_TRUE(scroll->verticalScrollBar()->isVisible()) << "the tab is longer than its room";
+    auto* delay = Panel().ParamFrame()->findChild<QDoubleSpinBox*>("Spn_delay");
+    ASSERT_NE(delay, nullptr);
+    EXPECT_GT(inWindow(delay).bottom(), viewport.bottom()) << "the Delay row starts out of view";
+
+    // The wheel turned over the tab's Triggers heading scrolls the tab.
+    const QPoint over = inWindow(Panel().EventList()).topLeft() + QPoint(40, -10);
+    for (int turn = 0; turn < 30 && !viewport.contains(inWindow(delay)); ++turn) {
+        QWidget* under = window->childAt(over);
+        ASSERT_NE(under, nullptr);
+        ASSERT_TRUE(scroll->isAncestorOf(under)) << "the heading is part of the tab";
+        TurnWheelAt(under, under->mapFrom(window.get(), over));
+    }
+    ASSERT_TRUE(viewport.contains(inWindow(delay))) << "the wheel brought the Delay row into view";
+    EXPECT_GT(scroll->verticalScrollBar()->value(), 0);
+
+    // What the pointer finds there is the Delay box itself.
+    const QPoint centre = inWindow(delay).center();
+    QWidget* hit = window->childAt(centre);
+    ASSERT_TRUE(hit == delay || delay->isAncestorOf(hit));
+    const int start = Steps();
+    QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, centre);
+    QTest::keyClick(delay, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(delay, "350");
+    TInteractiveCommand* move = Click(source)->BehaviourItems.At(0)->TargetItems.At(0)->CommandItems.At(0);
+    EXPECT_EQ(move->GetValue("Delay").toDouble(), 350.0);
+    EXPECT_EQ(Steps(), start + 1) << "one step for the typed number";
+    window->Act_Undo->trigger();
+    QCoreApplication::processEvents();
+    move = Click(source)->BehaviourItems.At(0)->TargetItems.At(0)->CommandItems.At(0);
+    EXPECT_NE(move->GetValue("Delay").toDouble(), 350.0);
 }
 
 } // namespace

@@ -103,7 +103,9 @@ QWidget* TFrame_InteractivePanel::BuildToolbar(QWidget* parent, QLabel*& label, 
 void TFrame_InteractivePanel::BuildLists()
 {
     // The sections scroll, so the tab asks the property area for no height
-    // of its own.
+    // of its own. Inside, every section keeps the height its rows need: the
+    // scrolled content is never squeezed below that, and whatever does not
+    // fit above the Outline is reached with the scroll bar.
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea(this);
@@ -162,7 +164,6 @@ void TFrame_InteractivePanel::BuildLists()
     FParamError->setStyleSheet(QStringLiteral("color: #808080;"));
     FParamError->hide();
     FParamColumn->addWidget(FParamError);
-    Lay_TargetParams->setMinimumHeight(10);
     column->addWidget(Lay_TargetParams);
     column->addStretch(1);
 
@@ -486,7 +487,7 @@ void TFrame_InteractivePanel::UpdateMenuState()
     TInteractiveTarget* target = CurrentTarget();
     TInteractiveCommand* command = CurrentCommand();
     const TVellComponent* targetCom = target ? target->TargetCom() : nullptr;
-    if (target && target->TargetID == com->ID())
+    if (com && target && target->TargetID == com->ID())
         targetCom = com;
     FTargetDrag->SetEnabled(editable);
     FCommandDrag->SetEnabled(editable);
