@@ -7,8 +7,10 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPixmap>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <functional>
@@ -109,11 +111,31 @@ TGraffitiCanvas::TGraffitiCanvas(QWidget* parent, QColor color, float thickness)
 
 void TGraffitiCanvas::SetSurface(const QRectF& surface, float zoom)
 {
-    FSurface = surface;
-    FZoom = zoom > 0 ? zoom : 1;
-    FStrokes.SetArea(QRectF(QPointF(0, 0), surface.size() / FZoom));
+    const float scale = zoom > 0 ? zoom : 1;
+    SetFrame(QTransform::fromTranslate(surface.left(), surface.top()).scale(scale, scale), surface.size() / scale);
+}
+
+void TGraffitiCanvas::SetFrame(const QTransform& toCanvas, const QSizeF& size)
+{
+    bool invertible = false;
+    const QTransform back = toCanvas.inverted(&invertible);
+    FToCanvas = invertible ? toCanvas : QTransform();
+    FToDrawing = invertible ? back : QTransform();
+    FSize = size;
+    FSurface = SurfaceOutline().boundingRect();
+    FStrokes.SetArea(QRectF(QPointF(0, 0), size));
     PlaceToolbar();
     update();
+}
+
+QPolygonF TGraffitiCanvas::SurfaceOutline() const
+{
+    return FToCanvas.map(QPolygonF(QRectF(QPointF(0, 0), FSize)));
+}
+
+bool TGraffitiCanvas::IsOnSurface(const QPointF& point) const
+{
+    return QRectF(QPointF(0, 0), FSize).contains(ToDrawing(point));
 }
 
 // Right-aligned a few pixels under the drawing; kept inside the editor when
@@ -132,7 +154,7 @@ void TGraffitiCanvas::PlaceToolbar()
 
 QPointF TGraffitiCanvas::ToDrawing(const QPointF& point) const
 {
-    return (point - FSurface.topLeft()) / FZoom;
+    return FToDrawing.map(point);
 }
 
 void TGraffitiCanvas::Finish(bool ok)
@@ -157,21 +179,23 @@ bool TGraffitiCanvas::event(QEvent* event)
     return QWidget::event(event);
 }
 
+// Everything but the drawing is greyed; the drawing is white and shows the
+// strokes in its own frame, turned as it lies on the page.
 void TGraffitiCanvas::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const QColor shade = QColor::fromRgba(GraffitiShadeColor);
-    const QRectF all = rect();
-    const QRectF s = FSurface;
-    painter.fillRect(QRectF(all.left(), all.top(), all.width(), s.top() - all.top()), shade);
-    painter.fillRect(QRectF(all.left(), s.top(), s.left() - all.left(), s.height()), shade);
-    painter.fillRect(QRectF(s.right(), s.top(), all.right() - s.right() + 1, s.height()), shade);
-    painter.fillRect(QRectF(all.left(), s.bottom(), all.width(), all.bottom() - s.bottom() + 1), shade);
-    painter.fillRect(s, Qt::white);
-    painter.setClipRect(s);
+    const QPolygonF outline = SurfaceOutline();
+    QPainterPath shade;
+    shade.setFillRule(Qt::OddEvenFill);
+    shade.addRect(rect());
+    shade.addPolygon(outline);
+    painter.fillPath(shade, QColor::fromRgba(GraffitiShadeColor));
+    QPainterPath surface;
+    surface.addPolygon(outline);
+    painter.fillPath(surface, Qt::white);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate(s.topLeft());
-    painter.scale(FZoom, FZoom);
+    painter.setTransform(FToCanvas);
+    painter.setClipRect(QRectF(QPointF(0, 0), FSize));
     painter.setPen(QPen(FColor, FThickness, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     TVellGraffiti::StrokePoints(painter, FStrokes.Points());
 }
@@ -180,7 +204,7 @@ void TGraffitiCanvas::mousePressEvent(QMouseEvent* event)
 {
     if (FFinishing || event->button() != Qt::LeftButton)
         return;
-    if (!FSurface.contains(event->position())) {
+    if (!IsOnSurface(event->position())) {
         Finish(true);
         return;
     }
@@ -200,6 +224,14 @@ void TGraffitiCanvas::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
         FStrokes.Release();
+}
+
+void TGraffitiCanvas::wheelEvent(QWheelEvent* event)
+{
+    if (OnWheel)
+        OnWheel(event);
+    else
+        QWidget::wheelEvent(event);
 }
 
 void TGraffitiCanvas::keyPressEvent(QKeyEvent* event)

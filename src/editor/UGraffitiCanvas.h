@@ -10,6 +10,7 @@
 #include <QColor>
 #include <QRectF>
 #include <QTimer>
+#include <QTransform>
 #include <QWidget>
 
 #include <functional>
@@ -27,7 +28,16 @@ public:
     // surface: the drawing's rectangle in this widget's pixels; zoom: pixels
     // per unit of the drawing. Points stay in the drawing's units.
     void SetSurface(const QRectF& surface, float zoom);
+    // The drawing as it lies on the page, turned or mirrored: toCanvas takes
+    // a point of the drawing (0, 0 to size) to this widget's pixels.
+    void SetFrame(const QTransform& toCanvas, const QSizeF& size);
+    // The pixels the drawing covers, as a box around it when it is turned.
     QRectF Surface() const { return FSurface; }
+    QPolygonF SurfaceOutline() const;
+    bool IsOnSurface(const QPointF& point) const;
+
+    // Wheel turns over the editor, for the page view beneath to scroll.
+    std::function<void(QWheelEvent* event)> OnWheel;
     TGraffitiStrokes& Strokes() { return FStrokes; }
     const TGraffitiStrokes& Strokes() const { return FStrokes; }
     QToolButton* Button(TButton button) const { return FButtons[int(button)]; }
@@ -43,6 +53,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     QPointF ToDrawing(const QPointF& point) const;
@@ -53,7 +64,9 @@ private:
     QColor FColor;
     float FThickness;
     QRectF FSurface;
-    float FZoom = 1;
+    QSizeF FSize;
+    QTransform FToCanvas;
+    QTransform FToDrawing;
     QWidget* FToolbar;
     QToolButton* FButtons[3] = {};
     QTimer FTimer;

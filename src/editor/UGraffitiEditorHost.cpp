@@ -7,9 +7,14 @@
 #include "editor/UVellPageWorkScrollArea.h"
 #include "editor/UVellPageWorker.h"
 
+#include <QApplication>
 #include <QColor>
+#include <QScrollBar>
+#include <QTransform>
+#include <QWheelEvent>
 #include <QWidget>
 
+#include <algorithm>
 #include <optional>
 
 TGraffitiEditorHost::TGraffitiEditorHost(QWidget* form) : FForm(form)
@@ -48,6 +53,10 @@ void TGraffitiEditorHost::OpenGraffitiEditor(TVellGraffiti& com)
     FCanvas = new TGraffitiCanvas(FForm, QColor::fromRgba(com.Color()), com.StrokeThickness()->Value());
     FCanvas->Strokes().SetPoints(com.EditorPoints());
     FCanvas->OnClose = [this](bool ok) { Close(ok); };
+    // The page view keeps scrolling under the editor, the drawing with it.
+    FCanvas->OnWheel = [this](QWheelEvent* event) { QApplication::sendEvent(FArea->viewport(), event); };
+    for (QScrollBar* bar : {FArea->horizontalScrollBar(), FArea->verticalScrollBar()})
+        FFollowScroll << QObject::connect(bar, &QScrollBar::valueChanged, FCanvas, [this] { Relayout(); });
     Relayout();
     FCanvas->show();
     FCanvas->raise();
@@ -69,10 +78,17 @@ void TGraffitiEditorHost::Relayout()
     FCanvas->setGeometry(covered);
     const auto toCanvas = [&](const QPointF& local) {
         const QPointF inArea = FArea->HostToArea(FCom->LocalToAbsolute(local));
-        return QPointF(FArea->mapTo(FForm, inArea.toPoint())) - QPointF(covered.topLeft());
+        return FArea->mapTo(FForm, inArea) - QPointF(covered.topLeft());
     };
-    const QRectF surface(toCanvas(QPointF(0, 0)), toCanvas(QPointF(FCom->Width(), FCom->Height())));
-    FCanvas->SetSurface(surface.normalized(), FWorker->GetScaleValue());
+    // The drawing is edited in its own frame: turned and mirrored as the page
+    // shows it, its corners where the component's corners are.
+    const qreal width = std::max<qreal>(FCom->Width(), 1);
+    const qreal height = std::max<qreal>(FCom->Height(), 1);
+    const QPointF origin = toCanvas(QPointF(0, 0));
+    const QPointF across = (toCanvas(QPointF(width, 0)) - origin) / width;
+    const QPointF down = (toCanvas(QPointF(0, height)) - origin) / height;
+    FCanvas->SetFrame(QTransform(across.x(), across.y(), down.x(), down.y(), origin.x(), origin.y()),
+                      QSizeF(width, height));
 }
 
 void TGraffitiEditorHost::Cancel()
@@ -88,6 +104,10 @@ void TGraffitiEditorHost::Close(bool ok)
         return;
     const QList<TGraffitiPoint> points = FCanvas->Strokes().Points();
     FCanvas->OnClose = nullptr;
+    FCanvas->OnWheel = nullptr;
+    for (const QMetaObject::Connection& connection : std::as_const(FFollowScroll))
+        QObject::disconnect(connection);
+    FFollowScroll.clear();
     FCanvas->hide();
     // The close may come from the canvas's own timer.
     FCanvas->deleteLater();

@@ -7,6 +7,8 @@
 #include "components/UVellGraffitiEditorIntf.h"
 #include "editor/UGraffitiCanvas.h"
 
+#include <QList>
+#include <QMetaObject>
 #include <QPointer>
 
 #include <functional>
@@ -49,5 +51,6 @@ private:
     // Dies with the window when that goes first.
     QPointer<TGraffitiCanvas> FCanvas;
     TVellGraffiti* FCom = nullptr;
+    QList<QMetaObject::Connection> FFollowScroll;
     std::weak_ptr<const void> FComLife;
 };

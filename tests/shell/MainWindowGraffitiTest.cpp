@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 namespace {
 
@@ -154,6 +155,73 @@ TEST_F(MainWindowGraffitiTest, CancelClearAndAnUnchangedOkLeaveThePageAlone)
     EXPECT_EQ(graffiti->PointListContent(), before + QStringLiteral("|(52,52,1)|(52,72,2)"));
     window->Act_Undo->trigger();
     EXPECT_EQ(graffiti->PointListContent(), before);
+}
+
+// A turned drawing is edited as the page shows it: the white area is the
+// turned rectangle, and a stroke drawn along its turned edge is kept along
+// the drawing's own edge. The wheel scrolls the page beneath the editor,
+// which follows.
+TEST_F(MainWindowGraffitiTest, ATurnedDrawingIsEditedInItsOwnFrameAndTheWheelScrollsThePage)
+{
+    graffiti->SetRotateAngle(30);
+    // At twice the size the page is taller than its view and can scroll.
+    window->WorkScrollArea()->SetScaleValue(2);
+    QApplication::processEvents();
+    const QRectF upright = graffiti->LocalToAbsolute(QRectF(0, 0, 200, 150));
+    TVellPageWorkScrollArea* area = window->WorkScrollArea();
+    const QPointF at = area->HostToArea(upright.topLeft());
+    area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->value() + int(at.x()) - 40);
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->value() + int(at.y()) - 40);
+    QApplication::processEvents();
+    OpenByDoubleClick();
+    const QImage open = window->grab().toImage();
+    // Inside the upright box of the drawing but outside the turned drawing.
+    const QPointF outsideTurned = graffiti->AbsoluteToLocal(upright.topLeft() + QPointF(4, 4));
+    ASSERT_FALSE(QRectF(0, 0, 200, 150).contains(outsideTurned));
+    EXPECT_EQ(open.pixel(InWindow(*graffiti, outsideTurned)), 0xFF808080u) << "outside the turned drawing is greyed";
+    for (const QPointF corner : {QPointF(8, 8), QPointF(192, 8), QPointF(8, 142), QPointF(192, 142)})
+        EXPECT_EQ(open.pixel(InWindow(*graffiti, corner)), 0xFFFFFFFFu) << "inside near each turned corner";
+
+    Drag({{20, 20}, {150, 20}});
+    QTest::mouseClick(&Canvas(), Qt::LeftButton, {}, InCanvas({100, 75}));
+    EXPECT_TRUE(Host().IsOpen()) << "a click inside the turned drawing draws a dot";
+    const int points = Canvas().Strokes().Points().size();
+    ASSERT_EQ(points, 3);
+    const QImage drawn = window->grab().toImage();
+    const QRgb along = drawn.pixel(InWindow(*graffiti, {90, 20}));
+    EXPECT_TRUE(qRed(along) > 200 && qGreen(along) < 80) << "the stroke shows along the turned edge";
+
+    // The wheel over the editor scrolls the page and the drawing moves with it.
+    QScrollBar* bar = window->WorkScrollArea()->verticalScrollBar();
+    const int scrolled = bar->value();
+    const QPoint before = InCanvas({100, 75});
+    QWheelEvent wheel(QPointF(before), QPointF(Canvas().mapToGlobal(before)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&Canvas(), &wheel);
+    QApplication::processEvents();
+    ASSERT_GT(bar->value(), scrolled) << "the page scrolled down";
+    EXPECT_LT(InCanvas({100, 75}).y(), before.y());
+    EXPECT_NEAR(Canvas().Surface().center().y(), QRectF(InCanvas({0, 0}), InCanvas({200, 150})).normalized().center().y(), 2)
+            << "the editor's drawing follows the page";
+    EXPECT_TRUE(Host().IsOpen());
+
+    Press(TGraffitiCanvas::TButton::Ok);
+    WaitClosed();
+    // Kept in the drawing's own units (2 right of and below where drawn),
+    // within the pixel the pointer stood on.
+    const struct {
+        QPointF At;
+        int Type;
+    } kept[] = {{{22, 22}, 1}, {{152, 22}, 2}, {{102, 77}, 1}};
+    ASSERT_EQ(graffiti->PointList().size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const TGraffitiPoint& point = graffiti->PointList().at(i);
+        EXPECT_NEAR(point.Point.x(), kept[i].At.x(), 1) << i;
+        EXPECT_NEAR(point.Point.y(), kept[i].At.y(), 1) << i;
+        EXPECT_EQ(point.Type, kept[i].Type) << i;
+    }
+    window->Act_Undo->trigger();
+    EXPECT_TRUE(graffiti->PointListContent().isEmpty());
 }
 
 } // namespace
