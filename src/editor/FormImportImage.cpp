@@ -1,6 +1,7 @@
 #include "editor/FormImportImage.h"
 
 #include "Karvex/Http/TMemoryDownloader.h"
+#include "Libs/QxComs/UProgressIndicator.h"
 #include "Libs/QxLib/UFileDialogService.h"
 #include "PCommon/Consts/UPlotvaneOptions.h"
 #include "PCommon/Language/UAlert.h"
@@ -20,11 +21,13 @@
 #include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -119,6 +122,16 @@ TFrm_ImportImage::TFrm_ImportImage(QWidget* parent) : QDialog(parent)
     connect(FOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(FCancel, &QPushButton::clicked, this, &QDialog::reject);
     ShowPreview();
+    if (QScreen* shown = screen())
+        resize(SizeForScreen(shown->size()));
+}
+
+QSize TFrm_ImportImage::SizeForScreen(QSize screen)
+{
+    // The default rounding mode takes a half to the even neighbour.
+    const int width = int(std::nearbyint(screen.width() * 3.0 / 5.0));
+    const int height = int(std::nearbyint(screen.height() * 3.2 / 5.0));
+    return {width, std::max(height, MinimumHeight)};
 }
 
 QWidget* TFrm_ImportImage::MakeLocalPage()
@@ -192,13 +205,15 @@ QWidget* TFrm_ImportImage::MakePhotoPage()
     layout->addLayout(row);
     FPhotoGrid = new TVellImageGrid(page, PhotoGridSpacing, PhotoGridSpacing);
     FPhotoGrid->setObjectName(QStringLiteral("Rectangle_Flikr_Images"));
-    FPhotoGrid->setFixedSize(PhotoGridSize);
-    layout->addWidget(FPhotoGrid, 0, Qt::AlignCenter);
+    // The grid takes what the dialog gives beyond the other rows.
+    FPhotoGrid->setMinimumSize(PhotoGridSize);
+    FPhotoGrid->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    layout->addWidget(FPhotoGrid, 1);
     auto* paging = new QHBoxLayout;
     FPhotoInfo = new QLabel(MessageText(TVellMessageID::msgImportDesignDownloadImageError), page);
     FPhotoInfo->setObjectName(QStringLiteral("Lab_Flickr_Info"));
     FPhotoInfo->hide();
-    FPhotoBusy = new QLabel(QStringLiteral("..."), page);
+    FPhotoBusy = new TActivityIndicator(page);
     FPhotoBusy->setObjectName(QStringLiteral("Ani_Flickr_Loading"));
     FPhotoBusy->hide();
     FPhotoPrevious = new QPushButton(QStringLiteral("<"), page);
@@ -395,12 +410,18 @@ void TFrm_ImportImage::SearchPhotos()
         return;
     FPhotoGrid->Clear();
     FIsPhotoLoading = true;
-    FPhotoBusy->show();
+    SetPhotoBusy(true);
     FPhotoInfo->hide();
     auto* search = new TMemoryDownloader(&FLife);
     search->Download(
             TPhotoSearch::RequestURL(FPhotoWords, FPhotoPageIndex),
             [this](const QByteArray& reply) { PhotoReply(reply); }, [this](const QString&) { PhotoFailed(); });
+}
+
+void TFrm_ImportImage::SetPhotoBusy(bool busy)
+{
+    FPhotoBusy->setVisible(busy);
+    FPhotoBusy->SetSpinning(busy);
 }
 
 void TFrm_ImportImage::NextPhotoPage()
@@ -426,7 +447,7 @@ void TFrm_ImportImage::PreviousPhotoPage()
 void TFrm_ImportImage::PhotoReply(const QByteArray& reply)
 {
     FIsPhotoLoading = false;
-    FPhotoBusy->hide();
+    SetPhotoBusy(false);
     const std::optional<QStringList> urls = TPhotoSearch::ReadReply(reply);
     if (!urls || urls->isEmpty()) {
         FPhotoInfo->show();
@@ -440,7 +461,7 @@ void TFrm_ImportImage::PhotoReply(const QByteArray& reply)
 void TFrm_ImportImage::PhotoFailed()
 {
     FIsPhotoLoading = false;
-    FPhotoBusy->hide();
+    SetPhotoBusy(false);
     FPhotoInfo->show();
     UpdatePhotoPageButtons();
 }

@@ -19,13 +19,20 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QStackedWidget;
+class TActivityIndicator;
 class TVellImageGrid;
 
 class TFrm_ImportImage : public QDialog {
 public:
     enum class TSource { Local, Web, PhotoSearch };
 
+    static constexpr int MinimumHeight = 600;
+
     explicit TFrm_ImportImage(QWidget* parent = nullptr);
+
+    // The dialog takes three fifths of the screen's width and a little more
+    // of its height, never less than MinimumHeight.
+    static QSize SizeForScreen(QSize screen);
 
     // Shows the compress choice only for mobile projects.
     void SetIsMobileProject(bool value);
@@ -83,6 +90,7 @@ public:
     QPushButton* PhotoNextButton() const { return FPhotoNext; }
     QLabel* PhotoInfoLabel() const { return FPhotoInfo; }
     TVellImageGrid* PhotoGrid() const { return FPhotoGrid; }
+    TActivityIndicator* PhotoBusyIndicator() const { return FPhotoBusy; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -98,6 +106,7 @@ private:
     void PhotoReply(const QByteArray& reply);
     void PhotoFailed();
     void UpdatePhotoPageButtons();
+    void SetPhotoBusy(bool busy);
     void CompressClicked(bool checked);
     void UpdateOk();
     const QByteArray& SourceBytes() const;
@@ -116,7 +125,7 @@ private:
     QPushButton* FPhotoSearch = nullptr;
     TVellImageGrid* FPhotoGrid = nullptr;
     QLabel* FPhotoInfo = nullptr;
-    QLabel* FPhotoBusy = nullptr;
+    TActivityIndicator* FPhotoBusy = nullptr;
     QPushButton* FPhotoPrevious = nullptr;
     QPushButton* FPhotoNext = nullptr;
     QCheckBox* FOriginSize = nullptr;

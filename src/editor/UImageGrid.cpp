@@ -1,5 +1,6 @@
 #include "editor/UImageGrid.h"
 
+#include "Karvex/Http/TClientRequest.h"
 #include "Karvex/Http/TMemoryDownloader.h"
 #include "PCommon/Language/UMessageID.h"
 #include "components/UVellImageCache.h"
@@ -18,6 +19,7 @@ constexpr QRgb CellSelectedBorder = 0xFFF95555;
 constexpr QRgb CellBorder = 0xFFA0A0A0;
 constexpr QRgb CellBackground = 0xFFEFEFEF;
 constexpr qreal CellRadius = 5;
+constexpr char PictureAccept[] = "text/html,application/xhtml+xml,application/xml;q=0.9,image/webp,*/*;q=0.8";
 
 } // namespace
 
@@ -35,6 +37,9 @@ void TVellImageGridItem::SetURL(const QString& url)
     if (url.isEmpty())
         return;
     auto* download = new TMemoryDownloader(&FLife);
+    // Picture hosts answer plain browsers; some refuse other clients.
+    download->AddHeader(QStringLiteral("Accept"), QString::fromLatin1(PictureAccept));
+    download->AddHeader(QStringLiteral("User-Agent"), QString::fromLatin1(TClientRequest::FixedUserAgent));
     download->Download(
             url, [this](const QByteArray& bytes) { Loaded(bytes); }, [this](const QString&) { Failed(); },
             [this](int percent) {

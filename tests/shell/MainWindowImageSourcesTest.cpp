@@ -8,6 +8,9 @@
 
 #include "Platform/Net/TLocalHttpServer.h"
 
+#include "Karvex/Http/TClientRequest.h"
+#include "Libs/QxComs/UProgressIndicator.h"
+
 #include "PCommon/Consts/UPlotvaneOptions.h"
 #include "Platform/Fmx/Host/TControlHost.h"
 #include "components/UVellComExtsImage.h"
@@ -24,10 +27,14 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
+#include <atomic>
+#include <chrono>
 #include <map>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -66,6 +73,9 @@ protected:
             reply.set_content("<html>no picture</html>", "text/html");
         });
         web.Get("/rest", [this](const httplib::Request& request, httplib::Response& reply) {
+            // A held search answers once the test lets it go (or after 5 s).
+            for (int waited = 0; holdSearch && waited < 500; ++waited)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
             std::lock_guard<std::mutex> lock(seenMutex);
             seen = {};
             for (const auto& [name, value] : request.params)
@@ -73,7 +83,12 @@ protected:
             ++searches;
             reply.set_content(searchReply, "text/javascript");
         });
-        web.Get(R"(/pics/(\d+)/(\w+)/(\w+)_(\w+)\.jpg)", [](const httplib::Request& request, httplib::Response& reply) {
+        web.Get(R"(/pics/(\d+)/(\w+)/(\w+)_(\w+)\.jpg)", [this](const httplib::Request& request, httplib::Response& reply) {
+            {
+                std::lock_guard<std::mutex> lock(seenMutex);
+                pictureAccept = request.get_header_value("Accept");
+                pictureAgent = request.get_header_value("User-Agent");
+            }
             const QByteArray png = PngOf(ColourOfPhoto(request.matches[3]));
             reply.set_content(png.toStdString(), "image/jpeg");
         });
@@ -149,6 +164,8 @@ protected:
     std::mutex seenMutex;
     std::map<std::string, std::string> seen;
     int searches = 0;
+    std::atomic<bool> holdSearch = false;
+    std::string pictureAccept, pictureAgent;
     std::string searchReply = Reply(4);
     int dialogsShown = 0;
     struct {
@@ -212,9 +229,23 @@ TEST_F(MainWindowImageSourcesTest, PhotoSearchPagesThroughResultsAndADoubleClick
         EXPECT_FALSE(dialog.PhotoPreviousButton()->isEnabled());
         EXPECT_FALSE(dialog.PhotoNextButton()->isEnabled());
 
+        // The dialog takes its size from the screen it shows on.
+        EXPECT_EQ(dialog.size(), TFrm_ImportImage::SizeForScreen(dialog.screen()->size())
+                                         .expandedTo(dialog.minimumSizeHint()));
+
+        // While the search runs, the busy indicator turns beside the pages.
+        holdSearch = true;
         QTest::keyClicks(dialog.PhotoEdit(), QStringLiteral("red boat & sea"));
         QTest::keyClick(dialog.PhotoEdit(), Qt::Key_Return);
+        TActivityIndicator* busy = dialog.PhotoBusyIndicator();
+        ASSERT_TRUE(dialog.IsPhotoLoading());
+        EXPECT_TRUE(busy->isVisible());
+        const qreal angle = busy->Angle();
+        QTRY_VERIFY_WITH_TIMEOUT(busy->Angle() != angle, 2000);
+        holdSearch = false;
         QTRY_VERIFY_WITH_TIMEOUT(!dialog.IsPhotoLoading(), 5000);
+        EXPECT_FALSE(busy->isVisible());
+        EXPECT_FALSE(busy->IsSpinning());
         std::map<std::string, std::string> query = Seen();
         EXPECT_EQ(query["method"], "flickr.photos.search");
         EXPECT_EQ(query["format"], "json");
@@ -233,6 +264,11 @@ TEST_F(MainWindowImageSourcesTest, PhotoSearchPagesThroughResultsAndADoubleClick
         for (int i = 0; i < 4; ++i)
             QTRY_COMPARE_WITH_TIMEOUT(cells[i]->Status(), TVellImageGridItem::TLoadingStatus::LsSuccess, 5000);
         EXPECT_EQ(cells[4]->Status(), TVellImageGridItem::TLoadingStatus::LsNone);
+        {
+            std::lock_guard<std::mutex> lock(seenMutex);
+            EXPECT_EQ(pictureAccept, "text/html,application/xhtml+xml,application/xml;q=0.9,image/webp,*/*;q=0.8");
+            EXPECT_EQ(pictureAgent, TClientRequest::FixedUserAgent);
+        }
         EXPECT_TRUE(cells[0]->Selected()) << "the first cell starts selected";
         EXPECT_TRUE(dialog.OkButton()->isEnabled());
         const QImage grid = dialog.PhotoGrid()->grab().toImage();

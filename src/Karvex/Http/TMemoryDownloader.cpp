@@ -19,6 +19,8 @@ void TMemoryDownloader::Download(const QString& url, TOnSuccess success, TOnFail
     FProgress = std::move(progress);
     auto downloader = std::make_unique<TMemoryDownload>(url);
     downloader->AddParameter(QStringLiteral("clientversion"), QString::fromLatin1(ClientVersionText));
+    for (const TParamPair& header : FHeaders.Pairs())
+        downloader->AddHeader(header.Header, header.Value);
     TMemoryDownload* raw = downloader.get();
     downloader->SetOnCompleteProc([this, raw] {
         FDownloader = nullptr;

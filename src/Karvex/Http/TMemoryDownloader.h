@@ -1,5 +1,6 @@
 #pragma once
 // A download into memory with the client version. Frees itself when done.
+#include "Karvex/Http/TParamHeaders.h"
 #include "Karvex/Http/TServiceCall.h"
 
 #include <QByteArray>
@@ -17,6 +18,9 @@ public:
     using TOnProgress = std::function<void(int percent)>;
 
     explicit TMemoryDownloader(Rtl::TFreeNotifier* owner = nullptr);
+    // Sent with the download; call before Download. The user agent stays the
+    // request layer's fixed one whatever is given here.
+    void AddHeader(const QString& name, const QString& value) { FHeaders.Add(name, value); }
     void Download(const QString& url, TOnSuccess success, TOnFail fail, TOnProgress progress = {});
 
 protected:
@@ -28,4 +32,5 @@ private:
     TOnSuccess FSuccess;
     TOnFail FFail;
     TOnProgress FProgress;
+    TParamHeaders FHeaders;
 };
