@@ -11,6 +11,7 @@
 #include "Libs/QxLib/UFileDialogService.h"
 #include "Libs/QxLib/USysUtils.h"
 #include "PCommon/Language/UAlert.h"
+#include "PCommon/Language/UMessageID.h"
 #include "PCommon/Pages/UVellDocument.h"
 #include "Platform/Rtl/TSafeFile.h"
 
@@ -87,13 +88,13 @@ bool TImageImportPicker::PickGif(TPickedImage& picked)
     case TGIFState::gsNormal:
         break;
     case TGIFState::gsNoFile:
-        TAlert::Ok(QStringLiteral("Failed to load the image."));
+        TAlert::Ok(MessageText(TVellMessageID::msgGifLoadFileFailedHint));
         return false;
     case TGIFState::gsFileSizeOut:
-        TAlert::Ok(QStringLiteral("GIF file can not exceed 500k."));
+        TAlert::Ok(MessageText(TVellMessageID::msgGifMaxFileSizeHint));
         return false;
     case TGIFState::gsCountOut:
-        TAlert::Ok(QStringLiteral("GIF image can not exceed 50 frames."));
+        TAlert::Ok(MessageText(TVellMessageID::msgGifMaxFrameCountHint));
         return false;
     }
     QFile file(chosen);
@@ -101,7 +102,7 @@ bool TImageImportPicker::PickGif(TPickedImage& picked)
     const QString path = file.open(QIODevice::ReadOnly) ? StorePicture(file.readAll(), QStringLiteral("gif"), &error)
                                                         : QString();
     if (path.isEmpty()) {
-        TAlert::Ok(QStringLiteral("Failed to load the image."));
+        TAlert::Ok(MessageText(TVellMessageID::msgGifLoadFileFailedHint));
         return false;
     }
     picked.FileName = path;

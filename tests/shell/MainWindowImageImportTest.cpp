@@ -13,8 +13,10 @@
 #include "editor/TUndoManager.h"
 #include "editor/UImageImportPicker.h"
 #include "editor/UVellPageWorkScrollArea.h"
+#include "PCommon/Language/UMessageID.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -186,12 +188,32 @@ TEST_F(MainWindowImageImportTest, AChosenGifAndItsSizeAreOneUndoStepAndAnOverlon
     const QSizeF before(gif->Width(), gif->Height());
     TImageImportPicker picker;
 
-    openDialog.Answer = TestSupport::FixturePath("components/gif/frames51.gif");
-    DoubleClick(*gif);
-    EXPECT_TRUE(gif->URL().isEmpty());
-    EXPECT_FALSE(Worker().UndoManager()->CanUndo());
-    ASSERT_FALSE(alerts.Messages.isEmpty());
-    EXPECT_EQ("GIF image can not exceed 50 frames.", alerts.Messages.last().Text);
+    // Each refusal is told in the current language, not in fixed English.
+    QFile oversized(folder + "/oversized.gif");
+    ASSERT_TRUE(oversized.open(QIODevice::WriteOnly));
+    oversized.write(QByteArray(512001, 'G'));
+    oversized.close();
+    const struct {
+        QString File;
+        TVellMessageID Message;
+    } refusals[] = {
+            {TestSupport::FixturePath("components/gif/frames51.gif"), TVellMessageID::msgGifMaxFrameCountHint},
+            {oversized.fileName(), TVellMessageID::msgGifMaxFileSizeHint},
+            {folder + "/gone.gif", TVellMessageID::msgGifLoadFileFailedHint},
+    };
+    for (const auto& refusal : refusals) {
+        QString& text = MessageTexts[MessageIndex(refusal.Message)];
+        const QString english = text;
+        text = QStringLiteral("translated ") + MessageIdName(refusal.Message);
+        openDialog.Answer = refusal.File;
+        alerts.Messages.clear();
+        DoubleClick(*gif);
+        EXPECT_TRUE(gif->URL().isEmpty()) << refusal.File.toStdString();
+        EXPECT_FALSE(Worker().UndoManager()->CanUndo());
+        ASSERT_EQ(alerts.Messages.size(), 1) << refusal.File.toStdString();
+        EXPECT_EQ(text, alerts.Messages.last().Text);
+        text = english;
+    }
 
     openDialog.Answer = TestSupport::FixturePath("components/gif/frames50.gif");
     DoubleClick(*gif);
