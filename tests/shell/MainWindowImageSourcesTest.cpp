@@ -176,6 +176,23 @@ protected:
     QString savedSearch, savedPattern;
 };
 
+// Three fifths of the screen's width and 0.64 of its height, rounded to the
+// nearest pixel, never lower than 600.
+TEST(ImportImageDialogSize, FollowsTheScreen)
+{
+    const struct {
+        QSize Screen;
+        QSize Dialog;
+    } cases[] = {
+            {{1920, 1080}, {1152, 691}}, // 691.2 rounds down
+            {{1280, 720}, {768, 600}},   // 460.8 is raised to the least height
+            {{2560, 1440}, {1536, 922}}, // 921.6 rounds up
+            {{1366, 768}, {820, 600}},   // 819.6 rounds up
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TFrm_ImportImage::SizeForScreen(c.Screen), c.Dialog) << c.Screen.width() << " x " << c.Screen.height();
+}
+
 TEST_F(MainWindowImageSourcesTest, AWebAddressLoadsItsPictureAndAFailureIsTold)
 {
     TVellImage* image = ImageOnFilledPage();

@@ -15,6 +15,7 @@
 #include "panels/props/UVellPropPanelContainer.h"
 
 #include "RealWindowFixture.h"
+#include "ReviewedImage.h"
 
 #include <QAction>
 #include <QApplication>
@@ -146,7 +147,13 @@ TEST_F(MainWindowInteractionPanelTest, TheTabEditsTheClickedComponentsInteractio
     ASSERT_EQ(Panel().TargetList()->count(), 2);
     ASSERT_NE(Panel().ParamFrame(), nullptr);
     ExpectTabFits();
-    TestSupport::SaveImageForReview(window->grab().toImage(), "interaction_tab_move");
+    // tests/data/shell/interaction_tab_move.png and interaction_tab_resize.png
+    // were rendered here, at 1280 x 900, and checked by eye before they were
+    // kept: the tab whole from its left edge to its right with its scroll bar
+    // at the right, the three lists with their buttons, and the Move editor
+    // (then the Resize editor with the top of its anchor grid) running on
+    // beneath them to the Outline's title and no further.
+    ExpectLooksAsReviewed(window->grab().toImage(), "interaction_tab_move");
 
     // Typing a number into the X box of the shown Move: one step, a number.
     Panel().TargetList()->setCurrentRow(0);
@@ -188,7 +195,7 @@ TEST_F(MainWindowInteractionPanelTest, TheTabEditsTheClickedComponentsInteractio
     ASSERT_NE(Panel().ParamFrame()->PointPanel(), nullptr);
     EXPECT_TRUE(Panel().ParamFrame()->PointPanel()->isVisible());
     ExpectTabFits();
-    TestSupport::SaveImageForReview(window->grab().toImage(), "interaction_tab_resize");
+    ExpectLooksAsReviewed(window->grab().toImage(), "interaction_tab_resize");
 }
 
 TEST_F(MainWindowInteractionPanelTest, RowsAreReorderedByDraggingThemWithTheMouse)
