@@ -4,6 +4,7 @@
 // on the tool's bar, or the split lines follow the pointer and a click
 // splits. Each is one undo step; Escape gives up and changes nothing.
 #include "KindPageWindowTest.h"
+#include "ReviewedImage.h"
 
 
 #include "PCommon/Consts/UPlotvaneOptions.h"
@@ -94,8 +95,13 @@ TEST_F(MainWindowImageCropTest, TheQuickActionCropsToTheDraggedRectangleAsOneSte
     const QPoint corner = InWindow(*image, {0, 0});
     EXPECT_EQ(Layer().CropRect(), QRectF(corner, QSizeF(100, 100)));
     EXPECT_EQ(Layer().Info(), QStringLiteral("x: 0\ty: 0\r\nw: 100\th: 100"));
+    // tests/data/shell/crop_layer.png was rendered here and checked by eye
+    // before it was kept: the dashed crop rectangle with its eight handles
+    // over the red quarter of the picture beside the mixed components, and
+    // the tool's bar of four buttons (crop, clone, copy, close) at the top
+    // right of the page view.
     const QImage shot = window->grab().toImage();
-    shot.save(QStringLiteral("/tmp/kinds-crop-layer.png"));
+    ExpectLooksAsReviewed(shot, "crop_layer");
     // The top-left handle lies light over the picture's red quarter.
     const QRgb handle = shot.pixel(corner + QPoint(1, 1));
     EXPECT_GT(qGreen(handle), 80) << "handle painted over the picture";
