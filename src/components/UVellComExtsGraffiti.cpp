@@ -149,10 +149,18 @@ void TVellGraffiti::StrokePoints(QPainter& painter, const QList<TGraffitiPoint>&
     QPainterPath path;
     int count = 0;
     const auto flush = [&] {
-        if (count == 1)
-            path.lineTo(path.currentPosition());
-        if (count > 0)
+        if (count == 1) {
+            // A single click leaves a round dot. A path drops a line of no
+            // length, so the dot is a disc the width of the pen.
+            const qreal radius = std::max<qreal>(painter.pen().widthF(), 1) / 2;
+            painter.save();
+            painter.setBrush(painter.pen().color());
+            painter.setPen(Qt::NoPen);
+            painter.drawEllipse(path.currentPosition(), radius, radius);
+            painter.restore();
+        } else if (count > 1) {
             painter.drawPath(path);
+        }
         path = QPainterPath();
         count = 0;
     };
