@@ -11,6 +11,7 @@
 
 #include <QDialog>
 #include <QImage>
+#include <QSize>
 #include <QSizeF>
 
 class QCheckBox;

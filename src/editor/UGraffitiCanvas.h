@@ -8,6 +8,7 @@
 #include "editor/UGraffitiStrokes.h"
 
 #include <QColor>
+#include <QPolygonF>
 #include <QRectF>
 #include <QTimer>
 #include <QTransform>
@@ -16,6 +17,7 @@
 #include <functional>
 
 class QToolButton;
+class QWheelEvent;
 
 class TGraffitiCanvas : public QWidget {
 public:
