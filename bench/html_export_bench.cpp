@@ -66,26 +66,45 @@ void BM_HtmlExport(benchmark::State& state)
     const QString project = WriteProject(folder.path(), pages);
     const THtmlPageRenderer renderer(PageSize, TVellPlatform::MtWeb);
     const THtmlExportOptions options{QStringLiteral("{}"), QString(), true};
-    // Fonts and component models load on first use: not part of either side.
-    benchmark::DoNotOptimize(renderer.Render(pages[0], PageID(0)).Files.data());
+    // Fonts, component models and the pages' texts load on first use: not
+    // part of either side.
+    for (int i = 0; i < PageCount; ++i)
+        benchmark::DoNotOptimize(renderer.Render(pages[size_t(i)], PageID(i)).Files.data());
     double ours = 0;
     double plain = 0;
+    // Whichever side runs second finds the caches and the heap warmed by
+    // the first (the same pages were just painted): the sides take turns
+    // going first, so that neither gains from its place.
+    bool exportFirst = true;
     for (auto _ : state) {
-        const auto t0 = Clock::now();
-        THtmlExporter exporter;
-        QString error;
-        if (!exporter.Export(project, QStringLiteral("Bench"), folder.path() + QStringLiteral("/out"), options, {},
-                             &error))
-            state.SkipWithError(error.toStdString().c_str());
-        const auto t1 = Clock::now();
-        for (int i = 0; i < PageCount; ++i) {
-            const THtmlPagePictures pictures = renderer.Render(pages[size_t(i)], PageID(i));
-            benchmark::DoNotOptimize(pictures.Files.data());
+        const auto exportPackage = [&] {
+            const auto t0 = Clock::now();
+            THtmlExporter exporter;
+            QString error;
+            if (!exporter.Export(project, QStringLiteral("Bench"), folder.path() + QStringLiteral("/out"), options,
+                                 {}, &error))
+                state.SkipWithError(error.toStdString().c_str());
+            return BenchRatios::Ms(t0, Clock::now());
+        };
+        const auto paintPictures = [&] {
+            const auto t0 = Clock::now();
+            for (int i = 0; i < PageCount; ++i) {
+                const THtmlPagePictures pictures = renderer.Render(pages[size_t(i)], PageID(i));
+                benchmark::DoNotOptimize(pictures.Files.data());
+            }
+            return BenchRatios::Ms(t0, Clock::now());
+        };
+        double exported = 0;
+        if (exportFirst) {
+            exported = exportPackage();
+            plain += paintPictures();
+        } else {
+            plain += paintPictures();
+            exported = exportPackage();
         }
-        const auto t2 = Clock::now();
-        ours += BenchRatios::Ms(t0, t1);
-        plain += BenchRatios::Ms(t1, t2);
-        state.SetIterationTime(BenchRatios::Ms(t0, t1) / 1000);
+        exportFirst = !exportFirst;
+        ours += exported;
+        state.SetIterationTime(exported / 1000);
     }
     BenchRatios::Record("HTML package, 100 pages of 30 components", "painting their pictures alone", ours, plain,
                         double(state.iterations()));

@@ -2,6 +2,7 @@
 // picture dialog, the files it writes and the message after, and a print
 // of the current page into a PDF file.
 #include "RealWindowFixture.h"
+#include "ReviewedImage.h"
 
 #include "export/FormExportHtml.h"
 #include "export/FormExportImage.h"
@@ -103,7 +104,12 @@ TEST_F(MainWindowExportTest, PicturesOfTheWholeProjectFromTheExportMenu)
     ASSERT_TRUE(exportImages->isEnabled());
     exportImages->trigger();
 
-    TestSupport::SaveImageForReview(shot, QStringLiteral("export_images_dialog"));
+    // tests/data/shell/export_images_dialog.png was rendered here and checked
+    // by eye before it was kept: the folder row, scope, scale and format
+    // choices, the options in one column with "iOS" and "Android" greyed out
+    // beside the checked device frame, and the page in its device frame in
+    // the preview on the right.
+    ExpectLooksAsReviewed(shot, QStringLiteral("export_images_dialog"));
     QStringList files;
     QDirIterator it(target, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext())
@@ -144,7 +150,12 @@ TEST_F(MainWindowExportTest, TheCurrentPagePrintsFromTheFileMenu)
     ASSERT_NE(print, nullptr);
     ASSERT_TRUE(print->isEnabled());
     print->trigger();
-    TestSupport::SaveImageForReview(shot, QStringLiteral("print_dialog"));
+    // tests/data/shell/print_dialog.png was rendered here and checked by eye
+    // before it was kept: printer, paper, the orientation greyed out while
+    // wide pages turn by themselves, zoom, scale, scope, four margins and
+    // copies with "1 page" under them, and the sheet with its dashed
+    // printable area and the page centred in it.
+    ExpectLooksAsReviewed(shot, QStringLiteral("print_dialog"));
     ASSERT_TRUE(QFileInfo::exists(pdf));
     if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
         GTEST_SKIP() << "pdfinfo (poppler-utils) is needed to count the sheets";
@@ -214,7 +225,11 @@ TEST_F(MainWindowExportTest, HtmlPackageFromTheExportMenuKeepsTheProjectAsItWas)
     ASSERT_NE(exportHtml, nullptr);
     ASSERT_TRUE(exportHtml->isEnabled());
     exportHtml->trigger();
-    TestSupport::SaveImageForReview(shot, QStringLiteral("export_html_dialog"));
+    // tests/data/shell/export_html_dialog.png was rendered here and checked
+    // by eye before it was kept: the target folder with its "Browse..."
+    // button, the scope, the folder option, the four player settings and the
+    // launcher icon button on the right.
+    ExpectLooksAsReviewed(shot, QStringLiteral("export_html_dialog"));
 
     const QStringList packages = QDir(target).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
     ASSERT_EQ(packages.size(), 1) << packages.join(u',').toStdString();

@@ -556,9 +556,13 @@
   PageView.prototype.undoFor = function (command, view, duration) {
     var self = this;
     if (view.popup) {
-      if (attr(command, "name", "") !== "Popup State Change") return null;
-      var open = view.shown;
-      return function () { self.switchPopup(view, open ? 0 : 1, view.source); return 0; };
+      var name = attr(command, "name", "");
+      if (name === "Popup State Change") {
+        var open = view.shown;
+        return function () { self.switchPopup(view, open ? 0 : 1, view.source); return 0; };
+      }
+      if (!PICTURE_COMMANDS[name]) return null;
+      view = view.inner;
     }
     switch (attr(command, "name", "")) {
       case "Change Visibility": {
@@ -756,7 +760,9 @@
   PageView.prototype.runCommand = function (command, params, view, source, targetId) {
     var duration = clampTime(params.AniDuration || 0);
     if (view.popup) {
-      if (attr(command, "name", "") === "Popup State Change") this.switchPopup(view, Number(params.Value || 0), source);
+      var name = attr(command, "name", "");
+      if (name === "Popup State Change") this.switchPopup(view, Number(params.Value || 0), source);
+      else if (PICTURE_COMMANDS[name]) this.showPicture(view.inner, keyFor(view.inner, name, params, targetId));
       return 0;
     }
     switch (attr(command, "name", "")) {
@@ -899,7 +905,12 @@
     content.appendChild(img);
     el.appendChild(content);
     this.el.appendChild(el);
-    this.coms[popup.id] = { popup: popup, el: el, content: content, shown: false, source: null, timer: null };
+    // The content as a picture of its own: commands aimed at it or at the
+    // components inside it show the pictures painted for them.
+    var inner = { data: { id: popup.content.id, states: popup.content.states || {}, combined: popup.content.combined },
+      el: content, img: img, base: popup.content.src, changes: {} };
+    this.coms[popup.id] = { popup: popup, el: el, content: content, inner: inner, shown: false, source: null,
+      timer: null };
   };
 
   // Hot spots of the components in a pop-up's content move with it; the
@@ -940,11 +951,55 @@
     return [x, y];
   }
 
+  // A content that slides in ends flush with the side it came from (a
+  // drawer with its own side of the screen), whatever its placement.
+  function slideEnd(p, at) {
+    var kind = p.ani ? p.ani.kind : "none", c = p.content, place = p.place;
+    var x = at[0], y = at[1];
+    if (kind === "moveUp") y = place.sh - c.h;
+    else if (kind === "moveDown") y = 0;
+    else if (kind === "moveRight" || kind === "drawerLeft") x = 0;
+    else if (kind === "moveLeft" || kind === "drawerRight") x = place.sw - c.w;
+    return [x, y];
+  }
+
+  // Run mode's default easing: quadratic, easing in.
+  var EASE_IN_QUAD = "cubic-bezier(0.55, 0.085, 0.68, 0.53)";
+
+  // Opens the pop-up as run mode does: the background fades in when asked
+  // to; the content fades in, grows from its centre, unfolds downwards or
+  // to the right, or slides in from a side of the screen.
+  function animatePopup(view) {
+    var a = view.popup.ani, c = view.popup.content, content = view.content;
+    if (!a || !content.animate) return;
+    var back = view.el.querySelector(":scope > img");
+    if (a.bgFade && back) back.animate([{ opacity: 0 }, { opacity: 1 }], { duration: 200, easing: EASE_IN_QUAD });
+    var slide = function (x, y) {
+      return [{ transform: "translate(" + x + "px," + y + "px)" }, { transform: "translate(0,0)" }];
+    };
+    var frames = null;
+    switch (a.kind) {
+      case "fade": frames = [{ opacity: 0 }, { opacity: 1 }]; break;
+      case "zoom":
+        content.style.transformOrigin = (c.w / 2 - c.dx) + "px " + (c.h / 2 - c.dy) + "px";
+        frames = [{ transform: "scale(0)" }, { transform: "scale(1)" }];
+        break;
+      case "expandDown": frames = [{ clipPath: "inset(0 0 100% 0)" }, { clipPath: "inset(0 0 0 0)" }]; break;
+      case "expandRight": frames = [{ clipPath: "inset(0 100% 0 0)" }, { clipPath: "inset(0 0 0 0)" }]; break;
+      case "moveUp": frames = slide(0, c.h); break;
+      case "moveDown": frames = slide(0, -c.h); break;
+      case "moveLeft": case "drawerRight": frames = slide(c.w, 0); break;
+      case "moveRight": case "drawerLeft": frames = slide(-c.w, 0); break;
+    }
+    if (frames) content.animate(frames, { duration: clampTime(a.ms), easing: EASE_IN_QUAD });
+  }
+
   // Value 0 opens the pop-up, 1 closes it, anything else switches it.
   PageView.prototype.switchPopup = function (view, value, source) {
     var open = value === 0 ? true : value === 1 ? false : !view.shown;
     clearTimeout(view.timer);
     if (!open) {
+      if (view.el.getAnimations) view.el.getAnimations({ subtree: true }).forEach(function (a) { a.cancel(); });
       view.el.hidden = true;
       view.shown = false;
       return;
@@ -952,12 +1007,15 @@
     var p = view.popup;
     var rect = source && source.data ? { left: source.x - p.ox, top: source.y - p.oy,
       right: source.x + source.w - p.ox, bottom: source.y + source.h - p.oy } : null;
-    var at = placePopup(p.place, p.content, rect);
+    var at = slideEnd(p, placePopup(p.place, p.content, rect));
     view.content.style.left = (p.ox + at[0] + p.content.dx) + "px";
     view.content.style.top = (p.oy + at[1] + p.content.dy) + "px";
     view.source = source || null;
     view.shown = true;
-    var show = function () { view.el.hidden = false; };
+    var show = function () {
+      view.el.hidden = false;
+      animatePopup(view);
+    };
     if (p.delay > 0) view.timer = setTimeout(show, clampTime(p.delay));
     else show();
   };

@@ -77,6 +77,9 @@ public:
     void Open(const QString& fileName, TZipMode mode);
     void Open(QIODevice* stream, TZipMode mode);
     void Close();
+    // Closes without writing anything: an archive opened by file name for
+    // writing leaves the file as it was.
+    void Cancel() { Discard(); }
     TZipMode Mode() const { return FMode; }
 
     int FileCount() const;

@@ -3,24 +3,23 @@
 #include "components/UVellTypes.h"
 #include "export/html/UHtmlArchiveProject.h"
 #include "export/html/UHtmlPackageText.h"
+#include "export/html/UHtmlPackageWriter.h"
 #include "export/html/UHtmlPageRenderer.h"
 #include "Karvex/Error.h"
 #include "Libs/QxLib/UXmlHelpers.h"
 #include "PCommon/Pages/UZipFileEx.h"
-#include "Platform/Rtl/TSafeFile.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include <exception>
 #include <pugixml.hpp>
 #include <utility>
-#include <vector>
+#include <memory>
 
 namespace {
 
@@ -105,65 +104,6 @@ int SourceEntryOf(TZipFileEx& source, const QString& id)
     throw EKarvexError(QStringLiteral("The page %1 is missing.").arg(id));
 }
 
-// A path inside the folder: the name may not lead out of it.
-QString InsideFolder(const QString& folder, const QString& name)
-{
-    const QString root = QDir::cleanPath(QDir(folder).absolutePath());
-    const QString path = QDir::cleanPath(QDir(root).absoluteFilePath(name));
-    if (!path.startsWith(root + QLatin1Char('/')))
-        throw EKarvexError(QStringLiteral("The file name %1 leads out of the target folder.").arg(name));
-    return path;
-}
-
-} // namespace
-
-struct THtmlExporter::TPackage {
-    QString Name;
-    // Entry names and bytes, in the order they are written.
-    std::vector<std::pair<QString, QByteArray>> Entries;
-    QHash<QString, size_t> Index;
-
-    // The entries that are copies of an entry of the project archive, by
-    // name: the index of that entry there.
-    QHash<QString, int> SourceEntries;
-
-    // A name added again replaces the earlier bytes in their place.
-    void Add(const QString& name, const QByteArray& bytes)
-    {
-        if (!THtmlPackageText::IsSafeEntryName(name))
-            throw EKarvexError(QStringLiteral("The project holds an entry with an unsafe name: %1").arg(name));
-        SourceEntries.remove(name);
-        const auto it = Index.constFind(name);
-        if (it != Index.constEnd()) {
-            Entries[*it].second = bytes;
-            return;
-        }
-        Index.insert(name, Entries.size());
-        Entries.emplace_back(name, bytes);
-    }
-
-    // bytes are the content of the project archive's entry sourceIndex.
-    void AddCopy(const QString& name, const QByteArray& bytes, int sourceIndex)
-    {
-        Add(name, bytes);
-        SourceEntries.insert(name, sourceIndex);
-    }
-};
-
-namespace {
-
-// Pictures are compressed already: deflating them again costs time for
-// nothing.
-uint16_t EntryMethod(const QString& name)
-{
-    static const QStringList stored = {QStringLiteral(".png"), QStringLiteral(".jpg"), QStringLiteral(".jpeg"),
-                                       QStringLiteral(".gif"), QStringLiteral(".zip")};
-    for (const QString& extension : stored)
-        if (name.endsWith(extension, Qt::CaseInsensitive))
-            return zcStored;
-    return zcDeflate;
-}
-
 } // namespace
 
 std::map<QString, QByteArray> THtmlExporter::BuiltInTemplate()
@@ -239,8 +179,6 @@ void THtmlExporter::Build(const QString& sourceArchive, const QString& projectNa
     if (!config.isObject())
         throw EKarvexError(QStringLiteral("The player configuration is no JSON object."));
 
-    TPackage package;
-    package.Name = PackageFileName(projectName);
     std::map<QString, QByteArray> files = LoadTemplate();
     if (!files.count(ConfigEntry) || !files.count(StartPageEntry))
         throw EKarvexError(QStringLiteral("The player template lacks %1 or %2.").arg(ConfigEntry, StartPageEntry));
@@ -254,12 +192,21 @@ void THtmlExporter::Build(const QString& sourceArchive, const QString& projectNa
     // their order; it was checked to be a JSON object above.
     QString configText = QString::fromUtf8(files[ConfigEntry]);
     configText.replace(ConfigMarker, QStringLiteral("window.config=") + options.ConfigJson.trimmed());
-    for (const auto& [name, bytes] : files)
-        if (name != ConfigEntry && name != StartPageEntry)
-            package.Add(name, bytes);
 
     TZipFileEx source;
     source.Open(sourceArchive, TZipMode::zmRead);
+    if (!QDir().mkpath(folder))
+        throw EKarvexError(QStringLiteral("The folder %1 cannot be created.").arg(folder));
+    const QString name = PackageFileName(projectName);
+    const QString target = THtmlPackageWriter::InsideFolder(
+            folder, options.IsCompressZip ? name + QStringLiteral(".zip") : name);
+    // Pictures go into the package as they are painted: holding them all
+    // until the end made every page's painting slower as the heap grew.
+    THtmlPackageWriter writer(target, options.IsCompressZip);
+    for (const auto& [entry, bytes] : files)
+        if (entry != ConfigEntry && entry != StartPageEntry)
+            writer.Keep(entry, bytes);
+
     const int entryCount = source.FileCount();
     const int index = source.IndexOf(IndexEntry);
     const QByteArray indexXml = index >= 0 ? source.Read(index) : QByteArray();
@@ -272,18 +219,22 @@ void THtmlExporter::Build(const QString& sourceArchive, const QString& projectNa
             ++steps;
     int step = 0;
     for (int i = 0; i < entryCount; ++i) {
-        const QString name = source.GetFileName(i);
-        if (name.endsWith(QLatin1Char('/')))
+        const QString entry = source.GetFileName(i);
+        if (entry.endsWith(QLatin1Char('/')))
             continue;
-        if (!THtmlPackageText::IsSafeEntryName(name))
-            throw EKarvexError(QStringLiteral("The project holds an entry with an unsafe name: %1").arg(name));
-        const QByteArray bytes = source.Read(i);
-        package.AddCopy(PackageName(name), bytes, i);
-        if (name == IndexEntry) {
+        if (!THtmlPackageText::IsSafeEntryName(entry))
+            throw EKarvexError(QStringLiteral("The project holds an entry with an unsafe name: %1").arg(entry));
+        const bool isPage = entry.endsWith(QLatin1String(".vbx"));
+        // A zip package copies the other entries as they are stored; only
+        // the texts the start page carries are read.
+        const QByteArray bytes =
+                !options.IsCompressZip || isPage || entry == IndexEntry ? source.Read(i) : QByteArray();
+        writer.AddCopy(PackageName(entry), bytes, source, i);
+        if (entry == IndexEntry) {
             page += THtmlPackageText::ScriptElement(QStringLiteral("main"), XmlType,
                                                     THtmlPackageText::EscapeScriptText(Utf8Text(bytes)));
-        } else if (name.endsWith(QLatin1String(".vbx"))) {
-            const QString id = BaseName(name);
+        } else if (isPage) {
+            const QString id = BaseName(entry);
             if (THtmlPackageText::IsValidScriptID(id)) {
                 page += THtmlPackageText::ScriptElement(id, XmlType, THtmlPackageText::EscapeScriptText(Utf8Text(bytes)));
                 project.AddContent(id, bytes);
@@ -301,10 +252,10 @@ void THtmlExporter::Build(const QString& sourceArchive, const QString& projectNa
     for (const QString& id : painted) {
         try {
             const std::unique_ptr<pugi::xml_document> expanded = project.ExpandedPage(id);
-            THtmlPagePictures result = expanded ? renderer.Render(expanded->document_element(), id)
-                                                : renderer.Render(source.Read(SourceEntryOf(source, id)), id);
-            for (THtmlPictureFile& file : result.Files)
-                package.Add(file.Path, file.Png);
+            const THtmlPagePictures result = expanded ? renderer.Render(expanded->document_element(), id)
+                                                      : renderer.Render(source.Read(SourceEntryOf(source, id)), id);
+            for (const THtmlPictureFile& file : result.Files)
+                writer.Add(file.Path, file.Png);
             pictures[id] = result.Manifest;
         } catch (const EPlainError&) {
             FUnpainted.append(id);
@@ -317,61 +268,14 @@ void THtmlExporter::Build(const QString& sourceArchive, const QString& projectNa
     page += THtmlPackageText::ScriptElement(QStringLiteral("plv-pictures"), QStringLiteral("application/json"),
                                             QString::fromUtf8(THtmlPackageText::ScriptSafeJson(manifest)));
     page += tail;
-    package.Add(ConfigEntry, configText.toUtf8());
-    package.Add(StartPageEntry, page.toUtf8());
+    writer.Keep(ConfigEntry, configText.toUtf8());
+    writer.Keep(StartPageEntry, page.toUtf8());
     if (!options.BrowserIcon.isEmpty())
-        package.Add(IconEntry, ReadFileBytes(options.BrowserIcon));
-
-    if (!QDir().mkpath(folder))
-        throw EKarvexError(QStringLiteral("The folder %1 cannot be created.").arg(folder));
-    if (options.IsCompressZip)
-        WriteZip(package, InsideFolder(folder, package.Name + QStringLiteral(".zip")), source);
-    else
-        WriteFolder(package, InsideFolder(folder, package.Name));
+        writer.Keep(IconEntry, ReadFileBytes(options.BrowserIcon));
+    writer.Finish();
+    FOutputPath = target;
     source.Close();
     // The package is in place: a stop asked now comes too late to matter.
     if (progress)
         progress(steps + 1, steps + 1);
-}
-
-void THtmlExporter::WriteZip(const TPackage& package, const QString& target, TZipFileEx& source)
-{
-    TZipFileEx zip;
-    try {
-        zip.Open(target, TZipMode::zmWrite);
-        for (const auto& [name, bytes] : package.Entries) {
-            const auto copied = package.SourceEntries.constFind(name);
-            if (copied != package.SourceEntries.constEnd())
-                zip.CopyEntry(source, *copied, name);
-            else
-                zip.Add(bytes, name, EntryMethod(name));
-        }
-        zip.Close();
-    } catch (const EPlainError& e) {
-        throw EKarvexError(QStringLiteral("Export failed. %1").arg(e.Message()));
-    }
-    FOutputPath = target;
-}
-
-void THtmlExporter::WriteFolder(const TPackage& package, const QString& target)
-{
-    // Each file goes through a temporary file beside it and a rename, so an
-    // export that fails half-way leaves every older file whole.
-    if (!QDir().mkpath(target))
-        throw EKarvexError(QStringLiteral("Export failed. The folder %1 cannot be created.").arg(target));
-    const QString root = QFileInfo(target).canonicalFilePath();
-    for (const auto& [name, bytes] : package.Entries) {
-        const QString path = InsideFolder(target, name);
-        const QString folder = QFileInfo(path).absolutePath();
-        if (!QDir().mkpath(folder))
-            throw EKarvexError(QStringLiteral("Export failed. The folder of %1 cannot be created.").arg(path));
-        // A link already in the package's folder must not carry a file out of it.
-        const QString real = QFileInfo(folder).canonicalFilePath();
-        if ((real != root && !real.startsWith(root + QLatin1Char('/'))) || QFileInfo(path).isSymLink())
-            throw EKarvexError(QStringLiteral("Export failed. %1 leads out of the target folder.").arg(path));
-        Rtl::TSafeFile file(path);
-        if (!file.Open() || file.Device().write(bytes) != bytes.size() || !file.Commit())
-            throw EKarvexError(QStringLiteral("Export failed. %1").arg(file.ErrorString()));
-    }
-    FOutputPath = target;
 }

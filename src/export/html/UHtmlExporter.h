@@ -19,8 +19,6 @@
 #include <functional>
 #include <map>
 
-class TZipFileEx;
-
 struct THtmlExportOptions {
     // The player's configuration as a JSON object text; anything else is
     // refused.
@@ -61,14 +59,9 @@ public:
     static QByteArray BuiltInIcon();
 
 private:
-    struct TPackage;
     void Build(const QString& sourceArchive, const QString& projectName, const QString& folder,
                const THtmlExportOptions& options, const TProgress& progress);
     std::map<QString, QByteArray> LoadTemplate() const;
-    // Entries copied from the project archive are taken as they are stored
-    // there, so their bytes are not compressed a second time.
-    void WriteZip(const TPackage& package, const QString& target, TZipFileEx& source);
-    void WriteFolder(const TPackage& package, const QString& target);
 
     QString FTemplatePath;
     QString FOutputPath;

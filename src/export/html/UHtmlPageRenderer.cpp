@@ -324,14 +324,47 @@ THtmlPagePictures THtmlPageRenderer::Render(const pugi::xml_node& root, const QS
     QJsonArray coms;
     QJsonArray popups;
     int index = 0;
-    const THtmlPopupPictures popupPictures([&](TVellComponent& part, const QRect& area, const QString& name) {
+    const auto popupPicture = [&](TVellComponent& part, const QRect& area, const QString& name) {
         const QImage picture = Paint(part, area);
         if (picture.isNull())
             return QString();
         const QString path = QStringLiteral("pics/%1/p%2_%3.png").arg(pageID).arg(popups.size()).arg(name);
         result.Files.push_back({path, EncodePng(picture)});
         return path;
-    });
+    };
+    // Commands aimed at a pop-up's content, or at components inside it,
+    // show through pictures of the whole content, as they do for a group.
+    const auto popupChanges = [&](TVellComponent& content, const QRect& area) {
+        const QStringList keys = THtmlPictureChanges::KeysWithin(content.ID(), pictureKeys, [&content](const QString& id) {
+            const TVellGroup* group = AsVellGroup(&content);
+            return group && group->GetComByID(id, true);
+        });
+        QJsonObject states;
+        QStringList painted;
+        for (const QString& key : keys) {
+            const std::function<void()> restore = ApplyPictureKey(content, key);
+            if (!restore)
+                continue;
+            const QString path = popupPicture(content, area, QStringLiteral("k%1").arg(states.size()));
+            restore();
+            if (path.isEmpty())
+                continue;
+            states[key] = path;
+            painted.append(key);
+        }
+        int combination = 0;
+        const QJsonArray combined = PaintCombinations(content, area, painted, [&](const QImage& picture) {
+            const QString path =
+                    QStringLiteral("pics/%1/p%2_c%3.png").arg(pageID).arg(popups.size()).arg(combination++);
+            result.Files.push_back({path, EncodePng(picture)});
+            return path;
+        });
+        QJsonObject members{{"states", states}};
+        if (!combined.isEmpty())
+            members[QStringLiteral("combined")] = combined;
+        return members;
+    };
+    const THtmlPopupPictures popupPictures(popupPicture, popupChanges);
     for (TVellComponent* com : layer.RootGroup().Items()) {
         MakePictureStill(*com);
         if (auto* popup = dynamic_cast<TVellPopupPanelBase*>(com)) {

@@ -1,9 +1,12 @@
 #include "export/html/UHtmlPopupPictures.h"
 
 #include "components/UVellPopupPanelBase.h"
+#include "components/UVellPopupPanels.h"
 #include "components/UVellRootGroup.h"
 
 #include <QPointF>
+
+#include <iterator>
 
 namespace {
 
@@ -61,6 +64,28 @@ QString ComModeName(TPopupPositoinComMode mode)
     return QStringLiteral("bottom");
 }
 
+// How the content comes in when the pop-up opens, as run mode plays it: a
+// drawer slides in from its side in 200 ms; other containers use their own
+// kind and duration (a mobile page its mobile kind).
+QJsonObject Animation(const TVellPopupPanelBase& popup)
+{
+    QString kind;
+    int ms = qRound(popup.AniDuration()->Value());
+    if (const auto* drawer = dynamic_cast<const TVellSlidingDrawer*>(&popup)) {
+        kind = drawer->DrawerSlideDirection() == TDrawerSlideDirecton::sdRight ? QStringLiteral("drawerRight")
+                                                                                 : QStringLiteral("drawerLeft");
+        ms = 200;
+    } else {
+        using M = UVellPopupPanels::TPopupPanelAniType_Mobile;
+        static const char* const names[] = {"none",     "fade",      "zoom",       "moveUp",     "moveDown",
+                                            "moveLeft", "moveRight", "expandDown", "expandRight"};
+        const M type = popup.IsOnMobilePage() ? popup.AniType_Mobile() : M(int(popup.AniType()));
+        const int index = int(type);
+        kind = QString::fromLatin1(index >= 0 && index < int(std::size(names)) ? names[index] : "none");
+    }
+    return QJsonObject{{"kind", kind}, {"ms", ms}, {"bgFade", popup.IsBackgroundFade()}};
+}
+
 // Shows a child for painting; the returned step hides it again as it was.
 std::function<void()> Reveal(TVellComponent& com)
 {
@@ -105,7 +130,8 @@ QJsonObject THtmlPopupPictures::Render(TVellPopupPanelBase& popup) const
                       {"delay", popup.DelayBeforePopup()->Value()},
                       {"ox", origin.x()},
                       {"oy", origin.y()},
-                      {"place", Placement(popup)}};
+                      {"place", Placement(popup)},
+                      {"ani", Animation(popup)}};
     if (popup.IsShowBackground()) {
         const std::function<void()> hide = Reveal(*background);
         const QRect area = background->GetValidBound().toAlignedRect();
@@ -121,13 +147,14 @@ QJsonObject THtmlPopupPictures::Render(TVellPopupPanelBase& popup) const
     const std::function<void()> hide = Reveal(*content);
     const QRect area = content->GetValidBound().toAlignedRect();
     const QString path = FPaint(*content, area, QStringLiteral("content"));
+    const QJsonObject changes = FChanges && !path.isEmpty() ? FChanges(*content, area) : QJsonObject();
     hide();
     popup.Close();
     if (path.isEmpty())
         return {};
     // The picture's offset from the content's own corner: the player moves
     // the content, the picture keeps its margins around it.
-    entry[QStringLiteral("content")] = QJsonObject{{"id", content->ID()},
+    QJsonObject contentEntry{{"id", content->ID()},
                                                    {"src", path},
                                                    {"x", content->Position().x()},
                                                    {"y", content->Position().y()},
@@ -137,5 +164,8 @@ QJsonObject THtmlPopupPictures::Render(TVellPopupPanelBase& popup) const
                                                    {"dy", area.y() - content->Position().y()},
                                                    {"pw", area.width()},
                                                    {"ph", area.height()}};
+    for (auto it = changes.begin(); it != changes.end(); ++it)
+        contentEntry[it.key()] = it.value();
+    entry[QStringLiteral("content")] = contentEntry;
     return entry;
 }

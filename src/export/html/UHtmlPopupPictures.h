@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <utility>
 
 class TVellComponent;
 class TVellPopupPanelBase;
@@ -18,8 +19,16 @@ public:
     // Paints the component over the area (in its parent's coordinates) and
     // answers the picture's path; empty when it draws nothing.
     using TPaint = std::function<QString(TVellComponent& com, const QRect& area, const QString& name)>;
+    // Paints the content over the area once more for each change the page's
+    // commands make to it or to a component inside it; answers the members
+    // ("states", "combined") that the content's entry takes, as a top-level
+    // component's entry has them.
+    using TPaintChanges = std::function<QJsonObject(TVellComponent& content, const QRect& area)>;
 
-    explicit THtmlPopupPictures(TPaint paint) : FPaint(std::move(paint)) {}
+    explicit THtmlPopupPictures(TPaint paint, TPaintChanges changes = {})
+        : FPaint(std::move(paint)), FChanges(std::move(changes))
+    {
+    }
 
     // The pop-up's manifest entry; empty when it has no content to show.
     // The container is left closed, as it was.
@@ -29,4 +38,5 @@ private:
     QJsonObject Placement(const TVellPopupPanelBase& popup) const;
 
     TPaint FPaint;
+    TPaintChanges FChanges;
 };

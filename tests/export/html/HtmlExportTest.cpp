@@ -185,7 +185,7 @@ TEST(HtmlExport, FailedOrCancelledExportKeepsTheOlderPackage)
     // Cancelled half-way: neither success nor an error.
     f.ExtraEntries.clear();
     int calls = 0;
-    f.Progress = [&](int done, int total) { return ++calls < 3 && done < total; };
+    f.Progress = [&](int done, int total) { return ++calls < 8 && done < total; };
     f.Error.clear();
     EXPECT_TRUE(f.ExportZip().empty());
     EXPECT_TRUE(f.Exporter.WasCancelled());
@@ -208,7 +208,20 @@ TEST(HtmlExport, UnpackedPackageReplacesFilesOneByOne)
     QDir().mkpath(folder + QStringLiteral("/js"));
     TestSupport::WriteAll(folder + QStringLiteral("/js/config.js"), "old");
     TestSupport::WriteAll(folder + QStringLiteral("/mine.txt"), "kept");
+
+    // Cancelled after pictures were painted: nothing of the new package is
+    // in place and nothing is left beside the folder.
+    int calls = 0;
+    f.Progress = [&](int, int) { return ++calls < 8; };
+    EXPECT_FALSE(f.Export());
+    EXPECT_TRUE(f.Exporter.WasCancelled());
+    EXPECT_EQ(TestSupport::ReadAll(folder + QStringLiteral("/js/config.js")), QByteArray("old"));
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/pics")));
+    EXPECT_EQ(f.FilesBeside(), QStringList{"Shop prototype"});
+    f.Progress = {};
+
     ASSERT_TRUE(f.Export()) << f.Error.toStdString();
+    EXPECT_EQ(f.FilesBeside(), QStringList{"Shop prototype"}) << "the staging folder is gone";
     EXPECT_EQ(f.Exporter.OutputPath(), folder);
     EXPECT_TRUE(TestSupport::ReadAll(folder + QStringLiteral("/js/config.js")).contains("window.config="));
     EXPECT_EQ(TestSupport::ReadAll(folder + QStringLiteral("/mine.txt")), QByteArray("kept"));

@@ -8,6 +8,7 @@
 #include "components/UVellComponent.h"
 #include "components/UVellGroup.h"
 #include "components/UVellPopupPanelBase.h"
+#include "components/UVellPopupPanels.h"
 #include "components/UVellRootGroup.h"
 #include "TestPaths.h"
 
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <functional>
 #include <sstream>
 
 using namespace HtmlExportTest;
@@ -357,10 +359,11 @@ namespace {
 // A pop-up container as the editor stores it, its content a red box at the
 // given place; ID answers the container's ID.
 QString PopupControl(TVellQuickPreviewWorkerLayer& layer, const QRectF& content, TPopupPanelPositionPolicy policy,
-                     TPopupPanelCloseByClickMode close, bool background, QString* id)
+                     TPopupPanelCloseByClickMode close, bool background, QString* id,
+                     const std::function<void(TVellPopupPanelBase&)>& adjust = {},
+                     const QString& kind = QStringLiteral("PopupPanel"))
 {
-    auto* popup = dynamic_cast<TVellPopupPanelBase*>(
-            layer.RootGroup().CreateNewCom(QStringLiteral("PopupPanel"), QPointF(), false, QString()));
+    auto* popup = dynamic_cast<TVellPopupPanelBase*>(layer.RootGroup().CreateNewCom(kind, QPointF(), false, QString()));
     if (!popup || !popup->Content())
         return {};
     popup->Content()->SetBounds(float(content.x()), float(content.y()), float(content.width()),
@@ -375,6 +378,8 @@ QString PopupControl(TVellQuickPreviewWorkerLayer& layer, const QRectF& content,
     popup->SetPositionPolicy(policy);
     popup->SetPositionComMode(TPopupPositoinComMode::pcBottom);
     popup->SetCloseByClickMode(close);
+    if (adjust)
+        adjust(*popup);
     pugi::xml_document document;
     pugi::xml_node node = document.append_child("control");
     popup->ComPropertyToXML(node);
@@ -442,7 +447,8 @@ TEST(HtmlPlayer, OpensPopupsWhereRunModeDoesAndClosesThemByClick)
             {Step("wait", {{"expr", "document.body.dataset.page"}}),
              Step("eval", {{"expr", shown(centred) + " + ' ' + " + shown(below)}}),
              Step("click", {{"x", 70}, {"y", 50}}),
-             Step("wait", {{"expr", "Array.from(document.images).every(i => i.complete && i.naturalWidth > 0)"}}),
+             Step("wait", {{"expr", "Array.from(document.images).every(i => i.complete && i.naturalWidth > 0) && "
+                                    "document.getAnimations().length === 0"}}),
              Step("eval", {{"expr", box(centred)}}),
              Step("shot", {{"file", shot}, {"w", 400}, {"h", 300}}),
              Step("click", {{"x", 200}, {"y", 150}}),
@@ -530,4 +536,150 @@ TEST(HtmlPlayer, ShowsChangesInsideGroupsAndSeveralChangesTogether)
     const QJsonArray combined = label["combined"].toArray();
     ASSERT_EQ(combined.size(), 1);
     EXPECT_EQ(results[4].toString(), combined[0].toObject()["src"].toString()) << "the colour stays with the text";
+}
+
+// Opening animations, stopped half-way: a pop-up that zooms grows from its
+// centre while its background fades in, and a drawer slides in from the
+// right edge of the screen; each ends where the pop-up belongs.
+TEST(HtmlPlayer, OpensPopupsWithTheirAnimations)
+{
+    const QString chromium = FindChromium();
+    if (chromium.isEmpty())
+        GTEST_SKIP() << "Chromium is not installed; the HTML player's browser tests need it "
+                        "(apt-get install chromium).";
+    TPackageFixture f;
+    f.Options.IsCompressZip = false;
+    // A phone page: drawers live there, and pop-ups take their mobile kinds.
+    TVellQuickPreviewWorkerLayer layer;
+    layer.LoadPageData(QSize(400, 300), TVellPlatform::MtMobile);
+    const auto slow = [](TVellPopupPanelBase& popup) {
+        popup.SetAniType_Mobile(UVellPopupPanels::TPopupPanelAniType_Mobile::aniZoomIn);
+        popup.AniDuration()->SetValue(1000);
+        popup.SetIsBackgroundFade(true);
+    };
+    QString zoom, drawer;
+    const QString popups =
+            PopupControl(layer, QRectF(10, 10, 120, 80), TPopupPanelPositionPolicy::ppScreenFix,
+                         TPopupPanelCloseByClickMode::cmClickOutSizeArea, true, &zoom, slow)
+            + PopupControl(layer, QRectF(0, 100, 100, 200), TPopupPanelPositionPolicy::ppFree,
+                           TPopupPanelCloseByClickMode::cmClickOutSizeArea, false, &drawer,
+                           [](TVellPopupPanelBase& popup) {
+                               dynamic_cast<TVellSlidingDrawer&>(popup).SetDrawerSlideDirection(
+                                       TDrawerSlideDirecton::sdRight);
+                           },
+                           QStringLiteral("SlidingDrawer"));
+    ASSERT_FALSE(zoom.isEmpty());
+    ASSERT_FALSE(drawer.isEmpty());
+    f.PageAXml = PageXml(QStringLiteral(PageA), Opener("ONE", QRect(20, 20, 100, 60), zoom, 0)
+                                                        + Opener("TWO", QRect(20, 200, 100, 40), drawer, 1) + popups);
+    f.PageAXml.replace("platform=\"MtWeb\"", "platform=\"MtMobile\"");
+    ASSERT_TRUE(f.Export()) << f.Error.toStdString();
+    // Each animation of the pop-up's element stopped at that many ms; what
+    // the expression then reads.
+    const auto at = [](const QString& id, const char* element, int ms, const QString& read) {
+        return QStringLiteral("(el => { const all = el.getAnimations(); all.forEach(a => { a.pause(); "
+                              "a.currentTime = %3; }); return all.length + ' ' + %4; })"
+                              "(document.querySelector('[data-popup=\"%1\"] %2'))")
+                .arg(id, QLatin1String(element))
+                .arg(ms)
+                .arg(read);
+    };
+    const auto box = [](const QString& id) {
+        return QStringLiteral("(r => [r.left, r.top, r.width, r.height].map(Math.round).join(' '))("
+                              "document.querySelector('[data-popup=\"%1\"] .plv-popup-content').getBoundingClientRect())")
+                .arg(id);
+    };
+    const QString finish = QStringLiteral("document.getAnimations().forEach(a => a.finish()), true");
+    const QJsonArray results = Drive(
+            chromium, f.Exporter.OutputPath() + QStringLiteral("/index.html"),
+            {Step("wait", {{"expr", "document.body.dataset.page"}}),
+             Step("click", {{"x", 70}, {"y", 50}}),
+             Step("eval", {{"expr", at(zoom, ".plv-popup-content", 500, "el.getBoundingClientRect().width")}}),
+             Step("eval", {{"expr", at(zoom, "> img", 100, "getComputedStyle(el).opacity")}}),
+             Step("eval", {{"expr", finish}}),
+             Step("eval", {{"expr", box(zoom)}}),
+             Step("click", {{"x", 5}, {"y", 295}}),
+             Step("click", {{"x", 70}, {"y", 220}}),
+             Step("eval", {{"expr", at(drawer, ".plv-popup-content", 100, "el.getBoundingClientRect().left")}}),
+             Step("eval", {{"expr", finish}}),
+             Step("eval", {{"expr", box(drawer)}})});
+    ASSERT_EQ(results.size(), 11);
+    const QStringList zoomed = results[2].toString().split(QLatin1Char(' '));
+    ASSERT_EQ(zoomed.size(), 2) << results[2].toString().toStdString();
+    EXPECT_EQ(zoomed[0], QStringLiteral("1")) << "one animation on the content";
+    // Half the time of a quadratic ease-in: about a quarter of the width.
+    EXPECT_GT(zoomed[1].toDouble(), 120 * 0.15);
+    EXPECT_LT(zoomed[1].toDouble(), 120 * 0.45);
+    const QStringList faded = results[3].toString().split(QLatin1Char(' '));
+    ASSERT_EQ(faded.size(), 2) << results[3].toString().toStdString();
+    EXPECT_EQ(faded[0], QStringLiteral("1")) << "the background fades in";
+    EXPECT_GT(faded[1].toDouble(), 0.0);
+    EXPECT_LT(faded[1].toDouble(), 1.0);
+    EXPECT_EQ(results[5].toString(), QStringLiteral("140 110 120 80")) << "centred once grown";
+    const QStringList slid = results[8].toString().split(QLatin1Char(' '));
+    ASSERT_EQ(slid.size(), 2) << results[8].toString().toStdString();
+    EXPECT_GT(slid[1].toDouble(), 300.0) << "still coming in from the right edge";
+    EXPECT_LT(slid[1].toDouble(), 400.0);
+    EXPECT_EQ(results[10].toString(), QStringLiteral("300 100 100 200")) << "flush with the right edge";
+}
+
+// One click opens a pop-up and gives the shape inside its content a new
+// colour: the content shows the picture painted with that colour.
+TEST(HtmlPlayer, CommandsReachComponentsInsideAPopup)
+{
+    const QString chromium = FindChromium();
+    if (chromium.isEmpty())
+        GTEST_SKIP() << "Chromium is not installed; the HTML player's browser tests need it "
+                        "(apt-get install chromium).";
+    TPackageFixture f;
+    f.Options.IsCompressZip = false;
+    TVellQuickPreviewWorkerLayer layer;
+    layer.LoadPageData(QSize(400, 300), TVellPlatform::MtWeb);
+    QString popup, box;
+    const QString control = PopupControl(layer, QRectF(10, 10, 120, 80), TPopupPanelPositionPolicy::ppScreenFix,
+                                         TPopupPanelCloseByClickMode::cmNone, false, &popup,
+                                         [&box](TVellPopupPanelBase& p) {
+                                             if (TVellGroup* content = AsVellGroup(p.Content()))
+                                                 box = content->Items().value(0) ? content->Items()[0]->ID() : QString();
+                                         });
+    ASSERT_FALSE(popup.isEmpty());
+    ASSERT_FALSE(box.isEmpty());
+    const QByteArray blue = "4280427212"; // 0xFF2222CC
+    const QString opener =
+            QStringLiteral(R"(<control controlID="ONE" controlTypeID="Shape" x="20" y="20" w="100" h="60" zOrder="0">)"
+                           R"x(<interactiveData><entry title="Open"><area shape="0" alt="" ID="EONE" )x"
+                           R"x(coords="(0,0,100,60)"/><events title=""><event eventType="atClick" isChecked="True">)x"
+                           R"(<behaviour title="" isChecked="True" isWait="False" isLoop="False" execMode="emParallel">)"
+                           R"(%1</behaviour></event></events></entry></interactiveData></control>)")
+                    .arg(Target(popup.toUtf8().constData(), "emSequence", Command("Popup State Change", {{"Value", "0"}}))
+                         + Target(box.toUtf8().constData(), "emSequence",
+                                  Command("Set Color", {{"ToValue", blue.constData()}})));
+    f.PageAXml = PageXml(QStringLiteral(PageA), opener + control);
+    ASSERT_TRUE(f.Export()) << f.Error.toStdString();
+    QFile start(f.Exporter.OutputPath() + QStringLiteral("/index.html"));
+    ASSERT_TRUE(start.open(QIODevice::ReadOnly));
+    const QJsonObject content =
+            f.Manifest(QString::fromUtf8(start.readAll()))[PageA].toObject()["popups"][0].toObject()["content"].toObject();
+    const QString changed = content["states"].toObject()[box + QStringLiteral("|Color=") + QString::fromLatin1(blue)]
+                                    .toString();
+    ASSERT_FALSE(changed.isEmpty()) << "a picture of the content with the new colour";
+
+    const QString shot = f.SourceFolder + QStringLiteral("/popup-inner.png");
+    const QString src = QStringLiteral("document.querySelector('[data-popup=\"%1\"] .plv-popup-content img')"
+                                       ".getAttribute('src')")
+                                .arg(popup);
+    const QJsonArray results = Drive(
+            chromium, f.Exporter.OutputPath() + QStringLiteral("/index.html"),
+            {Step("wait", {{"expr", "document.body.dataset.page"}}), Step("eval", {{"expr", src}}),
+             Step("click", {{"x", 70}, {"y", 50}}),
+             Step("wait", {{"expr", "Array.from(document.images).every(i => i.complete && i.naturalWidth > 0) && "
+                                    "document.getAnimations().length === 0"}}),
+             Step("eval", {{"expr", src}}), Step("shot", {{"file", shot}, {"w", 400}, {"h", 300}})});
+    ASSERT_EQ(results.size(), 6);
+    EXPECT_EQ(results[1].toString(), content["src"].toString());
+    EXPECT_EQ(results[4].toString(), changed);
+    const QImage browser = QImage(shot).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(browser.size(), QSize(400, 300));
+    const QRgb centre = browser.pixel(200, 150);
+    EXPECT_TRUE(qBlue(centre) > 0xB0 && qRed(centre) < 0x50) << std::hex << centre;
 }
