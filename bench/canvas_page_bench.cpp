@@ -16,6 +16,7 @@
 #include "PCommon/Pages/UProjectManagerFactory.h"
 #include "Platform/Fmx/TCanvas.h"
 #include "Platform/Fmx/TControl.h"
+#include "components/UVellComDefaultData.h"
 #include "components/UVellComModels.h"
 #include "editor/UVellPageWorker.h"
 
@@ -69,6 +70,16 @@ struct TBox {
     QString Text;
 };
 
+// A value of the element: a component leaves out what equals its kind's
+// default, which the floor then draws as the component does.
+QString Value(pugi::xml_node c, const char* name)
+{
+    if (const pugi::xml_node child = c.child(name))
+        return QString::fromUtf8(child.text().get());
+    return ComDefaultDataMaps().GetDefault(QString::fromUtf8(c.attribute("controlTypeID").value()),
+                                           QString::fromLatin1(name));
+}
+
 QList<TBox> Boxes(const QByteArray& xml)
 {
     pugi::xml_document doc;
@@ -78,12 +89,18 @@ QList<TBox> Boxes(const QByteArray& xml)
         TBox box;
         box.Rect = QRectF(c.attribute("x").as_double(), c.attribute("y").as_double(), c.attribute("w").as_double(),
                           c.attribute("h").as_double());
-        box.Fill = QColor::fromRgba(c.child("color").text().as_uint());
-        if (c.child("borderVisible").text().as_bool())
-            box.Thickness = c.child("thickness").text().as_double(1);
-        box.Border = QColor::fromRgba(c.child("borderColor").text().as_uint());
-        box.Radius = c.child("radius").text().as_double();
-        box.Text = QString::fromUtf8(c.child("text").text().get());
+        box.Fill = QColor::fromRgba(Value(c, "color").toUInt());
+        // A label draws its fill and text only, whatever its border flag.
+        const bool drawsBorder = QLatin1String(c.attribute("controlTypeID").value()) != QLatin1String("Label");
+        if (drawsBorder && Value(c, "borderVisible").compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) {
+            bool ok = false;
+            box.Thickness = Value(c, "thickness").toDouble(&ok);
+            if (!ok)
+                box.Thickness = 1;
+        }
+        box.Border = QColor::fromRgba(Value(c, "borderColor").toUInt());
+        box.Radius = Value(c, "radius").toDouble();
+        box.Text = Value(c, "text");
         boxes.append(box);
     }
     return boxes;

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QUuid>
@@ -12,6 +11,21 @@ namespace {
 
 const char kRandomAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz123456789";
 constexpr int kRandomAlphabetLength = sizeof(kRandomAlphabet) - 1;
+
+bool IsHexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F');
+}
+
+// A "%" not followed by two hexadecimal digits.
+bool HasMalformedPercent(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i] == u'%' && (i + 2 >= text.size() || !IsHexDigit(text[i + 1]) || !IsHexDigit(text[i + 2])))
+            return true;
+    return false;
+}
 
 } // namespace
 
@@ -72,8 +86,7 @@ QString URLDecodeSafe(const QString& text)
     if (plain)
         return text;
     // Qt passes a malformed "%" sequence through; here the text stays as it is.
-    static const QRegularExpression malformed(QStringLiteral("%(?![0-9A-Fa-f]{2})"));
-    if (text.contains(malformed))
+    if (HasMalformedPercent(text))
         return text;
     QByteArray bytes = text.toUtf8();
     bytes.replace('+', ' ');

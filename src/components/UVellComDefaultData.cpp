@@ -2,7 +2,9 @@
 
 #include "components/UVellComDefaultDataJson.h"
 
+#include "Karvex/NumberText.h"
 #include "Karvex/SystemUtils.h"
+#include "Libs/QxLib/UXmlHelpers.h"
 #include "Libs/QxLib/USysUtils.h"
 
 #include <rapidjson/stringbuffer.h>
@@ -45,6 +47,12 @@ bool IsKeyMember(const rapidjson::Value& name)
     return ComJson::SameName(name, "ID") || ComJson::SameName(name, "BaseID");
 }
 
+const TVellComDefaultValue& EmptyDefaultValue()
+{
+    static const TVellComDefaultValue empty;
+    return empty;
+}
+
 const TVellComDefaultData& EmptyDefaults()
 {
     static const TVellComDefaultData empty;
@@ -63,6 +71,20 @@ TVellComDefaultData::TVellComDefaultData(const QString& comTypeID)
 QString TVellComDefaultData::GetDefault(const QString& APropName) const
 {
     return FValues.value(APropName);
+}
+
+const TVellComDefaultValue& TVellComDefaultData::GetDefaultValue(const QString& APropName) const
+{
+    const auto found = FReadForms.constFind(APropName);
+    return found != FReadForms.cend() ? *found : EmptyDefaultValue();
+}
+
+void TVellComDefaultData::SetValue(const QString& APropName, const QString& AValue)
+{
+    FValues.insert(APropName, AValue);
+    // The forms are those the bag gives a stored text (TVellComXmlReader).
+    FReadForms.insert(APropName, {AValue, XmlTextToBool(AValue, false), XmlTextToInt64(AValue, 0),
+                                  float(ClampGeometryValue(TextToFloatDefInvariant(AValue, 0)))});
 }
 
 bool TVellComDefaultData::IsDefault(const QString& APropName, const QString& APropValue) const

@@ -12,6 +12,16 @@
 #include <map>
 #include <memory>
 
+// A default as the property bag reads it: the text, and the text read as
+// each of the bag's value forms, so that reading a left-out value parses
+// nothing.
+struct TVellComDefaultValue {
+    QString Text;
+    bool AsBool = false;
+    qint64 AsInteger = 0;
+    float AsFloat = 0;
+};
+
 // The defaults of one kind: property name (exact, case-sensitive) to text.
 class TVellComDefaultData {
 public:
@@ -26,14 +36,19 @@ public:
     // default exactly when its value is empty.
     bool IsDefault(const QString& APropName, const QString& APropValue) const;
 
+    // The default with its read forms; a property without a default has the
+    // forms of the empty text.
+    const TVellComDefaultValue& GetDefaultValue(const QString& APropName) const;
+
     bool Contains(const QString& APropName) const { return FValues.contains(APropName); }
-    void SetValue(const QString& APropName, const QString& AValue) { FValues.insert(APropName, AValue); }
+    void SetValue(const QString& APropName, const QString& AValue);
     int Count() const { return int(FValues.size()); }
     const QHash<QString, QString>& Values() const { return FValues; }
 
 private:
     QString FComTypeID;
     QHash<QString, QString> FValues;
+    QHash<QString, TVellComDefaultValue> FReadForms;
 };
 
 class TVellComDefaultDataMaps {

@@ -5,6 +5,8 @@
 #include "Libs/QxLib/UXmlHelpers.h"
 #include "components/UVellComDefaultData.h"
 
+#include <algorithm>
+
 namespace {
 
 const TVellComDefaultDataMaps* GScopedMaps = nullptr;
@@ -12,6 +14,12 @@ const TVellComDefaultDataMaps* GScopedMaps = nullptr;
 const TVellComDefaultDataMaps& CurrentMaps()
 {
     return GScopedMaps ? *GScopedMaps : ComDefaultDataMaps();
+}
+
+const TVellComDefaultValue& NoDefault()
+{
+    static const TVellComDefaultValue none;
+    return none;
 }
 
 } // namespace
@@ -58,19 +66,13 @@ pugi::xml_node TVellComXmlReader::BoundNode() const
 
 QString TVellComXmlReader::DefaultOf(const QString& propName)
 {
-    const TVellComDefaultData* defaults = Defaults();
-    return defaults ? defaults->GetDefault(propName) : QString();
+    return DefaultValueOf(propName).Text;
 }
 
 QString TVellComXmlReader::ReadXmlString(const QString& propName)
 {
     const pugi::xml_node child = FChildNames.Find(BoundNode(), propName);
-    if (!child)
-        return DefaultOf(propName);
-    // Only names the element holds matter to what is kept unread; most
-    // reads find nothing and take the default.
-    FReadNames.insert(propName);
-    return XmlTextContent(child);
+    return child ? ReadPresent(propName, child) : DefaultOf(propName);
 }
 
 void TVellComXmlReader::WriteXmlString(const QString& propName, const QString& value)
@@ -80,19 +82,45 @@ void TVellComXmlReader::WriteXmlString(const QString& propName, const QString& v
         SetXmlChildText(node, propName, value);
 }
 
+const TVellComDefaultValue& TVellComXmlReader::DefaultValueOf(const QString& propName)
+{
+    const TVellComDefaultData* defaults = Defaults();
+    return defaults ? defaults->GetDefaultValue(propName) : NoDefault();
+}
+
+QString TVellComXmlReader::ReadPresent(const QString& propName, pugi::xml_node child)
+{
+    // Only names the element holds matter to what is kept unread; most
+    // reads find nothing and take the default.
+    FReadNames.push_back(propName);
+    return XmlTextContent(child);
+}
+
+bool TVellComXmlReader::HasRead(const char* name) const
+{
+    return std::any_of(FReadNames.begin(), FReadNames.end(),
+                       [name](const QString& read) { return XmlNameEquals(name, read); });
+}
+
+// Most values are left out: their default is taken in the form read before.
 bool TVellComXmlReader::ReadXmlBoolean(const QString& propName)
 {
-    return XmlTextToBool(ReadXmlString(propName), false);
+    const pugi::xml_node child = FChildNames.Find(BoundNode(), propName);
+    return child ? XmlTextToBool(ReadPresent(propName, child), false) : DefaultValueOf(propName).AsBool;
 }
 
 qint64 TVellComXmlReader::ReadXmlInteger(const QString& propName)
 {
-    return XmlTextToInt64(ReadXmlString(propName), 0);
+    const pugi::xml_node child = FChildNames.Find(BoundNode(), propName);
+    return child ? XmlTextToInt64(ReadPresent(propName, child), 0) : DefaultValueOf(propName).AsInteger;
 }
 
 float TVellComXmlReader::ReadXmlFloat(const QString& propName)
 {
-    return float(ClampGeometryValue(TextToFloatDefInvariant(ReadXmlString(propName), 0)));
+    const pugi::xml_node child = FChildNames.Find(BoundNode(), propName);
+    if (!child)
+        return DefaultValueOf(propName).AsFloat;
+    return float(ClampGeometryValue(TextToFloatDefInvariant(ReadPresent(propName, child), 0)));
 }
 
 void TVellComXmlReader::WriteXmlBoolean(const QString& propName, bool value)

@@ -8,11 +8,13 @@
 //   float    single precision widened, 15 significant digits, "."
 #include "Libs/QxLib/UXmlChildNames.h"
 
-#include <QSet>
 #include <QString>
 #include <pugixml.hpp>
 
+#include <vector>
+
 class TVellComDefaultData;
+struct TVellComDefaultValue;
 class TVellComDefaultDataMaps;
 
 class TVellComXmlReader {
@@ -44,13 +46,16 @@ public:
     // The kind's default text of a property ("" when it has none).
     QString DefaultOf(const QString& propName);
 
-    // The names read since the last ClearReadNames that the element holds:
-    // what the component understood of its element.
-    const QSet<QString>& ReadNames() const { return FReadNames; }
+    // Whether a value of that (stored) name was read from the element since
+    // the last ClearReadNames: what the component understood of it.
+    bool HasRead(const char* name) const;
     void ClearReadNames() { FReadNames.clear(); }
 
 private:
     const TVellComDefaultData* Defaults();
+    const TVellComDefaultValue& DefaultValueOf(const QString& propName);
+    // The text of a child the element holds, noted as read.
+    QString ReadPresent(const QString& propName, pugi::xml_node child);
     pugi::xml_node BoundNode() const;
 
     const TVellComDefaultData* FComDefaultData = nullptr;
@@ -58,7 +63,9 @@ private:
     // Most reads ask for a value the element leaves out.
     TXmlChildNames FChildNames;
     QString FTypeID;
-    QSet<QString> FReadNames;
+    // A handful per element, compared without converting the stored names;
+    // the list keeps its room from one element to the next.
+    std::vector<QString> FReadNames;
 };
 
 // The text forms of the bag, for values stored elsewhere in the same forms.

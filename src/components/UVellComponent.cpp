@@ -1060,7 +1060,7 @@ void TVellComponent::WriteXmlPropString(const QString& name, const QString& valu
 
 void TVellComponent::MarkXmlNameUsed(const QString& name)
 {
-    FXmlNamesUsed.insert(name);
+    FXmlNamesUsed.push_back(name);
 }
 
 void TVellComponent::PropertyToXML(pugi::xml_node comNode)
@@ -1326,17 +1326,19 @@ void TVellComponent::ReadXmlGeometry(pugi::xml_node comNode)
 
 void TVellComponent::KeepUnknownXml(pugi::xml_node comNode)
 {
-    auto inSet = [](const QSet<QString>& names, const char* name) {
-        return !names.isEmpty() && names.contains(QString::fromUtf8(name));
+    // The stored names are compared as they are, without a text made of each.
+    const auto markedUsed = [this](const char* name) {
+        return std::any_of(FXmlNamesUsed.begin(), FXmlNamesUsed.end(),
+                           [name](const QString& used) { return XmlNameEquals(name, used); });
     };
-    const auto attributeUsed = [this, &inSet](const char* name) {
+    const auto attributeUsed = [&markedUsed](const char* name) {
         for (const char* used : UsedAttributes)
             if (std::strcmp(used, name) == 0)
                 return true;
-        return inSet(FXmlNamesUsed, name);
+        return markedUsed(name);
     };
-    const auto elementUsed = [this, &inSet](const char* name) {
-        return inSet(FXmlNamesUsed, name) || inSet(FXmlReader.ReadNames(), name);
+    const auto elementUsed = [this, &markedUsed](const char* name) {
+        return markedUsed(name) || FXmlReader.HasRead(name);
     };
     FKeptXml.Keep(comNode, attributeUsed, elementUsed);
 }

@@ -725,7 +725,8 @@ private:
     std::unique_ptr<pugi::xml_document> FXmlDocument;
     pugi::xml_node FXmlNode;
     TVellComXmlKeeper FKeptXml;
-    QSet<QString> FXmlNamesUsed;
+    // Names the kind read by other ways than the bag, a few per element.
+    std::vector<QString> FXmlNamesUsed;
     IVellGroup* FParentGroup;
     int FCreateZOrder;
     QSizeF FMinSize{4, 4};

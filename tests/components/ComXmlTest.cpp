@@ -5,6 +5,7 @@
 #include "Karvex/Logger.h"
 #include "Karvex/LoggingEvent.h"
 #include "Libs/QxLib/UXmlHelpers.h"
+#include "components/UVellComDefaultData.h"
 #include "components/UVellComStateXml.h"
 
 #include <gtest/gtest.h>
@@ -342,7 +343,22 @@ TEST_F(ComXmlTest, BagTextForms)
         EXPECT_EQ(bag.ReadXmlBoolean("value"), c.boolean);
         EXPECT_EQ(bag.ReadXmlInteger("value"), c.integer);
         EXPECT_EQ(bag.ReadXmlFloat("value"), c.number);
+
+        // A left-out value reads as its kind's default text would.
+        const QByteArray table = R"([{"ID": "ComBase"}, {"ID": "TestKind", "value": ")" + QByteArray(c.text) + R"("}])";
+        const TVellComDefaultDataMaps maps(table);
+        const TComDefaultDataScope scope(maps);
+        const pugi::xml_node empty = source.append_child("control");
+        TVellComXmlReader leftOut(QStringLiteral("TestKind"));
+        leftOut.SetComXmlNode(empty);
+        EXPECT_EQ(leftOut.ReadXmlBoolean("value"), c.boolean);
+        EXPECT_EQ(leftOut.ReadXmlInteger("value"), c.integer);
+        EXPECT_EQ(leftOut.ReadXmlFloat("value"), c.number);
+        EXPECT_EQ(leftOut.ReadXmlString("value"), QString::fromUtf8(c.text));
+        EXPECT_FALSE(leftOut.HasRead("value"));
     }
+    EXPECT_TRUE(bag.HasRead("value"));
+    EXPECT_FALSE(bag.HasRead("valu"));
     bag.WriteXmlFloat("f", 0.5f);
     bag.WriteXmlFloat("g", 1e20f);
     bag.WriteXmlFloat("h", 100);

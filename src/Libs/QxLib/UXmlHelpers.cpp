@@ -2,6 +2,9 @@
 
 #include "Karvex/NumberText.h"
 
+#include <QByteArray>
+
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -43,10 +46,42 @@ void AppendTextContent(pugi::xml_node node, QByteArray& out)
     }
 }
 
-pugi::xml_attribute FindOrAddAttr(pugi::xml_node node, const QByteArray& name)
+// A text as UTF-8 for pugixml. Names and most values written are short
+// ASCII: those are converted on the stack, without an allocation each.
+class TUtf8Text {
+public:
+    explicit TUtf8Text(QStringView text)
+    {
+        if (text.size() < qsizetype(sizeof(FShort)) && IsShortAscii(text)) {
+            for (qsizetype i = 0; i < text.size(); ++i)
+                FShort[i] = char(text[i].unicode());
+            FShort[text.size()] = 0;
+        } else {
+            FLong = text.toUtf8();
+            FData = FLong.constData();
+        }
+    }
+    TUtf8Text(const TUtf8Text&) = delete;
+    TUtf8Text& operator=(const TUtf8Text&) = delete;
+
+    const char* Data() const { return FData; }
+
+private:
+    static bool IsShortAscii(QStringView text)
+    {
+        return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    }
+
+    char FShort[64];
+    QByteArray FLong;
+    const char* FData = FShort;
+};
+
+pugi::xml_attribute FindOrAddAttr(pugi::xml_node node, const QString& name)
 {
-    pugi::xml_attribute attr = node.attribute(name.constData());
-    return attr ? attr : node.append_attribute(name.constData());
+    const TUtf8Text utf8(name);
+    pugi::xml_attribute attr = node.attribute(utf8.Data());
+    return attr ? attr : node.append_attribute(utf8.Data());
 }
 
 // Whether a name stored as UTF-8 equals the text, without converting the
@@ -69,6 +104,11 @@ bool Utf8NameEquals(const char* utf8, QStringView name)
 }
 
 } // namespace
+
+bool XmlNameEquals(const char* utf8, QStringView name)
+{
+    return Utf8NameEquals(utf8, name);
+}
 
 QString XmlBoolText(bool value)
 {
@@ -191,7 +231,7 @@ float GetXmlChildFloat(pugi::xml_node node, const QString& name, float defaultVa
 
 void SetXmlAttrText(pugi::xml_node node, const QString& name, const QString& value)
 {
-    FindOrAddAttr(node, name.toUtf8()).set_value(value.toUtf8().constData());
+    FindOrAddAttr(node, name).set_value(TUtf8Text(value).Data());
 }
 
 void SetXmlAttrBool(pugi::xml_node node, const QString& name, bool value)
@@ -203,12 +243,12 @@ void SetXmlAttrBool(pugi::xml_node node, const QString& name, bool value)
 // detour through a text of our own (every component writes a handful).
 void SetXmlAttrInt(pugi::xml_node node, const QString& name, int32_t value)
 {
-    FindOrAddAttr(node, name.toUtf8()).set_value(static_cast<int>(value));
+    FindOrAddAttr(node, name).set_value(static_cast<int>(value));
 }
 
 void SetXmlAttrInt64(pugi::xml_node node, const QString& name, int64_t value)
 {
-    FindOrAddAttr(node, name.toUtf8()).set_value(static_cast<long long>(value));
+    FindOrAddAttr(node, name).set_value(static_cast<long long>(value));
 }
 
 void SetXmlAttrFloat(pugi::xml_node node, const QString& name, float value)
@@ -220,10 +260,10 @@ void SetXmlChildText(pugi::xml_node node, const QString& name, const QString& va
 {
     pugi::xml_node child = FindXmlChild(node, name);
     if (!child)
-        child = node.append_child(name.toUtf8().constData());
+        child = node.append_child(TUtf8Text(name).Data());
     child.remove_children();
     if (!value.isEmpty())
-        child.append_child(pugi::node_pcdata).set_value(value.toUtf8().constData());
+        child.append_child(pugi::node_pcdata).set_value(TUtf8Text(value).Data());
 }
 
 void SetXmlChildBool(pugi::xml_node node, const QString& name, bool value)

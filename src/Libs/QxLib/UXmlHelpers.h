@@ -10,6 +10,9 @@
 #include <cstdint>
 #include <pugixml.hpp>
 
+// Whether a stored (UTF-8) name equals the text, as FindXmlChild compares.
+bool XmlNameEquals(const char* utf8, QStringView name);
+
 // An empty (null) node when there is none.
 pugi::xml_node FindXmlChild(pugi::xml_node node, const QString& name);
 bool HasXmlChild(pugi::xml_node node, const QString& name);

@@ -156,6 +156,10 @@ std::unique_ptr<QTextLayout> ShapeLine(const QString& text, const QFont& font, c
 {
     auto layout = std::make_unique<QTextLayout>(text, font, TextDevice());
     layout->setTextOption(option);
+    // A layout is kept to be painted again: without its glyphs cached it
+    // drops them after laying out and after every draw, and each paint
+    // shapes the line anew.
+    layout->setCacheEnabled(true);
     layout->beginLayout();
     layout->createLine();
     layout->endLayout();

@@ -151,6 +151,28 @@ TEST(XmlHelpersTest, AttributeWritersUseTheStoredForms)
     EXPECT_EQ(R"(<ends a="0" b="-9223372036854775808" c="9223372036854775807"/>)", RawXml(ends));
 }
 
+TEST(XmlHelpersTest, WritersTakeNamesAndValuesOfAnyLengthAndScript)
+{
+    // Short ASCII texts are converted apart from the others: both sides of
+    // that line, for names and for values.
+    const QString longName = QString(70, u'n');
+    const QString longValue = QString(200, u'v') + QString::fromUtf8("é");
+    const QString wide = QString::fromUtf8("größe");
+    pugi::xml_document doc = Parse("<n/>");
+    pugi::xml_node n = doc.child("n");
+    SetXmlAttrText(n, longName, longValue);
+    SetXmlAttrText(n, wide, wide);
+    SetXmlAttrInt(n, QString(63, u'i'), 7);
+    SetXmlChildText(n, wide, longValue);
+    SetXmlChildText(n, longName, QStringLiteral("short"));
+    EXPECT_EQ(longValue, GetXmlAttrText(n, longName, ""));
+    EXPECT_EQ(wide, GetXmlAttrText(n, wide, ""));
+    EXPECT_EQ(7, GetXmlAttrInt(n, QString(63, u'i'), 0));
+    EXPECT_EQ(longValue, GetXmlChildText(n, wide, ""));
+    EXPECT_EQ("short", GetXmlChildText(n, longName, ""));
+    EXPECT_EQ(std::string(n.first_attribute().name()), longName.toStdString());
+}
+
 TEST(XmlHelpersTest, SetChildTextReplacesTheContentOfTheFirstChildOnly)
 {
     pugi::xml_document doc = Parse("<n><v>a<i/>b</v><v>2</v></n>");
