@@ -70,18 +70,21 @@ QVariant Byte(int value)
     return QVariant::fromValue(quint8(value));
 }
 
-using TParamDefaults = std::initializer_list<std::pair<const char*, QVariant>>;
+// Every component fills its list of supported commands from these tables
+// when it is made, so the names are literals that need no allocation: a
+// page of 1,000 components would otherwise make some 80,000 of them.
+using TParamDefaults = std::initializer_list<std::pair<QString, QVariant>>;
 
 void AssignAll(TInteractiveCommandList& list, const QString& cmdName, TParamDefaults params)
 {
     for (const auto& [name, value] : params)
-        list.AssignParam(cmdName, QLatin1String(name), QString(), value);
+        list.AssignParam(cmdName, name, QString(), value);
 }
 
 void InitWithValue(TInteractiveCommandList& list, const QString& cmdName, const QVariant& value)
 {
     list.doCreateCommandInit(cmdName);
-    AssignAll(list, cmdName, {{"FromValue", value}, {"ToValue", value}, {"AniInterpolation", Byte(0)}});
+    AssignAll(list, cmdName, {{QStringLiteral("FromValue"), value}, {QStringLiteral("ToValue"), value}, {QStringLiteral("AniInterpolation"), Byte(0)}});
 }
 
 } // namespace
@@ -89,12 +92,12 @@ void InitWithValue(TInteractiveCommandList& list, const QString& cmdName, const 
 void TInteractiveCommandList::doCreateCommandInit(const QString& cmdName)
 {
     AssignAll(*this, cmdName,
-              {{"AniInterpolation", Byte(int(TAniInterpolationType::aiLinear))},
-               {"AniDuration", Byte(200)},
-               {"AniAutoReverse", false},
-               {"AniLoop", false},
-               {"AniInterpolationTypeOut", false},
-               {"Delay", Byte(0)}});
+              {{QStringLiteral("AniInterpolation"), Byte(int(TAniInterpolationType::aiLinear))},
+               {QStringLiteral("AniDuration"), Byte(200)},
+               {QStringLiteral("AniAutoReverse"), false},
+               {QStringLiteral("AniLoop"), false},
+               {QStringLiteral("AniInterpolationTypeOut"), false},
+               {QStringLiteral("Delay"), Byte(0)}});
 }
 
 void TInteractiveCommandList::InitVisibilityCmd()
@@ -102,11 +105,11 @@ void TInteractiveCommandList::InitVisibilityCmd()
     const QString& name = InteractiveCommands::ChangeVisibility;
     doCreateCommandInit(name);
     AssignAll(*this, name,
-              {{"ValueFromCurrent", true},
-               {"ForceFromInitValue", false},
-               {"ForceSetVisible", false},
-               {"Value", Byte(int(TCommandVisibility::vbToggle))},
-               {"TerminateLoopByClick", true}});
+              {{QStringLiteral("ValueFromCurrent"), true},
+               {QStringLiteral("ForceFromInitValue"), false},
+               {QStringLiteral("ForceSetVisible"), false},
+               {QStringLiteral("Value"), Byte(int(TCommandVisibility::vbToggle))},
+               {QStringLiteral("TerminateLoopByClick"), true}});
 }
 
 void TInteractiveCommandList::InitMoveCmd()
@@ -114,17 +117,17 @@ void TInteractiveCommandList::InitMoveCmd()
     const QString& name = InteractiveCommands::Move;
     doCreateCommandInit(name);
     AssignAll(*this, name,
-              {{"MoveMode", Byte(int(TCommandMoveMode::mmMoveBy))},
-               {"ValueFromCurrent", true},
-               {"FromX", Byte(0)},
-               {"FromY", Byte(0)},
-               {"ToX", Byte(0)},
-               {"ToY", Byte(0)},
-               {"ByX", Byte(200)},
-               {"ByY", Byte(0)},
-               {"TerminateLoopByClick", true},
-               {"MovePlaceVert", Byte(3)},
-               {"MovePlaceHori", Byte(1)}});
+              {{QStringLiteral("MoveMode"), Byte(int(TCommandMoveMode::mmMoveBy))},
+               {QStringLiteral("ValueFromCurrent"), true},
+               {QStringLiteral("FromX"), Byte(0)},
+               {QStringLiteral("FromY"), Byte(0)},
+               {QStringLiteral("ToX"), Byte(0)},
+               {QStringLiteral("ToY"), Byte(0)},
+               {QStringLiteral("ByX"), Byte(200)},
+               {QStringLiteral("ByY"), Byte(0)},
+               {QStringLiteral("TerminateLoopByClick"), true},
+               {QStringLiteral("MovePlaceVert"), Byte(3)},
+               {QStringLiteral("MovePlaceHori"), Byte(1)}});
 }
 
 void TInteractiveCommandList::InitResizeCmd()
@@ -132,17 +135,17 @@ void TInteractiveCommandList::InitResizeCmd()
     const QString& name = InteractiveCommands::Resize;
     doCreateCommandInit(name);
     AssignAll(*this, name,
-              {{"ValueFromCurrent", true},
-               {"ResizeDirection", Byte(int(TCommandResizeDirection::rdTopLeft))},
-               {"ValueMode", Byte(0)},
-               {"ResizeType", Byte(0)},
-               {"FromWidth", Byte(0)},
-               {"FromHeight", Byte(0)},
-               {"ToWidth", Byte(0)},
-               {"ToHeight", Byte(0)},
-               {"ToX", Byte(0)},
-               {"ToY", Byte(0)},
-               {"TerminateLoopByClick", true}});
+              {{QStringLiteral("ValueFromCurrent"), true},
+               {QStringLiteral("ResizeDirection"), Byte(int(TCommandResizeDirection::rdTopLeft))},
+               {QStringLiteral("ValueMode"), Byte(0)},
+               {QStringLiteral("ResizeType"), Byte(0)},
+               {QStringLiteral("FromWidth"), Byte(0)},
+               {QStringLiteral("FromHeight"), Byte(0)},
+               {QStringLiteral("ToWidth"), Byte(0)},
+               {QStringLiteral("ToHeight"), Byte(0)},
+               {QStringLiteral("ToX"), Byte(0)},
+               {QStringLiteral("ToY"), Byte(0)},
+               {QStringLiteral("TerminateLoopByClick"), true}});
 }
 
 void TInteractiveCommandList::InitRotateCmd()
@@ -150,15 +153,15 @@ void TInteractiveCommandList::InitRotateCmd()
     const QString& name = InteractiveCommands::Rotate;
     doCreateCommandInit(name);
     AssignAll(*this, name,
-              {{"ValueFromCurrent", true},
-               {"RotateDirection", Byte(int(TCommandRotateDirection::rmClockwise))},
-               {"ValueMode", Byte(0)},
-               {"CenterMode", Byte(4)},
-               {"FromAngle", Byte(0)},
-               {"ToAngle", Byte(90)},
-               {"RotateCenterX", Byte(0)},
-               {"RotateCenterY", Byte(0)},
-               {"TerminateLoopByClick", true}});
+              {{QStringLiteral("ValueFromCurrent"), true},
+               {QStringLiteral("RotateDirection"), Byte(int(TCommandRotateDirection::rmClockwise))},
+               {QStringLiteral("ValueMode"), Byte(0)},
+               {QStringLiteral("CenterMode"), Byte(4)},
+               {QStringLiteral("FromAngle"), Byte(0)},
+               {QStringLiteral("ToAngle"), Byte(90)},
+               {QStringLiteral("RotateCenterX"), Byte(0)},
+               {QStringLiteral("RotateCenterY"), Byte(0)},
+               {QStringLiteral("TerminateLoopByClick"), true}});
 }
 
 void TInteractiveCommandList::InitScaleCmd()
@@ -166,16 +169,16 @@ void TInteractiveCommandList::InitScaleCmd()
     const QString& name = InteractiveCommands::Scale;
     doCreateCommandInit(name);
     AssignAll(*this, name,
-              {{"ValueFromCurrent", true},
-               {"ScaleDirection", Byte(int(TCommandScaleDirection::smCenter))},
-               {"ValueMode", Byte(0)},
-               {"FromScaleX", Byte(1)},
-               {"FromScaleY", Byte(1)},
-               {"ToScaleX", Byte(1)},
-               {"ToScaleY", Byte(1)},
-               {"ToX", Byte(0)},
-               {"ToY", Byte(0)},
-               {"TerminateLoopByClick", true}});
+              {{QStringLiteral("ValueFromCurrent"), true},
+               {QStringLiteral("ScaleDirection"), Byte(int(TCommandScaleDirection::smCenter))},
+               {QStringLiteral("ValueMode"), Byte(0)},
+               {QStringLiteral("FromScaleX"), Byte(1)},
+               {QStringLiteral("FromScaleY"), Byte(1)},
+               {QStringLiteral("ToScaleX"), Byte(1)},
+               {QStringLiteral("ToScaleY"), Byte(1)},
+               {QStringLiteral("ToX"), Byte(0)},
+               {QStringLiteral("ToY"), Byte(0)},
+               {QStringLiteral("TerminateLoopByClick"), true}});
 }
 
 void TInteractiveCommandList::InitSetColorCmd(quint32 color)

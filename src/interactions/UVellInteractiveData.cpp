@@ -5,6 +5,10 @@
 
 namespace {
 
+// The parameters of the largest command of the command table (move and
+// resize).
+constexpr int MostTableParams = 17;
+
 template <class T>
 void RequireDestination(const T* dest, const char* className)
 {
@@ -111,6 +115,10 @@ void TInteractiveCommandList::AssignParam(const QString& cmdName, const QString&
         auto created = std::make_unique<TInteractiveCommand>();
         created->CmdName = cmdName;
         created->Descrition = cmdDescription;
+        // Room for the largest command of the table at once: every component
+        // fills several when it is made, and growing each list step by step
+        // cost five allocations a command.
+        created->Params.Items.reserve(MostTableParams);
         command = &Add(std::move(created));
     }
     TInteractiveCommandParam* param = command->Params.Find(name);

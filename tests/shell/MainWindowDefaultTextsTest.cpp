@@ -3,6 +3,7 @@
 // and every kind dropped from the library shows them as lines, never the
 // escape; the scroll view's hint while it is edited shows as two lines.
 #include "Karvex/FileReader.h"
+#include "components/UVellComExtsSiteMap.h"
 #include "components/UVellScrollView.h"
 #include "components/UVellTextComponent.h"
 
@@ -83,4 +84,29 @@ TEST_F(MainWindowDefaultTextsTest, TextsOfSeveralLinesShowAsLines)
     const QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QRect inside(InWindow(*view, {8, 8}), InWindow(*view, view->LocalRect().bottomRight() - QPointF(8, 8)));
     EXPECT_EQ(DarkBands(shot, inside), 2) << "the hint's two lines";
+}
+
+// The site map's default keeps "\\r" inside its fifth row: the row's own
+// break, which stands the box's text on two lines. It neither shows as the
+// escape nor splits the row into a box of its own (which would leave the
+// tree with a second root and the page with the error box).
+TEST_F(MainWindowDefaultTextsTest, TheSiteMapsDefaultBreaksOneBoxInTwo)
+{
+    auto* map = dynamic_cast<TVellSiteMap*>(Drop("SiteMap", {40, 40}));
+    ASSERT_NE(map, nullptr);
+    Drop("Label", {40, 600});
+    Drop("Button", {300, 600});
+    Root().SelNone(false);
+    QApplication::processEvents();
+    const QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(map->ShowsErrorBox());
+    ASSERT_EQ(map->ItemRects().size(), 7);
+    const auto bandsIn = [&](int row) {
+        const QRectF box = map->ItemRects()[row];
+        return DarkBands(shot, QRect(InWindow(*map, box.topLeft() + QPointF(3, 3)),
+                                     InWindow(*map, box.bottomRight() - QPointF(3, 3))));
+    };
+    EXPECT_EQ(bandsIn(4), 2) << "\"About us\" over \"Company\"";
+    EXPECT_EQ(bandsIn(3), 1) << "\"Product2\"";
+    EXPECT_EQ(bandsIn(0), 1) << "\"Home\"";
 }
