@@ -679,6 +679,19 @@ pugi::xml_node TVellGroup::PendingChildrenNode() const
     return FPendingChildren ? FPendingChildren->first_child() : pugi::xml_node();
 }
 
+void TVellGroup::ReplaceChildrenUnbuilt(pugi::xml_node descriptors)
+{
+    SelNone(true);
+    while (!FItems.isEmpty())
+        std::unique_ptr<Fmx::TControl> gone = RemoveObject(FItems.last());
+    FPendingChildren = std::make_unique<pugi::xml_document>();
+    if (descriptors)
+        FPendingChildren->append_copy(descriptors);
+    else
+        FPendingChildren->append_child("groupChildrenDescriptors");
+    FImmediatelyResolveChildNodes = false;
+}
+
 // ---------------------------------------------------------------- data sheets and pictures
 
 QString TVellGroup::GetComXmlDataSheet(TVellComponent* sourceCom)

@@ -1,6 +1,8 @@
 #include "components/UVellScrollArea.h"
 
 #include "components/UVellComKindRegistry.h"
+#include "components/UVellComXmlTransform.h"
+#include "components/UVellGroupWorkerIntf.h"
 
 #include "Libs/QxLib/UColorUtils.h"
 #include "PCommon/Consts/UAppRuntimeOptions.h"
@@ -39,8 +41,65 @@ TVellScrollViewPort::TVellScrollViewPort(IVellGroup* AParentGroup, const QString
 
 void TVellScrollViewPort::XMLToProperty(pugi::xml_node comNode)
 {
+    FillIncludedPage(comNode);
     TVellPanelGroupBase::XMLToProperty(comNode);
+    FIsIncludeLimitReached = bool(comNode.attribute(AreaIncludeLimitAttr));
     MarkXmlNameUsed(QString::fromLatin1(AreaIncludeLimitAttr));
+}
+
+void TVellScrollViewPort::PropertyToXML(pugi::xml_node comNode)
+{
+    TVellPanelGroupBase::PropertyToXML(comNode);
+    // The included page is read again whenever the layer is: a copy kept
+    // here would be a second, stale page inside this one.
+    if (FShowsIncludedPage)
+        comNode.remove_child("groupChildrenDescriptors");
+}
+
+void TVellScrollViewPort::FillIncludedPage(pugi::xml_node comNode)
+{
+    FShowsIncludedPage = false;
+    const QString pageID = IncludedPageIDOf(comNode);
+    IVellGroupPageWorker* worker = GroupWorker();
+    if (pageID.isEmpty() || !worker || IsInsideIncludedPage())
+        return;
+    // What an older file kept below the link is no longer the page: the
+    // page as it is now replaces it.
+    comNode.remove_child("groupChildrenDescriptors");
+    comNode.remove_attribute(AreaIncludeLimitAttr);
+    FShowsIncludedPage = worker->IncludePageContent(pageID, comNode);
+}
+
+bool TVellScrollViewPort::IsInsideIncludedPage() const
+{
+    for (IVellGroup* up = ParentGroup(); up; up = up->GroupCom().ParentGroup())
+        if (auto* port = dynamic_cast<const TVellScrollViewPort*>(&up->GroupCom()); port && port->ShowsIncludedPage())
+            return true;
+    return false;
+}
+
+void TVellScrollViewPort::DropIncludedPage()
+{
+    FIsIncludeLimitReached = true;
+    ReplaceChildrenUnbuilt(pugi::xml_node());
+    ResolveChildNodes();
+}
+
+void TVellScrollViewPort::ReloadIncludedPage()
+{
+    const bool showedPage = FShowsIncludedPage;
+    pugi::xml_document doc;
+    pugi::xml_node element = doc.append_child("control");
+    ComPropertyToXML(element);
+    // The components of a page no longer included are no content of the
+    // layer's own.
+    if (showedPage)
+        element.remove_child("groupChildrenDescriptors");
+    FillIncludedPage(element);
+    if (!showedPage && !FShowsIncludedPage)
+        return;
+    FIsIncludeLimitReached = bool(element.attribute(AreaIncludeLimitAttr));
+    ReplaceChildrenUnbuilt(element.child("groupChildrenDescriptors"));
 }
 
 void TVellScrollViewPort::DoPreviewChanged(bool value)
@@ -106,13 +165,35 @@ void TVellScrollArea::doAfterNewComCreated()
     FViewPort->SetIsShow(true);
 }
 
+bool TVellScrollArea::IsIncludeLimitReached() const
+{
+    return FIsIncludeLimitReached || (FViewPort && FViewPort->IsIncludeLimitReached());
+}
+
+void TVellScrollArea::ReloadIncludedPage()
+{
+    if (!FViewPort)
+        return;
+    FViewPort->ReloadIncludedPage();
+    LoadContent();
+    RepaintCom();
+}
+
 void TVellScrollArea::LoadContent()
 {
     if (!FViewPort || FViewPort->ImmediatelyResolveChildNodes())
         return;
     const bool shown = FViewPort->IsShow();
     FViewPort->SetIsShow(true);
-    FViewPort->ResolveChildNodes();
+    try {
+        FViewPort->ResolveChildNodes();
+    } catch (const std::exception&) {
+        // An included page nested too deep to build leaves the layer with
+        // its marked prompt; the page that includes it still opens.
+        if (!FViewPort->ShowsIncludedPage())
+            throw;
+        FViewPort->DropIncludedPage();
+    }
     FViewPort->SetIsShow(shown);
     SetIsShow(IsShow());
     LayoutContent();
@@ -150,7 +231,7 @@ void TVellScrollArea::DrawContent(Fmx::TCanvas& canvas)
         canvas.Font().Size = 12;
         // A layer whose pages include each other too deeply or too widely
         // says so in front of its prompt.
-        const QString prompt = FIsIncludeLimitReached ? QStringLiteral("(!) ") + FPromptTextWhenEmpty
+        const QString prompt = IsIncludeLimitReached() ? QStringLiteral("(!) ") + FPromptTextWhenEmpty
                                                        : FPromptTextWhenEmpty;
         canvas.FillText(LocalRect().adjusted(10, 10, -10, -10), prompt, true, opacity, {}, Fmx::TTextAlign::Center,
                         Fmx::TTextAlign::Center);
