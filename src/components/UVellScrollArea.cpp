@@ -190,7 +190,7 @@ void TVellScrollArea::LoadContent()
     } catch (const std::exception&) {
         // An included page nested too deep to build leaves the layer with
         // its marked prompt; the page that includes it still opens.
-        if (!FViewPort->ShowsIncludedPage())
+        if (!FViewPort->HoldsIncludedContent())
             throw;
         FViewPort->DropIncludedPage();
     }

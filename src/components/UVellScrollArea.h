@@ -20,6 +20,8 @@ public:
     // The page it shows came in from an included page, not from the page
     // being edited.
     bool ShowsIncludedPage() const { return FShowsIncludedPage; }
+    // Its content is, or lies in, an included page.
+    bool HoldsIncludedContent() const { return FShowsIncludedPage || IsInsideIncludedPage(); }
     bool IsIncludeLimitReached() const { return FIsIncludeLimitReached; }
     // The included page could not be built: the layer shows none, marked.
     void DropIncludedPage();

@@ -192,6 +192,23 @@ TEST_F(IncludedPagesTest, AChainOfPagesStopsAtTheDepthBoundWithAMark)
     EXPECT_EQ(Saved(home).count("<control "), stored.count("<control "));
 }
 
+// An included page whose groups nest too deep to be built inside the layer
+// leaves the layer marked; the page holding the panel still opens.
+TEST_F(IncludedPagesTest, APageNestedTooDeepForTheLayerLeavesItMarked)
+{
+    // Not too deep on a page of its own, too deep a few groups further down.
+    QString nested = Ctl("Label", "AT", 0, 0, 50, 20, 0);
+    for (int level = 0; level < 254; ++level)
+        nested = Ctl("__group__", QStringLiteral("G%1").arg(level), 0, 0, 50, 20, 0, nested);
+    SetControls(a, nested);
+    SetControls(home, Ordinary("H") + IncludingPanel("CP", a->ID()));
+    Show(home);
+    ASSERT_NE(Panel("CP"), nullptr);
+    EXPECT_EQ(Shown(Panel("CP")), QStringList{});
+    EXPECT_TRUE(Layer(Panel("CP"))->IsIncludeLimitReached());
+    EXPECT_NE(h->W.RootGroup()->GetComByID("HS", false), nullptr);
+}
+
 // A page dropped on the panel's link point shows in its layer at once;
 // undo and redo bring back what the layer showed before and after.
 TEST_F(IncludedPagesTest, AChangedLinkUndoAndRedoShowTheirPage)
