@@ -124,6 +124,7 @@ struct TPageBuild {
 };
 
 void CopyTopLevel(TPageBuild& build, pugi::xml_node source, pugi::xml_node target);
+void ExpandIncludedPages(TPageBuild& build, pugi::xml_node copied);
 
 void KeepSelectedContentPanels(pugi::xml_node source)
 {
@@ -180,11 +181,21 @@ TIncludeResult IncludePage(TPageBuild& build, pugi::xml_node control, const QStr
     }
     build.IncludedComs += count;
     pugi::xml_node children = ChildOrAdd(control, ChildrenName);
-    pugi::xml_document copy;
-    pugi::xml_node copied = copy.append_copy(controls);
-    RenewComIDsInSubtree(copied);
     build.InProgress << pageID;
-    CopyTopLevel(build, copied, children);
+    if (build.TopTarget == children && !children.first_child()) {
+        // Nothing of the page leaves the layer: it is copied in once and
+        // gets its new ids there.
+        for (pugi::xml_node child : ChildElements(controls))
+            children.append_copy(child);
+        RenewComIDsInSubtree(children);
+        for (pugi::xml_node child : ChildElements(children))
+            ExpandIncludedPages(build, child);
+    } else {
+        pugi::xml_document copy;
+        pugi::xml_node copied = copy.append_copy(controls);
+        RenewComIDsInSubtree(copied);
+        CopyTopLevel(build, copied, children);
+    }
     build.InProgress.removeLast();
     return TIncludeResult::Included;
 }

@@ -679,16 +679,17 @@ pugi::xml_node TVellGroup::PendingChildrenNode() const
     return FPendingChildren ? FPendingChildren->first_child() : pugi::xml_node();
 }
 
-void TVellGroup::ReplaceChildrenUnbuilt(pugi::xml_node descriptors)
+void TVellGroup::ReplaceChildrenUnbuilt(std::unique_ptr<pugi::xml_document> descriptors)
 {
-    SelNone(true);
+    if (!FSelItems.isEmpty())
+        SelNone(true);
     while (!FItems.isEmpty())
         std::unique_ptr<Fmx::TControl> gone = RemoveObject(FItems.last());
-    FPendingChildren = std::make_unique<pugi::xml_document>();
-    if (descriptors)
-        FPendingChildren->append_copy(descriptors);
-    else
+    FPendingChildren = std::move(descriptors);
+    if (!FPendingChildren) {
+        FPendingChildren = std::make_unique<pugi::xml_document>();
         FPendingChildren->append_child("groupChildrenDescriptors");
+    }
     FImmediatelyResolveChildNodes = false;
 }
 

@@ -41,9 +41,12 @@ TVellScrollViewPort::TVellScrollViewPort(IVellGroup* AParentGroup, const QString
 
 void TVellScrollViewPort::XMLToProperty(pugi::xml_node comNode)
 {
-    FillIncludedPage(comNode);
+    std::unique_ptr<pugi::xml_document> included = IncludedPageOf(comNode);
     TVellPanelGroupBase::XMLToProperty(comNode);
-    FIsIncludeLimitReached = bool(comNode.attribute(AreaIncludeLimitAttr));
+    if (included)
+        ReplaceChildrenUnbuilt(std::move(included));
+    else
+        FIsIncludeLimitReached = bool(comNode.attribute(AreaIncludeLimitAttr));
     MarkXmlNameUsed(QString::fromLatin1(AreaIncludeLimitAttr));
 }
 
@@ -56,18 +59,29 @@ void TVellScrollViewPort::PropertyToXML(pugi::xml_node comNode)
         comNode.remove_child("groupChildrenDescriptors");
 }
 
-void TVellScrollViewPort::FillIncludedPage(pugi::xml_node comNode)
+std::unique_ptr<pugi::xml_document> TVellScrollViewPort::IncludedPageOf(pugi::xml_node comNode)
 {
     FShowsIncludedPage = false;
     const QString pageID = IncludedPageIDOf(comNode);
     IVellGroupPageWorker* worker = GroupWorker();
     if (pageID.isEmpty() || !worker || IsInsideIncludedPage())
-        return;
-    // What an older file kept below the link is no longer the page: the
-    // page as it is now replaces it.
+        return nullptr;
+    // The page is built in a document of its own, whose first element then
+    // holds the children: the components are copied once on their way in.
+    auto included = std::make_unique<pugi::xml_document>();
+    pugi::xml_node scratch = included->append_child("control");
+    if (!worker->IncludePageContent(pageID, scratch))
+        return nullptr;
+    FShowsIncludedPage = true;
+    FIsIncludeLimitReached = bool(scratch.attribute(AreaIncludeLimitAttr));
+    pugi::xml_node children = scratch.child("groupChildrenDescriptors");
+    if (!children)
+        children = scratch.append_child("groupChildrenDescriptors");
+    included->prepend_move(children);
+    included->remove_child(scratch);
+    // What an older file kept below the link is no longer the page.
     comNode.remove_child("groupChildrenDescriptors");
-    comNode.remove_attribute(AreaIncludeLimitAttr);
-    FShowsIncludedPage = worker->IncludePageContent(pageID, comNode);
+    return included;
 }
 
 bool TVellScrollViewPort::IsInsideIncludedPage() const
@@ -81,7 +95,7 @@ bool TVellScrollViewPort::IsInsideIncludedPage() const
 void TVellScrollViewPort::DropIncludedPage()
 {
     FIsIncludeLimitReached = true;
-    ReplaceChildrenUnbuilt(pugi::xml_node());
+    ReplaceChildrenUnbuilt(nullptr);
     ResolveChildNodes();
 }
 
@@ -91,15 +105,15 @@ void TVellScrollViewPort::ReloadIncludedPage()
     pugi::xml_document doc;
     pugi::xml_node element = doc.append_child("control");
     ComPropertyToXML(element);
-    // The components of a page no longer included are no content of the
-    // layer's own.
-    if (showedPage)
-        element.remove_child("groupChildrenDescriptors");
-    FillIncludedPage(element);
-    if (!showedPage && !FShowsIncludedPage)
-        return;
-    FIsIncludeLimitReached = bool(element.attribute(AreaIncludeLimitAttr));
-    ReplaceChildrenUnbuilt(element.child("groupChildrenDescriptors"));
+    std::unique_ptr<pugi::xml_document> included = IncludedPageOf(element);
+    if (included) {
+        ReplaceChildrenUnbuilt(std::move(included));
+    } else if (showedPage) {
+        // The components of a page no longer included are no content of
+        // the layer's own.
+        FIsIncludeLimitReached = false;
+        ReplaceChildrenUnbuilt(nullptr);
+    }
 }
 
 void TVellScrollViewPort::DoPreviewChanged(bool value)

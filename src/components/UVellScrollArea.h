@@ -8,6 +8,8 @@
 #include "components/UVellPanelGroupBase.h"
 #include "components/UVellScrollLayOwnerIntf.h"
 
+#include <memory>
+
 class TVellScrollViewPort : public TVellPanelGroupBase {
     Q_GADGET
 public:
@@ -32,10 +34,10 @@ protected:
     void XMLToProperty(pugi::xml_node comNode) override;
 
 private:
-    // The included page's components become the element's children before
-    // the element is read; they are shown only, never written back (a
-    // group with an include-page link writes no children).
-    void FillIncludedPage(pugi::xml_node comNode);
+    // The components of the page the element's link includes, as children
+    // to build when the layer is loaded; null when the view port shows no
+    // included page. They are shown only, never written back.
+    std::unique_ptr<pugi::xml_document> IncludedPageOf(pugi::xml_node comNode);
     // Inside a layer that shows an included page: the pages included in
     // there were expanded with it.
     bool IsInsideIncludedPage() const;
