@@ -124,6 +124,7 @@ struct TPageBuild {
 };
 
 void CopyTopLevel(TPageBuild& build, pugi::xml_node source, pugi::xml_node target);
+void ExpandIncludedPages(TPageBuild& build, pugi::xml_node copied);
 
 void KeepSelectedContentPanels(pugi::xml_node source)
 {
@@ -144,7 +145,9 @@ void KeepSelectedContentPanels(pugi::xml_node source)
 
 const QString IncludeLimitAttr = QStringLiteral("includeLimitReached");
 
-QString IncludedPageID(pugi::xml_node control)
+} // namespace
+
+QString IncludedPageIDOf(pugi::xml_node control)
 {
     pugi::xml_node link = FindXmlChild(control, QStringLiteral("links")).find_child(
         [](pugi::xml_node n) { return n.type() == pugi::node_element; });
@@ -157,31 +160,44 @@ QString IncludedPageID(pugi::xml_node control)
     return GetXmlAttrText(link, QStringLiteral("targetPageID"), QString());
 }
 
-void IncludePage(TPageBuild& build, pugi::xml_node control, const QString& pageID)
+namespace {
+
+TIncludeResult IncludePage(TPageBuild& build, pugi::xml_node control, const QString& pageID)
 {
     if (pageID.isEmpty() || build.InProgress.contains(pageID) || !build.Document)
-        return;
+        return TIncludeResult::Refused;
     IVellPageNode* page = build.Document->FindPageByID(pageID);
     if (!page)
-        return;
+        return TIncludeResult::Refused;
     pugi::xml_node controls = FindXmlChild(page->PageRoot(), QStringLiteral("controls"));
     if (!controls)
-        return;
+        return TIncludeResult::Refused;
     // Pages that include each other several times would grow without end
     // short of a cycle: past the bounds the layer keeps its prompt, marked.
     const int count = int(Descendants(controls, "control").size());
     if (build.InProgress.size() >= MaxIncludeDepth || build.IncludedComs + count > MaxIncludedComs) {
         SetXmlAttrText(control, IncludeLimitAttr, QStringLiteral("True"));
-        return;
+        return TIncludeResult::LimitReached;
     }
     build.IncludedComs += count;
     pugi::xml_node children = ChildOrAdd(control, ChildrenName);
-    pugi::xml_document copy;
-    pugi::xml_node copied = copy.append_copy(controls);
-    RenewComIDsInSubtree(copied);
     build.InProgress << pageID;
-    CopyTopLevel(build, copied, children);
+    if (build.TopTarget == children && !children.first_child()) {
+        // Nothing of the page leaves the layer: it is copied in once and
+        // gets its new ids there.
+        for (pugi::xml_node child : ChildElements(controls))
+            children.append_copy(child);
+        RenewComIDsInSubtree(children);
+        for (pugi::xml_node child : ChildElements(children))
+            ExpandIncludedPages(build, child);
+    } else {
+        pugi::xml_document copy;
+        pugi::xml_node copied = copy.append_copy(controls);
+        RenewComIDsInSubtree(copied);
+        CopyTopLevel(build, copied, children);
+    }
     build.InProgress.removeLast();
+    return TIncludeResult::Included;
 }
 
 void ExpandIncludedPages(TPageBuild& build, pugi::xml_node copied)
@@ -190,7 +206,7 @@ void ExpandIncludedPages(TPageBuild& build, pugi::xml_node copied)
     const std::vector<pugi::xml_node> below = Descendants(copied, "control");
     controls.insert(controls.end(), below.begin(), below.end());
     for (pugi::xml_node control : controls)
-        IncludePage(build, control, IncludedPageID(control));
+        IncludePage(build, control, IncludedPageIDOf(control));
 }
 
 void CopyTopLevel(TPageBuild& build, pugi::xml_node source, pugi::xml_node target)
@@ -517,6 +533,26 @@ void RenumberZOrders(pugi::xml_node controls)
         SetXmlAttrInt(child, ZOrderAttr, zOrder++);
         if (pugi::xml_node children = FindXmlChild(child, ChildrenName))
             RenumberZOrders(children);
+    }
+}
+
+TIncludeResult IncludePageInto(IVellProjectDocument* document, const QString& hostPageID, const QString& pageID,
+                               pugi::xml_node control, int& includedComs)
+{
+    if (!control)
+        return TIncludeResult::Refused;
+    try {
+        // Everything the page brings in, invisible kinds too, stays inside
+        // the layer: nothing of it may reach the page that shows it.
+        pugi::xml_node children = ChildOrAdd(control, ChildrenName);
+        TPageBuild build{document, TCopyMode::Expanded, children, {hostPageID}, includedComs};
+        const TIncludeResult result = IncludePage(build, control, pageID);
+        includedComs = build.IncludedComs;
+        return result;
+    } catch (...) {
+        // A half-copied page shows nothing rather than part of itself.
+        ClearXmlNode(FindXmlChild(control, ChildrenName));
+        return TIncludeResult::Refused;
     }
 }
 

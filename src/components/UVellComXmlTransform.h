@@ -12,6 +12,7 @@
 #include <memory>
 
 class IVellPageNode;
+class IVellProjectDocument;
 
 // New ids for every "control" in the XML text, references between them
 // rewritten; zOrderStart >= 0 also renumbers the top-level controls from it
@@ -42,6 +43,20 @@ void RenumberZOrders(pugi::xml_node controls);
 // past either keeps its prompt and gets the attribute "includeLimitReached".
 constexpr int MaxIncludeDepth = 16;
 constexpr int MaxIncludedComs = 20000;
+
+// The page a control's first link includes, when that link is an applied
+// include-page link; else empty.
+QString IncludedPageIDOf(pugi::xml_node control);
+
+enum class TIncludeResult { Included, Refused, LimitReached };
+// Copies the components of the page of pageID into the children of control
+// (a layer's view port) as the page of hostPageID shows them: fresh ids, the
+// pages they include expanded in turn, never a page already on the way down
+// from hostPageID, so a page never shows itself through others. includedComs
+// counts what all calls sharing it brought in; past MaxIncludeDepth or
+// MaxIncludedComs the control gets "includeLimitReached" and nothing more.
+TIncludeResult IncludePageInto(IVellProjectDocument* document, const QString& hostPageID, const QString& pageID,
+                               pugi::xml_node control, int& includedComs);
 
 // The page made self-contained for the editing canvas (masters and included
 // pages expanded, an older clip area turned into a scroll view); null when

@@ -679,6 +679,20 @@ pugi::xml_node TVellGroup::PendingChildrenNode() const
     return FPendingChildren ? FPendingChildren->first_child() : pugi::xml_node();
 }
 
+void TVellGroup::ReplaceChildrenUnbuilt(std::unique_ptr<pugi::xml_document> descriptors)
+{
+    if (!FSelItems.isEmpty())
+        SelNone(true);
+    while (!FItems.isEmpty())
+        std::unique_ptr<Fmx::TControl> gone = RemoveObject(FItems.last());
+    FPendingChildren = std::move(descriptors);
+    if (!FPendingChildren) {
+        FPendingChildren = std::make_unique<pugi::xml_document>();
+        FPendingChildren->append_child("groupChildrenDescriptors");
+    }
+    FImmediatelyResolveChildNodes = false;
+}
+
 // ---------------------------------------------------------------- data sheets and pictures
 
 QString TVellGroup::GetComXmlDataSheet(TVellComponent* sourceCom)

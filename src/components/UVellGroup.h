@@ -340,6 +340,11 @@ protected:
 
     // The children that have not been built yet ("groupChildrenDescriptors").
     pugi::xml_node PendingChildrenNode() const;
+    // Drops the children built so far; those of the document's first
+    // element (a "groupChildrenDescriptors"; none without a document) are
+    // built instead when the group is next resolved. For content the group
+    // shows but nobody edits: nothing is recorded or announced.
+    void ReplaceChildrenUnbuilt(std::unique_ptr<pugi::xml_document> descriptors);
 
 private:
     void GroupMouseDown(Fmx::TMouseButton button, Fmx::TShiftState shift, qreal x, qreal y);

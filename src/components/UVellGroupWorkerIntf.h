@@ -15,6 +15,10 @@
 #include <optional>
 #include <vector>
 
+namespace pugi {
+class xml_node;
+}
+
 class TVellComponent;
 class TVellGroup;
 class TVellRootGroup;
@@ -127,6 +131,15 @@ public:
     // The "groupChildrenDescriptors" element of the master document of an
     // ID, as text; empty when the document has none.
     virtual QString MasterChildrenXml(const QString& masterID) = 0;
+    // Fills the children of a layer's element (control) with the page of
+    // pageID as the page being edited shows it inside one of its layers;
+    // false when the worker shows no included pages (nothing changed).
+    virtual bool IncludePageContent(const QString& pageID, pugi::xml_node control)
+    {
+        Q_UNUSED(pageID);
+        Q_UNUSED(control);
+        return false;
+    }
     // The title and size of the master of an ID; false when the project has
     // no such master (or the worker knows of no project).
     virtual bool FindMasterInfo(const QString& masterID, TVellMasterInfo& info)

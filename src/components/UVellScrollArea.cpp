@@ -1,6 +1,8 @@
 #include "components/UVellScrollArea.h"
 
 #include "components/UVellComKindRegistry.h"
+#include "components/UVellComXmlTransform.h"
+#include "components/UVellGroupWorkerIntf.h"
 
 #include "Libs/QxLib/UColorUtils.h"
 #include "PCommon/Consts/UAppRuntimeOptions.h"
@@ -39,8 +41,79 @@ TVellScrollViewPort::TVellScrollViewPort(IVellGroup* AParentGroup, const QString
 
 void TVellScrollViewPort::XMLToProperty(pugi::xml_node comNode)
 {
+    std::unique_ptr<pugi::xml_document> included = IncludedPageOf(comNode);
     TVellPanelGroupBase::XMLToProperty(comNode);
+    if (included)
+        ReplaceChildrenUnbuilt(std::move(included));
+    else
+        FIsIncludeLimitReached = bool(comNode.attribute(AreaIncludeLimitAttr));
     MarkXmlNameUsed(QString::fromLatin1(AreaIncludeLimitAttr));
+}
+
+void TVellScrollViewPort::PropertyToXML(pugi::xml_node comNode)
+{
+    TVellPanelGroupBase::PropertyToXML(comNode);
+    // The included page is read again whenever the layer is: a copy kept
+    // here would be a second, stale page inside this one.
+    if (FShowsIncludedPage)
+        comNode.remove_child("groupChildrenDescriptors");
+}
+
+std::unique_ptr<pugi::xml_document> TVellScrollViewPort::IncludedPageOf(pugi::xml_node comNode)
+{
+    FShowsIncludedPage = false;
+    const QString pageID = IncludedPageIDOf(comNode);
+    IVellGroupPageWorker* worker = GroupWorker();
+    if (pageID.isEmpty() || !worker || IsInsideIncludedPage())
+        return nullptr;
+    // The page is built in a document of its own, whose first element then
+    // holds the children: the components are copied once on their way in.
+    auto included = std::make_unique<pugi::xml_document>();
+    pugi::xml_node scratch = included->append_child("control");
+    if (!worker->IncludePageContent(pageID, scratch))
+        return nullptr;
+    FShowsIncludedPage = true;
+    FIsIncludeLimitReached = bool(scratch.attribute(AreaIncludeLimitAttr));
+    pugi::xml_node children = scratch.child("groupChildrenDescriptors");
+    if (!children)
+        children = scratch.append_child("groupChildrenDescriptors");
+    included->prepend_move(children);
+    included->remove_child(scratch);
+    // What an older file kept below the link is no longer the page.
+    comNode.remove_child("groupChildrenDescriptors");
+    return included;
+}
+
+bool TVellScrollViewPort::IsInsideIncludedPage() const
+{
+    for (IVellGroup* up = ParentGroup(); up; up = up->GroupCom().ParentGroup())
+        if (auto* port = dynamic_cast<const TVellScrollViewPort*>(&up->GroupCom()); port && port->ShowsIncludedPage())
+            return true;
+    return false;
+}
+
+void TVellScrollViewPort::DropIncludedPage()
+{
+    FIsIncludeLimitReached = true;
+    ReplaceChildrenUnbuilt(nullptr);
+    ResolveChildNodes();
+}
+
+void TVellScrollViewPort::ReloadIncludedPage()
+{
+    const bool showedPage = FShowsIncludedPage;
+    pugi::xml_document doc;
+    pugi::xml_node element = doc.append_child("control");
+    ComPropertyToXML(element);
+    std::unique_ptr<pugi::xml_document> included = IncludedPageOf(element);
+    if (included) {
+        ReplaceChildrenUnbuilt(std::move(included));
+    } else if (showedPage) {
+        // The components of a page no longer included are no content of
+        // the layer's own.
+        FIsIncludeLimitReached = false;
+        ReplaceChildrenUnbuilt(nullptr);
+    }
 }
 
 void TVellScrollViewPort::DoPreviewChanged(bool value)
@@ -106,13 +179,35 @@ void TVellScrollArea::doAfterNewComCreated()
     FViewPort->SetIsShow(true);
 }
 
+bool TVellScrollArea::IsIncludeLimitReached() const
+{
+    return FIsIncludeLimitReached || (FViewPort && FViewPort->IsIncludeLimitReached());
+}
+
+void TVellScrollArea::ReloadIncludedPage()
+{
+    if (!FViewPort)
+        return;
+    FViewPort->ReloadIncludedPage();
+    LoadContent();
+    RepaintCom();
+}
+
 void TVellScrollArea::LoadContent()
 {
     if (!FViewPort || FViewPort->ImmediatelyResolveChildNodes())
         return;
     const bool shown = FViewPort->IsShow();
     FViewPort->SetIsShow(true);
-    FViewPort->ResolveChildNodes();
+    try {
+        FViewPort->ResolveChildNodes();
+    } catch (const std::exception&) {
+        // An included page nested too deep to build leaves the layer with
+        // its marked prompt; the page that includes it still opens.
+        if (!FViewPort->HoldsIncludedContent())
+            throw;
+        FViewPort->DropIncludedPage();
+    }
     FViewPort->SetIsShow(shown);
     SetIsShow(IsShow());
     LayoutContent();
@@ -150,7 +245,7 @@ void TVellScrollArea::DrawContent(Fmx::TCanvas& canvas)
         canvas.Font().Size = 12;
         // A layer whose pages include each other too deeply or too widely
         // says so in front of its prompt.
-        const QString prompt = FIsIncludeLimitReached ? QStringLiteral("(!) ") + FPromptTextWhenEmpty
+        const QString prompt = IsIncludeLimitReached() ? QStringLiteral("(!) ") + FPromptTextWhenEmpty
                                                        : FPromptTextWhenEmpty;
         canvas.FillText(LocalRect().adjusted(10, 10, -10, -10), prompt, true, opacity, {}, Fmx::TTextAlign::Center,
                         Fmx::TTextAlign::Center);

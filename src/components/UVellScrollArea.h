@@ -8,15 +8,42 @@
 #include "components/UVellPanelGroupBase.h"
 #include "components/UVellScrollLayOwnerIntf.h"
 
+#include <memory>
+
 class TVellScrollViewPort : public TVellPanelGroupBase {
     Q_GADGET
 public:
     TVellScrollViewPort(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
                         int AZOrder);
 
+    // Reads the page its link includes again (the link changed); the
+    // content is built when the layer is next loaded.
+    void ReloadIncludedPage();
+    // The page it shows came in from an included page, not from the page
+    // being edited.
+    bool ShowsIncludedPage() const { return FShowsIncludedPage; }
+    // Its content is, or lies in, an included page.
+    bool HoldsIncludedContent() const { return FShowsIncludedPage || IsInsideIncludedPage(); }
+    bool IsIncludeLimitReached() const { return FIsIncludeLimitReached; }
+    // The included page could not be built: the layer shows none, marked.
+    void DropIncludedPage();
+
 protected:
     void DoPreviewChanged(bool value) override;
+    void PropertyToXML(pugi::xml_node comNode) override;
     void XMLToProperty(pugi::xml_node comNode) override;
+
+private:
+    // The components of the page the element's link includes, as children
+    // to build when the layer is loaded; null when the view port shows no
+    // included page. They are shown only, never written back.
+    std::unique_ptr<pugi::xml_document> IncludedPageOf(pugi::xml_node comNode);
+    // Inside a layer that shows an included page: the pages included in
+    // there were expanded with it.
+    bool IsInsideIncludedPage() const;
+
+    bool FShowsIncludedPage = false;
+    bool FIsIncludeLimitReached = false;
 };
 
 class TVellScrollArea : public TVellPanelGroupBase,
@@ -45,7 +72,9 @@ public:
     // Empty restores the default prompt.
     void SetPromptTextWhenEmpty(const QString& value);
     // The included pages went deeper or grew larger than a page may show.
-    bool IsIncludeLimitReached() const { return FIsIncludeLimitReached; }
+    bool IsIncludeLimitReached() const;
+    // Shows the page its view port's link now includes.
+    void ReloadIncludedPage();
 
     // Builds the content from the element once; later calls do nothing.
     void LoadContent();

@@ -63,6 +63,7 @@ bool TContentPanelLink::Apply(TVellPageWorker& worker, TVellContentPanel& panel,
         dropped->Title = included->Title;
     }
     panel.ShowLayerPage(IncludableTitle(worker, included->TargetPageID()));
+    layer->ReloadIncludedPage();
 
     const QString after = TComponentCommandBase::ComElementXml(panel);
     if (after != before)

@@ -134,6 +134,7 @@ void TVellPageWorker::DoLoad(TVellPage* page, bool delayFreeCom, bool needSave)
         return;
 
     FWorkerStatus = TPageWorkerStatus::WsLoadingPage;
+    FIncludedPages.BeginLoad();
     try {
         // Loads the content first: a page in the worker is kept loaded.
         TVellPageDocument* document = page->PageDocument();
@@ -526,6 +527,11 @@ QString TVellPageWorker::MasterChildrenXml(const QString& masterID)
         return QString();
     pugi::xml_node children = content->ControlsData().child("control").child("groupChildrenDescriptors");
     return children ? NodeText(children) : QString();
+}
+
+bool TVellPageWorker::IncludePageContent(const QString& pageID, pugi::xml_node control)
+{
+    return FIncludedPages.Include(FCurrentPage, FWorkerStatus == TPageWorkerStatus::WsLoadingPage, pageID, control);
 }
 
 // Only raises the change: what marks the page is its history (RecordEdit)

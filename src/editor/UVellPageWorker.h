@@ -18,6 +18,7 @@
 #include "editor/TUndoManager.h"
 #include "editor/TPropertyCmd.h"
 #include "editor/TUndoRecorder.h"
+#include "editor/UIncludedPages.h"
 #include "editor/UAssistToolbarIntf.h"
 #include "editor/UUndoWorkerIntf.h"
 #include "editor/UVellSnapAlign.h"
@@ -527,6 +528,7 @@ public:
     const QList<TVellComponent*>& AllMasterChildItems() const { return FAllMasterChildItems; }
     void StartOnLoadInteraction(TVellGroup* group) override;
     QString MasterChildrenXml(const QString& masterID) override;
+    bool IncludePageContent(const QString& pageID, pugi::xml_node control) override;
     // The curve adjuster (UVellPageWorkerCurveAdjuster.cpp), made on first
     // use: open for the connector given, closed otherwise.
     void AttachCurveAdjuster(TVellComponent* line) override;
@@ -766,6 +768,7 @@ private:
     QStringList FHeldNotices;
     TUndoManager FUndoManager;
     TUndoRecorder FRecorder;
+    TIncludedPages FIncludedPages;
     // Clipboard helpers (UVellPageWorkerClipboard.cpp).
     QString WithCarriedData(const QString& sheet);
     QString TakeInCarriedData(const QString& sheet);

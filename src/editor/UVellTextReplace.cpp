@@ -8,6 +8,7 @@
 #include "PCommon/Pages/UVellPageDocument.h"
 #include "components/UVellGroup.h"
 #include "components/UVellRootGroup.h"
+#include "components/UVellScrollArea.h"
 #include "components/UVellTextComponent.h"
 #include "editor/UVellPageWorker.h"
 
@@ -45,7 +46,12 @@ int TVellTextReplace::ReplaceInGroup(TVellGroup& group) const
                 text->SetMultiLineText(changed);
             }
         }
-        // Groups and master instances hold components of their own.
+        // Groups and master instances hold components of their own; a
+        // layer showing another page holds copies of that page's, which
+        // that page's own turn replaces.
+        auto* port = dynamic_cast<TVellScrollViewPort*>(com);
+        if (port && port->ShowsIncludedPage())
+            continue;
         if (auto* inner = dynamic_cast<TVellGroup*>(com))
             count += ReplaceInGroup(*inner);
     }

@@ -7,6 +7,7 @@
 #include "PCommon/Pages/UVellDocument.h"
 #include "PCommon/Pages/UVellModules.h"
 #include "PCommon/Pages/UVellPage.h"
+#include "PCommon/Pages/UZipFileEx.h"
 #include "Platform/Fmx/Host/TControlHost.h"
 #include "components/UVellContentPanel.h"
 #include "components/UVellRootGroup.h"
@@ -284,6 +285,114 @@ TEST_F(MainWindowLinkDragTest, DroppingAPageOnAContentPanelShowsItInItsLayerAsOn
     EXPECT_EQ(dynamic_cast<TVellLinks&>(*layer->ViewPort()->Links()).Link(0)->TargetPageID(), other->ID());
     EXPECT_EQ(panel->Links()->TargetPageID(0), other->ID());
     EXPECT_EQ(layer->Alias(), "Other");
+}
+
+// The page a content panel's layer includes shows in the layer on the busy
+// page, also after undo and redo and after the project is saved and opened
+// again; the saved page holds nothing of it, and saving again writes it
+// byte for byte as before.
+TEST_F(MainWindowLinkDragTest, ALayerShowsItsIncludedPageWhichNeverGoesIntoTheSavedPage)
+{
+    Tree()->OpenPage(other);
+    TVellComponent* shape = window->InsertComAtContentPoint("Shape", QPointF(40, 40));
+    ASSERT_NE(shape, nullptr);
+    shape->SetColor(0xFFE02020);
+    ASSERT_NE(window->InsertComAtContentPoint("Label", QPointF(40, 200)), nullptr);
+    ASSERT_NE(window->InsertComAtContentPoint("Button", QPointF(160, 200)), nullptr);
+    const QPointF shapeMiddle(shape->X() + shape->Width() / 2, shape->Y() + shape->Height() / 2);
+    const QString otherID = other->ID();
+    const QString homeID = home->ID();
+    Tree()->OpenPage(home);
+    // Four rows of mixed kinds on the phone page, the panel below them.
+    FillMixedPage(20);
+    auto* panel = dynamic_cast<TVellContentPanel*>(window->InsertComAtContentPoint("ContentPanel", QPointF(200, 420)));
+    ASSERT_NE(panel, nullptr);
+    panel->SetBounds(200, 420, 170, 200);
+    const QString panelID = panel->ID();
+    const int ownComponents = [&] {
+        QList<TVellComponent*> all;
+        Worker().RootGroup()->GetAllChildComs(all);
+        return int(all.size());
+    }();
+    auto shownPanel = [&] {
+        return dynamic_cast<TVellContentPanel*>(Worker().RootGroup()->GetComByID(panelID, true));
+    };
+    // Whether the included page's shape shows where the page has it.
+    auto showsShape = [&] {
+        TVellContentPanel* now = shownPanel();
+        if (!now)
+            return false;
+        QCoreApplication::processEvents();
+        const QImage shot = window->grab().toImage();
+        const QRgb pixel = shot.pixel(window->mapFromGlobal(now->LocalToScreen(shapeMiddle).toPoint()));
+        return qRed(pixel) > 200 && qGreen(pixel) < 80 && qBlue(pixel) < 80;
+    };
+    auto key = [&](Qt::Key k) {
+        window->activateWindow();
+        QTest::keyClick(window.get(), k, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+    };
+    // The page as the project file stores it.
+    auto storedHome = [&](const QString& file) {
+        TZipFileEx zip;
+        zip.Open(file, TZipMode::zmRead);
+        QByteArray bytes;
+        for (int i = 0; i < zip.FileCount(); ++i)
+            if (zip.GetFileName(i) == QStringLiteral("VBX/%1.vbx").arg(homeID))
+                bytes = zip.Read(i);
+        zip.Close();
+        return bytes;
+    };
+    auto saveAs = [&](const QString& name) {
+        saveDialog.Answer = folder + QLatin1Char('/') + name;
+        window->activateWindow();
+        QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QCoreApplication::processEvents();
+        return saveDialog.Answer + QStringLiteral(".vd");
+    };
+
+    QWidget& canvas = *window->WorkScrollArea()->Host();
+    QTest::mouseClick(&canvas, Qt::LeftButton, {}, canvas.mapFrom(window.get(), FormPointOfCom(*panel).toPoint()));
+    ASSERT_EQ(Worker().RootGroup()->SelItems(), QList<TVellComponent*>{panel});
+    EXPECT_FALSE(showsShape());
+    PressLinkPoint();
+    MoveDragTo(FormPointOfTreePage(other));
+    ReleaseDrag(FormPointOfTreePage(other));
+    EXPECT_TRUE(showsShape());
+    auto* layer = dynamic_cast<TVellScrollArea*>(panel->SelectedItem());
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->ViewPort()->Items().size(), 3);
+
+    key(Qt::Key_Z);
+    EXPECT_FALSE(showsShape()) << "undone: the layer shows its prompt";
+    key(Qt::Key_Y);
+    EXPECT_TRUE(showsShape()) << "redone: the layer shows the page again";
+    // What the layer shows is read only: a click on it selects the panel.
+    auto click = [&](const QPoint& inWindow) {
+        QTest::mouseClick(&canvas, Qt::LeftButton, {}, canvas.mapFrom(window.get(), inWindow));
+        QCoreApplication::processEvents();
+    };
+    click(window->mapFromGlobal(Worker().RootGroup()->LocalToScreen(QPointF(100, 640)).toPoint()));
+    ASSERT_TRUE(Worker().RootGroup()->SelItems().isEmpty()) << "a click on the empty page";
+    const QPoint onShape = window->mapFromGlobal(shownPanel()->LocalToScreen(shapeMiddle).toPoint());
+    click(onShape);
+    EXPECT_EQ(Worker().RootGroup()->SelItems(), QList<TVellComponent*>{shownPanel()});
+
+    const QString first = saveAs(QStringLiteral("Included"));
+    const QByteArray stored = storedHome(first);
+    ASSERT_FALSE(stored.isEmpty());
+    EXPECT_EQ(stored.count("<control "), ownComponents) << "the page's own components only";
+    EXPECT_TRUE(stored.contains(otherID.toUtf8())) << "the layer's link is kept";
+
+    ASSERT_TRUE(window->CloseProject(false));
+    openDialog.Answer = first;
+    window->Act_ProjectOpen->trigger();
+    ASSERT_NE(Tree(), nullptr);
+    Tree()->OpenPage(window->ProjectManager()->Document()->FindPageByID(homeID));
+    EXPECT_TRUE(showsShape()) << "opened again";
+    const QByteArray again = storedHome(saveAs(QStringLiteral("Again")));
+    EXPECT_TRUE(again == stored) << "saved again unchanged";
+    EXPECT_EQ(alerts.Messages.size(), 0);
 }
 
 TEST_F(MainWindowLinkDragTest, DroppingOnAModuleOrWithTheTreeHiddenSetsNothing)
