@@ -5,6 +5,7 @@
 #include "PCommon/Language/UMessageID.h"
 #include "components/UVellPopupPanels.h"
 #include "components/UVellRepeater.h"
+#include "components/UVellRepeaterStructure.h"
 #include "components/UVellRootGroup.h"
 #include "editor/UVellPageWorkScrollArea.h"
 #include "Platform/Fmx/Host/TControlHost.h"
@@ -497,4 +498,34 @@ TEST_F(MainWindowRepeaterTest, WhatACellIsGivenAndHowItIsGroupedShowsInEveryCell
     MoveTo(inGap, Qt::NoButton);
     QTest::mouseDClick(&Host(), Qt::LeftButton, {}, inGap);
     EXPECT_EQ(alerts.PromptAgains.size(), 1);
+}
+
+// A component dropped into a group of a cell whose copy one other cell has
+// lost cannot be repeated there: the window says so, and neither the copies
+// nor the dropped component stay, nor an undo step.
+TEST_F(MainWindowRepeaterTest, AnAddNotEveryCellCanTakeIsRefusedWithAMessage)
+{
+    TVellRepeater* repeater = Grid();
+    ASSERT_NE(repeater, nullptr);
+    AppOption()->Worker()->IsPromptWhenRepeaterEdited = false;
+    TVellRepeaterItem* cell = repeater->CellAt(0, 1);
+    Worker().EditGroup(cell, false, nullptr);
+    cell->SelAll();
+    cell->SelCurrentItems();
+    TVellGroup* group = Worker().Group(true, QString());
+    ASSERT_NE(group, nullptr);
+    Worker().EditGroup(group, false, nullptr);
+    ASSERT_EQ(Worker().ActiveGroup(), group);
+    AsVellGroup(repeater->CellAt(2, 2)->Items().first())->SetRepeatID(QString());
+    const QString before = PageXml();
+    const int steps = Steps();
+    alerts.Messages.clear();
+
+    const QPointF inGroup = Worker().Content()->AbsoluteToLocal(group->LocalToAbsolute(QPointF(4, 4)));
+    EXPECT_EQ(window->InsertComAtContentPoint(QStringLiteral("Shape"), inGroup), nullptr);
+    ASSERT_EQ(alerts.Messages.size(), 1);
+    EXPECT_EQ(alerts.Messages.first().Text, TRepeaterStructure::CreateFailureText());
+    EXPECT_EQ(PageXml().toStdString(), before.toStdString());
+    EXPECT_EQ(Steps(), steps);
+    EXPECT_EQ(group->Items().size(), 1);
 }
