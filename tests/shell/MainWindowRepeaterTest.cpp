@@ -20,6 +20,7 @@
 #include "editor/UVellSelectFrame.h"
 
 #include "KindPageWindowTest.h"
+#include "ReviewedImage.h"
 
 #include <QAction>
 #include <QApplication>
@@ -314,8 +315,14 @@ TEST_F(MainWindowRepeaterTest, TheHandleButtonsAddRowsAndColumnsAndDetachTheLast
     Select({repeater});
     MoveTo(onCell, Qt::NoButton);
     QTest::mouseClick(&Host(), Qt::LeftButton, {}, onCell);
+    // tests/data/shell/repeater_handles.png was rendered here and checked by
+    // eye before it was kept: the 3 x 3 grid of "OK" buttons right of the
+    // mixed components, its frame with eight grips, the red gap guides, the
+    // grey "+" tabs at its right and bottom edges, and the detached middle
+    // cell of the last column with its large "OK", its blue corner and the
+    // detach button at its top right.
     QWidget* viewport = window->WorkScrollArea()->viewport();
-    viewport->grab().save(TestSupport::SandboxFolder() + QStringLiteral("/repeater_handles.png"));
+    ExpectLooksAsReviewed(viewport->grab().toImage(), "repeater_handles");
 }
 
 TEST_F(MainWindowRepeaterTest, GapsAndCellSizesAreDraggedOnTheCanvasAsOneStepEach)
