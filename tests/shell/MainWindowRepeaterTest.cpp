@@ -536,3 +536,39 @@ TEST_F(MainWindowRepeaterTest, AnAddNotEveryCellCanTakeIsRefusedWithAMessage)
     EXPECT_EQ(Steps(), steps);
     EXPECT_EQ(group->Items().size(), 1);
 }
+
+// One row offers only a column more, one column only a row more; each
+// click is one step.
+TEST_F(MainWindowRepeaterTest, TheAppendButtonsFollowTheLayout)
+{
+    TVellRepeater* repeater = Grid();
+    ASSERT_NE(repeater, nullptr);
+    ASSERT_NE(Aids(), nullptr);
+    THander& hander = Aids()->Hander();
+    const struct {
+        const char* name;
+        TRepeatLayout layout;
+        bool rowButton, columnButton;
+    } cases[] = {
+        {"one row", TRepeatLayout::rlHori, false, true},
+        {"one column", TRepeatLayout::rlVert, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        repeater->SetRepeatLayout(c.layout);
+        Root().SelNone(true);
+        Select({repeater});
+        QApplication::processEvents();
+        EXPECT_EQ(hander.VertBtn().Visible(), c.rowButton);
+        EXPECT_EQ(hander.HorBtn().Visible(), c.columnButton);
+        const int steps = Steps(), cols = repeater->Cols(), rows = repeater->Rows();
+        const QString before = PageXml();
+        Click(c.rowButton ? hander.VertBtn() : hander.HorBtn());
+        EXPECT_EQ(repeater->Cols(), cols + (c.columnButton ? 1 : 0));
+        EXPECT_EQ(repeater->Rows(), rows + (c.rowButton ? 1 : 0));
+        EXPECT_EQ(repeater->Cells().size(), repeater->Cols() * repeater->Rows());
+        EXPECT_EQ(Steps(), steps + 1);
+        window->Act_Undo->trigger();
+        EXPECT_EQ(PageXml().toStdString(), before.toStdString());
+    }
+}
