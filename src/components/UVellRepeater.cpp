@@ -214,7 +214,16 @@ int TVellRepeater::AttachedCount() const
     return count;
 }
 
-void TVellRepeater::UpdateSeedXML()
+const QString& TVellRepeater::SeedXML() const
+{
+    if (FSeedStale) {
+        FSeedStale = false;
+        WriteSeedXML();
+    }
+    return FSeedXML;
+}
+
+void TVellRepeater::WriteSeedXML() const
 {
     TVellRepeaterItem* source = SourceItem();
     if (!source)
@@ -416,7 +425,7 @@ void TVellRepeater::RebuildGridForSize()
 
 void TVellRepeater::RebuildGrid(int cols, int rows)
 {
-    if (FSeedXML.isEmpty() || Cells().isEmpty())
+    if (SeedXML().isEmpty() || Cells().isEmpty())
         return;
     BeginUpdate();
     try {
@@ -448,7 +457,7 @@ TVellRepeaterItem* TVellRepeater::CreateCell(int row, int col)
 {
     QList<TVellComponent*> created;
     const QPointF at((FItemWidth + FHoriGap) * col, (FItemHeight + FVertGap) * row);
-    CreateComItemsByXMLStr(FSeedXML, created, at, TCreateComFromXMLZOrderMode::zmAuto, false);
+    CreateComItemsByXMLStr(SeedXML(), created, at, TCreateComFromXMLZOrderMode::zmAuto, false);
     auto* cell = created.isEmpty() ? nullptr : dynamic_cast<TVellRepeaterItem*>(created.first());
     if (!cell)
         return nullptr;
@@ -465,6 +474,7 @@ void TVellRepeater::CreateSeed(const QString& seedXml, float seedHeight, float s
 {
     try {
         FSeedXML = seedXml;
+        FSeedStale = false;
         SetItemWidth(seedWidth);
         SetItemHeight(seedHeight);
         QList<TVellComponent*> created;
@@ -481,6 +491,7 @@ void TVellRepeater::CreateSeed(const QString& seedXml, float seedHeight, float s
         FCols = 1;
     } catch (const std::exception&) {
         FSeedXML.clear();
+        FSeedStale = false;
         DropAllChildren(*this);
         throw EPlainError(SeedErrorText());
     }

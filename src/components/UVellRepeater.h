@@ -116,8 +116,12 @@ public:
     // The first attached cell, else the first cell; null without cells.
     TVellRepeaterItem* SourceItem() const;
     int AttachedCount() const;
-    const QString& SeedXML() const { return FSeedXML; }
-    void UpdateSeedXML();
+    // The XML new cells are made of: the source cell as it is now.
+    const QString& SeedXML() const;
+    // Tells the repeater its source cell changed. The seed is written again
+    // only when it is next read, so that an edit repeated in hundreds of
+    // cells (or many edits in a row) costs no writing at all.
+    void UpdateSeedXML() { FSeedStale = true; }
     // Whether the last resize asked for more cells than a grid may hold.
     bool IsGridCapped() const { return FGridCapped; }
     // Told, with GridLimitText, when a resize stops at the bound.
@@ -187,6 +191,7 @@ private:
     // Adds and deletes cells so that the grid is cols x rows.
     void RebuildGrid(int cols, int rows);
     void RebuildGridForSize();
+    void WriteSeedXML() const;
     TVellRepeaterItem* CreateCell(int row, int col);
     void NormalizeItems();
     void DrawSeparators(Fmx::TCanvas& canvas);
@@ -198,7 +203,8 @@ private:
     float FVertGap = 20;
     mutable TRange FCellWidth{10, 10, 10000, 1};
     mutable TRange FCellHeight{10, 10, 10000, 1};
-    QString FSeedXML;
+    mutable QString FSeedXML;
+    mutable bool FSeedStale = false;
     TVellRepeaterItem* FEditingItem = nullptr;
     int FCols = 1;
     int FRows = 1;

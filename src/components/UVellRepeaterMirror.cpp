@@ -8,6 +8,8 @@
 
 #include <QCryptographicHash>
 
+#include <algorithm>
+
 TDeliveryOff::TDeliveryOff(TVellDispatcherControl& control, std::type_index messageClass)
     : FControl(control), FMessageClass(messageClass), FWasDisabled(control.IsExecuteDisabled(messageClass))
 {
@@ -152,11 +154,41 @@ bool TRepeaterMirror::IsBoundName(const QString& propName)
     return names.contains(propName);
 }
 
-bool TRepeaterMirror::SetPropByRepeatID(TVellRepeaterItem& cell, const QString& repeatID, const QString& propName,
-                                        const QVariant& value)
+TRepeaterMirror::TCellPath TRepeaterMirror::PathInCell(const TVellComponent& com, const TVellRepeaterItem& cell)
 {
-    TVellComponent* target = FindByRepeatID(cell, repeatID);
-    if (!target || target == &cell)
+    TCellPath path;
+    const TVellComponent* at = &com;
+    while (at != &cell) {
+        auto* parent = dynamic_cast<const TVellGroup*>(at->ParentGroup());
+        if (!parent)
+            return {};
+        path.push_back(int(parent->Items().indexOf(const_cast<TVellComponent*>(at))));
+        at = parent;
+    }
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+TVellComponent* TRepeaterMirror::FindInCell(TVellRepeaterItem& cell, const QString& repeatID, const TCellPath& path)
+{
+    TVellGroup* group = &cell;
+    TVellComponent* at = nullptr;
+    for (size_t level = 0; group && level < path.size(); ++level) {
+        const int index = path[level];
+        at = index >= 0 && index < group->Items().size() ? group->Items().at(index) : nullptr;
+        group = at && level + 1 < path.size() ? AsVellGroup(at) : nullptr;
+    }
+    if (at && !path.empty() && at->RepeatID() == repeatID)
+        return at;
+    TVellComponent* found = FindByRepeatID(cell, repeatID);
+    return found == &cell ? nullptr : found;
+}
+
+bool TRepeaterMirror::SetPropByRepeatID(TVellRepeaterItem& cell, const QString& repeatID, const QString& propName,
+                                        const QVariant& value, const TCellPath& path)
+{
+    TVellComponent* target = FindInCell(cell, repeatID, path);
+    if (!target)
         return false;
     TDeliveryOff off(*target, typeid(TVellComPropertyChangeMessage));
     if (propName == QLatin1String("Locked"))
@@ -168,10 +200,11 @@ bool TRepeaterMirror::SetPropByRepeatID(TVellRepeaterItem& cell, const QString& 
     return true;
 }
 
-bool TRepeaterMirror::SetBoundsByRepeatID(TVellRepeaterItem& cell, const QString& repeatID, const QRectF& rect)
+bool TRepeaterMirror::SetBoundsByRepeatID(TVellRepeaterItem& cell, const QString& repeatID, const QRectF& rect,
+                                          const TCellPath& path)
 {
-    TVellComponent* target = FindByRepeatID(cell, repeatID);
-    if (!target || target == &cell)
+    TVellComponent* target = FindInCell(cell, repeatID, path);
+    if (!target)
         return false;
     TDeliveryOff off(*target, typeid(TVellComBoundsChangeMessage));
     target->SetBoundsRect(rect);
@@ -223,8 +256,9 @@ void TRepeaterMirror::OnPropertyChanged(TVellCustomMessage& message)
         value = sender->SizeLocked();
     else
         value = sender->GetComponentPropValue(name);
+    const TCellPath path = PathInCell(*sender, *source);
     ForEachOtherAttached(*source, [&](TVellRepeaterItem& cell) {
-        SetPropByRepeatID(cell, sender->RepeatID(), name, value);
+        SetPropByRepeatID(cell, sender->RepeatID(), name, value, path);
     });
     FRepeater.UpdateSeedXML();
 }
@@ -236,8 +270,9 @@ void TRepeaterMirror::OnBoundsChanged(TVellCustomMessage& message)
     if (!source)
         return;
     const QRectF rect = sender->BoundsRect();
+    const TCellPath path = PathInCell(*sender, *source);
     ForEachOtherAttached(*source, [&](TVellRepeaterItem& cell) {
-        SetBoundsByRepeatID(cell, sender->RepeatID(), rect);
+        SetBoundsByRepeatID(cell, sender->RepeatID(), rect, path);
     });
     FRepeater.UpdateSeedXML();
 }
@@ -248,9 +283,10 @@ void TRepeaterMirror::OnStateChanged(TVellCustomMessage& message)
     TVellRepeaterItem* source = SourceCellOf(sender);
     if (!source)
         return;
+    const TCellPath path = PathInCell(*sender, *source);
     ForEachOtherAttached(*source, [&](TVellRepeaterItem& cell) {
-        TVellComponent* target = FindByRepeatID(cell, sender->RepeatID());
-        if (!target || target == &cell)
+        TVellComponent* target = FindInCell(cell, sender->RepeatID(), path);
+        if (!target)
             return;
         TDeliveryOff off(*target, typeid(TVellComStateChangedMessage));
         if (const TVellComState* state = static_cast<TVellComStateChangedMessage&>(message).State()) {

@@ -62,11 +62,21 @@ public:
     static void AssignCellIDs(TVellComponent& com, const QString& repeaterID, int row, int col);
     static QString CellID(const QString& repeaterID, int row, int col, const QString& repeatID);
 
+    // Where a component lies below its cell, as child indexes from the cell
+    // down. Attached cells are copies, so the same place in another cell
+    // mostly holds the component's counterpart: one look instead of a search.
+    using TCellPath = std::vector<int>;
+    static TCellPath PathInCell(const TVellComponent& com, const TVellRepeaterItem& cell);
+    // The component of that repeat ID below the cell (never the cell): the
+    // one at path when it is that one, else the one a search finds.
+    static TVellComponent* FindInCell(TVellRepeaterItem& cell, const QString& repeatID, const TCellPath& path);
+
     // Sets the property on the component of that repeat ID in the cell, with
     // its own change delivery off; false when the cell has no such component.
     bool SetPropByRepeatID(TVellRepeaterItem& cell, const QString& repeatID, const QString& propName,
-                           const QVariant& value);
-    bool SetBoundsByRepeatID(TVellRepeaterItem& cell, const QString& repeatID, const QRectF& rect);
+                           const QVariant& value, const TCellPath& path = {});
+    bool SetBoundsByRepeatID(TVellRepeaterItem& cell, const QString& repeatID, const QRectF& rect,
+                             const TCellPath& path = {});
 
     // Names that stay different from cell to cell unless a change is forced.
     static bool IsPerCellText(const QString& propName);

@@ -141,6 +141,11 @@ void TRepeaterStructure::Created(TVellRepeaterItem& cell, TVellGroup& container,
         for (auto it = copies.rbegin(); it != copies.rend(); ++it)
             for (qsizetype i = it->second.size() - 1; i >= 0; --i)
                 it->first->DeleteCom2(it->second.at(i), false, false, false);
+        // The new component goes too: left alone in the edited cell it would
+        // make the cells differ, and its adder records nothing once this
+        // raises, so no undo could take it back.
+        FMirror.StopListening(made);
+        container.DeleteCom2(&made, false, false, false);
         throw EPlainError(CreateFailureText());
     }
     FRepeater.UpdateSeedXML();

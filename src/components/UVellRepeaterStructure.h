@@ -27,7 +27,8 @@ public:
     // The group of that repeat ID was dissolved in cell; groupID was its ID.
     void Ungrouped(TVellRepeaterItem& cell, const QString& groupRepeatID, const QString& groupID);
     // made was put into container, which lies in cell. Every attached cell
-    // gets a copy, or the copies made are taken back and EPlainError raised.
+    // gets a copy; else the copies made and made itself are taken out of
+    // their groups and EPlainError raised, the page as it was before.
     void Created(TVellRepeaterItem& cell, TVellGroup& container, TVellComponent& made);
 
     // The components standing for com in the other attached cells of its

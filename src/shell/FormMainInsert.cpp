@@ -3,6 +3,7 @@
 // editing area. Each insertion is one undo step and selects what it made.
 #include "shell/FormMain.h"
 
+#include "Karvex/Error.h"
 #include "Karvex/Logger.h"
 #include "PCommon/Pages/UVellAbstractDocument.h"
 #include "components/UDeviceBarPlacement.h"
@@ -27,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <memory>
 
 namespace {
@@ -43,6 +45,14 @@ QPointF ContentToGroupPoint(TVellPageWorker& worker, TVellGroup& group, const QP
 double SnapToGridValue(double value, int gridSize)
 {
     return gridSize > 0 ? std::trunc(value / gridSize) * gridSize : value;
+}
+
+// An add the page refused for a reason meant for the user (a repeater
+// whose cells cannot all take the component) is told; other failures are
+// only logged.
+const EPlainError* UserRefusal(const std::exception& error)
+{
+    return dynamic_cast<const EPlainError*>(&error);
 }
 
 } // namespace
@@ -95,6 +105,8 @@ TVellComponent* TFrm_Main::AddComponentFromLibrary(const QString& typeID, bool a
         com = CreateComponentAt(typeID, at, true);
     } catch (const std::exception& e) {
         TLogger::GetInstance()->Error(QStringLiteral("Adding %1 failed: %2").arg(typeID, QString::fromUtf8(e.what())));
+        if (const EPlainError* refusal = UserRefusal(e))
+            Alert(refusal->Message());
     }
     ComModelManager().AddHistory(typeID);
     if (!com)
@@ -136,6 +148,8 @@ TVellComponent* TFrm_Main::DropLibraryItem(const QString& typeID, const QPointF&
     } catch (const std::exception& e) {
         // A drop that fails leaves the page as it was.
         TLogger::GetInstance()->Error(QStringLiteral("Dropping %1 failed: %2").arg(typeID, QString::fromUtf8(e.what())));
+        if (const EPlainError* refusal = UserRefusal(e))
+            Alert(refusal->Message());
     }
     if (!com)
         return nullptr;

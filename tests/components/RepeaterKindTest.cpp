@@ -5,6 +5,7 @@
 #include "KindTestSupport.h"
 
 #include "components/UVellComExtsLists.h"
+#include "components/UVellComMessages.h"
 #include "components/UVellCompositeComboBox.h"
 #include "components/UVellRepeater.h"
 #include "components/UVellRepeaterGaps.h"
@@ -377,4 +378,24 @@ TEST(RepeaterKind, LooksTheSameInEachSkinAtZoomOneAndTwo)
         return coms;
     };
     ExpectLooksLike(FamilySheet(TVellPlatform::MtDesktop, build), QStringLiteral("repeaters"));
+}
+
+// An edit reaches the counterpart where the cells' orders agree and where
+// one cell's order was changed on its own.
+TEST(RepeaterMirror, AnEditFindsItsCounterpartWhereverItLiesInTheCell)
+{
+    TKindPage page;
+    TVellRepeater* repeater = NewRepeater(page);
+    repeater->SetSize(QSizeF(3 * 40 + 2 * 20, 30));
+    ASSERT_EQ(repeater->Cells().size(), 3);
+    repeater->CellAt(0, 2)->MoveItem(1, 0);
+    TVellComponent* label = repeater->CellAt(0, 0)->Items().at(1);
+    ASSERT_EQ(label->TypeID(), "Label");
+    label->SetComponentPropValue(QStringLiteral("TextSize"), 27);
+    label->DispatchEvent(
+        std::make_unique<TVellComPropertyChangeMessage>(QStringLiteral("TextSize"), 27, nullptr, false));
+    for (TVellRepeaterItem* cell : repeater->Cells())
+        for (TVellComponent* com : cell->Items())
+            EXPECT_EQ(com->GetComponentPropValue("TextSize") == QVariant(27), com->TypeID() == "Label")
+                    << cell->ColIndex() << " " << com->TypeID().toStdString();
 }

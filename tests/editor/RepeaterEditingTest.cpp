@@ -6,6 +6,7 @@
 #include "Karvex/Error.h"
 #include "components/UVellRepeater.h"
 #include "components/UVellRepeaterPaste.h"
+#include "components/UVellRepeaterStructure.h"
 #include "components/UVellRootGroup.h"
 #include "editor/TAddCmd.h"
 #include "editor/UVellSelectionTransforms.h"
@@ -372,4 +373,55 @@ TEST_F(RepeaterEditingTest, AComponentAddedInAGroupOfACellIsAddedToEveryAttached
     ASSERT_TRUE(W.AssignComPropValue({added}, "TextSize", 31));
     EXPECT_EQ(GroupIn(repeater->CellAt(1, 1))->Items().last()->GetComponentPropValue("TextSize"), QVariant(31));
     EXPECT_NE(GroupIn(repeater->CellAt(0, 0))->Items().last()->GetComponentPropValue("TextSize"), QVariant(31));
+}
+
+TEST_F(RepeaterEditingTest, AnAddOneCellCannotTakeLeavesEveryCellAsItWas)
+{
+    TVellRepeater* repeater = Grid({"A", "G"});
+    ASSERT_TRUE(repeater);
+    TVellRepeaterItem* cell = repeater->CellAt(0, 1);
+    W.EditGroup(cell, false, nullptr);
+    TVellGroup* inner = GroupIn(cell);
+    ASSERT_TRUE(inner);
+    W.EditGroup(inner, false, nullptr);
+    // The last cell lost the group the new button goes into: the cells
+    // before it have their copies when the add fails there.
+    GroupIn(repeater->CellAt(1, 2))->SetRepeatID(QString());
+    const QString before = H.PageXml();
+    const int steps = Steps();
+
+    QString error;
+    try {
+        TVellComponent* added = inner->CreateNewCom(QStringLiteral("Button"), QPointF(5, 35), false, QString());
+        RecordComponentAdd(added);
+    } catch (const EPlainError& e) {
+        error = e.Message();
+    }
+    EXPECT_EQ(error, TRepeaterStructure::CreateFailureText());
+    EXPECT_EQ(H.PageXml().toStdString(), before.toStdString()) << "neither the copies nor the original stay";
+    EXPECT_EQ(Steps(), steps);
+    for (TVellRepeaterItem* other : repeater->Cells())
+        EXPECT_EQ(GroupIn(other)->Items().size(), 2) << other->RowIndex() << "," << other->ColIndex();
+}
+
+TEST_F(RepeaterEditingTest, ALockInOneCellLocksEveryAttachedCellAsOneStep)
+{
+    TVellRepeater* repeater = Grid();
+    ASSERT_TRUE(repeater);
+    repeater->CellAt(1, 2)->SetIsDetached(true);
+    TVellRepeaterItem* edited = repeater->CellAt(0, 1);
+    W.EditGroup(edited, false, nullptr);
+    const QString before = H.PageXml();
+    const int steps = Steps();
+
+    edited->SelOneItem(Button(edited));
+    edited->LockComs();
+    EXPECT_EQ(Steps(), steps + 1);
+    for (TVellRepeaterItem* cell : repeater->Cells())
+        EXPECT_EQ(Button(cell)->Locked(), !cell->IsDetached()) << cell->RowIndex() << "," << cell->ColIndex();
+    const QString after = H.PageXml();
+    ExpectUndoRedo(before, after);
+    H.Manager().Undo();
+    for (TVellRepeaterItem* cell : repeater->Cells())
+        EXPECT_FALSE(Button(cell)->Locked()) << cell->RowIndex() << "," << cell->ColIndex();
 }

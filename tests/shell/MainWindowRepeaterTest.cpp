@@ -5,6 +5,7 @@
 #include "PCommon/Language/UMessageID.h"
 #include "components/UVellPopupPanels.h"
 #include "components/UVellRepeater.h"
+#include "components/UVellRepeaterStructure.h"
 #include "components/UVellRootGroup.h"
 #include "editor/UVellPageWorkScrollArea.h"
 #include "Platform/Fmx/Host/TControlHost.h"
@@ -19,6 +20,7 @@
 #include "editor/UVellSelectFrame.h"
 
 #include "KindPageWindowTest.h"
+#include "ReviewedImage.h"
 
 #include <QAction>
 #include <QApplication>
@@ -313,8 +315,14 @@ TEST_F(MainWindowRepeaterTest, TheHandleButtonsAddRowsAndColumnsAndDetachTheLast
     Select({repeater});
     MoveTo(onCell, Qt::NoButton);
     QTest::mouseClick(&Host(), Qt::LeftButton, {}, onCell);
+    // tests/data/shell/repeater_handles.png was rendered here and checked by
+    // eye before it was kept: the 3 x 3 grid of "OK" buttons right of the
+    // mixed components, its frame with eight grips, the red gap guides, the
+    // grey "+" tabs at its right and bottom edges, and the detached middle
+    // cell of the last column with its large "OK", its blue corner and the
+    // detach button at its top right.
     QWidget* viewport = window->WorkScrollArea()->viewport();
-    viewport->grab().save(TestSupport::SandboxFolder() + QStringLiteral("/repeater_handles.png"));
+    ExpectLooksAsReviewed(viewport->grab().toImage(), "repeater_handles");
 }
 
 TEST_F(MainWindowRepeaterTest, GapsAndCellSizesAreDraggedOnTheCanvasAsOneStepEach)
@@ -497,4 +505,70 @@ TEST_F(MainWindowRepeaterTest, WhatACellIsGivenAndHowItIsGroupedShowsInEveryCell
     MoveTo(inGap, Qt::NoButton);
     QTest::mouseDClick(&Host(), Qt::LeftButton, {}, inGap);
     EXPECT_EQ(alerts.PromptAgains.size(), 1);
+}
+
+// A component dropped into a group of a cell whose copy one other cell has
+// lost cannot be repeated there: the window says so, and neither the copies
+// nor the dropped component stay, nor an undo step.
+TEST_F(MainWindowRepeaterTest, AnAddNotEveryCellCanTakeIsRefusedWithAMessage)
+{
+    TVellRepeater* repeater = Grid();
+    ASSERT_NE(repeater, nullptr);
+    AppOption()->Worker()->IsPromptWhenRepeaterEdited = false;
+    TVellRepeaterItem* cell = repeater->CellAt(0, 1);
+    Worker().EditGroup(cell, false, nullptr);
+    cell->SelAll();
+    cell->SelCurrentItems();
+    TVellGroup* group = Worker().Group(true, QString());
+    ASSERT_NE(group, nullptr);
+    Worker().EditGroup(group, false, nullptr);
+    ASSERT_EQ(Worker().ActiveGroup(), group);
+    AsVellGroup(repeater->CellAt(2, 2)->Items().first())->SetRepeatID(QString());
+    const QString before = PageXml();
+    const int steps = Steps();
+    alerts.Messages.clear();
+
+    const QPointF inGroup = Worker().Content()->AbsoluteToLocal(group->LocalToAbsolute(QPointF(4, 4)));
+    EXPECT_EQ(window->InsertComAtContentPoint(QStringLiteral("Shape"), inGroup), nullptr);
+    ASSERT_EQ(alerts.Messages.size(), 1);
+    EXPECT_EQ(alerts.Messages.first().Text, TRepeaterStructure::CreateFailureText());
+    EXPECT_EQ(PageXml().toStdString(), before.toStdString());
+    EXPECT_EQ(Steps(), steps);
+    EXPECT_EQ(group->Items().size(), 1);
+}
+
+// One row offers only a column more, one column only a row more; each
+// click is one step.
+TEST_F(MainWindowRepeaterTest, TheAppendButtonsFollowTheLayout)
+{
+    TVellRepeater* repeater = Grid();
+    ASSERT_NE(repeater, nullptr);
+    ASSERT_NE(Aids(), nullptr);
+    THander& hander = Aids()->Hander();
+    const struct {
+        const char* name;
+        TRepeatLayout layout;
+        bool rowButton, columnButton;
+    } cases[] = {
+        {"one row", TRepeatLayout::rlHori, false, true},
+        {"one column", TRepeatLayout::rlVert, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        repeater->SetRepeatLayout(c.layout);
+        Root().SelNone(true);
+        Select({repeater});
+        QApplication::processEvents();
+        EXPECT_EQ(hander.VertBtn().Visible(), c.rowButton);
+        EXPECT_EQ(hander.HorBtn().Visible(), c.columnButton);
+        const int steps = Steps(), cols = repeater->Cols(), rows = repeater->Rows();
+        const QString before = PageXml();
+        Click(c.rowButton ? hander.VertBtn() : hander.HorBtn());
+        EXPECT_EQ(repeater->Cols(), cols + (c.columnButton ? 1 : 0));
+        EXPECT_EQ(repeater->Rows(), rows + (c.rowButton ? 1 : 0));
+        EXPECT_EQ(repeater->Cells().size(), repeater->Cols() * repeater->Rows());
+        EXPECT_EQ(Steps(), steps + 1);
+        window->Act_Undo->trigger();
+        EXPECT_EQ(PageXml().toStdString(), before.toStdString());
+    }
 }

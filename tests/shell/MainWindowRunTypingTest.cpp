@@ -9,6 +9,10 @@
 #include "Platform/Fmx/Host/TControlHost.h"
 #include "Platform/Rtl/TScheduler.h"
 #include "components/UVellComExtsLabels.h"
+#include "components/UVellComExtsButton.h"
+#include "components/UVellComExtsLists.h"
+#include "components/UVellCompositeComboBox.h"
+#include "components/UVellGroup.h"
 #include "components/UVellComState.h"
 #include "interactions/RunTimePage.h"
 #include "interactions/UVellInteractiveEntries.h"
@@ -259,4 +263,47 @@ TEST_F(MainWindowRunTypingTest, TheSearchBoxTakesTypedTextBesideItsMagnifier)
     Wait(TMainRunMode::FreeDelayMs);
     EXPECT_FALSE(Worker().GetIsPreview());
     EXPECT_TRUE(dynamic_cast<TVellTextComponent*>(Com(id))->Text().isEmpty()) << "the run's typing is gone";
+}
+
+// A combo box beside the form: in a run a click on its arrow opens the list
+// below it over the rows of kinds, a click on an item chooses it and closes
+// the list, and the page comes back after the run as it was stored.
+// tests/data/shell/run_mode_open_combo_box.png was rendered here and checked
+// by eye before it was kept: the combo above the rows of kinds showing
+// "Red" with its arrow, and under it the open list of "Red", "Green" and
+// "Blue", "Red" marked, drawn over the top of the first shape below.
+TEST_F(MainWindowRunTypingTest, AComboBoxOpensAndChoosesInARunAndIsGivenBack)
+{
+    BuildPage();
+    auto* combo = dynamic_cast<TCompositeComboBox*>(Drop("CompositeComboBox", QPointF(300, 320)));
+    ASSERT_NE(combo, nullptr);
+    combo->DropDown()->SetText(QStringLiteral("Red\r\nGreen\r\nBlue"));
+    combo->DropDown()->SetSelectedIndex(0);
+    const QString id = combo->ID();
+    const QString stored = TVellGroup::ElementText(combo);
+    Key(Qt::Key_F5);
+    Wait(TMainRunMode::StartDelayMs);
+    ASSERT_TRUE(Worker().GetIsPreview());
+    auto* run = dynamic_cast<TCompositeComboBox*>(Com(id));
+    ASSERT_NE(run, nullptr);
+    ASSERT_FALSE(run->IsOpen());
+
+    QTest::mouseClick(Host(), Qt::LeftButton, {}, OnHost(id, run->Btn()->BoundsRect().center()));
+    ASSERT_TRUE(run->IsOpen());
+    const QImage open = window->grab().toImage();
+    ExpectLooksAsReviewed(open, "run_mode_open_combo_box");
+    // The items' dark letters show where the list lies over the page.
+    const QRectF list = run->DropDown()->BoundsRect();
+    const QRect onWindow(InWindow(*run, list.topLeft()), InWindow(*run, list.bottomRight()));
+    EXPECT_GT(TestSupport::MatchingCount(open, onWindow, [](QRgb p) { return qGray(p) < 90; }), 40);
+
+    const float item = run->DropDown()->ItemHeight()->Value();
+    QTest::mouseClick(Host(), Qt::LeftButton, {}, OnHost(id, QPointF(20, run->BaseHeight() + 2.5 * item)));
+    EXPECT_FALSE(run->IsOpen());
+    EXPECT_EQ(run->Text(), "Blue");
+
+    Key(Qt::Key_Escape);
+    Wait(TMainRunMode::FreeDelayMs);
+    EXPECT_FALSE(Worker().GetIsPreview());
+    EXPECT_EQ(TVellGroup::ElementText(Com(id)).toStdString(), stored.toStdString()) << "nothing of the run stays";
 }

@@ -383,8 +383,11 @@ void TControl::RealignPending()
 {
     if (FNeedsRealign)
         Realign();
-    for (TControl* child : Children())
-        child->RealignPending();
+    // By index rather than over a copy: an update over a large tree (a
+    // repeater of hundreds of cells) walks every control, and a copy of
+    // each child list made that walk cost more than the change itself.
+    for (size_t i = 0; i < FChildren.size(); ++i)
+        FChildren[i]->RealignPending();
 }
 
 // ---------------------------------------------------------------- state
