@@ -18,7 +18,7 @@ export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file
 # shellcheck disable=SC2046
 cmake -S . -B "$BUILD" -G Ninja $(plv_compiler_args) -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=${PLV_DEBUG_FLAGS:--g1}" \
   -DPLV_BUILD_TESTS=ON -DPLV_BUILD_BENCH=ON "-DPLV_SANITIZE=${PLV_SANITIZE:-ON}" "-DPLV_UNITY=${PLV_UNITY:-ON}" \
-  "-DPLV_SHARED=${PLV_SHARED:-ON}" >/dev/null
+  "-DPLV_SHARED=${PLV_SHARED:-ON}" "-DPLV_UNITY_BATCH_SIZE=${PLV_UNITY_BATCH_SIZE:-0}" >/dev/null
 cmake --build "$BUILD" -j "$JOBS"
 export QT_QPA_PLATFORM=offscreen
 # Undefined behaviour ends the test program (the build also says so). Leak

@@ -108,7 +108,7 @@ endfunction()
 # sources of one library or test program.
 function(plv_unity name)
   if(PLV_UNITY)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${PLV_UNITY_BATCH_SIZE})
   endif()
 endfunction()
 

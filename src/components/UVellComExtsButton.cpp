@@ -1,5 +1,6 @@
 #include "components/UVellComExtsButton.h"
 
+#include "Libs/QxLib/UColorUtils.h"
 #include "PCommon/Language/UMessageID.h"
 #include "PCommon/Language/UVellLanguage.h"
 #include "Platform/Fmx/TCanvas.h"
@@ -9,16 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-
-namespace {
-
-bool IsLightColor(Fmx::TAlphaColor color)
-{
-    const int r = (color >> 16) & 0xFF, g = (color >> 8) & 0xFF, b = color & 0xFF;
-    return 0.299 * r + 0.587 * g + 0.114 * b > 128;
-}
-
-} // namespace
 
 // ---------------------------------------------------------------- button
 

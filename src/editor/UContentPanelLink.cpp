@@ -11,7 +11,7 @@
 
 namespace {
 
-TVellLinks* LinksOf(const TVellComponent& com)
+TVellLinks* PanelLinksOf(const TVellComponent& com)
 {
     return dynamic_cast<TVellLinks*>(com.Links());
 }
@@ -31,8 +31,8 @@ bool TContentPanelLink::Apply(TVellPageWorker& worker, TVellContentPanel& panel,
 {
     auto* layer = dynamic_cast<TVellScrollArea*>(panel.SelectedItem());
     TVellComponent* port = layer ? layer->ViewPort() : nullptr;
-    TVellLinks* panelLinks = LinksOf(panel);
-    TVellLinks* portLinks = port ? LinksOf(*port) : nullptr;
+    TVellLinks* panelLinks = PanelLinksOf(panel);
+    TVellLinks* portLinks = port ? PanelLinksOf(*port) : nullptr;
     TVellLink* dropped = panelLinks ? panelLinks->Link(0) : nullptr;
     if (!portLinks || !dropped)
         return false;

@@ -35,7 +35,7 @@ void ReportError(const QString& where, const QString& text)
 
 // Stored stacking orders may have gaps or repeats; the components must be
 // built in document order with their positions as orders, at every level.
-void RenumberZOrders(pugi::xml_node parent)
+void RenumberStoredZOrders(pugi::xml_node parent)
 {
     int index = 0;
     for (pugi::xml_node control : parent.children("control")) {
@@ -44,7 +44,7 @@ void RenumberZOrders(pugi::xml_node parent)
             z = control.append_attribute("zOrder");
         z.set_value(index++);
         if (pugi::xml_node children = control.child("groupChildrenDescriptors"))
-            RenumberZOrders(children);
+            RenumberStoredZOrders(children);
     }
 }
 
@@ -188,9 +188,9 @@ void TVellPageWorker::BuildComponents(TVellPageDocument& document)
     // keeps its document exactly as stored.
     pugi::xml_document copy;
     pugi::xml_node renumbered = copy.append_copy(controls);
-    RenumberZOrders(renumbered);
+    RenumberStoredZOrders(renumbered);
     TVellRootGroupPageComponents(*FRootGroup).CreateComsFromControls(renumbered);
-    RenumberZOrders(controls);
+    RenumberStoredZOrders(controls);
 }
 
 // Once per page: each later open would say the same again.

@@ -22,7 +22,7 @@
 
 namespace {
 
-const QString GroupTypeID = QStringLiteral("__group__");
+const QString GroupKindID = QStringLiteral("__group__");
 const QString MasterTypeID = QStringLiteral("Master");
 
 // Z-order listeners hear of a restructuring once it is complete.
@@ -123,7 +123,7 @@ TVellGroup* TVellPageWorker::GroupItem(QList<TVellComponent*> items, bool isAddU
             record->AddComponent(com, QString());
         record->SetMemberPlaces(items);
     }
-    TVellGroup* group = NewGroupAround(*parent, items, GroupTypeID, newGroupID);
+    TVellGroup* group = NewGroupAround(*parent, items, GroupKindID, newGroupID);
     bool allComments = true;
     for (TVellComponent* com : group->Items())
         allComments = allComments && com->IsCommentCom();

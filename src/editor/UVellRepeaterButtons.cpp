@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr QRgb HotColor = 0xFF41C7D6;
+constexpr QRgb HotButtonColor = 0xFF41C7D6;
 constexpr QRgb IdleColor = 0xFF999999;
 
 } // namespace
@@ -71,7 +71,7 @@ void TAppendBtn::Paint(Fmx::TCanvas& canvas)
     QPainter& painter = canvas.Painter();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.fillPath(tab, QColor::fromRgba(IsMouseOver() || FPressed ? HotColor : IdleColor));
+    painter.fillPath(tab, QColor::fromRgba(IsMouseOver() || FPressed ? HotButtonColor : IdleColor));
     QPen plus(Qt::white, 2);
     plus.setCapStyle(Qt::RoundCap);
     painter.setPen(plus);
@@ -158,7 +158,7 @@ void TDetachedBtn::Paint(Fmx::TCanvas& canvas)
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor::fromRgba(IsMouseOver() ? HotColor : IdleColor));
+    painter.setBrush(QColor::fromRgba(IsMouseOver() ? HotButtonColor : IdleColor));
     painter.drawRoundedRect(LocalRect(), 1, 1);
     const QRectF r = LocalRect().adjusted(2, 2, -2, -2);
     const qreal w = r.width(), h = r.height();

@@ -13,7 +13,7 @@
 namespace {
 
 using TParamList = std::vector<std::pair<const char*, QVariant>>;
-const QString AtFire = QStringLiteral("atFire");
+const QString OwnFireEvent = QStringLiteral("atFire");
 
 // Adds a checked command with its table defaults and the given values to
 // the entry's "atFire" target for the component.
@@ -21,7 +21,7 @@ void AddCommand(TInteractiveEntry& entry, TVellComponent& target, const QString&
                 TInteractiveExecuteMode mode)
 {
     TInteractiveRecord record;
-    entry.CreateNewTarget(AtFire, target.ID(), record, true);
+    entry.CreateNewTarget(OwnFireEvent, target.ID(), record, true);
     TInteractiveTarget* node = record.Target.get();
     node->ExecMode = mode;
     TInteractiveCommandList maker;

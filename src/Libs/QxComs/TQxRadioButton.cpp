@@ -10,7 +10,7 @@
 
 namespace {
 
-const QColor AccentColor(0x41, 0xC7, 0xD6);
+const QColor RadioAccentColor(0x41, 0xC7, 0xD6);
 
 bool SameGroup(const QString& a, const QString& b)
 {
@@ -166,19 +166,19 @@ void TQxRadioButton::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal top = (height() - IndicatorSize) / 2.0;
     const QRectF ring(2.5, top + 0.5, IndicatorSize - 1, IndicatorSize - 1);
-    painter.setPen(QPen(FIsChecked || FIsPressed ? AccentColor : QColor(0x99, 0x99, 0x99), 1));
+    painter.setPen(QPen(FIsChecked || FIsPressed ? RadioAccentColor : QColor(0x99, 0x99, 0x99), 1));
     painter.setBrush(isEnabled() ? Qt::white : QColor(0xF0, 0xF0, 0xF0));
     painter.drawEllipse(ring);
     if (FIsChecked) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(AccentColor);
+        painter.setBrush(RadioAccentColor);
         painter.drawEllipse(ring.center(), 3.5, 3.5);
     }
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
     painter.drawText(QRectF(TextLeft, 0, width() - TextLeft, height()),
         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, FText);
     if (hasFocus()) {
-        painter.setPen(QPen(AccentColor, 1, Qt::DotLine));
+        painter.setPen(QPen(RadioAccentColor, 1, Qt::DotLine));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
     }

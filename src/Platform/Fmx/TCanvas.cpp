@@ -117,13 +117,6 @@ QStringList Paragraphs(const QString& text)
     return normalized.split(QLatin1Char('\n'));
 }
 
-QString TrimTrailingBlanks(QString text)
-{
-    while (!text.isEmpty() && text.back().isSpace())
-        text.chop(1);
-    return text;
-}
-
 // Shortens text until it and an ellipsis fit width: by characters, or by
 // whole words (falling back to characters when the first word is too long).
 QString Elide(const QString& text, const QFontMetricsF& metrics, qreal width, TTextTrimming trimming, bool force)

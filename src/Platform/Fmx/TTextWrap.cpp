@@ -10,18 +10,18 @@
 
 namespace Fmx {
 
-namespace {
-
-// Characters kept between an accepted line's end and the window's cut, so
-// that shaping across the cut (kerning, joined glyphs) cannot move a break.
-constexpr qsizetype CutMargin = 8;
-
 QString TrimTrailingBlanks(QString text)
 {
     while (!text.isEmpty() && text.back().isSpace())
         text.chop(1);
     return text;
 }
+
+namespace {
+
+// Characters kept between an accepted line's end and the window's cut, so
+// that shaping across the cut (kerning, joined glyphs) cannot move a break.
+constexpr qsizetype CutMargin = 8;
 
 // A window end at or after wanted that splits neither a surrogate pair nor
 // a character from the marks that follow it.

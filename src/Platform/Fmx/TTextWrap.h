@@ -15,6 +15,9 @@ namespace Fmx {
 // any other, so the same text measures the same on screen, image and paper.
 QPaintDevice* TextLayoutDevice();
 
+// The text without the blanks at its end.
+QString TrimTrailingBlanks(QString text);
+
 class TTextWrap {
 public:
     // Appends the lines of one paragraph (it holds no line breaks), trailing
