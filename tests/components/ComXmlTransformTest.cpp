@@ -75,7 +75,7 @@ pugi::xml_node ControlByAlias(pugi::xml_node root, const char* alias)
     return root.select_node(query.c_str()).node();
 }
 
-std::vector<pugi::xml_node> Controls(pugi::xml_node node)
+std::vector<pugi::xml_node> ControlChildren(pugi::xml_node node)
 {
     std::vector<pugi::xml_node> result;
     for (const auto& x : node.select_nodes(".//control"))
@@ -103,7 +103,7 @@ TEST(ComXmlTransform, RenewedIdsKeepInternalReferences)
     RenewComIDsInXml(xml, 5);
     pugi::xml_document doc;
     ASSERT_TRUE(LoadXmlText(doc, xml));
-    const auto controls = Controls(doc.document_element());
+    const auto controls = ControlChildren(doc.document_element());
     ASSERT_EQ(controls.size(), 4u);
     QStringList ids;
     for (auto c : controls) {
@@ -130,7 +130,7 @@ TEST(ComXmlTransform, ZOrderStartMinusOneKeepsZOrders)
     RenewComIDsInXml(xml, -1);
     pugi::xml_document doc;
     ASSERT_TRUE(LoadXmlText(doc, xml));
-    const auto controls = Controls(doc.document_element());
+    const auto controls = ControlChildren(doc.document_element());
     EXPECT_EQ(AttrOf(controls[3], "zOrder"), "2");
 }
 
@@ -141,7 +141,7 @@ TEST(ComXmlTransform, SubtreeRenewalMatchesTargetsExactly)
     RenewComIDsInSubtree(doc.document_element());
     const auto targets = doc.select_nodes("//target");
     EXPECT_EQ(AttrOf(targets[0].node(), "targetID"), "b");
-    EXPECT_EQ(AttrOf(targets[2].node(), "targetID"), AttrOf(Controls(doc.document_element())[2], "controlID"));
+    EXPECT_EQ(AttrOf(targets[2].node(), "targetID"), AttrOf(ControlChildren(doc.document_element())[2], "controlID"));
 }
 
 TEST(ComXmlTransform, TextFunctionsLeaveBadTextAlone)
@@ -172,7 +172,7 @@ TEST(ComXmlTransform, RepeatIdsRenewedOrClearedOutsideRepeaterItems)
     pugi::xml_document doc;
     ASSERT_TRUE(LoadXmlText(doc, renewed));
     QStringList repeatIDs;
-    for (auto c : Controls(doc.document_element())) {
+    for (auto c : ControlChildren(doc.document_element())) {
         EXPECT_TRUE(GuidPattern.match(AttrOf(c, "repeatID")).hasMatch());
         repeatIDs << AttrOf(c, "repeatID");
     }
@@ -182,7 +182,7 @@ TEST(ComXmlTransform, RepeatIdsRenewedOrClearedOutsideRepeaterItems)
     QString cleared = source;
     ClearRepeatIDsOutsideRepeaterItems(cleared);
     ASSERT_TRUE(LoadXmlText(doc, cleared));
-    const auto controls = Controls(doc.document_element());
+    const auto controls = ControlChildren(doc.document_element());
     EXPECT_FALSE(controls[0].attribute("repeatID"));
     EXPECT_EQ(AttrOf(controls[1], "repeatID"), "R2");
     EXPECT_EQ(AttrOf(controls[2], "repeatID"), "R3");
@@ -195,7 +195,7 @@ TEST(ComXmlTransform, RenumberZOrdersRestartsInsideGroups)
     ASSERT_TRUE(LoadXmlText(doc, QStringLiteral(R"X(<controls><control zOrder="4"/><control zOrder="9">
       <groupChildrenDescriptors><control zOrder="7"/><control zOrder="3"/></groupChildrenDescriptors></control></controls>)X")));
     RenumberZOrders(doc.document_element());
-    const auto controls = Controls(doc.document_element());
+    const auto controls = ControlChildren(doc.document_element());
     EXPECT_EQ(AttrOf(controls[0], "zOrder"), "0");
     EXPECT_EQ(AttrOf(controls[1], "zOrder"), "1");
     EXPECT_EQ(AttrOf(controls[2], "zOrder"), "0");
@@ -297,10 +297,10 @@ TEST(ComXmlTransform, FlatPageKeepsTheShownPanelAndDropsInvisibleKinds)
     EXPECT_FALSE(controls.find_child_by_attribute("control", "controlID", "T"));
     const pugi::xml_node cp = controls.find_child_by_attribute("control", "controlID", "CP");
     EXPECT_EQ(GetXmlChildInt(cp, "selectedIndex", -1), 0);
-    const auto panels = Controls(cp);
+    const auto panels = ControlChildren(cp);
     ASSERT_EQ(panels.size(), 1u);
     EXPECT_EQ(AttrOf(panels[0], "controlID"), "P2");
-    EXPECT_EQ(Controls(controls.find_child_by_attribute("control", "controlID", "CQ")).size(), 2u);
+    EXPECT_EQ(ControlChildren(controls.find_child_by_attribute("control", "controlID", "CQ")).size(), 2u);
     // The source page is untouched.
     EXPECT_EQ(page.Doc.select_nodes("//control").size(), 8u);
 }

@@ -14,7 +14,7 @@ using namespace KindTest;
 namespace {
 
 // The English texts the table kinds use, when no language is loaded.
-void UseEnglishTableTexts()
+void UseEnglishDataGridTexts()
 {
     const std::pair<TVellMessageID, const char*> texts[] = {
         {TVellMessageID::msgComDefaultTextTable, "Column 1,Column 2,Column 3"},
@@ -32,7 +32,7 @@ void UseEnglishTableTexts()
 
 TEST(DataGridKind, DefaultTextLaysOutRowsColumnsAndLinks)
 {
-    UseEnglishTableTexts();
+    UseEnglishDataGridTexts();
     TKindPage page;
     auto* grid = page.New<TVellDataGrid>("DataGrid");
     ASSERT_TRUE(grid);
@@ -51,7 +51,7 @@ TEST(DataGridKind, DefaultTextLaysOutRowsColumnsAndLinks)
 
 TEST(DataGridKind, ValuesSurviveTheElementRoundTrip)
 {
-    UseEnglishTableTexts();
+    UseEnglishDataGridTexts();
     TKindPage page;
     auto* grid = page.New<TVellDataGrid>("DataGrid");
     grid->SetText(QStringLiteral("A ^,B\r\n1,[x]\r\n2,()\r\n{1,0}"));
@@ -82,7 +82,7 @@ TEST(DataGridKind, DrawsHeaderInterlaceAndMarksInEachSkin)
 {
     for (TVellComponentSkinType skin :
          {TVellComponentSkinType::McNone, TVellComponentSkinType::McSketch, TVellComponentSkinType::McWireframe}) {
-        UseEnglishTableTexts();
+        UseEnglishDataGridTexts();
         TKindPage page(TVellPlatform::MtDesktop, skin);
         auto* grid = page.New<TVellDataGrid>("DataGrid");
         for (qreal zoom : {1.0, 2.0}) {
@@ -100,7 +100,7 @@ TEST(DataGridKind, DrawsHeaderInterlaceAndMarksInEachSkin)
 TEST(DataGridKind, AutoSizeAndRunModeRowLinks)
 {
     Rtl::TManualClockScope clock;
-    UseEnglishTableTexts();
+    UseEnglishDataGridTexts();
     TKindPage page;
     auto* grid = page.New<TVellDataGrid>("DataGrid");
     grid->SetText(QStringLiteral("Head\r\nOne\r\nTwo\r\nThree"));
@@ -131,7 +131,7 @@ TEST(DataGridKind, AutoSizeAndRunModeRowLinks)
 
 TEST(DataGridKind, AShownScrollBarTakesItsStripBesideTheBodyRows)
 {
-    UseEnglishTableTexts();
+    UseEnglishDataGridTexts();
     TKindPage page;
     auto* grid = page.New<TVellDataGrid>("DataGrid");
     grid->SetText(QStringLiteral("A,B\r\n1,2\r\n{1,1}"));

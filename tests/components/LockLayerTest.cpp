@@ -9,7 +9,11 @@
 
 #include <gtest/gtest.h>
 
-using namespace Fmx;
+using Fmx::TAlignLayout;
+using Fmx::TControl;
+using Fmx::TControlHost;
+using Fmx::TCursor;
+using Fmx::TMouseButton;
 
 namespace {
 

@@ -63,7 +63,7 @@ protected:
     Rtl::TManualClockScope clock;
 };
 
-bool Near(QRgb a, QRgb b)
+bool NearColor(QRgb a, QRgb b)
 {
     return std::abs(qRed(a) - qRed(b)) < 24 && std::abs(qGreen(a) - qGreen(b)) < 24 &&
            std::abs(qBlue(a) - qBlue(b)) < 24;
@@ -104,24 +104,24 @@ TEST_F(MainWindowMobileKindsTest, APhonePageOfMobileKindsChartsAndATreeShowsAsDr
     // The default column chart's first column: 40 of 100 in orange, a
     // quarter band from the left edge (190 wide: band 43, gap 11, 32 wide).
     TVellComponent& column = *charts[1];
-    EXPECT_TRUE(Near(0xFFFC8D52, shot.pixel(InWindow(column, {27, 170})))) << "orange column";
-    EXPECT_TRUE(Near(0xFFFFFFFF, shot.pixel(InWindow(column, {27, 100})))) << "above the 40 % column";
+    EXPECT_TRUE(NearColor(0xFFFC8D52, shot.pixel(InWindow(column, {27, 170})))) << "orange column";
+    EXPECT_TRUE(NearColor(0xFFFFFFFF, shot.pixel(InWindow(column, {27, 100})))) << "above the 40 % column";
     // The pie's first slice (25 of 100, orange) starts at 12 o'clock and
     // runs clockwise; its last (40 of 100, #FFCE55) ends there.
     TVellComponent& pie = *charts[0];
-    EXPECT_TRUE(Near(0xFFFC8D52, shot.pixel(InWindow(pie, {120, 40}))));
-    EXPECT_TRUE(Near(0xFFFFCE55, shot.pixel(InWindow(pie, {70, 40}))));
+    EXPECT_TRUE(NearColor(0xFFFC8D52, shot.pixel(InWindow(pie, {120, 40}))));
+    EXPECT_TRUE(NearColor(0xFFFFCE55, shot.pixel(InWindow(pie, {70, 40}))));
     // A new switch is on: its right half is lit.
     TVellComponent* androidSwitch = nullptr;
     for (TVellComponent* com : Root().Items())
         if (com->TypeID() == QLatin1String("Switch"))
             androidSwitch = com;
     ASSERT_NE(androidSwitch, nullptr);
-    EXPECT_TRUE(Near(0xFF41C7DB, shot.pixel(InWindow(*androidSwitch, {50, 4}))));
-    EXPECT_TRUE(Near(0xFFDDDDDD, shot.pixel(InWindow(*androidSwitch, {4, 4}))));
+    EXPECT_TRUE(NearColor(0xFF41C7DB, shot.pixel(InWindow(*androidSwitch, {50, 4}))));
+    EXPECT_TRUE(NearColor(0xFFDDDDDD, shot.pixel(InWindow(*androidSwitch, {4, 4}))));
     // The tree shows its eight default rows with an expander on the first.
     const QRect expander(InWindow(*tree, {6, 8}), InWindow(*tree, {26, 26}));
-    EXPECT_GT(TestSupport::MatchingCount(shot, expander, [](QRgb c) { return Near(c, 0xFF666666); }), 8)
+    EXPECT_GT(TestSupport::MatchingCount(shot, expander, [](QRgb c) { return NearColor(c, 0xFF666666); }), 8)
         << "the box and minus of the open folder";
 
     // tests/data/shell/mobile_kinds_page.png: this window as first rendered,
