@@ -401,6 +401,11 @@ void TVellDataGrid::PropertyToXML(pugi::xml_node comNode)
     WriteXmlPropInt(QStringLiteral("headerHeight"), qint64(std::nearbyint(FDataGridHeaderHeight.Value())));
     WriteXmlPropInt(QStringLiteral("headerColor"), qint64(FHeaderColor));
     WriteXmlPropInt(QStringLiteral("headerTextColor"), qint64(FHeaderTextColor));
+    // The column ratios and row rectangles of the last paint are not written:
+    // they describe a drawing, not the grid, so a page would save differently
+    // after merely being looked at. The rows' rectangles reach the file as
+    // their links' areas, which run mode and the exports use; such values in
+    // a stored element are kept as they were read.
 }
 
 void TVellDataGrid::XMLToProperty(pugi::xml_node comNode)

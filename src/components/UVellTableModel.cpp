@@ -14,8 +14,6 @@ namespace UVellTable {
 
 namespace {
 
-const QString CellTypeID = QStringLiteral("TableCell");
-
 // Thickness and font size as a file may hold them: kept inside what the
 // property panel offers, since a stray huge value would make every paint of
 // the page slow.
@@ -34,38 +32,57 @@ Fmx::TAlphaColor ColorOf(qint64 value)
     return Fmx::TAlphaColor(quint64(value) & 0xFFFFFFFFu);
 }
 
-struct TSideNames {
-    const char* Side;
-    const TLinePtr& (TTableCell::*Line)() const;
-};
-
-const TSideNames Sides[] = {
-    {"left", &TTableCell::LeftBorderLine},
-    {"top", &TTableCell::TopBorderLine},
-    {"right", &TTableCell::RightBorderLine},
-    {"bottom", &TTableCell::BottomBorderLine},
-};
-
 QString SideProp(const char* side, const char* what)
 {
     return QString::fromLatin1(side) + QString::fromLatin1(what);
 }
 
-void WriteLine(TVellComXmlReader& bag, const char* side, const TTableLine& line)
+// The property names of one side's line, made once: a table reads and
+// writes them for every one of its cells.
+struct TLineNames {
+    explicit TLineNames(const char* side)
+        : Visible(SideProp(side, "BorderVisible")), Thickness(SideProp(side, "BorderThinckness")),
+          Color(SideProp(side, "BorderColor")), DashMode(SideProp(side, "BorderDashMode"))
+    {
+    }
+    QString Visible;
+    QString Thickness;
+    QString Color;
+    QString DashMode;
+};
+
+const TLineNames LeftLineNames("left");
+const TLineNames TopLineNames("top");
+const TLineNames RightLineNames("right");
+const TLineNames BottomLineNames("bottom");
+
+struct TSideNames {
+    const TLineNames& Names;
+    const TLinePtr& (TTableCell::*Line)() const;
+};
+
+const TSideNames Sides[] = {
+    {LeftLineNames, &TTableCell::LeftBorderLine},
+    {TopLineNames, &TTableCell::TopBorderLine},
+    {RightLineNames, &TTableCell::RightBorderLine},
+    {BottomLineNames, &TTableCell::BottomBorderLine},
+};
+
+void WriteLine(TVellComXmlReader& bag, const TLineNames& names, const TTableLine& line)
 {
-    bag.WriteXmlBoolean(SideProp(side, "BorderVisible"), line.IsShow);
-    bag.WriteXmlInteger(SideProp(side, "BorderThinckness"), qint64(std::nearbyint(line.Thickness)));
-    bag.WriteXmlInteger(SideProp(side, "BorderColor"), qint64(line.Color));
-    bag.WriteXmlString(SideProp(side, "BorderDashMode"), EnumToText(line.DashMode));
+    bag.WriteXmlBoolean(names.Visible, line.IsShow);
+    bag.WriteXmlInteger(names.Thickness, qint64(std::nearbyint(line.Thickness)));
+    bag.WriteXmlInteger(names.Color, qint64(line.Color));
+    bag.WriteXmlString(names.DashMode, EnumToText(line.DashMode));
 }
 
-void ReadLine(TVellComXmlReader& bag, const char* side, TTableLine& line)
+void ReadLine(TVellComXmlReader& bag, const TLineNames& names, TTableLine& line)
 {
-    line.IsShow = bag.ReadXmlBoolean(SideProp(side, "BorderVisible"));
-    line.Thickness = ClampThickness(bag.ReadXmlInteger(SideProp(side, "BorderThinckness")));
-    line.Color = ColorOf(bag.ReadXmlInteger(SideProp(side, "BorderColor")));
+    line.IsShow = bag.ReadXmlBoolean(names.Visible);
+    line.Thickness = ClampThickness(bag.ReadXmlInteger(names.Thickness));
+    line.Color = ColorOf(bag.ReadXmlInteger(names.Color));
     line.DashMode = TVellStrokeDash::SdSolid;
-    EnumFromText(bag.ReadXmlString(SideProp(side, "BorderDashMode")), line.DashMode);
+    EnumFromText(bag.ReadXmlString(names.DashMode), line.DashMode);
 }
 
 } // namespace
@@ -197,11 +214,11 @@ void TTableCell::SaveToXML(pugi::xml_node cells) const
     const QString col = QString::number(GetColIndex());
     SetXmlAttrText(element, QStringLiteral("rows"), row + QLatin1Char(',') + row);
     SetXmlAttrText(element, QStringLiteral("cols"), col + QLatin1Char(',') + col);
-    TVellComXmlReader bag(CellTypeID);
+    TVellComXmlReader bag(TTableHelper::CellTypeID());
     bag.SetComXmlNode(element);
     for (const TSideNames& side : Sides)
         if (const TLinePtr& line = (this->*side.Line)())
-            WriteLine(bag, side.Side, *line);
+            WriteLine(bag, side.Names, *line);
     bag.WriteXmlString(QStringLiteral("text"), URLEncodeSafe(Text));
     bag.WriteXmlInteger(QStringLiteral("backColor"), qint64(BackColor));
     bag.WriteXmlInteger(QStringLiteral("fontSize"), FontSize);
@@ -215,12 +232,17 @@ void TTableCell::SaveToXML(pugi::xml_node cells) const
 
 void TTableCell::ReadFromXML(pugi::xml_node cell)
 {
-    TVellComXmlReader bag(CellTypeID);
+    TVellComXmlReader bag(TTableHelper::CellTypeID());
+    ReadFromXML(cell, bag);
+}
+
+void TTableCell::ReadFromXML(pugi::xml_node cell, TVellComXmlReader& bag)
+{
     bag.SetComXmlNode(cell);
     // A new cell has only its own lines: the left and top ones come from the
     // neighbours (or the matrix at the table's edges) and are not read.
-    ReadLine(bag, "right", *FRight);
-    ReadLine(bag, "bottom", *FBottom);
+    ReadLine(bag, RightLineNames, *FRight);
+    ReadLine(bag, BottomLineNames, *FBottom);
     Text = URLDecodeSafe(bag.ReadXmlString(QStringLiteral("text")));
     BackColor = ColorOf(bag.ReadXmlInteger(QStringLiteral("backColor")));
     FontSize = ClampFontSize(bag.ReadXmlInteger(QStringLiteral("fontSize")));
@@ -230,9 +252,8 @@ void TTableCell::ReadFromXML(pugi::xml_node cell)
     EnumFromText(bag.ReadXmlString(QStringLiteral("textVAlign")), TextVAlign);
     TextColor = ColorOf(bag.ReadXmlInteger(QStringLiteral("textColor")));
     TextWordWrap = bag.ReadXmlBoolean(QStringLiteral("textWordWrap"));
-    pugi::xml_document empty;
-    pugi::xml_node font = cell.child("font");
-    FFontInfo->LoadFromXML(font ? font : empty.append_child("font"));
+    // A missing font element reads as one without attributes.
+    FFontInfo->LoadFromXML(cell.child("font"));
     FFontInfo->KeepAsRead();
     TFontStyles styles;
     try {
@@ -379,6 +400,12 @@ void TBraceGrid::SaveToXML(pugi::xml_node element) const
 }
 
 // ---------------------------------------------------------------- helper
+
+const QString& TTableHelper::CellTypeID()
+{
+    static const QString typeID = QStringLiteral("TableCell");
+    return typeID;
+}
 
 QString TTableHelper::SizeText(float value)
 {

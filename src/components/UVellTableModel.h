@@ -24,6 +24,8 @@
 #include <optional>
 #include <vector>
 
+class TVellComXmlReader;
+
 namespace UVellTable {
 
 constexpr Fmx::TAlphaColor DefaultLineColor = 0xFFC5C5C5;
@@ -147,6 +149,10 @@ public:
     // The cell's element under cells, and reading one.
     void SaveToXML(pugi::xml_node cells) const;
     void ReadFromXML(pugi::xml_node cell);
+    // The same through a bag of the cell kind that reads every cell of a
+    // table: a bag looks up the kind's defaults and keeps the element's
+    // names, which a bag per cell would do again for each.
+    void ReadFromXML(pugi::xml_node cell, TVellComXmlReader& bag);
 
 private:
     bool AllLines(const std::function<bool(const TTableLine&, const TTableLine&)>& same) const;
@@ -237,6 +243,8 @@ private:
 
 // Routines shared by the table's services, the component and its overlay.
 namespace TTableHelper {
+// The type id under which the cells' values have their defaults.
+const QString& CellTypeID();
 // The size text of a row or column: whole numbers without a decimal point.
 QString SizeText(float value);
 // The header letters of a column: A..Z, AA..ZZ, AAA.. (bijective base 26).

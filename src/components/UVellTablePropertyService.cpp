@@ -3,6 +3,7 @@
 #include "Libs/QxLib/UXmlHelpers.h"
 #include "PCommon/Language/UMessageID.h"
 #include "components/UVellComModels.h"
+#include "components/UVellComXmlReader.h"
 
 #include <QSet>
 
@@ -402,9 +403,10 @@ QString TPropertyService::BuildFromXML(pugi::xml_node element)
     FGrid.UpdateCoords();
     std::vector<std::unique_ptr<TTableCell>> cells;
     cells.reserve(stored.size());
+    TVellComXmlReader bag(TTableHelper::CellTypeID());
     for (const TStoredCell& item : stored) {
         auto cell = std::make_unique<TTableCell>(FGrid.GetRow(item.Row), FGrid.GetCol(item.Col), FGrid);
-        cell->ReadFromXML(item.Element);
+        cell->ReadFromXML(item.Element, bag);
         cells.push_back(std::move(cell));
     }
     FMatrix.ReBuildMatrix(std::move(cells));

@@ -3,6 +3,8 @@
 #include "Karvex/TextCoding.h"
 #include "Libs/QxLib/UXmlHelpers.h"
 
+#include <QByteArray>
+
 namespace {
 
 const QString cAttrFamily = QStringLiteral("family");
@@ -114,9 +116,16 @@ void TVellFontInfo::XMLToProperty(pugi::xml_node node)
 {
     FAsRead.reset();
     FReadAttributes.clear();
-    for (const QString& name : {cAttrFamily, cAttrDisplayName, cAttrPostScript, cAttrWeightStyle, cAttrWeight,
-                                cAttrIsBold, cAttrIsItalic})
-        if (const pugi::xml_attribute attr = node.attribute(name.toUtf8().constData()))
+    // A table reads a font for each of its cells: the names are converted once.
+    static const QList<QPair<QString, QByteArray>> names = [] {
+        QList<QPair<QString, QByteArray>> list;
+        for (const QString& name : {cAttrFamily, cAttrDisplayName, cAttrPostScript, cAttrWeightStyle, cAttrWeight,
+                                    cAttrIsBold, cAttrIsItalic})
+            list.append({name, name.toUtf8()});
+        return list;
+    }();
+    for (const auto& [name, utf8] : names)
+        if (const pugi::xml_attribute attr = node.attribute(utf8.constData()))
             FReadAttributes.append({name, QString::fromUtf8(attr.value())});
     FFontInfo->Family = ReadText(node, cAttrFamily);
     FFontInfo->DisplayName = ReadText(node, cAttrDisplayName);
