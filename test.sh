@@ -11,10 +11,12 @@ export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file
 # Line tables only: full debug information would take gigabytes of disk on CI
 # (they are enough for the sanitizers' stack traces).
 # The tests run under AddressSanitizer and UndefinedBehaviorSanitizer;
-# PLV_SANITIZE=OFF builds without them. The libraries are compiled in
-# batches (PLV_UNITY=OFF compiles each source on its own) and linked as shared
-# objects, so that each test program does not carry its own copy of them
-# (PLV_SHARED=OFF links them in).
+# PLV_SANITIZE=OFF builds without them. Each library and test program is
+# compiled as one batch, so the headers its sources share are parsed once
+# (PLV_UNITY_BATCH_SIZE=12 batches twelve sources, PLV_UNITY=OFF compiles each
+# source on its own), and the libraries are linked as shared objects, so that
+# each test program does not carry its own copy of them (PLV_SHARED=OFF links
+# them in).
 # shellcheck disable=SC2046
 cmake -S . -B "$BUILD" -G Ninja $(plv_compiler_args) -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=${PLV_DEBUG_FLAGS:--g1}" \
   -DPLV_BUILD_TESTS=ON -DPLV_BUILD_BENCH=ON "-DPLV_SANITIZE=${PLV_SANITIZE:-ON}" "-DPLV_UNITY=${PLV_UNITY:-ON}" \
