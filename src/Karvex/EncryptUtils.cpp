@@ -3,6 +3,7 @@
 #include "Karvex/FileUtils.h"
 #include "Karvex/Logger.h"
 #include "Karvex/OptionBase.h"
+#include "Karvex/TextCoding.h"
 #include "Platform/Rtl/TSafeFile.h"
 
 #include <QBuffer>
@@ -213,12 +214,6 @@ bool RunOnStreams(bool encrypt, QIODevice& source, QIODevice& target, const QStr
         TLogger::GetInstance()->Error(e.Message());
         return false;
     }
-}
-
-bool IsHexDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    return (u >= '0' && u <= '9') || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F');
 }
 
 } // namespace

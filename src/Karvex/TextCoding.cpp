@@ -7,16 +7,16 @@
 #include <QStringEncoder>
 #include <QUuid>
 
-namespace {
-
-const char kRandomAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz123456789";
-constexpr int kRandomAlphabetLength = sizeof(kRandomAlphabet) - 1;
-
 bool IsHexDigit(QChar c)
 {
     const char16_t u = c.unicode();
     return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F');
 }
+
+namespace {
+
+const char kRandomAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz123456789";
+constexpr int kRandomAlphabetLength = sizeof(kRandomAlphabet) - 1;
 
 // A "%" not followed by two hexadecimal digits.
 bool HasMalformedPercent(const QString& text)

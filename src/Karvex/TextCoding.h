@@ -4,6 +4,9 @@
 #include <QByteArray>
 #include <QString>
 
+// 0-9, a-f or A-F.
+bool IsHexDigit(QChar c);
+
 // count characters drawn uniformly from A-Z, a-z and 1-9 (never "0");
 // count <= 0 gives the empty text.
 QString RandomString(int count);
