@@ -49,7 +49,7 @@ QRect InkBox(const QImage& image)
     return box;
 }
 
-QRgb At(const QImage& image, int x, int y)
+QRgb TextPixelAt(const QImage& image, int x, int y)
 {
     return image.pixel(x, y) | 0xFF000000u;
 }
@@ -95,12 +95,12 @@ TEST(TextDrawHelpers, CheckMarkLinesThickenAbove20)
     EXPECT_EQ(2, CheckMarkThickness(QRectF(0, 0, 24, 24)));
     EXPECT_EQ(1, CheckMarkThickness(QRectF(0, 0, 20, 20)));
     const QImage wide = Paint(24, 24, [](Fmx::TCanvas& c) { DrawCheckMark(c, {0, 0, 24, 24}, 0xFF0000FF, false, 1); });
-    EXPECT_EQ(0xFF0000FFu, At(wide, 1, 12));
-    EXPECT_EQ(0xFFFFFFFFu, At(wide, 2, 12));
+    EXPECT_EQ(0xFF0000FFu, TextPixelAt(wide, 1, 12));
+    EXPECT_EQ(0xFFFFFFFFu, TextPixelAt(wide, 2, 12));
     const QImage narrow =
         Paint(20, 20, [](Fmx::TCanvas& c) { DrawCheckMark(c, {0, 0, 20, 20}, 0xFF0000FF, false, 1); });
-    EXPECT_EQ(0xFF0000FFu, At(narrow, 0, 10));
-    EXPECT_EQ(0xFFFFFFFFu, At(narrow, 1, 10));
+    EXPECT_EQ(0xFF0000FFu, TextPixelAt(narrow, 0, 10));
+    EXPECT_EQ(0xFFFFFFFFu, TextPixelAt(narrow, 1, 10));
 }
 
 TEST(TextDrawHelpers, CheckedMarksShowTheirTickAndDot)
@@ -114,10 +114,10 @@ TEST(TextDrawHelpers, CheckedMarksShowTheirTickAndDot)
     auto blue = [&](int x, int y) { return qRed(image.pixel(x, y)) < 100 && qBlue(image.pixel(x, y)) > 200; };
     EXPECT_TRUE(blue(6, 15));
     EXPECT_TRUE(blue(15, 11));
-    EXPECT_EQ(0xFFFFFFFFu, At(image, 8, 6));
+    EXPECT_EQ(0xFFFFFFFFu, TextPixelAt(image, 8, 6));
     // The dot is half the circle; between dot and ring stays white.
-    EXPECT_EQ(0xFF0000FFu, At(image, 42, 12));
-    EXPECT_EQ(0xFFFFFFFFu, At(image, 35, 12));
+    EXPECT_EQ(0xFF0000FFu, TextPixelAt(image, 42, 12));
+    EXPECT_EQ(0xFFFFFFFFu, TextPixelAt(image, 35, 12));
 }
 
 TEST(TextDrawHelpers, ScrollThumbs)
@@ -143,17 +143,17 @@ TEST(TextDrawHelpers, ScrollBarsDrawArrowsTrackAndThumb)
     const QRgb dark = 0xFF666666, light = 0xFFDDDDDD, white = 0xFFFFFFFF;
     // Horizontal: thumb from x 76 to 143, track white beside it, arrow boxes
     // at both ends of the bar (also when the bar does not start at 0).
-    EXPECT_EQ(dark, At(image, 100, 18));
-    EXPECT_EQ(white, At(image, 40, 18));
-    EXPECT_EQ(light, At(image, 12, 12));
-    EXPECT_EQ(light, At(image, 207, 12));
-    EXPECT_EQ(dark, At(image, 17, 18)); // left triangle
-    EXPECT_EQ(dark, At(image, 203, 18)); // right triangle
+    EXPECT_EQ(dark, TextPixelAt(image, 100, 18));
+    EXPECT_EQ(white, TextPixelAt(image, 40, 18));
+    EXPECT_EQ(light, TextPixelAt(image, 12, 12));
+    EXPECT_EQ(light, TextPixelAt(image, 207, 12));
+    EXPECT_EQ(dark, TextPixelAt(image, 17, 18)); // left triangle
+    EXPECT_EQ(dark, TextPixelAt(image, 203, 18)); // right triangle
     // Vertical: thumb from y 96 to 163.
-    EXPECT_EQ(dark, At(image, 18, 120));
-    EXPECT_EQ(white, At(image, 18, 60));
-    EXPECT_EQ(light, At(image, 12, 32));
-    EXPECT_EQ(light, At(image, 12, 227));
+    EXPECT_EQ(dark, TextPixelAt(image, 18, 120));
+    EXPECT_EQ(white, TextPixelAt(image, 18, 60));
+    EXPECT_EQ(light, TextPixelAt(image, 12, 32));
+    EXPECT_EQ(light, TextPixelAt(image, 12, 227));
 }
 
 TEST(TextDrawHelpers, TextAreaMarkup)
@@ -203,7 +203,7 @@ TEST_F(TextItemDrawTest, MarkAndTextSitOnTheSidesOfTheDirection)
 {
     const QImage right = DrawItem(true, TVellComStatus::MfEnabled, TVellTextDirection::tdRight);
     TestSupport::SaveImageForReview(right, "TextDraw_radioItem");
-    EXPECT_EQ(0xFF0000FFu, At(right, 7, 15));
+    EXPECT_EQ(0xFF0000FFu, TextPixelAt(right, 7, 15));
     const QRect ink = InkBox(right);
     EXPECT_GE(ink.left(), 20);
     EXPECT_LT(ink.right(), 60);
@@ -211,7 +211,7 @@ TEST_F(TextItemDrawTest, MarkAndTextSitOnTheSidesOfTheDirection)
 
     const QImage left = DrawItem(false, TVellComStatus::MfEnabled, TVellTextDirection::tdLeft);
     TestSupport::SaveImageForReview(left, "TextDraw_checkItemLeft");
-    EXPECT_EQ(0xFF0000FFu, At(left, 106, 8)); // the box outline's top edge
+    EXPECT_EQ(0xFF0000FFu, TextPixelAt(left, 106, 8)); // the box outline's top edge
     EXPECT_LT(InkBox(left).left(), 5);
 }
 

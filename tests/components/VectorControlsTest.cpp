@@ -15,7 +15,7 @@ QImage Paint(Fmx::TControl& control)
     return image;
 }
 
-QRgb At(const QImage& image, int x, int y)
+QRgb ColorAt(const QImage& image, int x, int y)
 {
     return image.pixelColor(x, y).rgba();
 }
@@ -59,8 +59,8 @@ TEST(BaseShape, UnroundedRectangleResizedStillFillsItsBounds)
     rectangle.SetColor(0xFF0000FF);
     rectangle.SetSize(QSizeF(40, 20));
     const QImage image = Paint(rectangle);
-    EXPECT_EQ(0xFF0000FFu, At(image, 0, 0));
-    EXPECT_EQ(0xFF0000FFu, At(image, 39, 19));
+    EXPECT_EQ(0xFF0000FFu, ColorAt(image, 0, 0));
+    EXPECT_EQ(0xFF0000FFu, ColorAt(image, 39, 19));
 }
 
 TEST(BaseShape, DropDownArrowIsABlackTriangleTipDown)
@@ -73,8 +73,8 @@ TEST(BaseShape, DropDownArrowIsABlackTriangleTipDown)
     EXPECT_FALSE(arrow->BorderVisible());
     arrow->SetSize(QSizeF(14, 12));
     const QImage image = Paint(*arrow);
-    EXPECT_EQ(0xFF000000u, At(image, 7, 2)) << "wide at the top";
-    EXPECT_EQ(0u, At(image, 1, 10)) << "narrow at the bottom";
+    EXPECT_EQ(0xFF000000u, ColorAt(image, 7, 2)) << "wide at the top";
+    EXPECT_EQ(0u, ColorAt(image, 1, 10)) << "narrow at the bottom";
 }
 
 TEST(BasicShape, BorderStaysInsideTheBounds)
@@ -87,11 +87,11 @@ TEST(BasicShape, BorderStaysInsideTheBounds)
     TRange thickness(4, 0, 10, 1);
     shape.SetThickness(&thickness);
     const QImage image = Paint(shape);
-    EXPECT_EQ(0xFFFF0000u, At(image, 0, 10));
-    EXPECT_EQ(0xFFFF0000u, At(image, 3, 10));
-    EXPECT_EQ(0xFFFFFFFFu, At(image, 5, 10));
+    EXPECT_EQ(0xFFFF0000u, ColorAt(image, 0, 10));
+    EXPECT_EQ(0xFFFF0000u, ColorAt(image, 3, 10));
+    EXPECT_EQ(0xFFFFFFFFu, ColorAt(image, 5, 10));
     shape.SetShapeType(TBasicShapeType::SbEllipse);
-    EXPECT_EQ(0u, At(Paint(shape), 0, 0)) << "the ellipse leaves the corners empty";
+    EXPECT_EQ(0u, ColorAt(Paint(shape), 0, 0)) << "the ellipse leaves the corners empty";
 }
 
 class TGlyphSource : public IBasicIconSource {
@@ -112,8 +112,8 @@ TEST(BasicIcon, ShowsAPlaceholderAnOpaqueGlyphOrAFlippedThenTurnedBitmap)
     icon.SetColor(0x80FF0000);
     EXPECT_EQ(0xFFFF0000u, icon.Color()) << "always opaque";
     QImage image = Paint(icon);
-    EXPECT_EQ(0xFFFF0000u, At(image, 1, 40)) << "placeholder outline, 2 thick when wider than 64";
-    EXPECT_EQ(0u, At(image, 40, 40));
+    EXPECT_EQ(0xFFFF0000u, ColorAt(image, 1, 40)) << "placeholder outline, 2 thick when wider than 64";
+    EXPECT_EQ(0u, ColorAt(image, 40, 40));
 
     TGlyphSource source;
     SetBasicIconSource(&source);
@@ -121,7 +121,7 @@ TEST(BasicIcon, ShowsAPlaceholderAnOpaqueGlyphOrAFlippedThenTurnedBitmap)
     icon.SetSvgData(&glyph);
     image = Paint(icon);
     EXPECT_EQ(QStringList{"Lines_E900.svg"}, source.Asked) << "a missing file falls back to the library glyph";
-    EXPECT_EQ(0xFFFF0000u, At(image, 40, 40));
+    EXPECT_EQ(0xFFFF0000u, ColorAt(image, 40, 40));
 
     // A bitmap: left half red, right half transparent; flipped, then turned.
     const QString folder = TestSupport::NewTempFolder();

@@ -3,6 +3,7 @@
 // backups that always succeed; texts, dialogs and alerts answered by the test.
 #include "Libs/QxComs/QxComsTestSupport.h"
 #include "Libs/QxComs/TScriptedAlertService.h"
+#include "PCommon/Consts/UPlotvaneOptions.h"
 #include "PCommon/Language/UMessageID.h"
 #include "PCommon/Pages/UHistoryProjectManager.h"
 #include "PCommon/Pages/UProjectManagerFactory.h"
@@ -39,6 +40,9 @@ protected:
         TProjectManagerFactory::FreeCurrentFactory();
         TProjectManagerFactory::RegisterFactoryClass<TProjectDefaultFactory>();
         HistoryProjectManager().CleanAll();
+        // The property area remembers the tab last chosen for the whole
+        // program; each window starts on the tab a new user sees.
+        AppOption()->Properties()->RestoreDefaultOption({});
         window = std::make_unique<TFrm_Main>(std::make_shared<TMainPanelFactory>());
         AnswerDialogsWithOk(*window);
         window->SetManagerSetup([](TProjectManager& manager) {
