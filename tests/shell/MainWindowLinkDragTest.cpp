@@ -359,6 +359,11 @@ TEST_F(MainWindowLinkDragTest, ALayerShowsItsIncludedPageWhichNeverGoesIntoTheSa
     MoveDragTo(FormPointOfTreePage(other));
     ReleaseDrag(FormPointOfTreePage(other));
     EXPECT_TRUE(showsShape());
+    // tests/data/shell/content_panel_included_page.png, checked by eye: the
+    // phone page's mixed rows and the selected panel below them showing the
+    // included page's red shape (its label and button lie below the panel's
+    // height and are cut off).
+    ExpectLooksAsReviewed(canvas.grab().toImage(), "content_panel_included_page");
     auto* layer = dynamic_cast<TVellScrollArea*>(panel->SelectedItem());
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(layer->ViewPort()->Items().size(), 3);
