@@ -100,8 +100,10 @@ void TVellTimer::Fire()
     FCall = 0;
     IVellComLinks* links = Links();
     if (links && links->Count() > 0 && !links->TargetPageID(0).isEmpty()) {
-        if (OnTriggerLinkEvent)
-            OnTriggerLinkEvent(this, 0);
+        // Following the link frees the timer with its page: the handler
+        // runs from a copy and nothing of this is touched after.
+        if (const auto handler = OnTriggerLinkEvent)
+            handler(this, 0);
         return;
     }
     if (FTrigger.isEmpty())

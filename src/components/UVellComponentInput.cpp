@@ -716,8 +716,10 @@ bool TVellComponent::TriggerInteraction(const QString& eventType, const TTrigger
     Rtl::TScheduler::Instance().CallLater(
         FollowPageLinkDelayMs,
         [this, linkIndex] {
-            if (OnTriggerLinkEvent)
-                OnTriggerLinkEvent(this, linkIndex);
+            // Following the link frees this component with its page: the
+            // handler runs from a copy and nothing of this is touched after.
+            if (const auto handler = OnTriggerLinkEvent)
+                handler(this, linkIndex);
         },
         this);
     return true;

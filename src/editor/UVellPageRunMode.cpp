@@ -142,15 +142,17 @@ void TVellPageRunMode::LoadPageInPreviewState(TVellPage* page, std::function<voi
     if (!page)
         return;
     TInteractiveManager& manager = GetInteractiveManager();
-    auto load = [this, page, afterProc, afterProcDelay, delayFreeCom, needSave] {
-        LoadNow(page, afterProc, afterProcDelay, delayFreeCom, needSave);
-    };
     if (manager.State() == TInteractiveWorkStateType::wsRunning) {
-        manager.SetTerminateFinishProc(load);
+        // The load then runs inside the last report of the ending
+        // interactions, whose nodes still act on their components as they
+        // return: those components must outlive the load.
+        manager.SetTerminateFinishProc([this, page, afterProc, afterProcDelay, needSave] {
+            LoadNow(page, afterProc, afterProcDelay, true, needSave);
+        });
         manager.TerminateAll();
         return;
     }
-    load();
+    LoadNow(page, afterProc, afterProcDelay, delayFreeCom, needSave);
 }
 
 void TVellPageRunMode::LoadNow(TVellPage* page, const std::function<void()>& afterProc, int afterProcDelay,
@@ -167,11 +169,27 @@ void TVellPageRunMode::LoadNow(TVellPage* page, const std::function<void()>& aft
     GetInteractiveManager().Reset();
     if (!FWorker.LoadPage(page, delayFreeCom, needSave))
         return;
+    if (delayFreeCom)
+        ScheduleDelayedFree();
     PassPreviewToComponents(true);
     if (FAutoStartOnLoad)
         StartOnLoadInteraction(nullptr);
     if (afterProc)
         Rtl::TScheduler::Instance().CallLater(std::max(afterProcDelay, 0), afterProc, &FWorker);
+}
+
+// Components kept past a load go once whatever asked for it has returned,
+// rather than with the next load: until then a page of them would stay in
+// memory beside the one shown.
+void TVellPageRunMode::ScheduleDelayedFree()
+{
+    Rtl::TScheduler::Instance().CallLater(
+        DelayedFreeMs,
+        [this] {
+            if (TVellRootGroup* root = FWorker.RootGroup())
+                root->DestroyDelayedFreeComs();
+        },
+        &FWorker);
 }
 
 void TVellPageRunMode::RunShownPage(std::function<void()> afterProc, int afterProcDelay)

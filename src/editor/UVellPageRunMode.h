@@ -33,6 +33,10 @@ public:
     // terminated and the page loads once they have ended; a newer load
     // asked for meanwhile replaces this one. After loading, the page's
     // "atLoad" interactions start and afterProc runs afterProcDelay ms later.
+    // The old page's components are freed before the new page is built,
+    // unless delayFreeCom asks to keep them (the caller runs inside one of
+    // them) or the load waited for ending interactions: then they are freed
+    // DelayedFreeMs later.
     void LoadPageInPreviewState(TVellPage* page, std::function<void()> afterProc, int afterProcDelay,
                                 bool delayFreeCom, bool needSave);
 
@@ -79,6 +83,7 @@ public:
     // with their background; other pages around their components.
     QImage CreatePageThumb();
     static constexpr int ThumbSide = 160;
+    static constexpr int DelayedFreeMs = 10;
     // The scroll bars of the page's scrolling components while it runs.
     TVellRunScrollLayers& ScrollLayers();
 
@@ -86,6 +91,7 @@ private:
     void Enter();
     void Leave();
     void PassPreviewToComponents(bool value);
+    void ScheduleDelayedFree();
     void LoadNow(TVellPage* page, const std::function<void()>& afterProc, int afterProcDelay, bool delayFreeCom,
                  bool needSave);
 

@@ -323,13 +323,16 @@ void TVellPreviewController::LoadTarget(TVellPage* target, std::function<void()>
     FHistory.PageChanged(CurrentPage());
     FIsLoading = true;
     FOverlays.PageLeaving();
+    // The old page is freed before the new one is built, so that its memory
+    // serves the new page: a component whose link led here is not touched
+    // again once it has asked, and the transition has its picture already.
     FPageWorker->RunModeState().LoadPageInPreviewState(target, Guarded([this, completion] {
         if (FIsTerminate)
             return;
         FIsLoading = false;
         FOverlays.PageShown();
         completion();
-    }), 0, true, false);
+    }), 0, false, false);
 }
 
 QImage TVellPreviewController::CurrentPageSnapshot() const

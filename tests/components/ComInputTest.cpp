@@ -83,7 +83,25 @@ TEST_F(ComInputTest, ClickFollowsThePageLinkTenMillisecondsLater)
     EXPECT_EQ(QStringList{"0"}, followed);
 }
 
+// Following the link frees the page, the component with it, from inside the
+// component's own handler: the handler's closure must still be whole after.
+TEST_F(ComInputTest, AComponentFreedByItsOwnLinkIsNotTouchedAfterwards)
+{
+    RunMode();
+    LinkTo("PAGE");
+    com->OnTriggerLinkEvent = [this](TVellComponent* sender, int index) {
+        root->RemoveObject(sender).reset(); // as a page load empties the page
+        followed << QString::number(index);
+    };
+    const std::weak_ptr<const void> life = com->LifeToken();
+    ClickAfter(0);
+    clock.Advance(100);
+    EXPECT_EQ(followed, QStringList{"0"});
+    EXPECT_TRUE(life.expired());
+}
+
 // Release spans: more than 150 and less than 400 ms is a double click.
+
 TEST_F(ComInputTest, DoubleClickNeedsTheRightSpanBetweenReleases)
 {
     RunMode();

@@ -93,6 +93,27 @@ TEST(TimerKind, APageLinkIsFollowedAfterTheInterval)
     EXPECT_EQ(0, followed);
 }
 
+// Following the link frees the page, the timer with it, from inside the
+// timer's own handler: the handler's closure must still be whole after.
+TEST(TimerKind, ATimerFreedByItsOwnLinkIsNotTouchedAfterwards)
+{
+    TTimerPage page;
+    auto* timer = page.New<TVellTimer>("Timer");
+    TTitledInteractions::LinksOf(*timer).Items[0].TargetPageID = "page-2";
+    QStringList followed;
+    ComTest::TFakeGroup* root = page.Root.get();
+    timer->OnTriggerLinkEvent = [root, &followed](TVellComponent* sender, int link) {
+        root->RemoveObject(sender).reset(); // as a page load empties the page
+        followed << QString::number(link);
+    };
+    const std::weak_ptr<const void> life = timer->LifeToken();
+    TTimerPage::LoadInRunMode(page, *timer);
+    page.Clock.Advance(1000);
+    EXPECT_EQ(QStringList{"0"}, followed);
+    EXPECT_TRUE(life.expired());
+    EXPECT_NO_THROW(page.Clock.Advance(5000));
+}
+
 TEST(TimerKind, OffersOnlyTheLoadEventAndIsNoTarget)
 {
     TTimerPage page;

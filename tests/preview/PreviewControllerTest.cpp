@@ -5,7 +5,10 @@
 #include "PreviewFixture.h"
 
 #include "PCommon/Language/UMessageID.h"
+#include "components/UVellRootGroup.h"
+#include "editor/UVellPageRunMode.h"
 #include "editor/UVellShellFrame.h"
+#include "interactions/UVellInteractiveManager.h"
 #include "preview/UPageView.h"
 #include "preview/UVellPreviewController.h"
 
@@ -79,6 +82,32 @@ TEST_F(PreviewControllerTest, LinksAndHistoryStepsMoveThroughThePages)
     Ctrl->KeyDown(Qt::Key_Return); // playback: back to B as a Back step
     Settle();
     EXPECT_EQ(Current(), P->B);
+}
+
+// The page left goes before the next one is built, so that its memory
+// serves the new page. A link taken while an interaction runs loads once the
+// interaction has ended, from inside its last report: what it still acts on
+// stays until it has returned, a moment later.
+TEST_F(PreviewControllerTest, ThePageLeftIsFreedBeforeTheNextOrJustAfterAnEndingInteraction)
+{
+    Run(TVellPlatform::MtWeb);
+    const std::weak_ptr<const void> onA = P->Com("ToB")->LifeToken();
+    Click("ToB");
+    ASSERT_EQ(Current(), P->B);
+    EXPECT_TRUE(onA.expired());
+    EXPECT_EQ(P->W.RootGroup()->DelayFreeCount(), 0);
+
+    clock.Advance(100); // B's "atLoad" move is under way
+    ASSERT_EQ(GetInteractiveManager().State(), TInteractiveWorkStateType::wsRunning);
+    const std::weak_ptr<const void> moving = P->Com("M")->LifeToken();
+    Click("ToC");
+    ASSERT_EQ(Current(), P->C);
+    EXPECT_FALSE(moving.expired());
+    clock.Advance(TVellPageRunMode::DelayedFreeMs);
+    EXPECT_TRUE(moving.expired());
+    EXPECT_EQ(P->W.RootGroup()->DelayFreeCount(), 0);
+    Settle();
+    EXPECT_EQ(Current(), P->C);
 }
 
 TEST_F(PreviewControllerTest, AStepWhileAPageLoadsIsRefusedBeforeTheListsChange)
