@@ -6,8 +6,12 @@
 #include "components/UVellComExtsSiteMap.h"
 #include "components/UVellScrollView.h"
 #include "components/UVellTextComponent.h"
+#include "interactions/UVellInteractionsRegistry.h"
+#include "panels/props/UPageLinkPanel.h"
+#include "panels/props/UVellPropPanelContainer.h"
 
 #include "KindPageWindowTest.h"
+#include "ReviewedImage.h"
 
 #include <QApplication>
 #include <QTest>
@@ -109,4 +113,45 @@ TEST_F(MainWindowDefaultTextsTest, TheSiteMapsDefaultBreaksOneBoxInTwo)
     EXPECT_EQ(bandsIn(4), 2) << "\"About us\" over \"Company\"";
     EXPECT_EQ(bandsIn(3), 1) << "\"Product2\"";
     EXPECT_EQ(bandsIn(0), 1) << "\"Home\"";
+}
+
+// The link tab lists a site map's boxes one to a row, as the canvas labels
+// them: the break inside a box reads as a space, not as words run together,
+// and the dashes that give a row its level are not part of its title.
+TEST_F(MainWindowDefaultTextsTest, TheLinkTabListsTheSiteMapsBoxesAsTheCanvasLabelsThem)
+{
+    // Components carry links only with the program's interactions; the
+    // window goes before they do.
+    struct TInteractionsOn {
+        std::unique_ptr<TFrm_Main>& Window;
+        explicit TInteractionsOn(std::unique_ptr<TFrm_Main>& window) : Window(window) { RegisterInteractions(); }
+        ~TInteractionsOn()
+        {
+            Window.reset();
+            UnregisterInteractions();
+        }
+    } interactions(window);
+    auto* map = dynamic_cast<TVellSiteMap*>(Drop("SiteMap", {40, 40}));
+    Drop("Label", {40, 600});
+    Drop("Button", {300, 600});
+    ASSERT_NE(map, nullptr);
+    Root().SelNone(false);
+    QApplication::processEvents();
+    ASSERT_EQ(map->ItemRects().size(), 7);
+    QWidget* host = window->WorkScrollArea()->Host();
+    const QPoint home = host->mapFromGlobal(map->LocalToScreen(map->ItemRects()[0].center()).toPoint());
+    QTest::mouseClick(host, Qt::LeftButton, {}, home);
+    QApplication::processEvents();
+    ASSERT_EQ(Root().SelItems(), QList<TVellComponent*>{map});
+    window->PropWindow()->SwitchComPropChildPanel(TVellComPropPanelType::PtLink);
+    QTest::qWait(100);
+    TPageLinkPanel& panel = *window->PropWindow()->PageLinkPanel();
+    QStringList rows;
+    for (int i = 0; i < panel.LinkCount(); ++i)
+        rows << panel.LinkTitle(i);
+    EXPECT_EQ(rows, (QStringList{"Home", "Product", "Product1", "Product2", "About us Company", "Support", "Blog"}))
+            << rows.join(QLatin1Char('|')).toStdString();
+    // tests/data/shell/site_map_link_rows.png: the list as first rendered
+    // here, checked by eye (six rows, the fifth reading "About us Company").
+    ExpectLooksAsReviewed(panel.LinkList()->grab().toImage(), "site_map_link_rows");
 }

@@ -30,6 +30,16 @@ namespace {
 constexpr int LinkRowHeight = 20;
 constexpr int LinkRowsShown = 6;
 
+// A row shows its item on one line: a break inside the item (a site map box
+// of two lines) reads as a space, as the canvas shows the words apart, and
+// the blanks at its ends, which the canvas does not show either, go.
+QString OneLineTitle(QString title)
+{
+    title.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    title.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return title.trimmed();
+}
+
 } // namespace
 
 TPageLinkPanel::TPageLinkPanel(QWidget* parent) : QWidget(parent)
@@ -167,8 +177,7 @@ void TPageLinkPanel::LoadProperties(TVellPage* page, const QList<TVellComponent*
             QString title = FCurrentCom->DisplayName();
             if (count > 1)
                 title = textCom ? textCom->Items().at(i) : title + QLatin1Char(' ') + QString::number(i + 1);
-            title.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
-            FLinkList->AddRow(title, i);
+            FLinkList->AddRow(OneLineTitle(title), i);
         }
     }
     FLinkList->setFixedHeight(LinkRowHeight * std::min(count, LinkRowsShown) + 2);
