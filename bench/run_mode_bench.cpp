@@ -190,8 +190,8 @@ void BM_FollowLink1000(benchmark::State& state)
     Rtl::TManualClockScope clock;
     TTwoBigPages pages;
     TPreviewData options;
-    // Single measurements of this one scatter by a factor of four from run
-    // to run: both sides are compared by their medians.
+    // Single measurements scatter with the load of the machine: both sides
+    // are compared by their medians.
     std::vector<double> ours;
     std::vector<double> load;
     for (auto _ : state) {
