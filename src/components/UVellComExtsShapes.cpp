@@ -222,7 +222,15 @@ void TVellShapeBase::DrawRectangle(Fmx::TCanvas& canvas, const Fmx::TStrokeBrush
         return;
     Fmx::TStrokeBrush flat(stroke);
     flat.SetCap(Fmx::TStrokeCap::Flat);
-    canvas.DrawPath(ShapeBorderPath(OutlineRect(), FBorderMode, r), 1, flat);
+    canvas.DrawPath(BorderPath(r), 1, flat);
+}
+
+const QPainterPath& TVellShapeBase::BorderPath(float radius)
+{
+    const QRectF rect = OutlineRect();
+    if (!FBorderPath || FBorderPath->Rect != rect || FBorderPath->Sides != FBorderMode || FBorderPath->Radius != radius)
+        FBorderPath = TBorderPath{rect, FBorderMode, radius, ShapeBorderPath(rect, FBorderMode, radius)};
+    return FBorderPath->Path;
 }
 
 void TVellShapeBase::DrawContent(Fmx::TCanvas& canvas)

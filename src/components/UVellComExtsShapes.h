@@ -11,6 +11,8 @@
 #include <QPainterPath>
 #include <QPolygonF>
 
+#include <optional>
+
 namespace UVellComExtsShapes {
 Q_NAMESPACE
 // The sides of a rectangle that get a border, stored by these names
@@ -102,9 +104,22 @@ protected:
     void ResetTextToTypeID() override { FText.clear(); }
 
 private:
+    // The rectangle's border with its sides and corners, for the outline
+    // rectangle and radius it was made for.
+    struct TBorderPath {
+        QRectF Rect;
+        TShapeBorderSides Sides;
+        float Radius = 0;
+        QPainterPath Path;
+    };
+
     void DrawRectangle(Fmx::TCanvas& canvas, const Fmx::TStrokeBrush& stroke);
+    const QPainterPath& BorderPath(float radius);
 
     TRadiusObject FRadiusObject{this};
+    // Kept between paints: a path drawn again keeps what the paint engine
+    // made of it, and most repaints leave the border as it was.
+    std::optional<TBorderPath> FBorderPath;
     mutable TShapeTypeEnum FShapeTypeEnum;
     TShapeType FShapeType = TShapeType::SbRectangle;
     TRotationAngle FTriangleDirection = TRotationAngle::TdZero;

@@ -169,9 +169,9 @@ void TTableCell::SetFontStyles(TFontStyles value)
 
 Fmx::TFont TTableCell::Font() const
 {
-    Fmx::TFont font;
-    if (!FFontInfo->Family().isEmpty())
-        font.Family = FFontInfo->Family();
+    // The application's family is looked up only when none is set: it is
+    // asked for each text painted.
+    Fmx::TFont font{.Family = FFontInfo->Family().isEmpty() ? Fmx::TFont::DefaultFamily() : FFontInfo->Family()};
     font.Size = float(FontSize);
     font.Style = ToFmxFontStyles(FStyles);
     font.Weight = FFontInfo->GetFontWeight();

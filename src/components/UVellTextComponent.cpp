@@ -311,9 +311,9 @@ void TVellTextComponent::SetTextSize(int value)
 
 Fmx::TFont TVellTextComponent::TextFont() const
 {
-    Fmx::TFont font;
-    if (!FFontInfo.Family().isEmpty())
-        font.Family = FFontInfo.Family();
+    // The application's family is looked up only when none is set: it is
+    // asked for each text painted.
+    Fmx::TFont font{.Family = FFontInfo.Family().isEmpty() ? Fmx::TFont::DefaultFamily() : FFontInfo.Family()};
     font.Size = float(FTextSize);
     font.Style = ToFmxFontStyles(TextFontStyles());
     font.Weight = FFontInfo.GetFontWeight();

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 using namespace KindTest;
 
 TEST(ShapeKinds, EveryPropertySurvivesTheElementRoundTrip)
@@ -93,6 +96,39 @@ TEST(ShapeKinds, RoundedFillIsCappedAtHalfTheShortSide)
     EXPECT_EQ(0xFFFFFFFFu, image.pixel(0, 0));
     EXPECT_EQ(0xFF000000u, image.pixel(20, 1));
     EXPECT_EQ(0xFF000000u, image.pixel(0, 50));
+}
+
+TEST(ShapeKinds, BorderRedrawnAfterEachChangeMatchesAFreshShape)
+{
+    // A shape keeps its border between paints; each change that moves the
+    // border must show as it does on a shape built with the final settings.
+    struct TStep {
+        const char* Name;
+        std::function<void(TVellShape&)> Change;
+    };
+    TRange radius(12, 0, 100000, 4);
+    TRange thickness(3, 1, 16, 1);
+    const std::vector<TStep> steps = {
+        {"resized", [](TVellShape& s) { s.SetSize(QSizeF(90, 50)); }},
+        {"sides", [](TVellShape& s) { s.SetBorderMode(TShapeBorderSide::bmLeft | TShapeBorderSide::bmBottom); }},
+        {"radius", [&radius](TVellShape& s) { s.SetRadius(&radius); }},
+        {"thickness", [&thickness](TVellShape& s) { s.SetThickness(&thickness); }},
+    };
+    TKindPage page;
+    auto* kept = page.New<TVellShape>("Shape");
+    kept->SetSize(QSizeF(60, 40));
+    kept->SetBorderColor(0xFF000000);
+    for (size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(steps[i].Name);
+        Draw(*kept, 1);
+        steps[i].Change(*kept);
+        auto* fresh = page.New<TVellShape>("Shape");
+        fresh->SetSize(QSizeF(60, 40));
+        fresh->SetBorderColor(0xFF000000);
+        for (size_t j = 0; j <= i; ++j)
+            steps[j].Change(*fresh);
+        EXPECT_EQ(Draw(*fresh, 1), Draw(*kept, 1));
+    }
 }
 
 TEST(ShapeKinds, TriangleSizingAndRepaintMargin)

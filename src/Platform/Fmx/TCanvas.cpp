@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QTextLayout>
 #include <QThread>
 
@@ -362,6 +363,31 @@ std::pair<size_t, size_t> PaintableLines(const QPainter& painter, qreal top, con
     return {clampLine(firstLine), clampLine(endLine)};
 }
 
+// Puts back the pen, brush and opacity a primitive sets for itself. A
+// primitive changes nothing else, and this costs a fraction of saving and
+// restoring the painter's whole state, which a page does thousands of times.
+class TPenBrushOpacity {
+public:
+    explicit TPenBrushOpacity(QPainter& painter)
+        : FPainter(painter), FPen(painter.pen()), FBrush(painter.brush()), FOpacity(painter.opacity())
+    {
+    }
+    TPenBrushOpacity(const TPenBrushOpacity&) = delete;
+    TPenBrushOpacity& operator=(const TPenBrushOpacity&) = delete;
+    ~TPenBrushOpacity()
+    {
+        FPainter.setPen(FPen);
+        FPainter.setBrush(FBrush);
+        FPainter.setOpacity(FOpacity);
+    }
+
+private:
+    QPainter& FPainter;
+    const QPen FPen;
+    const QBrush FBrush;
+    const qreal FOpacity;
+};
+
 qreal AlignOffset(TTextAlign align, qreal space, qreal size)
 {
     switch (align) {
@@ -488,26 +514,36 @@ void TCanvas::ClearRect(const QRectF& rect, TAlphaColor color)
 
 void TCanvas::PaintFill(const QPainterPath& path, float opacity, const TBrush& brush, const QRectF& bounds)
 {
-    if (!brush.IsVisible() || opacity <= 0)
-        return;
-    FPainter.save();
-    FPainter.setOpacity(FPainter.opacity() * std::min(opacity, 1.0f));
-    FPainter.setPen(Qt::NoPen);
-    FPainter.setBrush(brush.ToQBrush(bounds));
-    FPainter.drawPath(path);
-    FPainter.restore();
+    PaintFillWith([&] { FPainter.drawPath(path); }, opacity, brush, bounds);
 }
 
 void TCanvas::PaintStroke(const QPainterPath& path, float opacity, const TStrokeBrush& stroke, const QRectF& bounds)
 {
+    PaintStrokeWith([&] { FPainter.drawPath(path); }, opacity, stroke, bounds);
+}
+
+template <class TDraw>
+void TCanvas::PaintFillWith(TDraw draw, float opacity, const TBrush& brush, const QRectF& bounds)
+{
+    if (!brush.IsVisible() || opacity <= 0)
+        return;
+    const TPenBrushOpacity kept(FPainter);
+    FPainter.setOpacity(FPainter.opacity() * std::min(opacity, 1.0f));
+    FPainter.setPen(Qt::NoPen);
+    FPainter.setBrush(brush.ToQBrush(bounds));
+    draw();
+}
+
+template <class TDraw>
+void TCanvas::PaintStrokeWith(TDraw draw, float opacity, const TStrokeBrush& stroke, const QRectF& bounds)
+{
     if (!stroke.IsVisible() || opacity <= 0)
         return;
-    FPainter.save();
+    const TPenBrushOpacity kept(FPainter);
     FPainter.setOpacity(FPainter.opacity() * std::min(opacity, 1.0f));
     FPainter.setPen(stroke.ToQPen(bounds));
     FPainter.setBrush(Qt::NoBrush);
-    FPainter.drawPath(path);
-    FPainter.restore();
+    draw();
 }
 
 // ---- TCanvas: rectangles ----
@@ -535,10 +571,40 @@ void TCanvas::FillRect(const QRectF& rect, float xRadius, float yRadius, TCorner
     FillRect(rect, xRadius, yRadius, corners, opacity, FFill, cornerType);
 }
 
+namespace {
+
+// Whether the rectangle's outline is the one QPainter draws as a rounded
+// rectangle: all four corners round, with radii (limited as RectPath limits
+// them) above zero, on a raster device. QPainter then hands the raster
+// engine the same curves RectPath would make, without building and
+// converting a path each time, which is much of the cost of drawing a small
+// rounded box. Square corners stay with the path: the engine rasterises
+// plain rectangles on a path of its own, whose edge pixels may differ. Other
+// engines (PDF, SVG) get the path as before, since QPainter builds theirs
+// from arcs.
+bool IsPlainRoundedRect(QPainter& painter, const QRectF& normalized, float& xRadius, float& yRadius,
+                        TCorners corners, TCornerType cornerType)
+{
+    if (cornerType != TCornerType::Round || corners != AllCorners)
+        return false;
+    const QPaintEngine* engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster)
+        return false;
+    LimitRadii(normalized, xRadius, yRadius);
+    return xRadius > 0 && yRadius > 0;
+}
+
+} // namespace
+
 void TCanvas::FillRect(const QRectF& rect, float xRadius, float yRadius, TCorners corners, float opacity,
                        const TBrush& brush, TCornerType cornerType)
 {
-    PaintFill(RectPath(rect, xRadius, yRadius, corners, cornerType), opacity, brush, rect.normalized());
+    const QRectF r = rect.normalized();
+    if (IsPlainRoundedRect(FPainter, r, xRadius, yRadius, corners, cornerType)) {
+        PaintFillWith([&] { FPainter.drawRoundedRect(r, xRadius, yRadius); }, opacity, brush, r);
+        return;
+    }
+    PaintFill(RectPath(rect, xRadius, yRadius, corners, cornerType), opacity, brush, r);
 }
 
 void TCanvas::DrawRect(const QRectF& rect, float xRadius, float yRadius, TCorners corners, float opacity,
@@ -550,7 +616,12 @@ void TCanvas::DrawRect(const QRectF& rect, float xRadius, float yRadius, TCorner
 void TCanvas::DrawRect(const QRectF& rect, float xRadius, float yRadius, TCorners corners, float opacity,
                        const TStrokeBrush& stroke, TCornerType cornerType)
 {
-    PaintStroke(RectPath(rect, xRadius, yRadius, corners, cornerType), opacity, stroke, rect.normalized());
+    const QRectF r = rect.normalized();
+    if (IsPlainRoundedRect(FPainter, r, xRadius, yRadius, corners, cornerType)) {
+        PaintStrokeWith([&] { FPainter.drawRoundedRect(r, xRadius, yRadius); }, opacity, stroke, r);
+        return;
+    }
+    PaintStroke(RectPath(rect, xRadius, yRadius, corners, cornerType), opacity, stroke, r);
 }
 
 void TCanvas::DrawRectSides(const QRectF& rect, float xRadius, float yRadius, TCorners corners, float opacity,
@@ -751,7 +822,7 @@ void TCanvas::FillText(const QRectF& rect, const QString& text, bool wordWrap, f
 {
     if (text.isEmpty() || opacity <= 0 || !FFill.IsVisible())
         return;
-    const QFont font = FFont.ToQFont();
+    const QFont& font = PaintFont();
     const bool rightToLeft = flags.testFlag(TFillTextFlag::RightToLeft);
     const std::shared_ptr<TLaidOutText> laidOut =
         LaidOutText({text, font, rect.width(), rect.height(), wordWrap, trimming, rightToLeft});
@@ -759,7 +830,7 @@ void TCanvas::FillText(const QRectF& rect, const QString& text, bool wordWrap, f
     const TTextAlign horizontal = Mirrored(horzAlign, flags);
     const QTextOption option = LineOption(rightToLeft);
 
-    FPainter.save();
+    const TPenBrushOpacity kept(FPainter);
     FPainter.setOpacity(FPainter.opacity() * std::min(opacity, 1.0f));
     FPainter.setPen(QPen(FFill.ToQBrush(rect), 0));
     const qreal top = rect.top() + AlignOffset(vertAlign, rect.height(), block.Height());
@@ -769,7 +840,18 @@ void TCanvas::FillText(const QRectF& rect, const QString& text, bool wordWrap, f
         const qreal x = rect.left() + AlignOffset(horizontal, rect.width(), line.Width);
         PaintTextLine(FPainter, *laidOut, i, font, option, QPointF(x, top + block.LineHeight * qreal(i)));
     }
-    FPainter.restore();
+}
+
+// Texts painted one after another mostly share their font (a page's
+// captions, a table's cells): the Qt font is made again only when the
+// canvas's font changes.
+const QFont& TCanvas::PaintFont()
+{
+    if (!FPaintFontOf || !(*FPaintFontOf == FFont)) {
+        FPaintFont = FFont.ToQFont();
+        FPaintFontOf = FFont;
+    }
+    return FPaintFont;
 }
 
 float TCanvas::TextWidth(const QString& text) const
@@ -817,11 +899,13 @@ void TCanvas::DrawBitmap(const QImage& bitmap, const QRectF& source, const QRect
 {
     if (bitmap.isNull() || opacity <= 0 || source.isEmpty() || target.isEmpty())
         return;
-    FPainter.save();
-    FPainter.setOpacity(FPainter.opacity() * std::min(opacity, 1.0f));
+    const qreal keptOpacity = FPainter.opacity();
+    const bool keptSmooth = FPainter.testRenderHint(QPainter::SmoothPixmapTransform);
+    FPainter.setOpacity(keptOpacity * std::min(opacity, 1.0f));
     FPainter.setRenderHint(QPainter::SmoothPixmapTransform, !highSpeed);
     FPainter.drawImage(target, bitmap, source);
-    FPainter.restore();
+    FPainter.setRenderHint(QPainter::SmoothPixmapTransform, keptSmooth);
+    FPainter.setOpacity(keptOpacity);
 }
 
 void TCanvas::DrawNineGridBitmap(const QImage& bitmap, const QRectF& centre, int parts, bool drawWholeWhenSmaller,

@@ -12,6 +12,7 @@
 #include <QPolygonF>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace Fmx {
@@ -191,11 +192,21 @@ private:
 
     void PaintFill(const QPainterPath& path, float opacity, const TBrush& brush, const QRectF& bounds);
     void PaintStroke(const QPainterPath& path, float opacity, const TStrokeBrush& stroke, const QRectF& bounds);
+    // Sets the painter up as PaintFill and PaintStroke do, calls draw, and
+    // puts the painter back.
+    template <class TDraw>
+    void PaintFillWith(TDraw draw, float opacity, const TBrush& brush, const QRectF& bounds);
+    template <class TDraw>
+    void PaintStrokeWith(TDraw draw, float opacity, const TStrokeBrush& stroke, const QRectF& bounds);
+    // The Qt font of FFont, made once for as long as FFont stays the same.
+    const QFont& PaintFont();
 
     QPainter& FPainter;
     TBrush FFill{TBrushKind::Solid, 0xFFFFFFFF};
     TStrokeBrush FStroke{TBrushKind::Solid, 0xFF000000};
     TFont FFont;
+    std::optional<TFont> FPaintFontOf;
+    QFont FPaintFont;
     std::vector<TSavedState> FSaved;
 };
 

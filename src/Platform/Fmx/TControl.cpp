@@ -816,11 +816,17 @@ void TControl::PaintInParent(TCanvas& canvas)
 {
     if (!FVisible || FOpacity <= 0)
         return;
+    // Painting a control leaves the painter as it found it except for the
+    // transform and opacity set here (each part is painted within a saved
+    // state of its own), so only those two are put back: a page repaints
+    // hundreds of controls, and a whole saved state costs far more.
     QPainter& painter = canvas.Painter();
-    painter.save();
+    const QTransform transform = painter.worldTransform();
+    const qreal opacity = painter.opacity();
     painter.setTransform(LocalMatrix(), true);
     PaintSelfAndChildren(canvas);
-    painter.restore();
+    painter.setWorldTransform(transform);
+    painter.setOpacity(opacity);
 }
 
 void TControl::PaintSelfAndChildren(TCanvas& canvas)

@@ -5,6 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QPainterPath>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
 using namespace Fmx;
 using CanvasTest::Ink;
 using CanvasTest::Near;
@@ -279,6 +285,56 @@ TEST(TCanvasRect, RadiiAreLimitedToHalfTheRect)
     EXPECT_TRUE(path.contains(QPointF(1, 20)));
 }
 
+TEST(TCanvasRect, RoundedRectsPaintExactlyTheirOutlinePath)
+{
+    // A rectangle with four round corners goes to the painter as a rounded
+    // rectangle, any other as RectPath's outline; both must give the same
+    // pixels as that outline, antialiased, at any zoom, filled or stroked.
+    struct Case {
+        QRectF Rect;
+        float Radius;
+        qreal Zoom;
+        float Thickness; // 0 fills
+        TStrokeDash Dash = TStrokeDash::Solid;
+        TCorners Corners = AllCorners;
+    };
+    const Case cases[] = {
+        {{10, 10, 50, 30}, 6, 1, 0},
+        {{10.25, 7.5, 43.75, 29.25}, 8.5f, 1.25, 0},
+        {{3, 4, 60, 20}, 40, 2, 0},            // radius past half the height
+        {{10.5, 10.5, 49, 29}, 6, 1, 1},
+        {{12, 9.75, 50.5, 31}, 3.25f, 0.75, 2},
+        {{8, 8, 70, 40}, 10, 1.5, 3, TStrokeDash::Dash},
+        {{20, 10, -12, 30}, 4, 1, 1},          // a negative width is normalised
+        {{10, 10, 50, 30}, 0, 1, 1},           // square corners
+        {{10, 10, 50, 30}, 6, 1, 1, TStrokeDash::Solid, TCorner::TopLeft | TCorner::BottomRight},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1,%2 %3x%4 radius %5 zoom %6 thickness %7")
+                         .arg(c.Rect.x()).arg(c.Rect.y()).arg(c.Rect.width()).arg(c.Rect.height())
+                         .arg(c.Radius).arg(c.Zoom).arg(c.Thickness).toStdString());
+        TStrokeBrush stroke(TBrushKind::Solid, 0xFF203040);
+        stroke.SetThickness(c.Thickness);
+        stroke.SetDash(c.Dash);
+        const TBrush fill(TBrushKind::Solid, 0xC0A04020);
+        const auto render = [&](bool asRect) {
+            return Render(200, 120, [&](TCanvas& canvas) {
+                canvas.MultiplyMatrix(QTransform::fromScale(c.Zoom, c.Zoom));
+                const QPainterPath outline = TCanvas::RectPath(c.Rect, c.Radius, c.Radius, c.Corners);
+                if (c.Thickness == 0)
+                    asRect ? canvas.FillRect(c.Rect, c.Radius, c.Radius, c.Corners, 1, fill)
+                           : canvas.FillPath(outline, 1, fill);
+                else
+                    asRect ? canvas.DrawRect(c.Rect, c.Radius, c.Radius, c.Corners, 1, stroke)
+                           : canvas.DrawPath(outline, 1, stroke);
+            }, true);
+        };
+        const QImage rect = render(true);
+        EXPECT_EQ(rect, render(false));
+        EXPECT_TRUE(CanvasTest::InkBounds(rect).isValid());
+    }
+}
+
 TEST(TCanvasRect, DrawRectSidesStrokesOnlyTheChosenSides)
 {
     struct Case {
@@ -365,6 +421,43 @@ TEST(TCanvasState, RestoreStateBringsBackBrushesFontTransformAndClip)
     EXPECT_EQ(image.pixel(55, 5), 0xFF0000FFu);
     EXPECT_FALSE(Ink(image, 65, 15)); // clipped
     EXPECT_EQ(image.pixel(5, 55), 0xFFFF0000u);
+}
+
+TEST(TCanvasState, PrimitivesLeaveThePainterAsTheyFoundIt)
+{
+    // Each primitive sets its own pen, brush, opacity and smoothing; the
+    // painter's own must be back afterwards, or the next control drawn
+    // straight on the painter inherits them.
+    const QImage bitmap = Checker2x2(0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF);
+    const std::vector<std::pair<const char*, std::function<void(TCanvas&)>>> primitives = {
+        {"rounded fill", [](TCanvas& c) { c.FillRect(QRectF(5, 5, 40, 20), 6, 6, AllCorners, 0.5f); }},
+        {"square fill", [](TCanvas& c) { c.FillRect(QRectF(5, 5, 40, 20), 0.5f); }},
+        {"rounded outline", [](TCanvas& c) { c.DrawRect(QRectF(5, 5, 40, 20), 6, 6, AllCorners, 0.5f); }},
+        {"square outline", [](TCanvas& c) { c.DrawRect(QRectF(5, 5, 40, 20), 0.5f); }},
+        {"ellipse", [](TCanvas& c) { c.FillEllipse(QRectF(5, 5, 40, 20), 0.5f); }},
+        {"text", [](TCanvas& c) { c.FillText(QRectF(5, 5, 60, 20), "Text", false, 0.5f, {}, TTextAlign::Leading); }},
+        {"bitmap", [&bitmap](TCanvas& c) { c.DrawBitmap(bitmap, QRectF(0, 0, 2, 2), QRectF(5, 5, 8, 8), 0.5f, true); }},
+    };
+    for (const auto& primitive : primitives) {
+        SCOPED_TRACE(primitive.first);
+        const std::function<void(TCanvas&)>& paint = primitive.second;
+        Render(80, 40, [&](TCanvas& canvas) {
+            QPainter& painter = canvas.Painter();
+            const QPen pen(QColor(10, 20, 30), 3, Qt::DotLine);
+            const QBrush brush(QColor(40, 50, 60), Qt::Dense4Pattern);
+            painter.setPen(pen);
+            painter.setBrush(brush);
+            painter.setOpacity(0.75);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+            painter.translate(3, 2);
+            paint(canvas);
+            EXPECT_EQ(painter.pen(), pen);
+            EXPECT_EQ(painter.brush(), brush);
+            EXPECT_EQ(painter.opacity(), 0.75);
+            EXPECT_TRUE(painter.testRenderHint(QPainter::SmoothPixmapTransform));
+            EXPECT_EQ(painter.worldTransform(), QTransform::fromTranslate(3, 2));
+        });
+    }
 }
 
 TEST(TCanvasState, ClearAndExcludeClip)

@@ -99,6 +99,25 @@ TEST(TControlPaint, OpacityMultipliesDownTheTree)
     EXPECT_EQ(255, qAlpha(PixelAt(image, 15, 5)));
 }
 
+TEST(TControlPaint, SiblingsAfterAFadedMovedOneAreNeitherFadedNorMoved)
+{
+    // Each child is placed and faded on its own: the next sibling starts
+    // from the parent's transform and opacity, whatever the one before set.
+    TSwatch root(Qt::white);
+    root.SetBounds(0, 0, 40, 20);
+    TSwatch& faded = AddSwatch(root, {5, 5, 10, 10}, Qt::black);
+    faded.SetOpacity(0.5);
+    faded.SetRotationAngle(30);
+    faded.SetScale(QPointF(1.5, 1.5));
+    AddSwatch(root, {20, 0, 10, 10}, Qt::black);
+
+    const QImage image = root.MakeScreenshot();
+    EXPECT_EQ(0xFF000000u, PixelAt(image, 20, 0)) << "in place, at full strength";
+    EXPECT_EQ(0xFF000000u, PixelAt(image, 29, 9));
+    EXPECT_EQ(0xFFFFFFFFu, PixelAt(image, 31, 5)) << "not scaled";
+    EXPECT_EQ(0xFFFFFFFFu, PixelAt(image, 25, 11)) << "not rotated";
+}
+
 TEST(TControlPaint, RotationAndScaleOfChildrenApply)
 {
     TSwatch root(Qt::white);
