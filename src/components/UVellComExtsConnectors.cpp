@@ -366,17 +366,34 @@ QRectF TVellArrowBase::HeadRect(const QPointF& point) const
     return QRectF(point.x() - 0.75 * HeadSide + offset, point.y() - 0.75 * HeadSide + offset, HeadSide, HeadSide);
 }
 
+QPointF TVellArrowBase::Sample(int index) const
+{
+    const qreal t = qreal(index) / SampleCount, u = 1 - t;
+    return u * u * FStartPoint + 2 * t * u * FControlPoint + t * t * FEndPoint;
+}
+
+// Laid out on every read and every step of a drag, but hit-tested only
+// when the pointer comes near: the list of samples waits for that.
+const QList<QPointF>& TVellArrowBase::CurvePoints() const
+{
+    if (FCurvePointsStale) {
+        FCurvePoints.clear();
+        FCurvePoints.reserve(SampleCount);
+        for (int i = 0; i < SampleCount; ++i)
+            FCurvePoints << Sample(i);
+        FCurvePointsStale = false;
+    }
+    return FCurvePoints;
+}
+
 void TVellArrowBase::ComputeSamples()
 {
-    FCurvePoints.clear();
-    FCurvePoints.reserve(SampleCount);
+    FCurvePointsStale = true;
     const qreal half = FThickness.Value() / 2;
     qreal minX = std::min(FStartPoint.x(), FEndPoint.x()), maxX = std::max(FStartPoint.x(), FEndPoint.x());
     qreal minY = std::min(FStartPoint.y(), FEndPoint.y()), maxY = std::max(FStartPoint.y(), FEndPoint.y());
     for (int i = 0; i < SampleCount; ++i) {
-        const qreal t = qreal(i) / SampleCount, u = 1 - t;
-        const QPointF p = u * u * FStartPoint + 2 * t * u * FControlPoint + t * t * FEndPoint;
-        FCurvePoints << p;
+        const QPointF p = Sample(i);
         if (i == SampleCount / 2 - 1)
             FCurveCenterPoint = p;
         minX = std::min(minX, p.x() - half);
@@ -544,7 +561,7 @@ bool TVellArrowBase::DoContainSelectionPoint(const QPointF& p) const
 {
     const qreal half = 8 - FThickness.Value();
     if (half > 0)
-        for (const QPointF& s : FCurvePoints)
+        for (const QPointF& s : CurvePoints())
             if (std::abs(p.x() - s.x()) <= half && std::abs(p.y() - s.y()) <= half)
                 return true;
     if (HasLabel() && TextBoxRect().contains(p))
@@ -559,7 +576,7 @@ bool TVellArrowBase::IntersectsWith(const QRectF& rect) const
     const QPointF origin = Position();
     const qreal half = 8 - FThickness.Value();
     if (half > 0)
-        for (const QPointF& s : FCurvePoints)
+        for (const QPointF& s : CurvePoints())
             if (QRectF(s + origin - QPointF(half, half), QSizeF(2 * half, 2 * half)).intersects(rect))
                 return true;
     if (HasLabel() && TextBoxRect().translated(origin).intersects(rect))

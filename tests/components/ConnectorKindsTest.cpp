@@ -87,6 +87,26 @@ TEST(ConnectorKinds, HitToleranceShrinksWithThickness)
     }
 }
 
+// The samples hit tests use are taken once asked for; a curve that moved
+// afterwards must be tested where it is now.
+TEST(ConnectorKinds, HitTestsFollowTheCurveAfterItChanges)
+{
+    TKindPage page;
+    auto* line = page.New<TVellArrowBase>("Line");
+    line->SetIsCurved(true);
+    PlaceConnector(*line, {0, 20}, {200, 20}, {100, 20});
+    const QPointF oldMiddle = line->StartPoint() + QPointF(100, 0);
+    ASSERT_TRUE(line->ContainSelectionPoints(oldMiddle));
+    ASSERT_EQ(300, line->CurvePoints().size());
+    line->SetEndPoint(line->StartPoint() + QPointF(0, 200));
+    const QPointF newMiddle = line->StartPoint() + QPointF(0, 100);
+    EXPECT_TRUE(line->ContainSelectionPoints(newMiddle));
+    EXPECT_FALSE(line->ContainSelectionPoints(line->StartPoint() + QPointF(100, 0)));
+    const QPointF onPage = newMiddle + line->Position();
+    EXPECT_TRUE(line->IntersectsWith(QRectF(onPage - QPointF(1, 1), QSizeF(2, 2))));
+    EXPECT_EQ(line->CurvePoints().at(150), (line->StartPoint() + line->EndPoint()) / 2);
+}
+
 TEST(ConnectorKinds, HeadsTurnWithTheirEnds)
 {
     TKindPage page;
