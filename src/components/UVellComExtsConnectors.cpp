@@ -11,7 +11,6 @@
 #include "components/UVellGroupWorkerIntf.h"
 #include "components/UVellPageWorkerLayer.h"
 
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -68,9 +67,23 @@ QString ConnectorPointToText(const QPointF& point)
 
 QPointF ConnectorPointFromText(const QString& text)
 {
-    static const QRegularExpression separators(QStringLiteral("[,()]"));
-    const QStringList parts = text.split(separators, Qt::SkipEmptyParts);
-    if (parts.size() != 2)
+    // The non-empty runs between "(", "," and ")", taken without a
+    // pattern: every connector read passes three points through here.
+    QStringView parts[2];
+    int count = 0;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const bool end = i == text.size();
+        if (!end && text[i] != u',' && text[i] != u'(' && text[i] != u')')
+            continue;
+        if (i > start) {
+            if (count == 2)
+                return {};
+            parts[count++] = QStringView(text).sliced(start, i - start);
+        }
+        start = i + 1;
+    }
+    if (count != 2)
         return {};
     bool okX = false, okY = false;
     const double x = parts[0].trimmed().toDouble(&okX);

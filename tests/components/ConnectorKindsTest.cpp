@@ -60,8 +60,9 @@ TEST(ConnectorKinds, ReadingPointsAndNames)
     const struct {
         const char* text;
         QPointF point;
-    } cases[] = {{"(3,4)", {3, 4}}, {"( 7 , -2 )", {7, -2}}, {"", {0, 0}}, {"(1)", {0, 0}},
-                 {"(a,b)", {0, 0}}, {"(1,2,3)", {0, 0}}, {"(inf,2)", {0, 0}}};
+    } cases[] = {{"(3,4)", {3, 4}},   {"( 7 , -2 )", {7, -2}}, {"", {0, 0}},          {"(1)", {0, 0}},
+                 {"(a,b)", {0, 0}},   {"(1,2,3)", {0, 0}},     {"(inf,2)", {0, 0}},   {"3,4", {3, 4}},
+                 {"((5,,6))", {5, 6}}, {"( ,1,2)", {0, 0}},     {"(1.5,2e1)", {1.5, 20}}, {",", {0, 0}}};
     for (const auto& c : cases)
         EXPECT_EQ(c.point, ConnectorPointFromText(c.text)) << c.text;
     EXPECT_EQ("(2,-4)", ConnectorPointToText(QPointF(2.4, -3.6)));
