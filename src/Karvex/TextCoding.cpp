@@ -50,9 +50,39 @@ QString RandomStringExcept(const QString& except, int count)
     return result;
 }
 
+namespace {
+
+// Upper-case hexadecimal digits of the value, most significant first.
+QChar* PutHex(QChar* out, quint64 value, int digits)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    for (int i = digits - 1; i >= 0; --i, value >>= 4)
+        out[i] = QLatin1Char(hex[value & 0xF]);
+    return out + digits;
+}
+
+} // namespace
+
 QString NewGUIDText()
 {
-    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    // Every new component asks for one: written in upper case at once
+    // rather than as a lower-case text converted afterwards.
+    const QUuid uuid = QUuid::createUuid();
+    QString text(36, Qt::Uninitialized);
+    QChar* out = text.data();
+    out = PutHex(out, uuid.data1, 8);
+    *out++ = u'-';
+    out = PutHex(out, uuid.data2, 4);
+    *out++ = u'-';
+    out = PutHex(out, uuid.data3, 4);
+    *out++ = u'-';
+    out = PutHex(out, quint64(uuid.data4[0]) << 8 | uuid.data4[1], 4);
+    *out++ = u'-';
+    quint64 node = 0;
+    for (int i = 2; i < 8; ++i)
+        node = node << 8 | uuid.data4[i];
+    PutHex(out, node, 12);
+    return text;
 }
 
 QString ShortStringToText(const QByteArray& shortString)

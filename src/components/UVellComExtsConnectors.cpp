@@ -11,7 +11,6 @@
 #include "components/UVellGroupWorkerIntf.h"
 #include "components/UVellPageWorkerLayer.h"
 
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -68,9 +67,23 @@ QString ConnectorPointToText(const QPointF& point)
 
 QPointF ConnectorPointFromText(const QString& text)
 {
-    static const QRegularExpression separators(QStringLiteral("[,()]"));
-    const QStringList parts = text.split(separators, Qt::SkipEmptyParts);
-    if (parts.size() != 2)
+    // The non-empty runs between "(", "," and ")", taken without a
+    // pattern: every connector read passes three points through here.
+    QStringView parts[2];
+    int count = 0;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const bool end = i == text.size();
+        if (!end && text[i] != u',' && text[i] != u'(' && text[i] != u')')
+            continue;
+        if (i > start) {
+            if (count == 2)
+                return {};
+            parts[count++] = QStringView(text).sliced(start, i - start);
+        }
+        start = i + 1;
+    }
+    if (count != 2)
         return {};
     bool okX = false, okY = false;
     const double x = parts[0].trimmed().toDouble(&okX);
@@ -366,17 +379,34 @@ QRectF TVellArrowBase::HeadRect(const QPointF& point) const
     return QRectF(point.x() - 0.75 * HeadSide + offset, point.y() - 0.75 * HeadSide + offset, HeadSide, HeadSide);
 }
 
+QPointF TVellArrowBase::Sample(int index) const
+{
+    const qreal t = qreal(index) / SampleCount, u = 1 - t;
+    return u * u * FStartPoint + 2 * t * u * FControlPoint + t * t * FEndPoint;
+}
+
+// Laid out on every read and every step of a drag, but hit-tested only
+// when the pointer comes near: the list of samples waits for that.
+const QList<QPointF>& TVellArrowBase::CurvePoints() const
+{
+    if (FCurvePointsStale) {
+        FCurvePoints.clear();
+        FCurvePoints.reserve(SampleCount);
+        for (int i = 0; i < SampleCount; ++i)
+            FCurvePoints << Sample(i);
+        FCurvePointsStale = false;
+    }
+    return FCurvePoints;
+}
+
 void TVellArrowBase::ComputeSamples()
 {
-    FCurvePoints.clear();
-    FCurvePoints.reserve(SampleCount);
+    FCurvePointsStale = true;
     const qreal half = FThickness.Value() / 2;
     qreal minX = std::min(FStartPoint.x(), FEndPoint.x()), maxX = std::max(FStartPoint.x(), FEndPoint.x());
     qreal minY = std::min(FStartPoint.y(), FEndPoint.y()), maxY = std::max(FStartPoint.y(), FEndPoint.y());
     for (int i = 0; i < SampleCount; ++i) {
-        const qreal t = qreal(i) / SampleCount, u = 1 - t;
-        const QPointF p = u * u * FStartPoint + 2 * t * u * FControlPoint + t * t * FEndPoint;
-        FCurvePoints << p;
+        const QPointF p = Sample(i);
         if (i == SampleCount / 2 - 1)
             FCurveCenterPoint = p;
         minX = std::min(minX, p.x() - half);
@@ -544,7 +574,7 @@ bool TVellArrowBase::DoContainSelectionPoint(const QPointF& p) const
 {
     const qreal half = 8 - FThickness.Value();
     if (half > 0)
-        for (const QPointF& s : FCurvePoints)
+        for (const QPointF& s : CurvePoints())
             if (std::abs(p.x() - s.x()) <= half && std::abs(p.y() - s.y()) <= half)
                 return true;
     if (HasLabel() && TextBoxRect().contains(p))
@@ -559,7 +589,7 @@ bool TVellArrowBase::IntersectsWith(const QRectF& rect) const
     const QPointF origin = Position();
     const qreal half = 8 - FThickness.Value();
     if (half > 0)
-        for (const QPointF& s : FCurvePoints)
+        for (const QPointF& s : CurvePoints())
             if (QRectF(s + origin - QPointF(half, half), QSizeF(2 * half, 2 * half)).intersects(rect))
                 return true;
     if (HasLabel() && TextBoxRect().translated(origin).intersects(rect))

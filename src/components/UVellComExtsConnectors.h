@@ -88,7 +88,7 @@ public:
     bool IsChanging() const { return FIsChanging; }
 
     // Geometry for tests and the editor.
-    const QList<QPointF>& CurvePoints() const { return FCurvePoints; }
+    const QList<QPointF>& CurvePoints() const;
     QPointF CurveCenterPoint() const { return FCurveCenterPoint; }
     QRectF CurveRect() const { return FCurveRect; }
     float StartRotationAngle() const { return FStartRotationAngle; }
@@ -129,7 +129,10 @@ private:
     void AdjusterChanging();
     void AdjusterChanged();
     void ReLayout();
+    // The curve's bounds and centre, from the samples; the samples themselves
+    // are kept only once hit testing asks for them.
     void ComputeSamples();
+    QPointF Sample(int index) const;
     void ComputeHeadAngles();
     void DropHeadBitmaps();
     QImage HeadBitmap(bool atStart);
@@ -143,7 +146,8 @@ private:
     IVellCurveAdjuster* FCurveAdjuster = nullptr;
     std::weak_ptr<const void> FAdjusterLife;
     QPointF FCurveCenterPoint;
-    QList<QPointF> FCurvePoints;
+    mutable QList<QPointF> FCurvePoints;
+    mutable bool FCurvePointsStale = true;
     QRectF FCurveRect;
     QPointF FOldPos;
     QPointF FMoveOffset;

@@ -48,11 +48,13 @@ bool BorderSidesFromText(const QString& text, TShapeBorderSides& sides)
     return true;
 }
 
-TShapeTypeEnum::TShapeTypeEnum()
-{
-    for (const char* name : {"ellipse", "rectangle_d", "diamound", "star", "parallelogram", "triangle"})
-        Icons.append(GetResourceManager().GetPicRes(QLatin1String(name)));
-}
+namespace {
+
+const char* const ShapeTypeIconNames[] = {"ellipse", "rectangle_d", "diamound", "star", "parallelogram", "triangle"};
+
+} // namespace
+
+TShapeTypeEnum::TShapeTypeEnum() : TIconEnum(ShapeTypeIconNames) {}
 
 QPainterPath ShapeBorderPath(const QRectF& rect, TShapeBorderSides sides, float radius)
 {

@@ -167,12 +167,15 @@ const rapidjson::Value* TVellComModel::SkinArray() const
 QString TVellComModel::GetDisplayName()
 {
     if (FDisplayName.isEmpty()) {
-        QString key = QStringLiteral("msgComTitle") + FTypeID;
-        key.remove(QLatin1Char('(')).remove(QLatin1Char(')')).remove(QLatin1Char(' '));
-        TVellMessageID id{};
-        if (!MessageIdFromName(key, id))
-            throw EPlainError(QStringLiteral("Display name is null."));
-        FDisplayName = MessageText(id);
+        if (!FDisplayNameID) {
+            QString key = QStringLiteral("msgComTitle") + FTypeID;
+            key.remove(QLatin1Char('(')).remove(QLatin1Char(')')).remove(QLatin1Char(' '));
+            TVellMessageID id{};
+            if (!MessageIdFromName(key, id))
+                throw EPlainError(QStringLiteral("Display name is null."));
+            FDisplayNameID = id;
+        }
+        FDisplayName = MessageText(*FDisplayNameID);
     }
     return FDisplayName;
 }

@@ -8,6 +8,7 @@
 #include "components/UVellTypes.h"
 
 #include "Karvex/Types.h"
+#include "PCommon/Language/UMessageID.h"
 #include "PCommon/Language/UVellLanguage.h"
 #include "Platform/Fmx/TBrush.h"
 
@@ -129,6 +130,9 @@ private:
     TVellComponentSkinType FSkin;
     QString FTypeID;
     QString FDisplayName;
+    // Found once: the name stays empty until a language is loaded, and every
+    // component made until then asks again.
+    std::optional<TVellMessageID> FDisplayNameID;
     std::optional<TVellComsClassify> FClassify;
     TVellPlatforms FSupportPlatforms;
     std::vector<std::unique_ptr<TVellModelAssetData>> FAssetDatas;

@@ -20,13 +20,9 @@ namespace {
 const QString cFontElement = QStringLiteral("font");
 const QString cLineSpacingElement = QStringLiteral("lineSpacing");
 
-QList<const QImage*> IconsNamed(std::initializer_list<const char*> names)
-{
-    QList<const QImage*> icons;
-    for (const char* name : names)
-        icons.append(GetResourceManager().GetPicRes(QLatin1String(name)));
-    return icons;
-}
+const char* const FontStyleIconNames[] = {"bold_d", "italics_d", "underLine_d", "deleteLine_d"};
+const char* const HAlignIconNames[] = {"textAlignLeft_d", "textalignCenter_d", "textAlignRight_d"};
+const char* const VAlignIconNames[] = {"textAlignTop_d", "textalignMiddle_d", "textAlignBottom_d"};
 
 Fmx::TAlphaColor TextLowColorBits(qint64 value)
 {
@@ -79,20 +75,11 @@ TFontStyles FromFmxFontStyles(Fmx::TFontStyles styles)
     return TFontStyles::fromInt(styles.toInt());
 }
 
-TFontStylesEnum::TFontStylesEnum()
-{
-    Icons = IconsNamed({"bold_d", "italics_d", "underLine_d", "deleteLine_d"});
-}
+TFontStylesEnum::TFontStylesEnum() : TIconEnum(FontStyleIconNames) {}
 
-TTextHAlignEnum::TTextHAlignEnum()
-{
-    Icons = IconsNamed({"textAlignLeft_d", "textalignCenter_d", "textAlignRight_d"});
-}
+TTextHAlignEnum::TTextHAlignEnum() : TIconEnum(HAlignIconNames) {}
 
-TTextVAlignEnum::TTextVAlignEnum()
-{
-    Icons = IconsNamed({"textAlignTop_d", "textalignMiddle_d", "textAlignBottom_d"});
-}
+TTextVAlignEnum::TTextVAlignEnum() : TIconEnum(VAlignIconNames) {}
 
 // ---------------------------------------------------------------- lifecycle
 
@@ -608,8 +595,8 @@ void TVellTextComponent::ReadFontXml(pugi::xml_node comNode)
         font = comNode.append_child(cFontElement.toUtf8().constData());
     MarkXmlNameUsed(cFontElement);
     FFontInfo.XMLToProperty(font);
-    SetTextFontFamily(URLDecodeSafe(GetXmlAttrText(font, QStringLiteral("family"), QString())));
-    SetFontWeightStyle(URLDecodeSafe(GetXmlAttrText(font, QStringLiteral("weightStyle"), QString())));
+    SetTextFontFamily(URLDecodeSafe(FFontInfo.StoredAttribute(QStringLiteral("family"))));
+    SetFontWeightStyle(URLDecodeSafe(FFontInfo.StoredAttribute(QStringLiteral("weightStyle"))));
 }
 
 void TVellTextComponent::PropertyToXML(pugi::xml_node comNode)

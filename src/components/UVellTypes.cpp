@@ -2,6 +2,7 @@
 
 #include "Karvex/Error.h"
 #include "Karvex/NumberText.h"
+#include "Libs/QxLib/UAppRes.h"
 #include "PCommon/Consts/UAppFolders.h"
 
 #include <cmath>
@@ -170,4 +171,15 @@ bool ProjectParamsFit(const TVellProjectParams& a, const TVellProjectParams& b)
     if (mobileA && a.ScreenOrientation != b.ScreenOrientation)
         return SameSizes(a.FDefaultPageSize, b.FDefaultPageSize.transposed());
     return SameSizes(a.FDefaultPageSize, b.FDefaultPageSize);
+}
+
+QList<const QImage*> TIconEnum::IconImages() const
+{
+    if (!Icons.isEmpty() || FIconNames.empty())
+        return Icons;
+    QList<const QImage*> images;
+    images.reserve(qsizetype(FIconNames.size()));
+    for (const char* name : FIconNames)
+        images.append(GetResourceManager().GetPicRes(QLatin1String(name)));
+    return images;
 }

@@ -22,6 +22,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace UVellTypes {
@@ -327,7 +328,19 @@ public:
     TIconEnum& operator=(const TIconEnum&) = delete;
     virtual ~TIconEnum() = default;
 
+    // One bitmap per value, in value order: Icons when it was given, else
+    // the resource manager's images of the names the subclass declared,
+    // looked up now. Every text component holds such lists, but only the
+    // property panel shows them.
+    QList<const QImage*> IconImages() const;
     QList<const QImage*> Icons;
+
+protected:
+    // The names must outlive the list (a static array).
+    explicit TIconEnum(std::span<const char* const> iconNames) : FIconNames(iconNames) {}
+
+private:
+    std::span<const char* const> FIconNames;
 };
 
 // A number with bounds and a step for the property panel's spin boxes. It

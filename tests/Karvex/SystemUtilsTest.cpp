@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QRegularExpression>
+#include <QUuid>
 #include <cmath>
 #include <limits>
 #include <thread>
@@ -280,6 +281,10 @@ TEST(TextCoding, GuidTextIsUpperCaseWithoutBraces)
         QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"));
     const QString a = NewGUIDText();
     EXPECT_TRUE(form.match(a).hasMatch()) << a.toStdString();
+    // The text is a random (version 4) identifier in its usual order.
+    const QUuid parsed(a);
+    EXPECT_EQ(parsed.version(), QUuid::Random);
+    EXPECT_EQ(parsed.toString(QUuid::WithoutBraces).toUpper(), a);
     EXPECT_NE(a, NewGUIDText());
 }
 

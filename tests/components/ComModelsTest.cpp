@@ -428,6 +428,15 @@ TEST(ComModelsDisplayName, IsCachedUntilReset)
     EXPECT_EQ(model->GetDisplayName(), "First");
     manager->ResetComModelDispalyName();
     EXPECT_EQ(model->GetDisplayName(), "Second");
+    // Before a language is loaded the title is empty, and asked for again
+    // once there is one.
+    {
+        const MessageTextScope none(MessageIdOf("msgComTitleButton"), "");
+        manager->ResetComModelDispalyName();
+        EXPECT_EQ(model->GetDisplayName(), "");
+    }
+    const MessageTextScope third(MessageIdOf("msgComTitleButton"), "Third");
+    EXPECT_EQ(model->GetDisplayName(), "Third");
 }
 
 TEST(ComModelsDisplayName, KindWithoutTitleMessageRaises)

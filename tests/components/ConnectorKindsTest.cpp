@@ -60,8 +60,9 @@ TEST(ConnectorKinds, ReadingPointsAndNames)
     const struct {
         const char* text;
         QPointF point;
-    } cases[] = {{"(3,4)", {3, 4}}, {"( 7 , -2 )", {7, -2}}, {"", {0, 0}}, {"(1)", {0, 0}},
-                 {"(a,b)", {0, 0}}, {"(1,2,3)", {0, 0}}, {"(inf,2)", {0, 0}}};
+    } cases[] = {{"(3,4)", {3, 4}},   {"( 7 , -2 )", {7, -2}}, {"", {0, 0}},          {"(1)", {0, 0}},
+                 {"(a,b)", {0, 0}},   {"(1,2,3)", {0, 0}},     {"(inf,2)", {0, 0}},   {"3,4", {3, 4}},
+                 {"((5,,6))", {5, 6}}, {"( ,1,2)", {0, 0}},     {"(1.5,2e1)", {1.5, 20}}, {",", {0, 0}}};
     for (const auto& c : cases)
         EXPECT_EQ(c.point, ConnectorPointFromText(c.text)) << c.text;
     EXPECT_EQ("(2,-4)", ConnectorPointToText(QPointF(2.4, -3.6)));
@@ -85,6 +86,26 @@ TEST(ConnectorKinds, HitToleranceShrinksWithThickness)
         EXPECT_EQ(c.hits, line->ContainSelectionPoints(onLine - QPointF(0, c.above)))
             << c.thickness << " / " << c.above;
     }
+}
+
+// The samples hit tests use are taken once asked for; a curve that moved
+// afterwards must be tested where it is now.
+TEST(ConnectorKinds, HitTestsFollowTheCurveAfterItChanges)
+{
+    TKindPage page;
+    auto* line = page.New<TVellArrowBase>("Line");
+    line->SetIsCurved(true);
+    PlaceConnector(*line, {0, 20}, {200, 20}, {100, 20});
+    const QPointF oldMiddle = line->StartPoint() + QPointF(100, 0);
+    ASSERT_TRUE(line->ContainSelectionPoints(oldMiddle));
+    ASSERT_EQ(300, line->CurvePoints().size());
+    line->SetEndPoint(line->StartPoint() + QPointF(0, 200));
+    const QPointF newMiddle = line->StartPoint() + QPointF(0, 100);
+    EXPECT_TRUE(line->ContainSelectionPoints(newMiddle));
+    EXPECT_FALSE(line->ContainSelectionPoints(line->StartPoint() + QPointF(100, 0)));
+    const QPointF onPage = newMiddle + line->Position();
+    EXPECT_TRUE(line->IntersectsWith(QRectF(onPage - QPointF(1, 1), QSizeF(2, 2))));
+    EXPECT_EQ(line->CurvePoints().at(150), (line->StartPoint() + line->EndPoint()) / 2);
 }
 
 TEST(ConnectorKinds, HeadsTurnWithTheirEnds)

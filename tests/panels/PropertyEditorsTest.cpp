@@ -140,6 +140,33 @@ TEST(IconEnumGroupTest, ASetTogglesButtonsOneByOne)
     EXPECT_EQ(group.ValueText(), "[fsItalic,fsUnderline]");
 }
 
+// The lists every text component and shape holds name their pictures and
+// find them only when a picture row shows them: one picture per value.
+TEST(IconEnumGroupTest, BuiltInListsFindAPictureForEveryValueWhenShown)
+{
+    TFontStylesEnum styles;
+    TTextHAlignEnum horizontal;
+    TTextVAlignEnum vertical;
+    TShapeTypeEnum shapes;
+    const struct {
+        TIconEnum& Object;
+        const QMetaObject& Meta;
+    } cases[] = {{styles, TFontStylesEnum::staticMetaObject},
+                 {horizontal, TTextHAlignEnum::staticMetaObject},
+                 {vertical, TTextVAlignEnum::staticMetaObject},
+                 {shapes, TShapeTypeEnum::staticMetaObject}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Meta.className());
+        EXPECT_TRUE(c.Object.Icons.isEmpty());
+        TIconEnumGroup group;
+        group.SetIconEnum(IconEnumRef(c.Object, c.Meta));
+        const QList<const QImage*> images = c.Object.IconImages();
+        ASSERT_EQ(images.size(), group.ItemCount());
+        for (const QImage* image : images)
+            EXPECT_TRUE(image && !image->isNull());
+    }
+}
+
 TEST(BorderModeSelectorTest, EveryBandReportsAndTheButtonOpensTheSquare)
 {
     TRectangleBorderModeSelector selector;

@@ -23,11 +23,6 @@ Fmx::TFontStyles StylesOf(const TFontInfo& info)
     return styles;
 }
 
-QString ReadText(pugi::xml_node node, const QString& name)
-{
-    return URLDecodeSafe(GetXmlAttrText(node, name, QString()));
-}
-
 } // namespace
 
 TVellFontInfo::TVellFontInfo() : FFontInfo(std::make_unique<TFontInfo>()) {}
@@ -127,13 +122,22 @@ void TVellFontInfo::XMLToProperty(pugi::xml_node node)
     for (const auto& [name, utf8] : names)
         if (const pugi::xml_attribute attr = node.attribute(utf8.constData()))
             FReadAttributes.append({name, QString::fromUtf8(attr.value())});
-    FFontInfo->Family = ReadText(node, cAttrFamily);
-    FFontInfo->DisplayName = ReadText(node, cAttrDisplayName);
-    FFontInfo->PostScript = ReadText(node, cAttrPostScript);
-    FFontInfo->Weight = GetXmlAttrInt(node, cAttrWeight, 0);
-    FFontInfo->IsBold = GetXmlAttrBool(node, cAttrIsBold, false);
-    FFontInfo->IsItalic = GetXmlAttrBool(node, cAttrIsItalic, false);
+    // Every text component reads one: the attributes are taken from those
+    // just collected rather than looked up and converted again.
     FFontInfo->Family.clear();
+    FFontInfo->DisplayName = URLDecodeSafe(StoredAttribute(cAttrDisplayName));
+    FFontInfo->PostScript = URLDecodeSafe(StoredAttribute(cAttrPostScript));
+    FFontInfo->Weight = XmlTextToInt(StoredAttribute(cAttrWeight), 0);
+    FFontInfo->IsBold = XmlTextToBool(StoredAttribute(cAttrIsBold), false);
+    FFontInfo->IsItalic = XmlTextToBool(StoredAttribute(cAttrIsItalic), false);
+}
+
+QString TVellFontInfo::StoredAttribute(const QString& name) const
+{
+    for (const auto& [stored, text] : FReadAttributes)
+        if (stored == name)
+            return text;
+    return {};
 }
 
 void TVellFontInfo::KeepAsRead()
@@ -175,6 +179,6 @@ void TVellFontInfo::WriteChosen(pugi::xml_node node) const
 void TVellFontInfo::LoadFromXML(pugi::xml_node node)
 {
     XMLToProperty(node);
-    SetFamily(ReadText(node, cAttrFamily));
-    SetWeightStyle(ReadText(node, cAttrWeightStyle));
+    SetFamily(URLDecodeSafe(StoredAttribute(cAttrFamily)));
+    SetWeightStyle(URLDecodeSafe(StoredAttribute(cAttrWeightStyle)));
 }

@@ -58,6 +58,9 @@ public:
     // matters: XMLToProperty, then "family" through SetFamily, then
     // "weightStyle" through SetWeightStyle.
     void LoadFromXML(pugi::xml_node node);
+    // The text of a font attribute ("family", "weightStyle", ...) in the
+    // element XMLToProperty read last, as stored; empty when it had none.
+    QString StoredAttribute(const QString& name) const;
     // Called by the owner once it has read its element: until the family,
     // the style name or bold/italic are chosen anew (or the page's family
     // changes), PropertyToXML writes the attributes as they were read. A

@@ -5,6 +5,7 @@
 #include <QMetaProperty>
 #include <QMutex>
 #include <QRegularExpression>
+#include <QVarLengthArray>
 
 #include <charconv>
 #include <cmath>
@@ -27,6 +28,13 @@ struct TPropertyNames {
 
 const TPropertyNames& PropertyNamesOf(const QMetaObject& meta)
 {
+    // Reading a page asks for the same class many times in a row; the tables
+    // are never dropped, so the last one a thread used may be kept without
+    // the lock.
+    thread_local const QMetaObject* lastMeta = nullptr;
+    thread_local const TPropertyNames* lastNames = nullptr;
+    if (lastMeta == &meta)
+        return *lastNames;
     static QMutex lock;
     static QHash<const QMetaObject*, std::shared_ptr<const TPropertyNames>> classes;
     const QMutexLocker guard(&lock);
@@ -40,7 +48,24 @@ const TPropertyNames& PropertyNamesOf(const QMetaObject& meta)
         }
         known = std::move(names);
     }
+    lastMeta = &meta;
+    lastNames = known.get();
     return *known;
+}
+
+// Most names asked for in another case are no property at all (a kind asks
+// whether it has one): an ASCII name is folded in a buffer of the caller, the
+// same as toCaseFolded gives for it, without making a text.
+int FindFolded(const TPropertyNames& names, const QString& name)
+{
+    QVarLengthArray<QChar, 64> folded(name.size());
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name.at(i).unicode();
+        if (c >= 0x80)
+            return names.Folded.value(name.toCaseFolded(), -1);
+        folded[i] = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c);
+    }
+    return names.Folded.value(QString::fromRawData(folded.constData(), folded.size()), -1);
 }
 
 // Names are matched as written first; stored files written by hand may differ
@@ -53,7 +78,7 @@ int FindProperty(const QMetaObject& meta, const QString& name)
     const int exact = names.Exact.value(name, -1);
     if (exact >= 0)
         return exact;
-    return names.Folded.value(name.toCaseFolded(), -1);
+    return FindFolded(names, name);
 }
 
 QString LastNamePart(const QByteArray& qualified)

@@ -35,12 +35,13 @@ void TIconEnumGroup::SetIconEnum(const TPropObjectRef& ref)
     if (isSet)
         for (int i = 0; i < FEnum.keyCount(); ++i)
             FSetBaseValues << QString::fromLatin1(FEnum.key(i));
-    if (ref.IconEnum->Icons.size() < FEnum.keyCount())
+    const QList<const QImage*> icons = ref.IconEnum->IconImages();
+    if (icons.size() < FEnum.keyCount())
         throw EPlainError(QStringLiteral("TQxSpeedButtnGroup:Icons''s count not enough."));
     SetItemCount(FEnum.keyCount());
     for (int i = 0; i < FEnum.keyCount(); ++i) {
         TQXSpeedButton* button = Items().at(size_t(i));
-        if (const QImage* icon = ref.IconEnum->Icons.at(i))
+        if (const QImage* icon = icons.at(i))
             button->SetBitmap(*icon);
         // An enumeration's buttons exclude each other; a set's toggle alone.
         button->SetGroupIndex(isSet ? i : 0);

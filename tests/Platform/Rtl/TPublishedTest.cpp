@@ -98,6 +98,32 @@ TEST(TPublished, NamesListBaseFirstInDeclarationOrderThroughABasePointer)
     EXPECT_FALSE(HasPublishedProperty(base, "RootOnly"));
 }
 
+// Names stored by hand may differ in case; asking a class and then another
+// must not answer from the first one's names.
+TEST(TPublished, NamesMatchInAnyCaseForTheClassAsked)
+{
+    const TShape shape;
+    const TBaseShape plain;
+    struct TCase {
+        const TBaseShape& Object;
+        QString Name;
+        bool Has;
+    };
+    const TCase cases[] = {
+        {shape, "LinkEvent", true},
+        {shape, "LINKEVENT", true},
+        {plain, "linkevent", false}, // the base class has no such property
+        {plain, "isSHOW", true},
+        {shape, QString::fromUtf8("Lin\u212AEvent"), true}, // the Kelvin sign folds to "k"
+        {shape, QString::fromUtf8("Link\u00C9vent"), false},
+        {shape, QString(100, QLatin1Char('W')), false},
+        {shape, QStringLiteral("Width") + QChar(u'\0'), false},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(HasPublishedProperty(c.Object, c.Name), c.Has) << c.Name.toStdString();
+    EXPECT_EQ(ReadPropertyText(shape, "ratio"), "0.1");
+}
+
 TEST(TPublished, TypeNamesAreTheDeclaredOnes)
 {
     TShape shape;
