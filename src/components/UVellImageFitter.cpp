@@ -75,7 +75,7 @@ void FitRects(TImageFitMode mode, QSizeF picture, QSizeF target, QRectF& source,
     }
 }
 
-QImage FitPicture(const QImage& picture, TImageFitMode mode, QSizeF target)
+QImage FitPicture(const QImage& picture, TImageFitMode mode, QSizeF target, float scale)
 {
     const int width = int(std::trunc(target.width()));
     const int height = int(std::trunc(target.height()));
@@ -85,8 +85,12 @@ QImage FitPicture(const QImage& picture, TImageFitMode mode, QSizeF target)
     if (result.isNull())
         return {};
     result.fill(Qt::transparent);
+    // Placed as the picture shows at this scale, then the source taken back
+    // into the picture's own pixels.
+    const qreal k = scale > 0 ? scale : 1;
     QRectF source, destination;
-    FitRects(mode, QSizeF(picture.size()), target, source, destination);
+    FitRects(mode, QSizeF(picture.size()) * k, target, source, destination);
+    source = QRectF(source.topLeft() / k, source.size() / k);
     if (source.isEmpty() || destination.isEmpty())
         return result;
     QPainter painter(&result);
@@ -150,7 +154,7 @@ TImageFitResult Build(const QImage& source, const TImageFitInput& input)
     QImage picture = source;
     if (plain)
         picture = Flipped(std::move(picture), input.FlipHorizontal, input.FlipVertical);
-    QImage fitted = FitPicture(picture, input.FitMode, target);
+    QImage fitted = FitPicture(picture, input.FitMode, target, scale);
     if (fitted.isNull() || plain) {
         result.Bitmap = std::move(fitted);
         return result;

@@ -54,7 +54,9 @@ float LoweredScale(QSizeF size, float scale, int maxSide);
 // The source and destination rectangles of one fit mode for a picture of
 // that size in a target of that size (in target pixels).
 void FitRects(TImageFitMode mode, QSizeF picture, QSizeF target, QRectF& source, QRectF& destination);
-// The picture placed in a new transparent bitmap of the target's size.
-QImage FitPicture(const QImage& picture, TImageFitMode mode, QSizeF target);
+// The picture placed in a new transparent bitmap of the target's size, made
+// at scale device pixels per unit: a picture pixel is one unit, so that the
+// centre and tile modes show the same part of the picture at every zoom.
+QImage FitPicture(const QImage& picture, TImageFitMode mode, QSizeF target, float scale = 1);
 // The whole build; never raises.
 TImageFitResult BuildDrawingBitmap(const QImage& source, const TImageFitInput& input);

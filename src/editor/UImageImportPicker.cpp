@@ -11,6 +11,7 @@
 #include "Libs/QxLib/UFileDialogService.h"
 #include "Libs/QxLib/USysUtils.h"
 #include "PCommon/Language/UAlert.h"
+#include "PCommon/Language/UMessageFormat.h"
 #include "PCommon/Language/UMessageID.h"
 #include "PCommon/Pages/UVellDocument.h"
 #include "Platform/Rtl/TSafeFile.h"
@@ -48,7 +49,7 @@ QString TImageImportPicker::StorePicture(const QByteArray& bytes, const QString&
     const QString path = TVellDocument::ImageCachePath(key);
     if (path.isEmpty()) {
         if (error)
-            *error = QStringLiteral("The picture cannot be kept under the name %1.").arg(key);
+            *error = MessageFormat(TVellMessageID::msgImageKeepNameRefused, {key});
         return {};
     }
     // The same content is already kept: that file is the picture.
@@ -70,7 +71,7 @@ bool TImageImportPicker::PickImage(const TImagePickRequest& request, TPickedImag
     QString error;
     const QString path = StorePicture(bytes, suffix, &error);
     if (path.isEmpty()) {
-        TAlert::Ok(QStringLiteral("The picture could not be kept: %1").arg(error));
+        TAlert::Ok(MessageFormat(TVellMessageID::msgImageKeepFailed, {error}));
         return false;
     }
     picked.FileName = path;
@@ -128,11 +129,12 @@ bool TImageImportPicker::PickCarouselImages(QStringList& urls, int& itemIndex)
             continue;
         }
         QFile file(tile.Path);
-        QString error = QStringLiteral("the file cannot be read");
+        QString error = MessageText(TVellMessageID::msgImageFileUnreadable);
         const QString suffix = DetectImageFileType(tile.Path) == iftPng ? QStringLiteral("png") : QStringLiteral("jpg");
         const QString path = file.open(QIODevice::ReadOnly) ? StorePicture(file.readAll(), suffix, &error) : QString();
         if (path.isEmpty()) {
-            TAlert::Ok(QStringLiteral("The picture %1 could not be kept: %2").arg(QFileInfo(tile.Path).fileName(), error));
+            TAlert::Ok(MessageFormat(TVellMessageID::msgImageKeepFailedNamed,
+                                     {QFileInfo(tile.Path).fileName(), error}));
             return false;
         }
         kept << path;

@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <sstream>
+#include <string_view>
 
 using namespace KindTest;
 
@@ -200,7 +201,9 @@ TEST_F(ForeignFileRoundTripTest, EveryKindKeepsWhatTheFileSaysWithFontsNotInstal
         TVellPage* page = doc.AddPage(doc.MainModule(), QString::fromUtf8(family.Title));
         SetContent(page, ForeignControls(family));
         stored.insert(page->ID(), GroupTest::TFakeGroupWorker::Text(page->AbstractPageDocument()->ControlsData()));
-        ASSERT_TRUE(stored.value(page->ID()).contains("family=\"Arial\"")) << family.Title;
+        // The picture kinds write no text and so no font; they still travel.
+        if (std::string_view(family.Title) != "Picture kinds")
+            ASSERT_TRUE(stored.value(page->ID()).contains("family=\"Arial\"")) << family.Title;
     }
 
     std::unique_ptr<TVellDocument> reopened = OpenProject(SaveProject(doc), QStringLiteral("Foreign"));

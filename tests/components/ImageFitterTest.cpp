@@ -4,6 +4,7 @@
 // there (or nothing).
 #include "components/UVellFittedBitmapCache.h"
 #include "components/UVellImageFitter.h"
+#include "common/TestSupport.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -66,53 +67,102 @@ struct TProbe {
     std::string Colour;
 };
 
+// The bitmap against its reviewed image: colours may differ a little
+// (smoothing), a changed layout fails.
+void ExpectReviewedFit(const QImage& bitmap, const QString& name)
+{
+    const QString candidate = TestSupport::SaveImageForReview(bitmap, QStringLiteral("fit_") + name);
+    const QImage reviewed(TestSupport::FixturePath(QStringLiteral("../data/components/fit/%1.png").arg(name)));
+    ASSERT_FALSE(reviewed.isNull()) << "no reviewed image for " << name.toStdString() << "; candidate "
+                                    << candidate.toStdString();
+    EXPECT_LT(TestSupport::DifferingShare(bitmap, reviewed, 24), 0.005)
+            << name.toStdString() << "; candidate " << candidate.toStdString();
+}
+
 } // namespace
 
-TEST(ImageFitter, EachModePlacesThePictureAsDescribed)
+// Each case is checked twice: probes name the part of the picture shown at
+// a few points, and the whole bitmap is compared with its reviewed image
+// tests/data/components/fit/<name>.png. Those images were rendered by this
+// table when it was written and each was checked by eye against its
+// description and probes (laid out on a checkerboard so that transparency
+// shows) before it was kept. A change of the fitting must be looked at again
+// and the image replaced; the candidates are written beside the test program.
+TEST(ImageFitter, EachCaseMatchesItsProbesAndItsReviewedImage)
 {
     const struct {
+        const char* name;
         const char* what;
         QImage picture;
         TImageFitInput input;
         QSize bitmap;
         std::vector<TProbe> probes;
     } cases[] = {
-        {"fit: 150 x 50 centred", Bands(), {.FitMode = TImageFitMode::fmFit, .Size = {150, 150}}, {150, 150},
+        {"bands_fit", "fit: 150 x 50 centred", Bands(), {.FitMode = TImageFitMode::fmFit, .Size = {150, 150}},
+         {150, 150},
          {{{75, 45}, "none"}, {{25, 75}, "red"}, {{75, 52}, "green"}, {{125, 75}, "blue"}, {{75, 97}, "green"},
           {{75, 104}, "none"}}},
-        {"fill: the middle 100 x 100", Bands(), {.FitMode = TImageFitMode::fmFill, .Size = {150, 150}}, {150, 150},
-         {{{2, 2}, "green"}, {{147, 147}, "green"}, {{2, 147}, "green"}}},
-        {"stretch: distorted to the whole", Bands(), {.FitMode = TImageFitMode::fmStretch, .Size = {150, 150}}, {150, 150},
+        {"bands_fill", "fill: the middle 100 x 100", Bands(), {.FitMode = TImageFitMode::fmFill, .Size = {150, 150}},
+         {150, 150}, {{{2, 2}, "green"}, {{147, 147}, "green"}, {{2, 147}, "green"}}},
+        {"bands_stretch", "stretch: distorted to the whole", Bands(),
+         {.FitMode = TImageFitMode::fmStretch, .Size = {150, 150}}, {150, 150},
          {{{20, 2}, "red"}, {{75, 147}, "green"}, {{130, 75}, "blue"}}},
-        {"center: the middle 150 x 100, centred", Bands(), {.FitMode = TImageFitMode::fmCenter, .Size = {150, 150}},
-         {150, 150},
+        {"bands_center", "center: the middle 150 x 100, centred", Bands(),
+         {.FitMode = TImageFitMode::fmCenter, .Size = {150, 150}}, {150, 150},
          {{{10, 50}, "red"}, {{30, 50}, "green"}, {{120, 50}, "green"}, {{140, 50}, "blue"}, {{75, 20}, "none"},
           {{75, 130}, "none"}}},
-        {"tile: the top-left block, a second row cut", Bands(), {.FitMode = TImageFitMode::fmTile, .Size = {150, 150}},
-         {150, 150},
+        {"bands_tile", "tile: the top-left block, a second row cut", Bands(),
+         {.FitMode = TImageFitMode::fmTile, .Size = {150, 150}}, {150, 150},
          {{{50, 50}, "red"}, {{125, 50}, "green"}, {{50, 125}, "red"}, {{125, 140}, "green"}}},
-        {"tile: three by three, the last cut", Quarters(), {.FitMode = TImageFitMode::fmTile, .Size = {120, 120}}, {120, 120},
+        {"quarters_fit", "fit: the square grows to the square", Quarters(),
+         {.FitMode = TImageFitMode::fmFit, .Size = {120, 120}}, {120, 120},
+         {{{10, 10}, "red"}, {{110, 10}, "green"}, {{10, 110}, "blue"}, {{110, 110}, "yellow"}}},
+        {"quarters_fit_wide", "fit into a wide target: 60 x 60 centred", Quarters(),
+         {.FitMode = TImageFitMode::fmFit, .Size = {120, 60}}, {120, 60},
+         {{{20, 30}, "none"}, {{35, 10}, "red"}, {{85, 50}, "yellow"}, {{100, 30}, "none"}}},
+        {"quarters_fill_wide", "fill a wide target: the middle band of the square", Quarters(),
+         {.FitMode = TImageFitMode::fmFill, .Size = {120, 60}}, {120, 60},
+         {{{5, 5}, "red"}, {{115, 5}, "green"}, {{5, 55}, "blue"}, {{115, 55}, "yellow"}}},
+        {"quarters_stretch", "stretch to a wide target", Quarters(),
+         {.FitMode = TImageFitMode::fmStretch, .Size = {120, 60}}, {120, 60},
+         {{{50, 20}, "red"}, {{70, 20}, "green"}, {{50, 40}, "blue"}, {{70, 40}, "yellow"}}},
+        {"quarters_center", "center: the whole square, a frame around it", Quarters(),
+         {.FitMode = TImageFitMode::fmCenter, .Size = {120, 120}}, {120, 120},
+         {{{30, 30}, "none"}, {{40, 40}, "red"}, {{80, 40}, "green"}, {{40, 80}, "blue"}, {{80, 80}, "yellow"},
+          {{90, 90}, "none"}}},
+        {"quarters_tile", "tile: three by three, the last cut", Quarters(),
+         {.FitMode = TImageFitMode::fmTile, .Size = {120, 120}}, {120, 120},
          {{{10, 10}, "red"}, {{35, 10}, "green"}, {{60, 10}, "red"}, {{110, 10}, "red"}, {{115, 115}, "red"},
           {{10, 35}, "blue"}, {{85, 85}, "yellow"}, {{119, 119}, "red"}}},
-        {"flipped left-right before fitting", Bands(),
+        {"bands_flip_horizontal", "flipped left-right before fitting", Bands(),
          {.FitMode = TImageFitMode::fmStretch, .FlipHorizontal = true, .Size = {150, 150}}, {150, 150},
          {{{20, 75}, "blue"}, {{130, 75}, "red"}}},
-        {"flipped top-bottom", Quarters(), {.FitMode = TImageFitMode::fmStretch, .FlipVertical = true, .Size = {50, 50}},
-         {50, 50}, {{{10, 10}, "blue"}, {{40, 40}, "green"}}},
-        {"a quarter turn fits into the turned target", Bands(),
+        {"quarters_flip_vertical", "flipped top-bottom", Quarters(),
+         {.FitMode = TImageFitMode::fmStretch, .FlipVertical = true, .Size = {50, 50}}, {50, 50},
+         {{{10, 10}, "blue"}, {{40, 40}, "green"}}},
+        {"bands_quarter_turn", "a quarter turn fits into the turned target", Bands(),
          {.FitMode = TImageFitMode::fmStretch, .Rotation = TRotationAngle::TdNinety, .Size = {200, 100}}, {100, 200},
          {{{10, 100}, "red"}, {{50, 100}, "green"}, {{90, 100}, "blue"}}},
-        {"rounded corners clip", Bands(),
+        {"quarters_turn_fit", "a three-quarter turn fits the square into the turned wide target", Quarters(),
+         {.FitMode = TImageFitMode::fmFit, .Rotation = TRotationAngle::TdTwoHundredSeventy, .Size = {120, 60}},
+         {60, 120}, {{{15, 35}, "red"}, {{45, 85}, "yellow"}, {{30, 20}, "none"}, {{30, 100}, "none"}}},
+        {"bands_rounded", "rounded corners clip", Bands(),
          {.FitMode = TImageFitMode::fmStretch, .Radius = 40, .Size = {150, 150}}, {150, 150},
          {{{1, 1}, "none"}, {{148, 148}, "none"}, {{2, 75}, "red"}, {{75, 1}, "green"}}},
-        {"an ellipse clips, then mirrors", Bands(),
+        {"bands_ellipse_flipped", "an ellipse clips, then mirrors", Bands(),
          {.FitMode = TImageFitMode::fmStretch, .FlipHorizontal = true, .ClipShape = TShapeType::SbEllipse,
           .Size = {150, 150}},
          {150, 150}, {{{5, 5}, "none"}, {{144, 144}, "none"}, {{20, 75}, "blue"}, {{130, 75}, "red"}}},
-        {"a scale of 2 doubles the bitmap", Quarters(),
+        {"quarters_scale_two", "a scale of 2 doubles the bitmap", Quarters(),
          {.FitMode = TImageFitMode::fmStretch, .Size = {100, 50}, .Scale = 2}, {200, 100},
          {{{10, 10}, "red"}, {{190, 90}, "yellow"}}},
-        {"a scale that would pass the limit drops a step", Quarters(),
+        {"quarters_center_scale_two", "center at a scale of 2: the picture doubles, its middle shows", Quarters(),
+         {.FitMode = TImageFitMode::fmCenter, .Size = {40, 40}, .Scale = 2}, {80, 80},
+         {{{2, 2}, "red"}, {{77, 2}, "green"}, {{2, 77}, "blue"}, {{77, 77}, "yellow"}}},
+        {"quarters_tile_scale_two", "tile at a scale of 2: tiles of 100 px, the second cut", Quarters(),
+         {.FitMode = TImageFitMode::fmTile, .Size = {60, 60}, .Scale = 2}, {120, 120},
+         {{{10, 10}, "red"}, {{60, 10}, "green"}, {{110, 10}, "red"}, {{10, 60}, "blue"}, {{110, 110}, "red"}}},
+        {"quarters_scale_stepped_down", "a scale that would pass the limit drops a step", Quarters(),
          {.FitMode = TImageFitMode::fmStretch, .Size = {100, 50}, .Scale = 2, .MaxBitmapSide = 150}, {100, 50},
          {{{10, 10}, "red"}, {{90, 40}, "yellow"}}},
     };
@@ -124,6 +174,7 @@ TEST(ImageFitter, EachModePlacesThePictureAsDescribed)
                     << c.what << " at " << probe.At.x() << "," << probe.At.y();
         const bool plain = IsPlainRectangleClip(c.input.ClipShape, c.input.Radius);
         EXPECT_EQ(plain, result.ClipPath.IsEmpty()) << c.what;
+        ExpectReviewedFit(result.Bitmap, QLatin1String(c.name));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "ContainerKindSamples.h"
 #include "ExtendedKindSamples.h"
 #include "GroupTestWorker.h"
+#include "ImageKindSamples.h"
 #include "KindTestSupport.h"
 #include "LayoutKindSamples.h"
 
@@ -27,6 +28,9 @@ const TFamilyPage FamilyPages[] = {
     {"layout", &BuildLayoutKinds, 1450, 1000},
     // Panels, scroll views, stack and content panels, slider and carousel.
     {"containers", &BuildContainerKinds, 700, 500},
+    // Pictures fitted, clipped, turned and missing, the GIF, the cover flow
+    // and two free drawings.
+    {"images", &BuildImageKinds, 640, 560},
 };
 
 class KindFamilyPage : public testing::TestWithParam<TFamilyPage> {};

@@ -2,6 +2,7 @@
 // A project holding every kind, one family of kinds to a page, written and
 // read back as the program does; shared by the round-trip tests.
 #include "ContainerKindSamples.h"
+#include "ImageKindSamples.h"
 #include "GroupTestWorker.h"
 #include "KindSamples.h"
 #include "KindTestSupport.h"
@@ -31,6 +32,7 @@ inline const TKindFamilyPage KindFamilyPages[] = {
     {"Mobile, chart and tree kinds", KindTest::BuildMobileKinds},
     {"Container kinds", KindTest::BuildContainerKinds},
     {"Repeater and combo box", KindTest::BuildRepeaterKinds},
+    {"Picture kinds", KindTest::BuildImageKinds},
 };
 
 constexpr int FamilyPageHeight = 900;

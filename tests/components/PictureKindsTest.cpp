@@ -1,3 +1,4 @@
+#include "ImageKindSamples.h"
 #include "LayoutKindSamples.h"
 
 #include "components/UVellComExtsPictures.h"
@@ -20,13 +21,15 @@ TEST(PictureKinds, NewPicturesTakeTheirSizeAndResizeModes)
         {"VolumeSlider", {68, 18}, across},   {"VideoPlayer", {295, 195}, both},
         {"Media_Control", {108, 34}, both},   {"Map", {200, 180}, both},
         {"EditToolbar", {146, 27}, across},   {"FormattingToolbar", {270, 27}, across},
+        {"Image", {150, 150}, both},          {"Gif", {150, 150}, both},
+        {"CoverFlow", {482, 197}, both},      {"Graffiti", {400, 400}, both},
     };
     for (const auto& c : cases) {
         TVellComponent* com = page.New(c.typeID);
         ASSERT_TRUE(com) << c.typeID;
         EXPECT_EQ(c.size, QSizeF(com->Width(), com->Height())) << c.typeID;
         EXPECT_EQ(c.modes, com->SizeModes()) << c.typeID;
-        // Nothing of their own is stored.
+        // Nothing of their own is stored before they are given a picture.
         const QStringList names = ChildNames(com->XmlNode());
         EXPECT_FALSE(names.contains("thickness")) << c.typeID;
         ExpectSameElementAfterReadBack(page, *com);
@@ -113,4 +116,16 @@ TEST(PictureKinds, LookInEachSkinAtZoomOneAndTwo)
     // two toolbars). Reviewed again once every skin showed the pictures:
     // all three columns alike.
     ExpectLooksLike(FamilySheet(TVellPlatform::MtDesktop, BuildPictureKinds), QStringLiteral("pictures"));
+}
+
+TEST(PictureKinds, PictureFileKindsLookInEachSkinAtZoomOneAndTwo)
+{
+    // Reviewed by eye when first rendered, in all three skins alike: the
+    // quarters fitted inside a border, filled into a circle, stretched with
+    // rounded corners, mirrored and turned a quarter, tiled upside down and
+    // centred; the placeholder of a missing file with its red mark and an
+    // empty placeholder without its caption; the GIF's first frame (orange);
+    // the cover flow with the quarters in its front slot; a blue zigzag with
+    // a dot, and an empty drawing with its hint.
+    ExpectLooksLike(FamilySheet(TVellPlatform::MtDesktop, BuildImageKinds), QStringLiteral("images"));
 }

@@ -3,6 +3,7 @@
 // strokes, OK takes them as one undo step and the page shows them; Cancel,
 // Clear and an unchanged OK leave the page and its history alone.
 #include "KindPageWindowTest.h"
+#include "ReviewedImage.h"
 
 #include "Platform/Fmx/Host/TControlHost.h"
 #include "components/UVellComExtsGraffiti.h"
@@ -84,7 +85,11 @@ TEST_F(MainWindowGraffitiTest, DrawnStrokesAreTakenOnOkAsOneStepAndShowOnThePage
     EXPECT_FALSE(window->Act_Undo->isEnabled()) << "the history rests while the editor is open";
     EXPECT_EQ(Canvas().Surface().toRect(), QRect(InCanvas({0, 0}), QSize(200, 150)));
     const QImage open = window->grab().toImage();
-    open.save(QStringLiteral("/tmp/kinds-graffiti-editor.png"));
+    // tests/data/shell/graffiti_editor_open.png was rendered here and checked
+    // by eye before it was kept: the page view covered in grey around the
+    // empty drawing, which shows white in its place, the editor's bar (clear,
+    // cancel, OK) right-aligned under it, and the drawing's properties.
+    ExpectLooksAsReviewed(open, QStringLiteral("graffiti_editor_open"));
     EXPECT_EQ(open.pixel(InWindow(*graffiti, {-30, 40})), 0xFF808080u) << "outside the drawing is greyed";
     EXPECT_EQ(open.pixel(InWindow(*graffiti, {100, 75})), 0xFFFFFFFFu) << "the drawing area is white";
     const QRect bar = Canvas().Toolbar()->geometry();

@@ -14,8 +14,10 @@
 #include "editor/UImageImportPicker.h"
 #include "editor/UVellPageWorkScrollArea.h"
 #include "PCommon/Language/UMessageID.h"
+#include "PCommon/Pages/UVellDocument.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPainter>
@@ -169,6 +171,45 @@ TEST_F(MainWindowImageImportTest, AFileThatIsNoPictureIsToldAndACancelChangesNot
     QTest::keyClick(&Host(), Qt::Key_Return);
     EXPECT_EQ(1, dialogsShown) << "Return opens the dialog too";
     EXPECT_EQ(element, RawText(image->XmlNode()));
+    EXPECT_FALSE(Worker().UndoManager()->CanUndo());
+}
+
+// A picture the document's image folder cannot take (here a folder sits
+// where its copy would go) is refused in the current language's words, and
+// the component and its history stay as they were.
+TEST_F(MainWindowImageImportTest, APictureThatCannotBeKeptIsToldAndChangesNothing)
+{
+    TVellImage* image = ImageOnFilledPage();
+    ASSERT_TRUE(image);
+    const QString element = RawText(image->XmlNode());
+    QImage picture(70, 30, QImage::Format_ARGB32);
+    picture.fill(QColor(120, 40, 160));
+    openDialog.Answer = folder + "/blocked.png";
+    ASSERT_TRUE(picture.save(openDialog.Answer, "PNG"));
+    const QString copy = TVellDocument::ImageCachePath(
+            TImageImportPicker::PictureKey(TestSupport::ReadAll(openDialog.Answer), QStringLiteral("png")));
+    QFile::remove(copy);
+    ASSERT_TRUE(QDir().mkpath(copy + "/in the way"));
+    TImageImportPicker picker(Runner([&](TFrm_ImportImage& dialog) {
+        QTest::mouseClick(dialog.BrowseButton(), Qt::LeftButton);
+        QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+        return dialog.result();
+    }));
+    QString& text = MessageTexts[MessageIndex(TVellMessageID::msgImageKeepFailed)];
+    const QString english = text;
+    text = QStringLiteral("translated, because: %s");
+    alerts.Messages.clear();
+    DoubleClick(*image);
+    text = english;
+    QDir(copy).removeRecursively();
+
+    ASSERT_EQ(1, dialogsShown);
+    ASSERT_EQ(alerts.Messages.size(), 1);
+    const QString told = alerts.Messages.last().Text;
+    EXPECT_TRUE(told.startsWith("translated, because: ")) << told.toStdString();
+    EXPECT_GT(told.size(), QStringLiteral("translated, because: ").size()) << "the cause is told";
+    EXPECT_EQ(element, RawText(image->XmlNode()));
+    EXPECT_FALSE(image->IsLoadImage());
     EXPECT_FALSE(Worker().UndoManager()->CanUndo());
 }
 

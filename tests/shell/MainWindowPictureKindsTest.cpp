@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QTest>
 
 namespace {
 
@@ -107,6 +108,35 @@ TEST_F(MainWindowPictureKindsTest, EveryPictureKindDrawsInItsPlaceOnAMixedPage)
             << "the GIF's frame";
     EXPECT_GT(TestSupport::MatchingCount(shot, OnWindow(*cover), [](QRgb p) { return p == Quarter[1]; }), 50)
             << "the picture in the cover flow";
+}
+
+// Zoomed in, a tiled picture keeps its tiles' size on the page: at 125 % the
+// bitmap is made at twice the pixels, and a picture pixel stays one unit.
+TEST_F(MainWindowPictureKindsTest, ATiledPictureKeepsItsTileSizeWhenZoomedIn)
+{
+    FillMixedPage(24);
+    TVellImage* tiled = PlaceImage(WriteQuarters(), {440, 20, 120, 60});
+    tiled->SetFitMode(TImageFitMode::fmTile);
+    Root().SelNone(false);
+    Worker().UpdateSelection();
+    window->activateWindow();
+    QTest::keyClick(window.get(), Qt::Key_Equal, Qt::ControlModifier);
+    QApplication::processEvents();
+    ASSERT_FLOAT_EQ(Worker().GetScaleValue(), 1.25f);
+
+    const QImage shot = window->grab().toImage();
+    const struct {
+        QPointF At;
+        QRgb Colour;
+    } probes[] = {
+        // Tiles of 80 x 60 units: half as large, each probe would fall
+        // in another quarter.
+        {{30, 10}, Quarter[0]},  {{50, 10}, Quarter[1]},  {{10, 40}, Quarter[2]},
+        {{110, 10}, Quarter[0]}, {{110, 50}, Quarter[2]},
+    };
+    for (const auto& probe : probes)
+        EXPECT_EQ(shot.pixel(InWindow(*tiled, probe.At)), probe.Colour)
+                << "at " << probe.At.x() << "," << probe.At.y();
 }
 
 } // namespace

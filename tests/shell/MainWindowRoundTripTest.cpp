@@ -14,6 +14,7 @@
 #include "interactions/UVellInteractionsRegistry.h"
 
 #include "KindPageWindowTest.h"
+#include "components/ImageKindSamples.h"
 #include "components/KindSamples.h"
 #include "components/KindTestSupport.h"
 #include "components/LayoutKindSamples.h"
@@ -90,6 +91,7 @@ const TKindFamily KindFamilies[] = {
     {"Layout kinds", KindTest::BuildLayoutKinds},
     {"Marks and connectors", KindTest::BuildMarkKinds},
     {"Mobile, chart and tree kinds", KindTest::BuildMobileKinds},
+    {"Picture kinds", KindTest::BuildImageKinds},
 };
 
 class MainWindowRoundTripTest : public TKindPageWindowTest {
