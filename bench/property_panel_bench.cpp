@@ -3,8 +3,8 @@
 // toolkit doing the same work plainly in the same run: as many plain
 // editors of the same sorts (line edits, spin boxes, combo boxes, buttons,
 // labels) as the filled area shows, kept like the area's, given their
-// values and laid out. The
-// empty build of the five panels is timed too. The installed font families
+// values and laid out. The empty build of the five panels is timed beside
+// the making of as many plain editors as it holds. The installed font families
 // are listed, and the editors built once, before anything is timed: the
 // system's font scan and a process's first widgets are no part of either
 // figure (the font editor fills its list only when first opened). Posted
@@ -12,6 +12,7 @@
 #include "../tests/PCommon/Pages/TMemoryDocument.h"
 #include "../tests/components/GroupTestWorker.h"
 
+#include "Libs/QxComs/TQxComboColorBox.h"
 #include "PCommon/Language/UVellLanguage.h"
 #include "PCommon/Pages/UProjectDesktopManagerFactory.h"
 #include "components/UVellComponent.h"
@@ -95,33 +96,26 @@ void DeliverPostedEvents()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// Only the making is timed; the host is made and torn down outside.
-void BM_BuildEditorsEmpty(benchmark::State& state)
-{
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto host = std::make_unique<QWidget>();
-        DeliverPostedEvents();
-        state.ResumeTiming();
-        BuildEditorsEmpty(*host);
-        state.PauseTiming();
-        host.reset();
-        DeliverPostedEvents();
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BM_BuildEditorsEmpty)->Unit(benchmark::kMillisecond);
-
-// How many editors of each sort a filled area shows.
+// How many editors of each sort the area holds, or only those it shows.
 struct TEditorCounts {
     int Lines = 0, Spins = 0, Combos = 0, Buttons = 0, Labels = 0;
 };
 
-TEditorCounts CountShownEditors(const QWidget& area)
+// What a colour box's drop-down holds (made up front or on first opening)
+// is no editor the area shows.
+bool InsideColorBox(const QWidget* w)
+{
+    for (const QWidget* up = w->parentWidget(); up; up = up->parentWidget())
+        if (dynamic_cast<const TQxComboColorBox*>(up))
+            return true;
+    return false;
+}
+
+TEditorCounts CountEditors(const QWidget& area, bool shownOnly)
 {
     TEditorCounts n;
     for (const QWidget* w : area.findChildren<QWidget*>()) {
-        if (!w->isVisibleTo(&area))
+        if ((shownOnly && !w->isVisibleTo(&area)) || InsideColorBox(w))
             continue;
         if (qobject_cast<const QAbstractSpinBox*>(w))
             ++n.Spins;
@@ -192,6 +186,42 @@ private:
     QList<QLabel*> FLabels;
 };
 
+// Only the making is timed; the host is made and torn down outside. The
+// floor makes as many plain editors of the same sorts as the area holds.
+void BM_BuildEditorsEmpty(benchmark::State& state)
+{
+    TEditorCounts counts;
+    {
+        QWidget area;
+        BuildEditorsEmpty(area);
+        counts = CountEditors(area, false);
+    }
+    double ours = 0, floor = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto host = std::make_unique<QWidget>();
+        DeliverPostedEvents();
+        state.ResumeTiming();
+        const auto t0 = BenchRatios::Clock::now();
+        BuildEditorsEmpty(*host);
+        const auto t1 = BenchRatios::Clock::now();
+        state.PauseTiming();
+        host.reset();
+        DeliverPostedEvents();
+        const auto t2 = BenchRatios::Clock::now();
+        auto plain = std::make_unique<TPlainEditors>(counts);
+        const auto t3 = BenchRatios::Clock::now();
+        plain.reset();
+        DeliverPostedEvents();
+        state.ResumeTiming();
+        ours += BenchRatios::Ms(t0, t1);
+        floor += BenchRatios::Ms(t2, t3);
+    }
+    BenchRatios::Record("property area built empty", "plain editors of the same sorts, as many", ours, floor,
+                        double(state.iterations()));
+}
+BENCHMARK(BM_BuildEditorsEmpty)->Unit(benchmark::kMillisecond);
+
 void BM_SelectionToFilledPanel(benchmark::State& state)
 {
     TBenchPage bench;
@@ -199,7 +229,7 @@ void BM_SelectionToFilledPanel(benchmark::State& state)
     TVellPropPanelContainer container(nullptr);
     container.SetPageWorker(&bench.Worker);
     container.LoadComProperties(bench.Page, coms);
-    TPlainEditors plain(CountShownEditors(container));
+    TPlainEditors plain(CountEditors(container, true));
     double ours = 0, floor = 0;
     int round = 0;
     for (auto _ : state) {

@@ -1,7 +1,10 @@
 // The property area of the running window: selecting components on the
 // canvas fills it, and its editors change position, size, text, colour and
 // font of the selection; without a selection it shows the page's properties.
+#include "Libs/QxComs/TColorBlock.h"
+#include "Libs/QxComs/TColorSelector.h"
 #include "Libs/QxComs/TQxComboColorBox.h"
+#include "Libs/QxComs/TRectPopup.h"
 #include "Libs/QxComs/TQxSpinBox.h"
 #include "PCommon/Language/UVellLanguage.h"
 #include "PCommon/Pages/UVellDocument.h"
@@ -29,6 +32,7 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -67,6 +71,23 @@ protected:
         root->SelNone(true);
         for (const QString& id : ids)
             root->AddToSelection(root->GetComByID(id, true));
+        QCoreApplication::processEvents();
+    }
+    // A colour property's value, whether a plain colour or a colour value.
+    static Fmx::TAlphaColor ColorOf(TVellComponent& com, const QString& propName)
+    {
+        const QVariant value = com.GetComponentPropValue(propName);
+        if (value.typeId() != QMetaType::QString)
+            return Fmx::TAlphaColor(value.toUInt());
+        TColorValue parsed;
+        parsed.ParseValue(value);
+        return parsed.Color;
+    }
+    // A left click where the point of the widget shows in the window, found
+    // by the window as a user's click is.
+    void ClickInWindow(const QWidget& widget, QPoint at) const
+    {
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, widget.mapTo(window.get(), at));
         QCoreApplication::processEvents();
     }
     static void TypeInto(TQxSpinBox* box, const QString& text)
@@ -138,4 +159,48 @@ TEST_F(PropertyWindowTest, TheUserEditsTheSelectionAndThePageThroughThePropertyA
     Select({});
     EXPECT_TRUE(Props().IsShowingPageProperties());
     EXPECT_EQ(Props().PagePropertyFrame()->Page(), Worker().CurrentPage());
+}
+
+TEST_F(PropertyWindowTest, AColourIsChosenInTheDropDownOfTheSelectionsColourBox)
+{
+    window->Act_ProjectNew->trigger();
+    const QList<TVellComponent*> coms = FillMixedPage();
+    ASSERT_EQ(coms.size(), 30);
+    TVellComponent* shape = coms.at(3);
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, FormPointOfCom(*shape, QPointF(8, 8)));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Worker().RootGroup()->SelItems(), QList<TVellComponent*>{shape});
+    const Fmx::TAlphaColor before = ColorOf(*shape, "Color");
+
+    // The area's colour boxes make their drop-downs only when opened.
+    QList<TQxComboColorBox*> boxes;
+    for (QWidget* each : Props().findChildren<QWidget*>())
+        if (auto* colour = dynamic_cast<TQxComboColorBox*>(each))
+            boxes << colour;
+    ASSERT_GT(boxes.size(), 3);
+    for (const TQxComboColorBox* each : boxes)
+        EXPECT_FALSE(each->HasDropDown());
+    auto* box = Editor<TQxComboColorBox>("Color");
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->isVisible());
+    ClickInWindow(*box, QPoint(10, 10));
+    ASSERT_TRUE(box->IsDropDownVisible());
+    // The window shows the drop-down over whatever lies below it.
+    TRectPopup* drop = box->DropDown();
+    const QImage shown = window->grab(drop->geometry()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage own = drop->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_LT(TestSupport::DifferingShare(shown, own, 16), 0.01);
+
+    TColorBlock* red = box->ColorGrid()->Items().at(216 + 8);
+    ClickInWindow(*red, red->rect().center());
+    EXPECT_EQ(ColorOf(*shape, "Color") & 0xFFFFFF, 0xFF0000u);
+    EXPECT_TRUE(box->IsDropDownVisible());
+    for (const TQxComboColorBox* each : boxes)
+        EXPECT_EQ(each->HasDropDown(), each == box);
+
+    // Closed by a second click on the box; the choice is one step of history.
+    ClickInWindow(*box, QPoint(10, 10));
+    EXPECT_FALSE(box->IsDropDownVisible());
+    window->Act_Undo->trigger();
+    EXPECT_EQ(ColorOf(*shape, "Color"), before);
 }

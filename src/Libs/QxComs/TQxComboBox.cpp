@@ -1,14 +1,48 @@
 #include "Libs/QxComs/TQxComboBox.h"
 
+#include <QFontMetricsF>
 #include <QPainterPath>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 #include <QWheelEvent>
 
+#include <algorithm>
+#include <cmath>
+
 TQxComboBox::TQxComboBox(QWidget* parent)
     : QComboBox(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
+}
+
+void TQxComboBox::SetContentsLengthHint(int characters)
+{
+    FContentsLength = std::max(characters, 0);
+    setMinimumContentsLength(FContentsLength);
+    updateGeometry();
+}
+
+QSize TQxComboBox::sizeHint() const
+{
+    return FContentsLength > 0 ? ContentsLengthHint() : QComboBox::sizeHint();
+}
+
+QSize TQxComboBox::minimumSizeHint() const
+{
+    return FContentsLength > 0 ? ContentsLengthHint() : QComboBox::minimumSizeHint();
+}
+
+// The characters' width and a text line's height, with room for an icon,
+// grown by the style to the whole box.
+QSize TQxComboBox::ContentsLengthHint() const
+{
+    const QFontMetrics metrics = fontMetrics();
+    const int width = FContentsLength * metrics.horizontalAdvance(QLatin1Char('X')) + iconSize().width() + 4;
+    int height = std::max(int(std::ceil(QFontMetricsF(metrics).height())), 14) + 2;
+    height = std::max(height, iconSize().height() + 2);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    return style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(width, height), this);
 }
 
 void TQxComboBox::wheelEvent(QWheelEvent* event)

@@ -53,18 +53,12 @@ TColorBoxButton* MakeButton(QWidget* parent, const char* name, const QString& im
 
 } // namespace
 
-TQxComboColorBox::TQxComboColorBox(QWidget* parent)
-    : TQxColorBox(parent), FPopup(new TRectPopup(this)), FPanel(new QWidget(FPopup))
+TQxComboColorBox::TQxComboColorBox(QWidget* parent) : TQxColorBox(parent)
 {
     resize(60, 22);
     SetBoxStyle(TQxColorBoxInnerStyle::isInner);
     SetShowArrow(true);
     setFocusPolicy(Qt::StrongFocus);
-    FPopup->resize(DropDownWidth, 300);
-    FPanel->setObjectName(QStringLiteral("ColorBoxPanel"));
-    CreateParts();
-    WireParts();
-    RelayoutPanel();
 }
 
 TQxComboColorBox::~TQxComboColorBox()
@@ -77,6 +71,37 @@ TQxComboColorBox::~TQxComboColorBox()
 }
 
 // ---- construction
+
+void TQxComboColorBox::EnsureDropDown()
+{
+    if (FDropDownMade)
+        return;
+    FDropDownMade = true;
+    FPopup = new TRectPopup(this);
+    FPopup->resize(DropDownWidth, 300);
+    FPanel = new QWidget(FPopup);
+    FPanel->setObjectName(QStringLiteral("ColorBoxPanel"));
+    CreateParts();
+    WireParts();
+    if (FShowPicker)
+        CreatePicker();
+    ShowStateInParts();
+    RelayoutPanel();
+}
+
+// The new parts show what the box was given while they did not exist.
+void TQxComboColorBox::ShowStateInParts()
+{
+    FRecentColorSelector->SetColors(FRecentColors);
+    FProjectFavColorSelector->SetColors(FProjectFavorites);
+    FLocalFavColorSelector->SetColors(FGlobalFavorites);
+    FGradientWorker->SetGradient(FUnmadeStops);
+    SyncFillKindSelector();
+    // As the gradient editor's own report: the gradient is shown, not edited.
+    // A box never given a colour keeps the parts' own start (full opacity).
+    if (FSectionsOweColor)
+        ApplyColor(FGradientWorker, FColor, true);
+}
 
 void TQxComboColorBox::CreateParts()
 {
@@ -140,7 +165,7 @@ void TQxComboColorBox::CreateFavorites()
 
 void TQxComboColorBox::CreatePicker()
 {
-    if (FPicker)
+    if (FPicker || !FPopup)
         return;
     FPicker = new TPicker(FButtonLayout);
     FPicker->SetBitmap(ColorBoxImage(QStringLiteral("color_box_picker")));
@@ -273,32 +298,38 @@ void TQxComboColorBox::GetColorValue(TColorValue* value) const
 
 void TQxComboColorBox::SetProjectFavorites(TColorValueList* list)
 {
-    FProjectFavColorSelector->SetColors(list);
+    FProjectFavorites = list;
+    if (FPopup)
+        FProjectFavColorSelector->SetColors(list);
 }
 
 TColorValueList* TQxComboColorBox::ProjectFavorites() const
 {
-    return FProjectFavColorSelector->Colors();
+    return FProjectFavorites;
 }
 
 void TQxComboColorBox::SetGlobalFavorites(TColorValueList* list)
 {
-    FLocalFavColorSelector->SetColors(list);
+    FGlobalFavorites = list;
+    if (FPopup)
+        FLocalFavColorSelector->SetColors(list);
 }
 
 TColorValueList* TQxComboColorBox::GlobalFavorites() const
 {
-    return FLocalFavColorSelector->Colors();
+    return FGlobalFavorites;
 }
 
 void TQxComboColorBox::SetRecentColorList(TColorValueList* list)
 {
-    FRecentColorSelector->SetColors(list);
+    FRecentColors = list;
+    if (FPopup)
+        FRecentColorSelector->SetColors(list);
 }
 
 TColorValueList* TQxComboColorBox::RecentColorList() const
 {
-    return FRecentColorSelector->Colors();
+    return FRecentColors;
 }
 
 // ---- showing a colour
@@ -308,8 +339,8 @@ void TQxComboColorBox::SetColor(Fmx::TAlphaColor value)
     const bool wasGradient = FFillKind == TColorFillKind::ftGradient;
     TQxColorBox::SetColor(value);
     SyncFillKindSelector();
-    FGradientWorker->SetSelectedStopColor(value);
-    FGradient = FGradientWorker->Gradient();
+    SetSelectedStopColor(value);
+    FGradient = StopGradient();
     ApplyColor(nullptr, value, true);
     if (wasGradient)
         RelayoutPanel();
@@ -318,16 +349,44 @@ void TQxComboColorBox::SetColor(Fmx::TAlphaColor value)
 void TQxComboColorBox::SetGradient(const TFillGradient& value)
 {
     TQxColorBox::SetGradient(value);
-    FGradientWorker->SetGradient(value);
-    ApplyColor(FGradientWorker, FGradientWorker->SelectedStopColor(), true);
+    SetStopGradient(value);
+    ApplyColor(FGradientWorker, SelectedStopColor(), true);
     SyncFillKindSelector();
     RelayoutPanel();
 }
 
 void TQxComboColorBox::SyncFillKindSelector()
 {
+    if (!FPopup)
+        return;
     const QSignalBlocker quiet(FFillKindCombobox);
     FFillKindCombobox->setCurrentIndex(FFillKind == TColorFillKind::ftGradient ? 1 : 0);
+}
+
+const TFillGradient& TQxComboColorBox::StopGradient() const
+{
+    return FPopup ? FGradientWorker->Gradient() : FUnmadeStops;
+}
+
+void TQxComboColorBox::SetStopGradient(const TFillGradient& value)
+{
+    if (FPopup)
+        FGradientWorker->SetGradient(value);
+    else
+        FUnmadeStops = value;
+}
+
+Fmx::TAlphaColor TQxComboColorBox::SelectedStopColor() const
+{
+    return FPopup ? FGradientWorker->SelectedStopColor() : FUnmadeStops.Color;
+}
+
+void TQxComboColorBox::SetSelectedStopColor(Fmx::TAlphaColor value)
+{
+    if (FPopup)
+        FGradientWorker->SetSelectedStopColor(value);
+    else
+        FUnmadeStops.Color = value;
 }
 
 Fmx::TAlphaColor TQxComboColorBox::WithOpacity(quint32 rgb, float alpha) const
@@ -336,15 +395,33 @@ Fmx::TAlphaColor TQxComboColorBox::WithOpacity(quint32 rgb, float alpha) const
 }
 
 // Brings every part but the sender in line with the colour; a preview (not
-// full) only shows it in the hex edit and the preview swatch.
+// full) only shows it in the hex edit and the preview swatch. Before the
+// drop-down is made only the box and its gradient follow.
 void TQxComboColorBox::ApplyColor(QObject* sender, Fmx::TAlphaColor color, bool full)
 {
-    FColorEdit->SetHexColor(color);
-    FColorShower->SetColor(color);
+    if (FPopup) {
+        FColorEdit->SetHexColor(color);
+        FColorShower->SetColor(color);
+    }
     if (!full)
         return;
     GetHintManager().SetHint(this, ColorToHex(color, 6, true));
     FColor = color;
+    if (FPopup)
+        ApplyColorToSections(sender, color);
+    else
+        FSectionsOweColor = true;
+    // The gradient follows the stop being edited; the caller hears of it
+    // through the one report of the choice, not a second one.
+    if (FFillKind == TColorFillKind::ftGradient && (sender != FGradientWorker || !FPopup)) {
+        SetSelectedStopColor(color);
+        TQxColorBox::SetGradient(StopGradient());
+    }
+    update();
+}
+
+void TQxComboColorBox::ApplyColorToSections(QObject* sender, Fmx::TAlphaColor color)
+{
     const quint32 rgb = SwapRedBlue(color) & 0xFFFFFF;
     for (TColorSelectorBase* grid : std::initializer_list<TColorSelectorBase*>{
              FColorGrid, FProjectFavColorSelector, FLocalFavColorSelector, FRecentColorSelector})
@@ -354,13 +431,6 @@ void TQxComboColorBox::ApplyColor(QObject* sender, Fmx::TAlphaColor color, bool 
         FAdvPanel->SetColor(color);
     if (sender != FAlphaWorker)
         FAlphaWorker->SetOpacity(float((color >> 24) / 255.0));
-    // The gradient follows the stop being edited; the caller hears of it
-    // through the one report of the choice, not a second one.
-    if (FFillKind == TColorFillKind::ftGradient && sender != FGradientWorker) {
-        FGradientWorker->SetSelectedStopColor(color);
-        TQxColorBox::SetGradient(FGradientWorker->Gradient());
-    }
-    update();
 }
 
 void TQxComboColorBox::DoColorNotify(TColorNotifyMode mode)
@@ -473,7 +543,10 @@ void TQxComboColorBox::mouseReleaseEvent(QMouseEvent* event)
 void TQxComboColorBox::Popup(bool isDispatchEvent)
 {
     QWidget* host = window();
-    if (!host || host == this || !FPopup)
+    if (!host || host == this)
+        return;
+    EnsureDropDown();
+    if (!FPopup)
         return;
     FStateButtonRect = QRect(mapTo(host, QPoint(0, 0)), size());
     FCurrentActiveForm = host;
@@ -550,6 +623,8 @@ bool TQxComboColorBox::eventFilter(QObject* watched, QEvent* event)
 
 void TQxComboColorBox::LayoutValueRow()
 {
+    if (!FPopup)
+        return;
     FAlphaWorker->setVisible(FIsUseAlpha);
     FNullColorButton->setVisible(FIsUseAlpha);
     if (FPicker)

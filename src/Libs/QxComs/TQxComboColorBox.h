@@ -90,25 +90,29 @@ public:
     TNotifyEvent OnCloseBox;
     TNotifyEvent OnPopupBox;
 
-    // The parts, for the window that hosts the picker and for tests.
-    TRectPopup* DropDown() const { return FPopup; }
-    QWidget* Panel() const { return FPanel; }
-    TRecentColorSelector* RecentColorSelector() const { return FRecentColorSelector; }
-    QComboBox* FillKindCombobox() const { return FFillKindCombobox; }
-    TGradientWorker* GradientWorker() const { return FGradientWorker; }
-    TQxColorBox* ColorShower() const { return FColorShower; }
-    TColorEdit* ColorEdit() const { return FColorEdit; }
-    TAlphaWorker* AlphaWorker() const { return FAlphaWorker; }
-    TColorBoxButton* MoreButton() const { return FMoreButton; }
-    TColorBoxButton* CopyButton() const { return FCopyButton; }
-    TColorBoxButton* NullColorButton() const { return FNullColorButton; }
-    TPicker* Picker() const { return FPicker; }
-    TColorSelector* ColorGrid() const { return FColorGrid; }
-    TAdvColorPanel* AdvPanel() const { return FAdvPanel; }
-    TFavColorSelector* ProjectFavColorSelector() const { return FProjectFavColorSelector; }
-    TFavColorSelector* LocalFavColorSelector() const { return FLocalFavColorSelector; }
-    TClickLabel* ProjectFavHeader() const { return FProjectFavPanelSwithLabel; }
-    TClickLabel* LocalFavHeader() const { return FLocalFavPanelSwithLabel; }
+    // The parts, for the window that hosts the picker and for tests. The
+    // drop-down is made when first opened or asked for: a property panel
+    // holds dozens of these boxes and the user opens few of them.
+    TRectPopup* DropDown() { EnsureDropDown(); return FPopup; }
+    QWidget* Panel() { EnsureDropDown(); return FPanel; }
+    TRecentColorSelector* RecentColorSelector() { EnsureDropDown(); return FRecentColorSelector; }
+    QComboBox* FillKindCombobox() { EnsureDropDown(); return FFillKindCombobox; }
+    TGradientWorker* GradientWorker() { EnsureDropDown(); return FGradientWorker; }
+    TQxColorBox* ColorShower() { EnsureDropDown(); return FColorShower; }
+    TColorEdit* ColorEdit() { EnsureDropDown(); return FColorEdit; }
+    TAlphaWorker* AlphaWorker() { EnsureDropDown(); return FAlphaWorker; }
+    TColorBoxButton* MoreButton() { EnsureDropDown(); return FMoreButton; }
+    TColorBoxButton* CopyButton() { EnsureDropDown(); return FCopyButton; }
+    TColorBoxButton* NullColorButton() { EnsureDropDown(); return FNullColorButton; }
+    TPicker* Picker() { EnsureDropDown(); return FPicker; }
+    TColorSelector* ColorGrid() { EnsureDropDown(); return FColorGrid; }
+    TAdvColorPanel* AdvPanel() { EnsureDropDown(); return FAdvPanel; }
+    TFavColorSelector* ProjectFavColorSelector() { EnsureDropDown(); return FProjectFavColorSelector; }
+    TFavColorSelector* LocalFavColorSelector() { EnsureDropDown(); return FLocalFavColorSelector; }
+    TClickLabel* ProjectFavHeader() { EnsureDropDown(); return FProjectFavPanelSwithLabel; }
+    TClickLabel* LocalFavHeader() { EnsureDropDown(); return FLocalFavPanelSwithLabel; }
+    // Whether the drop-down has been made (and not freed by its window since).
+    bool HasDropDown() const { return FPopup; }
     bool SyncThreadDoing() const { return FSyncThreadDoing; }
 
 protected:
@@ -122,6 +126,8 @@ private:
         TColorNotifyMode Mode;
     };
 
+    void EnsureDropDown();
+    void ShowStateInParts();
     void CreateParts();
     void CreateValueRow();
     void CreateFavorites();
@@ -130,6 +136,7 @@ private:
     void LayoutValueRow();
 
     void ApplyColor(QObject* sender, Fmx::TAlphaColor color, bool full);
+    void ApplyColorToSections(QObject* sender, Fmx::TAlphaColor color);
     void DoColorNotify(TColorNotifyMode mode);
     void UpdateColor(QObject* sender, Fmx::TAlphaColor color, bool isCauseByMouse, TColorNotifyMode mode);
     void CommitColor(QObject* sender, Fmx::TAlphaColor color, TColorNotifyMode mode);
@@ -140,10 +147,18 @@ private:
     void PlacePopup();
     void FormMouseDown(const QPoint& globalPos);
     void SyncFillKindSelector();
+    // The gradient being edited and its selected stop: the gradient editor's
+    // once the drop-down exists, else the box's own copy.
+    const TFillGradient& StopGradient() const;
+    void SetStopGradient(const TFillGradient& value);
+    Fmx::TAlphaColor SelectedStopColor() const;
+    void SetSelectedStopColor(Fmx::TAlphaColor value);
 
-    // Lives in the host window while open; the window may free it first.
+    // Made on first use; lives in the host window while open, and the window
+    // may free it first (it is not made again then).
     QPointer<TRectPopup> FPopup;
-    QWidget* FPanel;
+    bool FDropDownMade = false;
+    QWidget* FPanel = nullptr;
     TRecentColorSelector* FRecentColorSelector = nullptr;
     QLabel* FFillKindText = nullptr;
     QComboBox* FFillKindCombobox = nullptr;
@@ -167,6 +182,13 @@ private:
     TClickLabel* FLocalFavPanelSwithLabel = nullptr;
     TFavColorSelector* FLocalFavColorSelector = nullptr;
 
+    TColorValueList* FRecentColors = nullptr;
+    TColorValueList* FProjectFavorites = nullptr;
+    TColorValueList* FGlobalFavorites = nullptr;
+    // Until the drop-down is made the start stop is the one edited, as in
+    // a new gradient editor.
+    TFillGradient FUnmadeStops{0, 0, 0, 1, 0};
+    bool FSectionsOweColor = false;
     TColorValueList FPrevColors;
     Fmx::TAlphaColor FPrevColor = 0;
     bool FIsUseGradient = true;

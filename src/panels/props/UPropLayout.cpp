@@ -45,7 +45,12 @@ void TPropLayout::SetEditor(QWidget* editor)
 
 void TPropLayout::SetTitleWidth(int width)
 {
-    FLeftLayout->setVisible(width > 0);
+    // The title area shows with its row unless hidden here. Showing it
+    // explicitly would lay its caption out at once, for every row the panel
+    // makes, although most rows stay hidden for a given selection.
+    const bool hiddenHere = FLeftLayout->isHidden() && FLeftLayout->testAttribute(Qt::WA_WState_ExplicitShowHide);
+    if (hiddenHere == (width > 0))
+        FLeftLayout->setVisible(width > 0);
     FLeftLayout->setFixedWidth(width);
 }
 

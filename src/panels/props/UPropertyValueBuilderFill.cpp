@@ -94,8 +94,7 @@ QWidget* TPropertyValueBuidler::CreatePropControl(QWidget* row, const QString& p
         // The box takes the value column's width, whatever its longest item:
         // one long item would otherwise widen every row past the panel's
         // edge. The open list is made wide enough for the items instead.
-        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        box->setMinimumContentsLength(4);
+        box->SetContentsLengthHint(4);
         editor = box;
     } else if (kind.compare(QLatin1String("TQxComboColorBox"), Qt::CaseInsensitive) == 0) {
         auto* box = new TQxComboColorBox(row);

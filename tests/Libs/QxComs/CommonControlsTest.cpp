@@ -14,7 +14,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QFontMetricsF>
+#include <QListView>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -144,6 +146,56 @@ TEST(ComboBoxTest, KeyboardSelectsButTheWheelChangesNothing)
 
     Wheel(&combo);
     EXPECT_EQ(combo.currentIndex(), 1);
+}
+
+// The box sized by a number of characters matches Qt's own sizing under
+// that policy for every font, icon size and editable state, and does not
+// build its drop-down list before the list is opened. (A font change builds
+// the list in Qt itself, so that part is seen on a box of the default font.)
+TEST(ComboBoxTest, ContentsLengthHintIsQtsSizeWithoutBuildingTheList)
+{
+    struct Case {
+        int pixelSize, characters, iconSize;
+        bool editable;
+    } cases[] = {
+        {11, 4, 0, false}, {11, 4, 0, true}, {9, 1, 0, false}, {14, 10, 24, false}, {20, 4, 16, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pixelSize << "px " << c.characters << " chars icon " << c.iconSize
+                                        << (c.editable ? " editable" : ""));
+        QWidget host;
+        auto* ours = new TQxComboBox(&host);
+        auto* qts = new QComboBox(&host);
+        for (QComboBox* box : {static_cast<QComboBox*>(ours), qts}) {
+            QFont font = box->font();
+            font.setPixelSize(c.pixelSize);
+            box->setFont(font);
+            box->setEditable(c.editable);
+            if (c.iconSize)
+                box->setIconSize(QSize(c.iconSize, c.iconSize));
+            box->addItems({QStringLiteral("Left"), QStringLiteral("An item far longer than the box")});
+        }
+        ours->SetContentsLengthHint(c.characters);
+        qts->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        qts->setMinimumContentsLength(c.characters);
+        EXPECT_EQ(ours->sizeHint(), qts->sizeHint());
+        EXPECT_EQ(ours->minimumSizeHint(), qts->minimumSizeHint());
+    }
+
+    // The list is made when first opened, wide enough for the longest item.
+    QWidget window;
+    window.resize(400, 300);
+    auto* box = new TQxComboBox(&window);
+    box->addItems({QStringLiteral("Left"), QStringLiteral("An item far longer than the box")});
+    box->SetContentsLengthHint(4);
+    box->setGeometry(10, 10, box->sizeHint().width(), box->sizeHint().height());
+    window.show();
+    EXPECT_EQ(box->findChild<QListView*>(), nullptr);
+    box->showPopup();
+    ASSERT_NE(box->view(), nullptr);
+    EXPECT_TRUE(box->view()->isVisible());
+    EXPECT_GE(box->view()->width(), box->fontMetrics().horizontalAdvance(box->itemText(1)));
+    box->hidePopup();
 }
 
 TEST(SpinBoxTest, StepsStopAtTheLimitsAndTheWheelOnlyReports)
