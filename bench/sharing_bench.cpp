@@ -1,8 +1,11 @@
 // The stand-alone player and the phone preview with a 20 MB project, each
 // figure beside its floor from the same run:
 // - writing the player package: copying the program and the project file;
-// - unpacking the player at start: reading the same bytes from the file;
+// - unpacking the player at start, its project read where it stands in the
+//   player: reading the same bytes from the file;
 // - serving the project over loopback: reading it from the disk.
+#include "PCommon/Pages/UFileRangeDevice.h"
+#include "PCommon/Pages/UZipFileEx.h"
 #include "PCommon/Sharing/ULocalWbSvr.h"
 #include "PCommon/Sharing/UPlayerPackage.h"
 #include "PCommon/Sharing/UPlayerPayload.h"
@@ -15,6 +18,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -26,15 +30,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
 
 using Clock = BenchRatios::WallClock;
 using BenchRatios::Ms;
-
-constexpr qint64 ProjectBytes = 20 << 20;
 
 QTemporaryDir& Folder()
 {
@@ -47,16 +51,22 @@ QString Path(const QString& name)
     return Folder().filePath(name);
 }
 
-// A project file of 20 MB that does not compress (as a project's pictures do not).
+// A project file of 20 MB whose entries do not compress (as a project's
+// pictures do not): forty pictures of 512 kB, stored.
 QString ProjectFile()
 {
     const QString path = Path(QStringLiteral("project.vd"));
     if (!QFile::exists(path)) {
-        QByteArray bytes(ProjectBytes, '\0');
-        QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
-        QFile file(path);
-        file.open(QIODevice::WriteOnly);
-        file.write(bytes);
+        QRandomGenerator random(7);
+        TZipFileEx zip;
+        zip.Open(path, TZipMode::zmWrite);
+        for (int i = 0; i < 40; ++i) {
+            QByteArray picture(512 << 10, '\0');
+            random.fillRange(reinterpret_cast<quint32*>(picture.data()), picture.size() / 4);
+            zip.Add(picture, QStringLiteral("pictures/%1.png").arg(i), zcStored);
+        }
+        zip.Add(QByteArrayLiteral("<project/>"), QStringLiteral("Main.vdk"));
+        zip.Close();
     }
     return path;
 }
@@ -135,44 +145,73 @@ QString ExtractPlayer()
     return player;
 }
 
+// What the start reads of the carried project: the archive opened where it
+// stands in the player and every entry read, as opening a project reads them.
+qint64 ReadCarriedArchive(const QString& player, const TPlayerUnpacked& unpacked)
+{
+    TFileRangeDevice range(player, unpacked.ProjectOffset, unpacked.ProjectSize);
+    if (!range.open(QIODevice::ReadOnly))
+        return -1;
+    TZipFileEx zip;
+    zip.Open(&range, TZipMode::zmRead);
+    qint64 total = 0;
+    for (int i = 0; i < zip.FileCount(); ++i)
+        total += zip.Read(i).size();
+    return total;
+}
+
 void BM_UnpackPlayer(benchmark::State& state)
 {
     const QString player = ExtractPlayer();
     // The floor reads what the player carries, not the program before it.
     const qint64 programSize = TPlayerPayload::ProgramSize(player);
-    double ours = 0, floor = 0;
+    double ours = 0, floor = 0, unpackOnly = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         const TPlayerUnpacked unpacked = TPlayerPayload::Unpack(player, Path(QStringLiteral("preview")));
         const auto t1 = Clock::now();
-        benchmark::DoNotOptimize(ReadAllOf(player, programSize));
+        const qint64 read = unpacked.Ok() ? ReadCarriedArchive(player, unpacked) : -1;
         const auto t2 = Clock::now();
-        if (!unpacked.Ok())
-            state.SkipWithError(unpacked.Why.toStdString().c_str());
+        benchmark::DoNotOptimize(ReadAllOf(player, programSize));
+        const auto t3 = Clock::now();
+        if (read <= 0)
+            state.SkipWithError(unpacked.Ok() ? "the carried project cannot be read" : unpacked.Why.toStdString().c_str());
         QDir(unpacked.PreviewDir).removeRecursively();
-        ours += Ms(t0, t1);
-        floor += Ms(t1, t2);
-        state.SetIterationTime(Ms(t0, t1) / 1000);
+        ours += Ms(t0, t2);
+        unpackOnly += Ms(t0, t1);
+        floor += Ms(t2, t3);
+        state.SetIterationTime(Ms(t0, t2) / 1000);
     }
-    BenchRatios::Record("unpack the player at start", "read the carried bytes", ours, floor, double(state.iterations()));
+    BenchRatios::Record("unpack the player at start and read its project in place", "read the carried bytes", ours,
+                        floor, double(state.iterations()));
+    BenchRatios::Record("unpack the player at start (icons and checks alone)", "read the carried bytes", unpackOnly,
+                        floor, double(state.iterations()));
 }
 BENCHMARK(BM_UnpackPlayer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// A plain client that reads the answer in chunks of 1 MB, as the floor
-// reads the file: the HTTP library's client takes 4 kB at a time, and would
-// time its own small reads. The body's size, or -1 unless the answer is 200.
-qint64 FetchBody(int port, const std::string& path)
+// A socket connected to the port on the loopback address; -1 when none.
+int ConnectLoopback(int port)
 {
     const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(quint16(port));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (socket < 0 || ::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
-        if (socket >= 0)
-            ::close(socket);
+    if (socket >= 0 && ::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0)
+        return socket;
+    if (socket >= 0)
+        ::close(socket);
+    return -1;
+}
+
+// A plain client that reads the answer in chunks of 1 MB, as the floor
+// reads the file: the HTTP library's client takes 4 kB at a time, and would
+// time its own small reads. The body's size, or -1 unless the answer is 200.
+qint64 FetchBody(int port, const std::string& path)
+{
+    const int socket = ConnectLoopback(port);
+    if (socket < 0)
         return -1;
-    }
     const std::string request =
             "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nReferer: Plotvane\r\nConnection: close\r\n\r\n";
     ::send(socket, request.data(), request.size(), 0);
@@ -195,6 +234,55 @@ qint64 FetchBody(int port, const std::string& path)
     return total - headEnd;
 }
 
+// What loopback TCP itself carries on this machine: the same bytes sent from
+// memory by a bare socket, no HTTP, received as FetchBody receives them.
+class TBareLoopback {
+public:
+    explicit TBareLoopback(std::shared_ptr<const QByteArray> bytes) : FBytes(std::move(bytes))
+    {
+        FListener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        ::bind(FListener, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
+        ::listen(FListener, 1);
+        ::getsockname(FListener, reinterpret_cast<sockaddr*>(&address), &length);
+        FPort = ntohs(address.sin_port);
+    }
+    ~TBareLoopback() { ::close(FListener); }
+
+    // The bytes received; the sender is a thread of its own, as the server's is.
+    qint64 Transfer()
+    {
+        std::thread sender([this] {
+            const int peer = ::accept(FListener, nullptr, nullptr);
+            for (qint64 sent = 0; peer >= 0 && sent < FBytes->size();) {
+                const ssize_t n = ::send(peer, FBytes->constData() + sent, size_t(FBytes->size() - sent), 0);
+                if (n <= 0)
+                    break;
+                sent += n;
+            }
+            if (peer >= 0)
+                ::close(peer);
+        });
+        const int socket = ConnectLoopback(FPort);
+        static std::vector<char> chunk(1 << 20);
+        qint64 total = 0;
+        for (ssize_t n; socket >= 0 && (n = ::recv(socket, chunk.data(), chunk.size(), 0)) > 0;)
+            total += n;
+        if (socket >= 0)
+            ::close(socket);
+        sender.join();
+        return total;
+    }
+
+private:
+    std::shared_ptr<const QByteArray> FBytes;
+    int FListener = -1;
+    int FPort = 0;
+};
+
 void BM_ServeSnapshot(benchmark::State& state)
 {
     QTcpServer probe;
@@ -205,10 +293,12 @@ void BM_ServeSnapshot(benchmark::State& state)
     server.SetAddressSource([] { return QStringList{QStringLiteral("127.0.0.1")}; });
     QFile file(ProjectFile());
     file.open(QIODevice::ReadOnly);
-    server.SetSnapshot(std::make_shared<const QByteArray>(file.readAll()));
+    const auto snapshot = std::make_shared<const QByteArray>(file.readAll());
+    server.SetSnapshot(snapshot);
     server.SetActive(true);
+    TBareLoopback bare(snapshot);
     const QUrl url(server.RunURL());
-    double ours = 0, floor = 0;
+    double ours = 0, floor = 0, loopback = 0;
     for (auto _ : state) {
         // The client counts the bytes as the floor counts the file's, where
         // a growing body would time its own copying.
@@ -217,14 +307,20 @@ void BM_ServeSnapshot(benchmark::State& state)
         const auto t1 = Clock::now();
         benchmark::DoNotOptimize(ReadAllOf(ProjectFile()));
         const auto t2 = Clock::now();
-        if (received != ProjectBytes)
+        const qint64 carried = bare.Transfer();
+        const auto t3 = Clock::now();
+        if (received != snapshot->size() || carried != snapshot->size())
             state.SkipWithError("the snapshot did not arrive whole");
         ours += Ms(t0, t1);
         floor += Ms(t1, t2);
+        loopback += Ms(t2, t3);
         state.SetIterationTime(Ms(t0, t1) / 1000);
     }
-    BenchRatios::Record("serve the 20 MB snapshot over loopback", "read it from the disk", ours, floor,
-                        double(state.iterations()));
+    const double runs = double(state.iterations());
+    BenchRatios::Record("serve the 20 MB snapshot over loopback", "read it from the disk", ours, floor, runs);
+    BenchRatios::Record("bare loopback TCP, 20 MB from memory", "read it from the disk", loopback, floor, runs);
+    BenchRatios::Record("serve the 20 MB snapshot over loopback (beside bare TCP)", "bare loopback TCP", ours,
+                        loopback, runs);
 }
 BENCHMARK(BM_ServeSnapshot)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -104,8 +104,9 @@ void TFrm_Main::StartUp(const QString& commandLineFile)
         options->Save();
     }
     if (IsStandalonePlayer()) {
-        // The player has no editor to show: its project runs at once.
-        OpenProjectFromFile(AppRestoreParams().ProjectPath, true);
+        // The player has no editor to show: its project runs at once. It is
+        // opened where it stands in the player, under a name no file takes.
+        DoOpenProjectFromFile(AppRestoreParams().ProjectPath, false);
         EnterPlayerRunMode();
     }
     else if (!commandLineFile.isEmpty() && QFileInfo(commandLineFile).isFile())

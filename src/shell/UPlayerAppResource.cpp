@@ -30,7 +30,10 @@ void TPlayerAppResource::ResotreSource(TAppRestoreParams& params)
     params.PreviewDir = unpacked.PreviewDir;
     params.ProjectPath = unpacked.ProjectPath;
     params.IconLibPath = unpacked.IconLibPath;
-    TLogger::GetInstance()->Debug(QStringLiteral("The player unpacked its project into %1.").arg(unpacked.PreviewDir));
+    params.ProjectContainer = FExecutable;
+    params.ProjectOffset = unpacked.ProjectOffset;
+    params.ProjectSize = unpacked.ProjectSize;
+    TLogger::GetInstance()->Debug(QStringLiteral("The player unpacked its icons into %1.").arg(unpacked.PreviewDir));
 }
 
 void TPlayerAppResource::Register()

@@ -3,8 +3,7 @@
 #include "Karvex/Logger.h"
 #include "PCommon/Consts/UAppFolders.h"
 #include "PCommon/Instances/UMultiInstanceManager.h"
-
-#include <QFileInfo>
+#include "PCommon/Pages/UCarriedProject.h"
 
 namespace {
 
@@ -38,11 +37,12 @@ void RestoreStandalonePlayer(TMultiInstanceManager* instances)
         return;
     TAppRestoreParams params;
     resource->ResotreSource(params);
-    if (params.ProjectPath.isEmpty() || !QFileInfo(params.ProjectPath).isFile()) {
+    if (params.ProjectPath.isEmpty() || params.ProjectContainer.isEmpty() || params.ProjectSize <= 0) {
         TLogger::GetInstance()->Warn(QStringLiteral("The carried project cannot be unpacked; starting as an editor."));
         return;
     }
     GParams = params;
+    SetCarriedProject({params.ProjectPath, params.ProjectContainer, params.ProjectOffset, params.ProjectSize});
     SetTempRootFolder(params.PreviewDir);
     SetIconsRootFolder(params.IconLibPath);
     if (instances)
@@ -55,6 +55,7 @@ void ResetStandalonePlayer()
     if (GIsStandalonePlayer) {
         SetTempRootFolder(QString());
         SetIconsRootFolder(QString());
+        ClearCarriedProject();
     }
     GIsStandalonePlayer = false;
     GParams = {};

@@ -1,9 +1,11 @@
 #pragma once
 // An exported prototype runs as a player: the executable carries a project,
-// unpacked at start into a folder of its own. The player has no login, no
-// cloud, no start page, takes no part in the record of running instances,
-// and opens its project read-only.
+// opened where it stands in the executable, and icon packages unpacked at
+// start into a folder of its own. The player has no login, no cloud, no
+// start page, takes no part in the record of running instances, and opens
+// its project read-only.
 #include <QString>
+#include <QtGlobal>
 
 #include <functional>
 #include <memory>
@@ -12,8 +14,13 @@ class TMultiInstanceManager;
 
 struct TAppRestoreParams {
     QString PreviewDir;
+    // The name the carried project opens under; no file need be there.
     QString ProjectPath;
     QString IconLibPath;
+    // The file that carries the project's bytes, and where they stand in it.
+    QString ProjectContainer;
+    qint64 ProjectOffset = 0;
+    qint64 ProjectSize = 0;
 };
 
 // What an executable carries. The exporter provides the reader of its own
@@ -22,7 +29,8 @@ class IExportAppResource {
 public:
     virtual ~IExportAppResource() = default;
     virtual bool GetIsPreview() = 0;
-    // Unpacks the payload and fills the three paths.
+    // Unpacks the payload and fills the parameters; leaves them empty when
+    // the payload is refused.
     virtual void ResotreSource(TAppRestoreParams& params) = 0;
 };
 
@@ -31,8 +39,8 @@ void RegisterExportAppResource(TExportAppResourceFactory factory);
 
 bool IsStandalonePlayer();
 const TAppRestoreParams& AppRestoreParams();
-// Decides the mode once at start. A payload whose project file is missing
-// leaves the program a normal editor.
+// Decides the mode once at start. A payload that carries no project leaves
+// the program a normal editor.
 void RestoreStandalonePlayer(TMultiInstanceManager* instances);
 // Back to a normal editor (the end of the program, and tests).
 void ResetStandalonePlayer();

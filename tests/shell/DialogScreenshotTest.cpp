@@ -8,10 +8,16 @@
 // size list and "Clear now"; the cloud page with its two notifications;
 // the preview page with the taskbar box; "Restore to default settings" and
 // "Close" at the bottom; the backups dialog with the project's name, the
-// count line, two dated records and the page thumbnail of the newest.
+// count line, two dated records and the page thumbnail of the newest; the
+// release dialog of a phone project with "Publish completed.", the view code
+// and the address each with "Copy", the "View project", "Settings..." and
+// "Notify" links, the address's QR code at the right under them, and help
+// and "Close" at the bottom; the same dialog of a web project without the
+// view code row and without the QR code, and so shorter.
 #include "PCommon/Consts/UAppFolders.h"
 #include "PCommon/Consts/UPlotvaneOptions.h"
 #include "PCommon/Pages/UBackupManager.h"
+#include "PCommon/Sharing/Views/FormReleaseAlert.h"
 #include "shell/FormAppSetting.h"
 #include "shell/FormProjectBackup.h"
 
@@ -86,4 +92,23 @@ TEST_F(DialogScreenshotTest, TheBackupListLooksAsReviewed)
     QCoreApplication::processEvents();
     ASSERT_EQ(dialog.Lst_Records->count(), 2);
     ExpectLooksAsReviewed(dialog.grab().toImage(), QStringLiteral("backups_list"));
+}
+
+// Its publication gives the dialog everything it shows: both pictures are
+// the same from run to run.
+TEST_F(DialogScreenshotTest, TheReleaseDialogLooksAsReviewedForPhoneAndWebProjects)
+{
+    const struct {
+        TVellPlatform Platform;
+        const char* Name;
+    } cases[] = {{TVellPlatform::MtMobile, "release_dialog_phone"}, {TVellPlatform::MtWeb, "release_dialog_web"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TFrm_ReleaseAlert dialog(window.get());
+        dialog.SetPublication(MakePublishProjectParam(QStringLiteral("p1"), QStringLiteral("X7K2"), {}, c.Platform, {},
+                                                      QStringLiteral("https://x.test/s/p1")));
+        dialog.show();
+        QCoreApplication::processEvents();
+        ExpectLooksAsReviewed(dialog.grab().toImage(), QString::fromLatin1(c.Name));
+    }
 }

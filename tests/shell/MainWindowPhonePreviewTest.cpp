@@ -15,9 +15,11 @@
 #include "shell/UMainRunMode.h"
 
 #include "RealWindowFixture.h"
+#include "ReviewedImage.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QPainter>
 #include <QTest>
 #include <QToolButton>
 #include <QUrl>
@@ -139,6 +141,15 @@ TEST_F(MainWindowPhonePreviewTest, QRCodeButtonOffersTheSavedProjectToAPhone)
     const int dark = MatchingCount(shot, code, [](QRgb p) { return qGray(p) < 80; });
     EXPECT_GT(dark, code.width() * code.height() / 5);
     EXPECT_LT(dark, code.width() * code.height() * 4 / 5);
+    // tests/data/shell/phone_preview_card.png was cut from this window
+    // picture and checked by eye before it was kept: the help button at the
+    // top left, the close cross at the top right, the code in the middle,
+    // the line about one local network under it and the red line asking for
+    // the newest phone app. The code itself is covered with grey in both:
+    // its address holds this run's random path, and it was checked above.
+    QImage cardShot = shot.copy(QRect(card->mapTo(window.get(), QPoint(0, 0)), card->size()));
+    QPainter(&cardShot).fillRect(QRect(card->QRCode()->mapTo(card, QPoint(0, 0)), card->QRCode()->size()), Qt::gray);
+    ExpectLooksAsReviewed(cardShot, QStringLiteral("phone_preview_card"));
 
     // The phone's requests, on the address the code holds.
     const QUrl url(card->QRCode()->Text());

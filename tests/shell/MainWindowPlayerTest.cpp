@@ -2,6 +2,8 @@
 // package of the open project, and the program started from the player in
 // it opens that project and hands it to run mode; a damaged payload starts
 // the normal editor.
+#include "PCommon/Pages/UProjectManager.h"
+#include "PCommon/Pages/UVellDocument.h"
 #include "PCommon/Sharing/UPlayerPayload.h"
 #include "PCommon/Sharing/UPlayerTrailer.h"
 #include "shell/UMainSharingCommands.h"
@@ -92,17 +94,26 @@ TEST_F(MainWindowPlayerTest, ExportedPlayerOpensItsProjectInRunMode)
     const QString player = Untar(sharing.LastPackage(), folder + QStringLiteral("/untarred"));
     ASSERT_TRUE(QFileInfo(player).isExecutable());
 
-    // The program as the player: its project opens and goes to run mode.
+    // The program as the player: its project opens where it stands in the
+    // player, read-only, and goes to run mode; only the icons are written.
     QString ranProject;
     SetPlayerRunModeEntry([&](const QString& path) { ranProject = path; });
     StartPlayer(player, folder + QStringLiteral("/preview"));
     ASSERT_TRUE(IsStandalonePlayer());
     const TAppRestoreParams params = AppRestoreParams();
-    EXPECT_EQ(ReadAll(params.ProjectPath), ReadAll(project));
+    EXPECT_EQ(params.ProjectContainer, player);
+    EXPECT_EQ(ReadAll(player).mid(params.ProjectOffset, params.ProjectSize), ReadAll(project));
+    const QByteArray playerBytes = ReadAll(player);
     window->ProjectManager()->CloseProject();
     window->StartUp(QString());
     EXPECT_EQ(ranProject, params.ProjectPath);
+    ASSERT_NE(window->ProjectManager()->VellDocument(), nullptr);
     EXPECT_EQ(window->ProjectManager()->FileName(), params.ProjectPath);
+    EXPECT_TRUE(window->ProjectManager()->IsReadOnly());
+    EXPECT_FALSE(window->ProjectManager()->VellDocument()->GetAllPages().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(params.ProjectPath));
+    EXPECT_EQ(QDir(params.PreviewDir).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
+    EXPECT_EQ(ReadAll(player), playerBytes);
 }
 
 // The program itself as the player: exported with a phone project whose

@@ -8,6 +8,8 @@
 #include "PCommon/Language/UAlert.h"
 #include "PCommon/Language/UMessageID.h"
 #include "PCommon/Pages/UBackupManager.h"
+#include "PCommon/Pages/UCarriedProject.h"
+#include "PCommon/Pages/UFileRangeDevice.h"
 #include "PCommon/Pages/UHistoryProjectManager.h"
 #include "PCommon/Pages/UProjectDocumentNotify.h"
 #include "PCommon/Pages/UVellDocument.h"
@@ -336,6 +338,10 @@ void TProjectManager::StampCurrentVersions()
 // file is of an older version.
 void TProjectManager::ReadProjectFile(const QString& fileName)
 {
+    if (const std::optional<TCarriedProject> carried = CarriedProjectAt(fileName)) {
+        ReadCarriedProject(*carried);
+        return;
+    }
     LoadFileToMemory(fileName);
     NewDocument();
     FBackupManager = FBackupManagerFactory(*this);
@@ -362,6 +368,28 @@ void TProjectManager::ReadProjectFile(const QString& fileName)
     StampCurrentVersions();
 }
 
+// A carried project is read where it stands and never written: no copy in
+// memory for later saves, no backups, no upgrade (the program that carries
+// it wrote it, so it is of this version).
+void TProjectManager::ReadCarriedProject(const TCarriedProject& carried)
+{
+    FMemoryStream.reset();
+    TFileRangeDevice range(carried.Container, carried.Offset, carried.Size);
+    if (!range.open(QIODevice::ReadOnly))
+        throw EKarvexError(MessageText(TVellMessageID::msgProjectReadFileError) + "\r\n" + range.errorString());
+    if (!ValidateFileFormat(&range))
+        throw EPlainError(MessageText(TVellMessageID::msgProjectFileFormatInvalid));
+    FFileName = carried.FileName;
+    FReadonly = true;
+    NewDocument();
+    FBackupManager.reset();
+    FDocument->SetOpenPlatform(TDocumentOpenPlatform::opDesktop);
+    FDocument->Open(range, TDocumentOpenMode::omRead, QFileInfo(carried.FileName).completeBaseName());
+    if (FDocument->IsNeedUpgradePageData() || FDocument->IsNeedUpdateIndexData())
+        throw EKarvexError(QStringLiteral("The carried project was made by an older version and cannot be "
+                                          "converted where it stands; it was not opened."));
+}
+
 void TProjectManager::DoOpenProject(QObject* parent, QObject* masterParent, bool isAddHistory, const QString& fileName)
 {
     FEventsAdapter->DoProjectClearCurrentPageEvent();
@@ -372,9 +400,9 @@ void TProjectManager::DoOpenProject(QObject* parent, QObject* masterParent, bool
     try {
         ReadProjectFile(fileName);
         BuildPanels(parent, masterParent);
-        if (Display() && fileName.toLower() == DemoProjectFileName().toLower())
+        if (Display() && (FReadonly || fileName.toLower() == DemoProjectFileName().toLower()))
             Display()->SetProjectStatus(TProjectStatus::psReadonly);
-        if (isAddHistory && (fileName.endsWith(QLatin1String("vd")) || fileName.endsWith(QLatin1String("vdt"))))
+        if (isAddHistory && !FReadonly && (fileName.endsWith(QLatin1String("vd")) || fileName.endsWith(QLatin1String("vdt"))))
             HistoryProjectManager().AddProject(FFileName);
         FDocument->RestartNotification();
         SetBackupTimerEnabled(true);

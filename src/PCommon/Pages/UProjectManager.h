@@ -31,6 +31,7 @@ class TDocumentNotify;
 class TDocumentUpdateNotify;
 class TProjectFragment;
 class TProjectPropertities;
+struct TCarriedProject;
 
 // What the manager is busy with. A busy value is taken only from psNormal;
 // psNormal is always taken, so the first finisher frees it.
@@ -217,6 +218,7 @@ private:
     void DoOpenProject(QObject* parent, QObject* masterParent, bool isAddHistory, const QString& fileName);
     void LoadFileToMemory(const QString& fileName);
     void ReadProjectFile(const QString& fileName);
+    void ReadCarriedProject(const TCarriedProject& carried);
     void NewDocument();
     void StampCurrentVersions();
     void BuildPanels(QObject* parent, QObject* masterParent);

@@ -847,10 +847,35 @@ std::unique_ptr<QIODevice> TZipFileEx::Read(int index, TZipHeader& localHeader)
 
 void TZipFileEx::Add(const QByteArray& bytes, const QString& name, uint16_t method)
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    Add(buffer, name, method);
+    if (method != zcStored) {
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        Add(buffer, name, method);
+        return;
+    }
+    // Stored bytes at hand: their CRC and sizes are known before anything is
+    // written, so the local header goes out once, followed by the bytes, with
+    // no second pass over them and no seek back to the header. Packages of
+    // many small pictures add thousands of such entries.
+    RequireWriting();
+    TZipHeader h;
+    h.CompressionMethod = zcStored;
+    h.ModifiedDateTime = ToDosDateTime(QDateTime::currentDateTime());
+    h.FileName = EncodeName(name);
+    // Without ZIP64 larger entries would be stored wrapped around.
+    if (h.FileName.size() > 0xFFFF || bytes.size() > MaxZip32)
+        FailWrite();
+    h.MadeByVersion = 20;
+    h.RequiredVersion = 20;
+    h.Flag = FUTF8Support ? FlagUtf8 : 0;
+    h.CRC32 = uint32_t(
+        crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(bytes.constData()), uInt(bytes.size())));
+    h.CompressedSize = uint32_t(bytes.size());
+    h.UncompressedSize = uint32_t(bytes.size());
+    const qint64 headerPos = WriteLocalHeader(h);
+    WriteAll(*FStream, bytes);
+    AppendEntry(std::move(h), headerPos, FStream->pos());
 }
 
 void TZipFileEx::Add(QIODevice& stream, const QString& name, uint16_t method)

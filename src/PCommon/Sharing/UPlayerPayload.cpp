@@ -3,7 +3,6 @@
 #include "Karvex/Logger.h"
 #include "Karvex/TextCoding.h"
 #include "PCommon/Pages/UZipFileEx.h"
-#include "PCommon/Sharing/UFileRangeCopy.h"
 #include "PCommon/Sharing/UPlayerTrailer.h"
 
 #include <QBuffer>
@@ -59,15 +58,6 @@ QString ExtractIcons(const QByteArray& bytes, const QString& folder)
     return {};
 }
 
-// The project is copied from where in stands.
-bool CopyOut(QFile& in, qint64 count, const QString& target)
-{
-    QFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    return CopyFileRange(in, in.pos(), out, count) && out.flush();
-}
-
 QString UnpackInto(QFile& file, const TPlayerTrailer& t, TPlayerUnpacked& result)
 {
     if (!file.seek(t.ExeSize))
@@ -88,8 +78,8 @@ QString UnpackInto(QFile& file, const TPlayerTrailer& t, TPlayerUnpacked& result
             return why;
     }
     result.ProjectPath = QDir(result.PreviewDir).filePath(project.Name + QLatin1Char('.') + project.Extension);
-    if (!CopyOut(file, t.ProjectSize, result.ProjectPath))
-        return QStringLiteral("the project cannot be written");
+    result.ProjectOffset = t.ExeSize + t.IconLibSize + t.NameSize + t.ExtensionSize;
+    result.ProjectSize = t.ProjectSize;
     result.IconLibPath = result.PreviewDir;
     return {};
 }
@@ -134,11 +124,13 @@ TPlayerUnpacked TPlayerPayload::Unpack(const QString& executable, const QString&
     }
     if (!result.Ok()) {
         QDir(result.PreviewDir).removeRecursively();
-        result.PreviewDir.clear();
-        result.ProjectPath.clear();
-        result.IconLibPath.clear();
+        const QString why = result.Why;
+        result = {};
+        result.Why = why;
         return result;
     }
-    TLogger::GetInstance()->Debug(QStringLiteral("Extract ProjectSource: %1").arg(check.Trailer.ProjectSize));
+    TLogger::GetInstance()->Debug(QStringLiteral("The carried project: %1 bytes from byte %2.")
+                                      .arg(result.ProjectSize)
+                                      .arg(result.ProjectOffset));
     return result;
 }

@@ -1,12 +1,20 @@
 #pragma once
-// Unpacks what a player executable carries into a fresh folder of its own:
-// the icon packages under "icons" and the project file named after the
-// project. Anything wrong in the payload leaves nothing behind and says why.
+// Unpacks what a player executable carries: the icon packages into a fresh
+// folder of its own, under "icons". The project is not written out: it is
+// opened where it stands in the executable, under a name in that folder that
+// no file takes. Anything wrong in the payload leaves nothing behind and
+// says why.
 #include <QString>
+#include <QtGlobal>
 
 struct TPlayerUnpacked {
     QString PreviewDir;
+    // The name the project opens under (the project's own name and
+    // extension, in the preview folder); no file is there.
     QString ProjectPath;
+    // Where the project's bytes stand in the executable.
+    qint64 ProjectOffset = 0;
+    qint64 ProjectSize = 0;
     QString IconLibPath;
     // Empty when the payload was unpacked.
     QString Why;

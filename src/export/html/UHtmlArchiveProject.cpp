@@ -62,7 +62,13 @@ std::unique_ptr<pugi::xml_document> THtmlArchiveProject::ExpandedPage(const QStr
     if (!page)
         return nullptr;
     try {
-        return BuildExpandedPageDocument(*page);
+        std::unique_ptr<pugi::xml_document> expanded = BuildExpandedPageDocument(*page);
+        // The expanded document holds the components alone; the page's own
+        // settings (its background colour) come from the stored page.
+        const pugi::xml_node param = page->PageRoot().child("param");
+        if (expanded && param && !expanded->document_element().child("param"))
+            expanded->document_element().prepend_copy(param);
+        return expanded;
     } catch (const std::exception&) {
         return nullptr;
     }

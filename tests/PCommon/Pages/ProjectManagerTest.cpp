@@ -2,9 +2,11 @@
 #include "TProjectManagerFixture.h"
 #include "common/ModifiedMarkAccess.h"
 
+#include "PCommon/Pages/UCarriedProject.h"
 #include "components/UVellTypes.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 
 using namespace ProjectManagerTest;
 
@@ -156,6 +158,62 @@ TEST_F(TProjectManagerTest, FailedOpensLeaveNoProjectAndTheFileAsItWas)
             EXPECT_EQ(Bytes(c.File), before);
         }
     }
+}
+
+// A project carried inside a larger file (as the player carries its own)
+// opens where it stands and read-only: nothing is written under its name nor
+// into the carrying file, and there is neither a byte image for later saves
+// nor a backup manager. A range that misses the archive, or runs past the
+// file, fails as a damaged or unreadable file does.
+TEST_F(TProjectManagerTest, CarriedProjectOpensWhereItStandsReadOnly)
+{
+    const QByteArray project = Bytes(MakeProjectFile("Source.vd"));
+    const QByteArray head(1000, '\x7f');
+    const QByteArray whole = head + project + QByteArray("trailer");
+    const QString container = Path("player");
+    TestSupport::WriteAll(container, whole);
+    const QString name = Path("preview/Shop.vd");
+    SetCarriedProject({name, container, head.size(), project.size()});
+    auto reader = NewManager();
+
+    ASSERT_TRUE(reader->OpenProject(&Parent, &MasterParent, name, true));
+
+    EXPECT_EQ(reader->FileName(), name);
+    EXPECT_EQ(reader->Name(), "Shop");
+    QStringList titles;
+    for (TVellPage* page : reader->VellDocument()->GetAllPages())
+        titles << page->Title();
+    EXPECT_EQ(titles, (QStringList{"Home", "Second"}));
+    EXPECT_TRUE(reader->IsReadOnly());
+    EXPECT_EQ(Panels->Tree->Status, TProjectStatus::psReadonly);
+    EXPECT_TRUE(reader->MemoryImage().isEmpty());
+    EXPECT_EQ(reader->BackupManager(), nullptr);
+    EXPECT_FALSE(QFileInfo::exists(Path("preview")));
+    EXPECT_FALSE(HistoryProjectManager().HistoryList().contains(name));
+    EXPECT_EQ(Bytes(container), whole);
+
+    struct Case {
+        const char* Label;
+        qint64 Offset;
+        qint64 Size;
+        TVellMessageID Alert;
+    };
+    const Case cases[] = {
+        {"a byte short of the archive's end", head.size() - 1, project.size(), TVellMessageID::msgProjectFileFormatInvalid},
+        {"past the carrying file's end", head.size(), whole.size(), TVellMessageID::msgProjectReadFileError},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Label);
+        SetCarriedProject({name, container, c.Offset, c.Size});
+        AlertLog().Alerts.clear();
+        auto broken = NewManager();
+        EXPECT_FALSE(broken->OpenProject(&Parent, &MasterParent, name, false));
+        EXPECT_EQ(broken->Document(), nullptr);
+        ASSERT_EQ(AlertLog().Alerts.size(), 1);
+        EXPECT_TRUE(AlertLog().Alerts[0].startsWith(Text(c.Alert))) << AlertLog().Alerts[0].toStdString();
+    }
+    ClearCarriedProject();
+    EXPECT_EQ(Bytes(container), whole);
 }
 
 TEST_F(TProjectManagerTest, ReadOnlyFileIsReportedNotMadeWritable)

@@ -1,4 +1,5 @@
 // The player's trailer, its package and the unpacking at start.
+#include "PCommon/Pages/UFileRangeDevice.h"
 #include "PCommon/Pages/UZipFileEx.h"
 #include "PCommon/Sharing/UFileRangeCopy.h"
 #include "PCommon/Sharing/UPlayerPackage.h"
@@ -63,6 +64,14 @@ int EntryCount(const QString& folder)
     return int(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size());
 }
 
+// The project's bytes where the unpacked payload says they stand in the
+// executable: the project is read there, never written out.
+QByteArray CarriedBytes(const QString& executable, const TPlayerUnpacked& unpacked)
+{
+    TFileRangeDevice range(executable, unpacked.ProjectOffset, unpacked.ProjectSize);
+    return range.open(QIODevice::ReadOnly) ? range.readAll() : QByteArray();
+}
+
 } // namespace
 
 // Every case is a whole player file; a bad one must be refused with a reason
@@ -110,13 +119,17 @@ TEST(PlayerTrailerTest, ReaderAcceptsOnlyWholeConsistentPayloads)
             EXPECT_TRUE(TPlayerPayload::IsPlayer(exe));
             EXPECT_EQ(QFileInfo(unpacked.ProjectPath).fileName(),
                       QString::fromUtf8(c.Parts.Name) + QLatin1Char('.') + QLatin1String(c.Extension));
-            EXPECT_EQ(ReadAll(unpacked.ProjectPath), ProjectBytes);
+            EXPECT_EQ(CarriedBytes(exe, unpacked), ProjectBytes);
+            EXPECT_FALSE(QFileInfo::exists(unpacked.ProjectPath));
             EXPECT_EQ(ReadAll(unpacked.IconLibPath + QStringLiteral("/icons/svg/free.vki2")), QByteArray("icons"));
+            EXPECT_EQ(QDir(unpacked.PreviewDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                      QStringList{QStringLiteral("icons")});
             EXPECT_EQ(QFileInfo(unpacked.PreviewDir).absolutePath(), QFileInfo(root).absoluteFilePath());
         } else {
             EXPECT_FALSE(unpacked.Ok());
             EXPECT_TRUE(unpacked.Why.contains(QLatin1String(c.Why))) << unpacked.Why.toStdString();
             EXPECT_TRUE(unpacked.ProjectPath.isEmpty() && unpacked.PreviewDir.isEmpty());
+            EXPECT_EQ(unpacked.ProjectSize, 0);
             EXPECT_EQ(EntryCount(root), 0);
             EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("evil.txt"))));
         }
@@ -186,7 +199,7 @@ TEST_F(PlayerPackageTest, PackageUnpacksWithTheSystemsTarIntoARunnablePlayer)
     const TPlayerUnpacked unpacked = TPlayerPayload::Unpack(player, Path(QStringLiteral("preview")));
     ASSERT_TRUE(unpacked.Ok()) << unpacked.Why.toStdString();
     EXPECT_EQ(QFileInfo(unpacked.ProjectPath).fileName(), QStringLiteral("Mañana_plan.vd"));
-    EXPECT_EQ(ReadAll(unpacked.ProjectPath), ProjectBytes);
+    EXPECT_EQ(CarriedBytes(player, unpacked), ProjectBytes);
     EXPECT_EQ(ReadAll(unpacked.IconLibPath + QStringLiteral("/icons/wireframe/free.vki2")), QByteArray("wire"));
 }
 

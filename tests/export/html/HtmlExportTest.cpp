@@ -237,6 +237,20 @@ TEST(HtmlExport, UnpackedPackageReplacesFilesOneByOne)
     EXPECT_TRUE(QDir(outside).isEmpty());
 }
 
+// Pages are painted from their expanded documents; the colour behind a page
+// is the page's own all the same, and a page without one stays white.
+TEST(HtmlExport, PageKeepsItsBackgroundColour)
+{
+    TPackageFixture f;
+    f.PageAXml.replace("<controls>", "<param><backgroundColor>4291572531</backgroundColor></param><controls>");
+    const auto entries = f.ExportZip();
+    ASSERT_FALSE(entries.empty()) << f.Error.toStdString();
+    const QJsonObject pictures = f.Manifest(QString::fromUtf8(entries.at(QStringLiteral("index.html"))));
+    EXPECT_EQ(pictures[PageA].toObject()["background"].toString(), QStringLiteral("#CC3333"));
+    EXPECT_EQ(pictures[PageA].toObject()["coms"].toArray().size(), 4);
+    EXPECT_EQ(pictures[PageB].toObject()["background"].toString(), QStringLiteral("#FFFFFF"));
+}
+
 TEST(HtmlExport, ComponentBeyondTheLongestSideKeepsThePartOnThePage)
 {
     TComModels models;
