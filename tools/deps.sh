@@ -15,6 +15,8 @@ PLV_PACKAGES=(
   unzip
   # printing tests read the printed PDF's sheets
   poppler-utils
+  # the HTML player's tests play the exported package in a headless browser
+  chromium
   fonts-dejavu-core fonts-dejavu-extra
   # tools/make_icon_packages.py makes the icon packages from these fonts
   python3 python3-fonttools python3-pil
