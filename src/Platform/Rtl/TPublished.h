@@ -21,9 +21,24 @@
 
 #include <type_traits>
 
+// One macro serves the first published class and every class below it, so it
+// cannot say "override"; clang would otherwise warn at each subclass whose other
+// overrides are marked.
+#if defined(__clang__)
+#define PLV_PUBLISHED_OVERRIDE_QUIET_BEGIN                                     \
+    _Pragma("clang diagnostic push")                                           \
+    _Pragma("clang diagnostic ignored \"-Winconsistent-missing-override\"")
+#define PLV_PUBLISHED_OVERRIDE_QUIET_END _Pragma("clang diagnostic pop")
+#else
+#define PLV_PUBLISHED_OVERRIDE_QUIET_BEGIN
+#define PLV_PUBLISHED_OVERRIDE_QUIET_END
+#endif
+
 #define PLV_PUBLISHED                                                          \
 public:                                                                        \
+    PLV_PUBLISHED_OVERRIDE_QUIET_BEGIN                                         \
     virtual const QMetaObject* metaObject() const { return &staticMetaObject; } \
+    PLV_PUBLISHED_OVERRIDE_QUIET_END                                           \
                                                                                \
 private:
 
