@@ -155,3 +155,32 @@ TEST_F(MainWindowDefaultTextsTest, TheLinkTabListsTheSiteMapsBoxesAsTheCanvasLab
     // here, checked by eye (six rows, the fifth reading "About us Company").
     ExpectLooksAsReviewed(panel.LinkList()->grab().toImage(), "site_map_link_rows");
 }
+
+// On a page of 30 components of mixed kinds a real click on any box of a
+// site map selects the site map, wherever it lies among the others. The
+// selection is dropped as a user drops it (Esc on the canvas), so that its
+// frame goes with it: a frame left standing over the map would take the
+// click for itself.
+TEST_F(MainWindowDefaultTextsTest, AClickOnAnyBoxOfTheSiteMapSelectsItOnAMixedPage)
+{
+    FillMixedPage(30);
+    QWidget* host = window->WorkScrollArea()->Host();
+    const QPointF drops[] = {{40, 40}, {520, 300}};
+    for (const QPointF& at : drops) {
+        SCOPED_TRACE(at.x());
+        auto* map = dynamic_cast<TVellSiteMap*>(Drop("SiteMap", at));
+        ASSERT_NE(map, nullptr);
+        QApplication::processEvents();
+        ASSERT_EQ(map->ItemRects().size(), 7);
+        for (int row = 0; row < map->ItemRects().size(); ++row) {
+            SCOPED_TRACE(row);
+            host->setFocus();
+            QTest::keyClick(host, Qt::Key_Escape);
+            ASSERT_TRUE(Root().SelItems().isEmpty());
+            const QPoint box = host->mapFromGlobal(map->LocalToScreen(map->ItemRects()[row].center()).toPoint());
+            QTest::mouseClick(host, Qt::LeftButton, {}, box);
+            QApplication::processEvents();
+            EXPECT_EQ(Root().SelItems(), QList<TVellComponent*>{map});
+        }
+    }
+}
