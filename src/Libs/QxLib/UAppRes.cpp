@@ -99,26 +99,46 @@ QImage LoadInterfaceImage(const QString& resourcePath)
 
 // ---------------------------------------------------------------- TResourceManager
 
+TResourceManager::TResourceManager()
+    : FLoader([](const QString& name) {
+          return LoadInterfaceImage(GetImageResourcePrefix() + QLatin1Char('/') + name);
+      })
+{
+}
+
+TResourceManager::TResourceManager(TLoader loader) : FLoader(std::move(loader)) {}
+
 const QImage* TResourceManager::GetPicRes(const QString& name)
 {
     if (const QImage* cached = GetBmpData(name))
         return cached;
+    if (FMissing.count(name))
+        return nullptr;
     return Add(name);
 }
 
 const QImage* TResourceManager::Add(const QString& resName)
 {
-    QImage image = LoadInterfaceImage(GetImageResourcePrefix() + QLatin1Char('/') + resName);
-    if (image.isNull())
+    QImage image = FLoader(resName);
+    if (image.isNull()) {
+        FMissing.insert(resName);
         return nullptr;
+    }
     return AddBitmap(resName, std::move(image));
 }
 
 const QImage* TResourceManager::AddBitmap(const QString& key, QImage value)
 {
+    FMissing.erase(key);
     auto& slot = FBitmapRes[key];
     slot = std::make_unique<QImage>(std::move(value));
     return slot.get();
+}
+
+void TResourceManager::Clear()
+{
+    FBitmapRes.clear();
+    FMissing.clear();
 }
 
 const QImage* TResourceManager::GetBmpData(const QString& key) const

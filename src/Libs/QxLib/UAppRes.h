@@ -7,8 +7,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 // The images of the program's own artwork are SVG files compiled in under
@@ -22,24 +24,38 @@ QString GetImageResourcePrefix();
 
 class TResourceManager {
 public:
-    TResourceManager() = default;
+    // Finds the image of a name; null when there is none.
+    using TLoader = std::function<QImage(const QString& name)>;
+
+    // Loads from the program's own artwork (LoadInterfaceImage).
+    TResourceManager();
+    explicit TResourceManager(TLoader loader);
     TResourceManager(const TResourceManager&) = delete;
     TResourceManager& operator=(const TResourceManager&) = delete;
 
     // The cached image of the name (names compare case-sensitively), loaded
-    // on a miss. The cache keeps it; nullptr when no such image exists.
+    // on a miss. The cache keeps it; nullptr when no such image exists. A
+    // name found missing is remembered as missing: pictures are asked for at
+    // every paint, and looking for one that is not there costs a search of
+    // the artwork each time.
     const QImage* GetPicRes(const QString& name);
-    // Loads the image of the name into the cache, replacing any entry.
+    // Loads the image of the name into the cache, replacing any entry; looks
+    // again for a name remembered as missing.
     const QImage* Add(const QString& resName);
-    // Puts an image the caller made into the cache, replacing any entry.
+    // Puts an image the caller made into the cache, replacing any entry; the
+    // name is no longer missing.
     const QImage* AddBitmap(const QString& key, QImage value);
     // The cached image or nullptr; never loads.
     const QImage* GetBmpData(const QString& key) const;
-    void Clear() { FBitmapRes.clear(); }
+    // Drops every image and every remembered miss: the call for a changed
+    // set of resources.
+    void Clear();
     int Count() const { return int(FBitmapRes.size()); }
 
 private:
+    TLoader FLoader;
     std::unordered_map<QString, std::unique_ptr<QImage>> FBitmapRes;
+    std::unordered_set<QString> FMissing;
 };
 
 // Created on first use; lives until the program ends.
