@@ -451,8 +451,14 @@ void TQxComboColorBox::DoColorNotify(TColorNotifyMode mode)
 
 void TQxComboColorBox::CommitColor(QObject* sender, Fmx::TAlphaColor color, TColorNotifyMode mode)
 {
-    if (mode == TColorNotifyMode::cmChanged)
-        FRecentColorSelector->AddRecentColor(color);
+    // A choice made with the mouse lands after its event; by then the window
+    // may have freed the drop-down, and with it the recent row.
+    if (mode == TColorNotifyMode::cmChanged) {
+        if (FPopup)
+            FRecentColorSelector->AddRecentColor(color);
+        else if (FRecentColors)
+            TRecentColorSelector::AddRecentColorTo(*FRecentColors, color);
+    }
     ApplyColor(sender, color, true);
     DoColorNotify(mode);
     update();

@@ -16,17 +16,22 @@ void TRecentColorSelector::AddRecentColor(Fmx::TAlphaColor color)
 {
     if (!FColors)
         return;
+    AddRecentColorTo(*FColors, color, FColorsColMaxlCount);
+    RebuildSwatches();
+}
+
+void TRecentColorSelector::AddRecentColorTo(TColorValueList& colors, Fmx::TAlphaColor color, int maxCount)
+{
     const Fmx::TAlphaColor rgb = color & 0xFFFFFF;
-    const auto same = std::find_if(FColors->begin(), FColors->end(),
+    const auto same = std::find_if(colors.begin(), colors.end(),
                                    [rgb](const auto& value) { return (value->Color & 0xFFFFFF) == rgb; });
-    if (same != FColors->end())
-        FColors->erase(same);
-    else if (int(FColors->size()) == FColorsColMaxlCount)
-        FColors->pop_back();
+    if (same != colors.end())
+        colors.erase(same);
+    else if (int(colors.size()) == maxCount)
+        colors.pop_back();
     auto value = std::make_unique<TColorValue>();
     value->Color = 0xFF000000 | rgb;
-    FColors->insert(FColors->begin(), std::move(value));
-    RebuildSwatches();
+    colors.insert(colors.begin(), std::move(value));
 }
 
 void TRecentColorSelector::RebuildSwatches()

@@ -1,6 +1,7 @@
 #pragma once
 // The row of recently used colours, most recent first, at most twenty shown.
 #include "Libs/QxComs/TUsefulColorSelector.h"
+#include "PCommon/Consts/UColorBoxTypes.h"
 
 class TRecentColorSelector : public TUsefulColorSelector {
 public:
@@ -13,5 +14,8 @@ public:
     // list holds exactly twenty. A longer list (from the store's file) is not
     // shortened.
     void AddRecentColor(Fmx::TAlphaColor color);
+    // The same on a list no row shows (the row's drop-down may be gone while
+    // the list lives on with its caller).
+    static void AddRecentColorTo(TColorValueList& colors, Fmx::TAlphaColor color, int maxCount = MaxCount);
     void RebuildSwatches() override;
 };

@@ -169,6 +169,26 @@ TEST_F(ComboColorBoxTest, LaterChoiceReplacesOneStillWaiting)
     EXPECT_EQ(box->Color(), 0xFF123456u);
 }
 
+// A click's choice waits for the event loop; the window may free the
+// drop-down before then. The choice still lands on the box, is reported once
+// and goes to the front of the recent list the caller keeps.
+TEST_F(ComboColorBoxTest, AChoiceStillWaitingWhenTheDropDownIsFreedLandsOnTheBox)
+{
+    recent.push_back(std::make_unique<TColorValue>());
+    recent[0]->Color = 0xFF00FF00;
+    ClickBox();
+    QTest::mouseClick(Standard(216 + 8), Qt::LeftButton, {}, QPoint(5, 5)); // red
+    ASSERT_TRUE(changed.empty());
+    delete box->DropDown();
+    ASSERT_FALSE(box->HasDropDown());
+    Settle();
+    EXPECT_EQ(changed, std::vector<Fmx::TAlphaColor>{0xFFFF0000});
+    EXPECT_EQ(box->Color(), 0xFFFF0000u);
+    ASSERT_EQ(recent.size(), 2u);
+    EXPECT_EQ(recent[0]->Color, 0xFFFF0000u);
+    EXPECT_EQ(recent[1]->Color, 0xFF00FF00u);
+}
+
 TEST_F(ComboColorBoxTest, ButtonsOfTheValueRow)
 {
     box->SetColor(0xFFABCDEF);
