@@ -58,6 +58,9 @@ TVellImage::TVellImage(IVellGroup* AParentGroup, const QString& AComTypeID, IPag
     SetComMinSize(QSizeF(1, 1));
     SetSize(QSizeF(150, 150));
     FIsSnapAlignInnerRect = true;
+    // A picture shows to its edges unless the user asks for a frame; the
+    // kind's stored default says the same, so a new picture writes nothing.
+    SetBorderVisible(false);
 }
 
 TVellImage::~TVellImage()

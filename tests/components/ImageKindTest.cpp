@@ -72,8 +72,10 @@ TEST(ImageKind, WritesOnlyWhatDiffersAndReadsItBack)
     auto* image = page.New<TVellImage>("Image");
     ASSERT_TRUE(image);
     EXPECT_EQ(QSizeF(150, 150), QSizeF(image->Width(), image->Height()));
-    const QStringList own{"rotationAngle", "clipShapeType", "radius", "radiusIsPercent", "URL",
-                          "flipHorizontal", "flipVertical", "fitMode", "showText"};
+    // A new picture has no frame, as the kind's default says.
+    EXPECT_FALSE(image->BorderVisible());
+    const QStringList own{"rotationAngle", "clipShapeType", "radius",  "radiusIsPercent", "URL",
+                          "flipHorizontal", "flipVertical", "fitMode", "showText",        "borderVisible"};
     for (const QString& name : ChildNames(image->XmlNode()))
         EXPECT_FALSE(own.contains(name)) << name.toStdString();
 
@@ -238,3 +240,4 @@ TEST(ImageKind, LoadingAPictureTakesItsSizeOnlyWhenAskedAndACancelChangesNothing
     EXPECT_EQ(picker.Answer.FileName, image->URL());
     EXPECT_EQ(QSizeF(300, 100), QSizeF(image->Width(), image->Height()));
 }
+

@@ -29,7 +29,8 @@ const TFamilyPage FamilyPages[] = {
     // Panels, scroll views, stack and content panels, slider and carousel.
     {"containers", &BuildContainerKinds, 700, 500},
     // Pictures fitted, clipped, turned and missing, the GIF, the cover flow
-    // and two free drawings.
+    // and two free drawings (reviewed again once a new picture started
+    // without a border: only the fitted one, border on, is framed).
     {"images", &BuildImageKinds, 640, 560},
 };
 

@@ -126,6 +126,9 @@ TEST(PictureKinds, PictureFileKindsLookInEachSkinAtZoomOneAndTwo)
     // centred; the placeholder of a missing file with its red mark and an
     // empty placeholder without its caption; the GIF's first frame (orange);
     // the cover flow with the quarters in its front slot; a blue zigzag with
-    // a dot, and an empty drawing with its hint.
+    // a dot, and an empty drawing with its hint. Rendered and reviewed again
+    // once a new picture started without a border: only the first (border
+    // on) is framed, the circle, rounded, tiled and centred pictures show to
+    // their edges; the placeholders keep their own frame.
     ExpectLooksLike(FamilySheet(TVellPlatform::MtDesktop, BuildImageKinds), QStringLiteral("images"));
 }

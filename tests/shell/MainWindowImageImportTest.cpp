@@ -22,7 +22,11 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QApplication>
+#include <QStringList>
 #include <QTest>
+
+#include <cmath>
 
 namespace {
 
@@ -146,6 +150,49 @@ TEST_F(MainWindowImageImportTest, ADoubleClickLoadsTheChosenPictureAsOneUndoStep
     ASSERT_TRUE(image);
     EXPECT_TRUE(image->IsLoadImage());
     EXPECT_EQ(QSizeF(80, 40), QSizeF(image->Width(), image->Height()));
+}
+
+// A picture loaded into a new image shows to its very edges: a new image
+// has no border until the user turns one on, so no grey frame is drawn over
+// the picture's outermost pixels.
+TEST_F(MainWindowImageImportTest, ALoadedPictureShowsToItsEdgesWithoutAFrame)
+{
+    TVellImage* image = ImageOnFilledPage();
+    ASSERT_TRUE(image);
+    openDialog.Answer = WritePicture("edges.png");
+    TImageImportPicker picker(Runner([&](TFrm_ImportImage& dialog) {
+        QTest::mouseClick(dialog.BrowseButton(), Qt::LeftButton);
+        QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+        return dialog.result();
+    }));
+    DoubleClick(*image);
+    ASSERT_TRUE(image->IsLoadImage());
+    ASSERT_EQ(QSizeF(80, 40), QSizeF(image->Width(), image->Height()));
+    EXPECT_FALSE(image->BorderVisible());
+    // Nothing selected or hovered draws over it.
+    Host().setFocus();
+    QTest::keyClick(&Host(), Qt::Key_Escape);
+    QTest::mouseMove(&Host(), QPoint(Host().width() - 5, Host().height() - 5));
+    QApplication::processEvents();
+    ASSERT_TRUE(Worker().ActiveGroup()->SelItems().isEmpty());
+
+    const QImage shot = window->grab().toImage();
+    // The window pixels the picture covers in full.
+    const auto pixelOf = [&](QPointF local) {
+        const QPointF at = window->mapFromGlobal(image->LocalToScreen(local));
+        return QPoint(int(std::floor(at.x())), int(std::floor(at.y())));
+    };
+    const QPoint first = pixelOf(QPointF(0.999, 0.999)), last = pixelOf(QPointF(79.001, 39.001));
+    ASSERT_EQ(QSize(79, 39), QSize(last.x() - first.x() + 1, last.y() - first.y() + 1));
+    QStringList framed;
+    for (int x = first.x(); x <= last.x(); ++x)
+        for (int y = first.y(); y <= last.y(); ++y) {
+            const bool edge = x == first.x() || x == last.x() || y == first.y() || y == last.y();
+            if (edge && !IsOrange(shot.pixelColor(x, y)))
+                framed << QStringLiteral("%1,%2").arg(x - first.x()).arg(y - first.y());
+        }
+    EXPECT_TRUE(framed.isEmpty()) << framed.size() << " edge pixels not the picture's: "
+                                  << framed.mid(0, 8).join(' ').toStdString();
 }
 
 TEST_F(MainWindowImageImportTest, AFileThatIsNoPictureIsToldAndACancelChangesNothing)
