@@ -7,6 +7,8 @@
 #include "editor/FormImportImage.h"
 #include "editor/FormMultiImgSelect.h"
 #include "editor/UVellPageWorker.h"
+#include "Karvex/FileUtils.h"
+#include "Karvex/Logger.h"
 #include "Libs/QxComs/UFormUtils.h"
 #include "Libs/QxLib/UFileDialogService.h"
 #include "Libs/QxLib/USysUtils.h"
@@ -22,7 +24,28 @@
 #include <QFileInfo>
 #include <QSizeF>
 
+#include <cerrno>
 #include <memory>
+
+namespace {
+
+// The reason told to the user, in the current language; the writer's own
+// text (English, with the path and the system's words) goes to the log.
+QString KeepFailureCause(int systemError)
+{
+    if (systemError == EISDIR)
+        return MessageText(TVellMessageID::msgImageKeepCauseFolderInTheWay);
+    switch (GetLastErrorType(systemError)) {
+    case TLastErrorType::ertPermissionError:
+        return MessageText(TVellMessageID::msgImageKeepCausePermission);
+    case TLastErrorType::ertNotEnoughDiskSpace:
+        return MessageText(TVellMessageID::msgImageKeepCauseDiskFull);
+    default:
+        return MessageText(TVellMessageID::msgImageKeepCauseOther);
+    }
+}
+
+} // namespace
 
 TImageImportPicker::TImageImportPicker(TDialogRunner runner) : FRunner(std::move(runner))
 {
@@ -55,7 +78,13 @@ QString TImageImportPicker::StorePicture(const QByteArray& bytes, const QString&
     // The same content is already kept: that file is the picture.
     if (QFileInfo(path).isFile() && QFileInfo(path).size() == bytes.size())
         return path;
-    return Rtl::WriteFileSafely(path, bytes, error) ? path : QString();
+    Rtl::TSafeFile file(path);
+    if (file.Open() && file.Write(bytes) && file.Commit())
+        return path;
+    TLogger::GetInstance()->Error(QStringLiteral("Picture not kept: ") + file.ErrorString());
+    if (error)
+        *error = KeepFailureCause(file.SystemError());
+    return {};
 }
 
 bool TImageImportPicker::PickImage(const TImagePickRequest& request, TPickedImage& picked)

@@ -33,7 +33,8 @@ public:
     // "<MD5 of the bytes>.<suffix>": the name a kept picture gets.
     static QString PictureKey(const QByteArray& bytes, const QString& suffix);
     // Writes the bytes through a temporary file as "<MD5>.<suffix>" in the
-    // document's image folder; the path, or empty with the reason in error.
+    // document's image folder; the path, or empty with the reason in error
+    // (in the current language, fit to follow "could not be kept: ").
     static QString StorePicture(const QByteArray& bytes, const QString& suffix, QString* error);
 
 private:

@@ -2,6 +2,8 @@
 
 #include "Karvex/Error.h"
 #include "PCommon/Language/UAlert.h"
+#include "PCommon/Language/UMessageFormat.h"
+#include "PCommon/Language/UMessageID.h"
 #include "components/UVellGroup.h"
 #include "components/UVellRootGroup.h"
 #include "editor/TAddCmd.h"
@@ -132,7 +134,7 @@ QString TVellImageConversion::StoreSnapshot(TVellComponent& com)
     QString error;
     const QString path = TImageImportPicker::StorePicture(bytes, QStringLiteral("png"), &error);
     if (path.isEmpty())
-        throw std::runtime_error(error.toStdString());
+        throw std::runtime_error(MessageFormat(TVellMessageID::msgImageKeepFailed, {error}).toStdString());
     return path;
 }
 

@@ -242,19 +242,17 @@ TEST_F(MainWindowImageImportTest, APictureThatCannotBeKeptIsToldAndChangesNothin
         QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
         return dialog.result();
     }));
-    QString& text = MessageTexts[MessageIndex(TVellMessageID::msgImageKeepFailed)];
-    const QString english = text;
-    text = QStringLiteral("translated, because: %s");
+    // The sentence and its cause both come from the language file (the
+    // fixture puts the English texts back afterwards).
+    MessageTexts[MessageIndex(TVellMessageID::msgImageKeepFailed)] = QStringLiteral("translated, because: %s");
+    MessageTexts[MessageIndex(TVellMessageID::msgImageKeepCauseFolderInTheWay)] = QStringLiteral("a folder is there");
     alerts.Messages.clear();
     DoubleClick(*image);
-    text = english;
     QDir(copy).removeRecursively();
 
     ASSERT_EQ(1, dialogsShown);
     ASSERT_EQ(alerts.Messages.size(), 1);
-    const QString told = alerts.Messages.last().Text;
-    EXPECT_TRUE(told.startsWith("translated, because: ")) << told.toStdString();
-    EXPECT_GT(told.size(), QStringLiteral("translated, because: ").size()) << "the cause is told";
+    EXPECT_EQ(alerts.Messages.last().Text, QStringLiteral("translated, because: a folder is there"));
     EXPECT_EQ(element, RawText(image->XmlNode()));
     EXPECT_FALSE(image->IsLoadImage());
     EXPECT_FALSE(Worker().UndoManager()->CanUndo());
