@@ -62,6 +62,9 @@ class TVellScrollView : public TVellPanelGroupBase,
 public:
     TVellScrollView(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
 
+    // The group edits go into: the content, also when asked through any group
+    // (nil until the view has made its children).
+    TVellScrollViewPanelContent* ContentPanel() override { return FContentPanel; }
     TVellScrollViewPanelContent* ContentPanel() const { return FContentPanel; }
     TVellBorder* BorderLayer() const { return FBorderLayer; }
     bool ShowScrollBars() const { return FShowScrollBars; }

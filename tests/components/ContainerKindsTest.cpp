@@ -69,6 +69,8 @@ TEST(ContainerKinds, NewContainersHaveTheirChildrenSizeAndRoundTrip)
     ASSERT_TRUE(view->ContentPanel() && view->BorderLayer());
     EXPECT_EQ(view->Size(), view->ContentPanel()->Size());
     EXPECT_EQ("Scroll ViewPort", view->ContentPanel()->Caption());
+    TVellGroup& asGroup = *view;
+    EXPECT_EQ(asGroup.ContentPanel(), view->ContentPanel()) << "asked as a group, the view names its content";
 
     ASSERT_EQ(1, stack->Items().size());
     EXPECT_EQ("Panel 1", stack->Items()[0]->Caption());
