@@ -76,7 +76,7 @@ protected:
         owned = std::make_unique<TFrm_ExportTree>();
         owned->SetProject(doc, "My:Shop", [this] { return selected; });
         owned->show();
-        QTest::qWaitForWindowExposed(owned.get());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(owned.get()));
     }
     void TearDown() override { MessageTexts = FSavedTexts; }
 

@@ -86,7 +86,7 @@ protected:
             openedID = id;
         };
         canvas = presenter.Canvas();
-        QTest::qWaitForWindowExposed(frame);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
     }
     void TearDown() override
     {
