@@ -3,6 +3,7 @@
 // and every kind dropped from the library shows them as lines, never the
 // escape; the scroll view's hint while it is edited shows as two lines.
 #include "Karvex/FileReader.h"
+#include "Platform/Fmx/Host/TControlHost.h"
 #include "components/UVellComExtsSiteMap.h"
 #include "components/UVellScrollView.h"
 #include "components/UVellTextComponent.h"

@@ -16,13 +16,13 @@
 #include "PCommon/Language/UMessageID.h"
 #include "PCommon/Pages/UVellDocument.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QApplication>
 #include <QStringList>
 #include <QTest>
 
