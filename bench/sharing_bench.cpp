@@ -4,6 +4,7 @@
 // - unpacking the player at start, its project read where it stands in the
 //   player: reading the same bytes from the file;
 // - serving the project over loopback: reading it from the disk.
+#include "PCommon/Pages/UCarriedFiles.h"
 #include "PCommon/Pages/UFileRangeDevice.h"
 #include "PCommon/Pages/UZipFileEx.h"
 #include "PCommon/Sharing/ULocalWbSvr.h"
@@ -145,6 +146,16 @@ QString ExtractPlayer()
     return player;
 }
 
+// What the start reads of the icon packages: each read where it stands in
+// the player and checked, as the icon libraries read them.
+qint64 ReadCarriedIcons(const TPlayerUnpacked& unpacked)
+{
+    qint64 total = 0;
+    for (const TCarriedFile& file : unpacked.IconFiles)
+        total += ReadCarriedFile(file).size();
+    return total;
+}
+
 // What the start reads of the carried project: the archive opened where it
 // stands in the player and every entry read, as opening a project reads them.
 qint64 ReadCarriedArchive(const QString& player, const TPlayerUnpacked& unpacked)
@@ -169,6 +180,7 @@ void BM_UnpackPlayer(benchmark::State& state)
     for (auto _ : state) {
         const auto t0 = Clock::now();
         const TPlayerUnpacked unpacked = TPlayerPayload::Unpack(player, Path(QStringLiteral("preview")));
+        benchmark::DoNotOptimize(unpacked.Ok() ? ReadCarriedIcons(unpacked) : -1);
         const auto t1 = Clock::now();
         const qint64 read = unpacked.Ok() ? ReadCarriedArchive(player, unpacked) : -1;
         const auto t2 = Clock::now();
@@ -184,8 +196,8 @@ void BM_UnpackPlayer(benchmark::State& state)
     }
     BenchRatios::Record("unpack the player at start and read its project in place", "read the carried bytes", ours,
                         floor, double(state.iterations()));
-    BenchRatios::Record("unpack the player at start (icons and checks alone)", "read the carried bytes", unpackOnly,
-                        floor, double(state.iterations()));
+    BenchRatios::Record("unpack the player at start (checks and icon packages read)", "read the carried bytes",
+                        unpackOnly, floor, double(state.iterations()));
 }
 BENCHMARK(BM_UnpackPlayer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -95,7 +95,7 @@ TEST_F(MainWindowPlayerTest, ExportedPlayerOpensItsProjectInRunMode)
     ASSERT_TRUE(QFileInfo(player).isExecutable());
 
     // The program as the player: its project opens where it stands in the
-    // player, read-only, and goes to run mode; only the icons are written.
+    // player, read-only, and goes to run mode; nothing it carries is written.
     QString ranProject;
     SetPlayerRunModeEntry([&](const QString& path) { ranProject = path; });
     StartPlayer(player, folder + QStringLiteral("/preview"));
