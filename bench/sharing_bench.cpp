@@ -247,12 +247,15 @@ qint64 FetchBody(int port, const std::string& path)
 }
 
 // What loopback TCP itself carries on this machine: the same bytes sent from
-// memory by a bare socket, no HTTP, received as FetchBody receives them.
+// memory by a bare socket, no HTTP, received as FetchBody receives them;
+// with the system's default socket options, or with the server's own.
 class TBareLoopback {
 public:
-    explicit TBareLoopback(std::shared_ptr<const QByteArray> bytes) : FBytes(std::move(bytes))
+    TBareLoopback(std::shared_ptr<const QByteArray> bytes, bool serverOptions) : FBytes(std::move(bytes))
     {
         FListener = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (serverOptions)
+            TLocalWebServerManager::SetLargeBodySocketOptions(FListener);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -308,9 +311,10 @@ void BM_ServeSnapshot(benchmark::State& state)
     const auto snapshot = std::make_shared<const QByteArray>(file.readAll());
     server.SetSnapshot(snapshot);
     server.SetActive(true);
-    TBareLoopback bare(snapshot);
+    TBareLoopback bare(snapshot, false);
+    TBareLoopback tuned(snapshot, true);
     const QUrl url(server.RunURL());
-    double ours = 0, floor = 0, loopback = 0;
+    double ours = 0, floor = 0, loopback = 0, tunedLoopback = 0;
     for (auto _ : state) {
         // The client counts the bytes as the floor counts the file's, where
         // a growing body would time its own copying.
@@ -321,20 +325,27 @@ void BM_ServeSnapshot(benchmark::State& state)
         const auto t2 = Clock::now();
         const qint64 carried = bare.Transfer();
         const auto t3 = Clock::now();
-        if (received != snapshot->size() || carried != snapshot->size())
+        const qint64 carriedTuned = tuned.Transfer();
+        const auto t4 = Clock::now();
+        if (received != snapshot->size() || carried != snapshot->size() || carriedTuned != snapshot->size())
             state.SkipWithError("the snapshot did not arrive whole");
         ours += Ms(t0, t1);
         floor += Ms(t1, t2);
         loopback += Ms(t2, t3);
+        tunedLoopback += Ms(t3, t4);
         state.SetIterationTime(Ms(t0, t1) / 1000);
     }
     const double runs = double(state.iterations());
     BenchRatios::Record("serve the 20 MB snapshot over loopback", "read it from the disk", ours, floor, runs);
     BenchRatios::Record("bare loopback TCP, 20 MB from memory", "read it from the disk", loopback, floor, runs);
+    BenchRatios::Record("bare loopback TCP with the server's socket options", "read it from the disk", tunedLoopback,
+                        floor, runs);
     BenchRatios::Record("serve the 20 MB snapshot over loopback (beside bare TCP)", "bare loopback TCP", ours,
                         loopback, runs);
+    BenchRatios::Record("serve the 20 MB snapshot over loopback (beside bare TCP, same options)",
+                        "bare loopback TCP, server's options", ours, tunedLoopback, runs);
 }
-BENCHMARK(BM_ServeSnapshot)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ServeSnapshot)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 
