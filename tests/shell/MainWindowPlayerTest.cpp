@@ -2,6 +2,8 @@
 // package of the open project, and the program started from the player in
 // it opens that project and hands it to run mode; a damaged payload starts
 // the normal editor.
+#include "PCommon/Consts/UAppFolders.h"
+#include "PCommon/Pages/UCarriedFiles.h"
 #include "PCommon/Pages/UProjectManager.h"
 #include "PCommon/Pages/UVellDocument.h"
 #include "PCommon/Sharing/UPlayerPayload.h"
@@ -103,6 +105,12 @@ TEST_F(MainWindowPlayerTest, ExportedPlayerOpensItsProjectInRunMode)
     const TAppRestoreParams params = AppRestoreParams();
     EXPECT_EQ(params.ProjectContainer, player);
     EXPECT_EQ(ReadAll(player).mid(params.ProjectOffset, params.ProjectSize), ReadAll(project));
+    // The icon packages are found where the icon libraries look for them,
+    // and read from the player.
+    const std::optional<TCarriedFile> icons = CarriedFileAt(GetIconsFolder() + QStringLiteral("/free.vki2"));
+    ASSERT_TRUE(icons.has_value());
+    EXPECT_EQ(icons->Container, player);
+    EXPECT_EQ(ReadCarriedFile(*icons), QByteArray("icons"));
     const QByteArray playerBytes = ReadAll(player);
     window->ProjectManager()->CloseProject();
     window->StartUp(QString());
