@@ -4,6 +4,7 @@
 // - unpacking the player at start, its project read where it stands in the
 //   player: reading the same bytes from the file;
 // - serving the project over loopback: reading it from the disk.
+#include "Karvex/Crc32.h"
 #include "PCommon/Pages/UCarriedFiles.h"
 #include "PCommon/Pages/UFileRangeDevice.h"
 #include "PCommon/Pages/UZipFileEx.h"
@@ -95,6 +96,24 @@ qint64 ReadAllOf(const QString& path, qint64 from = 0)
     return total;
 }
 
+// The same bytes read and their CRC computed, chunk by chunk: what reading
+// them with the check the start keeps costs at least.
+qint64 ReadAndCrcAllOf(const QString& path, qint64 from)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    file.seek(from);
+    qint64 total = 0;
+    uint32_t crc = 0;
+    while (!file.atEnd()) {
+        const QByteArray chunk = file.read(1 << 20);
+        crc = Crc32(crc, chunk.constData(), size_t(chunk.size()));
+        total += chunk.size();
+    }
+    benchmark::DoNotOptimize(crc);
+    return total;
+}
+
 void BM_WritePlayerPackage(benchmark::State& state)
 {
     const TPlayerPackageSource source = Source();
@@ -176,7 +195,7 @@ void BM_UnpackPlayer(benchmark::State& state)
     const QString player = ExtractPlayer();
     // The floor reads what the player carries, not the program before it.
     const qint64 programSize = TPlayerPayload::ProgramSize(player);
-    double ours = 0, floor = 0, unpackOnly = 0;
+    double ours = 0, floor = 0, unpackOnly = 0, checkedFloor = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         const TPlayerUnpacked unpacked = TPlayerPayload::Unpack(player, Path(QStringLiteral("preview")));
@@ -186,6 +205,8 @@ void BM_UnpackPlayer(benchmark::State& state)
         const auto t2 = Clock::now();
         benchmark::DoNotOptimize(ReadAllOf(player, programSize));
         const auto t3 = Clock::now();
+        benchmark::DoNotOptimize(ReadAndCrcAllOf(player, programSize));
+        checkedFloor += Ms(t3, Clock::now());
         if (read <= 0)
             state.SkipWithError(unpacked.Ok() ? "the carried project cannot be read" : unpacked.Why.toStdString().c_str());
         QDir(unpacked.PreviewDir).removeRecursively();
@@ -196,6 +217,8 @@ void BM_UnpackPlayer(benchmark::State& state)
     }
     BenchRatios::Record("unpack the player at start and read its project in place", "read the carried bytes", ours,
                         floor, double(state.iterations()));
+    BenchRatios::Record("unpack the player at start and read its project in place (beside reading with a CRC)",
+                        "read the carried bytes, CRC them", ours, checkedFloor, double(state.iterations()));
     BenchRatios::Record("unpack the player at start (checks and icon packages read)", "read the carried bytes",
                         unpackOnly, floor, double(state.iterations()));
 }
