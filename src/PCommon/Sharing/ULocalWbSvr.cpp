@@ -88,8 +88,6 @@ TPreviewProject TLocalWebServerManager::CurrentProject() const
 
 void TLocalWebServerManager::SetLargeBodySocketOptions(int socket)
 {
-    int sendBuffer = SendBufferBytes;
-    setsockopt(socket, SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof(sendBuffer));
     int yes = 1;
     setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof(yes));
 }
