@@ -4,6 +4,8 @@
 // - unpacking the player at start, its project read where it stands in the
 //   player: reading the same bytes from the file;
 // - serving the project over loopback: reading it from the disk.
+#include "Karvex/Crc32.h"
+#include "PCommon/Pages/UCarriedFiles.h"
 #include "PCommon/Pages/UFileRangeDevice.h"
 #include "PCommon/Pages/UZipFileEx.h"
 #include "PCommon/Sharing/ULocalWbSvr.h"
@@ -94,6 +96,24 @@ qint64 ReadAllOf(const QString& path, qint64 from = 0)
     return total;
 }
 
+// The same bytes read and their CRC computed, chunk by chunk: what reading
+// them with the check the start keeps costs at least.
+qint64 ReadAndCrcAllOf(const QString& path, qint64 from)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    file.seek(from);
+    qint64 total = 0;
+    uint32_t crc = 0;
+    while (!file.atEnd()) {
+        const QByteArray chunk = file.read(1 << 20);
+        crc = Crc32(crc, chunk.constData(), size_t(chunk.size()));
+        total += chunk.size();
+    }
+    benchmark::DoNotOptimize(crc);
+    return total;
+}
+
 void BM_WritePlayerPackage(benchmark::State& state)
 {
     const TPlayerPackageSource source = Source();
@@ -145,6 +165,16 @@ QString ExtractPlayer()
     return player;
 }
 
+// What the start reads of the icon packages: each read where it stands in
+// the player and checked, as the icon libraries read them.
+qint64 ReadCarriedIcons(const TPlayerUnpacked& unpacked)
+{
+    qint64 total = 0;
+    for (const TCarriedFile& file : unpacked.IconFiles)
+        total += ReadCarriedFile(file).size();
+    return total;
+}
+
 // What the start reads of the carried project: the archive opened where it
 // stands in the player and every entry read, as opening a project reads them.
 qint64 ReadCarriedArchive(const QString& player, const TPlayerUnpacked& unpacked)
@@ -165,15 +195,18 @@ void BM_UnpackPlayer(benchmark::State& state)
     const QString player = ExtractPlayer();
     // The floor reads what the player carries, not the program before it.
     const qint64 programSize = TPlayerPayload::ProgramSize(player);
-    double ours = 0, floor = 0, unpackOnly = 0;
+    double ours = 0, floor = 0, unpackOnly = 0, checkedFloor = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         const TPlayerUnpacked unpacked = TPlayerPayload::Unpack(player, Path(QStringLiteral("preview")));
+        benchmark::DoNotOptimize(unpacked.Ok() ? ReadCarriedIcons(unpacked) : -1);
         const auto t1 = Clock::now();
         const qint64 read = unpacked.Ok() ? ReadCarriedArchive(player, unpacked) : -1;
         const auto t2 = Clock::now();
         benchmark::DoNotOptimize(ReadAllOf(player, programSize));
         const auto t3 = Clock::now();
+        benchmark::DoNotOptimize(ReadAndCrcAllOf(player, programSize));
+        checkedFloor += Ms(t3, Clock::now());
         if (read <= 0)
             state.SkipWithError(unpacked.Ok() ? "the carried project cannot be read" : unpacked.Why.toStdString().c_str());
         QDir(unpacked.PreviewDir).removeRecursively();
@@ -184,8 +217,10 @@ void BM_UnpackPlayer(benchmark::State& state)
     }
     BenchRatios::Record("unpack the player at start and read its project in place", "read the carried bytes", ours,
                         floor, double(state.iterations()));
-    BenchRatios::Record("unpack the player at start (icons and checks alone)", "read the carried bytes", unpackOnly,
-                        floor, double(state.iterations()));
+    BenchRatios::Record("unpack the player at start and read its project in place (beside reading with a CRC)",
+                        "read the carried bytes, CRC them", ours, checkedFloor, double(state.iterations()));
+    BenchRatios::Record("unpack the player at start (checks and icon packages read)", "read the carried bytes",
+                        unpackOnly, floor, double(state.iterations()));
 }
 BENCHMARK(BM_UnpackPlayer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -235,12 +270,15 @@ qint64 FetchBody(int port, const std::string& path)
 }
 
 // What loopback TCP itself carries on this machine: the same bytes sent from
-// memory by a bare socket, no HTTP, received as FetchBody receives them.
+// memory by a bare socket, no HTTP, received as FetchBody receives them;
+// with the system's default socket options, or with the server's own.
 class TBareLoopback {
 public:
-    explicit TBareLoopback(std::shared_ptr<const QByteArray> bytes) : FBytes(std::move(bytes))
+    TBareLoopback(std::shared_ptr<const QByteArray> bytes, bool serverOptions) : FBytes(std::move(bytes))
     {
         FListener = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (serverOptions)
+            TLocalWebServerManager::SetLargeBodySocketOptions(FListener);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -296,9 +334,10 @@ void BM_ServeSnapshot(benchmark::State& state)
     const auto snapshot = std::make_shared<const QByteArray>(file.readAll());
     server.SetSnapshot(snapshot);
     server.SetActive(true);
-    TBareLoopback bare(snapshot);
+    TBareLoopback bare(snapshot, false);
+    TBareLoopback tuned(snapshot, true);
     const QUrl url(server.RunURL());
-    double ours = 0, floor = 0, loopback = 0;
+    double ours = 0, floor = 0, loopback = 0, tunedLoopback = 0;
     for (auto _ : state) {
         // The client counts the bytes as the floor counts the file's, where
         // a growing body would time its own copying.
@@ -309,20 +348,27 @@ void BM_ServeSnapshot(benchmark::State& state)
         const auto t2 = Clock::now();
         const qint64 carried = bare.Transfer();
         const auto t3 = Clock::now();
-        if (received != snapshot->size() || carried != snapshot->size())
+        const qint64 carriedTuned = tuned.Transfer();
+        const auto t4 = Clock::now();
+        if (received != snapshot->size() || carried != snapshot->size() || carriedTuned != snapshot->size())
             state.SkipWithError("the snapshot did not arrive whole");
         ours += Ms(t0, t1);
         floor += Ms(t1, t2);
         loopback += Ms(t2, t3);
+        tunedLoopback += Ms(t3, t4);
         state.SetIterationTime(Ms(t0, t1) / 1000);
     }
     const double runs = double(state.iterations());
     BenchRatios::Record("serve the 20 MB snapshot over loopback", "read it from the disk", ours, floor, runs);
     BenchRatios::Record("bare loopback TCP, 20 MB from memory", "read it from the disk", loopback, floor, runs);
+    BenchRatios::Record("bare loopback TCP with the server's socket options", "read it from the disk", tunedLoopback,
+                        floor, runs);
     BenchRatios::Record("serve the 20 MB snapshot over loopback (beside bare TCP)", "bare loopback TCP", ours,
                         loopback, runs);
+    BenchRatios::Record("serve the 20 MB snapshot over loopback (beside bare TCP, same options)",
+                        "bare loopback TCP, server's options", ours, tunedLoopback, runs);
 }
-BENCHMARK(BM_ServeSnapshot)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ServeSnapshot)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 

@@ -30,10 +30,11 @@ void TPlayerAppResource::ResotreSource(TAppRestoreParams& params)
     params.PreviewDir = unpacked.PreviewDir;
     params.ProjectPath = unpacked.ProjectPath;
     params.IconLibPath = unpacked.IconLibPath;
+    params.IconFiles = unpacked.IconFiles;
     params.ProjectContainer = FExecutable;
     params.ProjectOffset = unpacked.ProjectOffset;
     params.ProjectSize = unpacked.ProjectSize;
-    TLogger::GetInstance()->Debug(QStringLiteral("The player unpacked its icons into %1.").arg(unpacked.PreviewDir));
+    TLogger::GetInstance()->Debug(QStringLiteral("The player unpacked into %1.").arg(unpacked.PreviewDir));
 }
 
 void TPlayerAppResource::Register()

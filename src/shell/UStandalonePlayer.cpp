@@ -3,6 +3,7 @@
 #include "Karvex/Logger.h"
 #include "PCommon/Consts/UAppFolders.h"
 #include "PCommon/Instances/UMultiInstanceManager.h"
+#include "PCommon/Pages/UCarriedFiles.h"
 #include "PCommon/Pages/UCarriedProject.h"
 
 namespace {
@@ -45,6 +46,7 @@ void RestoreStandalonePlayer(TMultiInstanceManager* instances)
     SetCarriedProject({params.ProjectPath, params.ProjectContainer, params.ProjectOffset, params.ProjectSize});
     SetTempRootFolder(params.PreviewDir);
     SetIconsRootFolder(params.IconLibPath);
+    SetCarriedFiles(params.IconFiles);
     if (instances)
         instances->SetEnable(false);
     GIsStandalonePlayer = true;
@@ -56,6 +58,7 @@ void ResetStandalonePlayer()
         SetTempRootFolder(QString());
         SetIconsRootFolder(QString());
         ClearCarriedProject();
+        ClearCarriedFiles();
     }
     GIsStandalonePlayer = false;
     GParams = {};

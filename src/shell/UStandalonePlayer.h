@@ -1,9 +1,12 @@
 #pragma once
-// An exported prototype runs as a player: the executable carries a project,
-// opened where it stands in the executable, and icon packages unpacked at
-// start into a folder of its own. The player has no login, no cloud, no
-// start page, takes no part in the record of running instances, and opens
+// An exported prototype runs as a player: the executable carries a project
+// and icon packages, read where they stand in the executable, and keeps its
+// working files in a folder of its own. The player has no login, no cloud,
+// no start page, takes no part in the record of running instances, and opens
 // its project read-only.
+#include "PCommon/Pages/UCarriedFiles.h"
+
+#include <QHash>
 #include <QString>
 #include <QtGlobal>
 
@@ -17,6 +20,8 @@ struct TAppRestoreParams {
     // The name the carried project opens under; no file need be there.
     QString ProjectPath;
     QString IconLibPath;
+    // The icon packages, read where they stand in the program.
+    QHash<QString, TCarriedFile> IconFiles;
     // The file that carries the project's bytes, and where they stand in it.
     QString ProjectContainer;
     qint64 ProjectOffset = 0;

@@ -2,6 +2,8 @@
 // package of the open project, and the program started from the player in
 // it opens that project and hands it to run mode; a damaged payload starts
 // the normal editor.
+#include "PCommon/Consts/UAppFolders.h"
+#include "PCommon/Pages/UCarriedFiles.h"
 #include "PCommon/Pages/UProjectManager.h"
 #include "PCommon/Pages/UVellDocument.h"
 #include "PCommon/Sharing/UPlayerPayload.h"
@@ -95,7 +97,7 @@ TEST_F(MainWindowPlayerTest, ExportedPlayerOpensItsProjectInRunMode)
     ASSERT_TRUE(QFileInfo(player).isExecutable());
 
     // The program as the player: its project opens where it stands in the
-    // player, read-only, and goes to run mode; only the icons are written.
+    // player, read-only, and goes to run mode; nothing it carries is written.
     QString ranProject;
     SetPlayerRunModeEntry([&](const QString& path) { ranProject = path; });
     StartPlayer(player, folder + QStringLiteral("/preview"));
@@ -103,6 +105,12 @@ TEST_F(MainWindowPlayerTest, ExportedPlayerOpensItsProjectInRunMode)
     const TAppRestoreParams params = AppRestoreParams();
     EXPECT_EQ(params.ProjectContainer, player);
     EXPECT_EQ(ReadAll(player).mid(params.ProjectOffset, params.ProjectSize), ReadAll(project));
+    // The icon packages are found where the icon libraries look for them,
+    // and read from the player.
+    const std::optional<TCarriedFile> icons = CarriedFileAt(GetIconsFolder() + QStringLiteral("/free.vki2"));
+    ASSERT_TRUE(icons.has_value());
+    EXPECT_EQ(icons->Container, player);
+    EXPECT_EQ(ReadCarriedFile(*icons), QByteArray("icons"));
     const QByteArray playerBytes = ReadAll(player);
     window->ProjectManager()->CloseProject();
     window->StartUp(QString());

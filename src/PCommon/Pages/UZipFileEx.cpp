@@ -1,5 +1,6 @@
 #include "PCommon/Pages/UZipFileEx.h"
 
+#include "Karvex/Crc32.h"
 #include "PCommon/Pages/UZipEntryLimits.h"
 
 #include <QBuffer>
@@ -248,19 +249,19 @@ public:
         return true;
     }
 
-    bool Matches(uint32_t crc) const { return (FEnded || !FDeflated) && FProduced == FSize && uint32_t(FCRC) == crc; }
+    bool Matches(uint32_t crc) const { return (FEnded || !FDeflated) && FProduced == FSize && FCRC == crc; }
 
 private:
     void Count(const Bytef* bytes, qint64 count)
     {
-        FCRC = crc32(FCRC, bytes, uInt(count));
+        FCRC = Crc32(FCRC, bytes, size_t(count));
         FProduced += count;
     }
 
     bool FDeflated;
     qint64 FSize;
     qint64 FProduced = 0;
-    uLong FCRC = crc32(0L, Z_NULL, 0);
+    uint32_t FCRC = 0;
     bool FEnded = false;
     z_stream FZ{};
     Bytef FScratch[ChunkSize];
@@ -667,10 +668,19 @@ QByteArray TZipFileEx::Read(int index)
     const QByteArray bytes = handler.Decompress(*FStream, h.CompressedSize, h.UncompressedSize);
     if (bytes.size() != qsizetype(h.UncompressedSize))
         FailRead();
-    const uint32_t crc = uint32_t(crc32(0L, reinterpret_cast<const Bytef*>(bytes.constData()), uInt(bytes.size())));
+    const uint32_t crc = Crc32(0, bytes.constData(), size_t(bytes.size()));
     if (crc != h.CRC32)
         Fail(QStringLiteral("CRC error in zip entry %1").arg(DecodeName(h.FileName)));
     return bytes;
+}
+
+qint64 TZipFileEx::StoredDataStart(int index)
+{
+    RequireReading();
+    const TZipHeader h = GetFileInfo(index);
+    if (h.CompressionMethod != zcStored || h.CompressedSize != h.UncompressedSize)
+        Fail(QStringLiteral("The zip entry %1 is compressed").arg(DecodeName(h.FileName)));
+    return EntryDataStart(h);
 }
 
 void TZipFileEx::Read(const QString& name, QIODevice& stream)
@@ -727,11 +737,11 @@ protected:
                 return Fail(QStringLiteral("Error reading zip file"));
             if (n == 0)
                 break;
-            FCRC = crc32(FCRC, reinterpret_cast<const Bytef*>(data + produced), uInt(n));
+            FCRC = Crc32(FCRC, data + produced, size_t(n));
             produced += n;
             FProduced += n;
         }
-        if (FProduced == FSize && uint32_t(FCRC) != FExpectedCRC)
+        if (FProduced == FSize && FCRC != FExpectedCRC)
             return Fail(QStringLiteral("CRC error in zip entry"));
         if (produced == 0 && FProduced < FSize)
             return Fail(QStringLiteral("Error reading zip file"));
@@ -792,7 +802,7 @@ private:
     qint64 FSize;
     qint64 FProduced = 0;
     uint32_t FExpectedCRC;
-    uLong FCRC = crc32(0L, Z_NULL, 0);
+    uint32_t FCRC = 0;
     uint16_t FMethod;
     z_stream FZ{};
     bool FInflating = false;
@@ -869,8 +879,7 @@ void TZipFileEx::Add(const QByteArray& bytes, const QString& name, uint16_t meth
     h.MadeByVersion = 20;
     h.RequiredVersion = 20;
     h.Flag = FUTF8Support ? FlagUtf8 : 0;
-    h.CRC32 = uint32_t(
-        crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(bytes.constData()), uInt(bytes.size())));
+    h.CRC32 = Crc32(0, bytes.constData(), size_t(bytes.size()));
     h.CompressedSize = uint32_t(bytes.size());
     h.UncompressedSize = uint32_t(bytes.size());
     const qint64 headerPos = WriteLocalHeader(h);
@@ -915,19 +924,19 @@ void TZipFileEx::AddHeader(QIODevice& source, TZipHeader h)
     const qint64 compressed = handler.Compress(source, *FStream);
     const qint64 dataEnd = FStream->pos();
     SeekTo(source, sourceStart);
-    uLong crc = crc32(0L, Z_NULL, 0);
+    uint32_t crc = 0;
     qint64 uncompressed = 0;
     while (!source.atEnd()) {
         const QByteArray chunk = source.read(ChunkSize);
         if (chunk.isEmpty())
             break;
-        crc = crc32(crc, reinterpret_cast<const Bytef*>(chunk.constData()), uInt(chunk.size()));
+        crc = Crc32(crc, chunk.constData(), size_t(chunk.size()));
         uncompressed += chunk.size();
     }
     // Without ZIP64 larger entries would be stored wrapped around.
     if (compressed > MaxZip32 || uncompressed > MaxZip32)
         FailWrite();
-    h.CRC32 = uint32_t(crc);
+    h.CRC32 = crc;
     h.CompressedSize = uint32_t(compressed);
     h.UncompressedSize = uint32_t(uncompressed);
     SeekTo(*FStream, headerPos);

@@ -101,6 +101,10 @@ public:
     // added or deleted. Reading past the end checks the CRC: a mismatch
     // ends the stream with an error (read returns -1).
     std::unique_ptr<QIODevice> Read(int index, TZipHeader& localHeader);
+    // Where a stored (uncompressed) entry's bytes stand in the archive
+    // stream, checked to lie inside the archive: they are the file itself,
+    // to be read in place. Raises for a compressed entry.
+    qint64 StoredDataStart(int index);
 
     void Add(QIODevice& stream, const QString& name, uint16_t method = zcDeflate);
     void Add(const QByteArray& bytes, const QString& name, uint16_t method = zcDeflate);

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 
 namespace {
@@ -84,6 +86,12 @@ TPreviewProject TLocalWebServerManager::CurrentProject() const
     return FProject;
 }
 
+void TLocalWebServerManager::SetLargeBodySocketOptions(int socket)
+{
+    int yes = 1;
+    setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof(yes));
+}
+
 void TLocalWebServerManager::SetActive(bool value)
 {
     if (value == FListening)
@@ -139,6 +147,7 @@ void TLocalWebServerManager::Start()
     FServer->set_socket_options([](int socket) {
         int yes = 1;
         setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+        SetLargeBodySocketOptions(socket);
     });
     const auto handler = [this](const httplib::Request& request, httplib::Response& response) {
         Serve(&request, &response);

@@ -34,6 +34,13 @@ public:
     TLocalWebServerManager& operator=(const TLocalWebServerManager&) = delete;
 
     static std::optional<QStringList> SystemAddresses();
+    // What the server sets on its listening socket (the sockets it accepts
+    // take it over) for the one large body it serves, the snapshot:
+    // TCP_NODELAY, so that the headers and the body's last short segment
+    // leave at once. The send buffer is left to the kernel's tuning: a fixed
+    // one of megabytes carried the snapshot no faster over loopback and
+    // would stop the tuning for a slower link.
+    static void SetLargeBodySocketOptions(int socket);
     void SetAddressSource(TAddressSource source) { FAddressSource = std::move(source); }
 
     bool Active() const { return FListening; }

@@ -2,10 +2,10 @@
 
 #include "Karvex/Logger.h"
 #include "Karvex/TextCoding.h"
+#include "PCommon/Pages/UFileRangeDevice.h"
 #include "PCommon/Pages/UZipFileEx.h"
 #include "PCommon/Sharing/UPlayerTrailer.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,36 +23,28 @@ QString NewPreviewDir(const QString& root)
     return dir;
 }
 
-// Writes a new file in the player's own fresh folder. Nothing there is a
-// user's file and the folder goes when the player ends: it is written
-// plainly, not through a temporary file forced to the disk. A name the
-// folder already holds is refused, never followed.
-bool WriteNewFile(const QString& path, const QByteArray& bytes)
+// The icon packages as they stand in the player: the archive's directory is
+// read and checked, and each package is known by where its stored bytes
+// are. Nothing is written; a package's CRC is checked when it is read.
+QString CarryIcons(const QString& executable, const TPlayerTrailer& t, const QString& folder,
+                   QHash<QString, TCarriedFile>& files)
 {
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return false;
-    QFile out(path);
-    return out.open(QIODevice::WriteOnly | QIODevice::NewOnly) && out.write(bytes) == bytes.size() && out.flush();
-}
-
-// The icon archive, checked entry by entry before anything is written.
-QString ExtractIcons(const QByteArray& bytes, const QString& folder)
-{
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
+    TFileRangeDevice range(executable, t.ExeSize, t.IconLibSize);
+    if (!range.open(QIODevice::ReadOnly))
+        return QStringLiteral("the icon archive cannot be read");
     TZipFileEx zip;
-    zip.Open(&buffer, TZipMode::zmRead);
-    for (const QString& entry : zip.FileNames())
+    zip.Open(&range, TZipMode::zmRead);
+    const QStringList names = zip.FileNames();
+    for (const QString& entry : names)
         if (!IsContainedEntryName(entry))
             return QStringLiteral("an icon entry leaves its folder");
     const QDir root(folder);
-    for (int i = 0; i < zip.FileCount(); ++i) {
-        const QString entry = zip.GetFileName(i);
-        const QString path = root.filePath(entry);
-        const bool written = entry.endsWith(QLatin1Char('/')) ? QDir().mkpath(path) : WriteNewFile(path, zip.Read(i));
-        if (!written)
-            return QStringLiteral("the icon entry %1 cannot be written").arg(entry);
+    for (int i = 0; i < names.size(); ++i) {
+        if (names[i].endsWith(QLatin1Char('/')))
+            continue;
+        const TZipHeader& header = zip.GetFileInfo(i);
+        files.insert(root.filePath(names[i]),
+                     {executable, t.ExeSize + zip.StoredDataStart(i), qint64(header.UncompressedSize), header.CRC32});
     }
     zip.Close();
     return {};
@@ -60,12 +52,11 @@ QString ExtractIcons(const QByteArray& bytes, const QString& folder)
 
 QString UnpackInto(QFile& file, const TPlayerTrailer& t, TPlayerUnpacked& result)
 {
-    if (!file.seek(t.ExeSize))
+    if (!file.seek(t.ExeSize + t.IconLibSize))
         return QStringLiteral("the payload cannot be read");
-    const QByteArray icons = file.read(t.IconLibSize);
     const QByteArray name = file.read(t.NameSize);
     const QByteArray extension = file.read(t.ExtensionSize);
-    if (icons.size() != t.IconLibSize || name.size() != t.NameSize || extension.size() != t.ExtensionSize)
+    if (name.size() != t.NameSize || extension.size() != t.ExtensionSize)
         return QStringLiteral("the payload cannot be read");
     const TPlayerProjectName project = CheckPlayerProjectName(name, extension);
     if (!project.Why.isEmpty())
@@ -73,7 +64,8 @@ QString UnpackInto(QFile& file, const TPlayerTrailer& t, TPlayerUnpacked& result
     if (!QDir().mkpath(result.PreviewDir))
         return QStringLiteral("the preview folder cannot be made");
     if (t.IconLibSize > 0) {
-        const QString why = ExtractIcons(icons, QDir(result.PreviewDir).filePath(QStringLiteral("icons")));
+        const QString why = CarryIcons(QFileInfo(file.fileName()).absoluteFilePath(), t, QDir(result.PreviewDir).filePath(QStringLiteral("icons")),
+                                       result.IconFiles);
         if (!why.isEmpty())
             return why;
     }

@@ -1,9 +1,13 @@
 #pragma once
-// Unpacks what a player executable carries: the icon packages into a fresh
-// folder of its own, under "icons". The project is not written out: it is
-// opened where it stands in the executable, under a name in that folder that
-// no file takes. Anything wrong in the payload leaves nothing behind and
+// Unpacks what a player executable carries into a fresh folder of its own
+// (where the player keeps its working files). Nothing carried is written
+// out: the project and the icon packages are read where they stand in the
+// executable, under names in that folder that no file takes (the packages
+// under "icons"). Anything wrong in the payload leaves nothing behind and
 // says why.
+#include "PCommon/Pages/UCarriedFiles.h"
+
+#include <QHash>
 #include <QString>
 #include <QtGlobal>
 
@@ -16,6 +20,9 @@ struct TPlayerUnpacked {
     qint64 ProjectOffset = 0;
     qint64 ProjectSize = 0;
     QString IconLibPath;
+    // The icon packages, by the paths they are known under (in
+    // IconLibPath's "icons" folder).
+    QHash<QString, TCarriedFile> IconFiles;
     // Empty when the payload was unpacked.
     QString Why;
     bool Ok() const { return Why.isEmpty(); }

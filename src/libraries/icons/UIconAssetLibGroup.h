@@ -3,6 +3,7 @@
 // folder, loaded together, put in display order, indexed by icon id, with
 // the group's tags and its recent-icon list.
 #include "libraries/icons/UIconAssetLib.h"
+#include "libraries/icons/UIconPackageFiles.h"
 #include "libraries/icons/UIconRecentImp.h"
 #include "libraries/icons/UIconTags.h"
 
@@ -116,16 +117,19 @@ private:
 
     void CheckFolder() const
     {
-        bool ok = QFileInfo(FWorkerDir).isDir();
+        bool ok = TIconPackageFiles::IsFolder(FWorkerDir);
         for (const QString& name : FLoadFiles)
-            ok = ok && QFileInfo::exists(FWorkerDir + QLatin1Char('/') + name + QStringLiteral(".vki2"));
+            ok = ok && TIconPackageFiles::Exists(FWorkerDir + QLatin1Char('/') + name + QStringLiteral(".vki2"));
         if (!ok)
             throw EKarvexError(MessageText(TVellMessageID::msgAssetIconDirectoryNotExist));
     }
 
-    // Files that are no expected package are removed from the package folder.
+    // Files that are no expected package are removed from the package folder
+    // (carried packages leave nothing on disk to clean).
     void CleanFolder() const
     {
+        if (TIconPackageFiles::IsCarried(FWorkerDir))
+            return;
         const QDir dir(FWorkerDir);
         for (const QFileInfo& info : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
             bool expected = false;
@@ -149,15 +153,13 @@ private:
     // must not take every icon away.
     void LoadPackages(const std::function<void(const QString&)>& proc)
     {
-        const QFileInfoList files =
-            QDir(FWorkerDir).entryInfoList({QStringLiteral("*.vki2")}, QDir::Files, QDir::Name);
-        for (const QFileInfo& file : files) {
+        for (const QString& path : TIconPackageFiles::PackagesIn(FWorkerDir)) {
             auto lib = std::make_unique<TLib>(this);
             try {
-                lib->LoadFromFile(file.filePath());
+                lib->LoadFromFile(path);
             } catch (const std::exception& e) {
-                TLogger::GetInstance()->Error(QStringLiteral("Icon package %1 is skipped: %2")
-                                                  .arg(file.filePath(), QString::fromUtf8(e.what())));
+                TLogger::GetInstance()->Error(
+                    QStringLiteral("Icon package %1 is skipped: %2").arg(path, QString::fromUtf8(e.what())));
                 continue;
             }
             if (proc)

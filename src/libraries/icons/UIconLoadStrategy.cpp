@@ -1,12 +1,12 @@
 #include "libraries/icons/UIconLoadStrategy.h"
 
 #include "libraries/icons/UIconLibDocument.h"
+#include "libraries/icons/UIconPackageFiles.h"
 
 #include "Karvex/Error.h"
 #include "PCommon/Pages/UZipFileEx.h"
 
 #include <QBuffer>
-#include <QFile>
 
 TIconLoadStrategy::TIconLoadStrategy() = default;
 
@@ -20,13 +20,9 @@ void TIconLoadStrategy::SetFilename(const QString& fileName)
 {
     Release();
     try {
-        QFile file(fileName);
-        if (!file.open(QIODevice::ReadOnly))
-            throw EKarvexError(QStringLiteral("Cannot open icon package %1.").arg(fileName));
-        if (file.size() > MaxPackageSize)
-            throw EKarvexError(QStringLiteral("Icon package %1 is too large.").arg(fileName));
+        const QByteArray bytes = TIconPackageFiles::Read(fileName, MaxPackageSize);
         FResStream = std::make_unique<QBuffer>();
-        FResStream->setData(file.readAll());
+        FResStream->setData(bytes);
         FResStream->open(QIODevice::ReadOnly);
         FZipFile = std::make_unique<TZipFileEx>();
         FZipFile->Open(FResStream.get(), TZipMode::zmRead);

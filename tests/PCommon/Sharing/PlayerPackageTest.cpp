@@ -1,4 +1,6 @@
 // The player's trailer, its package and the unpacking at start.
+#include "Karvex/Error.h"
+#include "PCommon/Pages/UCarriedFiles.h"
 #include "PCommon/Pages/UFileRangeDevice.h"
 #include "PCommon/Pages/UZipFileEx.h"
 #include "PCommon/Sharing/UFileRangeCopy.h"
@@ -27,14 +29,16 @@ namespace {
 const QByteArray FakeProgram = "#!/bin/sh\necho player\n";
 const QByteArray ProjectBytes = QByteArray("PK\x03\x04 a project", 14).repeated(50);
 
-QByteArray IconZip(const QString& entryName = QStringLiteral("svg/free.vki2"))
+// The packages are stored, as the writer stores them: the player reads
+// them where they stand.
+QByteArray IconZip(const QString& entryName = QStringLiteral("svg/free.vki2"), uint16_t method = zcStored)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadWrite);
     TZipFileEx zip;
     zip.Open(&buffer, TZipMode::zmWrite);
-    zip.Add(QByteArray("icons"), entryName);
+    zip.Add(QByteArray("icons"), entryName, method);
     zip.Close();
     return bytes;
 }
@@ -62,6 +66,14 @@ QByteArray MakePlayer(const TPlayerParts& parts)
 int EntryCount(const QString& folder)
 {
     return int(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size());
+}
+
+// An icon package read where the unpacked payload says it stands; empty
+// when it is not carried.
+QByteArray CarriedIcon(const TPlayerUnpacked& unpacked, const QString& entry)
+{
+    const auto found = unpacked.IconFiles.constFind(unpacked.IconLibPath + QStringLiteral("/icons/") + entry);
+    return found == unpacked.IconFiles.cend() ? QByteArray() : ReadCarriedFile(*found);
 }
 
 // The project's bytes where the unpacked payload says they stand in the
@@ -102,6 +114,7 @@ TEST(PlayerTrailerTest, ReaderAcceptsOnlyWholeConsistentPayloads)
         {"name not UTF-8", {}, {.Name = "\xff\xfe"}, "UTF-8"},
         {"foreign extension", {}, {.Extension = "sh"}, "extension"},
         {"icon leaving its folder", {}, {.Icons = IconZip(QStringLiteral("svg/../../evil.txt"))}, "icon entry"},
+        {"compressed icon package", {}, {.Icons = IconZip(QStringLiteral("svg/free.vki2"), zcDeflate)}, "compressed"},
         {"damaged icon archive", {}, {.Icons = QByteArray("not a zip")}, "damaged"},
         {"shorter than a trailer", QByteArray(40, 'x'), {}, "shorter"},
     };
@@ -121,9 +134,9 @@ TEST(PlayerTrailerTest, ReaderAcceptsOnlyWholeConsistentPayloads)
                       QString::fromUtf8(c.Parts.Name) + QLatin1Char('.') + QLatin1String(c.Extension));
             EXPECT_EQ(CarriedBytes(exe, unpacked), ProjectBytes);
             EXPECT_FALSE(QFileInfo::exists(unpacked.ProjectPath));
-            EXPECT_EQ(ReadAll(unpacked.IconLibPath + QStringLiteral("/icons/svg/free.vki2")), QByteArray("icons"));
-            EXPECT_EQ(QDir(unpacked.PreviewDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-                      QStringList{QStringLiteral("icons")});
+            EXPECT_EQ(CarriedIcon(unpacked, QStringLiteral("svg/free.vki2")), QByteArray("icons"));
+            EXPECT_EQ(unpacked.IconFiles.size(), 1);
+            EXPECT_EQ(EntryCount(unpacked.PreviewDir), 0);
             EXPECT_EQ(QFileInfo(unpacked.PreviewDir).absolutePath(), QFileInfo(root).absoluteFilePath());
         } else {
             EXPECT_FALSE(unpacked.Ok());
@@ -145,6 +158,22 @@ TEST(PlayerTrailerTest, TwoUnpacksUseTwoFolders)
     const TPlayerUnpacked second = TPlayerPayload::Unpack(exe, folder);
     ASSERT_TRUE(first.Ok() && second.Ok());
     EXPECT_NE(first.PreviewDir, second.PreviewDir);
+}
+
+// The packages' bytes are checked when they are read, not at start: a
+// package damaged in the player file unpacks, and fails as it is read.
+TEST(PlayerTrailerTest, DamagedIconPackageFailsWhenRead)
+{
+    const QString folder = NewTempFolder();
+    const QString exe = QDir(folder).filePath(QStringLiteral("player"));
+    QByteArray player = MakePlayer({});
+    const qsizetype at = player.indexOf("icons", FakeProgram.size());
+    ASSERT_GT(at, 0);
+    player[at + 1] = 'x';
+    WriteAll(exe, player);
+    const TPlayerUnpacked unpacked = TPlayerPayload::Unpack(exe, folder);
+    ASSERT_TRUE(unpacked.Ok()) << unpacked.Why.toStdString();
+    EXPECT_THROW(CarriedIcon(unpacked, QStringLiteral("svg/free.vki2")), EKarvexError);
 }
 
 class PlayerPackageTest : public ::testing::Test {
@@ -200,7 +229,7 @@ TEST_F(PlayerPackageTest, PackageUnpacksWithTheSystemsTarIntoARunnablePlayer)
     ASSERT_TRUE(unpacked.Ok()) << unpacked.Why.toStdString();
     EXPECT_EQ(QFileInfo(unpacked.ProjectPath).fileName(), QStringLiteral("Mañana_plan.vd"));
     EXPECT_EQ(CarriedBytes(player, unpacked), ProjectBytes);
-    EXPECT_EQ(ReadAll(unpacked.IconLibPath + QStringLiteral("/icons/wireframe/free.vki2")), QByteArray("wire"));
+    EXPECT_EQ(CarriedIcon(unpacked, QStringLiteral("wireframe/free.vki2")), QByteArray("wire"));
 }
 
 // A player exported from a player carries one payload, not two.

@@ -18,6 +18,7 @@
 #include "components/UVellSvgGlyph.h"
 #include "Karvex/Error.h"
 #include "PCommon/Language/UMessageID.h"
+#include "PCommon/Pages/UCarriedFiles.h"
 #include "PCommon/Pages/UVellPageUpgrade.h"
 #include "PCommon/Pages/UZipFileEx.h"
 
@@ -26,6 +27,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <thread>
 
@@ -170,6 +172,35 @@ TEST_F(IconGroupTest, DamagedPackagesAndIconsAreSkippedAndTheRestLoads)
     EXPECT_FALSE(group->FindAsset("damaged_E905.svg")->Contents().isNull());
     EXPECT_TRUE(group->FindAsset("missing_E906.svg")->Svg().isEmpty());
     EXPECT_FALSE(group->FindAsset("good_E900.svg")->Svg().isEmpty());
+}
+
+// Packages carried inside another file (the player program) load where they
+// stand, from a folder that does not exist on disk; one whose bytes do not
+// match their CRC is skipped and the rest loads.
+TEST_F(IconGroupTest, CarriedPackagesLoadWhereTheyStandAndADamagedOneIsSkipped)
+{
+    const QString sources = folder + "/sources";
+    QDir().mkpath(sources);
+    const QByteArray good = TestSupport::ReadAll(WritePackage(sources, "good", {{"E900.svg", "shapes", "", SquareSvg()}}));
+    const QByteArray bad = TestSupport::ReadAll(WritePackage(sources, "bad", {{"E901.svg", "shapes", "", SquareSvg()}}));
+    QDir(sources).removeRecursively();
+    const QString container = folder + "/player";
+    TestSupport::WriteAll(container, "program" + good + bad);
+    auto crc = [](const QByteArray& b) {
+        return uint32_t(crc32(0, reinterpret_cast<const Bytef*>(b.constData()), uInt(b.size())));
+    };
+    const QString carried = folder + "/icons/svg";
+    SetCarriedFiles({{carried + "/good.vki2", {container, 7, good.size(), crc(good)}},
+                     {carried + "/bad.vki2", {container, 7 + good.size(), bad.size(), crc(bad) ^ 1}}});
+    struct TClear {
+        ~TClear() { ClearCarriedFiles(); }
+    } clear;
+
+    auto group = SvgGroup(carried, {"good", "bad"});
+    group->LoadLibs({});
+    EXPECT_EQ(QStringList{"good_E900.svg"}, Ids(group->GetAllAssets()));
+    EXPECT_FALSE(group->FindAsset("good_E900.svg")->Contents().isNull());
+    EXPECT_FALSE(QFileInfo::exists(carried));
 }
 
 TEST_F(IconGroupTest, EntriesLargerThanTheBoundAreNotInflated)
