@@ -108,13 +108,13 @@ QString URLEncodeSafe(const QString& text)
 
 QString URLDecodeSafe(const QString& text)
 {
-    // Plain ASCII without "%" or "+" decodes to itself; most stored texts
-    // are like that, and the full decoding costs several conversions.
-    const bool plain = std::all_of(text.begin(), text.end(), [](QChar c) {
-        return c.unicode() < 0x80 && c != QLatin1Char('%') && c != QLatin1Char('+');
-    });
+    // ASCII without "%" decodes to itself with each "+" a space; most stored
+    // texts are like that (a font's display name has its spaces as "+"), and
+    // the full decoding costs several conversions.
+    const bool plain = std::all_of(text.begin(), text.end(),
+                                   [](QChar c) { return c.unicode() < 0x80 && c != QLatin1Char('%'); });
     if (plain)
-        return text;
+        return text.contains(QLatin1Char('+')) ? QString(text).replace(QLatin1Char('+'), QLatin1Char(' ')) : text;
     // Qt passes a malformed "%" sequence through; here the text stays as it is.
     if (HasMalformedPercent(text))
         return text;

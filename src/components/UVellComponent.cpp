@@ -956,9 +956,6 @@ pugi::xml_node OwnXmlNode(std::unique_ptr<pugi::xml_document>& document, pugi::x
     return node;
 }
 
-// Reading works on a copy of the element (a kind may add what it misses),
-// needed only while it is read: the copies are made in one document of the
-// thread, whose memory page is taken again by the next component.
 pugi::xml_node ReadingCopies()
 {
     thread_local pugi::xml_document copies;
@@ -975,33 +972,65 @@ pugi::xml_node TVellComponent::XmlNode()
 
 void TVellComponent::SetXmlNode(pugi::xml_node value)
 {
-    if (GetXmlAttrText(value, QStringLiteral("controlTypeID"), QString()) != FTypeID)
+    // Compared as stored, without making a text of it for every component.
+    if (!XmlNameEquals(value.attribute("controlTypeID").value(), FTypeID))
         throw EKarvexError(QStringLiteral("Type different, cannot set this value to component xml data."));
     // What the component does not understand is kept apart, and every write
-    // makes the element anew: the copy goes once it is read.
+    // makes the element anew.
     FXmlDocument.reset();
-    FXmlNode = ReadingCopies().append_child("control");
-    CopyXmlNodeContent(FXmlNode, value);
-    SetXmlAttrText(FXmlNode, QStringLiteral("controlID"), FID);
-    SetXmlAttrText(FXmlNode, QStringLiteral("controlTypeID"), FTypeID);
-    const auto release = [this] {
-        FXmlReader.SetComXmlNode(pugi::xml_node());
-        ReadingCopies().remove_child(FXmlNode);
-        FXmlNode = pugi::xml_node();
-    };
+    FXmlNode = pugi::xml_node();
+    if (ReadsElementInPlace())
+        ReadElement(value);
+    else
+        ReadCopyOf(value);
+}
+
+// Most kinds only look at the element: copying it first cost a tenth of
+// reading a page. The component's own node stays empty meanwhile, so that
+// nothing written during the read lands in the caller's element.
+void TVellComponent::ReadElement(pugi::xml_node element)
+{
     BeginUpdate();
     SuspendDrawing();
     try {
-        ComXMLToProperty(FXmlNode);
+        ComXMLToProperty(element);
     } catch (...) {
         ResumeDrawing();
         EndUpdate();
-        release();
+        ReleaseReadElement();
         throw;
     }
     ResumeDrawing();
     EndUpdate();
-    release();
+    ReleaseReadElement();
+}
+
+// A kind that changes the element it reads works on a copy, needed only
+// while it is read: the copies are made in one document of the thread, whose
+// memory page is taken again by the next component.
+void TVellComponent::ReadCopyOf(pugi::xml_node value)
+{
+    FXmlNode = ReadingCopies().append_child("control");
+    CopyXmlNodeContent(FXmlNode, value);
+    SetXmlAttrText(FXmlNode, QStringLiteral("controlID"), FID);
+    SetXmlAttrText(FXmlNode, QStringLiteral("controlTypeID"), FTypeID);
+    const pugi::xml_node copy = FXmlNode;
+    try {
+        ReadElement(copy);
+    } catch (...) {
+        ReadingCopies().remove_child(copy);
+        throw;
+    }
+    ReadingCopies().remove_child(copy);
+}
+
+void TVellComponent::ReleaseReadElement()
+{
+    FXmlReader.SetComXmlNode(pugi::xml_node());
+    // Whatever asked for the component's element while it was read saw a
+    // passing state: the next write makes it anew.
+    FXmlDocument.reset();
+    FXmlNode = pugi::xml_node();
 }
 
 void TVellComponent::ComPropertyToXML(pugi::xml_node comNode)

@@ -550,6 +550,10 @@ protected:
 
     virtual void PropertyToXML(pugi::xml_node comNode);
     virtual void XMLToProperty(pugi::xml_node comNode);
+    // Whether reading leaves the element as it is, so that it is read where
+    // it lies. A kind whose reading changes the element answers false and
+    // reads a copy; the caller's element stays as given either way.
+    virtual bool ReadsElementInPlace() const { return true; }
 
     QSizeF GetMinSize() const override { return FMinSize; }
     QRectF GetAbsoluteRect() const override;
@@ -714,6 +718,9 @@ private:
     void ReadXmlInteractions(pugi::xml_node comNode);
     void ReadXmlGeometry(pugi::xml_node comNode);
     void KeepUnknownXml(pugi::xml_node comNode);
+    void ReadElement(pugi::xml_node element);
+    void ReadCopyOf(pugi::xml_node value);
+    void ReleaseReadElement();
     void UpdateShowInParent();
 
     bool FIsCreateRunning = true;

@@ -321,6 +321,9 @@ public:
 
 protected:
     void AfterConstruction() override;
+    // Reading moves the children out of the element (and a master instance
+    // takes its master's size into it): a group reads a copy.
+    bool ReadsElementInPlace() const override { return false; }
     void ChildRemoving(Fmx::TControl* child) override;
     // A component put into a repeater's cell at any depth (an undone
     // deletion, a paste, a copy made for another cell) is mirrored like the

@@ -590,9 +590,9 @@ void TVellTextComponent::XMLToProperty(pugi::xml_node comNode)
 
 void TVellTextComponent::ReadFontXml(pugi::xml_node comNode)
 {
-    pugi::xml_node font = FindXmlChild(comNode, cFontElement);
-    if (!font)
-        font = comNode.append_child(cFontElement.toUtf8().constData());
+    // A missing font element reads as an empty one; the element read stays
+    // as it is.
+    const pugi::xml_node font = FindXmlChild(comNode, cFontElement);
     MarkXmlNameUsed(cFontElement);
     FFontInfo.XMLToProperty(font);
     SetTextFontFamily(URLDecodeSafe(FFontInfo.StoredAttribute(QStringLiteral("family"))));

@@ -24,6 +24,9 @@ public:
 
 protected:
     void XMLToProperty(pugi::xml_node comNode) override;
+    // The element is kept as read with the id the component holds, which a
+    // paste renews: the copy carries it.
+    bool ReadsElementInPlace() const override { return false; }
     void PropertyToXML(pugi::xml_node comNode) override;
     void DrawContent(Fmx::TCanvas& canvas) override;
     QString GetDisplayName() const override;

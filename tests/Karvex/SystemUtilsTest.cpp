@@ -15,6 +15,7 @@
 #include <cmath>
 #include <limits>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -235,6 +236,9 @@ TEST(URLDecodeSafe, FallsBackToTheRawTextOnBadInput)
     EXPECT_EQ(URLDecodeSafe(QStringLiteral("%c3%a9")), QString::fromUtf8("\xC3\xA9"));
     for (const char* raw : {"100%", "%zz", "%4", "a%G1", "%FF", "%C3"})
         EXPECT_EQ(URLDecodeSafe(QString::fromLatin1(raw)), QString::fromLatin1(raw)) << raw;
+    // Plain ASCII only turns each "+" into a space.
+    for (const auto& [raw, plain] : {std::pair{"Sans+Serif+Normal", "Sans Serif Normal"}, {"+", " "}, {"a++", "a  "}})
+        EXPECT_EQ(URLDecodeSafe(QString::fromLatin1(raw)), QString::fromLatin1(plain)) << raw;
     // Unencoded non-ASCII text passes through.
     EXPECT_EQ(URLDecodeSafe(QString::fromUtf8("caf\xC3\xA9+au")), QString::fromUtf8("caf\xC3\xA9 au"));
 }

@@ -119,6 +119,7 @@ void TVellFontInfo::XMLToProperty(pugi::xml_node node)
             list.append({name, name.toUtf8()});
         return list;
     }();
+    FReadAttributes.reserve(names.size());
     for (const auto& [name, utf8] : names)
         if (const pugi::xml_attribute attr = node.attribute(utf8.constData()))
             FReadAttributes.append({name, QString::fromUtf8(attr.value())});

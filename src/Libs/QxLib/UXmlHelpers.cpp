@@ -5,6 +5,7 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -103,6 +104,34 @@ bool Utf8NameEquals(const char* utf8, QStringView name)
     return utf8[i] == 0;
 }
 
+// The stored bytes of an integer, read as XmlTextToInt64 reads their text:
+// a sign, then decimal digits only, within 64 bits. Such text is ASCII, so
+// the bytes need no conversion; anything else gives the default either way.
+int64_t Utf8ToInt64(const char* utf8, int64_t defaultValue)
+{
+    const char* end = utf8;
+    if (*end == '+' || *end == '-')
+        ++end;
+    const char* const digits = end;
+    while (*end >= '0' && *end <= '9')
+        ++end;
+    if (end == digits || *end != 0)
+        return defaultValue;
+    // from_chars takes a minus sign but no plus sign.
+    const char* const from = *utf8 == '+' ? utf8 + 1 : utf8;
+    int64_t value = 0;
+    const std::from_chars_result result = std::from_chars(from, end, value, 10);
+    return result.ec == std::errc() && result.ptr == end ? value : defaultValue;
+}
+
+const char* FindAttrValue(pugi::xml_node node, const QString& name)
+{
+    for (pugi::xml_attribute attr = node.first_attribute(); attr; attr = attr.next_attribute())
+        if (Utf8NameEquals(attr.name(), name))
+            return attr.value();
+    return nullptr;
+}
+
 } // namespace
 
 bool XmlNameEquals(const char* utf8, QStringView name)
@@ -188,14 +217,20 @@ bool GetXmlAttrBool(pugi::xml_node node, const QString& name, bool defaultValue)
     return XmlTextToBool(GetXmlAttrText(node, name, QString()), defaultValue);
 }
 
+// Geometry and order attributes are read for every component: the value is
+// parsed from its stored bytes without making a text of it.
 int32_t GetXmlAttrInt(pugi::xml_node node, const QString& name, int32_t defaultValue)
 {
-    return XmlTextToInt(GetXmlAttrText(node, name, QString()), defaultValue);
+    const int64_t value = GetXmlAttrInt64(node, name, int64_t(defaultValue));
+    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
+        return defaultValue;
+    return static_cast<int32_t>(value);
 }
 
 int64_t GetXmlAttrInt64(pugi::xml_node node, const QString& name, int64_t defaultValue)
 {
-    return XmlTextToInt64(GetXmlAttrText(node, name, QString()), defaultValue);
+    const char* value = FindAttrValue(node, name);
+    return value ? Utf8ToInt64(value, defaultValue) : defaultValue;
 }
 
 float GetXmlAttrFloat(pugi::xml_node node, const QString& name, float defaultValue)

@@ -87,6 +87,24 @@ TEST(XmlHelpersTest, AttributeIntegersAreDecimalOnly)
     }
 }
 
+// Attributes are parsed from their stored bytes, child texts from text: both
+// must take and refuse the same forms.
+TEST(XmlHelpersTest, AttributeIntegersReadAsTheirText)
+{
+    const char* const texts[] = {"+5", "-0", "007", "-", "+", "+-5", "--5", " 5", "5 ", "\xd9\xa3",
+                                 "9223372036854775807", "9223372036854775808", "-9223372036854775808",
+                                 "-9223372036854775809", "2147483647", "2147483648", "-2147483648", "1e3"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        pugi::xml_document doc;
+        pugi::xml_node n = doc.append_child("n");
+        n.append_attribute("v").set_value(text);
+        const QString asText = QString::fromUtf8(text);
+        EXPECT_EQ(XmlTextToInt64(asText, 99), GetXmlAttrInt64(n, "v", 99));
+        EXPECT_EQ(XmlTextToInt(asText, 99), GetXmlAttrInt(n, "v", 99));
+    }
+}
+
 TEST(XmlHelpersTest, AttributeFloatsUseThePointInEveryLocale)
 {
     GermanLocaleScope german;
