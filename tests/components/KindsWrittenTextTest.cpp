@@ -1,6 +1,7 @@
 #include "KindSamples.h"
 #include "KindTestSupport.h"
 
+#include "PCommon/Language/UMessageID.h"
 #include "common/TestSupport.h"
 #include "components/UVellComFactory.h"
 
@@ -43,6 +44,14 @@ std::string WrittenText(const QList<TVellComponent*>& coms)
 // from the defaults, are written as they were when the fixture was made.
 TEST(KindsWrittenText, EveryKindWritesWhatItWroteBefore)
 {
+    // Default texts come from the language, which other tests fill as they
+    // need: the kinds are made with none loaded, as the fixture was.
+    const TVellMessageStrs loaded = MessageTexts;
+    MessageTexts = TVellMessageStrs();
+    struct TRestore {
+        const TVellMessageStrs& Texts;
+        ~TRestore() { MessageTexts = Texts; }
+    } restore{loaded};
     TKindPage page;
     QList<TVellComponent*> coms;
     for (const TVellComKindEntry& kind : TVellFactory::KindTable())
