@@ -14,22 +14,53 @@ namespace {
 constexpr int kMaxFixedPointPos = 15;
 constexpr int kMinFixedPointPos = -3;
 
-QString ScientificText(const TDecimalDigits& d)
+class TTextBuilder {
+public:
+    explicit TTextBuilder(TFloatText& text) : FText(text) {}
+    void Add(char c) { FText.Data[FText.Size++] = c; }
+    void Add(const char* chars, size_t count)
+    {
+        for (size_t i = 0; i < count; ++i)
+            Add(chars[i]);
+    }
+    void AddZeros(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            Add('0');
+    }
+
+private:
+    TFloatText& FText;
+};
+
+void AddScientific(TTextBuilder& out, const TDecimalDigits& d)
 {
-    QString text = QString::fromLatin1(d.Digits.data(), 1);
-    if (d.Digits.size() > 1)
-        text += QLatin1Char('.') + QString::fromLatin1(d.Digits.data() + 1, qsizetype(d.Digits.size() - 1));
-    return text + QLatin1Char('E') + QString::number(d.PointPos - 1);
+    out.Add(d.Digits[0]);
+    if (d.Digits.size() > 1) {
+        out.Add('.');
+        out.Add(d.Digits.data() + 1, d.Digits.size() - 1);
+    }
+    out.Add('E');
+    char exponent[8];
+    const auto end = std::to_chars(exponent, exponent + sizeof(exponent), d.PointPos - 1).ptr;
+    out.Add(exponent, size_t(end - exponent));
 }
 
-QString FixedText(const TDecimalDigits& d)
+void AddFixed(TTextBuilder& out, const TDecimalDigits& d)
 {
-    const QString digits = QString::fromLatin1(d.Digits.data(), qsizetype(d.Digits.size()));
-    if (d.PointPos <= 0)
-        return QStringLiteral("0.") + QString(-d.PointPos, '0') + digits;
-    if (d.PointPos >= digits.size())
-        return digits + QString(d.PointPos - digits.size(), '0');
-    return digits.left(d.PointPos) + QLatin1Char('.') + digits.mid(d.PointPos);
+    const int count = int(d.Digits.size());
+    if (d.PointPos <= 0) {
+        out.Add("0.", 2);
+        out.AddZeros(-d.PointPos);
+        out.Add(d.Digits.data(), d.Digits.size());
+    } else if (d.PointPos >= count) {
+        out.Add(d.Digits.data(), d.Digits.size());
+        out.AddZeros(d.PointPos - count);
+    } else {
+        out.Add(d.Digits.data(), size_t(d.PointPos));
+        out.Add('.');
+        out.Add(d.Digits.data() + d.PointPos, size_t(count - d.PointPos));
+    }
 }
 
 std::optional<double> ParseInvariant(const QString& text)
@@ -78,18 +109,33 @@ QString VariantToText(const QVariant& value)
     }
 }
 
+TFloatText FloatTextInvariant(double value)
+{
+    TFloatText text;
+    TTextBuilder out(text);
+    if (std::isnan(value)) {
+        out.Add("NAN", 3);
+    } else if (std::isinf(value)) {
+        if (value < 0)
+            out.Add('-');
+        out.Add("INF", 3);
+    } else if (const TDecimalDigits d = DecimalDigits15(value); d.IsZero()) {
+        out.Add('0');
+    } else {
+        if (d.Negative)
+            out.Add('-');
+        if (d.PointPos <= kMaxFixedPointPos && d.PointPos >= kMinFixedPointPos)
+            AddFixed(out, d);
+        else
+            AddScientific(out, d);
+    }
+    return text;
+}
+
 QString FloatToTextInvariant(double value)
 {
-    if (std::isnan(value))
-        return QStringLiteral("NAN");
-    if (std::isinf(value))
-        return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
-    const TDecimalDigits d = DecimalDigits15(value);
-    if (d.IsZero())
-        return QStringLiteral("0");
-    const bool fixed = d.PointPos <= kMaxFixedPointPos && d.PointPos >= kMinFixedPointPos;
-    const QString text = fixed ? FixedText(d) : ScientificText(d);
-    return d.Negative ? QLatin1Char('-') + text : text;
+    const TFloatText text = FloatTextInvariant(value);
+    return QString::fromLatin1(text.Data, text.Size);
 }
 
 double TextToFloatInvariant(const QString& text)

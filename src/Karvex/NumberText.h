@@ -20,6 +20,14 @@ QString VariantToText(const QVariant& value);
 // A float argument is widened first, so 0.1f gives "0.100000001490116".
 // NaN and infinities give "NAN", "INF", "-INF".
 QString FloatToTextInvariant(double value);
+
+// The same text in a buffer of its own, for writers that only pass it on.
+struct TFloatText {
+    // Sign, 15 digits, point and up to three zeros, or an exponent: 22 at most.
+    char Data[32] = {};
+    int Size = 0;
+};
+TFloatText FloatTextInvariant(double value);
 // Blanks around the number are allowed; anything else raises EConvertError.
 double TextToFloatInvariant(const QString& text);
 double TextToFloatDefInvariant(const QString& text, double defaultValue);

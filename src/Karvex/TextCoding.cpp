@@ -1,6 +1,7 @@
 #include "Karvex/TextCoding.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <QRandomGenerator>
 #include <QStringDecoder>
@@ -95,6 +96,16 @@ QString ShortStringToText(const QByteArray& shortString)
 
 QString URLEncodeSafe(const QString& text)
 {
+    // Most stored texts (font names, ids, empty ones aside) hold only
+    // characters that are kept as they are: the text is its own coding.
+    const bool plain = !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
+        const char16_t u = c.unicode();
+        if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9'))
+            return true;
+        return u != 0 && u < 0x80 && std::strchr("-._!$'()*@", char(u)) != nullptr;
+    });
+    if (plain)
+        return text;
     QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
     const QByteArray bytes = encoder.encode(text);
     if (encoder.hasError())

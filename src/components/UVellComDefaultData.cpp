@@ -73,18 +73,16 @@ QString TVellComDefaultData::GetDefault(const QString& APropName) const
     return FValues.value(APropName);
 }
 
-const TVellComDefaultValue& TVellComDefaultData::GetDefaultValue(const QString& APropName) const
+const TVellComDefaultValue& TVellComDefaultData::GetDefaultValue(QStringView APropName) const
 {
-    const auto found = FReadForms.constFind(APropName);
-    return found != FReadForms.cend() ? *found : EmptyDefaultValue();
+    const TVellComDefaultValue* found = FSlots.Find(APropName);
+    return found ? *found : EmptyDefaultValue();
 }
 
 void TVellComDefaultData::SetValue(const QString& APropName, const QString& AValue)
 {
     FValues.insert(APropName, AValue);
-    // The forms are those the bag gives a stored text (TVellComXmlReader).
-    FReadForms.insert(APropName, {AValue, XmlTextToBool(AValue, false), XmlTextToInt64(AValue, 0),
-                                  float(ClampGeometryValue(TextToFloatDefInvariant(AValue, 0)))});
+    FSlots.Set(APropName, AValue);
 }
 
 bool TVellComDefaultData::IsDefault(const QString& APropName, const QString& APropValue) const

@@ -5,22 +5,14 @@
 // so a page reads back correctly only with the same table. The table comes
 // from the built-in resource "Com_DefaultDataValue"; an entry starts from the
 // defaults of its "BaseID" (or "ComBase") and lays its own members over them.
+#include "components/UVellComDefaultSlots.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QString>
 
 #include <map>
 #include <memory>
-
-// A default as the property bag reads it: the text, and the text read as
-// each of the bag's value forms, so that reading a left-out value parses
-// nothing.
-struct TVellComDefaultValue {
-    QString Text;
-    bool AsBool = false;
-    qint64 AsInteger = 0;
-    float AsFloat = 0;
-};
 
 // The defaults of one kind: property name (exact, case-sensitive) to text.
 class TVellComDefaultData {
@@ -36,9 +28,9 @@ public:
     // default exactly when its value is empty.
     bool IsDefault(const QString& APropName, const QString& APropValue) const;
 
-    // The default with its read forms; a property without a default has the
-    // forms of the empty text.
-    const TVellComDefaultValue& GetDefaultValue(const QString& APropName) const;
+    // The default with its read and written forms; a property without a
+    // default has the forms of the empty text.
+    const TVellComDefaultValue& GetDefaultValue(QStringView APropName) const;
 
     bool Contains(const QString& APropName) const { return FValues.contains(APropName); }
     void SetValue(const QString& APropName, const QString& AValue);
@@ -48,7 +40,7 @@ public:
 private:
     QString FComTypeID;
     QHash<QString, QString> FValues;
-    QHash<QString, TVellComDefaultValue> FReadForms;
+    TVellComDefaultSlots FSlots;
 };
 
 class TVellComDefaultDataMaps {

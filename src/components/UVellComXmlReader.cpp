@@ -6,6 +6,7 @@
 #include "components/UVellComDefaultData.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace {
 
@@ -78,7 +79,7 @@ QString TVellComXmlReader::ReadXmlString(const QString& propName)
 void TVellComXmlReader::WriteXmlString(const QString& propName, const QString& value)
 {
     const pugi::xml_node node = BoundNode();
-    if (value != DefaultOf(propName))
+    if (value != DefaultValueOf(propName).Text)
         SetXmlChildText(node, propName, value);
 }
 
@@ -123,17 +124,50 @@ float TVellComXmlReader::ReadXmlFloat(const QString& propName)
     return float(ClampGeometryValue(TextToFloatDefInvariant(ReadPresent(propName, child), 0)));
 }
 
+// Most values written are their kind's default: that is found from the value
+// itself wherever the default's text is what the value would be written as,
+// and a text is made only for a value that is kept, in a buffer of its own.
 void TVellComXmlReader::WriteXmlBoolean(const QString& propName, bool value)
 {
-    WriteXmlString(propName, ComXmlBoolText(value));
+    const pugi::xml_node node = BoundNode();
+    const TVellComDefaultValue& defaultValue = DefaultValueOf(propName);
+    const char* text = value ? "True" : "False";
+    if (defaultValue.BoolWritesText ? value == defaultValue.AsBool : defaultValue.Text == QLatin1String(text))
+        return;
+    WriteText(node, propName, defaultValue, text);
 }
 
 void TVellComXmlReader::WriteXmlInteger(const QString& propName, qint64 value)
 {
-    WriteXmlString(propName, ComXmlIntText(value));
+    const pugi::xml_node node = BoundNode();
+    const TVellComDefaultValue& defaultValue = DefaultValueOf(propName);
+    if (defaultValue.IntegerWritesText && value == defaultValue.AsInteger)
+        return;
+    char text[24];
+    *std::to_chars(text, text + sizeof(text) - 1, value).ptr = 0;
+    if (!defaultValue.IntegerWritesText && defaultValue.Text == QLatin1String(text))
+        return;
+    WriteText(node, propName, defaultValue, text);
 }
 
 void TVellComXmlReader::WriteXmlFloat(const QString& propName, float value)
 {
-    WriteXmlString(propName, ComXmlFloatText(value));
+    const pugi::xml_node node = BoundNode();
+    const TVellComDefaultValue& defaultValue = DefaultValueOf(propName);
+    // Two floats that differ never share a text, and 0 and -0 both give "0".
+    if (defaultValue.FloatWritesText && value == defaultValue.AsFloat)
+        return;
+    const TFloatText text = FloatTextInvariant(double(value));
+    if (!defaultValue.FloatWritesText && defaultValue.Text == QLatin1String(text.Data, text.Size))
+        return;
+    WriteText(node, propName, defaultValue, text.Data);
+}
+
+void TVellComXmlReader::WriteText(pugi::xml_node node, const QString& propName,
+                                  const TVellComDefaultValue& defaultValue, const char* utf8Text)
+{
+    if (!defaultValue.Utf8Name.isEmpty())
+        SetXmlChildUtf8(node, defaultValue.Utf8Name.constData(), utf8Text);
+    else
+        SetXmlChildUtf8(node, propName.toUtf8().constData(), utf8Text);
 }

@@ -57,6 +57,9 @@ private:
     // The text of a child the element holds, noted as read.
     QString ReadPresent(const QString& propName, pugi::xml_node child);
     pugi::xml_node BoundNode() const;
+    // Sets the child's text, under the name converted with the defaults.
+    static void WriteText(pugi::xml_node node, const QString& propName, const TVellComDefaultValue& defaultValue,
+                          const char* utf8Text);
 
     const TVellComDefaultData* FComDefaultData = nullptr;
     pugi::xml_node FXmlNode;

@@ -939,9 +939,10 @@ QString EnumName(TVellComStatus2 status)
     return EnumToText(status);
 }
 
-QString ColorText(Fmx::TAlphaColor color)
+// A colour is stored as the decimal of its unsigned value.
+qint64 ColorNumber(Fmx::TAlphaColor color)
 {
-    return QString::number(quint32(color));
+    return qint64(quint32(color));
 }
 
 // A component's own element is made when it is first asked for: every
@@ -1102,17 +1103,19 @@ void TVellComponent::PropertyToXML(pugi::xml_node comNode)
     WriteXmlInteractions(comNode);
 }
 
+// The element was just cleared: the attributes are appended, without
+// looking for one of the same name first.
 void TVellComponent::WriteXmlAttributes(pugi::xml_node comNode)
 {
-    SetXmlAttrText(comNode, QStringLiteral("controlID"), FID);
-    SetXmlAttrText(comNode, QStringLiteral("controlTypeID"), FTypeID);
-    SetXmlAttrInt64(comNode, QStringLiteral("x"), RoundHalfEven(X()));
-    SetXmlAttrInt64(comNode, QStringLiteral("y"), RoundHalfEven(Y()));
-    SetXmlAttrInt64(comNode, QStringLiteral("w"), RoundHalfEven(Width()));
-    SetXmlAttrInt64(comNode, QStringLiteral("h"), RoundHalfEven(Height()));
-    SetXmlAttrInt(comNode, QStringLiteral("zOrder"), FZOrder);
+    AppendXmlAttrText(comNode, "controlID", FID);
+    AppendXmlAttrText(comNode, "controlTypeID", FTypeID);
+    comNode.append_attribute("x").set_value(static_cast<long long>(RoundHalfEven(X())));
+    comNode.append_attribute("y").set_value(static_cast<long long>(RoundHalfEven(Y())));
+    comNode.append_attribute("w").set_value(static_cast<long long>(RoundHalfEven(Width())));
+    comNode.append_attribute("h").set_value(static_cast<long long>(RoundHalfEven(Height())));
+    comNode.append_attribute("zOrder").set_value(FZOrder);
     if (!FRepeatID.isEmpty())
-        SetXmlAttrText(comNode, QStringLiteral("repeatID"), FRepeatID);
+        AppendXmlAttrText(comNode, "repeatID", FRepeatID);
 }
 
 void TVellComponent::WriteXmlStates(pugi::xml_node comNode)
@@ -1162,8 +1165,8 @@ void TVellComponent::WriteXmlBagValues()
         bag.WriteXmlString(QStringLiteral("caption"), URLEncodeSafe(FCaption));
     bag.WriteXmlBoolean(QStringLiteral("locked"), FIsLocked);
     bag.WriteXmlBoolean(QStringLiteral("sizeLocked"), FSizeLocked);
-    bag.WriteXmlString(QStringLiteral("color"), ColorText(Color()));
-    bag.WriteXmlString(QStringLiteral("borderColor"), ColorText(FBorderColor));
+    bag.WriteXmlInteger(QStringLiteral("color"), ColorNumber(Color()));
+    bag.WriteXmlInteger(QStringLiteral("borderColor"), ColorNumber(FBorderColor));
     bag.WriteXmlBoolean(QStringLiteral("borderVisible"), FBorderVisible);
     bag.WriteXmlBoolean(QStringLiteral("isAutoSize"), FIsAutoSize);
     bag.WriteXmlString(QStringLiteral("status"), EnumName(FStatus));
@@ -1180,7 +1183,7 @@ void TVellComponent::WriteXmlBagValues()
     bag.WriteXmlInteger(QStringLiteral("horizontalScrollbarProgress"),
                         qint64(std::trunc(FHorizontalProgress.Value())));
     bag.WriteXmlBoolean(QStringLiteral("UseShadowEffect"), FIsUseShadowEffect);
-    bag.WriteXmlString(QStringLiteral("ShadowColor"), ColorText(FShadowColor));
+    bag.WriteXmlInteger(QStringLiteral("ShadowColor"), ColorNumber(FShadowColor));
     bag.WriteXmlFloat(QStringLiteral("ShadowOffset"), FShadowOffset.Value());
     bag.WriteXmlFloat(QStringLiteral("ShadowAngle"), FShadowAngle.Value());
     bag.WriteXmlFloat(QStringLiteral("ShadowBlur"), FShadowBlur.Value());

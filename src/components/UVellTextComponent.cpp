@@ -604,7 +604,7 @@ void TVellTextComponent::PropertyToXML(pugi::xml_node comNode)
     TVellComponent::PropertyToXML(comNode);
     WriteFontXml(comNode);
     WriteXmlPropString(QStringLiteral("text"), URLEncodeSafe(FText));
-    WriteXmlPropString(QStringLiteral("textColor"), QString::number(quint32(FTextColor)));
+    WriteXmlPropInt(QStringLiteral("textColor"), qint64(quint32(FTextColor)));
     WriteXmlPropInt(QStringLiteral("textSize"), FTextSize);
     WriteXmlPropFloat(QStringLiteral("lineSpacingMultiple"), FLineSpacingMultiple.Value());
     WriteXmlPropString(QStringLiteral("textAlign"), EnumToText(FTextHAlign));
@@ -617,7 +617,7 @@ void TVellTextComponent::PropertyToXML(pugi::xml_node comNode)
                        stylesAsRead ? FStylesAsRead.Text : FontStylesToText(TextFontStyles()));
     WriteXmlPropBool(QStringLiteral("useDefaultTextSize"), FUseDefaultTextSize);
     WriteXmlPropInt(QStringLiteral("selectedIndex"), FSelectedIndex);
-    WriteXmlPropString(QStringLiteral("selectedColor"), QString::number(quint32(FSelectedColor)));
+    WriteXmlPropInt(QStringLiteral("selectedColor"), qint64(quint32(FSelectedColor)));
     WriteXmlPropInt(QStringLiteral("textPadding"), FTextPadding);
 }
 

@@ -211,7 +211,9 @@ bool EnumSetFromText(const QString& text, TEnumSet<E>& set)
 template <class E>
 QString EnumToText(E value)
 {
-    return QString::fromLatin1(QMetaEnum::fromType<E>().valueToKey(int(value)));
+    // Found once, as in EnumFromText: components write several each.
+    static const QMetaEnum meta = QMetaEnum::fromType<E>();
+    return QString::fromLatin1(meta.valueToKey(int(value)));
 }
 
 // The value of a name; false, with value unchanged, for a name that is none.

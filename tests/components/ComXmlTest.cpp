@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <sstream>
 
 using namespace ComTest;
@@ -371,6 +372,54 @@ TEST_F(ComXmlTest, BagTextForms)
     EXPECT_EQ(Child(element, "b"), "True");
     TVellComXmlReader unbound(QStringLiteral("TestKind"));
     EXPECT_THROW(unbound.ReadXmlString("x"), EAssertionFailed);
+}
+
+// A value is left out exactly when the text it would be written as equals
+// its kind's default text, also where the default is spelt otherwise than the
+// writer spells that value.
+TEST_F(ComXmlTest, AValueIsLeftOutOnlyWhenItsTextIsTheDefaultText)
+{
+    enum class Form { Boolean, Integer, Float };
+    struct Case {
+        const char* defaultText;
+        Form form;
+        double value;
+        const char* written; // nullptr: left out
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        {"True", Form::Boolean, 1, nullptr},       {"True", Form::Boolean, 0, "False"},
+        {"true", Form::Boolean, 1, "True"},        {"1", Form::Boolean, 1, "True"},
+        {"", Form::Boolean, 0, "False"},           {"12", Form::Integer, 12, nullptr},
+        {"12", Form::Integer, -12, "-12"},         {"012", Form::Integer, 12, "12"},
+        {"12.0", Form::Integer, 12, "12"},         {"", Form::Integer, 0, "0"},
+        {"0.5", Form::Float, 0.5, nullptr},        {"0.5", Form::Float, 0.25, "0.25"},
+        {"0.50", Form::Float, 0.5, "0.5"},         {"0", Form::Float, -0.0, nullptr},
+        {"-0", Form::Float, 0, "0"},               {"1E20", Form::Float, 1e8, "100000000"},
+        {"1E20", Form::Float, 1e20, "1.00000002004088E20"},{"NAN", Form::Float, nan, nullptr},
+        {"0", Form::Float, nan, "NAN"},            {"0.1", Form::Float, 0.1, "0.100000001490116"},
+        {"", Form::Float, 0, "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.defaultText) + " / " + std::to_string(c.value));
+        const QByteArray table =
+            R"([{"ID": "ComBase"}, {"ID": "TestKind", "value": ")" + QByteArray(c.defaultText) + R"("}])";
+        const TVellComDefaultDataMaps maps(table);
+        const TComDefaultDataScope scope(maps);
+        const pugi::xml_node element = Parse("<control><other/></control>");
+        TVellComXmlReader bag(QStringLiteral("TestKind"));
+        bag.SetComXmlNode(element);
+        switch (c.form) {
+        case Form::Boolean: bag.WriteXmlBoolean("value", c.value != 0); break;
+        case Form::Integer: bag.WriteXmlInteger("value", qint64(c.value)); break;
+        case Form::Float: bag.WriteXmlFloat("value", float(c.value)); break;
+        }
+        EXPECT_EQ(Child(element, "value"), c.written ? QString::fromUtf8(c.written) : QStringLiteral("<missing>"));
+        // A name without a default is always written, after what is there.
+        bag.WriteXmlInteger("plain", 0);
+        EXPECT_EQ(ChildNames(element).last(), "plain");
+        EXPECT_EQ(Child(element, "plain"), "0");
+    }
 }
 
 TEST_F(ComXmlTest, WhatTheComponentDoesNotUnderstandIsWrittenBack)

@@ -269,6 +269,11 @@ void SetXmlAttrText(pugi::xml_node node, const QString& name, const QString& val
     FindOrAddAttr(node, name).set_value(TUtf8Text(value).Data());
 }
 
+void AppendXmlAttrText(pugi::xml_node node, const char* name, const QString& value)
+{
+    node.append_attribute(name).set_value(TUtf8Text(value).Data());
+}
+
 void SetXmlAttrBool(pugi::xml_node node, const QString& name, bool value)
 {
     SetXmlAttrText(node, name, XmlBoolText(value));
@@ -299,6 +304,18 @@ void SetXmlChildText(pugi::xml_node node, const QString& name, const QString& va
     child.remove_children();
     if (!value.isEmpty())
         child.append_child(pugi::node_pcdata).set_value(TUtf8Text(value).Data());
+}
+
+void SetXmlChildUtf8(pugi::xml_node node, const char* name, const char* value)
+{
+    pugi::xml_node child = node.first_child();
+    while (child && (child.type() != pugi::node_element || std::strcmp(child.name(), name) != 0))
+        child = child.next_sibling();
+    if (!child)
+        child = node.append_child(name);
+    child.remove_children();
+    if (*value)
+        child.append_child(pugi::node_pcdata).set_value(value);
 }
 
 void SetXmlChildBool(pugi::xml_node node, const QString& name, bool value)

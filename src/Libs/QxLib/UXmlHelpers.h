@@ -33,6 +33,9 @@ int64_t GetXmlChildInt64(pugi::xml_node node, const QString& name, int64_t defau
 float GetXmlChildFloat(pugi::xml_node node, const QString& name, float defaultValue);
 
 void SetXmlAttrText(pugi::xml_node node, const QString& name, const QString& value);
+// Appends the attribute without looking for one of that name: for elements
+// being written anew.
+void AppendXmlAttrText(pugi::xml_node node, const char* name, const QString& value);
 void SetXmlAttrBool(pugi::xml_node node, const QString& name, bool value);
 void SetXmlAttrInt(pugi::xml_node node, const QString& name, int32_t value);
 void SetXmlAttrInt64(pugi::xml_node node, const QString& name, int64_t value);
@@ -41,6 +44,8 @@ void SetXmlAttrFloat(pugi::xml_node node, const QString& name, float value);
 // Replaces the whole text content of the first child of that name, appending
 // the child as the last one when there is none.
 void SetXmlChildText(pugi::xml_node node, const QString& name, const QString& value);
+// The same with name and text already in UTF-8.
+void SetXmlChildUtf8(pugi::xml_node node, const char* name, const char* value);
 void SetXmlChildBool(pugi::xml_node node, const QString& name, bool value);
 void SetXmlChildInt(pugi::xml_node node, const QString& name, int32_t value);
 void SetXmlChildInt64(pugi::xml_node node, const QString& name, int64_t value);
