@@ -534,6 +534,16 @@ void TCanvas::PaintFillWith(TDraw draw, float opacity, const TBrush& brush, cons
     draw();
 }
 
+void TCanvas::PaintAlignedFill(const QRectF& rect, float opacity, const TBrush& brush)
+{
+    if (!brush.IsVisible() || opacity <= 0)
+        return;
+    const qreal keptOpacity = FPainter.opacity();
+    FPainter.setOpacity(keptOpacity * std::min(opacity, 1.0f));
+    FPainter.fillRect(rect, brush.ToQBrush(rect));
+    FPainter.setOpacity(keptOpacity);
+}
+
 template <class TDraw>
 void TCanvas::PaintStrokeWith(TDraw draw, float opacity, const TStrokeBrush& stroke, const QRectF& bounds)
 {
@@ -594,12 +604,42 @@ bool IsPlainRoundedRect(QPainter& painter, const QRectF& normalized, float& xRad
     return xRadius > 0 && yRadius > 0;
 }
 
+// Whether a fill of the rectangle covers whole device pixels only: square
+// corners (no radius left after limiting, or no shaped corner), a solid
+// brush, a raster device, a plain offset from the painter to the device and
+// edges on pixel boundaries. Every pixel is then either wholly inside or
+// wholly outside, and the raster engine's rectangle fill sets the same
+// pixels to the same values as filling the path would, without building and
+// scan-converting the path (most of the cost of a square box).
+bool IsPixelAlignedSquareRect(QPainter& painter, const QRectF& normalized, float xRadius, float yRadius,
+                              TCorners corners, const TBrush& brush)
+{
+    if (brush.Kind() != TBrushKind::Solid)
+        return false;
+    LimitRadii(normalized, xRadius, yRadius);
+    if (xRadius > 0 && yRadius > 0 && corners != TCorners())
+        return false;
+    const QPaintEngine* engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster)
+        return false;
+    const QTransform toDevice = painter.combinedTransform();
+    if (toDevice.type() > QTransform::TxTranslate)
+        return false;
+    const QRectF device = normalized.translated(toDevice.dx(), toDevice.dy());
+    const auto whole = [](qreal v) { return std::isfinite(v) && v == std::round(v); };
+    return whole(device.left()) && whole(device.top()) && whole(device.right()) && whole(device.bottom());
+}
+
 } // namespace
 
 void TCanvas::FillRect(const QRectF& rect, float xRadius, float yRadius, TCorners corners, float opacity,
                        const TBrush& brush, TCornerType cornerType)
 {
     const QRectF r = rect.normalized();
+    if (IsPixelAlignedSquareRect(FPainter, r, xRadius, yRadius, corners, brush)) {
+        PaintAlignedFill(r, opacity, brush);
+        return;
+    }
     if (IsPlainRoundedRect(FPainter, r, xRadius, yRadius, corners, cornerType)) {
         PaintFillWith([&] { FPainter.drawRoundedRect(r, xRadius, yRadius); }, opacity, brush, r);
         return;

@@ -198,6 +198,9 @@ private:
     void PaintFillWith(TDraw draw, float opacity, const TBrush& brush, const QRectF& bounds);
     template <class TDraw>
     void PaintStrokeWith(TDraw draw, float opacity, const TStrokeBrush& stroke, const QRectF& bounds);
+    // Fills a rectangle that covers whole device pixels with a solid brush
+    // (see IsPixelAlignedSquareRect in the implementation).
+    void PaintAlignedFill(const QRectF& rect, float opacity, const TBrush& brush);
     // The Qt font of FFont, made once for as long as FFont stays the same.
     const QFont& PaintFont();
 

@@ -12,6 +12,7 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <cstddef>
 #include <stdexcept>
 
 namespace Fmx {
@@ -781,6 +782,26 @@ std::optional<QRectF> DeviceClip(QPainter& painter)
     return clip;
 }
 
+// How much of a control its paint reads from the control object itself: the
+// fields of the drawn tree, of the component and of its kind lie within its
+// first few kilobytes.
+constexpr size_t PaintedObjectBytes = 4096;
+constexpr size_t CacheLineBytes = 64;
+
+// Asks the processor for the control's memory without waiting for it. A
+// page's components are scattered over the heap and are mostly out of the
+// cache by the next repaint (the repaint itself writes megabytes of pixels),
+// so painting them one after another waits on memory for each field it
+// reads; asking for the next one while this one paints hides most of that
+// wait. A prefetch never faults, so reading past a small control's end is
+// harmless.
+void PrefetchForPaint(const TControl* control)
+{
+    const char* bytes = reinterpret_cast<const char*>(control);
+    for (size_t offset = 0; offset < PaintedObjectBytes; offset += CacheLineBytes)
+        __builtin_prefetch(bytes + offset);
+}
+
 } // namespace
 
 // Children wholly outside what is being repainted are skipped: a small
@@ -802,14 +823,21 @@ void TControl::PaintChildren(TCanvas& canvas)
         if (clip && child->FVisible
             && !deviceFromAbsolute.mapRect(child->SubtreeUpdateRect()).intersects(*clip))
             continue;
+        // Only beside a child that paints: in a small repaint most children
+        // are skipped, and asking for each would cost more than it hides.
+        if (i + 1 < FChildren.size())
+            PrefetchForPaint(FChildren[i + 1].get());
         child->PaintInParent(canvas);
     }
 }
 
 void TControl::PaintAllChildren(TCanvas& canvas)
 {
-    for (size_t i = 0; i < FChildren.size(); ++i)
+    for (size_t i = 0; i < FChildren.size(); ++i) {
+        if (i + 1 < FChildren.size())
+            PrefetchForPaint(FChildren[i + 1].get());
         FChildren[i]->PaintInParent(canvas);
+    }
 }
 
 void TControl::PaintInParent(TCanvas& canvas)

@@ -335,6 +335,52 @@ TEST(TCanvasRect, RoundedRectsPaintExactlyTheirOutlinePath)
     }
 }
 
+TEST(TCanvasRect, SquareFillsOnWholePixelsPaintExactlyTheirOutlinePath)
+{
+    // A square-cornered fill whose edges land on whole device pixels goes to
+    // the painter as a plain rectangle fill; it must set the same pixels to
+    // the same values as the outline path, antialiased, over a ground, with
+    // translucent colours and opacity, and the cases that miss a whole
+    // pixel (a half-pixel offset, a zoom) keep the path.
+    struct Case {
+        QRectF Rect;
+        QPointF Offset;
+        qreal Zoom;
+        float Opacity;
+        Fmx::TAlphaColor Colour;
+        float Radius = 0;
+        TCorners Corners = AllCorners;
+    };
+    const Case cases[] = {
+        {{10, 10, 50, 30}, {0, 0}, 1, 1, 0xFFA04020},
+        {{10, 10, 50, 30}, {3, 7}, 1, 1, 0x80A04020},         // translucent, moved by the painter
+        {{10, 10, 50, 30}, {0, 0}, 1, 0.35f, 0xC0204080},      // opacity
+        {{10, 10, 50, 30}, {0, 0}, 1, 1, 0xFF102030, 6, {}},   // a radius but no round corner
+        {{10, 10, 50, 30}, {0.5, 0}, 1, 1, 0xC0A04020},        // half a pixel off
+        {{10, 10, 50, 30}, {0, 0}, 1.5, 0.6f, 0xC0A04020},     // zoomed onto half pixels
+        {{10, 10, 50, 30}, {0, 0}, 2, 0.6f, 0xC0A04020},       // zoomed onto whole pixels
+        {{20, 10, -12, 30}, {0, 0}, 1, 1, 0xFFA04020},         // a negative width is normalised
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1,%2 %3x%4 offset %5,%6 zoom %7 opacity %8")
+                         .arg(c.Rect.x()).arg(c.Rect.y()).arg(c.Rect.width()).arg(c.Rect.height())
+                         .arg(c.Offset.x()).arg(c.Offset.y()).arg(c.Zoom).arg(c.Opacity).toStdString());
+        const TBrush fill(TBrushKind::Solid, c.Colour);
+        const auto render = [&](bool asRect) {
+            return Render(160, 110, [&](TCanvas& canvas) {
+                canvas.Painter().fillRect(QRect(0, 0, 160, 110), QColor(30, 160, 90, 200));
+                canvas.MultiplyMatrix(QTransform::fromTranslate(c.Offset.x(), c.Offset.y()));
+                canvas.MultiplyMatrix(QTransform::fromScale(c.Zoom, c.Zoom));
+                if (asRect)
+                    canvas.FillRect(c.Rect, c.Radius, c.Radius, c.Corners, c.Opacity, fill);
+                else
+                    canvas.FillPath(TCanvas::RectPath(c.Rect, c.Radius, c.Radius, c.Corners), c.Opacity, fill);
+            }, true);
+        };
+        EXPECT_EQ(render(true), render(false));
+    }
+}
+
 TEST(TCanvasRect, DrawRectSidesStrokesOnlyTheChosenSides)
 {
     struct Case {
