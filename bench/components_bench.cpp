@@ -1,7 +1,8 @@
 // Creating, writing and reading components, as opening and saving a page of
 // many components does. Each figure is printed beside pugixml doing the same
 // with the elements alone, in the same run: making the same element trees
-// (create), copying them into a page and saving it (write), parsing the
+// (create), copying them into a page and saving it (write, both through each
+// component's own element and the way a page save writes them), parsing the
 // page (read); the ratio shows what the component model adds.
 #include "components/UVellComFactory.h"
 #include "components/UVellComModels.h"
@@ -10,6 +11,8 @@
 #include "PCommon/Pages/UVellDocument.h"
 #include "PCommon/Pages/UVellModules.h"
 #include "PCommon/Pages/UVellPage.h"
+#include "PCommon/Pages/UVellPageComponents.h"
+#include "PCommon/Pages/UVellPageDocument.h"
 #include "editor/UVellPageWorker.h"
 
 #include "BenchRatios.h"
@@ -20,6 +23,7 @@
 #include <QApplication>
 #include <QBuffer>
 
+#include <malloc.h>
 #include <sstream>
 
 namespace {
@@ -52,6 +56,34 @@ std::string WritePage(std::vector<std::unique_ptr<TVellComponent>>& coms)
     std::ostringstream out;
     page.save(out, "", pugi::format_raw);
     return out.str();
+}
+
+// The components as a page hands them to its document when it is saved.
+class TBenchPageComponents : public IVellPageComponents {
+public:
+    explicit TBenchPageComponents(const std::vector<std::unique_ptr<TVellComponent>>& coms)
+    {
+        for (const auto& com : coms)
+            FComs.append(com.get());
+    }
+    QList<TVellComponent*> PageComs() const override { return FComs; }
+    int AllComsCount() const override { return int(FComs.size()); }
+    void CreateComsFromControls(pugi::xml_node) override {}
+
+private:
+    QList<TVellComponent*> FComs;
+};
+
+// What a page save does: every component writes into the page document,
+// which is then turned into the bytes stored in the project.
+QByteArray SavePage(const IVellPageComponents& coms)
+{
+    TVellPageDocument document;
+    document.WriteComponents(coms);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    document.SaveToStream(buffer);
+    return buffer.data();
 }
 
 using BenchRatios::Clock;
@@ -139,6 +171,30 @@ void BM_WriteComponents(benchmark::State& state)
 }
 BENCHMARK(BM_WriteComponents)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+void BM_SavePageComponents(benchmark::State& state)
+{
+    auto coms = CreateComponents();
+    const TBenchPageComponents page(coms);
+    pugi::xml_document source;
+    const std::string written = WritePage(coms);
+    source.load_buffer(written.data(), written.size());
+    double ours = 0, floor = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        QByteArray bytes = SavePage(page);
+        benchmark::DoNotOptimize(bytes.data());
+        const auto t1 = Clock::now();
+        std::string plain = PlainWrite(source);
+        benchmark::DoNotOptimize(plain.data());
+        const auto t2 = Clock::now();
+        ours += Ms(t0, t1);
+        floor += Ms(t1, t2);
+        state.SetIterationTime(Ms(t0, t1) / 1000);
+    }
+    Record(state, "write, as a page save", ours, floor, "pugixml: copy and save");
+}
+BENCHMARK(BM_SavePageComponents)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 void BM_ReadComponents(benchmark::State& state)
 {
     auto written = CreateComponents();
@@ -216,6 +272,13 @@ BENCHMARK(BM_LoadDeepNest)->Arg(64)->Arg(128)->Arg(256)->Unit(benchmark::kMillis
 
 int main(int argc, char** argv)
 {
+    // Each side frees megabytes that the other then takes again. With the
+    // heap handing freed memory back at once, a side's figure depended on
+    // what ran before it (the floor's copy and save took 7 ms after one side
+    // and 60-80 ms after the other, in page faults alone); a heap that keeps
+    // what it freed, as a running editor's does, lets both start warm.
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -222,12 +222,20 @@ QString TVellPageDocument::WriteToString() const
 
 void TVellPageDocument::WriteComponents(const IVellPageComponents& coms)
 {
-    pugi::xml_document aside;
-    pugi::xml_node fresh = aside.append_child("controls");
-    SetXmlAttrInt(fresh, AttrControlCount, coms.AllComsCount());
-    for (TVellComponent* com : coms.PageComs())
-        com->ComPropertyToXML(fresh.append_child("control"));
-    CopyXmlNodeContent(EnsureControls(), fresh);
+    // The components write into a new element beside the old one, which goes
+    // only once all of them have written: one that fails leaves the page as it
+    // was, and a page of thousands is not copied a second time.
+    const pugi::xml_node previous = EnsureControls();
+    pugi::xml_node fresh = Root().insert_child_after("controls", previous);
+    try {
+        SetXmlAttrInt(fresh, AttrControlCount, coms.AllComsCount());
+        for (TVellComponent* com : coms.PageComs())
+            com->ComPropertyToXML(fresh.append_child("control"));
+    } catch (...) {
+        Root().remove_child(fresh);
+        throw;
+    }
+    Root().remove_child(previous);
 }
 
 void TVellPageDocument::CreateComponents(IVellPageComponents& coms)

@@ -424,6 +424,9 @@ TEST(PageDocumentTest, WritingComponentsReplacesTheControlsContent)
     EXPECT_EQ(page->GetAllComIds(), QSet<QString>({"first", "second"}));
     EXPECT_EQ(GetXmlAttrText(controls.last_child(), "x", ""), "20");
     EXPECT_EQ(page->FontSize(), 12); // the rest of the page stays
+    const QByteArray bytes = Bytes(*page);
+    EXPECT_EQ(bytes.count("<controls"), 1);
+    EXPECT_LT(bytes.indexOf("<controls"), bytes.indexOf("<param")); // in its place
 
     TPageComs builder;
     page->CreateComponents(builder);
