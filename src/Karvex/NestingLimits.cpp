@@ -18,12 +18,13 @@ int XmlNestingDepth(const pugi::xml_node& node, int limit)
     pugi::xml_node current = node.first_child();
     // A walk by sibling and parent links: no stack grows with the depth.
     while (current && current != node) {
-        if (current.type() == pugi::node_element) {
+        const bool element = current.type() == pugi::node_element;
+        if (element) {
             deepest = std::max(deepest, depth + 1);
             if (deepest > limit)
                 return deepest;
         }
-        if (current.type() == pugi::node_element && current.first_child()) {
+        if (element && current.first_child()) {
             current = current.first_child();
             ++depth;
             continue;

@@ -4,6 +4,8 @@
 #include "Karvex/Error.h"
 #include "Libs/QxLib/UXmlHelpers.h"
 
+#include <QByteArray>
+
 #include <cstring>
 #include <sstream>
 
@@ -24,6 +26,21 @@ public:
 private:
     const char* FName;
     const std::function<void(pugi::xml_node)>& FFn;
+};
+
+// Collects the written document straight into the bytes handed back: a page
+// of thousands of components is megabytes, and a string stream would hold it
+// twice more on the way.
+class TByteArrayWriter : public pugi::xml_writer {
+public:
+    explicit TByteArrayWriter(QByteArray& bytes) : FBytes(bytes) {}
+    void write(const void* data, size_t size) override
+    {
+        FBytes.append(static_cast<const char*>(data), qsizetype(size));
+    }
+
+private:
+    QByteArray& FBytes;
 };
 
 } // namespace
@@ -64,10 +81,10 @@ QString TVellAbstractPageDocument::DocumentText(const pugi::xml_document& doc)
 
 QByteArray TVellAbstractPageDocument::DocumentBytes(const pugi::xml_document& doc)
 {
-    std::ostringstream out;
-    doc.save(out, XmlIndentFor(doc), StoreFlags | pugi::format_write_bom, pugi::encoding_utf8);
-    const std::string bytes = out.str();
-    return QByteArray(bytes.data(), qsizetype(bytes.size()));
+    QByteArray bytes;
+    TByteArrayWriter writer(bytes);
+    doc.save(writer, XmlIndentFor(doc), StoreFlags | pugi::format_write_bom, pugi::encoding_utf8);
+    return bytes;
 }
 
 std::unique_ptr<pugi::xml_document> TVellAbstractPageDocument::ParseDocument(const QByteArray& bytes,
