@@ -148,30 +148,10 @@ void BM_CreateComponents(benchmark::State& state)
 }
 BENCHMARK(BM_CreateComponents)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_WriteComponents(benchmark::State& state)
-{
-    auto coms = CreateComponents();
-    pugi::xml_document source;
-    const std::string written = WritePage(coms);
-    source.load_buffer(written.data(), written.size());
-    double ours = 0, floor = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        std::string text = WritePage(coms);
-        benchmark::DoNotOptimize(text.data());
-        const auto t1 = Clock::now();
-        std::string plain = PlainWrite(source);
-        benchmark::DoNotOptimize(plain.data());
-        const auto t2 = Clock::now();
-        ours += Ms(t0, t1);
-        floor += Ms(t1, t2);
-        state.SetIterationTime(Ms(t0, t1) / 1000);
-    }
-    Record(state, "write", ours, floor, "pugixml: copy and save");
-}
-BENCHMARK(BM_WriteComponents)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-void BM_SavePageComponents(benchmark::State& state)
+// Times `write` on the components beside the floor copying and saving the
+// elements they wrote.
+template <typename Write>
+void MeasureWrite(benchmark::State& state, const char* measure, Write write)
 {
     auto coms = CreateComponents();
     const TBenchPageComponents page(coms);
@@ -181,8 +161,8 @@ void BM_SavePageComponents(benchmark::State& state)
     double ours = 0, floor = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        QByteArray bytes = SavePage(page);
-        benchmark::DoNotOptimize(bytes.data());
+        auto text = write(coms, page);
+        benchmark::DoNotOptimize(text.data());
         const auto t1 = Clock::now();
         std::string plain = PlainWrite(source);
         benchmark::DoNotOptimize(plain.data());
@@ -191,7 +171,18 @@ void BM_SavePageComponents(benchmark::State& state)
         floor += Ms(t1, t2);
         state.SetIterationTime(Ms(t0, t1) / 1000);
     }
-    Record(state, "write, as a page save", ours, floor, "pugixml: copy and save");
+    Record(state, measure, ours, floor, "pugixml: copy and save");
+}
+
+void BM_WriteComponents(benchmark::State& state)
+{
+    MeasureWrite(state, "write", [](auto& coms, const auto&) { return WritePage(coms); });
+}
+BENCHMARK(BM_WriteComponents)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_SavePageComponents(benchmark::State& state)
+{
+    MeasureWrite(state, "write, as a page save", [](auto&, const auto& page) { return SavePage(page); });
 }
 BENCHMARK(BM_SavePageComponents)->UseManualTime()->Unit(benchmark::kMillisecond);
 
