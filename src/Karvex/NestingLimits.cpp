@@ -4,6 +4,8 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
+
 void CheckJsonNesting(const char* text, size_t size, int maxDepth)
 {
     const qsizetype at = JsonTooDeepAt(text, size, maxDepth);
@@ -11,32 +13,36 @@ void CheckJsonNesting(const char* text, size_t size, int maxDepth)
         throw EJsonError(QStringLiteral("Invalid JSON at offset %1: nested deeper than %2 levels").arg(at).arg(maxDepth));
 }
 
+namespace {
+
+// The library's own walk follows sibling and parent links, so no stack grows
+// with the depth, and it costs one call per node: a page of thousands of
+// components is walked before every save to choose its indent.
+class TDepthWalker : public pugi::xml_tree_walker {
+public:
+    explicit TDepthWalker(int limit) : FLimit(limit) {}
+    bool for_each(pugi::xml_node& node) override
+    {
+        if (node.type() != pugi::node_element)
+            return true;
+        FDeepest = std::max(FDeepest, depth() + 1);
+        return FDeepest <= FLimit;
+    }
+    int Deepest() const { return FDeepest; }
+
+private:
+    int FLimit;
+    int FDeepest = 0;
+};
+
+} // namespace
+
 int XmlNestingDepth(const pugi::xml_node& node, int limit)
 {
-    int depth = 0;
-    int deepest = 0;
-    pugi::xml_node current = node.first_child();
-    // A walk by sibling and parent links: no stack grows with the depth.
-    while (current && current != node) {
-        const bool element = current.type() == pugi::node_element;
-        if (element) {
-            deepest = std::max(deepest, depth + 1);
-            if (deepest > limit)
-                return deepest;
-        }
-        if (element && current.first_child()) {
-            current = current.first_child();
-            ++depth;
-            continue;
-        }
-        while (current != node && !current.next_sibling()) {
-            current = current.parent();
-            --depth;
-        }
-        if (current != node)
-            current = current.next_sibling();
-    }
-    return deepest;
+    TDepthWalker walker(limit);
+    pugi::xml_node root = node; // a handle: walking does not change the tree
+    root.traverse(walker);
+    return walker.Deepest();
 }
 
 void CheckXmlNesting(const pugi::xml_node& node, const QString& what, int maxDepth)

@@ -97,15 +97,21 @@ QString ShortStringToText(const QByteArray& shortString)
 QString URLEncodeSafe(const QString& text)
 {
     // Most stored texts (font names, ids, empty ones aside) hold only
-    // characters that are kept as they are: the text is its own coding.
-    const bool plain = !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
+    // characters that are kept as they are, and blanks: the text is its own
+    // coding with each blank a "+".
+    bool blanks = false;
+    const bool plain = !text.isEmpty() && std::all_of(text.begin(), text.end(), [&blanks](QChar c) {
         const char16_t u = c.unicode();
         if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9'))
             return true;
+        if (u == ' ') {
+            blanks = true;
+            return true;
+        }
         return u != 0 && u < 0x80 && std::strchr("-._!$'()*@", char(u)) != nullptr;
     });
     if (plain)
-        return text;
+        return blanks ? QString(text).replace(QLatin1Char(' '), QLatin1Char('+')) : text;
     QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
     const QByteArray bytes = encoder.encode(text);
     if (encoder.hasError())
