@@ -3,6 +3,8 @@
 #include "Karvex/Error.h"
 #include "Karvex/Logger.h"
 #include "PCommon/Consts/UPlotvaneOptions.h"
+#include "PCommon/Language/UMessageFormat.h"
+#include "PCommon/Language/UMessageID.h"
 #include "components/UVellComExtsImage.h"
 #include "components/UVellGroup.h"
 #include "editor/UCropFrame.h"
@@ -276,7 +278,7 @@ void TImageCropManager::DoCrop(const QRectF& rect, TCropMode mode)
         FWork->Crop(*FMaster, local, mode);
     } catch (const std::exception& e) {
         SelectMasterAlone();
-        Fail(QStringLiteral("The image could not be cropped."),
+        Fail(MessageText(TVellMessageID::msgImageCropFailed),
              QStringLiteral("TImageCropManager.OnCropModeChanged error") + QString::fromUtf8(e.what()));
     }
 }
@@ -288,7 +290,7 @@ void TImageCropManager::DoBreak(const QPointF& point, TBreakMode mode)
     try {
         FWork->Split(*FMaster, LayerToImage(point), mode);
     } catch (const std::exception& e) {
-        Fail(QStringLiteral("The image could not be sliced."), QString::fromUtf8(e.what()));
+        Fail(MessageText(TVellMessageID::msgImageSliceFailed), QString::fromUtf8(e.what()));
     }
     FWorker->UpdateSelection();
 }

@@ -228,7 +228,7 @@ TVellComponent* TVellImageConversion::Convert(TVellComponent& com)
     if (!parent || !FWorker.RootGroup())
         return nullptr;
     if (FWorker.IsRunMode()) {
-        FLastError = QStringLiteral("The page cannot be edited now.");
+        FLastError = MessageText(TVellMessageID::msgPageNotEditableNow);
         return nullptr;
     }
     if (AsVellGroup(&com) && !(FConfirm && FConfirm(GroupQuestion)))

@@ -11,6 +11,7 @@
 #include "editor/UVellSelectionTransforms.h"
 #include "interactions/UVellInteractiveEntries.h"
 #include "interactions/UVellLinksData.h"
+#include "PCommon/Language/UMessageID.h"
 
 #include <gtest/gtest.h>
 
@@ -231,4 +232,21 @@ TEST_F(ImageConversionTest, AGroupIsConvertedOnlyAfterTheUserAgrees)
     EXPECT_EQ(made->ID(), "G");
     EXPECT_FALSE(H.Com("G1")) << "the children are now only a picture";
     ExpectOneStep(before);
+}
+
+TEST_F(ImageConversionTest, WhileRunningNothingIsConvertedAndTheRefusalIsInTheUsersLanguage)
+{
+    const QString before = H.PageXml();
+    QString& text = MessageTexts[MessageIndex(TVellMessageID::msgPageNotEditableNow)];
+    const QString english = text;
+    text = QStringLiteral("translated refusal");
+    W.SetRunMode(true);
+    TVellImageConversion conversion(W, [&](const QString&) { return ++questions, true; });
+    EXPECT_EQ(conversion.Convert(*H.Com("L")), nullptr);
+    W.SetRunMode(false);
+    text = english;
+    EXPECT_EQ(conversion.LastError(), QStringLiteral("translated refusal"));
+    EXPECT_EQ(questions, 0);
+    EXPECT_EQ(H.PageXml().toStdString(), before.toStdString());
+    EXPECT_EQ(Steps(), start);
 }
