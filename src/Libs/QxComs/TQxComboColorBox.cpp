@@ -95,7 +95,7 @@ void TQxComboColorBox::ShowStateInParts()
     FRecentColorSelector->SetColors(FRecentColors);
     FProjectFavColorSelector->SetColors(FProjectFavorites);
     FLocalFavColorSelector->SetColors(FGlobalFavorites);
-    FGradientWorker->SetGradient(FUnmadeStops);
+    FGradientWorker->SetGradient(FStops);
     SyncFillKindSelector();
     // As the gradient editor's own report: the gradient is shown, not edited.
     // A box never given a colour keeps the parts' own start (full opacity).
@@ -365,28 +365,31 @@ void TQxComboColorBox::SyncFillKindSelector()
 
 const TFillGradient& TQxComboColorBox::StopGradient() const
 {
-    return FPopup ? FGradientWorker->Gradient() : FUnmadeStops;
+    return FPopup ? FGradientWorker->Gradient() : FStops;
 }
 
+// The box keeps its own copy of the stops as well as the editor's: the
+// window may free the drop-down, and the stops must not go with it.
 void TQxComboColorBox::SetStopGradient(const TFillGradient& value)
 {
+    FStops = value;
     if (FPopup)
         FGradientWorker->SetGradient(value);
-    else
-        FUnmadeStops = value;
 }
 
 Fmx::TAlphaColor TQxComboColorBox::SelectedStopColor() const
 {
-    return FPopup ? FGradientWorker->SelectedStopColor() : FUnmadeStops.Color;
+    return FPopup ? FGradientWorker->SelectedStopColor() : FStops.Color;
 }
 
 void TQxComboColorBox::SetSelectedStopColor(Fmx::TAlphaColor value)
 {
-    if (FPopup)
+    if (FPopup) {
         FGradientWorker->SetSelectedStopColor(value);
-    else
-        FUnmadeStops.Color = value;
+        FStops = FGradientWorker->Gradient();
+    } else {
+        FStops.Color = value;
+    }
 }
 
 Fmx::TAlphaColor TQxComboColorBox::WithOpacity(quint32 rgb, float alpha) const

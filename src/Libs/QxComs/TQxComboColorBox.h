@@ -185,9 +185,9 @@ private:
     TColorValueList* FRecentColors = nullptr;
     TColorValueList* FProjectFavorites = nullptr;
     TColorValueList* FGlobalFavorites = nullptr;
-    // Until the drop-down is made the start stop is the one edited, as in
-    // a new gradient editor.
-    TFillGradient FUnmadeStops{0, 0, 0, 1, 0};
+    // The stops, kept in step with the drop-down's editor while it exists.
+    // Without it the start stop is the one edited, as in a new editor.
+    TFillGradient FStops{0, 0, 0, 1, 0};
     bool FSectionsOweColor = false;
     TColorValueList FPrevColors;
     Fmx::TAlphaColor FPrevColor = 0;

@@ -277,6 +277,29 @@ TEST_F(ComboColorBoxTest, GradientEditsTheSelectedStop)
     EXPECT_FALSE(box->GradientWorker()->isVisibleTo(box->Panel()));
 }
 
+// The stops edited in the drop-down are the box's: freeing the drop-down
+// (the window may) must not bring back the stops it had before.
+TEST_F(ComboColorBoxTest, GradientEditedInTheDropDownOutlivesIt)
+{
+    TColorValue value;
+    value.UseGradient = true;
+    value.FillKind = TColorFillKind::ftGradient;
+    value.Gradient = {0xFF0000FF, 0xFFFFFFFF, 0, 1, 90};
+    box->SetColorValue(&value);
+    ClickBox();
+    QTest::mousePress(box->GradientWorker()->Tracker()->StopPoint(), Qt::LeftButton, {}, QPoint(4, 6));
+    QTest::mouseClick(Standard(216 + 8), Qt::LeftButton, {}, QPoint(5, 5)); // red, on the end stop
+    Settle();
+    delete box->DropDown();
+    ASSERT_FALSE(box->HasDropDown());
+    box->SetColor(0xFF00FF00); // edits the stop the editor starts on
+    TColorValue out;
+    box->GetColorValue(&out);
+    EXPECT_EQ(out.Gradient.Color, 0xFF00FF00u);
+    EXPECT_EQ(out.Gradient.Color1, 0xFFFF0000u);
+    EXPECT_EQ(out.Gradient.Angle, 90);
+}
+
 TEST_F(ComboColorBoxTest, SectionsMoveWithTheOptions)
 {
     const int gridWithGradients = box->ColorGrid()->y();
