@@ -34,6 +34,8 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <cstdlib>
+#include <malloc.h>
 #include <memory>
 
 namespace {
@@ -290,6 +292,10 @@ void BM_ClearPage1000(benchmark::State& state)
         TVellPageWorker worker(Params());
         worker.LoadPage(page, false, false);
         std::unique_ptr<Fmx::TControl> controls = PlainControls(xml);
+        // A large request makes the heap merge the small blocks the load
+        // freed now, not in the first large free of the clear, whichever
+        // side that falls on.
+        std::free(std::malloc(1 << 20));
         state.ResumeTiming();
         const auto t0 = Clock::now();
         worker.Clear(false, false);
@@ -309,5 +315,10 @@ BENCHMARK(BM_ClearPage1000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    // A heap that keeps what it freed, as a running editor's does: otherwise
+    // one side's figure depends on whether the other side before it handed
+    // its memory back to the system.
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
     return RunCanvasBenchmarks(argc, argv);
 }
