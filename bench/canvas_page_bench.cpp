@@ -1,11 +1,12 @@
 // The editing canvas with a page of 1,000 components: painting the whole
-// page, repainting a small part of it (a component moved or recoloured), and
-// loading the page onto the canvas. Each figure is printed beside
+// page, repainting a small part of it (a component moved or recoloured),
+// loading the page onto the canvas and clearing it again. Each figure is printed beside
 // the same work done by the underlying libraries alone, in the same run:
 // plain QPainter drawing what the components draw (their fills, rounded
 // corners, borders and captions, read from the page) for the repaint;
 // pugixml parsing the page and 1,000 plain controls placed at the
 // components' positions for the load, where our side parses the same text;
+// freeing those plain controls for the clear;
 // "ratio" is ours over theirs. The small repaint is printed beside the whole
 // page painted in the same run, which is what the canvas would do without
 // leaving out the components outside the repaint.
@@ -33,6 +34,9 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <cstdlib>
+#include <malloc.h>
+#include <memory>
 
 namespace {
 
@@ -217,19 +221,25 @@ void BM_SmallRepaint1000(benchmark::State& state)
 }
 BENCHMARK(BM_SmallRepaint1000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Parsing the page and placing plain controls where the components go.
-void PlainLoad(const QByteArray& xml)
+// The page parsed and plain controls placed where its components go.
+std::unique_ptr<Fmx::TControl> PlainControls(const QByteArray& xml)
 {
     pugi::xml_document parsed;
     parsed.load_buffer(xml.constData(), size_t(xml.size()));
-    Fmx::TControl root;
+    auto root = std::make_unique<Fmx::TControl>();
     for (pugi::xml_node element : parsed.child("vellup").child("controls").children("control")) {
-        Fmx::TControl& control = root.Add<Fmx::TControl>();
+        Fmx::TControl& control = root->Add<Fmx::TControl>();
         control.SetName(QString::fromUtf8(element.attribute("controlID").value()));
         control.SetBounds(element.attribute("x").as_double(), element.attribute("y").as_double(),
                           element.attribute("w").as_double(), element.attribute("h").as_double());
     }
-    benchmark::DoNotOptimize(root.ChildrenCount());
+    return root;
+}
+
+// Parsing the page and placing plain controls where the components go.
+void PlainLoad(const QByteArray& xml)
+{
+    benchmark::DoNotOptimize(PlainControls(xml)->ChildrenCount());
 }
 
 // From the page's text to the components on the canvas: both sides parse.
@@ -268,9 +278,47 @@ void BM_LoadPage1000(benchmark::State& state)
 }
 BENCHMARK(BM_LoadPage1000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// Clearing the canvas, as opening another page does first, beside freeing
+// as many plain controls.
+void BM_ClearPage1000(benchmark::State& state)
+{
+    const QByteArray xml = PageXml(RealisticPage::MixedKinds());
+    double ours = 0;
+    double plain = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TVellDocument doc;
+        TVellPage* page = NewPage(doc, xml);
+        TVellPageWorker worker(Params());
+        worker.LoadPage(page, false, false);
+        std::unique_ptr<Fmx::TControl> controls = PlainControls(xml);
+        // A large request makes the heap merge the small blocks the load
+        // freed now, not in the first large free of the clear, whichever
+        // side that falls on.
+        std::free(std::malloc(1 << 20));
+        state.ResumeTiming();
+        const auto t0 = Clock::now();
+        worker.Clear(false, false);
+        const auto t1 = Clock::now();
+        controls.reset();
+        const auto t2 = Clock::now();
+        ours += BenchRatios::Ms(t0, t1);
+        plain += BenchRatios::Ms(t1, t2);
+        state.SetIterationTime(BenchRatios::Ms(t0, t1) / 1000);
+    }
+    BenchRatios::Record("page clear, 1,000 components", "freeing plain controls", ours, plain,
+                        double(state.iterations()));
+}
+BENCHMARK(BM_ClearPage1000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // A heap that keeps what it freed, as a running editor's does: otherwise
+    // one side's figure depends on whether the other side before it handed
+    // its memory back to the system.
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
     return RunCanvasBenchmarks(argc, argv);
 }

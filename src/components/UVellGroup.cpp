@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <sstream>
 
 namespace {
@@ -151,7 +152,10 @@ void TVellGroup::ChildRemoving(Fmx::TControl* child)
     auto* com = dynamic_cast<TVellComponent*>(child);
     if (!com)
         return;
-    FItems.removeAll(com);
+    // An item is held once (it is one of the group's own controls), and is
+    // looked for from the end, where clearing a group takes them from.
+    if (const auto it = std::find(FItems.rbegin(), FItems.rend(), com); it != FItems.rend())
+        FItems.erase(std::next(it).base());
     FSelItems.removeAll(com);
 }
 

@@ -6,6 +6,8 @@
 
 #include "components/UVellRootGroup.h"
 
+#include <algorithm>
+
 namespace {
 
 using TKind = TGroupUndoCommand::TKind;
@@ -15,6 +17,14 @@ TGroupUndoCommand MakeCommand(TKind kind)
     TGroupUndoCommand command;
     command.Kind = kind;
     return command;
+}
+
+// Whether the group still holds com. Clearing a group takes its children
+// from the last, so the one asked about is normally the last still held:
+// looking from the end keeps clearing a page of thousands linear.
+bool StillHolds(const QList<TVellComponent*>& items, const TVellComponent* com)
+{
+    return std::find(items.rbegin(), items.rend(), com) != items.rend();
 }
 
 } // namespace
@@ -262,11 +272,11 @@ void TVellGroup::DeleteAllComs(bool delayFreeCom, bool isAddUndo)
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         TVellComponent* com = it->first;
         // A before-destroy handler may free its own component or another.
-        if (it->second.expired() || !FItems.contains(com))
+        if (it->second.expired() || !StillHolds(FItems, com))
             continue;
         if (com->OnBeforeDestroy) {
             com->OnBeforeDestroy(com);
-            if (it->second.expired() || !FItems.contains(com))
+            if (it->second.expired() || !StillHolds(FItems, com))
                 continue;
         }
         if (isAddUndo)

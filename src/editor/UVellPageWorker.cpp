@@ -17,6 +17,7 @@
 #include "editor/UVellPageWorkerContent.h"
 #include "editor/UVellSelectFrame.h"
 #include "editor/UVellShellFrame.h"
+#include "editor/UVellStoredControls.h"
 #include "editor/UVellTopLayer.h"
 
 #include <sstream>
@@ -31,21 +32,6 @@ constexpr float ContentMargin = 20;
 void ReportError(const QString& where, const QString& text)
 {
     TLogger::GetInstance()->Error(where + ": " + text);
-}
-
-// Stored stacking orders may have gaps or repeats; the components must be
-// built in document order with their positions as orders, at every level.
-void RenumberStoredZOrders(pugi::xml_node parent)
-{
-    int index = 0;
-    for (pugi::xml_node control : parent.children("control")) {
-        pugi::xml_attribute z = control.attribute("zOrder");
-        if (!z)
-            z = control.append_attribute("zOrder");
-        z.set_value(index++);
-        if (pugi::xml_node children = control.child("groupChildrenDescriptors"))
-            RenumberStoredZOrders(children);
-    }
 }
 
 bool HasUnreadStates(const TVellComponent& com)
@@ -184,13 +170,9 @@ void TVellPageWorker::BuildComponents(TVellPageDocument& document)
     pugi::xml_node controls = document.ControlsData();
     if (!controls)
         return;
-    // Built from a renumbered copy, so that a page that fails to build
-    // keeps its document exactly as stored.
-    pugi::xml_document copy;
-    pugi::xml_node renumbered = copy.append_copy(controls);
-    RenumberStoredZOrders(renumbered);
-    TVellRootGroupPageComponents(*FRootGroup).CreateComsFromControls(renumbered);
-    RenumberStoredZOrders(controls);
+    TVellStoredControls stored(controls);
+    TVellRootGroupPageComponents(*FRootGroup).CreateComsFromControls(stored.BuildFrom());
+    stored.KeepRenumbering();
 }
 
 // Once per page: each later open would say the same again.

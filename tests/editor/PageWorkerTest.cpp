@@ -18,6 +18,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <sstream>
 
@@ -188,6 +189,66 @@ TEST_F(PageWorkerTest, APageThatCannotBeBuiltFailsWithoutTouchingItsDocument)
     // The next good page shows again.
     EXPECT_TRUE(worker.LoadPage(pageA, false, false));
     EXPECT_TRUE(worker.Visible());
+}
+
+namespace {
+
+// The fixture with the stacking orders given for B1, G1, its member L1 and
+// B2; an empty order leaves the attribute out.
+QByteArray WithOrders(const QStringList& orders)
+{
+    QString text = QString::fromUtf8(FixtureBytes());
+    const QStringList ids = {"B1", "G1", "L1", "B2"};
+    for (int i = 0; i < ids.size(); ++i) {
+        const QRegularExpression stored(QStringLiteral(R"((controlID="%1"[^>]*?) zOrder="\d+")").arg(ids[i]));
+        const QString order = orders[i].isEmpty() ? QString() : QStringLiteral(R"( zOrder="%1")").arg(orders[i]);
+        text.replace(stored, QStringLiteral("\\1") + order);
+    }
+    return text.toUtf8();
+}
+
+// The stacking orders the page stores, in document order.
+QString StoredOrders(TVellPage& page)
+{
+    QStringList orders;
+    static const QRegularExpression order(QStringLiteral(R"re(zOrder="([^"]*)")re"));
+    for (const QRegularExpressionMatch& m : order.globalMatch(ControlsText(page)))
+        orders << m.captured(1);
+    return orders.join(',');
+}
+
+} // namespace
+
+TEST_F(PageWorkerTest, StoredStackingOrdersBecomePositionsOnlyWhenThePageBuilds)
+{
+    struct {
+        const char* Name;
+        QStringList Orders;
+    } cases[] = {{"positions", {"0", "1", "0", "2"}},
+                 {"gaps and repeats", {"7", "7", "4", "2"}},
+                 {"one left out", {"0", "", "0", "2"}},
+                 {"a member's left out", {"0", "1", "", "2"}},
+                 {"written differently", {"0", "01", "0", "2"}},
+                 {"negative", {"0", "1", "-0", "2"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        // Built: the components and the page hold their positions as orders.
+        SetContent(*pageB, WithOrders(c.Orders));
+        ASSERT_TRUE(worker.LoadPage(pageB, false, false));
+        EXPECT_EQ(Ids(*worker.RootGroup()), "B1@0,G1@1,B2@2");
+        EXPECT_EQ(AsVellGroup(worker.RootGroup()->Items().at(1))->Items().at(0)->ZOrder(), 0);
+        EXPECT_EQ(StoredOrders(*pageB), "0,1,0,2");
+
+        // Not built (B2 has no kind): the page stays exactly as stored.
+        QByteArray broken = WithOrders(c.Orders);
+        broken.replace(R"(controlID="B2" controlTypeID="Border")", R"(controlID="B2" controlTypeID="")");
+        SetContent(*pageB, broken);
+        const QString before = ControlsText(*pageB);
+        ASSERT_TRUE(worker.LoadPage(pageA, false, false));
+        EXPECT_FALSE(worker.LoadPage(pageB, false, false));
+        EXPECT_EQ(ControlsText(*pageB), before);
+        ASSERT_TRUE(worker.LoadPage(pageA, false, false));
+    }
 }
 
 TEST_F(PageWorkerTest, APageWhoseStoredContentIsNoXmlFailsAndLeavesTheWorkerAtRest)

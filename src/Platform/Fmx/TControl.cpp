@@ -156,9 +156,11 @@ TControl* TControl::Child(int index) const
     return index >= 0 && index < ChildrenCount() ? FChildren[size_t(index)].get() : nullptr;
 }
 
+// A control is a child once, so the search may run from the end: clearing
+// takes the children from the last, and finds each at once.
 int TControl::IndexOf(const TControl* child) const
 {
-    for (size_t i = 0; i < FChildren.size(); ++i)
+    for (size_t i = FChildren.size(); i-- > 0;)
         if (FChildren[i].get() == child)
             return int(i);
     return -1;
