@@ -3,7 +3,10 @@
 // with the elements alone, in the same run: making the same element trees
 // (create), copying them into a page and saving it (write, both through each
 // component's own element and the way a page save writes them), parsing the
-// page (read); the ratio shows what the component model adds.
+// page (read); the ratio shows what the component model adds. Making and
+// reading are measured once more with the interactions registered, as the
+// program runs: each component then also has its links, entries and the
+// commands it accepts as a target.
 #include "components/UVellComFactory.h"
 #include "components/UVellComModels.h"
 #include "components/UVellComponent.h"
@@ -14,6 +17,7 @@
 #include "PCommon/Pages/UVellPageComponents.h"
 #include "PCommon/Pages/UVellPageDocument.h"
 #include "editor/UVellPageWorker.h"
+#include "interactions/UVellInteractionsRegistry.h"
 
 #include "BenchRatios.h"
 
@@ -128,7 +132,14 @@ void Record(benchmark::State& state, const char* measure, double ours, double fl
                         double(state.iterations()));
 }
 
-void BM_CreateComponents(benchmark::State& state)
+// As the program runs: every component also has its links, its entries
+// and the commands it accepts as an interaction target.
+struct TInteractionsOn {
+    TInteractionsOn() { RegisterInteractions(); }
+    ~TInteractionsOn() { UnregisterInteractions(); }
+};
+
+void MeasureCreate(benchmark::State& state, const char* measure)
 {
     double ours = 0, floor = 0;
     for (auto _ : state) {
@@ -144,9 +155,21 @@ void BM_CreateComponents(benchmark::State& state)
         floor += Ms(t1, t2);
         state.SetIterationTime(Ms(t0, t1) / 1000);
     }
-    Record(state, "create", ours, floor, "pugixml: the same elements");
+    Record(state, measure, ours, floor, "pugixml: the same elements");
+}
+
+void BM_CreateComponents(benchmark::State& state)
+{
+    MeasureCreate(state, "create");
 }
 BENCHMARK(BM_CreateComponents)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_CreateComponentsWithInteractions(benchmark::State& state)
+{
+    const TInteractionsOn interactions;
+    MeasureCreate(state, "create, with interactions");
+}
+BENCHMARK(BM_CreateComponentsWithInteractions)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Times `write` on the components beside the floor copying and saving the
 // elements they wrote.
@@ -186,7 +209,7 @@ void BM_SavePageComponents(benchmark::State& state)
 }
 BENCHMARK(BM_SavePageComponents)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_ReadComponents(benchmark::State& state)
+void MeasureRead(benchmark::State& state, const char* measure)
 {
     auto written = CreateComponents();
     const std::string text = WritePage(written);
@@ -217,9 +240,21 @@ void BM_ReadComponents(benchmark::State& state)
         floor += Ms(t1, t2);
         state.SetIterationTime(Ms(t0, t1) / 1000);
     }
-    Record(state, "read", ours, floor, "pugixml: parse");
+    Record(state, measure, ours, floor, "pugixml: parse");
+}
+
+void BM_ReadComponents(benchmark::State& state)
+{
+    MeasureRead(state, "read");
 }
 BENCHMARK(BM_ReadComponents)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ReadComponentsWithInteractions(benchmark::State& state)
+{
+    const TInteractionsOn interactions;
+    MeasureRead(state, "read, with interactions");
+}
+BENCHMARK(BM_ReadComponentsWithInteractions)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A page whose only component is a nest of groups: loading it once took time
 // growing with the cube of the depth (each level re-showed all below it) and

@@ -399,9 +399,47 @@ const QList<QPointF>& TVellArrowBase::CurvePoints() const
     return FCurvePoints;
 }
 
+// Every new connector of a kind starts with the same points, so its first
+// layouts are the ones the last new connector had: they are kept, per
+// thread, instead of sampling the curve again for each.
+struct TVellArrowBase::TCurveLayout {
+    QPointF Start, Control, End;
+    qreal Thickness = -1;
+    TVellArrowPointShowModes Modes;
+    QPointF Center;
+    QRectF Rect;
+    bool SameInput(const TCurveLayout& other) const
+    {
+        return Start == other.Start && Control == other.Control && End == other.End && Thickness == other.Thickness
+            && Modes == other.Modes;
+    }
+};
+
 void TVellArrowBase::ComputeSamples()
 {
     FCurvePointsStale = true;
+    if (!IsCreateRuning()) {
+        SampleCurve();
+        return;
+    }
+    static thread_local TCurveLayout newLayouts[2];
+    const TCurveLayout input{FStartPoint, FControlPoint, FEndPoint, FThickness.Value(), FArrowPointShowModes, {}, {}};
+    for (const TCurveLayout& known : newLayouts) {
+        if (known.SameInput(input)) {
+            FCurveCenterPoint = known.Center;
+            FCurveRect = known.Rect;
+            return;
+        }
+    }
+    SampleCurve();
+    std::swap(newLayouts[0], newLayouts[1]);
+    newLayouts[0] = input;
+    newLayouts[0].Center = FCurveCenterPoint;
+    newLayouts[0].Rect = FCurveRect;
+}
+
+void TVellArrowBase::SampleCurve()
+{
     const qreal half = FThickness.Value() / 2;
     qreal minX = std::min(FStartPoint.x(), FEndPoint.x()), maxX = std::max(FStartPoint.x(), FEndPoint.x());
     qreal minY = std::min(FStartPoint.y(), FEndPoint.y()), maxY = std::max(FStartPoint.y(), FEndPoint.y());

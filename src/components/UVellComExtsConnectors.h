@@ -132,6 +132,8 @@ private:
     // The curve's bounds and centre, from the samples; the samples themselves
     // are kept only once hit testing asks for them.
     void ComputeSamples();
+    void SampleCurve();
+    struct TCurveLayout;
     QPointF Sample(int index) const;
     void ComputeHeadAngles();
     void DropHeadBitmaps();

@@ -9,6 +9,7 @@
 #include "PCommon/Consts/UPlotvaneOptions.h"
 #include "PCommon/Language/UMessageID.h"
 #include "components/UVellComInterface.h"
+#include "components/UVellComCommandRecorder.h"
 #include "components/UVellComFactory.h"
 #include "components/UVellComModels.h"
 #include "components/UVellComPropObjects.h"
@@ -95,12 +96,9 @@ TVellComponent::TVellComponent(IVellGroup* AParentGroup, const QString& AComType
     if (IVellInteractionsFactory* factory = InteractionsFactory()) {
         FLinks = factory->CreateLinks(*this);
         FInteractiveEntries = factory->CreateEntries(*this);
-        FInteractiveCmdsSupported = factory->CreateCommandList(*this);
     }
     ApplyLinkOptions();
     FStates = std::make_unique<TVellComStateList>(this);
-    FStatesSupported = {{StateMouseOver, MessageText(TVellMessageID::msgStateMouseOver)},
-                        {StateMouseDown, MessageText(TVellMessageID::msgStateMouseDown)}};
     TVellComponent::ApplyModelDefaults();
 }
 
@@ -131,9 +129,51 @@ void TVellComponent::AfterConstruction()
     if (!FCommentAssigned)
         FIsCommentCom = dynamic_cast<const ICommentCom*>(this) != nullptr;
     LastInteractiveRec.Clear();
-    InitSupportedCommands();
+    RecordSupportedCommands();
     DoAfterCreate();
     FIsCreateRunning = false;
+}
+
+// The same two for every kind; built when the property panel asks, so that
+// no component carries its own copy.
+std::vector<TVellComStateReco> TVellComponent::StatesSupported() const
+{
+    return {{StateMouseOver, MessageText(TVellMessageID::msgStateMouseOver)},
+            {StateMouseDown, MessageText(TVellMessageID::msgStateMouseDown)}};
+}
+
+// The kind fills its list once, now; the list itself is built only when
+// asked for, which most components never are.
+void TVellComponent::RecordSupportedCommands()
+{
+    if (!InteractionsFactory())
+        return;
+    TVellComCommandRecorder recorder(*this);
+    FCommandRecorder = &recorder;
+    try {
+        InitSupportedCommands();
+    } catch (...) {
+        FCommandRecorder = nullptr;
+        throw;
+    }
+    FCommandRecorder = nullptr;
+    FCommandSteps = recorder.Finish(FTypeID);
+}
+
+IVellInteractiveCommandList* TVellComponent::InteractiveCmdsSupported() const
+{
+    if (FCommandRecorder)
+        return FCommandRecorder;
+    if (FCommandSteps) {
+        const std::shared_ptr<const TVellComCommandSteps> steps = std::move(FCommandSteps);
+        FCommandSteps.reset();
+        if (IVellInteractionsFactory* factory = InteractionsFactory())
+            FInteractiveCmdsSupported = factory->CreateCommandList(const_cast<TVellComponent&>(*this));
+        if (FInteractiveCmdsSupported)
+            for (const TVellComCommandStep& step : *steps)
+                step.ApplyTo(*FInteractiveCmdsSupported);
+    }
+    return FInteractiveCmdsSupported.get();
 }
 
 TVellComponent* TVellComponent::PlaceInParent(std::unique_ptr<TVellComponent>& com)
@@ -763,8 +803,10 @@ void TVellComponent::SetIsAutoSize(bool value)
 {
     FIsAutoSize = value;
     DoAutoSizeChanged(value);
-    for (const char* name : {"SizeLocked", "Width", "Height"})
-        EnablePropInInspector(QLatin1String(name), !value);
+    // Literals: every read of an element passes here, mostly with no
+    // property panel to tell.
+    for (const QString& name : {QStringLiteral("SizeLocked"), QStringLiteral("Width"), QStringLiteral("Height")})
+        EnablePropInInspector(name, !value);
 }
 
 void TVellComponent::SetSizeLocked(bool value)

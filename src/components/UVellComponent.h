@@ -12,6 +12,7 @@
 // PlaceInParent (or both at once with Create<T>).
 #include "Platform/Fmx/TBrush.h"
 #include "Platform/Rtl/TPublished.h"
+#include "components/UVellComCommandStep.h"
 #include "components/UVellComState.h"
 #include "components/UVellComXmlKeeper.h"
 #include "components/UVellComXmlReader.h"
@@ -146,15 +147,18 @@ public:
     TVellComModel* Model() const { return FModel; }
     TVellComStateList& States() { return *FStates; }
     const TVellComStateList& States() const { return *FStates; }
-    const std::vector<TVellComStateReco>& StatesSupported() const { return FStatesSupported; }
+    // The states a component may take, with their display names.
+    std::vector<TVellComStateReco> StatesSupported() const;
     // Whether the element read last held states whose value could not be
     // read; they are written back unchanged.
     bool HasUnreadStates() const { return !FUnreadStates.Positions.empty(); }
     // Null while the interactions subsystem has registered no factory.
     IVellComLinks* Links() const { return FLinks.get(); }
     IVellInteractiveEntries* InteractiveEntries() const { return FInteractiveEntries.get(); }
-    // The commands this component accepts as an interaction target.
-    IVellInteractiveCommandList* InteractiveCmdsSupported() const { return FInteractiveCmdsSupported.get(); }
+    // The commands this component accepts as an interaction target. The
+    // list is built on the first call from the steps the kind took when the
+    // component was made; null while no interactions factory makes lists.
+    IVellInteractiveCommandList* InteractiveCmdsSupported() const;
     // The position in the interaction tree the editors used last.
     TInteractiveRecord LastInteractiveRec;
 
@@ -658,7 +662,6 @@ protected:
     bool FIsShowLinkAreaWhenHover = false;
     float FLinkAreaOpacity = 0;
     int FLinkAreaHoverIndex = -1;
-    Fmx::TBrush FSelectionFill{Fmx::TBrushKind::Solid, 0xFF41C7D6};
 
 private:
     void ApplyLinkOptions();
@@ -722,6 +725,7 @@ private:
     void ReadCopyOf(pugi::xml_node value);
     void ReleaseReadElement();
     void UpdateShowInParent();
+    void RecordSupportedCommands();
 
     bool FIsCreateRunning = true;
     bool FCaptionAssigned = false;
@@ -747,7 +751,11 @@ private:
     QList<TPropNameValue> FInteractivePropDictionary;
     std::unique_ptr<IVellComLinks> FLinks;
     std::unique_ptr<IVellInteractiveEntries> FInteractiveEntries;
-    std::unique_ptr<IVellInteractiveCommandList> FInteractiveCmdsSupported;
+    mutable std::unique_ptr<IVellInteractiveCommandList> FInteractiveCmdsSupported;
+    // The steps that fill the list above, until it is built.
+    mutable std::shared_ptr<const TVellComCommandSteps> FCommandSteps;
+    // Takes the steps while the kind fills its list.
+    IVellInteractiveCommandList* FCommandRecorder = nullptr;
     Fmx::TAlphaColor FBackgroundColor = 0xFFFFFFFF;
     std::unique_ptr<TVellComStateList> FStates;
     // State elements whose value could not be read, as stored, with their
@@ -756,7 +764,6 @@ private:
         std::unique_ptr<pugi::xml_document> Elements;
         std::vector<int> Positions;
     } FUnreadStates;
-    std::vector<TVellComStateReco> FStatesSupported;
     bool FIsInState = false;
     mutable TRange FLinkAniDuration;
     TRange FLinkAniAutoDelay;

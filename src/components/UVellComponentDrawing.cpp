@@ -245,7 +245,6 @@ void TVellComponent::DrawHoverFrame(Fmx::TCanvas& canvas)
 
 void TVellComponent::DrawSelectedFrame(Fmx::TCanvas& canvas)
 {
-    FSelectionFill.SetColor(SelectionColor);
     DrawFrame(canvas);
 }
 

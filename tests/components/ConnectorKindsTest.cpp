@@ -40,6 +40,23 @@ TEST(ConnectorKinds, NewArrowHasItsPointsHeadsAndStoresThem)
     EXPECT_EQ("<missing>", Child(line->XmlNode(), "showStartArrow")) << "a line has no heads by default";
 }
 
+TEST(ConnectorKinds, NewConnectorsAreLaidOutAsWhenLaidOutAgain)
+{
+    TKindPage page;
+    // Kinds with and without heads in turn: each new one takes its own
+    // first layout, not the last new one's.
+    for (const char* kind : {"Arrow", "Line", "Arrow", "Line", "Line"}) {
+        SCOPED_TRACE(kind);
+        auto* com = page.New<TVellArrowBase>(kind);
+        const QRectF bounds = com->BoundsRect(), curve = com->CurveRect();
+        const QPointF center = com->CurveCenterPoint();
+        com->SetStartPoint(com->StartPoint());
+        EXPECT_EQ(com->BoundsRect(), bounds);
+        EXPECT_EQ(com->CurveRect(), curve);
+        EXPECT_EQ(com->CurveCenterPoint(), center);
+    }
+}
+
 TEST(ConnectorKinds, ReadingPointsAndNames)
 {
     TKindPage page;

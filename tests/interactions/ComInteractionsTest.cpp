@@ -17,6 +17,26 @@ public:
     using TVellTextComponent::TVellTextComponent;
 };
 
+// A kind that asks its list while it fills it, and takes a command off again.
+class TWithoutRotation : public TVellComponent {
+public:
+    using TVellComponent::TVellComponent;
+    bool HadRotate = false;
+    bool RemovedRotate = false;
+    int CountLeft = -1;
+
+protected:
+    void InitSupportedCommands() override
+    {
+        TVellComponent::InitSupportedCommands();
+        IVellInteractiveCommandList* commands = InteractiveCmdsSupported();
+        HadRotate = commands->HasCommand(QStringLiteral("Rotate"));
+        RemovedRotate = commands->RemoveCmd(QStringLiteral("Rotate"));
+        CountLeft = commands->CommandCount();
+        commands->AssignParam(QStringLiteral("Move"), QStringLiteral("ByX"), QString(), 50);
+    }
+};
+
 struct TRegistration {
     TRegistration() { RegisterInteractions(); }
     ~TRegistration() { UnregisterInteractions(); }
@@ -260,4 +280,34 @@ TEST_F(ComInteractionsTest, EntriesServeTheComponentsLastRecord)
     EXPECT_EQ(source->LastInteractiveRec.EntryIndex, 0);
     EXPECT_EQ(source->LastInteractiveRec.Event, EntriesOf(source).Items.At(0)->Data->GetEvent("atLoad"));
     EXPECT_FALSE(source->LastInteractiveRec.Target);
+}
+
+TEST_F(ComInteractionsTest, ListsFilledDifferentlyUnderOneKindStayApart)
+{
+    std::unique_ptr<TWithoutRotation> odd = TVellComponent::Construct<TWithoutRotation>(worker.Root, "Image", &worker, -1);
+    TVellComponent* plain = Add(QPointF(0, 0));
+    EXPECT_TRUE(odd->HadRotate);
+    EXPECT_TRUE(odd->RemovedRotate);
+    EXPECT_EQ(odd->CountLeft, 5);
+    EXPECT_EQ(CommandNames(*odd), QStringList({"Change Visibility", "Move", "Scale", "Resize", "Set Color"}));
+    EXPECT_EQ(CommandNames(*plain),
+              QStringList({"Change Visibility", "Move", "Scale", "Resize", "Rotate", "Set Color"}));
+    const auto& oddCommands = dynamic_cast<const TInteractiveCommandList&>(*odd->InteractiveCmdsSupported());
+    const auto& plainCommands = dynamic_cast<const TInteractiveCommandList&>(*plain->InteractiveCmdsSupported());
+    EXPECT_EQ(oddCommands.GetCmdParamValue("Move", "ByX"), 50);
+    EXPECT_EQ(plainCommands.GetCmdParamValue("Move", "ByX"), 200);
+}
+
+TEST_F(ComInteractionsTest, TheListAskedForIsTheOneKeptWithItsChanges)
+{
+    IVellInteractiveCommandList* first = target->InteractiveCmdsSupported();
+    ASSERT_NE(first, nullptr);
+    first->RemoveCmd(QStringLiteral("Scale"));
+    first->AssignParam(QStringLiteral("Set Text"), QString(), QString(), QStringLiteral("Hi"));
+    EXPECT_EQ(target->InteractiveCmdsSupported(), first);
+    EXPECT_EQ(CommandNames(*target),
+              QStringList({"Change Visibility", "Move", "Resize", "Rotate", "Set Color", "Set Text"}));
+    // Another component of the kind keeps the full list.
+    EXPECT_EQ(CommandNames(*source),
+              QStringList({"Change Visibility", "Move", "Scale", "Resize", "Rotate", "Set Color"}));
 }

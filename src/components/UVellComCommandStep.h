@@ -1,0 +1,43 @@
+#pragma once
+// One step of filling a component's list of supported commands, as a kind
+// takes it when the component is made. Kept as steps, the list is built only
+// for the few components someone asks about; most are made, read and freed
+// without that (opening a page).
+#include "components/UVellInteractionIntf.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <vector>
+
+struct TVellComCommandStep {
+    enum class TKind : quint8 {
+        Clear,
+        Remove,
+        AssignParam,
+        CreateCommand,
+        Visibility,
+        Move,
+        Resize,
+        Rotate,
+        Scale,
+        SetColor,
+        SetTextColor,
+        SetText,
+    };
+    TKind Kind = TKind::Clear;
+    QString CmdName;
+    QString ParamName;
+    QString Description;
+    QVariant Value;
+
+    bool operator==(const TVellComCommandStep& other) const
+    {
+        return Kind == other.Kind && CmdName == other.CmdName && ParamName == other.ParamName
+            && Description == other.Description && Value == other.Value;
+    }
+    // Takes the step on a real list.
+    void ApplyTo(IVellInteractiveCommandList& list) const;
+};
+
+using TVellComCommandSteps = std::vector<TVellComCommandStep>;
