@@ -11,9 +11,12 @@
 #include "components/UVellComModels.h"
 #include "components/UVellPageWorkerLayer.h"
 #include "components/UVellTextSizeMemo.h"
+#include "Platform/Rtl/TPublished.h"
 #include "Platform/Rtl/TRounding.h"
 
+#include <QHash>
 #include <QMetaEnum>
+#include <QMetaObject>
 
 #include <cmath>
 
@@ -25,6 +28,28 @@ const QString cLineSpacingElement = QStringLiteral("lineSpacing");
 const char* const FontStyleIconNames[] = {"bold_d", "italics_d", "underLine_d", "deleteLine_d"};
 const char* const HAlignIconNames[] = {"textAlignLeft_d", "textalignCenter_d", "textAlignRight_d"};
 const char* const VAlignIconNames[] = {"textAlignTop_d", "textalignMiddle_d", "textAlignBottom_d"};
+
+// Which of the properties a text change and a measure look at the kind
+// publishes: asked for every component made or read, and an answer of its
+// class alone.
+struct TTextKindProps {
+    bool SelectedIndex = false;
+    bool LineSpacingMultiple = false;
+    bool IsAutoSize = false;
+};
+
+TTextKindProps TextKindPropsOf(const QMetaObject* meta)
+{
+    // Per thread: pages are also read off the GUI thread.
+    thread_local QHash<const QMetaObject*, TTextKindProps> known;
+    if (const auto found = known.constFind(meta); found != known.cend())
+        return *found;
+    const TTextKindProps props{Rtl::HasPublishedProperty(*meta, QStringLiteral("SelectedIndex")),
+                               Rtl::HasPublishedProperty(*meta, QStringLiteral("LineSpacingMultiple")),
+                               Rtl::HasPublishedProperty(*meta, QStringLiteral("IsAutoSize"))};
+    known.insert(meta, props);
+    return props;
+}
 
 QSizeF LineHeight(const Fmx::TFont& font, const QString& text)
 {
@@ -187,7 +212,7 @@ void TVellTextComponent::SetMultiLineText(const QString& value)
         InitDefaultText();
     DoTextItemsChanged(value);
     RequestMeasure(true);
-    if (HasProp(QStringLiteral("SelectedIndex")))
+    if (TextKindPropsOf(metaObject()).SelectedIndex)
         NotifyInspector(QStringLiteral("SelectedIndex"));
     if (FCountOfSetText == 0)
         FCountOfSetText = 1;
@@ -471,14 +496,15 @@ void TVellTextComponent::MeasureText()
 {
     if (IsDrawingSuspended())
         return;
-    if (HasProp(QStringLiteral("LineSpacingMultiple"))) {
+    const TTextKindProps props = TextKindPropsOf(metaObject());
+    if (props.LineSpacingMultiple) {
         // The same for every component of the font.
         const float height = float(TVellTextSizeMemo::SharedSizeOf(TextFont(), QStringLiteral("YLj"), &LineHeight).height());
         FLineSpacingValue = float(RoundEven(double(height) * FLineSpacingMultiple.Value()));
     }
     const QSizeF oldSize(Width(), Height());
     DoTextChanged();
-    if (HasProp(QStringLiteral("IsAutoSize")) && IsAutoSize() && dynamic_cast<IAutoResetPositionCom*>(this))
+    if (props.IsAutoSize && IsAutoSize() && dynamic_cast<IAutoResetPositionCom*>(this))
         KeepAnchorAfterAutoSize(oldSize);
     RepaintCom();
 }

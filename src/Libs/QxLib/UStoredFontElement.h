@@ -7,6 +7,7 @@
 // element read on a thread is kept, and an element whose attributes hold the
 // same bytes shares its record: reading such an element converts no text and
 // allocates nothing.
+#include <QByteArray>
 #include <QString>
 
 #include <array>
