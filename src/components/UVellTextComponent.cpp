@@ -499,7 +499,8 @@ void TVellTextComponent::MeasureText()
     const TTextKindProps props = TextKindPropsOf(metaObject());
     if (props.LineSpacingMultiple) {
         // The same for every component of the font.
-        const float height = float(TVellTextSizeMemo::SharedSizeOf(TextFont(), QStringLiteral("YLj"), &LineHeight).height());
+        const QSizeF line = TVellTextSizeMemo::SharedSizeOf(TextFont(), QStringLiteral("YLj"), &LineHeight);
+        const float height = float(line.height());
         FLineSpacingValue = float(RoundEven(double(height) * FLineSpacingMultiple.Value()));
     }
     const QSizeF oldSize(Width(), Height());

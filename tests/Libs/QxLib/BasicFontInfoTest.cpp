@@ -206,8 +206,8 @@ TEST_F(BasicFontInfo, EachReadFontTakesItsOwnElementWhateverWasReadBefore)
          "Face", 300, true, false, "DejaVu+Sans"},
         {R"(<font family="DejaVu+Sans" postScript="Face" weight="300" isBold="True"/>)", "", 300, true, true,
          "DejaVu+Sans"},
-        {R"(<font family="DejaVu+Sans" displayName="Face%26Co" weight="300" isBold="true"/>)", "Face&Co", 300, true, true,
-         "DejaVu+Sans"},
+        {R"(<font family="DejaVu+Sans" displayName="Face%26Co" weight="300" isBold="true"/>)", "Face&Co", 300, true,
+         true, "DejaVu+Sans"},
         {R"(<font weight="500" weight="300" family=""/>)", "", 500, false, true, ""},
         {R"(<font/>)", "", 0, false, true, ""},
     };
