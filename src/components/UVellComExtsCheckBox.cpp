@@ -32,6 +32,12 @@ QString LeftTrimmed(const QString& text)
     return text.mid(i);
 }
 
+// The caption's width on one line and its whole block's height.
+QSizeF CaptionSize(const Fmx::TFont& font, const QString& text)
+{
+    return {Fmx::TCanvas::TextWidth(font, text), TextBlockHeight(font, text)};
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- check box
@@ -83,9 +89,11 @@ void TVellCheckBox::FitToCaption()
         Fmx::TControl::SetSize(QSizeF(size, size));
         return;
     }
-    const Fmx::TFont font = TextFont();
-    const float tw = Fmx::TCanvas::TextWidth(font, FText);
-    const float th = TextBlockHeight(font, FText);
+    // Placed, read and shown again, a check box asks this several times for
+    // the same caption.
+    const QSizeF caption = FMeasuredText.SizeOf(TextFont(), FText, &CaptionSize);
+    const float tw = float(caption.width());
+    const float th = float(caption.height());
     SetWidth(std::max(Width(), size + FGap.Value() + tw));
     SetHeight(std::max({Height(), th, size}));
 }

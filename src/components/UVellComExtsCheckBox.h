@@ -4,6 +4,7 @@
 // each toggling on its own in run mode with its own link.
 #include "components/UVellComMarkItem.h"
 #include "components/UVellComMarkItemsGroup.h"
+#include "components/UVellTextSizeMemo.h"
 
 class TVellCheckBox : public TVellMarkItemCom {
     Q_GADGET
@@ -40,6 +41,7 @@ protected:
 
 private:
     mutable TRange FGap{5, 1, 64, 1};
+    TVellTextSizeMemo FMeasuredText;
 };
 
 // One line of a check box group: its state and its caption.

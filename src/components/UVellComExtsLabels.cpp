@@ -30,6 +30,12 @@ QString TrimmedText(const QString& text)
     return text.mid(start, end - start);
 }
 
+// A label's size for its text: the padded width and the whole block's height.
+QSizeF LabelTextSize(const Fmx::TFont& font, const QString& text)
+{
+    return {PaddedTextWidth(font, text), std::ceil(TextBlockHeight(font, text))};
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- label
@@ -59,9 +65,11 @@ void TVellLabel::AutoSize()
 {
     if (!IsAutoSize())
         return;
-    const Fmx::TFont font = TextFont();
-    SetWidth(PaddedTextWidth(font, FText));
-    SetHeight(std::ceil(TextBlockHeight(font, FText)));
+    // Made, placed, read and shown again, a label asks this several times
+    // for the same text.
+    const QSizeF size = FMeasuredText.SizeOf(TextFont(), FText, &LabelTextSize);
+    SetWidth(size.width());
+    SetHeight(size.height());
 }
 
 void TVellLabel::DoTextChanged()

@@ -4,6 +4,7 @@
 #include "components/UVellComInterface.h"
 #include "components/UVellPaintedProperty.h"
 #include "components/UVellTextComponent.h"
+#include "components/UVellTextSizeMemo.h"
 #include "components/UWorkerTypes.h"
 
 // One text block on an optional fill, sized to its text by default.
@@ -32,6 +33,8 @@ protected:
 
 private:
     void AutoSize();
+
+    TVellTextSizeMemo FMeasuredText;
 };
 
 // A one-line input box with a placeholder, an input model and a corner

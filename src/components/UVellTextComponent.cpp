@@ -4,14 +4,19 @@
 #include "Karvex/FileReader.h"
 #include "Karvex/TextCoding.h"
 #include "Libs/QxLib/UAppRes.h"
+#include "Libs/QxLib/UStoredFontElement.h"
 #include "Libs/QxLib/USysUtils.h"
 #include "Libs/QxLib/UXmlHelpers.h"
 #include "PCommon/Language/UVellLanguage.h"
 #include "components/UVellComModels.h"
 #include "components/UVellPageWorkerLayer.h"
+#include "components/UVellTextSizeMemo.h"
+#include "Platform/Rtl/TPublished.h"
 #include "Platform/Rtl/TRounding.h"
 
+#include <QHash>
 #include <QMetaEnum>
+#include <QMetaObject>
 
 #include <cmath>
 
@@ -23,6 +28,33 @@ const QString cLineSpacingElement = QStringLiteral("lineSpacing");
 const char* const FontStyleIconNames[] = {"bold_d", "italics_d", "underLine_d", "deleteLine_d"};
 const char* const HAlignIconNames[] = {"textAlignLeft_d", "textalignCenter_d", "textAlignRight_d"};
 const char* const VAlignIconNames[] = {"textAlignTop_d", "textalignMiddle_d", "textAlignBottom_d"};
+
+// Which of the properties a text change and a measure look at the kind
+// publishes: asked for every component made or read, and an answer of its
+// class alone.
+struct TTextKindProps {
+    bool SelectedIndex = false;
+    bool LineSpacingMultiple = false;
+    bool IsAutoSize = false;
+};
+
+TTextKindProps TextKindPropsOf(const QMetaObject* meta)
+{
+    // Per thread: pages are also read off the GUI thread.
+    thread_local QHash<const QMetaObject*, TTextKindProps> known;
+    if (const auto found = known.constFind(meta); found != known.cend())
+        return *found;
+    const TTextKindProps props{Rtl::HasPublishedProperty(*meta, QStringLiteral("SelectedIndex")),
+                               Rtl::HasPublishedProperty(*meta, QStringLiteral("LineSpacingMultiple")),
+                               Rtl::HasPublishedProperty(*meta, QStringLiteral("IsAutoSize"))};
+    known.insert(meta, props);
+    return props;
+}
+
+QSizeF LineHeight(const Fmx::TFont& font, const QString& text)
+{
+    return {0, Fmx::TCanvas::TextHeight(font, text)};
+}
 
 Fmx::TAlphaColor TextLowColorBits(qint64 value)
 {
@@ -45,6 +77,9 @@ QString FontStylesToText(TFontStyles styles)
 
 TFontStyles FontStylesFromText(const QString& text)
 {
+    // What nearly every component stores.
+    if (text == QLatin1String("[]"))
+        return {};
     QString body = text.trimmed();
     if (body.startsWith(QLatin1Char('[')))
         body.remove(0, 1);
@@ -97,7 +132,11 @@ TVellTextComponent::TVellTextComponent(IVellGroup* AParentGroup, const QString& 
     FUseDefaultFamily = true;
     FTextWordWrap = true;
     InitFontFromPage();
-    SetMultiLineText(FText);
+    // What setting the text does here: the class being built has no
+    // selection to tell the inspector of, and measuring waits for the end.
+    if (FText.isEmpty())
+        ResetTextToTypeID();
+    FCountOfSetText = 1;
     FTextFontStylesEnum.SetFontStyles(TextFontStyles());
     FSelectedColor = ComModelManager().DefaultSelectedColor();
     FTextHAlignEnum.SetTextHAlign(FTextHAlign);
@@ -173,7 +212,7 @@ void TVellTextComponent::SetMultiLineText(const QString& value)
         InitDefaultText();
     DoTextItemsChanged(value);
     RequestMeasure(true);
-    if (HasProp(QStringLiteral("SelectedIndex")))
+    if (TextKindPropsOf(metaObject()).SelectedIndex)
         NotifyInspector(QStringLiteral("SelectedIndex"));
     if (FCountOfSetText == 0)
         FCountOfSetText = 1;
@@ -457,13 +496,16 @@ void TVellTextComponent::MeasureText()
 {
     if (IsDrawingSuspended())
         return;
-    if (HasProp(QStringLiteral("LineSpacingMultiple"))) {
-        const float height = Fmx::TCanvas::TextHeight(TextFont(), QStringLiteral("YLj"));
+    const TTextKindProps props = TextKindPropsOf(metaObject());
+    if (props.LineSpacingMultiple) {
+        // The same for every component of the font.
+        const QSizeF line = TVellTextSizeMemo::SharedSizeOf(TextFont(), QStringLiteral("YLj"), &LineHeight);
+        const float height = float(line.height());
         FLineSpacingValue = float(RoundEven(double(height) * FLineSpacingMultiple.Value()));
     }
     const QSizeF oldSize(Width(), Height());
     DoTextChanged();
-    if (HasProp(QStringLiteral("IsAutoSize")) && IsAutoSize() && dynamic_cast<IAutoResetPositionCom*>(this))
+    if (props.IsAutoSize && IsAutoSize() && dynamic_cast<IAutoResetPositionCom*>(this))
         KeepAnchorAfterAutoSize(oldSize);
     RepaintCom();
 }
@@ -571,8 +613,7 @@ void TVellTextComponent::XMLToProperty(pugi::xml_node comNode)
         SetTextWordwrap(ReadXmlPropBool(QStringLiteral("textWordWrap")));
         FLineSpacingMultiple.SetValue(ReadXmlPropFloat(QStringLiteral("lineSpacingMultiple")));
         FUseDefaultTextSize = ReadXmlPropBool(QStringLiteral("useDefaultTextSize"));
-        FUseDefaultFamily = GetXmlAttrBool(FindXmlChild(comNode, cFontElement),
-                                           QStringLiteral("useDefaultFontFamily"), true);
+        FUseDefaultFamily = FFontInfo.ReadElement()->UseDefaultFamily();
         SetSelectedIndex(int(ReadXmlPropInt64(QStringLiteral("selectedIndex"))));
         FSelectedColor = TextLowColorBits(ReadXmlPropInt64(QStringLiteral("selectedColor")));
         FTextPadding = int(ReadXmlPropInt64(QStringLiteral("textPadding")));
@@ -595,8 +636,11 @@ void TVellTextComponent::ReadFontXml(pugi::xml_node comNode)
     const pugi::xml_node font = FindXmlChild(comNode, cFontElement);
     MarkXmlNameUsed(cFontElement);
     FFontInfo.XMLToProperty(font);
-    SetTextFontFamily(URLDecodeSafe(FFontInfo.StoredAttribute(QStringLiteral("family"))));
-    SetFontWeightStyle(URLDecodeSafe(FFontInfo.StoredAttribute(QStringLiteral("weightStyle"))));
+    // The element's texts are decoded once for every font that stores the
+    // same bytes.
+    const TStoredFontElement& stored = *FFontInfo.ReadElement();
+    SetTextFontFamily(stored.Family());
+    SetFontWeightStyle(stored.WeightStyle());
 }
 
 void TVellTextComponent::PropertyToXML(pugi::xml_node comNode)

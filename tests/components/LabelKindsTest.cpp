@@ -132,6 +132,46 @@ TEST_F(LabelKinds, ALabelReadWithAnotherWidthKeepsItsAlignedEdge)
     EXPECT_EQ(200, read->X()) << "a repeater copy stays put";
 }
 
+// A label sizes itself when it is made, read and shown, mostly for the same
+// text and font: whatever it or another label measured before, its size
+// follows its own text and font, and a label read from an element has the
+// size of the label that wrote it.
+TEST_F(LabelKinds, ALabelsSizeFollowsItsOwnTextAndFontWhateverWasMeasuredBefore)
+{
+    TKindPage page;
+    auto* label = page.New<TVellLabel>("Label");
+    const QSizeF fresh = label->Size();
+    const QString freshText = label->Text();
+    label->SetText("Some words");
+    const QSizeF words = label->Size();
+    EXPECT_GT(words.width(), fresh.width());
+    label->SetTextSize(2 * label->TextSize());
+    const QSizeF larger = label->Size();
+    EXPECT_GT(larger.height(), words.height());
+    label->SetTextFontStyles(TFontStyle::fsBold);
+    EXPECT_GT(label->Width(), larger.width());
+    label->SetTextFontStyles({});
+    EXPECT_EQ(larger, label->Size());
+    label->SetTextFontFamily("DejaVu Sans Mono");
+    EXPECT_NE(larger.width(), label->Width());
+    label->SetText(freshText);
+    EXPECT_NE(fresh, label->Size()) << "the first text in another font";
+    EXPECT_EQ(fresh, page.New<TVellLabel>("Label")->Size()) << "a new label, in the page's font";
+
+    // The same text in two fonts, read one after the other.
+    auto* serif = page.New<TVellLabel>("Label");
+    serif->SetText("Some words");
+    serif->SetTextFontFamily("DejaVu Serif");
+    auto* plain = page.New<TVellLabel>("Label");
+    plain->SetText("Some words");
+    EXPECT_EQ(words, plain->Size());
+    for (TVellComponent* com : {static_cast<TVellComponent*>(label), static_cast<TVellComponent*>(serif),
+                                static_cast<TVellComponent*>(plain)}) {
+        const TVellComponent* read = page.ReadBack(*com);
+        EXPECT_EQ(com->Size(), read->Size()) << com->XmlNode().child("text").text().get();
+    }
+}
+
 TEST_F(LabelKinds, NumberModelKeepsOnlyNumbers)
 {
     TKindPage page;

@@ -25,7 +25,7 @@ Fmx::TFontStyles StylesOf(const TFontInfo& info)
 
 } // namespace
 
-TVellFontInfo::TVellFontInfo() : FFontInfo(std::make_unique<TFontInfo>()) {}
+TVellFontInfo::TVellFontInfo() = default;
 
 void TVellFontInfo::Fire(const TNotifyEvent& event, TVellFontInfo* sender)
 {
@@ -36,7 +36,7 @@ void TVellFontInfo::Fire(const TNotifyEvent& event, TVellFontInfo* sender)
 void TVellFontInfo::SetFamily(const QString& family)
 {
     FRequestedFamily = family;
-    if (family == FFontInfo->Family)
+    if (family == FFontInfo.Family)
         return;
     SelectFamily(family);
     Fire(FOnFamilyChange, this);
@@ -57,9 +57,9 @@ void TVellFontInfo::SelectFamily(const QString& family)
         member = FontManager()->FindFamilyMember(FDefaultFontFamily);
     FFamilyMembers = member;
     if (!member)
-        FFontInfo->Family.clear();
+        FFontInfo.Family.clear();
     else
-        FFontInfo->Assign(member->Default());
+        FFontInfo.Assign(member->Default());
     Fire(FOnWeightChange, this);
     SyncFontStyle();
 }
@@ -69,12 +69,12 @@ void TVellFontInfo::SetWeightStyle(const QString& styleName)
     if (!styleName.isEmpty())
         FRequestedStyle = styleName;
     const auto family = FFamilyMembers.lock();
-    if (styleName.isEmpty() || styleName == FFontInfo->StyleName || !family)
+    if (styleName.isEmpty() || styleName == FFontInfo.StyleName || !family)
         return;
     const TFontInfo* member = family->GetFontInfoByWeightStyle(styleName);
     if (!member)
         return;
-    FFontInfo->Assign(member);
+    FFontInfo.Assign(member);
     Fire(FOnWeightChange, this);
     SyncFontStyle();
 }
@@ -86,7 +86,7 @@ void TVellFontInfo::SetFontStyle(Fmx::TFontStyles styles)
         return;
     FFontStyle = styles;
     if (const auto family = FFamilyMembers.lock()) {
-        FFontInfo->Assign(family->GetBestFontInfoByStyle(styles));
+        FFontInfo.Assign(family->GetBestFontInfoByStyle(styles));
         Fire(FOnWeightChange, this);
     }
     Fire(FOnFontStyleChange, this);
@@ -94,7 +94,7 @@ void TVellFontInfo::SetFontStyle(Fmx::TFontStyles styles)
 
 void TVellFontInfo::SyncFontStyle()
 {
-    const Fmx::TFontStyles styles = StylesOf(*FFontInfo);
+    const Fmx::TFontStyles styles = StylesOf(FFontInfo);
     if (styles == FFontStyle)
         return;
     FFontStyle = styles;
@@ -110,40 +110,27 @@ QStringList TVellFontInfo::GetFontWeightStyleList() const
 void TVellFontInfo::XMLToProperty(pugi::xml_node node)
 {
     FAsRead.reset();
-    FReadAttributes.clear();
-    // A table reads a font for each of its cells: the names are converted once.
-    static const QList<QPair<QString, QByteArray>> names = [] {
-        QList<QPair<QString, QByteArray>> list;
-        for (const QString& name : {cAttrFamily, cAttrDisplayName, cAttrPostScript, cAttrWeightStyle, cAttrWeight,
-                                    cAttrIsBold, cAttrIsItalic})
-            list.append({name, name.toUtf8()});
-        return list;
-    }();
-    FReadAttributes.reserve(names.size());
-    for (const auto& [name, utf8] : names)
-        if (const pugi::xml_attribute attr = node.attribute(utf8.constData()))
-            FReadAttributes.append({name, QString::fromUtf8(attr.value())});
-    // Every text component reads one: the attributes are taken from those
-    // just collected rather than looked up and converted again.
-    FFontInfo->Family.clear();
-    FFontInfo->DisplayName = URLDecodeSafe(StoredAttribute(cAttrDisplayName));
-    FFontInfo->PostScript = URLDecodeSafe(StoredAttribute(cAttrPostScript));
-    FFontInfo->Weight = XmlTextToInt(StoredAttribute(cAttrWeight), 0);
-    FFontInfo->IsBold = XmlTextToBool(StoredAttribute(cAttrIsBold), false);
-    FFontInfo->IsItalic = XmlTextToBool(StoredAttribute(cAttrIsItalic), false);
+    // Every text component reads one, mostly the same as the one before:
+    // the record of those bytes is shared, its texts with it.
+    FReadElement = TStoredFontElement::Read(node);
+    const TStoredFontElement& read = *FReadElement;
+    FFontInfo.Family.clear();
+    FFontInfo.DisplayName = read.DisplayName();
+    FFontInfo.PostScript = read.PostScript();
+    FFontInfo.Weight = read.Weight();
+    FFontInfo.IsBold = read.IsBold();
+    FFontInfo.IsItalic = read.IsItalic();
 }
 
 QString TVellFontInfo::StoredAttribute(const QString& name) const
 {
-    for (const auto& [stored, text] : FReadAttributes)
-        if (stored == name)
-            return text;
-    return {};
+    const int attr = TStoredFontElement::ChoiceAttrIndex(name);
+    return FReadElement && attr >= 0 ? FReadElement->Text(attr) : QString();
 }
 
 void TVellFontInfo::KeepAsRead()
 {
-    if (FReadAttributes.isEmpty())
+    if (!FReadElement || FReadElement->IsEmpty())
         FAsRead.reset();
     else
         FAsRead = CurrentRequest();
@@ -162,24 +149,25 @@ void TVellFontInfo::PropertyToXML(pugi::xml_node node) const
 void TVellFontInfo::WriteAsRead(pugi::xml_node node) const
 {
     WriteChosen(node);
-    for (const auto& [name, text] : FReadAttributes)
-        SetXmlAttrText(node, name, text);
+    for (int attr = 0; attr < TStoredFontElement::ChoiceAttrCount; ++attr)
+        if (FReadElement->Has(attr))
+            SetXmlAttrText(node, TStoredFontElement::ChoiceAttrName(attr), FReadElement->Text(attr));
 }
 
 void TVellFontInfo::WriteChosen(pugi::xml_node node) const
 {
-    SetXmlAttrText(node, cAttrFamily, URLEncodeSafe(FFontInfo->Family));
-    SetXmlAttrText(node, cAttrDisplayName, URLEncodeSafe(FFontInfo->DisplayName));
-    SetXmlAttrText(node, cAttrPostScript, URLEncodeSafe(FFontInfo->PostScript));
-    SetXmlAttrText(node, cAttrWeightStyle, URLEncodeSafe(FFontInfo->StyleName));
-    SetXmlAttrInt(node, cAttrWeight, FFontInfo->Weight);
-    SetXmlAttrBool(node, cAttrIsBold, FFontInfo->IsBold);
-    SetXmlAttrBool(node, cAttrIsItalic, FFontInfo->IsItalic);
+    SetXmlAttrText(node, cAttrFamily, URLEncodeSafe(FFontInfo.Family));
+    SetXmlAttrText(node, cAttrDisplayName, URLEncodeSafe(FFontInfo.DisplayName));
+    SetXmlAttrText(node, cAttrPostScript, URLEncodeSafe(FFontInfo.PostScript));
+    SetXmlAttrText(node, cAttrWeightStyle, URLEncodeSafe(FFontInfo.StyleName));
+    SetXmlAttrInt(node, cAttrWeight, FFontInfo.Weight);
+    SetXmlAttrBool(node, cAttrIsBold, FFontInfo.IsBold);
+    SetXmlAttrBool(node, cAttrIsItalic, FFontInfo.IsItalic);
 }
 
 void TVellFontInfo::LoadFromXML(pugi::xml_node node)
 {
     XMLToProperty(node);
-    SetFamily(URLDecodeSafe(StoredAttribute(cAttrFamily)));
-    SetWeightStyle(URLDecodeSafe(StoredAttribute(cAttrWeightStyle)));
+    SetFamily(FReadElement->Family());
+    SetWeightStyle(FReadElement->WeightStyle());
 }

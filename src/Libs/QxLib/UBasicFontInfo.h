@@ -3,9 +3,8 @@
 // and one of its members (style name), with the bold/italic set that follows
 // the member. Stored as attributes of the component's font element.
 #include "Karvex/Fonts.h"
+#include "Libs/QxLib/UStoredFontElement.h"
 
-#include <QList>
-#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -19,14 +18,14 @@ public:
 
     TVellFontInfo();
 
-    const TFontInfo& FontInfo() const { return *FFontInfo; }
+    const TFontInfo& FontInfo() const { return FFontInfo; }
 
-    const QString& Family() const { return FFontInfo->Family; }
+    const QString& Family() const { return FFontInfo.Family; }
     // A new name selects the family (falling back to the default family) and
     // then tells OnFamilyChange; the current name does nothing.
     void SetFamily(const QString& family);
 
-    const QString& WeightStyle() const { return FFontInfo->StyleName; }
+    const QString& WeightStyle() const { return FFontInfo.StyleName; }
     // Selects the chosen family's member of that style name; nothing for the
     // empty name, the current one, or without a family.
     void SetWeightStyle(const QString& styleName);
@@ -40,8 +39,8 @@ public:
     // Stores the fallback and selects it.
     void SetDefaultFontFamily(const QString& family);
 
-    qint32 GetFontWeight() const { return FFontInfo->Weight; }
-    QString GetFontPostScript() const { return FFontInfo->PostScript; }
+    qint32 GetFontWeight() const { return FFontInfo.Weight; }
+    QString GetFontPostScript() const { return FFontInfo.PostScript; }
     // The chosen family's style names; empty without a family.
     QStringList GetFontWeightStyleList() const;
     bool HasFamilyMember() const { return !FFamilyMembers.expired(); }
@@ -61,6 +60,9 @@ public:
     // The text of a font attribute ("family", "weightStyle", ...) in the
     // element XMLToProperty read last, as stored; empty when it had none.
     QString StoredAttribute(const QString& name) const;
+    // The element XMLToProperty read last (null before any): its texts and
+    // what they read as, for the owner's own attributes of the element.
+    const TStoredFontElement* ReadElement() const { return FReadElement.get(); }
     // Called by the owner once it has read its element: until the family,
     // the style name or bold/italic are chosen anew (or the page's family
     // changes), PropertyToXML writes the attributes as they were read. A
@@ -89,10 +91,11 @@ private:
     QString FDefaultFontFamily;
     QString FRequestedFamily;
     QString FRequestedStyle;
-    // The attributes as stored (name, text), and the request they stand for.
-    QList<QPair<QString, QString>> FReadAttributes;
+    // The attributes as stored, shared with every font that read the same
+    // bytes, and the request they stand for.
+    std::shared_ptr<const TStoredFontElement> FReadElement;
     std::optional<TRequest> FAsRead;
-    std::unique_ptr<TFontInfo> FFontInfo;
+    TFontInfo FFontInfo;
     // Not owned: the manager's family, which a reload may drop.
     std::weak_ptr<const TFontFamilyMember> FFamilyMembers;
     Fmx::TFontStyles FFontStyle;

@@ -1,7 +1,10 @@
 #include "Libs/QxLib/UBasicFontInfo.h"
 
 #include <gtest/gtest.h>
+#include <cstring>
+#include <iterator>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -178,6 +181,55 @@ TEST_F(BasicFontInfo, AStoredFamilyThatIsNotInstalledReadsAsTheDefault)
     EXPECT_EQ(Info.Family(), "DejaVu Sans");
     EXPECT_EQ(Info.WeightStyle(), "Book");
     EXPECT_EQ(TakeEvents(), (QStringList{"weight", "family"}));
+}
+
+// Fonts read one after another, each after reading the others, and again in
+// the other order: each gets what its own element stores, however little
+// tells it from the one read before.
+TEST_F(BasicFontInfo, EachReadFontTakesItsOwnElementWhateverWasReadBefore)
+{
+    const struct {
+        const char* Xml;
+        QString DisplayName;
+        qint32 Weight;
+        bool IsBold;
+        bool UseDefaultFamily;
+        QString StoredFamily;
+    } cases[] = {
+        {R"(<font family="DejaVu+Sans" displayName="Face" weight="300" isBold="True"/>)", "Face", 300, true, true,
+         "DejaVu+Sans"},
+        {R"(<font family="DejaVu+Sans" displayName="Face" weight="700" isBold="True"/>)", "Face", 700, true, true,
+         "DejaVu+Sans"},
+        {R"(<font family="DejaVu+Sans" displayName="Face" weight="300" isBold="False"/>)", "Face", 300, false, true,
+         "DejaVu+Sans"},
+        {R"(<font family="DejaVu+Sans" displayName="Face" weight="300" isBold="True" useDefaultFontFamily="False"/>)",
+         "Face", 300, true, false, "DejaVu+Sans"},
+        {R"(<font family="DejaVu+Sans" postScript="Face" weight="300" isBold="True"/>)", "", 300, true, true,
+         "DejaVu+Sans"},
+        {R"(<font family="DejaVu+Sans" displayName="Face%26Co" weight="300" isBold="true"/>)", "Face&Co", 300, true,
+         true, "DejaVu+Sans"},
+        {R"(<font weight="500" weight="300" family=""/>)", "", 500, false, true, ""},
+        {R"(<font/>)", "", 0, false, true, ""},
+    };
+    pugi::xml_document doc;
+    for (const auto& c : cases)
+        ASSERT_TRUE(doc.append_buffer(c.Xml, std::strlen(c.Xml))) << c.Xml;
+    std::vector<pugi::xml_node> elements(doc.children().begin(), doc.children().end());
+    auto expectRead = [&](size_t i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.Xml);
+        TVellFontInfo read;
+        read.XMLToProperty(elements[i]);
+        EXPECT_EQ(read.FontInfo().DisplayName, c.DisplayName);
+        EXPECT_EQ(read.GetFontWeight(), c.Weight);
+        EXPECT_EQ(read.FontInfo().IsBold, c.IsBold);
+        EXPECT_EQ(read.ReadElement()->UseDefaultFamily(), c.UseDefaultFamily);
+        EXPECT_EQ(read.StoredAttribute("family"), c.StoredFamily);
+    };
+    for (size_t i = 0; i < std::size(cases); ++i)
+        expectRead(i);
+    for (size_t i = std::size(cases); i-- > 0;)
+        expectRead(i);
 }
 
 } // namespace

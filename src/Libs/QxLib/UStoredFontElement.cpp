@@ -1,0 +1,132 @@
+#include "Libs/QxLib/UStoredFontElement.h"
+
+#include "Karvex/TextCoding.h"
+#include "Libs/QxLib/UXmlHelpers.h"
+
+#include <QByteArray>
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
+namespace {
+
+// The choice attributes first, in TStoredFontElement::TAttr order.
+const char* const AttrNames[] = {"family",   "displayName", "postScript",  "weightStyle",
+                                 "weight",   "isBold",      "isItalic",    "useDefaultFontFamily"};
+
+using E = TStoredFontElement;
+// The owner's flag, looked at beside the choice attributes.
+constexpr int UseDefaultFamilyIndex = E::ChoiceAttrCount;
+
+int IndexIfNamed(const char* name, int index)
+{
+    return std::strcmp(name, AttrNames[index]) == 0 ? index : -1;
+}
+
+// Looked up for each attribute of each font element read: the first letter
+// leaves one or two names to compare.
+int AttrIndexOf(const char* name)
+{
+    switch (name[0]) {
+    case 'f':
+        return IndexIfNamed(name, E::AttrFamily);
+    case 'd':
+        return IndexIfNamed(name, E::AttrDisplayName);
+    case 'p':
+        return IndexIfNamed(name, E::AttrPostScript);
+    case 'w':
+        return std::max(IndexIfNamed(name, E::AttrWeightStyle), IndexIfNamed(name, E::AttrWeight));
+    case 'i':
+        return std::max(IndexIfNamed(name, E::AttrIsBold), IndexIfNamed(name, E::AttrIsItalic));
+    case 'u':
+        return IndexIfNamed(name, UseDefaultFamilyIndex);
+    default:
+        return -1;
+    }
+}
+
+} // namespace
+
+std::shared_ptr<const TStoredFontElement> TStoredFontElement::Read(pugi::xml_node node)
+{
+    // Per thread: pages are also read off the GUI thread, and a record is
+    // only ever read once made. A few are kept for pages that mix a body
+    // font with a heading font.
+    constexpr size_t Kept = 4;
+    thread_local std::array<std::shared_ptr<const TStoredFontElement>, Kept> kept;
+    thread_local size_t next = 0;
+    const TRawValues raw = RawValuesOf(node);
+    for (const auto& record : kept)
+        if (record && record->HoldsRaw(raw))
+            return record;
+    std::shared_ptr<const TStoredFontElement> made(new TStoredFontElement(raw));
+    kept[next] = made;
+    next = (next + 1) % Kept;
+    return made;
+}
+
+const QString& TStoredFontElement::ChoiceAttrName(int attr)
+{
+    static const std::array<QString, ChoiceAttrCount> names = [] {
+        std::array<QString, ChoiceAttrCount> list;
+        for (int i = 0; i < ChoiceAttrCount; ++i)
+            list[size_t(i)] = QString::fromLatin1(AttrNames[i]);
+        return list;
+    }();
+    return names[size_t(attr)];
+}
+
+int TStoredFontElement::ChoiceAttrIndex(QStringView name)
+{
+    for (int i = 0; i < ChoiceAttrCount; ++i)
+        if (name == ChoiceAttrName(i))
+            return i;
+    return -1;
+}
+
+// The first attribute of each name counts, as a lookup by name finds it.
+TStoredFontElement::TRawValues TStoredFontElement::RawValuesOf(pugi::xml_node node)
+{
+    TRawValues raw{};
+    for (pugi::xml_attribute attr = node.first_attribute(); attr; attr = attr.next_attribute()) {
+        const int index = AttrIndexOf(attr.name());
+        if (index >= 0 && !raw[size_t(index)])
+            raw[size_t(index)] = attr.value();
+    }
+    return raw;
+}
+
+bool TStoredFontElement::HoldsRaw(const TRawValues& raw) const
+{
+    for (int i = 0; i < AttrCount; ++i) {
+        const char* value = raw[size_t(i)];
+        const bool present = (FRawPresent & (1u << i)) != 0;
+        if (present != (value != nullptr))
+            return false;
+        if (value && std::strcmp(value, FRaw[size_t(i)].constData()) != 0)
+            return false;
+    }
+    return true;
+}
+
+TStoredFontElement::TStoredFontElement(const TRawValues& raw)
+{
+    for (int i = 0; i < AttrCount; ++i) {
+        const char* value = raw[size_t(i)];
+        if (!value)
+            continue;
+        FRawPresent |= 1u << i;
+        FRaw[size_t(i)] = QByteArray(value);
+        FTexts[size_t(i)] = QString::fromUtf8(value);
+    }
+    FPresent = FRawPresent & ((1u << ChoiceAttrCount) - 1);
+    FFamily = URLDecodeSafe(FTexts[AttrFamily]);
+    FDisplayName = URLDecodeSafe(FTexts[AttrDisplayName]);
+    FPostScript = URLDecodeSafe(FTexts[AttrPostScript]);
+    FWeightStyle = URLDecodeSafe(FTexts[AttrWeightStyle]);
+    FWeight = XmlTextToInt(FTexts[AttrWeight], 0);
+    FIsBold = XmlTextToBool(FTexts[AttrIsBold], false);
+    FIsItalic = XmlTextToBool(FTexts[AttrIsItalic], false);
+    FUseDefaultFamily = XmlTextToBool(FTexts[AttrUseDefaultFamily], true);
+}
