@@ -117,7 +117,7 @@ void TVellCheckBox::PropertyToXML(pugi::xml_node comNode)
 {
     TVellTextComponent::PropertyToXML(comNode);
     WriteStateAndDirection();
-    WriteXmlPropFloat(QStringLiteral("gap"), FGap.Value());
+    WriteXmlPropFloat("gap", FGap.Value());
     WriteMarkSize();
 }
 
@@ -126,7 +126,7 @@ void TVellCheckBox::XMLToProperty(pugi::xml_node comNode)
     FCanLayout = false;
     TVellTextComponent::XMLToProperty(comNode);
     ReadMarkProps();
-    FGap.SetValue(ReadXmlPropFloat(QStringLiteral("gap")));
+    FGap.SetValue(ReadXmlPropFloat("gap"));
     FCanLayout = true;
     FitToCaption();
 }
