@@ -45,12 +45,21 @@ int TVellComDefaultSlots::FindSlot(const TXmlKey& name) const
     }
 }
 
+// The probe of FindSlot, answering the value at once: reading a component
+// asks this some seventy times, nearly always for a name that is there.
 const TVellComDefaultValue* TVellComDefaultSlots::Find(const TXmlKey& name) const
 {
     if (FSlots.empty())
         return nullptr;
-    const uint32_t entry = FSlots[size_t(FindSlot(name))].Entry;
-    return entry ? &FValues[entry - 1] : nullptr;
+    const uint32_t mask = uint32_t(FSlots.size()) - 1;
+    const uint32_t hash = name.Hash();
+    for (uint32_t slot = (hash ^ (hash >> 15)) & mask;; slot = (slot + 1) & mask) {
+        const TSlot& at = FSlots[slot];
+        if (at.Entry == 0)
+            return nullptr;
+        if (at.Hash == hash && NameAt(at.Entry, name))
+            return &FValues[at.Entry - 1];
+    }
 }
 
 void TVellComDefaultSlots::Set(const QString& name, const QString& text)
