@@ -24,14 +24,16 @@ public:
     static constexpr uint32_t HashStep(uint32_t hash, char16_t unit) { return (hash ^ unit) * HashPrime; }
 
     // A name written in the source, in UTF-8 (a malformed one does not
-    // compile). The literal outlives every use of the key.
+    // compile). The literal outlives every use of the key. Implicit, so that
+    // a literal is passed where a name is asked for.
     template <std::size_t N>
-    consteval TXmlKey(const char (&utf8)[N]) // NOLINT(google-explicit-constructor): literals stand for names
+    consteval TXmlKey(const char (&utf8)[N])
         : FUtf8(utf8), FSize(qsizetype(N - 1)), FHash(HashOfUtf8(utf8, N - 1)), FPlain(IsPlainUtf8(utf8, N - 1))
     {
     }
-    // A name made at run time; the text must outlive the key.
-    TXmlKey(const QString& text); // NOLINT(google-explicit-constructor): any QString names a child as before
+    // A name made at run time; the text must outlive the key. Implicit, so
+    // that any QString still names a child as it did.
+    TXmlKey(const QString& text);
 
     uint32_t Hash() const { return FHash; }
     // ASCII without NUL: its bytes and its text then match one for one, and
