@@ -73,7 +73,7 @@ QString TVellComDefaultData::GetDefault(const QString& APropName) const
     return FValues.value(APropName);
 }
 
-const TVellComDefaultValue& TVellComDefaultData::GetDefaultValue(QStringView APropName) const
+const TVellComDefaultValue& TVellComDefaultData::GetDefaultValue(const TXmlKey& APropName) const
 {
     const TVellComDefaultValue* found = FSlots.Find(APropName);
     return found ? *found : EmptyDefaultValue();

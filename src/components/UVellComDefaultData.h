@@ -30,7 +30,7 @@ public:
 
     // The default with its read and written forms; a property without a
     // default has the forms of the empty text.
-    const TVellComDefaultValue& GetDefaultValue(QStringView APropName) const;
+    const TVellComDefaultValue& GetDefaultValue(const TXmlKey& APropName) const;
 
     bool Contains(const QString& APropName) const { return FValues.contains(APropName); }
     void SetValue(const QString& APropName, const QString& AValue);

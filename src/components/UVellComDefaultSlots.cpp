@@ -4,7 +4,7 @@
 #include "Libs/QxLib/UXmlHelpers.h"
 
 #include <algorithm>
-#include <initializer_list>
+#include <cstring>
 
 TVellComDefaultValue TVellComDefaultValue::FromText(const QString& name, const QString& text)
 {
@@ -20,55 +20,69 @@ TVellComDefaultValue TVellComDefaultValue::FromText(const QString& name, const Q
     return value;
 }
 
-// Names differ mostly in length and at their ends ("ShadowColor",
-// "ShadowBlur"; "isBold", "isShow"): those and the middle character spread
-// them well enough, and a shared hash costs one more comparison only.
-uint32_t TVellComDefaultSlots::NameHash(QStringView name)
+bool TVellComDefaultSlots::NameAt(uint32_t entry, const TXmlKey& name) const
 {
-    const qsizetype size = name.size();
-    uint32_t hash = uint32_t(size) * 0x9E3779B1u;
-    if (size == 0)
-        return hash;
-    for (const qsizetype at : {qsizetype(0), size / 2, size - 1, size / 3})
-        hash = (hash ^ name[at].unicode()) * 0x01000193u;
-    return hash ^ (hash >> 15);
+    // A name from the source is compared by its bytes; a plain key never
+    // equals a name that is not plain.
+    if (name.Literal() && name.IsPlain()) {
+        const QByteArray& stored = FValues[entry - 1].Utf8Name;
+        return FPlainNames[entry - 1] && stored.size() == name.Size() &&
+               std::memcmp(stored.constData(), name.Literal(), size_t(name.Size())) == 0;
+    }
+    return name.Equals(FNames[entry - 1]);
 }
 
-int TVellComDefaultSlots::FindSlot(QStringView name, uint32_t hash) const
+int TVellComDefaultSlots::FindSlot(const TXmlKey& name) const
 {
     const uint32_t mask = uint32_t(FSlots.size()) - 1;
-    for (uint32_t slot = hash & mask;; slot = (slot + 1) & mask) {
-        const uint32_t entry = FSlots[slot];
-        if (entry == 0 || FNames[entry - 1] == name)
+    const uint32_t hash = name.Hash();
+    // The hash's multiplications mix its high bits best: the mask keeps
+    // only low ones, so the high ones are folded in.
+    for (uint32_t slot = (hash ^ (hash >> 15)) & mask;; slot = (slot + 1) & mask) {
+        const TSlot& at = FSlots[slot];
+        if (at.Entry == 0 || (at.Hash == hash && NameAt(at.Entry, name)))
             return int(slot);
     }
 }
 
-const TVellComDefaultValue* TVellComDefaultSlots::Find(QStringView name) const
+// The probe of FindSlot, answering the value at once: reading a component
+// asks this some seventy times, nearly always for a name that is there.
+const TVellComDefaultValue* TVellComDefaultSlots::Find(const TXmlKey& name) const
 {
     if (FSlots.empty())
         return nullptr;
-    const uint32_t entry = FSlots[size_t(FindSlot(name, NameHash(name)))];
-    return entry ? &FValues[entry - 1] : nullptr;
+    const uint32_t mask = uint32_t(FSlots.size()) - 1;
+    const uint32_t hash = name.Hash();
+    for (uint32_t slot = (hash ^ (hash >> 15)) & mask;; slot = (slot + 1) & mask) {
+        const TSlot& at = FSlots[slot];
+        if (at.Entry == 0)
+            return nullptr;
+        if (at.Hash == hash && NameAt(at.Entry, name))
+            return &FValues[at.Entry - 1];
+    }
 }
 
 void TVellComDefaultSlots::Set(const QString& name, const QString& text)
 {
     if ((FValues.size() + 1) * 2 > FSlots.size())
         Grow();
-    const int slot = FindSlot(name, NameHash(name));
-    if (const uint32_t entry = FSlots[size_t(slot)]) {
-        FValues[entry - 1] = TVellComDefaultValue::FromText(name, text);
+    const TXmlKey key(name);
+    TSlot& slot = FSlots[size_t(FindSlot(key))];
+    if (slot.Entry) {
+        FValues[slot.Entry - 1] = TVellComDefaultValue::FromText(name, text);
         return;
     }
     FValues.push_back(TVellComDefaultValue::FromText(name, text));
     FNames.push_back(name);
-    FSlots[size_t(slot)] = uint32_t(FValues.size());
+    FPlainNames.push_back(key.IsPlain());
+    slot = {uint32_t(FValues.size()), key.Hash()};
 }
 
 void TVellComDefaultSlots::Grow()
 {
-    FSlots.assign(std::max<size_t>(16, FSlots.size() * 2), 0);
-    for (size_t i = 0; i < FNames.size(); ++i)
-        FSlots[size_t(FindSlot(FNames[i], NameHash(FNames[i])))] = uint32_t(i + 1);
+    FSlots.assign(std::max<size_t>(16, FSlots.size() * 2), TSlot());
+    for (size_t i = 0; i < FNames.size(); ++i) {
+        const TXmlKey key(FNames[i]);
+        FSlots[size_t(FindSlot(key))] = {uint32_t(i + 1), key.Hash()};
+    }
 }

@@ -1,14 +1,15 @@
 #pragma once
 // The defaults of one kind in one flat table: every property the kind has a
-// default for takes a slot, and a name finds its slot by a hash of its length
-// and a few of its characters, confirmed by comparing the whole name. Writing
-// and reading a component look up dozens of names each; hashing every
-// character of each (as a general hash table does) was a visible part of both.
+// default for takes a slot, and a name finds its slot by the hash its key
+// carries, confirmed by comparing the whole name. Writing and reading a
+// component look up dozens of names each, nearly all written in the source,
+// whose keys were hashed when the program was compiled.
 // The table is filled while the defaults are loaded and only read afterwards,
 // so any number of threads may look names up at once.
+#include "Libs/QxLib/UXmlKey.h"
+
 #include <QByteArray>
 #include <QString>
-#include <QStringView>
 
 #include <cstdint>
 #include <vector>
@@ -35,20 +36,31 @@ struct TVellComDefaultValue {
 class TVellComDefaultSlots {
 public:
     // The default of that exact (case-sensitive) name, or nullptr.
-    const TVellComDefaultValue* Find(QStringView name) const;
+    const TVellComDefaultValue* Find(const TXmlKey& name) const;
     // Adds the name or replaces its default.
     void Set(const QString& name, const QString& text);
     int Count() const { return int(FValues.size()); }
 
 private:
-    static uint32_t NameHash(QStringView name);
-    int FindSlot(QStringView name, uint32_t hash) const;
+    // Open addressing over a power-of-two table, at most half full. A slot
+    // keeps its name's hash, so that probing past other names touches
+    // neither them nor their values.
+    struct TSlot {
+        // The index into FValues plus one, 0 for a free slot.
+        uint32_t Entry = 0;
+        uint32_t Hash = 0;
+    };
+
+    // The slot holding the name, or the free slot where it would go.
+    int FindSlot(const TXmlKey& name) const;
+    bool NameAt(uint32_t entry, const TXmlKey& name) const;
     void Grow();
 
     // The defaults in the order their names were first set.
     std::vector<TVellComDefaultValue> FValues;
     std::vector<QString> FNames;
-    // Open addressing over a power-of-two table, at most half full: the index
-    // into FValues plus one, 0 for a free slot.
-    std::vector<uint32_t> FSlots;
+    // Whether each name is ASCII without NUL, so that its bytes (the value's
+    // Utf8Name) stand for it exactly and a key's bytes compare with them.
+    std::vector<char> FPlainNames;
+    std::vector<TSlot> FSlots;
 };

@@ -89,17 +89,17 @@ void TVellTopActionBar::DrawContent(Fmx::TCanvas& canvas)
 void TVellTopActionBar::PropertyToXML(pugi::xml_node comNode)
 {
     TVellTextComponent::PropertyToXML(comNode);
-    WriteXmlPropBool(QStringLiteral("showMenu"), FShowMenu);
-    WriteXmlPropBool(QStringLiteral("showBack"), FShowBack);
-    WriteXmlPropInt(QStringLiteral("iconColor"), FIconColor);
+    WriteXmlPropBool("showMenu", FShowMenu);
+    WriteXmlPropBool("showBack", FShowBack);
+    WriteXmlPropInt("iconColor", FIconColor);
 }
 
 void TVellTopActionBar::XMLToProperty(pugi::xml_node comNode)
 {
     TVellTextComponent::XMLToProperty(comNode);
-    FShowMenu = ReadXmlPropBool(QStringLiteral("showMenu"));
-    FShowBack = ReadXmlPropBool(QStringLiteral("showBack"));
-    FIconColor = Fmx::TAlphaColor(ReadXmlPropInt64(QStringLiteral("iconColor")));
+    FShowMenu = ReadXmlPropBool("showMenu");
+    FShowBack = ReadXmlPropBool("showBack");
+    FIconColor = Fmx::TAlphaColor(ReadXmlPropInt64("iconColor"));
     TitleLinks();
 }
 

@@ -241,14 +241,14 @@ void TVellAvatarEx::InitSupportedCommands()
 void TVellAvatarEx::PropertyToXML(pugi::xml_node comNode)
 {
     TVellComponent::PropertyToXML(comNode);
-    WriteXmlPropString(QStringLiteral("avatarType"), EnumToText(FAvatarType));
-    WriteXmlPropString(QStringLiteral("avatarColorStyle"), EnumToText(FColorStyle));
-    WriteXmlPropString(QStringLiteral("avatarShapeStyle"), EnumToText(FShapeStyle));
-    WriteXmlPropInt(QStringLiteral("avatarColor"), qint64(FAvatarColor));
-    WriteXmlPropInt(QStringLiteral("avatarBackgroundColor"), qint64(FAvatarBorderColor));
-    WriteXmlPropFloat(QStringLiteral("thickness"), FThickness.Value());
+    WriteXmlPropString("avatarType", EnumToText(FAvatarType));
+    WriteXmlPropString("avatarColorStyle", EnumToText(FColorStyle));
+    WriteXmlPropString("avatarShapeStyle", EnumToText(FShapeStyle));
+    WriteXmlPropInt("avatarColor", qint64(FAvatarColor));
+    WriteXmlPropInt("avatarBackgroundColor", qint64(FAvatarBorderColor));
+    WriteXmlPropFloat("thickness", FThickness.Value());
     if (!FGlyph.IsEmpty())
-        WriteXmlPropString(QStringLiteral("URL"), FGlyph.URL);
+        WriteXmlPropString("URL", FGlyph.URL);
     WriteIconElement(comNode, QString(), FGlyph);
 }
 
@@ -256,20 +256,20 @@ void TVellAvatarEx::XMLToProperty(pugi::xml_node comNode)
 {
     FLoading = true;
     TVellComponent::XMLToProperty(comNode);
-    SetAvatarType(EnumOrFirst<TVellAvatarStyle>(ReadXmlPropString(QStringLiteral("avatarType"))));
-    SetAvatarColor(Fmx::TAlphaColor(ReadXmlPropInt64(QStringLiteral("avatarColor"))));
-    SetIconColorStyle(EnumOrFirst<TVellAvatarColorStyle>(ReadXmlPropString(QStringLiteral("avatarColorStyle"))));
-    SetAvatarShapeStyle(EnumOrFirst<TVellAvatarShapeStyle>(ReadXmlPropString(QStringLiteral("avatarShapeStyle"))));
-    SetAvatarBorderColor(Fmx::TAlphaColor(ReadXmlPropInt64(QStringLiteral("avatarBackgroundColor"))));
+    SetAvatarType(EnumOrFirst<TVellAvatarStyle>(ReadXmlPropString("avatarType")));
+    SetAvatarColor(Fmx::TAlphaColor(ReadXmlPropInt64("avatarColor")));
+    SetIconColorStyle(EnumOrFirst<TVellAvatarColorStyle>(ReadXmlPropString("avatarColorStyle")));
+    SetAvatarShapeStyle(EnumOrFirst<TVellAvatarShapeStyle>(ReadXmlPropString("avatarShapeStyle")));
+    SetAvatarBorderColor(Fmx::TAlphaColor(ReadXmlPropInt64("avatarBackgroundColor")));
     // Outside the panel's bounds a stored thickness could hide the glyph
     // for good; it is kept within them.
-    FThickness.SetValue(std::clamp(ReadXmlPropFloat(QStringLiteral("thickness")), FThickness.Min(), FThickness.Max()));
+    FThickness.SetValue(std::clamp(ReadXmlPropFloat("thickness"), FThickness.Min(), FThickness.Max()));
     MarkXmlNameUsed(QStringLiteral("icon"));
     QString bitmapID;
     TSvgAssetData glyph;
     if (ReadIconElement(comNode, bitmapID, glyph)) {
         if (!glyph.IsEmpty()) {
-            glyph.URL = ReadXmlPropString(QStringLiteral("URL"));
+            glyph.URL = ReadXmlPropString("URL");
             FGlyph = glyph;
             FGlyphDrawingKey.clear();
         }

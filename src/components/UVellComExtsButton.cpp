@@ -137,23 +137,23 @@ void TVellButton::DrawContent(Fmx::TCanvas& canvas)
 void TVellButton::PropertyToXML(pugi::xml_node comNode)
 {
     TVellTextComponent::PropertyToXML(comNode);
-    WriteXmlPropFloat(QStringLiteral("radius"), FRadiusObject.Radius()->Value());
-    WriteXmlPropBool(QStringLiteral("radiusIsPercent"), FRadiusObject.IsPercent());
-    WriteXmlPropString(QStringLiteral("buttonStatus"), EnumToText(FButtonStatus));
-    WriteXmlPropFloat(QStringLiteral("thickness"), FThickness.Value());
-    WriteXmlPropBool(QStringLiteral("isAutoTextColor"), FIsAutoTextColor);
+    WriteXmlPropFloat("radius", FRadiusObject.Radius()->Value());
+    WriteXmlPropBool("radiusIsPercent", FRadiusObject.IsPercent());
+    WriteXmlPropString("buttonStatus", EnumToText(FButtonStatus));
+    WriteXmlPropFloat("thickness", FThickness.Value());
+    WriteXmlPropBool("isAutoTextColor", FIsAutoTextColor);
 }
 
 void TVellButton::XMLToProperty(pugi::xml_node comNode)
 {
     TVellTextComponent::XMLToProperty(comNode);
-    FRadiusObject.InitValue(ReadXmlPropBool(QStringLiteral("radiusIsPercent")),
-                            ReadXmlPropFloat(QStringLiteral("radius")));
+    FRadiusObject.InitValue(ReadXmlPropBool("radiusIsPercent"),
+                            ReadXmlPropFloat("radius"));
     TButtonStatus status = TButtonStatus::BsNormal;
-    EnumFromText(ReadXmlPropString(QStringLiteral("buttonStatus")), status);
+    EnumFromText(ReadXmlPropString("buttonStatus"), status);
     FButtonStatus = status;
-    FThickness.SetValue(ReadXmlPropFloat(QStringLiteral("thickness")));
-    FIsAutoTextColor = ReadXmlPropBool(QStringLiteral("isAutoTextColor"));
+    FThickness.SetValue(ReadXmlPropFloat("thickness"));
+    FIsAutoTextColor = ReadXmlPropBool("isAutoTextColor");
     RepaintCom();
 }
 

@@ -123,15 +123,15 @@ void TVellChartBase::DrawBlock(Fmx::TCanvas& canvas, const QRectF& block, Fmx::T
 void TVellChartBase::PropertyToXML(pugi::xml_node comNode)
 {
     TVellTextComponent::PropertyToXML(comNode);
-    WriteXmlPropBool(QStringLiteral("axisvisible"), FAxisVisible);
-    WriteXmlPropBool(QStringLiteral("borderStyle"), FIsAutoDrawlSkin);
+    WriteXmlPropBool("axisvisible", FAxisVisible);
+    WriteXmlPropBool("borderStyle", FIsAutoDrawlSkin);
 }
 
 void TVellChartBase::XMLToProperty(pugi::xml_node comNode)
 {
     TVellTextComponent::XMLToProperty(comNode);
-    FAxisVisible = ReadXmlPropBool(QStringLiteral("axisvisible"));
-    FIsAutoDrawlSkin = ReadXmlPropBool(QStringLiteral("borderStyle"));
+    FAxisVisible = ReadXmlPropBool("axisvisible");
+    FIsAutoDrawlSkin = ReadXmlPropBool("borderStyle");
 }
 
 // ---------------------------------------------------------------- column and bar

@@ -125,7 +125,7 @@ void TVellCheckBox::PropertyToXML(pugi::xml_node comNode)
 {
     TVellTextComponent::PropertyToXML(comNode);
     WriteStateAndDirection();
-    WriteXmlPropFloat(QStringLiteral("gap"), FGap.Value());
+    WriteXmlPropFloat("gap", FGap.Value());
     WriteMarkSize();
 }
 
@@ -134,7 +134,7 @@ void TVellCheckBox::XMLToProperty(pugi::xml_node comNode)
     FCanLayout = false;
     TVellTextComponent::XMLToProperty(comNode);
     ReadMarkProps();
-    FGap.SetValue(ReadXmlPropFloat(QStringLiteral("gap")));
+    FGap.SetValue(ReadXmlPropFloat("gap"));
     FCanLayout = true;
     FitToCaption();
 }

@@ -108,13 +108,13 @@ void TVellStickyNote::DrawContent(Fmx::TCanvas& canvas)
 void TVellStickyNote::PropertyToXML(pugi::xml_node comNode)
 {
     TVellTextComponent::PropertyToXML(comNode);
-    WriteXmlPropBool(QStringLiteral("isShowTabBar"), FIsShowTabBar);
+    WriteXmlPropBool("isShowTabBar", FIsShowTabBar);
 }
 
 void TVellStickyNote::XMLToProperty(pugi::xml_node comNode)
 {
     TVellTextComponent::XMLToProperty(comNode);
-    SetIsShowTabBar(ReadXmlPropBool(QStringLiteral("isShowTabBar")));
+    SetIsShowTabBar(ReadXmlPropBool("isShowTabBar"));
 }
 
 // The note is itself the remark: it takes none of its own.
@@ -213,14 +213,14 @@ void TVellHCurly::DrawContent(Fmx::TCanvas& canvas)
 void TVellHCurly::PropertyToXML(pugi::xml_node comNode)
 {
     TVellTextComponent::PropertyToXML(comNode);
-    WriteXmlPropString(QStringLiteral("direction"), EnumToText(FHCurlyDirection));
+    WriteXmlPropString("direction", EnumToText(FHCurlyDirection));
 }
 
 void TVellHCurly::XMLToProperty(pugi::xml_node comNode)
 {
     TVellTextComponent::XMLToProperty(comNode);
     TVellHCurlyDir direction = TVellHCurlyDir::DrTop;
-    EnumFromText(ReadXmlPropString(QStringLiteral("direction")), direction);
+    EnumFromText(ReadXmlPropString("direction"), direction);
     SetHCurlyDirection(direction);
 }
 
@@ -285,14 +285,14 @@ void TVellVCurly::DrawContent(Fmx::TCanvas& canvas)
 void TVellVCurly::PropertyToXML(pugi::xml_node comNode)
 {
     TVellTextComponent::PropertyToXML(comNode);
-    WriteXmlPropString(QStringLiteral("direction"), EnumToText(FVCurlyDirection));
+    WriteXmlPropString("direction", EnumToText(FVCurlyDirection));
 }
 
 void TVellVCurly::XMLToProperty(pugi::xml_node comNode)
 {
     TVellTextComponent::XMLToProperty(comNode);
     TVellVCurlyDir direction = TVellVCurlyDir::DrLeft;
-    EnumFromText(ReadXmlPropString(QStringLiteral("direction")), direction);
+    EnumFromText(ReadXmlPropString("direction"), direction);
     SetVCurlyDirection(direction);
 }
 

@@ -698,20 +698,20 @@ void TVellArrowBase::DrawContent(Fmx::TCanvas& canvas)
 void TVellArrowBase::PropertyToXML(pugi::xml_node comNode)
 {
     TVellTextComponent::PropertyToXML(comNode);
-    WriteXmlPropString(QStringLiteral("controlPoint"), ConnectorPointToText(FControlPoint));
-    WriteXmlPropString(QStringLiteral("startPoint"), ConnectorPointToText(FStartPoint));
-    WriteXmlPropString(QStringLiteral("endPoint"), ConnectorPointToText(FEndPoint));
-    WriteXmlPropFloat(QStringLiteral("thickness"), FThickness.Value());
-    WriteXmlPropString(QStringLiteral("dashMode"), EnumToText(FDashMode));
-    WriteXmlPropInt(QStringLiteral("textBackgroundColor"), qint64(FTextBackgroundColor));
-    WriteXmlPropInt(QStringLiteral("textBorderColor"), qint64(FTextBorderColor));
+    WriteXmlPropString("controlPoint", ConnectorPointToText(FControlPoint));
+    WriteXmlPropString("startPoint", ConnectorPointToText(FStartPoint));
+    WriteXmlPropString("endPoint", ConnectorPointToText(FEndPoint));
+    WriteXmlPropFloat("thickness", FThickness.Value());
+    WriteXmlPropString("dashMode", EnumToText(FDashMode));
+    WriteXmlPropInt("textBackgroundColor", qint64(FTextBackgroundColor));
+    WriteXmlPropInt("textBorderColor", qint64(FTextBorderColor));
     const auto flag = [this](TVellArrowPointShowMode mode) {
         return FArrowPointShowModes.testFlag(mode) ? QStringLiteral("1") : QStringLiteral("0");
     };
-    WriteXmlPropString(QStringLiteral("showStartArrow"), flag(TVellArrowPointShowMode::maStartArrow));
-    WriteXmlPropString(QStringLiteral("showEndArrow"), flag(TVellArrowPointShowMode::maEndArrow));
-    WriteXmlPropBool(QStringLiteral("isCurved"), FIsCurved);
-    WriteXmlPropBool(QStringLiteral("isTextPosCenter"), FIsTextPosCenter);
+    WriteXmlPropString("showStartArrow", flag(TVellArrowPointShowMode::maStartArrow));
+    WriteXmlPropString("showEndArrow", flag(TVellArrowPointShowMode::maEndArrow));
+    WriteXmlPropBool("isCurved", FIsCurved);
+    WriteXmlPropBool("isTextPosCenter", FIsTextPosCenter);
 }
 
 void TVellArrowBase::XMLToProperty(pugi::xml_node comNode)
@@ -724,28 +724,28 @@ void TVellArrowBase::XMLToProperty(pugi::xml_node comNode)
         throw;
     }
     FIsReading = false;
-    FControlPoint = ConnectorPointFromText(ReadXmlPropString(QStringLiteral("controlPoint")));
-    FStartPoint = ConnectorPointFromText(ReadXmlPropString(QStringLiteral("startPoint")));
-    FEndPoint = ConnectorPointFromText(ReadXmlPropString(QStringLiteral("endPoint")));
+    FControlPoint = ConnectorPointFromText(ReadXmlPropString("controlPoint"));
+    FStartPoint = ConnectorPointFromText(ReadXmlPropString("startPoint"));
+    FEndPoint = ConnectorPointFromText(ReadXmlPropString("endPoint"));
     // Stored thicknesses outside the range are brought back into it.
-    const float thickness = std::clamp(ReadXmlPropFloat(QStringLiteral("thickness")), FThickness.Min(),
+    const float thickness = std::clamp(ReadXmlPropFloat("thickness"), FThickness.Min(),
                                        FThickness.Max());
     FThickness.SetValue(std::isfinite(thickness) ? thickness : FThickness.Min());
     TVellStrokeDash dash = TVellStrokeDash::SdSolid;
-    EnumFromText(ReadXmlPropString(QStringLiteral("dashMode")), dash);
+    EnumFromText(ReadXmlPropString("dashMode"), dash);
     FDashMode = dash;
-    SetTextBackgroundColor(Fmx::TAlphaColor(quint64(ReadXmlPropInt64(QStringLiteral("textBackgroundColor")))));
-    SetTextBorderColor(Fmx::TAlphaColor(quint64(ReadXmlPropInt64(QStringLiteral("textBorderColor")))));
+    SetTextBackgroundColor(Fmx::TAlphaColor(quint64(ReadXmlPropInt64("textBackgroundColor"))));
+    SetTextBorderColor(Fmx::TAlphaColor(quint64(ReadXmlPropInt64("textBorderColor"))));
     TVellArrowPointShowModes modes;
-    if (ReadXmlPropString(QStringLiteral("showStartArrow")) == QLatin1String("1"))
+    if (ReadXmlPropString("showStartArrow") == QLatin1String("1"))
         modes |= TVellArrowPointShowMode::maStartArrow;
-    if (ReadXmlPropString(QStringLiteral("showEndArrow")) == QLatin1String("1"))
+    if (ReadXmlPropString("showEndArrow") == QLatin1String("1"))
         modes |= TVellArrowPointShowMode::maEndArrow;
     FArrowPointShowModes = modes;
-    FIsCurved = ReadXmlPropBool(QStringLiteral("isCurved"));
+    FIsCurved = ReadXmlPropBool("isCurved");
     if (FIsCurved)
         FControlPoint = Midpoint(FStartPoint, FEndPoint);
-    SetIsTextPosCenter(ReadXmlPropBool(QStringLiteral("isTextPosCenter")));
+    SetIsTextPosCenter(ReadXmlPropBool("isTextPosCenter"));
     CopyPointsToAdjuster();
     ReLayout();
 }

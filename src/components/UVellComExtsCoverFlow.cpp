@@ -71,13 +71,13 @@ void TVellCoverFlow::DrawContent(Fmx::TCanvas& canvas)
 void TVellCoverFlow::PropertyToXML(pugi::xml_node comNode)
 {
     TVellComponent::PropertyToXML(comNode);
-    WriteXmlPropString(QStringLiteral("URL"), FURL);
+    WriteXmlPropString("URL", FURL);
 }
 
 void TVellCoverFlow::XMLToProperty(pugi::xml_node comNode)
 {
     TVellComponent::XMLToProperty(comNode);
-    SetURL(ReadXmlPropString(QStringLiteral("URL")));
+    SetURL(ReadXmlPropString("URL"));
 }
 
 void TVellCoverFlow::LoadImage()

@@ -1,6 +1,7 @@
 #include "components/UVellComExtsDataGrid.h"
 
 #include "Karvex/FloatFormat.h"
+#include "Libs/QxLib/UXmlKey.h"
 #include "PCommon/Language/UMessageID.h"
 #include "Platform/Fmx/TCanvas.h"
 #include "components/UVellComKindRegistry.h"
@@ -391,16 +392,16 @@ void TVellDataGrid::DrawColumnLines(Fmx::TCanvas& canvas)
 void TVellDataGrid::PropertyToXML(pugi::xml_node comNode)
 {
     TVellMultiLinksTextComponent::PropertyToXML(comNode);
-    WriteXmlPropBool(QStringLiteral("showVLine"), FShowVLine);
-    WriteXmlPropBool(QStringLiteral("showHLine"), FShowHLine);
-    WriteXmlPropBool(QStringLiteral("showHeader"), FIsShowHead);
-    WriteXmlPropInt(QStringLiteral("interlaceColor"), qint64(FInterlaceColor));
-    WriteXmlPropInt(QStringLiteral("itemHeight"), qint64(std::nearbyint(FItemHeight.Value())));
-    WriteXmlPropBool(QStringLiteral("isInterlace"), FIsInterlace);
-    WriteXmlPropInt(QStringLiteral("separatorColor"), qint64(FSeparatorColor));
-    WriteXmlPropInt(QStringLiteral("headerHeight"), qint64(std::nearbyint(FDataGridHeaderHeight.Value())));
-    WriteXmlPropInt(QStringLiteral("headerColor"), qint64(FHeaderColor));
-    WriteXmlPropInt(QStringLiteral("headerTextColor"), qint64(FHeaderTextColor));
+    WriteXmlPropBool("showVLine", FShowVLine);
+    WriteXmlPropBool("showHLine", FShowHLine);
+    WriteXmlPropBool("showHeader", FIsShowHead);
+    WriteXmlPropInt("interlaceColor", qint64(FInterlaceColor));
+    WriteXmlPropInt("itemHeight", qint64(std::nearbyint(FItemHeight.Value())));
+    WriteXmlPropBool("isInterlace", FIsInterlace);
+    WriteXmlPropInt("separatorColor", qint64(FSeparatorColor));
+    WriteXmlPropInt("headerHeight", qint64(std::nearbyint(FDataGridHeaderHeight.Value())));
+    WriteXmlPropInt("headerColor", qint64(FHeaderColor));
+    WriteXmlPropInt("headerTextColor", qint64(FHeaderTextColor));
     // The column ratios and row rectangles of the last paint are not written:
     // they describe a drawing, not the grid, so a page would save differently
     // after merely being looked at. The rows' rectangles reach the file as
@@ -411,18 +412,18 @@ void TVellDataGrid::PropertyToXML(pugi::xml_node comNode)
 void TVellDataGrid::XMLToProperty(pugi::xml_node comNode)
 {
     TVellMultiLinksTextComponent::XMLToProperty(comNode);
-    const auto color = [this](const char* name) {
-        return Fmx::TAlphaColor(quint64(ReadXmlPropInt64(QString::fromLatin1(name))) & 0xFFFFFFFFu);
+    const auto color = [this](const TXmlKey& name) {
+        return Fmx::TAlphaColor(quint64(ReadXmlPropInt64(name)) & 0xFFFFFFFFu);
     };
-    FShowVLine = ReadXmlPropBool(QStringLiteral("showVLine"));
-    FShowHLine = ReadXmlPropBool(QStringLiteral("showHLine"));
-    FIsShowHead = ReadXmlPropBool(QStringLiteral("showHeader"));
+    FShowVLine = ReadXmlPropBool("showVLine");
+    FShowHLine = ReadXmlPropBool("showHLine");
+    FIsShowHead = ReadXmlPropBool("showHeader");
     FInterlaceColor = color("interlaceColor");
-    FItemHeight.SetValue(float(std::clamp<qint64>(ReadXmlPropInt64(QStringLiteral("itemHeight")), 16, 200)));
-    FIsInterlace = ReadXmlPropBool(QStringLiteral("isInterlace"));
+    FItemHeight.SetValue(float(std::clamp<qint64>(ReadXmlPropInt64("itemHeight"), 16, 200)));
+    FIsInterlace = ReadXmlPropBool("isInterlace");
     FSeparatorColor = color("separatorColor");
     FDataGridHeaderHeight.SetValue(
-        float(std::clamp<qint64>(ReadXmlPropInt64(QStringLiteral("headerHeight")), 1, 1000)));
+        float(std::clamp<qint64>(ReadXmlPropInt64("headerHeight"), 1, 1000)));
     FHeaderColor = color("headerColor");
     FHeaderTextColor = color("headerTextColor");
     DoTextItemsChanged(FText);

@@ -135,14 +135,14 @@ void TVellMobileShellBase::DoSetIsShow(bool value)
 void TVellMobileShellBase::PropertyToXML(pugi::xml_node comNode)
 {
     TVellComponent::PropertyToXML(comNode);
-    WriteXmlPropString(QStringLiteral("direction"), EnumToText(FPrveDirection));
+    WriteXmlPropString("direction", EnumToText(FPrveDirection));
 }
 
 void TVellMobileShellBase::XMLToProperty(pugi::xml_node comNode)
 {
     TVellComponent::XMLToProperty(comNode);
     // The saved size already fits the saved direction: nothing swaps.
-    FPrveDirection = EnumOrFirst<TComSizeMode>(ReadXmlPropString(QStringLiteral("direction")));
+    FPrveDirection = EnumOrFirst<TComSizeMode>(ReadXmlPropString("direction"));
     FShellBox->SetDirection(ShellDirection(FPrveDirection));
     FShellBox->SetShellBackground(Color());
     FShellBox->SetShellBorderColor(BorderColor());
@@ -173,15 +173,15 @@ void TVellVectorPhoneBase::SetTransparent(bool value)
 void TVellVectorPhoneBase::PropertyToXML(pugi::xml_node comNode)
 {
     TVellMobileShellBase::PropertyToXML(comNode);
-    WriteXmlPropBool(QStringLiteral("isTransparent"), FTransparent);
-    WriteXmlPropBool(QStringLiteral("fullScreen"), FIsFullScreen);
+    WriteXmlPropBool("isTransparent", FTransparent);
+    WriteXmlPropBool("fullScreen", FIsFullScreen);
 }
 
 void TVellVectorPhoneBase::XMLToProperty(pugi::xml_node comNode)
 {
     TVellMobileShellBase::XMLToProperty(comNode);
-    SetTransparent(ReadXmlPropBool(QStringLiteral("isTransparent")));
-    SetIsFullScreen(ReadXmlPropBool(QStringLiteral("fullScreen")));
+    SetTransparent(ReadXmlPropBool("isTransparent"));
+    SetIsFullScreen(ReadXmlPropBool("fullScreen"));
 }
 
 TVellVectorIPhone::TVellVectorIPhone(IVellGroup* AParentGroup, const QString& AComTypeID,
@@ -359,22 +359,22 @@ void TVellPictureShell::DrawContent(Fmx::TCanvas& canvas)
 void TVellPictureShell::PropertyToXML(pugi::xml_node comNode)
 {
     TVellComponent::PropertyToXML(comNode);
-    WriteXmlPropString(QStringLiteral("direction"), EnumToText(FPrveDirection));
+    WriteXmlPropString("direction", EnumToText(FPrveDirection));
     if (!FIsPhone)
         return;
-    WriteXmlPropString(QStringLiteral("phoneType"), EnumToText(FPhoneStatus));
-    WriteXmlPropBool(QStringLiteral("isTransparent"), FTransparent);
-    WriteXmlPropBool(QStringLiteral("fullScreen"), FIsFullScreen);
+    WriteXmlPropString("phoneType", EnumToText(FPhoneStatus));
+    WriteXmlPropBool("isTransparent", FTransparent);
+    WriteXmlPropBool("fullScreen", FIsFullScreen);
 }
 
 void TVellPictureShell::XMLToProperty(pugi::xml_node comNode)
 {
     TVellComponent::XMLToProperty(comNode);
-    FPrveDirection = EnumOrFirst<TComSizeMode>(ReadXmlPropString(QStringLiteral("direction")));
+    FPrveDirection = EnumOrFirst<TComSizeMode>(ReadXmlPropString("direction"));
     if (FIsPhone) {
-        FPhoneStatus = EnumOrFirst<TPhoneScreenType>(ReadXmlPropString(QStringLiteral("phoneType")));
-        FTransparent = ReadXmlPropBool(QStringLiteral("isTransparent"));
-        FIsFullScreen = ReadXmlPropBool(QStringLiteral("fullScreen"));
+        FPhoneStatus = EnumOrFirst<TPhoneScreenType>(ReadXmlPropString("phoneType"));
+        FTransparent = ReadXmlPropBool("isTransparent");
+        FIsFullScreen = ReadXmlPropBool("fullScreen");
     }
     RepaintCom();
 }

@@ -226,20 +226,20 @@ void TVellProgressBar::DrawStripe(Fmx::TCanvas& canvas, const QRectF& inner)
 void TVellProgressBar::PropertyToXML(pugi::xml_node comNode)
 {
     TVellComponent::PropertyToXML(comNode);
-    WriteXmlPropFloat(QStringLiteral("progress"), FProgress.Value());
-    WriteXmlPropString(QStringLiteral("barStyle"), EnumToText(FStyle));
-    WriteXmlPropInt(QStringLiteral("trackColor"), qint64(FTrackColor));
-    WriteXmlPropInt(QStringLiteral("indicatorColor"), qint64(FIndicatorColor));
+    WriteXmlPropFloat("progress", FProgress.Value());
+    WriteXmlPropString("barStyle", EnumToText(FStyle));
+    WriteXmlPropInt("trackColor", qint64(FTrackColor));
+    WriteXmlPropInt("indicatorColor", qint64(FIndicatorColor));
 }
 
 void TVellProgressBar::XMLToProperty(pugi::xml_node comNode)
 {
     TVellComponent::XMLToProperty(comNode);
     // A stored progress outside 0 to 100 would draw past the track.
-    FProgress.SetValue(ClampedToRange(ReadXmlPropFloat(QStringLiteral("progress")), TRange(30, 0, 100, 10)));
-    FStyle = EnumOrFirst<TVellProgressStyle>(ReadXmlPropString(QStringLiteral("barStyle")));
-    SetTrackColor(Fmx::TAlphaColor(quint64(ReadXmlPropInt64(QStringLiteral("trackColor"))) & 0xFFFFFFFFu));
-    SetIndicatorColor(Fmx::TAlphaColor(quint64(ReadXmlPropInt64(QStringLiteral("indicatorColor"))) & 0xFFFFFFFFu));
+    FProgress.SetValue(ClampedToRange(ReadXmlPropFloat("progress"), TRange(30, 0, 100, 10)));
+    FStyle = EnumOrFirst<TVellProgressStyle>(ReadXmlPropString("barStyle"));
+    SetTrackColor(Fmx::TAlphaColor(quint64(ReadXmlPropInt64("trackColor")) & 0xFFFFFFFFu));
+    SetIndicatorColor(Fmx::TAlphaColor(quint64(ReadXmlPropInt64("indicatorColor")) & 0xFFFFFFFFu));
 }
 
 // ---------------------------------------------------------------- circular progress bar
@@ -300,20 +300,20 @@ void TVellCircleProgresser::DrawContent(Fmx::TCanvas& canvas)
 void TVellCircleProgresser::PropertyToXML(pugi::xml_node comNode)
 {
     TVellTextComponent::PropertyToXML(comNode);
-    WriteXmlPropFloat(QStringLiteral("value"), FProgress.Value());
-    WriteXmlPropFloat(QStringLiteral("thickness"), FThickness.Value());
-    WriteXmlPropInt(QStringLiteral("indicatorColor"), qint64(FIndicatorColor));
-    WriteXmlPropInt(QStringLiteral("trackColor"), qint64(FTrackColor));
+    WriteXmlPropFloat("value", FProgress.Value());
+    WriteXmlPropFloat("thickness", FThickness.Value());
+    WriteXmlPropInt("indicatorColor", qint64(FIndicatorColor));
+    WriteXmlPropInt("trackColor", qint64(FTrackColor));
 }
 
 void TVellCircleProgresser::XMLToProperty(pugi::xml_node comNode)
 {
     TVellTextComponent::XMLToProperty(comNode);
     // Stored values outside their ranges would draw past the ring.
-    FProgress.SetValue(ClampedToRange(ReadXmlPropFloat(QStringLiteral("value")), TRange(70, 0, 100, 10)));
-    FThickness.SetValue(ClampedToRange(ReadXmlPropFloat(QStringLiteral("thickness")), TRange(5, 1, 16, 1)));
-    SetIndicatorColor(Fmx::TAlphaColor(quint64(ReadXmlPropInt64(QStringLiteral("indicatorColor"))) & 0xFFFFFFFFu));
-    SetTrackColor(Fmx::TAlphaColor(quint64(ReadXmlPropInt64(QStringLiteral("trackColor"))) & 0xFFFFFFFFu));
+    FProgress.SetValue(ClampedToRange(ReadXmlPropFloat("value"), TRange(70, 0, 100, 10)));
+    FThickness.SetValue(ClampedToRange(ReadXmlPropFloat("thickness"), TRange(5, 1, 16, 1)));
+    SetIndicatorColor(Fmx::TAlphaColor(quint64(ReadXmlPropInt64("indicatorColor")) & 0xFFFFFFFFu));
+    SetTrackColor(Fmx::TAlphaColor(quint64(ReadXmlPropInt64("trackColor")) & 0xFFFFFFFFu));
 }
 
 // ---------------------------------------------------------------- colour picker

@@ -206,13 +206,13 @@ void TVellGif::RefreshInspectorPropStates()
 void TVellGif::PropertyToXML(pugi::xml_node comNode)
 {
     TVellComponent::PropertyToXML(comNode);
-    WriteXmlPropString(QStringLiteral("URL"), FURL);
+    WriteXmlPropString("URL", FURL);
 }
 
 void TVellGif::XMLToProperty(pugi::xml_node comNode)
 {
     TVellComponent::XMLToProperty(comNode);
-    SetURL(ReadXmlPropString(QStringLiteral("URL")));
+    SetURL(ReadXmlPropString("URL"));
 }
 
 // The URL and the size change together: run through the page's edit entry

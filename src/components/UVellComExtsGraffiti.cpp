@@ -228,8 +228,8 @@ void TVellGraffiti::DrawContent(Fmx::TCanvas& canvas)
 void TVellGraffiti::PropertyToXML(pugi::xml_node comNode)
 {
     TVellComponent::PropertyToXML(comNode);
-    WriteXmlPropFloat(QStringLiteral("strokeThickness"), FStrokeThickness.Value());
-    WriteXmlPropString(QStringLiteral("pointList"), FPointListContent);
+    WriteXmlPropFloat("strokeThickness", FStrokeThickness.Value());
+    WriteXmlPropString("pointList", FPointListContent);
 }
 
 void TVellGraffiti::XMLToProperty(pugi::xml_node comNode)
@@ -237,9 +237,9 @@ void TVellGraffiti::XMLToProperty(pugi::xml_node comNode)
     TVellComponent::XMLToProperty(comNode);
     // A thickness outside what the panel offers would draw strokes no user
     // could make; it is brought into range.
-    FStrokeThickness.SetValue(std::clamp(ReadXmlPropFloat(QStringLiteral("strokeThickness")), MinThickness,
+    FStrokeThickness.SetValue(std::clamp(ReadXmlPropFloat("strokeThickness"), MinThickness,
                                          MaxThickness));
-    SetPointListContent(ReadXmlPropString(QStringLiteral("pointList")));
+    SetPointListContent(ReadXmlPropString("pointList"));
 }
 
 void RegisterGraffitiComKinds(TVellComKindRegistry& registry)

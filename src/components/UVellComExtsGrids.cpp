@@ -2,6 +2,7 @@
 
 #include "Karvex/TextCoding.h"
 #include "Libs/QxLib/UXmlHelpers.h"
+#include "Libs/QxLib/UXmlKey.h"
 #include "PCommon/Language/UMessageFormat.h"
 #include "Platform/Fmx/TBrush.h"
 #include "Platform/Fmx/TCanvas.h"
@@ -28,8 +29,8 @@ using UVellTable::TTableRow;
 
 namespace {
 
-const QString GridThicknessName = QStringLiteral("thickness");
-const QString GridDashModeName = QStringLiteral("dashMode");
+constexpr TXmlKey GridThicknessName = "thickness";
+constexpr TXmlKey GridDashModeName = "dashMode";
 const char* const GridModelNames[] = {"rows", "cols", "cells"};
 
 // The properties the panel reads again when the selected cells change.

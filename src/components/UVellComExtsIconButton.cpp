@@ -592,26 +592,26 @@ void TVellIconButtonBase::RefreshInspectorPropStates()
 void TVellIconButtonBase::PropertyToXML(pugi::xml_node comNode)
 {
     TVellCompositeComBase::PropertyToXML(comNode);
-    WriteXmlPropString(QStringLiteral("style"), EnumToText(FStyle));
-    WriteXmlPropString(QStringLiteral("textDirection"), EnumToText(FTextDirection));
-    WriteXmlPropInt(QStringLiteral("iconSize"), qint64(RoundEven(FIconSize.Value())));
-    WriteXmlPropBool(QStringLiteral("showText"), FShowText);
-    WriteXmlPropBool(QStringLiteral("showAlarm"), FShowAlarm);
-    WriteXmlPropInt(QStringLiteral("AlarmColor"), qint64(FAlarmColor));
-    WriteXmlPropString(QStringLiteral("AlarmText"), FAlarmText);
+    WriteXmlPropString("style", EnumToText(FStyle));
+    WriteXmlPropString("textDirection", EnumToText(FTextDirection));
+    WriteXmlPropInt("iconSize", qint64(RoundEven(FIconSize.Value())));
+    WriteXmlPropBool("showText", FShowText);
+    WriteXmlPropBool("showAlarm", FShowAlarm);
+    WriteXmlPropInt("AlarmColor", qint64(FAlarmColor));
+    WriteXmlPropString("AlarmText", FAlarmText);
 }
 
 void TVellIconButtonBase::XMLToProperty(pugi::xml_node comNode)
 {
     TVellCompositeComBase::XMLToProperty(comNode);
-    FStyle = EnumOrFirst<TVellIconButtonStyle2>(ReadXmlPropString(QStringLiteral("style")));
-    FTextDirection = EnumOrFirst<TVellIconLabelDirection>(ReadXmlPropString(QStringLiteral("textDirection")));
+    FStyle = EnumOrFirst<TVellIconButtonStyle2>(ReadXmlPropString("style"));
+    FTextDirection = EnumOrFirst<TVellIconLabelDirection>(ReadXmlPropString("textDirection"));
     // Outside its bounds a stored size would draw nothing or flood the page.
-    FIconSize.SetValue(std::clamp(float(ReadXmlPropInt64(QStringLiteral("iconSize"))), FIconSize.Min(), FIconSize.Max()));
-    FShowText = ReadXmlPropBool(QStringLiteral("showText"));
-    FShowAlarm = ReadXmlPropBool(QStringLiteral("showAlarm"));
-    FAlarmColor = Fmx::TAlphaColor(ReadXmlPropInt64(QStringLiteral("AlarmColor")));
-    FAlarmText = ReadXmlPropString(QStringLiteral("AlarmText"));
+    FIconSize.SetValue(std::clamp(float(ReadXmlPropInt64("iconSize")), FIconSize.Min(), FIconSize.Max()));
+    FShowText = ReadXmlPropBool("showText");
+    FShowAlarm = ReadXmlPropBool("showAlarm");
+    FAlarmColor = Fmx::TAlphaColor(ReadXmlPropInt64("AlarmColor"));
+    FAlarmText = ReadXmlPropString("AlarmText");
 }
 
 void RegisterIconButtonKinds(TVellComKindRegistry& registry)

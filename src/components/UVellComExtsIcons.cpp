@@ -254,14 +254,14 @@ void TVellIcon::DrawContent(Fmx::TCanvas& canvas)
 void TVellIcon::PropertyToXML(pugi::xml_node comNode)
 {
     TVellComponent::PropertyToXML(comNode);
-    WriteXmlPropString(QStringLiteral("rotationAngle"), RotationAngleToName(FRotationAngle));
+    WriteXmlPropString("rotationAngle", RotationAngleToName(FRotationAngle));
     WriteIconElement(comNode, FIconData.ID, FSvgData);
     if (!FIconData.ID.isEmpty())
-        WriteXmlPropString(QStringLiteral("URL"), FIconData.URL);
+        WriteXmlPropString("URL", FIconData.URL);
     else if (!FSvgData.IsEmpty())
-        WriteXmlPropString(QStringLiteral("URL"), FSvgData.URL);
-    WriteXmlPropBool(QStringLiteral("flipHorizontal"), FFlipHorizontal);
-    WriteXmlPropBool(QStringLiteral("flipVertical"), FFlipVertical);
+        WriteXmlPropString("URL", FSvgData.URL);
+    WriteXmlPropBool("flipHorizontal", FFlipHorizontal);
+    WriteXmlPropBool("flipVertical", FFlipVertical);
 }
 
 void TVellIcon::XMLToProperty(pugi::xml_node comNode)
@@ -272,19 +272,19 @@ void TVellIcon::XMLToProperty(pugi::xml_node comNode)
     TSvgAssetData svg;
     if (ReadIconElement(comNode, bitmap.ID, svg)) {
         if (!svg.IsEmpty())
-            svg.URL = ReadXmlPropString(QStringLiteral("URL"));
+            svg.URL = ReadXmlPropString("URL");
         SetSvgData(svg.IsEmpty() ? nullptr : &svg);
 
         TFoundPngIcon found;
         IVellIconFinder* finder = VellIconFinder();
         if (!bitmap.ID.isEmpty() && !(finder && finder->FindPngIcon(bitmap.ID, found, false)))
-            bitmap.URL = ReadXmlPropString(QStringLiteral("URL"));
+            bitmap.URL = ReadXmlPropString("URL");
         if (!bitmap.ID.isEmpty())
             SetIconData(&bitmap);
     }
-    SetRotationAngle(RotationAngleFromName(ReadXmlPropString(QStringLiteral("rotationAngle"))));
-    SetFlipHorizontal(ReadXmlPropBool(QStringLiteral("flipHorizontal")));
-    SetFlipVertical(ReadXmlPropBool(QStringLiteral("flipVertical")));
+    SetRotationAngle(RotationAngleFromName(ReadXmlPropString("rotationAngle")));
+    SetFlipHorizontal(ReadXmlPropBool("flipHorizontal"));
+    SetFlipVertical(ReadXmlPropBool("flipVertical"));
 }
 
 void RegisterIconComKinds(TVellComKindRegistry& registry)

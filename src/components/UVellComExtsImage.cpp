@@ -405,15 +405,15 @@ void TVellImage::RefreshInspectorPropStates()
 void TVellImage::PropertyToXML(pugi::xml_node comNode)
 {
     TVellComponent::PropertyToXML(comNode);
-    WriteXmlPropString(QStringLiteral("rotationAngle"), EnumToText(FRotationAngle));
-    WriteXmlPropString(QStringLiteral("clipShapeType"), EnumToText(FShapeType));
-    WriteXmlPropFloat(QStringLiteral("radius"), FRadiusObject.Radius()->Value());
-    WriteXmlPropBool(QStringLiteral("radiusIsPercent"), FRadiusObject.IsPercent());
-    WriteXmlPropString(QStringLiteral("URL"), FURL);
-    WriteXmlPropBool(QStringLiteral("flipHorizontal"), FFlipHorizontal);
-    WriteXmlPropBool(QStringLiteral("flipVertical"), FFlipVertical);
-    WriteXmlPropString(QStringLiteral("fitMode"), EnumToText(FFitMode));
-    WriteXmlPropBool(QStringLiteral("showText"), FShowText);
+    WriteXmlPropString("rotationAngle", EnumToText(FRotationAngle));
+    WriteXmlPropString("clipShapeType", EnumToText(FShapeType));
+    WriteXmlPropFloat("radius", FRadiusObject.Radius()->Value());
+    WriteXmlPropBool("radiusIsPercent", FRadiusObject.IsPercent());
+    WriteXmlPropString("URL", FURL);
+    WriteXmlPropBool("flipHorizontal", FFlipHorizontal);
+    WriteXmlPropBool("flipVertical", FFlipVertical);
+    WriteXmlPropString("fitMode", EnumToText(FFitMode));
+    WriteXmlPropBool("showText", FShowText);
 }
 
 void TVellImage::XMLToProperty(pugi::xml_node comNode)
@@ -423,25 +423,25 @@ void TVellImage::XMLToProperty(pugi::xml_node comNode)
         SetIsAutoSize(false);
     // Unknown names read as the first value of each enumeration.
     TRotationAngle angle = TRotationAngle::TdZero;
-    EnumFromText(ReadXmlPropString(QStringLiteral("rotationAngle")), angle);
+    EnumFromText(ReadXmlPropString("rotationAngle"), angle);
     FRotationAngle = angle;
     TShapeType shape = TShapeType::SbEllipse;
-    if (!EnumFromText(ReadXmlPropString(QStringLiteral("clipShapeType")), shape))
+    if (!EnumFromText(ReadXmlPropString("clipShapeType"), shape))
         shape = TShapeType::SbEllipse;
     FShapeType = shape;
     FShapeTypeEnum.SetShapeType(shape);
     FIsSnapAlignInnerRect = shape == TShapeType::SbRectangle;
-    FRadiusObject.InitValue(ReadXmlPropBool(QStringLiteral("radiusIsPercent")),
-                            ReadXmlPropFloat(QStringLiteral("radius")));
+    FRadiusObject.InitValue(ReadXmlPropBool("radiusIsPercent"),
+                            ReadXmlPropFloat("radius"));
     FHasInited = true;
-    FFlipHorizontal = ReadXmlPropBool(QStringLiteral("flipHorizontal"));
-    FFlipVertical = ReadXmlPropBool(QStringLiteral("flipVertical"));
+    FFlipHorizontal = ReadXmlPropBool("flipHorizontal");
+    FFlipVertical = ReadXmlPropBool("flipVertical");
     TImageFitMode fit = TImageFitMode::fmFit;
-    if (!EnumFromText(ReadXmlPropString(QStringLiteral("fitMode")), fit))
+    if (!EnumFromText(ReadXmlPropString("fitMode"), fit))
         fit = TImageFitMode::fmFit;
     FFitMode = fit;
-    FShowText = ReadXmlPropBool(QStringLiteral("showText"));
-    SetURL(ReadXmlPropString(QStringLiteral("URL")));
+    FShowText = ReadXmlPropBool("showText");
+    SetURL(ReadXmlPropString("URL"));
     DiscardDrawing();
 }
 

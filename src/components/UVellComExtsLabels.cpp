@@ -259,22 +259,22 @@ void TVellTextInput::DrawContent(Fmx::TCanvas& canvas)
 void TVellTextInput::PropertyToXML(pugi::xml_node comNode)
 {
     TVellTextComponent::PropertyToXML(comNode);
-    WriteXmlPropBool(QStringLiteral("canInput"), FCanInput);
-    WriteXmlPropString(QStringLiteral("placeHolder"), URLEncodeSafe(FPlaceHolder));
-    WriteXmlPropString(QStringLiteral("inputModel"), EnumToText(FInputModel));
-    WriteXmlPropFloat(QStringLiteral("radius"), FRadiusObject.Radius()->Value());
-    WriteXmlPropBool(QStringLiteral("radiusIsPercent"), FRadiusObject.IsPercent());
+    WriteXmlPropBool("canInput", FCanInput);
+    WriteXmlPropString("placeHolder", URLEncodeSafe(FPlaceHolder));
+    WriteXmlPropString("inputModel", EnumToText(FInputModel));
+    WriteXmlPropFloat("radius", FRadiusObject.Radius()->Value());
+    WriteXmlPropBool("radiusIsPercent", FRadiusObject.IsPercent());
 }
 
 void TVellTextInput::XMLToProperty(pugi::xml_node comNode)
 {
     TVellTextComponent::XMLToProperty(comNode);
-    SetCanInput(ReadXmlPropBool(QStringLiteral("canInput")));
-    FPlaceHolder = URLDecodeSafe(ReadXmlPropString(QStringLiteral("placeHolder")));
+    SetCanInput(ReadXmlPropBool("canInput"));
+    FPlaceHolder = URLDecodeSafe(ReadXmlPropString("placeHolder"));
     TEditInputModel model = TEditInputModel::emText;
-    EnumFromText(ReadXmlPropString(QStringLiteral("inputModel")), model);
-    FRadiusObject.InitValue(ReadXmlPropBool(QStringLiteral("radiusIsPercent")),
-                            ReadXmlPropFloat(QStringLiteral("radius")));
+    EnumFromText(ReadXmlPropString("inputModel"), model);
+    FRadiusObject.InitValue(ReadXmlPropBool("radiusIsPercent"),
+                            ReadXmlPropFloat("radius"));
     SetInputModel(model);
 }
 
@@ -467,18 +467,18 @@ void TVellLabelTextInput::DrawContent(Fmx::TCanvas& canvas)
 void TVellLabelTextInput::PropertyToXML(pugi::xml_node comNode)
 {
     TVellTextComponent::PropertyToXML(comNode);
-    WriteXmlPropFloat(QStringLiteral("radius"), FRadiusObj.Radius()->Value());
-    WriteXmlPropBool(QStringLiteral("radiusIsPercent"), FRadiusObj.IsPercent());
-    WriteXmlPropString(QStringLiteral("textDirection"), EnumToText(FTextDirection));
+    WriteXmlPropFloat("radius", FRadiusObj.Radius()->Value());
+    WriteXmlPropBool("radiusIsPercent", FRadiusObj.IsPercent());
+    WriteXmlPropString("textDirection", EnumToText(FTextDirection));
 }
 
 void TVellLabelTextInput::XMLToProperty(pugi::xml_node comNode)
 {
     TVellTextComponent::XMLToProperty(comNode);
-    FRadiusObj.InitValue(ReadXmlPropBool(QStringLiteral("radiusIsPercent")),
-                         ReadXmlPropFloat(QStringLiteral("radius")));
+    FRadiusObj.InitValue(ReadXmlPropBool("radiusIsPercent"),
+                         ReadXmlPropFloat("radius"));
     TVellTextDirection direction = TVellTextDirection::tdLeft;
-    EnumFromText(ReadXmlPropString(QStringLiteral("textDirection")), direction);
+    EnumFromText(ReadXmlPropString("textDirection"), direction);
     SetTextDirection(direction);
     SplitText();
 }

@@ -127,13 +127,13 @@ void TVellHorizontalScrollBar::DrawScrollBar(Fmx::TCanvas& canvas, const QRectF&
 void TVellHorizontalScrollBar::PropertyToXML(pugi::xml_node comNode)
 {
     TVellComponent::PropertyToXML(comNode);
-    WriteXmlPropFloat(QStringLiteral("progress"), FProgress.Value());
+    WriteXmlPropFloat("progress", FProgress.Value());
 }
 
 void TVellHorizontalScrollBar::XMLToProperty(pugi::xml_node comNode)
 {
     TVellComponent::XMLToProperty(comNode);
-    TRange progress(ReadXmlPropFloat(QStringLiteral("progress")), FProgress.Min(), FProgress.Max(),
+    TRange progress(ReadXmlPropFloat("progress"), FProgress.Min(), FProgress.Max(),
                     FProgress.Frequency());
     SetProgress(&progress);
 }

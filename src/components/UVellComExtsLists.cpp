@@ -179,25 +179,25 @@ void TVellList::DrawContent(Fmx::TCanvas& canvas)
 void TVellList::PropertyToXML(pugi::xml_node comNode)
 {
     TVellMultiLinksTextComponent::PropertyToXML(comNode);
-    WriteXmlPropFloat(QStringLiteral("itemHeight"), FItemHeight.Value());
-    WriteXmlPropBool(QStringLiteral("isInterlace"), FIsInterlace);
-    WriteXmlPropInt(QStringLiteral("interlaceColor"), qint64(FInterlaceColor));
-    WriteXmlPropInt(QStringLiteral("separatorColor"), qint64(FSeparatorColor));
-    WriteXmlPropBool(QStringLiteral("showSeparator"), FShowSeparator);
-    WriteXmlPropInt(QStringLiteral("selectedTextColor"), qint64(FSelectedTextColor));
+    WriteXmlPropFloat("itemHeight", FItemHeight.Value());
+    WriteXmlPropBool("isInterlace", FIsInterlace);
+    WriteXmlPropInt("interlaceColor", qint64(FInterlaceColor));
+    WriteXmlPropInt("separatorColor", qint64(FSeparatorColor));
+    WriteXmlPropBool("showSeparator", FShowSeparator);
+    WriteXmlPropInt("selectedTextColor", qint64(FSelectedTextColor));
 }
 
 void TVellList::XMLToProperty(pugi::xml_node comNode)
 {
     TVellMultiLinksTextComponent::XMLToProperty(comNode);
-    TRange height(ReadXmlPropFloat(QStringLiteral("itemHeight")), FItemHeight.Min(), FItemHeight.Max(),
+    TRange height(ReadXmlPropFloat("itemHeight"), FItemHeight.Min(), FItemHeight.Max(),
                   FItemHeight.Frequency());
     SetItemHeight(&height);
-    FSelectedTextColor = StoredColour(ReadXmlPropInt64(QStringLiteral("selectedTextColor")));
-    SetIsInterlace(ReadXmlPropBool(QStringLiteral("isInterlace")));
-    SetInterlaceColor(StoredColour(ReadXmlPropInt64(QStringLiteral("interlaceColor"))));
-    SetSeparatorColor(StoredColour(ReadXmlPropInt64(QStringLiteral("separatorColor"))));
-    SetShowSeparator(ReadXmlPropBool(QStringLiteral("showSeparator")));
+    FSelectedTextColor = StoredColour(ReadXmlPropInt64("selectedTextColor"));
+    SetIsInterlace(ReadXmlPropBool("isInterlace"));
+    SetInterlaceColor(StoredColour(ReadXmlPropInt64("interlaceColor")));
+    SetSeparatorColor(StoredColour(ReadXmlPropInt64("separatorColor")));
+    SetShowSeparator(ReadXmlPropBool("showSeparator"));
 }
 
 // ---------------------------------------------------------------- bread crumbs
@@ -288,13 +288,13 @@ void TVellBreadCrumbs::DrawContent(Fmx::TCanvas& canvas)
 void TVellBreadCrumbs::PropertyToXML(pugi::xml_node comNode)
 {
     TVellTextComponent::PropertyToXML(comNode);
-    WriteXmlPropFloat(QStringLiteral("gap"), FGap.Value());
+    WriteXmlPropFloat("gap", FGap.Value());
 }
 
 void TVellBreadCrumbs::XMLToProperty(pugi::xml_node comNode)
 {
     TVellTextComponent::XMLToProperty(comNode);
-    TRange gap(ReadXmlPropFloat(QStringLiteral("gap")), 12, 40, 4);
+    TRange gap(ReadXmlPropFloat("gap"), 12, 40, 4);
     SetGap(&gap);
 }
 
@@ -381,7 +381,7 @@ void TVellLinkBar::DrawContent(Fmx::TCanvas& canvas)
 void TVellLinkBar::PropertyToXML(pugi::xml_node comNode)
 {
     TVellMultiLinksTextComponent::PropertyToXML(comNode);
-    WriteXmlPropFloat(QStringLiteral("gap"), FGap.Value());
+    WriteXmlPropFloat("gap", FGap.Value());
 }
 
 void TVellLinkBar::XMLToProperty(pugi::xml_node comNode)
@@ -389,7 +389,7 @@ void TVellLinkBar::XMLToProperty(pugi::xml_node comNode)
     TVellMultiLinksTextComponent::XMLToProperty(comNode);
     // A stored bar offers the bread crumbs' bounds from then on, yet keeps a
     // gap of 10 it was saved with.
-    FGap.CopyFromNewDatas(StoredInRange(ReadXmlPropFloat(QStringLiteral("gap")), 12, 10, 40), 12, 40, 4);
+    FGap.CopyFromNewDatas(StoredInRange(ReadXmlPropFloat("gap"), 12, 10, 40), 12, 40, 4);
     RequestMeasure(true);
     RepaintCom();
 }
@@ -482,16 +482,16 @@ void TVellButtonBar::DrawContent(Fmx::TCanvas& canvas)
 void TVellButtonBar::PropertyToXML(pugi::xml_node comNode)
 {
     TVellMultiLinksTextComponent::PropertyToXML(comNode);
-    WriteXmlPropFloat(QStringLiteral("thickness"), FThickness.Value());
-    WriteXmlPropInt(QStringLiteral("selectedTextColor"), qint64(FSelectedTextColor));
+    WriteXmlPropFloat("thickness", FThickness.Value());
+    WriteXmlPropInt("selectedTextColor", qint64(FSelectedTextColor));
 }
 
 void TVellButtonBar::XMLToProperty(pugi::xml_node comNode)
 {
     TVellMultiLinksTextComponent::XMLToProperty(comNode);
-    TRange thickness(ReadXmlPropFloat(QStringLiteral("thickness")), 1, 16, 1);
+    TRange thickness(ReadXmlPropFloat("thickness"), 1, 16, 1);
     SetThickness(&thickness);
-    SetSelectedTextColor(StoredColour(ReadXmlPropInt64(QStringLiteral("selectedTextColor"))));
+    SetSelectedTextColor(StoredColour(ReadXmlPropInt64("selectedTextColor")));
 }
 
 void RegisterListKinds(TVellComKindRegistry& registry)

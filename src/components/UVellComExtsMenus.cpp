@@ -211,17 +211,17 @@ void TVellMenu::DrawRow(Fmx::TCanvas& canvas, const TMenuRow& row, const QRectF&
 void TVellMenu::PropertyToXML(pugi::xml_node comNode)
 {
     TVellMultiLinksTextComponent::PropertyToXML(comNode);
-    WriteXmlPropFloat(QStringLiteral("itemHeight"), FItemHeight.Value());
-    WriteXmlPropInt(QStringLiteral("separatorColor"), qint64(FSeparatorColor));
+    WriteXmlPropFloat("itemHeight", FItemHeight.Value());
+    WriteXmlPropInt("separatorColor", qint64(FSeparatorColor));
 }
 
 void TVellMenu::XMLToProperty(pugi::xml_node comNode)
 {
     TVellMultiLinksTextComponent::XMLToProperty(comNode);
-    TRange height(ReadXmlPropFloat(QStringLiteral("itemHeight")), FItemHeight.Min(), FItemHeight.Max(),
+    TRange height(ReadXmlPropFloat("itemHeight"), FItemHeight.Min(), FItemHeight.Max(),
                   FItemHeight.Frequency());
     SetItemHeight(&height);
-    SetSeparatorColor(Fmx::TAlphaColor(quint64(ReadXmlPropInt64(QStringLiteral("separatorColor"))) & 0xFFFFFFFFu));
+    SetSeparatorColor(Fmx::TAlphaColor(quint64(ReadXmlPropInt64("separatorColor")) & 0xFFFFFFFFu));
 }
 
 // ---------------------------------------------------------------- menu bar

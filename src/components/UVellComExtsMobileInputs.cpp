@@ -138,19 +138,19 @@ void TVellTextField::DrawContent(Fmx::TCanvas& canvas)
 void TVellTextField::PropertyToXML(pugi::xml_node comNode)
 {
     TVellTextComponent::PropertyToXML(comNode);
-    WriteXmlPropBool(QStringLiteral("showIcon"), FShowIcon);
-    WriteXmlPropBool(QStringLiteral("canInput"), FCanInput);
-    WriteXmlPropString(QStringLiteral("placeHolder"), URLEncodeSafe(FPlaceHolder));
-    WriteXmlPropString(QStringLiteral("inputModel"), EnumToText(FInputModel));
+    WriteXmlPropBool("showIcon", FShowIcon);
+    WriteXmlPropBool("canInput", FCanInput);
+    WriteXmlPropString("placeHolder", URLEncodeSafe(FPlaceHolder));
+    WriteXmlPropString("inputModel", EnumToText(FInputModel));
 }
 
 void TVellTextField::XMLToProperty(pugi::xml_node comNode)
 {
     TVellTextComponent::XMLToProperty(comNode);
-    SetShowIcon(ReadXmlPropBool(QStringLiteral("showIcon")));
-    SetCanInput(ReadXmlPropBool(QStringLiteral("canInput")));
-    SetPlaceHolder(URLDecodeSafe(ReadXmlPropString(QStringLiteral("placeHolder"))));
-    FInputModel = EnumOrFirst<TEditInputModel>(ReadXmlPropString(QStringLiteral("inputModel")));
+    SetShowIcon(ReadXmlPropBool("showIcon"));
+    SetCanInput(ReadXmlPropBool("canInput"));
+    SetPlaceHolder(URLDecodeSafe(ReadXmlPropString("placeHolder")));
+    FInputModel = EnumOrFirst<TEditInputModel>(ReadXmlPropString("inputModel"));
     SetTextVAlign(TVertAlign::VaBottom);
 }
 
@@ -310,15 +310,15 @@ void TVellPointyButton::DrawContent(Fmx::TCanvas& canvas)
 void TVellPointyButton::PropertyToXML(pugi::xml_node comNode)
 {
     TVellTextComponent::PropertyToXML(comNode);
-    WriteXmlPropBool(QStringLiteral("showMenu"), FIsShowMenu);
-    WriteXmlPropInt(QStringLiteral("direction"), int(FPointyDirection));
+    WriteXmlPropBool("showMenu", FIsShowMenu);
+    WriteXmlPropInt("direction", int(FPointyDirection));
 }
 
 void TVellPointyButton::XMLToProperty(pugi::xml_node comNode)
 {
     TVellTextComponent::XMLToProperty(comNode);
-    SetShowMenu(ReadXmlPropBool(QStringLiteral("showMenu")));
-    const qint64 direction = ReadXmlPropInt64(QStringLiteral("direction"));
+    SetShowMenu(ReadXmlPropBool("showMenu"));
+    const qint64 direction = ReadXmlPropInt64("direction");
     // A number from a file that names no side keeps the point on the right.
     FPointyDirection = direction >= 0 && direction <= 2 ? THoriAlign(direction) : THoriAlign::HaRight;
     RepaintCom();

@@ -1,6 +1,7 @@
 #include "components/UVellComExtsMobileLists.h"
 
 #include "Libs/QxLib/UGraphicUtils.h"
+#include "Libs/QxLib/UXmlKey.h"
 #include "PCommon/Language/UMessageID.h"
 #include "Platform/Fmx/TCanvas.h"
 #include "components/UVellComExts.h"
@@ -263,25 +264,25 @@ void TVellScopeBar::DrawContent(Fmx::TCanvas& canvas)
 void TVellScopeBar::PropertyToXML(pugi::xml_node comNode)
 {
     TVellMultiLinksTextComponent::PropertyToXML(comNode);
-    WriteXmlPropFloat(QStringLiteral("thickness"), Thickness()->Value());
-    WriteXmlPropFloat(QStringLiteral("radius"), FRadiusObject.Radius()->Value());
-    WriteXmlPropBool(QStringLiteral("radiusIsPercent"), FRadiusObject.IsPercent());
-    WriteXmlPropBool(QStringLiteral("showHover"), FShowHover);
-    WriteXmlPropInt(QStringLiteral("hoveredColor"), FHoveredColor);
-    WriteXmlPropInt(QStringLiteral("selectedTextColor"), SelectedTextColor());
+    WriteXmlPropFloat("thickness", Thickness()->Value());
+    WriteXmlPropFloat("radius", FRadiusObject.Radius()->Value());
+    WriteXmlPropBool("radiusIsPercent", FRadiusObject.IsPercent());
+    WriteXmlPropBool("showHover", FShowHover);
+    WriteXmlPropInt("hoveredColor", FHoveredColor);
+    WriteXmlPropInt("selectedTextColor", SelectedTextColor());
 }
 
 void TVellScopeBar::XMLToProperty(pugi::xml_node comNode)
 {
     TVellMultiLinksTextComponent::XMLToProperty(comNode);
-    TRange thickness(ReadXmlPropFloat(QStringLiteral("thickness")), 1, 16, 1);
+    TRange thickness(ReadXmlPropFloat("thickness"), 1, 16, 1);
     thickness.SetValue(std::clamp(thickness.Value(), 1.0f, 16.0f));
     SetThickness(&thickness);
-    FRadiusObject.InitValue(ReadXmlPropBool(QStringLiteral("radiusIsPercent")),
-                            ReadXmlPropFloat(QStringLiteral("radius")));
-    FShowHover = ReadXmlPropBool(QStringLiteral("showHover"));
-    FHoveredColor = Fmx::TAlphaColor(ReadXmlPropInt64(QStringLiteral("hoveredColor")));
-    SetSelectedTextColor(Fmx::TAlphaColor(ReadXmlPropInt64(QStringLiteral("selectedTextColor"))));
+    FRadiusObject.InitValue(ReadXmlPropBool("radiusIsPercent"),
+                            ReadXmlPropFloat("radius"));
+    FShowHover = ReadXmlPropBool("showHover");
+    FHoveredColor = Fmx::TAlphaColor(ReadXmlPropInt64("hoveredColor"));
+    SetSelectedTextColor(Fmx::TAlphaColor(ReadXmlPropInt64("selectedTextColor")));
 }
 
 // ---------------------------------------------------------------- table view
@@ -431,31 +432,31 @@ void TVellTableView::DrawContent(Fmx::TCanvas& canvas)
 void TVellTableView::PropertyToXML(pugi::xml_node comNode)
 {
     TVellMultiLinksTextComponent::PropertyToXML(comNode);
-    WriteXmlPropBool(QStringLiteral("borderStyle"), FIsAutoDrawlSkin);
-    WriteXmlPropFloat(QStringLiteral("itemHeight"), FItemHeight.Value());
-    WriteXmlPropInt(QStringLiteral("iconSize"), std::lround(FIconSize.Value()));
-    WriteXmlPropInt(QStringLiteral("separatorColor"), FSeparatorColor);
-    WriteXmlPropBool(QStringLiteral("showSeparator"), FShowSeparator);
-    WriteXmlPropInt(QStringLiteral("iconColor"), FIconColor);
+    WriteXmlPropBool("borderStyle", FIsAutoDrawlSkin);
+    WriteXmlPropFloat("itemHeight", FItemHeight.Value());
+    WriteXmlPropInt("iconSize", std::lround(FIconSize.Value()));
+    WriteXmlPropInt("separatorColor", FSeparatorColor);
+    WriteXmlPropBool("showSeparator", FShowSeparator);
+    WriteXmlPropInt("iconColor", FIconColor);
 }
 
 void TVellTableView::XMLToProperty(pugi::xml_node comNode)
 {
     TVellMultiLinksTextComponent::XMLToProperty(comNode);
-    FIsAutoDrawlSkin = ReadXmlPropBool(QStringLiteral("borderStyle"));
+    FIsAutoDrawlSkin = ReadXmlPropBool("borderStyle");
     // Sizes from a file stay within the ranges, so no row is drawn at a
     // nonsensical height.
-    float height = ReadXmlPropFloat(QStringLiteral("itemHeight"));
+    float height = ReadXmlPropFloat("itemHeight");
     if (!std::isfinite(height))
         height = 36;
     TRange itemHeight(std::clamp(height, FItemHeight.Min(), FItemHeight.Max()), FItemHeight.Min(),
                       FItemHeight.Max(), 1);
     SetItemHeight(&itemHeight);
-    TRange iconSize(float(ReadXmlPropInt64(QStringLiteral("iconSize"))), 1, FItemHeight.Value(), 1);
+    TRange iconSize(float(ReadXmlPropInt64("iconSize")), 1, FItemHeight.Value(), 1);
     SetIconSize(&iconSize);
-    SetSeparatorColor(Fmx::TAlphaColor(ReadXmlPropInt64(QStringLiteral("separatorColor"))));
-    SetShowSeparator(ReadXmlPropBool(QStringLiteral("showSeparator")));
-    SetIconColor(Fmx::TAlphaColor(ReadXmlPropInt64(QStringLiteral("iconColor"))));
+    SetSeparatorColor(Fmx::TAlphaColor(ReadXmlPropInt64("separatorColor")));
+    SetShowSeparator(ReadXmlPropBool("showSeparator"));
+    SetIconColor(Fmx::TAlphaColor(ReadXmlPropInt64("iconColor")));
 }
 
 // ---------------------------------------------------------------- tabs
@@ -547,20 +548,20 @@ void TVellAndroidTabs::DrawContent(Fmx::TCanvas& canvas)
 void TVellAndroidTabs::PropertyToXML(pugi::xml_node comNode)
 {
     TVellMultiLinksTextComponent::PropertyToXML(comNode);
-    WriteXmlPropFloat(QStringLiteral("thickness"), Thickness()->Value());
-    WriteXmlPropFloat(QStringLiteral("indicatorPercentWidth"), IndicatorPercentWidth()->Value());
-    WriteXmlPropFloat(QStringLiteral("indicatorHeight"), IndicatorHeight()->Value());
-    WriteXmlPropFloat(QStringLiteral("dividerPercentHeight"), DividerPercentHeight()->Value());
-    WriteXmlPropInt(QStringLiteral("dividerColor"), DividerColor());
-    WriteXmlPropInt(QStringLiteral("selectedTextColor"), SelectedTextColor());
+    WriteXmlPropFloat("thickness", Thickness()->Value());
+    WriteXmlPropFloat("indicatorPercentWidth", IndicatorPercentWidth()->Value());
+    WriteXmlPropFloat("indicatorHeight", IndicatorHeight()->Value());
+    WriteXmlPropFloat("dividerPercentHeight", DividerPercentHeight()->Value());
+    WriteXmlPropInt("dividerColor", DividerColor());
+    WriteXmlPropInt("selectedTextColor", SelectedTextColor());
 }
 
 void TVellAndroidTabs::XMLToProperty(pugi::xml_node comNode)
 {
     TVellMultiLinksTextComponent::XMLToProperty(comNode);
     // Each value is kept inside its range, whatever a file holds.
-    const auto read = [this](const char* name, TRange* range, void (TVellAndroidTabs::*set)(TRange*)) {
-        float value = ReadXmlPropFloat(QLatin1String(name));
+    const auto read = [this](const TXmlKey& name, TRange* range, void (TVellAndroidTabs::*set)(TRange*)) {
+        float value = ReadXmlPropFloat(name);
         if (!std::isfinite(value))
             value = range->Min();
         TRange copy(std::clamp(value, range->Min(), range->Max()), range->Min(), range->Max(), range->Frequency());
@@ -570,8 +571,8 @@ void TVellAndroidTabs::XMLToProperty(pugi::xml_node comNode)
     read("indicatorPercentWidth", IndicatorPercentWidth(), &TVellAndroidTabs::SetIndicatorPercentWidth);
     read("indicatorHeight", IndicatorHeight(), &TVellAndroidTabs::SetIndicatorHeight);
     read("dividerPercentHeight", DividerPercentHeight(), &TVellAndroidTabs::SetDividerPercentHeight);
-    SetDividerColor(Fmx::TAlphaColor(ReadXmlPropInt64(QStringLiteral("dividerColor"))));
-    SetSelectedTextColor(Fmx::TAlphaColor(ReadXmlPropInt64(QStringLiteral("selectedTextColor"))));
+    SetDividerColor(Fmx::TAlphaColor(ReadXmlPropInt64("dividerColor")));
+    SetSelectedTextColor(Fmx::TAlphaColor(ReadXmlPropInt64("selectedTextColor")));
 }
 
 void RegisterMobileListKinds(TVellComKindRegistry& registry)

@@ -96,15 +96,15 @@ void TVellKeyboard::DrawContent(Fmx::TCanvas& canvas)
 void TVellKeyboard::PropertyToXML(pugi::xml_node comNode)
 {
     TVellComponent::PropertyToXML(comNode);
-    WriteXmlPropString(QStringLiteral("direction"), EnumToText(FDirection));
-    WriteXmlPropString(QStringLiteral("keyboardType"), EnumToText(FKeyboardType));
+    WriteXmlPropString("direction", EnumToText(FDirection));
+    WriteXmlPropString("keyboardType", EnumToText(FKeyboardType));
 }
 
 void TVellKeyboard::XMLToProperty(pugi::xml_node comNode)
 {
     TVellComponent::XMLToProperty(comNode);
-    FDirection = EnumOrFirst<TComSizeMode>(ReadXmlPropString(QStringLiteral("direction")));
-    FKeyboardType = EnumOrFirst<TVellKeyboardType>(ReadXmlPropString(QStringLiteral("keyboardType")));
+    FDirection = EnumOrFirst<TComSizeMode>(ReadXmlPropString("direction"));
+    FKeyboardType = EnumOrFirst<TVellKeyboardType>(ReadXmlPropString("keyboardType"));
     FShowDefaultSize = QSizeF(Width(), Height()) == DefaultSize(FDirection);
     ChoosePicture();
 }

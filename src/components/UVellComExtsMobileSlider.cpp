@@ -91,13 +91,13 @@ void TVellSlider::DoPreviewChanged(bool value)
 void TVellSlider::PropertyToXML(pugi::xml_node comNode)
 {
     TVellComponent::PropertyToXML(comNode);
-    WriteXmlPropFloat(QStringLiteral("progress"), IsPreview() ? FStoredProgress : FProgress.Value());
+    WriteXmlPropFloat("progress", IsPreview() ? FStoredProgress : FProgress.Value());
 }
 
 void TVellSlider::XMLToProperty(pugi::xml_node comNode)
 {
     TVellComponent::XMLToProperty(comNode);
-    SetProgressValue(ReadXmlPropFloat(QStringLiteral("progress")));
+    SetProgressValue(ReadXmlPropFloat("progress"));
 }
 
 // ---------------------------------------------------------------- letter navigation

@@ -347,13 +347,13 @@ void TVellFormComponent::DrawContent(Fmx::TCanvas& canvas)
 void TVellFormComponent::PropertyToXML(pugi::xml_node comNode)
 {
     TVellTextComponent::PropertyToXML(comNode);
-    WriteXmlPropInt(QStringLiteral("gap"), qint64(std::trunc(FGap.Value())));
+    WriteXmlPropInt("gap", qint64(std::trunc(FGap.Value())));
 }
 
 void TVellFormComponent::XMLToProperty(pugi::xml_node comNode)
 {
     TVellTextComponent::XMLToProperty(comNode);
-    FGap.SetValue(float(ReadXmlPropInt64(QStringLiteral("gap"))));
+    FGap.SetValue(float(ReadXmlPropInt64("gap")));
     ParseRows();
 }
 
@@ -510,19 +510,19 @@ void TVellComboBox::DrawContent(Fmx::TCanvas& canvas)
 void TVellComboBox::PropertyToXML(pugi::xml_node comNode)
 {
     TVellTextComponent::PropertyToXML(comNode);
-    WriteXmlPropString(QStringLiteral("state"), EnumToText(Status()));
-    WriteXmlPropBool(QStringLiteral("unfolded"), FUnfolded);
-    WriteXmlPropFloat(QStringLiteral("baseHeight"), FUnfolded ? FBaseHeight : Height());
+    WriteXmlPropString("state", EnumToText(Status()));
+    WriteXmlPropBool("unfolded", FUnfolded);
+    WriteXmlPropFloat("baseHeight", FUnfolded ? FBaseHeight : Height());
 }
 
 void TVellComboBox::XMLToProperty(pugi::xml_node comNode)
 {
     TVellTextComponent::XMLToProperty(comNode);
-    SetStatus(EnumOrFirst<TVellComStatus2>(ReadXmlPropString(QStringLiteral("state"))));
-    const bool unfolded = ReadXmlPropBool(QStringLiteral("unfolded"));
+    SetStatus(EnumOrFirst<TVellComStatus2>(ReadXmlPropString("state")));
+    const bool unfolded = ReadXmlPropBool("unfolded");
     if (comNode.child("baseHeight")) {
         bool ok = false;
-        const float base = ReadXmlPropString(QStringLiteral("baseHeight")).toFloat(&ok);
+        const float base = ReadXmlPropString("baseHeight").toFloat(&ok);
         FBaseHeight = ok ? base : Height();
     } else if ((unfolded || Height() == 0) && Model()) {
         const TVellPlatform platform = PageLayer() ? PageLayer()->GetPageDocumentPlatform() : TVellPlatform::MtDesktop;
@@ -597,14 +597,14 @@ void TOlderIcon::SetData(const IIconAssetData* value)
 
 void TOlderIcon::Write(TVellComponent& com, pugi::xml_node comNode)
 {
-    com.WriteXmlPropString(QStringLiteral("rotationAngle"), EnumToText(Rotation));
+    com.WriteXmlPropString("rotationAngle", EnumToText(Rotation));
     pugi::xml_node icon = comNode.child("icon");
     if (!icon)
         icon = comNode.append_child("icon");
     SetXmlAttrText(icon, QStringLiteral("ID"), Data.ID);
-    com.WriteXmlPropString(QStringLiteral("URL"), Data.URL);
-    com.WriteXmlPropBool(QStringLiteral("FlipHorizontal"), FlipHorizontal);
-    com.WriteXmlPropBool(QStringLiteral("FlipVertical"), FlipVertical);
+    com.WriteXmlPropString("URL", Data.URL);
+    com.WriteXmlPropBool("FlipHorizontal", FlipHorizontal);
+    com.WriteXmlPropBool("FlipVertical", FlipVertical);
 }
 
 void TOlderIcon::Read(TVellComponent& com, pugi::xml_node comNode)
@@ -612,14 +612,14 @@ void TOlderIcon::Read(TVellComponent& com, pugi::xml_node comNode)
     com.MarkXmlNameUsed(QStringLiteral("icon"));
     TIconAssetData data;
     data.ID = QString::fromUtf8(comNode.child("icon").attribute("ID").value());
-    data.URL = com.ReadXmlPropString(QStringLiteral("URL"));
+    data.URL = com.ReadXmlPropString("URL");
     if (!data.IsEmpty()) {
         Data.Assign(&data);
         Rotation = TRotationAngle::TdZero;
     }
-    Rotation = EnumOrFirst<TRotationAngle>(com.ReadXmlPropString(QStringLiteral("rotationAngle")));
-    FlipHorizontal = com.ReadXmlPropBool(QStringLiteral("FlipHorizontal"));
-    FlipVertical = com.ReadXmlPropBool(QStringLiteral("FlipVertical"));
+    Rotation = EnumOrFirst<TRotationAngle>(com.ReadXmlPropString("rotationAngle"));
+    FlipHorizontal = com.ReadXmlPropBool("FlipHorizontal");
+    FlipVertical = com.ReadXmlPropBool("FlipVertical");
     Drop();
 }
 
@@ -746,19 +746,19 @@ void TVellIconButton::RefreshInspectorPropStates()
 void TVellIconButton::PropertyToXML(pugi::xml_node comNode)
 {
     TVellComponent::PropertyToXML(comNode);
-    WriteXmlPropString(QStringLiteral("size"), QString::number(std::lround(FIconSize.Value())));
-    WriteXmlPropString(QStringLiteral("buttonStyle"), EnumToText(FIconBorderMode));
-    WriteXmlPropInt(QStringLiteral("iconColor"), FIconColor);
+    WriteXmlPropString("size", QString::number(std::lround(FIconSize.Value())));
+    WriteXmlPropString("buttonStyle", EnumToText(FIconBorderMode));
+    WriteXmlPropInt("iconColor", FIconColor);
     FIcon.Write(*this, comNode);
 }
 
 void TVellIconButton::XMLToProperty(pugi::xml_node comNode)
 {
     TVellComponent::XMLToProperty(comNode);
-    FIconSize.SetValue(StoredIconSize(ReadXmlPropString(QStringLiteral("size"))));
+    FIconSize.SetValue(StoredIconSize(ReadXmlPropString("size")));
     SetSize(QSizeF(FIconSize.Value(), FIconSize.Value()));
-    FIconBorderMode = EnumOrFirst<TVellIconButtonStyle>(ReadXmlPropString(QStringLiteral("buttonStyle")));
-    FIconColor = Fmx::TAlphaColor(ReadXmlPropInt64(QStringLiteral("iconColor")));
+    FIconBorderMode = EnumOrFirst<TVellIconButtonStyle>(ReadXmlPropString("buttonStyle"));
+    FIconColor = Fmx::TAlphaColor(ReadXmlPropInt64("iconColor"));
     FIcon.Read(*this, comNode);
 }
 
@@ -903,16 +903,16 @@ void TVellIconLabel::RefreshInspectorPropStates()
 void TVellIconLabel::PropertyToXML(pugi::xml_node comNode)
 {
     TVellTextComponent::PropertyToXML(comNode);
-    WriteXmlPropString(QStringLiteral("iconDirection"), EnumToText(FDirection));
-    WriteXmlPropString(QStringLiteral("size"), QString::number(std::lround(FIconSize.Value())));
+    WriteXmlPropString("iconDirection", EnumToText(FDirection));
+    WriteXmlPropString("size", QString::number(std::lround(FIconSize.Value())));
     FIcon.Write(*this, comNode);
 }
 
 void TVellIconLabel::XMLToProperty(pugi::xml_node comNode)
 {
     TVellTextComponent::XMLToProperty(comNode);
-    FDirection = EnumOrFirst<TVellIconLabelDirection>(ReadXmlPropString(QStringLiteral("iconDirection")));
-    FIconSize.CopyFromNewDatas(StoredIconSize(ReadXmlPropString(QStringLiteral("size"))), 8, 64, 4);
+    FDirection = EnumOrFirst<TVellIconLabelDirection>(ReadXmlPropString("iconDirection"));
+    FIconSize.CopyFromNewDatas(StoredIconSize(ReadXmlPropString("size")), 8, 64, 4);
     FIcon.Read(*this, comNode);
     DoTextChanged();
 }
@@ -1029,7 +1029,7 @@ void TVellAlarmIcon::RefreshInspectorPropStates()
 void TVellAlarmIcon::PropertyToXML(pugi::xml_node comNode)
 {
     TVellComponent::PropertyToXML(comNode);
-    WriteXmlPropFloat(QStringLiteral("Size"), FSize.Value());
+    WriteXmlPropFloat("Size", FSize.Value());
     FIcon.Write(*this, comNode);
 }
 
@@ -1039,7 +1039,7 @@ void TVellAlarmIcon::XMLToProperty(pugi::xml_node comNode)
     // A tile without a stored size keeps its own rather than shrinking to
     // nothing.
     bool ok = false;
-    const float size = ReadXmlPropString(QStringLiteral("Size")).toFloat(&ok);
+    const float size = ReadXmlPropString("Size").toFloat(&ok);
     if (ok && size > 0) {
         FSize.SetValue(size);
         TVellComponent::SetSize(QSizeF(size, size));

@@ -173,12 +173,12 @@ void TVellPageControl2::DrawContent(Fmx::TCanvas& canvas)
 void TVellPageControl2::PropertyToXML(pugi::xml_node comNode)
 {
     TVellComponent::PropertyToXML(comNode);
-    WriteXmlPropInt(QStringLiteral("gap"), qint64(std::trunc(FGap.Value())));
-    WriteXmlPropInt(QStringLiteral("size"), qint64(std::trunc(FSize.Value())));
-    WriteXmlPropInt(QStringLiteral("columnCount"), DotCount());
-    WriteXmlPropInt(QStringLiteral("selectedIndex"), FSelectedIndex);
-    WriteXmlPropString(QStringLiteral("shapeType"), EnumToText(FPageContrlShape));
-    WriteXmlPropInt(QStringLiteral("selectedColor"), qint64(FSelectedColor));
+    WriteXmlPropInt("gap", qint64(std::trunc(FGap.Value())));
+    WriteXmlPropInt("size", qint64(std::trunc(FSize.Value())));
+    WriteXmlPropInt("columnCount", DotCount());
+    WriteXmlPropInt("selectedIndex", FSelectedIndex);
+    WriteXmlPropString("shapeType", EnumToText(FPageContrlShape));
+    WriteXmlPropInt("selectedColor", qint64(FSelectedColor));
 }
 
 void TVellPageControl2::XMLToProperty(pugi::xml_node comNode)
@@ -189,13 +189,13 @@ void TVellPageControl2::XMLToProperty(pugi::xml_node comNode)
     const auto bounded = [](const TRange& range, qint64 value) {
         return std::clamp(float(value), range.Min(), range.Max());
     };
-    FGap.SetValue(bounded(FGap, ReadXmlPropInt64(QStringLiteral("gap"))));
-    FSize.SetValue(bounded(FSize, ReadXmlPropInt64(QStringLiteral("size"))));
-    FColumnCount.SetValue(bounded(FColumnCount, ReadXmlPropInt64(QStringLiteral("columnCount"))));
-    FSelectedIndex = int(ReadXmlPropInt64(QStringLiteral("selectedIndex")));
-    FSelectedColor = Fmx::TAlphaColor(quint64(ReadXmlPropInt64(QStringLiteral("selectedColor"))) & 0xFFFFFFFFu);
+    FGap.SetValue(bounded(FGap, ReadXmlPropInt64("gap")));
+    FSize.SetValue(bounded(FSize, ReadXmlPropInt64("size")));
+    FColumnCount.SetValue(bounded(FColumnCount, ReadXmlPropInt64("columnCount")));
+    FSelectedIndex = int(ReadXmlPropInt64("selectedIndex"));
+    FSelectedColor = Fmx::TAlphaColor(quint64(ReadXmlPropInt64("selectedColor")) & 0xFFFFFFFFu);
     TVellPageControlShape shape = TVellPageControlShape::stRound;
-    EnumFromText(ReadXmlPropString(QStringLiteral("shapeType")), shape);
+    EnumFromText(ReadXmlPropString("shapeType"), shape);
     FPageContrlShape = shape;
     CalcWidth();
     SyncLinks();

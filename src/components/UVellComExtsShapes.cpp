@@ -270,36 +270,36 @@ void TVellShapeBase::DoTextItemsChanged(const QString& value)
 void TVellShapeBase::PropertyToXML(pugi::xml_node comNode)
 {
     TVellTextComponent::PropertyToXML(comNode);
-    WriteXmlPropString(QStringLiteral("shapeBorderType"), EnumToText(FShapeType));
-    WriteXmlPropString(QStringLiteral("triangleType"), EnumToText(FTriangleDirection));
-    WriteXmlPropString(QStringLiteral("dashMode"), EnumToText(FDashMode));
-    WriteXmlPropString(QStringLiteral("borderMode"), BorderSidesToText(FBorderMode));
-    WriteXmlPropFloat(QStringLiteral("radius"), FRadiusObject.Radius()->Value());
-    WriteXmlPropBool(QStringLiteral("radiusIsPercent"), FRadiusObject.IsPercent());
-    WriteXmlPropFloat(QStringLiteral("thickness"), FThickness.Value());
+    WriteXmlPropString("shapeBorderType", EnumToText(FShapeType));
+    WriteXmlPropString("triangleType", EnumToText(FTriangleDirection));
+    WriteXmlPropString("dashMode", EnumToText(FDashMode));
+    WriteXmlPropString("borderMode", BorderSidesToText(FBorderMode));
+    WriteXmlPropFloat("radius", FRadiusObject.Radius()->Value());
+    WriteXmlPropBool("radiusIsPercent", FRadiusObject.IsPercent());
+    WriteXmlPropFloat("thickness", FThickness.Value());
 }
 
 void TVellShapeBase::XMLToProperty(pugi::xml_node comNode)
 {
     TVellTextComponent::XMLToProperty(comNode);
-    FThickness.SetValue(ReadXmlPropFloat(QStringLiteral("thickness")));
-    FRadiusObject.InitValue(ReadXmlPropBool(QStringLiteral("radiusIsPercent")),
-                            ReadXmlPropFloat(QStringLiteral("radius")));
+    FThickness.SetValue(ReadXmlPropFloat("thickness"));
+    FRadiusObject.InitValue(ReadXmlPropBool("radiusIsPercent"),
+                            ReadXmlPropFloat("radius"));
     TVellStrokeDash dash = TVellStrokeDash::SdSolid;
-    EnumFromText(ReadXmlPropString(QStringLiteral("dashMode")), dash);
+    EnumFromText(ReadXmlPropString("dashMode"), dash);
     FDashMode = dash;
     TShapeType type = TShapeType::SbEllipse;
-    EnumFromText(ReadXmlPropString(QStringLiteral("shapeBorderType")), type);
+    EnumFromText(ReadXmlPropString("shapeBorderType"), type);
     FShapeType = type;
     FShapeTypeEnum.SetShapeType(type);
     FIsSnapAlignInnerRect = type == TShapeType::SbRectangle;
     TRotationAngle direction = TRotationAngle::TdZero;
-    EnumFromText(ReadXmlPropString(QStringLiteral("triangleType")), direction);
+    EnumFromText(ReadXmlPropString("triangleType"), direction);
     FTriangleDirection = direction;
     // A side name that is no side keeps every border rather than failing the
     // whole page.
     TShapeBorderSides sides = AllBorderSides;
-    if (!BorderSidesFromText(ReadXmlPropString(QStringLiteral("borderMode")), sides))
+    if (!BorderSidesFromText(ReadXmlPropString("borderMode"), sides))
         sides = AllBorderSides;
     FBorderMode = sides;
     SetClipChildren(type == TShapeType::SbRectangle);
@@ -405,24 +405,24 @@ void TVellTriangle::DrawContent(Fmx::TCanvas& canvas)
 void TVellTriangle::PropertyToXML(pugi::xml_node comNode)
 {
     TVellComponent::PropertyToXML(comNode);
-    WriteXmlPropString(QStringLiteral("triangleType"), EnumToText(FTriangleType));
-    WriteXmlPropString(QStringLiteral("triangleDirection"), EnumToText(FDirection));
-    WriteXmlPropFloat(QStringLiteral("thickness"), FThickness.Value());
-    WriteXmlPropString(QStringLiteral("dashMode"), EnumToText(FDashMode));
+    WriteXmlPropString("triangleType", EnumToText(FTriangleType));
+    WriteXmlPropString("triangleDirection", EnumToText(FDirection));
+    WriteXmlPropFloat("thickness", FThickness.Value());
+    WriteXmlPropString("dashMode", EnumToText(FDashMode));
 }
 
 void TVellTriangle::XMLToProperty(pugi::xml_node comNode)
 {
     TVellComponent::XMLToProperty(comNode);
     TRotationAngle direction = TRotationAngle::TdZero;
-    EnumFromText(ReadXmlPropString(QStringLiteral("triangleDirection")), direction);
+    EnumFromText(ReadXmlPropString("triangleDirection"), direction);
     FDirection = direction;
     TTriangleType type = TTriangleType::ttNormal;
-    EnumFromText(ReadXmlPropString(QStringLiteral("triangleType")), type);
+    EnumFromText(ReadXmlPropString("triangleType"), type);
     FTriangleType = type;
-    FThickness.SetValue(ReadXmlPropFloat(QStringLiteral("thickness")));
+    FThickness.SetValue(ReadXmlPropFloat("thickness"));
     TVellStrokeDash dash = TVellStrokeDash::SdSolid;
-    EnumFromText(ReadXmlPropString(QStringLiteral("dashMode")), dash);
+    EnumFromText(ReadXmlPropString("dashMode"), dash);
     FDashMode = dash;
     FIsProportionAlways = type == TTriangleType::ttEquilateral;
     RepaintCom();

@@ -269,13 +269,13 @@ void TVellSiteMap::DrawContent(Fmx::TCanvas& canvas)
 void TVellSiteMap::PropertyToXML(pugi::xml_node comNode)
 {
     TVellTextComponent::PropertyToXML(comNode);
-    WriteXmlPropString(QStringLiteral("itemRect"), ItemRectsToText(FItemRects));
+    WriteXmlPropString("itemRect", ItemRectsToText(FItemRects));
 }
 
 void TVellSiteMap::XMLToProperty(pugi::xml_node comNode)
 {
     TVellTextComponent::XMLToProperty(comNode);
-    FItemRects = ItemRectsFromText(ReadXmlPropString(QStringLiteral("itemRect")));
+    FItemRects = ItemRectsFromText(ReadXmlPropString("itemRect"));
 }
 
 void RegisterSiteMapKinds(TVellComKindRegistry& registry)

@@ -105,24 +105,24 @@ void TVellSliderExBase::DrawContent(Fmx::TCanvas& canvas)
 void TVellSliderExBase::PropertyToXML(pugi::xml_node comNode)
 {
     TVellComponent::PropertyToXML(comNode);
-    WriteXmlPropFloat(QStringLiteral("progress"), FProgress.Value());
-    WriteXmlPropInt(QStringLiteral("sliderColor"), qint64(FSliderColor));
-    WriteXmlPropInt(QStringLiteral("trackColor"), qint64(FTrackColor));
-    WriteXmlPropString(QStringLiteral("sliderShapeType"), EnumToText(FSliderShapeType));
-    WriteXmlPropString(QStringLiteral("state"), EnumToText(Status()));
+    WriteXmlPropFloat("progress", FProgress.Value());
+    WriteXmlPropInt("sliderColor", qint64(FSliderColor));
+    WriteXmlPropInt("trackColor", qint64(FTrackColor));
+    WriteXmlPropString("sliderShapeType", EnumToText(FSliderShapeType));
+    WriteXmlPropString("state", EnumToText(Status()));
 }
 
 void TVellSliderExBase::XMLToProperty(pugi::xml_node comNode)
 {
     TVellComponent::XMLToProperty(comNode);
-    SetProgressValue(ReadXmlPropFloat(QStringLiteral("progress")));
-    SetSliderColor(Fmx::TAlphaColor(quint64(ReadXmlPropInt64(QStringLiteral("sliderColor"))) & 0xFFFFFFFFu));
-    SetTrackColor(Fmx::TAlphaColor(quint64(ReadXmlPropInt64(QStringLiteral("trackColor"))) & 0xFFFFFFFFu));
+    SetProgressValue(ReadXmlPropFloat("progress"));
+    SetSliderColor(Fmx::TAlphaColor(quint64(ReadXmlPropInt64("sliderColor")) & 0xFFFFFFFFu));
+    SetTrackColor(Fmx::TAlphaColor(quint64(ReadXmlPropInt64("trackColor")) & 0xFFFFFFFFu));
     TVellComStatus2 status = TVellComStatus2::MsEnabled;
-    EnumFromText(ReadXmlPropString(QStringLiteral("state")), status);
+    EnumFromText(ReadXmlPropString("state"), status);
     SetStatus(status);
     TSliderShapeType shape = TSliderShapeType::SCircle;
-    EnumFromText(ReadXmlPropString(QStringLiteral("sliderShapeType")), shape);
+    EnumFromText(ReadXmlPropString("sliderShapeType"), shape);
     FSliderShapeType = shape;
 }
 

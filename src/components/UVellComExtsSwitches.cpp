@@ -76,17 +76,17 @@ void TVellAbstractSwitch::DoPreviewChanged(bool value)
 void TVellAbstractSwitch::PropertyToXML(pugi::xml_node comNode)
 {
     TVellComponent::PropertyToXML(comNode);
-    WriteXmlPropBool(QStringLiteral("isOpen"), IsPreview() ? FStoredOpen : IsOpen());
-    WriteXmlPropInt(QStringLiteral("onColor"), OnColor());
-    WriteXmlPropInt(QStringLiteral("offColor"), OffColor());
+    WriteXmlPropBool("isOpen", IsPreview() ? FStoredOpen : IsOpen());
+    WriteXmlPropInt("onColor", OnColor());
+    WriteXmlPropInt("offColor", OffColor());
 }
 
 void TVellAbstractSwitch::XMLToProperty(pugi::xml_node comNode)
 {
     TVellComponent::XMLToProperty(comNode);
-    SetIsOpen(ReadXmlPropBool(QStringLiteral("isOpen")));
-    SetOnColor(Fmx::TAlphaColor(ReadXmlPropInt64(QStringLiteral("onColor"))));
-    SetOffColor(Fmx::TAlphaColor(ReadXmlPropInt64(QStringLiteral("offColor"))));
+    SetIsOpen(ReadXmlPropBool("isOpen"));
+    SetOnColor(Fmx::TAlphaColor(ReadXmlPropInt64("onColor")));
+    SetOffColor(Fmx::TAlphaColor(ReadXmlPropInt64("offColor")));
 }
 
 TVellAndroidSwitch::TVellAndroidSwitch(IVellGroup* AParentGroup, const QString& AComTypeID,
@@ -207,15 +207,15 @@ void TVellSystemBar::RefreshInspectorPropStates()
 void TVellSystemBar::PropertyToXML(pugi::xml_node comNode)
 {
     TVellComponent::PropertyToXML(comNode);
-    WriteXmlPropInt(QStringLiteral("ForegroundColor"), FForegColor);
-    WriteXmlPropBool(QStringLiteral("IsAutoTextColor"), FAutoForegColor);
+    WriteXmlPropInt("ForegroundColor", FForegColor);
+    WriteXmlPropBool("IsAutoTextColor", FAutoForegColor);
 }
 
 void TVellSystemBar::XMLToProperty(pugi::xml_node comNode)
 {
     TVellComponent::XMLToProperty(comNode);
-    FForegColor = Fmx::TAlphaColor(ReadXmlPropInt64(QStringLiteral("ForegroundColor")));
-    FAutoForegColor = ReadXmlPropBool(QStringLiteral("IsAutoTextColor"));
+    FForegColor = Fmx::TAlphaColor(ReadXmlPropInt64("ForegroundColor"));
+    FAutoForegColor = ReadXmlPropBool("IsAutoTextColor");
     DropDrawingBitmap();
 }
 

@@ -251,28 +251,28 @@ void TVellTabBar::DrawContent(Fmx::TCanvas& canvas)
 void TVellTabBar::PropertyToXML(pugi::xml_node comNode)
 {
     TVellMultiLinksTextComponent::PropertyToXML(comNode);
-    WriteXmlPropString(QStringLiteral("direction"), EnumToText(FHTabDirection));
-    WriteXmlPropString(QStringLiteral("tabPosition"), EnumToText(FTabPosition));
-    WriteXmlPropString(QStringLiteral("tabStyle"), EnumToText(FTabStyle));
-    WriteXmlPropInt(QStringLiteral("radius"), qint64(std::trunc(FRadius.Value())));
-    WriteXmlPropInt(QStringLiteral("tabColor"), FTabColor);
-    WriteXmlPropInt(QStringLiteral("tabEdge"), std::lround(FTabEdge.Value()));
-    WriteXmlPropFloat(QStringLiteral("tabHeight"), FTabHeight.Value());
-    WriteXmlPropFloat(QStringLiteral("tabWidth"), FTabWidth.Value());
+    WriteXmlPropString("direction", EnumToText(FHTabDirection));
+    WriteXmlPropString("tabPosition", EnumToText(FTabPosition));
+    WriteXmlPropString("tabStyle", EnumToText(FTabStyle));
+    WriteXmlPropInt("radius", qint64(std::trunc(FRadius.Value())));
+    WriteXmlPropInt("tabColor", FTabColor);
+    WriteXmlPropInt("tabEdge", std::lround(FTabEdge.Value()));
+    WriteXmlPropFloat("tabHeight", FTabHeight.Value());
+    WriteXmlPropFloat("tabWidth", FTabWidth.Value());
 }
 
 void TVellTabBar::XMLToProperty(pugi::xml_node comNode)
 {
     TVellMultiLinksTextComponent::XMLToProperty(comNode);
-    FHTabDirection = EnumOrFirst<TVertDirection>(ReadXmlPropString(QStringLiteral("direction")));
-    FTabPosition = EnumOrFirst<THoriAlign>(ReadXmlPropString(QStringLiteral("tabPosition")));
-    FTabStyle = EnumOrFirst<THoriTabBarTabStyle>(ReadXmlPropString(QStringLiteral("tabStyle")));
-    FRadius.SetValue(float(ReadXmlPropInt64(QStringLiteral("radius"))));
-    FTabColor = Fmx::TAlphaColor(ReadXmlPropInt64(QStringLiteral("tabColor")));
-    FTabEdge.SetValue(float(ReadXmlPropInt64(QStringLiteral("tabEdge"))));
-    FTabWidth.SetValue(ReadXmlPropFloat(QStringLiteral("tabWidth")));
+    FHTabDirection = EnumOrFirst<TVertDirection>(ReadXmlPropString("direction"));
+    FTabPosition = EnumOrFirst<THoriAlign>(ReadXmlPropString("tabPosition"));
+    FTabStyle = EnumOrFirst<THoriTabBarTabStyle>(ReadXmlPropString("tabStyle"));
+    FRadius.SetValue(float(ReadXmlPropInt64("radius")));
+    FTabColor = Fmx::TAlphaColor(ReadXmlPropInt64("tabColor"));
+    FTabEdge.SetValue(float(ReadXmlPropInt64("tabEdge")));
+    FTabWidth.SetValue(ReadXmlPropFloat("tabWidth"));
     // Last: it bounds the radius.
-    TRange height(ReadXmlPropFloat(QStringLiteral("tabHeight")), FTabHeight.Min(), FTabHeight.Max(),
+    TRange height(ReadXmlPropFloat("tabHeight"), FTabHeight.Min(), FTabHeight.Max(),
                   FTabHeight.Frequency());
     SetTabHeight(&height);
 }
@@ -476,25 +476,25 @@ void TVellVerticalTabBar::DrawContent(Fmx::TCanvas& canvas)
 void TVellVerticalTabBar::PropertyToXML(pugi::xml_node comNode)
 {
     TVellMultiLinksTextComponent::PropertyToXML(comNode);
-    WriteXmlPropString(QStringLiteral("direction"), EnumToText(FVTabDirection));
-    WriteXmlPropFloat(QStringLiteral("tabHeight"), FTabHeight.Value());
-    WriteXmlPropString(QStringLiteral("tabDirection"), EnumToText(FTabDirection));
-    WriteXmlPropInt(QStringLiteral("tabEdge"), std::lround(FTabEdge.Value()));
-    WriteXmlPropInt(QStringLiteral("radius"), std::lround(FRadius.Value()));
-    WriteXmlPropInt(QStringLiteral("tabColor"), FTabColor);
-    WriteXmlPropFloat(QStringLiteral("tabWidth"), FTabWidth.Value());
+    WriteXmlPropString("direction", EnumToText(FVTabDirection));
+    WriteXmlPropFloat("tabHeight", FTabHeight.Value());
+    WriteXmlPropString("tabDirection", EnumToText(FTabDirection));
+    WriteXmlPropInt("tabEdge", std::lround(FTabEdge.Value()));
+    WriteXmlPropInt("radius", std::lround(FRadius.Value()));
+    WriteXmlPropInt("tabColor", FTabColor);
+    WriteXmlPropFloat("tabWidth", FTabWidth.Value());
 }
 
 void TVellVerticalTabBar::XMLToProperty(pugi::xml_node comNode)
 {
     TVellMultiLinksTextComponent::XMLToProperty(comNode);
-    FVTabDirection = EnumOrFirst<THoriDirection>(ReadXmlPropString(QStringLiteral("direction")));
-    FTabDirection = EnumOrFirst<TComSizeMode>(ReadXmlPropString(QStringLiteral("tabDirection")));
-    FTabEdge.SetValue(float(ReadXmlPropInt64(QStringLiteral("tabEdge"))));
-    FRadius.SetValue(float(ReadXmlPropInt64(QStringLiteral("radius"))));
-    FTabColor = Fmx::TAlphaColor(ReadXmlPropInt64(QStringLiteral("tabColor")));
-    FTabWidth.SetValue(ReadXmlPropFloat(QStringLiteral("tabWidth")));
-    TRange height(ReadXmlPropFloat(QStringLiteral("tabHeight")), FTabHeight.Min(), FTabHeight.Max(),
+    FVTabDirection = EnumOrFirst<THoriDirection>(ReadXmlPropString("direction"));
+    FTabDirection = EnumOrFirst<TComSizeMode>(ReadXmlPropString("tabDirection"));
+    FTabEdge.SetValue(float(ReadXmlPropInt64("tabEdge")));
+    FRadius.SetValue(float(ReadXmlPropInt64("radius")));
+    FTabColor = Fmx::TAlphaColor(ReadXmlPropInt64("tabColor"));
+    FTabWidth.SetValue(ReadXmlPropFloat("tabWidth"));
+    TRange height(ReadXmlPropFloat("tabHeight"), FTabHeight.Min(), FTabHeight.Max(),
                   FTabHeight.Frequency());
     SetTabHeight(&height);
 }
@@ -751,19 +751,19 @@ void TVellAccordion::DrawContent(Fmx::TCanvas& canvas)
 void TVellAccordion::PropertyToXML(pugi::xml_node comNode)
 {
     TVellMultiLinksTextComponent::PropertyToXML(comNode);
-    WriteXmlPropFloat(QStringLiteral("itemHeight"), FItemHeight);
-    WriteXmlPropInt(QStringLiteral("separatorColor"), FSeparatorColor);
-    WriteXmlPropBool(QStringLiteral("showSeparator"), FShowSeparator);
+    WriteXmlPropFloat("itemHeight", FItemHeight);
+    WriteXmlPropInt("separatorColor", FSeparatorColor);
+    WriteXmlPropBool("showSeparator", FShowSeparator);
 }
 
 void TVellAccordion::XMLToProperty(pugi::xml_node comNode)
 {
     TVellMultiLinksTextComponent::XMLToProperty(comNode);
-    const float height = ReadXmlPropFloat(QStringLiteral("itemHeight"));
+    const float height = ReadXmlPropFloat("itemHeight");
     // A zero height would stack every row on one line.
     FItemHeight = height > 0 ? height : 29;
-    FSeparatorColor = Fmx::TAlphaColor(ReadXmlPropInt64(QStringLiteral("separatorColor")));
-    FShowSeparator = ReadXmlPropBool(QStringLiteral("showSeparator"));
+    FSeparatorColor = Fmx::TAlphaColor(ReadXmlPropInt64("separatorColor"));
+    FShowSeparator = ReadXmlPropBool("showSeparator");
 }
 
 void RegisterTabComKinds(TVellComKindRegistry& registry)

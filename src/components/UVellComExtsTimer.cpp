@@ -160,13 +160,13 @@ void TVellTimer::DoPreviewChanged(bool value)
 void TVellTimer::PropertyToXML(pugi::xml_node comNode)
 {
     TVellInvisualInteractiveCom::PropertyToXML(comNode);
-    WriteXmlPropInt(QStringLiteral("interval"), qint64(std::lround(FInterval.Value())));
+    WriteXmlPropInt("interval", qint64(std::lround(FInterval.Value())));
 }
 
 void TVellTimer::XMLToProperty(pugi::xml_node comNode)
 {
     TVellInvisualInteractiveCom::XMLToProperty(comNode);
-    FInterval.SetValue(IntervalFromText(ReadXmlPropString(QStringLiteral("interval"))));
+    FInterval.SetValue(IntervalFromText(ReadXmlPropString("interval")));
 }
 
 void RegisterTimerKinds(TVellComKindRegistry& registry)

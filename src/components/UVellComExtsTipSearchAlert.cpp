@@ -181,7 +181,7 @@ void TVellTooltip::DrawContent(Fmx::TCanvas& canvas)
 void TVellTooltip::PropertyToXML(pugi::xml_node comNode)
 {
     TVellTextComponent::PropertyToXML(comNode);
-    WriteXmlPropString(QStringLiteral("tipCornerDirection"), EnumToText(FTooltipDirection));
+    WriteXmlPropString("tipCornerDirection", EnumToText(FTooltipDirection));
 }
 
 void TVellTooltip::XMLToProperty(pugi::xml_node comNode)
@@ -189,7 +189,7 @@ void TVellTooltip::XMLToProperty(pugi::xml_node comNode)
     TVellTextComponent::XMLToProperty(comNode);
     // A missing name reads as the kind's default; one this program does not
     // know reads as the first direction, as older files expect.
-    FTooltipDirection = EnumOrFirst<TTooltipDirection>(ReadXmlPropString(QStringLiteral("tipCornerDirection")));
+    FTooltipDirection = EnumOrFirst<TTooltipDirection>(ReadXmlPropString("tipCornerDirection"));
 }
 
 // ---------------------------------------------------------------- search box
@@ -303,19 +303,19 @@ void TVellSearchBox::DrawContent(Fmx::TCanvas& canvas)
 void TVellSearchBox::PropertyToXML(pugi::xml_node comNode)
 {
     TVellTextComponent::PropertyToXML(comNode);
-    WriteXmlPropString(QStringLiteral("state"), EnumToText(FStatus));
-    WriteXmlPropBool(QStringLiteral("radiusIsPercent"), FRadiusObject.IsPercent());
-    WriteXmlPropFloat(QStringLiteral("radius"), FRadiusObject.Radius()->Value());
-    WriteXmlPropString(QStringLiteral("textDirection"), EnumToText(FTextDirection));
+    WriteXmlPropString("state", EnumToText(FStatus));
+    WriteXmlPropBool("radiusIsPercent", FRadiusObject.IsPercent());
+    WriteXmlPropFloat("radius", FRadiusObject.Radius()->Value());
+    WriteXmlPropString("textDirection", EnumToText(FTextDirection));
 }
 
 void TVellSearchBox::XMLToProperty(pugi::xml_node comNode)
 {
     TVellTextComponent::XMLToProperty(comNode);
-    SetSearchStatus(EnumOrFirst<TVellComStatus1>(ReadXmlPropString(QStringLiteral("state"))));
-    const float radius = ReadXmlPropFloat(QStringLiteral("radius"));
-    FRadiusObject.InitValue(ReadXmlPropBool(QStringLiteral("radiusIsPercent")), std::isfinite(radius) ? radius : 100);
-    FTextDirection = EnumOrFirst<TVellTextDirection>(ReadXmlPropString(QStringLiteral("textDirection")));
+    SetSearchStatus(EnumOrFirst<TVellComStatus1>(ReadXmlPropString("state")));
+    const float radius = ReadXmlPropFloat("radius");
+    FRadiusObject.InitValue(ReadXmlPropBool("radiusIsPercent"), std::isfinite(radius) ? radius : 100);
+    FTextDirection = EnumOrFirst<TVellTextDirection>(ReadXmlPropString("textDirection"));
 }
 
 // ---------------------------------------------------------------- alert
@@ -462,13 +462,13 @@ void TVellAlert::DrawContent(Fmx::TCanvas& canvas)
 void TVellAlert::PropertyToXML(pugi::xml_node comNode)
 {
     TVellTextComponent::PropertyToXML(comNode);
-    WriteXmlPropString(QStringLiteral("selection"), EnumToText(FBtnSelection));
+    WriteXmlPropString("selection", EnumToText(FBtnSelection));
 }
 
 void TVellAlert::XMLToProperty(pugi::xml_node comNode)
 {
     TVellTextComponent::XMLToProperty(comNode);
-    SetBtnSelection(EnumOrFirst<TVellYesAndNo>(ReadXmlPropString(QStringLiteral("selection"))));
+    SetBtnSelection(EnumOrFirst<TVellYesAndNo>(ReadXmlPropString("selection")));
 }
 
 void RegisterTipSearchAlertKinds(TVellComKindRegistry& registry)

@@ -356,30 +356,30 @@ void TVellTreeEx::DrawContent(Fmx::TCanvas& canvas)
 void TVellTreeEx::PropertyToXML(pugi::xml_node comNode)
 {
     TVellMultiLinksTextComponent::PropertyToXML(comNode);
-    WriteXmlPropBool(QStringLiteral("borderStyle"), FIsAutoDrawlSkin);
-    WriteXmlPropInt(QStringLiteral("iconSize"), std::lround(FSize.Value()));
-    WriteXmlPropInt(QStringLiteral("iconColor"), FIconColor);
-    WriteXmlPropString(QStringLiteral("iconStyle"), EnumToText(FNodeIconStyle));
-    WriteXmlPropBool(QStringLiteral("iconVisible"), FIconVisible);
-    WriteXmlPropInt(QStringLiteral("itemHeight"), std::lround(FItemHeight.Value()));
-    WriteXmlPropBool(QStringLiteral("checkboxvisible"), FCheckBoxVisible);
-    WriteXmlPropBool(QStringLiteral("treelinevisible"), FTreeLineVisible);
+    WriteXmlPropBool("borderStyle", FIsAutoDrawlSkin);
+    WriteXmlPropInt("iconSize", std::lround(FSize.Value()));
+    WriteXmlPropInt("iconColor", FIconColor);
+    WriteXmlPropString("iconStyle", EnumToText(FNodeIconStyle));
+    WriteXmlPropBool("iconVisible", FIconVisible);
+    WriteXmlPropInt("itemHeight", std::lround(FItemHeight.Value()));
+    WriteXmlPropBool("checkboxvisible", FCheckBoxVisible);
+    WriteXmlPropBool("treelinevisible", FTreeLineVisible);
 }
 
 void TVellTreeEx::XMLToProperty(pugi::xml_node comNode)
 {
     TVellMultiLinksTextComponent::XMLToProperty(comNode);
-    FIsAutoDrawlSkin = ReadXmlPropBool(QStringLiteral("borderStyle"));
+    FIsAutoDrawlSkin = ReadXmlPropBool("borderStyle");
     // Sizes from a file stay inside their ranges: a row of height 0 or of
     // millions of pixels would draw nothing sensible.
-    FSize.SetValue(std::clamp(float(ReadXmlPropInt64(QStringLiteral("iconSize"))), FSize.Min(), FSize.Max()));
-    FIconColor = Fmx::TAlphaColor(ReadXmlPropInt64(QStringLiteral("iconColor")));
-    FNodeIconStyle = EnumOrFirst<TTreeIconStyle>(ReadXmlPropString(QStringLiteral("iconStyle")));
-    FIconVisible = ReadXmlPropBool(QStringLiteral("iconVisible"));
-    FItemHeight.SetValue(std::clamp(float(ReadXmlPropInt64(QStringLiteral("itemHeight"))), FItemHeight.Min(),
+    FSize.SetValue(std::clamp(float(ReadXmlPropInt64("iconSize")), FSize.Min(), FSize.Max()));
+    FIconColor = Fmx::TAlphaColor(ReadXmlPropInt64("iconColor"));
+    FNodeIconStyle = EnumOrFirst<TTreeIconStyle>(ReadXmlPropString("iconStyle"));
+    FIconVisible = ReadXmlPropBool("iconVisible");
+    FItemHeight.SetValue(std::clamp(float(ReadXmlPropInt64("itemHeight")), FItemHeight.Min(),
                                     FItemHeight.Max()));
-    FCheckBoxVisible = ReadXmlPropBool(QStringLiteral("checkboxvisible"));
-    FTreeLineVisible = ReadXmlPropBool(QStringLiteral("treelinevisible"));
+    FCheckBoxVisible = ReadXmlPropBool("checkboxvisible");
+    FTreeLineVisible = ReadXmlPropBool("treelinevisible");
 }
 
 void RegisterTreeKinds(TVellComKindRegistry& registry)

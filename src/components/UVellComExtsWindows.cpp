@@ -125,23 +125,23 @@ void TVellTitleWindow::DrawContent(Fmx::TCanvas& canvas)
 void TVellTitleWindow::PropertyToXML(pugi::xml_node comNode)
 {
     TVellTextComponent::PropertyToXML(comNode);
-    WriteXmlPropBool(QStringLiteral("showMin"), FShowMin);
-    WriteXmlPropBool(QStringLiteral("showMax"), FShowMax);
-    WriteXmlPropBool(QStringLiteral("showClose"), FShowClose);
-    WriteXmlPropBool(QStringLiteral("showDrag"), FShowDrag);
-    WriteXmlPropFloat(QStringLiteral("topHeight"), FTopHeight.Value());
-    WriteXmlPropFloat(QStringLiteral("bottomHeight"), FBottomHeight.Value());
+    WriteXmlPropBool("showMin", FShowMin);
+    WriteXmlPropBool("showMax", FShowMax);
+    WriteXmlPropBool("showClose", FShowClose);
+    WriteXmlPropBool("showDrag", FShowDrag);
+    WriteXmlPropFloat("topHeight", FTopHeight.Value());
+    WriteXmlPropFloat("bottomHeight", FBottomHeight.Value());
 }
 
 void TVellTitleWindow::XMLToProperty(pugi::xml_node comNode)
 {
     TVellTextComponent::XMLToProperty(comNode);
-    FShowMin = ReadXmlPropBool(QStringLiteral("showMin"));
-    FShowMax = ReadXmlPropBool(QStringLiteral("showMax"));
-    FShowClose = ReadXmlPropBool(QStringLiteral("showClose"));
-    FShowDrag = ReadXmlPropBool(QStringLiteral("showDrag"));
-    FTopHeight.SetValue(ReadXmlPropFloat(QStringLiteral("topHeight")));
-    FBottomHeight.SetValue(ReadXmlPropFloat(QStringLiteral("bottomHeight")));
+    FShowMin = ReadXmlPropBool("showMin");
+    FShowMax = ReadXmlPropBool("showMax");
+    FShowClose = ReadXmlPropBool("showClose");
+    FShowDrag = ReadXmlPropBool("showDrag");
+    FTopHeight.SetValue(ReadXmlPropFloat("topHeight"));
+    FBottomHeight.SetValue(ReadXmlPropFloat("bottomHeight"));
 }
 
 // ---------------------------------------------------------------- browser window
@@ -289,16 +289,16 @@ void TVellRuleBase::DrawContent(Fmx::TCanvas& canvas)
 void TVellRuleBase::PropertyToXML(pugi::xml_node comNode)
 {
     TVellComponent::PropertyToXML(comNode);
-    WriteXmlPropFloat(QStringLiteral("thickness"), FThickness.Value());
-    WriteXmlPropString(QStringLiteral("dashMode"), EnumToText(FDashMode));
+    WriteXmlPropFloat("thickness", FThickness.Value());
+    WriteXmlPropString("dashMode", EnumToText(FDashMode));
 }
 
 void TVellRuleBase::XMLToProperty(pugi::xml_node comNode)
 {
     TVellComponent::XMLToProperty(comNode);
-    FThickness.SetValue(ReadXmlPropFloat(QStringLiteral("thickness")));
+    FThickness.SetValue(ReadXmlPropFloat("thickness"));
     TVellStrokeDash dash = TVellStrokeDash::SdSolid;
-    if (!EnumFromText(ReadXmlPropString(QStringLiteral("dashMode")), dash))
+    if (!EnumFromText(ReadXmlPropString("dashMode"), dash))
         dash = TVellStrokeDash::SdSolid;
     FDashMode = dash;
 }

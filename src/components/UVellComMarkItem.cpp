@@ -38,24 +38,24 @@ TMarkItemParams TVellMarkItemCom::ItemParams() const
 
 void TVellMarkItemCom::WriteStateAndDirection()
 {
-    WriteXmlPropString(QStringLiteral("state"), EnumToText(FStatus));
-    WriteXmlPropString(QStringLiteral("textDirection"), EnumToText(FTextDirection));
+    WriteXmlPropString("state", EnumToText(FStatus));
+    WriteXmlPropString("textDirection", EnumToText(FTextDirection));
 }
 
 void TVellMarkItemCom::WriteMarkSize()
 {
-    WriteXmlPropFloat(QStringLiteral("size"), FSize.Value());
+    WriteXmlPropFloat("size", FSize.Value());
 }
 
 void TVellMarkItemCom::ReadMarkProps()
 {
     TVellComStatus status = TVellComStatus::MfEnabled;
-    EnumFromText(ReadXmlPropString(QStringLiteral("state")), status);
+    EnumFromText(ReadXmlPropString("state"), status);
     SetCheckBoxStatus(status);
     TVellTextDirection direction = TVellTextDirection::tdLeft;
-    EnumFromText(ReadXmlPropString(QStringLiteral("textDirection")), direction);
+    EnumFromText(ReadXmlPropString("textDirection"), direction);
     SetTextDirection(direction);
-    FSize.SetValue(ReadXmlPropFloat(QStringLiteral("size")));
+    FSize.SetValue(ReadXmlPropFloat("size"));
 }
 
 bool IsCheckedStatus(TVellComStatus state)

@@ -131,13 +131,13 @@ void TVellMarkItemsGroup::DrawContent(Fmx::TCanvas& canvas)
 void TVellMarkItemsGroup::PropertyToXML(pugi::xml_node comNode)
 {
     TVellMultiLinksTextComponent::PropertyToXML(comNode);
-    WriteXmlPropString(QStringLiteral("textDirection"), EnumToText(FTextDirection));
-    WriteXmlPropFloat(QStringLiteral("rowGap"), FRowGap.Value());
-    WriteXmlPropFloat(QStringLiteral("columnGap"), FColumnGap.Value());
-    WriteXmlPropFloat(QStringLiteral("columnCount"), FColumnCount.Value());
-    WriteXmlPropFloat(QStringLiteral("size"), FSize.Value());
-    WriteXmlPropFloat(QStringLiteral("itemHeight"), FItemHeight.Value());
-    WriteXmlPropString(QStringLiteral("itemRect"), ItemRectsToText(FItemRects));
+    WriteXmlPropString("textDirection", EnumToText(FTextDirection));
+    WriteXmlPropFloat("rowGap", FRowGap.Value());
+    WriteXmlPropFloat("columnGap", FColumnGap.Value());
+    WriteXmlPropFloat("columnCount", FColumnCount.Value());
+    WriteXmlPropFloat("size", FSize.Value());
+    WriteXmlPropFloat("itemHeight", FItemHeight.Value());
+    WriteXmlPropString("itemRect", ItemRectsToText(FItemRects));
 }
 
 void TVellMarkItemsGroup::XMLToProperty(pugi::xml_node comNode)
@@ -145,14 +145,14 @@ void TVellMarkItemsGroup::XMLToProperty(pugi::xml_node comNode)
     FCanLayout = false;
     TVellMultiLinksTextComponent::XMLToProperty(comNode);
     TVellTextDirection direction = TVellTextDirection::tdLeft;
-    EnumFromText(ReadXmlPropString(QStringLiteral("textDirection")), direction);
+    EnumFromText(ReadXmlPropString("textDirection"), direction);
     FTextDirection = direction;
-    FSize.SetValue(ReadXmlPropFloat(QStringLiteral("size")));
-    FRowGap.SetValue(ReadXmlPropFloat(QStringLiteral("rowGap")));
-    FColumnGap.SetValue(ReadXmlPropFloat(QStringLiteral("columnGap")));
-    FColumnCount.SetValue(ReadXmlPropFloat(QStringLiteral("columnCount")));
-    FItemHeight.SetValue(ReadXmlPropFloat(QStringLiteral("itemHeight")));
-    FItemRects = ItemRectsFromText(ReadXmlPropString(QStringLiteral("itemRect")));
+    FSize.SetValue(ReadXmlPropFloat("size"));
+    FRowGap.SetValue(ReadXmlPropFloat("rowGap"));
+    FColumnGap.SetValue(ReadXmlPropFloat("columnGap"));
+    FColumnCount.SetValue(ReadXmlPropFloat("columnCount"));
+    FItemHeight.SetValue(ReadXmlPropFloat("itemHeight"));
+    FItemRects = ItemRectsFromText(ReadXmlPropString("itemRect"));
     FCanLayout = true;
     FLayoutPending = true;
 }

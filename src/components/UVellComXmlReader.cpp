@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 namespace {
 
@@ -15,6 +16,20 @@ const TVellComDefaultDataMaps* GScopedMaps = nullptr;
 const TVellComDefaultDataMaps& CurrentMaps()
 {
     return GScopedMaps ? *GScopedMaps : ComDefaultDataMaps();
+}
+
+// As SetXmlChildText does, under a name from the source whose bytes are
+// the stored name as they stand.
+void SetChildText(pugi::xml_node node, const TXmlKey& name, const QString& value)
+{
+    pugi::xml_node child = node.first_child();
+    while (child && (child.type() != pugi::node_element || !name.NamesStored(child.name())))
+        child = child.next_sibling();
+    if (!child)
+        child = node.append_child(name.Literal());
+    child.remove_children();
+    if (!value.isEmpty())
+        child.append_child(pugi::node_pcdata).set_value(value.toUtf8().constData());
 }
 
 const TVellComDefaultValue& NoDefault()
@@ -65,58 +80,67 @@ pugi::xml_node TVellComXmlReader::BoundNode() const
     return FXmlNode;
 }
 
-QString TVellComXmlReader::DefaultOf(const QString& propName)
+QString TVellComXmlReader::DefaultOf(const TXmlKey& propName)
 {
     return DefaultValueOf(propName).Text;
 }
 
-QString TVellComXmlReader::ReadXmlString(const QString& propName)
+QString TVellComXmlReader::ReadXmlString(const TXmlKey& propName)
 {
     const pugi::xml_node child = FChildNames.Find(BoundNode(), propName);
     return child ? ReadPresent(propName, child) : DefaultOf(propName);
 }
 
-void TVellComXmlReader::WriteXmlString(const QString& propName, const QString& value)
+void TVellComXmlReader::WriteXmlString(const TXmlKey& propName, const QString& value)
 {
     const pugi::xml_node node = BoundNode();
-    if (value != DefaultValueOf(propName).Text)
-        SetXmlChildText(node, propName, value);
+    if (value == DefaultValueOf(propName).Text)
+        return;
+    if (propName.Literal() && propName.IsPlain())
+        SetChildText(node, propName, value);
+    else
+        SetXmlChildText(node, propName.Text(), value);
 }
 
-const TVellComDefaultValue& TVellComXmlReader::DefaultValueOf(const QString& propName)
+const TVellComDefaultValue& TVellComXmlReader::DefaultValueOf(const TXmlKey& propName)
 {
     const TVellComDefaultData* defaults = Defaults();
     return defaults ? defaults->GetDefaultValue(propName) : NoDefault();
 }
 
-QString TVellComXmlReader::ReadPresent(const QString& propName, pugi::xml_node child)
+QString TVellComXmlReader::ReadPresent(const TXmlKey& propName, pugi::xml_node child)
 {
     // Only names the element holds matter to what is kept unread; most
     // reads find nothing and take the default.
-    FReadNames.push_back(propName);
+    if (propName.Literal() && propName.IsPlain())
+        FReadNames.push_back({propName.Literal(), QString()});
+    else
+        FReadNames.push_back({nullptr, propName.Text()});
     return XmlTextContent(child);
 }
 
 bool TVellComXmlReader::HasRead(const char* name) const
 {
-    return std::any_of(FReadNames.begin(), FReadNames.end(),
-                       [name](const QString& read) { return XmlNameEquals(name, read); });
+    // A plain name names a stored one exactly when their bytes are equal.
+    return std::any_of(FReadNames.begin(), FReadNames.end(), [name](const TReadName& read) {
+        return read.Literal ? std::strcmp(name, read.Literal) == 0 : XmlNameEquals(name, read.Text);
+    });
 }
 
 // Most values are left out: their default is taken in the form read before.
-bool TVellComXmlReader::ReadXmlBoolean(const QString& propName)
+bool TVellComXmlReader::ReadXmlBoolean(const TXmlKey& propName)
 {
     const pugi::xml_node child = FChildNames.Find(BoundNode(), propName);
     return child ? XmlTextToBool(ReadPresent(propName, child), false) : DefaultValueOf(propName).AsBool;
 }
 
-qint64 TVellComXmlReader::ReadXmlInteger(const QString& propName)
+qint64 TVellComXmlReader::ReadXmlInteger(const TXmlKey& propName)
 {
     const pugi::xml_node child = FChildNames.Find(BoundNode(), propName);
     return child ? XmlTextToInt64(ReadPresent(propName, child), 0) : DefaultValueOf(propName).AsInteger;
 }
 
-float TVellComXmlReader::ReadXmlFloat(const QString& propName)
+float TVellComXmlReader::ReadXmlFloat(const TXmlKey& propName)
 {
     const pugi::xml_node child = FChildNames.Find(BoundNode(), propName);
     if (!child)
@@ -127,7 +151,7 @@ float TVellComXmlReader::ReadXmlFloat(const QString& propName)
 // Most values written are their kind's default: that is found from the value
 // itself wherever the default's text is what the value would be written as,
 // and a text is made only for a value that is kept, in a buffer of its own.
-void TVellComXmlReader::WriteXmlBoolean(const QString& propName, bool value)
+void TVellComXmlReader::WriteXmlBoolean(const TXmlKey& propName, bool value)
 {
     const pugi::xml_node node = BoundNode();
     const TVellComDefaultValue& defaultValue = DefaultValueOf(propName);
@@ -137,7 +161,7 @@ void TVellComXmlReader::WriteXmlBoolean(const QString& propName, bool value)
     WriteText(node, propName, defaultValue, text);
 }
 
-void TVellComXmlReader::WriteXmlInteger(const QString& propName, qint64 value)
+void TVellComXmlReader::WriteXmlInteger(const TXmlKey& propName, qint64 value)
 {
     const pugi::xml_node node = BoundNode();
     const TVellComDefaultValue& defaultValue = DefaultValueOf(propName);
@@ -150,7 +174,7 @@ void TVellComXmlReader::WriteXmlInteger(const QString& propName, qint64 value)
     WriteText(node, propName, defaultValue, text);
 }
 
-void TVellComXmlReader::WriteXmlFloat(const QString& propName, float value)
+void TVellComXmlReader::WriteXmlFloat(const TXmlKey& propName, float value)
 {
     const pugi::xml_node node = BoundNode();
     const TVellComDefaultValue& defaultValue = DefaultValueOf(propName);
@@ -163,11 +187,14 @@ void TVellComXmlReader::WriteXmlFloat(const QString& propName, float value)
     WriteText(node, propName, defaultValue, text.Data);
 }
 
-void TVellComXmlReader::WriteText(pugi::xml_node node, const QString& propName,
+void TVellComXmlReader::WriteText(pugi::xml_node node, const TXmlKey& propName,
                                   const TVellComDefaultValue& defaultValue, const char* utf8Text)
 {
+    // A stored name ends at its first NUL, whichever bytes stand for it.
     if (!defaultValue.Utf8Name.isEmpty())
         SetXmlChildUtf8(node, defaultValue.Utf8Name.constData(), utf8Text);
+    else if (propName.Literal())
+        SetXmlChildUtf8(node, propName.Literal(), utf8Text);
     else
-        SetXmlChildUtf8(node, propName.toUtf8().constData(), utf8Text);
+        SetXmlChildUtf8(node, propName.Text().toUtf8().constData(), utf8Text);
 }

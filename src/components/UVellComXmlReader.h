@@ -7,6 +7,7 @@
 //   integer  decimal, read as 64 bits, 0 when unreadable
 //   float    single precision widened, 15 significant digits, "."
 #include "Libs/QxLib/UXmlChildNames.h"
+#include "Libs/QxLib/UXmlKey.h"
 
 #include <QString>
 #include <pugixml.hpp>
@@ -29,22 +30,24 @@ public:
     pugi::xml_node ComXmlNode() const { return FXmlNode; }
     const QString& TypeID() const { return FTypeID; }
 
+    // Names are keys: written in the source they cost nothing to look up,
+    // and any QString converts to one for the call.
     // The text of the child of that name; a missing child gives the kind's
     // default. A child that is present gives its text, even when empty.
-    QString ReadXmlString(const QString& propName);
+    QString ReadXmlString(const TXmlKey& propName);
     // Sets the child's text unless the value equals the kind's default
     // (exact comparison), in which case nothing is written.
-    void WriteXmlString(const QString& propName, const QString& value);
+    void WriteXmlString(const TXmlKey& propName, const QString& value);
 
-    bool ReadXmlBoolean(const QString& propName);
-    qint64 ReadXmlInteger(const QString& propName);
-    float ReadXmlFloat(const QString& propName);
-    void WriteXmlBoolean(const QString& propName, bool value);
-    void WriteXmlInteger(const QString& propName, qint64 value);
-    void WriteXmlFloat(const QString& propName, float value);
+    bool ReadXmlBoolean(const TXmlKey& propName);
+    qint64 ReadXmlInteger(const TXmlKey& propName);
+    float ReadXmlFloat(const TXmlKey& propName);
+    void WriteXmlBoolean(const TXmlKey& propName, bool value);
+    void WriteXmlInteger(const TXmlKey& propName, qint64 value);
+    void WriteXmlFloat(const TXmlKey& propName, float value);
 
     // The kind's default text of a property ("" when it has none).
-    QString DefaultOf(const QString& propName);
+    QString DefaultOf(const TXmlKey& propName);
 
     // Whether a value of that (stored) name was read from the element since
     // the last ClearReadNames: what the component understood of it.
@@ -53,12 +56,12 @@ public:
 
 private:
     const TVellComDefaultData* Defaults();
-    const TVellComDefaultValue& DefaultValueOf(const QString& propName);
+    const TVellComDefaultValue& DefaultValueOf(const TXmlKey& propName);
     // The text of a child the element holds, noted as read.
-    QString ReadPresent(const QString& propName, pugi::xml_node child);
+    QString ReadPresent(const TXmlKey& propName, pugi::xml_node child);
     pugi::xml_node BoundNode() const;
     // Sets the child's text, under the name converted with the defaults.
-    static void WriteText(pugi::xml_node node, const QString& propName, const TVellComDefaultValue& defaultValue,
+    static void WriteText(pugi::xml_node node, const TXmlKey& propName, const TVellComDefaultValue& defaultValue,
                           const char* utf8Text);
 
     const TVellComDefaultData* FComDefaultData = nullptr;
@@ -66,9 +69,15 @@ private:
     // Most reads ask for a value the element leaves out.
     TXmlChildNames FChildNames;
     QString FTypeID;
+    // A name read: one from the source by its bytes, which last as long as
+    // the program, any other by its text.
+    struct TReadName {
+        const char* Literal = nullptr;
+        QString Text;
+    };
     // A handful per element, compared without converting the stored names;
     // the list keeps its room from one element to the next.
-    std::vector<QString> FReadNames;
+    std::vector<TReadName> FReadNames;
 };
 
 // The text forms of the bag, for values stored elsewhere in the same forms.

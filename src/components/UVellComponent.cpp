@@ -1090,42 +1090,42 @@ void TVellComponent::ComXMLToProperty(pugi::xml_node comNode)
     KeepUnknownXml(comNode);
 }
 
-bool TVellComponent::ReadXmlPropBool(const QString& name)
+bool TVellComponent::ReadXmlPropBool(const TXmlKey& name)
 {
     return FXmlReader.ReadXmlBoolean(name);
 }
 
-float TVellComponent::ReadXmlPropFloat(const QString& name)
+float TVellComponent::ReadXmlPropFloat(const TXmlKey& name)
 {
     return FXmlReader.ReadXmlFloat(name);
 }
 
-qint64 TVellComponent::ReadXmlPropInt64(const QString& name)
+qint64 TVellComponent::ReadXmlPropInt64(const TXmlKey& name)
 {
     return FXmlReader.ReadXmlInteger(name);
 }
 
-QString TVellComponent::ReadXmlPropString(const QString& name)
+QString TVellComponent::ReadXmlPropString(const TXmlKey& name)
 {
     return FXmlReader.ReadXmlString(name);
 }
 
-void TVellComponent::WriteXmlPropBool(const QString& name, bool value)
+void TVellComponent::WriteXmlPropBool(const TXmlKey& name, bool value)
 {
     FXmlReader.WriteXmlBoolean(name, value);
 }
 
-void TVellComponent::WriteXmlPropFloat(const QString& name, float value)
+void TVellComponent::WriteXmlPropFloat(const TXmlKey& name, float value)
 {
     FXmlReader.WriteXmlFloat(name, value);
 }
 
-void TVellComponent::WriteXmlPropInt(const QString& name, qint64 value)
+void TVellComponent::WriteXmlPropInt(const TXmlKey& name, qint64 value)
 {
     FXmlReader.WriteXmlInteger(name, value);
 }
 
-void TVellComponent::WriteXmlPropString(const QString& name, const QString& value)
+void TVellComponent::WriteXmlPropString(const TXmlKey& name, const QString& value)
 {
     FXmlReader.WriteXmlString(name, value);
 }
@@ -1202,33 +1202,33 @@ void TVellComponent::WriteXmlStates(pugi::xml_node comNode)
 void TVellComponent::WriteXmlBagValues()
 {
     TVellComXmlReader& bag = FXmlReader;
-    bag.WriteXmlBoolean(QStringLiteral("isShow"), FIsShow);
+    bag.WriteXmlBoolean("isShow", FIsShow);
     if (FCaption != DisplayName())
-        bag.WriteXmlString(QStringLiteral("caption"), URLEncodeSafe(FCaption));
-    bag.WriteXmlBoolean(QStringLiteral("locked"), FIsLocked);
-    bag.WriteXmlBoolean(QStringLiteral("sizeLocked"), FSizeLocked);
-    bag.WriteXmlInteger(QStringLiteral("color"), ColorNumber(Color()));
-    bag.WriteXmlInteger(QStringLiteral("borderColor"), ColorNumber(FBorderColor));
-    bag.WriteXmlBoolean(QStringLiteral("borderVisible"), FBorderVisible);
-    bag.WriteXmlBoolean(QStringLiteral("isAutoSize"), FIsAutoSize);
-    bag.WriteXmlString(QStringLiteral("status"), EnumName(FStatus));
-    bag.WriteXmlFloat(QStringLiteral("opacity"), FAlpha.Value());
-    bag.WriteXmlBoolean(QStringLiteral("isCommentCom"), FIsCommentCom);
-    bag.WriteXmlBoolean(QStringLiteral("canMove"), FCanMove);
-    bag.WriteXmlString(QStringLiteral("alias"), URLEncodeSafe(FAlias));
-    bag.WriteXmlFloat(QStringLiteral("rotation"), FRotation.Value());
-    bag.WriteXmlString(QStringLiteral("externalURL"), URLEncodeSafe(FExternalURL));
-    bag.WriteXmlString(QStringLiteral("remarkText"), URLEncodeSafe(FRemarkText));
-    bag.WriteXmlBoolean(QStringLiteral("verticalScrollbarShow"), FIsShowVerticalbar);
-    bag.WriteXmlInteger(QStringLiteral("verticalScrollbarProgress"), qint64(std::trunc(FVerticalProgress.Value())));
-    bag.WriteXmlBoolean(QStringLiteral("horizontalScrollbarShow"), FIsShowHorizontalBar);
-    bag.WriteXmlInteger(QStringLiteral("horizontalScrollbarProgress"),
+        bag.WriteXmlString("caption", URLEncodeSafe(FCaption));
+    bag.WriteXmlBoolean("locked", FIsLocked);
+    bag.WriteXmlBoolean("sizeLocked", FSizeLocked);
+    bag.WriteXmlInteger("color", ColorNumber(Color()));
+    bag.WriteXmlInteger("borderColor", ColorNumber(FBorderColor));
+    bag.WriteXmlBoolean("borderVisible", FBorderVisible);
+    bag.WriteXmlBoolean("isAutoSize", FIsAutoSize);
+    bag.WriteXmlString("status", EnumName(FStatus));
+    bag.WriteXmlFloat("opacity", FAlpha.Value());
+    bag.WriteXmlBoolean("isCommentCom", FIsCommentCom);
+    bag.WriteXmlBoolean("canMove", FCanMove);
+    bag.WriteXmlString("alias", URLEncodeSafe(FAlias));
+    bag.WriteXmlFloat("rotation", FRotation.Value());
+    bag.WriteXmlString("externalURL", URLEncodeSafe(FExternalURL));
+    bag.WriteXmlString("remarkText", URLEncodeSafe(FRemarkText));
+    bag.WriteXmlBoolean("verticalScrollbarShow", FIsShowVerticalbar);
+    bag.WriteXmlInteger("verticalScrollbarProgress", qint64(std::trunc(FVerticalProgress.Value())));
+    bag.WriteXmlBoolean("horizontalScrollbarShow", FIsShowHorizontalBar);
+    bag.WriteXmlInteger("horizontalScrollbarProgress",
                         qint64(std::trunc(FHorizontalProgress.Value())));
-    bag.WriteXmlBoolean(QStringLiteral("UseShadowEffect"), FIsUseShadowEffect);
-    bag.WriteXmlInteger(QStringLiteral("ShadowColor"), ColorNumber(FShadowColor));
-    bag.WriteXmlFloat(QStringLiteral("ShadowOffset"), FShadowOffset.Value());
-    bag.WriteXmlFloat(QStringLiteral("ShadowAngle"), FShadowAngle.Value());
-    bag.WriteXmlFloat(QStringLiteral("ShadowBlur"), FShadowBlur.Value());
+    bag.WriteXmlBoolean("UseShadowEffect", FIsUseShadowEffect);
+    bag.WriteXmlInteger("ShadowColor", ColorNumber(FShadowColor));
+    bag.WriteXmlFloat("ShadowOffset", FShadowOffset.Value());
+    bag.WriteXmlFloat("ShadowAngle", FShadowAngle.Value());
+    bag.WriteXmlFloat("ShadowBlur", FShadowBlur.Value());
 }
 
 void TVellComponent::WriteXmlInteractions(pugi::xml_node comNode)
@@ -1271,12 +1271,12 @@ void TVellComponent::ReadXmlBagValues()
 void TVellComponent::ReadXmlFlags()
 {
     TVellComXmlReader& bag = FXmlReader;
-    FIsLocked = bag.ReadXmlBoolean(QStringLiteral("locked"));
-    const QString caption = URLDecodeSafe(bag.ReadXmlString(QStringLiteral("caption")));
+    FIsLocked = bag.ReadXmlBoolean("locked");
+    const QString caption = URLDecodeSafe(bag.ReadXmlString("caption"));
     SetCaption(caption.isEmpty() ? DisplayName() : caption);
-    FIsShow = bag.ReadXmlBoolean(QStringLiteral("isShow"));
+    FIsShow = bag.ReadXmlBoolean("isShow");
     UpdateShowInParent();
-    SetSizeLocked(bag.ReadXmlBoolean(QStringLiteral("sizeLocked")));
+    SetSizeLocked(bag.ReadXmlBoolean("sizeLocked"));
     // The stored lock does not switch hit-testing off (see SetIsLocked).
     SetHitTest(true);
 }
@@ -1284,17 +1284,17 @@ void TVellComponent::ReadXmlFlags()
 void TVellComponent::ReadXmlLook()
 {
     TVellComXmlReader& bag = FXmlReader;
-    SetColor(LowColorBits(bag.ReadXmlInteger(QStringLiteral("color"))));
-    SetBorderColor(LowColorBits(bag.ReadXmlInteger(QStringLiteral("borderColor"))));
-    SetBorderVisible(bag.ReadXmlBoolean(QStringLiteral("borderVisible")));
-    SetIsAutoSize(bag.ReadXmlBoolean(QStringLiteral("isAutoSize")));
+    SetColor(LowColorBits(bag.ReadXmlInteger("color")));
+    SetBorderColor(LowColorBits(bag.ReadXmlInteger("borderColor")));
+    SetBorderVisible(bag.ReadXmlBoolean("borderVisible"));
+    SetIsAutoSize(bag.ReadXmlBoolean("isAutoSize"));
     TVellComStatus2 status = TVellComStatus2::MsEnabled;
-    EnumFromText(bag.ReadXmlString(QStringLiteral("status")), status);
+    EnumFromText(bag.ReadXmlString("status"), status);
     SetStatus(status);
-    const float opacity = bag.ReadXmlFloat(QStringLiteral("opacity"));
+    const float opacity = bag.ReadXmlFloat("opacity");
     FAlpha.CopyFromNewDatas(opacity, 0, 1, 0.1f);
     SetOpacity(opacity);
-    const float rotation = bag.ReadXmlFloat(QStringLiteral("rotation"));
+    const float rotation = bag.ReadXmlFloat("rotation");
     FRotation.CopyFromNewDatas(rotation, -360, 360, 1);
     SetRotationAngle(rotation);
 }
@@ -1302,26 +1302,26 @@ void TVellComponent::ReadXmlLook()
 void TVellComponent::ReadXmlTexts()
 {
     TVellComXmlReader& bag = FXmlReader;
-    FIsCommentCom = bag.ReadXmlBoolean(QStringLiteral("isCommentCom"));
+    FIsCommentCom = bag.ReadXmlBoolean("isCommentCom");
     FCommentAssigned = true;
-    FCanMove = bag.ReadXmlBoolean(QStringLiteral("canMove"));
-    FAlias = URLDecodeSafe(bag.ReadXmlString(QStringLiteral("alias")));
-    FRemarkText = URLDecodeSafe(bag.ReadXmlString(QStringLiteral("remarkText")));
-    SetExternalURL(URLDecodeSafe(bag.ReadXmlString(QStringLiteral("externalURL"))));
-    FIsShowVerticalbar = bag.ReadXmlBoolean(QStringLiteral("verticalScrollbarShow"));
-    FIsShowHorizontalBar = bag.ReadXmlBoolean(QStringLiteral("horizontalScrollbarShow"));
-    FVerticalProgress.SetValue(float(bag.ReadXmlInteger(QStringLiteral("verticalScrollbarProgress"))));
-    FHorizontalProgress.SetValue(float(bag.ReadXmlInteger(QStringLiteral("horizontalScrollbarProgress"))));
+    FCanMove = bag.ReadXmlBoolean("canMove");
+    FAlias = URLDecodeSafe(bag.ReadXmlString("alias"));
+    FRemarkText = URLDecodeSafe(bag.ReadXmlString("remarkText"));
+    SetExternalURL(URLDecodeSafe(bag.ReadXmlString("externalURL")));
+    FIsShowVerticalbar = bag.ReadXmlBoolean("verticalScrollbarShow");
+    FIsShowHorizontalBar = bag.ReadXmlBoolean("horizontalScrollbarShow");
+    FVerticalProgress.SetValue(float(bag.ReadXmlInteger("verticalScrollbarProgress")));
+    FHorizontalProgress.SetValue(float(bag.ReadXmlInteger("horizontalScrollbarProgress")));
 }
 
 void TVellComponent::ReadXmlShadow()
 {
     TVellComXmlReader& bag = FXmlReader;
-    SetShadowColor(LowColorBits(bag.ReadXmlInteger(QStringLiteral("ShadowColor"))));
-    FShadowOffset.SetValue(bag.ReadXmlFloat(QStringLiteral("ShadowOffset")));
-    FShadowAngle.SetValue(bag.ReadXmlFloat(QStringLiteral("ShadowAngle")));
-    FShadowBlur.SetValue(bag.ReadXmlFloat(QStringLiteral("ShadowBlur")));
-    SetUseShadowEffect(bag.ReadXmlBoolean(QStringLiteral("UseShadowEffect")));
+    SetShadowColor(LowColorBits(bag.ReadXmlInteger("ShadowColor")));
+    FShadowOffset.SetValue(bag.ReadXmlFloat("ShadowOffset"));
+    FShadowAngle.SetValue(bag.ReadXmlFloat("ShadowAngle"));
+    FShadowBlur.SetValue(bag.ReadXmlFloat("ShadowBlur"));
+    SetUseShadowEffect(bag.ReadXmlBoolean("UseShadowEffect"));
     ApplyShadow();
 }
 

@@ -10,6 +10,7 @@
 //       IPageWorkerLayer* APageLayer, int AZOrder)
 // by TVellComponent::Construct<T> and placed in its parent group by
 // PlaceInParent (or both at once with Create<T>).
+#include "Libs/QxLib/UXmlKey.h"
 #include "Platform/Fmx/TBrush.h"
 #include "Platform/Rtl/TPublished.h"
 #include "components/UVellComCommandStep.h"
@@ -189,14 +190,14 @@ public:
     void ComPropertyToXML(pugi::xml_node comNode);
     void ComXMLToProperty(pugi::xml_node comNode);
 
-    bool ReadXmlPropBool(const QString& name);
-    float ReadXmlPropFloat(const QString& name);
-    qint64 ReadXmlPropInt64(const QString& name);
-    QString ReadXmlPropString(const QString& name);
-    void WriteXmlPropBool(const QString& name, bool value);
-    void WriteXmlPropFloat(const QString& name, float value);
-    void WriteXmlPropInt(const QString& name, qint64 value);
-    void WriteXmlPropString(const QString& name, const QString& value);
+    bool ReadXmlPropBool(const TXmlKey& name);
+    float ReadXmlPropFloat(const TXmlKey& name);
+    qint64 ReadXmlPropInt64(const TXmlKey& name);
+    QString ReadXmlPropString(const TXmlKey& name);
+    void WriteXmlPropBool(const TXmlKey& name, bool value);
+    void WriteXmlPropFloat(const TXmlKey& name, float value);
+    void WriteXmlPropInt(const TXmlKey& name, qint64 value);
+    void WriteXmlPropString(const TXmlKey& name, const QString& value);
     // Marks a child element or attribute name as understood by the kind, for
     // kinds that read parts of their element without the bag.
     void MarkXmlNameUsed(const QString& name);

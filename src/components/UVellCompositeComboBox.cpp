@@ -451,12 +451,12 @@ void TCompositeComboBox::AfterPaint(Fmx::TCanvas& canvas)
 void TCompositeComboBox::PropertyToXML(pugi::xml_node comNode)
 {
     TVellCompositeComBase::PropertyToXML(comNode);
-    WriteXmlPropInt(QStringLiteral("rowCount"), qint64(FRowCount.Value()));
-    WriteXmlPropBool(QStringLiteral("canInput"), FCanInput);
-    WriteXmlPropFloat(QStringLiteral("baseHeight"), FBaseHeight);
-    WriteXmlPropInt(QStringLiteral("textColor"), qint64(quint32(FTextColor)));
-    WriteXmlPropInt(QStringLiteral("textSize"), FTextSize);
-    WriteXmlPropString(QStringLiteral("textStyles"), FontStylesToText(FFontStyles));
+    WriteXmlPropInt("rowCount", qint64(FRowCount.Value()));
+    WriteXmlPropBool("canInput", FCanInput);
+    WriteXmlPropFloat("baseHeight", FBaseHeight);
+    WriteXmlPropInt("textColor", qint64(quint32(FTextColor)));
+    WriteXmlPropInt("textSize", FTextSize);
+    WriteXmlPropString("textStyles", FontStylesToText(FFontStyles));
     if (!FTextFontFamily.isEmpty()) {
         pugi::xml_node font = comNode.child("font");
         if (!font)
@@ -470,18 +470,18 @@ void TCompositeComboBox::PropertyToXML(pugi::xml_node comNode)
 void TCompositeComboBox::XMLToProperty(pugi::xml_node comNode)
 {
     TVellCompositeComBase::XMLToProperty(comNode);
-    const TRange rows(float(std::clamp<qint64>(ReadXmlPropInt64(QStringLiteral("rowCount")), 1, 20)), 1, 20, 1);
+    const TRange rows(float(std::clamp<qint64>(ReadXmlPropInt64("rowCount"), 1, 20)), 1, 20, 1);
     SetRowCount(&rows);
-    FCanInput = ReadXmlPropBool(QStringLiteral("canInput"));
-    const float base = ReadXmlPropFloat(QStringLiteral("baseHeight"));
+    FCanInput = ReadXmlPropBool("canInput");
+    const float base = ReadXmlPropFloat("baseHeight");
     if (std::isfinite(base) && base >= 4)
         FBaseHeight = base;
     MarkXmlNameUsed(QStringLiteral("font"));
     FTextFontFamily = URLDecodeSafe(QString::fromUtf8(comNode.child("font").attribute("family").value()));
-    FTextSize = int(std::clamp<qint64>(ReadXmlPropInt64(QStringLiteral("textSize")), 1, 1000));
-    FTextColor = Fmx::TAlphaColor(quint64(ReadXmlPropInt64(QStringLiteral("textColor"))) & 0xFFFFFFFFu);
+    FTextSize = int(std::clamp<qint64>(ReadXmlPropInt64("textSize"), 1, 1000));
+    FTextColor = Fmx::TAlphaColor(quint64(ReadXmlPropInt64("textColor")) & 0xFFFFFFFFu);
     try {
-        FFontStyles = FontStylesFromText(ReadXmlPropString(QStringLiteral("textStyles")));
+        FFontStyles = FontStylesFromText(ReadXmlPropString("textStyles"));
     } catch (const std::exception&) {
         FFontStyles = {};
     }

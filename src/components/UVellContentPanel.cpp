@@ -173,17 +173,17 @@ void TVellContentPanelBase::DoPreviewChanged(bool value)
 void TVellContentPanelBase::PropertyToXML(pugi::xml_node comNode)
 {
     TVellPanelGroupBase::PropertyToXML(comNode);
-    WriteXmlPropInt(QStringLiteral("selectedIndex"), std::max(0, FSelectedIndex));
-    WriteXmlPropString(QStringLiteral("aniType"), EnumToText(FAniType));
-    WriteXmlPropInt(QStringLiteral("playInterval"), qint64(FPlayInterval.Value()));
+    WriteXmlPropInt("selectedIndex", std::max(0, FSelectedIndex));
+    WriteXmlPropString("aniType", EnumToText(FAniType));
+    WriteXmlPropInt("playInterval", qint64(FPlayInterval.Value()));
 }
 
 void TVellContentPanelBase::XMLToProperty(pugi::xml_node comNode)
 {
     TVellPanelGroupBase::XMLToProperty(comNode);
-    FSelectedIndex = int(std::clamp<qint64>(ReadXmlPropInt64(QStringLiteral("selectedIndex")), 0, 1 << 20));
-    FAniType = EnumOrFirst<TStackPanelAniType>(ReadXmlPropString(QStringLiteral("aniType")));
-    FPlayInterval.CopyFromNewDatas(float(ReadXmlPropInt64(QStringLiteral("playInterval"))), 0, 0, 0);
+    FSelectedIndex = int(std::clamp<qint64>(ReadXmlPropInt64("selectedIndex"), 0, 1 << 20));
+    FAniType = EnumOrFirst<TStackPanelAniType>(ReadXmlPropString("aniType"));
+    FPlayInterval.CopyFromNewDatas(float(ReadXmlPropInt64("playInterval")), 0, 0, 0);
 }
 
 // ------------------------------------------------------------ content panel
@@ -390,19 +390,19 @@ void TVellContentPanel::ExecuteAssistAction(TVellComAssistActionKind kind, const
 void TVellContentPanel::PropertyToXML(pugi::xml_node comNode)
 {
     TVellContentPanelBase::PropertyToXML(comNode);
-    WriteXmlPropString(QStringLiteral("contentLayout"), EnumToText(FContentLayout));
-    WriteXmlPropBool(QStringLiteral("canHoriScroll"), FCanHoriScroll);
-    WriteXmlPropBool(QStringLiteral("canVertScroll"), FCanVertScroll);
-    WriteXmlPropBool(QStringLiteral("showScrollBars"), FShowScrollBars);
+    WriteXmlPropString("contentLayout", EnumToText(FContentLayout));
+    WriteXmlPropBool("canHoriScroll", FCanHoriScroll);
+    WriteXmlPropBool("canVertScroll", FCanVertScroll);
+    WriteXmlPropBool("showScrollBars", FShowScrollBars);
 }
 
 void TVellContentPanel::XMLToProperty(pugi::xml_node comNode)
 {
     TVellContentPanelBase::XMLToProperty(comNode);
-    FContentLayout = EnumOrFirst<TVellContentLayout>(ReadXmlPropString(QStringLiteral("contentLayout")));
-    FCanHoriScroll = ReadXmlPropBool(QStringLiteral("canHoriScroll"));
-    FCanVertScroll = ReadXmlPropBool(QStringLiteral("canVertScroll"));
-    FShowScrollBars = ReadXmlPropBool(QStringLiteral("showScrollBars"));
+    FContentLayout = EnumOrFirst<TVellContentLayout>(ReadXmlPropString("contentLayout"));
+    FCanHoriScroll = ReadXmlPropBool("canHoriScroll");
+    FCanVertScroll = ReadXmlPropBool("canVertScroll");
+    FShowScrollBars = ReadXmlPropBool("showScrollBars");
     ApplyToLayers();
 }
 

@@ -116,13 +116,13 @@ void TVellImageBackground::DrawContent(Fmx::TCanvas& canvas)
 void TVellImageBackground::PropertyToXML(pugi::xml_node comNode)
 {
     TVellPanelGroupBase::PropertyToXML(comNode);
-    WriteXmlPropString(QStringLiteral("URL"), FURL);
+    WriteXmlPropString("URL", FURL);
 }
 
 void TVellImageBackground::XMLToProperty(pugi::xml_node comNode)
 {
     TVellPanelGroupBase::XMLToProperty(comNode);
-    SetURL(ReadXmlPropString(QStringLiteral("URL")));
+    SetURL(ReadXmlPropString("URL"));
     SetBorderVisible(false);
 }
 
@@ -543,12 +543,12 @@ void TVellImageCarousel::ExecuteAssistAction(TVellComAssistActionKind kind, cons
 void TVellImageCarousel::PropertyToXML(pugi::xml_node comNode)
 {
     TVellContentPanelBase::PropertyToXML(comNode);
-    WriteXmlPropBool(QStringLiteral("isAutoPlay"), FIsAutoPlay);
-    WriteXmlPropString(QStringLiteral("indicatorDirection"), EnumToText(FIndicatorDirection));
-    WriteXmlPropString(QStringLiteral("indicatorType"), EnumToText(FIndicatorType));
-    WriteXmlPropInt(QStringLiteral("indicatorColor"), qint64(FIndicatorColor));
-    WriteXmlPropBool(QStringLiteral("isShowIndicator"), FIsShowIndicator);
-    WriteXmlPropString(QStringLiteral("fitMode"), EnumToText(FFitMode));
+    WriteXmlPropBool("isAutoPlay", FIsAutoPlay);
+    WriteXmlPropString("indicatorDirection", EnumToText(FIndicatorDirection));
+    WriteXmlPropString("indicatorType", EnumToText(FIndicatorType));
+    WriteXmlPropInt("indicatorColor", qint64(FIndicatorColor));
+    WriteXmlPropBool("isShowIndicator", FIsShowIndicator);
+    WriteXmlPropString("fitMode", EnumToText(FFitMode));
 }
 
 void TVellImageCarousel::XMLToProperty(pugi::xml_node comNode)
@@ -556,13 +556,13 @@ void TVellImageCarousel::XMLToProperty(pugi::xml_node comNode)
     TVellContentPanelBase::XMLToProperty(comNode);
     const float interval = std::clamp(FPlayInterval.Value(), 1000.0f, 100000.0f);
     FPlayInterval.CopyFromNewDatas(std::isfinite(interval) ? interval : 6000, 1000, 100000, 500);
-    FIsAutoPlay = ReadXmlPropBool(QStringLiteral("isAutoPlay"));
+    FIsAutoPlay = ReadXmlPropBool("isAutoPlay");
     FIndicatorDirection =
-            EnumOrFirst<TImageSliderIndicatorDirection>(ReadXmlPropString(QStringLiteral("indicatorDirection")));
-    FIndicatorType = EnumOrFirst<TImageSliderIndicatorType>(ReadXmlPropString(QStringLiteral("indicatorType")));
-    FIndicatorColor = Fmx::TAlphaColor(ReadXmlPropInt64(QStringLiteral("indicatorColor")));
-    FIsShowIndicator = ReadXmlPropBool(QStringLiteral("isShowIndicator"));
-    FFitMode = EnumOrFirst<TImageCarouselFitMode>(ReadXmlPropString(QStringLiteral("fitMode")));
+            EnumOrFirst<TImageSliderIndicatorDirection>(ReadXmlPropString("indicatorDirection"));
+    FIndicatorType = EnumOrFirst<TImageSliderIndicatorType>(ReadXmlPropString("indicatorType"));
+    FIndicatorColor = Fmx::TAlphaColor(ReadXmlPropInt64("indicatorColor"));
+    FIsShowIndicator = ReadXmlPropBool("isShowIndicator");
+    FFitMode = EnumOrFirst<TImageCarouselFitMode>(ReadXmlPropString("fitMode"));
 }
 
 void RegisterImageCarouselKinds(TVellComKindRegistry& registry)

@@ -302,24 +302,24 @@ void TVellImageSlider::DoPreviewChanged(bool value)
 void TVellImageSlider::PropertyToXML(pugi::xml_node comNode)
 {
     TVellStackPanel::PropertyToXML(comNode);
-    WriteXmlPropInt(QStringLiteral("playInterval"), qint64(std::trunc(FPlayInterval.Value())));
-    WriteXmlPropString(QStringLiteral("indicatorType"), EnumToText(FIndicatorType));
-    WriteXmlPropString(QStringLiteral("indicatorDirection"), EnumToText(FIndicatorDirection));
-    WriteXmlPropString(QStringLiteral("animate"), EnumToText(AniType()));
-    WriteXmlPropBool(QStringLiteral("isAutoPlay"), FIsAutoPlay);
+    WriteXmlPropInt("playInterval", qint64(std::trunc(FPlayInterval.Value())));
+    WriteXmlPropString("indicatorType", EnumToText(FIndicatorType));
+    WriteXmlPropString("indicatorDirection", EnumToText(FIndicatorDirection));
+    WriteXmlPropString("animate", EnumToText(AniType()));
+    WriteXmlPropBool("isAutoPlay", FIsAutoPlay);
 }
 
 void TVellImageSlider::XMLToProperty(pugi::xml_node comNode)
 {
     TVellStackPanel::XMLToProperty(comNode);
-    const float interval = float(ReadXmlPropInt64(QStringLiteral("playInterval")));
+    const float interval = float(ReadXmlPropInt64("playInterval"));
     FPlayInterval.SetValue(std::clamp(interval, FPlayInterval.Min(), FPlayInterval.Max()));
-    FIndicatorType = EnumOrFirst<TImageSliderIndicatorType>(ReadXmlPropString(QStringLiteral("indicatorType")));
+    FIndicatorType = EnumOrFirst<TImageSliderIndicatorType>(ReadXmlPropString("indicatorType"));
     FIndicatorDirection =
-            EnumOrFirst<TImageSliderIndicatorDirection>(ReadXmlPropString(QStringLiteral("indicatorDirection")));
+            EnumOrFirst<TImageSliderIndicatorDirection>(ReadXmlPropString("indicatorDirection"));
     // The second copy of the animation decides.
-    SetAniType(EnumOrFirst<TStackPanelAniType>(ReadXmlPropString(QStringLiteral("animate"))));
-    SetIsAutoPlay(ReadXmlPropBool(QStringLiteral("isAutoPlay")));
+    SetAniType(EnumOrFirst<TStackPanelAniType>(ReadXmlPropString("animate")));
+    SetIsAutoPlay(ReadXmlPropBool("isAutoPlay"));
 }
 
 void RegisterImageSliderKinds(TVellComKindRegistry& registry)

@@ -6,6 +6,7 @@
 
 #include "Libs/QxLib/UColorUtils.h"
 #include "Libs/QxLib/USysUtils.h"
+#include "Libs/QxLib/UXmlKey.h"
 #include "PCommon/Language/UMessageID.h"
 #include "Platform/Fmx/TCanvas.h"
 
@@ -17,7 +18,7 @@
 namespace {
 
 const QString PanelBorderAlias = QStringLiteral("borderLayer");
-const QString PanelThicknessName = QStringLiteral("thinkness");
+constexpr TXmlKey PanelThicknessName = "thinkness";
 
 } // namespace
 
@@ -172,7 +173,7 @@ void TVellPanel::PropertyToXML(pugi::xml_node comNode)
     TVellPanelGroupBase::PropertyToXML(comNode);
     // Stored files spell the border width this way.
     WriteXmlPropFloat(PanelThicknessName, FThickness.Value());
-    WriteXmlPropString(QStringLiteral("dashMode"), EnumToText(FDashMode));
+    WriteXmlPropString("dashMode", EnumToText(FDashMode));
 }
 
 void TVellPanel::XMLToProperty(pugi::xml_node comNode)
@@ -185,7 +186,7 @@ void TVellPanel::XMLToProperty(pugi::xml_node comNode)
     const float value = ok && std::isfinite(stored) ? std::clamp(stored, 1.0f, MaxThickness) : 1.0f;
     TRange range(value, 1, MaxThickness, 1);
     SetThickness(&range);
-    SetDashMode(StrToStrokeDash(ReadXmlPropString(QStringLiteral("dashMode"))));
+    SetDashMode(StrToStrokeDash(ReadXmlPropString("dashMode")));
 }
 
 void RegisterPanelKinds(TVellComKindRegistry& registry)

@@ -223,38 +223,38 @@ E EnumOr(const QString& text, E fallback)
 void TVellPopupPanelBase::PropertyToXML(pugi::xml_node comNode)
 {
     TVellInvisualInteractiveCom::PropertyToXML(comNode);
-    WriteXmlPropBool(QStringLiteral("isBackgroundFade"), FIsBackgroundFade);
-    WriteXmlPropString(QStringLiteral("aniType_Mobile"), EnumToText(FAniType_Mobile));
-    WriteXmlPropString(QStringLiteral("aniType"), EnumToText(FAniType));
-    WriteXmlPropString(QStringLiteral("closeByClickMode"), EnumToText(FCloseByClickMode));
-    WriteXmlPropBool(QStringLiteral("isShowBackground"), FIsShowBackground);
-    WriteXmlPropFloat(QStringLiteral("delayBeforePopup"), FDelayBeforePopup.Value());
-    WriteXmlPropFloat(QStringLiteral("aniDuration"), FAniDuration.Value());
-    WriteXmlPropString(QStringLiteral("positionPolicy"), EnumToText(FPositionPolicy));
-    WriteXmlPropFloat(QStringLiteral("positionMargin"), FPositionMargin.Value());
-    WriteXmlPropString(QStringLiteral("positionScreenMode"), EnumToText(FPositionScreenMode));
-    WriteXmlPropString(QStringLiteral("positionComMode"), EnumToText(FPositionComMode));
+    WriteXmlPropBool("isBackgroundFade", FIsBackgroundFade);
+    WriteXmlPropString("aniType_Mobile", EnumToText(FAniType_Mobile));
+    WriteXmlPropString("aniType", EnumToText(FAniType));
+    WriteXmlPropString("closeByClickMode", EnumToText(FCloseByClickMode));
+    WriteXmlPropBool("isShowBackground", FIsShowBackground);
+    WriteXmlPropFloat("delayBeforePopup", FDelayBeforePopup.Value());
+    WriteXmlPropFloat("aniDuration", FAniDuration.Value());
+    WriteXmlPropString("positionPolicy", EnumToText(FPositionPolicy));
+    WriteXmlPropFloat("positionMargin", FPositionMargin.Value());
+    WriteXmlPropString("positionScreenMode", EnumToText(FPositionScreenMode));
+    WriteXmlPropString("positionComMode", EnumToText(FPositionComMode));
 }
 
 void TVellPopupPanelBase::XMLToProperty(pugi::xml_node comNode)
 {
     TVellInvisualInteractiveCom::XMLToProperty(comNode);
-    FIsBackgroundFade = ReadXmlPropBool(QStringLiteral("isBackgroundFade"));
-    FAniType_Mobile = EnumOr(ReadXmlPropString(QStringLiteral("aniType_Mobile")), UVellPopupPanels::TPopupPanelAniType_Mobile::aniNone);
-    FAniType = EnumOr(ReadXmlPropString(QStringLiteral("aniType")), UVellPopupPanels::TPopupPanelAniType::dnNone);
+    FIsBackgroundFade = ReadXmlPropBool("isBackgroundFade");
+    FAniType_Mobile = EnumOr(ReadXmlPropString("aniType_Mobile"), UVellPopupPanels::TPopupPanelAniType_Mobile::aniNone);
+    FAniType = EnumOr(ReadXmlPropString("aniType"), UVellPopupPanels::TPopupPanelAniType::dnNone);
     FCloseByClickMode =
-            EnumOr(ReadXmlPropString(QStringLiteral("closeByClickMode")), TPopupPanelCloseByClickMode::cmNone);
-    SetIsShowBackground(ReadXmlPropBool(QStringLiteral("isShowBackground")));
-    FDelayBeforePopup.SetValue(ReadXmlPropFloat(QStringLiteral("delayBeforePopup")));
-    FAniDuration.SetValue(ReadXmlPropFloat(QStringLiteral("aniDuration")));
+            EnumOr(ReadXmlPropString("closeByClickMode"), TPopupPanelCloseByClickMode::cmNone);
+    SetIsShowBackground(ReadXmlPropBool("isShowBackground"));
+    FDelayBeforePopup.SetValue(ReadXmlPropFloat("delayBeforePopup"));
+    FAniDuration.SetValue(ReadXmlPropFloat("aniDuration"));
     // A blank page refuses a fixed position also when it is read, silently:
     // reading a page never stops for a message box.
     ApplyPositionPolicy(
-            EnumOr(ReadXmlPropString(QStringLiteral("positionPolicy")), TPopupPanelPositionPolicy::ppFree), false);
-    FPositionMargin.SetValue(ReadXmlPropFloat(QStringLiteral("positionMargin")));
+            EnumOr(ReadXmlPropString("positionPolicy"), TPopupPanelPositionPolicy::ppFree), false);
+    FPositionMargin.SetValue(ReadXmlPropFloat("positionMargin"));
     FPositionScreenMode =
-            EnumOr(ReadXmlPropString(QStringLiteral("positionScreenMode")), TPopupPositoinScreenMode::psTop);
-    FPositionComMode = EnumOr(ReadXmlPropString(QStringLiteral("positionComMode")), TPopupPositoinComMode::pcTop);
+            EnumOr(ReadXmlPropString("positionScreenMode"), TPopupPositoinScreenMode::psTop);
+    FPositionComMode = EnumOr(ReadXmlPropString("positionComMode"), TPopupPositoinComMode::pcTop);
 }
 
 namespace {

@@ -184,14 +184,14 @@ void TVellSlidingDrawer::RefreshInspectorPropStates()
 void TVellSlidingDrawer::PropertyToXML(pugi::xml_node comNode)
 {
     TVellPopupPanelBase::PropertyToXML(comNode);
-    WriteXmlPropString(QStringLiteral("drawerSlideDirection"), EnumToText(FDrawerSlideDirection));
+    WriteXmlPropString("drawerSlideDirection", EnumToText(FDrawerSlideDirection));
 }
 
 void TVellSlidingDrawer::XMLToProperty(pugi::xml_node comNode)
 {
     TVellPopupPanelBase::XMLToProperty(comNode);
     TDrawerSlideDirecton direction = TDrawerSlideDirecton::sdLeft;
-    EnumFromText(ReadXmlPropString(QStringLiteral("drawerSlideDirection")), direction);
+    EnumFromText(ReadXmlPropString("drawerSlideDirection"), direction);
     FDrawerSlideDirection = direction;
 }
 

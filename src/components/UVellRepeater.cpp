@@ -109,17 +109,17 @@ void TVellRepeaterItem::SetIsMouseDown(bool value)
 void TVellRepeaterItem::PropertyToXML(pugi::xml_node comNode)
 {
     TVellCreateChildableGroup::PropertyToXML(comNode);
-    WriteXmlPropInt(QStringLiteral("row"), FRow);
-    WriteXmlPropInt(QStringLiteral("col"), FCol);
-    WriteXmlPropBool(QStringLiteral("isDetched"), FIsDetached);
+    WriteXmlPropInt("row", FRow);
+    WriteXmlPropInt("col", FCol);
+    WriteXmlPropBool("isDetched", FIsDetached);
 }
 
 void TVellRepeaterItem::XMLToProperty(pugi::xml_node comNode)
 {
     TVellCreateChildableGroup::XMLToProperty(comNode);
-    FRow = int(std::clamp<qint64>(ReadXmlPropInt64(QStringLiteral("row")), 0, TRepeaterGrid::MaxCells));
-    FCol = int(std::clamp<qint64>(ReadXmlPropInt64(QStringLiteral("col")), 0, TRepeaterGrid::MaxCells));
-    FIsDetached = ReadXmlPropBool(QStringLiteral("isDetched"));
+    FRow = int(std::clamp<qint64>(ReadXmlPropInt64("row"), 0, TRepeaterGrid::MaxCells));
+    FCol = int(std::clamp<qint64>(ReadXmlPropInt64("col"), 0, TRepeaterGrid::MaxCells));
+    FIsDetached = ReadXmlPropBool("isDetched");
 }
 
 QString TVellRepeaterItem::GetDisplayName() const
@@ -619,18 +619,18 @@ bool TVellRepeater::ValidateInsertXML(pugi::xml_node node)
 void TVellRepeater::PropertyToXML(pugi::xml_node comNode)
 {
     TVellPanelGroupBase::PropertyToXML(comNode);
-    WriteXmlPropInt(QStringLiteral("horiGap"), Rounded(FHoriGap));
-    WriteXmlPropInt(QStringLiteral("vertGap"), Rounded(FVertGap));
-    WriteXmlPropString(QStringLiteral("layout"), EnumToText(FRepeatLayout));
-    WriteXmlPropString(QStringLiteral("dashMode"), EnumToText(FDashMode));
-    WriteXmlPropBool(QStringLiteral("showSeparator"), FShowSeparator);
-    WriteXmlPropInt(QStringLiteral("separatorThickness"), Rounded(FSeparatorThickness.Value()));
-    WriteXmlPropInt(QStringLiteral("separatorColor"), qint64(quint32(FSeparatorColor)));
-    WriteXmlPropInt(QStringLiteral("separatorMargin"), Rounded(FSeparatorMargin.Value()));
-    WriteXmlPropString(QStringLiteral("separatorDashMode"), EnumToText(FSeparatorDashMode));
-    WriteXmlPropInt(QStringLiteral("thickness"), Rounded(FThickness.Value()));
-    WriteXmlPropInt(QStringLiteral("itemWidth"), Rounded(FItemWidth));
-    WriteXmlPropInt(QStringLiteral("itemHeight"), Rounded(FItemHeight));
+    WriteXmlPropInt("horiGap", Rounded(FHoriGap));
+    WriteXmlPropInt("vertGap", Rounded(FVertGap));
+    WriteXmlPropString("layout", EnumToText(FRepeatLayout));
+    WriteXmlPropString("dashMode", EnumToText(FDashMode));
+    WriteXmlPropBool("showSeparator", FShowSeparator);
+    WriteXmlPropInt("separatorThickness", Rounded(FSeparatorThickness.Value()));
+    WriteXmlPropInt("separatorColor", qint64(quint32(FSeparatorColor)));
+    WriteXmlPropInt("separatorMargin", Rounded(FSeparatorMargin.Value()));
+    WriteXmlPropString("separatorDashMode", EnumToText(FSeparatorDashMode));
+    WriteXmlPropInt("thickness", Rounded(FThickness.Value()));
+    WriteXmlPropInt("itemWidth", Rounded(FItemWidth));
+    WriteXmlPropInt("itemHeight", Rounded(FItemHeight));
 }
 
 void TVellRepeater::XMLToProperty(pugi::xml_node comNode)
@@ -638,22 +638,22 @@ void TVellRepeater::XMLToProperty(pugi::xml_node comNode)
     const bool wasLayingOut = FIsLayingOut;
     FIsLayingOut = true;
     TVellPanelGroupBase::XMLToProperty(comNode);
-    FHoriGap = TRepeaterGrid::ClampGap(ReadXmlPropFloat(QStringLiteral("horiGap")));
-    FVertGap = TRepeaterGrid::ClampGap(ReadXmlPropFloat(QStringLiteral("vertGap")));
+    FHoriGap = TRepeaterGrid::ClampGap(ReadXmlPropFloat("horiGap"));
+    FVertGap = TRepeaterGrid::ClampGap(ReadXmlPropFloat("vertGap"));
     FColumnGap.SetValue(FHoriGap);
     FRowGap.SetValue(FVertGap);
-    FRepeatLayout = EnumOrFirst<TRepeatLayout>(ReadXmlPropString(QStringLiteral("layout")));
-    FDashMode = EnumOrFirst<TVellStrokeDash>(ReadXmlPropString(QStringLiteral("dashMode")));
-    FShowSeparator = ReadXmlPropBool(QStringLiteral("showSeparator"));
+    FRepeatLayout = EnumOrFirst<TRepeatLayout>(ReadXmlPropString("layout"));
+    FDashMode = EnumOrFirst<TVellStrokeDash>(ReadXmlPropString("dashMode"));
+    FShowSeparator = ReadXmlPropBool("showSeparator");
     FSeparatorThickness.SetValue(
-        float(std::clamp<qint64>(ReadXmlPropInt64(QStringLiteral("separatorThickness")), 1, 5)));
-    FSeparatorColor = Fmx::TAlphaColor(quint64(ReadXmlPropInt64(QStringLiteral("separatorColor"))) & 0xFFFFFFFFu);
+        float(std::clamp<qint64>(ReadXmlPropInt64("separatorThickness"), 1, 5)));
+    FSeparatorColor = Fmx::TAlphaColor(quint64(ReadXmlPropInt64("separatorColor")) & 0xFFFFFFFFu);
     FSeparatorMargin.SetValue(
-        float(std::clamp<qint64>(ReadXmlPropInt64(QStringLiteral("separatorMargin")), 0, 10000)));
-    FSeparatorDashMode = EnumOrFirst<TVellStrokeDash>(ReadXmlPropString(QStringLiteral("separatorDashMode")));
-    FThickness.SetValue(float(std::clamp<qint64>(ReadXmlPropInt64(QStringLiteral("thickness")), 1, 5)));
-    SetItemWidth(ReadXmlPropFloat(QStringLiteral("itemWidth")));
-    SetItemHeight(ReadXmlPropFloat(QStringLiteral("itemHeight")));
+        float(std::clamp<qint64>(ReadXmlPropInt64("separatorMargin"), 0, 10000)));
+    FSeparatorDashMode = EnumOrFirst<TVellStrokeDash>(ReadXmlPropString("separatorDashMode"));
+    FThickness.SetValue(float(std::clamp<qint64>(ReadXmlPropInt64("thickness"), 1, 5)));
+    SetItemWidth(ReadXmlPropFloat("itemWidth"));
+    SetItemHeight(ReadXmlPropFloat("itemHeight"));
     FCanCreateItems = true;
     FIsLayingOut = wasLayingOut;
 }

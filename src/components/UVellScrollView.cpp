@@ -366,17 +366,17 @@ void TVellScrollView::DrawContent(Fmx::TCanvas& canvas)
 void TVellScrollView::PropertyToXML(pugi::xml_node comNode)
 {
     TVellPanelGroupBase::PropertyToXML(comNode);
-    WriteXmlPropBool(QStringLiteral("canHoriScroll"), FCanHoriScroll);
-    WriteXmlPropBool(QStringLiteral("canVertScroll"), FCanVertScroll);
-    WriteXmlPropBool(QStringLiteral("showScrollBars"), FShowScrollBars);
+    WriteXmlPropBool("canHoriScroll", FCanHoriScroll);
+    WriteXmlPropBool("canVertScroll", FCanVertScroll);
+    WriteXmlPropBool("showScrollBars", FShowScrollBars);
 }
 
 void TVellScrollView::XMLToProperty(pugi::xml_node comNode)
 {
     TVellPanelGroupBase::XMLToProperty(comNode);
-    FCanHoriScroll = ReadXmlPropBool(QStringLiteral("canHoriScroll"));
-    FCanVertScroll = ReadXmlPropBool(QStringLiteral("canVertScroll"));
-    FShowScrollBars = ReadXmlPropBool(QStringLiteral("showScrollBars"));
+    FCanHoriScroll = ReadXmlPropBool("canHoriScroll");
+    FCanVertScroll = ReadXmlPropBool("canVertScroll");
+    FShowScrollBars = ReadXmlPropBool("showScrollBars");
     // Older clip areas were turned into views that always scroll vertically.
     // The attribute is left to the keeper, so that saving keeps it.
     const pugi::xml_attribute clip = comNode.attribute("isClipArea");

@@ -318,13 +318,13 @@ void TVellStackPanel::ExecuteAssistAction(TVellComAssistActionKind kind, const Q
 void TVellStackPanel::PropertyToXML(pugi::xml_node comNode)
 {
     TVellPanelGroupBase::PropertyToXML(comNode);
-    WriteXmlPropString(QStringLiteral("aniType"), EnumToText(FAniType));
+    WriteXmlPropString("aniType", EnumToText(FAniType));
 }
 
 void TVellStackPanel::XMLToProperty(pugi::xml_node comNode)
 {
     TVellPanelGroupBase::XMLToProperty(comNode);
-    FAniType = EnumOrFirst<TStackPanelAniType>(ReadXmlPropString(QStringLiteral("aniType")));
+    FAniType = EnumOrFirst<TStackPanelAniType>(ReadXmlPropString("aniType"));
 }
 
 void RegisterStackPanelKinds(TVellComKindRegistry& registry)

@@ -51,15 +51,15 @@ void TVellBorder::DrawContent(Fmx::TCanvas& canvas)
 void TVellBorder::PropertyToXML(pugi::xml_node comNode)
 {
     TVellStaticComBase::PropertyToXML(comNode);
-    WriteXmlPropInt(QStringLiteral("thickness"), qint64(std::trunc(FThickness)));
-    WriteXmlPropString(QStringLiteral("dashMode"), EnumToText(FDashMode));
+    WriteXmlPropInt("thickness", qint64(std::trunc(FThickness)));
+    WriteXmlPropString("dashMode", EnumToText(FDashMode));
 }
 
 void TVellBorder::XMLToProperty(pugi::xml_node comNode)
 {
     TVellStaticComBase::XMLToProperty(comNode);
-    SetThickness(float(ReadXmlPropInt64(QStringLiteral("thickness"))));
-    SetDashMode(StrToStrokeDash(ReadXmlPropString(QStringLiteral("dashMode"))));
+    SetThickness(float(ReadXmlPropInt64("thickness")));
+    SetDashMode(StrToStrokeDash(ReadXmlPropString("dashMode")));
 }
 
 TVellStrokeDash StrToStrokeDash(const QString& name)

@@ -219,14 +219,14 @@ void TTableCell::SaveToXML(pugi::xml_node cells) const
     for (const TSideNames& side : Sides)
         if (const TLinePtr& line = (this->*side.Line)())
             WriteLine(bag, side.Names, *line);
-    bag.WriteXmlString(QStringLiteral("text"), URLEncodeSafe(Text));
-    bag.WriteXmlInteger(QStringLiteral("backColor"), qint64(BackColor));
-    bag.WriteXmlInteger(QStringLiteral("fontSize"), FontSize);
-    bag.WriteXmlString(QStringLiteral("textHAlign"), EnumToText(TextHAlign));
-    bag.WriteXmlString(QStringLiteral("textVAlign"), EnumToText(TextVAlign));
-    bag.WriteXmlInteger(QStringLiteral("textColor"), qint64(TextColor));
-    bag.WriteXmlString(QStringLiteral("textStyles"), FontStylesToText(FStyles));
-    bag.WriteXmlBoolean(QStringLiteral("textWordWrap"), TextWordWrap);
+    bag.WriteXmlString("text", URLEncodeSafe(Text));
+    bag.WriteXmlInteger("backColor", qint64(BackColor));
+    bag.WriteXmlInteger("fontSize", FontSize);
+    bag.WriteXmlString("textHAlign", EnumToText(TextHAlign));
+    bag.WriteXmlString("textVAlign", EnumToText(TextVAlign));
+    bag.WriteXmlInteger("textColor", qint64(TextColor));
+    bag.WriteXmlString("textStyles", FontStylesToText(FStyles));
+    bag.WriteXmlBoolean("textWordWrap", TextWordWrap);
     FFontInfo->PropertyToXML(element.append_child("font"));
 }
 
@@ -243,21 +243,21 @@ void TTableCell::ReadFromXML(pugi::xml_node cell, TVellComXmlReader& bag)
     // neighbours (or the matrix at the table's edges) and are not read.
     ReadLine(bag, RightLineNames, *FRight);
     ReadLine(bag, BottomLineNames, *FBottom);
-    Text = URLDecodeSafe(bag.ReadXmlString(QStringLiteral("text")));
-    BackColor = ColorOf(bag.ReadXmlInteger(QStringLiteral("backColor")));
-    FontSize = ClampFontSize(bag.ReadXmlInteger(QStringLiteral("fontSize")));
+    Text = URLDecodeSafe(bag.ReadXmlString("text"));
+    BackColor = ColorOf(bag.ReadXmlInteger("backColor"));
+    FontSize = ClampFontSize(bag.ReadXmlInteger("fontSize"));
     TextHAlign = THoriAlign::HaLeft;
-    EnumFromText(bag.ReadXmlString(QStringLiteral("textHAlign")), TextHAlign);
+    EnumFromText(bag.ReadXmlString("textHAlign"), TextHAlign);
     TextVAlign = TVertAlign::VaTop;
-    EnumFromText(bag.ReadXmlString(QStringLiteral("textVAlign")), TextVAlign);
-    TextColor = ColorOf(bag.ReadXmlInteger(QStringLiteral("textColor")));
-    TextWordWrap = bag.ReadXmlBoolean(QStringLiteral("textWordWrap"));
+    EnumFromText(bag.ReadXmlString("textVAlign"), TextVAlign);
+    TextColor = ColorOf(bag.ReadXmlInteger("textColor"));
+    TextWordWrap = bag.ReadXmlBoolean("textWordWrap");
     // A missing font element reads as one without attributes.
     FFontInfo->LoadFromXML(cell.child("font"));
     FFontInfo->KeepAsRead();
     TFontStyles styles;
     try {
-        styles = FontStylesFromText(bag.ReadXmlString(QStringLiteral("textStyles")));
+        styles = FontStylesFromText(bag.ReadXmlString("textStyles"));
     } catch (const std::exception&) {
         // A style name we do not know reads as plain text.
     }

@@ -597,26 +597,26 @@ void TVellTextComponent::XMLToProperty(pugi::xml_node comNode)
     FIsReadingXml = true;
     try {
         TVellComponent::XMLToProperty(comNode);
-        SetMultiLineText(URLDecodeSafe(ReadXmlPropString(QStringLiteral("text"))));
-        SetTextSize(int(ReadXmlPropInt64(QStringLiteral("textSize"))));
+        SetMultiLineText(URLDecodeSafe(ReadXmlPropString("text")));
+        SetTextSize(int(ReadXmlPropInt64("textSize")));
         ReadFontXml(comNode);
-        const QString stylesText = ReadXmlPropString(QStringLiteral("textStyles"));
+        const QString stylesText = ReadXmlPropString("textStyles");
         SetTextFontStyles(FontStylesFromText(stylesText));
         FStylesAsRead = {stylesText, TextFontStyles()};
-        SetTextColor(TextLowColorBits(ReadXmlPropInt64(QStringLiteral("textColor"))));
+        SetTextColor(TextLowColorBits(ReadXmlPropInt64("textColor")));
         THoriAlign hAlign = THoriAlign::HaLeft;
-        EnumFromText(ReadXmlPropString(QStringLiteral("textAlign")), hAlign);
+        EnumFromText(ReadXmlPropString("textAlign"), hAlign);
         SetTextHAlign(hAlign);
         TVertAlign vAlign = TVertAlign::VaTop;
-        EnumFromText(ReadXmlPropString(QStringLiteral("textVAlign")), vAlign);
+        EnumFromText(ReadXmlPropString("textVAlign"), vAlign);
         SetTextVAlign(vAlign);
-        SetTextWordwrap(ReadXmlPropBool(QStringLiteral("textWordWrap")));
-        FLineSpacingMultiple.SetValue(ReadXmlPropFloat(QStringLiteral("lineSpacingMultiple")));
-        FUseDefaultTextSize = ReadXmlPropBool(QStringLiteral("useDefaultTextSize"));
+        SetTextWordwrap(ReadXmlPropBool("textWordWrap"));
+        FLineSpacingMultiple.SetValue(ReadXmlPropFloat("lineSpacingMultiple"));
+        FUseDefaultTextSize = ReadXmlPropBool("useDefaultTextSize");
         FUseDefaultFamily = FFontInfo.ReadElement()->UseDefaultFamily();
-        SetSelectedIndex(int(ReadXmlPropInt64(QStringLiteral("selectedIndex"))));
-        FSelectedColor = TextLowColorBits(ReadXmlPropInt64(QStringLiteral("selectedColor")));
-        FTextPadding = int(ReadXmlPropInt64(QStringLiteral("textPadding")));
+        SetSelectedIndex(int(ReadXmlPropInt64("selectedIndex")));
+        FSelectedColor = TextLowColorBits(ReadXmlPropInt64("selectedColor"));
+        FTextPadding = int(ReadXmlPropInt64("textPadding"));
         // Derived from the font: written for other readers, never read back.
         MarkXmlNameUsed(cLineSpacingElement);
         FFontInfo.KeepAsRead();
@@ -647,22 +647,22 @@ void TVellTextComponent::PropertyToXML(pugi::xml_node comNode)
 {
     TVellComponent::PropertyToXML(comNode);
     WriteFontXml(comNode);
-    WriteXmlPropString(QStringLiteral("text"), URLEncodeSafe(FText));
-    WriteXmlPropInt(QStringLiteral("textColor"), qint64(quint32(FTextColor)));
-    WriteXmlPropInt(QStringLiteral("textSize"), FTextSize);
-    WriteXmlPropFloat(QStringLiteral("lineSpacingMultiple"), FLineSpacingMultiple.Value());
-    WriteXmlPropString(QStringLiteral("textAlign"), EnumToText(FTextHAlign));
-    WriteXmlPropString(QStringLiteral("textVAlign"), EnumToText(FTextVAlign));
-    WriteXmlPropBool(QStringLiteral("textWordWrap"), FTextWordWrap);
+    WriteXmlPropString("text", URLEncodeSafe(FText));
+    WriteXmlPropInt("textColor", qint64(quint32(FTextColor)));
+    WriteXmlPropInt("textSize", FTextSize);
+    WriteXmlPropFloat("lineSpacingMultiple", FLineSpacingMultiple.Value());
+    WriteXmlPropString("textAlign", EnumToText(FTextHAlign));
+    WriteXmlPropString("textVAlign", EnumToText(FTextVAlign));
+    WriteXmlPropBool("textWordWrap", FTextWordWrap);
     if (FLineSpacingValue != 0)
         SetXmlChildText(comNode, cLineSpacingElement, QString::number(qint64(std::trunc(FLineSpacingValue))));
     const bool stylesAsRead = FStylesAsRead.Styles == TextFontStyles() && !FStylesAsRead.Text.isEmpty();
-    WriteXmlPropString(QStringLiteral("textStyles"),
+    WriteXmlPropString("textStyles",
                        stylesAsRead ? FStylesAsRead.Text : FontStylesToText(TextFontStyles()));
-    WriteXmlPropBool(QStringLiteral("useDefaultTextSize"), FUseDefaultTextSize);
-    WriteXmlPropInt(QStringLiteral("selectedIndex"), FSelectedIndex);
-    WriteXmlPropInt(QStringLiteral("selectedColor"), qint64(quint32(FSelectedColor)));
-    WriteXmlPropInt(QStringLiteral("textPadding"), FTextPadding);
+    WriteXmlPropBool("useDefaultTextSize", FUseDefaultTextSize);
+    WriteXmlPropInt("selectedIndex", FSelectedIndex);
+    WriteXmlPropInt("selectedColor", qint64(quint32(FSelectedColor)));
+    WriteXmlPropInt("textPadding", FTextPadding);
 }
 
 void TVellTextComponent::WriteFontXml(pugi::xml_node comNode)

@@ -374,6 +374,59 @@ TEST_F(ComXmlTest, BagTextForms)
     EXPECT_THROW(unbound.ReadXmlString("x"), EAssertionFailed);
 }
 
+// Most names reach the bag written in the source, some are made while
+// running: a name must find the same child and the same default, note the
+// same name as read and write the same bytes, however it was given.
+TEST_F(ComXmlTest, ANameMadeAtRunTimeAnswersAsTheSameNameFromTheSource)
+{
+    const TVellComDefaultDataMaps maps(
+        R"([{"ID": "ComBase"}, {"ID": "TestKind", "value": "7", "gr\u00f6\u00dfe": "3", "blank": "x"}])");
+    const TComDefaultDataScope scope(maps);
+    struct Case {
+        TXmlKey literal;
+        QString text;
+        const char* stored; // the name the element stores it under
+    };
+    const Case cases[] = {
+        {"value", "value", "value"},
+        {"blank", "blank", "blank"},
+        {"gr\xC3\xB6\xC3\x9F" "e", QString::fromUtf8("gr\xC3\xB6\xC3\x9F" "e"), "gr\xC3\xB6\xC3\x9F" "e"},
+        {"missing", "missing", "missing"},
+        {"a\0b", QString("a") + QChar(0) + "b", "a"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        for (const char* xml : {"<control/>", "<control><value>5</value><gr\xC3\xB6\xC3\x9F" "e>4</gr\xC3\xB6\xC3\x9F" "e>"
+                                              "<a>1</a><blank/><missing>m</missing></control>"}) {
+            const pugi::xml_node fromSource = Parse(xml);
+            pugi::xml_document other;
+            ASSERT_TRUE(other.load_string(xml));
+            const pugi::xml_node atRunTime = other.document_element();
+            TVellComXmlReader literalBag(QStringLiteral("TestKind"));
+            TVellComXmlReader runtimeBag(QStringLiteral("TestKind"));
+            literalBag.SetComXmlNode(fromSource);
+            runtimeBag.SetComXmlNode(atRunTime);
+            EXPECT_EQ(literalBag.ReadXmlString(c.literal), runtimeBag.ReadXmlString(c.text));
+            EXPECT_EQ(literalBag.ReadXmlInteger(c.literal), runtimeBag.ReadXmlInteger(c.text));
+            EXPECT_EQ(literalBag.DefaultOf(c.literal), runtimeBag.DefaultOf(c.text));
+            EXPECT_EQ(literalBag.HasRead(c.stored), runtimeBag.HasRead(c.stored));
+            literalBag.WriteXmlInteger(c.literal, 9);
+            runtimeBag.WriteXmlInteger(c.text, 9);
+            literalBag.WriteXmlString(c.literal, "w");
+            runtimeBag.WriteXmlString(c.text, "w");
+            EXPECT_EQ(Text(fromSource), Text(atRunTime));
+        }
+    }
+    // The answers themselves, for one spelling.
+    TVellComXmlReader bag(QStringLiteral("TestKind"));
+    bag.SetComXmlNode(Parse("<control><a>1</a></control>"));
+    EXPECT_EQ(bag.ReadXmlInteger("gr\xC3\xB6\xC3\x9F" "e"), 3);
+    EXPECT_EQ(bag.ReadXmlInteger("a\0b"), 1);
+    EXPECT_TRUE(bag.HasRead("a"));
+    EXPECT_EQ(bag.ReadXmlInteger("value"), 7);
+    EXPECT_FALSE(bag.HasRead("value"));
+}
+
 // A value is left out exactly when the text it would be written as equals
 // its kind's default text, also where the default is spelt otherwise than the
 // writer spells that value.

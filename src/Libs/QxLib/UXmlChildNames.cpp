@@ -1,38 +1,37 @@
 #include "Libs/QxLib/UXmlChildNames.h"
 
-#include "Libs/QxLib/UXmlHelpers.h"
 
 #include <algorithm>
 #include <optional>
 
 namespace {
 
-constexpr uint32_t HashBasis = 2166136261u;
-constexpr uint32_t HashPrime = 16777619u;
-
-// Names are ASCII nearly always; the hash of an ASCII name is the same from
-// its stored bytes and from the text asked for. Other names have none.
+// Names are ASCII nearly always, and a key hashes an ASCII name as these
+// bytes are hashed here. Other stored names have no hash: no ASCII key can
+// name them, and other keys take the plain walk.
 std::optional<uint32_t> AsciiHash(const char* utf8)
 {
-    uint32_t hash = HashBasis;
+    uint32_t hash = TXmlKey::HashBasis;
     for (const char* c = utf8; *c; ++c) {
         if (static_cast<unsigned char>(*c) >= 0x80)
             return std::nullopt;
-        hash = (hash ^ static_cast<unsigned char>(*c)) * HashPrime;
+        hash = TXmlKey::HashStep(hash, char16_t(static_cast<unsigned char>(*c)));
     }
     return hash;
 }
 
-std::optional<uint32_t> AsciiHash(QStringView name)
+pugi::xml_node FindNamed(pugi::xml_node element, const TXmlKey& name)
 {
-    uint32_t hash = HashBasis;
-    for (const QChar c : name) {
-        // A NUL ends a stored name early: such a text takes the plain walk.
-        if (c.unicode() >= 0x80 || c.unicode() == 0)
-            return std::nullopt;
-        hash = (hash ^ c.unicode()) * HashPrime;
-    }
-    return hash;
+    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling())
+        if (child.type() == pugi::node_element && name.NamesStored(child.name()))
+            return child;
+    return {};
+}
+
+// Which of the 128 bits a hash sets.
+int BitOf(uint32_t hash)
+{
+    return int(hash >> 25);
 }
 
 } // namespace
@@ -41,6 +40,7 @@ void TXmlChildNames::Reset()
 {
     FElement = pugi::xml_node();
     FLastChild = pugi::xml_node();
+    FBits[0] = FBits[1] = 0;
     FHashes.clear();
 }
 
@@ -48,25 +48,30 @@ void TXmlChildNames::Take(pugi::xml_node element)
 {
     FElement = element;
     FLastChild = element.last_child();
+    FBits[0] = FBits[1] = 0;
     FHashes.clear();
     for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling())
         if (child.type() == pugi::node_element)
-            if (const std::optional<uint32_t> hash = AsciiHash(child.name()))
+            if (const std::optional<uint32_t> hash = AsciiHash(child.name())) {
+                FBits[BitOf(*hash) >> 6] |= uint64_t(1) << (BitOf(*hash) & 63);
                 FHashes.push_back(*hash);
+            }
     std::sort(FHashes.begin(), FHashes.end());
 }
 
 bool TXmlChildNames::MayHave(uint32_t hash) const
 {
+    if (!(FBits[BitOf(hash) >> 6] & (uint64_t(1) << (BitOf(hash) & 63))))
+        return false;
     return std::binary_search(FHashes.begin(), FHashes.end(), hash);
 }
 
-pugi::xml_node TXmlChildNames::Find(pugi::xml_node element, const QString& name)
+pugi::xml_node TXmlChildNames::Find(pugi::xml_node element, const TXmlKey& name)
 {
-    const std::optional<uint32_t> hash = AsciiHash(name);
-    if (!hash || !element)
-        return FindXmlChild(element, name);
+    // A NUL ends a stored name early: such a text takes the plain walk.
+    if (!name.IsPlain() || !element)
+        return FindNamed(element, name);
     if (element != FElement || element.last_child() != FLastChild)
         Take(element);
-    return MayHave(*hash) ? FindXmlChild(element, name) : pugi::xml_node();
+    return MayHave(name.Hash()) ? FindNamed(element, name) : pugi::xml_node();
 }

@@ -7,7 +7,8 @@
 // the answer is always that of FindXmlChild. Children appended since the
 // names were taken are seen: the names are taken again when the element's
 // last child differs. Children removed only make a lookup walk.
-#include <QString>
+#include "Libs/QxLib/UXmlKey.h"
+
 #include <pugixml.hpp>
 
 #include <cstdint>
@@ -16,7 +17,7 @@
 class TXmlChildNames {
 public:
     // The first child element of that name, or an empty node.
-    pugi::xml_node Find(pugi::xml_node element, const QString& name);
+    pugi::xml_node Find(pugi::xml_node element, const TXmlKey& name);
     // Forgets the names taken (the element is another or was rebuilt).
     void Reset();
 
@@ -26,5 +27,9 @@ private:
 
     pugi::xml_node FElement;
     pugi::xml_node FLastChild;
+    // One bit per hashed name, chosen by the hash's top bits: with the dozen
+    // children an element has, most missing names are told by their bit
+    // alone, before searching the sorted hashes.
+    uint64_t FBits[2] = {0, 0};
     std::vector<uint32_t> FHashes;
 };

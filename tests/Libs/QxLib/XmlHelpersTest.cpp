@@ -1,5 +1,6 @@
 #include "Libs/QxLib/UXmlChildNames.h"
 #include "Libs/QxLib/UXmlHelpers.h"
+#include "Libs/QxLib/UXmlKey.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -289,6 +290,46 @@ TEST(XmlChildNamesTest, FollowsChildrenAddedAndRemovedBetweenLookups)
     n.append_child("z");
     EXPECT_TRUE(names.Find(n, "z"));
     EXPECT_FALSE(names.Find(n, "b"));
+}
+
+// A name written in the source is hashed by the compiler from its UTF-8
+// bytes, one made at run time from its UTF-16 text: both must come to the
+// same key, or a name would find another child (or default) depending on how
+// it was spelt.
+TEST(XmlKeyTest, ALiteralAndTheSameTextAtRunTimeAreOneKey)
+{
+    struct Case {
+        TXmlKey literal;
+        QString text;
+    };
+    const Case cases[] = {
+        {"b", "b"},
+        {"", ""},
+        {"\xC3\xA9t\xC3\xA9", QString::fromUtf8("\xC3\xA9t\xC3\xA9")},
+        {"t\xE2\x82\xAC", QString::fromUtf8("t\xE2\x82\xAC")},
+        // Beyond the first plane: two UTF-16 units from four bytes.
+        {"\xF0\x9D\x84\x9Ex", QString::fromUtf8("\xF0\x9D\x84\x9Ex")},
+        {"a\0x", QString("a") + QChar(0) + "x"},
+    };
+    const pugi::xml_document doc = Parse("<n><b/><\xC3\xA9t\xC3\xA9/><a/><t\xE2\x82\xAC/><\xF0\x9D\x84\x9Ex/></n>");
+    const pugi::xml_node n = doc.child("n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const TXmlKey runtime(c.text);
+        EXPECT_EQ(c.literal.Hash(), runtime.Hash());
+        EXPECT_EQ(c.literal.IsPlain(), runtime.IsPlain());
+        EXPECT_EQ(c.literal.Text(), c.text);
+        EXPECT_TRUE(c.literal.Equals(c.text));
+        EXPECT_FALSE(c.literal.Equals(c.text + "s"));
+        TXmlChildNames names;
+        EXPECT_EQ(FindXmlChild(n, c.text), names.Find(n, c.literal));
+        EXPECT_EQ(FindXmlChild(n, c.text), names.Find(n, runtime));
+    }
+    // A NUL ends the name an element stores, whichever way it was given.
+    EXPECT_EQ(n.child("a"), TXmlChildNames().Find(n, "a\0x"));
+    EXPECT_TRUE(TXmlKey("a\0x").NamesStored("a"));
+    EXPECT_FALSE(TXmlKey("ab").NamesStored("a"));
+    EXPECT_FALSE(TXmlKey("a").NamesStored("ab"));
 }
 
 } // namespace
