@@ -1,6 +1,7 @@
 // The editing canvas with a page of 1,000 components: painting the whole
 // page, repainting a small part of it (a component moved or recoloured),
-// loading the page onto the canvas and clearing it again. Each figure is printed beside
+// loading the page onto the canvas (also with the interactions registered,
+// as the program runs) and clearing it again. Each figure is printed beside
 // the same work done by the underlying libraries alone, in the same run:
 // plain QPainter drawing what the components draw (their fills, rounded
 // corners, borders and captions, read from the page) for the repaint;
@@ -20,6 +21,7 @@
 #include "components/UVellComDefaultData.h"
 #include "components/UVellComModels.h"
 #include "editor/UVellPageWorker.h"
+#include "interactions/UVellInteractionsRegistry.h"
 
 #include "BenchRatios.h"
 #include "CanvasBenchMain.h"
@@ -37,6 +39,7 @@
 #include <cstdlib>
 #include <malloc.h>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -243,7 +246,7 @@ void PlainLoad(const QByteArray& xml)
 }
 
 // From the page's text to the components on the canvas: both sides parse.
-void BM_LoadPage1000(benchmark::State& state)
+void MeasureLoad(benchmark::State& state, const std::string& measure)
 {
     const QByteArray xml = PageXml(RealisticPage::MixedKinds());
     TVellProjectParams params = Params();
@@ -273,10 +276,24 @@ void BM_LoadPage1000(benchmark::State& state)
         worker.Clear(false, false);
         state.ResumeTiming();
     }
-    BenchRatios::Record("page load, 1,000 components", "pugixml parse + plain controls", ours, plain,
-                        double(state.iterations()));
+    BenchRatios::Record(measure, "pugixml parse + plain controls", ours, plain, double(state.iterations()));
+}
+
+void BM_LoadPage1000(benchmark::State& state)
+{
+    MeasureLoad(state, "page load, 1,000 components");
 }
 BENCHMARK(BM_LoadPage1000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// As the program runs: the interactions are registered, so components may
+// have links and interaction entries.
+void BM_LoadPage1000WithInteractions(benchmark::State& state)
+{
+    RegisterInteractions();
+    MeasureLoad(state, "page load, with interactions, 1,000 components");
+    UnregisterInteractions();
+}
+BENCHMARK(BM_LoadPage1000WithInteractions)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Clearing the canvas, as opening another page does first, beside freeing
 // as many plain controls.

@@ -23,6 +23,9 @@
 
 namespace {
 
+// Where a new component starts, before its kind or the page places it.
+const QRectF NewComRect(0, 0, 60, 60);
+
 const QStringList PopupKinds = {QStringLiteral("PopupPanel"), QStringLiteral("PopupMenu"),
                                 QStringLiteral("SlidingDrawer"), QStringLiteral("AlertWindow"),
                                 QStringLiteral("HoverPanel")};
@@ -91,15 +94,48 @@ TVellComponent::TVellComponent(IVellGroup* AParentGroup, const QString& AComType
     FModel = ComModelManager().GetModel(FTypeID);
     FCaption = TVellComponent::GetDisplayName();
     FID = AParentGroup ? NewGUIDText() : RootGroupID;
-    SetBounds(0, 0, 60, 60);
+    SetBoundsRect(NewComRect);
     InitRanges();
-    if (IVellInteractionsFactory* factory = InteractionsFactory()) {
-        FLinks = factory->CreateLinks(*this);
-        FInteractiveEntries = factory->CreateEntries(*this);
-    }
+    FLinksPending = InteractionsFactory() != nullptr;
     ApplyLinkOptions();
     FStates = std::make_unique<TVellComStateList>(this);
     TVellComponent::ApplyModelDefaults();
+}
+
+IVellComLinks* TVellComponent::Links() const
+{
+    if (FLinksPending)
+        MakeLinks();
+    return FLinks.get();
+}
+
+IVellInteractiveEntries* TVellComponent::InteractiveEntries() const
+{
+    if (FLinksPending)
+        MakeLinks();
+    return FInteractiveEntries.get();
+}
+
+// The links and entries come out as they would be had they been made with
+// the component: their default areas are the new component's rectangle,
+// unless painting has given them an area since.
+void TVellComponent::MakeLinks() const
+{
+    FLinksPending = false;
+    IVellInteractionsFactory* factory = InteractionsFactory();
+    if (!factory)
+        return;
+    auto& self = const_cast<TVellComponent&>(*this);
+    FLinks = factory->CreateLinks(self, NewComRect);
+    FInteractiveEntries = factory->CreateEntries(self, NewComRect);
+    if (FAppliesNewLinkAnimate && FLinks)
+        FLinks->ApplyAnimate(FNewLinkAnimate);
+    if (FUnmadeDefaultArea.isNull())
+        return;
+    if (FLinks && FLinks->Count() > 0)
+        FLinks->SetAreaRect(0, FUnmadeDefaultArea);
+    if (FInteractiveEntries && FInteractiveEntries->Count() > 0)
+        FInteractiveEntries->SetAreaRect(0, FUnmadeDefaultArea);
 }
 
 TVellComponent::~TVellComponent()
@@ -282,8 +318,8 @@ void TVellComponent::ApplyLinkOptions()
     FLinkFlagVisible = worker.IsShowComLinkFlag;
     FInteractiveFlagVisible = FLinkFlagVisible;
     FRemarkTextFlagVisible = FLinkFlagVisible;
-    if (FLinks && (!FParentGroup || IsOnMobilePage()))
-        FLinks->ApplyAnimate(worker.LastLinkAnimateType);
+    FAppliesNewLinkAnimate = FLinksPending && (!FParentGroup || IsOnMobilePage());
+    FNewLinkAnimate = worker.LastLinkAnimateType;
 }
 
 bool TVellComponent::IsOnMobilePage() const
@@ -916,32 +952,35 @@ void TVellComponent::SetExternalURL(const QString& value)
 
 TPageLinkEventType TVellComponent::LinkEvent() const
 {
-    return FLinks ? FLinks->EventType() : TPageLinkEventType::AtClick;
+    const IVellComLinks* links = Links();
+    return links ? links->EventType() : TPageLinkEventType::AtClick;
 }
 
 void TVellComponent::SetLinkEvent(TPageLinkEventType value)
 {
-    if (FLinks)
-        FLinks->ApplyEventType(value);
+    if (IVellComLinks* links = Links())
+        links->ApplyEventType(value);
 }
 
 void TVellComponent::SetLinkAniDuration(TRange* value)
 {
     FLinkAniDuration.CopyFrom(value);
-    if (FLinks)
-        FLinks->ApplyAnimateDuration(int(RoundHalfEven(FLinkAniDuration.Value())));
+    if (IVellComLinks* links = Links())
+        links->ApplyAnimateDuration(int(RoundHalfEven(FLinkAniDuration.Value())));
 }
 
 QString TVellComponent::LinkContent() const
 {
-    return FLinks ? FLinks->ToXmlStr() : QString();
+    const IVellComLinks* links = Links();
+    return links ? links->ToXmlStr() : QString();
 }
 
 void TVellComponent::SetLinkContent(const QString& value)
 {
-    if (!FLinks)
+    IVellComLinks* links = Links();
+    if (!links)
         return;
-    FLinks->ImportFromXMLStr(value);
+    links->ImportFromXMLStr(value);
     // Written from outside the property panel too (undo, interactions): the
     // panel must show the new links.
     if (IWorkerEditor* editor = FPageLayer ? FPageLayer->GetWorkerEditor() : nullptr)
@@ -1370,16 +1409,16 @@ void TVellComponent::ReadXmlStates(pugi::xml_node comNode)
 void TVellComponent::ReadXmlInteractions(pugi::xml_node comNode)
 {
     const pugi::xml_node links = FindXmlChild(comNode, QStringLiteral("links"));
-    if (links && FLinks) {
+    if (IVellComLinks* made = links ? Links() : nullptr) {
         MarkXmlNameUsed(QStringLiteral("links"));
-        FLinks->ImportFromXML(links);
+        made->ImportFromXML(links);
         if (!IsOnMobilePage())
-            FLinks->ApplyAnimate(TVellLinkAnimateType::AmNone);
+            made->ApplyAnimate(TVellLinkAnimateType::AmNone);
     }
     const pugi::xml_node data = FindXmlChild(comNode, QStringLiteral("interactiveData"));
-    if (data && FInteractiveEntries) {
+    if (IVellInteractiveEntries* entries = data ? InteractiveEntries() : nullptr) {
         MarkXmlNameUsed(QStringLiteral("interactiveData"));
-        FInteractiveEntries->ImportXml(data, FID);
+        entries->ImportXml(data, FID);
     }
 }
 

@@ -10,6 +10,7 @@
 //       IPageWorkerLayer* APageLayer, int AZOrder)
 // by TVellComponent::Construct<T> and placed in its parent group by
 // PlaceInParent (or both at once with Create<T>).
+#include "Libs/QxLib/UGlobalTypes.h"
 #include "Libs/QxLib/UXmlKey.h"
 #include "Platform/Fmx/TBrush.h"
 #include "Platform/Rtl/TPublished.h"
@@ -153,9 +154,15 @@ public:
     // Whether the element read last held states whose value could not be
     // read; they are written back unchanged.
     bool HasUnreadStates() const { return !FUnreadStates.Positions.empty(); }
-    // Null while the interactions subsystem has registered no factory.
-    IVellComLinks* Links() const { return FLinks.get(); }
-    IVellInteractiveEntries* InteractiveEntries() const { return FInteractiveEntries.get(); }
+    // Null while the interactions subsystem has registered no factory. Most
+    // components never get a link or an entry, so both are made together on
+    // the first call, as they would have been when the component was made.
+    IVellComLinks* Links() const;
+    IVellInteractiveEntries* InteractiveEntries() const;
+    // Whether the links and entries were made: until then they hold only
+    // their default link and entry, which have no target and no events, so
+    // painting and writing need not make them.
+    bool HasLinks() const { return FLinks != nullptr; }
     // The commands this component accepts as an interaction target. The
     // list is built on the first call from the steps the kind took when the
     // component was made; null while no interactions factory makes lists.
@@ -666,6 +673,7 @@ protected:
 
 private:
     void ApplyLinkOptions();
+    void MakeLinks() const;
     void HandlePreviewClick(Fmx::TMouseButton button);
     void PreviewClick(bool isDoubleClick);
     bool TestDoubleClick();
@@ -750,8 +758,18 @@ private:
     float FBoundGap = 1;
     TSelectionMode FSelectionMode = TSelectionMode::None;
     QList<TPropNameValue> FInteractivePropDictionary;
-    std::unique_ptr<IVellComLinks> FLinks;
-    std::unique_ptr<IVellInteractiveEntries> FInteractiveEntries;
+    // Made by MakeLinks on first use; see Links().
+    mutable std::unique_ptr<IVellComLinks> FLinks;
+    mutable std::unique_ptr<IVellInteractiveEntries> FInteractiveEntries;
+    // The area painting gave the default link and entry while they were not
+    // made yet; null while it gave none.
+    QRectF FUnmadeDefaultArea;
+    // What the links take when they are made: whether a factory was
+    // registered when the component was made, and the transition the
+    // editor's options gave a new component then.
+    mutable bool FLinksPending = false;
+    bool FAppliesNewLinkAnimate = false;
+    TVellLinkAnimateType FNewLinkAnimate = TVellLinkAnimateType::AmNone;
     mutable std::unique_ptr<IVellInteractiveCommandList> FInteractiveCmdsSupported;
     // The steps that fill the list above, until it is built.
     mutable std::shared_ptr<const TVellComCommandSteps> FCommandSteps;

@@ -62,7 +62,9 @@ void TVellComponent::AfterPaint(Fmx::TCanvas& canvas)
         return;
     }
     DrawSelectionState(canvas);
-    const int count = Links() ? Links()->Count() : 0;
+    // Links not made yet hold only the default link, which has nothing to
+    // show and whose entry already shares its area.
+    const int count = HasLinks() ? Links()->Count() : 0;
     for (int i = 0; i < count; ++i) {
         SyncEntryLinkArea(i);
         DrawLinkFlag(canvas, i);
@@ -196,6 +198,13 @@ void TVellComponent::DrawOwnScrollBars(Fmx::TCanvas& canvas)
 
 void TVellComponent::SyncDefaultLinkArea(Fmx::TCanvas& canvas)
 {
+    // Painting makes no links: the area waits for them to be made, and the
+    // default link has no flag to draw.
+    if (!HasLinks()) {
+        if (FLinksPending)
+            FUnmadeDefaultArea = GetPaddedRect();
+        return;
+    }
     IVellComLinks* links = Links();
     if (!links || links->Count() == 0)
         return;
@@ -284,7 +293,9 @@ void TVellComponent::DrawFlagPicture(Fmx::TCanvas& canvas, const QString& name, 
 
 void TVellComponent::DrawLinkFlag(Fmx::TCanvas& canvas, int index)
 {
-    IVellComLinks* links = Links();
+    // The default link and entry, before they are made, have no target and
+    // no events: no flag.
+    IVellComLinks* links = HasLinks() ? Links() : nullptr;
     if (!links || index < 0 || index >= links->Count() || FIsPreview)
         return;
     const QRectF linkArea = links->AreaRect(index);
@@ -303,7 +314,8 @@ void TVellComponent::DrawLinkFlag(Fmx::TCanvas& canvas, int index)
 
 void TVellComponent::DrawLinkAreasInPreview(Fmx::TCanvas& canvas)
 {
-    IVellComLinks* links = Links();
+    // Links not made yet lead nowhere: nothing to show.
+    IVellComLinks* links = HasLinks() ? Links() : nullptr;
     if (FIsCommentCom || !links)
         return;
     IVellInteractiveEntries* entries = InteractiveEntries();

@@ -216,9 +216,10 @@ class IVellInteractionsFactory {
 public:
     virtual ~IVellInteractionsFactory() = default;
     // A component's links with their one default link, and its entries with
-    // their one default entry.
-    virtual std::unique_ptr<IVellComLinks> CreateLinks(TVellComponent& com) = 0;
-    virtual std::unique_ptr<IVellInteractiveEntries> CreateEntries(TVellComponent& com) = 0;
+    // their one default entry, both over defaultArea (local coordinates).
+    virtual std::unique_ptr<IVellComLinks> CreateLinks(TVellComponent& com, const QRectF& defaultArea) = 0;
+    virtual std::unique_ptr<IVellInteractiveEntries> CreateEntries(TVellComponent& com,
+                                                                   const QRectF& defaultArea) = 0;
     // An empty list of supported commands; null leaves the component
     // without one.
     virtual std::unique_ptr<IVellInteractiveCommandList> CreateCommandList(TVellComponent& com) { return nullptr; }

@@ -29,7 +29,9 @@ void EmptyLinkAt(IVellComLinks& links, int index)
 void ClearLinksIn(TVellGroup& group, const QString& pageID)
 {
     for (TVellComponent* com : group.Items()) {
-        if (com->IsSupportSetAsSource() && com->Links())
+        // Links not made yet lead nowhere; making them here would make them
+        // for every component of the project.
+        if (com->IsSupportSetAsSource() && com->HasLinks())
             com->Links()->EmptyLink(pageID);
         if (auto* child = dynamic_cast<TVellGroup*>(com))
             ClearLinksIn(*child, pageID);
@@ -45,7 +47,9 @@ void UpdateComLinkSources(TProjectManager* manager, TVellAbstractPage* page, TVe
 
 void UpdateComLinkSources(TVellAbstractDocument* document, TVellAbstractPage* page, TVellComponent* com, bool add)
 {
-    IVellComLinks* links = com ? com->Links() : nullptr;
+    // Links not made yet lead nowhere: every component a page loads passes
+    // here, and most never get a link.
+    IVellComLinks* links = com && com->HasLinks() ? com->Links() : nullptr;
     if (!document || !links || !page)
         return;
     for (int i = 0; i < links->Count(); ++i) {

@@ -17,19 +17,20 @@ TVellInteractionsFactory& Factory()
 
 } // namespace
 
-std::unique_ptr<IVellComLinks> TVellInteractionsFactory::CreateLinks(TVellComponent& com)
+std::unique_ptr<IVellComLinks> TVellInteractionsFactory::CreateLinks(TVellComponent& com, const QRectF& defaultArea)
 {
     auto links = std::make_unique<TVellLinks>();
     // The links belong to the component, so it outlives the handler.
     links->OnLinkChange = [&com](TVellLink*) { com.Repaint(); };
-    links->AddNewLink(QString(), com.LocalRect());
+    links->AddNewLink(QString(), defaultArea);
     return links;
 }
 
-std::unique_ptr<IVellInteractiveEntries> TVellInteractionsFactory::CreateEntries(TVellComponent& com)
+std::unique_ptr<IVellInteractiveEntries> TVellInteractionsFactory::CreateEntries(TVellComponent& com,
+                                                                                 const QRectF& defaultArea)
 {
     auto entries = std::make_unique<TInteractiveEntries>(&com);
-    entries->AddNewEntry(com.LocalRect());
+    entries->AddNewEntry(defaultArea);
     return entries;
 }
 

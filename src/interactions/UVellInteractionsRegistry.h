@@ -6,12 +6,12 @@
 
 class TVellInteractionsFactory : public IVellInteractionsFactory {
 public:
-    std::unique_ptr<IVellComLinks> CreateLinks(TVellComponent& com) override;
-    std::unique_ptr<IVellInteractiveEntries> CreateEntries(TVellComponent& com) override;
+    std::unique_ptr<IVellComLinks> CreateLinks(TVellComponent& com, const QRectF& defaultArea) override;
+    std::unique_ptr<IVellInteractiveEntries> CreateEntries(TVellComponent& com, const QRectF& defaultArea) override;
     std::unique_ptr<IVellInteractiveCommandList> CreateCommandList(TVellComponent& com) override;
 };
 
 // Registers the one process-wide factory; calling it again changes nothing.
 void RegisterInteractions();
-// Components made afterwards carry no links and no entries.
+// Components whose links and entries are not made yet get none.
 void UnregisterInteractions();

@@ -18,7 +18,7 @@ struct TFakeLink {
 
 class TListLinks : public IVellComLinks {
 public:
-    explicit TListLinks(TVellComponent& com) { Items.push_back({{}, com.LocalRect()}); }
+    explicit TListLinks(const QRectF& defaultArea) { Items.push_back({{}, defaultArea}); }
 
     std::vector<TFakeLink> Items;
     TPageLinkEventType Event = TPageLinkEventType::AtClick;
@@ -75,7 +75,7 @@ struct TFakeEntry {
 
 class TListEntries : public IVellInteractiveEntries {
 public:
-    explicit TListEntries(TVellComponent& com) { Items.push_back({com.LocalRect(), {}, {}, {}}); }
+    explicit TListEntries(const QRectF& defaultArea) { Items.push_back({defaultArea, {}, {}, {}}); }
 
     std::vector<TFakeEntry> Items;
     // "event@index" for every started interaction, in order.
@@ -121,13 +121,13 @@ public:
     TListInteractions() { SetInteractionsFactory(this); }
     ~TListInteractions() override { SetInteractionsFactory(nullptr); }
 
-    std::unique_ptr<IVellComLinks> CreateLinks(TVellComponent& com) override
+    std::unique_ptr<IVellComLinks> CreateLinks(TVellComponent&, const QRectF& defaultArea) override
     {
-        return std::make_unique<TListLinks>(com);
+        return std::make_unique<TListLinks>(defaultArea);
     }
-    std::unique_ptr<IVellInteractiveEntries> CreateEntries(TVellComponent& com) override
+    std::unique_ptr<IVellInteractiveEntries> CreateEntries(TVellComponent&, const QRectF& defaultArea) override
     {
-        return std::make_unique<TListEntries>(com);
+        return std::make_unique<TListEntries>(defaultArea);
     }
 
     static TListLinks& LinksOf(TVellComponent& com) { return static_cast<TListLinks&>(*com.Links()); }

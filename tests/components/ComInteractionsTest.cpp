@@ -49,13 +49,13 @@ public:
     std::vector<TFakeLinks*> Links;
     std::vector<TFakeEntries*> Entries;
 
-    std::unique_ptr<IVellComLinks> CreateLinks(TVellComponent&) override
+    std::unique_ptr<IVellComLinks> CreateLinks(TVellComponent&, const QRectF&) override
     {
         auto links = std::make_unique<TFakeLinks>();
         Links.push_back(links.get());
         return links;
     }
-    std::unique_ptr<IVellInteractiveEntries> CreateEntries(TVellComponent&) override
+    std::unique_ptr<IVellInteractiveEntries> CreateEntries(TVellComponent&, const QRectF&) override
     {
         auto entries = std::make_unique<TFakeEntries>();
         Entries.push_back(entries.get());
@@ -76,8 +76,8 @@ protected:
     TFakePageLayer layer;
     std::unique_ptr<TFakeGroup> root = NewRoot(&layer);
     TTestKind* com = NewCom<TTestKind>(*root, &layer);
-    TFakeLinks& links = *interactions.Links.back();
-    TFakeEntries& entries = *interactions.Entries.back();
+    TFakeLinks& links = static_cast<TFakeLinks&>(*com->Links());
+    TFakeEntries& entries = static_cast<TFakeEntries&>(*com->InteractiveEntries());
 };
 
 TEST_F(ComInteractionsTest, LinkPropertiesByName)
@@ -110,9 +110,12 @@ TEST_F(ComInteractionsTest, OnlyAvailableLinksAndEntriesAreWritten)
     EXPECT_EQ(GetXmlChildText(node.child("interactiveData"), "entry", ""), com->ID());
 
     auto* copy = NewCom<TTestKind>(*root, &layer);
-    TFakeLinks& copyLinks = *interactions.Links.back();
+    const size_t linksMade = interactions.Links.size();
     layer.Platform = TVellPlatform::MtWeb;
     copy->ComXMLToProperty(node);
+    // Reading an element that holds links makes them.
+    ASSERT_EQ(interactions.Links.size(), linksMade + 1);
+    TFakeLinks& copyLinks = *interactions.Links.back();
     EXPECT_EQ(copyLinks.Imported, "AtRightClick");
     // Off mobile pages the link transition is dropped.
     EXPECT_EQ(copyLinks.Animate, TVellLinkAnimateType::AmNone);
@@ -148,8 +151,12 @@ TEST_F(ComInteractionsTest, NewComponentsFollowTheLinkOptions)
     for (const TCase& c : {TCase{TVellPlatform::MtMobile, TVellLinkAnimateType::AmPushLeft},
                            TCase{TVellPlatform::MtWeb, TVellLinkAnimateType::AmFade}}) {
         layer.Platform = c.Platform;
+        worker.LastLinkAnimateType = TVellLinkAnimateType::AmPushLeft;
         auto* made = NewCom<TTestKind>(*root, &layer);
-        EXPECT_EQ(interactions.Links.back()->Animate, c.Expected);
+        // Links first asked for later still follow the options the
+        // component was made under.
+        worker.LastLinkAnimateType = TVellLinkAnimateType::AmPushRight;
+        EXPECT_EQ(static_cast<TFakeLinks*>(made->Links())->Animate, c.Expected);
         EXPECT_FALSE(made->LinkFlagVisible());
         EXPECT_FALSE(made->InteractiveFlagVisible());
         EXPECT_FALSE(made->RemarkTextFlagVisible());

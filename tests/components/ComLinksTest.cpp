@@ -18,9 +18,9 @@ public:
 
 class TDurationInteractions : public TListInteractions {
 public:
-    std::unique_ptr<IVellComLinks> CreateLinks(TVellComponent& com) override
+    std::unique_ptr<IVellComLinks> CreateLinks(TVellComponent&, const QRectF& defaultArea) override
     {
-        return std::make_unique<TDurationLinks>(com);
+        return std::make_unique<TDurationLinks>(defaultArea);
     }
 };
 
@@ -46,6 +46,29 @@ TEST_F(ComLinksTest, NewComponentHasOneLinkAndOneEntry)
     EXPECT_EQ(1, entries.Count());
     EXPECT_FALSE(com->HasSkipPageLink());
     EXPECT_FALSE(com->HasAvailableEntry());
+}
+
+// Links and entries are made on first use. Until then painting keeps the
+// area it gives the default link and entry, so that they come out as those
+// of a component whose links were made with it.
+TEST_F(ComLinksTest, LinksMadeLateMatchLinksMadeWithTheComponent)
+{
+    for (const bool painted : {false, true}) {
+        TTestKind* early = NewCom<TTestKind>(*root, &layer);
+        ASSERT_NE(early->Links(), nullptr);
+        TTestKind* late = NewCom<TTestKind>(*root, &layer);
+        for (TTestKind* made : {early, late}) {
+            made->SetBounds(30, 40, 120, 50);
+            if (painted)
+                made->RefreshLinkArea();
+            made->SetBounds(10, 10, 90, 70);
+        }
+        EXPECT_FALSE(late->HasLinks()) << "painted " << painted;
+        ASSERT_NE(late->Links(), nullptr);
+        EXPECT_EQ(late->Links()->AreaRect(0), early->Links()->AreaRect(0)) << "painted " << painted;
+        EXPECT_EQ(late->InteractiveEntries()->AreaRect(0), early->InteractiveEntries()->AreaRect(0))
+                << "painted " << painted;
+    }
 }
 
 TEST_F(ComLinksTest, EmptyingLinksToAPageKeepsTheOthers)

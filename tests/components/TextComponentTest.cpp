@@ -457,13 +457,13 @@ class TTitledInteractions : public IVellInteractionsFactory {
 public:
     TTitledInteractions() { SetInteractionsFactory(this); }
     ~TTitledInteractions() override { SetInteractionsFactory(nullptr); }
-    std::unique_ptr<IVellComLinks> CreateLinks(TVellComponent& com) override
+    std::unique_ptr<IVellComLinks> CreateLinks(TVellComponent&, const QRectF& defaultArea) override
     {
-        return std::make_unique<TTitledLinks>(com);
+        return std::make_unique<TTitledLinks>(defaultArea);
     }
-    std::unique_ptr<IVellInteractiveEntries> CreateEntries(TVellComponent& com) override
+    std::unique_ptr<IVellInteractiveEntries> CreateEntries(TVellComponent&, const QRectF& defaultArea) override
     {
-        return std::make_unique<TTitledEntries>(com);
+        return std::make_unique<TTitledEntries>(defaultArea);
     }
 };
 

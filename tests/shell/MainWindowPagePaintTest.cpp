@@ -9,6 +9,7 @@
 #include "components/UVellRootGroup.h"
 #include "editor/UVellPageWorkScrollArea.h"
 #include "editor/UVellPageWorker.h"
+#include "interactions/UVellInteractionsRegistry.h"
 
 #include "RealWindowFixture.h"
 
@@ -117,6 +118,34 @@ TEST_F(MainWindowPagePaintTest, DuplicatingAShapeToNineKeepsThePageDrawn)
         ASSERT_EQ(Root().Items().size(), before + 1) << "Ctrl+D duplicates the selection";
     }
     ExpectScreenIsThePicture("nine_duplicated_shapes");
+}
+
+// Most components of a page never get a link or an interaction: showing the
+// page makes none for them, and a link asked for afterwards covers the
+// component as painting laid it out.
+TEST_F(MainWindowPagePaintTest, ShowingAPageMakesNoLinksForComponentsWithoutAny)
+{
+    // As the program runs: components may carry links and interactions.
+    struct TInteractionsScope {
+        TInteractionsScope() { RegisterInteractions(); }
+        ~TInteractionsScope() { UnregisterInteractions(); }
+    } interactions;
+    OpenFixturePage(QStringLiteral("Widgets"), QStringLiteral("editor/widget_kinds_page.xml"));
+    static const QStringList plainKinds = {"Label", "Button", "Shape", "TextInput", "TextArea", "CheckBox"};
+    QList<TVellComponent*> plain;
+    for (TVellComponent* com : Root().Items())
+        if (plainKinds.contains(com->TypeID()))
+            plain << com;
+    ASSERT_GE(plain.size(), 10);
+    ExpectScreenIsThePicture("widget_kinds_page");
+    for (const TVellComponent* com : plain)
+        EXPECT_FALSE(com->HasLinks()) << qPrintable(com->TypeID() + " " + com->ID());
+
+    for (TVellComponent* com : plain) {
+        ASSERT_NE(com->Links(), nullptr);
+        EXPECT_EQ(com->Links()->AreaRect(0), com->GetPaddedRect()) << qPrintable(com->TypeID());
+        EXPECT_EQ(com->InteractiveEntries()->AreaRect(0), com->GetPaddedRect()) << qPrintable(com->TypeID());
+    }
 }
 
 } // namespace

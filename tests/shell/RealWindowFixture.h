@@ -88,12 +88,13 @@ protected:
     }
     // A new project with a page of that title holding the fixture page's
     // components, opened on the canvas.
-    TVellPage* OpenFixturePage(const QString& title)
+    TVellPage* OpenFixturePage(const QString& title,
+                               const QString& fixture = QStringLiteral("editor/three_coms_page.xml"))
     {
         window->Act_ProjectNew->trigger();
         TVellDocument& document = *window->ProjectManager()->VellDocument();
         TVellPage* page = document.AddPage(document.MainModule(), title);
-        LoadFixturePage(*page);
+        LoadFixturePage(*page, fixture);
         Tree()->LoadProject(true);
         Tree()->OpenPage(page);
         EXPECT_EQ(window->PageWorker()->CurrentPage(), page);
