@@ -13,6 +13,8 @@
 #include "editor/UVellPageWorker.h"
 #include "common/TestSupport.h"
 #include "components/UVellComponent.h"
+#include "components/UVellInteractionIntf.h"
+#include "interactions/UVellInteractionsRegistry.h"
 #include "panels/UVellProjectTree.h"
 #include "shell/FormMain.h"
 #include "shell/UMainPanelFactory.h"
@@ -36,6 +38,7 @@ class TRealWindowTest : public ::testing::Test {
 protected:
     explicit TRealWindowTest(QSize size)
     {
+        interactionsBefore = InteractionsFactory() != nullptr;
         QxComsTest::LoadEnglishTexts();
         TProjectManagerFactory::FreeCurrentFactory();
         TProjectManagerFactory::RegisterFactoryClass<TProjectDefaultFactory>();
@@ -56,6 +59,11 @@ protected:
     {
         window.reset();
         TProjectManagerFactory::FreeCurrentFactory();
+        // A test that registers the interactions leaves the next one as it
+        // found it: components made with them have links, which changes what
+        // some commands do (a component with one link becomes a plain picture).
+        if (!interactionsBefore && InteractionsFactory())
+            UnregisterInteractions();
     }
 
     // A button an earlier test pressed and never released stays down for the
@@ -134,4 +142,5 @@ protected:
     TScriptedFileDialogs::TDialog& openDialog = fileDialogs.Open;
     TScriptedFileDialogs::TDialog& saveDialog = fileDialogs.Save;
     std::unique_ptr<TFrm_Main> window;
+    bool interactionsBefore = false;
 };
