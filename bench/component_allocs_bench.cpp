@@ -5,7 +5,8 @@
 // the standard library). The floor is one block per value the element
 // carries (its attributes and child elements): a component that kept each
 // value it read in a block of its own would need that many. The interactions
-// are registered, as the program registers them.
+// are registered, as the program registers them. The kinds whose text becomes
+// items (menus, tab bars, lists, trees, tables) are totalled apart.
 #include "components/UVellComFactory.h"
 #include "components/UVellComModels.h"
 #include "components/UVellComponent.h"
@@ -88,6 +89,12 @@ namespace {
 // The kinds a page mostly holds, and the drawn kinds.
 const char* const Kinds[] = {"Label",  "Button", "TextInput", "CheckBox", "Shape", "Circle", "Triangle",
                              "Image",  "Icon",   "Line",      "Arrow",    "__group__"};
+// The kinds whose text becomes items, each item with a link and an entry of
+// its own once they are made; counted apart so that their figure is not
+// hidden in the common kinds'.
+const char* const ItemKinds[] = {"Menu",      "MenuBar",  "Tab",   "VerticalTabBar", "List",
+                                 "ComboBox",  "Tree",     "Table", "DataGrid",       "Accordion",
+                                 "SiteMap",   "Tabs",     "BreadCrumbs", "RadioButtonGroup"};
 
 struct TLife {
     long Make = 0;
@@ -130,6 +137,37 @@ int ValueCount(pugi::xml_node element)
     return count;
 }
 
+struct TTotals {
+    long Blocks = 0;
+    long Floor = 0;
+};
+
+template <size_t N>
+TTotals MeasureKinds(const char* const (&kinds)[N])
+{
+    TTotals totals;
+    for (const char* name : kinds) {
+        const QString kind = QString::fromLatin1(name);
+        // The element as the kind writes it, stored on its own as a page
+        // holds it.
+        pugi::xml_document stored;
+        stored.append_copy(ComFactory().CreateComponent(kind, nullptr, nullptr, -1)->XmlNode());
+        const pugi::xml_node element = stored.first_child();
+        const TLife life = MeasureLife(kind, element);
+        const int values = ValueCount(element);
+        std::printf("%-16s %8ld %8ld %8ld %8d\n", name, life.Make, life.Read, life.Free, values);
+        totals.Blocks += life.Total();
+        totals.Floor += values;
+    }
+    return totals;
+}
+
+void PrintTotals(const char* what, const TTotals& totals)
+{
+    std::printf("component life (blocks, %s)   %8ld   floor (one per stored value) %8ld   ratio %6.2f x\n", what, totals.Blocks,
+                totals.Floor, double(totals.Blocks) / double(totals.Floor));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -141,22 +179,10 @@ int main(int argc, char** argv)
     ComModelManager().Load();
     // As the program runs: every component has its links and entries.
     RegisterInteractions();
-    std::printf("%-12s %8s %8s %8s %8s\n", "kind", "make", "read", "free", "values");
-    long total = 0, floor = 0;
-    for (const char* name : Kinds) {
-        const QString kind = QString::fromLatin1(name);
-        // The element as the kind writes it, stored on its own as a page
-        // holds it.
-        pugi::xml_document stored;
-        stored.append_copy(ComFactory().CreateComponent(kind, nullptr, nullptr, -1)->XmlNode());
-        const pugi::xml_node element = stored.first_child();
-        const TLife life = MeasureLife(kind, element);
-        const int values = ValueCount(element);
-        std::printf("%-12s %8ld %8ld %8ld %8d\n", name, life.Make, life.Read, life.Free, values);
-        total += life.Total();
-        floor += values;
-    }
-    std::printf("component life (blocks, all kinds above)   %8ld   floor (one per stored value) %8ld   ratio %6.2f x\n",
-                total, floor, double(total) / double(floor));
+    std::printf("%-16s %8s %8s %8s %8s\n", "kind", "make", "read", "free", "values");
+    const TTotals common = MeasureKinds(Kinds);
+    const TTotals items = MeasureKinds(ItemKinds);
+    PrintTotals("component life, all common kinds above", common);
+    PrintTotals("component life, all kinds with items above", items);
     return 0;
 }

@@ -6,7 +6,8 @@
 // page (read); the ratio shows what the component model adds. Making and
 // reading are measured once more with the interactions registered, as the
 // program runs: each component then also has its links, entries and the
-// commands it accepts as a target.
+// commands it accepts as a target; a page of kinds whose text becomes items
+// is read that way too.
 #include "components/UVellComFactory.h"
 #include "components/UVellComModels.h"
 #include "components/UVellComponent.h"
@@ -42,12 +43,21 @@ const QStringList& KindMix()
     return kinds;
 }
 
-std::vector<std::unique_ptr<TVellComponent>> CreateComponents()
+// The kinds whose text becomes items, each item with a link and an entry of
+// its own once they are made.
+const QStringList& ItemKindMix()
+{
+    static const QStringList kinds = {"Menu", "MenuBar", "Tab", "List", "ComboBox",
+                                      "Tree", "Table", "DataGrid", "Accordion", "BreadCrumbs"};
+    return kinds;
+}
+
+std::vector<std::unique_ptr<TVellComponent>> CreateComponents(const QStringList& kinds = KindMix())
 {
     std::vector<std::unique_ptr<TVellComponent>> coms;
     coms.reserve(ComponentCount);
     for (int i = 0; i < ComponentCount; ++i)
-        coms.push_back(ComFactory().CreateComponent(KindMix()[i % KindMix().size()], nullptr, nullptr, -1));
+        coms.push_back(ComFactory().CreateComponent(kinds[i % kinds.size()], nullptr, nullptr, -1));
     return coms;
 }
 
@@ -209,9 +219,9 @@ void BM_SavePageComponents(benchmark::State& state)
 }
 BENCHMARK(BM_SavePageComponents)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void MeasureRead(benchmark::State& state, const char* measure)
+void MeasureRead(benchmark::State& state, const char* measure, const QStringList& kinds = KindMix())
 {
-    auto written = CreateComponents();
+    auto written = CreateComponents(kinds);
     const std::string text = WritePage(written);
     written.clear();
     double ours = 0, floor = 0;
@@ -255,6 +265,13 @@ void BM_ReadComponentsWithInteractions(benchmark::State& state)
     MeasureRead(state, "read, with interactions");
 }
 BENCHMARK(BM_ReadComponentsWithInteractions)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ReadItemKindsWithInteractions(benchmark::State& state)
+{
+    const TInteractionsOn interactions;
+    MeasureRead(state, "read, kinds with items, with interactions", ItemKindMix());
+}
+BENCHMARK(BM_ReadItemKindsWithInteractions)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A page whose only component is a nest of groups: loading it once took time
 // growing with the cube of the depth (each level re-showed all below it) and
