@@ -100,6 +100,8 @@ struct TLife {
     long Make = 0;
     long Read = 0;
     long Free = 0;
+    // Whether making and reading the component made its links.
+    bool LinksMade = false;
     long Total() const { return Make + Read + Free; }
 };
 
@@ -122,6 +124,7 @@ TLife MeasureLife(const QString& kind, pugi::xml_node element)
         std::unique_ptr<TVellComponent> com;
         life.Make = CountBlocks([&] { com = ComFactory().CreateComponent(kind, nullptr, nullptr, -1); });
         life.Read = CountBlocks([&] { com->SetXmlNode(element); });
+        life.LinksMade = com->HasLinks();
         life.Free = CountBlocks([&] { com.reset(); });
     }
     return life;
@@ -155,7 +158,8 @@ TTotals MeasureKinds(const char* const (&kinds)[N])
         const pugi::xml_node element = stored.first_child();
         const TLife life = MeasureLife(kind, element);
         const int values = ValueCount(element);
-        std::printf("%-16s %8ld %8ld %8ld %8d\n", name, life.Make, life.Read, life.Free, values);
+        std::printf("%-16s %8ld %8ld %8ld %8d %6s\n", name, life.Make, life.Read, life.Free, values,
+                    life.LinksMade ? "yes" : "no");
         totals.Blocks += life.Total();
         totals.Floor += values;
     }
@@ -179,10 +183,10 @@ int main(int argc, char** argv)
     ComModelManager().Load();
     // As the program runs: every component has its links and entries.
     RegisterInteractions();
-    std::printf("%-16s %8s %8s %8s %8s\n", "kind", "make", "read", "free", "values");
+    std::printf("%-16s %8s %8s %8s %8s %6s\n", "kind", "make", "read", "free", "values", "links");
     const TTotals common = MeasureKinds(Kinds);
     const TTotals items = MeasureKinds(ItemKinds);
-    PrintTotals("component life, all common kinds above", common);
-    PrintTotals("component life, all kinds with items above", items);
+    PrintTotals("all common kinds above", common);
+    PrintTotals("all kinds with items above", items);
     return 0;
 }

@@ -49,9 +49,7 @@ void TVellTopActionBar::SetIconArea(Fmx::TCanvas& canvas, int index, const QRect
         area = QRectF(icon.center().x() - side / 2, icon.center().y() - side / 2, side, side);
     }
     FAreas[index] = area;
-    if (IVellComLinks* links = Links(); links && index < links->Count())
-        links->SetAreaRect(index, area);
-    SyncEntryLinkArea(index);
+    SetItemLinkArea(index, area);
     if (shown)
         DrawLinkFlag(canvas, index);
 }

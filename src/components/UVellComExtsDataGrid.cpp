@@ -98,12 +98,7 @@ void TVellDataGrid::DoTextItemsChanged(const QString& value)
     QStringList lines = DataGridLines(FText);
     const QString last = lines.isEmpty() ? QString() : lines.last();
     if (!last.isEmpty() && last.front() == QLatin1Char('{') && last.back() == QLatin1Char('}')) {
-        auto* linkTitles = dynamic_cast<IVellTitledItems*>(Links());
-        auto* entryTitles = dynamic_cast<IVellTitledItems*>(InteractiveEntries());
-        if (linkTitles && Links()->Count() > 0)
-            linkTitles->DeleteItem(Links()->Count() - 1);
-        if (entryTitles && InteractiveEntries()->Count() > 0)
-            entryTitles->DeleteItem(InteractiveEntries()->Count() - 1);
+        DropLastItemLink();
         lines.last().replace(QChar(0xFF0C), QLatin1Char(','));
         // A text of nothing but the configuration gets an empty first row.
         if (lines.size() == 1) {
@@ -254,17 +249,16 @@ void TVellDataGrid::DrawRowLines(Fmx::TCanvas& canvas)
 
 void TVellDataGrid::LayRowsOut(Fmx::TCanvas& canvas)
 {
-    IVellComLinks* links = Links();
+    const int linkCount = LinkCount();
     FRowRects.clear();
     qreal y = 0;
     for (int r = 0; r < FRowCount; ++r) {
         const qreal h = r == 0 && FIsShowHead ? HeaderHeight() : RowHeight(r);
         QRectF rect;
-        if (links && r < links->Count()) {
+        if (r < linkCount) {
             if (y < Height())
                 rect = QRectF(QPointF(0, y + (r == 0 ? 0.01 : 0)), QPointF(Width(), std::min<qreal>(y + h, Height())));
-            links->SetAreaRect(r, rect);
-            SyncEntryLinkArea(r);
+            SetItemLinkArea(r, rect);
         }
         FRowRects.append(rect);
         if (r == SelectedIndex() && y < Height()) {

@@ -21,13 +21,6 @@ void DrawCrispHLine(Fmx::TCanvas& canvas, qreal left, qreal right, qreal y, Fmx:
     canvas.DrawLine(QPointF(left, centre), QPointF(right, centre), Opaque, SolidStroke(colour));
 }
 
-void SetItemLinkArea(TVellComponent& com, int index, const QRectF& area)
-{
-    if (IVellComLinks* links = com.Links(); links && index >= 0 && index < links->Count())
-        links->SetAreaRect(index, area);
-    com.SyncEntryLinkArea(index);
-}
-
 QImage SharedPicture(TSharedPicture which)
 {
     const TVellComModelManager& models = ComModelManager();

@@ -17,9 +17,6 @@ void FillBoxBordered(Fmx::TCanvas& canvas, const QRectF& rect, Fmx::TAlphaColor 
                      Fmx::TAlphaColor border);
 // A one-pixel horizontal line over the pixel row that starts at y.
 void DrawCrispHLine(Fmx::TCanvas& canvas, qreal left, qreal right, qreal y, Fmx::TAlphaColor colour);
-// Gives item index's link and interaction entry the area; the empty
-// rectangle makes the item unreachable in run mode.
-void SetItemLinkArea(TVellComponent& com, int index, const QRectF& area);
 // The smallest whole number not below value.
 inline float CeilF(qreal value)
 {

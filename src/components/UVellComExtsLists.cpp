@@ -171,7 +171,7 @@ void TVellList::DrawContent(Fmx::TCanvas& canvas)
         row.setBottom(std::min<qreal>(row.bottom(), Height()));
         if (Height() <= row.top())
             row = QRectF();
-        SetItemLinkArea(*this, i, row);
+        SetItemLinkArea(i, row);
         DrawLinkFlag(canvas, i);
     }
 }
@@ -279,7 +279,7 @@ void TVellBreadCrumbs::DrawContent(Fmx::TCanvas& canvas)
             const QRectF target(centre - QPointF(arrow.width() / 2.0, arrow.height() / 2.0), arrow.size());
             canvas.DrawBitmap(arrow, QRectF(QPointF(0, 0), arrow.size()), target, Opaque);
         }
-        SetItemLinkArea(*this, i, rect);
+        SetItemLinkArea(i, rect);
         DrawLinkFlag(canvas, i);
         x += w + gap;
     }
@@ -368,7 +368,7 @@ void TVellLinkBar::DrawContent(Fmx::TCanvas& canvas)
         const qreal w = std::round(Fmx::TCanvas::TextWidth(font, item));
         const QRectF rect(x, local.top(), w, local.height());
         canvas.FillText(rect, item, false, Opaque, {}, Fmx::TTextAlign::Center, Fmx::TTextAlign::Center);
-        SetItemLinkArea(*this, i, rect);
+        SetItemLinkArea(i, rect);
         DrawLinkFlag(canvas, i);
         if (i < count - 1) {
             const qreal bx = x + w - 1 + gap / 2;
@@ -474,7 +474,7 @@ void TVellButtonBar::DrawContent(Fmx::TCanvas& canvas)
             canvas.Fill().SetColor(FSelectedTextColor);
         canvas.FillText(button, FTextItemsList.at(i), false, Opaque, {}, Fmx::TTextAlign::Center,
                         Fmx::TTextAlign::Center);
-        SetItemLinkArea(*this, i, button);
+        SetItemLinkArea(i, button);
         DrawLinkFlag(canvas, i);
     }
 }

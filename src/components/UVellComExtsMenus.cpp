@@ -147,7 +147,7 @@ void TVellMenu::DrawContent(Fmx::TCanvas& canvas)
         if (row.Separator) {
             DrawCrispHLine(canvas, local.left() + 3, local.right() - 3, y + 1, FSeparatorColor);
             y += SeparatorRowHeight();
-            SetItemLinkArea(*this, i, QRectF());
+            SetItemLinkArea(i, QRectF());
             if (local.bottom() < y)
                 break;
             continue;
@@ -161,7 +161,7 @@ void TVellMenu::DrawContent(Fmx::TCanvas& canvas)
             canvas.FillRect(highlight, 0, 0, Fmx::AllCorners, Opaque, SolidFill(SelectedColor()));
         }
         DrawRow(canvas, row, QRectF(QPointF(local.left(), y), QPointF(local.right() - 6, y + h)));
-        SetItemLinkArea(*this, i, QRectF(local.left(), y, Width(), h));
+        SetItemLinkArea(i, QRectF(local.left(), y, Width(), h));
         DrawLinkFlag(canvas, i);
         y += h;
         if (local.bottom() < y)
@@ -294,7 +294,7 @@ void TVellMenuBar::DrawContent(Fmx::TCanvas& canvas)
                             Fmx::TTextAlign::Center);
             FTitleRects[i] = rect;
         }
-        SetItemLinkArea(*this, i, FTitleRects[i]);
+        SetItemLinkArea(i, FTitleRects[i]);
         DrawLinkFlag(canvas, i);
         x += w;
     }

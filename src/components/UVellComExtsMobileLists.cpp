@@ -17,15 +17,6 @@
 
 namespace {
 
-// Gives the item's link and interaction entry the area and draws its link
-// flag; an empty rectangle makes the item unreachable in run mode.
-void SetMobileItemArea(TVellComponent& com, int index, const QRectF& area)
-{
-    if (IVellComLinks* links = com.Links(); links && index < links->Count())
-        links->SetAreaRect(index, area);
-    com.SyncEntryLinkArea(index);
-}
-
 void FillCentredLine(Fmx::TCanvas& canvas, const QRectF& rect, const QString& text, Fmx::TAlphaColor colour)
 {
     canvas.Fill() = SolidFill(colour);
@@ -139,7 +130,7 @@ void TVellControlPopOver::DrawContent(Fmx::TCanvas& canvas)
         const QRectF textRect = item.adjusted(10, 6, -10, -6);
         FillCentredLine(canvas, textRect, FTextItemsList[i], TextColor());
         FItemRects[i] = textRect;
-        SetMobileItemArea(*this, i, textRect);
+        SetItemLinkArea(i, textRect);
         DrawLinkFlag(canvas, i);
         x += float(item.width()) - 2;
         const QRectF separator(x, R.top(), FSeparatorWidth, itemHeight);
@@ -251,7 +242,7 @@ void TVellScopeBar::DrawContent(Fmx::TCanvas& canvas)
             canvas.FillRect(rect, radius, radius, corners, Opaque, SolidFill(FHoveredColor));
         FillCentredLine(canvas, rect, FTextItemsList[i], i == FSelectedIndex ? SelectedTextColor() : TextColor());
         FItemRects[i] = rect;
-        SetMobileItemArea(*this, i, rect);
+        SetItemLinkArea(i, rect);
         DrawLinkFlag(canvas, i);
     }
     if (BorderVisible()) {
@@ -384,7 +375,7 @@ void TVellTableView::DrawRow(Fmx::TCanvas& canvas, int index, const QRectF& inne
         row.setBottom(bottom);
     if (row.top() >= bottom) {
         FItemRects[index] = QRectF();
-        SetMobileItemArea(*this, index, QRectF());
+        SetItemLinkArea(index, QRectF());
         return;
     }
     if (index == FSelectedIndex)
@@ -403,7 +394,7 @@ void TVellTableView::DrawRow(Fmx::TCanvas& canvas, int index, const QRectF& inne
         icon.right() < inner.right() && icon.left() >= 0)
         canvas.DrawBitmap(FIcons[parsed.Icon], QRectF(QPointF(), FIcons[parsed.Icon].size()), icon, Opaque);
     FItemRects[index] = row;
-    SetMobileItemArea(*this, index, row);
+    SetItemLinkArea(index, row);
     DrawLinkFlag(canvas, index);
 }
 
@@ -540,7 +531,7 @@ void TVellAndroidTabs::DrawContent(Fmx::TCanvas& canvas)
         FillCentredLine(canvas, QRectF(tab.left(), tab.top(), tab.width(), h), FTextItemsList[i],
                         i == FSelectedIndex ? SelectedTextColor() : TextColor());
         FItemRects[i] = tab;
-        SetMobileItemArea(*this, i, tab);
+        SetItemLinkArea(i, tab);
         DrawLinkFlag(canvas, i);
     }
 }

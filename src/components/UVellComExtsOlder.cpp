@@ -314,7 +314,6 @@ void TVellFormComponent::DrawContent(Fmx::TCanvas& canvas)
     ApplyCanvasFont(canvas);
     const qreal h = FRowHeight;
     const qreal t = std::trunc(h / 10);
-    IVellComLinks* links = Links();
     qreal top = 0;
     for (int i = 0; i < FRows.size() && top < Height(); ++i) {
         const TFormRow& row = FRows[i];
@@ -337,9 +336,7 @@ void TVellFormComponent::DrawContent(Fmx::TCanvas& canvas)
         default:
             DrawChoices(canvas, row, x, top, h);
         }
-        if (links && i < links->Count())
-            links->SetAreaRect(i, QRectF(0, top, Width(), rowHeight));
-        SyncEntryLinkArea(i);
+        SetItemLinkArea(i, QRectF(0, top, Width(), rowHeight));
         top += rowHeight + std::max<qreal>(2, std::trunc(FGap.Value()));
     }
 }
@@ -395,6 +392,23 @@ void TVellComboBox::DoTextItemsChanged(const QString& value)
     if (FSelectedIndex >= lines.size())
         FSelectedIndex = int(lines.size()) - 1;
     FTextItemsList.prepend(lines.value(std::max(0, FSelectedIndex)));
+    TitleItemLinks(lines);
+    UpdateHeight();
+    RepaintCom();
+}
+
+// One link and entry for the box and one for each line: the links take the
+// items' titles, the box's entry only the selected line's.
+void TVellComboBox::TitleItemLinks(const QStringList& lines)
+{
+    if (TVellUnmadeItemLinks* unmade = UnmadeItemLinks()) {
+        unmade->GrowTo(int(FTextItemsList.size()));
+        for (int i = 0; i < FTextItemsList.size(); ++i)
+            unmade->SetLinkTitle(i, lines.isEmpty() && i == 0 ? MessageText(TVellMessageID::msgLink)
+                                                              : FTextItemsList[i]);
+        unmade->SetEntryTitle(0, FTextItemsList[0]);
+        return;
+    }
     IVellComLinks* links = Links();
     if (links) {
         while (links->Count() < FTextItemsList.size())
@@ -410,8 +424,6 @@ void TVellComboBox::DoTextItemsChanged(const QString& value)
         if (auto* titles = dynamic_cast<IVellTitledItems*>(entries))
             titles->SetItemTitle(0, FTextItemsList[0]);
     }
-    UpdateHeight();
-    RepaintCom();
 }
 
 void TVellComboBox::DoSelectedIndexChanged(int index)
@@ -482,10 +494,7 @@ void TVellComboBox::DrawContent(Fmx::TCanvas& canvas)
     canvas.Fill() = SolidFill(text);
     canvas.FillText(QRectF(QPointF(4, 0), QPointF(w - 24, FBaseHeight)), BoxText(), false, Opaque, {},
                     Fmx::TTextAlign::Leading, Fmx::TTextAlign::Center);
-    IVellComLinks* links = Links();
-    if (links && links->Count() > 0)
-        links->SetAreaRect(0, FUnfolded ? box : LocalRect());
-    SyncEntryLinkArea(0);
+    SetItemLinkArea(0, FUnfolded ? box : LocalRect());
     const QStringList lines = Lines();
     for (int i = 0; i < lines.size(); ++i) {
         QRectF row;
@@ -499,9 +508,7 @@ void TVellComboBox::DrawContent(Fmx::TCanvas& canvas)
                             Fmx::TTextAlign::Center);
         }
         // Folded, only the box's own link can be pressed.
-        if (links && i + 1 < links->Count())
-            links->SetAreaRect(i + 1, row);
-        SyncEntryLinkArea(i + 1);
+        SetItemLinkArea(i + 1, row);
     }
     if (FUnfolded)
         Outline(canvas, QRectF(QPointF(0, FBaseHeight), QPointF(w, Height())), border);

@@ -155,6 +155,7 @@ protected:
 private:
     float RowHeight() const;
     void UpdateHeight();
+    void TitleItemLinks(const QStringList& lines);
 
     bool FUnfolded = false;
     float FBaseHeight = 0;

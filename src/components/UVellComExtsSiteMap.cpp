@@ -113,7 +113,9 @@ void TVellSiteMap::UseErrorBox()
     FText = text;
     const QString prompt = MessageText(TVellMessageID::msgComDefaultTextSiteMapErrorPrompt);
     FTextItemsList = {prompt};
-    if (auto* titles = dynamic_cast<IVellTitledItems*>(Links()))
+    if (TVellUnmadeItemLinks* unmade = UnmadeItemLinks())
+        unmade->SetLinkTitle(0, MessageText(TVellMessageID::msgLink));
+    else if (auto* titles = dynamic_cast<IVellTitledItems*>(Links()))
         titles->SetItemTitle(0, MessageText(TVellMessageID::msgLink));
     FTree = {};
     FTree.Valid = true;
@@ -238,7 +240,7 @@ void TVellSiteMap::DrawNode(Fmx::TCanvas& canvas, int node)
         FItemRects[node] = box;
     const Fmx::TStrokeBrush stroke = SolidStroke(0xFF666666);
     canvas.DrawRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 0, 0, Fmx::AllCorners, Opaque, stroke);
-    SetItemLinkArea(*this, node, box);
+    SetItemLinkArea(node, box);
     DrawLinkFlag(canvas, node);
     const qreal dx = (w - geometry.TextWidth) / 2, dy = (h - geometry.TextHeight) / 2;
     canvas.FillText(box.adjusted(dx, dy, -dx, -dy), data.Text, false, Opaque, {}, Fmx::TTextAlign::Center,

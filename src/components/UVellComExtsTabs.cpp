@@ -24,15 +24,6 @@ QRectF MarginRect(const TVellComponent& com, const QRectF& inner)
     return inner.adjusted(margin, margin, -margin, -margin);
 }
 
-// Gives the item's link and interaction entry the area; an empty rectangle
-// makes the item unreachable.
-void SetLinkArea(TVellComponent& com, int index, const QRectF& area)
-{
-    if (IVellComLinks* links = com.Links(); links && index < links->Count())
-        links->SetAreaRect(index, area);
-    com.SyncEntryLinkArea(index);
-}
-
 // Takes the given range's value; false when the range already had it.
 bool TakeTabRangeValue(TRange& range, const TRange* value)
 {
@@ -240,7 +231,7 @@ void TVellTabBar::DrawContent(Fmx::TCanvas& canvas)
             selected = q;
         else if (inside)
             DrawTab(canvas, q, tab, false);
-        SetLinkArea(*this, q, inside ? tab : QRectF());
+        SetItemLinkArea(q, inside ? tab : QRectF());
         x = x - widths[q] + overlap;
     }
     // Over its neighbours.
@@ -468,7 +459,7 @@ void TVellVerticalTabBar::DrawContent(Fmx::TCanvas& canvas)
         const bool inside = local.contains(tab);
         if (inside)
             DrawTab(canvas, p, tab);
-        SetLinkArea(*this, p, inside ? tab : QRectF());
+        SetItemLinkArea(p, inside ? tab : QRectF());
         y = tab.bottom() - s;
     }
 }
@@ -669,7 +660,7 @@ void TVellAccordion::SetItemArea(int index, const QRectF& row)
     while (FItemRects.size() <= index)
         FItemRects << QRectF();
     FItemRects[index] = row;
-    SetLinkArea(*this, index, row);
+    SetItemLinkArea(index, row);
 }
 
 void TVellAccordion::DrawContent(Fmx::TCanvas& canvas)

@@ -382,6 +382,13 @@ void TVellAlert::ParseText()
     RebuildItemLinks(0, true);
     FText = text;
     FTextItemsList = {FParts.Left, FParts.Right};
+    if (TVellUnmadeItemLinks* unmade = UnmadeItemLinks()) {
+        for (int i = 0; i < 2; ++i) {
+            unmade->SetLinkTitle(i, FTextItemsList[i]);
+            unmade->SetEntryTitle(i, FTextItemsList[i]);
+        }
+        return;
+    }
     for (IVellTitledItems* titles :
          {dynamic_cast<IVellTitledItems*>(Links()), dynamic_cast<IVellTitledItems*>(InteractiveEntries())})
         if (titles) {
@@ -453,8 +460,8 @@ void TVellAlert::DrawContent(Fmx::TCanvas& canvas)
             FRightRect = button(QRectF(QPointF(R / 2 + 5, Height() - 35), QPointF(Width() - 5, Height() - 5)),
                                 FParts.Right, FBtnSelection == TVellYesAndNo::MBYes);
     }
-    SetItemLinkArea(*this, 0, FLeftRect);
-    SetItemLinkArea(*this, 1, FRightRect);
+    SetItemLinkArea(0, FLeftRect);
+    SetItemLinkArea(1, FRightRect);
     DrawLinkFlag(canvas, 0);
     DrawLinkFlag(canvas, 1);
 }

@@ -22,13 +22,6 @@ constexpr Fmx::TAlphaColor TreeMarkColour = 0xFF666666;
 constexpr Fmx::TAlphaColor TreeDisabledColour = 0xFFCCCCCC;
 constexpr float TreeCheckBoxSide = 12;
 
-void SetTreeRowArea(TVellComponent& com, int index, const QRectF& area)
-{
-    if (IVellComLinks* links = com.Links(); links && index < links->Count())
-        links->SetAreaRect(index, area);
-    com.SyncEntryLinkArea(index);
-}
-
 QRectF RoundedBox(qreal left, qreal top, qreal width, qreal height)
 {
     return QRectF(std::round(left), std::round(top), std::round(width), std::round(height));
@@ -333,7 +326,7 @@ void TVellTreeEx::DrawContent(Fmx::TCanvas& canvas)
         node.NodeArea = QRectF();
         if (!node.Visible || y >= inner.bottom()) {
             node.ItemArea = QRectF();
-            SetTreeRowArea(*this, i, QRectF());
+            SetItemLinkArea(i, QRectF());
             DrawLinkFlag(canvas, i);
             continue;
         }
@@ -345,7 +338,7 @@ void TVellTreeEx::DrawContent(Fmx::TCanvas& canvas)
             ++FDrawnRows;
         }
         node.ItemArea = row;
-        SetTreeRowArea(*this, i, row);
+        SetItemLinkArea(i, row);
         DrawLinkFlag(canvas, i);
         y += h;
     }

@@ -99,7 +99,6 @@ void TVellMarkItemsGroup::DrawContent(Fmx::TCanvas& canvas)
     FItemRects.clear();
     const int cols = UsedColumnCount();
     const int count = int(FTextItemsList.size());
-    IVellComLinks* links = Links();
     int index = 0;
     qreal y = 0;
     for (int r = 0; r < FItemGrid.RowCount() && index < count; ++r) {
@@ -117,9 +116,7 @@ void TVellMarkItemsGroup::DrawContent(Fmx::TCanvas& canvas)
             params.MarkColor = BorderColor();
             params.Gap = FItemGap;
             DrawItem(canvas, index, params);
-            if (links && index < links->Count())
-                links->SetAreaRect(index, rect);
-            SyncEntryLinkArea(index);
+            SetItemLinkArea(index, rect);
             FItemRects << rect;
             x += rect.width() + FColumnGap.Value();
             ++index;

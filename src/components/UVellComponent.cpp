@@ -130,12 +130,28 @@ void TVellComponent::MakeLinks() const
     FInteractiveEntries = factory->CreateEntries(self, NewComRect);
     if (FAppliesNewLinkAnimate && FLinks)
         FLinks->ApplyAnimate(FNewLinkAnimate);
-    if (FUnmadeDefaultArea.isNull())
-        return;
-    if (FLinks && FLinks->Count() > 0)
-        FLinks->SetAreaRect(0, FUnmadeDefaultArea);
-    if (FInteractiveEntries && FInteractiveEntries->Count() > 0)
-        FInteractiveEntries->SetAreaRect(0, FUnmadeDefaultArea);
+    if (!FUnmadeDefaultArea.isNull()) {
+        if (FLinks && FLinks->Count() > 0)
+            FLinks->SetAreaRect(0, FUnmadeDefaultArea);
+        if (FInteractiveEntries && FInteractiveEntries->Count() > 0)
+            FInteractiveEntries->SetAreaRect(0, FUnmadeDefaultArea);
+    }
+    self.DoLinksMade();
+}
+
+// Links not made yet would be made by the factory registered now.
+int TVellComponent::LinkCount() const
+{
+    if (!FLinksPending)
+        return FLinks ? FLinks->Count() : 0;
+    return InteractionsFactory() ? UnmadeLinkCount() : 0;
+}
+
+int TVellComponent::EntryCount() const
+{
+    if (!FLinksPending)
+        return FInteractiveEntries ? FInteractiveEntries->Count() : 0;
+    return InteractionsFactory() ? UnmadeLinkCount() : 0;
 }
 
 TVellComponent::~TVellComponent()

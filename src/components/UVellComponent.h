@@ -163,6 +163,9 @@ public:
     // their default link and entry, which have no target and no events, so
     // painting and writing need not make them.
     bool HasLinks() const { return FLinks != nullptr; }
+    // How many links and entries the component holds, without making them.
+    int LinkCount() const;
+    int EntryCount() const;
     // The commands this component accepts as an interaction target. The
     // list is built on the first call from the steps the kind took when the
     // component was made; null while no interactions factory makes lists.
@@ -566,6 +569,10 @@ protected:
     // it lies. A kind whose reading changes the element answers false and
     // reads a copy; the caller's element stays as given either way.
     virtual bool ReadsElementInPlace() const { return true; }
+    // Links and entries made late: a kind brings them to what it gave them
+    // while they were not made, and says how many that is.
+    virtual void DoLinksMade() {}
+    virtual int UnmadeLinkCount() const { return 1; }
 
     QSizeF GetMinSize() const override { return FMinSize; }
     QRectF GetAbsoluteRect() const override;

@@ -64,6 +64,9 @@ int ValidIndexAt(const TItems& items, const QPointF& point)
 TTriggerRecord TVellComponent::FillTrigger(const QPointF& localPoint) const
 {
     TTriggerRecord trigger;
+    // Links not made yet hold only items that lead nowhere.
+    if (!HasLinks())
+        return trigger;
     if (IVellComLinks* links = Links())
         trigger.LinkIndex = ValidIndexAt(*links, localPoint);
     if (IVellInteractiveEntries* entries = InteractiveEntries())
@@ -73,13 +76,13 @@ TTriggerRecord TVellComponent::FillTrigger(const QPointF& localPoint) const
 
 bool TVellComponent::HasValidPageLink(const TTriggerRecord& trigger) const
 {
-    return Links() && trigger.LinkIndex >= 0 && trigger.LinkIndex < Links()->Count()
+    return trigger.LinkIndex >= 0 && Links() && trigger.LinkIndex < Links()->Count()
         && Links()->IsValidPageLink(trigger.LinkIndex);
 }
 
 bool TVellComponent::HasValidEntry(const TTriggerRecord& trigger) const
 {
-    return InteractiveEntries() && trigger.EntryIndex >= 0 && trigger.EntryIndex < InteractiveEntries()->Count()
+    return trigger.EntryIndex >= 0 && InteractiveEntries() && trigger.EntryIndex < InteractiveEntries()->Count()
         && InteractiveEntries()->IsValid(trigger.EntryIndex);
 }
 
@@ -88,9 +91,11 @@ bool TVellComponent::HasPageLinkOrComInteraction(const TTriggerRecord& trigger) 
     return HasValidPageLink(trigger) || HasValidEntry(trigger);
 }
 
+// Links and entries not made yet lead nowhere and run nothing: entering run
+// mode asks every component, and makes none for it.
 bool TVellComponent::HasSkipPageLink() const
 {
-    if (!Links())
+    if (!HasLinks() || !Links())
         return false;
     for (int i = 0; i < Links()->Count(); ++i)
         if (Links()->IsValidPageLink(i))
@@ -100,7 +105,7 @@ bool TVellComponent::HasSkipPageLink() const
 
 bool TVellComponent::HasAvailableEntry() const
 {
-    return InteractiveEntries() && InteractiveEntries()->HasAvailableEntry();
+    return HasLinks() && InteractiveEntries() && InteractiveEntries()->HasAvailableEntry();
 }
 
 int TVellComponent::GetLinkIndexAtPoint(const QPointF& point) const
@@ -184,6 +189,9 @@ void TVellComponent::InitSupportedCommands()
 
 void TVellComponent::SyncEntryLinkArea(int index)
 {
+    // Links not made yet come out with each entry in its link's area.
+    if (!HasLinks())
+        return;
     IVellComLinks* links = Links();
     IVellInteractiveEntries* entries = InteractiveEntries();
     if (!links || !entries || index < 0 || index >= links->Count() || index >= entries->Count())
@@ -511,7 +519,7 @@ void TVellComponent::MouseMove(Fmx::TShiftState shift, qreal x, qreal y)
     FLinkAreaHoverIndex = -1;
     const TTriggerRecord trigger = FillTrigger(FMousePos);
     const bool layerPreview = IsLayerPreview();
-    if (!layerPreview && InteractiveEntries() && InteractiveEntries()->Count() > 1)
+    if (!layerPreview && EntryCount() > 1)
         EditorMouseMove(trigger);
     FCurHoverTrigger = trigger;
     if (layerPreview && FIsShowInParent)
@@ -571,7 +579,7 @@ void TVellComponent::PreviewMouseMove(const TTriggerRecord& trigger)
     SetCursor(active ? Fmx::TCursor::HandPoint : Fmx::TCursor::Default);
     FLinkAreaHoverIndex = trigger.LinkIndex >= 0 ? trigger.LinkIndex : trigger.EntryIndex;
     RepaintCom();
-    if (!IsOnMobilePage() && InteractiveEntries() && InteractiveEntries()->Count() > 1)
+    if (!IsOnMobilePage() && EntryCount() > 1)
         TriggerInteraction(QStringLiteral("atMouseLeave"), FLastHoverTrigger);
 }
 
@@ -581,9 +589,10 @@ void TVellComponent::DoMouseEnter()
     if (!FParentGroup)
         return;
     SetIsHovered(true);
-    if (!Links() || Links()->Count() != 1)
+    if (LinkCount() != 1)
         return;
-    const TTriggerRecord trigger = FillTrigger(Links()->AreaRect(0).topLeft());
+    // Hovering makes no links: until they are made the one link leads nowhere.
+    const TTriggerRecord trigger = HasLinks() ? FillTrigger(Links()->AreaRect(0).topLeft()) : TTriggerRecord{};
     if (FIsPreview && FIsShow) {
         if (!IsOnMobilePage()) {
             TriggerInteraction(QStringLiteral("atMouseEnter"), trigger);
@@ -697,8 +706,8 @@ bool TVellComponent::TriggerInteraction(const QString& eventType, const TTrigger
 {
     if (IVellPageWorker* worker = PageWorker(); worker && worker->IsLoadingContentPanelData())
         return false;
-    IVellComLinks* links = Links();
-    const bool hasLink = links && trigger.LinkIndex >= 0 && trigger.LinkIndex < links->Count();
+    IVellComLinks* links = trigger.LinkIndex >= 0 ? Links() : nullptr;
+    const bool hasLink = links && trigger.LinkIndex < links->Count();
     if (!hasLink || isForceExecInteraction) {
         StartInteraction(eventType, trigger.EntryIndex, nullptr);
         return false;
@@ -727,8 +736,10 @@ bool TVellComponent::TriggerInteraction(const QString& eventType, const TTrigger
 
 void TVellComponent::StartInteraction(const QString& eventType, int entryIndex, TVellComponent* rootSource)
 {
+    if (entryIndex < 0)
+        return;
     IVellInteractiveEntries* entries = InteractiveEntries();
-    if (!entries || entryIndex < 0 || entryIndex >= entries->Count())
+    if (!entries || entryIndex >= entries->Count())
         return;
     try {
         if (!entries->PrepareInteraction(entryIndex, eventType, *this, rootSource))

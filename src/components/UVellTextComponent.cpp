@@ -248,6 +248,12 @@ void TVellTextComponent::RebuildItemLinks(int mode, bool trim)
 
 void TVellTextComponent::RebuildLinks(int oldCount, bool trim)
 {
+    // Most lists never get a link that leads anywhere: the links are not
+    // made for the items, only told about them once they are.
+    if (!HasLinks()) {
+        FUnmadeItemLinks.Rebuild(FTextItemsList, oldCount, trim);
+        return;
+    }
     IVellComLinks* links = Links();
     IVellInteractiveEntries* entries = InteractiveEntries();
     auto* linkTitles = dynamic_cast<IVellTitledItems*>(links);
@@ -273,8 +279,45 @@ void TVellTextComponent::RebuildLinks(int oldCount, bool trim)
             entryTitles->DeleteItem(entries->Count() - 1);
 }
 
+void TVellTextComponent::SetItemLinkArea(int index, const QRectF& area)
+{
+    if (!HasLinks()) {
+        FUnmadeItemLinks.SetArea(index, area);
+        return;
+    }
+    if (IVellComLinks* links = Links(); links && index >= 0 && index < links->Count())
+        links->SetAreaRect(index, area);
+    SyncEntryLinkArea(index);
+}
+
+void TVellTextComponent::DropLastItemLink()
+{
+    if (TVellUnmadeItemLinks* unmade = UnmadeItemLinks()) {
+        unmade->DropLast();
+        return;
+    }
+    IVellComLinks* links = Links();
+    IVellInteractiveEntries* entries = InteractiveEntries();
+    auto* linkTitles = dynamic_cast<IVellTitledItems*>(links);
+    auto* entryTitles = dynamic_cast<IVellTitledItems*>(entries);
+    if (linkTitles && links->Count() > 0)
+        linkTitles->DeleteItem(links->Count() - 1);
+    if (entryTitles && entries->Count() > 0)
+        entryTitles->DeleteItem(entries->Count() - 1);
+}
+
+void TVellTextComponent::DoLinksMade()
+{
+    FUnmadeItemLinks.ApplyTo(Links(), InteractiveEntries());
+    FUnmadeItemLinks = {};
+    ResetLastRecordAfterItems();
+}
+
 void TVellTextComponent::ResetLastRecordAfterItems()
 {
+    // Entries not made yet hold no record.
+    if (!HasLinks())
+        return;
     IVellInteractiveEntries* entries = InteractiveEntries();
     auto* record = dynamic_cast<IVellLastInteractiveRecord*>(entries);
     // Without an entry there is no first event to fall back to.

@@ -9,6 +9,7 @@
 #include "components/UVellComInterface.h"
 #include "components/UVellComTextInputer.h"
 #include "components/UVellComponent.h"
+#include "components/UVellUnmadeItemLinks.h"
 
 #include <QPointF>
 #include <QRectF>
@@ -151,6 +152,9 @@ public:
     // Items and their links (Mode 0: lines, 1: commas); with Trim, surplus
     // links and entries go when the list held items before.
     void RebuildItemLinks(int mode, bool trim);
+    // Gives item index's link and interaction entry the area, as painting
+    // lays the items out; links not made yet keep it until they are.
+    void SetItemLinkArea(int index, const QRectF& area);
     // Drops the empty lines, joining the others with CR LF.
     static void SplitTextLines(QString& text);
     // Nothing but CR LF pairs, ideographic spaces and blanks or controls.
@@ -244,6 +248,8 @@ protected:
     void DoDrawingResumed() override;
     void DoPreviewLinkMouseDown(int linkIndex) override;
     void SyncDefaultLinkArea(Fmx::TCanvas& canvas) override;
+    void DoLinksMade() override;
+    int UnmadeLinkCount() const override { return FUnmadeItemLinks.Count(); }
 
     // Accessors and hooks the kinds override.
     virtual QString GetFontWeightStyle() const { return FFontInfo.WeightStyle(); }
@@ -269,6 +275,12 @@ protected:
     virtual QPointF GetTextInputPos() const { return {}; }
     virtual void DoLineSpacingChanged() {}
     virtual void DoSelectedColorChanged() {}
+
+    // Where kinds note what they give their links while the links are not
+    // made; null once they are.
+    TVellUnmadeItemLinks* UnmadeItemLinks() { return HasLinks() ? nullptr : &FUnmadeItemLinks; }
+    // The last item's link and entry go.
+    void DropLastItemLink();
 
     bool HasProp(const QString& name) const { return Rtl::HasPublishedProperty(*this, name); }
     void NotifyInspector(const QString& propName);
@@ -308,6 +320,8 @@ private:
     void RebuildLinks(int oldCount, bool trim);
     void ResetLastRecordAfterItems();
 
+    // What reading and painting the items gave links not made yet.
+    TVellUnmadeItemLinks FUnmadeItemLinks;
     int FCountOfSetText = 0;
     bool FIsNeedMeasureSize = false;
     bool FIsPropFontStylesChange = false;

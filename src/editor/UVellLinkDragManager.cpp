@@ -480,8 +480,9 @@ void TVellLinkDragManager::HideLinkTargetIndicator()
 void TVellLinkDragManager::ShowLinkTargetIndicator(TVellComponent* sourceCom, const TTriggerRecord& trigger,
                                                    bool isShowPageTarget, bool isShowComTarget)
 {
-    TVellLinks* links = sourceCom ? LinkSetOf(*sourceCom) : nullptr;
-    TInteractiveEntries* entries = sourceCom ? EntrySetOf(*sourceCom) : nullptr;
+    // Pointing at a component that has no item there makes no links.
+    TVellLinks* links = sourceCom && trigger.LinkIndex >= 0 ? LinkSetOf(*sourceCom) : nullptr;
+    TInteractiveEntries* entries = sourceCom && trigger.EntryIndex >= 0 ? EntrySetOf(*sourceCom) : nullptr;
     ShowLinkTargetIndicator(sourceCom, links ? links->Link(trigger.LinkIndex) : nullptr,
                             entries ? entries->Entry(trigger.EntryIndex) : nullptr, isShowPageTarget, isShowComTarget);
 }

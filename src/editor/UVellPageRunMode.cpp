@@ -44,6 +44,9 @@ void ForEachChild(IVellGroup& group, const std::function<void(TVellComponent*)>&
 QStringList TargetIDsOf(const TVellComponent& com)
 {
     QStringList ids;
+    // Entries not made yet have no targets.
+    if (!com.HasLinks())
+        return ids;
     const auto* entries = dynamic_cast<const TInteractiveEntries*>(com.InteractiveEntries());
     if (!entries)
         return ids;
@@ -208,9 +211,10 @@ void TVellPageRunMode::StartOnLoadInteraction(TVellGroup* group)
     IVellGroup* from = group ? static_cast<IVellGroup*>(group) : FWorker.RootGroup();
     if (!from)
         return;
+    // Entries not made yet have no events, so nothing of theirs runs on
+    // load: the pass makes no links.
     ForEachChild(*from, [](TVellComponent* com) {
-        const IVellInteractiveEntries* entries = com->InteractiveEntries();
-        if (com->IsSupportSetAsSource() && entries && entries->Count() > 0)
+        if (com->HasLinks() && com->IsSupportSetAsSource() && com->EntryCount() > 0)
             com->StartInteraction(QStringLiteral("atLoad"), 0, nullptr);
     });
 }

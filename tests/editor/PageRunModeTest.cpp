@@ -27,6 +27,8 @@
 
 #include <QBuffer>
 
+#include <functional>
+
 using namespace RunTimeTest;
 
 namespace {
@@ -304,6 +306,47 @@ TEST_F(PageRunModeTest, AtLoadInteractionsStartWhenAPageLoadsInRunMode)
     RunMode().LoadPageInPreviewState(H.Page, nullptr, 0, false, false);
     clock.Advance(20);
     EXPECT_EQ(H.Com("C6")->X(), x + 7);
+}
+
+// The page with lists, menus and tabs besides: a menu's first item and a
+// button run their "atLoad" interactions as the page loads in run mode, and
+// the load makes links for no component that holds none.
+TEST_F(PageRunModeTest, AtLoadRunsWhatComponentsHoldAndMakesNoLinksForTheOthers)
+{
+    QList<TVellComponent*> made;
+    H.Root()->CreateComItemsByXMLStr(
+        QStringLiteral(R"(<controls>)"
+                       R"(<control controlID="M1" controlTypeID="Menu" x="10" y="480" w="120" h="90" zOrder="50"/>)"
+                       R"(<control controlID="L1" controlTypeID="List" x="140" y="480" w="120" h="90" zOrder="51"/>)"
+                       R"(<control controlID="T1" controlTypeID="Tab" x="270" y="480" w="200" h="90" zOrder="52"/>)"
+                       R"(<control controlID="R1" controlTypeID="Tree" x="480" y="480" w="120" h="90" zOrder="53"/>)"
+                       R"(<control controlID="K1" controlTypeID="ComboBox" x="610" y="480" w="120" h="30" zOrder="54"/>)"
+                       R"(</controls>)"),
+        made, QPointF(0, 0), TCreateComFromXMLZOrderMode::zmForceEqual, false);
+    ASSERT_EQ(made.size(), 5);
+    AddCommand("C6", "C6", InteractiveCommands::Move, {{"AniInterpolation", 0}, {"ByX", 7}},
+               QStringLiteral("atLoad"));
+    AddCommand("M1", "C0", InteractiveCommands::Move, {{"AniInterpolation", 0}, {"ByX", 5}},
+               QStringLiteral("atLoad"));
+    H.W.SavePageComsData(true);
+    const float x6 = H.Com("C6")->X();
+    const float x0 = H.Com("C0")->X();
+
+    RunMode().SetIsPreview(true);
+    RunMode().LoadPageInPreviewState(H.Page, nullptr, 0, false, false);
+    clock.Advance(20);
+    EXPECT_EQ(H.Com("C6")->X(), x6 + 7);
+    EXPECT_EQ(H.Com("C0")->X(), x0 + 5) << "the menu's first item";
+    std::function<void(IVellGroup&)> expectNoLinks = [&](IVellGroup& group) {
+        for (TVellComponent* com : group.Items()) {
+            if (com->ID() != "C6" && com->ID() != "M1")
+                EXPECT_FALSE(com->HasLinks()) << qPrintable(com->TypeID() + " " + com->ID());
+            if (auto* inner = dynamic_cast<IVellGroup*>(com))
+                expectNoLinks(*inner);
+        }
+    };
+    expectNoLinks(*H.Root());
+    RunMode().SetIsPreview(false);
 }
 
 TEST_F(PageRunModeTest, ATimerOnThePageRunsItsActionItsIntervalAfterTheLoad)

@@ -21,6 +21,10 @@
 #include "RealWindowFixture.h"
 
 #include <QAction>
+#include <QTest>
+#include <QWindow>
+
+#include <iterator>
 
 namespace {
 
@@ -203,6 +207,50 @@ TEST_F(MainWindowComEventsTest, HoveringALinkedComponentPointsAtItsTargetsWhereB
     AppOption()->Worker()->IsShowComInteractiveTargetFlag = false;
     HoverCom(sourceID);
     EXPECT_EQ(VisibleIndicators(), 0) << "the option switched off shows none";
+}
+
+// The real pointer crossing a page in the editor: the component with a link
+// and an interaction points at its targets as before, and none of the others
+// gets links for being crossed, lists and menus among them.
+TEST_F(MainWindowComEventsTest, CrossingAPageWithThePointerMakesLinksForNoComponentWithoutAny)
+{
+    SelectOnly(sourceID);
+    ASSERT_TRUE(window->SetSelectedComLinkTarget(0, other));
+    ASSERT_TRUE(window->CompleteInteractiveTarget(source, &EntryOf(*source), targetID, QString(), QVariant()));
+    static const char* const kinds[] = {"Menu",  "List",  "Tab",       "Tree",     "ComboBox", "BreadCrumbs",
+                                        "Label", "Shape", "TextInput", "CheckBox", "MenuBar",  "RadioButtonGroup"};
+    QStringList crossed;
+    for (int i = 0; i < int(std::size(kinds)); ++i) {
+        const QPointF at(10 + (i % 4) * 120, 260 + (i / 4) * 90);
+        TVellComponent* com = window->InsertComAtContentPoint(QString::fromLatin1(kinds[i]), at);
+        ASSERT_NE(com, nullptr) << kinds[i];
+        // In view and apart from each other at their top left corners, where
+        // the pointer goes (a menu grows down to hold its rows).
+        com->SetBounds(at.x(), at.y(), 100, 60);
+        crossed << com->ID();
+    }
+    Root().SelNone(false);
+    Reopen(home);
+    AppOption()->Worker()->IsShowComInteractiveTargetFlag = true;
+    for (const QString& id : crossed + QStringList{targetID}) {
+        ASSERT_NE(Com(id), nullptr) << qPrintable(id);
+        EXPECT_FALSE(Com(id)->HasLinks()) << "read " << qPrintable(Com(id)->TypeID());
+    }
+
+    QWindow* screen = window->windowHandle();
+    const QPoint away(window->width() - 5, window->height() - 5);
+    QTest::mouseMove(screen, away);
+    for (const QString& id : crossed + QStringList{targetID}) {
+        QTest::mouseMove(screen, FormPointOfCom(*Com(id), QPointF(8, 8)));
+        EXPECT_TRUE(Com(id)->IsHovered()) << qPrintable(Com(id)->TypeID());
+        EXPECT_EQ(VisibleIndicators(), 0) << qPrintable(Com(id)->TypeID());
+    }
+    QTest::mouseMove(screen, FormPointOfCom(*Com(sourceID)));
+    EXPECT_EQ(VisibleIndicators(), 2) << "the page and the target component";
+    QTest::mouseMove(screen, away);
+    EXPECT_EQ(VisibleIndicators(), 0) << "leaving the component hides them";
+    for (const QString& id : crossed + QStringList{targetID})
+        EXPECT_FALSE(Com(id)->HasLinks()) << "crossed " << qPrintable(Com(id)->TypeID());
 }
 
 TEST_F(MainWindowComEventsTest, InteractionsFollowTheComponentTheyAimAt)
