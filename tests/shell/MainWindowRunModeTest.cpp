@@ -29,6 +29,8 @@
 #include <QMenuBar>
 #include <QTest>
 
+#include <iterator>
+
 using namespace PreviewTest;
 
 namespace {
@@ -276,6 +278,56 @@ TEST_F(MainWindowRunModeTest, AWebProjectChangesPagesWithoutTransitions)
     EXPECT_TRUE(!controller->PageView() || !controller->PageView()->Visible());
     Wait(300);
     EXPECT_EQ(Com("M")->X(), 250) << "interactions start at once";
+    Key(Qt::Key_Escape);
+    Wait(TMainRunMode::FreeDelayMs);
+    EXPECT_FALSE(Worker().GetIsPreview());
+}
+
+// A run shows and paints each page, lets the pointer cross it and starts its
+// "atLoad" interactions; none of that makes links for a component that holds
+// no link and no interaction, lists and menus among them.
+TEST_F(MainWindowRunModeTest, ARunMakesNoLinksForComponentsWithoutAny)
+{
+    OpenPrototype(TVellPlatform::MtWeb);
+    // Page C with lists, menus and tabs besides its filler, as a file holds
+    // them.
+    QString lists;
+    const char* const kinds[] = {"Menu", "List", "Tab", "Tree", "ComboBox", "MenuBar"};
+    for (int i = 0; i < int(std::size(kinds)); ++i)
+        lists += QStringLiteral(R"(<control controlID="L%1" controlTypeID="%2" x="%3" y="%4" w="120" h="90" zOrder="%5"/>)")
+                         .arg(i)
+                         .arg(QLatin1String(kinds[i]))
+                         .arg(400 + (i % 3) * 130)
+                         .arg(20 + (i / 3) * 200)
+                         .arg(40 + i);
+    WritePage(C, QSize(800, 600), Control("Back", 10, 10, LinkXml(QStringLiteral("command:back"))) + Filler() + lists);
+    const auto expectNoLinksBesides = [&](const QStringList& holders) {
+        for (TVellComponent* com : Worker().RootGroup()->Items())
+            if (!holders.contains(com->ID()))
+                EXPECT_FALSE(com->HasLinks()) << qPrintable(com->TypeID() + " " + com->ID());
+    };
+
+    F5();
+    Wait(TMainRunMode::StartDelayMs);
+    ASSERT_TRUE(Worker().GetIsPreview());
+    Wait(20);
+    expectNoLinksBesides({"ToB", "Dead"});
+    Click("ToB");
+    Wait(300);
+    ASSERT_EQ(Worker().CurrentPage(), B);
+    EXPECT_EQ(Com("M")->X(), 250) << "its interaction ran on load";
+    expectNoLinksBesides({"ToC", "M"});
+    Click("ToC");
+    Wait(50);
+    ASSERT_EQ(Worker().CurrentPage(), C);
+    // The pointer crosses the lists.
+    for (int i = 0; i < int(std::size(kinds)); ++i) {
+        TVellComponent* com = Com(qPrintable(QStringLiteral("L%1").arg(i)));
+        ASSERT_NE(com, nullptr) << kinds[i];
+        QTest::mouseMove(Host(), Host()->mapFromGlobal(com->LocalToScreen(QPointF(8, 8)).toPoint()));
+    }
+    Wait(20);
+    expectNoLinksBesides({"Back"});
     Key(Qt::Key_Escape);
     Wait(TMainRunMode::FreeDelayMs);
     EXPECT_FALSE(Worker().GetIsPreview());
