@@ -14,6 +14,8 @@
 #include "editor/UVellPageWorker.h"
 #include "interactions/UVellInteractiveEntries.h"
 
+#include <gtest/gtest.h>
+
 #include <QBuffer>
 
 namespace PreviewTest {
