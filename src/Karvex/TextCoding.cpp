@@ -104,7 +104,7 @@ bool IsKeptInUrl(char16_t u)
     return u != 0 && u < 0x80 && std::strchr("-._!$'()*@", char(u)) != nullptr;
 }
 
-void PutPercentByte(QVarLengthArray<char, 256>& out, unsigned byte)
+void PutPercentByte(TUrlBytes& out, unsigned byte)
 {
     static const char hex[] = "0123456789ABCDEF";
     const char coded[3] = {'%', hex[byte >> 4], hex[byte & 0xF]};
@@ -113,7 +113,7 @@ void PutPercentByte(QVarLengthArray<char, 256>& out, unsigned byte)
 
 // The code point at i (a surrogate pair counts as one), or -1 for a
 // surrogate without its partner, which no UTF-8 can hold.
-char32_t CodePointAt(const QString& text, qsizetype& i)
+char32_t CodePointAt(QStringView text, qsizetype& i)
 {
     const char16_t u = text[i].unicode();
     if (!QChar::isSurrogate(u))
@@ -123,7 +123,7 @@ char32_t CodePointAt(const QString& text, qsizetype& i)
     return char32_t(-1);
 }
 
-void PutCodePoint(QVarLengthArray<char, 256>& out, char32_t code)
+void PutCodePoint(TUrlBytes& out, char32_t code)
 {
     if (code < 0x80) {
         PutPercentByte(out, code);
@@ -144,11 +144,42 @@ void PutCodePoint(QVarLengthArray<char, 256>& out, char32_t code)
 
 } // namespace
 
+namespace {
+
+// The coding of text appended to out; false for a text without UTF-8.
+bool AppendUrlCoded(QStringView text, TUrlBytes& out)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (IsKeptInUrl(u)) {
+            out.append(char(u));
+        } else if (u == ' ') {
+            out.append('+');
+        } else {
+            const char32_t code = CodePointAt(text, i);
+            if (code == char32_t(-1))
+                return false;
+            PutCodePoint(out, code);
+        }
+    }
+    return true;
+}
+
+// The text with each blank a "+".
+QString BlanksAsPlus(const QString& text)
+{
+    QString out(text.size(), Qt::Uninitialized);
+    std::replace_copy(text.begin(), text.end(), out.begin(), QChar(u' '), QChar(u'+'));
+    return out;
+}
+
+} // namespace
+
 QString URLEncodeSafe(const QString& text)
 {
     // Every component writes a handful of texts this way, most of them empty
-    // or holding only kept characters and blanks: those need no new text
-    // unless they hold a blank.
+    // or holding only kept characters and blanks: those are their own coding
+    // but for the blanks.
     qsizetype first = 0;
     bool blanks = false;
     for (; first < text.size(); ++first) {
@@ -161,24 +192,23 @@ QString URLEncodeSafe(const QString& text)
     if (text.isEmpty())
         return QStringLiteral(""); // never null, as the coding of nothing always was
     if (first == text.size())
-        return blanks ? QString(text).replace(QLatin1Char(' '), QLatin1Char('+')) : text;
-    // The rest is coded byte by byte as its UTF-8 in one pass; a text that
-    // has no UTF-8 (a lone surrogate) is stored as it is.
-    QVarLengthArray<char, 256> out;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t u = text[i].unicode();
-        if (IsKeptInUrl(u)) {
-            out.append(char(u));
-        } else if (u == ' ') {
-            out.append('+');
-        } else {
-            const char32_t code = CodePointAt(text, i);
-            if (code == char32_t(-1))
-                return text;
-            PutCodePoint(out, code);
-        }
-    }
+        return blanks ? BlanksAsPlus(text) : text;
+    // A text that has no UTF-8 (a lone surrogate) is stored as it is.
+    TUrlBytes out;
+    if (!AppendUrlCoded(text, out))
+        return text;
     return QString::fromLatin1(out.constData(), out.size());
+}
+
+bool URLEncodeSafeBytes(QStringView text, TUrlBytes& out)
+{
+    out.clear();
+    if (!AppendUrlCoded(text, out)) {
+        out.clear();
+        return false;
+    }
+    out.append('\0');
+    return true;
 }
 
 QString URLDecodeSafe(const QString& text)

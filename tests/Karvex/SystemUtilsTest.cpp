@@ -4,6 +4,7 @@
 #include "Karvex/GeometryText.h"
 #include "Karvex/NumberText.h"
 #include "Karvex/SystemUtils.h"
+#include "Karvex/TextCoding.h"
 #include "Platform/Rtl/TFreeNotifier.h"
 #include "Platform/Rtl/TScheduler.h"
 
@@ -208,6 +209,20 @@ TEST(GeometryText, HugeSidesAreClamped)
     EXPECT_EQ(ClampGeometryValue(-qInf()), -MaxGeometryValue);
 }
 
+namespace {
+
+// The coding as bytes for a writer is the coded text's bytes, ending in a NUL.
+void ExpectCodedBytes(const QString& plain, const char* encoded)
+{
+    TUrlBytes bytes;
+    ASSERT_TRUE(URLEncodeSafeBytes(plain, bytes)) << encoded;
+    ASSERT_FALSE(bytes.isEmpty());
+    EXPECT_EQ(bytes.back(), '\0');
+    EXPECT_EQ(QByteArray(bytes.constData(), bytes.size() - 1), QByteArray(encoded));
+}
+
+} // namespace
+
 TEST(URLEncodeSafe, KeepsTheSafeSetAndEncodesUtf8Bytes)
 {
     const struct {
@@ -232,6 +247,7 @@ TEST(URLEncodeSafe, KeepsTheSafeSetAndEncodesUtf8Bytes)
     for (const auto& c : cases) {
         EXPECT_EQ(URLEncodeSafe(c.Plain), QString::fromLatin1(c.Encoded)) << c.Encoded;
         EXPECT_EQ(URLDecodeSafe(QString::fromLatin1(c.Encoded)), c.Plain) << c.Encoded;
+        ExpectCodedBytes(c.Plain, c.Encoded);
     }
 }
 
@@ -266,8 +282,10 @@ TEST(URLEncodeSafe, CodesEachUtf8LengthAndBlanksAroundCodedCharacters)
         {QString::fromUtf8("a b\xC3\xA9 c"), "a+b%C3%A9+c"},
         {QString::fromUtf8("\xF0\x9F\x98\x80 \xE4\xB8\xAD~"), "%F0%9F%98%80+%E4%B8%AD%7E"},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(URLEncodeSafe(c.Plain), QString::fromLatin1(c.Encoded)) << c.Encoded;
+        ExpectCodedBytes(c.Plain, c.Encoded);
+    }
     EXPECT_FALSE(URLEncodeSafe(QString()).isNull());
 }
 
@@ -275,8 +293,12 @@ TEST(URLEncodeSafe, LoneSurrogateGivesTheTextItself)
 {
     const QString cases[] = {QStringLiteral("a") + QChar(0xD800), QString(QChar(0xDC00)) + QStringLiteral("a"),
                              QString(QChar(0xD800)) + QStringLiteral("a b"), QStringLiteral("x y") + QChar(0xDFFF)};
-    for (const QString& broken : cases)
+    for (const QString& broken : cases) {
         EXPECT_EQ(URLEncodeSafe(broken), broken);
+        TUrlBytes bytes(1, 'x');
+        EXPECT_FALSE(URLEncodeSafeBytes(broken, bytes));
+        EXPECT_TRUE(bytes.isEmpty());
+    }
 }
 
 TEST(TextCoding, TrimControlsCutsBlanksAndControlsAtTheEndsOnly)

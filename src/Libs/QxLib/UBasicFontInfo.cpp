@@ -12,6 +12,17 @@ namespace {
 constexpr const char* cChoiceAttrNames[TStoredFontElement::ChoiceAttrCount] = {
     "family", "displayName", "postScript", "weightStyle", "weight", "isBold", "isItalic"};
 
+// The URL coding of the text, made on the stack and stored as it is: four
+// names for every text component.
+void SetUrlCodedAttr(pugi::xml_node node, const char* name, const QString& text)
+{
+    TUrlBytes coded;
+    if (URLEncodeSafeBytes(text, coded))
+        SetXmlAttrUtf8(node, name, coded.constData());
+    else
+        SetXmlAttrText(node, name, URLEncodeSafe(text));
+}
+
 Fmx::TFontStyles StylesOf(const TFontInfo& info)
 {
     Fmx::TFontStyles styles;
@@ -164,16 +175,16 @@ void TVellFontInfo::WriteChosenAttr(pugi::xml_node node, int attr) const
     const char* name = cChoiceAttrNames[attr];
     switch (attr) {
     case TStoredFontElement::AttrFamily:
-        SetXmlAttrText(node, name, URLEncodeSafe(FFontInfo.Family));
+        SetUrlCodedAttr(node, name, FFontInfo.Family);
         break;
     case TStoredFontElement::AttrDisplayName:
-        SetXmlAttrText(node, name, URLEncodeSafe(FFontInfo.DisplayName));
+        SetUrlCodedAttr(node, name, FFontInfo.DisplayName);
         break;
     case TStoredFontElement::AttrPostScript:
-        SetXmlAttrText(node, name, URLEncodeSafe(FFontInfo.PostScript));
+        SetUrlCodedAttr(node, name, FFontInfo.PostScript);
         break;
     case TStoredFontElement::AttrWeightStyle:
-        SetXmlAttrText(node, name, URLEncodeSafe(FFontInfo.StyleName));
+        SetUrlCodedAttr(node, name, FFontInfo.StyleName);
         break;
     case TStoredFontElement::AttrWeight:
         SetXmlAttrInt(node, name, FFontInfo.Weight);

@@ -248,6 +248,11 @@ void SetXmlAttrText(pugi::xml_node node, const char* name, const QString& value)
     FindOrAddAttr(node, name).set_value(TUtf8Text(value).Data());
 }
 
+void SetXmlAttrUtf8(pugi::xml_node node, const char* name, const char* value)
+{
+    FindOrAddAttr(node, name).set_value(value);
+}
+
 void AppendXmlAttrText(pugi::xml_node node, const char* name, const QString& value)
 {
     node.append_attribute(name).set_value(TUtf8Text(value).Data());

@@ -36,6 +36,8 @@ void SetXmlAttrText(pugi::xml_node node, const QString& name, const QString& val
 // The same under a name already in UTF-8, such as one written in the source:
 // written for every component, it is not converted on each call.
 void SetXmlAttrText(pugi::xml_node node, const char* name, const QString& value);
+// And with the value in UTF-8 too.
+void SetXmlAttrUtf8(pugi::xml_node node, const char* name, const char* value);
 // Appends the attribute without looking for one of that name: for elements
 // being written anew.
 void AppendXmlAttrText(pugi::xml_node node, const char* name, const QString& value);
