@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include <QRandomGenerator>
+#include <QVarLengthArray>
 #include <QStringDecoder>
-#include <QStringEncoder>
 #include <QUuid>
 
 bool IsHexDigit(QChar c)
@@ -94,33 +94,121 @@ QString ShortStringToText(const QByteArray& shortString)
     return QString::fromLatin1(shortString.constData() + 1, length);
 }
 
+namespace {
+
+// Letters, digits and -._!$'()*@ stand for themselves in the stored form.
+bool IsKeptInUrl(char16_t u)
+{
+    if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9'))
+        return true;
+    return u != 0 && u < 0x80 && std::strchr("-._!$'()*@", char(u)) != nullptr;
+}
+
+void PutPercentByte(TUrlBytes& out, unsigned byte)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    const char coded[3] = {'%', hex[byte >> 4], hex[byte & 0xF]};
+    out.append(coded, 3);
+}
+
+// The code point at i (a surrogate pair counts as one), or -1 for a
+// surrogate without its partner, which no UTF-8 can hold.
+char32_t CodePointAt(QStringView text, qsizetype& i)
+{
+    const char16_t u = text[i].unicode();
+    if (!QChar::isSurrogate(u))
+        return u;
+    if (QChar::isHighSurrogate(u) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode()))
+        return QChar::surrogateToUcs4(u, text[++i].unicode());
+    return char32_t(-1);
+}
+
+void PutCodePoint(TUrlBytes& out, char32_t code)
+{
+    if (code < 0x80) {
+        PutPercentByte(out, code);
+    } else if (code < 0x800) {
+        PutPercentByte(out, 0xC0 | code >> 6);
+        PutPercentByte(out, 0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        PutPercentByte(out, 0xE0 | code >> 12);
+        PutPercentByte(out, 0x80 | (code >> 6 & 0x3F));
+        PutPercentByte(out, 0x80 | (code & 0x3F));
+    } else {
+        PutPercentByte(out, 0xF0 | code >> 18);
+        PutPercentByte(out, 0x80 | (code >> 12 & 0x3F));
+        PutPercentByte(out, 0x80 | (code >> 6 & 0x3F));
+        PutPercentByte(out, 0x80 | (code & 0x3F));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The coding of text appended to out; false for a text without UTF-8.
+bool AppendUrlCoded(QStringView text, TUrlBytes& out)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (IsKeptInUrl(u)) {
+            out.append(char(u));
+        } else if (u == ' ') {
+            out.append('+');
+        } else {
+            const char32_t code = CodePointAt(text, i);
+            if (code == char32_t(-1))
+                return false;
+            PutCodePoint(out, code);
+        }
+    }
+    return true;
+}
+
+// The text with each blank a "+".
+QString BlanksAsPlus(const QString& text)
+{
+    QString out(text.size(), Qt::Uninitialized);
+    std::replace_copy(text.begin(), text.end(), out.begin(), QChar(u' '), QChar(u'+'));
+    return out;
+}
+
+} // namespace
+
 QString URLEncodeSafe(const QString& text)
 {
-    // Most stored texts (font names, ids, empty ones aside) hold only
-    // characters that are kept as they are, and blanks: the text is its own
-    // coding with each blank a "+".
+    // Every component writes a handful of texts this way, most of them empty
+    // or holding only kept characters and blanks: those are their own coding
+    // but for the blanks.
+    qsizetype first = 0;
     bool blanks = false;
-    const bool plain = !text.isEmpty() && std::all_of(text.begin(), text.end(), [&blanks](QChar c) {
-        const char16_t u = c.unicode();
-        if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9'))
-            return true;
-        if (u == ' ') {
+    for (; first < text.size(); ++first) {
+        const char16_t u = text[first].unicode();
+        if (u == ' ')
             blanks = true;
-            return true;
-        }
-        return u != 0 && u < 0x80 && std::strchr("-._!$'()*@", char(u)) != nullptr;
-    });
-    if (plain)
-        return blanks ? QString(text).replace(QLatin1Char(' '), QLatin1Char('+')) : text;
-    QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
-    const QByteArray bytes = encoder.encode(text);
-    if (encoder.hasError())
+        else if (!IsKeptInUrl(u))
+            break;
+    }
+    if (text.isEmpty())
+        return QStringLiteral(""); // never null, as the coding of nothing always was
+    if (first == text.size())
+        return blanks ? BlanksAsPlus(text) : text;
+    // A text that has no UTF-8 (a lone surrogate) is stored as it is.
+    TUrlBytes out;
+    if (!AppendUrlCoded(text, out))
         return text;
-    // Qt keeps letters, digits and -._~; the stored form also keeps !$'()*@,
-    // encodes "~" and writes a blank as "+".
-    QByteArray out = bytes.toPercentEncoding("!$'()*@ ", "~");
-    out.replace(' ', '+');
-    return QString::fromLatin1(out);
+    return QString::fromLatin1(out.constData(), out.size());
+}
+
+bool URLEncodeSafeBytes(QStringView text, TUrlBytes& out)
+{
+    out.clear();
+    if (!AppendUrlCoded(text, out)) {
+        out.clear();
+        return false;
+    }
+    out.append('\0');
+    return true;
 }
 
 QString URLDecodeSafe(const QString& text)

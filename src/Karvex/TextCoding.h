@@ -3,6 +3,8 @@
 // protects user texts inside XML attributes and JSON texts.
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
+#include <QVarLengthArray>
 
 // 0-9, a-f or A-F.
 bool IsHexDigit(QChar c);
@@ -23,6 +25,11 @@ QString ShortStringToText(const QByteArray& shortString);
 // Letters, digits, !$'()*-._ and @ stay; a blank becomes "+"; every other
 // UTF-8 byte becomes "%" and two upper-case hex digits. Never fails.
 QString URLEncodeSafe(const QString& text);
+// The same coding as the ASCII bytes, ending in a NUL, for a writer that
+// stores them as they are. False, with out empty, for a text that has no
+// UTF-8 (a lone surrogate), which URLEncodeSafe gives back as it is.
+using TUrlBytes = QVarLengthArray<char, 256>;
+bool URLEncodeSafeBytes(QStringView text, TUrlBytes& out);
 // The inverse. A malformed "%" sequence or bytes that are no UTF-8 give the
 // text itself.
 QString URLDecodeSafe(const QString& text);

@@ -13,6 +13,7 @@
 
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <numbers>
 
@@ -60,9 +61,18 @@ float HeadAngle(QPointF p, QPointF c)
 
 } // namespace
 
+// Every connector writes three: formatted in a buffer, without the
+// placeholder texts of QString::arg.
 QString ConnectorPointToText(const QPointF& point)
 {
-    return QStringLiteral("(%1,%2)").arg(qint64(Round(point.x()))).arg(qint64(Round(point.y())));
+    char text[48];
+    char* out = text;
+    *out++ = '(';
+    out = std::to_chars(out, text + sizeof(text), qint64(Round(point.x()))).ptr;
+    *out++ = ',';
+    out = std::to_chars(out, text + sizeof(text), qint64(Round(point.y()))).ptr;
+    *out++ = ')';
+    return QString::fromLatin1(text, out - text);
 }
 
 QPointF ConnectorPointFromText(const QString& text)

@@ -2,6 +2,7 @@
 
 #include "Karvex/Error.h"
 #include "Karvex/NumberText.h"
+#include "Libs/QxLib/UUtf8Text.h"
 #include "Libs/QxLib/UXmlHelpers.h"
 #include "components/UVellComDefaultData.h"
 
@@ -29,7 +30,7 @@ void SetChildText(pugi::xml_node node, const TXmlKey& name, const QString& value
         child = node.append_child(name.Literal());
     child.remove_children();
     if (!value.isEmpty())
-        child.append_child(pugi::node_pcdata).set_value(value.toUtf8().constData());
+        child.append_child(pugi::node_pcdata).set_value(TUtf8Text(value).Data());
 }
 
 const TVellComDefaultValue& NoDefault()

@@ -67,6 +67,9 @@ Fmx::TAlphaColor TextLowColorBits(qint64 value)
 
 QString FontStylesToText(TFontStyles styles)
 {
+    // What nearly every text component writes.
+    if (!styles)
+        return QStringLiteral("[]");
     const QMetaEnum meta = QMetaEnum::fromType<TFontStyles>();
     QStringList names;
     for (int i = 0; i < meta.keyCount(); ++i)
@@ -712,8 +715,8 @@ void TVellTextComponent::WriteFontXml(pugi::xml_node comNode)
 {
     pugi::xml_node font = FindXmlChild(comNode, cFontElement);
     if (!font)
-        font = comNode.append_child(cFontElement.toUtf8().constData());
+        font = comNode.append_child("font");
     FFontInfo.PropertyToXML(font);
     if (!FUseDefaultFamily)
-        SetXmlAttrText(font, QStringLiteral("useDefaultFontFamily"), QStringLiteral("False"));
+        SetXmlAttrBool(font, "useDefaultFontFamily", false);
 }

@@ -4,6 +4,7 @@
 #include "Karvex/GeometryText.h"
 #include "Karvex/NumberText.h"
 #include "Karvex/SystemUtils.h"
+#include "Karvex/TextCoding.h"
 #include "Platform/Rtl/TFreeNotifier.h"
 #include "Platform/Rtl/TScheduler.h"
 
@@ -208,6 +209,20 @@ TEST(GeometryText, HugeSidesAreClamped)
     EXPECT_EQ(ClampGeometryValue(-qInf()), -MaxGeometryValue);
 }
 
+namespace {
+
+// The coding as bytes for a writer is the coded text's bytes, ending in a NUL.
+void ExpectCodedBytes(const QString& plain, const char* encoded)
+{
+    TUrlBytes bytes;
+    ASSERT_TRUE(URLEncodeSafeBytes(plain, bytes)) << encoded;
+    ASSERT_FALSE(bytes.isEmpty());
+    EXPECT_EQ(bytes.back(), '\0');
+    EXPECT_EQ(QByteArray(bytes.constData(), bytes.size() - 1), QByteArray(encoded));
+}
+
+} // namespace
+
 TEST(URLEncodeSafe, KeepsTheSafeSetAndEncodesUtf8Bytes)
 {
     const struct {
@@ -232,6 +247,7 @@ TEST(URLEncodeSafe, KeepsTheSafeSetAndEncodesUtf8Bytes)
     for (const auto& c : cases) {
         EXPECT_EQ(URLEncodeSafe(c.Plain), QString::fromLatin1(c.Encoded)) << c.Encoded;
         EXPECT_EQ(URLDecodeSafe(QString::fromLatin1(c.Encoded)), c.Plain) << c.Encoded;
+        ExpectCodedBytes(c.Plain, c.Encoded);
     }
 }
 
@@ -247,10 +263,42 @@ TEST(URLDecodeSafe, FallsBackToTheRawTextOnBadInput)
     EXPECT_EQ(URLDecodeSafe(QString::fromUtf8("caf\xC3\xA9+au")), QString::fromUtf8("caf\xC3\xA9 au"));
 }
 
+// The coder keeps a run of kept characters as it is and codes the rest byte
+// by byte: each UTF-8 length at its bounds, and blanks before and after the
+// first coded character.
+TEST(URLEncodeSafe, CodesEachUtf8LengthAndBlanksAroundCodedCharacters)
+{
+    const struct {
+        QString Plain;
+        const char* Encoded;
+    } cases[] = {
+        {QString(QChar(0)), "%00"},
+        {QString(QChar(0x7F)), "%7F"},
+        {QString(QChar(0x80)), "%C2%80"},
+        {QString(QChar(0x7FF)), "%DF%BF"},
+        {QString(QChar(0x800)), "%E0%A0%80"},
+        {QString(QChar(0xFFFF)), "%EF%BF%BF"},
+        {QString::fromUcs4(U"\U0010FFFF"), "%F4%8F%BF%BF"},
+        {QString::fromUtf8("a b\xC3\xA9 c"), "a+b%C3%A9+c"},
+        {QString::fromUtf8("\xF0\x9F\x98\x80 \xE4\xB8\xAD~"), "%F0%9F%98%80+%E4%B8%AD%7E"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(URLEncodeSafe(c.Plain), QString::fromLatin1(c.Encoded)) << c.Encoded;
+        ExpectCodedBytes(c.Plain, c.Encoded);
+    }
+    EXPECT_FALSE(URLEncodeSafe(QString()).isNull());
+}
+
 TEST(URLEncodeSafe, LoneSurrogateGivesTheTextItself)
 {
-    const QString broken = QStringLiteral("a") + QChar(0xD800);
-    EXPECT_EQ(URLEncodeSafe(broken), broken);
+    const QString cases[] = {QStringLiteral("a") + QChar(0xD800), QString(QChar(0xDC00)) + QStringLiteral("a"),
+                             QString(QChar(0xD800)) + QStringLiteral("a b"), QStringLiteral("x y") + QChar(0xDFFF)};
+    for (const QString& broken : cases) {
+        EXPECT_EQ(URLEncodeSafe(broken), broken);
+        TUrlBytes bytes(1, 'x');
+        EXPECT_FALSE(URLEncodeSafeBytes(broken, bytes));
+        EXPECT_TRUE(bytes.isEmpty());
+    }
 }
 
 TEST(TextCoding, TrimControlsCutsBlanksAndControlsAtTheEndsOnly)

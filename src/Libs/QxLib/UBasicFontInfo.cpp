@@ -7,13 +7,21 @@
 
 namespace {
 
-const QString cAttrFamily = QStringLiteral("family");
-const QString cAttrDisplayName = QStringLiteral("displayName");
-const QString cAttrPostScript = QStringLiteral("postScript");
-const QString cAttrWeightStyle = QStringLiteral("weightStyle");
-const QString cAttrWeight = QStringLiteral("weight");
-const QString cAttrIsBold = QStringLiteral("isBold");
-const QString cAttrIsItalic = QStringLiteral("isItalic");
+// The choice attributes in TStoredFontElement::TAttr order, the order they
+// are written in; as UTF-8, for they are written for every text component.
+constexpr const char* cChoiceAttrNames[TStoredFontElement::ChoiceAttrCount] = {
+    "family", "displayName", "postScript", "weightStyle", "weight", "isBold", "isItalic"};
+
+// The URL coding of the text, made on the stack and stored as it is: four
+// names for every text component.
+void SetUrlCodedAttr(pugi::xml_node node, const char* name, const QString& text)
+{
+    TUrlBytes coded;
+    if (URLEncodeSafeBytes(text, coded))
+        SetXmlAttrUtf8(node, name, coded.constData());
+    else
+        SetXmlAttrText(node, name, URLEncodeSafe(text));
+}
 
 Fmx::TFontStyles StylesOf(const TFontInfo& info)
 {
@@ -148,21 +156,48 @@ void TVellFontInfo::PropertyToXML(pugi::xml_node node) const
 // Each attribute as it was stored; one the element lacked as chosen now.
 void TVellFontInfo::WriteAsRead(pugi::xml_node node) const
 {
-    WriteChosen(node);
-    for (int attr = 0; attr < TStoredFontElement::ChoiceAttrCount; ++attr)
+    for (int attr = 0; attr < TStoredFontElement::ChoiceAttrCount; ++attr) {
         if (FReadElement->Has(attr))
-            SetXmlAttrText(node, TStoredFontElement::ChoiceAttrName(attr), FReadElement->Text(attr));
+            SetXmlAttrText(node, cChoiceAttrNames[attr], FReadElement->Text(attr));
+        else
+            WriteChosenAttr(node, attr);
+    }
 }
 
 void TVellFontInfo::WriteChosen(pugi::xml_node node) const
 {
-    SetXmlAttrText(node, cAttrFamily, URLEncodeSafe(FFontInfo.Family));
-    SetXmlAttrText(node, cAttrDisplayName, URLEncodeSafe(FFontInfo.DisplayName));
-    SetXmlAttrText(node, cAttrPostScript, URLEncodeSafe(FFontInfo.PostScript));
-    SetXmlAttrText(node, cAttrWeightStyle, URLEncodeSafe(FFontInfo.StyleName));
-    SetXmlAttrInt(node, cAttrWeight, FFontInfo.Weight);
-    SetXmlAttrBool(node, cAttrIsBold, FFontInfo.IsBold);
-    SetXmlAttrBool(node, cAttrIsItalic, FFontInfo.IsItalic);
+    for (int attr = 0; attr < TStoredFontElement::ChoiceAttrCount; ++attr)
+        WriteChosenAttr(node, attr);
+}
+
+void TVellFontInfo::WriteChosenAttr(pugi::xml_node node, int attr) const
+{
+    const char* name = cChoiceAttrNames[attr];
+    switch (attr) {
+    case TStoredFontElement::AttrFamily:
+        SetUrlCodedAttr(node, name, FFontInfo.Family);
+        break;
+    case TStoredFontElement::AttrDisplayName:
+        SetUrlCodedAttr(node, name, FFontInfo.DisplayName);
+        break;
+    case TStoredFontElement::AttrPostScript:
+        SetUrlCodedAttr(node, name, FFontInfo.PostScript);
+        break;
+    case TStoredFontElement::AttrWeightStyle:
+        SetUrlCodedAttr(node, name, FFontInfo.StyleName);
+        break;
+    case TStoredFontElement::AttrWeight:
+        SetXmlAttrInt(node, name, FFontInfo.Weight);
+        break;
+    case TStoredFontElement::AttrIsBold:
+        SetXmlAttrBool(node, name, FFontInfo.IsBold);
+        break;
+    case TStoredFontElement::AttrIsItalic:
+        SetXmlAttrBool(node, name, FFontInfo.IsItalic);
+        break;
+    default:
+        break;
+    }
 }
 
 void TVellFontInfo::LoadFromXML(pugi::xml_node node)

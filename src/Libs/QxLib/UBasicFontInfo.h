@@ -74,6 +74,9 @@ private:
     void SelectFamily(const QString& family);
     void WriteAsRead(pugi::xml_node node) const;
     void WriteChosen(pugi::xml_node node) const;
+    // One choice attribute (TStoredFontElement::TAttr) as the choice now
+    // writes it.
+    void WriteChosenAttr(pugi::xml_node node, int attr) const;
     // Brings the bold/italic set in line with the chosen member without
     // choosing another member.
     void SyncFontStyle();

@@ -1,6 +1,7 @@
 #include "Libs/QxLib/UXmlHelpers.h"
 
 #include "Karvex/NumberText.h"
+#include "Libs/QxLib/UUtf8Text.h"
 
 #include <QByteArray>
 
@@ -47,42 +48,15 @@ void AppendTextContent(pugi::xml_node node, QByteArray& out)
     }
 }
 
-// A text as UTF-8 for pugixml. Names and most values written are short
-// ASCII: those are converted on the stack, without an allocation each.
-class TUtf8Text {
-public:
-    explicit TUtf8Text(QStringView text)
-    {
-        if (text.size() < qsizetype(sizeof(FShort)) && IsShortAscii(text)) {
-            for (qsizetype i = 0; i < text.size(); ++i)
-                FShort[i] = char(text[i].unicode());
-            FShort[text.size()] = 0;
-        } else {
-            FLong = text.toUtf8();
-            FData = FLong.constData();
-        }
-    }
-    TUtf8Text(const TUtf8Text&) = delete;
-    TUtf8Text& operator=(const TUtf8Text&) = delete;
-
-    const char* Data() const { return FData; }
-
-private:
-    static bool IsShortAscii(QStringView text)
-    {
-        return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
-    }
-
-    char FShort[64];
-    QByteArray FLong;
-    const char* FData = FShort;
-};
+pugi::xml_attribute FindOrAddAttr(pugi::xml_node node, const char* utf8Name)
+{
+    const pugi::xml_attribute attr = node.attribute(utf8Name);
+    return attr ? attr : node.append_attribute(utf8Name);
+}
 
 pugi::xml_attribute FindOrAddAttr(pugi::xml_node node, const QString& name)
 {
-    const TUtf8Text utf8(name);
-    pugi::xml_attribute attr = node.attribute(utf8.Data());
-    return attr ? attr : node.append_attribute(utf8.Data());
+    return FindOrAddAttr(node, TUtf8Text(name).Data());
 }
 
 // Whether a name stored as UTF-8 equals the text, without converting the
@@ -269,6 +243,16 @@ void SetXmlAttrText(pugi::xml_node node, const QString& name, const QString& val
     FindOrAddAttr(node, name).set_value(TUtf8Text(value).Data());
 }
 
+void SetXmlAttrText(pugi::xml_node node, const char* name, const QString& value)
+{
+    FindOrAddAttr(node, name).set_value(TUtf8Text(value).Data());
+}
+
+void SetXmlAttrUtf8(pugi::xml_node node, const char* name, const char* value)
+{
+    FindOrAddAttr(node, name).set_value(value);
+}
+
 void AppendXmlAttrText(pugi::xml_node node, const char* name, const QString& value)
 {
     node.append_attribute(name).set_value(TUtf8Text(value).Data());
@@ -279,9 +263,19 @@ void SetXmlAttrBool(pugi::xml_node node, const QString& name, bool value)
     SetXmlAttrText(node, name, XmlBoolText(value));
 }
 
+void SetXmlAttrBool(pugi::xml_node node, const char* name, bool value)
+{
+    FindOrAddAttr(node, name).set_value(value ? "True" : "False");
+}
+
 // pugixml writes integers in the same plain decimal form, without the
 // detour through a text of our own (every component writes a handful).
 void SetXmlAttrInt(pugi::xml_node node, const QString& name, int32_t value)
+{
+    FindOrAddAttr(node, name).set_value(static_cast<int>(value));
+}
+
+void SetXmlAttrInt(pugi::xml_node node, const char* name, int32_t value)
 {
     FindOrAddAttr(node, name).set_value(static_cast<int>(value));
 }
