@@ -1032,8 +1032,6 @@ void TVellComponent::RefreshInspectorPropStates()
 
 namespace {
 
-const char* const UsedAttributes[] = {"controlID", "controlTypeID", "x", "y", "w", "h", "zOrder", "repeatID"};
-
 // The stored values of the attributes every component reads, found in one
 // walk over the element's attributes instead of one walk per name. Where a
 // name is stored twice the first counts, as a lookup by name finds it.
@@ -1066,6 +1064,15 @@ TComAttributeValues ComAttributeValues(pugi::xml_node element)
         if (const char** slot = AttributeSlot(values, attr.name()); slot && !*slot)
             *slot = attr.value();
     return values;
+}
+
+// Whether the attribute is one every component reads (its identity, place,
+// order and repeat id).
+bool IsComAttribute(const char* name)
+{
+    TComAttributeValues probe;
+    return AttributeSlot(probe, name) || std::strcmp(name, "controlID") == 0 ||
+           std::strcmp(name, "controlTypeID") == 0;
 }
 
 qint64 AttributeInt64(const char* stored)
@@ -1508,12 +1515,7 @@ void TVellComponent::KeepUnknownXml(pugi::xml_node comNode)
         return std::any_of(FXmlNamesUsed.begin(), FXmlNamesUsed.end(),
                            [name](const QString& used) { return XmlNameEquals(name, used); });
     };
-    const auto attributeUsed = [&markedUsed](const char* name) {
-        for (const char* used : UsedAttributes)
-            if (std::strcmp(used, name) == 0)
-                return true;
-        return markedUsed(name);
-    };
+    const auto attributeUsed = [&markedUsed](const char* name) { return IsComAttribute(name) || markedUsed(name); };
     const auto elementUsed = [this, &markedUsed](const char* name) {
         return markedUsed(name) || FXmlReader.HasRead(name);
     };
