@@ -135,6 +135,7 @@ void TVellComDefaultDataMaps::Load(const QByteArray& jsonText)
         if (FComMaps.count(id) > 0)
             throw EPlainError(QStringLiteral("存在两个相同的Key"));
         entry->SetComTypeID(id);
+        FByTypeID.insert(id, entry.get());
         FComMaps.emplace(id, std::move(entry));
     }
 }
@@ -142,10 +143,10 @@ void TVellComDefaultDataMaps::Load(const QByteArray& jsonText)
 const TVellComDefaultData& TVellComDefaultDataMaps::GetComDefaultData(const QString& ATypeID) const
 {
     AssertCondition(!ATypeID.isEmpty(), QStringLiteral("GetComDefaultData needs a type id."));
-    auto found = FComMaps.find(ATypeID);
-    if (found == FComMaps.end())
-        found = FComMaps.find(ComBaseID);
-    return found != FComMaps.end() ? *found->second : EmptyDefaults();
+    const TVellComDefaultData* found = FByTypeID.value(ATypeID);
+    if (!found)
+        found = FByTypeID.value(ComBaseID);
+    return found ? *found : EmptyDefaults();
 }
 
 bool TVellComDefaultDataMaps::IsDefault(const QString& ATypeID, const QString& APropName,

@@ -77,6 +77,8 @@ private:
     void Load(const QByteArray& jsonText);
 
     std::map<QString, std::unique_ptr<TVellComDefaultData>> FComMaps;
+    // The same entries by type id, for the lookup every component read makes.
+    QHash<QString, const TVellComDefaultData*> FByTypeID;
 };
 
 // The process-wide table of the built-in defaults, loaded on first use.

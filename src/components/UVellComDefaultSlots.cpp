@@ -25,6 +25,9 @@ bool TVellComDefaultSlots::NameAt(uint32_t entry, const TXmlKey& name) const
     // A name from the source is compared by its bytes; a plain key never
     // equals a name that is not plain.
     if (name.Literal() && name.IsPlain()) {
+        const TShortName& kept = FShortNames[entry - 1];
+        if (kept.Size != TShortName::NotKept)
+            return kept.Size == name.Size() && std::memcmp(kept.Bytes, name.Literal(), kept.Size) == 0;
         const QByteArray& stored = FValues[entry - 1].Utf8Name;
         return FPlainNames[entry - 1] && stored.size() == name.Size() &&
                std::memcmp(stored.constData(), name.Literal(), size_t(name.Size())) == 0;
@@ -75,6 +78,13 @@ void TVellComDefaultSlots::Set(const QString& name, const QString& text)
     FValues.push_back(TVellComDefaultValue::FromText(name, text));
     FNames.push_back(name);
     FPlainNames.push_back(key.IsPlain());
+    TShortName kept;
+    const QByteArray& bytes = FValues.back().Utf8Name;
+    if (key.IsPlain() && bytes.size() <= qsizetype(sizeof(kept.Bytes))) {
+        std::memcpy(kept.Bytes, bytes.constData(), size_t(bytes.size()));
+        kept.Size = uint8_t(bytes.size());
+    }
+    FShortNames.push_back(kept);
     slot = {uint32_t(FValues.size()), key.Hash()};
 }
 

@@ -62,5 +62,14 @@ private:
     // Whether each name is ASCII without NUL, so that its bytes (the value's
     // Utf8Name) stand for it exactly and a key's bytes compare with them.
     std::vector<char> FPlainNames;
+    // The bytes of each plain name short enough to be kept in place (Size
+    // NotKept otherwise): confirming a name then reads nothing beyond this
+    // list, where the value's own bytes lie elsewhere in memory.
+    struct TShortName {
+        static constexpr uint8_t NotKept = 0xFF;
+        char Bytes[23] = {};
+        uint8_t Size = NotKept;
+    };
+    std::vector<TShortName> FShortNames;
     std::vector<TSlot> FSlots;
 };

@@ -107,6 +107,22 @@ TVellComModel::TVellComModel(const rapidjson::Value& data, TVellComponentSkinTyp
     ReadPlatforms();
     LoadThumbnails();
     ReadAssets();
+    ReadMadeValues();
+}
+
+void TVellComModel::ReadMadeValues()
+{
+    for (int p = 0; p < PlatformCount; ++p) {
+        const auto platform = TVellPlatform(p);
+        FPlatformValues[p] = {PlatformInt(platform, "measureWidth"), PlatformInt(platform, "measureHeight"),
+                              PlatformInt(platform, "textSize")};
+    }
+    FPadding = QMarginsF(ComJson::Int(FData, "paddingLeft"), ComJson::Int(FData, "paddingTop"),
+                         ComJson::Int(FData, "paddingRight"), ComJson::Int(FData, "paddingBottom"));
+    FTextColor = HexColor("textColor", 0);
+    const double alpha = ComJson::Float(FData, "textAlpha");
+    FTextAlpha = alpha != 0 ? alpha : 1;
+    FIsParseText = ComJson::Bool(FData, "isParseText");
 }
 
 TVellComModel::~TVellComModel() = default;
@@ -236,19 +252,23 @@ int TVellComModel::PlatformInt(TVellPlatform APlatform, const char* name) const
     return int(value != 0 ? value : ComJson::Int(FData, name));
 }
 
+// A value outside the enumeration is looked up as it always was.
 int TVellComModel::GetMeasureWidthByPlatform(TVellPlatform APlatform) const
 {
-    return PlatformInt(APlatform, "measureWidth");
+    const int p = int(APlatform);
+    return p >= 0 && p < PlatformCount ? FPlatformValues[p].MeasureWidth : PlatformInt(APlatform, "measureWidth");
 }
 
 int TVellComModel::GetMeasureHeightByPlatform(TVellPlatform APlatform) const
 {
-    return PlatformInt(APlatform, "measureHeight");
+    const int p = int(APlatform);
+    return p >= 0 && p < PlatformCount ? FPlatformValues[p].MeasureHeight : PlatformInt(APlatform, "measureHeight");
 }
 
 int TVellComModel::GetTextSizeByPlatform(TVellPlatform APlatform) const
 {
-    const int size = PlatformInt(APlatform, "textSize");
+    const int p = int(APlatform);
+    const int size = p >= 0 && p < PlatformCount ? FPlatformValues[p].TextSize : PlatformInt(APlatform, "textSize");
     return size != 0 ? size : 12;
 }
 
@@ -272,7 +292,7 @@ Fmx::TAlphaColor TVellComModel::GetBorderColor() const
 
 Fmx::TAlphaColor TVellComModel::GetTextColor() const
 {
-    return HexColor("textColor", 0);
+    return FTextColor;
 }
 
 Fmx::TAlphaColor TVellComModel::GetInterlaceColor() const
@@ -292,13 +312,12 @@ double TVellComModel::GetBorderAlpha() const
 
 double TVellComModel::GetTextAlpha() const
 {
-    const double alpha = ComJson::Float(FData, "textAlpha");
-    return alpha != 0 ? alpha : 1;
+    return FTextAlpha;
 }
 
 bool TVellComModel::GetIsParseText() const
 {
-    return ComJson::Bool(FData, "isParseText");
+    return FIsParseText;
 }
 
 bool TVellComModel::GetIsMultilineText() const
@@ -308,8 +327,7 @@ bool TVellComModel::GetIsMultilineText() const
 
 QMarginsF TVellComModel::GetPadding() const
 {
-    return QMarginsF(ComJson::Int(FData, "paddingLeft"), ComJson::Int(FData, "paddingTop"),
-                     ComJson::Int(FData, "paddingRight"), ComJson::Int(FData, "paddingBottom"));
+    return FPadding;
 }
 
 QString TVellComModel::AsJSON() const

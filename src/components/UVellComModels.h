@@ -125,6 +125,22 @@ private:
     void ReadAssets();
     void LoadThumbnails();
     void SetNineParts(const QRectF& content, const QSizeF& picture);
+    void ReadMadeValues();
+
+    // What every component made of the kind asks for, read from the data
+    // once: the data never changes after the model is made, and a page of
+    // a thousand components would otherwise search it thousands of times.
+    struct TPlatformValues {
+        int MeasureWidth = 0;
+        int MeasureHeight = 0;
+        int TextSize = 0;
+    };
+    static constexpr int PlatformCount = int(TVellPlatform::MtCustom) + 1;
+    TPlatformValues FPlatformValues[PlatformCount];
+    QMarginsF FPadding;
+    Fmx::TAlphaColor FTextColor = 0;
+    double FTextAlpha = 0;
+    bool FIsParseText = false;
 
     rapidjson::Document FData;
     TVellComponentSkinType FSkin;

@@ -112,7 +112,10 @@ const TVellComDefaultValue& TVellComXmlReader::DefaultValueOf(const TXmlKey& pro
 QString TVellComXmlReader::ReadPresent(const TXmlKey& propName, pugi::xml_node child)
 {
     // Only names the element holds matter to what is kept unread; most
-    // reads find nothing and take the default.
+    // reads find nothing and take the default. An element holds a few such
+    // values: room for them at once, not grown one by one.
+    if (FReadNames.capacity() == 0)
+        FReadNames.reserve(4);
     if (propName.Literal() && propName.IsPlain())
         FReadNames.push_back({propName.Literal(), QString()});
     else

@@ -6,6 +6,7 @@
 #include "Karvex/Logger.h"
 #include "Karvex/TextCoding.h"
 #include "Libs/QxLib/UXmlHelpers.h"
+#include "Libs/QxLib/UXmlUtf8Int.h"
 #include "PCommon/Consts/UPlotvaneOptions.h"
 #include "PCommon/Language/UMessageID.h"
 #include "components/UVellComInterface.h"
@@ -20,8 +21,26 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
+#include <unordered_map>
 
 namespace {
+
+// Whether the object's class is a comment kind, found once per class: the
+// cast across a kind's bases costs more than reading most of its values.
+bool IsCommentKind(const TVellComponent& com)
+{
+    // Keyed by the class's type_info object: the same object always means
+    // the same class (a class seen through two objects only takes two keys).
+    thread_local std::unordered_map<const std::type_info*, bool> known;
+    const std::type_info* const type = &typeid(com);
+    const auto found = known.find(type);
+    if (found != known.end())
+        return found->second;
+    const bool comment = dynamic_cast<const ICommentCom*>(&com) != nullptr;
+    known.emplace(type, comment);
+    return comment;
+}
 
 // Where a new component starts, before its kind or the page places it.
 const QRectF NewComRect(0, 0, 60, 60);
@@ -179,7 +198,7 @@ void TVellComponent::AfterConstruction()
     if (!FCaptionAssigned)
         FCaption = GetDisplayName();
     if (!FCommentAssigned)
-        FIsCommentCom = dynamic_cast<const ICommentCom*>(this) != nullptr;
+        FIsCommentCom = IsCommentKind(*this);
     LastInteractiveRec.Clear();
     RecordSupportedCommands();
     DoAfterCreate();
@@ -1029,7 +1048,53 @@ void TVellComponent::RefreshInspectorPropStates()
 
 namespace {
 
-const char* const UsedAttributes[] = {"controlID", "controlTypeID", "x", "y", "w", "h", "zOrder", "repeatID"};
+// The stored values of the attributes every component reads, found in one
+// walk over the element's attributes instead of one walk per name. Where a
+// name is stored twice the first counts, as a lookup by name finds it.
+struct TComAttributeValues {
+    const char* X = nullptr;
+    const char* Y = nullptr;
+    const char* W = nullptr;
+    const char* H = nullptr;
+    const char* ZOrder = nullptr;
+    const char* RepeatID = nullptr;
+};
+
+const char** AttributeSlot(TComAttributeValues& values, const char* name)
+{
+    switch (name[0]) {
+    case 'x': return name[1] == 0 ? &values.X : nullptr;
+    case 'y': return name[1] == 0 ? &values.Y : nullptr;
+    case 'w': return name[1] == 0 ? &values.W : nullptr;
+    case 'h': return name[1] == 0 ? &values.H : nullptr;
+    case 'z': return std::strcmp(name, "zOrder") == 0 ? &values.ZOrder : nullptr;
+    case 'r': return std::strcmp(name, "repeatID") == 0 ? &values.RepeatID : nullptr;
+    default: return nullptr;
+    }
+}
+
+TComAttributeValues ComAttributeValues(pugi::xml_node element)
+{
+    TComAttributeValues values;
+    for (pugi::xml_attribute attr = element.first_attribute(); attr; attr = attr.next_attribute())
+        if (const char** slot = AttributeSlot(values, attr.name()); slot && !*slot)
+            *slot = attr.value();
+    return values;
+}
+
+// Whether the attribute is one every component reads (its identity, place,
+// order and repeat id).
+bool IsComAttribute(const char* name)
+{
+    TComAttributeValues probe;
+    return AttributeSlot(probe, name) || std::strcmp(name, "controlID") == 0 ||
+           std::strcmp(name, "controlTypeID") == 0;
+}
+
+qint64 AttributeInt64(const char* stored)
+{
+    return stored ? XmlUtf8ToInt64(stored, 0) : 0;
+}
 
 QString EnumName(TVellComStatus2 status)
 {
@@ -1187,6 +1252,9 @@ void TVellComponent::WriteXmlPropString(const TXmlKey& name, const QString& valu
 
 void TVellComponent::MarkXmlNameUsed(const QString& name)
 {
+    // A kind marks a few: room for them at once, not grown one by one.
+    if (FXmlNamesUsed.capacity() == 0)
+        FXmlNamesUsed.reserve(4);
     FXmlNamesUsed.push_back(name);
 }
 
@@ -1304,8 +1372,9 @@ void TVellComponent::WriteXmlInteractions(pugi::xml_node comNode)
 
 void TVellComponent::XMLToProperty(pugi::xml_node comNode)
 {
-    FRepeatID = GetXmlAttrText(comNode, QStringLiteral("repeatID"), QString());
-    FZOrder = int(GetXmlAttrInt64(comNode, QStringLiteral("zOrder"), 0));
+    const TComAttributeValues attributes = ComAttributeValues(comNode);
+    FRepeatID = attributes.RepeatID ? QString::fromUtf8(attributes.RepeatID) : QString();
+    FZOrder = int(AttributeInt64(attributes.ZOrder));
     FXmlReader.SetComXmlNode(comNode);
     ReadXmlBagValues();
     ReadXmlStates(comNode);
@@ -1440,10 +1509,12 @@ void TVellComponent::ReadXmlInteractions(pugi::xml_node comNode)
 
 void TVellComponent::ReadXmlGeometry(pugi::xml_node comNode)
 {
-    const qint64 x = GetXmlAttrInt64(comNode, QStringLiteral("x"), 0);
-    const qint64 y = GetXmlAttrInt64(comNode, QStringLiteral("y"), 0);
-    qint64 w = GetXmlAttrInt64(comNode, QStringLiteral("w"), 0);
-    qint64 h = GetXmlAttrInt64(comNode, QStringLiteral("h"), 0);
+    // Found again: what was read since may have changed the element.
+    const TComAttributeValues attributes = ComAttributeValues(comNode);
+    const qint64 x = AttributeInt64(attributes.X);
+    const qint64 y = AttributeInt64(attributes.Y);
+    qint64 w = AttributeInt64(attributes.W);
+    qint64 h = AttributeInt64(attributes.H);
     if (w == -1)
         w = FMeasuredW;
     if (h == -1)
@@ -1460,12 +1531,7 @@ void TVellComponent::KeepUnknownXml(pugi::xml_node comNode)
         return std::any_of(FXmlNamesUsed.begin(), FXmlNamesUsed.end(),
                            [name](const QString& used) { return XmlNameEquals(name, used); });
     };
-    const auto attributeUsed = [&markedUsed](const char* name) {
-        for (const char* used : UsedAttributes)
-            if (std::strcmp(used, name) == 0)
-                return true;
-        return markedUsed(name);
-    };
+    const auto attributeUsed = [&markedUsed](const char* name) { return IsComAttribute(name) || markedUsed(name); };
     const auto elementUsed = [this, &markedUsed](const char* name) {
         return markedUsed(name) || FXmlReader.HasRead(name);
     };

@@ -5,7 +5,9 @@
 #include "Libs/QxLib/UAppRes.h"
 #include "PCommon/Consts/UAppFolders.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 TKeyValue MakeKeyValue(const QString& key, const QVariant& value)
 {
@@ -182,4 +184,34 @@ QList<const QImage*> TIconEnum::IconImages() const
     for (const char* name : FIconNames)
         images.append(GetResourceManager().GetPicRes(QLatin1String(name)));
     return images;
+}
+
+TEnumNameTable::TEnumNameTable(const QMetaEnum& meta) : FMeta(meta)
+{
+    for (int i = 0; i < meta.keyCount(); ++i)
+        FNames.push_back({meta.key(i), qsizetype(std::strlen(meta.key(i))), meta.value(i)});
+}
+
+bool TEnumNameTable::ValueOf(const QString& text, int& value) const
+{
+    const QStringView name = QStringView(text).trimmed();
+    // A plain name (ASCII, no NUL, no scope) is its own Latin-1 bytes; any
+    // other text is left to the meta-object, which knows every other form.
+    const bool plain = std::all_of(name.begin(), name.end(), [](QChar c) {
+        return c.unicode() != 0 && c.unicode() < 0x80 && c != QLatin1Char(':');
+    });
+    if (!plain) {
+        bool ok = false;
+        const int v = FMeta.keyToValue(name.toLatin1().constData(), &ok);
+        if (ok)
+            value = v;
+        return ok;
+    }
+    // The first of equal names counts, as the meta-object's search finds it.
+    for (const TName& known : FNames)
+        if (known.Size == name.size() && QLatin1StringView(known.Key, known.Size) == name) {
+            value = known.Value;
+            return true;
+        }
+    return false;
 }

@@ -216,18 +216,37 @@ QString EnumToText(E value)
     return QString::fromLatin1(meta.valueToKey(int(value)));
 }
 
+// The value names of one enumeration, for reading stored names: every
+// component reads several, and converting each text to bytes for the
+// meta-object cost more than the rest of reading the value.
+class TEnumNameTable {
+public:
+    explicit TEnumNameTable(const QMetaEnum& meta);
+    // The value QMetaEnum::keyToValue gives for the text trimmed and in
+    // Latin-1; false, with value unchanged, when it gives none.
+    bool ValueOf(const QString& text, int& value) const;
+
+private:
+    struct TName {
+        const char* Key;
+        qsizetype Size;
+        int Value;
+    };
+    QMetaEnum FMeta;
+    std::vector<TName> FNames;
+};
+
 // The value of a name; false, with value unchanged, for a name that is none.
 template <class E>
 bool EnumFromText(const QString& text, E& value)
 {
-    bool ok = false;
-    // Found once: looking the enumeration up by name is a search of the
-    // meta-object, and components read several enumerations each.
-    static const QMetaEnum meta = QMetaEnum::fromType<E>();
-    const int v = meta.keyToValue(text.trimmed().toLatin1().constData(), &ok);
-    if (ok)
-        value = E(v);
-    return ok;
+    // Built once: looking the enumeration up is a search of the meta-object.
+    static const TEnumNameTable names(QMetaEnum::fromType<E>());
+    int v = 0;
+    if (!names.ValueOf(text, v))
+        return false;
+    value = E(v);
+    return true;
 }
 
 // The value named by text; the enumeration's first value for an unknown name.

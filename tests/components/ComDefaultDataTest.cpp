@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 namespace {
 
 const TVellComDefaultDataMaps& Builtin()
@@ -34,6 +36,38 @@ TEST(ComDefaultDataBuiltin, EveryEntryMatchesTheGoldenTable)
             EXPECT_EQ(data.GetDefault(it.key()), it.value()) << it.key().toStdString();
         EXPECT_EQ(data.Count(), want.size());
     }
+}
+
+// Names are confirmed by their bytes, kept in place up to a length and
+// looked up elsewhere beyond it: names on either side of that length, and
+// names beyond ASCII, are each found by a key from the source and by one
+// made at run time, and only by their own name.
+TEST(ComDefaultDataSlots, NamesOfEveryLengthAndFormFindTheirOwnDefault)
+{
+    TVellComDefaultSlots slots;
+    const QString names[] = {QStringLiteral("a"), QStringLiteral("abcdefghijklmnopqrstuv"),
+                             QStringLiteral("abcdefghijklmnopqrstuvw"), QStringLiteral("abcdefghijklmnopqrstuvwx"),
+                             QString::fromUtf8("na\xc3\xafve"), QString()};
+    for (int i = 0; i < int(std::size(names)); ++i)
+        slots.Set(names[i], QString::number(i));
+    // Setting a name again replaces its default and adds no slot.
+    slots.Set(QStringLiteral("abcdefghijklmnopqrstuvw"), QStringLiteral("2"));
+    EXPECT_EQ(slots.Count(), int(std::size(names)));
+    const TXmlKey fromSource[] = {"a", "abcdefghijklmnopqrstuv", "abcdefghijklmnopqrstuvw",
+                                  "abcdefghijklmnopqrstuvwx", "na\xc3\xafve", ""};
+    for (int i = 0; i < int(std::size(names)); ++i) {
+        for (const TXmlKey& key : {fromSource[i], TXmlKey(names[i])}) {
+            const TVellComDefaultValue* found = slots.Find(key);
+            ASSERT_NE(found, nullptr) << i;
+            EXPECT_EQ(found->Text, QString::number(i)) << i;
+        }
+    }
+    const QString missing[] = {QStringLiteral("b"), QStringLiteral("abcdefghijklmnopqrstu"),
+                               QStringLiteral("abcdefghijklmnopqrstuvwxy"), QStringLiteral("naive"),
+                               QStringLiteral("A")};
+    for (const QString& name : missing)
+        EXPECT_EQ(slots.Find(TXmlKey(name)), nullptr) << name.toStdString();
+    EXPECT_EQ(slots.Find("abcdefghijklmnopqrstuvwX"), nullptr);
 }
 
 TEST(ComDefaultDataBuiltin, InheritanceAndOverrides)

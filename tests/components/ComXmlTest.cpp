@@ -528,6 +528,37 @@ TEST_F(ComXmlTest, AnElementOfAnotherKindIsRefused)
     EXPECT_EQ(com->Size(), QSizeF(60, 60));
 }
 
+// The place, order and repeat id are read from the attributes' stored
+// bytes: signed decimal digits only, the first of a name counting, and only
+// the exact names (others are kept and written back).
+TEST_F(ComXmlTest, PlaceOrderAndRepeatIdAreReadFromTheirExactAttributes)
+{
+    struct TCase {
+        const char* Attributes;
+        QPointF Position;
+        int ZOrder;
+        const char* RepeatID;
+    };
+    const TCase cases[] = {
+        {R"(x="+5" y="-3" zOrder="4" repeatID="R é")", {5, -3}, 4, "R é"},
+        {R"(x=" 7" y="1e3" zOrder="99999999999999999999")", {0, 0}, 0, ""},
+        {R"(x="" y="0x10" zOrder="2.5" repeatID="")", {0, 0}, 0, ""},
+        {R"(x="8" x="9" y="6" zOrder="1" zOrder="2" repeatID="A" repeatID="B")", {8, 6}, 1, "A"},
+        {R"(xx="9" X="9" yy="9" zorder="9" zOrderX="9" repeatid="Q" r="1")", {0, 0}, 0, ""},
+    };
+    for (const TCase& c : cases) {
+        const std::string xml = std::string(R"(<control controlTypeID="TestKind" )") + c.Attributes + "/>";
+        com->ComXMLToProperty(Parse(xml.c_str()));
+        EXPECT_EQ(com->Position(), c.Position) << c.Attributes;
+        EXPECT_EQ(com->ZOrder(), c.ZOrder) << c.Attributes;
+        EXPECT_EQ(com->RepeatID(), QString::fromUtf8(c.RepeatID)) << c.Attributes;
+    }
+    // The look-alike names of the last case are no values of the component.
+    const pugi::xml_node written = com->XmlNode();
+    for (const char* name : {"xx", "X", "yy", "zorder", "zOrderX", "repeatid", "r"})
+        EXPECT_NE(Attr(written, name), "<missing>") << name;
+}
+
 TEST_F(ComXmlTest, SizesOfMinusOneTakeTheMeasuredSize)
 {
     com->SetMeasured(120, 33);

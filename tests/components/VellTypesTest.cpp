@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 TEST(VellTypes, StoredEnumerationNamesKeepTheirSpelling)
@@ -19,6 +21,66 @@ TEST(VellTypes, StoredEnumerationNamesKeepTheirSpelling)
     EXPECT_EQ(platform, TVellPlatform::MtCustom);
     EXPECT_FALSE(EnumFromText(QStringLiteral("MtTablet"), platform));
     EXPECT_EQ(platform, TVellPlatform::MtCustom);
+}
+
+// What the meta-object itself makes of a stored name: the reference the
+// quicker lookup must agree with on every text.
+template <class E>
+std::optional<int> MetaValueOf(const QString& text)
+{
+    bool ok = false;
+    const int value = QMetaEnum::fromType<E>().keyToValue(text.trimmed().toLatin1().constData(), &ok);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+template <class E>
+void ExpectReadAsMetaObjectReadsIt(const QString& text)
+{
+    const E before = E(QMetaEnum::fromType<E>().value(QMetaEnum::fromType<E>().keyCount() - 1));
+    E value = before;
+    const bool read = EnumFromText(text, value);
+    const std::optional<int> want = MetaValueOf<E>(text);
+    EXPECT_EQ(read, want.has_value()) << text.toStdString();
+    EXPECT_EQ(int(value), want ? *want : int(before)) << text.toStdString();
+}
+
+template <class E>
+void ExpectEveryNameBothWays()
+{
+    const QMetaEnum meta = QMetaEnum::fromType<E>();
+    for (int i = 0; i < meta.keyCount(); ++i) {
+        const QString name = EnumToText(E(meta.value(i)));
+        EXPECT_EQ(name, QLatin1String(meta.key(i)));
+        E value = E(meta.value((i + 1) % meta.keyCount()));
+        EXPECT_TRUE(EnumFromText(name, value)) << meta.key(i);
+        EXPECT_EQ(int(value), meta.value(i)) << meta.key(i);
+    }
+}
+
+TEST(VellTypes, EnumerationNamesReadBothWaysAndAsTheMetaObjectReadsThem)
+{
+    ExpectEveryNameBothWays<TVellComStatus2>();
+    ExpectEveryNameBothWays<TVellComAssistActionKind>();
+    ExpectEveryNameBothWays<TVellPlatform>();
+    ExpectEveryNameBothWays<TProjectCloseTrigger>();
+    ExpectEveryNameBothWays<TVellStrokeDash>();
+    // Unknown, near-miss, padded, scoped and non-ASCII texts: each is read
+    // (or refused, leaving the value) exactly as the meta-object says.
+    const QString texts[] = {QString(), QStringLiteral(" "), QStringLiteral("MsDisabled"),
+                             QStringLiteral("  MsDisabled\t\n"), QStringLiteral("msdisabled"),
+                             QStringLiteral("MsDisable"), QStringLiteral("MsDisabledX"),
+                             QStringLiteral("UVellTypes::MsDisabled"), QStringLiteral("TVellComStatus2::MsDisabled"),
+                             QStringLiteral("Other::MsDisabled"), QStringLiteral(":MsDisabled"),
+                             QStringLiteral("Ms:Disabled"), QStringLiteral("::MsDisabled"),
+                             QStringView(u"Ms\u00e9Disabled").toString(), QStringView(u"MsDisabled\u2003").toString(),
+                             QStringLiteral("1"), QString::fromUtf16(u"MsDisabled\0tail", 15)};
+    for (const QString& text : texts)
+        ExpectReadAsMetaObjectReadsIt<TVellComStatus2>(text);
+    TVellComStatus2 status = TVellComStatus2::MsDisabled;
+    EXPECT_FALSE(EnumFromText(QStringLiteral("MsEnabledd"), status));
+    EXPECT_EQ(status, TVellComStatus2::MsDisabled);
+    EXPECT_TRUE(EnumFromText(QStringLiteral(" MsEnabled "), status));
+    EXPECT_EQ(status, TVellComStatus2::MsEnabled);
 }
 
 TEST(VellTypes, SetsAreStoredAsBracketedNameLists)

@@ -2,11 +2,11 @@
 
 #include "Karvex/NumberText.h"
 #include "Libs/QxLib/UUtf8Text.h"
+#include "Libs/QxLib/UXmlUtf8Int.h"
 
 #include <QByteArray>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -76,26 +76,6 @@ bool Utf8NameEquals(const char* utf8, QStringView name)
             return false;
     }
     return utf8[i] == 0;
-}
-
-// The stored bytes of an integer, read as XmlTextToInt64 reads their text:
-// a sign, then decimal digits only, within 64 bits. Such text is ASCII, so
-// the bytes need no conversion; anything else gives the default either way.
-int64_t Utf8ToInt64(const char* utf8, int64_t defaultValue)
-{
-    const char* end = utf8;
-    if (*end == '+' || *end == '-')
-        ++end;
-    const char* const digits = end;
-    while (*end >= '0' && *end <= '9')
-        ++end;
-    if (end == digits || *end != 0)
-        return defaultValue;
-    // from_chars takes a minus sign but no plus sign.
-    const char* const from = *utf8 == '+' ? utf8 + 1 : utf8;
-    int64_t value = 0;
-    const std::from_chars_result result = std::from_chars(from, end, value, 10);
-    return result.ec == std::errc() && result.ptr == end ? value : defaultValue;
 }
 
 const char* FindAttrValue(pugi::xml_node node, const QString& name)
@@ -204,7 +184,7 @@ int32_t GetXmlAttrInt(pugi::xml_node node, const QString& name, int32_t defaultV
 int64_t GetXmlAttrInt64(pugi::xml_node node, const QString& name, int64_t defaultValue)
 {
     const char* value = FindAttrValue(node, name);
-    return value ? Utf8ToInt64(value, defaultValue) : defaultValue;
+    return value ? XmlUtf8ToInt64(value, defaultValue) : defaultValue;
 }
 
 float GetXmlAttrFloat(pugi::xml_node node, const QString& name, float defaultValue)
