@@ -338,6 +338,8 @@ void TVellGroup::CreateChildrenFromXml(TVellGroup* topGroup, TCreateComFromXMLZO
     // as any earlier numbers may be stale.
     bool renumberAll = true;
     TAcceptedKinds acceptedKinds(*this);
+    // Told with every new child; the same for all of them.
+    TVellGroup* const parentGroup = dynamic_cast<TVellGroup*>(ParentGroup());
     int n = 0;
     for (pugi::xml_node element = node.first_child(); element; element = element.next_sibling(), ++n) {
         if (element.type() != pugi::node_element) {
@@ -382,7 +384,7 @@ void TVellGroup::CreateChildrenFromXml(TVellGroup* topGroup, TCreateComFromXMLZO
             result->append(com);
         TVellGroup* group = AsVellGroup(com);
         if (OnComCreated)
-            OnComCreated(dynamic_cast<TVellGroup*>(ParentGroup()), com, group != nullptr);
+            OnComCreated(parentGroup, com, group != nullptr);
         if (group)
             BuildNestedChildren(group, element, topGroup, zOrderMode, offsetPos, result);
         if (auto* includePage = dynamic_cast<IIncludePage*>(com))
