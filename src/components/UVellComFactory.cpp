@@ -10,6 +10,8 @@
 #include "Karvex/Logger.h"
 #include "PCommon/Language/UMessageID.h"
 
+#include <algorithm>
+
 namespace {
 
 struct TKindRow {
@@ -281,7 +283,9 @@ bool TVellFactory::IsInvisualInteractiveCom(const QString& TypeID) const
     static const QStringList ids = {QStringLiteral("PopupPanel"),  QStringLiteral("HoverPanel"),
                                     QStringLiteral("AlertWindow"), QStringLiteral("PopupMenu"),
                                     QStringLiteral("SlidingDrawer"), QStringLiteral("Timer")};
-    return ids.contains(TypeID);
+    // Asked of every component a page loads: comparing lengths first
+    // settles almost every kind at once.
+    return std::any_of(ids.begin(), ids.end(), [&TypeID](const QString& id) { return id == TypeID; });
 }
 
 bool TVellFactory::IsContentIncludePageLinkCom(const QString& TypeID) const

@@ -162,6 +162,10 @@ void TVellGroup::ChildRemoving(Fmx::TControl* child)
 void TVellGroup::ChildAdded(Fmx::TControl* child)
 {
     TVellGroupBase::ChildAdded(child);
+    // A page's top group is in no repeater cell, so nothing above its own
+    // children mirrors them; a loaded page adds them all here.
+    if (IsRootGroup() && !ParentGroup())
+        return;
     auto* com = dynamic_cast<TVellComponent*>(child);
     if (!com || IsPreview())
         return;

@@ -358,10 +358,11 @@ private:
     bool IsPreviewing() const;
     bool MayCreateChild(const QString& typeID) const;
     void PlaceOnPage(TVellComponent* com);
-    TVellComponent* CreateChildFromElement(pugi::xml_node element, int n, TCreateComFromXMLZOrderMode zOrderMode);
+    TVellComponent* CreateChildFromElement(pugi::xml_node element, const QString& typeID, int n,
+                                           TCreateComFromXMLZOrderMode zOrderMode);
     std::unique_ptr<TVellComponent> CreateKindOrStandIn(const QString& typeID, int index);
     TVellComponent* ReadElementOrStandIn(TVellComponent* com, pugi::xml_node element);
-    void BuildNestedChildren(TVellComponent* com, pugi::xml_node element, TVellGroup* topGroup,
+    void BuildNestedChildren(TVellGroup* group, pugi::xml_node element, TVellGroup* topGroup,
                              TCreateComFromXMLZOrderMode zOrderMode, const QPointF& offsetPos,
                              QList<TVellComponent*>* result);
     void BuildMasterChildren(TVellGroup* master, pugi::xml_node element);

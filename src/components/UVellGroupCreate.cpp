@@ -20,8 +20,11 @@
 
 #include <QSet>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -55,23 +58,58 @@ int GroupLevelOf(const TVellComponent& com)
     return level;
 }
 
-// The deepest nesting of group children in the component XML below node,
-// counted without recursion.
-int GroupLevelsIn(pugi::xml_node node)
+bool IsChildrenElement(const char* name)
 {
+    return name[0] == ChildrenElement[0] && std::strcmp(name, ChildrenElement) == 0;
+}
+
+// The deepest nesting of group children in the component XML below top,
+// counted without recursion. The walk follows the tree's own links rather
+// than keeping a list of pending nodes: it visits every element of the page.
+int GroupLevelsIn(pugi::xml_node top)
+{
+    int level = 0;
     int deepest = 0;
-    std::vector<std::pair<pugi::xml_node, int>> pending{{node, 0}};
-    while (!pending.empty()) {
-        const auto [current, level] = pending.back();
-        pending.pop_back();
-        deepest = std::max(deepest, level);
-        if (deepest > MaxGroupNesting)
-            return deepest;
-        for (pugi::xml_node child = current.first_child(); child; child = child.next_sibling())
-            if (child.type() == pugi::node_element)
-                pending.emplace_back(child, level + (std::strcmp(child.name(), ChildrenElement) == 0 ? 1 : 0));
+    pugi::xml_node node = top.first_child();
+    while (node) {
+        if (node.type() == pugi::node_element) {
+            const int own = level + (IsChildrenElement(node.name()) ? 1 : 0);
+            deepest = std::max(deepest, own);
+            if (deepest > MaxGroupNesting)
+                return deepest;
+            if (pugi::xml_node first = node.first_child()) {
+                level = own;
+                node = first;
+                continue;
+            }
+        }
+        while (!node.next_sibling()) {
+            node = node.parent();
+            if (node == top)
+                return deepest;
+            level -= IsChildrenElement(node.name()) ? 1 : 0;
+        }
+        node = node.next_sibling();
     }
     return deepest;
+}
+
+// Writes the child's place as its "zOrder", unless the element says exactly
+// that already, as a page read back from its own save does.
+void KeepZOrderAttr(pugi::xml_node element, int z)
+{
+    pugi::xml_attribute attr = element.attribute("zOrder");
+    if (!attr) {
+        attr = element.append_attribute("zOrder");
+    } else {
+        char text[16];
+        const auto written = std::to_chars(text, text + sizeof(text), z);
+        const size_t length = size_t(written.ptr - text);
+        const char* stored = attr.value();
+        if (std::strlen(stored) == length && std::memcmp(stored, text, length) == 0)
+            return;
+    }
+    attr.set_value(z);
 }
 
 void CheckGroupNesting(const TVellGroup& group, pugi::xml_node children)
@@ -79,6 +117,28 @@ void CheckGroupNesting(const TVellGroup& group, pugi::xml_node children)
     if (GroupLevelOf(group) + 1 + GroupLevelsIn(children) > MaxGroupNesting)
         FailGroupNesting();
 }
+
+// Which kinds a group takes as children, asked once a kind for a walk over
+// its children: the answer depends on the kind and on the group only, and a
+// page holds a few kinds many times over.
+class TAcceptedKinds {
+public:
+    explicit TAcceptedKinds(const TVellComponent& group) : FGroup(group) {}
+
+    bool Accepts(const QString& typeID)
+    {
+        for (const auto& [known, accepted] : FKnown)
+            if (known == typeID)
+                return accepted;
+        const bool accepted = FGroup.AcceptsChildType(typeID);
+        FKnown.emplace_back(typeID, accepted);
+        return accepted;
+    }
+
+private:
+    const TVellComponent& FGroup;
+    std::vector<std::pair<QString, bool>> FKnown;
+};
 
 struct TZOrderSuspension {
     explicit TZOrderSuspension(TVellGroup& group) : Group(group) { Group.SetIsStopZOrderChangedNotify(true); }
@@ -200,12 +260,10 @@ void TVellGroup::CreateComItemsByXMLNode(pugi::xml_node comItemsNode, QList<TVel
         worker->ContentChanged(TPageContentChangedType::CcComCreated);
 }
 
-TVellComponent* TVellGroup::CreateChildFromElement(pugi::xml_node element, int n,
+TVellComponent* TVellGroup::CreateChildFromElement(pugi::xml_node element, const QString& typeID, int n,
                                                    TCreateComFromXMLZOrderMode zOrderMode)
 {
     using M = TCreateComFromXMLZOrderMode;
-    const QString typeID = GetXmlAttrText(element, QStringLiteral("controlTypeID"), QString());
-    const QString id = GetXmlAttrText(element, QStringLiteral("controlID"), QString());
     const int z = GetXmlAttrInt(element, QStringLiteral("zOrder"), 0);
     int index = -1;
     if (zOrderMode == M::zmForceEqual || zOrderMode == M::zmForceEqualEx)
@@ -213,8 +271,11 @@ TVellComponent* TVellGroup::CreateChildFromElement(pugi::xml_node element, int n
     else if (zOrderMode == M::zmReference || zOrderMode == M::zmReferenceEx)
         index = z + n + 1;
     std::unique_ptr<TVellComponent> created = CreateKindOrStandIn(typeID, index);
-    if (zOrderMode != M::zmReference && zOrderMode != M::zmAuto && !id.isEmpty())
-        created->_ResetID_(id);
+    if (zOrderMode != M::zmReference && zOrderMode != M::zmAuto) {
+        const QString id = GetXmlAttrText(element, QStringLiteral("controlID"), QString());
+        if (!id.isEmpty())
+            created->_ResetID_(id);
+    }
     if (index < 0 || index > FItems.size())
         index = int(FItems.size());
     TVellComponent* com = &InsertItem(index, std::move(created));
@@ -227,8 +288,11 @@ TVellComponent* TVellGroup::CreateChildFromElement(pugi::xml_node element, int n
 // lose it at the next save. The factory's own answer stays an error.
 std::unique_ptr<TVellComponent> TVellGroup::CreateKindOrStandIn(const QString& typeID, int index)
 {
-    if (typeID.isEmpty() || TVellFactory::FindKind(typeID))
+    if (typeID.isEmpty())
         return ComFactory().CreateComponent(typeID, this, PageLayer(), index);
+    // Made from the entry found here: the factory would search the kinds again.
+    if (const TVellComKindEntry* kind = TVellFactory::FindKind(typeID))
+        return kind->Create(this, typeID, PageLayer(), index);
     TLogger::GetInstance()->Error(typeID + QStringLiteral(" not found; kept as stored"));
     return TVellUnknownCom::Make(this, typeID, PageLayer(), index);
 }
@@ -273,6 +337,9 @@ void TVellGroup::CreateChildrenFromXml(TVellGroup* topGroup, TCreateComFromXMLZO
     // made loading a large page quadratic. The first child numbers them all,
     // as any earlier numbers may be stale.
     bool renumberAll = true;
+    TAcceptedKinds acceptedKinds(*this);
+    // Told with every new child; the same for all of them.
+    TVellGroup* const parentGroup = dynamic_cast<TVellGroup*>(ParentGroup());
     int n = 0;
     for (pugi::xml_node element = node.first_child(); element; element = element.next_sibling(), ++n) {
         if (element.type() != pugi::node_element) {
@@ -286,13 +353,13 @@ void TVellGroup::CreateChildrenFromXml(TVellGroup* topGroup, TCreateComFromXMLZO
             SetXmlAttrText(element, QStringLiteral("caption"), ComFactory().GetGroupDisplayName(typeID));
         }
         // A kind this group may not hold ends the walk here.
-        if (!AcceptsChildType(typeID))
+        if (!acceptedKinds.Accepts(typeID))
             return;
-        TVellComponent* com = CreateChildFromElement(element, n, zOrderMode);
+        TVellComponent* com = CreateChildFromElement(element, typeID, n, zOrderMode);
         if (!preview) {
             RenumberGroupItemsZOrder(FItems, renumberAll ? 0 : com->ZOrder());
             renumberAll = false;
-            SetXmlAttrInt(element, QStringLiteral("zOrder"), com->ZOrder());
+            KeepZOrderAttr(element, com->ZOrder());
             if (zOrderMode != TCreateComFromXMLZOrderMode::zmForceEqual && this == topGroup) {
                 const float x = float(GetXmlAttrInt(element, QStringLiteral("x"), 0) + offsetPos.x());
                 const float y = float(GetXmlAttrInt(element, QStringLiteral("y"), 0) + offsetPos.y());
@@ -315,9 +382,11 @@ void TVellGroup::CreateChildrenFromXml(TVellGroup* topGroup, TCreateComFromXMLZO
         }
         if (this == topGroup && result)
             result->append(com);
+        TVellGroup* group = AsVellGroup(com);
         if (OnComCreated)
-            OnComCreated(dynamic_cast<TVellGroup*>(ParentGroup()), com, AsVellGroup(com) != nullptr);
-        BuildNestedChildren(com, element, topGroup, zOrderMode, offsetPos, result);
+            OnComCreated(parentGroup, com, group != nullptr);
+        if (group)
+            BuildNestedChildren(group, element, topGroup, zOrderMode, offsetPos, result);
         if (auto* includePage = dynamic_cast<IIncludePage*>(com))
             includePage->AfterLoadFromXml();
     }
@@ -327,17 +396,14 @@ void TVellGroup::CreateChildrenFromXml(TVellGroup* topGroup, TCreateComFromXMLZO
     BringInvisualInteractiveComsToTop();
 }
 
-void TVellGroup::BuildNestedChildren(TVellComponent* com, pugi::xml_node element, TVellGroup* topGroup,
+void TVellGroup::BuildNestedChildren(TVellGroup* group, pugi::xml_node element, TVellGroup* topGroup,
                                      TCreateComFromXMLZOrderMode zOrderMode, const QPointF& offsetPos,
                                      QList<TVellComponent*>* result)
 {
-    TVellGroup* group = AsVellGroup(com);
-    if (!group)
-        return;
     // A master may hold an instance of itself; the checks on entry cannot see that.
     if (GroupLevelOf(*group) >= MaxGroupNesting)
         FailGroupNesting();
-    if (com->TypeID() == QLatin1String("Master")) {
+    if (group->TypeID() == QLatin1String("Master")) {
         BuildMasterChildren(group, element);
         group->doAfterNewComCreated();
         return;

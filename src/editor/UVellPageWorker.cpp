@@ -38,6 +38,11 @@ bool HasUnreadStates(const TVellComponent& com)
 {
     if (com.HasUnreadStates())
         return true;
+    // A group's members are among its child controls. Most components have
+    // none, and asking those whether they are a group costs more than the
+    // rest of the walk.
+    if (com.ChildrenCount() == 0)
+        return false;
     if (const auto* group = dynamic_cast<const TVellGroup*>(&com))
         for (const TVellComponent* child : group->Items())
             if (HasUnreadStates(*child))

@@ -456,12 +456,18 @@ TEST(GroupSkipPage, EveryChildIsAskedUntilOneRefuses)
 
 namespace {
 
+// A chain of depth groups, each holding the next, the last holding a button.
+QString NestedBranch(int depth, const QString& prefix = QStringLiteral("N"))
+{
+    QString xml = Ctl("Button", prefix + "Leaf", 0, 0, 10, 10, 0);
+    for (int level = depth; level > 0; --level)
+        xml = Ctl("__group__", prefix + QString::number(level), 0, 0, 100, 100, 0, xml);
+    return xml;
+}
+
 QString NestedGroups(int depth)
 {
-    QString xml = Ctl("Button", "Leaf", 0, 0, 10, 10, 0);
-    for (int level = depth; level > 0; --level)
-        xml = Ctl("__group__", "N" + QString::number(level), 0, 0, 100, 100, 0, xml);
-    return Controls(xml);
+    return Controls(NestedBranch(depth).replace("NLeaf", "Leaf"));
 }
 
 } // namespace
@@ -484,6 +490,39 @@ TEST(GroupNesting, NestsBeyondTheLimitAreRefusedWhole)
         EXPECT_EQ(e.Message(), QStringLiteral("Groups are nested deeper than 256 levels; the components were not created."));
     }
     EXPECT_TRUE(deep.Root->Items().isEmpty());
+}
+
+// The deepest branch decides, wherever it stands among its siblings: side by
+// side, branches do not add up.
+TEST(GroupNesting, TheDeepestBranchDecides)
+{
+    struct TCase {
+        const char* Name;
+        QList<int> Depths;
+        bool Refused;
+    };
+    const TCase cases[] = {
+        {"two branches of 200 side by side", {200, 200}, false},
+        {"a shallow branch, then one beyond the limit", {3, 256}, true},
+        {"a deep branch, then a shallow one", {255, 3}, false},
+        {"just within the limit", {255}, false},
+        {"just beyond the limit", {256}, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QString body;
+        for (int i = 0; i < c.Depths.size(); ++i)
+            body += NestedBranch(c.Depths[i], QStringLiteral("B%1N").arg(i));
+        TFakeGroupWorker w;
+        bool refused = false;
+        try {
+            w.Load(Controls(body));
+        } catch (const EPlainError&) {
+            refused = true;
+        }
+        EXPECT_EQ(refused, c.Refused);
+        EXPECT_EQ(w.Root->Items().size(), c.Refused ? 0 : c.Depths.size());
+    }
 }
 
 // A group keeps its children as components, not also as a copy of their XML:

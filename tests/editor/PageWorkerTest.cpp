@@ -396,3 +396,19 @@ TEST_F(PageWorkerTest, UnreadableStatesAreKeptAndTheUserIsToldOncePerPage)
     EXPECT_EQ(alerts.Messages.size(), 1);
     EXPECT_EQ(ControlsText(*pageB).toStdString(), stored.toStdString());
 }
+
+// A member of a group with an unreadable state is told of as one on the page.
+TEST_F(PageWorkerTest, AnUnreadableStateInsideAGroupIsToldToo)
+{
+    QxComsTest::LoadEnglishTexts();
+    QxComsTest::TScriptedAlertService alerts;
+    QByteArray bytes = FixtureBytes();
+    bytes.replace("<borderColor>4294901760</borderColor>",
+                  "<states><state propName=\"Width\" stateType=\"state_mouseOver\" isChecked=\"True\" "
+                  "value=\"wide\" varType=\"3\"/></states><borderColor>4294901760</borderColor>");
+    SetContent(*pageB, bytes);
+
+    ASSERT_TRUE(worker.LoadPage(pageB, false, false));
+    ASSERT_NE(worker.RootGroup()->GetComByID(QStringLiteral("L1"), true), nullptr);
+    EXPECT_EQ(alerts.Messages.size(), 1);
+}
