@@ -15,9 +15,7 @@
 #include <optional>
 #include <vector>
 
-namespace pugi {
-class xml_node;
-}
+#include <pugixml.hpp>
 
 class TVellComponent;
 class TVellGroup;
