@@ -76,6 +76,9 @@ TEST_F(PreviewServerTest, AnswersTheViewersRequestsUnderTheRunsPrefix)
         QString Body;
     };
     const QString mp = FPrefix + QStringLiteral("/mobilepreview");
+    // The prefix with its last digit changed: the prefix is random and may
+    // end in any digit, so always appending the same one could give it back.
+    const QString otherPrefix = FPrefix.chopped(1) + (FPrefix.endsWith(QLatin1Char('0')) ? u'1' : u'0');
     const TCase cases[] = {
         {mp + QStringLiteral("?pageVersion2=5.1&projectVersion2=2.9"), {}, 200, accepted},
         {mp + QStringLiteral("?pageVersion2=10.0&projectVersion2=2.10"), {}, 200, accepted},
@@ -90,7 +93,7 @@ TEST_F(PreviewServerTest, AnswersTheViewersRequestsUnderTheRunsPrefix)
         // Without the run's prefix nothing is answered.
         {QStringLiteral("/mobilepreview"), QStringLiteral("Plotvane"), 404, {}},
         {QStringLiteral("/"), {}, 404, {}},
-        {FPrefix.chopped(1) + QStringLiteral("0/mobilepreview"), QStringLiteral("Plotvane"), 404, {}},
+        {otherPrefix + QStringLiteral("/mobilepreview"), QStringLiteral("Plotvane"), 404, {}},
         {FPrefix + QStringLiteral("x/mobilepreview"), QStringLiteral("Plotvane"), 404, {}},
     };
     for (const TCase& c : cases) {
