@@ -117,9 +117,9 @@ QString TVellComXmlReader::ReadPresent(const TXmlKey& propName, pugi::xml_node c
     if (FReadNames.capacity() == 0)
         FReadNames.reserve(4);
     if (propName.Literal() && propName.IsPlain())
-        FReadNames.push_back({propName.Literal(), QString()});
+        FReadNames.push_back({propName.Literal(), QString(), child});
     else
-        FReadNames.push_back({nullptr, propName.Text()});
+        FReadNames.push_back({nullptr, propName.Text(), child});
     return XmlTextContent(child);
 }
 
@@ -129,6 +129,16 @@ bool TVellComXmlReader::HasRead(const char* name) const
     return std::any_of(FReadNames.begin(), FReadNames.end(), [name](const TReadName& read) {
         return read.Literal ? std::strcmp(name, read.Literal) == 0 : XmlNameEquals(name, read.Text);
     });
+}
+
+bool TVellComXmlReader::HasReadChild(pugi::xml_node child) const
+{
+    // A kind that changes the element it reads may remove a child it read
+    // and append another in its place: the name is checked as well.
+    for (const TReadName& read : FReadNames)
+        if (read.Node == child)
+            return read.Literal ? std::strcmp(child.name(), read.Literal) == 0 : XmlNameEquals(child.name(), read.Text);
+    return false;
 }
 
 // Most values are left out: their default is taken in the form read before.

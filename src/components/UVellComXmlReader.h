@@ -52,6 +52,11 @@ public:
     // Whether a value of that (stored) name was read from the element since
     // the last ClearReadNames: what the component understood of it.
     bool HasRead(const char* name) const;
+    // Whether this child of the element was read since the last
+    // ClearReadNames, under its name: the common answer for an element
+    // understood whole, found without comparing names against each other.
+    // False says nothing: a child of a read name may still be another node.
+    bool HasReadChild(pugi::xml_node child) const;
     void ClearReadNames() { FReadNames.clear(); }
 
 private:
@@ -74,6 +79,8 @@ private:
     struct TReadName {
         const char* Literal = nullptr;
         QString Text;
+        // The child the value came from.
+        pugi::xml_node Node;
     };
     // A handful per element, compared without converting the stored names;
     // the list keeps its room from one element to the next.

@@ -19,6 +19,8 @@
 #include "components/UVellGroupIntf.h"
 #include "components/UVellPageWorkerLayer.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <cmath>
 #include <typeinfo>
@@ -1532,7 +1534,11 @@ void TVellComponent::KeepUnknownXml(pugi::xml_node comNode)
                            [name](const QString& used) { return XmlNameEquals(name, used); });
     };
     const auto attributeUsed = [&markedUsed](const char* name) { return IsComAttribute(name) || markedUsed(name); };
-    const auto elementUsed = [this, &markedUsed](const char* name) {
+    // Nearly every child is a value just read, told by the node alone.
+    const auto elementUsed = [this, &markedUsed](pugi::xml_node child) {
+        if (FXmlReader.HasReadChild(child))
+            return true;
+        const char* name = child.name();
         return markedUsed(name) || FXmlReader.HasRead(name);
     };
     FKeptXml.Keep(comNode, attributeUsed, elementUsed);

@@ -647,7 +647,7 @@ void TVellGroup::PropertyToXML(pugi::xml_node comNode)
     // A master instance made on the canvas has no stored attribute to keep.
     if (!FMasterID.isEmpty())
         comNode.append_attribute("masterID").set_value(FMasterID.toUtf8().constData());
-    if (IVellComLinks* links = Links(); links && links->Count() > 0 && links->IsValid(0) && !links->IsValidPageLink(0))
+    if (LinksToOtherThanAPage())
         return;
     pugi::xml_node descriptors = comNode.append_child("groupChildrenDescriptors");
     if (!FImmediatelyResolveChildNodes && FPendingChildren) {
@@ -657,6 +657,17 @@ void TVellGroup::PropertyToXML(pugi::xml_node comNode)
         return;
     }
     WriteChildrenXml(descriptors);
+}
+
+// Writing only looks: asking for the links would make them, on every save,
+// for every group of the page. Links not made yet are the one link without a
+// target that making them adds, which leads nowhere.
+bool TVellGroup::LinksToOtherThanAPage() const
+{
+    if (!HasLinks())
+        return false;
+    IVellComLinks* links = Links();
+    return links && links->Count() > 0 && links->IsValid(0) && !links->IsValidPageLink(0);
 }
 
 void TVellGroup::WriteChildrenXml(pugi::xml_node parent)

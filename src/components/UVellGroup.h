@@ -205,6 +205,9 @@ public:
     // Writes each child, in stacking order, as a "control" element below
     // parent: a page's "controls" element or a "groupChildrenDescriptors".
     void WriteChildrenXml(pugi::xml_node parent);
+    // Whether the group's first link leads somewhere other than a page, which
+    // writes the group without its children.
+    bool LinksToOtherThanAPage() const;
     void ImportCom(const QString& xmlDataStr, QList<TVellComponent*>& list, const QPointF& pos);
     void CloneCom(const QPointF& offset);
     bool ImmediatelyResolveChildNodes() const { return FImmediatelyResolveChildNodes; }

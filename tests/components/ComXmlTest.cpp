@@ -410,6 +410,11 @@ TEST_F(ComXmlTest, ANameMadeAtRunTimeAnswersAsTheSameNameFromTheSource)
             EXPECT_EQ(literalBag.ReadXmlInteger(c.literal), runtimeBag.ReadXmlInteger(c.text));
             EXPECT_EQ(literalBag.DefaultOf(c.literal), runtimeBag.DefaultOf(c.text));
             EXPECT_EQ(literalBag.HasRead(c.stored), runtimeBag.HasRead(c.stored));
+            for (pugi::xml_node l = fromSource.first_child(), r = atRunTime.first_child(); l && r;
+                 l = l.next_sibling(), r = r.next_sibling()) {
+                EXPECT_EQ(literalBag.HasReadChild(l), runtimeBag.HasReadChild(r)) << l.name();
+                EXPECT_EQ(literalBag.HasReadChild(l), literalBag.HasRead(l.name())) << l.name();
+            }
             literalBag.WriteXmlInteger(c.literal, 9);
             runtimeBag.WriteXmlInteger(c.text, 9);
             literalBag.WriteXmlString(c.literal, "w");
@@ -425,6 +430,23 @@ TEST_F(ComXmlTest, ANameMadeAtRunTimeAnswersAsTheSameNameFromTheSource)
     EXPECT_TRUE(bag.HasRead("a"));
     EXPECT_EQ(bag.ReadXmlInteger("value"), 7);
     EXPECT_FALSE(bag.HasRead("value"));
+
+    // The child read is told by its node; a second child of that name only
+    // by its name, and a child renamed after it was read not at all.
+    TVellComXmlReader twiceBag(QStringLiteral("TestKind"));
+    const pugi::xml_node twice = Parse("<control><value>1</value><value>2</value><b>3</b></control>");
+    twiceBag.SetComXmlNode(twice);
+    EXPECT_EQ(twiceBag.ReadXmlInteger("value"), 1);
+    EXPECT_EQ(twiceBag.ReadXmlInteger("b"), 3);
+    const pugi::xml_node first = twice.first_child();
+    EXPECT_TRUE(twiceBag.HasReadChild(first));
+    EXPECT_FALSE(twiceBag.HasReadChild(first.next_sibling()));
+    EXPECT_TRUE(twiceBag.HasRead(first.next_sibling().name()));
+    pugi::xml_node b = twice.child("b");
+    b.set_name("c");
+    EXPECT_FALSE(twiceBag.HasReadChild(b));
+    twiceBag.ClearReadNames();
+    EXPECT_FALSE(twiceBag.HasReadChild(first));
 }
 
 // A value is left out exactly when the text it would be written as equals

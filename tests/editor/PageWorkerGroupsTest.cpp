@@ -1,15 +1,20 @@
 // The page worker's group structure: grouping, ungrouping, master instances
 // and group editing, on a page of an in-memory project.
 #include "UndoTestHarness.h"
+#include "UndoTestInteractions.h"
 
 #include "PCommon/Pages/UVellMasterPage.h"
 #include "PCommon/Pages/UVellModules.h"
 #include "components/UVellComFactory.h"
 #include "components/UVellRootGroup.h"
+#include "interactions/UVellLinksData.h"
 
 #include <gtest/gtest.h>
 
 #include <QSet>
+#include <pugixml.hpp>
+
+#include <cstring>
 
 using namespace GroupTest;
 using namespace UndoTest;
@@ -311,4 +316,73 @@ TEST_F(PageWorkerGroupsTest, UngroupingKeepsEachChildsCommentFlagUnlessTheGroupI
     Select({"NEW"});
     W.UnGroup(false, true, nullptr);
     EXPECT_TRUE(H.Com("G2")->IsCommentCom());
+}
+
+// Saving a page only looks at the groups' links: it makes none, and writes
+// the same bytes as when every group's links were made; a group whose links
+// were made and lead somewhere is written as such links ask.
+TEST(PageWorkerGroupLinks, SavingMakesNoLinksAndWritesThoseMadeAsBefore)
+{
+    const UndoTest::TInteractionsScope interactions;
+    TRealHarness h;
+    QString nest = Ctl("Button", "N0", 0, 0, 20, 20, 0);
+    for (int level = 1; level <= 4; ++level)
+        nest = Ctl("__group__", QStringLiteral("N%1").arg(level), 5, 5, 100, 100, 0,
+                   nest + Ctl("Image", QStringLiteral("I%1").arg(level), 30, 30, 20, 20, 1));
+    QString page = nest;
+    for (int i = 0; i < 6; ++i)
+        page += Ctl("__group__", QStringLiteral("G%1").arg(i), 200 + 60 * i, 300, 50, 50, i + 1,
+                    Ctl("Button", QStringLiteral("B%1").arg(i), 0, 0, 40, 20, 0) +
+                        Ctl("Image", QStringLiteral("P%1").arg(i), 0, 25, 40, 20, 1));
+    h.Load(Controls(page));
+    const auto save = [&h] {
+        h.W.SavePageComsData(true);
+        return TFakeGroupWorker::Text(h.Page->AbstractPageDocument()->ControlsData());
+    };
+    const auto groups = [&h] {
+        QList<TVellComponent*> all;
+        h.Root()->GetAllChildComs(all);
+        QList<TVellGroup*> found;
+        for (TVellComponent* com : all)
+            if (auto* group = dynamic_cast<TVellGroup*>(com))
+                found << group;
+        return found;
+    };
+    ASSERT_EQ(groups().size(), 10);
+
+    const QString unmade = save();
+    for (TVellGroup* group : groups())
+        EXPECT_FALSE(group->HasLinks()) << group->ID().toStdString();
+    for (TVellGroup* group : groups())
+        ASSERT_TRUE(group->Links());
+    EXPECT_EQ(save(), unmade);
+
+    // A group that includes a page shows that page in place of its children.
+    struct Case {
+        const char* Group;
+        TVellLinkType Type;
+        bool ChildrenWritten;
+    };
+    const Case cases[] = {{"G1", TVellLinkType::ltPageLink, true}, {"G2", TVellLinkType::ltIncludePage, false}};
+    for (const Case& c : cases) {
+        auto* group = dynamic_cast<TVellGroup*>(h.Root()->GetComByID(QString::fromLatin1(c.Group), true));
+        ASSERT_NE(group, nullptr) << c.Group;
+        auto* links = dynamic_cast<TVellLinks*>(group->Links());
+        ASSERT_NE(links, nullptr);
+        links->Link(0)->ChangeTargetPageID(h.Page->ID());
+        links->SetLinkType(0, c.Type);
+        links->Link(0)->IsApplyIncludePage = true;
+        links->SetAreaRect(0, QRectF(0, 0, 50, 50));
+    }
+    const QString made = save();
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(made.toStdString().c_str()));
+    for (const Case& c : cases) {
+        const pugi::xml_node element = doc.find_node([&c](pugi::xml_node node) {
+            return std::strcmp(node.attribute("controlID").value(), c.Group) == 0;
+        });
+        ASSERT_TRUE(element) << c.Group;
+        EXPECT_TRUE(element.child("links")) << c.Group;
+        EXPECT_EQ(bool(element.child("groupChildrenDescriptors")), c.ChildrenWritten) << c.Group;
+    }
 }
