@@ -107,7 +107,7 @@ TEST(RootGroupLoad, EveryComponentEndsWithAUniqueIdAndStoredOnesAreKept)
 {
     TFakeGroupWorker w;
     // Stored ids, none, an unknown kind with and without one, a group whose
-    // children have none, and a kind that makes its own parts as it is built.
+    // children have none, and a kind read with its id.
     w.Load(Controls(Ctl("Button", "A", 0, 0, 10, 10, 0) + Ctl("Label", "", 0, 0, 10, 10, 1) +
                     Ctl("NoSuchKind", "U", 0, 0, 10, 10, 2) + Ctl("NoSuchKind", "", 0, 0, 10, 10, 3) +
                     Ctl("__group__", "G", 0, 0, 50, 50, 4,
@@ -118,6 +118,8 @@ TEST(RootGroupLoad, EveryComponentEndsWithAUniqueIdAndStoredOnesAreKept)
     EXPECT_ANY_THROW(w.Root->CreateComItemsByXMLStr(Controls(Ctl("", "E", 0, 0, 10, 10, 0)), result, QPointF(),
                                                     TCreateComFromXMLZOrderMode::zmForceEqualEx, false));
     w.Root->CreateNewCom("Button", QPointF(1, 1), false, QString());
+    // A new kind that makes its own three parts as it is built.
+    w.Root->CreateNewCom("CompositeComboBox", QPointF(1, 100), false, QString());
     // Placed by reference, a copy gets a new id even where the element has one.
     w.Root->CreateComItemsByXMLStr(Controls(Ctl("Button", "A", 0, 0, 10, 10, 0)), result, QPointF(),
                                    TCreateComFromXMLZOrderMode::zmReference, false);
@@ -126,7 +128,7 @@ TEST(RootGroupLoad, EveryComponentEndsWithAUniqueIdAndStoredOnesAreKept)
 
     QStringList ids;
     CollectIds(w.Root, ids);
-    EXPECT_GE(ids.size(), 12) << ids.join(',').toStdString();
+    EXPECT_EQ(ids.size(), 14) << ids.join(',').toStdString();
     EXPECT_FALSE(ids.contains(QString()));
     EXPECT_EQ(QSet<QString>(ids.begin(), ids.end()).size(), ids.size()) << ids.join(',').toStdString();
     for (const char* kept : {"A", "U", "G", "K"})
