@@ -14,6 +14,7 @@
 #include "components/UVellComFactory.h"
 #include "components/UVellComModels.h"
 #include "components/UVellComPropObjects.h"
+#include "components/UVellComStoredID.h"
 #include "components/UVellComStateXml.h"
 #include "components/UVellComUndoIntf.h"
 #include "components/UVellGroupIntf.h"
@@ -25,6 +26,31 @@
 #include <cmath>
 #include <typeinfo>
 #include <unordered_map>
+#include <utility>
+
+namespace {
+
+// Set by a TVellComStoredID, taken by the next component made.
+thread_local bool storedIDPending = false;
+
+} // namespace
+
+TVellComStoredID::TVellComStoredID(bool pending)
+{
+    storedIDPending = pending;
+}
+
+// A mark no constructor took (the kind could not be made) must not spare
+// a component made later.
+TVellComStoredID::~TVellComStoredID()
+{
+    storedIDPending = false;
+}
+
+bool TVellComStoredID::Take()
+{
+    return std::exchange(storedIDPending, false);
+}
 
 namespace {
 
@@ -114,7 +140,10 @@ TVellComponent::TVellComponent(IVellGroup* AParentGroup, const QString& AComType
     FTypeID = AComTypeID;
     FModel = ComModelManager().GetModel(FTypeID);
     FCaption = TVellComponent::GetDisplayName();
-    FID = AParentGroup ? NewGUIDText() : RootGroupID;
+    if (!AParentGroup)
+        FID = RootGroupID;
+    else if (!TVellComStoredID::Take())
+        FID = NewGUIDText();
     SetBoundsRect(NewComRect);
     InitRanges();
     FLinksPending = InteractionsFactory() != nullptr;

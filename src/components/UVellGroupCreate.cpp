@@ -8,6 +8,7 @@
 #include "components/UVellComExtsSwitches.h"
 #include "components/UVellComFactory.h"
 #include "components/UVellComInterface.h"
+#include "components/UVellComStoredID.h"
 #include "components/UVellComXmlTransform.h"
 #include "components/UVellPageWorkerCopyHelper.h"
 #include "components/UVellRootGroup.h"
@@ -270,12 +271,16 @@ TVellComponent* TVellGroup::CreateChildFromElement(pugi::xml_node element, const
         index = z;
     else if (zOrderMode == M::zmReference || zOrderMode == M::zmReferenceEx)
         index = z + n + 1;
-    std::unique_ptr<TVellComponent> created = CreateKindOrStandIn(typeID, index);
-    if (zOrderMode != M::zmReference && zOrderMode != M::zmAuto) {
-        const QString id = GetXmlAttrText(element, QStringLiteral("controlID"), QString());
-        if (!id.isEmpty())
-            created->_ResetID_(id);
+    // Placed by reference, the component is a new one and keeps its own id.
+    const bool keepsStoredID = zOrderMode != M::zmReference && zOrderMode != M::zmAuto;
+    const QString id = keepsStoredID ? GetXmlAttrText(element, QStringLiteral("controlID"), QString()) : QString();
+    std::unique_ptr<TVellComponent> created;
+    {
+        const TVellComStoredID storedID(!id.isEmpty());
+        created = CreateKindOrStandIn(typeID, index);
     }
+    if (!id.isEmpty())
+        created->_ResetID_(id);
     if (index < 0 || index > FItems.size())
         index = int(FItems.size());
     TVellComponent* com = &InsertItem(index, std::move(created));

@@ -19,6 +19,7 @@
 #include <QMetaObject>
 
 #include <cmath>
+#include <typeinfo>
 
 namespace {
 
@@ -151,12 +152,36 @@ TVellTextComponent::TVellTextComponent(IVellGroup* AParentGroup, const QString& 
 
 TVellTextComponent::~TVellTextComponent() = default;
 
+namespace {
+
+// The page's text defaults, if its document keeps any. Every text component
+// of a page asks of the same document, and the cast across its bases cost
+// more than the rest of setting the font up; the answer depends only on the
+// object's address and its class, so the last one is kept for both.
+const IVellPageTextDefaults* PageTextDefaults(const IVellPageDocument* document)
+{
+    struct TLastDocument {
+        const IVellPageDocument* Document = nullptr;
+        const std::type_info* Type = nullptr;
+        const IVellPageTextDefaults* Defaults = nullptr;
+    };
+    thread_local TLastDocument last;
+    if (!document)
+        return nullptr;
+    const std::type_info* const type = &typeid(*document);
+    if (document != last.Document || type != last.Type)
+        last = {document, type, dynamic_cast<const IVellPageTextDefaults*>(document)};
+    return last.Defaults;
+}
+
+} // namespace
+
 void TVellTextComponent::InitFontFromPage()
 {
     FTextSize = DefaultTextSize();
     QString family;
     IVellPageDocument* document = PageLayer() ? PageLayer()->GetPageDocument() : nullptr;
-    if (const auto* defaults = dynamic_cast<const IVellPageTextDefaults*>(document)) {
+    if (const IVellPageTextDefaults* defaults = PageTextDefaults(document)) {
         if (defaults->PageDefaultFontSize() != 0)
             FTextSize = defaults->PageDefaultFontSize();
         family = defaults->PageDefaultFontFamily();

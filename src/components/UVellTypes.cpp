@@ -186,6 +186,25 @@ QList<const QImage*> TIconEnum::IconImages() const
     return images;
 }
 
+TEnumTextTable::TEnumTextTable(const QMetaEnum& meta)
+{
+    for (int i = 0; i < meta.keyCount(); ++i) {
+        const int value = meta.value(i);
+        const bool known = std::any_of(FTexts.begin(), FTexts.end(), [value](const auto& t) { return t.first == value; });
+        if (!known)
+            FTexts.emplace_back(value, QString::fromLatin1(meta.key(i)));
+    }
+}
+
+const QString& TEnumTextTable::TextOf(int value) const
+{
+    static const QString none;
+    for (const auto& [known, text] : FTexts)
+        if (known == value)
+            return text;
+    return none;
+}
+
 TEnumNameTable::TEnumNameTable(const QMetaEnum& meta) : FMeta(meta)
 {
     for (int i = 0; i < meta.keyCount(); ++i)

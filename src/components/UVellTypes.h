@@ -23,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace UVellTypes {
@@ -207,13 +208,26 @@ bool EnumSetFromText(const QString& text, TEnumSet<E>& set)
     return true;
 }
 
+// The value names of one enumeration as texts, made once: every component
+// writes several, and making a new text for each cost a part of every save.
+class TEnumTextTable {
+public:
+    explicit TEnumTextTable(const QMetaEnum& meta);
+    // The name QMetaEnum::valueToKey gives (the first of equal values); a
+    // null text for a value outside the enumeration.
+    const QString& TextOf(int value) const;
+
+private:
+    std::vector<std::pair<int, QString>> FTexts;
+};
+
 // The value name of an enumeration value ("" for a value outside it).
 template <class E>
 QString EnumToText(E value)
 {
-    // Found once, as in EnumFromText: components write several each.
-    static const QMetaEnum meta = QMetaEnum::fromType<E>();
-    return QString::fromLatin1(meta.valueToKey(int(value)));
+    // Built once, as in EnumFromText; the texts handed out are shared.
+    static const TEnumTextTable texts(QMetaEnum::fromType<E>());
+    return texts.TextOf(int(value));
 }
 
 // The value names of one enumeration, for reading stored names: every

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 // ---------------------------------------------------------------- bitmap icon
 
@@ -210,6 +211,23 @@ float TRadiusObject::UsedRadiusValue() const
     return HalfShortSide() * FRadius.Value() / 100;
 }
 
+namespace {
+
+// Whether the component's class publishes the radius, found once per class:
+// every resize checks, and looking the property up by its name each time was
+// a part of every page load.
+bool PublishesRadius(const TVellComponent& com)
+{
+    const QMetaObject* const meta = Rtl::GadgetOf(com).Meta;
+    thread_local std::unordered_map<const QMetaObject*, bool> known;
+    auto found = known.find(meta);
+    if (found == known.end())
+        found = known.emplace(meta, Rtl::HasPublishedProperty(*meta, QStringLiteral("Radius"))).first;
+    return found->second;
+}
+
+} // namespace
+
 void TRadiusObject::VerifyRadius()
 {
     const float limit = FIsPercent ? 100 : HalfShortSide();
@@ -217,7 +235,7 @@ void TRadiusObject::VerifyRadius()
         FRadius.SetValue(limit);
     FRadius.SetMax(limit);
     IPageWorkerLayer* layer = FCom->PageLayer();
-    if (!layer || !Rtl::HasPublishedProperty(*FCom, QStringLiteral("Radius")))
+    if (!layer || !PublishesRadius(*FCom))
         return;
     if (IWorkerEditor* editor = layer->GetWorkerEditor())
         editor->NotifyPropertiesChange(FCom, {QStringLiteral("Radius")});

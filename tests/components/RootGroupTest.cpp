@@ -7,6 +7,8 @@
 #include "components/UVellUnknownCom.h"
 #include "PCommon/Language/UMessageID.h"
 
+#include <QSet>
+
 #include <gtest/gtest.h>
 
 using namespace GroupTest;
@@ -28,6 +30,16 @@ QString TenChildren()
     for (int i = 0; i < 10; ++i)
         body += Ctl("Button", "C" + QString::number(i), 0, 0, 10, 10, i);
     return Controls(body);
+}
+
+// Every id under the group, children before their own children.
+void CollectIds(TVellGroup* group, QStringList& ids)
+{
+    for (TVellComponent* com : group->Items()) {
+        ids << com->ID();
+        if (TVellGroup* inner = AsVellGroup(com))
+            CollectIds(inner, ids);
+    }
 }
 
 } // namespace
@@ -86,6 +98,41 @@ TEST(RootGroupLoad, ReferenceModeInsertsAboveTheReferencedPlaceWithNewIds)
     for (int i = 0; i < 12; ++i)
         expected << QString::number(i);
     EXPECT_EQ(ZOrders(w.Root), expected);
+}
+
+// A component read with a stored id is made without one and given it at
+// once; every other way of making one must still give a fresh id, and no
+// component may be left with none.
+TEST(RootGroupLoad, EveryComponentEndsWithAUniqueIdAndStoredOnesAreKept)
+{
+    TFakeGroupWorker w;
+    // Stored ids, none, an unknown kind with and without one, a group whose
+    // children have none, and a kind read with its id.
+    w.Load(Controls(Ctl("Button", "A", 0, 0, 10, 10, 0) + Ctl("Label", "", 0, 0, 10, 10, 1) +
+                    Ctl("NoSuchKind", "U", 0, 0, 10, 10, 2) + Ctl("NoSuchKind", "", 0, 0, 10, 10, 3) +
+                    Ctl("__group__", "G", 0, 0, 50, 50, 4,
+                        Ctl("Button", "", 0, 0, 10, 10, 0) + Ctl("Button", "", 0, 0, 10, 10, 1)) +
+                    Ctl("CompositeComboBox", "K", 0, 60, 120, 30, 5)));
+    // A failed kind must not leave the next component without an id.
+    QList<TVellComponent*> result;
+    EXPECT_ANY_THROW(w.Root->CreateComItemsByXMLStr(Controls(Ctl("", "E", 0, 0, 10, 10, 0)), result, QPointF(),
+                                                    TCreateComFromXMLZOrderMode::zmForceEqualEx, false));
+    w.Root->CreateNewCom("Button", QPointF(1, 1), false, QString());
+    // A new kind that makes its own three parts as it is built.
+    w.Root->CreateNewCom("CompositeComboBox", QPointF(1, 100), false, QString());
+    // Placed by reference, a copy gets a new id even where the element has one.
+    w.Root->CreateComItemsByXMLStr(Controls(Ctl("Button", "A", 0, 0, 10, 10, 0)), result, QPointF(),
+                                   TCreateComFromXMLZOrderMode::zmReference, false);
+    ASSERT_EQ(result.size(), 1);
+    EXPECT_NE(result[0]->ID(), "A");
+
+    QStringList ids;
+    CollectIds(w.Root, ids);
+    EXPECT_EQ(ids.size(), 14) << ids.join(',').toStdString();
+    EXPECT_FALSE(ids.contains(QString()));
+    EXPECT_EQ(QSet<QString>(ids.begin(), ids.end()).size(), ids.size()) << ids.join(',').toStdString();
+    for (const char* kept : {"A", "U", "G", "K"})
+        EXPECT_EQ(ids.count(kept), 1) << kept;
 }
 
 TEST(RootGroupLoad, ZOrderBeyondTheChildCountAppends)

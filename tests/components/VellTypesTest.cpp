@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -81,6 +83,38 @@ TEST(VellTypes, EnumerationNamesReadBothWaysAndAsTheMetaObjectReadsThem)
     EXPECT_EQ(status, TVellComStatus2::MsDisabled);
     EXPECT_TRUE(EnumFromText(QStringLiteral(" MsEnabled "), status));
     EXPECT_EQ(status, TVellComStatus2::MsEnabled);
+}
+
+// Every value, values between and beyond them: the text is the one the
+// meta-object gives (null outside the enumeration), as the names are stored.
+template <class E>
+void ExpectEveryValueNamedAsTheMetaObjectNamesIt()
+{
+    const QMetaEnum meta = QMetaEnum::fromType<E>();
+    std::vector<int> values = {-1, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
+    for (int i = 0; i < meta.keyCount(); ++i)
+        values.insert(values.end(), {meta.value(i) - 1, meta.value(i), meta.value(i) + 1});
+    for (const int value : values) {
+        const QString want = QString::fromLatin1(meta.valueToKey(value));
+        const QString text = EnumToText(E(value));
+        EXPECT_EQ(text, want) << meta.enumName() << " " << value;
+        EXPECT_EQ(text.isNull(), want.isNull()) << meta.enumName() << " " << value;
+    }
+}
+
+template <class... E>
+void ExpectEveryValueOfEachNamedAsTheMetaObjectNamesIt()
+{
+    (ExpectEveryValueNamedAsTheMetaObjectNamesIt<E>(), ...);
+}
+
+TEST(VellTypes, EveryEnumerationValueIsWrittenAsTheMetaObjectNamesIt)
+{
+    ExpectEveryValueOfEachNamedAsTheMetaObjectNamesIt<TSyncState, TPageProp, TAutoFitTextDataType, TAutoFitPeopleNameType, TCheckBoxCheckeState, TRepeatLayout, TShapeBorderMode, TTriangleType, TEditInputModel, TTreeIconStyle, TVellComAssistActionKind, TPopupPanelCloseByClickMode, TPopupPanelPositionPolicy, TPopupPositoinScreenMode, TPopupPositoinComMode, TDrawerSlideDirecton, TModeGroupEditMode, TBitmapType, TVellInteractionType, TVellMobileType, TVellComStatus, TVellComStatus1, TVellComStatus2, THoriDirection, TVertDirection, THoriAlign, TVertAlign, TButtonStatus, TVellStrokeDash, TVellYesAndNo, TVellComsClassify, TVellScreenOrientation, TInternalLayout, TStackPanelAniType, TImageFitMode, TVellContentLayout, TVellTextDirection, TVellIconLabelDirection, TVellKeyboardType, TImageCarouselFitMode, TVellPageControlShape, THoriTabBarTabStyle, TVellAvatarStyle, TVellAvatarShapeStyle, TVellAvatarColorStyle, TGroupType, TLockType, TGaperDownMode, TGaperMode, TProjectCloseTrigger, TTableSelectMode, TTableSelectType, TTableInsertMode, TComSizeMode, TVellLinkType>();
+    // The same text on every call, and one the caller may change freely.
+    QString first = EnumToText(TVellStrokeDash(0));
+    first += QStringLiteral("x");
+    EXPECT_EQ(EnumToText(TVellStrokeDash(0)) + QStringLiteral("x"), first);
 }
 
 TEST(VellTypes, SetsAreStoredAsBracketedNameLists)
