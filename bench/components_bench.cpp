@@ -7,7 +7,8 @@
 // reading are measured once more with the interactions registered, as the
 // program runs: each component then also has its links, entries and the
 // commands it accepts as a target; a page of kinds whose text becomes items
-// is read that way too.
+// is read that way too. Writing, and a page save of either mix, are measured
+// with the interactions registered as well.
 #include "components/UVellComFactory.h"
 #include "components/UVellComModels.h"
 #include "components/UVellComponent.h"
@@ -184,9 +185,9 @@ BENCHMARK(BM_CreateComponentsWithInteractions)->UseManualTime()->Unit(benchmark:
 // Times `write` on the components beside the floor copying and saving the
 // elements they wrote.
 template <typename Write>
-void MeasureWrite(benchmark::State& state, const char* measure, Write write)
+void MeasureWrite(benchmark::State& state, const char* measure, Write write, const QStringList& kinds = KindMix())
 {
-    auto coms = CreateComponents();
+    auto coms = CreateComponents(kinds);
     const TBenchPageComponents page(coms);
     pugi::xml_document source;
     const std::string written = WritePage(coms);
@@ -218,6 +219,32 @@ void BM_SavePageComponents(benchmark::State& state)
     MeasureWrite(state, "write, as a page save", [](auto&, const auto& page) { return SavePage(page); });
 }
 BENCHMARK(BM_SavePageComponents)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Writing, as the program writes: the components' links and entries are
+// looked at, never made, unless they lead somewhere.
+void BM_WriteComponentsWithInteractions(benchmark::State& state)
+{
+    const TInteractionsOn interactions;
+    MeasureWrite(state, "write, with interactions", [](auto& coms, const auto&) { return WritePage(coms); });
+}
+BENCHMARK(BM_WriteComponentsWithInteractions)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_SavePageComponentsWithInteractions(benchmark::State& state)
+{
+    const TInteractionsOn interactions;
+    MeasureWrite(state, "write, as a page save, with interactions",
+                 [](auto&, const auto& page) { return SavePage(page); });
+}
+BENCHMARK(BM_SavePageComponentsWithInteractions)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_SavePageItemKindsWithInteractions(benchmark::State& state)
+{
+    const TInteractionsOn interactions;
+    MeasureWrite(
+        state, "write, as a page save, kinds with items, with interactions",
+        [](auto&, const auto& page) { return SavePage(page); }, ItemKindMix());
+}
+BENCHMARK(BM_SavePageItemKindsWithInteractions)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void MeasureRead(benchmark::State& state, const char* measure, const QStringList& kinds = KindMix())
 {

@@ -408,30 +408,45 @@ QList<const TTableRow*> TVellTable::CurrentRows() const
 void TVellTable::RebuildRowLinks(const QList<const TTableRow*>& rowsBefore)
 {
     const QList<const TTableRow*> rows = CurrentRows();
+    FTextItemsList.clear();
+    for (int i = 0; i < rows.size(); ++i)
+        FTextItemsList.append(MessageFormat(TVellMessageID::msgComInteractiveTextTable, {QString::number(i + 1)}));
+    // Links not made yet are all alike but for their titles and areas, both
+    // given again below: there is nothing to keep with its row.
+    if (TVellUnmadeItemLinks* unmade = UnmadeItemLinks())
+        unmade->Match(FTextItemsList);
+    else
+        ReorderRowLinks(rows, rowsBefore);
+    UpdateRowLinkAreas();
+}
+
+void TVellTable::ReorderRowLinks(const QList<const TTableRow*>& rows, const QList<const TTableRow*>& rowsBefore)
+{
     QList<int> order;
     for (const TTableRow* row : rows)
         order.append(rowsBefore.isEmpty() ? int(order.size()) : int(rowsBefore.indexOf(row)));
     GridReorderItems(*this, order);
-    FTextItemsList.clear();
     auto* linkTitles = dynamic_cast<IVellTitledItems*>(Links());
     auto* entryTitles = dynamic_cast<IVellTitledItems*>(InteractiveEntries());
-    for (int i = 0; i < rows.size(); ++i) {
-        const QString title = MessageFormat(TVellMessageID::msgComInteractiveTextTable, {QString::number(i + 1)});
-        FTextItemsList.append(title);
+    for (int i = 0; i < FTextItemsList.size(); ++i) {
         if (linkTitles)
-            linkTitles->SetItemTitle(i, title);
+            linkTitles->SetItemTitle(i, FTextItemsList.at(i));
         if (entryTitles)
-            entryTitles->SetItemTitle(i, title);
+            entryTitles->SetItemTitle(i, FTextItemsList.at(i));
     }
-    UpdateRowLinkAreas();
 }
 
 void TVellTable::UpdateRowLinkAreas()
 {
+    const TBraceGrid& grid = FPropertyService->BraceGrid();
+    if (TVellUnmadeItemLinks* unmade = UnmadeItemLinks()) {
+        for (int r = 0; r < grid.RowCount(); ++r)
+            unmade->SetArea(r, grid.GetRowArea(r));
+        return;
+    }
     IVellComLinks* links = Links();
     if (!links)
         return;
-    const TBraceGrid& grid = FPropertyService->BraceGrid();
     for (int r = 0; r < grid.RowCount() && r < links->Count(); ++r) {
         links->SetAreaRect(r, grid.GetRowArea(r));
         SyncEntryLinkArea(r);

@@ -147,6 +147,10 @@ private:
     // Each row keeps its link and interaction entry across a structure
     // change; new rows get empty ones. rowsBefore are the rows as they were.
     void RebuildRowLinks(const QList<const UVellTable::TTableRow*>& rowsBefore);
+    // Made links follow their rows through the lists' XML, which carries
+    // all an item holds.
+    void ReorderRowLinks(const QList<const UVellTable::TTableRow*>& rows,
+                         const QList<const UVellTable::TTableRow*>& rowsBefore);
     QList<const UVellTable::TTableRow*> CurrentRows() const;
     // A structure edit: runs it, keeps the row links with their rows and
     // clears the selection, so that nothing selected names a removed row.

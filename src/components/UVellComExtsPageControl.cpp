@@ -98,6 +98,12 @@ void TVellPageControl2::CalcWidth()
 
 void TVellPageControl2::SyncLinks()
 {
+    // Dots rarely lead anywhere: until something asks for their links, only
+    // what the links would hold is noted.
+    if (!HasLinks()) {
+        FUnmadeLinks.Match(Items());
+        return;
+    }
     const int n = DotCount();
     if (IVellComLinks* links = Links()) {
         auto* titled = dynamic_cast<IVellTitledItems*>(links);
@@ -121,6 +127,24 @@ void TVellPageControl2::SyncLinks()
     }
 }
 
+void TVellPageControl2::DoLinksMade()
+{
+    FUnmadeLinks.ApplyTo(Links(), InteractiveEntries());
+    FUnmadeLinks = {};
+}
+
+void TVellPageControl2::SetDotArea(int index, const QRectF& area)
+{
+    if (!HasLinks()) {
+        FUnmadeLinks.SetArea(index, area);
+        return;
+    }
+    if (IVellComLinks* links = Links(); links && index < links->Count())
+        links->SetAreaRect(index, area);
+    if (IVellInteractiveEntries* entries = InteractiveEntries(); entries && index < entries->Count())
+        entries->SetAreaRect(index, area);
+}
+
 void TVellPageControl2::DoPreviewLinkMouseDown(int linkIndex)
 {
     TVellComponent::DoPreviewLinkMouseDown(linkIndex);
@@ -135,8 +159,6 @@ void TVellPageControl2::DrawContent(Fmx::TCanvas& canvas)
     const float s = FSize.Value(), g = FGap.Value();
     qreal x = local.left() + FStartLeft;
     const qreal y = std::max(0.0, std::nearbyint((double(Height()) - s) / 2));
-    IVellComLinks* links = Links();
-    IVellInteractiveEntries* entries = InteractiveEntries();
     Fmx::TStrokeBrush stroke(Fmx::TBrushKind::Solid, BorderColor());
     stroke.SetThickness(1);
     for (int i = 0; i < DotCount(); ++i) {
@@ -162,10 +184,7 @@ void TVellPageControl2::DrawContent(Fmx::TCanvas& canvas)
             area = QRectF(QPointF(std::nearbyint(area.left() - grow), area.top()),
                           QPointF(std::nearbyint(area.right() + grow), area.bottom()));
         }
-        if (links && i < links->Count())
-            links->SetAreaRect(i, area);
-        if (entries && i < entries->Count())
-            entries->SetAreaRect(i, area);
+        SetDotArea(i, area);
         x += s + g;
     }
 }

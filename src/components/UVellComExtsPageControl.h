@@ -6,6 +6,7 @@
 #include "components/UVellComInterface.h"
 #include "components/UVellComponent.h"
 #include "components/UVellPaintedProperty.h"
+#include "components/UVellUnmadeItemLinks.h"
 
 class TVellPageControl : public TVellComponent {
 public:
@@ -51,15 +52,22 @@ protected:
     void DoPreviewLinkMouseDown(int linkIndex) override;
     void PropertyToXML(pugi::xml_node comNode) override;
     void XMLToProperty(pugi::xml_node comNode) override;
+    void DoLinksMade() override;
+    int UnmadeLinkCount() const override { return FUnmadeLinks.Count(); }
 
 private:
     void CalcWidth();
+    // A link and an entry for each dot, titled with its number.
     void SyncLinks();
+    // Painting gives each dot's link and entry the area it covers.
+    void SetDotArea(int index, const QRectF& area);
 
     mutable TRange FColumnCount{5, 1, 20, 1};
     mutable TRange FGap{30, 1, 200, 1};
     mutable TRange FSize{10, 5, 200, 1};
     float FStartLeft = 0;
+    // What the dots gave their links while these were not made.
+    TVellUnmadeItemLinks FUnmadeLinks;
 };
 
 class TVellComKindRegistry;

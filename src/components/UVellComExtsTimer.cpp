@@ -98,7 +98,8 @@ void TVellTimer::Disarm()
 void TVellTimer::Fire()
 {
     FCall = 0;
-    IVellComLinks* links = Links();
+    // Links not made yet lead nowhere.
+    IVellComLinks* links = HasLinks() ? Links() : nullptr;
     if (links && links->Count() > 0 && !links->TargetPageID(0).isEmpty()) {
         // Following the link frees the timer with its page: the handler
         // runs from a copy and nothing of this is touched after.

@@ -183,12 +183,14 @@ void TVellBrowserWindow::DoTextItemsChanged(const QString& value)
     if (value.isEmpty())
         ResetTextToTypeID();
     FLines = FText.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
-    // One link and one entry for the whole frame.
-    if (auto* titled = dynamic_cast<IVellTitledItems*>(Links()); titled && Links()->Count() > 1)
-        titled->DeleteItem(1);
-    if (auto* titled = dynamic_cast<IVellTitledItems*>(InteractiveEntries());
-        titled && InteractiveEntries()->Count() > 1)
-        titled->DeleteItem(1);
+    // One link and one entry for the whole frame; counted first, so that
+    // links not made yet (a single one) are not made for this.
+    if (LinkCount() > 1)
+        if (auto* titled = dynamic_cast<IVellTitledItems*>(Links()))
+            titled->DeleteItem(1);
+    if (EntryCount() > 1)
+        if (auto* titled = dynamic_cast<IVellTitledItems*>(InteractiveEntries()))
+            titled->DeleteItem(1);
     RepaintCom();
 }
 

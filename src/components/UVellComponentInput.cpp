@@ -152,6 +152,12 @@ void TVellComponent::ClearInteractiveDatas()
 
 void TVellComponent::RemoveInteractiveTargetByID(const QString& targetID)
 {
+    // Asked of every component on the page when one goes: entries not made
+    // yet hold no target to remove.
+    if (FLinksPending && !LastInteractiveRec.Target) {
+        LastInteractiveRec.Clear();
+        return;
+    }
     IVellInteractiveEntries* entries = InteractiveEntries();
     if (!LastInteractiveRec.Target || (entries && entries->RecordTargetID(LastInteractiveRec) == targetID))
         LastInteractiveRec.Clear();
@@ -171,7 +177,7 @@ TInteractiveRecord TVellComponent::AddInteractiveCmd(int entryIndex, const QStri
 
 bool TVellComponent::HasTerminteCmd(const TVellComponent* targetCom) const
 {
-    return targetCom && InteractiveEntries() && InteractiveEntries()->HasTerminateCmd(*targetCom);
+    return targetCom && !FLinksPending && InteractiveEntries() && InteractiveEntries()->HasTerminateCmd(*targetCom);
 }
 
 void TVellComponent::InitSupportedCommands()
@@ -261,7 +267,8 @@ QString TVellComponent::QueryCanSetAsInteractiveTarget(int entryIndex, const QSt
     if (!targetCom->IsSupportSetAsTarget())
         result = MessageText(TVellMessageID::msgInteractionNotSuportAsTarget);
     const auto* popup = dynamic_cast<const IVellGroup*>(targetCom);
-    IVellInteractiveEntries* entries = InteractiveEntries();
+    // Entries not made yet target nothing.
+    IVellInteractiveEntries* entries = FLinksPending ? nullptr : InteractiveEntries();
     if (!popup || !popup->IsPopupContainer() || !entries || entryIndex < 0 || entryIndex >= entries->Count()
         || !entries->HasTarget(entryIndex, eventType, targetCom->ID()))
         return result;

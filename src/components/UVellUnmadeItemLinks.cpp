@@ -27,6 +27,13 @@ void TVellUnmadeItemLinks::Rebuild(const QStringList& items, int oldCount, bool 
         DropLast();
 }
 
+void TVellUnmadeItemLinks::Match(const QStringList& items)
+{
+    Rebuild(items, 0, false);
+    while (FCount > items.size())
+        DropLast();
+}
+
 void TVellUnmadeItemLinks::DropLast()
 {
     if (FCount == 0)

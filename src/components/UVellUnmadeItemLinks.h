@@ -22,6 +22,9 @@ public:
     // The links follow the items: one for each item, titled after it; with
     // trim, the surplus goes when the list held items before.
     void Rebuild(const QStringList& items, int oldCount, bool trim);
+    // Exactly one link for each item, titled after it, whatever the list
+    // held before.
+    void Match(const QStringList& items);
     // The last link and entry go.
     void DropLast();
     // Items without a title are added up to that count.

@@ -20,9 +20,11 @@ QList<TVellComponent*> InteractivePageComs(TVellRootGroup* root)
     return coms;
 }
 
+// Entries not made yet hold no targets: looking at them makes none, for
+// every component of the page.
 TInteractiveEntries* InteractiveEntriesOfCom(TVellComponent& com)
 {
-    return dynamic_cast<TInteractiveEntries*>(com.InteractiveEntries());
+    return com.HasLinks() ? dynamic_cast<TInteractiveEntries*>(com.InteractiveEntries()) : nullptr;
 }
 
 } // namespace

@@ -8,7 +8,8 @@
 void TVellSelectFrame::UpdateLinkFlagHover(const QPointF& local)
 {
     const TVellComponent* single = Single();
-    const IVellComLinks* links = single ? single->Links() : nullptr;
+    // Links not made yet lead nowhere and show no flag.
+    const IVellComLinks* links = single && single->HasLinks() ? single->Links() : nullptr;
     if (links) {
         const QPointF at = single->AbsoluteToLocal(LocalToAbsolute(local));
         for (int i = 0; i < links->Count(); ++i) {

@@ -1,10 +1,15 @@
-// Kinds whose text becomes items make their links and interaction entries
-// only when something asks for them. Links asked for late must hold what
-// links made with the component would hold by then: one link and entry per
-// item, titled after it, in the area painting gave it, after any mix of
-// reads, edits, moves and paints.
+// Kinds whose text becomes items, tables (a link per row) and page controls
+// (a link per dot) make their links and interaction entries only when
+// something asks for them. Links asked for late must hold what links made
+// with the component would hold by then: one link and entry per item,
+// titled after it, in the area painting gave it, after any mix of reads,
+// edits, moves and paints.
+#include "KindProjectRoundTrip.h"
 #include "KindTestSupport.h"
 
+#include "components/UVellComExtsGrids.h"
+#include "components/UVellComExtsPageControl.h"
+#include "components/UVellTypes.h"
 #include "components/UVellTextComponent.h"
 #include "interactions/UVellInteractionsRegistry.h"
 #include "interactions/UVellInteractiveEntries.h"
@@ -68,36 +73,136 @@ std::string LinksState(TVellComponent& com)
 
 struct TStep {
     const char* Name;
-    std::function<void(TVellTextComponent&)> Apply;
+    std::function<void(TVellComponent&)> Apply;
 };
+
+void Paint(TVellComponent& com)
+{
+    com.RefreshLinkArea();
+}
+
+// Reads the element another component of the kind writes once `edit` ran.
+template <class T>
+void ReadOther(TVellComponent& com, const std::function<void(T&)>& edit)
+{
+    std::unique_ptr<TVellComponent> other = ComFactory().CreateComponent(com.TypeID(), nullptr, nullptr, -1);
+    edit(dynamic_cast<T&>(*other));
+    pugi::xml_document doc;
+    doc.append_copy(other->XmlNode());
+    com.SetXmlNode(doc.first_child());
+}
+
+template <class T>
+std::function<void(TVellComponent&)> As(std::function<void(T&)> apply)
+{
+    return [apply](TVellComponent& com) { apply(dynamic_cast<T&>(com)); };
+}
 
 // What a page does to a list in the editor, in an order that grows,
 // shrinks, empties and refills the items between paints.
-const std::vector<TStep>& Steps()
+const std::vector<TStep>& ListSteps()
 {
+    using T = TVellTextComponent;
     static const std::vector<TStep> steps = {
-        {"paint", [](TVellTextComponent& com) { com.RefreshLinkArea(); }},
-        {"five items", [](TVellTextComponent& com) { com.SetMultiLineText("One\r\nTwo\r\nThree\r\nFour\r\nFive"); }},
-        {"paint", [](TVellTextComponent& com) { com.RefreshLinkArea(); }},
-        {"move and resize", [](TVellTextComponent& com) { com.SetBounds(40, 30, 260, 220); }},
-        {"two items", [](TVellTextComponent& com) { com.SetMultiLineText("Alpha\r\nBeta"); }},
-        {"paint", [](TVellTextComponent& com) { com.RefreshLinkArea(); }},
-        {"emptied", [](TVellTextComponent& com) { com.SetMultiLineText(""); }},
+        {"paint", Paint},
+        {"five items", As<T>([](T& com) { com.SetMultiLineText("One\r\nTwo\r\nThree\r\nFour\r\nFive"); })},
+        {"paint", Paint},
+        {"move and resize", [](TVellComponent& com) { com.SetBounds(40, 30, 260, 220); }},
+        {"two items", As<T>([](T& com) { com.SetMultiLineText("Alpha\r\nBeta"); })},
+        {"paint", Paint},
+        {"emptied", As<T>([](T& com) { com.SetMultiLineText(""); })},
         {"read four items",
-         [](TVellTextComponent& com) {
-             // The element as another component of the kind writes it.
-             TVellComponent* other = ComFactory().CreateComponent(com.TypeID(), nullptr, nullptr, -1).release();
-             std::unique_ptr<TVellComponent> owner(other);
-             dynamic_cast<TVellTextComponent&>(*other).SetMultiLineText("North\r\nEast\r\nSouth\r\nWest");
-             pugi::xml_document doc;
-             doc.append_copy(other->XmlNode());
-             com.SetXmlNode(doc.first_child());
+         [](TVellComponent& com) {
+             ReadOther<T>(com, [](T& other) { other.SetMultiLineText("North\r\nEast\r\nSouth\r\nWest"); });
          }},
-        {"paint", [](TVellTextComponent& com) { com.RefreshLinkArea(); }},
-        {"resize", [](TVellTextComponent& com) { com.SetBounds(40, 30, 120, 90); }},
-        {"paint", [](TVellTextComponent& com) { com.RefreshLinkArea(); }},
+        {"paint", Paint},
+        {"resize", [](TVellComponent& com) { com.SetBounds(40, 30, 120, 90); }},
+        {"paint", Paint},
     };
     return steps;
+}
+
+// Rows inserted and deleted in the middle move the links with their rows;
+// a new content and a read table start them over.
+const std::vector<TStep>& TableSteps()
+{
+    using T = TVellTable;
+    static const std::vector<TStep> steps = {
+        {"paint", Paint},
+        {"three rows inserted", As<T>([](T& com) { com.InsertRow(1, TTableInsertMode::timBeforeThree); })},
+        {"paint", Paint},
+        {"move and resize", [](TVellComponent& com) { com.SetBounds(40, 30, 400, 260); }},
+        {"second row deleted", As<T>([](T& com) { com.DeleteRow(1); })},
+        {"paint", Paint},
+        {"content of two rows",
+         As<T>([](T& com) {
+             std::unique_ptr<TVellComponent> other = ComFactory().CreateComponent("Table", nullptr, nullptr, -1);
+             dynamic_cast<T&>(*other).DeleteRow(0);
+             com.SetTableContent(dynamic_cast<T&>(*other).TableContent());
+         })},
+        {"read five rows",
+         [](TVellComponent& com) {
+             ReadOther<T>(com, [](T& other) { other.InsertRow(2, TTableInsertMode::timAfterOne); });
+         }},
+        {"paint", Paint},
+        {"resize", [](TVellComponent& com) { com.SetBounds(40, 30, 300, 140); }},
+        {"paint", Paint},
+    };
+    return steps;
+}
+
+void SetDots(TVellPageControl2& com, float count)
+{
+    TRange dots{count, 1, 20, 1};
+    com.SetColumnCount(&dots);
+}
+
+const std::vector<TStep>& DotSteps()
+{
+    using T = TVellPageControl2;
+    static const std::vector<TStep> steps = {
+        {"paint", Paint},
+        {"eight dots", As<T>([](T& com) { SetDots(com, 8); })},
+        {"paint", Paint},
+        {"move and resize", [](TVellComponent& com) { com.SetBounds(40, 30, 260, 60); }},
+        {"two dots", As<T>([](T& com) { SetDots(com, 2); })},
+        {"paint", Paint},
+        {"larger dots",
+         As<T>([](T& com) {
+             TRange size{48, 5, 200, 1};
+             com.SetSize(&size);
+         })},
+        {"read four dots", [](TVellComponent& com) { ReadOther<T>(com, [](T& other) { SetDots(other, 4); }); }},
+        {"paint", Paint},
+        {"resize", [](TVellComponent& com) { com.SetBounds(40, 30, 120, 90); }},
+        {"paint", Paint},
+    };
+    return steps;
+}
+
+// Compares, after each step, components whose links were made at once with
+// components asked for their links only after that step.
+void ExpectSameAsMadeAtOnce(TKindPage& page, const char* kind, const std::vector<TStep>& steps)
+{
+    // Made with the component, as before: asked for at once.
+    TVellComponent* early = page.New(kind);
+    ASSERT_TRUE(early) << kind;
+    ASSERT_TRUE(early->Links()) << kind;
+    // The others are first asked for after step `cut`.
+    std::vector<TVellComponent*> late;
+    for (size_t cut = 0; cut <= steps.size(); ++cut)
+        late.push_back(page.New(kind));
+    for (size_t step = 0; step <= steps.size(); ++step) {
+        EXPECT_FALSE(late[step]->HasLinks()) << kind << " made by step " << step;
+        EXPECT_EQ(late[step]->LinkCount(), early->LinkCount()) << kind << " after step " << step;
+        EXPECT_EQ(LinksState(*late[step]), LinksState(*early))
+            << kind << " asked for after " << (step ? steps[step - 1].Name : "making");
+        if (step == steps.size())
+            break;
+        for (TVellComponent* com : late)
+            steps[step].Apply(*com);
+        steps[step].Apply(*early);
+    }
 }
 
 } // namespace
@@ -109,24 +214,32 @@ TEST(ItemLinksMadeLate, HoldWhatLinksMadeWithTheComponentHold)
                                         "BreadCrumbs", "RadioButtonGroup", "CheckBoxGroup", "Alert"};
     TKindPage page;
     const TInteractionsOn interactions;
-    for (const char* kind : kinds) {
-        // Made with the component, as before: asked for at once.
-        auto* early = page.New<TVellTextComponent>(kind);
-        ASSERT_TRUE(early) << kind;
-        ASSERT_TRUE(early->Links()) << kind;
-        // The others are first asked for after step `cut`.
-        std::vector<TVellTextComponent*> late;
-        for (size_t cut = 0; cut <= Steps().size(); ++cut)
-            late.push_back(page.New<TVellTextComponent>(kind));
-        for (size_t step = 0; step <= Steps().size(); ++step) {
-            EXPECT_FALSE(late[step]->HasLinks()) << kind << " made by step " << step;
-            EXPECT_EQ(LinksState(*late[step]), LinksState(*early))
-                << kind << " asked for after " << (step ? Steps()[step - 1].Name : "making");
-            if (step == Steps().size())
-                break;
-            for (TVellTextComponent* com : late)
-                Steps()[step].Apply(*com);
-            Steps()[step].Apply(*early);
+    for (const char* kind : kinds)
+        ExpectSameAsMadeAtOnce(page, kind, ListSteps());
+}
+
+// A row per table row, a link per dot: their structure changes the links'
+// count and order in ways of their own.
+TEST(ItemLinksMadeLate, TablesAndDotsHoldWhatLinksMadeWithThemHold)
+{
+    TKindPage page;
+    const TInteractionsOn interactions;
+    ExpectSameAsMadeAtOnce(page, "Table", TableSteps());
+    ExpectSameAsMadeAtOnce(page, "PageControlEx", DotSteps());
+}
+
+// Writing a component, as a page save does, looks at its links and entries
+// and makes none: every kind that had none after it was made and set up has
+// none after it was written.
+TEST(ItemLinksMadeLate, WritingMakesNoLinks)
+{
+    for (const KindRoundTrip::TKindFamilyPage& family : KindRoundTrip::KindFamilyPages) {
+        TKindPage page;
+        const TInteractionsOn interactions;
+        for (TVellComponent* com : family.Build(page)) {
+            const bool had = com->HasLinks();
+            com->XmlNode();
+            EXPECT_EQ(com->HasLinks(), had) << family.Title << ": " << qPrintable(com->TypeID());
         }
     }
 }

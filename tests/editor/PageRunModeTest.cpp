@@ -8,6 +8,7 @@
 #include "interactions/RunTimePage.h"
 
 #include "Karvex/Error.h"
+#include "components/UVellComExtsPageControl.h"
 #include "components/UVellComExtsTimer.h"
 #include "components/UVellContentPanel.h"
 #include "components/UVellGroup.h"
@@ -346,6 +347,55 @@ TEST_F(PageRunModeTest, AtLoadRunsWhatComponentsHoldAndMakesNoLinksForTheOthers)
         }
     };
     expectNoLinks(*H.Root());
+    RunMode().SetIsPreview(false);
+}
+
+// A table's rows run their own interactions once the page loads in run mode:
+// a click on the second row starts that row's, a click on the first row
+// starts nothing. The load makes no links for a table or a row of dots that
+// hold none, and a dot clicked is still selected.
+TEST_F(PageRunModeTest, ATableRowRunsItsOwnInteractionAndDotsStillSelect)
+{
+    QList<TVellComponent*> made;
+    H.Root()->CreateComItemsByXMLStr(
+        QStringLiteral(R"(<controls>)"
+                       R"(<control controlID="T1" controlTypeID="Table" x="10" y="480" w="300" h="90" zOrder="50"/>)"
+                       R"(<control controlID="T2" controlTypeID="Table" x="320" y="480" w="300" h="90" zOrder="51"/>)"
+                       R"(<control controlID="D1" controlTypeID="PageControlEx" x="630" y="480" zOrder="52"/>)"
+                       R"(</controls>)"),
+        made, QPointF(0, 0), TCreateComFromXMLZOrderMode::zmForceEqual, false);
+    ASSERT_EQ(made.size(), 3);
+    auto& entries = dynamic_cast<TInteractiveEntries&>(*H.Com("T1")->InteractiveEntries());
+    ASSERT_EQ(entries.Count(), 3) << "an entry for each row";
+    TInteractiveRecord record;
+    entries.Entry(1)->CreateNewTarget(QStringLiteral("atClick"), QStringLiteral("C0"), record, true);
+    record.Target.get()->CommandItems.Add(
+        MakeCommand(InteractiveCommands::Move, {{"AniInterpolation", 0}, {"ByX", 5}}));
+    H.W.SavePageComsData(true);
+    const float x0 = H.Com("C0")->X();
+
+    RunMode().SetIsPreview(true);
+    RunMode().LoadPageInPreviewState(H.Page, nullptr, 0, false, false);
+    EXPECT_FALSE(H.Com("T2")->HasLinks());
+    EXPECT_FALSE(H.Com("D1")->HasLinks());
+    const auto click = [&](const char* id, QPointF at) {
+        TVellComponent& com = *H.Com(id);
+        com.MouseMove({}, at.x(), at.y());
+        com.MouseDown(Fmx::TMouseButton::Left, {}, at.x(), at.y());
+        com.MouseUp(Fmx::TMouseButton::Left, {}, at.x(), at.y());
+        clock.Advance(20);
+    };
+    click("T1", {150, 15});
+    EXPECT_EQ(H.Com("C0")->X(), x0) << "the first row holds nothing";
+    click("T1", {150, 45});
+    EXPECT_EQ(H.Com("C0")->X(), x0 + 5) << "the second row's interaction";
+    click("T2", {150, 45});
+    EXPECT_EQ(H.Com("C0")->X(), x0 + 5) << "the other table's row holds nothing";
+    // Five dots 40 apart from 15; painting lays their areas out.
+    auto& dots = dynamic_cast<TVellPageControl2&>(*H.Com("D1"));
+    dots.RefreshLinkArea();
+    click("D1", {60, 20});
+    EXPECT_EQ(dots.SelectedIndex(), 1) << "the second dot";
     RunMode().SetIsPreview(false);
 }
 

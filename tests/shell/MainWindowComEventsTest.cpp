@@ -24,6 +24,7 @@
 #include <QTest>
 #include <QWindow>
 
+#include <cstdlib>
 #include <iterator>
 
 namespace {
@@ -251,6 +252,86 @@ TEST_F(MainWindowComEventsTest, CrossingAPageWithThePointerMakesLinksForNoCompon
     EXPECT_EQ(VisibleIndicators(), 0) << "leaving the component hides them";
     for (const QString& id : crossed + QStringList{targetID})
         EXPECT_FALSE(Com(id)->HasLinks()) << "crossed " << qPrintable(Com(id)->TypeID());
+}
+
+// How many pixels of two equal-sized patches differ by more than a little in
+// some channel.
+static int DifferingPixels(const QImage& a, const QImage& b)
+{
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > 24 || std::abs(qGreen(p) - qGreen(q)) > 24
+                || std::abs(qBlue(p) - qBlue(q)) > 24)
+                ++count;
+        }
+    return count;
+}
+
+// Two tables and a row of dots among components of mixed kinds: the pointer
+// crossing them makes links for none that holds none, and the table whose
+// second row links to a page still marks that row, and that row alone.
+TEST_F(MainWindowComEventsTest, HoveringTablesMakesNoLinksAndALinkedRowKeepsItsMark)
+{
+    static const char* const kinds[] = {"Button",   "Label", "Shape", "TextInput", "CheckBox",    "List",
+                                        "ComboBox", "Tab",   "Menu",  "Circle",    "BreadCrumbs", "Tree"};
+    // All on the phone page and in view, below the two buttons.
+    QStringList crossed;
+    for (int i = 0; i < int(std::size(kinds)); ++i) {
+        const QPointF at(10 + (i % 5) * 72, 410 + (i / 5) * 50);
+        TVellComponent* com = window->InsertComAtContentPoint(QString::fromLatin1(kinds[i]), at);
+        ASSERT_NE(com, nullptr) << kinds[i];
+        com->SetBounds(at.x(), at.y(), 66, 40);
+        crossed << com->ID();
+    }
+    TVellComponent* plain = window->InsertComAtContentPoint("Table", QPointF(10, 260));
+    TVellComponent* linked = window->InsertComAtContentPoint("Table", QPointF(195, 260));
+    TVellComponent* dots = window->InsertComAtContentPoint("PageControlEx", QPointF(10, 360));
+    ASSERT_TRUE(plain && linked && dots);
+    plain->SetBounds(10, 260, 175, 90);
+    linked->SetBounds(195, 260, 175, 90);
+    const QString plainID = plain->ID(), linkedID = linked->ID(), dotsID = dots->ID();
+    SelectOnly(linkedID);
+    ASSERT_TRUE(window->SetSelectedComLinkTarget(1, other));
+    Root().SelNone(false);
+    Reopen(home);
+    ASSERT_TRUE(Com(linkedID)->HasLinks());
+    for (const QString& id : crossed + QStringList{plainID, dotsID})
+        EXPECT_FALSE(Com(id)->HasLinks()) << "read " << qPrintable(Com(id)->TypeID());
+
+    // The pointer crosses each row of both tables and each dot, then the
+    // other components at their top left corners.
+    QWindow* screen = window->windowHandle();
+    const QPoint away(window->width() - 5, window->height() - 5);
+    const auto hover = [&](const QString& id, QPointF at) {
+        QTest::mouseMove(screen, FormPointOfCom(*Com(id), at));
+        EXPECT_TRUE(Com(id)->IsHovered()) << qPrintable(Com(id)->TypeID());
+    };
+    for (const QString& id : {plainID, linkedID})
+        for (const qreal y : {15, 45, 75})
+            hover(id, {100, y});
+    for (const qreal x : {20, 60, 100, 140, 180})
+        hover(dotsID, {x, 20});
+    for (const QString& id : crossed)
+        hover(id, {8, 8});
+    QTest::mouseMove(screen, away);
+    crossed << plainID << dotsID;
+    for (const QString& id : crossed)
+        EXPECT_FALSE(Com(id)->HasLinks()) << "crossed " << qPrintable(Com(id)->TypeID());
+
+    // The mark sits in the bottom right corner of the row's area; the same
+    // corner of the unlinked table, drawn alike, has none.
+    const QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const auto corner = [&](const QString& id, int row) {
+        TVellComponent& com = *Com(id);
+        const QRectF area = Com(linkedID)->Links()->AreaRect(row);
+        return shot.copy(QRect(FormPointOfCom(com, area.bottomRight() - QPointF(28, 28)), QSize(26, 26)));
+    };
+    EXPECT_GT(DifferingPixels(corner(linkedID, 1), corner(plainID, 1)), 20) << "the linked row is marked";
+    EXPECT_LE(DifferingPixels(corner(linkedID, 0), corner(plainID, 0)), 2) << "the first row is not";
+    EXPECT_LE(DifferingPixels(corner(linkedID, 2), corner(plainID, 2)), 2) << "the last row is not";
+    EXPECT_FALSE(Com(plainID)->HasLinks());
 }
 
 TEST_F(MainWindowComEventsTest, InteractionsFollowTheComponentTheyAimAt)

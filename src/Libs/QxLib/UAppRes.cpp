@@ -42,13 +42,13 @@ QImage RenderSvg(const QString& fileName)
     return image;
 }
 
-// The artwork name of a resource path ("Resource/images/winClose" gives
-// "winclose"); empty for a path outside the image prefix.
+// The artwork name of a resource path as written ("Resource/images/winClose"
+// gives "winClose"); empty for a path outside the image prefix.
 QString ArtworkName(const QString& resourcePath)
 {
-    const QString key = ResourceKeyFromPath(resourcePath).toLower();
-    const QString prefix = ResourceKeyFromPath(GetImageResourcePrefix() + QLatin1Char('/')).toLower();
-    return key.startsWith(prefix) ? key.mid(prefix.size()) : QString();
+    const QString key = ResourceKeyFromPath(resourcePath);
+    const QString prefix = ResourceKeyFromPath(GetImageResourcePrefix() + QLatin1Char('/'));
+    return key.startsWith(prefix, Qt::CaseInsensitive) ? key.mid(prefix.size()) : QString();
 }
 
 QString WithoutColorMark(const QString& text)
@@ -91,9 +91,15 @@ QString GetImageResourcePrefix()
 
 QImage LoadInterfaceImage(const QString& resourcePath)
 {
+    // Most artwork is stored in lower case whatever case it is asked for in
+    // ("winClose" is winclose.svg); the marks keep their mixed case
+    // ("linkFlag" is linkFlag.svg), and the name as written comes first.
     const QString name = ArtworkName(resourcePath);
-    if (!name.isEmpty() && QFile::exists(kArtworkFolder + name + QStringLiteral(".svg")))
-        return RenderSvg(kArtworkFolder + name + QStringLiteral(".svg"));
+    for (const QString& file : {name, name.toLower()}) {
+        const QString path = kArtworkFolder + file + QStringLiteral(".svg");
+        if (!file.isEmpty() && QFile::exists(path))
+            return RenderSvg(path);
+    }
     return LoadBitmapFromResourcePath(resourcePath);
 }
 

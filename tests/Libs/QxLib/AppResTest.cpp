@@ -37,6 +37,18 @@ TEST(AppResTest, ImagesLoadOnceFromTheCompiledArtwork)
     EXPECT_EQ(manager.Count(), 2);
 }
 
+// The editor's marks are stored in mixed case and asked for so; the other
+// artwork is stored in lower case and found whatever the case of the call.
+TEST(AppResTest, ArtworkIsFoundByItsNameAsWrittenOrInLowerCase)
+{
+    TResourceManager manager;
+    for (const char* name : {"linkFlag", "entryFlag", "remarkFlag", "linkedSource", "winClose", "WINMIN", "tips"}) {
+        const QImage* image = manager.GetPicRes(name);
+        ASSERT_NE(image, nullptr) << name;
+        EXPECT_TRUE(HasInk(*image)) << name;
+    }
+}
+
 TEST(AppResTest, MissingImagesStayMissing)
 {
     TResourceManager manager;
