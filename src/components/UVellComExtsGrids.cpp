@@ -8,6 +8,7 @@
 #include "Platform/Fmx/TCanvas.h"
 #include "components/UVellComKindRegistry.h"
 #include "components/UVellPageWorkerLayer.h"
+#include "components/UVellUnmadeItemLinks.h"
 
 #include <QColor>
 #include <QHash>

@@ -169,8 +169,10 @@ TEST(TableKind, StructureEditsClearTheSelectionAndKeepRowLinks)
     TKindPage page;
     RegisterInteractions();
     auto* table = page.New<TVellTable>("Table");
-    UnregisterInteractions();
+    // Links are made when first asked for, by the interactions registered
+    // then.
     auto* links = dynamic_cast<TVellLinks*>(table->Links());
+    UnregisterInteractions();
     ASSERT_TRUE(links);
     links->Link(1)->ChangeTargetPageID("PageTwo");
     QList<int> followed;
