@@ -7,8 +7,8 @@
 // reading are measured once more with the interactions registered, as the
 // program runs: each component then also has its links, entries and the
 // commands it accepts as a target; a page of kinds whose text becomes items
-// is read that way too. Writing, and a page save of either mix, are measured
-// with the interactions registered as well.
+// is made and read that way too. Writing, and a page save of either mix, are
+// measured with the interactions registered as well.
 #include "components/UVellComFactory.h"
 #include "components/UVellComModels.h"
 #include "components/UVellComponent.h"
@@ -30,6 +30,7 @@
 #include <QBuffer>
 
 #include <malloc.h>
+#include <map>
 #include <sstream>
 
 namespace {
@@ -104,22 +105,23 @@ QByteArray SavePage(const IVellPageComponents& coms)
 using BenchRatios::Clock;
 using BenchRatios::Ms;
 
-// One written element of each kind, as the floor's templates.
-const pugi::xml_document& KindTemplates()
+// One written element of each kind of a mix, as the floor's templates.
+const pugi::xml_document& KindTemplates(const QStringList& kinds)
 {
-    static pugi::xml_document doc;
+    static std::map<const QStringList*, pugi::xml_document> docs;
+    pugi::xml_document& doc = docs[&kinds];
     if (!doc.first_child()) {
         pugi::xml_node root = doc.append_child("kinds");
-        for (const QString& kind : KindMix())
+        for (const QString& kind : kinds)
             root.append_copy(ComFactory().CreateComponent(kind, nullptr, nullptr, -1)->XmlNode());
     }
     return doc;
 }
 
-void PlainCreate(pugi::xml_document& page)
+void PlainCreate(pugi::xml_document& page, const QStringList& kinds)
 {
     std::vector<pugi::xml_node> templates;
-    for (pugi::xml_node kind : KindTemplates().first_child().children())
+    for (pugi::xml_node kind : KindTemplates(kinds).first_child().children())
         templates.push_back(kind);
     pugi::xml_node controls = page.append_child("controls");
     for (int i = 0; i < ComponentCount; ++i)
@@ -150,16 +152,16 @@ struct TInteractionsOn {
     ~TInteractionsOn() { UnregisterInteractions(); }
 };
 
-void MeasureCreate(benchmark::State& state, const char* measure)
+void MeasureCreate(benchmark::State& state, const char* measure, const QStringList& kinds = KindMix())
 {
     double ours = 0, floor = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        auto coms = CreateComponents();
+        auto coms = CreateComponents(kinds);
         benchmark::DoNotOptimize(coms.data());
         const auto t1 = Clock::now();
         pugi::xml_document page;
-        PlainCreate(page);
+        PlainCreate(page, kinds);
         benchmark::DoNotOptimize(page.first_child());
         const auto t2 = Clock::now();
         ours += Ms(t0, t1);
@@ -181,6 +183,13 @@ void BM_CreateComponentsWithInteractions(benchmark::State& state)
     MeasureCreate(state, "create, with interactions");
 }
 BENCHMARK(BM_CreateComponentsWithInteractions)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_CreateItemKindsWithInteractions(benchmark::State& state)
+{
+    const TInteractionsOn interactions;
+    MeasureCreate(state, "create, kinds with items, with interactions", ItemKindMix());
+}
+BENCHMARK(BM_CreateItemKindsWithInteractions)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Times `write` on the components beside the floor copying and saving the
 // elements they wrote.
