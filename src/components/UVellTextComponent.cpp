@@ -434,7 +434,18 @@ void TVellTextComponent::DoFontStyleChanged()
 
 void TVellTextComponent::DoFontWeightChanged()
 {
-    if (!IsCreateRuning() && HasProp(QStringLiteral("FontWeightStyle")))
+    if (IsCreateRuning())
+        return;
+    // Every text component read changes its font a few times: whether its
+    // kind publishes the weight is looked up once for a run of one kind.
+    thread_local const QMetaObject* lastKind = nullptr;
+    thread_local bool lastKindHasWeight = false;
+    const QMetaObject* kind = metaObject();
+    if (kind != lastKind) {
+        lastKindHasWeight = Rtl::HasPublishedProperty(*kind, QStringLiteral("FontWeightStyle"));
+        lastKind = kind;
+    }
+    if (lastKindHasWeight)
         NotifyInspector(QStringLiteral("FontWeightStyle"));
 }
 
@@ -704,7 +715,7 @@ void TVellTextComponent::ReadFontXml(pugi::xml_node comNode)
 {
     // A missing font element reads as an empty one; the element read stays
     // as it is.
-    const pugi::xml_node font = FindXmlChild(comNode, cFontElement);
+    const pugi::xml_node font = FindXmlChild(comNode, "font");
     MarkXmlNameUsed(cFontElement);
     FFontInfo.XMLToProperty(font);
     // The element's texts are decoded once for every font that stores the
