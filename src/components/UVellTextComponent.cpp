@@ -437,15 +437,14 @@ void TVellTextComponent::DoFontWeightChanged()
     if (IsCreateRuning())
         return;
     // Every text component read changes its font a few times: whether its
-    // kind publishes the weight is looked up once for a run of one kind.
-    thread_local const QMetaObject* lastKind = nullptr;
-    thread_local bool lastKindHasWeight = false;
+    // kind publishes the weight is looked up once per kind (and thread, as
+    // pages are also read off the GUI thread).
+    thread_local QHash<const QMetaObject*, bool> kindsWithWeight;
     const QMetaObject* kind = metaObject();
-    if (kind != lastKind) {
-        lastKindHasWeight = Rtl::HasPublishedProperty(*kind, QStringLiteral("FontWeightStyle"));
-        lastKind = kind;
-    }
-    if (lastKindHasWeight)
+    auto known = kindsWithWeight.constFind(kind);
+    if (known == kindsWithWeight.constEnd())
+        known = kindsWithWeight.insert(kind, Rtl::HasPublishedProperty(*kind, QStringLiteral("FontWeightStyle")));
+    if (*known)
         NotifyInspector(QStringLiteral("FontWeightStyle"));
 }
 
