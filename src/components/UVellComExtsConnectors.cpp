@@ -59,6 +59,37 @@ float HeadAngle(QPointF p, QPointF c)
     return float(a - 45);
 }
 
+// A whole number as points are written: an optional minus sign and at most
+// 15 digits, which a double holds exactly. False for anything else.
+bool WholePointNumber(QStringView text, double& value)
+{
+    const bool negative = !text.isEmpty() && text.front() == u'-';
+    const QStringView digits = negative ? text.sliced(1) : text;
+    if (digits.isEmpty() || digits.size() > 15)
+        return false;
+    qint64 number = 0;
+    for (const QChar c : digits) {
+        if (c < u'0' || c > u'9')
+            return false;
+        number = number * 10 + (c.unicode() - u'0');
+    }
+    value = negative ? -double(number) : double(number);
+    return true;
+}
+
+// One coordinate of a stored point, finite; every connector read passes six
+// through here, nearly all of them whole numbers, which are read without
+// the general number parser. Any other form is left to it.
+bool PointNumber(QStringView part, double& value)
+{
+    const QStringView text = part.trimmed();
+    if (WholePointNumber(text, value))
+        return true;
+    bool ok = false;
+    value = text.toDouble(&ok);
+    return ok && std::isfinite(value);
+}
+
 } // namespace
 
 // Every connector writes three: formatted in a buffer, without the
@@ -95,12 +126,53 @@ QPointF ConnectorPointFromText(const QString& text)
     }
     if (count != 2)
         return {};
-    bool okX = false, okY = false;
-    const double x = parts[0].trimmed().toDouble(&okX);
-    const double y = parts[1].trimmed().toDouble(&okY);
-    if (!okX || !okY || !std::isfinite(x) || !std::isfinite(y))
+    double x = 0, y = 0;
+    if (!PointNumber(parts[0], x) || !PointNumber(parts[1], y))
         return {};
     return QPointF(x, y);
+}
+
+QPointF QuadCurveSample(const QPointF& start, const QPointF& control, const QPointF& end, int index, int count)
+{
+    const qreal t = qreal(index) / count, u = 1 - t;
+    return u * u * start + 2 * t * u * control + t * t * end;
+}
+
+// On one axis the curve is c(t) = a t^2 + b t + s. Where a is far from 0 the
+// samples fall away from the turning point by at least a / count^2 each step,
+// and a straight axis (a = 0) moves by b / count each step: both far beyond
+// the rounding of a sample, so the samples nearest the turning point and the
+// ends hold the extremes. A flat axis, or one too close to flat, is sampled
+// whole.
+TCurveSampleRange QuadCurveSampleRange(const QPointF& start, const QPointF& control, const QPointF& end,
+                                       Qt::Orientation axis, int count)
+{
+    const auto coordinate = [axis](const QPointF& p) { return axis == Qt::Horizontal ? p.x() : p.y(); };
+    TCurveSampleRange range;
+    range.Min = range.Max = coordinate(QuadCurveSample(start, control, end, 0, count));
+    const auto take = [&](int index) {
+        const qreal value = coordinate(QuadCurveSample(start, control, end, std::clamp(index, 0, count - 1), count));
+        range.Min = std::min(range.Min, value);
+        range.Max = std::max(range.Max, value);
+    };
+    const qreal s = coordinate(start), c = coordinate(control), e = coordinate(end);
+    const qreal a = s - 2 * c + e, b = 2 * (c - s);
+    const qreal step = qreal(1) / count;
+    const qreal tolerance = 1e-9 * (std::abs(s) + std::abs(c) + std::abs(e) + 1);
+    if (std::abs(a) * step * step > tolerance) {
+        const qreal turn = std::clamp(-b / (2 * a) * count, qreal(0), qreal(count - 1));
+        for (int i = int(std::floor(turn)) - 1; i <= int(std::ceil(turn)) + 1; ++i)
+            take(i);
+        take(count - 1);
+    } else if (a == 0 && std::abs(b) * step > tolerance) {
+        take(1);
+        take(count - 2);
+        take(count - 1);
+    } else {
+        for (int i = 1; i < count; ++i)
+            take(i);
+    }
+    return range;
 }
 
 // ---------------------------------------------------------------- construction
@@ -391,8 +463,7 @@ QRectF TVellArrowBase::HeadRect(const QPointF& point) const
 
 QPointF TVellArrowBase::Sample(int index) const
 {
-    const qreal t = qreal(index) / SampleCount, u = 1 - t;
-    return u * u * FStartPoint + 2 * t * u * FControlPoint + t * t * FEndPoint;
+    return QuadCurveSample(FStartPoint, FControlPoint, FEndPoint, index, SampleCount);
 }
 
 // Laid out on every read and every step of a drag, but hit-tested only
@@ -450,18 +521,16 @@ void TVellArrowBase::ComputeSamples()
 
 void TVellArrowBase::SampleCurve()
 {
+    // The samples' extremes widened by half the thickness, as widening each
+    // sample would give them: adding the same number keeps their order.
     const qreal half = FThickness.Value() / 2;
-    qreal minX = std::min(FStartPoint.x(), FEndPoint.x()), maxX = std::max(FStartPoint.x(), FEndPoint.x());
-    qreal minY = std::min(FStartPoint.y(), FEndPoint.y()), maxY = std::max(FStartPoint.y(), FEndPoint.y());
-    for (int i = 0; i < SampleCount; ++i) {
-        const QPointF p = Sample(i);
-        if (i == SampleCount / 2 - 1)
-            FCurveCenterPoint = p;
-        minX = std::min(minX, p.x() - half);
-        maxX = std::max(maxX, p.x() + half);
-        minY = std::min(minY, p.y() - half);
-        maxY = std::max(maxY, p.y() + half);
-    }
+    const TCurveSampleRange xs = QuadCurveSampleRange(FStartPoint, FControlPoint, FEndPoint, Qt::Horizontal, SampleCount);
+    const TCurveSampleRange ys = QuadCurveSampleRange(FStartPoint, FControlPoint, FEndPoint, Qt::Vertical, SampleCount);
+    const qreal minX = std::min(std::min(FStartPoint.x(), FEndPoint.x()), xs.Min - half);
+    const qreal maxX = std::max(std::max(FStartPoint.x(), FEndPoint.x()), xs.Max + half);
+    const qreal minY = std::min(std::min(FStartPoint.y(), FEndPoint.y()), ys.Min - half);
+    const qreal maxY = std::max(std::max(FStartPoint.y(), FEndPoint.y()), ys.Max + half);
+    FCurveCenterPoint = Sample(SampleCount / 2 - 1);
     QRectF bounds(QPointF(minX, minY), QPointF(maxX, maxY));
     if (FArrowPointShowModes.testFlag(TVellArrowPointShowMode::maStartArrow))
         bounds |= HeadRect(FStartPoint);

@@ -185,6 +185,18 @@ public:
     TVellLine(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
 };
 
+// Sample index of count along the quadratic curve from start through
+// control to end, at t = index / count.
+QPointF QuadCurveSample(const QPointF& start, const QPointF& control, const QPointF& end, int index, int count);
+// The least and the greatest coordinate on one axis among the samples 0 ..
+// count - 1, the same values a comparison of every sample finds: on a curved
+// axis only the samples next to the turning point and the ends are looked at.
+struct TCurveSampleRange {
+    qreal Min = 0, Max = 0;
+};
+TCurveSampleRange QuadCurveSampleRange(const QPointF& start, const QPointF& control, const QPointF& end,
+                                       Qt::Orientation axis, int count);
+
 // A point as stored: "(x,y)" with whole numbers.
 QString ConnectorPointToText(const QPointF& point);
 // Two numbers between "(", "," and ")"; (0, 0) for anything else.

@@ -392,8 +392,12 @@ void TVellImage::RefreshInspectorPropStates()
 {
     TVellComponent::RefreshInspectorPropStates();
     const bool loaded = FSourceBmp && !FURL.isEmpty();
-    for (const char* name : {"RotationAngle", "BorderVisible", "FitMode", "FlipHorizontal", "FlipVertical"})
-        EnablePropInInspector(QString::fromLatin1(name), loaded);
+    // Asked on every read of an image: the names are made once, not each time.
+    static const QString loadedOnly[] = {QStringLiteral("RotationAngle"), QStringLiteral("BorderVisible"),
+                                         QStringLiteral("FitMode"), QStringLiteral("FlipHorizontal"),
+                                         QStringLiteral("FlipVertical")};
+    for (const QString& name : loadedOnly)
+        EnablePropInInspector(name, loaded);
     const bool rectangle = loaded && FShapeType == TShapeType::SbRectangle;
     EnablePropInInspector(QStringLiteral("Radius"), rectangle);
     EnablePropInInspector(QStringLiteral("RadiusIsPercent"), rectangle);

@@ -100,7 +100,7 @@ void TVellLabel::XMLToProperty(pugi::xml_node comNode)
     if (!RepeatID().isEmpty() || !IsAutoSize())
         return;
     // A label stored with another font measure keeps its aligned edge.
-    const float oldWidth = GetXmlAttrFloat(comNode, QStringLiteral("w"), 0);
+    const float oldWidth = GetXmlAttrFloat(comNode, "w", 0);
     AutoSize();
     KeepAutoSizeTextAnchor(*this, oldWidth);
 }

@@ -5,6 +5,7 @@
 #include "components/UVellComExts.h"
 #include "components/UVellComKindRegistry.h"
 #include "components/UVellPageWorkerLayer.h"
+#include "components/UVellTypes.h"
 
 #include <QMetaEnum>
 
@@ -30,17 +31,24 @@ QString BorderSidesToText(TShapeBorderSides sides)
     return QLatin1Char('[') + names.join(QLatin1Char(',')) + QLatin1Char(']');
 }
 
+// Read for every shape: the names are taken as views of the text, without
+// a list of parts or a Latin-1 copy of each.
 bool BorderSidesFromText(const QString& text, TShapeBorderSides& sides)
 {
-    QString body = text.trimmed();
-    if (body.startsWith(QLatin1Char('[')) && body.endsWith(QLatin1Char(']')))
+    static const TEnumNameTable names(QMetaEnum::fromType<TShapeBorderSides>());
+    QStringView body = QStringView(text).trimmed();
+    if (body.startsWith(u'[') && body.endsWith(u']'))
         body = body.mid(1, body.size() - 2);
-    const QMetaEnum meta = QMetaEnum::fromType<TShapeBorderSides>();
     TShapeBorderSides result;
-    for (const QString& part : body.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const int value = meta.keyToValue(part.trimmed().toLatin1().constData(), &ok);
-        if (!ok)
+    while (!body.isEmpty()) {
+        const qsizetype comma = body.indexOf(u',');
+        const QStringView part = comma < 0 ? body : body.first(comma);
+        body = comma < 0 ? QStringView() : body.sliced(comma + 1);
+        // Empty parts are skipped; a part of blanks alone is a name that is none.
+        if (part.isEmpty())
+            continue;
+        int value = 0;
+        if (!names.ValueOf(part, value))
             return false;
         result |= TShapeBorderSide(value);
     }

@@ -1114,12 +1114,20 @@ TComAttributeValues ComAttributeValues(pugi::xml_node element)
 }
 
 // Whether the attribute is one every component reads (its identity, place,
-// order and repeat id).
+// order and repeat id). Asked for every attribute of every element read:
+// the first letter leaves at most two names to compare.
 bool IsComAttribute(const char* name)
 {
-    TComAttributeValues probe;
-    return AttributeSlot(probe, name) || std::strcmp(name, "controlID") == 0 ||
-           std::strcmp(name, "controlTypeID") == 0;
+    switch (name[0]) {
+    case 'x':
+    case 'y':
+    case 'w':
+    case 'h': return name[1] == 0;
+    case 'z': return std::strcmp(name, "zOrder") == 0;
+    case 'r': return std::strcmp(name, "repeatID") == 0;
+    case 'c': return std::strcmp(name, "controlID") == 0 || std::strcmp(name, "controlTypeID") == 0;
+    default: return false;
+    }
 }
 
 qint64 AttributeInt64(const char* stored)
@@ -1485,7 +1493,7 @@ void TVellComponent::ReadXmlStates(pugi::xml_node comNode)
     // Applying an element replaces the states rather than adding to them.
     FStates->DisposeAll();
     FUnreadStates = {};
-    const pugi::xml_node states = FindXmlChild(comNode, QStringLiteral("states"));
+    const pugi::xml_node states = FindXmlChild(comNode, "states");
     if (!states)
         return;
     MarkXmlNameUsed(QStringLiteral("states"));
@@ -1524,14 +1532,14 @@ void TVellComponent::ReadXmlStates(pugi::xml_node comNode)
 
 void TVellComponent::ReadXmlInteractions(pugi::xml_node comNode)
 {
-    const pugi::xml_node links = FindXmlChild(comNode, QStringLiteral("links"));
+    const pugi::xml_node links = FindXmlChild(comNode, "links");
     if (IVellComLinks* made = links ? Links() : nullptr) {
         MarkXmlNameUsed(QStringLiteral("links"));
         made->ImportFromXML(links);
         if (!IsOnMobilePage())
             made->ApplyAnimate(TVellLinkAnimateType::AmNone);
     }
-    const pugi::xml_node data = FindXmlChild(comNode, QStringLiteral("interactiveData"));
+    const pugi::xml_node data = FindXmlChild(comNode, "interactiveData");
     if (IVellInteractiveEntries* entries = data ? InteractiveEntries() : nullptr) {
         MarkXmlNameUsed(QStringLiteral("interactiveData"));
         entries->ImportXml(data, FID);

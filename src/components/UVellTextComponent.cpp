@@ -434,7 +434,17 @@ void TVellTextComponent::DoFontStyleChanged()
 
 void TVellTextComponent::DoFontWeightChanged()
 {
-    if (!IsCreateRuning() && HasProp(QStringLiteral("FontWeightStyle")))
+    if (IsCreateRuning())
+        return;
+    // Every text component read changes its font a few times: whether its
+    // kind publishes the weight is looked up once per kind (and thread, as
+    // pages are also read off the GUI thread).
+    thread_local QHash<const QMetaObject*, bool> kindsWithWeight;
+    const QMetaObject* kind = metaObject();
+    auto known = kindsWithWeight.constFind(kind);
+    if (known == kindsWithWeight.constEnd())
+        known = kindsWithWeight.insert(kind, Rtl::HasPublishedProperty(*kind, QStringLiteral("FontWeightStyle")));
+    if (*known)
         NotifyInspector(QStringLiteral("FontWeightStyle"));
 }
 
@@ -704,7 +714,7 @@ void TVellTextComponent::ReadFontXml(pugi::xml_node comNode)
 {
     // A missing font element reads as an empty one; the element read stays
     // as it is.
-    const pugi::xml_node font = FindXmlChild(comNode, cFontElement);
+    const pugi::xml_node font = FindXmlChild(comNode, "font");
     MarkXmlNameUsed(cFontElement);
     FFontInfo.XMLToProperty(font);
     // The element's texts are decoded once for every font that stores the

@@ -211,9 +211,9 @@ TEnumNameTable::TEnumNameTable(const QMetaEnum& meta) : FMeta(meta)
         FNames.push_back({meta.key(i), qsizetype(std::strlen(meta.key(i))), meta.value(i)});
 }
 
-bool TEnumNameTable::ValueOf(const QString& text, int& value) const
+bool TEnumNameTable::ValueOf(QStringView text, int& value) const
 {
-    const QStringView name = QStringView(text).trimmed();
+    const QStringView name = text.trimmed();
     // A plain name (ASCII, no NUL, no scope) is its own Latin-1 bytes; any
     // other text is left to the meta-object, which knows every other form.
     const bool plain = std::all_of(name.begin(), name.end(), [](QChar c) {

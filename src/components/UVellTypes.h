@@ -238,7 +238,7 @@ public:
     explicit TEnumNameTable(const QMetaEnum& meta);
     // The value QMetaEnum::keyToValue gives for the text trimmed and in
     // Latin-1; false, with value unchanged, when it gives none.
-    bool ValueOf(const QString& text, int& value) const;
+    bool ValueOf(QStringView text, int& value) const;
 
 private:
     struct TName {

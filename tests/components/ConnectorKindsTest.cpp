@@ -5,6 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
+#include <limits>
+#include <random>
+#include <vector>
+
 using namespace KindTest;
 
 TEST(ConnectorKinds, EveryPropertySurvivesTheElementRoundTrip)
@@ -79,10 +85,60 @@ TEST(ConnectorKinds, ReadingPointsAndNames)
         QPointF point;
     } cases[] = {{"(3,4)", {3, 4}},   {"( 7 , -2 )", {7, -2}}, {"", {0, 0}},          {"(1)", {0, 0}},
                  {"(a,b)", {0, 0}},   {"(1,2,3)", {0, 0}},     {"(inf,2)", {0, 0}},   {"3,4", {3, 4}},
-                 {"((5,,6))", {5, 6}}, {"( ,1,2)", {0, 0}},     {"(1.5,2e1)", {1.5, 20}}, {",", {0, 0}}};
+                 {"((5,,6))", {5, 6}}, {"( ,1,2)", {0, 0}},     {"(1.5,2e1)", {1.5, 20}}, {",", {0, 0}},
+                 {"(007,+5)", {7, 5}}, {"(-,1)", {0, 0}},       {"(1-2,3)", {0, 0}},   {"(--1,3)", {0, 0}},
+                 {"(123456789012345,-123456789012345)", {123456789012345., -123456789012345.}},
+                 {"(12345678901234567,1)", {12345678901234567., 1}}};
     for (const auto& c : cases)
         EXPECT_EQ(c.point, ConnectorPointFromText(c.text)) << c.text;
     EXPECT_EQ("(2,-4)", ConnectorPointToText(QPointF(2.4, -3.6)));
+}
+
+// The extremes of a curve's samples are found without comparing every
+// sample: on every kind of curve they must be the ones a full comparison
+// finds, to the bit, or a connector could be laid out a pixel off.
+TEST(ConnectorKinds, SampleRangeIsTheRangeOfEverySample)
+{
+    std::vector<std::array<QPointF, 3>> curves = {
+        {QPointF(0, 0), QPointF(96, 24), QPointF(120, 120)},       // a new arrow
+        {QPointF(10, 10), QPointF(60, 30), QPointF(110, 50)},      // straight
+        {QPointF(7, 0), QPointF(7, 50), QPointF(7, 100)},          // vertical
+        {QPointF(0, 3), QPointF(0, 3), QPointF(0, 3)},             // a point
+        {QPointF(0, 0), QPointF(150, -80), QPointF(300, 0)},       // turning at its middle
+        {QPointF(0, 0), QPointF(0.5, 1e-9), QPointF(1, 0)},        // nearly flat
+        {QPointF(-5e6, 2e6), QPointF(3e6, -7e6), QPointF(1e6, 1)}, // far from the origin
+        {QPointF(0, 0), QPointF(1, 1), QPointF(0.001, 0.002)},     // turning near an end
+    };
+    // Random curves of whole, half and free coordinates.
+    std::mt19937 random(41);
+    std::uniform_int_distribution<int> whole(-2000, 2000);
+    std::uniform_real_distribution<qreal> free(-3000, 3000);
+    for (int i = 0; i < 3000; ++i) {
+        const auto point = [&](int kind) {
+            return kind == 0 ? QPointF(whole(random), whole(random))
+                 : kind == 1 ? QPointF(whole(random) / 2.0, whole(random) / 2.0)
+                             : QPointF(free(random), free(random));
+        };
+        const QPointF start = point(i % 3), end = point(i % 3);
+        const QPointF control = i % 5 == 0 ? (start + end) / 2 : point(i % 3);
+        curves.push_back({start, control, end});
+    }
+    constexpr int count = TVellArrowBase::SampleCount;
+    for (const auto& [start, control, end] : curves) {
+        SCOPED_TRACE(ConnectorPointToText(start).toStdString() + ConnectorPointToText(control).toStdString() +
+                     ConnectorPointToText(end).toStdString());
+        for (const Qt::Orientation axis : {Qt::Horizontal, Qt::Vertical}) {
+            qreal least = std::numeric_limits<qreal>::infinity(), most = -least;
+            for (int i = 0; i < count; ++i) {
+                const QPointF p = QuadCurveSample(start, control, end, i, count);
+                least = std::min(least, axis == Qt::Horizontal ? p.x() : p.y());
+                most = std::max(most, axis == Qt::Horizontal ? p.x() : p.y());
+            }
+            const TCurveSampleRange range = QuadCurveSampleRange(start, control, end, axis, count);
+            ASSERT_EQ(std::bit_cast<quint64>(least), std::bit_cast<quint64>(range.Min)) << axis;
+            ASSERT_EQ(std::bit_cast<quint64>(most), std::bit_cast<quint64>(range.Max)) << axis;
+        }
+    }
 }
 
 TEST(ConnectorKinds, HitToleranceShrinksWithThickness)

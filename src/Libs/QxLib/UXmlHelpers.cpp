@@ -153,6 +153,19 @@ pugi::xml_node FindXmlChild(pugi::xml_node node, const QString& name)
     return {};
 }
 
+pugi::xml_node FindXmlChild(pugi::xml_node node, const char* name)
+{
+    // pugixml's own search finds the first node of that name of any type;
+    // the rare other node that comes first leaves the search to the walk.
+    const pugi::xml_node first = node.child(name);
+    if (!first || first.type() == pugi::node_element)
+        return first;
+    for (pugi::xml_node child = first.next_sibling(); child; child = child.next_sibling())
+        if (child.type() == pugi::node_element && std::strcmp(child.name(), name) == 0)
+            return child;
+    return {};
+}
+
 bool HasXmlChild(pugi::xml_node node, const QString& name)
 {
     return bool(FindXmlChild(node, name));
@@ -190,6 +203,26 @@ int64_t GetXmlAttrInt64(pugi::xml_node node, const QString& name, int64_t defaul
 float GetXmlAttrFloat(pugi::xml_node node, const QString& name, float defaultValue)
 {
     return XmlTextToFloat(GetXmlAttrText(node, name, QString()), defaultValue);
+}
+
+float GetXmlAttrFloat(pugi::xml_node node, const char* name, float defaultValue)
+{
+    const pugi::xml_attribute attr = node.attribute(name);
+    if (!attr)
+        return XmlTextToFloat(QString(), defaultValue);
+    // Geometry is stored as whole numbers: an optional minus sign and at
+    // most 15 digits are exact in a double, as the general parse gives them.
+    const char* value = attr.value();
+    const bool negative = *value == '-';
+    const char* digits = negative ? value + 1 : value;
+    qint64 number = 0;
+    int count = 0;
+    for (; digits[count] >= '0' && digits[count] <= '9' && count <= 15; ++count)
+        number = number * 10 + (digits[count] - '0');
+    if (count == 0 || count > 15 || digits[count] != 0)
+        return XmlTextToFloat(QString::fromUtf8(value), defaultValue);
+    const double whole = negative ? -double(number) : double(number);
+    return static_cast<float>(ClampGeometryValue(whole, defaultValue));
 }
 
 QString GetXmlChildText(pugi::xml_node node, const QString& name, const QString& defaultValue)

@@ -15,6 +15,9 @@ bool XmlNameEquals(const char* utf8, QStringView name);
 
 // An empty (null) node when there is none.
 pugi::xml_node FindXmlChild(pugi::xml_node node, const QString& name);
+// The same for a name written in the source (ASCII): looked for by pugixml
+// itself, without a comparison with a text for every child.
+pugi::xml_node FindXmlChild(pugi::xml_node node, const char* name);
 bool HasXmlChild(pugi::xml_node node, const QString& name);
 
 // A present attribute gives its value even when empty; only a missing one
@@ -24,6 +27,9 @@ bool GetXmlAttrBool(pugi::xml_node node, const QString& name, bool defaultValue)
 int32_t GetXmlAttrInt(pugi::xml_node node, const QString& name, int32_t defaultValue);
 int64_t GetXmlAttrInt64(pugi::xml_node node, const QString& name, int64_t defaultValue);
 float GetXmlAttrFloat(pugi::xml_node node, const QString& name, float defaultValue);
+// The same under a name written in the source (ASCII); a whole number is
+// read from its stored bytes.
+float GetXmlAttrFloat(pugi::xml_node node, const char* name, float defaultValue);
 
 // A present child gives its text content even when empty.
 QString GetXmlChildText(pugi::xml_node node, const QString& name, const QString& defaultValue);

@@ -12,6 +12,7 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <stdexcept>
 
@@ -20,9 +21,20 @@ namespace Fmx {
 namespace {
 
 // Takes the new value, or keeps the old one when the new one is not a number.
+// Every change of place or size passes four values through here: the
+// test is made in place rather than by a call into the Qt library.
 qreal Finite(qreal value, qreal fallback)
 {
-    return qIsFinite(value) ? value : fallback;
+    return std::isfinite(value) ? value : fallback;
+}
+
+// As QRectF compares them (within a relative 1e-12), with the values that
+// are equal outright, as most unchanged bounds are, answered first.
+bool SameBounds(const QRectF& a, const QRectF& b)
+{
+    if (a.x() == b.x() && a.y() == b.y() && a.width() == b.width() && a.height() == b.height())
+        return true;
+    return a == b;
 }
 
 // Half-open, so that a point on a shared edge belongs to one neighbour only.
@@ -248,7 +260,7 @@ void TControl::SetBounds(qreal x, qreal y, qreal width, qreal height)
     width = std::max({Finite(width, Width()), FMinSize.width(), qreal(0)});
     height = std::max({Finite(height, Height()), FMinSize.height(), qreal(0)});
     const QRectF bounds(x, y, width, height);
-    if (bounds == FBounds)
+    if (SameBounds(bounds, FBounds))
         return;
     ApplyBounds(bounds);
 }

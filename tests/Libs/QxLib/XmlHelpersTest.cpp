@@ -4,6 +4,9 @@
 
 #include <QLocale>
 #include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
 #include <limits>
 #include <sstream>
 
@@ -94,7 +97,8 @@ TEST(XmlHelpersTest, AttributeIntegersReadAsTheirText)
 {
     const char* const texts[] = {"+5", "-0", "007", "-", "+", "+-5", "--5", " 5", "5 ", "\xd9\xa3",
                                  "9223372036854775807", "9223372036854775808", "-9223372036854775808",
-                                 "-9223372036854775809", "2147483647", "2147483648", "-2147483648", "1e3"};
+                                 "-9223372036854775809", "2147483647", "2147483648", "-2147483648", "1e3",
+                                 "999999999999999999", "-999999999999999999", "0000000000000000000042"};
     for (const char* text : texts) {
         SCOPED_TRACE(text);
         pugi::xml_document doc;
@@ -104,6 +108,24 @@ TEST(XmlHelpersTest, AttributeIntegersReadAsTheirText)
         EXPECT_EQ(XmlTextToInt64(asText, 99), GetXmlAttrInt64(n, "v", 99));
         EXPECT_EQ(XmlTextToInt(asText, 99), GetXmlAttrInt(n, "v", 99));
     }
+}
+
+// A float attribute under a name written in the source reads whole numbers
+// from their bytes: it must give what reading the text gives, to the bit.
+TEST(XmlHelpersTest, AttributeFloatsUnderSourceNamesReadAsTheirText)
+{
+    const char* const texts[] = {"12", "-0", "007", "-", "", " 5", "5 ", "+5", "1e3", "3.5", "-40",
+                                 "123456789012345", "1234567890123456", "99999999999999", "\xd9\xa3"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        pugi::xml_document doc;
+        pugi::xml_node n = doc.append_child("n");
+        n.append_attribute("v").set_value(text);
+        const float fromText = GetXmlAttrFloat(n, QStringLiteral("v"), 7);
+        const float fromBytes = GetXmlAttrFloat(n, "v", 7);
+        EXPECT_EQ(std::bit_cast<uint32_t>(fromText), std::bit_cast<uint32_t>(fromBytes)) << fromText;
+    }
+    EXPECT_EQ(7.f, GetXmlAttrFloat(pugi::xml_node(), "v", 7));
 }
 
 TEST(XmlHelpersTest, AttributeFloatsUseThePointInEveryLocale)
