@@ -10,6 +10,7 @@
 #include <QMetaEnum>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -21,7 +22,9 @@ QRectF CornerRect(QPointF centre, qreal r)
 
 } // namespace
 
-QString BorderSidesToText(TShapeBorderSides sides)
+namespace {
+
+QString ComposeBorderSidesText(TShapeBorderSides sides)
 {
     const QMetaEnum meta = QMetaEnum::fromType<TShapeBorderSides>();
     QStringList names;
@@ -29,6 +32,22 @@ QString BorderSidesToText(TShapeBorderSides sides)
         if (sides.testFlag(TShapeBorderSide(meta.value(i))))
             names << QString::fromLatin1(meta.key(i));
     return QLatin1Char('[') + names.join(QLatin1Char(',')) + QLatin1Char(']');
+}
+
+} // namespace
+
+// Every shape writes its sides: the text of each of the sixteen sets is made
+// once, not looked up by name for every shape written.
+QString BorderSidesToText(TShapeBorderSides sides)
+{
+    static const std::array<QString, 16> texts = [] {
+        std::array<QString, 16> made;
+        for (int bits = 0; bits < int(made.size()); ++bits)
+            made[size_t(bits)] = ComposeBorderSidesText(TShapeBorderSides::fromInt(bits));
+        return made;
+    }();
+    const int bits = sides.toInt();
+    return bits >= 0 && bits < int(texts.size()) ? texts[size_t(bits)] : ComposeBorderSidesText(sides);
 }
 
 // Read for every shape: the names are taken as views of the text, without

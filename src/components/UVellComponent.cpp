@@ -1148,13 +1148,18 @@ qint64 ColorNumber(Fmx::TAlphaColor color)
 
 // A component's own element is made when it is first asked for: every
 // document takes a whole memory page on its first node, which a page of a
-// thousand components would otherwise hold for nothing.
+// thousand components would otherwise hold for nothing. Each write starts
+// the document anew: cleared in place, the element kept its page busy, so
+// that every write took new memory further on and a new page every few
+// writes (writing a page's components this way took four times as long as
+// writing them into the page).
 pugi::xml_node OwnXmlNode(std::unique_ptr<pugi::xml_document>& document, pugi::xml_node& node)
 {
-    if (!node) {
+    if (!document)
         document = std::make_unique<pugi::xml_document>();
-        node = document->append_child("control");
-    }
+    else
+        document->reset();
+    node = document->append_child("control");
     return node;
 }
 

@@ -39,6 +39,24 @@ TEST(ShapeKinds, EveryPropertySurvivesTheElementRoundTrip)
     EXPECT_EQ(TShapeType::SbStar, read->ShapeType());
 }
 
+// Each set of sides is written as its names in their order and reads back
+// as itself; sides the kind does not know are left out.
+TEST(ShapeKinds, EverySetOfSidesIsWrittenByItsNames)
+{
+    const struct {
+        int Bits;
+        const char* Text;
+    } named[] = {{0, "[]"}, {5, "[bmLeft,bmRight]"}, {15, "[bmLeft,bmTop,bmRight,bmBottom]"}, {16 | 2, "[bmTop]"}};
+    for (const auto& c : named)
+        EXPECT_EQ(BorderSidesToText(TShapeBorderSides::fromInt(c.Bits)), c.Text) << c.Bits;
+    for (int bits = 0; bits < 16; ++bits) {
+        const TShapeBorderSides sides = TShapeBorderSides::fromInt(bits);
+        TShapeBorderSides read = TShapeBorderSides::fromInt(~bits);
+        ASSERT_TRUE(BorderSidesFromText(BorderSidesToText(sides), read)) << bits;
+        EXPECT_EQ(read, sides) << bits;
+    }
+}
+
 TEST(ShapeKinds, RadiusAndDirectionRules)
 {
     TKindPage page;

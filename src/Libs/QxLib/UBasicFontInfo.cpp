@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 
+#include <array>
+
 namespace {
 
 // The choice attributes in TStoredFontElement::TAttr order, the order they
@@ -12,15 +14,33 @@ namespace {
 constexpr const char* cChoiceAttrNames[TStoredFontElement::ChoiceAttrCount] = {
     "family", "displayName", "postScript", "weightStyle", "weight", "isBold", "isItalic"};
 
-// The URL coding of the text, made on the stack and stored as it is: four
-// names for every text component.
-void SetUrlCodedAttr(pugi::xml_node node, const char* name, const QString& text)
+// The attribute to write: a font element just made holds none, so each is
+// appended without looking for one of its name first.
+pugi::xml_attribute AttrToWrite(pugi::xml_node node, const char* name, bool fresh)
 {
-    TUrlBytes coded;
-    if (URLEncodeSafeBytes(text, coded))
-        SetXmlAttrUtf8(node, name, coded.constData());
-    else
-        SetXmlAttrText(node, name, URLEncodeSafe(text));
+    if (fresh)
+        return node.append_attribute(name);
+    const pugi::xml_attribute attr = node.attribute(name);
+    return attr ? attr : node.append_attribute(name);
+}
+
+// The URL coding of a name, as stored. Nearly every text component writes
+// the same four names: the last coding of each is kept on the thread and
+// given again while the name stays the same.
+const char* UrlCoded(int attr, const QString& text)
+{
+    struct TCoded {
+        QString Text;
+        QByteArray Bytes;
+    };
+    thread_local std::array<TCoded, TStoredFontElement::ChoiceAttrCount> last;
+    TCoded& coded = last[size_t(attr)];
+    if (coded.Bytes.isNull() || coded.Text != text) {
+        TUrlBytes bytes;
+        coded.Bytes = URLEncodeSafeBytes(text, bytes) ? QByteArray(bytes.constData()) : URLEncodeSafe(text).toUtf8();
+        coded.Text = text;
+    }
+    return coded.Bytes.constData();
 }
 
 Fmx::TFontStyles StylesOf(const TFontInfo& info)
@@ -146,54 +166,55 @@ void TVellFontInfo::KeepAsRead()
 
 void TVellFontInfo::PropertyToXML(pugi::xml_node node) const
 {
+    const bool fresh = !node.first_attribute();
     if (FAsRead && *FAsRead == CurrentRequest()) {
-        WriteAsRead(node);
+        WriteAsRead(node, fresh);
         return;
     }
-    WriteChosen(node);
+    WriteChosen(node, fresh);
 }
 
 // Each attribute as it was stored; one the element lacked as chosen now.
-void TVellFontInfo::WriteAsRead(pugi::xml_node node) const
+void TVellFontInfo::WriteAsRead(pugi::xml_node node, bool fresh) const
 {
     for (int attr = 0; attr < TStoredFontElement::ChoiceAttrCount; ++attr) {
         if (FReadElement->Has(attr))
-            SetXmlAttrText(node, cChoiceAttrNames[attr], FReadElement->Text(attr));
+            AttrToWrite(node, cChoiceAttrNames[attr], fresh).set_value(FReadElement->Utf8Text(attr));
         else
-            WriteChosenAttr(node, attr);
+            WriteChosenAttr(node, attr, fresh);
     }
 }
 
-void TVellFontInfo::WriteChosen(pugi::xml_node node) const
+void TVellFontInfo::WriteChosen(pugi::xml_node node, bool fresh) const
 {
     for (int attr = 0; attr < TStoredFontElement::ChoiceAttrCount; ++attr)
-        WriteChosenAttr(node, attr);
+        WriteChosenAttr(node, attr, fresh);
 }
 
-void TVellFontInfo::WriteChosenAttr(pugi::xml_node node, int attr) const
+void TVellFontInfo::WriteChosenAttr(pugi::xml_node node, int attr, bool fresh) const
 {
-    const char* name = cChoiceAttrNames[attr];
+    pugi::xml_attribute written = AttrToWrite(node, cChoiceAttrNames[attr], fresh);
     switch (attr) {
     case TStoredFontElement::AttrFamily:
-        SetUrlCodedAttr(node, name, FFontInfo.Family);
+        written.set_value(UrlCoded(attr, FFontInfo.Family));
         break;
     case TStoredFontElement::AttrDisplayName:
-        SetUrlCodedAttr(node, name, FFontInfo.DisplayName);
+        written.set_value(UrlCoded(attr, FFontInfo.DisplayName));
         break;
     case TStoredFontElement::AttrPostScript:
-        SetUrlCodedAttr(node, name, FFontInfo.PostScript);
+        written.set_value(UrlCoded(attr, FFontInfo.PostScript));
         break;
     case TStoredFontElement::AttrWeightStyle:
-        SetUrlCodedAttr(node, name, FFontInfo.StyleName);
+        written.set_value(UrlCoded(attr, FFontInfo.StyleName));
         break;
     case TStoredFontElement::AttrWeight:
-        SetXmlAttrInt(node, name, FFontInfo.Weight);
+        written.set_value(static_cast<int>(FFontInfo.Weight));
         break;
     case TStoredFontElement::AttrIsBold:
-        SetXmlAttrBool(node, name, FFontInfo.IsBold);
+        written.set_value(FFontInfo.IsBold ? "True" : "False");
         break;
     case TStoredFontElement::AttrIsItalic:
-        SetXmlAttrBool(node, name, FFontInfo.IsItalic);
+        written.set_value(FFontInfo.IsItalic ? "True" : "False");
         break;
     default:
         break;

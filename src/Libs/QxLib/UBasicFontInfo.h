@@ -72,11 +72,12 @@ public:
 
 private:
     void SelectFamily(const QString& family);
-    void WriteAsRead(pugi::xml_node node) const;
-    void WriteChosen(pugi::xml_node node) const;
+    // `fresh`: the element holds no attribute yet.
+    void WriteAsRead(pugi::xml_node node, bool fresh) const;
+    void WriteChosen(pugi::xml_node node, bool fresh) const;
     // One choice attribute (TStoredFontElement::TAttr) as the choice now
     // writes it.
-    void WriteChosenAttr(pugi::xml_node node, int attr) const;
+    void WriteChosenAttr(pugi::xml_node node, int attr, bool fresh) const;
     // Brings the bold/italic set in line with the chosen member without
     // choosing another member.
     void SyncFontStyle();

@@ -120,6 +120,12 @@ TStoredFontElement::TStoredFontElement(const TRawValues& raw)
         FRaw[size_t(i)] = QByteArray(value);
         FTexts[size_t(i)] = QString::fromUtf8(value);
     }
+    // Every text component of a page writes these back on each save; bytes
+    // that were no UTF-8 are written as their text reads.
+    for (size_t i = 0; i < FUtf8Texts.size(); ++i) {
+        const QByteArray utf8 = FTexts[i].toUtf8();
+        FUtf8Texts[i] = utf8 == FRaw[i] ? FRaw[i] : utf8;
+    }
     FPresent = FRawPresent & ((1u << ChoiceAttrCount) - 1);
     FFamily = URLDecodeSafe(FTexts[AttrFamily]);
     FDisplayName = URLDecodeSafe(FTexts[AttrDisplayName]);

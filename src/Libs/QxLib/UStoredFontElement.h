@@ -33,6 +33,9 @@ public:
     bool Has(int attr) const { return (FPresent & (1u << attr)) != 0; }
     // The attribute's text as stored; empty when the element had none.
     const QString& Text(int attr) const { return FTexts[size_t(attr)]; }
+    // That text in UTF-8, as writing it back stores it: the stored bytes
+    // themselves unless they were no UTF-8.
+    const char* Utf8Text(int attr) const { return FUtf8Texts[size_t(attr)].constData(); }
 
     // What the texts read as: the names URL-decoded, the weight a number (0
     // when missing or malformed), the flags false unless stored so.
@@ -58,6 +61,7 @@ private:
 
     std::array<QByteArray, AttrCount> FRaw;
     std::array<QString, AttrCount> FTexts;
+    std::array<QByteArray, ChoiceAttrCount> FUtf8Texts;
     unsigned FPresent = 0;
     unsigned FRawPresent = 0;
     QString FFamily;

@@ -232,4 +232,75 @@ TEST_F(BasicFontInfo, EachReadFontTakesItsOwnElementWhateverWasReadBefore)
         expectRead(i);
 }
 
+// A font read and written back, into an element of its own and into one
+// that already holds attributes: each attribute the file stored comes back
+// as its text reads, one it lacked as the choice writes it.
+TEST_F(BasicFontInfo, WritingBackGivesTheStoredTextOfEachAttribute)
+{
+    const struct {
+        const char* Stored;
+        const char* Written;
+    } cases[] = {
+        {R"(<font family="Gone+Font" displayName="Face%26Co" postScript="Gone-Bold" weightStyle="Heavy" weight="900" isBold="true" isItalic="False"/>)",
+         R"(<font family="Gone+Font" displayName="Face%26Co" postScript="Gone-Bold" weightStyle="Heavy" weight="900" isBold="true" isItalic="False"/>)"},
+        {"<font family=\"Caf\xc3\xa9\" weight=\"400\"/>",
+         "<font family=\"Caf\xc3\xa9\" displayName=\"\" postScript=\"\" weightStyle=\"\" weight=\"400\" isBold=\"False\" isItalic=\"False\"/>"},
+        // Bytes that are no UTF-8 are written as the text they read as.
+        {"<font family=\"Bad\xff\" displayName=\"\xc3\" weight=\"x\"/>",
+         "<font family=\"Bad\xef\xbf\xbd\" displayName=\"\xef\xbf\xbd\" postScript=\"\" weightStyle=\"\" weight=\"x\" isBold=\"False\" isItalic=\"False\"/>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Stored);
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_string(c.Stored));
+        TVellFontInfo read;
+        read.XMLToProperty(doc.first_child());
+        read.KeepAsRead();
+
+        pugi::xml_document out;
+        pugi::xml_node fresh = out.append_child("font");
+        read.PropertyToXML(fresh);
+        EXPECT_EQ(Raw(fresh), c.Written);
+
+        pugi::xml_node held = out.append_child("font");
+        held.append_attribute("weight").set_value("1");
+        held.append_attribute("family").set_value("Old");
+        read.PropertyToXML(held);
+        pugi::xml_node expected = out.append_child("font");
+        expected.append_attribute("weight");
+        expected.append_attribute("family");
+        for (pugi::xml_attribute attr : fresh.attributes())
+            (expected.attribute(attr.name()) ? expected.attribute(attr.name()) : expected.append_attribute(attr.name()))
+                .set_value(attr.value());
+        EXPECT_EQ(Raw(held), Raw(expected)) << "each attribute once, the ones held in their places";
+    }
+}
+
+// Fonts of different choices written in turn each write their own names,
+// however many of the same choice were written before.
+TEST_F(BasicFontInfo, FontsWrittenInTurnEachWriteTheirOwnChoice)
+{
+    TVellFontInfo serif, sans;
+    serif.SetFamily("DejaVu Serif");
+    serif.SetWeightStyle("Bold");
+    sans.SetFamily("DejaVu Sans");
+    const auto written = [](const TVellFontInfo& font) {
+        pugi::xml_document doc;
+        font.PropertyToXML(doc.append_child("font"));
+        return Raw(doc.first_child());
+    };
+    const std::string serifXml = R"(<font family="DejaVu+Serif" displayName="DejaVu+Serif+Bold" postScript="")"
+                                 R"( weightStyle="Bold" weight="700" isBold="True" isItalic="False"/>)";
+    EXPECT_EQ(written(serif), serifXml);
+    const std::string sansXml = written(sans);
+    EXPECT_NE(sansXml.find(R"(family="DejaVu+Sans")"), std::string::npos) << sansXml;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(written(serif), serifXml);
+        EXPECT_EQ(written(sans), sansXml);
+    }
+    sans.SetFamily("DejaVu Serif");
+    sans.SetWeightStyle("Bold");
+    EXPECT_EQ(written(sans), serifXml) << "a choice changed is written as it is now";
+}
+
 } // namespace
