@@ -30,11 +30,12 @@ bool HasEntry(const TVellComponent& com)
     return com.InteractiveEntries() && com.InteractiveEntries()->Count() > 0;
 }
 
-// The opacity the component was given in the editor.
+// The opacity the component was given in the editor: its alpha, which run
+// mode animates past (through the opacity) but never sets. Its element is
+// no place to look: a component read from a page keeps none until written.
 double StoredOpacity(const TVellComponent& com)
 {
-    const pugi::xml_node node = com.StoredXmlNode().child("opacity");
-    return node ? node.text().as_double(1) : 1.0;
+    return com.Alpha().Value();
 }
 
 } // namespace

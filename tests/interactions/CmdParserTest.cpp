@@ -8,6 +8,7 @@
 #include "interactions/UVellCmdParserFactory.h"
 
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 #include <cmath>
 #include <limits>
@@ -267,6 +268,31 @@ TEST(StateParser, AnimatedShowFadesAHiddenComponentInToItsStoredOpacity)
     EXPECT_TRUE(com->Visible());
     parse.Parser->AniEndProc();
     EXPECT_EQ(com->Opacity(), 1);
+}
+
+// A page is read into run mode: the opacity a shown component fades in to is
+// the one stored with it, not full opacity.
+TEST(StateParser, AnimatedShowFadesInToTheOpacityReadFromThePage)
+{
+    TRunTimePage page;
+    TVellComponent* com = page.Rect1;
+    {
+        TVellComponent* stored = page.Rect2;
+        stored->SetComponentPropValue(QStringLiteral("Alpha100"), 50);
+        pugi::xml_document doc;
+        pugi::xml_node element = doc.append_copy(stored->XmlNode());
+        element.attribute("controlID").set_value(com->ID().toUtf8().constData());
+        com->SetXmlNode(element);
+    }
+    ASSERT_FLOAT_EQ(com->Alpha().Value(), 0.5f);
+    com->SetIsShow(false);
+    auto show = MakeCommand("Change Visibility", {{"Value", 0}});
+    TParse parse = Parse(*show, com, false);
+    ASSERT_EQ(parse.Anis.size(), 1u);
+    EXPECT_FLOAT_EQ(float(parse.Anis[0]->StopValue()), 0.5f);
+    parse.Parser->AniBeginProc();
+    parse.Parser->AniEndProc();
+    EXPECT_FLOAT_EQ(float(com->Opacity()), 0.5f);
 }
 
 TEST(StateParser, ColorsAndTextsChangeAndComeBackInTheRecoveryRun)
