@@ -1,5 +1,7 @@
 #include "components/UVellComLookupPlans.h"
 
+#include <cstdint>
+
 namespace {
 
 bool StartsWith(const TVellComLookupPlan& plan, TVellComLookupKind kind, const char* key, qsizetype size)
@@ -21,12 +23,19 @@ TVellComLookupPlans::~TVellComLookupPlans()
     Clear();
 }
 
+size_t TVellComLookupPlans::FirstSlot(TVellComLookupKind kind, const char* firstKey)
+{
+    // Literals lie a few bytes apart: the low bits of the pointer, mixed.
+    const auto bits = uint64_t(reinterpret_cast<uintptr_t>(firstKey)) * 0x9E3779B97F4A7C15ull;
+    return size_t((bits >> 58) ^ (kind == TVellComLookupKind::Write ? 1 : 0)) % MaxPlans;
+}
+
 const TVellComLookupPlan* TVellComLookupPlans::Find(TVellComLookupKind kind, const char* firstKey,
                                                     qsizetype firstSize) const
 {
-    // Plans are kept in the first free slots: the first empty one ends them.
-    for (const std::atomic<const TVellComLookupPlan*>& slot : FPlans) {
-        const TVellComLookupPlan* plan = slot.load(std::memory_order_acquire);
+    const size_t first = FirstSlot(kind, firstKey);
+    for (size_t i = 0; i < MaxPlans; ++i) {
+        const TVellComLookupPlan* plan = FPlans[(first + i) % MaxPlans].load(std::memory_order_acquire);
         if (!plan)
             return nullptr;
         if (StartsWith(*plan, kind, firstKey, firstSize))
@@ -39,14 +48,15 @@ void TVellComLookupPlans::Offer(std::unique_ptr<TVellComLookupPlan> plan) const
 {
     if (!plan || plan->Steps.empty())
         return;
-    const TVellComLookupStep& first = plan->Steps.front();
-    for (std::atomic<const TVellComLookupPlan*>& slot : FPlans) {
+    const TVellComLookupStep& start = plan->Steps.front();
+    const size_t first = FirstSlot(plan->Kind, start.Key);
+    for (size_t i = 0; i < MaxPlans; ++i) {
         const TVellComLookupPlan* kept = nullptr;
-        if (slot.compare_exchange_strong(kept, plan.get(), std::memory_order_acq_rel)) {
+        if (FPlans[(first + i) % MaxPlans].compare_exchange_strong(kept, plan.get(), std::memory_order_acq_rel)) {
             plan.release();
             return;
         }
-        if (StartsWith(*kept, plan->Kind, first.Key, first.Size))
+        if (StartsWith(*kept, plan->Kind, start.Key, start.Size))
             return;
     }
 }

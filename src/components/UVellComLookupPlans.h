@@ -55,10 +55,15 @@ public:
     // follows them, as the table is only changed while it is loaded.
     void Clear();
 
-    // A kind reads and writes its element, and binds an element or two of
-    // its parts: a few plans a table, searched in turn.
-    static constexpr int MaxPlans = 8;
+    // A kind reads and writes its element and binds an element or two of
+    // its parts, and kinds without defaults of their own share the common
+    // table: room for a few dozen plans, found by their first name.
+    static constexpr size_t MaxPlans = 64;
 
 private:
+    // Open addressing by the first name's pointer; a slot once taken is
+    // never given up (until Clear), so a search ends at the first free one.
+    static size_t FirstSlot(TVellComLookupKind kind, const char* firstKey);
+
     mutable std::atomic<const TVellComLookupPlan*> FPlans[MaxPlans] = {};
 };

@@ -33,6 +33,10 @@ public:
     void SetComXmlNode(pugi::xml_node node);
     pugi::xml_node ComXmlNode() const { return FXmlNode; }
     const QString& TypeID() const { return FTypeID; }
+    // The element has been read or written whole: what the bag learnt of its
+    // kind's order of lookups is kept for the next element of the kind,
+    // which may come before this element is bound again.
+    void EndElement() { EndLookups(); }
 
     // Names are keys: written in the source they cost nothing to look up,
     // and any QString converts to one for the call.

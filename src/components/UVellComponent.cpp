@@ -1230,6 +1230,7 @@ void TVellComponent::ReleaseReadElement()
 void TVellComponent::ComPropertyToXML(pugi::xml_node comNode)
 {
     PropertyToXML(comNode);
+    FXmlReader.EndElement();
     FKeptXml.WriteBack(comNode);
 }
 
@@ -1238,6 +1239,7 @@ void TVellComponent::ComXMLToProperty(pugi::xml_node comNode)
     FXmlReader.ClearReadNames();
     FXmlNamesUsed.clear();
     XMLToProperty(comNode);
+    FXmlReader.EndElement();
     KeepUnknownXml(comNode);
 }
 
