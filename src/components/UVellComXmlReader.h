@@ -153,6 +153,8 @@ QString ComXmlIntText(qint64 value);
 
 // While alive, bags created afterwards take their defaults from these maps
 // instead of the built-in table (tests and tools that carry their own table).
+// The maps must outlive those bags: a bag hands what it learnt of its kind's
+// order of lookups to them until it is destroyed.
 class TComDefaultDataScope {
 public:
     explicit TComDefaultDataScope(const TVellComDefaultDataMaps& maps);
