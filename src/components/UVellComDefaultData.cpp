@@ -81,6 +81,7 @@ const TVellComDefaultValue& TVellComDefaultData::GetDefaultValue(const TXmlKey& 
 
 void TVellComDefaultData::SetValue(const QString& APropName, const QString& AValue)
 {
+    FPlans.Clear();
     FValues.insert(APropName, AValue);
     FSlots.Set(APropName, AValue);
 }

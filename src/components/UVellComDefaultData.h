@@ -6,6 +6,7 @@
 // from the built-in resource "Com_DefaultDataValue"; an entry starts from the
 // defaults of its "BaseID" (or "ComBase") and lays its own members over them.
 #include "components/UVellComDefaultSlots.h"
+#include "components/UVellComLookupPlans.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -31,6 +32,9 @@ public:
     // The default with its read and written forms; a property without a
     // default has the forms of the empty text.
     const TVellComDefaultValue& GetDefaultValue(const TXmlKey& APropName) const;
+    // The orders in which this kind's elements were read and written, for
+    // readers that follow them instead of hashing each name.
+    const TVellComLookupPlans& LookupPlans() const { return FPlans; }
 
     bool Contains(const QString& APropName) const { return FValues.contains(APropName); }
     void SetValue(const QString& APropName, const QString& AValue);
@@ -41,6 +45,8 @@ private:
     QString FComTypeID;
     QHash<QString, QString> FValues;
     TVellComDefaultSlots FSlots;
+    // Point into FSlots: a value set forgets them.
+    TVellComLookupPlans FPlans;
 };
 
 class TVellComDefaultDataMaps {

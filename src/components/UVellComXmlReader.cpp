@@ -4,11 +4,14 @@
 #include "Karvex/NumberText.h"
 #include "Libs/QxLib/UUtf8Text.h"
 #include "Libs/QxLib/UXmlHelpers.h"
+#include "Libs/QxLib/UXmlUtf8Int.h"
 #include "components/UVellComDefaultData.h"
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -37,6 +40,80 @@ const TVellComDefaultValue& NoDefault()
 {
     static const TVellComDefaultValue none;
     return none;
+}
+
+// How far ahead of the expected step a lookup looks for its name, for an
+// element that leaves out a few lookups its kind's plan has.
+constexpr std::ptrdiff_t PlanLookAhead = 8;
+// A plan is a kind's reading or writing code: a few hundred lookups at most.
+constexpr size_t MaxPlanSteps = 1024;
+
+// The bytes of a child holding one text node and nothing else, the form the
+// bag writes every value in; nullptr for any other child.
+const char* SingleText(pugi::xml_node child)
+{
+    const pugi::xml_node first = child.first_child();
+    if (first && !first.next_sibling() && (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata))
+        return first.value();
+    return nullptr;
+}
+
+// The end of an ASCII text, or nullptr when it holds any other byte.
+const char* AsciiEnd(const char* text)
+{
+    for (; *text; ++text)
+        if (static_cast<unsigned char>(*text) >= 0x80)
+            return nullptr;
+    return text;
+}
+
+// The ASCII characters a text's trimming takes as spaces.
+bool IsAsciiSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// A number in an ASCII text, read as the invariant float reading reads its
+// text: spaces around it ignored, a plus sign but no plus before a minus,
+// the whole text one number.
+std::optional<double> AsciiNumber(const char* begin, const char* end)
+{
+    while (begin != end && IsAsciiSpace(*begin))
+        ++begin;
+    while (end != begin && IsAsciiSpace(end[-1]))
+        --end;
+    if (begin != end && *begin == '+') {
+        ++begin;
+        if (begin != end && *begin == '-')
+            return std::nullopt;
+    }
+    if (begin == end)
+        return std::nullopt;
+    double value = 0;
+    const std::from_chars_result result = std::from_chars(begin, end, value, std::chars_format::general);
+    if (result.ec != std::errc() || result.ptr != end)
+        return std::nullopt;
+    return value;
+}
+
+bool EqualsIgnoringAsciiCase(const char* begin, const char* end, const char* lower)
+{
+    for (; begin != end && *lower; ++begin, ++lower)
+        if ((*begin >= 'A' && *begin <= 'Z' ? char(*begin + ('a' - 'A')) : *begin) != *lower)
+            return false;
+    return begin == end && !*lower;
+}
+
+// An ASCII text as a Boolean: "True"/"False" in any case, else a number
+// other than 0, else false.
+bool AsciiBoolean(const char* begin, const char* end)
+{
+    if (EqualsIgnoringAsciiCase(begin, end, "true"))
+        return true;
+    if (EqualsIgnoringAsciiCase(begin, end, "false"))
+        return false;
+    const std::optional<double> number = AsciiNumber(begin, end);
+    return number && !std::isnan(*number) && *number != 0;
 }
 
 } // namespace
@@ -74,28 +151,42 @@ const TVellComDefaultData* TVellComXmlReader::Defaults()
     return FComDefaultData;
 }
 
-pugi::xml_node TVellComXmlReader::BoundNode() const
+TVellComXmlReader::~TVellComXmlReader()
 {
-    if (!FXmlNode)
-        throw EAssertionFailed(QStringLiteral("The property bag has no component element bound."));
-    return FXmlNode;
+    EndLookups();
+}
+
+void TVellComXmlReader::SetComXmlNode(pugi::xml_node node)
+{
+    // A kind may bind its element again while reading it: the lookups go on.
+    if (node != FXmlNode)
+        EndLookups();
+    FXmlNode = node;
+    FChildNames.Reset();
+}
+
+void TVellComXmlReader::ThrowUnbound()
+{
+    throw EAssertionFailed(QStringLiteral("The property bag has no component element bound."));
 }
 
 QString TVellComXmlReader::DefaultOf(const TXmlKey& propName)
 {
-    return DefaultValueOf(propName).Text;
+    return DefaultValueOf(propName, TVellComLookupKind::Read).Text;
 }
 
 QString TVellComXmlReader::ReadXmlString(const TXmlKey& propName)
 {
-    const pugi::xml_node child = FChildNames.Find(BoundNode(), propName);
-    return child ? ReadPresent(propName, child) : DefaultOf(propName);
+    const pugi::xml_node element = BoundNode();
+    const TVellComDefaultValue& defaultValue = DefaultValueOf(propName, TVellComLookupKind::Read);
+    const pugi::xml_node child = FChildNames.Find(element, propName);
+    return child ? ReadPresent(propName, child) : defaultValue.Text;
 }
 
 void TVellComXmlReader::WriteXmlString(const TXmlKey& propName, const QString& value)
 {
     const pugi::xml_node node = BoundNode();
-    if (value == DefaultValueOf(propName).Text)
+    if (value == DefaultValueOf(propName, TVellComLookupKind::Write).Text)
         return;
     if (propName.Literal() && propName.IsPlain())
         SetChildText(node, propName, value);
@@ -103,13 +194,66 @@ void TVellComXmlReader::WriteXmlString(const TXmlKey& propName, const QString& v
         SetXmlChildText(node, propName.Text(), value);
 }
 
-const TVellComDefaultValue& TVellComXmlReader::DefaultValueOf(const TXmlKey& propName)
+const TVellComDefaultValue& TVellComXmlReader::HashedDefaultValueOf(const TXmlKey& propName)
 {
     const TVellComDefaultData* defaults = Defaults();
     return defaults ? defaults->GetDefaultValue(propName) : NoDefault();
 }
 
-QString TVellComXmlReader::ReadPresent(const TXmlKey& propName, pugi::xml_node child)
+// The first lookup of an element takes the plan that starts with its name,
+// or learns one. A name made at run time starts none.
+void TVellComXmlReader::StartLookups(const TXmlKey& propName, TVellComLookupKind kind)
+{
+    FLookupsStarted = true;
+    const TVellComDefaultData* defaults = Defaults();
+    if (!defaults || !propName.Literal())
+        return;
+    if (const TVellComLookupPlan* plan = defaults->LookupPlans().Find(kind, propName.Literal(), propName.Size())) {
+        FNextStep = plan->Steps.data();
+        FPlanEnd = plan->Steps.data() + plan->Steps.size();
+        return;
+    }
+    FRecording = std::make_unique<TVellComLookupPlan>();
+    FRecording->Kind = kind;
+    FRecording->Steps.reserve(64);
+}
+
+void TVellComXmlReader::EndLookups()
+{
+    if (FRecording && FComDefaultData)
+        FComDefaultData->LookupPlans().Offer(std::move(FRecording));
+    FRecording.reset();
+    FNextStep = FPlanEnd = nullptr;
+    FLookupsStarted = false;
+}
+
+const TVellComDefaultValue& TVellComXmlReader::DefaultValueOffPlan(const TXmlKey& propName, TVellComLookupKind kind)
+{
+    if (!FLookupsStarted) {
+        StartLookups(propName, kind);
+        if (FNextStep != FPlanEnd)
+            return DefaultValueOf(propName, kind);
+    }
+    // A step or two the element did not take (a value read only under some
+    // condition): the name is found a little further on. A name the plan
+    // does not have next leaves the expected step where it is.
+    if (propName.Literal()) {
+        const TVellComLookupStep* const end = FPlanEnd - FNextStep > PlanLookAhead ? FNextStep + PlanLookAhead : FPlanEnd;
+        for (const TVellComLookupStep* step = FNextStep; step != end; ++step)
+            if (step->Key == propName.Literal() && step->Size == propName.Size()) {
+                FNextStep = step + 1;
+                return *step->Value;
+            }
+    }
+    const TVellComDefaultValue& value = HashedDefaultValueOf(propName);
+    // Names made at run time may differ from one element to the next: only
+    // names from the source make steps.
+    if (FRecording && propName.Literal() && FRecording->Steps.size() < MaxPlanSteps)
+        FRecording->Steps.push_back({propName.Literal(), propName.Size(), &value});
+    return value;
+}
+
+void TVellComXmlReader::NoteRead(const TXmlKey& propName, pugi::xml_node child)
 {
     // Only names the element holds matter to what is kept unread; most
     // reads find nothing and take the default. An element holds a few such
@@ -120,7 +264,41 @@ QString TVellComXmlReader::ReadPresent(const TXmlKey& propName, pugi::xml_node c
         FReadNames.push_back({propName.Literal(), QString(), child});
     else
         FReadNames.push_back({nullptr, propName.Text(), child});
+}
+
+QString TVellComXmlReader::ReadPresent(const TXmlKey& propName, pugi::xml_node child)
+{
+    NoteRead(propName, child);
     return XmlTextContent(child);
+}
+
+// A value the element holds is read from its stored bytes where it is one
+// ASCII text, with the answers of the text readers; any other through its
+// text.
+bool TVellComXmlReader::ReadPresentBoolean(const TXmlKey& propName, pugi::xml_node child)
+{
+    NoteRead(propName, child);
+    if (const char* text = SingleText(child))
+        if (const char* end = AsciiEnd(text))
+            return AsciiBoolean(text, end);
+    return XmlTextToBool(XmlTextContent(child), false);
+}
+
+qint64 TVellComXmlReader::ReadPresentInteger(const TXmlKey& propName, pugi::xml_node child)
+{
+    NoteRead(propName, child);
+    if (const char* text = SingleText(child))
+        return XmlUtf8ToInt64(text, 0);
+    return XmlTextToInt64(XmlTextContent(child), 0);
+}
+
+float TVellComXmlReader::ReadPresentFloat(const TXmlKey& propName, pugi::xml_node child)
+{
+    NoteRead(propName, child);
+    if (const char* text = SingleText(child))
+        if (const char* end = AsciiEnd(text))
+            return float(ClampGeometryValue(AsciiNumber(text, end).value_or(0)));
+    return float(ClampGeometryValue(TextToFloatDefInvariant(XmlTextContent(child), 0)));
 }
 
 bool TVellComXmlReader::HasRead(const char* name) const
@@ -141,34 +319,13 @@ bool TVellComXmlReader::HasReadChild(pugi::xml_node child) const
     return false;
 }
 
-// Most values are left out: their default is taken in the form read before.
-bool TVellComXmlReader::ReadXmlBoolean(const TXmlKey& propName)
-{
-    const pugi::xml_node child = FChildNames.Find(BoundNode(), propName);
-    return child ? XmlTextToBool(ReadPresent(propName, child), false) : DefaultValueOf(propName).AsBool;
-}
-
-qint64 TVellComXmlReader::ReadXmlInteger(const TXmlKey& propName)
-{
-    const pugi::xml_node child = FChildNames.Find(BoundNode(), propName);
-    return child ? XmlTextToInt64(ReadPresent(propName, child), 0) : DefaultValueOf(propName).AsInteger;
-}
-
-float TVellComXmlReader::ReadXmlFloat(const TXmlKey& propName)
-{
-    const pugi::xml_node child = FChildNames.Find(BoundNode(), propName);
-    if (!child)
-        return DefaultValueOf(propName).AsFloat;
-    return float(ClampGeometryValue(TextToFloatDefInvariant(ReadPresent(propName, child), 0)));
-}
-
 // Most values written are their kind's default: that is found from the value
 // itself wherever the default's text is what the value would be written as,
 // and a text is made only for a value that is kept, in a buffer of its own.
 void TVellComXmlReader::WriteXmlBoolean(const TXmlKey& propName, bool value)
 {
     const pugi::xml_node node = BoundNode();
-    const TVellComDefaultValue& defaultValue = DefaultValueOf(propName);
+    const TVellComDefaultValue& defaultValue = DefaultValueOf(propName, TVellComLookupKind::Write);
     const char* text = value ? "True" : "False";
     if (defaultValue.BoolWritesText ? value == defaultValue.AsBool : defaultValue.Text == QLatin1String(text))
         return;
@@ -178,7 +335,7 @@ void TVellComXmlReader::WriteXmlBoolean(const TXmlKey& propName, bool value)
 void TVellComXmlReader::WriteXmlInteger(const TXmlKey& propName, qint64 value)
 {
     const pugi::xml_node node = BoundNode();
-    const TVellComDefaultValue& defaultValue = DefaultValueOf(propName);
+    const TVellComDefaultValue& defaultValue = DefaultValueOf(propName, TVellComLookupKind::Write);
     if (defaultValue.IntegerWritesText && value == defaultValue.AsInteger)
         return;
     char text[24];
@@ -191,7 +348,7 @@ void TVellComXmlReader::WriteXmlInteger(const TXmlKey& propName, qint64 value)
 void TVellComXmlReader::WriteXmlFloat(const TXmlKey& propName, float value)
 {
     const pugi::xml_node node = BoundNode();
-    const TVellComDefaultValue& defaultValue = DefaultValueOf(propName);
+    const TVellComDefaultValue& defaultValue = DefaultValueOf(propName, TVellComLookupKind::Write);
     // Two floats that differ never share a text, and 0 and -0 both give "0".
     if (defaultValue.FloatWritesText && value == defaultValue.AsFloat)
         return;

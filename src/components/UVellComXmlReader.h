@@ -8,27 +8,35 @@
 //   float    single precision widened, 15 significant digits, "."
 #include "Libs/QxLib/UXmlChildNames.h"
 #include "Libs/QxLib/UXmlKey.h"
+#include "components/UVellComDefaultSlots.h"
+#include "components/UVellComLookupPlans.h"
 
 #include <QString>
 #include <pugixml.hpp>
 
+#include <bit>
+#include <memory>
 #include <vector>
 
 class TVellComDefaultData;
-struct TVellComDefaultValue;
 class TVellComDefaultDataMaps;
 
 class TVellComXmlReader {
 public:
     explicit TVellComXmlReader(const QString& typeID) : FTypeID(typeID) {}
+    ~TVellComXmlReader();
+    TVellComXmlReader(const TVellComXmlReader&) = delete;
+    TVellComXmlReader& operator=(const TVellComXmlReader&) = delete;
 
-    void SetComXmlNode(pugi::xml_node node)
-    {
-        FXmlNode = node;
-        FChildNames.Reset();
-    }
+    // Binds the element the values are read from and written to. Binding
+    // another element (or none) ends the lookups of the one before.
+    void SetComXmlNode(pugi::xml_node node);
     pugi::xml_node ComXmlNode() const { return FXmlNode; }
     const QString& TypeID() const { return FTypeID; }
+    // The element has been read or written whole: what the bag learnt of its
+    // kind's order of lookups is kept for the next element of the kind,
+    // which may come before this element is bound again.
+    void EndElement() { EndLookups(); }
 
     // Names are keys: written in the source they cost nothing to look up,
     // and any QString converts to one for the call.
@@ -39,9 +47,29 @@ public:
     // (exact comparison), in which case nothing is written.
     void WriteXmlString(const TXmlKey& propName, const QString& value);
 
-    bool ReadXmlBoolean(const TXmlKey& propName);
-    qint64 ReadXmlInteger(const TXmlKey& propName);
-    float ReadXmlFloat(const TXmlKey& propName);
+    // Most values are left out: their default is taken in the form read
+    // before, here in the caller.
+    bool ReadXmlBoolean(const TXmlKey& propName)
+    {
+        const pugi::xml_node element = BoundNode();
+        const TVellComDefaultValue& defaultValue = DefaultValueOf(propName, TVellComLookupKind::Read);
+        const pugi::xml_node child = FChildNames.Find(element, propName);
+        return IsNode(child) ? ReadPresentBoolean(propName, child) : defaultValue.AsBool;
+    }
+    qint64 ReadXmlInteger(const TXmlKey& propName)
+    {
+        const pugi::xml_node element = BoundNode();
+        const TVellComDefaultValue& defaultValue = DefaultValueOf(propName, TVellComLookupKind::Read);
+        const pugi::xml_node child = FChildNames.Find(element, propName);
+        return IsNode(child) ? ReadPresentInteger(propName, child) : defaultValue.AsInteger;
+    }
+    float ReadXmlFloat(const TXmlKey& propName)
+    {
+        const pugi::xml_node element = BoundNode();
+        const TVellComDefaultValue& defaultValue = DefaultValueOf(propName, TVellComLookupKind::Read);
+        const pugi::xml_node child = FChildNames.Find(element, propName);
+        return IsNode(child) ? ReadPresentFloat(propName, child) : defaultValue.AsFloat;
+    }
     void WriteXmlBoolean(const TXmlKey& propName, bool value);
     void WriteXmlInteger(const TXmlKey& propName, qint64 value);
     void WriteXmlFloat(const TXmlKey& propName, float value);
@@ -60,11 +88,34 @@ public:
     void ClearReadNames() { FReadNames.clear(); }
 
 private:
+    // Whether a node handle holds a node, without a call into the parser.
+    static bool IsNode(pugi::xml_node node) { return std::bit_cast<const void*>(node) != nullptr; }
     const TVellComDefaultData* Defaults();
-    const TVellComDefaultValue& DefaultValueOf(const TXmlKey& propName);
+    // The default of a name. An element's lookups follow the plan learnt for
+    // its kind while they keep to it: the answer is then the step's.
+    const TVellComDefaultValue& DefaultValueOf(const TXmlKey& propName, TVellComLookupKind kind)
+    {
+        if (FNextStep != FPlanEnd && FNextStep->Key == propName.Literal() && FNextStep->Size == propName.Size())
+            return *(FNextStep++)->Value;
+        return DefaultValueOffPlan(propName, kind);
+    }
+    const TVellComDefaultValue& DefaultValueOffPlan(const TXmlKey& propName, TVellComLookupKind kind);
+    const TVellComDefaultValue& HashedDefaultValueOf(const TXmlKey& propName);
+    void StartLookups(const TXmlKey& propName, TVellComLookupKind kind);
+    void EndLookups();
     // The text of a child the element holds, noted as read.
     QString ReadPresent(const TXmlKey& propName, pugi::xml_node child);
-    pugi::xml_node BoundNode() const;
+    bool ReadPresentBoolean(const TXmlKey& propName, pugi::xml_node child);
+    qint64 ReadPresentInteger(const TXmlKey& propName, pugi::xml_node child);
+    float ReadPresentFloat(const TXmlKey& propName, pugi::xml_node child);
+    void NoteRead(const TXmlKey& propName, pugi::xml_node child);
+    pugi::xml_node BoundNode() const
+    {
+        if (!IsNode(FXmlNode)) [[unlikely]]
+            ThrowUnbound();
+        return FXmlNode;
+    }
+    [[noreturn]] static void ThrowUnbound();
     // Sets the child's text, under the name converted with the defaults.
     static void WriteText(pugi::xml_node node, const TXmlKey& propName, const TVellComDefaultValue& defaultValue,
                           const char* utf8Text);
@@ -74,6 +125,14 @@ private:
     // Most reads ask for a value the element leaves out.
     TXmlChildNames FChildNames;
     QString FTypeID;
+    // The plan the element's lookups follow (both nullptr without one), and
+    // the step its next lookup is expected at.
+    const TVellComLookupStep* FNextStep = nullptr;
+    const TVellComLookupStep* FPlanEnd = nullptr;
+    bool FLookupsStarted = false;
+    // The lookups of the first element of a kind to start with the name,
+    // offered as a plan when the element is done with.
+    std::unique_ptr<TVellComLookupPlan> FRecording;
     // A name read: one from the source by its bytes, which last as long as
     // the program, any other by its text.
     struct TReadName {
@@ -94,6 +153,8 @@ QString ComXmlIntText(qint64 value);
 
 // While alive, bags created afterwards take their defaults from these maps
 // instead of the built-in table (tests and tools that carry their own table).
+// The maps must outlive those bags: a bag hands what it learnt of its kind's
+// order of lookups to them until it is destroyed.
 class TComDefaultDataScope {
 public:
     explicit TComDefaultDataScope(const TVellComDefaultDataMaps& maps);

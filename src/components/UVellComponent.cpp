@@ -1243,6 +1243,7 @@ void TVellComponent::ReleaseReadElement()
 void TVellComponent::ComPropertyToXML(pugi::xml_node comNode)
 {
     PropertyToXML(comNode);
+    FXmlReader.EndElement();
     FKeptXml.WriteBack(comNode);
 }
 
@@ -1251,47 +1252,8 @@ void TVellComponent::ComXMLToProperty(pugi::xml_node comNode)
     FXmlReader.ClearReadNames();
     FXmlNamesUsed.clear();
     XMLToProperty(comNode);
+    FXmlReader.EndElement();
     KeepUnknownXml(comNode);
-}
-
-bool TVellComponent::ReadXmlPropBool(const TXmlKey& name)
-{
-    return FXmlReader.ReadXmlBoolean(name);
-}
-
-float TVellComponent::ReadXmlPropFloat(const TXmlKey& name)
-{
-    return FXmlReader.ReadXmlFloat(name);
-}
-
-qint64 TVellComponent::ReadXmlPropInt64(const TXmlKey& name)
-{
-    return FXmlReader.ReadXmlInteger(name);
-}
-
-QString TVellComponent::ReadXmlPropString(const TXmlKey& name)
-{
-    return FXmlReader.ReadXmlString(name);
-}
-
-void TVellComponent::WriteXmlPropBool(const TXmlKey& name, bool value)
-{
-    FXmlReader.WriteXmlBoolean(name, value);
-}
-
-void TVellComponent::WriteXmlPropFloat(const TXmlKey& name, float value)
-{
-    FXmlReader.WriteXmlFloat(name, value);
-}
-
-void TVellComponent::WriteXmlPropInt(const TXmlKey& name, qint64 value)
-{
-    FXmlReader.WriteXmlInteger(name, value);
-}
-
-void TVellComponent::WriteXmlPropString(const TXmlKey& name, const QString& value)
-{
-    FXmlReader.WriteXmlString(name, value);
 }
 
 void TVellComponent::MarkXmlNameUsed(const QString& name)

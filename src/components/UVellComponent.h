@@ -200,14 +200,16 @@ public:
     void ComPropertyToXML(pugi::xml_node comNode);
     void ComXMLToProperty(pugi::xml_node comNode);
 
-    bool ReadXmlPropBool(const TXmlKey& name);
-    float ReadXmlPropFloat(const TXmlKey& name);
-    qint64 ReadXmlPropInt64(const TXmlKey& name);
-    QString ReadXmlPropString(const TXmlKey& name);
-    void WriteXmlPropBool(const TXmlKey& name, bool value);
-    void WriteXmlPropFloat(const TXmlKey& name, float value);
-    void WriteXmlPropInt(const TXmlKey& name, qint64 value);
-    void WriteXmlPropString(const TXmlKey& name, const QString& value);
+    // The bag of the bound element; a kind reads dozens of values, most of
+    // them left out, so the common answer is reached here in the caller.
+    bool ReadXmlPropBool(const TXmlKey& name) { return FXmlReader.ReadXmlBoolean(name); }
+    float ReadXmlPropFloat(const TXmlKey& name) { return FXmlReader.ReadXmlFloat(name); }
+    qint64 ReadXmlPropInt64(const TXmlKey& name) { return FXmlReader.ReadXmlInteger(name); }
+    QString ReadXmlPropString(const TXmlKey& name) { return FXmlReader.ReadXmlString(name); }
+    void WriteXmlPropBool(const TXmlKey& name, bool value) { FXmlReader.WriteXmlBoolean(name, value); }
+    void WriteXmlPropFloat(const TXmlKey& name, float value) { FXmlReader.WriteXmlFloat(name, value); }
+    void WriteXmlPropInt(const TXmlKey& name, qint64 value) { FXmlReader.WriteXmlInteger(name, value); }
+    void WriteXmlPropString(const TXmlKey& name, const QString& value) { FXmlReader.WriteXmlString(name, value); }
     // Marks a child element or attribute name as understood by the kind, for
     // kinds that read parts of their element without the bag.
     void MarkXmlNameUsed(const QString& name);

@@ -4,6 +4,7 @@
 #include "Karvex/Error.h"
 #include "Karvex/Logger.h"
 #include "Karvex/LoggingEvent.h"
+#include "Karvex/NumberText.h"
 #include "Libs/QxLib/UXmlHelpers.h"
 #include "components/UVellComDefaultData.h"
 #include "components/UVellComStateXml.h"
@@ -12,6 +13,8 @@
 
 #include <limits>
 #include <sstream>
+#include <string>
+#include <vector>
 
 using namespace ComTest;
 using KindTest::Child;
@@ -372,6 +375,116 @@ TEST_F(ComXmlTest, BagTextForms)
     EXPECT_EQ(Child(element, "b"), "True");
     TVellComXmlReader unbound(QStringLiteral("TestKind"));
     EXPECT_THROW(unbound.ReadXmlString("x"), EAssertionFailed);
+}
+
+// A value the element holds is read from its bytes where it is plain ASCII
+// text: each answer must be the one the text readers give for that text.
+TEST_F(ComXmlTest, StoredTextsReadAsTheirTextReadersReadThem)
+{
+    const char* const texts[] = {
+        "True", "TRUE", "tRuE", "true ", "False", "1", "0", "-0", "2", " 5", "5 ", "\t1.5\n", "+5", "-5", "+-5", "--5",
+        "0x10", "1e3", "1E400", "-1e400", "1e-400", ".5", "5.", "1e", "1,5", "nan", "NaN", "inf", "-Infinity",
+        "9223372036854775807", "9223372036854775808", "-9223372036854775808", "-9223372036854775809", "007",
+        "\x1C" "1", "yes", "",
+        // Beyond ASCII: a no-break space, an Arabic-Indic digit, full-width letters, a line separator.
+        "\xC2\xA0" "1", "\xD9\xA3", "\xEF\xBD\x94\xEF\xBD\x92\xEF\xBD\x95\xEF\xBD\x85", "2\xE2\x80\xA8",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        const QString asText = QString::fromUtf8(text);
+        for (const std::string& xml : {"<control><v>" + std::string(text) + "</v></control>",
+                                       "<control><v><![CDATA[" + std::string(text) + "]]></v></control>"}) {
+            TVellComXmlReader bag(QStringLiteral("TestKind"));
+            bag.SetComXmlNode(Parse(xml.c_str()));
+            EXPECT_EQ(bag.ReadXmlBoolean("v"), XmlTextToBool(asText, false));
+            EXPECT_EQ(bag.ReadXmlInteger("v"), XmlTextToInt64(asText, 0));
+            EXPECT_EQ(bag.ReadXmlFloat("v"), float(ClampGeometryValue(TextToFloatDefInvariant(asText, 0))));
+            EXPECT_EQ(bag.ReadXmlString("v"), asText);
+            EXPECT_TRUE(bag.HasReadChild(source.document_element().child("v")));
+        }
+    }
+    // A text in pieces is read whole.
+    TVellComXmlReader bag(QStringLiteral("TestKind"));
+    bag.SetComXmlNode(Parse("<control><v>1<!-- c -->2</v><b>tr<![CDATA[ue]]></b></control>"));
+    EXPECT_EQ(bag.ReadXmlInteger("v"), 12);
+    EXPECT_EQ(bag.ReadXmlFloat("v"), 12.0f);
+    EXPECT_TRUE(bag.ReadXmlBoolean("b"));
+}
+
+// A kind's elements mostly ask for their names in the order the first one
+// did, and a bag follows that order instead of looking each name up; an
+// element that asks otherwise (a value read only under some condition, a
+// part bound apart, another kind with the same code) must still get the
+// answers of a table that has followed nothing.
+TEST_F(ComXmlTest, LookupsInAnyOrderGetTheAnswersOfTheirKindsTable)
+{
+    const QByteArray table = R"([{"ID": "ComBase", "a": "1", "b": "True", "c": "2.5", "d": "text"},
+        {"ID": "TestKind", "BaseID": "ComBase", "b": "False", "e": "5"},
+        {"ID": "OtherKind", "BaseID": "ComBase", "a": "9", "e": "6"}])";
+    // The names as one kind's code spells them, each at one place.
+    const TXmlKey names[] = {"a", "b", "c", "d", "e", "f", "font"};
+    enum Op { ReadBool, ReadInt, ReadFloat, ReadText, WriteInt, Bind, Unbind };
+    struct Step {
+        Op op;
+        int name;
+    };
+    using Script = std::vector<Step>;
+    const Script common = {{ReadInt, 0}, {ReadBool, 1}, {ReadFloat, 2}, {ReadText, 3}, {ReadInt, 4}, {ReadInt, 5}};
+    const Script scripts[] = {
+        common,
+        common,
+        {{ReadInt, 0}, {ReadFloat, 2}, {ReadText, 3}, {ReadInt, 4}, {ReadInt, 5}},                      // one left out
+        {{ReadInt, 0}, {ReadInt, 6}, {ReadBool, 1}, {ReadInt, 6}, {ReadFloat, 2}, {ReadText, 3}, {ReadInt, 4}}, // one added
+        {{ReadInt, 0}, {ReadInt, 4}, {ReadText, 3}, {ReadFloat, 2}, {ReadBool, 1}, {ReadInt, 0}},           // turned round
+        {{ReadText, 0}, {Bind, 0}, {ReadText, 6}, {ReadInt, 4}, {Unbind, 0}, {ReadBool, 1}, {ReadText, 3}}, // a part bound apart
+        {{Bind, 0}, {ReadText, 6}, {ReadInt, 4}, {Unbind, 0}, {ReadInt, 0}, {ReadInt, 4}},
+        {{WriteInt, 0}, {WriteInt, 1}, {WriteInt, 4}, {WriteInt, 5}},
+        {{WriteInt, 4}, {WriteInt, 0}, {WriteInt, 5}},
+        {{ReadInt, 1}, {WriteInt, 0}, {ReadInt, 0}, {ReadBool, 1}},
+    };
+    const TVellComDefaultDataMaps learning(table);
+    const char* const xml = "<control><c>7.5</c><f>3</f><part><font>x</font></part></control>";
+    for (const char* kind : {"TestKind", "OtherKind", "TestKind"}) {
+        for (const Script& script : scripts) {
+            // The same script on a bag of the table that learns, and on one
+            // of a table read afresh, which has nothing to follow.
+            auto run = [&](const TVellComDefaultDataMaps& maps) {
+                const TComDefaultDataScope scope(maps);
+                pugi::xml_document document;
+                EXPECT_TRUE(document.load_string(xml));
+                const pugi::xml_node element = document.document_element();
+                TVellComXmlReader bag{QString::fromLatin1(kind)};
+                bag.SetComXmlNode(element);
+                QStringList answers;
+                for (const Step& step : script) {
+                    const TXmlKey& name = names[step.name];
+                    switch (step.op) {
+                    case ReadBool: answers << QString::number(bag.ReadXmlBoolean(name)); break;
+                    case ReadInt: answers << QString::number(bag.ReadXmlInteger(name)); break;
+                    case ReadFloat: answers << QString::number(bag.ReadXmlFloat(name)); break;
+                    case ReadText: answers << bag.ReadXmlString(name) << bag.DefaultOf(name); break;
+                    case WriteInt: bag.WriteXmlInteger(name, step.name == 4 ? 5 : 1); break;
+                    case Bind: bag.SetComXmlNode(element.child("part")); break;
+                    case Unbind: bag.SetComXmlNode(element); break;
+                    }
+                }
+                bag.SetComXmlNode(pugi::xml_node());
+                return answers.join('|') + QString::fromStdString(Text(element));
+            };
+            const QString followed = run(learning);
+            const TVellComDefaultDataMaps fresh(table);
+            EXPECT_EQ(followed, run(fresh)) << kind;
+        }
+    }
+    // The answers themselves, for one script.
+    const TComDefaultDataScope scope(learning);
+    TVellComXmlReader bag(QStringLiteral("OtherKind"));
+    bag.SetComXmlNode(Parse(xml));
+    EXPECT_EQ(bag.ReadXmlInteger("a"), 9);
+    EXPECT_EQ(bag.ReadXmlInteger(names[0]), 9);
+    EXPECT_TRUE(bag.ReadXmlBoolean(names[1]));
+    EXPECT_EQ(bag.ReadXmlFloat(names[2]), 7.5f);
+    EXPECT_EQ(bag.ReadXmlInteger(names[4]), 6);
 }
 
 // Most names reach the bag written in the source, some are made while

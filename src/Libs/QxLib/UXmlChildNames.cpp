@@ -28,12 +28,6 @@ pugi::xml_node FindNamed(pugi::xml_node element, const TXmlKey& name)
     return {};
 }
 
-// Which of the 128 bits a hash sets.
-int BitOf(uint32_t hash)
-{
-    return int(hash >> 25);
-}
-
 } // namespace
 
 void TXmlChildNames::Reset()
@@ -50,6 +44,9 @@ void TXmlChildNames::Take(pugi::xml_node element)
     FLastChild = element.last_child();
     FBits[0] = FBits[1] = 0;
     FHashes.clear();
+    // An element holds a dozen children or so: room for them at once.
+    if (FHashes.capacity() == 0)
+        FHashes.reserve(16);
     for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling())
         if (child.type() == pugi::node_element)
             if (const std::optional<uint32_t> hash = AsciiHash(child.name())) {
@@ -61,12 +58,10 @@ void TXmlChildNames::Take(pugi::xml_node element)
 
 bool TXmlChildNames::MayHave(uint32_t hash) const
 {
-    if (!(FBits[BitOf(hash) >> 6] & (uint64_t(1) << (BitOf(hash) & 63))))
-        return false;
-    return std::binary_search(FHashes.begin(), FHashes.end(), hash);
+    return HasBit(hash) && std::binary_search(FHashes.begin(), FHashes.end(), hash);
 }
 
-pugi::xml_node TXmlChildNames::Find(pugi::xml_node element, const TXmlKey& name)
+pugi::xml_node TXmlChildNames::FindTaking(pugi::xml_node element, const TXmlKey& name)
 {
     // A NUL ends a stored name early: such a text takes the plain walk.
     if (!name.IsPlain() || !element)
