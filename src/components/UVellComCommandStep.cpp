@@ -1,5 +1,44 @@
 #include "components/UVellComCommandStep.h"
 
+#include <QMetaType>
+
+namespace {
+
+// Every component a page loads compares its steps with its kind's last ones:
+// the texts are mostly literals or texts the kind shares between its
+// components, which compare at once when they share their characters.
+bool SameText(const QString& a, const QString& b)
+{
+    return (a.size() == b.size() && a.constData() == b.constData()) || a == b;
+}
+
+// The values are mostly colours and texts, compared directly; anything else
+// as the variant compares it.
+bool SameValue(const QVariant& a, const QVariant& b)
+{
+    const int type = a.userType();
+    if (type != b.userType())
+        return a == b;
+    switch (type) {
+    case QMetaType::UnknownType:
+        return true;
+    case QMetaType::UInt:
+        return *static_cast<const uint*>(a.constData()) == *static_cast<const uint*>(b.constData());
+    case QMetaType::QString:
+        return SameText(*static_cast<const QString*>(a.constData()), *static_cast<const QString*>(b.constData()));
+    default:
+        return a == b;
+    }
+}
+
+} // namespace
+
+bool TVellComCommandStep::operator==(const TVellComCommandStep& other) const
+{
+    return Kind == other.Kind && SameText(CmdName, other.CmdName) && SameText(ParamName, other.ParamName)
+        && SameText(Description, other.Description) && SameValue(Value, other.Value);
+}
+
 void TVellComCommandStep::ApplyTo(IVellInteractiveCommandList& list) const
 {
     switch (Kind) {

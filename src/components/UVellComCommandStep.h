@@ -31,11 +31,8 @@ struct TVellComCommandStep {
     QString Description;
     QVariant Value;
 
-    bool operator==(const TVellComCommandStep& other) const
-    {
-        return Kind == other.Kind && CmdName == other.CmdName && ParamName == other.ParamName
-            && Description == other.Description && Value == other.Value;
-    }
+    // Equal as the lists the two would fill: every field equal.
+    bool operator==(const TVellComCommandStep& other) const;
     // Takes the step on a real list.
     void ApplyTo(IVellInteractiveCommandList& list) const;
 };
