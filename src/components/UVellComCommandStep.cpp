@@ -39,6 +39,32 @@ bool TVellComCommandStep::operator==(const TVellComCommandStep& other) const
         && SameText(Description, other.Description) && SameValue(Value, other.Value);
 }
 
+// The steps without a name or value keep theirs empty, as made by the
+// recorder: their kind alone tells them apart.
+bool TVellComCommandStep::IsNamed(TKind kind, const QString& cmdName) const
+{
+    return Kind == kind && SameText(CmdName, cmdName);
+}
+
+bool TVellComCommandStep::IsParam(const QString& cmdName, const QString& paramName, const QString& description,
+                                  const QVariant& value) const
+{
+    return Kind == TKind::AssignParam && SameText(CmdName, cmdName) && SameText(ParamName, paramName)
+        && SameText(Description, description) && SameValue(Value, value);
+}
+
+bool TVellComCommandStep::IsColor(TKind kind, quint32 color) const
+{
+    return Kind == kind && Value.userType() == QMetaType::UInt
+        && *static_cast<const uint*>(Value.constData()) == color;
+}
+
+bool TVellComCommandStep::IsText(const QString& text) const
+{
+    return Kind == TKind::SetText && Value.userType() == QMetaType::QString
+        && SameText(*static_cast<const QString*>(Value.constData()), text);
+}
+
 void TVellComCommandStep::ApplyTo(IVellInteractiveCommandList& list) const
 {
     switch (Kind) {
