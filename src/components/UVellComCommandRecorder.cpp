@@ -1,25 +1,50 @@
 #include "components/UVellComCommandRecorder.h"
 
+#include "components/UVellComponent.h"
+
 #include <QHash>
 
 #include <algorithm>
 #include <mutex>
 
-std::shared_ptr<const TVellComCommandSteps> TVellComCommandRecorder::Finish(const QString& typeID) const
+namespace {
+
+// Components may be made on more than one thread (page pictures).
+std::mutex lastOfKindLock;
+
+QHash<QString, std::shared_ptr<const TVellComCommandSteps>>& LastOfKind()
 {
-    // Components may be made on more than one thread (page pictures).
-    static std::mutex lock;
     static QHash<QString, std::shared_ptr<const TVellComCommandSteps>> lastOfKind;
-    const std::lock_guard<std::mutex> guard(lock);
-    std::shared_ptr<const TVellComCommandSteps>& last = lastOfKind[typeID];
-    if (!last || !SameSteps(*last))
-        last = std::make_shared<const TVellComCommandSteps>(FSteps.begin(), FSteps.end());
-    return last;
+    return lastOfKind;
 }
 
-bool TVellComCommandRecorder::SameSteps(const TVellComCommandSteps& steps) const
+} // namespace
+
+TVellComCommandRecorder::TVellComCommandRecorder(TVellComponent& com) : FCom(com)
 {
-    return std::equal(steps.begin(), steps.end(), FSteps.begin(), FSteps.end());
+    const std::lock_guard<std::mutex> guard(lastOfKindLock);
+    FLast = LastOfKind().value(com.TypeID());
+    FFollowsLast = FLast != nullptr;
+}
+
+std::shared_ptr<const TVellComCommandSteps> TVellComCommandRecorder::Finish() const
+{
+    if (FFollowsLast && FTaken == FLast->size())
+        return FLast;
+    auto steps = std::make_shared<const TVellComCommandSteps>(
+        FFollowsLast ? TVellComCommandSteps(FLast->begin(), FLast->begin() + qsizetype(FTaken))
+                     : TVellComCommandSteps(FSteps.begin(), FSteps.end()));
+    const std::lock_guard<std::mutex> guard(lastOfKindLock);
+    LastOfKind().insert(FCom.TypeID(), steps);
+    return steps;
+}
+
+void TVellComCommandRecorder::Part()
+{
+    if (!FFollowsLast)
+        return;
+    FFollowsLast = false;
+    FSteps.append(FLast->data(), qsizetype(FTaken));
 }
 
 IVellInteractiveCommandList* TVellComCommandRecorder::Replayed() const
@@ -28,15 +53,30 @@ IVellInteractiveCommandList* TVellComCommandRecorder::Replayed() const
         FIsReplayed = true;
         if (IVellInteractionsFactory* factory = InteractionsFactory())
             FReplayed = factory->CreateCommandList(FCom);
-        for (const TVellComCommandStep& step : FSteps)
-            if (FReplayed)
-                step.ApplyTo(*FReplayed);
+        const TVellComCommandStep* const first = FFollowsLast ? FLast->data() : FSteps.data();
+        const size_t count = FFollowsLast ? FTaken : size_t(FSteps.size());
+        for (size_t i = 0; FReplayed && i < count; ++i)
+            first[i].ApplyTo(*FReplayed);
     }
     return FReplayed.get();
 }
 
+void TVellComCommandRecorder::Take(const TVellComCommandStep& same)
+{
+    if (FReplayed)
+        same.ApplyTo(*FReplayed);
+    ++FTaken;
+}
+
+void TVellComCommandRecorder::Take(TKind kind)
+{
+    Take([kind](const TVellComCommandStep& last) { return last.Is(kind); },
+         [kind] { return TVellComCommandStep{kind, {}, {}, {}, {}}; });
+}
+
 void TVellComCommandRecorder::Add(TVellComCommandStep step)
 {
+    Part();
     if (FReplayed)
         step.ApplyTo(*FReplayed);
     FSteps.append(std::move(step));
@@ -62,63 +102,69 @@ bool TVellComCommandRecorder::HasCommand(const QString& cmdName) const
 
 void TVellComCommandRecorder::ClearCommands()
 {
-    Add(TKind::Clear);
+    Take(TKind::Clear);
 }
 
 bool TVellComCommandRecorder::RemoveCmd(const QString& cmdName)
 {
     const bool present = HasCommand(cmdName);
-    Add({TKind::Remove, cmdName, {}, {}, {}});
+    Take([&cmdName](const TVellComCommandStep& last) { return last.IsNamed(TKind::Remove, cmdName); },
+         [&cmdName] { return TVellComCommandStep{TKind::Remove, cmdName, {}, {}, {}}; });
     return present;
 }
 
 void TVellComCommandRecorder::AssignParam(const QString& cmdName, const QString& paramName,
                                           const QString& cmdDescription, const QVariant& value)
 {
-    Add({TKind::AssignParam, cmdName, paramName, cmdDescription, value});
+    Take([&](const TVellComCommandStep& last) { return last.IsParam(cmdName, paramName, cmdDescription, value); },
+         [&] { return TVellComCommandStep{TKind::AssignParam, cmdName, paramName, cmdDescription, value}; });
 }
 
 void TVellComCommandRecorder::doCreateCommandInit(const QString& cmdName)
 {
-    Add({TKind::CreateCommand, cmdName, {}, {}, {}});
+    Take([&cmdName](const TVellComCommandStep& last) { return last.IsNamed(TKind::CreateCommand, cmdName); },
+         [&cmdName] { return TVellComCommandStep{TKind::CreateCommand, cmdName, {}, {}, {}}; });
 }
 
 void TVellComCommandRecorder::InitVisibilityCmd()
 {
-    Add(TKind::Visibility);
+    Take(TKind::Visibility);
 }
 
 void TVellComCommandRecorder::InitMoveCmd()
 {
-    Add(TKind::Move);
+    Take(TKind::Move);
 }
 
 void TVellComCommandRecorder::InitResizeCmd()
 {
-    Add(TKind::Resize);
+    Take(TKind::Resize);
 }
 
 void TVellComCommandRecorder::InitRotateCmd()
 {
-    Add(TKind::Rotate);
+    Take(TKind::Rotate);
 }
 
 void TVellComCommandRecorder::InitScaleCmd()
 {
-    Add(TKind::Scale);
+    Take(TKind::Scale);
 }
 
 void TVellComCommandRecorder::InitSetColorCmd(quint32 color)
 {
-    Add({TKind::SetColor, {}, {}, {}, QVariant::fromValue(color)});
+    Take([color](const TVellComCommandStep& last) { return last.IsColor(TKind::SetColor, color); },
+         [color] { return TVellComCommandStep{TKind::SetColor, {}, {}, {}, QVariant::fromValue(color)}; });
 }
 
 void TVellComCommandRecorder::InitSetTextColorCmd(quint32 color)
 {
-    Add({TKind::SetTextColor, {}, {}, {}, QVariant::fromValue(color)});
+    Take([color](const TVellComCommandStep& last) { return last.IsColor(TKind::SetTextColor, color); },
+         [color] { return TVellComCommandStep{TKind::SetTextColor, {}, {}, {}, QVariant::fromValue(color)}; });
 }
 
 void TVellComCommandRecorder::InitSetTextCmd(const QString& text)
 {
-    Add({TKind::SetText, {}, {}, {}, text});
+    Take([&text](const TVellComCommandStep& last) { return last.IsText(text); },
+         [&text] { return TVellComCommandStep{TKind::SetText, {}, {}, {}, text}; });
 }

@@ -31,11 +31,16 @@ struct TVellComCommandStep {
     QString Description;
     QVariant Value;
 
-    bool operator==(const TVellComCommandStep& other) const
-    {
-        return Kind == other.Kind && CmdName == other.CmdName && ParamName == other.ParamName
-            && Description == other.Description && Value == other.Value;
-    }
+    // Equal as the lists the two would fill: every field equal.
+    bool operator==(const TVellComCommandStep& other) const;
+    // The same tests against the fields a step would be made of, without
+    // making it: most steps a component takes equal its kind's last ones.
+    bool Is(TKind kind) const { return Kind == kind; }
+    bool IsNamed(TKind kind, const QString& cmdName) const;
+    bool IsParam(const QString& cmdName, const QString& paramName, const QString& description,
+                 const QVariant& value) const;
+    bool IsColor(TKind kind, quint32 color) const;
+    bool IsText(const QString& text) const;
     // Takes the step on a real list.
     void ApplyTo(IVellInteractiveCommandList& list) const;
 };

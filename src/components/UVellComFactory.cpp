@@ -10,7 +10,13 @@
 #include "Karvex/Logger.h"
 #include "PCommon/Language/UMessageID.h"
 
+#include <QHash>
+
 #include <algorithm>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -206,6 +212,44 @@ QList<TVellComKindEntry>& MutableKindTable()
     return table;
 }
 
+// Every component a page loads looks its kind up: the rows by their ids, as
+// texts and as stored bytes. The first row of an id wins, as it did when
+// the table was searched in order. The table does not grow once built.
+class TKindIndex {
+public:
+    explicit TKindIndex(const QList<TVellComKindEntry>& table)
+    {
+        for (qsizetype i = 0; i < table.size(); ++i) {
+            if (!FByID.contains(table.at(i).TypeID))
+                FByID.insert(table.at(i).TypeID, i);
+            FByUtf8.try_emplace(table.at(i).TypeID.toStdString(), i);
+        }
+    }
+    qsizetype Find(const QString& typeID) const { return FByID.value(typeID, -1); }
+    qsizetype Find(std::string_view typeID) const
+    {
+        const auto found = FByUtf8.find(typeID);
+        return found == FByUtf8.end() ? -1 : found->second;
+    }
+
+private:
+    struct TUtf8Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    QHash<QString, qsizetype> FByID;
+    std::unordered_map<std::string, qsizetype, TUtf8Hash, std::equal_to<>> FByUtf8;
+};
+
+template <class TKey>
+const TVellComKindEntry* FindIndexed(const TKey& typeID)
+{
+    const QList<TVellComKindEntry>& table = std::as_const(MutableKindTable());
+    static const TKindIndex index(table);
+    const qsizetype row = index.Find(typeID);
+    return row < 0 ? nullptr : &table.at(row);
+}
+
 bool IsMaster(const TVellComponent& com)
 {
     return com.TypeID() == QLatin1String("Master");
@@ -250,10 +294,12 @@ const QList<TVellComKindEntry>& TVellFactory::KindTable()
 
 const TVellComKindEntry* TVellFactory::FindKind(const QString& TypeID)
 {
-    for (const TVellComKindEntry& entry : MutableKindTable())
-        if (entry.TypeID == TypeID)
-            return &entry;
-    return nullptr;
+    return FindIndexed(TypeID);
+}
+
+const TVellComKindEntry* TVellFactory::FindKindUtf8(std::string_view TypeID)
+{
+    return FindIndexed(TypeID);
 }
 
 bool TVellFactory::RegisterKindClass(const QString& TypeID, TVellComCreator creator)

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 
 class IPageWorkerLayer;
 class IVellGroup;
@@ -52,6 +53,8 @@ public:
     static const QList<TVellComKindEntry>& KindTable();
     // The row of a type id, or nullptr.
     static const TVellComKindEntry* FindKind(const QString& TypeID);
+    // The same for an id as stored (UTF-8), read without making a text of it.
+    static const TVellComKindEntry* FindKindUtf8(std::string_view TypeID);
     // Lets a kind's subsystem put its class in place of the stand-in that
     // makes it until then; false for a type id not in the table.
     static bool RegisterKindClass(const QString& TypeID, TVellComCreator creator);

@@ -259,7 +259,7 @@ void TVellComponent::RecordSupportedCommands()
         throw;
     }
     FCommandRecorder = nullptr;
-    FCommandSteps = recorder.Finish(FTypeID);
+    FCommandSteps = recorder.Finish();
 }
 
 IVellInteractiveCommandList* TVellComponent::InteractiveCmdsSupported() const

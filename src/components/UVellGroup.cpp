@@ -147,16 +147,23 @@ std::unique_ptr<TVellComponent> TVellGroup::ExtractItem(TVellComponent* com)
 void TVellGroup::ChildRemoving(Fmx::TControl* child)
 {
     TVellGroupBase::ChildRemoving(child);
+    // An item is held once (it is one of the group's own controls), and is
+    // looked for from the end, where clearing a group takes them from. It is
+    // found by its control: the cast across a component's bases cost a
+    // sixth of clearing a page.
+    const auto isChild = [child](const TVellComponent* item) {
+        return static_cast<const Fmx::TControl*>(item) == child;
+    };
+    if (const auto it = std::find_if(FItems.rbegin(), FItems.rend(), isChild); it != FItems.rend()) {
+        TVellComponent* com = *it;
+        FItems.erase(std::next(it).base());
+        FSelItems.removeAll(com);
+        return;
+    }
     // Kinds may lay plain controls over their children in run mode (the
     // slider's marks); those are no items.
-    auto* com = dynamic_cast<TVellComponent*>(child);
-    if (!com)
-        return;
-    // An item is held once (it is one of the group's own controls), and is
-    // looked for from the end, where clearing a group takes them from.
-    if (const auto it = std::find(FItems.rbegin(), FItems.rend(), com); it != FItems.rend())
-        FItems.erase(std::next(it).base());
-    FSelItems.removeAll(com);
+    if (auto* com = dynamic_cast<TVellComponent*>(child))
+        FSelItems.removeAll(com);
 }
 
 void TVellGroup::ChildAdded(Fmx::TControl* child)

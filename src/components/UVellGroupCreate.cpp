@@ -10,6 +10,7 @@
 #include "components/UVellComInterface.h"
 #include "components/UVellComStoredID.h"
 #include "components/UVellComXmlTransform.h"
+#include "components/UVellKindCast.h"
 #include "components/UVellPageWorkerCopyHelper.h"
 #include "components/UVellRootGroup.h"
 #include "components/UVellUnknownCom.h"
@@ -17,6 +18,7 @@
 #include "Karvex/Error.h"
 #include "Karvex/Logger.h"
 #include "Libs/QxLib/UXmlHelpers.h"
+#include "Libs/QxLib/UXmlUtf8Int.h"
 #include "Platform/Rtl/TMessageManager.h"
 
 #include <QSet>
@@ -24,7 +26,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -38,6 +42,37 @@ void RenumberGroupItemsZOrder(const QList<TVellComponent*>& items, int from)
 {
     for (int i = std::max(0, from); i < items.size(); ++i)
         items.at(i)->SetZOrder(i);
+}
+
+// The attributes read of every element a page loads, looked up by their
+// stored names: comparing each attribute's name with a text cost more than
+// making the rest of a small component. The first attribute of a name
+// counts, as everywhere else.
+int StoredInt(pugi::xml_node element, const char* name)
+{
+    const pugi::xml_attribute attr = element.attribute(name);
+    const int64_t value = attr ? XmlUtf8ToInt64(attr.value(), 0) : 0;
+    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
+        return 0;
+    return int(value);
+}
+
+QString StoredText(pugi::xml_node element, const char* name)
+{
+    const pugi::xml_attribute attr = element.attribute(name);
+    return attr ? QString::fromUtf8(attr.value()) : QString();
+}
+
+// A known kind's id is the kind table's own text, which every component of
+// the kind then shares instead of holding a copy.
+QString StoredTypeID(pugi::xml_node element)
+{
+    const pugi::xml_attribute attr = element.attribute("controlTypeID");
+    if (!attr)
+        return QString();
+    if (const TVellComKindEntry* kind = TVellFactory::FindKindUtf8(attr.value()))
+        return kind->TypeID;
+    return QString::fromUtf8(attr.value());
 }
 
 // Far above any real page; component reading and writing recurse per level.
@@ -265,7 +300,7 @@ TVellComponent* TVellGroup::CreateChildFromElement(pugi::xml_node element, const
                                                    TCreateComFromXMLZOrderMode zOrderMode)
 {
     using M = TCreateComFromXMLZOrderMode;
-    const int z = GetXmlAttrInt(element, QStringLiteral("zOrder"), 0);
+    const int z = StoredInt(element, "zOrder");
     int index = -1;
     if (zOrderMode == M::zmForceEqual || zOrderMode == M::zmForceEqualEx)
         index = z;
@@ -273,7 +308,7 @@ TVellComponent* TVellGroup::CreateChildFromElement(pugi::xml_node element, const
         index = z + n + 1;
     // Placed by reference, the component is a new one and keeps its own id.
     const bool keepsStoredID = zOrderMode != M::zmReference && zOrderMode != M::zmAuto;
-    const QString id = keepsStoredID ? GetXmlAttrText(element, QStringLiteral("controlID"), QString()) : QString();
+    const QString id = keepsStoredID ? StoredText(element, "controlID") : QString();
     std::unique_ptr<TVellComponent> created;
     {
         const TVellComStoredID storedID(!id.isEmpty());
@@ -351,7 +386,7 @@ void TVellGroup::CreateChildrenFromXml(TVellGroup* topGroup, TCreateComFromXMLZO
             --n;
             continue;
         }
-        QString typeID = GetXmlAttrText(element, QStringLiteral("controlTypeID"), QString());
+        QString typeID = StoredTypeID(element);
         if (isForceAsRepeater && typeID == GroupTypeID) {
             typeID = RepeaterItemTypeID;
             SetXmlAttrText(element, QStringLiteral("controlTypeID"), typeID);
@@ -387,12 +422,12 @@ void TVellGroup::CreateChildrenFromXml(TVellGroup* topGroup, TCreateComFromXMLZO
         }
         if (this == topGroup && result)
             result->append(com);
-        TVellGroup* group = AsVellGroup(com);
+        TVellGroup* group = KindCast<TVellGroup>(com);
         if (OnComCreated)
             OnComCreated(parentGroup, com, group != nullptr);
         if (group)
             BuildNestedChildren(group, element, topGroup, zOrderMode, offsetPos, result);
-        if (auto* includePage = dynamic_cast<IIncludePage*>(com))
+        if (auto* includePage = KindCast<IIncludePage>(com))
             includePage->AfterLoadFromXml();
     }
     // One notice for the whole batch of new children.

@@ -169,6 +169,43 @@ TEST(RootGroupLoad, AnUnknownTypeIsKeptByAStandInWhileTheFactoryStillRefusesIt)
     }
 }
 
+// The attributes a child is made from, as they may be stored: an order that
+// cannot be read (or is beyond an int) counts as 0 and puts the child first,
+// one beyond the children appends it; the first of two attributes of a name
+// counts; the type id is taken exactly (a wrong case is an unknown kind).
+TEST(RootGroupLoad, StoredOrderIdAndTypeAttributesAsWritten)
+{
+    struct TCase {
+        const char* Attributes;
+        const char* Order;
+        const char* TypeID;
+    };
+    const TCase cases[] = {
+        {R"(controlID="N" controlTypeID="Label" zOrder="1")", "A,N,B", "Label"},
+        {R"(controlID="N" controlTypeID="Label" zOrder="7")", "A,B,N", "Label"},
+        {R"(controlID="N" controlTypeID="Label" zOrder="x1")", "N,A,B", "Label"},
+        {R"(controlID="N" controlTypeID="Label" zOrder="4294967297")", "N,A,B", "Label"},
+        {R"(controlID="N" controlTypeID="Label" zOrder="-1")", "A,B,N", "Label"},
+        {R"(controlID="N" controlTypeID="Label")", "N,A,B", "Label"},
+        {R"(controlID="N" controlTypeID="Label" zOrder="2" zOrder="0")", "A,B,N", "Label"},
+        {R"(controlID="N" controlID="M" controlTypeID="Shape" zOrder="1")", "A,N,B", "Shape"},
+        {R"(controlID="N" controlTypeID="label" zOrder="1")", "A,N,B", "label"},
+        {R"(controlID="N" controlTypeID="Top ActionBar" zOrder="1")", "A,N,B", "Top ActionBar"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Attributes);
+        TFakeGroupWorker w;
+        w.Load(Controls(Ctl("Button", "A", 0, 0, 10, 10, 0) + Ctl("Button", "B", 0, 0, 10, 10, 1)));
+        w.Load(Controls(QStringLiteral("<control %1/>").arg(QLatin1String(c.Attributes))));
+        EXPECT_EQ(TFakeGroupWorker::Ids(w.Root), c.Order);
+        ASSERT_NE(w.Com("N"), nullptr);
+        EXPECT_EQ(w.Com("N")->TypeID(), c.TypeID);
+        // A kind it knows is made of its own class, any other of the stand-in.
+        const bool known = TVellFactory::FindKind(c.TypeID) != nullptr;
+        EXPECT_EQ(dynamic_cast<TVellUnknownCom*>(w.Com("N")) == nullptr, known);
+    }
+}
+
 TEST(RootGroupLoad, PreviewKeepsTheStoredZOrderAndPosition)
 {
     TFakeGroupWorker w;

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 namespace {
 
 class TPlainText : public TVellTextComponent {
@@ -34,6 +37,24 @@ protected:
         RemovedRotate = commands->RemoveCmd(QStringLiteral("Rotate"));
         CountLeft = commands->CommandCount();
         commands->AssignParam(QStringLiteral("Move"), QStringLiteral("ByX"), QString(), 50);
+    }
+};
+
+// A kind whose list carries values given from outside, as a kind's list
+// carries its new component's colour and text.
+class TGivenValues : public TVellComponent {
+public:
+    using TVellComponent::TVellComponent;
+    static inline QString Text;
+    static inline QVariant ByX;
+
+protected:
+    void InitSupportedCommands() override
+    {
+        TVellComponent::InitSupportedCommands();
+        IVellInteractiveCommandList* commands = InteractiveCmdsSupported();
+        commands->InitSetTextCmd(Text);
+        commands->AssignParam(QStringLiteral("Move"), QStringLiteral("ByX"), QString(), ByX);
     }
 };
 
@@ -296,6 +317,47 @@ TEST_F(ComInteractionsTest, ListsFilledDifferentlyUnderOneKindStayApart)
     const auto& plainCommands = dynamic_cast<const TInteractiveCommandList&>(*plain->InteractiveCmdsSupported());
     EXPECT_EQ(oddCommands.GetCmdParamValue("Move", "ByX"), 50);
     EXPECT_EQ(plainCommands.GetCmdParamValue("Move", "ByX"), 200);
+}
+
+// Components of a kind share the steps that fill their lists only while
+// the steps are equal: each list keeps the values its own component gave.
+TEST_F(ComInteractionsTest, EachComponentsListKeepsTheValuesItGave)
+{
+    struct TCase {
+        QString Text;
+        QVariant ByX;
+    };
+    const QString shared = QStringLiteral("ab");
+    const TCase cases[] = {
+        {shared, 1},
+        {shared, 1},
+        {QStringLiteral("ba"), 1},
+        {QStringLiteral("ba"), 2},
+        {QStringLiteral("ba"), QVariant::fromValue(quint32(3))},
+        {QStringLiteral("ba"), QVariant::fromValue(quint32(3))},
+        {QStringLiteral("ba"), QVariant::fromValue(quint32(4))},
+        {QString(), QVariant::fromValue(quint32(4))},
+        {QString(), QStringLiteral("x")},
+        {QString(), QStringLiteral("y")},
+        {QString(), QStringLiteral("y")},
+    };
+    std::vector<std::unique_ptr<TGivenValues>> made;
+    for (const TCase& c : cases) {
+        TGivenValues::Text = c.Text;
+        TGivenValues::ByX = c.ByX;
+        made.push_back(TVellComponent::Construct<TGivenValues>(worker.Root, "Image", &worker, -1));
+    }
+    // Asked only once all are made, as a page's components are.
+    for (size_t i = 0; i < made.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto& commands = dynamic_cast<const TInteractiveCommandList&>(*made[i]->InteractiveCmdsSupported());
+        EXPECT_EQ(CommandNames(*made[i]), QStringList({"Change Visibility", "Move", "Scale", "Resize", "Rotate",
+                                                       "Set Color", "Set Text"}));
+        EXPECT_EQ(commands.GetCmdParamValue("Set Text", "FromValue").toString(), cases[i].Text);
+        const QVariant byX = commands.GetCmdParamValue("Move", "ByX");
+        EXPECT_EQ(byX.typeId(), cases[i].ByX.typeId());
+        EXPECT_EQ(byX, cases[i].ByX);
+    }
 }
 
 TEST_F(ComInteractionsTest, TheListAskedForIsTheOneKeptWithItsChanges)
