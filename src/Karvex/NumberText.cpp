@@ -7,6 +7,22 @@
 #include <cmath>
 #include <optional>
 
+std::optional<double> ParseInvariantBytes(const char* begin, const char* end)
+{
+    if (begin != end && *begin == '+') {
+        ++begin;
+        if (begin != end && *begin == '-')
+            return std::nullopt;
+    }
+    if (begin == end)
+        return std::nullopt;
+    double value = 0;
+    const auto result = std::from_chars(begin, end, value, std::chars_format::general);
+    if (result.ec != std::errc() || result.ptr != end)
+        return std::nullopt;
+    return value;
+}
+
 namespace {
 
 // Fixed form up to 15 digits before the point and down to 1E-4, as the
@@ -66,20 +82,7 @@ void AddFixed(TTextBuilder& out, const TDecimalDigits& d)
 std::optional<double> ParseInvariant(const QString& text)
 {
     const QByteArray bytes = text.trimmed().toLatin1();
-    const char* begin = bytes.constData();
-    const char* end = begin + bytes.size();
-    if (begin != end && *begin == '+') {
-        ++begin;
-        if (begin != end && *begin == '-')
-            return std::nullopt;
-    }
-    if (begin == end)
-        return std::nullopt;
-    double value = 0;
-    const auto result = std::from_chars(begin, end, value, std::chars_format::general);
-    if (result.ec != std::errc() || result.ptr != end)
-        return std::nullopt;
-    return value;
+    return ParseInvariantBytes(bytes.constData(), bytes.constData() + bytes.size());
 }
 
 } // namespace

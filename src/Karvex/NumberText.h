@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 // Null is the invalid (default-constructed) QVariant; a QVariant holding
 // nullptr counts as Null too.
 bool IsVariantNull(const QVariant& value);
@@ -31,6 +33,10 @@ TFloatText FloatTextInvariant(double value);
 // Blanks around the number are allowed; anything else raises EConvertError.
 double TextToFloatInvariant(const QString& text);
 double TextToFloatDefInvariant(const QString& text, double defaultValue);
+// The number the bytes hold as the readers above read a text, the blanks
+// around it already taken off: a plus sign but no plus before a minus, the
+// whole run one number; nothing otherwise.
+std::optional<double> ParseInvariantBytes(const char* begin, const char* end);
 
 // Numbers from text that become geometry or integers stay within this range:
 // far beyond any page, and small enough that sums of a few of them and their

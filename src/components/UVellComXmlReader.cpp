@@ -82,18 +82,7 @@ std::optional<double> AsciiNumber(const char* begin, const char* end)
         ++begin;
     while (end != begin && IsAsciiSpace(end[-1]))
         --end;
-    if (begin != end && *begin == '+') {
-        ++begin;
-        if (begin != end && *begin == '-')
-            return std::nullopt;
-    }
-    if (begin == end)
-        return std::nullopt;
-    double value = 0;
-    const std::from_chars_result result = std::from_chars(begin, end, value, std::chars_format::general);
-    if (result.ec != std::errc() || result.ptr != end)
-        return std::nullopt;
-    return value;
+    return ParseInvariantBytes(begin, end);
 }
 
 bool EqualsIgnoringAsciiCase(const char* begin, const char* end, const char* lower)
