@@ -1,7 +1,8 @@
 // The editing canvas with a page of 1,000 components: painting the whole
 // page, repainting a small part of it (a component moved or recoloured),
 // loading the page onto the canvas (also with the interactions registered,
-// as the program runs) and clearing it again. Each figure is printed beside
+// as the program runs, and with captions no earlier load measured, as a page
+// opened for the first time) and clearing it again. Each figure is printed beside
 // the same work done by the underlying libraries alone, in the same run:
 // plain QPainter drawing what the components draw (their fills, rounded
 // corners, borders and captions, read from the page) for the repaint;
@@ -36,6 +37,7 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <malloc.h>
 #include <memory>
@@ -245,15 +247,27 @@ void PlainLoad(const QByteArray& xml)
     benchmark::DoNotOptimize(PlainControls(xml)->ChildrenCount());
 }
 
-// From the page's text to the components on the canvas: both sides parse.
-void MeasureLoad(benchmark::State& state, const std::string& measure)
+// The page with captions no earlier load has shown: every run of a load
+// then measures its texts as a page opened for the first time does.
+QByteArray WithNewCaptions(const QByteArray& xml, int64_t run)
 {
-    const QByteArray xml = PageXml(RealisticPage::MixedKinds());
+    QByteArray fresh = xml;
+    return fresh.replace("<text>Item ", "<text>Run " + QByteArray::number(qlonglong(run)) + " item ");
+}
+
+// From the page's text to the components on the canvas: both sides parse.
+// With newCaptions every load shows captions of its own; otherwise the same
+// page is opened again and again, as switching between pages does.
+void MeasureLoad(benchmark::State& state, const std::string& measure, bool newCaptions = false)
+{
+    const QByteArray sameXml = PageXml(RealisticPage::MixedKinds());
     TVellProjectParams params = Params();
     double ours = 0;
     double plain = 0;
+    int64_t run = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        const QByteArray xml = newCaptions ? WithNewCaptions(sameXml, ++run) : sameXml;
         TVellDocument doc;
         TVellPage* page = doc.AddPage(doc.MainModule(), QStringLiteral("Big"));
         QBuffer buffer;
@@ -284,6 +298,12 @@ void BM_LoadPage1000(benchmark::State& state)
     MeasureLoad(state, "page load, 1,000 components");
 }
 BENCHMARK(BM_LoadPage1000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_LoadPage1000NewCaptions(benchmark::State& state)
+{
+    MeasureLoad(state, "page load, captions not shown before, 1,000 components", true);
+}
+BENCHMARK(BM_LoadPage1000NewCaptions)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // As the program runs: the interactions are registered, so components may
 // have links and interaction entries.
