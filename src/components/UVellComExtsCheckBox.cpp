@@ -94,8 +94,7 @@ void TVellCheckBox::FitToCaption()
     const QSizeF caption = FMeasuredText.SizeOf(TextFont(), FText, &CaptionSize);
     const float tw = float(caption.width());
     const float th = float(caption.height());
-    SetWidth(std::max(Width(), size + FGap.Value() + tw));
-    SetHeight(std::max({Height(), th, size}));
+    SetFittedSize(std::max(Width(), size + FGap.Value() + tw), std::max({Height(), th, size}));
 }
 
 void TVellCheckBox::DoPreviewMouseDown()

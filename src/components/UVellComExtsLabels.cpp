@@ -68,8 +68,7 @@ void TVellLabel::AutoSize()
     // Made, placed, read and shown again, a label asks this several times
     // for the same text.
     const QSizeF size = FMeasuredText.SizeOf(TextFont(), FText, &LabelTextSize);
-    SetWidth(size.width());
-    SetHeight(size.height());
+    SetFittedSize(size.width(), size.height());
 }
 
 void TVellLabel::DoTextChanged()
