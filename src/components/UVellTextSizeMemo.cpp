@@ -19,26 +19,30 @@ QSizeF TVellTextSizeMemo::SizeOf(const Fmx::TFont& font, const QString& text, TM
 
 QSizeF TVellTextSizeMemo::SharedSizeOf(const Fmx::TFont& font, const QString& text, TMeasure measure)
 {
-    TSizes& sizes = SharedFor(measure);
+    TShared& shared = SharedFor(measure);
+    if (shared.Last.Holds(font, text))
+        return shared.Last.Size;
     TKey key{font, text};
-    if (const auto found = sizes.constFind(key); found != sizes.cend())
-        return *found;
-    const QSizeF size = measure(font, text);
-    if (sizes.size() >= MaxSharedPairs)
-        sizes.clear();
-    sizes.insert(std::move(key), size);
-    return size;
+    auto found = shared.Sizes.constFind(key);
+    if (found == shared.Sizes.cend()) {
+        const QSizeF size = measure(font, text);
+        if (shared.Sizes.size() >= MaxSharedPairs)
+            shared.Sizes.clear();
+        found = shared.Sizes.insert(std::move(key), size);
+    }
+    shared.Last = {found.key().Font, found.key().Text, *found};
+    return shared.Last.Size;
 }
 
-TVellTextSizeMemo::TSizes& TVellTextSizeMemo::SharedFor(TMeasure measure)
+TVellTextSizeMemo::TShared& TVellTextSizeMemo::SharedFor(TMeasure measure)
 {
     // Per thread: pages are also read off the GUI thread. A handful of
     // measuring functions use memos, so a list does; a deque keeps the
     // tables in place as it grows.
-    thread_local std::deque<std::pair<TMeasure, TSizes>> tables;
-    for (auto& [owner, sizes] : tables)
+    thread_local std::deque<std::pair<TMeasure, TShared>> tables;
+    for (auto& [owner, shared] : tables)
         if (owner == measure)
-            return sizes;
-    tables.emplace_back(measure, TSizes());
+            return shared;
+    tables.emplace_back(measure, TShared());
     return tables.back().second;
 }

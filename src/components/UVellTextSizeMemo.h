@@ -43,9 +43,14 @@ private:
         QSizeF Size;
         bool Holds(const Fmx::TFont& font, const QString& text) const { return Font && *Font == font && Text == text; }
     };
-    using TSizes = QHash<TKey, QSizeF>;
+    struct TShared {
+        QHash<TKey, QSizeF> Sizes;
+        // The pair last asked for, answered without hashing: components made
+        // one after another mostly start with the same text.
+        TEntry Last;
+    };
     // The pairs measured through measure on this thread.
-    static TSizes& SharedFor(TMeasure measure);
+    static TShared& SharedFor(TMeasure measure);
 
     TEntry FLast;
 };
