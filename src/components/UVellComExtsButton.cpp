@@ -22,8 +22,8 @@ TVellButton::TVellButton(IVellGroup* AParentGroup, const QString& AComTypeID, IP
     SetSelectedIndex(SelectedIndex());
     ResetTextToTypeID();
     SetBorderColor(0xFF666666);
-    SetHeight(DefaultButtonHeight());
-    SetWidth(std::trunc(Height() * 2.5));
+    const qreal height = DefaultButtonHeight();
+    SetFittedSize(std::trunc(height * 2.5), height);
     FDefaultWidth = Width();
     FDefaultHeight = Height();
     FRadiusObject.InitValue(false, IsMobileOrPadPage(*this) ? 6 : 4);
@@ -83,8 +83,7 @@ void TVellButton::AutoSize()
         w += 2 * FThickness.Value();
         h += 2 * FThickness.Value();
     }
-    SetWidth(w);
-    SetHeight(h);
+    SetFittedSize(w, h);
 }
 
 void TVellButton::DoTextChanged()

@@ -6,10 +6,12 @@
 #include "Platform/Fmx/TCanvas.h"
 #include "components/UVellComKindRegistry.h"
 #include "components/UVellComModels.h"
+#include "components/UVellOneLineText.h"
 #include "components/UVellTextDrawing.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -35,6 +37,8 @@ QString LeftTrimmed(const QString& text)
 // The caption's width on one line and its whole block's height.
 QSizeF CaptionSize(const Fmx::TFont& font, const QString& text)
 {
+    if (const std::optional<QSizeF> line = TVellOneLineText::SizeOf(font, text))
+        return {float(line->width()), float(line->height())};
     return {Fmx::TCanvas::TextWidth(font, text), TextBlockHeight(font, text)};
 }
 
@@ -94,8 +98,7 @@ void TVellCheckBox::FitToCaption()
     const QSizeF caption = FMeasuredText.SizeOf(TextFont(), FText, &CaptionSize);
     const float tw = float(caption.width());
     const float th = float(caption.height());
-    SetWidth(std::max(Width(), size + FGap.Value() + tw));
-    SetHeight(std::max({Height(), th, size}));
+    SetFittedSize(std::max(Width(), size + FGap.Value() + tw), std::max({Height(), th, size}));
 }
 
 void TVellCheckBox::DoPreviewMouseDown()

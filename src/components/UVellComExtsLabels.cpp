@@ -9,6 +9,7 @@
 #include "components/UVellComExts.h"
 #include "components/UVellComKindRegistry.h"
 #include "components/UVellComModels.h"
+#include "components/UVellOneLineText.h"
 #include "components/UVellPageWorkerLayer.h"
 #include "components/UVellTextDrawing.h"
 
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -33,6 +35,9 @@ QString TrimmedText(const QString& text)
 // A label's size for its text: the padded width and the whole block's height.
 QSizeF LabelTextSize(const Fmx::TFont& font, const QString& text)
 {
+    // A label never wraps: a plain line needs no laying out.
+    if (const std::optional<QSizeF> line = TVellOneLineText::SizeOf(font, text))
+        return {std::ceil(float(line->width())) + std::ceil(font.Size / 3), std::ceil(float(line->height()))};
     return {PaddedTextWidth(font, text), std::ceil(TextBlockHeight(font, text))};
 }
 
@@ -68,8 +73,7 @@ void TVellLabel::AutoSize()
     // Made, placed, read and shown again, a label asks this several times
     // for the same text.
     const QSizeF size = FMeasuredText.SizeOf(TextFont(), FText, &LabelTextSize);
-    SetWidth(size.width());
-    SetHeight(size.height());
+    SetFittedSize(size.width(), size.height());
 }
 
 void TVellLabel::DoTextChanged()

@@ -591,6 +591,19 @@ void TVellTextComponent::MeasureText()
     RepaintCom();
 }
 
+void TVellTextComponent::SetFittedSize(qreal width, qreal height)
+{
+    // The component's own rule: under a set minimum a side keeps its size.
+    const QSizeF min = GetMinSize();
+    if (min.width() != 0 && min.height() != 0) {
+        if (width < min.width())
+            width = Width();
+        if (height < min.height())
+            height = Height();
+    }
+    Fmx::TControl::SetSize(QSizeF(width, height));
+}
+
 void TVellTextComponent::KeepAnchorAfterAutoSize(const QSizeF& oldSize)
 {
     auto shift = [](double delta, bool centre, bool end) {

@@ -308,6 +308,11 @@ protected:
     mutable TRange FLineSpacingMultiple{1, 1, 10, 0.1f};
     float FLineSpacingValue = 0;
 
+    // Width and height as SetWidth and then SetHeight would set them, in one
+    // step: a component sized to its text is repainted, realigned and told
+    // of its new size once.
+    void SetFittedSize(qreal width, qreal height);
+
 private:
     void ApplyTextModelDefaults();
     void InitFontFromPage();

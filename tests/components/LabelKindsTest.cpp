@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace KindTest;
 
 namespace {
@@ -170,6 +172,48 @@ TEST_F(LabelKinds, ALabelsSizeFollowsItsOwnTextAndFontWhateverWasMeasuredBefore)
         const TVellComponent* read = page.ReadBack(*com);
         EXPECT_EQ(com->Size(), read->Size()) << com->XmlNode().child("text").text().get();
     }
+}
+
+// A label read from an element stored at another size takes its text's size,
+// and after edits of its text and font has the size a new label with the
+// same text and font has.
+TEST_F(LabelKinds, AReadLabelFollowsLaterTextAndFontEdits)
+{
+    TKindPage page;
+    auto* written = page.New<TVellLabel>("Label");
+    written->SetText("Stored words");
+    pugi::xml_document doc;
+    pugi::xml_node element = doc.append_copy(written->XmlNode());
+    element.attribute("w").set_value(50);
+    element.attribute("h").set_value(30);
+    auto* read = page.New<TVellLabel>("Label");
+    read->ComXMLToProperty(element);
+    EXPECT_EQ(written->Size(), read->Size());
+
+    auto* fresh = page.New<TVellLabel>("Label");
+    const auto bothEdited = [&](const std::function<void(TVellLabel&)>& edit) {
+        edit(*read);
+        edit(*fresh);
+        EXPECT_EQ(fresh->Size(), read->Size()) << read->Text().toStdString();
+    };
+    bothEdited([](TVellLabel& l) { l.SetText("Other words"); });
+    bothEdited([](TVellLabel& l) { l.SetTextSize(30); });
+    bothEdited([](TVellLabel& l) { l.SetTextFontStyles(TFontStyle::fsItalic); });
+    bothEdited([](TVellLabel& l) { l.SetText("Two\nlines"); });
+    EXPECT_GT(fresh->Height(), written->Height() * 2);
+}
+
+// Under a set minimum a side keeps its size while the other follows the text.
+TEST_F(LabelKinds, ALabelUnderItsMinimumKeepsThatSide)
+{
+    TKindPage page;
+    auto* label = page.New<TVellLabel>("Label");
+    label->SetText("A rather long text to start with");
+    const QSizeF wide = label->Size();
+    label->SetComMinSize(QSizeF(wide.width(), 4));
+    label->SetText("Short\nand two lines");
+    EXPECT_EQ(wide.width(), label->Width()) << "narrower than the minimum: kept";
+    EXPECT_GT(label->Height(), wide.height()) << "the height still follows";
 }
 
 TEST_F(LabelKinds, NumberModelKeepsOnlyNumbers)
