@@ -737,7 +737,7 @@ private:
     void ReadXmlShadow();
     void ReadXmlStates(pugi::xml_node comNode);
     void ReadXmlInteractions(pugi::xml_node comNode);
-    void ReadXmlGeometry(pugi::xml_node comNode);
+    void ApplyXmlGeometry(qint64 x, qint64 y, qint64 w, qint64 h);
     void KeepUnknownXml(pugi::xml_node comNode);
     void ReadElement(pugi::xml_node element);
     void ReadCopyOf(pugi::xml_node value);
