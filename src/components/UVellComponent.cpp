@@ -1258,9 +1258,6 @@ void TVellComponent::ComXMLToProperty(pugi::xml_node comNode)
 
 void TVellComponent::MarkXmlNameUsed(const QString& name)
 {
-    // A kind marks a few: room for them at once, not grown one by one.
-    if (FXmlNamesUsed.capacity() == 0)
-        FXmlNamesUsed.reserve(4);
     FXmlNamesUsed.push_back(name);
 }
 
