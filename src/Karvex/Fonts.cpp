@@ -311,10 +311,12 @@ TFontManager::TFamilyPtr TFontManager::FindFamilyMember(const QString& family) c
 {
     if (FDefaultFamilyMember && FDefaultFamilyMember->Family() == family)
         return FDefaultFamilyMember;
-    for (const TFamilyPtr& member : FFamilyMembers)
-        if (member->Family() == family)
-            return member;
-    return nullptr;
+    // Asked for every text component read, on machines with hundreds of
+    // families: the list is sorted, and the first of equal names counts.
+    const auto found = std::lower_bound(FFamilyList.cbegin(), FFamilyList.cend(), family);
+    if (found == FFamilyList.cend() || *found != family)
+        return nullptr;
+    return FFamilyMembers[size_t(found - FFamilyList.cbegin())];
 }
 
 bool TFontManager::ContainFamily(const QString& family) const

@@ -215,7 +215,10 @@ QString URLDecodeSafe(const QString& text)
 {
     // ASCII without "%" decodes to itself with each "+" a space; most stored
     // texts are like that (a font's display name has its spaces as "+"), and
-    // the full decoding costs several conversions.
+    // the full decoding costs several conversions. Most stored texts a
+    // component reads are empty.
+    if (text.isEmpty())
+        return text;
     const bool plain = std::all_of(text.begin(), text.end(),
                                    [](QChar c) { return c.unicode() < 0x80 && c != QLatin1Char('%'); });
     if (plain)

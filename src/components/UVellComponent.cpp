@@ -1258,9 +1258,6 @@ void TVellComponent::ComXMLToProperty(pugi::xml_node comNode)
 
 void TVellComponent::MarkXmlNameUsed(const QString& name)
 {
-    // A kind marks a few: room for them at once, not grown one by one.
-    if (FXmlNamesUsed.capacity() == 0)
-        FXmlNamesUsed.reserve(4);
     FXmlNamesUsed.push_back(name);
 }
 
@@ -1385,7 +1382,11 @@ void TVellComponent::XMLToProperty(pugi::xml_node comNode)
     ReadXmlBagValues();
     ReadXmlStates(comNode);
     ReadXmlInteractions(comNode);
-    ReadXmlGeometry(comNode);
+    // A kind reading the element in place leaves it as it is, so the place
+    // found above still holds; a copy may have been changed meanwhile.
+    const TComAttributeValues placed = ReadsElementInPlace() ? attributes : ComAttributeValues(comNode);
+    ApplyXmlGeometry(AttributeInt64(placed.X), AttributeInt64(placed.Y), AttributeInt64(placed.W),
+                     AttributeInt64(placed.H));
     RefreshRemarkFlag();
     RepaintCom();
 }
@@ -1513,14 +1514,8 @@ void TVellComponent::ReadXmlInteractions(pugi::xml_node comNode)
     }
 }
 
-void TVellComponent::ReadXmlGeometry(pugi::xml_node comNode)
+void TVellComponent::ApplyXmlGeometry(qint64 x, qint64 y, qint64 w, qint64 h)
 {
-    // Found again: what was read since may have changed the element.
-    const TComAttributeValues attributes = ComAttributeValues(comNode);
-    const qint64 x = AttributeInt64(attributes.X);
-    const qint64 y = AttributeInt64(attributes.Y);
-    qint64 w = AttributeInt64(attributes.W);
-    qint64 h = AttributeInt64(attributes.H);
     if (w == -1)
         w = FMeasuredW;
     if (h == -1)

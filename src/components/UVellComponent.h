@@ -31,6 +31,7 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <QVariant>
 #include <pugixml.hpp>
 
@@ -737,7 +738,7 @@ private:
     void ReadXmlShadow();
     void ReadXmlStates(pugi::xml_node comNode);
     void ReadXmlInteractions(pugi::xml_node comNode);
-    void ReadXmlGeometry(pugi::xml_node comNode);
+    void ApplyXmlGeometry(qint64 x, qint64 y, qint64 w, qint64 h);
     void KeepUnknownXml(pugi::xml_node comNode);
     void ReadElement(pugi::xml_node element);
     void ReadCopyOf(pugi::xml_node value);
@@ -754,8 +755,10 @@ private:
     std::unique_ptr<pugi::xml_document> FXmlDocument;
     pugi::xml_node FXmlNode;
     TVellComXmlKeeper FKeptXml;
-    // Names the kind read by other ways than the bag, a few per element.
-    std::vector<QString> FXmlNamesUsed;
+    // Names the kind read by other ways than the bag, a few per element: a
+    // text component marks its font and line spacing, and room for them in
+    // place spares every such component a block of its own.
+    QVarLengthArray<QString, 3> FXmlNamesUsed;
     IVellGroup* FParentGroup;
     int FCreateZOrder;
     QSizeF FMinSize{4, 4};

@@ -211,26 +211,58 @@ TEnumNameTable::TEnumNameTable(const QMetaEnum& meta) : FMeta(meta)
         FNames.push_back({meta.key(i), qsizetype(std::strlen(meta.key(i))), meta.value(i)});
 }
 
-bool TEnumNameTable::ValueOf(QStringView text, int& value) const
+namespace {
+
+// Whether c may be a blank that trimming removes: every such character is a
+// control, a space or outside ASCII.
+bool MayBeEnumBlank(QChar c)
 {
-    const QStringView name = text.trimmed();
-    // A plain name (ASCII, no NUL, no scope) is its own Latin-1 bytes; any
-    // other text is left to the meta-object, which knows every other form.
-    const bool plain = std::all_of(name.begin(), name.end(), [](QChar c) {
+    return c.unicode() <= 0x20 || c.unicode() >= 0x7f;
+}
+
+// The name with the blanks at its ends removed. Stored names nearly never
+// have any: Qt is asked to trim only when an end may be one.
+QStringView TrimmedEnumName(QStringView text)
+{
+    if (text.isEmpty() || (!MayBeEnumBlank(text.front()) && !MayBeEnumBlank(text.back())))
+        return text;
+    return text.trimmed();
+}
+
+// A plain name (ASCII, no NUL, no scope) is its own Latin-1 bytes; any other
+// text is left to the meta-object, which knows every other form.
+bool IsPlainEnumName(QStringView name)
+{
+    return std::all_of(name.begin(), name.end(), [](QChar c) {
         return c.unicode() != 0 && c.unicode() < 0x80 && c != QLatin1Char(':');
     });
-    if (!plain) {
-        bool ok = false;
-        const int v = FMeta.keyToValue(name.toLatin1().constData(), &ok);
-        if (ok)
-            value = v;
-        return ok;
-    }
+}
+
+bool EnumKeyEquals(const char* key, QStringView name)
+{
+    for (qsizetype i = 0; i < name.size(); ++i)
+        if (char16_t(uchar(key[i])) != name[i].unicode())
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool TEnumNameTable::ValueOf(QStringView text, int& value) const
+{
+    const QStringView name = TrimmedEnumName(text);
     // The first of equal names counts, as the meta-object's search finds it.
+    // The keys are plain names, so text that is none never equals one.
     for (const TName& known : FNames)
-        if (known.Size == name.size() && QLatin1StringView(known.Key, known.Size) == name) {
+        if (known.Size == name.size() && EnumKeyEquals(known.Key, name)) {
             value = known.Value;
             return true;
         }
-    return false;
+    if (IsPlainEnumName(name))
+        return false;
+    bool ok = false;
+    const int v = FMeta.keyToValue(name.toLatin1().constData(), &ok);
+    if (ok)
+        value = v;
+    return ok;
 }

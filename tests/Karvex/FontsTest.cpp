@@ -229,6 +229,11 @@ TEST_F(FontManagerWithFakes, LookupsAreExact)
     EXPECT_FALSE(Manager.ContainFamily("@Vertical"));
     EXPECT_EQ(Manager.FindFamilyMember("Gamma"), nullptr);
     EXPECT_EQ(Manager.FindFamilyMember("alpha")->Family(), "alpha");
+    // Names before, between and after the installed ones find nothing.
+    for (const char* missing : {"", "A", "Alph", "Alphab", "Gamma", "zeta", "\xc3\xa9"})
+        EXPECT_EQ(Manager.FindFamilyMember(QString::fromUtf8(missing)), nullptr) << missing;
+    for (const auto& member : Manager.AvailableMemberFamilies())
+        EXPECT_EQ(Manager.FindFamilyMember(member->Family()), member);
 }
 
 TEST_F(FontManagerWithFakes, FontInfoIsFoundByDisplayNameInItsFamilyFirst)

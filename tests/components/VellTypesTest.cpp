@@ -75,7 +75,9 @@ TEST(VellTypes, EnumerationNamesReadBothWaysAndAsTheMetaObjectReadsThem)
                              QStringLiteral("Other::MsDisabled"), QStringLiteral(":MsDisabled"),
                              QStringLiteral("Ms:Disabled"), QStringLiteral("::MsDisabled"),
                              QStringView(u"Ms\u00e9Disabled").toString(), QStringView(u"MsDisabled\u2003").toString(),
-                             QStringLiteral("1"), QString::fromUtf16(u"MsDisabled\0tail", 15)};
+                             QStringLiteral("1"), QString::fromUtf16(u"MsDisabled\0tail", 15),
+                             QStringView(u"\u00a0MsDisabled").toString(), QStringView(u"MsDisabled\u0085").toString(),
+                             QStringLiteral("\tMsDisabled"), QStringLiteral("MsDisabled\x7f"), QStringLiteral("\t \n")};
     for (const QString& text : texts)
         ExpectReadAsMetaObjectReadsIt<TVellComStatus2>(text);
     TVellComStatus2 status = TVellComStatus2::MsDisabled;

@@ -19,28 +19,36 @@ using E = TStoredFontElement;
 // The owner's flag, looked at beside the choice attributes.
 constexpr int UseDefaultFamilyIndex = E::ChoiceAttrCount;
 
-int IndexIfNamed(const char* name, int index)
+// Whether the stored name is the literal one. The names are short and
+// compared for every attribute of every font element read: a call to the C
+// library for each cost more than the rest of finding them. The loop stops
+// at the first difference, so it never reads past the stored name's end.
+template <size_t N>
+bool NameIs(const char* name, const char (&literal)[N])
 {
-    return std::strcmp(name, AttrNames[index]) == 0 ? index : -1;
+    for (size_t i = 0; i < N; ++i)
+        if (name[i] != literal[i])
+            return false;
+    return true;
 }
 
 // Looked up for each attribute of each font element read: the first letter
-// leaves one or two names to compare.
+// leaves one or two names to compare. The literals are AttrNames' texts.
 int AttrIndexOf(const char* name)
 {
     switch (name[0]) {
     case 'f':
-        return IndexIfNamed(name, E::AttrFamily);
+        return NameIs(name, "family") ? E::AttrFamily : -1;
     case 'd':
-        return IndexIfNamed(name, E::AttrDisplayName);
+        return NameIs(name, "displayName") ? E::AttrDisplayName : -1;
     case 'p':
-        return IndexIfNamed(name, E::AttrPostScript);
+        return NameIs(name, "postScript") ? E::AttrPostScript : -1;
     case 'w':
-        return std::max(IndexIfNamed(name, E::AttrWeightStyle), IndexIfNamed(name, E::AttrWeight));
+        return NameIs(name, "weightStyle") ? E::AttrWeightStyle : NameIs(name, "weight") ? E::AttrWeight : -1;
     case 'i':
-        return std::max(IndexIfNamed(name, E::AttrIsBold), IndexIfNamed(name, E::AttrIsItalic));
+        return NameIs(name, "isBold") ? E::AttrIsBold : NameIs(name, "isItalic") ? E::AttrIsItalic : -1;
     case 'u':
-        return IndexIfNamed(name, UseDefaultFamilyIndex);
+        return NameIs(name, "useDefaultFontFamily") ? UseDefaultFamilyIndex : -1;
     default:
         return -1;
     }

@@ -210,6 +210,10 @@ TEST_F(BasicFontInfo, EachReadFontTakesItsOwnElementWhateverWasReadBefore)
          true, "DejaVu+Sans"},
         {R"(<font weight="500" weight="300" family=""/>)", "", 500, false, true, ""},
         {R"(<font/>)", "", 0, false, true, ""},
+        // Names that differ from the read ones by their case, an end or a letter count for nothing.
+        {R"(<font familyName="A" Family="B" displayNam="C" weightS="D" weigh="600" weights="700" isBol="True")"
+         R"( isItalicX="True" isBold_="True" useDefaultFontFamilyX="False" usedefaultfontfamily="False" weight="400"/>)",
+         "", 400, false, true, ""},
     };
     pugi::xml_document doc;
     for (const auto& c : cases)
