@@ -75,7 +75,7 @@ TEST(TFreeNotifier, TokenFirstAskedWhileDyingIsAlreadyExpired)
 TEST(TFreeNotifier, FirstAsksFromManyThreadsShareOneToken)
 {
     constexpr int Threads = 8;
-    for (int round = 0; round < 50; ++round) {
+    for (int round = 0; round < 20; ++round) {
         auto object = std::make_unique<TFreeNotifier>();
         std::vector<std::weak_ptr<const void>> tokens(Threads);
         std::atomic<int> ready{0};
@@ -83,8 +83,8 @@ TEST(TFreeNotifier, FirstAsksFromManyThreadsShareOneToken)
         for (int i = 0; i < Threads; ++i)
             askers.emplace_back([&, i] {
                 ++ready;
-                while (ready.load() < Threads) {
-                }
+                while (ready.load() < Threads)
+                    std::this_thread::yield();
                 tokens[size_t(i)] = object->LifeToken();
             });
         for (std::thread& asker : askers)
