@@ -148,7 +148,6 @@ TVellComponent::TVellComponent(IVellGroup* AParentGroup, const QString& AComType
     InitRanges();
     FLinksPending = InteractionsFactory() != nullptr;
     ApplyLinkOptions();
-    FStates = std::make_unique<TVellComStateList>(this);
     TVellComponent::ApplyModelDefaults();
 }
 
@@ -420,7 +419,7 @@ void TVellComponent::ApplyState(const QString& stateType)
         return;
     if (IVellPageWorker* worker = PageWorker(); worker && worker->IsLoadingContentPanelData())
         return;
-    for (const auto& state : *FStates) {
+    for (const auto& state : FStates) {
         if (state->IsChecked() && state->StateType() == stateType) {
             SetComponentPropValue(state->PropName(), state->Value());
             FIsInState = true;
@@ -432,7 +431,7 @@ void TVellComponent::RestoreState(const QString& stateType)
 {
     if (SkipsStates())
         return;
-    for (const auto& state : *FStates)
+    for (const auto& state : FStates)
         if (state->IsChecked() && state->StateType() == stateType)
             SetComponentPropValue(state->PropName(), state->OldValue());
     FIsInState = false;
@@ -442,7 +441,7 @@ void TVellComponent::RestoreAllStates()
 {
     if (SkipsStates())
         return;
-    for (const auto& state : *FStates)
+    for (const auto& state : FStates)
         if (state->IsChecked())
             SetComponentPropValue(state->PropName(), state->OldValue());
     FIsInState = false;
@@ -452,7 +451,7 @@ void TVellComponent::SaveStateOldValues()
 {
     if (SkipsStates())
         return;
-    for (const auto& state : *FStates)
+    for (const auto& state : FStates)
         if (state->IsChecked())
             state->SetOldValue(GetComponentPropValue(state->PropName()));
     FIsInState = false;
@@ -460,8 +459,8 @@ void TVellComponent::SaveStateOldValues()
 
 bool TVellComponent::AllStatesChecked() const
 {
-    return FStates->Count() > 0
-        && std::all_of(FStates->begin(), FStates->end(), [](const auto& s) { return s->IsChecked(); });
+    return FStates.Count() > 0
+        && std::all_of(FStates.begin(), FStates.end(), [](const auto& s) { return s->IsChecked(); });
 }
 
 // ---------------------------------------------------------------- properties by name
@@ -1288,12 +1287,12 @@ void TVellComponent::WriteXmlAttributes(pugi::xml_node comNode)
 
 void TVellComponent::WriteXmlStates(pugi::xml_node comNode)
 {
-    if (FStates->Count() == 0 && FUnreadStates.Positions.empty())
+    if (FStates.Count() == 0 && FUnreadStates.Positions.empty())
         return;
     pugi::xml_node states = comNode.append_child("states");
     // A state the component holds again replaces the unread one of its name.
     QSet<QString> held;
-    for (const auto& state : *FStates)
+    for (const auto& state : FStates)
         held.insert(state->PropName() + '\n' + state->StateType());
     pugi::xml_node unread = FUnreadStates.Elements ? FUnreadStates.Elements->first_child() : pugi::xml_node();
     size_t next = 0;
@@ -1309,7 +1308,7 @@ void TVellComponent::WriteXmlStates(pugi::xml_node comNode)
             ++position;
         }
     };
-    for (const auto& state : *FStates) {
+    for (const auto& state : FStates) {
         writeUnread(false);
         pugi::xml_node item = states.append_child("state");
         QString value = StateValueText(state->Value());
@@ -1459,7 +1458,7 @@ void TVellComponent::ReadXmlShadow()
 void TVellComponent::ReadXmlStates(pugi::xml_node comNode)
 {
     // Applying an element replaces the states rather than adding to them.
-    FStates->DisposeAll();
+    FStates.DisposeAll();
     FUnreadStates = {};
     const pugi::xml_node states = FindXmlChild(comNode, "states");
     if (!states)
@@ -1494,7 +1493,7 @@ void TVellComponent::ReadXmlStates(pugi::xml_node comNode)
             FUnreadStates.Positions.push_back(position);
             continue;
         }
-        FStates->Add(std::move(state));
+        FStates.Add(std::move(state));
     }
 }
 

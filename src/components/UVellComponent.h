@@ -148,8 +148,8 @@ public:
     // The layer as a page worker, or null.
     IVellPageWorker* PageWorker() const;
     TVellComModel* Model() const { return FModel; }
-    TVellComStateList& States() { return *FStates; }
-    const TVellComStateList& States() const { return *FStates; }
+    TVellComStateList& States() { return FStates; }
+    const TVellComStateList& States() const { return FStates; }
     // The states a component may take, with their display names.
     std::vector<TVellComStateReco> StatesSupported() const;
     // Whether the element read last held states whose value could not be
@@ -788,7 +788,8 @@ private:
     // Takes the steps while the kind fills its list.
     IVellInteractiveCommandList* FCommandRecorder = nullptr;
     Fmx::TAlphaColor FBackgroundColor = 0xFFFFFFFF;
-    std::unique_ptr<TVellComStateList> FStates;
+    // Held in place: every component has one, and most never hold a state.
+    TVellComStateList FStates{this};
     // State elements whose value could not be read, as stored, with their
     // places among the states.
     struct TUnreadStates {

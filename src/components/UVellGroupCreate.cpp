@@ -380,6 +380,11 @@ void TVellGroup::CreateChildrenFromXml(TVellGroup* topGroup, TCreateComFromXMLZO
     TAcceptedKinds acceptedKinds(*this);
     // Told with every new child; the same for all of them.
     TVellGroup* const parentGroup = dynamic_cast<TVellGroup*>(ParentGroup());
+    // A group that held nothing before and is given no child of a kind that
+    // must lie on top has none to move there: its children, cold in memory
+    // by then, need not be visited again.
+    const bool wasEmpty = FItems.isEmpty();
+    bool anyOnTop = false;
     int n = 0;
     for (pugi::xml_node element = node.first_child(); element; element = element.next_sibling(), ++n) {
         if (element.type() != pugi::node_element) {
@@ -395,6 +400,7 @@ void TVellGroup::CreateChildrenFromXml(TVellGroup* topGroup, TCreateComFromXMLZO
         // A kind this group may not hold ends the walk here.
         if (!acceptedKinds.Accepts(typeID))
             return;
+        anyOnTop = anyOnTop || ComFactory().IsInvisualInteractiveCom(typeID);
         TVellComponent* com = CreateChildFromElement(element, typeID, n, zOrderMode);
         if (!preview) {
             RenumberGroupItemsZOrder(FItems, renumberAll ? 0 : com->ZOrder());
@@ -433,7 +439,9 @@ void TVellGroup::CreateChildrenFromXml(TVellGroup* topGroup, TCreateComFromXMLZO
     // One notice for the whole batch of new children.
     if (!preview && !renumberAll)
         NotificationComsZOrderChanged();
-    BringInvisualInteractiveComsToTop();
+    // The children's handlers may have added others.
+    if (!wasEmpty || anyOnTop || FItems.size() != n)
+        BringInvisualInteractiveComsToTop();
 }
 
 void TVellGroup::BuildNestedChildren(TVellGroup* group, pugi::xml_node element, TVellGroup* topGroup,

@@ -7,6 +7,7 @@
 #include "components/UVellRootGroup.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -25,6 +26,28 @@ TGroupUndoCommand MakeCommand(TKind kind)
 bool StillHolds(const QList<TVellComponent*>& items, const TVellComponent* com)
 {
     return std::find(items.rbegin(), items.rend(), com) != items.rend();
+}
+
+// Components are large and lie apart in memory, so taking each one out
+// began with a wait for its first fields: fetched while the one before it is
+// freed, they are at hand when its turn comes.
+void PrefetchForFreeing(const TVellComponent& com)
+{
+    // The control's own fields (the tree and the flags a removal reads) lie
+    // in the object's first lines; the handler asked about lies far behind.
+    const char* const start = reinterpret_cast<const char*>(&com);
+    for (int offset = 0; offset < 256; offset += 64)
+        __builtin_prefetch(start + offset);
+    __builtin_prefetch(&com.OnBeforeDestroy);
+}
+
+// Tells a child of items that it is about to go. Whether it is still there to
+// be freed afterwards: its handler may have freed it, or moved it elsewhere.
+bool StaysAfterBeforeDestroy(TVellComponent& com, const QList<TVellComponent*>& items)
+{
+    const std::weak_ptr<const void> life = com.LifeToken();
+    com.OnBeforeDestroy(&com);
+    return !life.expired() && StillHolds(items, &com);
 }
 
 } // namespace
@@ -266,24 +289,25 @@ void TVellGroup::DeleteAllComs(bool delayFreeCom, bool isAddUndo)
         FEmptyPos = GetAvailableComsRect(FItems).topLeft();
     TGroupUndoCommand command = MakeCommand(TKind::Delete);
     SelNone(true);
-    std::vector<std::pair<TVellComponent*, std::weak_ptr<const void>>> children;
-    for (TVellComponent* com : FItems)
-        children.emplace_back(com, com->LifeToken());
-    for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        TVellComponent* com = it->first;
-        // A before-destroy handler may free its own component or another.
-        if (it->second.expired() || !StillHolds(FItems, com))
+    // Taken from the end while any are left: a before-destroy handler or a
+    // destructor may free or move other children, which are then no longer
+    // there to be taken. No child is watched unless its handler runs.
+    while (!FItems.isEmpty()) {
+        TVellComponent* com = FItems.last();
+        if (FItems.size() > 1)
+            PrefetchForFreeing(*FItems.at(FItems.size() - 2));
+        if (com->OnBeforeDestroy && !StaysAfterBeforeDestroy(*com, FItems))
             continue;
-        if (com->OnBeforeDestroy) {
-            com->OnBeforeDestroy(com);
-            if (it->second.expired() || !StillHolds(FItems, com))
-                continue;
-        }
         if (isAddUndo)
             command.Coms.append({com->ID(), ElementText(com)});
         // Every child goes: numbering the rest of the stack again after each
         // one (as a single extraction does) made clearing a page quadratic.
         std::unique_ptr<TVellComponent> owned(static_cast<TVellComponent*>(RemoveObject(com).release()));
+        if (!owned) {
+            // Listed but not one of the group's controls: the walk must still end.
+            FItems.removeAll(com);
+            continue;
+        }
         if (delayFreeCom) {
             AnnounceDelayRelease(owned.get());
             FDelayFreeItems.push_back(std::move(owned));

@@ -28,12 +28,32 @@ qreal Finite(qreal value, qreal fallback)
     return std::isfinite(value) ? value : fallback;
 }
 
+// Whether two finite values differ by more than Qt's fuzzy comparison ever
+// forgives (a relative 1e-12, or 1e-12 near zero): most changed bounds are
+// told apart by this alone, without the comparison's own call.
+bool Apart(qreal a, qreal b)
+{
+    return std::abs(a - b) > 1e-12 * std::max({qreal(1), std::abs(a), std::abs(b)});
+}
+
 // As QRectF compares them (within a relative 1e-12), with the values that
 // are equal outright, as most unchanged bounds are, answered first.
 bool SameBounds(const QRectF& a, const QRectF& b)
 {
     if (a.x() == b.x() && a.y() == b.y() && a.width() == b.width() && a.height() == b.height())
         return true;
+    if (Apart(a.x(), b.x()) || Apart(a.y(), b.y()) || Apart(a.width(), b.width()) || Apart(a.height(), b.height()))
+        return false;
+    return a == b;
+}
+
+// The same for sizes, as QSizeF compares them.
+bool SameSize(const QSizeF& a, const QSizeF& b)
+{
+    if (a.width() == b.width() && a.height() == b.height())
+        return true;
+    if (Apart(a.width(), b.width()) || Apart(a.height(), b.height()))
+        return false;
     return a == b;
 }
 
@@ -267,7 +287,7 @@ void TControl::SetBounds(qreal x, qreal y, qreal width, qreal height)
 
 void TControl::ApplyBounds(const QRectF& bounds)
 {
-    const bool resized = bounds.size() != FBounds.size();
+    const bool resized = !SameSize(bounds.size(), FBounds.size());
     Repaint();
     FBounds = bounds;
     if (resized)
@@ -754,9 +774,15 @@ bool TControl::IsFocused() const
 
 void TControl::Repaint()
 {
-    if (!ParentedVisible() || IsUpdating())
-        return;
-    IControlHost* host = Host();
+    // Hidden, updating and host, as the three questions would find them,
+    // on one walk up the tree: every change of bounds repaints twice.
+    IControlHost* host = nullptr;
+    for (const TControl* c = this; c; c = c->FParent) {
+        if (!c->FVisible || c->FUpdating > 0)
+            return;
+        if (!c->FParent)
+            host = c->FHost;
+    }
     if (!host)
         return;
     const QRectF area = UpdateRect();

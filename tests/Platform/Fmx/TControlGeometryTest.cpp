@@ -309,6 +309,40 @@ TEST(TControlRepaint, UpdateBracketRepaintsOnceBothOldAndNewPlaces)
     EXPECT_TRUE(host.Area().contains(QRectF(200, 0, 10, 10))) << "where it is";
 }
 
+// New bounds within Qt's fuzzy comparison of the old (a relative 1e-12, or
+// 1e-12 near zero) change nothing; anything beyond moves or resizes.
+TEST(TControlGeometry, BoundsWithinFuzzyComparisonChangeNothing)
+{
+    struct TCase {
+        const char* Name;
+        QRectF From;
+        QRectF To;
+        bool Changes;
+        bool Resizes;
+    };
+    const TCase cases[] = {
+        {"same", {10, 20, 30, 40}, {10, 20, 30, 40}, false, false},
+        {"relative crumb", {1e6, 20, 3e6, 40}, {1e6 + 1e-7, 20, 3e6 + 1e-7, 40}, false, false},
+        {"crumb near zero", {0, 0, 0, 40}, {1e-13, 0, 1e-13, 40}, false, false},
+        {"small move", {0, 0, 0, 40}, {1e-9, 0, 0, 40}, true, false},
+        {"small growth", {10, 20, 30, 40}, {10, 20, 30.000001, 40}, true, true},
+        {"negative to positive", {-5, 20, 30, 40}, {5, 20, 30, 40}, true, false},
+    };
+    for (const TCase& c : cases) {
+        TControl control;
+        control.SetBoundsRect(c.From);
+        const QRectF before = control.BoundsRect();
+        int resized = 0;
+        control.OnResize = [&](TControl*) { ++resized; };
+        control.SetBoundsRect(c.To);
+        const QRectF after = control.BoundsRect();
+        const bool exactlySame = after.x() == before.x() && after.y() == before.y() &&
+                                 after.width() == before.width() && after.height() == before.height();
+        EXPECT_EQ(c.Changes, !exactlySame) << c.Name;
+        EXPECT_EQ(c.Resizes, resized == 1) << c.Name;
+    }
+}
+
 TEST(TControlRepaint, CaptureAndFocusGoThroughTheHost)
 {
     TFakeHost host;

@@ -2,6 +2,11 @@
 
 #include "Platform/Rtl/TFreeNotifier.h"
 
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
+
 using Rtl::TFreeNotifier;
 
 TEST(TFreeNotifier, HandlersRunOnceBeforeDeathAndTokenExpires)
@@ -52,4 +57,44 @@ TEST(TFreeNotifier, ManyHandlersLetGoLeaveTheOthersRegistered)
     object.reset();
     EXPECT_EQ(kept, 2);
     EXPECT_EQ(dropped, 0);
+}
+
+// The token is made on the first ask. One never asked for before the object
+// starts dying must not come out alive from a handler told of that death.
+TEST(TFreeNotifier, TokenFirstAskedWhileDyingIsAlreadyExpired)
+{
+    auto object = std::make_unique<TFreeNotifier>();
+    bool expired = false;
+    object->AddFreeNotify([&](TFreeNotifier* who) { expired = who->LifeToken().expired(); });
+    object.reset();
+    EXPECT_TRUE(expired);
+}
+
+// Threads asking at once for the first token of a live object all get the
+// same one, and every copy expires with the object.
+TEST(TFreeNotifier, FirstAsksFromManyThreadsShareOneToken)
+{
+    constexpr int Threads = 8;
+    for (int round = 0; round < 20; ++round) {
+        auto object = std::make_unique<TFreeNotifier>();
+        std::vector<std::weak_ptr<const void>> tokens(Threads);
+        std::atomic<int> ready{0};
+        std::vector<std::thread> askers;
+        for (int i = 0; i < Threads; ++i)
+            askers.emplace_back([&, i] {
+                ++ready;
+                while (ready.load() < Threads)
+                    std::this_thread::yield();
+                tokens[size_t(i)] = object->LifeToken();
+            });
+        for (std::thread& asker : askers)
+            asker.join();
+        for (const auto& token : tokens) {
+            ASSERT_FALSE(token.expired());
+            EXPECT_FALSE(token.owner_before(tokens[0]) || tokens[0].owner_before(token));
+        }
+        object.reset();
+        for (const auto& token : tokens)
+            EXPECT_TRUE(token.expired());
+    }
 }
