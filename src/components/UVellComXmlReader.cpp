@@ -245,14 +245,13 @@ const TVellComDefaultValue& TVellComXmlReader::DefaultValueOffPlan(const TXmlKey
 void TVellComXmlReader::NoteRead(const TXmlKey& propName, pugi::xml_node child)
 {
     // Only names the element holds matter to what is kept unread; most
-    // reads find nothing and take the default. An element holds a few such
-    // values: room for them at once, not grown one by one.
-    if (FReadNames.capacity() == 0)
-        FReadNames.reserve(4);
-    if (propName.Literal() && propName.IsPlain())
-        FReadNames.push_back({propName.Literal(), QString(), child});
-    else
-        FReadNames.push_back({nullptr, propName.Text(), child});
+    // reads find nothing and take the default.
+    if (propName.Literal() && propName.IsPlain()) {
+        FReadNames.push_back({propName.Literal(), child, 0});
+        return;
+    }
+    FReadNames.push_back({nullptr, child, qsizetype(FReadTexts.size())});
+    FReadTexts.push_back(propName.Text());
 }
 
 QString TVellComXmlReader::ReadPresent(const TXmlKey& propName, pugi::xml_node child)
@@ -293,8 +292,8 @@ float TVellComXmlReader::ReadPresentFloat(const TXmlKey& propName, pugi::xml_nod
 bool TVellComXmlReader::HasRead(const char* name) const
 {
     // A plain name names a stored one exactly when their bytes are equal.
-    return std::any_of(FReadNames.begin(), FReadNames.end(), [name](const TReadName& read) {
-        return read.Literal ? std::strcmp(name, read.Literal) == 0 : XmlNameEquals(name, read.Text);
+    return std::any_of(FReadNames.begin(), FReadNames.end(), [this, name](const TReadName& read) {
+        return read.Literal ? std::strcmp(name, read.Literal) == 0 : XmlNameEquals(name, FReadTexts[read.TextIndex]);
     });
 }
 
@@ -303,8 +302,9 @@ bool TVellComXmlReader::HasReadChild(pugi::xml_node child) const
     // A kind that changes the element it reads may remove a child it read
     // and append another in its place: the name is checked as well.
     for (const TReadName& read : FReadNames)
-        if (read.Node == child)
-            return read.Literal ? std::strcmp(child.name(), read.Literal) == 0 : XmlNameEquals(child.name(), read.Text);
+        if (std::bit_cast<const void*>(read.Node) == std::bit_cast<const void*>(child))
+            return read.Literal ? std::strcmp(child.name(), read.Literal) == 0
+                                : XmlNameEquals(child.name(), FReadTexts[read.TextIndex]);
     return false;
 }
 
