@@ -8,6 +8,7 @@
 #include "components/UVellComDefaultData.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -169,7 +170,7 @@ QString TVellComXmlReader::ReadXmlString(const TXmlKey& propName)
     const pugi::xml_node element = BoundNode();
     const TVellComDefaultValue& defaultValue = DefaultValueOf(propName, TVellComLookupKind::Read);
     const pugi::xml_node child = FChildNames.Find(element, propName);
-    return child ? ReadPresent(propName, child) : defaultValue.Text;
+    return IsNode(child) ? ReadPresent(propName, child) : defaultValue.Text;
 }
 
 void TVellComXmlReader::WriteXmlString(const TXmlKey& propName, const QString& value)

@@ -1,6 +1,7 @@
 #include "Libs/QxLib/UXmlChildNames.h"
 
 #include <algorithm>
+#include <bit>
 #include <optional>
 
 namespace {
@@ -26,7 +27,7 @@ bool IsNamed(pugi::xml_node child, const TXmlKey& name)
 
 pugi::xml_node FindNamed(pugi::xml_node element, const TXmlKey& name)
 {
-    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling())
+    for (pugi::xml_node child = element.first_child(); TXmlChildNames::IsNode(child); child = child.next_sibling())
         if (IsNamed(child, name))
             return child;
     return {};
@@ -72,7 +73,7 @@ void TXmlChildNames::Take(pugi::xml_node element)
     FElement = element;
     FLastChild = element.last_child();
     uint32_t place = 1;
-    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling(), ++place)
+    for (pugi::xml_node child = element.first_child(); IsNode(child); child = child.next_sibling(), ++place)
         if (child.type() == pugi::node_element)
             if (const std::optional<uint32_t> hash = AsciiHash(child.name()))
                 Add(*hash, place);
@@ -87,27 +88,27 @@ pugi::xml_node TXmlChildNames::FindHeld(pugi::xml_node element, const TXmlKey& n
         if (FPlaces[i] == WalkPlace)
             break;
         pugi::xml_node child = element.first_child();
-        for (uint32_t at = 1; at < FPlaces[i] && child; ++at)
+        for (uint32_t at = 1; at < FPlaces[i] && IsNode(child); ++at)
             child = child.next_sibling();
         // Where nothing before the child was removed, it is the first of
         // its name: no child of the name came before it when the names were
         // taken, and one appended since would have made them be taken again.
         // Where something was, the child there now is another one.
-        if (child && IsNamed(child, name))
+        if (IsNode(child) && IsNamed(child, name))
             return child;
         break;
     }
     // Only a name the bits told apart from no other reaches here unheld.
-    return FComplete && std::find(FHashes, FHashes + FCount, hash) == FHashes + FCount ? pugi::xml_node()
+    return FComplete && std::find(FHashes, FHashes + FCount, hash) == FHashes + FCount ? NoNode()
                                                                                     : FindNamed(element, name);
 }
 
 pugi::xml_node TXmlChildNames::FindTaking(pugi::xml_node element, const TXmlKey& name)
 {
     // A NUL ends a stored name early: such a text takes the plain walk.
-    if (!name.IsPlain() || !element)
+    if (!name.IsPlain() || !IsNode(element))
         return FindNamed(element, name);
     if (!SameNode(element, FElement) || !SameNode(element.last_child(), FLastChild))
         Take(element);
-    return HasBit(name.Hash()) ? FindHeld(element, name) : pugi::xml_node();
+    return HasBit(name.Hash()) ? FindHeld(element, name) : NoNode();
 }

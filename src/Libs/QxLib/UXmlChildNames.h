@@ -29,11 +29,16 @@ public:
         // parser: the element holds no such name and has gained no child.
         if (name.IsPlain() && !HasBit(name.Hash()) && SameNode(element, FElement) &&
             SameNode(element.last_child(), FLastChild))
-            return pugi::xml_node();
+            return NoNode();
         return FindTaking(element, name);
     }
     // Forgets the names taken (the element is another or was rebuilt).
     void Reset();
+
+    // An empty node and the test for one, made and told without a call into
+    // the parser: most lookups answer with the one and ask the other.
+    static pugi::xml_node NoNode() { return std::bit_cast<pugi::xml_node>(static_cast<void*>(nullptr)); }
+    static bool IsNode(pugi::xml_node node) { return std::bit_cast<const void*>(node) != nullptr; }
 
 private:
     // A node is a handle of one pointer: two are the same node exactly when
