@@ -8,6 +8,7 @@
 #include "components/UVellComDefaultData.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -169,7 +170,7 @@ QString TVellComXmlReader::ReadXmlString(const TXmlKey& propName)
     const pugi::xml_node element = BoundNode();
     const TVellComDefaultValue& defaultValue = DefaultValueOf(propName, TVellComLookupKind::Read);
     const pugi::xml_node child = FChildNames.Find(element, propName);
-    return child ? ReadPresent(propName, child) : defaultValue.Text;
+    return IsNode(child) ? ReadPresent(propName, child) : defaultValue.Text;
 }
 
 void TVellComXmlReader::WriteXmlString(const TXmlKey& propName, const QString& value)
@@ -245,14 +246,13 @@ const TVellComDefaultValue& TVellComXmlReader::DefaultValueOffPlan(const TXmlKey
 void TVellComXmlReader::NoteRead(const TXmlKey& propName, pugi::xml_node child)
 {
     // Only names the element holds matter to what is kept unread; most
-    // reads find nothing and take the default. An element holds a few such
-    // values: room for them at once, not grown one by one.
-    if (FReadNames.capacity() == 0)
-        FReadNames.reserve(4);
-    if (propName.Literal() && propName.IsPlain())
-        FReadNames.push_back({propName.Literal(), QString(), child});
-    else
-        FReadNames.push_back({nullptr, propName.Text(), child});
+    // reads find nothing and take the default.
+    if (propName.Literal() && propName.IsPlain()) {
+        FReadNames.push_back({propName.Literal(), child, 0});
+        return;
+    }
+    FReadNames.push_back({nullptr, child, qsizetype(FReadTexts.size())});
+    FReadTexts.push_back(propName.Text());
 }
 
 QString TVellComXmlReader::ReadPresent(const TXmlKey& propName, pugi::xml_node child)
@@ -293,8 +293,8 @@ float TVellComXmlReader::ReadPresentFloat(const TXmlKey& propName, pugi::xml_nod
 bool TVellComXmlReader::HasRead(const char* name) const
 {
     // A plain name names a stored one exactly when their bytes are equal.
-    return std::any_of(FReadNames.begin(), FReadNames.end(), [name](const TReadName& read) {
-        return read.Literal ? std::strcmp(name, read.Literal) == 0 : XmlNameEquals(name, read.Text);
+    return std::any_of(FReadNames.begin(), FReadNames.end(), [this, name](const TReadName& read) {
+        return read.Literal ? std::strcmp(name, read.Literal) == 0 : XmlNameEquals(name, FReadTexts[read.TextIndex]);
     });
 }
 
@@ -303,8 +303,9 @@ bool TVellComXmlReader::HasReadChild(pugi::xml_node child) const
     // A kind that changes the element it reads may remove a child it read
     // and append another in its place: the name is checked as well.
     for (const TReadName& read : FReadNames)
-        if (read.Node == child)
-            return read.Literal ? std::strcmp(child.name(), read.Literal) == 0 : XmlNameEquals(child.name(), read.Text);
+        if (std::bit_cast<const void*>(read.Node) == std::bit_cast<const void*>(child))
+            return read.Literal ? std::strcmp(child.name(), read.Literal) == 0
+                                : XmlNameEquals(child.name(), FReadTexts[read.TextIndex]);
     return false;
 }
 

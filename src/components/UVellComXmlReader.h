@@ -12,6 +12,7 @@
 #include "components/UVellComLookupPlans.h"
 
 #include <QString>
+#include <QVarLengthArray>
 #include <pugixml.hpp>
 
 #include <bit>
@@ -85,7 +86,11 @@ public:
     // understood whole, found without comparing names against each other.
     // False says nothing: a child of a read name may still be another node.
     bool HasReadChild(pugi::xml_node child) const;
-    void ClearReadNames() { FReadNames.clear(); }
+    void ClearReadNames()
+    {
+        FReadNames.clear();
+        FReadTexts.clear();
+    }
 
 private:
     // Whether a node handle holds a node, without a call into the parser.
@@ -134,16 +139,19 @@ private:
     // offered as a plan when the element is done with.
     std::unique_ptr<TVellComLookupPlan> FRecording;
     // A name read: one from the source by its bytes, which last as long as
-    // the program, any other by its text.
+    // the program, any other by its text, kept apart.
     struct TReadName {
         const char* Literal = nullptr;
-        QString Text;
         // The child the value came from.
         pugi::xml_node Node;
+        // Where the text of a name made at run time is kept.
+        qsizetype TextIndex = 0;
     };
     // A handful per element, compared without converting the stored names;
-    // the list keeps its room from one element to the next.
-    std::vector<TReadName> FReadNames;
+    // the room for a few is the bag's own, and the list keeps any it grew
+    // from one element to the next.
+    QVarLengthArray<TReadName, 4> FReadNames;
+    std::vector<QString> FReadTexts;
 };
 
 // The text forms of the bag, for values stored elsewhere in the same forms.

@@ -1,7 +1,7 @@
 #include "Libs/QxLib/UXmlChildNames.h"
 
-
 #include <algorithm>
+#include <bit>
 #include <optional>
 
 namespace {
@@ -20,10 +20,15 @@ std::optional<uint32_t> AsciiHash(const char* utf8)
     return hash;
 }
 
+bool IsNamed(pugi::xml_node child, const TXmlKey& name)
+{
+    return child.type() == pugi::node_element && name.NamesStored(child.name());
+}
+
 pugi::xml_node FindNamed(pugi::xml_node element, const TXmlKey& name)
 {
-    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling())
-        if (child.type() == pugi::node_element && name.NamesStored(child.name()))
+    for (pugi::xml_node child = element.first_child(); TXmlChildNames::IsNode(child); child = child.next_sibling())
+        if (IsNamed(child, name))
             return child;
     return {};
 }
@@ -35,38 +40,75 @@ void TXmlChildNames::Reset()
     FElement = pugi::xml_node();
     FLastChild = pugi::xml_node();
     FBits[0] = FBits[1] = 0;
-    FHashes.clear();
+    FCount = 0;
+    FComplete = true;
+}
+
+void TXmlChildNames::Add(uint32_t hash, uint32_t place)
+{
+    const uint32_t bit = BitOf(hash);
+    uint64_t& word = FBits[bit >> 6];
+    const uint64_t mask = uint64_t(1) << (bit & 63);
+    if (word & mask) {
+        // A second child of the name, or of another name of that hash.
+        for (int i = 0; i < FCount; ++i)
+            if (FHashes[i] == hash) {
+                FPlaces[i] = WalkPlace;
+                return;
+            }
+    }
+    word |= mask;
+    if (FCount == HeldNames) {
+        FComplete = false;
+        return;
+    }
+    FHashes[FCount] = hash;
+    FPlaces[FCount] = place <= UINT8_MAX ? uint8_t(place) : WalkPlace;
+    ++FCount;
 }
 
 void TXmlChildNames::Take(pugi::xml_node element)
 {
+    Reset();
     FElement = element;
     FLastChild = element.last_child();
-    FBits[0] = FBits[1] = 0;
-    FHashes.clear();
-    // An element holds a dozen children or so: room for them at once.
-    if (FHashes.capacity() == 0)
-        FHashes.reserve(16);
-    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling())
+    uint32_t place = 1;
+    for (pugi::xml_node child = element.first_child(); IsNode(child); child = child.next_sibling(), ++place)
         if (child.type() == pugi::node_element)
-            if (const std::optional<uint32_t> hash = AsciiHash(child.name())) {
-                FBits[BitOf(*hash) >> 6] |= uint64_t(1) << (BitOf(*hash) & 63);
-                FHashes.push_back(*hash);
-            }
-    std::sort(FHashes.begin(), FHashes.end());
+            if (const std::optional<uint32_t> hash = AsciiHash(child.name()))
+                Add(*hash, place);
 }
 
-bool TXmlChildNames::MayHave(uint32_t hash) const
+pugi::xml_node TXmlChildNames::FindHeld(pugi::xml_node element, const TXmlKey& name) const
 {
-    return HasBit(hash) && std::binary_search(FHashes.begin(), FHashes.end(), hash);
+    const uint32_t hash = name.Hash();
+    for (int i = 0; i < FCount; ++i) {
+        if (FHashes[i] != hash)
+            continue;
+        if (FPlaces[i] == WalkPlace)
+            break;
+        pugi::xml_node child = element.first_child();
+        for (uint32_t at = 1; at < FPlaces[i] && IsNode(child); ++at)
+            child = child.next_sibling();
+        // Where nothing before the child was removed, it is the first of
+        // its name: no child of the name came before it when the names were
+        // taken, and one appended since would have made them be taken again.
+        // Where something was, the child there now is another one.
+        if (IsNode(child) && IsNamed(child, name))
+            return child;
+        break;
+    }
+    // Only a name the bits told apart from no other reaches here unheld.
+    return FComplete && std::find(FHashes, FHashes + FCount, hash) == FHashes + FCount ? NoNode()
+                                                                                    : FindNamed(element, name);
 }
 
 pugi::xml_node TXmlChildNames::FindTaking(pugi::xml_node element, const TXmlKey& name)
 {
     // A NUL ends a stored name early: such a text takes the plain walk.
-    if (!name.IsPlain() || !element)
+    if (!name.IsPlain() || !IsNode(element))
         return FindNamed(element, name);
-    if (element != FElement || element.last_child() != FLastChild)
+    if (!SameNode(element, FElement) || !SameNode(element.last_child(), FLastChild))
         Take(element);
-    return MayHave(name.Hash()) ? FindNamed(element, name) : pugi::xml_node();
+    return HasBit(name.Hash()) ? FindHeld(element, name) : NoNode();
 }

@@ -7,6 +7,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <sstream>
 
@@ -312,6 +313,51 @@ TEST(XmlChildNamesTest, FollowsChildrenAddedAndRemovedBetweenLookups)
     n.append_child("z");
     EXPECT_TRUE(names.Find(n, "z"));
     EXPECT_FALSE(names.Find(n, "b"));
+}
+
+// A child is found where it was when the names were taken, and only a
+// check of the name there tells that the element changed: a child removed
+// before it moves it, and may move a second one of its name (or a child
+// appended since) into its place. Elements past the names kept in place, at
+// positions past what a place can note, with texts and comments among the
+// children, are changed at random between lookups and must always answer
+// as the plain search does.
+TEST(XmlChildNamesTest, AnElementChangedBetweenLookupsAnswersAsTheSearch)
+{
+    const char* const pool[] = {"a", "b", "c", "d", "font", "text", "e1", "e2", "e3", "e4", "e5", "e6",
+                                "e7", "e8", "e9", "f1", "f2", "f3", "f4", "f5", "f6", "f7", "missing"};
+    uint32_t seed = 12345;
+    const auto next = [&seed](uint32_t below) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % below;
+    };
+    for (const int fill : {3, 20, 300}) {
+        SCOPED_TRACE(fill);
+        pugi::xml_document doc;
+        pugi::xml_node n = doc.append_child("n");
+        for (int i = 0; i < fill; ++i) {
+            if (i % 7 == 3)
+                n.append_child(pugi::node_pcdata).set_value("t");
+            if (i % 11 == 5)
+                n.append_child(pugi::node_comment).set_value("c");
+            n.append_child(pool[next(std::size(pool) - 1)]);
+        }
+        TXmlChildNames names;
+        for (int step = 0; step < 400; ++step) {
+            for (const char* name : pool)
+                ASSERT_EQ(FindXmlChild(n, name), names.Find(n, QString::fromLatin1(name)))
+                    << "step " << step << " name " << name;
+            const uint32_t count = uint32_t(std::distance(n.begin(), n.end()));
+            if (count > 0 && next(3) != 0) {
+                pugi::xml_node victim = n.first_child();
+                for (uint32_t at = next(count); at > 0; --at)
+                    victim = victim.next_sibling();
+                n.remove_child(victim);
+            } else {
+                n.append_child(pool[next(std::size(pool) - 1)]);
+            }
+        }
+    }
 }
 
 // A name written in the source is hashed by the compiler from its UTF-8
