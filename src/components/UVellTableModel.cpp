@@ -169,6 +169,13 @@ TTableCell::TTableCell(TTableRow* row, TTableCol* col, const TBraceGrid& grid, c
     std::tie(FRight, FBottom) = MakeOwnLines();
 }
 
+TVellFontInfo TTableCell::NewCellFont()
+{
+    TVellFontInfo font;
+    font.SetDefaultFontFamily(ComModelManager().FontFamily());
+    return font;
+}
+
 std::pair<TLinePtr, TLinePtr> TTableCell::MakeOwnLines()
 {
     const auto lines = std::make_shared<TOwnLines>();
@@ -431,9 +438,9 @@ void TTableCell::ReadFont(pugi::xml_node cell, TFontStyles styles, TTableCellsRe
 // ---------------------------------------------------------------- reading
 
 TTableCellsReading::TTableCellsReading(const TBraceGrid& grid, TVellComXmlReader& bag)
-    : Bag(bag), Defaults(grid.GetRow(0), grid.GetCol(0), grid)
+    : Bag(bag), NewCellFont(TTableCell::NewCellFont()),
+      Defaults(grid.GetRow(0), grid.GetCol(0), grid, NewCellFont)
 {
-    NewCellFont = Defaults.FontInfo();
     Defaults.ReadFromXML(ElementWithoutValues(), bag);
 }
 

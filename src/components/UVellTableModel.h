@@ -94,8 +94,10 @@ class TTableCellsReading;
 class TTableCell {
 public:
     TTableCell(TTableRow* row, TTableCol* col, const TBraceGrid& grid);
-    // The same with the font a new cell has (see TTableCellsReading).
+    // The same with the font a new cell has (NewCellFont), made once for
+    // the many cells made together.
     TTableCell(TTableRow* row, TTableCol* col, const TBraceGrid& grid, const TVellFontInfo& newCellFont);
+    static TVellFontInfo NewCellFont();
 
     TTableRow* Row() const { return FRow; }
     TTableCol* Col() const { return FCol; }

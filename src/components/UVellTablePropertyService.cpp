@@ -209,9 +209,10 @@ void TPropertyService::MakeDefaultCells()
     std::vector<std::unique_ptr<TTableCell>> cells;
     cells.reserve(9);
     const QStringList titles = MessageText(TVellMessageID::msgComDefaultTextTable).split(QLatin1Char(','));
+    const TVellFontInfo font = TTableCell::NewCellFont();
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c) {
-            auto cell = std::make_unique<TTableCell>(FGrid.GetRow(r), FGrid.GetCol(c), FGrid);
+            auto cell = std::make_unique<TTableCell>(FGrid.GetRow(r), FGrid.GetCol(c), FGrid, font);
             if (r == 0 && c < titles.size())
                 cell->Text = titles[c];
             cells.push_back(std::move(cell));
