@@ -122,14 +122,25 @@ void TVellDataGrid::DoTextChanged()
     for (const QStringList& cells : FCellItems)
         columns = std::max(columns, int(cells.size()));
     columns = std::min(columns, UVellDataGrid::MaxColumns);
-    const int P = Padding();
-    const Fmx::TFont font = TextFont();
+    for (int r = 0; r < FRowCount; ++r)
+        for (int c = 0; c < FCellItems[r].size() && c < columns; ++c)
+            FCellItems[r][c] = FCellItems[r][c].trimmed();
+    // A grid being read gets its text before the font and sizes it is
+    // measured with, and is measured once more when it may be drawn again:
+    // measuring every cell now would be undone by that. Till then the
+    // measures keep one entry per row and column.
+    if (IsDrawingSuspended()) {
+        FMeasuredWidths.resize(columns);
+        FRowHeights.resize(FRowCount);
+        return;
+    }
     FMeasuredWidths = QList<int>(columns, 0);
     FRowHeights = QList<int>(FRowCount, DataGridMinRowHeight);
+    const int P = Padding();
+    const Fmx::TFont font = TextFont();
     for (int r = 0; r < FRowCount; ++r)
         for (int c = 0; c < FCellItems[r].size() && c < columns; ++c) {
-            QString text = FCellItems[r][c].trimmed();
-            FCellItems[r][c] = text;
+            QString text = FCellItems[r][c];
             if (text.isEmpty())
                 text = QStringLiteral(" ");
             const QRectF size = Fmx::TCanvas::MeasureText(font, QRectF(0, 0, 100000, 100000), text, false, {},

@@ -32,7 +32,9 @@ namespace {
 
 constexpr TXmlKey GridThicknessName = "thickness";
 constexpr TXmlKey GridDashModeName = "dashMode";
-const char* const GridModelNames[] = {"rows", "cols", "cells"};
+// The model's children of the element, as the component notes them read:
+// texts of static data, kept by every table without a copy.
+const QString GridModelNames[] = {QStringLiteral("rows"), QStringLiteral("cols"), QStringLiteral("cells")};
 
 // The properties the panel reads again when the selected cells change.
 const QStringList GridCellPropNames = {
@@ -857,8 +859,8 @@ void TVellTable::XMLToProperty(pugi::xml_node comNode)
     EnumFromText(ReadXmlPropString(GridDashModeName), FDashMode);
     FLoadProblem = FPropertyService->ReadFromXML(comNode);
     if (FLoadProblem.isEmpty()) {
-        for (const char* name : GridModelNames)
-            MarkXmlNameUsed(QString::fromLatin1(name));
+        for (const QString& name : GridModelNames)
+            MarkXmlNameUsed(name);
     } else {
         TellUnreadTable();
     }

@@ -372,10 +372,9 @@ TVellComboBox::TVellComboBox(IVellGroup* AParentGroup, const QString& AComTypeID
 
 QString TVellComboBox::BoxText() const
 {
-    const QStringList lines = Lines();
-    if (lines.isEmpty())
+    if (LineCount() == 0)
         return {};
-    return lines[std::clamp(FSelectedIndex, 0, int(lines.size()) - 1)];
+    return FTextItemsList[1 + std::clamp(FSelectedIndex, 0, LineCount() - 1)];
 }
 
 void TVellComboBox::DoTextItemsChanged(const QString& value)
@@ -429,15 +428,15 @@ void TVellComboBox::TitleItemLinks(const QStringList& lines)
 void TVellComboBox::DoSelectedIndexChanged(int index)
 {
     TVellTextComponent::DoSelectedIndexChanged(index);
-    if (index >= 0 && index < Lines().size() && !FTextItemsList.isEmpty())
-        FTextItemsList[0] = Lines()[index];
+    if (index >= 0 && index < LineCount())
+        FTextItemsList[0] = FTextItemsList[1 + index];
     RepaintCom();
 }
 
 void TVellComboBox::RefreshInspectorPropStates()
 {
     TVellTextComponent::RefreshInspectorPropStates();
-    EnablePropInInspector(QStringLiteral("IsUnfolded"), Lines().size() > 1);
+    EnablePropInInspector(QStringLiteral("IsUnfolded"), LineCount() > 1);
 }
 
 float TVellComboBox::RowHeight() const
@@ -451,7 +450,7 @@ void TVellComboBox::UpdateHeight()
     if (!FUnfolded)
         SetHeight(FBaseHeight);
     else
-        SetHeight(FBaseHeight + Lines().size() * (RowHeight() + 2));
+        SetHeight(FBaseHeight + LineCount() * (RowHeight() + 2));
     FSettingHeight = false;
 }
 

@@ -11,6 +11,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <functional>
 
 namespace UVellComExtsOlder {
@@ -139,6 +140,7 @@ public:
     float BaseHeight() const { return FBaseHeight; }
     // The item lines (without the box's own entry in front).
     QStringList Lines() const { return FTextItemsList.mid(1); }
+    int LineCount() const { return std::max(0, int(FTextItemsList.size()) - 1); }
     // The line the box shows.
     QString BoxText() const;
 

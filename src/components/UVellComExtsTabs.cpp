@@ -8,6 +8,7 @@
 #include "components/UVellComModels.h"
 #include "components/UVellInteractionIntf.h"
 #include "components/UVellPageWorkerLayer.h"
+#include "components/UVellTextSizeMemo.h"
 
 #include <QPainter>
 
@@ -22,6 +23,18 @@ QRectF MarginRect(const TVellComponent& com, const QRectF& inner)
     IVellPageWorker* worker = com.PageWorker();
     const qreal margin = worker ? worker->SnapAlignMargin() : 0;
     return inner.adjusted(margin, margin, -margin, -margin);
+}
+
+QSizeF TextWidthOnly(const Fmx::TFont& font, const QString& text)
+{
+    return QSizeF(Fmx::TCanvas::TextWidth(font, text), 0);
+}
+
+// The indent of an accordion's sub-items: the width of "DD" in its font,
+// the same for every accordion of the font.
+float AccordionIndent(const Fmx::TFont& font)
+{
+    return std::ceil(float(TVellTextSizeMemo::SharedSizeOf(font, QStringLiteral("DD"), &TextWidthOnly).width()));
 }
 
 // Takes the given range's value; false when the range already had it.
@@ -511,7 +524,7 @@ TVellAccordion::TVellAccordion(IVellGroup* AParentGroup, const QString& AComType
     FPressedItem = -1;
     ResetTextToTypeID();
     RebuildItemLinks(0, true);
-    FIndent = std::ceil(Fmx::TCanvas::TextWidth(TextFont(), QStringLiteral("DD")));
+    FIndent = AccordionIndent(TextFont());
 }
 
 void TVellAccordion::ResetTextToTypeID()
@@ -560,7 +573,7 @@ int TVellAccordion::VisibleRows() const
 void TVellAccordion::DoTextChanged()
 {
     const Fmx::TFont font = TextFont();
-    FIndent = std::ceil(Fmx::TCanvas::TextWidth(font, QStringLiteral("DD")));
+    FIndent = AccordionIndent(font);
     if (IsAutoSize()) {
         float width = 0;
         for (const QString& line : FTextItemsList)

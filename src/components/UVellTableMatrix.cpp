@@ -6,25 +6,28 @@ void TMatrixMap::ReBuildMatrix(std::vector<std::unique_ptr<TTableCell>> cells)
 {
     const int rows = FGrid.RowCount();
     const int cols = FGrid.ColCount();
-    std::vector<std::vector<std::unique_ptr<TTableCell>>> placed(rows);
-    for (auto& row : placed)
-        row.resize(cols);
+    const size_t positions = size_t(rows) * size_t(cols);
+    std::vector<std::unique_ptr<TTableCell>> placed(positions);
     // A cell whose row or column was deleted, or that a later cell replaces,
     // is freed here; the lines it lent to neighbours live on with them.
     for (auto& cell : cells) {
         const int r = cell->GetRowIndex();
         const int c = cell->GetColIndex();
         if (r >= 0 && r < rows && c >= 0 && c < cols)
-            placed[r][c] = std::move(cell);
+            placed[size_t(r) * size_t(cols) + size_t(c)] = std::move(cell);
     }
+    cells.clear();
     FCells.clear();
-    FMatrix.assign(rows, std::vector<TTableCell*>(cols, nullptr));
+    FCells.reserve(positions);
+    FMatrix.assign(positions, nullptr);
+    FRows = rows;
+    FCols = cols;
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c) {
-            std::unique_ptr<TTableCell>& cell = placed[r][c];
+            std::unique_ptr<TTableCell>& cell = placed[size_t(r) * size_t(cols) + size_t(c)];
             if (!cell)
                 cell = std::make_unique<TTableCell>(FGrid.GetRow(r), FGrid.GetCol(c), FGrid);
-            FMatrix[r][c] = cell.get();
+            FMatrix[size_t(r) * size_t(cols) + size_t(c)] = cell.get();
             FCells.push_back(std::move(cell));
         }
     LinkBorderLines();
@@ -32,21 +35,27 @@ void TMatrixMap::ReBuildMatrix(std::vector<std::unique_ptr<TTableCell>> cells)
 
 void TMatrixMap::LinkBorderLines()
 {
-    const int rows = int(FMatrix.size());
-    const int cols = rows ? int(FMatrix[0].size()) : 0;
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < cols; ++c) {
-            TTableCell* cell = FMatrix[r][c];
-            if (c + 1 < cols)
-                FMatrix[r][c + 1]->SetLeftBorderLine(cell->RightBorderLine());
-            if (r + 1 < rows)
-                FMatrix[r + 1][c]->SetTopBorderLine(cell->BottomBorderLine());
-            // At the table's edges a cell keeps the line it has; a new one
-            // gets a line of its own.
+    // At the table's edges a cell keeps the line it has; the new cells there
+    // get lines of their own, made in one block.
+    int edges = 0;
+    for (int r = 0; r < FRows; ++r)
+        edges += At(r, 0)->LeftBorderLine() ? 0 : 1;
+    for (int c = 0; c < FCols; ++c)
+        edges += At(0, c)->TopBorderLine() ? 0 : 1;
+    std::shared_ptr<TTableLine[]> edgeLines = edges > 0 ? std::make_shared<TTableLine[]>(size_t(edges)) : nullptr;
+    int nextEdge = 0;
+    const auto edgeLine = [&] { return TLinePtr(edgeLines, &edgeLines[nextEdge++]); };
+    for (int r = 0; r < FRows; ++r)
+        for (int c = 0; c < FCols; ++c) {
+            TTableCell* cell = At(r, c);
+            if (c + 1 < FCols)
+                At(r, c + 1)->SetLeftBorderLine(cell->RightBorderLine());
+            if (r + 1 < FRows)
+                At(r + 1, c)->SetTopBorderLine(cell->BottomBorderLine());
             if (c == 0 && !cell->LeftBorderLine())
-                cell->SetLeftBorderLine(std::make_shared<TTableLine>());
+                cell->SetLeftBorderLine(edgeLine());
             if (r == 0 && !cell->TopBorderLine())
-                cell->SetTopBorderLine(std::make_shared<TTableLine>());
+                cell->SetTopBorderLine(edgeLine());
         }
 }
 
@@ -58,10 +67,9 @@ void TMatrixMap::Reset()
 
 TTableCell* TMatrixMap::GetCell(int rowIndex, int colIndex) const
 {
-    if (rowIndex < 0 || rowIndex >= int(FMatrix.size()))
+    if (rowIndex < 0 || rowIndex >= FRows || colIndex < 0 || colIndex >= FCols)
         return nullptr;
-    const auto& row = FMatrix[rowIndex];
-    return colIndex >= 0 && colIndex < int(row.size()) ? row[colIndex] : nullptr;
+    return At(rowIndex, colIndex);
 }
 
 QRect TMatrixMap::GetCellRange(const TTableCell& cell)
@@ -74,18 +82,18 @@ QRect TMatrixMap::GetCellRange(const TTableCell& cell)
 TCellList TMatrixMap::GetRowCells(int rowIndex) const
 {
     TCellList list;
-    if (rowIndex >= 0 && rowIndex < int(FMatrix.size()))
-        for (TTableCell* cell : FMatrix[rowIndex])
-            list.append(cell);
+    if (rowIndex >= 0 && rowIndex < FRows)
+        for (int c = 0; c < FCols; ++c)
+            list.append(At(rowIndex, c));
     return list;
 }
 
 TCellList TMatrixMap::GetColCells(int colIndex) const
 {
     TCellList list;
-    for (const auto& row : FMatrix)
-        if (colIndex >= 0 && colIndex < int(row.size()))
-            list.append(row[colIndex]);
+    if (colIndex >= 0 && colIndex < FCols)
+        for (int r = 0; r < FRows; ++r)
+            list.append(At(r, colIndex));
     return list;
 }
 

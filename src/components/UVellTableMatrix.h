@@ -51,10 +51,17 @@ public:
 
 private:
     void LinkBorderLines();
+    TTableCell* At(int rowIndex, int colIndex) const
+    {
+        return FMatrix[size_t(rowIndex) * size_t(FCols) + size_t(colIndex)];
+    }
 
     TBraceGrid& FGrid;
     std::vector<std::unique_ptr<TTableCell>> FCells;
-    std::vector<std::vector<TTableCell*>> FMatrix;
+    // The cells by position, row after row, in one block.
+    std::vector<TTableCell*> FMatrix;
+    int FRows = 0;
+    int FCols = 0;
 };
 
 } // namespace UVellTable

@@ -3,12 +3,17 @@
 #include "Karvex/NumberText.h"
 #include "Karvex/TextCoding.h"
 #include "Libs/QxLib/UXmlHelpers.h"
+#include "Libs/QxLib/UXmlKey.h"
 #include "Platform/Fmx/TCanvas.h"
 #include "components/UVellComModels.h"
 #include "components/UVellComXmlReader.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <tuple>
 
 namespace UVellTable {
 
@@ -32,29 +37,23 @@ Fmx::TAlphaColor ColorOf(qint64 value)
     return Fmx::TAlphaColor(quint64(value) & 0xFFFFFFFFu);
 }
 
-QString SideProp(const char* side, const char* what)
-{
-    return QString::fromLatin1(side) + QString::fromLatin1(what);
-}
-
-// The property names of one side's line, made once: a table reads and
-// writes them for every one of its cells.
+// The property names of one side's line. Written in the source, they are
+// keys whose lookups follow the cell kind's plan: a table reads and writes
+// them for every one of its cells.
 struct TLineNames {
-    explicit TLineNames(const char* side)
-        : Visible(SideProp(side, "BorderVisible")), Thickness(SideProp(side, "BorderThinckness")),
-          Color(SideProp(side, "BorderColor")), DashMode(SideProp(side, "BorderDashMode"))
-    {
-    }
-    QString Visible;
-    QString Thickness;
-    QString Color;
-    QString DashMode;
+    TXmlKey Visible;
+    TXmlKey Thickness;
+    TXmlKey Color;
+    TXmlKey DashMode;
 };
 
-const TLineNames LeftLineNames("left");
-const TLineNames TopLineNames("top");
-const TLineNames RightLineNames("right");
-const TLineNames BottomLineNames("bottom");
+constexpr TLineNames LeftLineNames{"leftBorderVisible", "leftBorderThinckness", "leftBorderColor",
+                                   "leftBorderDashMode"};
+constexpr TLineNames TopLineNames{"topBorderVisible", "topBorderThinckness", "topBorderColor", "topBorderDashMode"};
+constexpr TLineNames RightLineNames{"rightBorderVisible", "rightBorderThinckness", "rightBorderColor",
+                                    "rightBorderDashMode"};
+constexpr TLineNames BottomLineNames{"bottomBorderVisible", "bottomBorderThinckness", "bottomBorderColor",
+                                     "bottomBorderDashMode"};
 
 struct TSideNames {
     const TLineNames& Names;
@@ -76,13 +75,81 @@ void WriteLine(TVellComXmlReader& bag, const TLineNames& names, const TTableLine
     bag.WriteXmlString(names.DashMode, EnumToText(line.DashMode));
 }
 
-void ReadLine(TVellComXmlReader& bag, const TLineNames& names, TTableLine& line)
+// The values a cell reads, in the order a whole cell reads them.
+enum class TCellValue {
+    RightVisible, RightThickness, RightColor, RightDashMode,
+    BottomVisible, BottomThickness, BottomColor, BottomDashMode,
+    Text, BackColor, FontSize, TextHAlign, TextVAlign, TextColor, TextWordWrap, TextStyles,
+    Count
+};
+
+constexpr TXmlKey CellValueNames[] = {
+    RightLineNames.Visible, RightLineNames.Thickness, RightLineNames.Color, RightLineNames.DashMode,
+    BottomLineNames.Visible, BottomLineNames.Thickness, BottomLineNames.Color, BottomLineNames.DashMode,
+    "text", "backColor", "fontSize", "textHAlign", "textVAlign", "textColor", "textWordWrap", "textStyles",
+};
+static_assert(std::size(CellValueNames) == size_t(TCellValue::Count));
+
+// The value a child of that stored name holds; Count for any other child
+// (nearly every cell holds a font element). The names are plain ASCII, the
+// same in their bytes as in their text.
+TCellValue CellValueOf(const char* storedName)
 {
-    line.IsShow = bag.ReadXmlBoolean(names.Visible);
-    line.Thickness = ClampThickness(bag.ReadXmlInteger(names.Thickness));
-    line.Color = ColorOf(bag.ReadXmlInteger(names.Color));
-    line.DashMode = TVellStrokeDash::SdSolid;
-    EnumFromText(bag.ReadXmlString(names.DashMode), line.DashMode);
+    if (std::strcmp(storedName, "font") == 0)
+        return TCellValue::Count;
+    for (size_t i = 0; i < std::size(CellValueNames); ++i)
+        if (std::strcmp(storedName, CellValueNames[i].Literal()) == 0)
+            return TCellValue(i);
+    return TCellValue::Count;
+}
+
+// One of a line's four values, which come in the order of TLineNames.
+void ReadLineValue(TVellComXmlReader& bag, TCellValue value, TTableLine& line)
+{
+    const TXmlKey& name = CellValueNames[size_t(value)];
+    switch (int(value) % 4) {
+    case 0:
+        line.IsShow = bag.ReadXmlBoolean(name);
+        break;
+    case 1:
+        line.Thickness = ClampThickness(bag.ReadXmlInteger(name));
+        break;
+    case 2:
+        line.Color = ColorOf(bag.ReadXmlInteger(name));
+        break;
+    default:
+        line.DashMode = TVellStrokeDash::SdSolid;
+        EnumFromText(bag.ReadXmlString(name), line.DashMode);
+    }
+}
+
+TFontStyles StylesOf(const QString& text)
+{
+    try {
+        return FontStylesFromText(text);
+    } catch (const std::exception&) {
+        // A style name we do not know reads as plain text.
+        return {};
+    }
+}
+
+// Whether two elements hold the same attributes, in the same order (empty
+// nodes hold none).
+bool SameAttributes(pugi::xml_node a, pugi::xml_node b)
+{
+    pugi::xml_attribute x = a.first_attribute(), y = b.first_attribute();
+    for (; x && y; x = x.next_attribute(), y = y.next_attribute())
+        if (std::strcmp(x.name(), y.name()) != 0 || std::strcmp(x.value(), y.value()) != 0)
+            return false;
+    return !x && !y;
+}
+
+// An element without children: a cell read from it takes every default.
+pugi::xml_node ElementWithoutValues()
+{
+    thread_local pugi::xml_document document;
+    thread_local const pugi::xml_node element = document.append_child("cell");
+    return element;
 }
 
 } // namespace
@@ -90,9 +157,29 @@ void ReadLine(TVellComXmlReader& bag, const TLineNames& names, TTableLine& line)
 // ---------------------------------------------------------------- cell
 
 TTableCell::TTableCell(TTableRow* row, TTableCol* col, const TBraceGrid& grid)
-    : FRow(row), FCol(col), FGrid(grid), FFontInfo(std::make_unique<TVellFontInfo>())
+    : FRow(row), FCol(col), FGrid(grid)
 {
-    FFontInfo->SetDefaultFontFamily(ComModelManager().FontFamily());
+    std::tie(FRight, FBottom) = MakeOwnLines();
+    FFontInfo.SetDefaultFontFamily(ComModelManager().FontFamily());
+}
+
+TTableCell::TTableCell(TTableRow* row, TTableCol* col, const TBraceGrid& grid, const TVellFontInfo& newCellFont)
+    : FRow(row), FCol(col), FGrid(grid), FFontInfo(newCellFont)
+{
+    std::tie(FRight, FBottom) = MakeOwnLines();
+}
+
+TVellFontInfo TTableCell::NewCellFont()
+{
+    TVellFontInfo font;
+    font.SetDefaultFontFamily(ComModelManager().FontFamily());
+    return font;
+}
+
+std::pair<TLinePtr, TLinePtr> TTableCell::MakeOwnLines()
+{
+    const auto lines = std::make_shared<TOwnLines>();
+    return {TLinePtr(lines, &lines->Right), TLinePtr(lines, &lines->Bottom)};
 }
 
 QRectF TTableCell::GetArea() const
@@ -164,17 +251,17 @@ void TTableCell::SetBorderDashMode(TVellStrokeDash value)
 void TTableCell::SetFontStyles(TFontStyles value)
 {
     FStyles = value;
-    FFontInfo->SetFontStyle(ToFmxFontStyles(value));
+    FFontInfo.SetFontStyle(ToFmxFontStyles(value));
 }
 
 Fmx::TFont TTableCell::Font() const
 {
     // The application's family is looked up only when none is set: it is
     // asked for each text painted.
-    Fmx::TFont font{.Family = FFontInfo->Family().isEmpty() ? Fmx::TFont::DefaultFamily() : FFontInfo->Family()};
+    Fmx::TFont font{.Family = FFontInfo.Family().isEmpty() ? Fmx::TFont::DefaultFamily() : FFontInfo.Family()};
     font.Size = float(FontSize);
     font.Style = ToFmxFontStyles(FStyles);
-    font.Weight = FFontInfo->GetFontWeight();
+    font.Weight = FFontInfo.GetFontWeight();
     return font;
 }
 
@@ -200,7 +287,7 @@ void TTableCell::InitContentData()
     BackColor = 0xFFFFFFFF;
     TextColor = 0xFF000000;
     SetFontStyles({});
-    FFontInfo->SetFamily(ComModelManager().FontFamily());
+    FFontInfo.SetFamily(ComModelManager().FontFamily());
     FontSize = 12;
     TextHAlign = THoriAlign::HaCenter;
     TextVAlign = TVertAlign::VaMiddle;
@@ -227,7 +314,7 @@ void TTableCell::SaveToXML(pugi::xml_node cells) const
     bag.WriteXmlInteger("textColor", qint64(TextColor));
     bag.WriteXmlString("textStyles", FontStylesToText(FStyles));
     bag.WriteXmlBoolean("textWordWrap", TextWordWrap);
-    FFontInfo->PropertyToXML(element.append_child("font"));
+    FFontInfo.PropertyToXML(element.append_child("font"));
 }
 
 void TTableCell::ReadFromXML(pugi::xml_node cell)
@@ -239,35 +326,129 @@ void TTableCell::ReadFromXML(pugi::xml_node cell)
 void TTableCell::ReadFromXML(pugi::xml_node cell, TVellComXmlReader& bag)
 {
     bag.SetComXmlNode(cell);
+    TFontStyles styles;
+    for (int value = 0; value < int(TCellValue::Count); ++value)
+        ReadValue(bag, value, styles);
+    ReadFont(cell, styles);
+}
+
+void TTableCell::ReadFromXML(pugi::xml_node cell, TTableCellsReading& reading)
+{
+    const TTableCell& defaults = reading.Defaults;
+    reading.Bag.SetComXmlNode(cell);
+    FRight->IsShow = defaults.FRight->IsShow;
+    FRight->Thickness = defaults.FRight->Thickness;
+    FRight->Color = defaults.FRight->Color;
+    FRight->DashMode = defaults.FRight->DashMode;
+    FBottom->IsShow = defaults.FBottom->IsShow;
+    FBottom->Thickness = defaults.FBottom->Thickness;
+    FBottom->Color = defaults.FBottom->Color;
+    FBottom->DashMode = defaults.FBottom->DashMode;
+    Text = defaults.Text;
+    BackColor = defaults.BackColor;
+    FontSize = defaults.FontSize;
+    TextHAlign = defaults.TextHAlign;
+    TextVAlign = defaults.TextVAlign;
+    TextColor = defaults.TextColor;
+    TextWordWrap = defaults.TextWordWrap;
+    TFontStyles styles = defaults.FStyles;
+    // Each value the element holds, read once (from its first child of the
+    // name, as a whole read finds it).
+    uint32_t read = 0;
+    for (pugi::xml_node child = cell.first_child(); child; child = child.next_sibling()) {
+        const TCellValue value = CellValueOf(child.name());
+        const uint32_t bit = 1u << uint32_t(value);
+        if (value == TCellValue::Count || (read & bit))
+            continue;
+        read |= bit;
+        ReadValue(reading.Bag, int(value), styles);
+    }
+    ReadFont(cell, styles, reading);
+}
+
+void TTableCell::ReadValue(TVellComXmlReader& bag, int value, TFontStyles& styles)
+{
     // A new cell has only its own lines: the left and top ones come from the
     // neighbours (or the matrix at the table's edges) and are not read.
-    ReadLine(bag, RightLineNames, *FRight);
-    ReadLine(bag, BottomLineNames, *FBottom);
-    Text = URLDecodeSafe(bag.ReadXmlString("text"));
-    BackColor = ColorOf(bag.ReadXmlInteger("backColor"));
-    FontSize = ClampFontSize(bag.ReadXmlInteger("fontSize"));
-    TextHAlign = THoriAlign::HaLeft;
-    EnumFromText(bag.ReadXmlString("textHAlign"), TextHAlign);
-    TextVAlign = TVertAlign::VaTop;
-    EnumFromText(bag.ReadXmlString("textVAlign"), TextVAlign);
-    TextColor = ColorOf(bag.ReadXmlInteger("textColor"));
-    TextWordWrap = bag.ReadXmlBoolean("textWordWrap");
+    const auto which = TCellValue(value);
+    if (which < TCellValue::BottomVisible) {
+        ReadLineValue(bag, which, *FRight);
+        return;
+    }
+    if (which < TCellValue::Text) {
+        ReadLineValue(bag, which, *FBottom);
+        return;
+    }
+    const TXmlKey& name = CellValueNames[size_t(value)];
+    switch (which) {
+    case TCellValue::Text:
+        Text = URLDecodeSafe(bag.ReadXmlString(name));
+        break;
+    case TCellValue::BackColor:
+        BackColor = ColorOf(bag.ReadXmlInteger(name));
+        break;
+    case TCellValue::FontSize:
+        FontSize = ClampFontSize(bag.ReadXmlInteger(name));
+        break;
+    case TCellValue::TextHAlign:
+        TextHAlign = THoriAlign::HaLeft;
+        EnumFromText(bag.ReadXmlString(name), TextHAlign);
+        break;
+    case TCellValue::TextVAlign:
+        TextVAlign = TVertAlign::VaTop;
+        EnumFromText(bag.ReadXmlString(name), TextVAlign);
+        break;
+    case TCellValue::TextColor:
+        TextColor = ColorOf(bag.ReadXmlInteger(name));
+        break;
+    case TCellValue::TextWordWrap:
+        TextWordWrap = bag.ReadXmlBoolean(name);
+        break;
+    default:
+        styles = StylesOf(bag.ReadXmlString(name));
+    }
+}
+
+void TTableCell::ReadFont(pugi::xml_node cell, TFontStyles styles)
+{
     // A missing font element reads as one without attributes.
-    FFontInfo->LoadFromXML(cell.child("font"));
-    FFontInfo->KeepAsRead();
-    TFontStyles styles;
-    try {
-        styles = FontStylesFromText(bag.ReadXmlString("textStyles"));
-    } catch (const std::exception&) {
-        // A style name we do not know reads as plain text.
+    FFontInfo.LoadFromXML(cell.child("font"));
+    FFontInfo.KeepAsRead();
+    SetFontStyles(styles);
+}
+
+void TTableCell::ReadFont(pugi::xml_node cell, TFontStyles styles, TTableCellsReading& reading)
+{
+    // What a font reads depends on the element's attributes alone, and on
+    // the new cell's font every cell starts from: one read serves every cell
+    // that stores the same attributes after it.
+    const pugi::xml_node font = cell.child("font");
+    if (reading.HasLastFont && SameAttributes(font, reading.LastFontElement)) {
+        FFontInfo = reading.LastFont;
+    } else {
+        FFontInfo.LoadFromXML(font);
+        FFontInfo.KeepAsRead();
+        reading.LastFont = FFontInfo;
+        reading.LastFontElement = font;
+        reading.HasLastFont = true;
     }
     SetFontStyles(styles);
+}
+
+// ---------------------------------------------------------------- reading
+
+TTableCellsReading::TTableCellsReading(const TBraceGrid& grid, TVellComXmlReader& bag)
+    : Bag(bag), NewCellFont(TTableCell::NewCellFont()),
+      Defaults(grid.GetRow(0), grid.GetCol(0), grid, NewCellFont)
+{
+    Defaults.ReadFromXML(ElementWithoutValues(), bag);
 }
 
 // ---------------------------------------------------------------- grid
 
 TBraceGrid::TBraceGrid()
 {
+    ReserveRowsAndCols(3, 3);
     for (int i = 0; i < 3; ++i) {
         AppendRow(DefaultRowHeight);
         AppendCol(DefaultColWidth);
@@ -283,6 +464,10 @@ void TBraceGrid::UpdateCoords()
     FColWidths.clear();
     FRowTops.clear();
     FColLefts.clear();
+    FRowHeights.reserve(qsizetype(FRows.size()));
+    FRowTops.reserve(qsizetype(FRows.size()));
+    FColWidths.reserve(qsizetype(FCols.size()));
+    FColLefts.reserve(qsizetype(FCols.size()));
     float y = 0;
     for (int i = 0; i < int(FRows.size()); ++i) {
         FRows[i]->FIndex = i;
@@ -308,6 +493,12 @@ void TBraceGrid::ClearRowsAndCols()
     FCols.clear();
     FDeletedRows.clear();
     FDeletedCols.clear();
+}
+
+void TBraceGrid::ReserveRowsAndCols(int rows, int cols)
+{
+    FRows.reserve(size_t(std::max(rows, 0)));
+    FCols.reserve(size_t(std::max(cols, 0)));
 }
 
 void TBraceGrid::AppendRow(float height)

@@ -22,6 +22,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class TVellComXmlReader;
@@ -88,10 +89,15 @@ private:
 };
 
 class TBraceGrid;
+class TTableCellsReading;
 
 class TTableCell {
 public:
     TTableCell(TTableRow* row, TTableCol* col, const TBraceGrid& grid);
+    // The same with the font a new cell has (NewCellFont), made once for
+    // the many cells made together.
+    TTableCell(TTableRow* row, TTableCol* col, const TBraceGrid& grid, const TVellFontInfo& newCellFont);
+    static TVellFontInfo NewCellFont();
 
     TTableRow* Row() const { return FRow; }
     TTableCol* Col() const { return FCol; }
@@ -129,8 +135,8 @@ public:
     TVertAlign TextVAlign = TVertAlign::VaMiddle;
     bool TextWordWrap = true;
 
-    TVellFontInfo& FontInfo() { return *FFontInfo; }
-    const TVellFontInfo& FontInfo() const { return *FFontInfo; }
+    TVellFontInfo& FontInfo() { return FFontInfo; }
+    const TVellFontInfo& FontInfo() const { return FFontInfo; }
     // All four styles; the font info keeps only bold and italic, which
     // choose the face.
     TFontStyles FontStyles() const { return FStyles; }
@@ -153,19 +159,38 @@ public:
     // table: a bag looks up the kind's defaults and keeps the element's
     // names, which a bag per cell would do again for each.
     void ReadFromXML(pugi::xml_node cell, TVellComXmlReader& bag);
+    // The same for a cell of a table read whole: the values the element
+    // leaves out are those of the cells' defaults, and only the values it
+    // holds are looked up; a font element of the same attributes as the
+    // one read last is taken as read then.
+    void ReadFromXML(pugi::xml_node cell, TTableCellsReading& reading);
 
 private:
+    // One value (TCellValue, in the order a whole cell reads them); the
+    // styles are applied with the font.
+    void ReadValue(TVellComXmlReader& bag, int value, TFontStyles& styles);
+    void ReadFont(pugi::xml_node cell, TFontStyles styles);
+    void ReadFont(pugi::xml_node cell, TFontStyles styles, TTableCellsReading& reading);
     bool AllLines(const std::function<bool(const TTableLine&, const TTableLine&)>& same) const;
     void ForEachLine(const std::function<void(TTableLine&)>& action);
 
     TTableRow* FRow;
     TTableCol* FCol;
     const TBraceGrid& FGrid;
+    // The right and bottom lines are the cell's own and are made together,
+    // in one block that lives as long as either is held (a neighbour
+    // borrows one as its left or top line).
+    struct TOwnLines {
+        TTableLine Right;
+        TTableLine Bottom;
+    };
+    static std::pair<TLinePtr, TLinePtr> MakeOwnLines();
+
     TLinePtr FLeft;
     TLinePtr FTop;
-    TLinePtr FRight = std::make_shared<TTableLine>();
-    TLinePtr FBottom = std::make_shared<TTableLine>();
-    std::unique_ptr<TVellFontInfo> FFontInfo;
+    TLinePtr FRight;
+    TLinePtr FBottom;
+    TVellFontInfo FFontInfo;
     TFontStyles FStyles;
 
     struct TMeasured {
@@ -176,6 +201,26 @@ private:
         float Height = 0;
     };
     mutable std::optional<TMeasured> FMeasured;
+};
+
+// What the cells of one table share while they are read: most cells leave
+// most values out and store the same font element, so the cells' defaults
+// are read once, a new cell's font is made once, and the font last read is
+// kept for the next cell that stores the same one.
+class TTableCellsReading {
+public:
+    // The grid read into, with at least one row and one column.
+    TTableCellsReading(const TBraceGrid& grid, TVellComXmlReader& bag);
+
+    TVellComXmlReader& Bag;
+    // A new cell's font, before anything is read into it.
+    TVellFontInfo NewCellFont;
+    // A cell read from an element without values.
+    TTableCell Defaults;
+    // The font element last read (by its attributes) and the font read.
+    bool HasLastFont = false;
+    pugi::xml_node LastFontElement;
+    TVellFontInfo LastFont;
 };
 
 // The rows and columns and every rectangle computed from them.
@@ -191,6 +236,8 @@ public:
     void UpdateCoords();
     // Frees every row and column (also those deleted earlier).
     void ClearRowsAndCols();
+    // Room for that many rows and columns, appended next.
+    void ReserveRowsAndCols(int rows, int cols);
     void AppendRow(float height);
     void AppendCol(float width);
 

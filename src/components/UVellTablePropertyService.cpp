@@ -6,6 +6,9 @@
 #include "components/UVellComXmlReader.h"
 
 #include <QSet>
+#include <QVarLengthArray>
+
+#include <string_view>
 
 #include <algorithm>
 #include <cmath>
@@ -91,15 +94,32 @@ TTableLine* SideLine(const TTableCell& cell, TSideMode side)
     return nullptr;
 }
 
+// The rows' heights (columns' widths) as stored.
+using TStoredSizes = QVarLengthArray<float, 32>;
+
 bool IsFiniteSize(float value)
 {
     return std::isfinite(value) && value >= 1;
 }
 
+// A whole number of one to nine plain digits at the start of the bytes
+// (no sign, no blanks): what a table writes. -1 for anything else, which the
+// text reading then decides.
+int PlainDigits(const char*& utf8)
+{
+    int value = 0, count = 0;
+    for (; *utf8 >= '0' && *utf8 <= '9'; ++utf8, ++count) {
+        if (count == 9)
+            return -1;
+        value = value * 10 + (*utf8 - '0');
+    }
+    return count > 0 ? value : -1;
+}
+
 // The first index of a stored "rows"/"cols" text such as "2,2": whole
 // numbers, the first not after the last, the last inside count. -1 when the
 // text breaks any of these.
-int FirstIndexOf(const QString& text, int count)
+int FirstIndexOfText(const QString& text, int count)
 {
     const QStringList parts = text.split(QLatin1Char(','));
     if (parts.size() > 2)
@@ -112,13 +132,47 @@ int FirstIndexOf(const QString& text, int count)
     return first;
 }
 
-QString ReadSizes(pugi::xml_node list, const char* itemName, const char* attribute, const QString& fallback,
-                  int maxCount, QList<float>& sizes)
+// The same from the stored bytes (nullptr for a missing attribute, which
+// reads as "0,0"). A table writes "n,n" for every cell: those are read
+// without making a text; any other form goes through the text reading.
+int FirstIndexOf(const char* utf8, int count)
+{
+    if (!utf8)
+        return count > 0 ? 0 : -1;
+    const char* at = utf8;
+    const int first = PlainDigits(at);
+    int last = first;
+    if (first >= 0 && *at == ',') {
+        ++at;
+        last = PlainDigits(at);
+    }
+    if (first < 0 || last < 0 || *at != 0)
+        return FirstIndexOfText(QString::fromUtf8(utf8), count);
+    return last < first || last >= count ? -1 : first;
+}
+
+const char* AttrValue(pugi::xml_node node, const char* name)
+{
+    const pugi::xml_attribute attr = node.attribute(name);
+    return attr ? attr.value() : nullptr;
+}
+
+QString ReadSizes(pugi::xml_node list, const char* itemName, const char* attribute, const char* fallback,
+                  int maxCount, TStoredSizes& sizes)
 {
     for (pugi::xml_node item = list.child(itemName); item; item = item.next_sibling(itemName)) {
         if (sizes.size() >= maxCount)
             return QStringLiteral("it has more than %1 %2 elements").arg(maxCount).arg(QLatin1String(itemName));
-        const QString text = GetXmlAttrText(item, QString::fromLatin1(attribute), fallback);
+        const char* utf8 = AttrValue(item, attribute);
+        const char* at = utf8 ? utf8 : fallback;
+        // Sizes are written as whole numbers, which a float holds exactly
+        // below 2^24 and rounds as the text reading would above.
+        const int whole = PlainDigits(at);
+        if (whole >= 1 && *at == 0) {
+            sizes.append(float(whole));
+            continue;
+        }
+        const QString text = QString::fromUtf8(utf8 ? utf8 : fallback);
         bool ok = false;
         const float value = text.trimmed().toFloat(&ok);
         if (!ok || !IsFiniteSize(value))
@@ -135,7 +189,8 @@ QString ReadSizes(pugi::xml_node list, const char* itemName, const char* attribu
 
 TPropertyService::TPropertyService()
 {
-    MakeDefaultTable();
+    // The grid starts as the default one.
+    MakeDefaultCells();
 }
 
 void TPropertyService::MakeDefaultTable()
@@ -146,11 +201,18 @@ void TPropertyService::MakeDefaultTable()
         FGrid.AppendCol(DefaultColWidth);
     }
     FGrid.UpdateCoords();
+    MakeDefaultCells();
+}
+
+void TPropertyService::MakeDefaultCells()
+{
     std::vector<std::unique_ptr<TTableCell>> cells;
+    cells.reserve(9);
     const QStringList titles = MessageText(TVellMessageID::msgComDefaultTextTable).split(QLatin1Char(','));
+    const TVellFontInfo font = TTableCell::NewCellFont();
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c) {
-            auto cell = std::make_unique<TTableCell>(FGrid.GetRow(r), FGrid.GetCol(c), FGrid);
+            auto cell = std::make_unique<TTableCell>(FGrid.GetRow(r), FGrid.GetCol(c), FGrid, font);
             if (r == 0 && c < titles.size())
                 cell->Text = titles[c];
             cells.push_back(std::move(cell));
@@ -363,10 +425,10 @@ QString TPropertyService::BuildFromXML(pugi::xml_node element)
 {
     // Everything is checked before the first row is made, so that a bad
     // table costs no allocation beyond its own text.
-    QList<float> heights, widths;
-    QString problem = ReadSizes(element.child("rows"), "row", "height", QStringLiteral("30"), MaxStoredRows, heights);
+    TStoredSizes heights, widths;
+    QString problem = ReadSizes(element.child("rows"), "row", "height", "30", MaxStoredRows, heights);
     if (problem.isEmpty())
-        problem = ReadSizes(element.child("cols"), "col", "width", QStringLiteral("100"), MaxStoredCols, widths);
+        problem = ReadSizes(element.child("cols"), "col", "width", "100", MaxStoredCols, widths);
     if (!problem.isEmpty())
         return problem;
     if (qint64(heights.size()) * widths.size() > MaxStoredCells)
@@ -376,26 +438,31 @@ QString TPropertyService::BuildFromXML(pugi::xml_node element)
         int Col;
         pugi::xml_node Element;
     };
-    std::vector<TStoredCell> stored;
-    QSet<qint64> positions;
+    // A table of a few dozen cells is read without a block of the heap.
+    QVarLengthArray<TStoredCell, 64> stored;
+    // One flag per position, row-major: the grid's size is checked above.
+    QVarLengthArray<bool, 256> taken(heights.size() * widths.size());
+    std::fill(taken.begin(), taken.end(), false);
     for (pugi::xml_node cell = element.child("cells").first_child(); cell; cell = cell.next_sibling()) {
         if (std::string_view(cell.name()) != "cell")
             continue;
-        const QString rows = GetXmlAttrText(cell, QStringLiteral("rows"), QStringLiteral("0,0"));
-        const QString cols = GetXmlAttrText(cell, QStringLiteral("cols"), QStringLiteral("0,0"));
+        const char* rows = AttrValue(cell, "rows");
+        const char* cols = AttrValue(cell, "cols");
         const int row = FirstIndexOf(rows, int(heights.size()));
         const int col = FirstIndexOf(cols, int(widths.size()));
         if (row < 0 || col < 0)
             return QStringLiteral("a cell's position rows=\"%1\" cols=\"%2\" lies outside the %3 x %4 grid")
-                .arg(rows, cols)
+                .arg(QString::fromUtf8(rows ? rows : "0,0"), QString::fromUtf8(cols ? cols : "0,0"))
                 .arg(heights.size())
                 .arg(widths.size());
-        if (positions.contains(qint64(row) * MaxStoredCols + col))
+        const size_t position = size_t(row) * size_t(widths.size()) + size_t(col);
+        if (taken[position])
             return QStringLiteral("two cells stand at row %1, column %2").arg(row).arg(col);
-        positions.insert(qint64(row) * MaxStoredCols + col);
+        taken[position] = true;
         stored.push_back({row, col, cell});
     }
     FGrid.ClearRowsAndCols();
+    FGrid.ReserveRowsAndCols(int(heights.size()), int(widths.size()));
     for (float height : heights)
         FGrid.AppendRow(height);
     for (float width : widths)
@@ -404,9 +471,11 @@ QString TPropertyService::BuildFromXML(pugi::xml_node element)
     std::vector<std::unique_ptr<TTableCell>> cells;
     cells.reserve(stored.size());
     TVellComXmlReader bag(TTableHelper::CellTypeID());
+    TTableCellsReading reading(FGrid, bag);
     for (const TStoredCell& item : stored) {
-        auto cell = std::make_unique<TTableCell>(FGrid.GetRow(item.Row), FGrid.GetCol(item.Col), FGrid);
-        cell->ReadFromXML(item.Element, bag);
+        auto cell = std::make_unique<TTableCell>(FGrid.GetRow(item.Row), FGrid.GetCol(item.Col), FGrid,
+                                                 reading.NewCellFont);
+        cell->ReadFromXML(item.Element, reading);
         cells.push_back(std::move(cell));
     }
     FMatrix.ReBuildMatrix(std::move(cells));

@@ -61,7 +61,9 @@ public:
     QString ReadFromXML(pugi::xml_node element);
 
 private:
+    // The default 3 x 3 table; its cells on a grid that already is.
     void MakeDefaultTable();
+    void MakeDefaultCells();
     QString BuildFromXML(pugi::xml_node element);
 
     TBraceGrid FGrid;

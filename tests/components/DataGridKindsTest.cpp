@@ -78,6 +78,29 @@ TEST(DataGridKind, ValuesSurviveTheElementRoundTrip)
     EXPECT_EQ(40, copy->ItemHeight()->Value());
 }
 
+TEST(DataGridKind, AReadGridIsMeasuredWithTheSettingsItWasSavedWith)
+{
+    // A grid being read gets its text before its font and item height: it
+    // is measured once they are all read.
+    UseEnglishDataGridTexts();
+    TKindPage page;
+    auto* grid = page.New<TVellDataGrid>("DataGrid");
+    grid->SetIsAutoSize(true);
+    grid->SetTextSize(22);
+    TRange item(37, 16, 200, 1);
+    grid->SetItemHeight(&item);
+    grid->SetText(QStringLiteral("A rather wide heading,B\r\n1,  two  \r\n\u00e9t\u00e9,\r\n{3,1}"));
+    const QSizeF size = grid->Size();
+    ASSERT_GT(size.width(), 200);
+    auto* copy = dynamic_cast<TVellDataGrid*>(ExpectSameElementAfterReadBack(page, *grid));
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(size, copy->Size());
+    EXPECT_EQ(grid->ColumnWidths(), copy->ColumnWidths());
+    EXPECT_EQ(3, copy->RowCount());
+    EXPECT_EQ(QStringList({"1", "two"}), copy->CellItems()[1]) << "cells are trimmed";
+    EXPECT_EQ(Draw(*grid, 1), Draw(*copy, 1));
+}
+
 TEST(DataGridKind, DrawsHeaderInterlaceAndMarksInEachSkin)
 {
     for (TVellComponentSkinType skin :

@@ -196,6 +196,34 @@ TEST(OlderKinds, ComboBoxFoldsAndUnfolds)
     EXPECT_EQ(QStringList({" "}), combo->Lines()) << "an emptied text is one blank item";
 }
 
+TEST(OlderKinds, ComboBoxLinesOfOddTextsReadBackAsWritten)
+{
+    QStringList many;
+    for (int i = 0; i < 60; ++i)
+        many << QString::number(i);
+    const std::pair<QString, int> cases[] = {
+        {QStringLiteral("One\r\n\r\nThree"), 1},
+        {QStringLiteral("\u00e9t\u00e9\r\n\u2014 , ;\r\n  "), 2},
+        {many.join(QStringLiteral("\r\n")), 41},
+        {QStringLiteral("Only"), 5},
+    };
+    for (const auto& [text, selected] : cases) {
+        SCOPED_TRACE(text.left(20).toStdString());
+        TOlderPage page;
+        auto* combo = page.New<TVellComboBox>("ComboBox");
+        combo->SetMultiLineText(text);
+        combo->SetSelectedIndex(selected);
+        combo->SetIsUnfolded(true);
+        auto* copy = dynamic_cast<TVellComboBox*>(ExpectSameElementAfterReadBack(page, *combo));
+        ASSERT_TRUE(copy);
+        EXPECT_EQ(combo->Lines(), copy->Lines());
+        EXPECT_EQ(combo->BoxText(), copy->BoxText());
+        EXPECT_EQ(combo->Height(), copy->Height());
+        EXPECT_EQ(TTitledInteractions::LinksOf(*combo).Titles, TTitledInteractions::LinksOf(*copy).Titles);
+        EXPECT_EQ(Draw(*combo, 1), Draw(*copy, 1));
+    }
+}
+
 TEST(OlderKinds, UnfoldedComboWithoutBaseHeightTakesTheCatalogueHeight)
 {
     TOlderPage page;

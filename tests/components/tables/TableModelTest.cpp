@@ -334,6 +334,102 @@ TEST(TableXmlTest, StoredSpansAndEdgeLinesAreReadAsTheirFirstPosition)
     EXPECT_TRUE(m.Cell(0, 0)->TopBorderLine()->IsShow);
 }
 
+// Everything a cell reads, as one text to compare.
+std::string CellValues(const TTableCell& cell)
+{
+    std::ostringstream out;
+    for (const TTableLine* line : {cell.RightBorderLine().get(), cell.BottomBorderLine().get()})
+        out << line->IsShow << ' ' << line->Thickness << ' ' << line->Color << ' ' << int(line->DashMode) << " | ";
+    out << cell.Text.toStdString() << " | " << cell.BackColor << ' ' << cell.FontSize << ' ' << int(cell.TextHAlign)
+        << ' ' << int(cell.TextVAlign) << ' ' << cell.TextColor << ' ' << cell.TextWordWrap << ' '
+        << int(cell.FontStyles()) << " | " << cell.FontInfo().Family().toStdString() << ' '
+        << cell.FontInfo().WeightStyle().toStdString();
+    return out.str();
+}
+
+TEST(TableXmlTest, CellsOfATableReadAsACellReadAlone)
+{
+    // A table looks its cells' defaults up once, reads only the values a
+    // cell holds, and reads a font once for the cells after it that store
+    // the same one: each cell must come out as the cell read on its own.
+    const char* xml = R"(<c><rows><row/><row/></rows><cols><col/><col/><col/><col/></cols><cells>
+        <cell rows="0,0" cols="0,0"><rightBorderVisible>False</rightBorderVisible>
+          <rightBorderThinckness>3</rightBorderThinckness><rightBorderColor>4278190335</rightBorderColor>
+          <rightBorderDashMode>SdDot</rightBorderDashMode><bottomBorderVisible>false</bottomBorderVisible>
+          <bottomBorderThinckness>9</bottomBorderThinckness><bottomBorderColor>-1</bottomBorderColor>
+          <bottomBorderDashMode>SdDashDot</bottomBorderDashMode><text>%C3%A9t%C3%A9+%E2%80%94%2C+x%0D%0Ay</text>
+          <backColor>4291151301</backColor><fontSize>99999</fontSize><textHAlign>HaRight</textHAlign>
+          <textVAlign>Sideways</textVAlign><textColor>4278255360</textColor><textWordWrap>False</textWordWrap>
+          <textStyles>[fsBold,fsUnderline]</textStyles><font family="DejaVu+Serif" weightStyle="Bold"/></cell>
+        <cell rows="0,0" cols="1,1"><textStyles>[fsItalic]</textStyles>
+          <font family="DejaVu+Serif" weightStyle="Bold"/></cell>
+        <cell rows="0,0" cols="2,2">between<text>first</text><mystery>1</mystery><text>second</text>
+          <fontSize>abc</fontSize><!-- a remark --><textHAlign></textHAlign></cell>
+        <cell rows="0,0" cols="3,3"/>
+        <cell rows="1,1" cols="0,0"><font family="DejaVu+Sans+Mono" weightStyle="Bold"/></cell>
+        <cell rows="1,1" cols="1,1"><text>mono</text><font family="DejaVu+Sans+Mono" weightStyle="Bold"/></cell>
+        <cell rows="1,1" cols="2,2"><textStyles>[fsWobbly]</textStyles><text></text>
+          <font weightStyle="Bold" family="DejaVu+Sans+Mono"/></cell>
+        </cells></c>)";
+    TModelFixture m(xml);
+    ASSERT_TRUE(m.Problem.isEmpty()) << m.Problem.toStdString();
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(xml));
+    const TBraceGrid& grid = m.Service.BraceGrid();
+    for (pugi::xml_node element : doc.first_child().child("cells").children("cell")) {
+        const int r = GetXmlAttrText(element, "rows", "").left(1).toInt();
+        const int c = GetXmlAttrText(element, "cols", "").left(1).toInt();
+        SCOPED_TRACE(r * 10 + c);
+        TTableCell alone(grid.GetRow(r), grid.GetCol(c), grid);
+        alone.ReadFromXML(element);
+        ASSERT_TRUE(m.Cell(r, c));
+        EXPECT_EQ(CellValues(alone), CellValues(*m.Cell(r, c)));
+        // The font is written back as the cell read alone writes it.
+        pugi::xml_document written;
+        m.Cell(r, c)->FontInfo().PropertyToXML(written.append_child("font"));
+        alone.FontInfo().PropertyToXML(written.append_child("font"));
+        std::ostringstream inTable, byItself;
+        written.first_child().print(inTable, "", pugi::format_raw);
+        written.last_child().print(byItself, "", pugi::format_raw);
+        EXPECT_EQ(byItself.str(), inTable.str());
+    }
+    EXPECT_EQ("\xC3\xA9t\xC3\xA9 \xE2\x80\x94, x\r\ny", m.Cell(0, 0)->Text.toStdString());
+    EXPECT_EQ(5, m.Cell(0, 0)->BottomBorderLine()->Thickness) << "thickness is kept inside 1..5";
+    EXPECT_EQ("first", m.Cell(0, 2)->Text.toStdString()) << "the first child of a name counts";
+    EXPECT_NE(m.Cell(0, 0)->FontStyles(), m.Cell(0, 1)->FontStyles()) << "the same font, each cell's styles";
+}
+
+TEST(TableXmlTest, PositionsAndSizesInEveryForm)
+{
+    // What a table writes is read from its bytes; every other form as its
+    // text reads.
+    const std::pair<const char*, int> positions[] = {
+        {"1,1", 1}, {"1", 1}, {"01,1", 1}, {" 1 , 1 ", 1}, {"+1,1", 1}, {"1,2", 1}, {"2,2", 2},
+        {"0", 0}, {"000000000000002,2", 2}, {"1,", -1}, {",1", -1}, {"1,1,1", -1}, {"", -1}, {"1.0,1", -1},
+        {"2,1", -1}, {"3,3", -1}, {"１,1", -1}, {"1 1", -1},
+    };
+    for (const auto& [text, row] : positions) {
+        const std::string xml = std::string(R"(<c><rows><row/><row/><row/></rows><cols><col/></cols><cells>)") +
+                                "<cell rows=\"" + text + R"(" cols="0"><text>x</text></cell></cells></c>)";
+        TModelFixture m(xml.c_str());
+        EXPECT_EQ(row < 0, !m.Problem.isEmpty()) << text;
+        if (row >= 0)
+            EXPECT_EQ("x", m.Cell(row, 0)->Text.toStdString()) << text;
+    }
+    const std::pair<const char*, float> sizes[] = {
+        {"30", 30}, {"1", 1}, {"007", 7}, {" 45 ", 45}, {"45.5", 45.5f}, {"1e2", 100}, {"123456789", 123456792.0f},
+        {"1234567890", 1234567936.0f}, {"0.5", -1}, {"0", -1}, {"-5", -1}, {"", -1}, {"4 5", -1},
+    };
+    for (const auto& [text, height] : sizes) {
+        const std::string xml =
+            std::string(R"(<c><rows><row height=")") + text + R"("/></rows><cols><col/></cols></c>)";
+        TModelFixture m(xml.c_str());
+        EXPECT_EQ(height < 0, !m.Problem.isEmpty()) << text;
+        if (height >= 0)
+            EXPECT_EQ(QList<float>({height}), m.Service.BraceGrid().RowHeights()) << text;
+    }
+}
+
 TEST(TableXmlTest, HostileTablesOpenAsTheDefaultTable)
 {
     std::string manyRows = "<c><rows>";
