@@ -8,7 +8,9 @@
 // program runs: each component then also has its links, entries and the
 // commands it accepts as a target; a page of kinds whose text becomes items
 // is made and read that way too. Writing, and a page save of either mix, are
-// measured with the interactions registered as well.
+// measured with the interactions registered as well. Making and freeing the
+// components alone, beside the read's floor, shows how much of a read's ratio
+// is not reading at all.
 #include "components/UVellComFactory.h"
 #include "components/UVellComModels.h"
 #include "components/UVellComponent.h"
@@ -308,6 +310,35 @@ void BM_ReadItemKindsWithInteractions(benchmark::State& state)
     MeasureRead(state, "read, kinds with items, with interactions", ItemKindMix());
 }
 BENCHMARK(BM_ReadItemKindsWithInteractions)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The part of a read that is not reading: the components a read makes and
+// frees, each kind made by the factory and freed, nothing read into it,
+// beside the same parse as the read's floor. What this takes of the parse is
+// a read's least ratio whatever reading costs.
+void BM_MakeAndFreeComponents(benchmark::State& state)
+{
+    const TInteractionsOn interactions;
+    auto written = CreateComponents(KindMix());
+    const std::string text = WritePage(written);
+    written.clear();
+    double ours = 0, floor = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        benchmark::DoNotOptimize(CreateComponents(KindMix()).data());
+        const auto t1 = Clock::now();
+        {
+            pugi::xml_document parsed;
+            parsed.load_buffer(text.data(), text.size());
+            benchmark::DoNotOptimize(parsed.first_child());
+        }
+        const auto t2 = Clock::now();
+        ours += Ms(t0, t1);
+        floor += Ms(t1, t2);
+        state.SetIterationTime(Ms(t0, t1) / 1000);
+    }
+    Record(state, "make and free, nothing read, with interactions", ours, floor, "pugixml: parse");
+}
+BENCHMARK(BM_MakeAndFreeComponents)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A page whose only component is a nest of groups: loading it once took time
 // growing with the cube of the depth (each level re-showed all below it) and
