@@ -1519,9 +1519,23 @@ void TVellComponent::ApplyXmlGeometry(qint64 x, qint64 y, qint64 w, qint64 h)
         w = FMeasuredW;
     if (h == -1)
         h = FMeasuredH;
-    SetWidth(qreal(w));
-    SetHeight(qreal(h));
-    SetPosition(QPointF(qreal(x), qreal(y)));
+    // A control with parts of its own lays them out on each resize: it takes
+    // the two sides one at a time, as it always has.
+    if (ChildrenCount() > 0) {
+        SetWidth(qreal(w));
+        SetHeight(qreal(h));
+        SetPosition(QPointF(qreal(x), qreal(y)));
+        return;
+    }
+    // Without parts a resize only redraws and re-clamps what the size bounds,
+    // which the last size decides alone: place and size go in at once, one
+    // resize where a read made up to three. A side under the set minimum
+    // keeps its size, as SetWidth and SetHeight have it.
+    const QSizeF min = GetMinSize();
+    const bool clamps = min.width() != 0 && min.height() != 0;
+    const qreal width = clamps && qreal(w) < min.width() ? Width() : qreal(w);
+    const qreal height = clamps && qreal(h) < min.height() ? Height() : qreal(h);
+    SetBounds(qreal(x), qreal(y), width, height);
 }
 
 void TVellComponent::KeepUnknownXml(pugi::xml_node comNode)

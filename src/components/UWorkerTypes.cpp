@@ -7,6 +7,7 @@
 #include "components/UVellPageWorkerLayer.h"
 
 #include <QFile>
+#include <QStringList>
 
 #include <pugixml.hpp>
 
@@ -226,6 +227,15 @@ bool PublishesRadius(const TVellComponent& com)
     return found->second;
 }
 
+// The one name every radius change reports, made once and shared: each
+// resize of a rounded kind reports it, and a list made for each report was a
+// heap block made and freed for nothing on every page load.
+const QStringList& RadiusNames()
+{
+    static const QStringList names{QStringLiteral("Radius")};
+    return names;
+}
+
 } // namespace
 
 void TRadiusObject::VerifyRadius()
@@ -238,5 +248,5 @@ void TRadiusObject::VerifyRadius()
     if (!layer || !PublishesRadius(*FCom))
         return;
     if (IWorkerEditor* editor = layer->GetWorkerEditor())
-        editor->NotifyPropertiesChange(FCom, {QStringLiteral("Radius")});
+        editor->NotifyPropertiesChange(FCom, RadiusNames());
 }

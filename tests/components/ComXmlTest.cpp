@@ -650,6 +650,33 @@ TEST_F(ComXmlTest, ApplyingAnElementKeepsTheIdentity)
     EXPECT_EQ(com->States().Count(), 1);
 }
 
+// Place and size are read together; a stored side under the set minimum
+// keeps the size the component had, the other side and the place still apply.
+TEST_F(ComXmlTest, StoredPlaceAndSizeKeepTheMinimumRule)
+{
+    struct TCase {
+        QSizeF min;
+        const char* geometry;
+        QRectF expected;
+    };
+    const TCase cases[] = {
+        {{4, 4}, R"(x="7" y="8" w="90" h="91")", {7, 8, 90, 91}},
+        {{4, 4}, R"(x="7" y="8" w="3" h="91")", {7, 8, 60, 91}},
+        {{4, 4}, R"(x="7" y="8" w="90" h="2")", {7, 8, 90, 60}},
+        {{4, 4}, R"(x="7" y="8" w="3" h="2")", {7, 8, 60, 60}},
+        {{4, 4}, R"(x="0" y="0" w="60" h="60")", {0, 0, 60, 60}},
+        // One side of the minimum 0: no minimum at all.
+        {{10, 0}, R"(x="1" y="2" w="3" h="2")", {1, 2, 3, 2}},
+    };
+    for (const TCase& c : cases) {
+        auto* read = NewCom<TTestKind>(*root, &layer);
+        read->SetComMinSize(c.min);
+        const std::string xml = std::string(R"(<control controlTypeID="TestKind" )") + c.geometry + "/>";
+        read->SetXmlNode(Parse(xml.c_str()));
+        EXPECT_EQ(read->BoundsRect(), c.expected) << c.geometry;
+    }
+}
+
 TEST_F(ComXmlTest, AnElementOfAnotherKindIsRefused)
 {
     com->SetColor(0xFF00FF00);
