@@ -332,7 +332,15 @@ void TTableCell::ReadFromXML(pugi::xml_node cell, TVellComXmlReader& bag)
     ReadFont(cell, styles);
 }
 
-void TTableCell::ReadFromXML(pugi::xml_node cell, TTableCellsReading& reading)
+std::unique_ptr<TTableCell> TTableCell::ReadNew(TTableRow* row, TTableCol* col, const TBraceGrid& grid,
+                                               pugi::xml_node cell, TTableCellsReading& reading)
+{
+    auto made = std::make_unique<TTableCell>(row, col, grid, reading.FontOf(cell));
+    made->ReadValues(cell, reading);
+    return made;
+}
+
+void TTableCell::ReadValues(pugi::xml_node cell, TTableCellsReading& reading)
 {
     const TTableCell& defaults = reading.Defaults;
     reading.Bag.SetComXmlNode(cell);
@@ -363,7 +371,7 @@ void TTableCell::ReadFromXML(pugi::xml_node cell, TTableCellsReading& reading)
         read |= bit;
         ReadValue(reading.Bag, int(value), styles);
     }
-    ReadFont(cell, styles, reading);
+    SetFontStyles(styles);
 }
 
 void TTableCell::ReadValue(TVellComXmlReader& bag, int value, TFontStyles& styles)
@@ -417,23 +425,6 @@ void TTableCell::ReadFont(pugi::xml_node cell, TFontStyles styles)
     SetFontStyles(styles);
 }
 
-void TTableCell::ReadFont(pugi::xml_node cell, TFontStyles styles, TTableCellsReading& reading)
-{
-    // What a font reads depends on the element's attributes alone, and on
-    // the new cell's font every cell starts from: one read serves every cell
-    // that stores the same attributes after it.
-    const pugi::xml_node font = cell.child("font");
-    if (reading.HasLastFont && SameAttributes(font, reading.LastFontElement)) {
-        FFontInfo = reading.LastFont;
-    } else {
-        FFontInfo.LoadFromXML(font);
-        FFontInfo.KeepAsRead();
-        reading.LastFont = FFontInfo;
-        reading.LastFontElement = font;
-        reading.HasLastFont = true;
-    }
-    SetFontStyles(styles);
-}
 
 // ---------------------------------------------------------------- reading
 
@@ -442,6 +433,22 @@ TTableCellsReading::TTableCellsReading(const TBraceGrid& grid, TVellComXmlReader
       Defaults(grid.GetRow(0), grid.GetCol(0), grid, NewCellFont)
 {
     Defaults.ReadFromXML(ElementWithoutValues(), bag);
+}
+
+const TVellFontInfo& TTableCellsReading::FontOf(pugi::xml_node cell)
+{
+    // What a font reads depends on the element's attributes alone, and on
+    // the new cell's font every cell starts from: one read serves every cell
+    // that stores the same attributes after it.
+    const pugi::xml_node font = cell.child("font");
+    if (HasLastFont && SameAttributes(font, LastFontElement))
+        return LastFont;
+    LastFont = NewCellFont;
+    LastFont.LoadFromXML(font);
+    LastFont.KeepAsRead();
+    LastFontElement = font;
+    HasLastFont = true;
+    return LastFont;
 }
 
 // ---------------------------------------------------------------- grid
