@@ -133,17 +133,6 @@ TFontStyles StylesOf(const QString& text)
     }
 }
 
-// Whether two elements hold the same attributes, in the same order (empty
-// nodes hold none).
-bool SameAttributes(pugi::xml_node a, pugi::xml_node b)
-{
-    pugi::xml_attribute x = a.first_attribute(), y = b.first_attribute();
-    for (; x && y; x = x.next_attribute(), y = y.next_attribute())
-        if (std::strcmp(x.name(), y.name()) != 0 || std::strcmp(x.value(), y.value()) != 0)
-            return false;
-    return !x && !y;
-}
-
 // An element without children: a cell read from it takes every default.
 pugi::xml_node ElementWithoutValues()
 {
@@ -425,7 +414,6 @@ void TTableCell::ReadFont(pugi::xml_node cell, TFontStyles styles)
     SetFontStyles(styles);
 }
 
-
 // ---------------------------------------------------------------- reading
 
 TTableCellsReading::TTableCellsReading(const TBraceGrid& grid, TVellComXmlReader& bag)
@@ -441,14 +429,27 @@ const TVellFontInfo& TTableCellsReading::FontOf(pugi::xml_node cell)
     // the new cell's font every cell starts from: one read serves every cell
     // that stores the same attributes after it.
     const pugi::xml_node font = cell.child("font");
-    if (HasLastFont && SameAttributes(font, LastFontElement))
+    if (HasLastFont && HoldsLastFontAttrs(font))
         return LastFont;
     LastFont = NewCellFont;
     LastFont.LoadFromXML(font);
     LastFont.KeepAsRead();
-    LastFontElement = font;
+    LastFontAttrs.clear();
+    for (pugi::xml_attribute attr = font.first_attribute(); attr; attr = attr.next_attribute())
+        LastFontAttrs.append({attr.name(), attr.value()});
     HasLastFont = true;
     return LastFont;
+}
+
+// The texts stay where the document keeps them while its table is read.
+bool TTableCellsReading::HoldsLastFontAttrs(pugi::xml_node font) const
+{
+    qsizetype i = 0;
+    for (pugi::xml_attribute attr = font.first_attribute(); attr; attr = attr.next_attribute(), ++i)
+        if (i == LastFontAttrs.size() || std::strcmp(attr.value(), LastFontAttrs[i].Value) != 0 ||
+            std::strcmp(attr.name(), LastFontAttrs[i].Name) != 0)
+            return false;
+    return i == LastFontAttrs.size();
 }
 
 // ---------------------------------------------------------------- grid

@@ -18,6 +18,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <QVarLengthArray>
 #include <pugixml.hpp>
 
 #include <memory>
@@ -225,9 +226,18 @@ public:
     const TVellFontInfo& FontOf(pugi::xml_node cell);
 
 private:
-    // The font element last read (by its attributes) and the font read.
+    // One attribute of a font element, as the parsed document holds it.
+    struct TFontAttr {
+        const char* Name;
+        const char* Value;
+    };
+    bool HoldsLastFontAttrs(pugi::xml_node font) const;
+
+    // The attributes of the font element last read, in their order, and the
+    // font read: most cells store the same element, compared against these
+    // without walking the last element again.
     bool HasLastFont = false;
-    pugi::xml_node LastFontElement;
+    QVarLengthArray<TFontAttr, 12> LastFontAttrs;
     TVellFontInfo LastFont;
 };
 
