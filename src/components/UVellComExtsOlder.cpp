@@ -18,6 +18,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -45,6 +46,39 @@ float StoredIconSize(const QString& text)
     bool ok = false;
     const float value = text.trimmed().toFloat(&ok);
     return ok ? value : 32;
+}
+
+// A stored base height as QString::toFloat reads it. Every combo box stores
+// one, as a plain decimal: that form is read without the locale machinery
+// (both round correctly from the decimal to double, then to float); any
+// other goes through toFloat.
+float StoredBaseHeight(const QString& text, bool& ok)
+{
+    constexpr qsizetype MaxPlain = 24;
+    const qsizetype size = text.size();
+    char plain[MaxPlain];
+    bool point = false;
+    int digits = 0;
+    // [-]digits[.digits]: a point stands between two digits.
+    for (qsizetype i = 0; size <= MaxPlain && i < size; ++i) {
+        const char16_t c = text[i].unicode();
+        const bool afterDigit = i > 0 && plain[i - 1] >= '0' && plain[i - 1] <= '9';
+        if (c >= u'0' && c <= u'9')
+            ++digits;
+        else if (c == u'.' && !point && afterDigit && i + 1 < size)
+            point = true;
+        else if (!(c == u'-' && i == 0 && size > 1))
+            return text.toFloat(&ok);
+        plain[i] = char(c);
+    }
+    if (size > MaxPlain || digits == 0 || digits > 17 || plain[size - 1] == '.')
+        return text.toFloat(&ok);
+    double value = 0;
+    const std::from_chars_result read = std::from_chars(plain, plain + size, value);
+    if (read.ec != std::errc() || read.ptr != plain + size)
+        return text.toFloat(&ok);
+    ok = true;
+    return float(value);
 }
 
 } // namespace
@@ -528,7 +562,7 @@ void TVellComboBox::XMLToProperty(pugi::xml_node comNode)
     const bool unfolded = ReadXmlPropBool("unfolded");
     if (comNode.child("baseHeight")) {
         bool ok = false;
-        const float base = ReadXmlPropString("baseHeight").toFloat(&ok);
+        const float base = StoredBaseHeight(ReadXmlPropString("baseHeight"), ok);
         FBaseHeight = ok ? base : Height();
     } else if ((unfolded || Height() == 0) && Model()) {
         const TVellPlatform platform = PageLayer() ? PageLayer()->GetPageDocumentPlatform() : TVellPlatform::MtDesktop;

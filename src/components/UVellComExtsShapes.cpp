@@ -36,9 +36,10 @@ QString ComposeBorderSidesText(TShapeBorderSides sides)
 
 } // namespace
 
-// Every shape writes its sides: the text of each of the sixteen sets is made
-// once, not looked up by name for every shape written.
-QString BorderSidesToText(TShapeBorderSides sides)
+namespace {
+
+// The text of each of the sixteen sets, by its bits.
+const std::array<QString, 16>& BorderSidesTexts()
 {
     static const std::array<QString, 16> texts = [] {
         std::array<QString, 16> made;
@@ -46,14 +47,32 @@ QString BorderSidesToText(TShapeBorderSides sides)
             made[size_t(bits)] = ComposeBorderSidesText(TShapeBorderSides::fromInt(bits));
         return made;
     }();
+    return texts;
+}
+
+} // namespace
+
+// Every shape writes its sides: the text of each of the sixteen sets is made
+// once, not looked up by name for every shape written.
+QString BorderSidesToText(TShapeBorderSides sides)
+{
+    const std::array<QString, 16>& texts = BorderSidesTexts();
     const int bits = sides.toInt();
     return bits >= 0 && bits < int(texts.size()) ? texts[size_t(bits)] : ComposeBorderSidesText(sides);
 }
 
-// Read for every shape: the names are taken as views of the text, without
-// a list of parts or a Latin-1 copy of each.
+// Read for every shape: a text as written is one of the sixteen, most often
+// the set of all sides; any other form is taken apart by names, as views of
+// the text, without a list of parts or a Latin-1 copy of each.
 bool BorderSidesFromText(const QString& text, TShapeBorderSides& sides)
 {
+    const std::array<QString, 16>& texts = BorderSidesTexts();
+    for (int bits = int(texts.size()) - 1; bits >= 0; --bits) {
+        if (text == texts[size_t(bits)]) {
+            sides = TShapeBorderSides::fromInt(bits);
+            return true;
+        }
+    }
     static const TEnumNameTable names(QMetaEnum::fromType<TShapeBorderSides>());
     QStringView body = QStringView(text).trimmed();
     if (body.startsWith(u'[') && body.endsWith(u']'))

@@ -133,17 +133,6 @@ TFontStyles StylesOf(const QString& text)
     }
 }
 
-// Whether two elements hold the same attributes, in the same order (empty
-// nodes hold none).
-bool SameAttributes(pugi::xml_node a, pugi::xml_node b)
-{
-    pugi::xml_attribute x = a.first_attribute(), y = b.first_attribute();
-    for (; x && y; x = x.next_attribute(), y = y.next_attribute())
-        if (std::strcmp(x.name(), y.name()) != 0 || std::strcmp(x.value(), y.value()) != 0)
-            return false;
-    return !x && !y;
-}
-
 // An element without children: a cell read from it takes every default.
 pugi::xml_node ElementWithoutValues()
 {
@@ -332,7 +321,15 @@ void TTableCell::ReadFromXML(pugi::xml_node cell, TVellComXmlReader& bag)
     ReadFont(cell, styles);
 }
 
-void TTableCell::ReadFromXML(pugi::xml_node cell, TTableCellsReading& reading)
+std::unique_ptr<TTableCell> TTableCell::ReadNew(TTableRow* row, TTableCol* col, const TBraceGrid& grid,
+                                               pugi::xml_node cell, TTableCellsReading& reading)
+{
+    auto made = std::make_unique<TTableCell>(row, col, grid, reading.FontOf(cell));
+    made->ReadValues(cell, reading);
+    return made;
+}
+
+void TTableCell::ReadValues(pugi::xml_node cell, TTableCellsReading& reading)
 {
     const TTableCell& defaults = reading.Defaults;
     reading.Bag.SetComXmlNode(cell);
@@ -363,7 +360,7 @@ void TTableCell::ReadFromXML(pugi::xml_node cell, TTableCellsReading& reading)
         read |= bit;
         ReadValue(reading.Bag, int(value), styles);
     }
-    ReadFont(cell, styles, reading);
+    SetFontStyles(styles);
 }
 
 void TTableCell::ReadValue(TVellComXmlReader& bag, int value, TFontStyles& styles)
@@ -417,24 +414,6 @@ void TTableCell::ReadFont(pugi::xml_node cell, TFontStyles styles)
     SetFontStyles(styles);
 }
 
-void TTableCell::ReadFont(pugi::xml_node cell, TFontStyles styles, TTableCellsReading& reading)
-{
-    // What a font reads depends on the element's attributes alone, and on
-    // the new cell's font every cell starts from: one read serves every cell
-    // that stores the same attributes after it.
-    const pugi::xml_node font = cell.child("font");
-    if (reading.HasLastFont && SameAttributes(font, reading.LastFontElement)) {
-        FFontInfo = reading.LastFont;
-    } else {
-        FFontInfo.LoadFromXML(font);
-        FFontInfo.KeepAsRead();
-        reading.LastFont = FFontInfo;
-        reading.LastFontElement = font;
-        reading.HasLastFont = true;
-    }
-    SetFontStyles(styles);
-}
-
 // ---------------------------------------------------------------- reading
 
 TTableCellsReading::TTableCellsReading(const TBraceGrid& grid, TVellComXmlReader& bag)
@@ -442,6 +421,35 @@ TTableCellsReading::TTableCellsReading(const TBraceGrid& grid, TVellComXmlReader
       Defaults(grid.GetRow(0), grid.GetCol(0), grid, NewCellFont)
 {
     Defaults.ReadFromXML(ElementWithoutValues(), bag);
+}
+
+const TVellFontInfo& TTableCellsReading::FontOf(pugi::xml_node cell)
+{
+    // What a font reads depends on the element's attributes alone, and on
+    // the new cell's font every cell starts from: one read serves every cell
+    // that stores the same attributes after it.
+    const pugi::xml_node font = cell.child("font");
+    if (HasLastFont && HoldsLastFontAttrs(font))
+        return LastFont;
+    LastFont = NewCellFont;
+    LastFont.LoadFromXML(font);
+    LastFont.KeepAsRead();
+    LastFontAttrs.clear();
+    for (pugi::xml_attribute attr = font.first_attribute(); attr; attr = attr.next_attribute())
+        LastFontAttrs.append({attr.name(), attr.value()});
+    HasLastFont = true;
+    return LastFont;
+}
+
+// The texts stay where the document keeps them while its table is read.
+bool TTableCellsReading::HoldsLastFontAttrs(pugi::xml_node font) const
+{
+    qsizetype i = 0;
+    for (pugi::xml_attribute attr = font.first_attribute(); attr; attr = attr.next_attribute(), ++i)
+        if (i == LastFontAttrs.size() || std::strcmp(attr.value(), LastFontAttrs[i].Value) != 0 ||
+            std::strcmp(attr.name(), LastFontAttrs[i].Name) != 0)
+            return false;
+    return i == LastFontAttrs.size();
 }
 
 // ---------------------------------------------------------------- grid

@@ -18,6 +18,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <QVarLengthArray>
 #include <pugixml.hpp>
 
 #include <memory>
@@ -159,18 +160,20 @@ public:
     // table: a bag looks up the kind's defaults and keeps the element's
     // names, which a bag per cell would do again for each.
     void ReadFromXML(pugi::xml_node cell, TVellComXmlReader& bag);
-    // The same for a cell of a table read whole: the values the element
-    // leaves out are those of the cells' defaults, and only the values it
-    // holds are looked up; a font element of the same attributes as the
-    // one read last is taken as read then.
-    void ReadFromXML(pugi::xml_node cell, TTableCellsReading& reading);
+    // A new cell of a table read whole, at that row and column: the values
+    // the element leaves out are those of the cells' defaults, and only the
+    // values it holds are looked up. The cell is made with the font its
+    // element reads as, so that it is not made with a new cell's font first.
+    static std::unique_ptr<TTableCell> ReadNew(TTableRow* row, TTableCol* col, const TBraceGrid& grid,
+                                               pugi::xml_node cell, TTableCellsReading& reading);
 
 private:
     // One value (TCellValue, in the order a whole cell reads them); the
     // styles are applied with the font.
     void ReadValue(TVellComXmlReader& bag, int value, TFontStyles& styles);
     void ReadFont(pugi::xml_node cell, TFontStyles styles);
-    void ReadFont(pugi::xml_node cell, TFontStyles styles, TTableCellsReading& reading);
+    // The values of ReadNew; the font is the cell's already.
+    void ReadValues(pugi::xml_node cell, TTableCellsReading& reading);
     bool AllLines(const std::function<bool(const TTableLine&, const TTableLine&)>& same) const;
     void ForEachLine(const std::function<void(TTableLine&)>& action);
 
@@ -217,9 +220,24 @@ public:
     TVellFontInfo NewCellFont;
     // A cell read from an element without values.
     TTableCell Defaults;
-    // The font element last read (by its attributes) and the font read.
+    // The font a cell's element reads as, starting from a new cell's font.
+    // A font element of the same attributes as the one read last is taken
+    // as read then: what a font reads depends on those alone.
+    const TVellFontInfo& FontOf(pugi::xml_node cell);
+
+private:
+    // One attribute of a font element, as the parsed document holds it.
+    struct TFontAttr {
+        const char* Name;
+        const char* Value;
+    };
+    bool HoldsLastFontAttrs(pugi::xml_node font) const;
+
+    // The attributes of the font element last read, in their order, and the
+    // font read: most cells store the same element, compared against these
+    // without walking the last element again.
     bool HasLastFont = false;
-    pugi::xml_node LastFontElement;
+    QVarLengthArray<TFontAttr, 12> LastFontAttrs;
     TVellFontInfo LastFont;
 };
 

@@ -472,12 +472,9 @@ QString TPropertyService::BuildFromXML(pugi::xml_node element)
     cells.reserve(stored.size());
     TVellComXmlReader bag(TTableHelper::CellTypeID());
     TTableCellsReading reading(FGrid, bag);
-    for (const TStoredCell& item : stored) {
-        auto cell = std::make_unique<TTableCell>(FGrid.GetRow(item.Row), FGrid.GetCol(item.Col), FGrid,
-                                                 reading.NewCellFont);
-        cell->ReadFromXML(item.Element, reading);
-        cells.push_back(std::move(cell));
-    }
+    for (const TStoredCell& item : stored)
+        cells.push_back(
+            TTableCell::ReadNew(FGrid.GetRow(item.Row), FGrid.GetCol(item.Col), FGrid, item.Element, reading));
     FMatrix.ReBuildMatrix(std::move(cells));
     return {};
 }

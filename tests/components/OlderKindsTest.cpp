@@ -6,6 +6,7 @@
 #include "components/UVellComExtsOlder.h"
 
 #include <QFile>
+#include <bit>
 #include <gtest/gtest.h>
 
 using namespace KindTest;
@@ -236,6 +237,33 @@ TEST(OlderKinds, UnfoldedComboWithoutBaseHeightTakesTheCatalogueHeight)
     copy->ComXMLToProperty(element);
     EXPECT_TRUE(copy->IsUnfolded());
     EXPECT_EQ(24, copy->BaseHeight()) << "the catalogue's desktop height";
+}
+
+// A stored base height reads as QString::toFloat reads it, in the plain form
+// written and in any other; what it does not read leaves the box's height.
+TEST(OlderKinds, ComboBaseHeightReadsAsToFloatDoes)
+{
+    const char* const texts[] = {"30",    "23.3999996185303", "-0",    "0.1",  "12345678901234567", "7.",
+                                 ".5",    "-.5",              "1e2",   " 30 ", "+4",                "3.4e39",
+                                 "1.2.3", "-",                "abc",   "",     "0000000000000000000000001.5",
+                                 "1,5",   "16777217",         "9.99999999999999999"};
+    TOlderPage page;
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        auto* combo = page.New<TVellComboBox>("ComboBox");
+        pugi::xml_document doc;
+        pugi::xml_node element = doc.append_copy(combo->XmlNode());
+        element.remove_child("baseHeight");
+        element.append_child("baseHeight").text().set(text);
+        auto* copy = page.New<TVellComboBox>("ComboBox");
+        copy->ComXMLToProperty(element);
+        bool ok = false;
+        const float expected = QString::fromLatin1(text).toFloat(&ok);
+        if (ok)
+            EXPECT_EQ(std::bit_cast<quint32>(expected), std::bit_cast<quint32>(copy->BaseHeight()));
+        else
+            EXPECT_EQ(copy->Height(), copy->BaseHeight());
+    }
 }
 
 TEST(OlderKinds, StoredPageOpensDrawsAndSavesBackUnchanged)
