@@ -17,6 +17,11 @@ public:
     // unless something is left over.
     template <class AttributeUsed, class ElementUsed>
     void Keep(pugi::xml_node element, const AttributeUsed& attributeUsed, const ElementUsed& elementUsed);
+    // The reader found every attribute of the element used, and the element
+    // stays as it is until the next Keep: that Keep looks at its children
+    // only. Any Keep forgets the note, as does ForgetAttributesUsed.
+    void NoteAttributesUsed(pugi::xml_node element) { FAttributesUsedOf = element; }
+    void ForgetAttributesUsed() { FAttributesUsedOf = pugi::xml_node(); }
     void WriteBack(pugi::xml_node element) const;
     bool IsEmpty() const { return !FKept; }
     void Clear() { FKept.reset(); }
@@ -26,6 +31,7 @@ private:
     pugi::xml_node KeptRoot();
 
     std::unique_ptr<pugi::xml_document> FKept;
+    pugi::xml_node FAttributesUsedOf;
 };
 
 template <class AttributeUsed, class ElementUsed>
@@ -33,9 +39,12 @@ void TVellComXmlKeeper::Keep(pugi::xml_node element, const AttributeUsed& attrib
                              const ElementUsed& elementUsed)
 {
     FKept.reset();
-    for (pugi::xml_attribute attr = element.first_attribute(); attr; attr = attr.next_attribute())
-        if (!attributeUsed(attr.name()))
-            KeptRoot().append_copy(attr);
+    const bool attributesUsed = element == FAttributesUsedOf;
+    FAttributesUsedOf = pugi::xml_node();
+    if (!attributesUsed)
+        for (pugi::xml_attribute attr = element.first_attribute(); attr; attr = attr.next_attribute())
+            if (!attributeUsed(attr.name()))
+                KeptRoot().append_copy(attr);
     for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling())
         if (child.type() == pugi::node_element && !elementUsed(child))
             KeptRoot().append_copy(child);

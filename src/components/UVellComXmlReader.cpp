@@ -153,6 +153,14 @@ void TVellComXmlReader::SetComXmlNode(pugi::xml_node node)
         EndLookups();
     FXmlNode = node;
     FChildNames.Reset();
+    FReadHeld = false;
+}
+
+void TVellComXmlReader::SetHeldComXmlNode(pugi::xml_node node)
+{
+    SetComXmlNode(node);
+    FChildNames.Hold(node);
+    FReadHeld = FReadNames.empty();
 }
 
 void TVellComXmlReader::ThrowUnbound()
@@ -178,6 +186,8 @@ void TVellComXmlReader::WriteXmlString(const TXmlKey& propName, const QString& v
     const pugi::xml_node node = BoundNode();
     if (value == DefaultValueOf(propName, TVellComLookupKind::Write).Text)
         return;
+    FChildNames.Release();
+    FReadHeld = false;
     if (propName.Literal() && propName.IsPlain())
         SetChildText(node, propName, value);
     else
@@ -301,11 +311,12 @@ bool TVellComXmlReader::HasRead(const char* name) const
 bool TVellComXmlReader::HasReadChild(pugi::xml_node child) const
 {
     // A kind that changes the element it reads may remove a child it read
-    // and append another in its place: the name is checked as well.
+    // and append another in its place: the name is checked as well, unless
+    // the element was held as it was.
     for (const TReadName& read : FReadNames)
         if (std::bit_cast<const void*>(read.Node) == std::bit_cast<const void*>(child))
-            return read.Literal ? std::strcmp(child.name(), read.Literal) == 0
-                                : XmlNameEquals(child.name(), FReadTexts[read.TextIndex]);
+            return FReadHeld || (read.Literal ? std::strcmp(child.name(), read.Literal) == 0
+                                              : XmlNameEquals(child.name(), FReadTexts[read.TextIndex]));
     return false;
 }
 
@@ -351,6 +362,9 @@ void TVellComXmlReader::WriteXmlFloat(const TXmlKey& propName, float value)
 void TVellComXmlReader::WriteText(pugi::xml_node node, const TXmlKey& propName,
                                   const TVellComDefaultValue& defaultValue, const char* utf8Text)
 {
+    // Whoever held the element unchanged, it changes now.
+    FChildNames.Release();
+    FReadHeld = false;
     // A stored name ends at its first NUL, whichever bytes stand for it.
     if (!defaultValue.Utf8Name.isEmpty())
         SetXmlChildUtf8(node, defaultValue.Utf8Name.constData(), utf8Text);

@@ -32,12 +32,21 @@ public:
     // Binds the element the values are read from and written to. Binding
     // another element (or none) ends the lookups of the one before.
     void SetComXmlNode(pugi::xml_node node);
+    // Binds an element that gains and loses no child while it is bound (a
+    // kind that reads its element in place): its lookups no longer check
+    // for children appended. A value written through the bag ends that.
+    void SetHeldComXmlNode(pugi::xml_node node);
     pugi::xml_node ComXmlNode() const { return FXmlNode; }
     const QString& TypeID() const { return FTypeID; }
     // The element has been read or written whole: what the bag learnt of its
     // kind's order of lookups is kept for the next element of the kind,
-    // which may come before this element is bound again.
-    void EndElement() { EndLookups(); }
+    // which may come before this element is bound again. An element bound
+    // as held is watched again from here on.
+    void EndElement()
+    {
+        EndLookups();
+        FChildNames.Release();
+    }
 
     // Names are keys: written in the source they cost nothing to look up,
     // and any QString converts to one for the call.
@@ -75,6 +84,11 @@ public:
     void WriteXmlInteger(const TXmlKey& propName, qint64 value);
     void WriteXmlFloat(const TXmlKey& propName, float value);
 
+    // The first child element of the bound element of that name, as
+    // FindXmlChild finds it, for children read other than as values (a
+    // missing one is told by the names taken, without a walk).
+    pugi::xml_node FindChild(const TXmlKey& name) { return FChildNames.Find(BoundNode(), name); }
+
     // The kind's default text of a property ("" when it has none).
     QString DefaultOf(const TXmlKey& propName);
 
@@ -90,6 +104,7 @@ public:
     {
         FReadNames.clear();
         FReadTexts.clear();
+        FReadHeld = false;
     }
 
 private:
@@ -122,7 +137,7 @@ private:
     }
     [[noreturn]] static void ThrowUnbound();
     // Sets the child's text, under the name converted with the defaults.
-    static void WriteText(pugi::xml_node node, const TXmlKey& propName, const TVellComDefaultValue& defaultValue,
+    void WriteText(pugi::xml_node node, const TXmlKey& propName, const TVellComDefaultValue& defaultValue,
                           const char* utf8Text);
 
     const TVellComDefaultData* FComDefaultData = nullptr;
@@ -135,6 +150,10 @@ private:
     const TVellComLookupStep* FNextStep = nullptr;
     const TVellComLookupStep* FPlanEnd = nullptr;
     bool FLookupsStarted = false;
+    // Whether the values read since ClearReadNames came from an element
+    // bound as held that nothing was written into: a child read is then
+    // still the node it was, under the name it had.
+    bool FReadHeld = false;
     // The lookups of the first element of a kind to start with the name,
     // offered as a plan when the element is done with.
     std::unique_ptr<TVellComLookupPlan> FRecording;

@@ -1,6 +1,6 @@
 #include "components/UVellComponent.h"
 
-#include <cstring>
+#include <cstddef>
 
 #include "Karvex/Error.h"
 #include "Karvex/Logger.h"
@@ -1088,8 +1088,28 @@ struct TComAttributeValues {
     const char* H = nullptr;
     const char* ZOrder = nullptr;
     const char* RepeatID = nullptr;
+    const char* ControlID = nullptr;
+    const char* ControlTypeID = nullptr;
+    // Whether the element holds no attribute but these: nothing of its
+    // attributes is then left to keep.
+    bool OnlyComAttributes = true;
 };
 
+// Whether a stored name is exactly that name, its end included, compared in
+// place: a call to strcmp cost as much as the rest of telling the name.
+// The bytes after a shorter name's NUL are never read.
+template <std::size_t N>
+bool NameIs(const char* name, const char (&literal)[N])
+{
+    for (std::size_t i = 0; i < N; ++i)
+        if (name[i] != literal[i])
+            return false;
+    return true;
+}
+
+// The slot of an attribute every component reads (its identity, place,
+// order and repeat id), nullptr for any other. Asked for every attribute of
+// every element read: the first letter leaves at most two names to compare.
 const char** AttributeSlot(TComAttributeValues& values, const char* name)
 {
     switch (name[0]) {
@@ -1097,8 +1117,12 @@ const char** AttributeSlot(TComAttributeValues& values, const char* name)
     case 'y': return name[1] == 0 ? &values.Y : nullptr;
     case 'w': return name[1] == 0 ? &values.W : nullptr;
     case 'h': return name[1] == 0 ? &values.H : nullptr;
-    case 'z': return std::strcmp(name, "zOrder") == 0 ? &values.ZOrder : nullptr;
-    case 'r': return std::strcmp(name, "repeatID") == 0 ? &values.RepeatID : nullptr;
+    case 'z': return NameIs(name, "zOrder") ? &values.ZOrder : nullptr;
+    case 'r': return NameIs(name, "repeatID") ? &values.RepeatID : nullptr;
+    case 'c':
+        if (NameIs(name, "controlID"))
+            return &values.ControlID;
+        return NameIs(name, "controlTypeID") ? &values.ControlTypeID : nullptr;
     default: return nullptr;
     }
 }
@@ -1106,27 +1130,27 @@ const char** AttributeSlot(TComAttributeValues& values, const char* name)
 TComAttributeValues ComAttributeValues(pugi::xml_node element)
 {
     TComAttributeValues values;
-    for (pugi::xml_attribute attr = element.first_attribute(); attr; attr = attr.next_attribute())
-        if (const char** slot = AttributeSlot(values, attr.name()); slot && !*slot)
+    for (pugi::xml_attribute attr = element.first_attribute(); attr; attr = attr.next_attribute()) {
+        const char** slot = AttributeSlot(values, attr.name());
+        if (!slot)
+            values.OnlyComAttributes = false;
+        else if (!*slot)
             *slot = attr.value();
+    }
     return values;
 }
 
-// Whether the attribute is one every component reads (its identity, place,
-// order and repeat id). Asked for every attribute of every element read:
-// the first letter leaves at most two names to compare.
 bool IsComAttribute(const char* name)
 {
-    switch (name[0]) {
-    case 'x':
-    case 'y':
-    case 'w':
-    case 'h': return name[1] == 0;
-    case 'z': return std::strcmp(name, "zOrder") == 0;
-    case 'r': return std::strcmp(name, "repeatID") == 0;
-    case 'c': return std::strcmp(name, "controlID") == 0 || std::strcmp(name, "controlTypeID") == 0;
-    default: return false;
-    }
+    TComAttributeValues values;
+    return AttributeSlot(values, name) != nullptr;
+}
+
+// A child the base reads other than as a value, found by the bag where it
+// is bound to the element (a missing one, the common case, without a walk).
+pugi::xml_node FindReadChild(TVellComXmlReader& bag, pugi::xml_node element, const TXmlKey& name)
+{
+    return bag.ComXmlNode() == element ? bag.FindChild(name) : FindXmlChild(element, name.Literal());
 }
 
 qint64 AttributeInt64(const char* stored)
@@ -1250,6 +1274,7 @@ void TVellComponent::ComXMLToProperty(pugi::xml_node comNode)
 {
     FXmlReader.ClearReadNames();
     FXmlNamesUsed.clear();
+    FKeptXml.ForgetAttributesUsed();
     XMLToProperty(comNode);
     FXmlReader.EndElement();
     KeepUnknownXml(comNode);
@@ -1377,7 +1402,7 @@ void TVellComponent::XMLToProperty(pugi::xml_node comNode)
     const TComAttributeValues attributes = ComAttributeValues(comNode);
     FRepeatID = attributes.RepeatID ? QString::fromUtf8(attributes.RepeatID) : QString();
     FZOrder = int(AttributeInt64(attributes.ZOrder));
-    FXmlReader.SetComXmlNode(comNode);
+    BindReadElement(comNode, attributes.OnlyComAttributes);
     ReadXmlBagValues();
     ReadXmlStates(comNode);
     ReadXmlInteractions(comNode);
@@ -1388,6 +1413,19 @@ void TVellComponent::XMLToProperty(pugi::xml_node comNode)
                      AttributeInt64(placed.H));
     RefreshRemarkFlag();
     RepaintCom();
+}
+
+// An element read in place stays as it is to the end of the read: the bag
+// need not watch it for new children, and what its attributes held is known.
+void TVellComponent::BindReadElement(pugi::xml_node comNode, bool onlyComAttributes)
+{
+    if (!ReadsElementInPlace()) {
+        FXmlReader.SetComXmlNode(comNode);
+        return;
+    }
+    FXmlReader.SetHeldComXmlNode(comNode);
+    if (onlyComAttributes)
+        FKeptXml.NoteAttributesUsed(comNode);
 }
 
 void TVellComponent::ReadXmlBagValues()
@@ -1460,7 +1498,7 @@ void TVellComponent::ReadXmlStates(pugi::xml_node comNode)
     // Applying an element replaces the states rather than adding to them.
     FStates.DisposeAll();
     FUnreadStates = {};
-    const pugi::xml_node states = FindXmlChild(comNode, "states");
+    const pugi::xml_node states = FindReadChild(FXmlReader, comNode, "states");
     if (!states)
         return;
     MarkXmlNameUsed(QStringLiteral("states"));
@@ -1499,14 +1537,14 @@ void TVellComponent::ReadXmlStates(pugi::xml_node comNode)
 
 void TVellComponent::ReadXmlInteractions(pugi::xml_node comNode)
 {
-    const pugi::xml_node links = FindXmlChild(comNode, "links");
+    const pugi::xml_node links = FindReadChild(FXmlReader, comNode, "links");
     if (IVellComLinks* made = links ? Links() : nullptr) {
         MarkXmlNameUsed(QStringLiteral("links"));
         made->ImportFromXML(links);
         if (!IsOnMobilePage())
             made->ApplyAnimate(TVellLinkAnimateType::AmNone);
     }
-    const pugi::xml_node data = FindXmlChild(comNode, "interactiveData");
+    const pugi::xml_node data = FindReadChild(FXmlReader, comNode, "interactiveData");
     if (IVellInteractiveEntries* entries = data ? InteractiveEntries() : nullptr) {
         MarkXmlNameUsed(QStringLiteral("interactiveData"));
         entries->ImportXml(data, FID);

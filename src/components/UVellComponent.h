@@ -731,6 +731,7 @@ private:
     void WriteXmlStates(pugi::xml_node comNode);
     void WriteXmlBagValues();
     void WriteXmlInteractions(pugi::xml_node comNode);
+    void BindReadElement(pugi::xml_node comNode, bool onlyComAttributes);
     void ReadXmlBagValues();
     void ReadXmlFlags();
     void ReadXmlLook();

@@ -633,6 +633,41 @@ TEST_F(ComXmlTest, WhatTheComponentDoesNotUnderstandIsWrittenBack)
     EXPECT_EQ(ChildNames(again), (QStringList{"text", "groupChildrenDescriptors", "links"}));
 }
 
+// Whether anything of an element's attributes is left to keep is known
+// from the walk that reads them; what one element had must not decide for
+// the next one, which parsing may place at the same address.
+TEST_F(ComXmlTest, LeftOverAttributesAreKeptWhateverElementCameBefore)
+{
+    const char* const elements[] = {
+        R"(<control controlID="A" controlTypeID="TestKind" x="1" y="2" w="3" h="4" zOrder="1"/>)",
+        R"(<control controlID="A" controlTypeID="TestKind" x="1" y="2" w="3" h="4" zOrder="1" masterID="M1"/>)",
+        R"(<control controlID="A" controlTypeID="TestKind" x="1" y="2" w="3" h="4" zOrder="1"/>)",
+        R"(<control controlIDs="Q" controlTypeID="TestKind" x="1"/>)",
+    };
+    const char* const kept[] = {"<missing>", "M1", "<missing>", "<missing>"};
+    for (size_t i = 0; i < std::size(elements); ++i) {
+        com->ComXMLToProperty(Parse(elements[i]));
+        EXPECT_EQ(Attr(com->XmlNode(), "masterID"), kept[i]) << elements[i];
+    }
+    EXPECT_EQ(Attr(com->XmlNode(), "controlIDs"), "Q");
+}
+
+// A value written through the bag into the element it reads is found by the
+// lookups that follow, though the element was bound as one left unchanged.
+TEST_F(ComXmlTest, AValueWrittenIntoAHeldElementIsReadBack)
+{
+    const pugi::xml_node element = Parse("<control><color>5</color></control>");
+    TVellComXmlReader bag(QStringLiteral("TestKind"));
+    bag.SetHeldComXmlNode(element);
+    ASSERT_EQ(bag.ReadXmlInteger("color"), 5);
+    ASSERT_EQ(bag.ReadXmlString("alias"), "");
+    bag.WriteXmlString("alias", "a%20b");
+    bag.WriteXmlInteger("borderColor", 7);
+    EXPECT_EQ(bag.ReadXmlString("alias"), "a%20b");
+    EXPECT_EQ(bag.ReadXmlInteger("borderColor"), 7);
+    EXPECT_TRUE(bag.FindChild("alias"));
+}
+
 TEST_F(ComXmlTest, ApplyingAnElementKeepsTheIdentity)
 {
     const QString id = com->ID();

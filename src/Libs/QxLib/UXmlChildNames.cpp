@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 namespace {
@@ -39,6 +41,7 @@ void TXmlChildNames::Reset()
 {
     FElement = pugi::xml_node();
     FLastChild = pugi::xml_node();
+    FHeld = pugi::xml_node();
     FBits[0] = FBits[1] = 0;
     FCount = 0;
     FComplete = true;
@@ -67,9 +70,22 @@ void TXmlChildNames::Add(uint32_t hash, uint32_t place)
     ++FCount;
 }
 
+#ifndef NDEBUG
+void TXmlChildNames::CheckHeld(pugi::xml_node element) const
+{
+    if (!SameNode(element.last_child(), FLastChild)) {
+        std::fprintf(stderr, "TXmlChildNames: an element held unchanged gained or lost a child\n");
+        std::abort();
+    }
+}
+#endif
+
 void TXmlChildNames::Take(pugi::xml_node element)
 {
+    // Taking the names again keeps the element held, if it is.
+    const pugi::xml_node held = FHeld;
     Reset();
+    FHeld = held;
     FElement = element;
     FLastChild = element.last_child();
     uint32_t place = 1;
@@ -108,7 +124,7 @@ pugi::xml_node TXmlChildNames::FindTaking(pugi::xml_node element, const TXmlKey&
     // A NUL ends a stored name early: such a text takes the plain walk.
     if (!name.IsPlain() || !IsNode(element))
         return FindNamed(element, name);
-    if (!SameNode(element, FElement) || !SameNode(element.last_child(), FLastChild))
+    if (!SameNode(element, FElement) || !Unchanged(element))
         Take(element);
     return HasBit(name.Hash()) ? FindHeld(element, name) : NoNode();
 }

@@ -12,7 +12,8 @@
 // keeps alive while it asks: a kind may remove children while it is read.
 // Children appended since the names were taken are seen (the names are taken
 // again when the element's last child differs); children removed move the
-// later ones to other positions, which the check notices.
+// later ones to other positions, which the check notices. An element the
+// caller holds unchanged skips asking for its last child at every lookup.
 #include "Libs/QxLib/UXmlKey.h"
 
 #include <pugixml.hpp>
@@ -27,13 +28,19 @@ public:
     {
         // The common answer, told by one bit without calling into the
         // parser: the element holds no such name and has gained no child.
-        if (name.IsPlain() && !HasBit(name.Hash()) && SameNode(element, FElement) &&
-            SameNode(element.last_child(), FLastChild))
+        if (name.IsPlain() && !HasBit(name.Hash()) && SameNode(element, FElement) && Unchanged(element))
             return NoNode();
         return FindTaking(element, name);
     }
-    // Forgets the names taken (the element is another or was rebuilt).
+    // Forgets the names taken (the element is another or was rebuilt), and
+    // any element held.
     void Reset();
+    // The caller promises that the element gains and loses no child until
+    // Release or Reset: a reader that leaves the element it reads as it is.
+    // The last child is then no longer asked for at every lookup (a call
+    // into the parser each time, as dear as the rest of a missing lookup).
+    void Hold(pugi::xml_node element) { FHeld = element; }
+    void Release() { FHeld = pugi::xml_node(); }
 
     // An empty node and the test for one, made and told without a call into
     // the parser: most lookups answer with the one and ask the other.
@@ -47,6 +54,23 @@ private:
     {
         return std::bit_cast<const void*>(a) == std::bit_cast<const void*>(b);
     }
+    // Whether the element, the one whose names were taken, holds the
+    // children it held then (or the same ones, in the same places).
+    bool Unchanged(pugi::xml_node element) const
+    {
+        if (SameNode(element, FHeld)) {
+            CheckHeld(element);
+            return true;
+        }
+        return SameNode(element.last_child(), FLastChild);
+    }
+#ifdef NDEBUG
+    static void CheckHeld(pugi::xml_node) {}
+#else
+    // Debug builds test the promise, so that every test reading an element
+    // in place proves it.
+    void CheckHeld(pugi::xml_node element) const;
+#endif
     bool HasBit(uint32_t hash) const
     {
         const uint32_t bit = BitOf(hash);
@@ -70,6 +94,7 @@ private:
 
     pugi::xml_node FElement;
     pugi::xml_node FLastChild;
+    pugi::xml_node FHeld;
     // One bit per hashed name, chosen by the hash's top bits: with the dozen
     // children an element has, most missing names are told by their bit
     // alone, before the names held are looked at.

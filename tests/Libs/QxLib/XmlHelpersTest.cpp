@@ -315,6 +315,37 @@ TEST(XmlChildNamesTest, FollowsChildrenAddedAndRemovedBetweenLookups)
     EXPECT_FALSE(names.Find(n, "b"));
 }
 
+// An element held unchanged is not watched for new children; once released
+// (or the names reset) it is again, and a held element that changes anyway
+// stops a debug build at the next lookup.
+TEST(XmlChildNamesTest, AHeldElementIsWatchedAgainOnceReleased)
+{
+    pugi::xml_document doc = Parse("<n><a/></n>");
+    pugi::xml_node n = doc.child("n");
+    for (const bool reset : {false, true}) {
+        SCOPED_TRACE(reset);
+        TXmlChildNames names;
+        names.Hold(n);
+        EXPECT_TRUE(names.Find(n, "a"));
+        EXPECT_FALSE(names.Find(n, "font"));
+        reset ? names.Reset() : names.Release();
+        const pugi::xml_node font = n.append_child("font");
+        EXPECT_EQ(font, names.Find(n, "font"));
+        n.remove_child(font);
+    }
+#ifndef NDEBUG
+    TXmlChildNames names;
+    names.Hold(n);
+    ASSERT_FALSE(names.Find(n, "font"));
+    EXPECT_DEATH(
+        {
+            n.append_child("font");
+            names.Find(n, "other");
+        },
+        "held unchanged");
+#endif
+}
+
 // A child is found where it was when the names were taken, and only a
 // check of the name there tells that the element changed: a child removed
 // before it moves it, and may move a second one of its name (or a child
