@@ -176,7 +176,7 @@ void TVellPageWorker::BuildComponents(TVellPageDocument& document)
     if (!controls)
         return;
     TVellStoredControls stored(controls);
-    TVellRootGroupPageComponents(*FRootGroup).CreateComsFromControls(stored.BuildFrom());
+    TVellRootGroupPageComponents(*FRootGroup).CreateComsFromCountedControls(stored.BuildFrom(), stored.GroupLevels());
     stored.KeepRenumbering();
 }
 
