@@ -3,8 +3,8 @@
 #include "components/UVellGroup.h"
 #include "Karvex/NestingLimits.h"
 
-#include "components/UVellChildrenSurvey.h"
 #include "components/UComSheetPacker.h"
+#include "components/UVellChildrenSurvey.h"
 #include "components/UVellComExtsMobilePictures.h"
 #include "components/UVellComExtsSwitches.h"
 #include "components/UVellComFactory.h"

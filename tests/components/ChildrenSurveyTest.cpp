@@ -46,12 +46,14 @@ TEST(ChildrenSurvey, CountsGroupLevelsAndChecksStoredOrders)
         {"written with a leading zero", StoredCtl(0) + "<control zOrder=\"01\"/>", 0, false},
         {"left out", StoredCtl(0) + "<control/>", 0, false},
         {"other elements take no place", StoredCtl(0) + "<note zOrder=\"9\"/>" + StoredCtl(1), 0, true},
-        {"members number from 0 again", StoredCtl(0) + StoredCtl(1, StoredChildren(StoredCtl(0) + StoredCtl(1))), 1, true},
+        {"members number from 0 again", StoredCtl(0) + StoredCtl(1, StoredChildren(StoredCtl(0) + StoredCtl(1))), 1,
+         true},
         {"a member out of place", StoredCtl(0, StoredChildren(StoredCtl(1))), 1, false},
         {"the deepest branch decides", StoredNest(3) + StoredNest(5) + StoredNest(2), 5, false},
-        {"a second children element is not built", StoredCtl(0, StoredChildren(StoredCtl(0)) + StoredChildren(StoredCtl(7))), 1, true},
-        {"children elements count wherever they stand", StoredCtl(0, "<kept>" + StoredChildren(StoredChildren("")) + "</kept>"), 2,
-         true},
+        {"a second children element is not built",
+         StoredCtl(0, StoredChildren(StoredCtl(0)) + StoredChildren(StoredCtl(7))), 1, true},
+        {"children elements count wherever they stand",
+         StoredCtl(0, "<kept>" + StoredChildren(StoredChildren("")) + "</kept>"), 2, true},
         {"counting stops beyond the limit", StoredNest(400), TVellChildrenSurvey::Limit + 1, true},
     };
     for (const TCase& c : cases) {
