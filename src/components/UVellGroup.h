@@ -29,6 +29,7 @@
 
 class TVellGroup;
 class TVellRootGroup;
+struct TVellComKindEntry;
 
 namespace UVellGroup {
 Q_NAMESPACE
@@ -199,6 +200,10 @@ public:
     void CreateComItemsByXMLNode(pugi::xml_node comItemsNode, QList<TVellComponent*>* result,
                                  const QPointF& offsetPos, TCreateComFromXMLZOrderMode zOrderMode,
                                  bool isForceAsRepeater);
+    // A page's stored components, with their stored ids and stacking order,
+    // whose group levels below comItemsNode were counted already (by the
+    // survey that also checks the stored stacking orders).
+    void CreateCountedItemsByXMLNode(pugi::xml_node comItemsNode, int groupLevels);
     void CreateChildrenFromXml(TVellGroup* topGroup, TCreateComFromXMLZOrderMode zOrderMode, bool isForceAsRepeater,
                                const QPointF& offsetPos, QList<TVellComponent*>* result, pugi::xml_node node);
     void ResolveChildNodes();
@@ -361,9 +366,10 @@ private:
     bool IsPreviewing() const;
     bool MayCreateChild(const QString& typeID) const;
     void PlaceOnPage(TVellComponent* com);
-    TVellComponent* CreateChildFromElement(pugi::xml_node element, const QString& typeID, int n,
-                                           TCreateComFromXMLZOrderMode zOrderMode);
-    std::unique_ptr<TVellComponent> CreateKindOrStandIn(const QString& typeID, int index);
+    TVellComponent* CreateChildFromElement(pugi::xml_node element, const TVellComKindEntry* kind,
+                                           const QString& typeID, int n, TCreateComFromXMLZOrderMode zOrderMode);
+    std::unique_ptr<TVellComponent> CreateKindOrStandIn(const TVellComKindEntry* kind, const QString& typeID,
+                                                        int index);
     TVellComponent* ReadElementOrStandIn(TVellComponent* com, pugi::xml_node element);
     void BuildNestedChildren(TVellGroup* group, pugi::xml_node element, TVellGroup* topGroup,
                              TCreateComFromXMLZOrderMode zOrderMode, const QPointF& offsetPos,

@@ -4,6 +4,7 @@
 #include "Karvex/NestingLimits.h"
 
 #include "components/UComSheetPacker.h"
+#include "components/UVellChildrenSurvey.h"
 #include "components/UVellComExtsMobilePictures.h"
 #include "components/UVellComExtsSwitches.h"
 #include "components/UVellComFactory.h"
@@ -64,20 +65,19 @@ QString StoredText(pugi::xml_node element, const char* name)
 }
 
 // A known kind's id is the kind table's own text, which every component of
-// the kind then shares instead of holding a copy.
-QString StoredTypeID(pugi::xml_node element)
+// the kind then shares instead of holding a copy; the kind found is kept for
+// making the component, which need not search the kinds again.
+QString StoredTypeID(pugi::xml_node element, const TVellComKindEntry*& kind)
 {
+    kind = nullptr;
     const pugi::xml_attribute attr = element.attribute("controlTypeID");
     if (!attr)
         return QString();
-    if (const TVellComKindEntry* kind = TVellFactory::FindKindUtf8(attr.value()))
-        return kind->TypeID;
-    return QString::fromUtf8(attr.value());
+    kind = TVellFactory::FindKindUtf8(attr.value());
+    return kind ? kind->TypeID : QString::fromUtf8(attr.value());
 }
 
-// Far above any real page; component reading and writing recurse per level.
-constexpr int MaxGroupNesting = 256;
-const char* const ChildrenElement = "groupChildrenDescriptors";
+constexpr int MaxGroupNesting = TVellChildrenSurvey::Limit;
 
 [[noreturn]] void FailGroupNesting()
 {
@@ -92,42 +92,6 @@ int GroupLevelOf(const TVellComponent& com)
     for (const IVellGroup* group = com.ParentGroup(); group; group = group->GroupCom().ParentGroup())
         ++level;
     return level;
-}
-
-bool IsChildrenElement(const char* name)
-{
-    return name[0] == ChildrenElement[0] && std::strcmp(name, ChildrenElement) == 0;
-}
-
-// The deepest nesting of group children in the component XML below top,
-// counted without recursion. The walk follows the tree's own links rather
-// than keeping a list of pending nodes: it visits every element of the page.
-int GroupLevelsIn(pugi::xml_node top)
-{
-    int level = 0;
-    int deepest = 0;
-    pugi::xml_node node = top.first_child();
-    while (node) {
-        if (node.type() == pugi::node_element) {
-            const int own = level + (IsChildrenElement(node.name()) ? 1 : 0);
-            deepest = std::max(deepest, own);
-            if (deepest > MaxGroupNesting)
-                return deepest;
-            if (pugi::xml_node first = node.first_child()) {
-                level = own;
-                node = first;
-                continue;
-            }
-        }
-        while (!node.next_sibling()) {
-            node = node.parent();
-            if (node == top)
-                return deepest;
-            level -= IsChildrenElement(node.name()) ? 1 : 0;
-        }
-        node = node.next_sibling();
-    }
-    return deepest;
 }
 
 // Writes the child's place as its "zOrder", unless the element says exactly
@@ -148,10 +112,17 @@ void KeepZOrderAttr(pugi::xml_node element, int z)
     attr.set_value(z);
 }
 
+// groupLevels: the deepest nesting of group children elements below the
+// children about to be built.
+void CheckGroupNesting(const TVellGroup& group, int groupLevels)
+{
+    if (GroupLevelOf(group) + 1 + groupLevels > MaxGroupNesting)
+        FailGroupNesting();
+}
+
 void CheckGroupNesting(const TVellGroup& group, pugi::xml_node children)
 {
-    if (GroupLevelOf(group) + 1 + GroupLevelsIn(children) > MaxGroupNesting)
-        FailGroupNesting();
+    CheckGroupNesting(group, TVellChildrenSurvey(children, false).GroupLevels());
 }
 
 // Which kinds a group takes as children, asked once a kind for a walk over
@@ -296,8 +267,17 @@ void TVellGroup::CreateComItemsByXMLNode(pugi::xml_node comItemsNode, QList<TVel
         worker->ContentChanged(TPageContentChangedType::CcComCreated);
 }
 
-TVellComponent* TVellGroup::CreateChildFromElement(pugi::xml_node element, const QString& typeID, int n,
-                                                   TCreateComFromXMLZOrderMode zOrderMode)
+void TVellGroup::CreateCountedItemsByXMLNode(pugi::xml_node comItemsNode, int groupLevels)
+{
+    CheckGroupNesting(*this, groupLevels);
+    CreateChildrenFromXml(this, TCreateComFromXMLZOrderMode::zmForceEqual, false, QPointF(0, 0), nullptr,
+                          comItemsNode);
+    if (IVellGroupPageWorker* worker = GroupWorker())
+        worker->ContentChanged(TPageContentChangedType::CcComCreated);
+}
+
+TVellComponent* TVellGroup::CreateChildFromElement(pugi::xml_node element, const TVellComKindEntry* kind,
+                                                   const QString& typeID, int n, TCreateComFromXMLZOrderMode zOrderMode)
 {
     using M = TCreateComFromXMLZOrderMode;
     const int z = StoredInt(element, "zOrder");
@@ -312,7 +292,7 @@ TVellComponent* TVellGroup::CreateChildFromElement(pugi::xml_node element, const
     std::unique_ptr<TVellComponent> created;
     {
         const TVellComStoredID storedID(!id.isEmpty());
-        created = CreateKindOrStandIn(typeID, index);
+        created = CreateKindOrStandIn(kind, typeID, index);
     }
     if (!id.isEmpty())
         created->_ResetID_(id);
@@ -325,13 +305,15 @@ TVellComponent* TVellGroup::CreateChildFromElement(pugi::xml_node element, const
 
 // A stored component of a kind this program does not know is kept by a
 // stand-in: refusing it would refuse the whole page, and dropping it would
-// lose it at the next save. The factory's own answer stays an error.
-std::unique_ptr<TVellComponent> TVellGroup::CreateKindOrStandIn(const QString& typeID, int index)
+// lose it at the next save. The factory's own answer stays an error. kind is
+// the entry of typeID as the caller found it (null for none): made from it,
+// the component does not search the kinds again, as the factory would.
+std::unique_ptr<TVellComponent> TVellGroup::CreateKindOrStandIn(const TVellComKindEntry* kind, const QString& typeID,
+                                                                int index)
 {
     if (typeID.isEmpty())
         return ComFactory().CreateComponent(typeID, this, PageLayer(), index);
-    // Made from the entry found here: the factory would search the kinds again.
-    if (const TVellComKindEntry* kind = TVellFactory::FindKind(typeID))
+    if (kind)
         return kind->Create(this, typeID, PageLayer(), index);
     TLogger::GetInstance()->Error(typeID + QStringLiteral(" not found; kept as stored"));
     return TVellUnknownCom::Make(this, typeID, PageLayer(), index);
@@ -391,9 +373,11 @@ void TVellGroup::CreateChildrenFromXml(TVellGroup* topGroup, TCreateComFromXMLZO
             --n;
             continue;
         }
-        QString typeID = StoredTypeID(element);
+        const TVellComKindEntry* kind = nullptr;
+        QString typeID = StoredTypeID(element, kind);
         if (isForceAsRepeater && typeID == GroupTypeID) {
             typeID = RepeaterItemTypeID;
+            kind = TVellFactory::FindKind(typeID);
             SetXmlAttrText(element, QStringLiteral("controlTypeID"), typeID);
             SetXmlAttrText(element, QStringLiteral("caption"), ComFactory().GetGroupDisplayName(typeID));
         }
@@ -401,7 +385,7 @@ void TVellGroup::CreateChildrenFromXml(TVellGroup* topGroup, TCreateComFromXMLZO
         if (!acceptedKinds.Accepts(typeID))
             return;
         anyOnTop = anyOnTop || ComFactory().IsInvisualInteractiveCom(typeID);
-        TVellComponent* com = CreateChildFromElement(element, typeID, n, zOrderMode);
+        TVellComponent* com = CreateChildFromElement(element, kind, typeID, n, zOrderMode);
         if (!preview) {
             RenumberGroupItemsZOrder(FItems, renumberAll ? 0 : com->ZOrder());
             renumberAll = false;

@@ -9,6 +9,7 @@
 #include "PCommon/Pages/UVellMasterPage.h"
 #include "PCommon/Pages/UVellPage.h"
 #include "PCommon/Pages/UVellRootGroupPageComponents.h"
+#include "Platform/Fmx/Host/THostUpdateHold.h"
 #include "Platform/Rtl/TMessageManager.h"
 #include "components/UVellComFactory.h"
 #include "components/UVellPageWorkerCopyHelper.h"
@@ -113,6 +114,8 @@ bool TVellPageWorker::LoadPage(TVellPage* page, bool delayFreeCom, bool needSave
 
 void TVellPageWorker::DoLoad(TVellPage* page, bool delayFreeCom, bool needSave)
 {
+    // The canvas shows the page once it is built, with one update.
+    Fmx::THostUpdateHold held(*this);
     if (FCurrentPage && FScrollView)
         FCurrentPage->SetLastPagePosition(FScrollView->ScrollValue());
     if (OnBeforePageLoad)
@@ -148,8 +151,12 @@ void TVellPageWorker::DoLoad(TVellPage* page, bool delayFreeCom, bool needSave)
         FAllMasterChildItems.clear();
         FailLoad(QString::fromUtf8(error.what()));
     }
+    // A notice waits for the user: the page shows behind it.
+    held.Release();
     TellUnreadStates(*page);
     TellHeldNotices(*page);
+    // What the page's handlers place shows with one more update.
+    const Fmx::THostUpdateHold placing(*this);
     FUndoManager.SetPageID(page->ID());
     if (OnAfterPageLoad)
         OnAfterPageLoad(this, page);
@@ -176,7 +183,7 @@ void TVellPageWorker::BuildComponents(TVellPageDocument& document)
     if (!controls)
         return;
     TVellStoredControls stored(controls);
-    TVellRootGroupPageComponents(*FRootGroup).CreateComsFromControls(stored.BuildFrom());
+    TVellRootGroupPageComponents(*FRootGroup).CreateComsFromCountedControls(stored.BuildFrom(), stored.GroupLevels());
     stored.KeepRenumbering();
 }
 

@@ -22,6 +22,10 @@ public:
     void KeepRenumbering();
     // Whether the stored orders already were the positions.
     bool BuildsInPlace() const { return FBuildFrom == FStored; }
+    // The deepest nesting of group children below the stored element, as the
+    // walk that checked the orders counted it (counting stops beyond the
+    // groups' limit).
+    int GroupLevels() const { return FGroupLevels; }
 
     // Every stacking order below parent, at every level, set to its position.
     static void Renumber(pugi::xml_node parent);
@@ -32,4 +36,5 @@ private:
     pugi::xml_node FStored;
     pugi::xml_document FCopy;
     pugi::xml_node FBuildFrom;
+    int FGroupLevels = 0;
 };

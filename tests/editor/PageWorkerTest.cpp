@@ -21,6 +21,7 @@
 #include <QRegularExpression>
 
 #include <sstream>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -248,6 +249,27 @@ TEST_F(PageWorkerTest, StoredStackingOrdersBecomePositionsOnlyWhenThePageBuilds)
         EXPECT_FALSE(worker.LoadPage(pageB, false, false));
         EXPECT_EQ(ControlsText(*pageB), before);
         ASSERT_TRUE(worker.LoadPage(pageA, false, false));
+    }
+}
+
+// The walk that checks the stored orders also counts the group levels: a
+// page nesting groups beyond the limit opens nothing and stays as stored.
+TEST_F(PageWorkerTest, APageNestingGroupsBeyondTheLimitIsRefusedAsStored)
+{
+    for (const auto& [depth, opens] : {std::pair{255, true}, std::pair{256, false}}) {
+        SCOPED_TRACE(depth);
+        QByteArray nest = R"(<control controlID="Leaf" controlTypeID="Border" w="10" h="10" zOrder="0"/>)";
+        for (int level = depth; level > 0; --level)
+            nest = R"(<control controlID="N)" + QByteArray::number(level) +
+                   R"(" controlTypeID="__group__" w="100" h="100" zOrder="0"><groupChildrenDescriptors>)" + nest +
+                   "</groupChildrenDescriptors></control>";
+        SetContent(*pageB, R"(<vellup version="5.0" minAllowVersion="5.0"><controls>)" + nest + "</controls></vellup>");
+        ASSERT_TRUE(worker.LoadPage(pageA, false, false));
+        const QString before = ControlsText(*pageB);
+        EXPECT_EQ(worker.LoadPage(pageB, false, false), opens);
+        EXPECT_EQ(worker.RootGroup()->Items().size(), opens ? 1 : 0);
+        if (!opens)
+            EXPECT_EQ(ControlsText(*pageB), before);
     }
 }
 

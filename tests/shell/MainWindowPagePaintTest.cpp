@@ -59,6 +59,21 @@ protected:
         Root().SelNone(false);
     }
 
+    // Where the window shows the page view's controls.
+    QRect ShownRect() const
+    {
+        const Fmx::TControlHost& host = *Area().Host();
+        const QWidget& viewport = *Area().viewport();
+        const QRect hostInWindow(host.mapTo(window.get(), QPoint(0, 0)), host.size());
+        return hostInWindow & QRect(viewport.mapTo(window.get(), QPoint(0, 0)), viewport.size());
+    }
+
+    // That part of a grab of the whole window.
+    QImage ShownView() const
+    {
+        return window->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(ShownRect());
+    }
+
     // The work area as a grab of the whole window shows it (the view well
     // inside the window, as on the screen), beside the view's controls
     // painted whole into an image over the window's background. A few dozen
@@ -69,12 +84,11 @@ protected:
         QApplication::processEvents();
         const Fmx::TControlHost& host = *Area().Host();
         Fmx::TControl& root = *host.Root();
-        const QWidget& viewport = *Area().viewport();
         const QRect hostInWindow(host.mapTo(window.get(), QPoint(0, 0)), host.size());
-        const QRect shown = hostInWindow & QRect(viewport.mapTo(window.get(), QPoint(0, 0)), viewport.size());
+        const QRect shown = ShownRect();
         ASSERT_FALSE(shown.isEmpty());
 
-        const QImage screen = window->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(shown);
+        const QImage screen = ShownView();
         QImage painted(shown.size(), QImage::Format_ARGB32_Premultiplied);
         painted.fill(window->palette().color(QPalette::Window));
         // The view's zoom is the root's scale.
@@ -100,6 +114,38 @@ TEST_F(MainWindowPagePaintTest, APageOfThirtyMixedComponentsShowsAsItPaints)
     window->Act_ZoomIn->trigger();
     Area().SetScrollValue(QPointF(120, 90));
     ExpectScreenIsThePicture("thirty_mixed_components_zoomed");
+}
+
+// A page opened again shows as it was left, and the canvas is asked for one
+// update for the page built and one for what the page's handlers then place,
+// not one for each component.
+TEST_F(MainWindowPagePaintTest, APageOpenedAgainShowsAsLeftAfterTwoUpdates)
+{
+    FillPage();
+    TVellPage* filled = Worker().CurrentPage();
+    ASSERT_NE(filled, nullptr);
+    QApplication::processEvents();
+    const QImage left = ShownView();
+
+    TVellDocument& document = *window->ProjectManager()->VellDocument();
+    TVellPage* other = document.AddPage(document.MainModule(), QStringLiteral("Other"));
+    Tree()->LoadProject(true);
+    Tree()->OpenPage(other);
+    ASSERT_EQ(Worker().CurrentPage(), other);
+    QApplication::processEvents();
+
+    const Fmx::TControlHost& host = *Area().Host();
+    const qint64 asked = host.UpdatesAsked();
+    Tree()->OpenPage(filled);
+    ASSERT_EQ(Worker().CurrentPage(), filled);
+    EXPECT_EQ(Root().Items().size(), 30);
+    EXPECT_LE(host.UpdatesAsked() - asked, 2);
+    QApplication::processEvents();
+    const QImage shown = ShownView();
+    TestSupport::SaveImageForReview(left, "page_left");
+    TestSupport::SaveImageForReview(shown, "page_opened_again");
+    EXPECT_LT(TestSupport::DifferingShare(left, shown, 8), 0.001);
+    ExpectScreenIsThePicture("page_opened_again");
 }
 
 // One shape duplicated with Ctrl+D until the page holds nine: the ninth

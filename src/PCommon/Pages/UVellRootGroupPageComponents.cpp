@@ -16,3 +16,8 @@ void TVellRootGroupPageComponents::CreateComsFromControls(pugi::xml_node control
 {
     FRoot.CreateComItemsByXMLNode(controls, nullptr, QPointF(0, 0), TCreateComFromXMLZOrderMode::zmForceEqual, false);
 }
+
+void TVellRootGroupPageComponents::CreateComsFromCountedControls(pugi::xml_node controls, int groupLevels)
+{
+    FRoot.CreateCountedItemsByXMLNode(controls, groupLevels);
+}

@@ -13,6 +13,8 @@ public:
     int AllComsCount() const override;
     // Builds with the stored IDs and stacking order, without offset.
     void CreateComsFromControls(pugi::xml_node controls) override;
+    // The same, for controls whose group levels were counted already.
+    void CreateComsFromCountedControls(pugi::xml_node controls, int groupLevels);
 
 private:
     TVellRootGroup& FRoot;

@@ -11,6 +11,8 @@
 #include <QToolTip>
 #include <QWheelEvent>
 
+#include <utility>
+
 namespace Fmx {
 
 namespace {
@@ -244,7 +246,24 @@ bool TControlHost::HandleKey(bool down, int key, QChar keyChar, TShiftState shif
 
 void TControlHost::InvalidateAbsoluteRect(const QRectF& rect)
 {
-    update(rect.toAlignedRect());
+    const QRect area = rect.toAlignedRect();
+    if (FUpdateHolds > 0) {
+        FHeldArea |= area;
+        return;
+    }
+    ++FUpdatesAsked;
+    update(area);
+}
+
+void TControlHost::ReleaseUpdates()
+{
+    if (FUpdateHolds == 0 || --FUpdateHolds > 0)
+        return;
+    const QRect area = std::exchange(FHeldArea, QRect());
+    if (area.isEmpty())
+        return;
+    ++FUpdatesAsked;
+    update(area);
 }
 
 QPointF TControlHost::AbsoluteToScreen(const QPointF& point) const

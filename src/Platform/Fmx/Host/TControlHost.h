@@ -4,6 +4,7 @@
 // applies its cursor and hint, and turns repaint requests into updates.
 #include "Platform/Fmx/TControl.h"
 
+#include <QRect>
 #include <QWidget>
 
 #include <memory>
@@ -36,6 +37,15 @@ public:
     void HandlePointerLeft();
     // To the focused control, else the root; returns whether the key was consumed.
     bool HandleKey(bool down, int key, QChar keyChar, TShiftState shift);
+
+    // While held (holds nest), repaint requests gather into one area, asked
+    // of Qt as one update when the last hold ends: a page load places
+    // thousands of controls, and an update each grew the widget's dirty
+    // region by thousands of small rectangles.
+    void HoldUpdates() { ++FUpdateHolds; }
+    void ReleaseUpdates();
+    // The updates asked of Qt so far.
+    qint64 UpdatesAsked() const { return FUpdatesAsked; }
 
     static Qt::CursorShape ToQtCursor(TCursor cursor);
     static TShiftState ToShiftState(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
@@ -91,6 +101,9 @@ private:
     TObserved FFocused;
     bool FPressedDouble = false;
     bool FAutoCaptured = false;
+    int FUpdateHolds = 0;
+    QRect FHeldArea;
+    qint64 FUpdatesAsked = 0;
 };
 
 } // namespace Fmx

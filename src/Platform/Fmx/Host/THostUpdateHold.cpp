@@ -1,0 +1,26 @@
+#include "Platform/Fmx/Host/THostUpdateHold.h"
+
+#include "Platform/Fmx/Host/TControlHost.h"
+#include "Platform/Fmx/TControl.h"
+
+namespace Fmx {
+
+THostUpdateHold::THostUpdateHold(const TControl& control) : FHost(dynamic_cast<TControlHost*>(control.Host()))
+{
+    if (FHost)
+        FHost->HoldUpdates();
+}
+
+THostUpdateHold::~THostUpdateHold()
+{
+    Release();
+}
+
+void THostUpdateHold::Release()
+{
+    if (FHost)
+        FHost->ReleaseUpdates();
+    FHost = nullptr;
+}
+
+} // namespace Fmx
