@@ -2,7 +2,11 @@
 
 #include "Platform/Fmx/TTextWrap.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QThread>
+
+#include <optional>
 
 std::optional<QSizeF> TVellOneLineText::SizeOf(const Fmx::TFont& font, const QString& text)
 {
@@ -10,8 +14,48 @@ std::optional<QSizeF> TVellOneLineText::SizeOf(const Fmx::TFont& font, const QSt
         return std::nullopt;
     // On the device the canvas lays text out on, so that a point is a
     // logical pixel as there.
+    if (const QFontMetricsF* metrics = GuiThreadMetricsOf(font))
+        return QSizeF(metrics->horizontalAdvance(text), metrics->height());
     const QFontMetricsF metrics(font.ToQFont(), Fmx::TextLayoutDevice());
     return QSizeF(metrics.horizontalAdvance(text), metrics.height());
+}
+
+namespace {
+
+struct TLastMetrics {
+    Fmx::TFont Font;
+    QPaintDevice* Device = nullptr;
+    std::optional<QFontMetricsF> Metrics;
+};
+
+// Freed with the application, before the fonts it refers to.
+TLastMetrics* GLastMetrics = nullptr;
+
+} // namespace
+
+const QFontMetricsF* TVellOneLineText::GuiThreadMetricsOf(const Fmx::TFont& font)
+{
+    // A page's captions mostly share one font, and a font made anew looks
+    // its face up again before it measures: the last one is kept. The font
+    // keeps up with changes to the installed fonts itself.
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread())
+        return nullptr;
+    if (!GLastMetrics) {
+        GLastMetrics = new TLastMetrics;
+        qAddPostRoutine([] {
+            delete GLastMetrics;
+            GLastMetrics = nullptr;
+        });
+    }
+    TLastMetrics& last = *GLastMetrics;
+    QPaintDevice* const device = Fmx::TextLayoutDevice();
+    if (!last.Metrics || last.Device != device || !(last.Font == font)) {
+        last.Metrics.emplace(font.ToQFont(), device);
+        last.Font = font;
+        last.Device = device;
+    }
+    return &*last.Metrics;
 }
 
 bool TVellOneLineText::IsPlainLine(const QString& text)

@@ -7,6 +7,7 @@
 // width and line height.
 #include "Platform/Fmx/TCanvas.h"
 
+#include <QFontMetricsF>
 #include <QSizeF>
 #include <QString>
 
@@ -19,6 +20,9 @@ public:
     static std::optional<QSizeF> SizeOf(const Fmx::TFont& font, const QString& text);
 
 private:
+    // The metrics of font on the canvas's layout device, kept for the next
+    // text on the GUI thread; null on other threads.
+    static const QFontMetricsF* GuiThreadMetricsOf(const Fmx::TFont& font);
     // Not empty and without line or paragraph breaks, control characters,
     // objects, soft hyphens or text of another direction: the layout and the
     // metrics could tell those apart.

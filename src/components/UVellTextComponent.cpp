@@ -14,12 +14,12 @@
 #include "Platform/Rtl/TPublished.h"
 #include "Platform/Rtl/TRounding.h"
 
-#include <QHash>
 #include <QMetaEnum>
 #include <QMetaObject>
 
 #include <cmath>
 #include <typeinfo>
+#include <vector>
 
 namespace {
 
@@ -31,24 +31,36 @@ const char* const HAlignIconNames[] = {"textAlignLeft_d", "textalignCenter_d", "
 const char* const VAlignIconNames[] = {"textAlignTop_d", "textalignMiddle_d", "textAlignBottom_d"};
 
 // Which of the properties a text change and a measure look at the kind
-// publishes: asked for every component made or read, and an answer of its
-// class alone.
+// publishes, and whether it keeps its aligned edge when sized to its text:
+// asked for every component made or read, and an answer of its class alone.
 struct TTextKindProps {
     bool SelectedIndex = false;
     bool LineSpacingMultiple = false;
     bool IsAutoSize = false;
+    bool KeepsAnchor = false;
+    bool FontWeightStyle = false;
 };
 
-TTextKindProps TextKindPropsOf(const QMetaObject* meta)
+TTextKindProps TextKindPropsOf(const TVellTextComponent& com)
 {
-    // Per thread: pages are also read off the GUI thread.
-    thread_local QHash<const QMetaObject*, TTextKindProps> known;
-    if (const auto found = known.constFind(meta); found != known.cend())
-        return *found;
-    const TTextKindProps props{Rtl::HasPublishedProperty(*meta, QStringLiteral("SelectedIndex")),
-                               Rtl::HasPublishedProperty(*meta, QStringLiteral("LineSpacingMultiple")),
-                               Rtl::HasPublishedProperty(*meta, QStringLiteral("IsAutoSize"))};
-    known.insert(meta, props);
+    // A page holds a handful of kinds: a short list searched in turn beats
+    // hashing. Per thread, as pages are also read off the GUI thread.
+    struct TKnown {
+        const std::type_info* Kind;
+        TTextKindProps Props;
+    };
+    thread_local std::vector<TKnown> known;
+    const std::type_info* const kind = &typeid(com);
+    for (const TKnown& entry : known)
+        if (entry.Kind == kind)
+            return entry.Props;
+    const QMetaObject& meta = *com.metaObject();
+    const TTextKindProps props{Rtl::HasPublishedProperty(meta, QStringLiteral("SelectedIndex")),
+                               Rtl::HasPublishedProperty(meta, QStringLiteral("LineSpacingMultiple")),
+                               Rtl::HasPublishedProperty(meta, QStringLiteral("IsAutoSize")),
+                               dynamic_cast<const IAutoResetPositionCom*>(&com) != nullptr,
+                               Rtl::HasPublishedProperty(meta, QStringLiteral("FontWeightStyle"))};
+    known.push_back({kind, props});
     return props;
 }
 
@@ -240,7 +252,7 @@ void TVellTextComponent::SetMultiLineText(const QString& value)
         InitDefaultText();
     DoTextItemsChanged(value);
     RequestMeasure(true);
-    if (TextKindPropsOf(metaObject()).SelectedIndex)
+    if (TextKindPropsOf(*this).SelectedIndex)
         NotifyInspector(QStringLiteral("SelectedIndex"));
     if (FCountOfSetText == 0)
         FCountOfSetText = 1;
@@ -434,17 +446,11 @@ void TVellTextComponent::DoFontStyleChanged()
 
 void TVellTextComponent::DoFontWeightChanged()
 {
-    if (IsCreateRuning())
+    // A read changes the font a few times and tells the inspector once at
+    // its end.
+    if (IsCreateRuning() || FIsReadingXml)
         return;
-    // Every text component read changes its font a few times: whether its
-    // kind publishes the weight is looked up once per kind (and thread, as
-    // pages are also read off the GUI thread).
-    thread_local QHash<const QMetaObject*, bool> kindsWithWeight;
-    const QMetaObject* kind = metaObject();
-    auto known = kindsWithWeight.constFind(kind);
-    if (known == kindsWithWeight.constEnd())
-        known = kindsWithWeight.insert(kind, Rtl::HasPublishedProperty(*kind, QStringLiteral("FontWeightStyle")));
-    if (*known)
+    if (TextKindPropsOf(*this).FontWeightStyle)
         NotifyInspector(QStringLiteral("FontWeightStyle"));
 }
 
@@ -577,7 +583,7 @@ void TVellTextComponent::MeasureText()
 {
     if (IsDrawingSuspended())
         return;
-    const TTextKindProps props = TextKindPropsOf(metaObject());
+    const TTextKindProps props = TextKindPropsOf(*this);
     if (props.LineSpacingMultiple) {
         // The same for every component of the font.
         const QSizeF line = TVellTextSizeMemo::SharedSizeOf(TextFont(), QStringLiteral("YLj"), &LineHeight);
@@ -586,7 +592,7 @@ void TVellTextComponent::MeasureText()
     }
     const QSizeF oldSize(Width(), Height());
     DoTextChanged();
-    if (props.IsAutoSize && IsAutoSize() && dynamic_cast<IAutoResetPositionCom*>(this))
+    if (props.IsAutoSize && props.KeepsAnchor && IsAutoSize())
         KeepAnchorAfterAutoSize(oldSize);
     RepaintCom();
 }
@@ -719,6 +725,9 @@ void TVellTextComponent::XMLToProperty(pugi::xml_node comNode)
         throw;
     }
     FIsReadingXml = false;
+    // Nearly every read chooses the face anew (see DoFontWeightChanged).
+    if (!IsCreateRuning() && TextKindPropsOf(*this).FontWeightStyle)
+        NotifyInspector(QStringLiteral("FontWeightStyle"));
     if (FIsNeedMeasureSize)
         RequestMeasure(true);
 }

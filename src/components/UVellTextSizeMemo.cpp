@@ -7,7 +7,9 @@
 
 size_t qHash(const TVellTextSizeMemo::TKey& key, size_t seed)
 {
-    return qHashMulti(seed, key.Text, key.Font.Family, key.Font.Size, key.Font.Style.toInt(), key.Font.Weight);
+    // A page's texts share a family or two, and every text looked up would
+    // hash it again: the family is left to the comparison of equal hashes.
+    return qHashMulti(seed, key.Text, key.Font.Size, key.Font.Style.toInt(), key.Font.Weight);
 }
 
 QSizeF TVellTextSizeMemo::SizeOf(const Fmx::TFont& font, const QString& text, TMeasure measure)

@@ -60,7 +60,12 @@ QList<Fmx::TFont> Fonts()
 // height exactly; anything else is left to the canvas.
 TEST(OneLineText, APlainLineHasTheCanvasMeasureToTheLastBit)
 {
-    for (const Fmx::TFont& font : Fonts())
+    // Each font follows another one way round and then the other, so no
+    // answer comes from the font measured before.
+    QList<Fmx::TFont> fonts = Fonts();
+    for (qsizetype i = fonts.size(); i-- > 0;)
+        fonts.append(fonts.at(i));
+    for (const Fmx::TFont& font : fonts)
         for (const TTextCase& c : TextCases()) {
             SCOPED_TRACE(font.Family.toStdString() + " " + std::to_string(font.Size) + ": " + c.Name);
             const std::optional<QSizeF> line = TVellOneLineText::SizeOf(font, c.Text);

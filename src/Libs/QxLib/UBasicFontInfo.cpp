@@ -43,6 +43,32 @@ const char* UrlCoded(int attr, const QString& text)
     return coded.Bytes.constData();
 }
 
+// The installed family of that name, else the fallback family, else null.
+// Every text component made or read asks for its family, nearly always the
+// one asked for before: the last family found is kept on the thread (pages
+// are also read off the GUI thread). Only the manager holds its families, so
+// one it has dropped on a reload is gone and not found here.
+TFontManager::TFamilyPtr FamilyOrFallback(const QString& family, const QString& fallback)
+{
+    struct TLastFound {
+        QString Family;
+        std::weak_ptr<const TFontFamilyMember> Member;
+    };
+    thread_local TLastFound last;
+    if (family == last.Family)
+        if (TFontManager::TFamilyPtr member = last.Member.lock())
+            return member;
+    TFontManager::TFamilyPtr member = FontManager()->FindFamilyMember(family);
+    if (member) {
+        last = {family, member};
+        return member;
+    }
+    // A missing page family is its own fallback: no need to look it up twice.
+    if (fallback == family)
+        return nullptr;
+    return FamilyOrFallback(fallback, fallback);
+}
+
 Fmx::TFontStyles StylesOf(const TFontInfo& info)
 {
     Fmx::TFontStyles styles;
@@ -80,9 +106,7 @@ void TVellFontInfo::SetDefaultFontFamily(const QString& family)
 
 void TVellFontInfo::SelectFamily(const QString& family)
 {
-    TFontManager::TFamilyPtr member = FontManager()->FindFamilyMember(family);
-    if (!member)
-        member = FontManager()->FindFamilyMember(FDefaultFontFamily);
+    TFontManager::TFamilyPtr member = FamilyOrFallback(family, FDefaultFontFamily);
     FFamilyMembers = member;
     if (!member)
         FFontInfo.Family.clear();

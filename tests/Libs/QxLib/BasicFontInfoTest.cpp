@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iterator>
 #include <sstream>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -234,6 +235,63 @@ TEST_F(BasicFontInfo, EachReadFontTakesItsOwnElementWhateverWasReadBefore)
         expectRead(i);
     for (size_t i = std::size(cases); i-- > 0;)
         expectRead(i);
+}
+
+// One font reading elements in turn, as a component read again on undo
+// does, ends with the face a font reading only that element gets: whatever
+// face it held before, of the same family or another, stored as it is or
+// not, or of a family only the fallback stands for.
+TEST_F(BasicFontInfo, AFontReadAgainTakesTheFaceAFreshReadGets)
+{
+    const auto written = [](const char* family, const char* style) {
+        TVellFontInfo font;
+        font.SetFamily(family);
+        font.SetWeightStyle(style);
+        pugi::xml_document doc;
+        font.PropertyToXML(doc.append_child("font"));
+        return Raw(doc.first_child());
+    };
+    const std::string elements[] = {
+        written("DejaVu Sans", "Book"),
+        written("DejaVu Sans", "Bold"),
+        written("DejaVu Sans", "Book"),
+        written("DejaVu Serif", "Bold"),
+        R"(<font family="Gone+Font" displayName="Gone" weightStyle="Heavy" weight="900" isBold="True"/>)",
+        written("DejaVu Serif", "Bold"),
+        R"(<font family="DejaVu+Sans" displayName="Not+The+Face" weight="400"/>)",
+        written("DejaVu Sans", "Book"),
+        written("DejaVu Sans Mono", "Book"),
+        R"(<font family="Gone+Font" displayName="Gone" weight="400"/>)",
+        written("DejaVu Sans Mono", "Book"),
+        R"(<font family="Gone+Font" displayName="DejaVu+Sans+Mono" postScript="Gone" weight="400"/>)",
+    };
+    const auto load = [](TVellFontInfo& font, const std::string& xml) {
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_string(xml.c_str()));
+        font.LoadFromXML(doc.first_child());
+    };
+    for (const char* fallback : {"DejaVu Sans Mono", "Also Not Installed"}) {
+        TVellFontInfo reused;
+        reused.SetDefaultFontFamily(fallback);
+        for (const std::string& xml : elements) {
+            SCOPED_TRACE(std::string(fallback) + ": " + xml);
+            TVellFontInfo fresh;
+            fresh.SetDefaultFontFamily(fallback);
+            load(fresh, xml);
+            load(reused, xml);
+            EXPECT_EQ(reused.FontStyle(), fresh.FontStyle());
+            const TFontInfo& got = reused.FontInfo();
+            const TFontInfo& want = fresh.FontInfo();
+            if (fresh.HasFamilyMember()) {
+                EXPECT_TRUE(got.IsEqual(want)) << got.ToString().toStdString() << " / " << want.ToString().toStdString();
+                continue;
+            }
+            // Without any family the face is what the element stores.
+            EXPECT_EQ(std::tie(got.Family, got.DisplayName, got.PostScript, got.Weight, got.IsBold, got.IsItalic),
+                      std::tie(want.Family, want.DisplayName, want.PostScript, want.Weight, want.IsBold, want.IsItalic))
+                << got.ToString().toStdString() << " / " << want.ToString().toStdString();
+        }
+    }
 }
 
 // A font read and written back, into an element of its own and into one
