@@ -1,10 +1,9 @@
 #include "components/UVellOneLineText.h"
 
+#include "Platform/Fmx/GuiThreadCache.h"
 #include "Platform/Fmx/TTextWrap.h"
 
-#include <QCoreApplication>
 #include <QFontMetricsF>
-#include <QThread>
 
 #include <optional>
 
@@ -28,9 +27,6 @@ struct TLastMetrics {
     std::optional<QFontMetricsF> Metrics;
 };
 
-// Freed with the application, before the fonts it refers to.
-TLastMetrics* GLastMetrics = nullptr;
-
 } // namespace
 
 const QFontMetricsF* TVellOneLineText::GuiThreadMetricsOf(const Fmx::TFont& font)
@@ -38,17 +34,10 @@ const QFontMetricsF* TVellOneLineText::GuiThreadMetricsOf(const Fmx::TFont& font
     // A page's captions mostly share one font, and a font made anew looks
     // its face up again before it measures: the last one is kept. The font
     // keeps up with changes to the installed fonts itself.
-    const QCoreApplication* app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() != app->thread())
+    TLastMetrics* const kept = Fmx::GuiThreadCache<TLastMetrics>();
+    if (!kept)
         return nullptr;
-    if (!GLastMetrics) {
-        GLastMetrics = new TLastMetrics;
-        qAddPostRoutine([] {
-            delete GLastMetrics;
-            GLastMetrics = nullptr;
-        });
-    }
-    TLastMetrics& last = *GLastMetrics;
+    TLastMetrics& last = *kept;
     QPaintDevice* const device = Fmx::TextLayoutDevice();
     if (!last.Metrics || last.Device != device || !(last.Font == font)) {
         last.Metrics.emplace(font.ToQFont(), device);
@@ -64,8 +53,10 @@ bool TVellOneLineText::IsPlainLine(const QString& text)
         return false;
     for (qsizetype i = 0; i < text.size(); ++i) {
         char32_t c = text[i].unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            c = QChar::surrogateToUcs4(text[i], text[++i]);
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
         if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0xAD || c == 0x2028 || c == 0x2029 || c == 0xFFFC)
             return false;
         switch (QChar::direction(c)) {

@@ -38,6 +38,7 @@ const QList<TTextCase>& TextCases()
         {"arabic digits", QStringLiteral("\u0661\u0662"), false},
         {"line separator", QStringLiteral("a\u2028b"), false},
         {"soft hyphen", QStringLiteral("hy\u00ADphen"), false},
+        {"right to left beyond the first plane", QStringLiteral("ok \U0001E922\U0001E923"), false},
     };
     return cases;
 }

@@ -1,5 +1,6 @@
 #include "Platform/Fmx/TCanvas.h"
 
+#include "Platform/Fmx/GuiThreadCache.h"
 #include "Platform/Fmx/TPathData.h"
 #include "Platform/Fmx/TTextWrap.h"
 
@@ -10,7 +11,6 @@
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QTextLayout>
-#include <QThread>
 
 #include <algorithm>
 #include <array>
@@ -278,23 +278,12 @@ QTextOption LineOption(bool rightToLeft)
 constexpr qsizetype MaxLaidOutTexts = 4096;
 
 using TLaidOutTexts = QHash<TTextKey, std::shared_ptr<TLaidOutText>>;
-TLaidOutTexts* GLaidOutTexts = nullptr;
 
-// Kept for the GUI thread only, and gone with the application: shaped
-// layouts hold the application's font engines.
+// Kept for the GUI thread only: shaped layouts hold the application's font
+// engines.
 TLaidOutTexts* GuiThreadLaidOutTexts()
 {
-    const QCoreApplication* app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() != app->thread())
-        return nullptr;
-    if (!GLaidOutTexts) {
-        GLaidOutTexts = new TLaidOutTexts;
-        qAddPostRoutine([] {
-            delete GLaidOutTexts;
-            GLaidOutTexts = nullptr;
-        });
-    }
-    return GLaidOutTexts;
+    return GuiThreadCache<TLaidOutTexts>();
 }
 
 std::shared_ptr<TLaidOutText> LaidOutText(const TTextKey& key)
