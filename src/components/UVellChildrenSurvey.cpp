@@ -8,9 +8,9 @@ namespace {
 
 const char* const ControlElement = "control";
 const char* const ChildrenElement = "groupChildrenDescriptors";
-const char* const ZOrderAttr = "zOrder";
+const char* const SurveyedZOrderName = "zOrder";
 
-bool NameIs(const char* name, const char* wanted)
+bool IsElementNamed(const char* name, const char* wanted)
 {
     return name[0] == wanted[0] && std::strcmp(name, wanted) == 0;
 }
@@ -50,7 +50,7 @@ public:
         own = TLevel();
         own.Groups = above.Groups;
         const char* name = node.name();
-        if (NameIs(name, ChildrenElement) && node.type() == pugi::node_element) {
+        if (IsElementNamed(name, ChildrenElement) && node.type() == pugi::node_element) {
             own.Groups = above.Groups + 1;
             FSurvey.FDeepest = std::max(FSurvey.FDeepest, own.Groups);
             if (FSurvey.FDeepest > Limit)
@@ -64,11 +64,11 @@ public:
 private:
     void Number(pugi::xml_node node, const char* name, TLevel& above, TLevel& own)
     {
-        if (above.Numbers && NameIs(name, ControlElement)) {
-            if (!HoldsExactly(node.attribute(ZOrderAttr), above.NextPlace++))
+        if (above.Numbers && IsElementNamed(name, ControlElement)) {
+            if (!HoldsExactly(node.attribute(SurveyedZOrderName), above.NextPlace++))
                 FSurvey.FNumbered = false;
             own.NumberedControl = true;
-        } else if (above.NumberedControl && !above.SawChildren && NameIs(name, ChildrenElement)) {
+        } else if (above.NumberedControl && !above.SawChildren && IsElementNamed(name, ChildrenElement)) {
             above.SawChildren = true;
             own.Numbers = true;
         }
