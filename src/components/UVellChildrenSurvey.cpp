@@ -42,6 +42,12 @@ public:
 
     bool for_each(pugi::xml_node& node) override
     {
+        // Most nodes of a page are the texts of its values: nameless, without
+        // children, neither a group's children nor a control. Only an element
+        // may hold children, even one made without a name.
+        const char* name = node.name();
+        if (!*name && node.type() != pugi::node_element)
+            return true;
         const int at = depth();
         if (FLevels.size() <= size_t(at))
             FLevels.resize(size_t(at) + 1);
@@ -49,7 +55,6 @@ public:
         TLevel& own = FLevels[size_t(at)];
         own = TLevel();
         own.Groups = above.Groups;
-        const char* name = node.name();
         if (IsElementNamed(name, ChildrenElement) && node.type() == pugi::node_element) {
             own.Groups = above.Groups + 1;
             FSurvey.FDeepest = std::max(FSurvey.FDeepest, own.Groups);

@@ -55,6 +55,10 @@ TEST(ChildrenSurvey, CountsGroupLevelsAndChecksStoredOrders)
         {"children elements count wherever they stand",
          StoredCtl(0, "<kept>" + StoredChildren(StoredChildren("")) + "</kept>"), 2, true},
         {"counting stops beyond the limit", StoredNest(400), TVellChildrenSurvey::Limit + 1, true},
+        {"texts between elements change nothing",
+         "x" + StoredCtl(0, "x" + StoredChildren("x" + StoredCtl(0, "x") + "x" + StoredCtl(1)) + "x") + "x" +
+             StoredCtl(1),
+         1, true},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -66,4 +70,18 @@ TEST(ChildrenSurvey, CountsGroupLevelsAndChecksStoredOrders)
             EXPECT_EQ(survey.Numbered(), c.Numbered);
         EXPECT_EQ(TVellChildrenSurvey(doc.first_child(), false).GroupLevels(), c.Levels);
     }
+}
+
+// Code may make an element without a name; what it holds still counts at
+// its own level, not at the level of whatever stood there before.
+TEST(ChildrenSurvey, NamelessElementHoldsItsChildrenLevel)
+{
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(("<controls>" + StoredCtl(0, StoredChildren(StoredCtl(0))) + StoredCtl(1) +
+                                 "</controls>")
+                                    .c_str()));
+    pugi::xml_node nameless = doc.first_child().last_child().append_child(pugi::node_element);
+    nameless.append_child("groupChildrenDescriptors").append_child(pugi::node_pcdata).set_value("x");
+    EXPECT_EQ(TVellChildrenSurvey(doc.first_child(), true).GroupLevels(), 1);
+    EXPECT_TRUE(TVellChildrenSurvey(doc.first_child(), true).Numbered());
 }
