@@ -14,6 +14,16 @@ namespace {
 
 const QString ComBaseID = QStringLiteral("ComBase");
 
+// The hash of a type id over its UTF-16 units (FNV-1a): ids are a word or
+// two, hashed in a few steps.
+uint32_t ComDefaultsTypeHash(QStringView id)
+{
+    uint32_t hash = 2166136261u;
+    for (const QChar c : id)
+        hash = (hash ^ c.unicode()) * 16777619u;
+    return hash;
+}
+
 // Hexadecimal texts are how colours are written in the resource; the table
 // holds every colour as the decimal of its unsigned value, as the XML does.
 QString HexTextToDecimal(const QString& text)
@@ -136,17 +146,43 @@ void TVellComDefaultDataMaps::Load(const QByteArray& jsonText)
         if (FComMaps.count(id) > 0)
             throw EPlainError(QStringLiteral("存在两个相同的Key"));
         entry->SetComTypeID(id);
-        FByTypeID.insert(id, entry.get());
         FComMaps.emplace(id, std::move(entry));
     }
+    IndexByTypeID();
+}
+
+void TVellComDefaultDataMaps::IndexByTypeID()
+{
+    size_t size = 16;
+    while (size < 2 * FComMaps.size())
+        size *= 2;
+    FByTypeID.assign(size, TTypeSlot());
+    for (const auto& [id, entry] : FComMaps) {
+        const uint32_t hash = ComDefaultsTypeHash(id);
+        size_t slot = hash & (size - 1);
+        while (FByTypeID[slot].Data)
+            slot = (slot + 1) & (size - 1);
+        FByTypeID[slot] = {hash, entry.get()};
+    }
+    FComBase = FindByTypeID(ComBaseID);
+}
+
+const TVellComDefaultData* TVellComDefaultDataMaps::FindByTypeID(const QString& ATypeID) const
+{
+    const uint32_t hash = ComDefaultsTypeHash(ATypeID);
+    const size_t mask = FByTypeID.size() - 1;
+    for (size_t slot = hash & mask; FByTypeID[slot].Data; slot = (slot + 1) & mask)
+        if (FByTypeID[slot].Hash == hash && FByTypeID[slot].Data->ComTypeID() == ATypeID)
+            return FByTypeID[slot].Data;
+    return nullptr;
 }
 
 const TVellComDefaultData& TVellComDefaultDataMaps::GetComDefaultData(const QString& ATypeID) const
 {
     AssertCondition(!ATypeID.isEmpty(), QStringLiteral("GetComDefaultData needs a type id."));
-    const TVellComDefaultData* found = FByTypeID.value(ATypeID);
+    const TVellComDefaultData* found = FindByTypeID(ATypeID);
     if (!found)
-        found = FByTypeID.value(ComBaseID);
+        found = FComBase;
     return found ? *found : EmptyDefaults();
 }
 

@@ -12,8 +12,10 @@
 #include <QHash>
 #include <QString>
 
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 // The defaults of one kind: property name (exact, case-sensitive) to text.
 class TVellComDefaultData {
@@ -82,9 +84,22 @@ public:
 private:
     void Load(const QByteArray& jsonText);
 
+    // The entry of the type id, or nullptr.
+    const TVellComDefaultData* FindByTypeID(const QString& ATypeID) const;
+    void IndexByTypeID();
+
     std::map<QString, std::unique_ptr<TVellComDefaultData>> FComMaps;
-    // The same entries by type id, for the lookup every component read makes.
-    QHash<QString, const TVellComDefaultData*> FByTypeID;
+    // The same entries by type id, for the lookup every component read makes
+    // (a seeded hash of the whole text cost more than the rest of it): open
+    // addressing by a plain hash of the id's units, a power of two of slots
+    // at most half full. Made once loaded and never changed after, so that
+    // any thread may search it.
+    struct TTypeSlot {
+        uint32_t Hash = 0;
+        const TVellComDefaultData* Data = nullptr;
+    };
+    std::vector<TTypeSlot> FByTypeID;
+    const TVellComDefaultData* FComBase = nullptr;
 };
 
 // The process-wide table of the built-in defaults, loaded on first use.

@@ -173,7 +173,7 @@ QString TVellComXmlReader::DefaultOf(const TXmlKey& propName)
     return DefaultValueOf(propName, TVellComLookupKind::Read).Text;
 }
 
-QString TVellComXmlReader::ReadXmlString(const TXmlKey& propName)
+QString TVellComXmlReader::LookUpString(const TXmlKey& propName)
 {
     const pugi::xml_node element = BoundNode();
     const TVellComDefaultValue& defaultValue = DefaultValueOf(propName, TVellComLookupKind::Read);
@@ -263,6 +263,30 @@ void TVellComXmlReader::NoteRead(const TXmlKey& propName, pugi::xml_node child)
     }
     FReadNames.push_back({nullptr, child, qsizetype(FReadTexts.size())});
     FReadTexts.push_back(propName.Text());
+}
+
+bool TVellComXmlReader::LookUpBoolean(const TXmlKey& propName)
+{
+    const pugi::xml_node element = BoundNode();
+    const TVellComDefaultValue& defaultValue = DefaultValueOf(propName, TVellComLookupKind::Read);
+    const pugi::xml_node child = FChildNames.Find(element, propName);
+    return IsNode(child) ? ReadPresentBoolean(propName, child) : defaultValue.AsBool;
+}
+
+qint64 TVellComXmlReader::LookUpInteger(const TXmlKey& propName)
+{
+    const pugi::xml_node element = BoundNode();
+    const TVellComDefaultValue& defaultValue = DefaultValueOf(propName, TVellComLookupKind::Read);
+    const pugi::xml_node child = FChildNames.Find(element, propName);
+    return IsNode(child) ? ReadPresentInteger(propName, child) : defaultValue.AsInteger;
+}
+
+float TVellComXmlReader::LookUpFloat(const TXmlKey& propName)
+{
+    const pugi::xml_node element = BoundNode();
+    const TVellComDefaultValue& defaultValue = DefaultValueOf(propName, TVellComLookupKind::Read);
+    const pugi::xml_node child = FChildNames.Find(element, propName);
+    return IsNode(child) ? ReadPresentFloat(propName, child) : defaultValue.AsFloat;
 }
 
 QString TVellComXmlReader::ReadPresent(const TXmlKey& propName, pugi::xml_node child)

@@ -52,33 +52,37 @@ public:
     // and any QString converts to one for the call.
     // The text of the child of that name; a missing child gives the kind's
     // default. A child that is present gives its text, even when empty.
-    QString ReadXmlString(const TXmlKey& propName);
+    QString ReadXmlString(const TXmlKey& propName)
+    {
+        if (const TVellComDefaultValue* value = PlannedAbsent(propName))
+            return value->Text;
+        return LookUpString(propName);
+    }
     // Sets the child's text unless the value equals the kind's default
     // (exact comparison), in which case nothing is written.
     void WriteXmlString(const TXmlKey& propName, const QString& value);
 
     // Most values are left out: their default is taken in the form read
-    // before, here in the caller.
+    // before, here in the caller, and most lookups are answered by the
+    // kind's plan and the names taken without a call (see PlannedAbsent);
+    // any other goes the whole way.
     bool ReadXmlBoolean(const TXmlKey& propName)
     {
-        const pugi::xml_node element = BoundNode();
-        const TVellComDefaultValue& defaultValue = DefaultValueOf(propName, TVellComLookupKind::Read);
-        const pugi::xml_node child = FChildNames.Find(element, propName);
-        return IsNode(child) ? ReadPresentBoolean(propName, child) : defaultValue.AsBool;
+        if (const TVellComDefaultValue* value = PlannedAbsent(propName))
+            return value->AsBool;
+        return LookUpBoolean(propName);
     }
     qint64 ReadXmlInteger(const TXmlKey& propName)
     {
-        const pugi::xml_node element = BoundNode();
-        const TVellComDefaultValue& defaultValue = DefaultValueOf(propName, TVellComLookupKind::Read);
-        const pugi::xml_node child = FChildNames.Find(element, propName);
-        return IsNode(child) ? ReadPresentInteger(propName, child) : defaultValue.AsInteger;
+        if (const TVellComDefaultValue* value = PlannedAbsent(propName))
+            return value->AsInteger;
+        return LookUpInteger(propName);
     }
     float ReadXmlFloat(const TXmlKey& propName)
     {
-        const pugi::xml_node element = BoundNode();
-        const TVellComDefaultValue& defaultValue = DefaultValueOf(propName, TVellComLookupKind::Read);
-        const pugi::xml_node child = FChildNames.Find(element, propName);
-        return IsNode(child) ? ReadPresentFloat(propName, child) : defaultValue.AsFloat;
+        if (const TVellComDefaultValue* value = PlannedAbsent(propName))
+            return value->AsFloat;
+        return LookUpFloat(propName);
     }
     void WriteXmlBoolean(const TXmlKey& propName, bool value);
     void WriteXmlInteger(const TXmlKey& propName, qint64 value);
@@ -120,6 +124,26 @@ private:
         return DefaultValueOffPlan(propName, kind);
     }
     const TVellComDefaultValue& DefaultValueOffPlan(const TXmlKey& propName, TVellComLookupKind kind);
+    // The default of a value read where the kind's plan expects it from a
+    // held element that has no child of its name, the step then taken; else
+    // nullptr and nothing changed. Every check comes before the step is
+    // taken, so that the whole lookup that follows a nullptr starts where
+    // this one did. Small enough to be inlined: the slow ways are calls.
+    const TVellComDefaultValue* PlannedAbsent(const TXmlKey& propName)
+    {
+        const TVellComLookupStep* const step = FNextStep;
+        if (step == FPlanEnd || step->Key != propName.Literal() || step->Size != propName.Size() ||
+            !IsNode(FXmlNode) || !FChildNames.HeldWithout(FXmlNode, propName))
+            return nullptr;
+        FNextStep = step + 1;
+        return step->Value;
+    }
+    // The whole lookups, for a value the element may hold or a lookup off
+    // the plan.
+    QString LookUpString(const TXmlKey& propName);
+    bool LookUpBoolean(const TXmlKey& propName);
+    qint64 LookUpInteger(const TXmlKey& propName);
+    float LookUpFloat(const TXmlKey& propName);
     const TVellComDefaultValue& HashedDefaultValueOf(const TXmlKey& propName);
     void StartLookups(const TXmlKey& propName, TVellComLookupKind kind);
     void EndLookups();

@@ -23,6 +23,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <typeinfo>
 #include <unordered_map>
@@ -1127,10 +1128,18 @@ const char** AttributeSlot(TComAttributeValues& values, const char* name)
     }
 }
 
+// An attribute handle is one pointer: told empty without a call into the
+// parser, as the bag tells a node (a call for each of the attributes every
+// component holds).
+bool ComAttributeHeld(pugi::xml_attribute attr)
+{
+    return std::bit_cast<const void*>(attr) != nullptr;
+}
+
 TComAttributeValues ComAttributeValues(pugi::xml_node element)
 {
     TComAttributeValues values;
-    for (pugi::xml_attribute attr = element.first_attribute(); attr; attr = attr.next_attribute()) {
+    for (pugi::xml_attribute attr = element.first_attribute(); ComAttributeHeld(attr); attr = attr.next_attribute()) {
         const char** slot = AttributeSlot(values, attr.name());
         if (!slot)
             values.OnlyComAttributes = false;

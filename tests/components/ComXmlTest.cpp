@@ -444,6 +444,9 @@ TEST_F(ComXmlTest, LookupsInAnyOrderGetTheAnswersOfTheirKindsTable)
     };
     const TVellComDefaultDataMaps learning(table);
     const char* const xml = "<control><c>7.5</c><f>3</f><part><font>x</font></part></control>";
+    // Elements bound as held are answered from the plan without a walk
+    // where they leave a value out: the held answers must be the same.
+    for (const bool held : {false, true})
     for (const char* kind : {"TestKind", "OtherKind", "TestKind"}) {
         for (const Script& script : scripts) {
             // The same script on a bag of the table that learns, and on one
@@ -454,7 +457,13 @@ TEST_F(ComXmlTest, LookupsInAnyOrderGetTheAnswersOfTheirKindsTable)
                 EXPECT_TRUE(document.load_string(xml));
                 const pugi::xml_node element = document.document_element();
                 TVellComXmlReader bag{QString::fromLatin1(kind)};
-                bag.SetComXmlNode(element);
+                const auto bind = [&bag, held](pugi::xml_node node) {
+                    if (held)
+                        bag.SetHeldComXmlNode(node);
+                    else
+                        bag.SetComXmlNode(node);
+                };
+                bind(element);
                 QStringList answers;
                 for (const Step& step : script) {
                     const TXmlKey& name = names[step.name];
@@ -464,8 +473,8 @@ TEST_F(ComXmlTest, LookupsInAnyOrderGetTheAnswersOfTheirKindsTable)
                     case ReadFloat: answers << QString::number(bag.ReadXmlFloat(name)); break;
                     case ReadText: answers << bag.ReadXmlString(name) << bag.DefaultOf(name); break;
                     case WriteInt: bag.WriteXmlInteger(name, step.name == 4 ? 5 : 1); break;
-                    case Bind: bag.SetComXmlNode(element.child("part")); break;
-                    case Unbind: bag.SetComXmlNode(element); break;
+                    case Bind: bind(element.child("part")); break;
+                    case Unbind: bind(element); break;
                     }
                 }
                 bag.SetComXmlNode(pugi::xml_node());
@@ -473,7 +482,7 @@ TEST_F(ComXmlTest, LookupsInAnyOrderGetTheAnswersOfTheirKindsTable)
             };
             const QString followed = run(learning);
             const TVellComDefaultDataMaps fresh(table);
-            EXPECT_EQ(followed, run(fresh)) << kind;
+            EXPECT_EQ(followed, run(fresh)) << kind << (held ? " held" : "");
         }
     }
     // The answers themselves, for one script.

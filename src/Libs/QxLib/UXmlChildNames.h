@@ -32,6 +32,16 @@ public:
             return NoNode();
         return FindTaking(element, name);
     }
+    // Whether the element is the held one whose names were taken and has no
+    // child of that name: the common lookup, told with no call at all. False
+    // says nothing (Find answers then).
+    bool HeldWithout(pugi::xml_node element, const TXmlKey& name) const
+    {
+        if (!name.IsPlain() || HasBit(name.Hash()) || !SameNode(element, FElement) || !SameNode(element, FHeld))
+            return false;
+        CheckHeld(element);
+        return true;
+    }
     // Forgets the names taken (the element is another or was rebuilt), and
     // any element held.
     void Reset();
