@@ -36,14 +36,36 @@ std::tuple<qint32, QString, int, QString> MemberSortKey(const TFontInfo& info)
     return {info.Weight, name, 0, QString()};
 }
 
+// Copying a text releases the old one and takes the new, two changes of
+// shared counts, also when both are the same text.
+void FontsAssignText(QString& target, const QString& source)
+{
+    if (!target.isSharedWith(source))
+        target = source;
+}
+
 } // namespace
 
 // ---- TFontInfo ----
 
+// Assign copies the fields one by one: a new field must be added there.
+static_assert(sizeof(TFontInfo) == 5 * sizeof(QString) + sizeof(qint32) + 4 * sizeof(bool));
+
 void TFontInfo::Assign(const TFontInfo* source)
 {
-    if (source)
-        *this = *source;
+    if (!source)
+        return;
+    // A font is mostly given again the face whose names it already holds.
+    FontsAssignText(Family, source->Family);
+    FontsAssignText(Family2, source->Family2);
+    FontsAssignText(DisplayName, source->DisplayName);
+    FontsAssignText(PostScript, source->PostScript);
+    FontsAssignText(StyleName, source->StyleName);
+    Weight = source->Weight;
+    IsBold = source->IsBold;
+    IsItalic = source->IsItalic;
+    IsDefault = source->IsDefault;
+    IsUser = source->IsUser;
 }
 
 bool TFontInfo::IsEqual(const TFontInfo& other) const

@@ -17,6 +17,7 @@
 #include <QMetaEnum>
 #include <QMetaObject>
 
+#include <atomic>
 #include <cmath>
 #include <typeinfo>
 #include <vector>
@@ -41,26 +42,54 @@ struct TTextKindProps {
     bool FontWeightStyle = false;
 };
 
+TTextKindProps TextKindPropsMeasured(const TVellTextComponent& com)
+{
+    const QMetaObject& meta = *com.metaObject();
+    return {Rtl::HasPublishedProperty(meta, QStringLiteral("SelectedIndex")),
+            Rtl::HasPublishedProperty(meta, QStringLiteral("LineSpacingMultiple")),
+            Rtl::HasPublishedProperty(meta, QStringLiteral("IsAutoSize")),
+            dynamic_cast<const IAutoResetPositionCom*>(&com) != nullptr,
+            Rtl::HasPublishedProperty(meta, QStringLiteral("FontWeightStyle"))};
+}
+
+// The kinds whose answers are known, shared by every thread (pages are also
+// read off the GUI thread): a slot is claimed, filled and then published by
+// its kind, and never changes after, so a lookup takes no lock and no
+// thread's own storage. It is asked several times for every text component
+// read. Two threads asking for a new kind at once may each publish it.
+struct TKnownTextKind {
+    std::atomic<bool> Claimed{false};
+    std::atomic<const std::type_info*> Kind{nullptr};
+    TTextKindProps Props;
+};
+// More than there are text kinds; kinds beyond it are answered each time.
+TKnownTextKind KnownTextKinds[256];
+
+void PublishTextKindProps(const std::type_info* kind, const TTextKindProps& props)
+{
+    for (TKnownTextKind& slot : KnownTextKinds) {
+        if (slot.Claimed.exchange(true, std::memory_order_acq_rel))
+            continue;
+        slot.Props = props;
+        slot.Kind.store(kind, std::memory_order_release);
+        return;
+    }
+}
+
 TTextKindProps TextKindPropsOf(const TVellTextComponent& com)
 {
     // A page holds a handful of kinds: a short list searched in turn beats
-    // hashing. Per thread, as pages are also read off the GUI thread.
-    struct TKnown {
-        const std::type_info* Kind;
-        TTextKindProps Props;
-    };
-    thread_local std::vector<TKnown> known;
+    // hashing.
     const std::type_info* const kind = &typeid(com);
-    for (const TKnown& entry : known)
-        if (entry.Kind == kind)
-            return entry.Props;
-    const QMetaObject& meta = *com.metaObject();
-    const TTextKindProps props{Rtl::HasPublishedProperty(meta, QStringLiteral("SelectedIndex")),
-                               Rtl::HasPublishedProperty(meta, QStringLiteral("LineSpacingMultiple")),
-                               Rtl::HasPublishedProperty(meta, QStringLiteral("IsAutoSize")),
-                               dynamic_cast<const IAutoResetPositionCom*>(&com) != nullptr,
-                               Rtl::HasPublishedProperty(meta, QStringLiteral("FontWeightStyle"))};
-    known.push_back({kind, props});
+    for (const TKnownTextKind& slot : KnownTextKinds) {
+        const std::type_info* const known = slot.Kind.load(std::memory_order_acquire);
+        if (known == kind)
+            return slot.Props;
+        if (!known)
+            break;
+    }
+    const TTextKindProps props = TextKindPropsMeasured(com);
+    PublishTextKindProps(kind, props);
     return props;
 }
 

@@ -107,7 +107,10 @@ void TVellFontInfo::SetDefaultFontFamily(const QString& family)
 void TVellFontInfo::SelectFamily(const QString& family)
 {
     TFontManager::TFamilyPtr member = FamilyOrFallback(family, FDefaultFontFamily);
-    FFamilyMembers = member;
+    // Mostly the family already held (a read selects again the family the
+    // font was made with): its shared counts are left as they are.
+    if (FFamilyMembers.owner_before(member) || member.owner_before(FFamilyMembers))
+        FFamilyMembers = member;
     if (!member)
         FFontInfo.Family.clear();
     else
@@ -118,10 +121,15 @@ void TVellFontInfo::SelectFamily(const QString& family)
 
 void TVellFontInfo::SetWeightStyle(const QString& styleName)
 {
-    if (!styleName.isEmpty())
-        FRequestedStyle = styleName;
+    if (styleName.isEmpty())
+        return;
+    FRequestedStyle = styleName;
+    // Nearly every font read is given the style it already has: the family
+    // is only taken (a change of its shared count) for another one.
+    if (styleName == FFontInfo.StyleName)
+        return;
     const auto family = FFamilyMembers.lock();
-    if (styleName.isEmpty() || styleName == FFontInfo.StyleName || !family)
+    if (!family)
         return;
     const TFontInfo* member = family->GetFontInfoByWeightStyle(styleName);
     if (!member)
