@@ -403,6 +403,7 @@ QList<const TTableRow*> TVellTable::CurrentRows() const
 {
     QList<const TTableRow*> rows;
     const TBraceGrid& grid = FPropertyService->BraceGrid();
+    rows.reserve(grid.RowListCount());
     for (int i = 0; i < grid.RowListCount(); ++i)
         rows.append(grid.GetRow(i));
     return rows;
@@ -412,6 +413,7 @@ void TVellTable::RebuildRowLinks(const QList<const TTableRow*>& rowsBefore)
 {
     const QList<const TTableRow*> rows = CurrentRows();
     FTextItemsList.clear();
+    FTextItemsList.reserve(rows.size());
     for (int i = 0; i < rows.size(); ++i)
         FTextItemsList.append(MessageFormat(TVellMessageID::msgComInteractiveTextTable, {QString::number(i + 1)}));
     // Links not made yet are all alike but for their titles and areas, both

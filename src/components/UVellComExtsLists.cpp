@@ -7,6 +7,7 @@
 #include "components/UVellComExtsItemSupport.h"
 #include "components/UVellComKindRegistry.h"
 #include "components/UVellGroupIntf.h"
+#include "components/UVellTextSizeMemo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +26,26 @@ float StoredInRange(float value, float fallback, float min, float max)
 Fmx::TAlphaColor StoredColour(qint64 value)
 {
     return Fmx::TAlphaColor(quint64(value) & 0xFFFFFFFFu);
+}
+
+// An item's width and height as the canvas measures them. A bar sizes
+// itself from its items when it is made, after it read its element and at
+// each change of its text, mostly for the same items in the same font: the
+// sizes are remembered per thread, as measuring is a pure function of the
+// two.
+QSizeF ListsMeasureItem(const Fmx::TFont& font, const QString& item)
+{
+    return QSizeF(Fmx::TCanvas::TextWidth(font, item), Fmx::TCanvas::TextHeight(font, item));
+}
+
+float ListsItemWidth(const Fmx::TFont& font, const QString& item)
+{
+    return float(TVellTextSizeMemo::SharedSizeOf(font, item, ListsMeasureItem).width());
+}
+
+float ListsItemHeight(const Fmx::TFont& font, const QString& item)
+{
+    return float(TVellTextSizeMemo::SharedSizeOf(font, item, ListsMeasureItem).height());
 }
 
 } // namespace
@@ -240,10 +261,10 @@ void TVellBreadCrumbs::SetGap(TRange* value)
 QSizeF TVellBreadCrumbs::ItemsSize() const
 {
     const Fmx::TFont font = TextFont();
-    const float th = CeilF(Fmx::TCanvas::TextHeight(font, FTextItemsList.value(0)));
+    const float th = CeilF(ListsItemHeight(font, FTextItemsList.value(0)));
     qreal width = 0;
     for (const QString& item : FTextItemsList)
-        width += CeilF(Fmx::TCanvas::TextWidth(font, item));
+        width += CeilF(ListsItemWidth(font, item));
     width += std::max<qsizetype>(0, FTextItemsList.size() - 1) * FGap.Value();
     return {width, std::max<qreal>(th, SharedPicture(TSharedPicture::Separator).height())};
 }
@@ -342,9 +363,9 @@ QSizeF TVellLinkBar::ItemsSize() const
     const Fmx::TFont font = TextFont();
     qreal width = 0;
     for (const QString& item : FTextItemsList)
-        width += std::round(Fmx::TCanvas::TextWidth(font, item));
+        width += std::round(ListsItemWidth(font, item));
     width += std::max<qsizetype>(0, FTextItemsList.size() - 1) * FGap.Value();
-    return {width, CeilF(Fmx::TCanvas::TextHeight(font, FTextItemsList.value(0)))};
+    return {width, CeilF(ListsItemHeight(font, FTextItemsList.value(0)))};
 }
 
 void TVellLinkBar::DoTextChanged()

@@ -2,8 +2,24 @@
 
 namespace UVellTable {
 
+void TMatrixMap::DeferCells(std::function<TCells()> make)
+{
+    FDeferred = std::move(make);
+}
+
+void TMatrixMap::MakeDeferredCells() const
+{
+    if (!FDeferred)
+        return;
+    const std::function<TCells()> make = std::move(FDeferred);
+    FDeferred = nullptr;
+    // The map itself is never const: only the queries that want the cells are.
+    const_cast<TMatrixMap*>(this)->ReBuildMatrix(make());
+}
+
 void TMatrixMap::ReBuildMatrix(std::vector<std::unique_ptr<TTableCell>> cells)
 {
+    FDeferred = nullptr;
     const int rows = FGrid.RowCount();
     const int cols = FGrid.ColCount();
     const size_t positions = size_t(rows) * size_t(cols);
@@ -61,12 +77,14 @@ void TMatrixMap::LinkBorderLines()
 
 void TMatrixMap::Reset()
 {
+    MakeDeferredCells();
     FGrid.UpdateCoords();
     ReBuildMatrix(std::move(FCells));
 }
 
 TTableCell* TMatrixMap::GetCell(int rowIndex, int colIndex) const
 {
+    MakeDeferredCells();
     if (rowIndex < 0 || rowIndex >= FRows || colIndex < 0 || colIndex >= FCols)
         return nullptr;
     return At(rowIndex, colIndex);
@@ -81,6 +99,7 @@ QRect TMatrixMap::GetCellRange(const TTableCell& cell)
 
 TCellList TMatrixMap::GetRowCells(int rowIndex) const
 {
+    MakeDeferredCells();
     TCellList list;
     if (rowIndex >= 0 && rowIndex < FRows)
         for (int c = 0; c < FCols; ++c)
@@ -90,6 +109,7 @@ TCellList TMatrixMap::GetRowCells(int rowIndex) const
 
 TCellList TMatrixMap::GetColCells(int colIndex) const
 {
+    MakeDeferredCells();
     TCellList list;
     if (colIndex >= 0 && colIndex < FCols)
         for (int r = 0; r < FRows; ++r)
@@ -99,6 +119,7 @@ TCellList TMatrixMap::GetColCells(int colIndex) const
 
 TCellList TMatrixMap::GetTableCells() const
 {
+    MakeDeferredCells();
     TCellList list;
     list.reserve(qsizetype(FCells.size()));
     for (const auto& cell : FCells)
@@ -108,6 +129,7 @@ TCellList TMatrixMap::GetTableCells() const
 
 TCellList TMatrixMap::GetRangeCells(const QRect& range) const
 {
+    MakeDeferredCells();
     TCellList list;
     if (range.bottom() < range.top() || range.right() < range.left())
         return list;
@@ -120,6 +142,7 @@ TCellList TMatrixMap::GetRangeCells(const QRect& range) const
 
 void TMatrixMap::GetSideCells(const QRect& range, TSideMode side, TCellList& cells) const
 {
+    MakeDeferredCells();
     const int L = range.left(), T = range.top(), R = range.right(), B = range.bottom();
     if (L < 0 || T < 0 || R < 0 || B < 0)
         return;

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QRect>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -26,8 +27,18 @@ public:
     TMatrixMap(const TMatrixMap&) = delete;
     TMatrixMap& operator=(const TMatrixMap&) = delete;
 
+    using TCells = std::vector<std::unique_ptr<TTableCell>>;
     // Takes the cells over. Of two cells at one position the later stays.
-    void ReBuildMatrix(std::vector<std::unique_ptr<TTableCell>> cells);
+    // Cells still deferred are dropped unmade.
+    void ReBuildMatrix(TCells cells);
+    // The cells make gives are taken over as ReBuildMatrix would now, but
+    // only when the cells are first wanted, or before the grid's rows or
+    // columns are inserted or deleted (MakeDeferredCells). A table that is
+    // read as soon as it is made never makes the default cells it would
+    // drop. make must give cells of the grid's rows and columns as of now.
+    void DeferCells(std::function<TCells()> make);
+    void MakeDeferredCells() const;
+    bool HasDeferredCells() const { return bool(FDeferred); }
     // Lays the grid out and rebuilds from the cells held now.
     void Reset();
 
@@ -57,6 +68,9 @@ private:
     }
 
     TBraceGrid& FGrid;
+    // Until made, the cells are wanted by const queries too, which make
+    // them; the table is used on one thread at a time.
+    mutable std::function<TCells()> FDeferred;
     std::vector<std::unique_ptr<TTableCell>> FCells;
     // The cells by position, row after row, in one block.
     std::vector<TTableCell*> FMatrix;

@@ -416,11 +416,27 @@ void TTableCell::ReadFont(pugi::xml_node cell, TFontStyles styles)
 
 // ---------------------------------------------------------------- reading
 
-TTableCellsReading::TTableCellsReading(const TBraceGrid& grid, TVellComXmlReader& bag)
-    : Bag(bag), NewCellFont(TTableCell::NewCellFont()),
-      Defaults(grid.GetRow(0), grid.GetCol(0), grid, NewCellFont)
+TTableCellsReading::TTableCellsReading(TVellComXmlReader& bag)
+    : Bag(bag), NewCellFont(TTableCell::NewCellFont()), Defaults(DefaultsOnce())
 {
-    Defaults.ReadFromXML(ElementWithoutValues(), bag);
+}
+
+const TTableCell& TTableCellsReading::DefaultsOnce()
+{
+    // Made on first use under the guard of a function's static, then only
+    // read. The cell and its grid are never freed: a font freed after the
+    // application would be freed too late.
+    struct TDefaultCell {
+        TBraceGrid Grid;
+        TTableCell Cell{Grid.GetRow(0), Grid.GetCol(0), Grid, TTableCell::NewCellFont()};
+        TDefaultCell()
+        {
+            TVellComXmlReader bag(TTableHelper::CellTypeID());
+            Cell.ReadFromXML(ElementWithoutValues(), bag);
+        }
+    };
+    static const TDefaultCell* const made = new TDefaultCell;
+    return made->Cell;
 }
 
 const TVellFontInfo& TTableCellsReading::FontOf(pugi::xml_node cell)

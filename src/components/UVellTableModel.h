@@ -212,14 +212,15 @@ private:
 // kept for the next cell that stores the same one.
 class TTableCellsReading {
 public:
-    // The grid read into, with at least one row and one column.
-    TTableCellsReading(const TBraceGrid& grid, TVellComXmlReader& bag);
+    explicit TTableCellsReading(TVellComXmlReader& bag);
 
     TVellComXmlReader& Bag;
     // A new cell's font, before anything is read into it.
     TVellFontInfo NewCellFont;
-    // A cell read from an element without values.
-    TTableCell Defaults;
+    // A cell read from an element without values. Its values are the cell
+    // kind's built-in defaults, which never change while the program runs:
+    // they are read once and serve every table read after, on any thread.
+    const TTableCell& Defaults;
     // The font a cell's element reads as, starting from a new cell's font.
     // A font element of the same attributes as the one read last is taken
     // as read then: what a font reads depends on those alone.
@@ -232,6 +233,7 @@ private:
         const char* Value;
     };
     bool HoldsLastFontAttrs(pugi::xml_node font) const;
+    static const TTableCell& DefaultsOnce();
 
     // The attributes of the font element last read, in their order, and the
     // font read: most cells store the same element, compared against these

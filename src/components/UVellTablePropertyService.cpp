@@ -185,12 +185,48 @@ QString ReadSizes(pugi::xml_node list, const char* itemName, const char* attribu
     return {};
 }
 
+// The header texts of a new table. Every table is made with them, also one
+// that is about to be read: the texts of the message last split are kept
+// per thread, and shared by the cells, while the message stays the same.
+const QStringList& TableDefaultTitles()
+{
+    thread_local QString splitText;
+    thread_local QStringList titles;
+    const QString text = MessageText(TVellMessageID::msgComDefaultTextTable);
+    if (titles.isEmpty() || text != splitText) {
+        titles = text.split(QLatin1Char(','));
+        splitText = text;
+    }
+    return titles;
+}
+
 } // namespace
 
 TPropertyService::TPropertyService()
 {
-    // The grid starts as the default one.
-    MakeDefaultCells();
+    // The grid starts as the default one. Its cells are made when first
+    // wanted: most tables are made to be read at once, which replaces them.
+    // What they are made with is taken now, as making them now would.
+    DeferDefaultCells();
+}
+
+void TPropertyService::DeferDefaultCells()
+{
+    TTableRow* const rows[] = {FGrid.GetRow(0), FGrid.GetRow(1), FGrid.GetRow(2)};
+    TTableCol* const cols[] = {FGrid.GetCol(0), FGrid.GetCol(1), FGrid.GetCol(2)};
+    FMatrix.DeferCells([this, rows, cols, titles = TableDefaultTitles(), font = TTableCell::NewCellFont()] {
+        TMatrixMap::TCells cells;
+        cells.reserve(9);
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c) {
+                auto cell = std::make_unique<TTableCell>(rows[r], cols[c], FGrid, font);
+                if (r == 0 && c < titles.size())
+                    cell->Text = titles[c];
+                cell->IsShow = FDeferredIsShow;
+                cells.push_back(std::move(cell));
+            }
+        return cells;
+    });
 }
 
 void TPropertyService::MakeDefaultTable()
@@ -208,7 +244,7 @@ void TPropertyService::MakeDefaultCells()
 {
     std::vector<std::unique_ptr<TTableCell>> cells;
     cells.reserve(9);
-    const QStringList titles = MessageText(TVellMessageID::msgComDefaultTextTable).split(QLatin1Char(','));
+    const QStringList& titles = TableDefaultTitles();
     const TVellFontInfo font = TTableCell::NewCellFont();
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c) {
@@ -396,6 +432,11 @@ QList<TTableLine*> TPropertyService::GetDiliverVertLine() const
 
 void TPropertyService::InitTableProperty()
 {
+    // Cells not made yet are made with the value given now; asking for the
+    // cells would make them.
+    FDeferredIsShow = FIsShow;
+    if (FMatrix.HasDeferredCells())
+        return;
     for (TTableCell* cell : FMatrix.GetTableCells())
         cell->IsShow = FIsShow;
 }
@@ -471,7 +512,7 @@ QString TPropertyService::BuildFromXML(pugi::xml_node element)
     std::vector<std::unique_ptr<TTableCell>> cells;
     cells.reserve(stored.size());
     TVellComXmlReader bag(TTableHelper::CellTypeID());
-    TTableCellsReading reading(FGrid, bag);
+    TTableCellsReading reading(bag);
     for (const TStoredCell& item : stored)
         cells.push_back(
             TTableCell::ReadNew(FGrid.GetRow(item.Row), FGrid.GetCol(item.Col), FGrid, item.Element, reading));

@@ -64,11 +64,14 @@ private:
     // The default 3 x 3 table; its cells on a grid that already is.
     void MakeDefaultTable();
     void MakeDefaultCells();
+    void DeferDefaultCells();
     QString BuildFromXML(pugi::xml_node element);
 
     TBraceGrid FGrid;
     TMatrixMap FMatrix{FGrid};
     bool FIsShow = true;
+    // What InitTableProperty last gave the cells, for those not made yet.
+    bool FDeferredIsShow = true;
 };
 
 } // namespace UVellTable

@@ -42,6 +42,8 @@ bool TStructureService::Insert(QList<int>& indexes, TTableInsertMode mode, bool 
     default:
         throw EPlainError(QStringLiteral("UnKnown Error."));
     }
+    // Cells not made yet belong to the rows and columns as they stand.
+    FMatrix.MakeDeferredCells();
     bool inserted = false;
     for (int i = 0; i < times; ++i)
         inserted = (rows ? FGrid.DoInsertRow(at) : FGrid.DoInsertCol(at)) || inserted;
@@ -63,6 +65,7 @@ bool TStructureService::DeleteCol(QList<int>& indexes)
 bool TStructureService::Delete(QList<int>& indexes, bool rows)
 {
     std::sort(indexes.begin(), indexes.end());
+    FMatrix.MakeDeferredCells();
     bool deleted = false;
     for (auto it = indexes.crbegin(); it != indexes.crend(); ++it)
         deleted = (rows ? FGrid.DoDeleteRow(*it) : FGrid.DoDeleteCol(*it)) || deleted;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 
 using namespace UVellTable;
@@ -170,6 +171,46 @@ TEST(TableStructureTest, CellsMoveWithTheirRows)
     EXPECT_EQ("b", m.Cell(2, 0)->Text);
     EXPECT_EQ(2, m.Service.BraceGrid().ColCount());
     EXPECT_EQ(QRectF(0, 60, 180, 30), m.Cell(2, 0)->GetArea());
+}
+
+// A new table makes its cells only when they are first wanted; whatever is
+// done to it before, it ends as a table whose cells were there from the
+// start: the header texts stay with their row, new positions are empty.
+TEST(TableStructureTest, ANewTablesCellsFollowEditsMadeBeforeTheyAreWanted)
+{
+    using TEdit = std::function<void(TModelFixture&)>;
+    const auto rows = [](QList<int> at, TTableInsertMode mode) {
+        return [=](TModelFixture& m) mutable { m.Structure.InsertRow(at, mode); };
+    };
+    const struct {
+        const char* Name;
+        TEdit Edit;
+    } cases[] = {
+        {"nothing", [](TModelFixture&) {}},
+        {"a row inserted above the header", rows({0}, TTableInsertMode::timBeforeOne)},
+        {"three rows inserted below", rows({2}, TTableInsertMode::timAfterThree)},
+        {"the header row deleted", [](TModelFixture& m) { QList<int> at{0}; m.Structure.DeleteRow(at); }},
+        {"a column deleted", [](TModelFixture& m) { QList<int> at{1}; m.Structure.DeleteCol(at); }},
+        {"a column inserted", [](TModelFixture& m) { QList<int> at{0}; m.Structure.InsertCol(at, TTableInsertMode::timBeforeOne); }},
+        {"the table widened", [](TModelFixture& m) { m.Structure.ChangeTableWidth(900); }},
+    };
+    for (const auto& c : cases) {
+        TModelFixture made;
+        ASSERT_TRUE(made.Cell(0, 0)) << "cells wanted at once";
+        c.Edit(made);
+        TModelFixture deferred;
+        c.Edit(deferred);
+        EXPECT_EQ(made.Xml(), deferred.Xml()) << c.Name;
+    }
+    // Hidden before its cells are made: they are made hidden, and only the
+    // next InitTableProperty shows them again.
+    TModelFixture hidden;
+    hidden.Service.SetIsShow(false);
+    hidden.Service.InitTableProperty();
+    hidden.Service.SetIsShow(true);
+    EXPECT_FALSE(hidden.Cell(2, 2)->IsShow);
+    hidden.Service.InitTableProperty();
+    EXPECT_TRUE(hidden.Cell(2, 2)->IsShow);
 }
 
 TEST(TableStructureTest, TableAndColumnWidths)
