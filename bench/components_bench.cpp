@@ -56,11 +56,12 @@ const QStringList& ItemKindMix()
     return kinds;
 }
 
-std::vector<std::unique_ptr<TVellComponent>> CreateComponents(const QStringList& kinds = KindMix())
+std::vector<std::unique_ptr<TVellComponent>> CreateComponents(const QStringList& kinds = KindMix(),
+                                                              int count = ComponentCount)
 {
     std::vector<std::unique_ptr<TVellComponent>> coms;
-    coms.reserve(ComponentCount);
-    for (int i = 0; i < ComponentCount; ++i)
+    coms.reserve(size_t(count));
+    for (int i = 0; i < count; ++i)
         coms.push_back(ComFactory().CreateComponent(kinds[i % kinds.size()], nullptr, nullptr, -1));
     return coms;
 }
@@ -141,9 +142,10 @@ std::string PlainWrite(const pugi::xml_document& source)
     return out.str();
 }
 
-void Record(benchmark::State& state, const char* measure, double ours, double floor, const char* floorName)
+void Record(benchmark::State& state, const char* measure, double ours, double floor, const char* floorName,
+            const char* per = "10,000")
 {
-    BenchRatios::Record(std::string("component ") + measure + " (per 10,000)", floorName, ours, floor,
+    BenchRatios::Record(std::string("component ") + measure + " (per " + per + ")", floorName, ours, floor,
                         double(state.iterations()));
 }
 
@@ -257,9 +259,10 @@ void BM_SavePageItemKindsWithInteractions(benchmark::State& state)
 }
 BENCHMARK(BM_SavePageItemKindsWithInteractions)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void MeasureRead(benchmark::State& state, const char* measure, const QStringList& kinds = KindMix())
+void MeasureRead(benchmark::State& state, const char* measure, const QStringList& kinds = KindMix(),
+                 int count = ComponentCount)
 {
-    auto written = CreateComponents(kinds);
+    auto written = CreateComponents(kinds, count);
     const std::string text = WritePage(written);
     written.clear();
     double ours = 0, floor = 0;
@@ -269,7 +272,7 @@ void MeasureRead(benchmark::State& state, const char* measure, const QStringList
             pugi::xml_document page;
             page.load_buffer(text.data(), text.size());
             std::vector<std::unique_ptr<TVellComponent>> coms;
-            coms.reserve(ComponentCount);
+            coms.reserve(size_t(count));
             for (pugi::xml_node element : page.child("controls").children("control")) {
                 const QString typeID = QString::fromUtf8(element.attribute("controlTypeID").value());
                 coms.push_back(ComFactory().CreateComponent(typeID, nullptr, nullptr, -1));
@@ -288,7 +291,7 @@ void MeasureRead(benchmark::State& state, const char* measure, const QStringList
         floor += Ms(t1, t2);
         state.SetIterationTime(Ms(t0, t1) / 1000);
     }
-    Record(state, measure, ours, floor, "pugixml: parse");
+    Record(state, measure, ours, floor, "pugixml: parse", count == ComponentCount ? "10,000" : "1,000");
 }
 
 void BM_ReadComponents(benchmark::State& state)
@@ -296,6 +299,15 @@ void BM_ReadComponents(benchmark::State& state)
     MeasureRead(state, "read");
 }
 BENCHMARK(BM_ReadComponents)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same read at the size of a large page: 10,000 components of 3-4 KB
+// each no longer fit the processor's caches, a page of 1,000 does, while
+// the parse streams through its text at either size.
+void BM_ReadPageOfComponents(benchmark::State& state)
+{
+    MeasureRead(state, "read, a page of 1,000", KindMix(), 1000);
+}
+BENCHMARK(BM_ReadPageOfComponents)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_ReadComponentsWithInteractions(benchmark::State& state)
 {
