@@ -208,33 +208,6 @@ TVellComponent::~TVellComponent()
     NotifyFreeing();
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-#define PLV_COM_FROM_LIBRARY 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define PLV_COM_FROM_LIBRARY 1
-#endif
-#endif
-
-void* TVellComponent::operator new(std::size_t size)
-{
-#ifdef PLV_COM_FROM_LIBRARY
-    return ::operator new(size);
-#else
-    return TVellComBlockPool::Take(size);
-#endif
-}
-
-void TVellComponent::operator delete(void* block, std::size_t size) noexcept
-{
-#ifdef PLV_COM_FROM_LIBRARY
-    (void)size;
-    ::operator delete(block);
-#else
-    TVellComBlockPool::Give(block, size);
-#endif
-}
-
 void TVellComponent::InitRanges()
 {
     FVerticalProgress.CopyFromNewDatas(0, 0, 100, 10);

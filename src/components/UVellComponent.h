@@ -15,7 +15,6 @@
 #include "Platform/Fmx/TBrush.h"
 #include "Platform/Rtl/THandler.h"
 #include "Platform/Rtl/TPublished.h"
-#include "components/UVellComBlockPool.h"
 #include "components/UVellComCommandStep.h"
 #include "components/UVellComState.h"
 #include "components/UVellComXmlKeeper.h"
@@ -37,7 +36,6 @@
 #include <QVariant>
 #include <pugixml.hpp>
 
-#include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -103,12 +101,6 @@ class TVellComponent : public TVellDispatcherControl {
 public:
     TVellComponent(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
     ~TVellComponent() override;
-
-    // Components are made in blocks the thread keeps for them (see
-    // TVellComBlockPool); the sanitised build takes each from the library,
-    // so that a component used after it was freed is caught there.
-    static void* operator new(std::size_t size);
-    static void operator delete(void* block, std::size_t size) noexcept;
 
     // ---- Construction.
     // Builds a kind with the shared constructor form and finishes it
