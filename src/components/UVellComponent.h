@@ -13,6 +13,7 @@
 #include "Libs/QxLib/UGlobalTypes.h"
 #include "Libs/QxLib/UXmlKey.h"
 #include "Platform/Fmx/TBrush.h"
+#include "Platform/Rtl/THandler.h"
 #include "Platform/Rtl/TPublished.h"
 #include "components/UVellComCommandStep.h"
 #include "components/UVellComState.h"
@@ -72,7 +73,7 @@ struct TTriggerRecord {
 using TVellComPropertyChangeEvent = TMethodEvent<TVellComponent*, const QString&, const QVariant&>;
 // The property panel changed a property.
 using TVellPropertyChangeEvent =
-    std::function<void(TVellComponent* sender, const QString& propName, const QVariant& value, TVellComState* state,
+    Rtl::THandler<void(TVellComponent* sender, const QString& propName, const QVariant& value, TVellComState* state,
                        const IUndoValuePtr& undoValue, bool isUpdateSelection)>;
 
 class TVellComponent : public TVellDispatcherControl {
@@ -429,7 +430,7 @@ public:
     bool RemarkTextShowed() const { return FRemarkTextShowed; }
     void SetRemarkTextShowed(bool value) { FRemarkTextShowed = value; }
     void RemarkFlagMouseDown(Fmx::TMouseButton button, Fmx::TShiftState shift, qreal x, qreal y);
-    std::function<void(TVellComponent* sender, Fmx::TMouseButton button)> OnRemarkMouseDownDispatch;
+    Rtl::THandler<void(TVellComponent* sender, Fmx::TMouseButton button)> OnRemarkMouseDownDispatch;
 
     // ---- Links and entries under a point.
     TTriggerRecord FillTrigger(const QPointF& localPoint) const;
@@ -494,18 +495,18 @@ public:
     bool InteractionHasExecuted = false;
     bool IsToggled = false;
     // Told with the link index 10 ms after a click followed a page link.
-    std::function<void(TVellComponent* sender, int linkIndex)> OnTriggerLinkEvent;
+    Rtl::THandler<void(TVellComponent* sender, int linkIndex)> OnTriggerLinkEvent;
     // Told on a click of a component that has an external address. A
     // handler opens it through OpenExternalURL.
-    std::function<void(TVellComponent* sender)> OnTriggerExternalLinkEvent;
+    Rtl::THandler<void(TVellComponent* sender)> OnTriggerExternalLinkEvent;
     // Opens the external address when it is a web or mail address; local
     // files and folders from a project are never opened.
     bool OpenExternalURL() const;
     // How an external address is stored: local files and folders as "file:"
     // URLs, other texts as normalised URLs.
     static QString NormalizeExternalURL(const QString& value);
-    std::function<void(TVellComponent* sender, const TTriggerRecord& trigger)> OnComLinkEnter;
-    std::function<void(TVellComponent* sender, const TTriggerRecord& trigger)> OnComLinkLeave;
+    Rtl::THandler<void(TVellComponent* sender, const TTriggerRecord& trigger)> OnComLinkEnter;
+    Rtl::THandler<void(TVellComponent* sender, const TTriggerRecord& trigger)> OnComLinkLeave;
     // An editor press without Shift or Ctrl, at a local point: selects this
     // component alone and hands the press to the selection frame, or passes
     // it to the topmost other component under the point, or starts a rubber
@@ -519,10 +520,10 @@ public:
         if (OnBeforeStopPreviewFinished)
             OnBeforeStopPreviewFinished(this);
     }
-    std::function<void(TVellComponent* sender)> OnBeforeStopPreviewFinished;
+    Rtl::THandler<void(TVellComponent* sender)> OnBeforeStopPreviewFinished;
     // Told by the group that is about to free the component while it empties
     // itself; the handler may free the component.
-    std::function<void(TVellComponent* sender)> OnBeforeDestroy;
+    Rtl::THandler<void(TVellComponent* sender)> OnBeforeDestroy;
 
     // ---- Hooks the kinds override.
     // The outline the hover and selection frames follow for kinds that are
@@ -546,10 +547,10 @@ public:
     // Whether the page may be left now.
     virtual bool doBeforeSkipPage() { return true; }
     // Told once an interaction of this component has been started.
-    std::function<void(TVellComponent* sender)> OnInteractionStart;
-    std::function<void(TVellComponent* sender)> OnInteractionFinish;
+    Rtl::THandler<void(TVellComponent* sender)> OnInteractionStart;
+    Rtl::THandler<void(TVellComponent* sender)> OnInteractionFinish;
     // A kind changed a parameter of one of its interaction commands.
-    std::function<void(TVellComponent* sender, const QString& commandName, const QString& paramName,
+    Rtl::THandler<void(TVellComponent* sender, const QString& commandName, const QString& paramName,
                        const QVariant& value)>
         OnInteractiveParamChanged;
 

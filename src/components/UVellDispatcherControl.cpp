@@ -7,30 +7,41 @@ TVellDispatcherControl::~TVellDispatcherControl()
     NotifyFreeing();
 }
 
+TVellDispatcherControl::TTables& TVellDispatcherControl::Tables()
+{
+    if (!FTables)
+        FTables = std::make_unique<TTables>();
+    return *FTables;
+}
+
 void TVellDispatcherControl::AddEventListener(std::type_index messageClass, const TVellCustomMessageEvent& event)
 {
-    auto& list = FMessageEventDictionary[messageClass];
+    auto& list = Tables().Events[messageClass];
     if (std::find(list.begin(), list.end(), event) == list.end())
         list.push_back(event);
 }
 
 void TVellDispatcherControl::RemoveEventListener(std::type_index messageClass, const TVellCustomMessageEvent& event)
 {
-    auto entry = FMessageEventDictionary.find(messageClass);
-    if (entry == FMessageEventDictionary.end())
+    if (!FTables)
+        return;
+    auto entry = FTables->Events.find(messageClass);
+    if (entry == FTables->Events.end())
         return;
     auto& list = entry->second;
     auto found = std::find(list.begin(), list.end(), event);
     if (found != list.end())
         list.erase(found);
     if (list.empty())
-        FMessageEventDictionary.erase(entry);
+        FTables->Events.erase(entry);
 }
 
 bool TVellDispatcherControl::IsExecuteDisabled(std::type_index messageClass) const
 {
-    auto entry = FMessageStateDictionary.find(messageClass);
-    return entry != FMessageStateDictionary.end() && entry->second;
+    if (!FTables)
+        return false;
+    auto entry = FTables->Disabled.find(messageClass);
+    return entry != FTables->Disabled.end() && entry->second;
 }
 
 void TVellDispatcherControl::DispatchEvent(std::unique_ptr<TVellCustomMessage> message, bool autoEnabledAfterExecute)
@@ -39,9 +50,11 @@ void TVellDispatcherControl::DispatchEvent(std::unique_ptr<TVellCustomMessage> m
     if (IsDestroying() || !message)
         return;
     message->SetSender(this);
+    if (!FTables)
+        return;
     const std::type_index key = typeid(*message);
-    auto entry = FMessageEventDictionary.find(key);
-    if (entry == FMessageEventDictionary.end())
+    auto entry = FTables->Events.find(key);
+    if (entry == FTables->Events.end())
         return;
     const std::weak_ptr<const void> life = LifeToken();
     auto alive = [&] { return !life.expired() && !Released(); };
@@ -56,15 +69,16 @@ void TVellDispatcherControl::DispatchEvent(std::unique_ptr<TVellCustomMessage> m
         }
     }
     if (autoEnabledAfterExecute && alive())
-        FMessageStateDictionary[key] = false;
+        FTables->Disabled[key] = false;
 }
 
 void TVellDispatcherControl::DisabledExecuteBy(std::type_index messageClass)
 {
-    FMessageStateDictionary[messageClass] = true;
+    Tables().Disabled[messageClass] = true;
 }
 
 void TVellDispatcherControl::EnabledExecuteBy(std::type_index messageClass)
 {
-    FMessageStateDictionary[messageClass] = false;
+    if (FTables)
+        FTables->Disabled[messageClass] = false;
 }

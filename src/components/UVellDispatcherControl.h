@@ -41,10 +41,19 @@ public:
     template <class TMsg>
     void EnabledExecuteBy() { EnabledExecuteBy(typeid(TMsg)); }
 
-    bool HasListeners(std::type_index messageClass) const { return FMessageEventDictionary.count(messageClass) > 0; }
+    bool HasListeners(std::type_index messageClass) const
+    {
+        return FTables && FTables->Events.count(messageClass) > 0;
+    }
     bool IsExecuteDisabled(std::type_index messageClass) const;
 
 private:
-    std::unordered_map<std::type_index, std::vector<TVellCustomMessageEvent>> FMessageEventDictionary;
-    std::unordered_map<std::type_index, bool> FMessageStateDictionary;
+    // Few controls ever get a listener or a disabled class: the tables are
+    // made with the first, and the others carry one empty pointer.
+    struct TTables {
+        std::unordered_map<std::type_index, std::vector<TVellCustomMessageEvent>> Events;
+        std::unordered_map<std::type_index, bool> Disabled;
+    };
+    TTables& Tables();
+    std::unique_ptr<TTables> FTables;
 };

@@ -182,10 +182,7 @@ TVellTextComponent::TVellTextComponent(IVellGroup* AParentGroup, const QString& 
     if (FText.isEmpty())
         ResetTextToTypeID();
     FCountOfSetText = 1;
-    FTextFontStylesEnum.SetFontStyles(TextFontStyles());
     FSelectedColor = ComModelManager().DefaultSelectedColor();
-    FTextHAlignEnum.SetTextHAlign(FTextHAlign);
-    FTextVAlignEnum.SetTextVAlign(FTextVAlign);
     FIsNeedMeasureSize = true;
     FCanInputTextWhenPreview = false;
     FInputRect = QRectF();
@@ -408,7 +405,8 @@ TFontStyles TVellTextComponent::TextFontStyles() const
 
 void TVellTextComponent::SetTextFontStyles(TFontStyles value)
 {
-    FTextFontStylesEnum.SetFontStyles(value);
+    if (FTextFontStylesEnum)
+        FTextFontStylesEnum->SetFontStyles(value);
     const TFontStyles decorations = value & (TFontStyle::fsUnderline | TFontStyle::fsStrikeOut);
     const bool decorationsChanged = decorations != FTextDecorations;
     FTextDecorations = decorations;
@@ -421,8 +419,10 @@ void TVellTextComponent::SetTextFontStyles(TFontStyles value)
 
 TFontStylesEnum* TVellTextComponent::StylesEnum() const
 {
-    FTextFontStylesEnum.SetFontStyles(TextFontStyles());
-    return &FTextFontStylesEnum;
+    if (!FTextFontStylesEnum)
+        FTextFontStylesEnum = std::make_unique<TFontStylesEnum>();
+    FTextFontStylesEnum->SetFontStyles(TextFontStyles());
+    return FTextFontStylesEnum.get();
 }
 
 void TVellTextComponent::SetStylesEnum(TFontStylesEnum* value)
@@ -503,7 +503,8 @@ void TVellTextComponent::DoSetTextHAlign(THoriAlign value)
     if (FTextHAlign == value)
         return;
     FTextHAlign = value;
-    FTextHAlignEnum.SetTextHAlign(value);
+    if (FTextHAlignEnum)
+        FTextHAlignEnum->SetTextHAlign(value);
     DoTextHAlignChanged();
     RequestMeasure(true);
 }
@@ -513,15 +514,18 @@ void TVellTextComponent::DoSetTextVAlign(TVertAlign value)
     if (FTextVAlign == value)
         return;
     FTextVAlign = value;
-    FTextVAlignEnum.SetTextVAlign(value);
+    if (FTextVAlignEnum)
+        FTextVAlignEnum->SetTextVAlign(value);
     DoTextVAlignChanged();
     RequestMeasure(true);
 }
 
 TTextHAlignEnum* TVellTextComponent::TextHAlignEnum() const
 {
-    FTextHAlignEnum.SetTextHAlign(TextHAlign());
-    return &FTextHAlignEnum;
+    if (!FTextHAlignEnum)
+        FTextHAlignEnum = std::make_unique<TTextHAlignEnum>();
+    FTextHAlignEnum->SetTextHAlign(TextHAlign());
+    return FTextHAlignEnum.get();
 }
 
 void TVellTextComponent::SetTextHAlignEnum(TTextHAlignEnum* value)
@@ -532,8 +536,10 @@ void TVellTextComponent::SetTextHAlignEnum(TTextHAlignEnum* value)
 
 TTextVAlignEnum* TVellTextComponent::TextVAlignEnum() const
 {
-    FTextVAlignEnum.SetTextVAlign(TextVAlign());
-    return &FTextVAlignEnum;
+    if (!FTextVAlignEnum)
+        FTextVAlignEnum = std::make_unique<TTextVAlignEnum>();
+    FTextVAlignEnum->SetTextVAlign(TextVAlign());
+    return FTextVAlignEnum.get();
 }
 
 void TVellTextComponent::SetTextVAlignEnum(TTextVAlignEnum* value)

@@ -6,6 +6,7 @@
 // and one page link and interaction entry per item for list-like kinds.
 // Drawing the text belongs to the kinds; FillComText is the common case.
 #include "Libs/QxLib/UBasicFontInfo.h"
+#include "Platform/Rtl/THandler.h"
 #include "components/UVellComInterface.h"
 #include "components/UVellComTextInputer.h"
 #include "components/UVellComponent.h"
@@ -17,6 +18,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 namespace UVellTextComponent {
 Q_NAMESPACE
@@ -135,7 +137,7 @@ class TVellTextComponent : public TVellComponent, public IComTextInputer {
 public:
     using TTextHAlignEnum = ::TTextHAlignEnum;
     using TTextVAlignEnum = ::TTextVAlignEnum;
-    using TNotifyEvent = std::function<void(TVellTextComponent* sender)>;
+    using TNotifyEvent = Rtl::THandler<void(TVellTextComponent* sender)>;
 
     TVellTextComponent(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
                        int AZOrder);
@@ -338,9 +340,11 @@ private:
     // Underline and strike-out: the font description keeps only bold and
     // italic, which choose the face.
     TFontStyles FTextDecorations;
-    mutable TFontStylesEnum FTextFontStylesEnum;
-    mutable TTextHAlignEnum FTextHAlignEnum;
-    mutable TTextVAlignEnum FTextVAlignEnum;
+    // The property panel's views of the styles and alignments, made when it
+    // first asks: most text components are never shown there.
+    mutable std::unique_ptr<TFontStylesEnum> FTextFontStylesEnum;
+    mutable std::unique_ptr<TTextHAlignEnum> FTextHAlignEnum;
+    mutable std::unique_ptr<TTextVAlignEnum> FTextVAlignEnum;
 };
 
 // The base of list-like kinds whose items each carry their own link.

@@ -326,6 +326,23 @@ TEST_F(TextComponentTest, UnchangedAlignmentDoesNothingWhileColourAlwaysNotifies
     EXPECT_EQ(2, label->ColorChanged);
 }
 
+// The property panel keeps the views it was given: later changes of the
+// component show through them without asking again.
+TEST_F(TextComponentTest, PanelViewsFollowLaterChanges)
+{
+    auto* label = New();
+    TTextHAlignEnum* hAlign = label->TextHAlignEnum();
+    TTextVAlignEnum* vAlign = label->TextVAlignEnum();
+    TFontStylesEnum* styles = label->StylesEnum();
+    label->SetTextHAlign(THoriAlign::HaCenter);
+    label->SetTextVAlign(TVertAlign::VaBottom);
+    label->SetTextFontStyles(TFontStyle::fsItalic | TFontStyle::fsUnderline);
+    EXPECT_EQ(THoriAlign::HaCenter, hAlign->TextHAlign());
+    EXPECT_EQ(TVertAlign::VaBottom, vAlign->TextVAlign());
+    EXPECT_EQ(TFontStyle::fsItalic | TFontStyle::fsUnderline, styles->FontStyles());
+    EXPECT_EQ(hAlign, label->TextHAlignEnum());
+}
+
 TEST_F(TextComponentTest, LineSpacingIsMeasuredForKindsThatPublishIt)
 {
     struct {

@@ -5,6 +5,7 @@
 // without any window.
 #include "Platform/Fmx/TControlTypes.h"
 #include "Platform/Rtl/TFreeNotifier.h"
+#include "Platform/Rtl/THandler.h"
 
 #include <QChar>
 #include <QImage>
@@ -223,20 +224,22 @@ public:
     void SetFocus();
     bool IsFocused() const;
 
-    TMouseEvent OnMouseDown;
-    TMouseMoveEvent OnMouseMove;
-    TMouseEvent OnMouseUp;
-    TMouseWheelEvent OnMouseWheel;
-    TNotifyEvent OnMouseEnter;
-    TNotifyEvent OnMouseLeave;
-    TNotifyEvent OnClick;
-    TNotifyEvent OnDblClick;
-    TKeyEvent OnKeyDown;
-    TKeyEvent OnKeyUp;
-    TNotifyEvent OnResize;
+    // Each handler is held as one pointer until it is set: every design
+    // component is a control, and few controls get any of these.
+    Rtl::THandler<void(TControl* sender, TMouseButton button, TShiftState shift, qreal x, qreal y)> OnMouseDown;
+    Rtl::THandler<void(TControl* sender, TShiftState shift, qreal x, qreal y)> OnMouseMove;
+    Rtl::THandler<void(TControl* sender, TMouseButton button, TShiftState shift, qreal x, qreal y)> OnMouseUp;
+    Rtl::THandler<void(TControl* sender, TShiftState shift, int wheelDelta, bool& handled)> OnMouseWheel;
+    Rtl::THandler<void(TControl* sender)> OnMouseEnter;
+    Rtl::THandler<void(TControl* sender)> OnMouseLeave;
+    Rtl::THandler<void(TControl* sender)> OnClick;
+    Rtl::THandler<void(TControl* sender)> OnDblClick;
+    Rtl::THandler<void(TControl* sender, int& key, QChar& keyChar, TShiftState shift)> OnKeyDown;
+    Rtl::THandler<void(TControl* sender, int& key, QChar& keyChar, TShiftState shift)> OnKeyUp;
+    Rtl::THandler<void(TControl* sender)> OnResize;
     // Before and after the control's own Paint, in local coordinates.
-    TPaintEvent OnPainting;
-    TPaintEvent OnPaint;
+    Rtl::THandler<void(TControl* sender, TCanvas& canvas, const QRectF& rect)> OnPainting;
+    Rtl::THandler<void(TControl* sender, TCanvas& canvas, const QRectF& rect)> OnPaint;
 
     // ---- Painting.
     void Repaint();
