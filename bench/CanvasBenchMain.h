@@ -2,8 +2,8 @@
 // The program around the canvas benchmarks: an offscreen application whose
 // logs and caches stay in a temporary folder, with the project factory and
 // the component models the canvas needs.
-#include "PCommon/Pages/UProjectManagerFactory.h"
-#include "components/UVellComModels.h"
+#include "model/document/UProjectManagerFactory.h"
+#include "model/components/core/UVellComModels.h"
 
 #include "BenchRatios.h"
 

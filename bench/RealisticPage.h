@@ -2,8 +2,8 @@
 // Pages as the program writes them: components of the common kinds, each
 // written by the component itself (every element its kind stores), with ids,
 // places and captions of their own. Needs the component models loaded.
-#include "components/UVellComFactory.h"
-#include "components/UVellComponent.h"
+#include "model/components/core/UVellComFactory.h"
+#include "model/components/core/UVellComponent.h"
 
 #include <pugixml.hpp>
 

@@ -2,17 +2,17 @@
 // frame of dragging the selection (the move, its snap search and the
 // repaint of what changed), beside repainting the whole view; and the snap
 // search that runs on every mouse move, with 50 guide lines.
-#include "PCommon/Pages/UVellDocument.h"
-#include "PCommon/Pages/UVellModules.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "PCommon/Pages/UProjectManagerFactory.h"
-#include "Platform/Fmx/Host/TControlHost.h"
-#include "components/UVellComModels.h"
-#include "components/UVellRootGroup.h"
-#include "editor/UVellPageWorkScrollArea.h"
-#include "editor/UVellPageWorker.h"
-#include "editor/UVellPageWorkerContent.h"
-#include "editor/UVellSelectFrame.h"
+#include "model/document/UVellDocument.h"
+#include "model/document/UVellModules.h"
+#include "model/document/UVellPage.h"
+#include "model/document/UProjectManagerFactory.h"
+#include "platform/widgethost/TControlHost.h"
+#include "model/components/core/UVellComModels.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/UVellPageWorkScrollArea.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "ui/editor/UVellPageWorkerContent.h"
+#include "ui/editor/UVellSelectFrame.h"
 
 #include "CanvasBenchMain.h"
 

@@ -12,17 +12,17 @@
 // "ratio" is ours over theirs. The small repaint is printed beside the whole
 // page painted in the same run, which is what the canvas would do without
 // leaving out the components outside the repaint.
-#include "PCommon/Pages/UVellDocument.h"
-#include "PCommon/Pages/UVellModules.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "PCommon/Pages/UVellPageDocument.h"
-#include "PCommon/Pages/UProjectManagerFactory.h"
-#include "Platform/Fmx/TCanvas.h"
-#include "Platform/Fmx/TControl.h"
-#include "components/UVellComDefaultData.h"
-#include "components/UVellComModels.h"
-#include "editor/UVellPageWorker.h"
-#include "interactions/UVellInteractionsRegistry.h"
+#include "model/document/UVellDocument.h"
+#include "model/document/UVellModules.h"
+#include "model/document/UVellPage.h"
+#include "model/document/UVellPageDocument.h"
+#include "model/document/UProjectManagerFactory.h"
+#include "platform/fmx/TCanvas.h"
+#include "platform/fmx/TControl.h"
+#include "model/components/core/UVellComDefaultData.h"
+#include "model/components/core/UVellComModels.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "model/interactions/UVellInteractionsRegistry.h"
 
 #include "BenchRatios.h"
 #include "CanvasBenchMain.h"

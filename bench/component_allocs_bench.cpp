@@ -7,10 +7,10 @@
 // value it read in a block of its own would need that many. The interactions
 // are registered, as the program registers them. The kinds whose text becomes
 // items (menus, tab bars, lists, trees, tables) are totalled apart.
-#include "components/UVellComFactory.h"
-#include "components/UVellComModels.h"
-#include "components/UVellComponent.h"
-#include "interactions/UVellInteractionsRegistry.h"
+#include "model/components/core/UVellComFactory.h"
+#include "model/components/core/UVellComModels.h"
+#include "model/components/core/UVellComponent.h"
+#include "model/interactions/UVellInteractionsRegistry.h"
 
 #include <pugixml.hpp>
 

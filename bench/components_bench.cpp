@@ -11,17 +11,17 @@
 // measured with the interactions registered as well. Making and freeing the
 // components alone, beside the read's floor, shows how much of a read's ratio
 // is not reading at all.
-#include "components/UVellComFactory.h"
-#include "components/UVellComModels.h"
-#include "components/UVellComponent.h"
-#include "PCommon/Pages/UProjectManagerFactory.h"
-#include "PCommon/Pages/UVellDocument.h"
-#include "PCommon/Pages/UVellModules.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "PCommon/Pages/UVellPageComponents.h"
-#include "PCommon/Pages/UVellPageDocument.h"
-#include "editor/UVellPageWorker.h"
-#include "interactions/UVellInteractionsRegistry.h"
+#include "model/components/core/UVellComFactory.h"
+#include "model/components/core/UVellComModels.h"
+#include "model/components/core/UVellComponent.h"
+#include "model/document/UProjectManagerFactory.h"
+#include "model/document/UVellDocument.h"
+#include "model/document/UVellModules.h"
+#include "model/document/UVellPage.h"
+#include "model/document/UVellPageComponents.h"
+#include "model/document/UVellPageDocument.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "model/interactions/UVellInteractionsRegistry.h"
 
 #include "BenchRatios.h"
 

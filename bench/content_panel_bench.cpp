@@ -6,14 +6,14 @@
 // checks that it built the 1,000 components, so a layer that shows only its
 // prompt cannot pass for a fast one: until the canvas expands the pages its
 // layers include when it loads a page, the benchmark stops with that error.
-#include "PCommon/Pages/UVellDocument.h"
-#include "PCommon/Pages/UVellModules.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "PCommon/Pages/UVellPageDocument.h"
-#include "components/UVellContentPanel.h"
-#include "components/UVellRootGroup.h"
-#include "components/UVellScrollArea.h"
-#include "editor/UVellPageWorker.h"
+#include "model/document/UVellDocument.h"
+#include "model/document/UVellModules.h"
+#include "model/document/UVellPage.h"
+#include "model/document/UVellPageDocument.h"
+#include "model/components/kinds/containers/UVellContentPanel.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "model/components/kinds/containers/UVellScrollArea.h"
+#include "ui/editor/UVellPageWorker.h"
 
 #include "BenchRatios.h"
 #include "CanvasBenchMain.h"

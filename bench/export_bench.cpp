@@ -5,15 +5,15 @@
 // most 1.2) is measured twice: in the time the thread ran, which other
 // programs on a busy machine do not move, and on the wall clock, which adds
 // what both wait for the disk (the export forces each picture to it).
-#include "PCommon/Pages/UVellDocument.h"
-#include "PCommon/Pages/UVellModules.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "PCommon/Pages/UVellPageDocument.h"
-#include "editor/UExportBitmapUtil.h"
-#include "editor/UVellCacheAdapter.h"
-#include "editor/UVellPageSnapshotCache.h"
-#include "editor/UVellPageWorker.h"
-#include "export/UExportUtils.h"
+#include "model/document/UVellDocument.h"
+#include "model/document/UVellModules.h"
+#include "model/document/UVellPage.h"
+#include "model/document/UVellPageDocument.h"
+#include "ui/editor/UExportBitmapUtil.h"
+#include "ui/editor/UVellCacheAdapter.h"
+#include "ui/editor/UVellPageSnapshotCache.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "ui/export/UExportUtils.h"
 
 #include "BenchRatios.h"
 #include "CanvasBenchMain.h"

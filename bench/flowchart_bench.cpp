@@ -1,15 +1,15 @@
 // The flow chart's engine: routing the link lines of a large project, and
 // building page pictures off-screen, each beside its floor in the same run.
-#include "maps/flowchart/UFlowChartPageRender.h"
-#include "maps/flowchart/UMapArray.h"
+#include "model/flowchart/UFlowChartPageRender.h"
+#include "model/flowchart/UMapArray.h"
 
-#include "PCommon/Pages/UVellDocument.h"
-#include "PCommon/Pages/UVellModules.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "PCommon/Pages/UVellPageDocument.h"
-#include "Platform/Rtl/TScheduler.h"
-#include "editor/UExportBitmapUtil.h"
-#include "editor/UVellPageWorker.h"
+#include "model/document/UVellDocument.h"
+#include "model/document/UVellModules.h"
+#include "model/document/UVellPage.h"
+#include "model/document/UVellPageDocument.h"
+#include "platform/rtl/TScheduler.h"
+#include "ui/editor/UExportBitmapUtil.h"
+#include "ui/editor/UVellPageWorker.h"
 
 #include "BenchRatios.h"
 #include "CanvasBenchMain.h"

@@ -2,17 +2,17 @@
 // from a warm picture cache beside plain QPainter drawing the same 500
 // cached pictures scaled to the same places in a target of the same size, in
 // the same run; and from a cold cache (reported alone).
-#include "maps/flowchart/UFlowChartImageCache.h"
-#include "maps/flowchartview/UFlowChartPictureSource.h"
-#include "maps/flowchartview/UFlowChartRouteRunner.h"
-#include "maps/flowchartview/UPageFlowContent.h"
-#include "maps/flowchartview/UPageFlowItem.h"
-#include "maps/flowchartview/UPageFlowScrollView.h"
+#include "model/flowchart/UFlowChartImageCache.h"
+#include "ui/flowchart/UFlowChartPictureSource.h"
+#include "ui/flowchart/UFlowChartRouteRunner.h"
+#include "ui/flowchart/UPageFlowContent.h"
+#include "ui/flowchart/UPageFlowItem.h"
+#include "ui/flowchart/UPageFlowScrollView.h"
 
-#include "PCommon/Pages/UVellDocument.h"
-#include "PCommon/Pages/UVellModules.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "PCommon/Pages/UVellPageDocument.h"
+#include "model/document/UVellDocument.h"
+#include "model/document/UVellModules.h"
+#include "model/document/UVellPage.h"
+#include "model/document/UVellPageDocument.h"
 
 #include "BenchRatios.h"
 #include "CanvasBenchMain.h"

@@ -2,9 +2,9 @@
 // component pictures of the same pages alone, in the same run: the package's
 // own work (copying the archive, assembling the start page, zipping) should
 // stay small beside the pictures.
-#include "export/html/UHtmlExporter.h"
-#include "export/html/UHtmlPageRenderer.h"
-#include "PCommon/Pages/UZipFileEx.h"
+#include "model/htmlexport/UHtmlExporter.h"
+#include "model/htmlexport/UHtmlPageRenderer.h"
+#include "model/document/UZipFileEx.h"
 
 #include "BenchRatios.h"
 #include "CanvasBenchMain.h"

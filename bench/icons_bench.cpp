@@ -2,10 +2,10 @@
 // the same package files (each whole, plus its index) with the zip container
 // alone: the difference is what parsing the indexes and building the icons
 // costs.
-#include "libraries/icons/UIconManager.h"
+#include "model/icons/UIconManager.h"
 #include "BenchPaths.h"
 
-#include "PCommon/Pages/UZipFileEx.h"
+#include "model/document/UZipFileEx.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

@@ -2,11 +2,11 @@
 // The file is decoded once (printed), the first paint of all 200 is timed
 // beside QPainter drawing the picture scaled to the same size 200 times, and
 // the fitted bitmap of each fit mode beside one QPainter::drawImage of its size.
-#include "components/UVellComExtsImage.h"
-#include "components/UVellComFactory.h"
-#include "components/UVellComModels.h"
-#include "components/UVellImageCache.h"
-#include "components/UVellImageFitter.h"
+#include "model/components/kinds/pictures/UVellComExtsImage.h"
+#include "model/components/core/UVellComFactory.h"
+#include "model/components/core/UVellComModels.h"
+#include "model/components/core/UVellImageCache.h"
+#include "model/components/core/UVellImageFitter.h"
 
 #include "BenchRatios.h"
 

@@ -4,16 +4,16 @@
 // checkable rows in the same run. The editor below the lists is part of the
 // tab's figure. Posted events are delivered between rounds, as the
 // program's event loop does.
-#include "../tests/PCommon/Pages/TMemoryDocument.h"
-#include "../tests/components/GroupTestWorker.h"
+#include "../tests/model/document/TMemoryDocument.h"
+#include "../tests/model/components/GroupTestWorker.h"
 
-#include "PCommon/Language/UVellLanguage.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "components/UVellComponent.h"
-#include "components/UVellRootGroup.h"
-#include "editor/UVellPageWorker.h"
-#include "interactions/UVellInteractionsRegistry.h"
-#include "panels/props/FrameInteractivePanel.h"
+#include "base/texts/UVellLanguage.h"
+#include "model/document/UVellPage.h"
+#include "model/components/core/UVellComponent.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "model/interactions/UVellInteractionsRegistry.h"
+#include "ui/props/FrameInteractivePanel.h"
 
 #include "BenchRatios.h"
 

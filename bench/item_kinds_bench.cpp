@@ -2,10 +2,10 @@
 // a site map of 500 boxes. Each figure is printed beside plain QPainter
 // drawing the same texts and rectangles in the same run; the ratio shows what
 // the component adds (item links, measuring, the tree's layout).
-#include "components/UVellComFactory.h"
-#include "components/UVellComModels.h"
-#include "components/UVellComExtsSiteMap.h"
-#include "components/UVellTextComponent.h"
+#include "model/components/core/UVellComFactory.h"
+#include "model/components/core/UVellComModels.h"
+#include "model/components/kinds/lists/UVellComExtsSiteMap.h"
+#include "model/components/core/UVellTextComponent.h"
 
 #include "BenchRatios.h"
 

@@ -2,12 +2,12 @@
 // document, every title measured and every node laid out, beside the floor
 // of measuring the same titles with the font alone and placing plain
 // rectangles in rows.
-#include "maps/mindmap/UMindMapModel.h"
-#include "maps/mindmap/UPageTreePainter.h"
+#include "model/mindmap/UMindMapModel.h"
+#include "model/mindmap/UPageTreePainter.h"
 
-#include "PCommon/Pages/UVellDocument.h"
-#include "PCommon/Pages/UVellModules.h"
-#include "PCommon/Pages/UVellPage.h"
+#include "model/document/UVellDocument.h"
+#include "model/document/UVellModules.h"
+#include "model/document/UVellPage.h"
 
 #include "BenchRatios.h"
 #include "CanvasBenchMain.h"

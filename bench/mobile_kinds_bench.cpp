@@ -2,11 +2,11 @@
 // points, each beside plain QPainter drawing the same texts and polylines in
 // the same run; the ratio shows what the kinds add to the drawing itself
 // (parsing the text, laying the rows out, the link areas).
-#include "components/UVellComExtsCharts.h"
-#include "components/UVellComExtsTree.h"
-#include "components/UVellComFactory.h"
-#include "components/UVellComModels.h"
-#include "components/UVellComponent.h"
+#include "model/components/kinds/charts/UVellComExtsCharts.h"
+#include "model/components/kinds/lists/UVellComExtsTree.h"
+#include "model/components/core/UVellComFactory.h"
+#include "model/components/core/UVellComModels.h"
+#include "model/components/core/UVellComponent.h"
 
 #include "BenchRatios.h"
 

@@ -3,15 +3,15 @@
 // tree doing the same in the same run: a tree kept shown, as the outline is,
 // refilled with one item per component, or with one item moved to the other
 // end and back.
-#include "../tests/components/GroupTestWorker.h"
+#include "../tests/model/components/GroupTestWorker.h"
 
-#include "PCommon/Pages/TMemoryDocument.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "editor/UVellPageWorker.h"
+#include "model/document/TMemoryDocument.h"
+#include "model/document/UVellPage.h"
+#include "ui/editor/UVellPageWorker.h"
 
-#include "components/UVellGroup.h"
-#include "components/UVellRootGroup.h"
-#include "panels/UVellOutlineView.h"
+#include "model/components/core/UVellGroup.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/panels/UVellOutlineView.h"
 
 #include "BenchRatios.h"
 

@@ -4,13 +4,13 @@
 // beside the floor of the warm run, decoding the same stored PNG files with
 // Qt alone; "warm_over_decode" is the warm run over that floor. The same for
 // the component pictures of one page.
-#include "PCommon/Pages/UVellDocument.h"
-#include "PCommon/Pages/UVellModules.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "PCommon/Pages/UVellPageDocument.h"
-#include "editor/UVellCacheAdapter.h"
-#include "editor/UVellPageSnapshotCache.h"
-#include "editor/UVellPageWorker.h"
+#include "model/document/UVellDocument.h"
+#include "model/document/UVellModules.h"
+#include "model/document/UVellPage.h"
+#include "model/document/UVellPageDocument.h"
+#include "ui/editor/UVellCacheAdapter.h"
+#include "ui/editor/UVellPageSnapshotCache.h"
+#include "ui/editor/UVellPageWorker.h"
 
 #include "CanvasBenchMain.h"
 

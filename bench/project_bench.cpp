@@ -7,13 +7,13 @@
 //   entries are copied still compressed and only the edited page is deflated,
 //   written to a temporary file, flushed (fsync) and renamed over the file,
 //   as the program writes.
-#include "PCommon/Pages/UProjectManager.h"
-#include "PCommon/Pages/UProjectManagerFactory.h"
-#include "PCommon/Pages/UVellDocument.h"
-#include "PCommon/Pages/UVellModules.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "PCommon/Pages/UZipFileEx.h"
-#include "components/UVellComModels.h"
+#include "model/document/UProjectManager.h"
+#include "model/document/UProjectManagerFactory.h"
+#include "model/document/UVellDocument.h"
+#include "model/document/UVellModules.h"
+#include "model/document/UVellPage.h"
+#include "model/document/UZipFileEx.h"
+#include "model/components/core/UVellComModels.h"
 
 #include "BenchRatios.h"
 #include "RealisticPage.h"

@@ -9,18 +9,18 @@
 // system's font scan and a process's first widgets are no part of either
 // figure (the font editor fills its list only when first opened). Posted
 // events are delivered between rounds, as the program's event loop does.
-#include "../tests/PCommon/Pages/TMemoryDocument.h"
-#include "../tests/components/GroupTestWorker.h"
+#include "../tests/model/document/TMemoryDocument.h"
+#include "../tests/model/components/GroupTestWorker.h"
 
-#include "Libs/QxComs/TQxComboColorBox.h"
-#include "PCommon/Language/UVellLanguage.h"
-#include "PCommon/Pages/UProjectDesktopManagerFactory.h"
-#include "components/UVellComponent.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "components/UVellRootGroup.h"
-#include "editor/UVellPageWorker.h"
-#include "panels/props/UVellPropPanelBase.h"
-#include "panels/props/UVellPropPanelContainer.h"
+#include "ui/controls/TQxComboColorBox.h"
+#include "base/texts/UVellLanguage.h"
+#include "model/document/UProjectDesktopManagerFactory.h"
+#include "model/components/core/UVellComponent.h"
+#include "model/document/UVellPage.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "ui/props/UVellPropPanelBase.h"
+#include "ui/props/UVellPropPanelContainer.h"
 
 #include "BenchRatios.h"
 

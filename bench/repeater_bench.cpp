@@ -3,9 +3,9 @@
 // buttons and telling each of them, in the same run. The ratio is what the
 // mirror adds: finding each copy by its repeat ID and keeping its delivery
 // off while it changes (aim: at most 2 x).
-#include "components/UVellComExtsButton.h"
-#include "components/UVellComModels.h"
-#include "components/UVellRepeater.h"
+#include "model/components/kinds/buttons/UVellComExtsButton.h"
+#include "model/components/core/UVellComModels.h"
+#include "model/components/kinds/containers/UVellRepeater.h"
 
 #include "BenchRatios.h"
 

@@ -4,20 +4,20 @@
 // beside loading that page in the editor in the same run; the controller's
 // start on such a page beside painting it once; and following a page link
 // between two such pages beside loading the target in the editor.
-#include "../tests/components/GroupTestWorker.h"
+#include "../tests/model/components/GroupTestWorker.h"
 
-#include "PCommon/Pages/UVellDocument.h"
-#include "PCommon/Pages/UVellModules.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "PCommon/Pages/UVellPageDocument.h"
-#include "Platform/Rtl/TScheduler.h"
-#include "editor/UVellPageRunMode.h"
-#include "editor/UVellPageWorker.h"
-#include "interactions/UVellFloatAni.h"
-#include "interactions/UVellInteractionsRegistry.h"
-#include "PCommon/Consts/UOptionSectionsEditor.h"
-#include "components/UVellRootGroup.h"
-#include "preview/UVellPreviewController.h"
+#include "model/document/UVellDocument.h"
+#include "model/document/UVellModules.h"
+#include "model/document/UVellPage.h"
+#include "model/document/UVellPageDocument.h"
+#include "platform/rtl/TScheduler.h"
+#include "ui/editor/UVellPageRunMode.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "model/interactions/UVellFloatAni.h"
+#include "model/interactions/UVellInteractionsRegistry.h"
+#include "base/options/UOptionSectionsEditor.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/preview/UVellPreviewController.h"
 
 #include "BenchRatios.h"
 #include "CanvasBenchMain.h"

@@ -4,13 +4,13 @@
 // - unpacking the player at start, its project read where it stands in the
 //   player: reading the same bytes from the file;
 // - serving the project over loopback: reading it from the disk.
-#include "Karvex/Crc32.h"
-#include "PCommon/Pages/UCarriedFiles.h"
-#include "PCommon/Pages/UFileRangeDevice.h"
-#include "PCommon/Pages/UZipFileEx.h"
-#include "PCommon/Sharing/ULocalWbSvr.h"
-#include "PCommon/Sharing/UPlayerPackage.h"
-#include "PCommon/Sharing/UPlayerPayload.h"
+#include "base/core/Crc32.h"
+#include "model/document/UCarriedFiles.h"
+#include "model/document/UFileRangeDevice.h"
+#include "model/document/UZipFileEx.h"
+#include "model/sharing/ULocalWbSvr.h"
+#include "model/sharing/UPlayerPackage.h"
+#include "model/sharing/UPlayerPayload.h"
 
 #include "BenchPaths.h"
 #include "BenchRatios.h"

@@ -3,7 +3,7 @@
 // into the same image in the same run. The aim is at most twice the floor.
 #include "BenchRatios.h"
 
-#include "components/UVellComExtsGrids.h"
+#include "model/components/kinds/tables/UVellComExtsGrids.h"
 
 #include <QApplication>
 #include <QImage>

@@ -3,9 +3,9 @@
 // whose texts were, as a page opened again does. Each figure is printed
 // beside the font metrics alone measuring as many new texts (the width and
 // the line height of each) in the same run; "ratio" is ours over theirs.
-#include "Platform/Fmx/TCanvas.h"
-#include "components/UVellComExtsLabels.h"
-#include "components/UVellComModels.h"
+#include "platform/fmx/TCanvas.h"
+#include "model/components/kinds/texts/UVellComExtsLabels.h"
+#include "model/components/core/UVellComModels.h"
 
 #include "BenchRatios.h"
 #include "CanvasBenchMain.h"

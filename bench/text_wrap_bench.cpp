@@ -2,7 +2,7 @@
 // Text Area holding text pasted without a blank. The time per character
 // should not grow with the length (it used to grow with it: each doubling of
 // the text cost about 3.7 times as much).
-#include "Platform/Fmx/TCanvas.h"
+#include "platform/fmx/TCanvas.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,11 +1,11 @@
 // Recording and undoing the deletion of many components: the compressed
 // record's size and how long re-creating the components takes.
-#include "../tests/components/GroupTestWorker.h"
+#include "../tests/model/components/GroupTestWorker.h"
 
-#include "components/UVellComponent.h"
-#include "editor/TAddCmd.h"
-#include "editor/TUndoManager.h"
-#include "editor/UUndoWorkerIntf.h"
+#include "model/components/core/UVellComponent.h"
+#include "ui/editor/TAddCmd.h"
+#include "ui/editor/TUndoManager.h"
+#include "ui/editor/UUndoWorkerIntf.h"
 
 #include <benchmark/benchmark.h>
 

@@ -60,10 +60,16 @@ function(plv_reuse_pch name)
   endif()
 endfunction()
 
-# plv_library(name folder deps...): one static library from the sources directly
-# in the folder (sub-folders are libraries of their own).
+# plv_library(name folder [RECURSE] deps...): one static library from the
+# sources directly in the folder (sub-folders are libraries or programs of
+# their own), or with RECURSE from the folder and all its sub-folders.
 function(plv_library name folder)
-  file(GLOB _src CONFIGURE_DEPENDS
+  cmake_parse_arguments(PARSE_ARGV 2 _l "RECURSE" "" "")
+  set(_glob GLOB)
+  if(_l_RECURSE)
+    set(_glob GLOB_RECURSE)
+  endif()
+  file(${_glob} _src CONFIGURE_DEPENDS
        "${PROJECT_SOURCE_DIR}/${folder}/*.cpp"
        "${PROJECT_SOURCE_DIR}/${folder}/*.h"
        "${PROJECT_SOURCE_DIR}/${folder}/*.qrc")
@@ -74,31 +80,36 @@ function(plv_library name folder)
     list(APPEND _src "${_empty}")
   endif()
   add_library(${name} ${PLV_LIBRARY_TYPE} ${_src})
-  plv_library_headers(${name} "${folder}")
+  plv_library_headers(${name} "${folder}" ${_glob})
   target_include_directories(${name} PUBLIC ${RAPIDJSON_INCLUDE_DIR})
-  target_link_libraries(${name} PUBLIC ${ARGN})
-  plv_reuse_pch(${name} ${ARGN})
+  target_link_libraries(${name} PUBLIC ${_l_UNPARSED_ARGUMENTS})
+  plv_reuse_pch(${name} ${_l_UNPARSED_ARGUMENTS})
   plv_unity(${name})
 endfunction()
 
-# plv_library_headers(name folder): puts the headers of one library, and only
-# those, on its include path, under the path they are included by ("Karvex/
-# UFoo.h"). The path is public, so a library sees its own headers and those of
-# the libraries it links, and a header of a layer above it does not compile.
-# All of src/ cannot be that path: a folder holds the folders of other
-# libraries (Karvex/Framework sits inside Karvex). So each header is linked
-# into a folder of this build that holds the library's headers alone.
+# plv_library_headers(name folder [GLOB_RECURSE]): puts the headers of one
+# library, and only those, on its include path, under the path they are
+# included by ("base/core/Logger.h"). The path is public, so a library sees
+# its own headers and those of the libraries it links, and a header of a
+# layer above it does not compile. All of src/ cannot be that path: it holds
+# the folders of every library. So each header is linked into a folder of
+# this build that holds the library's headers alone.
 function(plv_library_headers name folder)
+  set(_glob GLOB)
+  if(ARGN)
+    set(_glob ${ARGN})
+  endif()
   set(_root "${PROJECT_BINARY_DIR}/include/${name}")
   file(REMOVE_RECURSE "${_root}")
-  file(GLOB _headers CONFIGURE_DEPENDS
+  file(MAKE_DIRECTORY "${_root}")
+  file(${_glob} _headers CONFIGURE_DEPENDS
        "${PROJECT_SOURCE_DIR}/${folder}/*.h"
        "${PROJECT_SOURCE_DIR}/${folder}/*.inc")
-  string(REGEX REPLACE "^src/" "" _relative "${folder}")
-  file(MAKE_DIRECTORY "${_root}/${_relative}")
   foreach(_header IN LISTS _headers)
-    get_filename_component(_file "${_header}" NAME)
-    file(CREATE_LINK "${_header}" "${_root}/${_relative}/${_file}" SYMBOLIC)
+    file(RELATIVE_PATH _relative "${PROJECT_SOURCE_DIR}/src" "${_header}")
+    get_filename_component(_dir "${_root}/${_relative}" DIRECTORY)
+    file(MAKE_DIRECTORY "${_dir}")
+    file(CREATE_LINK "${_header}" "${_root}/${_relative}" SYMBOLIC)
   endforeach()
   target_include_directories(${name} PUBLIC "${_root}")
 endfunction()
@@ -193,7 +204,7 @@ function(_plv_check_no_widgets root)
       if(_real MATCHES "^Qt[0-9]*::Widgets$")
         message(FATAL_ERROR
           "${root} links Qt Widgets (${_via_${_current}} -> ${_name}). The model libraries stay free of "
-          "widgets: ask the user through the alert and file-dialog services declared in src/Libs/QxLib.")
+          "widgets: ask the user through the alert and file-dialog services declared in src/base/utils.")
       endif()
       if(NOT _real IN_LIST _seen)
         list(APPEND _seen "${_real}")

@@ -1,6 +1,6 @@
 #include "ErrorReportStore.h"
 
-#include "Platform/Rtl/TSafeFile.h"
+#include "platform/rtl/TSafeFile.h"
 #include "ServiceReply.h" // JsonText
 #include "SafePath.h"
 

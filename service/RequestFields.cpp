@@ -1,6 +1,6 @@
 #include "RequestFields.h"
 
-#include "Platform/Rtl/TJsonNesting.h"
+#include "platform/rtl/TJsonNesting.h"
 
 #include <httplib.h>
 

@@ -1,6 +1,6 @@
 #include "ServiceSecret.h"
 
-#include "Platform/Rtl/TSafeFile.h"
+#include "platform/rtl/TSafeFile.h"
 
 #include <QDir>
 #include <QFile>

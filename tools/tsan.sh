@@ -8,11 +8,11 @@ inc="$root/build/test/include"
 out="${TMPDIR:-/tmp}/plv-tsan"
 mkdir -p "$out"
 g++ -std=c++20 -O1 -g -fsanitize=thread -fPIC -DQT_NO_KEYWORDS \
-    -I"$inc/plv_rtl" -I"$inc/plv_fmx" -I"$inc/plv_karvex" -I"$inc/plv_flowchart" -I"$root/tests" \
+    -I"$inc/plv_platform_rtl" -I"$inc/plv_platform_fmx" -I"$inc/plv_base_core" -I"$inc/plv_model_flowchart" -I"$root/tests" \
     $(pkg-config --cflags Qt6Core) \
-    "$root/tools/tsan/worker_pool_main.cpp" "$root/src/maps/flowchart/UExecutor.cpp" \
-    "$root/src/Platform/Rtl/TScheduler.cpp" "$root/src/Platform/Rtl/TFreeNotifier.cpp" \
-    "$root/tests/maps/flowchart/ExecutorTest.cpp" \
+    "$root/tools/tsan/worker_pool_main.cpp" "$root/src/model/flowchart/UExecutor.cpp" \
+    "$root/src/platform/rtl/TScheduler.cpp" "$root/src/platform/rtl/TFreeNotifier.cpp" \
+    "$root/tests/model/flowchart/ExecutorTest.cpp" \
     -o "$out/worker_pool" $(pkg-config --libs Qt6Core) -lgtest -lpthread
 for run in 1 2 3 4 5; do
     TSAN_OPTIONS="halt_on_error=1 suppressions=$root/tools/tsan/suppressions.txt" "$out/worker_pool"

@@ -1,10 +1,10 @@
-#include "shell/FormAbout.h"
+#include "app/FormAbout.h"
 
-#include "Karvex/Http/UURLHelper.h"
-#include "Libs/QxComs/UClickLabel.h"
-#include "PCommon/Language/UMessageID.h"
-#include "PCommon/Language/UVellLanguage.h"
-#include "Platform/Rtl/TUrlOpener.h"
+#include "base/web/UURLHelper.h"
+#include "ui/controls/UClickLabel.h"
+#include "base/texts/UMessageID.h"
+#include "base/texts/UVellLanguage.h"
+#include "platform/rtl/TUrlOpener.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 // The about box: product name, web site, support address and version.
-#include "Libs/QxComs/UDialogForm.h"
+#include "ui/controls/UDialogForm.h"
 
 class QLabel;
 class TClickLabel;

@@ -1,15 +1,15 @@
-#include "shell/FormAppSetting.h"
+#include "app/FormAppSetting.h"
 
-#include "Libs/QxComs/TQxComboColorBox.h"
-#include "Libs/QxComs/UClickLabel.h"
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "PCommon/Language/UMessageID.h"
-#include "PCommon/Pages/UBackupManager.h"
-#include "PCommon/Pages/UProjectManager.h"
-#include "PCommon/Pages/UVellDocument.h"
-#include "editor/UVellPageSnapshotCache.h"
-#include "editor/UVellPageWorkContainer.h"
-#include "editor/UVellPageWorker.h"
+#include "ui/controls/TQxComboColorBox.h"
+#include "ui/controls/UClickLabel.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "base/texts/UMessageID.h"
+#include "model/document/UBackupManager.h"
+#include "model/document/UProjectManager.h"
+#include "model/document/UVellDocument.h"
+#include "ui/editor/UVellPageSnapshotCache.h"
+#include "ui/editor/UVellPageWorkContainer.h"
+#include "ui/editor/UVellPageWorker.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

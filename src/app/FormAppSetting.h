@@ -3,8 +3,8 @@
 // each control showing one application option. A change is stored in the
 // options at once, written to the options file, and applied to the open
 // canvas, so that there is nothing to confirm: the dialog only closes.
-#include "Libs/QxComs/UDialogForm.h"
-#include "Platform/Fmx/TBrush.h"
+#include "ui/controls/UDialogForm.h"
+#include "platform/fmx/TBrush.h"
 
 #include <functional>
 

@@ -1,10 +1,10 @@
-#include "shell/FormCheckAlert.h"
+#include "app/FormCheckAlert.h"
 
-#include "Karvex/Http/UURLHelper.h"
-#include "Libs/QxComs/UClickLabel.h"
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "PCommon/Language/UMessageFormat.h"
-#include "Platform/Rtl/TUrlOpener.h"
+#include "base/web/UURLHelper.h"
+#include "ui/controls/UClickLabel.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "base/texts/UMessageFormat.h"
+#include "platform/rtl/TUrlOpener.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 // The prompt shown when the backup folder has grown past the size the user
 // set: Yes opens the clean-up, No leaves it; a tick turns the prompt off.
-#include "Libs/QxComs/UDialogForm.h"
+#include "ui/controls/UDialogForm.h"
 
 class QCheckBox;
 class QLabel;

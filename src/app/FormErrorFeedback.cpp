@@ -1,14 +1,14 @@
-#include "shell/FormErrorFeedback.h"
+#include "app/FormErrorFeedback.h"
 
-#include "Karvex/Http/THttpRequest.h"
-#include "Karvex/Http/UExceptionTrace.h"
-#include "Karvex/Http/UURLHelper.h"
-#include "Karvex/Http/UVellLoggers.h"
-#include "Karvex/ShellUtils.h"
-#include "Libs/QxLib/UAlertService.h"
-#include "PCommon/Language/UAlert.h"
-#include "PCommon/Language/UMessageFormat.h"
-#include "PCommon/Language/UMessageID.h"
+#include "base/web/THttpRequest.h"
+#include "base/web/UExceptionTrace.h"
+#include "base/web/UURLHelper.h"
+#include "base/web/UVellLoggers.h"
+#include "base/core/ShellUtils.h"
+#include "base/utils/UAlertService.h"
+#include "base/texts/UAlert.h"
+#include "base/texts/UMessageFormat.h"
+#include "base/texts/UMessageID.h"
 
 #include <QHBoxLayout>
 #include <QJsonDocument>

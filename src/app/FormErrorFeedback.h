@@ -2,7 +2,7 @@
 // The error-report dialog: shown when an exception escaped an operation. The
 // user may describe what they did and send it, with the error and where it
 // was thrown, to the service; closing the dialog sends nothing.
-#include "Libs/QxComs/UDialogForm.h"
+#include "ui/controls/UDialogForm.h"
 
 #include <memory>
 

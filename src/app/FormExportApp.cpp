@@ -1,8 +1,8 @@
-#include "shell/FormExportApp.h"
+#include "app/FormExportApp.h"
 
-#include "Libs/QxLib/UDialogTypes.h"
-#include "PCommon/Language/UAlert.h"
-#include "PCommon/Language/UMessageID.h"
+#include "base/utils/UDialogTypes.h"
+#include "base/texts/UAlert.h"
+#include "base/texts/UMessageID.h"
 
 #include <QCheckBox>
 #include <QDir>

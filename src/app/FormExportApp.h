@@ -1,6 +1,6 @@
 #pragma once
 // Asks where the stand-alone player package goes.
-#include "Libs/QxComs/UDialogForm.h"
+#include "ui/controls/UDialogForm.h"
 
 class QCheckBox;
 class QLineEdit;

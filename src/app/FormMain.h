@@ -2,15 +2,15 @@
 // The main window: holds at most one open project and offers the project
 // commands (new, open, save, save as, reload, close, recent projects). It
 // listens to its project manager's events to keep the caption current.
-#include "Karvex/Types.h"
-#include "PCommon/Pages/UProjectEvents.h"
-#include "PCommon/Pages/UProjectManager.h"
-#include "components/UVellColorsManagerIntf.h"
-#include "components/UVellGroupWorkerIntf.h"
-#include "Libs/QxLib/UGlobalTypes.h"
-#include "PCommon/Access/UUserTypes.h"
-#include "Platform/Rtl/TFreeNotifier.h"
-#include "editor/UVellCacheAdapter.h"
+#include "base/core/Types.h"
+#include "model/document/UProjectEvents.h"
+#include "model/document/UProjectManager.h"
+#include "model/components/core/UVellColorsManagerIntf.h"
+#include "model/components/core/UVellGroupWorkerIntf.h"
+#include "base/utils/UGlobalTypes.h"
+#include "ui/accounts/UUserTypes.h"
+#include "platform/rtl/TFreeNotifier.h"
+#include "ui/editor/UVellCacheAdapter.h"
 
 #include <QHash>
 #include <QMainWindow>

@@ -1,13 +1,13 @@
 // The account in the window's tool bar: the avatar button follows the user
 // manager (login, logout, new avatar) and shows the unread notices.
-#include "shell/FormMain.h"
+#include "app/FormMain.h"
 
-#include "Karvex/Http/UNoticeData.h"
-#include "Libs/QxLib/USysUtils.h"
-#include "PCommon/Access/UUserInfo.h"
-#include "PCommon/Access/UUserManager.h"
-#include "PCommon/Language/UMessageID.h"
-#include "shell/UUserAvatarButton.h"
+#include "base/web/UNoticeData.h"
+#include "base/utils/USysUtils.h"
+#include "ui/accounts/UUserInfo.h"
+#include "ui/accounts/UUserManager.h"
+#include "base/texts/UMessageID.h"
+#include "app/UUserAvatarButton.h"
 
 #include <QMenuBar>
 

@@ -1,24 +1,24 @@
 // The enabled state of every action in one pass over the action table. The
 // pass runs when what it reads changes: the project, the page on the canvas,
 // its selection and history, the page lock and the application status.
-#include "shell/FormMain.h"
+#include "app/FormMain.h"
 
-#include "panels/FrameProjectPanel.h"
+#include "ui/panels/FrameProjectPanel.h"
 
-#include "PCommon/Consts/UAppStatus.h"
-#include "PCommon/Consts/UVellColorsManager.h"
-#include "PCommon/Language/UMessageID.h"
-#include "PCommon/Pages/UHistoryProjectManager.h"
-#include "PCommon/Pages/UVellAbstractDocument.h"
-#include "components/UVellComExtsImage.h"
-#include "components/UVellComFactory.h"
-#include "components/UVellComInterface.h"
-#include "components/UVellMaster.h"
-#include "components/UVellRootGroup.h"
-#include "editor/UVellPageWorker.h"
-#include "shell/UMainActionTable.h"
-#include "shell/UMainEditingTools.h"
-#include "shell/UMainPhonePreview.h"
+#include "base/options/UAppStatus.h"
+#include "base/options/UVellColorsManager.h"
+#include "base/texts/UMessageID.h"
+#include "model/document/UHistoryProjectManager.h"
+#include "model/document/UVellAbstractDocument.h"
+#include "model/components/kinds/pictures/UVellComExtsImage.h"
+#include "model/components/core/UVellComFactory.h"
+#include "model/components/core/UVellComInterface.h"
+#include "model/components/core/UVellMaster.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "app/UMainActionTable.h"
+#include "app/UMainEditingTools.h"
+#include "app/UMainPhonePreview.h"
 
 #include <QAction>
 

@@ -1,13 +1,13 @@
 // The layout tool panel above the properties and the zoom box in the status
 // bar: both work on the page being edited through the canvas's own commands.
-#include "shell/FormMain.h"
+#include "app/FormMain.h"
 
-#include "components/UVellGroup.h"
-#include "editor/UVellLinkDragManager.h"
-#include "editor/UVellPageWorkScrollArea.h"
-#include "editor/UVellPageWorker.h"
-#include "panels/ULayoutPanel.h"
-#include "panels/UPercentComboEdit.h"
+#include "model/components/core/UVellGroup.h"
+#include "ui/editor/UVellLinkDragManager.h"
+#include "ui/editor/UVellPageWorkScrollArea.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "ui/panels/ULayoutPanel.h"
+#include "ui/panels/UPercentComboEdit.h"
 
 #include <QAction>
 #include <QBoxLayout>

@@ -1,13 +1,13 @@
 // Auto-fill and component fragments from the main window: the "Data fill"
 // button toggles the auto-fill panel below it, and the component menus export
 // the selection as a fragment file or import one where the menu was opened.
-#include "shell/FormMain.h"
+#include "app/FormMain.h"
 
-#include "PCommon/Consts/UAppStatus.h"
-#include "PCommon/Language/UMessageID.h"
-#include "editor/UAutoFitManager.h"
-#include "editor/UComFragment.h"
-#include "editor/UVellPageWorker.h"
+#include "base/options/UAppStatus.h"
+#include "base/texts/UMessageID.h"
+#include "ui/editor/UAutoFitManager.h"
+#include "ui/editor/UComFragment.h"
+#include "ui/editor/UVellPageWorker.h"
 
 #include <QAction>
 #include <QBoxLayout>

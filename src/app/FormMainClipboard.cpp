@@ -1,13 +1,13 @@
 // Running a command on the page on the canvas: a failure is told to the
 // user and logged, and the caption follows the page's modified state.
-#include "shell/FormMain.h"
+#include "app/FormMain.h"
 
-#include "Karvex/Logger.h"
-#include "PCommon/Language/UAlert.h"
-#include "PCommon/Language/UMessageID.h"
-#include "components/UVellRootGroup.h"
-#include "editor/UCustomCursor.h"
-#include "editor/UVellPageWorker.h"
+#include "base/core/Logger.h"
+#include "base/texts/UAlert.h"
+#include "base/texts/UMessageID.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/UCustomCursor.h"
+#include "ui/editor/UVellPageWorker.h"
 
 #include <QAction>
 

@@ -1,13 +1,13 @@
 // Closing the main window: the open project is closed with the usual
 // question first, and only then does the program stop its requests and quit.
-#include "shell/FormMain.h"
+#include "app/FormMain.h"
 
-#include "Karvex/Http/TNetworkServiceGroup.h"
-#include "Karvex/Logger.h"
-#include "PCommon/Consts/UAppStatus.h"
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "PCommon/Language/UAlert.h"
-#include "shell/UStandalonePlayer.h"
+#include "base/web/TNetworkServiceGroup.h"
+#include "base/core/Logger.h"
+#include "base/options/UAppStatus.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "base/texts/UAlert.h"
+#include "app/UStandalonePlayer.h"
 
 #include <QCloseEvent>
 #include <QDir>

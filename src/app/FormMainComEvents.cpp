@@ -7,19 +7,19 @@
 //
 // A page link fired goes to run mode, the only one that answers it (the
 // editor never fires it).
-#include "shell/FormMain.h"
-#include "shell/UMainRunMode.h"
+#include "app/FormMain.h"
+#include "app/UMainRunMode.h"
 
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "components/UVellComponent.h"
-#include "components/UVellGroup.h"
-#include "components/UVellRootGroup.h"
-#include "editor/UVellEditorProcs.h"
-#include "editor/UVellLinkDragManager.h"
-#include "editor/UVellPageWorker.h"
-#include "panels/props/UVellPropPanelContainer.h"
-#include "panels/props/UVellPropStateManager.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "model/document/UVellPage.h"
+#include "model/components/core/UVellComponent.h"
+#include "model/components/core/UVellGroup.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/UVellEditorProcs.h"
+#include "ui/editor/UVellLinkDragManager.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "ui/props/UVellPropPanelContainer.h"
+#include "ui/props/UVellPropStateManager.h"
 
 void TFrm_Main::BindRootGroupEvents()
 {

@@ -1,14 +1,14 @@
 // The main window's options, backups, replace and feedback dialogs, and its
 // help pane.
-#include "PCommon/Access/UUserManager.h"
-#include "PCommon/Language/UAlert.h"
-#include "PCommon/Language/UMessageID.h"
-#include "shell/FormAppSetting.h"
-#include "shell/FormMain.h"
-#include "shell/FormTextSearchAndReplace.h"
-#include "shell/FormUserFeedback.h"
-#include "shell/FrameHelp.h"
-#include "shell/UVellBackupUtils.h"
+#include "ui/accounts/UUserManager.h"
+#include "base/texts/UAlert.h"
+#include "base/texts/UMessageID.h"
+#include "app/FormAppSetting.h"
+#include "app/FormMain.h"
+#include "app/FormTextSearchAndReplace.h"
+#include "app/FormUserFeedback.h"
+#include "app/FrameHelp.h"
+#include "app/UVellBackupUtils.h"
 
 #include <QAction>
 #include <QVBoxLayout>

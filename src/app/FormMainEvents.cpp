@@ -1,17 +1,17 @@
 // The main window's answers to its project manager: the canvas follows the
 // open page, the caption every change, and the record shared with other
 // instances the file the project is saved under.
-#include "shell/FormMain.h"
+#include "app/FormMain.h"
 
-#include "PCommon/Consts/UAppStatus.h"
-#include "PCommon/Instances/UMultiInstanceManager.h"
-#include "PCommon/Language/UAlert.h"
-#include "PCommon/Language/UMessageID.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "editor/UVellPageWorker.h"
-#include "panels/FrameProjectPanel.h"
-#include "shell/UMainManager.h"
-#include "shell/UMainPhonePreview.h"
+#include "base/options/UAppStatus.h"
+#include "base/instances/UMultiInstanceManager.h"
+#include "base/texts/UAlert.h"
+#include "base/texts/UMessageID.h"
+#include "model/document/UVellPage.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "ui/panels/FrameProjectPanel.h"
+#include "app/UMainManager.h"
+#include "app/UMainPhonePreview.h"
 
 #include <QFileInfo>
 

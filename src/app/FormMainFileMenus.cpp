@@ -1,13 +1,13 @@
 // The File menu's lists: the recent projects, numbered, and the interface
 // languages, which can be switched only while no project is open.
-#include "shell/FormMain.h"
-#include "shell/UMainLinkDrag.h"
+#include "app/FormMain.h"
+#include "app/UMainLinkDrag.h"
 
-#include "PCommon/Language/UMessageID.h"
-#include "PCommon/Language/UVellLanguage.h"
-#include "PCommon/Pages/UHistoryProjectManager.h"
-#include "Platform/Rtl/TScheduler.h"
-#include "panels/props/UVellPropPanelContainer.h"
+#include "base/texts/UMessageID.h"
+#include "base/texts/UVellLanguage.h"
+#include "model/document/UHistoryProjectManager.h"
+#include "platform/rtl/TScheduler.h"
+#include "ui/props/UVellPropPanelContainer.h"
 
 #include <QAction>
 #include <QActionGroup>

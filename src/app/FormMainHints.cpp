@@ -1,12 +1,12 @@
 // The window's own buttons and their hover hints. A hint names its command
 // and, when the command has keys, the keys in parentheses, so the buttons
 // teach the shortcuts.
-#include "shell/FormMain.h"
+#include "app/FormMain.h"
 
-#include "Libs/QxComs/QxAction.h"
-#include "Libs/QxComs/UVellHints.h"
-#include "PCommon/Language/UMessageID.h"
-#include "shell/UMainPhonePreview.h"
+#include "ui/controls/QxAction.h"
+#include "ui/controls/UVellHints.h"
+#include "base/texts/UMessageID.h"
+#include "app/UMainPhonePreview.h"
 
 #include <QAction>
 #include <QHBoxLayout>

@@ -1,13 +1,13 @@
 // The icon library and the canvas: a double-clicked icon brings up the icon
 // panel, and an icon clicked in the panel goes to the selected components.
-#include "shell/FormMain.h"
+#include "app/FormMain.h"
 
-#include "components/UVellGroup.h"
-#include "editor/UVellPageWorker.h"
-#include "libraries/icons/UIconAssetAdapters.h"
-#include "libraries/icons/UIconManager.h"
-#include "libraries/icons/UVellIconAsset.h"
-#include "libraries/icons/UVellSvgAsset.h"
+#include "model/components/core/UVellGroup.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "model/icons/UIconAssetAdapters.h"
+#include "model/icons/UIconManager.h"
+#include "model/icons/UVellIconAsset.h"
+#include "model/icons/UVellSvgAsset.h"
 
 #include <QWidget>
 

@@ -1,18 +1,18 @@
 // The window's own keys, the shortcut sets that step aside while text is
 // typed, the canvas's context menus and files dropped on the window.
-#include "shell/FormMain.h"
+#include "app/FormMain.h"
 
-#include "Libs/QxComs/QxAction.h"
-#include "PCommon/Language/UAlert.h"
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "PCommon/Language/UMessageID.h"
-#include "components/UVellRootGroup.h"
-#include "editor/UMain.h"
-#include "editor/UVellPageWorkContainer.h"
-#include "editor/UVellPageWorkScrollArea.h"
-#include "editor/UVellPageWorker.h"
-#include "panels/UVellOutlineView.h"
-#include "shell/UMainActionTable.h"
+#include "ui/controls/QxAction.h"
+#include "base/texts/UAlert.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "base/texts/UMessageID.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/UMain.h"
+#include "ui/editor/UVellPageWorkContainer.h"
+#include "ui/editor/UVellPageWorkScrollArea.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "ui/panels/UVellOutlineView.h"
+#include "app/UMainActionTable.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>

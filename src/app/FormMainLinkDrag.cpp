@@ -1,8 +1,8 @@
 // The window's part in link dragging: what the drag needs of the window.
-#include "shell/FormMain.h"
+#include "app/FormMain.h"
 
-#include "editor/UVellPageWorker.h"
-#include "shell/UMainLinkDrag.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "app/UMainLinkDrag.h"
 
 void TFrm_Main::AttachLinkDrag()
 {

@@ -2,24 +2,24 @@
 // target page, the way back, or a new page made for it in the dialog; a
 // link whose page is gone is cleared when followed. Link edits go through
 // the component's "LinkContent" property, so each is one undo step.
-#include "shell/FormMain.h"
+#include "app/FormMain.h"
 
-#include "Karvex/Logger.h"
-#include "Libs/QxLib/USysUtils.h"
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "PCommon/Language/UAlert.h"
-#include "PCommon/Language/UMessageID.h"
-#include "PCommon/Pages/UProjectDisplayIntf.h"
-#include "PCommon/Pages/UVellAbstractDocument.h"
-#include "PCommon/Pages/UVellComLinkSources.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "components/UVellComInterface.h"
-#include "components/UVellGroup.h"
-#include "components/UVellRootGroup.h"
-#include "editor/UVellPageWorker.h"
-#include "interactions/UVellLinksData.h"
-#include "panels/UVellProjectTree.h"
-#include "shell/FormNewPageWithLink.h"
+#include "base/core/Logger.h"
+#include "base/utils/USysUtils.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "base/texts/UAlert.h"
+#include "base/texts/UMessageID.h"
+#include "model/document/UProjectDisplayIntf.h"
+#include "model/document/UVellAbstractDocument.h"
+#include "model/document/UVellComLinkSources.h"
+#include "model/document/UVellPage.h"
+#include "model/components/core/UVellComInterface.h"
+#include "model/components/core/UVellGroup.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "model/interactions/UVellLinksData.h"
+#include "ui/panels/UVellProjectTree.h"
+#include "app/FormNewPageWithLink.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -2,21 +2,21 @@
 // A master comes onto the page as one instance in the root group, one undo
 // step; the picture is written through a temporary file, so a failed write
 // leaves an existing file as it was.
-#include "shell/FormMain.h"
+#include "app/FormMain.h"
 
-#include "Karvex/Logger.h"
-#include "Libs/QxLib/UDialogTypes.h"
-#include "Libs/QxLib/UFileDialogService.h"
-#include "PCommon/Language/UAlert.h"
-#include "PCommon/Language/UMessageID.h"
-#include "PCommon/Pages/UVellAbstractDocument.h"
-#include "PCommon/Pages/UVellMasterPage.h"
-#include "components/UVellComXmlTransform.h"
-#include "components/UVellRootGroup.h"
-#include "editor/UExportBitmapUtil.h"
-#include "editor/UVellPageWorker.h"
-#include "editor/UVellPageWorkerContent.h"
-#include "shell/UMainManager.h"
+#include "base/core/Logger.h"
+#include "base/utils/UDialogTypes.h"
+#include "base/utils/UFileDialogService.h"
+#include "base/texts/UAlert.h"
+#include "base/texts/UMessageID.h"
+#include "model/document/UVellAbstractDocument.h"
+#include "model/document/UVellMasterPage.h"
+#include "model/components/core/UVellComXmlTransform.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/UExportBitmapUtil.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "ui/editor/UVellPageWorkerContent.h"
+#include "app/UMainManager.h"
 
 #include <QBuffer>
 #include <QFileInfo>

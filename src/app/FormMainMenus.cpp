@@ -1,17 +1,17 @@
 // The main window's menus and context menus. Every entry is an action of the
 // action table, so a menu shows the same state and shortcut as the key does.
-#include "shell/FormMain.h"
+#include "app/FormMain.h"
 
-#include "panels/ULayoutPanel.h"
+#include "ui/panels/ULayoutPanel.h"
 
-#include "Libs/QxComs/QxAction.h"
-#include "PCommon/Language/UMessageID.h"
-#include "components/UVellMenuModel.h"
-#include "components/UVellPageWorkerCopyHelper.h"
-#include "components/UVellRootGroup.h"
-#include "editor/UVellPageWorker.h"
-#include "shell/UAccountMenu.h"
-#include "shell/UMainActionTable.h"
+#include "ui/controls/QxAction.h"
+#include "base/texts/UMessageID.h"
+#include "model/components/core/UVellMenuModel.h"
+#include "model/components/core/UVellPageWorkerCopyHelper.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "app/UAccountMenu.h"
+#include "app/UMainActionTable.h"
 
 #include <QAction>
 #include <QClipboard>

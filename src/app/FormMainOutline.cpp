@@ -1,10 +1,10 @@
 // The component outline at the bottom of the right panel: it follows the
 // page worker's pages by itself once it is given the worker.
-#include "shell/FormMain.h"
+#include "app/FormMain.h"
 
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "editor/UVellPageWorker.h"
-#include "panels/UVellOutlineView.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "ui/panels/UVellOutlineView.h"
 
 #include <QAction>
 #include <QLayout>

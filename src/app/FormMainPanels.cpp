@@ -1,17 +1,17 @@
 // The main window's panels: the left panel with the project tree above the
 // libraries, and the right panel with the properties (or help) above the
 // outline.
-#include "shell/FormMain.h"
+#include "app/FormMain.h"
 
-#include "libraries/icons/UIconManager.h"
+#include "model/icons/UIconManager.h"
 
-#include "Karvex/Error.h"
-#include "Karvex/Logger.h"
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "PCommon/Language/UMessageID.h"
-#include "components/UVellComModels.h"
-#include "shell/UContentHeightList.h"
-#include "shell/UMainLibraryButtonBar.h"
+#include "base/core/Error.h"
+#include "base/core/Logger.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "base/texts/UMessageID.h"
+#include "model/components/core/UVellComModels.h"
+#include "app/UContentHeightList.h"
+#include "app/UMainLibraryButtonBar.h"
 
 #include <QLabel>
 #include <QListWidget>

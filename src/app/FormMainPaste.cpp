@@ -2,25 +2,25 @@
 // dropped on the window or pasted, a picture or text on the clipboard, and
 // copied components. Each insertion is one undo step and leaves what it made
 // selected; a picture that cannot be shown leaves no component behind.
-#include "shell/FormMain.h"
+#include "app/FormMain.h"
 
-#include "Karvex/Logger.h"
-#include "Karvex/TextCoding.h"
-#include "Libs/QxComs/UToast.h"
-#include "Libs/QxLib/USysUtils.h"
-#include "PCommon/Consts/UAppFolders.h"
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "PCommon/Language/UMessageID.h"
-#include "components/UVellComInterface.h"
-#include "components/UVellGroup.h"
-#include "editor/TAddCmd.h"
-#include "editor/UVellPageWorkContainer.h"
-#include "editor/UVellPageWorker.h"
-#include "editor/UVellPageWorkerContent.h"
-#include "components/UVellPageWorkerCopyHelper.h"
-#include "components/UVellImageCache.h"
-#include "editor/UImageImportPicker.h"
-#include "PCommon/Pages/UVellDocument.h"
+#include "base/core/Logger.h"
+#include "base/core/TextCoding.h"
+#include "ui/controls/UToast.h"
+#include "base/utils/USysUtils.h"
+#include "base/options/UAppFolders.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "base/texts/UMessageID.h"
+#include "model/components/core/UVellComInterface.h"
+#include "model/components/core/UVellGroup.h"
+#include "ui/editor/TAddCmd.h"
+#include "ui/editor/UVellPageWorkContainer.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "ui/editor/UVellPageWorkerContent.h"
+#include "model/components/core/UVellPageWorkerCopyHelper.h"
+#include "model/components/core/UVellImageCache.h"
+#include "ui/editor/UImageImportPicker.h"
+#include "model/document/UVellDocument.h"
 
 #include <QClipboard>
 #include <QCursor>

@@ -1,17 +1,17 @@
 // The main window's project commands: opening, closing and saving, each
 // guarded against the busy states of the application and against a file
 // that another running instance holds.
-#include "shell/FormMain.h"
+#include "app/FormMain.h"
 
-#include "Karvex/Logger.h"
-#include "PCommon/Consts/UAppStatus.h"
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "PCommon/Instances/UMultiInstanceManager.h"
-#include "PCommon/Language/UAlert.h"
-#include "PCommon/Language/UMessageID.h"
-#include "PCommon/Pages/UVellAbstractDocument.h"
-#include "shell/UMainManager.h"
-#include "shell/UStandalonePlayer.h"
+#include "base/core/Logger.h"
+#include "base/options/UAppStatus.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "base/instances/UMultiInstanceManager.h"
+#include "base/texts/UAlert.h"
+#include "base/texts/UMessageID.h"
+#include "model/document/UVellAbstractDocument.h"
+#include "app/UMainManager.h"
+#include "app/UStandalonePlayer.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 // The project panel in the left column of the main window.
-#include "shell/FormMain.h"
+#include "app/FormMain.h"
 
-#include "panels/FrameProjectPanel.h"
+#include "ui/panels/FrameProjectPanel.h"
 
 #include <QAction>
 #include <QVBoxLayout>

@@ -1,17 +1,17 @@
 // The property area on the right: it follows the canvas's selection and page,
 // and its edits go to the canvas's page worker.
-#include "shell/FormMain.h"
-#include "shell/UMainLinkDrag.h"
+#include "app/FormMain.h"
+#include "app/UMainLinkDrag.h"
 
-#include "PCommon/Language/UAlert.h"
-#include "PCommon/Language/UMessageID.h"
-#include "PCommon/Pages/UProjectPropertities.h"
-#include "components/UVellGroup.h"
-#include "editor/UVellPageWorker.h"
-#include "PCommon/Pages/UVellAbstractDocument.h"
-#include "panels/props/UPageLinkPanel.h"
-#include "panels/props/FrameInteractivePanel.h"
-#include "panels/props/UVellPropPanelContainer.h"
+#include "base/texts/UAlert.h"
+#include "base/texts/UMessageID.h"
+#include "model/document/UProjectPropertities.h"
+#include "model/components/core/UVellGroup.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "model/document/UVellAbstractDocument.h"
+#include "ui/props/UPageLinkPanel.h"
+#include "ui/props/FrameInteractivePanel.h"
+#include "ui/props/UVellPropPanelContainer.h"
 
 #include <QVBoxLayout>
 

@@ -1,9 +1,9 @@
 // The main window's side of run mode: the run command and what the run
 // needs of the window (UMainRunMode).
-#include "shell/FormMain.h"
-#include "shell/UMainPhonePreview.h"
-#include "shell/UMainRunMode.h"
-#include "shell/UStandalonePlayer.h"
+#include "app/FormMain.h"
+#include "app/UMainPhonePreview.h"
+#include "app/UMainRunMode.h"
+#include "app/UStandalonePlayer.h"
 
 #include <QMenuBar>
 

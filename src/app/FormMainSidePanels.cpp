@@ -2,13 +2,13 @@
 // bar's side-bar button or by a double click on their splitter, their
 // visibility and the left panel's width kept in the options; and the press
 // on a component list, which makes it the only list with a selection.
-#include "shell/FormMain.h"
+#include "app/FormMain.h"
 
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "PCommon/Language/UMessageID.h"
-#include "Libs/QxComs/UVellHints.h"
-#include "shell/UMainEventHook.h"
-#include "editor/UVellLinkDragManager.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "base/texts/UMessageID.h"
+#include "ui/controls/UVellHints.h"
+#include "app/UMainEventHook.h"
+#include "ui/editor/UVellLinkDragManager.h"
 
 #include <QListWidget>
 #include <QSplitter>

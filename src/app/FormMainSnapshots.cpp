@@ -1,13 +1,13 @@
 // The main window's pop-up containers and page pictures: the Insert menu
 // places a container on the page in view, the Page menu saves the page's
 // picture, and the page picture cache paints on this window's canvas.
-#include "shell/FormMain.h"
+#include "app/FormMain.h"
 
-#include "PCommon/Language/UMessageID.h"
-#include "PCommon/Pages/UProjectDisplayIntf.h"
-#include "PCommon/Pages/UVellAbstractDocument.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "editor/UVellPageWorker.h"
+#include "base/texts/UMessageID.h"
+#include "model/document/UProjectDisplayIntf.h"
+#include "model/document/UVellAbstractDocument.h"
+#include "model/document/UVellPage.h"
+#include "ui/editor/UVellPageWorker.h"
 
 #include <QFileDialog>
 #include <QMenu>

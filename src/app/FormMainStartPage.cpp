@@ -1,11 +1,11 @@
 // The start page, the new-project dialog and the about box of the main window.
-#include "shell/FormMain.h"
+#include "app/FormMain.h"
 
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "shell/FormAbout.h"
-#include "shell/FormNewProject.h"
-#include "shell/FrameStartPage.h"
-#include "shell/UTemplateCatalogue.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "app/FormAbout.h"
+#include "app/FormNewProject.h"
+#include "app/FrameStartPage.h"
+#include "app/UTemplateCatalogue.h"
 
 #include <QGridLayout>
 #include <QStackedWidget>

@@ -1,18 +1,18 @@
 // The main window's start: the record of running instances, the first show
 // with the project to open and the login check, and the account's events.
-#include "shell/FormMain.h"
-#include "shell/UMainRunMode.h"
+#include "app/FormMain.h"
+#include "app/UMainRunMode.h"
 
-#include "Karvex/Logger.h"
-#include "PCommon/Access/UUserManager.h"
-#include "PCommon/Consts/UAppStatus.h"
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "PCommon/Instances/UMultiInstanceManager.h"
-#include "PCommon/Language/UAlert.h"
-#include "PCommon/Language/UMessageID.h"
-#include "Platform/Rtl/TScheduler.h"
-#include "shell/UStandalonePlayer.h"
-#include "shell/UUserInfoReload.h"
+#include "base/core/Logger.h"
+#include "ui/accounts/UUserManager.h"
+#include "base/options/UAppStatus.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "base/instances/UMultiInstanceManager.h"
+#include "base/texts/UAlert.h"
+#include "base/texts/UMessageID.h"
+#include "platform/rtl/TScheduler.h"
+#include "app/UStandalonePlayer.h"
+#include "app/UUserInfoReload.h"
 
 #include <QEvent>
 #include <QFileInfo>

@@ -1,14 +1,14 @@
 // The page tree's pop-up menu: the tree's commands with the keys the tree
 // itself answers to, each entry enabled when the tree says its command can
 // run now. The page-lock entries belong to team projects only.
-#include "shell/FormMain.h"
+#include "app/FormMain.h"
 
-#include "PCommon/Language/UMessageID.h"
-#include "PCommon/Pages/UProjectDisplayIntf.h"
-#include "PCommon/Pages/UProjectFragment.h"
-#include "panels/FrameProjectPanel.h"
-#include "panels/UVellProjectTree.h"
-#include "shell/UMainEventHook.h"
+#include "base/texts/UMessageID.h"
+#include "model/document/UProjectDisplayIntf.h"
+#include "model/document/UProjectFragment.h"
+#include "ui/panels/FrameProjectPanel.h"
+#include "ui/panels/UVellProjectTree.h"
+#include "app/UMainEventHook.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,6 +1,6 @@
-#include "shell/FormNewPageWithLink.h"
+#include "app/FormNewPageWithLink.h"
 
-#include "PCommon/Language/UMessageID.h"
+#include "base/texts/UMessageID.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 // Asks for the title of a new page that the component being edited will
 // link to, and whether the page copies the current one and opens at once.
-#include "Libs/QxComs/UDialogForm.h"
+#include "ui/controls/UDialogForm.h"
 
 class QCheckBox;
 class QLabel;

@@ -1,15 +1,15 @@
-#include "shell/FormNewProject.h"
+#include "app/FormNewProject.h"
 
-#include "Libs/QxComs/TQxSpinBox.h"
-#include "Libs/QxComs/UClickLabel.h"
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "PCommon/Language/UAlert.h"
-#include "PCommon/Language/UMessageID.h"
-#include "PCommon/Language/UVellLanguage.h"
-#include "PCommon/Pages/UVellDocumentReader.h"
-#include "Platform/Rtl/TUrlOpener.h"
-#include "Karvex/Error.h"
-#include "shell/UPlatformItemGroup.h"
+#include "ui/controls/TQxSpinBox.h"
+#include "ui/controls/UClickLabel.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "base/texts/UAlert.h"
+#include "base/texts/UMessageID.h"
+#include "base/texts/UVellLanguage.h"
+#include "model/document/UVellDocumentReader.h"
+#include "platform/rtl/TUrlOpener.h"
+#include "base/core/Error.h"
+#include "app/UPlatformItemGroup.h"
 
 #include <QCheckBox>
 #include <QComboBox>

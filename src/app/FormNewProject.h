@@ -3,10 +3,10 @@
 // team project's name), or a project template from the catalogue. It creates
 // nothing itself: result 1 hands over ProjectParams(), result 11 the path of
 // a downloaded template to open as a new, unsaved project.
-#include "Libs/QxComs/UDialogForm.h"
-#include "Libs/QxLib/UGlobalTypes.h"
-#include "components/UVellTypes.h"
-#include "shell/UTemplateCatalogue.h"
+#include "ui/controls/UDialogForm.h"
+#include "base/utils/UGlobalTypes.h"
+#include "model/components/core/UVellTypes.h"
+#include "app/UTemplateCatalogue.h"
 
 #include <QList>
 #include <QString>

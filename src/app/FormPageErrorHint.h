@@ -1,7 +1,7 @@
 #pragma once
 // Shown when a page's data cannot be read: where to get help restoring it.
-#include "Libs/QxComs/UDialogForm.h"
-#include "Libs/QxLib/UAlertService.h"
+#include "ui/controls/UDialogForm.h"
+#include "base/utils/UAlertService.h"
 
 class QLabel;
 class TClickLabel;

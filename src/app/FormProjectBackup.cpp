@@ -1,12 +1,12 @@
-#include "shell/FormProjectBackup.h"
+#include "app/FormProjectBackup.h"
 
-#include "Karvex/Http/UURLHelper.h"
-#include "Libs/QxLib/UFileDialogService.h"
-#include "PCommon/Language/UAlert.h"
-#include "PCommon/Language/UMessageFormat.h"
-#include "PCommon/Language/UMessageID.h"
-#include "PCommon/Pages/UBackupManager.h"
-#include "Platform/Rtl/TUrlOpener.h"
+#include "base/web/UURLHelper.h"
+#include "base/utils/UFileDialogService.h"
+#include "base/texts/UAlert.h"
+#include "base/texts/UMessageFormat.h"
+#include "base/texts/UMessageID.h"
+#include "model/document/UBackupManager.h"
+#include "platform/rtl/TUrlOpener.h"
 
 #include <QComboBox>
 #include <QIcon>

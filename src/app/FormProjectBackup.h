@@ -4,7 +4,7 @@
 // with a switcher between projects. Choosing a backup shows its page
 // thumbnails; OK restores a personal project (after the user typed "ok") or
 // exports the backup as a project file.
-#include "Libs/QxComs/UDialogForm.h"
+#include "ui/controls/UDialogForm.h"
 
 #include <QList>
 

@@ -1,9 +1,9 @@
-#include "shell/FormTextSearchAndReplace.h"
+#include "app/FormTextSearchAndReplace.h"
 
-#include "PCommon/Language/UMessageFormat.h"
-#include "PCommon/Pages/UProjectManager.h"
-#include "editor/UVellPageWorker.h"
-#include "editor/UVellTextReplace.h"
+#include "base/texts/UMessageFormat.h"
+#include "model/document/UProjectManager.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "ui/editor/UVellTextReplace.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -3,7 +3,7 @@
 // components, on the current page (with the masters it places) or in every
 // page and master of the project. Replacements bypass the undo history,
 // which the dialog says before anything is replaced.
-#include "Libs/QxComs/UDialogForm.h"
+#include "ui/controls/UDialogForm.h"
 
 class QLabel;
 class QLineEdit;

@@ -1,8 +1,8 @@
-#include "shell/FormUserFeedback.h"
+#include "app/FormUserFeedback.h"
 
-#include "Libs/QxLib/UFileDialogService.h"
-#include "PCommon/Access/UUserInfo.h"
-#include "PCommon/Language/UMessageFormat.h"
+#include "base/utils/UFileDialogService.h"
+#include "ui/accounts/UUserInfo.h"
+#include "base/texts/UMessageFormat.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

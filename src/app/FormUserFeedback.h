@@ -1,9 +1,9 @@
 #pragma once
 // The feedback dialog of a logged-in user: a text of 11 to 999 characters,
 // an optional contact and an optional attachment, sent to the service.
-#include "Karvex/Http/UUserFeedback.h"
-#include "Libs/QxComs/UDialogForm.h"
-#include "Platform/Rtl/TFreeNotifier.h"
+#include "base/web/UUserFeedback.h"
+#include "ui/controls/UDialogForm.h"
+#include "platform/rtl/TFreeNotifier.h"
 
 #include <memory>
 

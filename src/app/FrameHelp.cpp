@@ -1,11 +1,11 @@
-#include "shell/FrameHelp.h"
+#include "app/FrameHelp.h"
 
-#include "Karvex/Http/TParamHeaders.h"
-#include "Karvex/Http/UURLHelper.h"
-#include "Libs/QxComs/UClickLabel.h"
-#include "PCommon/Language/UMessageID.h"
-#include "PCommon/Language/UVellLanguage.h"
-#include "Platform/Rtl/TUrlOpener.h"
+#include "base/web/TParamHeaders.h"
+#include "base/web/UURLHelper.h"
+#include "ui/controls/UClickLabel.h"
+#include "base/texts/UMessageID.h"
+#include "base/texts/UVellLanguage.h"
+#include "platform/rtl/TUrlOpener.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

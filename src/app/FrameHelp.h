@@ -4,7 +4,7 @@
 // tutorials. Every action opens a web address in the browser through the URL
 // opener; the pane holds no help of its own and never puts the user's
 // session into an address.
-#include "Platform/Rtl/TMessageManager.h"
+#include "platform/rtl/TMessageManager.h"
 
 #include <QWidget>
 

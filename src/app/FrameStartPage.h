@@ -2,10 +2,10 @@
 // The start page, shown while no project is open: new and open buttons with
 // their drop-down menus, the recent projects, the demo bar, help links and a
 // news article from the web service.
-#include "Karvex/Types.h"
-#include "Libs/QxLib/UGlobalTypes.h"
-#include "Platform/Rtl/TFreeNotifier.h"
-#include "shell/UBlogInfoManager.h"
+#include "base/core/Types.h"
+#include "base/utils/UGlobalTypes.h"
+#include "platform/rtl/TFreeNotifier.h"
+#include "app/UBlogInfoManager.h"
 
 #include <QImage>
 #include <QList>

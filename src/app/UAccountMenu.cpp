@@ -1,6 +1,6 @@
-#include "shell/UAccountMenu.h"
+#include "app/UAccountMenu.h"
 
-#include "PCommon/Access/UUserManager.h"
+#include "ui/accounts/UUserManager.h"
 
 #include <QAction>
 #include <QMenu>

@@ -2,7 +2,7 @@
 // The main window's Account menu: log in or register while nobody is logged
 // in; the user's information and logout while somebody is. It follows the
 // user manager as one of its observers.
-#include "Karvex/Types.h"
+#include "base/core/Types.h"
 
 #include <QObject>
 

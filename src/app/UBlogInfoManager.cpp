@@ -1,6 +1,6 @@
-#include "shell/UBlogInfoManager.h"
+#include "app/UBlogInfoManager.h"
 
-#include "Karvex/TextCoding.h"
+#include "base/core/TextCoding.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
-#include "shell/UCleanBackup.h"
+#include "app/UCleanBackup.h"
 
-#include "Karvex/Logger.h"
-#include "PCommon/Language/UAlert.h"
-#include "PCommon/Language/UMessageFormat.h"
-#include "PCommon/Language/UMessageID.h"
-#include "PCommon/Pages/UBackupCleaner.h"
-#include "PCommon/Pages/UBackupManager.h"
+#include "base/core/Logger.h"
+#include "base/texts/UAlert.h"
+#include "base/texts/UMessageFormat.h"
+#include "base/texts/UMessageID.h"
+#include "model/document/UBackupCleaner.h"
+#include "model/document/UBackupManager.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

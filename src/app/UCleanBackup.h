@@ -3,7 +3,7 @@
 // newest backup is a month old; "Clean" deletes every backup file of the
 // ticked projects after the user confirms. A file that cannot be deleted is
 // reported and the dialog stays usable.
-#include "Libs/QxComs/UDialogForm.h"
+#include "ui/controls/UDialogForm.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "shell/UColorsManagerLink.h"
+#include "app/UColorsManagerLink.h"
 
-#include "PCommon/Consts/UVellColorsManager.h"
+#include "base/options/UVellColorsManager.h"
 
 bool TColorsManagerLink::IsPopup() const
 {

@@ -1,4 +1,4 @@
-#include "shell/UContentHeightList.h"
+#include "app/UContentHeightList.h"
 
 #include <QResizeEvent>
 

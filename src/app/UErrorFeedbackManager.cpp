@@ -1,10 +1,10 @@
-#include "shell/UErrorFeedbackManager.h"
+#include "app/UErrorFeedbackManager.h"
 
-#include "Karvex/Logger.h"
-#include "Libs/QxComs/UFormUtils.h"
-#include "Libs/QxComs/UReportingApplication.h"
-#include "shell/FormErrorFeedback.h"
-#include "shell/FormMain.h"
+#include "base/core/Logger.h"
+#include "ui/controls/UFormUtils.h"
+#include "ui/controls/UReportingApplication.h"
+#include "app/FormErrorFeedback.h"
+#include "app/FormMain.h"
 
 #include <QApplication>
 

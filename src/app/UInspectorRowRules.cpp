@@ -1,10 +1,10 @@
-#include "shell/UInspectorRowRules.h"
+#include "app/UInspectorRowRules.h"
 
-#include "components/UVellComponent.h"
-#include "components/UVellGroup.h"
-#include "editor/UVellPageWorker.h"
-#include "editor/UVellSelectFrame.h"
-#include "panels/props/UVellPropPanelContainer.h"
+#include "model/components/core/UVellComponent.h"
+#include "model/components/core/UVellGroup.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "ui/editor/UVellSelectFrame.h"
+#include "ui/props/UVellPropPanelContainer.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "shell/UMainActionTable.h"
+#include "app/UMainActionTable.h"
 
 #include <QHash>
 

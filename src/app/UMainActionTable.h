@@ -3,7 +3,7 @@
 // belongs to, the text it shows, its keyboard shortcut and the rule that
 // decides when it can run. Menus, tool bars and keys all bind to the actions
 // built from this table, so a command has one name and one state everywhere.
-#include "PCommon/Language/UMessageID.h"
+#include "base/texts/UMessageID.h"
 
 #include <QKeySequence>
 #include <QString>

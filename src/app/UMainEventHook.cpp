@@ -1,4 +1,4 @@
-#include "shell/UMainEventHook.h"
+#include "app/UMainEventHook.h"
 
 TMainEventHook::TMainEventHook(QObject& watched, QEvent::Type type, THandler handler)
     : QObject(&watched), FType(type), FHandler(std::move(handler))

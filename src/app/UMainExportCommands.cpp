@@ -1,7 +1,7 @@
-#include "shell/UMainExportCommands.h"
+#include "app/UMainExportCommands.h"
 
-#include "export/UFunctionModules.h"
-#include "export/UHtmlExportFlow.h"
+#include "ui/export/UFunctionModules.h"
+#include "ui/export/UHtmlExportFlow.h"
 
 #include <QAction>
 #include <QWidget>

@@ -1,12 +1,12 @@
-#include "shell/UMainFlowChart.h"
+#include "app/UMainFlowChart.h"
 
-#include "editor/UVellPageWorker.h"
-#include "maps/flowchartview/UFlowChartPresenter.h"
-#include "PCommon/Pages/UProjectDisplayIntf.h"
-#include "PCommon/Pages/UProjectManager.h"
-#include "PCommon/Pages/UVellAbstractDocument.h"
-#include "Platform/Rtl/TScheduler.h"
-#include "shell/FormMain.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "ui/flowchart/UFlowChartPresenter.h"
+#include "model/document/UProjectDisplayIntf.h"
+#include "model/document/UProjectManager.h"
+#include "model/document/UVellAbstractDocument.h"
+#include "platform/rtl/TScheduler.h"
+#include "app/FormMain.h"
 
 #include <QAction>
 

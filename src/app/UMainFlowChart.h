@@ -3,8 +3,8 @@
 // lays the chart over the whole window, and when the user opens a page from
 // it or closes it, takes the chart away (on the next turn, since the chart
 // asks from inside its own handlers) and opens the page in the editor.
-#include "Platform/Rtl/TFreeNotifier.h"
-#include "shell/UMainMapLayer.h"
+#include "platform/rtl/TFreeNotifier.h"
+#include "app/UMainMapLayer.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,8 +1,8 @@
-#include "shell/UMainIdleTimer.h"
+#include "app/UMainIdleTimer.h"
 
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "PCommon/Pages/UProjectManager.h"
-#include "shell/FormMain.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "model/document/UProjectManager.h"
+#include "app/FormMain.h"
 
 #include <QEvent>
 

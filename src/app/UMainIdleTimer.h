@@ -2,8 +2,8 @@
 // Automatic backups pause while nobody works: once the main window has been
 // inactive one minute longer than the backup interval, the open project's
 // backups stop, and they start again when the window is activated.
-#include "Platform/Rtl/TFreeNotifier.h"
-#include "Platform/Rtl/TScheduler.h"
+#include "platform/rtl/TFreeNotifier.h"
+#include "platform/rtl/TScheduler.h"
 
 #include <QObject>
 

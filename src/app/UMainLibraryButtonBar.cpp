@@ -1,6 +1,6 @@
-#include "shell/UMainLibraryButtonBar.h"
+#include "app/UMainLibraryButtonBar.h"
 
-#include "PCommon/Language/UMessageID.h"
+#include "base/texts/UMessageID.h"
 
 #include <QEvent>
 #include <QMouseEvent>

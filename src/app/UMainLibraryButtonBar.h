@@ -1,7 +1,7 @@
 #pragma once
 // The strip above the library lists: one button per library (components,
 // icons, my libraries, masters) and the expand button of the library area.
-#include "Libs/QxLib/UGlobalTypes.h"
+#include "base/utils/UGlobalTypes.h"
 
 #include <QWidget>
 

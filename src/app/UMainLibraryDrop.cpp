@@ -1,6 +1,6 @@
-#include "shell/UMainLibraryDrop.h"
+#include "app/UMainLibraryDrop.h"
 
-#include "Libs/QxComs/UVellForm.h"
+#include "ui/controls/UVellForm.h"
 
 #include <QDataStream>
 #include <QDropEvent>

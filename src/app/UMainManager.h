@@ -4,8 +4,8 @@
 // off while text is typed. Kept apart from the window's construction; it
 // works on the window's own parts and has no state of its own beyond the
 // shortcut states it must give back.
-#include "components/UVellTypes.h"
-#include "shell/UInspectorRowRules.h"
+#include "model/components/core/UVellTypes.h"
+#include "app/UInspectorRowRules.h"
 
 #include <QList>
 #include <QPointer>

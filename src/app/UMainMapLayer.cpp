@@ -1,6 +1,6 @@
-#include "shell/UMainMapLayer.h"
+#include "app/UMainMapLayer.h"
 
-#include "PCommon/Consts/UAppStatus.h"
+#include "base/options/UAppStatus.h"
 
 #include <QEvent>
 

@@ -1,9 +1,9 @@
-#include "shell/UMainPageMaps.h"
+#include "app/UMainPageMaps.h"
 
-#include "PCommon/Pages/UProjectDisplayIntf.h"
-#include "PCommon/Pages/UProjectManager.h"
-#include "maps/mindmapview/FormExportTree.h"
-#include "maps/mindmapview/UMindMapPresenter.h"
+#include "model/document/UProjectDisplayIntf.h"
+#include "model/document/UProjectManager.h"
+#include "ui/mindmap/FormExportTree.h"
+#include "ui/mindmap/UMindMapPresenter.h"
 
 #include <QAction>
 #include <QTimer>

@@ -2,7 +2,7 @@
 // The main window's page-map commands: the mind map over the whole window
 // and the export-tree dialog. The window hands over what they need; the
 // mind map's lifetime (open, written back, released) is kept here.
-#include "shell/UMainMapLayer.h"
+#include "app/UMainMapLayer.h"
 
 #include <QObject>
 

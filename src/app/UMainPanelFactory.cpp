@@ -1,9 +1,9 @@
-#include "shell/UMainPanelFactory.h"
+#include "app/UMainPanelFactory.h"
 
-#include "panels/FrameMasterDisplay.h"
-#include "panels/FrameProjectPanel.h"
-#include "panels/FrameTrashDisplay.h"
-#include "panels/UVellProjectTree.h"
+#include "ui/panels/FrameMasterDisplay.h"
+#include "ui/panels/FrameProjectPanel.h"
+#include "ui/panels/FrameTrashDisplay.h"
+#include "ui/panels/UVellProjectTree.h"
 
 #include <QVBoxLayout>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The program's panels for an open project: the editing page tree and the
 // recycle bin in the tree area, the masters list in its own area.
-#include "PCommon/Pages/UProjectManager.h"
+#include "model/document/UProjectManager.h"
 
 class TMainPanelFactory : public IProjectPanelFactory {
 public:

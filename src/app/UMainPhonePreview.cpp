@@ -1,9 +1,9 @@
-#include "shell/UMainPhonePreview.h"
+#include "app/UMainPhonePreview.h"
 
-#include "PCommon/Pages/UProjectManager.h"
-#include "PCommon/Sharing/UPreviewProject.h"
-#include "editor/UVellPageWorker.h"
-#include "shell/FormMain.h"
+#include "model/document/UProjectManager.h"
+#include "model/sharing/UPreviewProject.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "app/FormMain.h"
 
 #include <QAction>
 #include <QBoxLayout>

@@ -4,8 +4,8 @@
 // with the address a phone on the same network opens to fetch the project.
 // The preview ends when run mode starts or the project closes; a change of
 // the project's modified state makes the card offer a refresh.
-#include "PCommon/Consts/UPlotvaneOptionsTypes.h"
-#include "PCommon/Sharing/Views/UMobilePreviewModule.h"
+#include "base/options/UPlotvaneOptionsTypes.h"
+#include "ui/sharing/UMobilePreviewModule.h"
 
 #include <QObject>
 #include <QPointer>

@@ -6,7 +6,7 @@
 // control panel, P the page remark, C copies the page's text, and F11
 // toggles full screen. A new run may start 1.5 s after the last one ended, so that a key
 // held down does not start the next run at once.
-#include "Platform/Rtl/TFreeNotifier.h"
+#include "platform/rtl/TFreeNotifier.h"
 
 #include <QList>
 #include <QObject>

@@ -1,14 +1,14 @@
-#include "shell/UMainSharingCommands.h"
+#include "app/UMainSharingCommands.h"
 
-#include "Karvex/Error.h"
-#include "Karvex/Logger.h"
-#include "Karvex/ShellUtils.h"
-#include "PCommon/Consts/UAppFolders.h"
-#include "PCommon/Language/UAlert.h"
-#include "PCommon/Language/UMessageID.h"
-#include "PCommon/Pages/UProjectManager.h"
-#include "PCommon/Pages/UVellAbstractDocument.h"
-#include "shell/FormMain.h"
+#include "base/core/Error.h"
+#include "base/core/Logger.h"
+#include "base/core/ShellUtils.h"
+#include "base/options/UAppFolders.h"
+#include "base/texts/UAlert.h"
+#include "base/texts/UMessageID.h"
+#include "model/document/UProjectManager.h"
+#include "model/document/UVellAbstractDocument.h"
+#include "app/FormMain.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,8 +2,8 @@
 // The main window's command that exports the open project as a stand-alone
 // Linux player. Kept apart from the window: it only needs the window's
 // action and project.
-#include "PCommon/Sharing/UPlayerPackage.h"
-#include "shell/FormExportApp.h"
+#include "model/sharing/UPlayerPackage.h"
+#include "app/FormExportApp.h"
 
 #include <QObject>
 

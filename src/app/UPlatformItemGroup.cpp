@@ -1,6 +1,6 @@
-#include "shell/UPlatformItemGroup.h"
+#include "app/UPlatformItemGroup.h"
 
-#include "Karvex/Error.h"
+#include "base/core/Error.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

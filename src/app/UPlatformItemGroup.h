@@ -1,7 +1,7 @@
 #pragma once
 // A row of platform tiles, one chosen at a time: the new-project dialog's
 // choice of phone, tablet, web, desktop, white board or a custom page.
-#include "components/UVellTypes.h"
+#include "model/components/core/UVellTypes.h"
 
 #include <QAbstractButton>
 #include <QList>

@@ -1,8 +1,8 @@
-#include "shell/UPlayerAppResource.h"
+#include "app/UPlayerAppResource.h"
 
-#include "Karvex/Logger.h"
-#include "PCommon/Consts/UAppFolders.h"
-#include "PCommon/Sharing/UPlayerPayload.h"
+#include "base/core/Logger.h"
+#include "base/options/UAppFolders.h"
+#include "model/sharing/UPlayerPayload.h"
 
 #include <QCoreApplication>
 #include <QDir>

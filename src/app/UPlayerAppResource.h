@@ -2,7 +2,7 @@
 // The payload reader of the program itself: a Linux player carries its
 // project after the program's own bytes. Whatever is wrong with that payload
 // is logged, and the program starts as a normal editor.
-#include "shell/UStandalonePlayer.h"
+#include "app/UStandalonePlayer.h"
 
 class TPlayerAppResource : public IExportAppResource {
 public:

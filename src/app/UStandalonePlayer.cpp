@@ -1,10 +1,10 @@
-#include "shell/UStandalonePlayer.h"
+#include "app/UStandalonePlayer.h"
 
-#include "Karvex/Logger.h"
-#include "PCommon/Consts/UAppFolders.h"
-#include "PCommon/Instances/UMultiInstanceManager.h"
-#include "PCommon/Pages/UCarriedFiles.h"
-#include "PCommon/Pages/UCarriedProject.h"
+#include "base/core/Logger.h"
+#include "base/options/UAppFolders.h"
+#include "base/instances/UMultiInstanceManager.h"
+#include "model/document/UCarriedFiles.h"
+#include "model/document/UCarriedProject.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // working files in a folder of its own. The player has no login, no cloud,
 // no start page, takes no part in the record of running instances, and opens
 // its project read-only.
-#include "PCommon/Pages/UCarriedFiles.h"
+#include "model/document/UCarriedFiles.h"
 
 #include <QHash>
 #include <QString>

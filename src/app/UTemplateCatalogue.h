@@ -3,7 +3,7 @@
 // templates and their categories, a refresh from the server and the download
 // of one template. The catalogue proper is built elsewhere; until it exists
 // the program uses TEmptyTemplateCatalogue, which lists none.
-#include "components/UVellTypes.h"
+#include "model/components/core/UVellTypes.h"
 
 #include <QList>
 #include <QString>

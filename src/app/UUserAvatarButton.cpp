@@ -1,4 +1,4 @@
-#include "shell/UUserAvatarButton.h"
+#include "app/UUserAvatarButton.h"
 
 #include <QLabel>
 #include <QPainter>

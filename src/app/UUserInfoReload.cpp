@@ -1,7 +1,7 @@
-#include "shell/UUserInfoReload.h"
+#include "app/UUserInfoReload.h"
 
-#include "PCommon/Access/UUserManager.h"
-#include "PCommon/Instances/UMultiInstanceManager.h"
+#include "ui/accounts/UUserManager.h"
+#include "base/instances/UMultiInstanceManager.h"
 
 void TUserInfoReload::ReloadUserInfo()
 {

@@ -2,7 +2,7 @@
 // Takes over a login made in another running instance: when the shared
 // record says a user logged in and nobody is logged in here, the last user is
 // restored from the profile that the instances share.
-#include "Libs/QxLib/UUserInfoChange.h"
+#include "base/utils/UUserInfoChange.h"
 
 class TMultiInstanceManager;
 

@@ -1,13 +1,13 @@
-#include "shell/UVellBackupUtils.h"
+#include "app/UVellBackupUtils.h"
 
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "PCommon/Pages/UBackupCleaner.h"
-#include "PCommon/Pages/UBackupManager.h"
-#include "PCommon/Pages/UProjectManager.h"
-#include "Platform/Rtl/TScheduler.h"
-#include "shell/FormCheckAlert.h"
-#include "shell/FormProjectBackup.h"
-#include "shell/UCleanBackup.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "model/document/UBackupCleaner.h"
+#include "model/document/UBackupManager.h"
+#include "model/document/UProjectManager.h"
+#include "platform/rtl/TScheduler.h"
+#include "app/FormCheckAlert.h"
+#include "app/FormProjectBackup.h"
+#include "app/UCleanBackup.h"
 
 #include <QPointer>
 #include <QThreadPool>

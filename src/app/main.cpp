@@ -2,13 +2,13 @@
 // which the layers below the widgets ask the user, then the program body.
 #include <QApplication>
 
-#include "Karvex/Logger.h"
-#include "Libs/QxComs/UDialogAlertService.h"
-#include "Libs/QxComs/UDialogFileService.h"
-#include "Libs/QxComs/UReportingApplication.h"
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "editor/UImageImportPicker.h"
-#include "shell/UProgramBody.h"
+#include "base/core/Logger.h"
+#include "ui/controls/UDialogAlertService.h"
+#include "ui/controls/UDialogFileService.h"
+#include "ui/controls/UReportingApplication.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "ui/editor/UImageImportPicker.h"
+#include "app/UProgramBody.h"
 
 int main(int argc, char** argv)
 {

@@ -2,11 +2,11 @@
 // is logged in, the user's information and logout while somebody is.
 #include "common/TestSupport.h"
 
-#include "Karvex/Http/HttpHooks.h"
-#include "Karvex/Http/TNetworkServiceGroup.h"
-#include "PCommon/Access/UUserManager.h"
-#include "PCommon/Access/UUserProfile.h"
-#include "shell/UAccountMenu.h"
+#include "base/web/HttpHooks.h"
+#include "base/web/TNetworkServiceGroup.h"
+#include "ui/accounts/UUserManager.h"
+#include "ui/accounts/UUserProfile.h"
+#include "app/UAccountMenu.h"
 
 #include <QAction>
 #include <QFile>

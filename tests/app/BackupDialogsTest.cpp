@@ -2,16 +2,16 @@
 // listing and restoring the open project's backups (the current state is
 // backed up first), writing a backup out as a project file when no project
 // is open, and the clean-up, which leaves links and project files alone.
-#include "PCommon/Consts/UAppFolders.h"
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "PCommon/Pages/UBackupManager.h"
-#include "PCommon/Pages/UVellDocument.h"
-#include "PCommon/Pages/UVellModules.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "shell/FormCheckAlert.h"
-#include "shell/FormProjectBackup.h"
-#include "shell/UCleanBackup.h"
-#include "shell/UVellBackupUtils.h"
+#include "base/options/UAppFolders.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "model/document/UBackupManager.h"
+#include "model/document/UVellDocument.h"
+#include "model/document/UVellModules.h"
+#include "model/document/UVellPage.h"
+#include "app/FormCheckAlert.h"
+#include "app/FormProjectBackup.h"
+#include "app/UCleanBackup.h"
+#include "app/UVellBackupUtils.h"
 
 #include "RealWindowFixture.h"
 

@@ -14,12 +14,12 @@
 // "Notify" links, the address's QR code at the right under them, and help
 // and "Close" at the bottom; the same dialog of a web project without the
 // view code row and without the QR code, and so shorter.
-#include "PCommon/Consts/UAppFolders.h"
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "PCommon/Pages/UBackupManager.h"
-#include "PCommon/Sharing/Views/FormReleaseAlert.h"
-#include "shell/FormAppSetting.h"
-#include "shell/FormProjectBackup.h"
+#include "base/options/UAppFolders.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "model/document/UBackupManager.h"
+#include "ui/sharing/FormReleaseAlert.h"
+#include "app/FormAppSetting.h"
+#include "app/FormProjectBackup.h"
 
 #include "RealWindowFixture.h"
 #include "ReviewedImage.h"

@@ -3,13 +3,13 @@
 // attachment over the limit is never sent.
 #include "../service/TServiceProcess.h"
 
-#include "Karvex/Http/ServiceSettings.h"
-#include "Karvex/Http/UURLHelper.h"
-#include "Karvex/Http/UUserFeedback.h"
-#include "Libs/QxComs/QxComsTestSupport.h"
-#include "PCommon/Access/UUserInfo.h"
+#include "base/web/ServiceSettings.h"
+#include "base/web/UURLHelper.h"
+#include "base/web/UUserFeedback.h"
+#include "ui/controls/QxComsTestSupport.h"
+#include "ui/accounts/UUserInfo.h"
 #include "common/TestSupport.h"
-#include "shell/FormUserFeedback.h"
+#include "app/FormUserFeedback.h"
 
 #include "ShellTestSupport.h"
 

@@ -1,15 +1,15 @@
 // The help pane opens web addresses only through the URL opener: the
 // documentation search with the words encoded, and the support and tutorial
 // pages without the user's session in the address.
-#include "Karvex/Http/UURLHelper.h"
-#include "Libs/QxComs/UClickLabel.h"
-#include "PCommon/Language/UVellLanguage.h"
-#include "Platform/Rtl/TMessageManager.h"
-#include "Platform/Rtl/TUrlOpener.h"
-#include "shell/FrameHelp.h"
-#include "components/UVellRootGroup.h"
-#include "editor/UVellPageWorker.h"
-#include "panels/props/UVellPropPanelContainer.h"
+#include "base/web/UURLHelper.h"
+#include "ui/controls/UClickLabel.h"
+#include "base/texts/UVellLanguage.h"
+#include "platform/rtl/TMessageManager.h"
+#include "platform/rtl/TUrlOpener.h"
+#include "app/FrameHelp.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "ui/props/UVellPropPanelContainer.h"
 
 #include "RealWindowFixture.h"
 

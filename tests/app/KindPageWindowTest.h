@@ -4,9 +4,9 @@
 // through the window.
 #include "RealWindowFixture.h"
 
-#include "components/UVellRootGroup.h"
-#include "editor/UVellPageWorkScrollArea.h"
-#include "editor/UVellPageWorker.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/UVellPageWorkScrollArea.h"
+#include "ui/editor/UVellPageWorker.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
 // The account button of the window's tool bar and its unread-notice badge.
-#include "Karvex/Http/UNoticeData.h"
-#include "shell/UUserAvatarButton.h"
+#include "base/web/UNoticeData.h"
+#include "app/UUserAvatarButton.h"
 
 #include "RealWindowFixture.h"
 

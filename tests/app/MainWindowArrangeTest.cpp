@@ -1,11 +1,11 @@
 // The layout tool panel and the zoom box of the main window, driven as the
 // user does: selecting on the canvas, clicking the panel's buttons, typing
 // into the zoom box.
-#include "components/UVellRootGroup.h"
-#include "editor/UVellPageWorkScrollArea.h"
-#include "editor/UVellPageWorker.h"
-#include "panels/ULayoutPanel.h"
-#include "panels/UPercentComboEdit.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/UVellPageWorkScrollArea.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "ui/panels/ULayoutPanel.h"
+#include "ui/panels/UPercentComboEdit.h"
 
 #include "RealWindowFixture.h"
 

@@ -3,14 +3,14 @@
 // menus' export and import.
 #include "RealWindowFixture.h"
 
-#include "PCommon/Consts/UAppFolders.h"
-#include "PCommon/Pages/UVellDocument.h"
-#include "PCommon/Pages/UVellModules.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "components/UVellRootGroup.h"
-#include "editor/UAutoFitCategorys.h"
-#include "editor/UAutoFitManager.h"
-#include "editor/UVellPageWorker.h"
+#include "base/options/UAppFolders.h"
+#include "model/document/UVellDocument.h"
+#include "model/document/UVellModules.h"
+#include "model/document/UVellPage.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/UAutoFitCategorys.h"
+#include "ui/editor/UAutoFitManager.h"
+#include "ui/editor/UVellPageWorker.h"
 
 #include <QAction>
 #include <QBuffer>

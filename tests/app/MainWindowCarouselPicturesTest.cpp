@@ -4,16 +4,16 @@
 // its own: the limit of eight, the wheel, reordering by dragging, deleting.
 #include "RealWindowFixture.h"
 
-#include "Libs/QxComs/UToast.h"
-#include "Platform/Fmx/Host/TControlHost.h"
-#include "PCommon/Pages/UVellDocument.h"
-#include "components/UVellImageCarousel.h"
-#include "components/UVellRootGroup.h"
-#include "editor/FormMultiImgSelect.h"
-#include "editor/TUndoManager.h"
-#include "editor/UImageImportPicker.h"
-#include "editor/UMultiImageStrip.h"
-#include "editor/UVellPageWorkScrollArea.h"
+#include "ui/controls/UToast.h"
+#include "platform/widgethost/TControlHost.h"
+#include "model/document/UVellDocument.h"
+#include "model/components/kinds/pictures/UVellImageCarousel.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/FormMultiImgSelect.h"
+#include "ui/editor/TUndoManager.h"
+#include "ui/editor/UImageImportPicker.h"
+#include "ui/editor/UMultiImageStrip.h"
+#include "ui/editor/UVellPageWorkScrollArea.h"
 
 #include <QApplication>
 #include <QFile>

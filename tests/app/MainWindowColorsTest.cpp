@@ -1,15 +1,15 @@
 // The main window keeps the colour store: it reads it at start, writes it at
 // close, keeps Undo and Redo off while a colour drop-down is open, and a
 // change of selection on the canvas closes that drop-down.
-#include "Karvex/FileUtils.h"
-#include "Libs/QxComs/TQxComboColorBox.h"
-#include "PCommon/Consts/UVellColorsManager.h"
-#include "PCommon/Pages/UVellDocument.h"
-#include "PCommon/Pages/UVellModules.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "components/UVellRootGroup.h"
-#include "editor/TPropertyCmd.h"
-#include "editor/UVellPageWorker.h"
+#include "base/core/FileUtils.h"
+#include "ui/controls/TQxComboColorBox.h"
+#include "base/options/UVellColorsManager.h"
+#include "model/document/UVellDocument.h"
+#include "model/document/UVellModules.h"
+#include "model/document/UVellPage.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/TPropertyCmd.h"
+#include "ui/editor/UVellPageWorker.h"
 
 #include "RealWindowFixture.h"
 

@@ -2,19 +2,19 @@
 // link to them as those components come and go, hovering a component with a
 // link points at its targets, and interactions follow the components they
 // aim at.
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "PCommon/Pages/UVellAbstractDocument.h"
-#include "PCommon/Pages/UVellComLinkSources.h"
-#include "PCommon/Pages/UVellDocument.h"
-#include "PCommon/Pages/UVellModules.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "components/UVellRootGroup.h"
-#include "editor/UVellLinkDragManager.h"
-#include "editor/UVellPageWorkScrollArea.h"
-#include "editor/UVellPageWorker.h"
-#include "interactions/UVellInteractionsRegistry.h"
-#include "interactions/UVellInteractiveData.h"
-#include "interactions/UVellInteractiveEntries.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "model/document/UVellAbstractDocument.h"
+#include "model/document/UVellComLinkSources.h"
+#include "model/document/UVellDocument.h"
+#include "model/document/UVellModules.h"
+#include "model/document/UVellPage.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/UVellLinkDragManager.h"
+#include "ui/editor/UVellPageWorkScrollArea.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "model/interactions/UVellInteractionsRegistry.h"
+#include "model/interactions/UVellInteractiveData.h"
+#include "model/interactions/UVellInteractiveEntries.h"
 
 #include "common/QtPrinters.h"
 

@@ -2,14 +2,14 @@
 // of several lines come from the language file with their breaks escaped,
 // and every kind dropped from the library shows them as lines, never the
 // escape; the scroll view's hint while it is edited shows as two lines.
-#include "Karvex/FileReader.h"
-#include "Platform/Fmx/Host/TControlHost.h"
-#include "components/UVellComExtsSiteMap.h"
-#include "components/UVellScrollView.h"
-#include "components/UVellTextComponent.h"
-#include "interactions/UVellInteractionsRegistry.h"
-#include "panels/props/UPageLinkPanel.h"
-#include "panels/props/UVellPropPanelContainer.h"
+#include "base/core/FileReader.h"
+#include "platform/widgethost/TControlHost.h"
+#include "model/components/kinds/lists/UVellComExtsSiteMap.h"
+#include "model/components/kinds/containers/UVellScrollView.h"
+#include "model/components/core/UVellTextComponent.h"
+#include "model/interactions/UVellInteractionsRegistry.h"
+#include "ui/props/UPageLinkPanel.h"
+#include "ui/props/UVellPropPanelContainer.h"
 
 #include "KindPageWindowTest.h"
 #include "ReviewedImage.h"

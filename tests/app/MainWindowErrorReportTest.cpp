@@ -3,16 +3,16 @@
 // time. A report the user submits reaches the service; a service that cannot
 // be reached, refuses, or answers with something that is not its reply
 // leaves the dialog open with the user's text.
-#include "../Platform/Net/TLocalHttpServer.h"
+#include "../platform/net/TLocalHttpServer.h"
 #include "../service/TServiceProcess.h"
 
-#include "Karvex/Error.h"
-#include "Karvex/Http/ServiceSettings.h"
-#include "Karvex/Http/UURLHelper.h"
-#include "Karvex/Http/UVellLoggers.h"
-#include "PCommon/Language/UMessageFormat.h"
-#include "shell/FormErrorFeedback.h"
-#include "shell/UErrorFeedbackManager.h"
+#include "base/core/Error.h"
+#include "base/web/ServiceSettings.h"
+#include "base/web/UURLHelper.h"
+#include "base/web/UVellLoggers.h"
+#include "base/texts/UMessageFormat.h"
+#include "app/FormErrorFeedback.h"
+#include "app/UErrorFeedbackManager.h"
 
 #include "RealWindowFixture.h"
 

@@ -4,17 +4,17 @@
 #include "RealWindowFixture.h"
 #include "ReviewedImage.h"
 
-#include "export/FormExportHtml.h"
-#include "export/FormExportImage.h"
-#include "export/FormPrinter.h"
-#include "export/UExportDialogRunner.h"
-#include "export/UFunctionModules.h"
-#include "export/UHtmlExportFlow.h"
-#include "export/options/FrameHtmlOptions.h"
+#include "ui/export/FormExportHtml.h"
+#include "ui/export/FormExportImage.h"
+#include "ui/export/FormPrinter.h"
+#include "ui/export/UExportDialogRunner.h"
+#include "ui/export/UFunctionModules.h"
+#include "ui/export/UHtmlExportFlow.h"
+#include "ui/htmloptions/FrameHtmlOptions.h"
 
-#include "PCommon/Consts/UAppRuntimeOptions.h"
-#include "PCommon/Consts/UOptionSectionsGeneral.h"
-#include "PCommon/Consts/UPlotvaneOptions.h"
+#include "base/options/UAppRuntimeOptions.h"
+#include "base/options/UOptionSectionsGeneral.h"
+#include "base/options/UPlotvaneOptions.h"
 
 #include <QAction>
 #include <QCheckBox>

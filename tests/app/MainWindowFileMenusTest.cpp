@@ -1,15 +1,15 @@
 // The File menu's numbered recent projects and its language menu, and the
 // page tree's pop-up menu with its entries enabled by what the tree can do.
-#include "PCommon/Language/LanguageTestSupport.h"
-#include "PCommon/Language/UVellLanguage.h"
-#include "PCommon/Pages/UVellDocument.h"
-#include "PCommon/Pages/UVellModules.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "Libs/QxComs/UVellHints.h"
-#include "editor/UVellPageWorker.h"
+#include "base/texts/LanguageTestSupport.h"
+#include "base/texts/UVellLanguage.h"
+#include "model/document/UVellDocument.h"
+#include "model/document/UVellModules.h"
+#include "model/document/UVellPage.h"
+#include "ui/controls/UVellHints.h"
+#include "ui/editor/UVellPageWorker.h"
 
-#include "editor/UVellPageWorker.h"
-#include "panels/UVellTreeViewItem.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "ui/panels/UVellTreeViewItem.h"
 
 #include "RealWindowFixture.h"
 

@@ -5,12 +5,12 @@
 #include "KindPageWindowTest.h"
 #include "ReviewedImage.h"
 
-#include "Platform/Fmx/Host/TControlHost.h"
-#include "components/UVellComExtsGraffiti.h"
-#include "editor/TUndoManager.h"
-#include "editor/UGraffitiCanvas.h"
-#include "editor/UGraffitiEditorHost.h"
-#include "shell/UMainEditingTools.h"
+#include "platform/widgethost/TControlHost.h"
+#include "model/components/kinds/pictures/UVellComExtsGraffiti.h"
+#include "ui/editor/TUndoManager.h"
+#include "ui/editor/UGraffitiCanvas.h"
+#include "ui/editor/UGraffitiEditorHost.h"
+#include "app/UMainEditingTools.h"
 
 #include <QApplication>
 #include <QImage>

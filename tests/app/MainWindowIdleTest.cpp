@@ -1,8 +1,8 @@
 // Automatic backups pause once the main window has been inactive one minute
 // longer than the backup interval, and resume when it is activated again.
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "Platform/Rtl/TScheduler.h"
-#include "shell/UMainIdleTimer.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "platform/rtl/TScheduler.h"
+#include "app/UMainIdleTimer.h"
 
 #include "RealWindowFixture.h"
 

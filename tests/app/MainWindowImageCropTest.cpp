@@ -7,14 +7,14 @@
 #include "ReviewedImage.h"
 
 
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "components/UVellComExtsImage.h"
-#include "editor/TUndoManager.h"
-#include "editor/UAssistToolbar.h"
-#include "editor/UCropFrame.h"
-#include "editor/UCropToolbars.h"
-#include "editor/UImageCropManager.h"
-#include "shell/UMainEditingTools.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "model/components/kinds/pictures/UVellComExtsImage.h"
+#include "ui/editor/TUndoManager.h"
+#include "ui/editor/UAssistToolbar.h"
+#include "ui/editor/UCropFrame.h"
+#include "ui/editor/UCropToolbars.h"
+#include "ui/editor/UImageCropManager.h"
+#include "app/UMainEditingTools.h"
 
 #include <QApplication>
 #include <QImage>

@@ -5,16 +5,16 @@
 // cancel changes nothing.
 #include "RealWindowFixture.h"
 
-#include "Platform/Fmx/Host/TControlHost.h"
-#include "components/UVellComExtsGif.h"
-#include "components/UVellComExtsImage.h"
-#include "components/UVellRootGroup.h"
-#include "editor/FormImportImage.h"
-#include "editor/TUndoManager.h"
-#include "editor/UImageImportPicker.h"
-#include "editor/UVellPageWorkScrollArea.h"
-#include "PCommon/Language/UMessageID.h"
-#include "PCommon/Pages/UVellDocument.h"
+#include "platform/widgethost/TControlHost.h"
+#include "model/components/kinds/pictures/UVellComExtsGif.h"
+#include "model/components/kinds/pictures/UVellComExtsImage.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/FormImportImage.h"
+#include "ui/editor/TUndoManager.h"
+#include "ui/editor/UImageImportPicker.h"
+#include "ui/editor/UVellPageWorkScrollArea.h"
+#include "base/texts/UMessageID.h"
+#include "model/document/UVellDocument.h"
 
 #include <QApplication>
 #include <QCheckBox>

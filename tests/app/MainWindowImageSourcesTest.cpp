@@ -6,21 +6,21 @@
 // source and the check boxes are remembered.
 #include "RealWindowFixture.h"
 
-#include "Platform/Net/TLocalHttpServer.h"
+#include "platform/net/TLocalHttpServer.h"
 
-#include "Karvex/Http/TClientRequest.h"
-#include "Libs/QxComs/UProgressIndicator.h"
+#include "base/web/TClientRequest.h"
+#include "ui/controls/UProgressIndicator.h"
 
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "Platform/Fmx/Host/TControlHost.h"
-#include "components/UVellComExtsImage.h"
-#include "components/UVellRootGroup.h"
-#include "editor/FormImportImage.h"
-#include "editor/TUndoManager.h"
-#include "editor/UImageGrid.h"
-#include "editor/UImageImportPicker.h"
-#include "editor/UPhotoSearch.h"
-#include "editor/UVellPageWorkScrollArea.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "platform/widgethost/TControlHost.h"
+#include "model/components/kinds/pictures/UVellComExtsImage.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/FormImportImage.h"
+#include "ui/editor/TUndoManager.h"
+#include "ui/editor/UImageGrid.h"
+#include "ui/editor/UImageImportPicker.h"
+#include "ui/editor/UPhotoSearch.h"
+#include "ui/editor/UVellPageWorkScrollArea.h"
 
 #include <QCheckBox>
 #include <QLabel>

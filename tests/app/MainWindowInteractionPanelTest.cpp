@@ -2,17 +2,17 @@
 // components: the link road through the settings dialog, then the user's
 // clicks and keys in the tab, each one step that the window's undo takes
 // back.
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "components/UVellRootGroup.h"
-#include "editor/UInteractiveEdits.h"
-#include "editor/UVellPageWorker.h"
-#include "interactions/UVellInteractionsRegistry.h"
-#include "interactions/UVellInteractiveCommandFactory.h"
-#include "interactions/UVellInteractiveData.h"
-#include "panels/props/FrameInteractivePanel.h"
-#include "panels/props/UCmdParamFrame.h"
-#include "panels/props/UPointPanel.h"
-#include "panels/props/UVellPropPanelContainer.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/UInteractiveEdits.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "model/interactions/UVellInteractionsRegistry.h"
+#include "model/interactions/UVellInteractiveCommandFactory.h"
+#include "model/interactions/UVellInteractiveData.h"
+#include "ui/props/FrameInteractivePanel.h"
+#include "ui/props/UCmdParamFrame.h"
+#include "ui/props/UPointPanel.h"
+#include "ui/props/UVellPropPanelContainer.h"
 
 #include "RealWindowFixture.h"
 #include "ReviewedImage.h"

@@ -1,13 +1,13 @@
 // The main window between start and end: the file named at start, the
 // question about unsaved work when it closes, the commands while the
 // application is busy, and the project files it shares with other instances.
-#include "PCommon/Access/UUserManager.h"
+#include "ui/accounts/UUserManager.h"
 #include "common/ModifiedMarkAccess.h"
-#include "PCommon/Consts/UAppStatus.h"
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "PCommon/Pages/UVellAbstractDocument.h"
-#include "PCommon/Instances/UMultiInstanceManager.h"
-#include "Platform/Rtl/TScheduler.h"
+#include "base/options/UAppStatus.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "model/document/UVellAbstractDocument.h"
+#include "base/instances/UMultiInstanceManager.h"
+#include "platform/rtl/TScheduler.h"
 
 #include "RealWindowFixture.h"
 

@@ -1,17 +1,17 @@
 // Page links made from the main window's canvas: choosing a target page,
 // the way back, a new page made in the dialog, and following a link whose
 // page is gone.
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "PCommon/Pages/UVellAbstractDocument.h"
-#include "PCommon/Pages/UVellComLinkSources.h"
-#include "PCommon/Pages/UVellDocument.h"
-#include "PCommon/Pages/UVellModules.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "components/UVellRootGroup.h"
-#include "editor/UVellPageWorker.h"
-#include "interactions/UVellInteractionsRegistry.h"
-#include "interactions/UVellLinksData.h"
-#include "shell/FormNewPageWithLink.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "model/document/UVellAbstractDocument.h"
+#include "model/document/UVellComLinkSources.h"
+#include "model/document/UVellDocument.h"
+#include "model/document/UVellModules.h"
+#include "model/document/UVellPage.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "model/interactions/UVellInteractionsRegistry.h"
+#include "model/interactions/UVellLinksData.h"
+#include "app/FormNewPageWithLink.h"
 
 #include "RealWindowFixture.h"
 

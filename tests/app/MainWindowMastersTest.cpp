@@ -1,12 +1,12 @@
 // A master placed from the masters list, and the selection saved as a
 // picture the user names.
-#include "PCommon/Pages/UVellDocument.h"
-#include "PCommon/Pages/UVellMasterPage.h"
-#include "PCommon/Pages/UVellModules.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "components/UVellMaster.h"
-#include "components/UVellRootGroup.h"
-#include "editor/UVellPageWorker.h"
+#include "model/document/UVellDocument.h"
+#include "model/document/UVellMasterPage.h"
+#include "model/document/UVellModules.h"
+#include "model/document/UVellPage.h"
+#include "model/components/core/UVellMaster.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/UVellPageWorker.h"
 
 #include "RealWindowFixture.h"
 

@@ -3,16 +3,16 @@
 // window, and checked at points whose colour follows from the kinds' own
 // geometry (a chart column, a pie slice, the switch's lit half), then as a
 // whole against the picture a person reviewed.
-#include "Platform/Fmx/Host/TControlHost.h"
-#include "Platform/Rtl/TScheduler.h"
-#include "components/UVellComExtsDeviceShells.h"
-#include "components/UVellComExtsMobileSlider.h"
-#include "components/UVellRootGroup.h"
-#include "editor/UVellPageWorkScrollArea.h"
-#include "editor/UVellPageWorker.h"
-#include "interactions/UVellInteractionsRegistry.h"
-#include "interactions/UVellInteractiveManager.h"
-#include "shell/UMainRunMode.h"
+#include "platform/widgethost/TControlHost.h"
+#include "platform/rtl/TScheduler.h"
+#include "model/components/kinds/devices/UVellComExtsDeviceShells.h"
+#include "model/components/kinds/mobile/UVellComExtsMobileSlider.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/UVellPageWorkScrollArea.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "model/interactions/UVellInteractionsRegistry.h"
+#include "model/interactions/UVellInteractiveManager.h"
+#include "app/UMainRunMode.h"
 
 #include "KindPageWindowTest.h"
 #include "ReviewedImage.h"

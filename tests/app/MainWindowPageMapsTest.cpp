@@ -1,11 +1,11 @@
 // The mind map and the export-tree dialog reached from the real main window.
 #include "RealWindowFixture.h"
 
-#include "maps/mindmapview/FormExportTree.h"
-#include "maps/mindmapview/FrameMindMap.h"
-#include "maps/mindmapview/UMindMapCanvas.h"
-#include "maps/mindmapview/UMindMapPresenter.h"
-#include "shell/UMainPageMaps.h"
+#include "ui/mindmap/FormExportTree.h"
+#include "ui/mindmap/FrameMindMap.h"
+#include "ui/mindmap/UMindMapCanvas.h"
+#include "ui/mindmap/UMindMapPresenter.h"
+#include "app/UMainPageMaps.h"
 
 #include <QAction>
 #include <QLabel>

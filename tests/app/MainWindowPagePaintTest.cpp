@@ -4,12 +4,12 @@
 // is compared with the page view's control tree painted whole into an image,
 // with nothing left out. A page of many components, where the view leaves out
 // what lies outside the repaint, must not lose any of them.
-#include "Platform/Fmx/Host/TControlHost.h"
-#include "Platform/Fmx/TControl.h"
-#include "components/UVellRootGroup.h"
-#include "editor/UVellPageWorkScrollArea.h"
-#include "editor/UVellPageWorker.h"
-#include "interactions/UVellInteractionsRegistry.h"
+#include "platform/widgethost/TControlHost.h"
+#include "platform/fmx/TControl.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/UVellPageWorkScrollArea.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "model/interactions/UVellInteractionsRegistry.h"
 
 #include "RealWindowFixture.h"
 

@@ -3,16 +3,16 @@
 // and the button takes no room from the page area; on a saved phone project
 // with a full page the button brings up the card, whose code holds the
 // address a phone fetches the project from, and the card's close button ends it.
-#include "Libs/QxComs/UVellHints.h"
-#include "Libs/QxLib/UDialogTypes.h"
-#include "PCommon/Sharing/FakeInstanceService.h"
-#include "PCommon/Sharing/Views/FormDownloadApp.h"
-#include "PCommon/Sharing/Views/FrameLocalWebServer.h"
-#include "PCommon/Sharing/Views/UQxQRCode.h"
-#include "Platform/Rtl/TScheduler.h"
-#include "editor/UVellPageWorkScrollArea.h"
-#include "shell/UMainPhonePreview.h"
-#include "shell/UMainRunMode.h"
+#include "ui/controls/UVellHints.h"
+#include "base/utils/UDialogTypes.h"
+#include "model/sharing/FakeInstanceService.h"
+#include "ui/sharing/FormDownloadApp.h"
+#include "ui/sharing/FrameLocalWebServer.h"
+#include "ui/sharing/UQxQRCode.h"
+#include "platform/rtl/TScheduler.h"
+#include "ui/editor/UVellPageWorkScrollArea.h"
+#include "app/UMainPhonePreview.h"
+#include "app/UMainRunMode.h"
 
 #include "RealWindowFixture.h"
 #include "ReviewedImage.h"

@@ -6,10 +6,10 @@
 #include "ReviewedImage.h"
 
 #include "common/TestSupport.h"
-#include "components/UVellComExtsCoverFlow.h"
-#include "components/UVellComExtsGif.h"
-#include "components/UVellComExtsGraffiti.h"
-#include "components/UVellComExtsImage.h"
+#include "model/components/kinds/pictures/UVellComExtsCoverFlow.h"
+#include "model/components/kinds/pictures/UVellComExtsGif.h"
+#include "model/components/kinds/pictures/UVellComExtsGraffiti.h"
+#include "model/components/kinds/pictures/UVellComExtsImage.h"
 
 #include <QApplication>
 #include <QImage>

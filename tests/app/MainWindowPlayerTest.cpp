@@ -2,15 +2,15 @@
 // package of the open project, and the program started from the player in
 // it opens that project and hands it to run mode; a damaged payload starts
 // the normal editor.
-#include "PCommon/Consts/UAppFolders.h"
-#include "PCommon/Pages/UCarriedFiles.h"
-#include "PCommon/Pages/UProjectManager.h"
-#include "PCommon/Pages/UVellDocument.h"
-#include "PCommon/Sharing/UPlayerPayload.h"
-#include "PCommon/Sharing/UPlayerTrailer.h"
-#include "shell/UMainSharingCommands.h"
-#include "shell/UPlayerAppResource.h"
-#include "shell/UStandalonePlayer.h"
+#include "base/options/UAppFolders.h"
+#include "model/document/UCarriedFiles.h"
+#include "model/document/UProjectManager.h"
+#include "model/document/UVellDocument.h"
+#include "model/sharing/UPlayerPayload.h"
+#include "model/sharing/UPlayerTrailer.h"
+#include "app/UMainSharingCommands.h"
+#include "app/UPlayerAppResource.h"
+#include "app/UStandalonePlayer.h"
 
 #include "ChildSandbox.h"
 #include "RealWindowFixture.h"

@@ -1,15 +1,15 @@
 // The property area of a freshly started window, before any language change
 // was announced: a component inserted into a new project shows its editors.
-#include "Libs/QxComs/TQxSpinBox.h"
-#include "PCommon/Consts/UAppRuntimeOptions.h"
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "PCommon/Language/UMessageID.h"
-#include "components/UVellComponent.h"
-#include "components/UVellGroup.h"
-#include "panels/props/UPropLayout.h"
-#include "panels/props/UQxAccordionItem.h"
-#include "panels/props/UVellPropPanelBase.h"
-#include "panels/props/UVellPropPanelContainer.h"
+#include "ui/controls/TQxSpinBox.h"
+#include "base/options/UAppRuntimeOptions.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "base/texts/UMessageID.h"
+#include "model/components/core/UVellComponent.h"
+#include "model/components/core/UVellGroup.h"
+#include "ui/props/UPropLayout.h"
+#include "ui/props/UQxAccordionItem.h"
+#include "ui/props/UVellPropPanelBase.h"
+#include "ui/props/UVellPropPanelContainer.h"
 
 #include "common/QtPrinters.h"
 

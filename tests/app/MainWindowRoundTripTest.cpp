@@ -3,23 +3,23 @@
 // under a new name without an edit: each page and master of the archive is
 // stored byte for byte as it was, ids of the instances' members included,
 // and so it is after a second save in a row.
-#include "PCommon/Pages/UVellDocument.h"
-#include "PCommon/Pages/UVellMasterPage.h"
-#include "PCommon/Pages/UVellModules.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "PCommon/Pages/UVellPageDocument.h"
-#include "PCommon/Pages/UZipFileEx.h"
-#include "components/UVellGroup.h"
-#include "components/UVellRootGroup.h"
-#include "interactions/UVellInteractionsRegistry.h"
+#include "model/document/UVellDocument.h"
+#include "model/document/UVellMasterPage.h"
+#include "model/document/UVellModules.h"
+#include "model/document/UVellPage.h"
+#include "model/document/UVellPageDocument.h"
+#include "model/document/UZipFileEx.h"
+#include "model/components/core/UVellGroup.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "model/interactions/UVellInteractionsRegistry.h"
 
 #include "KindPageWindowTest.h"
-#include "components/ImageKindSamples.h"
-#include "components/KindSamples.h"
-#include "components/KindTestSupport.h"
-#include "components/LayoutKindSamples.h"
-#include "components/MarkKindSamples.h"
-#include "components/MobileKindSamples.h"
+#include "model/components/ImageKindSamples.h"
+#include "model/components/KindSamples.h"
+#include "model/components/KindTestSupport.h"
+#include "model/components/LayoutKindSamples.h"
+#include "model/components/MarkKindSamples.h"
+#include "model/components/MobileKindSamples.h"
 
 #include <gtest/gtest.h>
 

@@ -1,17 +1,17 @@
 // The main window's panels and its answers to the canvas: the library bar
 // and panels, the right panel's parts, the selection's name, the status
 // text, the page error hint and the shortcuts switched off while typing.
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "PCommon/Pages/UVellDocument.h"
-#include "PCommon/Pages/UVellModules.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "components/UVellRootGroup.h"
-#include "editor/UVellPageWorkContainer.h"
-#include "editor/UVellPageWorker.h"
-#include "shell/FormPageErrorHint.h"
-#include "Karvex/Http/UURLHelper.h"
-#include "shell/UMainLibraryButtonBar.h"
-#include "shell/UMainManager.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "model/document/UVellDocument.h"
+#include "model/document/UVellModules.h"
+#include "model/document/UVellPage.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/UVellPageWorkContainer.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "app/FormPageErrorHint.h"
+#include "base/web/UURLHelper.h"
+#include "app/UMainLibraryButtonBar.h"
+#include "app/UMainManager.h"
 
 #include "RealWindowFixture.h"
 

@@ -2,14 +2,14 @@
 // the side-bar button and the splitters that hide and show the panels, the
 // left panel's width kept in the options, and the component lists that let
 // go of their selection when another one is pressed.
-#include "Libs/QxComs/UVellHints.h"
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "components/UVellGroup.h"
-#include "components/UVellRootGroup.h"
-#include "editor/TUndoManager.h"
-#include "editor/UVellPageWorker.h"
-#include "libraries/icons/UIconManager.h"
-#include "libraries/icons/UVellSvgAsset.h"
+#include "ui/controls/UVellHints.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "model/components/core/UVellGroup.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/TUndoManager.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "model/icons/UIconManager.h"
+#include "model/icons/UVellSvgAsset.h"
 
 #include "RealWindowFixture.h"
 

@@ -1,14 +1,14 @@
 
-#include "Libs/QxComs/QxComsTestSupport.h"
-#include "Libs/QxComs/TScriptedAlertService.h"
-#include "Libs/QxComs/UDialogFormBase.h"
-#include "PCommon/Language/UMessageID.h"
-#include "PCommon/Pages/UHistoryProjectManager.h"
-#include "PCommon/Pages/UProjectManagerFactory.h"
-#include "PCommon/Pages/UVellAbstractDocument.h"
-#include "PCommon/Pages/UVellModules.h"
+#include "ui/controls/QxComsTestSupport.h"
+#include "ui/controls/TScriptedAlertService.h"
+#include "ui/controls/UDialogFormBase.h"
+#include "base/texts/UMessageID.h"
+#include "model/document/UHistoryProjectManager.h"
+#include "model/document/UProjectManagerFactory.h"
+#include "model/document/UVellAbstractDocument.h"
+#include "model/document/UVellModules.h"
 #include "common/TestSupport.h"
-#include "shell/FormMain.h"
+#include "app/FormMain.h"
 
 #include "ShellTestSupport.h"
 

@@ -3,17 +3,17 @@
 // shows with all of them, the unknown ones stand in where they lie and can
 // be picked and moved like any other, and saving the project writes them
 // back as they were but for the move.
-#include "PCommon/Pages/UVellDocument.h"
-#include "PCommon/Pages/UVellModules.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "Platform/Fmx/Host/TControlHost.h"
-#include "components/UVellRootGroup.h"
-#include "components/UVellUnknownCom.h"
-#include "editor/UVellPageWorkScrollArea.h"
-#include "editor/UVellPageWorker.h"
+#include "model/document/UVellDocument.h"
+#include "model/document/UVellModules.h"
+#include "model/document/UVellPage.h"
+#include "platform/widgethost/TControlHost.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "model/components/core/UVellUnknownCom.h"
+#include "ui/editor/UVellPageWorkScrollArea.h"
+#include "ui/editor/UVellPageWorker.h"
 
 #include "RealWindowFixture.h"
-#include "components/GroupTestWorker.h"
+#include "model/components/GroupTestWorker.h"
 
 #include <gtest/gtest.h>
 

@@ -2,15 +2,15 @@
 // and saves, driven through the real main window, leaves in the file exactly
 // what the canvas showed at the last save, and the close question comes
 // exactly when something is unsaved.
-#include "Libs/QxLib/UGlobalTypes.h"
-#include "PCommon/Pages/UVellDocument.h"
-#include "PCommon/Pages/UVellModules.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "Platform/Fmx/Host/TControlHost.h"
-#include "components/UVellComXmlTransform.h"
-#include "components/UVellRootGroup.h"
-#include "editor/UVellPageWorkScrollArea.h"
-#include "editor/UVellPageWorker.h"
+#include "base/utils/UGlobalTypes.h"
+#include "model/document/UVellDocument.h"
+#include "model/document/UVellModules.h"
+#include "model/document/UVellPage.h"
+#include "platform/widgethost/TControlHost.h"
+#include "model/components/core/UVellComXmlTransform.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/UVellPageWorkScrollArea.h"
+#include "ui/editor/UVellPageWorker.h"
 
 #include "RealWindowFixture.h"
 #include "ShellTestSupport.h"

@@ -1,14 +1,14 @@
 // The new-project dialog: what each choice hands over, the sizes it keeps
 // per platform, the team project's name, and its template view.
-#include "Libs/QxComs/QxComsTestSupport.h"
-#include "Libs/QxComs/TQxSpinBox.h"
-#include "Libs/QxComs/TScriptedAlertService.h"
-#include "Libs/QxComs/UClickLabel.h"
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "PCommon/Language/UMessageID.h"
+#include "ui/controls/QxComsTestSupport.h"
+#include "ui/controls/TQxSpinBox.h"
+#include "ui/controls/TScriptedAlertService.h"
+#include "ui/controls/UClickLabel.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "base/texts/UMessageID.h"
 #include "common/TestSupport.h"
-#include "shell/FormNewProject.h"
-#include "shell/UPlatformItemGroup.h"
+#include "app/FormNewProject.h"
+#include "app/UPlatformItemGroup.h"
 
 #include <gtest/gtest.h>
 

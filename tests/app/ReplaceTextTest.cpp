@@ -1,17 +1,17 @@
 // Replacing text from the main window: on the current page with the master
 // it places, and in the whole project with pages that are not loaded; the
 // next save writes every changed page, as reopening the file shows.
-#include "Karvex/TextCoding.h"
+#include "base/core/TextCoding.h"
 #include "common/ModifiedMarkAccess.h"
-#include "PCommon/Pages/UVellDocument.h"
-#include "PCommon/Pages/UVellMasterPage.h"
-#include "PCommon/Pages/UVellModules.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "PCommon/Pages/UVellPageDocument.h"
-#include "components/UVellRootGroup.h"
-#include "components/UVellTextComponent.h"
-#include "editor/UVellPageWorker.h"
-#include "shell/FormTextSearchAndReplace.h"
+#include "model/document/UVellDocument.h"
+#include "model/document/UVellMasterPage.h"
+#include "model/document/UVellModules.h"
+#include "model/document/UVellPage.h"
+#include "model/document/UVellPageDocument.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "model/components/core/UVellTextComponent.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "app/FormTextSearchAndReplace.h"
 
 #include "RealWindowFixture.h"
 

@@ -1,13 +1,13 @@
 // The options dialog: every control writes its option at once (and into
 // the options file), and the open canvas follows; values that do not fit
 // keep what was stored.
-#include "Libs/QxComs/TQxComboColorBox.h"
-#include "Libs/QxComs/UClickLabel.h"
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "PCommon/Consts/UPlotvaneOptionsFile.h"
-#include "editor/UVellPageWorkContainer.h"
-#include "editor/UVellPageWorker.h"
-#include "shell/FormAppSetting.h"
+#include "ui/controls/TQxComboColorBox.h"
+#include "ui/controls/UClickLabel.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "base/options/UPlotvaneOptionsFile.h"
+#include "ui/editor/UVellPageWorkContainer.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "app/FormAppSetting.h"
 
 #include "RealWindowFixture.h"
 

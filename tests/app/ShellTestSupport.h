@@ -1,10 +1,10 @@
 #pragma once
 // What the main window's tests answer in place of the user: the open and
 // save dialogs, and backups that always succeed so that a reload runs.
-#include "Libs/QxLib/UFileDialogService.h"
-#include "Libs/QxLib/UDialogTypes.h"
-#include "PCommon/Pages/UProjectManager.h"
-#include "shell/FormMain.h"
+#include "base/utils/UFileDialogService.h"
+#include "base/utils/UDialogTypes.h"
+#include "model/document/UProjectManager.h"
+#include "app/FormMain.h"
 
 #include <QDialog>
 

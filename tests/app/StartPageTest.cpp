@@ -1,13 +1,13 @@
 // The start page: shown exactly while no project is open, its recent list
 // opens projects, and its news box keeps the last article it was sent.
-#include "PCommon/Consts/UAppFolders.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "Libs/QxComs/UClickLabel.h"
-#include "Platform/Rtl/TScheduler.h"
-#include "editor/UVellPageWorkContainer.h"
-#include "editor/UVellPageWorker.h"
-#include "shell/FrameStartPage.h"
-#include "shell/UBlogInfoManager.h"
+#include "base/options/UAppFolders.h"
+#include "model/document/UVellPage.h"
+#include "ui/controls/UClickLabel.h"
+#include "platform/rtl/TScheduler.h"
+#include "ui/editor/UVellPageWorkContainer.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "app/FrameStartPage.h"
+#include "app/UBlogInfoManager.h"
 
 #include "RealWindowFixture.h"
 

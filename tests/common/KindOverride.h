@@ -1,7 +1,7 @@
 #pragma once
 // While it lives, components of a kind are made as a test class (a picture
 // kind that takes any file, say); the kind's own maker comes back after.
-#include "components/UVellComFactory.h"
+#include "model/components/core/UVellComFactory.h"
 
 #include <QString>
 

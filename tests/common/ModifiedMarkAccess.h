@@ -1,8 +1,8 @@
 #pragma once
 // Tests set a node's modified mark directly to set up a case; the product
 // changes it only through the document's operations and its save code.
-#include "PCommon/Pages/UVellAbstractDocument.h"
-#include "PCommon/Pages/UVellAbstractNode.h"
+#include "model/document/UVellAbstractDocument.h"
+#include "model/document/UVellAbstractNode.h"
 
 struct TModifiedMarkTestAccess {
     static void Set(TVellAbstractNode& node, bool value) { node.SetIsModified(value); }

@@ -2,7 +2,7 @@
 // QApplication and the DejaVu fonts, so that folders and text metrics repeat.
 #include <gtest/gtest.h>
 
-#include "Libs/QxComs/UReportingApplication.h"
+#include "ui/controls/UReportingApplication.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "common/TestSupport.h"
+#include "TestSupport.h"
 #include "TestPaths.h"
 
 #include <QCoreApplication>

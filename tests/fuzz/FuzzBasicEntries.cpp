@@ -3,13 +3,13 @@
 
 #include "FuzzSupport.h"
 
-#include "Karvex/FileReader.h"
-#include "Karvex/MemIniFile.h"
-#include "Karvex/TextCoding.h"
-#include "PCommon/Consts/UOptionsMigration.h"
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "PCommon/Consts/UPlotvaneOptionsFile.h"
-#include "Platform/Fmx/TPathData.h"
+#include "base/core/FileReader.h"
+#include "base/core/MemIniFile.h"
+#include "base/core/TextCoding.h"
+#include "base/options/UOptionsMigration.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "base/options/UPlotvaneOptionsFile.h"
+#include "platform/fmx/TPathData.h"
 #include "RequestFields.h"
 
 #include <QApplication>

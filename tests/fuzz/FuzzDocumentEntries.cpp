@@ -3,21 +3,21 @@
 
 #include "FuzzSupport.h"
 
-#include "PCommon/Pages/TMemoryDocument.h"
-#include "PCommon/Pages/UProjectManager.h"
+#include "model/document/TMemoryDocument.h"
+#include "model/document/UProjectManager.h"
 
-#include "Libs/QxLib/UClipboardText.h"
-#include "PCommon/Pages/UProjectDesktopManagerFactory.h"
-#include "PCommon/Pages/UVellDocument.h"
-#include "PCommon/Pages/UVellDocumentUpgrade.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "PCommon/Pages/UZipFileEx.h"
-#include "components/UVellCopyPasteIntf.h"
-#include "components/UVellPageWorkerCopyHelper.h"
-#include "components/UVellRootGroup.h"
-#include "components/UVellTextDrawing.h"
-#include "editor/UVellPageWorker.h"
-#include "interactions/UVellInteractionsRegistry.h"
+#include "base/utils/UClipboardText.h"
+#include "model/document/UProjectDesktopManagerFactory.h"
+#include "model/document/UVellDocument.h"
+#include "model/document/UVellDocumentUpgrade.h"
+#include "model/document/UVellPage.h"
+#include "model/document/UZipFileEx.h"
+#include "model/components/core/UVellCopyPasteIntf.h"
+#include "model/components/core/UVellPageWorkerCopyHelper.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "model/components/core/UVellTextDrawing.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "model/interactions/UVellInteractionsRegistry.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,5 +1,5 @@
 // "/article/random" over HTTP: the start page's news article.
-#include "service/ServiceClient.h"
+#include "ServiceClient.h"
 
 #include "ArticleStore.h"
 

@@ -1,5 +1,5 @@
 // Requests the service must answer with a clear JSON error, never a crash.
-#include "service/ServiceClient.h"
+#include "ServiceClient.h"
 
 #include <gtest/gtest.h>
 

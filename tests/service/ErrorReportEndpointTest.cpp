@@ -1,5 +1,5 @@
 // "/feedback/error" over HTTP: what is stored, and what is refused.
-#include "service/ServiceClient.h"
+#include "ServiceClient.h"
 
 #include <QDir>
 #include <QFile>

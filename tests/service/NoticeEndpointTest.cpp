@@ -1,5 +1,5 @@
 // "/message/all" and "/message/setreaded" over HTTP.
-#include "service/ServiceClient.h"
+#include "ServiceClient.h"
 
 #include <QDateTime>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Raw HTTP calls to a running service, so that tests can send exactly what a
 // client might, well-formed or not.
-#include "service/TServiceProcess.h"
+#include "TServiceProcess.h"
 
 #include <httplib.h>
 #include <rapidjson/document.h>

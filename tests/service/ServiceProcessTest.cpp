@@ -1,6 +1,6 @@
 // The program itself: its first line, where it listens, how it stops, and
 // that its data outlives it.
-#include "service/ServiceClient.h"
+#include "ServiceClient.h"
 #include "TestPaths.h"
 
 #include <QElapsedTimer>

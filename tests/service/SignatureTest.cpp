@@ -1,13 +1,13 @@
 // Request signing between the program's signer and the service: the same
 // sources, the same digests, and over HTTP a signed request is accepted with
 // a reply the program can check, while a tampered one is refused.
-#include "service/ServiceClient.h"
+#include "ServiceClient.h"
 
 #include "RequestFields.h"
 #include "RequestSignature.h"
 
-#include "Karvex/Http/HttpUtils.h"
-#include "Karvex/Http/ServiceSettings.h"
+#include "base/web/HttpUtils.h"
+#include "base/web/ServiceSettings.h"
 
 #include <rapidjson/document.h>
 

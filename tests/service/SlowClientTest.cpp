@@ -1,6 +1,6 @@
 // Clients that trickle their requests: they get their 408 and lose their
 // connection, and meanwhile the service keeps answering everyone else.
-#include "service/ServiceClient.h"
+#include "ServiceClient.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>

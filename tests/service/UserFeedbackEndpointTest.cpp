@@ -1,6 +1,6 @@
 // "/feedback/user" over HTTP: a user's feedback is stored beside the error
 // reports; a text of the wrong length or more than one attachment is refused.
-#include "service/ServiceClient.h"
+#include "ServiceClient.h"
 
 #include <QDir>
 

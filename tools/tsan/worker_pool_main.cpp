@@ -2,8 +2,8 @@
 // The rest of the program is not built for it, so the two things the pool
 // calls outside itself stand in here: the error class, and a logger that
 // writes nothing (its one entry never touches the object).
-#include "Karvex/Error.h"
-#include "Karvex/Logger.h"
+#include "base/core/Error.h"
+#include "base/core/Logger.h"
 
 #include <QCoreApplication>
 

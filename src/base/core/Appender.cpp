@@ -1,4 +1,4 @@
-#include "Karvex/Appender.h"
+#include "base/core/Appender.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Appenders send formatted events somewhere; a logger holds a collection of
 // them, shared with whoever else wants to feed them.
-#include "Karvex/LoggingFormat.h"
+#include "base/core/LoggingFormat.h"
 
 #include <QString>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "Karvex/Crc32.h"
+#include "base/core/Crc32.h"
 
 #include <zlib.h>
 

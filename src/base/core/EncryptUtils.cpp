@@ -1,10 +1,10 @@
-#include "Karvex/EncryptUtils.h"
+#include "base/core/EncryptUtils.h"
 
-#include "Karvex/FileUtils.h"
-#include "Karvex/Logger.h"
-#include "Karvex/OptionBase.h"
-#include "Karvex/TextCoding.h"
-#include "Platform/Rtl/TSafeFile.h"
+#include "base/core/FileUtils.h"
+#include "base/core/Logger.h"
+#include "base/core/OptionBase.h"
+#include "base/core/TextCoding.h"
+#include "platform/rtl/TSafeFile.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -11,7 +11,7 @@
 //
 // Layout of an encrypted block: "PVX1", IV (16 bytes), cipher text (PKCS#7
 // padded), MAC (32 bytes).
-#include "Karvex/Error.h"
+#include "base/core/Error.h"
 
 #include <QByteArray>
 #include <QIODevice>

@@ -1,4 +1,4 @@
-#include "Karvex/FileAppender.h"
+#include "base/core/FileAppender.h"
 
 TFileAppender::TFileAppender(const QString& filename)
     : FFilename(filename)

@@ -1,7 +1,7 @@
 #pragma once
 // Writes formatted events as lines of a text file.
-#include "Karvex/Appender.h"
-#include "Karvex/PrintWriter.h"
+#include "base/core/Appender.h"
+#include "base/core/PrintWriter.h"
 
 #include <memory>
 #include <mutex>

@@ -1,6 +1,6 @@
-#include "Karvex/FileReader.h"
+#include "base/core/FileReader.h"
 
-#include "Karvex/SystemUtils.h"
+#include "base/core/SystemUtils.h"
 
 #include <QFile>
 #include <QFileInfo>

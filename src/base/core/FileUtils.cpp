@@ -1,7 +1,7 @@
-#include "Karvex/FileUtils.h"
+#include "base/core/FileUtils.h"
 
-#include "Karvex/Error.h"
-#include "Platform/Rtl/TSafeFile.h"
+#include "base/core/Error.h"
+#include "platform/rtl/TSafeFile.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>

@@ -1,6 +1,6 @@
-#include "Karvex/FloatFormat.h"
+#include "base/core/FloatFormat.h"
 
-#include "Karvex/NumberText.h"
+#include "base/core/NumberText.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "Karvex/Fonts.h"
+#include "base/core/Fonts.h"
 
 #include <QFont>
 #include <QFontDatabase>

@@ -4,7 +4,7 @@
 // family's styles by name ("Light", "Semibold"...) and not only bold/italic.
 // Every family offers the four bold/italic combinations: those it lacks are
 // synthesized and marked IsUser.
-#include "Platform/Fmx/TCanvas.h"
+#include "platform/fmx/TCanvas.h"
 
 #include <QString>
 #include <QStringList>

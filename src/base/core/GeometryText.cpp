@@ -1,8 +1,8 @@
-#include "Karvex/GeometryText.h"
+#include "base/core/GeometryText.h"
 
-#include "Karvex/Error.h"
-#include "Karvex/NestingLimits.h"
-#include "Karvex/NumberText.h"
+#include "base/core/Error.h"
+#include "base/core/NestingLimits.h"
+#include "base/core/NumberText.h"
 
 #include <QRegularExpression>
 #include <cmath>

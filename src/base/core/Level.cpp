@@ -1,4 +1,4 @@
-#include "Karvex/Level.h"
+#include "base/core/Level.h"
 
 #include <limits>
 

@@ -1,7 +1,7 @@
-#include "Karvex/Logger.h"
+#include "base/core/Logger.h"
 
-#include "Karvex/FileAppender.h"
-#include "Karvex/LoggingEvent.h"
+#include "base/core/FileAppender.h"
+#include "base/core/LoggingEvent.h"
 
 #include <QDate>
 #include <QStandardPaths>

@@ -2,8 +2,8 @@
 // Named loggers kept in a process-wide registry. Each logger created through
 // GetInstance writes to its own daily file in the log folder:
 // "yyyy-MM-dd.log" for the root logger, "yyyy-MM-dd_NAME.log" for the others.
-#include "Karvex/Appender.h"
-#include "Karvex/Level.h"
+#include "base/core/Appender.h"
+#include "base/core/Level.h"
 
 #include <QString>
 #include <atomic>

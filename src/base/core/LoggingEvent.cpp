@@ -1,4 +1,4 @@
-#include "Karvex/LoggingEvent.h"
+#include "base/core/LoggingEvent.h"
 
 TLoggingEvent::TLoggingEvent(const TLevel* level, const QString& message)
     : TLoggingEvent(level, nullptr, message)

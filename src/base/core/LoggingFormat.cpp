@@ -1,7 +1,7 @@
-#include "Karvex/LoggingFormat.h"
+#include "base/core/LoggingFormat.h"
 
-#include "Karvex/Level.h"
-#include "Karvex/LoggingEvent.h"
+#include "base/core/Level.h"
+#include "base/core/LoggingEvent.h"
 
 QString TNormalFileFormat::Format(const TLoggingEvent* event)
 {

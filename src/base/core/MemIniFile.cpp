@@ -1,7 +1,7 @@
-#include "Karvex/MemIniFile.h"
+#include "base/core/MemIniFile.h"
 
-#include "Karvex/SystemUtils.h"
-#include "Platform/Rtl/TSafeFile.h"
+#include "base/core/SystemUtils.h"
+#include "platform/rtl/TSafeFile.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -3,7 +3,7 @@
 // writers built on ReadString/WriteString; TMemoryIniFile keeps the whole
 // file in memory and touches the disk only when asked to load or save.
 // Sections nest by "\" in their names ("parent\child").
-#include "Karvex/FileReader.h"
+#include "base/core/FileReader.h"
 
 #include <QHash>
 #include <QIODevice>

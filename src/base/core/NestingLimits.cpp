@@ -1,6 +1,6 @@
-#include "Karvex/NestingLimits.h"
+#include "base/core/NestingLimits.h"
 
-#include "Karvex/Error.h"
+#include "base/core/Error.h"
 
 #include <pugixml.hpp>
 

@@ -4,7 +4,7 @@
 // a few hundred thousand levels deep would overflow the stack; such a text is
 // refused before anything recursive sees it. The limits are far above what
 // any file of ours holds.
-#include "Platform/Rtl/TJsonNesting.h"
+#include "platform/rtl/TJsonNesting.h"
 
 #include <QString>
 

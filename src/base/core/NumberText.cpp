@@ -1,6 +1,6 @@
-#include "Karvex/NumberText.h"
+#include "base/core/NumberText.h"
 
-#include "Karvex/Error.h"
+#include "base/core/Error.h"
 
 #include <algorithm>
 #include <charconv>

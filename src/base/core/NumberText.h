@@ -2,7 +2,7 @@
 // Locale-independent number texts: everything here writes and reads "."
 // as decimal separator, whatever the user's locale, so stored numbers travel
 // between machines.
-#include "Karvex/FloatFormat.h"
+#include "base/core/FloatFormat.h"
 
 #include <QString>
 #include <QVariant>

@@ -1,9 +1,9 @@
-#include "Karvex/OptionBase.h"
-#include "Karvex/NestingLimits.h"
+#include "base/core/OptionBase.h"
+#include "base/core/NestingLimits.h"
 
-#include "Karvex/FileUtils.h"
-#include "Karvex/Logger.h"
-#include "Platform/Rtl/TSafeFile.h"
+#include "base/core/FileUtils.h"
+#include "base/core/Logger.h"
+#include "platform/rtl/TSafeFile.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -8,7 +8,7 @@
 // (see KeepFileAside), so that the user's data is not lost, and then the
 // defaults are written in its place. Saves replace the file atomically and
 // log what went wrong instead of raising.
-#include "Karvex/Error.h"
+#include "base/core/Error.h"
 
 #include <QByteArray>
 #include <QString>

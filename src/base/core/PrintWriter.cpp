@@ -1,4 +1,4 @@
-#include "Karvex/PrintWriter.h"
+#include "base/core/PrintWriter.h"
 
 #include <QDir>
 #include <QFile>

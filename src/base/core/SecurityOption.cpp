@@ -1,7 +1,7 @@
-#include "Karvex/SecurityOption.h"
+#include "base/core/SecurityOption.h"
 
-#include "Karvex/EncryptUtils.h"
-#include "Karvex/Logger.h"
+#include "base/core/EncryptUtils.h"
+#include "base/core/Logger.h"
 
 QByteArray TSecurityOptionBase::DecodeFileContent(const QByteArray& bytes) const
 {

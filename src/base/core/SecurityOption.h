@@ -6,7 +6,7 @@
 //
 // Single values that must stay secret inside a plain document go through
 // EncryptValue and DecryptValue.
-#include "Karvex/OptionBase.h"
+#include "base/core/OptionBase.h"
 
 class TSecurityOptionBase : public TAppOptionBase {
 public:

@@ -1,6 +1,6 @@
-#include "Karvex/ShellUtils.h"
+#include "base/core/ShellUtils.h"
 
-#include "Platform/Rtl/TUrlOpener.h"
+#include "platform/rtl/TUrlOpener.h"
 
 #include <QFileInfo>
 #include <QProcess>

@@ -1,6 +1,6 @@
-#include "Karvex/SystemUtils.h"
+#include "base/core/SystemUtils.h"
 
-#include "Platform/Rtl/TScheduler.h"
+#include "platform/rtl/TScheduler.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 // The lowest layer of helpers. Including this header gives all of them: text
 // coding, number and geometry texts, files and digests, shell calls, plus the
 // raise and assertion helpers and deferred calls declared here.
-#include "Karvex/Error.h"
-#include "Karvex/FileUtils.h"
-#include "Karvex/GeometryText.h"
-#include "Karvex/NumberText.h"
-#include "Karvex/ShellUtils.h"
-#include "Karvex/TextCoding.h"
+#include "base/core/Error.h"
+#include "base/core/FileUtils.h"
+#include "base/core/GeometryText.h"
+#include "base/core/NumberText.h"
+#include "base/core/ShellUtils.h"
+#include "base/core/TextCoding.h"
 
 #include <QString>
 #include <QStringList>

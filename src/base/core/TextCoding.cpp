@@ -1,4 +1,4 @@
-#include "Karvex/TextCoding.h"
+#include "base/core/TextCoding.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "Karvex/Types.h"
+#include "base/core/Types.h"
 
 #include <algorithm>
 

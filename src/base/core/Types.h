@@ -1,7 +1,7 @@
 #pragma once
 // The interfaced base, the observer pair with the standard observer list, the
 // memento base and the container names the whole program uses.
-#include "Platform/Rtl/TMessage.h"
+#include "platform/rtl/TMessage.h"
 
 #include <QHash>
 #include <functional>

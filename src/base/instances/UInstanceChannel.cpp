@@ -1,6 +1,6 @@
-#include "PCommon/Instances/UInstanceChannel.h"
+#include "base/instances/UInstanceChannel.h"
 
-#include "Karvex/Logger.h"
+#include "base/core/Logger.h"
 
 #include <QFileInfo>
 #include <QLocalServer>

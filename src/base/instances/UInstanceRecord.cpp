@@ -1,6 +1,6 @@
-#include "PCommon/Instances/UInstanceRecord.h"
+#include "base/instances/UInstanceRecord.h"
 
-#include "Karvex/TextCoding.h"
+#include "base/core/TextCoding.h"
 
 #include <pugixml.hpp>
 

@@ -1,6 +1,6 @@
-#include "PCommon/Instances/UInstanceRecordFile.h"
+#include "base/instances/UInstanceRecordFile.h"
 
-#include "Karvex/Logger.h"
+#include "base/core/Logger.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

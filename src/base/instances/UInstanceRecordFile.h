@@ -4,7 +4,7 @@
 // file beside it. The kernel drops the lock of a process that dies, so a
 // killed instance never leaves the record locked; the record itself is
 // replaced through a temporary file and a rename, so it is never half written.
-#include "PCommon/Instances/UInstanceRecord.h"
+#include "base/instances/UInstanceRecord.h"
 
 #include <QString>
 

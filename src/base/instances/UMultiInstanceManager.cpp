@@ -1,9 +1,9 @@
-#include "PCommon/Instances/UMultiInstanceManager.h"
+#include "base/instances/UMultiInstanceManager.h"
 
-#include "Karvex/Logger.h"
-#include "Karvex/TextCoding.h"
-#include "Libs/QxLib/UUserInfoChange.h"
-#include "PCommon/Instances/UProcessTools.h"
+#include "base/core/Logger.h"
+#include "base/core/TextCoding.h"
+#include "base/utils/UUserInfoChange.h"
+#include "base/instances/UProcessTools.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -7,9 +7,9 @@
 // so that two instances never both open one file for writing. An instance
 // that starts with a file another one holds hands the path over through that
 // instance's local socket. Main thread only; no widgets.
-#include "Libs/QxLib/UMultiInstanceService.h"
-#include "PCommon/Instances/UInstanceChannel.h"
-#include "PCommon/Instances/UInstanceRecordFile.h"
+#include "base/utils/UMultiInstanceService.h"
+#include "base/instances/UInstanceChannel.h"
+#include "base/instances/UInstanceRecordFile.h"
 
 #include <QString>
 

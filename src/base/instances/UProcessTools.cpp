@@ -1,4 +1,4 @@
-#include "PCommon/Instances/UProcessTools.h"
+#include "base/instances/UProcessTools.h"
 
 #include <QFile>
 

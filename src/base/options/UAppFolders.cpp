@@ -1,4 +1,4 @@
-#include "PCommon/Consts/UAppFolders.h"
+#include "base/options/UAppFolders.h"
 
 #include <QCoreApplication>
 #include <QDir>

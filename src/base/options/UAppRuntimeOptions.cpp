@@ -1,4 +1,4 @@
-#include "PCommon/Consts/UAppRuntimeOptions.h"
+#include "base/options/UAppRuntimeOptions.h"
 
 #include <algorithm>
 #include <vector>

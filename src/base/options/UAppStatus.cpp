@@ -1,4 +1,4 @@
-#include "PCommon/Consts/UAppStatus.h"
+#include "base/options/UAppStatus.h"
 
 void TVellAppStatusManager::SetAppStatus(TVellAppStatus appStatus)
 {

@@ -3,7 +3,7 @@
 // closing a project, exporting, preview...) takes it before it starts so that a
 // second one started meanwhile is refused, and gives it back when done. An
 // action left for "when the application is free again" runs on that return.
-#include "Platform/Rtl/TFreeNotifier.h"
+#include "platform/rtl/TFreeNotifier.h"
 
 #include <QObject>
 #include <QString>

@@ -1,8 +1,8 @@
 #pragma once
 // The optional sections of the colour picker's drop-down. The names are
 // stored in the colour store's file.
-#include "Karvex/Types.h"
-#include "Libs/QxLib/UGlobalTypes.h"
+#include "base/core/Types.h"
+#include "base/utils/UGlobalTypes.h"
 
 #include <QObject>
 

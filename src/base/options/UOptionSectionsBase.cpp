@@ -1,8 +1,8 @@
-#include "PCommon/Consts/UOptionSectionsBase.h"
+#include "base/options/UOptionSectionsBase.h"
 
-#include "Karvex/OptionBase.h"
-#include "Karvex/Serial/SerialJson.h"
-#include "PCommon/Consts/UOptionSectionsMaps.h"
+#include "base/core/OptionBase.h"
+#include "base/serial/SerialJson.h"
+#include "base/options/UOptionSectionsMaps.h"
 
 #include <mutex>
 

@@ -2,7 +2,7 @@
 // The base of the application options and of each of their sections. Every
 // class of the family is a Q_GADGET whose Q_PROPERTYs are the pairs of the
 // options file, in declaration order and named exactly like the fields.
-#include "PCommon/Consts/UPlotvaneOptionsTypes.h"
+#include "base/options/UPlotvaneOptionsTypes.h"
 
 #include <QMetaObject>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "PCommon/Consts/UOptionSectionsEditor.h"
+#include "base/options/UOptionSectionsEditor.h"
 
 void TWorkerData::RestoreDefaultOption(TOptions options)
 {

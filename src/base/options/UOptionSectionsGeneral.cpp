@@ -1,7 +1,7 @@
-#include "PCommon/Consts/UOptionSectionsGeneral.h"
+#include "base/options/UOptionSectionsGeneral.h"
 
-#include "Karvex/EncryptUtils.h"
-#include "Karvex/Logger.h"
+#include "base/core/EncryptUtils.h"
+#include "base/core/Logger.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // Option sections: network, update check, phone preview, export, project and
 // assets. Field names, their order and defaults are those of the options
 // file; only RestoreDefaultOption decides which survive a restore.
-#include "PCommon/Consts/UOptionSectionsBase.h"
-#include "PCommon/Consts/UOptionSectionsMaps.h"
-#include "Platform/Fmx/TBrush.h"
+#include "base/options/UOptionSectionsBase.h"
+#include "base/options/UOptionSectionsMaps.h"
+#include "platform/fmx/TBrush.h"
 
 #include <QList>
 #include <QPointF>

@@ -1,4 +1,4 @@
-#include "PCommon/Consts/UOptionSectionsMaps.h"
+#include "base/options/UOptionSectionsMaps.h"
 
 QString TMapEntity::Get(const QString& key) const
 {

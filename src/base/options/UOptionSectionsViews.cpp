@@ -1,4 +1,4 @@
-#include "PCommon/Consts/UOptionSectionsViews.h"
+#include "base/options/UOptionSectionsViews.h"
 
 void TFlowChartData::RestoreDefaultOption(TOptions options)
 {

@@ -3,8 +3,8 @@
 // auto-fill, mind map and templates. Field names, their order and defaults are
 // those of the options file; only RestoreDefaultOption decides which survive
 // a restore.
-#include "PCommon/Consts/UOptionSectionsBase.h"
-#include "Platform/Fmx/TBrush.h"
+#include "base/options/UOptionSectionsBase.h"
+#include "platform/fmx/TBrush.h"
 
 #include <QString>
 

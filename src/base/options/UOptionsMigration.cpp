@@ -1,9 +1,9 @@
-#include "PCommon/Consts/UOptionsMigration.h"
+#include "base/options/UOptionsMigration.h"
 
-#include "Karvex/Logger.h"
-#include "Karvex/NumberText.h"
-#include "Karvex/OptionBase.h"
-#include "PCommon/Consts/UOptionSectionsGeneral.h"
+#include "base/core/Logger.h"
+#include "base/core/NumberText.h"
+#include "base/core/OptionBase.h"
+#include "base/options/UOptionSectionsGeneral.h"
 
 #include <QFile>
 #include <QStringList>

@@ -1,12 +1,12 @@
-#include "PCommon/Consts/UPlotvaneOptions.h"
+#include "base/options/UPlotvaneOptions.h"
 
-#include "Karvex/Logger.h"
-#include "Karvex/OptionBase.h"
-#include "Karvex/Serial/SerialJson.h"
-#include "Karvex/Serial/SerialXml.h"
-#include "PCommon/Consts/UAppFolders.h"
-#include "PCommon/Consts/UOptionsMigration.h"
-#include "PCommon/Consts/UPlotvaneOptionsFile.h"
+#include "base/core/Logger.h"
+#include "base/core/OptionBase.h"
+#include "base/serial/SerialJson.h"
+#include "base/serial/SerialXml.h"
+#include "base/options/UAppFolders.h"
+#include "base/options/UOptionsMigration.h"
+#include "base/options/UPlotvaneOptionsFile.h"
 
 TAppOption::TAppOption()
 {

@@ -3,9 +3,9 @@
 // kept in the options file "options2.vko" of the data root and read and
 // written by the JSON serializer under the fields' own names. Callers change
 // fields directly and call Save to keep them.
-#include "PCommon/Consts/UOptionSectionsEditor.h"
-#include "PCommon/Consts/UOptionSectionsGeneral.h"
-#include "PCommon/Consts/UOptionSectionsViews.h"
+#include "base/options/UOptionSectionsEditor.h"
+#include "base/options/UOptionSectionsGeneral.h"
+#include "base/options/UOptionSectionsViews.h"
 
 #include <QBuffer>
 #include <QIODevice>

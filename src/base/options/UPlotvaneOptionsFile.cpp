@@ -1,10 +1,10 @@
-#include "PCommon/Consts/UPlotvaneOptionsFile.h"
-#include "Karvex/NestingLimits.h"
+#include "base/options/UPlotvaneOptionsFile.h"
+#include "base/core/NestingLimits.h"
 
-#include "Karvex/Logger.h"
-#include "Karvex/NumberText.h"
-#include "Karvex/OptionBase.h"
-#include "Karvex/Serial/SerialJson.h"
+#include "base/core/Logger.h"
+#include "base/core/NumberText.h"
+#include "base/core/OptionBase.h"
+#include "base/serial/SerialJson.h"
 
 #include <QFile>
 

@@ -3,7 +3,7 @@
 // the first value that does not convert; the options must not lose every
 // setting over one bad value, so the document is checked against the
 // options' member map first and what does not fit is dropped.
-#include "PCommon/Consts/UPlotvaneOptions.h"
+#include "base/options/UPlotvaneOptions.h"
 
 #include <QMetaType>
 #include <QStringList>

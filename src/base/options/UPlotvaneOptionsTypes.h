@@ -3,7 +3,7 @@
 // value names are part of the options file and must not change. Those that
 // the component model shares are declared here, the lowest library that
 // stores them, so that every layer above uses the same types.
-#include "Libs/QxLib/UGlobalTypes.h"
+#include "base/utils/UGlobalTypes.h"
 
 #include <QObject>
 

@@ -1,9 +1,9 @@
-#include "PCommon/Consts/UVellColorsManager.h"
+#include "base/options/UVellColorsManager.h"
 
-#include "Karvex/Logger.h"
-#include "Karvex/OptionBase.h"
-#include "Libs/QxLib/UXmlHelpers.h"
-#include "PCommon/Consts/UAppFolders.h"
+#include "base/core/Logger.h"
+#include "base/core/OptionBase.h"
+#include "base/utils/UXmlHelpers.h"
+#include "base/options/UAppFolders.h"
 
 #include <QFile>
 #include <QMetaEnum>

@@ -4,8 +4,8 @@
 // in "GlobalColors.xml" of the config folder. The pickers are handed the lists
 // and change them in place; the store only loads and saves them, and knows
 // which picker drop-down is open so that the window can close it.
-#include "Libs/QxLib/UGlobalTypes.h"
-#include "PCommon/Consts/UColorBoxTypes.h"
+#include "base/utils/UGlobalTypes.h"
+#include "base/options/UColorBoxTypes.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "Karvex/Serial/RttiUtils.h"
+#include "base/serial/RttiUtils.h"
 
-#include "Karvex/Serial/SvSerializerRtti.h"
+#include "base/serial/SvSerializerRtti.h"
 
 #include <QMetaClassInfo>
 

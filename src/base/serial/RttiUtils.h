@@ -10,7 +10,7 @@
 // A key "kx<Kind>:<Member>" belongs to the member; a key without ":" to the
 // type. Attributes belong to the class that declares them: a derived class
 // neither inherits its base's type attributes nor adds to inherited members.
-#include "Karvex/Error.h"
+#include "base/core/Error.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,7 +1,7 @@
-#include "Karvex/Serial/Serial.h"
+#include "base/serial/Serial.h"
 
-#include "Karvex/GeometryText.h"
-#include "Karvex/NumberText.h"
+#include "base/core/GeometryText.h"
+#include "base/core/NumberText.h"
 
 #include <QColor>
 #include <QDateTime>

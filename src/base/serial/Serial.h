@@ -24,9 +24,9 @@
 //                                its setter takes ownership of it
 //   lists (QList<T> of the above scalars or of gadgets by value) a list node
 //                                with one "item" per element
-#include "Karvex/Error.h"
-#include "Karvex/Serial/RttiUtils.h"
-#include "Karvex/Serial/SvSerializerRtti.h"
+#include "base/core/Error.h"
+#include "base/serial/RttiUtils.h"
+#include "base/serial/SvSerializerRtti.h"
 
 #include <QByteArray>
 #include <QIODevice>

@@ -1,7 +1,7 @@
-#include "Karvex/Serial/SerialJson.h"
-#include "Karvex/NestingLimits.h"
+#include "base/serial/SerialJson.h"
+#include "base/core/NestingLimits.h"
 
-#include "Karvex/NumberText.h"
+#include "base/core/NumberText.h"
 
 #include <rapidjson/error/en.h>
 #include <cmath>

@@ -4,7 +4,7 @@
 // are matched exactly, and where a name repeats the first pair counts. The
 // written text is compact, pure ASCII: every character outside 32..127 is a
 // \u escape with upper-case digits, and "/" is written as "\/".
-#include "Karvex/Serial/Serial.h"
+#include "base/serial/Serial.h"
 
 #include <rapidjson/document.h>
 

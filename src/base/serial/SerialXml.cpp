@@ -1,7 +1,7 @@
-#include "Karvex/Serial/SerialXml.h"
-#include "Karvex/NestingLimits.h"
+#include "base/serial/SerialXml.h"
+#include "base/core/NestingLimits.h"
 
-#include "Karvex/NumberText.h"
+#include "base/core/NumberText.h"
 
 #include <cmath>
 #include <sstream>

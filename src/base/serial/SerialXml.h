@@ -4,7 +4,7 @@
 // element holding its text (or, with "kxAttribute", an attribute of its
 // parent); list items are child elements named "item". Saved documents are
 // indented.
-#include "Karvex/Serial/Serial.h"
+#include "base/serial/Serial.h"
 
 #include <pugixml.hpp>
 

@@ -1,4 +1,4 @@
-#include "Karvex/Serial/SvSerializerRtti.h"
+#include "base/serial/SvSerializerRtti.h"
 
 #include <QHash>
 #include <QIterable>

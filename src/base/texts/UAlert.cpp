@@ -1,8 +1,8 @@
-#include "PCommon/Language/UAlert.h"
+#include "base/texts/UAlert.h"
 
-#include "Karvex/TextCoding.h"
-#include "Libs/QxLib/UAlertService.h"
-#include "PCommon/Language/UMessageID.h"
+#include "base/core/TextCoding.h"
+#include "base/utils/UAlertService.h"
+#include "base/texts/UMessageID.h"
 
 int TAlert::ModalResult = mrNone;
 int TAlert::CloseResult = 0;

@@ -4,7 +4,7 @@
 // compare with mrOk, mrCancel, mrYes and mrNo right after the call. The boxes
 // are shown by the installed alert service (the widget library's dialogs in
 // the program), so the document's code may ask without knowing of widgets.
-#include "Libs/QxLib/UDialogTypes.h"
+#include "base/utils/UDialogTypes.h"
 
 #include <QString>
 

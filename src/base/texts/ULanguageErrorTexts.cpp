@@ -1,4 +1,4 @@
-#include "PCommon/Language/ULanguageErrorTexts.h"
+#include "base/texts/ULanguageErrorTexts.h"
 
 namespace {
 

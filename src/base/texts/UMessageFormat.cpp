@@ -1,4 +1,4 @@
-#include "PCommon/Language/UMessageFormat.h"
+#include "base/texts/UMessageFormat.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 // Language texts with placeholders: "%s" and "%d" filled in order.
-#include "PCommon/Language/UMessageID.h"
+#include "base/texts/UMessageID.h"
 
 #include <QString>
 #include <QStringList>

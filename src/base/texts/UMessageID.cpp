@@ -1,4 +1,4 @@
-#include "PCommon/Language/UMessageID.h"
+#include "base/texts/UMessageID.h"
 
 #include <QHash>
 
@@ -8,7 +8,7 @@ namespace {
 
 const char* const kNames[] = {
 #define PLV_MSG(key) "msg" #key,
-#include "PCommon/Language/UMessageIDList.inc"
+#include "base/texts/UMessageIDList.inc"
 #undef PLV_MSG
 };
 

@@ -9,14 +9,14 @@
 
 enum class TVellMessageID : int {
 #define PLV_MSG(key) msg##key,
-#include "PCommon/Language/UMessageIDList.inc"
+#include "base/texts/UMessageIDList.inc"
 #undef PLV_MSG
 };
 
 // Number of ids; the ordinals run from 0 to MessageIdCount - 1.
 inline constexpr int MessageIdCount = 0
 #define PLV_MSG(key) +1
-#include "PCommon/Language/UMessageIDList.inc"
+#include "base/texts/UMessageIDList.inc"
 #undef PLV_MSG
     ;
 

@@ -1,9 +1,9 @@
-#include "PCommon/Language/UVellLanguage.h"
+#include "base/texts/UVellLanguage.h"
 
-#include "Karvex/Logger.h"
-#include "Karvex/SystemUtils.h"
-#include "PCommon/Language/UVellMessageLoader.h"
-#include "Platform/Rtl/TMessageManager.h"
+#include "base/core/Logger.h"
+#include "base/core/SystemUtils.h"
+#include "base/texts/UVellMessageLoader.h"
+#include "platform/rtl/TMessageManager.h"
 
 namespace {
 

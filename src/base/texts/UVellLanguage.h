@@ -4,11 +4,11 @@
 // The manager works through small interfaces so that where the list, the
 // choice and the texts come from can be replaced, and it shows its two dialogs
 // through ILanguageUi, which the program installs (the library has no widgets).
-#include "Karvex/Error.h"
-#include "Karvex/Types.h"
-#include "PCommon/Language/ULanguageErrorTexts.h"
-#include "PCommon/Language/UMessageID.h"
-#include "Platform/Rtl/TMessage.h"
+#include "base/core/Error.h"
+#include "base/core/Types.h"
+#include "base/texts/ULanguageErrorTexts.h"
+#include "base/texts/UMessageID.h"
+#include "platform/rtl/TMessage.h"
 
 #include <QList>
 #include <QString>

@@ -1,15 +1,15 @@
-#include "PCommon/Language/UVellMessageLoader.h"
-#include "Karvex/NestingLimits.h"
+#include "base/texts/UVellMessageLoader.h"
+#include "base/core/NestingLimits.h"
 
-#include "Karvex/FileReader.h"
-#include "Karvex/Logger.h"
-#include "Karvex/MemIniFile.h"
-#include "Karvex/SystemUtils.h"
-#include "Libs/QxLib/USysUtils.h"
-#include "Libs/QxLib/UXmlHelpers.h"
-#include "PCommon/Consts/UAppFolders.h"
-#include "PCommon/Language/UMessageLineBreaks.h"
-#include "Platform/Rtl/TSafeFile.h"
+#include "base/core/FileReader.h"
+#include "base/core/Logger.h"
+#include "base/core/MemIniFile.h"
+#include "base/core/SystemUtils.h"
+#include "base/utils/USysUtils.h"
+#include "base/utils/UXmlHelpers.h"
+#include "base/options/UAppFolders.h"
+#include "base/texts/UMessageLineBreaks.h"
+#include "platform/rtl/TSafeFile.h"
 
 #include <QDir>
 #include <QFile>

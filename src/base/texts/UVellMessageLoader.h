@@ -3,7 +3,7 @@
 // ("language.xml" in the language folder), the saved choice ("language.ini" in
 // the config folder) and the texts of one language (a built-in resource
 // "language_<key>" or "<key>.ini" in the language folder).
-#include "PCommon/Language/UVellLanguage.h"
+#include "base/texts/UVellLanguage.h"
 
 #include <QIODevice>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "Libs/QxLib/UAlertService.h"
+#include "base/utils/UAlertService.h"
 
-#include "Karvex/Logger.h"
+#include "base/core/Logger.h"
 
 namespace {
 

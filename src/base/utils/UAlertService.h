@@ -4,7 +4,7 @@
 // the program installs that at start; tests install one that answers from a
 // script without showing anything. Declared here, below the widgets, so that
 // the document's code can ask the user without depending on them.
-#include "Libs/QxLib/UDialogTypes.h"
+#include "base/utils/UDialogTypes.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "Libs/QxLib/UAppRes.h"
+#include "base/utils/UAppRes.h"
 
-#include "Karvex/TextCoding.h"
-#include "Libs/QxLib/USysUtils.h"
+#include "base/core/TextCoding.h"
+#include "base/utils/USysUtils.h"
 
 #include <QFile>
 #include <QGuiApplication>

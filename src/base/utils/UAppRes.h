@@ -1,7 +1,7 @@
 #pragma once
 // The built-in interface images by name, cached for the life of the program,
 // and the table of named colours by which chart series colours are typed.
-#include "Platform/Fmx/TBrush.h"
+#include "platform/fmx/TBrush.h"
 
 #include <QImage>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "Libs/QxLib/UBasicFontInfo.h"
+#include "base/utils/UBasicFontInfo.h"
 
-#include "Karvex/TextCoding.h"
-#include "Libs/QxLib/UXmlHelpers.h"
+#include "base/core/TextCoding.h"
+#include "base/utils/UXmlHelpers.h"
 
 #include <QByteArray>
 

@@ -2,8 +2,8 @@
 // The font choice of a text-bearing component: a family of the font manager
 // and one of its members (style name), with the bold/italic set that follows
 // the member. Stored as attributes of the component's font element.
-#include "Karvex/Fonts.h"
-#include "Libs/QxLib/UStoredFontElement.h"
+#include "base/core/Fonts.h"
+#include "base/utils/UStoredFontElement.h"
 
 #include <QString>
 #include <QStringList>

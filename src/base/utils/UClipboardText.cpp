@@ -1,4 +1,4 @@
-#include "Libs/QxLib/UClipboardText.h"
+#include "base/utils/UClipboardText.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

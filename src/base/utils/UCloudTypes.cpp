@@ -1,4 +1,4 @@
-#include "Libs/QxLib/UCloudTypes.h"
+#include "base/utils/UCloudTypes.h"
 
 #include <QRegularExpression>
 

@@ -1,7 +1,7 @@
-#include "Libs/QxLib/UColorUtils.h"
+#include "base/utils/UColorUtils.h"
 
-#include "Karvex/Error.h"
-#include "Libs/QxLib/UGlobalTypes.h"
+#include "base/core/Error.h"
+#include "base/utils/UGlobalTypes.h"
 
 #include <QtMath>
 

@@ -2,7 +2,7 @@
 // Colour arithmetic and brush set-up. Colours are 32-bit ARGB values
 // (Fmx::TAlphaColor) unless a function says it takes a 24-bit RGB value,
 // which has red in its low byte.
-#include "Platform/Fmx/TBrush.h"
+#include "platform/fmx/TBrush.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The buttons of a modal box and the answers it gives. Declared apart from
 // the dialogs so that code below the widgets can ask and read the answer.
-#include "Karvex/Types.h"
+#include "base/core/Types.h"
 
 enum class TDialogButtonType { BtYes, BtNo, BtOk, BtCancel };
 using TDialogButtonTypes = TEnumSet<TDialogButtonType>;

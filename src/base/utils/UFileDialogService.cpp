@@ -1,6 +1,6 @@
-#include "Libs/QxLib/UFileDialogService.h"
+#include "base/utils/UFileDialogService.h"
 
-#include "Karvex/Logger.h"
+#include "base/core/Logger.h"
 
 namespace {
 

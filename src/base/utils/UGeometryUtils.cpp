@@ -1,6 +1,6 @@
-#include "Libs/QxLib/UGeometryUtils.h"
+#include "base/utils/UGeometryUtils.h"
 
-#include "Platform/Fmx/TControl.h"
+#include "platform/fmx/TControl.h"
 
 #include <QTransform>
 

@@ -1,7 +1,7 @@
-#include "Libs/QxLib/UGlobalTypes.h"
-#include "Karvex/NestingLimits.h"
+#include "base/utils/UGlobalTypes.h"
+#include "base/core/NestingLimits.h"
 
-#include "Karvex/SystemUtils.h"
+#include "base/core/SystemUtils.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>

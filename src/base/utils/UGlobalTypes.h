@@ -2,12 +2,12 @@
 // Program-wide enumerations (their value names are stored in files), the fill
 // value with its gradient and JSON text form, the two form-event messages, the
 // current project type and the date-time format of stored time stamps.
-#include "Karvex/Types.h"
-#include "Libs/QxLib/IUndoObject.h"
-#include "Platform/Fmx/TBrush.h"
-#include "Platform/Fmx/TControlTypes.h"
-#include "Platform/Rtl/TFreeNotifier.h"
-#include "Platform/Rtl/TMessage.h"
+#include "base/core/Types.h"
+#include "base/utils/IUndoObject.h"
+#include "platform/fmx/TBrush.h"
+#include "platform/fmx/TControlTypes.h"
+#include "platform/rtl/TFreeNotifier.h"
+#include "platform/rtl/TMessage.h"
 
 #include <QDateTime>
 #include <QObject>

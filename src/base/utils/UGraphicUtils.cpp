@@ -1,10 +1,10 @@
-#include "Libs/QxLib/UGraphicUtils.h"
+#include "base/utils/UGraphicUtils.h"
 
-#include "Karvex/SystemUtils.h"
-#include "Libs/QxLib/UColorUtils.h"
-#include "Libs/QxLib/UGeometryUtils.h"
-#include "Libs/QxLib/USysUtils.h"
-#include "Platform/Fmx/TControl.h"
+#include "base/core/SystemUtils.h"
+#include "base/utils/UColorUtils.h"
+#include "base/utils/UGeometryUtils.h"
+#include "base/utils/USysUtils.h"
+#include "platform/fmx/TControl.h"
 
 #include <QFile>
 #include <QPainter>

@@ -7,8 +7,8 @@
 // (device pixels per logical pixel) as devicePixelRatio. Sizes and regions
 // are in bitmap pixels. A new bitmap starts transparent unless said
 // otherwise; "no bitmap" is a null QImage.
-#include "Platform/Fmx/TBrush.h"
-#include "Platform/Fmx/TCanvas.h"
+#include "platform/fmx/TBrush.h"
+#include "platform/fmx/TCanvas.h"
 
 #include <QImage>
 #include <QList>

@@ -1,7 +1,7 @@
-#include "Libs/QxLib/UMindMapTypes.h"
+#include "base/utils/UMindMapTypes.h"
 
-#include "Karvex/SystemUtils.h"
-#include "Libs/QxLib/USysUtils.h"
+#include "base/core/SystemUtils.h"
+#include "base/utils/USysUtils.h"
 
 namespace UMindMapTypes {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The look of the nodes of a project's mind map. All colours follow from the
 // chosen theme, and only once the theme has been written.
-#include "Platform/Fmx/TBrush.h"
+#include "platform/fmx/TBrush.h"
 
 #include <QObject>
 #include <QString>

@@ -2,7 +2,7 @@
 // The multi-instance service: what running instances of the program share.
 // Implemented by the instance library and found through the service
 // registry; declared here, below both, so that neither reaches up to the other.
-#include "Libs/QxLib/UServiceBase.h"
+#include "base/utils/UServiceBase.h"
 
 #include <QString>
 #include <QUuid>

@@ -1,6 +1,6 @@
-#include "Libs/QxLib/UPlatform.h"
+#include "base/utils/UPlatform.h"
 
-#include "Libs/QxLib/UPlatformLinux.h"
+#include "base/utils/UPlatformLinux.h"
 
 TCustomPlatform& CurrentPlatform()
 {

@@ -1,4 +1,4 @@
-#include "Libs/QxLib/UPlatformLinux.h"
+#include "base/utils/UPlatformLinux.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 // The platform object on Linux: Qt's network, screen and font services plus
 // the kernel's /proc tables for routes and processes.
-#include "Libs/QxLib/UPlatform.h"
+#include "base/utils/UPlatform.h"
 
 #include <QHash>
 

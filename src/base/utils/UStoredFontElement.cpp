@@ -1,7 +1,7 @@
-#include "Libs/QxLib/UStoredFontElement.h"
+#include "base/utils/UStoredFontElement.h"
 
-#include "Karvex/TextCoding.h"
-#include "Libs/QxLib/UXmlHelpers.h"
+#include "base/core/TextCoding.h"
+#include "base/utils/UXmlHelpers.h"
 
 #include <QByteArray>
 

@@ -1,7 +1,7 @@
-#include "Libs/QxLib/USysUtils.h"
+#include "base/utils/USysUtils.h"
 
-#include "Karvex/Error.h"
-#include "Platform/Fmx/TCursorShape.h"
+#include "base/core/Error.h"
+#include "platform/fmx/TCursorShape.h"
 
 #include <QFile>
 #include <QFontDatabase>

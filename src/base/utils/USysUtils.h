@@ -4,8 +4,8 @@
 // cursor, font and mouse of the desktop, the operating-system description for
 // error reports and date-time texts. Bitmap, colour and geometry helpers live
 // in UGraphicUtils, UColorUtils and UGeometryUtils.
-#include "Karvex/TextCoding.h" // NewGUIDText
-#include "Platform/Fmx/TControlTypes.h"
+#include "base/core/TextCoding.h" // NewGUIDText
+#include "platform/fmx/TControlTypes.h"
 
 #include <QCursor>
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "Libs/QxLib/UXmlChildNames.h"
+#include "base/utils/UXmlChildNames.h"
 
 #include <algorithm>
 #include <bit>

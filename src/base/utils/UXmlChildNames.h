@@ -14,7 +14,7 @@
 // again when the element's last child differs); children removed move the
 // later ones to other positions, which the check notices. An element the
 // caller holds unchanged skips asking for its last child at every lookup.
-#include "Libs/QxLib/UXmlKey.h"
+#include "base/utils/UXmlKey.h"
 
 #include <pugixml.hpp>
 

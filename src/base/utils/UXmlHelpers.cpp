@@ -1,8 +1,8 @@
-#include "Libs/QxLib/UXmlHelpers.h"
+#include "base/utils/UXmlHelpers.h"
 
-#include "Karvex/NumberText.h"
-#include "Libs/QxLib/UUtf8Text.h"
-#include "Libs/QxLib/UXmlUtf8Int.h"
+#include "base/core/NumberText.h"
+#include "base/utils/UUtf8Text.h"
+#include "base/utils/UXmlUtf8Int.h"
 
 #include <QByteArray>
 

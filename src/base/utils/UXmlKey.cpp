@@ -1,6 +1,6 @@
-#include "Libs/QxLib/UXmlKey.h"
+#include "base/utils/UXmlKey.h"
 
-#include "Libs/QxLib/UXmlHelpers.h"
+#include "base/utils/UXmlHelpers.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "Libs/QxLib/UXmlUtf8Int.h"
+#include "base/utils/UXmlUtf8Int.h"
 
 #include <charconv>
 #include <system_error>

@@ -1,6 +1,6 @@
-#include "Karvex/Http/HttpHooks.h"
+#include "base/web/HttpHooks.h"
 
-#include "Karvex/Logger.h"
+#include "base/core/Logger.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The shared vocabulary of the request layer: kinds, modes and the proxy.
-#include "PCommon/Consts/UPlotvaneOptionsTypes.h"
+#include "base/options/UPlotvaneOptionsTypes.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
-#include "Karvex/Http/HttpUtils.h"
-#include "Karvex/NestingLimits.h"
+#include "base/web/HttpUtils.h"
+#include "base/core/NestingLimits.h"
 
-#include "Karvex/Error.h"
-#include "Karvex/Http/ServiceSettings.h"
-#include "Karvex/Http/THttpRequestSetting.h"
+#include "base/core/Error.h"
+#include "base/web/ServiceSettings.h"
+#include "base/web/THttpRequestSetting.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 // parameters and the shared secret; replies carry a signature over their
 // sorted JSON members. The local service uses the same classes to check what
 // it receives and to sign what it answers.
-#include "Karvex/Http/TParamHeaders.h"
+#include "base/web/TParamHeaders.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
-#include "Karvex/Http/ServiceSettings.h"
+#include "base/web/ServiceSettings.h"
 
-#include "Karvex/Logger.h"
-#include "Karvex/MemIniFile.h"
-#include "PCommon/Consts/UAppFolders.h"
-#include "Platform/Rtl/TSafeFile.h"
+#include "base/core/Logger.h"
+#include "base/core/MemIniFile.h"
+#include "base/options/UAppFolders.h"
+#include "platform/rtl/TSafeFile.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "Karvex/Http/TBaseRequest.h"
+#include "base/web/TBaseRequest.h"
 
-#include "Karvex/Http/ServiceSettings.h"
-#include "Karvex/Http/THttpRequestSetting.h"
-#include "Karvex/Http/TNetworkServiceGroup.h"
+#include "base/web/ServiceSettings.h"
+#include "base/web/THttpRequestSetting.h"
+#include "base/web/TNetworkServiceGroup.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

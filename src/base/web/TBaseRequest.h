@@ -5,9 +5,9 @@
 // with AutoRelease (the default) it frees itself on the main thread after its
 // last report. Its handlers run on the main thread. A request tied to an owner
 // is cancelled when the owner dies and then reports nothing.
-#include "Karvex/Http/HttpTypes.h"
-#include "Karvex/Http/TParamHeaders.h"
-#include "Platform/Rtl/TFreeNotifier.h"
+#include "base/web/HttpTypes.h"
+#include "base/web/TParamHeaders.h"
+#include "platform/rtl/TFreeNotifier.h"
 
 #include <QString>
 #include <QUrl>

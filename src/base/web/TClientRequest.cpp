@@ -1,6 +1,6 @@
-#include "Karvex/Http/TClientRequest.h"
+#include "base/web/TClientRequest.h"
 
-#include "Karvex/Http/THttpRequestSetting.h"
+#include "base/web/THttpRequestSetting.h"
 
 #include <cmath>
 

@@ -2,9 +2,9 @@
 // The transport of one request: our request rules (fixed user agent, accepted
 // character set, proxy choice, time-outs, progress in percent) over the
 // platform's HTTP request. Owned by the request that runs it.
-#include "Karvex/Http/HttpTypes.h"
-#include "Karvex/Http/TParamHeaders.h"
-#include "Platform/Net/TNetRequest.h"
+#include "base/web/HttpTypes.h"
+#include "base/web/TParamHeaders.h"
+#include "platform/net/TNetRequest.h"
 
 #include <QUrl>
 

@@ -1,8 +1,8 @@
-#include "Karvex/Http/TDownloader.h"
+#include "base/web/TDownloader.h"
 
-#include "Karvex/Http/ServiceSettings.h"
-#include "Karvex/Http/TClientRequest.h"
-#include "Karvex/Logger.h"
+#include "base/web/ServiceSettings.h"
+#include "base/web/TClientRequest.h"
+#include "base/core/Logger.h"
 
 #include <QCoreApplication>
 #include <QTimer>

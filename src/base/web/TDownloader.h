@@ -2,7 +2,7 @@
 // The base of transfers: a GET into memory or a file, or a multipart upload.
 // Progress, completion and failure run on the main thread and carry no error
 // text; a cancelled transfer reports nothing. Transfers are never signed.
-#include "Karvex/Http/TBaseRequest.h"
+#include "base/web/TBaseRequest.h"
 
 #include <QByteArray>
 

@@ -1,7 +1,7 @@
-#include "Karvex/Http/TFileDownload.h"
+#include "base/web/TFileDownload.h"
 
-#include "Karvex/Http/ServiceSettings.h"
-#include "Karvex/Http/TFileDownloader.h"
+#include "base/web/ServiceSettings.h"
+#include "base/web/TFileDownloader.h"
 
 TFileDownload::TFileDownload(Rtl::TFreeNotifier* owner) : TServiceCall(owner) {}
 

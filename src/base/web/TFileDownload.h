@@ -1,7 +1,7 @@
 #pragma once
 // A download into a file with the client version; reports the path written
 // (a renamed one when the target could not be replaced). Frees itself when done.
-#include "Karvex/Http/TServiceCall.h"
+#include "base/web/TServiceCall.h"
 
 #include <QString>
 

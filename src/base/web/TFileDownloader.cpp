@@ -1,6 +1,6 @@
-#include "Karvex/Http/TFileDownloader.h"
+#include "base/web/TFileDownloader.h"
 
-#include "Platform/Rtl/TSafeFile.h"
+#include "platform/rtl/TSafeFile.h"
 
 #include <QDir>
 #include <QFileInfo>

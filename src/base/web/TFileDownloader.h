@@ -2,7 +2,7 @@
 // A download into a file. The file is written to a temporary file beside the
 // target and renamed into place only when complete, so a failed or cancelled
 // download leaves any old file as it was.
-#include "Karvex/Http/TDownloader.h"
+#include "base/web/TDownloader.h"
 
 #include <memory>
 

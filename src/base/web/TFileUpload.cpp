@@ -1,9 +1,9 @@
-#include "Karvex/Http/TFileUpload.h"
+#include "base/web/TFileUpload.h"
 
-#include "Karvex/Error.h"
-#include "Karvex/Http/HttpHooks.h"
-#include "Karvex/Http/ServiceSettings.h"
-#include "Karvex/Http/TFileUploader.h"
+#include "base/core/Error.h"
+#include "base/web/HttpHooks.h"
+#include "base/web/ServiceSettings.h"
+#include "base/web/TFileUploader.h"
 
 TFileUpload::TFileUpload(Rtl::TFreeNotifier* owner) : TServiceCall(owner) {}
 

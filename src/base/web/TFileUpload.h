@@ -1,9 +1,9 @@
 #pragma once
 // A multipart upload to the web service with the user's token and the client
 // version; the reply is judged like a THTTP reply. Frees itself when done.
-#include "Karvex/Http/THeaderParam.h"
-#include "Karvex/Http/TJsonReply.h"
-#include "Karvex/Http/TServiceCall.h"
+#include "base/web/THeaderParam.h"
+#include "base/web/TJsonReply.h"
+#include "base/web/TServiceCall.h"
 
 #include <functional>
 

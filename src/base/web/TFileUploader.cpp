@@ -1,6 +1,6 @@
-#include "Karvex/Http/TFileUploader.h"
+#include "base/web/TFileUploader.h"
 
-#include "Karvex/Http/TClientRequest.h"
+#include "base/web/TClientRequest.h"
 
 TFileUploader::TFileUploader(const QString& url) : TDownloader(url)
 {

@@ -1,7 +1,7 @@
 #pragma once
 // A multipart upload (POST of the form fields); the reply body becomes Response.
 // Progress follows the bytes sent.
-#include "Karvex/Http/TDownloader.h"
+#include "base/web/TDownloader.h"
 
 class TFileUploader : public TDownloader {
 public:

@@ -1,9 +1,9 @@
-#include "Karvex/Http/THTTP.h"
+#include "base/web/THTTP.h"
 
-#include "Karvex/Error.h"
-#include "Karvex/Http/HttpHooks.h"
-#include "Karvex/Http/ServiceSettings.h"
-#include "Karvex/Http/THttpRequest.h"
+#include "base/core/Error.h"
+#include "base/web/HttpHooks.h"
+#include "base/web/ServiceSettings.h"
+#include "base/web/THttpRequest.h"
 
 THTTP::THTTP(Rtl::TFreeNotifier* owner, const QString& url, const THeaderParams& params)
     : TServiceCall(owner), FURL(url), FParams(params)

@@ -15,10 +15,10 @@
 // when no usable reply came (refused address, network, time-out, HTTP status
 // other than 2xx), with the current language's text. When the owner dies
 // first, the call is cancelled and nothing is reported.
-#include "Karvex/Http/HttpTypes.h"
-#include "Karvex/Http/THeaderParam.h"
-#include "Karvex/Http/TJsonReply.h"
-#include "Karvex/Http/TServiceCall.h"
+#include "base/web/HttpTypes.h"
+#include "base/web/THeaderParam.h"
+#include "base/web/TJsonReply.h"
+#include "base/web/TServiceCall.h"
 
 #include <functional>
 

@@ -1,4 +1,4 @@
-#include "Karvex/Http/THeaderParam.h"
+#include "base/web/THeaderParam.h"
 
 QString THeaderParam::ValueText() const
 {

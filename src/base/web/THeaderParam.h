@@ -1,6 +1,6 @@
 #pragma once
 // One parameter of a web-service call and the list of them.
-#include "Karvex/Http/HttpTypes.h"
+#include "base/web/HttpTypes.h"
 
 #include <QList>
 #include <QString>

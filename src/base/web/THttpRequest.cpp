@@ -1,11 +1,11 @@
-#include "Karvex/Http/THttpRequest.h"
+#include "base/web/THttpRequest.h"
 
-#include "Karvex/Error.h"
-#include "Karvex/Http/HttpUtils.h"
-#include "Karvex/Http/ServiceSettings.h"
-#include "Karvex/Http/TClientRequest.h"
-#include "Karvex/Http/UrlMask.h"
-#include "Karvex/Logger.h"
+#include "base/core/Error.h"
+#include "base/web/HttpUtils.h"
+#include "base/web/ServiceSettings.h"
+#include "base/web/TClientRequest.h"
+#include "base/web/UrlMask.h"
+#include "base/core/Logger.h"
 
 #include <QCoreApplication>
 #include <QTimer>

@@ -4,7 +4,7 @@
 // THttpError; both run on the main thread and never after a cancel.
 // Non-2xx replies, time-outs, network, TLS and signature errors are failures
 // and are logged once (with secrets masked in the address).
-#include "Karvex/Http/TBaseRequest.h"
+#include "base/web/TBaseRequest.h"
 
 #include <QByteArray>
 

@@ -1,4 +1,4 @@
-#include "Karvex/Http/THttpRequestSetting.h"
+#include "base/web/THttpRequestSetting.h"
 
 void THttpRequestSetting::SetProxyParams(const TProxyParams* params)
 {

@@ -2,7 +2,7 @@
 // The process-wide settings of the request layer: the proxy, the names of the
 // signature parameters and the time-outs. Main thread only; a request copies
 // what it needs when it starts.
-#include "Karvex/Http/HttpTypes.h"
+#include "base/web/HttpTypes.h"
 
 #include <QString>
 

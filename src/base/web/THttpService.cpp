@@ -1,8 +1,8 @@
-#include "Karvex/Http/THttpService.h"
+#include "base/web/THttpService.h"
 
-#include "Karvex/Http/ServiceSettings.h"
-#include "Karvex/Http/TClientRequest.h"
-#include "Karvex/Http/TParamHeaders.h"
+#include "base/web/ServiceSettings.h"
+#include "base/web/TClientRequest.h"
+#include "base/web/TParamHeaders.h"
 
 #include <QEventLoop>
 #include <QTimer>

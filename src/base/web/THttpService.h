@@ -1,6 +1,6 @@
 #pragma once
 // Request helpers that are not requests of their own.
-#include "Karvex/Http/HttpTypes.h"
+#include "base/web/HttpTypes.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "Karvex/Http/TImageLoader.h"
+#include "base/web/TImageLoader.h"
 
-#include "Karvex/Http/HttpHooks.h"
-#include "Karvex/Http/TMemoryDownload.h"
+#include "base/web/HttpHooks.h"
+#include "base/web/TMemoryDownload.h"
 
 TImageLoader::TImageLoader(Rtl::TFreeNotifier* owner) : TServiceCall(owner) {}
 

@@ -1,7 +1,7 @@
 #pragma once
 // Loads an image from an address. Without a fail handler a failure is shown as
 // a toast. Frees itself when done.
-#include "Karvex/Http/TServiceCall.h"
+#include "base/web/TServiceCall.h"
 
 #include <QImage>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "Karvex/Http/TJsonReply.h"
-#include "Karvex/NestingLimits.h"
+#include "base/web/TJsonReply.h"
+#include "base/core/NestingLimits.h"
 
-#include "Karvex/Error.h"
+#include "base/core/Error.h"
 
 #include <rapidjson/error/en.h>
 #include <rapidjson/stringbuffer.h>

@@ -1,6 +1,6 @@
 #pragma once
 // A download into memory.
-#include "Karvex/Http/TDownloader.h"
+#include "base/web/TDownloader.h"
 
 class TMemoryDownload : public TDownloader {
 public:

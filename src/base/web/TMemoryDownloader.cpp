@@ -1,7 +1,7 @@
-#include "Karvex/Http/TMemoryDownloader.h"
+#include "base/web/TMemoryDownloader.h"
 
-#include "Karvex/Http/ServiceSettings.h"
-#include "Karvex/Http/TMemoryDownload.h"
+#include "base/web/ServiceSettings.h"
+#include "base/web/TMemoryDownload.h"
 
 TMemoryDownloader::TMemoryDownloader(Rtl::TFreeNotifier* owner) : TServiceCall(owner) {}
 

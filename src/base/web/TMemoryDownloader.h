@@ -1,7 +1,7 @@
 #pragma once
 // A download into memory with the client version. Frees itself when done.
-#include "Karvex/Http/TParamHeaders.h"
-#include "Karvex/Http/TServiceCall.h"
+#include "base/web/TParamHeaders.h"
+#include "base/web/TServiceCall.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "Karvex/Http/TNetworkServiceGroup.h"
+#include "base/web/TNetworkServiceGroup.h"
 
-#include "Karvex/Http/TBaseRequest.h"
+#include "base/web/TBaseRequest.h"
 
 void TNetworkServiceGroup::RegisterCallback(std::shared_ptr<IBeforeRequestCallback> callback)
 {

@@ -1,7 +1,7 @@
-#include "Karvex/Http/TParamHeaders.h"
+#include "base/web/TParamHeaders.h"
 
-#include "Karvex/Error.h"
-#include "Karvex/TextCoding.h"
+#include "base/core/Error.h"
+#include "base/core/TextCoding.h"
 
 #include <QUrl>
 #include <QUrlQuery>

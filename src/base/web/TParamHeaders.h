@@ -1,6 +1,6 @@
 #pragma once
 // Ordered, name-unique lists of query parameters, HTTP headers or form fields.
-#include "Karvex/Http/HttpTypes.h"
+#include "base/web/HttpTypes.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "Karvex/Http/TServiceCall.h"
+#include "base/web/TServiceCall.h"
 
-#include "Karvex/Logger.h"
+#include "base/core/Logger.h"
 
 #include <QCoreApplication>
 #include <QTimer>

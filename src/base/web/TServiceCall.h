@@ -3,8 +3,8 @@
 // new, tied to an owner, freed by itself when its transfer has been reported,
 // or - silently, with the transfer cancelled - when its owner dies first. A
 // handler may destroy the owner; the call is then freed after it returns.
-#include "PCommon/Language/UMessageID.h"
-#include "Platform/Rtl/TFreeNotifier.h"
+#include "base/texts/UMessageID.h"
+#include "platform/rtl/TFreeNotifier.h"
 
 #include <functional>
 

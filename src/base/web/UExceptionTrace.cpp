@@ -1,4 +1,4 @@
-#include "Karvex/Http/UExceptionTrace.h"
+#include "base/web/UExceptionTrace.h"
 
 #include <QStringList>
 

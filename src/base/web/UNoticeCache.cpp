@@ -1,8 +1,8 @@
-#include "Karvex/Http/UNoticeCache.h"
-#include "Karvex/NestingLimits.h"
+#include "base/web/UNoticeCache.h"
+#include "base/core/NestingLimits.h"
 
-#include "PCommon/Consts/UAppFolders.h"
-#include "Platform/Rtl/TSafeFile.h"
+#include "base/options/UAppFolders.h"
+#include "platform/rtl/TSafeFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 // The notices cache file "notices.xml" in the folder "notice" of the data
 // root: root "notices", one "notice" element per notice in list order.
-#include "Karvex/Http/UNoticeData.h"
+#include "base/web/UNoticeData.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
-#include "Karvex/Http/UNoticeData.h"
+#include "base/web/UNoticeData.h"
 
-#include "Karvex/Http/TJsonReply.h"
-#include "Karvex/TextCoding.h"
-#include "Libs/QxLib/USysUtils.h"
-#include "Libs/QxLib/UXmlHelpers.h"
+#include "base/web/TJsonReply.h"
+#include "base/core/TextCoding.h"
+#include "base/utils/USysUtils.h"
+#include "base/utils/UXmlHelpers.h"
 
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>

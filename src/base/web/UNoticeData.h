@@ -2,7 +2,7 @@
 // A notice of the web service (news, tips, messages to the user) in the two
 // forms it travels in: the JSON object the service sends and the XML element
 // the program caches; and the list of notices.
-#include "Karvex/Types.h" // TEnumSet
+#include "base/core/Types.h" // TEnumSet
 
 #include <QString>
 

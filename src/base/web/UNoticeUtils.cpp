@@ -1,7 +1,7 @@
-#include "Karvex/Http/UNoticeUtils.h"
+#include "base/web/UNoticeUtils.h"
 
-#include "Karvex/Http/THTTP.h"
-#include "Karvex/Http/UURLHelper.h"
+#include "base/web/THTTP.h"
+#include "base/web/UURLHelper.h"
 
 void RequestAllNotices(TNoticesSuccess success, TNoticeFail fail, Rtl::TFreeNotifier* owner)
 {

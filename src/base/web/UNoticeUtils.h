@@ -1,8 +1,8 @@
 #pragma once
 // The two notice calls of the web service. Both run through THTTP without
 // the busy indicator, so they carry the user's token and the client version.
-#include "Karvex/Http/TJsonReply.h"
-#include "Karvex/Http/UNoticeData.h"
+#include "base/web/TJsonReply.h"
+#include "base/web/UNoticeData.h"
 
 #include <functional>
 

@@ -1,8 +1,8 @@
-#include "Karvex/Http/UURLHelper.h"
+#include "base/web/UURLHelper.h"
 
-#include "Karvex/Http/ServiceSettings.h"
-#include "PCommon/Language/UVellLanguage.h"
-#include "Platform/Rtl/TMessageManager.h"
+#include "base/web/ServiceSettings.h"
+#include "base/texts/UVellLanguage.h"
+#include "platform/rtl/TMessageManager.h"
 
 #include <iterator>
 

@@ -1,7 +1,7 @@
-#include "Karvex/Http/UUserFeedback.h"
+#include "base/web/UUserFeedback.h"
 
-#include "Karvex/Http/THttpRequest.h"
-#include "Karvex/Http/UURLHelper.h"
+#include "base/web/THttpRequest.h"
+#include "base/web/UURLHelper.h"
 
 #include <QFileInfo>
 

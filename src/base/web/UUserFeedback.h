@@ -3,7 +3,7 @@
 // optional contact and at most one attachment of limited size. The contact
 // is the user's own data: it goes only into the request's form, never into
 // an address or a log.
-#include "Karvex/Http/TParamHeaders.h"
+#include "base/web/TParamHeaders.h"
 
 #include <QString>
 

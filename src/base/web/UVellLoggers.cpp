@@ -1,12 +1,12 @@
-#include "Karvex/Http/UVellLoggers.h"
+#include "base/web/UVellLoggers.h"
 
-#include "Karvex/GeometryText.h"
-#include "Karvex/Http/ServiceSettings.h"
-#include "Karvex/Http/THttpRequest.h"
-#include "Karvex/Http/UExceptionTrace.h"
-#include "Karvex/Logger.h"
-#include "Libs/QxLib/USysUtils.h"
-#include "PCommon/Language/UVellLanguage.h"
+#include "base/core/GeometryText.h"
+#include "base/web/ServiceSettings.h"
+#include "base/web/THttpRequest.h"
+#include "base/web/UExceptionTrace.h"
+#include "base/core/Logger.h"
+#include "base/utils/USysUtils.h"
+#include "base/texts/UVellLanguage.h"
 
 #include <QGuiApplication>
 #include <QScreen>

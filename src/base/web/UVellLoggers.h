@@ -3,7 +3,7 @@
 // of calls TVellLogger::Submit with its name; the stack of the last exception
 // and a description of the machine are posted in the background to the error
 // report address. Nothing waits for or reads the reply. Main thread only.
-#include "Karvex/Http/TParamHeaders.h"
+#include "base/web/TParamHeaders.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "Karvex/Http/UrlMask.h"
+#include "base/web/UrlMask.h"
 
 #include <QUrl>
 

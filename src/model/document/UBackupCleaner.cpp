@@ -1,8 +1,8 @@
-#include "PCommon/Pages/UBackupCleaner.h"
+#include "model/document/UBackupCleaner.h"
 
-#include "PCommon/Consts/UAppFolders.h"
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "PCommon/Pages/UBackupEntry.h"
+#include "base/options/UAppFolders.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "model/document/UBackupEntry.h"
 
 #include <QDir>
 #include <QFile>

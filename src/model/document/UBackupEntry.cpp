@@ -1,11 +1,11 @@
-#include "PCommon/Pages/UBackupEntry.h"
+#include "model/document/UBackupEntry.h"
 
-#include "Karvex/Logger.h"
-#include "PCommon/Consts/UAppFolders.h"
-#include "PCommon/Pages/UProjectManager.h"
-#include "PCommon/Pages/UVellDocument.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "PCommon/Pages/UZipFileEx.h"
+#include "base/core/Logger.h"
+#include "base/options/UAppFolders.h"
+#include "model/document/UProjectManager.h"
+#include "model/document/UVellDocument.h"
+#include "model/document/UVellPage.h"
+#include "model/document/UZipFileEx.h"
 
 #include <QFileInfo>
 #include <QMap>

@@ -3,7 +3,7 @@
 // and, once asked for, the titles and thumbnails of its pages. A backup file
 // is a whole project archive plus the entry "Vell.property", a short
 // name=value text that says what the backup is without opening the project.
-#include "Libs/QxLib/UGlobalTypes.h"
+#include "base/utils/UGlobalTypes.h"
 
 #include <QByteArray>
 #include <QDateTime>

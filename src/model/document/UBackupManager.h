@@ -9,10 +9,10 @@
 // memory, checked, and written beside its final name before it takes it.
 // Only a restore, which the user asks for, replaces a project file, and that
 // again through a checked temporary file.
-#include "PCommon/Pages/UBackupEntry.h"
-#include "PCommon/Pages/UProjectManager.h"
-#include "Platform/Rtl/TFreeNotifier.h"
-#include "Platform/Rtl/TScheduler.h"
+#include "model/document/UBackupEntry.h"
+#include "model/document/UProjectManager.h"
+#include "platform/rtl/TFreeNotifier.h"
+#include "platform/rtl/TScheduler.h"
 
 #include <QDateTime>
 #include <QIODevice>

@@ -1,8 +1,8 @@
-#include "PCommon/Pages/UCarriedFiles.h"
+#include "model/document/UCarriedFiles.h"
 
-#include "Karvex/Crc32.h"
-#include "Karvex/Error.h"
-#include "PCommon/Pages/UFileRangeDevice.h"
+#include "base/core/Crc32.h"
+#include "base/core/Error.h"
+#include "model/document/UFileRangeDevice.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "PCommon/Pages/UCarriedProject.h"
+#include "model/document/UCarriedProject.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "PCommon/Pages/UFileRangeDevice.h"
+#include "model/document/UFileRangeDevice.h"
 
 TFileRangeDevice::TFileRangeDevice(const QString& fileName, qint64 offset, qint64 size)
     : FFile(fileName), FOffset(offset), FSize(size)

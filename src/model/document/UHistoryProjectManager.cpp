@@ -1,8 +1,8 @@
-#include "PCommon/Pages/UHistoryProjectManager.h"
+#include "model/document/UHistoryProjectManager.h"
 
-#include "Karvex/Logger.h"
-#include "PCommon/Consts/UAppFolders.h"
-#include "components/UVellTypes.h"
+#include "base/core/Logger.h"
+#include "base/options/UAppFolders.h"
+#include "model/components/core/UVellTypes.h"
 
 #include <QDir>
 #include <QFile>

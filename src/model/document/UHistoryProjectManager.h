@@ -2,9 +2,9 @@
 // The recently opened and saved project files, newest first, shared by every
 // running instance through one JSON file in the config folder. Views observe
 // the list and refresh on every THistoryProjectChangeMessage.
-#include "Karvex/OptionBase.h"
-#include "Karvex/Types.h"
-#include "Platform/Rtl/TMessage.h"
+#include "base/core/OptionBase.h"
+#include "base/core/Types.h"
+#include "platform/rtl/TMessage.h"
 
 #include <QString>
 #include <QStringList>

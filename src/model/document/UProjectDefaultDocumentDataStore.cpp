@@ -1,6 +1,6 @@
-#include "PCommon/Pages/UProjectDefaultDocumentDataStore.h"
+#include "model/document/UProjectDefaultDocumentDataStore.h"
 
-#include "Karvex/Error.h"
+#include "base/core/Error.h"
 
 #include <QBuffer>
 

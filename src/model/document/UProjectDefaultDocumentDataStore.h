@@ -2,7 +2,7 @@
 // The in-memory copies of a document's page, master and thumbnail entries.
 // Names follow the archive's rule: ASCII letter case is ignored, so an entry
 // found in the archive is found here under the same name.
-#include "PCommon/Pages/UVellNodeDocument.h"
+#include "model/document/UVellNodeDocument.h"
 
 #include <QHash>
 #include <QIODevice>

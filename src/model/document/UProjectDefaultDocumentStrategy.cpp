@@ -1,6 +1,6 @@
-#include "PCommon/Pages/UProjectDefaultDocumentStrategy.h"
+#include "model/document/UProjectDefaultDocumentStrategy.h"
 
-#include "Karvex/Error.h"
+#include "base/core/Error.h"
 
 #include <QBuffer>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Entry access of a project archive held in a stream, over the zip container.
-#include "PCommon/Pages/UProjectManagerFactory.h"
-#include "PCommon/Pages/UZipFileEx.h"
+#include "model/document/UProjectManagerFactory.h"
+#include "model/document/UZipFileEx.h"
 
 class TProjectDefaultDocumentStrategy : public IDocumentStrategy {
 public:

@@ -1,15 +1,15 @@
-#include "PCommon/Pages/UProjectDesktopManagerFactory.h"
+#include "model/document/UProjectDesktopManagerFactory.h"
 
-#include "Karvex/Fonts.h"
-#include "Karvex/Level.h"
-#include "Karvex/Logger.h"
-#include "Karvex/SystemUtils.h"
-#include "Libs/QxLib/UAlertService.h"
-#include "Libs/QxLib/USysUtils.h"
-#include "PCommon/Consts/UAppFolders.h"
-#include "PCommon/Language/UAlert.h"
-#include "PCommon/Pages/UVellDocumentUpgrade.h"
-#include "components/UVellTypes.h"
+#include "base/core/Fonts.h"
+#include "base/core/Level.h"
+#include "base/core/Logger.h"
+#include "base/core/SystemUtils.h"
+#include "base/utils/UAlertService.h"
+#include "base/utils/USysUtils.h"
+#include "base/options/UAppFolders.h"
+#include "base/texts/UAlert.h"
+#include "model/document/UVellDocumentUpgrade.h"
+#include "model/components/core/UVellTypes.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 // prompt object that talks to the user through the information panel on the
 // main form and the message boxes. Also the start-up registration the
 // program body runs before the language is loaded and the main window made.
-#include "PCommon/Pages/UProjectManagerFactory.h"
+#include "model/document/UProjectManagerFactory.h"
 
 #include <QStringList>
 

@@ -4,7 +4,7 @@
 // widgets that implement these interfaces; the manager owns each panel
 // through its control (GetControl / GetParent) and never through the
 // interface, so dropping an interface pointer frees nothing.
-#include "PCommon/Pages/UVellAbstractNode.h"
+#include "model/document/UVellAbstractNode.h"
 
 #include <QRectF>
 #include <QString>

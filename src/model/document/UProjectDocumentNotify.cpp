@@ -1,12 +1,12 @@
-#include "PCommon/Pages/UProjectDocumentNotify.h"
+#include "model/document/UProjectDocumentNotify.h"
 
-#include "Karvex/Logger.h"
-#include "Libs/QxLib/UGlobalTypes.h"
-#include "PCommon/Language/UMessageID.h"
-#include "PCommon/Pages/UProjectManagerFactory.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "Platform/Rtl/TMessageManager.h"
-#include "components/UVellTypes.h"
+#include "base/core/Logger.h"
+#include "base/utils/UGlobalTypes.h"
+#include "base/texts/UMessageID.h"
+#include "model/document/UProjectManagerFactory.h"
+#include "model/document/UVellPage.h"
+#include "platform/rtl/TMessageManager.h"
+#include "model/components/core/UVellTypes.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // panel updates and project events; the progress of an upgrade of an older
 // archive becomes a backup and a prompt. The manager makes a new pair with
 // each new document and keeps them as long as the document.
-#include "PCommon/Pages/UProjectEvents.h"
-#include "PCommon/Pages/UVellAbstractDocument.h"
+#include "model/document/UProjectEvents.h"
+#include "model/document/UVellAbstractDocument.h"
 
 class TDocumentNotify final : public IDocumentNotify {
 public:

@@ -1,8 +1,8 @@
-#include "PCommon/Pages/UProjectEvents.h"
+#include "model/document/UProjectEvents.h"
 
-#include "PCommon/Pages/UVellAbstractDocument.h"
-#include "PCommon/Pages/UVellMasterPage.h"
-#include "PCommon/Pages/UVellPage.h"
+#include "model/document/UVellAbstractDocument.h"
+#include "model/document/UVellMasterPage.h"
+#include "model/document/UVellPage.h"
 
 #include <QFileInfo>
 

@@ -2,7 +2,7 @@
 // Project events: how the main window (and whoever else listens) learns what
 // the project manager does, and what the event and notification objects need
 // of the manager.
-#include "PCommon/Pages/UProjectDisplayIntf.h"
+#include "model/document/UProjectDisplayIntf.h"
 
 #include <QString>
 

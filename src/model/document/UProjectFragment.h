@@ -12,7 +12,7 @@
 // An import is all or nothing: a fragment that cannot be read, that belongs
 // to another platform or whose pages cannot all be added leaves the project
 // as it was.
-#include "PCommon/Pages/UVellAbstractNode.h"
+#include "model/document/UVellAbstractNode.h"
 
 #include <QHash>
 #include <QString>

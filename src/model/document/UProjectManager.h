@@ -7,13 +7,13 @@
 // A save never touches the user's file until the whole new archive sits
 // beside it in a temporary file that reads back entry by entry with correct
 // checksums; only then is it renamed over the old one.
-#include "Karvex/Error.h"
-#include "Karvex/Types.h"
-#include "PCommon/Pages/UProjectDisplayIntf.h"
-#include "PCommon/Pages/UProjectEvents.h"
-#include "PCommon/Pages/UProjectManagerFactory.h"
-#include "Platform/Rtl/TFreeNotifier.h"
-#include "components/UVellTypes.h"
+#include "base/core/Error.h"
+#include "base/core/Types.h"
+#include "model/document/UProjectDisplayIntf.h"
+#include "model/document/UProjectEvents.h"
+#include "model/document/UProjectManagerFactory.h"
+#include "platform/rtl/TFreeNotifier.h"
+#include "model/components/core/UVellTypes.h"
 
 #include <QByteArray>
 #include <QPointF>

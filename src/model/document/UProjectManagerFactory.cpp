@@ -1,11 +1,11 @@
-#include "PCommon/Pages/UProjectManagerFactory.h"
+#include "model/document/UProjectManagerFactory.h"
 
-#include "Karvex/Error.h"
-#include "Karvex/Http/ServiceSettings.h"
-#include "Karvex/Http/TBaseRequest.h"
-#include "PCommon/Pages/UProjectDefaultDocumentDataStore.h"
-#include "PCommon/Pages/UProjectDefaultDocumentStrategy.h"
-#include "PCommon/Pages/UVellDocumentReader.h"
+#include "base/core/Error.h"
+#include "base/web/ServiceSettings.h"
+#include "base/web/TBaseRequest.h"
+#include "model/document/UProjectDefaultDocumentDataStore.h"
+#include "model/document/UProjectDefaultDocumentStrategy.h"
+#include "model/document/UVellDocumentReader.h"
 
 #include <QBuffer>
 

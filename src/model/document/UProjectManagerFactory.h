@@ -4,8 +4,8 @@
 // whose class the program registers at start-up. The default factory gives
 // the zip-backed entry access and the in-memory data store; the desktop
 // program's factory adds a prompt object that talks to the user.
-#include "Karvex/Http/TNetworkServiceGroup.h"
-#include "PCommon/Pages/UVellNodeDocument.h"
+#include "base/web/TNetworkServiceGroup.h"
+#include "model/document/UVellNodeDocument.h"
 
 #include <QByteArray>
 #include <QIODevice>

@@ -1,10 +1,10 @@
-#include "PCommon/Pages/UProjectPropertities.h"
+#include "model/document/UProjectPropertities.h"
 
-#include "PCommon/Pages/UProjectManager.h"
-#include "PCommon/Pages/UVellAbstractDocument.h"
-#include "PCommon/Pages/UVellDocument.h"
-#include "PCommon/Pages/UVellModules.h"
-#include "PCommon/Pages/UVellPage.h"
+#include "model/document/UProjectManager.h"
+#include "model/document/UVellAbstractDocument.h"
+#include "model/document/UVellDocument.h"
+#include "model/document/UVellModules.h"
+#include "model/document/UVellPage.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // Page properties (size, background colour, text size and font family)
 // applied to the page being edited or to every page of the project, where
 // they also become the project's defaults for new pages.
-#include "components/UVellTypes.h"
+#include "model/components/core/UVellTypes.h"
 
 class TProjectManager;
 class TVellPage;

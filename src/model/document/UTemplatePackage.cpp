@@ -1,16 +1,16 @@
-#include "PCommon/Pages/UTemplatePackage.h"
+#include "model/document/UTemplatePackage.h"
 
-#include "Karvex/Error.h"
-#include "Karvex/Logger.h"
-#include "Karvex/TextCoding.h"
-#include "Libs/QxLib/UXmlHelpers.h"
-#include "PCommon/Consts/UAppFolders.h"
-#include "PCommon/Pages/UProjectFragment.h"
-#include "PCommon/Pages/UProjectManager.h"
-#include "PCommon/Pages/UVellDocument.h"
-#include "PCommon/Pages/UVellModules.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "PCommon/Pages/UZipFileEx.h"
+#include "base/core/Error.h"
+#include "base/core/Logger.h"
+#include "base/core/TextCoding.h"
+#include "base/utils/UXmlHelpers.h"
+#include "base/options/UAppFolders.h"
+#include "model/document/UProjectFragment.h"
+#include "model/document/UProjectManager.h"
+#include "model/document/UVellDocument.h"
+#include "model/document/UVellModules.h"
+#include "model/document/UVellPage.h"
+#include "model/document/UZipFileEx.h"
 
 #include <QBuffer>
 #include <QDir>

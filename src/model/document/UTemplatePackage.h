@@ -4,7 +4,7 @@
 // an index of the pages and the saved project file itself, and nothing else.
 // Uploading it is the template service's business; the package is deleted by
 // whoever finishes with it.
-#include "components/UVellTypes.h"
+#include "model/components/core/UVellTypes.h"
 
 #include <QImage>
 #include <QString>

@@ -1,16 +1,16 @@
-#include "PCommon/Pages/UVellAbstractDocument.h"
+#include "model/document/UVellAbstractDocument.h"
 
-#include "Karvex/Logger.h"
+#include "base/core/Logger.h"
 
-#include "Karvex/Error.h"
-#include "Karvex/TextCoding.h"
-#include "Libs/QxLib/UXmlHelpers.h"
-#include "PCommon/Language/UMessageID.h"
-#include "PCommon/Pages/UVellDocumentPageDataManagement.h"
-#include "PCommon/Pages/UVellMasterPage.h"
-#include "PCommon/Pages/UVellModules.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "PCommon/Pages/UVellPageDocument.h"
+#include "base/core/Error.h"
+#include "base/core/TextCoding.h"
+#include "base/utils/UXmlHelpers.h"
+#include "base/texts/UMessageID.h"
+#include "model/document/UVellDocumentPageDataManagement.h"
+#include "model/document/UVellMasterPage.h"
+#include "model/document/UVellModules.h"
+#include "model/document/UVellPage.h"
+#include "model/document/UVellPageDocument.h"
 
 #include <cassert>
 

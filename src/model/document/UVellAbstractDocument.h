@@ -5,14 +5,14 @@
 // folders and masters, master instances per page, link records between
 // pages, clone batches and the records of deleted nodes. The archive-bound
 // document supplies the roots, the data store and the page storage.
-#include "PCommon/Pages/UVellCloneNodeHubs.h"
-#include "PCommon/Pages/UVellColorParams.h"
-#include "PCommon/Pages/UVellComLinkSources.h"
-#include "PCommon/Pages/UVellDeletedNodesModule.h"
-#include "PCommon/Pages/UVellDocumentFinder.h"
-#include "PCommon/Pages/UVellDocumentNotify.h"
-#include "PCommon/Pages/UVellDocumentParams.h"
-#include "PCommon/Pages/UVellPreviewParam.h"
+#include "model/document/UVellCloneNodeHubs.h"
+#include "model/document/UVellColorParams.h"
+#include "model/document/UVellComLinkSources.h"
+#include "model/document/UVellDeletedNodesModule.h"
+#include "model/document/UVellDocumentFinder.h"
+#include "model/document/UVellDocumentNotify.h"
+#include "model/document/UVellDocumentParams.h"
+#include "model/document/UVellPreviewParam.h"
 
 #include <QHash>
 #include <QStringList>

@@ -1,11 +1,11 @@
-#include "PCommon/Pages/UVellAbstractNode.h"
+#include "model/document/UVellAbstractNode.h"
 
-#include "Karvex/TextCoding.h"
-#include "Libs/QxLib/USysUtils.h"
-#include "PCommon/Pages/UVellAbstractPage.h"
-#include "PCommon/Pages/UVellDocumentFinder.h"
-#include "PCommon/Pages/UVellDocumentPageDataManagement.h"
-#include "PCommon/Pages/UVellModules.h"
+#include "base/core/TextCoding.h"
+#include "base/utils/USysUtils.h"
+#include "model/document/UVellAbstractPage.h"
+#include "model/document/UVellDocumentFinder.h"
+#include "model/document/UVellDocumentPageDataManagement.h"
+#include "model/document/UVellModules.h"
 
 #include <QDateTime>
 #include <QRegularExpression>

@@ -2,9 +2,9 @@
 // A node of the document tree: folders, pages, masters and the three roots.
 // A parent owns its children; a node taken out of the tree is handed back to
 // the caller as a unique_ptr.
-#include "Karvex/Types.h"
-#include "PCommon/Pages/UVellNodeDocument.h"
-#include "Platform/Rtl/TMessage.h"
+#include "base/core/Types.h"
+#include "model/document/UVellNodeDocument.h"
+#include "platform/rtl/TMessage.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,8 +1,8 @@
-#include "PCommon/Pages/UVellAbstractPage.h"
+#include "model/document/UVellAbstractPage.h"
 
-#include "Karvex/Error.h"
-#include "Libs/QxLib/UGraphicUtils.h"
-#include "PCommon/Pages/UVellDocumentPageDataManagement.h"
+#include "base/core/Error.h"
+#include "base/utils/UGraphicUtils.h"
+#include "model/document/UVellDocumentPageDataManagement.h"
 
 #include <QBuffer>
 

@@ -1,9 +1,9 @@
 #pragma once
 // A node with content: its content document is loaded from the document's
 // data store when first needed and given back by RecyclePage.
-#include "PCommon/Pages/UDocumentImageList.h"
-#include "PCommon/Pages/UVellAbstractNode.h"
-#include "PCommon/Pages/UVellAbstractPageDocument.h"
+#include "model/document/UDocumentImageList.h"
+#include "model/document/UVellAbstractNode.h"
+#include "model/document/UVellAbstractPageDocument.h"
 
 #include <QImage>
 #include <QPointF>

@@ -1,8 +1,8 @@
-#include "PCommon/Pages/UVellAbstractPageDocument.h"
-#include "Karvex/NestingLimits.h"
+#include "model/document/UVellAbstractPageDocument.h"
+#include "base/core/NestingLimits.h"
 
-#include "Karvex/Error.h"
-#include "Libs/QxLib/UXmlHelpers.h"
+#include "base/core/Error.h"
+#include "base/utils/UXmlHelpers.h"
 
 #include <QByteArray>
 

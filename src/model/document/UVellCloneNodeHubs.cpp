@@ -1,10 +1,10 @@
-#include "PCommon/Pages/UVellCloneNodeHubs.h"
+#include "model/document/UVellCloneNodeHubs.h"
 
-#include "Libs/QxLib/UXmlHelpers.h"
-#include "PCommon/Pages/UVellAbstractDocument.h"
-#include "PCommon/Pages/UVellMasterPage.h"
-#include "PCommon/Pages/UVellModules.h"
-#include "PCommon/Pages/UVellPage.h"
+#include "base/utils/UXmlHelpers.h"
+#include "model/document/UVellAbstractDocument.h"
+#include "model/document/UVellMasterPage.h"
+#include "model/document/UVellModules.h"
+#include "model/document/UVellPage.h"
 
 namespace {
 const QString CloneTargetPageIDName = QStringLiteral("targetPageID");

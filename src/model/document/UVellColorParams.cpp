@@ -1,4 +1,4 @@
-#include "PCommon/Pages/UVellColorParams.h"
+#include "model/document/UVellColorParams.h"
 
 void TVellColorParams::Assign(const TVellColorParams& other)
 {

@@ -1,7 +1,7 @@
 #pragma once
 // The favourite colours of a project.
-#include "Libs/QxLib/UGlobalTypes.h"
-#include "PCommon/Pages/UVellDocumentParams.h"
+#include "base/utils/UGlobalTypes.h"
+#include "model/document/UVellDocumentParams.h"
 
 #include <QString>
 #include <memory>

@@ -1,11 +1,11 @@
-#include "PCommon/Pages/UVellComLinkSourceWrapper.h"
+#include "model/document/UVellComLinkSourceWrapper.h"
 
-#include "Karvex/Error.h"
-#include "Libs/QxLib/UXmlHelpers.h"
-#include "PCommon/Pages/UVellAbstractDocument.h"
-#include "PCommon/Pages/UVellMasterPage.h"
-#include "PCommon/Pages/UVellModules.h"
-#include "PCommon/Pages/UVellPage.h"
+#include "base/core/Error.h"
+#include "base/utils/UXmlHelpers.h"
+#include "model/document/UVellAbstractDocument.h"
+#include "model/document/UVellMasterPage.h"
+#include "model/document/UVellModules.h"
+#include "model/document/UVellPage.h"
 
 #include <QMetaEnum>
 

@@ -1,7 +1,7 @@
 #pragma once
 // "Config/ComLinkSource.xml": which components link to which pages and
 // masters, kept so that the link targets need not load every page.
-#include "PCommon/Pages/UVellDocumentReader.h"
+#include "model/document/UVellDocumentReader.h"
 
 extern const QString CurrentLinkSourceVersion; // "1.02"
 

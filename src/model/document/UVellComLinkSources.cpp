@@ -1,7 +1,7 @@
-#include "PCommon/Pages/UVellComLinkSources.h"
+#include "model/document/UVellComLinkSources.h"
 
-#include "PCommon/Pages/UVellAbstractDocument.h"
-#include "PCommon/Pages/UVellAbstractPage.h"
+#include "model/document/UVellAbstractDocument.h"
+#include "model/document/UVellAbstractPage.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "PCommon/Pages/UVellConfigWrapper.h"
+#include "model/document/UVellConfigWrapper.h"
 
-#include "Karvex/Error.h"
-#include "Libs/QxLib/UXmlHelpers.h"
-#include "PCommon/Pages/UVellDocumentParamsXml.h"
+#include "base/core/Error.h"
+#include "base/utils/UXmlHelpers.h"
+#include "model/document/UVellDocumentParamsXml.h"
 
 #include <cassert>
 #include <limits>

@@ -1,8 +1,8 @@
 #pragma once
 // The configuration entries "Config/Preview.xml" and "Config/Colors.xml".
-#include "PCommon/Pages/UVellColorParams.h"
-#include "PCommon/Pages/UVellDocumentReader.h"
-#include "PCommon/Pages/UVellPreviewParam.h"
+#include "model/document/UVellColorParams.h"
+#include "model/document/UVellDocumentReader.h"
+#include "model/document/UVellPreviewParam.h"
 
 class TVellPreviewParamWrapper : public TAbstractDocumentReader {
 public:

@@ -1,7 +1,7 @@
-#include "PCommon/Pages/UVellDeletedDataWrapper.h"
+#include "model/document/UVellDeletedDataWrapper.h"
 
-#include "Libs/QxLib/UXmlHelpers.h"
-#include "PCommon/Pages/UVellAbstractDocument.h"
+#include "base/utils/UXmlHelpers.h"
+#include "model/document/UVellAbstractDocument.h"
 
 #include <cassert>
 

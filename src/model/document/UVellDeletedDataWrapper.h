@@ -1,7 +1,7 @@
 #pragma once
 // "deletes": what a team project must still tell the server about deleted
 // pages and masters. Personal projects keep the element empty.
-#include "PCommon/Pages/UVellDocumentReader.h"
+#include "model/document/UVellDocumentReader.h"
 
 class TVellDeletedDataWrapper : public TAbstractDocumentIndexReader {
 public:

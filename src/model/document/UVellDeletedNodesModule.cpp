@@ -1,6 +1,6 @@
-#include "PCommon/Pages/UVellDeletedNodesModule.h"
+#include "model/document/UVellDeletedNodesModule.h"
 
-#include "PCommon/Pages/UVellModules.h"
+#include "model/document/UVellModules.h"
 
 TVellDeletedNodeData* TVellDeletedNodesModule::FindNodeData(const QString& id, const TVellDeletedNodeItems& items)
 {

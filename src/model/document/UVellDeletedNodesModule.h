@@ -1,6 +1,6 @@
 #pragma once
 // Team projects: what the server must learn about nodes deleted locally.
-#include "PCommon/Pages/UVellAbstractNode.h"
+#include "model/document/UVellAbstractNode.h"
 
 #include <QDateTime>
 #include <QString>

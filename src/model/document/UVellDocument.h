@@ -5,9 +5,9 @@
 // project-manager factory makes; page contents stay in the data store until
 // a page is needed. Images live in a cache folder on disk while a project is
 // open and are stored once per content digest in the archive.
-#include "PCommon/Pages/UDocumentImageList.h"
-#include "PCommon/Pages/UProjectManagerFactory.h"
-#include "PCommon/Pages/UVellAbstractDocument.h"
+#include "model/document/UDocumentImageList.h"
+#include "model/document/UProjectManagerFactory.h"
+#include "model/document/UVellAbstractDocument.h"
 
 #include <QIODevice>
 #include <QStringList>

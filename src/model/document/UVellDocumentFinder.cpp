@@ -1,7 +1,7 @@
-#include "PCommon/Pages/UVellDocumentFinder.h"
+#include "model/document/UVellDocumentFinder.h"
 
-#include "Karvex/Error.h"
-#include "PCommon/Pages/UVellModules.h"
+#include "base/core/Error.h"
+#include "model/document/UVellModules.h"
 
 #include <cassert>
 

@@ -2,7 +2,7 @@
 // Lookups and traversals over a document's tree. Every walk goes through
 // NodeItems, so in a team project deleted children and what lies below them
 // are never reached.
-#include "PCommon/Pages/UVellAbstractNode.h"
+#include "model/document/UVellAbstractNode.h"
 
 class TVellDocumentFinder {
 public:

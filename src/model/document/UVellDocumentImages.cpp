@@ -1,18 +1,18 @@
 // The images and thumbnails of TVellDocument: keys in the archive, file paths
 // in the cache folder while pages are edited.
-#include "PCommon/Pages/UVellDocument.h"
+#include "model/document/UVellDocument.h"
 
-#include "Karvex/Error.h"
-#include "Karvex/FileUtils.h"
-#include "Karvex/Http/UVellLoggers.h"
-#include "Karvex/Logger.h"
-#include "PCommon/Consts/UAppFolders.h"
-#include "PCommon/Language/UMessageID.h"
-#include "PCommon/Pages/UVellImagesWrapper.h"
-#include "PCommon/Pages/UVellAbstractPage.h"
-#include "PCommon/Pages/UVellModules.h"
-#include "PCommon/Pages/UZipFileEx.h"
-#include "Platform/Rtl/TSafeFile.h"
+#include "base/core/Error.h"
+#include "base/core/FileUtils.h"
+#include "base/web/UVellLoggers.h"
+#include "base/core/Logger.h"
+#include "base/options/UAppFolders.h"
+#include "base/texts/UMessageID.h"
+#include "model/document/UVellImagesWrapper.h"
+#include "model/document/UVellAbstractPage.h"
+#include "model/document/UVellModules.h"
+#include "model/document/UZipFileEx.h"
+#include "platform/rtl/TSafeFile.h"
 
 #include <QBuffer>
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "PCommon/Pages/UVellDocumentNotify.h"
+#include "model/document/UVellDocumentNotify.h"
 
 TVellDocumentNotifyAdapter::TVellDocumentNotifyAdapter(std::function<bool()> canUpdate)
     : FCanUpdate(std::move(canUpdate))

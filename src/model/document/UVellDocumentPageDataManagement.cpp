@@ -1,6 +1,6 @@
-#include "PCommon/Pages/UVellDocumentPageDataManagement.h"
+#include "model/document/UVellDocumentPageDataManagement.h"
 
-#include "PCommon/Pages/UVellAbstractPage.h"
+#include "model/document/UVellAbstractPage.h"
 
 #include <cassert>
 

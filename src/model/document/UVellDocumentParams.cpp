@@ -1,4 +1,4 @@
-#include "PCommon/Pages/UVellDocumentParams.h"
+#include "model/document/UVellDocumentParams.h"
 
 void TVellPageParam::Assign(const TVellPageParam& other)
 {

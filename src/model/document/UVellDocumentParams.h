@@ -3,8 +3,8 @@
 // the page-format and project parameters and the team-project information.
 // The preview settings and the favourite colours have units of their own.
 // Their stored forms are in UVellDocumentParamsXml.
-#include "Libs/QxLib/UGlobalTypes.h"
-#include "components/UVellTypes.h"
+#include "base/utils/UGlobalTypes.h"
+#include "model/components/core/UVellTypes.h"
 
 #include <QDateTime>
 #include <QList>

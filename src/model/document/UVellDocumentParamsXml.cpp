@@ -1,7 +1,7 @@
-#include "PCommon/Pages/UVellDocumentParamsXml.h"
+#include "model/document/UVellDocumentParamsXml.h"
 
-#include "Karvex/GeometryText.h"
-#include "Libs/QxLib/UXmlHelpers.h"
+#include "base/core/GeometryText.h"
+#include "base/utils/UXmlHelpers.h"
 
 #include <QMetaEnum>
 #include <limits>

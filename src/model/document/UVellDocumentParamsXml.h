@@ -4,9 +4,9 @@
 // back. Every value is read on its own: one unreadable value takes its
 // default and leaves the others as stored. Acceptance of versions and the
 // page-size failure belong to the readers of the whole index.
-#include "PCommon/Pages/UVellColorParams.h"
-#include "PCommon/Pages/UVellDocumentParams.h"
-#include "PCommon/Pages/UVellPreviewParam.h"
+#include "model/document/UVellColorParams.h"
+#include "model/document/UVellDocumentParams.h"
+#include "model/document/UVellPreviewParam.h"
 
 #include <pugixml.hpp>
 

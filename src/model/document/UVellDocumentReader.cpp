@@ -1,9 +1,9 @@
-#include "PCommon/Pages/UVellDocumentReader.h"
+#include "model/document/UVellDocumentReader.h"
 
-#include "PCommon/Pages/UVellAbstractDocument.h"
-#include "PCommon/Pages/UVellAbstractPageDocument.h"
-#include "Libs/QxLib/UGlobalTypes.h"
-#include "Libs/QxLib/UXmlHelpers.h"
+#include "model/document/UVellAbstractDocument.h"
+#include "model/document/UVellAbstractPageDocument.h"
+#include "base/utils/UGlobalTypes.h"
+#include "base/utils/UXmlHelpers.h"
 
 #include <QBuffer>
 #include <QFileDevice>

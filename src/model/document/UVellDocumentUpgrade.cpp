@@ -1,12 +1,12 @@
-#include "PCommon/Pages/UVellDocumentUpgrade.h"
-#include "Karvex/NestingLimits.h"
+#include "model/document/UVellDocumentUpgrade.h"
+#include "base/core/NestingLimits.h"
 
-#include "Karvex/Error.h"
-#include "Karvex/Logger.h"
-#include "PCommon/Consts/UPlotvaneOptionsTypes.h"
-#include "PCommon/Pages/UVellDocumentReader.h"
-#include "PCommon/Pages/UVellPageUpgrade.h"
-#include "PCommon/Pages/UVellPageUpgradeXml.h"
+#include "base/core/Error.h"
+#include "base/core/Logger.h"
+#include "base/options/UPlotvaneOptionsTypes.h"
+#include "model/document/UVellDocumentReader.h"
+#include "model/document/UVellPageUpgrade.h"
+#include "model/document/UVellPageUpgradeXml.h"
 
 #include <QFileInfo>
 #include <QMetaEnum>

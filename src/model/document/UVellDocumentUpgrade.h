@@ -3,8 +3,8 @@
 // index, the page and master entries of an archive, and component XML from
 // user libraries and fragments. All work is on XML trees in memory; archive
 // entries go through the document strategy.
-#include "Libs/QxLib/UGlobalTypes.h"
-#include "PCommon/Pages/UVellDocument.h"
+#include "base/utils/UGlobalTypes.h"
+#include "model/document/UVellDocument.h"
 
 #include <QByteArray>
 #include <QString>

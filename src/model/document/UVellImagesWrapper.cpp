@@ -1,6 +1,6 @@
-#include "PCommon/Pages/UVellImagesWrapper.h"
+#include "model/document/UVellImagesWrapper.h"
 
-#include "Libs/QxLib/UXmlHelpers.h"
+#include "base/utils/UXmlHelpers.h"
 
 #include <algorithm>
 #include <cassert>

@@ -1,7 +1,7 @@
 #pragma once
 // The document-level list of image keys ("images" of the index).
-#include "PCommon/Pages/UDocumentImageList.h"
-#include "PCommon/Pages/UVellDocumentReader.h"
+#include "model/document/UDocumentImageList.h"
+#include "model/document/UVellDocumentReader.h"
 
 class TVellImagesWrapper : public TAbstractDocumentIndexReader {
 public:

@@ -1,7 +1,7 @@
-#include "PCommon/Pages/UVellMasterDocument.h"
+#include "model/document/UVellMasterDocument.h"
 
-#include "Karvex/Error.h"
-#include "Libs/QxLib/UXmlHelpers.h"
+#include "base/core/Error.h"
+#include "base/utils/UXmlHelpers.h"
 
 #include <QBuffer>
 #include <QFileDevice>

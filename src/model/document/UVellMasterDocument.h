@@ -2,7 +2,7 @@
 // The content document of a master: root "master" with the identity and
 // version attributes of a page and one "control" inside "controls" that
 // holds the master's content.
-#include "PCommon/Pages/UVellAbstractPageDocument.h"
+#include "model/document/UVellAbstractPageDocument.h"
 
 class TVellMasterDocument : public TVellAbstractPageDocument {
 public:

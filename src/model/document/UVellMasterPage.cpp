@@ -1,6 +1,6 @@
-#include "PCommon/Pages/UVellMasterPage.h"
+#include "model/document/UVellMasterPage.h"
 
-#include "PCommon/Pages/UVellModules.h"
+#include "model/document/UVellModules.h"
 
 TVellMasterPage::TVellMasterPage(TVellAbstractNode* parent, const QString& id) : TVellAbstractPage(parent, id)
 {

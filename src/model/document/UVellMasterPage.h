@@ -1,6 +1,6 @@
 #pragma once
-#include "PCommon/Pages/UVellAbstractPage.h"
-#include "PCommon/Pages/UVellMasterDocument.h"
+#include "model/document/UVellAbstractPage.h"
+#include "model/document/UVellMasterDocument.h"
 
 #include <QHash>
 #include <QStringList>

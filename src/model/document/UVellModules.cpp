@@ -1,7 +1,7 @@
-#include "PCommon/Pages/UVellModules.h"
+#include "model/document/UVellModules.h"
 
-#include "PCommon/Pages/UVellMasterPage.h"
-#include "PCommon/Pages/UVellPage.h"
+#include "model/document/UVellMasterPage.h"
+#include "model/document/UVellPage.h"
 
 TVellModule::TVellModule(TVellAbstractNode* parent, const QString& id) : TVellAbstractModule(parent, id)
 {

@@ -1,8 +1,8 @@
 #pragma once
 // The folder-like nodes: folders of pages and the three roots. The roots know
 // their document; every other node finds it through its parent.
-#include "PCommon/Consts/UPlotvaneOptionsTypes.h"
-#include "PCommon/Pages/UVellAbstractNode.h"
+#include "base/options/UPlotvaneOptionsTypes.h"
+#include "model/document/UVellAbstractNode.h"
 
 class TVellPage;
 class TVellMasterPage;

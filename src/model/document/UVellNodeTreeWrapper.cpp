@@ -1,12 +1,12 @@
-#include "PCommon/Pages/UVellNodeTreeWrapper.h"
+#include "model/document/UVellNodeTreeWrapper.h"
 
-#include "Karvex/Error.h"
-#include "Libs/QxLib/UXmlHelpers.h"
-#include "Karvex/TextCoding.h"
-#include "PCommon/Pages/UVellAbstractDocument.h"
-#include "PCommon/Pages/UVellMasterPage.h"
-#include "PCommon/Pages/UVellModules.h"
-#include "PCommon/Pages/UVellPage.h"
+#include "base/core/Error.h"
+#include "base/utils/UXmlHelpers.h"
+#include "base/core/TextCoding.h"
+#include "model/document/UVellAbstractDocument.h"
+#include "model/document/UVellMasterPage.h"
+#include "model/document/UVellModules.h"
+#include "model/document/UVellPage.h"
 
 #include <algorithm>
 #include <cassert>

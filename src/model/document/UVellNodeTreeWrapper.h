@@ -1,6 +1,6 @@
 #pragma once
 // The node trees of the index: "pages" (main module), "trash" and "masters".
-#include "PCommon/Pages/UVellDocumentReader.h"
+#include "model/document/UVellDocumentReader.h"
 
 #include <QSet>
 

@@ -1,8 +1,8 @@
-#include "PCommon/Pages/UVellPage.h"
+#include "model/document/UVellPage.h"
 
-#include "Karvex/Logger.h"
-#include "PCommon/Pages/UVellMasterPage.h"
-#include "PCommon/Pages/UVellModules.h"
+#include "base/core/Logger.h"
+#include "model/document/UVellMasterPage.h"
+#include "model/document/UVellModules.h"
 
 TVellPage::TVellPage(TVellAbstractNode* parent, const QString& id) : TVellAbstractPage(parent, id)
 {

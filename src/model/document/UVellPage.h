@@ -1,6 +1,6 @@
 #pragma once
-#include "PCommon/Pages/UVellAbstractPage.h"
-#include "PCommon/Pages/UVellPageDocument.h"
+#include "model/document/UVellAbstractPage.h"
+#include "model/document/UVellPageDocument.h"
 
 class TVellMasterPage;
 

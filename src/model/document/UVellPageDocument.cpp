@@ -1,10 +1,10 @@
-#include "PCommon/Pages/UVellPageDocument.h"
+#include "model/document/UVellPageDocument.h"
 
-#include "Karvex/Error.h"
-#include "Karvex/NumberText.h"
-#include "Libs/QxLib/UXmlHelpers.h"
-#include "PCommon/Pages/UVellPageComponents.h"
-#include "components/UVellComponent.h"
+#include "base/core/Error.h"
+#include "base/core/NumberText.h"
+#include "base/utils/UXmlHelpers.h"
+#include "model/document/UVellPageComponents.h"
+#include "model/components/core/UVellComponent.h"
 
 #include <QRegularExpression>
 

@@ -6,8 +6,8 @@
 // Reads never raise and never change the document (ParamData and
 // GuideLineValueList excepted, which add "param"); what is missing or
 // unreadable reads as its default.
-#include "PCommon/Pages/UVellAbstractPageDocument.h"
-#include "components/UVellTypes.h"
+#include "model/document/UVellAbstractPageDocument.h"
+#include "model/components/core/UVellTypes.h"
 
 #include <QHash>
 #include <QList>

@@ -1,7 +1,7 @@
 // The page parameters and the scans over the components of a page document.
-#include "Karvex/TextCoding.h"
-#include "Libs/QxLib/UXmlHelpers.h"
-#include "PCommon/Pages/UVellPageDocument.h"
+#include "base/core/TextCoding.h"
+#include "base/utils/UXmlHelpers.h"
+#include "model/document/UVellPageDocument.h"
 
 #include <iterator>
 

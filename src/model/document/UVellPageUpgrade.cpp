@@ -1,8 +1,8 @@
-#include "PCommon/Pages/UVellPageUpgrade.h"
+#include "model/document/UVellPageUpgrade.h"
 
-#include "Karvex/TextCoding.h"
-#include "PCommon/Consts/UAppFolders.h"
-#include "PCommon/Pages/UVellDocumentReader.h"
+#include "base/core/TextCoding.h"
+#include "base/options/UAppFolders.h"
+#include "model/document/UVellDocumentReader.h"
 
 #include <QDir>
 

@@ -1,11 +1,11 @@
 // Page upgrade steps "2.1" to "3.8": from the first stored page layout to
 // the grouped property layout ("basic", "textSet") with ARGB colours.
-#include "Karvex/TextCoding.h"
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "PCommon/Consts/UPlotvaneOptionsTypes.h"
-#include "PCommon/Language/UVellLanguage.h"
-#include "PCommon/Pages/UVellPageUpgrade.h"
-#include "PCommon/Pages/UVellPageUpgradeXml.h"
+#include "base/core/TextCoding.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "base/options/UPlotvaneOptionsTypes.h"
+#include "base/texts/UVellLanguage.h"
+#include "model/document/UVellPageUpgrade.h"
+#include "model/document/UVellPageUpgradeXml.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,10 +1,10 @@
 // Page upgrade steps "4.0" to "4.9": from the grouped property layout to the
 // flat one the component property bag reads, plus the container changes.
-#include "Karvex/Logger.h"
-#include "Karvex/TextCoding.h"
-#include "PCommon/Language/UMessageID.h"
-#include "PCommon/Pages/UVellPageUpgrade.h"
-#include "PCommon/Pages/UVellPageUpgradeXml.h"
+#include "base/core/Logger.h"
+#include "base/core/TextCoding.h"
+#include "base/texts/UMessageID.h"
+#include "model/document/UVellPageUpgrade.h"
+#include "model/document/UVellPageUpgradeXml.h"
 
 #include <QHash>
 #include <QSet>

@@ -1,8 +1,8 @@
-#include "PCommon/Pages/UVellParamWrapper.h"
+#include "model/document/UVellParamWrapper.h"
 
-#include "Karvex/Error.h"
-#include "PCommon/Language/UMessageID.h"
-#include "PCommon/Pages/UVellDocumentParamsXml.h"
+#include "base/core/Error.h"
+#include "base/texts/UMessageID.h"
+#include "model/document/UVellDocumentParamsXml.h"
 
 #include <cassert>
 

@@ -1,8 +1,8 @@
 #pragma once
 // The readers of the parameter parts of the index: "pageParam",
 // "projectParam" (with the root's ID and title) and "enterprise".
-#include "PCommon/Pages/UVellDocumentParams.h"
-#include "PCommon/Pages/UVellDocumentReader.h"
+#include "model/document/UVellDocumentParams.h"
+#include "model/document/UVellDocumentReader.h"
 
 // The highest versions this program reads and writes.
 extern const QString CurrentIndexVersion; // "2.9"

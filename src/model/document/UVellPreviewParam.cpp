@@ -1,4 +1,4 @@
-#include "PCommon/Pages/UVellPreviewParam.h"
+#include "model/document/UVellPreviewParam.h"
 
 void TVellPreviewParam::Assign(const TVellPreviewParam& other)
 {

@@ -1,9 +1,9 @@
 #pragma once
 // The preview settings of a project. Every property write that changes a
 // value is announced through OnChange, so the preview follows at once.
-#include "PCommon/Pages/UVellDocumentParams.h"
-#include "Platform/Fmx/TBrush.h"
-#include "components/UVellTypes.h"
+#include "model/document/UVellDocumentParams.h"
+#include "platform/fmx/TBrush.h"
+#include "model/components/core/UVellTypes.h"
 
 #include <QString>
 #include <functional>

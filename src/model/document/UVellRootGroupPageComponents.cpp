@@ -1,6 +1,6 @@
-#include "PCommon/Pages/UVellRootGroupPageComponents.h"
+#include "model/document/UVellRootGroupPageComponents.h"
 
-#include "components/UVellRootGroup.h"
+#include "model/components/core/UVellRootGroup.h"
 
 QList<TVellComponent*> TVellRootGroupPageComponents::PageComs() const
 {

@@ -1,7 +1,7 @@
 #pragma once
 // A page's root group as the components its content document writes and
 // builds.
-#include "PCommon/Pages/UVellPageComponents.h"
+#include "model/document/UVellPageComponents.h"
 
 class TVellRootGroup;
 

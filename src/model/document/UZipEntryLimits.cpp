@@ -1,4 +1,4 @@
-#include "PCommon/Pages/UZipEntryLimits.h"
+#include "model/document/UZipEntryLimits.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
-#include "PCommon/Pages/UZipFileEx.h"
+#include "model/document/UZipFileEx.h"
 
-#include "Karvex/Crc32.h"
-#include "PCommon/Pages/UZipEntryLimits.h"
+#include "base/core/Crc32.h"
+#include "model/document/UZipEntryLimits.h"
 
 #include <QBuffer>
 #include <QDateTime>

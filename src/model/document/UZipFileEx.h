@@ -9,8 +9,8 @@
 // An archive opened by file name for writing is never changed in place:
 // the work happens on a temporary copy beside it, which replaces the file
 // only when Close succeeds.
-#include "Karvex/Error.h"
-#include "Platform/Rtl/TSafeFile.h"
+#include "base/core/Error.h"
+#include "platform/rtl/TSafeFile.h"
 
 #include <QByteArray>
 #include <QHash>

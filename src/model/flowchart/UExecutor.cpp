@@ -1,9 +1,9 @@
-#include "maps/flowchart/UExecutor.h"
+#include "model/flowchart/UExecutor.h"
 
-#include "Karvex/Error.h"
-#include "Karvex/Logger.h"
-#include "Platform/Rtl/TFreeNotifier.h"
-#include "Platform/Rtl/TScheduler.h"
+#include "base/core/Error.h"
+#include "base/core/Logger.h"
+#include "platform/rtl/TFreeNotifier.h"
+#include "platform/rtl/TScheduler.h"
 
 #include <algorithm>
 #include <exception>

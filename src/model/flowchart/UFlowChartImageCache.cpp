@@ -1,13 +1,13 @@
-#include "maps/flowchart/UFlowChartImageCache.h"
+#include "model/flowchart/UFlowChartImageCache.h"
 
-#include "Karvex/GeometryText.h"
-#include "Karvex/Logger.h"
-#include "Karvex/NestingLimits.h"
-#include "Libs/QxLib/UXmlHelpers.h"
-#include "PCommon/Consts/UAppFolders.h"
-#include "PCommon/Pages/UVellMasterPage.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "Platform/Rtl/TSafeFile.h"
+#include "base/core/GeometryText.h"
+#include "base/core/Logger.h"
+#include "base/core/NestingLimits.h"
+#include "base/utils/UXmlHelpers.h"
+#include "base/options/UAppFolders.h"
+#include "model/document/UVellMasterPage.h"
+#include "model/document/UVellPage.h"
+#include "platform/rtl/TSafeFile.h"
 
 #include <pugixml.hpp>
 

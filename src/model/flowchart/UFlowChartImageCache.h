@@ -10,7 +10,7 @@
 // ids become file names only when they are well-formed ids, files are
 // replaced through a temporary file and a rename, and clean-ups delete only
 // inside the folder and never follow a link.
-#include "maps/flowchart/UPageLinkLines.h"
+#include "model/flowchart/UPageLinkLines.h"
 
 #include <QImage>
 #include <QList>

@@ -1,16 +1,16 @@
-#include "maps/flowchart/UFlowChartPageRender.h"
+#include "model/flowchart/UFlowChartPageRender.h"
 
-#include "components/UVellComXmlTransform.h"
-#include "components/UVellProjectDocIntf.h"
-#include "components/UVellTypes.h"
-#include "Karvex/Logger.h"
-#include "Libs/QxLib/UXmlHelpers.h"
-#include "maps/flowchart/UVellComCreator.h"
-#include "maps/flowchart/UVellQuickPreviewWorkerLayer.h"
-#include "PCommon/Pages/UVellAbstractDocument.h"
-#include "PCommon/Pages/UVellMasterPage.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "PCommon/Pages/UVellPageDocument.h"
+#include "model/components/core/UVellComXmlTransform.h"
+#include "model/components/core/UVellProjectDocIntf.h"
+#include "model/components/core/UVellTypes.h"
+#include "base/core/Logger.h"
+#include "base/utils/UXmlHelpers.h"
+#include "model/flowchart/UVellComCreator.h"
+#include "model/flowchart/UVellQuickPreviewWorkerLayer.h"
+#include "model/document/UVellAbstractDocument.h"
+#include "model/document/UVellMasterPage.h"
+#include "model/document/UVellPage.h"
+#include "model/document/UVellPageDocument.h"
 
 #include <pugixml.hpp>
 

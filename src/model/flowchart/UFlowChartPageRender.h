@@ -3,8 +3,8 @@
 // on the main thread its picture and its link areas. The components are
 // built off-screen in a picture layer (see TVellPageLayerQuickPreviewCreator
 // for why that happens on the main thread) and painted into a QImage.
-#include "maps/flowchart/UPageLinkLines.h"
-#include "Platform/Rtl/TFreeNotifier.h"
+#include "model/flowchart/UPageLinkLines.h"
+#include "platform/rtl/TFreeNotifier.h"
 
 #include <QImage>
 #include <QList>

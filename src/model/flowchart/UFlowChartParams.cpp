@@ -1,4 +1,4 @@
-#include "maps/flowchart/UFlowChartParams.h"
+#include "model/flowchart/UFlowChartParams.h"
 
 #include <cmath>
 

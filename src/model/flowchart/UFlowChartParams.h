@@ -3,8 +3,8 @@
 // to stores only a different value and then says what the change needs
 // (repaint, reload, new layout, shell or title refresh); equal values say
 // nothing, so that copying the options in does not trigger work twice.
-#include "PCommon/Consts/UPlotvaneOptionsTypes.h"
-#include "Platform/Fmx/TBrush.h"
+#include "base/options/UPlotvaneOptionsTypes.h"
+#include "platform/fmx/TBrush.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
-#include "maps/flowchart/ULinkLineCache.h"
+#include "model/flowchart/ULinkLineCache.h"
 
-#include "maps/flowchart/ULinkLinePath.h"
+#include "model/flowchart/ULinkLinePath.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "maps/flowchart/ULinkLinePath.h"
+#include "model/flowchart/ULinkLinePath.h"
 
 #include <stdexcept>
 

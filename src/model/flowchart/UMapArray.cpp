@@ -1,8 +1,8 @@
-#include "maps/flowchart/UMapArray.h"
+#include "model/flowchart/UMapArray.h"
 
-#include "Karvex/Error.h"
-#include "Karvex/Logger.h"
-#include "Platform/Rtl/TRounding.h"
+#include "base/core/Error.h"
+#include "base/core/Logger.h"
+#include "platform/rtl/TRounding.h"
 
 #include <algorithm>
 #include <cstdlib>

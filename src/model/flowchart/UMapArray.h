@@ -11,8 +11,8 @@
 // chart pixel: a chart of hundreds of pages is tens of millions of pixels,
 // and the router's memory now grows with the number of pages instead. The
 // cell values it reports are those the byte map would hold.
-#include "maps/flowchart/ULinkLineCache.h"
-#include "maps/flowchart/ULinkLinePath.h"
+#include "model/flowchart/ULinkLineCache.h"
+#include "model/flowchart/ULinkLinePath.h"
 
 #include <QPoint>
 #include <QSize>

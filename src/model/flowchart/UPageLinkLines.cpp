@@ -1,9 +1,9 @@
-#include "maps/flowchart/UPageLinkLines.h"
+#include "model/flowchart/UPageLinkLines.h"
 
-#include "components/UVellComXmlTransform.h"
-#include "components/UVellTypes.h"
-#include "Karvex/GeometryText.h"
-#include "Libs/QxLib/UXmlHelpers.h"
+#include "model/components/core/UVellComXmlTransform.h"
+#include "model/components/core/UVellTypes.h"
+#include "base/core/GeometryText.h"
+#include "base/utils/UXmlHelpers.h"
 
 #include <pugixml.hpp>
 

@@ -4,7 +4,7 @@
 // components are built), and the routed lines grouped by the page they
 // start on. Page XML is outside input: numbers are clamped, group nesting
 // is bounded, links without a target page are skipped.
-#include "maps/flowchart/ULinkLinePath.h"
+#include "model/flowchart/ULinkLinePath.h"
 
 #include <QList>
 #include <QString>

@@ -1,10 +1,10 @@
-#include "maps/flowchart/UVellComCreator.h"
+#include "model/flowchart/UVellComCreator.h"
 
-#include "components/UVellComponent.h"
-#include "components/UVellGroup.h"
-#include "components/UVellRootGroup.h"
-#include "Karvex/Logger.h"
-#include "maps/flowchart/UVellQuickPreviewWorkerLayer.h"
+#include "model/components/core/UVellComponent.h"
+#include "model/components/core/UVellGroup.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "base/core/Logger.h"
+#include "model/flowchart/UVellQuickPreviewWorkerLayer.h"
 
 #include <algorithm>
 #include <exception>

@@ -4,8 +4,8 @@
 // fill process-wide tables on first use), so the work runs on the main
 // thread in short slices through the scheduler: the chart stays responsive
 // while pages build, and stopping between two slices is immediate.
-#include "Platform/Rtl/TFreeNotifier.h"
-#include "Platform/Rtl/TScheduler.h"
+#include "platform/rtl/TFreeNotifier.h"
+#include "platform/rtl/TScheduler.h"
 
 #include <pugixml.hpp>
 

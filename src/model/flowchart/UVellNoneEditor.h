@@ -2,7 +2,7 @@
 // The editor services of a layer that edits nothing: every request is
 // accepted and ignored, so components built for a page picture can ask
 // for the property panel as they would on the canvas.
-#include "components/UVellPageWorkerLayer.h"
+#include "model/components/core/UVellPageWorkerLayer.h"
 
 class TVellNoneEditor : public IWorkerEditor {
 public:

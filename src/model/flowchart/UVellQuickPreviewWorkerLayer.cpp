@@ -1,9 +1,9 @@
-#include "maps/flowchart/UVellQuickPreviewWorkerLayer.h"
+#include "model/flowchart/UVellQuickPreviewWorkerLayer.h"
 
-#include "components/UVellComFactory.h"
-#include "components/UVellComponent.h"
-#include "components/UVellRootGroup.h"
-#include "Platform/Fmx/TCanvas.h"
+#include "model/components/core/UVellComFactory.h"
+#include "model/components/core/UVellComponent.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "platform/fmx/TCanvas.h"
 
 #include <QPainter>
 

@@ -2,9 +2,9 @@
 // A page layer for pictures: it offers components what they ask of the
 // layer they live on, without editing, and holds the root group they are
 // built into. It has no window; its picture is painted into a QImage.
-#include "components/UVellPageWorkerLayer.h"
-#include "maps/flowchart/UVellNoneEditor.h"
-#include "Platform/Fmx/TBrush.h"
+#include "model/components/core/UVellPageWorkerLayer.h"
+#include "model/flowchart/UVellNoneEditor.h"
+#include "platform/fmx/TBrush.h"
 
 #include <QImage>
 #include <QSize>

@@ -1,8 +1,8 @@
-#include "export/html/UHtmlArchiveProject.h"
+#include "model/htmlexport/UHtmlArchiveProject.h"
 
-#include "components/UVellComXmlTransform.h"
-#include "Karvex/NestingLimits.h"
-#include "Libs/QxLib/UXmlHelpers.h"
+#include "model/components/core/UVellComXmlTransform.h"
+#include "base/core/NestingLimits.h"
+#include "base/utils/UXmlHelpers.h"
 
 #include <exception>
 

@@ -2,7 +2,7 @@
 // The pages and masters of a project archive as the component model reads a
 // project, so that a page can be expanded (master instances and included
 // pages filled in) the way run mode shows it, without opening the project.
-#include "components/UVellProjectDocIntf.h"
+#include "model/components/core/UVellProjectDocIntf.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -1,13 +1,13 @@
-#include "export/html/UHtmlExporter.h"
+#include "model/htmlexport/UHtmlExporter.h"
 
-#include "components/UVellTypes.h"
-#include "export/html/UHtmlArchiveProject.h"
-#include "export/html/UHtmlPackageText.h"
-#include "export/html/UHtmlPackageWriter.h"
-#include "export/html/UHtmlPageRenderer.h"
-#include "Karvex/Error.h"
-#include "Libs/QxLib/UXmlHelpers.h"
-#include "PCommon/Pages/UZipFileEx.h"
+#include "model/components/core/UVellTypes.h"
+#include "model/htmlexport/UHtmlArchiveProject.h"
+#include "model/htmlexport/UHtmlPackageText.h"
+#include "model/htmlexport/UHtmlPackageWriter.h"
+#include "model/htmlexport/UHtmlPageRenderer.h"
+#include "base/core/Error.h"
+#include "base/utils/UXmlHelpers.h"
+#include "model/document/UZipFileEx.h"
 
 #include <QDir>
 #include <QDirIterator>

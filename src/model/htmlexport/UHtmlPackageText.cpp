@@ -1,4 +1,4 @@
-#include "export/html/UHtmlPackageText.h"
+#include "model/htmlexport/UHtmlPackageText.h"
 
 #include <QRegularExpression>
 #include <QStringList>

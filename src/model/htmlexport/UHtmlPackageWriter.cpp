@@ -1,8 +1,8 @@
-#include "export/html/UHtmlPackageWriter.h"
+#include "model/htmlexport/UHtmlPackageWriter.h"
 
-#include "export/html/UHtmlPackageText.h"
-#include "Karvex/Error.h"
-#include "Platform/Rtl/TSafeFile.h"
+#include "model/htmlexport/UHtmlPackageText.h"
+#include "base/core/Error.h"
+#include "platform/rtl/TSafeFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,7 +6,7 @@
 // file beside it, and the files of a folder are staged in a temporary folder
 // beside it and each renamed into place on Finish. A writer destroyed
 // unfinished removes what it wrote and leaves everything as it was.
-#include "PCommon/Pages/UZipFileEx.h"
+#include "model/document/UZipFileEx.h"
 
 #include <QByteArray>
 #include <QSet>

@@ -5,7 +5,7 @@
 // has (hover, pressed), so that the browser shows what the canvas shows. The
 // manifest tells the player where each picture lies and which components
 // take typing.
-#include "components/UVellTypes.h"
+#include "model/components/core/UVellTypes.h"
 
 #include <QByteArray>
 #include <QJsonObject>

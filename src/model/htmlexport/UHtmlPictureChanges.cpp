@@ -1,4 +1,4 @@
-#include "export/html/UHtmlPictureChanges.h"
+#include "model/htmlexport/UHtmlPictureChanges.h"
 
 #include <vector>
 

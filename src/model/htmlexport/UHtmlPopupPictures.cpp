@@ -1,8 +1,8 @@
-#include "export/html/UHtmlPopupPictures.h"
+#include "model/htmlexport/UHtmlPopupPictures.h"
 
-#include "components/UVellPopupPanelBase.h"
-#include "components/UVellPopupPanels.h"
-#include "components/UVellRootGroup.h"
+#include "model/components/kinds/containers/UVellPopupPanelBase.h"
+#include "model/components/kinds/containers/UVellPopupPanels.h"
+#include "model/components/core/UVellRootGroup.h"
 
 #include <QPointF>
 

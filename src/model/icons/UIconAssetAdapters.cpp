@@ -1,7 +1,7 @@
-#include "libraries/icons/UIconAssetAdapters.h"
+#include "model/icons/UIconAssetAdapters.h"
 
-#include "libraries/icons/UVellIconAsset.h"
-#include "libraries/icons/UVellSvgAsset.h"
+#include "model/icons/UVellIconAsset.h"
+#include "model/icons/UVellSvgAsset.h"
 
 QString TIconAssetAdapter::GetURL() const { return FAsset.URL(); }
 

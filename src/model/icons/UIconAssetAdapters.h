@@ -4,7 +4,7 @@
 // copying it first. An adapter borrows the library icon (the library owns
 // it); a component assigns from the adapter into its own value and never
 // keeps the adapter.
-#include "components/UWorkerTypes.h"
+#include "model/components/core/UWorkerTypes.h"
 
 #include <QImage>
 

@@ -2,12 +2,12 @@
 // One package of an icon library group: its name, owner and sort kind, its
 // icons in package order, and the open package that icon contents are read
 // from on demand.
-#include "libraries/icons/UIconLibDocument.h"
-#include "libraries/icons/UIconLoadStrategy.h"
-#include "libraries/icons/UVellBaseIconAsset.h"
+#include "model/icons/UIconLibDocument.h"
+#include "model/icons/UIconLoadStrategy.h"
+#include "model/icons/UVellBaseIconAsset.h"
 
-#include "Karvex/Error.h"
-#include "Karvex/Logger.h"
+#include "base/core/Error.h"
+#include "base/core/Logger.h"
 
 #include <QBuffer>
 

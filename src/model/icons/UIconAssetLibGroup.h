@@ -2,14 +2,14 @@
 // One kind of icon library (bitmap or vector icons): every package of one
 // folder, loaded together, put in display order, indexed by icon id, with
 // the group's tags and its recent-icon list.
-#include "libraries/icons/UIconAssetLib.h"
-#include "libraries/icons/UIconPackageFiles.h"
-#include "libraries/icons/UIconRecentImp.h"
-#include "libraries/icons/UIconTags.h"
+#include "model/icons/UIconAssetLib.h"
+#include "model/icons/UIconPackageFiles.h"
+#include "model/icons/UIconRecentImp.h"
+#include "model/icons/UIconTags.h"
 
-#include "Karvex/Error.h"
-#include "Karvex/Logger.h"
-#include "PCommon/Language/UMessageID.h"
+#include "base/core/Error.h"
+#include "base/core/Logger.h"
+#include "base/texts/UMessageID.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #pragma once
 // The icon panel and its two pickers as the icon manager sees them.
-#include "libraries/icons/UIconAssetLibGroup.h"
-#include "libraries/icons/UVellIconAsset.h"
-#include "libraries/icons/UVellSvgAsset.h"
+#include "model/icons/UIconAssetLibGroup.h"
+#include "model/icons/UVellIconAsset.h"
+#include "model/icons/UVellSvgAsset.h"
 
 #include <QObject>
 

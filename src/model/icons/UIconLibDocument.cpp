@@ -1,7 +1,7 @@
-#include "libraries/icons/UIconLibDocument.h"
+#include "model/icons/UIconLibDocument.h"
 
-#include "Karvex/Error.h"
-#include "Karvex/TextCoding.h"
+#include "base/core/Error.h"
+#include "base/core/TextCoding.h"
 
 #include <QHash>
 #include <QIODevice>

@@ -2,7 +2,7 @@
 // The parsed index ("index.xml") of an icon package: the library's params and
 // its items in display order, each with its group's priority and titles.
 // The groups themselves live only while the index is parsed.
-#include "libraries/icons/UIconLibTypes.h"
+#include "model/icons/UIconLibTypes.h"
 
 #include <QByteArray>
 #include <QString>

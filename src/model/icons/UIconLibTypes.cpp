@@ -1,4 +1,4 @@
-#include "libraries/icons/UIconLibTypes.h"
+#include "model/icons/UIconLibTypes.h"
 
 std::optional<TIconOwnerType> IconOwnerTypeFromName(const QString& name)
 {

@@ -2,7 +2,7 @@
 // The small types and interfaces the icon libraries share: the owner and sort
 // kinds of a package, the recent-icon record, and the faces that a library,
 // its load strategy and its tag set show to each other.
-#include "Libs/QxLib/UGlobalTypes.h"
+#include "base/utils/UGlobalTypes.h"
 
 #include <QList>
 #include <QString>

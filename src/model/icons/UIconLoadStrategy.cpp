@@ -1,10 +1,10 @@
-#include "libraries/icons/UIconLoadStrategy.h"
+#include "model/icons/UIconLoadStrategy.h"
 
-#include "libraries/icons/UIconLibDocument.h"
-#include "libraries/icons/UIconPackageFiles.h"
+#include "model/icons/UIconLibDocument.h"
+#include "model/icons/UIconPackageFiles.h"
 
-#include "Karvex/Error.h"
-#include "PCommon/Pages/UZipFileEx.h"
+#include "base/core/Error.h"
+#include "model/document/UZipFileEx.h"
 
 #include <QBuffer>
 

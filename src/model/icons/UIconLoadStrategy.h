@@ -3,7 +3,7 @@
 // index and then hands out single icon entries on demand. A package comes
 // from outside the program, so its size and every entry's size are bounded
 // before anything is read or inflated.
-#include "libraries/icons/UIconLibTypes.h"
+#include "model/icons/UIconLibTypes.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,10 +1,10 @@
-#include "libraries/icons/UIconManager.h"
+#include "model/icons/UIconManager.h"
 
-#include "Karvex/Logger.h"
-#include "PCommon/Language/UAlert.h"
-#include "PCommon/Consts/UAppFolders.h"
-#include "PCommon/Pages/UVellPageUpgrade.h"
-#include "PCommon/Language/UVellLanguage.h"
+#include "base/core/Logger.h"
+#include "base/texts/UAlert.h"
+#include "base/options/UAppFolders.h"
+#include "model/document/UVellPageUpgrade.h"
+#include "base/texts/UVellLanguage.h"
 
 #include <exception>
 #include <memory>

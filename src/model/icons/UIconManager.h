@@ -4,11 +4,11 @@
 // ("Vector", packages in the folder "svg"). It loads them for the current
 // language, hands out icons by id, makes the icon side panel and passes the
 // panel's user actions on through its event object.
-#include "libraries/icons/UIconDisplayIntf.h"
-#include "libraries/icons/UVellIconEvent.h"
+#include "model/icons/UIconDisplayIntf.h"
+#include "model/icons/UVellIconEvent.h"
 
-#include "components/UVellIconFinderIntf.h"
-#include "Karvex/Types.h"
+#include "model/components/core/UVellIconFinderIntf.h"
+#include "base/core/Types.h"
 
 #include <QPointer>
 #include <QStringList>

@@ -1,7 +1,7 @@
-#include "libraries/icons/UIconPackageFiles.h"
+#include "model/icons/UIconPackageFiles.h"
 
-#include "Karvex/Error.h"
-#include "PCommon/Pages/UCarriedFiles.h"
+#include "base/core/Error.h"
+#include "model/document/UCarriedFiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "libraries/icons/UIconRecentImp.h"
+#include "model/icons/UIconRecentImp.h"
 
-#include "Karvex/Logger.h"
+#include "base/core/Logger.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 // Reads and writes a recent-icon file: root "Assets", one "Asset" element per
 // icon, newest first, with the attributes "libName" and "ID".
-#include "libraries/icons/UIconLibTypes.h"
+#include "model/icons/UIconLibTypes.h"
 
 class TIconRecentImp : public IIconRecent {
 public:

@@ -1,8 +1,8 @@
-#include "libraries/icons/UIconTags.h"
+#include "model/icons/UIconTags.h"
 
-#include "libraries/icons/UVellBaseIconAsset.h"
+#include "model/icons/UVellBaseIconAsset.h"
 
-#include "PCommon/Language/UMessageID.h"
+#include "base/texts/UMessageID.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // The tags of one icon library group: "All", "Recent" and one tag per group
 // title of its packages, in the order the tag panel offers them. The Recent
 // tag holds the icons used most recently, newest first.
-#include "libraries/icons/UIconLibTypes.h"
+#include "model/icons/UIconLibTypes.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "libraries/icons/UVellBaseIconAsset.h"
+#include "model/icons/UVellBaseIconAsset.h"
 
-#include "Karvex/Logger.h"
+#include "base/core/Logger.h"
 
 #include <exception>
 

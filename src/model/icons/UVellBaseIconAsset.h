@@ -3,7 +3,7 @@
 // current language, and the name of its package entry. The content (a bitmap
 // or an SVG drawing) is loaded by the subclasses on first use. A library owns
 // its icons; everyone else borrows them.
-#include "libraries/icons/UIconLibTypes.h"
+#include "model/icons/UIconLibTypes.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "libraries/icons/UVellIconAsset.h"
+#include "model/icons/UVellIconAsset.h"
 
-#include "PCommon/Consts/UAppFolders.h"
+#include "base/options/UAppFolders.h"
 
 #include <QDir>
 #include <QFileInfo>

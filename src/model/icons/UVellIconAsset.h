@@ -1,7 +1,7 @@
 #pragma once
 // A bitmap icon (PNG in its package). QImage needs no main thread, so the
 // bitmap is decoded on whichever thread first asks for it.
-#include "libraries/icons/UVellBaseIconAsset.h"
+#include "model/icons/UVellBaseIconAsset.h"
 
 #include <QImage>
 

@@ -1,10 +1,10 @@
-#include "libraries/icons/UVellSvgAsset.h"
+#include "model/icons/UVellSvgAsset.h"
 
-#include "components/UVellSvgGlyph.h"
+#include "model/components/core/UVellSvgGlyph.h"
 
-#include "Karvex/Error.h"
-#include "Karvex/Logger.h"
-#include "PCommon/Consts/UAppFolders.h"
+#include "base/core/Error.h"
+#include "base/core/Logger.h"
+#include "base/options/UAppFolders.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 // package entry. The entry is named by the glyph's code point in hexadecimal
 // ("E904.svg"), and the icon's id puts the library name before it
 // ("kxiconfontB_E904.svg").
-#include "libraries/icons/UVellBaseIconAsset.h"
+#include "model/icons/UVellBaseIconAsset.h"
 
 #include <QByteArray>
 #include <QStringList>

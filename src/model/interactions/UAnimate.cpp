@@ -1,7 +1,7 @@
-#include "interactions/UAnimate.h"
+#include "model/interactions/UAnimate.h"
 
-#include "Platform/Fmx/TAnimation.h"
-#include "Platform/Fmx/TCanvas.h"
+#include "platform/fmx/TAnimation.h"
+#include "platform/fmx/TCanvas.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -4,9 +4,9 @@
 // when the mouse rests on them. Nothing here waits: the end of a transition is
 // told through a callback, which never comes once the control it animates is
 // gone.
-#include "Libs/QxLib/UGlobalTypes.h"
-#include "Platform/Fmx/TControl.h"
-#include "Platform/Fmx/TRectangle.h"
+#include "base/utils/UGlobalTypes.h"
+#include "platform/fmx/TControl.h"
+#include "platform/fmx/TRectangle.h"
 
 #include <QImage>
 #include <QString>

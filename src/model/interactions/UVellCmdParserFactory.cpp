@@ -1,8 +1,8 @@
-#include "interactions/UVellCmdParserFactory.h"
+#include "model/interactions/UVellCmdParserFactory.h"
 
-#include "interactions/UVellCmdParsersMotion.h"
-#include "interactions/UVellCmdParsersState.h"
-#include "interactions/UVellInteractiveCommandFactory.h"
+#include "model/interactions/UVellCmdParsersMotion.h"
+#include "model/interactions/UVellCmdParsersState.h"
+#include "model/interactions/UVellInteractiveCommandFactory.h"
 
 #include <functional>
 #include <utility>

@@ -1,6 +1,6 @@
 #pragma once
 // Makes the parser the command table names for a command.
-#include "interactions/UVellInteractiveCmdParse.h"
+#include "model/interactions/UVellInteractiveCmdParse.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
-#include "interactions/UVellCmdParsersMotion.h"
+#include "model/interactions/UVellCmdParsersMotion.h"
 
-#include "components/UVellComponent.h"
-#include "components/UVellRunTimeTargetsIntf.h"
+#include "model/components/core/UVellComponent.h"
+#include "model/components/core/UVellRunTimeTargetsIntf.h"
 
 #include <QPointF>
 #include <QSizeF>

@@ -3,7 +3,7 @@
 // "Resize", "Scale", "Rotate" and "Scroll Position". A normal run computes a
 // start and an end state from the parameters and keeps the way back in the
 // command's recovery values; a recovery run plays that way back.
-#include "interactions/UVellInteractiveCmdParse.h"
+#include "model/interactions/UVellInteractiveCmdParse.h"
 
 class TParser_CmdMove : public TVellInteractiveCmdParser {
 protected:

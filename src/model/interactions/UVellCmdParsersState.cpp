@@ -1,12 +1,12 @@
-#include "interactions/UVellCmdParsersState.h"
+#include "model/interactions/UVellCmdParsersState.h"
 
-#include "Karvex/Logger.h"
-#include "PCommon/Language/UMessageID.h"
-#include "components/UVellComponent.h"
-#include "components/UVellPopupPanels.h"
-#include "components/UVellRunTimeTargetsIntf.h"
-#include "components/UVellTextComponent.h"
-#include "interactions/UVellInteractiveManager.h"
+#include "base/core/Logger.h"
+#include "base/texts/UMessageID.h"
+#include "model/components/core/UVellComponent.h"
+#include "model/components/kinds/containers/UVellPopupPanels.h"
+#include "model/components/core/UVellRunTimeTargetsIntf.h"
+#include "model/components/core/UVellTextComponent.h"
+#include "model/interactions/UVellInteractiveManager.h"
 
 #include <QMetaObject>
 

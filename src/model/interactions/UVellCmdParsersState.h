@@ -2,7 +2,7 @@
 // The parsers of the commands that change a state of their target rather
 // than moving it: visibility, pop-up and hover panels, switching panels,
 // termination, text and colours. Only "Change Visibility" animates.
-#include "interactions/UVellInteractiveCmdParse.h"
+#include "model/interactions/UVellInteractiveCmdParse.h"
 
 class TParser_CmdVisibility : public TVellInteractiveCmdParser {
 protected:

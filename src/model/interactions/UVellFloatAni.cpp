@@ -1,6 +1,6 @@
-#include "interactions/UVellFloatAni.h"
+#include "model/interactions/UVellFloatAni.h"
 
-#include "components/UVellComponent.h"
+#include "model/components/core/UVellComponent.h"
 
 #include <utility>
 

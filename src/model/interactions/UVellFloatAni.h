@@ -3,9 +3,9 @@
 // property is named by the short names commands use ("X", "Alpha", "Width");
 // the animation reads and writes it on the component while the component
 // lives and does nothing once it is gone.
-#include "Platform/Fmx/TAnimation.h"
-#include "Platform/Rtl/TFreeNotifier.h"
-#include "interactions/UVellInteractiveTypes.h"
+#include "platform/fmx/TAnimation.h"
+#include "platform/rtl/TFreeNotifier.h"
+#include "model/interactions/UVellInteractiveTypes.h"
 
 #include <QString>
 

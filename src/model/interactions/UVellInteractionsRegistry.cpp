@@ -1,11 +1,11 @@
-#include "interactions/UVellInteractionsRegistry.h"
+#include "model/interactions/UVellInteractionsRegistry.h"
 
-#include "components/UVellComponent.h"
-#include "interactions/UVellInteractiveEntries.h"
-#include "interactions/UVellInteractiveManager.h"
-#include "interactions/UVellLinksData.h"
-#include "interactions/UVellPopupCommandBuilder.h"
-#include "interactions/UVellSwitchCommandBuilder.h"
+#include "model/components/core/UVellComponent.h"
+#include "model/interactions/UVellInteractiveEntries.h"
+#include "model/interactions/UVellInteractiveManager.h"
+#include "model/interactions/UVellLinksData.h"
+#include "model/interactions/UVellPopupCommandBuilder.h"
+#include "model/interactions/UVellSwitchCommandBuilder.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // Makes components carry real page links, interaction entries and supported
 // commands. The program registers it at start-up, before the first page is
 // loaded; tests register it in their set-up.
-#include "components/UVellInteractionIntf.h"
+#include "model/components/core/UVellInteractionIntf.h"
 
 class TVellInteractionsFactory : public IVellInteractionsFactory {
 public:

@@ -1,6 +1,6 @@
-#include "interactions/UVellInteractiveCmdParse.h"
+#include "model/interactions/UVellInteractiveCmdParse.h"
 
-#include "components/UVellComponent.h"
+#include "model/components/core/UVellComponent.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,9 +4,9 @@
 // step, and writes into the command the values the next recovery run needs
 // to play it back. Every parser first records the properties it may change,
 // so that leaving run mode can put them back.
-#include "Karvex/Error.h"
-#include "interactions/UVellFloatAni.h"
-#include "interactions/UVellInteractiveData.h"
+#include "base/core/Error.h"
+#include "model/interactions/UVellFloatAni.h"
+#include "model/interactions/UVellInteractiveData.h"
 
 #include <QStringList>
 #include <QVariant>

@@ -1,6 +1,6 @@
-#include "interactions/UVellInteractiveCommandFactory.h"
+#include "model/interactions/UVellInteractiveCommandFactory.h"
 
-#include "interactions/UVellInteractiveData.h"
+#include "model/interactions/UVellInteractiveData.h"
 
 #include <initializer_list>
 #include <utility>

@@ -4,7 +4,7 @@
 // whether the run time reports it finished before its step (it fires the
 // target panel's own interaction). Editors and kinds refer to commands only
 // by these names.
-#include "PCommon/Language/UMessageID.h"
+#include "base/texts/UMessageID.h"
 
 #include <QString>
 

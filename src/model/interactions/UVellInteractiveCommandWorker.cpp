@@ -1,8 +1,8 @@
-#include "interactions/UVellInteractiveCommandWorker.h"
+#include "model/interactions/UVellInteractiveCommandWorker.h"
 
-#include "interactions/UVellCmdParserFactory.h"
-#include "interactions/UVellInteractiveCommandFactory.h"
-#include "interactions/UVellInteractiveManager.h"
+#include "model/interactions/UVellCmdParserFactory.h"
+#include "model/interactions/UVellInteractiveCommandFactory.h"
+#include "model/interactions/UVellInteractiveManager.h"
 
 #include <algorithm>
 

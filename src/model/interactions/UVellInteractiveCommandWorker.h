@@ -1,9 +1,9 @@
 #pragma once
 // Runs one command of a target: waits its delay, then starts the parser's
 // animations or performs its direct step, and reports once when done.
-#include "Platform/Rtl/TScheduler.h"
-#include "interactions/UVellInteractiveCmdParse.h"
-#include "interactions/UVellInteractiveWorkBase.h"
+#include "platform/rtl/TScheduler.h"
+#include "model/interactions/UVellInteractiveCmdParse.h"
+#include "model/interactions/UVellInteractiveWorkBase.h"
 
 #include <memory>
 

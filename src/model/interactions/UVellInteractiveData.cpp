@@ -1,7 +1,7 @@
-#include "interactions/UVellInteractiveData.h"
+#include "model/interactions/UVellInteractiveData.h"
 
-#include "Karvex/Error.h"
-#include "interactions/UVellInteractiveCommandFactory.h"
+#include "base/core/Error.h"
+#include "model/interactions/UVellInteractiveCommandFactory.h"
 
 namespace {
 

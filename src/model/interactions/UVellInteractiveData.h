@@ -5,10 +5,10 @@
 // target through its commands. Every node belongs to exactly one list of its
 // parent, which frees it with everything below it; component references are
 // never owned and turn null when their component dies.
-#include "Platform/Rtl/TFreeNotifier.h"
-#include "components/UVellInteractionIntf.h"
-#include "components/UVellTypes.h"
-#include "interactions/UVellInteractiveTypes.h"
+#include "platform/rtl/TFreeNotifier.h"
+#include "model/components/core/UVellInteractionIntf.h"
+#include "model/components/core/UVellTypes.h"
+#include "model/interactions/UVellInteractiveTypes.h"
 
 #include <QList>
 #include <QString>

@@ -1,11 +1,11 @@
 // The "interactiveData" subtree of a component's element: entries with their
 // area and events, down to the parameters, whose values carry a type code so
 // that they read back as the kind of number they were.
-#include "interactions/UVellInteractiveEntries.h"
+#include "model/interactions/UVellInteractiveEntries.h"
 
-#include "Karvex/Error.h"
-#include "Karvex/TextCoding.h"
-#include "Libs/QxLib/UXmlHelpers.h"
+#include "base/core/Error.h"
+#include "base/core/TextCoding.h"
+#include "base/utils/UXmlHelpers.h"
 
 #include <QMetaEnum>
 

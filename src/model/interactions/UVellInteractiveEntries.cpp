@@ -1,9 +1,9 @@
-#include "interactions/UVellInteractiveEntries.h"
+#include "model/interactions/UVellInteractiveEntries.h"
 
-#include "Karvex/Error.h"
-#include "components/UVellComponent.h"
-#include "components/UVellGroupIntf.h"
-#include "interactions/UVellInteractiveCommandFactory.h"
+#include "base/core/Error.h"
+#include "model/components/core/UVellComponent.h"
+#include "model/components/core/UVellGroupIntf.h"
+#include "model/interactions/UVellInteractiveCommandFactory.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // The interaction entries of one component, in order. An entry normally
 // covers the whole component; kinds that show several items keep one entry
 // per item, index-aligned with the component's links.
-#include "components/UVellInteractionIntf.h"
-#include "components/UVellTextComponent.h"
-#include "interactions/UVellInteractiveData.h"
+#include "model/components/core/UVellInteractionIntf.h"
+#include "model/components/core/UVellTextComponent.h"
+#include "model/interactions/UVellInteractiveData.h"
 
 #include <functional>
 

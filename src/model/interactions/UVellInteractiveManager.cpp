@@ -1,9 +1,9 @@
-#include "interactions/UVellInteractiveManager.h"
+#include "model/interactions/UVellInteractiveManager.h"
 
-#include "Karvex/Logger.h"
-#include "components/UVellComponent.h"
-#include "interactions/UVellInteractiveCommandFactory.h"
-#include "interactions/UVellInteractiveEntries.h"
+#include "base/core/Logger.h"
+#include "model/components/core/UVellComponent.h"
+#include "model/interactions/UVellInteractiveCommandFactory.h"
+#include "model/interactions/UVellInteractiveEntries.h"
 
 #include <algorithm>
 

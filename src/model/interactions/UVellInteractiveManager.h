@@ -4,8 +4,8 @@
 // interaction drives unless the source can terminate that work; it starts
 // the behaviour 10 ms later and tells when every running behaviour has
 // finished. Time comes from the scheduler's clock.
-#include "Platform/Rtl/TScheduler.h"
-#include "interactions/UVellInteractiveWorker.h"
+#include "platform/rtl/TScheduler.h"
+#include "model/interactions/UVellInteractiveWorker.h"
 
 #include <functional>
 #include <memory>

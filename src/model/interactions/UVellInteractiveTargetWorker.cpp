@@ -1,4 +1,4 @@
-#include "interactions/UVellInteractiveTargetWorker.h"
+#include "model/interactions/UVellInteractiveTargetWorker.h"
 
 TInteractiveCommandWorker* TInteractiveTargetWorker::FindCommand(const QString& cmdName) const
 {

@@ -2,8 +2,8 @@
 // Runs the checked commands of one target, one after another or together.
 // An auto-recovery target plays its commands backwards on every second run,
 // with the waits between them mirrored.
-#include "interactions/UVellInteractiveCommandWorker.h"
-#include "interactions/UVellInteractiveData.h"
+#include "model/interactions/UVellInteractiveCommandWorker.h"
+#include "model/interactions/UVellInteractiveData.h"
 
 class TInteractiveTargetWorker : public TInteractiveWorkBase {
 public:

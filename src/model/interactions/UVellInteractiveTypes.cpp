@@ -1,8 +1,8 @@
-#include "interactions/UVellInteractiveTypes.h"
+#include "model/interactions/UVellInteractiveTypes.h"
 
-#include "Karvex/TextCoding.h"
-#include "Libs/QxLib/UXmlHelpers.h"
-#include "components/UVellComponent.h"
+#include "base/core/TextCoding.h"
+#include "base/utils/UXmlHelpers.h"
+#include "model/components/core/UVellComponent.h"
 
 #include <QStringList>
 

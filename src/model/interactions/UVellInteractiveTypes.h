@@ -2,7 +2,7 @@
 // The vocabulary of interactions: execution modes, easing kinds, the
 // enumerations command parameters carry as ordinals, and the hot-spot area of
 // an interaction entry or a page link. Value names are stored in page files.
-#include "components/UVellInteractionIntf.h"
+#include "model/components/core/UVellInteractionIntf.h"
 
 #include <QObject>
 #include <pugixml.hpp>

@@ -2,8 +2,8 @@
 // What the three kinds of interaction workers share: a running state and a
 // finish report that reaches the parent at most once per run, so that a
 // worker terminated after it finished is never counted twice.
-#include "Platform/Rtl/TFreeNotifier.h"
-#include "interactions/UVellInteractiveTypes.h"
+#include "platform/rtl/TFreeNotifier.h"
+#include "model/interactions/UVellInteractiveTypes.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
-#include "interactions/UVellInteractiveWorker.h"
+#include "model/interactions/UVellInteractiveWorker.h"
 
-#include "components/UVellComponent.h"
+#include "model/components/core/UVellComponent.h"
 
 #include <QUuid>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Runs one started behaviour: its checked targets one after another or
 // together, and reports once when all of them have finished.
-#include "interactions/UVellInteractiveTargetWorker.h"
+#include "model/interactions/UVellInteractiveTargetWorker.h"
 
 class TInteractiveWorker : public TInteractiveWorkBase {
 public:

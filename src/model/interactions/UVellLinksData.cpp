@@ -1,10 +1,10 @@
-#include "interactions/UVellLinksData.h"
-#include "Karvex/NestingLimits.h"
+#include "model/interactions/UVellLinksData.h"
+#include "base/core/NestingLimits.h"
 
-#include "Karvex/Error.h"
-#include "Karvex/TextCoding.h"
-#include "Libs/QxLib/UXmlHelpers.h"
-#include "PCommon/Language/UMessageID.h"
+#include "base/core/Error.h"
+#include "base/core/TextCoding.h"
+#include "base/utils/UXmlHelpers.h"
+#include "base/texts/UMessageID.h"
 
 #include <QMetaEnum>
 

@@ -3,10 +3,10 @@
 // page (or go back) with a page transition, or mark a page shown included in
 // the component. The set's event type, transition, duration and delay are
 // those of all its links.
-#include "components/UVellInteractionIntf.h"
-#include "components/UVellTextComponent.h"
-#include "interactions/UVellInteractiveData.h"
-#include "interactions/UVellInteractiveTypes.h"
+#include "model/components/core/UVellInteractionIntf.h"
+#include "model/components/core/UVellTextComponent.h"
+#include "model/interactions/UVellInteractiveData.h"
+#include "model/interactions/UVellInteractiveTypes.h"
 
 #include <functional>
 

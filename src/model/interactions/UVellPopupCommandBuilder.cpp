@@ -1,9 +1,9 @@
-#include "interactions/UVellPopupCommandBuilder.h"
+#include "model/interactions/UVellPopupCommandBuilder.h"
 
-#include "components/UVellPopupPanels.h"
-#include "components/UVellRootGroup.h"
-#include "interactions/UVellInteractiveCommandFactory.h"
-#include "interactions/UVellInteractiveEntries.h"
+#include "model/components/kinds/containers/UVellPopupPanels.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "model/interactions/UVellInteractiveCommandFactory.h"
+#include "model/interactions/UVellInteractiveEntries.h"
 
 #include <QVariant>
 

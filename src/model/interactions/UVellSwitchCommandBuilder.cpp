@@ -1,8 +1,8 @@
-#include "interactions/UVellSwitchCommandBuilder.h"
+#include "model/interactions/UVellSwitchCommandBuilder.h"
 
-#include "components/UVellComponent.h"
-#include "interactions/UVellInteractiveCommandFactory.h"
-#include "interactions/UVellInteractiveEntries.h"
+#include "model/components/core/UVellComponent.h"
+#include "model/interactions/UVellInteractiveCommandFactory.h"
+#include "model/interactions/UVellInteractiveEntries.h"
 
 #include <QVariant>
 

@@ -1,10 +1,10 @@
-#include "maps/mindmap/UMindMapModel.h"
+#include "model/mindmap/UMindMapModel.h"
 
-#include "Libs/QxLib/USysUtils.h"
-#include "PCommon/Language/UMessageID.h"
-#include "PCommon/Pages/UVellAbstractDocument.h"
-#include "PCommon/Pages/UVellModules.h"
-#include "PCommon/Pages/UVellPage.h"
+#include "base/utils/USysUtils.h"
+#include "base/texts/UMessageID.h"
+#include "model/document/UVellAbstractDocument.h"
+#include "model/document/UVellModules.h"
+#include "model/document/UVellPage.h"
 
 #include <QRectF>
 #include <qnamespace.h>

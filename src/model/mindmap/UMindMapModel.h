@@ -4,7 +4,7 @@
 // reordering branches, the trash drop and the title check. The view turns
 // keys and pointer events into these calls and paints the nodes; the
 // project document changes only when the map is written back.
-#include "maps/mindmap/UPageTreeLayout.h"
+#include "model/mindmap/UPageTreeLayout.h"
 
 #include <QPointF>
 #include <QSizeF>

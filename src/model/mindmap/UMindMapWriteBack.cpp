@@ -1,11 +1,11 @@
-#include "maps/mindmap/UMindMapWriteBack.h"
+#include "model/mindmap/UMindMapWriteBack.h"
 
-#include "Karvex/TextCoding.h"
-#include "PCommon/Language/UMessageID.h"
-#include "PCommon/Pages/UVellAbstractDocument.h"
-#include "PCommon/Pages/UVellCloneNodeHubs.h"
-#include "PCommon/Pages/UVellModules.h"
-#include "PCommon/Pages/UVellPage.h"
+#include "base/core/TextCoding.h"
+#include "base/texts/UMessageID.h"
+#include "model/document/UVellAbstractDocument.h"
+#include "model/document/UVellCloneNodeHubs.h"
+#include "model/document/UVellModules.h"
+#include "model/document/UVellPage.h"
 
 #include <QSet>
 

@@ -5,7 +5,7 @@
 // rearranged, with the document's notifications suspended. A map that does
 // not fit the document (an unknown ID, a node bound twice, a failed copy)
 // leaves the document exactly as it was and returns a message.
-#include "maps/mindmap/UPageTreeLayout.h"
+#include "model/mindmap/UPageTreeLayout.h"
 
 #include <QHash>
 #include <QString>

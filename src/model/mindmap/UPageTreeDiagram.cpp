@@ -1,8 +1,8 @@
-#include "maps/mindmap/UPageTreeDiagram.h"
+#include "model/mindmap/UPageTreeDiagram.h"
 
-#include "PCommon/Pages/UVellAbstractNode.h"
-#include "maps/mindmap/UPageTreePainter.h"
-#include "maps/mindmap/UTreePictureExport.h"
+#include "model/document/UVellAbstractNode.h"
+#include "model/mindmap/UPageTreePainter.h"
+#include "model/mindmap/UTreePictureExport.h"
 
 #include <QPainter>
 

@@ -2,9 +2,9 @@
 // The page-tree diagram of the export dialog: built read-only from the
 // document below an entry node, laid out as an indented tree or as a mind
 // map, coloured by one of six themes, and written as a png picture.
-#include "Libs/QxLib/UMindMapTypes.h"
-#include "maps/mindmap/UPageTreeLayout.h"
-#include "maps/mindmap/UPageTreeTextExport.h"
+#include "base/utils/UMindMapTypes.h"
+#include "model/mindmap/UPageTreeLayout.h"
+#include "model/mindmap/UPageTreeTextExport.h"
 
 #include <QColor>
 #include <QFont>

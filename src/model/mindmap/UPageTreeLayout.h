@@ -3,7 +3,7 @@
 // layouts themselves. Plain data: the views measure titles and paint, this
 // unit only decides sizes by level and positions, so the layouts can be
 // checked, benchmarked and exported without a window.
-#include "PCommon/Pages/UVellAbstractNode.h"
+#include "model/document/UVellAbstractNode.h"
 
 #include <QString>
 

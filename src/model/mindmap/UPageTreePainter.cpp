@@ -1,4 +1,4 @@
-#include "maps/mindmap/UPageTreePainter.h"
+#include "model/mindmap/UPageTreePainter.h"
 
 #include <QFont>
 #include <QFontMetricsF>

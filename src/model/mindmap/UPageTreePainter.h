@@ -3,8 +3,8 @@
 // box or underline, its title and its selection or drop-target outline. The
 // mind map's canvas, the export dialog's preview and both png exports paint
 // through here, so a picture file shows what the screen shows.
-#include "Libs/QxLib/UMindMapTypes.h"
-#include "maps/mindmap/UPageTreeLayout.h"
+#include "base/utils/UMindMapTypes.h"
+#include "model/mindmap/UPageTreeLayout.h"
 
 #include <QColor>
 #include <QFont>

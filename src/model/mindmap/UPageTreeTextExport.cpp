@@ -1,8 +1,8 @@
-#include "maps/mindmap/UPageTreeTextExport.h"
+#include "model/mindmap/UPageTreeTextExport.h"
 
-#include "PCommon/Pages/UVellAbstractNode.h"
-#include "PCommon/Pages/UVellModules.h"
-#include "Platform/Rtl/TSafeFile.h"
+#include "model/document/UVellAbstractNode.h"
+#include "model/document/UVellModules.h"
+#include "platform/rtl/TSafeFile.h"
 
 #include <QRegularExpression>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "maps/mindmap/UTreePictureExport.h"
+#include "model/mindmap/UTreePictureExport.h"
 
-#include "Platform/Rtl/TSafeFile.h"
+#include "platform/rtl/TSafeFile.h"
 
 #include <QPainter>
 #include <QtEndian>

@@ -4,7 +4,7 @@
 // streaming png encoder, so memory stays bounded by one band whatever the
 // picture's size. A picture beyond MaxPicturePixels is refused before
 // anything is allocated.
-#include "maps/mindmap/UPageTreeTextExport.h"
+#include "model/mindmap/UPageTreeTextExport.h"
 
 #include <QByteArray>
 #include <QColor>

@@ -1,4 +1,4 @@
-#include "PCommon/Sharing/UFileRangeCopy.h"
+#include "model/sharing/UFileRangeCopy.h"
 
 #include <QByteArray>
 #include <QFile>

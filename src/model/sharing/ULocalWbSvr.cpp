@@ -1,7 +1,7 @@
-#include "PCommon/Sharing/ULocalWbSvr.h"
+#include "model/sharing/ULocalWbSvr.h"
 
-#include "Karvex/Logger.h"
-#include "PCommon/Language/UMessageID.h"
+#include "base/core/Logger.h"
+#include "base/texts/UMessageID.h"
 
 #include <QHostAddress>
 #include <QNetworkInterface>

@@ -7,7 +7,7 @@
 //
 // What it serves is a snapshot of the project's bytes, replaced as a whole by
 // SetSnapshot; a request being answered keeps the snapshot it started with.
-#include "PCommon/Sharing/UPreviewRequest.h"
+#include "model/sharing/UPreviewRequest.h"
 
 #include <QString>
 #include <QStringList>

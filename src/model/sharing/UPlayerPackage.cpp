@@ -1,14 +1,14 @@
-#include "PCommon/Sharing/UPlayerPackage.h"
+#include "model/sharing/UPlayerPackage.h"
 
-#include "Karvex/Error.h"
-#include "Karvex/Logger.h"
-#include "PCommon/Language/UMessageID.h"
-#include "PCommon/Pages/UZipFileEx.h"
-#include "PCommon/Sharing/UFileRangeCopy.h"
-#include "PCommon/Sharing/UPlayerPayload.h"
-#include "PCommon/Sharing/UPlayerTrailer.h"
-#include "PCommon/Sharing/UTarWriter.h"
-#include "Platform/Rtl/TSafeFile.h"
+#include "base/core/Error.h"
+#include "base/core/Logger.h"
+#include "base/texts/UMessageID.h"
+#include "model/document/UZipFileEx.h"
+#include "model/sharing/UFileRangeCopy.h"
+#include "model/sharing/UPlayerPayload.h"
+#include "model/sharing/UPlayerTrailer.h"
+#include "model/sharing/UTarWriter.h"
+#include "platform/rtl/TSafeFile.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,10 +1,10 @@
-#include "PCommon/Sharing/UPlayerPayload.h"
+#include "model/sharing/UPlayerPayload.h"
 
-#include "Karvex/Logger.h"
-#include "Karvex/TextCoding.h"
-#include "PCommon/Pages/UFileRangeDevice.h"
-#include "PCommon/Pages/UZipFileEx.h"
-#include "PCommon/Sharing/UPlayerTrailer.h"
+#include "base/core/Logger.h"
+#include "base/core/TextCoding.h"
+#include "model/document/UFileRangeDevice.h"
+#include "model/document/UZipFileEx.h"
+#include "model/sharing/UPlayerTrailer.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,7 +5,7 @@
 // executable, under names in that folder that no file takes (the packages
 // under "icons"). Anything wrong in the payload leaves nothing behind and
 // says why.
-#include "PCommon/Pages/UCarriedFiles.h"
+#include "model/document/UCarriedFiles.h"
 
 #include <QHash>
 #include <QString>

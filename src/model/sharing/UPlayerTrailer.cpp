@@ -1,4 +1,4 @@
-#include "PCommon/Sharing/UPlayerTrailer.h"
+#include "model/sharing/UPlayerTrailer.h"
 
 #include <QIODevice>
 #include <QStringList>

@@ -1,7 +1,7 @@
-#include "PCommon/Sharing/UPreviewProject.h"
+#include "model/sharing/UPreviewProject.h"
 
-#include "PCommon/Pages/UProjectManager.h"
-#include "PCommon/Pages/UVellAbstractDocument.h"
+#include "model/document/UProjectManager.h"
+#include "model/document/UVellAbstractDocument.h"
 
 QString TPreviewProjectOfManager::ProjectFile() const
 {

@@ -1,6 +1,6 @@
-#include "PCommon/Sharing/UPreviewRequest.h"
+#include "model/sharing/UPreviewRequest.h"
 
-#include "PCommon/Language/UMessageID.h"
+#include "base/texts/UMessageID.h"
 
 #include <QStringList>
 #include <QUrl>

@@ -1,4 +1,4 @@
-#include "PCommon/Sharing/UPreviewSnapshot.h"
+#include "model/sharing/UPreviewSnapshot.h"
 
 #include <QDir>
 #include <QFile>

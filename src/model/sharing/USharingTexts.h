@@ -1,8 +1,8 @@
 #pragma once
 // The language texts of the phone preview and the publishing dialogs, by the
 // short names their code uses.
-#include "PCommon/Language/UMessageFormat.h"
-#include "PCommon/Language/UMessageID.h"
+#include "base/texts/UMessageFormat.h"
+#include "base/texts/UMessageID.h"
 
 #include <QString>
 

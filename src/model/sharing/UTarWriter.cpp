@@ -1,4 +1,4 @@
-#include "PCommon/Sharing/UTarWriter.h"
+#include "model/sharing/UTarWriter.h"
 
 #include <QDateTime>
 #include <QIODevice>

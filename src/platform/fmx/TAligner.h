@@ -1,7 +1,7 @@
 #pragma once
 // The align algorithm of the control tree, on plain rectangles so that it can
 // be used and tested without controls.
-#include "Platform/Fmx/TControlTypes.h"
+#include "platform/fmx/TControlTypes.h"
 
 #include <QRectF>
 #include <QSizeF>

@@ -4,9 +4,9 @@
 // every 16 ms, so a manual clock drives them in tests. The value reaches its
 // target through a setter callback; an optional getter lets an animation start
 // from wherever the value is now.
-#include "Platform/Fmx/TEasing.h"
-#include "Platform/Rtl/TFreeNotifier.h"
-#include "Platform/Rtl/TScheduler.h"
+#include "platform/fmx/TEasing.h"
+#include "platform/rtl/TFreeNotifier.h"
+#include "platform/rtl/TScheduler.h"
 
 #include <QtGlobal>
 

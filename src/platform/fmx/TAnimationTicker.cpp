@@ -1,6 +1,6 @@
-#include "Platform/Fmx/TAnimationTicker.h"
+#include "platform/fmx/TAnimationTicker.h"
 
-#include "Platform/Fmx/TAnimation.h"
+#include "platform/fmx/TAnimation.h"
 
 #include <algorithm>
 

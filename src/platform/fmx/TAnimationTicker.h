@@ -3,7 +3,7 @@
 // the same millisecond tick together from one scheduled call, so that a frame
 // of many animations costs one wake-up instead of one timer per animation,
 // while each animation still ticks every frame length after its own start.
-#include "Platform/Rtl/TScheduler.h"
+#include "platform/rtl/TScheduler.h"
 
 #include <QtGlobal>
 

@@ -1,4 +1,4 @@
-#include "Platform/Fmx/TBrush.h"
+#include "platform/fmx/TBrush.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "Platform/Fmx/TCalloutRectangle.h"
+#include "platform/fmx/TCalloutRectangle.h"
 
 #include <QPolygonF>
 

@@ -2,7 +2,7 @@
 // A speech bubble: a rectangle with a triangular pointer on one side. The
 // pointer takes CalloutLength of the bounds on its side, so the body is
 // that much smaller.
-#include "Platform/Fmx/TRectangle.h"
+#include "platform/fmx/TRectangle.h"
 
 #include <QPainterPath>
 

@@ -1,8 +1,8 @@
-#include "Platform/Fmx/TCanvas.h"
+#include "platform/fmx/TCanvas.h"
 
-#include "Platform/Fmx/GuiThreadCache.h"
-#include "Platform/Fmx/TPathData.h"
-#include "Platform/Fmx/TTextWrap.h"
+#include "platform/fmx/GuiThreadCache.h"
+#include "platform/fmx/TPathData.h"
+#include "platform/fmx/TTextWrap.h"
 
 #include <QFontMetricsF>
 #include <QCoreApplication>

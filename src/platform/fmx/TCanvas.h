@@ -4,7 +4,7 @@
 // Like the framework it replaces, shapes are filled with the canvas's Fill
 // brush and outlined with its Stroke brush unless a brush is passed, text is
 // painted with the Fill brush, and font sizes are in logical pixels.
-#include "Platform/Fmx/TBrush.h"
+#include "platform/fmx/TBrush.h"
 
 #include <QFont>
 #include <QPainter>

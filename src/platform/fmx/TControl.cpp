@@ -1,12 +1,12 @@
-#include "Platform/Fmx/TControl.h"
+#include "platform/fmx/TControl.h"
 
 #include <QPaintEngine>
 
 #include <optional>
 
-#include "Platform/Fmx/TAligner.h"
-#include "Platform/Fmx/TCanvas.h"
-#include "Platform/Rtl/TScheduler.h"
+#include "platform/fmx/TAligner.h"
+#include "platform/fmx/TCanvas.h"
+#include "platform/rtl/TScheduler.h"
 
 #include <QPainter>
 #include <QtMath>

@@ -3,9 +3,9 @@
 // kinds, opacity, rotation and scale, hit testing, input and painting. A tree
 // is shown in a window through a host (TControlHost) or painted into a QImage
 // without any window.
-#include "Platform/Fmx/TControlTypes.h"
-#include "Platform/Rtl/TFreeNotifier.h"
-#include "Platform/Rtl/THandler.h"
+#include "platform/fmx/TControlTypes.h"
+#include "platform/rtl/TFreeNotifier.h"
+#include "platform/rtl/THandler.h"
 
 #include <QChar>
 #include <QImage>

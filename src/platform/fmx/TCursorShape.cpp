@@ -1,4 +1,4 @@
-#include "Platform/Fmx/TCursorShape.h"
+#include "platform/fmx/TCursorShape.h"
 
 namespace Fmx {
 

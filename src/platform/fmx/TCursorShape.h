@@ -1,7 +1,7 @@
 #pragma once
 // The Qt pointer shape that shows a control cursor; the host widget and the
 // application-wide cursor both use it.
-#include "Platform/Fmx/TControlTypes.h"
+#include "platform/fmx/TControlTypes.h"
 
 #include <Qt>
 

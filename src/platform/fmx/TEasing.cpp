@@ -1,4 +1,4 @@
-#include "Platform/Fmx/TEasing.h"
+#include "platform/fmx/TEasing.h"
 
 #include <cmath>
 #include <numbers>

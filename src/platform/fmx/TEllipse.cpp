@@ -1,6 +1,6 @@
-#include "Platform/Fmx/TEllipse.h"
+#include "platform/fmx/TEllipse.h"
 
-#include "Platform/Fmx/TCanvas.h"
+#include "platform/fmx/TCanvas.h"
 
 namespace Fmx {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Ellipse shapes: TEllipse fills its bounds, TCircle keeps to the largest
 // circle centred in them.
-#include "Platform/Fmx/TShape.h"
+#include "platform/fmx/TShape.h"
 
 namespace Fmx {
 

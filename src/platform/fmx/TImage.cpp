@@ -1,6 +1,6 @@
-#include "Platform/Fmx/TImage.h"
+#include "platform/fmx/TImage.h"
 
-#include "Platform/Fmx/TCanvas.h"
+#include "platform/fmx/TCanvas.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 // A bitmap shown in the control's bounds in one of the wrap modes.
-#include "Platform/Fmx/TControl.h"
+#include "platform/fmx/TControl.h"
 
 #include <QImage>
 

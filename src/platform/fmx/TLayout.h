@@ -1,7 +1,7 @@
 #pragma once
 // An invisible container: it paints nothing and, unless told otherwise,
 // lets the pointer through to what lies below while its children take it.
-#include "Platform/Fmx/TControl.h"
+#include "platform/fmx/TControl.h"
 
 namespace Fmx {
 

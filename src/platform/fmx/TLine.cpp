@@ -1,6 +1,6 @@
-#include "Platform/Fmx/TLine.h"
+#include "platform/fmx/TLine.h"
 
-#include "Platform/Fmx/TCanvas.h"
+#include "platform/fmx/TCanvas.h"
 
 namespace Fmx {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A straight line drawn with the stroke: corner to corner, or along one
 // edge of the bounds.
-#include "Platform/Fmx/TShape.h"
+#include "platform/fmx/TShape.h"
 
 namespace Fmx {
 

@@ -1,6 +1,6 @@
-#include "Platform/Fmx/TPath.h"
+#include "platform/fmx/TPath.h"
 
-#include "Platform/Fmx/TCanvas.h"
+#include "platform/fmx/TCanvas.h"
 
 namespace Fmx {
 

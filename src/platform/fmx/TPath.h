@@ -1,7 +1,7 @@
 #pragma once
 // A vector outline filled and stroked in the control's bounds.
-#include "Platform/Fmx/TPathData.h"
-#include "Platform/Fmx/TShape.h"
+#include "platform/fmx/TPathData.h"
+#include "platform/fmx/TShape.h"
 
 namespace Fmx {
 

@@ -1,4 +1,4 @@
-#include "Platform/Fmx/TPathData.h"
+#include "platform/fmx/TPathData.h"
 
 #include <QTransform>
 

@@ -1,4 +1,4 @@
-#include "Platform/Fmx/TRectangle.h"
+#include "platform/fmx/TRectangle.h"
 
 namespace Fmx {
 

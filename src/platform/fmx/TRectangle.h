@@ -1,8 +1,8 @@
 #pragma once
 // A filled and stroked rectangle with optionally rounded chosen corners and
 // a stroke on chosen sides only.
-#include "Platform/Fmx/TCanvas.h"
-#include "Platform/Fmx/TShape.h"
+#include "platform/fmx/TCanvas.h"
+#include "platform/fmx/TShape.h"
 
 namespace Fmx {
 

@@ -1,4 +1,4 @@
-#include "Platform/Fmx/TShape.h"
+#include "platform/fmx/TShape.h"
 
 namespace Fmx {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Base of the drawn shapes: a control with a fill and a stroke that repaint
 // it when they change.
-#include "Platform/Fmx/TBrush.h"
-#include "Platform/Fmx/TControl.h"
+#include "platform/fmx/TBrush.h"
+#include "platform/fmx/TControl.h"
 
 namespace Fmx {
 

@@ -1,4 +1,4 @@
-#include "Platform/Fmx/TText.h"
+#include "platform/fmx/TText.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #pragma once
 // A text drawn in its bounds with a font, a colour, alignments, wrapping and
 // trimming; optionally sized to its text.
-#include "Platform/Fmx/TCanvas.h"
-#include "Platform/Fmx/TControl.h"
+#include "platform/fmx/TCanvas.h"
+#include "platform/fmx/TControl.h"
 
 namespace Fmx {
 

@@ -1,4 +1,4 @@
-#include "Platform/Fmx/TTextWrap.h"
+#include "platform/fmx/TTextWrap.h"
 
 #include <QFontMetricsF>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "Platform/Net/TNetRequest.h"
+#include "platform/net/TNetRequest.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "Platform/Rtl/TFreeNotifier.h"
+#include "platform/rtl/TFreeNotifier.h"
 
 #include <mutex>
 

@@ -1,4 +1,4 @@
-#include "Platform/Rtl/TJsonNesting.h"
+#include "platform/rtl/TJsonNesting.h"
 
 qsizetype JsonTooDeepAt(const char* text, size_t size, int maxDepth)
 {

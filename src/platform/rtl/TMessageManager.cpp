@@ -1,4 +1,4 @@
-#include "Platform/Rtl/TMessageManager.h"
+#include "platform/rtl/TMessageManager.h"
 
 #include <QCoreApplication>
 #include <QThread>

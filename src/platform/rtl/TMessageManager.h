@@ -1,7 +1,7 @@
 #pragma once
 // A type-keyed message bus: a message goes to the subscribers of its exact
 // dynamic class, in the order they subscribed. Main thread only.
-#include "Platform/Rtl/TMessage.h"
+#include "platform/rtl/TMessage.h"
 
 #include <concepts>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "Platform/Rtl/TPublished.h"
+#include "platform/rtl/TPublished.h"
 
 #include <QHash>
 #include <QMetaEnum>

@@ -1,4 +1,4 @@
-#include "Platform/Rtl/TSafeFile.h"
+#include "platform/rtl/TSafeFile.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "Platform/Rtl/TUrlOpener.h"
+#include "platform/rtl/TUrlOpener.h"
 
 #include <QDesktopServices>
 #include <QDir>

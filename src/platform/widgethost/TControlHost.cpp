@@ -1,8 +1,8 @@
-#include "Platform/Fmx/Host/TControlHost.h"
+#include "platform/widgethost/TControlHost.h"
 
-#include "Platform/Fmx/TAligner.h"
-#include "Platform/Fmx/TCanvas.h"
-#include "Platform/Fmx/TCursorShape.h"
+#include "platform/fmx/TAligner.h"
+#include "platform/fmx/TCanvas.h"
+#include "platform/fmx/TCursorShape.h"
 
 #include <QHelpEvent>
 #include <QKeyEvent>

@@ -2,7 +2,7 @@
 // The one widget of the control tree: shows a root control, paints it, routes
 // the pointer, wheel and keys to the control concerned (honouring capture),
 // applies its cursor and hint, and turns repaint requests into updates.
-#include "Platform/Fmx/TControl.h"
+#include "platform/fmx/TControl.h"
 
 #include <QRect>
 #include <QWidget>

@@ -1,7 +1,7 @@
-#include "Platform/Fmx/Host/THostUpdateHold.h"
+#include "platform/widgethost/THostUpdateHold.h"
 
-#include "Platform/Fmx/Host/TControlHost.h"
-#include "Platform/Fmx/TControl.h"
+#include "platform/widgethost/TControlHost.h"
+#include "platform/fmx/TControl.h"
 
 namespace Fmx {
 

@@ -1,8 +1,8 @@
-#include "PCommon/Access/UUserInfo.h"
+#include "ui/accounts/UUserInfo.h"
 
-#include "Karvex/Http/TJsonReply.h"
-#include "Libs/QxLib/UCloudTypes.h"
-#include "Libs/QxLib/USysUtils.h"
+#include "base/web/TJsonReply.h"
+#include "base/utils/UCloudTypes.h"
+#include "base/utils/USysUtils.h"
 
 #include <QFile>
 #include <QPainter>

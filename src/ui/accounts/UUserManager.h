@@ -4,11 +4,11 @@
 // the last user at start (offline at once, then confirmed with the service),
 // and the notifications when the user changes. It shows its views only
 // through IUserDisplay. Main thread only.
-#include "Karvex/Types.h"
-#include "PCommon/Access/UUserInfo.h"
-#include "PCommon/Access/UUserTypes.h"
-#include "Platform/Rtl/TFreeNotifier.h"
-#include "Platform/Rtl/TScheduler.h"
+#include "base/core/Types.h"
+#include "ui/accounts/UUserInfo.h"
+#include "ui/accounts/UUserTypes.h"
+#include "platform/rtl/TFreeNotifier.h"
+#include "platform/rtl/TScheduler.h"
 
 #include <QImage>
 

@@ -1,8 +1,8 @@
-#include "PCommon/Access/UUserProfile.h"
+#include "ui/accounts/UUserProfile.h"
 
-#include "Karvex/FileUtils.h"
-#include "Karvex/Logger.h"
-#include "PCommon/Consts/UAppFolders.h"
+#include "base/core/FileUtils.h"
+#include "base/core/Logger.h"
+#include "base/options/UAppFolders.h"
 
 #include <QDir>
 #include <QFile>

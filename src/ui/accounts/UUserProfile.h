@@ -4,8 +4,8 @@
 // user can read. It keeps what restoring a session needs - e-mail, id,
 // nickname and token - and never a password. A profile that cannot be read
 // is kept aside and the list starts empty.
-#include "Karvex/SecurityOption.h"
-#include "PCommon/Access/UUserInfo.h"
+#include "base/core/SecurityOption.h"
+#include "ui/accounts/UUserInfo.h"
 
 #include <memory>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 // The vocabulary shared by the user manager and its views, and the display
 // through which the manager shows them without knowing of widgets.
-#include "Platform/Rtl/TMessage.h"
+#include "platform/rtl/TMessage.h"
 
 #include <QString>
 

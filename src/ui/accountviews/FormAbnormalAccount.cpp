@@ -1,4 +1,4 @@
-#include "PCommon/Access/Presenter/FormAbnormalAccount.h"
+#include "ui/accountviews/FormAbnormalAccount.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

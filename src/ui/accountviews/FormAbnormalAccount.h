@@ -1,7 +1,7 @@
 #pragma once
 // "Abnormal account": the service's reason under the heading "Sorry".
-#include "Libs/QxComs/UDialogForm.h"
-#include "PCommon/Access/Presenter/UAbnormalAccountPresenter.h"
+#include "ui/controls/UDialogForm.h"
+#include "ui/accountviews/UAbnormalAccountPresenter.h"
 
 class QLabel;
 

@@ -1,14 +1,14 @@
-#include "PCommon/Access/Presenter/FormLoginRegister.h"
+#include "ui/accountviews/FormLoginRegister.h"
 
-#include "Libs/QxComs/FormProxy.h"
-#include "Libs/QxComs/UClickLabel.h"
-#include "Libs/QxComs/UDialogTitleButton.h"
-#include "Libs/QxComs/UFormUtils.h"
-#include "Libs/QxComs/UProgressIndicator.h"
-#include "Libs/QxComs/UPromptMessage.h"
-#include "Libs/QxLib/UAlertService.h"
-#include "PCommon/Access/UUserManager.h"
-#include "PCommon/Language/UAlert.h"
+#include "ui/controls/FormProxy.h"
+#include "ui/controls/UClickLabel.h"
+#include "ui/controls/UDialogTitleButton.h"
+#include "ui/controls/UFormUtils.h"
+#include "ui/controls/UProgressIndicator.h"
+#include "ui/controls/UPromptMessage.h"
+#include "base/utils/UAlertService.h"
+#include "ui/accounts/UUserManager.h"
+#include "base/texts/UAlert.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #pragma once
 // The login and registration dialog: two panels in one window, input errors
 // shown in a bubble next to their field, a busy indicator while a request runs.
-#include "Libs/QxComs/UDialogForm.h"
-#include "PCommon/Access/Presenter/ULoginRegisterPresenter.h"
+#include "ui/controls/UDialogForm.h"
+#include "ui/accountviews/ULoginRegisterPresenter.h"
 
 class QCheckBox;
 class QComboBox;

@@ -1,9 +1,9 @@
-#include "PCommon/Access/Presenter/FormUserInfo.h"
+#include "ui/accountviews/FormUserInfo.h"
 
-#include "Libs/QxComs/UClickLabel.h"
-#include "Libs/QxComs/UProgressIndicator.h"
-#include "Libs/QxComs/UToast.h"
-#include "PCommon/Access/UUserManager.h"
+#include "ui/controls/UClickLabel.h"
+#include "ui/controls/UProgressIndicator.h"
+#include "ui/controls/UToast.h"
+#include "ui/accounts/UUserManager.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #pragma once
 // "User information": the logged-in user's e-mail, nickname and avatar, a
 // refresh from the service, the account page and logout.
-#include "Libs/QxComs/UDialogForm.h"
-#include "PCommon/Access/Presenter/UUserInfoPresenter.h"
+#include "ui/controls/UDialogForm.h"
+#include "ui/accountviews/UUserInfoPresenter.h"
 
 class QLabel;
 class QPushButton;

@@ -1,10 +1,10 @@
-#include "PCommon/Access/Presenter/FormWelcome.h"
+#include "ui/accountviews/FormWelcome.h"
 
-#include "Karvex/Http/UURLHelper.h"
-#include "Karvex/ShellUtils.h"
-#include "PCommon/Access/UUserManager.h"
-#include "PCommon/Language/UAlert.h"
-#include "PCommon/Language/UMessageID.h"
+#include "base/web/UURLHelper.h"
+#include "base/core/ShellUtils.h"
+#include "ui/accounts/UUserManager.h"
+#include "base/texts/UAlert.h"
+#include "base/texts/UMessageID.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #pragma once
 // "Start": the welcome panel (register or log in) and the start panel that
 // greets a newly registered user.
-#include "Libs/QxComs/UDialogForm.h"
-#include "PCommon/Access/Presenter/UWelcomePresenter.h"
+#include "ui/controls/UDialogForm.h"
+#include "ui/accountviews/UWelcomePresenter.h"
 
 class QLabel;
 class QPushButton;

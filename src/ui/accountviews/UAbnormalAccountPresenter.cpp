@@ -1,6 +1,6 @@
-#include "PCommon/Access/Presenter/UAbnormalAccountPresenter.h"
+#include "ui/accountviews/UAbnormalAccountPresenter.h"
 
-#include "PCommon/Access/Presenter/FormAbnormalAccount.h"
+#include "ui/accountviews/FormAbnormalAccount.h"
 
 void TAbnormalAccountPresenter::SetAlertText(const QString& alertText)
 {

@@ -1,6 +1,6 @@
 #pragma once
 // The message shown when the service refuses an account it has marked abnormal.
-#include "Karvex/Framework/OldMvpFramework.h"
+#include "ui/presenters/OldMvpFramework.h"
 
 class IAbnormalAccountView : public OldMvp::IMVPView {
 public:

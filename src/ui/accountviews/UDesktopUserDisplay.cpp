@@ -1,10 +1,10 @@
-#include "PCommon/Access/Presenter/UDesktopUserDisplay.h"
+#include "ui/accountviews/UDesktopUserDisplay.h"
 
-#include "Libs/QxComs/UFormUtils.h"
-#include "PCommon/Access/Presenter/ULoginRegisterPresenter.h"
-#include "PCommon/Access/Presenter/UUserInfoPresenter.h"
-#include "PCommon/Access/Presenter/UWelcomePresenter.h"
-#include "PCommon/Access/UUserManager.h"
+#include "ui/controls/UFormUtils.h"
+#include "ui/accountviews/ULoginRegisterPresenter.h"
+#include "ui/accountviews/UUserInfoPresenter.h"
+#include "ui/accountviews/UWelcomePresenter.h"
+#include "ui/accounts/UUserManager.h"
 
 void TDesktopUserDisplay::Register()
 {

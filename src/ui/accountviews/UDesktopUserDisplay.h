@@ -1,6 +1,6 @@
 #pragma once
 // Shows the account views as modal dialogs over the main window.
-#include "PCommon/Access/UUserTypes.h"
+#include "ui/accounts/UUserTypes.h"
 
 class TDesktopUserDisplay : public IUserDisplay {
 public:

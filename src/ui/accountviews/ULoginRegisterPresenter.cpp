@@ -1,11 +1,11 @@
-#include "PCommon/Access/Presenter/ULoginRegisterPresenter.h"
+#include "ui/accountviews/ULoginRegisterPresenter.h"
 
-#include "Libs/QxLib/UCloudTypes.h"
-#include "PCommon/Access/Presenter/FormLoginRegister.h"
-#include "PCommon/Access/Presenter/UAbnormalAccountPresenter.h"
-#include "PCommon/Access/UUserManager.h"
-#include "PCommon/Language/UAlert.h"
-#include "PCommon/Language/UMessageID.h"
+#include "base/utils/UCloudTypes.h"
+#include "ui/accountviews/FormLoginRegister.h"
+#include "ui/accountviews/UAbnormalAccountPresenter.h"
+#include "ui/accounts/UUserManager.h"
+#include "base/texts/UAlert.h"
+#include "base/texts/UMessageID.h"
 
 TLoginRegisterPresenter::TLoginRegisterPresenter() : FTempUserInfo(std::make_unique<TUserInfo>())
 {

@@ -2,9 +2,9 @@
 // The logic of the login and registration dialog: input checks, the login and
 // registration requests (owned by the presenter, so closing the dialog
 // cancels them) and the known users offered by e-mail.
-#include "Karvex/Framework/OldMvpFramework.h"
-#include "PCommon/Access/UUserInfo.h"
-#include "PCommon/Access/UUserTypes.h"
+#include "ui/presenters/OldMvpFramework.h"
+#include "ui/accounts/UUserInfo.h"
+#include "ui/accounts/UUserTypes.h"
 
 #include <memory>
 #include <vector>

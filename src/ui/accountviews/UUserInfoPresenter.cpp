@@ -1,7 +1,7 @@
-#include "PCommon/Access/Presenter/UUserInfoPresenter.h"
+#include "ui/accountviews/UUserInfoPresenter.h"
 
-#include "PCommon/Access/Presenter/FormUserInfo.h"
-#include "PCommon/Access/UUserManager.h"
+#include "ui/accountviews/FormUserInfo.h"
+#include "ui/accounts/UUserManager.h"
 
 TUserInfoPresenter::TUserInfoPresenter()
 {

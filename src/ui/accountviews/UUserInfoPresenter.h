@@ -1,8 +1,8 @@
 #pragma once
 // The user-information view's logic: refresh from the service, logout, and
 // the user manager's change notices, which it hears as an observer.
-#include "Karvex/Framework/OldMvpFramework.h"
-#include "Karvex/Types.h"
+#include "ui/presenters/OldMvpFramework.h"
+#include "base/core/Types.h"
 
 class TUserInfo;
 

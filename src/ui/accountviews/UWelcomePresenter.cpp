@@ -1,7 +1,7 @@
-#include "PCommon/Access/Presenter/UWelcomePresenter.h"
+#include "ui/accountviews/UWelcomePresenter.h"
 
-#include "PCommon/Access/Presenter/FormWelcome.h"
-#include "PCommon/Access/UUserManager.h"
+#include "ui/accountviews/FormWelcome.h"
+#include "ui/accounts/UUserManager.h"
 
 void TWelcomePresenter::SetWelcomeType(TWelcomeType value)
 {

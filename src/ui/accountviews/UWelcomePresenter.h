@@ -1,8 +1,8 @@
 #pragma once
 // The welcome view: a first-time user chooses to register or to log in; after
 // a registration it greets the new user.
-#include "Karvex/Framework/OldMvpFramework.h"
-#include "PCommon/Access/UUserTypes.h"
+#include "ui/presenters/OldMvpFramework.h"
+#include "ui/accounts/UUserTypes.h"
 
 class IWelcomeView : public OldMvp::IMVPView {
 public:

@@ -1,8 +1,8 @@
-#include "Libs/QxComs/FormAlert.h"
+#include "ui/controls/FormAlert.h"
 
-#include "Libs/QxComs/UClickLabel.h"
-#include "PCommon/Language/UMessageID.h"
-#include "Platform/Rtl/TUrlOpener.h"
+#include "ui/controls/UClickLabel.h"
+#include "base/texts/UMessageID.h"
+#include "platform/rtl/TUrlOpener.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

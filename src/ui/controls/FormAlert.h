@@ -1,6 +1,6 @@
 #pragma once
 // A message box with a link under the text.
-#include "Libs/QxComs/UDialogForm.h"
+#include "ui/controls/UDialogForm.h"
 
 class QLabel;
 

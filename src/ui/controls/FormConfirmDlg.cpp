@@ -1,6 +1,6 @@
-#include "Libs/QxComs/FormConfirmDlg.h"
+#include "ui/controls/FormConfirmDlg.h"
 
-#include "PCommon/Language/UMessageID.h"
+#include "base/texts/UMessageID.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

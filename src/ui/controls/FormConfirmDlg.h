@@ -1,6 +1,6 @@
 #pragma once
 // The message box: one text and a choice of standard buttons.
-#include "Libs/QxComs/UDialogForm.h"
+#include "ui/controls/UDialogForm.h"
 
 class QLabel;
 

@@ -1,7 +1,7 @@
-#include "Libs/QxComs/FormLanguageStringError.h"
+#include "ui/controls/FormLanguageStringError.h"
 
-#include "Karvex/FileReader.h"
-#include "PCommon/Language/ULanguageErrorTexts.h"
+#include "base/core/FileReader.h"
+#include "base/texts/ULanguageErrorTexts.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>

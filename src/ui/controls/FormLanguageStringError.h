@@ -1,7 +1,7 @@
 #pragma once
 // The form that lists the texts a language lacks, and the dialogs of the
 // language manager as the program shows them.
-#include "PCommon/Language/UVellLanguage.h"
+#include "base/texts/UVellLanguage.h"
 
 #include <QDialog>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "Libs/QxComs/FormMemStrInput.h"
+#include "ui/controls/FormMemStrInput.h"
 
-#include "PCommon/Language/UMessageID.h"
+#include "base/texts/UMessageID.h"
 
 #include <QLabel>
 #include <QLineEdit>

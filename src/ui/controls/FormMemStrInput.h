@@ -2,7 +2,7 @@
 // The text input box: one line or several, with an optional label above. With
 // a result text, OK is enabled only once the user has typed that text (in any
 // letter case), which is how destructive actions ask for confirmation.
-#include "Libs/QxComs/UDialogForm.h"
+#include "ui/controls/UDialogForm.h"
 
 class QLabel;
 class QLineEdit;

@@ -1,9 +1,9 @@
-#include "Libs/QxComs/FormPromptAgain.h"
+#include "ui/controls/FormPromptAgain.h"
 
-#include "Libs/QxComs/UClickLabel.h"
-#include "Libs/QxLib/UAppRes.h"
-#include "PCommon/Language/UMessageID.h"
-#include "Platform/Rtl/TUrlOpener.h"
+#include "ui/controls/UClickLabel.h"
+#include "base/utils/UAppRes.h"
+#include "base/texts/UMessageID.h"
+#include "platform/rtl/TUrlOpener.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 // A message box with a "don't ask again" check box and an optional help link.
-#include "Libs/QxComs/UDialogForm.h"
+#include "ui/controls/UDialogForm.h"
 
 class QCheckBox;
 class QLabel;

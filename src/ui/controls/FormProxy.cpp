@@ -1,13 +1,13 @@
-#include "Libs/QxComs/FormProxy.h"
-#include "Karvex/NestingLimits.h"
+#include "ui/controls/FormProxy.h"
+#include "base/core/NestingLimits.h"
 
-#include "Karvex/Http/THttpRequestSetting.h"
-#include "Karvex/Http/UURLHelper.h"
-#include "Libs/QxComs/UDialogStyle.h"
-#include "Libs/QxComs/UTestProxy.h"
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "PCommon/Language/UAlert.h"
-#include "PCommon/Language/UMessageID.h"
+#include "base/web/THttpRequestSetting.h"
+#include "base/web/UURLHelper.h"
+#include "ui/controls/UDialogStyle.h"
+#include "ui/controls/UTestProxy.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "base/texts/UAlert.h"
+#include "base/texts/UMessageID.h"
 
 #include <QComboBox>
 #include <QFrame>

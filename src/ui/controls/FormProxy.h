@@ -3,8 +3,8 @@
 // proxy, with address, port, user name and password, and a test request
 // through the proxy before confirming. Confirming stores the choice in the
 // options and hands it to the request layer for every later request.
-#include "Karvex/Http/HttpTypes.h"
-#include "Libs/QxComs/UDialogForm.h"
+#include "base/web/HttpTypes.h"
+#include "ui/controls/UDialogForm.h"
 
 class QComboBox;
 class QLabel;

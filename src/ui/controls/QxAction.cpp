@@ -1,6 +1,6 @@
-#include "Libs/QxComs/QxAction.h"
+#include "ui/controls/QxAction.h"
 
-#include "Libs/QxComs/UVirtualKeys.h"
+#include "ui/controls/UVirtualKeys.h"
 
 TAcrossAction::TAcrossAction(QObject* parent) : QAction(parent) {}
 

@@ -1,6 +1,6 @@
-#include "Libs/QxComs/QxNumbers.h"
+#include "ui/controls/QxNumbers.h"
 
-#include "Karvex/NumberText.h"
+#include "base/core/NumberText.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>

@@ -3,8 +3,8 @@
 // what was typed against a range when the text is committed (Return, leaving
 // the field, or a programmatic SetText), and fall back to the last accepted
 // value when the text does not parse.
-#include "Libs/QxComs/QxTypes.h"
-#include "Libs/QxComs/TNumberModel.h"
+#include "ui/controls/QxTypes.h"
+#include "ui/controls/TNumberModel.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "Libs/QxComs/QxPanel.h"
+#include "ui/controls/QxPanel.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -1,7 +1,7 @@
-#include "Libs/QxComs/QxSearchEdit.h"
+#include "ui/controls/QxSearchEdit.h"
 
-#include "Karvex/TextCoding.h"
-#include "Karvex/Error.h"
+#include "base/core/TextCoding.h"
+#include "base/core/Error.h"
 
 #include <QApplication>
 #include <QKeyEvent>

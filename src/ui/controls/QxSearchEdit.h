@@ -3,10 +3,10 @@
 // filters the entries of an adapter by a case-insensitive substring and shows
 // the hits in a paged drop-down under the field. Choosing a row hands the
 // entry to the owner.
-#include "Libs/QxComs/QxTypes.h"
-#include "Libs/QxComs/TSearchListView.h"
-#include "Platform/Rtl/TFreeNotifier.h"
-#include "Platform/Rtl/TScheduler.h"
+#include "ui/controls/QxTypes.h"
+#include "ui/controls/TSearchListView.h"
+#include "platform/rtl/TFreeNotifier.h"
+#include "platform/rtl/TScheduler.h"
 
 #include <QLineEdit>
 

@@ -1,6 +1,6 @@
-#include "Libs/QxComs/QxTabButtons.h"
+#include "ui/controls/QxTabButtons.h"
 
-#include "Libs/QxComs/TQXSpeedButton.h"
+#include "ui/controls/TQXSpeedButton.h"
 
 #include <QApplication>
 #include <QFontInfo>

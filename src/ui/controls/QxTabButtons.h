@@ -3,11 +3,11 @@
 // segmented button strip, flat text tabs with an underline, and classic tabs
 // on a base line that scroll, with left, right and menu buttons, when they do
 // not fit.
-#include "Libs/QxComs/QxTypes.h"
-#include "Libs/QxComs/TQxTabButton.h"
-#include "Platform/Fmx/TBrush.h"
-#include "Platform/Rtl/TFreeNotifier.h"
-#include "Platform/Rtl/TScheduler.h"
+#include "ui/controls/QxTypes.h"
+#include "ui/controls/TQxTabButton.h"
+#include "platform/fmx/TBrush.h"
+#include "platform/rtl/TFreeNotifier.h"
+#include "platform/rtl/TScheduler.h"
 
 #include <QMenu>
 #include <QPointer>

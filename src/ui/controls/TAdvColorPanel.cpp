@@ -1,7 +1,7 @@
-#include "Libs/QxComs/TAdvColorPanel.h"
+#include "ui/controls/TAdvColorPanel.h"
 
-#include "Libs/QxComs/TColorQuad.h"
-#include "Libs/QxComs/THueTrackBar.h"
+#include "ui/controls/TColorQuad.h"
+#include "ui/controls/THueTrackBar.h"
 
 #include <QColor>
 

@@ -3,8 +3,8 @@
 // track. Dragging on either reports the colour as changing; releasing reports
 // it once as changed. A colour given by code reports nothing, so that the
 // picker pushing its colour in never hears it back as a new choice.
-#include "Libs/QxComs/UColorBoxEvents.h"
-#include "Libs/QxComs/QxTypes.h"
+#include "ui/controls/UColorBoxEvents.h"
+#include "ui/controls/QxTypes.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "Libs/QxComs/TAlphaEdit.h"
+#include "ui/controls/TAlphaEdit.h"
 
 #include <QKeyEvent>
 #include <QRegularExpressionValidator>

@@ -1,7 +1,7 @@
 #pragma once
 // The opacity edit: a whole percentage 0..100. Enter or leaving the edit
 // reports the clamped value.
-#include "Libs/QxComs/UColorBoxEvents.h"
+#include "ui/controls/UColorBoxEvents.h"
 
 #include <QLineEdit>
 

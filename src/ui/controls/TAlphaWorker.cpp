@@ -1,6 +1,6 @@
-#include "Libs/QxComs/TAlphaWorker.h"
+#include "ui/controls/TAlphaWorker.h"
 
-#include "Libs/QxComs/TAlphaEdit.h"
+#include "ui/controls/TAlphaEdit.h"
 
 #include <QSignalBlocker>
 #include <QSlider>

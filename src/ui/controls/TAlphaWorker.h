@@ -3,7 +3,7 @@
 // reports changing values; releasing it, or a value typed into the edit,
 // reports the final one. Values set from code report nothing, so that a
 // colour the picker pushes in does not come back as a new choice.
-#include "Libs/QxComs/UColorBoxEvents.h"
+#include "ui/controls/UColorBoxEvents.h"
 
 #include <QWidget>
 

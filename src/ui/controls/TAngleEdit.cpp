@@ -1,4 +1,4 @@
-#include "Libs/QxComs/TAngleEdit.h"
+#include "ui/controls/TAngleEdit.h"
 
 #include <QKeyEvent>
 #include <QRegularExpressionValidator>

@@ -1,7 +1,7 @@
 #pragma once
 // The gradient angle in whole degrees 0..360. Enter or leaving the edit
 // normalises the text and reports the angle.
-#include "Libs/QxComs/UColorBoxEvents.h"
+#include "ui/controls/UColorBoxEvents.h"
 
 #include <QLineEdit>
 

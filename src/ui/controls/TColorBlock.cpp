@@ -1,8 +1,8 @@
-#include "Libs/QxComs/TColorBlock.h"
+#include "ui/controls/TColorBlock.h"
 
-#include "Libs/QxComs/TColorSelectorBase.h"
-#include "Libs/QxComs/TQxColorBox.h"
-#include "Libs/QxLib/UColorUtils.h"
+#include "ui/controls/TColorSelectorBase.h"
+#include "ui/controls/TQxColorBox.h"
+#include "base/utils/UColorUtils.h"
 
 #include <QMouseEvent>
 #include <QPainter>

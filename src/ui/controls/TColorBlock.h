@@ -2,7 +2,7 @@
 // One clickable swatch of a colour grid. Its colour is a 24-bit value with red
 // in the low byte; its opacity is 0..1, or -1 when the swatch has none and the
 // picker keeps its own opacity.
-#include "Platform/Fmx/TBrush.h"
+#include "platform/fmx/TBrush.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "Libs/QxComs/TColorBoxButton.h"
+#include "ui/controls/TColorBoxButton.h"
 
 #include <QMouseEvent>
 

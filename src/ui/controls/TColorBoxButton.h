@@ -1,7 +1,7 @@
 #pragma once
 // An image button of the colour picker that reports a press and a click (a
 // left-button release inside it).
-#include "Libs/QxComs/TQXSpeedButton.h"
+#include "ui/controls/TQXSpeedButton.h"
 
 #include <functional>
 

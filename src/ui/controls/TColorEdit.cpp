@@ -1,6 +1,6 @@
-#include "Libs/QxComs/TColorEdit.h"
+#include "ui/controls/TColorEdit.h"
 
-#include "Libs/QxLib/UColorUtils.h"
+#include "base/utils/UColorUtils.h"
 
 #include <QKeyEvent>
 #include <QRegularExpressionValidator>

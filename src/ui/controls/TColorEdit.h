@@ -2,7 +2,7 @@
 // The picker's hex edit: up to six hexadecimal digits of red, green and blue.
 // Enter, or leaving the edit after typing, reports the colour as final; every
 // other key reports it as a preview.
-#include "Libs/QxComs/UColorBoxEvents.h"
+#include "ui/controls/UColorBoxEvents.h"
 
 #include <QLineEdit>
 

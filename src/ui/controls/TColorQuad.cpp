@@ -1,4 +1,4 @@
-#include "Libs/QxComs/TColorQuad.h"
+#include "ui/controls/TColorQuad.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,7 +1,7 @@
-#include "Libs/QxComs/TColorSelector.h"
+#include "ui/controls/TColorSelector.h"
 
-#include "Libs/QxComs/TColorBlock.h"
-#include "Libs/QxLib/UColorUtils.h"
+#include "ui/controls/TColorBlock.h"
+#include "base/utils/UColorUtils.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
-#include "Libs/QxComs/TColorSelectorBase.h"
+#include "ui/controls/TColorSelectorBase.h"
 
-#include "Libs/QxComs/TColorBlock.h"
-#include "Libs/QxLib/UColorUtils.h"
+#include "ui/controls/TColorBlock.h"
+#include "base/utils/UColorUtils.h"
 
 TColorSelectorBase::TColorSelectorBase(QWidget* parent) : QWidget(parent) {}
 

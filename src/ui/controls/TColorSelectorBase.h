@@ -1,7 +1,7 @@
 #pragma once
 // A grid of colour swatches. Choosing a swatch reports its colour (red-low)
 // and opacity; hovering one reports it as a preview.
-#include "Libs/QxComs/UColorBoxEvents.h"
+#include "ui/controls/UColorBoxEvents.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "Libs/QxComs/TControlPoint.h"
+#include "ui/controls/TControlPoint.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 // A stop marker under the gradient bar. Pressing it selects it; selecting one
 // marker deselects its siblings and tells the tracker.
-#include "Platform/Fmx/TBrush.h"
+#include "platform/fmx/TBrush.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
-#include "Libs/QxComs/TFavColorBlock.h"
+#include "ui/controls/TFavColorBlock.h"
 
-#include "Libs/QxComs/TFavColorSelector.h"
+#include "ui/controls/TFavColorSelector.h"
 
 #include <QMouseEvent>
 

@@ -1,7 +1,7 @@
 #pragma once
 // A swatch of a favourite grid: a right-button release opens the grid's menu
 // to remove it.
-#include "Libs/QxComs/TColorBlock.h"
+#include "ui/controls/TColorBlock.h"
 
 class TFavColorSelector;
 

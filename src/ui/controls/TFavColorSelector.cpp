@@ -1,11 +1,11 @@
-#include "Libs/QxComs/TFavColorSelector.h"
+#include "ui/controls/TFavColorSelector.h"
 
-#include "Libs/QxComs/TFavColorBlock.h"
-#include "Libs/QxComs/TColorBoxButton.h"
-#include "Libs/QxComs/TQxComboColorBox.h"
-#include "Libs/QxComs/UColorBoxImages.h"
-#include "Libs/QxLib/UColorUtils.h"
-#include "PCommon/Language/UMessageID.h"
+#include "ui/controls/TFavColorBlock.h"
+#include "ui/controls/TColorBoxButton.h"
+#include "ui/controls/TQxComboColorBox.h"
+#include "ui/controls/UColorBoxImages.h"
+#include "base/utils/UColorUtils.h"
+#include "base/texts/UMessageID.h"
 
 #include <QMenu>
 

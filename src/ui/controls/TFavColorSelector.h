@@ -1,9 +1,9 @@
 #pragma once
 // Favourite colours in at most two rows of twelve, with a button that adds the
 // picker's current colour and a menu that removes a colour.
-#include "Libs/QxComs/TUsefulColorSelector.h"
+#include "ui/controls/TUsefulColorSelector.h"
 
-#include "Libs/QxComs/TColorBlock.h"
+#include "ui/controls/TColorBlock.h"
 
 #include <QPointer>
 

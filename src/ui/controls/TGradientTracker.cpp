@@ -1,7 +1,7 @@
-#include "Libs/QxComs/TGradientTracker.h"
+#include "ui/controls/TGradientTracker.h"
 
-#include "Libs/QxComs/TControlPoint.h"
-#include "Libs/QxComs/TQxColorBox.h"
+#include "ui/controls/TControlPoint.h"
+#include "ui/controls/TQxColorBox.h"
 
 TGradientTracker::TGradientTracker(QWidget* parent)
     : QWidget(parent), FColorBox(new TQxColorBox(this)), FStartPoint(new TControlPoint(true, this)),

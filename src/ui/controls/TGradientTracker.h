@@ -1,6 +1,6 @@
 #pragma once
 // The gradient bar with a stop marker under each end.
-#include "Libs/QxComs/QxTypes.h"
+#include "ui/controls/QxTypes.h"
 
 #include <QWidget>
 

@@ -1,10 +1,10 @@
-#include "Libs/QxComs/TGradientWorker.h"
+#include "ui/controls/TGradientWorker.h"
 
-#include "Libs/QxComs/TAngleEdit.h"
-#include "Libs/QxComs/TControlPoint.h"
-#include "Libs/QxComs/TGradientTracker.h"
-#include "Libs/QxComs/TQxColorBox.h"
-#include "Libs/QxComs/UColorBoxImages.h"
+#include "ui/controls/TAngleEdit.h"
+#include "ui/controls/TControlPoint.h"
+#include "ui/controls/TGradientTracker.h"
+#include "ui/controls/TQxColorBox.h"
+#include "ui/controls/UColorBoxImages.h"
 
 #include <QLabel>
 #include <QPixmap>

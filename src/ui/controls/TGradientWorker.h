@@ -2,8 +2,8 @@
 // The gradient editor: a two-stop linear gradient with fixed stops at the two
 // ends of the bar. The user chooses which stop the picker edits and types the
 // angle.
-#include "Libs/QxComs/QxTypes.h"
-#include "Libs/QxLib/UGlobalTypes.h"
+#include "ui/controls/QxTypes.h"
+#include "base/utils/UGlobalTypes.h"
 
 #include <QWidget>
 

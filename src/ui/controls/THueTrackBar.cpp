@@ -1,4 +1,4 @@
-#include "Libs/QxComs/THueTrackBar.h"
+#include "ui/controls/THueTrackBar.h"
 
 #include <QLinearGradient>
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-#include "Libs/QxComs/TMagnifier.h"
+#include "ui/controls/TMagnifier.h"
 
 #include <QPainter>
 

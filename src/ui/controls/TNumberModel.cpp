@@ -1,6 +1,6 @@
-#include "Libs/QxComs/TNumberModel.h"
+#include "ui/controls/TNumberModel.h"
 
-#include "Karvex/NumberText.h"
+#include "base/core/NumberText.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "Libs/QxComs/TPickPanel.h"
+#include "ui/controls/TPickPanel.h"
 
-#include "Libs/QxComs/TMagnifier.h"
+#include "ui/controls/TMagnifier.h"
 
 #include <QKeyEvent>
 #include <QLabel>

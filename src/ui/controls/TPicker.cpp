@@ -1,7 +1,7 @@
-#include "Libs/QxComs/TPicker.h"
+#include "ui/controls/TPicker.h"
 
-#include "Libs/QxComs/TPickPanel.h"
-#include "PCommon/Consts/UAppStatus.h"
+#include "ui/controls/TPickPanel.h"
+#include "base/options/UAppStatus.h"
 
 #include <cmath>
 

@@ -4,12 +4,12 @@
 // left click reports that colour, Escape or another button gives up. Only
 // what the window shows can be taken; it is drawn by the toolkit itself, so
 // no system call is needed and no other window is read.
-#include "Libs/QxComs/TColorBoxButton.h"
-#include "Libs/QxComs/UColorBoxEvents.h"
+#include "ui/controls/TColorBoxButton.h"
+#include "ui/controls/UColorBoxEvents.h"
 
 #include <QPointer>
 
-#include "Libs/QxComs/TPickPanel.h"
+#include "ui/controls/TPickPanel.h"
 
 class TPicker : public TColorBoxButton {
 public:

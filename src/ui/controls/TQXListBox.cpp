@@ -1,6 +1,6 @@
-#include "Libs/QxComs/TQXListBox.h"
+#include "ui/controls/TQXListBox.h"
 
-#include "Libs/QxComs/UVellForm.h"
+#include "ui/controls/UVellForm.h"
 
 #include <QContextMenuEvent>
 #include <QDrag>

@@ -3,7 +3,7 @@
 // pointer movement and carries a thumbnail of the item. Inside the main window
 // the drag runs through the window's own in-window drag; elsewhere through a
 // QDrag. The dragged object travels as TVellDragData.
-#include "Libs/QxComs/QxTypes.h"
+#include "ui/controls/QxTypes.h"
 
 #include <QImage>
 #include <QListWidget>

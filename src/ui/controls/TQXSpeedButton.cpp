@@ -1,6 +1,6 @@
-#include "Libs/QxComs/TQXSpeedButton.h"
+#include "ui/controls/TQXSpeedButton.h"
 
-#include "Libs/QxComs/UCalloutWidget.h"
+#include "ui/controls/UCalloutWidget.h"
 
 #include <QMenu>
 #include <QMouseEvent>

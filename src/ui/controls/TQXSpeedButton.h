@@ -3,9 +3,9 @@
 // square, an optional drop-down arrow, a faint highlight while hovered or
 // pressed, and optional toggling, alone or exclusive among siblings that share
 // a group number.
-#include "Libs/QxComs/QxTypes.h"
-#include "Libs/QxComs/UCalloutWidget.h"
-#include "Platform/Fmx/TBrush.h"
+#include "ui/controls/QxTypes.h"
+#include "ui/controls/UCalloutWidget.h"
+#include "platform/fmx/TBrush.h"
 
 #include <QImage>
 #include <QMenu>

@@ -1,4 +1,4 @@
-#include "Libs/QxComs/TQXSplitter.h"
+#include "ui/controls/TQXSplitter.h"
 
 #include <QMouseEvent>
 #include <QPainter>

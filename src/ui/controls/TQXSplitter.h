@@ -4,9 +4,9 @@
 // shows which way the panel folds, and a click on the grip raises
 // OnDblClick, by which windows fold and unfold the panel. The holder places
 // the splitter; during a drag the splitter follows the panel's edge.
-#include "Libs/QxComs/QxTypes.h"
-#include "Platform/Fmx/TBrush.h"
-#include "Platform/Fmx/TControlTypes.h"
+#include "ui/controls/QxTypes.h"
+#include "platform/fmx/TBrush.h"
+#include "platform/fmx/TControlTypes.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,7 +1,7 @@
-#include "Libs/QxComs/TQxButtonGroup.h"
+#include "ui/controls/TQxButtonGroup.h"
 
-#include "Karvex/Error.h"
-#include "Libs/QxComs/TQXSpeedButton.h"
+#include "base/core/Error.h"
+#include "ui/controls/TQXSpeedButton.h"
 
 #include <cmath>
 

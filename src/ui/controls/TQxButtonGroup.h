@@ -1,7 +1,7 @@
 #pragma once
 // A row of checkable speed buttons created and removed by a count. The group
 // never positions them; its owner does.
-#include "Libs/QxComs/QxTypes.h"
+#include "ui/controls/QxTypes.h"
 
 #include <QWidget>
 

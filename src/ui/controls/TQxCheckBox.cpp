@@ -1,4 +1,4 @@
-#include "Libs/QxComs/TQxCheckBox.h"
+#include "ui/controls/TQxCheckBox.h"
 
 #include <QFontMetricsF>
 #include <QStyleOptionButton>

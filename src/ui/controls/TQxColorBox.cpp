@@ -1,6 +1,6 @@
-#include "Libs/QxComs/TQxColorBox.h"
+#include "ui/controls/TQxColorBox.h"
 
-#include "Libs/QxLib/UColorUtils.h"
+#include "base/utils/UColorUtils.h"
 
 #include <QPainter>
 #include <QPainterPath>

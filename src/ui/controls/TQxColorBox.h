@@ -2,7 +2,7 @@
 // A box that shows a colour or a two-colour gradient, with a checkerboard
 // behind translucent colours and an optional drop-down arrow. The colour
 // picker's face, its preview swatch and its gradient bar.
-#include "Libs/QxLib/UGlobalTypes.h"
+#include "base/utils/UGlobalTypes.h"
 
 #include <QWidget>
 

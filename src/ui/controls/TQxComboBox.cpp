@@ -1,4 +1,4 @@
-#include "Libs/QxComs/TQxComboBox.h"
+#include "ui/controls/TQxComboBox.h"
 
 #include <QFontMetricsF>
 #include <QPainterPath>

@@ -5,11 +5,11 @@
 // favourites and the screen colour picker). Every part is kept in line with
 // the colour chosen in any other, and the caller hears OnChanging while a
 // choice is under way and OnChanged once it is final.
-#include "Libs/QxComs/QxTypes.h"
-#include "Libs/QxComs/TQxColorBox.h"
-#include "PCommon/Consts/UColorBoxTypes.h"
-#include "Libs/QxComs/TRectPopup.h"
-#include "Platform/Rtl/TFreeNotifier.h"
+#include "ui/controls/QxTypes.h"
+#include "ui/controls/TQxColorBox.h"
+#include "base/options/UColorBoxTypes.h"
+#include "ui/controls/TRectPopup.h"
+#include "platform/rtl/TFreeNotifier.h"
 
 #include <QPointer>
 #include <QRect>

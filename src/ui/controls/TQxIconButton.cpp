@@ -1,4 +1,4 @@
-#include "Libs/QxComs/TQxIconButton.h"
+#include "ui/controls/TQxIconButton.h"
 
 #include <QDialog>
 #include <QFontMetricsF>

@@ -3,9 +3,9 @@
 // hover colour while the pointer is over it or it has the focus; with
 // AutoSize it sizes itself to its content along the free dimensions of its
 // alignment. A non-zero ModalResult closes the dialog that holds it.
-#include "Libs/QxComs/QxTypes.h"
-#include "Platform/Fmx/TBrush.h"
-#include "Platform/Fmx/TControlTypes.h"
+#include "ui/controls/QxTypes.h"
+#include "platform/fmx/TBrush.h"
+#include "platform/fmx/TControlTypes.h"
 
 #include <QImage>
 #include <QWidget>

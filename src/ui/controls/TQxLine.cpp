@@ -1,4 +1,4 @@
-#include "Libs/QxComs/TQxLine.h"
+#include "ui/controls/TQxLine.h"
 
 #include <QPainter>
 

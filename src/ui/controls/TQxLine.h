@@ -1,6 +1,6 @@
 #pragma once
 // A line along one edge of its box, or across it.
-#include "Platform/Fmx/TBrush.h"
+#include "platform/fmx/TBrush.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "Libs/QxComs/TQxProgressBar.h"
+#include "ui/controls/TQxProgressBar.h"
 
 #include <QPainter>
 

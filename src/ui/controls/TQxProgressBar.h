@@ -1,7 +1,7 @@
 #pragma once
 // A flat progress bar with its percentage written across the middle.
-#include "Libs/QxComs/QxTypes.h"
-#include "Platform/Fmx/TBrush.h"
+#include "ui/controls/QxTypes.h"
+#include "platform/fmx/TBrush.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "Libs/QxComs/TQxRadioButton.h"
+#include "ui/controls/TQxRadioButton.h"
 
 #include <QAction>
 #include <QFontMetricsF>

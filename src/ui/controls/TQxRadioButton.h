@@ -2,9 +2,9 @@
 // A radio button whose group is a name rather than a parent: buttons of one
 // window with the same group name (letter case aside) exclude each other,
 // wherever they sit. It can fit its width to its caption.
-#include "Libs/QxComs/QxTypes.h"
-#include "Platform/Rtl/TMessage.h"
-#include "Platform/Rtl/TMessageManager.h"
+#include "ui/controls/QxTypes.h"
+#include "platform/rtl/TMessage.h"
+#include "platform/rtl/TMessageManager.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "Libs/QxComs/TQxSpinBox.h"
+#include "ui/controls/TQxSpinBox.h"
 
 #include <QWheelEvent>
 

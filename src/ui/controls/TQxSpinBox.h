@@ -1,7 +1,7 @@
 #pragma once
 // The property panel's spin box: it keeps the values the edited objects had
 // before an edit, and leaves the mouse wheel to its OnMouseWheel handler.
-#include "Libs/QxComs/QxTypes.h"
+#include "ui/controls/QxTypes.h"
 
 #include <QDoubleSpinBox>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "Libs/QxComs/TQxTabButton.h"
+#include "ui/controls/TQxTabButton.h"
 
-#include "Libs/QxComs/QxTabButtons.h"
+#include "ui/controls/QxTabButtons.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-#include "Libs/QxComs/TQxlabel.h"
+#include "ui/controls/TQxlabel.h"
 
 TQxlabel::TQxlabel(QWidget* parent)
     : TQxlabel(QString(), parent)

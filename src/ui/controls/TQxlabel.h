@@ -1,7 +1,7 @@
 #pragma once
 // A label that can act as a hyperlink: hand cursor, underline and link colour
 // while the pointer is over it.
-#include "Platform/Fmx/TBrush.h"
+#include "platform/fmx/TBrush.h"
 
 #include <QLabel>
 

@@ -1,7 +1,7 @@
-#include "Libs/QxComs/TRecentColorSelector.h"
+#include "ui/controls/TRecentColorSelector.h"
 
-#include "Libs/QxComs/TColorBlock.h"
-#include "Libs/QxLib/UColorUtils.h"
+#include "ui/controls/TColorBlock.h"
+#include "base/utils/UColorUtils.h"
 
 #include <algorithm>
 

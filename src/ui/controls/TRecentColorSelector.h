@@ -1,7 +1,7 @@
 #pragma once
 // The row of recently used colours, most recent first, at most twenty shown.
-#include "Libs/QxComs/TUsefulColorSelector.h"
-#include "PCommon/Consts/UColorBoxTypes.h"
+#include "ui/controls/TUsefulColorSelector.h"
+#include "base/options/UColorBoxTypes.h"
 
 class TRecentColorSelector : public TUsefulColorSelector {
 public:

@@ -1,4 +1,4 @@
-#include "Libs/QxComs/TRectPopup.h"
+#include "ui/controls/TRectPopup.h"
 
 #include <QPainter>
 

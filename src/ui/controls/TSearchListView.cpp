@@ -1,4 +1,4 @@
-#include "Libs/QxComs/TSearchListView.h"
+#include "ui/controls/TSearchListView.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 // The rows of the search box's drop-down: a fixed set of rows reused for
 // every page, and a selection bar behind them.
-#include "Platform/Fmx/TBrush.h"
+#include "platform/fmx/TBrush.h"
 
 #include <QImage>
 #include <QWidget>

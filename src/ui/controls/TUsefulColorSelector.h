@@ -1,8 +1,8 @@
 #pragma once
 // A swatch grid that shows, and edits in place, a list of colour values it
 // does not own (the store's recent or favourite colours, or the project's).
-#include "Libs/QxComs/TColorSelectorBase.h"
-#include "PCommon/Consts/UColorBoxTypes.h"
+#include "ui/controls/TColorSelectorBase.h"
+#include "base/options/UColorBoxTypes.h"
 
 class TQxComboColorBox;
 

@@ -1,4 +1,4 @@
-#include "Libs/QxComs/TVellDrawerGroup.h"
+#include "ui/controls/TVellDrawerGroup.h"
 
 #include <QAbstractScrollArea>
 #include <QImage>

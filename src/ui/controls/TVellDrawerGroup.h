@@ -2,7 +2,7 @@
 // An accordion of drawers of which at most one is open. Opening one slides
 // the drawers above it to the top and those below it to the bottom; the open
 // one fills the space between.
-#include "Libs/QxComs/TVellDrawerItem.h"
+#include "ui/controls/TVellDrawerItem.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "Libs/QxComs/TVellDrawerItem.h"
+#include "ui/controls/TVellDrawerItem.h"
 
 #include <QImage>
 #include <QVBoxLayout>

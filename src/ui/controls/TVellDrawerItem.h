@@ -1,7 +1,7 @@
 #pragma once
 // One drawer: a title bar on top of a content control that fills the rest.
 // The content control is not owned: replacing it detaches the old one.
-#include "Libs/QxComs/TVellDrawerTitle.h"
+#include "ui/controls/TVellDrawerTitle.h"
 
 #include <QPointer>
 #include <QWidget>

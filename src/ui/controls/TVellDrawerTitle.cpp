@@ -1,4 +1,4 @@
-#include "Libs/QxComs/TVellDrawerTitle.h"
+#include "ui/controls/TVellDrawerTitle.h"
 
 #include <QMouseEvent>
 #include <QPainter>

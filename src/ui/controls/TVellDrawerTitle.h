@@ -1,8 +1,8 @@
 #pragma once
 // The clickable title bar of a drawer: an arrow that shows whether the
 // drawer is open, and the bold title beside it.
-#include "Libs/QxComs/QxTypes.h"
-#include "Platform/Fmx/TBrush.h"
+#include "ui/controls/QxTypes.h"
+#include "platform/fmx/TBrush.h"
 
 #include <QPolygonF>
 #include <QWidget>

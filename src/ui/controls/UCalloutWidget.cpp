@@ -1,4 +1,4 @@
-#include "Libs/QxComs/UCalloutWidget.h"
+#include "ui/controls/UCalloutWidget.h"
 
 #include <QPainter>
 

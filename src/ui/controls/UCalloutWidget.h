@@ -3,10 +3,10 @@
 // side, a fill, a border, an optional soft shadow and a text inside. The
 // widget is larger than the bubble by the shadow's reach; callers place and
 // size the bubble itself.
-#include "Libs/QxComs/UDropShadow.h"
-#include "Platform/Fmx/TBrush.h"
-#include "Platform/Fmx/TCalloutRectangle.h"
-#include "Platform/Fmx/TControlTypes.h"
+#include "ui/controls/UDropShadow.h"
+#include "platform/fmx/TBrush.h"
+#include "platform/fmx/TCalloutRectangle.h"
+#include "platform/fmx/TControlTypes.h"
 
 #include <QWidget>
 

@@ -3,7 +3,7 @@
 // swatch grids and the hex edit are 24-bit values with red in the low byte;
 // alpha is an opacity 0..1, or -1 when the part has none (the picker keeps its
 // own opacity then).
-#include "Platform/Fmx/TBrush.h"
+#include "platform/fmx/TBrush.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
-#include "Libs/QxComs/UColorBoxImages.h"
+#include "ui/controls/UColorBoxImages.h"
 
-#include "Libs/QxLib/UAppRes.h"
+#include "base/utils/UAppRes.h"
 
 QImage ColorBoxImage(const QString& name)
 {

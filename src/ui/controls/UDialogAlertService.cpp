@@ -1,13 +1,13 @@
-#include "Libs/QxComs/UDialogAlertService.h"
+#include "ui/controls/UDialogAlertService.h"
 
-#include "Libs/QxComs/FormAlert.h"
-#include "Libs/QxComs/FormConfirmDlg.h"
-#include "Libs/QxComs/FormMemStrInput.h"
-#include "Libs/QxComs/FormPromptAgain.h"
-#include "Libs/QxComs/UFormUtils.h"
-#include "Libs/QxComs/UPopInfo.h"
-#include "Libs/QxLib/USysUtils.h"
-#include "PCommon/Language/UMessageID.h"
+#include "ui/controls/FormAlert.h"
+#include "ui/controls/FormConfirmDlg.h"
+#include "ui/controls/FormMemStrInput.h"
+#include "ui/controls/FormPromptAgain.h"
+#include "ui/controls/UFormUtils.h"
+#include "ui/controls/UPopInfo.h"
+#include "base/utils/USysUtils.h"
+#include "base/texts/UMessageID.h"
 
 #include <QLabel>
 #include <QPointer>

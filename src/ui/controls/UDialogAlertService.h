@@ -1,7 +1,7 @@
 #pragma once
 // The program's alert service: each request is shown as its modal dialog,
 // which is freed before the answer returns.
-#include "Libs/QxLib/UAlertService.h"
+#include "base/utils/UAlertService.h"
 
 class TDialogAlertService : public IAlertService {
 public:

@@ -1,6 +1,6 @@
-#include "Libs/QxComs/UDialogFileService.h"
+#include "ui/controls/UDialogFileService.h"
 
-#include "Libs/QxComs/UFormUtils.h"
+#include "ui/controls/UFormUtils.h"
 
 #include <QFileDialog>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The program's file dialogs: the platform's open and save dialogs over the
 // active window.
-#include "Libs/QxLib/UFileDialogService.h"
+#include "base/utils/UFileDialogService.h"
 
 class TDialogFileService : public IFileDialogService {
 public:

@@ -1,10 +1,10 @@
-#include "Libs/QxComs/UDialogForm.h"
+#include "ui/controls/UDialogForm.h"
 
-#include "Libs/QxLib/UAppRes.h"
-#include "Libs/QxComs/UDialogStyle.h"
-#include "Libs/QxComs/UDialogTitleButton.h"
-#include "Libs/QxComs/UFormUtils.h"
-#include "Libs/QxLib/USysUtils.h"
+#include "base/utils/UAppRes.h"
+#include "ui/controls/UDialogStyle.h"
+#include "ui/controls/UDialogTitleButton.h"
+#include "ui/controls/UFormUtils.h"
+#include "base/utils/USysUtils.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>

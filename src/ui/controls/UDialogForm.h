@@ -3,9 +3,9 @@
 // window that draws its own white panel with a soft shadow, its own title bar
 // with the title and a close button, an optional resize grip at the bottom
 // right, and that centres itself on the main window's screen when shown.
-#include "Libs/QxComs/UDialogFormBase.h"
-#include "Libs/QxComs/UDropShadow.h"
-#include "Platform/Fmx/TBrush.h"
+#include "ui/controls/UDialogFormBase.h"
+#include "ui/controls/UDropShadow.h"
+#include "platform/fmx/TBrush.h"
 
 class QLabel;
 class QSizeGrip;

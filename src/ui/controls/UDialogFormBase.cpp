@@ -1,12 +1,12 @@
-#include "Libs/QxComs/UDialogFormBase.h"
+#include "ui/controls/UDialogFormBase.h"
 
-#include "Libs/QxComs/UDialogStyle.h"
-#include "Libs/QxComs/UFormUIFeeder.h"
-#include "Libs/QxComs/UVirtualKeys.h"
-#include "Libs/QxComs/UWindowEventTap.h"
-#include "Libs/QxLib/UGlobalTypes.h"
-#include "PCommon/Language/UMessageID.h"
-#include "Platform/Rtl/TMessageManager.h"
+#include "ui/controls/UDialogStyle.h"
+#include "ui/controls/UFormUIFeeder.h"
+#include "ui/controls/UVirtualKeys.h"
+#include "ui/controls/UWindowEventTap.h"
+#include "base/utils/UGlobalTypes.h"
+#include "base/texts/UMessageID.h"
+#include "platform/rtl/TMessageManager.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>

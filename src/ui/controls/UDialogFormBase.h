@@ -4,9 +4,9 @@
 // fan-out, and the steps a dialog fills in (its texts, its parts). A dialog
 // builds its content into ClientArea(), then calls DoCreateInitia once with
 // its buttons; callers may call it again to choose other buttons.
-#include "Karvex/Types.h"
-#include "Libs/QxComs/URootUI.h"
-#include "Libs/QxLib/UDialogTypes.h"
+#include "base/core/Types.h"
+#include "ui/controls/URootUI.h"
+#include "base/utils/UDialogTypes.h"
 
 #include <QDialog>
 

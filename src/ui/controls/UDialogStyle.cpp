@@ -1,4 +1,4 @@
-#include "Libs/QxComs/UDialogStyle.h"
+#include "ui/controls/UDialogStyle.h"
 
 #include <QStyle>
 #include <QVariant>

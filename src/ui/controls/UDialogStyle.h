@@ -4,7 +4,7 @@
 // the "plvStyle" property ("ButtonRedstyle" for the main answer,
 // "buttonstyle" for the others, "buttongreenstyle" for actions inside the
 // content).
-#include "Platform/Fmx/TBrush.h"
+#include "platform/fmx/TBrush.h"
 
 #include <QString>
 

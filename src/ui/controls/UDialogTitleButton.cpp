@@ -1,4 +1,4 @@
-#include "Libs/QxComs/UDialogTitleButton.h"
+#include "ui/controls/UDialogTitleButton.h"
 
 #include <QPainter>
 

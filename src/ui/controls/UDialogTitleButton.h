@@ -1,7 +1,7 @@
 #pragma once
 // A flat image button of a dialog's title bar: a 16-pixel image centred, and
 // a faint background of its colour while the mouse is over it.
-#include "Platform/Fmx/TBrush.h"
+#include "platform/fmx/TBrush.h"
 
 #include <QAbstractButton>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "Libs/QxComs/UDropShadow.h"
+#include "ui/controls/UDropShadow.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
-#include "Libs/QxComs/UFormUIFeeder.h"
+#include "ui/controls/UFormUIFeeder.h"
 
-#include "Libs/QxComs/UVirtualKeys.h"
-#include "Libs/QxComs/UWindowEventTap.h"
+#include "ui/controls/UVirtualKeys.h"
+#include "ui/controls/UWindowEventTap.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -2,9 +2,9 @@
 // Feeds a window's mouse, wheel, key and resize events to a TFormUIManager
 // before the window's controls see them. A wheel step a handler marked as
 // handled, and a key a handler set to 0, go no further.
-#include "Libs/QxComs/URootUI.h"
+#include "ui/controls/URootUI.h"
 
-#include "Libs/QxComs/UWindowEventTap.h"
+#include "ui/controls/UWindowEventTap.h"
 
 #include <QPointer>
 

@@ -1,8 +1,8 @@
-#include "Libs/QxComs/UFormUtils.h"
+#include "ui/controls/UFormUtils.h"
 
-#include "Karvex/SystemUtils.h"
-#include "Libs/QxLib/UGraphicUtils.h"
-#include "Platform/Fmx/Host/TControlHost.h"
+#include "base/core/SystemUtils.h"
+#include "base/utils/UGraphicUtils.h"
+#include "platform/widgethost/TControlHost.h"
 
 #include <QApplication>
 #include <QPointer>

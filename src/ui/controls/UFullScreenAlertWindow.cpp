@@ -1,10 +1,10 @@
-#include "Libs/QxComs/UFullScreenAlertWindow.h"
+#include "ui/controls/UFullScreenAlertWindow.h"
 
-#include "Libs/QxComs/UDialogStyle.h"
-#include "Libs/QxComs/UDropShadow.h"
-#include "Libs/QxComs/UFormUtils.h"
-#include "Libs/QxLib/USysUtils.h"
-#include "PCommon/Language/UMessageID.h"
+#include "ui/controls/UDialogStyle.h"
+#include "ui/controls/UDropShadow.h"
+#include "ui/controls/UFormUtils.h"
+#include "base/utils/USysUtils.h"
+#include "base/texts/UMessageID.h"
 
 #include <QEvent>
 #include <QKeyEvent>

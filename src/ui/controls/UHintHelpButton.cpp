@@ -1,4 +1,4 @@
-#include "Libs/QxComs/UHintHelpButton.h"
+#include "ui/controls/UHintHelpButton.h"
 
 #include <QEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "Libs/QxComs/UPageRenameAlert.h"
+#include "ui/controls/UPageRenameAlert.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>

@@ -2,8 +2,8 @@
 // A yellow bubble that says why a page name was refused. The caller parents,
 // places and points it; it frees itself after a few seconds or on a click
 // (hold it in a QPointer).
-#include "Libs/QxComs/UCalloutWidget.h"
-#include "Platform/Rtl/TScheduler.h"
+#include "ui/controls/UCalloutWidget.h"
+#include "platform/rtl/TScheduler.h"
 
 class TPageRenameAlert : public TCalloutWidget {
 public:

@@ -1,4 +1,4 @@
-#include "Libs/QxComs/UPopInfo.h"
+#include "ui/controls/UPopInfo.h"
 
 #include <QEvent>
 #include <QLabel>

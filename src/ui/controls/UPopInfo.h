@@ -2,8 +2,8 @@
 // One yellow information panel in the middle of a window, with a line and an
 // optional detail line, shown while a long step runs. Showing it on another
 // window moves it there.
-#include "Libs/QxComs/UDropShadow.h"
-#include "Platform/Fmx/TBrush.h"
+#include "ui/controls/UDropShadow.h"
+#include "platform/fmx/TBrush.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
-#include "Libs/QxComs/UProgressIndicator.h"
+#include "ui/controls/UProgressIndicator.h"
 
-#include "Libs/QxComs/UDialogStyle.h"
-#include "Platform/Fmx/TAnimation.h"
+#include "ui/controls/UDialogStyle.h"
+#include "platform/fmx/TAnimation.h"
 
 #include <QEvent>
 #include <QPainter>

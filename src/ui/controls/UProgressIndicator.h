@@ -2,7 +2,7 @@
 // The one busy indicator of the program: a small spinner shown on whichever
 // control is waiting (a web request, a login). Showing it elsewhere moves it;
 // it goes away when hidden or when the control it is on is freed.
-#include "Platform/Fmx/TControlTypes.h"
+#include "platform/fmx/TControlTypes.h"
 
 #include <QObject>
 #include <QPointF>

@@ -1,7 +1,7 @@
-#include "Libs/QxComs/UPromptMessage.h"
+#include "ui/controls/UPromptMessage.h"
 
-#include "Libs/QxLib/UColorUtils.h"
-#include "Libs/QxLib/UGlobalTypes.h"
+#include "base/utils/UColorUtils.h"
+#include "base/utils/UGlobalTypes.h"
 
 #include <QFontMetricsF>
 #include <QPointer>

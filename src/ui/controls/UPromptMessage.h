@@ -2,8 +2,8 @@
 // One bubble under a control with a short message, such as why an input was
 // refused. A new bubble replaces the old one; Tab or a press anywhere in the
 // window takes it away.
-#include "Libs/QxComs/UCalloutWidget.h"
-#include "Platform/Rtl/TMessageManager.h"
+#include "ui/controls/UCalloutWidget.h"
+#include "platform/rtl/TMessageManager.h"
 
 class TPromptMessage : public TCalloutWidget {
 public:

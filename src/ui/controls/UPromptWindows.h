@@ -2,9 +2,9 @@
 // The non-modal feedback of the program: toasts, the bubble under a control,
 // the rename warning, the information panel, the full-window overlay and the
 // busy indicator.
-#include "Libs/QxComs/UFullScreenAlertWindow.h"
-#include "Libs/QxComs/UPageRenameAlert.h"
-#include "Libs/QxComs/UPopInfo.h"
-#include "Libs/QxComs/UProgressIndicator.h"
-#include "Libs/QxComs/UPromptMessage.h"
-#include "Libs/QxComs/UToast.h"
+#include "ui/controls/UFullScreenAlertWindow.h"
+#include "ui/controls/UPageRenameAlert.h"
+#include "ui/controls/UPopInfo.h"
+#include "ui/controls/UProgressIndicator.h"
+#include "ui/controls/UPromptMessage.h"
+#include "ui/controls/UToast.h"

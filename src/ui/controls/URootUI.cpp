@@ -1,6 +1,6 @@
-#include "Libs/QxComs/URootUI.h"
+#include "ui/controls/URootUI.h"
 
-#include "Karvex/Logger.h"
+#include "base/core/Logger.h"
 
 #include <exception>
 

@@ -4,7 +4,7 @@
 // keeps tracking after the mouse left it, a drop-down closes on a press
 // anywhere else, the run mode listens to the keyboard. The main window feeds
 // the application-wide manager (GetRootUI); every dialog feeds its own.
-#include "Platform/Fmx/TControlTypes.h"
+#include "platform/fmx/TControlTypes.h"
 
 #include <QByteArray>
 #include <QChar>

@@ -1,7 +1,7 @@
-#include "Libs/QxComs/UTestProxy.h"
+#include "ui/controls/UTestProxy.h"
 
-#include "Karvex/Http/THttpService.h"
-#include "Platform/Rtl/TScheduler.h"
+#include "base/web/THttpService.h"
+#include "platform/rtl/TScheduler.h"
 
 #include <QList>
 #include <QMutex>

@@ -2,7 +2,7 @@
 // One test of a proxy: a request through it on a worker thread, whose reply
 // text comes back on the main thread. The result goes nowhere once the window
 // that asked for it is gone.
-#include "Karvex/Http/HttpTypes.h"
+#include "base/web/HttpTypes.h"
 
 #include <QObject>
 #include <QPointer>

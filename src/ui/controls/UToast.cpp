@@ -1,8 +1,8 @@
-#include "Libs/QxComs/UToast.h"
+#include "ui/controls/UToast.h"
 
-#include "Libs/QxComs/UFormUtils.h"
-#include "Libs/QxLib/USysUtils.h"
-#include "Platform/Fmx/TAnimation.h"
+#include "ui/controls/UFormUtils.h"
+#include "base/utils/USysUtils.h"
+#include "platform/fmx/TAnimation.h"
 
 #include <QEvent>
 #include <QFontMetricsF>

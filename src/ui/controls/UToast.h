@@ -1,7 +1,7 @@
 #pragma once
 // A short dark message in the middle of the active window that fades out by
 // itself. Several may be shown at once; each frees itself when it has faded.
-#include "Platform/Rtl/TScheduler.h"
+#include "platform/rtl/TScheduler.h"
 
 #include <QWidget>
 

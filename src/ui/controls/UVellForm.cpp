@@ -1,7 +1,7 @@
-#include "Libs/QxComs/UVellForm.h"
+#include "ui/controls/UVellForm.h"
 
-#include "Libs/QxComs/UWindowEventTap.h"
-#include "Karvex/Logger.h"
+#include "ui/controls/UWindowEventTap.h"
+#include "base/core/Logger.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -6,7 +6,7 @@
 // accepts drops) and, on release, a drop event to the one that accepted.
 // There is no drag-enter: a target learns of the drag from its first
 // drag-move. The dragged object travels in a TVellDragData.
-#include "Libs/QxComs/UFormUIFeeder.h"
+#include "ui/controls/UFormUIFeeder.h"
 
 #include <QMainWindow>
 #include <QMimeData>

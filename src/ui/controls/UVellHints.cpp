@@ -1,6 +1,6 @@
-#include "Libs/QxComs/UVellHints.h"
+#include "ui/controls/UVellHints.h"
 
-#include "Libs/QxComs/UHintHelpButton.h"
+#include "ui/controls/UHintHelpButton.h"
 
 #include <QCoreApplication>
 #include <QCursor>

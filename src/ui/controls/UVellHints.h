@@ -4,8 +4,8 @@
 // when the control is pressed. One manager serves the whole program, with one
 // bubble and one timer, so at most one hint shows at a time. Controls are
 // watched through an event filter; their own handlers run as before.
-#include "Libs/QxComs/UCalloutWidget.h"
-#include "Platform/Rtl/TScheduler.h"
+#include "ui/controls/UCalloutWidget.h"
+#include "platform/rtl/TScheduler.h"
 
 #include <QImage>
 #include <QObject>

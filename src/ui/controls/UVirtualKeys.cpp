@@ -1,4 +1,4 @@
-#include "Libs/QxComs/UVirtualKeys.h"
+#include "ui/controls/UVirtualKeys.h"
 
 #include <array>
 #include <utility>

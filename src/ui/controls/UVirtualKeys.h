@@ -3,7 +3,7 @@
 // 16-bit virtual-key codes (Tab 9, Return 13, Escape 27, A 65...) and shortcut
 // codes with the modifier bits Shift 0x2000, Ctrl 0x4000 and Alt 0x8000. Qt
 // works with its own key numbers; these convert between the two.
-#include "Platform/Fmx/TControlTypes.h"
+#include "platform/fmx/TControlTypes.h"
 
 #include <QKeySequence>
 #include <QtGlobal>

@@ -1,4 +1,4 @@
-#include "Libs/QxComs/UWindowEventTap.h"
+#include "ui/controls/UWindowEventTap.h"
 
 #include <QEvent>
 

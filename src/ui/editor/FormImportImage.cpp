@@ -1,14 +1,14 @@
-#include "editor/FormImportImage.h"
+#include "ui/editor/FormImportImage.h"
 
-#include "Karvex/Http/TMemoryDownloader.h"
-#include "Libs/QxComs/UProgressIndicator.h"
-#include "Libs/QxLib/UFileDialogService.h"
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "PCommon/Language/UAlert.h"
-#include "PCommon/Language/UMessageID.h"
-#include "components/UVellImageCache.h"
-#include "editor/UImageGrid.h"
-#include "editor/UPhotoSearch.h"
+#include "base/web/TMemoryDownloader.h"
+#include "ui/controls/UProgressIndicator.h"
+#include "base/utils/UFileDialogService.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "base/texts/UAlert.h"
+#include "base/texts/UMessageID.h"
+#include "model/components/core/UVellImageCache.h"
+#include "ui/editor/UImageGrid.h"
+#include "ui/editor/UPhotoSearch.h"
 
 #include <QBuffer>
 #include <QCheckBox>

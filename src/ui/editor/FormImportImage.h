@@ -7,7 +7,7 @@
 // tablet pages, shrink it to fit the page. A source that gives no usable
 // picture says so in the dialog and leaves OK disabled. The source last
 // chosen and both check boxes are remembered in the options.
-#include "Platform/Rtl/TFreeNotifier.h"
+#include "platform/rtl/TFreeNotifier.h"
 
 #include <QDialog>
 #include <QImage>

@@ -1,10 +1,10 @@
-#include "editor/FormMultiImgSelect.h"
+#include "ui/editor/FormMultiImgSelect.h"
 
-#include "Libs/QxComs/UToast.h"
-#include "Libs/QxLib/UFileDialogService.h"
-#include "PCommon/Language/UMessageFormat.h"
-#include "PCommon/Language/UMessageID.h"
-#include "editor/UMultiImageStrip.h"
+#include "ui/controls/UToast.h"
+#include "base/utils/UFileDialogService.h"
+#include "base/texts/UMessageFormat.h"
+#include "base/texts/UMessageID.h"
+#include "ui/editor/UMultiImageStrip.h"
 
 #include <QFileInfo>
 #include <QVBoxLayout>

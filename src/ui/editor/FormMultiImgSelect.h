@@ -4,8 +4,8 @@
 // delete button, one marked as the picture to show. New pictures are asked
 // for through the file dialog service; files that are no PNG or JPEG picture
 // are refused with a note.
-#include "Libs/QxComs/UDialogForm.h"
-#include "editor/UMultiImageList.h"
+#include "ui/controls/UDialogForm.h"
+#include "ui/editor/UMultiImageList.h"
 
 #include <QStringList>
 

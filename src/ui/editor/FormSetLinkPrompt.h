@@ -2,8 +2,8 @@
 // The prompt after a link was dropped where nothing can take it: what
 // happened, a link to the article about link points, and a tick that turns
 // the prompt off at once.
-#include "Libs/QxComs/UDialogForm.h"
-#include "interactions/UVellLinksData.h"
+#include "ui/controls/UDialogForm.h"
+#include "model/interactions/UVellLinksData.h"
 
 class QCheckBox;
 class QLabel;

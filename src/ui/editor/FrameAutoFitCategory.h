@@ -1,7 +1,7 @@
 #pragma once
 // The base of the auto-fill panel's pages: a page offers the data of one
 // fill type and fires requests of that type.
-#include "components/UVellComInterface.h"
+#include "model/components/core/UVellComInterface.h"
 
 #include <QWidget>
 

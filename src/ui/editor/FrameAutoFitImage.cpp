@@ -1,7 +1,7 @@
-#include "editor/FrameAutoFitImage.h"
+#include "ui/editor/FrameAutoFitImage.h"
 
-#include "editor/UAutoFitCategoryItem.h"
-#include "editor/UAutoFitCategorySet.h"
+#include "ui/editor/UAutoFitCategoryItem.h"
+#include "ui/editor/UAutoFitCategorySet.h"
 
 #include <QScrollArea>
 #include <QVBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 // The picture page of the auto-fill panel: one entry per picture category.
-#include "editor/FrameAutoFitCategory.h"
+#include "ui/editor/FrameAutoFitCategory.h"
 
 #include <QList>
 

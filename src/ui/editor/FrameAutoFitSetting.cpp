@@ -1,10 +1,10 @@
-#include "editor/FrameAutoFitSetting.h"
+#include "ui/editor/FrameAutoFitSetting.h"
 
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "PCommon/Language/UMessageID.h"
-#include "editor/FrameAutoFitImage.h"
-#include "editor/FrameAutoFitText.h"
-#include "editor/UAutoFitCategorySet.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "base/texts/UMessageID.h"
+#include "ui/editor/FrameAutoFitImage.h"
+#include "ui/editor/FrameAutoFitText.h"
+#include "ui/editor/UAutoFitCategorySet.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

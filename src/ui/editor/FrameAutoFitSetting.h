@@ -2,7 +2,7 @@
 // The auto-fill panel: a title bar with a close button, a tab per fill type
 // and the page of the chosen one. It floats over the main window below the
 // button that opened it; the pages' requests leave through OnAutoFit.
-#include "editor/FrameAutoFitCategory.h"
+#include "ui/editor/FrameAutoFitCategory.h"
 
 #include <QFrame>
 #include <QList>

@@ -1,11 +1,11 @@
-#include "editor/FrameAutoFitText.h"
+#include "ui/editor/FrameAutoFitText.h"
 
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "PCommon/Language/UMessageID.h"
-#include "PCommon/Language/UVellLanguage.h"
-#include "editor/UAutoFitCategoryItem.h"
-#include "editor/UAutoFitCategorySet.h"
-#include "editor/UAutoFitStringResourceBuilder.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "base/texts/UMessageID.h"
+#include "base/texts/UVellLanguage.h"
+#include "ui/editor/UAutoFitCategoryItem.h"
+#include "ui/editor/UAutoFitCategorySet.h"
+#include "ui/editor/UAutoFitStringResourceBuilder.h"
 
 #include <QDateTime>
 #include <QFrame>

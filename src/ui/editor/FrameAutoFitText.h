@@ -4,7 +4,7 @@
 // their entry for the choice they need (kind of names, date format, length);
 // e-mail fires at once. Entries whose data the configuration lacks are left
 // out.
-#include "editor/FrameAutoFitCategory.h"
+#include "ui/editor/FrameAutoFitCategory.h"
 
 #include <QList>
 

@@ -1,11 +1,11 @@
-#include "editor/TAddCmd.h"
+#include "ui/editor/TAddCmd.h"
 
-#include "components/UVellGroup.h"
-#include "components/UVellRepeaterStructure.h"
-#include "components/UVellRootGroup.h"
-#include "editor/TCmdArray.h"
-#include "editor/TUndoManager.h"
-#include "editor/UUndoWorkerIntf.h"
+#include "model/components/core/UVellGroup.h"
+#include "model/components/kinds/containers/UVellRepeaterStructure.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/TCmdArray.h"
+#include "ui/editor/TUndoManager.h"
+#include "ui/editor/UUndoWorkerIntf.h"
 
 #include <QPointF>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 // Components that were added (TAddCmd) or deleted (TDeleteCmd): taking the
 // edit back deletes or re-creates them from their recorded elements.
-#include "editor/TComponentCommandBase.h"
+#include "ui/editor/TComponentCommandBase.h"
 
 #include <QList>
 

@@ -1,4 +1,4 @@
-#include "editor/TCmdArray.h"
+#include "ui/editor/TCmdArray.h"
 
 void TCmdArray::BindWorker(IUndoPageWorker* worker)
 {

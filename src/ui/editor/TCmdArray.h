@@ -1,6 +1,6 @@
 #pragma once
 // Several commands taken back and made again as one step.
-#include "editor/TCommandBase.h"
+#include "ui/editor/TCommandBase.h"
 
 #include <memory>
 #include <vector>

@@ -1,9 +1,9 @@
-#include "editor/TCommandBase.h"
+#include "ui/editor/TCommandBase.h"
 
-#include "Karvex/Error.h"
-#include "components/UVellGroup.h"
-#include "components/UVellRootGroup.h"
-#include "editor/UUndoWorkerIntf.h"
+#include "base/core/Error.h"
+#include "model/components/core/UVellGroup.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/UUndoWorkerIntf.h"
 
 void TCommandBase::BindWorker(IUndoPageWorker* worker)
 {

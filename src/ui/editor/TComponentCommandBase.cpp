@@ -1,9 +1,9 @@
-#include "editor/TComponentCommandBase.h"
-#include "Karvex/NestingLimits.h"
+#include "ui/editor/TComponentCommandBase.h"
+#include "base/core/NestingLimits.h"
 
-#include "Karvex/Error.h"
-#include "PCommon/Pages/UZipEntryLimits.h"
-#include "components/UVellComponent.h"
+#include "base/core/Error.h"
+#include "model/document/UZipEntryLimits.h"
+#include "model/components/core/UVellComponent.h"
 
 #include <pugixml.hpp>
 #include <zlib.h>

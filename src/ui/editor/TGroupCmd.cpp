@@ -1,9 +1,9 @@
-#include "editor/TGroupCmd.h"
+#include "ui/editor/TGroupCmd.h"
 
-#include "components/UVellGroup.h"
-#include "components/UVellGroupWorkerIntf.h"
-#include "editor/TUndoManager.h"
-#include "editor/UUndoWorkerIntf.h"
+#include "model/components/core/UVellGroup.h"
+#include "model/components/core/UVellGroupWorkerIntf.h"
+#include "ui/editor/TUndoManager.h"
+#include "ui/editor/UUndoWorkerIntf.h"
 
 #include <algorithm>
 

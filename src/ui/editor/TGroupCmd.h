@@ -3,8 +3,8 @@
 // instance made or dissolved, group editing entered or left. Members are
 // entries without XML; the group is named by its key so that re-grouping
 // gives it back its old ID and later steps still find it.
-#include "components/UVellTypes.h"
-#include "editor/TComponentCommandBase.h"
+#include "model/components/core/UVellTypes.h"
+#include "ui/editor/TComponentCommandBase.h"
 
 #include <QList>
 #include <QRectF>

@@ -1,11 +1,11 @@
-#include "editor/TInteractiveCmd.h"
+#include "ui/editor/TInteractiveCmd.h"
 
-#include "Karvex/Error.h"
-#include "components/UVellGroup.h"
-#include "editor/TInteractiveEntriesAdapter.h"
-#include "editor/UInteractiveEdits.h"
-#include "editor/UUndoWorkerIntf.h"
-#include "interactions/UVellInteractiveData.h"
+#include "base/core/Error.h"
+#include "model/components/core/UVellGroup.h"
+#include "ui/editor/TInteractiveEntriesAdapter.h"
+#include "ui/editor/UInteractiveEdits.h"
+#include "ui/editor/UUndoWorkerIntf.h"
+#include "model/interactions/UVellInteractiveData.h"
 
 std::unique_ptr<IInteractiveEntryList> TInteractiveCmd::EntriesOf(TVellComponent& com)
 {

@@ -1,8 +1,8 @@
 #pragma once
 // The data of one interaction entry replaced: the step keeps copies of the
 // data before and after, and the place the interaction panel showed last.
-#include "editor/TCommandBase.h"
-#include "editor/UInteractiveDataIntf.h"
+#include "ui/editor/TCommandBase.h"
+#include "ui/editor/UInteractiveDataIntf.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
-#include "editor/TInteractiveEntriesAdapter.h"
+#include "ui/editor/TInteractiveEntriesAdapter.h"
 
-#include "Karvex/Error.h"
-#include "components/UVellComponent.h"
-#include "interactions/UVellInteractiveEntries.h"
+#include "base/core/Error.h"
+#include "model/components/core/UVellComponent.h"
+#include "model/interactions/UVellInteractiveEntries.h"
 
 namespace {
 

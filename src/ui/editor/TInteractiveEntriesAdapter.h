@@ -3,7 +3,7 @@
 // TInteractiveEntries as an IInteractiveEntryList, each entry's
 // TInteractiveData as an IInteractiveData. The last shown position is the
 // component's LastInteractiveRec, held by names here and by node there.
-#include "editor/UInteractiveDataIntf.h"
+#include "ui/editor/UInteractiveDataIntf.h"
 
 #include <map>
 #include <memory>

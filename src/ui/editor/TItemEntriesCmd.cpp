@@ -1,8 +1,8 @@
-#include "editor/TItemEntriesCmd.h"
+#include "ui/editor/TItemEntriesCmd.h"
 
-#include "components/UVellComponent.h"
-#include "components/UVellInteractionIntf.h"
-#include "editor/TComponentCommandBase.h"
+#include "model/components/core/UVellComponent.h"
+#include "model/components/core/UVellInteractionIntf.h"
+#include "ui/editor/TComponentCommandBase.h"
 
 #include <pugixml.hpp>
 

@@ -1,8 +1,8 @@
-#include "editor/TLockCmd.h"
+#include "ui/editor/TLockCmd.h"
 
-#include "components/UVellGroup.h"
-#include "editor/TUndoManager.h"
-#include "editor/UUndoWorkerIntf.h"
+#include "model/components/core/UVellGroup.h"
+#include "ui/editor/TUndoManager.h"
+#include "ui/editor/UUndoWorkerIntf.h"
 
 void TLockCmd::UnLock(TVellGroup& group, TVellComponent& com)
 {

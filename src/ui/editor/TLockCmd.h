@@ -1,8 +1,8 @@
 #pragma once
 // Components locked or unlocked (TLockCmd), or their sizes (TLockSizeCmd).
-#include "components/UVellComponent.h"
-#include "components/UVellTypes.h"
-#include "editor/TComponentCommandBase.h"
+#include "model/components/core/UVellComponent.h"
+#include "model/components/core/UVellTypes.h"
+#include "ui/editor/TComponentCommandBase.h"
 
 #include <QHash>
 

@@ -1,10 +1,10 @@
-#include "editor/TMultiPanelAddCmd.h"
+#include "ui/editor/TMultiPanelAddCmd.h"
 
-#include "Karvex/Error.h"
-#include "components/UVellGroup.h"
-#include "components/UVellMultiPanelIntf.h"
-#include "components/UVellRootGroup.h"
-#include "editor/UUndoWorkerIntf.h"
+#include "base/core/Error.h"
+#include "model/components/core/UVellGroup.h"
+#include "model/components/core/UVellMultiPanelIntf.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/UUndoWorkerIntf.h"
 
 #include <vector>
 

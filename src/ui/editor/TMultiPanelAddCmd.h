@@ -2,7 +2,7 @@
 // Panels added to (TMultiPanelAddCmd) or removed from (TMultiPanelDelCmd) a
 // container that holds several panels. Entries name the panel's direct
 // parent by ID: the container itself or a group inside it.
-#include "editor/TComponentCommandBase.h"
+#include "ui/editor/TComponentCommandBase.h"
 
 class TMultiPanelAddCmd : public TComponentCommandBase {
 public:

@@ -1,9 +1,9 @@
-#include "editor/TOrderCmd.h"
+#include "ui/editor/TOrderCmd.h"
 
-#include "Karvex/Error.h"
-#include "components/UVellGroup.h"
-#include "editor/TUndoManager.h"
-#include "editor/UUndoWorkerIntf.h"
+#include "base/core/Error.h"
+#include "model/components/core/UVellGroup.h"
+#include "ui/editor/TUndoManager.h"
+#include "ui/editor/UUndoWorkerIntf.h"
 
 #include <QStringList>
 

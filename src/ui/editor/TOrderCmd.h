@@ -1,6 +1,6 @@
 #pragma once
 // Components moved to other places in their group's stacking order.
-#include "editor/TCommandBase.h"
+#include "ui/editor/TCommandBase.h"
 
 #include <QList>
 

@@ -1,8 +1,8 @@
-#include "editor/TPageSizeCmd.h"
+#include "ui/editor/TPageSizeCmd.h"
 
-#include "Karvex/Error.h"
-#include "PCommon/Pages/UVellPageDocument.h"
-#include "editor/UVellPageWorker.h"
+#include "base/core/Error.h"
+#include "model/document/UVellPageDocument.h"
+#include "ui/editor/UVellPageWorker.h"
 
 TPageSizeCmd::TAttributes TPageSizeCmd::FrameAttributes(const TVellPageDocument& document)
 {

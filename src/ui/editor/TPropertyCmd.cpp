@@ -1,12 +1,12 @@
-#include "editor/TPropertyCmd.h"
+#include "ui/editor/TPropertyCmd.h"
 
-#include "Platform/Rtl/TPublished.h"
-#include "components/UVellComMessages.h"
-#include "components/UVellComponent.h"
-#include "components/UVellPageWorkerLayer.h"
-#include "editor/TComponentCommandBase.h"
-#include "editor/TUndoManager.h"
-#include "editor/UUndoWorkerIntf.h"
+#include "platform/rtl/TPublished.h"
+#include "model/components/core/UVellComMessages.h"
+#include "model/components/core/UVellComponent.h"
+#include "model/components/core/UVellPageWorkerLayer.h"
+#include "ui/editor/TComponentCommandBase.h"
+#include "ui/editor/TUndoManager.h"
+#include "ui/editor/UUndoWorkerIntf.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "editor/TRepeaterDetachCmd.h"
+#include "ui/editor/TRepeaterDetachCmd.h"
 
-#include "Karvex/Error.h"
-#include "components/UVellRepeater.h"
+#include "base/core/Error.h"
+#include "model/components/kinds/containers/UVellRepeater.h"
 
 TRepeaterDetachCmd::TRepeaterDetachCmd(TVellRepeaterItem& cell, bool detach)
     : FRow(cell.RowIndex()), FCol(cell.ColIndex()), FDetach(detach)

@@ -1,8 +1,8 @@
-#include "editor/TStateCmd.h"
+#include "ui/editor/TStateCmd.h"
 
-#include "components/UVellComMessages.h"
-#include "components/UVellComState.h"
-#include "components/UVellComponent.h"
+#include "model/components/core/UVellComMessages.h"
+#include "model/components/core/UVellComState.h"
+#include "model/components/core/UVellComponent.h"
 
 bool TStateCmd::HasChange() const
 {

@@ -1,12 +1,12 @@
-#include "editor/TUndoManager.h"
+#include "ui/editor/TUndoManager.h"
 
-#include "PCommon/Language/UMessageID.h"
+#include "base/texts/UMessageID.h"
 
-#include "Karvex/Error.h"
-#include "Karvex/Logger.h"
-#include "Libs/QxLib/UAlertService.h"
-#include "editor/TCmdArray.h"
-#include "editor/UUndoWorkerIntf.h"
+#include "base/core/Error.h"
+#include "base/core/Logger.h"
+#include "base/utils/UAlertService.h"
+#include "ui/editor/TCmdArray.h"
+#include "ui/editor/UUndoWorkerIntf.h"
 
 TUndoManager::TUndoManager(IUndoPageWorker* worker) : FPageWorker(worker)
 {

@@ -1,7 +1,7 @@
 #pragma once
 // The page worker's undo histories, one for each page loaded into it; the
 // history of the page on the canvas is the current one.
-#include "editor/TUndoPage.h"
+#include "ui/editor/TUndoPage.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "editor/TUndoPage.h"
+#include "ui/editor/TUndoPage.h"
 
-#include "Karvex/Error.h"
+#include "base/core/Error.h"
 
 void TUndoPage::DropCommand(int index)
 {

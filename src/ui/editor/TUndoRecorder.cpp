@@ -1,15 +1,15 @@
-#include "editor/TUndoRecorder.h"
+#include "ui/editor/TUndoRecorder.h"
 
-#include "components/UVellGroup.h"
-#include "components/UVellRootGroup.h"
-#include "editor/TAddCmd.h"
-#include "editor/TCmdArray.h"
-#include "editor/TGroupCmd.h"
-#include "editor/TLockCmd.h"
-#include "editor/TOrderCmd.h"
-#include "editor/TPropertyCmd.h"
-#include "editor/TUndoManager.h"
-#include "editor/UUndoWorkerIntf.h"
+#include "model/components/core/UVellGroup.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/TAddCmd.h"
+#include "ui/editor/TCmdArray.h"
+#include "ui/editor/TGroupCmd.h"
+#include "ui/editor/TLockCmd.h"
+#include "ui/editor/TOrderCmd.h"
+#include "ui/editor/TPropertyCmd.h"
+#include "ui/editor/TUndoManager.h"
+#include "ui/editor/UUndoWorkerIntf.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // Turns the undo records that components and groups hand to their page
 // worker into commands on the worker's history. The page worker owns one
 // and offers it as its IComUndoRecorder and from its AddUndoCommand.
-#include "components/UVellComUndoIntf.h"
-#include "components/UVellGroupWorkerIntf.h"
+#include "model/components/core/UVellComUndoIntf.h"
+#include "model/components/core/UVellGroupWorkerIntf.h"
 
 #include <memory>
 

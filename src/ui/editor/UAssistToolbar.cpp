@@ -1,15 +1,15 @@
-#include "editor/UAssistToolbar.h"
+#include "ui/editor/UAssistToolbar.h"
 
-#include "Libs/QxComs/TQXSpeedButton.h"
-#include "Libs/QxComs/TQxComboColorBox.h"
-#include "Libs/QxComs/UVellHints.h"
-#include "Libs/QxLib/UAppRes.h"
-#include "Libs/QxLib/UGeometryUtils.h"
-#include "components/UAssistToolbarComIntf.h"
-#include "components/UVellGroup.h"
-#include "editor/UCustomEditComboBox.h"
-#include "editor/UVellComAssistConfig.h"
-#include "editor/UVellPageWorker.h"
+#include "ui/controls/TQXSpeedButton.h"
+#include "ui/controls/TQxComboColorBox.h"
+#include "ui/controls/UVellHints.h"
+#include "base/utils/UAppRes.h"
+#include "base/utils/UGeometryUtils.h"
+#include "model/components/core/UAssistToolbarComIntf.h"
+#include "model/components/core/UVellGroup.h"
+#include "ui/editor/UCustomEditComboBox.h"
+#include "ui/editor/UVellComAssistConfig.h"
+#include "ui/editor/UVellPageWorker.h"
 
 #include <QMouseEvent>
 

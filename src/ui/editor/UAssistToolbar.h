@@ -6,9 +6,9 @@
 // each user action to the page worker, which runs it on the component as one
 // undo step. It lives on the view's viewport, so it keeps its size at every
 // zoom and stays beside the component while the page scrolls.
-#include "components/UVellTypes.h"
-#include "editor/UAssistToolbarIntf.h"
-#include "editor/UCustomToolBar.h"
+#include "model/components/core/UVellTypes.h"
+#include "ui/editor/UAssistToolbarIntf.h"
+#include "ui/editor/UCustomToolBar.h"
 
 #include <QPointer>
 #include <QVariant>

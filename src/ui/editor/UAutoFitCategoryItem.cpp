@@ -1,4 +1,4 @@
-#include "editor/UAutoFitCategoryItem.h"
+#include "ui/editor/UAutoFitCategoryItem.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

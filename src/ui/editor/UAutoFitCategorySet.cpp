@@ -1,7 +1,7 @@
-#include "editor/UAutoFitCategorySet.h"
+#include "ui/editor/UAutoFitCategorySet.h"
 
-#include "Karvex/Error.h"
-#include "Karvex/Http/TJsonReply.h"
+#include "base/core/Error.h"
+#include "base/web/TJsonReply.h"
 
 #include <QFile>
 

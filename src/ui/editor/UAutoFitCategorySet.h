@@ -2,7 +2,7 @@
 // One loaded resource configuration of auto-fill: the category of each fill
 // type and the file's version. A set never changes once loaded, so whoever
 // holds one may read it while the store installs a newer one.
-#include "editor/UAutoFitResourceCategory.h"
+#include "ui/editor/UAutoFitResourceCategory.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "editor/UAutoFitCategorys.h"
+#include "ui/editor/UAutoFitCategorys.h"
 
-#include "Karvex/OptionBase.h"
-#include "PCommon/Consts/UAppFolders.h"
+#include "base/core/OptionBase.h"
+#include "base/options/UAppFolders.h"
 
 #include <QFile>
 

@@ -6,7 +6,7 @@
 // builds the panel and updates its actions, so the store never changes a set
 // in place: a reload reads a new set completely and then installs it under a
 // lock, and readers keep the set they took for as long as they use it.
-#include "editor/UAutoFitCategorySet.h"
+#include "ui/editor/UAutoFitCategorySet.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "editor/UAutoFitImageResourceBuilder.h"
+#include "ui/editor/UAutoFitImageResourceBuilder.h"
 
-#include "PCommon/Consts/UAppFolders.h"
+#include "base/options/UAppFolders.h"
 
 #include <QDir>
 #include <QSet>

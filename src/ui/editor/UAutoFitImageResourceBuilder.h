@@ -1,7 +1,7 @@
 #pragma once
 // Picture values of auto-fill: files of one picture folder (the request's
 // category) in the "image" folder of the auto-fill resources.
-#include "editor/UAutoFitResourceBuilder.h"
+#include "ui/editor/UAutoFitResourceBuilder.h"
 
 class TAutoFitImageResourceBuilder : public TAutoFitResourceBuilder {
 public:

@@ -1,13 +1,13 @@
-#include "editor/UAutoFitManager.h"
+#include "ui/editor/UAutoFitManager.h"
 
-#include "components/UVellComMessages.h"
-#include "components/UVellComponent.h"
-#include "components/UVellGroup.h"
-#include "editor/FrameAutoFitSetting.h"
-#include "editor/TPropertyCmd.h"
-#include "editor/UAutoFitCategorys.h"
-#include "editor/UAutoFitResourceBuilder.h"
-#include "editor/UVellPageWorker.h"
+#include "model/components/core/UVellComMessages.h"
+#include "model/components/core/UVellComponent.h"
+#include "model/components/core/UVellGroup.h"
+#include "ui/editor/FrameAutoFitSetting.h"
+#include "ui/editor/TPropertyCmd.h"
+#include "ui/editor/UAutoFitCategorys.h"
+#include "ui/editor/UAutoFitResourceBuilder.h"
+#include "ui/editor/UVellPageWorker.h"
 
 #include <QWidget>
 

@@ -4,8 +4,8 @@
 // unpacking of the auto-fill resources at program start and fills the
 // components that accept the requested kind of data, each with a different
 // value, as one undo step.
-#include "components/UVellComInterface.h"
-#include "editor/UAutoFitResourceExtractor.h"
+#include "model/components/core/UVellComInterface.h"
+#include "ui/editor/UAutoFitResourceExtractor.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "editor/UAutoFitPlaceholderText.h"
+#include "ui/editor/UAutoFitPlaceholderText.h"
 
 #include <QStringList>
 

@@ -1,9 +1,9 @@
-#include "editor/UAutoFitResourceBuilder.h"
+#include "ui/editor/UAutoFitResourceBuilder.h"
 
-#include "Karvex/Error.h"
-#include "editor/UAutoFitCategorys.h"
-#include "editor/UAutoFitImageResourceBuilder.h"
-#include "editor/UAutoFitStringResourceBuilder.h"
+#include "base/core/Error.h"
+#include "ui/editor/UAutoFitCategorys.h"
+#include "ui/editor/UAutoFitImageResourceBuilder.h"
+#include "ui/editor/UAutoFitStringResourceBuilder.h"
 
 #include <QRandomGenerator>
 

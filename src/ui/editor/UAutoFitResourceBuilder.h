@@ -3,7 +3,7 @@
 // distinct values, one per component to fill. The base gives nothing; the
 // text and picture builders give names, dates, e-mail addresses, placeholder
 // text and picture files.
-#include "components/UVellComInterface.h"
+#include "model/components/core/UVellComInterface.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
-#include "editor/UAutoFitResourceCategory.h"
+#include "ui/editor/UAutoFitResourceCategory.h"
 
-#include "Karvex/Error.h"
-#include "Karvex/Http/TJsonReply.h"
+#include "base/core/Error.h"
+#include "base/web/TJsonReply.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // patterns), a picture category a child per picture folder. They are read
 // once and never changed afterwards, so a loaded set can be shared between
 // threads.
-#include "components/UVellTypes.h"
+#include "model/components/core/UVellTypes.h"
 
 #include <QString>
 #include <QVariant>

@@ -1,11 +1,11 @@
-#include "editor/UAutoFitResourceExtractor.h"
+#include "ui/editor/UAutoFitResourceExtractor.h"
 
-#include "Karvex/Error.h"
-#include "Karvex/Logger.h"
-#include "PCommon/Consts/UAppFolders.h"
-#include "PCommon/Pages/UZipFileEx.h"
-#include "editor/UAutoFitCategorySet.h"
-#include "editor/UAutoFitCategorys.h"
+#include "base/core/Error.h"
+#include "base/core/Logger.h"
+#include "base/options/UAppFolders.h"
+#include "model/document/UZipFileEx.h"
+#include "ui/editor/UAutoFitCategorySet.h"
+#include "ui/editor/UAutoFitCategorys.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
-#include "editor/UAutoFitStringResourceBuilder.h"
+#include "ui/editor/UAutoFitStringResourceBuilder.h"
 
-#include "editor/UAutoFitCategorySet.h"
-#include "editor/UAutoFitPlaceholderText.h"
+#include "ui/editor/UAutoFitCategorySet.h"
+#include "ui/editor/UAutoFitPlaceholderText.h"
 
 #include <QLocale>
 

@@ -2,7 +2,7 @@
 // Text values of auto-fill: a person's name from the name lists, a date and
 // time some way back in the past in a given format, an e-mail address made
 // from a name and a pattern, or placeholder text of a given length.
-#include "editor/UAutoFitResourceBuilder.h"
+#include "ui/editor/UAutoFitResourceBuilder.h"
 
 #include <QDateTime>
 

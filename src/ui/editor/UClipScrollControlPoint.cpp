@@ -1,7 +1,7 @@
-#include "editor/UClipScrollControlPoint.h"
+#include "ui/editor/UClipScrollControlPoint.h"
 
-#include "Platform/Fmx/TText.h"
-#include "editor/UClipScrollWorker.h"
+#include "platform/fmx/TText.h"
+#include "ui/editor/UClipScrollWorker.h"
 
 TClipScrollControlPoint::TClipScrollControlPoint(TClipScrollWorker* overlay) : FOverlay(overlay)
 {

@@ -2,7 +2,7 @@
 // One of the two handles of a page's scrolling band: a small tag pointing
 // left at the page's right edge, dragged up and down. Its value is its
 // vertical centre in page units; while pressed it shows that value beside it.
-#include "Platform/Fmx/TPath.h"
+#include "platform/fmx/TPath.h"
 
 #include <functional>
 

@@ -1,9 +1,9 @@
-#include "editor/UClipScrollWorker.h"
+#include "ui/editor/UClipScrollWorker.h"
 
-#include "Karvex/Error.h"
-#include "Libs/QxLib/UGeometryUtils.h"
-#include "Platform/Fmx/TCanvas.h"
-#include "editor/UClipScrollControlPoint.h"
+#include "base/core/Error.h"
+#include "base/utils/UGeometryUtils.h"
+#include "platform/fmx/TCanvas.h"
+#include "ui/editor/UClipScrollControlPoint.h"
 
 #include <algorithm>
 #include <cmath>

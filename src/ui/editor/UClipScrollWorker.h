@@ -6,8 +6,8 @@
 // of the screen, below it at the bottom. While a handle is pressed the
 // overlay comes to the front and paints the band, the part of it the screen
 // shows at once, and the fixed parts, with what each does.
-#include "Platform/Fmx/TBrush.h"
-#include "Platform/Fmx/TControl.h"
+#include "platform/fmx/TBrush.h"
+#include "platform/fmx/TControl.h"
 
 #include <QImage>
 #include <QSize>

@@ -11,7 +11,7 @@
 // fails any check is refused with a message before anything is written or
 // the page is touched. A fragment is written through a temporary file that
 // replaces the target only when complete.
-#include "Karvex/Error.h"
+#include "base/core/Error.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -1,13 +1,13 @@
-#include "editor/UContentPanelLink.h"
+#include "ui/editor/UContentPanelLink.h"
 
-#include "PCommon/Pages/UVellAbstractDocument.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "components/UVellContentPanel.h"
-#include "components/UVellScrollArea.h"
-#include "editor/TAddCmd.h"
-#include "editor/TComponentCommandBase.h"
-#include "editor/UVellPageWorker.h"
-#include "interactions/UVellLinksData.h"
+#include "model/document/UVellAbstractDocument.h"
+#include "model/document/UVellPage.h"
+#include "model/components/kinds/containers/UVellContentPanel.h"
+#include "model/components/kinds/containers/UVellScrollArea.h"
+#include "ui/editor/TAddCmd.h"
+#include "ui/editor/TComponentCommandBase.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "model/interactions/UVellLinksData.h"
 
 namespace {
 

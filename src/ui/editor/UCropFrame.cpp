@@ -1,6 +1,6 @@
-#include "editor/UCropFrame.h"
+#include "ui/editor/UCropFrame.h"
 
-#include "PCommon/Consts/UPlotvaneOptions.h"
+#include "base/options/UPlotvaneOptions.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -7,7 +7,7 @@
 // the layer instead, as everywhere else in the editor. It only reports what
 // the user chose; the image work is the crop manager's. All rectangles are
 // in the layer's own pixels.
-#include "editor/UImageCropGeometry.h"
+#include "ui/editor/UImageCropGeometry.h"
 
 #include <QPointF>
 #include <QRectF>

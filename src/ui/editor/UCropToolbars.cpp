@@ -1,4 +1,4 @@
-#include "editor/UCropToolbars.h"
+#include "ui/editor/UCropToolbars.h"
 
 #include <QHBoxLayout>
 #include <QIcon>

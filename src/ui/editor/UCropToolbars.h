@@ -2,7 +2,7 @@
 // The two small bars that ride on the crop layer: one for the crop tool
 // (crop, clone, copy, cancel) and one for the split tool (four pieces, top
 // and bottom, left and right, cancel). Each reports the user's choice.
-#include "editor/UImageCropGeometry.h"
+#include "ui/editor/UImageCropGeometry.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "editor/UCustomCursor.h"
+#include "ui/editor/UCustomCursor.h"
 
 #include <QPixmap>
 #include <QPointer>

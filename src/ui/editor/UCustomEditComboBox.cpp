@@ -1,6 +1,6 @@
-#include "editor/UCustomEditComboBox.h"
+#include "ui/editor/UCustomEditComboBox.h"
 
-#include "Karvex/Error.h"
+#include "base/core/Error.h"
 
 #include <QFocusEvent>
 #include <QFrame>

@@ -1,4 +1,4 @@
-#include "editor/UCustomToolBar.h"
+#include "ui/editor/UCustomToolBar.h"
 
 #include <QChildEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "editor/UDeviceArt.h"
+#include "ui/editor/UDeviceArt.h"
 
 #include <QHash>
 #include <QLinearGradient>

@@ -5,7 +5,7 @@
 // plain or as a light outline. They are drawn with vector paths into images
 // on first use, at the size in which the shell's metrics give where the
 // screen lies, so the shell can stretch them like any picture.
-#include "components/UVellTypes.h"
+#include "model/components/core/UVellTypes.h"
 
 #include <QImage>
 #include <QString>

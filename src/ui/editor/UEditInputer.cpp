@@ -1,4 +1,4 @@
-#include "editor/UEditInputer.h"
+#include "ui/editor/UEditInputer.h"
 
 #include <QKeyEvent>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The in-place text editor's one-line edit. Keys it is given go to the
 // editor first, which takes Enter and Escape for closing.
-#include "editor/UTextInputerIntf.h"
+#include "ui/editor/UTextInputerIntf.h"
 
 #include <QLineEdit>
 

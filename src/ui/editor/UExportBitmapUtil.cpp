@@ -1,16 +1,16 @@
-#include "editor/UExportBitmapUtil.h"
+#include "ui/editor/UExportBitmapUtil.h"
 
-#include "components/UVellComFactory.h"
-#include "components/UVellComponent.h"
-#include "components/UVellGroup.h"
-#include "components/UVellRootGroup.h"
-#include "editor/UVellPageWorker.h"
-#include "editor/UVellPageWorkerContent.h"
-#include "editor/UVellShellFrame.h"
-#include "PCommon/Pages/UVellPageDocument.h"
+#include "model/components/core/UVellComFactory.h"
+#include "model/components/core/UVellComponent.h"
+#include "model/components/core/UVellGroup.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "ui/editor/UVellPageWorkerContent.h"
+#include "ui/editor/UVellShellFrame.h"
+#include "model/document/UVellPageDocument.h"
 
-#include "Karvex/Error.h"
-#include "Platform/Fmx/TCanvas.h"
+#include "base/core/Error.h"
+#include "platform/fmx/TCanvas.h"
 
 #include <QPainter>
 

@@ -4,7 +4,7 @@
 // device shell. The page goes through the live page worker, which must hold
 // the page; its decorations (grid, link and interaction flags, remarks) are
 // switched off while painting and put back afterwards, also after an error.
-#include "components/UVellTypes.h"
+#include "model/components/core/UVellTypes.h"
 
 #include <QImage>
 #include <QList>

@@ -1,11 +1,11 @@
-#include "editor/UFormatPainterLayer.h"
+#include "ui/editor/UFormatPainterLayer.h"
 
-#include "components/UVellGroup.h"
-#include "components/UVellRootGroup.h"
-#include "editor/UVellPageWorkScrollArea.h"
-#include "editor/UVellPageWorker.h"
-#include "editor/UVellPageWorkerContent.h"
-#include "editor/UVellTopLayer.h"
+#include "model/components/core/UVellGroup.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/UVellPageWorkScrollArea.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "ui/editor/UVellPageWorkerContent.h"
+#include "ui/editor/UVellTopLayer.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-#include "editor/UGraffitiCanvas.h"
+#include "ui/editor/UGraffitiCanvas.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -5,7 +5,7 @@
 // rectangle or Return also confirm, Escape cancels. It only reports the
 // user's choice (a short moment later, once the click that chose has
 // finished); the host takes the points into the component.
-#include "editor/UGraffitiStrokes.h"
+#include "ui/editor/UGraffitiStrokes.h"
 
 #include <QColor>
 #include <QPolygonF>

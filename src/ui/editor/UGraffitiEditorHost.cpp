@@ -1,11 +1,11 @@
-#include "editor/UGraffitiEditorHost.h"
+#include "ui/editor/UGraffitiEditorHost.h"
 
-#include "components/UVellComExtsGraffiti.h"
-#include "editor/TPropertyCmd.h"
-#include "editor/TUndoManager.h"
-#include "editor/UGraffitiCanvas.h"
-#include "editor/UVellPageWorkScrollArea.h"
-#include "editor/UVellPageWorker.h"
+#include "model/components/kinds/pictures/UVellComExtsGraffiti.h"
+#include "ui/editor/TPropertyCmd.h"
+#include "ui/editor/TUndoManager.h"
+#include "ui/editor/UGraffitiCanvas.h"
+#include "ui/editor/UVellPageWorkScrollArea.h"
+#include "ui/editor/UVellPageWorker.h"
 
 #include <QApplication>
 #include <QColor>

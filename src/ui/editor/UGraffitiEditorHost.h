@@ -4,8 +4,8 @@
 // step (none when nothing changed), Cancel changes nothing. The history
 // rests while the editor is open, held off through the same counter as the
 // in-place text editor. Installs itself as the drawings' editor.
-#include "components/UVellGraffitiEditorIntf.h"
-#include "editor/UGraffitiCanvas.h"
+#include "model/components/core/UVellGraffitiEditorIntf.h"
+#include "ui/editor/UGraffitiCanvas.h"
 
 #include <QList>
 #include <QMetaObject>

@@ -1,4 +1,4 @@
-#include "editor/UGraffitiStrokes.h"
+#include "ui/editor/UGraffitiStrokes.h"
 
 #include <array>
 

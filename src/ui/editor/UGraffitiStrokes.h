@@ -3,7 +3,7 @@
 // units (0, 0 is the drawing's top-left corner). A stroke is cut where the
 // pointer leaves the drawing area: it ends on the border, and when the
 // pointer comes back a new stroke starts on the border where it entered.
-#include "components/UVellComExtsGraffiti.h"
+#include "model/components/kinds/pictures/UVellComExtsGraffiti.h"
 
 #include <QList>
 #include <QPointF>

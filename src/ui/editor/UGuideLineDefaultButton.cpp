@@ -1,8 +1,8 @@
-#include "editor/UGuideLineDefaultButton.h"
+#include "ui/editor/UGuideLineDefaultButton.h"
 
-#include "PCommon/Language/UMessageID.h"
-#include "editor/UVellPageWorkContainer.h"
-#include "editor/UVellPageWorker.h"
+#include "base/texts/UMessageID.h"
+#include "ui/editor/UVellPageWorkContainer.h"
+#include "ui/editor/UVellPageWorker.h"
 
 #include <QMouseEvent>
 #include <QPainter>

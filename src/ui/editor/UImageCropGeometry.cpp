@@ -1,4 +1,4 @@
-#include "editor/UImageCropGeometry.h"
+#include "ui/editor/UImageCropGeometry.h"
 
 #include <QImage>
 #include <QPoint>

@@ -6,7 +6,7 @@
 // are in the component's own units and the regions in the unturned,
 // unmirrored picture's pixels, so that a cut shows the same thing in a new
 // component that keeps the turn and the mirroring.
-#include "components/UVellComGraphics.h"
+#include "model/components/core/UVellComGraphics.h"
 
 #include <QRect>
 #include <QRectF>

@@ -1,16 +1,16 @@
-#include "editor/UImageCropManager.h"
+#include "ui/editor/UImageCropManager.h"
 
-#include "Karvex/Error.h"
-#include "Karvex/Logger.h"
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "PCommon/Language/UMessageFormat.h"
-#include "PCommon/Language/UMessageID.h"
-#include "components/UVellComExtsImage.h"
-#include "components/UVellGroup.h"
-#include "editor/UCropFrame.h"
-#include "editor/UCropToolbars.h"
-#include "editor/UVellPageWorkScrollArea.h"
-#include "editor/UVellPageWorker.h"
+#include "base/core/Error.h"
+#include "base/core/Logger.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "base/texts/UMessageFormat.h"
+#include "base/texts/UMessageID.h"
+#include "model/components/kinds/pictures/UVellComExtsImage.h"
+#include "model/components/core/UVellGroup.h"
+#include "ui/editor/UCropFrame.h"
+#include "ui/editor/UCropToolbars.h"
+#include "ui/editor/UVellPageWorkScrollArea.h"
+#include "ui/editor/UVellPageWorker.h"
 
 #include <QScrollBar>
 #include <QWheelEvent>

@@ -4,8 +4,8 @@
 // layer's pixels into the image's units and has the page work done. While it
 // runs the layer takes every key and press of the window; confirming,
 // giving up and failing all end the tool.
-#include "editor/UImageCropGeometry.h"
-#include "editor/UImageCropWork.h"
+#include "ui/editor/UImageCropGeometry.h"
+#include "ui/editor/UImageCropWork.h"
 
 #include <QPointF>
 #include <QRectF>

@@ -1,15 +1,15 @@
-#include "editor/UImageCropWork.h"
+#include "ui/editor/UImageCropWork.h"
 
-#include "Karvex/Error.h"
-#include "components/UVellComExtsImage.h"
-#include "components/UVellComXmlTransform.h"
-#include "components/UVellGroup.h"
-#include "editor/TAddCmd.h"
-#include "editor/TCmdArray.h"
-#include "editor/TComponentCommandBase.h"
-#include "editor/TPropertyCmd.h"
-#include "editor/UImageImportPicker.h"
-#include "editor/UVellPageWorker.h"
+#include "base/core/Error.h"
+#include "model/components/kinds/pictures/UVellComExtsImage.h"
+#include "model/components/core/UVellComXmlTransform.h"
+#include "model/components/core/UVellGroup.h"
+#include "ui/editor/TAddCmd.h"
+#include "ui/editor/TCmdArray.h"
+#include "ui/editor/TComponentCommandBase.h"
+#include "ui/editor/TPropertyCmd.h"
+#include "ui/editor/UImageImportPicker.h"
+#include "ui/editor/UVellPageWorker.h"
 
 #include <QBuffer>
 #include <QImage>

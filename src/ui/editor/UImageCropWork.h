@@ -6,7 +6,7 @@
 // the document's picture folder under a name taken from its content. Each
 // operation is all or nothing and one step of the page's history; copying
 // records nothing and leaves the page as it was.
-#include "editor/UImageCropGeometry.h"
+#include "ui/editor/UImageCropGeometry.h"
 
 #include <QList>
 #include <QPoint>

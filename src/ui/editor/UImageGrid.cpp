@@ -1,9 +1,9 @@
-#include "editor/UImageGrid.h"
+#include "ui/editor/UImageGrid.h"
 
-#include "Karvex/Http/TClientRequest.h"
-#include "Karvex/Http/TMemoryDownloader.h"
-#include "PCommon/Language/UMessageID.h"
-#include "components/UVellImageCache.h"
+#include "base/web/TClientRequest.h"
+#include "base/web/TMemoryDownloader.h"
+#include "base/texts/UMessageID.h"
+#include "model/components/core/UVellImageCache.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -2,7 +2,7 @@
 // The photo search's results: six cells in a 3 x 2 grid, each fetching and
 // drawing its own picture. A click selects a cell, a double click selects it
 // and confirms. The first cell starts selected.
-#include "Platform/Rtl/TFreeNotifier.h"
+#include "platform/rtl/TFreeNotifier.h"
 
 #include <QImage>
 #include <QList>

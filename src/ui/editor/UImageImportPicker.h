@@ -4,7 +4,7 @@
 // folder, named by its content, so that saving keeps it in the project;
 // the component then shows that file. Loading runs as one recorded edit of
 // the component's page.
-#include "components/UVellImagePickerIntf.h"
+#include "model/components/core/UVellImagePickerIntf.h"
 
 #include <QByteArray>
 #include <QString>

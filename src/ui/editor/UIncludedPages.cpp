@@ -1,10 +1,10 @@
-#include "editor/UIncludedPages.h"
+#include "ui/editor/UIncludedPages.h"
 
-#include "PCommon/Pages/UVellAbstractDocument.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "PCommon/Pages/UVellPageDocument.h"
-#include "components/UVellComXmlTransform.h"
-#include "components/UVellProjectDocIntf.h"
+#include "model/document/UVellAbstractDocument.h"
+#include "model/document/UVellPage.h"
+#include "model/document/UVellPageDocument.h"
+#include "model/components/core/UVellComXmlTransform.h"
+#include "model/components/core/UVellProjectDocIntf.h"
 
 #include <pugixml.hpp>
 

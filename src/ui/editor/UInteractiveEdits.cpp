@@ -1,13 +1,13 @@
-#include "editor/UInteractiveEdits.h"
+#include "ui/editor/UInteractiveEdits.h"
 
-#include "Karvex/Logger.h"
-#include "components/UVellComponent.h"
-#include "editor/TInteractiveCmd.h"
-#include "editor/UInteractiveDataIntf.h"
-#include "editor/TUndoManager.h"
-#include "editor/UUndoWorkerIntf.h"
-#include "interactions/UVellInteractiveData.h"
-#include "interactions/UVellInteractiveEntries.h"
+#include "base/core/Logger.h"
+#include "model/components/core/UVellComponent.h"
+#include "ui/editor/TInteractiveCmd.h"
+#include "ui/editor/UInteractiveDataIntf.h"
+#include "ui/editor/TUndoManager.h"
+#include "ui/editor/UUndoWorkerIntf.h"
+#include "model/interactions/UVellInteractiveData.h"
+#include "model/interactions/UVellInteractiveEntries.h"
 
 #include <QScopeGuard>
 

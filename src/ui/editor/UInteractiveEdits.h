@@ -5,9 +5,9 @@
 // a copy of the data from before. An edit that fails part way puts the data
 // back from that copy and records nothing, so the entry is never left half
 // changed.
-#include "components/UVellInteractionIntf.h"
-#include "editor/UInteractiveDataIntf.h"
-#include "Platform/Rtl/TMessageManager.h"
+#include "model/components/core/UVellInteractionIntf.h"
+#include "ui/editor/UInteractiveDataIntf.h"
+#include "platform/rtl/TMessageManager.h"
 
 #include <QString>
 #include <QVariant>

@@ -1,15 +1,15 @@
-#include "editor/UMain.h"
+#include "ui/editor/UMain.h"
 
-#include "Karvex/Http/HttpHooks.h"
-#include "Karvex/Http/UURLHelper.h"
-#include "PCommon/Language/UMessageID.h"
-#include "PCommon/Pages/UProjectManager.h"
-#include "PCommon/Pages/UVellAbstractDocument.h"
-#include "PCommon/Pages/UVellDocumentParams.h"
-#include "Platform/Rtl/TUrlOpener.h"
-#include "components/UVellGroup.h"
-#include "components/UVellRootGroup.h"
-#include "editor/UVellPageWorker.h"
+#include "base/web/HttpHooks.h"
+#include "base/web/UURLHelper.h"
+#include "base/texts/UMessageID.h"
+#include "model/document/UProjectManager.h"
+#include "model/document/UVellAbstractDocument.h"
+#include "model/document/UVellDocumentParams.h"
+#include "platform/rtl/TUrlOpener.h"
+#include "model/components/core/UVellGroup.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/UVellPageWorker.h"
 
 #include <QVariant>
 

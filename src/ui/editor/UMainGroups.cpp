@@ -1,7 +1,7 @@
-#include "editor/UMain.h"
+#include "ui/editor/UMain.h"
 
-#include "components/UVellGroup.h"
-#include "editor/UVellPageWorker.h"
+#include "model/components/core/UVellGroup.h"
+#include "ui/editor/UVellPageWorker.h"
 
 void TMain::Edit_EnterGroup()
 {

@@ -1,4 +1,4 @@
-#include "editor/UMemoInputer.h"
+#include "ui/editor/UMemoInputer.h"
 
 #include <QKeyEvent>
 #include <QTextCursor>

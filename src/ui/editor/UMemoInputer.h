@@ -2,7 +2,7 @@
 // The in-place text editor's multi-line memo: word wrap on, Enter breaks
 // the line; typing stops at MaxLength characters (or at the length of a
 // longer text it was given). Keys go to the editor first.
-#include "editor/UTextInputerIntf.h"
+#include "ui/editor/UTextInputerIntf.h"
 
 #include <QPlainTextEdit>
 #include <QString>

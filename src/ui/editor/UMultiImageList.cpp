@@ -1,6 +1,6 @@
-#include "editor/UMultiImageList.h"
+#include "ui/editor/UMultiImageList.h"
 
-#include "Libs/QxLib/USysUtils.h"
+#include "base/utils/USysUtils.h"
 
 #include <QImageReader>
 

@@ -1,7 +1,7 @@
-#include "editor/UMultiImageStrip.h"
+#include "ui/editor/UMultiImageStrip.h"
 
-#include "Libs/QxLib/UAppRes.h"
-#include "editor/UMultiImageList.h"
+#include "base/utils/UAppRes.h"
+#include "ui/editor/UMultiImageList.h"
 
 #include <QApplication>
 #include <QKeyEvent>

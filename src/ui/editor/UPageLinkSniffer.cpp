@@ -1,6 +1,6 @@
-#include "editor/UPageLinkSniffer.h"
+#include "ui/editor/UPageLinkSniffer.h"
 
-#include "Platform/Fmx/TCanvas.h"
+#include "platform/fmx/TCanvas.h"
 
 #include <QPainterPath>
 

@@ -3,8 +3,8 @@
 // from the link point to the pointer, the ring at the pointer and the frame
 // around the target under it. It covers the whole main form; all
 // coordinates are the form's.
-#include "Platform/Fmx/TBrush.h"
-#include "Platform/Fmx/TControl.h"
+#include "platform/fmx/TBrush.h"
+#include "platform/fmx/TControl.h"
 
 class TVellComponent;
 class TVellAbstractNode;

@@ -1,7 +1,7 @@
-#include "editor/UPageRotateButton.h"
+#include "ui/editor/UPageRotateButton.h"
 
-#include "Platform/Fmx/TBrush.h"
-#include "Platform/Fmx/TCanvas.h"
+#include "platform/fmx/TBrush.h"
+#include "platform/fmx/TCanvas.h"
 
 #include <QPainterPath>
 

@@ -2,7 +2,7 @@
 // The small button beside a phone or tablet page that turns the page
 // sideways and back. It keeps its size on screen at every zoom; the page
 // worker places it at the device's corner and shows it only while editing.
-#include "Platform/Fmx/TControl.h"
+#include "platform/fmx/TControl.h"
 
 class TPageRotateButton : public Fmx::TControl {
 public:

@@ -1,8 +1,8 @@
-#include "editor/UPageWorkerSizer.h"
+#include "ui/editor/UPageWorkerSizer.h"
 
-#include "Platform/Fmx/TCanvas.h"
-#include "editor/UVellPageWorker.h"
-#include "editor/UVellShellFrame.h"
+#include "platform/fmx/TCanvas.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "ui/editor/UVellShellFrame.h"
 
 #include <cmath>
 

@@ -6,8 +6,8 @@
 // page follows the pointer live, grows by itself while the pointer is held
 // at the bottom of the view, shows its size in a box in the middle of the
 // view, and the whole drag is recorded as one step when released.
-#include "Platform/Rtl/TScheduler.h"
-#include "components/USizeMoveControl.h"
+#include "platform/rtl/TScheduler.h"
+#include "model/components/core/USizeMoveControl.h"
 
 class TVellPageWorker;
 

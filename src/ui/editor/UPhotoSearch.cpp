@@ -1,6 +1,6 @@
-#include "editor/UPhotoSearch.h"
+#include "ui/editor/UPhotoSearch.h"
 
-#include "Karvex/Http/ServiceSettings.h"
+#include "base/web/ServiceSettings.h"
 
 #include <QFileInfo>
 #include <QJsonArray>

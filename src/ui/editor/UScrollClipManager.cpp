@@ -1,10 +1,10 @@
-#include "editor/UScrollClipManager.h"
+#include "ui/editor/UScrollClipManager.h"
 
-#include "editor/UClipScrollControlPoint.h"
-#include "editor/UClipScrollWorker.h"
-#include "editor/UVellPageWorker.h"
-#include "editor/UVellPageWorkerContent.h"
-#include "editor/UVellShellFrame.h"
+#include "ui/editor/UClipScrollControlPoint.h"
+#include "ui/editor/UClipScrollWorker.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "ui/editor/UVellPageWorkerContent.h"
+#include "ui/editor/UVellShellFrame.h"
 
 TScrollClipManager::~TScrollClipManager()
 {

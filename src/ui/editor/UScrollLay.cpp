@@ -1,10 +1,10 @@
-#include "editor/UScrollLay.h"
+#include "ui/editor/UScrollLay.h"
 
-#include "PCommon/Consts/UAppRuntimeOptions.h"
-#include "Platform/Fmx/TCanvas.h"
-#include "components/UVellRootGroup.h"
-#include "components/UVellScrollLayOwnerIntf.h"
-#include "editor/UScrollLayBar.h"
+#include "base/options/UAppRuntimeOptions.h"
+#include "platform/fmx/TCanvas.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "model/components/core/UVellScrollLayOwnerIntf.h"
+#include "ui/editor/UScrollLayBar.h"
 
 #include <algorithm>
 #include <cmath>

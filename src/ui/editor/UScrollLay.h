@@ -5,11 +5,11 @@
 // content pans it. Every layer hears every mouse event of the main window;
 // the one under the pointer takes the wheel, so that the editing area stays
 // still meanwhile.
-#include "Libs/QxComs/URootUI.h"
-#include "PCommon/Consts/UPlotvaneOptionsTypes.h"
-#include "Platform/Fmx/TControl.h"
-#include "Platform/Rtl/TScheduler.h"
-#include "components/UVellScrollLayOwnerIntf.h"
+#include "ui/controls/URootUI.h"
+#include "base/options/UPlotvaneOptionsTypes.h"
+#include "platform/fmx/TControl.h"
+#include "platform/rtl/TScheduler.h"
+#include "model/components/core/UVellScrollLayOwnerIntf.h"
 
 #include <functional>
 

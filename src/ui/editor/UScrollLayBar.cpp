@@ -1,6 +1,6 @@
-#include "editor/UScrollLayBar.h"
+#include "ui/editor/UScrollLayBar.h"
 
-#include "Platform/Fmx/TCanvas.h"
+#include "platform/fmx/TCanvas.h"
 
 #include <algorithm>
 

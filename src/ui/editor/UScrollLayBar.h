@@ -2,7 +2,7 @@
 // A plain drawn scroll bar for the scroll layer's desktop face: a track and
 // a thumb whose length shows the visible share; dragging the thumb or
 // pressing the track changes the value.
-#include "Platform/Fmx/TControl.h"
+#include "platform/fmx/TControl.h"
 
 #include <functional>
 

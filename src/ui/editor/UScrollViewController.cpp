@@ -1,8 +1,8 @@
-#include "editor/UScrollViewController.h"
+#include "ui/editor/UScrollViewController.h"
 
-#include "PCommon/Language/UMessageID.h"
-#include "Platform/Fmx/TBrush.h"
-#include "Platform/Fmx/TCanvas.h"
+#include "base/texts/UMessageID.h"
+#include "platform/fmx/TBrush.h"
+#include "platform/fmx/TCanvas.h"
 
 #include <QPainter>
 

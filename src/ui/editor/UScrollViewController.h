@@ -9,9 +9,9 @@
 //
 // Values and sizes are in the units of the controller's parent (the page's).
 // The bars are kept at the same thickness on screen whatever the zoom.
-#include "PCommon/Consts/UPlotvaneOptionsTypes.h"
-#include "Platform/Fmx/TControl.h"
-#include "Platform/Rtl/TScheduler.h"
+#include "base/options/UPlotvaneOptionsTypes.h"
+#include "platform/fmx/TControl.h"
+#include "platform/rtl/TScheduler.h"
 
 #include <QPointF>
 #include <QRectF>

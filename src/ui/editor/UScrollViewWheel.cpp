@@ -1,7 +1,7 @@
-#include "editor/UScrollViewWheel.h"
+#include "ui/editor/UScrollViewWheel.h"
 
-#include "components/UVellScrollView.h"
-#include "editor/UVellPageWorker.h"
+#include "model/components/kinds/containers/UVellScrollView.h"
+#include "ui/editor/UVellPageWorker.h"
 
 bool TScrollViewWheel::Route(TVellPageWorker& worker, const QPointF& absolute, int wheelDelta, bool shift)
 {

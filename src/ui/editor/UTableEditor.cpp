@@ -1,11 +1,11 @@
-#include "editor/UTableEditor.h"
+#include "ui/editor/UTableEditor.h"
 
-#include "Karvex/Error.h"
-#include "Platform/Fmx/TCanvas.h"
-#include "components/UVellComponent.h"
-#include "components/UVellTableModel.h"
-#include "editor/TPropertyCmd.h"
-#include "editor/UVellPageWorker.h"
+#include "base/core/Error.h"
+#include "platform/fmx/TCanvas.h"
+#include "model/components/core/UVellComponent.h"
+#include "model/components/kinds/tables/UVellTableModel.h"
+#include "ui/editor/TPropertyCmd.h"
+#include "ui/editor/UVellPageWorker.h"
 
 #include <QMenu>
 #include <QPainterPath>

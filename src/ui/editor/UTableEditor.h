@@ -5,8 +5,8 @@
 // context menu per header, and the cell selection by click, Shift, Ctrl and
 // drag over the table itself. Every edit it makes is one undo step that
 // keeps the whole table.
-#include "Platform/Fmx/TControl.h"
-#include "components/UVellComInterface.h"
+#include "platform/fmx/TControl.h"
+#include "model/components/core/UVellComInterface.h"
 
 #include <QPointer>
 #include <QTimer>

@@ -1,7 +1,7 @@
 #pragma once
 // What the undo history and its commands ask of the page worker whose canvas
 // they edit. Implemented by the page editor canvas.
-#include "components/UVellGroupWorkerIntf.h"
+#include "model/components/core/UVellGroupWorkerIntf.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "editor/UVellArrowLine.h"
+#include "ui/editor/UVellArrowLine.h"
 
 #include <QtMath>
 

@@ -1,7 +1,7 @@
 #pragma once
 // A straight line with an open arrow head at its end, drawn by the link
 // drag line's target indicators and by the page maps.
-#include "Platform/Fmx/TCanvas.h"
+#include "platform/fmx/TCanvas.h"
 
 #include <QPointF>
 #include <utility>

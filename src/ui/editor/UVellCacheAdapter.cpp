@@ -1,12 +1,12 @@
-#include "editor/UVellCacheAdapter.h"
+#include "ui/editor/UVellCacheAdapter.h"
 
-#include "editor/UExportBitmapUtil.h"
-#include "editor/UVellPageWorker.h"
-#include "PCommon/Pages/UVellPage.h"
+#include "ui/editor/UExportBitmapUtil.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "model/document/UVellPage.h"
 
-#include "Karvex/Error.h"
-#include "Karvex/Logger.h"
-#include "components/UVellRootGroup.h"
+#include "base/core/Error.h"
+#include "base/core/Logger.h"
+#include "model/components/core/UVellRootGroup.h"
 
 TVellCacheAdapter::TVellCacheAdapter(TVellCacheManager& manager, TVellPageWorker& worker, TFindPage findPage,
                                      TOpenPage openPage)

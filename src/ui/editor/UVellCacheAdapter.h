@@ -1,7 +1,7 @@
 #pragma once
 // Paints pages for the page picture cache on the main window's page worker:
 // a page not on the canvas is opened first, the way the page tree opens it.
-#include "editor/UVellPageSnapshotCache.h"
+#include "ui/editor/UVellPageSnapshotCache.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
-#include "editor/UVellComAssistConfig.h"
+#include "ui/editor/UVellComAssistConfig.h"
 
-#include "PCommon/Language/UMessageID.h"
+#include "base/texts/UMessageID.h"
 
 #include <optional>
 

@@ -2,8 +2,8 @@
 // The fixed list of items the assist toolbar can show, in the order it shows
 // them: which action each one runs, what kind of control it is, its picture
 // and its hover text. One list for the process, built on first use.
-#include "PCommon/Language/UMessageID.h"
-#include "components/UVellTypes.h"
+#include "base/texts/UMessageID.h"
+#include "model/components/core/UVellTypes.h"
 
 #include <QList>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "editor/UVellComCache.h"
+#include "ui/editor/UVellComCache.h"
 
-#include "Karvex/TextCoding.h"
-#include "Libs/QxLib/UXmlHelpers.h"
-#include "editor/UVellPageCache.h"
+#include "base/core/TextCoding.h"
+#include "base/utils/UXmlHelpers.h"
+#include "ui/editor/UVellPageCache.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "editor/UVellComCacheAdapter.h"
+#include "ui/editor/UVellComCacheAdapter.h"
 
-#include "editor/UVellPageCache.h"
-#include "editor/UVellPageSnapshotCache.h"
+#include "ui/editor/UVellPageCache.h"
+#include "ui/editor/UVellPageSnapshotCache.h"
 
 #include <exception>
 

@@ -2,7 +2,7 @@
 // The component entry the cache makes unless another class is registered:
 // a component whose picture is neither held nor stored is painted through
 // the cache's adapter, and the picture is stored for the next time.
-#include "editor/UVellComCache.h"
+#include "ui/editor/UVellComCache.h"
 
 class TVellComCacheAdapter : public TVellComCache {
 public:

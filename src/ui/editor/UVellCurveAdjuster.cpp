@@ -1,9 +1,9 @@
-#include "editor/UVellCurveAdjuster.h"
+#include "ui/editor/UVellCurveAdjuster.h"
 
-#include "Platform/Fmx/TCanvas.h"
-#include "components/UVellGroup.h"
-#include "editor/UVellPageWorker.h"
-#include "editor/UVellSelectFrame.h"
+#include "platform/fmx/TCanvas.h"
+#include "model/components/core/UVellGroup.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "ui/editor/UVellSelectFrame.h"
 
 #include <cmath>
 

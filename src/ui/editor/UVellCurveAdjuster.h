@@ -6,8 +6,8 @@
 // one undoable change when the drag ends. Presses that miss the handles go
 // on to the connector, another component or the page, so the adjuster never
 // blocks ordinary editing.
-#include "Platform/Fmx/TControl.h"
-#include "components/UVellComEditorWorkerIntf.h"
+#include "platform/fmx/TControl.h"
+#include "model/components/core/UVellComEditorWorkerIntf.h"
 
 #include <functional>
 #include <memory>

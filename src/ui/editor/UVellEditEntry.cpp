@@ -1,6 +1,6 @@
-#include "editor/UVellEditEntry.h"
+#include "ui/editor/UVellEditEntry.h"
 
-#include "components/UVellGroup.h"
+#include "model/components/core/UVellGroup.h"
 
 TVellGroup* TVellEditEntry::Next(const TVellGroup& entered)
 {

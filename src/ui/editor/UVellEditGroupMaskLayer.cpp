@@ -1,8 +1,8 @@
-#include "editor/UVellEditGroupMaskLayer.h"
+#include "ui/editor/UVellEditGroupMaskLayer.h"
 
-#include "Platform/Fmx/TCanvas.h"
-#include "components/UVellGroup.h"
-#include "editor/UVellPageWorker.h"
+#include "platform/fmx/TCanvas.h"
+#include "model/components/core/UVellGroup.h"
+#include "ui/editor/UVellPageWorker.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -2,7 +2,7 @@
 // Dims the canvas around the group being edited: a translucent fill over the
 // whole worker with a clear hole over the edited group's content. It never
 // takes the mouse, so presses on the dimmed area reach the page below.
-#include "Platform/Fmx/TControl.h"
+#include "platform/fmx/TControl.h"
 
 #include <QColor>
 #include <QRectF>

@@ -1,15 +1,15 @@
-#include "editor/UVellEditorProcs.h"
+#include "ui/editor/UVellEditorProcs.h"
 
-#include "PCommon/Consts/UAppFolders.h"
-#include "PCommon/Pages/UProjectManager.h"
-#include "PCommon/Pages/UVellAbstractDocument.h"
-#include "PCommon/Pages/UVellDocumentParams.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "PCommon/Pages/UVellPageDocument.h"
-#include "components/UVellGroup.h"
-#include "components/UVellRootGroup.h"
-#include "editor/UVellPageWorker.h"
-#include "interactions/UVellLinksData.h"
+#include "base/options/UAppFolders.h"
+#include "model/document/UProjectManager.h"
+#include "model/document/UVellAbstractDocument.h"
+#include "model/document/UVellDocumentParams.h"
+#include "model/document/UVellPage.h"
+#include "model/document/UVellPageDocument.h"
+#include "model/components/core/UVellGroup.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "model/interactions/UVellLinksData.h"
 
 #include <QDir>
 

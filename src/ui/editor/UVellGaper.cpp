@@ -1,8 +1,8 @@
-#include "editor/UVellGaper.h"
+#include "ui/editor/UVellGaper.h"
 
-#include "Platform/Fmx/TCanvas.h"
-#include "components/UVellRepeater.h"
-#include "editor/UVellPageWorker.h"
+#include "platform/fmx/TCanvas.h"
+#include "model/components/kinds/containers/UVellRepeater.h"
+#include "ui/editor/UVellPageWorker.h"
 
 #include <QFont>
 #include <QFontMetricsF>

@@ -5,8 +5,8 @@
 // result goes to the repeater through the page worker as one undo step; a
 // release without movement records nothing. The handle holds the repeater
 // only while it lives.
-#include "components/UVellRepeaterGaps.h"
-#include "components/USizeMoveControl.h"
+#include "model/components/kinds/containers/UVellRepeaterGaps.h"
+#include "model/components/core/USizeMoveControl.h"
 
 #include <functional>
 

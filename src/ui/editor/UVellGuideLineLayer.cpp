@@ -1,12 +1,12 @@
-#include "editor/UVellGuideLineLayer.h"
+#include "ui/editor/UVellGuideLineLayer.h"
 
-#include "Platform/Fmx/TCanvas.h"
-#include "Platform/Fmx/Host/TControlHost.h"
-#include "editor/UVellPageWorkContainer.h"
-#include "editor/UVellPageWorkScrollArea.h"
-#include "editor/UVellPageWorker.h"
-#include "editor/UVellPageWorkerContent.h"
-#include "editor/UVellSelectFrame.h"
+#include "platform/fmx/TCanvas.h"
+#include "platform/widgethost/TControlHost.h"
+#include "ui/editor/UVellPageWorkContainer.h"
+#include "ui/editor/UVellPageWorkScrollArea.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "ui/editor/UVellPageWorkerContent.h"
+#include "ui/editor/UVellSelectFrame.h"
 
 #include <QCursor>
 

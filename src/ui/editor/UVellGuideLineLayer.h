@@ -3,7 +3,7 @@
 // the components: one screen pixel wide on whole pixels at every zoom, and
 // grabbed within a few pixels of the line. A press on a selected component's
 // grip under a line goes to the selection frame.
-#include "Platform/Fmx/TControl.h"
+#include "platform/fmx/TControl.h"
 
 class TVellPageWorkContainer;
 

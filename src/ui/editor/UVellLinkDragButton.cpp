@@ -1,8 +1,8 @@
-#include "editor/UVellLinkDragButton.h"
+#include "ui/editor/UVellLinkDragButton.h"
 
-#include "Platform/Fmx/TCanvas.h"
-#include "interactions/UVellInteractiveData.h"
-#include "interactions/UVellLinksData.h"
+#include "platform/fmx/TCanvas.h"
+#include "model/interactions/UVellInteractiveData.h"
+#include "model/interactions/UVellLinksData.h"
 
 #include <cmath>
 

@@ -3,9 +3,9 @@
 // onto a page to aim the page link, onto a component to make it a target of
 // the interaction entry. It only holds the link and the entry, draws their
 // state and reports the pointer; the link-drag manager runs the drag.
-#include "Platform/Fmx/TBrush.h"
-#include "Platform/Fmx/TControl.h"
-#include "components/UVellInteractionIntf.h"
+#include "platform/fmx/TBrush.h"
+#include "platform/fmx/TControl.h"
+#include "model/components/core/UVellInteractionIntf.h"
 
 #include <QImage>
 

@@ -1,6 +1,6 @@
-#include "editor/UVellLinkDragButtonBar.h"
+#include "ui/editor/UVellLinkDragButtonBar.h"
 
-#include "PCommon/Language/UMessageID.h"
+#include "base/texts/UMessageID.h"
 
 TVellLinkDragButtonBar::TVellLinkDragButtonBar(TVellPage* currentPage) : FCurrentPage(currentPage)
 {

@@ -2,8 +2,8 @@
 // The carrier of one link-drag button on the canvas, placed by the page
 // worker beside its link's hot spot and kept at screen size at every zoom.
 // It draws nothing itself; everything visible is its button.
-#include "Platform/Fmx/TControl.h"
-#include "editor/UVellLinkDragButton.h"
+#include "platform/fmx/TControl.h"
+#include "ui/editor/UVellLinkDragButton.h"
 
 class TVellPage;
 

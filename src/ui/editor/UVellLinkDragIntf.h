@@ -4,7 +4,7 @@
 // and the component outline (components as interaction targets). The
 // panels implement these; rectangles are in the panels' own widgets'
 // coordinates or on the screen, as named.
-#include "editor/UVellLinkTargetIndicator.h"
+#include "ui/editor/UVellLinkTargetIndicator.h"
 
 #include <QPoint>
 #include <QRect>

@@ -7,13 +7,13 @@
 // the result; the main window turns it into one undoable change. A release
 // over nothing changes nothing. Hovering a link point shows where its link
 // and interactions lead.
-#include "Platform/Fmx/Host/TControlHost.h"
-#include "components/UVellComponent.h"
-#include "components/UVellInteractionIntf.h"
-#include "editor/UPageLinkSniffer.h"
-#include "editor/UVellLinkDragIntf.h"
-#include "editor/UVellLinkTargetIndicator.h"
-#include "interactions/UVellLinksData.h"
+#include "platform/widgethost/TControlHost.h"
+#include "model/components/core/UVellComponent.h"
+#include "model/components/core/UVellInteractionIntf.h"
+#include "ui/editor/UPageLinkSniffer.h"
+#include "ui/editor/UVellLinkDragIntf.h"
+#include "ui/editor/UVellLinkTargetIndicator.h"
+#include "model/interactions/UVellLinksData.h"
 
 #include <QList>
 #include <QObject>

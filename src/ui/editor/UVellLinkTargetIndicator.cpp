@@ -1,7 +1,7 @@
-#include "editor/UVellLinkTargetIndicator.h"
+#include "ui/editor/UVellLinkTargetIndicator.h"
 
-#include "Platform/Fmx/TCanvas.h"
-#include "editor/UVellArrowLine.h"
+#include "platform/fmx/TCanvas.h"
+#include "ui/editor/UVellArrowLine.h"
 
 #include <QPainter>
 

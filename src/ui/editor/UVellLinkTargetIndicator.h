@@ -4,8 +4,8 @@
 // tree item of the link's target page, or a short arrow down onto a target
 // component with the titles of the commands run on it. Each lies over the
 // whole main form and takes no pointer input; coordinates are the form's.
-#include "Platform/Fmx/TBrush.h"
-#include "Platform/Fmx/TRectangle.h"
+#include "platform/fmx/TBrush.h"
+#include "platform/fmx/TRectangle.h"
 
 // Where the page arrow starts: just left of the project tree, or (never
 // used by the manager) at the source component, which draws no page arrow.

@@ -1,6 +1,6 @@
-#include "editor/UVellLinkTargetPageThumbPanel.h"
+#include "ui/editor/UVellLinkTargetPageThumbPanel.h"
 
-#include "PCommon/Pages/UVellPage.h"
+#include "model/document/UVellPage.h"
 
 TVellLinkTargetPageThumbPanel::TVellLinkTargetPageThumbPanel()
 {

@@ -1,9 +1,9 @@
 #pragma once
 // A white card with the title and the thumbnail of a link's target page,
 // shown by the page worker; a click on it asks to open that page.
-#include "Platform/Fmx/TImage.h"
-#include "Platform/Fmx/TRectangle.h"
-#include "Platform/Fmx/TText.h"
+#include "platform/fmx/TImage.h"
+#include "platform/fmx/TRectangle.h"
+#include "platform/fmx/TText.h"
 
 #include <functional>
 

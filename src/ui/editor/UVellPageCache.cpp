@@ -1,8 +1,8 @@
-#include "editor/UVellPageCache.h"
+#include "ui/editor/UVellPageCache.h"
 
-#include "Karvex/GeometryText.h"
-#include "Libs/QxLib/UXmlHelpers.h"
-#include "editor/UVellComCacheAdapter.h"
+#include "base/core/GeometryText.h"
+#include "base/utils/UXmlHelpers.h"
+#include "ui/editor/UVellComCacheAdapter.h"
 
 #include <QBuffer>
 #include <QDir>

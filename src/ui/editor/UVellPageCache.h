@@ -3,9 +3,9 @@
 // page content's origin lies in it and the scale really used. The picture
 // itself is a PNG file in the cache folder named by the page ID; it is read
 // when first asked for.
-#include "editor/UVellPageCacheQuery.h"
+#include "ui/editor/UVellPageCacheQuery.h"
 
-#include "editor/UVellComCache.h"
+#include "ui/editor/UVellComCache.h"
 
 #include <QByteArray>
 #include <QImage>

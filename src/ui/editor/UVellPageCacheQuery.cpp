@@ -1,8 +1,8 @@
-#include "editor/UVellPageCacheQuery.h"
+#include "ui/editor/UVellPageCacheQuery.h"
 
-#include "Karvex/NumberText.h"
-#include "Libs/QxLib/UXmlHelpers.h"
-#include "PCommon/Pages/UVellAbstractNode.h"
+#include "base/core/NumberText.h"
+#include "base/utils/UXmlHelpers.h"
+#include "model/document/UVellAbstractNode.h"
 
 #include <QRegularExpression>
 #include <QStringList>

@@ -3,7 +3,7 @@
 // of how it was made: the page, the page's random code at that moment (it
 // changes whenever the page is changed, so that a picture of an older state
 // never matches) and the painting options.
-#include "components/UVellTypes.h"
+#include "model/components/core/UVellTypes.h"
 
 #include <QRectF>
 #include <QString>

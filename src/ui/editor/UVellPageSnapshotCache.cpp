@@ -1,8 +1,8 @@
-#include "editor/UVellPageSnapshotCache.h"
+#include "ui/editor/UVellPageSnapshotCache.h"
 
-#include "Karvex/Logger.h"
-#include "PCommon/Consts/UAppFolders.h"
-#include "PCommon/Pages/UVellAbstractNode.h"
+#include "base/core/Logger.h"
+#include "base/options/UAppFolders.h"
+#include "model/document/UVellAbstractNode.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -8,7 +8,7 @@
 // Every file of the folder is written and deleted under one lock, so that
 // the size clean-up, which runs on a pool thread, never meets a half-written
 // file; it deletes only inside the folder and never follows a link.
-#include "editor/UVellPageCache.h"
+#include "ui/editor/UVellPageCache.h"
 
 #include <QThreadPool>
 

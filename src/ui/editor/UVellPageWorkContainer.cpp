@@ -1,16 +1,16 @@
-#include "editor/UVellPageWorkContainer.h"
+#include "ui/editor/UVellPageWorkContainer.h"
 
-#include "Libs/QxLib/UGlobalTypes.h"
-#include "PCommon/Language/UMessageID.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "PCommon/Pages/UVellPageDocument.h"
-#include "Platform/Fmx/Host/TControlHost.h"
-#include "editor/UGuideLineDefaultButton.h"
-#include "editor/UVellGuideLineLayer.h"
-#include "editor/UVellPageWorkScrollArea.h"
-#include "editor/UVellPageWorker.h"
-#include "editor/UVellPageWorkerContent.h"
-#include "editor/UVellRuler.h"
+#include "base/utils/UGlobalTypes.h"
+#include "base/texts/UMessageID.h"
+#include "model/document/UVellPage.h"
+#include "model/document/UVellPageDocument.h"
+#include "platform/widgethost/TControlHost.h"
+#include "ui/editor/UGuideLineDefaultButton.h"
+#include "ui/editor/UVellGuideLineLayer.h"
+#include "ui/editor/UVellPageWorkScrollArea.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "ui/editor/UVellPageWorkerContent.h"
+#include "ui/editor/UVellRuler.h"
 
 #include <QGridLayout>
 #include <QLabel>

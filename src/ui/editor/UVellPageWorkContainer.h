@@ -3,10 +3,10 @@
 // the two rulers with their corner, and the page's guide lines. Guide lines
 // belong to the page: every finished gesture on them writes the page's list
 // at once, so the page document always holds what the user sees.
-#include "PCommon/Consts/UPlotvaneOptionsTypes.h"
-#include "Platform/Fmx/TBrush.h"
-#include "Platform/Rtl/TMessageManager.h"
-#include "components/UVellTypes.h"
+#include "base/options/UPlotvaneOptionsTypes.h"
+#include "platform/fmx/TBrush.h"
+#include "platform/rtl/TMessageManager.h"
+#include "model/components/core/UVellTypes.h"
 
 #include <QColor>
 #include <QList>

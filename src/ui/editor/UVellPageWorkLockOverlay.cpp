@@ -1,11 +1,11 @@
-#include "editor/UVellPageWorkLockOverlay.h"
+#include "ui/editor/UVellPageWorkLockOverlay.h"
 
-#include "Libs/QxLib/UGlobalTypes.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "components/UVellLockLayer.h"
-#include "components/UVellTypes.h"
-#include "editor/UMain.h"
-#include "editor/UVellPageWorker.h"
+#include "base/utils/UGlobalTypes.h"
+#include "model/document/UVellPage.h"
+#include "model/components/core/UVellLockLayer.h"
+#include "model/components/core/UVellTypes.h"
+#include "ui/editor/UMain.h"
+#include "ui/editor/UVellPageWorker.h"
 
 TVellPageWorkLockOverlay::TVellPageWorkLockOverlay(QWidget* parent) : Fmx::TControlHost(parent)
 {

@@ -4,8 +4,8 @@
 // pointer, and on a click tells why nothing can be edited, offering to take
 // the page's edit lock when nobody holds it. Outside team projects it never
 // shows.
-#include "Platform/Fmx/Host/TControlHost.h"
-#include "Platform/Rtl/TMessageManager.h"
+#include "platform/widgethost/TControlHost.h"
+#include "platform/rtl/TMessageManager.h"
 
 #include <functional>
 

@@ -1,14 +1,14 @@
-#include "editor/UVellPageWorkScrollArea.h"
+#include "ui/editor/UVellPageWorkScrollArea.h"
 
-#include "Libs/QxComs/URootUI.h"
-#include "Platform/Fmx/Host/TControlHost.h"
-#include "components/UVellGroup.h"
-#include "components/UVellRootGroup.h"
-#include "editor/UAssistToolbar.h"
-#include "editor/UScrollViewWheel.h"
-#include "editor/UVellPageWorkLockOverlay.h"
-#include "editor/UVellSelectFrame.h"
-#include "editor/UVellZoomSteps.h"
+#include "ui/controls/URootUI.h"
+#include "platform/widgethost/TControlHost.h"
+#include "model/components/core/UVellGroup.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/UAssistToolbar.h"
+#include "ui/editor/UScrollViewWheel.h"
+#include "ui/editor/UVellPageWorkLockOverlay.h"
+#include "ui/editor/UVellSelectFrame.h"
+#include "ui/editor/UVellZoomSteps.h"
 
 #include <QKeyEvent>
 #include <QScrollBar>

@@ -4,8 +4,8 @@
 // where it is scrolled to, zooms it around the selection or the view's
 // centre, turns the wheel into scrolling or zooming, and scrolls by itself
 // while a selection is dragged against the view's edge.
-#include "Platform/Rtl/TScheduler.h"
-#include "editor/UVellPageWorker.h"
+#include "platform/rtl/TScheduler.h"
+#include "ui/editor/UVellPageWorker.h"
 
 #include <QScrollArea>
 #include <QStringList>

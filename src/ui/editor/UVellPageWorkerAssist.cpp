@@ -1,18 +1,18 @@
 // The page worker's side of the assist toolbar (quick actions of the one
 // selected component, each one undo step) and the text-size keys.
-#include "editor/UVellPageWorker.h"
+#include "ui/editor/UVellPageWorker.h"
 
-#include "PCommon/Pages/UVellPage.h"
-#include "Platform/Rtl/TPublished.h"
-#include "Platform/Rtl/TScheduler.h"
-#include "components/UAssistToolbarComIntf.h"
-#include "components/UVellComMessages.h"
-#include "components/UVellGroup.h"
-#include "components/UVellTextComponent.h"
-#include "editor/TAddCmd.h"
-#include "editor/TCmdArray.h"
-#include "editor/TPropertyCmd.h"
-#include "editor/UVellSelectFrame.h"
+#include "model/document/UVellPage.h"
+#include "platform/rtl/TPublished.h"
+#include "platform/rtl/TScheduler.h"
+#include "model/components/core/UAssistToolbarComIntf.h"
+#include "model/components/core/UVellComMessages.h"
+#include "model/components/core/UVellGroup.h"
+#include "model/components/core/UVellTextComponent.h"
+#include "ui/editor/TAddCmd.h"
+#include "ui/editor/TCmdArray.h"
+#include "ui/editor/TPropertyCmd.h"
+#include "ui/editor/UVellSelectFrame.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "editor/UVellPageWorkerContent.h"
+#include "ui/editor/UVellPageWorkerContent.h"
 
-#include "Platform/Fmx/TCanvas.h"
+#include "platform/fmx/TCanvas.h"
 
 TVellPageWorkerContent::TVellPageWorkerContent()
 {

@@ -1,8 +1,8 @@
 #pragma once
 // The page surface of the page worker, over the shell frame that paints the
 // page's background: a thin border shows where the page ends.
-#include "Platform/Fmx/TBrush.h"
-#include "Platform/Fmx/TControl.h"
+#include "platform/fmx/TBrush.h"
+#include "platform/fmx/TControl.h"
 
 class TVellPageWorkerContent : public Fmx::TControl {
 public:

@@ -1,10 +1,10 @@
-#include "editor/UVellPageWorkerCopyPaste.h"
+#include "ui/editor/UVellPageWorkerCopyPaste.h"
 
-#include "PCommon/Pages/UVellAbstractDocument.h"
-#include "PCommon/Pages/UVellModules.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "components/UVellGroup.h"
-#include "editor/UVellPageWorker.h"
+#include "model/document/UVellAbstractDocument.h"
+#include "model/document/UVellModules.h"
+#include "model/document/UVellPage.h"
+#include "model/components/core/UVellGroup.h"
+#include "ui/editor/UVellPageWorker.h"
 
 IVellPasteGroup* TVellPageWorkerCopyPaste::ActiveGroup()
 {

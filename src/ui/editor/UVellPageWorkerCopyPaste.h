@@ -2,7 +2,7 @@
 // The page worker as the clipboard's copy and paste see it. A separate face
 // because the worker's own active group (a group) and the one paste asks for
 // (a paste target) share a name.
-#include "components/UVellCopyPasteIntf.h"
+#include "model/components/core/UVellCopyPasteIntf.h"
 
 class TVellPageWorker;
 

@@ -1,10 +1,10 @@
 // The page worker's side of the curve adjuster: one per worker, laid over
 // the visible page while exactly one connector is selected.
-#include "components/UVellComExtsConnectors.h"
-#include "components/UVellGroup.h"
-#include "editor/UVellCurveAdjuster.h"
-#include "editor/UVellPageWorker.h"
-#include "editor/UVellPageWorkerContent.h"
+#include "model/components/kinds/shapes/UVellComExtsConnectors.h"
+#include "model/components/core/UVellGroup.h"
+#include "ui/editor/UVellCurveAdjuster.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "ui/editor/UVellPageWorkerContent.h"
 
 TCurvedLineAdujster* TVellPageWorker::CurveAdjuster()
 {

@@ -1,11 +1,11 @@
 // What the editing tools laid over the canvas (the in-place text editor, the
 // format painter) need of the worker beyond its public editing operations.
-#include "editor/UVellPageWorker.h"
+#include "ui/editor/UVellPageWorker.h"
 
-#include "components/UVellGroup.h"
-#include "components/UVellRootGroup.h"
-#include "components/UVellStaticComs.h"
-#include "editor/UVellPageWorkerContent.h"
+#include "model/components/core/UVellGroup.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "model/components/core/UVellStaticComs.h"
+#include "ui/editor/UVellPageWorkerContent.h"
 
 void TVellPageWorker::ClearInPlaceTextEditor()
 {

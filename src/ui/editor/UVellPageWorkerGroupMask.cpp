@@ -1,11 +1,11 @@
 // The page worker around an edited group: the rest of the page is inert and
 // dimmed, and the mask layer darkens the canvas outside the group.
-#include "editor/UVellPageWorker.h"
+#include "ui/editor/UVellPageWorker.h"
 
-#include "components/UVellGroup.h"
-#include "components/UVellRootGroup.h"
-#include "editor/UVellEditGroupMaskLayer.h"
-#include "editor/UVellPageWorkerContent.h"
+#include "model/components/core/UVellGroup.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/UVellEditGroupMaskLayer.h"
+#include "ui/editor/UVellPageWorkerContent.h"
 
 namespace {
 

@@ -3,17 +3,17 @@
 // editing of groups. Components keep their identity (and so their links,
 // interactions and listeners) when they move between groups; their
 // positions stay relative to the group that holds them.
-#include "editor/UVellPageWorker.h"
+#include "ui/editor/UVellPageWorker.h"
 
-#include "PCommon/Pages/UVellAbstractDocument.h"
-#include "PCommon/Pages/UVellMasterDocument.h"
-#include "PCommon/Pages/UVellMasterPage.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "components/UVellComFactory.h"
-#include "components/UVellRepeater.h"
-#include "components/UVellRootGroup.h"
-#include "editor/TGroupCmd.h"
-#include "editor/UVellEditEntry.h"
+#include "model/document/UVellAbstractDocument.h"
+#include "model/document/UVellMasterDocument.h"
+#include "model/document/UVellMasterPage.h"
+#include "model/document/UVellPage.h"
+#include "model/components/core/UVellComFactory.h"
+#include "model/components/kinds/containers/UVellRepeater.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/TGroupCmd.h"
+#include "ui/editor/UVellEditEntry.h"
 
 #include <algorithm>
 #include <cmath>

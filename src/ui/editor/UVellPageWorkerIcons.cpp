@@ -1,5 +1,5 @@
 // The canvas asks for a library (the icon library on an icon's double click).
-#include "editor/UVellPageWorker.h"
+#include "ui/editor/UVellPageWorker.h"
 
 void TVellPageWorker::DispatchLibraryChange(TLibType libType)
 {

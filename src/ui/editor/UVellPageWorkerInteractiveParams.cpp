@@ -1,12 +1,12 @@
 // Interactions name their targets by component ID, so a change of a target,
 // or its removal, has to be carried to every component of the page that
 // aims at it.
-#include "editor/UVellPageWorker.h"
+#include "ui/editor/UVellPageWorker.h"
 
-#include "components/UVellComponent.h"
-#include "components/UVellRootGroup.h"
-#include "interactions/UVellInteractiveData.h"
-#include "interactions/UVellInteractiveEntries.h"
+#include "model/components/core/UVellComponent.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "model/interactions/UVellInteractiveData.h"
+#include "model/interactions/UVellInteractiveEntries.h"
 
 #include <QSet>
 

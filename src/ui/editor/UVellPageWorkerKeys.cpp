@@ -1,14 +1,14 @@
 // Editing the selection with the keyboard: arrow moves by one unit or one
 // grid step, one-unit sizing, and Escape for a mouse gesture under way.
-#include "editor/UVellPageWorker.h"
+#include "ui/editor/UVellPageWorker.h"
 
-#include "PCommon/Pages/UVellPage.h"
-#include "Platform/Rtl/TScheduler.h"
-#include "components/UVellComMessages.h"
-#include "components/UVellComTextInputer.h"
-#include "components/UVellRootGroup.h"
-#include "editor/TPropertyCmd.h"
-#include "editor/UVellSelectFrame.h"
+#include "model/document/UVellPage.h"
+#include "platform/rtl/TScheduler.h"
+#include "model/components/core/UVellComMessages.h"
+#include "model/components/core/UVellComTextInputer.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/TPropertyCmd.h"
+#include "ui/editor/UVellSelectFrame.h"
 
 namespace {
 

@@ -3,17 +3,17 @@
 // the same index. The bars live on the selection frame, so they follow the
 // frame while it is dragged, and are scaled by 1 / zoom so that they keep
 // their screen size.
-#include "editor/UVellPageWorker.h"
+#include "ui/editor/UVellPageWorker.h"
 
-#include "Platform/Rtl/TScheduler.h"
-#include "components/UVellComInterface.h"
-#include "components/UVellGroup.h"
-#include "editor/UVellLinkDragButtonBar.h"
-#include "editor/UVellLinkTargetPageThumbPanel.h"
-#include "editor/UVellPageWorkerContent.h"
-#include "editor/UVellSelectFrame.h"
-#include "interactions/UVellInteractiveEntries.h"
-#include "interactions/UVellLinksData.h"
+#include "platform/rtl/TScheduler.h"
+#include "model/components/core/UVellComInterface.h"
+#include "model/components/core/UVellGroup.h"
+#include "ui/editor/UVellLinkDragButtonBar.h"
+#include "ui/editor/UVellLinkTargetPageThumbPanel.h"
+#include "ui/editor/UVellPageWorkerContent.h"
+#include "ui/editor/UVellSelectFrame.h"
+#include "model/interactions/UVellInteractiveEntries.h"
+#include "model/interactions/UVellLinksData.h"
 
 namespace {
 

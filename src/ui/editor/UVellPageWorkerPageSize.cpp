@@ -2,18 +2,18 @@
 // and the worker are sized from the page, the shell and the page sizer, the
 // rotate button of phone and tablet pages, and the steps these gestures
 // record.
-#include "editor/UVellPageWorker.h"
+#include "ui/editor/UVellPageWorker.h"
 
-#include "Libs/QxLib/UAlertService.h"
-#include "PCommon/Language/UMessageID.h"
-#include "PCommon/Pages/UVellAbstractDocument.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "components/UVellRootGroup.h"
-#include "editor/TPageSizeCmd.h"
-#include "editor/UPageRotateButton.h"
-#include "editor/UPageWorkerSizer.h"
-#include "editor/UVellPageWorkerContent.h"
-#include "editor/UVellShellFrame.h"
+#include "base/utils/UAlertService.h"
+#include "base/texts/UMessageID.h"
+#include "model/document/UVellAbstractDocument.h"
+#include "model/document/UVellPage.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/TPageSizeCmd.h"
+#include "ui/editor/UPageRotateButton.h"
+#include "ui/editor/UPageWorkerSizer.h"
+#include "ui/editor/UVellPageWorkerContent.h"
+#include "ui/editor/UVellShellFrame.h"
 
 #include <cmath>
 

@@ -3,15 +3,15 @@
 // content alone takes the pointer meanwhile, so that no component, grip or
 // handle reacts; the hand pictures replace the system cursor, which has no
 // open and grabbing hand on every platform.
-#include "Libs/QxLib/UAppRes.h"
-#include "components/UVellRootGroup.h"
-#include "editor/UCustomCursor.h"
-#include "editor/UPageWorkerSizer.h"
-#include "editor/UVellCurveAdjuster.h"
-#include "editor/UVellPageWorker.h"
-#include "editor/UVellPageWorkerContent.h"
-#include "editor/UVellSelectFrame.h"
-#include "editor/UVellTopLayer.h"
+#include "base/utils/UAppRes.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/UCustomCursor.h"
+#include "ui/editor/UPageWorkerSizer.h"
+#include "ui/editor/UVellCurveAdjuster.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "ui/editor/UVellPageWorkerContent.h"
+#include "ui/editor/UVellSelectFrame.h"
+#include "ui/editor/UVellTopLayer.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -1,13 +1,13 @@
 // Pop-up containers on the canvas: placing a new one on the page and opening
 // one for editing its content.
-#include "editor/UVellPageWorker.h"
+#include "ui/editor/UVellPageWorker.h"
 
-#include "components/UVellComFactory.h"
-#include "components/UVellPopupPanels.h"
-#include "components/UVellRootGroup.h"
-#include "editor/UVellPageWorkerContent.h"
+#include "model/components/core/UVellComFactory.h"
+#include "model/components/kinds/containers/UVellPopupPanels.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/UVellPageWorkerContent.h"
 
-#include "Libs/QxLib/UAlertService.h"
+#include "base/utils/UAlertService.h"
 
 #include <cmath>
 

@@ -1,12 +1,12 @@
 // The page worker's size assignment with the proportion kept: a new width
 // brings a height of the same proportion along (and the other way round),
 // recorded as one step like any property assignment.
-#include "editor/UVellPageWorker.h"
+#include "ui/editor/UVellPageWorker.h"
 
-#include "Platform/Rtl/TPublished.h"
-#include "components/UVellComponent.h"
-#include "editor/TPropertyCmd.h"
-#include "editor/UVellSelectFrame.h"
+#include "platform/rtl/TPublished.h"
+#include "model/components/core/UVellComponent.h"
+#include "ui/editor/TPropertyCmd.h"
+#include "ui/editor/UVellSelectFrame.h"
 
 #include <QScopeGuard>
 

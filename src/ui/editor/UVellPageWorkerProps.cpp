@@ -1,17 +1,17 @@
 // The page worker's property assignment: the property panel hands over the
 // components, a property and a value; the worker applies it to all of them or
 // to none, keeps bounds inside the page and records one undo step.
-#include "editor/UVellPageWorker.h"
-#include "editor/UVellSelectFrame.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "ui/editor/UVellSelectFrame.h"
 
-#include "Platform/Rtl/TPublished.h"
-#include "components/UScrollViewEditContentIntf.h"
-#include "components/UVellComMessages.h"
-#include "components/UVellGroup.h"
-#include "components/UVellRootGroup.h"
-#include "editor/TCmdArray.h"
-#include "editor/TItemEntriesCmd.h"
-#include "editor/TPropertyCmd.h"
+#include "platform/rtl/TPublished.h"
+#include "model/components/core/UScrollViewEditContentIntf.h"
+#include "model/components/core/UVellComMessages.h"
+#include "model/components/core/UVellGroup.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/TCmdArray.h"
+#include "ui/editor/TItemEntriesCmd.h"
+#include "ui/editor/TPropertyCmd.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 // The page worker's entries into its run mode (UVellPageRunMode).
-#include "editor/UVellPageRunMode.h"
-#include "editor/UVellPageWorker.h"
+#include "ui/editor/UVellPageRunMode.h"
+#include "ui/editor/UVellPageWorker.h"
 
 #include <memory>
 

@@ -1,14 +1,14 @@
 // The page worker while a scroll view's content is edited: the content is
 // one panel larger than the view, and scroll bars over the view move the
 // panel so that any part of it can be reached and edited.
-#include "editor/UVellPageWorker.h"
+#include "ui/editor/UVellPageWorker.h"
 
-#include "components/UScrollViewEditContentIntf.h"
-#include "components/UVellGroup.h"
-#include "components/UVellRootGroup.h"
-#include "editor/UScrollViewController.h"
-#include "editor/UVellEditGroupMaskLayer.h"
-#include "editor/UVellPageWorkerContent.h"
+#include "model/components/core/UScrollViewEditContentIntf.h"
+#include "model/components/core/UVellGroup.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/UScrollViewController.h"
+#include "ui/editor/UVellEditGroupMaskLayer.h"
+#include "ui/editor/UVellPageWorkerContent.h"
 
 #include <cmath>
 

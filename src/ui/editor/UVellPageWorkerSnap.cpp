@@ -1,13 +1,13 @@
 // The page worker's part in snapping: the canvas settings it hands on, and
 // the area components stay in.
-#include "editor/UVellPageWorker.h"
+#include "ui/editor/UVellPageWorker.h"
 
-#include "PCommon/Pages/UVellPage.h"
-#include "components/UVellRootGroup.h"
-#include "editor/UVellPageWorkerContent.h"
-#include "editor/UVellSelectFrame.h"
-#include "editor/UVellShellFrame.h"
-#include "editor/UVellSnapAlignLine.h"
+#include "model/document/UVellPage.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/UVellPageWorkerContent.h"
+#include "ui/editor/UVellSelectFrame.h"
+#include "ui/editor/UVellShellFrame.h"
+#include "ui/editor/UVellSnapAlignLine.h"
 
 // Snapping reads the canvas settings: whether to snap to other components
 // and to the grid, the grid's size and the snap lines' colour.

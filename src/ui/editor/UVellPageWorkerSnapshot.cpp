@@ -1,12 +1,12 @@
 // The page worker's pictures of its pages, for export, printing and the page
 // picture cache.
-#include "editor/UVellPageWorker.h"
+#include "ui/editor/UVellPageWorker.h"
 
-#include "components/UVellRootGroup.h"
-#include "editor/UExportBitmapUtil.h"
-#include "editor/UVellShellFrame.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/UExportBitmapUtil.h"
+#include "ui/editor/UVellShellFrame.h"
 
-#include "Karvex/Logger.h"
+#include "base/core/Logger.h"
 
 void TVellPageWorker::PaintShellFrame(QImage& image, const QPointF& topLeft, float scale)
 {

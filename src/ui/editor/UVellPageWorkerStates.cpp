@@ -1,14 +1,14 @@
 // Property values given to a state of the selected components (the look a
 // component takes while hovered or pressed in run mode) rather than to the
 // components themselves.
-#include "editor/UVellPageWorker.h"
+#include "ui/editor/UVellPageWorker.h"
 
-#include "Platform/Rtl/TPublished.h"
-#include "components/UVellComMessages.h"
-#include "components/UVellComPropObjects.h"
-#include "components/UVellComState.h"
-#include "components/UVellComponent.h"
-#include "editor/TStateCmd.h"
+#include "platform/rtl/TPublished.h"
+#include "model/components/core/UVellComMessages.h"
+#include "model/components/core/UVellComPropObjects.h"
+#include "model/components/core/UVellComState.h"
+#include "model/components/core/UVellComponent.h"
+#include "ui/editor/TStateCmd.h"
 
 #include <QMetaEnum>
 

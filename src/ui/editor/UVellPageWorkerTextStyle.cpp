@@ -1,12 +1,12 @@
 // The font style toggle of the text tool bar: one style on or off for every
 // selected text component at once, as one undo step.
-#include "editor/UVellPageWorker.h"
+#include "ui/editor/UVellPageWorker.h"
 
-#include "Platform/Rtl/TPublished.h"
-#include "components/UVellComMessages.h"
-#include "components/UVellComTextInputer.h"
-#include "components/UVellGroup.h"
-#include "components/UVellTextComponent.h"
+#include "platform/rtl/TPublished.h"
+#include "model/components/core/UVellComMessages.h"
+#include "model/components/core/UVellComTextInputer.h"
+#include "model/components/core/UVellGroup.h"
+#include "model/components/core/UVellTextComponent.h"
 
 #include <exception>
 

@@ -1,17 +1,17 @@
 // The page worker's side of the user component libraries: the selection, or
 // a picture file, becomes one library entry with a thumbnail. The page is
 // left as it was; a library that refuses the entry is told to the user.
-#include "editor/UVellPageWorker.h"
+#include "ui/editor/UVellPageWorker.h"
 
-#include "Karvex/Error.h"
-#include "PCommon/Language/UAlert.h"
-#include "PCommon/Language/UMessageID.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "components/UComSheetPacker.h"
-#include "components/UVellComInterface.h"
-#include "components/UVellGroup.h"
-#include "editor/UVellPageWorkerCopyPaste.h"
-#include "editor/UVellUserLibAsset.h"
+#include "base/core/Error.h"
+#include "base/texts/UAlert.h"
+#include "base/texts/UMessageID.h"
+#include "model/document/UVellPage.h"
+#include "model/components/core/UComSheetPacker.h"
+#include "model/components/core/UVellComInterface.h"
+#include "model/components/core/UVellGroup.h"
+#include "ui/editor/UVellPageWorkerCopyPaste.h"
+#include "ui/editor/UVellUserLibAsset.h"
 
 #include <QFileInfo>
 #include <QMetaEnum>

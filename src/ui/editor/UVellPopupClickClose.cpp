@@ -1,12 +1,12 @@
-#include "editor/UVellPopupClickClose.h"
+#include "ui/editor/UVellPopupClickClose.h"
 
-#include "components/UVellComInterface.h"
-#include "components/UVellGroup.h"
-#include "components/UVellPopupPanelBase.h"
-#include "components/UVellRootGroup.h"
-#include "editor/UVellPageWorker.h"
-#include "editor/UVellPageWorkerContent.h"
-#include "interactions/UVellInteractiveManager.h"
+#include "model/components/core/UVellComInterface.h"
+#include "model/components/core/UVellGroup.h"
+#include "model/components/kinds/containers/UVellPopupPanelBase.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "ui/editor/UVellPageWorkerContent.h"
+#include "model/interactions/UVellInteractiveManager.h"
 
 #include <vector>
 

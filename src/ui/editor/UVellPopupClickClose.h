@@ -8,7 +8,7 @@
 //
 // Points are in the page worker's content coordinates. The widget that
 // watches the mouse calls MouseDown and MouseUp; this class knows no widget.
-#include "interactions/UVellInteractiveTypes.h"
+#include "model/interactions/UVellInteractiveTypes.h"
 
 #include <QPointF>
 #include <QRectF>

@@ -1,12 +1,12 @@
-#include "editor/UVellRepeaterAids.h"
+#include "ui/editor/UVellRepeaterAids.h"
 
-#include "components/UVellRepeater.h"
-#include "components/UVellRepeaterGaps.h"
-#include "editor/TRepeaterDetachCmd.h"
-#include "editor/UVellGaper.h"
-#include "editor/UVellPageWorker.h"
-#include "editor/UVellRepeaterButtons.h"
-#include "editor/UVellRepeaterHander.h"
+#include "model/components/kinds/containers/UVellRepeater.h"
+#include "model/components/kinds/containers/UVellRepeaterGaps.h"
+#include "ui/editor/TRepeaterDetachCmd.h"
+#include "ui/editor/UVellGaper.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "ui/editor/UVellRepeaterButtons.h"
+#include "ui/editor/UVellRepeaterHander.h"
 
 TVellRepeaterAids::TVellRepeaterAids(Fmx::TControl& frame, TVellPageWorker& worker) : FFrame(frame), FWorker(worker)
 {

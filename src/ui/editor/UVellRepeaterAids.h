@@ -4,8 +4,8 @@
 // that the frame hands presses near a gap or a cell's edge. Every change
 // they make goes through the page worker as one undo step. Both controls
 // are children of the frame, so their coordinates are the repeater's own.
-#include "Platform/Fmx/TControlTypes.h"
-#include "components/UVellTypes.h"
+#include "platform/fmx/TControlTypes.h"
+#include "model/components/core/UVellTypes.h"
 
 #include <QPointF>
 

@@ -1,7 +1,7 @@
-#include "editor/UVellRepeaterButtons.h"
+#include "ui/editor/UVellRepeaterButtons.h"
 
-#include "Platform/Fmx/TCanvas.h"
-#include "components/UVellRepeater.h"
+#include "platform/fmx/TCanvas.h"
+#include "model/components/kinds/containers/UVellRepeater.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -2,8 +2,8 @@
 // The small buttons beside a selected repeater: one that adds a row or a
 // column (TAppendBtn), and one on the pressed cell that takes it out of the
 // mirroring or puts it back (TDetachedBtn).
-#include "Platform/Fmx/TControl.h"
-#include "components/UVellTypes.h"
+#include "platform/fmx/TControl.h"
+#include "model/components/core/UVellTypes.h"
 
 #include <functional>
 

@@ -1,8 +1,8 @@
-#include "editor/UVellRepeaterHander.h"
+#include "ui/editor/UVellRepeaterHander.h"
 
-#include "components/UVellRepeater.h"
-#include "components/UVellRepeaterGaps.h"
-#include "editor/UVellRepeaterButtons.h"
+#include "model/components/kinds/containers/UVellRepeater.h"
+#include "model/components/kinds/containers/UVellRepeaterGaps.h"
+#include "ui/editor/UVellRepeaterButtons.h"
 
 #include <cmath>
 

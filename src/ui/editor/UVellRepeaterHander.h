@@ -4,8 +4,8 @@
 // on the cell last pressed that detaches it or puts it back. While the
 // mouse is held on the repeater none of them shows. The handle fills the
 // frame; it takes no presses itself, its buttons do.
-#include "Platform/Fmx/TControl.h"
-#include "components/UVellTypes.h"
+#include "platform/fmx/TControl.h"
+#include "model/components/core/UVellTypes.h"
 
 #include <functional>
 

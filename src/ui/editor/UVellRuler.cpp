@@ -1,9 +1,9 @@
-#include "editor/UVellRuler.h"
+#include "ui/editor/UVellRuler.h"
 
-#include "editor/UVellPageWorkContainer.h"
-#include "editor/UVellPageWorkScrollArea.h"
-#include "editor/UVellPageWorker.h"
-#include "editor/UVellPageWorkerContent.h"
+#include "ui/editor/UVellPageWorkContainer.h"
+#include "ui/editor/UVellPageWorkScrollArea.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "ui/editor/UVellPageWorkerContent.h"
 
 #include <QMouseEvent>
 #include <QPainter>

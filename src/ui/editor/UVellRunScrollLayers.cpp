@@ -1,9 +1,9 @@
-#include "editor/UVellRunScrollLayers.h"
+#include "ui/editor/UVellRunScrollLayers.h"
 
-#include "components/UVellGroup.h"
-#include "components/UVellScrollArea.h"
-#include "components/UVellScrollView.h"
-#include "editor/UScrollLay.h"
+#include "model/components/core/UVellGroup.h"
+#include "model/components/kinds/containers/UVellScrollArea.h"
+#include "model/components/kinds/containers/UVellScrollView.h"
+#include "ui/editor/UScrollLay.h"
 
 #include <QPointF>
 #include <QWidget>

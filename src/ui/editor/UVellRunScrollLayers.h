@@ -4,7 +4,7 @@
 // indicators on phone and tablet pages) and takes the wheel and dragging
 // over it. The layers live only while the page runs; the components put
 // their content back where the editor left it when the run ends.
-#include "PCommon/Consts/UPlotvaneOptionsTypes.h"
+#include "base/options/UPlotvaneOptionsTypes.h"
 
 #include <QList>
 

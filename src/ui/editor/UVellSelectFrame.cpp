@@ -1,18 +1,18 @@
-#include "editor/UVellSelectFrame.h"
+#include "ui/editor/UVellSelectFrame.h"
 
-#include "components/UVellComInterface.h"
-#include "editor/UTableEditor.h"
+#include "model/components/core/UVellComInterface.h"
+#include "ui/editor/UTableEditor.h"
 
-#include "Platform/Fmx/TCanvas.h"
-#include "components/UVellComFactory.h"
-#include "components/UVellComMessages.h"
-#include "components/UVellComponent.h"
-#include "components/UVellGroup.h"
-#include "components/UVellRepeater.h"
-#include "editor/TPropertyCmd.h"
-#include "editor/TUndoManager.h"
-#include "editor/UVellPageWorker.h"
-#include "editor/UVellRepeaterAids.h"
+#include "platform/fmx/TCanvas.h"
+#include "model/components/core/UVellComFactory.h"
+#include "model/components/core/UVellComMessages.h"
+#include "model/components/core/UVellComponent.h"
+#include "model/components/core/UVellGroup.h"
+#include "model/components/kinds/containers/UVellRepeater.h"
+#include "ui/editor/TPropertyCmd.h"
+#include "ui/editor/TUndoManager.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "ui/editor/UVellRepeaterAids.h"
 
 #include <QFont>
 #include <QFontMetricsF>

@@ -6,8 +6,8 @@
 // moves place the frame with snapping; the release applies the change to
 // the components as one undo step. Escape, or a selection change under
 // the gesture, drops it: the components never moved, nothing is recorded.
-#include "components/USizeMoveControl.h"
-#include "editor/TPropertyCmd.h"
+#include "model/components/core/USizeMoveControl.h"
+#include "ui/editor/TPropertyCmd.h"
 
 #include <QList>
 #include <QPointF>

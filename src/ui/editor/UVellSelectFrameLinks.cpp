@@ -1,9 +1,9 @@
 // Link flags under the pointer while Ctrl is held: the frame covers its
 // component, so it is the frame that sees the pointer over the flag in the
 // component's lower-right corner of each link area.
-#include "components/UVellComponent.h"
-#include "components/UVellInteractionIntf.h"
-#include "editor/UVellSelectFrame.h"
+#include "model/components/core/UVellComponent.h"
+#include "model/components/core/UVellInteractionIntf.h"
+#include "ui/editor/UVellSelectFrame.h"
 
 void TVellSelectFrame::UpdateLinkFlagHover(const QPointF& local)
 {

@@ -1,10 +1,10 @@
-#include "editor/UVellShellFrame.h"
+#include "ui/editor/UVellShellFrame.h"
 
-#include "Libs/QxLib/UGeometryUtils.h"
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "Platform/Fmx/TCanvas.h"
-#include "editor/UDeviceArt.h"
+#include "base/utils/UGeometryUtils.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "model/document/UVellPage.h"
+#include "platform/fmx/TCanvas.h"
+#include "ui/editor/UDeviceArt.h"
 
 #include <QPainterPath>
 

@@ -6,9 +6,9 @@
 // page out by: the margins around the page, the page area and the whole
 // frame size. The margins follow the device's screen (the page's default
 // size); a page made taller by its sizer keeps them.
-#include "Platform/Fmx/TBrush.h"
-#include "Platform/Fmx/TControl.h"
-#include "components/UVellTypes.h"
+#include "platform/fmx/TBrush.h"
+#include "platform/fmx/TControl.h"
+#include "model/components/core/UVellTypes.h"
 
 #include <QImage>
 #include <QRectF>

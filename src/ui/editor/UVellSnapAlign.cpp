@@ -1,6 +1,6 @@
-#include "editor/UVellSnapAlign.h"
+#include "ui/editor/UVellSnapAlign.h"
 
-#include "components/UVellComponent.h"
+#include "model/components/core/UVellComponent.h"
 
 #include <cmath>
 

@@ -3,8 +3,8 @@
 // and margin lines, the guide lines and the edges and centres of the other
 // components of the group being edited. The searches only read; the page
 // worker owns the candidates they fill and the lines that show them.
-#include "components/UVellTypes.h"
-#include "Platform/Rtl/TRounding.h"
+#include "model/components/core/UVellTypes.h"
+#include "platform/rtl/TRounding.h"
 
 #include <QList>
 #include <QRectF>

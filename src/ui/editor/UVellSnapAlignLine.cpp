@@ -1,6 +1,6 @@
-#include "editor/UVellSnapAlignLine.h"
+#include "ui/editor/UVellSnapAlignLine.h"
 
-#include "Platform/Fmx/TCanvas.h"
+#include "platform/fmx/TCanvas.h"
 
 #include <cmath>
 

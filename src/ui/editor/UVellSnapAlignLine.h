@@ -1,8 +1,8 @@
 #pragma once
 // One snap line over the page: a line one screen pixel wide, drawn on whole
 // pixels at every zoom, across the device shell (or the edited group).
-#include "Platform/Fmx/TBrush.h"
-#include "Platform/Fmx/TControl.h"
+#include "platform/fmx/TBrush.h"
+#include "platform/fmx/TControl.h"
 
 class TVellSnapAlignLine : public Fmx::TControl {
 public:

@@ -1,6 +1,6 @@
-#include "editor/UVellStoredControls.h"
+#include "ui/editor/UVellStoredControls.h"
 
-#include "components/UVellChildrenSurvey.h"
+#include "model/components/core/UVellChildrenSurvey.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 // only) or a press elsewhere keeps the typed text as one undo step; Escape
 // drops it. While it is open the page's undo recording is held off, so that
 // Undo cannot take back steps under the text being typed.
-#include "Platform/Rtl/TFreeNotifier.h"
-#include "editor/UVellTextInputerIntf.h"
+#include "platform/rtl/TFreeNotifier.h"
+#include "ui/editor/UVellTextInputerIntf.h"
 
 #include <QWidget>
 

@@ -1,16 +1,16 @@
-#include "editor/UVellTextReplace.h"
+#include "ui/editor/UVellTextReplace.h"
 
-#include "Karvex/TextCoding.h"
-#include "PCommon/Pages/UVellAbstractDocument.h"
-#include "PCommon/Pages/UVellAbstractPage.h"
-#include "PCommon/Pages/UVellMasterPage.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "PCommon/Pages/UVellPageDocument.h"
-#include "components/UVellGroup.h"
-#include "components/UVellRootGroup.h"
-#include "components/UVellScrollArea.h"
-#include "components/UVellTextComponent.h"
-#include "editor/UVellPageWorker.h"
+#include "base/core/TextCoding.h"
+#include "model/document/UVellAbstractDocument.h"
+#include "model/document/UVellAbstractPage.h"
+#include "model/document/UVellMasterPage.h"
+#include "model/document/UVellPage.h"
+#include "model/document/UVellPageDocument.h"
+#include "model/components/core/UVellGroup.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "model/components/kinds/containers/UVellScrollArea.h"
+#include "model/components/core/UVellTextComponent.h"
+#include "ui/editor/UVellPageWorker.h"
 
 #include <utility>
 

@@ -1,11 +1,11 @@
-#include "editor/UVellTopLayer.h"
+#include "ui/editor/UVellTopLayer.h"
 
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "Platform/Fmx/TCanvas.h"
-#include "components/UVellGroup.h"
-#include "components/UVellInvisualInteractiveCom.h"
-#include "editor/UVellEditGroupMaskLayer.h"
-#include "editor/UVellPageWorker.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "platform/fmx/TCanvas.h"
+#include "model/components/core/UVellGroup.h"
+#include "model/components/core/UVellInvisualInteractiveCom.h"
+#include "ui/editor/UVellEditGroupMaskLayer.h"
+#include "ui/editor/UVellPageWorker.h"
 
 #include <cmath>
 

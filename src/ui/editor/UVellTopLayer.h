@@ -3,7 +3,7 @@
 // from the press to the release, shows the band, marks the components of
 // the active group that the band would take and selects them on release.
 // It is a child of the page worker covering it, shown only during a band.
-#include "Platform/Fmx/TControl.h"
+#include "platform/fmx/TControl.h"
 
 class TVellPageWorker;
 class TVellComponent;

@@ -1,6 +1,6 @@
-#include "editor/UVellWorkerParams.h"
+#include "ui/editor/UVellWorkerParams.h"
 
-#include "PCommon/Consts/UPlotvaneOptions.h"
+#include "base/options/UPlotvaneOptions.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 // selected components are resized, and the page background. Each change is
 // pushed to the canvas through IPageWorkerParams, announced through OnChange
 // and, for the lasting ones, written into the editor section of the options.
-#include "PCommon/Consts/UPlotvaneOptionsTypes.h"
-#include "Platform/Fmx/TBrush.h"
+#include "base/options/UPlotvaneOptionsTypes.h"
+#include "platform/fmx/TBrush.h"
 
 #include <functional>
 

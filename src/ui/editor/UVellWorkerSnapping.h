@@ -4,8 +4,8 @@
 // centre, the grid settings), and the six lines that show them. Rectangles
 // and edges are in the active group's coordinates, candidates in content
 // coordinates.
-#include "components/UVellTypes.h"
-#include "editor/UVellSnapAlign.h"
+#include "model/components/core/UVellTypes.h"
+#include "ui/editor/UVellSnapAlign.h"
 
 #include <QList>
 #include <QRectF>

@@ -1,4 +1,4 @@
-#include "editor/UVellZoomSteps.h"
+#include "ui/editor/UVellZoomSteps.h"
 
 const QStringList& TVellZoomSteps::RangeList()
 {

@@ -1,16 +1,16 @@
-#include "export/FormExportHtml.h"
+#include "ui/export/FormExportHtml.h"
 
-#include "export/html/UHtmlExporter.h"
-#include "export/options/FrameHtmlOptions.h"
-#include "Libs/QxLib/UDialogTypes.h"
-#include "PCommon/Consts/UOptionSectionsGeneral.h"
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "PCommon/Language/UAlert.h"
-#include "PCommon/Language/UMessageFormat.h"
-#include "PCommon/Language/UMessageID.h"
-#include "PCommon/Pages/UProjectManager.h"
-#include "PCommon/Pages/UVellAbstractDocument.h"
-#include "PCommon/Pages/UVellPreviewParam.h"
+#include "model/htmlexport/UHtmlExporter.h"
+#include "ui/htmloptions/FrameHtmlOptions.h"
+#include "base/utils/UDialogTypes.h"
+#include "base/options/UOptionSectionsGeneral.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "base/texts/UAlert.h"
+#include "base/texts/UMessageFormat.h"
+#include "base/texts/UMessageID.h"
+#include "model/document/UProjectManager.h"
+#include "model/document/UVellAbstractDocument.h"
+#include "model/document/UVellPreviewParam.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -2,9 +2,9 @@
 // The HTML export dialog: the folder the package goes into, which pages,
 // whether the folder opens afterwards, and what the player shows. The
 // choices are kept in the options when the user confirms.
-#include "export/options/UVellDescriptor.h"
+#include "ui/htmloptions/UVellDescriptor.h"
 
-#include "Libs/QxComs/UDialogForm.h"
+#include "ui/controls/UDialogForm.h"
 
 #include <functional>
 

@@ -1,12 +1,12 @@
-#include "export/FormExportImage.h"
+#include "ui/export/FormExportImage.h"
 
-#include "PCommon/Consts/UAppRuntimeOptions.h"
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "PCommon/Language/UMessageFormat.h"
-#include "PCommon/Language/UMessageID.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "editor/UExportBitmapUtil.h"
-#include "editor/UVellPageWorker.h"
+#include "base/options/UAppRuntimeOptions.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "base/texts/UMessageFormat.h"
+#include "base/texts/UMessageID.h"
+#include "model/document/UVellPage.h"
+#include "ui/editor/UExportBitmapUtil.h"
+#include "ui/editor/UVellPageWorker.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

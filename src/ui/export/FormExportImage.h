@@ -2,9 +2,9 @@
 // The picture export dialog: where the pictures go, their scale, format and
 // quality, which pages, how they are named, what each picture shows, with a
 // live preview of the page on the canvas.
-#include "export/UExportUtils.h"
+#include "ui/export/UExportUtils.h"
 
-#include "Libs/QxComs/UDialogForm.h"
+#include "ui/controls/UDialogForm.h"
 
 #include <functional>
 

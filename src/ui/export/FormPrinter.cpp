@@ -1,17 +1,17 @@
-#include "export/FormPrinter.h"
+#include "ui/export/FormPrinter.h"
 
-#include "export/UExportDialogRunner.h"
-#include "export/UVellPrinter.h"
+#include "ui/export/UExportDialogRunner.h"
+#include "ui/export/UVellPrinter.h"
 
-#include "Libs/QxLib/UDialogTypes.h"
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "PCommon/Language/UAlert.h"
-#include "PCommon/Language/UMessageFormat.h"
-#include "PCommon/Language/UMessageID.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "PCommon/Pages/UVellPageDocument.h"
-#include "editor/UVellPageSnapshotCache.h"
-#include "editor/UVellPageWorker.h"
+#include "base/utils/UDialogTypes.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "base/texts/UAlert.h"
+#include "base/texts/UMessageFormat.h"
+#include "base/texts/UMessageID.h"
+#include "model/document/UVellPage.h"
+#include "model/document/UVellPageDocument.h"
+#include "ui/editor/UVellPageSnapshotCache.h"
+#include "ui/editor/UVellPageWorker.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 // The print dialog: printer and paper, orientation or automatic turning,
 // centring, zoom, picture scale, what to print, margins and copies, with a
 // preview of the sheet that follows every change.
-#include "Libs/QxComs/UDialogForm.h"
+#include "ui/controls/UDialogForm.h"
 
 #include <QImage>
 

@@ -1,4 +1,4 @@
-#include "export/UExportDialogRunner.h"
+#include "ui/export/UExportDialogRunner.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "export/UExportFileNames.h"
+#include "ui/export/UExportFileNames.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -3,8 +3,8 @@
 // export, after, then success, failure or cancel, each reported once) and
 // the picture exporter, which writes each page's picture from the page
 // picture cache into a folder tree that mirrors the project tree.
-#include "PCommon/Consts/UPlotvaneOptionsTypes.h"
-#include "PCommon/Pages/UVellAbstractNode.h"
+#include "base/options/UPlotvaneOptionsTypes.h"
+#include "model/document/UVellAbstractNode.h"
 
 #include <QRectF>
 #include <QString>

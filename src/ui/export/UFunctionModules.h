@@ -4,8 +4,8 @@
 // closing message) under one error policy; the window only says which
 // operation, with itself as the dialogs' parent. The facade reaches the open
 // project and the canvas through an adapter the window registers.
-#include "PCommon/Language/UMessageID.h"
-#include "export/UVellPrinter.h"
+#include "base/texts/UMessageID.h"
+#include "ui/export/UVellPrinter.h"
 
 #include <QList>
 #include <QPointer>

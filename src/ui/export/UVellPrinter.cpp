@@ -1,19 +1,19 @@
-#include "export/UVellPrinter.h"
+#include "ui/export/UVellPrinter.h"
 
-#include "export/FormPrinter.h"
+#include "ui/export/FormPrinter.h"
 
-#include "Karvex/Error.h"
-#include "Karvex/Http/UVellLoggers.h"
-#include "Libs/QxComs/UFullScreenAlertWindow.h"
-#include "Libs/QxLib/UFileDialogService.h"
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "PCommon/Language/UAlert.h"
-#include "PCommon/Language/UMessageFormat.h"
-#include "PCommon/Language/UMessageID.h"
-#include "PCommon/Pages/UVellAbstractDocument.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "editor/UVellPageSnapshotCache.h"
-#include "editor/UVellPageWorker.h"
+#include "base/core/Error.h"
+#include "base/web/UVellLoggers.h"
+#include "ui/controls/UFullScreenAlertWindow.h"
+#include "base/utils/UFileDialogService.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "base/texts/UAlert.h"
+#include "base/texts/UMessageFormat.h"
+#include "base/texts/UMessageID.h"
+#include "model/document/UVellAbstractDocument.h"
+#include "model/document/UVellPage.h"
+#include "ui/editor/UVellPageSnapshotCache.h"
+#include "ui/editor/UVellPageWorker.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -4,7 +4,7 @@
 // zoomed; the whole project or the page on the canvas, a number of times.
 // Pictures come from the page picture cache; sheets go to Qt's printer,
 // which also writes PDF files.
-#include "PCommon/Pages/UVellAbstractNode.h"
+#include "model/document/UVellAbstractNode.h"
 
 #include <QImage>
 #include <QPageLayout>

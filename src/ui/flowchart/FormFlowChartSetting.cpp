@@ -1,11 +1,11 @@
-#include "maps/flowchartview/FormFlowChartSetting.h"
+#include "ui/flowchart/FormFlowChartSetting.h"
 
-#include "Libs/QxComs/TQxComboColorBox.h"
-#include "maps/flowchart/UFlowChartParams.h"
-#include "maps/flowchartview/UFlowChartPresenter.h"
-#include "PCommon/Consts/UOptionSectionsViews.h"
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "PCommon/Language/UMessageID.h"
+#include "ui/controls/TQxComboColorBox.h"
+#include "model/flowchart/UFlowChartParams.h"
+#include "ui/flowchart/UFlowChartPresenter.h"
+#include "base/options/UOptionSectionsViews.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "base/texts/UMessageID.h"
 
 #include <QCheckBox>
 #include <QEvent>

@@ -4,7 +4,7 @@
 // two export options. Every change reaches the chart at once; there is no
 // cancel. The export options are stored when the dialog closes, however it
 // is closed.
-#include "Libs/QxComs/UDialogForm.h"
+#include "ui/controls/UDialogForm.h"
 
 #include <QList>
 

@@ -1,8 +1,8 @@
-#include "maps/flowchartview/FrameFlowChartPageRemark.h"
+#include "ui/flowchart/FrameFlowChartPageRemark.h"
 
-#include "maps/flowchartview/UFlowChartIcons.h"
-#include "PCommon/Language/UMessageID.h"
-#include "PCommon/Language/UVellLanguage.h"
+#include "ui/flowchart/UFlowChartIcons.h"
+#include "base/texts/UMessageID.h"
+#include "base/texts/UVellLanguage.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
 #pragma once
 // The remark panel of the flow chart: a title row with a close button and
 // the remark text of the selected page.
-#include "Karvex/Framework/ViewFrame.h"
-#include "maps/flowchartview/UFlowChartPageRemarkPresenter.h"
-#include "Platform/Rtl/TMessageManager.h"
+#include "ui/presenters/ViewFrame.h"
+#include "ui/flowchart/UFlowChartPageRemarkPresenter.h"
+#include "platform/rtl/TMessageManager.h"
 
 class QLabel;
 class QPlainTextEdit;

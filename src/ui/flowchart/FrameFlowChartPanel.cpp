@@ -1,10 +1,10 @@
-#include "maps/flowchartview/FrameFlowChartPanel.h"
+#include "ui/flowchart/FrameFlowChartPanel.h"
 
-#include "maps/flowchartview/FormFlowChartSetting.h"
-#include "maps/flowchartview/UFlowChartIcons.h"
-#include "maps/flowchartview/UPageFlowContent.h"
-#include "PCommon/Language/UMessageID.h"
-#include "PCommon/Language/UVellLanguage.h"
+#include "ui/flowchart/FormFlowChartSetting.h"
+#include "ui/flowchart/UFlowChartIcons.h"
+#include "ui/flowchart/UPageFlowContent.h"
+#include "base/texts/UMessageID.h"
+#include "base/texts/UVellLanguage.h"
 
 #include <QAction>
 #include <QCheckBox>

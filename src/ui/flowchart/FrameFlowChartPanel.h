@@ -2,9 +2,9 @@
 // The flow chart's view: a toolbar (settings, line mode, shells, wrapping,
 // pages per row, zoom, remark panel, export, close), the chart and, on the
 // right, the page remark panel.
-#include "Karvex/Framework/ViewFrame.h"
-#include "maps/flowchartview/UFlowChartPresenter.h"
-#include "Platform/Rtl/TMessageManager.h"
+#include "ui/presenters/ViewFrame.h"
+#include "ui/flowchart/UFlowChartPresenter.h"
+#include "platform/rtl/TMessageManager.h"
 
 #include <functional>
 

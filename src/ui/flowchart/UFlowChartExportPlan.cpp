@@ -1,4 +1,4 @@
-#include "maps/flowchartview/UFlowChartExportPlan.h"
+#include "ui/flowchart/UFlowChartExportPlan.h"
 
 #include <QDir>
 #include <QFileInfo>

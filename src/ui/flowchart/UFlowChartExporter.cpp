@@ -1,6 +1,6 @@
-#include "maps/flowchartview/UFlowChartExporter.h"
+#include "ui/flowchart/UFlowChartExporter.h"
 
-#include "maps/flowchartview/UPageFlowContent.h"
+#include "ui/flowchart/UPageFlowContent.h"
 
 #include <QFile>
 #include <QImageWriter>

@@ -8,9 +8,9 @@
 // selection; both come back at the end. A failed export removes the strips
 // it has written and reports the error of the step that failed; success is
 // reported only after the last strip is on disk.
-#include "maps/flowchart/UFlowChartParams.h"
-#include "maps/flowchartview/UFlowChartExportPlan.h"
-#include "Platform/Rtl/TFreeNotifier.h"
+#include "model/flowchart/UFlowChartParams.h"
+#include "ui/flowchart/UFlowChartExportPlan.h"
+#include "platform/rtl/TFreeNotifier.h"
 
 #include <QImage>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "maps/flowchartview/UFlowChartIcons.h"
+#include "ui/flowchart/UFlowChartIcons.h"
 
 #include <QPainter>
 #include <QPainterPath>

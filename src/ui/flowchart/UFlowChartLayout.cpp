@@ -1,4 +1,4 @@
-#include "maps/flowchartview/UFlowChartLayout.h"
+#include "ui/flowchart/UFlowChartLayout.h"
 
 #include <QString>
 

@@ -4,7 +4,7 @@
 // in a row, an item's size from its picture size, and where every item goes.
 // Kept apart from the canvas so that the sizes can be checked without a
 // window.
-#include "PCommon/Consts/UPlotvaneOptionsTypes.h"
+#include "base/options/UPlotvaneOptionsTypes.h"
 
 #include <QList>
 #include <QRect>

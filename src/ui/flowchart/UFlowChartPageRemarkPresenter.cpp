@@ -1,9 +1,9 @@
-#include "maps/flowchartview/UFlowChartPageRemarkPresenter.h"
+#include "ui/flowchart/UFlowChartPageRemarkPresenter.h"
 
-#include "maps/flowchartview/FrameFlowChartPageRemark.h"
-#include "PCommon/Pages/UVellAbstractDocument.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "PCommon/Pages/UVellPageDocument.h"
+#include "ui/flowchart/FrameFlowChartPageRemark.h"
+#include "model/document/UVellAbstractDocument.h"
+#include "model/document/UVellPage.h"
+#include "model/document/UVellPageDocument.h"
 
 TFlowChartPageRemarkPresenter::TFlowChartPageRemarkPresenter(QObject* owner) : Mvp::TMvpPresenter(owner) {}
 

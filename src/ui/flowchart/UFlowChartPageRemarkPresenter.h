@@ -3,7 +3,7 @@
 // selected in the chart and writes the user's text back to that page.
 // The text belongs to the page it was shown for: a change typed for one
 // page never lands on a page selected afterwards.
-#include "Karvex/Framework/MvpFramework.h"
+#include "ui/presenters/MvpFramework.h"
 
 #include <QString>
 

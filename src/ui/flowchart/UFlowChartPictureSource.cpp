@@ -1,8 +1,8 @@
-#include "maps/flowchartview/UFlowChartPictureSource.h"
+#include "ui/flowchart/UFlowChartPictureSource.h"
 
-#include "maps/flowchart/UFlowChartImageCache.h"
-#include "maps/flowchart/UFlowChartPageRender.h"
-#include "PCommon/Pages/UVellPage.h"
+#include "model/flowchart/UFlowChartImageCache.h"
+#include "model/flowchart/UFlowChartPageRender.h"
+#include "model/document/UVellPage.h"
 
 #include <pugixml.hpp>
 

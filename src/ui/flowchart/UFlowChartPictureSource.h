@@ -3,7 +3,7 @@
 // still holds the page as it is, else the page built off-screen (and then
 // stored in the cache). An interface, so that the canvas's tests can count
 // what a change of setting costs.
-#include "maps/flowchart/UPageLinkLines.h"
+#include "model/flowchart/UPageLinkLines.h"
 
 #include <QImage>
 #include <QList>

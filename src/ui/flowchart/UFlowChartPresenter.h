@@ -4,10 +4,10 @@
 // project's pages, keeps the remark panel on the selected page, exports the
 // chart to PNG files, and tells its opener when a page is to be opened or
 // the chart closed.
-#include "Karvex/Framework/MvpFramework.h"
-#include "maps/flowchart/UFlowChartParams.h"
-#include "maps/flowchartview/UFlowChartExporter.h"
-#include "maps/flowchartview/UPageFlowScrollView.h"
+#include "ui/presenters/MvpFramework.h"
+#include "model/flowchart/UFlowChartParams.h"
+#include "ui/flowchart/UFlowChartExporter.h"
+#include "ui/flowchart/UPageFlowScrollView.h"
 
 #include <QPointer>
 #include <QString>

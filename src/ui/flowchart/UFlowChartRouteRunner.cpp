@@ -1,7 +1,7 @@
-#include "maps/flowchartview/UFlowChartRouteRunner.h"
+#include "ui/flowchart/UFlowChartRouteRunner.h"
 
-#include "Platform/Rtl/TFreeNotifier.h"
-#include "Platform/Rtl/TScheduler.h"
+#include "platform/rtl/TFreeNotifier.h"
+#include "platform/rtl/TScheduler.h"
 
 TThreadRouteRunner::~TThreadRouteRunner()
 {

@@ -2,7 +2,7 @@
 // Runs the flow chart's routing step away from the main thread and hands
 // the result back on it. An interface so that tests decide when routing
 // ends (to check what the chart does meanwhile).
-#include "maps/flowchartview/UFlowChartRouting.h"
+#include "ui/flowchart/UFlowChartRouting.h"
 
 #include <functional>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "maps/flowchartview/UFlowChartRouting.h"
+#include "ui/flowchart/UFlowChartRouting.h"
 
 #include <QHash>
 

@@ -4,8 +4,8 @@
 // of the layout taken on the main thread, so it can run on a thread of its
 // own while the main thread goes on (pictures keep loading); the main
 // thread takes the result over in one step when it is done.
-#include "maps/flowchart/UMapArray.h"
-#include "maps/flowchart/UPageLinkLines.h"
+#include "model/flowchart/UMapArray.h"
+#include "model/flowchart/UPageLinkLines.h"
 
 #include <QList>
 #include <QPoint>

@@ -1,11 +1,11 @@
-#include "maps/flowchartview/ULinkLineDrawingboard.h"
+#include "ui/flowchart/ULinkLineDrawingboard.h"
 
-#include "editor/UVellArrowLine.h"
-#include "Karvex/Error.h"
-#include "maps/flowchart/UFlowChartParams.h"
-#include "maps/flowchart/ULinkLinePath.h"
-#include "maps/flowchart/UPageLinkLines.h"
-#include "Platform/Fmx/TCanvas.h"
+#include "ui/editor/UVellArrowLine.h"
+#include "base/core/Error.h"
+#include "model/flowchart/UFlowChartParams.h"
+#include "model/flowchart/ULinkLinePath.h"
+#include "model/flowchart/UPageLinkLines.h"
+#include "platform/fmx/TCanvas.h"
 
 #include <QPainterPath>
 

@@ -4,8 +4,8 @@
 // the orthogonal line and an arrow head at the target page. Which lines
 // show, and in which colour, follows the settings and the selected page.
 // Clicks on it are reported with their position in chart coordinates.
-#include "Platform/Fmx/TBrush.h"
-#include "Platform/Fmx/TControl.h"
+#include "platform/fmx/TBrush.h"
+#include "platform/fmx/TControl.h"
 
 #include <QPointF>
 

@@ -1,15 +1,15 @@
-#include "maps/flowchartview/UPageFlowContent.h"
+#include "ui/flowchart/UPageFlowContent.h"
 
-#include "Karvex/SystemUtils.h"
-#include "maps/flowchartview/UFlowChartLayout.h"
-#include "maps/flowchartview/UFlowChartPictureSource.h"
-#include "maps/flowchartview/UFlowChartRouteRunner.h"
-#include "maps/flowchartview/UFlowChartRouting.h"
-#include "maps/flowchartview/UPageFlowItem.h"
-#include "Karvex/Logger.h"
-#include "PCommon/Pages/UVellAbstractDocument.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "Platform/Fmx/TCanvas.h"
+#include "base/core/SystemUtils.h"
+#include "ui/flowchart/UFlowChartLayout.h"
+#include "ui/flowchart/UFlowChartPictureSource.h"
+#include "ui/flowchart/UFlowChartRouteRunner.h"
+#include "ui/flowchart/UFlowChartRouting.h"
+#include "ui/flowchart/UPageFlowItem.h"
+#include "base/core/Logger.h"
+#include "model/document/UVellAbstractDocument.h"
+#include "model/document/UVellPage.h"
+#include "platform/fmx/TCanvas.h"
 
 #include <cmath>
 

@@ -10,13 +10,13 @@
 // thread, on a copy of the layout; while it runs the chart refuses input
 // that would open or close it, and a new layout asked for meanwhile is
 // remembered and made when routing ends.
-#include "maps/flowchart/UFlowChartParams.h"
-#include "maps/flowchart/UMapArray.h"
-#include "maps/flowchart/UPageLinkLines.h"
-#include "maps/flowchartview/ULinkLineDrawingboard.h"
-#include "maps/flowchartview/UPageFlowLoading.h"
-#include "Platform/Fmx/TControl.h"
-#include "Platform/Rtl/TScheduler.h"
+#include "model/flowchart/UFlowChartParams.h"
+#include "model/flowchart/UMapArray.h"
+#include "model/flowchart/UPageLinkLines.h"
+#include "ui/flowchart/ULinkLineDrawingboard.h"
+#include "ui/flowchart/UPageFlowLoading.h"
+#include "platform/fmx/TControl.h"
+#include "platform/rtl/TScheduler.h"
 
 #include <QList>
 #include <QPoint>

@@ -1,16 +1,16 @@
-#include "maps/flowchartview/UPageFlowItem.h"
+#include "ui/flowchart/UPageFlowItem.h"
 
-#include "components/UShellBox.h"
-#include "Karvex/SystemUtils.h"
-#include "maps/flowchartview/UFlowChartLayout.h"
-#include "maps/flowchartview/UFlowChartPictureSource.h"
-#include "maps/flowchartview/UPageFlowContent.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "PCommon/Pages/UVellPageDocument.h"
-#include "Platform/Fmx/TImage.h"
-#include "Platform/Fmx/TRectangle.h"
-#include "Platform/Fmx/TText.h"
-#include "Platform/Rtl/TScheduler.h"
+#include "model/components/kinds/devices/UShellBox.h"
+#include "base/core/SystemUtils.h"
+#include "ui/flowchart/UFlowChartLayout.h"
+#include "ui/flowchart/UFlowChartPictureSource.h"
+#include "ui/flowchart/UPageFlowContent.h"
+#include "model/document/UVellPage.h"
+#include "model/document/UVellPageDocument.h"
+#include "platform/fmx/TImage.h"
+#include "platform/fmx/TRectangle.h"
+#include "platform/fmx/TText.h"
+#include "platform/rtl/TScheduler.h"
 
 #include <algorithm>
 #include <cmath>

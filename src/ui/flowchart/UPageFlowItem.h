@@ -4,9 +4,9 @@
 // picture, optionally inside a device shell. The canvas places it and says
 // when its picture is wanted; the picture comes from the cache or is built
 // off-screen.
-#include "components/UVellTypes.h"
-#include "maps/flowchart/UPageLinkLines.h"
-#include "Platform/Fmx/TControl.h"
+#include "model/components/core/UVellTypes.h"
+#include "model/flowchart/UPageLinkLines.h"
+#include "platform/fmx/TControl.h"
 
 #include <QList>
 #include <QRect>

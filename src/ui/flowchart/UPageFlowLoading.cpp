@@ -1,4 +1,4 @@
-#include "maps/flowchartview/UPageFlowLoading.h"
+#include "ui/flowchart/UPageFlowLoading.h"
 
 void TPageFlowLoading::Add(TPageFlowItem* item)
 {

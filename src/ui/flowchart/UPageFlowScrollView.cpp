@@ -1,9 +1,9 @@
-#include "maps/flowchartview/UPageFlowScrollView.h"
+#include "ui/flowchart/UPageFlowScrollView.h"
 
-#include "maps/flowchart/UFlowChartImageCache.h"
-#include "maps/flowchartview/UFlowChartPictureSource.h"
-#include "maps/flowchartview/UFlowChartRouteRunner.h"
-#include "Platform/Fmx/Host/TControlHost.h"
+#include "model/flowchart/UFlowChartImageCache.h"
+#include "ui/flowchart/UFlowChartPictureSource.h"
+#include "ui/flowchart/UFlowChartRouteRunner.h"
+#include "platform/widgethost/TControlHost.h"
 
 #include <QResizeEvent>
 #include <QScrollBar>

@@ -2,9 +2,9 @@
 // The scroll box of the flow chart: it shows the canvas through the one host
 // widget of the control tree, tells the canvas when it is resized or
 // scrolled vertically, and scrolls in steps of 5 pixels.
-#include "maps/flowchartview/UFlowChartPictureSource.h"
-#include "maps/flowchartview/UFlowChartRouteRunner.h"
-#include "maps/flowchartview/UPageFlowContent.h"
+#include "ui/flowchart/UFlowChartPictureSource.h"
+#include "ui/flowchart/UFlowChartRouteRunner.h"
+#include "ui/flowchart/UPageFlowContent.h"
 
 #include <QScrollArea>
 

@@ -1,13 +1,13 @@
-#include "export/options/FrameHtmlOptions.h"
+#include "ui/htmloptions/FrameHtmlOptions.h"
 
-#include "export/html/UHtmlExporter.h"
-#include "Libs/QxLib/UGraphicUtils.h"
-#include "PCommon/Consts/UOptionSectionsEditor.h"
-#include "PCommon/Consts/UOptionSectionsGeneral.h"
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "PCommon/Language/UMessageFormat.h"
-#include "PCommon/Language/UMessageID.h"
-#include "PCommon/Language/UVellLanguage.h"
+#include "model/htmlexport/UHtmlExporter.h"
+#include "base/utils/UGraphicUtils.h"
+#include "base/options/UOptionSectionsEditor.h"
+#include "base/options/UOptionSectionsGeneral.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "base/texts/UMessageFormat.h"
+#include "base/texts/UMessageID.h"
+#include "base/texts/UVellLanguage.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,7 +4,7 @@
 // publication its share password. Used by the HTML export dialog and by the
 // settings of a publication; the device shell and the preview defaults come
 // from the run mode's options and are not edited here.
-#include "export/options/UVellDescriptor.h"
+#include "ui/htmloptions/UVellDescriptor.h"
 
 #include <QFrame>
 #include <QImage>

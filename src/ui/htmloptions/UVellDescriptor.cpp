@@ -1,6 +1,6 @@
-#include "export/options/UVellDescriptor.h"
+#include "ui/htmloptions/UVellDescriptor.h"
 
-#include "PCommon/Consts/UPlotvaneOptions.h"
+#include "base/options/UPlotvaneOptions.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>

@@ -3,8 +3,8 @@
 // background, which panels and hints show) and the record of one HTML export
 // job. The JSON text is a contract with the player and the web service: its
 // members and their order never change.
-#include "PCommon/Consts/UPlotvaneOptionsTypes.h"
-#include "Platform/Fmx/TBrush.h"
+#include "base/options/UPlotvaneOptionsTypes.h"
+#include "platform/fmx/TBrush.h"
 
 #include <QString>
 

@@ -1,10 +1,10 @@
-#include "libraries/icons/panel/FrameClassicIcons.h"
+#include "ui/iconpanel/FrameClassicIcons.h"
 
-#include "libraries/icons/panel/UIconZoomer.h"
-#include "libraries/icons/panel/UVellIconTagPanel.h"
+#include "ui/iconpanel/UIconZoomer.h"
+#include "ui/iconpanel/UVellIconTagPanel.h"
 
-#include "Libs/QxComs/QxSearchEdit.h"
-#include "Libs/QxComs/TQXListBox.h"
+#include "ui/controls/QxSearchEdit.h"
+#include "ui/controls/TQXListBox.h"
 
 #include <QPixmap>
 

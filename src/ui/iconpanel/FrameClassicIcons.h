@@ -1,7 +1,7 @@
 #pragma once
 // The picker of the bitmap icons ("Classic"): search box, tag panel, one icon
 // list refilled for the current tag, and the bitmap zoomer.
-#include "libraries/icons/panel/UIconPickerBase.h"
+#include "ui/iconpanel/UIconPickerBase.h"
 
 class TIconZoomer;
 

@@ -1,12 +1,12 @@
-#include "libraries/icons/panel/FrameIconPanel.h"
+#include "ui/iconpanel/FrameIconPanel.h"
 
-#include "libraries/icons/panel/FrameClassicIcons.h"
-#include "libraries/icons/panel/FrameVectorIcons.h"
-#include "libraries/icons/UIconManager.h"
+#include "ui/iconpanel/FrameClassicIcons.h"
+#include "ui/iconpanel/FrameVectorIcons.h"
+#include "model/icons/UIconManager.h"
 
-#include "Libs/QxComs/TQXSpeedButton.h"
-#include "Libs/QxLib/UAppRes.h"
-#include "PCommon/Language/UMessageID.h"
+#include "ui/controls/TQXSpeedButton.h"
+#include "base/utils/UAppRes.h"
+#include "base/texts/UMessageID.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,7 +2,7 @@
 // The icon side panel: a header with the title "Icons" and a menu button that
 // switches between the vector picker ("Vector", shown first) and the bitmap
 // picker ("Classic").
-#include "libraries/icons/UIconDisplayIntf.h"
+#include "model/icons/UIconDisplayIntf.h"
 
 #include <QWidget>
 

@@ -1,13 +1,13 @@
-#include "libraries/icons/panel/FrameVectorIcons.h"
+#include "ui/iconpanel/FrameVectorIcons.h"
 
-#include "libraries/icons/panel/UIconFontZoomer.h"
-#include "libraries/icons/panel/UVellIconTagPanel.h"
-#include "libraries/icons/UVellSvgAsset.h"
+#include "ui/iconpanel/UIconFontZoomer.h"
+#include "ui/iconpanel/UVellIconTagPanel.h"
+#include "model/icons/UVellSvgAsset.h"
 
-#include "components/UVellSvgGlyph.h"
-#include "Libs/QxComs/QxSearchEdit.h"
-#include "Libs/QxComs/TQXListBox.h"
-#include "Libs/QxComs/TSearchListView.h"
+#include "model/components/core/UVellSvgGlyph.h"
+#include "ui/controls/QxSearchEdit.h"
+#include "ui/controls/TQXListBox.h"
+#include "ui/controls/TSearchListView.h"
 
 #include <QPainter>
 #include <QStyledItemDelegate>

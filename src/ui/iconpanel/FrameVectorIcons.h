@@ -3,7 +3,7 @@
 // icon lists (All, filled once and kept; Recent; every other tag) and the
 // glyph zoomer. Glyphs are drawn from their SVG drawings as they come into
 // view, so a list of thousands of icons opens at once.
-#include "libraries/icons/panel/UIconPickerBase.h"
+#include "ui/iconpanel/UIconPickerBase.h"
 
 class TFrame_VectorIcons : public TIconPickerBase {
 public:

@@ -1,8 +1,8 @@
-#include "libraries/icons/panel/UIconFontZoomer.h"
+#include "ui/iconpanel/UIconFontZoomer.h"
 
-#include "libraries/icons/UVellSvgAsset.h"
+#include "model/icons/UVellSvgAsset.h"
 
-#include "components/UVellSvgGlyph.h"
+#include "model/components/core/UVellSvgGlyph.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The zoomer of the vector picker: the glyph under the mouse, 60 pixels
 // high, with its keys below.
-#include "libraries/icons/panel/UIconZoomer.h"
+#include "ui/iconpanel/UIconZoomer.h"
 
 class TVellSvgAsset;
 

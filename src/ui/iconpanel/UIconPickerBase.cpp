@@ -1,12 +1,12 @@
-#include "libraries/icons/panel/UIconPickerBase.h"
+#include "ui/iconpanel/UIconPickerBase.h"
 
-#include "libraries/icons/panel/UIconZoomer.h"
-#include "libraries/icons/panel/UVellIconTagPanel.h"
-#include "libraries/icons/UVellIconAsset.h"
+#include "ui/iconpanel/UIconZoomer.h"
+#include "ui/iconpanel/UVellIconTagPanel.h"
+#include "model/icons/UVellIconAsset.h"
 
-#include "Libs/QxComs/QxSearchEdit.h"
-#include "Libs/QxComs/TQXListBox.h"
-#include "PCommon/Language/UMessageID.h"
+#include "ui/controls/QxSearchEdit.h"
+#include "ui/controls/TQXListBox.h"
+#include "base/texts/UMessageID.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -3,11 +3,11 @@
 // group, the icon lists with their mouse and key handling, and the zoomer.
 // The pickers change no page themselves: they report a search pick and the
 // start and end of a drag through the icon event object.
-#include "libraries/icons/UIconDisplayIntf.h"
-#include "libraries/icons/UVellIconEvent.h"
-#include "libraries/icons/panel/UIconZoomer.h"
+#include "model/icons/UIconDisplayIntf.h"
+#include "model/icons/UVellIconEvent.h"
+#include "ui/iconpanel/UIconZoomer.h"
 
-#include "Libs/QxComs/QxTypes.h"
+#include "ui/controls/QxTypes.h"
 
 #include <QPointer>
 #include <QRect>

@@ -1,4 +1,4 @@
-#include "libraries/icons/panel/UIconZoomer.h"
+#include "ui/iconpanel/UIconZoomer.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

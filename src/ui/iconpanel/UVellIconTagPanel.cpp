@@ -1,7 +1,7 @@
-#include "libraries/icons/panel/UVellIconTagPanel.h"
+#include "ui/iconpanel/UVellIconTagPanel.h"
 
-#include "Libs/QxComs/TQXSpeedButton.h"
-#include "Libs/QxLib/UAppRes.h"
+#include "ui/controls/TQXSpeedButton.h"
+#include "base/utils/UAppRes.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>

@@ -3,7 +3,7 @@
 // "Recent", then the group titles). Clicking a button selects its tag. Tags
 // that do not fit into the maximum height go into a menu behind a small
 // "more" button at the end of the last row.
-#include "libraries/icons/UIconTags.h"
+#include "model/icons/UIconTags.h"
 
 #include <QMenu>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "libraries/icons/panel/UVellReviewMessageIcon.h"
+#include "ui/iconpanel/UVellReviewMessageIcon.h"
 
 TVellReviewMessageIcon::TVellReviewMessageIcon(QWidget* parent) : TQXSpeedButton(parent) {}
 

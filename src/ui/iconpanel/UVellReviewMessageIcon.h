@@ -2,9 +2,9 @@
 // An image button that can blink its image to draw attention (the main
 // window's avatar button while unread notices wait): shown for one interval,
 // hidden for the next.
-#include "Libs/QxComs/TQXSpeedButton.h"
-#include "Platform/Rtl/TFreeNotifier.h"
-#include "Platform/Rtl/TScheduler.h"
+#include "ui/controls/TQXSpeedButton.h"
+#include "platform/rtl/TFreeNotifier.h"
+#include "platform/rtl/TScheduler.h"
 
 #include <QObject>
 #include <QPointer>

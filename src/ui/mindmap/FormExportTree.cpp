@@ -1,14 +1,14 @@
-#include "maps/mindmapview/FormExportTree.h"
+#include "ui/mindmap/FormExportTree.h"
 
-#include "Libs/QxLib/UFileDialogService.h"
-#include "PCommon/Consts/UOptionSectionsGeneral.h"
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "PCommon/Language/UAlert.h"
-#include "PCommon/Language/UMessageID.h"
-#include "PCommon/Pages/UVellAbstractDocument.h"
-#include "PCommon/Pages/UVellModules.h"
-#include "Platform/Rtl/TUrlOpener.h"
-#include "maps/mindmap/UPageTreePainter.h"
+#include "base/utils/UFileDialogService.h"
+#include "base/options/UOptionSectionsGeneral.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "base/texts/UAlert.h"
+#include "base/texts/UMessageID.h"
+#include "model/document/UVellAbstractDocument.h"
+#include "model/document/UVellModules.h"
+#include "platform/rtl/TUrlOpener.h"
+#include "model/mindmap/UPageTreePainter.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -2,8 +2,8 @@
 // The export-tree dialog: the whole page tree or the project tree's
 // selection as a tree-view or mind-map picture, or as text, CSV, HTML,
 // Markdown or XML, with a live preview of exactly what is written.
-#include "maps/mindmap/UPageTreeDiagram.h"
-#include "maps/mindmap/UPageTreeTextExport.h"
+#include "model/mindmap/UPageTreeDiagram.h"
+#include "model/mindmap/UPageTreeTextExport.h"
 
 #include <QDialog>
 

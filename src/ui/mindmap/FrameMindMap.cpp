@@ -1,8 +1,8 @@
-#include "maps/mindmapview/FrameMindMap.h"
+#include "ui/mindmap/FrameMindMap.h"
 
-#include "PCommon/Language/UAlert.h"
-#include "PCommon/Language/UMessageID.h"
-#include "maps/mindmapview/UMindMapCanvas.h"
+#include "base/texts/UAlert.h"
+#include "base/texts/UMessageID.h"
+#include "ui/mindmap/UMindMapCanvas.h"
 
 #include <QComboBox>
 #include <QContextMenuEvent>

@@ -1,7 +1,7 @@
 #pragma once
 // The mind map's view: a top bar (theme, recycle bin, picture export,
 // close), the map below it and the recycle bin floating over the map.
-#include "maps/mindmapview/UMindMapPresenter.h"
+#include "ui/mindmap/UMindMapPresenter.h"
 
 #include <QWidget>
 

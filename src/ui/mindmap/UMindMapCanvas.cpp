@@ -1,7 +1,7 @@
-#include "maps/mindmapview/UMindMapCanvas.h"
+#include "ui/mindmap/UMindMapCanvas.h"
 
-#include "PCommon/Language/UMessageID.h"
-#include "maps/mindmap/UPageTreePainter.h"
+#include "base/texts/UMessageID.h"
+#include "model/mindmap/UPageTreePainter.h"
 
 #include <QContextMenuEvent>
 #include <QDateTime>

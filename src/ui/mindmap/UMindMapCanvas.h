@@ -2,8 +2,8 @@
 // The mind map on screen: paints the model's nodes inside a scroll area and
 // turns keys, presses, drags, double clicks and dropped trash entries into
 // the model's calls. It keeps no tree of its own.
-#include "Libs/QxLib/UMindMapTypes.h"
-#include "maps/mindmap/UMindMapModel.h"
+#include "base/utils/UMindMapTypes.h"
+#include "model/mindmap/UMindMapModel.h"
 
 #include <QScrollArea>
 #include <QTimer>

@@ -3,9 +3,9 @@
 // view (canvas, top bar, recycle bin) and the write-back. While the map is
 // open only the map changes; closing it, or double-clicking a page, writes
 // the map into the project as one change when anything changed.
-#include "Karvex/Framework/OldMvpFramework.h"
-#include "Libs/QxLib/UMindMapTypes.h"
-#include "maps/mindmap/UMindMapModel.h"
+#include "ui/presenters/OldMvpFramework.h"
+#include "base/utils/UMindMapTypes.h"
+#include "model/mindmap/UMindMapModel.h"
 
 #include <functional>
 #include <memory>

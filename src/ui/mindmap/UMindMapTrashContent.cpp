@@ -1,8 +1,8 @@
-#include "maps/mindmapview/UMindMapTrashContent.h"
+#include "ui/mindmap/UMindMapTrashContent.h"
 
-#include "PCommon/Pages/UVellAbstractDocument.h"
-#include "PCommon/Pages/UVellModules.h"
-#include "maps/mindmapview/UMindMapCanvas.h"
+#include "model/document/UVellAbstractDocument.h"
+#include "model/document/UVellModules.h"
+#include "ui/mindmap/UMindMapCanvas.h"
 
 #include <QMimeData>
 

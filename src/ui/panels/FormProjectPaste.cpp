@@ -1,13 +1,13 @@
-#include "panels/FormProjectPaste.h"
+#include "ui/panels/FormProjectPaste.h"
 
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "PCommon/Language/UMessageID.h"
-#include "PCommon/Pages/UProjectManager.h"
-#include "PCommon/Pages/UVellDocument.h"
-#include "PCommon/Pages/UVellModules.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "panels/UTreeIcons.h"
-#include "panels/UVellProjectTree.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "base/texts/UMessageID.h"
+#include "model/document/UProjectManager.h"
+#include "model/document/UVellDocument.h"
+#include "model/document/UVellModules.h"
+#include "model/document/UVellPage.h"
+#include "ui/panels/UTreeIcons.h"
+#include "ui/panels/UVellProjectTree.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>

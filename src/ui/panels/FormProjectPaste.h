@@ -3,8 +3,8 @@
 // or moved pages go. The pages being moved, and everything inside them,
 // cannot be picked; in a team project neither can a node locked by another
 // user.
-#include "Libs/QxComs/UDialogForm.h"
-#include "panels/UVellTreeViewTypes.h"
+#include "ui/controls/UDialogForm.h"
+#include "ui/panels/UVellTreeViewTypes.h"
 
 #include <QList>
 

@@ -1,7 +1,7 @@
-#include "panels/FormProjectRenameDlg.h"
+#include "ui/panels/FormProjectRenameDlg.h"
 
-#include "Libs/QxLib/UDialogTypes.h"
-#include "Libs/QxLib/USysUtils.h"
+#include "base/utils/UDialogTypes.h"
+#include "base/utils/USysUtils.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -2,7 +2,7 @@
 // Asks for a new name of a team project. OK is enabled only for a name
 // that is not empty and can serve as a file name; a refused name is
 // explained beside the edit box.
-#include "Libs/QxComs/UDialogForm.h"
+#include "ui/controls/UDialogForm.h"
 
 class QLabel;
 class QLineEdit;

@@ -1,16 +1,16 @@
-#include "panels/FrameMasterDisplay.h"
+#include "ui/panels/FrameMasterDisplay.h"
 
-#include "Libs/QxComs/QxSearchEdit.h"
-#include "Libs/QxLib/USysUtils.h"
-#include "PCommon/Language/UAlert.h"
-#include "PCommon/Language/UMessageID.h"
-#include "PCommon/Language/UVellLanguage.h"
-#include "PCommon/Pages/UProjectManager.h"
-#include "PCommon/Pages/UVellDocument.h"
-#include "PCommon/Pages/UVellMasterPage.h"
-#include "PCommon/Pages/UVellModules.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "panels/UMasterZoomer.h"
+#include "ui/controls/QxSearchEdit.h"
+#include "base/utils/USysUtils.h"
+#include "base/texts/UAlert.h"
+#include "base/texts/UMessageID.h"
+#include "base/texts/UVellLanguage.h"
+#include "model/document/UProjectManager.h"
+#include "model/document/UVellDocument.h"
+#include "model/document/UVellMasterPage.h"
+#include "model/document/UVellModules.h"
+#include "model/document/UVellPage.h"
+#include "ui/panels/UMasterZoomer.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

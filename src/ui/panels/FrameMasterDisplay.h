@@ -3,10 +3,10 @@
 // master module's sort order. A double click (or a search result) places a
 // master on the open page; a master is renamed in place and deleted only
 // while no page uses it. The manager refreshes it when masters change.
-#include "Libs/QxComs/QxTypes.h"
-#include "PCommon/Consts/UPlotvaneOptionsTypes.h"
-#include "PCommon/Pages/UProjectDisplayIntf.h"
-#include "panels/UMasterZoomer.h"
+#include "ui/controls/QxTypes.h"
+#include "base/options/UPlotvaneOptionsTypes.h"
+#include "model/document/UProjectDisplayIntf.h"
+#include "ui/panels/UMasterZoomer.h"
 
 #include <QPointer>
 #include <QWidget>

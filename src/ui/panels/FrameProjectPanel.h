@@ -5,9 +5,9 @@
 // switch that folds the libraries below it. The project manager builds the
 // tree (and the trash strip) into Lay_Tree; the frame drives the tree only
 // through its actions.
-#include "Libs/QxComs/QxTypes.h"
-#include "Libs/QxLib/UGlobalTypes.h"
-#include "editor/UMain.h"
+#include "ui/controls/QxTypes.h"
+#include "base/utils/UGlobalTypes.h"
+#include "ui/editor/UMain.h"
 
 #include <QPointer>
 #include <QWidget>

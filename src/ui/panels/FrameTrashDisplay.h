@@ -4,10 +4,10 @@
 // A page comes back by dragging it onto the tree or with "Move to"; either
 // way it returns with its own ID, so every link to it holds again. It keeps
 // whether it was shown, and its close callback, across a reload.
-#include "PCommon/Pages/UProjectDisplayIntf.h"
-#include "panels/UTrashZoomer.h"
-#include "Platform/Rtl/TFreeNotifier.h"
-#include "Platform/Rtl/TScheduler.h"
+#include "model/document/UProjectDisplayIntf.h"
+#include "ui/panels/UTrashZoomer.h"
+#include "platform/rtl/TFreeNotifier.h"
+#include "platform/rtl/TScheduler.h"
 
 #include <QListWidget>
 #include <QPointer>

@@ -1,9 +1,9 @@
-#include "panels/ULayoutPanel.h"
+#include "ui/panels/ULayoutPanel.h"
 
-#include "PCommon/Language/UMessageID.h"
-#include "components/UVellGroupIntf.h"
-#include "components/UVellInvisualInteractiveCom.h"
-#include "editor/UMain.h"
+#include "base/texts/UMessageID.h"
+#include "model/components/core/UVellGroupIntf.h"
+#include "model/components/core/UVellInvisualInteractiveCom.h"
+#include "ui/editor/UMain.h"
 
 #include <QToolButton>
 

@@ -1,6 +1,6 @@
-#include "panels/UMasterZoomer.h"
+#include "ui/panels/UMasterZoomer.h"
 
-#include "PCommon/Pages/UVellMasterPage.h"
+#include "model/document/UVellMasterPage.h"
 
 #include <QPainter>
 

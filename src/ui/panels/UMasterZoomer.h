@@ -1,7 +1,7 @@
 #pragma once
 // The larger picture of a master with its title, shown beside the masters
 // list while the pointer rests on the master.
-#include "panels/UThumbPopup.h"
+#include "ui/panels/UThumbPopup.h"
 
 #include <QImage>
 #include <QString>

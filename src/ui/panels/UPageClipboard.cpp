@@ -1,4 +1,4 @@
-#include "panels/UPageClipboard.h"
+#include "ui/panels/UPageClipboard.h"
 
 TPageClipboard& TPageClipboard::Instance()
 {

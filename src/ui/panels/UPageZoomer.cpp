@@ -1,7 +1,7 @@
-#include "panels/UPageZoomer.h"
+#include "ui/panels/UPageZoomer.h"
 
-#include "PCommon/Pages/UVellPage.h"
-#include "editor/UVellPageSnapshotCache.h"
+#include "model/document/UVellPage.h"
+#include "ui/editor/UVellPageSnapshotCache.h"
 
 #include <QPainter>
 

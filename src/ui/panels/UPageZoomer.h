@@ -3,7 +3,7 @@
 // title (in a team project also who changed the page last, and when). It
 // paints the stored picture as it is: nothing is rendered while the pointer
 // moves over the tree.
-#include "panels/UThumbPopup.h"
+#include "ui/panels/UThumbPopup.h"
 
 #include <QDateTime>
 #include <QImage>

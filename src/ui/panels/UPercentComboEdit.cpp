@@ -1,4 +1,4 @@
-#include "panels/UPercentComboEdit.h"
+#include "ui/panels/UPercentComboEdit.h"
 
 #include <QLineEdit>
 #include <QRegularExpressionValidator>

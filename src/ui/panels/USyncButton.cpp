@@ -1,6 +1,6 @@
-#include "panels/USyncButton.h"
+#include "ui/panels/USyncButton.h"
 
-#include "Libs/QxLib/UAppRes.h"
+#include "base/utils/UAppRes.h"
 
 #include <QPainter>
 

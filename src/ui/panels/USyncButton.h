@@ -1,7 +1,7 @@
 #pragma once
 // The small badge over the project sync button: whether the open cloud or
 // team project has local changes. It passes clicks to the button below.
-#include "components/UVellTypes.h"
+#include "model/components/core/UVellTypes.h"
 
 #include <QImage>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "panels/UThumbPopup.h"
+#include "ui/panels/UThumbPopup.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "panels/UTrashSplitter.h"
+#include "ui/panels/UTrashSplitter.h"
 
 #include <QLayout>
 #include <QMouseEvent>

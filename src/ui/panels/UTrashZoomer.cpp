@@ -1,4 +1,4 @@
-#include "panels/UTrashZoomer.h"
+#include "ui/panels/UTrashZoomer.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The larger picture of a trash page, shown beside the recycle bin while the
 // pointer rests on the page.
-#include "panels/UThumbPopup.h"
+#include "ui/panels/UThumbPopup.h"
 
 #include <QImage>
 

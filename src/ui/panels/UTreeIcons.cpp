@@ -1,7 +1,7 @@
-#include "panels/UTreeIcons.h"
+#include "ui/panels/UTreeIcons.h"
 
-#include "Libs/QxLib/UAppRes.h"
-#include "panels/UVellTreeView.h"
+#include "base/utils/UAppRes.h"
+#include "ui/panels/UVellTreeView.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -3,7 +3,7 @@
 // artwork has no pictures for them, so they are drawn here once and put
 // into the resource manager under those names; artwork added later under the
 // same names takes their place.
-#include "panels/UVellTreeViewTypes.h"
+#include "ui/panels/UVellTreeViewTypes.h"
 
 #include <QImage>
 #include <QString>

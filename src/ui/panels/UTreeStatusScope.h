@@ -1,6 +1,6 @@
 #pragma once
 // Puts the tree's status back to psNormal however an operation ends.
-#include "panels/UVellSimpleProjectTree.h"
+#include "ui/panels/UVellSimpleProjectTree.h"
 
 class TStatusScope {
 public:

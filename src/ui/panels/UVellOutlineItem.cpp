@@ -1,11 +1,11 @@
-#include "panels/UVellOutlineItem.h"
+#include "ui/panels/UVellOutlineItem.h"
 
-#include "Karvex/Error.h"
-#include "Karvex/SystemUtils.h"
-#include "components/UVellComMessages.h"
-#include "components/UVellComponent.h"
-#include "components/UVellGroup.h"
-#include "panels/UVellOutlineView.h"
+#include "base/core/Error.h"
+#include "base/core/SystemUtils.h"
+#include "model/components/core/UVellComMessages.h"
+#include "model/components/core/UVellComponent.h"
+#include "model/components/core/UVellGroup.h"
+#include "ui/panels/UVellOutlineView.h"
 
 #include <QApplication>
 #include <QFontMetricsF>

@@ -5,7 +5,7 @@
 // group's children. Rows hold their component weakly: the component's death
 // marks the row released, and a released row is never dereferenced again.
 // Rows are plain objects; the outline lays them out and paints them.
-#include "Platform/Rtl/TFreeNotifier.h"
+#include "platform/rtl/TFreeNotifier.h"
 
 #include <QRectF>
 #include <QString>

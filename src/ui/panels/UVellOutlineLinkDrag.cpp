@@ -1,7 +1,7 @@
-#include "panels/UVellOutlineLinkDrag.h"
+#include "ui/panels/UVellOutlineLinkDrag.h"
 
-#include "panels/UVellOutlineItem.h"
-#include "panels/UVellOutlineView.h"
+#include "ui/panels/UVellOutlineItem.h"
+#include "ui/panels/UVellOutlineView.h"
 
 TVellOutlineLinkDrag::TVellOutlineLinkDrag(TOutlineTreeView* outline) : FOutlineWidget(outline), FOutline(outline) {}
 

@@ -1,7 +1,7 @@
 #pragma once
 // The component outline as the target of link drags: the row under the
 // pointer whose component may be an interaction target.
-#include "editor/UVellLinkDragIntf.h"
+#include "ui/editor/UVellLinkDragIntf.h"
 
 #include <QPointer>
 

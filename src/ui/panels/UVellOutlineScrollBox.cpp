@@ -1,7 +1,7 @@
-#include "panels/UVellOutlineScrollBox.h"
+#include "ui/panels/UVellOutlineScrollBox.h"
 
-#include "components/UVellComponent.h"
-#include "panels/UVellOutlineView.h"
+#include "model/components/core/UVellComponent.h"
+#include "ui/panels/UVellOutlineView.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

@@ -1,16 +1,16 @@
 // The outline's frame, loading and clearing, layout, selection and scrolling.
-#include "panels/UVellOutlineView.h"
+#include "ui/panels/UVellOutlineView.h"
 
-#include "Karvex/Logger.h"
-#include "Karvex/SystemUtils.h"
-#include "PCommon/Language/UMessageID.h"
-#include "Platform/Rtl/TMessageManager.h"
-#include "components/UVellComFactory.h"
-#include "components/UVellComponent.h"
-#include "components/UVellGroup.h"
-#include "components/UVellRootGroup.h"
-#include "editor/UVellPageWorker.h"
-#include "panels/UVellOutlineScrollBox.h"
+#include "base/core/Logger.h"
+#include "base/core/SystemUtils.h"
+#include "base/texts/UMessageID.h"
+#include "platform/rtl/TMessageManager.h"
+#include "model/components/core/UVellComFactory.h"
+#include "model/components/core/UVellComponent.h"
+#include "model/components/core/UVellGroup.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "ui/panels/UVellOutlineScrollBox.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

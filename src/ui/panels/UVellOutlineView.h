@@ -7,11 +7,11 @@
 // operations, so that every change made here is the same undo step the
 // canvas makes. One outline exists at a time; link dragging asks it for the
 // interaction target under the pointer.
-#include "Platform/Rtl/TFreeNotifier.h"
-#include "Libs/QxLib/UGlobalTypes.h"
-#include "Platform/Rtl/TScheduler.h"
-#include "components/UVellTypes.h"
-#include "panels/UVellOutlineItem.h"
+#include "platform/rtl/TFreeNotifier.h"
+#include "base/utils/UGlobalTypes.h"
+#include "platform/rtl/TScheduler.h"
+#include "model/components/core/UVellTypes.h"
+#include "ui/panels/UVellOutlineItem.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -2,17 +2,17 @@
 // opening groups, double clicks, reordering by dragging, the row menu and
 // renaming. Every change goes through the page worker's or the group's own
 // operation, which records it as one undo step.
-#include "panels/UVellOutlineView.h"
+#include "ui/panels/UVellOutlineView.h"
 
-#include "Karvex/SystemUtils.h"
-#include "PCommon/Language/UMessageID.h"
-#include "components/UVellComFactory.h"
-#include "components/UVellComTextInputer.h"
-#include "components/UVellComponent.h"
-#include "components/UVellGroup.h"
-#include "components/UVellRootGroup.h"
-#include "editor/UVellPageWorker.h"
-#include "panels/UVellOutlineScrollBox.h"
+#include "base/core/SystemUtils.h"
+#include "base/texts/UMessageID.h"
+#include "model/components/core/UVellComFactory.h"
+#include "model/components/core/UVellComTextInputer.h"
+#include "model/components/core/UVellComponent.h"
+#include "model/components/core/UVellGroup.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "ui/panels/UVellOutlineScrollBox.h"
 
 #include <QAction>
 #include <QLineEdit>

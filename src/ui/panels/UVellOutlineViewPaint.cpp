@@ -1,9 +1,9 @@
 // How the outline's rows look: visibility box, expand arrow, highlight,
 // title, padlock, level lines and the drop marker.
-#include "panels/UVellOutlineView.h"
+#include "ui/panels/UVellOutlineView.h"
 
-#include "components/UVellComponent.h"
-#include "panels/UVellOutlineScrollBox.h"
+#include "model/components/core/UVellComponent.h"
+#include "ui/panels/UVellOutlineScrollBox.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "panels/UVellProjectPageNavigation.h"
+#include "ui/panels/UVellProjectPageNavigation.h"
 
 QString TPageNavigation::GetNextPageID()
 {

@@ -1,16 +1,16 @@
-#include "panels/UVellProjectTree.h"
+#include "ui/panels/UVellProjectTree.h"
 
-#include "Karvex/Error.h"
-#include "Karvex/SystemUtils.h"
-#include "Libs/QxLib/UGlobalTypes.h"
-#include "PCommon/Pages/UProjectFragment.h"
-#include "PCommon/Pages/UProjectManager.h"
-#include "PCommon/Pages/UVellDocument.h"
-#include "PCommon/Pages/UVellModules.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "panels/UPageClipboard.h"
-#include "panels/UPageZoomer.h"
-#include "panels/UTreeIcons.h"
+#include "base/core/Error.h"
+#include "base/core/SystemUtils.h"
+#include "base/utils/UGlobalTypes.h"
+#include "model/document/UProjectFragment.h"
+#include "model/document/UProjectManager.h"
+#include "model/document/UVellDocument.h"
+#include "model/document/UVellModules.h"
+#include "model/document/UVellPage.h"
+#include "ui/panels/UPageClipboard.h"
+#include "ui/panels/UPageZoomer.h"
+#include "ui/panels/UTreeIcons.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>

@@ -4,8 +4,8 @@
 // moving among siblings. Menus, the command facade and the project panel
 // drive it through CanExecuteAction and ExecuteAction; every action is
 // refused while another one runs (the project status is not psNormal).
-#include "panels/UPageZoomer.h"
-#include "panels/UVellSimpleProjectTree.h"
+#include "ui/panels/UPageZoomer.h"
+#include "ui/panels/UVellSimpleProjectTree.h"
 
 #include <QPointer>
 #include <QStringList>

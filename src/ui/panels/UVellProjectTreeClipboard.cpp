@@ -1,21 +1,21 @@
 // The page clipboard of the editing tree: copy, cut and paste of pages and
 // modules, and copying or moving them to a place chosen in a dialog.
-#include "panels/UVellProjectTree.h"
+#include "ui/panels/UVellProjectTree.h"
 
-#include "Karvex/Error.h"
-#include "Karvex/Http/UVellLoggers.h"
-#include "Libs/QxComs/UPopInfo.h"
-#include "Libs/QxComs/UFormUtils.h"
-#include "PCommon/Language/UAlert.h"
-#include "PCommon/Pages/UProjectFragment.h"
-#include "PCommon/Pages/UProjectManager.h"
-#include "PCommon/Pages/UVellAbstractDocument.h"
-#include "PCommon/Pages/UVellDocument.h"
-#include "PCommon/Pages/UVellModules.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "panels/FormProjectPaste.h"
-#include "panels/UPageClipboard.h"
-#include "panels/UTreeStatusScope.h"
+#include "base/core/Error.h"
+#include "base/web/UVellLoggers.h"
+#include "ui/controls/UPopInfo.h"
+#include "ui/controls/UFormUtils.h"
+#include "base/texts/UAlert.h"
+#include "model/document/UProjectFragment.h"
+#include "model/document/UProjectManager.h"
+#include "model/document/UVellAbstractDocument.h"
+#include "model/document/UVellDocument.h"
+#include "model/document/UVellModules.h"
+#include "model/document/UVellPage.h"
+#include "ui/panels/FormProjectPaste.h"
+#include "ui/panels/UPageClipboard.h"
+#include "ui/panels/UTreeStatusScope.h"
 
 namespace {
 

@@ -1,17 +1,17 @@
 // Cloning pages and gathering pages into a new module.
-#include "panels/UVellProjectTree.h"
+#include "ui/panels/UVellProjectTree.h"
 
-#include "Karvex/Error.h"
-#include "Karvex/Http/UVellLoggers.h"
-#include "Libs/QxComs/UFormUtils.h"
-#include "Libs/QxComs/UPopInfo.h"
-#include "Libs/QxLib/USysUtils.h"
-#include "PCommon/Language/UAlert.h"
-#include "PCommon/Pages/UProjectManager.h"
-#include "PCommon/Pages/UVellDocument.h"
-#include "PCommon/Pages/UVellModules.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "panels/UTreeStatusScope.h"
+#include "base/core/Error.h"
+#include "base/web/UVellLoggers.h"
+#include "ui/controls/UFormUtils.h"
+#include "ui/controls/UPopInfo.h"
+#include "base/utils/USysUtils.h"
+#include "base/texts/UAlert.h"
+#include "model/document/UProjectManager.h"
+#include "model/document/UVellDocument.h"
+#include "model/document/UVellModules.h"
+#include "model/document/UVellPage.h"
+#include "ui/panels/UTreeStatusScope.h"
 
 namespace {
 

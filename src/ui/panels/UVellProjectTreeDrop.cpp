@@ -1,13 +1,13 @@
 // Dragging pages and modules within the editing tree, and restoring pages
 // dragged in from the trash.
-#include "panels/UVellProjectTree.h"
+#include "ui/panels/UVellProjectTree.h"
 
-#include "Karvex/Http/UVellLoggers.h"
-#include "PCommon/Language/UAlert.h"
-#include "PCommon/Pages/UProjectManager.h"
-#include "PCommon/Pages/UVellDocument.h"
-#include "PCommon/Pages/UVellModules.h"
-#include "PCommon/Pages/UVellPage.h"
+#include "base/web/UVellLoggers.h"
+#include "base/texts/UAlert.h"
+#include "model/document/UProjectManager.h"
+#include "model/document/UVellDocument.h"
+#include "model/document/UVellModules.h"
+#include "model/document/UVellPage.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "panels/UVellProjectTreeLinkDrag.h"
+#include "ui/panels/UVellProjectTreeLinkDrag.h"
 
-#include "panels/UVellTreeView.h"
+#include "ui/panels/UVellTreeView.h"
 
 #include <QScrollBar>
 

@@ -3,9 +3,9 @@
 // over it, the item under the pointer is marked, and the tree scrolls while
 // the pointer stays near its top or bottom edge; the items of link targets
 // are found for the target indicators.
-#include "Platform/Rtl/TScheduler.h"
-#include "editor/UVellLinkDragIntf.h"
-#include "panels/UVellTreeView.h"
+#include "platform/rtl/TScheduler.h"
+#include "ui/editor/UVellLinkDragIntf.h"
+#include "ui/panels/UVellTreeView.h"
 
 #include <QPointer>
 

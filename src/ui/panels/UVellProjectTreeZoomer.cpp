@@ -1,11 +1,11 @@
 // The page thumbnail pop-up of the editing tree.
-#include "panels/UVellProjectTree.h"
+#include "ui/panels/UVellProjectTree.h"
 
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "PCommon/Pages/UProjectManager.h"
-#include "PCommon/Pages/UVellDocument.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "panels/UPageZoomer.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "model/document/UProjectManager.h"
+#include "model/document/UVellDocument.h"
+#include "model/document/UVellPage.h"
+#include "ui/panels/UPageZoomer.h"
 
 #include <QMouseEvent>
 

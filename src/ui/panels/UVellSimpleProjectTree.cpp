@@ -1,14 +1,14 @@
-#include "panels/UVellSimpleProjectTree.h"
+#include "ui/panels/UVellSimpleProjectTree.h"
 
-#include "Karvex/Error.h"
-#include "Karvex/Http/UVellLoggers.h"
-#include "Libs/QxLib/UGlobalTypes.h"
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "PCommon/Pages/UProjectManager.h"
-#include "PCommon/Pages/UVellDocument.h"
-#include "PCommon/Pages/UVellModules.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "panels/UTreeIcons.h"
+#include "base/core/Error.h"
+#include "base/web/UVellLoggers.h"
+#include "base/utils/UGlobalTypes.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "model/document/UProjectManager.h"
+#include "model/document/UVellDocument.h"
+#include "model/document/UVellModules.h"
+#include "model/document/UVellPage.h"
+#include "ui/panels/UTreeIcons.h"
 
 #include <cassert>
 

@@ -3,9 +3,9 @@
 // modules and pages, one item per document node (hidden ones included).
 // A click opens a page. It is the project manager's IProjectDisplay; every
 // change operation answers "no" here and the editing tree overrides them.
-#include "Karvex/Types.h"
-#include "PCommon/Pages/UProjectDisplayIntf.h"
-#include "panels/UVellTreeView.h"
+#include "base/core/Types.h"
+#include "model/document/UProjectDisplayIntf.h"
+#include "ui/panels/UVellTreeView.h"
 
 #include <functional>
 

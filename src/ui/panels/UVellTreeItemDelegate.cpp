@@ -1,6 +1,6 @@
-#include "panels/UVellTreeItemDelegate.h"
+#include "ui/panels/UVellTreeItemDelegate.h"
 
-#include "panels/UVellTreeView.h"
+#include "ui/panels/UVellTreeView.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,6 +1,6 @@
-#include "panels/UVellTreeView.h"
+#include "ui/panels/UVellTreeView.h"
 
-#include "panels/UVellTreeItemDelegate.h"
+#include "ui/panels/UVellTreeItemDelegate.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

@@ -5,12 +5,12 @@
 // page counts, a selection list with selection modes, keyboard navigation,
 // renaming by a slow second click, the open page with its history, and the
 // hooks through which derived trees move, drop and reorder items.
-#include "panels/UVellProjectPageNavigation.h"
-#include "panels/UVellTreeViewItem.h"
-#include "panels/UVellTreeViewTypes.h"
-#include "Platform/Rtl/TFreeNotifier.h"
-#include "Platform/Rtl/TScheduler.h"
-#include "PCommon/Pages/UVellAbstractNode.h"
+#include "ui/panels/UVellProjectPageNavigation.h"
+#include "ui/panels/UVellTreeViewItem.h"
+#include "ui/panels/UVellTreeViewTypes.h"
+#include "platform/rtl/TFreeNotifier.h"
+#include "platform/rtl/TScheduler.h"
+#include "model/document/UVellAbstractNode.h"
 
 #include <QImage>
 #include <QList>

@@ -1,5 +1,5 @@
 // Dragging items out of the tree and dropping items or nodes on it.
-#include "panels/UVellTreeView.h"
+#include "ui/panels/UVellTreeView.h"
 
 #include <QApplication>
 #include <QDrag>

@@ -1,12 +1,12 @@
-#include "panels/UVellTreeViewItem.h"
+#include "ui/panels/UVellTreeViewItem.h"
 
-#include "Karvex/Error.h"
-#include "Karvex/SystemUtils.h"
-#include "Libs/QxLib/UGlobalTypes.h"
-#include "PCommon/Pages/UVellModules.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "panels/UVellTreeItemDelegate.h"
-#include "panels/UVellTreeView.h"
+#include "base/core/Error.h"
+#include "base/core/SystemUtils.h"
+#include "base/utils/UGlobalTypes.h"
+#include "model/document/UVellModules.h"
+#include "model/document/UVellPage.h"
+#include "ui/panels/UVellTreeItemDelegate.h"
+#include "ui/panels/UVellTreeView.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 // One row of the page tree, bound to a document node (a page or a module).
 // The row keeps the marks the tree paints (modified, cut, open, hidden,
 // lock) and the in-place rename editor; the node stays the document's.
-#include "panels/UVellTreeViewTypes.h"
+#include "ui/panels/UVellTreeViewTypes.h"
 
 #include <QLineEdit>
 #include <QPointer>

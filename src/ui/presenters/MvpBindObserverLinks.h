@@ -1,7 +1,7 @@
 #pragma once
 // The binding side of two-way bindings: an observer registered on a control
 // that turns "modified, then updated" into one ValueChanged call.
-#include "Karvex/Framework/MvpControlValueObservers.h"
+#include "ui/presenters/MvpControlValueObservers.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
-#include "Karvex/Framework/MvpBinding.h"
+#include "ui/presenters/MvpBinding.h"
 
-#include "Karvex/Framework/MvpFramework.h"
-#include "Karvex/SystemUtils.h"
+#include "ui/presenters/MvpFramework.h"
+#include "base/core/SystemUtils.h"
 
 #include <QObject>
 

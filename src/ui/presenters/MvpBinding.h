@@ -2,10 +2,10 @@
 // Property bindings of a presenter: each copies a value between a presenter
 // property and a property of a view control, both named by a path; a two-way
 // binding also copies the control's changes back to the presenter.
-#include "Karvex/Framework/MvpBindConverter.h"
-#include "Karvex/Framework/MvpBindObserverLinks.h"
-#include "Karvex/Framework/MvpBindTypes.h"
-#include "Karvex/Framework/MvpPropertyPath.h"
+#include "ui/presenters/MvpBindConverter.h"
+#include "ui/presenters/MvpBindObserverLinks.h"
+#include "ui/presenters/MvpBindTypes.h"
+#include "ui/presenters/MvpPropertyPath.h"
 
 #include <QMetaObject>
 #include <QString>

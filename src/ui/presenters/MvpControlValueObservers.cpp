@@ -1,6 +1,6 @@
-#include "Karvex/Framework/MvpControlValueObservers.h"
+#include "ui/presenters/MvpControlValueObservers.h"
 
-#include "Karvex/Logger.h"
+#include "base/core/Logger.h"
 
 #include <QAbstractButton>
 #include <QAbstractSlider>

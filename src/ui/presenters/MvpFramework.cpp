@@ -1,6 +1,6 @@
-#include "Karvex/Framework/MvpFramework.h"
+#include "ui/presenters/MvpFramework.h"
 
-#include "Karvex/SystemUtils.h"
+#include "base/core/SystemUtils.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -7,13 +7,13 @@
 // Presenter properties are published: a presenter class writes Q_GADGET,
 // PLV_PUBLISHED and its Q_PROPERTY lines, and its setters call
 // PresenterPropertyChanged so that bound controls follow.
-#include "Karvex/Framework/MvpBinding.h"
-#include "Karvex/Framework/MvpBindTypes.h"
-#include "Karvex/Framework/MvpOwnerLink.h"
-#include "Karvex/Framework/MvpPurgatory.h"
-#include "Karvex/Types.h"
-#include "Platform/Fmx/TControlTypes.h"
-#include "Platform/Rtl/TPublished.h"
+#include "ui/presenters/MvpBinding.h"
+#include "ui/presenters/MvpBindTypes.h"
+#include "ui/presenters/MvpOwnerLink.h"
+#include "ui/presenters/MvpPurgatory.h"
+#include "base/core/Types.h"
+#include "platform/fmx/TControlTypes.h"
+#include "platform/rtl/TPublished.h"
 
 #include <QAction>
 #include <QList>

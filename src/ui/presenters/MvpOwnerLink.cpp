@@ -1,4 +1,4 @@
-#include "Karvex/Framework/MvpOwnerLink.h"
+#include "ui/presenters/MvpOwnerLink.h"
 
 #include <QObject>
 

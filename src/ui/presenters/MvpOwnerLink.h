@@ -2,7 +2,7 @@
 // Ownership of a presenter by whatever outlives it: a window (any QObject) or
 // another object with free notifications. When the owner dies, the owned
 // object is freed.
-#include "Platform/Rtl/TFreeNotifier.h"
+#include "platform/rtl/TFreeNotifier.h"
 
 #include <QMetaObject>
 

@@ -1,4 +1,4 @@
-#include "Karvex/Framework/MvpPropertyPath.h"
+#include "ui/presenters/MvpPropertyPath.h"
 
 #include <QMetaProperty>
 #include <QStringList>

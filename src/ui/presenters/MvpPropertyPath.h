@@ -3,8 +3,8 @@
 // followed as an object-valued property, the last one is read or written. An
 // object is either a QObject (declared and dynamic properties) or a published
 // gadget (see Platform/Rtl/TPublished.h).
-#include "Karvex/Error.h"
-#include "Platform/Rtl/TPublished.h"
+#include "base/core/Error.h"
+#include "platform/rtl/TPublished.h"
 
 #include <QObject>
 #include <QString>

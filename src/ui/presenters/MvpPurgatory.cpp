@@ -1,4 +1,4 @@
-#include "Karvex/Framework/MvpPurgatory.h"
+#include "ui/presenters/MvpPurgatory.h"
 
 #include <QCoreApplication>
 

@@ -2,10 +2,10 @@
 // Deferred freeing. An object that must not die inside its own handler (a
 // presenter closing itself from a button click) is handed to a holder, which
 // frees it on a later turn of the event loop.
-#include "Karvex/Error.h"
-#include "Karvex/Types.h"
-#include "Platform/Rtl/TFreeNotifier.h"
-#include "Platform/Rtl/TScheduler.h"
+#include "base/core/Error.h"
+#include "base/core/Types.h"
+#include "platform/rtl/TFreeNotifier.h"
+#include "platform/rtl/TScheduler.h"
 
 #include <vector>
 

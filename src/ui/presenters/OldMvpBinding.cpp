@@ -1,7 +1,7 @@
-#include "Karvex/Framework/OldMvpBinding.h"
+#include "ui/presenters/OldMvpBinding.h"
 
-#include "Karvex/Framework/OldMvpFramework.h"
-#include "Karvex/SystemUtils.h"
+#include "ui/presenters/OldMvpFramework.h"
+#include "base/core/SystemUtils.h"
 
 #include <QObject>
 

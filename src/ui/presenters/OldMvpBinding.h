@@ -2,7 +2,7 @@
 // One-way property bindings of the account and mind-map presenters: a
 // presenter property copied into a property (path) of a control whenever the
 // presenter says it changed.
-#include "Karvex/Framework/MvpPropertyPath.h"
+#include "ui/presenters/MvpPropertyPath.h"
 
 #include <QMetaObject>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "Karvex/Framework/OldMvpBindingEvent.h"
+#include "ui/presenters/OldMvpBindingEvent.h"
 
-#include "Karvex/Logger.h"
-#include "Karvex/SystemUtils.h"
+#include "base/core/Logger.h"
+#include "base/core/SystemUtils.h"
 
 #include <QAbstractButton>
 #include <QMouseEvent>

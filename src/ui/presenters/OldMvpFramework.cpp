@@ -1,6 +1,6 @@
-#include "Karvex/Framework/OldMvpFramework.h"
+#include "ui/presenters/OldMvpFramework.h"
 
-#include "Karvex/SystemUtils.h"
+#include "base/core/SystemUtils.h"
 
 #include <QDialog>
 #include <QWidget>

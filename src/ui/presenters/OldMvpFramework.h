@@ -4,12 +4,12 @@
 // modally, or a plain control, shown and hidden. Presenter properties are
 // published (Q_GADGET, PLV_PUBLISHED, Q_PROPERTY) and copied one way into
 // bound controls whenever the presenter calls PropertyChanged.
-#include "Karvex/Framework/MvpBindTypes.h"
-#include "Karvex/Framework/MvpOwnerLink.h"
-#include "Karvex/Framework/MvpPurgatory.h"
-#include "Karvex/Framework/OldMvpBinding.h"
-#include "Karvex/Types.h"
-#include "Platform/Rtl/TPublished.h"
+#include "ui/presenters/MvpBindTypes.h"
+#include "ui/presenters/MvpOwnerLink.h"
+#include "ui/presenters/MvpPurgatory.h"
+#include "ui/presenters/OldMvpBinding.h"
+#include "base/core/Types.h"
+#include "platform/rtl/TPublished.h"
 
 #include <QMetaObject>
 

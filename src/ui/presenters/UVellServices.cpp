@@ -1,5 +1,5 @@
-#include "Karvex/Framework/UVellServices.h"
-#include "Libs/QxLib/UMultiInstanceService.h"
+#include "ui/presenters/UVellServices.h"
+#include "base/utils/UMultiInstanceService.h"
 
 #include <algorithm>
 

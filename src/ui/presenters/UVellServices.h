@@ -6,7 +6,7 @@
 // Every service interface derives from IServiceBase and carries its interface
 // id, a QUuid constant IID. Lookups go by that id: Support<I> for callers that
 // know the interface, Support(iid) for callers that only hold the id.
-#include "Libs/QxLib/UServiceBase.h"
+#include "base/utils/UServiceBase.h"
 
 #include <QHash>
 #include <QString>

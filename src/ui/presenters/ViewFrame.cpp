@@ -1,4 +1,4 @@
-#include "Karvex/Framework/ViewFrame.h"
+#include "ui/presenters/ViewFrame.h"
 
 #include <QLayout>
 #include <QVBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 // The base of the presenters' views: a frame that a presenter places into a
 // parent widget, shows and hides. Concrete views derive from it.
-#include "Karvex/Framework/MvpFramework.h"
+#include "ui/presenters/MvpFramework.h"
 
 #include <QFrame>
 

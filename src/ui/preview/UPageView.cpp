@@ -1,7 +1,7 @@
-#include "preview/UPageView.h"
+#include "ui/preview/UPageView.h"
 
-#include "Platform/Fmx/TCanvas.h"
-#include "interactions/UAnimate.h"
+#include "platform/fmx/TCanvas.h"
+#include "model/interactions/UAnimate.h"
 
 #include <algorithm>
 

@@ -3,9 +3,9 @@
 // underneath is already the new one, it plays the link's transition between
 // a still of the old page and a still of the new page, and tells the end
 // once both pictures have arrived.
-#include "Libs/QxLib/UGlobalTypes.h"
-#include "Platform/Fmx/TControl.h"
-#include "Platform/Rtl/TScheduler.h"
+#include "base/utils/UGlobalTypes.h"
+#include "platform/fmx/TControl.h"
+#include "platform/rtl/TScheduler.h"
 
 #include <QImage>
 

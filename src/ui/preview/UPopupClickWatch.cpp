@@ -1,6 +1,6 @@
-#include "preview/UPopupClickWatch.h"
+#include "ui/preview/UPopupClickWatch.h"
 
-#include "editor/UVellPageWorkContainer.h"
+#include "ui/editor/UVellPageWorkContainer.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -2,7 +2,7 @@
 // Watches the mouse over the page area during a run and hands presses and
 // releases to the closer of shown pop-ups, in the page's coordinates. It
 // only listens: the page gets every click as before.
-#include "editor/UVellPopupClickClose.h"
+#include "ui/editor/UVellPopupClickClose.h"
 
 #include <QEvent>
 #include <QObject>

@@ -1,9 +1,9 @@
-#include "preview/UPreviewCommontLayer.h"
+#include "ui/preview/UPreviewCommontLayer.h"
 
-#include "components/UVellComponent.h"
-#include "components/UVellGroup.h"
-#include "components/UVellRootGroup.h"
-#include "editor/UVellPageWorker.h"
+#include "model/components/core/UVellComponent.h"
+#include "model/components/core/UVellGroup.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/UVellPageWorker.h"
 
 TPreviewCommontLayer::TPreviewCommontLayer()
 {

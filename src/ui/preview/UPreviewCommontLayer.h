@@ -3,7 +3,7 @@
 // the page onto this layer, above everything else on the page, so that
 // they show or hide together, and go back into the page before it changes
 // and when the run ends. The layer owns them only while they lie on it.
-#include "Platform/Fmx/TControl.h"
+#include "platform/fmx/TControl.h"
 
 #include <QList>
 

@@ -10,10 +10,10 @@
 // drawn. The remark note is a tool-tip window of its own over the view, so
 // that following the mouse never paints the page under it again. Without a
 // work area (tests, benchmarks) both trees stand alone.
-#include "Platform/Fmx/Host/TControlHost.h"
-#include "Platform/Fmx/TControl.h"
-#include "Platform/Rtl/TFreeNotifier.h"
-#include "editor/UVellPageWorkScrollArea.h"
+#include "platform/widgethost/TControlHost.h"
+#include "platform/fmx/TControl.h"
+#include "platform/rtl/TFreeNotifier.h"
+#include "ui/editor/UVellPageWorkScrollArea.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,7 +1,7 @@
-#include "preview/URemarkLayer.h"
+#include "ui/preview/URemarkLayer.h"
 
-#include "Platform/Fmx/TBrush.h"
-#include "Platform/Fmx/TCanvas.h"
+#include "platform/fmx/TBrush.h"
+#include "platform/fmx/TCanvas.h"
 
 #include <algorithm>
 #include <cmath>

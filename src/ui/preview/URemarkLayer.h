@@ -3,8 +3,8 @@
 // rests on it: a yellow note below and to the right of the mouse, turned to
 // the other side of the mouse where it would leave the view. A long remark
 // is cut to the note's greatest height and ends with "...".
-#include "Platform/Fmx/TCanvas.h"
-#include "Platform/Fmx/TControl.h"
+#include "platform/fmx/TCanvas.h"
+#include "platform/fmx/TControl.h"
 
 #include <QHash>
 #include <QPointF>

@@ -1,9 +1,9 @@
-#include "preview/USelectLayer.h"
+#include "ui/preview/USelectLayer.h"
 
-#include "Platform/Fmx/TCanvas.h"
-#include "components/UVellGroup.h"
-#include "components/UVellTextComponent.h"
-#include "editor/UVellPageWorker.h"
+#include "platform/fmx/TCanvas.h"
+#include "model/components/core/UVellGroup.h"
+#include "model/components/core/UVellTextComponent.h"
+#include "ui/editor/UVellPageWorker.h"
 
 TSelectLayer::TSelectLayer()
 {

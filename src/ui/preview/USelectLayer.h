@@ -3,8 +3,8 @@
 // the page inside it: the page is dimmed, the text components the box
 // overlaps light up, and releasing the mouse reports the box. The layer
 // shows for one gesture and hides itself on release.
-#include "Platform/Fmx/TBrush.h"
-#include "Platform/Fmx/TControl.h"
+#include "platform/fmx/TBrush.h"
+#include "platform/fmx/TControl.h"
 
 #include <QList>
 #include <QRectF>

@@ -1,12 +1,12 @@
-#include "preview/UTextInputManager.h"
+#include "ui/preview/UTextInputManager.h"
 
-#include "Platform/Fmx/Host/TControlHost.h"
-#include "Platform/Fmx/TCanvas.h"
-#include "components/UVellComInterface.h"
-#include "components/UVellComState.h"
-#include "components/UVellGroup.h"
-#include "components/UVellRootGroup.h"
-#include "components/UVellTextComponent.h"
+#include "platform/widgethost/TControlHost.h"
+#include "platform/fmx/TCanvas.h"
+#include "model/components/core/UVellComInterface.h"
+#include "model/components/core/UVellComState.h"
+#include "model/components/core/UVellGroup.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "model/components/core/UVellTextComponent.h"
 
 #include <QEvent>
 #include <QLineEdit>

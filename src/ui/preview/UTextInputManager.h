@@ -8,9 +8,9 @@
 //
 // One manager serves the whole program; the run gives it the widget that
 // shows the page (absolute control coordinates are that widget's pixels).
-#include "Platform/Fmx/TControlTypes.h"
-#include "Platform/Rtl/TFreeNotifier.h"
-#include "Platform/Rtl/TScheduler.h"
+#include "platform/fmx/TControlTypes.h"
+#include "platform/rtl/TFreeNotifier.h"
+#include "platform/rtl/TScheduler.h"
 
 #include <QLineEdit>
 #include <QMouseEvent>

@@ -8,12 +8,12 @@
 //
 // Every deferred step (the delayed start, a page-load completion, the end of
 // a transition) checks that the controller and its run still live.
-#include "Libs/QxLib/UGlobalTypes.h"
-#include "PCommon/Consts/UPlotvaneOptionsTypes.h"
-#include "Platform/Rtl/TFreeNotifier.h"
-#include "preview/UPreviewOverlays.h"
-#include "preview/UVellPreviewHistory.h"
-#include "preview/UVellPreviewPanels.h"
+#include "base/utils/UGlobalTypes.h"
+#include "base/options/UPlotvaneOptionsTypes.h"
+#include "platform/rtl/TFreeNotifier.h"
+#include "ui/preview/UPreviewOverlays.h"
+#include "ui/preview/UVellPreviewHistory.h"
+#include "ui/preview/UVellPreviewPanels.h"
 
 #include <QImage>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "preview/UVellPreviewHistory.h"
+#include "ui/preview/UVellPreviewHistory.h"
 
 TVellPreviewHistory::TStep TVellPreviewHistory::Step(TVellPage* target, TVellPage* current) const
 {

@@ -3,8 +3,8 @@
 // bar and the page-remark pane, and a stand-in for the panel and the bar
 // that answers from the run-mode options where no real panels exist (tests,
 // and a run without a window).
-#include "PCommon/Consts/UOptionSectionsEditor.h"
-#include "PCommon/Consts/UPlotvaneOptionsTypes.h"
+#include "base/options/UOptionSectionsEditor.h"
+#include "base/options/UPlotvaneOptionsTypes.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #pragma once
 // The page's remark beside the page in run mode: a pane that waits just
 // outside the right edge of its parent and slides in over it when shown.
-#include "Platform/Fmx/TAnimation.h"
-#include "preview/UVellPreviewPanels.h"
+#include "platform/fmx/TAnimation.h"
+#include "ui/preview/UVellPreviewPanels.h"
 
 #include <QString>
 #include <QWidget>

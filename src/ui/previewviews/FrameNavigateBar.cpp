@@ -1,9 +1,9 @@
-#include "preview/views/FrameNavigateBar.h"
+#include "ui/previewviews/FrameNavigateBar.h"
 
-#include "PCommon/Consts/UOptionSectionsEditor.h"
-#include "PCommon/Language/UMessageID.h"
-#include "preview/views/UPreviewGlyphs.h"
-#include "preview/views/UPreviewToolButton.h"
+#include "base/options/UOptionSectionsEditor.h"
+#include "base/texts/UMessageID.h"
+#include "ui/previewviews/UPreviewGlyphs.h"
+#include "ui/previewviews/UPreviewToolButton.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -5,8 +5,8 @@
 // drags it by its top strip, within the window, and may fold it down to the
 // toggle alone; where it stands and whether it is folded are kept for the
 // next run.
-#include "preview/UVellPreviewHistory.h"
-#include "preview/UVellPreviewPanels.h"
+#include "ui/preview/UVellPreviewHistory.h"
+#include "ui/preview/UVellPreviewPanels.h"
 
 #include <QPointF>
 #include <QWidget>

@@ -5,9 +5,9 @@
 // colour. Every choice is written into the run-mode options at once, so the
 // next run starts as this one was left, and reported to the controller.
 // The panel slides out to the left and back.
-#include "PCommon/Consts/UPlotvaneOptionsTypes.h"
-#include "Platform/Fmx/TAnimation.h"
-#include "preview/UVellPreviewPanels.h"
+#include "base/options/UPlotvaneOptionsTypes.h"
+#include "platform/fmx/TAnimation.h"
+#include "ui/preview/UVellPreviewPanels.h"
 
 #include <QPointF>
 #include <QStringList>

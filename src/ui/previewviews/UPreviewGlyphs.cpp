@@ -1,4 +1,4 @@
-#include "preview/views/UPreviewGlyphs.h"
+#include "ui/previewviews/UPreviewGlyphs.h"
 
 #include <QPainter>
 #include <QPainterPath>

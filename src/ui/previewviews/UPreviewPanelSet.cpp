@@ -1,11 +1,11 @@
-#include "preview/views/UPreviewPanelSet.h"
+#include "ui/previewviews/UPreviewPanelSet.h"
 
-#include "PCommon/Consts/UOptionSectionsEditor.h"
-#include "PCommon/Consts/UOptionSectionsGeneral.h"
-#include "preview/UVellPreviewController.h"
-#include "preview/views/FormPageRemark.h"
-#include "preview/views/FrameNavigateBar.h"
-#include "preview/views/FramePreviewControllerPanel.h"
+#include "base/options/UOptionSectionsEditor.h"
+#include "base/options/UOptionSectionsGeneral.h"
+#include "ui/preview/UVellPreviewController.h"
+#include "ui/previewviews/FormPageRemark.h"
+#include "ui/previewviews/FrameNavigateBar.h"
+#include "ui/previewviews/FramePreviewControllerPanel.h"
 
 #include <QEvent>
 #include <QWidget>

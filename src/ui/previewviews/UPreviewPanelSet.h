@@ -4,7 +4,7 @@
 // for one run, hands them to the controller and carries their events to it;
 // it keeps them placed when the area is resized. The copy buttons' events
 // are left to whoever copies text.
-#include "PCommon/Consts/UPlotvaneOptionsTypes.h"
+#include "base/options/UPlotvaneOptionsTypes.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "preview/views/UPreviewToolButton.h"
+#include "ui/previewviews/UPreviewToolButton.h"
 
 #include <QMouseEvent>
 

@@ -2,7 +2,7 @@
 // The image button of run mode's panels: reports a left click released over
 // it, and, for buttons that must act before anything else hears the click,
 // the press itself.
-#include "Libs/QxComs/TQXSpeedButton.h"
+#include "ui/controls/TQXSpeedButton.h"
 
 #include <functional>
 

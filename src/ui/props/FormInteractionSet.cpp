@@ -1,13 +1,13 @@
-#include "panels/props/FormInteractionSet.h"
+#include "ui/props/FormInteractionSet.h"
 
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "PCommon/Language/UMessageFormat.h"
-#include "PCommon/Language/UMessageID.h"
-#include "PCommon/Language/UVellLanguage.h"
-#include "components/UVellComponent.h"
-#include "components/UVellTextComponent.h"
-#include "interactions/UVellInteractiveCommandFactory.h"
-#include "interactions/UVellInteractiveData.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "base/texts/UMessageFormat.h"
+#include "base/texts/UMessageID.h"
+#include "base/texts/UVellLanguage.h"
+#include "model/components/core/UVellComponent.h"
+#include "model/components/core/UVellTextComponent.h"
+#include "model/interactions/UVellInteractiveCommandFactory.h"
+#include "model/interactions/UVellInteractiveData.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>

@@ -3,7 +3,7 @@
 // another's interaction, the user picks the source's event that triggers it
 // and the command the target runs. The last choice per target kind is
 // remembered in the options for the next time.
-#include "components/UVellInteractiveEvents.h"
+#include "model/components/core/UVellInteractiveEvents.h"
 
 #include <QDialog>
 

@@ -6,9 +6,9 @@
 // user makes is one step through the page worker's edit entry; the panel
 // keeps no history of its own. On a page the user may not edit the panel
 // only shows.
-#include "components/UVellInteractionIntf.h"
-#include "editor/UInteractiveEdits.h"
-#include "panels/props/UInteractiveComSelector.h"
+#include "model/components/core/UVellInteractionIntf.h"
+#include "ui/editor/UInteractiveEdits.h"
+#include "ui/props/UInteractiveComSelector.h"
 
 #include <QHash>
 #include <QPointer>

@@ -1,14 +1,14 @@
-#include "panels/props/FramePageProperty.h"
+#include "ui/props/FramePageProperty.h"
 
-#include "Libs/QxComs/TQxComboColorBox.h"
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "PCommon/Language/UMessageID.h"
-#include "PCommon/Pages/UProjectDesktopManagerFactory.h"
-#include "PCommon/Pages/UProjectManager.h"
-#include "PCommon/Pages/UVellAbstractDocument.h"
-#include "PCommon/Pages/UVellDocument.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "PCommon/Pages/UVellPageDocument.h"
+#include "ui/controls/TQxComboColorBox.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "base/texts/UMessageID.h"
+#include "model/document/UProjectDesktopManagerFactory.h"
+#include "model/document/UProjectManager.h"
+#include "model/document/UVellAbstractDocument.h"
+#include "model/document/UVellDocument.h"
+#include "model/document/UVellPage.h"
+#include "model/document/UVellPageDocument.h"
 
 #include <QApplication>
 #include <QCheckBox>

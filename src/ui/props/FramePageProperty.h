@@ -4,7 +4,7 @@
 // user presses Apply, and the page remark, stored as soon as its editor is
 // left. Apply is enabled only when a ticked value differs from what it would
 // replace.
-#include "components/UVellTypes.h"
+#include "model/components/core/UVellTypes.h"
 
 #include <QWidget>
 

@@ -1,16 +1,16 @@
-#include "panels/props/UCmdParamFrame.h"
+#include "ui/props/UCmdParamFrame.h"
 
-#include "Karvex/Error.h"
-#include "Libs/QxComs/TQxComboColorBox.h"
-#include "Libs/QxComs/TQxSpinBox.h"
-#include "PCommon/Language/UMessageID.h"
-#include "components/UVellComponent.h"
-#include "components/UVellGroup.h"
-#include "interactions/UVellInteractiveCommandFactory.h"
-#include "interactions/UVellInteractiveData.h"
-#include "interactions/UVellInteractiveTypes.h"
-#include "panels/props/UEnumStrManager.h"
-#include "panels/props/UPointPanel.h"
+#include "base/core/Error.h"
+#include "ui/controls/TQxComboColorBox.h"
+#include "ui/controls/TQxSpinBox.h"
+#include "base/texts/UMessageID.h"
+#include "model/components/core/UVellComponent.h"
+#include "model/components/core/UVellGroup.h"
+#include "model/interactions/UVellInteractiveCommandFactory.h"
+#include "model/interactions/UVellInteractiveData.h"
+#include "model/interactions/UVellInteractiveTypes.h"
+#include "ui/props/UEnumStrManager.h"
+#include "ui/props/UPointPanel.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

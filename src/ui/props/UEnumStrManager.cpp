@@ -1,9 +1,9 @@
-#include "panels/props/UEnumStrManager.h"
+#include "ui/props/UEnumStrManager.h"
 
-#include "Karvex/Logger.h"
-#include "PCommon/Language/UMessageID.h"
-#include "PCommon/Language/UVellLanguage.h"
-#include "Platform/Rtl/TMessageManager.h"
+#include "base/core/Logger.h"
+#include "base/texts/UMessageID.h"
+#include "base/texts/UVellLanguage.h"
+#include "platform/rtl/TMessageManager.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ struct TEnumTextRow {
 };
 
 const TEnumTextRow EnumTextRows[] = {
-#include "panels/props/UEnumStrRows.inc"
+#include "ui/props/UEnumStrRows.inc"
 };
 
 QString EnumTextKey(const QString& typeName, const QString& valueName)

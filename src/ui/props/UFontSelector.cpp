@@ -1,4 +1,4 @@
-#include "panels/props/UFontSelector.h"
+#include "ui/props/UFontSelector.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 // A font family chooser that shows the current family as plain text and
 // fills its list only when the user first opens it: making the editor costs
 // no walk over the installed fonts.
-#include "Libs/QxComs/QxTypes.h"
+#include "ui/controls/QxTypes.h"
 
 #include <QStringList>
 #include <QWidget>

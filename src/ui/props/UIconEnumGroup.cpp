@@ -1,10 +1,10 @@
-#include "panels/props/UIconEnumGroup.h"
+#include "ui/props/UIconEnumGroup.h"
 
-#include "Karvex/Error.h"
-#include "Libs/QxComs/TQXSpeedButton.h"
-#include "Platform/Rtl/TPublished.h"
-#include "components/UVellTypes.h"
-#include "panels/props/UEnumStrManager.h"
+#include "base/core/Error.h"
+#include "ui/controls/TQXSpeedButton.h"
+#include "platform/rtl/TPublished.h"
+#include "model/components/core/UVellTypes.h"
+#include "ui/props/UEnumStrManager.h"
 
 #include <QMetaProperty>
 

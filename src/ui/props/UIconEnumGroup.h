@@ -4,8 +4,8 @@
 // value, each with the object's picture of that value. An enumeration's
 // buttons act as one radio group, a set's toggle one by one. Buttons that do
 // not fit the group's width wrap into further rows.
-#include "Libs/QxComs/TQxButtonGroup.h"
-#include "components/UVellComPropObjects.h"
+#include "ui/controls/TQxButtonGroup.h"
+#include "model/components/core/UVellComPropObjects.h"
 
 #include <QMetaEnum>
 #include <QStringList>

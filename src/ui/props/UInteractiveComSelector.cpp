@@ -1,13 +1,13 @@
-#include "panels/props/UInteractiveComSelector.h"
+#include "ui/props/UInteractiveComSelector.h"
 
-#include "Libs/QxComs/UToast.h"
-#include "PCommon/Language/UMessageFormat.h"
-#include "PCommon/Language/UMessageID.h"
-#include "components/UVellComInterface.h"
-#include "components/UVellComponent.h"
-#include "components/UVellGroup.h"
-#include "components/UVellRootGroup.h"
-#include "editor/UVellPageWorker.h"
+#include "ui/controls/UToast.h"
+#include "base/texts/UMessageFormat.h"
+#include "base/texts/UMessageID.h"
+#include "model/components/core/UVellComInterface.h"
+#include "model/components/core/UVellComponent.h"
+#include "model/components/core/UVellGroup.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/UVellPageWorker.h"
 
 #include <QHideEvent>
 #include <QIcon>

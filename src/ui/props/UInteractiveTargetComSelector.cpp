@@ -1,14 +1,14 @@
-#include "panels/props/UInteractiveTargetComSelector.h"
+#include "ui/props/UInteractiveTargetComSelector.h"
 
-#include "PCommon/Language/UAlert.h"
-#include "Platform/Rtl/TMessageManager.h"
-#include "components/UVellComponent.h"
-#include "components/UVellRootGroup.h"
-#include "components/UVellTypes.h"
-#include "editor/UVellPageWorker.h"
-#include "interactions/UVellInteractiveData.h"
-#include "interactions/UVellInteractiveEntries.h"
-#include "panels/props/FormInteractionSet.h"
+#include "base/texts/UAlert.h"
+#include "platform/rtl/TMessageManager.h"
+#include "model/components/core/UVellComponent.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "model/components/core/UVellTypes.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "model/interactions/UVellInteractiveData.h"
+#include "model/interactions/UVellInteractiveEntries.h"
+#include "ui/props/FormInteractionSet.h"
 
 TInteractiveTargetComSelector::TInteractiveTargetComSelector(TVellPageWorker* worker)
     : FPageWorker(worker), FEdits(worker)

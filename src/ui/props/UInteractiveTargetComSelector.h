@@ -5,8 +5,8 @@
 // and the command with its parameter is added as one step. A content panel
 // already targeted with the command under the event only takes the
 // parameter.
-#include "components/UVellInteractionIntf.h"
-#include "editor/UInteractiveEdits.h"
+#include "model/components/core/UVellInteractionIntf.h"
+#include "ui/editor/UInteractiveEdits.h"
 
 #include <QString>
 #include <QVariant>

@@ -1,6 +1,6 @@
-#include "panels/props/ULinkListBox.h"
+#include "ui/props/ULinkListBox.h"
 
-#include "panels/props/ULinkListDragButton.h"
+#include "ui/props/ULinkListDragButton.h"
 
 #include <QDropEvent>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
-#include "panels/props/ULinkListDragButton.h"
+#include "ui/props/ULinkListDragButton.h"
 
-#include "PCommon/Language/UMessageID.h"
+#include "base/texts/UMessageID.h"
 
 #include <QApplication>
 #include <QDrag>

@@ -1,4 +1,4 @@
-#include "panels/props/UListRowDrag.h"
+#include "ui/props/UListRowDrag.h"
 
 #include <QApplication>
 #include <QFrame>

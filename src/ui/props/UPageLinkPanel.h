@@ -5,7 +5,7 @@
 // previous page, a jump to the target page, and the link's event and
 // transition settings. The panel changes no link itself: every change is a
 // request to whoever owns the edit path.
-#include "Libs/QxLib/UGlobalTypes.h"
+#include "base/utils/UGlobalTypes.h"
 #include <QList>
 #include <QWidget>
 

@@ -1,6 +1,6 @@
-#include "panels/props/UPointPanel.h"
+#include "ui/props/UPointPanel.h"
 
-#include "PCommon/Language/UMessageID.h"
+#include "base/texts/UMessageID.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,6 +1,6 @@
-#include "panels/props/UPropLayout.h"
+#include "ui/props/UPropLayout.h"
 
-#include "components/UVellComponent.h"
+#include "model/components/core/UVellComponent.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,14 +1,14 @@
 // Which properties get an editor and the property objects that stand for
 // them. The editors and their filling are in UPropertyValueBuilderFill.cpp.
-#include "panels/props/UPropertyValueBuilder.h"
+#include "ui/props/UPropertyValueBuilder.h"
 
-#include "Karvex/Error.h"
-#include "Karvex/Logger.h"
-#include "Platform/Rtl/TPublished.h"
-#include "components/UVellComExtsConnectors.h"
-#include "components/UVellComponent.h"
-#include "components/UVellPropConsts.h"
-#include "editor/UVellPageWorker.h"
+#include "base/core/Error.h"
+#include "base/core/Logger.h"
+#include "platform/rtl/TPublished.h"
+#include "model/components/kinds/shapes/UVellComExtsConnectors.h"
+#include "model/components/core/UVellComponent.h"
+#include "model/components/core/UVellPropConsts.h"
+#include "ui/editor/UVellPageWorker.h"
 
 #include <algorithm>
 

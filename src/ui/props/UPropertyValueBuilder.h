@@ -8,8 +8,8 @@
 // Object-typed values (fills, ranges) travel as their text form, never as a
 // pointer to an object, so a report stays valid whatever happens to the
 // component afterwards.
-#include "components/UVellPropertyTypes.h"
-#include "components/UVellTypes.h"
+#include "model/components/core/UVellPropertyTypes.h"
+#include "model/components/core/UVellTypes.h"
 
 #include <QList>
 #include <QMetaProperty>

@@ -1,9 +1,9 @@
 // The builder's report of an edit to whoever applies it.
-#include "panels/props/UPropertyValueBuilder.h"
+#include "ui/props/UPropertyValueBuilder.h"
 
-#include "Libs/QxLib/UGlobalTypes.h"
-#include "components/UVellComState.h"
-#include "components/UVellComponent.h"
+#include "base/utils/UGlobalTypes.h"
+#include "model/components/core/UVellComState.h"
+#include "model/components/core/UVellComponent.h"
 
 #include <QScopeGuard>
 

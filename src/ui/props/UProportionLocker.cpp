@@ -1,4 +1,4 @@
-#include "panels/props/UProportionLocker.h"
+#include "ui/props/UProportionLocker.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -2,7 +2,7 @@
 // The drawn lock beside the width and height boxes: a bracket joining them
 // with a small square; while selected, a new width or height keeps each
 // component's proportion.
-#include "Libs/QxComs/QxTypes.h"
+#include "ui/controls/QxTypes.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
-#include "panels/props/UQxAccordion.h"
+#include "ui/props/UQxAccordion.h"
 
-#include "panels/props/UQxAccordionItem.h"
+#include "ui/props/UQxAccordionItem.h"
 
 #include <QVBoxLayout>
 

@@ -1,4 +1,4 @@
-#include "panels/props/UQxAccordionItem.h"
+#include "ui/props/UQxAccordionItem.h"
 
 #include <QToolButton>
 #include <QVBoxLayout>

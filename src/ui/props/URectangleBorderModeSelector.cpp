@@ -1,7 +1,7 @@
-#include "panels/props/URectangleBorderModeSelector.h"
+#include "ui/props/URectangleBorderModeSelector.h"
 
-#include "panels/props/URectangleBorderShower.h"
-#include "panels/props/URectanglePanel.h"
+#include "ui/props/URectangleBorderShower.h"
+#include "ui/props/URectanglePanel.h"
 
 #include <QFrame>
 #include <QMouseEvent>

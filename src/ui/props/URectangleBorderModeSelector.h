@@ -1,8 +1,8 @@
 #pragma once
 // The editor of a rectangle's bordered sides: a small button that draws the
 // sides switched on and opens a square on which each side is switched.
-#include "Libs/QxComs/QxTypes.h"
-#include "components/UVellComExtsShapes.h"
+#include "ui/controls/QxTypes.h"
+#include "model/components/kinds/shapes/UVellComExtsShapes.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "panels/props/URectangleBorderShower.h"
+#include "ui/props/URectangleBorderShower.h"
 
 #include <QMouseEvent>
 

@@ -2,7 +2,7 @@
 // One side of the border square in the border-mode pop-up: a band along an
 // edge that the user switches on and off. It paints nothing itself; the
 // panel draws the side with the band's look.
-#include "Libs/QxComs/QxTypes.h"
+#include "ui/controls/QxTypes.h"
 
 #include <QColor>
 #include <QWidget>

@@ -1,6 +1,6 @@
-#include "panels/props/URectanglePanel.h"
+#include "ui/props/URectanglePanel.h"
 
-#include "panels/props/URectangleBorderShower.h"
+#include "ui/props/URectangleBorderShower.h"
 
 #include <QPainter>
 

@@ -2,7 +2,7 @@
 // The square in the border-mode pop-up: a white rectangle whose four sides
 // are drawn as their bands are switched, with a band along each edge that
 // takes the clicks.
-#include "Libs/QxComs/QxTypes.h"
+#include "ui/controls/QxTypes.h"
 
 #include <QWidget>
 

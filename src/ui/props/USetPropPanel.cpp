@@ -1,8 +1,8 @@
-#include "panels/props/USetPropPanel.h"
+#include "ui/props/USetPropPanel.h"
 
-#include "Karvex/Error.h"
-#include "Libs/QxComs/TQxCheckBox.h"
-#include "panels/props/UEnumStrManager.h"
+#include "base/core/Error.h"
+#include "ui/controls/TQxCheckBox.h"
+#include "ui/props/UEnumStrManager.h"
 
 #include <algorithm>
 

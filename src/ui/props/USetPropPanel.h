@@ -2,7 +2,7 @@
 // A column of check boxes for a set-typed property, one per value of the
 // set's enumeration, captioned with the value's display text. The value
 // travels as the checked names joined by "," (no brackets), in value order.
-#include "Libs/QxComs/QxTypes.h"
+#include "ui/controls/QxTypes.h"
 
 #include <QList>
 #include <QMetaEnum>

@@ -1,7 +1,7 @@
-#include "panels/props/UStateCalloutPanel.h"
+#include "ui/props/UStateCalloutPanel.h"
 
-#include "Libs/QxLib/UAppRes.h"
-#include "Platform/Rtl/TRounding.h"
+#include "base/utils/UAppRes.h"
+#include "platform/rtl/TRounding.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

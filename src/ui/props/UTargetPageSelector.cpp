@@ -1,12 +1,12 @@
-#include "panels/props/UTargetPageSelector.h"
+#include "ui/props/UTargetPageSelector.h"
 
-#include "Karvex/Logger.h"
-#include "PCommon/Consts/UAppRuntimeOptions.h"
-#include "PCommon/Pages/UProjectManager.h"
-#include "PCommon/Pages/UVellAbstractDocument.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "panels/UVellSimpleProjectTree.h"
-#include "panels/UVellTreeViewItem.h"
+#include "base/core/Logger.h"
+#include "base/options/UAppRuntimeOptions.h"
+#include "model/document/UProjectManager.h"
+#include "model/document/UVellAbstractDocument.h"
+#include "model/document/UVellPage.h"
+#include "ui/panels/UVellSimpleProjectTree.h"
+#include "ui/panels/UVellTreeViewItem.h"
 
 #include <QTimer>
 #include <QVBoxLayout>

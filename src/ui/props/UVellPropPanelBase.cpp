@@ -1,13 +1,13 @@
-#include "panels/props/UVellPropPanelBase.h"
+#include "ui/props/UVellPropPanelBase.h"
 
-#include "Karvex/Error.h"
-#include "Karvex/Logger.h"
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "components/UVellComInterface.h"
-#include "components/UVellComponent.h"
-#include "components/UVellPropConsts.h"
-#include "panels/props/UPropLayout.h"
-#include "panels/props/UQxAccordionItem.h"
+#include "base/core/Error.h"
+#include "base/core/Logger.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "model/components/core/UVellComInterface.h"
+#include "model/components/core/UVellComponent.h"
+#include "model/components/core/UVellPropConsts.h"
+#include "ui/props/UPropLayout.h"
+#include "ui/props/UQxAccordionItem.h"
 
 #include <QBoxLayout>
 #include <QLabel>

@@ -4,8 +4,8 @@
 // fills the rows of the properties it has and hides the others. The common
 // panel groups its rows into sections by category; a section's open state is
 // kept per category and component type.
-#include "panels/props/UPropertyValueBuilder.h"
-#include "panels/props/UQxAccordion.h"
+#include "ui/props/UPropertyValueBuilder.h"
+#include "ui/props/UQxAccordion.h"
 
 #include <QList>
 #include <QStringList>

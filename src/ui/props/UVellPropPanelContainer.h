@@ -4,9 +4,9 @@
 // (position and size, the two text rows, and every other property in
 // sections). Edits are applied through the page worker, which makes one undo
 // step of each over the whole selection; the container keeps no history.
-#include "Libs/QxLib/UGlobalTypes.h"
-#include "components/UVellComState.h"
-#include "components/UVellTypes.h"
+#include "base/utils/UGlobalTypes.h"
+#include "model/components/core/UVellComState.h"
+#include "model/components/core/UVellTypes.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,15 +1,15 @@
-#include "panels/props/UVellPropStateManager.h"
+#include "ui/props/UVellPropStateManager.h"
 
-#include "Karvex/Error.h"
-#include "Karvex/Http/UURLHelper.h"
-#include "Karvex/Logger.h"
-#include "Karvex/ShellUtils.h"
-#include "PCommon/Language/UMessageID.h"
-#include "components/UVellComState.h"
-#include "components/UVellComponent.h"
-#include "components/UVellPropConsts.h"
-#include "panels/props/UPropLayout.h"
-#include "panels/props/UStateCalloutPanel.h"
+#include "base/core/Error.h"
+#include "base/web/UURLHelper.h"
+#include "base/core/Logger.h"
+#include "base/core/ShellUtils.h"
+#include "base/texts/UMessageID.h"
+#include "model/components/core/UVellComState.h"
+#include "model/components/core/UVellComponent.h"
+#include "model/components/core/UVellPropConsts.h"
+#include "ui/props/UPropLayout.h"
+#include "ui/props/UStateCalloutPanel.h"
 
 #include <QCheckBox>
 #include <QToolButton>

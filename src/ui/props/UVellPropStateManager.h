@@ -3,7 +3,7 @@
 // selected component supports (pointer over it, pressed), each with a check
 // box (the state applies) and an editor for the value the property takes in
 // that state. It has a builder of its own, whose reports carry the state.
-#include "panels/props/UPropertyValueBuilder.h"
+#include "ui/props/UPropertyValueBuilder.h"
 
 #include <QFrame>
 #include <QPointer>

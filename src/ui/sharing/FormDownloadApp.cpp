@@ -1,10 +1,10 @@
-#include "PCommon/Sharing/Views/FormDownloadApp.h"
+#include "ui/sharing/FormDownloadApp.h"
 
-#include "Karvex/Http/UURLHelper.h"
-#include "Libs/QxLib/UDialogTypes.h"
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "PCommon/Sharing/USharingTexts.h"
-#include "Platform/Rtl/TUrlOpener.h"
+#include "base/web/UURLHelper.h"
+#include "base/utils/UDialogTypes.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "model/sharing/USharingTexts.h"
+#include "platform/rtl/TUrlOpener.h"
 
 #include <QCheckBox>
 #include <QEvent>

@@ -3,7 +3,7 @@
 // app, here is where to get it, and, where publishing exists, publishing is
 // the way to look at the prototype in a phone's browser instead. The user can
 // ask not to see it again.
-#include "Libs/QxComs/UDialogForm.h"
+#include "ui/controls/UDialogForm.h"
 
 #include <functional>
 

@@ -1,9 +1,9 @@
-#include "PCommon/Sharing/Views/FormReleaseAlert.h"
+#include "ui/sharing/FormReleaseAlert.h"
 
-#include "PCommon/Sharing/USharingTexts.h"
-#include "PCommon/Sharing/Views/FormSendReview.h"
-#include "PCommon/Sharing/Views/FormShareOptions.h"
-#include "PCommon/Sharing/Views/UQxQRCode.h"
+#include "model/sharing/USharingTexts.h"
+#include "ui/sharing/FormSendReview.h"
+#include "ui/sharing/FormShareOptions.h"
+#include "ui/sharing/UQxQRCode.h"
 
 #include <QClipboard>
 #include <QGridLayout>

@@ -2,8 +2,8 @@
 // Shown once a project is published: the view code (phone and tablet
 // projects), the address of the published prototype with its QR code, and the
 // ways on: copy, open, change the publication's settings, notify reviewers.
-#include "Libs/QxComs/UDialogForm.h"
-#include "PCommon/Sharing/Views/UPublishTypes.h"
+#include "ui/controls/UDialogForm.h"
+#include "ui/sharing/UPublishTypes.h"
 
 class QLabel;
 class QLineEdit;

@@ -1,8 +1,8 @@
-#include "PCommon/Sharing/Views/FormSendReview.h"
+#include "ui/sharing/FormSendReview.h"
 
-#include "Libs/QxLib/UDialogTypes.h"
-#include "Libs/QxLib/UCloudTypes.h"
-#include "PCommon/Sharing/USharingTexts.h"
+#include "base/utils/UDialogTypes.h"
+#include "base/utils/UCloudTypes.h"
+#include "model/sharing/USharingTexts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

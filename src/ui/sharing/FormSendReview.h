@@ -1,8 +1,8 @@
 #pragma once
 // Sends a notice that a published prototype changed to the people who review
 // it, through the notify procedure of cloud publishing.
-#include "Libs/QxComs/UDialogForm.h"
-#include "PCommon/Sharing/Views/UPublishTypes.h"
+#include "ui/controls/UDialogForm.h"
+#include "ui/sharing/UPublishTypes.h"
 
 class QPlainTextEdit;
 class QPushButton;

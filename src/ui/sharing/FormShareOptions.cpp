@@ -1,14 +1,14 @@
-#include "PCommon/Sharing/Views/FormShareOptions.h"
+#include "ui/sharing/FormShareOptions.h"
 
-#include "Libs/QxLib/UDialogTypes.h"
-#include "Libs/QxLib/UCloudTypes.h"
-#include "PCommon/Consts/UOptionSectionsEditor.h"
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "PCommon/Pages/UProjectManager.h"
-#include "PCommon/Pages/UVellAbstractDocument.h"
-#include "PCommon/Pages/UVellPreviewParam.h"
-#include "PCommon/Sharing/USharingTexts.h"
-#include "export/options/FrameHtmlOptions.h"
+#include "base/utils/UDialogTypes.h"
+#include "base/utils/UCloudTypes.h"
+#include "base/options/UOptionSectionsEditor.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "model/document/UProjectManager.h"
+#include "model/document/UVellAbstractDocument.h"
+#include "model/document/UVellPreviewParam.h"
+#include "model/sharing/USharingTexts.h"
+#include "ui/htmloptions/FrameHtmlOptions.h"
 
 #include <QVBoxLayout>
 #include <QLabel>

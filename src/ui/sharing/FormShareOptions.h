@@ -2,8 +2,8 @@
 // The settings of a publication: how the player shows it and its share
 // password, sent through the submit procedure of cloud publishing. The
 // dialog closes only when the service accepted the settings.
-#include "Libs/QxComs/UDialogForm.h"
-#include "PCommon/Sharing/Views/UPublishTypes.h"
+#include "ui/controls/UDialogForm.h"
+#include "ui/sharing/UPublishTypes.h"
 
 class QLineEdit;
 class QWidget;

@@ -1,6 +1,6 @@
-#include "PCommon/Sharing/Views/FormWebPreviewSetting.h"
+#include "ui/sharing/FormWebPreviewSetting.h"
 
-#include "PCommon/Sharing/USharingTexts.h"
+#include "model/sharing/USharingTexts.h"
 
 #include <QLabel>
 #include <QListWidget>

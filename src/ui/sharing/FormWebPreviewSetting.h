@@ -1,7 +1,7 @@
 #pragma once
 // Lets the user pick which of the computer's network addresses the phone
 // preview serves on.
-#include "Libs/QxComs/UDialogForm.h"
+#include "ui/controls/UDialogForm.h"
 
 #include <optional>
 

@@ -1,8 +1,8 @@
-#include "PCommon/Sharing/Views/FrameLocalWebServer.h"
+#include "ui/sharing/FrameLocalWebServer.h"
 
-#include "PCommon/Sharing/USharingTexts.h"
-#include "PCommon/Sharing/Views/UQxQRCode.h"
-#include "Platform/Fmx/TAnimation.h"
+#include "model/sharing/USharingTexts.h"
+#include "ui/sharing/UQxQRCode.h"
+#include "platform/fmx/TAnimation.h"
 
 #include <algorithm>
 

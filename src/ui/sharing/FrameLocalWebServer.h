@@ -2,8 +2,8 @@
 // The phone-preview card: a small floating panel near the lower right of the
 // main window with the QR code of the preview address, a hint, the link to
 // the phone app, and on failure an error picture with the reason.
-#include "Karvex/Framework/ViewFrame.h"
-#include "PCommon/Sharing/Views/UPresenterLocalWebServer.h"
+#include "ui/presenters/ViewFrame.h"
+#include "ui/sharing/UPresenterLocalWebServer.h"
 
 #include <QPoint>
 

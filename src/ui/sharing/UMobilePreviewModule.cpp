@@ -1,15 +1,15 @@
-#include "PCommon/Sharing/Views/UMobilePreviewModule.h"
+#include "ui/sharing/UMobilePreviewModule.h"
 
-#include "Karvex/Http/UURLHelper.h"
-#include "PCommon/Consts/UAppFolders.h"
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "PCommon/Language/UAlert.h"
-#include "PCommon/Sharing/UPreviewProject.h"
-#include "PCommon/Sharing/USharingTexts.h"
-#include "PCommon/Sharing/Views/FormDownloadApp.h"
-#include "PCommon/Sharing/Views/FrameLocalWebServer.h"
-#include "PCommon/Sharing/Views/UPresenterLocalWebServer.h"
-#include "Platform/Rtl/TUrlOpener.h"
+#include "base/web/UURLHelper.h"
+#include "base/options/UAppFolders.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "base/texts/UAlert.h"
+#include "model/sharing/UPreviewProject.h"
+#include "model/sharing/USharingTexts.h"
+#include "ui/sharing/FormDownloadApp.h"
+#include "ui/sharing/FrameLocalWebServer.h"
+#include "ui/sharing/UPresenterLocalWebServer.h"
+#include "platform/rtl/TUrlOpener.h"
 
 TMobilePreviewModule::TMobilePreviewModule()
 {

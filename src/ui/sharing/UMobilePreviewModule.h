@@ -2,7 +2,7 @@
 // The phone-preview operations of the export and preview facade: start the
 // preview server and its card for the open project, stop it, and pass the
 // project's changes on to the card. At most one preview runs at a time.
-#include "PCommon/Sharing/ULocalWbSvr.h"
+#include "model/sharing/ULocalWbSvr.h"
 
 #include <QString>
 

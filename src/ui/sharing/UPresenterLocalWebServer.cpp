@@ -1,13 +1,13 @@
-#include "PCommon/Sharing/Views/UPresenterLocalWebServer.h"
+#include "ui/sharing/UPresenterLocalWebServer.h"
 
-#include "Karvex/Framework/UVellServices.h"
-#include "Libs/QxLib/UMultiInstanceService.h"
-#include "PCommon/Sharing/ULocalWbSvr.h"
-#include "PCommon/Sharing/UPreviewProject.h"
-#include "PCommon/Sharing/UPreviewSnapshot.h"
-#include "PCommon/Sharing/USharingTexts.h"
-#include "PCommon/Sharing/Views/FrameLocalWebServer.h"
-#include "PCommon/Sharing/Views/FormWebPreviewSetting.h"
+#include "ui/presenters/UVellServices.h"
+#include "base/utils/UMultiInstanceService.h"
+#include "model/sharing/ULocalWbSvr.h"
+#include "model/sharing/UPreviewProject.h"
+#include "model/sharing/UPreviewSnapshot.h"
+#include "model/sharing/USharingTexts.h"
+#include "ui/sharing/FrameLocalWebServer.h"
+#include "ui/sharing/FormWebPreviewSetting.h"
 
 using namespace SharingText;
 

@@ -2,7 +2,7 @@
 // Drives the phone preview: takes a snapshot of the saved project, owns the
 // server that offers it, keeps the server's port reserved with the other
 // running instances, and tells the card what to show.
-#include "Karvex/Framework/MvpFramework.h"
+#include "ui/presenters/MvpFramework.h"
 
 #include <QString>
 #include <QStringList>

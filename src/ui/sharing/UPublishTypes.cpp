@@ -1,7 +1,7 @@
-#include "PCommon/Sharing/Views/UPublishTypes.h"
+#include "ui/sharing/UPublishTypes.h"
 
-#include "Libs/QxComs/UToast.h"
-#include "PCommon/Language/UAlert.h"
+#include "ui/controls/UToast.h"
+#include "base/texts/UAlert.h"
 
 #include <QDesktopServices>
 #include <QUrl>

@@ -2,8 +2,8 @@
 // What the publishing dialogs are given and call back. The requests to the
 // web service belong to cloud publishing; the dialogs only call these
 // procedures and show what comes back.
-#include "PCommon/Consts/UPlotvaneOptionsTypes.h"
-#include "export/options/UVellDescriptor.h"
+#include "base/options/UPlotvaneOptionsTypes.h"
+#include "ui/htmloptions/UVellDescriptor.h"
 
 using UPlotvaneOptionsTypes::TVellPlatform;
 

@@ -1,6 +1,6 @@
-#include "PCommon/Sharing/Views/UQxQRCode.h"
+#include "ui/sharing/UQxQRCode.h"
 
-#include "components/UVellQRCodeImage.h"
+#include "model/components/kinds/pictures/UVellQRCodeImage.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,6 +1,6 @@
 // The folded CRC against zlib's, across the lengths where the wide, the
 // narrow and the table-driven paths take over from each other.
-#include "Karvex/Crc32.h"
+#include "base/core/Crc32.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

@@ -1,4 +1,4 @@
-#include "Karvex/EncryptUtils.h"
+#include "base/core/EncryptUtils.h"
 
 #include "common/TestSupport.h"
 

@@ -1,6 +1,6 @@
-#include "Karvex/FileReader.h"
+#include "base/core/FileReader.h"
 
-#include "Karvex/Error.h"
+#include "base/core/Error.h"
 #include "common/TestSupport.h"
 
 #include <QBuffer>

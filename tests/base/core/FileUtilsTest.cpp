@@ -1,5 +1,5 @@
 // Folder and file operations against real folders in the test sandbox.
-#include "Karvex/SystemUtils.h"
+#include "base/core/SystemUtils.h"
 #include "common/TestSupport.h"
 
 #include <gtest/gtest.h>

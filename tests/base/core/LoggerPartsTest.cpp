@@ -1,8 +1,8 @@
-#include "Karvex/Appender.h"
-#include "Karvex/Level.h"
-#include "Karvex/LoggingEvent.h"
-#include "Karvex/LoggingFormat.h"
-#include "Karvex/Logger.h"
+#include "base/core/Appender.h"
+#include "base/core/Level.h"
+#include "base/core/LoggingEvent.h"
+#include "base/core/LoggingFormat.h"
+#include "base/core/Logger.h"
 
 #include <gtest/gtest.h>
 #include <limits>

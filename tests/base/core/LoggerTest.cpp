@@ -1,4 +1,4 @@
-#include "Karvex/Logger.h"
+#include "base/core/Logger.h"
 
 #include "common/TestSupport.h"
 

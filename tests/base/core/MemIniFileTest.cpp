@@ -1,6 +1,6 @@
-#include "Karvex/MemIniFile.h"
+#include "base/core/MemIniFile.h"
 
-#include "Karvex/Error.h"
+#include "base/core/Error.h"
 #include "common/TestSupport.h"
 
 #include <QBuffer>

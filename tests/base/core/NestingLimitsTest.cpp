@@ -1,8 +1,8 @@
 // Text nested deeper than any file of ours is refused before a recursive
 // reader, writer or walk sees it.
-#include "Karvex/Error.h"
-#include "Karvex/NestingLimits.h"
-#include "Karvex/OptionBase.h"
+#include "base/core/Error.h"
+#include "base/core/NestingLimits.h"
+#include "base/core/OptionBase.h"
 
 #include <pugixml.hpp>
 

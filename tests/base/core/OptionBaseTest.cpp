@@ -1,10 +1,10 @@
-#include "Karvex/OptionBase.h"
+#include "base/core/OptionBase.h"
 
-#include "Karvex/Appender.h"
-#include "Karvex/EncryptUtils.h"
-#include "Karvex/Logger.h"
-#include "Karvex/LoggingEvent.h"
-#include "Karvex/SecurityOption.h"
+#include "base/core/Appender.h"
+#include "base/core/EncryptUtils.h"
+#include "base/core/Logger.h"
+#include "base/core/LoggingEvent.h"
+#include "base/core/SecurityOption.h"
 #include "common/TestSupport.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // Shell calls go through the URL opener; a recording opener stands in for the
 // desktop so nothing is launched.
-#include "Karvex/SystemUtils.h"
-#include "Platform/Rtl/TUrlOpener.h"
+#include "base/core/SystemUtils.h"
+#include "platform/rtl/TUrlOpener.h"
 #include "common/TestSupport.h"
 
 #include <gtest/gtest.h>

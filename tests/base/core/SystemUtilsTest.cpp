@@ -1,12 +1,12 @@
 // Texts, numbers, geometry texts, raising and deferred calls of the lowest
 // helper layer. The number and URL texts are file formats: the expected texts
 // here are what stored files contain.
-#include "Karvex/GeometryText.h"
-#include "Karvex/NumberText.h"
-#include "Karvex/SystemUtils.h"
-#include "Karvex/TextCoding.h"
-#include "Platform/Rtl/TFreeNotifier.h"
-#include "Platform/Rtl/TScheduler.h"
+#include "base/core/GeometryText.h"
+#include "base/core/NumberText.h"
+#include "base/core/SystemUtils.h"
+#include "base/core/TextCoding.h"
+#include "platform/rtl/TFreeNotifier.h"
+#include "platform/rtl/TScheduler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The observer list and the small containers of the foundation.
-#include "Karvex/Types.h"
+#include "base/core/Types.h"
 
 #include <gtest/gtest.h>
 

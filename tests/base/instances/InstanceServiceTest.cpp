@@ -1,7 +1,7 @@
-#include "Libs/QxLib/UUserInfoChange.h"
+#include "base/utils/UUserInfoChange.h"
 #include "TestPaths.h"
-#include "PCommon/Instances/UInstanceChannel.h"
-#include "PCommon/Instances/UMultiInstanceManager.h"
+#include "base/instances/UInstanceChannel.h"
+#include "base/instances/UMultiInstanceManager.h"
 #include "common/TestSupport.h"
 
 #include <gtest/gtest.h>

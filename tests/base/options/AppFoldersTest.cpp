@@ -1,6 +1,6 @@
 // Folder names of the program and of the user's data root.
-#include "Libs/QxLib/UAppRes.h"
-#include "PCommon/Consts/UAppFolders.h"
+#include "base/utils/UAppRes.h"
+#include "base/options/UAppFolders.h"
 #include "common/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
-#include "PCommon/Consts/UPlotvaneOptions.h"
+#include "base/options/UPlotvaneOptions.h"
 
-#include "Karvex/Appender.h"
-#include "Karvex/Error.h"
-#include "Karvex/Logger.h"
-#include "Karvex/LoggingEvent.h"
-#include "PCommon/Consts/UAppFolders.h"
-#include "PCommon/Consts/UPlotvaneOptionsFile.h"
+#include "base/core/Appender.h"
+#include "base/core/Error.h"
+#include "base/core/Logger.h"
+#include "base/core/LoggingEvent.h"
+#include "base/options/UAppFolders.h"
+#include "base/options/UPlotvaneOptionsFile.h"
 #include "common/TestSupport.h"
 
 #include <QDir>

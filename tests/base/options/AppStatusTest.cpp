@@ -1,6 +1,6 @@
-#include "PCommon/Consts/UAppStatus.h"
+#include "base/options/UAppStatus.h"
 
-#include "Platform/Rtl/TFreeNotifier.h"
+#include "platform/rtl/TFreeNotifier.h"
 
 #include <QMetaEnum>
 #include <gtest/gtest.h>

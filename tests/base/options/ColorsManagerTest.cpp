@@ -1,6 +1,6 @@
 // The colour store's file: its exact form, what a reader forgives, and that a
 // file it cannot read is never lost.
-#include "PCommon/Consts/UVellColorsManager.h"
+#include "base/options/UVellColorsManager.h"
 #include "common/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "PCommon/Consts/UOptionsMigration.h"
+#include "base/options/UOptionsMigration.h"
 
-#include "PCommon/Consts/UPlotvaneOptionsFile.h"
+#include "base/options/UPlotvaneOptionsFile.h"
 #include "common/TestSupport.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "Karvex/Serial/RttiUtils.h"
-#include "Karvex/Serial/SvSerializerRtti.h"
+#include "base/serial/RttiUtils.h"
+#include "base/serial/SvSerializerRtti.h"
 
 #include "SerialTestTypes.h"
 

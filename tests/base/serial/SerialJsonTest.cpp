@@ -1,4 +1,4 @@
-#include "Karvex/Serial/SerialJson.h"
+#include "base/serial/SerialJson.h"
 
 #include "SerialTestTypes.h"
 

@@ -14,8 +14,8 @@
 #include <QVariant>
 #include <memory>
 
-#include "Karvex/Error.h"
-#include "Karvex/Serial/SvSerializerRtti.h"
+#include "base/core/Error.h"
+#include "base/serial/SvSerializerRtti.h"
 
 #include <gtest/gtest.h>
 

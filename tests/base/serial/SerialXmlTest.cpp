@@ -1,4 +1,4 @@
-#include "Karvex/Serial/SerialXml.h"
+#include "base/serial/SerialXml.h"
 
 #include "SerialTestTypes.h"
 

@@ -1,7 +1,7 @@
-#include "PCommon/Language/UVellMessageLoader.h"
+#include "base/texts/UVellMessageLoader.h"
 
-#include "Karvex/FileReader.h"
-#include "Karvex/MemIniFile.h"
+#include "base/core/FileReader.h"
+#include "base/core/MemIniFile.h"
 #include "LanguageTestSupport.h"
 
 #include <QBuffer>

@@ -1,9 +1,9 @@
-#include "PCommon/Language/UVellLanguage.h"
+#include "base/texts/UVellLanguage.h"
 
-#include "Karvex/MemIniFile.h"
+#include "base/core/MemIniFile.h"
 #include "LanguageTestSupport.h"
-#include "PCommon/Language/UVellMessageLoader.h"
-#include "Platform/Rtl/TMessageManager.h"
+#include "base/texts/UVellMessageLoader.h"
+#include "platform/rtl/TMessageManager.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,12 +1,12 @@
 #pragma once
 // Helpers of the language tests: clean language and config folders, language
 // files built from the English texts, and the error lines the root logger got.
-#include "Karvex/Appender.h"
-#include "Karvex/FileUtils.h"
-#include "Karvex/Logger.h"
-#include "Karvex/LoggingEvent.h"
-#include "PCommon/Consts/UAppFolders.h"
-#include "PCommon/Language/UMessageID.h"
+#include "base/core/Appender.h"
+#include "base/core/FileUtils.h"
+#include "base/core/Logger.h"
+#include "base/core/LoggingEvent.h"
+#include "base/options/UAppFolders.h"
+#include "base/texts/UMessageID.h"
 
 #include "common/TestSupport.h"
 

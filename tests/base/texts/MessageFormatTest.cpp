@@ -1,5 +1,5 @@
 // Language texts with "%s" and "%d" placeholders filled in order.
-#include "PCommon/Language/UMessageFormat.h"
+#include "base/texts/UMessageFormat.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "PCommon/Language/UMessageID.h"
+#include "base/texts/UMessageID.h"
 
 #include "common/TestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "Libs/QxLib/UAppRes.h"
+#include "base/utils/UAppRes.h"
 
 #include "common/TestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "Libs/QxLib/UBasicFontInfo.h"
+#include "base/utils/UBasicFontInfo.h"
 
 #include <gtest/gtest.h>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "Libs/QxLib/UColorUtils.h"
-#include "Libs/QxLib/UGlobalTypes.h"
-#include "Karvex/Error.h"
+#include "base/utils/UColorUtils.h"
+#include "base/utils/UGlobalTypes.h"
+#include "base/core/Error.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The fill value's text forms (they travel in undo records and property
 // texts), the stored enumeration names and the time-stamp format.
-#include "Karvex/SystemUtils.h"
-#include "Libs/QxLib/UGlobalTypes.h"
+#include "base/core/SystemUtils.h"
+#include "base/utils/UGlobalTypes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "Libs/QxLib/UGeometryUtils.h"
-#include "Karvex/Error.h"
-#include "Libs/QxLib/UGraphicUtils.h"
-#include "Libs/QxLib/USysUtils.h"
-#include "Platform/Fmx/TCanvas.h"
-#include "Platform/Fmx/TControl.h"
+#include "base/utils/UGeometryUtils.h"
+#include "base/core/Error.h"
+#include "base/utils/UGraphicUtils.h"
+#include "base/utils/USysUtils.h"
+#include "platform/fmx/TCanvas.h"
+#include "platform/fmx/TControl.h"
 #include "common/TestSupport.h"
 
 #include <gtest/gtest.h>

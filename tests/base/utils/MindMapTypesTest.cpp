@@ -1,6 +1,6 @@
-#include "Libs/QxLib/UMindMapTypes.h"
+#include "base/utils/UMindMapTypes.h"
 
-#include "Karvex/Error.h"
+#include "base/core/Error.h"
 
 #include <QFontDatabase>
 #include <QMetaEnum>

@@ -1,5 +1,5 @@
-#include "Libs/QxLib/UPlatform.h"
-#include "Libs/QxLib/UPlatformLinux.h"
+#include "base/utils/UPlatform.h"
+#include "base/utils/UPlatformLinux.h"
 #include "common/TestSupport.h"
 
 #include <gtest/gtest.h>

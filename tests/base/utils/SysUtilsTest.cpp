@@ -1,6 +1,6 @@
-#include "Libs/QxLib/UClipboardText.h"
-#include "Karvex/Error.h"
-#include "Libs/QxLib/USysUtils.h"
+#include "base/utils/UClipboardText.h"
+#include "base/core/Error.h"
+#include "base/utils/USysUtils.h"
 #include "common/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "Libs/QxLib/UAlertService.h"
-#include "Libs/QxLib/UFileDialogService.h"
+#include "base/utils/UAlertService.h"
+#include "base/utils/UFileDialogService.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "Libs/QxLib/UXmlChildNames.h"
-#include "Libs/QxLib/UXmlHelpers.h"
-#include "Libs/QxLib/UXmlKey.h"
+#include "base/utils/UXmlChildNames.h"
+#include "base/utils/UXmlHelpers.h"
+#include "base/utils/UXmlKey.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The endpoint table: every address from its base and fixed path, built on
 // each language change and emptied at the end.
-#include "Karvex/Http/ServiceSettings.h"
-#include "Karvex/Http/UURLHelper.h"
-#include "PCommon/Language/UVellLanguage.h"
-#include "Platform/Rtl/TMessageManager.h"
+#include "base/web/ServiceSettings.h"
+#include "base/web/UURLHelper.h"
+#include "base/texts/UVellLanguage.h"
+#include "platform/rtl/TMessageManager.h"
 
 #include <gtest/gtest.h>
 

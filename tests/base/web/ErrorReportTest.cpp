@@ -2,12 +2,12 @@
 // to the real service and stored there.
 #include "service/TServiceProcess.h"
 
-#include "Karvex/Http/ServiceSettings.h"
-#include "Karvex/Http/TNetworkServiceGroup.h"
-#include "Karvex/Http/UExceptionTrace.h"
-#include "Karvex/Http/UURLHelper.h"
-#include "Karvex/Http/UVellLoggers.h"
-#include "Libs/QxLib/USysUtils.h"
+#include "base/web/ServiceSettings.h"
+#include "base/web/TNetworkServiceGroup.h"
+#include "base/web/UExceptionTrace.h"
+#include "base/web/UURLHelper.h"
+#include "base/web/UVellLoggers.h"
+#include "base/utils/USysUtils.h"
 
 #include <QDir>
 #include <QGuiApplication>

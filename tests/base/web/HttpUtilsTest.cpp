@@ -1,6 +1,6 @@
-#include "Karvex/Error.h"
-#include "Karvex/Http/HttpUtils.h"
-#include "Karvex/Http/ServiceSettings.h"
+#include "base/core/Error.h"
+#include "base/web/HttpUtils.h"
+#include "base/web/ServiceSettings.h"
 
 #include "common/TestSupport.h"
 

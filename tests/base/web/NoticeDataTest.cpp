@@ -1,7 +1,7 @@
 // The notice record in its JSON and XML forms, and the cache file.
-#include "Karvex/Http/TJsonReply.h"
-#include "Karvex/Http/UNoticeCache.h"
-#include "Karvex/Http/UNoticeData.h"
+#include "base/web/TJsonReply.h"
+#include "base/web/UNoticeCache.h"
+#include "base/web/UNoticeData.h"
 
 #include "common/TestSupport.h"
 

@@ -2,12 +2,12 @@
 // signed call whose signature the service does not accept.
 #include "service/TServiceProcess.h"
 
-#include "Karvex/Http/HttpHooks.h"
-#include "Karvex/Http/ServiceSettings.h"
-#include "Karvex/Http/THTTP.h"
-#include "Karvex/Http/UNoticeCache.h"
-#include "Karvex/Http/UNoticeUtils.h"
-#include "Karvex/Http/UURLHelper.h"
+#include "base/web/HttpHooks.h"
+#include "base/web/ServiceSettings.h"
+#include "base/web/THTTP.h"
+#include "base/web/UNoticeCache.h"
+#include "base/web/UNoticeUtils.h"
+#include "base/web/UURLHelper.h"
 
 #include <QDateTime>
 #include <QTest>

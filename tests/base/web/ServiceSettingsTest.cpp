@@ -1,7 +1,7 @@
-#include "Karvex/Error.h"
-#include "Karvex/Http/ServiceSettings.h"
-#include "Karvex/Http/TJsonReply.h"
-#include "Karvex/Http/UrlMask.h"
+#include "base/core/Error.h"
+#include "base/web/ServiceSettings.h"
+#include "base/web/TJsonReply.h"
+#include "base/web/UrlMask.h"
 
 #include "common/TestSupport.h"
 

@@ -1,10 +1,10 @@
-#include "Karvex/Http/THTTP.h"
-#include "Karvex/Http/TFileDownload.h"
-#include "Karvex/Http/TFileUpload.h"
-#include "Karvex/Http/TImageLoader.h"
-#include "Karvex/Http/TMemoryDownloader.h"
+#include "base/web/THTTP.h"
+#include "base/web/TFileDownload.h"
+#include "base/web/TFileUpload.h"
+#include "base/web/TImageLoader.h"
+#include "base/web/TMemoryDownloader.h"
 
-#include "Karvex/Http/THttpTestSupport.h"
+#include "THttpTestSupport.h"
 #include "common/TestSupport.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
-#include "Karvex/Http/THttpRequest.h"
-#include "Karvex/Http/THttpService.h"
-#include "Karvex/Http/TClientRequest.h"
+#include "base/web/THttpRequest.h"
+#include "base/web/THttpService.h"
+#include "base/web/TClientRequest.h"
 #include "common/TestSupport.h"
 
-#include "Karvex/Http/THttpTestSupport.h"
+#include "THttpTestSupport.h"
 
 #include <optional>
 

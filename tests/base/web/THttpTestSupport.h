@@ -3,15 +3,15 @@
 // of every kind, a gate for slow replies, the signature checked as the service
 // does, and the last request remembered. Settings and hooks are restored
 // after each test.
-#include "Karvex/Http/HttpHooks.h"
-#include "Karvex/Http/HttpUtils.h"
-#include "Karvex/Http/ServiceSettings.h"
-#include "Karvex/Http/THttpRequestSetting.h"
-#include "Karvex/Http/TNetworkServiceGroup.h"
-#include "Karvex/Appender.h"
-#include "Karvex/Logger.h"
-#include "Karvex/LoggingEvent.h"
-#include "Platform/Net/TLocalHttpServer.h"
+#include "base/web/HttpHooks.h"
+#include "base/web/HttpUtils.h"
+#include "base/web/ServiceSettings.h"
+#include "base/web/THttpRequestSetting.h"
+#include "base/web/TNetworkServiceGroup.h"
+#include "base/core/Appender.h"
+#include "base/core/Logger.h"
+#include "base/core/LoggingEvent.h"
+#include "platform/net/TLocalHttpServer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "Karvex/Error.h"
-#include "Karvex/Http/TParamHeaders.h"
-#include "Karvex/Http/THttpRequest.h"
+#include "base/core/Error.h"
+#include "base/web/TParamHeaders.h"
+#include "base/web/THttpRequest.h"
 
 #include <gtest/gtest.h>
 

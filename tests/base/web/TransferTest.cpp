@@ -1,8 +1,8 @@
-#include "Karvex/Http/TFileDownloader.h"
-#include "Karvex/Http/TFileUploader.h"
-#include "Karvex/Http/TMemoryDownload.h"
+#include "base/web/TFileDownloader.h"
+#include "base/web/TFileUploader.h"
+#include "base/web/TMemoryDownload.h"
 
-#include "Karvex/Http/THttpTestSupport.h"
+#include "THttpTestSupport.h"
 #include "common/TestSupport.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "GroupTestWorker.h"
 
-#include "Karvex/Error.h"
+#include "base/core/Error.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "ComTestKinds.h"
 
-#include "Karvex/Error.h"
-#include "components/UWorkerTypes.h"
+#include "base/core/Error.h"
+#include "model/components/core/UWorkerTypes.h"
 #include "common/TestSupport.h"
 
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "ComTestKinds.h"
 
-#include "Karvex/Error.h"
-#include "components/UVellAutoFiller.h"
-#include "components/UVellComExts.h"
-#include "components/UVellTextComponent.h"
+#include "base/core/Error.h"
+#include "model/components/core/UVellAutoFiller.h"
+#include "model/components/core/UVellComExts.h"
+#include "model/components/core/UVellTextComponent.h"
 #include "common/TestSupport.h"
 
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "KindSamples.h"
 #include "KindTestSupport.h"
 
-#include "components/UVellComExtsButton.h"
+#include "model/components/kinds/buttons/UVellComExtsButton.h"
 
 #include <gtest/gtest.h>
 

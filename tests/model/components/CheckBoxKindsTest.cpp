@@ -1,7 +1,7 @@
 #include "KindSamples.h"
 #include "KindTestSupport.h"
 
-#include "components/UVellComExtsCheckBox.h"
+#include "model/components/kinds/buttons/UVellComExtsCheckBox.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The walk a build makes before it starts: group levels and whether the
 // stored stacking orders already are the components' places.
-#include "components/UVellChildrenSurvey.h"
+#include "model/components/core/UVellChildrenSurvey.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "components/UVellComDefaultData.h"
-#include "components/UVellComDefaultDataJson.h"
+#include "model/components/core/UVellComDefaultData.h"
+#include "model/components/core/UVellComDefaultDataJson.h"
 
-#include "Karvex/Error.h"
+#include "base/core/Error.h"
 #include "common/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "ComFakeLinks.h"
 #include "ComTestKinds.h"
 
-#include "Libs/QxLib/UAppRes.h"
-#include "components/UVellComModels.h"
+#include "base/utils/UAppRes.h"
+#include "model/components/core/UVellComModels.h"
 #include "common/TestSupport.h"
 
 #include <QPainter>

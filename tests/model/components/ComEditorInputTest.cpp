@@ -5,7 +5,7 @@
 #include "ComFakeLinks.h"
 #include "GroupTestWorker.h"
 
-#include "components/UVellComEditorWorkerIntf.h"
+#include "model/components/core/UVellComEditorWorkerIntf.h"
 
 #include <gtest/gtest.h>
 

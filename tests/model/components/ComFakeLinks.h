@@ -1,8 +1,8 @@
 #pragma once
 // Links and interaction entries held in plain lists, standing in for the
 // interactions subsystem, and a scope that makes new components use them.
-#include "components/UVellComponent.h"
-#include "components/UVellInteractionIntf.h"
+#include "model/components/core/UVellComponent.h"
+#include "model/components/core/UVellInteractionIntf.h"
 
 #include <QStringList>
 

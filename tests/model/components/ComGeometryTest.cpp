@@ -1,6 +1,6 @@
 #include "ComTestKinds.h"
 
-#include "Karvex/Error.h"
+#include "base/core/Error.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>

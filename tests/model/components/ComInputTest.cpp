@@ -1,9 +1,9 @@
 #include "ComFakeLinks.h"
 #include "ComTestKinds.h"
 
-#include "Karvex/TextCoding.h"
-#include "Platform/Rtl/TScheduler.h"
-#include "Platform/Rtl/TRecordingUrlOpener.h"
+#include "base/core/TextCoding.h"
+#include "platform/rtl/TScheduler.h"
+#include "platform/rtl/TRecordingUrlOpener.h"
 #include "common/TestSupport.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "ComTestKinds.h"
 
-#include "Libs/QxLib/UXmlHelpers.h"
-#include "PCommon/Consts/UPlotvaneOptions.h"
+#include "base/utils/UXmlHelpers.h"
+#include "base/options/UPlotvaneOptions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "components/UVellComKindRegistry.h"
-#include "components/UVellStaticComs.h"
-#include "components/UVellInvisualInteractiveCom.h"
+#include "model/components/core/UVellComKindRegistry.h"
+#include "model/components/core/UVellStaticComs.h"
+#include "model/components/core/UVellInvisualInteractiveCom.h"
 
-#include "Karvex/Error.h"
+#include "base/core/Error.h"
 
 #include <gtest/gtest.h>
 

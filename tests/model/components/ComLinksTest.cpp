@@ -1,7 +1,7 @@
 #include "ComFakeLinks.h"
 #include "ComTestKinds.h"
 
-#include "PCommon/Language/UMessageID.h"
+#include "base/texts/UMessageID.h"
 
 #include <gtest/gtest.h>
 

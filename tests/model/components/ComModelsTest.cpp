@@ -1,10 +1,10 @@
-#include "components/UVellComModels.h"
-#include "components/UVellComModelsPictures.h"
-#include "components/UVellComDefaultDataJson.h"
+#include "model/components/core/UVellComModels.h"
+#include "model/components/core/UVellComModelsPictures.h"
+#include "model/components/core/UVellComDefaultDataJson.h"
 
-#include "Karvex/Error.h"
-#include "Libs/QxLib/USysUtils.h"
-#include "PCommon/Language/UMessageID.h"
+#include "base/core/Error.h"
+#include "base/utils/USysUtils.h"
+#include "base/texts/UMessageID.h"
 #include "common/TestSupport.h"
 
 #include <gtest/gtest.h>

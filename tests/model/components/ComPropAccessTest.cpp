@@ -1,7 +1,7 @@
 #include "ComTestKinds.h"
 
-#include "Karvex/Logger.h"
-#include "Karvex/LoggingEvent.h"
+#include "base/core/Logger.h"
+#include "base/core/LoggingEvent.h"
 
 #include <gtest/gtest.h>
 

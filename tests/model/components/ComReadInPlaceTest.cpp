@@ -11,8 +11,8 @@
 #include "MarkKindSamples.h"
 #include "MobileKindSamples.h"
 
-#include "components/UVellComFactory.h"
-#include "components/UVellComponent.h"
+#include "model/components/core/UVellComFactory.h"
+#include "model/components/core/UVellComponent.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>

@@ -1,12 +1,12 @@
 #include "ComTestKinds.h"
 
-#include "Libs/QxLib/UClipboardText.h"
-#include "Libs/QxLib/UXmlHelpers.h"
-#include "components/UVellWorkerOptions.h"
-#include "components/UComSheetPacker.h"
-#include "components/UVellComXmlTransform.h"
-#include "components/UVellCopyPasteIntf.h"
-#include "components/UVellPageWorkerCopyHelper.h"
+#include "base/utils/UClipboardText.h"
+#include "base/utils/UXmlHelpers.h"
+#include "model/components/core/UVellWorkerOptions.h"
+#include "model/components/core/UComSheetPacker.h"
+#include "model/components/core/UVellComXmlTransform.h"
+#include "model/components/core/UVellCopyPasteIntf.h"
+#include "model/components/core/UVellPageWorkerCopyHelper.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 // Fakes of what components need around them (a group, the page layer with
 // its editor, page worker and undo) and a small kind that publishes the
 // value types that reading and writing by name must handle.
-#include "components/UVellComUndoIntf.h"
-#include "components/UVellComponent.h"
-#include "components/UVellComRapid.h"
-#include "components/UVellCompositeComBase.h"
-#include "components/UVellGroupIntf.h"
-#include "components/UVellPageWorkerLayer.h"
+#include "model/components/core/UVellComUndoIntf.h"
+#include "model/components/core/UVellComponent.h"
+#include "model/components/kinds/mobile/UVellComRapid.h"
+#include "model/components/core/UVellCompositeComBase.h"
+#include "model/components/core/UVellGroupIntf.h"
+#include "model/components/core/UVellPageWorkerLayer.h"
 
 #include <QList>
 #include <QStringList>

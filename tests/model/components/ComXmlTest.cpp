@@ -1,13 +1,13 @@
 #include "ComTestKinds.h"
 #include "KindTestSupport.h"
 
-#include "Karvex/Error.h"
-#include "Karvex/Logger.h"
-#include "Karvex/LoggingEvent.h"
-#include "Karvex/NumberText.h"
-#include "Libs/QxLib/UXmlHelpers.h"
-#include "components/UVellComDefaultData.h"
-#include "components/UVellComStateXml.h"
+#include "base/core/Error.h"
+#include "base/core/Logger.h"
+#include "base/core/LoggingEvent.h"
+#include "base/core/NumberText.h"
+#include "base/utils/UXmlHelpers.h"
+#include "model/components/core/UVellComDefaultData.h"
+#include "model/components/core/UVellComStateXml.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "components/UVellComXmlTransform.h"
-#include "components/UVellProjectDocIntf.h"
+#include "model/components/core/UVellComXmlTransform.h"
+#include "model/components/core/UVellProjectDocIntf.h"
 
-#include "Libs/QxLib/UXmlHelpers.h"
+#include "base/utils/UXmlHelpers.h"
 
 #include <gtest/gtest.h>
 

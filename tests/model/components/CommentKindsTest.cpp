@@ -1,7 +1,7 @@
 #include "KindTestSupport.h"
 #include "MarkKindSamples.h"
 
-#include "components/UVellComExtsComments.h"
+#include "model/components/kinds/shapes/UVellComExtsComments.h"
 
 #include <gtest/gtest.h>
 

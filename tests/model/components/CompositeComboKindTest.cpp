@@ -4,10 +4,10 @@
 #include "GroupTestWorker.h"
 #include "KindTestSupport.h"
 
-#include "components/UVellComExtsButton.h"
-#include "components/UVellComExtsLabels.h"
-#include "components/UVellComExtsLists.h"
-#include "components/UVellCompositeComboBox.h"
+#include "model/components/kinds/buttons/UVellComExtsButton.h"
+#include "model/components/kinds/texts/UVellComExtsLabels.h"
+#include "model/components/kinds/lists/UVellComExtsLists.h"
+#include "model/components/kinds/inputs/UVellCompositeComboBox.h"
 
 #include <QMap>
 

@@ -1,7 +1,7 @@
 #include "KindTestSupport.h"
 #include "MarkKindSamples.h"
 
-#include "components/UVellComExtsConnectors.h"
+#include "model/components/kinds/shapes/UVellComExtsConnectors.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 #include "ContainerKindSamples.h"
 
-#include "PCommon/Language/UMessageID.h"
-#include "components/UVellComExtsLists.h"
-#include "components/UVellCompositeComboBox.h"
-#include "components/UVellContentPanel.h"
-#include "components/UVellImageCarousel.h"
-#include "components/UVellImageSlider.h"
-#include "components/UVellPanel.h"
-#include "components/UVellRepeater.h"
-#include "components/UVellScrollView.h"
-#include "components/UVellStackPanel.h"
+#include "base/texts/UMessageID.h"
+#include "model/components/kinds/lists/UVellComExtsLists.h"
+#include "model/components/kinds/inputs/UVellCompositeComboBox.h"
+#include "model/components/kinds/containers/UVellContentPanel.h"
+#include "model/components/kinds/pictures/UVellImageCarousel.h"
+#include "model/components/kinds/pictures/UVellImageSlider.h"
+#include "model/components/kinds/containers/UVellPanel.h"
+#include "model/components/kinds/containers/UVellRepeater.h"
+#include "model/components/kinds/containers/UVellScrollView.h"
+#include "model/components/kinds/containers/UVellStackPanel.h"
 
 namespace KindTest {
 

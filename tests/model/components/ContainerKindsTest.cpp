@@ -2,15 +2,15 @@
 #include "GroupTestWorker.h"
 #include "KindTestSupport.h"
 
-#include "PCommon/Language/UMessageID.h"
-#include "components/UVellContentPanel.h"
-#include "components/UVellImageCarousel.h"
-#include "components/UVellImageSlider.h"
-#include "components/UVellPanel.h"
-#include "components/UVellSlideIndicators.h"
-#include "components/UVellScrollView.h"
-#include "components/UVellStackPanel.h"
-#include "components/UVellStaticComs.h"
+#include "base/texts/UMessageID.h"
+#include "model/components/kinds/containers/UVellContentPanel.h"
+#include "model/components/kinds/pictures/UVellImageCarousel.h"
+#include "model/components/kinds/pictures/UVellImageSlider.h"
+#include "model/components/kinds/containers/UVellPanel.h"
+#include "model/components/kinds/pictures/UVellSlideIndicators.h"
+#include "model/components/kinds/containers/UVellScrollView.h"
+#include "model/components/kinds/containers/UVellStackPanel.h"
+#include "model/components/core/UVellStaticComs.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // reference while only the art shows.
 #include "KindTestSupport.h"
 
-#include "components/UVellComExtsCoverFlow.h"
+#include "model/components/kinds/pictures/UVellComExtsCoverFlow.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 // and row links in run mode.
 #include "KindTestSupport.h"
 
-#include "Platform/Rtl/TScheduler.h"
-#include "components/UVellComExtsDataGrid.h"
+#include "platform/rtl/TScheduler.h"
+#include "model/components/kinds/tables/UVellComExtsDataGrid.h"
 
-#include "PCommon/Language/UMessageID.h"
+#include "base/texts/UMessageID.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "components/UVellDispatcherControl.h"
+#include "model/components/core/UVellDispatcherControl.h"
 
-#include "Platform/Rtl/TScheduler.h"
+#include "platform/rtl/TScheduler.h"
 
 #include <gtest/gtest.h>
 

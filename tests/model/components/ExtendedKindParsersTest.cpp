@@ -1,8 +1,8 @@
 #include "ExtendedKindSamples.h"
 
-#include "components/UVellComExtsMenus.h"
-#include "components/UVellComExtsSiteMap.h"
-#include "components/UVellComExtsTipSearchAlert.h"
+#include "model/components/kinds/lists/UVellComExtsMenus.h"
+#include "model/components/kinds/lists/UVellComExtsSiteMap.h"
+#include "model/components/kinds/texts/UVellComExtsTipSearchAlert.h"
 
 #include <gtest/gtest.h>
 

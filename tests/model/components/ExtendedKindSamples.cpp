@@ -1,12 +1,12 @@
 #include "ExtendedKindSamples.h"
 
-#include "PCommon/Language/UMessageID.h"
-#include "components/UVellComExtsExtended.h"
-#include "components/UVellComExtsLists.h"
-#include "components/UVellComExtsMenus.h"
-#include "components/UVellComExtsSiteMap.h"
-#include "components/UVellComExtsTimer.h"
-#include "components/UVellComExtsTipSearchAlert.h"
+#include "base/texts/UMessageID.h"
+#include "model/components/kinds/inputs/UVellComExtsExtended.h"
+#include "model/components/kinds/lists/UVellComExtsLists.h"
+#include "model/components/kinds/lists/UVellComExtsMenus.h"
+#include "model/components/kinds/lists/UVellComExtsSiteMap.h"
+#include "model/components/kinds/inputs/UVellComExtsTimer.h"
+#include "model/components/kinds/texts/UVellComExtsTipSearchAlert.h"
 
 namespace KindTest {
 

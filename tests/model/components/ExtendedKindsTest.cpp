@@ -1,13 +1,13 @@
 #include "ExtendedKindSamples.h"
 
-#include "components/UVellComExtsExtended.h"
-#include "components/UVellComExtsItemSupport.h"
-#include "components/UVellComExtsLists.h"
-#include "components/UVellComExtsMenus.h"
-#include "components/UVellComExtsSiteMap.h"
-#include "components/UVellComExtsTimer.h"
-#include "components/UVellComExtsTipSearchAlert.h"
-#include "components/UVellComModels.h"
+#include "model/components/kinds/inputs/UVellComExtsExtended.h"
+#include "model/components/core/UVellComExtsItemSupport.h"
+#include "model/components/kinds/lists/UVellComExtsLists.h"
+#include "model/components/kinds/lists/UVellComExtsMenus.h"
+#include "model/components/kinds/lists/UVellComExtsSiteMap.h"
+#include "model/components/kinds/inputs/UVellComExtsTimer.h"
+#include "model/components/kinds/texts/UVellComExtsTipSearchAlert.h"
+#include "model/components/core/UVellComModels.h"
 
 #include <gtest/gtest.h>
 

@@ -11,12 +11,12 @@
 #include "LayoutKindSamples.h"
 #include "MarkKindSamples.h"
 
-#include "Libs/QxLib/UGlobalTypes.h"
-#include "PCommon/Pages/DocumentTestSupport.h"
-#include "PCommon/Pages/UProjectManagerFactory.h"
-#include "PCommon/Pages/UVellDocument.h"
-#include "PCommon/Pages/UVellModules.h"
-#include "PCommon/Pages/UVellPage.h"
+#include "base/utils/UGlobalTypes.h"
+#include "model/document/DocumentTestSupport.h"
+#include "model/document/UProjectManagerFactory.h"
+#include "model/document/UVellDocument.h"
+#include "model/document/UVellModules.h"
+#include "model/document/UVellPage.h"
 
 #include <QBuffer>
 #include <QFontDatabase>

@@ -4,8 +4,8 @@
 #include "KindTestSupport.h"
 
 #include "common/TestSupport.h"
-#include "components/UVellComExtsGif.h"
-#include "components/UVellImagePickerIntf.h"
+#include "model/components/kinds/pictures/UVellComExtsGif.h"
+#include "model/components/core/UVellImagePickerIntf.h"
 
 #include <QFile>
 #include <QTemporaryDir>

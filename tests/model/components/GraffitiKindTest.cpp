@@ -2,7 +2,7 @@
 // coordinates that are no numbers or lie far away, and what it draws.
 #include "KindTestSupport.h"
 
-#include "components/UVellComExtsGraffiti.h"
+#include "model/components/kinds/pictures/UVellComExtsGraffiti.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 #include "GroupTestWorker.h"
 
-#include "components/UVellComModels.h"
-#include "components/UVellComRapid.h"
-#include "components/UVellCreateChildableGroup.h"
-#include "components/UVellInvisualInteractiveCom.h"
-#include "components/UVellPanelGroupBase.h"
+#include "model/components/core/UVellComModels.h"
+#include "model/components/kinds/mobile/UVellComRapid.h"
+#include "model/components/kinds/containers/UVellCreateChildableGroup.h"
+#include "model/components/core/UVellInvisualInteractiveCom.h"
+#include "model/components/core/UVellPanelGroupBase.h"
 
-#include "../common/TestSupport.h"
+#include "../../common/TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "GroupTestWorker.h"
 
-#include "Karvex/Error.h"
-#include "components/UVellColorsManagerIntf.h"
-#include "components/UVellMenuModel.h"
-#include "PCommon/Language/UMessageID.h"
+#include "base/core/Error.h"
+#include "model/components/core/UVellColorsManagerIntf.h"
+#include "model/components/core/UVellMenuModel.h"
+#include "base/texts/UMessageID.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 // their positions on the page).
 #include "ComTestKinds.h"
 
-#include "components/UVellGroup.h"
-#include "components/UVellGroupWorkerIntf.h"
-#include "components/UVellRootGroup.h"
+#include "model/components/core/UVellGroup.h"
+#include "model/components/core/UVellGroupWorkerIntf.h"
+#include "model/components/core/UVellRootGroup.h"
 
 #include <QMap>
 #include <QStringList>

@@ -5,11 +5,11 @@
 #include "GroupTestWorker.h"
 #include "KindTestSupport.h"
 
-#include "components/UVellComExtsIconButton.h"
-#include "components/UVellComExtsIcons.h"
-#include "components/UVellComExtsLabels.h"
-#include "components/UVellComExtsShapes.h"
-#include "components/UVellIconFinderIntf.h"
+#include "model/components/kinds/icons/UVellComExtsIconButton.h"
+#include "model/components/kinds/icons/UVellComExtsIcons.h"
+#include "model/components/kinds/texts/UVellComExtsLabels.h"
+#include "model/components/kinds/shapes/UVellComExtsShapes.h"
+#include "model/components/core/UVellIconFinderIntf.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 // icon libraries sit above the component model.
 #include "ComTestKinds.h"
 
-#include "components/UVellComExtsAvatar.h"
-#include "components/UVellComExtsIcons.h"
-#include "components/UVellIconFinderIntf.h"
-#include "components/UVellSvgGlyph.h"
-#include "Karvex/Error.h"
+#include "model/components/kinds/mobile/UVellComExtsAvatar.h"
+#include "model/components/kinds/icons/UVellComExtsIcons.h"
+#include "model/components/core/UVellIconFinderIntf.h"
+#include "model/components/core/UVellSvgGlyph.h"
+#include "base/core/Error.h"
 
 #include <QBuffer>
 #include <QDir>

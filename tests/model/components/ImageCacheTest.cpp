@@ -1,6 +1,6 @@
 // The shared store of decoded pictures: one picture per distinct content,
 // counted, freed at zero; anything that is no usable picture gives none.
-#include "components/UVellImageCache.h"
+#include "model/components/core/UVellImageCache.h"
 
 #include <QBuffer>
 #include <QFile>

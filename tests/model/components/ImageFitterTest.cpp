@@ -2,8 +2,8 @@
 // picture, turned, mirrored and clipped. Pictures are made of coloured bands
 // or quarters so that a probe at a point names the part of the picture shown
 // there (or nothing).
-#include "components/UVellFittedBitmapCache.h"
-#include "components/UVellImageFitter.h"
+#include "model/components/core/UVellFittedBitmapCache.h"
+#include "model/components/core/UVellImageFitter.h"
 #include "common/TestSupport.h"
 
 #include <QPainter>

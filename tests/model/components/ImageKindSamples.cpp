@@ -1,11 +1,11 @@
 #include "ImageKindSamples.h"
 
 #include "common/TestSupport.h"
-#include "components/UVellComExtsCoverFlow.h"
-#include "components/UVellComExtsGif.h"
-#include "components/UVellComExtsGraffiti.h"
-#include "components/UVellComExtsImage.h"
-#include "PCommon/Pages/UVellDocument.h"
+#include "model/components/kinds/pictures/UVellComExtsCoverFlow.h"
+#include "model/components/kinds/pictures/UVellComExtsGif.h"
+#include "model/components/kinds/pictures/UVellComExtsGraffiti.h"
+#include "model/components/kinds/pictures/UVellComExtsImage.h"
+#include "model/document/UVellDocument.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>

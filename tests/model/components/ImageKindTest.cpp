@@ -3,9 +3,9 @@
 // two zooms, its quick actions and loading a picture through the picker.
 #include "KindTestSupport.h"
 
-#include "components/UVellComExtsImage.h"
-#include "components/UVellImageCache.h"
-#include "components/UVellImagePickerIntf.h"
+#include "model/components/kinds/pictures/UVellComExtsImage.h"
+#include "model/components/core/UVellImageCache.h"
+#include "model/components/core/UVellImagePickerIntf.h"
 
 #include <QPainter>
 #include <QTemporaryDir>

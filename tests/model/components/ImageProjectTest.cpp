@@ -4,14 +4,14 @@
 #include "GroupTestWorker.h"
 #include "KindProjectRoundTrip.h"
 
-#include "components/UVellComExtsImage.h"
-#include "components/UVellImageCache.h"
-#include "Libs/QxLib/UGlobalTypes.h"
-#include "PCommon/Pages/DocumentTestSupport.h"
-#include "PCommon/Pages/UProjectManagerFactory.h"
-#include "PCommon/Pages/UVellDocument.h"
-#include "PCommon/Pages/UVellModules.h"
-#include "PCommon/Pages/UVellPage.h"
+#include "model/components/kinds/pictures/UVellComExtsImage.h"
+#include "model/components/core/UVellImageCache.h"
+#include "base/utils/UGlobalTypes.h"
+#include "model/document/DocumentTestSupport.h"
+#include "model/document/UProjectManagerFactory.h"
+#include "model/document/UVellDocument.h"
+#include "model/document/UVellModules.h"
+#include "model/document/UVellPage.h"
 #include "common/TestSupport.h"
 
 #include <QBuffer>

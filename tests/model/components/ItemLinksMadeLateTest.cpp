@@ -7,13 +7,13 @@
 #include "KindProjectRoundTrip.h"
 #include "KindTestSupport.h"
 
-#include "components/UVellComExtsGrids.h"
-#include "components/UVellComExtsPageControl.h"
-#include "components/UVellTypes.h"
-#include "components/UVellTextComponent.h"
-#include "interactions/UVellInteractionsRegistry.h"
-#include "interactions/UVellInteractiveEntries.h"
-#include "interactions/UVellLinksData.h"
+#include "model/components/kinds/tables/UVellComExtsGrids.h"
+#include "model/components/kinds/tabs/UVellComExtsPageControl.h"
+#include "model/components/core/UVellTypes.h"
+#include "model/components/core/UVellTextComponent.h"
+#include "model/interactions/UVellInteractionsRegistry.h"
+#include "model/interactions/UVellInteractiveEntries.h"
+#include "model/interactions/UVellLinksData.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "MarkKindSamples.h"
 #include "MobileKindSamples.h"
 
-#include "PCommon/Pages/UVellDocument.h"
+#include "model/document/UVellDocument.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -1,11 +1,11 @@
 #include "KindSamples.h"
 
-#include "components/UVellComExtsLabels.h"
-#include "components/UVellComExtsShapes.h"
-#include "components/UVellComExtsButton.h"
-#include "components/UVellComExtsCheckBox.h"
-#include "components/UVellComExtsSlider.h"
-#include "components/UVellComExtsPageControl.h"
+#include "model/components/kinds/texts/UVellComExtsLabels.h"
+#include "model/components/kinds/shapes/UVellComExtsShapes.h"
+#include "model/components/kinds/buttons/UVellComExtsButton.h"
+#include "model/components/kinds/buttons/UVellComExtsCheckBox.h"
+#include "model/components/kinds/inputs/UVellComExtsSlider.h"
+#include "model/components/kinds/tabs/UVellComExtsPageControl.h"
 
 namespace KindTest {
 

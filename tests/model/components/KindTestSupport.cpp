@@ -2,7 +2,7 @@
 
 #include "GroupTestWorker.h"
 
-#include "PCommon/Language/UMessageID.h"
+#include "base/texts/UMessageID.h"
 #include "common/TestSupport.h"
 
 #include <QDir>

@@ -6,9 +6,9 @@
 #include "ComFakeLinks.h"
 #include "ComTestKinds.h"
 
-#include "components/UVellComFactory.h"
-#include "components/UVellComModels.h"
-#include "components/UVellTextComponent.h"
+#include "model/components/core/UVellComFactory.h"
+#include "model/components/core/UVellComModels.h"
+#include "model/components/core/UVellTextComponent.h"
 
 #include <QImage>
 #include <QString>

@@ -1,9 +1,9 @@
 #include "KindSamples.h"
 #include "KindTestSupport.h"
 
-#include "PCommon/Language/UMessageID.h"
+#include "base/texts/UMessageID.h"
 #include "common/TestSupport.h"
-#include "components/UVellComFactory.h"
+#include "model/components/core/UVellComFactory.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "KindSamples.h"
 #include "KindTestSupport.h"
 
-#include "components/UVellAutoFiller.h"
-#include "components/UVellComExtsLabels.h"
+#include "model/components/core/UVellAutoFiller.h"
+#include "model/components/kinds/texts/UVellComExtsLabels.h"
 
 #include <gtest/gtest.h>
 

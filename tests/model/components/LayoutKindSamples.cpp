@@ -1,10 +1,10 @@
 #include "LayoutKindSamples.h"
 
-#include "PCommon/Language/UMessageID.h"
-#include "components/UVellComExtsOlder.h"
-#include "components/UVellComExtsPictures.h"
-#include "components/UVellComExtsTabs.h"
-#include "components/UVellComExtsWindows.h"
+#include "base/texts/UMessageID.h"
+#include "model/components/kinds/older/UVellComExtsOlder.h"
+#include "model/components/kinds/pictures/UVellComExtsPictures.h"
+#include "model/components/kinds/tabs/UVellComExtsTabs.h"
+#include "model/components/kinds/containers/UVellComExtsWindows.h"
 
 namespace KindTest {
 

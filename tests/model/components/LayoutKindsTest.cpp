@@ -1,7 +1,7 @@
 #include "KindTestSupport.h"
 #include "MarkKindSamples.h"
 
-#include "components/UVellComExtsLayout.h"
+#include "model/components/kinds/containers/UVellComExtsLayout.h"
 
 #include <gtest/gtest.h>
 

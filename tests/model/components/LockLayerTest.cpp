@@ -1,10 +1,10 @@
-#include "components/UVellLockLayer.h"
+#include "model/components/core/UVellLockLayer.h"
 
-#include "PCommon/Language/UMessageID.h"
-#include "Platform/Fmx/Host/TControlHost.h"
-#include "Platform/Fmx/TRectangle.h"
-#include "Platform/Fmx/TText.h"
-#include "Platform/Rtl/TScheduler.h"
+#include "base/texts/UMessageID.h"
+#include "platform/widgethost/TControlHost.h"
+#include "platform/fmx/TRectangle.h"
+#include "platform/fmx/TText.h"
+#include "platform/rtl/TScheduler.h"
 #include "common/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "MarkKindSamples.h"
 
-#include "PCommon/Language/UMessageID.h"
-#include "components/UVellComExtsComments.h"
-#include "components/UVellComExtsConnectors.h"
-#include "components/UVellComExtsLayout.h"
+#include "base/texts/UMessageID.h"
+#include "model/components/kinds/shapes/UVellComExtsComments.h"
+#include "model/components/kinds/shapes/UVellComExtsConnectors.h"
+#include "model/components/kinds/containers/UVellComExtsLayout.h"
 
 namespace KindTest {
 

@@ -1,15 +1,15 @@
 #include "MobileKindSamples.h"
 
-#include "PCommon/Language/UMessageID.h"
-#include "components/UVellComExtsActionBars.h"
-#include "components/UVellComExtsCharts.h"
-#include "components/UVellComExtsDeviceShells.h"
-#include "components/UVellComExtsMobileInputs.h"
-#include "components/UVellComExtsMobilePictures.h"
-#include "components/UVellComExtsMobileSlider.h"
-#include "components/UVellComExtsMobileLists.h"
-#include "components/UVellComExtsSwitches.h"
-#include "components/UVellComExtsTree.h"
+#include "base/texts/UMessageID.h"
+#include "model/components/kinds/mobile/UVellComExtsActionBars.h"
+#include "model/components/kinds/charts/UVellComExtsCharts.h"
+#include "model/components/kinds/devices/UVellComExtsDeviceShells.h"
+#include "model/components/kinds/mobile/UVellComExtsMobileInputs.h"
+#include "model/components/kinds/mobile/UVellComExtsMobilePictures.h"
+#include "model/components/kinds/mobile/UVellComExtsMobileSlider.h"
+#include "model/components/kinds/mobile/UVellComExtsMobileLists.h"
+#include "model/components/kinds/mobile/UVellComExtsSwitches.h"
+#include "model/components/kinds/lists/UVellComExtsTree.h"
 
 namespace KindTest {
 

@@ -1,10 +1,10 @@
 #include "MobileKindSamples.h"
 
-#include "components/UVellComExtsActionBars.h"
-#include "components/UVellComExtsDeviceShells.h"
-#include "components/UVellComExtsMobileInputs.h"
-#include "components/UVellComExtsMobilePictures.h"
-#include "components/UVellComExtsMobileSlider.h"
+#include "model/components/kinds/mobile/UVellComExtsActionBars.h"
+#include "model/components/kinds/devices/UVellComExtsDeviceShells.h"
+#include "model/components/kinds/mobile/UVellComExtsMobileInputs.h"
+#include "model/components/kinds/mobile/UVellComExtsMobilePictures.h"
+#include "model/components/kinds/mobile/UVellComExtsMobileSlider.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "MobileKindSamples.h"
 
-#include "components/UVellChartText.h"
-#include "components/UVellComExtsCharts.h"
-#include "components/UVellComExtsMobileLists.h"
-#include "components/UVellComExtsSwitches.h"
-#include "components/UVellComExtsTree.h"
-#include "components/UVellInteractiveEvents.h"
+#include "model/components/kinds/charts/UVellChartText.h"
+#include "model/components/kinds/charts/UVellComExtsCharts.h"
+#include "model/components/kinds/mobile/UVellComExtsMobileLists.h"
+#include "model/components/kinds/mobile/UVellComExtsSwitches.h"
+#include "model/components/kinds/lists/UVellComExtsTree.h"
+#include "model/components/core/UVellInteractiveEvents.h"
 
 #include <QLocale>
 

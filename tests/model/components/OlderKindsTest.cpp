@@ -2,8 +2,8 @@
 #include "LayoutKindSamples.h"
 
 #include "common/TestSupport.h"
-#include "components/UVellComExts.h"
-#include "components/UVellComExtsOlder.h"
+#include "model/components/core/UVellComExts.h"
+#include "model/components/kinds/older/UVellComExtsOlder.h"
 
 #include <QFile>
 #include <bit>

@@ -1,10 +1,10 @@
 #include "KindTestSupport.h"
 
-#include "Platform/Fmx/TCanvas.h"
-#include "components/UVellComExts.h"
-#include "components/UVellComExtsCheckBox.h"
-#include "components/UVellComExtsLabels.h"
-#include "components/UVellOneLineText.h"
+#include "platform/fmx/TCanvas.h"
+#include "model/components/core/UVellComExts.h"
+#include "model/components/kinds/buttons/UVellComExtsCheckBox.h"
+#include "model/components/kinds/texts/UVellComExtsLabels.h"
+#include "model/components/core/UVellOneLineText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "KindSamples.h"
 #include "KindTestSupport.h"
 
-#include "components/UVellComExtsPageControl.h"
+#include "model/components/kinds/tabs/UVellComExtsPageControl.h"
 
 #include <gtest/gtest.h>
 

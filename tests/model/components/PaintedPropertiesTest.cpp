@@ -4,7 +4,7 @@
 // and keep it through its element.
 #include "KindTestSupport.h"
 
-#include "Platform/Rtl/TPublished.h"
+#include "platform/rtl/TPublished.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "ImageKindSamples.h"
 #include "LayoutKindSamples.h"
 
-#include "components/UVellComExtsPictures.h"
-#include "components/UVellQRCodeImage.h"
+#include "model/components/kinds/pictures/UVellComExtsPictures.h"
+#include "model/components/kinds/pictures/UVellQRCodeImage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "components/UVellPropConsts.h"
-#include "components/UVellPropertyTypes.h"
+#include "model/components/core/UVellPropConsts.h"
+#include "model/components/core/UVellPropertyTypes.h"
 
-#include "Karvex/Error.h"
-#include "PCommon/Language/UMessageID.h"
-#include "PCommon/Language/UVellLanguage.h"
-#include "Platform/Rtl/TMessageManager.h"
+#include "base/core/Error.h"
+#include "base/texts/UMessageID.h"
+#include "base/texts/UVellLanguage.h"
+#include "platform/rtl/TMessageManager.h"
 #include "common/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -4,12 +4,12 @@
 #include "GroupTestWorker.h"
 #include "KindTestSupport.h"
 
-#include "components/UVellComExtsLists.h"
-#include "components/UVellComMessages.h"
-#include "components/UVellCompositeComboBox.h"
-#include "components/UVellRepeater.h"
-#include "components/UVellRepeaterGaps.h"
-#include "components/UVellRepeaterMirror.h"
+#include "model/components/kinds/lists/UVellComExtsLists.h"
+#include "model/components/core/UVellComMessages.h"
+#include "model/components/kinds/inputs/UVellCompositeComboBox.h"
+#include "model/components/kinds/containers/UVellRepeater.h"
+#include "model/components/kinds/containers/UVellRepeaterGaps.h"
+#include "model/components/kinds/containers/UVellRepeaterMirror.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "GroupTestWorker.h"
-#include "components/UVellComExtsMobilePictures.h"
+#include "model/components/kinds/mobile/UVellComExtsMobilePictures.h"
 
-#include "Karvex/Error.h"
-#include "Platform/Rtl/TMessageManager.h"
-#include "components/UVellComFactory.h"
-#include "components/UVellUnknownCom.h"
-#include "PCommon/Language/UMessageID.h"
+#include "base/core/Error.h"
+#include "platform/rtl/TMessageManager.h"
+#include "model/components/core/UVellComFactory.h"
+#include "model/components/core/UVellUnknownCom.h"
+#include "base/texts/UMessageID.h"
 
 #include <QSet>
 

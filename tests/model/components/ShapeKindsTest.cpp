@@ -1,7 +1,7 @@
 #include "KindSamples.h"
 #include "KindTestSupport.h"
 
-#include "components/UVellComExtsShapes.h"
+#include "model/components/kinds/shapes/UVellComExtsShapes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "components/UVellComGraphics.h"
+#include "model/components/core/UVellComGraphics.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "components/UShellBox.h"
+#include "model/components/kinds/devices/UShellBox.h"
 
 #include "common/TestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "components/USizeMoveControl.h"
+#include "model/components/core/USizeMoveControl.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "KindSamples.h"
 #include "KindTestSupport.h"
 
-#include "components/UVellComExtsSlider.h"
+#include "model/components/kinds/inputs/UVellComExtsSlider.h"
 
 #include <gtest/gtest.h>
 

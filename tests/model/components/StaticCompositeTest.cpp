@@ -1,9 +1,9 @@
 #include "ComTestKinds.h"
 
-#include "Karvex/Error.h"
-#include "Platform/Fmx/TCanvas.h"
+#include "base/core/Error.h"
+#include "platform/fmx/TCanvas.h"
 #include "common/TestSupport.h"
-#include "components/UVellStaticComs.h"
+#include "model/components/core/UVellStaticComs.h"
 
 #include <gtest/gtest.h>
 

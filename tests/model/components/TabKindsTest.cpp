@@ -1,8 +1,8 @@
 #include "LayoutKindSamples.h"
 
-#include "components/UVellComExtsTabs.h"
+#include "model/components/kinds/tabs/UVellComExtsTabs.h"
 
-#include "Platform/Rtl/TScheduler.h"
+#include "platform/rtl/TScheduler.h"
 
 #include <gtest/gtest.h>
 

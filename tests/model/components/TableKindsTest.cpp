@@ -2,12 +2,12 @@
 // and row links in run mode.
 #include "KindTestSupport.h"
 
-#include "Platform/Rtl/TScheduler.h"
-#include "components/UVellComExtsGrids.h"
-#include "interactions/UVellInteractionsRegistry.h"
-#include "interactions/UVellLinksData.h"
+#include "platform/rtl/TScheduler.h"
+#include "model/components/kinds/tables/UVellComExtsGrids.h"
+#include "model/interactions/UVellInteractionsRegistry.h"
+#include "model/interactions/UVellLinksData.h"
 
-#include "PCommon/Language/UMessageID.h"
+#include "base/texts/UMessageID.h"
 
 #include <gtest/gtest.h>
 

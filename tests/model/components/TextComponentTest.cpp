@@ -1,10 +1,10 @@
 #include "ComFakeLinks.h"
 #include "ComTestKinds.h"
 
-#include "Karvex/Error.h"
-#include "Libs/QxLib/UXmlHelpers.h"
-#include "components/UVellComModels.h"
-#include "components/UVellTextComponent.h"
+#include "base/core/Error.h"
+#include "base/utils/UXmlHelpers.h"
+#include "model/components/core/UVellComModels.h"
+#include "model/components/core/UVellTextComponent.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "ComTestKinds.h"
 
 #include "common/TestSupport.h"
-#include "components/UVellTextComponent.h"
-#include "components/UVellTextDrawing.h"
+#include "model/components/core/UVellTextComponent.h"
+#include "model/components/core/UVellTextDrawing.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "components/UVellTextSizeMemo.h"
+#include "model/components/core/UVellTextSizeMemo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "ExtendedKindSamples.h"
 
-#include "components/UVellComExtsTimer.h"
+#include "model/components/kinds/inputs/UVellComExtsTimer.h"
 
-#include "Platform/Rtl/TScheduler.h"
+#include "platform/rtl/TScheduler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "components/UBaseShape.h"
-#include "components/UBasicControls.h"
+#include "model/components/kinds/shapes/UBaseShape.h"
+#include "model/components/core/UBasicControls.h"
 #include "common/TestSupport.h"
 
 #include <QPainter>

@@ -1,6 +1,6 @@
-#include "components/UVellTypes.h"
+#include "model/components/core/UVellTypes.h"
 
-#include "Karvex/Error.h"
+#include "base/core/Error.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "LayoutKindSamples.h"
 
-#include "components/UVellComExtsWindows.h"
+#include "model/components/kinds/containers/UVellComExtsWindows.h"
 
 #include <gtest/gtest.h>
 

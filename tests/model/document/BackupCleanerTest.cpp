@@ -1,9 +1,9 @@
 // The clean-up of backups deletes only our backup files in the backup
 // folder, whatever else is put there to tempt it.
-#include "PCommon/Consts/UAppFolders.h"
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "PCommon/Pages/UBackupCleaner.h"
-#include "PCommon/Pages/UBackupEntry.h"
+#include "base/options/UAppFolders.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "model/document/UBackupCleaner.h"
+#include "model/document/UBackupEntry.h"
 #include "common/TestSupport.h"
 
 #include <QDir>

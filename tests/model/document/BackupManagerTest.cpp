@@ -2,10 +2,10 @@
 // the background, restored, pruned and cleaned.
 #include "TProjectManagerFixture.h"
 
-#include "PCommon/Consts/UAppFolders.h"
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "PCommon/Pages/UBackupManager.h"
-#include "Platform/Rtl/TScheduler.h"
+#include "base/options/UAppFolders.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "model/document/UBackupManager.h"
+#include "platform/rtl/TScheduler.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -1,4 +1,4 @@
-#include "PCommon/Pages/UDocumentImageList.h"
+#include "model/document/UDocumentImageList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,16 @@
 // Opening project archives into a document and writing documents back:
 // round trips, archives made by other zip writers, damaged archives, failed
 // writes, images and thumbnails.
-#include "Karvex/Error.h"
+#include "base/core/Error.h"
 #include "common/ModifiedMarkAccess.h"
-#include "Libs/QxLib/UGlobalTypes.h"
-#include "PCommon/Language/UMessageID.h"
-#include "PCommon/Language/UVellLanguage.h"
-#include "PCommon/Pages/UProjectDefaultDocumentStrategy.h"
-#include "PCommon/Pages/UVellDocument.h"
-#include "PCommon/Pages/UVellMasterPage.h"
-#include "PCommon/Pages/UVellModules.h"
-#include "PCommon/Pages/UVellPage.h"
+#include "base/utils/UGlobalTypes.h"
+#include "base/texts/UMessageID.h"
+#include "base/texts/UVellLanguage.h"
+#include "model/document/UProjectDefaultDocumentStrategy.h"
+#include "model/document/UVellDocument.h"
+#include "model/document/UVellMasterPage.h"
+#include "model/document/UVellModules.h"
+#include "model/document/UVellPage.h"
 #include "common/TestSupport.h"
 #include "TestPaths.h"
 
@@ -21,7 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
-#include "PCommon/Pages/DocumentTestSupport.h"
+#include "DocumentTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "Libs/QxLib/UXmlHelpers.h"
-#include "PCommon/Pages/UVellDocumentParamsXml.h"
+#include "base/utils/UXmlHelpers.h"
+#include "model/document/UVellDocumentParamsXml.h"
 
 #include <gtest/gtest.h>
 

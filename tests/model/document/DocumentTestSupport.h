@@ -1,9 +1,9 @@
 #pragma once
 // Small helpers shared by the document tests: page content from a string of
 // "control" elements, and a listener that writes down the upgrade progress.
-#include "PCommon/Pages/UVellAbstractDocument.h"
-#include "PCommon/Pages/UVellAbstractPage.h"
-#include "PCommon/Pages/UVellAbstractPageDocument.h"
+#include "model/document/UVellAbstractDocument.h"
+#include "model/document/UVellAbstractPage.h"
+#include "model/document/UVellAbstractPageDocument.h"
 
 #include <QBuffer>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "TFakeNodeDocument.h"
 #include "common/ModifiedMarkAccess.h"
 
-#include "Karvex/Types.h"
+#include "base/core/Types.h"
 
 #include <gtest/gtest.h>
 

@@ -1,17 +1,17 @@
 // Upgrading documents of older versions: each page step on its own, the whole
 // page chain, the project index chain, component XML, and old archives
 // opened for writing through the document and the project manager.
-#include "Karvex/Error.h"
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "PCommon/Pages/UProjectDefaultDocumentStrategy.h"
-#include "PCommon/Pages/UVellDocumentUpgrade.h"
-#include "PCommon/Pages/UVellMasterPage.h"
-#include "PCommon/Pages/UVellPageUpgrade.h"
+#include "base/core/Error.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "model/document/UProjectDefaultDocumentStrategy.h"
+#include "model/document/UVellDocumentUpgrade.h"
+#include "model/document/UVellMasterPage.h"
+#include "model/document/UVellPageUpgrade.h"
 #include "TProjectManagerFixture.h"
 
 #include <QBuffer>
 #include <QRegularExpression>
-#include "PCommon/Pages/DocumentTestSupport.h"
+#include "DocumentTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // A read-only device over a byte range of a file, and an archive read
 // through it where it stands inside a larger file.
-#include "PCommon/Pages/UFileRangeDevice.h"
-#include "PCommon/Pages/UZipFileEx.h"
+#include "model/document/UFileRangeDevice.h"
+#include "model/document/UZipFileEx.h"
 #include "common/TestSupport.h"
 
 #include <QBuffer>

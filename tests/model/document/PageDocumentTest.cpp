@@ -1,12 +1,12 @@
-#include "Karvex/Error.h"
-#include "Libs/QxLib/UXmlHelpers.h"
-#include "PCommon/Pages/UVellMasterDocument.h"
-#include "PCommon/Pages/UVellPageComponents.h"
-#include "PCommon/Pages/UVellPageDocument.h"
-#include "PCommon/Pages/UVellRootGroupPageComponents.h"
-#include "components/UVellComponent.h"
-#include "components/UVellPageWorkerLayer.h"
-#include "components/UVellRootGroup.h"
+#include "base/core/Error.h"
+#include "base/utils/UXmlHelpers.h"
+#include "model/document/UVellMasterDocument.h"
+#include "model/document/UVellPageComponents.h"
+#include "model/document/UVellPageDocument.h"
+#include "model/document/UVellRootGroupPageComponents.h"
+#include "model/components/core/UVellComponent.h"
+#include "model/components/core/UVellPageWorkerLayer.h"
+#include "model/components/core/UVellRootGroup.h"
 
 #include <QBuffer>
 #include <gtest/gtest.h>

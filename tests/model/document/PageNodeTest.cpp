@@ -1,7 +1,7 @@
 #include "TFakeNodeDocument.h"
 #include "common/ModifiedMarkAccess.h"
 
-#include "Karvex/Error.h"
+#include "base/core/Error.h"
 
 #include <QBuffer>
 

@@ -1,11 +1,11 @@
 // The factory, the zip-backed entry access, the in-memory data store, the
 // version gates and the streamed reading of one zip entry.
-#include "Karvex/Http/ServiceSettings.h"
-#include "Karvex/Http/TBaseRequest.h"
-#include "PCommon/Pages/UProjectDefaultDocumentDataStore.h"
-#include "PCommon/Pages/UProjectDefaultDocumentStrategy.h"
-#include "PCommon/Pages/UProjectManagerFactory.h"
-#include "PCommon/Pages/UZipFileEx.h"
+#include "base/web/ServiceSettings.h"
+#include "base/web/TBaseRequest.h"
+#include "model/document/UProjectDefaultDocumentDataStore.h"
+#include "model/document/UProjectDefaultDocumentStrategy.h"
+#include "model/document/UProjectManagerFactory.h"
+#include "model/document/UZipFileEx.h"
 
 #include <QBuffer>
 #include <gtest/gtest.h>

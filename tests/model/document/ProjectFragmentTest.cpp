@@ -1,17 +1,17 @@
 // Page fragments between projects, the template package and page properties,
 // driven through a project manager with a page tree whose selection the test
 // sets.
-#include "PCommon/Pages/UProjectDefaultDocumentStrategy.h"
+#include "model/document/UProjectDefaultDocumentStrategy.h"
 #include "common/ModifiedMarkAccess.h"
-#include "PCommon/Pages/UProjectFragment.h"
-#include "PCommon/Pages/UProjectPropertities.h"
-#include "PCommon/Pages/UTemplatePackage.h"
-#include "PCommon/Pages/UVellMasterPage.h"
+#include "model/document/UProjectFragment.h"
+#include "model/document/UProjectPropertities.h"
+#include "model/document/UTemplatePackage.h"
+#include "model/document/UVellMasterPage.h"
 #include "TProjectManagerFixture.h"
-#include "PCommon/Pages/DocumentTestSupport.h"
+#include "DocumentTestSupport.h"
 
-#include "Libs/QxLib/UXmlHelpers.h"
-#include "PCommon/Consts/UAppFolders.h"
+#include "base/utils/UXmlHelpers.h"
+#include "base/options/UAppFolders.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>

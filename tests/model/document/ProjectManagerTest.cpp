@@ -2,8 +2,8 @@
 #include "TProjectManagerFixture.h"
 #include "common/ModifiedMarkAccess.h"
 
-#include "PCommon/Pages/UCarriedProject.h"
-#include "components/UVellTypes.h"
+#include "model/document/UCarriedProject.h"
+#include "model/components/core/UVellTypes.h"
 
 #include <QBuffer>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 // Saving, Save As and reloading through the project manager.
 #include "TProjectManagerFixture.h"
 
-#include "Karvex/Http/UURLHelper.h"
+#include "base/web/UURLHelper.h"
 
 #include <QBuffer>
 #include <QtEndian>

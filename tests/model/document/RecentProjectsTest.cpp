@@ -1,6 +1,6 @@
-#include "PCommon/Pages/UHistoryProjectManager.h"
+#include "model/document/UHistoryProjectManager.h"
 #include "common/TestSupport.h"
-#include "components/UVellTypes.h"
+#include "model/components/core/UVellTypes.h"
 
 #include <QDir>
 #include <QFile>

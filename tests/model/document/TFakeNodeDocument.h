@@ -1,10 +1,10 @@
 #pragma once
 // A document for tree tests: three roots, an in-memory data store, nested
 // suspension of notifications and one listener that records what it hears.
-#include "PCommon/Pages/UVellDocumentPageDataManagement.h"
-#include "PCommon/Pages/UVellMasterPage.h"
-#include "PCommon/Pages/UVellModules.h"
-#include "PCommon/Pages/UVellPage.h"
+#include "model/document/UVellDocumentPageDataManagement.h"
+#include "model/document/UVellMasterPage.h"
+#include "model/document/UVellModules.h"
+#include "model/document/UVellPage.h"
 
 #include <QBuffer>
 #include <QHash>

@@ -2,10 +2,10 @@
 // A document held entirely in memory: the roots, a dictionary for the
 // entries, and pages written back into it when they are recycled. Enough for
 // tests of the tree, the readers and the notifications without an archive.
-#include "Karvex/TextCoding.h"
-#include "PCommon/Pages/UVellAbstractDocument.h"
-#include "PCommon/Pages/UVellAbstractPage.h"
-#include "PCommon/Pages/UVellModules.h"
+#include "base/core/TextCoding.h"
+#include "model/document/UVellAbstractDocument.h"
+#include "model/document/UVellAbstractPage.h"
+#include "model/document/UVellModules.h"
 
 #include <QBuffer>
 #include <QHash>

@@ -2,17 +2,17 @@
 // A project manager with recording stand-ins for everything around it: the
 // prompt object, the three panels, the main window's event listener, the save
 // dialog and the message boxes. Nothing is shown and nothing blocks.
-#include "Libs/QxComs/TScriptedAlertService.h"
-#include "Libs/QxLib/UFileDialogService.h"
-#include "Libs/QxLib/UGlobalTypes.h"
-#include "PCommon/Language/UMessageID.h"
-#include "PCommon/Language/UVellLanguage.h"
-#include "PCommon/Pages/UHistoryProjectManager.h"
-#include "PCommon/Pages/UProjectManager.h"
-#include "PCommon/Pages/UVellDocument.h"
-#include "PCommon/Pages/UVellModules.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "PCommon/Pages/UZipFileEx.h"
+#include "ui/controls/TScriptedAlertService.h"
+#include "base/utils/UFileDialogService.h"
+#include "base/utils/UGlobalTypes.h"
+#include "base/texts/UMessageID.h"
+#include "base/texts/UVellLanguage.h"
+#include "model/document/UHistoryProjectManager.h"
+#include "model/document/UProjectManager.h"
+#include "model/document/UVellDocument.h"
+#include "model/document/UVellModules.h"
+#include "model/document/UVellPage.h"
+#include "model/document/UZipFileEx.h"
 #include "common/TestSupport.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "PCommon/Pages/UZipFileEx.h"
-#include "PCommon/Pages/UZipEntryLimits.h"
+#include "model/document/UZipFileEx.h"
+#include "model/document/UZipEntryLimits.h"
 #include "common/TestSupport.h"
 
 #include <QBuffer>

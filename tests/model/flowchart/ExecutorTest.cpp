@@ -2,10 +2,10 @@
 // work and done procedures that free their owner or start other tasks.
 // Done procedures arrive through the main thread's event loop, so the tests
 // turn it until what they wait for has happened.
-#include "maps/flowchart/UExecutor.h"
+#include "model/flowchart/UExecutor.h"
 
-#include "Karvex/Error.h"
-#include "Platform/Rtl/TFreeNotifier.h"
+#include "base/core/Error.h"
+#include "platform/rtl/TFreeNotifier.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

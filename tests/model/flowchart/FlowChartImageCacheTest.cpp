@@ -1,6 +1,6 @@
 // The flow chart's picture cache on disk: what it serves, what it renders
 // again, and how it survives a damaged or hostile folder.
-#include "maps/flowchart/UFlowChartImageCache.h"
+#include "model/flowchart/UFlowChartImageCache.h"
 
 #include "common/TestSupport.h"
 

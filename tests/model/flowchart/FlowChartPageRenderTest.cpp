@@ -1,20 +1,20 @@
 // Page pictures built off-screen for the flow chart: the same picture the
 // canvas takes of the page, no hot spots, and cancelling while the page
 // waits or while it builds.
-#include "maps/flowchart/UFlowChartPageRender.h"
-#include "maps/flowchart/UFlowChartImageCache.h"
+#include "model/flowchart/UFlowChartPageRender.h"
+#include "model/flowchart/UFlowChartImageCache.h"
 
-#include "Libs/QxComs/TScriptedAlertService.h"
-#include "PCommon/Pages/TMemoryDocument.h"
+#include "ui/controls/TScriptedAlertService.h"
+#include "model/document/TMemoryDocument.h"
 #include "common/TestSupport.h"
 
 #include "../../../bench/RealisticPage.h"
-#include "PCommon/Pages/UVellMasterPage.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "PCommon/Pages/UVellPageDocument.h"
-#include "editor/UExportBitmapUtil.h"
-#include "editor/UVellPageWorker.h"
-#include "Platform/Rtl/TScheduler.h"
+#include "model/document/UVellMasterPage.h"
+#include "model/document/UVellPage.h"
+#include "model/document/UVellPageDocument.h"
+#include "ui/editor/UExportBitmapUtil.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "platform/rtl/TScheduler.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 // The flow chart's settings: what a change asks of the canvas, and the
 // values that are clamped or ignored.
-#include "maps/flowchart/UFlowChartParams.h"
+#include "model/flowchart/UFlowChartParams.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Hit areas of a routed line and the overlap answers of the segment cache.
-#include "maps/flowchart/ULinkLineCache.h"
-#include "maps/flowchart/ULinkLinePath.h"
+#include "model/flowchart/ULinkLineCache.h"
+#include "model/flowchart/ULinkLinePath.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Link areas read from page XML, and finding the line under a point.
-#include "maps/flowchart/UPageLinkLines.h"
+#include "model/flowchart/UPageLinkLines.h"
 
 #include <pugixml.hpp>
 

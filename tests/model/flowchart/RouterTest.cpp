@@ -1,8 +1,8 @@
 // The link-line router on a 2 x 2 grid of pages: trunk positions, the four
 // strategies and the overlap shifts, and lines that cannot be routed.
-#include "maps/flowchart/UMapArray.h"
+#include "model/flowchart/UMapArray.h"
 
-#include "Karvex/Error.h"
+#include "base/core/Error.h"
 
 #include <gtest/gtest.h>
 

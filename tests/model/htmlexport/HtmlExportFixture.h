@@ -7,9 +7,9 @@
 // no page ID. The project is written as an archive and exported into a fresh
 // folder.
 #include "common/TestSupport.h"
-#include "components/UVellComModels.h"
-#include "export/html/UHtmlExporter.h"
-#include "PCommon/Pages/UZipFileEx.h"
+#include "model/components/core/UVellComModels.h"
+#include "model/htmlexport/UHtmlExporter.h"
+#include "model/document/UZipFileEx.h"
 
 #include <QDir>
 #include <QFileInfo>

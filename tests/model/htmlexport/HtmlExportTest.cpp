@@ -1,15 +1,15 @@
 // The HTML package: what it holds, that project content cannot break out of
 // its script elements or out of the chosen folder, and (in headless
 // Chromium, where installed) that the player plays it.
-#include "export/html/HtmlExportFixture.h"
+#include "HtmlExportFixture.h"
 
-#include "export/html/UHtmlPackageText.h"
-#include "export/html/UHtmlPictureChanges.h"
-#include "export/html/UHtmlPageRenderer.h"
-#include "components/UVellRootGroup.h"
-#include "components/UVellScrollView.h"
-#include "components/UVellStackPanel.h"
-#include "maps/flowchart/UVellQuickPreviewWorkerLayer.h"
+#include "model/htmlexport/UHtmlPackageText.h"
+#include "model/htmlexport/UHtmlPictureChanges.h"
+#include "model/htmlexport/UHtmlPageRenderer.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "model/components/kinds/containers/UVellScrollView.h"
+#include "model/components/kinds/containers/UVellStackPanel.h"
+#include "model/flowchart/UVellQuickPreviewWorkerLayer.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,15 +1,15 @@
 // The player in a real browser: headless Chromium opens the unpacked package
 // from disk and is driven through its DevTools pipe by drive_player.py. The
 // tests skip where Chromium is not installed.
-#include "export/html/HtmlExportFixture.h"
+#include "HtmlExportFixture.h"
 
-#include "maps/flowchart/UVellComCreator.h"
-#include "maps/flowchart/UVellQuickPreviewWorkerLayer.h"
-#include "components/UVellComponent.h"
-#include "components/UVellGroup.h"
-#include "components/UVellPopupPanelBase.h"
-#include "components/UVellPopupPanels.h"
-#include "components/UVellRootGroup.h"
+#include "model/flowchart/UVellComCreator.h"
+#include "model/flowchart/UVellQuickPreviewWorkerLayer.h"
+#include "model/components/core/UVellComponent.h"
+#include "model/components/core/UVellGroup.h"
+#include "model/components/kinds/containers/UVellPopupPanelBase.h"
+#include "model/components/kinds/containers/UVellPopupPanels.h"
+#include "model/components/core/UVellRootGroup.h"
 #include "TestPaths.h"
 
 #include <QFile>
@@ -44,7 +44,7 @@ QJsonArray Drive(const QString& chromium, const QString& startPage, const QJsonA
 {
     QProcess process;
     process.start(QStringLiteral("/usr/bin/python3"),
-                  {QStringLiteral(PLV_SOURCE_DIR "/tests/export/html/drive_player.py"), chromium,
+                  {QStringLiteral(PLV_SOURCE_DIR "/tests/model/htmlexport/drive_player.py"), chromium,
                    QUrl::fromLocalFile(startPage).toString(), QStringLiteral("400"), QStringLiteral("300"),
                    QString::fromUtf8(QJsonDocument(steps).toJson(QJsonDocument::Compact))});
     if (!process.waitForFinished(60000)) {

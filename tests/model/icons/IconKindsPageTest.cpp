@@ -1,11 +1,11 @@
 // Icons and avatars drawn from the real icon packages, as a page shows them.
-#include "libraries/icons/UIconManager.h"
+#include "model/icons/UIconManager.h"
 #include "TestPaths.h"
 
 #include "common/TestSupport.h"
-#include "components/UVellComExtsAvatar.h"
-#include "components/UVellComExtsIcons.h"
-#include "PCommon/Language/UMessageID.h"
+#include "model/components/kinds/mobile/UVellComExtsAvatar.h"
+#include "model/components/kinds/icons/UVellComExtsIcons.h"
+#include "base/texts/UMessageID.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>

@@ -2,25 +2,25 @@
 // the recent-icon file and the icon manager, on packages the tests write and
 // on the program's real packages.
 #include "IconTestPackages.h"
-#include "Libs/QxComs/TScriptedAlertService.h"
+#include "ui/controls/TScriptedAlertService.h"
 #include "TestPaths.h"
 
-#include "libraries/icons/UIconAssetAdapters.h"
-#include "libraries/icons/UIconLibDocument.h"
-#include "libraries/icons/UIconLoadStrategy.h"
-#include "libraries/icons/UIconManager.h"
-#include "libraries/icons/UIconRecentImp.h"
-#include "libraries/icons/UIconTags.h"
+#include "model/icons/UIconAssetAdapters.h"
+#include "model/icons/UIconLibDocument.h"
+#include "model/icons/UIconLoadStrategy.h"
+#include "model/icons/UIconManager.h"
+#include "model/icons/UIconRecentImp.h"
+#include "model/icons/UIconTags.h"
 
 #include "common/TestSupport.h"
-#include "components/UVellComExtsIcons.h"
-#include "components/UVellIconFinderIntf.h"
-#include "components/UVellSvgGlyph.h"
-#include "Karvex/Error.h"
-#include "PCommon/Language/UMessageID.h"
-#include "PCommon/Pages/UCarriedFiles.h"
-#include "PCommon/Pages/UVellPageUpgrade.h"
-#include "PCommon/Pages/UZipFileEx.h"
+#include "model/components/kinds/icons/UVellComExtsIcons.h"
+#include "model/components/core/UVellIconFinderIntf.h"
+#include "model/components/core/UVellSvgGlyph.h"
+#include "base/core/Error.h"
+#include "base/texts/UMessageID.h"
+#include "model/document/UCarriedFiles.h"
+#include "model/document/UVellPageUpgrade.h"
+#include "model/document/UZipFileEx.h"
 
 #include <QBuffer>
 #include <QDir>

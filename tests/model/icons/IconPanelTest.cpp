@@ -1,17 +1,17 @@
 // The icon side panel: the tag panel's layout, the pickers' lists, mouse and
 // key handling, the zoomer's text, and a look at the whole panel.
-#include "libraries/icons/panel/FrameClassicIcons.h"
+#include "ui/iconpanel/FrameClassicIcons.h"
 #include "TestPaths.h"
-#include "libraries/icons/panel/FrameIconPanel.h"
-#include "libraries/icons/panel/FrameVectorIcons.h"
-#include "libraries/icons/panel/UIconZoomer.h"
-#include "libraries/icons/panel/UVellIconTagPanel.h"
-#include "libraries/icons/UIconManager.h"
+#include "ui/iconpanel/FrameIconPanel.h"
+#include "ui/iconpanel/FrameVectorIcons.h"
+#include "ui/iconpanel/UIconZoomer.h"
+#include "ui/iconpanel/UVellIconTagPanel.h"
+#include "model/icons/UIconManager.h"
 
 #include "common/TestSupport.h"
-#include "Libs/QxComs/TQXListBox.h"
-#include "Libs/QxComs/TQXSpeedButton.h"
-#include "PCommon/Language/UMessageID.h"
+#include "ui/controls/TQXListBox.h"
+#include "ui/controls/TQXSpeedButton.h"
+#include "base/texts/UMessageID.h"
 
 #include <QPainter>
 #include <QTest>
@@ -263,7 +263,7 @@ TEST_F(IconPanelTest, ThePanelShowsGlyphsAndTags)
 
 } // namespace
 
-#include "libraries/icons/panel/UVellReviewMessageIcon.h"
+#include "ui/iconpanel/UVellReviewMessageIcon.h"
 
 namespace {
 

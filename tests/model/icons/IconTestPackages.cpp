@@ -1,6 +1,6 @@
 #include "IconTestPackages.h"
 
-#include "PCommon/Pages/UZipFileEx.h"
+#include "model/document/UZipFileEx.h"
 
 #include <QBuffer>
 #include <QImage>

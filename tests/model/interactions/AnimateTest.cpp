@@ -1,8 +1,8 @@
 // Page transitions: what each type moves, for how long, the end told once,
 // and the picker of the page-link panel.
-#include "interactions/UAnimate.h"
+#include "model/interactions/UAnimate.h"
 
-#include "Platform/Rtl/TScheduler.h"
+#include "platform/rtl/TScheduler.h"
 
 #include <gtest/gtest.h>
 

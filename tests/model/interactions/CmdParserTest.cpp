@@ -3,9 +3,9 @@
 // the following recovery run plays.
 #include "RunTimePage.h"
 
-#include "components/UVellRunTimeTargetsIntf.h"
-#include "components/UVellTextComponent.h"
-#include "interactions/UVellCmdParserFactory.h"
+#include "model/components/core/UVellRunTimeTargetsIntf.h"
+#include "model/components/core/UVellTextComponent.h"
+#include "model/interactions/UVellCmdParserFactory.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>

@@ -1,12 +1,12 @@
 // What a component does with real links, entries and supported commands.
-#include "components/GroupTestWorker.h"
+#include "model/components/GroupTestWorker.h"
 
-#include "Karvex/Error.h"
-#include "Libs/QxLib/UXmlHelpers.h"
-#include "components/UVellTextComponent.h"
-#include "interactions/UVellInteractionsRegistry.h"
-#include "interactions/UVellInteractiveEntries.h"
-#include "interactions/UVellLinksData.h"
+#include "base/core/Error.h"
+#include "base/utils/UXmlHelpers.h"
+#include "model/components/core/UVellTextComponent.h"
+#include "model/interactions/UVellInteractionsRegistry.h"
+#include "model/interactions/UVellInteractiveEntries.h"
+#include "model/interactions/UVellLinksData.h"
 
 #include <gtest/gtest.h>
 

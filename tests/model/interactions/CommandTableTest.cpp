@@ -1,5 +1,5 @@
-#include "interactions/UVellInteractiveCommandFactory.h"
-#include "interactions/UVellInteractiveData.h"
+#include "model/interactions/UVellInteractiveCommandFactory.h"
+#include "model/interactions/UVellInteractiveData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "Karvex/Error.h"
-#include "interactions/UVellInteractiveEntries.h"
+#include "base/core/Error.h"
+#include "model/interactions/UVellInteractiveEntries.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "common/TestSupport.h"
-#include "interactions/UVellInteractiveEntries.h"
+#include "model/interactions/UVellInteractiveEntries.h"
 
 #include <gtest/gtest.h>
 

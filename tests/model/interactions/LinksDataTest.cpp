@@ -1,5 +1,5 @@
-#include "Karvex/Error.h"
-#include "interactions/UVellLinksData.h"
+#include "base/core/Error.h"
+#include "model/interactions/UVellLinksData.h"
 
 #include <gtest/gtest.h>
 

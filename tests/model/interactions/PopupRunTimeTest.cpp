@@ -3,8 +3,8 @@
 // leaving run mode gives the page back as it was.
 #include "RunTimePage.h"
 
-#include "components/UVellPopupPanels.h"
-#include "components/UVellPopupPlacement.h"
+#include "model/components/kinds/containers/UVellPopupPanels.h"
+#include "model/components/kinds/containers/UVellPopupPlacement.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // is reported once. Time is a manual clock stepped by the tests.
 #include "RunTimePage.h"
 
-#include "components/UVellRootGroup.h"
-#include "interactions/UVellFloatAni.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "model/interactions/UVellFloatAni.h"
 
 #include <gtest/gtest.h>
 

@@ -2,15 +2,15 @@
 // A small page for the interaction run time's tests: a button, two
 // rectangles and a pop-up panel on a page in run mode, the run time reset
 // around each test, and a manual clock that the tests step.
-#include "components/GroupTestWorker.h"
+#include "model/components/GroupTestWorker.h"
 
-#include "Platform/Rtl/TScheduler.h"
-#include "components/UVellPopupPanelBase.h"
-#include "interactions/UVellInteractionsRegistry.h"
-#include "interactions/UVellInteractiveCommandFactory.h"
-#include "interactions/UVellInteractiveData.h"
-#include "interactions/UVellInteractiveEntries.h"
-#include "interactions/UVellInteractiveManager.h"
+#include "platform/rtl/TScheduler.h"
+#include "model/components/kinds/containers/UVellPopupPanelBase.h"
+#include "model/interactions/UVellInteractionsRegistry.h"
+#include "model/interactions/UVellInteractiveCommandFactory.h"
+#include "model/interactions/UVellInteractiveData.h"
+#include "model/interactions/UVellInteractiveEntries.h"
+#include "model/interactions/UVellInteractiveManager.h"
 
 #include <QStringList>
 #include <QVariant>

@@ -3,10 +3,10 @@
 // page back as it was, with none of those commands in it.
 #include "RunTimePage.h"
 
-#include "components/UVellContentPanel.h"
-#include "components/UVellImageCarousel.h"
-#include "components/UVellImageSlider.h"
-#include "components/UVellStackPanel.h"
+#include "model/components/kinds/containers/UVellContentPanel.h"
+#include "model/components/kinds/pictures/UVellImageCarousel.h"
+#include "model/components/kinds/pictures/UVellImageSlider.h"
+#include "model/components/kinds/containers/UVellStackPanel.h"
 
 #include <gtest/gtest.h>
 

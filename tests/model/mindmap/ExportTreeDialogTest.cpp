@@ -1,12 +1,12 @@
-#include "maps/mindmapview/FormExportTree.h"
+#include "ui/mindmap/FormExportTree.h"
 
-#include "Libs/QxComs/TScriptedAlertService.h"
-#include "Libs/QxLib/UFileDialogService.h"
-#include "PCommon/Consts/UOptionSectionsGeneral.h"
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "PCommon/Language/UMessageID.h"
-#include "PCommon/Pages/TMemoryDocument.h"
-#include "PCommon/Pages/UVellPage.h"
+#include "ui/controls/TScriptedAlertService.h"
+#include "base/utils/UFileDialogService.h"
+#include "base/options/UOptionSectionsGeneral.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "base/texts/UMessageID.h"
+#include "model/document/TMemoryDocument.h"
+#include "model/document/UVellPage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,16 @@
-#include "maps/mindmapview/FrameMindMap.h"
-#include "maps/mindmapview/UMindMapCanvas.h"
-#include "maps/mindmapview/UMindMapPresenter.h"
-#include "maps/mindmapview/UMindMapTrashContent.h"
+#include "ui/mindmap/FrameMindMap.h"
+#include "ui/mindmap/UMindMapCanvas.h"
+#include "ui/mindmap/UMindMapPresenter.h"
+#include "ui/mindmap/UMindMapTrashContent.h"
 
-#include "Libs/QxComs/TScriptedAlertService.h"
-#include "Libs/QxComs/UFullScreenAlertWindow.h"
-#include "Libs/QxLib/UFileDialogService.h"
-#include "PCommon/Consts/UOptionSectionsViews.h"
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "PCommon/Language/UMessageID.h"
-#include "PCommon/Pages/TMemoryDocument.h"
-#include "PCommon/Pages/UVellPage.h"
+#include "ui/controls/TScriptedAlertService.h"
+#include "ui/controls/UFullScreenAlertWindow.h"
+#include "base/utils/UFileDialogService.h"
+#include "base/options/UOptionSectionsViews.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "base/texts/UMessageID.h"
+#include "model/document/TMemoryDocument.h"
+#include "model/document/UVellPage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "maps/mindmap/UMindMapWriteBack.h"
+#include "model/mindmap/UMindMapWriteBack.h"
 
-#include "maps/mindmap/UMindMapModel.h"
+#include "model/mindmap/UMindMapModel.h"
 
-#include "PCommon/Language/UMessageID.h"
-#include "PCommon/Pages/TMemoryDocument.h"
-#include "PCommon/Pages/UVellPage.h"
+#include "base/texts/UMessageID.h"
+#include "model/document/TMemoryDocument.h"
+#include "model/document/UVellPage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "maps/mindmap/UPageTreeLayout.h"
+#include "model/mindmap/UPageTreeLayout.h"
 
 #include <gtest/gtest.h>
 

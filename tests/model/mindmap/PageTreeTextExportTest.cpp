@@ -1,7 +1,7 @@
-#include "maps/mindmap/UPageTreeTextExport.h"
+#include "model/mindmap/UPageTreeTextExport.h"
 
-#include "PCommon/Pages/TMemoryDocument.h"
-#include "PCommon/Pages/UVellPage.h"
+#include "model/document/TMemoryDocument.h"
+#include "model/document/UVellPage.h"
 
 #include <gtest/gtest.h>
 

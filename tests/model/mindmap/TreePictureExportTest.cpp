@@ -1,4 +1,4 @@
-#include "maps/mindmap/UTreePictureExport.h"
+#include "model/mindmap/UTreePictureExport.h"
 
 #include <gtest/gtest.h>
 

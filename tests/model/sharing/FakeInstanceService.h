@@ -1,8 +1,8 @@
 #pragma once
 // The running instances' table as the phone preview uses it, registered
 // with the service registry while it lives.
-#include "Karvex/Framework/UVellServices.h"
-#include "Libs/QxLib/UMultiInstanceService.h"
+#include "ui/presenters/UVellServices.h"
+#include "base/utils/UMultiInstanceService.h"
 
 #include <QHostAddress>
 #include <QList>

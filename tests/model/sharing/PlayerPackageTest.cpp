@@ -1,12 +1,12 @@
 // The player's trailer, its package and the unpacking at start.
-#include "Karvex/Error.h"
-#include "PCommon/Pages/UCarriedFiles.h"
-#include "PCommon/Pages/UFileRangeDevice.h"
-#include "PCommon/Pages/UZipFileEx.h"
-#include "PCommon/Sharing/UFileRangeCopy.h"
-#include "PCommon/Sharing/UPlayerPackage.h"
-#include "PCommon/Sharing/UPlayerPayload.h"
-#include "PCommon/Sharing/UPlayerTrailer.h"
+#include "base/core/Error.h"
+#include "model/document/UCarriedFiles.h"
+#include "model/document/UFileRangeDevice.h"
+#include "model/document/UZipFileEx.h"
+#include "model/sharing/UFileRangeCopy.h"
+#include "model/sharing/UPlayerPackage.h"
+#include "model/sharing/UPlayerPayload.h"
+#include "model/sharing/UPlayerTrailer.h"
 #include "common/TestSupport.h"
 
 #include <QBuffer>

@@ -1,7 +1,7 @@
 // The phone-preview server spoken to over loopback, as the phone viewer does.
-#include "PCommon/Sharing/ULocalWbSvr.h"
-#include "PCommon/Sharing/UPreviewRequest.h"
-#include "PCommon/Sharing/UPreviewSnapshot.h"
+#include "model/sharing/ULocalWbSvr.h"
+#include "model/sharing/UPreviewRequest.h"
+#include "model/sharing/UPreviewSnapshot.h"
 #include "common/TestSupport.h"
 
 #include <QDir>

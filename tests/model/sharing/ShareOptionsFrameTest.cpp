@@ -1,14 +1,14 @@
 // The settings of a publication hold the player's options beside the share
 // password: the rows a publication shows, the options sent with the
 // password, and the choices kept once the service accepted them.
-#include "Libs/QxComs/QxComsTestSupport.h"
+#include "ui/controls/QxComsTestSupport.h"
 
-#include "PCommon/Consts/UOptionSectionsGeneral.h"
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "PCommon/Sharing/Views/FormReleaseAlert.h"
-#include "PCommon/Sharing/Views/FormShareOptions.h"
-#include "Libs/QxLib/UDialogTypes.h"
-#include "export/options/FrameHtmlOptions.h"
+#include "base/options/UOptionSectionsGeneral.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "ui/sharing/FormReleaseAlert.h"
+#include "ui/sharing/FormShareOptions.h"
+#include "base/utils/UDialogTypes.h"
+#include "ui/htmloptions/FrameHtmlOptions.h"
 
 #include <QCheckBox>
 #include <QDialog>

@@ -1,5 +1,5 @@
 // The English texts, which the card, the dialogs and the server's replies show.
-#include "PCommon/Language/UVellLanguage.h"
+#include "base/texts/UVellLanguage.h"
 
 #include <gtest/gtest.h>
 

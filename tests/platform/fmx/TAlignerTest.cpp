@@ -1,4 +1,4 @@
-#include "Platform/Fmx/TAligner.h"
+#include "platform/fmx/TAligner.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Platform/Fmx/TEasing.h"
+#include "platform/fmx/TEasing.h"
 
 using Fmx::Ease;
 using Fmx::TAnimationType;

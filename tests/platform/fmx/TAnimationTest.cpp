@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Platform/Fmx/TAnimation.h"
+#include "platform/fmx/TAnimation.h"
 
 #include <memory>
 #include <vector>

@@ -1,6 +1,6 @@
 // Bitmap drawing of the canvas: interpolation, nine-grid and three-slice skins.
-#include "Platform/Fmx/TCanvas.h"
-#include "Platform/Fmx/TCanvasTestImages.h"
+#include "platform/fmx/TCanvas.h"
+#include "TCanvasTestImages.h"
 
 #include <gtest/gtest.h>
 

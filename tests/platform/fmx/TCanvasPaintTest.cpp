@@ -1,7 +1,7 @@
 // Fills, strokes and outlines of the canvas, checked on rendered pixels.
-#include "Platform/Fmx/TCanvas.h"
-#include "Platform/Fmx/TPathData.h"
-#include "Platform/Fmx/TCanvasTestImages.h"
+#include "platform/fmx/TCanvas.h"
+#include "platform/fmx/TPathData.h"
+#include "TCanvasTestImages.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 // Rendering and pixel probes shared by the canvas and drawn-control tests.
-#include "Platform/Fmx/TCanvas.h"
+#include "platform/fmx/TCanvas.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,6 +1,6 @@
 // Text painting and measuring of the canvas.
-#include "Platform/Fmx/TCanvas.h"
-#include "Platform/Fmx/TCanvasTestImages.h"
+#include "platform/fmx/TCanvas.h"
+#include "TCanvasTestImages.h"
 
 #include <gtest/gtest.h>
 

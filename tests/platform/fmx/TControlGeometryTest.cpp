@@ -1,6 +1,6 @@
 // Coordinate mapping under position, rotation and scale; hit testing; the
 // update rectangle and what Repaint asks of the host.
-#include "Platform/Fmx/TControl.h"
+#include "platform/fmx/TControl.h"
 
 #include <gtest/gtest.h>
 

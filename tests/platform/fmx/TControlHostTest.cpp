@@ -1,7 +1,7 @@
 // The host widget: routing of Qt input to the control concerned, capture,
 // hover, clicks, wheel, keys, cursor and painting.
-#include "Platform/Fmx/Host/TControlHost.h"
-#include "Platform/Rtl/TScheduler.h"
+#include "platform/widgethost/TControlHost.h"
+#include "platform/rtl/TScheduler.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <QPainter>
 #include <QWheelEvent>
 
-#include "Platform/Fmx/TCanvas.h"
+#include "platform/fmx/TCanvas.h"
 
 #include "common/QtPrinters.h"
 

@@ -1,6 +1,6 @@
 // Painting a subtree into an image: order, opacity, rotation, scale, clipping.
-#include "Platform/Fmx/TCanvas.h"
-#include "Platform/Fmx/TControl.h"
+#include "platform/fmx/TCanvas.h"
+#include "platform/fmx/TControl.h"
 
 #include "common/TestSupport.h"
 

@@ -1,7 +1,7 @@
 // Tree ownership, order, layout triggers, update brackets and the control's
 // lifetime (free notification, deferred release).
-#include "Platform/Fmx/TControl.h"
-#include "Platform/Rtl/TScheduler.h"
+#include "platform/fmx/TControl.h"
+#include "platform/rtl/TScheduler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Reading, writing, building and fitting vector outlines.
-#include "Platform/Fmx/TPathData.h"
+#include "platform/fmx/TPathData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // The drawn controls painted through the control tree: rectangles, call-outs,
 // lines, texts, images, paths, ellipses and layouts.
-#include "Platform/Fmx/TCalloutRectangle.h"
-#include "Platform/Fmx/TCanvasTestImages.h"
-#include "Platform/Fmx/TEllipse.h"
-#include "Platform/Fmx/TImage.h"
-#include "Platform/Fmx/TLayout.h"
-#include "Platform/Fmx/TLine.h"
-#include "Platform/Fmx/TPath.h"
-#include "Platform/Fmx/TRectangle.h"
-#include "Platform/Fmx/TText.h"
+#include "platform/fmx/TCalloutRectangle.h"
+#include "TCanvasTestImages.h"
+#include "platform/fmx/TEllipse.h"
+#include "platform/fmx/TImage.h"
+#include "platform/fmx/TLayout.h"
+#include "platform/fmx/TLine.h"
+#include "platform/fmx/TPath.h"
+#include "platform/fmx/TRectangle.h"
+#include "platform/fmx/TText.h"
 #include "common/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Breaking paragraphs into lines: the lines themselves, and that a long
 // paragraph laid out a window at a time breaks exactly where one layout of
 // the whole paragraph does.
-#include "Platform/Fmx/TCanvas.h"
-#include "Platform/Fmx/TTextWrap.h"
+#include "platform/fmx/TCanvas.h"
+#include "platform/fmx/TTextWrap.h"
 
 #include <QFontMetricsF>
 #include <QRandomGenerator>

@@ -1,6 +1,6 @@
-#include "Platform/Net/TNetRequest.h"
+#include "platform/net/TNetRequest.h"
 
-#include "Platform/Net/TLocalHttpServer.h"
+#include "TLocalHttpServer.h"
 #include "common/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Platform/Rtl/TFreeNotifier.h"
+#include "platform/rtl/TFreeNotifier.h"
 
 #include <atomic>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "Platform/Rtl/THandler.h"
+#include "platform/rtl/THandler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Platform/Rtl/TMessageManager.h"
+#include "platform/rtl/TMessageManager.h"
 
 #include <QString>
 

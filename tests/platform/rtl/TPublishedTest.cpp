@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Platform/Rtl/TPublished.h"
+#include "platform/rtl/TPublished.h"
 
 #include <QMetaEnum>
 #include <stdexcept>

@@ -1,7 +1,7 @@
 #pragma once
 // A URL opener for tests: installs itself for its lifetime, launches nothing
 // and remembers what it was asked to open.
-#include "Platform/Rtl/TUrlOpener.h"
+#include "platform/rtl/TUrlOpener.h"
 
 #include <QList>
 #include <QUrl>

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Platform/Rtl/TSafeFile.h"
+#include "platform/rtl/TSafeFile.h"
 #include "common/TestSupport.h"
 
 #include <QDir>

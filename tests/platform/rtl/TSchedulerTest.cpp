@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Platform/Rtl/TFreeNotifier.h"
-#include "Platform/Rtl/TScheduler.h"
+#include "platform/rtl/TFreeNotifier.h"
+#include "platform/rtl/TScheduler.h"
 
 #include <QCoreApplication>
 #include <QThread>

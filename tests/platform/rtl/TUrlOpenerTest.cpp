@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Platform/Rtl/TRecordingUrlOpener.h"
+#include "TRecordingUrlOpener.h"
 #include "common/TestSupport.h"
 
 #include <QDir>

@@ -1,17 +1,17 @@
 // The login and registration dialog driven offscreen against the real local
 // service: input checks and their messages, registration and login, refusals,
 // the abnormal-account message, the back button and the question on closing.
-#include "PCommon/Access/TAccountTestSupport.h"
+#include "TAccountTestSupport.h"
 
-#include "Libs/QxComs/QxComsTestSupport.h"
-#include "Libs/QxComs/TScriptedAlertService.h"
-#include "Libs/QxComs/UClickLabel.h"
-#include "Libs/QxComs/UPromptMessage.h"
-#include "PCommon/Access/Presenter/FormAbnormalAccount.h"
-#include "PCommon/Access/Presenter/FormLoginRegister.h"
-#include "PCommon/Access/Presenter/FormUserInfo.h"
-#include "PCommon/Access/Presenter/FormWelcome.h"
-#include "PCommon/Access/Presenter/UDesktopUserDisplay.h"
+#include "ui/controls/QxComsTestSupport.h"
+#include "ui/controls/TScriptedAlertService.h"
+#include "ui/controls/UClickLabel.h"
+#include "ui/controls/UPromptMessage.h"
+#include "ui/accountviews/FormAbnormalAccount.h"
+#include "ui/accountviews/FormLoginRegister.h"
+#include "ui/accountviews/FormUserInfo.h"
+#include "ui/accountviews/FormWelcome.h"
+#include "ui/accountviews/UDesktopUserDisplay.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -5,12 +5,12 @@
 #include "service/TServiceProcess.h"
 #include "TestPaths.h"
 
-#include "Karvex/Http/HttpHooks.h"
-#include "Karvex/Http/ServiceSettings.h"
-#include "Karvex/Http/TNetworkServiceGroup.h"
-#include "Karvex/Http/UURLHelper.h"
-#include "PCommon/Access/UUserManager.h"
-#include "PCommon/Access/UUserProfile.h"
+#include "base/web/HttpHooks.h"
+#include "base/web/ServiceSettings.h"
+#include "base/web/TNetworkServiceGroup.h"
+#include "base/web/UURLHelper.h"
+#include "ui/accounts/UUserManager.h"
+#include "ui/accounts/UUserProfile.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,12 +1,12 @@
 // The user manager against the real local service: registration, login and
 // its refusals, the restore at start (offline, then confirmed), refresh,
 // avatar and logout, with the observers told each time.
-#include "PCommon/Access/TAccountTestSupport.h"
+#include "TAccountTestSupport.h"
 
-#include "Karvex/EncryptUtils.h"
-#include "Karvex/Http/THTTP.h"
-#include "Platform/Rtl/TRecordingUrlOpener.h"
-#include "Platform/Rtl/TScheduler.h"
+#include "base/core/EncryptUtils.h"
+#include "base/web/THTTP.h"
+#include "platform/rtl/TRecordingUrlOpener.h"
+#include "platform/rtl/TScheduler.h"
 
 #include <QDir>
 

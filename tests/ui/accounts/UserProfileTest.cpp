@@ -2,8 +2,8 @@
 // user, the reading of replies, and a damaged file.
 #include "common/TestSupport.h"
 
-#include "Karvex/Http/TJsonReply.h"
-#include "PCommon/Access/UUserProfile.h"
+#include "base/web/TJsonReply.h"
+#include "ui/accounts/UUserProfile.h"
 
 #include <QDir>
 #include <QFile>

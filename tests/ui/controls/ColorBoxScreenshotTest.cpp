@@ -3,9 +3,9 @@
 // tests/fixtures/colorbox were rendered by this test offscreen with the DejaVu
 // fonts, looked at and approved by eye; the test guards against unnoticed
 // changes of the layout and painting.
-#include "Libs/QxComs/TQxComboColorBox.h"
-#include "Libs/QxComs/TRectPopup.h"
-#include "PCommon/Consts/UVellColorsManager.h"
+#include "ui/controls/TQxComboColorBox.h"
+#include "ui/controls/TRectPopup.h"
+#include "base/options/UVellColorsManager.h"
 #include "QxComsTestSupport.h"
 #include "common/TestSupport.h"
 

@@ -1,16 +1,16 @@
 // The small editors of the colour picker: hex digits, opacity, the gradient's
 // stops and angle, and the advanced chooser.
-#include "Libs/QxComs/TAdvColorPanel.h"
-#include "Libs/QxComs/TAlphaEdit.h"
-#include "Libs/QxComs/TAlphaWorker.h"
-#include "Libs/QxComs/TAngleEdit.h"
-#include "Libs/QxComs/TColorEdit.h"
-#include "Libs/QxComs/TColorQuad.h"
-#include "Libs/QxComs/TControlPoint.h"
-#include "Libs/QxComs/TGradientTracker.h"
-#include "Libs/QxComs/TGradientWorker.h"
-#include "Libs/QxComs/THueTrackBar.h"
-#include "Libs/QxLib/UColorUtils.h"
+#include "ui/controls/TAdvColorPanel.h"
+#include "ui/controls/TAlphaEdit.h"
+#include "ui/controls/TAlphaWorker.h"
+#include "ui/controls/TAngleEdit.h"
+#include "ui/controls/TColorEdit.h"
+#include "ui/controls/TColorQuad.h"
+#include "ui/controls/TControlPoint.h"
+#include "ui/controls/TGradientTracker.h"
+#include "ui/controls/TGradientWorker.h"
+#include "ui/controls/THueTrackBar.h"
+#include "base/utils/UColorUtils.h"
 
 #include <gtest/gtest.h>
 

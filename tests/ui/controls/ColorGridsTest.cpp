@@ -1,12 +1,12 @@
 // The swatch grids of the colour picker: the standard layout, the recent row
 // that keeps the store's list short, and the favourite grids with their add
 // button and removal.
-#include "Libs/QxComs/TColorBlock.h"
-#include "Libs/QxComs/TColorBoxButton.h"
-#include "Libs/QxComs/TColorSelector.h"
-#include "Libs/QxComs/TFavColorSelector.h"
-#include "Libs/QxComs/TRecentColorSelector.h"
-#include "Libs/QxLib/UColorUtils.h"
+#include "ui/controls/TColorBlock.h"
+#include "ui/controls/TColorBoxButton.h"
+#include "ui/controls/TColorSelector.h"
+#include "ui/controls/TFavColorSelector.h"
+#include "ui/controls/TRecentColorSelector.h"
+#include "base/utils/UColorUtils.h"
 
 #include <gtest/gtest.h>
 

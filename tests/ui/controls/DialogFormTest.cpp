@@ -1,11 +1,11 @@
-#include "Libs/QxLib/UAppRes.h"
-#include "Libs/QxComs/UDialogForm.h"
-#include "Libs/QxComs/UDialogTitleButton.h"
-#include "Libs/QxLib/UGlobalTypes.h"
-#include "Libs/QxLib/USysUtils.h"
-#include "Platform/Rtl/TMessageManager.h"
+#include "base/utils/UAppRes.h"
+#include "ui/controls/UDialogForm.h"
+#include "ui/controls/UDialogTitleButton.h"
+#include "base/utils/UGlobalTypes.h"
+#include "base/utils/USysUtils.h"
+#include "platform/rtl/TMessageManager.h"
 
-#include "Libs/QxComs/QxComsTestSupport.h"
+#include "QxComsTestSupport.h"
 #include "common/TestSupport.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "Libs/QxComs/FormLanguageStringError.h"
+#include "ui/controls/FormLanguageStringError.h"
 
 #include "common/TestSupport.h"
 

@@ -1,6 +1,6 @@
-#include "Libs/QxComs/UFormUtils.h"
-#include "Karvex/Error.h"
-#include "Platform/Fmx/Host/TControlHost.h"
+#include "ui/controls/UFormUtils.h"
+#include "base/core/Error.h"
+#include "platform/widgethost/TControlHost.h"
 #include "common/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "Libs/QxComs/TQxIconButton.h"
-#include "Libs/QxComs/TQxlabel.h"
+#include "ui/controls/TQxIconButton.h"
+#include "ui/controls/TQxlabel.h"
 
 #include <QApplication>
 #include <QDialog>

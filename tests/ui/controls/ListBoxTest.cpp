@@ -1,5 +1,5 @@
-#include "Libs/QxComs/TQXListBox.h"
-#include "Libs/QxComs/UVellForm.h"
+#include "ui/controls/TQXListBox.h"
+#include "ui/controls/UVellForm.h"
 
 #include <QApplication>
 #include <QDrag>

@@ -1,4 +1,4 @@
-#include "Libs/QxComs/QxNumbers.h"
+#include "ui/controls/QxNumbers.h"
 
 #include <gtest/gtest.h>
 

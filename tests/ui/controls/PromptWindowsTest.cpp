@@ -1,13 +1,13 @@
-#include "Libs/QxComs/UDialogAlertService.h"
-#include "Libs/QxComs/UDialogForm.h"
-#include "Libs/QxComs/UFormUtils.h"
-#include "Libs/QxComs/UPromptWindows.h"
-#include "Libs/QxLib/UGlobalTypes.h"
-#include "Libs/QxLib/USysUtils.h"
-#include "Platform/Rtl/TMessageManager.h"
-#include "Platform/Rtl/TScheduler.h"
+#include "ui/controls/UDialogAlertService.h"
+#include "ui/controls/UDialogForm.h"
+#include "ui/controls/UFormUtils.h"
+#include "ui/controls/UPromptWindows.h"
+#include "base/utils/UGlobalTypes.h"
+#include "base/utils/USysUtils.h"
+#include "platform/rtl/TMessageManager.h"
+#include "platform/rtl/TScheduler.h"
 
-#include "Libs/QxComs/QxComsTestSupport.h"
+#include "QxComsTestSupport.h"
 #include "common/TestSupport.h"
 
 #include <QFontMetrics>

@@ -1,10 +1,10 @@
-#include "Karvex/Http/THttpRequestSetting.h"
-#include "Libs/QxComs/FormProxy.h"
-#include "Libs/QxComs/UTestProxy.h"
-#include "PCommon/Consts/UPlotvaneOptions.h"
+#include "base/web/THttpRequestSetting.h"
+#include "ui/controls/FormProxy.h"
+#include "ui/controls/UTestProxy.h"
+#include "base/options/UPlotvaneOptions.h"
 
-#include "Libs/QxComs/QxComsTestSupport.h"
-#include "Libs/QxComs/TScriptedAlertService.h"
+#include "QxComsTestSupport.h"
+#include "TScriptedAlertService.h"
 #include "common/TestSupport.h"
 
 #include <QComboBox>

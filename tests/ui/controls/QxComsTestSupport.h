@@ -1,8 +1,8 @@
 #pragma once
 // Helpers of the toolkit tests: the English texts, and acting on a modal
 // dialog once its nested event loop runs.
-#include "PCommon/Language/UMessageID.h"
-#include "PCommon/Language/UMessageLineBreaks.h"
+#include "base/texts/UMessageID.h"
+#include "base/texts/UMessageLineBreaks.h"
 
 #include <QApplication>
 #include <QDialog>

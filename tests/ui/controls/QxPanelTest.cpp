@@ -1,5 +1,5 @@
 // The button bar that moves what does not fit into its drop-down.
-#include "Libs/QxComs/QxPanel.h"
+#include "ui/controls/QxPanel.h"
 
 #include <QMenu>
 #include <QToolButton>

@@ -1,5 +1,5 @@
-#include "Libs/QxComs/UFormUIFeeder.h"
-#include "Libs/QxComs/URootUI.h"
+#include "ui/controls/UFormUIFeeder.h"
+#include "ui/controls/URootUI.h"
 
 #include <QLineEdit>
 #include <QTest>

@@ -1,8 +1,8 @@
 // The screen colour picker over a window of known colours.
-#include "Libs/QxComs/TMagnifier.h"
-#include "Libs/QxComs/TPickPanel.h"
-#include "Libs/QxComs/TPicker.h"
-#include "PCommon/Consts/UAppStatus.h"
+#include "ui/controls/TMagnifier.h"
+#include "ui/controls/TPickPanel.h"
+#include "ui/controls/TPicker.h"
+#include "base/options/UAppStatus.h"
 
 #include <gtest/gtest.h>
 

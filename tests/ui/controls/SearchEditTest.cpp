@@ -1,6 +1,6 @@
-#include "Libs/QxComs/QxSearchEdit.h"
+#include "ui/controls/QxSearchEdit.h"
 
-#include "Platform/Rtl/TScheduler.h"
+#include "platform/rtl/TScheduler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "Libs/QxComs/QXControls.h"
+#include "ui/controls/QXControls.h"
 
-#include "Karvex/Error.h"
+#include "base/core/Error.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "Libs/QxComs/TQXSplitter.h"
-#include "Libs/QxComs/TQxProgressBar.h"
+#include "ui/controls/TQXSplitter.h"
+#include "ui/controls/TQxProgressBar.h"
 
 #include <QApplication>
 #include <QMouseEvent>

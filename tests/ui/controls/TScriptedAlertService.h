@@ -1,7 +1,7 @@
 #pragma once
 // An alert service for tests: records every request and answers from a
 // script, showing nothing. Installs itself for its lifetime.
-#include "Libs/QxLib/UAlertService.h"
+#include "base/utils/UAlertService.h"
 
 #include <QList>
 

@@ -1,7 +1,7 @@
-#include "Libs/QxComs/QxTabButtons.h"
-#include "Libs/QxComs/TQXSpeedButton.h"
+#include "ui/controls/QxTabButtons.h"
+#include "ui/controls/TQXSpeedButton.h"
 
-#include "Platform/Rtl/TScheduler.h"
+#include "platform/rtl/TScheduler.h"
 
 #include <gtest/gtest.h>
 
@@ -247,10 +247,10 @@ TEST_F(OldTabsTest, ShowAllItemsSqueezesTabsWithoutButtons)
 // ---- a panel of the toolkit's own controls, saved for a person to look at
 
 #include "../../common/TestSupport.h"
-#include "Libs/QxComs/QxNumbers.h"
-#include "Libs/QxComs/QxSearchEdit.h"
-#include "Libs/QxComs/TQxButtonGroup.h"
-#include "Libs/QxLib/UAppRes.h"
+#include "ui/controls/QxNumbers.h"
+#include "ui/controls/QxSearchEdit.h"
+#include "ui/controls/TQxButtonGroup.h"
+#include "base/utils/UAppRes.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
-#include "Libs/QxComs/QxAction.h"
-#include "Libs/QxComs/UVellForm.h"
-#include "Libs/QxComs/UVirtualKeys.h"
+#include "ui/controls/QxAction.h"
+#include "ui/controls/UVellForm.h"
+#include "ui/controls/UVirtualKeys.h"
 
 #include <QApplication>
 #include <QDragMoveEvent>

@@ -1,5 +1,5 @@
-#include "Libs/QxComs/UVellHints.h"
-#include "Platform/Rtl/TScheduler.h"
+#include "ui/controls/UVellHints.h"
+#include "platform/rtl/TScheduler.h"
 
 #include "common/TestSupport.h"
 

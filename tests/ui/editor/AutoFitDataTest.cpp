@@ -3,11 +3,11 @@
 #include "AutoFitTestSupport.h"
 #include "TestPaths.h"
 
-#include "editor/UAutoFitCategorySet.h"
-#include "editor/UAutoFitImageResourceBuilder.h"
-#include "editor/UAutoFitPlaceholderText.h"
-#include "editor/UAutoFitResourceExtractor.h"
-#include "editor/UAutoFitStringResourceBuilder.h"
+#include "ui/editor/UAutoFitCategorySet.h"
+#include "ui/editor/UAutoFitImageResourceBuilder.h"
+#include "ui/editor/UAutoFitPlaceholderText.h"
+#include "ui/editor/UAutoFitResourceExtractor.h"
+#include "ui/editor/UAutoFitStringResourceBuilder.h"
 
 #include <QCoreApplication>
 #include <QLocale>

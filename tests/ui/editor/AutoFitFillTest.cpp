@@ -5,17 +5,17 @@
 #include "common/ModifiedMarkAccess.h"
 #include "UndoTestHarness.h"
 
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "components/UVellComExtsImage.h"
-#include "components/UVellComFactory.h"
-#include "components/UVellComInterface.h"
-#include "components/UVellRootGroup.h"
-#include "editor/FrameAutoFitImage.h"
-#include "editor/FrameAutoFitSetting.h"
-#include "editor/FrameAutoFitText.h"
-#include "editor/UAutoFitCategoryItem.h"
-#include "editor/UAutoFitManager.h"
-#include "editor/TUndoPage.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "model/components/kinds/pictures/UVellComExtsImage.h"
+#include "model/components/core/UVellComFactory.h"
+#include "model/components/core/UVellComInterface.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/FrameAutoFitImage.h"
+#include "ui/editor/FrameAutoFitSetting.h"
+#include "ui/editor/FrameAutoFitText.h"
+#include "ui/editor/UAutoFitCategoryItem.h"
+#include "ui/editor/UAutoFitManager.h"
+#include "ui/editor/TUndoPage.h"
 
 #include <QFrame>
 #include <QRegularExpression>

@@ -1,9 +1,9 @@
 #pragma once
 // A small auto-fill configuration and picture folders in the auto-fill folder
 // of the test's data root, and a way to make resource archives.
-#include "PCommon/Consts/UAppFolders.h"
-#include "PCommon/Pages/UZipFileEx.h"
-#include "editor/UAutoFitCategorys.h"
+#include "base/options/UAppFolders.h"
+#include "model/document/UZipFileEx.h"
+#include "ui/editor/UAutoFitCategorys.h"
 
 #include <QBuffer>
 #include <QDir>

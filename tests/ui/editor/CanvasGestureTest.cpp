@@ -6,15 +6,15 @@
 #include "UndoTestHarness.h"
 #include "common/TestSupport.h"
 
-#include "Platform/Fmx/Host/TControlHost.h"
-#include "Platform/Rtl/TScheduler.h"
-#include "components/UVellComFactory.h"
-#include "components/UVellComTextInputer.h"
-#include "components/UVellRootGroup.h"
-#include "editor/UVellPageWorkScrollArea.h"
-#include "editor/UVellPageWorkerContent.h"
-#include "editor/UVellSelectFrame.h"
-#include "editor/UVellSnapAlignLine.h"
+#include "platform/widgethost/TControlHost.h"
+#include "platform/rtl/TScheduler.h"
+#include "model/components/core/UVellComFactory.h"
+#include "model/components/core/UVellComTextInputer.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/UVellPageWorkScrollArea.h"
+#include "ui/editor/UVellPageWorkerContent.h"
+#include "ui/editor/UVellSelectFrame.h"
+#include "ui/editor/UVellSnapAlignLine.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -7,14 +7,14 @@
 // the page at y = 160 with its handle on the left ruler, the corner buttons
 // pointing down and right, borders crisp) and kept; a change of the
 // rendering beyond a small tolerance fails here and needs a new look.
-#include "PCommon/Pages/TMemoryDocument.h"
+#include "model/document/TMemoryDocument.h"
 #include "common/TestSupport.h"
 
-#include "PCommon/Pages/UVellPage.h"
-#include "PCommon/Pages/UVellPageDocument.h"
-#include "editor/UVellPageWorkContainer.h"
-#include "editor/UVellPageWorkScrollArea.h"
-#include "editor/UVellPageWorker.h"
+#include "model/document/UVellPage.h"
+#include "model/document/UVellPageDocument.h"
+#include "ui/editor/UVellPageWorkContainer.h"
+#include "ui/editor/UVellPageWorkScrollArea.h"
+#include "ui/editor/UVellPageWorker.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -2,18 +2,18 @@
 // dragged by the pointer through the work area's host, keep the band inside
 // the page and at least a screen high, and the manager reports the band
 // once per release.
-#include "PCommon/Pages/TMemoryDocument.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "PCommon/Pages/UVellPageDocument.h"
-#include "Platform/Fmx/Host/TControlHost.h"
-#include "Platform/Fmx/TText.h"
+#include "model/document/TMemoryDocument.h"
+#include "model/document/UVellPage.h"
+#include "model/document/UVellPageDocument.h"
+#include "platform/widgethost/TControlHost.h"
+#include "platform/fmx/TText.h"
 #include "common/TestSupport.h"
-#include "editor/UClipScrollControlPoint.h"
-#include "editor/UClipScrollWorker.h"
-#include "editor/UScrollClipManager.h"
-#include "editor/UVellPageWorkScrollArea.h"
-#include "editor/UVellPageWorker.h"
-#include "editor/UVellPageWorkerContent.h"
+#include "ui/editor/UClipScrollControlPoint.h"
+#include "ui/editor/UClipScrollWorker.h"
+#include "ui/editor/UScrollClipManager.h"
+#include "ui/editor/UVellPageWorkScrollArea.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "ui/editor/UVellPageWorkerContent.h"
 
 #include <QApplication>
 #include <QBuffer>

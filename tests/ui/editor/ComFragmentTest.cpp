@@ -4,16 +4,16 @@
 #include "AutoFitTestSupport.h"
 #include "UndoTestHarness.h"
 
-#include "Libs/QxLib/UFileDialogService.h"
-#include "PCommon/Language/UMessageID.h"
-#include "PCommon/Language/UVellLanguage.h"
-#include "PCommon/Pages/UVellDocument.h"
-#include "components/UComSheetPacker.h"
-#include "components/UVellComXmlTransform.h"
-#include "components/UVellRootGroup.h"
-#include "editor/UComFragment.h"
-#include "editor/TUndoPage.h"
-#include "editor/UVellPageWorkerContent.h"
+#include "base/utils/UFileDialogService.h"
+#include "base/texts/UMessageID.h"
+#include "base/texts/UVellLanguage.h"
+#include "model/document/UVellDocument.h"
+#include "model/components/core/UComSheetPacker.h"
+#include "model/components/core/UVellComXmlTransform.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/UComFragment.h"
+#include "ui/editor/TUndoPage.h"
+#include "ui/editor/UVellPageWorkerContent.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>

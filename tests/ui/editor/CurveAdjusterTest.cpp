@@ -4,12 +4,12 @@
 // for.
 #include "UndoTestHarness.h"
 
-#include "components/UVellComExtsConnectors.h"
-#include "components/UVellRootGroup.h"
-#include "editor/UVellCurveAdjuster.h"
-#include "editor/UVellPageWorkScrollArea.h"
-#include "editor/UVellPageWorkerContent.h"
-#include "Platform/Fmx/Host/TControlHost.h"
+#include "model/components/kinds/shapes/UVellComExtsConnectors.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/UVellCurveAdjuster.h"
+#include "ui/editor/UVellPageWorkScrollArea.h"
+#include "ui/editor/UVellPageWorkerContent.h"
+#include "platform/widgethost/TControlHost.h"
 
 #include <QApplication>
 #include <QMouseEvent>

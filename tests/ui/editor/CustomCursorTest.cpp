@@ -1,5 +1,5 @@
 // The picture that stands in for the system cursor while the hand pans.
-#include "editor/UCustomCursor.h"
+#include "ui/editor/UCustomCursor.h"
 
 #include <QWidget>
 

@@ -1,12 +1,12 @@
 // What the user sees of the device shells: a phone page on the canvas with
 // its wireframe shell and a few components, and the shells of the other
 // devices and platforms as run mode draws them.
-#include "PCommon/Pages/TMemoryDocument.h"
+#include "model/document/TMemoryDocument.h"
 #include "common/TestSupport.h"
 
-#include "PCommon/Pages/UVellPage.h"
-#include "editor/UVellPageWorker.h"
-#include "editor/UVellShellFrame.h"
+#include "model/document/UVellPage.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "ui/editor/UVellShellFrame.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -2,14 +2,14 @@
 // edit entry, and a modified mark changes only through the document's
 // operations and its save code. The compiler refuses anyone else; the
 // checks below fail to compile should a writer become reachable again.
-#include "PCommon/Pages/UVellAbstractDocument.h"
-#include "PCommon/Pages/UVellDocument.h"
-#include "PCommon/Pages/UVellMasterPage.h"
-#include "PCommon/Pages/UVellModules.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "editor/TUndoManager.h"
-#include "editor/TUndoPage.h"
-#include "editor/UVellPageWorker.h"
+#include "model/document/UVellAbstractDocument.h"
+#include "model/document/UVellDocument.h"
+#include "model/document/UVellMasterPage.h"
+#include "model/document/UVellModules.h"
+#include "model/document/UVellPage.h"
+#include "ui/editor/TUndoManager.h"
+#include "ui/editor/TUndoPage.h"
+#include "ui/editor/UVellPageWorker.h"
 
 #include "UndoTestHarness.h"
 

@@ -3,9 +3,9 @@
 #include "UndoTestHarness.h"
 #include "UndoTestInteractions.h"
 
-#include "PCommon/Consts/UAppFolders.h"
-#include "editor/UVellEditorProcs.h"
-#include "interactions/UVellLinksData.h"
+#include "base/options/UAppFolders.h"
+#include "ui/editor/UVellEditorProcs.h"
+#include "model/interactions/UVellLinksData.h"
 
 #include <gtest/gtest.h>
 

@@ -4,12 +4,12 @@
 // scrolls the page.
 #include "UndoTestHarness.h"
 
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "components/UVellPropConsts.h"
-#include "components/UVellRootGroup.h"
-#include "editor/UFormatPainterLayer.h"
-#include "editor/UVellPageWorkScrollArea.h"
-#include "editor/UVellPageWorkerContent.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "model/components/core/UVellPropConsts.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/UFormatPainterLayer.h"
+#include "ui/editor/UVellPageWorkScrollArea.h"
+#include "ui/editor/UVellPageWorkerContent.h"
 
 #include <QApplication>
 #include <QMouseEvent>

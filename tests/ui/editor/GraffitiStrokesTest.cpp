@@ -1,7 +1,7 @@
 // The free-drawing editor's strokes: where a segment leaving the drawing
 // area crosses its border, and how a stroke that leaves the area and comes
 // back is cut into two strokes that end and start on the border.
-#include "editor/UGraffitiStrokes.h"
+#include "ui/editor/UGraffitiStrokes.h"
 
 #include <gtest/gtest.h>
 

@@ -5,10 +5,10 @@
 #include "UndoTestHarness.h"
 #include "common/ModifiedMarkAccess.h"
 
-#include "components/UVellRootGroup.h"
-#include "editor/UMain.h"
-#include "editor/UVellEditGroupMaskLayer.h"
-#include "editor/UVellTopLayer.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/UMain.h"
+#include "ui/editor/UVellEditGroupMaskLayer.h"
+#include "ui/editor/UVellTopLayer.h"
 
 #include <gtest/gtest.h>
 

@@ -5,13 +5,13 @@
 // page alone, and a failure midway leaves the page exactly as it was.
 #include "UndoTestHarness.h"
 
-#include "Karvex/Error.h"
+#include "base/core/Error.h"
 #include "common/TestSupport.h"
-#include "components/UVellComExtsImage.h"
-#include "components/UVellGroup.h"
-#include "components/UVellRootGroup.h"
-#include "editor/UImageCropGeometry.h"
-#include "editor/UImageCropWork.h"
+#include "model/components/kinds/pictures/UVellComExtsImage.h"
+#include "model/components/core/UVellGroup.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/UImageCropGeometry.h"
+#include "ui/editor/UImageCropWork.h"
 
 #include <QClipboard>
 #include <QFileInfo>

@@ -6,14 +6,14 @@
 #include "common/ModifiedMarkAccess.h"
 #include "common/TestSupport.h"
 
-#include "Platform/Fmx/Host/TControlHost.h"
-#include "components/UVellComTextInputer.h"
-#include "components/UVellRootGroup.h"
-#include "editor/UEditInputer.h"
-#include "editor/UMemoInputer.h"
-#include "editor/UVellPageWorkScrollArea.h"
-#include "editor/UVellPageWorkerContent.h"
-#include "editor/UVellTextInputer.h"
+#include "platform/widgethost/TControlHost.h"
+#include "model/components/core/UVellComTextInputer.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/UEditInputer.h"
+#include "ui/editor/UMemoInputer.h"
+#include "ui/editor/UVellPageWorkScrollArea.h"
+#include "ui/editor/UVellPageWorkerContent.h"
+#include "ui/editor/UVellTextInputer.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -5,14 +5,14 @@
 #include "UndoTestHarness.h"
 #include "UndoTestInteractions.h"
 
-#include "PCommon/Pages/UVellPageDocument.h"
-#include "components/UVellComXmlTransform.h"
-#include "components/UVellContentPanel.h"
-#include "components/UVellRootGroup.h"
-#include "components/UVellScrollArea.h"
-#include "editor/UContentPanelLink.h"
-#include "editor/UVellTextReplace.h"
-#include "interactions/UVellLinksData.h"
+#include "model/document/UVellPageDocument.h"
+#include "model/components/core/UVellComXmlTransform.h"
+#include "model/components/kinds/containers/UVellContentPanel.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "model/components/kinds/containers/UVellScrollArea.h"
+#include "ui/editor/UContentPanelLink.h"
+#include "ui/editor/UVellTextReplace.h"
+#include "model/interactions/UVellLinksData.h"
 
 #include <gtest/gtest.h>
 

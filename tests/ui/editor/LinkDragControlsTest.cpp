@@ -2,13 +2,13 @@
 // for the states of its link and entry, and the target page's thumbnail.
 #include "common/QtPrinters.h"
 
-#include "PCommon/Pages/TMemoryDocument.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "editor/UVellArrowLine.h"
-#include "editor/UVellLinkDragButton.h"
-#include "editor/UVellLinkTargetPageThumbPanel.h"
-#include "interactions/UVellInteractiveData.h"
-#include "interactions/UVellLinksData.h"
+#include "model/document/TMemoryDocument.h"
+#include "model/document/UVellPage.h"
+#include "ui/editor/UVellArrowLine.h"
+#include "ui/editor/UVellLinkDragButton.h"
+#include "ui/editor/UVellLinkTargetPageThumbPanel.h"
+#include "model/interactions/UVellInteractiveData.h"
+#include "model/interactions/UVellLinksData.h"
 
 #include <QtMath>
 

@@ -2,21 +2,21 @@
 // the pointer through the work area's host: each gesture is one undo step,
 // the page written back holds what the canvas shows, and undo gives back the
 // page exactly as it was stored.
-#include "Libs/QxComs/TScriptedAlertService.h"
+#include "ui/controls/TScriptedAlertService.h"
 #include "common/ModifiedMarkAccess.h"
-#include "PCommon/Pages/TMemoryDocument.h"
+#include "model/document/TMemoryDocument.h"
 #include "common/TestSupport.h"
 
-#include "PCommon/Language/UMessageID.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "Platform/Fmx/Host/TControlHost.h"
-#include "Platform/Rtl/TScheduler.h"
-#include "components/UVellRootGroup.h"
-#include "editor/UPageRotateButton.h"
-#include "editor/UPageWorkerSizer.h"
-#include "editor/UVellPageWorkScrollArea.h"
-#include "editor/UVellPageWorker.h"
-#include "editor/UVellShellFrame.h"
+#include "base/texts/UMessageID.h"
+#include "model/document/UVellPage.h"
+#include "platform/widgethost/TControlHost.h"
+#include "platform/rtl/TScheduler.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/UPageRotateButton.h"
+#include "ui/editor/UPageWorkerSizer.h"
+#include "ui/editor/UVellPageWorkScrollArea.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "ui/editor/UVellShellFrame.h"
 
 #include <QBuffer>
 #include <QFile>

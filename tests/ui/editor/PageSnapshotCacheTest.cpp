@@ -2,16 +2,16 @@
 // unchanged and the options match, anything else paints again; the index
 // survives the program; old or enciphered entries are not used; the size
 // clean-up stays inside its folder.
-#include "Libs/QxComs/TScriptedAlertService.h"
-#include "PCommon/Pages/TMemoryDocument.h"
+#include "ui/controls/TScriptedAlertService.h"
+#include "model/document/TMemoryDocument.h"
 #include "common/TestSupport.h"
 
-#include "PCommon/Pages/UVellPage.h"
-#include "components/UVellRootGroup.h"
-#include "editor/UVellCacheAdapter.h"
-#include "editor/UVellComCacheAdapter.h"
-#include "editor/UVellPageSnapshotCache.h"
-#include "editor/UVellPageWorker.h"
+#include "model/document/UVellPage.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/UVellCacheAdapter.h"
+#include "ui/editor/UVellComCacheAdapter.h"
+#include "ui/editor/UVellPageSnapshotCache.h"
+#include "ui/editor/UVellPageWorker.h"
 
 #include <QBuffer>
 #include <QDir>

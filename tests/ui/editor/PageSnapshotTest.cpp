@@ -9,16 +9,16 @@
 // line along the picture's edge; without it, the page alone edge to edge;
 // at scale 2 the same at twice the size with crisp lines. A change beyond a small tolerance fails here and
 // needs a new look.
-#include "Libs/QxComs/TScriptedAlertService.h"
-#include "PCommon/Pages/TMemoryDocument.h"
+#include "ui/controls/TScriptedAlertService.h"
+#include "model/document/TMemoryDocument.h"
 #include "common/TestSupport.h"
 
-#include "PCommon/Pages/UVellPage.h"
-#include "components/UVellComponent.h"
-#include "components/UVellRootGroup.h"
-#include "editor/UExportBitmapUtil.h"
-#include "editor/UVellPageWorker.h"
-#include "editor/UVellShellFrame.h"
+#include "model/document/UVellPage.h"
+#include "model/components/core/UVellComponent.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/UExportBitmapUtil.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "ui/editor/UVellShellFrame.h"
 
 #include <QBuffer>
 #include <QFile>

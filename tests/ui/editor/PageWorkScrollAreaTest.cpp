@@ -1,11 +1,11 @@
 // The scroll area shows the page worker at its size and keeps each page's
 // scroll position across page switches.
-#include "PCommon/Pages/TMemoryDocument.h"
+#include "model/document/TMemoryDocument.h"
 #include "common/TestSupport.h"
 
-#include "PCommon/Pages/UVellPage.h"
-#include "Platform/Fmx/Host/TControlHost.h"
-#include "editor/UVellPageWorkScrollArea.h"
+#include "model/document/UVellPage.h"
+#include "platform/widgethost/TControlHost.h"
+#include "ui/editor/UVellPageWorkScrollArea.h"
 
 #include <QScrollBar>
 

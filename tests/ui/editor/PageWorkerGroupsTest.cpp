@@ -3,11 +3,11 @@
 #include "UndoTestHarness.h"
 #include "UndoTestInteractions.h"
 
-#include "PCommon/Pages/UVellMasterPage.h"
-#include "PCommon/Pages/UVellModules.h"
-#include "components/UVellComFactory.h"
-#include "components/UVellRootGroup.h"
-#include "interactions/UVellLinksData.h"
+#include "model/document/UVellMasterPage.h"
+#include "model/document/UVellModules.h"
+#include "model/components/core/UVellComFactory.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "model/interactions/UVellLinksData.h"
 
 #include <gtest/gtest.h>
 

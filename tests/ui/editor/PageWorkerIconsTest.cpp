@@ -2,8 +2,8 @@
 // carry an icon, as one step of the history.
 #include "UndoTestHarness.h"
 
-#include "components/UVellComExtsIconButton.h"
-#include "components/UVellComExtsIcons.h"
+#include "model/components/kinds/icons/UVellComExtsIconButton.h"
+#include "model/components/kinds/icons/UVellComExtsIcons.h"
 
 #include <gtest/gtest.h>
 

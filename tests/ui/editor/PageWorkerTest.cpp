@@ -1,20 +1,20 @@
 // The page worker loads a page's components into its root group, keeps one
 // undo history per page and writes the components back into the page.
-#include "PCommon/Pages/TMemoryDocument.h"
+#include "model/document/TMemoryDocument.h"
 #include "common/TestSupport.h"
 
-#include "Libs/QxComs/QxComsTestSupport.h"
-#include "Libs/QxComs/TScriptedAlertService.h"
-#include "Libs/QxLib/UClipboardText.h"
-#include "PCommon/Language/UMessageID.h"
-#include "components/UVellCopyPasteIntf.h"
-#include "components/UVellPageWorkerCopyHelper.h"
+#include "ui/controls/QxComsTestSupport.h"
+#include "ui/controls/TScriptedAlertService.h"
+#include "base/utils/UClipboardText.h"
+#include "base/texts/UMessageID.h"
+#include "model/components/core/UVellCopyPasteIntf.h"
+#include "model/components/core/UVellPageWorkerCopyHelper.h"
 
-#include "PCommon/Pages/UVellPage.h"
-#include "components/UVellRootGroup.h"
-#include "editor/TCommandBase.h"
-#include "editor/UVellPageWorker.h"
-#include "editor/UVellPageWorkerContent.h"
+#include "model/document/UVellPage.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/TCommandBase.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "ui/editor/UVellPageWorkerContent.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -5,14 +5,14 @@
 #include "UndoTestHarness.h"
 #include "common/ModifiedMarkAccess.h"
 
-#include "Karvex/Error.h"
-#include "PCommon/Language/UMessageID.h"
-#include "Platform/Rtl/TPublished.h"
-#include "components/UVellComFactory.h"
-#include "components/UVellComInterface.h"
-#include "components/UVellGroup.h"
-#include "components/UVellRootGroup.h"
-#include "editor/UVellUserLibAsset.h"
+#include "base/core/Error.h"
+#include "base/texts/UMessageID.h"
+#include "platform/rtl/TPublished.h"
+#include "model/components/core/UVellComFactory.h"
+#include "model/components/core/UVellComInterface.h"
+#include "model/components/core/UVellGroup.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/UVellUserLibAsset.h"
 
 #include <QTemporaryDir>
 

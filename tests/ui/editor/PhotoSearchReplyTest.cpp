@@ -1,7 +1,7 @@
 // The photo search's reply: the picture addresses it names, in order, and
 // nothing at all for a reply that is unwrapped, cut short or of another
 // shape.
-#include "editor/UPhotoSearch.h"
+#include "ui/editor/UPhotoSearch.h"
 
 #include <gtest/gtest.h>
 

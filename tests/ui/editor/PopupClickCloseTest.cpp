@@ -2,17 +2,17 @@
 // inside the content, outside it and on the button that opened the pop-up;
 // a click that closes a pop-up over the whole page still clicks what lies
 // beneath once the button is released.
-#include "interactions/RunTimePage.h"
+#include "model/interactions/RunTimePage.h"
 
-#include "PCommon/Pages/UVellPage.h"
-#include "PCommon/Pages/UVellPageDocument.h"
-#include "components/UVellRootGroup.h"
-#include "editor/UVellPageRunMode.h"
-#include "editor/UVellPageWorker.h"
-#include "editor/UVellPageWorkerContent.h"
-#include "editor/UVellPopupClickClose.h"
+#include "model/document/UVellPage.h"
+#include "model/document/UVellPageDocument.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/UVellPageRunMode.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "ui/editor/UVellPageWorkerContent.h"
+#include "ui/editor/UVellPopupClickClose.h"
 
-#include "PCommon/Pages/TMemoryDocument.h"
+#include "model/document/TMemoryDocument.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // Pop-up containers on the canvas: what a new one of each kind holds and
 // where, placing one as an undoable step, opening it for editing and closing
 // it again, and its settings through the property and XML paths.
-#include "Libs/QxComs/TScriptedAlertService.h"
-#include "PCommon/Pages/TMemoryDocument.h"
+#include "ui/controls/TScriptedAlertService.h"
+#include "model/document/TMemoryDocument.h"
 
-#include "PCommon/Language/UMessageID.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "components/UVellPopupPanels.h"
-#include "components/UVellRootGroup.h"
-#include "editor/UVellPageWorker.h"
+#include "base/texts/UMessageID.h"
+#include "model/document/UVellPage.h"
+#include "model/components/kinds/containers/UVellPopupPanels.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/UVellPageWorker.h"
 
 #include <QBuffer>
 

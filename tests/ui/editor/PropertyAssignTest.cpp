@@ -4,13 +4,13 @@
 #include "UndoTestHarness.h"
 #include "common/ModifiedMarkAccess.h"
 
-#include "Platform/Rtl/TPublished.h"
-#include "components/UVellComState.h"
-#include "components/UVellRootGroup.h"
-#include "components/UVellTextComponent.h"
-#include "interactions/RunTimePage.h"
-#include "interactions/UVellInteractiveEntries.h"
-#include "interactions/UVellLinksData.h"
+#include "platform/rtl/TPublished.h"
+#include "model/components/core/UVellComState.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "model/components/core/UVellTextComponent.h"
+#include "model/interactions/RunTimePage.h"
+#include "model/interactions/UVellInteractiveEntries.h"
+#include "model/interactions/UVellLinksData.h"
 
 #include <gtest/gtest.h>
 

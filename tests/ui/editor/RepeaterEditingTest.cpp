@@ -3,13 +3,13 @@
 // others; each step undone and redone, compared by the page's XML.
 #include "UndoTestHarness.h"
 
-#include "Karvex/Error.h"
-#include "components/UVellRepeater.h"
-#include "components/UVellRepeaterPaste.h"
-#include "components/UVellRepeaterStructure.h"
-#include "components/UVellRootGroup.h"
-#include "editor/TAddCmd.h"
-#include "editor/UVellSelectionTransforms.h"
+#include "base/core/Error.h"
+#include "model/components/kinds/containers/UVellRepeater.h"
+#include "model/components/kinds/containers/UVellRepeaterPaste.h"
+#include "model/components/kinds/containers/UVellRepeaterStructure.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/TAddCmd.h"
+#include "ui/editor/UVellSelectionTransforms.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The scroll layer of scrolling components: locked until its owner frees it,
 // the ranges it scrolls within, the fading indicators of the mobile face,
 // the wheel it takes over a scrollable component, and the desktop bars.
-#include "Libs/QxComs/URootUI.h"
-#include "Platform/Rtl/TScheduler.h"
-#include "components/UVellScrollLayOwnerIntf.h"
-#include "editor/UScrollLay.h"
-#include "editor/UScrollLayBar.h"
+#include "ui/controls/URootUI.h"
+#include "platform/rtl/TScheduler.h"
+#include "model/components/core/UVellScrollLayOwnerIntf.h"
+#include "ui/editor/UScrollLay.h"
+#include "ui/editor/UScrollLayBar.h"
 
 #include <gtest/gtest.h>
 

@@ -6,14 +6,14 @@
 #include "UndoTestHarness.h"
 #include "common/ModifiedMarkAccess.h"
 
-#include "PCommon/Language/UMessageID.h"
-#include "Platform/Rtl/TPublished.h"
-#include "Platform/Rtl/TScheduler.h"
-#include "components/UScrollViewEditContentIntf.h"
-#include "components/UVellComFactory.h"
-#include "components/UVellGroup.h"
-#include "components/UVellRootGroup.h"
-#include "editor/UScrollViewController.h"
+#include "base/texts/UMessageID.h"
+#include "platform/rtl/TPublished.h"
+#include "platform/rtl/TScheduler.h"
+#include "model/components/core/UScrollViewEditContentIntf.h"
+#include "model/components/core/UVellComFactory.h"
+#include "model/components/core/UVellGroup.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/UScrollViewController.h"
 
 #include "common/QtPrinters.h"
 

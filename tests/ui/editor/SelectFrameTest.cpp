@@ -1,15 +1,15 @@
 // Pressing a component on the canvas selects it inside the selection frame;
 // dragging moves the selection and the drag is one undo step.
-#include "PCommon/Pages/TMemoryDocument.h"
+#include "model/document/TMemoryDocument.h"
 #include "common/TestSupport.h"
 
-#include "PCommon/Pages/UVellPage.h"
-#include "Platform/Fmx/Host/TControlHost.h"
-#include "components/UVellRootGroup.h"
-#include "editor/UVellPageWorkScrollArea.h"
-#include "editor/UVellPageWorker.h"
-#include "editor/UVellPageWorkerContent.h"
-#include "editor/UVellSelectFrame.h"
+#include "model/document/UVellPage.h"
+#include "platform/widgethost/TControlHost.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/UVellPageWorkScrollArea.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "ui/editor/UVellPageWorkerContent.h"
+#include "ui/editor/UVellSelectFrame.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -3,15 +3,15 @@
 // history each time, compared by the page's XML before,
 // after, after undo and after redo.
 #include "UndoTestHarness.h"
-#include "interactions/RunTimePage.h"
+#include "model/interactions/RunTimePage.h"
 
-#include "components/UVellPopupPanels.h"
-#include "components/UVellRootGroup.h"
-#include "editor/UVellImageConversion.h"
-#include "editor/UVellSelectionTransforms.h"
-#include "interactions/UVellInteractiveEntries.h"
-#include "interactions/UVellLinksData.h"
-#include "PCommon/Language/UMessageID.h"
+#include "model/components/kinds/containers/UVellPopupPanels.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/UVellImageConversion.h"
+#include "ui/editor/UVellSelectionTransforms.h"
+#include "model/interactions/UVellInteractiveEntries.h"
+#include "model/interactions/UVellLinksData.h"
+#include "base/texts/UMessageID.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The device shell's geometry: the margins around the page, where the page
 // lies and how large the whole frame is, by platform, size and orientation.
-#include "PCommon/Pages/TMemoryDocument.h"
+#include "model/document/TMemoryDocument.h"
 
-#include "PCommon/Pages/UVellPage.h"
-#include "editor/UVellShellFrame.h"
+#include "model/document/UVellPage.h"
+#include "ui/editor/UVellShellFrame.h"
 
 #include <QImage>
 #include <QPainter>

@@ -3,7 +3,7 @@
 // the area components are kept inside.
 #include "UndoTestHarness.h"
 
-#include "editor/UVellPageWorkerContent.h"
+#include "ui/editor/UVellPageWorkerContent.h"
 
 #include <gtest/gtest.h>
 

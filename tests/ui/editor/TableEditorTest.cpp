@@ -6,15 +6,15 @@
 // the host's picture.
 #include "UndoTestHarness.h"
 
-#include "Platform/Fmx/Host/TControlHost.h"
-#include "PCommon/Language/UMessageID.h"
-#include "Platform/Fmx/Host/TControlHost.h"
-#include "components/UVellComExtsGrids.h"
-#include "components/UVellRootGroup.h"
-#include "editor/UTableEditor.h"
-#include "editor/UVellPageWorkScrollArea.h"
-#include "editor/UVellPageWorkerContent.h"
-#include "editor/UVellSelectFrame.h"
+#include "platform/widgethost/TControlHost.h"
+#include "base/texts/UMessageID.h"
+#include "platform/widgethost/TControlHost.h"
+#include "model/components/kinds/tables/UVellComExtsGrids.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/UTableEditor.h"
+#include "ui/editor/UVellPageWorkScrollArea.h"
+#include "ui/editor/UVellPageWorkerContent.h"
+#include "ui/editor/UVellSelectFrame.h"
 
 #include <QAction>
 #include <QApplication>

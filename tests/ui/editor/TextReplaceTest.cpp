@@ -1,6 +1,6 @@
 // Counting what a replacement replaces: occurrences never overlap, and the
 // comparison keeps the letter case.
-#include "editor/UVellTextReplace.h"
+#include "ui/editor/UVellTextReplace.h"
 
 #include <gtest/gtest.h>
 

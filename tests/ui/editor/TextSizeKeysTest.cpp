@@ -5,9 +5,9 @@
 #include "common/ModifiedMarkAccess.h"
 #include "common/QtPrinters.h"
 
-#include "Platform/Rtl/TScheduler.h"
-#include "components/UVellRootGroup.h"
-#include "components/UVellTextComponent.h"
+#include "platform/rtl/TScheduler.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "model/components/core/UVellTextComponent.h"
 
 #include <gtest/gtest.h>
 

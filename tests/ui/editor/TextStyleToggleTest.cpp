@@ -4,9 +4,9 @@
 #include "UndoTestHarness.h"
 #include "common/ModifiedMarkAccess.h"
 
-#include "components/UVellGroup.h"
-#include "components/UVellRootGroup.h"
-#include "components/UVellTextComponent.h"
+#include "model/components/core/UVellGroup.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "model/components/core/UVellTextComponent.h"
 
 #include <gtest/gtest.h>
 

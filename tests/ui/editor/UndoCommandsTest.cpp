@@ -1,11 +1,11 @@
 #include "UndoTestWorker.h"
 
-#include "Karvex/Error.h"
-#include "Libs/QxComs/TScriptedAlertService.h"
-#include "editor/TAddCmd.h"
-#include "editor/TCmdArray.h"
-#include "editor/TLockCmd.h"
-#include "editor/TOrderCmd.h"
+#include "base/core/Error.h"
+#include "ui/controls/TScriptedAlertService.h"
+#include "ui/editor/TAddCmd.h"
+#include "ui/editor/TCmdArray.h"
+#include "ui/editor/TLockCmd.h"
+#include "ui/editor/TOrderCmd.h"
 
 #include <gtest/gtest.h>
 

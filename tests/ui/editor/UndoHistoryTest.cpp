@@ -1,9 +1,9 @@
 #include "UndoTestWorker.h"
 
-#include "Karvex/Error.h"
-#include "Libs/QxComs/TScriptedAlertService.h"
+#include "base/core/Error.h"
+#include "ui/controls/TScriptedAlertService.h"
 
-#include "Libs/QxComs/QxComsTestSupport.h"
+#include "ui/controls/QxComsTestSupport.h"
 
 #include <gtest/gtest.h>
 

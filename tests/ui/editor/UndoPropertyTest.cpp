@@ -1,8 +1,8 @@
 #include "UndoTestWorker.h"
 
-#include "Karvex/Error.h"
-#include "Libs/QxComs/TScriptedAlertService.h"
-#include "editor/TPropertyCmd.h"
+#include "base/core/Error.h"
+#include "ui/controls/TScriptedAlertService.h"
+#include "ui/editor/TPropertyCmd.h"
 
 #include <gtest/gtest.h>
 

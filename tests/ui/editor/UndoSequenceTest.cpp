@@ -5,8 +5,8 @@
 #include "UndoTestHarness.h"
 #include "UndoTestInteractions.h"
 
-#include "editor/TInteractiveCmd.h"
-#include "editor/TPropertyCmd.h"
+#include "ui/editor/TInteractiveCmd.h"
+#include "ui/editor/TPropertyCmd.h"
 
 #include <gtest/gtest.h>
 

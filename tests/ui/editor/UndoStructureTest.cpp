@@ -4,16 +4,16 @@
 #include "UndoTestInteractions.h"
 #include "UndoTestWorker.h"
 
-#include "Karvex/Error.h"
-#include "Libs/QxComs/QxComsTestSupport.h"
-#include "Libs/QxComs/TScriptedAlertService.h"
-#include "editor/TInteractiveCmd.h"
-#include "editor/TInteractiveEntriesAdapter.h"
-#include "editor/TMultiPanelAddCmd.h"
-#include "editor/TPropertyCmd.h"
-#include "editor/TTranstateToRepeaterCmd.h"
+#include "base/core/Error.h"
+#include "ui/controls/QxComsTestSupport.h"
+#include "ui/controls/TScriptedAlertService.h"
+#include "ui/editor/TInteractiveCmd.h"
+#include "ui/editor/TInteractiveEntriesAdapter.h"
+#include "ui/editor/TMultiPanelAddCmd.h"
+#include "ui/editor/TPropertyCmd.h"
+#include "ui/editor/TTranstateToRepeaterCmd.h"
 
-#include "components/UVellMultiPanelIntf.h"
+#include "model/components/core/UVellMultiPanelIntf.h"
 
 #include <gtest/gtest.h>
 

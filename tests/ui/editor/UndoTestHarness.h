@@ -6,9 +6,9 @@
 #include "UndoTestWorker.h"
 #include "common/ModifiedMarkAccess.h"
 
-#include "PCommon/Pages/TMemoryDocument.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "editor/UVellPageWorker.h"
+#include "model/document/TMemoryDocument.h"
+#include "model/document/UVellPage.h"
+#include "ui/editor/UVellPageWorker.h"
 
 #include <QBuffer>
 

@@ -2,9 +2,9 @@
 // The interactions subsystem's data for undo tests, written as short text:
 // "click>B:SetText,SetColor;C:Show|hover>D:" holds two events, each with its
 // one behaviour, whose targets carry the named commands.
-#include "components/UVellComponent.h"
-#include "interactions/UVellInteractionsRegistry.h"
-#include "interactions/UVellInteractiveEntries.h"
+#include "model/components/core/UVellComponent.h"
+#include "model/interactions/UVellInteractionsRegistry.h"
+#include "model/interactions/UVellInteractiveEntries.h"
 
 #include <QStringList>
 

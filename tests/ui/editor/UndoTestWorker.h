@@ -3,14 +3,14 @@
 // worker) plus the page's modified flags, an undo manager, the recorder
 // that turns group records into steps, and the group operations the
 // commands call, done the way the editor does them.
-#include "components/GroupTestWorker.h"
+#include "model/components/GroupTestWorker.h"
 
-#include "Libs/QxComs/TScriptedAlertService.h"
-#include "editor/TCommandBase.h"
-#include "editor/TGroupCmd.h"
-#include "editor/TUndoManager.h"
-#include "editor/TUndoRecorder.h"
-#include "editor/UUndoWorkerIntf.h"
+#include "ui/controls/TScriptedAlertService.h"
+#include "ui/editor/TCommandBase.h"
+#include "ui/editor/TGroupCmd.h"
+#include "ui/editor/TUndoManager.h"
+#include "ui/editor/TUndoRecorder.h"
+#include "ui/editor/UUndoWorkerIntf.h"
 
 #include <pugixml.hpp>
 

@@ -5,8 +5,8 @@
 // and saving writes them back exactly as they were stored.
 #include "UndoTestHarness.h"
 
-#include "components/UVellRootGroup.h"
-#include "components/UVellUnknownCom.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "model/components/core/UVellUnknownCom.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Zoom steps and the canvas settings: which step a zoom goes to, the range
 // every zoom is held to, and which setting changes reach the canvas and the
 // stored options.
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "editor/UVellWorkerParams.h"
-#include "editor/UVellZoomSteps.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "ui/editor/UVellWorkerParams.h"
+#include "ui/editor/UVellZoomSteps.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // The player's configuration text, and the facade's shared error policy,
 // its hook for the HTML export and its list of open dialogs.
-#include "Libs/QxComs/QxComsTestSupport.h"
-#include "Libs/QxComs/TScriptedAlertService.h"
+#include "ui/controls/QxComsTestSupport.h"
+#include "ui/controls/TScriptedAlertService.h"
 
-#include "export/UFunctionModules.h"
-#include "export/options/UVellDescriptor.h"
+#include "ui/export/UFunctionModules.h"
+#include "ui/htmloptions/UVellDescriptor.h"
 
-#include "Karvex/Error.h"
-#include "PCommon/Consts/UPlotvaneOptions.h"
+#include "base/core/Error.h"
+#include "base/options/UPlotvaneOptions.h"
 
 #include <QDialog>
 

@@ -1,15 +1,15 @@
 #pragma once
 // A project in memory on a page worker, with a page picture cache of its own
 // in a temporary folder: what the exporters and the printer work on.
-#include "Libs/QxComs/TScriptedAlertService.h"
-#include "PCommon/Pages/TMemoryDocument.h"
+#include "ui/controls/TScriptedAlertService.h"
+#include "model/document/TMemoryDocument.h"
 #include "common/TestSupport.h"
 
-#include "PCommon/Pages/UVellPage.h"
-#include "PCommon/Pages/UVellPageDocument.h"
-#include "editor/UVellCacheAdapter.h"
-#include "editor/UVellPageSnapshotCache.h"
-#include "editor/UVellPageWorker.h"
+#include "model/document/UVellPage.h"
+#include "model/document/UVellPageDocument.h"
+#include "ui/editor/UVellCacheAdapter.h"
+#include "ui/editor/UVellPageSnapshotCache.h"
+#include "ui/editor/UVellPageWorker.h"
 
 #include <QBuffer>
 #include <QDir>

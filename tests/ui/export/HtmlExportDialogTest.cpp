@@ -1,16 +1,16 @@
 // The HTML export dialog and the options frame it shares with the settings
 // of a publication: which rows show for which project, what the player is
 // told, the start icon's file, and the questions asked before the export.
-#include "Libs/QxComs/QxComsTestSupport.h"
-#include "Libs/QxComs/TScriptedAlertService.h"
-#include "Libs/QxLib/UDialogTypes.h"
+#include "ui/controls/QxComsTestSupport.h"
+#include "ui/controls/TScriptedAlertService.h"
+#include "base/utils/UDialogTypes.h"
 
-#include "export/FormExportHtml.h"
-#include "export/options/FrameHtmlOptions.h"
+#include "ui/export/FormExportHtml.h"
+#include "ui/htmloptions/FrameHtmlOptions.h"
 
-#include "PCommon/Consts/UOptionSectionsEditor.h"
-#include "PCommon/Consts/UOptionSectionsGeneral.h"
-#include "PCommon/Consts/UPlotvaneOptions.h"
+#include "base/options/UOptionSectionsEditor.h"
+#include "base/options/UOptionSectionsGeneral.h"
+#include "base/options/UPlotvaneOptions.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,10 +4,10 @@
 // chosen folder.
 #include "ExportTestSupport.h"
 
-#include "export/UExportFileNames.h"
-#include "export/UExportUtils.h"
+#include "ui/export/UExportFileNames.h"
+#include "ui/export/UExportUtils.h"
 
-#include "Karvex/Error.h"
+#include "base/core/Error.h"
 
 #include <QFile>
 #include <QImageReader>

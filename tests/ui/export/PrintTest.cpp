@@ -5,11 +5,11 @@
 // in the options.
 #include "ExportTestSupport.h"
 
-#include "export/FormPrinter.h"
-#include "export/UExportDialogRunner.h"
-#include "export/UVellPrinter.h"
+#include "ui/export/FormPrinter.h"
+#include "ui/export/UExportDialogRunner.h"
+#include "ui/export/UVellPrinter.h"
 
-#include "PCommon/Consts/UPlotvaneOptions.h"
+#include "base/options/UPlotvaneOptions.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

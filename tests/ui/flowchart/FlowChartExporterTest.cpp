@@ -3,7 +3,7 @@
 // written, and an export asked for while the chart still loads.
 #include "FlowChartFixture.h"
 
-#include "maps/flowchartview/UFlowChartExporter.h"
+#include "ui/flowchart/UFlowChartExporter.h"
 #include "common/TestSupport.h"
 
 #include <QDir>

@@ -2,18 +2,18 @@
 // A project of pages of known sizes and links shown in the flow chart,
 // with a picture source and a route runner that count what the chart asks
 // of them and let the test decide when pictures and lines arrive.
-#include "maps/flowchartview/UFlowChartPictureSource.h"
-#include "maps/flowchartview/UFlowChartRouteRunner.h"
-#include "maps/flowchartview/UPageFlowContent.h"
-#include "maps/flowchartview/UPageFlowItem.h"
-#include "maps/flowchartview/UPageFlowScrollView.h"
+#include "ui/flowchart/UFlowChartPictureSource.h"
+#include "ui/flowchart/UFlowChartRouteRunner.h"
+#include "ui/flowchart/UPageFlowContent.h"
+#include "ui/flowchart/UPageFlowItem.h"
+#include "ui/flowchart/UPageFlowScrollView.h"
 
-#include "Libs/QxComs/TScriptedAlertService.h"
-#include "PCommon/Pages/TMemoryDocument.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "PCommon/Pages/UVellPageDocument.h"
-#include "Platform/Fmx/Host/TControlHost.h"
-#include "Platform/Rtl/TScheduler.h"
+#include "ui/controls/TScriptedAlertService.h"
+#include "model/document/TMemoryDocument.h"
+#include "model/document/UVellPage.h"
+#include "model/document/UVellPageDocument.h"
+#include "platform/widgethost/TControlHost.h"
+#include "platform/rtl/TScheduler.h"
 
 #include <QBuffer>
 #include <QHash>

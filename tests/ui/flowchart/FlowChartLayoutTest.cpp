@@ -1,7 +1,7 @@
 // The flow chart's grid as arithmetic: widths, columns, gaps, the default
 // scale, item sizes and where items land, from worked examples.
-#include "maps/flowchartview/UFlowChartLayout.h"
-#include "maps/flowchartview/UFlowChartExportPlan.h"
+#include "ui/flowchart/UFlowChartLayout.h"
+#include "ui/flowchart/UFlowChartExportPlan.h"
 
 #include <gtest/gtest.h>
 

@@ -4,21 +4,21 @@
 // for, and a chart closed without changes leaves the project untouched.
 #include "FlowChartFixture.h"
 
-#include "Libs/QxLib/UDialogTypes.h"
-#include "maps/flowchartview/FormFlowChartSetting.h"
-#include "maps/flowchartview/FrameFlowChartPageRemark.h"
-#include "maps/flowchartview/FrameFlowChartPanel.h"
-#include "maps/flowchartview/UFlowChartPageRemarkPresenter.h"
-#include "maps/flowchartview/UFlowChartPresenter.h"
+#include "base/utils/UDialogTypes.h"
+#include "ui/flowchart/FormFlowChartSetting.h"
+#include "ui/flowchart/FrameFlowChartPageRemark.h"
+#include "ui/flowchart/FrameFlowChartPanel.h"
+#include "ui/flowchart/UFlowChartPageRemarkPresenter.h"
+#include "ui/flowchart/UFlowChartPresenter.h"
 
 #include "common/ModifiedMarkAccess.h"
 #include "common/TestSupport.h"
-#include "Libs/QxComs/QxComsTestSupport.h"
-#include "Libs/QxLib/UFileDialogService.h"
-#include "Libs/QxComs/TQxComboColorBox.h"
-#include "PCommon/Consts/UOptionSectionsViews.h"
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "Platform/Rtl/TRecordingUrlOpener.h"
+#include "ui/controls/QxComsTestSupport.h"
+#include "base/utils/UFileDialogService.h"
+#include "ui/controls/TQxComboColorBox.h"
+#include "base/options/UOptionSectionsViews.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "platform/rtl/TRecordingUrlOpener.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -4,7 +4,7 @@
 // runner are fakes that count what the chart asks of them.
 #include "FlowChartFixture.h"
 
-#include "maps/flowchartview/ULinkLineDrawingboard.h"
+#include "ui/flowchart/ULinkLineDrawingboard.h"
 #include "common/TestSupport.h"
 
 #include <QScrollBar>

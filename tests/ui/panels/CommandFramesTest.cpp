@@ -2,14 +2,14 @@
 // and each control writes its parameter with the kind the files keep.
 #include "PropertyPanelFixture.h"
 
-#include "PCommon/Language/UMessageID.h"
-#include "components/UVellContentPanel.h"
-#include "components/UVellRootGroup.h"
-#include "components/UVellStackPanel.h"
-#include "interactions/UVellInteractiveCommandFactory.h"
-#include "interactions/UVellInteractiveData.h"
-#include "panels/props/UCmdParamFrame.h"
-#include "panels/props/UPointPanel.h"
+#include "base/texts/UMessageID.h"
+#include "model/components/kinds/containers/UVellContentPanel.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "model/components/kinds/containers/UVellStackPanel.h"
+#include "model/interactions/UVellInteractiveCommandFactory.h"
+#include "model/interactions/UVellInteractiveData.h"
+#include "ui/props/UCmdParamFrame.h"
+#include "ui/props/UPointPanel.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

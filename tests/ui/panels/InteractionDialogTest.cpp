@@ -5,17 +5,17 @@
 #include "common/TestSupport.h"
 #include "common/ModifiedMarkAccess.h"
 
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "components/UVellContentPanel.h"
-#include "components/UVellGroup.h"
-#include "components/UVellRootGroup.h"
-#include "editor/UInteractiveEdits.h"
-#include "interactions/UVellInteractiveCommandFactory.h"
-#include "interactions/UVellInteractiveData.h"
-#include "interactions/UVellInteractiveEntries.h"
-#include "panels/props/FormInteractionSet.h"
-#include "panels/props/UInteractiveComSelector.h"
-#include "panels/props/UInteractiveTargetComSelector.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "model/components/kinds/containers/UVellContentPanel.h"
+#include "model/components/core/UVellGroup.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/UInteractiveEdits.h"
+#include "model/interactions/UVellInteractiveCommandFactory.h"
+#include "model/interactions/UVellInteractiveData.h"
+#include "model/interactions/UVellInteractiveEntries.h"
+#include "ui/props/FormInteractionSet.h"
+#include "ui/props/UInteractiveComSelector.h"
+#include "ui/props/UInteractiveTargetComSelector.h"
 
 #include <QListWidget>
 #include <QPointer>

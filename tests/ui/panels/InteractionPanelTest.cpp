@@ -6,14 +6,14 @@
 #include "common/TestSupport.h"
 #include "common/ModifiedMarkAccess.h"
 
-#include "PCommon/Language/UMessageID.h"
-#include "components/UVellGroup.h"
-#include "editor/UInteractiveEdits.h"
-#include "interactions/UVellInteractiveData.h"
-#include "interactions/UVellInteractiveEntries.h"
-#include "panels/props/FrameInteractivePanel.h"
-#include "panels/props/UCmdParamFrame.h"
-#include "panels/props/UInteractiveComSelector.h"
+#include "base/texts/UMessageID.h"
+#include "model/components/core/UVellGroup.h"
+#include "ui/editor/UInteractiveEdits.h"
+#include "model/interactions/UVellInteractiveData.h"
+#include "model/interactions/UVellInteractiveEntries.h"
+#include "ui/props/FrameInteractivePanel.h"
+#include "ui/props/UCmdParamFrame.h"
+#include "ui/props/UInteractiveComSelector.h"
 
 #include <QLabel>
 #include <QListWidget>

@@ -1,13 +1,13 @@
 // The component outline over the editor's own page worker: the rows mirror
 // the page's groups, follow the canvas and drive it back, each change made
 // from a row being one undo step.
-#include "editor/UndoTestHarness.h"
+#include "ui/editor/UndoTestHarness.h"
 
-#include "Platform/Rtl/TScheduler.h"
-#include "components/UVellGroup.h"
-#include "components/UVellRootGroup.h"
-#include "panels/UVellOutlineScrollBox.h"
-#include "panels/UVellOutlineView.h"
+#include "platform/rtl/TScheduler.h"
+#include "model/components/core/UVellGroup.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/panels/UVellOutlineScrollBox.h"
+#include "ui/panels/UVellOutlineView.h"
 
 #include <gtest/gtest.h>
 

@@ -5,12 +5,12 @@
 #include "common/ModifiedMarkAccess.h"
 #include "PropertyPanelFixture.h"
 
-#include "PCommon/Consts/UAppRuntimeOptions.h"
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "panels/UVellSimpleProjectTree.h"
-#include "panels/UVellTreeViewItem.h"
-#include "panels/props/UPageLinkPanel.h"
-#include "panels/props/UTargetPageSelector.h"
+#include "base/options/UAppRuntimeOptions.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "ui/panels/UVellSimpleProjectTree.h"
+#include "ui/panels/UVellTreeViewItem.h"
+#include "ui/props/UPageLinkPanel.h"
+#include "ui/props/UTargetPageSelector.h"
 
 #include <QPushButton>
 #include <QTest>

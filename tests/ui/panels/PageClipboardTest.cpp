@@ -1,12 +1,12 @@
 // Copying, cutting, pasting, moving and dragging pages in the editing tree,
 // each checked in the tree, in the document and after a save and reopen.
-#include "Libs/QxLib/UDialogTypes.h"
-#include "Libs/QxLib/UXmlHelpers.h"
-#include "PCommon/Pages/DocumentTestSupport.h"
-#include "PCommon/Pages/UVellMasterPage.h"
+#include "base/utils/UDialogTypes.h"
+#include "base/utils/UXmlHelpers.h"
+#include "model/document/DocumentTestSupport.h"
+#include "model/document/UVellMasterPage.h"
 #include "ProjectTreeFixture.h"
-#include "panels/FormProjectPaste.h"
-#include "panels/UPageClipboard.h"
+#include "ui/panels/FormProjectPaste.h"
+#include "ui/panels/UPageClipboard.h"
 
 #include <QPushButton>
 

@@ -3,10 +3,10 @@
 #include "PropertyPanelFixture.h"
 #include "common/ModifiedMarkAccess.h"
 
-#include "Libs/QxComs/TQxComboColorBox.h"
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "PCommon/Pages/UVellPageDocument.h"
-#include "panels/props/FramePageProperty.h"
+#include "ui/controls/TQxComboColorBox.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "model/document/UVellPageDocument.h"
+#include "ui/props/FramePageProperty.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 // The zoom box's percentages and the sync badge's pictures.
-#include "Libs/QxLib/UAppRes.h"
-#include "panels/UPercentComboEdit.h"
-#include "panels/USyncButton.h"
+#include "base/utils/UAppRes.h"
+#include "ui/panels/UPercentComboEdit.h"
+#include "ui/panels/USyncButton.h"
 
 #include <QLineEdit>
 #include <QTest>

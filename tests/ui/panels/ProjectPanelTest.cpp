@@ -1,19 +1,19 @@
 // The project panel around the page tree, the trash strip, the masters
 // panel, the rename dialog and the thumbnail pop-up, driven as the user
 // drives them.
-#include "Libs/QxComs/QxSearchEdit.h"
-#include "Libs/QxLib/UDialogTypes.h"
-#include "PCommon/Pages/UVellMasterPage.h"
-#include "PCommon/Pages/DocumentTestSupport.h"
+#include "ui/controls/QxSearchEdit.h"
+#include "base/utils/UDialogTypes.h"
+#include "model/document/UVellMasterPage.h"
+#include "model/document/DocumentTestSupport.h"
 #include "ProjectTreeFixture.h"
-#include "panels/FormProjectRenameDlg.h"
-#include "panels/FrameMasterDisplay.h"
-#include "panels/FrameProjectPanel.h"
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "panels/UMasterZoomer.h"
-#include "panels/UPageZoomer.h"
-#include "panels/UTrashSplitter.h"
-#include "panels/UTrashZoomer.h"
+#include "ui/panels/FormProjectRenameDlg.h"
+#include "ui/panels/FrameMasterDisplay.h"
+#include "ui/panels/FrameProjectPanel.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "ui/panels/UMasterZoomer.h"
+#include "ui/panels/UPageZoomer.h"
+#include "ui/panels/UTrashSplitter.h"
+#include "ui/panels/UTrashZoomer.h"
 
 #include <QLabel>
 #include <QLineEdit>

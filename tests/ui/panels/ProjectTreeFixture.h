@@ -5,19 +5,19 @@
 //     Home
 //     Shop (module): Cart, Pay (hidden), Extra (module): Gift
 //     About: Team (a page below a page)
-#include "Libs/QxComs/QxComsTestSupport.h"
-#include "Libs/QxComs/TScriptedAlertService.h"
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "PCommon/Language/UMessageID.h"
-#include "PCommon/Pages/UProjectManager.h"
-#include "PCommon/Pages/UProjectManagerFactory.h"
-#include "PCommon/Pages/UVellDocument.h"
-#include "PCommon/Pages/UVellModules.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "Libs/QxLib/UFileDialogService.h"
+#include "ui/controls/QxComsTestSupport.h"
+#include "ui/controls/TScriptedAlertService.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "base/texts/UMessageID.h"
+#include "model/document/UProjectManager.h"
+#include "model/document/UProjectManagerFactory.h"
+#include "model/document/UVellDocument.h"
+#include "model/document/UVellModules.h"
+#include "model/document/UVellPage.h"
+#include "base/utils/UFileDialogService.h"
 #include "common/TestSupport.h"
-#include "panels/FrameTrashDisplay.h"
-#include "panels/UVellProjectTree.h"
+#include "ui/panels/FrameTrashDisplay.h"
+#include "ui/panels/UVellProjectTree.h"
 
 #include <gtest/gtest.h>
 

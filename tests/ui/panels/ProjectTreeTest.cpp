@@ -1,7 +1,7 @@
 #include "ProjectTreeFixture.h"
 
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "Platform/Rtl/TScheduler.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "platform/rtl/TScheduler.h"
 #include "common/TestSupport.h"
 
 #include <QLineEdit>

@@ -2,12 +2,12 @@
 // builder does with properties and editors that do not fit.
 #include "PropertyPanelFixture.h"
 
-#include "Karvex/Error.h"
-#include "Platform/Rtl/TPublished.h"
-#include "components/UVellPropConsts.h"
-#include "components/UVellRootGroup.h"
-#include "panels/props/UEnumStrManager.h"
-#include "panels/props/UPropertyValueBuilder.h"
+#include "base/core/Error.h"
+#include "platform/rtl/TPublished.h"
+#include "model/components/core/UVellPropConsts.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/props/UEnumStrManager.h"
+#include "ui/props/UPropertyValueBuilder.h"
 
 #include <QLineEdit>
 

@@ -1,16 +1,16 @@
 #pragma once
 // A page of the editor's own page worker with a few components, and the
 // property area attached to it, for the property panel tests.
-#include "editor/UndoTestHarness.h"
+#include "ui/editor/UndoTestHarness.h"
 #include "common/ModifiedMarkAccess.h"
 
-#include "Libs/QxComs/TQxSpinBox.h"
-#include "PCommon/Language/UVellLanguage.h"
-#include "components/UVellComponent.h"
-#include "interactions/UVellInteractionsRegistry.h"
-#include "panels/props/UPropLayout.h"
-#include "panels/props/UVellPropPanelBase.h"
-#include "panels/props/UVellPropPanelContainer.h"
+#include "ui/controls/TQxSpinBox.h"
+#include "base/texts/UVellLanguage.h"
+#include "model/components/core/UVellComponent.h"
+#include "model/interactions/UVellInteractionsRegistry.h"
+#include "ui/props/UPropLayout.h"
+#include "ui/props/UVellPropPanelBase.h"
+#include "ui/props/UVellPropPanelContainer.h"
 
 #include <gtest/gtest.h>
 

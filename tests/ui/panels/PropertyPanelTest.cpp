@@ -3,16 +3,16 @@
 // selection as one undo step, and the open state of sections.
 #include "PropertyPanelFixture.h"
 
-#include "Libs/QxComs/TQxComboColorBox.h"
-#include "PCommon/Consts/UOptionSectionsMaps.h"
-#include "Platform/Rtl/TPublished.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "components/UVellInteractionIntf.h"
-#include "components/UVellRootGroup.h"
-#include "panels/props/UPageLinkPanel.h"
-#include "panels/props/UQxAccordionItem.h"
-#include "panels/props/UStateCalloutPanel.h"
-#include "panels/props/UVellPropStateManager.h"
+#include "ui/controls/TQxComboColorBox.h"
+#include "base/options/UOptionSectionsMaps.h"
+#include "platform/rtl/TPublished.h"
+#include "model/document/UVellPage.h"
+#include "model/components/core/UVellInteractionIntf.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/props/UPageLinkPanel.h"
+#include "ui/props/UQxAccordionItem.h"
+#include "ui/props/UStateCalloutPanel.h"
+#include "ui/props/UVellPropStateManager.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -5,16 +5,16 @@
 #include "PropertyPanelFixture.h"
 #include "common/ModifiedMarkAccess.h"
 
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "PCommon/Language/UMessageID.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "Platform/Rtl/TMessageManager.h"
-#include "components/UVellInteractionIntf.h"
-#include "interactions/UVellInteractiveData.h"
-#include "panels/props/FrameInteractivePanel.h"
-#include "panels/props/FramePageProperty.h"
-#include "panels/props/ULinkListDragButton.h"
-#include "panels/props/UPageLinkPanel.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "base/texts/UMessageID.h"
+#include "model/document/UVellPage.h"
+#include "platform/rtl/TMessageManager.h"
+#include "model/components/core/UVellInteractionIntf.h"
+#include "model/interactions/UVellInteractiveData.h"
+#include "ui/props/FrameInteractivePanel.h"
+#include "ui/props/FramePageProperty.h"
+#include "ui/props/ULinkListDragButton.h"
+#include "ui/props/UPageLinkPanel.h"
 
 #include <QCheckBox>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 // Property bindings between a presenter and view controls.
-#include "Karvex/Framework/MvpFramework.h"
-#include "Karvex/Framework/ViewFrame.h"
-#include "Karvex/SystemUtils.h"
+#include "ui/presenters/MvpFramework.h"
+#include "ui/presenters/ViewFrame.h"
+#include "base/core/SystemUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The presenters of the account views and the mind map: one view each, a
 // dialog or a control; one-way bindings; click bindings.
-#include "Karvex/Framework/OldMvpBindingEvent.h"
-#include "Karvex/Framework/OldMvpFramework.h"
-#include "Karvex/Framework/MvpFramework.h"
-#include "Karvex/SystemUtils.h"
+#include "ui/presenters/OldMvpBindingEvent.h"
+#include "ui/presenters/OldMvpFramework.h"
+#include "ui/presenters/MvpFramework.h"
+#include "base/core/SystemUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The service registry: lookups by interface id in registration order.
-#include "Karvex/Framework/UVellServices.h"
-#include "Libs/QxLib/UMultiInstanceService.h"
+#include "ui/presenters/UVellServices.h"
+#include "base/utils/UMultiInstanceService.h"
 
 #include <gtest/gtest.h>
 

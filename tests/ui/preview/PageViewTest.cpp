@@ -1,8 +1,8 @@
 // The picture of a page change: what each transition does to the old and
 // the new page's stills, a delay, the end told once, and stopping midway.
-#include "preview/UPageView.h"
+#include "ui/preview/UPageView.h"
 
-#include "Platform/Rtl/TScheduler.h"
+#include "platform/rtl/TScheduler.h"
 
 #include <gtest/gtest.h>
 

@@ -4,13 +4,13 @@
 // editor back exactly as it was, also in the middle of a transition.
 #include "PreviewFixture.h"
 
-#include "PCommon/Language/UMessageID.h"
-#include "components/UVellRootGroup.h"
-#include "editor/UVellPageRunMode.h"
-#include "editor/UVellShellFrame.h"
-#include "interactions/UVellInteractiveManager.h"
-#include "preview/UPageView.h"
-#include "preview/UVellPreviewController.h"
+#include "base/texts/UMessageID.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/UVellPageRunMode.h"
+#include "ui/editor/UVellShellFrame.h"
+#include "model/interactions/UVellInteractiveManager.h"
+#include "ui/preview/UPageView.h"
+#include "ui/preview/UVellPreviewController.h"
 
 #include <gtest/gtest.h>
 

@@ -4,15 +4,15 @@
 // C goes back with "command:back", and a fourth component of A links to a
 // page that was deleted. Component "M" of B moves 100 to the right when B
 // loads, so a test sees when the page's "atLoad" interactions started.
-#include "interactions/RunTimePage.h"
-#include "preview/PreviewPageXml.h"
+#include "model/interactions/RunTimePage.h"
+#include "PreviewPageXml.h"
 
-#include "PCommon/Pages/TMemoryDocument.h"
+#include "model/document/TMemoryDocument.h"
 #include "common/ModifiedMarkAccess.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "components/UVellRootGroup.h"
-#include "editor/UVellPageWorker.h"
-#include "interactions/UVellInteractiveEntries.h"
+#include "model/document/UVellPage.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "model/interactions/UVellInteractiveEntries.h"
 
 #include <gtest/gtest.h>
 

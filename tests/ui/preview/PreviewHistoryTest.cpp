@@ -1,9 +1,9 @@
 // The pages seen in one run: the lists behind Back, Forward, Home and
 // Playback, and what each step loads.
-#include "preview/UVellPreviewHistory.h"
+#include "ui/preview/UVellPreviewHistory.h"
 
-#include "PCommon/Pages/TMemoryDocument.h"
-#include "PCommon/Pages/UVellPage.h"
+#include "model/document/TMemoryDocument.h"
+#include "model/document/UVellPage.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 // markup components carried above the page for the run.
 #include "RunFormFixture.h"
 
-#include "PCommon/Language/UMessageID.h"
-#include "editor/UVellPageWorkerContent.h"
-#include "preview/UPreviewCommontLayer.h"
-#include "preview/URemarkLayer.h"
-#include "preview/USelectLayer.h"
+#include "base/texts/UMessageID.h"
+#include "ui/editor/UVellPageWorkerContent.h"
+#include "ui/preview/UPreviewCommontLayer.h"
+#include "ui/preview/URemarkLayer.h"
+#include "ui/preview/USelectLayer.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -5,7 +5,7 @@
 #include <QSize>
 #include <QString>
 
-#include "PCommon/Pages/UVellPage.h"
+#include "model/document/UVellPage.h"
 
 namespace PreviewTest {
 

@@ -6,18 +6,18 @@
 
 #include "PreviewFixture.h"
 
-#include "Libs/QxComs/TQxComboColorBox.h"
-#include "panels/UPercentComboEdit.h"
+#include "ui/controls/TQxComboColorBox.h"
+#include "ui/panels/UPercentComboEdit.h"
 
-#include "PCommon/Consts/UOptionSectionsGeneral.h"
-#include "editor/UVellShellFrame.h"
-#include "preview/UVellPreviewController.h"
-#include "preview/views/FormPageRemark.h"
-#include "preview/views/FrameNavigateBar.h"
-#include "preview/views/FramePreviewControllerPanel.h"
-#include "preview/views/UPreviewToolButton.h"
+#include "base/options/UOptionSectionsGeneral.h"
+#include "ui/editor/UVellShellFrame.h"
+#include "ui/preview/UVellPreviewController.h"
+#include "ui/previewviews/FormPageRemark.h"
+#include "ui/previewviews/FrameNavigateBar.h"
+#include "ui/previewviews/FramePreviewControllerPanel.h"
+#include "ui/previewviews/UPreviewToolButton.h"
 
-#include "Libs/QxComs/QxComsTestSupport.h"
+#include "ui/controls/QxComsTestSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -5,23 +5,23 @@
 // under a lid, a field grouped with its caption, labels with remarks (one inside a
 // group that has the remark), a markup note and some filler; page "Hidden"
 // has only hidden texts. Each page is stored as the editor writes it.
-#include "interactions/RunTimePage.h"
-#include "preview/PreviewPageXml.h"
+#include "model/interactions/RunTimePage.h"
+#include "PreviewPageXml.h"
 
-#include "PCommon/Consts/UOptionSectionsEditor.h"
-#include "PCommon/Pages/TMemoryDocument.h"
-#include "PCommon/Pages/UVellPage.h"
-#include "Platform/Fmx/Host/TControlHost.h"
+#include "base/options/UOptionSectionsEditor.h"
+#include "model/document/TMemoryDocument.h"
+#include "model/document/UVellPage.h"
+#include "platform/widgethost/TControlHost.h"
 #include "common/ModifiedMarkAccess.h"
-#include "components/UVellComExtsLabels.h"
-#include "components/UVellGroup.h"
-#include "components/UVellRootGroup.h"
-#include "editor/UVellPageWorkContainer.h"
-#include "editor/UVellPageWorkScrollArea.h"
-#include "editor/UVellPageWorker.h"
-#include "interactions/UVellInteractiveEntries.h"
-#include "preview/UTextInputManager.h"
-#include "preview/UVellPreviewController.h"
+#include "model/components/kinds/texts/UVellComExtsLabels.h"
+#include "model/components/core/UVellGroup.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/UVellPageWorkContainer.h"
+#include "ui/editor/UVellPageWorkScrollArea.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "model/interactions/UVellInteractiveEntries.h"
+#include "ui/preview/UTextInputManager.h"
+#include "ui/preview/UVellPreviewController.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -4,7 +4,7 @@
 // forgets it all when it ends.
 #include "RunFormFixture.h"
 
-#include "components/UVellComState.h"
+#include "model/components/core/UVellComState.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

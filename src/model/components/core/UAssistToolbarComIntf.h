@@ -4,7 +4,7 @@
 // its colour, import, crop or turn a picture). The bar asks which actions it
 // offers and their current values, and hands every user action back here;
 // the kind does the work and then asks its worker to refresh the bar.
-#include "components/UVellTypes.h"
+#include "model/components/core/UVellTypes.h"
 
 #include <QVariant>
 

@@ -1,7 +1,7 @@
-#include "components/UBasicControls.h"
+#include "model/components/core/UBasicControls.h"
 
-#include "Libs/QxLib/UGraphicUtils.h"
-#include "Platform/Fmx/TCanvas.h"
+#include "base/utils/UGraphicUtils.h"
+#include "platform/fmx/TCanvas.h"
 
 #include <QFile>
 #include <QPainter>

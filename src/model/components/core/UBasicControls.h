@@ -4,10 +4,10 @@
 // an icon font drawn from its SVG, or a recoloured library bitmap, with
 // flips and a quarter-turn rotation). They are controls, not components:
 // no type id, no XML, no selection.
-#include "Platform/Fmx/TControl.h"
-#include "components/UVellComGraphics.h"
-#include "components/UVellTypes.h"
-#include "components/UWorkerTypes.h"
+#include "platform/fmx/TControl.h"
+#include "model/components/core/UVellComGraphics.h"
+#include "model/components/core/UVellTypes.h"
+#include "model/components/core/UWorkerTypes.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -1,7 +1,7 @@
-#include "components/UComSheetPacker.h"
+#include "model/components/core/UComSheetPacker.h"
 
-#include "components/UVellComponent.h"
-#include "components/UVellCopyPasteIntf.h"
+#include "model/components/core/UVellComponent.h"
+#include "model/components/core/UVellCopyPasteIntf.h"
 
 #include <QMetaEnum>
 

@@ -11,7 +11,7 @@
 //               and FIsMouseDown DragGrips(point, relative);
 //   mouse-up:   when FIsMouseDown or CanSizeAny(): FIsMouseDown = false,
 //               DisableAllGrips(); then FSizing = false.
-#include "Platform/Fmx/TControl.h"
+#include "platform/fmx/TControl.h"
 
 #include <QPointF>
 #include <QRectF>

@@ -1,6 +1,6 @@
-#include "components/UVellAutoFiller.h"
+#include "model/components/core/UVellAutoFiller.h"
 
-#include "PCommon/Consts/UAppFolders.h"
+#include "base/options/UAppFolders.h"
 
 #include <QFile>
 #include <QRandomGenerator>

@@ -1,4 +1,4 @@
-#include "components/UVellChildrenSurvey.h"
+#include "model/components/core/UVellChildrenSurvey.h"
 
 #include <algorithm>
 #include <charconv>

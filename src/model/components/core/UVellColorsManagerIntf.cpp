@@ -1,4 +1,4 @@
-#include "components/UVellColorsManagerIntf.h"
+#include "model/components/core/UVellColorsManagerIntf.h"
 
 namespace {
 

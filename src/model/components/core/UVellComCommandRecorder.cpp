@@ -1,6 +1,6 @@
-#include "components/UVellComCommandRecorder.h"
+#include "model/components/core/UVellComCommandRecorder.h"
 
-#include "components/UVellComponent.h"
+#include "model/components/core/UVellComponent.h"
 
 #include <QHash>
 

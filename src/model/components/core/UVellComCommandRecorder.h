@@ -6,7 +6,7 @@
 // that nobody asks about its commands costs no list at all. Each step is
 // compared with the kind's last ones as it is taken, and made only once the
 // two part.
-#include "components/UVellComCommandStep.h"
+#include "model/components/core/UVellComCommandStep.h"
 
 #include <QVarLengthArray>
 

@@ -1,4 +1,4 @@
-#include "components/UVellComCommandStep.h"
+#include "model/components/core/UVellComCommandStep.h"
 
 #include <QMetaType>
 

@@ -3,7 +3,7 @@
 // takes it when the component is made. Kept as steps, the list is built only
 // for the few components someone asks about; most are made, read and freed
 // without that (opening a page).
-#include "components/UVellInteractionIntf.h"
+#include "model/components/core/UVellInteractionIntf.h"
 
 #include <QString>
 #include <QVariant>

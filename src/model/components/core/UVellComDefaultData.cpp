@@ -1,11 +1,11 @@
-#include "components/UVellComDefaultData.h"
+#include "model/components/core/UVellComDefaultData.h"
 
-#include "components/UVellComDefaultDataJson.h"
+#include "model/components/core/UVellComDefaultDataJson.h"
 
-#include "Karvex/NumberText.h"
-#include "Karvex/SystemUtils.h"
-#include "Libs/QxLib/UXmlHelpers.h"
-#include "Libs/QxLib/USysUtils.h"
+#include "base/core/NumberText.h"
+#include "base/core/SystemUtils.h"
+#include "base/utils/UXmlHelpers.h"
+#include "base/utils/USysUtils.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>

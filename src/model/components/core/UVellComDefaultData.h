@@ -5,8 +5,8 @@
 // so a page reads back correctly only with the same table. The table comes
 // from the built-in resource "Com_DefaultDataValue"; an entry starts from the
 // defaults of its "BaseID" (or "ComBase") and lays its own members over them.
-#include "components/UVellComDefaultSlots.h"
-#include "components/UVellComLookupPlans.h"
+#include "model/components/core/UVellComDefaultSlots.h"
+#include "model/components/core/UVellComLookupPlans.h"
 
 #include <QByteArray>
 #include <QHash>

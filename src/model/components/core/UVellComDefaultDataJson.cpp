@@ -1,7 +1,7 @@
-#include "components/UVellComDefaultDataJson.h"
-#include "Karvex/NestingLimits.h"
+#include "model/components/core/UVellComDefaultDataJson.h"
+#include "base/core/NestingLimits.h"
 
-#include "Karvex/Error.h"
+#include "base/core/Error.h"
 
 #include <rapidjson/error/en.h>
 #include <rapidjson/stringbuffer.h>

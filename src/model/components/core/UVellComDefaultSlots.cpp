@@ -1,7 +1,7 @@
-#include "components/UVellComDefaultSlots.h"
+#include "model/components/core/UVellComDefaultSlots.h"
 
-#include "Karvex/NumberText.h"
-#include "Libs/QxLib/UXmlHelpers.h"
+#include "base/core/NumberText.h"
+#include "base/utils/UXmlHelpers.h"
 
 #include <algorithm>
 #include <cstring>

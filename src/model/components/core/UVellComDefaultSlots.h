@@ -6,7 +6,7 @@
 // whose keys were hashed when the program was compiled.
 // The table is filled while the defaults are loaded and only read afterwards,
 // so any number of threads may look names up at once.
-#include "Libs/QxLib/UXmlKey.h"
+#include "base/utils/UXmlKey.h"
 
 #include <QByteArray>
 #include <QString>

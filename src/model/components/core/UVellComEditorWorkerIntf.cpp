@@ -1,7 +1,7 @@
-#include "components/UVellComEditorWorkerIntf.h"
+#include "model/components/core/UVellComEditorWorkerIntf.h"
 
-#include "Platform/Fmx/TControl.h"
-#include "components/UVellComponent.h"
+#include "platform/fmx/TControl.h"
+#include "model/components/core/UVellComponent.h"
 
 void IVellCurveAdjuster::ShowPopupMenu(const QPointF& pos)
 {

@@ -5,8 +5,8 @@
 // Implemented by the page editor canvas; a component finds it by asking its
 // layer's page worker for this interface, and without it a press only
 // selects.
-#include "Platform/Fmx/TControlTypes.h"
-#include "components/UVellMenuModel.h"
+#include "platform/fmx/TControlTypes.h"
+#include "model/components/core/UVellMenuModel.h"
 
 #include <QPointF>
 #include <QRectF>

@@ -1,11 +1,11 @@
-#include "components/UVellComExts.h"
+#include "model/components/core/UVellComExts.h"
 
-#include "Karvex/Error.h"
-#include "PCommon/Language/UVellLanguage.h"
-#include "components/UVellComModels.h"
-#include "components/UVellGroupIntf.h"
-#include "components/UVellPageWorkerLayer.h"
-#include "components/UVellTextComponent.h"
+#include "base/core/Error.h"
+#include "base/texts/UVellLanguage.h"
+#include "model/components/core/UVellComModels.h"
+#include "model/components/core/UVellGroupIntf.h"
+#include "model/components/core/UVellPageWorkerLayer.h"
+#include "model/components/core/UVellTextComponent.h"
 
 #include <QJsonArray>
 #include <QPainter>

@@ -2,7 +2,7 @@
 // Helpers several kinds share: the table that lays item lists out in
 // columns, the password mask of text inputs, and keeping an auto-sized text
 // anchored at its alignment side when its width changes.
-#include "Platform/Fmx/TCanvas.h"
+#include "platform/fmx/TCanvas.h"
 
 #include <QList>
 #include <QRectF>

@@ -1,9 +1,9 @@
-#include "components/UVellComExtsItemSupport.h"
+#include "model/components/core/UVellComExtsItemSupport.h"
 
-#include "components/UVellComExts.h"
-#include "components/UVellComModels.h"
-#include "components/UVellComponent.h"
-#include "components/UVellInteractionIntf.h"
+#include "model/components/core/UVellComExts.h"
+#include "model/components/core/UVellComModels.h"
+#include "model/components/core/UVellComponent.h"
+#include "model/components/core/UVellInteractionIntf.h"
 
 #include <cmath>
 

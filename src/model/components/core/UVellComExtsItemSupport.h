@@ -3,7 +3,7 @@
 // its one-pixel border, the crisp separator line, the item areas that make
 // each drawn item reachable through its own link, and the shared skin
 // pictures (the sub-menu arrow, check and radio marks, separator rows).
-#include "Platform/Fmx/TCanvas.h"
+#include "platform/fmx/TCanvas.h"
 
 #include <QImage>
 #include <QRectF>

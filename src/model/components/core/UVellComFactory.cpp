@@ -1,14 +1,14 @@
-#include "components/UVellComFactory.h"
+#include "model/components/core/UVellComFactory.h"
 
-#include "components/UVellComInterface.h"
-#include "components/UVellComKindRegistry.h"
-#include "components/UVellComponent.h"
-#include "components/UVellGroupIntf.h"
-#include "components/UVellInvisualInteractiveCom.h"
+#include "model/components/core/UVellComInterface.h"
+#include "model/components/core/UVellComKindRegistry.h"
+#include "model/components/core/UVellComponent.h"
+#include "model/components/core/UVellGroupIntf.h"
+#include "model/components/core/UVellInvisualInteractiveCom.h"
 
-#include "Karvex/Error.h"
-#include "Karvex/Logger.h"
-#include "PCommon/Language/UMessageID.h"
+#include "base/core/Error.h"
+#include "base/core/Logger.h"
+#include "base/texts/UMessageID.h"
 
 #include <QHash>
 

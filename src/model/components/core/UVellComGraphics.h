@@ -1,7 +1,7 @@
 #pragma once
 // Outlines of the shape kinds, shared by drawing, hit testing, image clip
 // masks and the crop tool so that all of them agree on one outline.
-#include "Platform/Fmx/TPathData.h"
+#include "platform/fmx/TPathData.h"
 
 #include <QObject>
 #include <QRectF>

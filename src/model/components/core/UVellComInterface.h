@@ -1,8 +1,8 @@
 #pragma once
 // Interfaces that component kinds implement and other code asks for with a
 // dynamic_cast (the kinds' capabilities).
-#include "components/UVellTableTypes.h"
-#include "components/UVellTypes.h"
+#include "model/components/core/UVellTableTypes.h"
+#include "model/components/core/UVellTypes.h"
 
 #include <QString>
 #include <QStringList>

@@ -9,8 +9,8 @@
 // a static library, and a linker leaves out every object file that nothing
 // refers to, together with its static initialisers, so a self-registering
 // object would be dropped silently and its kind made by the stand-in.
-#include "components/UVellComFactory.h"
-#include "components/UVellComponent.h"
+#include "model/components/core/UVellComFactory.h"
+#include "model/components/core/UVellComponent.h"
 
 #include <QSet>
 

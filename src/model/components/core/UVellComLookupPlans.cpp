@@ -1,4 +1,4 @@
-#include "components/UVellComLookupPlans.h"
+#include "model/components/core/UVellComLookupPlans.h"
 
 #include <cstdint>
 

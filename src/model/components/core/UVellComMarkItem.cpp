@@ -1,4 +1,4 @@
-#include "components/UVellComMarkItem.h"
+#include "model/components/core/UVellComMarkItem.h"
 
 TVellMarkItemCom::TVellMarkItemCom(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
                                    int AZOrder, float maxMarkSize)

@@ -3,9 +3,9 @@
 // button share (the state, the caption's side of the mark, the mark's size
 // and how these are stored). The kinds pick the mark and how the box fits
 // its caption.
-#include "components/UVellPaintedProperty.h"
-#include "components/UVellTextComponent.h"
-#include "components/UVellTextDrawing.h"
+#include "model/components/core/UVellPaintedProperty.h"
+#include "model/components/core/UVellTextComponent.h"
+#include "model/components/core/UVellTextDrawing.h"
 
 class TVellMarkItemCom : public TVellTextComponent {
     PLV_PAINTED_FIELD(UVellTypes::TVellTextDirection, TextDirection, TVellTextDirection::tdRight)

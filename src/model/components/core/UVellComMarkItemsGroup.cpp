@@ -1,6 +1,6 @@
-#include "components/UVellComMarkItemsGroup.h"
+#include "model/components/core/UVellComMarkItemsGroup.h"
 
-#include "Platform/Fmx/TCanvas.h"
+#include "platform/fmx/TCanvas.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,10 +4,10 @@
 // check box group and the radio group share: the grid, its gaps and item
 // height, the layout, the drawing walk and how these are stored. The kinds
 // pick the mark, the caption of a line and whether an item is checked.
-#include "components/UVellComExts.h"
-#include "components/UVellComInterface.h"
-#include "components/UVellTextComponent.h"
-#include "components/UVellTextDrawing.h"
+#include "model/components/core/UVellComExts.h"
+#include "model/components/core/UVellComInterface.h"
+#include "model/components/core/UVellTextComponent.h"
+#include "model/components/core/UVellTextDrawing.h"
 
 class TVellMarkItemsGroup : public TVellMultiLinksTextComponent,
                             public IInvalidDragButtonOverRightRule,

@@ -2,8 +2,8 @@
 // The component messages: built by whoever changes a component and handed to
 // that component's DispatchEvent, which delivers them to the listeners of
 // their exact class and then frees them. A message owns nothing it points to.
-#include "components/UVellComInterface.h"
-#include "components/UVellTypes.h"
+#include "model/components/core/UVellComInterface.h"
+#include "model/components/core/UVellTypes.h"
 
 #include <QList>
 #include <QObject>

@@ -1,12 +1,12 @@
-#include "components/UVellComModels.h"
+#include "model/components/core/UVellComModels.h"
 
-#include "components/UVellComDefaultDataJson.h"
-#include "components/UVellComModelsPictures.h"
+#include "model/components/core/UVellComDefaultDataJson.h"
+#include "model/components/core/UVellComModelsPictures.h"
 
-#include "Karvex/Error.h"
-#include "Libs/QxLib/UGraphicUtils.h"
-#include "Libs/QxLib/USysUtils.h"
-#include "PCommon/Language/UMessageID.h"
+#include "base/core/Error.h"
+#include "base/utils/UGraphicUtils.h"
+#include "base/utils/USysUtils.h"
+#include "base/texts/UMessageID.h"
 
 #include <QMetaEnum>
 

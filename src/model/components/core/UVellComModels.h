@@ -5,12 +5,12 @@
 // nine-part stretch layout, its default sizes, text size and colours, and its
 // display name in the current language. The catalogue also supplies the
 // palette's quick search and keeps the recently used kinds.
-#include "components/UVellTypes.h"
+#include "model/components/core/UVellTypes.h"
 
-#include "Karvex/Types.h"
-#include "PCommon/Language/UMessageID.h"
-#include "PCommon/Language/UVellLanguage.h"
-#include "Platform/Fmx/TBrush.h"
+#include "base/core/Types.h"
+#include "base/texts/UMessageID.h"
+#include "base/texts/UVellLanguage.h"
+#include "platform/fmx/TBrush.h"
 
 #include <rapidjson/document.h>
 

@@ -1,6 +1,6 @@
-#include "components/UVellComModelsPictures.h"
+#include "model/components/core/UVellComModelsPictures.h"
 
-#include "Karvex/Error.h"
+#include "base/core/Error.h"
 
 #include <QFile>
 #include <QPainter>

@@ -5,7 +5,7 @@
 // our own SVG artwork compiled in under ":/pictures". Both skins share the one
 // flat style, so the skin folder only selects the same drawing. Names ignore
 // letter case; a name ending in "_2x" gives its picture at twice the size.
-#include "Platform/Fmx/TBrush.h"
+#include "platform/fmx/TBrush.h"
 
 #include <QHash>
 #include <QImage>

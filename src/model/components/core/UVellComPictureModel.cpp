@@ -1,8 +1,8 @@
-#include "components/UVellComPictureModel.h"
+#include "model/components/core/UVellComPictureModel.h"
 
-#include "Platform/Fmx/TCanvas.h"
-#include "components/UVellComModels.h"
-#include "components/UVellComponent.h"
+#include "platform/fmx/TCanvas.h"
+#include "model/components/core/UVellComModels.h"
+#include "model/components/core/UVellComponent.h"
 
 #include <QHash>
 

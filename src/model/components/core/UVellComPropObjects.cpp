@@ -1,7 +1,7 @@
-#include "components/UVellComPropObjects.h"
+#include "model/components/core/UVellComPropObjects.h"
 
-#include "Libs/QxLib/UGlobalTypes.h"
-#include "components/UVellTypes.h"
+#include "base/utils/UGlobalTypes.h"
+#include "model/components/core/UVellTypes.h"
 
 #include <QHash>
 #include <QMetaEnum>

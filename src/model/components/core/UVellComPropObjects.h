@@ -3,8 +3,8 @@
 // colour values, icon enumerations), as reading and writing by name sees
 // them: an undo object gives and takes a plain value, an icon enumeration
 // its first enumeration or set property's value name.
-#include "Libs/QxLib/IUndoObject.h"
-#include "Platform/Rtl/TPublished.h"
+#include "base/utils/IUndoObject.h"
+#include "platform/rtl/TPublished.h"
 
 #include <QMetaProperty>
 #include <QMetaType>

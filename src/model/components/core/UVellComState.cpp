@@ -1,6 +1,6 @@
-#include "components/UVellComState.h"
+#include "model/components/core/UVellComState.h"
 
-#include "Karvex/Error.h"
+#include "base/core/Error.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "components/UVellComStateXml.h"
+#include "model/components/core/UVellComStateXml.h"
 
-#include "Karvex/Error.h"
-#include "Karvex/NumberText.h"
-#include "Libs/QxLib/UXmlHelpers.h"
+#include "base/core/Error.h"
+#include "base/core/NumberText.h"
+#include "base/utils/UXmlHelpers.h"
 
 int StateVarType(const QVariant& value)
 {

@@ -2,7 +2,7 @@
 // A component whose typed text takes its look from a part of it (a table
 // cell being edited): the in-place text editor then sits exactly on that
 // part and is as wide as it at the canvas's zoom.
-#include "components/UVellTypes.h"
+#include "model/components/core/UVellTypes.h"
 
 class IComTextStylesInputer {
 public:

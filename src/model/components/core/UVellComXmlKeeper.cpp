@@ -1,4 +1,4 @@
-#include "components/UVellComXmlKeeper.h"
+#include "model/components/core/UVellComXmlKeeper.h"
 
 pugi::xml_node TVellComXmlKeeper::KeptRoot()
 {

@@ -1,11 +1,11 @@
-#include "components/UVellComXmlReader.h"
+#include "model/components/core/UVellComXmlReader.h"
 
-#include "Karvex/Error.h"
-#include "Karvex/NumberText.h"
-#include "Libs/QxLib/UUtf8Text.h"
-#include "Libs/QxLib/UXmlHelpers.h"
-#include "Libs/QxLib/UXmlUtf8Int.h"
-#include "components/UVellComDefaultData.h"
+#include "base/core/Error.h"
+#include "base/core/NumberText.h"
+#include "base/utils/UUtf8Text.h"
+#include "base/utils/UXmlHelpers.h"
+#include "base/utils/UXmlUtf8Int.h"
+#include "model/components/core/UVellComDefaultData.h"
 
 #include <algorithm>
 #include <bit>

@@ -6,10 +6,10 @@
 //   Boolean  "True"/"False"; read in any case or as a number, else false
 //   integer  decimal, read as 64 bits, 0 when unreadable
 //   float    single precision widened, 15 significant digits, "."
-#include "Libs/QxLib/UXmlChildNames.h"
-#include "Libs/QxLib/UXmlKey.h"
-#include "components/UVellComDefaultSlots.h"
-#include "components/UVellComLookupPlans.h"
+#include "base/utils/UXmlChildNames.h"
+#include "base/utils/UXmlKey.h"
+#include "model/components/core/UVellComDefaultSlots.h"
+#include "model/components/core/UVellComLookupPlans.h"
 
 #include <QString>
 #include <QVarLengthArray>

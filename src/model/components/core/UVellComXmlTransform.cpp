@@ -1,12 +1,12 @@
-#include "components/UVellComXmlTransform.h"
-#include "Karvex/NestingLimits.h"
+#include "model/components/core/UVellComXmlTransform.h"
+#include "base/core/NestingLimits.h"
 
-#include "Karvex/Error.h"
-#include "Karvex/TextCoding.h"
-#include "Libs/QxLib/UXmlHelpers.h"
-#include "components/UVellComDefaultData.h"
-#include "components/UVellComFactory.h"
-#include "components/UVellProjectDocIntf.h"
+#include "base/core/Error.h"
+#include "base/core/TextCoding.h"
+#include "base/utils/UXmlHelpers.h"
+#include "model/components/core/UVellComDefaultData.h"
+#include "model/components/core/UVellComFactory.h"
+#include "model/components/core/UVellProjectDocIntf.h"
 
 #include <QHash>
 #include <QSet>

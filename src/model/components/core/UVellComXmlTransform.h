@@ -3,7 +3,7 @@
 // pasted, cloned and imported components (with the references between them),
 // repeat ids, z-orders, and the self-contained page copies that the editing
 // canvas and the page-flow view load.
-#include "components/UVellTypes.h"
+#include "model/components/core/UVellTypes.h"
 
 #include <QString>
 #include <pugixml.hpp>

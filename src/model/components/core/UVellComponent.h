@@ -10,20 +10,20 @@
 //       IPageWorkerLayer* APageLayer, int AZOrder)
 // by TVellComponent::Construct<T> and placed in its parent group by
 // PlaceInParent (or both at once with Create<T>).
-#include "Libs/QxLib/UGlobalTypes.h"
-#include "Libs/QxLib/UXmlKey.h"
-#include "Platform/Fmx/TBrush.h"
-#include "Platform/Rtl/THandler.h"
-#include "Platform/Rtl/TPublished.h"
-#include "components/UVellComCommandStep.h"
-#include "components/UVellComState.h"
-#include "components/UVellComXmlKeeper.h"
-#include "components/UVellComXmlReader.h"
-#include "components/UVellDispatcherControl.h"
-#include "components/UVellInteractionIntf.h"
-#include "components/UVellInteractiveEvents.h"
-#include "components/UVellMethodEvent.h"
-#include "components/UVellTypes.h"
+#include "base/utils/UGlobalTypes.h"
+#include "base/utils/UXmlKey.h"
+#include "platform/fmx/TBrush.h"
+#include "platform/rtl/THandler.h"
+#include "platform/rtl/TPublished.h"
+#include "model/components/core/UVellComCommandStep.h"
+#include "model/components/core/UVellComState.h"
+#include "model/components/core/UVellComXmlKeeper.h"
+#include "model/components/core/UVellComXmlReader.h"
+#include "model/components/core/UVellDispatcherControl.h"
+#include "model/components/core/UVellInteractionIntf.h"
+#include "model/components/core/UVellInteractiveEvents.h"
+#include "model/components/core/UVellMethodEvent.h"
+#include "model/components/core/UVellTypes.h"
 
 #include <QList>
 #include <QPainterPath>

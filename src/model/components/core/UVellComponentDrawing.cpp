@@ -1,14 +1,14 @@
 // How every component paints itself: the kind picture, the kind's content,
 // its own scroll bars, the hidden-state marker, the editor's frames and link
 // flags, the run-mode link areas and the remark marker.
-#include "components/UVellComponent.h"
+#include "model/components/core/UVellComponent.h"
 
-#include "Libs/QxLib/UAppRes.h"
-#include "Platform/Fmx/TCanvas.h"
-#include "Platform/Fmx/TImage.h"
-#include "components/UVellComModels.h"
-#include "components/UVellGroupIntf.h"
-#include "components/UVellPageWorkerLayer.h"
+#include "base/utils/UAppRes.h"
+#include "platform/fmx/TCanvas.h"
+#include "platform/fmx/TImage.h"
+#include "model/components/core/UVellComModels.h"
+#include "model/components/core/UVellGroupIntf.h"
+#include "model/components/core/UVellPageWorkerLayer.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,20 +1,20 @@
 // What a component does with the mouse, in the editor and in run mode: the
 // mouse states, click, double click, right click and long press, page links,
 // interactions and the external address.
-#include "components/UVellComponent.h"
+#include "model/components/core/UVellComponent.h"
 
-#include "Karvex/Error.h"
-#include "Karvex/TextCoding.h"
-#include "Platform/Rtl/TScheduler.h"
-#include "Platform/Rtl/TUrlOpener.h"
-#include "components/UVellComEditorWorkerIntf.h"
-#include "components/UVellComInterface.h"
-#include "components/UVellGroup.h"
-#include "components/UVellGroupIntf.h"
-#include "components/UVellGroupWorkerIntf.h"
-#include "components/UVellPageWorkerLayer.h"
+#include "base/core/Error.h"
+#include "base/core/TextCoding.h"
+#include "platform/rtl/TScheduler.h"
+#include "platform/rtl/TUrlOpener.h"
+#include "model/components/core/UVellComEditorWorkerIntf.h"
+#include "model/components/core/UVellComInterface.h"
+#include "model/components/core/UVellGroup.h"
+#include "model/components/core/UVellGroupIntf.h"
+#include "model/components/core/UVellGroupWorkerIntf.h"
+#include "model/components/core/UVellPageWorkerLayer.h"
 
-#include "PCommon/Language/UMessageID.h"
+#include "base/texts/UMessageID.h"
 
 #include <QFileInfo>
 #include <QStringEncoder>

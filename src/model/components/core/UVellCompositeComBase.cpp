@@ -1,6 +1,6 @@
-#include "components/UVellCompositeComBase.h"
+#include "model/components/core/UVellCompositeComBase.h"
 
-#include "Karvex/Error.h"
+#include "base/core/Error.h"
 
 TVellCompositeComBase::TVellCompositeComBase(IVellGroup* AParentGroup, const QString& AComTypeID,
                                              IPageWorkerLayer* APageLayer, int AZOrder)

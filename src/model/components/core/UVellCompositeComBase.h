@@ -5,8 +5,8 @@
 //
 // The class is a group: the group operations come from the panel group base
 // it sits on.
-#include "components/UVellComInterface.h"
-#include "components/UVellPanelGroupBase.h"
+#include "model/components/core/UVellComInterface.h"
+#include "model/components/core/UVellPanelGroupBase.h"
 
 #include <vector>
 

@@ -1,9 +1,9 @@
 #pragma once
 // What copy and paste need of the page worker and of its active group.
 // Implemented by the page editor canvas and the group classes.
-#include "components/UVellComMessages.h"
-#include "components/UVellGroupIntf.h"
-#include "components/UVellTypes.h"
+#include "model/components/core/UVellComMessages.h"
+#include "model/components/core/UVellGroupIntf.h"
+#include "model/components/core/UVellTypes.h"
 
 #include <QList>
 #include <QPointF>

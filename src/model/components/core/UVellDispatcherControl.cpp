@@ -1,4 +1,4 @@
-#include "components/UVellDispatcherControl.h"
+#include "model/components/core/UVellDispatcherControl.h"
 
 #include <algorithm>
 

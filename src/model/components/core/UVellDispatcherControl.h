@@ -1,9 +1,9 @@
 #pragma once
 // A control that carries its own listeners, keyed by the exact class of a
 // component message. The base of every component, group and root group.
-#include "Platform/Fmx/TControl.h"
-#include "components/UVellComMessages.h"
-#include "components/UVellMethodEvent.h"
+#include "platform/fmx/TControl.h"
+#include "model/components/core/UVellComMessages.h"
+#include "model/components/core/UVellMethodEvent.h"
 
 #include <memory>
 #include <typeindex>

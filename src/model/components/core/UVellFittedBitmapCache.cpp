@@ -1,4 +1,4 @@
-#include "components/UVellFittedBitmapCache.h"
+#include "model/components/core/UVellFittedBitmapCache.h"
 
 #include <QDataStream>
 #include <QIODevice>

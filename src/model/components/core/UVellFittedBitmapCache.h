@@ -4,7 +4,7 @@
 // fitted copy rather than one per component. An entry lives while a
 // component holds its bitmap; entries nobody holds are dropped at the next
 // build. Main thread only.
-#include "components/UVellImageFitter.h"
+#include "model/components/core/UVellImageFitter.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -1,16 +1,16 @@
-#include "components/UVellGroup.h"
+#include "model/components/core/UVellGroup.h"
 
-#include "components/UComSheetPacker.h"
-#include "components/UVellColorsManagerIntf.h"
-#include "components/UVellComFactory.h"
-#include "components/UVellComKindRegistry.h"
-#include "components/UVellInteractionIntf.h"
-#include "components/UVellRepeater.h"
-#include "components/UVellRepeaterMirror.h"
-#include "components/UVellRootGroup.h"
-#include "Karvex/Logger.h"
+#include "model/components/core/UComSheetPacker.h"
+#include "model/components/core/UVellColorsManagerIntf.h"
+#include "model/components/core/UVellComFactory.h"
+#include "model/components/core/UVellComKindRegistry.h"
+#include "model/components/core/UVellInteractionIntf.h"
+#include "model/components/kinds/containers/UVellRepeater.h"
+#include "model/components/kinds/containers/UVellRepeaterMirror.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "base/core/Logger.h"
 
-#include "Platform/Fmx/TCanvas.h"
+#include "platform/fmx/TCanvas.h"
 
 #include <algorithm>
 #include <cmath>

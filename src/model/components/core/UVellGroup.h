@@ -4,17 +4,17 @@
 // listeners about changes, switches between being edited and closed, answers
 // lookups and geometry questions, builds children from component XML and
 // writes them into its own element as "groupChildrenDescriptors".
-#include "components/UVellComMessages.h"
-#include "components/UVellComponent.h"
-#include "components/UVellCopyPasteIntf.h"
-#include "components/UVellGroupIntf.h"
-#include "components/UVellGroupWorkerIntf.h"
-#include "components/UVellMenuModel.h"
-#include "components/UVellMethodEvent.h"
-#include "components/UVellPageWorkerLayer.h"
+#include "model/components/core/UVellComMessages.h"
+#include "model/components/core/UVellComponent.h"
+#include "model/components/core/UVellCopyPasteIntf.h"
+#include "model/components/core/UVellGroupIntf.h"
+#include "model/components/core/UVellGroupWorkerIntf.h"
+#include "model/components/core/UVellMenuModel.h"
+#include "model/components/core/UVellMethodEvent.h"
+#include "model/components/core/UVellPageWorkerLayer.h"
 
-#include "Platform/Fmx/TControlTypes.h"
-#include "Platform/Rtl/TMessage.h"
+#include "platform/fmx/TControlTypes.h"
+#include "platform/rtl/TMessage.h"
 
 #include <QImage>
 #include <QList>

@@ -1,11 +1,11 @@
 // The arrange commands on the selected children: alignment, equal spacing,
 // same size and stacking order.
-#include "components/UVellGroup.h"
+#include "model/components/core/UVellGroup.h"
 
-#include "components/UVellComMessages.h"
+#include "model/components/core/UVellComMessages.h"
 
-#include "Karvex/Error.h"
-#include "Platform/Rtl/TRounding.h"
+#include "base/core/Error.h"
+#include "platform/rtl/TRounding.h"
 
 #include <algorithm>
 #include <cmath>

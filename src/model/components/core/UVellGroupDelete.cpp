@@ -2,9 +2,9 @@
 // empty dissolves when it would keep a single child, and one whose children
 // all go is deleted itself; every deletion is recorded as the XML of what
 // went.
-#include "components/UVellGroup.h"
+#include "model/components/core/UVellGroup.h"
 
-#include "components/UVellRootGroup.h"
+#include "model/components/core/UVellRootGroup.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 // What the component base and the composite base ask of a group: a component
 // that holds child components. Implemented by the group classes.
-#include "components/UVellTypes.h"
+#include "model/components/core/UVellTypes.h"
 
 #include <QList>
 #include <QPointF>

@@ -1,9 +1,9 @@
 // Lookups, hit tests, counts and geometry of groups.
-#include "components/UVellGroup.h"
+#include "model/components/core/UVellGroup.h"
 
-#include "components/UVellRootGroup.h"
+#include "model/components/core/UVellRootGroup.h"
 
-#include "Karvex/Error.h"
+#include "base/core/Error.h"
 
 #include <cmath>
 

@@ -3,8 +3,8 @@
 // component asks (IVellPageWorker), and the undo records they hand to it.
 // Implemented by the page editor canvas; the group finds it by asking its
 // layer's page worker for this interface.
-#include "Platform/Fmx/TControlTypes.h"
-#include "components/UVellTypes.h"
+#include "platform/fmx/TControlTypes.h"
+#include "model/components/core/UVellTypes.h"
 
 #include <QList>
 #include <QPointF>

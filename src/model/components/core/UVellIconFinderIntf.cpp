@@ -1,4 +1,4 @@
-#include "components/UVellIconFinderIntf.h"
+#include "model/components/core/UVellIconFinderIntf.h"
 
 #include <atomic>
 

@@ -1,6 +1,6 @@
-#include "components/UVellImageCache.h"
+#include "model/components/core/UVellImageCache.h"
 
-#include "Karvex/Logger.h"
+#include "base/core/Logger.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>

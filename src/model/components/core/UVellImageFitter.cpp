@@ -1,4 +1,4 @@
-#include "components/UVellImageFitter.h"
+#include "model/components/core/UVellImageFitter.h"
 
 #include <QPaintDevice>
 #include <QPainter>

@@ -5,9 +5,9 @@
 // rectangle cuts everything outside its outline away. The bitmap is made at
 // the screen's scale for sharp output, lowered in whole steps so that it never
 // exceeds the largest bitmap the canvas takes.
-#include "components/UVellComGraphics.h"
-#include "components/UVellTypes.h"
-#include "Platform/Fmx/TPathData.h"
+#include "model/components/core/UVellComGraphics.h"
+#include "model/components/core/UVellTypes.h"
+#include "platform/fmx/TPathData.h"
 
 #include <QImage>
 #include <QRectF>

@@ -1,4 +1,4 @@
-#include "components/UVellInteractionIntf.h"
+#include "model/components/core/UVellInteractionIntf.h"
 
 namespace {
 IVellInteractionsFactory* GInteractionsFactory = nullptr;

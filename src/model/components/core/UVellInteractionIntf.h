@@ -3,8 +3,8 @@
 // its interaction entries, both written into and read from the component's
 // element. The interactions subsystem registers the factory that makes them;
 // without it a component keeps those elements untouched.
-#include "components/UVellTypes.h"
-#include "Libs/QxLib/UGlobalTypes.h"
+#include "model/components/core/UVellTypes.h"
+#include "base/utils/UGlobalTypes.h"
 
 #include <QObject>
 #include <QPointF>

@@ -1,10 +1,10 @@
-#include "components/UVellInvisualInteractiveCom.h"
+#include "model/components/core/UVellInvisualInteractiveCom.h"
 
-#include "components/UVellComFactory.h"
-#include "components/UVellComModels.h"
-#include "components/UVellRootGroup.h"
+#include "model/components/core/UVellComFactory.h"
+#include "model/components/core/UVellComModels.h"
+#include "model/components/core/UVellRootGroup.h"
 
-#include "Platform/Fmx/TCanvas.h"
+#include "platform/fmx/TCanvas.h"
 
 #include <cmath>
 

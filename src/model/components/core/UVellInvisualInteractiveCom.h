@@ -3,8 +3,8 @@
 // on the page (pop-up containers, the timer): closed they sit on the page as
 // a small captioned icon, open (while edited or running) they cover the
 // editing area and show their children.
-#include "components/UVellComTextInputer.h"
-#include "components/UVellCreateChildableGroup.h"
+#include "model/components/core/UVellComTextInputer.h"
+#include "model/components/kinds/containers/UVellCreateChildableGroup.h"
 
 class TVellInvisualInteractiveCom : public TVellCreateChildableGroup, public IComTextInputer {
 public:

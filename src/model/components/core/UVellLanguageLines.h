@@ -3,7 +3,7 @@
 // line break escape of a language file turned into a break: the message
 // texts are filled through the language loader, which decodes them, but a
 // text set from a file's line by other means still splits into its lines.
-#include "PCommon/Language/UMessageLineBreaks.h"
+#include "base/texts/UMessageLineBreaks.h"
 
 #include <QString>
 

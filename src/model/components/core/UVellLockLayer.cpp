@@ -1,10 +1,10 @@
-#include "components/UVellLockLayer.h"
+#include "model/components/core/UVellLockLayer.h"
 
-#include "PCommon/Language/UMessageID.h"
-#include "Platform/Fmx/TAnimation.h"
-#include "Platform/Fmx/TCanvas.h"
-#include "Platform/Fmx/TRectangle.h"
-#include "Platform/Fmx/TText.h"
+#include "base/texts/UMessageID.h"
+#include "platform/fmx/TAnimation.h"
+#include "platform/fmx/TCanvas.h"
+#include "platform/fmx/TRectangle.h"
+#include "platform/fmx/TText.h"
 
 #include <QtMath>
 

@@ -4,7 +4,7 @@
 // panel. A locked layer swallows the mouse and shows the not-allowed cursor;
 // the page canvas's layer also offers, on a click, a small panel to take the
 // edit lock.
-#include "Platform/Fmx/TControl.h"
+#include "platform/fmx/TControl.h"
 
 #include <functional>
 

@@ -1,9 +1,9 @@
-#include "components/UVellMaster.h"
+#include "model/components/core/UVellMaster.h"
 
-#include "Karvex/TextCoding.h"
-#include "PCommon/Language/UMessageID.h"
-#include "components/UVellComKindRegistry.h"
-#include "components/UVellGroupWorkerIntf.h"
+#include "base/core/TextCoding.h"
+#include "base/texts/UMessageID.h"
+#include "model/components/core/UVellComKindRegistry.h"
+#include "model/components/core/UVellGroupWorkerIntf.h"
 
 TVellMaster::TVellMaster(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
                          int AZOrder)

@@ -3,7 +3,7 @@
 // the project. It stores only the master's ID; its children are built afresh
 // from the master each time the page is read (see the group's building of
 // nested children), so that a change of the master shows on every page.
-#include "components/UVellCreateChildableGroup.h"
+#include "model/components/kinds/containers/UVellCreateChildableGroup.h"
 
 class TVellMaster : public TVellCreateChildableGroup {
 public:

@@ -1,4 +1,4 @@
-#include "components/UVellMenuModel.h"
+#include "model/components/core/UVellMenuModel.h"
 
 QString TVellMenuItem::Text() const
 {

@@ -4,7 +4,7 @@
 // these around and the canvas turns one into a real menu when it shows it.
 // Item texts come from the language resource by message id and are looked up
 // when the menu is shown, so a language change needs no rebuild.
-#include "PCommon/Language/UMessageID.h"
+#include "base/texts/UMessageID.h"
 
 #include <QString>
 

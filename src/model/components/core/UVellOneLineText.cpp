@@ -1,7 +1,7 @@
-#include "components/UVellOneLineText.h"
+#include "model/components/core/UVellOneLineText.h"
 
-#include "Platform/Fmx/GuiThreadCache.h"
-#include "Platform/Fmx/TTextWrap.h"
+#include "platform/fmx/GuiThreadCache.h"
+#include "platform/fmx/TTextWrap.h"
 
 #include <QFontMetricsF>
 

@@ -5,7 +5,7 @@
 // box, so that layout is never used, and making and keeping it costs about
 // three times the metrics' measure. For a plain line both give the same
 // width and line height.
-#include "Platform/Fmx/TCanvas.h"
+#include "platform/fmx/TCanvas.h"
 
 #include <QFontMetricsF>
 #include <QSizeF>

@@ -1,18 +1,18 @@
-#include "components/UVellPageWorkerCopyHelper.h"
+#include "model/components/core/UVellPageWorkerCopyHelper.h"
 
-#include "components/UVellGroup.h"
-#include "components/UVellRepeater.h"
-#include "components/UVellRepeaterPaste.h"
+#include "model/components/core/UVellGroup.h"
+#include "model/components/kinds/containers/UVellRepeater.h"
+#include "model/components/kinds/containers/UVellRepeaterPaste.h"
 
-#include "Karvex/Error.h"
-#include "Karvex/NumberText.h"
-#include "Libs/QxLib/UClipboardText.h"
-#include "Libs/QxLib/UXmlHelpers.h"
-#include "components/UVellWorkerOptions.h"
-#include "components/UComSheetPacker.h"
-#include "components/UVellComXmlTransform.h"
-#include "components/UVellComponent.h"
-#include "components/UVellCopyPasteIntf.h"
+#include "base/core/Error.h"
+#include "base/core/NumberText.h"
+#include "base/utils/UClipboardText.h"
+#include "base/utils/UXmlHelpers.h"
+#include "model/components/core/UVellWorkerOptions.h"
+#include "model/components/core/UComSheetPacker.h"
+#include "model/components/core/UVellComXmlTransform.h"
+#include "model/components/core/UVellComponent.h"
+#include "model/components/core/UVellCopyPasteIntf.h"
 
 #include <cmath>
 #include <vector>

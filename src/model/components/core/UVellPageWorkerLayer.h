@@ -1,8 +1,8 @@
 #pragma once
 // What a component asks of the layer it lives on (the page worker, or a
 // quick-preview layer). Implemented by the page editor canvas.
-#include "components/UVellTypes.h"
-#include "Libs/QxLib/UGlobalTypes.h"
+#include "model/components/core/UVellTypes.h"
+#include "base/utils/UGlobalTypes.h"
 
 #include <QString>
 #include <QStringList>

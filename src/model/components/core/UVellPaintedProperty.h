@@ -23,7 +23,7 @@
 // PLV_PAINTED_FIELD gives the same field, getter and setter without the
 // Q_PROPERTY line: for a base class whose kinds publish the property
 // themselves (each kind lists it among its own, or only some kinds show it).
-#include "components/UVellTypes.h"
+#include "model/components/core/UVellTypes.h"
 
 #include <QMetaObject>
 

@@ -1,6 +1,6 @@
-#include "components/UVellPanelGroupBase.h"
+#include "model/components/core/UVellPanelGroupBase.h"
 
-#include "Platform/Fmx/TCanvas.h"
+#include "platform/fmx/TCanvas.h"
 
 TVellPanelGroupBase::TVellPanelGroupBase(IVellGroup* AParentGroup, const QString& AComTypeID,
                                          IPageWorkerLayer* APageLayer, int AZOrder)

@@ -1,9 +1,9 @@
 #pragma once
 // The base of panel-like containers: a group with a background that edits
 // its children inside its own rectangle and clips them.
-#include "components/UVellCreateChildableGroup.h"
+#include "model/components/kinds/containers/UVellCreateChildableGroup.h"
 
-#include "Platform/Fmx/TBrush.h"
+#include "platform/fmx/TBrush.h"
 
 class TVellPanelGroupBase : public TVellCreateChildableGroup {
 public:

@@ -1,7 +1,7 @@
 #pragma once
 // What the component model reads of the open project document: pages,
 // masters and the project parameters. Implemented by the document model.
-#include "components/UVellTypes.h"
+#include "model/components/core/UVellTypes.h"
 
 #include <QString>
 #include <pugixml.hpp>

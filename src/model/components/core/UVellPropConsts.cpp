@@ -1,8 +1,8 @@
-#include "components/UVellPropConsts.h"
+#include "model/components/core/UVellPropConsts.h"
 
-#include "PCommon/Language/UMessageID.h"
-#include "PCommon/Language/UVellLanguage.h"
-#include "Platform/Rtl/TMessageManager.h"
+#include "base/texts/UMessageID.h"
+#include "base/texts/UVellLanguage.h"
+#include "platform/rtl/TMessageManager.h"
 
 #include <cassert>
 #include <optional>
@@ -32,7 +32,7 @@ struct TPropRowDef {
 
 // In panel order within each category.
 const TPropRowDef PropRows[] = {
-#include "components/UVellPropRows.inc"
+#include "model/components/core/UVellPropRows.inc"
 };
 
 TPropMapEntries& PropMapRows()

@@ -1,6 +1,6 @@
-#include "components/UVellPropertyTypes.h"
+#include "model/components/core/UVellPropertyTypes.h"
 
-#include "Karvex/Error.h"
+#include "base/core/Error.h"
 
 void TVellPropObject::SetPropHiddenEnumEntry(const THiddenEnumEntry& hiddenEntry)
 {

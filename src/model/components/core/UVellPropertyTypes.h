@@ -1,8 +1,8 @@
 #pragma once
 // The property panel's run-time descriptor of one shown property.
-#include "components/UVellComState.h"
-#include "components/UVellPropConsts.h"
-#include "components/UVellTypes.h"
+#include "model/components/core/UVellComState.h"
+#include "model/components/core/UVellPropConsts.h"
+#include "model/components/core/UVellTypes.h"
 
 #include <QList>
 #include <QString>

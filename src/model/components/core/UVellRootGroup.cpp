@@ -1,8 +1,8 @@
-#include "components/UVellRootGroup.h"
+#include "model/components/core/UVellRootGroup.h"
 
-#include "Karvex/Error.h"
-#include "PCommon/Language/UMessageID.h"
-#include "Platform/Fmx/TCanvas.h"
+#include "base/core/Error.h"
+#include "base/texts/UMessageID.h"
+#include "platform/fmx/TCanvas.h"
 
 std::unique_ptr<TVellRootGroup> TVellRootGroup::CreateRoot(IPageWorkerLayer* pageWorker)
 {

@@ -1,7 +1,7 @@
 #pragma once
 // The invisible group that holds a page's top-level components and stands
 // for the page in the component tree. Its ID is always RootGroupID.
-#include "components/UVellGroup.h"
+#include "model/components/core/UVellGroup.h"
 
 class TVellRootGroup : public TVellGroup {
 public:

@@ -1,6 +1,6 @@
-#include "components/UVellScrollLayOwnerIntf.h"
+#include "model/components/core/UVellScrollLayOwnerIntf.h"
 
-#include "Platform/Fmx/TControl.h"
+#include "platform/fmx/TControl.h"
 
 Fmx::TControl* FindScrollLayer(const Fmx::TControl& owner)
 {

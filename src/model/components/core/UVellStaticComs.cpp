@@ -1,9 +1,9 @@
-#include "components/UVellStaticComs.h"
+#include "model/components/core/UVellStaticComs.h"
 
-#include "components/UVellComKindRegistry.h"
+#include "model/components/core/UVellComKindRegistry.h"
 
-#include "PCommon/Language/UMessageID.h"
-#include "Platform/Fmx/TCanvas.h"
+#include "base/texts/UMessageID.h"
+#include "platform/fmx/TCanvas.h"
 
 #include <cmath>
 

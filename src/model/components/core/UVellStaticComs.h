@@ -1,8 +1,8 @@
 #pragma once
 // Components that are decoration only: they take no mouse input and take
 // part in neither links nor interactions.
-#include "components/UVellComponent.h"
-#include "components/UVellPaintedProperty.h"
+#include "model/components/core/UVellComponent.h"
+#include "model/components/core/UVellPaintedProperty.h"
 
 class TVellStaticComBase : public TVellComponent {
 public:

@@ -1,6 +1,6 @@
-#include "components/UVellSvgGlyph.h"
+#include "model/components/core/UVellSvgGlyph.h"
 
-#include "Karvex/Error.h"
+#include "base/core/Error.h"
 
 #include <QPainter>
 #include <QSvgRenderer>

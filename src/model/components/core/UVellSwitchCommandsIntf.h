@@ -3,7 +3,7 @@
 // slider and carousel) play a switch as ordinary interaction commands in
 // their first entry's "atFire" event. The interactions subsystem writes
 // those commands; the kind only says what moves where.
-#include "components/UVellTypes.h"
+#include "model/components/core/UVellTypes.h"
 
 class TVellComponent;
 

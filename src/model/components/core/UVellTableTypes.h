@@ -1,6 +1,6 @@
 #pragma once
 // The value kinds the table and its editing overlay pass between them.
-#include "components/UVellTypes.h"
+#include "model/components/core/UVellTypes.h"
 
 namespace UVellTable {
 

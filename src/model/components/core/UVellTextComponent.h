@@ -5,12 +5,12 @@
 // part of the component XML, the in-place editor's view of the component,
 // and one page link and interaction entry per item for list-like kinds.
 // Drawing the text belongs to the kinds; FillComText is the common case.
-#include "Libs/QxLib/UBasicFontInfo.h"
-#include "Platform/Rtl/THandler.h"
-#include "components/UVellComInterface.h"
-#include "components/UVellComTextInputer.h"
-#include "components/UVellComponent.h"
-#include "components/UVellUnmadeItemLinks.h"
+#include "base/utils/UBasicFontInfo.h"
+#include "platform/rtl/THandler.h"
+#include "model/components/core/UVellComInterface.h"
+#include "model/components/core/UVellComTextInputer.h"
+#include "model/components/core/UVellComponent.h"
+#include "model/components/core/UVellUnmadeItemLinks.h"
 
 #include <QPointF>
 #include <QRectF>

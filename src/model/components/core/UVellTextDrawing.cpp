@@ -1,7 +1,7 @@
-#include "components/UVellTextDrawing.h"
+#include "model/components/core/UVellTextDrawing.h"
 
-#include "components/UVellTextComponent.h"
-#include "Platform/Rtl/TRounding.h"
+#include "model/components/core/UVellTextComponent.h"
+#include "platform/rtl/TRounding.h"
 
 #include <QPolygonF>
 

@@ -3,9 +3,9 @@
 // labelled forms, the scroll bars any component may show, the faded colour
 // of disabled items, and the display text of the text area. They draw on the
 // canvas in the caller's coordinates and keep no state.
-#include "Platform/Fmx/TBrush.h"
-#include "Platform/Fmx/TCanvas.h"
-#include "components/UVellTypes.h"
+#include "platform/fmx/TBrush.h"
+#include "platform/fmx/TCanvas.h"
+#include "model/components/core/UVellTypes.h"
 
 #include <QRectF>
 #include <QString>

@@ -4,7 +4,7 @@
 // drawing resumes, mostly for the same text and font; a page opened again
 // asks for the same texts once more. Measuring is a pure function of the two
 // and costs far more than looking them up.
-#include "Platform/Fmx/TCanvas.h"
+#include "platform/fmx/TCanvas.h"
 
 #include <QHash>
 #include <QSizeF>

@@ -1,9 +1,9 @@
-#include "components/UVellTypes.h"
+#include "model/components/core/UVellTypes.h"
 
-#include "Karvex/Error.h"
-#include "Karvex/NumberText.h"
-#include "Libs/QxLib/UAppRes.h"
-#include "PCommon/Consts/UAppFolders.h"
+#include "base/core/Error.h"
+#include "base/core/NumberText.h"
+#include "base/utils/UAppRes.h"
+#include "base/options/UAppFolders.h"
 
 #include <algorithm>
 #include <cmath>

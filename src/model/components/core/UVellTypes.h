@@ -2,13 +2,13 @@
 // The vocabulary the component model shares with the editor, the panels, the
 // document model and the kinds. Enumeration value names are written into page
 // and project files exactly as declared here, misspellings included.
-#include "Karvex/Types.h"
-#include "Libs/QxLib/IUndoObject.h"
-#include "Platform/Fmx/TBrush.h"
-#include "Platform/Fmx/TCanvas.h"
-#include "Platform/Rtl/TMessage.h"
-#include "Platform/Rtl/TPublished.h"
-#include "PCommon/Consts/UPlotvaneOptionsTypes.h"
+#include "base/core/Types.h"
+#include "base/utils/IUndoObject.h"
+#include "platform/fmx/TBrush.h"
+#include "platform/fmx/TCanvas.h"
+#include "platform/rtl/TMessage.h"
+#include "platform/rtl/TPublished.h"
+#include "base/options/UPlotvaneOptionsTypes.h"
 
 #include <QList>
 #include <QMetaEnum>

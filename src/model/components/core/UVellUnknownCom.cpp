@@ -1,8 +1,8 @@
-#include "components/UVellUnknownCom.h"
+#include "model/components/core/UVellUnknownCom.h"
 
-#include "Libs/QxLib/UXmlHelpers.h"
-#include "Platform/Fmx/TBrush.h"
-#include "Platform/Fmx/TCanvas.h"
+#include "base/utils/UXmlHelpers.h"
+#include "platform/fmx/TBrush.h"
+#include "platform/fmx/TCanvas.h"
 
 #include <cmath>
 

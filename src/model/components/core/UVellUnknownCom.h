@@ -5,7 +5,7 @@
 // component neither refuses its page nor is lost when the page is saved. It
 // shows where it lies as a dashed box naming the type id; moving or resizing
 // it changes only its place in the element.
-#include "components/UVellComponent.h"
+#include "model/components/core/UVellComponent.h"
 
 #include <pugixml.hpp>
 

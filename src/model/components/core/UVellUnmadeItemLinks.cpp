@@ -1,7 +1,7 @@
-#include "components/UVellUnmadeItemLinks.h"
+#include "model/components/core/UVellUnmadeItemLinks.h"
 
-#include "components/UVellInteractionIntf.h"
-#include "components/UVellTextComponent.h"
+#include "model/components/core/UVellInteractionIntf.h"
+#include "model/components/core/UVellTextComponent.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "components/UVellWorkerOptions.h"
+#include "model/components/core/UVellWorkerOptions.h"
 
-#include "PCommon/Consts/UPlotvaneOptions.h"
+#include "base/options/UPlotvaneOptions.h"
 
 bool PasteComAtSamePlaceOption()
 {

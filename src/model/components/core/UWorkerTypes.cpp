@@ -1,10 +1,10 @@
-#include "components/UWorkerTypes.h"
+#include "model/components/core/UWorkerTypes.h"
 
-#include "Karvex/Error.h"
-#include "Karvex/SystemUtils.h"
-#include "Platform/Rtl/TPublished.h"
-#include "components/UVellComponent.h"
-#include "components/UVellPageWorkerLayer.h"
+#include "base/core/Error.h"
+#include "base/core/SystemUtils.h"
+#include "platform/rtl/TPublished.h"
+#include "model/components/core/UVellComponent.h"
+#include "model/components/core/UVellPageWorkerLayer.h"
 
 #include <QFile>
 #include <QStringList>

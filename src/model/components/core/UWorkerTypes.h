@@ -2,8 +2,8 @@
 // Small values that component kinds and the editor share: a bitmap icon
 // from an icon library, a glyph of an icon font, and the corner radius of a
 // component (absolute, or in percent of half its shorter side).
-#include "Karvex/Types.h"
-#include "components/UVellTypes.h"
+#include "base/core/Types.h"
+#include "model/components/core/UVellTypes.h"
 
 #include <QImage>
 #include <QString>

@@ -2,8 +2,8 @@
 //   plotvane-export-html PROJECT FOLDER [CONFIG.json] [--folder]
 // CONFIG.json holds the player configuration (all options off without it);
 // --folder unpacks the package instead of writing one zip file.
-#include "components/UVellComModels.h"
-#include "export/html/UHtmlExporter.h"
+#include "model/components/core/UVellComModels.h"
+#include "model/htmlexport/UHtmlExporter.h"
 
 #include <QFile>
 #include <QFileInfo>

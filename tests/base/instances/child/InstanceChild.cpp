@@ -2,7 +2,7 @@
 // record folder given, tries to claim the project file given, says on its
 // standard output whether it did ("claimed" or "refused"), then serves open
 // requests ("open <path>" per request taken) until it is ended.
-#include "PCommon/Instances/UMultiInstanceManager.h"
+#include "base/instances/UMultiInstanceManager.h"
 
 #include <QCoreApplication>
 

@@ -1,12 +1,12 @@
-#include "components/UVellComExtsButton.h"
+#include "model/components/kinds/buttons/UVellComExtsButton.h"
 
-#include "Libs/QxLib/UColorUtils.h"
-#include "PCommon/Language/UMessageID.h"
-#include "PCommon/Language/UVellLanguage.h"
-#include "Platform/Fmx/TCanvas.h"
-#include "components/UVellComKindRegistry.h"
-#include "components/UVellComModels.h"
-#include "components/UVellTextDrawing.h"
+#include "base/utils/UColorUtils.h"
+#include "base/texts/UMessageID.h"
+#include "base/texts/UVellLanguage.h"
+#include "platform/fmx/TCanvas.h"
+#include "model/components/core/UVellComKindRegistry.h"
+#include "model/components/core/UVellComModels.h"
+#include "model/components/core/UVellTextDrawing.h"
 
 #include <algorithm>
 #include <cmath>

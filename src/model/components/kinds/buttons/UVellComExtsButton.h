@@ -2,13 +2,13 @@
 // Buttons and radio buttons: the rounded button with its text, one radio
 // mark with its text, and the radio group whose text lines are items laid
 // out in rows and columns, each with its own page link.
-#include "components/UVellComExts.h"
-#include "components/UVellComInterface.h"
-#include "components/UVellComMarkItem.h"
-#include "components/UVellComMarkItemsGroup.h"
-#include "components/UVellPaintedProperty.h"
-#include "components/UVellTextComponent.h"
-#include "components/UWorkerTypes.h"
+#include "model/components/core/UVellComExts.h"
+#include "model/components/core/UVellComInterface.h"
+#include "model/components/core/UVellComMarkItem.h"
+#include "model/components/core/UVellComMarkItemsGroup.h"
+#include "model/components/core/UVellPaintedProperty.h"
+#include "model/components/core/UVellTextComponent.h"
+#include "model/components/core/UWorkerTypes.h"
 
 class TVellButton : public TVellTextComponent {
     Q_GADGET

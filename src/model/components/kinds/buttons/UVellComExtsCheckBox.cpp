@@ -1,13 +1,13 @@
-#include "components/UVellComExtsCheckBox.h"
-#include "components/UVellComExts.h"
+#include "model/components/kinds/buttons/UVellComExtsCheckBox.h"
+#include "model/components/core/UVellComExts.h"
 
-#include "PCommon/Language/UMessageID.h"
-#include "PCommon/Language/UVellLanguage.h"
-#include "Platform/Fmx/TCanvas.h"
-#include "components/UVellComKindRegistry.h"
-#include "components/UVellComModels.h"
-#include "components/UVellOneLineText.h"
-#include "components/UVellTextDrawing.h"
+#include "base/texts/UMessageID.h"
+#include "base/texts/UVellLanguage.h"
+#include "platform/fmx/TCanvas.h"
+#include "model/components/core/UVellComKindRegistry.h"
+#include "model/components/core/UVellComModels.h"
+#include "model/components/core/UVellOneLineText.h"
+#include "model/components/core/UVellTextDrawing.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,9 +2,9 @@
 // Check boxes: one check box with its caption, and the group whose text
 // lines ("[x]Done", "[]Open", "-[]Locked-") are items laid out in columns,
 // each toggling on its own in run mode with its own link.
-#include "components/UVellComMarkItem.h"
-#include "components/UVellComMarkItemsGroup.h"
-#include "components/UVellTextSizeMemo.h"
+#include "model/components/core/UVellComMarkItem.h"
+#include "model/components/core/UVellComMarkItemsGroup.h"
+#include "model/components/core/UVellTextSizeMemo.h"
 
 class TVellCheckBox : public TVellMarkItemCom {
     Q_GADGET

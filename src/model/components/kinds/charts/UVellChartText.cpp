@@ -1,7 +1,7 @@
-#include "components/UVellChartText.h"
+#include "model/components/kinds/charts/UVellChartText.h"
 
-#include "Libs/QxLib/UAppRes.h"
-#include "Libs/QxLib/USysUtils.h"
+#include "base/utils/UAppRes.h"
+#include "base/utils/USysUtils.h"
 
 #include <QLocale>
 

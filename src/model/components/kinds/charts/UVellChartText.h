@@ -3,7 +3,7 @@
 // the numbers first and an optional colour last. Numbers are read the same
 // way on every machine ("." as the decimal point, no group separators), so a
 // project draws alike whatever the desktop's language.
-#include "Platform/Fmx/TCanvas.h"
+#include "platform/fmx/TCanvas.h"
 
 #include <QList>
 #include <QString>

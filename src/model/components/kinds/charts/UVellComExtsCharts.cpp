@@ -1,12 +1,12 @@
-#include "components/UVellComExtsCharts.h"
+#include "model/components/kinds/charts/UVellComExtsCharts.h"
 
-#include "PCommon/Language/UMessageID.h"
-#include "Platform/Fmx/TCanvas.h"
-#include "components/UVellComExts.h"
-#include "components/UVellComKindRegistry.h"
-#include "components/UVellLanguageLines.h"
-#include "components/UVellComPictureModel.h"
-#include "components/UVellInteractionIntf.h"
+#include "base/texts/UMessageID.h"
+#include "platform/fmx/TCanvas.h"
+#include "model/components/core/UVellComExts.h"
+#include "model/components/core/UVellComKindRegistry.h"
+#include "model/components/core/UVellLanguageLines.h"
+#include "model/components/core/UVellComPictureModel.h"
+#include "model/components/core/UVellInteractionIntf.h"
 
 #include <QtMath>
 

@@ -2,9 +2,9 @@
 // Column, bar, pie and line charts drawn from the component's text (see
 // UVellChartText.h for the text), and the older chart kinds, which draw a
 // fixed picture.
-#include "components/UVellChartText.h"
-#include "components/UVellPaintedProperty.h"
-#include "components/UVellTextComponent.h"
+#include "model/components/kinds/charts/UVellChartText.h"
+#include "model/components/core/UVellPaintedProperty.h"
+#include "model/components/core/UVellTextComponent.h"
 
 class TVellChartBase : public TVellTextComponent {
     Q_GADGET

@@ -1,10 +1,10 @@
-#include "components/UVellComExtsLayout.h"
+#include "model/components/kinds/containers/UVellComExtsLayout.h"
 
-#include "Platform/Fmx/TCanvas.h"
-#include "components/UVellComKindRegistry.h"
-#include "components/UVellComModels.h"
-#include "components/UVellPageWorkerLayer.h"
-#include "components/UVellTextDrawing.h"
+#include "platform/fmx/TCanvas.h"
+#include "model/components/core/UVellComKindRegistry.h"
+#include "model/components/core/UVellComModels.h"
+#include "model/components/core/UVellPageWorkerLayer.h"
+#include "model/components/core/UVellTextDrawing.h"
 
 #include <algorithm>
 #include <cmath>

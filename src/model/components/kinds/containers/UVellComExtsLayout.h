@@ -1,8 +1,8 @@
 #pragma once
 // Pictures of window furniture that designers lay out on a page: the two
 // splitter bars, the two scroll bars and the framed group box.
-#include "components/UVellComponent.h"
-#include "components/UVellTextComponent.h"
+#include "model/components/core/UVellComponent.h"
+#include "model/components/core/UVellTextComponent.h"
 
 // A horizontal splitter: two long edge lines and a three-dot grip. Only its
 // width can be changed.

@@ -1,14 +1,14 @@
-#include "components/UVellComExtsWindows.h"
+#include "model/components/kinds/containers/UVellComExtsWindows.h"
 
-#include "Karvex/Error.h"
-#include "PCommon/Language/UMessageID.h"
-#include "Platform/Fmx/TCanvas.h"
-#include "components/UVellComExts.h"
-#include "components/UVellComExtsPictures.h"
-#include "components/UVellComPictureModel.h"
-#include "components/UVellComKindRegistry.h"
-#include "components/UVellComModels.h"
-#include "components/UVellPageWorkerLayer.h"
+#include "base/core/Error.h"
+#include "base/texts/UMessageID.h"
+#include "platform/fmx/TCanvas.h"
+#include "model/components/core/UVellComExts.h"
+#include "model/components/kinds/pictures/UVellComExtsPictures.h"
+#include "model/components/core/UVellComPictureModel.h"
+#include "model/components/core/UVellComKindRegistry.h"
+#include "model/components/core/UVellComModels.h"
+#include "model/components/core/UVellPageWorkerLayer.h"
 
 #include <QRegularExpression>
 

@@ -2,8 +2,8 @@
 // Window frames and separator lines: a desktop window with its title bar,
 // buttons and bottom bar; a browser frame with its title and address lines;
 // horizontal and vertical rules.
-#include "components/UVellPaintedProperty.h"
-#include "components/UVellTextComponent.h"
+#include "model/components/core/UVellPaintedProperty.h"
+#include "model/components/core/UVellTextComponent.h"
 
 #include <QImage>
 

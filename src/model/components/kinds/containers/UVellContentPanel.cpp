@@ -1,14 +1,14 @@
-#include "components/UVellContentPanel.h"
+#include "model/components/kinds/containers/UVellContentPanel.h"
 
-#include "components/UVellComKindRegistry.h"
-#include "components/UVellGroupIntf.h"
-#include "components/UVellInteractionIntf.h"
-#include "components/UVellInteractiveEvents.h"
-#include "components/UVellPageWorkerLayer.h"
-#include "components/UVellScrollArea.h"
-#include "components/UVellSwitchCommandsIntf.h"
+#include "model/components/core/UVellComKindRegistry.h"
+#include "model/components/core/UVellGroupIntf.h"
+#include "model/components/core/UVellInteractionIntf.h"
+#include "model/components/core/UVellInteractiveEvents.h"
+#include "model/components/core/UVellPageWorkerLayer.h"
+#include "model/components/kinds/containers/UVellScrollArea.h"
+#include "model/components/core/UVellSwitchCommandsIntf.h"
 
-#include "PCommon/Language/UMessageID.h"
+#include "base/texts/UMessageID.h"
 
 #include <pugixml.hpp>
 

@@ -3,12 +3,12 @@
 // an animation they build as their own interaction: the base, and the
 // content panel ("ContentPanel") whose layers are scroll areas that can show
 // another page of the project.
-#include "components/UAssistToolbarComIntf.h"
-#include "components/UVellComInterface.h"
-#include "components/UVellMultiPanelIntf.h"
-#include "components/UVellPaintedProperty.h"
-#include "components/UVellPanelGroupBase.h"
-#include "components/UVellRunTimeTargetsIntf.h"
+#include "model/components/core/UAssistToolbarComIntf.h"
+#include "model/components/core/UVellComInterface.h"
+#include "model/components/core/UVellMultiPanelIntf.h"
+#include "model/components/core/UVellPaintedProperty.h"
+#include "model/components/core/UVellPanelGroupBase.h"
+#include "model/components/core/UVellRunTimeTargetsIntf.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
-#include "components/UVellCreateChildableGroup.h"
+#include "model/components/kinds/containers/UVellCreateChildableGroup.h"
 
-#include "components/UVellComKindRegistry.h"
+#include "model/components/core/UVellComKindRegistry.h"
 
 TVellCreateChildableGroup::TVellCreateChildableGroup(IVellGroup* AParentGroup, const QString& AComTypeID,
                                                      IPageWorkerLayer* APageLayer, int AZOrder)

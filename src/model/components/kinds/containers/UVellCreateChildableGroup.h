@@ -1,7 +1,7 @@
 #pragma once
 // Groups that build their default children when the user creates them, and
 // the plain group that may stay empty.
-#include "components/UVellGroup.h"
+#include "model/components/core/UVellGroup.h"
 
 class TVellCreateChildableGroup : public TVellGroup {
 public:

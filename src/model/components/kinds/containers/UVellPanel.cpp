@@ -1,14 +1,14 @@
-#include "components/UVellPanel.h"
+#include "model/components/kinds/containers/UVellPanel.h"
 
-#include "components/UVellComKindRegistry.h"
-#include "components/UVellGroupIntf.h"
-#include "components/UVellStaticComs.h"
+#include "model/components/core/UVellComKindRegistry.h"
+#include "model/components/core/UVellGroupIntf.h"
+#include "model/components/core/UVellStaticComs.h"
 
-#include "Libs/QxLib/UColorUtils.h"
-#include "Libs/QxLib/USysUtils.h"
-#include "Libs/QxLib/UXmlKey.h"
-#include "PCommon/Language/UMessageID.h"
-#include "Platform/Fmx/TCanvas.h"
+#include "base/utils/UColorUtils.h"
+#include "base/utils/USysUtils.h"
+#include "base/utils/UXmlKey.h"
+#include "base/texts/UMessageID.h"
+#include "platform/fmx/TCanvas.h"
 
 #include <pugixml.hpp>
 

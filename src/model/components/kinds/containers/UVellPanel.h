@@ -3,9 +3,9 @@
 // into. Its border is drawn by a "Border" child that fills it and lies in
 // front of the other children except while the panel is being edited, so
 // that the frame stays on top of whatever the user placed inside.
-#include "components/UVellComInterface.h"
-#include "components/UVellPaintedProperty.h"
-#include "components/UVellPanelGroupBase.h"
+#include "model/components/core/UVellComInterface.h"
+#include "model/components/core/UVellPaintedProperty.h"
+#include "model/components/core/UVellPanelGroupBase.h"
 
 class TVellBorder;
 

@@ -1,11 +1,11 @@
-#include "components/UVellPopupPanelBase.h"
+#include "model/components/kinds/containers/UVellPopupPanelBase.h"
 
-#include "components/UVellPageWorkerLayer.h"
-#include "components/UVellPopupPlacement.h"
-#include "components/UVellRootGroup.h"
+#include "model/components/core/UVellPageWorkerLayer.h"
+#include "model/components/kinds/containers/UVellPopupPlacement.h"
+#include "model/components/core/UVellRootGroup.h"
 
-#include "Libs/QxLib/UAlertService.h"
-#include "PCommon/Language/UMessageID.h"
+#include "base/utils/UAlertService.h"
+#include "base/texts/UMessageID.h"
 
 #include <algorithm>
 #include <cmath>

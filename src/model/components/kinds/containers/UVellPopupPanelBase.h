@@ -5,9 +5,9 @@
 // dims the page behind, and "content", what pops up. While the page is
 // edited the container is a small icon; opened (double-click) it covers the
 // page so that the user edits its content in place.
-#include "components/UVellInvisualInteractiveCom.h"
-#include "components/UVellRunTimeTargetsIntf.h"
-#include "components/UVellTypes.h"
+#include "model/components/core/UVellInvisualInteractiveCom.h"
+#include "model/components/core/UVellRunTimeTargetsIntf.h"
+#include "model/components/core/UVellTypes.h"
 
 namespace UVellPopupPanels {
 Q_NAMESPACE

@@ -1,10 +1,10 @@
-#include "components/UVellPopupPanels.h"
+#include "model/components/kinds/containers/UVellPopupPanels.h"
 
-#include "components/UVellComKindRegistry.h"
+#include "model/components/core/UVellComKindRegistry.h"
 
-#include "Karvex/Error.h"
-#include "PCommon/Language/UMessageID.h"
-#include "Platform/Fmx/TCanvas.h"
+#include "base/core/Error.h"
+#include "base/texts/UMessageID.h"
+#include "platform/fmx/TCanvas.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 // The five pop-up kinds and the group that holds what pops up.
-#include "components/UVellPopupPanelBase.h"
+#include "model/components/kinds/containers/UVellPopupPanelBase.h"
 
 class TVellAlertWindow : public TVellPopupPanelBase {
     Q_GADGET

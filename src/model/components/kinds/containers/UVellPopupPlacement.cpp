@@ -1,4 +1,4 @@
-#include "components/UVellPopupPlacement.h"
+#include "model/components/kinds/containers/UVellPopupPlacement.h"
 
 #include <algorithm>
 #include <cmath>

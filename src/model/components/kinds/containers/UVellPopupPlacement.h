@@ -2,7 +2,7 @@
 // Where a pop-up's content goes when the pop-up opens in run mode, by its
 // position policy. Positions are whole pixels, so that the content never
 // lands between two.
-#include "components/UVellTypes.h"
+#include "model/components/core/UVellTypes.h"
 
 #include <QPointF>
 #include <QRectF>

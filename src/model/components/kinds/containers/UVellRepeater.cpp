@@ -1,14 +1,14 @@
-#include "components/UVellRepeater.h"
+#include "model/components/kinds/containers/UVellRepeater.h"
 
-#include "Karvex/Error.h"
-#include "Karvex/NestingLimits.h"
-#include "PCommon/Consts/UPlotvaneOptions.h"
-#include "PCommon/Language/UAlert.h"
-#include "PCommon/Language/UMessageID.h"
-#include "Platform/Fmx/TBrush.h"
-#include "Platform/Fmx/TCanvas.h"
-#include "components/UVellComKindRegistry.h"
-#include "components/UVellRepeaterMirror.h"
+#include "base/core/Error.h"
+#include "base/core/NestingLimits.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "base/texts/UAlert.h"
+#include "base/texts/UMessageID.h"
+#include "platform/fmx/TBrush.h"
+#include "platform/fmx/TCanvas.h"
+#include "model/components/core/UVellComKindRegistry.h"
+#include "model/components/kinds/containers/UVellRepeaterMirror.h"
 
 #include <pugixml.hpp>
 

@@ -3,9 +3,9 @@
 // seed cell. Resizing adds or removes whole rows and columns; the gaps and
 // the cell size lay the cells out. Edits inside one cell are repeated in the
 // others by the repeater's mirror (UVellRepeaterMirror).
-#include "components/UVellPaintedProperty.h"
-#include "components/UVellPanelGroupBase.h"
-#include "components/UVellRepeaterGrid.h"
+#include "model/components/core/UVellPaintedProperty.h"
+#include "model/components/core/UVellPanelGroupBase.h"
+#include "model/components/kinds/containers/UVellRepeaterGrid.h"
 
 #include <QList>
 #include <QString>

@@ -1,9 +1,9 @@
-#include "components/UVellRepeaterDelete.h"
+#include "model/components/kinds/containers/UVellRepeaterDelete.h"
 
-#include "components/UVellGroup.h"
-#include "components/UVellGroupWorkerIntf.h"
-#include "components/UVellRepeater.h"
-#include "components/UVellRepeaterMirror.h"
+#include "model/components/core/UVellGroup.h"
+#include "model/components/core/UVellGroupWorkerIntf.h"
+#include "model/components/kinds/containers/UVellRepeater.h"
+#include "model/components/kinds/containers/UVellRepeaterMirror.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
-#include "components/UVellRepeaterGaps.h"
+#include "model/components/kinds/containers/UVellRepeaterGaps.h"
 
-#include "components/UVellRepeater.h"
-#include "components/UVellRepeaterGrid.h"
+#include "model/components/kinds/containers/UVellRepeater.h"
+#include "model/components/kinds/containers/UVellRepeaterGrid.h"
 
 #include <algorithm>
 #include <cmath>

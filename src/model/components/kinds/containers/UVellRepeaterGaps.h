@@ -4,7 +4,7 @@
 // sizes the cell; the near edge of the next cell (where the gap ends) sizes
 // the gap. Pure geometry on the repeater's values, so that the on-canvas
 // handle only moves and reports.
-#include "components/UVellTypes.h"
+#include "model/components/core/UVellTypes.h"
 
 #include <QPointF>
 #include <QRectF>

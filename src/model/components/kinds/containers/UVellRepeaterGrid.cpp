@@ -1,4 +1,4 @@
-#include "components/UVellRepeaterGrid.h"
+#include "model/components/kinds/containers/UVellRepeaterGrid.h"
 
 #include <algorithm>
 #include <cmath>

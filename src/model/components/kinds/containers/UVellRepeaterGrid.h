@@ -3,7 +3,7 @@
 // holds, where a cell stands and how large the whole grid is. Kept apart from
 // the kind so that the bounds that protect the page (a smallest cell, no
 // negative gap, a largest grid) are decided in one place.
-#include "components/UVellTypes.h"
+#include "model/components/core/UVellTypes.h"
 
 #include <QRectF>
 #include <QSizeF>

@@ -1,10 +1,10 @@
-#include "components/UVellRepeaterMirror.h"
+#include "model/components/kinds/containers/UVellRepeaterMirror.h"
 
-#include "Karvex/TextCoding.h"
-#include "components/UVellComState.h"
-#include "components/UVellGroup.h"
-#include "components/UVellRepeater.h"
-#include "components/UVellRepeaterDelete.h"
+#include "base/core/TextCoding.h"
+#include "model/components/core/UVellComState.h"
+#include "model/components/core/UVellGroup.h"
+#include "model/components/kinds/containers/UVellRepeater.h"
+#include "model/components/kinds/containers/UVellRepeaterDelete.h"
 
 #include <QCryptographicHash>
 

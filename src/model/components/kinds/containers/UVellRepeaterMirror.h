@@ -3,8 +3,8 @@
 // the components inside the cells and repeats a change of one of them in the
 // component with the same repeat ID in every other attached cell. A detached
 // cell keeps its own content.
-#include "components/UVellDispatcherControl.h"
-#include "components/UVellRepeaterStructure.h"
+#include "model/components/core/UVellDispatcherControl.h"
+#include "model/components/kinds/containers/UVellRepeaterStructure.h"
 
 #include <QString>
 #include <QVariant>

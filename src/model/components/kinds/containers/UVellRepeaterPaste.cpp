@@ -1,10 +1,10 @@
-#include "components/UVellRepeaterPaste.h"
+#include "model/components/kinds/containers/UVellRepeaterPaste.h"
 
-#include "Karvex/Error.h"
-#include "components/UVellGroup.h"
-#include "components/UVellGroupWorkerIntf.h"
-#include "components/UVellRepeater.h"
-#include "components/UVellRepeaterMirror.h"
+#include "base/core/Error.h"
+#include "model/components/core/UVellGroup.h"
+#include "model/components/core/UVellGroupWorkerIntf.h"
+#include "model/components/kinds/containers/UVellRepeater.h"
+#include "model/components/kinds/containers/UVellRepeaterMirror.h"
 
 #include <pugixml.hpp>
 

@@ -1,11 +1,11 @@
-#include "components/UVellRepeaterStructure.h"
+#include "model/components/kinds/containers/UVellRepeaterStructure.h"
 
-#include "Karvex/Error.h"
-#include "Karvex/TextCoding.h"
-#include "components/UVellGroup.h"
-#include "components/UVellGroupWorkerIntf.h"
-#include "components/UVellRepeater.h"
-#include "components/UVellRepeaterMirror.h"
+#include "base/core/Error.h"
+#include "base/core/TextCoding.h"
+#include "model/components/core/UVellGroup.h"
+#include "model/components/core/UVellGroupWorkerIntf.h"
+#include "model/components/kinds/containers/UVellRepeater.h"
+#include "model/components/kinds/containers/UVellRepeaterMirror.h"
 
 #include <QPointF>
 #include <QStringList>

@@ -1,13 +1,13 @@
-#include "components/UVellScrollArea.h"
+#include "model/components/kinds/containers/UVellScrollArea.h"
 
-#include "components/UVellComKindRegistry.h"
-#include "components/UVellComXmlTransform.h"
-#include "components/UVellGroupWorkerIntf.h"
+#include "model/components/core/UVellComKindRegistry.h"
+#include "model/components/core/UVellComXmlTransform.h"
+#include "model/components/core/UVellGroupWorkerIntf.h"
 
-#include "Libs/QxLib/UColorUtils.h"
-#include "PCommon/Consts/UAppRuntimeOptions.h"
-#include "PCommon/Language/UMessageID.h"
-#include "Platform/Fmx/TCanvas.h"
+#include "base/utils/UColorUtils.h"
+#include "base/options/UAppRuntimeOptions.h"
+#include "base/texts/UMessageID.h"
+#include "platform/fmx/TCanvas.h"
 
 #include <pugixml.hpp>
 

@@ -4,9 +4,9 @@
 // content, built from the element only when the layer is first shown. A
 // layer linked to another page shows that page's components; until then it
 // shows a prompt asking for the link.
-#include "components/UVellComInterface.h"
-#include "components/UVellPanelGroupBase.h"
-#include "components/UVellScrollLayOwnerIntf.h"
+#include "model/components/core/UVellComInterface.h"
+#include "model/components/core/UVellPanelGroupBase.h"
+#include "model/components/core/UVellScrollLayOwnerIntf.h"
 
 #include <memory>
 

@@ -1,13 +1,13 @@
-#include "components/UVellScrollView.h"
+#include "model/components/kinds/containers/UVellScrollView.h"
 
-#include "components/UVellComKindRegistry.h"
-#include "components/UVellGroupIntf.h"
-#include "components/UVellInteractionIntf.h"
-#include "components/UVellStaticComs.h"
+#include "model/components/core/UVellComKindRegistry.h"
+#include "model/components/core/UVellGroupIntf.h"
+#include "model/components/core/UVellInteractionIntf.h"
+#include "model/components/core/UVellStaticComs.h"
 
-#include "Libs/QxLib/UColorUtils.h"
-#include "PCommon/Language/UMessageID.h"
-#include "Platform/Fmx/TCanvas.h"
+#include "base/utils/UColorUtils.h"
+#include "base/texts/UMessageID.h"
+#include "platform/fmx/TCanvas.h"
 
 #include <pugixml.hpp>
 

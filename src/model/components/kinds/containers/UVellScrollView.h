@@ -4,11 +4,11 @@
 // view to scroll it, with a "Border" child ("borderLayer") drawing the frame
 // on top. In the editor the content is edited after a double click and
 // scrolled by the wheel; in run mode a scroll layer scrolls it.
-#include "components/UScrollViewEditContentIntf.h"
-#include "components/UVellComInterface.h"
-#include "components/UVellPanelGroupBase.h"
-#include "components/UVellRunTimeTargetsIntf.h"
-#include "components/UVellScrollLayOwnerIntf.h"
+#include "model/components/core/UScrollViewEditContentIntf.h"
+#include "model/components/core/UVellComInterface.h"
+#include "model/components/core/UVellPanelGroupBase.h"
+#include "model/components/core/UVellRunTimeTargetsIntf.h"
+#include "model/components/core/UVellScrollLayOwnerIntf.h"
 
 class TVellBorder;
 class TVellScrollView;

@@ -1,10 +1,10 @@
-#include "components/UVellStackPanel.h"
+#include "model/components/kinds/containers/UVellStackPanel.h"
 
-#include "components/UVellComKindRegistry.h"
-#include "components/UVellInteractionIntf.h"
-#include "components/UVellPageWorkerLayer.h"
-#include "components/UVellScrollView.h"
-#include "components/UVellSwitchCommandsIntf.h"
+#include "model/components/core/UVellComKindRegistry.h"
+#include "model/components/core/UVellInteractionIntf.h"
+#include "model/components/core/UVellPageWorkerLayer.h"
+#include "model/components/kinds/containers/UVellScrollView.h"
+#include "model/components/core/UVellSwitchCommandsIntf.h"
 
 #include <pugixml.hpp>
 

@@ -3,10 +3,10 @@
 // on each other, one of them shown. Edits go into the shown panel; in run
 // mode the "Switch Stack Panel" command hands over the index and the panel
 // plays the switch as commands of its own first entry.
-#include "components/UAssistToolbarComIntf.h"
-#include "components/UVellComInterface.h"
-#include "components/UVellPanelGroupBase.h"
-#include "components/UVellRunTimeTargetsIntf.h"
+#include "model/components/core/UAssistToolbarComIntf.h"
+#include "model/components/core/UVellComInterface.h"
+#include "model/components/core/UVellPanelGroupBase.h"
+#include "model/components/core/UVellRunTimeTargetsIntf.h"
 
 #include <QList>
 #include <QRectF>

@@ -1,9 +1,9 @@
-#include "components/UDeviceBarPlacement.h"
+#include "model/components/kinds/devices/UDeviceBarPlacement.h"
 
-#include "components/UVellComExtsDeviceShells.h"
-#include "components/UVellComExtsSwitches.h"
-#include "components/UVellComponent.h"
-#include "components/UVellGroupIntf.h"
+#include "model/components/kinds/devices/UVellComExtsDeviceShells.h"
+#include "model/components/kinds/mobile/UVellComExtsSwitches.h"
+#include "model/components/core/UVellComponent.h"
+#include "model/components/core/UVellGroupIntf.h"
 
 #include <QRectF>
 

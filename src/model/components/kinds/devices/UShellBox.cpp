@@ -1,6 +1,6 @@
-#include "components/UShellBox.h"
+#include "model/components/kinds/devices/UShellBox.h"
 
-#include "Platform/Fmx/TCanvas.h"
+#include "platform/fmx/TCanvas.h"
 
 #include <QPainterPath>
 #include <QTransform>

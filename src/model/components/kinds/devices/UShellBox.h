@@ -2,10 +2,10 @@
 // The frame of a device drawn around a screen area: phones and tablets of
 // both systems, upright or sideways, realistic or wireframe. Hosts put the
 // page content into ScreenRect.
-#include "Libs/QxLib/USysUtils.h"
-#include "PCommon/Consts/UPlotvaneOptionsTypes.h"
-#include "Platform/Fmx/TBrush.h"
-#include "Platform/Fmx/TControl.h"
+#include "base/utils/USysUtils.h"
+#include "base/options/UPlotvaneOptionsTypes.h"
+#include "platform/fmx/TBrush.h"
+#include "platform/fmx/TControl.h"
 
 #include <QRectF>
 #include <QSizeF>

@@ -1,13 +1,13 @@
-#include "components/UVellComExtsDeviceShells.h"
+#include "model/components/kinds/devices/UVellComExtsDeviceShells.h"
 
-#include "Libs/QxLib/UGraphicUtils.h"
-#include "Platform/Fmx/TCanvas.h"
-#include "Platform/Fmx/TControlTypes.h"
-#include "components/UVellComExts.h"
-#include "components/UVellComExtsPictures.h"
-#include "components/UVellComKindRegistry.h"
-#include "components/UVellComModels.h"
-#include "components/UVellComPictureModel.h"
+#include "base/utils/UGraphicUtils.h"
+#include "platform/fmx/TCanvas.h"
+#include "platform/fmx/TControlTypes.h"
+#include "model/components/core/UVellComExts.h"
+#include "model/components/kinds/pictures/UVellComExtsPictures.h"
+#include "model/components/core/UVellComKindRegistry.h"
+#include "model/components/core/UVellComModels.h"
+#include "model/components/core/UVellComPictureModel.h"
 
 #include <QHash>
 #include <QTransform>

@@ -3,9 +3,9 @@
 // shell frame control that draws the device; the picture shells, kept for
 // older documents, stretch a catalogue picture of the device over the
 // component. Snapping aligns other components to the screen area.
-#include "components/UShellBox.h"
-#include "components/UVellComponent.h"
-#include "components/UVellPaintedProperty.h"
+#include "model/components/kinds/devices/UShellBox.h"
+#include "model/components/core/UVellComponent.h"
+#include "model/components/core/UVellPaintedProperty.h"
 
 #include <QImage>
 

@@ -1,13 +1,13 @@
-#include "components/UVellComExtsIconButton.h"
+#include "model/components/kinds/icons/UVellComExtsIconButton.h"
 
-#include "Platform/Rtl/TRounding.h"
-#include "components/UVellComExts.h"
-#include "components/UVellComExtsIcons.h"
-#include "components/UVellComExtsLabels.h"
-#include "components/UVellComExtsShapes.h"
-#include "components/UVellComKindRegistry.h"
-#include "components/UVellInteractionIntf.h"
-#include "components/UVellPageWorkerLayer.h"
+#include "platform/rtl/TRounding.h"
+#include "model/components/core/UVellComExts.h"
+#include "model/components/kinds/icons/UVellComExtsIcons.h"
+#include "model/components/kinds/texts/UVellComExtsLabels.h"
+#include "model/components/kinds/shapes/UVellComExtsShapes.h"
+#include "model/components/core/UVellComKindRegistry.h"
+#include "model/components/core/UVellInteractionIntf.h"
+#include "model/components/core/UVellPageWorkerLayer.h"
 
 #include <pugixml.hpp>
 

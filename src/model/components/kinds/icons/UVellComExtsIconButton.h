@@ -3,10 +3,10 @@
 // an icon, a label and a round badge) that places its parts itself from the
 // icon size, the frame style and the side the text sits on. The parts keep
 // what they show in their own elements; the composite keeps the layout.
-#include "components/UVellComTextInputer.h"
-#include "components/UVellCompositeComBase.h"
-#include "components/UVellTextComponent.h"
-#include "components/UWorkerTypes.h"
+#include "model/components/core/UVellComTextInputer.h"
+#include "model/components/core/UVellCompositeComBase.h"
+#include "model/components/core/UVellTextComponent.h"
+#include "model/components/core/UWorkerTypes.h"
 
 namespace UVellComExtsIconButton {
 Q_NAMESPACE

@@ -1,14 +1,14 @@
-#include "components/UVellComExtsIcons.h"
+#include "model/components/kinds/icons/UVellComExtsIcons.h"
 
-#include "components/UVellComExts.h"
-#include "components/UVellComKindRegistry.h"
-#include "components/UVellIconFinderIntf.h"
-#include "components/UVellInteractionIntf.h"
-#include "components/UVellSvgGlyph.h"
-#include "components/UVellPageWorkerLayer.h"
+#include "model/components/core/UVellComExts.h"
+#include "model/components/core/UVellComKindRegistry.h"
+#include "model/components/core/UVellIconFinderIntf.h"
+#include "model/components/core/UVellInteractionIntf.h"
+#include "model/components/core/UVellSvgGlyph.h"
+#include "model/components/core/UVellPageWorkerLayer.h"
 
-#include "Karvex/Error.h"
-#include "Platform/Fmx/TCanvas.h"
+#include "base/core/Error.h"
+#include "platform/fmx/TCanvas.h"
 
 #include <QFile>
 #include <QPainter>

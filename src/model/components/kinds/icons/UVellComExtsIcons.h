@@ -2,9 +2,9 @@
 // The component kind "Icon": one icon of the icon libraries, a bitmap icon or
 // a vector glyph, drawn in one colour, flipped either way and, for bitmap
 // icons, turned in quarter turns.
-#include "components/UVellComGraphics.h"
-#include "components/UVellComponent.h"
-#include "components/UWorkerTypes.h"
+#include "model/components/core/UVellComGraphics.h"
+#include "model/components/core/UVellComponent.h"
+#include "model/components/core/UWorkerTypes.h"
 
 class TVellIcon : public TVellComponent, public IComIconAsset {
     Q_GADGET

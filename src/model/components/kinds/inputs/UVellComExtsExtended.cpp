@@ -1,14 +1,14 @@
-#include "components/UVellComExtsExtended.h"
+#include "model/components/kinds/inputs/UVellComExtsExtended.h"
 
-#include "Karvex/Error.h"
-#include "Libs/QxLib/UXmlHelpers.h"
-#include "Platform/Fmx/TCanvas.h"
-#include "Platform/Rtl/TRounding.h"
-#include "components/UVellComExts.h"
-#include "components/UVellComExtsItemSupport.h"
-#include "components/UVellComExtsPictures.h"
-#include "components/UVellComKindRegistry.h"
-#include "components/UVellGroupIntf.h"
+#include "base/core/Error.h"
+#include "base/utils/UXmlHelpers.h"
+#include "platform/fmx/TCanvas.h"
+#include "platform/rtl/TRounding.h"
+#include "model/components/core/UVellComExts.h"
+#include "model/components/core/UVellComExtsItemSupport.h"
+#include "model/components/kinds/pictures/UVellComExtsPictures.h"
+#include "model/components/core/UVellComKindRegistry.h"
+#include "model/components/core/UVellGroupIntf.h"
 
 #include <QPainterPath>
 

@@ -4,8 +4,8 @@
 // picker, the numeric stepper and the date-time picker. They are pictures of
 // controls: in run mode they offer the component's own link and events and
 // change nothing.
-#include "components/UVellPaintedProperty.h"
-#include "components/UVellTextComponent.h"
+#include "model/components/core/UVellPaintedProperty.h"
+#include "model/components/core/UVellTextComponent.h"
 
 namespace UVellComExtsExtended {
 Q_NAMESPACE

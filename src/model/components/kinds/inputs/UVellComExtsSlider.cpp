@@ -1,7 +1,7 @@
-#include "components/UVellComExtsSlider.h"
+#include "model/components/kinds/inputs/UVellComExtsSlider.h"
 
-#include "Platform/Fmx/TCanvas.h"
-#include "components/UVellComKindRegistry.h"
+#include "platform/fmx/TCanvas.h"
+#include "model/components/core/UVellComKindRegistry.h"
 
 #include <QPolygonF>
 

@@ -1,8 +1,8 @@
 #pragma once
 // The horizontal and the vertical slider: a thin track with a thumb at a
 // progress from 0 to 100, dragged with the mouse in run mode.
-#include "components/UVellComponent.h"
-#include "components/UVellPaintedProperty.h"
+#include "model/components/core/UVellComponent.h"
+#include "model/components/core/UVellPaintedProperty.h"
 
 namespace UVellComExtsSlider {
 Q_NAMESPACE

@@ -1,9 +1,9 @@
-#include "components/UVellComExtsTimer.h"
+#include "model/components/kinds/inputs/UVellComExtsTimer.h"
 
-#include "PCommon/Language/UMessageID.h"
-#include "components/UVellComKindRegistry.h"
-#include "components/UVellInteractionIntf.h"
-#include "components/UVellInteractiveEvents.h"
+#include "base/texts/UMessageID.h"
+#include "model/components/core/UVellComKindRegistry.h"
+#include "model/components/core/UVellInteractionIntf.h"
+#include "model/components/core/UVellInteractiveEvents.h"
 
 #include <algorithm>
 #include <cmath>

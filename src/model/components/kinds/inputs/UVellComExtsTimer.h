@@ -3,10 +3,10 @@
 // mode, waits for its interval and then either follows its page link or
 // runs its interactions of the load event, once. On the canvas it is the
 // small tile of the invisible components.
-#include "Platform/Rtl/TScheduler.h"
-#include "components/UVellInvisualInteractiveCom.h"
-#include "components/UVellGroup.h"
-#include "components/UVellPaintedProperty.h"
+#include "platform/rtl/TScheduler.h"
+#include "model/components/core/UVellInvisualInteractiveCom.h"
+#include "model/components/core/UVellGroup.h"
+#include "model/components/core/UVellPaintedProperty.h"
 
 #include <optional>
 

@@ -1,13 +1,13 @@
-#include "components/UVellCompositeComboBox.h"
+#include "model/components/kinds/inputs/UVellCompositeComboBox.h"
 
-#include "Karvex/TextCoding.h"
-#include "Platform/Fmx/TBrush.h"
-#include "Platform/Fmx/TCanvas.h"
-#include "components/UVellComExtsButton.h"
-#include "components/UVellComExtsLabels.h"
-#include "components/UVellComExtsLists.h"
-#include "components/UVellComKindRegistry.h"
-#include "components/UVellRootGroup.h"
+#include "base/core/TextCoding.h"
+#include "platform/fmx/TBrush.h"
+#include "platform/fmx/TCanvas.h"
+#include "model/components/kinds/buttons/UVellComExtsButton.h"
+#include "model/components/kinds/texts/UVellComExtsLabels.h"
+#include "model/components/kinds/lists/UVellComExtsLists.h"
+#include "model/components/core/UVellComKindRegistry.h"
+#include "model/components/core/UVellRootGroup.h"
 
 #include <QPolygonF>
 #include <pugixml.hpp>

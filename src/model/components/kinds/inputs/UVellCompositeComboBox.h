@@ -5,8 +5,8 @@
 // item chooses it; with CanInput the user may also type into the input,
 // which replaces the chosen item's text. Whatever run mode changes is given
 // back when run mode ends, so that a run leaves the page as it was.
-#include "components/UVellCompositeComBase.h"
-#include "components/UVellTextComponent.h"
+#include "model/components/core/UVellCompositeComBase.h"
+#include "model/components/core/UVellTextComponent.h"
 
 class TVellTextInput;
 class TVellButton;

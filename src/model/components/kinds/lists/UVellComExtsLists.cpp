@@ -1,13 +1,13 @@
-#include "components/UVellComExtsLists.h"
+#include "model/components/kinds/lists/UVellComExtsLists.h"
 
-#include "Karvex/Error.h"
-#include "PCommon/Language/UMessageID.h"
-#include "Platform/Fmx/TCanvas.h"
-#include "components/UVellComExts.h"
-#include "components/UVellComExtsItemSupport.h"
-#include "components/UVellComKindRegistry.h"
-#include "components/UVellGroupIntf.h"
-#include "components/UVellTextSizeMemo.h"
+#include "base/core/Error.h"
+#include "base/texts/UMessageID.h"
+#include "platform/fmx/TCanvas.h"
+#include "model/components/core/UVellComExts.h"
+#include "model/components/core/UVellComExtsItemSupport.h"
+#include "model/components/core/UVellComKindRegistry.h"
+#include "model/components/core/UVellGroupIntf.h"
+#include "model/components/core/UVellTextSizeMemo.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,8 +4,8 @@
 // bread crumbs, the link bar and the button bar (items between commas).
 // Drawing stores each item's rectangle as its link area, so that a press in
 // run mode reaches the item that is drawn there.
-#include "components/UVellPaintedProperty.h"
-#include "components/UVellTextComponent.h"
+#include "model/components/core/UVellPaintedProperty.h"
+#include "model/components/core/UVellTextComponent.h"
 
 class TVellList : public TVellMultiLinksTextComponent {
     Q_GADGET

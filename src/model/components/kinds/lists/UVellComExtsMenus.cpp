@@ -1,11 +1,11 @@
-#include "components/UVellComExtsMenus.h"
+#include "model/components/kinds/lists/UVellComExtsMenus.h"
 
-#include "PCommon/Language/UMessageID.h"
-#include "Platform/Fmx/TCanvas.h"
-#include "Platform/Rtl/TRounding.h"
-#include "components/UVellComExts.h"
-#include "components/UVellComExtsItemSupport.h"
-#include "components/UVellComKindRegistry.h"
+#include "base/texts/UMessageID.h"
+#include "platform/fmx/TCanvas.h"
+#include "platform/rtl/TRounding.h"
+#include "model/components/core/UVellComExts.h"
+#include "model/components/core/UVellComExtsItemSupport.h"
+#include "model/components/core/UVellComKindRegistry.h"
 
 #include <algorithm>
 #include <cmath>

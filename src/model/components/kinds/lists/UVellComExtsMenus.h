@@ -3,8 +3,8 @@
 // menu row per line (with marks, shortcuts, sub-menu arrows and separators
 // written in the line itself), one bar title per comma-separated item. Every
 // row and title carries its own page link and interaction entry.
-#include "components/UVellPaintedProperty.h"
-#include "components/UVellTextComponent.h"
+#include "model/components/core/UVellPaintedProperty.h"
+#include "model/components/core/UVellTextComponent.h"
 
 // One line of a menu's text as the menu shows it.
 struct TMenuRow {

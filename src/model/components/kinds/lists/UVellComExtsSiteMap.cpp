@@ -1,12 +1,12 @@
-#include "components/UVellComExtsSiteMap.h"
+#include "model/components/kinds/lists/UVellComExtsSiteMap.h"
 
-#include "PCommon/Language/UMessageID.h"
-#include "Platform/Fmx/TCanvas.h"
-#include "Platform/Rtl/TRounding.h"
-#include "components/UVellComExts.h"
-#include "components/UVellComExtsItemSupport.h"
-#include "components/UVellComKindRegistry.h"
-#include "components/UVellInteractionIntf.h"
+#include "base/texts/UMessageID.h"
+#include "platform/fmx/TCanvas.h"
+#include "platform/rtl/TRounding.h"
+#include "model/components/core/UVellComExts.h"
+#include "model/components/core/UVellComExtsItemSupport.h"
+#include "model/components/core/UVellComKindRegistry.h"
+#include "model/components/core/UVellInteractionIntf.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,8 +4,8 @@
 // centred over its children, joined to them by grey lines; the component
 // sizes itself to the tree. A text that is not exactly one tree shows a
 // single box with a prompt instead.
-#include "components/UVellComInterface.h"
-#include "components/UVellTextComponent.h"
+#include "model/components/core/UVellComInterface.h"
+#include "model/components/core/UVellTextComponent.h"
 
 #include <QList>
 

@@ -1,12 +1,12 @@
-#include "components/UVellComExtsTree.h"
+#include "model/components/kinds/lists/UVellComExtsTree.h"
 
-#include "Libs/QxLib/UGraphicUtils.h"
-#include "PCommon/Language/UMessageID.h"
-#include "Platform/Fmx/TCanvas.h"
-#include "components/UVellComExts.h"
-#include "components/UVellComKindRegistry.h"
-#include "components/UVellLanguageLines.h"
-#include "components/UVellInteractionIntf.h"
+#include "base/utils/UGraphicUtils.h"
+#include "base/texts/UMessageID.h"
+#include "platform/fmx/TCanvas.h"
+#include "model/components/core/UVellComExts.h"
+#include "model/components/core/UVellComKindRegistry.h"
+#include "model/components/core/UVellLanguageLines.h"
+#include "model/components/core/UVellInteractionIntf.h"
 
 #include <algorithm>
 #include <cmath>

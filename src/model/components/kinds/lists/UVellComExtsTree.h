@@ -3,9 +3,9 @@
 // each row with its own page link and interaction entry. In run mode the
 // expanders open and close folders and the check boxes tick; that state lives
 // in the nodes only and is never written to the page.
-#include "components/UVellPaintedProperty.h"
-#include "components/UVellTextComponent.h"
-#include "components/UVellTreeNodes.h"
+#include "model/components/core/UVellPaintedProperty.h"
+#include "model/components/core/UVellTextComponent.h"
+#include "model/components/kinds/lists/UVellTreeNodes.h"
 
 class TVellTreeEx : public TVellMultiLinksTextComponent {
     Q_GADGET

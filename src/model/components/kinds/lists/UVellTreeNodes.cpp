@@ -1,4 +1,4 @@
-#include "components/UVellTreeNodes.h"
+#include "model/components/kinds/lists/UVellTreeNodes.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 // The two action bars of the mobile widget set: the top bar, a title between
 // a back icon and a menu icon that each have their own page link, and the
 // contextual bar with its check mark, selection count and edit icons.
-#include "components/UVellPaintedProperty.h"
-#include "components/UVellTextComponent.h"
+#include "model/components/core/UVellPaintedProperty.h"
+#include "model/components/core/UVellTextComponent.h"
 
 #include <QImage>
 

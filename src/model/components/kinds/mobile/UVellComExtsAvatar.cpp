@@ -1,12 +1,12 @@
-#include "components/UVellComExtsAvatar.h"
+#include "model/components/kinds/mobile/UVellComExtsAvatar.h"
 
-#include "components/UVellComKindRegistry.h"
-#include "components/UVellIconFinderIntf.h"
-#include "components/UVellInteractionIntf.h"
-#include "components/UVellSvgGlyph.h"
+#include "model/components/core/UVellComKindRegistry.h"
+#include "model/components/core/UVellIconFinderIntf.h"
+#include "model/components/core/UVellInteractionIntf.h"
+#include "model/components/core/UVellSvgGlyph.h"
 
-#include "Karvex/Error.h"
-#include "Platform/Fmx/TCanvas.h"
+#include "base/core/Error.h"
+#include "platform/fmx/TCanvas.h"
 
 #include <QFile>
 

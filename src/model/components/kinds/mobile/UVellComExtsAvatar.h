@@ -2,9 +2,9 @@
 // The component kind "AvatarEx2": a person placeholder for user profiles, a
 // square or round plate with a border and a person glyph of the built-in
 // vector icons standing on it.
-#include "components/UVellComponent.h"
-#include "components/UVellPaintedProperty.h"
-#include "components/UWorkerTypes.h"
+#include "model/components/core/UVellComponent.h"
+#include "model/components/core/UVellPaintedProperty.h"
+#include "model/components/core/UWorkerTypes.h"
 
 class TVellAvatarEx : public TVellComponent {
     Q_GADGET

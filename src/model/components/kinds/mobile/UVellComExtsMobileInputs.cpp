@@ -1,13 +1,13 @@
-#include "components/UVellComExtsMobileInputs.h"
+#include "model/components/kinds/mobile/UVellComExtsMobileInputs.h"
 
-#include "Karvex/TextCoding.h"
-#include "Libs/QxLib/UGraphicUtils.h"
-#include "PCommon/Language/UMessageID.h"
-#include "Platform/Fmx/TCanvas.h"
-#include "components/UVellComExts.h"
-#include "components/UVellComExtsLabels.h"
-#include "components/UVellComExtsPictures.h"
-#include "components/UVellComKindRegistry.h"
+#include "base/core/TextCoding.h"
+#include "base/utils/UGraphicUtils.h"
+#include "base/texts/UMessageID.h"
+#include "platform/fmx/TCanvas.h"
+#include "model/components/core/UVellComExts.h"
+#include "model/components/kinds/texts/UVellComExtsLabels.h"
+#include "model/components/kinds/pictures/UVellComExtsPictures.h"
+#include "model/components/core/UVellComKindRegistry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,9 +2,9 @@
 // The single-text mobile kinds: the input line that can be typed into in run
 // mode (with place holder, password and number modes and a send icon), the
 // drop-down field and the button whose side ends in a point.
-#include "components/UVellComInterface.h"
-#include "components/UVellPaintedProperty.h"
-#include "components/UVellTextComponent.h"
+#include "model/components/core/UVellComInterface.h"
+#include "model/components/core/UVellPaintedProperty.h"
+#include "model/components/core/UVellTextComponent.h"
 
 #include <QImage>
 

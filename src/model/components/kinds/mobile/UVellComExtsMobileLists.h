@@ -4,9 +4,9 @@
 // segmented scope bar, the table view and the tab strip. Every drawing stores
 // each item's rectangle as its link area, so that a press in run mode reaches
 // the link of the item under it.
-#include "components/UVellPaintedProperty.h"
-#include "components/UVellTextComponent.h"
-#include "components/UWorkerTypes.h"
+#include "model/components/core/UVellPaintedProperty.h"
+#include "model/components/core/UVellTextComponent.h"
+#include "model/components/core/UWorkerTypes.h"
 
 #include <QImage>
 

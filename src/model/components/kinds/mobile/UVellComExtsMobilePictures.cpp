@@ -1,11 +1,11 @@
-#include "components/UVellComExtsMobilePictures.h"
+#include "model/components/kinds/mobile/UVellComExtsMobilePictures.h"
 
-#include "Libs/QxLib/UGraphicUtils.h"
-#include "Platform/Fmx/TCanvas.h"
-#include "components/UVellComExts.h"
-#include "components/UVellComExtsPictures.h"
-#include "components/UVellComKindRegistry.h"
-#include "components/UVellComPictureModel.h"
+#include "base/utils/UGraphicUtils.h"
+#include "platform/fmx/TCanvas.h"
+#include "model/components/core/UVellComExts.h"
+#include "model/components/kinds/pictures/UVellComExtsPictures.h"
+#include "model/components/core/UVellComKindRegistry.h"
+#include "model/components/core/UVellComPictureModel.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 // Mobile kinds that show a catalogue picture: the on-screen keyboard, whose
 // picture follows its type and direction, the contact avatar with its corner
 // mark, and the quick-contact and time-picker pictures.
-#include "components/UVellComponent.h"
+#include "model/components/core/UVellComponent.h"
 
 #include <QImage>
 

@@ -1,8 +1,8 @@
-#include "components/UVellComExtsMobileSlider.h"
+#include "model/components/kinds/mobile/UVellComExtsMobileSlider.h"
 
-#include "Platform/Fmx/TCanvas.h"
-#include "components/UVellComExts.h"
-#include "components/UVellComKindRegistry.h"
+#include "platform/fmx/TCanvas.h"
+#include "model/components/core/UVellComExts.h"
+#include "model/components/core/UVellComKindRegistry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 // The mobile slider, a track with a round thumb dragged in run mode, and the
 // A-to-Z letter strip at the edge of a phone list.
-#include "components/UVellComponent.h"
+#include "model/components/core/UVellComponent.h"
 
 class TVellSlider : public TVellComponent {
     Q_GADGET

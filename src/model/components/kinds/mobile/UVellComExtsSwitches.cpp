@@ -1,15 +1,15 @@
-#include "components/UVellComExtsSwitches.h"
+#include "model/components/kinds/mobile/UVellComExtsSwitches.h"
 
-#include "Libs/QxLib/UGraphicUtils.h"
-#include "PCommon/Language/UMessageID.h"
-#include "Platform/Fmx/TCanvas.h"
-#include "components/UVellComExts.h"
-#include "components/UVellComExtsPictures.h"
-#include "components/UVellComKindRegistry.h"
-#include "components/UVellComModels.h"
-#include "components/UVellComPictureModel.h"
-#include "components/UVellInteractionIntf.h"
-#include "components/UVellInteractiveEvents.h"
+#include "base/utils/UGraphicUtils.h"
+#include "base/texts/UMessageID.h"
+#include "platform/fmx/TCanvas.h"
+#include "model/components/core/UVellComExts.h"
+#include "model/components/kinds/pictures/UVellComExtsPictures.h"
+#include "model/components/core/UVellComKindRegistry.h"
+#include "model/components/core/UVellComModels.h"
+#include "model/components/core/UVellComPictureModel.h"
+#include "model/components/core/UVellInteractionIntf.h"
+#include "model/components/core/UVellInteractiveEvents.h"
 
 #include <QColor>
 

@@ -2,8 +2,8 @@
 // The mobile switches, which flip in run mode and fire events of their own,
 // and the system bars, whose picture is recoloured to stay readable on the
 // bar's colour.
-#include "components/UVellComponent.h"
-#include "components/UVellPaintedProperty.h"
+#include "model/components/core/UVellComponent.h"
+#include "model/components/core/UVellPaintedProperty.h"
 
 #include <QImage>
 

@@ -1,6 +1,6 @@
-#include "components/UVellComRapid.h"
+#include "model/components/kinds/mobile/UVellComRapid.h"
 
-#include "components/UVellComKindRegistry.h"
+#include "model/components/core/UVellComKindRegistry.h"
 
 #include <cmath>
 

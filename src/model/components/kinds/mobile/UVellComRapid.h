@@ -1,7 +1,7 @@
 #pragma once
 // Ready-made composite kinds.
-#include "components/UVellCompositeComBase.h"
-#include "components/UVellCreateChildableGroup.h"
+#include "model/components/core/UVellCompositeComBase.h"
+#include "model/components/kinds/containers/UVellCreateChildableGroup.h"
 
 // "IconBar": four icon buttons spread evenly over the bar.
 class TVellIconbar : public TVellCompositeComBase {

@@ -1,16 +1,16 @@
-#include "components/UVellComExtsOlder.h"
+#include "model/components/kinds/older/UVellComExtsOlder.h"
 
-#include "Karvex/Error.h"
-#include "Libs/QxLib/UXmlHelpers.h"
-#include "PCommon/Language/UMessageID.h"
-#include "Platform/Fmx/TCanvas.h"
-#include "components/UVellComExts.h"
-#include "components/UVellComExtsPictures.h"
-#include "components/UVellComKindRegistry.h"
-#include "components/UVellComModels.h"
-#include "components/UVellIconFinderIntf.h"
-#include "components/UVellInteractionIntf.h"
-#include "components/UVellPageWorkerLayer.h"
+#include "base/core/Error.h"
+#include "base/utils/UXmlHelpers.h"
+#include "base/texts/UMessageID.h"
+#include "platform/fmx/TCanvas.h"
+#include "model/components/core/UVellComExts.h"
+#include "model/components/kinds/pictures/UVellComExtsPictures.h"
+#include "model/components/core/UVellComKindRegistry.h"
+#include "model/components/core/UVellComModels.h"
+#include "model/components/core/UVellIconFinderIntf.h"
+#include "model/components/core/UVellInteractionIntf.h"
+#include "model/components/core/UVellPageWorkerLayer.h"
 
 #include <QPainter>
 #include <QRegularExpression>

@@ -4,10 +4,10 @@
 // button, the icon with a caption, the alarm tile and the avatar picture.
 // They open, draw and save back as they were; newer kinds replace them in the
 // library.
-#include "components/UVellComGraphics.h"
-#include "components/UVellPaintedProperty.h"
-#include "components/UVellTextComponent.h"
-#include "components/UWorkerTypes.h"
+#include "model/components/core/UVellComGraphics.h"
+#include "model/components/core/UVellPaintedProperty.h"
+#include "model/components/core/UVellTextComponent.h"
+#include "model/components/core/UWorkerTypes.h"
 
 #include <QImage>
 

@@ -1,12 +1,12 @@
-#include "components/UVellComExtsCoverFlow.h"
+#include "model/components/kinds/pictures/UVellComExtsCoverFlow.h"
 
-#include "components/UVellComExts.h"
-#include "components/UVellComExtsPictures.h"
-#include "components/UVellComKindRegistry.h"
-#include "components/UVellGroupIntf.h"
-#include "components/UVellImageCache.h"
-#include "components/UVellPageWorkerLayer.h"
-#include "Platform/Fmx/TCanvas.h"
+#include "model/components/core/UVellComExts.h"
+#include "model/components/kinds/pictures/UVellComExtsPictures.h"
+#include "model/components/core/UVellComKindRegistry.h"
+#include "model/components/core/UVellGroupIntf.h"
+#include "model/components/core/UVellImageCache.h"
+#include "model/components/core/UVellPageWorkerLayer.h"
+#include "platform/fmx/TCanvas.h"
 
 #include <QFile>
 

@@ -4,9 +4,9 @@
 // component. The picture is decoded within the picture limits and held by
 // the component alone; a file that gives no picture keeps its reference and
 // shows only the art.
-#include "components/UVellComInterface.h"
-#include "components/UVellComponent.h"
-#include "components/UVellImagePickerIntf.h"
+#include "model/components/core/UVellComInterface.h"
+#include "model/components/core/UVellComponent.h"
+#include "model/components/core/UVellImagePickerIntf.h"
 
 #include <QImage>
 

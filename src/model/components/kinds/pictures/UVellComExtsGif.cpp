@@ -1,9 +1,9 @@
-#include "components/UVellComExtsGif.h"
+#include "model/components/kinds/pictures/UVellComExtsGif.h"
 
-#include "components/UVellComExts.h"
-#include "components/UVellComKindRegistry.h"
-#include "components/UVellImagePickerIntf.h"
-#include "Platform/Fmx/TCanvas.h"
+#include "model/components/core/UVellComExts.h"
+#include "model/components/core/UVellComKindRegistry.h"
+#include "model/components/core/UVellImagePickerIntf.h"
+#include "platform/fmx/TCanvas.h"
 
 #include <QFileInfo>
 #include <QImageReader>

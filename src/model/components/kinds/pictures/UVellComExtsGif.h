@@ -2,9 +2,9 @@
 // The animated picture "Gif": a GIF file shown at its first frame while the
 // page is edited and played in run mode. A GIF must stay within two limits,
 // checked before any frame is decoded: 512,000 bytes and 50 frames.
-#include "components/UVellComInterface.h"
-#include "components/UVellComponent.h"
-#include "components/UVellImagePickerIntf.h"
+#include "model/components/core/UVellComInterface.h"
+#include "model/components/core/UVellComponent.h"
+#include "model/components/core/UVellImagePickerIntf.h"
 
 #include <QImage>
 #include <QSize>

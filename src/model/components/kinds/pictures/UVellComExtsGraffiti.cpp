@@ -1,11 +1,11 @@
-#include "components/UVellComExtsGraffiti.h"
+#include "model/components/kinds/pictures/UVellComExtsGraffiti.h"
 
-#include "components/UVellComExts.h"
-#include "components/UVellComKindRegistry.h"
-#include "components/UVellGraffitiEditorIntf.h"
-#include "components/UVellImageFitter.h"
-#include "Karvex/NumberText.h"
-#include "Platform/Fmx/TCanvas.h"
+#include "model/components/core/UVellComExts.h"
+#include "model/components/core/UVellComKindRegistry.h"
+#include "model/components/core/UVellGraffitiEditorIntf.h"
+#include "model/components/core/UVellImageFitter.h"
+#include "base/core/NumberText.h"
+#include "platform/fmx/TCanvas.h"
 
 #include <QPaintDevice>
 #include <QPainter>

@@ -5,8 +5,8 @@
 // files and the clipboard: pieces that do not read, and coordinates that are
 // no finite numbers, are dropped without failing the page; the drawing
 // bitmap never grows past the component, however far a point lies.
-#include "components/UVellComponent.h"
-#include "components/UVellPaintedProperty.h"
+#include "model/components/core/UVellComponent.h"
+#include "model/components/core/UVellPaintedProperty.h"
 
 #include <QImage>
 #include <QList>

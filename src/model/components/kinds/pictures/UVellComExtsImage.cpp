@@ -1,14 +1,14 @@
-#include "components/UVellComExtsImage.h"
+#include "model/components/kinds/pictures/UVellComExtsImage.h"
 
-#include "components/UVellComExts.h"
-#include "components/UVellComKindRegistry.h"
-#include "components/UVellFittedBitmapCache.h"
-#include "components/UVellImageFitter.h"
-#include "components/UVellGroupIntf.h"
-#include "components/UVellImageCache.h"
-#include "components/UVellImagePickerIntf.h"
-#include "components/UVellPageWorkerLayer.h"
-#include "Platform/Fmx/TCanvas.h"
+#include "model/components/core/UVellComExts.h"
+#include "model/components/core/UVellComKindRegistry.h"
+#include "model/components/core/UVellFittedBitmapCache.h"
+#include "model/components/core/UVellImageFitter.h"
+#include "model/components/core/UVellGroupIntf.h"
+#include "model/components/core/UVellImageCache.h"
+#include "model/components/core/UVellImagePickerIntf.h"
+#include "model/components/core/UVellPageWorkerLayer.h"
+#include "platform/fmx/TCanvas.h"
 
 #include <QFileInfo>
 #include <QPaintDevice>

@@ -5,15 +5,15 @@
 // the component keeps only its own fitted copy, built once per change. A
 // picture file that is missing keeps its reference (the project may be
 // opened where the file comes back) and draws a placeholder with a mark.
-#include "components/UAssistToolbarComIntf.h"
-#include "components/UVellComExtsShapes.h"
-#include "components/UVellComInterface.h"
-#include "components/UVellComponent.h"
-#include "components/UVellGroup.h"
-#include "components/UVellImageFitter.h"
-#include "components/UVellImagePickerIntf.h"
-#include "components/UVellPaintedProperty.h"
-#include "components/UWorkerTypes.h"
+#include "model/components/core/UAssistToolbarComIntf.h"
+#include "model/components/kinds/shapes/UVellComExtsShapes.h"
+#include "model/components/core/UVellComInterface.h"
+#include "model/components/core/UVellComponent.h"
+#include "model/components/core/UVellGroup.h"
+#include "model/components/core/UVellImageFitter.h"
+#include "model/components/core/UVellImagePickerIntf.h"
+#include "model/components/core/UVellPaintedProperty.h"
+#include "model/components/core/UWorkerTypes.h"
 
 #include <QImage>
 

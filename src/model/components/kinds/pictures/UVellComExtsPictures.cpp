@@ -1,12 +1,12 @@
-#include "components/UVellComExtsPictures.h"
+#include "model/components/kinds/pictures/UVellComExtsPictures.h"
 
-#include "Karvex/Error.h"
-#include "Platform/Fmx/TCanvas.h"
-#include "components/UVellComExts.h"
-#include "components/UVellComKindRegistry.h"
-#include "components/UVellComModels.h"
-#include "components/UVellComPictureModel.h"
-#include "components/UVellQRCodeImage.h"
+#include "base/core/Error.h"
+#include "platform/fmx/TCanvas.h"
+#include "model/components/core/UVellComExts.h"
+#include "model/components/core/UVellComKindRegistry.h"
+#include "model/components/core/UVellComModels.h"
+#include "model/components/core/UVellComPictureModel.h"
+#include "model/components/kinds/pictures/UVellQRCodeImage.h"
 
 #include <algorithm>
 #include <functional>

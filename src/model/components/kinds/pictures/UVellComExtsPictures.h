@@ -3,7 +3,7 @@
 // calendar, a volume slider, a video player, a media control bar, a map and
 // two editor toolbars. Each draws its kind's catalogue picture; pictures that
 // stretch keep their corners or end slices at their own size.
-#include "components/UVellComponent.h"
+#include "model/components/core/UVellComponent.h"
 
 #include <QImage>
 

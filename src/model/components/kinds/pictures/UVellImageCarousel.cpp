@@ -1,14 +1,14 @@
-#include "components/UVellImageCarousel.h"
+#include "model/components/kinds/pictures/UVellImageCarousel.h"
 
-#include "components/UVellComKindRegistry.h"
-#include "components/UVellGroupIntf.h"
-#include "components/UVellImageCache.h"
-#include "components/UVellImagePickerIntf.h"
-#include "components/UVellInteractionIntf.h"
-#include "components/UVellPageWorkerLayer.h"
+#include "model/components/core/UVellComKindRegistry.h"
+#include "model/components/core/UVellGroupIntf.h"
+#include "model/components/core/UVellImageCache.h"
+#include "model/components/core/UVellImagePickerIntf.h"
+#include "model/components/core/UVellInteractionIntf.h"
+#include "model/components/core/UVellPageWorkerLayer.h"
 
-#include "PCommon/Language/UMessageID.h"
-#include "Platform/Fmx/TCanvas.h"
+#include "base/texts/UMessageID.h"
+#include "platform/fmx/TCanvas.h"
 
 #include <QFile>
 #include <QFileInfo>

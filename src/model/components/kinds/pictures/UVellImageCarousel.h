@@ -4,11 +4,11 @@
 // after the other with the base's switch, draws marks and arrows over
 // itself and follows clicks on them and sideways swipes; a plain click
 // reaches the image shown, which may carry a page link.
-#include "components/UAssistToolbarComIntf.h"
-#include "components/UVellContentPanel.h"
-#include "components/UVellPaintedProperty.h"
-#include "components/UVellSlideIndicators.h"
-#include "Platform/Rtl/TScheduler.h"
+#include "model/components/core/UAssistToolbarComIntf.h"
+#include "model/components/kinds/containers/UVellContentPanel.h"
+#include "model/components/core/UVellPaintedProperty.h"
+#include "model/components/kinds/pictures/UVellSlideIndicators.h"
+#include "platform/rtl/TScheduler.h"
 
 #include <QImage>
 #include <QStringList>

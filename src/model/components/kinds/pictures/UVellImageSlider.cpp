@@ -1,14 +1,14 @@
-#include "components/UVellImageSlider.h"
+#include "model/components/kinds/pictures/UVellImageSlider.h"
 
-#include "components/UVellComKindRegistry.h"
-#include "components/UVellPageWorkerLayer.h"
-#include "components/UVellPageWorkerMessages.h"
-#include "Platform/Rtl/TMessageManager.h"
-#include "components/UVellGroup.h"
-#include "components/UVellGroupIntf.h"
-#include "components/UVellGroupWorkerIntf.h"
-#include "components/UVellScrollView.h"
-#include "components/UVellSliderIndicator.h"
+#include "model/components/core/UVellComKindRegistry.h"
+#include "model/components/core/UVellPageWorkerLayer.h"
+#include "model/components/core/UVellPageWorkerMessages.h"
+#include "platform/rtl/TMessageManager.h"
+#include "model/components/core/UVellGroup.h"
+#include "model/components/core/UVellGroupIntf.h"
+#include "model/components/core/UVellGroupWorkerIntf.h"
+#include "model/components/kinds/containers/UVellScrollView.h"
+#include "model/components/kinds/pictures/UVellSliderIndicator.h"
 
 #include <pugixml.hpp>
 

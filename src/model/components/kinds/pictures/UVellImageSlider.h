@@ -3,10 +3,10 @@
 // picture. In run mode it plays its panels one after the other on a timer,
 // each switch played by the stack panel's own commands, and lays marks and
 // arrows over itself; marks, arrows and sideways swipes pick a panel.
-#include "components/UVellSlideIndicators.h"
-#include "components/UVellStackPanel.h"
-#include "Platform/Rtl/TMessageManager.h"
-#include "Platform/Rtl/TScheduler.h"
+#include "model/components/kinds/pictures/UVellSlideIndicators.h"
+#include "model/components/kinds/containers/UVellStackPanel.h"
+#include "platform/rtl/TMessageManager.h"
+#include "platform/rtl/TScheduler.h"
 
 #include <QStringList>
 

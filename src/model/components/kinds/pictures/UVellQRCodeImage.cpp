@@ -1,4 +1,4 @@
-#include "components/UVellQRCodeImage.h"
+#include "model/components/kinds/pictures/UVellQRCodeImage.h"
 
 #include <qrencode.h>
 

@@ -1,4 +1,4 @@
-#include "components/UVellSlideIndicators.h"
+#include "model/components/kinds/pictures/UVellSlideIndicators.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // What the image slider and the image carousel share in run mode: the shape
 // and place of their indicator marks, their arrow areas, and how far a
 // press must travel sideways to count as a swipe.
-#include "Libs/QxLib/UGlobalTypes.h"
+#include "base/utils/UGlobalTypes.h"
 
 #include <QList>
 #include <QRectF>

@@ -1,6 +1,6 @@
-#include "components/UVellSliderIndicator.h"
+#include "model/components/kinds/pictures/UVellSliderIndicator.h"
 
-#include "Platform/Fmx/TCanvas.h"
+#include "platform/fmx/TCanvas.h"
 
 #include <algorithm>
 

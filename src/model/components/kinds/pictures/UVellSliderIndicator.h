@@ -2,8 +2,8 @@
 // The marks and arrows an image slider lays over itself in run mode. A
 // press on a mark or an arrow, or a swipe, asks the slider for an item; a
 // press that is neither is handed back as a click on the picture below.
-#include "components/UVellSlideIndicators.h"
-#include "Platform/Fmx/TControl.h"
+#include "model/components/kinds/pictures/UVellSlideIndicators.h"
+#include "platform/fmx/TControl.h"
 
 #include <QPointF>
 

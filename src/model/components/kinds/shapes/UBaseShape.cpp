@@ -1,4 +1,4 @@
-#include "components/UBaseShape.h"
+#include "model/components/kinds/shapes/UBaseShape.h"
 
 TBaseShape::TBaseShape()
 {

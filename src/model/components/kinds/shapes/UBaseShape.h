@@ -3,8 +3,8 @@
 // decoration (the drop-down arrow of a combo box): one of the built-in
 // outlines stretched to the control's bounds, with a fill, an optional
 // border and, for the star and the triangle, a quarter-turn rotation.
-#include "Platform/Fmx/TPath.h"
-#include "components/UVellComGraphics.h"
+#include "platform/fmx/TPath.h"
+#include "model/components/core/UVellComGraphics.h"
 
 class TBaseShape : public Fmx::TPath {
 public:

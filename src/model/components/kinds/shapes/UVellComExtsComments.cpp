@@ -1,12 +1,12 @@
-#include "components/UVellComExtsComments.h"
+#include "model/components/kinds/shapes/UVellComExtsComments.h"
 
-#include "PCommon/Language/UMessageID.h"
-#include "PCommon/Language/UVellLanguage.h"
-#include "Platform/Fmx/TCanvas.h"
-#include "components/UVellComKindRegistry.h"
-#include "components/UVellComModels.h"
-#include "components/UVellComModelsPictures.h"
-#include "components/UVellPageWorkerLayer.h"
+#include "base/texts/UMessageID.h"
+#include "base/texts/UVellLanguage.h"
+#include "platform/fmx/TCanvas.h"
+#include "model/components/core/UVellComKindRegistry.h"
+#include "model/components/core/UVellComModels.h"
+#include "model/components/core/UVellComModelsPictures.h"
+#include "model/components/core/UVellPageWorkerLayer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,9 +3,9 @@
 // interface: the sticky note, the numbered call-out, the two curly braces,
 // the red cross and the scratch-out. All are comment components, which
 // exports and the page view may leave out.
-#include "components/UVellComInterface.h"
-#include "components/UVellPaintedProperty.h"
-#include "components/UVellTextComponent.h"
+#include "model/components/core/UVellComInterface.h"
+#include "model/components/core/UVellPaintedProperty.h"
+#include "model/components/core/UVellTextComponent.h"
 
 namespace UVellComExtsComments {
 Q_NAMESPACE

@@ -1,15 +1,15 @@
-#include "components/UVellComExtsConnectors.h"
+#include "model/components/kinds/shapes/UVellComExtsConnectors.h"
 
-#include "Libs/QxLib/UGraphicUtils.h"
-#include "PCommon/Language/UVellLanguage.h"
-#include "Platform/Fmx/TCanvas.h"
-#include "components/UVellComExts.h"
-#include "components/UVellComKindRegistry.h"
-#include "components/UVellComMessages.h"
-#include "components/UVellComModels.h"
-#include "components/UVellComModelsPictures.h"
-#include "components/UVellGroupWorkerIntf.h"
-#include "components/UVellPageWorkerLayer.h"
+#include "base/utils/UGraphicUtils.h"
+#include "base/texts/UVellLanguage.h"
+#include "platform/fmx/TCanvas.h"
+#include "model/components/core/UVellComExts.h"
+#include "model/components/core/UVellComKindRegistry.h"
+#include "model/components/core/UVellComMessages.h"
+#include "model/components/core/UVellComModels.h"
+#include "model/components/core/UVellComModelsPictures.h"
+#include "model/components/core/UVellGroupWorkerIntf.h"
+#include "model/components/core/UVellPageWorkerLayer.h"
 
 
 #include <algorithm>

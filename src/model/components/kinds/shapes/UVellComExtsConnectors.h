@@ -4,10 +4,10 @@
 // label on a framed box. A connector's position and size always follow from
 // its three points; on the canvas the points are dragged with the curve
 // adjuster, which reports each step to the connector it was opened for.
-#include "components/UVellComEditorWorkerIntf.h"
-#include "components/UVellComInterface.h"
-#include "components/UVellPaintedProperty.h"
-#include "components/UVellTextComponent.h"
+#include "model/components/core/UVellComEditorWorkerIntf.h"
+#include "model/components/core/UVellComInterface.h"
+#include "model/components/core/UVellPaintedProperty.h"
+#include "model/components/core/UVellTextComponent.h"
 
 #include <QImage>
 

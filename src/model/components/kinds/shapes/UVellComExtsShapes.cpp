@@ -1,11 +1,11 @@
-#include "components/UVellComExtsShapes.h"
+#include "model/components/kinds/shapes/UVellComExtsShapes.h"
 
-#include "Libs/QxLib/UAppRes.h"
-#include "Platform/Fmx/TCanvas.h"
-#include "components/UVellComExts.h"
-#include "components/UVellComKindRegistry.h"
-#include "components/UVellPageWorkerLayer.h"
-#include "components/UVellTypes.h"
+#include "base/utils/UAppRes.h"
+#include "platform/fmx/TCanvas.h"
+#include "model/components/core/UVellComExts.h"
+#include "model/components/core/UVellComKindRegistry.h"
+#include "model/components/core/UVellPageWorkerLayer.h"
+#include "model/components/core/UVellTypes.h"
 
 #include <QMetaEnum>
 

@@ -3,10 +3,10 @@
 // rounded corners and per-side borders, ellipse, diamond, star,
 // parallelogram, triangle) with centred text, the circle, and the
 // stand-alone triangle without text.
-#include "components/UVellComGraphics.h"
-#include "components/UVellPaintedProperty.h"
-#include "components/UVellTextComponent.h"
-#include "components/UWorkerTypes.h"
+#include "model/components/core/UVellComGraphics.h"
+#include "model/components/core/UVellPaintedProperty.h"
+#include "model/components/core/UVellTextComponent.h"
+#include "model/components/core/UWorkerTypes.h"
 
 #include <QPainterPath>
 #include <QPolygonF>

@@ -1,12 +1,12 @@
-#include "components/UVellComExtsDataGrid.h"
+#include "model/components/kinds/tables/UVellComExtsDataGrid.h"
 
-#include "Karvex/FloatFormat.h"
-#include "Libs/QxLib/UXmlKey.h"
-#include "PCommon/Language/UMessageID.h"
-#include "Platform/Fmx/TCanvas.h"
-#include "components/UVellComKindRegistry.h"
-#include "components/UVellComModels.h"
-#include "components/UVellTextDrawing.h"
+#include "base/core/FloatFormat.h"
+#include "base/utils/UXmlKey.h"
+#include "base/texts/UMessageID.h"
+#include "platform/fmx/TCanvas.h"
+#include "model/components/core/UVellComKindRegistry.h"
+#include "model/components/core/UVellComModels.h"
+#include "model/components/core/UVellTextDrawing.h"
 
 #include <QMarginsF>
 

@@ -4,9 +4,9 @@
 // header; marks stand for check boxes, radio buttons and sort arrows; an
 // optional last line in braces sets column ratios and alignments. Every row
 // carries its own page link and interaction entry.
-#include "components/UVellDataGridModel.h"
-#include "components/UVellPaintedProperty.h"
-#include "components/UVellTextComponent.h"
+#include "model/components/kinds/tables/UVellDataGridModel.h"
+#include "model/components/core/UVellPaintedProperty.h"
+#include "model/components/core/UVellTextComponent.h"
 
 class TVellDataGrid : public TVellMultiLinksTextComponent {
     Q_GADGET

@@ -1,14 +1,14 @@
-#include "components/UVellComExtsGrids.h"
+#include "model/components/kinds/tables/UVellComExtsGrids.h"
 
-#include "Karvex/TextCoding.h"
-#include "Libs/QxLib/UXmlHelpers.h"
-#include "Libs/QxLib/UXmlKey.h"
-#include "PCommon/Language/UMessageFormat.h"
-#include "Platform/Fmx/TBrush.h"
-#include "Platform/Fmx/TCanvas.h"
-#include "components/UVellComKindRegistry.h"
-#include "components/UVellPageWorkerLayer.h"
-#include "components/UVellUnmadeItemLinks.h"
+#include "base/core/TextCoding.h"
+#include "base/utils/UXmlHelpers.h"
+#include "base/utils/UXmlKey.h"
+#include "base/texts/UMessageFormat.h"
+#include "platform/fmx/TBrush.h"
+#include "platform/fmx/TCanvas.h"
+#include "model/components/core/UVellComKindRegistry.h"
+#include "model/components/core/UVellPageWorkerLayer.h"
+#include "model/components/core/UVellUnmadeItemLinks.h"
 
 #include <QColor>
 #include <QHash>

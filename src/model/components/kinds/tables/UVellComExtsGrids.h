@@ -6,12 +6,12 @@
 // to the selected cells, offers the in-place editor the selected cell, keeps
 // one page link and interaction entry per row, and is edited on the canvas
 // through ITable by the table editing overlay.
-#include "components/UVellComInterface.h"
-#include "components/UVellPaintedProperty.h"
-#include "components/UVellTablePropertyService.h"
-#include "components/UVellTableSelectorService.h"
-#include "components/UVellTableStructureService.h"
-#include "components/UVellTextComponent.h"
+#include "model/components/core/UVellComInterface.h"
+#include "model/components/core/UVellPaintedProperty.h"
+#include "model/components/kinds/tables/UVellTablePropertyService.h"
+#include "model/components/kinds/tables/UVellTableSelectorService.h"
+#include "model/components/kinds/tables/UVellTableStructureService.h"
+#include "model/components/core/UVellTextComponent.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "components/UVellDataGridModel.h"
+#include "model/components/kinds/tables/UVellDataGridModel.h"
 
 #include <QLocale>
 

@@ -1,4 +1,4 @@
-#include "components/UVellTableMatrix.h"
+#include "model/components/kinds/tables/UVellTableMatrix.h"
 
 namespace UVellTable {
 

@@ -4,7 +4,7 @@
 // columns: cells move with their rows and columns, cells whose row or column
 // left the grid are dropped, empty positions get new default cells, and
 // neighbouring cells are made to share one line object per border.
-#include "components/UVellTableModel.h"
+#include "model/components/kinds/tables/UVellTableModel.h"
 
 #include <QList>
 #include <QRect>

@@ -1,12 +1,12 @@
-#include "components/UVellTableModel.h"
+#include "model/components/kinds/tables/UVellTableModel.h"
 
-#include "Karvex/NumberText.h"
-#include "Karvex/TextCoding.h"
-#include "Libs/QxLib/UXmlHelpers.h"
-#include "Libs/QxLib/UXmlKey.h"
-#include "Platform/Fmx/TCanvas.h"
-#include "components/UVellComModels.h"
-#include "components/UVellComXmlReader.h"
+#include "base/core/NumberText.h"
+#include "base/core/TextCoding.h"
+#include "base/utils/UXmlHelpers.h"
+#include "base/utils/UXmlKey.h"
+#include "platform/fmx/TCanvas.h"
+#include "model/components/core/UVellComModels.h"
+#include "model/components/core/UVellComXmlReader.h"
 
 #include <algorithm>
 #include <cmath>

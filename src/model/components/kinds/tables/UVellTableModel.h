@@ -8,11 +8,11 @@
 // Every cell covers exactly one position: nothing in the program creates a
 // cell that spans rows or columns, and reading keeps a stored span's first
 // position only.
-#include "Libs/QxLib/UBasicFontInfo.h"
-#include "Platform/Fmx/TCanvas.h"
-#include "Platform/Fmx/TBrush.h"
-#include "components/UVellTextComponent.h"
-#include "components/UVellTypes.h"
+#include "base/utils/UBasicFontInfo.h"
+#include "platform/fmx/TCanvas.h"
+#include "platform/fmx/TBrush.h"
+#include "model/components/core/UVellTextComponent.h"
+#include "model/components/core/UVellTypes.h"
 
 #include <QList>
 #include <QPointF>

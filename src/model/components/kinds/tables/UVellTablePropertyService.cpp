@@ -1,9 +1,9 @@
-#include "components/UVellTablePropertyService.h"
+#include "model/components/kinds/tables/UVellTablePropertyService.h"
 
-#include "Libs/QxLib/UXmlHelpers.h"
-#include "PCommon/Language/UMessageID.h"
-#include "components/UVellComModels.h"
-#include "components/UVellComXmlReader.h"
+#include "base/utils/UXmlHelpers.h"
+#include "base/texts/UMessageID.h"
+#include "model/components/core/UVellComModels.h"
+#include "model/components/core/UVellComXmlReader.h"
 
 #include <QSet>
 #include <QVarLengthArray>

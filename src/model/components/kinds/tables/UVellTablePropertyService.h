@@ -3,7 +3,7 @@
 // and border properties: named values read from and applied to a list of
 // cells, border properties of an index range, the divider lines to draw, and
 // the model's XML under the component's element.
-#include "components/UVellTableMatrix.h"
+#include "model/components/kinds/tables/UVellTableMatrix.h"
 
 #include <QSizeF>
 #include <QVariant>

@@ -1,6 +1,6 @@
-#include "components/UVellTableSelectorService.h"
+#include "model/components/kinds/tables/UVellTableSelectorService.h"
 
-#include "Karvex/Error.h"
+#include "base/core/Error.h"
 
 #include <QSet>
 

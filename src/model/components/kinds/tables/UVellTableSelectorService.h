@@ -6,8 +6,8 @@
 // Cells are held by position, rows and columns by index: a structure change
 // rebuilds the cells, and a selection that named freed cells would be a
 // hazard. The table clears the selection after every structure change.
-#include "components/UVellTableMatrix.h"
-#include "components/UVellTableTypes.h"
+#include "model/components/kinds/tables/UVellTableMatrix.h"
+#include "model/components/core/UVellTableTypes.h"
 
 #include <QList>
 #include <QPointF>

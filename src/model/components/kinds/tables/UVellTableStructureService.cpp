@@ -1,6 +1,6 @@
-#include "components/UVellTableStructureService.h"
+#include "model/components/kinds/tables/UVellTableStructureService.h"
 
-#include "Karvex/Error.h"
+#include "base/core/Error.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,8 +3,8 @@
 // row heights and column widths, resizes the whole table and fits rows to
 // their text. Each operation reports whether it changed anything. Sizes it
 // sets are whole numbers (truncated).
-#include "components/UVellTableMatrix.h"
-#include "components/UVellTableTypes.h"
+#include "model/components/kinds/tables/UVellTableMatrix.h"
+#include "model/components/core/UVellTableTypes.h"
 
 #include <QList>
 

@@ -1,9 +1,9 @@
-#include "components/UVellComExtsPageControl.h"
+#include "model/components/kinds/tabs/UVellComExtsPageControl.h"
 
-#include "Platform/Fmx/TCanvas.h"
-#include "components/UVellComExts.h"
-#include "components/UVellComKindRegistry.h"
-#include "components/UVellTextComponent.h"
+#include "platform/fmx/TCanvas.h"
+#include "model/components/core/UVellComExts.h"
+#include "model/components/core/UVellComKindRegistry.h"
+#include "model/components/core/UVellTextComponent.h"
 
 #include <algorithm>
 #include <cmath>

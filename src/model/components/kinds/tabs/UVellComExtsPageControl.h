@@ -3,10 +3,10 @@
 // visible. The older kind is a fixed row of five dots; the configurable one
 // has a number of dots, their size and gap, round or square dots, colours
 // and a selected dot, each dot with its own link and interactions.
-#include "components/UVellComInterface.h"
-#include "components/UVellComponent.h"
-#include "components/UVellPaintedProperty.h"
-#include "components/UVellUnmadeItemLinks.h"
+#include "model/components/core/UVellComInterface.h"
+#include "model/components/core/UVellComponent.h"
+#include "model/components/core/UVellPaintedProperty.h"
+#include "model/components/core/UVellUnmadeItemLinks.h"
 
 class TVellPageControl : public TVellComponent {
 public:

@@ -1,14 +1,14 @@
-#include "components/UVellComExtsTabs.h"
-#include "components/UVellTextDrawing.h"
+#include "model/components/kinds/tabs/UVellComExtsTabs.h"
+#include "model/components/core/UVellTextDrawing.h"
 
-#include "PCommon/Language/UMessageID.h"
-#include "Platform/Fmx/TCanvas.h"
-#include "components/UVellComExts.h"
-#include "components/UVellComKindRegistry.h"
-#include "components/UVellComModels.h"
-#include "components/UVellInteractionIntf.h"
-#include "components/UVellPageWorkerLayer.h"
-#include "components/UVellTextSizeMemo.h"
+#include "base/texts/UMessageID.h"
+#include "platform/fmx/TCanvas.h"
+#include "model/components/core/UVellComExts.h"
+#include "model/components/core/UVellComKindRegistry.h"
+#include "model/components/core/UVellComModels.h"
+#include "model/components/core/UVellInteractionIntf.h"
+#include "model/components/core/UVellPageWorkerLayer.h"
+#include "model/components/core/UVellTextSizeMemo.h"
 
 #include <QPainter>
 

@@ -3,9 +3,9 @@
 // link and interaction entry: the horizontal tab bar, the vertical tab bar and
 // the accordion. Every drawing stores each item's rectangle as its link area,
 // so that hit-testing in run mode follows what is drawn.
-#include "components/UVellPaintedProperty.h"
-#include "components/UVellTextComponent.h"
-#include "components/UWorkerTypes.h"
+#include "model/components/core/UVellPaintedProperty.h"
+#include "model/components/core/UVellTextComponent.h"
+#include "model/components/core/UWorkerTypes.h"
 
 class TVellTabBar : public TVellMultiLinksTextComponent {
     Q_GADGET

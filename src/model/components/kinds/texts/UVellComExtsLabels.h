@@ -1,11 +1,11 @@
 #pragma once
 // The everyday text kinds: the label, the one-line text input, the
 // multi-line text area and the label with an input box beside it.
-#include "components/UVellComInterface.h"
-#include "components/UVellPaintedProperty.h"
-#include "components/UVellTextComponent.h"
-#include "components/UVellTextSizeMemo.h"
-#include "components/UWorkerTypes.h"
+#include "model/components/core/UVellComInterface.h"
+#include "model/components/core/UVellPaintedProperty.h"
+#include "model/components/core/UVellTextComponent.h"
+#include "model/components/core/UVellTextSizeMemo.h"
+#include "model/components/core/UWorkerTypes.h"
 
 // One text block on an optional fill, sized to its text by default.
 class TVellLabel : public TVellTextComponent, public IAutoFitCom, public IAutoFitTextCom {

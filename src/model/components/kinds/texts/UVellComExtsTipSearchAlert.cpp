@@ -1,12 +1,12 @@
-#include "components/UVellComExtsTipSearchAlert.h"
+#include "model/components/kinds/texts/UVellComExtsTipSearchAlert.h"
 
-#include "PCommon/Language/UMessageID.h"
-#include "Platform/Fmx/TCanvas.h"
-#include "components/UVellComExts.h"
-#include "components/UVellComExtsItemSupport.h"
-#include "components/UVellComExtsPictures.h"
-#include "components/UVellComKindRegistry.h"
-#include "components/UVellTextDrawing.h"
+#include "base/texts/UMessageID.h"
+#include "platform/fmx/TCanvas.h"
+#include "model/components/core/UVellComExts.h"
+#include "model/components/core/UVellComExtsItemSupport.h"
+#include "model/components/kinds/pictures/UVellComExtsPictures.h"
+#include "model/components/core/UVellComKindRegistry.h"
+#include "model/components/core/UVellTextDrawing.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,10 +3,10 @@
 // in one of eight places, the rounded search box with a magnifier (typed
 // into in run mode), and the alert box with a title, a message and up to
 // two buttons, each button with its own page link and interaction entry.
-#include "components/UVellComInterface.h"
-#include "components/UVellPaintedProperty.h"
-#include "components/UVellTextComponent.h"
-#include "components/UWorkerTypes.h"
+#include "model/components/core/UVellComInterface.h"
+#include "model/components/core/UVellPaintedProperty.h"
+#include "model/components/core/UVellTextComponent.h"
+#include "model/components/core/UWorkerTypes.h"
 
 #include <QPainterPath>
 

@@ -1,6 +1,6 @@
 // The data grid's text language: cells, marks, sort arrows and the
 // configuration line with its column ratios.
-#include "components/UVellDataGridModel.h"
+#include "model/components/kinds/tables/UVellDataGridModel.h"
 
 #include <QLocale>
 

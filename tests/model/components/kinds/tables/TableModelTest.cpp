@@ -1,11 +1,11 @@
 // The table's model: grid layout, structure edits, shared border lines,
 // property application, selection and the stored form.
-#include "Libs/QxLib/UXmlHelpers.h"
-#include "components/UVellTablePropertyService.h"
-#include "components/UVellTableSelectorService.h"
-#include "components/UVellTableStructureService.h"
+#include "base/utils/UXmlHelpers.h"
+#include "model/components/kinds/tables/UVellTablePropertyService.h"
+#include "model/components/kinds/tables/UVellTableSelectorService.h"
+#include "model/components/kinds/tables/UVellTableStructureService.h"
 
-#include "PCommon/Language/UMessageID.h"
+#include "base/texts/UMessageID.h"
 
 #include <gtest/gtest.h>
 
