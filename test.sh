@@ -5,6 +5,10 @@ cd "$(dirname "$0")"
 . tools/deps.sh
 plv_install_deps
 
+# The top folders of src/ include only downwards (platform, base, model, ui, app).
+python3 tools/check_layers.py --self-test
+python3 tools/check_layers.py
+
 BUILD=${PLV_TEST_BUILD:-build/test}
 JOBS=$(nproc)
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
