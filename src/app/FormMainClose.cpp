@@ -7,6 +7,8 @@
 #include "base/options/UAppStatus.h"
 #include "base/options/UPlotvaneOptions.h"
 #include "base/texts/UAlert.h"
+#include "app/UMainFlowChart.h"
+#include "app/UMainPageMaps.h"
 #include "app/UStandalonePlayer.h"
 
 #include <QCloseEvent>
@@ -30,6 +32,14 @@ void TFrm_Main::closeEvent(QCloseEvent* event)
     }
     if (status->AppStatus() == TVellAppStatus::asQuitApp && FQuitStatusTaken) {
         event->accept();
+        return;
+    }
+    // A page map over the window closes first, as its own close button
+    // closes it; the window stays only while the map does.
+    if (auto* flowChart = dynamic_cast<TMainFlowChart*>(findChild<QObject*>(QStringLiteral("MainFlowChart"))))
+        flowChart->Close();
+    if (FPageMaps && !FPageMaps->CloseMindMap()) {
+        event->ignore();
         return;
     }
     // Opening, closing, exporting, run mode: the window stays until it ends.
