@@ -7,6 +7,8 @@
 #include "base/options/UAppStatus.h"
 #include "base/options/UPlotvaneOptions.h"
 #include "base/texts/UAlert.h"
+#include "base/texts/UMessageFormat.h"
+#include "base/texts/UMessageID.h"
 #include "app/UMainFlowChart.h"
 #include "app/UMainPageMaps.h"
 #include "app/UStandalonePlayer.h"
@@ -71,7 +73,6 @@ void TFrm_Main::TellWhereTheUpdateIs()
         return;
     const QString where = QDir::toNativeSeparators(FAppInstallPath);
     TLogger::GetInstance()->Info(QStringLiteral("An update is waiting at %1.").arg(where));
-    TAlert::Ok(QStringLiteral("An update of Plotvane has been downloaded to:\n%1\nInstall it once Plotvane has closed.")
-                   .arg(where));
+    TAlert::Ok(MessageFormat(TVellMessageID::msgMainUpdateDownloaded, {where}));
     FAppInstallPath.clear();
 }

@@ -1,9 +1,13 @@
 #include "model/mindmap/UPageTreeTextExport.h"
 
+#include "base/core/Logger.h"
+#include "base/texts/UMessageFormat.h"
+#include "base/texts/UMessageID.h"
 #include "model/document/UVellAbstractNode.h"
 #include "model/document/UVellModules.h"
 #include "platform/rtl/TSafeFile.h"
 
+#include <QDir>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -351,7 +355,7 @@ QString ProposedFileName(const QString& projectName, const QString& extension)
 
 QString NothingToExportText()
 {
-    return QStringLiteral("Nothing was exported: no page or folder is selected.");
+    return MessageText(TVellMessageID::msgExportTreeNothingSelected);
 }
 
 TExportOutcome SaveText(const QString& text, const QString& fileName)
@@ -371,7 +375,9 @@ TExportOutcome SaveText(const QString& text, const QString& fileName)
     }
     QString error;
     if (!Rtl::WriteFileSafely(fileName, bytes, &error)) {
-        return {false, error};
+        // The writer's text (English, with the system's words) is for the log.
+        TLogger::GetInstance()->Warn(QStringLiteral("Tree text export: %1").arg(error));
+        return {false, MessageFormat(TVellMessageID::msgExportTreeFileNotWritten, {QDir::toNativeSeparators(fileName)})};
     }
     return {true, {}};
 }

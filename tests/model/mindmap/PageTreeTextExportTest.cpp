@@ -1,5 +1,6 @@
 #include "model/mindmap/UPageTreeTextExport.h"
 
+#include "base/texts/UMessageID.h"
 #include "model/document/TMemoryDocument.h"
 #include "model/document/UVellPage.h"
 
@@ -201,8 +202,13 @@ TEST(PageTreeTextExportTest, SavingWritesBomAndCrLfAndNothingForAnEmptySelection
     EXPECT_EQ(ProposedFileName("a/b:c*?", "csv"), "a_b_c__.csv");
     EXPECT_EQ(ProposedFileName(" ", "md"), "Project.md");
 
-    // A folder that cannot be written: an error, no file.
-    const TExportOutcome failed = SaveText("x", dir.filePath("missing/folder/x.txt"));
+    // A folder that cannot be written: an error naming the file, no file.
+    const TVellMessageStrs saved = MessageTexts;
+    MessageTexts[MessageIndex(TVellMessageID::msgExportTreeFileNotWritten)] = "The file %s could not be written.";
+    const QString unwritable = dir.filePath("missing/folder/x.txt");
+    const TExportOutcome failed = SaveText("x", unwritable);
+    MessageTexts = saved;
     EXPECT_FALSE(failed.Written);
-    EXPECT_FALSE(failed.Message.isEmpty());
+    EXPECT_EQ(failed.Message, "The file " + QDir::toNativeSeparators(unwritable) + " could not be written.");
+    EXPECT_FALSE(QFile::exists(unwritable));
 }
