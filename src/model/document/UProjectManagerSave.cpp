@@ -89,8 +89,9 @@ bool AllNamesAreUtf8(QIODevice& stream)
 
 // Only the names and headers change: every entry keeps its compressed bytes,
 // checked against its CRC on the way, so a damaged entry fails the save
-// instead of being passed on.
-QByteArray WithUtf8Names(const QByteArray& image)
+// instead of being passed on. The pictures the document could not read
+// and keeps as they are stored (unread) go on unchecked.
+QByteArray WithUtf8Names(const QByteArray& image, const QStringList& unread)
 {
     QBuffer in;
     in.setData(image);
@@ -103,12 +104,26 @@ QByteArray WithUtf8Names(const QByteArray& image)
     out.open(QIODevice::ReadWrite);
     TZipFileEx target;
     target.Open(&out, TZipMode::zmWrite);
-    for (int i = 0; i < source.FileCount(); ++i)
-        target.CopyEntry(source, i);
+    for (int i = 0; i < source.FileCount(); ++i) {
+        if (unread.contains(source.GetFileName(i), Qt::CaseInsensitive))
+            target.AddRaw(source.ReadRaw(i), source.GetFileName(i));
+        else
+            target.CopyEntry(source, i);
+    }
     target.SetComment(source.Comment());
     target.Close();
     source.Close();
     return rewritten;
+}
+
+// The archive entries of the pictures the document could not read.
+QStringList UnreadImageEntries(TVellDocument& document)
+{
+    QStringList entries;
+    for (const QString& key : document.ImageList().Keys())
+        if (const TImageCacheEntityPtr entity = document.ImageList().GetItems(key); entity && entity->Unread)
+            entries << TVellDocument::ImageFolder + QLatin1Char('/') + key;
+    return entries;
 }
 
 void CollectModified(TVellAbstractNode* node, TVellNodeList& modified)
@@ -257,7 +272,7 @@ QByteArray TProjectManager::WriteDocumentImage(bool incremental)
         if (ValidateFileFormat(&buffer)) {
             if (!AllNamesAreUtf8(buffer)) {
                 buffer.close();
-                image = WithUtf8Names(image);
+                image = WithUtf8Names(image, UnreadImageEntries(*FDocument));
                 buffer.open(QIODevice::ReadWrite);
             }
             try {
