@@ -5,10 +5,24 @@
 #include "RealWindowFixture.h"
 
 #include "model/components/core/UVellRootGroup.h"
+#include "model/components/kinds/tables/UVellComExtsGrids.h"
 #include "model/document/UProjectDesktopManagerFactory.h"
 #include "model/document/UZipFileEx.h"
+#include "platform/widgethost/TControlHost.h"
+#include "ui/editor/TUndoManager.h"
+#include "ui/editor/TUndoPage.h"
+#include "ui/editor/UTableEditor.h"
+#include "ui/editor/UVellPageWorkScrollArea.h"
+#include "ui/editor/UVellSelectFrame.h"
+#include "ui/editor/UVellTextInputer.h"
+#include "app/UMainEditingTools.h"
+
+#include <pugixml.hpp>
 
 #include <QFile>
+#include <QTest>
+
+#include <sstream>
 
 namespace {
 
@@ -33,6 +47,20 @@ QByteArray EntryBytes(const QString& file, const QString& name)
     const QByteArray bytes = zip.Read(name);
     zip.Close();
     return bytes;
+}
+
+// The table model's elements of the control of that ID, as stored.
+std::string StoredTable(const QByteArray& page, const char* controlID)
+{
+    pugi::xml_document doc;
+    EXPECT_TRUE(doc.load_buffer(page.constData(), size_t(page.size())));
+    const pugi::xml_node control =
+        doc.document_element().child("controls").find_child_by_attribute("control", "controlID", controlID);
+    EXPECT_TRUE(control) << controlID;
+    std::ostringstream out;
+    for (const char* name : {"rows", "cols", "cells"})
+        control.child(name).print(out, "", pugi::format_raw);
+    return out.str();
 }
 
 class MainWindowDamagedProjectsTest : public TRealWindowTest {
@@ -79,6 +107,22 @@ protected:
     }
 
     TVellPageWorker& Worker() const { return *window->PageWorker(); }
+    QWidget& Host() const { return *window->WorkScrollArea()->Host(); }
+    TVellTable& Table() const
+    {
+        return *dynamic_cast<TVellTable*>(Worker().RootGroup()->GetComByID(QStringLiteral("C-TABLE"), true));
+    }
+    void ClickTable(QPointF local, int clicks = 1)
+    {
+        const QPoint at = Table().LocalToScreen(local).toPoint() - Host().mapToGlobal(QPoint());
+        if (clicks == 2) {
+            QTest::mouseDClick(&Host(), Qt::LeftButton, {}, at);
+            return;
+        }
+        QTest::mousePress(&Host(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(&Host(), Qt::LeftButton, {}, at);
+    }
+    int Steps() const { return Worker().UndoManager()->CurrentPage()->CommandCount(); }
 };
 
 // Both pages show the picture whose entry declares 100 bytes more than its
@@ -128,6 +172,45 @@ TEST_F(MainWindowDamagedProjectsTest, AnUnreadablePictureIsToldOnceAndSaveAsKeep
     window->Act_ProjectOpen->trigger();
     ASSERT_NE(window->ProjectManager(), nullptr);
     EXPECT_EQ(AlertTexts(key).size(), 2) << "the file written opens as the one read";
+}
+
+// A table of 1,001 columns is refused at reading and shows the empty
+// stand-in. No edit starts from the stand-in: inserting is refused with a
+// word, typing does not open, and property changes with their undo leave
+// the stored table, which Save As writes back as it was stored.
+TEST_F(MainWindowDamagedProjectsTest, ARefusedTableRefusesEditsAndSaveAsKeepsTheStoredTable)
+{
+    const QString opened = OpenThroughFileMenu(QStringLiteral("refused-table.vd"));
+    ShowPage(Home);
+    EXPECT_FALSE(Table().TableLoadProblem().isEmpty());
+    ASSERT_EQ(AlertTexts(QStringLiteral("could not be read")).size(), 1) << AlertTexts().join("\n").toStdString();
+    const int steps = Steps();
+
+    ClickTable({300, 20});
+    TTableEditor* overlay = Worker().SelectionFrame() ? Worker().SelectionFrame()->TableEditor() : nullptr;
+    ASSERT_TRUE(overlay && overlay->Visible());
+    const int rows = Table().RowHeights().size();
+    ClickTable(overlay->AppendRowBtnRect().center());
+    EXPECT_EQ(Table().RowHeights().size(), rows) << "nothing is inserted into the stand-in";
+    EXPECT_EQ(Steps(), steps) << "and nothing recorded";
+    EXPECT_EQ(AlertTexts(QStringLiteral("insert a new table to replace it")).size(), 1) << "and the user hears why";
+
+    ClickTable({300, 20}, 2);
+    TVellTextInputer* editor = window->EditingTools()->TextInputer();
+    EXPECT_FALSE(editor && editor->IsOpen()) << "typing into the stand-in would be lost";
+
+    ASSERT_TRUE(Worker().AssignComPropValue({&Table()}, QStringLiteral("BorderVisible"), QVariant(false)));
+    ASSERT_TRUE(Worker().AssignComPropValue({&Table()}, QStringLiteral("Width"), QVariant(640.0f)));
+    ASSERT_EQ(Steps(), steps + 2);
+    window->Act_Undo->trigger();
+    window->Act_Undo->trigger();
+    EXPECT_FALSE(Table().TableLoadProblem().isEmpty()) << "undo gives back the stored table, not the stand-in";
+
+    const QString saved = SaveAsThroughFileMenu(QStringLiteral("Saved.vd"));
+    const QString page = "VBX/" + Home + ".vbx";
+    const std::string stored = StoredTable(EntryBytes(opened, page), "C-TABLE");
+    ASSERT_NE(stored.find("Kept+B"), std::string::npos);
+    EXPECT_EQ(StoredTable(EntryBytes(saved, page), "C-TABLE"), stored);
 }
 
 } // namespace
