@@ -987,13 +987,8 @@ qint64 TZipFileEx::EntryDataStart(const TZipHeader& h)
     return dataStart;
 }
 
-void TZipFileEx::CopyEntry(TZipFileEx& source, int index, const QString& nameInArchive)
+TZipHeader TZipFileEx::CopiedHeader(const TZipHeader& from, const QString& name, const QString& comment) const
 {
-    RequireWriting();
-    source.RequireReading();
-    if (&source == this)
-        Fail(QStringLiteral("Invalid argument")); // the entry list it reads would grow under it
-    const TZipHeader& from = source.GetFileInfo(index);
     TZipHeader h;
     h.MadeByVersion = qMax<uint16_t>(from.MadeByVersion, 20);
     h.RequiredVersion = qMax<uint16_t>(from.RequiredVersion, 20);
@@ -1007,9 +1002,23 @@ void TZipFileEx::CopyEntry(TZipFileEx& source, int index, const QString& nameInA
     h.UncompressedSize = from.UncompressedSize;
     h.InternalAttributes = from.InternalAttributes;
     h.ExternalAttributes = from.ExternalAttributes;
-    h.FileName = EncodeName(nameInArchive.isEmpty() ? source.GetFileName(index) : nameInArchive);
-    h.FileComment = EncodeName(source.GetFileComment(index)).left(0xFFFF);
-    if (h.FileName.size() > 0xFFFF || (h.CompressionMethod == zcStored && h.CompressedSize != h.UncompressedSize))
+    h.FileName = EncodeName(name);
+    h.FileComment = EncodeName(comment).left(0xFFFF);
+    if (h.FileName.size() > 0xFFFF)
+        FailWrite();
+    return h;
+}
+
+void TZipFileEx::CopyEntry(TZipFileEx& source, int index, const QString& nameInArchive)
+{
+    RequireWriting();
+    source.RequireReading();
+    if (&source == this)
+        Fail(QStringLiteral("Invalid argument")); // the entry list it reads would grow under it
+    const TZipHeader& from = source.GetFileInfo(index);
+    TZipHeader h = CopiedHeader(from, nameInArchive.isEmpty() ? source.GetFileName(index) : nameInArchive,
+                                source.GetFileComment(index));
+    if (h.CompressionMethod == zcStored && h.CompressedSize != h.UncompressedSize)
         FailWrite();
     const bool checkedOnTheWay = h.CompressionMethod == zcStored || h.CompressionMethod == zcDeflate;
     if (!checkedOnTheWay)
@@ -1030,6 +1039,27 @@ void TZipFileEx::CopyEntry(TZipFileEx& source, int index, const QString& nameInA
     }
     if (checkedOnTheWay && !(intact && check.Matches(h.CRC32)))
         Fail(QStringLiteral("CRC error in zip entry %1").arg(DecodeName(h.FileName)));
+    AppendEntry(std::move(h), headerPos, FStream->pos());
+}
+
+TZipRawEntry TZipFileEx::ReadRaw(int index)
+{
+    RequireReading();
+    TZipRawEntry entry;
+    entry.Header = GetFileInfo(index);
+    SeekTo(*FStream, EntryDataStart(entry.Header)); // refuses bytes that lie outside the archive
+    entry.Data = ReadExactly(*FStream, entry.Header.CompressedSize);
+    return entry;
+}
+
+void TZipFileEx::AddRaw(const TZipRawEntry& entry, const QString& name)
+{
+    RequireWriting();
+    TZipHeader h = CopiedHeader(entry.Header, name, QString());
+    if (qint64(entry.Data.size()) != qint64(h.CompressedSize))
+        FailWrite();
+    const qint64 headerPos = WriteLocalHeader(h);
+    WriteAll(*FStream, entry.Data);
     AppendEntry(std::move(h), headerPos, FStream->pos());
 }
 

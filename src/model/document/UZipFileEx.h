@@ -55,6 +55,14 @@ struct TZipHeader {
     QByteArray FileComment;
 };
 
+// An entry as the archive stores it: its header fields (sizes, CRC, method,
+// time) and its compressed bytes, unchecked. It carries an entry that cannot
+// be read from one archive into another unchanged.
+struct TZipRawEntry {
+    TZipHeader Header;
+    QByteArray Data;
+};
+
 enum class TZipMode { zmClosed, zmRead, zmReadWrite, zmWrite };
 
 enum TZipCompression : uint16_t { zcStored = 0, zcDeflate = 8 };
@@ -115,6 +123,13 @@ public:
     // replaces the entry's own). The bytes are checked against the CRC on
     // the way, so a damaged entry is refused, not passed on.
     void CopyEntry(TZipFileEx& source, int index, const QString& nameInArchive = {});
+    // The entry's headers and compressed bytes as stored, checked only to
+    // lie inside the archive; nothing is inflated and no CRC is compared.
+    TZipRawEntry ReadRaw(int index);
+    // Writes such an entry back unchanged under the given name: whatever its
+    // header declares is kept, so an entry that could not be read is neither
+    // repaired nor dropped.
+    void AddRaw(const TZipRawEntry& entry, const QString& name);
     void Delete(const QString& name);
 
     void Extract(const QString& name, const QString& folder, bool createSubfolders = true);
@@ -147,6 +162,9 @@ private:
     // The local header of a new entry at the end of the data, seeked past it.
     qint64 WriteLocalHeader(const TZipHeader& header);
     void AppendEntry(TZipHeader header, qint64 headerPos, qint64 dataEnd);
+    // The header of an entry copied from another archive: sizes, CRC, method
+    // and time kept, the name in this archive's encoding, no data descriptor.
+    TZipHeader CopiedHeader(const TZipHeader& from, const QString& name, const QString& comment) const;
     // Where an entry's stored bytes start, after its local header.
     qint64 EntryDataStart(const TZipHeader& header);
     QByteArray EncodeName(const QString& name) const;
