@@ -14,6 +14,7 @@
 #include "model/document/UVellDocument.h"
 #include "model/document/UVellModules.h"
 #include "model/document/UVellPage.h"
+#include "platform/widgethost/TControlHost.h"
 #include "ui/editor/UVellPageWorker.h"
 #include "app/UMainFlowChart.h"
 
