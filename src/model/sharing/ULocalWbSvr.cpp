@@ -10,7 +10,7 @@
 #include <httplib.h>
 
 #include <algorithm>
-#include <chrono>
+#include <thread>
 
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -161,16 +161,13 @@ void TLocalWebServerManager::Start()
         return;
     }
     FListening = true;
-    FThread = std::thread([server = FServer.get()] { server->listen_after_bind(); });
-    // The server ignores a stop that comes before its loop has started, and
-    // the join would then wait for ever: the start returns once it runs.
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!FServer->is_running() && std::chrono::steady_clock::now() < limit)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    if (!FServer->is_running()) {
-        ReportError(QStringLiteral("Can not active service."));
-        return;
-    }
+    // The bound socket queues a phone's requests until the loop takes them:
+    // the start does not wait for the loop.
+    FLoopEnded = false;
+    FThread = std::thread([this, server = FServer.get()] {
+        server->listen_after_bind();
+        FLoopEnded = true;
+    });
     TLogger::GetInstance()->Info(QStringLiteral("Phone preview serves on %1 port %2.").arg(FIP).arg(FPort));
 }
 
@@ -179,6 +176,11 @@ void TLocalWebServerManager::Stop()
     FListening = false;
     if (!FServer)
         return;
+    // The server ignores a stop that comes before its loop has started, and
+    // the join would then wait for ever. The loop starts at once, so this
+    // waits only when a stop follows the start within a moment.
+    while (!FServer->is_running() && !FLoopEnded)
+        std::this_thread::yield();
     FServer->stop();
     if (FThread.joinable())
         FThread.join();

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -91,4 +92,6 @@ private:
 
     std::unique_ptr<httplib::Server> FServer;
     std::thread FThread;
+    // Set by the server's thread when its loop has returned.
+    std::atomic<bool> FLoopEnded{false};
 };

@@ -162,6 +162,22 @@ TEST_F(PreviewServerTest, StartsOnceAndReportsABusyPort)
     EXPECT_FALSE(Get(FPrefix + QStringLiteral("/")));
 }
 
+// The start does not wait for the server's loop: a request right after it
+// is answered, and a stop right after it ends the server all the same.
+TEST_F(PreviewServerTest, AStopRightAfterTheStartEndsTheServer)
+{
+    for (int i = 0; i < 50; ++i) {
+        FServer->SetActive(true);
+        ASSERT_TRUE(FServer->Active());
+        FServer->SetActive(false);
+        ASSERT_FALSE(FServer->Active());
+    }
+    FServer->SetActive(true);
+    EXPECT_TRUE(Get(FPrefix + QStringLiteral("/")));
+    FServer->SetActive(false);
+    EXPECT_FALSE(Get(FPrefix + QStringLiteral("/")));
+}
+
 TEST(PreviewAddressTest, PrefersA192AddressAndKeepsAChosenOne)
 {
     struct TCase {
