@@ -318,6 +318,37 @@ bool TVellTable::ClearSelectedCells()
 
 // ---------------------------------------------------------------- typing
 
+TTableCell* TVellTable::GetEditingCell() const
+{
+    if (FHeldRow >= 0)
+        return FPropertyService->MatrixMap().GetCell(FHeldRow, FHeldCol);
+    return FSelectorService->GetEditingCell();
+}
+
+void TVellTable::HoldEditedPart(bool hold)
+{
+    FHeldRow = -1;
+    FHeldCol = -1;
+    const TTableCell* cell = hold ? FSelectorService->GetEditingCell() : nullptr;
+    if (cell && cell->IsInGrid()) {
+        FHeldRow = cell->GetRowIndex();
+        FHeldCol = cell->GetColIndex();
+    }
+}
+
+void TVellTable::GetTextStyles(TTextStyles& styles) const
+{
+    const TTableCell* cell = GetEditingCell();
+    if (!cell)
+        return;
+    const QRectF area = cell->GetArea();
+    styles.Width = float(area.width());
+    styles.Height = float(area.height());
+    styles.FontFamily = cell->Font().Family;
+    styles.FontSize = cell->FontSize;
+    styles.FontColor = cell->TextColor;
+}
+
 QRectF TVellTable::GetEditingRect() const
 {
     const TTableCell* cell = GetEditingCell();
@@ -341,7 +372,17 @@ void TVellTable::SetText(const QString& value)
     if (!cell || RefuseUnreadTableEdit())
         return;
     cell->Text = TrimControls(value);
-    AdjustSelectedRowHeights();
+    if (FHeldRow < 0) {
+        AdjustSelectedRowHeights();
+        return;
+    }
+    // The held cell's row fits its text, whatever is selected.
+    if (FStructureService->AdjustRowHeights({FHeldRow})) {
+        FollowTableSize();
+        TableAreaChanged();
+    } else {
+        RepaintCom();
+    }
 }
 
 bool TVellTable::CanInputAt(float x, float y) const

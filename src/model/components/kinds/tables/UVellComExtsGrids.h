@@ -7,6 +7,7 @@
 // one page link and interaction entry per row, and is edited on the canvas
 // through ITable by the table editing overlay.
 #include "model/components/core/UVellComInterface.h"
+#include "model/components/core/UVellComTextStylesInputer.h"
 #include "model/components/core/UVellPaintedProperty.h"
 #include "model/components/kinds/tables/UVellTablePropertyService.h"
 #include "model/components/kinds/tables/UVellTableSelectorService.h"
@@ -15,7 +16,7 @@
 
 #include <memory>
 
-class TVellTable : public TVellTextComponent, public ITable {
+class TVellTable : public TVellTextComponent, public ITable, public IComTextStylesInputer {
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
@@ -75,14 +76,18 @@ public:
     void SetCellStylesEnum(TFontStylesEnum* value);
     void SetTableContent(const QString& value);
 
-    // ---- In-place editing of the one selected cell.
-    UVellTable::TTableCell* GetEditingCell() const { return FSelectorService->GetEditingCell(); }
+    // ---- In-place editing of the one selected cell, or of the cell held
+    // for the editor that was opened on it.
+    UVellTable::TTableCell* GetEditingCell() const;
     QRectF GetEditingRect() const;
     QString GetText() const override;
     void SetText(const QString& value) override;
     QString GetTextPropName() const override { return QStringLiteral("TableContent"); }
     bool IsMultiLine() const override { return true; }
     bool CanInputAt(float x, float y) const override;
+    // ---- IComTextStylesInputer.
+    void GetTextStyles(TTextStyles& styles) const override;
+    void HoldEditedPart(bool hold) override;
 
     // ---- ITable.
     bool ClearSelectedCells() override;
@@ -186,6 +191,10 @@ private:
     QString FLoadProblem;
     // The refused stored table, as TableContent gives a table.
     QString FStoredTable;
+    // The cell an open editor types into (row and column); -1 when no
+    // editor holds one.
+    int FHeldRow = -1;
+    int FHeldCol = -1;
 };
 
 class TVellComKindRegistry;
