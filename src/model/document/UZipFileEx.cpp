@@ -9,6 +9,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -372,6 +373,7 @@ void TZipFileEx::Open(QIODevice* stream, TZipMode mode)
     FMode = mode;
     FStartFileData = stream->pos();
     FEndFileData = FStartFileData;
+    FInflated = 0;
     FUTF8Support = true;
     FFiles.clear();
     FNameIndex.clear();
@@ -444,6 +446,33 @@ void TZipFileEx::ReadCentralDirectory()
             FUTF8Support = false;
         FFiles.push_back(std::move(h));
         FNameIndex.clear();
+    }
+    RequireSeparateData();
+}
+
+// The entries of a zip never share bytes. Entries that do let a few
+// kilobytes inflate to gigabytes, one entry after another. An entry's span is
+// counted without its local extra field and data descriptor, which the
+// directory does not give: the check never refuses a sound archive. An entry
+// reaching past the data is damaged, not sharing: reading it says so.
+void TZipFileEx::RequireSeparateData() const
+{
+    auto spanEnd = [](const TZipHeader& h) {
+        return qint64(h.LocalHeaderOffset) + LocalHeaderSize + h.FileNameLength + h.CompressedSize;
+    };
+    std::vector<const TZipHeader*> byOffset;
+    byOffset.reserve(FFiles.size());
+    for (const TZipHeader& h : FFiles)
+        if (spanEnd(h) <= FEndFileData - FStartFileData)
+            byOffset.push_back(&h);
+    std::sort(byOffset.begin(), byOffset.end(), [](const TZipHeader* a, const TZipHeader* b) {
+        return a->LocalHeaderOffset < b->LocalHeaderOffset;
+    });
+    for (size_t i = 1; i < byOffset.size(); ++i) {
+        const TZipHeader& before = *byOffset[i - 1];
+        if (qint64(byOffset[i]->LocalHeaderOffset) < spanEnd(before))
+            Fail(QStringLiteral("The zip entries %1 and %2 share their data; the archive was not read.")
+                     .arg(DecodeName(before.FileName), DecodeName(byOffset[i]->FileName)));
     }
 }
 
@@ -552,7 +581,7 @@ void TZipFileEx::RequireWriting() const
         Fail(QStringLiteral("File must be open for writing"));
 }
 
-void TZipFileEx::RequireWithinCap(const TZipHeader& header) const
+void TZipFileEx::RequireWithinCap(const TZipHeader& header)
 {
     const QString name = DecodeName(header.FileName);
     const TZipEntryKind kind = TZipEntryLimits::KindOf(name);
@@ -562,6 +591,13 @@ void TZipFileEx::RequireWithinCap(const TZipHeader& header) const
                                     .arg(header.UncompressedSize)
                                     .arg(TZipEntryLimits::CapOf(kind))
                                     .arg(TZipEntryLimits::KindName(kind)));
+    const qint64 total = TZipEntryLimits::ArchiveCapFor(FEndFileData - FStartFileData);
+    if (FInflated + qint64(header.UncompressedSize) > total)
+        throw EZipEntryTooLarge(QStringLiteral("The zip entry %1 declares %2 bytes, more than the archive may still inflate of its %3 bytes in all; it was not read.")
+                                    .arg(name)
+                                    .arg(header.UncompressedSize)
+                                    .arg(total));
+    FInflated += header.UncompressedSize;
 }
 
 QByteArray TZipFileEx::EncodeName(const QString& name) const

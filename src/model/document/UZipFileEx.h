@@ -97,7 +97,9 @@ public:
     const TZipHeader& GetFileInfo(int index) const;
 
     // Reads refuse (EZipEntryTooLarge) an entry that declares more than its
-    // kind may hold, and stop as soon as the data passes the declared size.
+    // kind may hold or than the archive may still inflate in all, and stop
+    // as soon as the data passes the declared size. An archive whose
+    // entries share their data is refused when opened.
     QByteArray Read(const QString& name);
     QByteArray Read(int index);
     void Read(const QString& name, QIODevice& stream);
@@ -155,8 +157,10 @@ private:
     void RequireOpen() const;
     void RequireReading() const;
     void RequireWriting() const;
-    void RequireWithinCap(const TZipHeader& header) const;
+    // Counts what the read will inflate against the archive's total.
+    void RequireWithinCap(const TZipHeader& header);
     void ReadCentralDirectory();
+    void RequireSeparateData() const;
     void WriteCentralDirectory();
     void AddHeader(QIODevice& source, TZipHeader header);
     // The local header of a new entry at the end of the data, seeked past it.
@@ -182,6 +186,8 @@ private:
     qint64 FStartFileData = 0;
     qint64 FEndFileData = 0;
     std::vector<TZipHeader> FFiles;
+    // Bytes the reads since the archive was opened have been allowed to inflate.
+    qint64 FInflated = 0;
     QByteArray FComment;
     bool FUTF8Support = true;
     // Entry index by name with ASCII letters folded; rebuilt after each change.

@@ -132,6 +132,9 @@ bool TImageImportPicker::PickGif(TPickedImage& picked)
     case TGIFState::gsCountOut:
         TAlert::Ok(MessageText(TVellMessageID::msgGifMaxFrameCountHint));
         return false;
+    case TGIFState::gsScreenOut:
+        TAlert::Ok(MessageText(TVellMessageID::msgGifMaxScreenSizeHint));
+        return false;
     }
     QFile file(chosen);
     QString error;
