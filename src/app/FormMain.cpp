@@ -392,12 +392,6 @@ void TFrm_Main::OnPageWorkerContentChanged(TPageContentChangedType kind)
     ActionListUpdate();
 }
 
-void TFrm_Main::MarkSavedStateInHistories()
-{
-    if (FPageWorker)
-        FPageWorker->UndoManager()->SetProjectSaveState();
-}
-
 void TFrm_Main::ShowWorkArea(bool hasPage)
 {
     Stk_Work->setCurrentIndex(hasPage ? 1 : 0);

@@ -473,6 +473,7 @@ private:
     void CreateActionTable();
     void OnAction(const char* name, std::function<void()> handler);
     void OnCanvasAction(const char* name, std::function<void(TVellPageWorker&)> command);
+    void OnCanvasEdit(const char* name, std::function<void(TVellPageWorker&)> command);
     void BindProjectActions();
     void BindComActions();
     void BindArrangeActions();
@@ -529,7 +530,6 @@ private:
     void OnPageWorkerContentChanged(TPageContentChangedType kind);
     // After every successful save: undoing or redoing back to this state
     // counts as saved again, on every page.
-    void MarkSavedStateInHistories();
     // Shows the page in the canvas, or empties it for a null page; the page
     // being edited is written back first.
     void LoadPageInWorker(TVellPage* page);

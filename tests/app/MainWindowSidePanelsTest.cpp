@@ -6,7 +6,7 @@
 #include "base/options/UPlotvaneOptions.h"
 #include "model/components/core/UVellGroup.h"
 #include "model/components/core/UVellRootGroup.h"
-#include "ui/editor/TUndoManager.h"
+#include "model/history/TUndoManager.h"
 #include "ui/editor/UVellPageWorker.h"
 #include "model/icons/UIconManager.h"
 #include "model/icons/UVellSvgAsset.h"

@@ -7,7 +7,7 @@
 #include "model/components/core/UVellGroup.h"
 #include "model/components/core/UVellRootGroup.h"
 #include "ui/editor/TAddCmd.h"
-#include "ui/editor/TCmdArray.h"
+#include "model/history/TCmdArray.h"
 #include "ui/editor/TInteractiveCmd.h"
 #include "ui/editor/UExportBitmapUtil.h"
 #include "ui/editor/UImageImportPicker.h"

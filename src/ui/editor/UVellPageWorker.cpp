@@ -5,6 +5,7 @@
 #include "base/options/UAppRuntimeOptions.h"
 #include "base/texts/UMessageID.h"
 #include "model/document/UVellAbstractDocument.h"
+#include "model/history/TPageHistories.h"
 #include "model/document/UVellMasterDocument.h"
 #include "model/document/UVellMasterPage.h"
 #include "model/document/UVellPage.h"
@@ -124,8 +125,10 @@ void TVellPageWorker::DoLoad(TVellPage* page, bool delayFreeCom, bool needSave)
     EndEditAllGroup();
     FWorkerStatus = TPageWorkerStatus::WsNormal;
     Clear(delayFreeCom, needSave);
-    if (!page)
+    if (!page) {
+        FUndoManager.UseHistories(nullptr);
         return;
+    }
 
     FWorkerStatus = TPageWorkerStatus::WsLoadingPage;
     FIncludedPages.BeginLoad();
@@ -157,6 +160,8 @@ void TVellPageWorker::DoLoad(TVellPage* page, bool delayFreeCom, bool needSave)
     TellHeldNotices(*page);
     // What the page's handlers place shows with one more update.
     const Fmx::THostUpdateHold placing(*this);
+    if (auto* project = dynamic_cast<TVellAbstractDocument*>(page->Document()))
+        FUndoManager.UseHistories(&TPageHistories::Of(*project));
     FUndoManager.SetPageID(page->ID());
     if (OnAfterPageLoad)
         OnAfterPageLoad(this, page);
@@ -541,8 +546,9 @@ void TVellPageWorker::ContentChanged(TPageContentChangedType type)
 bool TVellPageWorker::RecordEdit(std::unique_ptr<TCommandBase> command, std::optional<TPageContentChangedType> change,
                                  const TCommandBase* replacing)
 {
-    // Run mode shows the project; nothing it does may become an edit.
-    if (FIsRunMode)
+    // Every caller asked first; asked again here, a refused edit is dropped
+    // rather than recorded.
+    if (IsEditLocked())
         return false;
     if (replacing) {
         if (!ReplaceStep(FUndoManager, replacing, command))

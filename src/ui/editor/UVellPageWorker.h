@@ -15,12 +15,13 @@
 #include "model/components/core/UVellPageWorkerMessages.h"
 #include "model/components/core/UVellTypes.h"
 #include "model/components/core/UWorkerTypes.h"
-#include "ui/editor/TUndoManager.h"
+#include "model/history/TEditRefusal.h"
+#include "model/history/TUndoManager.h"
 #include "ui/editor/TPropertyCmd.h"
 #include "ui/editor/TUndoRecorder.h"
 #include "ui/editor/UIncludedPages.h"
 #include "ui/editor/UAssistToolbarIntf.h"
-#include "ui/editor/UUndoWorkerIntf.h"
+#include "model/history/UUndoWorkerIntf.h"
 #include "ui/editor/UVellSnapAlign.h"
 #include "ui/editor/UVellTextInputerIntf.h"
 #include "ui/editor/UVellWorkerParams.h"
@@ -286,10 +287,10 @@ public:
     // A double click on the selected component at a point of it: its text
     // editor when the point lies in its text, else the group's editing.
     void OpenSelectedAt(TVellComponent& com, const QPointF& localPoint);
-    // A page the user may not edit refuses every editing gesture.
-    // Refused editing: locked by the work area, or a team page whose edit
-    // lock this user does not hold.
-    bool IsEditLocked() const;
+    // A page the user may not edit refuses every editing gesture: each asks
+    // this before it changes anything, and the edit entry asks it again.
+    TEditRefusal EditRefusal() const;
+    bool IsEditLocked() const { return EditRefusal() != TEditRefusal::None; }
     void SetIsEditLocked(bool value);
 
     // ---- What the editing tools over the canvas ask of it
@@ -399,8 +400,8 @@ public:
     TPageRotateButton* RotateButton() const { return FRotateButton; }
     bool RotateButtonEnabled() const;
     void SetRotateButtonEnabled(bool value);
-    // True, after telling the user, when the page on the canvas is a team
-    // page this user does not hold the edit lock of.
+    // True when the page may not be edited now; a locked team page tells
+    // the user why (run mode and exports need no words).
     bool RefuseLockedPageEdit();
     // Around the page's top-level components; empty without any.
     QRectF GetComsValidBound() const;

@@ -7,8 +7,8 @@
 #include "model/document/UVellMasterPage.h"
 #include "model/document/UVellModules.h"
 #include "model/document/UVellPage.h"
-#include "ui/editor/TUndoManager.h"
-#include "ui/editor/TUndoPage.h"
+#include "model/history/TUndoManager.h"
+#include "model/history/TUndoPage.h"
 #include "ui/editor/UVellPageWorker.h"
 
 #include "UndoTestHarness.h"

@@ -12,7 +12,7 @@
 
 #include "model/document/UVellPage.h"
 #include "model/components/core/UVellRootGroup.h"
-#include "ui/editor/TCommandBase.h"
+#include "model/history/TCommandBase.h"
 #include "ui/editor/UVellPageWorker.h"
 #include "ui/editor/UVellPageWorkerContent.h"
 
