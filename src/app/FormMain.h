@@ -112,7 +112,6 @@ public:
     // Shows the property area (the project side panel holding it).
     void ShowPropWindow();
     // The canvas changed the named properties of the selection.
-    void PropWindowComPropChanged(const QStringList& propNames);
     // The page property frame's Apply: the current page, or every page and the project's defaults.
     void ApplyPageProperties(const TPageProperties& properties, TPageProps props, bool isApplyToAll, bool& isSuccess);
 
@@ -595,6 +594,7 @@ private:
     TVellPageWorkContainer* Lay_WorkContainer = nullptr;
     QWidget* Pnl_Icons = nullptr;
     std::unique_ptr<TVellPageWorker> FPageWorker;
+    TEvent<TPageContentChangedType>::TSubscription FContentChanged;
     // Link dragging (UMainLinkDrag.h), made with the first canvas and
     // pointed at each new one (FormMainLinkDrag.cpp).
     void AttachLinkDrag();

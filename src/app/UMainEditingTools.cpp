@@ -104,7 +104,9 @@ void TMainEditingTools::AttachWorker(TVellPageWorker* worker)
         FWorker->OnAssistActionExecute = nullptr;
         FWorker->HideTextInputer(TVellTextInputer::CommitResult);
         FWorker->SetTextInputer(nullptr);
-        FWorker->OnBeforePageLoad = nullptr;
+        FBeforePageLoad.Reset();
+        FPageLoaded.Reset();
+        FContentSizeChanged.Reset();
     }
     FFormatPainter->SetPageWorker(worker);
     FClipManager.reset();
@@ -129,25 +131,9 @@ void TMainEditingTools::AttachWorker(TVellPageWorker* worker)
         TextInputerVisibleChanged(visible);
     };
     worker->SetTextInputer(FTextInputer.get());
-    // The window's own handlers of these events keep running.
-    auto beforeLoad = worker->OnBeforePageLoad;
-    worker->OnBeforePageLoad = [this, beforeLoad](TVellPageWorker* sender, TVellPage* page) {
-        BeforePageLoad();
-        if (beforeLoad)
-            beforeLoad(sender, page);
-    };
-    auto afterLoad = worker->OnAfterPageLoad;
-    worker->OnAfterPageLoad = [this, afterLoad](TVellPageWorker* sender, TVellPage* page) {
-        if (afterLoad)
-            afterLoad(sender, page);
-        AfterPageLoad(page);
-    };
-    auto sizeChanged = worker->OnContentSizeChanged;
-    worker->OnContentSizeChanged = [this, sizeChanged](TVellPageWorker* sender) {
-        if (sizeChanged)
-            sizeChanged(sender);
-        ContentSizeChanged();
-    };
+    FBeforePageLoad = worker->Events().BeforePageLoad.Subscribe([this](TVellPage*) { BeforePageLoad(); });
+    FPageLoaded = worker->Events().PageLoaded.Subscribe([this](TVellPage* page) { AfterPageLoad(page); });
+    FContentSizeChanged = worker->Events().ContentSizeChanged.Subscribe([this] { ContentSizeChanged(); });
     if (IsClipPlatform()) {
         FClipManager = std::make_unique<TScrollClipManager>();
         FClipManager->SetPageWorker(worker);

@@ -31,10 +31,10 @@ void TMainLinkDrag::AttachWorker(TVellPageWorker& worker)
     FManager->SetPageWorker(&worker);
     worker.OnLinkDragButtonbarsCreated = [this](TVellPageWorker*) { HookLinkDragButtons(); };
     // Arrows into a page that is going away would point at nothing.
-    worker.OnBeforePageLoad = [this](TVellPageWorker*, TVellPage*) {
+    FBeforePageLoad = worker.Events().BeforePageLoad.Subscribe([this](TVellPage*) {
         if (FManager)
             FManager->HideLinkTargetIndicator();
-    };
+    });
 }
 
 void TMainLinkDrag::CreateManager()

@@ -119,8 +119,7 @@ void TVellPageWorker::DoLoad(TVellPage* page, bool delayFreeCom, bool needSave)
     Fmx::THostUpdateHold held(*this);
     if (FCurrentPage && FScrollView)
         FCurrentPage->SetLastPagePosition(FScrollView->ScrollValue());
-    if (OnBeforePageLoad)
-        OnBeforePageLoad(this, page);
+    FEvents.BeforePageLoad.Raise(page);
     FWorkerStatus = TPageWorkerStatus::WsChangePage;
     EndEditAllGroup();
     FWorkerStatus = TPageWorkerStatus::WsNormal;
@@ -163,8 +162,7 @@ void TVellPageWorker::DoLoad(TVellPage* page, bool delayFreeCom, bool needSave)
     if (auto* project = dynamic_cast<TVellAbstractDocument*>(page->Document()))
         FUndoManager.UseHistories(&TPageHistories::Of(*project));
     FUndoManager.SetPageID(page->ID());
-    if (OnAfterPageLoad)
-        OnAfterPageLoad(this, page);
+    FEvents.PageLoaded.Raise(page);
     RestoreScrollPosition();
     SetVisible(true);
     FWorkerStatus = TPageWorkerStatus::WsNormal;
@@ -248,8 +246,8 @@ void TVellPageWorker::LayoutFromShell()
     RefreshEditGroupMaskLayer(true);
     if (FScrollView)
         FScrollView->WorkerLayoutChanged();
-    if (old != size && OnContentSizeChanged)
-        OnContentSizeChanged(this);
+    if (old != size)
+        FEvents.ContentSizeChanged.Raise();
 }
 
 void TVellPageWorker::RestoreScrollPosition()
@@ -261,8 +259,7 @@ void TVellPageWorker::RestoreScrollPosition()
     if (FScrollView->ScrollValue() == stored)
         return;
     FScrollView->SetScrollValue(stored);
-    if (OnContentSizeChanged)
-        OnContentSizeChanged(this);
+    FEvents.ContentSizeChanged.Raise();
 }
 
 void TVellPageWorker::SetCurrentPage(TVellPage* page)
@@ -453,8 +450,7 @@ void TVellPageWorker::NotifyPropertiesChange(TVellComponent* com, const QStringL
     Q_UNUSED(com);
     if (FWorkerStatus != TPageWorkerStatus::WsNormal && FWorkerStatus != TPageWorkerStatus::WsPreview)
         return;
-    if (OnComPropChange)
-        OnComPropChange(this, propNames);
+    FEvents.PropertiesChanged.Raise(propNames);
     if (FIsValueFromInspector && FActiveGroup && FActiveGroup->SelItems().size() == 1 &&
         (propNames.contains(QLatin1String("IsAutoSize")) || propNames.contains(QLatin1String("SizeLocked"))))
         SizeRowsFollowSizeModes(*FActiveGroup->SelItems().first());
@@ -511,10 +507,10 @@ void TVellPageWorker::UpdateSelection()
     RefreshEditGroupMaskLayer(true);
     SyncCurveAdjuster();
     CreateLinkDragButtonbars();
-    if (FWorkerStatus != TPageWorkerStatus::WsNormal || !OnSelectedItemChange)
+    if (FWorkerStatus != TPageWorkerStatus::WsNormal)
         return;
     const QList<TVellComponent*>& selection = FActiveGroup->SelItems();
-    OnSelectedItemChange(selection.isEmpty() ? nullptr : &selection);
+    FEvents.SelectionChanged.Raise(selection.isEmpty() ? nullptr : &selection);
 }
 
 QString TVellPageWorker::MasterChildrenXml(const QString& masterID)
@@ -537,8 +533,7 @@ bool TVellPageWorker::IncludePageContent(const QString& pageID, pugi::xml_node c
 // and the changes no history takes back (NoteUnrecordedChange).
 void TVellPageWorker::ContentChanged(TPageContentChangedType type)
 {
-    if (OnContentChanged)
-        OnContentChanged(this, type);
+    FEvents.ContentChanged.Raise(type);
 }
 
 // ---- The one edit entry.

@@ -16,6 +16,7 @@
 #include "model/components/core/UVellTypes.h"
 #include "model/components/core/UWorkerTypes.h"
 #include "model/history/TEditRefusal.h"
+#include "ui/editor/TPageEvents.h"
 #include "model/history/TUndoManager.h"
 #include "ui/editor/TPropertyCmd.h"
 #include "ui/editor/TUndoRecorder.h"
@@ -111,11 +112,8 @@ class TVellPageWorker : public Fmx::TControl,
                         private IPageWorkerParams,
                         private IObserver {
 public:
-    using TPageEvent = std::function<void(TVellPageWorker* sender, TVellPage* page)>;
     using TErrorEvent = std::function<void(TVellPageWorker* sender, const QString& errorMsg)>;
-    using TContentChangedEvent = std::function<void(TVellPageWorker* sender, TPageContentChangedType type)>;
     using TNotifyEvent = std::function<void(TVellPageWorker* sender)>;
-    using TSelectedChangeEvent = std::function<void(const QList<TVellComponent*>* selection)>;
 
     explicit TVellPageWorker(const TVellProjectParams& projectParams);
     ~TVellPageWorker() override;
@@ -347,13 +345,9 @@ public:
     }
 
     // ---- Events.
-    TPageEvent OnBeforePageLoad;
-    TPageEvent OnAfterPageLoad;
+    // What happens to the page on the canvas, for any number of listeners.
+    TPageEvents& Events() { return FEvents; }
     TErrorEvent OnError;
-    TContentChangedEvent OnContentChanged;
-    TNotifyEvent OnContentSizeChanged;
-    TSelectedChangeEvent OnSelectedItemChange;
-    TVellComPropChangeEvent OnComPropChange;
 
     // ---- Property assignment (UVellPageWorkerProps.cpp).
     // Gives every listed component the value as one undo step. A value one of
@@ -466,7 +460,7 @@ public:
     std::function<void(TVellPageWorker* sender, const QString& propName, bool visible, bool isUpdateAtOnce)>
         OnComVisibleChangeFromInspector;
     std::function<void(TVellPageWorker* sender, const QString& propName, bool enabled)> OnComEnableChangeFromInspector;
-    // Passed on to OnComPropChange. A lock or auto-size set from the panel
+    // Passed on to Events().PropertiesChanged. A lock or auto-size set from the panel
     // also says whether the single selected component's sides may be sized.
     void NotifyPropertiesChange(TVellComponent* com, const QStringList& propNames) override;
     // Passed on to OnLibraryChange (the window shows that library).
@@ -767,6 +761,7 @@ private:
     TCurvedLineAdujster* FCurveAdjuster = nullptr;
     QSet<QString> FToldUnreadStatePages;
     QStringList FHeldNotices;
+    TPageEvents FEvents;
     TUndoManager FUndoManager;
     TUndoRecorder FRecorder;
     TIncludedPages FIncludedPages;

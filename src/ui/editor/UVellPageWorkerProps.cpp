@@ -202,8 +202,8 @@ bool TVellPageWorker::AssignComPropValue(const QList<TVellComponent*>& comList, 
             }
         }
     }
-    if (clamped && OnComPropChange)
-        OnComPropChange(this, BoundNames);
+    if (clamped)
+        FEvents.PropertiesChanged.Raise(BoundNames);
     if (isUpdateComSelection)
         UpdateSelection();
     if (record) {
