@@ -2,6 +2,7 @@
 // The main window: holds at most one open project and offers the project
 // commands (new, open, save, save as, reload, close, recent projects). It
 // listens to its project manager's events to keep the caption current.
+#include "base/core/TEvent.h"
 #include "base/core/Types.h"
 #include "model/document/UProjectEvents.h"
 #include "model/document/UProjectManager.h"
