@@ -46,8 +46,10 @@ public:
     UVellTable::TPropertyService& PropertyService() { return *FPropertyService; }
     const UVellTable::TPropertyService& PropertyService() const { return *FPropertyService; }
     UVellTable::TSelectorService& SelectorService() { return *FSelectorService; }
-    // Empty unless the stored table was refused when the page was read; the
-    // table then opens empty and writes the stored one back until edited.
+    // Empty unless the stored table was refused when the page was read. The
+    // table then shows the default table as a stand-in, refuses every edit
+    // of its cells and structure, and writes the stored table back; only
+    // TableContent given a table that reads replaces it.
     const QString& TableLoadProblem() const { return FLoadProblem; }
 
     // ---- Cell properties: read from the last selected cell (the default
@@ -160,9 +162,17 @@ private:
     // A structure edit: runs it, keeps the row links with their rows and
     // clears the selection, so that nothing selected names a removed row.
     bool StructureEdit(const std::function<bool()>& edit);
-    void TableEdited();
+    // False, telling the user why, when inserting would pass the table's limits.
+    bool WithinLimits(UVellTable::TTableInsertMode mode, bool rows);
+    // True, telling the user why, while the stored table is refused.
+    bool RefuseUnreadTableEdit();
     // Tells the user that the stored table was refused and what opens instead.
     void TellUnreadTable();
+    void TellUser(const QString& text);
+    void WriteStoredTable(pugi::xml_node comNode) const;
+    // The table model's elements of a component's element, as TableContent
+    // gives them.
+    static QString StoredTableText(pugi::xml_node comNode);
     void DrawCells(Fmx::TCanvas& canvas);
     void DrawDividerLines(Fmx::TCanvas& canvas);
     void DrawOuterBorder(Fmx::TCanvas& canvas);
@@ -179,6 +189,8 @@ private:
     mutable TRange FCellLineWidth{1, 1, 5, 1};
     mutable TFontStylesEnum FCellStylesEnum;
     QString FLoadProblem;
+    // The refused stored table, as TableContent gives a table.
+    QString FStoredTable;
     // The cell an open editor types into (row and column); -1 when no
     // editor holds one.
     int FHeldRow = -1;
