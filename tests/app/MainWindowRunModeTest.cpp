@@ -101,6 +101,9 @@ protected:
     {
         // Full screen on and off may leave the window without the focus.
         window->activateWindow();
+        // A closed pop-up window keeps the activation until it is handled.
+        if (QApplication::activeWindow() != window.get())
+            QApplication::processEvents();
         QTest::keyClick(window->WorkScrollArea()->viewport(), Qt::Key(key));
     }
     void F5() { Key(Qt::Key_F5); }
@@ -490,6 +493,7 @@ TEST_F(MainWindowRunModeTest, APopUpPanelPickedInTheInteractionsTabShowsAndHides
 
     F5();
     Wait(TMainRunMode::StartDelayMs);
+    ASSERT_TRUE(Worker().GetIsPreview()) << "F5 reaches the main window once the picker has closed";
     auto* shown = dynamic_cast<TVellPopupPanelBase*>(Com(popupID.constData()));
     ASSERT_TRUE(shown && shown->Content());
     EXPECT_FALSE(shown->IsOpened()) << "the pop-up waits for its button";
@@ -503,6 +507,63 @@ TEST_F(MainWindowRunModeTest, APopUpPanelPickedInTheInteractionsTabShowsAndHides
     EXPECT_FALSE(shown->IsOpened()) << "the second click hides it again";
     EXPECT_FALSE(shown->Content()->Visible());
 
+    Key(Qt::Key_Escape);
+    Wait(TMainRunMode::FreeDelayMs);
+}
+
+// What a button's click does to a pop-up in the run, with the pop-up's own
+// command and with "Show / Hide" aimed at the pop-up, as files made when the
+// editor still offered it hold: both show, hide and toggle it alike. One
+// button gives the row's value, the other hides; the pop-up never closes by
+// a click of its own.
+TEST_F(MainWindowRunModeTest, ShowHideAndToggleOfAPopUpWithItsOwnCommandAndWithShowHide)
+{
+    struct TRow {
+        const QString& Command;
+        int Value;
+        bool OpenAfter[3]; // the first button twice, then the hiding button
+    };
+    const TRow rows[] = {
+            {InteractiveCommands::PopupStateChange, 2, {true, false, false}},
+            {InteractiveCommands::PopupStateChange, 0, {true, true, false}},
+            {InteractiveCommands::ChangeVisibility, 2, {true, false, false}},
+            {InteractiveCommands::ChangeVisibility, 0, {true, true, false}},
+    };
+    OpenPrototype(TVellPlatform::MtMobile);
+    // Row r has its own pop-up and two components of the filler's row r.
+    const char* const openers[][2] = {{"F10", "F12"}, {"F13", "F14"}, {"F16", "F18"}, {"F20", "F21"}};
+    const auto button = [&openers](int row, int which) { return QByteArray(openers[row][which]); };
+    QList<QByteArray> popupIDs;
+    for (int r = 0; r < int(std::size(rows)); ++r) {
+        auto* popup = dynamic_cast<TVellPopupPanelBase*>(
+                Worker().RootGroup()->CreateNewCom("PopupPanel", QPointF(), false, QString()));
+        ASSERT_TRUE(popup && popup->Content());
+        popup->Content()->SetBounds(40, 420, 240, 100);
+        popup->SetCloseByClickMode(TPopupPanelCloseByClickMode::cmNone);
+        for (int which = 0; which < 2; ++which) {
+            auto& entries = dynamic_cast<TInteractiveEntries&>(*Com(button(r, which))->InteractiveEntries());
+            TInteractiveRecord record;
+            entries.Entry(0)->CreateNewTarget("atClick", popup->ID(), record, true);
+            record.Target.get()->CommandItems.Add(
+                    RunTimeTest::MakeCommand(rows[r].Command, {{"Value", which == 0 ? rows[r].Value : 1}}));
+        }
+        popupIDs << popup->ID().toLatin1();
+    }
+    F5();
+    Wait(TMainRunMode::StartDelayMs);
+    for (int r = 0; r < int(std::size(rows)); ++r) {
+        SCOPED_TRACE(qPrintable(QStringLiteral("%1, value %2").arg(rows[r].Command).arg(rows[r].Value)));
+        auto* shown = dynamic_cast<TVellPopupPanelBase*>(Com(popupIDs[r].constData()));
+        ASSERT_TRUE(shown && shown->Content());
+        EXPECT_FALSE(shown->IsOpened());
+        const int clicks[] = {0, 0, 1};
+        for (int i = 0; i < 3; ++i) {
+            Click(button(r, clicks[i]).constData());
+            Wait(1000);
+            EXPECT_EQ(shown->IsOpened(), rows[r].OpenAfter[i]) << "after click " << i + 1;
+            EXPECT_EQ(shown->Content()->Visible(), rows[r].OpenAfter[i]) << "after click " << i + 1;
+        }
+    }
     Key(Qt::Key_Escape);
     Wait(TMainRunMode::FreeDelayMs);
 }
