@@ -101,9 +101,6 @@ protected:
     {
         // Full screen on and off may leave the window without the focus.
         window->activateWindow();
-        // A closed pop-up window keeps the activation until it is handled.
-        if (QApplication::activeWindow() != window.get())
-            QApplication::processEvents();
         QTest::keyClick(window->WorkScrollArea()->viewport(), Qt::Key(key));
     }
     void F5() { Key(Qt::Key_F5); }
@@ -482,6 +479,7 @@ TEST_F(MainWindowRunModeTest, APopUpPanelPickedInTheInteractionsTabShowsAndHides
     QWidget* rows = picker->Tree()->viewport();
     QTest::mouseClick(rows, Qt::LeftButton, {}, picker->Tree()->visualItemRect(row).center());
     QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), window.get()) << "the keys go back to the main window";
     EXPECT_EQ(offered, QStringList({QStringLiteral("Popup / Close")}));
     TInteractiveEvent* click = TInteractiveEdits::EntryOf(Com("F10"), 0)->Data->GetEvent(QStringLiteral("atClick"));
     ASSERT_NE(click, nullptr);
@@ -493,7 +491,7 @@ TEST_F(MainWindowRunModeTest, APopUpPanelPickedInTheInteractionsTabShowsAndHides
 
     F5();
     Wait(TMainRunMode::StartDelayMs);
-    ASSERT_TRUE(Worker().GetIsPreview()) << "F5 reaches the main window once the picker has closed";
+    ASSERT_TRUE(Worker().GetIsPreview()) << "F5 right after the pick starts the run";
     auto* shown = dynamic_cast<TVellPopupPanelBase*>(Com(popupID.constData()));
     ASSERT_TRUE(shown && shown->Content());
     EXPECT_FALSE(shown->IsOpened()) << "the pop-up waits for its button";
