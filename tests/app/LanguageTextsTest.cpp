@@ -50,7 +50,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QTabWidget>
 #include <QStandardPaths>
 #include <QTimer>
 #include "ui/controls/UFormUtils.h"
@@ -379,7 +378,8 @@ TEST_F(LanguageTextsTest, NoEnglishIsLeftInTheProjectPanelsAndThePageTreesMessag
     EXPECT_FALSE(Tree()->CanStartDrag());
     ExpectNoEnglish("page tree drag", AlertTexts(before), {"100"});
 
-    // A team project is renamed in a dialog; a page's lock says who holds it.
+    // A team project is renamed in a dialog; a page's lock mark explains
+    // itself, free and held.
     const TVellProjectType type = CurrentProjectType();
     SetCurrentProjectType(TVellProjectType::ptTeamProject);
     select({document.MainModule()});
@@ -404,13 +404,13 @@ TEST_F(LanguageTextsTest, NoEnglishIsLeftInTheProjectPanelsAndThePageTreesMessag
     select({pages[2]});
     treeItem("Mu_ProjectDelete")->trigger();
     QTRY_VERIFY(trash.Lst_Trash->count() > 0);
-    TDialogAlertService boxes;
-    SetAlertService(&boxes);
     QAction* deleteAll = nullptr;
     for (QAction* item : trash.Popup_Trash->actions())
         if (item->objectName() == "Mem_DeleteAll")
             deleteAll = item;
     ASSERT_NE(deleteAll, nullptr);
+    TDialogAlertService boxes;
+    SetAlertService(&boxes);
     const QStringList confirmTexts = ModalTexts([&] { deleteAll->trigger(); });
     SetAlertService(&alerts);
     ExpectNoEnglish("confirm box", confirmTexts);
