@@ -474,7 +474,8 @@ void TFrm_Main::DoCreateNewProject(const TVellProjectParams& params, bool ask, T
 void TFrm_Main::OpenProjectFromFile()
 {
     const QString file =
-        FileDialogService().GetOpenFileName(QStringLiteral("Plotvane Project (*.%1)").arg(ProjectExtensionLetters));
+        FileDialogService().GetOpenFileName(MessageText(TVellMessageID::msgFileFilterProject) +
+                                          QStringLiteral(" (*.%1)").arg(ProjectExtensionLetters));
     if (!file.isEmpty())
         DoOpenProjectFromFile(file, true);
 }

@@ -60,8 +60,7 @@ void TMainEditingTools::OfferFormatPainterAction()
     QAction* painter = F.Action(QStringLiteral("Act_FormatPainter"));
     if (!painter)
         return;
-    if (painter->text().isEmpty())
-        painter->setText(QStringLiteral("Format painter"));
+    RenewFormatPainterCaption();
     for (QMenu* menu : {F.Mu_Edit, F.Pop_coms}) {
         if (!menu || menu->actions().contains(painter))
             continue;
@@ -95,8 +94,18 @@ TMainEditingTools::~TMainEditingTools()
     AttachWorker(nullptr);
 }
 
+// No caption of the window's own covers the action, and the language changes
+// only while no project is open: each project opened renews the word.
+void TMainEditingTools::RenewFormatPainterCaption()
+{
+    if (QAction* painter = F.Action(QStringLiteral("Act_FormatPainter")))
+        painter->setText(MessageText(TVellMessageID::msgFormatPainter));
+}
+
 void TMainEditingTools::AttachWorker(TVellPageWorker* worker)
 {
+    if (worker)
+        RenewFormatPainterCaption();
     if (FWorker) {
         CloseFormatPainter();
         FCropManager->SetPageWorker(nullptr);

@@ -62,6 +62,7 @@ protected:
 
 private:
     void OfferFormatPainterAction();
+    void RenewFormatPainterCaption();
     void OfferCropActions();
     void TextInputerVisibleChanged(bool visible);
     void FormatPainterClosed();

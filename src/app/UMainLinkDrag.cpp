@@ -1,5 +1,6 @@
 #include "app/UMainLinkDrag.h"
 
+#include "base/texts/UMessageID.h"
 #include "base/options/UPlotvaneOptions.h"
 #include "model/document/UProjectManager.h"
 #include "model/components/core/UVellComponent.h"
@@ -189,7 +190,7 @@ bool TMainLinkDrag::CompleteInteractiveTarget(TVellComponent* source, TInteracti
 
 void TMainLinkDrag::ShowNoTargetPrompt(int dragType)
 {
-    TFrmSetLinkPrompt prompt(QStringLiteral("No target is selected."), FHost.Window);
+    TFrmSetLinkPrompt prompt(MessageText(TVellMessageID::msgLinkNoTargetSelected), FHost.Window);
     prompt.SetLinkDragType(TVellLinkDragType(dragType));
     FHost.RunDialog(prompt);
 }

@@ -424,7 +424,7 @@ QString TProjectManager::AskSaveAsTarget()
 {
     const QString title = Name().isEmpty() || !FDocument ? GetDefaultProjectName() : FDocument->MainModule()->Title();
     QString name = FileDialogService().GetSaveFileName(title + ProjectExtension,
-                                                        QStringLiteral("Plotvane Project (*.vd)"));
+                                                        MessageText(TVellMessageID::msgFileFilterProject) + QStringLiteral(" (*.vd)"));
     if (name.trimmed().isEmpty())
         return {};
     name = ExpandPathFromDocuments(name);

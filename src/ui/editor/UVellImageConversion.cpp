@@ -22,10 +22,6 @@
 
 namespace {
 
-const QString GroupQuestion =
-        QStringLiteral("If convert the \"Group\" to image, all the interactions and links of the child components "
-                       "will be lost. \r\n\r\n Are you sure you want to continue?");
-
 // Drops the commands aimed at targetID from one event; true when anything
 // changed. Targets left without commands go, behaviours left without
 // targets go.
@@ -231,7 +227,7 @@ TVellComponent* TVellImageConversion::Convert(TVellComponent& com)
         FLastError = MessageText(TVellMessageID::msgPageNotEditableNow);
         return nullptr;
     }
-    if (AsVellGroup(&com) && !(FConfirm && FConfirm(GroupQuestion)))
+    if (AsVellGroup(&com) && !(FConfirm && FConfirm(MessageText(TVellMessageID::msgConvertGroupToImageQuestion))))
         return nullptr;
     const QList<TVellComponent*> had = parent->Items();
     auto removed = std::make_unique<TDeleteCmd>();

@@ -1,5 +1,6 @@
 #include "ui/props/UPropLayout.h"
 
+#include "base/texts/UMessageID.h"
 #include "model/components/core/UVellComponent.h"
 
 #include <QHBoxLayout>
@@ -25,7 +26,7 @@ TPropLayout::TPropLayout(QWidget* parent, const QString& propName) : QWidget(par
     left->addWidget(FTextControl, 1);
     FStateButton = new QToolButton(FLeftLayout);
     FStateButton->setFixedWidth(18);
-    FStateButton->setToolTip(QStringLiteral("Set interaction state"));
+    FStateButton->setToolTip(MessageText(TVellMessageID::msgPropStateButtonHint));
     FStateButton->setAutoRaise(true);
     FStateButton->hide();
     left->addWidget(FStateButton);
