@@ -51,7 +51,9 @@ namespace {
 using Clock = BenchRatios::WallClock;
 using BenchRatios::Ms;
 
+// Components on a page: a usual page, and a page full of them.
 constexpr int ComponentsPerPage = 20;
+constexpr int ComponentsPerFullPage = 100;
 
 QTemporaryDir& Folder()
 {
@@ -68,16 +70,16 @@ TVellProjectParams PageParams()
 
 // The project file of that many pages, written once per size: every page
 // holds the mixed kinds, and its first component links to the next page.
-QString ProjectFile(int pages)
+QString ProjectFile(int pages, int components = ComponentsPerPage)
 {
-    const QString path = Folder().filePath(QStringLiteral("project-%1.vd").arg(pages));
+    const QString path = Folder().filePath(QStringLiteral("project-%1-%2.vd").arg(pages).arg(components));
     if (QFile::exists(path))
         return path;
     TVellDocument doc;
     doc.ProjectParam().Params.FDefaultPageSize = QSize(375, 667);
     TVellModule* folder = nullptr;
     RealisticPage::TLayout layout;
-    layout.Count = ComponentsPerPage;
+    layout.Count = components;
     layout.Columns = 4;
     layout.CellW = 90;
     layout.CellH = 60;
@@ -402,10 +404,11 @@ BENCHMARK(BM_OpenProjectEveryPageLoaded)->Arg(500)->UseManualTime()->Unit(benchm
 void BM_SaveAfterOneEdit(benchmark::State& state)
 {
     const int pages = int(state.range(0));
+    const int components = int(state.range(1));
     const QString path = Folder().filePath(QStringLiteral("edited-%1.vd").arg(pages));
     const QString floorPath = Folder().filePath(QStringLiteral("floor-%1.vd").arg(pages));
     QFile::remove(path);
-    QFile::copy(ProjectFile(pages), path);
+    QFile::copy(ProjectFile(pages, components), path);
     TOpenProject project;
     if (!project.Open(path)) {
         state.SkipWithError("the project did not open");
@@ -444,10 +447,14 @@ void BM_SaveAfterOneEdit(benchmark::State& state)
         state.SetIterationTime(Ms(t0, t1) / 1000);
     }
     worker.Clear(false, false);
-    BenchRatios::Record("save after moving 1 component of 1 page of " + std::to_string(pages),
+    state.counters["archive_kB"] = double(QFileInfo(path).size()) / 1024;
+    BenchRatios::Record("save after moving 1 component of 1 page of " + std::to_string(pages) + ", " +
+                            std::to_string(components) + " components a page",
                         "unchanged entries copied compressed, fsync", ours, floor, double(state.iterations()));
 }
-BENCHMARK(BM_SaveAfterOneEdit)->Arg(500)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveAfterOneEdit)
+    ->Args({500, ComponentsPerPage})
+    ->Args({500, ComponentsPerFullPage})->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
