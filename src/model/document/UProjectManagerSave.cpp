@@ -147,6 +147,23 @@ void CollectModified(TVellAbstractNode* node, TVellNodeList& modified)
         CollectModified(child, modified);
 }
 
+// Routes the document's archive access through another strategy for as long
+// as it lives; the document's own comes back whatever a write throws.
+class TStrategyRoute {
+public:
+    TStrategyRoute(TVellDocument& document, std::shared_ptr<IDocumentStrategy> through)
+        : FDocument(document), FOwn(document.ReplaceDocumentStrategy(std::move(through)))
+    {
+    }
+    ~TStrategyRoute() { FDocument.ReplaceDocumentStrategy(FOwn); }
+    TStrategyRoute(const TStrategyRoute&) = delete;
+    TStrategyRoute& operator=(const TStrategyRoute&) = delete;
+
+private:
+    TVellDocument& FDocument;
+    std::shared_ptr<IDocumentStrategy> FOwn;
+};
+
 } // namespace
 
 // What a save clears in the document, kept until the file is safely written:
@@ -296,16 +313,12 @@ bool TProjectManager::WriteChangesStreamed(const QString& target, const TUnsaved
     if (!ValidateFileFormat(&last) || !last.seek(0) || !IsWrittenAsOurs(last))
         return false;
     const auto overlay = std::make_shared<TArchiveOverlayStrategy>();
-    {
-        const std::shared_ptr<IDocumentStrategy> own = FDocument->ReplaceDocumentStrategy(overlay);
-        try {
-            FDocument->Write(last, false, true);
-        } catch (const std::exception& e) {
-            FDocument->ReplaceDocumentStrategy(own);
-            TLogger::GetInstance()->Warn("Streamed save failed, writing the image: " + QString::fromUtf8(e.what()));
-            return false;
-        }
-        FDocument->ReplaceDocumentStrategy(own);
+    try {
+        const TStrategyRoute route(*FDocument, overlay);
+        FDocument->Write(last, false, true);
+    } catch (const std::exception& e) {
+        TLogger::GetInstance()->Warn("Streamed save failed, writing the image: " + QString::fromUtf8(e.what()));
+        return false;
     }
     try {
         StageReached(TProjectSaveStage::ssArchiveImageWritten);
