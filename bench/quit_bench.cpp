@@ -172,14 +172,17 @@ double TimeChildQuit(const QStringList& arguments)
     QProcess child;
     child.setStandardErrorFile(QProcess::nullDevice());
     child.start(QCoreApplication::applicationFilePath(), arguments);
+    // The probe says "shown" first; the moment of quitting follows.
     QByteArray said;
-    while (!said.contains('\n') && child.waitForReadyRead(60000))
+    const auto exitAt = [&said] { return said.indexOf("exit "); };
+    while ((exitAt() < 0 || !said.mid(exitAt()).contains('\n')) && child.waitForReadyRead(60000))
         said += child.readAllStandardOutput();
     child.waitForFinished(60000);
     const qint64 ended = MonotonicNs();
-    if (!said.startsWith("exit "))
+    if (exitAt() < 0)
         return -1;
-    return double(ended - said.mid(5).trimmed().toLongLong()) / 1e6;
+    const QByteArray line = said.mid(exitAt() + 5);
+    return double(ended - line.left(line.indexOf('\n')).trimmed().toLongLong()) / 1e6;
 }
 
 double Median(std::vector<double> values)
