@@ -162,7 +162,7 @@ QVariant TPropertyValueBuidler::CurrentValue(TVellPropObject* propObject, const 
 bool TPropertyValueBuidler::IsSameValue(const QString& propName) const
 {
     const QVariant first = FComList.first()->GetComponentPropValue(propName);
-    return std::all_of(FComList.begin(), FComList.end(),
+    return std::all_of(std::next(FComList.begin()), FComList.end(),
                        [&](TVellComponent* com) { return com->GetComponentPropValue(propName) == first; });
 }
 
