@@ -15,6 +15,7 @@
 #include "model/components/kinds/devices/UVellComExtsDeviceShells.h"
 #include "model/components/kinds/texts/UVellComExtsTipSearchAlert.h"
 #include "platform/rtl/TPublished.h"
+#include "ui/editor/UVellPageWorkScrollArea.h"
 #include "ui/editor/UVellPageWorker.h"
 #include "ui/props/UIconEnumGroup.h"
 #include "ui/props/UPropLayout.h"
@@ -207,6 +208,42 @@ TEST_F(MainWindowPropertyAreaTest, AGroupsRowsStackAtTheirOwnHeight)
         EXPECT_LE(tops[i] - tops[i - 1], 30) << "rows " << i - 1 << " and " << i;
 }
 
+// Every kind of the factory's table, dropped and chosen: each property it
+// publishes that the panel has a row for gets its editor filled, and
+// filling them logs no mismatch.
+TEST_F(MainWindowPropertyAreaTest, EveryKindShowsEveryPropertyItMaps)
+{
+    TLogLines log;
+    QStringList notDropped;
+    int checkedRows = 0;
+    for (const TVellComKindEntry& kind : TVellFactory::KindTable()) {
+        SCOPED_TRACE(kind.TypeID.toStdString());
+        TVellComponent* com = DropAlone(kind.TypeID);
+        if (!com) {
+            notDropped << kind.TypeID;
+            continue;
+        }
+        QStringList names = Rtl::PublishedPropertyNames(*com);
+        names.removeDuplicates();
+        for (const QString& name : std::as_const(names)) {
+            TVellPropObject* object = PropObject(name);
+            if (!object || !TPropMap::GetItem(name))
+                continue;
+            ++checkedRows;
+            EXPECT_NE(object->PropControl(), nullptr) << name.toStdString();
+        }
+        // Rows a kind hides by its own rules aside, the picture rows show.
+        for (const char* name : {"TooltipDirection", "KeyBoardDirection", "PointyDirection", "ScreenDirection",
+                                 "PhoneStatus", "AvatarTypeEnum"})
+            if (names.contains(QLatin1String(name)))
+                EXPECT_FALSE(Row(QLatin1String(name))->isHidden()) << name;
+    }
+    EXPECT_GT(checkedRows, 500);
+    EXPECT_TRUE(log.Lines().filter(QStringLiteral("do not match")).isEmpty()) << log.Lines().join('\n').toStdString();
+    EXPECT_TRUE(log.Lines().filter(QStringLiteral("TQxSpeedButtnGroup")).isEmpty()) << log.Lines().join('\n').toStdString();
+    EXPECT_TRUE(notDropped.isEmpty()) << notDropped.join(',').toStdString();
+}
+
 // The pictures of a direction row: one per direction, the device's own
 // chosen, and a click on the other turns the device as an undoable edit.
 TEST_F(MainWindowPropertyAreaTest, ADevicesDirectionIsChosenByItsPicture)
@@ -252,4 +289,53 @@ TEST_F(MainWindowPropertyAreaTest, AnAlertsButtonChoiceShowsTheButtonsWords)
     EXPECT_FALSE(yes.isEmpty());
     EXPECT_FALSE(no.isEmpty());
     EXPECT_EQ(items, QStringList({QStringLiteral("None"), yes, no}));
+}
+
+// Two buttons grouped with Ctrl+G and ungrouped from the group's menu: the
+// panel shows at once what it shows when the two are chosen again.
+TEST_F(MainWindowPropertyAreaTest, UngroupedComponentsShowTheirOwnPlaceAtOnce)
+{
+    TVellComponent* second = window->InsertComAtContentPoint("Button", QPointF(40, 240));
+    ASSERT_NE(second, nullptr);
+    ClickOn(*button);
+    TypeY(QStringLiteral("62"));
+    ClickOn(*second);
+    TypeY(QStringLiteral("162"));
+    ASSERT_EQ(button->Y(), 62);
+    ASSERT_EQ(second->Y(), 162);
+    ClickOn(*button);
+    ClickOn(*second, Qt::ShiftModifier);
+    TVellGroup& root = *window->PageWorker()->ActiveGroup();
+    ASSERT_EQ(root.SelItems().size(), 2);
+    const QString chosen = YShown();
+
+    window->activateWindow();
+    QTest::keyClick(window->WorkScrollArea()->viewport(), Qt::Key_G, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(root.SelItems().size(), 1);
+    ASSERT_EQ(YShown(), QStringLiteral("62"));
+
+    QStringList menus;
+    window->SetPopupRunner([&](QMenu& menu, const QPoint&) {
+        menus << menu.objectName();
+        for (QAction* entry : menu.actions())
+            if (entry == window->Act_Group && entry->isEnabled())
+                entry->trigger();
+    });
+    QWidget* viewport = window->WorkScrollArea()->viewport();
+    const QPoint at = viewport->mapFrom(window.get(), FormPointOfCom(*button, QPointF(8, 8)));
+    QTest::mousePress(viewport, Qt::RightButton, {}, at);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QCoreApplication::sendEvent(viewport, &menu);
+    QTest::mouseRelease(viewport, Qt::RightButton, {}, at);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(menus, QStringList({QStringLiteral("Pop_coms")}));
+    ASSERT_EQ(root.SelItems().size(), 2) << "ungrouped, both chosen";
+    EXPECT_EQ(button->Y(), 62);
+    EXPECT_EQ(second->Y(), 162);
+    EXPECT_EQ(YShown(), chosen);
+
+    ClickOn(*button);
+    ClickOn(*second, Qt::ShiftModifier);
+    EXPECT_EQ(YShown(), chosen);
 }
