@@ -2,6 +2,7 @@
 
 #include "base/core/Logger.h"
 #include "base/texts/UMessageID.h"
+#include "platform/net/TDeadlineServer.h"
 
 #include <QHostAddress>
 #include <QNetworkInterface>
@@ -17,6 +18,16 @@
 #include <sys/socket.h>
 
 namespace {
+
+// Each request must arrive whole within the deadline and an idle connection
+// closes after the keep-alive time, so a client holds a worker for a bounded
+// time; with this many workers a handful of clients trickling their headers
+// leaves the phone's requests free.
+constexpr std::chrono::seconds RequestDeadline(10);
+constexpr std::chrono::seconds KeepAlive(5);
+constexpr size_t Workers = 64;
+// A phone on the local network that stops reading the project.
+constexpr time_t WriteTimeoutSeconds = 5;
 
 QString NewToken()
 {
@@ -140,7 +151,9 @@ void TLocalWebServerManager::Start()
 {
     if (!ChooseAddress())
         return;
-    FServer = std::make_unique<httplib::Server>();
+    FServer = std::make_unique<Net::TDeadlineServer>(RequestDeadline, KeepAlive);
+    FServer->new_task_queue = [] { return new httplib::ThreadPool(Workers); };
+    FServer->set_write_timeout(WriteTimeoutSeconds, 0);
     // The library's default shares the port with any other socket that asks
     // (SO_REUSEPORT), so a second instance would bind it too and take part of
     // this one's requests. Only a quick restart's lingering port is reused.

@@ -7,6 +7,11 @@
 //
 // What it serves is a snapshot of the project's bytes, replaced as a whole by
 // SetSnapshot; a request being answered keeps the snapshot it started with.
+//
+// Anyone on the network can connect: each request must arrive whole within a
+// deadline, and every wait of a worker ends soon after a stop, so clients
+// that trickle their bytes neither keep the phone waiting for long nor hold
+// up the stop on the main thread.
 #include "model/sharing/UPreviewRequest.h"
 
 #include <QString>
