@@ -33,6 +33,8 @@
 #include <QSplitter>
 #include <QToolButton>
 
+#include <memory>
+
 namespace {
 
 class MainWindowSidePanelsTest : public TRealWindowTest {
@@ -339,6 +341,10 @@ TEST_F(MainWindowSidePanelsTest, AnIconsPictureIsSavedInsideTheProject)
 // fit, instead of squeezing the open group to a few pixels.
 TEST_F(MainWindowSidePanelsTest, TheOpenLibraryGroupKeepsTwoRowsOnAShortWindow)
 {
+    // The open group is the program's option: put back however the test ends.
+    const std::shared_ptr<void> restore(nullptr, [opened = AppOption()->ComClassifyOpenedIndex](void*) {
+        AppOption()->ComClassifyOpenedIndex = opened;
+    });
     window->resize(1200, 700);
     OpenProject();
     QCoreApplication::processEvents();
