@@ -2,9 +2,9 @@
 
 #include "base/texts/UMessageID.h"
 #include "model/components/core/UVellComponent.h"
+#include "ui/props/UPropTitleLabel.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QToolButton>
 
 TPropLayout::TPropLayout(QWidget* parent, const QString& propName) : QWidget(parent), FPropName(propName)
@@ -18,7 +18,7 @@ TPropLayout::TPropLayout(QWidget* parent, const QString& propName) : QWidget(par
     auto* left = new QHBoxLayout(FLeftLayout);
     left->setContentsMargins(0, 0, 0, 0);
     left->setSpacing(0);
-    FTextControl = new QLabel(FLeftLayout);
+    FTextControl = new TPropTitleLabel(FLeftLayout);
     QFont font = FTextControl->font();
     font.setPixelSize(11);
     FTextControl->setFont(font);

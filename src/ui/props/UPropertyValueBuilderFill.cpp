@@ -410,11 +410,13 @@ void TPropertyValueBuidler::ValidateBoundValue(QWidget* spinBox, const QString& 
     }
     box->setProperty("plvMixed", shown == MixedValue);
     if (shown == MixedValue) {
+        // Blank before the value changes: the box never shows its minimum as
+        // if it were the components' place.
+        box->SetBlank(true);
         box->SetValue(float(box->minimum()));
-        if (auto* edit = box->findChild<QLineEdit*>())
-            edit->clear();
         return;
     }
+    box->SetBlank(false);
     // A component may lie outside the limits; the box shows where it is.
     box->setRange(std::min(box->minimum(), shown), std::max(box->maximum(), shown));
     box->SetValue(float(shown));
