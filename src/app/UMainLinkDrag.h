@@ -19,6 +19,7 @@ class TOutlineTreeView;
 class TProjectManager;
 class TVellComponent;
 class TVellLinkDragManager;
+class TVellPage;
 class TVellOutlineLinkDrag;
 class TVellPageWorker;
 class TVellProjectTreeLinkDrag;

@@ -6,6 +6,7 @@
 #include "model/document/UVellPageDocument.h"
 #include "model/history/TUndoManager.h"
 #include "model/history/TUndoPage.h"
+#include "model/components/core/UVellGroup.h"
 #include "platform/widgethost/TControlHost.h"
 #include "ui/editor/UVellPageWorkScrollArea.h"
 
