@@ -6,6 +6,7 @@
 #include "base/web/UVellLoggers.h"
 #include "base/core/ShellUtils.h"
 #include "ui/controls/UFullScreenAlertWindow.h"
+#include "ui/controls/UInputBlock.h"
 #include "base/options/UAppStatus.h"
 #include "base/options/UPlotvaneOptions.h"
 #include "base/texts/UMessageFormat.h"
@@ -161,6 +162,10 @@ void TExportBase::DoBefore()
         BeforeProc();
     FCurrentExportIndex = 0;
     FCurrentPage = FPageWorker->CurrentPage();
+    // Other pages are about to be drawn on the editing canvas while the event
+    // loop runs between them: the user's input must not reach what is borrowed.
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        FInputBlock = std::make_unique<TInputBlock>(OpenToInput());
     ProcessMessages();
 }
 
@@ -172,6 +177,7 @@ void TExportBase::DoAfter()
         FPageWorker->SavePageComsData(true);
         FPageWorker->LoadPage(FCurrentPage, false, true);
     }
+    FInputBlock.reset();
     Cache().Save();
     if (AfterProc)
         AfterProc();
@@ -223,6 +229,11 @@ void TExportAlertBase::ShowPromptAlert()
     FPromptAlert->OnCancel = [this] { Cancel(); };
     FPromptAlert->SetCanCancel(true);
     FPromptAlert->show();
+}
+
+QWidget* TExportAlertBase::OpenToInput() const
+{
+    return FPromptAlert.get();
 }
 
 void TExportAlertBase::HidePromptAlert()

@@ -12,6 +12,8 @@
 #include <functional>
 #include <memory>
 
+class QWidget;
+class TInputBlock;
 class TFullScreenAlertWindow;
 class TVellCacheManager;
 class TVellPage;
@@ -94,6 +96,9 @@ protected:
     virtual void DoProgress(TVellAbstractNode* node);
     TVellCacheManager& Cache() const;
     static void ProcessMessages();
+    // The one widget that still takes the user's input while the run
+    // borrows the canvas: none here, the overlay's stop button below.
+    virtual QWidget* OpenToInput() const { return nullptr; }
 
     TVellPageWorker* FPageWorker;
     TVellNodeList FList;
@@ -107,6 +112,7 @@ protected:
 private:
     void Fail(const QString& text);
     TVellCacheManager* FCache = nullptr;
+    std::unique_ptr<TInputBlock> FInputBlock;
 };
 
 // A run under a full-window progress overlay whose stop button cancels.
@@ -122,6 +128,7 @@ protected:
     virtual void ShowPromptAlert();
     virtual void HidePromptAlert();
     virtual void UpdatePromptAlert(const QString& title, const QString& detail);
+    QWidget* OpenToInput() const override;
 
     std::unique_ptr<TFullScreenAlertWindow> FPromptAlert;
     float FPageScale = 1;

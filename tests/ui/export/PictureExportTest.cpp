@@ -9,8 +9,12 @@
 
 #include "base/core/Error.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QImageReader>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -265,6 +269,73 @@ TEST_F(PictureExportTest, ACancelledRunReportsNeitherSuccessNorFailure)
     EXPECT_EQ(cancelProcs, 1);
     // The pages written before the cancel stay.
     EXPECT_EQ(TExportProject::Files(Target).size(), 2);
+}
+
+namespace {
+
+// Stands for the canvas and the window's other widgets: counts the input
+// that reaches it.
+class TInputProbe : public QWidget {
+public:
+    int Inputs = 0;
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress)
+            ++Inputs;
+        return QWidget::event(event);
+    }
+};
+
+void PostClick(QWidget* target)
+{
+    const QPointF at(target->width() / 2.0, target->height() / 2.0);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+        QCoreApplication::postEvent(target, new QMouseEvent(type, at, target->mapToGlobal(at), Qt::LeftButton,
+                                                            type == QEvent::MouseButtonPress ? Qt::LeftButton
+                                                                                             : Qt::NoButton,
+                                                            Qt::NoModifier));
+}
+
+QPushButton* OverlayStopButton()
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible())
+            if (auto* stop = top->findChild<QPushButton*>(); stop && stop->isVisible())
+                return stop;
+    return nullptr;
+}
+
+} // namespace
+
+// Pages are drawn on the editing canvas and the event loop runs between them:
+// the user's keys and clicks reach nothing but the overlay's stop button.
+TEST_F(PictureExportTest, WhileItRunsOnlyTheStopButtonTakesTheUsersInput)
+{
+    P.UsePlainPictures();
+    TInputProbe probe;
+    probe.show();
+    const TRunResult r = RunExport(P, Project(), Whole(), [&](TExportPicture& e) {
+        e.ShowPrompt = true;
+        e.ProgressProc = [&](int, int current, int) {
+            if (current != 1)
+                return;
+            QCoreApplication::postEvent(&probe, new QKeyEvent(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier));
+            PostClick(&probe);
+            QPushButton* stop = OverlayStopButton();
+            ASSERT_NE(stop, nullptr);
+            PostClick(stop);
+        };
+    });
+    EXPECT_EQ(probe.Inputs, 0);
+    // The click on the stop button got through and ended the run.
+    EXPECT_EQ(r.Cancelled, 1);
+    EXPECT_EQ(r.Succeeded, 0);
+    // Once the run is over the window takes input again.
+    QCoreApplication::postEvent(&probe, new QKeyEvent(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(probe.Inputs, 1);
 }
 
 TEST_F(PictureExportTest, FailuresEndTheRunWithTheirTextOnce)
