@@ -93,6 +93,7 @@ void TFrm_Main::CreateMenus()
                          act("Act_Facebook"), act("Act_Slack")});
     Mu_Help->addSeparator();
     Mu_Help->addActions({act("Act_Login"), act("Act_CheckForUpdate"), act("Act_UserFeedback"), Act_About});
+    AccountMenu->FollowLoginWith(act("Act_Login"));
     // Offered only where they have a service: uploads to the template
     // gallery and the chat account.
     for (const char* name : {"Act_ProjectTemplateUpload", "Act_ProjectExampleUpload",

@@ -53,11 +53,19 @@ void TAccountMenu::DoObserverNotify(Rtl::TMessage&)
     UpdateEntries();
 }
 
+void TAccountMenu::FollowLoginWith(QAction* login)
+{
+    FOtherLogin = login;
+    UpdateEntries();
+}
+
 void TAccountMenu::UpdateEntries()
 {
     const TUserInfo* user = GetUserManager().CurrentUser();
     const bool loggedIn = user && !user->Email().isEmpty();
     Act_Login->setVisible(!loggedIn);
+    if (FOtherLogin)
+        FOtherLogin->setVisible(!loggedIn);
     Act_Register->setVisible(!loggedIn);
     Act_UserInfo->setVisible(loggedIn);
     Act_Logout->setVisible(loggedIn);

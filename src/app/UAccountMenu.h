@@ -7,6 +7,7 @@
 #include "platform/rtl/TMessageManager.h"
 
 #include <QObject>
+#include <QPointer>
 
 class QAction;
 class QMenu;
@@ -26,8 +27,11 @@ public:
     void DoObserverNotify(Rtl::TMessage& message) override;
     // Shows the entries that fit whether somebody is logged in.
     void UpdateEntries();
+    // Another menu's login entry (the Help menu's) shown and hidden with ours.
+    void FollowLoginWith(QAction* login);
 
 private:
     QMenu* Mu_Account = nullptr;
+    QPointer<QAction> FOtherLogin;
     Rtl::TMessageManager::TSubscriptionId FLanguageSubscription = 0;
 };

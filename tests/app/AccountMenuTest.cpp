@@ -33,11 +33,15 @@ TEST(AccountMenu, ShowsTheEntriesThatFitTheLoginState)
     SetToastHandler([](const QString&) {});
     QMenuBar bar;
     auto* menu = new TAccountMenu(&bar);
+    // The Help menu's login entry goes and comes with the Account menu's.
+    QAction helpLogin;
+    menu->FollowLoginWith(&helpLogin);
     EXPECT_TRUE(menu->Act_Login->isVisible());
     EXPECT_FALSE(menu->Act_Logout->isVisible());
 
     GetUserManager().AutoLoginUser();
     EXPECT_FALSE(menu->Act_Login->isVisible());
+    EXPECT_FALSE(helpLogin.isVisible());
     EXPECT_FALSE(menu->Act_Register->isVisible());
     EXPECT_TRUE(menu->Act_UserInfo->isVisible());
     EXPECT_TRUE(menu->Act_UserInfo->text().contains(QStringLiteral("menu@example.com")));
@@ -45,6 +49,7 @@ TEST(AccountMenu, ShowsTheEntriesThatFitTheLoginState)
     menu->Act_Logout->trigger();
     EXPECT_EQ(GetUserManager().CurrentUser(), nullptr);
     EXPECT_TRUE(menu->Act_Login->isVisible());
+    EXPECT_TRUE(helpLogin.isVisible());
     EXPECT_FALSE(menu->Act_Logout->isVisible());
 
     delete menu;
