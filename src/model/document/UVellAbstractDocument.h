@@ -83,11 +83,10 @@ public:
     void NoteProjectChange();
 
     // ---- Changes no page history takes back. Each asks first: while run
-    // mode or an export holds the project, or the page is another user's,
-    // it changes nothing and answers false (or 0). Else it makes the change
-    // and marks what changed modified until the next save, which the tree,
-    // the caption and the close prompt read. These are the only ways such a
-    // change is marked.
+    // mode or an export holds the project it changes nothing and answers
+    // false (or 0). Else it makes the change and marks what changed modified
+    // until the next save, which the tree, the caption and the close prompt
+    // read. These are the only ways such a change is marked.
     // Run mode or an export holds the project: nothing may change it.
     static bool IsHeld();
     // The nodes, in their order, go under parent before `before` (at the
@@ -120,6 +119,8 @@ public:
     // The mind map rewrites the tree: `apply` calls the mark it is given on
     // each node it changed while the node still lives.
     bool ApplyMindMap(const std::function<void(const std::function<void(TVellAbstractNode*)>&)>& apply);
+
+    // ---- The page histories.
     // The page histories of this document, or null before the editor first
     // asks for them; the document owns what it is given.
     IDocumentHistories* Histories() const { return FHistories.get(); }
