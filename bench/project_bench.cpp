@@ -426,7 +426,7 @@ void BM_SaveAfterOneEdit(benchmark::State& state)
         moved->SetX(moved->X() + 1);
         worker.SavePageComsData(true);
         // What the editor's history does for a recorded change.
-        TVellAbstractDocument::NoteUnrecordedChange(page);
+        TVellAbstractDocument::KeepEditWithoutStep(page);
         const auto t0 = Clock::now();
         if (!project.Manager->Save())
             state.SkipWithError("the save failed");

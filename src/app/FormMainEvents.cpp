@@ -39,7 +39,7 @@ void TFrm_Main::DoProjectPageChangeEvent(TVellAbstractPage* page, TPageChangeMod
     case TPageChangeMode::PmRename:
         // The status bar names the open page by its path.
         FMainManager->UpdatePageStatusText(false, false);
-        FMainManager->UpdateSelectedComName();
+        FMainManager->SelectionStatus().Update();
         break;
     }
     // Back and forward, and the panel's buttons, follow the open page.

@@ -156,8 +156,7 @@ void TFrm_Main::SkipToLinkTargetPage(const QString& comID, const QString& target
     if (!com)
         return;
     Alert(MessageText(TVellMessageID::msgPreviewPageNotExist));
-    com->EmptyLink(targetPageID);
     // Emptying a dead link is no step of the history.
-    FPageWorker->NoteUnrecordedChange();
-    com->Repaint();
+    if (TVellAbstractDocument::EmptyDeadLink(FPageWorker->CurrentPage(), *com, targetPageID))
+        com->Repaint();
 }

@@ -5,6 +5,7 @@
 #include "base/texts/UAlert.h"
 #include "model/components/core/UVellTypes.h"
 #include "base/texts/UMessageID.h"
+#include "model/document/UVellAbstractDocument.h"
 #include "model/document/UVellPage.h"
 #include "model/document/UVellPageDocument.h"
 #include "model/components/core/UVellGroup.h"
@@ -357,12 +358,10 @@ void TMainEditingTools::ClipAreaChanged(const QRectF& oldRect, const QRectF& new
     TVellPageDocument* document = FWorker ? FWorker->CurrentPageDocument() : nullptr;
     if (!FClipManager || !FClipManager->Enabled() || !document)
         return;
-    // A handle pressed and let go where it was changes nothing.
-    if (oldRect == newRect || document->ClipArea() == newRect)
-        return;
-    document->SetClipArea(newRect);
-    // The clip area is kept out of the history.
-    FWorker->NoteUnrecordedChange();
+    // A handle pressed and let go where it was changes nothing; the clip
+    // area is kept out of the history.
+    if (oldRect != newRect)
+        TVellAbstractDocument::SetClipArea(FWorker->CurrentPage(), newRect);
 }
 
 void TMainEditingTools::SetClipCtrlPointsVisible(bool visible)

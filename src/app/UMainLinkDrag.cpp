@@ -114,6 +114,8 @@ void TMainLinkDrag::HookLinkListDragButtons()
     TVellPropPanelContainer* props = FHost.PropWindow();
     if (!FManager || !props)
         return;
+    if (!FPropertiesShown.Active())
+        FPropertiesShown = props->SelectionShown.Subscribe([this] { HookLinkListDragButtons(); });
     auto linkOf = [this](const TLinkListDragButton& handle, TVellComponent*& com, TVellLink*& link,
                          TInteractiveEntry*& entry) {
         TVellPropPanelContainer* shown = FHost.PropWindow();

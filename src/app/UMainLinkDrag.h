@@ -70,6 +70,8 @@ private:
     TMainLinkDragHost FHost;
     std::unique_ptr<TVellLinkDragManager> FManager;
     TEvent<TVellPage*>::TSubscription FBeforePageLoad;
+    // The property area filled its link rows again: their handles are new.
+    TEvent<>::TSubscription FPropertiesShown;
     std::unique_ptr<TVellProjectTreeLinkDrag> FTree;
     std::unique_ptr<TVellOutlineLinkDrag> FOutline;
 };

@@ -8,6 +8,7 @@
 #include "model/components/core/UVellComponent.h"
 #include "ui/editor/UVellPageWorkContainer.h"
 #include "ui/editor/UVellPageWorker.h"
+#include "ui/props/UVellPropPanelContainer.h"
 #include "app/FormMain.h"
 #include "app/FormPageErrorHint.h"
 #include "base/utils/UAlertService.h"
@@ -29,6 +30,7 @@ void TMainManager::AttachWorker(TVellPageWorker& worker)
     FSelectionChanged = events.SelectionChanged.Subscribe(
         [this](const QList<TVellComponent*>* components) { OnPageWorkerSelectedItemChange(components); });
     FContentSizeChanged = events.ContentSizeChanged.Subscribe([this] { OnPageWorkerContentSizeChanged(); });
+    FSelectionStatus.Attach(worker, F.Tx_SelComName);
     worker.OnError = [this](TVellPageWorker*, const QString& code) { OnPageWorkerError(code); };
 }
 
@@ -37,6 +39,7 @@ void TMainManager::DetachWorker(TVellPageWorker& worker)
     FPageLoaded.Reset();
     FSelectionChanged.Reset();
     FContentSizeChanged.Reset();
+    FSelectionStatus.Detach();
     worker.OnError = nullptr;
     TInspectorRowRules::Detach(worker);
 }
@@ -45,21 +48,25 @@ void TMainManager::OnPageWorkerAfterPageLoad(TVellPage*)
 {
     F.UpdateLayoutPanel();
     UpdatePageStatusText(true, false);
-    UpdateSelectedComName();
     F.ActionListUpdate();
+    // The area is made with the first page; from then on it follows the
+    // selection itself, and the row rules follow its rows.
+    F.EnsurePropWindow();
+    if (TVellPropPanelContainer* props = F.PropWindow(); props && !FPropertiesShown.Active())
+        FPropertiesShown = props->SelectionShown.Subscribe([this] {
+            if (F.PageWorker())
+                FRowRules.ApplySelectionRules(*F.PageWorker());
+        });
     F.LoadPropWindow();
-    if (F.PageWorker())
-        FRowRules.ApplySelectionRules(*F.PageWorker());
 }
 
+// The property area and the status line follow the selection themselves;
+// the window's own commands and panels are what is left here.
 void TMainManager::OnPageWorkerSelectedItemChange(const QList<TVellComponent*>*)
 {
-    UpdateSelectedComName();
     F.UpdateLayoutPanel();
     F.ActionListUpdate();
-    F.LoadPropWindow();
-    if (F.PageWorker())
-        FRowRules.ApplySelectionRules(*F.PageWorker());
+    F.ShowPropWindow();
 }
 
 void TMainManager::OnPageWorkerContentSizeChanged()
@@ -82,32 +89,6 @@ void TMainManager::OnPageWorkerError(const QString& code)
 void TMainManager::OnLibraryListChange(int libType)
 {
     F.LibsButtonBar()->SetLibType(TLibType(libType));
-}
-
-QString TMainManager::SelectionText(const QList<TVellComponent*>& components, const QString& pageTitle)
-{
-    if (components.isEmpty())
-        return pageTitle;
-    const QString first = components.first()->DisplayName();
-    if (components.size() == 1)
-        return first;
-    const bool same = std::all_of(components.begin(), components.end(),
-                                  [&](const TVellComponent* com) { return com->DisplayName() == first; });
-    if (same)
-        return QString(MessageText(TVellMessageID::msgComSelectedMultiSameTips))
-            .replace(QStringLiteral("%s"), first)
-            .replace(QStringLiteral("%d"), QString::number(components.size()));
-    return QString(MessageText(TVellMessageID::msgComSelectedMultiTips)).replace(QStringLiteral("%d"), QString::number(components.size()));
-}
-
-void TMainManager::UpdateSelectedComName()
-{
-    TVellPageWorker* worker = F.PageWorker();
-    TVellPage* page = worker ? worker->CurrentPage() : nullptr;
-    QList<TVellComponent*> selection;
-    if (page && worker->ActiveGroup())
-        selection = worker->ActiveGroup()->SelItems();
-    F.Tx_SelComName->setText(page ? SelectionText(selection, page->Title()) : QString());
 }
 
 QString TMainManager::PageStatusText(const TVellProjectParams& params, const QString& projectName, const QString& treePath,

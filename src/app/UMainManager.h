@@ -7,6 +7,7 @@
 #include "base/core/TEvent.h"
 #include "model/components/core/UVellTypes.h"
 #include "app/UInspectorRowRules.h"
+#include "app/USelectionStatus.h"
 
 #include <QList>
 #include <QPointer>
@@ -33,8 +34,8 @@ public:
     void OnPageWorkerError(const QString& code);
     void OnLibraryListChange(int libType);
 
-    // The selected component's name, the multi-selection text or the page's title.
-    void UpdateSelectedComName();
+    // The status bar's line of the selection, which follows the page itself.
+    TSelectionStatus& SelectionStatus() { return FSelectionStatus; }
     // Project, page path and size in the status bar.
     void UpdatePageStatusText(bool repaint, bool saving);
     // The page error hint, only while the worker has no page.
@@ -47,7 +48,6 @@ public:
 
     void SetPageLocked(bool locked);
 
-    static QString SelectionText(const QList<TVellComponent*>& components, const QString& pageTitle);
     static QString PageStatusText(const TVellProjectParams& params, const QString& projectName, const QString& treePath,
                                   const QSizeF& contentSize);
 
@@ -58,6 +58,9 @@ private:
     };
     TFrm_Main& F;
     TInspectorRowRules FRowRules;
+    TSelectionStatus FSelectionStatus;
+    // The property area's rows were filled: the row rules follow.
+    TEvent<>::TSubscription FPropertiesShown;
     QList<TActionShortCut> FActionEnableList;
     TEvent<TVellPage*>::TSubscription FPageLoaded;
     TEvent<const QList<TVellComponent*>*>::TSubscription FSelectionChanged;

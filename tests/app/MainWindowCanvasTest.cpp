@@ -11,7 +11,6 @@
 #include "model/document/UVellPage.h"
 #include "common/TestSupport.h"
 #include "model/components/core/UVellRootGroup.h"
-#include "ui/editor/TPropertyCmd.h"
 #include "base/options/UPlotvaneOptions.h"
 #include "ui/editor/UVellPageWorkContainer.h"
 #include "ui/editor/UVellPageWorkScrollArea.h"
@@ -142,8 +141,7 @@ TEST_F(MainWindowCanvasTest, EditMenuUndoesAndRedoesTheCanvasHistory)
 
     TVellComponent* b1 = Worker().RootGroup()->Items().at(0);
     const float oldX = b1->X();
-    b1->SetX(77);
-    RecordPropertyChange(b1, "X", oldX, 77.0f);
+    ASSERT_TRUE(Worker().AssignComPropValue({b1}, QStringLiteral("X"), 77.0));
     EXPECT_TRUE(window->Act_Undo->isEnabled()) << "a recorded change enables Undo at once";
     EXPECT_FALSE(window->Act_Redo->isEnabled());
 

@@ -8,7 +8,6 @@
 #include "model/document/UVellModules.h"
 #include "model/document/UVellPage.h"
 #include "model/components/core/UVellRootGroup.h"
-#include "ui/editor/TPropertyCmd.h"
 #include "ui/editor/UVellPageWorker.h"
 
 #include "RealWindowFixture.h"
@@ -54,9 +53,7 @@ TEST_F(MainWindowColorsTest, OpenDropDownHoldsBackUndoAndSelectionChangesCloseIt
     ASSERT_NE(page, nullptr);
     TVellPageWorker& worker = *window->PageWorker();
     TVellComponent* com = worker.RootGroup()->Items().at(0);
-    const float oldX = com->X();
-    com->SetX(77);
-    RecordPropertyChange(com, "X", oldX, 77.0f);
+    ASSERT_TRUE(worker.AssignComPropValue({com}, QStringLiteral("X"), 77.0));
     ASSERT_TRUE(window->Act_Undo->isEnabled());
 
     auto* picker = new TQxComboColorBox(window.get());

@@ -4,6 +4,7 @@
 // that changes nothing, reopen) on a page of many components.
 #include "base/options/UPlotvaneOptions.h"
 #include "model/document/UVellDocument.h"
+#include "model/document/UVellAbstractDocument.h"
 #include "model/document/UVellModules.h"
 #include "model/document/UVellPage.h"
 #include "model/document/UVellPageDocument.h"
@@ -22,6 +23,7 @@
 #include "ui/editor/UVellPageWorker.h"
 #include "ui/editor/UVellTextInputer.h"
 #include "model/interactions/UVellInteractionsRegistry.h"
+#include "ui/panels/FrameTrashDisplay.h"
 #include "ui/panels/UVellOutlineItem.h"
 #include "ui/panels/UVellOutlineView.h"
 #include "ui/panels/UVellTreeViewItem.h"
@@ -30,6 +32,7 @@
 #include "ui/props/UVellPropPanelBase.h"
 #include "ui/props/UVellPropPanelContainer.h"
 #include "ui/controls/TQxSpinBox.h"
+#include "app/FormTextSearchAndReplace.h"
 #include "app/UMainEditingTools.h"
 
 #include "RealWindowFixture.h"
@@ -39,7 +42,11 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QMap>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidgetItemIterator>
 #include <QTest>
 
 #include <functional>
@@ -60,6 +67,8 @@ struct TEditSource {
     // A change kept out of the history leaves the page's components as they
     // were, unless it is a value a component stores (a scroll position).
     bool KeepsComponents = true;
+    // What the project holds before the sequence starts (then saved).
+    std::function<void(MainWindowSavedStateTest&)> Prepare = {};
 };
 
 void PrintTo(const TEditSource& source, std::ostream* out)
@@ -299,6 +308,68 @@ public:
         QCoreApplication::processEvents();
     }
 
+    // Whether any row of the page tree shows the modified mark.
+    bool TreeShowsModified() const
+    {
+        for (QTreeWidgetItemIterator it(Tree()); *it; ++it)
+            if (static_cast<TVellTreeViewItem*>(*it)->IsModifiedMarkShown())
+                return true;
+        return false;
+    }
+    TFrame_TrashDisplay& TrashStrip() const
+    {
+        return *static_cast<TFrame_TrashDisplay*>(window->ProjectManager()->TrashDisplay());
+    }
+    void TrashPage(const QString& title)
+    {
+        SelectPageInTree(title);
+        alerts.MessageAnswers = {mrYes};
+        Tree()->DeleteItem();
+        alerts.MessageAnswers.clear();
+        Show("Home");
+    }
+    // The trash strip's first row chosen, then its menu command.
+    void TrashCommand(const char* name, std::function<QString()> target = {})
+    {
+        TFrame_TrashDisplay& trash = TrashStrip();
+        trash.DisplayTrash();
+        trash.RefreshTrash();
+        ASSERT_GT(trash.Lst_Trash->count(), 0);
+        trash.Lst_Trash->setCurrentRow(0);
+        trash.SetTargetChooser(std::move(target));
+        alerts.MessageAnswers = {mrYes};
+        for (QAction* action : trash.Popup_Trash->actions())
+            if (action->objectName() == QLatin1String(name))
+                action->trigger();
+        alerts.MessageAnswers.clear();
+    }
+    // The run command, and Esc typed on the page area, as a user starts and
+    // ends a run; each may wait for the interactions under way to stop.
+    void StartRun()
+    {
+        window->Action("Act_Preview")->trigger();
+        EXPECT_TRUE(QTest::qWaitFor([] { return TVellAbstractDocument::IsHeld(); }, 3000));
+    }
+    void EndRun()
+    {
+        window->activateWindow();
+        QTest::keyClick(window->WorkScrollArea()->viewport(), Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([] { return !TVellAbstractDocument::IsHeld(); }, 3000));
+    }
+    // Each page in the tree shows the modified mark exactly when it is
+    // modified; the titles of those that do not.
+    QStringList TreeDisagreements() const
+    {
+        QStringList wrong;
+        for (QTreeWidgetItemIterator it(Tree()); *it; ++it) {
+            auto* item = static_cast<TVellTreeViewItem*>(*it);
+            auto* page = dynamic_cast<TVellPage*>(item->DataSource());
+            if (page && item->IsModified() != page->IsModified())
+                wrong << page->Title();
+        }
+        return wrong;
+    }
+
     // What a refresh of the window does when nothing changed.
     void RefreshWithoutChange()
     {
@@ -316,6 +387,7 @@ public:
     // The one sequence every source runs.
     void RunSequence(const TEditSource& source)
     {
+        PrepareSaved(source);
         ASSERT_FALSE(Unsaved()) << "the reopened project is clean";
         const QString before = source.State(*this);
         const QString homeBefore = HomeXml();
@@ -324,6 +396,7 @@ public:
         const QString edited = source.State(*this);
         ASSERT_NE(edited, before) << "the edit took";
         EXPECT_TRUE(Unsaved()) << "an edit marks the project";
+        EXPECT_EQ(TreeDisagreements(), QStringList()) << "the page tree says what changed";
         if (source.Recorded) {
             window->Act_Undo->trigger();
             EXPECT_EQ(source.State(*this).toStdString(), before.toStdString());
@@ -339,6 +412,7 @@ public:
         }
         window->Act_ProjectSave->trigger();
         EXPECT_FALSE(Unsaved()) << "saved";
+        EXPECT_FALSE(TreeShowsModified());
         RefreshWithoutChange();
         EXPECT_FALSE(Unsaved()) << "a refresh that changes nothing marks nothing";
         const QString saved = source.State(*this);
@@ -354,6 +428,14 @@ public:
         EXPECT_EQ(source.State(*this).toStdString(), saved.toStdString()) << "the file holds what was saved";
         EXPECT_EQ(HomeXml().toStdString(), homeSaved.toStdString());
         EXPECT_FALSE(Unsaved());
+    }
+
+    void PrepareSaved(const TEditSource& source)
+    {
+        if (!source.Prepare)
+            return;
+        source.Prepare(*this);
+        window->Act_ProjectSave->trigger();
     }
 
     QString file;
@@ -448,6 +530,36 @@ const TEditSource Sources[] = {
      PageXmlState, true},
     {"ScrollPosition", [](MainWindowSavedStateTest& t) { t.DragScrollViewThumb(30); },
      [](MainWindowSavedStateTest& t) { return t.ScrollPosition(); }, false, false},
+    {"EmptyTrash", [](MainWindowSavedStateTest& t) { t.TrashCommand("Mem_DeleteAll"); },
+     [](MainWindowSavedStateTest& t) { return t.Trash(); }, false, true,
+     [](MainWindowSavedStateTest& t) { t.TrashPage("Three"); }},
+    {"DeleteFromTrash", [](MainWindowSavedStateTest& t) { t.TrashCommand("Mem_Delete"); },
+     [](MainWindowSavedStateTest& t) { return t.Trash(); }, false, true,
+     [](MainWindowSavedStateTest& t) { t.TrashPage("Three"); }},
+    // Back at the top level, after the pages that stayed.
+    {"RestoreFromTrash",
+     [](MainWindowSavedStateTest& t) {
+         const QString main = t.window->ProjectManager()->Document()->MainModule()->ID();
+         t.TrashCommand("Mem_MoveTo", [main] { return main; });
+     },
+     [](MainWindowSavedStateTest& t) { return t.Trash(); }, false, true,
+     [](MainWindowSavedStateTest& t) { t.TrashPage("Two"); }},
+    // The page "Home" is closed: its stored components take the new texts.
+    {"ReplaceInClosedPage",
+     [](MainWindowSavedStateTest& t) {
+         t.Show("Two");
+         t.window->SetDialogRunner([](QDialog& dialog) {
+             auto& replace = dynamic_cast<TFrm_TextSearchAndReplace&>(dialog);
+             replace.Edt_Find->setText(QStringLiteral("Label"));
+             replace.Edt_Replace->setText(QStringLiteral("Tag"));
+             replace.RadioButton_AllProject->setChecked(true);
+             replace.Btn_Replace->click();
+             return int(mrCancel);
+         });
+         t.window->ShowSearchReplace(true);
+         t.Show("Home");
+     },
+     PageXmlState, false, false},
 };
 
 TEST_P(MainWindowSavedStateTest, EditUndoSaveRefreshReopen)
@@ -456,6 +568,44 @@ TEST_P(MainWindowSavedStateTest, EditUndoSaveRefreshReopen)
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySource, MainWindowSavedStateTest, ::testing::ValuesIn(Sources),
+                         [](const ::testing::TestParamInfo<TEditSource>& info) {
+                             return std::string(info.param.Name);
+                         });
+
+// While run mode holds the project, every change kept out of the history is
+// refused by the document before anything changes: the run leaves the
+// project as the file holds it.
+class MainWindowHeldProjectTest : public MainWindowSavedStateTest {};
+
+TEST_P(MainWindowHeldProjectTest, RunModeChangesNothing)
+{
+    PrepareSaved(GetParam());
+    ASSERT_FALSE(Unsaved());
+    const QString before = GetParam().State(*this);
+    const QString homeBefore = HomeXml();
+    StartRun();
+    ASSERT_TRUE(TVellAbstractDocument::IsHeld());
+    GetParam().Edit(*this);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(Unsaved());
+    EXPECT_FALSE(TreeShowsModified());
+    EndRun();
+    ASSERT_FALSE(TVellAbstractDocument::IsHeld());
+    EXPECT_EQ(GetParam().State(*this).toStdString(), before.toStdString()) << "nothing changed";
+    EXPECT_EQ(HomeXml().toStdString(), homeBefore.toStdString());
+    EXPECT_FALSE(Unsaved());
+}
+
+std::vector<TEditSource> UnrecordedSources()
+{
+    std::vector<TEditSource> rows;
+    for (const TEditSource& source : Sources)
+        if (!source.Recorded && std::string(source.Name) != "ScrollPosition")
+            rows.push_back(source);
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryUnrecordedChange, MainWindowHeldProjectTest, ::testing::ValuesIn(UnrecordedSources()),
                          [](const ::testing::TestParamInfo<TEditSource>& info) {
                              return std::string(info.param.Name);
                          });

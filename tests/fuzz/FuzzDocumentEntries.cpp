@@ -97,7 +97,7 @@ void ThroughProjectManager(const QByteArray& archive)
         return;
     BuildAndPaintPages(*manager.VellDocument());
     if (TVellPage* first = manager.VellDocument()->GetFirstPage())
-        TVellAbstractDocument::NoteUnrecordedChange(first);
+        TVellAbstractDocument::KeepEditWithoutStep(first);
     Quietly([&] { manager.Save(); });
     if (manager.OpenProject(nullptr, nullptr, fileName, false))
         manager.CloseProject();

@@ -71,19 +71,19 @@ QList<TVellPage*> TProjectPropertities::PagesToChange(TVellPage* openPage, bool 
 void TProjectPropertities::ApplyToPage(TVellPage& page, const TPageProperties& properties, TPageProps applyProps,
                                        bool isApplyAllPages)
 {
-    TVellPageDocument* content = page.PageDocument();
-    if (applyProps.Contains(TPageProp::PageSize)) {
-        content->SetPageSize(properties.PageSize);
-        if (isApplyAllPages)
-            content->SetDefaultPageSize(properties.PageSize);
-    }
-    if (applyProps.Contains(TPageProp::PageColor))
-        content->SetBackgroundColor(properties.BackgroundColor);
-    if (applyProps.Contains(TPageProp::FontSize))
-        content->SetFontSize(properties.FontSize);
-    if (applyProps.Contains(TPageProp::FontFamily))
-        content->SetFontFamily(properties.FontFamily);
-    TVellAbstractDocument::NoteUnrecordedChange(&page);
+    TVellAbstractDocument::ApplyPageSettings(page, [&](TVellPageDocument& content) {
+        if (applyProps.Contains(TPageProp::PageSize)) {
+            content.SetPageSize(properties.PageSize);
+            if (isApplyAllPages)
+                content.SetDefaultPageSize(properties.PageSize);
+        }
+        if (applyProps.Contains(TPageProp::PageColor))
+            content.SetBackgroundColor(properties.BackgroundColor);
+        if (applyProps.Contains(TPageProp::FontSize))
+            content.SetFontSize(properties.FontSize);
+        if (applyProps.Contains(TPageProp::FontFamily))
+            content.SetFontFamily(properties.FontFamily);
+    });
 }
 
 void TProjectPropertities::StoreAsProjectDefaults(const TPageProperties& properties, TPageProps applyProps)

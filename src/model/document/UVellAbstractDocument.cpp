@@ -79,24 +79,6 @@ void TVellAbstractDocument::MarkHistoriesSaved()
         FHistories->MarkAllSaved();
 }
 
-void TVellAbstractDocument::NoteUnrecordedChange(TVellAbstractNode* node)
-{
-    if (!node)
-        return;
-    node->SetIsSpecialModified(true);
-    node->SetIsModified(true);
-}
-
-bool TVellAbstractDocument::SetPageRemark(TVellPage* page, const QString& remark)
-{
-    TVellPageDocument* content = page ? page->PageDocument() : nullptr;
-    if (!content || content->Remark() == remark)
-        return false;
-    content->SetRemark(remark);
-    NoteUnrecordedChange(page);
-    return true;
-}
-
 void TVellAbstractDocument::FollowHistory(TVellAbstractNode* page, bool historyAtSavedStep)
 {
     if (!page)

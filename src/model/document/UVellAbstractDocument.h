@@ -22,8 +22,14 @@
 #include <memory>
 #include <mutex>
 
+class IScrollViewEditContent;
+class TVellComponent;
 class TVellModule;
 class TVellMasterPage;
+struct TGuideLineValue;
+namespace pugi {
+class xml_node;
+}
 
 enum class TDocumentUpdateEventType { etDocumentUpgradeData, etDocumentReadData };
 
@@ -70,20 +76,51 @@ public:
     // ---- Modified state and notifications.
     // Any of the three roots is modified.
     bool IsModified() const;
-    // The only ways a node's modified mark changes outside the save code.
-    // A change that no history takes back (guide lines, a scroll view's
-    // position, the clip area, the page remark, tree moves, paste and trash,
-    // project parameters): node counts as modified until the next save.
-    static void NoteUnrecordedChange(TVellAbstractNode* node);
-    // The page's remark as the user typed it: kept out of the history, so a
-    // change marks the page modified until the next save. False when the
-    // remark was already so (nothing is marked).
-    static bool SetPageRemark(TVellPage* page, const QString& remark);
     // The mark of a page edited with a history: modified exactly while the
     // history is away from its saved step or an unrecorded change is pending.
     static void FollowHistory(TVellAbstractNode* page, bool historyAtSavedStep);
     // The project parameters changed: pending on the main root until saved.
     void NoteProjectChange();
+
+    // ---- Changes no page history takes back. Each asks first: while run
+    // mode or an export holds the project it changes nothing and answers
+    // false (or 0). Else it makes the change and marks what changed modified
+    // until the next save, which the tree, the caption and the close prompt
+    // read. These are the only ways such a change is marked.
+    // Run mode or an export holds the project: nothing may change it.
+    static bool IsHeld();
+    // The nodes, in their order, go under parent before `before` (at the
+    // end when null); each keeps its own ID.
+    bool MovePages(const TVellNodeList& nodes, TVellAbstractNode* parent, TVellAbstractNode* before);
+    bool TrashPages(const TVellNodeList& nodes);
+    bool RestoreFromTrash(TVellAbstractNode* page, TVellAbstractNode* parent);
+    // Freed for good, recorded as removed.
+    bool DeleteFromTrash(TVellAbstractNode* page);
+    bool EmptyTrash();
+    static bool SetPageRemark(TVellPage* page, const QString& remark);
+    static bool SetGuideLines(TVellPage* page, const QList<TGuideLineValue>& lines);
+    static bool SetClipArea(TVellPage* page, const QRectF& area);
+    // The scroll view's content, on the page, shows `position` at its
+    // top-left.
+    static bool SetScrollPosition(TVellAbstractPage* page, IScrollViewEditContent& content, const QPointF& position);
+    // The component's link to a page that no longer exists is emptied.
+    static bool EmptyDeadLink(TVellAbstractPage* page, TVellComponent& com, const QString& targetPageID);
+    // `replace` edits the stored components of a page no canvas shows and
+    // answers how many texts it replaced.
+    static int ReplaceTextInClosedPage(TVellAbstractPage& page, const std::function<int(pugi::xml_node)>& replace);
+    // The page settings the project's dialog applies (size, colour, font).
+    static bool ApplyPageSettings(TVellPage& page, const std::function<void(TVellPageDocument&)>& apply);
+    // The master takes the XML as its content; with `withInstancePages`,
+    // the pages showing it count as changed too.
+    bool StoreMasterContent(TVellMasterPage* master, const QString& xml, bool withInstancePages);
+    // An edit on the open page that its history could not take: undoing to
+    // the saved step must not hide it.
+    static bool KeepEditWithoutStep(TVellAbstractPage* page);
+    // The mind map rewrites the tree: `apply` calls the mark it is given on
+    // each node it changed while the node still lives.
+    bool ApplyMindMap(const std::function<void(const std::function<void(TVellAbstractNode*)>&)>& apply);
+
+    // ---- The page histories.
     // The page histories of this document, or null before the editor first
     // asks for them; the document owns what it is given.
     IDocumentHistories* Histories() const { return FHistories.get(); }
@@ -172,6 +209,14 @@ protected:
     void MarkHistoriesSaved();
 
 private:
+    // Link records are kept with the page they point at: their changes mark
+    // it, as the document's own.
+    friend class TVellComLinkSources;
+    friend class TLostMasterRepair;
+    // The raw mark: `node` counts as modified until the next save.
+    static void NoteUnrecordedChange(TVellAbstractNode* node);
+    static bool MayChange(const TVellAbstractNode* node);
+    void ClearTrash(const std::function<void()>& remove);
     template <class TNode>
     TNode* AddNewNode(TVellAbstractNode* parent, const QString& title, bool isFolder,
                       const std::function<void(TNode&)>& makeNew);

@@ -32,6 +32,10 @@ QString ElementText(pugi::xml_node element)
     return QString::fromStdString(out.str());
 }
 
+} // namespace
+
+// Repairing what opening found is the document's own change: it marks the
+// pages it repaired as the document does.
 class TLostMasterRepair {
 public:
     explicit TLostMasterRepair(TVellDocument& document) : FDocument(document) {}
@@ -118,8 +122,6 @@ private:
     TVellDocument& FDocument;
     QHash<QString, QString> FMade; // lost ID -> ID of the master made for it
 };
-
-} // namespace
 
 int RecreateLostMasters(TVellDocument& document)
 {

@@ -11,6 +11,7 @@
 #include <QSet>
 
 #include <exception>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -133,7 +134,8 @@ public:
         }
     }
 
-    void Apply()
+    // `mark` marks a node the map changed, before anything is freed.
+    void Apply(const std::function<void(TVellAbstractNode*)>& mark)
     {
         std::unordered_map<TVellAbstractNode*, std::unique_ptr<TVellAbstractNode>> pool;
         std::vector<TVellAbstractNode*> changed;
@@ -163,11 +165,11 @@ public:
                 node->SetTitle(mapNode->Title);
             }
             if (mapNode->IsModified) {
-                TVellAbstractDocument::NoteUnrecordedChange(node);
+                mark(node);
             }
         }
         for (TVellAbstractNode* parent : changed) {
-            TVellAbstractDocument::NoteUnrecordedChange(parent);
+            mark(parent);
         }
         // What no list took was deleted in the map: freed through the
         // document, so that removed pages are recorded as such.
@@ -178,7 +180,6 @@ public:
                 FDocument.MainModule()->RemoveNode(raw, true);
             }
         }
-        TVellAbstractDocument::NoteUnrecordedChange(FDocument.MainModule());
     }
 
     QHash<const TMapNode*, QString> DocumentIDs() const
@@ -307,7 +308,9 @@ TWriteBackResult WriteBack(const TMapNode& root, const QStringList& trashIDs, TV
         result.Error = WriteBackFailedText(QString::fromUtf8(error.what()));
         return result;
     }
-    plan.Apply();
+    // Run mode or an export holds the project: the map waits.
+    if (!document.ApplyMindMap([&plan](const auto& mark) { plan.Apply(mark); }))
+        return result;
     result.Ok = true;
     result.DocumentIDs = plan.DocumentIDs();
     return result;

@@ -1,12 +1,10 @@
 #include "ui/editor/TPropertyCmd.h"
 
-#include "platform/rtl/TPublished.h"
 #include "model/components/core/UVellComMessages.h"
 #include "model/components/core/UVellComponent.h"
 #include "model/components/core/UVellPageWorkerLayer.h"
 #include "ui/editor/TComponentCommandBase.h"
 #include "model/history/TUndoManager.h"
-#include "model/history/UUndoWorkerIntf.h"
 
 namespace {
 
@@ -107,17 +105,4 @@ void AddSizeBoundChanges(TPropertyCmd& command, TVellComponent* com, const TSize
 {
     for (const auto& [name, value] : before)
         command.AddPropValue(com, name, value, com->GetComponentPropValue(name), false, true);
-}
-
-void RecordPropertyChange(TVellComponent* com, const QString& propName, const QVariant& oldValue,
-                          const QVariant& newValue)
-{
-    if (!com || oldValue == newValue || !Rtl::HasPublishedProperty(*com, propName))
-        return;
-    auto* worker = dynamic_cast<IUndoPageWorker*>(com->PageLayer());
-    if (!worker)
-        return;
-    auto command = std::make_unique<TPropertyCmd>();
-    command->AddPropValue(com, propName, oldValue, newValue, false, false);
-    worker->RecordEdit(std::move(command), std::nullopt);
 }

@@ -46,9 +46,6 @@ private:
     QList<std::pair<QString, QList<TPropEntry>>> FPropContent;
 };
 
-// Records one uncompressed change when the component publishes the property
-// and the values differ. Unlike the other recording procedures it lets a
-// failure of the history through to the caller.
 // Values a component lowers to fit a smaller size (its corner radius). A
 // size step records them beside the size, so that undo gives them back.
 using TSizeBoundValues = QList<std::pair<QString, QVariant>>;
@@ -56,5 +53,3 @@ TSizeBoundValues SizeBoundValuesOf(TVellComponent* com);
 // Adds, after the size entries, each of before's values that the step changed.
 void AddSizeBoundChanges(TPropertyCmd& command, TVellComponent* com, const TSizeBoundValues& before);
 
-void RecordPropertyChange(TVellComponent* com, const QString& propName, const QVariant& oldValue,
-                          const QVariant& newValue);

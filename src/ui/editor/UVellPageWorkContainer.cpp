@@ -2,6 +2,7 @@
 
 #include "base/utils/UGlobalTypes.h"
 #include "base/texts/UMessageID.h"
+#include "model/document/UVellAbstractDocument.h"
 #include "model/document/UVellPage.h"
 #include "model/document/UVellPageDocument.h"
 #include "platform/widgethost/TControlHost.h"
@@ -213,19 +214,11 @@ void TVellPageWorkContainer::LoadGuideLines()
 
 void TVellPageWorkContainer::StoreGuideLines()
 {
-    TVellPage* page = FWorker ? FWorker->CurrentPage() : nullptr;
-    TVellPageDocument* document = page ? page->PageDocument() : nullptr;
-    if (!document)
-        return;
-    const std::optional<QList<TGuideLineValue>> stored = document->GuideLineValueList();
-    if (stored && stored->size() == FLines.size() &&
-        std::equal(FLines.begin(), FLines.end(), stored->begin(), [](const auto& a, const auto& b) {
-            return a.IsHori == b.IsHori && a.IsLocked == b.IsLocked && a.Value == b.Value;
-        }))
-        return;
-    document->SetGuideLineValueList(FLines);
-    // Guide lines are kept out of the history.
-    FWorker->NoteUnrecordedChange();
+    // Guide lines are kept out of the history. While run mode or an export
+    // holds the project the page keeps its own, and the ruler shows them.
+    if (FWorker && !TVellAbstractDocument::SetGuideLines(FWorker->CurrentPage(), FLines) &&
+        TVellAbstractDocument::IsHeld())
+        LoadGuideLines();
 }
 
 void TVellPageWorkContainer::AddGuideLine(const TGuideLineValue& value)

@@ -566,7 +566,7 @@ bool TVellPageWorker::EditsPage() const
 void TVellPageWorker::NoteUnrecordedChange()
 {
     if (EditsPage())
-        TVellAbstractDocument::NoteUnrecordedChange(FCurrentPage);
+        TVellAbstractDocument::KeepEditWithoutStep(FCurrentPage);
 }
 
 void TVellPageWorker::FollowHistory()

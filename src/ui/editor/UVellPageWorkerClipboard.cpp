@@ -232,15 +232,10 @@ QString TVellPageWorker::TakeInCarriedData(const QString& sheet)
             url.text().set(cached.toUtf8().constData());
     }
 
-    if (document) {
-        document->SuspendNotification();
-        for (const auto& [master, element] : added) {
-            element.attribute("masterID").set_value(master->ID().toUtf8().constData());
-            master->MasterDocument()->LoadFromXml(RawText(element));
-            // A master the paste brought along: no page history takes it back.
-            TVellAbstractDocument::NoteUnrecordedChange(master);
-        }
-        document->RestartNotification();
+    // A master the paste brought along: no page history takes it back.
+    for (const auto& [master, element] : added) {
+        element.attribute("masterID").set_value(master->ID().toUtf8().constData());
+        document->StoreMasterContent(master, RawText(element), false);
     }
     for (pugi::xml_node entry : Descendants(root, CarriedMaster))
         entry.parent().remove_child(entry);

@@ -324,19 +324,11 @@ void TVellPageWorker::MakeMasterPage(TVellGroup& master, const QString& newID)
     TVellMasterPage* page = document->AddMaster(QString());
     if (!page)
         throw EKarvexError(QStringLiteral("The master page could not be added."));
-    document->SuspendNotification();
-    try {
-        page->SetThumb(CaptureGroupAndSelectIt(&master));
-        master.SetMasterID(page->ID());
-        page->MasterDocument()->LoadFromXml(TVellGroup::ElementText(&master));
-    } catch (...) {
-        document->RestartNotification();
-        throw;
-    }
-    document->RestartNotification();
-    FMasterPageOfInstance.insert(master.ID(), page->ID());
+    page->SetThumb(CaptureGroupAndSelectIt(&master));
+    master.SetMasterID(page->ID());
     // The master page made here is no step of the instance's page history.
-    TVellAbstractDocument::NoteUnrecordedChange(page);
+    document->StoreMasterContent(page, TVellGroup::ElementText(&master), false);
+    FMasterPageOfInstance.insert(master.ID(), page->ID());
 }
 
 void TVellPageWorker::UnMaster(bool isAddUndo, bool isSelComsAfterUnMaster, QList<TVellComponent*>* resultComList)

@@ -81,20 +81,16 @@ bool TVellPageWorker::OfferToRecreateLostMaster(TVellGroup& group)
     if (!master)
         return false;
     const QString oldID = group.MasterID();
-    document->SuspendNotification();
+    // The new master and the instance now pointing at it: neither is a
+    // step any history takes back.
     try {
         group.SetMasterID(master->ID());
-        master->MasterDocument()->LoadFromXml(TVellGroup::ElementText(&group));
+        document->StoreMasterContent(master, TVellGroup::ElementText(&group), false);
         master->SetThumb(group.MakeScreenshot(1));
     } catch (...) {
         group.SetMasterID(oldID);
-        document->RestartNotification();
         throw;
     }
-    document->RestartNotification();
-    // The new master and the instance now pointing at it: neither is a
-    // step any history takes back.
-    TVellAbstractDocument::NoteUnrecordedChange(master);
     NoteUnrecordedChange();
     ContentChanged(TPageContentChangedType::CcContentPropChanged);
     return true;
@@ -112,18 +108,8 @@ void TVellPageWorker::WriteBackMaster(TVellGroup& group)
     TVellMasterPage* master = document->FindMasterByID(group.MasterID());
     if (!master)
         return;
-    document->SuspendNotification();
-    try {
-        master->MasterDocument()->LoadFromXml(TVellGroup::ElementText(&group));
+    if (document->StoreMasterContent(master, TVellGroup::ElementText(&group), true))
         master->SetThumb(group.MakeScreenshot(1));
-    } catch (...) {
-        document->RestartNotification();
-        throw;
-    }
-    document->RestartNotification();
-    TVellAbstractDocument::NoteUnrecordedChange(master);
-    for (const QString& id : master->ToPageReferenceArray())
-        TVellAbstractDocument::NoteUnrecordedChange(document->FindPageByID(id));
 }
 
 void TVellPageWorker::CacheAllMasterChildItems(const QList<TVellComponent*>& items)

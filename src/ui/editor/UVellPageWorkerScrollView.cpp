@@ -6,6 +6,8 @@
 #include "model/components/core/UScrollViewEditContentIntf.h"
 #include "model/components/core/UVellGroup.h"
 #include "model/components/core/UVellRootGroup.h"
+#include "model/document/UVellAbstractDocument.h"
+#include "model/document/UVellPage.h"
 #include "ui/editor/UScrollViewController.h"
 #include "ui/editor/UVellEditGroupMaskLayer.h"
 #include "ui/editor/UVellPageWorkerContent.h"
@@ -72,12 +74,8 @@ void TVellPageWorker::ScrollViewContentScrolled(float h, float v)
     IScrollViewEditContent* content = ScrollableEditContent(FActiveGroup, FRootGroup);
     if (!content)
         return;
-    const QPointF position(std::round(h), std::round(v));
-    if (position != content->ScrollPosition()) {
-        content->SetScrollPosition(position);
-        // A scroll view's position is kept out of the history.
-        NoteUnrecordedChange();
-    }
+    // A scroll view's position is kept out of the history.
+    TVellAbstractDocument::SetScrollPosition(FCurrentPage, *content, QPointF(std::round(h), std::round(v)));
     updateAssistToolbar();
     RefreshSelectFrame();
 }

@@ -63,10 +63,17 @@ TTextReplaceResult TVellTextReplace::ReplaceInStoredPage(TVellAbstractPage& page
     TTextReplaceResult result;
     if (FFind.isEmpty() || !IsEditable(page))
         return result;
-    TVellAbstractPageDocument* content = page.AbstractPageDocument();
-    pugi::xml_node controls = content ? content->ControlsData() : pugi::xml_node();
-    if (!controls)
-        return result;
+    // Replacing across pages is no step of any page's history.
+    result.Replacements = TVellAbstractDocument::ReplaceTextInClosedPage(page, [this](pugi::xml_node controls) {
+        return ReplaceInStoredControls(controls);
+    });
+    result.Pages = result.Replacements > 0 ? 1 : 0;
+    return result;
+}
+
+int TVellTextReplace::ReplaceInStoredControls(pugi::xml_node controls) const
+{
+    int count = 0;
     ForEachXmlElement(controls, "control", [&](pugi::xml_node control) {
         pugi::xml_node textNode = control.child("text");
         if (!textNode)
@@ -77,15 +84,10 @@ TTextReplaceResult TVellTextReplace::ReplaceInStoredPage(TVellAbstractPage& page
         const QString changed = QString(decoded).replace(FFind, FReplaceWith);
         if (changed == decoded)
             return;
-        result.Replacements += CountOccurrences(decoded, FFind);
+        count += CountOccurrences(decoded, FFind);
         textNode.text().set(URLEncodeSafe(changed).toUtf8().constData());
     });
-    if (result.Replacements > 0) {
-        // Replacing across pages is no step of any page's history.
-        TVellAbstractDocument::NoteUnrecordedChange(&page);
-        result.Pages = 1;
-    }
-    return result;
+    return count;
 }
 
 int TVellTextReplace::ReplaceInLivePage(TVellPageWorker& worker) const

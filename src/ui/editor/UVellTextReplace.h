@@ -11,6 +11,9 @@ class TVellAbstractNode;
 class TVellAbstractPage;
 class TVellGroup;
 class TVellPageWorker;
+namespace pugi {
+class xml_node;
+}
 
 struct TTextReplaceResult {
     int Replacements = 0; // occurrences replaced
@@ -50,6 +53,8 @@ public:
 
 private:
     int ReplaceInLivePage(TVellPageWorker& worker) const;
+    // The stored components' texts; answers how many it replaced.
+    int ReplaceInStoredControls(pugi::xml_node controls) const;
 
     QString FFind;
     QString FReplaceWith;

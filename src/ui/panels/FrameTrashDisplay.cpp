@@ -25,26 +25,6 @@
 
 namespace {
 
-// The document's notifications are restarted however a removal ends.
-class TTrashNotifyPause {
-public:
-    explicit TTrashNotifyPause(TVellAbstractDocument* document) : FDocument(document)
-    {
-        if (FDocument)
-            FDocument->SuspendNotification();
-    }
-    ~TTrashNotifyPause()
-    {
-        if (FDocument)
-            FDocument->RestartNotification();
-    }
-    TTrashNotifyPause(const TTrashNotifyPause&) = delete;
-    TTrashNotifyPause& operator=(const TTrashNotifyPause&) = delete;
-
-private:
-    TVellAbstractDocument* FDocument;
-};
-
 bool IsYes(int answer)
 {
     return answer == mrYes || answer == mrOk;
@@ -260,14 +240,8 @@ bool TFrame_TrashDisplay::eventFilter(QObject* watched, QEvent* event)
 
 void TFrame_TrashDisplay::RemovePage(TVellAbstractNode* page)
 {
-    TVellAbstractDocument* document = FProjectManager->Document();
-    {
-        TTrashNotifyPause pause(document);
-        if (TVellAbstractNode* parent = page->ParentNode())
-            parent->RemoveNode(page, true);
-        document->NoteUnrecordedChange(document->TrashModule());
-    }
-    RebuildList();
+    if (FProjectManager->Document()->DeleteFromTrash(page))
+        RebuildList();
 }
 
 // A page restored from the strip has already left the trash: the list is
@@ -310,10 +284,8 @@ void TFrame_TrashDisplay::Mem_DeleteAllClick()
         return;
     if (!IsYes(TAlert::YesNo(MessageText(TVellMessageID::msgTrashRemoveAllConfirm))))
         return;
-    Lst_Trash->clear();
-    TTrashNotifyPause pause(document);
-    document->TrashModule()->RemoveAllNode(true);
-    document->NoteUnrecordedChange(document->TrashModule());
+    if (document->EmptyTrash())
+        Lst_Trash->clear();
 }
 
 QString TFrame_TrashDisplay::ChooseTarget()
@@ -338,10 +310,10 @@ void TFrame_TrashDisplay::Mem_MoveToClick()
                                                                   : document->MainModule()->FindNodeByID(id);
     if (!target || (document->IsTeamProject() && !target->IsLockedEditor()))
         return;
-    page->MoveToParent(target);
+    if (!document->RestoreFromTrash(page, target))
+        return;
     if (IProjectDisplay* display = FProjectManager->Display())
         display->AfterImportFragment(target, {page});
-    document->NotifyTrashChange();
     RebuildList();
 }
 

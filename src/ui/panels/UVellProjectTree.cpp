@@ -5,6 +5,7 @@
 #include "base/utils/UGlobalTypes.h"
 #include "model/document/UProjectFragment.h"
 #include "model/document/UProjectManager.h"
+#include "model/document/UVellAbstractDocument.h"
 #include "model/document/UVellDocument.h"
 #include "model/document/UVellModules.h"
 #include "model/document/UVellPage.h"
@@ -48,9 +49,11 @@ TVellProjectTree::~TVellProjectTree()
 
 // ---- Shared rules.
 
+// Busy with an operation of its own, or run mode or an export holds the
+// project: the tree's edits show themselves off.
 bool TVellProjectTree::IsRunningWorker()
 {
-    return GetProjectStatus() != TProjectStatus::psNormal;
+    return GetProjectStatus() != TProjectStatus::psNormal || TVellAbstractDocument::IsHeld();
 }
 
 bool TVellProjectTree::IsMainItem(const TVellTreeViewItem* item) const

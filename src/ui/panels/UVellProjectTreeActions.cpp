@@ -27,6 +27,26 @@ TVellPage* PageOf(TVellTreeViewItem* item)
     return item ? dynamic_cast<TVellPage*>(item->DataSource()) : nullptr;
 }
 
+TVellNodeList DataSourcesOf(const QList<TVellTreeViewItem*>& items)
+{
+    TVellNodeList nodes;
+    for (TVellTreeViewItem* item : items)
+        nodes << item->DataSource();
+    return nodes;
+}
+
+// The node the moved block stands before once it has passed the partner:
+// the partner itself going up, the one after the partner going down.
+TVellAbstractNode* NodeAfterMove(TVellTreeViewItem* partner, int step)
+{
+    TVellAbstractNode* node = partner->DataSource();
+    if (step < 0)
+        return node;
+    const TVellNodeList siblings = node->ParentNode()->AllNodeItems();
+    const qsizetype at = siblings.indexOf(node) + 1;
+    return at < siblings.size() ? siblings.at(at) : nullptr;
+}
+
 // The first visible page item below item, depth first, not looking inside
 // hidden modules.
 TVellTreeViewItem* FirstVisiblePageItem(QTreeWidgetItem* item)
@@ -243,7 +263,7 @@ void TVellProjectTree::DeleteItem()
                     SetOpenItem(nullptr);
             }
             delete item;
-            node->MoveToTrash();
+            Document()->TrashPages({node});
         }
         ClearSelection();
         OpenAfterDelete(parentItem, index);
@@ -378,13 +398,13 @@ void TVellProjectTree::MoveSelectedBy(int step)
     TVellTreeViewItem* parent = items.first()->ParentItem();
     {
         TStatusScope status(*this, TProjectStatus::psMoving);
+        if (!Document()->MovePages(DataSourcesOf(items), parent->DataSource(), NodeAfterMove(partner, step)))
+            return;
         const bool wasExpanded = partner->isExpanded();
         parent->TakeItem(partner);
         const int index = step < 0 ? items.last()->Index() + 1 : items.first()->Index();
         parent->InsertItem(index, partner);
         partner->setExpanded(wasExpanded);
-        for (TVellTreeViewItem* item : items)
-            TVellAbstractDocument::NoteUnrecordedChange(item->DataSource());
         SelectItems(items);
     }
     UpdatePageItemIndex();

@@ -20,6 +20,14 @@
 
 namespace {
 
+// The node after `node` among its siblings, or null.
+TVellAbstractNode* NextSibling(TVellAbstractNode* node)
+{
+    const TVellNodeList siblings = node->ParentNode()->AllNodeItems();
+    const qsizetype at = siblings.indexOf(node) + 1;
+    return at < siblings.size() ? siblings.at(at) : nullptr;
+}
+
 // The pop-info panel of a long paste, released however it ends.
 class TPasteWaitPanel {
 public:
@@ -242,11 +250,14 @@ void TVellProjectTree::PasteCut()
         for (auto it = items.rbegin(); it != items.rend(); ++it)
             oldParent->TakeItem(*it);
         int index = isAfter ? click->Index() + 1 : newParent->childCount();
+        TVellNodeList nodes;
         for (TVellTreeViewItem* item : items) {
             newParent->InsertItem(index++, item);
-            item->DataSource()->MoveToParent(newParent->DataSource());
+            nodes << item->DataSource();
         }
-        TVellAbstractDocument::NoteUnrecordedChange(oldParentNode);
+        TVellAbstractNode* before = isAfter ? NextSibling(click->DataSource()) : nullptr;
+        if (!Document()->MovePages(nodes, newParent->DataSource(), before))
+            throw EKarvexError(QStringLiteral("The project may not change now."));
         SelectItems(items);
     } catch (...) {
         for (TVellTreeViewItem* item : items) {

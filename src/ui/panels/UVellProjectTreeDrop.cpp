@@ -6,6 +6,7 @@
 #include "base/web/UVellLoggers.h"
 #include "base/texts/UAlert.h"
 #include "model/document/UProjectManager.h"
+#include "model/document/UVellAbstractDocument.h"
 #include "model/document/UVellDocument.h"
 #include "model/document/UVellModules.h"
 #include "model/document/UVellPage.h"
@@ -126,8 +127,10 @@ void TVellProjectTree::DropDraggedItems()
 
 void TVellProjectTree::MoveItemsToParent(const QList<TVellTreeViewItem*>& items, TVellTreeViewItem* parent)
 {
+    TVellNodeList nodes;
     for (TVellTreeViewItem* item : items)
-        item->DataSource()->MoveToParent(parent->DataSource());
+        nodes << item->DataSource();
+    Document()->MovePages(nodes, parent->DataSource(), nullptr);
     UpdatePageItemIndex();
     UpdatePageIndexTile();
     if (MainModuleItem())
@@ -140,7 +143,8 @@ void TVellProjectTree::DropTrashNode(TVellAbstractNode* node)
 {
     const TDragData drag = DragData();
     const bool destWasExpanded = drag.DestItem->isExpanded() && drag.DestItem->childCount() > 0;
-    node->MoveToParent(drag.ParentItem->DataSource());
+    if (!Document()->RestoreFromTrash(node, drag.ParentItem->DataSource()))
+        return;
     int index = -1;
     if (drag.DragMarker == TDragMarker::DmAfter && drag.DestItem != drag.ParentItem)
         index = drag.DestItem->Index() + 1;

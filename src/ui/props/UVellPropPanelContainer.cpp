@@ -239,10 +239,15 @@ void TVellPropPanelContainer::SetIsProportionLocked(bool value)
 
 void TVellPropPanelContainer::SetPageWorker(TVellPageWorker* worker)
 {
-    if (worker != FPageWorker)
+    if (worker != FPageWorker) {
         FPropertiesChanged = worker ? worker->Events().PropertiesChanged.Subscribe(
                                           [this](const QStringList& names) { UpdatePropControlValue(names); })
                                     : TEvent<const QStringList&>::TSubscription();
+        // The area follows the canvas's selection by itself.
+        FSelectionChanged = worker ? worker->Events().SelectionChanged.Subscribe(
+                                         [this](const QList<TVellComponent*>*) { ShowWorkerSelection(); })
+                                   : TEvent<const QList<TVellComponent*>*>::TSubscription();
+    }
     FPageWorker = worker;
     for (TVellPropPanelBase* panel : std::as_const(FPropPanelList))
         panel->Builder().SetPageWorker(worker);
@@ -417,6 +422,19 @@ bool TVellPropPanelContainer::IsShowingPageProperties() const
 }
 
 void TVellPropPanelContainer::LoadComProperties(TVellPage* page, const QList<TVellComponent*>& coms)
+{
+    FillComProperties(page, coms);
+    SelectionShown.Raise();
+}
+
+void TVellPropPanelContainer::ShowWorkerSelection()
+{
+    TVellPage* page = FPageWorker ? FPageWorker->CurrentPage() : nullptr;
+    TVellGroup* group = page ? FPageWorker->ActiveGroup() : nullptr;
+    LoadComProperties(page, group ? group->SelItems() : QList<TVellComponent*>());
+}
+
+void TVellPropPanelContainer::FillComProperties(TVellPage* page, const QList<TVellComponent*>& coms)
 {
     if (coms.isEmpty()) {
         LoadPageProperties(page);

@@ -46,6 +46,9 @@ public:
 
     // Shows the selected components' properties; an empty list shows the page's.
     void LoadComProperties(TVellPage* page, const QList<TVellComponent*>& coms);
+    // The rows were filled again: what decorates them (link handles, row
+    // rules) follows.
+    TEvent<> SelectionShown;
     void LoadPageProperties(TVellPage* page);
     // The named properties changed on the canvas.
     void UpdatePropControlValue(const QStringList& propNames);
@@ -104,6 +107,9 @@ private:
     void SetTabCaptions();
     void SetLocked(bool value);
     void FollowPageLock(const TVellPage* page);
+    void FillComProperties(TVellPage* page, const QList<TVellComponent*>& coms);
+    // The page worker's page and selection.
+    void ShowWorkerSelection();
     void OpenStatePopup(TVellPropPanelBase* panel, TPropLayout* row);
     void ApplyEdit(const QList<TVellComponent*>& coms, const QString& propName, const QVariant& value,
                    TVellComState* state, const IUndoValuePtr& undoValue, bool isUpdateSelection);
@@ -111,6 +117,7 @@ private:
     TVellPageWorker* FPageWorker = nullptr;
     // Values the canvas changes (a drag, a clamp) show at once.
     TEvent<const QStringList&>::TSubscription FPropertiesChanged;
+    TEvent<const QList<TVellComponent*>*>::TSubscription FSelectionChanged;
     TProjectManager* FProjectManager = nullptr;
     QStackedWidget* FStack = nullptr;
     QWidget* FLayout_Prop = nullptr;

@@ -664,8 +664,9 @@ TEST_F(TProjectSaveTest, SaveAfterAnEditCopiesTheUnchangedEntriesAsStored)
         SCOPED_TRACE(title.toStdString());
         const auto before = StoredEntries(Bytes(file));
         Doc().GetFirstPage()->SetTitle(title);
-        Doc().GetFirstPage()->PageDocument()->SetPageSize(QSize(++width, 700));
-        TVellAbstractDocument::NoteUnrecordedChange(Doc().GetFirstPage());
+        ++width;
+        ASSERT_TRUE(TVellAbstractDocument::ApplyPageSettings(
+            *Doc().GetFirstPage(), [&](TVellPageDocument& content) { content.SetPageSize(QSize(width, 700)); }));
 
         ASSERT_TRUE(Manager->Save());
 

@@ -1,6 +1,5 @@
 #include "UndoTestWorker.h"
 
-#include "base/core/Error.h"
 #include "ui/controls/TScriptedAlertService.h"
 #include "ui/editor/TPropertyCmd.h"
 
@@ -126,22 +125,3 @@ TEST_F(UndoProperty, CompressedValuesComeBackAsTextAndAPropertyIsHeldOnce)
     EXPECT_EQ(W.Com("A")->RemarkText(), longText);
 }
 
-TEST_F(UndoProperty, RecordPropertyChangeKeepsOnlyRealChangesOfPublishedProperties)
-{
-    RecordPropertyChange(W.Com("A"), "NotAProperty", 1, 2);
-    RecordPropertyChange(W.Com("A"), "X", 10, 10);
-    RecordPropertyChange(nullptr, "X", 10, 11);
-    EXPECT_FALSE(W.Manager.CanUndo());
-    RecordPropertyChange(W.Com("A"), "X", 10, 30);
-    W.Com("A")->SetX(30);
-    ASSERT_TRUE(W.Manager.CanUndo());
-    W.Manager.Undo();
-    EXPECT_EQ(W.Com("A")->X(), 10);
-
-    // Unlike the other recording procedures, a history failure reaches the
-    // caller.
-    TUndoTestWorker other;
-    TUndoManager pageless(&other);
-    W.ManagerInUse = &pageless;
-    EXPECT_THROW(RecordPropertyChange(W.Com("A"), "X", 10, 11), EPlainError);
-}

@@ -48,7 +48,10 @@ TEdit Move(const QString& id, float dx)
         TVellComponent* com = w.Com(id);
         const float old = com->X();
         com->SetX(old + dx);
-        RecordPropertyChange(com, "X", old, com->X());
+        // Recorded as the arrow keys record a move.
+        auto step = std::make_unique<TPropertyCmd>();
+        step->AddPropValue(com, "X", old, com->X(), false, true);
+        w.Worker().RecordEdit(std::move(step), std::nullopt);
     };
 }
 TEdit AlignLeft(const QStringList& ids)

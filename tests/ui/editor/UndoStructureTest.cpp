@@ -63,8 +63,10 @@ TEST_F(UndoStructure, GroupStepsKeepTheGroupIdSoALaterPropertyStepStillApplies)
     TVellGroup* group = W.Group(true, "");
     ASSERT_NE(group, nullptr);
     const QString id = group->ID();
-    RecordPropertyChange(group, "Y", group->Y(), 300.0f);
+    auto step = std::make_unique<TPropertyCmd>();
+    step->AddPropValue(group, "Y", group->Y(), 300.0f, false, true);
     group->SetY(300);
+    W.Record(std::move(step));
 
     W.Manager.Undo();
     W.Manager.Undo();

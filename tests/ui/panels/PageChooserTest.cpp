@@ -63,7 +63,7 @@ protected:
         while (links->Count() < 2)
             links->AddLink(QString(), QRectF(0, 0, 10, 10));
         Container.SetProjectManager(manager.get());
-        Container.LoadComProperties(H.Page, Coms({"I"}));
+        Select({"I"});
         Container.SwitchComPropChildPanel(TVellComPropPanelType::PtLink);
         Panel()->SetCurrentLinkIndex(0);
     }

@@ -59,6 +59,32 @@ TEST_F(PageFollowersTest, AValueTheCanvasChangesShowsInThePropertyArea)
     EXPECT_EQ(ShownX(), "77");
 }
 
+// A selection made on the canvas shows in the property area with nobody
+// passing it on; emptied, the area shows the page again, and the rows were
+// announced as filled each time for what decorates them.
+TEST_F(PageFollowersTest, TheSelectionShowsInThePropertyAreaByItself)
+{
+    int shown = 0;
+    auto filled = Container.SelectionShown.Subscribe([&] { ++shown; });
+    TVellGroup* root = H.W.ActiveGroup();
+    root->AddToSelection(H.Com("B"));
+    H.W.UpdateSelection();
+    EXPECT_EQ(ShownX(), "20") << "B's position";
+    root->SelNone(false);
+    root->AddToSelection(H.Com("A"));
+    H.W.UpdateSelection();
+    EXPECT_EQ(ShownX(), "10") << "then A's";
+    root->SelNone(true);
+    H.W.UpdateSelection();
+    EXPECT_FALSE(Shown(QStringLiteral("X"))) << "nothing selected: the page's properties";
+    EXPECT_GE(shown, 3);
+
+    Container.SetPageWorker(nullptr);
+    root->AddToSelection(H.Com("B"));
+    H.W.UpdateSelection();
+    EXPECT_FALSE(Shown(QStringLiteral("X"))) << "a detached area follows no canvas";
+}
+
 // A follower that goes away is never called again, and one leaving while
 // the page loads does not keep the others from hearing it.
 TEST_F(PageFollowersTest, FollowersComeAndGoWithoutTouchingEachOther)

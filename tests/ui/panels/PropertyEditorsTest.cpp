@@ -69,7 +69,6 @@ protected:
         SetModifiedMark(H.Page, false);
         Container.SetPageWorker(&H.W);
     }
-    void Select(const QStringList& ids) { Container.LoadComProperties(H.Page, Coms(ids)); }
     QString Prop(const QString& id, const QString& name) { return H.Com(id)->GetComponentPropValue(name).toString(); }
     float Num(const QString& id, const QString& name) { return H.Com(id)->GetComponentPropValue(name).toFloat(); }
 };

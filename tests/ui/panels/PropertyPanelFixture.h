@@ -7,6 +7,7 @@
 #include "ui/controls/TQxSpinBox.h"
 #include "base/texts/UVellLanguage.h"
 #include "model/components/core/UVellComponent.h"
+#include "model/components/core/UVellGroup.h"
 #include "model/interactions/UVellInteractionsRegistry.h"
 #include "ui/props/UPropLayout.h"
 #include "ui/props/UVellPropPanelBase.h"
@@ -44,6 +45,15 @@ protected:
         for (const QString& id : ids)
             coms << H.Com(id);
         return coms;
+    }
+    // Selects on the canvas, as a click does; the area follows by itself.
+    void Select(const QStringList& ids)
+    {
+        TVellGroup* group = H.W.ActiveGroup();
+        group->SelNone(false);
+        for (TVellComponent* com : Coms(ids))
+            group->AddToSelection(com);
+        H.W.UpdateSelection();
     }
     // The editor of a property in whichever panel shows it.
     template <class T = QWidget>

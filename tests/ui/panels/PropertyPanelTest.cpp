@@ -41,7 +41,6 @@ void TypeInto(TQxSpinBox* box, const QString& text, Qt::Key key = Qt::Key_Return
 
 class PropertyPanelTest : public PropertyPanelFixture {
 protected:
-    void Select(const QStringList& ids) { Container.LoadComProperties(H.Page, Coms(ids)); }
     QVariant Prop(const QString& id, const QString& name) { return H.Com(id)->GetComponentPropValue(name); }
 };
 

@@ -40,7 +40,6 @@ protected:
     // The chosen tab is kept in the options: later tests start on the
     // properties again.
     void TearDown() override { AppOption()->Properties()->ComPropertiesShow = TVellComPropPanelType::PtProperty; }
-    void Select(const QStringList& ids) { Container.LoadComProperties(H.Page, Coms(ids)); }
     QTabBar* Tabs() { return Container.findChild<QTabBar*>("PropSwitchBar"); }
     // The icon with three links, leading to pages 1, 2 and nowhere.
     IVellComLinks* IconWithThreeLinks(TVellPage* first, TVellPage* second)

@@ -1,0 +1,254 @@
+// The document's changes that no page history takes back: tree moves and
+// the trash, guide lines, the clip area, scroll positions, the remark, dead
+// links, texts replaced in closed pages, page settings, masters and the mind
+// map. Each asks first, then changes and marks together, so no panel sets a
+// modified mark of its own and none changes the project while run mode or an
+// export holds it.
+#include "model/document/UVellAbstractDocument.h"
+
+#include "base/options/UAppRuntimeOptions.h"
+#include "model/components/core/UScrollViewEditContentIntf.h"
+#include "model/components/core/UVellComponent.h"
+#include "model/document/UVellMasterPage.h"
+#include "model/document/UVellModules.h"
+#include "model/document/UVellPage.h"
+#include "model/document/UVellPageDocument.h"
+
+#include <algorithm>
+
+namespace {
+
+bool SameLines(const QList<TGuideLineValue>& a, const QList<TGuideLineValue>& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const auto& x, const auto& y) {
+               return x.IsHori == y.IsHori && x.IsLocked == y.IsLocked && x.Value == y.Value;
+           });
+}
+
+TVellAbstractNode* NextChild(TVellAbstractNode& parent, TVellAbstractNode* child)
+{
+    const TVellNodeList children = parent.AllNodeItems();
+    const qsizetype at = children.indexOf(child);
+    return at >= 0 && at + 1 < children.size() ? children.at(at + 1) : nullptr;
+}
+
+// Where `node` goes so that it stands before `before`, counted once it has
+// left its own place (the end when `before` is null).
+int IndexBefore(TVellAbstractNode& parent, TVellAbstractNode* node, TVellAbstractNode* before)
+{
+    const TVellNodeList children = parent.AllNodeItems();
+    if (!before || before->ParentNode() != &parent)
+        return int(children.size());
+    const int at = int(children.indexOf(before));
+    return children.indexOf(node) < at ? at - 1 : at;
+}
+
+} // namespace
+
+void TVellAbstractDocument::NoteUnrecordedChange(TVellAbstractNode* node)
+{
+    if (!node)
+        return;
+    node->SetIsSpecialModified(true);
+    node->SetIsModified(true);
+}
+
+bool TVellAbstractDocument::IsHeld()
+{
+    return TAppRuntimeOptions::IsTrue(RuntimeOptionFreezedWorker);
+}
+
+bool TVellAbstractDocument::MayChange(const TVellAbstractNode* node)
+{
+    return node && !IsHeld();
+}
+
+// ---- The tree and the trash.
+
+bool TVellAbstractDocument::MovePages(const TVellNodeList& nodes, TVellAbstractNode* parent, TVellAbstractNode* before)
+{
+    if (!MayChange(parent) || nodes.isEmpty())
+        return false;
+    // A block put back after itself stands before whatever follows it.
+    while (before && nodes.contains(before))
+        before = NextChild(*parent, before);
+    for (TVellAbstractNode* node : nodes) {
+        if (TVellAbstractNode* oldParent = node->ParentNode(); oldParent != parent) {
+            NoteUnrecordedChange(oldParent);
+            node->MoveToParent(parent);
+        }
+        parent->InsertNode(IndexBefore(*parent, node, before), node, false, false);
+        NoteUnrecordedChange(node);
+    }
+    NoteUnrecordedChange(parent);
+    return true;
+}
+
+bool TVellAbstractDocument::TrashPages(const TVellNodeList& nodes)
+{
+    if (IsHeld() || nodes.isEmpty())
+        return false;
+    for (TVellAbstractNode* node : nodes)
+        node->MoveToTrash();
+    NoteUnrecordedChange(TrashModule());
+    return true;
+}
+
+bool TVellAbstractDocument::RestoreFromTrash(TVellAbstractNode* page, TVellAbstractNode* parent)
+{
+    if (!MayChange(page) || !parent || page->ParentNode() != TrashModule())
+        return false;
+    page->MoveToParent(parent);
+    NoteUnrecordedChange(page);
+    NoteUnrecordedChange(TrashModule());
+    NotifyTrashChange();
+    return true;
+}
+
+bool TVellAbstractDocument::DeleteFromTrash(TVellAbstractNode* page)
+{
+    if (!MayChange(page) || page->ParentNode() != TrashModule())
+        return false;
+    ClearTrash([this, page] { TrashModule()->RemoveNode(page, true); });
+    return true;
+}
+
+bool TVellAbstractDocument::EmptyTrash()
+{
+    if (!MayChange(TrashModule()) || TrashModule()->AllNodeItems().isEmpty())
+        return false;
+    ClearTrash([this] { TrashModule()->RemoveAllNode(true); });
+    return true;
+}
+
+// The pages leave quietly; the mark comes after, so that the caption hears
+// of it.
+void TVellAbstractDocument::ClearTrash(const std::function<void()>& remove)
+{
+    SuspendNotification();
+    try {
+        remove();
+    } catch (...) {
+        RestartNotification();
+        throw;
+    }
+    RestartNotification();
+    NoteUnrecordedChange(TrashModule());
+}
+
+// ---- A page's own values kept out of its history.
+
+bool TVellAbstractDocument::SetPageRemark(TVellPage* page, const QString& remark)
+{
+    TVellPageDocument* content = MayChange(page) ? page->PageDocument() : nullptr;
+    if (!content || content->Remark() == remark)
+        return false;
+    content->SetRemark(remark);
+    NoteUnrecordedChange(page);
+    return true;
+}
+
+bool TVellAbstractDocument::SetGuideLines(TVellPage* page, const QList<TGuideLineValue>& lines)
+{
+    TVellPageDocument* content = MayChange(page) ? page->PageDocument() : nullptr;
+    if (!content)
+        return false;
+    const std::optional<QList<TGuideLineValue>> stored = content->GuideLineValueList();
+    if (stored && SameLines(*stored, lines))
+        return false;
+    content->SetGuideLineValueList(lines);
+    NoteUnrecordedChange(page);
+    return true;
+}
+
+bool TVellAbstractDocument::SetClipArea(TVellPage* page, const QRectF& area)
+{
+    TVellPageDocument* content = MayChange(page) ? page->PageDocument() : nullptr;
+    if (!content || content->ClipArea() == area)
+        return false;
+    content->SetClipArea(area);
+    NoteUnrecordedChange(page);
+    return true;
+}
+
+bool TVellAbstractDocument::SetScrollPosition(TVellAbstractPage* page, IScrollViewEditContent& content,
+                                              const QPointF& position)
+{
+    if (!MayChange(page) || content.ScrollPosition() == position)
+        return false;
+    content.SetScrollPosition(position);
+    NoteUnrecordedChange(page);
+    return true;
+}
+
+bool TVellAbstractDocument::EmptyDeadLink(TVellAbstractPage* page, TVellComponent& com, const QString& targetPageID)
+{
+    if (!MayChange(page))
+        return false;
+    com.EmptyLink(targetPageID);
+    NoteUnrecordedChange(page);
+    return true;
+}
+
+int TVellAbstractDocument::ReplaceTextInClosedPage(TVellAbstractPage& page,
+                                                   const std::function<int(pugi::xml_node)>& replace)
+{
+    TVellAbstractPageDocument* content = MayChange(&page) ? page.AbstractPageDocument() : nullptr;
+    const pugi::xml_node controls = content ? content->ControlsData() : pugi::xml_node();
+    if (!controls)
+        return 0;
+    const int count = replace(controls);
+    if (count > 0)
+        NoteUnrecordedChange(&page);
+    return count;
+}
+
+bool TVellAbstractDocument::ApplyPageSettings(TVellPage& page, const std::function<void(TVellPageDocument&)>& apply)
+{
+    TVellPageDocument* content = MayChange(&page) ? page.PageDocument() : nullptr;
+    if (!content)
+        return false;
+    apply(*content);
+    NoteUnrecordedChange(&page);
+    return true;
+}
+
+// ---- Parts of edits the canvas made.
+
+bool TVellAbstractDocument::StoreMasterContent(TVellMasterPage* master, const QString& xml, bool withInstancePages)
+{
+    if (!MayChange(master))
+        return false;
+    SuspendNotification();
+    try {
+        master->MasterDocument()->LoadFromXml(xml);
+    } catch (...) {
+        RestartNotification();
+        throw;
+    }
+    RestartNotification();
+    NoteUnrecordedChange(master);
+    if (withInstancePages) {
+        for (const QString& id : master->ToPageReferenceArray())
+            NoteUnrecordedChange(FindPageByID(id));
+    }
+    return true;
+}
+
+bool TVellAbstractDocument::KeepEditWithoutStep(TVellAbstractPage* page)
+{
+    if (!MayChange(page))
+        return false;
+    NoteUnrecordedChange(page);
+    return true;
+}
+
+bool TVellAbstractDocument::ApplyMindMap(
+    const std::function<void(const std::function<void(TVellAbstractNode*)>&)>& apply)
+{
+    if (IsHeld())
+        return false;
+    apply([](TVellAbstractNode* node) { NoteUnrecordedChange(node); });
+    NoteUnrecordedChange(MainModule());
+    return true;
+}
