@@ -103,8 +103,9 @@ QString VariantToText(const QVariant& value)
         return QString();
     switch (value.typeId()) {
     case QMetaType::Double:
-    case QMetaType::Float:
         return FloatToTextInvariant(value.toDouble());
+    case QMetaType::Float:
+        return SingleToTextInvariant(value.toFloat());
     case QMetaType::Bool:
         return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     default:
@@ -112,7 +113,10 @@ QString VariantToText(const QVariant& value)
     }
 }
 
-TFloatText FloatTextInvariant(double value)
+namespace {
+
+// NaN and the infinities by name, anything else in the general form.
+TFloatText GeneralText(double value, TDecimalDigits (*digitsOf)(double))
 {
     TFloatText text;
     TTextBuilder out(text);
@@ -122,7 +126,7 @@ TFloatText FloatTextInvariant(double value)
         if (value < 0)
             out.Add('-');
         out.Add("INF", 3);
-    } else if (const TDecimalDigits d = DecimalDigits15(value); d.IsZero()) {
+    } else if (const TDecimalDigits d = digitsOf(value); d.IsZero()) {
         out.Add('0');
     } else {
         if (d.Negative)
@@ -133,6 +137,29 @@ TFloatText FloatTextInvariant(double value)
             AddScientific(out, d);
     }
     return text;
+}
+
+TDecimalDigits ShortestDigitsOfSingle(double value)
+{
+    return ShortestDigits(float(value));
+}
+
+} // namespace
+
+TFloatText FloatTextInvariant(double value)
+{
+    return GeneralText(value, DecimalDigits15);
+}
+
+TFloatText SingleTextInvariant(float value)
+{
+    return GeneralText(double(value), ShortestDigitsOfSingle);
+}
+
+QString SingleToTextInvariant(float value)
+{
+    const TFloatText text = SingleTextInvariant(value);
+    return QString::fromLatin1(text.Data, text.Size);
 }
 
 QString FloatToTextInvariant(double value)
