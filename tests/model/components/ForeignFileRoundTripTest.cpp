@@ -159,6 +159,10 @@ const TNormalisation Normalisations[] = {
     // "selectedIndex" is read through its setter, which stores -1 while the
     // text has no items; -1 is not the default 0, so it is written.
     {"*", "/selectedIndex", "read through the setter: -1 without items, then written"},
+    // A combo box gives the parts it is made of its family; a family set on a
+    // text is no longer the page's default family.
+    {"TextInput", "/font@useDefaultFontFamily", "the family of the combo box it is part of"},
+    {"List", "/font@useDefaultFontFamily", "the family of the combo box it is part of"},
     // The check box URL-encodes a space as "+", which reads back the same.
     {"CheckBox", "/text/text()", "space URL-encoded as +"},
 };

@@ -199,7 +199,7 @@ TEST_F(IconKindsTest, IconElementRoundTrips)
              d.URL = "/tmp/g.svg";
              i.SetSvgData(&d);
              i.SetFlipVertical(true);
-         }, "<icon><ID></ID><iconFontName>kxFontAwesome</iconFontName><iconCode>61440</iconCode></icon><URL>/tmp/g.svg</URL><flipVertical>True</flipVertical>"},
+         }, "<icon><ID/><iconFontName>kxFontAwesome</iconFontName><iconCode>61440</iconCode></icon><URL>/tmp/g.svg</URL><flipVertical>True</flipVertical>"},
         {"bitmap", [](TVellIcon& i) {
              TIconAssetData d;
              d.ID = "glass.png";
@@ -207,7 +207,7 @@ TEST_F(IconKindsTest, IconElementRoundTrips)
              i.SetIconData(&d);
              i.SetRotationAngle(TRotationAngle::TdTwoHundredSeventy);
              i.SetFlipHorizontal(true);
-         }, "<rotationAngle>TdTwoHundredSeventy</rotationAngle><icon><ID>glass.png</ID><iconFontName></iconFontName><iconCode>-1</iconCode></icon><URL>/tmp/glass.png</URL><flipHorizontal>True</flipHorizontal>"},
+         }, "<rotationAngle>TdTwoHundredSeventy</rotationAngle><icon><ID>glass.png</ID><iconFontName/><iconCode>-1</iconCode></icon><URL>/tmp/glass.png</URL><flipHorizontal>True</flipHorizontal>"},
     };
     for (const Case& c : cases) {
         auto* icon = Make<TVellIcon>("Icon");

@@ -2,6 +2,7 @@
 
 #include "base/core/Error.h"
 #include "base/core/SystemUtils.h"
+#include "base/utils/UXmlHelpers.h"
 #include "platform/rtl/TPublished.h"
 #include "model/components/core/UVellComponent.h"
 #include "model/components/core/UVellPageWorkerLayer.h"
@@ -141,12 +142,12 @@ QString ChildText(const pugi::xml_node& node, const char* name)
     return QString::fromUtf8(node.child(name).text().get());
 }
 
+// Through the helpers every other value goes through, so that an empty
+// value is written in their one form, "<ID />", whether the page was shown
+// or only loaded.
 void SetChildText(pugi::xml_node node, const char* name, const QString& text)
 {
-    pugi::xml_node child = node.child(name);
-    if (!child)
-        child = node.append_child(name);
-    child.text().set(text.toUtf8().constData());
+    SetXmlChildUtf8(node, name, text.toUtf8().constData());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "model/components/kinds/inputs/UVellCompositeComboBox.h"
 
+
 #include "base/core/TextCoding.h"
 #include "platform/fmx/TBrush.h"
 #include "platform/fmx/TCanvas.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -156,9 +158,11 @@ void TCompositeComboBox::PlaceChildren()
     if (FBtn)
         FBtn->SetBounds(Width() - ButtonWidth, listTop, ButtonWidth, FBaseHeight);
     if (FDropDown && !FIsOpen) {
-        FDropDown->SetBounds(0, FBaseHeight, Width(), ListHeight());
+        // The rows take the base height first: a list measured with the item
+        // height it had before would change height each time it is read.
         FDropDown->ItemHeight()->SetValue(std::clamp(FBaseHeight, FDropDown->ItemHeight()->Min(),
                                                      FDropDown->ItemHeight()->Max()));
+        FDropDown->SetBounds(0, FBaseHeight, Width(), ListHeight());
     }
     FIsPlacing = false;
 }
@@ -454,17 +458,20 @@ void TCompositeComboBox::PropertyToXML(pugi::xml_node comNode)
     WriteXmlPropInt("rowCount", qint64(FRowCount.Value()));
     WriteXmlPropBool("canInput", FCanInput);
     WriteXmlPropFloat("baseHeight", FBaseHeight);
+    // Always there, as reading adds it when missing: the family, even an
+    // empty one, has its one place.
+    pugi::xml_node font = comNode.child("font");
+    if (!font)
+        font = comNode.append_child("font");
+    if (!font.attribute("family"))
+        font.append_attribute("family");
+    font.attribute("family").set_value(URLEncodeSafe(FTextFontFamily).toUtf8().constData());
+    for (const auto& [name, value] : FOtherFontAttributes)
+        if (!font.attribute(name.c_str()))
+            font.append_attribute(name.c_str()).set_value(value.c_str());
     WriteXmlPropInt("textColor", qint64(quint32(FTextColor)));
     WriteXmlPropInt("textSize", FTextSize);
     WriteXmlPropString("textStyles", FontStylesToText(FFontStyles));
-    if (!FTextFontFamily.isEmpty()) {
-        pugi::xml_node font = comNode.child("font");
-        if (!font)
-            font = comNode.append_child("font");
-        if (!font.attribute("family"))
-            font.append_attribute("family");
-        font.attribute("family").set_value(URLEncodeSafe(FTextFontFamily).toUtf8().constData());
-    }
 }
 
 void TCompositeComboBox::XMLToProperty(pugi::xml_node comNode)
@@ -478,6 +485,10 @@ void TCompositeComboBox::XMLToProperty(pugi::xml_node comNode)
         FBaseHeight = base;
     MarkXmlNameUsed(QStringLiteral("font"));
     FTextFontFamily = URLDecodeSafe(QString::fromUtf8(comNode.child("font").attribute("family").value()));
+    FOtherFontAttributes.clear();
+    for (pugi::xml_attribute attribute : comNode.child("font").attributes())
+        if (std::strcmp(attribute.name(), "family") != 0)
+            FOtherFontAttributes.emplace_back(attribute.name(), attribute.value());
     FTextSize = int(std::clamp<qint64>(ReadXmlPropInt64("textSize"), 1, 1000));
     FTextColor = Fmx::TAlphaColor(quint64(ReadXmlPropInt64("textColor")) & 0xFFFFFFFFu);
     try {

@@ -8,6 +8,10 @@
 #include "model/components/core/UVellCompositeComBase.h"
 #include "model/components/core/UVellTextComponent.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 class TVellTextInput;
 class TVellButton;
 class TVellList;
@@ -113,6 +117,9 @@ private:
     Fmx::TAlphaColor FTextColor = 0xFF000000;
     int FTextSize = 12;
     QString FTextFontFamily;
+    // The attributes of the stored "font" element other than the family,
+    // which the combo box does not use: written back as they were read.
+    std::vector<std::pair<std::string, std::string>> FOtherFontAttributes;
     TFontStyles FFontStyles;
     QString FText;
 };
