@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 
 #include <cerrno>
 #include <cstdio>
@@ -71,26 +72,34 @@ QFileInfo SaveTargetInfo(const QString& target)
     return QFileInfo(info.isSymLink() ? info.symLinkTarget() : target);
 }
 
-// Another zip tool may have stored names without the UTF-8 flag. Updated in
+bool IsFolderEntry(const QString& name)
+{
+    return name.endsWith(QLatin1Char('/'));
+}
+
+// Another zip tool may have stored names without the UTF-8 flag, or entries
+// for folders (as "zip -r" does), which a project has none of. Updated in
 // place, such an archive would keep those names and take new ones in the
-// old code page, so it is written anew with every name in UTF-8.
-bool AllNamesAreUtf8(QIODevice& stream)
+// old code page, and keep the folders a written archive never holds, so it
+// is written anew: every name in UTF-8, no folder entries.
+bool IsWrittenAsOurs(QIODevice& stream)
 {
     try {
         TZipFileEx zip;
         zip.Open(&stream, TZipMode::zmRead);
-        const bool utf8 = zip.UTF8Support();
+        const QStringList names = zip.FileNames();
+        const bool ours = zip.UTF8Support() && std::none_of(names.cbegin(), names.cend(), IsFolderEntry);
         zip.Close();
-        return utf8;
+        return ours;
     } catch (const std::exception&) {
         return false;
     }
 }
 
-// Only the names and headers change: every entry keeps its compressed bytes,
-// checked against its CRC on the way, so a damaged entry fails the save
-// instead of being passed on.
-QByteArray WithUtf8Names(const QByteArray& image)
+// Only the names and headers change: every file entry keeps its compressed
+// bytes, checked against its CRC on the way, so a damaged entry fails the
+// save instead of being passed on.
+QByteArray AsWrittenByUs(const QByteArray& image)
 {
     QBuffer in;
     in.setData(image);
@@ -104,7 +113,8 @@ QByteArray WithUtf8Names(const QByteArray& image)
     TZipFileEx target;
     target.Open(&out, TZipMode::zmWrite);
     for (int i = 0; i < source.FileCount(); ++i)
-        target.CopyEntry(source, i);
+        if (!IsFolderEntry(source.GetFileName(i)))
+            target.CopyEntry(source, i);
     target.SetComment(source.Comment());
     target.Close();
     source.Close();
@@ -255,9 +265,9 @@ QByteArray TProjectManager::WriteDocumentImage(bool incremental)
         QBuffer buffer(&image);
         buffer.open(QIODevice::ReadWrite);
         if (ValidateFileFormat(&buffer)) {
-            if (!AllNamesAreUtf8(buffer)) {
+            if (!IsWrittenAsOurs(buffer)) {
                 buffer.close();
-                image = WithUtf8Names(image);
+                image = AsWrittenByUs(image);
                 buffer.open(QIODevice::ReadWrite);
             }
             try {

@@ -2,6 +2,7 @@
 #include "TProjectManagerFixture.h"
 
 #include "base/web/UURLHelper.h"
+#include "model/document/UZipFileEx.h"
 
 #include <QBuffer>
 #include <QtEndian>
@@ -335,6 +336,37 @@ TEST_F(TProjectSaveTest, EverySavedEntryNameCarriesTheUtf8Flag)
     for (quint16 flag : flags)
         EXPECT_TRUE(flag & 0x0800) << flag;
     EXPECT_EQ(SavedPageTitles(file).value(0), QString::fromUtf8("Zw\xc3\xb6lf"));
+}
+
+// "zip -r" stores an entry for every folder; a project has none. Save in
+// place and Save As write the same entries: those of files only.
+TEST_F(TProjectSaveTest, FolderEntriesOfAZipToolAreDroppedBySaveInPlaceAsBySaveAs)
+{
+    const QString file = Path("Zipped.vd");
+    ASSERT_TRUE(QFile::copy(TestSupport::FixturePath("archives/zip-tool.vd"), file));
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const auto names = [](const QString& path) {
+        TZipFileEx zip;
+        zip.Open(path, TZipMode::zmRead);
+        QStringList all = zip.FileNames();
+        zip.Close();
+        all.sort();
+        return all;
+    };
+    ASSERT_TRUE(names(file).contains(QStringLiteral("VBX/"))) << "the fixture holds folder entries";
+    ASSERT_TRUE(Open(file));
+    Doc().GetFirstPage()->SetTitle(QStringLiteral("Changed"));
+
+    ASSERT_TRUE(Manager->Save());
+    Dialogs.Answers.push_back(Path("Copy"));
+    ASSERT_TRUE(Manager->SaveAs());
+
+    const QStringList inPlace = names(file);
+    EXPECT_EQ(inPlace, names(Path("Copy.vd")));
+    for (const QString& name : inPlace)
+        EXPECT_FALSE(name.endsWith('/')) << qPrintable(name);
+    EXPECT_TRUE(inPlace.contains(QStringLiteral("VBX/11111111-1111-1111-1111-111111111111.vbx")));
+    EXPECT_EQ(SavedPageTitles(file).value(0), QStringLiteral("Changed"));
 }
 
 namespace {
