@@ -148,6 +148,147 @@ void BM_Route5000Links(benchmark::State& state)
 }
 BENCHMARK(BM_Route5000Links)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// ------------------------------------------- pages of mixed widths
+
+// 500 pages, one in five one and a half cells wide and one in twenty four
+// cells wide, laid out row by row as the chart lays them: a wide page takes
+// the cells it reaches into, and a trunk column it reaches over is blocked
+// in its row, so lines must go round it.
+constexpr int MixedPages = 500;
+constexpr int MixedColumns = 25;
+
+struct TMixedChart {
+    std::vector<TLink> Links;
+    // Per page row, the trunk columns a page reaches over.
+    std::vector<std::vector<bool>> Blocked;
+    int Rows = 0;
+};
+
+int MixedWidth(int index)
+{
+    if (index % 20 == 7)
+        return PageW * 4;
+    if (index % 5 == 2)
+        return PageW * 3 / 2;
+    return PageW;
+}
+
+TMixedChart FillMixedGrid(TFlowChartMaps& maps)
+{
+    TMixedChart chart;
+    std::vector<std::pair<QPoint, TPixRect>> placed; // (row, column), rect
+    int row = 0;
+    int column = 0;
+    for (int i = 0; i < MixedPages; ++i) {
+        const int w = MixedWidth(i);
+        const int span = w <= PageW ? 1 : (HGap + w + PageW + HGap - 1) / (PageW + HGap);
+        if (column > 0 && column + span > MixedColumns) {
+            ++row;
+            column = 0;
+        }
+        const TPixRect cell = PageRect(row, column);
+        placed.push_back({QPoint(row, column), {cell.Left, cell.Top, cell.Left + w, cell.Bottom}});
+        column += span;
+    }
+    chart.Rows = row + 1;
+    maps.HorizontalInterval = HGap;
+    maps.VerticalInterval = VGap;
+    maps.Width = HGap + MixedColumns * (PageW + HGap);
+    maps.Height = VGap + chart.Rows * (PageH + VGap);
+    maps.Coords().SetSize(chart.Rows, MixedColumns);
+    chart.Blocked.assign(size_t(chart.Rows), std::vector<bool>(MixedColumns + 1, false));
+    for (int r = 0; r < chart.Rows; ++r)
+        for (int c = 0; c < MixedColumns; ++c)
+            maps.Coords().GetItem2(r, c) = {{}, PageRect(r, c), {}};
+    for (const auto& [at, rect] : placed) {
+        maps.Coords().GetItem2(at.x(), at.y()) = {rect, PageRect(at.x(), at.y()), rect};
+        // Trunk column k runs in the middle of the gap left of cell k.
+        for (int k = at.y() + 1; k <= MixedColumns; ++k)
+            if (rect.Right > HGap + k * (PageW + HGap) - HGap / 2)
+                chart.Blocked[size_t(at.x())][size_t(k)] = true;
+    }
+    quint32 seed = 777;
+    const auto next = [&seed](int below) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 8) % quint32(below));
+    };
+    for (const auto& [at, rect] : placed)
+        for (int i = 0; i < LinksPerPage; ++i) {
+            const int x = rect.Left + 10 + next(rect.Right - rect.Left - 60);
+            const int y = rect.Top + 10 + next(PageH - 40);
+            const QPoint target = placed[size_t(next(MixedPages))].first;
+            chart.Links.push_back({{x, y, x + 40, y + 20}, at.x(), at.y(), target.x(), target.y()});
+        }
+    return chart;
+}
+
+// The floor: a plain A* over the trunk crossings of the same grid, with the
+// blocked pieces of the trunk columns left out, from the crossing above
+// the link's page to the one above its target.
+int GridSteps(const TMixedChart& chart, int from, int to)
+{
+    const int w = MixedColumns + 1;
+    const int h = chart.Rows + 1;
+    std::vector<int> best(size_t(w * h), INT_MAX);
+    using TNode = std::pair<int, int>;
+    std::priority_queue<TNode, std::vector<TNode>, std::greater<>> open;
+    const auto guess = [&](int n) { return std::abs(n % w - to % w) + std::abs(n / w - to / w); };
+    best[size_t(from)] = 0;
+    open.push({guess(from), from});
+    while (!open.empty()) {
+        const int node = open.top().second;
+        open.pop();
+        if (node == to)
+            return best[size_t(node)];
+        const int x = node % w;
+        const int y = node / w;
+        const auto step = [&](int nx, int ny) {
+            const int id = ny * w + nx;
+            if (best[size_t(node)] + 1 < best[size_t(id)]) {
+                best[size_t(id)] = best[size_t(node)] + 1;
+                open.push({best[size_t(id)] + guess(id), id});
+            }
+        };
+        if (x > 0)
+            step(x - 1, y);
+        if (x + 1 < w)
+            step(x + 1, y);
+        if (y > 0 && !chart.Blocked[size_t(y - 1)][size_t(x)])
+            step(x, y - 1);
+        if (y + 1 < h && !chart.Blocked[size_t(y)][size_t(x)])
+            step(x, y + 1);
+    }
+    return -1;
+}
+
+void BM_Route5000LinksMixedWidths(benchmark::State& state)
+{
+    TFlowChartMaps maps;
+    const TMixedChart chart = FillMixedGrid(maps);
+    const int w = MixedColumns + 1;
+    double ours = 0;
+    double plain = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        maps.RefreshMapData();
+        for (const TLink& link : chart.Links)
+            benchmark::DoNotOptimize(maps.GetLinkLinePath(link.Area, link.StartRow, link.StartColumn, link.EndRow,
+                                                          link.EndColumn));
+        const auto t1 = Clock::now();
+        int total = 0;
+        for (const TLink& link : chart.Links)
+            total += GridSteps(chart, link.StartRow * w + link.StartColumn, link.EndRow * w + link.EndColumn);
+        benchmark::DoNotOptimize(total);
+        const auto t2 = Clock::now();
+        ours += BenchRatios::Ms(t0, t1);
+        plain += BenchRatios::Ms(t1, t2);
+        state.SetIterationTime(BenchRatios::Ms(t0, t1) / 1000);
+    }
+    BenchRatios::Record("route 5,000 links over 500 pages of mixed widths", "plain A* over the same grid", ours, plain,
+                        double(state.iterations()));
+}
+BENCHMARK(BM_Route5000LinksMixedWidths)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // ------------------------------------------------------- page pictures
 
 constexpr int PictureCount = 8;

@@ -106,7 +106,7 @@ const TGrid& Grid()
     static const TGrid grid = [] {
         QTemporaryDir dir;
         TPageFlowScrollView view(nullptr, std::make_unique<TFlowChartPictureSource>(dir.path()),
-                                 std::make_unique<TThreadRouteRunner>());
+                                 std::make_unique<TPoolRouteRunner>());
         view.resize(1400, 900);
         ShowOffScreen(view);
         TPageFlowChartContent& content = view.Content();
@@ -133,7 +133,7 @@ double FirstPaint(const QString& folder)
     const QSize size = Grid().Size;
     const auto t0 = WallClock::now();
     TPageFlowScrollView view(nullptr, std::make_unique<TFlowChartPictureSource>(folder),
-                             std::make_unique<TThreadRouteRunner>());
+                             std::make_unique<TPoolRouteRunner>());
     view.resize(size);
     ShowOffScreen(view);
     TPageFlowChartContent& content = view.Content();

@@ -8,7 +8,7 @@
 #include "UserFeedbackHandler.h"
 #include "NoticeHandler.h"
 #include "ProxyTestHandler.h"
-#include "DeadlineServer.h"
+#include "platform/net/TDeadlineServer.h"
 #include "ServiceRouter.h"
 #include "ServiceSecret.h"
 
@@ -148,7 +148,7 @@ struct TServiceServer::TImpl {
         if (!response.body.empty())
             return httplib::Server::HandlerResponse::Unhandled;
         TRouteResult result;
-        if (TDeadlineServer::RequestTimedOut())
+        if (Net::TDeadlineServer::RequestTimedOut())
             result = TServiceRouter::Failure(408, TReplyCode::BadBody,
                                              QStringLiteral("The request did not arrive within %1 ms").arg(Options.RequestDeadlineMs));
         else if (response.status == 413)
@@ -209,7 +209,7 @@ struct TServiceServer::TImpl {
     TArticleHandler ArticleHandler;
     TProxyTestHandler ProxyTest;
     TServiceRouter Router;
-    TDeadlineServer Server{std::chrono::milliseconds(Options.RequestDeadlineMs), std::chrono::seconds(5)};
+    Net::TDeadlineServer Server{std::chrono::milliseconds(Options.RequestDeadlineMs), std::chrono::seconds(5)};
     int Port = -1;
 };
 

@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
-"""Checks every source of the program and the local service on its own, with
-the compile commands of a configured build (see check_units.sh).
+"""Checks every source of the program, the local service and the tests on its
+own, with the compile commands of a configured build (see check_units.sh).
 
-usage: check_units.py BUILD JOBS
+usage: check_units.py BUILD JOBS [FOLDER...]
 
 Each unit is compiled with its own command and -fsyntax-only, so nothing is
-generated; the build's precompiled header must exist."""
+generated; the build's precompiled headers must exist. FOLDERs (relative to
+the source root) narrow the check to the units under them."""
 import json
 import os
 import shlex
@@ -15,7 +16,7 @@ from concurrent.futures import ThreadPoolExecutor
 
 build, jobs = sys.argv[1], int(sys.argv[2])
 root = os.getcwd()
-wanted = (os.path.join(root, "src") + os.sep, os.path.join(root, "service") + os.sep)
+wanted = tuple(os.path.join(root, folder.rstrip("/")) + os.sep for folder in (sys.argv[3:] or ["src", "service", "tests"]))
 
 
 def run(args, cwd):

@@ -145,6 +145,8 @@ void TFrm_Main::ActionListUpdate()
         Act_EditGroup->setEnabled(false);
     }
     CurrentActionSituation = nullptr;
+    // Its button is Btn_ExportFlowChart, which follows the action.
+    Action(QStringLiteral("Act_ShowFlowChart"))->setVisible(s.Phone);
     Act_ProjectReload->setEnabled(!suspended && s.Project && !FProjectManager->CanSaveAs());
     UpdatePageActions();
     UpdateAutoFitAction();

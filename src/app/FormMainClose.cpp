@@ -7,6 +7,10 @@
 #include "base/options/UAppStatus.h"
 #include "base/options/UPlotvaneOptions.h"
 #include "base/texts/UAlert.h"
+#include "base/texts/UMessageFormat.h"
+#include "base/texts/UMessageID.h"
+#include "app/UMainFlowChart.h"
+#include "app/UMainPageMaps.h"
 #include "app/UStandalonePlayer.h"
 
 #include <QCloseEvent>
@@ -30,6 +34,14 @@ void TFrm_Main::closeEvent(QCloseEvent* event)
     }
     if (status->AppStatus() == TVellAppStatus::asQuitApp && FQuitStatusTaken) {
         event->accept();
+        return;
+    }
+    // A page map over the window closes first, as its own close button
+    // closes it; the window stays only while the map does.
+    if (auto* flowChart = dynamic_cast<TMainFlowChart*>(findChild<QObject*>(QStringLiteral("MainFlowChart"))))
+        flowChart->Close();
+    if (FPageMaps && !FPageMaps->CloseMindMap()) {
+        event->ignore();
         return;
     }
     // Opening, closing, exporting, run mode: the window stays until it ends.
@@ -61,7 +73,6 @@ void TFrm_Main::TellWhereTheUpdateIs()
         return;
     const QString where = QDir::toNativeSeparators(FAppInstallPath);
     TLogger::GetInstance()->Info(QStringLiteral("An update is waiting at %1.").arg(where));
-    TAlert::Ok(QStringLiteral("An update of Plotvane has been downloaded to:\n%1\nInstall it once Plotvane has closed.")
-                   .arg(where));
+    TAlert::Ok(MessageFormat(TVellMessageID::msgMainUpdateDownloaded, {where}));
     FAppInstallPath.clear();
 }

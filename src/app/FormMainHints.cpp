@@ -81,7 +81,13 @@ void TFrm_Main::CreateStatusButtons(QWidget* statusBar)
     Btn_Run = StatusActionButton(statusBar, "Btn_Run", QStringLiteral("\u25B6"), Action(QStringLiteral("Act_Preview")));
     Btn_FullScreen = StatusActionButton(statusBar, "Btn_FullScreen", QStringLiteral("\u2922"),
                                   Action(QStringLiteral("Act_FullScreen")));
-    for (QToolButton* button : {Btn_Undo, Btn_Redo, Btn_Run, Btn_FullScreen})
+    // The flow chart's only way in: the command has no menu entry.
+    QAction* flowChart = Action(QStringLiteral("Act_ShowFlowChart"));
+    QToolButton* flowChartButton = StatusActionButton(statusBar, "Btn_ExportFlowChart", QStringLiteral("\u25A6"), flowChart);
+    connect(flowChart, &QAction::changed, flowChartButton,
+            [flowChartButton, flowChart] { flowChartButton->setVisible(flowChart->isVisible()); });
+    flowChartButton->setVisible(false);
+    for (QToolButton* button : {Btn_Undo, Btn_Redo, Btn_Run, Btn_FullScreen, flowChartButton})
         row->addWidget(button);
     if (FPhonePreview)
         FPhonePreview->AttachButton(Btn_Run);

@@ -55,6 +55,14 @@ const EPlainError* UserRefusal(const std::exception& error)
     return dynamic_cast<const EPlainError*>(&error);
 }
 
+// A master instance shows one master of the project, so only a row of the
+// masters list, which names its master, places one: the kind's name alone
+// would make an instance of a master no project has.
+bool IsMasterKind(const QString& typeID)
+{
+    return typeID == QLatin1String("Master");
+}
+
 } // namespace
 
 TVellComponent* TFrm_Main::CreateComponentAt(const QString& typeID, const QPointF& point, bool recordUndo)
@@ -63,7 +71,7 @@ TVellComponent* TFrm_Main::CreateComponentAt(const QString& typeID, const QPoint
     if (!worker || !worker->CurrentPage() || FPageIsLocked || worker->IsEditLocked())
         return nullptr;
     TVellGroup* group = worker->ActiveGroup();
-    if (!group)
+    if (!group || IsMasterKind(typeID))
         return nullptr;
     TVellComponent* com = group->CreateNewCom(typeID, point, false, QString());
     if (!com)
@@ -100,6 +108,8 @@ TVellComponent* TFrm_Main::AddComponentFromLibrary(const QString& typeID, bool a
     TVellAbstractDocument* document = FProjectManager ? FProjectManager->Document() : nullptr;
     if (document && document->FindMasterByID(typeID))
         return InsertMasterAt(typeID, at);
+    if (IsMasterKind(typeID))
+        return nullptr;
     TVellComponent* com = nullptr;
     try {
         com = CreateComponentAt(typeID, at, true);

@@ -19,6 +19,7 @@
 #include "ui/editor/UVellPageWorkerContent.h"
 #include "model/components/core/UVellPageWorkerCopyHelper.h"
 #include "model/components/core/UVellImageCache.h"
+#include "model/components/kinds/pictures/UVellComExtsGif.h"
 #include "ui/editor/UImageImportPicker.h"
 #include "model/document/UVellDocument.h"
 
@@ -72,6 +73,8 @@ QString RefuseGif(const QString& path, QSize& size)
     QImageReader reader(path);
     if (reader.imageCount() > MaxGifFrameCount)
         return MessageText(TVellMessageID::msgGifMaxFrameCountHint);
+    if (!TVellGif::ScreenFits(TVellGif::DeclaredScreen(path)))
+        return MessageText(TVellMessageID::msgGifMaxScreenSizeHint);
     size = reader.size();
     if (!size.isValid())
         return MessageText(TVellMessageID::msgComImageLoadFailed);

@@ -10,6 +10,7 @@
 #include "base/texts/UAlert.h"
 #include "base/texts/UMessageID.h"
 #include "model/document/UVellAbstractDocument.h"
+#include "model/interactions/UVellInteractiveManager.h"
 #include "app/UMainManager.h"
 #include "app/UStandalonePlayer.h"
 
@@ -187,6 +188,8 @@ bool TFrm_Main::CloseProject(bool ask)
 
 void TFrm_Main::DoNormalCloseProject(const QString& fileName)
 {
+    // The stopped workers of the last run still point into the project's pages.
+    GetInteractiveManager().ClearTrashPool();
     ReleaseProjectManager();
     AfterCloseProject();
     ReleaseClaim(fileName);

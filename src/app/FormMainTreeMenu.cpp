@@ -10,6 +10,7 @@
 #include "ui/panels/UVellProjectTree.h"
 #include "app/UMainEventHook.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QMenu>
 
@@ -96,6 +97,7 @@ void TFrm_Main::CreateProjectTreeMenu()
         auto* item = new QAction(this);
         item->setObjectName(QString::fromLatin1(row.Name));
         item->setSeparator(row.Rule == TreeRule::Separator);
+        item->setVisible(row.Rule != TreeRule::Hidden);
         // The tree enables what carries its command when its menu opens.
         if (row.Command && row.Rule != TreeRule::Visible && *row.Command != TreePA::paMoveTo)
             item->setProperty("projectAction", int(*row.Command));
@@ -190,8 +192,14 @@ void TFrm_Main::AttachTreeMenu()
         return;
     control->setProperty("treeMenuAttached", true);
     control->addActions(FTreeMenuItems);
-    new TMainEventHook(*control, QEvent::ContextMenu, [this](QEvent&) {
+    const auto refresh = [this](QEvent&) {
         Pop_ProjectsPopup();
         return false;
-    });
+    };
+    new TMainEventHook(*control, QEvent::ContextMenu, refresh);
+    // A click's menu event reaches a scrolling tree through its viewport,
+    // and from there goes straight to the tree's handler, past the tree's
+    // own event filters.
+    if (auto* scrolling = qobject_cast<QAbstractScrollArea*>(control))
+        new TMainEventHook(*scrolling->viewport(), QEvent::ContextMenu, refresh);
 }

@@ -1,5 +1,9 @@
 #include "app/UAccountMenu.h"
 
+#include "base/texts/UMessageFormat.h"
+#include "base/texts/UMessageID.h"
+#include "base/texts/UVellLanguage.h"
+#include "platform/rtl/TMessageManager.h"
 #include "ui/accounts/UUserManager.h"
 
 #include <QAction>
@@ -8,13 +12,13 @@
 
 TAccountMenu::TAccountMenu(QMenuBar* menuBar) : QObject(menuBar)
 {
-    Mu_Account = menuBar->addMenu(QStringLiteral("Account"));
+    Mu_Account = menuBar->addMenu(QString());
     Mu_Account->setObjectName(QStringLiteral("Mu_Account"));
-    Act_Login = Mu_Account->addAction(QStringLiteral("Log in..."));
-    Act_Register = Mu_Account->addAction(QStringLiteral("Register..."));
-    Act_UserInfo = Mu_Account->addAction(QStringLiteral("User information..."));
+    Act_Login = Mu_Account->addAction(QString());
+    Act_Register = Mu_Account->addAction(QString());
+    Act_UserInfo = Mu_Account->addAction(QString());
     Mu_Account->addSeparator();
-    Act_Logout = Mu_Account->addAction(QStringLiteral("Log out"));
+    Act_Logout = Mu_Account->addAction(QString());
     connect(Act_Login, &QAction::triggered, this, [] {
         TUserManager& manager = GetUserManager();
         manager.ResetLoginModeSetting();
@@ -33,11 +37,14 @@ TAccountMenu::TAccountMenu(QMenuBar* menuBar) : QObject(menuBar)
     connect(Act_Logout, &QAction::triggered, this, [] { GetUserManager().Logout(); });
     connect(Mu_Account, &QMenu::aboutToShow, this, [this] { UpdateEntries(); });
     GetUserManager().Observable().RegObserver(this);
+    FLanguageSubscription = Rtl::TMessageManager::DefaultManager().SubscribeToMessage<TLanguageChangedMessage>(
+        [this](const TLanguageChangedMessage&) { UpdateEntries(); });
     UpdateEntries();
 }
 
 TAccountMenu::~TAccountMenu()
 {
+    Rtl::TMessageManager::DefaultManager().Unsubscribe(FLanguageSubscription);
     GetUserManager().Observable().UnRegObserver(this);
 }
 
@@ -54,5 +61,12 @@ void TAccountMenu::UpdateEntries()
     Act_Register->setVisible(!loggedIn);
     Act_UserInfo->setVisible(loggedIn);
     Act_Logout->setVisible(loggedIn);
-    Act_UserInfo->setText(loggedIn ? QStringLiteral("User information (%1)...").arg(user->Email()) : QStringLiteral("User information..."));
+    // The texts are set here too, so that a language switch renews them.
+    Mu_Account->setTitle(MessageText(TVellMessageID::msgAccountMenu));
+    Act_Login->setText(MessageText(TVellMessageID::msgLogin) + QStringLiteral("..."));
+    Act_Register->setText(MessageText(TVellMessageID::msgRegister) + QStringLiteral("..."));
+    Act_UserInfo->setText((loggedIn ? MessageFormat(TVellMessageID::msgAccountUserInfoOf, {user->Email()})
+                                    : MessageText(TVellMessageID::msgAccountUserInfo)) +
+                          QStringLiteral("..."));
+    Act_Logout->setText(MessageText(TVellMessageID::msgAccountLogout));
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The main window's Account menu: log in or register while nobody is logged
 // in; the user's information and logout while somebody is. It follows the
-// user manager as one of its observers.
+// user manager as one of its observers, and takes its texts anew after every
+// language switch.
 #include "base/core/Types.h"
+#include "platform/rtl/TMessageManager.h"
 
 #include <QObject>
 
@@ -27,4 +29,5 @@ public:
 
 private:
     QMenu* Mu_Account = nullptr;
+    Rtl::TMessageManager::TSubscriptionId FLanguageSubscription = 0;
 };

@@ -168,7 +168,8 @@ void AddMainActions(TActionTableBuilder& t)
     t.Add("Act_Display_Setting", M::msgOption, "", R::Always, S::None, X::Dots);
     t.Add("Act_FullScreen", M::msgFullscreen, "F11", R::Always);
     t.Add("Act_RightSwitchLib", std::nullopt, "Ctrl+Tab", R::Project);
-    t.Add("Act_ShowFlowChart", std::nullopt, "", R::Project);
+    // The flow chart draws device-sized pages: phone and tablet projects only.
+    t.Add("Act_ShowFlowChart", std::nullopt, "", R::PhoneProject);
     t.Add("Act_MindMap", std::nullopt, "", R::Project);
     t.Add("Act_UserFeedback", M::msgUserFeedbackCaption, "", R::Always);
     t.Plain("Act_VellWechat", M::msgWechatPlotvane, R::Unavailable);

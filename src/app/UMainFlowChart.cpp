@@ -1,5 +1,6 @@
 #include "app/UMainFlowChart.h"
 
+#include "ui/editor/UAutoFitManager.h"
 #include "ui/editor/UVellPageWorker.h"
 #include "ui/flowchart/UFlowChartPresenter.h"
 #include "model/document/UProjectDisplayIntf.h"
@@ -31,6 +32,8 @@ void TMainFlowChart::Open()
     TVellAbstractDocument* document = manager ? manager->Document() : nullptr;
     if (FPresenter || !document)
         return;
+    // The panel would stand over the chart and edit the page behind it.
+    TAutoFitManager::I().Hide();
     // The chart draws pages from the project: the page being edited goes
     // back into it first.
     if (TVellPageWorker* worker = FMain.PageWorker(); worker && worker->CurrentPage())
@@ -50,12 +53,17 @@ void TMainFlowChart::Open()
     FPresenter->LoadPages();
 }
 
+void TMainFlowChart::Close()
+{
+    FPresenter.reset();
+    FLayer.reset();
+    delete FCover.data();
+}
+
 void TMainFlowChart::Leave(TVellPage* pageToOpen)
 {
     Rtl::TScheduler::Instance().CallLater(0, [this, pageToOpen]() {
-        FPresenter.reset();
-        FLayer.reset();
-        delete FCover.data();
+        Close();
         TProjectManager* manager = FMain.ProjectManager();
         if (pageToOpen && manager && manager->Display())
             manager->Display()->OpenPage(pageToOpen);

@@ -23,6 +23,8 @@ public:
     ~TMainFlowChart() override;
 
     void Open();
+    // Takes the chart away at once (the window closing); nothing to write back.
+    void Close();
     TFlowChartPresenter* Presenter() const { return FPresenter.get(); }
     bool IsOpen() const { return FPresenter != nullptr; }
 

@@ -2,6 +2,7 @@
 
 #include "model/document/UProjectDisplayIntf.h"
 #include "model/document/UProjectManager.h"
+#include "ui/editor/UAutoFitManager.h"
 #include "ui/mindmap/FormExportTree.h"
 #include "ui/mindmap/UMindMapPresenter.h"
 
@@ -33,15 +34,26 @@ void TMainPageMaps::OpenMindMap()
     if (!manager || !manager->Document() || FMindMap) {
         return;
     }
+    // The panel would stand over the map and edit the page behind it.
+    TAutoFitManager::I().Hide();
     FMindMap = std::make_unique<TMindMapPresenter>();
     FMindMap->CreateView(&FWindow);
     FLayer.Cover(FMindMap->ViewControl());
     FMindMap->LoadProject(*manager);
-    FMindMap->OnCloseProc = [this](bool changed) { CloseMindMap(changed, {}); };
-    FMindMap->OnDbClickProc = [this](bool changed, const QString& pageID) { CloseMindMap(changed, pageID); };
+    FMindMap->OnCloseProc = [this](bool changed) { MindMapClosed(changed, {}); };
+    FMindMap->OnDbClickProc = [this](bool changed, const QString& pageID) { MindMapClosed(changed, pageID); };
 }
 
-void TMainPageMaps::CloseMindMap(bool changed, const QString& pageID)
+bool TMainPageMaps::CloseMindMap()
+{
+    if (FMindMap && !FMindMap->DoCloseEvent())
+        return false;
+    // Released now: what follows (the window closing) may take the project.
+    FMindMap.reset();
+    return true;
+}
+
+void TMainPageMaps::MindMapClosed(bool changed, const QString& pageID)
 {
     FLayer.Uncover();
     TProjectManager* manager = FServices.Manager();

@@ -28,11 +28,14 @@ public:
 
     void Bind(QAction* mindMap, QAction* exportTree);
     void OpenMindMap();
+    // Closes an open mind map as its close button does; false when it stays
+    // (its changes could not be written and the user keeps editing).
+    bool CloseMindMap();
     void ExportTree();
     TMindMapPresenter* MindMap() const { return FMindMap.get(); }
 
 private:
-    void CloseMindMap(bool changed, const QString& pageID);
+    void MindMapClosed(bool changed, const QString& pageID);
     // The first page or folder selected in the project tree, as its
     // display lists them.
     TVellAbstractNode* Selection() const;

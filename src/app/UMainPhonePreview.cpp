@@ -1,9 +1,9 @@
 #include "app/UMainPhonePreview.h"
 
 #include "model/document/UProjectManager.h"
-#include "model/sharing/UPreviewProject.h"
 #include "ui/editor/UVellPageWorker.h"
 #include "app/FormMain.h"
+#include "app/UMainPreviewProject.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -96,7 +96,7 @@ void TMainPhonePreview::Start()
     TVellPageWorker* worker = FWindow.PageWorker();
     if (!project || !worker || !IsPhonePlatform(worker->ProjectParams().VellPlatform))
         return;
-    FModule.StartMobilePreview(&FWindow, std::make_shared<TPreviewProjectOfManager>(*project));
+    FModule.StartMobilePreview(&FWindow, std::make_shared<TMainPreviewProject>(*project, FWindow));
 }
 
 void TMainPhonePreview::Stop()

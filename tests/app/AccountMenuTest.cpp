@@ -7,6 +7,7 @@
 #include "ui/accounts/UUserManager.h"
 #include "ui/accounts/UUserProfile.h"
 #include "app/UAccountMenu.h"
+#include "ui/controls/QxComsTestSupport.h"
 
 #include <QAction>
 #include <QFile>
@@ -18,6 +19,8 @@
 TEST(AccountMenu, ShowsTheEntriesThatFitTheLoginState)
 {
     FreeUserManager();
+    const TVellMessageStrs savedTexts = MessageTexts;
+    QxComsTest::LoadEnglishTexts();
     {
         TUserProfile profile;
         profile.Open();
@@ -50,4 +53,5 @@ TEST(AccountMenu, ShowsTheEntriesThatFitTheLoginState)
     SetToastHandler(nullptr);
     SetUserTokenProvider(nullptr);
     QFile::remove(TUserProfile().GetFileName());
+    MessageTexts = savedTexts;
 }

@@ -73,6 +73,27 @@ TEST_F(MainWindowAutoFitTest, TheButtonTogglesThePanelOnceResourcesExist)
     EXPECT_FALSE(TAutoFitManager::I().IsPanelVisible());
 }
 
+// A page map stands over the page the panel fills: opening one puts the
+// panel away.
+TEST_F(MainWindowAutoFitTest, OpeningAPageMapPutsThePanelAway)
+{
+    OpenDesignedPage();
+    InstallMailCategory();
+    window->ActionListUpdate();
+    for (const char* map : {"Act_MindMap", "Act_ShowFlowChart"}) {
+        SCOPED_TRACE(map);
+        window->Btn_AutoFit->click();
+        ASSERT_TRUE(TAutoFitManager::I().IsPanelVisible());
+        ASSERT_TRUE(Act(map)->isEnabled());
+        Act(map)->trigger();
+        EXPECT_FALSE(TAutoFitManager::I().IsPanelVisible());
+        // The window's close closes the map, then asks about the project.
+        alerts.MessageAnswers = {mrCancel};
+        EXPECT_FALSE(window->close());
+        window->ActionListUpdate();
+    }
+}
+
 // Export from the component menu and import from the page menu.
 TEST_F(MainWindowAutoFitTest, FragmentActionsExportAndImportTheSelection)
 {

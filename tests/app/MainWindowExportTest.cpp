@@ -92,7 +92,8 @@ TEST_F(MainWindowExportTest, PicturesOfTheWholeProjectFromTheExportMenu)
             QTest::mouseClick(form->chk_OpenFolder, Qt::LeftButton);
         EXPECT_TRUE(form->chk_AutoSort->isChecked());
         // The new project's first page and the two added.
-        EXPECT_TRUE(form->Title().contains(QStringLiteral("3 pages exported."))) << form->Title().toStdString();
+        // The count is of pages to export: nothing is exported yet.
+        EXPECT_TRUE(form->Title().endsWith(QStringLiteral(" - Pages to export: 3"))) << form->Title().toStdString();
         shot = Grab(*form);
         // The preview shows the page on the canvas.
         EXPECT_FALSE(form->Img_Preview->pixmap().isNull());
@@ -163,6 +164,35 @@ TEST_F(MainWindowExportTest, TheCurrentPagePrintsFromTheFileMenu)
     info.start(QStringLiteral("pdfinfo"), {pdf});
     info.waitForFinished(20000);
     EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\b"))));
+}
+
+// Printing the whole project paints the pages not in view on the canvas;
+// afterwards the canvas shows the page it showed before.
+TEST_F(MainWindowExportTest, TheWholeProjectPrintsAndTheCanvasStaysOnItsPage)
+{
+    TVellPage* page = OpenFixturePage(QStringLiteral("Designed"));
+    TVellDocument& document = *window->ProjectManager()->VellDocument();
+    LoadFixturePage(*document.AddPage(document.MainModule(), QStringLiteral("Last")));
+    Tree()->LoadProject(true);
+    Tree()->OpenPage(page);
+    window->ActionListUpdate();
+    const QString pdf = folder + QStringLiteral("/project.pdf");
+    FunctionModules().SetPrintFileName(pdf);
+    SetExportDialogRunner([&](QDialog& dialog) {
+        auto* form = dynamic_cast<TPrintForm*>(&dialog);
+        EXPECT_NE(form, nullptr);
+        if (!form)
+            return int(QDialog::Rejected);
+        form->show();
+        QTest::mouseClick(form->Rad_Scope_Project, Qt::LeftButton);
+        EXPECT_TRUE(form->Rad_Scope_Project->isChecked());
+        QTest::mouseClick(form->ButtonOK(), Qt::LeftButton);
+        return form->result();
+    });
+    MenuAction("Mu_File", "Act_PrintCurrentPage")->trigger();
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    EXPECT_EQ(window->PageWorker()->CurrentPage(), page);
+    EXPECT_EQ(Tree()->GetCurrentOpenPage(), page);
 }
 
 TEST_F(MainWindowExportTest, HtmlPackageFromTheExportMenuKeepsTheProjectAsItWas)

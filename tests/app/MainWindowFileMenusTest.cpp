@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -196,3 +197,41 @@ TEST_F(MainWindowFileMenusTest, TheTreeMenuFollowsWhatTheTreeCanDo)
 }
 
 } // namespace
+
+// A right click on a page of the tree opens its menu as the user sees it:
+// every entry shown has words, the entries that are never offered stay
+// away, and in a personal project the page locks are not offered either.
+TEST_F(MainWindowFileMenusTest, TheTreesMenuOnARightClickShowsOnlyEntriesWithWords)
+{
+    window->Act_ProjectNew->trigger();
+    TVellDocument& document = *window->ProjectManager()->VellDocument();
+    TVellPage* page = document.AddPage(document.MainModule(), "Second");
+    Tree()->LoadProject(true);
+    QApplication::processEvents();
+    TVellTreeViewItem* item = Tree()->FindTreeViewItem(page);
+    ASSERT_NE(item, nullptr);
+    QWidget* viewport = Tree()->viewport();
+    const QPoint at = Tree()->visualItemRect(item).center();
+    ASSERT_TRUE(viewport->rect().contains(at));
+
+    QStringList shown;
+    QTimer::singleShot(0, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* entry : menu->actions())
+                if (entry->isVisible())
+                    shown << (entry->isSeparator() ? QStringLiteral("-") : entry->text());
+            menu->close();
+        }
+    });
+    QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, viewport->mapTo(window.get(), at));
+    QApplication::processEvents();
+
+    ASSERT_FALSE(shown.isEmpty()) << "no menu opened";
+    EXPECT_FALSE(shown.contains(QString())) << shown.join(" | ").toStdString();
+    const qsizetype exportPages = shown.indexOf(QStringLiteral("Export pages..."));
+    ASSERT_GE(exportPages, 0) << shown.join(" | ").toStdString();
+    EXPECT_EQ(shown.value(exportPages + 1), QStringLiteral("-")) << shown.join(" | ").toStdString();
+    for (const QString& lock : {QStringLiteral("Lock page for editing"), QStringLiteral("Unlock page"),
+                                QStringLiteral("Unlock all pages")})
+        EXPECT_FALSE(shown.contains(lock)) << lock.toStdString() << " in a personal project";
+}

@@ -14,6 +14,8 @@
 #include "model/document/UVellDocument.h"
 #include "model/document/UVellModules.h"
 #include "model/document/UVellPage.h"
+#include "platform/widgethost/TControlHost.h"
+#include "ui/controls/UVellHints.h"
 #include "ui/editor/UVellPageWorker.h"
 #include "app/UMainFlowChart.h"
 
@@ -27,6 +29,8 @@
 #include <QLabel>
 #include <QToolButton>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -81,6 +85,60 @@ protected:
     TVellPage* first = nullptr;
     QList<TVellPage*> pages;
 };
+
+// The status bar's button is the user's way in: shown for phone and tablet
+// projects, and a click on it lays the chart over the window.
+TEST_F(MainWindowFlowChartTest, ItsButtonOpensTheChartOfPhoneAndTabletProjects)
+{
+    QAction* command = window->Action(QStringLiteral("Act_ShowFlowChart"));
+    auto* button = window->findChild<QToolButton*>(QStringLiteral("Btn_ExportFlowChart"));
+    ASSERT_NE(button, nullptr);
+    const TOldEvents* hint = GetHintManager().Find(button);
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->Hint, QStringLiteral("UI flow"));
+    window->ActionListUpdate();
+    ASSERT_EQ(window->PageWorker()->ProjectParams().VellPlatform, TVellPlatform::MtMobile);
+    ASSERT_TRUE(button->isVisible());
+    const QImage before = window->grab().toImage();
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(FlowChart()->IsOpen());
+    TPageFlowChartContent& content = *FlowChart()->Presenter()->Content();
+    TurnUntil([&] { return content.IsPagesLoadDone(); });
+    ASSERT_TRUE(content.IsPagesLoadDone());
+    EXPECT_EQ(content.ItemCount(), window->ProjectManager()->Document()->GetAllPages().size());
+    // What the window shows is the chart, over the editor it covered.
+    auto* cover = window->findChild<QWidget*>(QStringLiteral("FlowChartCover"));
+    ASSERT_NE(cover, nullptr);
+    EXPECT_TRUE(cover->isVisible());
+    const QImage shot = window->grab().toImage();
+    TestSupport::SaveImageForReview(shot, "main_window_flowchart_from_button");
+    EXPECT_GT(TestSupport::DifferingShare(shot, before, 24), 0.3);
+    QTest::keyClick(&FlowChart()->Presenter()->ScrollView()->Host(), Qt::Key_Escape);
+    TurnUntil([&] { return !FlowChart()->IsOpen(); });
+
+    // Other projects have neither the button nor the command.
+    const struct {
+        TVellPlatform Platform;
+        bool Offered;
+    } cases[] = {{TVellPlatform::MtWeb, false},
+                 {TVellPlatform::MtPad, true},
+                 {TVellPlatform::MtDesktop, false},
+                 {TVellPlatform::MtMobile, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.Platform));
+        TVellProjectParams params;
+        params.VellPlatform = c.Platform;
+        window->DoCreateNewProject(params, false, TVellProjectType::ptPersonalProject);
+        QApplication::processEvents();
+        EXPECT_EQ(button->isVisible(), c.Offered);
+        EXPECT_EQ(command->isEnabled(), c.Offered);
+    }
+    // Without a project there is nothing to chart.
+    window->CloseProject(false);
+    QApplication::processEvents();
+    EXPECT_FALSE(button->isVisible());
+    EXPECT_FALSE(command->isEnabled());
+}
 
 TEST_F(MainWindowFlowChartTest, DoubleClickOpensThePageInTheEditor)
 {

@@ -9,7 +9,9 @@
 #include "model/interactions/UVellInteractionsRegistry.h"
 #include "model/interactions/UVellInteractiveCommandFactory.h"
 #include "model/interactions/UVellInteractiveData.h"
+#include "ui/controls/UPopupPlacement.h"
 #include "ui/props/FrameInteractivePanel.h"
+#include "ui/props/UInteractiveComSelector.h"
 #include "ui/props/UCmdParamFrame.h"
 #include "ui/props/UPointPanel.h"
 #include "ui/props/UVellPropPanelContainer.h"
@@ -27,6 +29,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QWheelEvent>
 #include <QWindow>
 
@@ -325,6 +328,61 @@ TEST_F(MainWindowInteractionPanelTest, TheTabScrollsAboveTheOutlineToReachTheDel
     QCoreApplication::processEvents();
     move = Click(source)->BehaviourItems.At(0)->TargetItems.At(0)->CommandItems.At(0);
     EXPECT_NE(move->GetValue("Delay").toDouble(), 350.0);
+}
+
+// The target picker on a window that fills its screen: it opens beside the
+// targets' "+", whole on that screen, and one click on a row picks that
+// component, as does Return on the row chosen with the arrow keys.
+TEST_F(MainWindowInteractionPanelTest, TheTargetPickerOpensOnTheScreenAndPicksWithOneClickOrReturn)
+{
+    const QRect screen = PopupPlacement::ScreenArea(window.get());
+    window->setGeometry(screen);
+    window->Act_ProjectNew->trigger();
+    const QList<TVellComponent*> page = FillMixedPage(12);
+    ASSERT_EQ(page.size(), 12);
+    TVellComponent* source = page.at(0);
+    window->PageWorker()->RootGroup()->SelNone(false);
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, FormPointOfCom(*source, QPointF(8, 8)));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window->PageWorker()->RootGroup()->SelItems(), QList<TVellComponent*>({source}));
+    QToolButton* plus = Panel().Button(QStringLiteral("Btn_Add_Target"));
+    ASSERT_TRUE(plus && plus->isVisible());
+
+    for (const bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "Return" : "click");
+        QTest::mouseClick(plus, Qt::LeftButton);
+        TInteractiveComSelector* picker = Panel().TargetPicker();
+        ASSERT_TRUE(picker && picker->isVisible());
+        const QRect placed = picker->geometry();
+        const QRect opener(plus->mapToGlobal(QPoint(0, 0)), plus->size());
+        const auto text = [](const QRect& r) {
+            return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+        };
+        EXPECT_TRUE(screen.contains(placed)) << text(placed) << " on " << text(screen) << " beside " << text(opener)
+                                             << " of a window at " << text(window->geometry());
+        EXPECT_TRUE(placed.bottom() + 1 == opener.top() || placed.top() == opener.bottom() + 1)
+                << "it touches the button";
+        EXPECT_TRUE(placed.left() <= opener.right() && placed.right() >= opener.left()) << "beside the button";
+
+        TVellComponent* target = page.at(byKey ? 4 : 2);
+        TComponentTreeView* tree = picker->Tree();
+        QTreeWidgetItem* row = tree->ItemOf(target);
+        ASSERT_NE(row, nullptr);
+        if (byKey) {
+            for (int i = 0; i < 40 && tree->currentItem() != row; ++i)
+                QTest::keyClick(tree, Qt::Key_Down);
+            ASSERT_EQ(tree->currentItem(), row);
+            QTest::keyClick(tree, Qt::Key_Return);
+        } else {
+            tree->scrollToItem(row);
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(row).center());
+        }
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(picker->isVisible());
+        ASSERT_EQ(Panel().TargetList()->count(), byKey ? 2 : 1);
+        const TInteractiveTarget* added = Click(source)->BehaviourItems.At(0)->TargetItems.At(byKey ? 1 : 0);
+        EXPECT_EQ(added->TargetID, target->ID());
+    }
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "ui/editor/UVellLinkDragButtonBar.h"
 #include "ui/editor/UVellLinkDragManager.h"
 #include "ui/editor/UVellLinkTargetPageThumbPanel.h"
+#include "ui/editor/UVellPageWorkScrollArea.h"
 #include "ui/editor/UVellPageWorker.h"
 #include "model/interactions/UVellInteractionsRegistry.h"
 #include "model/interactions/UVellInteractiveEntries.h"

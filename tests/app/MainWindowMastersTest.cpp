@@ -71,13 +71,20 @@ TEST_F(MainWindowMastersTest, AMasterFromTheListIsPlacedAsOneStep)
 }
 
 // Masters go onto the page itself: not into a group being edited, and not
-// for an id the project does not know.
+// for an id the project does not know, nor for the kind without a master.
 TEST_F(MainWindowMastersTest, AMasterIsRefusedInsideAnEditedGroupOrWhenUnknown)
 {
     OpenBordersPage();
     TVellMasterPage* master = MakeMaster();
     ASSERT_NE(master, nullptr);
     EXPECT_EQ(window->InsertMasterAt(QStringLiteral("no-such-master"), QPointF(10, 10)), nullptr);
+    // The kind's name is no master: the library places nothing for it, so no
+    // page names a master the project lacks.
+    const qsizetype placed = Root().Items().size();
+    EXPECT_EQ(window->AddComponentFromLibrary(QStringLiteral("Master"), true), nullptr);
+    EXPECT_EQ(window->DropLibraryItem(QStringLiteral("Master"), QPointF(300, 300)), nullptr);
+    EXPECT_EQ(Root().Items().size(), placed);
+    EXPECT_EQ(window->AddComponentFromLibrary(master->ID(), true)->TypeID(), "Master") << "a master's row still does";
 
     SelectOnly("G1");
     window->Act_EditGroup->trigger();

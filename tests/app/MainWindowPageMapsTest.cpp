@@ -5,6 +5,8 @@
 #include "ui/mindmap/FrameMindMap.h"
 #include "ui/mindmap/UMindMapCanvas.h"
 #include "ui/mindmap/UMindMapPresenter.h"
+#include "base/options/UAppStatus.h"
+#include "model/mindmap/UMindMapWriteBack.h"
 #include "app/UMainPageMaps.h"
 
 #include <QAction>
@@ -15,6 +17,25 @@
 #include <QToolButton>
 
 namespace {
+
+// Makes the document's nodes, refusing new pages while Refusals lasts.
+class TRefusingMaker : public UMindMapContent::IMapNodeMaker {
+public:
+    TRefusingMaker(TVellAbstractDocument& document, int& refusals) : FReal(document), FRefusals(refusals) {}
+    std::unique_ptr<TVellAbstractNode> NewNode(TNodeDataType type, const QString& title) override
+    {
+        if (FRefusals > 0) {
+            --FRefusals;
+            return nullptr;
+        }
+        return FReal.NewNode(type, title);
+    }
+    std::unique_ptr<TVellAbstractNode> CopyNode(TVellAbstractNode& source) override { return FReal.CopyNode(source); }
+
+private:
+    UMindMapContent::TDocumentNodeMaker FReal;
+    int& FRefusals;
+};
 
 class MainWindowPageMapsTest : public TRealWindowTest {
 protected:
@@ -32,9 +53,124 @@ protected:
         canvas.ensureVisible(int(found->X + found->Width / 2), int(found->Y + found->Height / 2), 60, 60);
         return QPoint(int(found->X + found->Width / 2), int(found->Y + found->Height / 2));
     }
+
+    // The mind map opened from its button on a project of two pages, with a
+    // new page added in the map below "About"; its write-back refuses new
+    // pages while refusals lasts.
+    TMindMapPresenter& OpenMapWithANewPage()
+    {
+        OpenFixturePage("Start");
+        TVellDocument& document = *window->ProjectManager()->VellDocument();
+        about = document.AddPage(document.MainModule(), "About");
+        Tree()->LoadProject(true);
+        window->ActionListUpdate();
+        QTest::mouseClick(window->findChild<QToolButton*>(QStringLiteral("Btn_MindMap")), Qt::LeftButton);
+        TMindMapPresenter& map = *window->PageMaps()->MindMap();
+        map.MakeNodeMaker = [this](TVellAbstractDocument& doc) { return std::make_unique<TRefusingMaker>(doc, refusals); };
+        UMindMapContent::TMindMapCanvas& canvas = *map.Canvas();
+        QTest::mouseClick(canvas.Surface(), Qt::LeftButton, {}, NodeCentre(canvas, "About"));
+        map.ExecuteAction(UMindMapContent::TMindMapAction::maNewChild);
+        EXPECT_TRUE(map.Model().IsModified());
+        return map;
+    }
+    int MapNodes(TMindMapPresenter& map)
+    {
+        int count = 0;
+        map.Model().RootNode()->ForEach([&count](UMindMapContent::TMapNode&) { ++count; });
+        return count;
+    }
+
+    TVellPage* about = nullptr;
+    int refusals = 0;
 };
 
 } // namespace
+
+// A write-back that fails loses nothing: the user tries again, gives the
+// map's changes up, or goes back to the map with them.
+TEST_F(MainWindowPageMapsTest, FailedWriteBackKeepsTheMapAndOffersRetryOrDiscard)
+{
+    TMindMapPresenter& map = OpenMapWithANewPage();
+    const int nodes = MapNodes(map);
+    QWidget* surface = map.Canvas()->Surface();
+
+    // Back to the map: it stays open with its new page, the project untouched.
+    refusals = 1;
+    alerts.MessageAnswers = {mrCancel};
+    QTest::keyClick(surface, Qt::Key_Escape);
+    ASSERT_EQ(alerts.Messages.size(), 1);
+    const TAlertMessageRequest& asked = alerts.Messages.at(0);
+    EXPECT_TRUE(asked.Buttons.Contains(TDialogButtonType::BtYes) && asked.Buttons.Contains(TDialogButtonType::BtNo) &&
+                asked.Buttons.Contains(TDialogButtonType::BtCancel));
+    EXPECT_TRUE(asked.Text.contains("could not be written")) << qPrintable(asked.Text);
+    QApplication::processEvents();
+    ASSERT_EQ(window->PageMaps()->MindMap(), &map);
+    EXPECT_TRUE(map.ViewControl()->isVisible());
+    EXPECT_EQ(MapNodes(map), nodes);
+    EXPECT_FALSE(map.Canvas()->Readonly) << "the map can be edited again";
+    EXPECT_EQ(about->ChildCount(), 0);
+    EXPECT_EQ(AppStatusManager()->AppStatus(), TVellAppStatus::asSuspend);
+
+    // Trying again after one more refusal writes the map.
+    refusals = 1;
+    alerts.MessageAnswers = {mrYes};
+    QTest::keyClick(surface, Qt::Key_Escape);
+    EXPECT_EQ(alerts.Messages.size(), 2);
+    QTRY_VERIFY(window->PageMaps()->MindMap() == nullptr);
+    EXPECT_EQ(about->ChildCount(), 1);
+    EXPECT_EQ(AppStatusManager()->AppStatus(), TVellAppStatus::asNormal);
+}
+
+TEST_F(MainWindowPageMapsTest, DiscardingAFailedWriteBackClosesTheMapAndLeavesTheProject)
+{
+    OpenMapWithANewPage();
+    TVellDocument& document = *window->ProjectManager()->VellDocument();
+    const int pagesBefore = document.GetAllPages().size();
+    refusals = 100;
+    alerts.MessageAnswers = {mrNo};
+    QTest::keyClick(window->PageMaps()->MindMap()->Canvas()->Surface(), Qt::Key_Escape);
+    QTRY_VERIFY(window->PageMaps()->MindMap() == nullptr);
+    EXPECT_EQ(alerts.Messages.size(), 1);
+    EXPECT_EQ(document.GetAllPages().size(), pagesBefore);
+    EXPECT_EQ(about->ChildCount(), 0);
+    EXPECT_EQ(AppStatusManager()->AppStatus(), TVellAppStatus::asNormal);
+}
+
+// The window's close button closes the map first, as the map's own button
+// would, and then the window as usual; a map that stays keeps the window.
+TEST_F(MainWindowPageMapsTest, ClosingTheWindowClosesTheMapFirst)
+{
+    TMindMapPresenter& map = OpenMapWithANewPage();
+
+    refusals = 100;
+    alerts.MessageAnswers = {mrCancel};
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(alerts.Messages.size(), 1);
+    EXPECT_EQ(window->PageMaps()->MindMap(), &map);
+    EXPECT_TRUE(map.ViewControl()->isVisible());
+
+    // Written this time; the project's own question follows, and Cancel
+    // keeps the window with the map's change in the project.
+    refusals = 0;
+    alerts.MessageAnswers = {mrCancel};
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(window->PageMaps()->MindMap(), nullptr);
+    ASSERT_EQ(alerts.Messages.size(), 2);
+    EXPECT_EQ(alerts.Messages.at(1).Text, MessageText(TVellMessageID::msgMainSaveProjectQuery));
+    EXPECT_EQ(about->ChildCount(), 1);
+    EXPECT_NE(window->ProjectManager(), nullptr);
+
+    // With the flow chart open the close goes through to the project's question.
+    TVellProjectParams params;
+    params.VellPlatform = TVellPlatform::MtMobile;
+    window->DoCreateNewProject(params, false, TVellProjectType::ptPersonalProject);
+    window->ActionListUpdate();
+    window->Action("Act_ShowFlowChart")->trigger();
+    EXPECT_EQ(AppStatusManager()->AppStatus(), TVellAppStatus::asSuspend);
+    alerts.MessageAnswers = {mrNo};
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(window->ProjectManager(), nullptr);
+}
 
 TEST_F(MainWindowPageMapsTest, MindMapCoversTheWindowAndWritesBackOnEscape)
 {

@@ -6,6 +6,7 @@
 #include "ui/controls/UVellHints.h"
 #include "base/utils/UDialogTypes.h"
 #include "model/sharing/FakeInstanceService.h"
+#include "model/document/UVellAbstractDocument.h"
 #include "ui/sharing/FormDownloadApp.h"
 #include "ui/sharing/FrameLocalWebServer.h"
 #include "ui/sharing/UQxQRCode.h"
@@ -19,6 +20,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QPainter>
 #include <QTest>
 #include <QToolButton>
@@ -172,6 +174,58 @@ TEST_F(MainWindowPhonePreviewTest, QRCodeButtonOffersTheSavedProjectToAPhone)
     EXPECT_EQ(Card(), nullptr);
     EXPECT_TRUE(instances.Used.isEmpty());
     EXPECT_EQ(Get(url, url.path(), {{"Referer", "Plotvane"}}).Status, 0);
+}
+
+// With unsaved edits the QR button asks before it saves: declined, the file
+// and the unsaved mark stay as they were and the card says why the phone
+// gets nothing; agreed, the project is saved as File > Save saves it and
+// the phone gets what was saved.
+TEST_F(MainWindowPhonePreviewTest, UnsavedEditsAreSavedOnlyWhenTheUserAgrees)
+{
+    NewProject(TVellPlatform::MtMobile);
+    FillMixedPage(10);
+    saveDialog.Answer = folder + QStringLiteral("/Travel");
+    window->Act_ProjectSave->trigger();
+    const QString file = window->ProjectManager()->FileName();
+    ASSERT_FALSE(file.isEmpty());
+    const QByteArray saved = ReadAll(file);
+    window->InsertComAtContentPoint(QStringLiteral("Button"), QPointF(200, 400));
+    ASSERT_TRUE(window->ProjectManager()->Document()->IsModified());
+    const QString caption = window->windowTitle();
+
+    TMobilePreviewModule& module = window->PhonePreview()->Module();
+    module.AddressSource = [] { return std::optional<QStringList>(QStringList{QStringLiteral("127.0.0.1")}); };
+    module.TempFolder = folder + QStringLiteral("/temp");
+    module.RunDownloadDialog = [](TForm_DownloadApp&) { return int(mrOk); };
+
+    alerts.MessageAnswers = {mrNo};
+    QTest::mouseClick(QRCodeButton(), Qt::LeftButton);
+    ASSERT_EQ(alerts.Messages.size(), 1);
+    EXPECT_TRUE(alerts.Messages.first().Text.contains(QStringLiteral("save"))) << alerts.Messages.first().Text.toStdString();
+    EXPECT_EQ(ReadAll(file), saved);
+    EXPECT_TRUE(window->ProjectManager()->Document()->IsModified());
+    EXPECT_EQ(window->windowTitle(), caption);
+    TFrameLocalWebServer* card = Card();
+    ASSERT_NE(card, nullptr);
+    EXPECT_FALSE(card->QRCode()->isVisible());
+    auto* why = card->findChild<QLabel*>(QStringLiteral("Lab_error"));
+    ASSERT_NE(why, nullptr);
+    EXPECT_EQ(why->text(), QStringLiteral("Please save your file before previewing."));
+    QTest::mouseClick(card->findChild<QToolButton*>(QStringLiteral("Img_Close")), Qt::LeftButton);
+    clock.Advance(50);
+    ASSERT_EQ(Card(), nullptr);
+
+    alerts.MessageAnswers = {mrYes};
+    QTest::mouseClick(QRCodeButton(), Qt::LeftButton);
+    EXPECT_EQ(alerts.Messages.size(), 2);
+    EXPECT_FALSE(window->ProjectManager()->Document()->IsModified());
+    EXPECT_NE(ReadAll(file), saved);
+    card = Card();
+    ASSERT_NE(card, nullptr);
+    const QUrl url(card->QRCode()->Text());
+    const THttpReply project = Get(url, url.path(), {{"Referer", "Plotvane"}});
+    EXPECT_EQ(project.Status, 200);
+    EXPECT_EQ(project.Body, ReadAll(file));
 }
 
 // Run mode takes the whole window, and closing the project takes the

@@ -211,6 +211,11 @@ TEST_F(MainWindowRunModeTest, F5RunsThePrototypeAndEscGivesTheEditorBackAsItWas)
     EXPECT_NE(RunMode().Controller(), nullptr);
     Key(Qt::Key_Escape);
     Wait(TMainRunMode::FreeDelayMs);
+
+    // The stopped workers of the runs go with the project they point into.
+    EXPECT_GT(GetInteractiveManager().TrashCount(), 0u);
+    ASSERT_TRUE(window->CloseProject(false));
+    EXPECT_EQ(GetInteractiveManager().TrashCount(), 0u);
 }
 
 // A run shows the page as the editor holds it, unsaved edits included, also

@@ -186,7 +186,7 @@ TEST_F(MainWindowScrollViewEditTest, PlusButtonsLengthenTheContentOneStepPerHold
     EXPECT_EQ(content->Size(), start);
 }
 
-TEST_F(MainWindowScrollViewEditTest, TheLimitOfTheContentMovesWithTheZoom)
+TEST_F(MainWindowScrollViewEditTest, TheLimitOfTheContentIsTheSameAtEveryZoom)
 {
     TVellScrollView* view = DesignedPage();
     ASSERT_NE(view, nullptr);
@@ -195,26 +195,26 @@ TEST_F(MainWindowScrollViewEditTest, TheLimitOfTheContentMovesWithTheZoom)
     TScrollViewController& c = *Worker().ScrollViewController();
     const QString label = c.InfoText();
 
-    // At double size 6000 pixels on screen are 3000 units of the page: the
-    // grip dragged far down stops there.
+    // At double size the grip dragged far down stops at 6000 units of the
+    // page, and the plus button holds there.
     window->WorkScrollArea()->SetScaleValue(2);
     ASSERT_FLOAT_EQ(Worker().GetScaleValue(), 2);
     EXPECT_EQ(c.InfoText(), label) << "the label is in units of the page";
     const QPoint grip = OnHost(c, c.GripRect().center());
     QTest::mousePress(&Host(), Qt::LeftButton, {}, grip);
-    QTest::mouseMove(&Host(), grip + QPoint(0, 4000));
     QTest::mouseMove(&Host(), grip + QPoint(0, 9000));
-    QTest::mouseRelease(&Host(), Qt::LeftButton, {}, grip + QPoint(0, 9000));
-    EXPECT_EQ(view->ContentPanel()->Height(), 3000);
+    QTest::mouseMove(&Host(), grip + QPoint(0, 16000));
+    QTest::mouseRelease(&Host(), Qt::LeftButton, {}, grip + QPoint(0, 16000));
+    EXPECT_EQ(view->ContentPanel()->Height(), 6000);
     Hold(c, TSizeButton::Bottom, 0, Qt::ControlModifier);
-    EXPECT_EQ(view->ContentPanel()->Height(), 3000);
+    EXPECT_EQ(view->ContentPanel()->Height(), 6000);
 
-    // At half size the same content may grow on.
+    // At half size the same content grows no further.
     window->WorkScrollArea()->SetScaleValue(0.5);
     ASSERT_FLOAT_EQ(Worker().GetScaleValue(), 0.5);
     Hold(c, TSizeButton::Bottom, 0, Qt::ControlModifier);
-    EXPECT_EQ(view->ContentPanel()->Height(), 3010);
-    EXPECT_TRUE(c.InfoText().endsWith("h : 3010"));
+    EXPECT_EQ(view->ContentPanel()->Height(), 6000);
+    EXPECT_TRUE(c.InfoText().endsWith("h : 6000"));
 }
 
 TEST_F(MainWindowScrollViewEditTest, TypedPositionsInsideTheContentAreNotHeldToThePage)

@@ -19,9 +19,13 @@
 #include "app/UMainEditingTools.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
+#include <QWindow>
+
+#include <cstdlib>
 
 
 namespace {
@@ -251,6 +255,50 @@ TEST_F(MainWindowTableTest, ShiftClickSelectsARangeAndADoubleClickTypesIntoTheCe
     window->repaint();
     Undo();
     EXPECT_EQ(original, Table().TableContent());
+}
+
+// Two cells typed one after the other as a user does it: real double-clicks
+// through the window, text, Return, and the double-click on the next cell.
+// The editor covers exactly the cell it was opened on, at the canvas's zoom,
+// so the second double-click reaches the next cell, and each text stays in
+// the cell its editor was opened on.
+TEST_F(MainWindowTableTest, EachCellsEditorCoversItsCellAndKeepsItsTextThere)
+{
+    OpenBusyPage();
+    const float zoom = 1.5f;
+    window->WorkScrollArea()->SetScaleValue(zoom);
+    QApplication::processEvents();
+    SelectTable();
+    QWindow* handle = window->windowHandle();
+    const auto inWindow = [this](QPointF local) {
+        return Table().LocalToScreen(local).toPoint() - window->mapToGlobal(QPoint());
+    };
+    TVellTextInputer* editor = window->EditingTools()->TextInputer();
+    ASSERT_NE(editor, nullptr);
+    const struct {
+        QPointF at;
+        const char* text;
+    } typed[] = {{{90, 45}, "Alice"}, {{90, 75}, "Bob"}};
+    for (const auto& cell : typed) {
+        SCOPED_TRACE(cell.text);
+        QTest::mouseClick(handle, Qt::LeftButton, {}, inWindow(cell.at));
+        QTest::mouseDClick(handle, Qt::LeftButton, {}, inWindow(cell.at));
+        ASSERT_TRUE(editor->IsOpen());
+        const QRectF area = Table().GetEditingRect();
+        const QRect shown(inWindow(area.topLeft()), (area.size() * zoom).toSize());
+        const QRect covered(editor->mapTo(window.get(), QPoint()), editor->size());
+        EXPECT_LE((covered.topLeft() - shown.topLeft()).manhattanLength(), 1);
+        EXPECT_LE(std::abs(covered.width() - shown.width()) + std::abs(covered.height() - shown.height()), 1);
+        QTest::keyClicks(editor->Memo(), QString::fromLatin1(cell.text));
+        QTest::keyClick(editor->Memo(), Qt::Key_Return);
+    }
+    // A press on the page beside the table ends the typing.
+    QTest::mouseClick(handle, Qt::LeftButton, {}, inWindow({300, 130}));
+    EXPECT_FALSE(editor->IsOpen());
+    const auto text = [this](int row) { return Table().PropertyService().MatrixMap().GetCell(row, 0)->Text; };
+    EXPECT_EQ(text(0), QString());
+    EXPECT_EQ(text(1), QStringLiteral("Alice"));
+    EXPECT_EQ(text(2), QStringLiteral("Bob"));
 }
 
 TEST_F(MainWindowTableTest, ARefusedTableIsToldToTheUserNamingThePage)

@@ -1068,13 +1068,76 @@
     this.view = null;
     this.busy = false;
     this.remark = null;
+    // The page left last: Replay goes back to it.
+    this.lastLeft = null;
+    this.tools = null;
     if (config.background) document.body.style.background = config.background;
     if (config.alwaysShowLinks) document.body.classList.add("plv-links-always");
     if (config.hoverShowLinks) document.body.classList.add("plv-links-hover");
     var shell = DEVICE_SHELLS[config.shell];
     if (shell) this.stage.classList.add("plv-device", "plv-device-" + shell);
     this.buildNav();
+    this.buildTools();
+    var self = this;
+    document.addEventListener("keydown", function (e) { self.onKey(e); });
   }
+
+  // The tool bar's buttons and the keys of run mode: Home, Back (Left),
+  // Forward (Right) and Replay (Enter) step through the pages seen.
+  var STEPS = [
+    { step: "home", key: "Home", title: "Home", glyph: "\u2302" },
+    { step: "back", key: "ArrowLeft", title: "Back", glyph: "\u2190" },
+    { step: "forward", key: "ArrowRight", title: "Forward", glyph: "\u2192" },
+    { step: "replay", key: "Enter", title: "Replay", glyph: "\u21BB" }
+  ];
+
+  Player.prototype.buildTools = function () {
+    if (!config.isShowPreviewTools) return;
+    var self = this;
+    this.tools = document.createElement("div");
+    this.tools.id = "plv-tools";
+    STEPS.forEach(function (s) {
+      var button = document.createElement("button");
+      button.type = "button";
+      button.dataset.step = s.step;
+      button.title = s.title;
+      button.setAttribute("aria-label", s.title);
+      button.textContent = s.glyph;
+      button.addEventListener("click", function () { self.step(s.step); });
+      self.tools.appendChild(button);
+    });
+    document.body.appendChild(this.tools);
+  };
+
+  // Back and Forward are greyed while there is no step to take.
+  Player.prototype.updateTools = function () {
+    if (!this.tools) return;
+    this.tools.querySelector("[data-step=back]").disabled = !this.back.length;
+    this.tools.querySelector("[data-step=forward]").disabled = !this.forward.length;
+  };
+
+  // A key typed into a text field stays there; a key with a modifier is
+  // the browser's (Alt+Left is its own Back).
+  Player.prototype.onKey = function (e) {
+    if (e.altKey || e.ctrlKey || e.metaKey || e.shiftKey || e.defaultPrevented) return;
+    var t = e.target;
+    if (t && (t.tagName === "INPUT" || t.tagName === "TEXTAREA" || t.isContentEditable)) return;
+    if (e.key === "Enter" && t && t.tagName === "BUTTON") return;
+    for (var i = 0; i < STEPS.length; i++) {
+      if (STEPS[i].key !== e.key) continue;
+      e.preventDefault();
+      this.step(STEPS[i].step);
+      return;
+    }
+  };
+
+  Player.prototype.step = function (step) {
+    if (this.busy || !this.view) return;
+    if (step === "home") this.goHome();
+    else if (step === "back") this.goBack();
+    else if (step === "forward") this.goForward();
+    else if (step === "replay") this.replay();
+  };
 
   // The device drawn around the page of a phone or tablet project.
   var DEVICE_SHELLS = { iPhone: "phone", Android: "phone", iPad: "tablet", Tablet: "tablet" };
@@ -1122,6 +1185,8 @@
     this.stage.style.height = next.data.h + "px";
     this.stage.appendChild(next.el);
     this.view = next;
+    if (previous && previous.page !== page) this.lastLeft = previous.page;
+    this.updateTools();
     document.title = page.name;
     document.body.dataset.page = page.id;
     var buttons = this.nav.querySelectorAll("button");
@@ -1190,7 +1255,44 @@
     if (this.view && target === this.view.page) return;
     if (this.view) this.forward.push(this.view.page);
     this.back.pop();
-    this.show(target, "AmNone", 0);
+    this.showStep(target);
+  };
+
+  Player.prototype.goForward = function () {
+    var target = this.forward[this.forward.length - 1];
+    if (!target) {
+      this.notice("No next step");
+      return;
+    }
+    if (this.view && target === this.view.page) return;
+    if (this.view) this.back.push(this.view.page);
+    this.forward.pop();
+    this.showStep(target);
+  };
+
+  // The project's first page, as a link to it would open it.
+  Player.prototype.goHome = function () {
+    var first = this.project.firstPage();
+    if (!first || (this.view && first === this.view.page)) return;
+    if (this.view) this.back.push(this.view.page);
+    this.forward = [];
+    this.showStep(first);
+  };
+
+  // Back to the page left last, by the list that holds it when one does.
+  Player.prototype.replay = function () {
+    var last = this.lastLeft;
+    if (!last || (this.view && last === this.view.page)) return;
+    if (this.back[this.back.length - 1] === last) this.goBack();
+    else if (this.forward[this.forward.length - 1] === last) this.goForward();
+    else this.showStep(last);
+  };
+
+  // A history step plays no transition; the next waits until it is shown.
+  Player.prototype.showStep = function (page) {
+    var self = this;
+    this.busy = true;
+    this.show(page, "AmNone", 0, function () { self.busy = false; });
   };
 
   function start() {

@@ -10,10 +10,15 @@
 #include <functional>
 #include <memory>
 
+struct TZipRawEntry;
+
 struct TImageCacheEntity {
     QString Key;
-    // Full path of the cached image file.
+    // Full path of the cached image file; empty for an unread picture.
     QString CachePath;
+    // A picture whose archive entry could not be read: the entry as stored,
+    // which every save writes back unchanged.
+    std::shared_ptr<const TZipRawEntry> Unread;
     // Uses counted in the current counting pass.
     int UseCount = 0;
 };

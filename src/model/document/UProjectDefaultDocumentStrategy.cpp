@@ -66,3 +66,17 @@ QStringList TProjectDefaultDocumentStrategy::GetFileNames()
 {
     return Zip().FileNames();
 }
+
+TZipRawEntry TProjectDefaultDocumentStrategy::LoadRawResource(const QString& APath)
+{
+    const int index = Zip().IndexOf(APath);
+    if (index < 0)
+        throw EZipException(QStringLiteral("The specified file was not found"));
+    return Zip().ReadRaw(index);
+}
+
+void TProjectDefaultDocumentStrategy::AddRawResource(const QString& APath, const TZipRawEntry& AEntry)
+{
+    RemoveResource(APath);
+    Zip().AddRaw(AEntry, APath);
+}

@@ -16,6 +16,9 @@ public:
     void RemoveResource(const QString& APath) override;
     bool IsExist(const QString& APath) override;
     QStringList GetFileNames() override;
+    // Raises "The specified file was not found" for a name not stored.
+    TZipRawEntry LoadRawResource(const QString& APath) override;
+    void AddRawResource(const QString& APath, const TZipRawEntry& AEntry) override;
 
     bool IsOpen() const { return FZipFile != nullptr; }
 

@@ -416,6 +416,9 @@ void TProjectManager::DoOpenProject(QObject* parent, QObject* masterParent, bool
     }
     FPromptAlert->HideOpenPropInfo();
     SetWorkerStatus(TWorkerStatus::psNormal);
+    // Once, after the project shows: what opened in part, and what is kept.
+    if (FDocument && !FDocument->OpenNotices().isEmpty())
+        FPromptAlert->Alert(FDocument->OpenNotices().join(QStringLiteral("\n\n")));
 }
 
 bool TProjectManager::OpenProject(QObject* parent, QObject* masterParent, const QString& fileName, bool isAddHistory)

@@ -15,6 +15,8 @@
 #include <functional>
 #include <memory>
 
+struct TZipRawEntry;
+
 enum class TDocumentOpenMode { omRead, omReadWrite };
 
 // How the project manager talks to the user while a project opens.
@@ -47,6 +49,10 @@ public:
     virtual void RemoveResource(const QString& APath) = 0;
     virtual bool IsExist(const QString& APath) = 0;
     virtual QStringList GetFileNames() = 0;
+    // An entry as stored, unread, and such an entry written back unchanged:
+    // how an entry that cannot be read is kept (UZipFileEx.h).
+    virtual TZipRawEntry LoadRawResource(const QString& APath) = 0;
+    virtual void AddRawResource(const QString& APath, const TZipRawEntry& AEntry) = 0;
 
     // The same over bytes.
     QByteArray LoadResource(const QString& APath);

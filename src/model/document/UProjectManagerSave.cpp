@@ -98,8 +98,9 @@ bool IsWrittenAsOurs(QIODevice& stream)
 
 // Only the names and headers change: every file entry keeps its compressed
 // bytes, checked against its CRC on the way, so a damaged entry fails the
-// save instead of being passed on.
-QByteArray AsWrittenByUs(const QByteArray& image)
+// save instead of being passed on. The pictures the document could not read
+// and keeps as they are stored (unread) go on unchecked.
+QByteArray AsWrittenByUs(const QByteArray& image, const QStringList& unread)
 {
     QBuffer in;
     in.setData(image);
@@ -112,13 +113,29 @@ QByteArray AsWrittenByUs(const QByteArray& image)
     out.open(QIODevice::ReadWrite);
     TZipFileEx target;
     target.Open(&out, TZipMode::zmWrite);
-    for (int i = 0; i < source.FileCount(); ++i)
-        if (!IsFolderEntry(source.GetFileName(i)))
+    for (int i = 0; i < source.FileCount(); ++i) {
+        const QString name = source.GetFileName(i);
+        if (IsFolderEntry(name))
+            continue;
+        if (unread.contains(name, Qt::CaseInsensitive))
+            target.AddRaw(source.ReadRaw(i), name);
+        else
             target.CopyEntry(source, i);
+    }
     target.SetComment(source.Comment());
     target.Close();
     source.Close();
     return rewritten;
+}
+
+// The archive entries of the pictures the document could not read.
+QStringList UnreadImageEntries(TVellDocument& document)
+{
+    QStringList entries;
+    for (const QString& key : document.ImageList().Keys())
+        if (const TImageCacheEntityPtr entity = document.ImageList().GetItems(key); entity && entity->Unread)
+            entries << TVellDocument::ImageFolder + QLatin1Char('/') + key;
+    return entries;
 }
 
 void CollectModified(TVellAbstractNode* node, TVellNodeList& modified)
@@ -267,7 +284,7 @@ QByteArray TProjectManager::WriteDocumentImage(bool incremental)
         if (ValidateFileFormat(&buffer)) {
             if (!IsWrittenAsOurs(buffer)) {
                 buffer.close();
-                image = AsWrittenByUs(image);
+                image = AsWrittenByUs(image, UnreadImageEntries(*FDocument));
                 buffer.open(QIODevice::ReadWrite);
             }
             try {

@@ -216,6 +216,7 @@ void TVellDocument::Open(QIODevice& stream, TDocumentOpenMode openMode, const QS
 
 void TVellDocument::DoOpen(const QString& fileName)
 {
+    FOpenNotices.clear();
     IDocumentPageDataManagement* management = PageDataManagement();
     const TPageDataManagementWorkerMode oldMode = management->GetWorkerMode();
     management->SetWorkerMode(TPageDataManagementWorkerMode::wmManualManagement);

@@ -78,6 +78,10 @@ public:
     void Write(QIODevice& stream, bool IsAlwaySave, bool IsUpdateModified);
     void RestoreBeforeSaveNodeModified();
 
+    // What the last Open read but could not use, for the user: one text per
+    // kind of problem, empty when the project opened whole.
+    const QStringList& OpenNotices() const { return FOpenNotices; }
+
     bool IsNeedUpdateIndexData() const;
     bool IsNeedUpgradePageData() const;
     void ClearIndexTeamInfo() {}
@@ -140,6 +144,10 @@ private:
     // Images and thumbnails.
     void ReadImagesIndex();
     void ExtractImageToCache(const QString& key, const QString& cachePath);
+    // A picture whose entry cannot be read keeps its stored entry instead
+    // of a cache file.
+    void KeepUnreadImage(const QString& key);
+    static QString UnreadImagesText(const QStringList& keys);
     void AttachImageToNode(const QString& key, TVellAbstractPage* node);
     void SavePageImages(TVellAbstractPage* page, bool IsAlwaySave);
     void RebuildPageImages(TVellAbstractPage* page);
@@ -167,4 +175,5 @@ private:
     TDocumentStatus FDocumentStatus = TDocumentStatus::dsNormal;
     std::unique_ptr<TVellDeletedNodesModule> FDeletedNodes;
     bool FIsUpgradingPages = false;
+    QStringList FOpenNotices;
 };

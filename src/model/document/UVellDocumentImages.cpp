@@ -110,6 +110,7 @@ void TVellDocument::ReadImagesIndex()
 {
     TVellImagesWrapper(FImageList.get(), FXmlDocument->document_element()).ReadParams();
     QStringList dropped;
+    QStringList unread;
     for (const QString& key : FImageList->Keys()) {
         if (!IsValidImageKey(key)) {
             TLogger::GetInstance()->Warn("ReadImagesIndex: refused image key " + key);
@@ -125,19 +126,38 @@ void TVellDocument::ReadImagesIndex()
         try {
             if (!QFile::exists(path))
                 ExtractImageToCache(key, path);
-        } catch (const EZipEntryTooLarge& tooLarge) {
-            // One picture past its bound costs that picture, not the project.
-            TLogger::GetInstance()->Warn("ReadImagesIndex: " + tooLarge.Message());
-            dropped << key;
+        } catch (const EZipException& damaged) {
+            // Pages still name the picture: its stored bytes go back into
+            // every archive written from this document, as they are.
+            TLogger::GetInstance()->Warn("ReadImagesIndex: " + key + ": " + damaged.Message());
+            KeepUnreadImage(key);
+            unread << key;
             continue;
         }
         FImageList->GetItems(key)->CachePath = path;
     }
     for (const QString& key : FImageList->Keys())
-        if (!dropped.contains(key) && !QFile::exists(FImageList->GetItems(key)->CachePath))
+        if (!dropped.contains(key) && !unread.contains(key) && !QFile::exists(FImageList->GetItems(key)->CachePath))
             dropped << key;
     for (const QString& key : dropped)
         FImageList->Remove(key);
+    if (!unread.isEmpty())
+        FOpenNotices << UnreadImagesText(unread);
+}
+
+void TVellDocument::KeepUnreadImage(const QString& key)
+{
+    const TImageCacheEntityPtr entity = FImageList->GetItems(key);
+    entity->CachePath.clear();
+    entity->Unread = std::make_shared<const TZipRawEntry>(FDocumentStrategy->LoadRawResource(EntryOfKey(key)));
+}
+
+QString TVellDocument::UnreadImagesText(const QStringList& keys)
+{
+    return QStringLiteral("%1 picture(s) of this project could not be read (%2). The pages show them empty; "
+                          "each is kept in the file exactly as it was stored.")
+        .arg(keys.size())
+        .arg(keys.join(QStringLiteral(", ")));
 }
 
 void TVellDocument::ExtractImageToCache(const QString& key, const QString& cachePath)
@@ -248,6 +268,10 @@ void TVellDocument::SaveImageEntityToZip(const TImageCacheEntity& entity)
     const QString name = EntryOfKey(entity.Key);
     if (FDocumentStrategy->IsExist(name))
         return;
+    if (entity.Unread) {
+        FDocumentStrategy->AddRawResource(name, *entity.Unread);
+        return;
+    }
     QFile file(entity.CachePath);
     if (!entity.CachePath.isEmpty() && file.open(QIODevice::ReadOnly)) {
         FDocumentStrategy->AddResource(name, file);

@@ -2,6 +2,9 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <limits>
+
 TZipEntryKind TZipEntryLimits::KindOf(const QString& entryName)
 {
     // Pictures of every format the program stores, and the archives that
@@ -27,4 +30,9 @@ qint64 TZipEntryLimits::CapOf(TZipEntryKind kind)
 QString TZipEntryLimits::KindName(TZipEntryKind kind)
 {
     return kind == TZipEntryKind::Picture ? QStringLiteral("picture or archive") : QStringLiteral("document");
+}
+
+qint64 TZipEntryLimits::ArchiveCapFor(qint64 archiveBytes)
+{
+    return std::max(ArchiveCap, std::min(archiveBytes, std::numeric_limits<qint64>::max() / ArchiveRatio) * ArchiveRatio);
 }

@@ -14,6 +14,13 @@ class TZipEntryLimits {
 public:
     static constexpr qint64 DocumentCap = 64LL * 1024 * 1024;
     static constexpr qint64 PictureCap = 256LL * 1024 * 1024;
+    // What all reads of one open archive may inflate together: many entries
+    // each within its cap add up too. Never less than ArchiveCap, and an
+    // archive may inflate ArchiveRatio times its own size, which the text
+    // of a large project does not reach.
+    static constexpr qint64 ArchiveCap = 1024LL * 1024 * 1024;
+    static constexpr qint64 ArchiveRatio = 32;
+    static qint64 ArchiveCapFor(qint64 archiveBytes);
 
     // By the name's extension; anything not known as a picture or archive
     // is read as a document.

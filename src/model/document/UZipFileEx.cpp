@@ -9,6 +9,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -372,6 +373,7 @@ void TZipFileEx::Open(QIODevice* stream, TZipMode mode)
     FMode = mode;
     FStartFileData = stream->pos();
     FEndFileData = FStartFileData;
+    FInflated = 0;
     FUTF8Support = true;
     FFiles.clear();
     FNameIndex.clear();
@@ -444,6 +446,33 @@ void TZipFileEx::ReadCentralDirectory()
             FUTF8Support = false;
         FFiles.push_back(std::move(h));
         FNameIndex.clear();
+    }
+    RequireSeparateData();
+}
+
+// The entries of a zip never share bytes. Entries that do let a few
+// kilobytes inflate to gigabytes, one entry after another. An entry's span is
+// counted without its local extra field and data descriptor, which the
+// directory does not give: the check never refuses a sound archive. An entry
+// reaching past the data is damaged, not sharing: reading it says so.
+void TZipFileEx::RequireSeparateData() const
+{
+    auto spanEnd = [](const TZipHeader& h) {
+        return qint64(h.LocalHeaderOffset) + LocalHeaderSize + h.FileNameLength + h.CompressedSize;
+    };
+    std::vector<const TZipHeader*> byOffset;
+    byOffset.reserve(FFiles.size());
+    for (const TZipHeader& h : FFiles)
+        if (spanEnd(h) <= FEndFileData - FStartFileData)
+            byOffset.push_back(&h);
+    std::sort(byOffset.begin(), byOffset.end(), [](const TZipHeader* a, const TZipHeader* b) {
+        return a->LocalHeaderOffset < b->LocalHeaderOffset;
+    });
+    for (size_t i = 1; i < byOffset.size(); ++i) {
+        const TZipHeader& before = *byOffset[i - 1];
+        if (qint64(byOffset[i]->LocalHeaderOffset) < spanEnd(before))
+            Fail(QStringLiteral("The zip entries %1 and %2 share their data; the archive was not read.")
+                     .arg(DecodeName(before.FileName), DecodeName(byOffset[i]->FileName)));
     }
 }
 
@@ -552,7 +581,7 @@ void TZipFileEx::RequireWriting() const
         Fail(QStringLiteral("File must be open for writing"));
 }
 
-void TZipFileEx::RequireWithinCap(const TZipHeader& header) const
+void TZipFileEx::RequireWithinCap(const TZipHeader& header)
 {
     const QString name = DecodeName(header.FileName);
     const TZipEntryKind kind = TZipEntryLimits::KindOf(name);
@@ -562,6 +591,13 @@ void TZipFileEx::RequireWithinCap(const TZipHeader& header) const
                                     .arg(header.UncompressedSize)
                                     .arg(TZipEntryLimits::CapOf(kind))
                                     .arg(TZipEntryLimits::KindName(kind)));
+    const qint64 total = TZipEntryLimits::ArchiveCapFor(FEndFileData - FStartFileData);
+    if (FInflated + qint64(header.UncompressedSize) > total)
+        throw EZipEntryTooLarge(QStringLiteral("The zip entry %1 declares %2 bytes, more than the archive may still inflate of its %3 bytes in all; it was not read.")
+                                    .arg(name)
+                                    .arg(header.UncompressedSize)
+                                    .arg(total));
+    FInflated += header.UncompressedSize;
 }
 
 QByteArray TZipFileEx::EncodeName(const QString& name) const
@@ -987,13 +1023,8 @@ qint64 TZipFileEx::EntryDataStart(const TZipHeader& h)
     return dataStart;
 }
 
-void TZipFileEx::CopyEntry(TZipFileEx& source, int index, const QString& nameInArchive)
+TZipHeader TZipFileEx::CopiedHeader(const TZipHeader& from, const QString& name, const QString& comment) const
 {
-    RequireWriting();
-    source.RequireReading();
-    if (&source == this)
-        Fail(QStringLiteral("Invalid argument")); // the entry list it reads would grow under it
-    const TZipHeader& from = source.GetFileInfo(index);
     TZipHeader h;
     h.MadeByVersion = qMax<uint16_t>(from.MadeByVersion, 20);
     h.RequiredVersion = qMax<uint16_t>(from.RequiredVersion, 20);
@@ -1007,9 +1038,23 @@ void TZipFileEx::CopyEntry(TZipFileEx& source, int index, const QString& nameInA
     h.UncompressedSize = from.UncompressedSize;
     h.InternalAttributes = from.InternalAttributes;
     h.ExternalAttributes = from.ExternalAttributes;
-    h.FileName = EncodeName(nameInArchive.isEmpty() ? source.GetFileName(index) : nameInArchive);
-    h.FileComment = EncodeName(source.GetFileComment(index)).left(0xFFFF);
-    if (h.FileName.size() > 0xFFFF || (h.CompressionMethod == zcStored && h.CompressedSize != h.UncompressedSize))
+    h.FileName = EncodeName(name);
+    h.FileComment = EncodeName(comment).left(0xFFFF);
+    if (h.FileName.size() > 0xFFFF)
+        FailWrite();
+    return h;
+}
+
+void TZipFileEx::CopyEntry(TZipFileEx& source, int index, const QString& nameInArchive)
+{
+    RequireWriting();
+    source.RequireReading();
+    if (&source == this)
+        Fail(QStringLiteral("Invalid argument")); // the entry list it reads would grow under it
+    const TZipHeader& from = source.GetFileInfo(index);
+    TZipHeader h = CopiedHeader(from, nameInArchive.isEmpty() ? source.GetFileName(index) : nameInArchive,
+                                source.GetFileComment(index));
+    if (h.CompressionMethod == zcStored && h.CompressedSize != h.UncompressedSize)
         FailWrite();
     const bool checkedOnTheWay = h.CompressionMethod == zcStored || h.CompressionMethod == zcDeflate;
     if (!checkedOnTheWay)
@@ -1030,6 +1075,27 @@ void TZipFileEx::CopyEntry(TZipFileEx& source, int index, const QString& nameInA
     }
     if (checkedOnTheWay && !(intact && check.Matches(h.CRC32)))
         Fail(QStringLiteral("CRC error in zip entry %1").arg(DecodeName(h.FileName)));
+    AppendEntry(std::move(h), headerPos, FStream->pos());
+}
+
+TZipRawEntry TZipFileEx::ReadRaw(int index)
+{
+    RequireReading();
+    TZipRawEntry entry;
+    entry.Header = GetFileInfo(index);
+    SeekTo(*FStream, EntryDataStart(entry.Header)); // refuses bytes that lie outside the archive
+    entry.Data = ReadExactly(*FStream, entry.Header.CompressedSize);
+    return entry;
+}
+
+void TZipFileEx::AddRaw(const TZipRawEntry& entry, const QString& name)
+{
+    RequireWriting();
+    TZipHeader h = CopiedHeader(entry.Header, name, QString());
+    if (qint64(entry.Data.size()) != qint64(h.CompressedSize))
+        FailWrite();
+    const qint64 headerPos = WriteLocalHeader(h);
+    WriteAll(*FStream, entry.Data);
     AppendEntry(std::move(h), headerPos, FStream->pos());
 }
 

@@ -55,6 +55,14 @@ struct TZipHeader {
     QByteArray FileComment;
 };
 
+// An entry as the archive stores it: its header fields (sizes, CRC, method,
+// time) and its compressed bytes, unchecked. It carries an entry that cannot
+// be read from one archive into another unchanged.
+struct TZipRawEntry {
+    TZipHeader Header;
+    QByteArray Data;
+};
+
 enum class TZipMode { zmClosed, zmRead, zmReadWrite, zmWrite };
 
 enum TZipCompression : uint16_t { zcStored = 0, zcDeflate = 8 };
@@ -89,7 +97,9 @@ public:
     const TZipHeader& GetFileInfo(int index) const;
 
     // Reads refuse (EZipEntryTooLarge) an entry that declares more than its
-    // kind may hold, and stop as soon as the data passes the declared size.
+    // kind may hold or than the archive may still inflate in all, and stop
+    // as soon as the data passes the declared size. An archive whose
+    // entries share their data is refused when opened.
     QByteArray Read(const QString& name);
     QByteArray Read(int index);
     void Read(const QString& name, QIODevice& stream);
@@ -115,6 +125,13 @@ public:
     // replaces the entry's own). The bytes are checked against the CRC on
     // the way, so a damaged entry is refused, not passed on.
     void CopyEntry(TZipFileEx& source, int index, const QString& nameInArchive = {});
+    // The entry's headers and compressed bytes as stored, checked only to
+    // lie inside the archive; nothing is inflated and no CRC is compared.
+    TZipRawEntry ReadRaw(int index);
+    // Writes such an entry back unchanged under the given name: whatever its
+    // header declares is kept, so an entry that could not be read is neither
+    // repaired nor dropped.
+    void AddRaw(const TZipRawEntry& entry, const QString& name);
     void Delete(const QString& name);
 
     void Extract(const QString& name, const QString& folder, bool createSubfolders = true);
@@ -140,13 +157,18 @@ private:
     void RequireOpen() const;
     void RequireReading() const;
     void RequireWriting() const;
-    void RequireWithinCap(const TZipHeader& header) const;
+    // Counts what the read will inflate against the archive's total.
+    void RequireWithinCap(const TZipHeader& header);
     void ReadCentralDirectory();
+    void RequireSeparateData() const;
     void WriteCentralDirectory();
     void AddHeader(QIODevice& source, TZipHeader header);
     // The local header of a new entry at the end of the data, seeked past it.
     qint64 WriteLocalHeader(const TZipHeader& header);
     void AppendEntry(TZipHeader header, qint64 headerPos, qint64 dataEnd);
+    // The header of an entry copied from another archive: sizes, CRC, method
+    // and time kept, the name in this archive's encoding, no data descriptor.
+    TZipHeader CopiedHeader(const TZipHeader& from, const QString& name, const QString& comment) const;
     // Where an entry's stored bytes start, after its local header.
     qint64 EntryDataStart(const TZipHeader& header);
     QByteArray EncodeName(const QString& name) const;
@@ -164,6 +186,8 @@ private:
     qint64 FStartFileData = 0;
     qint64 FEndFileData = 0;
     std::vector<TZipHeader> FFiles;
+    // Bytes the reads since the archive was opened have been allowed to inflate.
+    qint64 FInflated = 0;
     QByteArray FComment;
     bool FUTF8Support = true;
     // Entry index by name with ASCII letters folded; rebuilt after each change.

@@ -184,6 +184,7 @@ void TVellThreadPool::WorkerLoop()
 {
     for (;;) {
         TWorkerTaskPtr task;
+        bool run = false;
         {
             std::unique_lock guard(FLock);
             FWake.wait(guard, [this] { return FQuit || !FWaiting.empty(); });
@@ -192,17 +193,20 @@ void TVellThreadPool::WorkerLoop()
             task = FWaiting.front();
             FWaiting.pop_front();
             FRunning.push_back(task);
+            // Marked under the lock it was taken under: a terminate that
+            // finds it among the running always finds it running (or past).
+            run = MoveState(*task, TTaskState::stWaiting, TTaskState::stRuning);
         }
-        RunOne(task);
+        RunOne(task, run);
         std::lock_guard guard(FLock);
         FRunning.erase(std::find(FRunning.begin(), FRunning.end(), task));
     }
 }
 
-void TVellThreadPool::RunOne(const TWorkerTaskPtr& task)
+void TVellThreadPool::RunOne(const TWorkerTaskPtr& task, bool run)
 {
     // A task whose state changed while it waited is not run, only done.
-    if (MoveState(*task, TTaskState::stWaiting, TTaskState::stRuning)) {
+    if (run) {
         try {
             task->TaskRuning();
         } catch (...) {

@@ -99,7 +99,7 @@ public:
 
 private:
     void WorkerLoop();
-    void RunOne(const TWorkerTaskPtr& task);
+    void RunOne(const TWorkerTaskPtr& task, bool run);
 
     mutable std::mutex FLock;
     std::condition_variable FWake;

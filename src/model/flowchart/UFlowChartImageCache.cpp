@@ -5,6 +5,9 @@
 #include "base/core/NestingLimits.h"
 #include "base/utils/UXmlHelpers.h"
 #include "base/options/UAppFolders.h"
+#include "model/components/core/UVellComXmlTransform.h"
+#include "model/document/UVellAbstractDocument.h"
+#include "model/document/UVellAbstractPageDocument.h"
 #include "model/document/UVellMasterPage.h"
 #include "model/document/UVellPage.h"
 #include "platform/rtl/TSafeFile.h"
@@ -17,11 +20,14 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -66,6 +72,59 @@ bool SameMasters(QList<TPageItem> a, QList<TPageItem> b)
     return true;
 }
 
+// Everything a page's picture shows besides the page itself: the masters it
+// places and the pages its content panels show, and in turn theirs, to any
+// depth. Each node is listed once, so pages that show each other end.
+class TShownNodes {
+public:
+    TShownNodes(TVellAbstractDocument* document, const QString& pageID) : FDocument(document) { FSeen.insert(pageID); }
+
+    void Walk(TVellAbstractPage& node)
+    {
+        TVellAbstractPageDocument* content = node.AbstractPageDocument();
+        if (content)
+            WalkControls(content->ControlsData());
+    }
+    const QList<TPageItem>& Items() const { return FItems; }
+
+private:
+    void WalkControls(pugi::xml_node controls)
+    {
+        std::vector<pugi::xml_node> pending{controls};
+        while (!pending.empty()) {
+            const pugi::xml_node node = pending.back();
+            pending.pop_back();
+            for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
+                if (child.type() == pugi::node_element)
+                    pending.push_back(child);
+            if (std::strcmp(node.name(), "control") == 0)
+                Visit(node);
+        }
+    }
+    void Visit(pugi::xml_node control)
+    {
+        if (GetXmlAttrText(control, QStringLiteral("controlTypeID"), QString()) == QLatin1String("Master"))
+            Add(FDocument ? FDocument->FindMasterByID(GetXmlAttrText(control, QStringLiteral("masterID"), QString()))
+                          : nullptr,
+                false);
+        const QString shownPage = IncludedPageIDOf(control);
+        if (!shownPage.isEmpty())
+            Add(FDocument ? FDocument->FindPageByID(shownPage) : nullptr, true);
+    }
+    void Add(TVellAbstractPage* node, bool isPage)
+    {
+        if (!node || FSeen.contains(node->ID()))
+            return;
+        FSeen.insert(node->ID());
+        FItems.append({node->ID(), node->RandomCode(), isPage});
+        Walk(*node);
+    }
+
+    TVellAbstractDocument* FDocument;
+    QSet<QString> FSeen;
+    QList<TPageItem> FItems;
+};
+
 } // namespace
 
 // ------------------------------------------------------------------- item
@@ -89,9 +148,9 @@ QString TFlowChartImageCache::DefaultFolder()
 TCacheQuery TFlowChartImageCache::QueryOf(TVellPage& page)
 {
     TCacheQuery query{page.ID(), page.RandomCode(), 1, {}};
-    for (TVellMasterPage* master : page.GetUsingMasters())
-        if (master)
-            query.Masters.append({master->ID(), master->RandomCode(), false});
+    TShownNodes shown(dynamic_cast<TVellAbstractDocument*>(page.Document()), page.ID());
+    shown.Walk(page);
+    query.Masters = shown.Items();
     return query;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // The flow chart's page pictures kept on disk: one PNG per page and an index
 // ("Index.xml") with each page's change token, the change tokens of the
-// masters it used and its link areas. A page whose content and masters have
-// not changed since is shown from its file at once, without building its
-// components.
+// masters and shown pages its picture holds, and its link areas. A page
+// whose content and all it shows have not changed since is shown from its
+// file at once, without building its components.
 //
 // The folder is outside input: an index that cannot be read is dropped and
 // rebuilt, a picture that cannot be read is deleted and rendered again, page
@@ -28,8 +28,10 @@ struct TPageItem {
     bool operator==(const TPageItem&) const = default;
 };
 
-// What the cache compares: the page's id and change token and those of the
-// masters it uses (a changed master changes the picture too).
+// What the cache compares: the page's id and change token and those of
+// everything its picture shows: the masters it places and the pages its
+// content panels show (IsPage), theirs in turn, to any depth. A change to any
+// of them changes the picture too.
 struct TCacheQuery {
     QString PageID;
     QString RandomCode;
@@ -54,7 +56,8 @@ public:
     explicit TFlowChartImageCache(const QString& folder);
     // The user's flow-chart cache folder.
     static QString DefaultFolder();
-    // The page as the cache compares it: id, change token and masters.
+    // The page as the cache compares it: id, change token, and the masters
+    // and pages it shows.
     static TCacheQuery QueryOf(TVellPage& page);
     // Page ids that may name a file: letters, digits, "-", "_", "{", "}".
     static bool IsWellFormedID(const QString& id);

@@ -5,9 +5,11 @@
 #include "platform/rtl/TRounding.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <exception>
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -78,6 +80,8 @@ void TFlowChartMaps::Clear()
     FWalls.clear();
     FRowYs.clear();
     FColumns.clear();
+    FNetwork.Clear();
+    FPictures.Clear();
     FMapWidth = 0;
     FMapHeight = 0;
 }
@@ -157,6 +161,19 @@ void TFlowChartMaps::RefreshMapData()
                 FWalls.push_back(bound);
     BuildTrunkPoints();
     BuildTrunkLines();
+    FNetwork.Build(FTrunks, [this](int x, int y) { return ColumnRunsFree(x, y); });
+    FPictures.Build(FCoords);
+}
+
+bool TFlowChartMaps::ColumnRunsFree(int x, int y) const
+{
+    const auto column = FColumns.find(FTrunks.GetItem(x, 0).x());
+    if (column == FColumns.end())
+        return false;
+    const int top = FTrunks.GetItem(x, y).y();
+    const int bottom = FTrunks.GetItem(x, y + 1).y();
+    return std::any_of(column->second.Ranges.begin(), column->second.Ranges.end(),
+                       [top, bottom](const auto& range) { return range.first <= top && bottom <= range.second; });
 }
 
 void TFlowChartMaps::BuildTrunkPoints()
@@ -323,9 +340,35 @@ std::unique_ptr<TLinkLinePath> TFlowChartMaps::GetLinkLinePath(const TPixRect& s
 
 std::unique_ptr<TLinkLinePath> TFlowChartMaps::Route(const TPixRect& startRect, int sr, int sc, int er, int ec)
 {
-    const TPixRect start = FCoords.GetItem2(sr, sc).ActualRect;
     const TPixRect end = FCoords.GetItem2(er, ec).ActualRect;
     Require(FTrunks.Width() > 0, "TFlowChartMaps: the map was not built");
+    std::exception_ptr failure;
+    std::unique_ptr<TLinkLinePath> path;
+    try {
+        path = RouteByStrategy(startRect, sr, sc, er, ec);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // A page's own loop stays beside the page; any other line goes round
+    // where the strategy's would run over a page or found no trunk.
+    const bool sameCell = sr == er && sc == ec;
+    if (!sameCell && (!path || FPictures.Crosses(*path, sr, sc))) {
+        if (auto around = RouteAround(startRect, sr, er, end))
+            path = std::move(around);
+    }
+    if (!path)
+        std::rethrow_exception(failure);
+    AdjustOverlaps(*path);
+    path->BuildLinkArea();
+    FCaches.AddLinkLine(path.get());
+    return path;
+}
+
+std::unique_ptr<TLinkLinePath> TFlowChartMaps::RouteByStrategy(const TPixRect& startRect, int sr, int sc, int er,
+                                                               int ec)
+{
+    const TPixRect start = FCoords.GetItem2(sr, sc).ActualRect;
+    const TPixRect end = FCoords.GetItem2(er, ec).ActualRect;
     const QPoint c = startRect.Centre();
     const QPoint p = start.Centre();
     auto path = std::make_unique<TLinkLinePath>();
@@ -339,9 +382,52 @@ std::unique_ptr<TLinkLinePath> TFlowChartMaps::Route(const TPixRect& startRect, 
         RouteSameRow(*path, c, p, end, sr, sc, ec);
     else
         RouteAcross(*path, c, p, end, sr, er);
-    AdjustOverlaps(*path);
-    path->BuildLinkArea();
-    FCaches.AddLinkLine(path.get());
+    return path;
+}
+
+std::unique_ptr<TLinkLinePath> TFlowChartMaps::RouteAround(const TPixRect& startRect, int sr, int er,
+                                                           const TPixRect& end) const
+{
+    const QPoint c = startRect.Centre();
+    const QPoint topEntry(end.Centre().x(), end.Top);
+    const QPoint bottomEntry(end.Centre().x(), end.Bottom);
+    std::vector<QPoint> best;
+    int bestLength = INT_MAX;
+    // Out sideways to the first free trunk column on either side, then the
+    // shortest way through the network.
+    for (TMapDirection side : {TMapDirection::mdLeft, TMapDirection::mdRight}) {
+        QPoint trunk;
+        try {
+            trunk = FindTrunk(c, side);
+        } catch (const std::exception&) {
+            continue;
+        }
+        std::vector<QPoint> way = FNetwork.Route(trunk, FNetwork.ColumnAt(trunk.x()), sr, topEntry, bottomEntry, er);
+        if (way.empty())
+            continue;
+        way.insert(way.begin(), trunk);
+        const int length = FNetwork.Length(c, way);
+        if (length < bestLength) {
+            bestLength = length;
+            best = std::move(way);
+        }
+    }
+    if (best.empty())
+        return nullptr;
+    auto path = std::make_unique<TLinkLinePath>();
+    path->SetStartRect(startRect);
+    path->MoveTo(c);
+    QPoint last = c;
+    for (size_t i = 0; i < best.size(); ++i) {
+        const QPoint point = best[i];
+        const bool straightOn = i + 1 < best.size() && ((last.x() == point.x() && point.x() == best[i + 1].x()) ||
+                                                        (last.y() == point.y() && point.y() == best[i + 1].y()));
+        if (point == last || straightOn)
+            continue;
+        path->LineTo(point);
+        last = point;
+    }
+    path->SetIsAdjustLine(true);
     return path;
 }
 

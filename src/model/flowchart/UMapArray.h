@@ -13,6 +13,8 @@
 // cell values it reports are those the byte map would hold.
 #include "model/flowchart/ULinkLineCache.h"
 #include "model/flowchart/ULinkLinePath.h"
+#include "model/flowchart/UPagePictureIndex.h"
+#include "model/flowchart/UTrunkNetwork.h"
 
 #include <QPoint>
 #include <QSize>
@@ -89,10 +91,13 @@ public:
     // corner margin, misaligned trunk points).
     void RefreshMapData();
     // Routes one link from startRect (chart coordinates, inside the start
-    // cell) to the target cell and records its segments. Never fails: a
-    // link that cannot be routed (bad cells, no trunk in reach) gets a
-    // straight line to the target's centre and a log entry, so one bad link
-    // does not cost the chart its other lines.
+    // cell) to the target cell and records its segments. A line the fixed
+    // strategies would run over another page's picture (a page wider than its
+    // cell blocks a trunk column), or could not route at all, goes round
+    // through the trunk network instead. Never fails: a link that cannot be
+    // routed (bad cells, no trunk in reach) gets a straight line to the
+    // target's centre and a log entry, so one bad link does not cost the
+    // chart its other lines.
     std::unique_ptr<TLinkLinePath> GetLinkLinePath(const TPixRect& startRect, int startRow, int startColumn,
                                                    int endRow, int endColumn);
 
@@ -114,6 +119,10 @@ private:
     void RouteSameColumn(TLinkLinePath& path, QPoint c, QPoint p, const TPixRect& end, int sr, int er);
     void RouteSameRow(TLinkLinePath& path, QPoint c, QPoint p, const TPixRect& end, int row, int sc, int ec);
     void RouteAcross(TLinkLinePath& path, QPoint c, QPoint p, const TPixRect& end, int sr, int er);
+    // The strategies' path; null when they cannot route it.
+    std::unique_ptr<TLinkLinePath> RouteByStrategy(const TPixRect& startRect, int sr, int sc, int er, int ec);
+    // The shortest way round through the trunk network; null when none.
+    std::unique_ptr<TLinkLinePath> RouteAround(const TPixRect& startRect, int sr, int er, const TPixRect& end) const;
     void AdjustOverlaps(TLinkLinePath& path) const;
     QPoint Shift(QPoint s, QPoint e, QPoint orig, bool horizontally) const;
 
@@ -125,6 +134,8 @@ private:
     // Whether a wall not painted over by a trunk row lies on column x from y0 to y1.
     bool WallInColumn(int x, int y0, int y1) const;
     bool IsTrunk(int x, int y) const;
+    // Whether trunk column x runs unbroken from trunk row y to y + 1.
+    bool ColumnRunsFree(int x, int y) const;
 
     TPageCoordinateArray FCoords;
     TTrunkPointArray FTrunks;
@@ -134,4 +145,6 @@ private:
     std::vector<TPixRect> FWalls;
     std::vector<int> FRowYs;
     std::map<int, TTrunkColumn> FColumns;
+    TTrunkNetwork FNetwork;
+    TPagePictureIndex FPictures;
 };

@@ -74,6 +74,21 @@ double ClampSize(double value, double minimum)
     return std::clamp(value, std::max(0.0, minimum), TVellInteractiveCmdParser::MaxSize);
 }
 
+// A relative scale multiplies the current one, which earlier runs may have
+// raised to the limit already.
+double ClampScale(double value)
+{
+    const double limit = TVellInteractiveCmdParser::MaxScaleFactor;
+    return std::clamp(value, -limit, limit);
+}
+
+// A centre given in pixels of a component only a fraction of a pixel wide.
+double ClampFraction(double value)
+{
+    const double limit = TVellInteractiveCmdParser::MaxCoordinate;
+    return std::clamp(value, -limit, limit);
+}
+
 } // namespace
 
 void TParser_CmdMove::doParseCommand(TVellFloatAniList& list)
@@ -87,13 +102,13 @@ void TParser_CmdMove::doParseCommand(TVellFloatAniList& list)
         end = QPointF(RecoveryNumber("ToX"), RecoveryNumber("ToY"));
     } else {
         const QPointF current(com.X(), com.Y());
-        start = FlagIsTrue("ValueFromCurrent") ? current : QPointF(Number("FromX"), Number("FromY"));
+        start = FlagIsTrue("ValueFromCurrent") ? current : QPointF(Coordinate("FromX"), Coordinate("FromY"));
         switch (TCommandMoveMode(Int("MoveMode"))) {
         case TCommandMoveMode::mmMoveBy:
-            end = start + QPointF(Number("ByX"), Number("ByY"));
+            end = start + QPointF(Coordinate("ByX"), Coordinate("ByY"));
             break;
         case TCommandMoveMode::mmMoveTo:
-            end = QPointF(Number("ToX"), Number("ToY"));
+            end = QPointF(Coordinate("ToX"), Coordinate("ToY"));
             break;
         case TCommandMoveMode::mmMovePlaceHori:
             end = QPointF(Int("MovePlaceHori") == 0 ? com.X() - com.Width() : com.X() + com.Width(), com.Y());
@@ -189,9 +204,10 @@ void TParser_CmdScaleState::doParseCommand(TVellFloatAniList& list)
     } else {
         const QPointF current(com.X(), com.Y());
         const QPointF scale(com.ScaleX(), com.ScaleY());
-        startScale = FlagIsFalse("ValueFromCurrent") ? QPointF(Number("FromScaleX"), Number("FromScaleY")) : scale;
-        const QPointF to(Number("ToScaleX"), Number("ToScaleY"));
+        startScale = FlagIsFalse("ValueFromCurrent") ? QPointF(ScaleFactor("FromScaleX"), ScaleFactor("FromScaleY")) : scale;
+        const QPointF to(ScaleFactor("ToScaleX"), ScaleFactor("ToScaleY"));
         endScale = Int("ValueMode") == 1 ? to : QPointF(startScale.x() * to.x(), startScale.y() * to.y());
+        endScale = QPointF(ClampScale(endScale.x()), ClampScale(endScale.y()));
         const TAnchor anchor = ScaleAnchor(direction);
         auto shifted = [&](const QPointF& other) {
             return current + QPointF(anchor.H * (scale.x() - other.x()) * com.Width(),
@@ -246,15 +262,15 @@ void TParser_CmdRotateState::doParseCommand(TVellFloatAniList& list)
         from = RecoveryNumber("FromAngle");
         to = RecoveryNumber("ToAngle");
     } else {
-        from = FlagIsFalse("ValueFromCurrent") ? Number("FromAngle") : com.RotateAngle();
+        from = FlagIsFalse("ValueFromCurrent") ? Angle("FromAngle") : com.RotateAngle();
         com.SetRotateAngle(float(from));
         const bool absolute = Int("ValueMode") != 0;
         switch (Int("RotateDirection")) {
         case int(TCommandRotateDirection::rmClockwise):
-            to = absolute ? Number("ToAngle") : from + Number("ToAngle");
+            to = absolute ? Angle("ToAngle") : from + Angle("ToAngle");
             break;
         case int(TCommandRotateDirection::rmCounterClockwise):
-            to = absolute ? Number("ToAngle") : from - Number("ToAngle");
+            to = absolute ? Angle("ToAngle") : from - Angle("ToAngle");
             break;
         default:
             break;
@@ -262,8 +278,8 @@ void TParser_CmdRotateState::doParseCommand(TVellFloatAniList& list)
         const int centreMode = Int("CenterMode");
         TAnchor centre = RotationCentre(centreMode);
         if (centreMode == 9) {
-            centre.H = com.Width() > 0 ? Number("RotateCenterX") / com.Width() : 0.5;
-            centre.V = com.Height() > 0 ? Number("RotateCenterY") / com.Height() : 0.5;
+            centre.H = com.Width() > 0 ? ClampFraction(Coordinate("RotateCenterX") / com.Width()) : 0.5;
+            centre.V = com.Height() > 0 ? ClampFraction(Coordinate("RotateCenterY") / com.Height()) : 0.5;
         }
         com.SetRotationCenter(QPointF(centre.H, centre.V));
         SetRecovery({{"FromAngle", to}, {"ToAngle", from}});

@@ -214,9 +214,9 @@ void TParser_CmdColor::doParseCommand(TVellFloatAniList&)
     RecordInitialPropValues(com, {prop});
     quint32 color = 0;
     if (IsDoRecovery) {
-        color = quint32(qint64(RecoveryNumber("ToValue")));
+        color = quint32(RecoveryNumber("ToValue")); // written below as a quint32
     } else {
-        color = quint32(qint64(Number("ToValue"))); // the low 32 bits
+        color = Color("ToValue");
         bool ok = false;
         const quint32 current = com.GetComponentPropValue(prop).toUInt(&ok);
         SetRecovery({{"FromValue", color}, {"ToValue", ok ? current : 0u}});

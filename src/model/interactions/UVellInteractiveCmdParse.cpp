@@ -16,6 +16,28 @@ double ToNumber(const QVariant& value, const QString& name)
     return number;
 }
 
+EInteractiveCmdError OutOfRange(const QString& name)
+{
+    return EInteractiveCmdError(QStringLiteral("The parameter \"%1\" is out of range.").arg(name));
+}
+
+double InRange(double number, double limit, const QString& name)
+{
+    if (std::abs(number) > limit)
+        throw OutOfRange(name);
+    return number;
+}
+
+// Every integer of this range converts to qint64 exactly; 2^63 itself would not.
+constexpr double Int64Bound = 9223372036854775808.0;
+
+quint32 LowBits(double number, const QString& name)
+{
+    if (!(std::abs(number) < Int64Bound))
+        throw OutOfRange(name);
+    return quint32(quint64(qint64(number)));
+}
+
 } // namespace
 
 void TVellInteractiveCmdParser::ParseCommand(TVellFloatAniList& list)
@@ -29,9 +51,17 @@ bool TVellInteractiveCmdParser::IsNeedAniWork() const
     if (!CanAnimate())
         return false;
     const QVariant value = Command ? Command->GetValue(QStringLiteral("AniInterpolation")) : QVariant();
+    return ToInt(value) != 0;
+}
+
+std::optional<int> TVellInteractiveCmdParser::ToInt(const QVariant& value)
+{
     bool ok = false;
-    const int kind = value.toInt(&ok);
-    return !ok || kind != 0;
+    const double number = value.isNull() ? 0 : value.toDouble(&ok);
+    // Beyond these bounds the fraction dropped would leave no int.
+    if (!ok || !(number > -2147483649.0 && number < 2147483648.0))
+        return std::nullopt;
+    return int(number);
 }
 
 void TVellInteractiveCmdParser::RecordInitialPropValues(TVellComponent& com, const QStringList& names)
@@ -60,7 +90,7 @@ void TVellInteractiveCmdParser::CreateFloatAnis(TVellFloatAniList& list, const Q
     bool durationOk = false;
     const double durationMs = Command->GetValue(QStringLiteral("AniDuration")).toDouble(&durationOk);
     const bool out = FlagIsTrue(QStringLiteral("AniInterpolationTypeOut"));
-    const int interpolation = Command->GetValue(QStringLiteral("AniInterpolation")).toInt();
+    const int interpolation = ToInt(Command->GetValue(QStringLiteral("AniInterpolation"))).value_or(0);
     const bool fromCurrent = FlagIsTrue(QStringLiteral("ValueFromCurrent"));
     for (int i = 0; i < names.size(); ++i) {
         auto ani = std::make_unique<TVellFloatAni>(TargetCom(), names[i]);
@@ -82,6 +112,24 @@ void TVellInteractiveCmdParser::CreateFloatAnis(TVellFloatAniList& list, const Q
 double TVellInteractiveCmdParser::Number(const QString& name) const
 {
     return ToNumber(Command->GetValue(name), name);
+}
+
+double TVellInteractiveCmdParser::NumberIn(const QString& name, double limit) const
+{
+    return InRange(Number(name), limit, name);
+}
+
+int TVellInteractiveCmdParser::Int(const QString& name) const
+{
+    const std::optional<int> value = ToInt(QVariant(Number(name)));
+    if (!value)
+        throw OutOfRange(name);
+    return *value;
+}
+
+quint32 TVellInteractiveCmdParser::Color(const QString& name) const
+{
+    return LowBits(Number(name), name);
 }
 
 std::optional<bool> TVellInteractiveCmdParser::Flag(const QString& name) const

@@ -52,6 +52,16 @@ public:
     static constexpr double MaxTimeMs = 1000000;
     static constexpr double MaxSize = 100000;
     static double ClampTimeMs(double ms);
+    // What a file may ask of a command: well beyond what the editors offer,
+    // small enough that the float properties a command sets stay finite and
+    // sums and products of a few such values stay defined. A parameter
+    // beyond its range ends that command with an error.
+    static constexpr double MaxCoordinate = 1e8;
+    static constexpr double MaxScaleFactor = 100;
+    static constexpr double MaxAngle = 1e7;
+    // An integer parameter as int, or nothing when it is missing, not a
+    // number or beyond int; never a conversion whose result is undefined.
+    static std::optional<int> ToInt(const QVariant& value);
 
 protected:
     virtual void doParseCommand(TVellFloatAniList& list) {}
@@ -65,10 +75,17 @@ protected:
     void CreateFloatAnis(TVellFloatAniList& list, const QStringList& names, const QList<double>& from,
                          const QList<double>& to);
 
-    // Parameters. A number that is missing or does not convert raises
-    // EInteractiveCmdError; Flag is empty for a missing parameter.
+    // Parameters. A number that is missing, does not convert or lies
+    // outside its range raises EInteractiveCmdError; Flag is empty for a
+    // missing parameter. Int drops the fraction.
     double Number(const QString& name) const;
-    int Int(const QString& name) const { return int(Number(name)); }
+    double NumberIn(const QString& name, double limit) const;
+    double Coordinate(const QString& name) const { return NumberIn(name, MaxCoordinate); }
+    double ScaleFactor(const QString& name) const { return NumberIn(name, MaxScaleFactor); }
+    double Angle(const QString& name) const { return NumberIn(name, MaxAngle); }
+    int Int(const QString& name) const;
+    // The low 32 bits of an integer parameter, which may be written signed.
+    quint32 Color(const QString& name) const;
     std::optional<bool> Flag(const QString& name) const;
     bool FlagIsTrue(const QString& name) const { return Flag(name) == true; }
     bool FlagIsFalse(const QString& name) const { return Flag(name) == false; }

@@ -3,7 +3,10 @@
 #include "base/core/Error.h"
 #include "model/components/core/UVellComponent.h"
 #include "model/components/core/UVellGroupIntf.h"
+#include "model/interactions/UVellInteractiveCmdParse.h"
 #include "model/interactions/UVellInteractiveCommandFactory.h"
+
+#include <cmath>
 
 namespace {
 
@@ -34,7 +37,8 @@ bool BindTargets(TInteractiveBehaviour& behaviour, TVellComponent& source, TVell
         target->BindSourceCom(&source);
         target->BindRootSourceCom(rootSource);
         for (const auto& command : target->CommandItems.Items)
-            command->UsedDelay = command->GetValue(QStringLiteral("Delay")).toInt();
+            command->UsedDelay = qint32(std::lround(
+                TVellInteractiveCmdParser::ClampTimeMs(command->GetValue(QStringLiteral("Delay")).toDouble())));
     }
     return true;
 }

@@ -7,6 +7,7 @@
 #include "platform/rtl/TScheduler.h"
 #include "model/interactions/UVellInteractiveWorker.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -34,6 +35,8 @@ public:
     void RegisterExtraFinishProc(std::function<void()> proc);
     // Frees the finished behaviour workers; not from inside a report.
     void ClearTrashPool();
+    // The stopped workers waiting to be freed.
+    std::size_t TrashCount() const { return FTrash.size(); }
     // Ends everything at once without reports: pending starts, running
     // workers (stopped and kept in the trash pool), procedures. For leaving
     // a page or run mode, closing a project and tests.

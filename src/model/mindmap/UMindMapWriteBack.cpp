@@ -1,6 +1,7 @@
 #include "model/mindmap/UMindMapWriteBack.h"
 
 #include "base/core/TextCoding.h"
+#include "base/texts/UMessageFormat.h"
 #include "base/texts/UMessageID.h"
 #include "model/document/UVellAbstractDocument.h"
 #include "model/document/UVellCloneNodeHubs.h"
@@ -43,8 +44,7 @@ std::unique_ptr<TVellAbstractNode> TDocumentNodeMaker::CopyNode(TVellAbstractNod
 
 QString WriteBackFailedText(const QString& reason)
 {
-    return QStringLiteral("The mind map could not be written into the project (%1). The project is unchanged.")
-        .arg(reason);
+    return MessageFormat(TVellMessageID::msgMindMapWriteBackFailed, {reason});
 }
 
 namespace {
@@ -102,7 +102,7 @@ public:
         for (const QString& id : trashIDs) {
             TVellAbstractNode* node = Find(id);
             if (!node) {
-                throw TCheckFailed{QStringLiteral("a recycle bin entry is not in the project")};
+                throw TCheckFailed{MessageText(TVellMessageID::msgMindMapTrashEntryMissing)};
             }
             Use(node);
             trash.push_back(node);
@@ -200,7 +200,7 @@ private:
     void Use(TVellAbstractNode* node)
     {
         if (FUsed.contains(node)) {
-            throw TCheckFailed{QStringLiteral("a page is placed twice")};
+            throw TCheckFailed{MessageText(TVellMessageID::msgMindMapPagePlacedTwice)};
         }
         FUsed.insert(node);
     }
@@ -224,15 +224,15 @@ private:
     TVellAbstractNode* DocumentNodeFor(const TMapNode& child)
     {
         if (child.NodeDataType != TNodeDataType::ndtPageData && child.NodeDataType != TNodeDataType::ndtModuleData) {
-            throw TCheckFailed{QStringLiteral("a node of an unknown kind")};
+            throw TCheckFailed{MessageText(TVellMessageID::msgMindMapUnknownNodeKind)};
         }
         if (child.IsSourceNode) {
             TVellAbstractNode* node = Find(child.PageID);
             if (!node) {
-                throw TCheckFailed{QStringLiteral("\"%1\" is no longer in the project").arg(child.Title)};
+                throw TCheckFailed{MessageFormat(TVellMessageID::msgMindMapNodeGone, {child.Title})};
             }
             if (node->NodeDataType() != child.NodeDataType) {
-                throw TCheckFailed{QStringLiteral("\"%1\" changed its kind").arg(child.Title)};
+                throw TCheckFailed{MessageFormat(TVellMessageID::msgMindMapNodeKindChanged, {child.Title})};
             }
             Use(node);
             return node;
@@ -241,14 +241,14 @@ private:
         if (!child.PageID.isEmpty()) {
             TVellAbstractNode* source = Find(child.PageID);
             if (!source) {
-                throw TCheckFailed{QStringLiteral("the original of \"%1\" is no longer in the project").arg(child.Title)};
+                throw TCheckFailed{MessageFormat(TVellMessageID::msgMindMapOriginalGone, {child.Title})};
             }
             made = FMaker.CopyNode(*source);
         } else {
             made = FMaker.NewNode(child.NodeDataType, child.Title);
         }
         if (!made) {
-            throw TCheckFailed{QStringLiteral("\"%1\" could not be made").arg(child.Title)};
+            throw TCheckFailed{MessageFormat(TVellMessageID::msgMindMapNodeNotMade, {child.Title})};
         }
         TVellAbstractNode* raw = made.get();
         FMade.push_back(std::move(made));

@@ -1,9 +1,13 @@
 #include "model/mindmap/UPageTreeTextExport.h"
 
+#include "base/core/Logger.h"
+#include "base/texts/UMessageFormat.h"
+#include "base/texts/UMessageID.h"
 #include "model/document/UVellAbstractNode.h"
 #include "model/document/UVellModules.h"
 #include "platform/rtl/TSafeFile.h"
 
+#include <QDir>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -41,9 +45,31 @@ QString Caption(const TVellAbstractNode& node, const std::function<QString(const
     return IsModule(node) ? "[" + title + "]" : title;
 }
 
+// CSV fields are escaped whole, brackets and all.
 QString Same(const QString& text)
 {
     return text;
+}
+
+bool IsControl(QChar c)
+{
+    return c.unicode() < 0x20 || c.unicode() == 0x7F;
+}
+
+// Line breaks and tabs kept, or made blanks where they would break the
+// lines or the indentation; every other control character dropped.
+QString WithoutControls(const QString& text, bool breaksAsBlanks)
+{
+    QString result;
+    result.reserve(text.size());
+    for (QChar c : text) {
+        if (!IsControl(c)) {
+            result += c;
+        } else if (c == '\r' || c == '\n' || c == '\t') {
+            result += breaksAsBlanks ? QChar(' ') : c;
+        }
+    }
+    return result;
 }
 
 // The written children of node, in order.
@@ -78,9 +104,10 @@ QString Tabs(int count)
 
 QString BuildPlain(const TVellAbstractNode& root, const TTextOptions& options)
 {
-    QString text = Caption(root, Same) + CRLF;
-    WalkWritten(root, options,
-                [&](const TVellAbstractNode& node) { text += Tabs(node.Level()) + Caption(node, Same) + CRLF; });
+    QString text = Caption(root, EscapePlainText) + CRLF;
+    WalkWritten(root, options, [&](const TVellAbstractNode& node) {
+        text += Tabs(node.Level()) + Caption(node, EscapePlainText) + CRLF;
+    });
     return text;
 }
 
@@ -217,9 +244,14 @@ QString FileExtension(TTextKind kind)
     return QString::fromLatin1(extensions[int(kind)]);
 }
 
+QString EscapePlainText(const QString& text)
+{
+    return WithoutControls(text, true);
+}
+
 QString EscapeCsvField(const QString& text)
 {
-    QString field = text;
+    QString field = WithoutControls(text, false);
     // A leading formula character would make a spreadsheet run the cell.
     if (!field.isEmpty() && QStringLiteral("=+-@").contains(field.front())) {
         field.prepend('\'');
@@ -235,7 +267,7 @@ QString EscapeCsvField(const QString& text)
 QString EscapeHtmlText(const QString& text)
 {
     QString result;
-    const QList<uint> codePoints = text.toUcs4();
+    const QList<uint> codePoints = WithoutControls(text, false).toUcs4();
     for (uint code : codePoints) {
         switch (code) {
         case '&':
@@ -268,7 +300,11 @@ QString EscapeHtmlText(const QString& text)
 
 QString EscapeXmlText(const QString& text)
 {
-    QString result = text;
+    // What XML 1.0 cannot hold at all: the other controls, and U+FFFE and
+    // U+FFFF (a lone surrogate has already become U+FFFD).
+    QList<uint> codePoints = WithoutControls(text, false).toUcs4();
+    codePoints.removeIf([](uint code) { return code == 0xFFFE || code == 0xFFFF; });
+    QString result = QString::fromUcs4(reinterpret_cast<const char32_t*>(codePoints.constData()), codePoints.size());
     result.replace('&', QStringLiteral("&amp;"));
     result.replace('<', QStringLiteral("&lt;"));
     result.replace('>', QStringLiteral("&gt;"));
@@ -280,12 +316,24 @@ QString EscapeXmlText(const QString& text)
 QString EscapeMarkDownText(const QString& text)
 {
     static const QString specials = QStringLiteral("\\`*_[]<>#|~");
+    // A title is one list item: a list mark at its start would open a list
+    // inside it, and an entity would show as the character it names.
+    static const QRegularExpression listMark(QStringLiteral("^(\\s*(?:\\d{1,9})?)([-+.)])(?=\\s|$)"));
+    static const QRegularExpression entity(QStringLiteral("&(?=#?[A-Za-z0-9]+;)"));
+    const QString clean = WithoutControls(text, true);
     QString result;
-    for (QChar c : text) {
+    for (QChar c : clean) {
         if (specials.contains(c)) {
             result += '\\';
         }
         result += c;
+    }
+    result.replace(entity, QStringLiteral("\\&"));
+    const QRegularExpressionMatch mark = listMark.match(result);
+    const bool bullet = mark.hasMatch() && mark.captured(1).trimmed().isEmpty() && QStringLiteral("-+").contains(mark.captured(2));
+    const bool number = mark.hasMatch() && !mark.captured(1).trimmed().isEmpty() && QStringLiteral(".)").contains(mark.captured(2));
+    if (bullet || number) {
+        result.insert(mark.capturedStart(2), '\\');
     }
     return result;
 }
@@ -307,7 +355,7 @@ QString ProposedFileName(const QString& projectName, const QString& extension)
 
 QString NothingToExportText()
 {
-    return QStringLiteral("Nothing was exported: no page or folder is selected.");
+    return MessageText(TVellMessageID::msgExportTreeNothingSelected);
 }
 
 TExportOutcome SaveText(const QString& text, const QString& fileName)
@@ -327,7 +375,9 @@ TExportOutcome SaveText(const QString& text, const QString& fileName)
     }
     QString error;
     if (!Rtl::WriteFileSafely(fileName, bytes, &error)) {
-        return {false, error};
+        // The writer's text (English, with the system's words) is for the log.
+        TLogger::GetInstance()->Warn(QStringLiteral("Tree text export: %1").arg(error));
+        return {false, MessageFormat(TVellMessageID::msgExportTreeFileNotWritten, {QDir::toNativeSeparators(fileName)})};
     }
     return {true, {}};
 }

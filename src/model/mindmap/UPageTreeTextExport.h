@@ -21,6 +21,10 @@ struct TTextOptions {
 QString BuildText(TTextKind kind, const TVellAbstractNode* root, const TTextOptions& options);
 QString FileExtension(TTextKind kind);
 
+// Every format drops the control characters it cannot hold; the plain text
+// and Markdown, whose lines and indentation are the tree, turn line breaks
+// and tabs into blanks.
+QString EscapePlainText(const QString& text);
 QString EscapeCsvField(const QString& text);
 QString EscapeHtmlText(const QString& text);
 QString EscapeXmlText(const QString& text);

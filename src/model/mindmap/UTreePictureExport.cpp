@@ -1,7 +1,11 @@
 #include "model/mindmap/UTreePictureExport.h"
 
+#include "base/core/Logger.h"
+#include "base/texts/UMessageFormat.h"
+#include "base/texts/UMessageID.h"
 #include "platform/rtl/TSafeFile.h"
 
+#include <QDir>
 #include <QPainter>
 #include <QtEndian>
 
@@ -41,10 +45,8 @@ int BandRows(int width, const TPictureLimits& limits)
 
 QString TooLargeText(int64_t width, int64_t height, int64_t maxPixels)
 {
-    return QStringLiteral("The picture is too large to export: %1 × %2 pixels (at most %3 million pixels).")
-        .arg(width)
-        .arg(height)
-        .arg(maxPixels / 1'000'000);
+    return MessageFormat(TVellMessageID::msgExportTreePictureTooLarge,
+                         {QString::number(width), QString::number(height), QString::number(maxPixels / 1'000'000)});
 }
 
 // ---- The streaming encoder.
@@ -68,9 +70,13 @@ TBandedPngWriter::TBandedPngWriter(const QString& fileName, int width, int heigh
 
 TBandedPngWriter::~TBandedPngWriter() = default;
 
-bool TBandedPngWriter::Fail(const QString& error)
+bool TBandedPngWriter::Fail(const QString& error, bool fileError)
 {
     FError = error;
+    FFileError = fileError;
+    // This text (English, with the system's words) is for the log; the user
+    // is told UserMessage.
+    TLogger::GetInstance()->Warn(QStringLiteral("Tree picture export: %1").arg(error));
     if (FFile) {
         FFile->Cancel();
     }
@@ -84,7 +90,7 @@ bool TBandedPngWriter::Open()
     }
     FFile = std::make_unique<Rtl::TSafeFile>(FFileName);
     if (!FFile->Open()) {
-        return Fail(FFile->ErrorString());
+        return Fail(FFile->ErrorString(), true);
     }
     FZ = std::make_unique<TZStream>();
     if (deflateInit(&FZ->Stream, Z_DEFAULT_COMPRESSION) != Z_OK) {
@@ -92,7 +98,7 @@ bool TBandedPngWriter::Open()
     }
     FZ->Initialised = true;
     if (!FFile->Write(QByteArray("\x89PNG\r\n\x1a\n", 8))) {
-        return Fail(FFile->ErrorString());
+        return Fail(FFile->ErrorString(), true);
     }
     QByteArray header(13, '\0');
     qToBigEndian<quint32>(quint32(FWidth), header.data());
@@ -113,7 +119,7 @@ bool TBandedPngWriter::WriteChunk(const char* type, const QByteArray& data)
     qToBigEndian<quint32>(quint32(crc), tail.data());
     chunk += tail;
     if (!FFile->Write(chunk)) {
-        return Fail(FFile->ErrorString());
+        return Fail(FFile->ErrorString(), true);
     }
     return true;
 }
@@ -167,9 +173,17 @@ bool TBandedPngWriter::Finish()
         return false;
     }
     if (!FFile->Commit()) {
-        return Fail(FFile->ErrorString());
+        return Fail(FFile->ErrorString(), true);
     }
     return true;
+}
+
+QString TBandedPngWriter::UserMessage() const
+{
+    if (FFileError) {
+        return MessageFormat(TVellMessageID::msgExportTreeFileNotWritten, {QDir::toNativeSeparators(FFileName)});
+    }
+    return MessageText(TVellMessageID::msgExportTreePictureNotEncoded);
 }
 
 // ---- Export.
@@ -189,7 +203,7 @@ UPageTreeTextExport::TExportOutcome ExportPng(const QString& fileName, const QSi
     const TTilePlan plan = PlanTiles(contentSize.width(), contentSize.height(), limits.TileSize);
     TBandedPngWriter writer(fileName, plan.Width, plan.Height);
     if (!writer.Open()) {
-        return {false, writer.ErrorString()};
+        return {false, writer.UserMessage()};
     }
     const int bandRows = BandRows(plan.Width, limits);
     QImage band(plan.Width, bandRows, QImage::Format_ARGB32_Premultiplied);
@@ -209,11 +223,11 @@ UPageTreeTextExport::TExportOutcome ExportPng(const QString& fileName, const QSi
         }
         painter.end();
         if (!writer.WriteBand(rows == bandRows ? band : band.copy(0, 0, plan.Width, rows))) {
-            return {false, writer.ErrorString()};
+            return {false, writer.UserMessage()};
         }
     }
     if (!writer.Finish()) {
-        return {false, writer.ErrorString()};
+        return {false, writer.UserMessage()};
     }
     return {true, {}};
 }

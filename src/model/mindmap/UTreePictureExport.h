@@ -72,11 +72,13 @@ public:
     // All rows written: ends the stream and puts the file in place.
     bool Finish();
     QString ErrorString() const { return FError; }
+    // What the user is told of the failure, in the current language.
+    QString UserMessage() const;
 
 private:
     bool WriteChunk(const char* type, const QByteArray& data);
     bool Deflate(const uchar* data, size_t size, bool finish);
-    bool Fail(const QString& error);
+    bool Fail(const QString& error, bool fileError = false);
 
     struct TZStream;
     QString FFileName;
@@ -84,6 +86,7 @@ private:
     std::unique_ptr<Rtl::TSafeFile> FFile;
     std::unique_ptr<TZStream> FZ;
     QString FError;
+    bool FFileError = false;
 };
 
 // Paints the area (in picture pixels) of the content: the painter is set up

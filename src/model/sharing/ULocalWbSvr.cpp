@@ -2,6 +2,7 @@
 
 #include "base/core/Logger.h"
 #include "base/texts/UMessageID.h"
+#include "platform/net/TDeadlineServer.h"
 
 #include <QHostAddress>
 #include <QNetworkInterface>
@@ -10,13 +11,23 @@
 #include <httplib.h>
 
 #include <algorithm>
-#include <chrono>
+#include <thread>
 
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 
 namespace {
+
+// Each request must arrive whole within the deadline and an idle connection
+// closes after the keep-alive time, so a client holds a worker for a bounded
+// time; with this many workers a handful of clients trickling their headers
+// leaves the phone's requests free.
+constexpr std::chrono::seconds RequestDeadline(10);
+constexpr std::chrono::seconds KeepAlive(5);
+constexpr size_t Workers = 64;
+// A phone on the local network that stops reading the project.
+constexpr time_t WriteTimeoutSeconds = 5;
 
 QString NewToken()
 {
@@ -140,7 +151,9 @@ void TLocalWebServerManager::Start()
 {
     if (!ChooseAddress())
         return;
-    FServer = std::make_unique<httplib::Server>();
+    FServer = std::make_unique<Net::TDeadlineServer>(RequestDeadline, KeepAlive);
+    FServer->new_task_queue = [] { return new httplib::ThreadPool(Workers); };
+    FServer->set_write_timeout(WriteTimeoutSeconds, 0);
     // The library's default shares the port with any other socket that asks
     // (SO_REUSEPORT), so a second instance would bind it too and take part of
     // this one's requests. Only a quick restart's lingering port is reused.
@@ -161,16 +174,13 @@ void TLocalWebServerManager::Start()
         return;
     }
     FListening = true;
-    FThread = std::thread([server = FServer.get()] { server->listen_after_bind(); });
-    // The server ignores a stop that comes before its loop has started, and
-    // the join would then wait for ever: the start returns once it runs.
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!FServer->is_running() && std::chrono::steady_clock::now() < limit)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    if (!FServer->is_running()) {
-        ReportError(QStringLiteral("Can not active service."));
-        return;
-    }
+    // The bound socket queues a phone's requests until the loop takes them:
+    // the start does not wait for the loop.
+    FLoopEnded = false;
+    FThread = std::thread([this, server = FServer.get()] {
+        server->listen_after_bind();
+        FLoopEnded = true;
+    });
     TLogger::GetInstance()->Info(QStringLiteral("Phone preview serves on %1 port %2.").arg(FIP).arg(FPort));
 }
 
@@ -179,6 +189,11 @@ void TLocalWebServerManager::Stop()
     FListening = false;
     if (!FServer)
         return;
+    // The server ignores a stop that comes before its loop has started, and
+    // the join would then wait for ever. The loop starts at once, so this
+    // waits only when a stop follows the start within a moment.
+    while (!FServer->is_running() && !FLoopEnded)
+        std::this_thread::yield();
     FServer->stop();
     if (FThread.joinable())
         FThread.join();

@@ -7,11 +7,17 @@
 //
 // What it serves is a snapshot of the project's bytes, replaced as a whole by
 // SetSnapshot; a request being answered keeps the snapshot it started with.
+//
+// Anyone on the network can connect: each request must arrive whole within a
+// deadline, and every wait of a worker ends soon after a stop, so clients
+// that trickle their bytes neither keep the phone waiting for long nor hold
+// up the stop on the main thread.
 #include "model/sharing/UPreviewRequest.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -91,4 +97,6 @@ private:
 
     std::unique_ptr<httplib::Server> FServer;
     std::thread FThread;
+    // Set by the server's thread when its loop has returned.
+    std::atomic<bool> FLoopEnded{false};
 };

@@ -89,6 +89,29 @@ TPlayerTrailerCheck ReadPlayerTrailer(QIODevice& file)
     return CheckPlayerTrailer(bytes, file.size());
 }
 
+namespace {
+
+// How many UTF-16 units of the text's start, cut between whole characters,
+// take at most maxBytes in UTF-8; one pass, however long the text. A lone
+// surrogate is counted as the replacement character it is written as.
+qsizetype WholeCharactersWithin(const QString& text, qint64 maxBytes)
+{
+    qint64 bytes = 0;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const char16_t unit = text.at(i).unicode();
+        const bool pair = QChar::isHighSurrogate(unit) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        const int width = pair ? 4 : unit < 0x80 ? 1 : unit < 0x800 ? 2 : 3;
+        if (bytes + width > maxBytes)
+            break;
+        bytes += width;
+        i += pair ? 2 : 1;
+    }
+    return i;
+}
+
+} // namespace
+
 TPlayerProjectName CheckPlayerProjectName(const QByteArray& name, const QByteArray& extension)
 {
     TPlayerProjectName result;
@@ -124,8 +147,6 @@ QString MakePlayerProjectName(const QString& projectName)
     name = name.trimmed();
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         name = QStringLiteral("Prototype");
-    // Cut whole characters until the UTF-8 form fits.
-    while (name.toUtf8().size() > PlayerNameMaxBytes)
-        name.chop(name.size() >= 2 && name.at(name.size() - 1).isLowSurrogate() ? 2 : 1);
+    name.truncate(WholeCharactersWithin(name, PlayerNameMaxBytes));
     return name;
 }

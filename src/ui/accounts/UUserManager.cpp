@@ -15,6 +15,7 @@
 #include "base/utils/USysUtils.h"
 #include "ui/accounts/UUserProfile.h"
 #include "base/options/UAppFolders.h"
+#include "base/texts/UMessageID.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -223,7 +224,7 @@ void TUserManager::LoginRequest(Rtl::TFreeNotifier* owner, TUserInfo& userInfo, 
             TLogger::GetInstance()->Error(QStringLiteral("UserManager.LoginRequest: %1").arg(QString::fromUtf8(e.what())));
             ChangeCurrentUser(nullptr);
             if (failProc)
-                failProc(QStringLiteral("Data parser errors."), TLoginHttpCode::hcLocalError);
+                failProc(MessageText(TVellMessageID::msgUserDataParserError), TLoginHttpCode::hcLocalError);
             return;
         }
         if (successProc)
@@ -234,11 +235,11 @@ void TUserManager::LoginRequest(Rtl::TFreeNotifier* owner, TUserInfo& userInfo, 
             ++user->RandCount;
             TLogger::GetInstance()->Warn(QStringLiteral("UserManager.LoginRequest: %1").arg(message));
             if (failProc)
-                failProc(QStringLiteral("Network connection error."), TLoginHttpCode::hcLocalError);
+                failProc(MessageText(TVellMessageID::msgUserNetworkConnectionError), TLoginHttpCode::hcLocalError);
         } else if (code == THTTP::ReplyParseFailedCode) {
             TLogger::GetInstance()->Warn(QStringLiteral("UserManager.LoginRequest: unreadable reply: %1").arg(message));
             if (failProc)
-                failProc(QStringLiteral("Data parser errors."), TLoginHttpCode::hcLocalError);
+                failProc(MessageText(TVellMessageID::msgUserDataParserError), TLoginHttpCode::hcLocalError);
         } else if (failProc) {
             failProc(message, HttpCodeToLoginCode(code));
         }
@@ -264,7 +265,7 @@ void TUserManager::RegisterRequest(Rtl::TFreeNotifier* owner, TUserInfo& userInf
         } catch (const std::exception& e) {
             TLogger::GetInstance()->Error(QStringLiteral("UserManager.RegisterRequest: %1").arg(QString::fromUtf8(e.what())));
             if (failProc)
-                failProc(QStringLiteral("Failed to login."));
+                failProc(MessageText(TVellMessageID::msgUserLoginFailed));
             return;
         }
         if (successProc)
@@ -274,8 +275,7 @@ void TUserManager::RegisterRequest(Rtl::TFreeNotifier* owner, TUserInfo& userInf
         if (!failProc)
             return;
         if (code == THTTP::RequestFailedCode)
-            failProc(QStringLiteral("Failed to connect to network.\r\n\r\nPlease check if the network is accessible. If you "
-                                    "have installed firewall software, please close it and try again."));
+            failProc(MessageText(TVellMessageID::msgUserNetworkUnreachable));
         else
             failProc(message);
     });
@@ -286,7 +286,7 @@ void TUserManager::RefreshUserInfo(Rtl::TFreeNotifier* owner, TProc successProc,
 {
     if (!FCurrentUser) {
         if (failProc)
-            failProc(QStringLiteral("Failed to refresh user information."));
+            failProc(MessageText(TVellMessageID::msgUserRefreshFailed));
         return;
     }
     auto* call = new THTTP(owner, UserURL.Refresh());
@@ -297,7 +297,7 @@ void TUserManager::RefreshUserInfo(Rtl::TFreeNotifier* owner, TProc successProc,
         // The user may have logged out while the call ran.
         if (FCurrentUser.get() != user) {
             if (failProc)
-                failProc(QStringLiteral("Failed to refresh user information."));
+                failProc(MessageText(TVellMessageID::msgUserRefreshFailed));
             return;
         }
         try {
@@ -306,7 +306,7 @@ void TUserManager::RefreshUserInfo(Rtl::TFreeNotifier* owner, TProc successProc,
             ChangeCurrentUser(user);
         } catch (const std::exception&) {
             if (failProc)
-                failProc(QStringLiteral("Failed to refresh user information."));
+                failProc(MessageText(TVellMessageID::msgUserRefreshFailed));
             return;
         }
         if (successProc)
@@ -315,7 +315,7 @@ void TUserManager::RefreshUserInfo(Rtl::TFreeNotifier* owner, TProc successProc,
     call->SetOnErrorCode([failProc](const QString& message, int code) {
         if (!failProc)
             return;
-        failProc(code == THTTP::RequestFailedCode ? QStringLiteral("Network connection error.") : message);
+        failProc(code == THTTP::RequestFailedCode ? MessageText(TVellMessageID::msgUserNetworkConnectionError) : message);
     });
     call->Get();
 }
@@ -538,7 +538,7 @@ void TUserManager::OnlineLogin()
         TLogger::GetInstance()->Warn(QStringLiteral("UserManager.OnlineLogin: the session could not be confirmed (%1, code %2)")
                                          .arg(message)
                                          .arg(code));
-        ShowToast(QStringLiteral("The account service cannot be reached. You are working offline."));
+        ShowToast(MessageText(TVellMessageID::msgUserWorkingOffline));
     });
     call->Get();
 }

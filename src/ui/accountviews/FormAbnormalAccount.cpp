@@ -1,5 +1,7 @@
 #include "ui/accountviews/FormAbnormalAccount.h"
 
+#include "base/texts/UMessageID.h"
+
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -7,7 +9,7 @@ TFormAbnormalAccount1::TFormAbnormalAccount1(QWidget* parent) : TFrm_Dialog(pare
 {
     auto* layout = new QVBoxLayout(ClientArea());
     layout->setContentsMargins(40, 30, 40, 20);
-    auto* heading = new QLabel(QStringLiteral("Sorry"), ClientArea());
+    auto* heading = new QLabel(MessageText(TVellMessageID::msgAbnormalAccountSorry), ClientArea());
     QFont font = heading->font();
     font.setPointSizeF(font.pointSizeF() * 1.6);
     font.setBold(true);
@@ -19,7 +21,7 @@ TFormAbnormalAccount1::TFormAbnormalAccount1(QWidget* parent) : TFrm_Dialog(pare
     layout->addWidget(heading);
     layout->addWidget(FBody, 1);
     DoCreateInitia({TDialogButtonType::BtOk}, {TDialogShortKeyType::StReturn, TDialogShortKeyType::StEscape}, true);
-    SetTitle(QStringLiteral("Abnormal account"));
+    SetTitle(MessageText(TVellMessageID::msgAbnormalAccountCaption));
     SetClientSize(600, 400);
 }
 

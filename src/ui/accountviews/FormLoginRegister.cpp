@@ -9,6 +9,7 @@
 #include "base/utils/UAlertService.h"
 #include "ui/accounts/UUserManager.h"
 #include "base/texts/UAlert.h"
+#include "base/texts/UMessageID.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -84,7 +85,7 @@ TFormLoginRegister1::TFormLoginRegister1(QWidget* parent) : TFrm_Dialog(parent)
     DoCreateInitia({}, {}, false);
     if (BtnAddition()) {
         BtnAddition()->setVisible(true);
-        BtnAddition()->setToolTip(QStringLiteral("Proxy setting"));
+        BtnAddition()->setToolTip(MessageText(TVellMessageID::msgLoginProxySetting));
     }
     SetClientSize(KDialogWidth, KLoginHeight);
 }
@@ -111,18 +112,18 @@ void TFormLoginRegister1::CreateLoginPanel()
     cbe_UserName->setEditable(true);
     cbe_UserName->setInsertPolicy(QComboBox::NoInsert);
     cbe_UserName->setMinimumHeight(32);
-    cbe_UserName->lineEdit()->setPlaceholderText(QStringLiteral("Email"));
+    cbe_UserName->lineEdit()->setPlaceholderText(MessageText(TVellMessageID::msgLoginEmail));
     layout->addWidget(cbe_UserName);
-    edt_Password = NewEdit(Lay_Login, QStringLiteral("Password"), true);
+    edt_Password = NewEdit(Lay_Login, MessageText(TVellMessageID::msgPassword), true);
     layout->addWidget(edt_Password);
     auto* links = new QHBoxLayout();
-    lbl_Register = NewLink(Lay_Login, QStringLiteral("Register"));
-    lbl_ForgotPassword = NewLink(Lay_Login, QStringLiteral("Forgot password?"));
+    lbl_Register = NewLink(Lay_Login, MessageText(TVellMessageID::msgRegister));
+    lbl_ForgotPassword = NewLink(Lay_Login, MessageText(TVellMessageID::msgLoginForgotPassword));
     links->addWidget(lbl_Register);
     links->addStretch(1);
     links->addWidget(lbl_ForgotPassword);
     layout->addLayout(links);
-    btn_Login = NewButton(Lay_Login, QStringLiteral("Log in"));
+    btn_Login = NewButton(Lay_Login, MessageText(TVellMessageID::msgLoginButton));
     layout->addWidget(btn_Login);
     layout->addStretch(1);
 
@@ -144,18 +145,18 @@ void TFormLoginRegister1::CreateRegisterPanel()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
     layout->addStretch(1);
-    Edt_RegEmail = NewEdit(Lay_Register, QStringLiteral("Email"));
-    edt_RegPassword = NewEdit(Lay_Register, QStringLiteral("Password (at least 6 characters)"), true);
-    edt_Affirm = NewEdit(Lay_Register, QStringLiteral("Confirm password"), true);
-    Edt_TeamName = NewEdit(Lay_Register, QStringLiteral("Team name (optional)"), false, 100);
+    Edt_RegEmail = NewEdit(Lay_Register, MessageText(TVellMessageID::msgLoginEmail));
+    edt_RegPassword = NewEdit(Lay_Register, MessageText(TVellMessageID::msgRegisterPasswordPrompt), true);
+    edt_Affirm = NewEdit(Lay_Register, MessageText(TVellMessageID::msgRegisterConfirmPassword), true);
+    Edt_TeamName = NewEdit(Lay_Register, MessageText(TVellMessageID::msgRegisterTeamName), false, 100);
     Edt_Post = new QComboBox(Lay_Register);
     Edt_Post->setEditable(true);
     Edt_Post->lineEdit()->setMaxLength(50);
-    Edt_Post->lineEdit()->setPlaceholderText(QStringLiteral("Position"));
+    Edt_Post->lineEdit()->setPlaceholderText(MessageText(TVellMessageID::msgRegisterPosition));
     Edt_WorkingTime = new QComboBox(Lay_Register);
     Edt_WorkingTime->setEditable(true);
     Edt_WorkingTime->lineEdit()->setMaxLength(10);
-    Edt_WorkingTime->lineEdit()->setPlaceholderText(QStringLiteral("Experience"));
+    Edt_WorkingTime->lineEdit()->setPlaceholderText(MessageText(TVellMessageID::msgRegisterExperience));
     for (QWidget* field : {static_cast<QWidget*>(Edt_RegEmail), static_cast<QWidget*>(edt_RegPassword),
                            static_cast<QWidget*>(edt_Affirm), static_cast<QWidget*>(Edt_TeamName),
                            static_cast<QWidget*>(Edt_Post), static_cast<QWidget*>(Edt_WorkingTime)}) {
@@ -163,10 +164,10 @@ void TFormLoginRegister1::CreateRegisterPanel()
         layout->addWidget(field);
     }
     auto* agreement = new QHBoxLayout();
-    chk_Agreement = new QCheckBox(QStringLiteral("I agree to the"), Lay_Register);
-    Text_AgreementSecond = NewLink(Lay_Register, QStringLiteral("Terms of Use"));
-    auto* andText = new QLabel(QStringLiteral("and"), Lay_Register);
-    Text_AgreementFourth = NewLink(Lay_Register, QStringLiteral("Privacy Policy"));
+    chk_Agreement = new QCheckBox(MessageText(TVellMessageID::msgRegisterAgreeTo), Lay_Register);
+    Text_AgreementSecond = NewLink(Lay_Register, MessageText(TVellMessageID::msgRegisterTermsOfUse));
+    auto* andText = new QLabel(MessageText(TVellMessageID::msgRegisterAnd), Lay_Register);
+    Text_AgreementFourth = NewLink(Lay_Register, MessageText(TVellMessageID::msgRegisterPrivacyPolicy));
     agreement->addWidget(chk_Agreement);
     agreement->addWidget(Text_AgreementSecond);
     agreement->addWidget(andText);
@@ -174,9 +175,9 @@ void TFormLoginRegister1::CreateRegisterPanel()
     agreement->addStretch(1);
     layout->addLayout(agreement);
     auto* buttons = new QHBoxLayout();
-    btn_Back = new QPushButton(QStringLiteral("Back"), Lay_Register);
+    btn_Back = new QPushButton(MessageText(TVellMessageID::msgBack), Lay_Register);
     btn_Back->setMinimumHeight(34);
-    btn_Register = NewButton(Lay_Register, QStringLiteral("Register"));
+    btn_Register = NewButton(Lay_Register, MessageText(TVellMessageID::msgRegister));
     btn_Register->setEnabled(false);
     buttons->addWidget(btn_Back);
     buttons->addWidget(btn_Register, 1);
@@ -208,7 +209,8 @@ void TFormLoginRegister1::SetPresenter(OldMvp::IMVPPresenter* presenter)
     SetAvatar(GetUserManager().GetDefaultAvatar());
     if (!last.isEmpty())
         FPresenter->UpdateInputEmail(last);
-    btn_Back->setText(FPresenter->LoginCallFrom == TLoginCallFrom::CfSingleRegist ? QStringLiteral("Back") : QStringLiteral("Cancel"));
+    btn_Back->setText(MessageText(FPresenter->LoginCallFrom == TLoginCallFrom::CfSingleRegist ? TVellMessageID::msgBack
+                                                                                              : TVellMessageID::msgCancel));
 }
 
 void TFormLoginRegister1::SwitchPanel2(TLoginDialogType loginType)
@@ -220,19 +222,17 @@ void TFormLoginRegister1::SwitchPanel2(TLoginDialogType loginType)
     Lay_Register->setVisible(registration);
     Lay_Login->setVisible(!registration);
     if (registration) {
-        SetTitle(QStringLiteral("Register"));
+        SetTitle(MessageText(TVellMessageID::msgRegister));
         if (!FListsFilled) {
             FListsFilled = true;
-            Edt_Post->addItems(QStringLiteral("Product manager,Project manager,Strategic manager,UX/UE designer,UI designer,"
-                                              "Interaction designer,Programmer,Student,Teacher,Other")
-                                   .split(QLatin1Char(',')));
-            Edt_WorkingTime->addItems(QStringLiteral("None,6 months,1 year,2 years,3-5 years,More than 5 years").split(QLatin1Char(',')));
+            Edt_Post->addItems(MessageText(TVellMessageID::msgRegisterPositionList).split(QLatin1Char(',')));
+            Edt_WorkingTime->addItems(MessageText(TVellMessageID::msgRegisterExperienceList).split(QLatin1Char(',')));
             Edt_Post->setCurrentIndex(-1);
             Edt_WorkingTime->setCurrentIndex(-1);
         }
         Edt_RegEmail->setFocus();
     } else {
-        SetTitle(QStringLiteral("Login"));
+        SetTitle(MessageText(TVellMessageID::msgLogin));
         cbe_UserName->setFocus();
     }
     const int height = registration ? KRegisterHeight : KLoginHeight;

@@ -4,6 +4,7 @@
 #include "ui/controls/UProgressIndicator.h"
 #include "ui/controls/UToast.h"
 #include "ui/accounts/UUserManager.h"
+#include "base/texts/UMessageID.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -38,8 +39,8 @@ TFormUserInfo1::TFormUserInfo1(QWidget* parent) : TFrm_Dialog(parent)
     font.setPointSizeF(font.pointSizeF() * 1.3);
     Lab_NickName->setFont(font);
     Lab_Email = new QLabel(Lay_BaseInfo);
-    Lab_PersonalInfo = Link(Lay_BaseInfo, QStringLiteral("Profile"));
-    Lab_SwitchUser = Link(Lay_BaseInfo, QStringLiteral("Log out"));
+    Lab_PersonalInfo = Link(Lay_BaseInfo, MessageText(TVellMessageID::msgUserInfoProfile));
+    Lab_SwitchUser = Link(Lay_BaseInfo, MessageText(TVellMessageID::msgAccountLogout));
     auto* links = new QHBoxLayout();
     links->addWidget(Lab_PersonalInfo);
     links->addSpacing(16);
@@ -52,8 +53,8 @@ TFormUserInfo1::TFormUserInfo1(QWidget* parent) : TFrm_Dialog(parent)
     grid->setColumnStretch(1, 1);
     layout->addWidget(Lay_BaseInfo);
     layout->addStretch(1);
-    Btn_Refresh = new QPushButton(QStringLiteral("Refresh"), ClientArea());
-    Btn_Close = new QPushButton(QStringLiteral("Close"), ClientArea());
+    Btn_Refresh = new QPushButton(MessageText(TVellMessageID::msgRefresh), ClientArea());
+    Btn_Close = new QPushButton(MessageText(TVellMessageID::msgClose), ClientArea());
     auto* buttons = new QHBoxLayout();
     buttons->addStretch(1);
     buttons->addWidget(Btn_Refresh);
@@ -69,7 +70,7 @@ TFormUserInfo1::TFormUserInfo1(QWidget* parent) : TFrm_Dialog(parent)
             FPresenter->LogoutUser();
     };
     DoCreateInitia({}, {TDialogShortKeyType::StEscape}, false);
-    SetTitle(QStringLiteral("User information"));
+    SetTitle(MessageText(TVellMessageID::msgUserInfoCaption));
     SetClientSize(460, 240);
 }
 

@@ -4,6 +4,7 @@
 #include "base/core/ShellUtils.h"
 #include "ui/accounts/UUserManager.h"
 #include "base/texts/UAlert.h"
+#include "base/texts/UMessageFormat.h"
 #include "base/texts/UMessageID.h"
 
 #include <QHBoxLayout>
@@ -32,12 +33,6 @@ QPushButton* Button(QWidget* parent, const QString& text)
     return button;
 }
 
-QString RegisterText()
-{
-    const QString text = MessageText(TVellMessageID::msgUserWelcomeRegister);
-    return text.isEmpty() ? QStringLiteral("Sign up") : text;
-}
-
 } // namespace
 
 TFormWelcome1::TFormWelcome1(QWidget* parent) : TFrm_Dialog(parent)
@@ -49,13 +44,13 @@ TFormWelcome1::TFormWelcome1(QWidget* parent) : TFrm_Dialog(parent)
     Lay_Welcome = new QWidget(ClientArea());
     auto* welcome = new QVBoxLayout(Lay_Welcome);
     welcome->addStretch(1);
-    welcome->addWidget(Line(Lay_Welcome, QStringLiteral("Thank you for choosing Plotvane."), 1.5, true));
-    welcome->addWidget(Line(Lay_Welcome, QStringLiteral("You need to have a Plotvane account before using it.")));
-    welcome->addWidget(Line(Lay_Welcome, QStringLiteral("Plotvane can work offline, letting you create and edit projects locally.")));
+    welcome->addWidget(Line(Lay_Welcome, MessageText(TVellMessageID::msgUserWelcomeThanks), 1.5, true));
+    welcome->addWidget(Line(Lay_Welcome, MessageText(TVellMessageID::msgUserWelcomeAccountNeeded)));
+    welcome->addWidget(Line(Lay_Welcome, MessageText(TVellMessageID::msgUserWelcomeWorkOffline)));
     welcome->addSpacing(30);
     auto* buttons = new QHBoxLayout();
-    Btn_Register = Button(Lay_Welcome, RegisterText());
-    Btn_Login = Button(Lay_Welcome, QStringLiteral("Log in"));
+    Btn_Register = Button(Lay_Welcome, MessageText(TVellMessageID::msgUserWelcomeRegister));
+    Btn_Login = Button(Lay_Welcome, MessageText(TVellMessageID::msgLoginButton));
     buttons->addStretch(1);
     buttons->addWidget(Btn_Register);
     buttons->addSpacing(20);
@@ -70,11 +65,11 @@ TFormWelcome1::TFormWelcome1(QWidget* parent) : TFrm_Dialog(parent)
     start->addStretch(1);
     Lab_Greeting = Line(Lay_Start, QString(), 1.5, true);
     start->addWidget(Lab_Greeting);
-    start->addWidget(Line(Lay_Start, QStringLiteral("Start your Plotvane journey now!")));
-    start->addWidget(Line(Lay_Start, QStringLiteral("Share experience with others.")));
+    start->addWidget(Line(Lay_Start, MessageText(TVellMessageID::msgUserWelcomeStartJourney)));
+    start->addWidget(Line(Lay_Start, MessageText(TVellMessageID::msgUserWelcomeShareExperience)));
     start->addSpacing(30);
-    Btn_Start = Button(Lay_Start, QStringLiteral("OK, got it"));
-    Btn_Attention = Button(Lay_Start, QStringLiteral("Join Plotvane on Slack"));
+    Btn_Start = Button(Lay_Start, MessageText(TVellMessageID::msgUserWelcomeGotIt));
+    Btn_Attention = Button(Lay_Start, MessageText(TVellMessageID::msgAttentionSlack));
     start->addWidget(Btn_Start, 0, Qt::AlignHCenter);
     start->addWidget(Btn_Attention, 0, Qt::AlignHCenter);
     start->addStretch(1);
@@ -103,13 +98,13 @@ void TFormWelcome1::SetPresenter(OldMvp::IMVPPresenter* presenter)
 
 void TFormWelcome1::SwitchPanel(TWelcomeType welcomeType)
 {
-    SetTitle(QStringLiteral("Start"));
+    SetTitle(MessageText(TVellMessageID::msgUserWelcomeCaption));
     const bool start = welcomeType == TWelcomeType::WtStartUse;
     Lay_Welcome->setVisible(!start);
     Lay_Start->setVisible(start);
     if (start) {
         const TUserInfo* user = GetUserManager().CurrentUser();
-        Lab_Greeting->setText(QStringLiteral("Welcome, %1!").arg(user ? user->Email() : QString()));
+        Lab_Greeting->setText(MessageFormat(TVellMessageID::msgUserWelcomeGreeting, {user ? user->Email() : QString()}));
     }
 }
 
@@ -119,6 +114,6 @@ bool TFormWelcome1::CanClose() const
         return false;
     if (!FPresenter || FExitConfirmed || FPresenter->GetCanClose())
         return true;
-    FExitConfirmed = TAlert::OkCanel(QStringLiteral("You are not logged in. Are you sure to exit Plotvane?")) == mrOk;
+    FExitConfirmed = TAlert::OkCanel(MessageText(TVellMessageID::msgUserWelcomeExitConfirm)) == mrOk;
     return FExitConfirmed;
 }

@@ -1,5 +1,6 @@
 #include "ui/controls/QxSearchEdit.h"
 
+#include "ui/controls/UPopupPlacement.h"
 #include "base/core/TextCoding.h"
 #include "base/core/Error.h"
 
@@ -395,7 +396,7 @@ bool TQxSearchEdit::IsDropDownOpen() const
 
 void TQxSearchEdit::OpenDropDown()
 {
-    FPopup->move(mapToGlobal(QPoint(0, height())));
+    PopupPlacement::PlaceBeside(*FPopup, *this, TPopupSide::Below);
     if (FPopup->isVisible())
         return;
     FPopup->show();

@@ -1,5 +1,6 @@
 #include "ui/controls/TQXSpeedButton.h"
 
+#include "ui/controls/UPopupPlacement.h"
 #include "ui/controls/UCalloutWidget.h"
 
 #include <QMenu>
@@ -123,8 +124,7 @@ void TQXSpeedButton::OpenDropDown()
 {
     const QPoint below = mapToGlobal(QPoint(0, height()));
     if (FDropDownPopup) {
-        FDropDownPopup->move(FDropDownPopup->isWindow() ? below
-                                                        : FDropDownPopup->parentWidget()->mapFromGlobal(below));
+        PopupPlacement::PlaceBeside(*FDropDownPopup, *this, TPopupSide::Below);
         FDropDownPopup->show();
     } else if (FDropDownMenu) {
         FDropDownMenu->popup(below);

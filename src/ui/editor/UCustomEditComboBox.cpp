@@ -1,5 +1,6 @@
 #include "ui/editor/UCustomEditComboBox.h"
 
+#include "ui/controls/UPopupPlacement.h"
 #include "base/core/Error.h"
 
 #include <QFocusEvent>
@@ -149,7 +150,7 @@ void TCustomEditComboBox::OpenPopup()
         const int rows = std::min(FRowCount, int(FItems.size()));
         FPopup->resize(width(), FItemHeight * rows + 1);
     }
-    FPopup->move(mapToGlobal(QPoint(0, height())));
+    PopupPlacement::PlaceBeside(*FPopup, *this, TPopupSide::Below);
     FIsPopup = true;
     FPopup->show();
 }

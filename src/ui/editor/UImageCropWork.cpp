@@ -12,6 +12,7 @@
 #include "ui/editor/UVellPageWorker.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QImageWriter>
 
@@ -55,8 +56,9 @@ const char* const CropPieceFailures[] = {
 
 TImageCropWork::TImageCropWork(TVellPageWorker& worker) : FWorker(worker), FStore(&TImageCropWork::StorePng) {}
 
-QString TImageCropWork::StorePng(const QImage& picture, QString& error)
+QString TImageCropWork::StorePng(const QImage& picture, QString& error, bool& created)
 {
+    created = false;
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -65,7 +67,7 @@ QString TImageCropWork::StorePng(const QImage& picture, QString& error)
         error = writer.errorString();
         return {};
     }
-    return TImageImportPicker::StorePicture(bytes, QStringLiteral("png"), &error);
+    return TImageImportPicker::StorePicture(bytes, QStringLiteral("png"), &error, &created);
 }
 
 bool TImageCropWork::CanEdit(TVellImage& image) const
@@ -75,14 +77,24 @@ bool TImageCropWork::CanEdit(TVellImage& image) const
            !FWorker.IsRunMode() && image.SourceBitmap();
 }
 
-QString TImageCropWork::CutAndStore(TVellImage& image, const QRectF& localRect, const char* failure)
+QString TImageCropWork::CutAndStore(TVellImage& image, const QRectF& localRect, const char* failure,
+                                    QStringList& created)
 {
     const QImage cut = CutRegion(*image.SourceBitmap(), SourceRegionOf(localRect, CropViewOf(image)));
     QString error;
-    const QString url = cut.isNull() ? QString() : FStore(cut, error);
+    bool isNew = false;
+    const QString url = cut.isNull() ? QString() : FStore(cut, error, isNew);
     if (url.isEmpty())
         throw EKarvexError(QString::fromLatin1(failure) + (error.isEmpty() ? QString() : QStringLiteral(" ") + error));
+    if (isNew)
+        created << url;
     return url;
+}
+
+void TImageCropWork::DropCreated(const QStringList& created)
+{
+    for (const QString& path : created)
+        QFile::remove(path);
 }
 
 void TImageCropWork::SelectAlone(const QList<TVellComponent*>& coms)
@@ -106,13 +118,20 @@ bool TImageCropWork::Crop(TVellImage& image, const QRectF& rect, TCropMode mode)
         return false;
     // The picture is kept before the page changes: a failure here leaves
     // nothing to take back.
-    const QString url = CutAndStore(image, *clamped, "TImageCropManager.DoCrop~~~CropBitmap Fail.");
+    QStringList created;
+    const QString url = CutAndStore(image, *clamped, "TImageCropManager.DoCrop~~~CropBitmap Fail.", created);
     if (mode == TCropMode::cmCrop) {
         ReplacePicture(image, url, *clamped);
         return true;
     }
     TVellGroup& group = *FWorker.ActiveGroup();
-    TVellImage* clone = AddClone(image, url, *clamped);
+    TVellImage* clone = nullptr;
+    try {
+        clone = AddClone(image, url, *clamped);
+    } catch (...) {
+        DropCreated(created);
+        throw;
+    }
     if (mode == TCropMode::cmClone) {
         RecordComponentAdd(clone);
         SelectAlone({clone});
@@ -191,16 +210,18 @@ bool TImageCropWork::Split(TVellImage& image, const QPointF& at, TBreakMode mode
     TVellGroup& group = *FWorker.ActiveGroup();
     const QString sheet = QStringLiteral("<controls>%1</controls>").arg(TComponentCommandBase::ComElementXml(image));
     QList<TVellComponent*> made;
+    QStringList created;
     {
         TCropZOrderHold hold(group);
         try {
             for (size_t i = 0; i < pieces.size(); ++i) {
-                const QString url = CutAndStore(image, pieces[i].LocalRect, CropPieceFailures[i]);
+                const QString url = CutAndStore(image, pieces[i].LocalRect, CropPieceFailures[i], created);
                 made << AddPiece(image, sheet, url, pieces[i].LocalRect);
             }
         } catch (...) {
             for (TVellComponent* com : made)
                 group.DeleteCom2(com, false, false, false);
+            DropCreated(created);
             SelectAlone({&image});
             throw;
         }

@@ -12,6 +12,7 @@
 #include <QPoint>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -25,14 +26,15 @@ public:
     using TCropMode = UImageCropGeometry::TCropMode;
     using TBreakMode = UImageCropGeometry::TBreakMode;
     // Keeps a picture and gives its URL; empty with error set on failure.
-    using TPictureStore = std::function<QString(const QImage& picture, QString& error)>;
+    // created tells whether the file was written now (it was not kept yet).
+    using TPictureStore = std::function<QString(const QImage& picture, QString& error, bool& created)>;
 
     explicit TImageCropWork(TVellPageWorker& worker);
 
     // Tests put a failing store in to see that nothing is left half made.
     void SetPictureStore(TPictureStore store) { FStore = std::move(store); }
     // The default store: PNG bytes written safely into the picture folder.
-    static QString StorePng(const QImage& picture, QString& error);
+    static QString StorePng(const QImage& picture, QString& error, bool& created);
 
     // rect is in the image's local units. False when the rectangle misses
     // the image or the page cannot be edited; raises EKarvexError when the
@@ -48,7 +50,12 @@ public:
 
 private:
     bool CanEdit(TVellImage& image) const;
-    QString CutAndStore(TVellImage& image, const QRectF& localRect, const char* failure);
+    // The picture files written now are added to created, so that a step
+    // that fails afterwards can take them away again.
+    QString CutAndStore(TVellImage& image, const QRectF& localRect, const char* failure, QStringList& created);
+    // Removes the files a failed step wrote; files kept before stay, as other
+    // components may show them.
+    static void DropCreated(const QStringList& created);
     void ReplacePicture(TVellImage& image, const QString& url, const QRectF& rect);
     TVellImage* AddClone(TVellImage& image, const QString& url, const QRectF& rect);
     TVellImage* AddPiece(TVellImage& image, const QString& sheet, const QString& url, const QRectF& rect);

@@ -66,8 +66,10 @@ QString TImageImportPicker::PictureKey(const QByteArray& bytes, const QString& s
            QLatin1Char('.') + suffix;
 }
 
-QString TImageImportPicker::StorePicture(const QByteArray& bytes, const QString& suffix, QString* error)
+QString TImageImportPicker::StorePicture(const QByteArray& bytes, const QString& suffix, QString* error, bool* created)
 {
+    if (created)
+        *created = false;
     const QString key = PictureKey(bytes, suffix);
     const QString path = TVellDocument::ImageCachePath(key);
     if (path.isEmpty()) {
@@ -76,11 +78,15 @@ QString TImageImportPicker::StorePicture(const QByteArray& bytes, const QString&
         return {};
     }
     // The same content is already kept: that file is the picture.
-    if (QFileInfo(path).isFile() && QFileInfo(path).size() == bytes.size())
+    const bool existed = QFileInfo(path).isFile();
+    if (existed && QFileInfo(path).size() == bytes.size())
         return path;
     Rtl::TSafeFile file(path);
-    if (file.Open() && file.Write(bytes) && file.Commit())
+    if (file.Open() && file.Write(bytes) && file.Commit()) {
+        if (created)
+            *created = !existed;
         return path;
+    }
     TLogger::GetInstance()->Error(QStringLiteral("Picture not kept: ") + file.ErrorString());
     if (error)
         *error = KeepFailureCause(file.SystemError());
@@ -125,6 +131,9 @@ bool TImageImportPicker::PickGif(TPickedImage& picked)
         return false;
     case TGIFState::gsCountOut:
         TAlert::Ok(MessageText(TVellMessageID::msgGifMaxFrameCountHint));
+        return false;
+    case TGIFState::gsScreenOut:
+        TAlert::Ok(MessageText(TVellMessageID::msgGifMaxScreenSizeHint));
         return false;
     }
     QFile file(chosen);

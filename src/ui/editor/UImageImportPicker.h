@@ -35,7 +35,10 @@ public:
     // Writes the bytes through a temporary file as "<MD5>.<suffix>" in the
     // document's image folder; the path, or empty with the reason in error
     // (in the current language, fit to follow "could not be kept: ").
-    static QString StorePicture(const QByteArray& bytes, const QString& suffix, QString* error);
+    // created, when given, tells whether the file was written now rather
+    // than found kept already.
+    static QString StorePicture(const QByteArray& bytes, const QString& suffix, QString* error,
+                                bool* created = nullptr);
 
 private:
     TDialogRunner FRunner;

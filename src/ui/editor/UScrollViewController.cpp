@@ -349,8 +349,9 @@ TScrollViewController::TSizeButton TScrollViewController::ButtonAt(const QPointF
 
 QSizeF TScrollViewController::ClampContentSize(const QSizeF& size) const
 {
-    // The limit is on screen, so a zoomed-out page may hold a longer content.
-    const qreal most = MaxContentPixels / FScaleValue;
+    // The limit is in units of the page: zooming out must not let a content
+    // grow that zooming in could no longer hold.
+    const qreal most = MaxContentSize;
     return QSizeF(std::max(std::min(size.width(), most), Width()), std::max(std::min(size.height(), most), Height()));
 }
 

@@ -28,8 +28,8 @@ public:
     // then at the shorter one until it is released.
     static constexpr int FirstRepeatMs = 300;
     static constexpr int NextRepeatMs = 5;
-    // The content never grows past this many pixels on screen.
-    static constexpr float MaxContentPixels = 6000;
+    // The content never grows past this many units of the page, at any zoom.
+    static constexpr float MaxContentSize = 6000;
 
     using TScrollEvent = std::function<void(TScrollViewController* sender, float newH, float newV, float oldH,
                                             float oldV)>;
@@ -76,8 +76,8 @@ public:
     QRectF ButtonRect(TSizeButton button) const;
     TSizeButton ButtonAt(const QPointF& local) const;
     TSizeButton HeldButton() const { return FHeldButton; }
-    // The largest content the current zoom allows and the view's own size
-    // as the smallest: what a button or the grip may ask for.
+    // The largest content allowed and the view's own size as the smallest:
+    // what a button or the grip may ask for.
     QSizeF ClampContentSize(const QSizeF& size) const;
     // The content size in page units, e.g. "w : 320  h : 1200", and where
     // its text goes: above the view, or below it at the top of the canvas.

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QEvent>
 
+#include <algorithm>
 #include <cmath>
 
 TVellTextInputer::TVellTextInputer(TVellPageWorker* worker, QWidget* form)
@@ -31,6 +32,7 @@ TVellTextInputer::TVellTextInputer(TVellPageWorker* worker, QWidget* form)
     FEdit->OnKey = [this](int key) { return InputerKey(key); };
     FMemo->OnKey = [this](int key) { return InputerKey(key); };
     FMemo->hide();
+    FMemoFont = FMemo->font();
     FCurrentInputer = FEdit;
     setFocusPolicy(Qt::StrongFocus);
     hide();
@@ -64,8 +66,16 @@ void TVellTextInputer::SetMaster(TVellComponent* com)
     FMemo->setVisible(text->IsMultiLine());
 }
 
+void TVellTextInputer::ReleaseHeldPart()
+{
+    if (FHeldPart && FMaster)
+        FHeldPart->HoldEditedPart(false);
+    FHeldPart = nullptr;
+}
+
 void TVellTextInputer::DropMaster()
 {
+    ReleaseHeldPart();
     if (FMaster && FMasterNotify)
         FMaster->RemoveFreeNotify(FMasterNotify);
     FMaster = nullptr;
@@ -116,13 +126,27 @@ void TVellTextInputer::Popup(float x, float y)
     qreal top = std::max<qreal>(y, 0);
     left = std::min(left, FForm->width() - width);
     top = std::min(top, FForm->height() - height);
+    FMemo->setFont(FMemoFont);
     if (auto* styled = dynamic_cast<IComTextStylesInputer*>(FMaster)) {
-        // A cell being edited: exactly on the cell, as wide as it shows.
+        // A cell being edited: the editor covers the cell as it shows, no
+        // more, so that a press on the next cell reaches that cell; and the
+        // text goes into this cell whatever is selected before it closes.
         TTextStyles styles;
         styled->GetTextStyles(styles);
+        styled->HoldEditedPart(true);
+        FHeldPart = styled;
+        const qreal scale = FWorker->GetScaleValue();
         left = x;
         top = y;
-        width = std::nearbyint(styles.Width * FWorker->GetScaleValue());
+        width = std::nearbyint(styles.Width * scale);
+        height = std::nearbyint(styles.Height * scale);
+        if (styles.FontSize > 0) {
+            QFont font = FMemoFont;
+            if (!styles.FontFamily.isEmpty())
+                font.setFamily(styles.FontFamily);
+            font.setPixelSize(std::max(1, int(std::lround(styles.FontSize * scale))));
+            FMemo->setFont(font);
+        }
     }
     const int w = int(std::nearbyint(width));
     const int h = int(std::nearbyint(height));
@@ -165,6 +189,7 @@ void TVellTextInputer::Close(int closeResult)
     hide();
     if (closeResult == CommitResult && IMaster && typed != FOldText)
         CommitText(typed);
+    ReleaseHeldPart();
     // The window switches its shortcuts back on after a cancel too.
     if (OnTextInputerVisibleChange)
         OnTextInputerVisibleChange(this, false, closeResult);

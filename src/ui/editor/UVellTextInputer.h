@@ -7,11 +7,13 @@
 #include "platform/rtl/TFreeNotifier.h"
 #include "ui/editor/UVellTextInputerIntf.h"
 
+#include <QFont>
 #include <QWidget>
 
 #include <functional>
 
 class IComTextInputer;
+class IComTextStylesInputer;
 class ITextInputer;
 class TEditInputer;
 class TMemoInputer;
@@ -64,6 +66,8 @@ protected:
 private:
     bool InputerKey(int key);
     void DropMaster();
+    // Lets the part the editor was opened on go.
+    void ReleaseHeldPart();
     void ReleaseUndoHold();
     // Writes the typed text into the component as one property step.
     void CommitText(const QString& typed);
@@ -79,6 +83,9 @@ private:
     QString FOldText;
     TPointMapper FAbsoluteToForm;
     bool FIsOpen = false;
+    QFont FMemoFont;
+    // The component whose edited part is held while the editor is open.
+    IComTextStylesInputer* FHeldPart = nullptr;
     // This editor holds the page's undo recording off.
     bool FHoldsUndoOff = false;
 };

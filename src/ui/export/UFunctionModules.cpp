@@ -168,10 +168,12 @@ void TFunctionModules::Print(QWidget* parent, TPrintType printType)
     TVellPageWorker* worker = FFuncAdapter->GetPageWorker();
     TProjectManager* manager = FFuncAdapter->GetProjectManager();
     TVellNodeList contents;
+    IProjectDisplay* display = manager ? manager->Display() : nullptr;
+    TVellPage* open = display ? display->GetCurrentOpenPage() : nullptr;
+    if (!open)
+        open = worker->CurrentPage();
     if (printType == TPrintType::PtCurrentPage) {
-        IProjectDisplay* display = manager ? manager->Display() : nullptr;
-        TVellPage* page = display ? display->GetCurrentOpenPage() : nullptr;
-        contents << (page ? page : worker->CurrentPage());
+        contents << open;
     } else if (manager && manager->Document()) {
         contents << manager->Document()->MainModule();
     }
@@ -185,4 +187,8 @@ void TFunctionModules::Print(QWidget* parent, TPrintType printType)
     printer.PrintOption().PrintType = printType;
     printer.OutputFileName = FPrintFileName;
     printer.ShowPrintForm(parent);
+    // Pages without a picture are put on the canvas to be painted: the page
+    // the user had open comes back.
+    if (display && open && worker->CurrentPage() != open)
+        display->OpenPage(open);
 }

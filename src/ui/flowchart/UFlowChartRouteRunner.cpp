@@ -1,27 +1,37 @@
 #include "ui/flowchart/UFlowChartRouteRunner.h"
 
 #include "platform/rtl/TFreeNotifier.h"
-#include "platform/rtl/TScheduler.h"
 
-TThreadRouteRunner::~TThreadRouteRunner()
+#include <QString>
+
+namespace {
+
+struct TRouteJob {
+    TRouteInput Input;
+    TRouteOutput Output;
+};
+
+} // namespace
+
+TPoolRouteRunner::~TPoolRouteRunner()
 {
-    if (FThread.joinable())
-        FThread.join();
+    if (FTask)
+        TExecutor::Remove(FTask);
 }
 
-void TThreadRouteRunner::Run(TRouteInput input, TDone done, const Rtl::TFreeNotifier* owner)
+void TPoolRouteRunner::Run(TRouteInput input, TDone done, const Rtl::TFreeNotifier* owner)
 {
-    if (FThread.joinable())
-        FThread.join();
-    Rtl::TScheduler& scheduler = Rtl::TScheduler::Instance();
-    // The owner's life is read here, on the main thread, where it dies.
-    std::weak_ptr<const void> life = owner ? owner->LifeToken() : std::weak_ptr<const void>();
-    const bool hasOwner = owner != nullptr;
-    FThread = std::thread([&scheduler, input = std::move(input), done = std::move(done), life, hasOwner]() mutable {
-        auto output = std::make_shared<TRouteOutput>(RouteChart(input));
-        scheduler.Queue([output, done, life, hasOwner]() {
-            if (!hasOwner || !life.expired())
-                done(*output);
-        });
-    });
+    auto job = std::make_shared<TRouteJob>();
+    job->Input = std::move(input);
+    FTask = TExecutor::Post([job](IWorkerTask&) { job->Output = RouteChart(job->Input); },
+                            [job, done = std::move(done)](IWorkerTask& task) {
+                                // A run taken off the pool unfinished still ends the
+                                // chart's wait, without lines.
+                                if (task.GetState() != TTaskState::stDone) {
+                                    job->Output.Lines->Clear();
+                                    job->Output.Error = QStringLiteral("routing was stopped before it ended");
+                                }
+                                done(job->Output);
+                            },
+                            owner);
 }

@@ -2,11 +2,11 @@
 // Runs the flow chart's routing step away from the main thread and hands
 // the result back on it. An interface so that tests decide when routing
 // ends (to check what the chart does meanwhile).
+#include "model/flowchart/UExecutor.h"
 #include "ui/flowchart/UFlowChartRouting.h"
 
 #include <functional>
 #include <memory>
-#include <thread>
 
 namespace Rtl {
 class TFreeNotifier;
@@ -22,12 +22,15 @@ public:
     virtual void Run(TRouteInput input, TDone done, const Rtl::TFreeNotifier* owner) = 0;
 };
 
-// One thread per run; freeing the runner waits for a run still going.
-class TThreadRouteRunner : public IFlowChartRouteRunner {
+// Each run is a task of the program's worker pool, the one place background
+// work of the page maps runs. A run works on its own copy of the layout, so
+// freeing the runner only takes a run that still waits out of the queue; one
+// already going ends on its own and delivers nothing once the owner is gone.
+class TPoolRouteRunner : public IFlowChartRouteRunner {
 public:
-    ~TThreadRouteRunner() override;
+    ~TPoolRouteRunner() override;
     void Run(TRouteInput input, TDone done, const Rtl::TFreeNotifier* owner) override;
 
 private:
-    std::thread FThread;
+    TWorkerTaskPtr FTask;
 };

@@ -20,7 +20,7 @@ TPageFlowScrollView::TPageFlowScrollView(QWidget* parent, std::unique_ptr<IFlowC
     if (!source)
         source = std::make_unique<TFlowChartPictureSource>(TFlowChartImageCache::DefaultFolder());
     if (!runner)
-        runner = std::make_unique<TThreadRouteRunner>();
+        runner = std::make_unique<TPoolRouteRunner>();
     FHost = new Fmx::TControlHost();
     FHost->setFocusPolicy(Qt::StrongFocus);
     auto content = std::make_unique<TPageFlowChartContent>(std::move(source), std::move(runner));

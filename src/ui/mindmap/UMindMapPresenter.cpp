@@ -5,6 +5,7 @@
 #include "base/options/UOptionSectionsViews.h"
 #include "base/options/UPlotvaneOptions.h"
 #include "base/texts/UAlert.h"
+#include "base/texts/UMessageFormat.h"
 #include "base/texts/UMessageID.h"
 #include "model/document/UProjectManager.h"
 #include "ui/editor/UVellEditorProcs.h"
@@ -144,7 +145,7 @@ void TMindMapPresenter::StoreSettings()
     }
 }
 
-bool TMindMapPresenter::WriteBackIfModified(bool& changed, QHash<const TMapNode*, QString>* ids)
+bool TMindMapPresenter::WriteBackIfModified(bool& changed, QHash<const TMapNode*, QString>* ids, QString& error)
 {
     changed = false;
     if (!FModel.IsModified() || !FDocument) {
@@ -160,12 +161,11 @@ bool TMindMapPresenter::WriteBackIfModified(bool& changed, QHash<const TMapNode*
         notice->show();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
-    TDocumentNodeMaker maker(*FDocument);
-    const TWriteBackResult result = WriteBack(*FModel.RootNode(), FTrash->TrashPageList(), *FDocument, maker);
+    const std::unique_ptr<IMapNodeMaker> maker =
+        MakeNodeMaker ? MakeNodeMaker(*FDocument) : std::make_unique<TDocumentNodeMaker>(*FDocument);
+    const TWriteBackResult result = WriteBack(*FModel.RootNode(), FTrash->TrashPageList(), *FDocument, *maker);
     if (!result.Ok) {
-        if (IMindMapView* view = MindMapView()) {
-            view->ShowError(result.Error);
-        }
+        error = result.Error;
         return false;
     }
     changed = true;
@@ -175,19 +175,46 @@ bool TMindMapPresenter::WriteBackIfModified(bool& changed, QHash<const TMapNode*
     return true;
 }
 
-void TMindMapPresenter::DoCloseEvent()
+bool TMindMapPresenter::SettleChanges(bool& changed, QHash<const TMapNode*, QString>* ids)
+{
+    for (;;) {
+        QString error;
+        if (WriteBackIfModified(changed, ids, error)) {
+            return true;
+        }
+        const int answer = TAlert::YesNoCanel(MessageFormat(TVellMessageID::msgMindMapWriteBackRetry, {error}));
+        if (answer == mrNo) {
+            changed = false;
+            return true;
+        }
+        if (answer != mrYes) {
+            return false;
+        }
+    }
+}
+
+void TMindMapPresenter::Release(bool released)
+{
+    FIsReleased = released;
+    FCanvas->Readonly = released;
+}
+
+bool TMindMapPresenter::DoCloseEvent()
 {
     if (FIsReleased) {
-        return;
+        return true;
     }
-    FIsReleased = true;
-    FCanvas->Readonly = true;
+    Release(true);
     StoreSettings();
     bool changed = false;
-    WriteBackIfModified(changed, nullptr);
+    if (!SettleChanges(changed, nullptr)) {
+        Release(false);
+        return false;
+    }
     if (OnCloseProc) {
         OnCloseProc(changed);
     }
+    return true;
 }
 
 void TMindMapPresenter::NodeDoubleClicked(TMapNode* node)
@@ -195,15 +222,18 @@ void TMindMapPresenter::NodeDoubleClicked(TMapNode* node)
     if (FIsReleased) {
         return;
     }
-    FIsReleased = true;
-    FCanvas->Readonly = true;
+    Release(true);
     StoreSettings();
     // The write-back runs first, so that a page made in the map has its
     // document ID when it is opened.
     bool changed = false;
     QHash<const TMapNode*, QString> ids;
+    if (!SettleChanges(changed, &ids)) {
+        Release(false);
+        return;
+    }
     QString pageID = node->PageID;
-    if (WriteBackIfModified(changed, &ids) && changed) {
+    if (changed) {
         pageID = ids.value(node);
     } else if (!node->IsSourceNode) {
         pageID.clear(); // not in the project: nothing to open

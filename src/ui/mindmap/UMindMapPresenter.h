@@ -6,6 +6,7 @@
 #include "ui/presenters/OldMvpFramework.h"
 #include "base/utils/UMindMapTypes.h"
 #include "model/mindmap/UMindMapModel.h"
+#include "model/mindmap/UMindMapWriteBack.h"
 
 #include <functional>
 #include <memory>
@@ -48,14 +49,20 @@ public:
     void SetContentScale(double value);
     void ExecuteAction(UMindMapContent::TMindMapAction action);
     bool CanExecuteAction(UMindMapContent::TMindMapAction action) const;
-    // Close: writes back when changed, then OnCloseProc(changed).
-    void DoCloseEvent();
+    // Close: writes back when changed, then OnCloseProc(changed). A write-back
+    // that fails asks whether to try again, close without the map's changes
+    // or go back to the map; true when the map has gone (now or before).
+    bool DoCloseEvent();
     void ExportImage();
     QString ProposedImageName() const;
 
     UMindMapContent::TMindMapModel& Model() { return FModel; }
     UMindMapContent::TMindMapCanvas* Canvas() const { return FCanvas; }
     UMindMapTrashContent::TTrashContent* Trash() const { return FTrash; }
+
+    // Makes the document nodes the write-back needs; by default those of the
+    // document (tests put one in that fails).
+    std::function<std::unique_ptr<UMindMapContent::IMapNodeMaker>(TVellAbstractDocument&)> MakeNodeMaker;
 
     std::function<void(bool changed)> OnCloseProc;
     std::function<void(bool changed, const QString& pageID)> OnDbClickProc;
@@ -70,8 +77,14 @@ protected:
 private:
     IMindMapView* MindMapView() const { return dynamic_cast<IMindMapView*>(View()); }
     void StoreSettings();
-    // True when the map was written (or nothing had changed).
-    bool WriteBackIfModified(bool& changed, QHash<const UMindMapContent::TMapNode*, QString>* ids);
+    // True when the map was written (or nothing had changed); else error
+    // says why, and the project is as it was.
+    bool WriteBackIfModified(bool& changed, QHash<const UMindMapContent::TMapNode*, QString>* ids, QString& error);
+    // Written, unchanged, or its changes given up by the user: true, and the
+    // map may go. False: the user goes back to the map, which stays as it was.
+    bool SettleChanges(bool& changed, QHash<const UMindMapContent::TMapNode*, QString>* ids);
+    // Read-only while it is being written back or closed.
+    void Release(bool released);
     void NodeDoubleClicked(UMindMapContent::TMapNode* node);
 
     UMindMapContent::TMindMapModel FModel;

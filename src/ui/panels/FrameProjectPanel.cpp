@@ -1,5 +1,6 @@
 #include "ui/panels/FrameProjectPanel.h"
 
+#include "ui/controls/UPopupPlacement.h"
 #include "base/core/Error.h"
 #include "base/core/SystemUtils.h"
 #include "ui/controls/QxSearchEdit.h"
@@ -352,7 +353,7 @@ void TFrame_ProjectPanel::Btn_ChangePageStatusClick()
         Popup_ChangePageStatus->hide();
         return;
     }
-    Popup_ChangePageStatus->move(Btn_ChangePageStatus->mapToGlobal(QPoint(0, Btn_ChangePageStatus->height())));
+    PopupPlacement::PlaceBeside(*Popup_ChangePageStatus, *Btn_ChangePageStatus, TPopupSide::Below);
     Popup_ChangePageStatus->show();
 }
 

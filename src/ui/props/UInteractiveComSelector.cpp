@@ -1,5 +1,6 @@
 #include "ui/props/UInteractiveComSelector.h"
 
+#include "ui/controls/UPopupPlacement.h"
 #include "ui/controls/UToast.h"
 #include "base/texts/UMessageFormat.h"
 #include "base/texts/UMessageID.h"
@@ -11,6 +12,7 @@
 
 #include <QHideEvent>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -60,7 +62,18 @@ TComponentTreeView::TComponentTreeView(QWidget* parent) : QTreeWidget(parent)
     setObjectName(QStringLiteral("ComponentTreeView"));
     setHeaderHidden(true);
     setIndentation(17);
-    connect(this, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) { PickItem(item); });
+    // The arrow beside a group folds it and is no click on the row.
+    connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { PickItem(item); });
+}
+
+void TComponentTreeView::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentItem()) {
+        event->accept();
+        PickItem(currentItem());
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
 }
 
 void TComponentTreeView::SetPageWorker(TVellPageWorker* worker)
@@ -146,8 +159,10 @@ void TInteractiveComSelector::Popup(QWidget* placement, TVellPageWorker* worker)
     FSelfLink->setText(QStringLiteral("<a href=\"self\" style=\"color:#F95555\">%1</a>").arg(text.toHtmlEscaped()));
     FTree->SetPageWorker(worker);
     if (placement)
-        move(placement->mapToGlobal(QPoint(0, -height())));
+        PopupPlacement::PlaceBeside(*this, *placement, TPopupSide::Above);
     show();
+    // The keys go to the tree: arrows choose a row, Return picks it.
+    FTree->setFocus(Qt::PopupFocusReason);
 }
 
 void TInteractiveComSelector::SelfLinkClick()

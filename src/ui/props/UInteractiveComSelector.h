@@ -1,8 +1,8 @@
 #pragma once
-// The target picker of the interaction panel: a pop-up above the add-target
+// The target picker of the interaction panel: a pop-up beside the add-target
 // button with a link that picks the edited component itself and a tree of
-// the page's components, grouped as on the canvas, in which a double-click
-// picks one. The pop-up frees itself once it has closed and the handler of
+// the page's components, grouped as on the canvas, in which one click, or
+// Return on the current row, picks one. The pop-up frees itself once it has closed and the handler of
 // a pick has returned, never from inside that handler.
 #include <QFrame>
 #include <QTreeWidget>
@@ -22,10 +22,13 @@ public:
     void SetPageWorker(TVellPageWorker* worker);
     // The item of a component, or null when it is not listed.
     QTreeWidgetItem* ItemOf(const TVellComponent* com) const;
-    // What a double-click on the item does.
+    // Picks the item's component.
     void PickItem(QTreeWidgetItem* item);
 
     std::function<void(TVellComponent* com)> ClickProc;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void BuildItems(TVellGroup& group, QTreeWidgetItem* parentItem);
@@ -38,7 +41,8 @@ public:
     explicit TInteractiveComSelector(QWidget* parent);
     ~TInteractiveComSelector() override;
 
-    // Builds the content and opens the pop-up above placement.
+    // Builds the content and opens the pop-up above placement, or below it
+    // where there is no room above, inside the main window's screen.
     void Popup(QWidget* placement, TVellPageWorker* worker);
     // Closes the pop-up; it is freed later on the main thread.
     void ClosePopup();

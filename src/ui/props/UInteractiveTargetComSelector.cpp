@@ -5,6 +5,7 @@
 #include "model/components/core/UVellComponent.h"
 #include "model/components/core/UVellRootGroup.h"
 #include "model/components/core/UVellTypes.h"
+#include "ui/controls/UFormUtils.h"
 #include "ui/editor/UVellPageWorker.h"
 #include "model/interactions/UVellInteractiveData.h"
 #include "model/interactions/UVellInteractiveEntries.h"
@@ -28,7 +29,9 @@ bool TInteractiveTargetComSelector::Done(TVellComponent* source, TInteractiveEnt
         return false;
     QString eventType, cmdName;
     {
-        TFrm_InteractionSet dialog;
+        // Over the main window, on its screen, rather than wherever the
+        // system puts a window of its own.
+        TFrm_InteractionSet dialog(MainForm());
         dialog.SetCom(source, target);
         if (RunDialog(dialog) != QDialog::Accepted)
             return false;

@@ -252,7 +252,7 @@ void TPageLinkPanel::ShowPageChooser()
     FPageChooser->SetCurrentPageID(FCurrentCom->Links()->TargetPageID(index));
     // The field stays pressed while its chooser is open.
     FTargetField->setDown(true);
-    FPageChooser->Popup(FTargetField->mapToGlobal(QPoint(0, FTargetField->height())), width());
+    FPageChooser->Popup(*FTargetField, width());
 }
 
 void TPageLinkPanel::ChooseTarget(TVellPage* page)

@@ -13,6 +13,7 @@
 #include "model/components/core/UVellComPropObjects.h"
 #include "model/components/kinds/older/UVellComExtsOlder.h"
 #include "model/components/kinds/shapes/UVellComExtsShapes.h"
+#include "model/components/kinds/texts/UVellComExtsTipSearchAlert.h"
 #include "model/document/UProjectDesktopManagerFactory.h"
 #include "model/components/core/UVellComponent.h"
 #include "model/components/core/UVellGroup.h"
@@ -29,12 +30,25 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMetaEnum>
 #include <QMessageBox>
 #include <QPushButton>
 
 #include <cmath>
 
 namespace {
+
+// An alert names its button choices by its buttons' own words.
+QString EnumItemText(const TVellComponent& com, const QMetaEnum& enumerator, int ordinal)
+{
+    const auto* alert = dynamic_cast<const TVellAlert*>(&com);
+    const QMetaEnum choice = QMetaEnum::fromType<TVellYesAndNo>();
+    const bool isChoice =
+        qstrcmp(enumerator.name(), choice.name()) == 0 && qstrcmp(enumerator.scope(), choice.scope()) == 0;
+    if (alert && isChoice)
+        return alert->GetButtonSelectionText(TVellYesAndNo(ordinal));
+    return TEnumStrManager::Instance().GetEnumNameStr(enumerator, ordinal);
+}
 
 const QStringList TextSizeItems{"8", "9", "10", "11", "12", "13", "14", "16", "18", "20", "24", "28", "32", "40", "60", "72"};
 
@@ -215,7 +229,7 @@ void TPropertyValueBuidler::FillEnum(QWidget* control, TVellPropObject* propObje
         const int ordinal = enumerator.value(i);
         if (forThisProp && hidden.contains(ordinal))
             continue;
-        box->addItem(TEnumStrManager::Instance().GetEnumNameStr(enumerator, ordinal), ordinal);
+        box->addItem(EnumItemText(*FComList.last(), enumerator, ordinal), ordinal);
         // Components take enumeration values by name.
         box->setItemData(box->count() - 1, QString::fromLatin1(enumerator.key(i)), EnumValueNameRole);
     }

@@ -1,5 +1,6 @@
 #include "ui/props/URectangleBorderModeSelector.h"
 
+#include "ui/controls/UPopupPlacement.h"
 #include "ui/props/URectangleBorderShower.h"
 #include "ui/props/URectanglePanel.h"
 
@@ -70,7 +71,7 @@ void TRectangleBorderModeSelector::TogglePopup()
         FPopup->hide();
         return;
     }
-    FPopup->move(mapToGlobal(QPoint(0, height())));
+    PopupPlacement::PlaceBeside(*FPopup, *this, TPopupSide::Below);
     FPopup->show();
 }
 

@@ -1,5 +1,6 @@
 #include "ui/props/UTargetPageSelector.h"
 
+#include "ui/controls/UPopupPlacement.h"
 #include "base/core/Logger.h"
 #include "base/options/UAppRuntimeOptions.h"
 #include "model/document/UProjectManager.h"
@@ -47,10 +48,10 @@ TVellPage* TTargetPageSelector::SelectedPage() const
     return FindPage(FSelectedPageID);
 }
 
-void TTargetPageSelector::Popup(const QPoint& globalPos, int width)
+void TTargetPageSelector::Popup(const QWidget& opener, int width)
 {
     resize(std::max(width, PopupWidth), PopupHeight);
-    move(globalPos);
+    PopupPlacement::PlaceBeside(*this, opener, TPopupSide::Below);
     DoPopup();
     show();
 }

@@ -29,7 +29,7 @@ public:
     // since then reads as none.
     TVellPage* SelectedPage() const;
     // Shows the popup at a global position with at least the given width.
-    void Popup(const QPoint& globalPos, int width);
+    void Popup(const QWidget& opener, int width);
     // The tree of the open popup (null while closed or without a project).
     TVellSimpleProjectTree* Tree() const { return FTree; }
     // True once the open popup's tree is loaded and its page marked.

@@ -244,6 +244,13 @@ void TFrameLocalWebServer::NotifyRefresh()
     Btn_OK->show();
 }
 
+void TFrameLocalWebServer::ShowNotice(const QString& text)
+{
+    NotifyRefresh();
+    Lab_Info->setText(text);
+    Lab_Info->show();
+}
+
 void TFrameLocalWebServer::UpdateWebServerStatus(TLocalWebServerStatus status, const QString& errorInfo)
 {
     Img_Set->setVisible(FPresenter && FPresenter->IPList().size() > 1);

@@ -33,6 +33,7 @@ public:
     void SetLocalWebPresenter(TLocalWebServerPresenter* presenter) { FPresenter = presenter; }
     void NotifyRefresh() override;
     void UpdateWebServerStatus(TLocalWebServerStatus status, const QString& errorInfo) override;
+    void ShowNotice(const QString& text) override;
     void ShowView() override;
     // Opens the phone app's download page.
     std::function<void()> OnDownload;

@@ -61,10 +61,15 @@ void TLocalWebServerPresenter::ShowStatus(TLocalWebServerStatus status, const QS
         FLocalWebView->UpdateWebServerStatus(status, errorInfo);
 }
 
+// The copy is made when the server starts: one question about unsaved
+// changes, not one here and one there.
 void TLocalWebServerPresenter::SetProject(std::shared_ptr<IPreviewProject> project)
 {
     FProject = std::move(project);
-    PrepareCopy();
+    if (!FProject)
+        return;
+    FServerManager->SetProjectID(FProject->ProjectID());
+    FServerManager->SetProjectName(FProject->ProjectName());
 }
 
 bool TLocalWebServerPresenter::Active() const
@@ -74,10 +79,9 @@ bool TLocalWebServerPresenter::Active() const
 
 void TLocalWebServerPresenter::SetActive(bool value)
 {
-    if (value)
-        PrepareCopy();
+    const bool copied = value && PrepareCopy();
     FServerManager->SetActive(value);
-    if (value && FServerManager->Active())
+    if (copied && FServerManager->Active())
         ShowStatus(TLocalWebServerStatus::lwLaunchSuccess);
 }
 
@@ -91,12 +95,17 @@ QString TLocalWebServerPresenter::RunURL() const
     return FServerManager->RunURL();
 }
 
-// A refused or failed save changes nothing: the server keeps what it had.
-// A failed copy serves nothing rather than an older copy as if it were current.
-void TLocalWebServerPresenter::PrepareCopy()
+// A refused or failed save changes nothing the server offers, and the card
+// says so. A failed copy serves nothing rather than an older copy as if it
+// were current.
+bool TLocalWebServerPresenter::PrepareCopy()
 {
-    if (!FProject || !FProject->SaveIfNeeded())
-        return;
+    if (!FProject)
+        return false;
+    if (!FProject->SaveIfNeeded()) {
+        TellNotSaved();
+        return false;
+    }
     FServerManager->SetProjectID(FProject->ProjectID());
     FServerManager->SetProjectName(FProject->ProjectName());
     FServerManager->SetTeamProject(FProject->IsTeamProject());
@@ -106,6 +115,17 @@ void TLocalWebServerPresenter::PrepareCopy()
     FServerManager->SetSnapshot(snapshot.Bytes);
     if (!snapshot.Bytes)
         ShowStatus(TLocalWebServerStatus::lwLaunchError, Text(CreateFileError));
+    return bool(snapshot.Bytes);
+}
+
+// With a copy offered already the phone keeps it and the card keeps the
+// refresh; without one there is nothing to offer yet.
+void TLocalWebServerPresenter::TellNotSaved()
+{
+    if (!FServerManager->Snapshot())
+        ShowStatus(TLocalWebServerStatus::lwLaunchError, Text(SaveBeforePreview));
+    else if (FLocalWebView)
+        FLocalWebView->ShowNotice(Text(SaveBeforePreview));
 }
 
 void TLocalWebServerPresenter::RefreshWebServer()
@@ -116,8 +136,7 @@ void TLocalWebServerPresenter::RefreshWebServer()
 
 void TLocalWebServerPresenter::GoRefresh()
 {
-    PrepareCopy();
-    if (FServerManager->Active() && FServerManager->Snapshot())
+    if (PrepareCopy() && FServerManager->Active())
         ShowStatus(TLocalWebServerStatus::lwLaunchSuccess);
 }
 

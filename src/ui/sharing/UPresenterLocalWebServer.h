@@ -21,6 +21,8 @@ public:
     virtual ~ILocalWebServerView() = default;
     virtual void NotifyRefresh() = 0;
     virtual void UpdateWebServerStatus(TLocalWebServerStatus status, const QString& errorInfo) = 0;
+    // A line about the copy the phone gets, shown with the refresh offered.
+    virtual void ShowNotice(const QString& text) = 0;
 };
 
 class TLocalWebServerPresenter : public Mvp::TMvpPresenter {
@@ -61,7 +63,9 @@ protected:
     void DoShow() override;
 
 private:
-    void PrepareCopy();
+    // True when a fresh copy is offered.
+    bool PrepareCopy();
+    void TellNotSaved();
     void ShowStatus(TLocalWebServerStatus status, const QString& errorInfo = {});
 
     QString FPreviewFilename;

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
 
@@ -66,6 +67,52 @@ inline QByteArray LanguageText(const QStringList& extraLines, const QSet<QString
     for (const QString& line : extraLines)
         result += line.toUtf8() + '\n';
     return result;
+}
+
+// A text as a language other than English would have it: every Latin letter
+// becomes its full-width form, while the placeholders ("%s", "%d") and the
+// escapes ("\r\n") stay, so that the text is used exactly as the English one.
+inline QString PseudoText(const QString& english)
+{
+    QString result;
+    for (qsizetype i = 0; i < english.size(); ++i) {
+        const QChar c = english.at(i);
+        if ((c == '%' || c == '\\') && i + 1 < english.size()) {
+            result += c;
+            result += english.at(++i);
+        } else if (c.unicode() < 128 && c.isLetter()) {
+            result += QChar(c.unicode() + 0xFEE0);
+        } else {
+            result += c;
+        }
+    }
+    return result;
+}
+
+// The English language file with every text made a pseudo text.
+inline QByteArray PseudoLanguageText()
+{
+    QByteArray result;
+    for (const QByteArray& line : EnglishBytes().split('\n')) {
+        const qsizetype equals = line.indexOf('=');
+        if (equals > 0)
+            result += line.left(equals + 1) + PseudoText(QString::fromUtf8(line.mid(equals + 1))).toUtf8() + '\n';
+    }
+    return result;
+}
+
+// The English words left in a text shown while the pseudo language is in
+// use: runs of two or more Latin letters, once the data the text may show
+// (an e-mail, a path) is taken out.
+inline QStringList EnglishLeft(QString shown, const QStringList& data = {})
+{
+    for (const QString& item : data)
+        shown.remove(item);
+    static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
+    QStringList words;
+    for (auto match = word.globalMatch(shown); match.hasNext();)
+        words << match.next().captured();
+    return words;
 }
 
 inline void WriteLanguageFile(const QString& key, const QByteArray& bytes)

@@ -45,6 +45,26 @@ QByteArray PaddedTo(qint64 size)
     return gif;
 }
 
+// The smallest GIF declaring a logical screen of width x height: one frame
+// of one pixel, 29 bytes in all.
+QByteArray TinyGif(int width, int height)
+{
+    QByteArray gif("GIF89a");
+    auto add16 = [&gif](int value) {
+        gif += char(value & 0xff);
+        gif += char((value >> 8) & 0xff);
+    };
+    add16(width);
+    add16(height);
+    gif += QByteArray("\x00\x00\x00\x2c", 4); // no colour table; the image descriptor
+    add16(0);
+    add16(0);
+    add16(1);
+    add16(1);
+    gif += QByteArray("\x00\x02\x02\x44\x01\x00\x3b", 7); // its pixels, the trailer
+    return gif;
+}
+
 QString Write(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
 {
     const QString path = dir.filePath(name);
@@ -73,24 +93,31 @@ public:
 TEST(GifKind, TheLimitsAreCheckedBeforeAnyFrameIsDecoded)
 {
     QTemporaryDir dir;
+    const int side = TVellGif::MaxScreenSide;
     const struct {
         const char* what;
         QString path;
         TGIFState state;
+        QSize screen;
     } cases[] = {
-        {"512,000 bytes", Write(dir, "a.gif", PaddedTo(512000)), TGIFState::gsNormal},
-        {"512,001 bytes", Write(dir, "b.gif", PaddedTo(512001)), TGIFState::gsFileSizeOut},
-        {"50 frames", Write(dir, "c.gif", Fixture("frames50.gif")), TGIFState::gsNormal},
-        {"51 frames", Write(dir, "d.gif", Fixture("frames51.gif")), TGIFState::gsCountOut},
-        {"a PNG named .gif", Write(dir, "e.gif", Fixture("not-a-gif.gif")), TGIFState::gsCountOut},
-        {"garbage", Write(dir, "f.gif", "GIF89a but nothing else"), TGIFState::gsCountOut},
-        {"no file", dir.filePath("missing.gif"), TGIFState::gsNoFile},
+        {"512,000 bytes", Write(dir, "a.gif", PaddedTo(512000)), TGIFState::gsNormal, {40, 30}},
+        {"512,001 bytes", Write(dir, "b.gif", PaddedTo(512001)), TGIFState::gsFileSizeOut, {}},
+        {"50 frames", Write(dir, "c.gif", Fixture("frames50.gif")), TGIFState::gsNormal, {40, 30}},
+        {"51 frames", Write(dir, "d.gif", Fixture("frames51.gif")), TGIFState::gsCountOut, {}},
+        {"a PNG named .gif", Write(dir, "e.gif", Fixture("not-a-gif.gif")), TGIFState::gsCountOut, {}},
+        {"garbage", Write(dir, "f.gif", "GIF89a but nothing else"), TGIFState::gsCountOut, {}},
+        {"no file", dir.filePath("missing.gif"), TGIFState::gsNoFile, {}},
+        {"the largest screen", Write(dir, "g.gif", TinyGif(side, side)), TGIFState::gsNormal, {side, side}},
+        {"one column more", Write(dir, "h.gif", TinyGif(side + 1, 1)), TGIFState::gsScreenOut, {}},
+        {"one row more", Write(dir, "i.gif", TinyGif(1, side + 1)), TGIFState::gsScreenOut, {}},
+        // 29 bytes that took seconds and hundreds of megabytes to play.
+        {"12,289 x 2,560 in 29 bytes", Write(dir, "j.gif", TinyGif(12289, 2560)), TGIFState::gsScreenOut, {}},
     };
     for (const auto& c : cases) {
         QSize size;
         EXPECT_EQ(c.state, ValidateGIF(c.path, size)) << c.what;
         if (c.state == TGIFState::gsNormal)
-            EXPECT_EQ(QSize(40, 30), size) << c.what;
+            EXPECT_EQ(c.screen, size) << c.what;
     }
 }
 

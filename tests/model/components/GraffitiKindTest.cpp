@@ -67,6 +67,24 @@ TEST(GraffitiKind, AFarPointAndAnOddThicknessCostNothing)
     EXPECT_EQ(graffiti->PointListContent(), read->PointListContent());
 }
 
+// A drawing larger than a bitmap may be, at a zoom: its bitmap stays within
+// the bound and is drawn scaled over the component, strokes where they stand.
+TEST(GraffitiKind, ALargeDrawingAtAZoomIsDrawnFromABitmapWithinTheBound)
+{
+    TKindPage page;
+    auto* graffiti = page.New<TVellGraffiti>("Graffiti");
+    EXPECT_EQ(MaxCanvasBitmapSide, graffiti->MaxBitmapSide());
+    // A small bound shows the stop without a bitmap of a gigabyte.
+    graffiti->SetMaxBitmapSide(150);
+    graffiti->SetSize(QSizeF(300, 200));
+    graffiti->SetPointListContent("(250,150,1)|(290,190,2)");
+    const QImage drawn = Draw(*graffiti, 2);
+    EXPECT_EQ(QSize(150, 100), graffiti->StrokesBitmap().size());
+    const QColor stroke = drawn.pixelColor(2 * 270, 2 * 170);
+    EXPECT_TRUE(stroke.red() > 200 && stroke.green() < 80 && stroke.blue() < 80) << "drawn where it stands";
+    EXPECT_EQ(QColor(Qt::white), drawn.pixelColor(2 * 100, 2 * 100));
+}
+
 TEST(GraffitiKind, AtMostAHundredThousandPointsAreKept)
 {
     QStringList pieces;

@@ -190,12 +190,29 @@ TEST(ImageFitter, NothingToFitGivesNoBitmapAndNoFault)
     EXPECT_EQ(QRectF(0, 0, 10, 10), source);
 }
 
-TEST(ImageFitter, ScaleStepsDownInWholeSteps)
+TEST(ImageFitter, ScaleStepsDownInWholeStepsThenBelowOne)
 {
     EXPECT_EQ(2.f, LoweredScale(QSizeF(100, 50), 2, MaxCanvasBitmapSide));
     EXPECT_EQ(1.f, LoweredScale(QSizeF(9000, 50), 2, MaxCanvasBitmapSide));
     EXPECT_EQ(2.f, LoweredScale(QSizeF(3000, 10), 3, 8000));
-    EXPECT_EQ(1.f, LoweredScale(QSizeF(20000, 10), 1, MaxCanvasBitmapSide));
+    EXPECT_EQ(1.f, LoweredScale(QSizeF(16384, 10), 1, MaxCanvasBitmapSide));
+    EXPECT_FLOAT_EQ(0.8192f, LoweredScale(QSizeF(20000, 10), 1, MaxCanvasBitmapSide));
+    EXPECT_FLOAT_EQ(16384.f / 30000, LoweredScale(QSizeF(10, 30000), 2, MaxCanvasBitmapSide));
+}
+
+// A picture larger than the largest bitmap, even at a scale of 1, gets a
+// bitmap within it, drawn scaled over the component.
+TEST(ImageFitter, APictureBeyondTheLargestBitmapIsBuiltSmallerWhole)
+{
+    const TImageFitResult result = BuildDrawingBitmap(
+        Quarters(), {.FitMode = TImageFitMode::fmStretch, .Size = {300, 100}, .Scale = 1, .MaxBitmapSide = 150});
+    ASSERT_EQ(QSize(150, 50), result.Bitmap.size());
+    EXPECT_EQ("red", ColourAt(result.Bitmap, {5, 5}));
+    EXPECT_EQ("yellow", ColourAt(result.Bitmap, {145, 45})) << "the whole picture, not a cut of it";
+    const TImageFitResult round = BuildDrawingBitmap(
+        Quarters(), {.FitMode = TImageFitMode::fmStretch, .ClipShape = TShapeType::SbEllipse, .Size = {300, 100},
+                     .Scale = 2, .MaxBitmapSide = 150});
+    EXPECT_EQ(QSize(150, 50), round.Bitmap.size()) << "a clip shape too";
 }
 
 // Components showing one picture the same way share one fitted bitmap; any

@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <tuple>
+
 using namespace KindTest;
 
 namespace {
@@ -64,6 +67,11 @@ TEST(RepeaterGrid, SizesTurnIntoRowsAndColumnsWithinTheBounds)
         EXPECT_EQ(count.Capped, c.capped) << c.name;
         EXPECT_LE(qint64(count.Cols) * count.Rows, TRepeaterGrid::MaxCells) << c.name;
     }
+    // Cells stored far apart span such grids too.
+    const TRepeaterGridCount far = TRepeaterGrid::Cap(10000, 10000);
+    EXPECT_EQ(std::make_tuple(far.Cols, far.Rows, far.Capped), std::make_tuple(10000, 1, true));
+    const TRepeaterGridCount within = TRepeaterGrid::Cap(100, 100);
+    EXPECT_EQ(std::make_tuple(within.Cols, within.Rows, within.Capped), std::make_tuple(100, 100, false));
     EXPECT_EQ(TRepeaterGrid::CellRect(2, 1, {40, 30}, 10, 5, 2), QRectF(52, 72, 40, 30));
     EXPECT_EQ(TRepeaterGrid::FittedSize(3, 2, {40, 30}, 10, 5, 2), QSizeF(144, 69));
 }
@@ -203,6 +211,49 @@ TEST(RepeaterKind, AStoredRepeaterOpensWithItsStoredCellsOnlyAndSavesBackUnchang
                                        again, QPointF(0, 0), TCreateComFromXMLZOrderMode::zmForceEqual, false);
     ASSERT_EQ(again.size(), 1);
     EXPECT_EQ(XmlText(again.first()->XmlNode()), stored);
+}
+
+// A stored repeater of one row whose cells stand at (0, 0), twice, and at
+// (9999, 9999): the second cell of one place is a leftover, and the grid the
+// far cell spans is far beyond the bound, so switching to tiles stops at the
+// bound and says so, as a resize does.
+TEST(RepeaterKind, StoredCellsFarApartSwitchToTilesOnlyUpToTheCellBound)
+{
+    TKindPage page;
+    TVellRepeater* repeater = NewRepeater(page);
+    repeater->SetRepeatLayout(TRepeatLayout::rlHori);
+    pugi::xml_document doc;
+    pugi::xml_node controls = doc.append_child("controls");
+    pugi::xml_node element = controls.append_copy(repeater->XmlNode());
+    pugi::xml_node children = element.child("groupChildrenDescriptors");
+    const pugi::xml_node first = children.child("control");
+    ASSERT_TRUE(first);
+    for (const char* place : {"0", "9999"}) {
+        pugi::xml_node cell = children.append_copy(first);
+        cell.attribute("controlID").set_value(place);
+        for (const char* name : {"row", "col"})
+            (cell.child(name) ? cell.child(name) : cell.append_child(name)).text().set(place);
+    }
+    std::ostringstream text;
+    controls.print(text, "", pugi::format_raw);
+    GroupTest::TFakeGroupWorker worker;
+    QList<TVellComponent*> made;
+    worker.Root->CreateComItemsByXMLStr(QString::fromStdString(text.str()), made, QPointF(0, 0),
+                                        TCreateComFromXMLZOrderMode::zmForceEqual, false);
+    auto* loaded = dynamic_cast<TVellRepeater*>(made.value(0));
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(loaded->Cells().size(), 2) << "the second cell at (0, 0) is dropped";
+
+    // A small bound shows the stop without making ten thousand cells.
+    loaded->SetMaxCells(12);
+    QStringList notices;
+    loaded->OnNotice = [&](const QString& notice) { notices << notice; };
+    loaded->SetRepeatLayout(TRepeatLayout::rlTile);
+    EXPECT_TRUE(loaded->IsGridCapped());
+    EXPECT_LE(loaded->Cells().size(), 12);
+    EXPECT_LE(qint64(loaded->Cols()) * loaded->Rows(), 12);
+    EXPECT_EQ(notices, QStringList{loaded->GridLimitText()});
+    EXPECT_EQ(loaded->Size(), loaded->FittedSize()) << "the repeater shows the grid it holds";
 }
 
 TEST(RepeaterKind, OnlyComponentsThatFitInACellMayBeInserted)

@@ -211,7 +211,10 @@ TEST(TableKind, StructureEditsClearTheSelectionAndKeepRowLinks)
     EXPECT_TRUE(table->SelectedMuitRects().isEmpty());
 }
 
-TEST(TableKind, RefusedStoredTableOpensEmptyAndIsWrittenBackUntilEdited)
+// A refused stored table shows the empty stand-in, but no edit starts from
+// it: the stored table is what the table holds, gives and writes back until
+// a table that reads replaces it.
+TEST(TableKind, RefusedStoredTableOpensEmptyRefusesEditsAndIsWrittenBack)
 {
     UseEnglishTableTexts();
     TKindPage page;
@@ -226,8 +229,24 @@ TEST(TableKind, RefusedStoredTableOpensEmptyAndIsWrittenBackUntilEdited)
     EXPECT_EQ(3, copy->RowHeights().size());
     copy->_ResetID_(table->ID());
     EXPECT_EQ(stored, XmlText(copy->XmlNode())) << "written back unchanged";
+    const QString held = copy->TableContent();
+    EXPECT_TRUE(held.contains("seven")) << "the stored table, not the stand-in";
     copy->SelectCell(10, 10, TTableSelectMode::tsmNormal);
     copy->SetText("edited");
+    EXPECT_FALSE(copy->InsertRow(0, TTableInsertMode::timAfterOne));
+    EXPECT_FALSE(copy->ChangeColWidth(0, 90));
+    copy->SetSize(QSizeF(700, 120));
+    EXPECT_FALSE(copy->TableLoadProblem().isEmpty());
+    EXPECT_EQ(3, copy->RowHeights().size());
+    EXPECT_NE(std::string::npos, XmlText(copy->XmlNode()).find("seven")) << "edits and a resize keep it";
+    EXPECT_EQ(std::string::npos, XmlText(copy->XmlNode()).find("edited"));
+
+    // Undo gives the table what it held: still the stored table.
+    copy->SetTableContent(held);
+    EXPECT_FALSE(copy->TableLoadProblem().isEmpty());
+    EXPECT_EQ(copy->TableContent(), held);
+    // A table that reads replaces it on purpose.
+    copy->SetTableContent(table->TableContent());
     EXPECT_TRUE(copy->TableLoadProblem().isEmpty());
     EXPECT_EQ(std::string::npos, XmlText(copy->XmlNode()).find("seven"));
 }

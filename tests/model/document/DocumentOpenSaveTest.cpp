@@ -11,6 +11,7 @@
 #include "model/document/UVellMasterPage.h"
 #include "model/document/UVellModules.h"
 #include "model/document/UVellPage.h"
+#include "model/document/UZipFileEx.h"
 #include "common/TestSupport.h"
 #include "TestPaths.h"
 
@@ -58,6 +59,37 @@ QStringList NamesUnder(const QMap<QString, QByteArray>& entries, const QString& 
         if (name.startsWith(prefix))
             names << name;
     return names;
+}
+
+// One entry as stored, unread, and one read as text.
+TZipRawEntry RawEntry(QByteArray archive, const QString& name)
+{
+    QBuffer buffer(&archive);
+    buffer.open(QIODevice::ReadOnly);
+    TZipFileEx zip;
+    zip.Open(&buffer, TZipMode::zmRead);
+    const int index = zip.IndexOf(name);
+    EXPECT_GE(index, 0) << name.toStdString();
+    return index < 0 ? TZipRawEntry{} : zip.ReadRaw(index);
+}
+
+QString EntryText(QByteArray archive, const QString& name)
+{
+    QBuffer buffer(&archive);
+    buffer.open(QIODevice::ReadOnly);
+    TZipFileEx zip;
+    zip.Open(&buffer, TZipMode::zmRead);
+    return QString::fromUtf8(zip.Read(name));
+}
+
+void ExpectSameStoredEntry(const TZipRawEntry& written, const TZipRawEntry& stored)
+{
+    EXPECT_EQ(written.Header.CompressionMethod, stored.Header.CompressionMethod);
+    EXPECT_EQ(written.Header.CRC32, stored.Header.CRC32);
+    EXPECT_EQ(written.Header.CompressedSize, stored.Header.CompressedSize);
+    EXPECT_EQ(written.Header.UncompressedSize, stored.Header.UncompressedSize);
+    EXPECT_EQ(written.Data, stored.Data);
+    EXPECT_FALSE(stored.Data.isEmpty());
 }
 
 // Replaces one entry of an archive held in bytes.
@@ -626,10 +658,50 @@ TEST_F(DocumentOpenSaveTest, AnEntryDeclaringAGigabyteRefusesTheProjectOrCostsOn
     ASSERT_FALSE(pictureBomb.isEmpty());
     QFile::remove(TVellDocument::ImageCachePath(QStringLiteral("41FA08C7B5145371066DEB9E899E34E9.png")));
     std::unique_ptr<TVellDocument> doc = Open(pictureBomb);
-    EXPECT_EQ(doc->ImageList().Count(), 0);
     ASSERT_NE(doc->FindPageByID(P1), nullptr);
-    EXPECT_EQ(doc->FindPageByID(P1)->ImageList().Count(), 0);
     EXPECT_NE(doc->FindPageByID(P2), nullptr);
+    // Unread, and kept as it was stored: the page still names it.
+    const QString entry = TVellDocument::ImageFolder + "/41FA08C7B5145371066DEB9E899E34E9.png";
+    EXPECT_EQ(doc->OpenNotices().size(), 1);
+    EXPECT_EQ(doc->FindPageByID(P1)->ImageList().Count(), 1);
+    ExpectSameStoredEntry(RawEntry(Save(*doc), entry), RawEntry(pictureBomb, entry));
+}
+
+// tools/make_damaged_picture_fixture.py: two pages show one picture whose
+// entry declares 100 bytes more than its intact data inflates to. The
+// pages keep naming it, so every save writes the stored entry back as it
+// was, and the open tells the user once.
+TEST_F(DocumentOpenSaveTest, AnUnreadablePictureIsReportedOnceAndEverySaveKeepsItAsStored)
+{
+    const QByteArray fixture = ReadAll(FixturePath("archives/damaged-picture.vd"));
+    ASSERT_FALSE(fixture.isEmpty());
+    const QString key = QStringLiteral("7F149997E3B9151F5CEEBCB481069036.png");
+    const QString entry = TVellDocument::ImageFolder + "/" + key;
+    const TZipRawEntry stored = RawEntry(fixture, entry);
+    ASSERT_EQ(stored.Header.UncompressedSize, 74u + 100u) << "a picture of 74 bytes";
+    QFile::remove(TVellDocument::ImageCachePath(key));
+
+    std::unique_ptr<TVellDocument> doc = Open(fixture);
+    ASSERT_EQ(doc->OpenNotices().size(), 1);
+    EXPECT_TRUE(doc->OpenNotices().first().contains(key)) << doc->OpenNotices().first().toStdString();
+    EXPECT_FALSE(QFile::exists(TVellDocument::ImageCachePath(key))) << "nothing unread reaches the cache";
+    for (const QString& id : {P1, P2})
+        EXPECT_EQ(doc->FindPageByID(id)->ImageList().Keys(), QList<QString>{key}) << id.toStdString();
+
+    const QByteArray full = Save(*doc);
+    ExpectSameStoredEntry(RawEntry(full, entry), stored);
+    EXPECT_TRUE(EntryText(full, "Main.vdk").contains("<image key=\"" + key + "\""));
+    EXPECT_TRUE(EntryText(full, "VBX/" + P2 + ".vbx").contains("<URL>" + key + "</URL>"));
+
+    SetContent(doc->FindPageByID(P2), ImageControl("C-DETAIL", key) + ImageControl("C-MORE", key));
+    SetModifiedMark(doc->FindPageByID(P2), true);
+    const QByteArray incremental = Save(*doc, false, true, full);
+    ExpectSameStoredEntry(RawEntry(incremental, entry), stored);
+    EXPECT_EQ(EntryText(incremental, "VBX/" + P2 + ".vbx").count("<URL>" + key + "</URL>"), 2);
+
+    std::unique_ptr<TVellDocument> again = Open(full);
+    EXPECT_EQ(again->OpenNotices(), doc->OpenNotices()) << "what was written reads as what was opened";
+    EXPECT_TRUE(Open(ReadAll(FixturePath("archives/python-zipfile.vd")))->OpenNotices().isEmpty());
 }
 
 TEST_F(DocumentOpenSaveTest, AStaleCacheFileIsExtractedAgainAndAFreshOneIsKept)

@@ -109,6 +109,8 @@ public:
     void RemoveResource(const QString& path) override { Items.remove(path); }
     bool IsExist(const QString& path) override { return Items.contains(path); }
     QStringList GetFileNames() override { return Items.keys(); }
+    TZipRawEntry LoadRawResource(const QString& path) override { return {{}, Items.value(path)}; }
+    void AddRawResource(const QString& path, const TZipRawEntry& entry) override { Items.insert(path, entry.Data); }
     QMap<QString, QByteArray> Items;
 };
 

@@ -528,6 +528,97 @@ TEST(ZipContainerTest, EntriesDeclaringMoreThanTheirKindMayHoldAreRefusedByNameA
         EXPECT_EQ(error, "no error");
 }
 
+namespace {
+
+// The archive with the local header offset of the central header at index
+// set to value.
+QByteArray WithOffset(QByteArray archive, int index, quint32 value)
+{
+    qsizetype at = -1;
+    for (int i = 0; i <= index; ++i)
+        at = archive.indexOf(QByteArray("PK\x01\x02", 4), at + 1);
+    for (int i = 0; i < 4; ++i)
+        archive[at + 42 + i] = char((value >> (8 * i)) & 0xFF);
+    return archive;
+}
+
+} // namespace
+
+// Entries pointing at one compressed stream let a small archive inflate the
+// stream once per entry; such an archive is refused before anything is read.
+TEST(ZipContainerTest, EntriesSharingTheirDataRefuseTheArchiveWhenOpened)
+{
+    const QByteArray archive = ArchiveOf(
+        {{"a.png", Compressible(4000), zcDeflate}, {"b.png", "bee", zcStored}, {"c.png", "sea", zcStored}}, true);
+    qint64 dataA = 0, headerC = 0;
+    {
+        QBuffer buffer;
+        buffer.setData(archive);
+        buffer.open(QIODevice::ReadOnly);
+        TZipFileEx zip;
+        zip.Open(&buffer, TZipMode::zmRead);
+        dataA = DataOffset(zip, 0);
+        headerC = zip.GetFileInfo(2).LocalHeaderOffset;
+    }
+    const struct {
+        const char* What;
+        QByteArray Archive;
+        const char* Error;
+    } cases[] = {
+        {"sound", archive, "no error"},
+        {"two at one header", WithOffset(archive, 1, 0),
+         "The zip entries a.png and b.png share their data; the archive was not read."},
+        {"one inside another's data", WithOffset(archive, 2, quint32(dataA + 10)),
+         "The zip entries a.png and c.png share their data; the archive was not read."},
+        {"the last byte shared", WithOffset(archive, 2, quint32(headerC - 1)),
+         "The zip entries b.png and c.png share their data; the archive was not read."},
+        // Damaged rather than sharing: reading it says so.
+        {"one reaching past the data", WithOffset(archive, 0, quint32(headerC + 1)), "no error"},
+    };
+    for (const auto& c : cases) {
+        for (TZipMode mode : {TZipMode::zmRead, TZipMode::zmReadWrite}) {
+            QByteArray bytes = c.Archive;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::ReadWrite);
+            TZipFileEx zip;
+            EXPECT_EQ(ZipErrorOf([&] { zip.Open(&buffer, mode); }), c.Error) << c.What;
+            if (zip.Mode() != TZipMode::zmClosed)
+                zip.Close();
+            if (std::string(c.Error) != "no error")
+                EXPECT_EQ(bytes, c.Archive) << c.What;
+        }
+    }
+}
+
+// Entries each within their cap add up: one open archive inflates at most
+// its total, and the entries past it are refused by name.
+TEST(ZipContainerTest, ReadsOfOneArchiveStopAtItsTotal)
+{
+    const qint64 each = TZipEntryLimits::DocumentCap;
+    const int within = int(TZipEntryLimits::ArchiveCap / each);
+    std::vector<std::pair<TEntry, qint64>> entries;
+    for (int i = 0; i <= within; ++i)
+        entries.push_back({{QStringLiteral("VBX/%1.vbx").arg(i), "small", zcDeflate}, each});
+    QByteArray archive = ArchiveDeclaring(entries);
+    ASSERT_LT(archive.size() * TZipEntryLimits::ArchiveRatio, TZipEntryLimits::ArchiveCap);
+    QBuffer buffer(&archive);
+    buffer.open(QIODevice::ReadOnly);
+    TZipFileEx zip;
+    zip.Open(&buffer, TZipMode::zmRead);
+    // Each read fails, the data being shorter than declared, but counts
+    // what it was allowed to inflate.
+    for (int i = 0; i < within; ++i)
+        EXPECT_EQ(ZipErrorOf([&] { zip.Read(i); }), "Error reading zip file") << i;
+    const std::string refused = ZipErrorOf([&] { zip.Read(within); });
+    EXPECT_NE(refused.find("more than the archive may still inflate"), std::string::npos) << refused;
+    zip.Close();
+    // A new opening starts a new total.
+    buffer.seek(0);
+    zip.Open(&buffer, TZipMode::zmRead);
+    EXPECT_EQ(ZipErrorOf([&] { zip.Read(within); }), "Error reading zip file");
+    EXPECT_EQ(TZipEntryLimits::ArchiveCapFor(100LL << 30), (100LL << 30) * TZipEntryLimits::ArchiveRatio);
+}
+
 TEST(ZipContainerTest, DataPastTheDeclaredSizeEndsTheReadAsDamaged)
 {
     // 8 MiB of zeros behind a declared kilobyte: refused as a damaged entry

@@ -14,9 +14,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -169,6 +171,68 @@ TEST(ExecutorTest, TerminatingAllInterruptsTheRunningTaskAndDropsTheRestNewestFi
     EXPECT_EQ(journal.DoneStates, (std::vector<TTaskState>{TTaskState::stInterrupt, TTaskState::stInterrupt,
                                                            TTaskState::stInterrupt, TTaskState::stDone}));
     EXPECT_TRUE(journal.RanSoFar().empty());
+}
+
+namespace {
+
+// A task that holds the worker a moment when the worker first asks for its
+// state, as it takes the task from the queue, so that a terminate arrives
+// right then; its work then waits until its state tells it to stop.
+class TStateWaitingTask : public IWorkerTask {
+public:
+    void SetState(TTaskState state) override { FState.store(state); }
+    TTaskState GetState() const override
+    {
+        if (std::this_thread::get_id() != FPoster && !FAsked.exchange(true)) {
+            Taken.set_value();
+            TerminateSent.wait_for(std::chrono::milliseconds(300));
+        }
+        return FState.load();
+    }
+    void TaskRuning() override
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 5000) {
+            if (FState.load() != TTaskState::stRuning) {
+                Stopped = true;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    void TaskDone() override { Done = true; }
+
+    mutable std::promise<void> Taken;
+    std::promise<void> Terminated;
+    std::shared_future<void> TerminateSent = Terminated.get_future().share();
+    std::atomic<bool> Stopped{false};
+    bool Done = false;
+
+private:
+    std::thread::id FPoster = std::this_thread::get_id();
+    std::atomic<TTaskState> FState{TTaskState::stPending};
+    mutable std::atomic<bool> FAsked{false};
+};
+
+} // namespace
+
+// A terminate that meets a task the worker has just taken still stops it.
+TEST(ExecutorTest, TerminateRightAsTheWorkerTakesTheTaskStopsIt)
+{
+    TVellThreadPool pool;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        auto task = std::make_shared<TStateWaitingTask>();
+        std::future<void> taken = task->Taken.get_future();
+        pool.AddTask(task);
+        taken.wait();
+        pool.TerminateTask(task);
+        task->Terminated.set_value();
+        ASSERT_TRUE(TurnUntil([&] { return task->Done; }));
+        EXPECT_TRUE(task->Stopped) << "the work never heard of the terminate";
+        EXPECT_NE(task->GetState(), TTaskState::stRuning);
+    }
 }
 
 TEST(ExecutorTest, FailingWorkStillEndsDoneAndTheNextTaskRuns)

@@ -6,6 +6,7 @@
 
 #include "ui/controls/TScriptedAlertService.h"
 #include "model/document/TMemoryDocument.h"
+#include "common/ModifiedMarkAccess.h"
 #include "common/TestSupport.h"
 
 #include "../../../bench/RealisticPage.h"
@@ -215,4 +216,70 @@ TEST(FlowChartPageRenderTest, MastersAppearInThePictureAndTheirChangeTokensKeyTh
     ASSERT_EQ(query.Masters.size(), 1);
     EXPECT_EQ(query.Masters[0].PageID, master->ID());
     EXPECT_EQ(query.Masters[0].RandomCode, master->RandomCode());
+}
+
+namespace {
+
+// A page with a content panel whose layer shows the page of shownID, plus
+// the given controls.
+QByteArray ShowingPage(const QString& shownID, const QString& more = {})
+{
+    return QStringLiteral(R"x(<vellup measureW="200" measureH="100"><controls>
+        <control controlTypeID="ContentPanel" controlID="CP" x="0" y="0" w="200" h="100" zOrder="0">
+        <groupChildrenDescriptors><control controlTypeID="ScrollArea" controlID="L1" x="0" y="0" w="200" h="100">
+        <links><link linkType="ltIncludePage" isApplyIncludePage="True" targetPageID="%1"/></links>
+        </control></groupChildrenDescriptors></control>%2</controls></vellup>)x")
+        .arg(shownID, more)
+        .toUtf8();
+}
+
+} // namespace
+
+// A picture holds what its content panels show, and what those pages show in
+// turn: a change anywhere down that chain makes the cached picture stale,
+// while a change to a page it does not show leaves it good.
+TEST(FlowChartPageRenderTest, PagesShownThroughContentPanelsKeyTheCacheToAnyDepth)
+{
+    TCanvas canvas(QSize(200, 100));
+    TVellMasterPage* master = canvas.Doc.AddMaster("Footer");
+    TVellPage* deepest = canvas.AddPage("<vellup measureW=\"200\" measureH=\"100\"><controls/></vellup>");
+    TVellPage* middle = canvas.AddPage(ShowingPage(
+        deepest->ID(),
+        QStringLiteral(R"x(<control controlTypeID="Master" controlID="I" masterID="%1" x="0" y="0" w="20" h="20"/>)x")
+            .arg(master->ID())));
+    TVellPage* top = canvas.AddPage(ShowingPage(middle->ID()));
+    TVellPage* other = canvas.AddPage("<vellup measureW=\"200\" measureH=\"100\"><controls/></vellup>");
+    // The deepest page shows the top one back: the walk still ends.
+    {
+        QBuffer buffer;
+        buffer.setData(ShowingPage(top->ID()));
+        buffer.open(QIODevice::ReadOnly);
+        deepest->PageDocument()->LoadFromStream(buffer);
+    }
+    const struct {
+        const char* Changed;
+        TVellAbstractNode* Node;
+        bool Stale;
+    } rows[] = {
+        {"the page itself", top, true},
+        {"the page it shows", middle, true},
+        {"the page shown by the page it shows", deepest, true},
+        {"a master of the page it shows", master, true},
+        {"a page it does not show", other, false},
+    };
+    TFlowChartImageCache cache(TestSupport::NewTempFolder());
+    cache.Load();
+    QImage picture(20, 10, QImage::Format_ARGB32);
+    picture.fill(0xFF336699);
+    for (const auto& row : rows) {
+        ASSERT_TRUE(cache.Put(TFlowChartImageCache::QueryOf(*top), picture, {}));
+        ASSERT_NE(cache.Query(TFlowChartImageCache::QueryOf(*top)), nullptr) << row.Changed;
+        SetModifiedMark(row.Node, true);
+        EXPECT_EQ(cache.Query(TFlowChartImageCache::QueryOf(*top)) == nullptr, row.Stale) << row.Changed;
+    }
+    // What the index stores tells a shown page from a master.
+    const TCacheQuery query = TFlowChartImageCache::QueryOf(*top);
+    ASSERT_EQ(query.Masters.size(), 3);
+    for (const TPageItem& item : query.Masters)
+        EXPECT_EQ(item.IsPage, item.PageID != master->ID()) << qPrintable(item.PageID);
 }

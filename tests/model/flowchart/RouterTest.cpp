@@ -185,16 +185,51 @@ TEST(RouterTest, BrokenGridsFailTheRefreshAndBadLinksGetStraightLines)
     EXPECT_EQ(PointsOf(*good), (Points{{140, 310}, {50, 310}, {50, 500}, {500, 500}, {500, 600}}));
 }
 
-TEST(RouterTest, LinkWithNoTrunkInReachDrawsItsStraightLine)
+TEST(RouterTest, LinkWithNoTrunkOnItsSideGoesRoundByTheOtherSide)
 {
     // A page wider than its cell blocks the left trunk column beside it, so
-    // a link leaving left finds no trunk before the map's edge.
+    // a link leaving left finds no trunk before the map's edge: it leaves
+    // right instead and goes round, rather than a straight line over pages.
     TFlowChartMaps maps;
     FillTwoByTwoGrid(maps);
     maps.Coords().GetItem2(1, 0).BoundRect = {40, 600, 300, 900};
     maps.RefreshMapData();
     const auto path = maps.GetLinkLinePath({120, 700, 160, 720}, 1, 0, 0, 1);
-    EXPECT_EQ(PointsOf(*path), (Points{{140, 710}, {500, 250}}));
+    EXPECT_EQ(PointsOf(*path), (Points{{140, 710}, {350, 710}, {350, 500}, {500, 500}, {500, 400}}));
+    EXPECT_TRUE(path->IsAdjustLine());
     const auto next = maps.GetLinkLinePath({220, 700, 260, 720}, 1, 0, 0, 1);
     EXPECT_TRUE(next->IsAdjustLine());
+}
+
+TEST(RouterTest, BlockedTrunkColumnIsPassedByTheNextFreeOne)
+{
+    // Three rows of two pages; the middle row's left page reaches over the
+    // trunk column between the columns. A line from the top right page down
+    // the middle trunk to the bottom left page would run over it: it goes by
+    // the left margin's trunk instead, and a line that already had a free
+    // way keeps the strategy's.
+    TFlowChartMaps maps;
+    maps.HorizontalInterval = 100;
+    maps.VerticalInterval = 200;
+    maps.Width = 701;
+    maps.Height = 1600;
+    maps.Coords().SetSize(3, 2);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 2; ++c) {
+            const TPixRect rect{100 + 300 * c, 100 + 500 * r, 300 + 300 * c, 400 + 500 * r};
+            maps.Coords().GetItem2(r, c) = {rect, rect, rect};
+        }
+    const TPixRect wide{100, 600, 380, 900};
+    maps.Coords().GetItem2(1, 0) = {wide, {100, 600, 300, 900}, wide};
+    maps.Coords().GetItem2(1, 1) = {{}, {400, 600, 600, 900}, {}};
+    maps.RefreshMapData();
+    const auto around = maps.GetLinkLinePath({420, 300, 460, 320}, 0, 1, 2, 0);
+    // Left to the middle trunk, along the row above the wide page to the left
+    // margin's trunk, down it, and along the next row into the target's top.
+    EXPECT_EQ(PointsOf(*around),
+              (Points{{440, 310}, {350, 310}, {350, 500}, {50, 500}, {50, 1000}, {200, 1000}, {200, 1100}}));
+    EXPECT_TRUE(around->IsAdjustLine());
+    // The top left page straight down to the wide page: free, kept.
+    const auto free = maps.GetLinkLinePath({120, 300, 160, 320}, 0, 0, 1, 0);
+    EXPECT_EQ(PointsOf(*free), (Points{{140, 310}, {140, 600}}));
 }

@@ -9,7 +9,9 @@
 #include "model/components/core/UVellGroup.h"
 #include "model/components/kinds/containers/UVellPopupPanelBase.h"
 #include "model/components/kinds/containers/UVellPopupPanels.h"
+#include "model/components/core/UVellInteractionIntf.h"
 #include "model/components/core/UVellRootGroup.h"
+#include "model/interactions/UVellInteractionsRegistry.h"
 #include "TestPaths.h"
 
 #include <QFile>
@@ -126,8 +128,10 @@ TEST(HtmlPlayer, PlaysThePackageInChromium)
              Step("eval", {{"expr", "window.opened.join() + '|' + typeof window.pwned + '|' + "
                                     "document.querySelector('.plv-toast').textContent"}}),
              Step("click", {{"x", 70}, {"y", 40}}),
-             Step("wait", {{"expr", "document.body.dataset.page === '" PageA "'"}})});
-    ASSERT_EQ(results.size(), 23);
+             Step("wait", {{"expr", "document.body.dataset.page === '" PageA "'"}}),
+             // "Show toolbar" is not ticked: no tool bar over the page.
+             Step("eval", {{"expr", "document.getElementById('plv-tools') === null"}})});
+    ASSERT_EQ(results.size(), 24);
     EXPECT_EQ(results[0].toString(), QStringLiteral(PageA));
     EXPECT_EQ(results[3].toString(), DescriptorJson);
     EXPECT_EQ(results[4].toString(), QStringLiteral("undefined Home & <b>")) << "project texts stay text";
@@ -140,6 +144,7 @@ TEST(HtmlPlayer, PlaysThePackageInChromium)
     EXPECT_EQ(results[20].toString(), QStringLiteral("https://example.com/x|undefined|Target page doesn't exist. "
                                                      "Please check if it has been deleted."));
     EXPECT_TRUE(results[22].toBool());
+    EXPECT_TRUE(results[23].toBool());
 
     // The browser shows what the editor paints.
     const QImage browser = QImage(shot).convertToFormat(QImage::Format_ARGB32);
@@ -682,4 +687,118 @@ TEST(HtmlPlayer, CommandsReachComponentsInsideAPopup)
     ASSERT_EQ(browser.size(), QSize(400, 300));
     const QRgb centre = browser.pixel(200, 150);
     EXPECT_TRUE(qBlue(centre) > 0xB0 && qRed(centre) < 0x50) << std::hex << centre;
+}
+
+namespace {
+
+QString ControlXml(TVellComponent& com)
+{
+    pugi::xml_document document;
+    pugi::xml_node node = document.append_child("control");
+    com.ComPropertyToXML(node);
+    std::ostringstream text;
+    node.print(text, "", pugi::format_raw);
+    return QString::fromStdString(text.str());
+}
+
+// Components made while it lives have the interaction entries and supported
+// commands the editor gives them.
+struct TInteractionsScope {
+    TInteractionsScope() { RegisterInteractions(); }
+    ~TInteractionsScope() { UnregisterInteractions(); }
+};
+
+} // namespace
+
+// A button whose click has the pop-up panel as its target with the command
+// the panel offers, as the Interactions tab adds it: the first click shows
+// the panel's content where it was put, the second hides it again.
+TEST(HtmlPlayer, APopUpPanelsOwnCommandShowsItAndHidesItAgain)
+{
+    const QString chromium = FindChromium();
+    if (chromium.isEmpty())
+        GTEST_SKIP() << "Chromium is not installed; the HTML player's browser tests need it "
+                        "(apt-get install chromium).";
+    TInteractionsScope interactions;
+    TPackageFixture f;
+    f.Options.IsCompressZip = false;
+    TVellQuickPreviewWorkerLayer layer;
+    layer.LoadPageData(QSize(400, 300), TVellPlatform::MtWeb);
+    QString popupID;
+    const QString popupXml = PopupControl(layer, QRectF(150, 120, 120, 80), TPopupPanelPositionPolicy::ppFree,
+                                          TPopupPanelCloseByClickMode::cmNone, false, &popupID);
+    TVellComponent* popup = layer.RootGroup().GetComByID(popupID, false);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(popup->InteractiveCmdsSupported(), nullptr);
+    ASSERT_EQ(popup->InteractiveCmdsSupported()->CommandCount(), 1);
+    const QString command = popup->InteractiveCmdsSupported()->CommandName(0);
+    TVellComponent* button = layer.RootGroup().CreateNewCom(QStringLiteral("Button"), QPointF(), false, QString());
+    ASSERT_NE(button, nullptr);
+    button->SetBounds(20, 20, 100, 40);
+    button->AddInteractiveCmd(0, QStringLiteral("atClick"), popup, command, true);
+    f.PageAXml = PageXml(QStringLiteral(PageA), ControlXml(*button) + popupXml);
+    ASSERT_TRUE(f.Export()) << f.Error.toStdString();
+
+    const QString shown =
+            QStringLiteral("getComputedStyle(document.querySelector('[data-popup=\"%1\"]')).display").arg(popupID);
+    const QString settled = QStringLiteral(
+            "Array.from(document.images).every(i => i.complete && i.naturalWidth > 0) && "
+            "document.getAnimations().length === 0");
+    const QString shot = f.SourceFolder + QStringLiteral("/popup-toggled.png");
+    const QJsonArray results = Drive(
+            chromium, f.Exporter.OutputPath() + QStringLiteral("/index.html"),
+            {Step("wait", {{"expr", "document.body.dataset.page"}}), Step("eval", {{"expr", shown}}),
+             Step("click", {{"x", 70}, {"y", 40}}), Step("wait", {{"expr", settled}}), Step("eval", {{"expr", shown}}),
+             Step("shot", {{"file", shot}, {"w", 400}, {"h", 300}}), Step("click", {{"x", 70}, {"y", 40}}),
+             Step("wait", {{"expr", settled}}), Step("eval", {{"expr", shown}})});
+    ASSERT_EQ(results.size(), 9);
+    EXPECT_EQ(command, QStringLiteral("Popup State Change"));
+    EXPECT_EQ(results[1].toString(), QStringLiteral("none"));
+    EXPECT_EQ(results[4].toString(), QStringLiteral("block")) << "the first click shows it";
+    EXPECT_EQ(results[8].toString(), QStringLiteral("none")) << "the second click hides it";
+    const QImage browser = QImage(shot).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(browser.size(), QSize(400, 300));
+    const QRgb content = browser.pixel(210, 160);
+    EXPECT_TRUE(qRed(content) > 0xB0 && qGreen(content) < 0x50) << std::hex << content;
+}
+
+// Run mode's keys and, with "Show toolbar" ticked, its tool bar: after a
+// link from A to B, Left goes back to A, Right forward to B, Home to the
+// first page and Enter back to the page left last; the tool bar's Back does
+// what Left does. Keys typed into a text field stay there.
+TEST(HtmlPlayer, KeysAndTheToolBarStepThroughThePagesSeen)
+{
+    const QString chromium = FindChromium();
+    if (chromium.isEmpty())
+        GTEST_SKIP() << "Chromium is not installed; the HTML player's browser tests need it "
+                        "(apt-get install chromium).";
+    TPackageFixture f;
+    f.Options.IsCompressZip = false;
+    f.Options.ConfigJson.replace(QStringLiteral("\"isShowPreviewTools\":false"),
+                                 QStringLiteral("\"isShowPreviewTools\":true"));
+    ASSERT_TRUE(f.Options.ConfigJson.contains(QStringLiteral("\"isShowPreviewTools\":true")));
+    ASSERT_TRUE(f.Export()) << f.Error.toStdString();
+    const auto on = [](const char* page) {
+        return Step("wait", {{"expr", QStringLiteral("document.body.dataset.page === '%1'").arg(QLatin1String(page))}});
+    };
+    const QString page = QStringLiteral("document.body.dataset.page");
+    const QString tools = QStringLiteral(
+            "(b => b ? getComputedStyle(b).display + ' ' + Array.from(b.querySelectorAll('button'))"
+            ".map(x => x.title + (x.disabled ? '-' : '+')).join(',') : 'none')(document.getElementById('plv-tools'))");
+    const QJsonArray results = Drive(
+            chromium, f.Exporter.OutputPath() + QStringLiteral("/index.html"),
+            {on(PageA), Step("eval", {{"expr", tools}}), Step("click", {{"x", 100}, {"y", 60}}), on(PageB),
+             Step("eval", {{"expr", tools}}), Step("key", {{"key", "ArrowLeft"}}), on(PageA),
+             Step("key", {{"key", "ArrowRight"}}), on(PageB), Step("key", {{"key", "Home"}}), on(PageA),
+             Step("key", {{"key", "Enter"}}), on(PageB), Step("click", {{"selector", "#plv-tools [data-step=back]"}}),
+             on(PageA),
+             // The text input keeps its own Left.
+             Step("click", {{"x", 200}, {"y", 166}}), Step("key", {{"key", "ArrowLeft"}}),
+             Step("wait", {{"expr", "(window.t0 = window.t0 || Date.now(), Date.now() - window.t0 > 300) && " + page}})});
+    ASSERT_EQ(results.size(), 18);
+    EXPECT_EQ(results[1].toString(), QStringLiteral("flex Home+,Back-,Forward-,Replay+"));
+    EXPECT_EQ(results[4].toString(), QStringLiteral("flex Home+,Back+,Forward-,Replay+"));
+    for (int i : {3, 6, 8, 10, 12, 14})
+        EXPECT_TRUE(results[i].toBool()) << "step " << i;
+    EXPECT_EQ(results[17].toString(), QStringLiteral(PageA));
 }

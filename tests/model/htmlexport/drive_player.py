@@ -6,7 +6,10 @@ STEPS_JSON is a list of steps, each an object with "op":
   eval   {"expr"}                 -> the value of the expression
   wait   {"expr", "ms"}           -> waits (10 s unless given) until the expression is truthy; its value
   move   {"x", "y"}               -> moves the mouse there
-  click  {"x", "y"}               -> presses and releases the left button there
+  click  {"x", "y"} or {"selector"} -> presses and releases the left button there, or in the
+                                     middle of the first element the CSS selector finds
+  key    {"key"}                  -> presses and releases a key: "ArrowLeft", "ArrowRight",
+                                     "Home" or "Enter"
   type   {"text"}                 -> types the text into the focused element
   shot   {"file", "w", "h"}       -> saves a PNG of the top-left w x h pixels
 Prints one JSON object: {"results": [...]} or {"error": "..."}.
@@ -91,6 +94,22 @@ def mouse(pipe, kind, x, y):
     pipe.send("Input.dispatchMouseEvent", params)
 
 
+KEY_CODES = {"ArrowLeft": 37, "ArrowRight": 39, "Home": 36, "Enter": 13}
+
+
+def key(pipe, name):
+    code = KEY_CODES[name]
+    params = {"key": name, "code": name, "windowsVirtualKeyCode": code, "nativeVirtualKeyCode": code}
+    pipe.send("Input.dispatchKeyEvent", dict(params, type="rawKeyDown"))
+    pipe.send("Input.dispatchKeyEvent", dict(params, type="keyUp"))
+
+
+def middle_of(pipe, selector):
+    box = evaluate(pipe, "(() => { const r = document.querySelector(%s).getBoundingClientRect(); "
+                         "return [r.left + r.width / 2, r.top + r.height / 2]; })()" % json.dumps(selector))
+    return box[0], box[1]
+
+
 def run(chromium, url, width, height, steps):
     pipe = Pipe(chromium, width, height)
     try:
@@ -123,9 +142,13 @@ def run(chromium, url, width, height, steps):
                 mouse(pipe, "mouseMoved", step["x"], step["y"])
                 results.append(True)
             elif op == "click":
-                mouse(pipe, "mouseMoved", step["x"], step["y"])
-                mouse(pipe, "mousePressed", step["x"], step["y"])
-                mouse(pipe, "mouseReleased", step["x"], step["y"])
+                x, y = middle_of(pipe, step["selector"]) if "selector" in step else (step["x"], step["y"])
+                mouse(pipe, "mouseMoved", x, y)
+                mouse(pipe, "mousePressed", x, y)
+                mouse(pipe, "mouseReleased", x, y)
+                results.append(True)
+            elif op == "key":
+                key(pipe, step["key"])
                 results.append(True)
             elif op == "type":
                 pipe.send("Input.insertText", {"text": step["text"]})

@@ -198,13 +198,59 @@ TEST(CmdParserBase, BadParametersAndWrongTargetsRaiseAClearError)
         {"pop-up state on a rectangle", "Popup State Change", {{"Value", 0}}, page.Rect1, nullptr},
         {"hover on a pop-up panel", "Hover", {{"Value", 0}}, page.Popup, nullptr},
         {"switch on a rectangle", "Switch Stack Panel", {{"SelecedIndex", 0}}, page.Rect1, nullptr},
+        // Values a file may hold that no float property or integer can take.
+        {"move by beyond any page", "Move", {{"ByX", 1e300}}, page.Rect1, nullptr},
+        {"move to beyond any page", "Move", {{"MoveMode", 1}, {"ToY", -1e9}}, page.Rect1, nullptr},
+        {"move from beyond any page", "Move", {{"ValueFromCurrent", false}, {"FromX", 1e30}}, page.Rect1, nullptr},
+        {"mode beyond int", "Move", {{"MoveMode", 1e12}}, page.Rect1, nullptr},
+        {"mode below int", "Move", {{"MoveMode", -1e20}}, page.Rect1, nullptr},
+        {"scale beyond", "Scale", {{"ToScaleX", 1e30}}, page.Rect1, nullptr},
+        {"start scale beyond", "Scale", {{"ValueFromCurrent", false}, {"FromScaleY", -1e5}}, page.Rect1, nullptr},
+        {"angle beyond", "Rotate", {{"ToAngle", 1e300}}, page.Rect1, nullptr},
+        {"rotation centre beyond", "Rotate", {{"CenterMode", 9}, {"RotateCenterX", 1e300}}, page.Rect1, nullptr},
+        {"colour beyond 64 bits", "Set Color", {{"ToValue", 1e20}}, page.Rect1, nullptr},
+        {"colour below 64 bits", "Set Color", {{"ToValue", -9.3e18}}, page.Rect1, nullptr},
     };
     for (const TCase& c : cases) {
         auto command = MakeCommand(c.Command, c.Params);
         if (c.Missing)
             command->Params.Delete(command->Params.IndexOf(command->Params.Find(QLatin1String(c.Missing))));
+        const QRectF before(c.Target->X(), c.Target->Y(), c.Target->Width(), c.Target->Height());
         EXPECT_THROW(Parse(*command, c.Target, false), EInteractiveCmdError) << c.Title;
+        EXPECT_EQ(QRectF(c.Target->X(), c.Target->Y(), c.Target->Width(), c.Target->Height()), before) << c.Title;
+        EXPECT_EQ(c.Target->ScaleX(), 1) << c.Title;
     }
+}
+
+// The largest values each parameter takes still end as finite floats on the
+// component; relative scales stop at the limit however often they run.
+TEST(CmdParserBase, ValuesAtTheirLimitsEndFinite)
+{
+    TRunTimePage page;
+    TVellComponent* com = page.Rect1;
+    const double far = TVellInteractiveCmdParser::MaxCoordinate;
+    const double big = TVellInteractiveCmdParser::MaxScaleFactor;
+    struct TCase {
+        QString Command;
+        TParams Params;
+    };
+    const TCase cases[] = {
+        {"Move", {{"AniInterpolation", 0}, {"ByX", far}, {"ByY", -far}}},
+        {"Move", {{"AniInterpolation", 0}, {"MoveMode", 1}, {"ToX", -far}, {"ToY", far}}},
+        {"Scale", {{"AniInterpolation", 0}, {"ToScaleX", big}, {"ToScaleY", -big}}},
+        {"Scale", {{"AniInterpolation", 0}, {"ToScaleX", big}, {"ToScaleY", -big}}},
+        {"Rotate", {{"AniInterpolation", 0}, {"ToAngle", TVellInteractiveCmdParser::MaxAngle},
+                    {"CenterMode", 9}, {"RotateCenterX", far}}},
+    };
+    for (const TCase& c : cases) {
+        auto command = MakeCommand(c.Command, c.Params);
+        TParse parse = Parse(*command, com, false);
+        parse.Parser->DirectProc();
+        for (float value : {com->X(), com->Y(), com->ScaleX(), com->ScaleY(), com->RotateAngle()})
+            EXPECT_TRUE(std::isfinite(value)) << c.Command.toStdString();
+    }
+    EXPECT_EQ(com->ScaleX(), big);
+    EXPECT_EQ(com->ScaleY(), big);
 }
 
 TEST(CmdParserBase, NamesAndValuesOfDifferentCountsAreInvalidParams)
@@ -308,6 +354,9 @@ TEST(StateParser, ColorsAndTextsChangeAndComeBackInTheRecoveryRun)
     const TCase cases[] = {
         {"Set Color", page.Rect1, "Color", QVariant::fromValue(quint32(0xFF0000FF)), qint64(0xFFFF0000)},
         {"Set Text Color", page.Button, "TextColor", QVariant::fromValue(quint32(0xFF00FF00)), qint64(0xFF102030)},
+        // Wider than 32 bits, read from a file as a float: the low 32 bits.
+        {"Set Color", page.Rect1, "Color", QVariant::fromValue(quint32(0xFF0000FF)), 1e12},
+        {"Set Color", page.Rect1, "Color", QVariant::fromValue(quint32(0xFF0000FF)), -16777216.0},
         {"Set Text", page.Button, "MultilineText", QStringLiteral("before"), QStringLiteral("after")},
     };
     for (const TCase& c : cases) {

@@ -281,13 +281,18 @@ TEST_F(RunTimeEngineTest, DelaysFromFilesAreHeldToTheEditorsRange)
     // editor allows (1,000,000 ms), not for ever.
     page.AddCommand(page.Button, page.Rect1, Move, DirectMove(5, -300));
     page.AddCommand(page.Button, page.Rect2, Move, DirectMove(5, 2000000000));
+    // Read from a file as a float beyond any integer.
+    page.AddCommand(page.Button, page.Popup, Move, {{"AniInterpolation", 0}, {"ByX", 5}, {"Delay", 1e20}});
+    const float popupX = page.Popup->X();
     page.Click(page.Button);
     page.Advance(10);
     EXPECT_EQ(page.Rect1->X(), 15);
     page.Advance(999999);
     EXPECT_EQ(page.Rect2->X(), 200);
+    EXPECT_EQ(page.Popup->X(), popupX);
     page.Advance(1);
     EXPECT_EQ(page.Rect2->X(), 205);
+    EXPECT_EQ(page.Popup->X(), popupX + 5);
     EXPECT_EQ(finishes, 1);
 }
 

@@ -53,6 +53,8 @@ protected:
         FSavedTexts = MessageTexts;
         MessageTexts[MessageIndex(TVellMessageID::msgPage)] = QStringLiteral("Page");
         MessageTexts[MessageIndex(TVellMessageID::msgModule)] = QStringLiteral("Folder");
+        MessageTexts[MessageIndex(TVellMessageID::msgMindMapWriteBackFailed)] =
+            QStringLiteral("The mind map could not be written into the project (%s). The project is unchanged.");
         doc.MainModule()->SetTitle("Shop");
         home = doc.AddModule(doc.MainModule(), "Home");
         login = doc.AddPage(home, "Login");

@@ -1,9 +1,11 @@
 #include "model/mindmap/UPageTreeTextExport.h"
 
+#include "base/texts/UMessageID.h"
 #include "model/document/TMemoryDocument.h"
 #include "model/document/UVellPage.h"
 
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 #include <QDir>
 #include <QFile>
@@ -115,28 +117,55 @@ TEST(PageTreeTextExportTest, TitlesAreEscapedForEachFormat)
     struct TRow {
         const char* Name;
         QString Title;
-        QString Csv, Html, Xml, MarkDown;
+        QString Text, Csv, Html, Xml, MarkDown;
     };
     const QString astral = QString::fromUcs4(U"\U0001F600");
+    const QString zh = QString::fromUtf8("页面");
     const TRow rows[] = {
-        {"less than", "a<b", "a<b", "a&lt;b", "a&lt;b", "a\\<b"},
-        {"ampersand", "R&D", "R&D", "R&amp;D", "R&amp;D", "R&D"},
-        {"quote", "say \"hi\"", "\"say \"\"hi\"\"\"", "say &quot;hi&quot;", "say &quot;hi&quot;", "say \"hi\""},
-        {"comma", "a,b", "\"a,b\"", "a,b", "a,b", "a,b"},
-        {"line break", "a\nb", "\"a\nb\"", "a\nb", "a\nb", "a\nb"},
-        {"formula", "=1+2", "'=1+2", "=1+2", "=1+2", "=1+2"},
-        {"formula with comma", "@a,b", "\"'@a,b\"", "@a,b", "@a,b", "@a,b"},
-        {"markdown marks", "*a*_[b]`#", "*a*_[b]`#", "*a*_[b]`#", "*a*_[b]`#", "\\*a\\*\\_\\[b\\]\\`\\#"},
-        {"chinese", QString::fromUtf8("页面"), QString::fromUtf8("页面"), "&#39029;&#38754;", QString::fromUtf8("页面"),
-         QString::fromUtf8("页面")},
-        {"outside the basic plane", astral, astral, "&#128512;", astral, astral},
+        {"less than", "a<b", "a<b", "a<b", "a&lt;b", "a&lt;b", "a\\<b"},
+        {"ampersand", "R&D", "R&D", "R&D", "R&amp;D", "R&amp;D", "R&D"},
+        {"quote", "say \"hi\"", "say \"hi\"", "\"say \"\"hi\"\"\"", "say &quot;hi&quot;", "say &quot;hi&quot;",
+         "say \"hi\""},
+        {"comma", "a,b", "a,b", "\"a,b\"", "a,b", "a,b", "a,b"},
+        // The plain text and Markdown are the tree in their lines and tabs.
+        {"line break", "a\nb", "a b", "\"a\nb\"", "a\nb", "a\nb", "a b"},
+        {"line break before a list mark", "a\n- b\tc", "a - b c", "\"a\n- b\tc\"", "a\n- b\tc", "a\n- b\tc",
+         "a - b c"},
+        {"formula", "=1+2", "=1+2", "'=1+2", "=1+2", "=1+2", "=1+2"},
+        {"formula with comma", "@a,b", "@a,b", "\"'@a,b\"", "@a,b", "@a,b", "@a,b"},
+        {"markdown marks", "*a*_[b]`#", "*a*_[b]`#", "*a*_[b]`#", "*a*_[b]`#", "*a*_[b]`#", "\\*a\\*\\_\\[b\\]\\`\\#"},
+        // A title is one list item, never a list of its own.
+        {"bullet mark", "- a", "- a", "'- a", "- a", "- a", "\\- a"},
+        {"plus mark", "+ a", "+ a", "'+ a", "+ a", "+ a", "\\+ a"},
+        {"number mark", "1. a", "1. a", "1. a", "1. a", "1. a", "1\\. a"},
+        {"number mark with parenthesis", "12) a", "12) a", "12) a", "12) a", "12) a", "12\\) a"},
+        {"marks inside stay", "a - 1. b", "a - 1. b", "a - 1. b", "a - 1. b", "a - 1. b", "a - 1. b"},
+        {"entity", "&amp; &#38;", "&amp; &#38;", "&amp; &#38;", "&amp;amp; &amp;#38;", "&amp;amp; &amp;#38;",
+         "\\&amp; &\\#38;"},
+        // Control characters: no format can hold them.
+        {"control character", QStringLiteral("a\x01" "b\x7F"), "ab", "ab", "ab", "ab", "ab"},
+        {"no character", QStringLiteral("a\uFFFFb"), QStringLiteral("a\uFFFFb"), QStringLiteral("a\uFFFFb"), "a&#65535;b",
+         "ab", QStringLiteral("a\uFFFFb")},
+        {"chinese", zh, zh, zh, "&#39029;&#38754;", zh, zh},
+        {"outside the basic plane", astral, astral, astral, "&#128512;", astral, astral},
     };
     for (const TRow& row : rows) {
         SCOPED_TRACE(row.Name);
+        EXPECT_EQ(EscapePlainText(row.Title), row.Text);
         EXPECT_EQ(EscapeCsvField(row.Title), row.Csv);
         EXPECT_EQ(EscapeHtmlText(row.Title), row.Html);
         EXPECT_EQ(EscapeXmlText(row.Title), row.Xml);
         EXPECT_EQ(EscapeMarkDownText(row.Title), row.MarkDown);
+    }
+    // Whatever a title holds, the XML file is well formed and gives the
+    // titles back.
+    {
+        TShopDocument odd;
+        odd.about->SetTitle(QStringLiteral("a\x01" "<b>\uFFFF"));
+        pugi::xml_document xml;
+        const QByteArray bytes = BuildText(TTextKind::etXML, odd.doc.MainModule(), {}).toUtf8();
+        ASSERT_TRUE(xml.load_buffer(bytes.constData(), size_t(bytes.size())));
+        EXPECT_STREQ(xml.select_node("/Project/Page").node().attribute("Title").value(), "a<b>");
     }
     // In a document: a comma in a title is one field, the rows stay padded
     // by fields; XML attributes stay well formed.
@@ -173,8 +202,13 @@ TEST(PageTreeTextExportTest, SavingWritesBomAndCrLfAndNothingForAnEmptySelection
     EXPECT_EQ(ProposedFileName("a/b:c*?", "csv"), "a_b_c__.csv");
     EXPECT_EQ(ProposedFileName(" ", "md"), "Project.md");
 
-    // A folder that cannot be written: an error, no file.
-    const TExportOutcome failed = SaveText("x", dir.filePath("missing/folder/x.txt"));
+    // A folder that cannot be written: an error naming the file, no file.
+    const TVellMessageStrs saved = MessageTexts;
+    MessageTexts[MessageIndex(TVellMessageID::msgExportTreeFileNotWritten)] = "The file %s could not be written.";
+    const QString unwritable = dir.filePath("missing/folder/x.txt");
+    const TExportOutcome failed = SaveText("x", unwritable);
+    MessageTexts = saved;
     EXPECT_FALSE(failed.Written);
-    EXPECT_FALSE(failed.Message.isEmpty());
+    EXPECT_EQ(failed.Message, "The file " + QDir::toNativeSeparators(unwritable) + " could not be written.");
+    EXPECT_FALSE(QFile::exists(unwritable));
 }

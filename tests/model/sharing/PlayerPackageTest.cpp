@@ -149,6 +149,35 @@ TEST(PlayerTrailerTest, ReaderAcceptsOnlyWholeConsistentPayloads)
     }
 }
 
+// Cut to the byte limit between whole characters, in one pass: a name of a
+// million characters once took minutes.
+TEST(PlayerTrailerTest, ProjectNamesAreCutBetweenWholeCharactersWithinTheByteLimit)
+{
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80"); // four bytes, two UTF-16 units
+    const struct {
+        const char* What;
+        QString Name;
+        QString Expected;
+    } cases[] = {
+        {"short", QStringLiteral("Shop"), QStringLiteral("Shop")},
+        {"255 plain bytes", QString(255, u'a'), QString(255, u'a')},
+        {"256 plain bytes", QString(256, u'a'), QString(255, u'a')},
+        {"two-byte letters", QString(200, u'\u00e9'), QString(127, u'\u00e9')},
+        {"three-byte letters", QString(100, u'\u20ac'), QString(85, u'\u20ac')},
+        {"a pair not split", QString(254, u'a') + emoji, QString(254, u'a')},
+        {"pairs", emoji.repeated(70), emoji.repeated(63)},
+        {"a lone surrogate as its replacement", QString(253, u'a') + QChar(0xD800), QString(253, u'a')},
+        {"separators and controls", QStringLiteral(" a/b\\c\td "), QStringLiteral("a_b_c_d")},
+        {"nothing left", QStringLiteral(" .. "), QStringLiteral("Prototype")},
+        {"a million characters", QString(1000000, u'x'), QString(255, u'x')},
+    };
+    for (const auto& c : cases) {
+        const QString made = MakePlayerProjectName(c.Name);
+        EXPECT_EQ(made, c.Expected) << c.What;
+        EXPECT_LE(made.toUtf8().size(), PlayerNameMaxBytes) << c.What;
+    }
+}
+
 TEST(PlayerTrailerTest, TwoUnpacksUseTwoFolders)
 {
     const QString folder = NewTempFolder();

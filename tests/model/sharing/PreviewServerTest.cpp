@@ -12,7 +12,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace TestSupport;
 
@@ -160,6 +171,94 @@ TEST_F(PreviewServerTest, StartsOnceAndReportsABusyPort)
     FServer->SetActive(false);
     EXPECT_FALSE(FServer->Active());
     EXPECT_FALSE(Get(FPrefix + QStringLiteral("/")));
+}
+
+// The start does not wait for the server's loop: a request right after it
+// is answered, and a stop right after it ends the server all the same.
+TEST_F(PreviewServerTest, AStopRightAfterTheStartEndsTheServer)
+{
+    for (int i = 0; i < 50; ++i) {
+        FServer->SetActive(true);
+        ASSERT_TRUE(FServer->Active());
+        FServer->SetActive(false);
+        ASSERT_FALSE(FServer->Active());
+    }
+    FServer->SetActive(true);
+    EXPECT_TRUE(Get(FPrefix + QStringLiteral("/")));
+    FServer->SetActive(false);
+    EXPECT_FALSE(Get(FPrefix + QStringLiteral("/")));
+}
+
+namespace {
+
+// Connections without the run's prefix that send a request line and then one
+// header byte every 200 ms, for at most the given time.
+class TTricklingClients {
+public:
+    TTricklingClients(int port, int count, std::chrono::seconds limit)
+    {
+        for (int i = 0; i < count; ++i) {
+            const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(uint16_t(port));
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            if (::connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+                ::close(sock);
+                continue;
+            }
+            const char start[] = "GET / HTTP/1.1\r\nHost: x\r\nX-Slow: ";
+            ::send(sock, start, sizeof start - 1, MSG_NOSIGNAL);
+            FSockets.push_back(sock);
+        }
+        FTrickle = std::thread([this, end = std::chrono::steady_clock::now() + limit] {
+            while (!FStop && std::chrono::steady_clock::now() < end) {
+                for (const int sock : FSockets)
+                    ::send(sock, "a", 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            }
+        });
+    }
+    ~TTricklingClients()
+    {
+        FStop = true;
+        FTrickle.join();
+        for (const int sock : FSockets)
+            ::close(sock);
+    }
+    size_t Count() const { return FSockets.size(); }
+
+private:
+    std::vector<int> FSockets;
+    std::atomic<bool> FStop{false};
+    std::thread FTrickle;
+};
+
+} // namespace
+
+// Anyone on the network may connect and send nothing useful: the phone's
+// request is still answered, and stopping the server does not wait for them.
+TEST_F(PreviewServerTest, ClientsTricklingTheirHeadersHoldUpNeitherThePhoneNorTheStop)
+{
+    TTricklingClients slow(FServer->Port(), 16, std::chrono::seconds(30));
+    ASSERT_EQ(slow.Count(), 16u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // each holds a worker by now
+    FClient->set_read_timeout(20, 0);
+    QElapsedTimer timer;
+    timer.start();
+    const httplib::Result result = Get(FPrefix + QStringLiteral("/"));
+    const qint64 answerMs = timer.elapsed();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 200);
+    // Before, it waited as long as the clients kept trickling.
+    EXPECT_LT(answerMs, 5000);
+
+    timer.restart();
+    FServer->SetActive(false);
+    const qint64 stopMs = timer.elapsed();
+    EXPECT_FALSE(FServer->Active());
+    // Before, the stop waited for every connection to give up.
+    EXPECT_LT(stopMs, 1000);
 }
 
 TEST(PreviewAddressTest, PrefersA192AddressAndKeepsAChosenOne)

@@ -206,11 +206,30 @@ TEST_F(PhonePreviewCardTest, ServedProjectChangesOnlyOnRefresh)
     QTest::mouseClick(Child<QPushButton>(FCard, "Btn_OK"), Qt::LeftButton);
     EXPECT_EQ(FetchProject(FPresenter->RunURL()), "second save");
 
-    // A refused save leaves the served copy as it was.
+    // A refused save leaves the served copy as it was, and the card says
+    // so and keeps the refresh.
     WriteAll(FProject->File, "third save");
     FProject->SaveAllowed = false;
     FPresenter->GoRefresh();
     EXPECT_EQ(FetchProject(FPresenter->RunURL()), "second save");
+    auto* info = Child<QLabel>(FCard, "Lab_Info");
+    EXPECT_FALSE(info->isHidden());
+    EXPECT_EQ(info->text(), QStringLiteral("Please save your file before previewing."));
+    EXPECT_FALSE(Child<QPushButton>(FCard, "Btn_OK")->isHidden());
+    EXPECT_FALSE(FCard->QRCode()->isHidden()) << "the older copy is still there to fetch";
+}
+
+// One question about unsaved changes when the preview starts; declined,
+// the card says why there is nothing to fetch.
+TEST_F(PhonePreviewCardTest, AnUnsavedProjectDeclinedAtTheStartServesNothingAndSaysWhy)
+{
+    FProject->SaveAllowed = false;
+    Start();
+    EXPECT_EQ(FProject->Saves, 1);
+    EXPECT_TRUE(FetchProject(FPresenter->RunURL()).isEmpty());
+    EXPECT_FALSE(Child<QWidget>(FCard, "Lay_Error")->isHidden());
+    EXPECT_TRUE(Child<QWidget>(FCard, "Lay_QRCode")->isHidden());
+    EXPECT_EQ(Child<QLabel>(FCard, "Lab_error")->text(), QStringLiteral("Please save your file before previewing."));
 }
 
 TEST_F(PhonePreviewCardTest, ABusyPortShowsWhyTheServiceDidNotStart)

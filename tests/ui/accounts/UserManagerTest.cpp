@@ -4,6 +4,7 @@
 #include "TAccountTestSupport.h"
 
 #include "base/core/EncryptUtils.h"
+#include "ui/controls/QxComsTestSupport.h"
 #include "base/web/THTTP.h"
 #include "platform/rtl/TRecordingUrlOpener.h"
 #include "platform/rtl/TScheduler.h"
@@ -16,7 +17,24 @@ namespace {
 
 const QString KUserPassword = QStringLiteral("Very-secret-42");
 
-class UserManager : public TAccountFixture {};
+// The manager's messages come from the language table.
+class UserManager : public TAccountFixture {
+protected:
+    void SetUp() override
+    {
+        TAccountFixture::SetUp();
+        FSavedTexts = MessageTexts;
+        QxComsTest::LoadEnglishTexts();
+    }
+    void TearDown() override
+    {
+        MessageTexts = FSavedTexts;
+        TAccountFixture::TearDown();
+    }
+
+private:
+    TVellMessageStrs FSavedTexts;
+};
 
 } // namespace
 

@@ -14,6 +14,7 @@
 #include "ui/editor/UImageCropWork.h"
 
 #include <QClipboard>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -283,20 +284,52 @@ TEST_F(ImageCropWorkTest, SplitOutsideTheImageMakesNothing)
     EXPECT_FALSE(CanUndo());
 }
 
+// A failure midway leaves the page as it was, and the picture folder too:
+// the pieces already kept go again, but a piece the folder held before
+// stays, as other components may show it.
 TEST_F(ImageCropWorkTest, AFailureMidwayLeavesThePageAsItWas)
 {
     int stored = 0;
-    Work.SetPictureStore([&stored](const QImage& picture, QString& error) {
+    QStringList kept;
+    Work.SetPictureStore([&stored, &kept](const QImage& picture, QString& error, bool& created) {
         if (++stored >= 3) {
             error = QStringLiteral("disk full");
             return QString();
         }
-        return TImageCropWork::StorePng(picture, error);
+        // Earlier splits of the same image kept the same pieces: each is
+        // made anew, so that this split is the one that writes it.
+        kept << TImageCropWork::StorePng(picture, error, created);
+        if (!created && QFile::remove(kept.last()))
+            kept.last() = TImageCropWork::StorePng(picture, error, created);
+        EXPECT_TRUE(created);
+        return kept.last();
     });
     EXPECT_THROW(Work.Split(*Image(), QPointF(80, 60), TBreakMode::BmVH), EKarvexError);
     EXPECT_EQ(stored, 3);
     EXPECT_EQ(H.PageXml(), Before);
     EXPECT_FALSE(CanUndo());
+    ASSERT_EQ(kept.size(), 2);
+    for (const QString& piece : kept)
+        EXPECT_FALSE(QFile::exists(piece)) << piece.toStdString();
+
+    // The first piece already kept, as for another component: it stays.
+    stored = 0;
+    kept.clear();
+    Work.SetPictureStore([&stored, &kept](const QImage& picture, QString& error, bool& created) {
+        if (++stored >= 3) {
+            error = QStringLiteral("disk full");
+            return QString();
+        }
+        if (stored == 1)
+            TImageCropWork::StorePng(picture, error, created);
+        kept << TImageCropWork::StorePng(picture, error, created);
+        return kept.last();
+    });
+    EXPECT_THROW(Work.Split(*Image(), QPointF(80, 60), TBreakMode::BmVH), EKarvexError);
+    ASSERT_EQ(kept.size(), 2);
+    EXPECT_TRUE(QFile::exists(kept.first()));
+    EXPECT_FALSE(QFile::exists(kept.last()));
+    QFile::remove(kept.first());
 
     EXPECT_THROW(Work.Crop(*Image(), QRectF(0, 0, 50, 50), TCropMode::cmCrop), EKarvexError);
     EXPECT_THROW(Work.Crop(*Image(), QRectF(0, 0, 50, 50), TCropMode::cmClone), EKarvexError);

@@ -247,14 +247,14 @@ TEST_F(ScrollViewButtonsTest, CtrlDuringAHoldAndLettingGo)
     EXPECT_EQ(c.HeldButton(), TSizeButton::None);
 }
 
-TEST_F(ScrollViewButtonsTest, TheContentStaysBetweenTheViewAndSixThousandPixelsOnScreen)
+TEST_F(ScrollViewButtonsTest, TheContentStaysBetweenTheViewAndSixThousandPageUnitsAtEveryZoom)
 {
-    // 6000 on screen is 12000 page units at half size and 3000 at double.
     struct Case {
         float Zoom;
         float Limit;
     };
-    for (const Case& k : {Case{0.5f, 12000}, Case{1, 6000}, Case{2, 3000}}) {
+    // Zoomed out, the content must not grow past what zoomed in holds.
+    for (const Case& k : {Case{0.5f, 6000}, Case{1, 6000}, Case{2, 6000}}) {
         SCOPED_TRACE(k.Zoom);
         c.SetScaleValue(k.Zoom);
         c.SetContentSize(QSizeF(k.Limit - 15, k.Limit - 5));

@@ -9,6 +9,7 @@
 #include "base/texts/UMessageID.h"
 #include "model/components/core/UVellGroup.h"
 #include "ui/editor/UInteractiveEdits.h"
+#include "model/interactions/UVellInteractiveCommandFactory.h"
 #include "model/interactions/UVellInteractiveData.h"
 #include "model/interactions/UVellInteractiveEntries.h"
 #include "ui/props/FrameInteractivePanel.h"

@@ -25,6 +25,9 @@ float LoweredScale(QSizeF size, float scale, int maxSide)
 {
     while (scale > 1 && (size.width() * scale > maxSide || size.height() * scale > maxSide))
         scale -= 1;
+    const qreal longer = std::max(size.width(), size.height());
+    if (longer * scale > maxSide)
+        scale = float(maxSide / longer);
     return scale;
 }
 

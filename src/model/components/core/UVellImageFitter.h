@@ -49,7 +49,9 @@ class QPainter;
 float BitmapScaleOf(QPainter& painter);
 // A plain rectangle: the rectangle shape without rounded corners.
 bool IsPlainRectangleClip(TShapeType shape, float radius);
-// The scale lowered in whole steps until both sides fit the limit.
+// The scale lowered in whole steps until both sides fit the limit; where
+// even a scale of 1 passes it, the scale below 1 at which the longer side
+// just fits, so that the bitmap is drawn scaled up.
 float LoweredScale(QSizeF size, float scale, int maxSide);
 // The source and destination rectangles of one fit mode for a picture of
 // that size in a target of that size (in target pixels).

@@ -1,5 +1,6 @@
 #include "model/components/kinds/containers/UVellPopupPanelBase.h"
 
+#include "model/components/core/UVellInteractionIntf.h"
 #include "model/components/core/UVellPageWorkerLayer.h"
 #include "model/components/kinds/containers/UVellPopupPlacement.h"
 #include "model/components/core/UVellRootGroup.h"
@@ -37,6 +38,23 @@ TVellPopupPanelBase::TVellPopupPanelBase(IVellGroup* AParentGroup, const QString
     SetIsSupportSetAsSource(false);
     SetBorderVisible(false);
     TVellComponent::SetColor(0x70000000);
+}
+
+void TVellPopupPanelBase::InitSupportedCommands()
+{
+    InitPopupCommand(QStringLiteral("Popup State Change"));
+}
+
+void TVellPopupPanelBase::InitPopupCommand(const QString& cmdName)
+{
+    IVellInteractiveCommandList* commands = InteractiveCmdsSupported();
+    if (!commands)
+        return;
+    commands->doCreateCommandInit(cmdName);
+    // 2 toggles: one button both shows the pop-up and hides it again.
+    commands->AssignParam(cmdName, QStringLiteral("Value"), QString(), 2);
+    commands->AssignParam(cmdName, QStringLiteral("AniType"), QString(), int(FAniType_Mobile));
+    commands->AssignParam(cmdName, QStringLiteral("AniInterpolation"), QString(), 0);
 }
 
 QSizeF TVellPopupPanelBase::RootSize() const

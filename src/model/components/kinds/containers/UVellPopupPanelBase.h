@@ -107,6 +107,11 @@ public:
     virtual TVellComponent* CreateContent() = 0;
 
 protected:
+    // A pop-up is shown and hidden by its own command, never by the commands
+    // that show, move or turn a component: its content is not the component.
+    void InitSupportedCommands() override;
+    // The one command of the kind, with what it hands the run time.
+    void InitPopupCommand(const QString& cmdName);
     void doSetIsEditing(bool value) override;
     // Leaving run mode gives the content back its bounds.
     void DoPreviewChanged(bool value) override;

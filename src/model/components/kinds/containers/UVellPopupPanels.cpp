@@ -135,6 +135,11 @@ TVellComponent* TVellHoverPanel::CreateContent()
     return CreateCentredContent(QSizeF(300, 200));
 }
 
+void TVellHoverPanel::InitSupportedCommands()
+{
+    InitPopupCommand(QStringLiteral("Hover"));
+}
+
 // ----------------------------------------------------------- sliding drawer
 
 TVellSlidingDrawer::TVellSlidingDrawer(IVellGroup* AParentGroup, const QString& AComTypeID,

@@ -50,6 +50,11 @@ class TVellHoverPanel : public TVellPopupPanelBase {
 public:
     TVellHoverPanel(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
     TVellComponent* CreateContent() override;
+
+protected:
+    // Shown while the pointer stays on its source: "Hover" in place of the
+    // pop-ups' own command.
+    void InitSupportedCommands() override;
 };
 
 class TVellSlidingDrawer : public TVellPopupPanelBase {

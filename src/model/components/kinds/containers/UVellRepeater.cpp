@@ -12,6 +12,8 @@
 
 #include <pugixml.hpp>
 
+#include <QSet>
+
 #include <algorithm>
 #include <sstream>
 #include <cmath>
@@ -33,6 +35,13 @@ QString ControlsText(const QList<TVellComponent*>& coms)
     for (TVellComponent* com : coms)
         text += TVellGroup::ElementText(com);
     return text + QStringLiteral("</controls>");
+}
+
+// One number per place of the grid; rows and columns are read within the
+// cell bound.
+qint64 CellKey(int row, int col)
+{
+    return qint64(row) * (qint64(TRepeaterGrid::MaxCells) + 1) + col;
 }
 
 void SetRangeValue(TRange& range, float value)
@@ -326,8 +335,11 @@ void TVellRepeater::SetRepeatLayout(TRepeatLayout value)
     // folding the others into it would stack cells on each other.
     const int cols = value == TRepeatLayout::rlVert ? 1 : FCols;
     const int rows = value == TRepeatLayout::rlHori ? 1 : FRows;
-    RebuildGrid(cols, rows);
+    // Stored cells far apart make a grid far beyond the bound.
+    FGridCapped = RebuildGrid(cols, rows);
     LayoutAndFit();
+    if (FGridCapped && OnNotice)
+        OnNotice(GridLimitText());
 }
 
 // ---------------------------------------------------------------- layout
@@ -423,19 +435,25 @@ void TVellRepeater::RebuildGridForSize()
         OnNotice(GridLimitText());
 }
 
-void TVellRepeater::RebuildGrid(int cols, int rows)
+bool TVellRepeater::RebuildGrid(int cols, int rows)
 {
+    const TRepeaterGridCount count = TRepeaterGrid::Cap(cols, rows, FMaxCells);
     if (SeedXML().isEmpty() || Cells().isEmpty())
-        return;
+        return count.Capped;
+    cols = count.Cols;
+    rows = count.Rows;
     BeginUpdate();
     try {
         FCols = cols;
         FRows = rows;
         QList<TVellRepeaterItem*> cells = Cells();
+        QSet<qint64> kept;
         for (int i = int(cells.size()) - 1; i >= 0; --i) {
             TVellRepeaterItem* cell = cells[i];
-            if (cell->RowIndex() < rows && cell->ColIndex() < cols)
+            if (cell->RowIndex() < rows && cell->ColIndex() < cols) {
+                kept.insert(CellKey(cell->RowIndex(), cell->ColIndex()));
                 continue;
+            }
             if (cell == FDownItem)
                 FDownItem = nullptr;
             if (cell == FEditingItem)
@@ -444,13 +462,14 @@ void TVellRepeater::RebuildGrid(int cols, int rows)
         }
         for (int row = 0; row < rows; ++row)
             for (int col = 0; col < cols; ++col)
-                if (!CellAt(row, col))
+                if (!kept.contains(CellKey(row, col)))
                     CreateCell(row, col);
     } catch (...) {
         EndUpdate();
         throw;
     }
     EndUpdate();
+    return count.Capped;
 }
 
 TVellRepeaterItem* TVellRepeater::CreateCell(int row, int col)
@@ -677,12 +696,15 @@ void TVellRepeater::NormalizeItems()
             DeleteCom2(children[i], false, false, false);
     // Two cells of one place: the later one is a leftover.
     QList<TVellRepeaterItem*> cells = Cells();
-    for (int i = int(cells.size()) - 1; i > 0; --i)
-        for (int j = 0; j < i; ++j)
-            if (cells[j]->RowIndex() == cells[i]->RowIndex() && cells[j]->ColIndex() == cells[i]->ColIndex()) {
-                DeleteCom2(cells[i], false, false, false);
-                break;
-            }
+    QSet<qint64> places;
+    places.reserve(cells.size());
+    for (TVellRepeaterItem* cell : cells) {
+        const qint64 place = CellKey(cell->RowIndex(), cell->ColIndex());
+        if (places.contains(place))
+            DeleteCom2(cell, false, false, false);
+        else
+            places.insert(place);
+    }
     cells = Cells();
     // The grid is what the stored cells make up: counting it from the size
     // would, for a huge repeater, ask for millions of cells.

@@ -122,9 +122,11 @@ public:
     // only when it is next read, so that an edit repeated in hundreds of
     // cells (or many edits in a row) costs no writing at all.
     void UpdateSeedXML() { FSeedStale = true; }
-    // Whether the last resize asked for more cells than a grid may hold.
+    // Whether the last resize or layout switch asked for more cells than a
+    // grid may hold.
     bool IsGridCapped() const { return FGridCapped; }
-    // Told, with GridLimitText, when a resize stops at the bound.
+    // Told, with GridLimitText, when a resize or a layout switch stops at the
+    // bound.
     std::function<void(const QString& text)> OnNotice;
 
     // Builds the first cell from component XML (a "__group__" becomes the
@@ -188,8 +190,9 @@ private:
     void SetItemHeight(float value);
     void LayoutAndFit();
     void FitSize();
-    // Adds and deletes cells so that the grid is cols x rows.
-    void RebuildGrid(int cols, int rows);
+    // Adds and deletes cells so that the grid is cols x rows, or the largest
+    // grid of that width within the cell bound: true when it was cut down.
+    bool RebuildGrid(int cols, int rows);
     void RebuildGridForSize();
     void WriteSeedXML() const;
     TVellRepeaterItem* CreateCell(int row, int col);

@@ -26,9 +26,16 @@ int TRepeaterGrid::Tracks(float length, float cell, float gap)
 TRepeaterGridCount TRepeaterGrid::Count(TRepeatLayout layout, const QSizeF& size, const QSizeF& cell, float horiGap,
                                         float vertGap, int maxCells)
 {
+    const int cols = layout == TRepeatLayout::rlVert ? 1 : Tracks(float(size.width()), float(cell.width()), horiGap);
+    const int rows = layout == TRepeatLayout::rlHori ? 1 : Tracks(float(size.height()), float(cell.height()), vertGap);
+    return Cap(cols, rows, maxCells);
+}
+
+TRepeaterGridCount TRepeaterGrid::Cap(int cols, int rows, int maxCells)
+{
     TRepeaterGridCount count;
-    count.Cols = layout == TRepeatLayout::rlVert ? 1 : Tracks(float(size.width()), float(cell.width()), horiGap);
-    count.Rows = layout == TRepeatLayout::rlHori ? 1 : Tracks(float(size.height()), float(cell.height()), vertGap);
+    count.Cols = std::max(cols, 1);
+    count.Rows = std::max(rows, 1);
     maxCells = std::clamp(maxCells, 1, int(MaxCells));
     if (qint64(count.Cols) * count.Rows > maxCells) {
         count.Capped = true;

@@ -33,6 +33,9 @@ public:
     // row in rlHori, one column in rlVert.
     static TRepeaterGridCount Count(TRepeatLayout layout, const QSizeF& size, const QSizeF& cell, float horiGap,
                                     float vertGap, int maxCells = MaxCells);
+    // cols x rows cut down, when it holds more cells than the bound, to the
+    // largest grid of the same width within it.
+    static TRepeaterGridCount Cap(int cols, int rows, int maxCells = MaxCells);
     // Where the cell of (row, col) stands inside the repeater; border is the
     // width of a visible border, else 0.
     static QRectF CellRect(int row, int col, const QSizeF& cell, float horiGap, float vertGap, float border);

@@ -17,6 +17,10 @@
 
 namespace {
 
+const char* const ScreenDirectionIconNames[] = {"iphone_h", "iphone_v"};
+const char* const PhoneStatusIconNames[] = {"iphone_allwrite", "iphone_toponly", "iphone_topbackbottom",
+                                            "iphone_allback"};
+
 TDirection ShellDirection(TComSizeMode mode)
 {
     return mode == TComSizeMode::SmHori ? TDirection::SmHori : TDirection::SmVert;
@@ -47,6 +51,10 @@ QImage LandscapePicture(const QString& key, const QImage& portrait)
 }
 
 } // namespace
+
+TScreenDirectionEnum::TScreenDirectionEnum() : TIconEnum(ScreenDirectionIconNames) {}
+
+TPhoneStatusEnum::TPhoneStatusEnum() : TIconEnum(PhoneStatusIconNames) {}
 
 // ---------------------------------------------------------------- vector shells
 
@@ -108,6 +116,18 @@ void TVellMobileShellBase::SetScreenDirection(TComSizeMode value)
     }
     FShellBox->SetDirection(ShellDirection(FPrveDirection));
     RepaintCom();
+}
+
+TScreenDirectionEnum* TVellMobileShellBase::ScreenDirectionEnum() const
+{
+    FScreenDirection.SetDirection(FPrveDirection);
+    return &FScreenDirection;
+}
+
+void TVellMobileShellBase::SetScreenDirectionEnum(TScreenDirectionEnum* value)
+{
+    if (value)
+        SetScreenDirection(value->Direction());
 }
 
 void TVellMobileShellBase::DoAutoSizeChanged(bool value)
@@ -263,6 +283,30 @@ void TVellPictureShell::SetScreenDirection(TComSizeMode value)
         FPrveDirection = value;
     }
     RepaintCom();
+}
+
+TScreenDirectionEnum* TVellPictureShell::ScreenDirectionEnum() const
+{
+    FScreenDirection.SetDirection(FPrveDirection);
+    return &FScreenDirection;
+}
+
+void TVellPictureShell::SetScreenDirectionEnum(TScreenDirectionEnum* value)
+{
+    if (value)
+        SetScreenDirection(value->Direction());
+}
+
+TPhoneStatusEnum* TVellPictureShell::PhoneStatusEnum() const
+{
+    FPhoneStatusEnum.SetPhoneType(FPhoneStatus);
+    return &FPhoneStatusEnum;
+}
+
+void TVellPictureShell::SetPhoneStatusEnum(TPhoneStatusEnum* value)
+{
+    if (value)
+        SetPhoneStatus(value->PhoneType());
 }
 
 QRectF TVellPictureShell::CalcContentRect() const

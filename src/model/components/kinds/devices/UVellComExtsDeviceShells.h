@@ -6,6 +6,7 @@
 #include "model/components/kinds/devices/UShellBox.h"
 #include "model/components/core/UVellComponent.h"
 #include "model/components/core/UVellPaintedProperty.h"
+#include "model/components/core/UVellTypes.h"
 
 #include <QImage>
 
@@ -18,6 +19,34 @@ Q_ENUM_NS(TPhoneScreenType)
 
 using UVellComExtsDeviceShells::TPhoneScreenType;
 
+// The direction of a device as the property panel's row of pictures.
+class TScreenDirectionEnum : public TIconEnum {
+    Q_GADGET
+    PLV_PUBLISHED
+    Q_PROPERTY(UVellTypes::TComSizeMode Direction READ Direction WRITE SetDirection)
+public:
+    TScreenDirectionEnum();
+    TComSizeMode Direction() const { return FDirection; }
+    void SetDirection(TComSizeMode value) { FDirection = value; }
+
+private:
+    TComSizeMode FDirection = TComSizeMode::SmVert;
+};
+
+// The look of a picture phone's screen as the property panel's row of pictures.
+class TPhoneStatusEnum : public TIconEnum {
+    Q_GADGET
+    PLV_PUBLISHED
+    Q_PROPERTY(UVellComExtsDeviceShells::TPhoneScreenType PhoneType READ PhoneType WRITE SetPhoneType)
+public:
+    TPhoneStatusEnum();
+    TPhoneScreenType PhoneType() const { return FPhoneType; }
+    void SetPhoneType(TPhoneScreenType value) { FPhoneType = value; }
+
+private:
+    TPhoneScreenType FPhoneType = TPhoneScreenType::PtAllWhite;
+};
+
 class TVellMobileShellBase : public TVellComponent {
     Q_GADGET
     PLV_PUBLISHED
@@ -25,7 +54,7 @@ class TVellMobileShellBase : public TVellComponent {
     Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
     Q_PROPERTY(float Width READ Width WRITE SetWidth)
     Q_PROPERTY(float Height READ Height WRITE SetHeight)
-    Q_PROPERTY(UVellTypes::TComSizeMode ScreenDirection READ ScreenDirection WRITE SetScreenDirection)
+    Q_PROPERTY(TScreenDirectionEnum* ScreenDirection READ ScreenDirectionEnum WRITE SetScreenDirectionEnum)
     Q_PROPERTY(bool IsAutoSize READ IsAutoSize WRITE SetIsAutoSize)
 
 public:
@@ -36,6 +65,8 @@ public:
     // Turns the device: the sides swap, or with automatic size the device
     // takes its reference size in the new direction.
     void SetScreenDirection(TComSizeMode value);
+    TScreenDirectionEnum* ScreenDirectionEnum() const;
+    void SetScreenDirectionEnum(TScreenDirectionEnum* value);
     void SetColor(Fmx::TAlphaColor value) override;
     void SetBorderColor(Fmx::TAlphaColor value) override;
     TShellBox& ShellBox() const { return *FShellBox; }
@@ -56,6 +87,7 @@ private:
 
     TShellBox* FShellBox = nullptr;
     TComSizeMode FPrveDirection = TComSizeMode::SmVert;
+    mutable TScreenDirectionEnum FScreenDirection;
 };
 
 class TVellVectorPhoneBase : public TVellMobileShellBase {
@@ -107,9 +139,10 @@ class TVellPictureShell : public TVellComponent {
     PLV_PUBLISHED
     Q_PROPERTY(float Width READ Width WRITE SetWidth)
     Q_PROPERTY(float Height READ Height WRITE SetHeight)
-    Q_PROPERTY(UVellTypes::TComSizeMode ScreenDirection READ ScreenDirection WRITE SetScreenDirection)
+    Q_PROPERTY(TScreenDirectionEnum* ScreenDirection READ ScreenDirectionEnum WRITE SetScreenDirectionEnum)
     Q_PROPERTY(bool IsAutoSize READ IsAutoSize WRITE SetIsAutoSize)
-    PLV_PAINTED_PROPERTY(UVellComExtsDeviceShells::TPhoneScreenType, PhoneStatus, TPhoneScreenType::PtAllWhite)
+    Q_PROPERTY(TPhoneStatusEnum* PhoneStatus READ PhoneStatusEnum WRITE SetPhoneStatusEnum)
+    PLV_PAINTED_FIELD(UVellComExtsDeviceShells::TPhoneScreenType, PhoneStatus, TPhoneScreenType::PtAllWhite)
     PLV_PAINTED_PROPERTY(bool, IsFullScreen, false)
     PLV_PAINTED_PROPERTY(bool, Transparent, false)
 
@@ -121,6 +154,10 @@ public:
     TComSizeMode ScreenDirection() const { return FPrveDirection; }
     // Swaps the sides only while the shell has the catalogue size.
     void SetScreenDirection(TComSizeMode value);
+    TScreenDirectionEnum* ScreenDirectionEnum() const;
+    void SetScreenDirectionEnum(TScreenDirectionEnum* value);
+    TPhoneStatusEnum* PhoneStatusEnum() const;
+    void SetPhoneStatusEnum(TPhoneStatusEnum* value);
     // The screen rectangle in picture pixels for a direction.
     QRectF PictureScreen(TComSizeMode direction) const;
     QRectF CalcContentRect() const override;
@@ -141,6 +178,8 @@ private:
 
     bool FIsPhone = false;
     TComSizeMode FPrveDirection = TComSizeMode::SmVert;
+    mutable TScreenDirectionEnum FScreenDirection;
+    mutable TPhoneStatusEnum FPhoneStatusEnum;
     float FDefaultWidth = 400, FDefaultHeight = 702;
     float FStateBarHeight = 20, FTopBarHeight = 40, FBottomBarHeight = 40;
     QImage FPortrait, FLandscape, FStatusBarBmp, FToolBarBmp;

@@ -14,6 +14,15 @@
 
 #include <cmath>
 
+namespace {
+
+const char* const AvatarTypeIconNames[] = {"avatar_contact", "avatar_person", "avatar_user",
+                                           "avatar_profile", "avatar_doctor", "avatar_secret"};
+
+} // namespace
+
+TAvatarTypeEnum::TAvatarTypeEnum() : TIconEnum(AvatarTypeIconNames) {}
+
 TVellAvatarEx::TVellAvatarEx(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
                              int AZOrder)
     : TVellComponent(AParentGroup, AComTypeID, APageLayer, AZOrder)
@@ -64,6 +73,18 @@ void TVellAvatarEx::ApplyGlyphOfStyle()
     FGlyphDrawing = found.Svg;
     FGlyphDrawingKey = SvgIconName(found.FontName, found.Code);
     RepaintCom();
+}
+
+TAvatarTypeEnum* TVellAvatarEx::AvatarTypeEnum() const
+{
+    FAvatarTypeEnum.SetAvatarType(FAvatarType);
+    return &FAvatarTypeEnum;
+}
+
+void TVellAvatarEx::SetAvatarTypeEnum(TAvatarTypeEnum* value)
+{
+    if (value)
+        SetAvatarType(value->AvatarType());
 }
 
 void TVellAvatarEx::SetAvatarShapeStyle(TVellAvatarShapeStyle value)

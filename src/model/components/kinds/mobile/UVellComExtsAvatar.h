@@ -4,14 +4,29 @@
 // vector icons standing on it.
 #include "model/components/core/UVellComponent.h"
 #include "model/components/core/UVellPaintedProperty.h"
+#include "model/components/core/UVellTypes.h"
 #include "model/components/core/UWorkerTypes.h"
+
+// The avatar's style as the property panel's row of pictures.
+class TAvatarTypeEnum : public TIconEnum {
+    Q_GADGET
+    PLV_PUBLISHED
+    Q_PROPERTY(UVellTypes::TVellAvatarStyle AvatarType READ AvatarType WRITE SetAvatarType)
+public:
+    TAvatarTypeEnum();
+    TVellAvatarStyle AvatarType() const { return FAvatarType; }
+    void SetAvatarType(TVellAvatarStyle value) { FAvatarType = value; }
+
+private:
+    TVellAvatarStyle FAvatarType = TVellAvatarStyle::Contact;
+};
 
 class TVellAvatarEx : public TVellComponent {
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
     Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
-    Q_PROPERTY(UVellTypes::TVellAvatarStyle AvatarTypeEnum READ AvatarType WRITE SetAvatarType)
+    Q_PROPERTY(TAvatarTypeEnum* AvatarTypeEnum READ AvatarTypeEnum WRITE SetAvatarTypeEnum)
     Q_PROPERTY(UVellTypes::TVellAvatarShapeStyle AvatarShapeStyle READ AvatarShapeStyle WRITE SetAvatarShapeStyle)
     Q_PROPERTY(UVellTypes::TVellAvatarColorStyle IconColorStyle READ IconColorStyle WRITE SetIconColorStyle)
     PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, AvatarBorderColor, 0xFF999999)
@@ -26,6 +41,8 @@ public:
 
     TVellAvatarStyle AvatarType() const { return FAvatarType; }
     void SetAvatarType(TVellAvatarStyle value);
+    TAvatarTypeEnum* AvatarTypeEnum() const;
+    void SetAvatarTypeEnum(TAvatarTypeEnum* value);
     TVellAvatarShapeStyle AvatarShapeStyle() const { return FShapeStyle; }
     void SetAvatarShapeStyle(TVellAvatarShapeStyle value);
     TVellAvatarColorStyle IconColorStyle() const { return FColorStyle; }
@@ -59,6 +76,7 @@ private:
     QByteArray GlyphDrawing();
 
     TVellAvatarStyle FAvatarType = TVellAvatarStyle::Contact;
+    mutable TAvatarTypeEnum FAvatarTypeEnum;
     TVellAvatarColorStyle FColorStyle = TVellAvatarColorStyle::asNormal;
     TVellAvatarShapeStyle FShapeStyle = TVellAvatarShapeStyle::asRect;
     mutable TRange FThickness{2, 1, 16, 1};

@@ -24,7 +24,11 @@ Fmx::TTextAlign InputAlign(THoriAlign align)
                                           : Fmx::TTextAlign::Leading;
 }
 
+const char* const PointyTypeIconNames[] = {"pointy_left", "pointy_center", "pointy_right"};
+
 } // namespace
+
+TPointyTypeEnum::TPointyTypeEnum() : TIconEnum(PointyTypeIconNames) {}
 
 // ---------------------------------------------------------------- text field
 
@@ -191,6 +195,18 @@ void TVellSpinner::DrawContent(Fmx::TCanvas& canvas)
 }
 
 // ---------------------------------------------------------------- pointy button
+
+TPointyTypeEnum* TVellPointyButton::PointyDirectionEnum() const
+{
+    FPointyEnum.SetPointyType(FPointyDirection);
+    return &FPointyEnum;
+}
+
+void TVellPointyButton::SetPointyDirectionEnum(TPointyTypeEnum* value)
+{
+    if (value)
+        SetPointyDirection(value->PointyType());
+}
 
 TVellPointyButton::TVellPointyButton(IVellGroup* AParentGroup, const QString& AComTypeID,
                                      IPageWorkerLayer* APageLayer, int AZOrder)

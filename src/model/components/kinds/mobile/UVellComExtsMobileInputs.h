@@ -5,6 +5,7 @@
 #include "model/components/core/UVellComInterface.h"
 #include "model/components/core/UVellPaintedProperty.h"
 #include "model/components/core/UVellTextComponent.h"
+#include "model/components/core/UVellTypes.h"
 
 #include <QImage>
 
@@ -72,6 +73,20 @@ protected:
     void DrawContent(Fmx::TCanvas& canvas) override;
 };
 
+// Where the pointy button's point is, as the property panel's row of pictures.
+class TPointyTypeEnum : public TIconEnum {
+    Q_GADGET
+    PLV_PUBLISHED
+    Q_PROPERTY(UVellTypes::THoriAlign PointyType READ PointyType WRITE SetPointyType)
+public:
+    TPointyTypeEnum();
+    THoriAlign PointyType() const { return FPointyType; }
+    void SetPointyType(THoriAlign value) { FPointyType = value; }
+
+private:
+    THoriAlign FPointyType = THoriAlign::HaRight;
+};
+
 class TVellPointyButton : public TVellTextComponent {
     Q_GADGET
     PLV_PUBLISHED
@@ -80,7 +95,8 @@ class TVellPointyButton : public TVellTextComponent {
     Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
     Q_PROPERTY(float Width READ Width WRITE SetWidth)
     Q_PROPERTY(bool ShowMenu READ ShowMenu WRITE SetShowMenu)
-    PLV_PAINTED_PROPERTY(UVellTypes::THoriAlign, PointyDirection, THoriAlign::HaRight)
+    Q_PROPERTY(TPointyTypeEnum* PointyDirection READ PointyDirectionEnum WRITE SetPointyDirectionEnum)
+    PLV_PAINTED_FIELD(UVellTypes::THoriAlign, PointyDirection, THoriAlign::HaRight)
     Q_PROPERTY(QString Text READ Text WRITE SetText)
     Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
     Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
@@ -91,6 +107,8 @@ public:
 
     bool ShowMenu() const { return FIsShowMenu; }
     void SetShowMenu(bool value);
+    TPointyTypeEnum* PointyDirectionEnum() const;
+    void SetPointyDirectionEnum(TPointyTypeEnum* value);
     float ShowMenuSize() const { return FShowMenuSize; }
     // The outline for the point's side.
     QPainterPath Outline() const;
@@ -108,6 +126,7 @@ private:
     float FDefaultHeight = 24;
     bool FIsShowMenu = false;
     float FShowMenuSize = 8;
+    mutable TPointyTypeEnum FPointyEnum;
 };
 
 class TVellComKindRegistry;

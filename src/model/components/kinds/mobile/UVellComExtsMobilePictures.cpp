@@ -11,6 +11,14 @@
 
 // ---------------------------------------------------------------- keyboard
 
+namespace {
+
+const char* const KeyboardDirectionIconNames[] = {"keyboard_wide", "keyboard_standard"};
+
+} // namespace
+
+TKeyboardEnum::TKeyboardEnum() : TIconEnum(KeyboardDirectionIconNames) {}
+
 TVellKeyboard::TVellKeyboard(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
                              int AZOrder)
     : TVellComponent(AParentGroup, AComTypeID, APageLayer, AZOrder)
@@ -51,6 +59,18 @@ void TVellKeyboard::SetKeyBoardDirection(TComSizeMode value)
     if (IsMobileOrPadPage(*this))
         FShowDefaultSize = true;
     ChoosePicture();
+}
+
+TKeyboardEnum* TVellKeyboard::KeyBoardDirectionEnum() const
+{
+    FDirectionEnum.SetDirection(FDirection);
+    return &FDirectionEnum;
+}
+
+void TVellKeyboard::SetKeyBoardDirectionEnum(TKeyboardEnum* value)
+{
+    if (value)
+        SetKeyBoardDirection(value->Direction());
 }
 
 void TVellKeyboard::SetKeyboardType(TVellKeyboardType value)

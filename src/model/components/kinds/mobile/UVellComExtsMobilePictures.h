@@ -3,13 +3,28 @@
 // picture follows its type and direction, the contact avatar with its corner
 // mark, and the quick-contact and time-picker pictures.
 #include "model/components/core/UVellComponent.h"
+#include "model/components/core/UVellTypes.h"
 
 #include <QImage>
+
+// The keyboard's direction as the property panel's row of pictures.
+class TKeyboardEnum : public TIconEnum {
+    Q_GADGET
+    PLV_PUBLISHED
+    Q_PROPERTY(UVellTypes::TComSizeMode Direction READ Direction WRITE SetDirection)
+public:
+    TKeyboardEnum();
+    TComSizeMode Direction() const { return FDirection; }
+    void SetDirection(TComSizeMode value) { FDirection = value; }
+
+private:
+    TComSizeMode FDirection = TComSizeMode::SmVert;
+};
 
 class TVellKeyboard : public TVellComponent {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(UVellTypes::TComSizeMode KeyBoardDirection READ KeyBoardDirection WRITE SetKeyBoardDirection)
+    Q_PROPERTY(TKeyboardEnum* KeyBoardDirection READ KeyBoardDirectionEnum WRITE SetKeyBoardDirectionEnum)
     Q_PROPERTY(UVellTypes::TVellKeyboardType KeyboardType READ KeyboardType WRITE SetKeyboardType)
     Q_PROPERTY(bool IsAutoSize READ IsAutoSize WRITE SetIsAutoSize)
     Q_PROPERTY(float Width READ Width WRITE SetWidth)
@@ -23,6 +38,8 @@ public:
     // Takes the new direction's picture, and its default size when the
     // keyboard had the old direction's default size.
     void SetKeyBoardDirection(TComSizeMode value);
+    TKeyboardEnum* KeyBoardDirectionEnum() const;
+    void SetKeyBoardDirectionEnum(TKeyboardEnum* value);
     TVellKeyboardType KeyboardType() const { return FKeyboardType; }
     // Changes the picture, never the size.
     void SetKeyboardType(TVellKeyboardType value);
@@ -43,6 +60,7 @@ private:
     void ChoosePicture();
 
     TComSizeMode FDirection = TComSizeMode::SmVert;
+    mutable TKeyboardEnum FDirectionEnum;
     TVellKeyboardType FKeyboardType = TVellKeyboardType::ktLetter;
     QImage FDrawBitmap;
     bool FShowDefaultSize = true;

@@ -5,6 +5,7 @@
 #include "model/components/core/UVellImagePickerIntf.h"
 #include "platform/fmx/TCanvas.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMovie>
@@ -20,14 +21,35 @@ TGIFState ValidateGIF(const QString& fileName, QSize& size)
         return TGIFState::gsNoFile;
     if (info.size() > TVellGif::MaxFileSize)
         return TGIFState::gsFileSizeOut;
-    // The frames are counted from the file's blocks; none is decoded here.
+    // The frames are counted from the file's blocks and the screen is read
+    // from its header; none is decoded here. Every frame is played on a
+    // bitmap of the screen's size.
     QImageReader reader(fileName, "gif");
     const int frames = reader.imageCount();
-    const QSize screen = reader.size();
+    const QSize screen = TVellGif::DeclaredScreen(fileName);
     if (!reader.canRead() || frames < 1 || frames > TVellGif::MaxFrameCount || !screen.isValid())
         return TGIFState::gsCountOut;
+    if (!TVellGif::ScreenFits(screen))
+        return TGIFState::gsScreenOut;
     size = screen;
     return TGIFState::gsNormal;
+}
+
+QSize TVellGif::DeclaredScreen(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray head = file.read(10);
+    if (head.size() < 10 || !head.startsWith("GIF"))
+        return {};
+    auto word = [&head](int at) { return int(quint8(head[at])) | int(quint8(head[at + 1])) << 8; };
+    return QSize(word(6), word(8));
+}
+
+bool TVellGif::ScreenFits(const QSize& screen)
+{
+    return screen.width() <= MaxScreenSide && screen.height() <= MaxScreenSide;
 }
 
 TVellGif::TVellGif(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder)

@@ -13,7 +13,7 @@
 
 class QMovie;
 
-enum class TGIFState { gsNormal, gsNoFile, gsFileSizeOut, gsCountOut };
+enum class TGIFState { gsNormal, gsNoFile, gsFileSizeOut, gsCountOut, gsScreenOut };
 
 // The file checked against the limits; size gets the GIF's logical screen
 // size when it passes.
@@ -30,6 +30,13 @@ class TVellGif : public TVellComponent, public IImageFit, public IVellImageLoada
 public:
     static constexpr qint64 MaxFileSize = 512000;
     static constexpr int MaxFrameCount = 50;
+    // Every frame is drawn on a bitmap of the declared screen, whatever its
+    // file size: a few bytes can declare gigabytes.
+    static constexpr int MaxScreenSide = 2048;
+    // The logical screen the file's header declares; invalid when the file
+    // does not start as a GIF.
+    static QSize DeclaredScreen(const QString& fileName);
+    static bool ScreenFits(const QSize& screen);
 
     TVellGif(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
     ~TVellGif() override;

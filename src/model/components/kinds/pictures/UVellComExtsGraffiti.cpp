@@ -124,12 +124,22 @@ void TVellGraffiti::DropBitmap()
     RepaintCom();
 }
 
+void TVellGraffiti::SetMaxBitmapSide(int value)
+{
+    FMaxBitmapSide = std::clamp(value, 1, MaxCanvasBitmapSide);
+    DropBitmap();
+}
+
 // The bitmap covers the component only: points beyond it are kept but
-// drawn cut at its edges, and a stray huge coordinate costs nothing.
+// drawn cut at its edges, and a stray huge coordinate costs nothing. A
+// large drawing at a high zoom is made at a lower scale, within the bound,
+// and drawn scaled.
 void TVellGraffiti::Render(float scale)
 {
-    const QSize size(int(std::ceil(Width() * scale)), int(std::ceil(Height() * scale)));
     FBitmapScale = scale;
+    scale = LoweredScale(Size(), scale, FMaxBitmapSide);
+    const QSize size(std::min(int(std::ceil(Width() * scale)), FMaxBitmapSide),
+                     std::min(int(std::ceil(Height() * scale)), FMaxBitmapSide));
     if (size.isEmpty()) {
         FBitmap = QImage();
         return;

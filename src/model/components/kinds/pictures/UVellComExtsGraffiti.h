@@ -5,6 +5,7 @@
 // files and the clipboard: pieces that do not read, and coordinates that are
 // no finite numbers, are dropped without failing the page; the drawing
 // bitmap never grows past the component, however far a point lies.
+#include "model/components/core/UVellImageFitter.h"
 #include "model/components/core/UVellComponent.h"
 #include "model/components/core/UVellPaintedProperty.h"
 
@@ -50,8 +51,13 @@ public:
     void SetPointListContent(const QString& value);
     const QList<TGraffitiPoint>& PointList() const { return FPointList; }
     void SetColor(Fmx::TAlphaColor value) override;
-    // The rendered strokes (null until the next paint after a change).
+    // The rendered strokes (null until the next paint after a change): the
+    // component's size at the painter's scale, at most MaxBitmapSide a side,
+    // drawn scaled over the component beyond that.
     const QImage& StrokesBitmap() const { return FBitmap; }
+    int MaxBitmapSide() const { return FMaxBitmapSide; }
+    // The canvas's largest bitmap; a smaller bound serves tests.
+    void SetMaxBitmapSide(int value);
     // The text form of points.
     static QString PointsText(const QList<TGraffitiPoint>& points);
     // The points as the editor shows them, and the editor's points taken
@@ -79,6 +85,7 @@ private:
     QString FPointListContent;
     QImage FBitmap;
     float FBitmapScale = 0;
+    int FMaxBitmapSide = MaxCanvasBitmapSide;
 };
 
 class TVellComKindRegistry;

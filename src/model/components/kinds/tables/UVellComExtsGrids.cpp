@@ -156,10 +156,9 @@ QVariant TVellTable::CellValue(const QString& name) const
 void TVellTable::ApplyCellValue(const QString& name, const QVariant& value, bool fitRows)
 {
     const TCellList cells = FSelectorService->SelectedCells();
-    if (cells.isEmpty())
+    if (cells.isEmpty() || RefuseUnreadTableEdit())
         return;
     FPropertyService->AplayVariantProperty(cells, name, value);
-    TableEdited();
     if (fitRows)
         AdjustSelectedRowHeights();
     else
@@ -308,17 +307,47 @@ TVertAlign TVellTable::GetTextVAlign() const
 bool TVellTable::ClearSelectedCells()
 {
     const TCellList cells = FSelectorService->SelectedCells();
-    if (cells.isEmpty())
+    if (cells.isEmpty() || RefuseUnreadTableEdit())
         return false;
     for (TTableCell* cell : cells)
         cell->InitContentData();
-    TableEdited();
     AdjustSelectedRowHeights();
     RepaintCom();
     return true;
 }
 
 // ---------------------------------------------------------------- typing
+
+TTableCell* TVellTable::GetEditingCell() const
+{
+    if (FHeldRow >= 0)
+        return FPropertyService->MatrixMap().GetCell(FHeldRow, FHeldCol);
+    return FSelectorService->GetEditingCell();
+}
+
+void TVellTable::HoldEditedPart(bool hold)
+{
+    FHeldRow = -1;
+    FHeldCol = -1;
+    const TTableCell* cell = hold ? FSelectorService->GetEditingCell() : nullptr;
+    if (cell && cell->IsInGrid()) {
+        FHeldRow = cell->GetRowIndex();
+        FHeldCol = cell->GetColIndex();
+    }
+}
+
+void TVellTable::GetTextStyles(TTextStyles& styles) const
+{
+    const TTableCell* cell = GetEditingCell();
+    if (!cell)
+        return;
+    const QRectF area = cell->GetArea();
+    styles.Width = float(area.width());
+    styles.Height = float(area.height());
+    styles.FontFamily = cell->Font().Family;
+    styles.FontSize = cell->FontSize;
+    styles.FontColor = cell->TextColor;
+}
 
 QRectF TVellTable::GetEditingRect() const
 {
@@ -340,16 +369,26 @@ QString TVellTable::GetText() const
 void TVellTable::SetText(const QString& value)
 {
     TTableCell* cell = GetEditingCell();
-    if (!cell)
+    if (!cell || RefuseUnreadTableEdit())
         return;
     cell->Text = TrimControls(value);
-    TableEdited();
-    AdjustSelectedRowHeights();
+    if (FHeldRow < 0) {
+        AdjustSelectedRowHeights();
+        return;
+    }
+    // The held cell's row fits its text, whatever is selected.
+    if (FStructureService->AdjustRowHeights({FHeldRow})) {
+        FollowTableSize();
+        TableAreaChanged();
+    } else {
+        RepaintCom();
+    }
 }
 
 bool TVellTable::CanInputAt(float x, float y) const
 {
-    return GetEditingRect().contains(QPointF(x, y));
+    // Typing into the stand-in of a refused table would be lost.
+    return FLoadProblem.isEmpty() && GetEditingRect().contains(QPointF(x, y));
 }
 
 // ---------------------------------------------------------------- sizes and links
@@ -460,23 +499,35 @@ void TVellTable::UpdateRowLinkAreas()
 
 bool TVellTable::StructureEdit(const std::function<bool()>& edit)
 {
+    if (RefuseUnreadTableEdit())
+        return false;
     const QList<const TTableRow*> before = CurrentRows();
     const bool changed = edit();
     if (!changed)
         return false;
     FSelectorService->Reset();
-    TableEdited();
     RebuildRowLinks(before);
     FollowTableSize();
     MatrixChanged();
     return true;
 }
 
-void TVellTable::TableEdited()
+bool TVellTable::WithinLimits(UVellTable::TTableInsertMode mode, bool rows)
 {
-    // The stored table that was refused at reading is written back only
-    // while nobody edits the table.
-    FLoadProblem.clear();
+    const QString refusal = FStructureService->InsertRefusal(mode, rows);
+    if (!refusal.isEmpty())
+        TellUser(refusal + QStringLiteral(" Nothing was inserted into the table \"%1\".").arg(Caption()));
+    return refusal.isEmpty();
+}
+
+bool TVellTable::RefuseUnreadTableEdit()
+{
+    if (FLoadProblem.isEmpty())
+        return false;
+    TellUser(QStringLiteral("The table \"%1\" could not be read (%2), so it cannot be edited: the stored table is "
+                            "kept unchanged. Delete it and insert a new table to replace it.")
+                 .arg(Caption(), FLoadProblem));
+    return true;
 }
 
 void TVellTable::Resize()
@@ -493,7 +544,6 @@ void TVellTable::Resize()
         FStructureService->ChangeTableWidth(width);
     if (FPropertyService->TableHeight() != height)
         FStructureService->ChangeTableHeight(height);
-    TableEdited();
     UpdateRowLinkAreas();
     NotifyEditor();
 }
@@ -515,7 +565,7 @@ bool TVellTable::InsertRow(int rowIndex, TTableInsertMode mode)
     QList<int> rows = FSelectorService->SelectedRowIndexes();
     if (!rows.contains(rowIndex))
         rows.append(rowIndex);
-    return StructureEdit([&] { return FStructureService->InsertRow(rows, mode); });
+    return StructureEdit([&] { return WithinLimits(mode, true) && FStructureService->InsertRow(rows, mode); });
 }
 
 bool TVellTable::InsertCol(int colIndex, TTableInsertMode mode)
@@ -523,7 +573,7 @@ bool TVellTable::InsertCol(int colIndex, TTableInsertMode mode)
     QList<int> cols = FSelectorService->SelectedColIndexes();
     if (!cols.contains(colIndex))
         cols.append(colIndex);
-    return StructureEdit([&] { return FStructureService->InsertCol(cols, mode); });
+    return StructureEdit([&] { return WithinLimits(mode, false) && FStructureService->InsertCol(cols, mode); });
 }
 
 bool TVellTable::DeleteRow(int rowIndex)
@@ -544,14 +594,13 @@ bool TVellTable::DeleteCol(int colIndex)
 
 bool TVellTable::ChangeRowHeight(int rowIndex, float newHeight)
 {
-    if (!FIsLoaded)
+    if (!FIsLoaded || RefuseUnreadTableEdit())
         return false;
     QList<int> rows = FSelectorService->SelectedRowIndexes();
     if (!rows.contains(rowIndex))
         rows = {rowIndex};
     if (!FStructureService->ChangeRowHeights(rows, std::max(newHeight, UVellTable::MinLastRowHeight)))
         return false;
-    TableEdited();
     FollowTableSize();
     TableAreaChanged();
     return true;
@@ -562,14 +611,13 @@ bool TVellTable::ChangeColWidth(int colIndex, float newWidth)
     // The overlay keeps both columns of a divider at least 20 wide; a call
     // from elsewhere is held to that too.
     const QList<float> widths = ColumnWidths();
-    if (colIndex < 0 || colIndex >= widths.size())
+    if (colIndex < 0 || colIndex >= widths.size() || RefuseUnreadTableEdit())
         return false;
     float width = std::max(newWidth, UVellTable::MinColWidth);
     if (colIndex + 1 < widths.size())
         width = std::min(width, widths[colIndex] + widths[colIndex + 1] - UVellTable::MinColWidth);
     if (!FStructureService->ChangeColWidths(colIndex, width))
         return false;
-    TableEdited();
     FollowTableSize();
     TableAreaChanged();
     return true;
@@ -577,12 +625,13 @@ bool TVellTable::ChangeColWidth(int colIndex, float newWidth)
 
 bool TVellTable::AdjustRowByText(int rowIndex)
 {
+    if (RefuseUnreadTableEdit())
+        return false;
     QList<int> rows = FSelectorService->SelectedRowIndexes();
     if (!rows.contains(rowIndex))
         rows = {rowIndex};
     if (!FStructureService->RecoveryAutoHeight(rows))
         return false;
-    TableEdited();
     FollowTableSize();
     TableAreaChanged();
     return true;
@@ -673,6 +722,9 @@ void TVellTable::SetTableEditor(ITableEditor* editor)
 
 QString TVellTable::TableContent() const
 {
+    // What the table holds is the stored table, not the stand-in shown.
+    if (!FLoadProblem.isEmpty())
+        return FStoredTable;
     pugi::xml_document doc;
     pugi::xml_node table = doc.append_child("table");
     FPropertyService->SaveToXML(table);
@@ -685,9 +737,12 @@ void TVellTable::SetTableContent(const QString& value)
     const QByteArray bytes = value.toUtf8();
     if (!doc.load_buffer(bytes.constData(), size_t(bytes.size())))
         return;
-    FPropertyService->ReadFromXML(doc.document_element());
+    // Undo and redo give a refused table back what it held: nothing changes.
+    if (!FLoadProblem.isEmpty() && value == FStoredTable)
+        return;
+    FLoadProblem = FPropertyService->ReadFromXML(doc.document_element());
+    FStoredTable = FLoadProblem.isEmpty() ? QString() : value;
     FSelectorService->Reset();
-    TableEdited();
     RebuildRowLinks({});
     FollowTableSize();
     MatrixChanged();
@@ -843,10 +898,33 @@ void TVellTable::PropertyToXML(pugi::xml_node comNode)
     TVellTextComponent::PropertyToXML(comNode);
     WriteXmlPropInt(GridThicknessName, qint64(std::nearbyint(FThickness.Value())));
     WriteXmlPropString(GridDashModeName, EnumToText(FDashMode));
-    // A refused stored table is written back as it was read (the element
-    // keeps what the component does not write itself).
     if (FLoadProblem.isEmpty())
         FPropertyService->SaveToXML(comNode);
+    else
+        WriteStoredTable(comNode);
+}
+
+void TVellTable::WriteStoredTable(pugi::xml_node comNode) const
+{
+    pugi::xml_document stored;
+    const QByteArray bytes = FStoredTable.toUtf8();
+    if (!stored.load_buffer(bytes.constData(), size_t(bytes.size())))
+        return;
+    for (pugi::xml_node child = stored.document_element().first_child(); child; child = child.next_sibling())
+        comNode.append_copy(child);
+}
+
+QString TVellTable::StoredTableText(pugi::xml_node comNode)
+{
+    pugi::xml_document doc;
+    pugi::xml_node table = doc.append_child("table");
+    for (const QString& name : GridModelNames) {
+        const QByteArray element = name.toUtf8();
+        for (pugi::xml_node child = comNode.child(element.constData()); child;
+             child = child.next_sibling(element.constData()))
+            table.append_copy(child);
+    }
+    return QString::fromStdString(GridNodeText(table));
 }
 
 void TVellTable::XMLToProperty(pugi::xml_node comNode)
@@ -860,12 +938,13 @@ void TVellTable::XMLToProperty(pugi::xml_node comNode)
     FDashMode = TVellStrokeDash::SdSolid;
     EnumFromText(ReadXmlPropString(GridDashModeName), FDashMode);
     FLoadProblem = FPropertyService->ReadFromXML(comNode);
-    if (FLoadProblem.isEmpty()) {
-        for (const QString& name : GridModelNames)
-            MarkXmlNameUsed(name);
-    } else {
+    // The stored table is the component's, written back whole, so the page's
+    // element keeps no second copy of it.
+    for (const QString& name : GridModelNames)
+        MarkXmlNameUsed(name);
+    FStoredTable = FLoadProblem.isEmpty() ? QString() : StoredTableText(comNode);
+    if (!FLoadProblem.isEmpty())
         TellUnreadTable();
-    }
     FSelectorService->Reset();
     RebuildRowLinks({});
     FPropertyService->SetIsShow(IsShow());
@@ -876,9 +955,13 @@ void TVellTable::XMLToProperty(pugi::xml_node comNode)
 
 void TVellTable::TellUnreadTable()
 {
-    const QString text = QStringLiteral("The table \"%1\" could not be read (%2). It opens as an empty 3 x 3 table; "
-                                        "the stored table is kept and saved unchanged until this table is edited.")
-                             .arg(Caption(), FLoadProblem);
+    TellUser(QStringLiteral("The table \"%1\" could not be read (%2). It shows as an empty 3 x 3 table that "
+                            "cannot be edited; the stored table is kept and saved unchanged.")
+                 .arg(Caption(), FLoadProblem));
+}
+
+void TVellTable::TellUser(const QString& text)
+{
     IPageWorkerLayer* layer = PageLayer();
     if (IVellPageWorker* worker = layer ? layer->GetPageWorker() : nullptr)
         worker->NoticeUser(text);

@@ -7,6 +7,7 @@
 // one page link and interaction entry per row, and is edited on the canvas
 // through ITable by the table editing overlay.
 #include "model/components/core/UVellComInterface.h"
+#include "model/components/core/UVellComTextStylesInputer.h"
 #include "model/components/core/UVellPaintedProperty.h"
 #include "model/components/kinds/tables/UVellTablePropertyService.h"
 #include "model/components/kinds/tables/UVellTableSelectorService.h"
@@ -15,7 +16,7 @@
 
 #include <memory>
 
-class TVellTable : public TVellTextComponent, public ITable {
+class TVellTable : public TVellTextComponent, public ITable, public IComTextStylesInputer {
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
@@ -45,8 +46,10 @@ public:
     UVellTable::TPropertyService& PropertyService() { return *FPropertyService; }
     const UVellTable::TPropertyService& PropertyService() const { return *FPropertyService; }
     UVellTable::TSelectorService& SelectorService() { return *FSelectorService; }
-    // Empty unless the stored table was refused when the page was read; the
-    // table then opens empty and writes the stored one back until edited.
+    // Empty unless the stored table was refused when the page was read. The
+    // table then shows the default table as a stand-in, refuses every edit
+    // of its cells and structure, and writes the stored table back; only
+    // TableContent given a table that reads replaces it.
     const QString& TableLoadProblem() const { return FLoadProblem; }
 
     // ---- Cell properties: read from the last selected cell (the default
@@ -73,14 +76,18 @@ public:
     void SetCellStylesEnum(TFontStylesEnum* value);
     void SetTableContent(const QString& value);
 
-    // ---- In-place editing of the one selected cell.
-    UVellTable::TTableCell* GetEditingCell() const { return FSelectorService->GetEditingCell(); }
+    // ---- In-place editing of the one selected cell, or of the cell held
+    // for the editor that was opened on it.
+    UVellTable::TTableCell* GetEditingCell() const;
     QRectF GetEditingRect() const;
     QString GetText() const override;
     void SetText(const QString& value) override;
     QString GetTextPropName() const override { return QStringLiteral("TableContent"); }
     bool IsMultiLine() const override { return true; }
     bool CanInputAt(float x, float y) const override;
+    // ---- IComTextStylesInputer.
+    void GetTextStyles(TTextStyles& styles) const override;
+    void HoldEditedPart(bool hold) override;
 
     // ---- ITable.
     bool ClearSelectedCells() override;
@@ -155,9 +162,17 @@ private:
     // A structure edit: runs it, keeps the row links with their rows and
     // clears the selection, so that nothing selected names a removed row.
     bool StructureEdit(const std::function<bool()>& edit);
-    void TableEdited();
+    // False, telling the user why, when inserting would pass the table's limits.
+    bool WithinLimits(UVellTable::TTableInsertMode mode, bool rows);
+    // True, telling the user why, while the stored table is refused.
+    bool RefuseUnreadTableEdit();
     // Tells the user that the stored table was refused and what opens instead.
     void TellUnreadTable();
+    void TellUser(const QString& text);
+    void WriteStoredTable(pugi::xml_node comNode) const;
+    // The table model's elements of a component's element, as TableContent
+    // gives them.
+    static QString StoredTableText(pugi::xml_node comNode);
     void DrawCells(Fmx::TCanvas& canvas);
     void DrawDividerLines(Fmx::TCanvas& canvas);
     void DrawOuterBorder(Fmx::TCanvas& canvas);
@@ -174,6 +189,12 @@ private:
     mutable TRange FCellLineWidth{1, 1, 5, 1};
     mutable TFontStylesEnum FCellStylesEnum;
     QString FLoadProblem;
+    // The refused stored table, as TableContent gives a table.
+    QString FStoredTable;
+    // The cell an open editor types into (row and column); -1 when no
+    // editor holds one.
+    int FHeldRow = -1;
+    int FHeldCol = -1;
 };
 
 class TVellComKindRegistry;

@@ -36,6 +36,11 @@ constexpr float DefaultColWidth = 180;
 // The narrowest a column and the lowest the last row may become.
 constexpr float MinColWidth = 20;
 constexpr float MinLastRowHeight = 20;
+// The most a table may hold. A stored table beyond them is refused when it
+// is read, and editing stops at them, so that what is written reads again.
+constexpr int MaxRows = 10000;
+constexpr int MaxCols = 1000;
+constexpr qint64 MaxCells = 100000;
 // A measured text gets this much room above and below.
 constexpr float TextHeightPadding = 12;
 constexpr float TextInset = 5;

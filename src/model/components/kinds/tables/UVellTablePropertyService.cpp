@@ -18,10 +18,6 @@ namespace UVellTable {
 
 namespace {
 
-constexpr int MaxStoredRows = 10000;
-constexpr int MaxStoredCols = 1000;
-constexpr qint64 MaxStoredCells = 100000;
-
 const QString PropTextSize = QStringLiteral("TextSize");
 const QString PropFontFamily = QStringLiteral("TextFontFamily");
 const QString PropWordWrap = QStringLiteral("TextWordWrap");
@@ -467,13 +463,13 @@ QString TPropertyService::BuildFromXML(pugi::xml_node element)
     // Everything is checked before the first row is made, so that a bad
     // table costs no allocation beyond its own text.
     TStoredSizes heights, widths;
-    QString problem = ReadSizes(element.child("rows"), "row", "height", "30", MaxStoredRows, heights);
+    QString problem = ReadSizes(element.child("rows"), "row", "height", "30", MaxRows, heights);
     if (problem.isEmpty())
-        problem = ReadSizes(element.child("cols"), "col", "width", "100", MaxStoredCols, widths);
+        problem = ReadSizes(element.child("cols"), "col", "width", "100", MaxCols, widths);
     if (!problem.isEmpty())
         return problem;
-    if (qint64(heights.size()) * widths.size() > MaxStoredCells)
-        return QStringLiteral("it has more than %1 cells").arg(MaxStoredCells);
+    if (qint64(heights.size()) * widths.size() > MaxCells)
+        return QStringLiteral("it has more than %1 cells").arg(MaxCells);
     struct TStoredCell {
         int Row;
         int Col;

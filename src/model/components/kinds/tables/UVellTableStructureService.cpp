@@ -17,31 +17,43 @@ bool TStructureService::InsertCol(QList<int>& indexes, TTableInsertMode mode)
     return Insert(indexes, mode, false);
 }
 
+int TStructureService::InsertTimes(TTableInsertMode mode)
+{
+    switch (mode) {
+    case TTableInsertMode::timBeforeOne:
+    case TTableInsertMode::timAfterOne:
+        return 1;
+    case TTableInsertMode::timBeforeThree:
+    case TTableInsertMode::timAfterThree:
+        return 3;
+    }
+    throw EPlainError(QStringLiteral("UnKnown Error."));
+}
+
+QString TStructureService::InsertRefusal(TTableInsertMode mode, bool rows) const
+{
+    const qint64 times = InsertTimes(mode);
+    const qint64 rowCount = FGrid.RowListCount() + (rows ? times : 0);
+    const qint64 colCount = FGrid.ColListCount() + (rows ? 0 : times);
+    if (rows && rowCount > MaxRows)
+        return QStringLiteral("A table holds at most %1 rows.").arg(MaxRows);
+    if (!rows && colCount > MaxCols)
+        return QStringLiteral("A table holds at most %1 columns.").arg(MaxCols);
+    if (rowCount * colCount > MaxCells)
+        return QStringLiteral("A table holds at most %1 cells.").arg(MaxCells);
+    return {};
+}
+
 bool TStructureService::Insert(QList<int>& indexes, TTableInsertMode mode, bool rows)
 {
     if (indexes.isEmpty())
         return false;
+    const int times = InsertTimes(mode);
+    if (!InsertRefusal(mode, rows).isEmpty())
+        return false;
     std::sort(indexes.begin(), indexes.end());
-    int at = 0;
-    int times = 1;
-    switch (mode) {
-    case TTableInsertMode::timBeforeOne:
-        at = indexes.first();
-        break;
-    case TTableInsertMode::timAfterOne:
-        at = indexes.last() + 1;
-        break;
-    case TTableInsertMode::timBeforeThree:
-        at = indexes.first();
-        times = 3;
-        break;
-    case TTableInsertMode::timAfterThree:
-        at = indexes.last() + 1;
-        times = 3;
-        break;
-    default:
-        throw EPlainError(QStringLiteral("UnKnown Error."));
-    }
+    const bool before = mode == TTableInsertMode::timBeforeOne || mode == TTableInsertMode::timBeforeThree;
+    const int at = before ? indexes.first() : indexes.last() + 1;
     // Cells not made yet belong to the rows and columns as they stand.
     FMatrix.MakeDeferredCells();
     bool inserted = false;
@@ -78,7 +90,7 @@ bool TStructureService::SetRowHeight(int rowIndex, float height)
 {
     TTableRow* row = FGrid.GetRow(rowIndex);
     const float value = std::trunc(height);
-    if (!row || !std::isfinite(value) || value == row->RowHeight())
+    if (!row || !std::isfinite(value) || value < 1 || value == row->RowHeight())
         return false;
     row->SetRowHeight(value);
     return true;

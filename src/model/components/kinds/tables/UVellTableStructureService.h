@@ -15,9 +15,13 @@ public:
     TStructureService(TBraceGrid& grid, TMatrixMap& matrix) : FGrid(grid), FMatrix(matrix) {}
 
     // The lists are sorted in place. Insertion needs at least one index and
-    // raises EPlainError for a mode outside the four.
+    // raises EPlainError for a mode outside the four; it inserts nothing
+    // where the table would pass its limits (UVellTableModel.h).
     bool InsertRow(QList<int>& indexes, TTableInsertMode mode);
     bool InsertCol(QList<int>& indexes, TTableInsertMode mode);
+    // Why inserting in that mode would pass the table's limits; empty when
+    // it fits.
+    QString InsertRefusal(TTableInsertMode mode, bool rows) const;
     // Never removes the last row (column).
     bool DeleteRow(QList<int>& indexes);
     bool DeleteCol(QList<int>& indexes);
@@ -41,6 +45,7 @@ public:
 
 private:
     bool Insert(QList<int>& indexes, TTableInsertMode mode, bool rows);
+    static int InsertTimes(TTableInsertMode mode);
     bool Delete(QList<int>& indexes, bool rows);
     bool SetRowHeight(int rowIndex, float height);
     bool SetColWidth(int colIndex, float width);

@@ -17,6 +17,11 @@ constexpr qreal PointerDepth = 9;
 constexpr qreal BubbleCorner = 4;
 constexpr Fmx::TAlphaColor AlertGrey = 0xFF666666;
 
+// In the order of the pointer places.
+const char* const TipDirectionIconNames[] = {"tip_left_top_d",    "tip_top_d",          "tip_right_top_d",
+                                             "tip_right_d",       "tip_right_bottom_d", "tip_bottom_d",
+                                             "tip_left_bottom_d", "tip_left_d"};
+
 struct TPointer {
     QPointF First, Apex, Second;
 };
@@ -131,6 +136,20 @@ QPainterPath BuildBubblePath(TTooltipDirection direction, const QRectF& rect)
 }
 
 // ---------------------------------------------------------------- tooltip
+
+TToolTipDirectionEnum::TToolTipDirectionEnum() : TIconEnum(TipDirectionIconNames) {}
+
+TToolTipDirectionEnum* TVellTooltip::TooltipDirectionEnum() const
+{
+    FTooltipDirectionEnum.SetTipDirection(FTooltipDirection);
+    return &FTooltipDirectionEnum;
+}
+
+void TVellTooltip::SetTooltipDirectionEnum(TToolTipDirectionEnum* value)
+{
+    if (value)
+        SetTooltipDirection(value->TipDirection());
+}
 
 TVellTooltip::TVellTooltip(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
                            int AZOrder)

@@ -6,6 +6,7 @@
 #include "model/components/core/UVellComInterface.h"
 #include "model/components/core/UVellPaintedProperty.h"
 #include "model/components/core/UVellTextComponent.h"
+#include "model/components/core/UVellTypes.h"
 #include "model/components/core/UWorkerTypes.h"
 
 #include <QPainterPath>
@@ -26,18 +27,35 @@ QPainterPath BuildBubblePath(TTooltipDirection direction, const QRectF& rect);
 // Where the pointer's tip lies.
 QPointF BubbleApex(TTooltipDirection direction, const QRectF& rect);
 
+// The tooltip's pointer place as the property panel's row of pictures.
+class TToolTipDirectionEnum : public TIconEnum {
+    Q_GADGET
+    PLV_PUBLISHED
+    Q_PROPERTY(UVellComExtsTipSearchAlert::TTooltipDirection TipDirection READ TipDirection WRITE SetTipDirection)
+public:
+    TToolTipDirectionEnum();
+    TTooltipDirection TipDirection() const { return FTipDirection; }
+    void SetTipDirection(TTooltipDirection value) { FTipDirection = value; }
+
+private:
+    TTooltipDirection FTipDirection = TTooltipDirection::AdLeftBottom;
+};
+
 class TVellTooltip : public TVellTextComponent {
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
     Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
     Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
-    PLV_PAINTED_PROPERTY(UVellComExtsTipSearchAlert::TTooltipDirection, TooltipDirection, TTooltipDirection::AdLeftBottom)
+    Q_PROPERTY(TToolTipDirectionEnum* TooltipDirection READ TooltipDirectionEnum WRITE SetTooltipDirectionEnum)
+    PLV_PAINTED_FIELD(UVellComExtsTipSearchAlert::TTooltipDirection, TooltipDirection, TTooltipDirection::AdLeftBottom)
     Q_PROPERTY(TTextHAlignEnum* TextHAlignEnum READ TextHAlignEnum WRITE SetTextHAlignEnum)
     Q_PROPERTY(TTextVAlignEnum* TextVAlignEnum READ TextVAlignEnum WRITE SetTextVAlignEnum)
     Q_PROPERTY(QString MultilineText READ MultiLineText WRITE SetMultiLineText)
 public:
     TVellTooltip(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
+    TToolTipDirectionEnum* TooltipDirectionEnum() const;
+    void SetTooltipDirectionEnum(TToolTipDirectionEnum* value);
     // Where the text goes (before its 6-pixel margin).
     QRectF TextRect() const;
 
@@ -46,6 +64,9 @@ protected:
     void DrawContent(Fmx::TCanvas& canvas) override;
     void PropertyToXML(pugi::xml_node comNode) override;
     void XMLToProperty(pugi::xml_node comNode) override;
+
+private:
+    mutable TToolTipDirectionEnum FTooltipDirectionEnum;
 };
 
 class TVellSearchBox : public TVellTextComponent, public IComEdit {

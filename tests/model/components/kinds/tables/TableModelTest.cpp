@@ -508,6 +508,64 @@ TEST(TableXmlTest, HostileTablesOpenAsTheDefaultTable)
     }
 }
 
+// Editing stops where reading does, so every table the user builds reads
+// again: each case starts just below or at a limit of reading.
+TEST(TableXmlTest, InsertingStopsAtTheLimitsOfReading)
+{
+    struct TCase {
+        const char* Name;
+        int Rows;
+        int Cols;
+        bool InsertRows;
+        TTableInsertMode Mode;
+        bool Inserted;
+    };
+    using M = TTableInsertMode;
+    const TCase cases[] = {
+        {"the last column that fits", 1, UVellTable::MaxCols - 1, false, M::timAfterOne, true},
+        {"a column past the column limit", 1, UVellTable::MaxCols, false, M::timBeforeOne, false},
+        {"three columns where two fit", 1, UVellTable::MaxCols - 2, false, M::timAfterThree, false},
+        {"the last row that fits", UVellTable::MaxRows - 3, 1, true, M::timBeforeThree, true},
+        {"a row past the row limit", UVellTable::MaxRows, 1, true, M::timAfterOne, false},
+        {"a row past the cell limit", 1000, 100, true, M::timAfterOne, false},
+        {"a column past the cell limit", 200, 500, false, M::timAfterOne, false},
+    };
+    for (const TCase& c : cases) {
+        std::string xml = "<c><rows>";
+        for (int i = 0; i < c.Rows; ++i)
+            xml += "<row/>";
+        xml += "</rows><cols>";
+        for (int i = 0; i < c.Cols; ++i)
+            xml += "<col/>";
+        xml += "</cols></c>";
+        TModelFixture m(xml.c_str());
+        ASSERT_TRUE(m.Problem.isEmpty()) << c.Name << ": " << m.Problem.toStdString();
+        EXPECT_EQ(m.Structure.InsertRefusal(c.Mode, c.InsertRows).isEmpty(), c.Inserted) << c.Name;
+        QList<int> at{0};
+        EXPECT_EQ(c.InsertRows ? m.Structure.InsertRow(at, c.Mode) : m.Structure.InsertCol(at, c.Mode), c.Inserted)
+            << c.Name;
+        const int added = !c.Inserted ? 0 : (c.Mode == M::timAfterThree || c.Mode == M::timBeforeThree) ? 3 : 1;
+        EXPECT_EQ(m.Service.BraceGrid().RowCount(), c.Rows + (c.InsertRows ? added : 0)) << c.Name;
+        EXPECT_EQ(m.Service.BraceGrid().ColCount(), c.Cols + (c.InsertRows ? 0 : added)) << c.Name;
+        TModelFixture again(m.Xml().c_str());
+        EXPECT_TRUE(again.Problem.isEmpty()) << c.Name << ": " << again.Problem.toStdString();
+    }
+}
+
+// A row or column never becomes lower or narrower than reading accepts.
+TEST(TableXmlTest, SizesStayWhatReadingAccepts)
+{
+    TModelFixture m;
+    m.Sizes({30, 30}, {100, 100});
+    EXPECT_FALSE(m.Structure.ChangeRowHeights({0}, 0.5f));
+    EXPECT_FALSE(m.Structure.ChangeColWidths(QList<int>{0}, 0.5f));
+    EXPECT_FALSE(m.Structure.ChangeTableHeight(10)) << "the last row would be -20 high";
+    EXPECT_TRUE(m.Structure.ChangeRowHeights({1}, 1));
+    TModelFixture again(m.Xml().c_str());
+    EXPECT_TRUE(again.Problem.isEmpty()) << again.Problem.toStdString();
+    EXPECT_EQ(QList<float>({30, 1}), again.Service.BraceGrid().RowHeights());
+}
+
 TEST(TableSelectionTest, ClickShiftAndCtrl)
 {
     TModelFixture m;

@@ -7,7 +7,7 @@
 
 #include <chrono>
 
-namespace PlvService {
+namespace Net {
 
 class TDeadlineServer : public httplib::Server {
 public:
@@ -26,4 +26,4 @@ private:
     std::chrono::milliseconds FKeepAlive;
 };
 
-} // namespace PlvService
+} // namespace Net

@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-namespace PlvService {
+namespace Net {
 
 class TDeadlineStream : public httplib::Stream {
 public:
@@ -52,4 +52,4 @@ private:
     size_t FBufferPos = 0;
 };
 
-} // namespace PlvService
+} // namespace Net

@@ -1,11 +1,11 @@
-#include "DeadlineServer.h"
+#include "platform/net/TDeadlineServer.h"
 
-#include "DeadlineStream.h"
+#include "platform/net/TDeadlineStream.h"
 
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace PlvService {
+namespace Net {
 
 namespace {
 
@@ -51,4 +51,4 @@ bool TDeadlineServer::process_and_close_socket(socket_t sock)
     return ok;
 }
 
-} // namespace PlvService
+} // namespace Net

@@ -1,4 +1,4 @@
-#include "DeadlineStream.h"
+#include "platform/net/TDeadlineStream.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -6,9 +6,10 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
-namespace PlvService {
+namespace Net {
 
 namespace {
 
@@ -110,13 +111,16 @@ ssize_t TDeadlineStream::read(char* ptr, size_t size)
 
 ssize_t TDeadlineStream::write(const char* ptr, size_t size)
 {
-    if (!is_writable())
-        return -1;
-    ssize_t n = -1;
-    do {
-        n = ::send(FSocket, ptr, size, MSG_NOSIGNAL);
-    } while (n < 0 && errno == EINTR);
-    return n;
+    // Never a blocking send: a large body to a client that stops reading
+    // would hold the worker past the time-out and past a stop. The library
+    // writes the rest of a partial send again.
+    for (;;) {
+        if (!is_writable())
+            return -1;
+        const ssize_t n = ::send(FSocket, ptr, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n >= 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK))
+            return n;
+    }
 }
 
 void TDeadlineStream::get_remote_ip_and_port(std::string& ip, int& port) const
@@ -135,4 +139,4 @@ void TDeadlineStream::get_local_ip_and_port(std::string& ip, int& port) const
         AddressOf(address, ip, port);
 }
 
-} // namespace PlvService
+} // namespace Net

@@ -1,0 +1,216 @@
+// Projects that open only in part, opened and saved as the user does it,
+// through the File menu: what could not be read is told once, shown as a
+// stand-in, and written back exactly as it was stored
+// (tests/fixtures/archives, made by tools/make_damaged_project_fixtures.py).
+#include "RealWindowFixture.h"
+
+#include "model/components/core/UVellRootGroup.h"
+#include "model/components/kinds/tables/UVellComExtsGrids.h"
+#include "model/document/UProjectDesktopManagerFactory.h"
+#include "model/document/UZipFileEx.h"
+#include "platform/widgethost/TControlHost.h"
+#include "ui/editor/TUndoManager.h"
+#include "ui/editor/TUndoPage.h"
+#include "ui/editor/UTableEditor.h"
+#include "ui/editor/UVellPageWorkScrollArea.h"
+#include "ui/editor/UVellSelectFrame.h"
+#include "ui/editor/UVellTextInputer.h"
+#include "app/UMainEditingTools.h"
+
+#include <pugixml.hpp>
+
+#include <QFile>
+#include <QTest>
+
+#include <sstream>
+
+namespace {
+
+const QString Home = QStringLiteral("11111111-1111-1111-1111-111111111111");
+const QString Detail = QStringLiteral("22222222-2222-2222-2222-222222222222");
+
+TZipRawEntry StoredEntry(const QString& file, const QString& name)
+{
+    TZipFileEx zip;
+    zip.Open(file, TZipMode::zmRead);
+    const int index = zip.IndexOf(name);
+    EXPECT_GE(index, 0) << name.toStdString();
+    TZipRawEntry entry = index < 0 ? TZipRawEntry{} : zip.ReadRaw(index);
+    zip.Close();
+    return entry;
+}
+
+QByteArray EntryBytes(const QString& file, const QString& name)
+{
+    TZipFileEx zip;
+    zip.Open(file, TZipMode::zmRead);
+    const QByteArray bytes = zip.Read(name);
+    zip.Close();
+    return bytes;
+}
+
+// The table model's elements of the control of that ID, as stored.
+std::string StoredTable(const QByteArray& page, const char* controlID)
+{
+    pugi::xml_document doc;
+    EXPECT_TRUE(doc.load_buffer(page.constData(), size_t(page.size())));
+    const pugi::xml_node control =
+        doc.document_element().child("controls").find_child_by_attribute("control", "controlID", controlID);
+    EXPECT_TRUE(control) << controlID;
+    std::ostringstream out;
+    for (const char* name : {"rows", "cols", "cells"})
+        control.child(name).print(out, "", pugi::format_raw);
+    return out.str();
+}
+
+class MainWindowDamagedProjectsTest : public TRealWindowTest {
+protected:
+    MainWindowDamagedProjectsTest() : TRealWindowTest(QSize(1300, 1000))
+    {
+        // The program's own factory: what the project manager tells the user
+        // on opening reaches the alerts.
+        TProjectManagerFactory::FreeCurrentFactory();
+        TProjectManagerFactory::RegisterFactoryClass<TProjectDesktopManagerFactory>();
+    }
+
+    // A copy of the fixture, opened through File, Open.
+    QString OpenThroughFileMenu(const QString& fixture)
+    {
+        const QString file = folder + "/" + fixture;
+        EXPECT_TRUE(QFile::copy(TestSupport::FixturePath("archives/" + fixture), file));
+        openDialog.Answer = file;
+        window->Act_ProjectOpen->trigger();
+        EXPECT_NE(window->ProjectManager(), nullptr) << AlertTexts().join("\n").toStdString();
+        return file;
+    }
+    QString SaveAsThroughFileMenu(const QString& name)
+    {
+        saveDialog.Answer = folder + "/" + name;
+        window->Act_ProjectSaveAs->trigger();
+        EXPECT_EQ(window->ProjectManager()->FileName(), saveDialog.Answer) << AlertTexts().join("\n").toStdString();
+        return saveDialog.Answer;
+    }
+    void ShowPage(const QString& id)
+    {
+        TVellPage* page = window->ProjectManager()->VellDocument()->FindPageByID(id);
+        ASSERT_NE(page, nullptr);
+        Tree()->OpenPage(page);
+        ASSERT_EQ(window->PageWorker()->CurrentPage(), page);
+    }
+    QStringList AlertTexts(const QString& containing = {}) const
+    {
+        QStringList texts;
+        for (const TAlertMessageRequest& message : alerts.Messages)
+            if (message.Text.contains(containing))
+                texts << message.Text;
+        return texts;
+    }
+
+    TVellPageWorker& Worker() const { return *window->PageWorker(); }
+    QWidget& Host() const { return *window->WorkScrollArea()->Host(); }
+    TVellTable& Table() const
+    {
+        return *dynamic_cast<TVellTable*>(Worker().RootGroup()->GetComByID(QStringLiteral("C-TABLE"), true));
+    }
+    void ClickTable(QPointF local, int clicks = 1)
+    {
+        const QPoint at = Table().LocalToScreen(local).toPoint() - Host().mapToGlobal(QPoint());
+        if (clicks == 2) {
+            QTest::mouseDClick(&Host(), Qt::LeftButton, {}, at);
+            return;
+        }
+        QTest::mousePress(&Host(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(&Host(), Qt::LeftButton, {}, at);
+    }
+    int Steps() const { return Worker().UndoManager()->CurrentPage()->CommandCount(); }
+};
+
+// Both pages show the picture whose entry declares 100 bytes more than its
+// intact data holds. The open says so once; Save and Save As write the
+// entry with the bytes and header fields it was stored with, and the pages
+// and the index still name it.
+TEST_F(MainWindowDamagedProjectsTest, AnUnreadablePictureIsToldOnceAndSaveAsKeepsItAsStored)
+{
+    const QString key = QStringLiteral("7F149997E3B9151F5CEEBCB481069036.png");
+    const QString entry = TVellDocument::ImageFolder + "/" + key;
+    QFile::remove(TVellDocument::ImageCachePath(key)); // a copy left by another test would be read instead
+    const QString opened = OpenThroughFileMenu(QStringLiteral("damaged-picture.vd"));
+    ASSERT_EQ(AlertTexts().size(), 1) << AlertTexts().join("\n").toStdString();
+    EXPECT_TRUE(AlertTexts().first().contains(key)) << AlertTexts().first().toStdString();
+    const TZipRawEntry stored = StoredEntry(opened, entry);
+    const auto expectStored = [&](const QString& file) {
+        const TZipRawEntry written = StoredEntry(file, entry);
+        EXPECT_EQ(written.Header.CompressionMethod, stored.Header.CompressionMethod);
+        EXPECT_EQ(written.Header.CRC32, stored.Header.CRC32);
+        EXPECT_EQ(written.Header.CompressedSize, stored.Header.CompressedSize);
+        EXPECT_EQ(written.Header.UncompressedSize, stored.Header.UncompressedSize);
+        EXPECT_EQ(written.Data, stored.Data);
+    };
+    ShowPage(Detail);
+    ShowPage(Home);
+    window->grab();
+
+    // Saved in place after an edit: the file Python wrote is written anew
+    // with names in UTF-8, the picture's entry as it was.
+    TVellComponent* image = Worker().RootGroup()->GetComByID(QStringLiteral("C-HOME"), true);
+    ASSERT_NE(image, nullptr);
+    ASSERT_TRUE(Worker().AssignComPropValue({image}, QStringLiteral("X"), QVariant(60.0f)));
+    window->Act_ProjectSave->trigger();
+    EXPECT_FALSE(window->ProjectManager()->Document()->IsModified()) << AlertTexts().join("\n").toStdString();
+    expectStored(opened);
+
+    const QString saved = SaveAsThroughFileMenu(QStringLiteral("Saved.vd"));
+    EXPECT_EQ(AlertTexts().size(), 1) << "a save tells nothing new";
+    expectStored(saved);
+    EXPECT_TRUE(EntryBytes(saved, "Main.vdk").contains(("<image key=\"" + key + "\"").toUtf8()));
+    for (const QString& id : {Home, Detail})
+        EXPECT_TRUE(EntryBytes(saved, "VBX/" + id + ".vbx").contains(("<URL>" + key + "</URL>").toUtf8()))
+            << id.toStdString();
+
+    window->Act_ProjectClose->trigger();
+    openDialog.Answer = saved;
+    window->Act_ProjectOpen->trigger();
+    ASSERT_NE(window->ProjectManager(), nullptr);
+    EXPECT_EQ(AlertTexts(key).size(), 2) << "the file written opens as the one read";
+}
+
+// A table of 1,001 columns is refused at reading and shows the empty
+// stand-in. No edit starts from the stand-in: inserting is refused with a
+// word, typing does not open, and property changes with their undo leave
+// the stored table, which Save As writes back as it was stored.
+TEST_F(MainWindowDamagedProjectsTest, ARefusedTableRefusesEditsAndSaveAsKeepsTheStoredTable)
+{
+    const QString opened = OpenThroughFileMenu(QStringLiteral("refused-table.vd"));
+    ShowPage(Home);
+    EXPECT_FALSE(Table().TableLoadProblem().isEmpty());
+    ASSERT_EQ(AlertTexts(QStringLiteral("could not be read")).size(), 1) << AlertTexts().join("\n").toStdString();
+    const int steps = Steps();
+
+    ClickTable({300, 20});
+    TTableEditor* overlay = Worker().SelectionFrame() ? Worker().SelectionFrame()->TableEditor() : nullptr;
+    ASSERT_TRUE(overlay && overlay->Visible());
+    const int rows = Table().RowHeights().size();
+    ClickTable(overlay->AppendRowBtnRect().center());
+    EXPECT_EQ(Table().RowHeights().size(), rows) << "nothing is inserted into the stand-in";
+    EXPECT_EQ(Steps(), steps) << "and nothing recorded";
+    EXPECT_EQ(AlertTexts(QStringLiteral("insert a new table to replace it")).size(), 1) << "and the user hears why";
+
+    ClickTable({300, 20}, 2);
+    TVellTextInputer* editor = window->EditingTools()->TextInputer();
+    EXPECT_FALSE(editor && editor->IsOpen()) << "typing into the stand-in would be lost";
+
+    ASSERT_TRUE(Worker().AssignComPropValue({&Table()}, QStringLiteral("BorderVisible"), QVariant(false)));
+    ASSERT_TRUE(Worker().AssignComPropValue({&Table()}, QStringLiteral("Width"), QVariant(640.0f)));
+    ASSERT_EQ(Steps(), steps + 2);
+    window->Act_Undo->trigger();
+    window->Act_Undo->trigger();
+    EXPECT_FALSE(Table().TableLoadProblem().isEmpty()) << "undo gives back the stored table, not the stand-in";
+
+    const QString saved = SaveAsThroughFileMenu(QStringLiteral("Saved.vd"));
+    const QString page = "VBX/" + Home + ".vbx";
+    const std::string stored = StoredTable(EntryBytes(opened, page), "C-TABLE");
+    ASSERT_NE(stored.find("Kept+B"), std::string::npos);
+    EXPECT_EQ(StoredTable(EntryBytes(saved, page), "C-TABLE"), stored);
+}
+
+} // namespace

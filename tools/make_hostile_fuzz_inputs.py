@@ -1,0 +1,81 @@
+#!/usr/bin/env python3
+"""Writes the small hostile inputs of tests/fuzz/regressions that are made
+rather than found: archives whose entries share one compressed stream (41
+pictures inflating one stream of 4 MiB of zeros each). They are written from
+the zip format directly, never by the program. They are committed; run this
+again only to change them.
+"""
+import os
+import struct
+import sys
+import zipfile
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.join(HERE, "..", "tests", "fuzz", "regressions")
+
+UTF8 = 0x0800
+DEFLATE = 8
+
+
+def deflate(data):
+    packer = zlib.compressobj(9, zlib.DEFLATED, -15)
+    return packer.compress(data) + packer.flush()
+
+
+def local_header(name, crc, packed, size):
+    return struct.pack("<IHHHHHIIIHH", 0x04034B50, 20, UTF8, DEFLATE, 0, 0x21, crc, len(packed), size,
+                       len(name), 0) + name
+
+
+def central_header(name, crc, packed_size, size, offset):
+    return struct.pack("<IHHHHHHIIIHHHHHII", 0x02014B50, 20, 20, UTF8, DEFLATE, 0, 0x21, crc, packed_size, size,
+                       len(name), 0, 0, 0, 0, 0, offset) + name
+
+
+def end_record(count, directory_size, directory_offset):
+    return struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, count, count, directory_size, directory_offset, 0)
+
+
+def archive(entries, shared_names, shared_data):
+    """entries: (name, data) stored one after another; then one entry holding
+    shared_data, which every name of shared_names points at as well."""
+    body = b""
+    directory = b""
+    for name, data in entries:
+        name = name.encode()
+        packed = deflate(data)
+        crc = zlib.crc32(data)
+        directory += central_header(name, crc, len(packed), len(data), len(body))
+        body += local_header(name, crc, packed, len(data)) + packed
+    packed = deflate(shared_data)
+    crc = zlib.crc32(shared_data)
+    offset = len(body)
+    body += local_header(shared_names[0].encode(), crc, packed, len(shared_data)) + packed
+    for name in shared_names:
+        directory += central_header(name.encode(), crc, len(packed), len(shared_data), offset)
+    count = len(entries) + len(shared_names)
+    return body + directory + end_record(count, len(directory), len(body))
+
+
+def write(path, data):
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def main():
+    zeros = bytes(4 * 1024 * 1024)  # about 4 KB once deflated
+    pictures = ["pictures/%02d.png" % i for i in range(41)]
+    write(os.path.join(OUT, "zip", "hostile-entries-share-one-stream.zip"),
+          archive([("Main.vdk", b"<project/>")], pictures, zeros))
+    seed = zipfile.ZipFile(os.path.join(OUT, "project", "seed-current.vd"))
+    picture = [i.filename for i in seed.infolist() if i.filename.endswith(".png")][0]
+    folder = picture.rsplit("/", 1)[0]
+    kept = [(i.filename, seed.read(i)) for i in seed.infolist() if i.filename != picture]
+    sharing = [picture] + ["%s/%032X.png" % (folder, i) for i in range(40)]
+    write(os.path.join(OUT, "project", "hostile-pictures-share-one-stream.vd"), archive(kept, sharing, zeros))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
