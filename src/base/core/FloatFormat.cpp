@@ -35,13 +35,15 @@ void TDecimalDigits::RoundToDigits(int count)
         PointPos = 0;
 }
 
-namespace {
-
-// The digits and exponent of to_chars' scientific form "d.ddde±x".
-TDecimalDigits DigitsOfScientific(bool negative, const char* buffer, const char* end)
+TDecimalDigits DecimalDigits15(double value)
 {
     TDecimalDigits result;
-    result.Negative = negative;
+    result.Negative = std::signbit(value);
+    if (value == 0)
+        return result;
+    // "d.dddddddddddddde±x": correctly rounded to 15 significant digits.
+    char buffer[64];
+    const auto end = std::to_chars(buffer, buffer + sizeof(buffer), std::fabs(value), std::chars_format::scientific, 14).ptr;
     const char* p = buffer;
     for (; p < end && *p != 'e'; ++p) {
         if (*p != '.')
@@ -55,29 +57,6 @@ TDecimalDigits DigitsOfScientific(bool negative, const char* buffer, const char*
     while (!result.Digits.empty() && result.Digits.back() == '0')
         result.Digits.pop_back();
     return result;
-}
-
-} // namespace
-
-TDecimalDigits DecimalDigits15(double value)
-{
-    if (value == 0)
-        return TDecimalDigits{std::signbit(value), {}, 0};
-    // Correctly rounded to 15 significant digits.
-    char buffer[64];
-    const auto end = std::to_chars(buffer, buffer + sizeof(buffer), std::fabs(value), std::chars_format::scientific, 14).ptr;
-    return DigitsOfScientific(std::signbit(value), buffer, end);
-}
-
-TDecimalDigits ShortestDigits(float value)
-{
-    if (value == 0)
-        return TDecimalDigits{std::signbit(value), {}, 0};
-    // Without a precision to_chars gives the fewest digits that read back
-    // as this very float.
-    char buffer[64];
-    const auto end = std::to_chars(buffer, buffer + sizeof(buffer), std::fabs(value), std::chars_format::scientific).ptr;
-    return DigitsOfScientific(std::signbit(value), buffer, end);
 }
 
 namespace {

@@ -17,9 +17,6 @@ struct TDecimalDigits {
 
 // The 15 significant decimal digits of a finite value.
 TDecimalDigits DecimalDigits15(double value);
-// The fewest significant digits of a finite float that read back as the
-// same float (0.8f as 8 with the point before it, not 0.800000011920929).
-TDecimalDigits ShortestDigits(float value);
 
 // Pattern formatting: sections "pos;neg;zero", "0" and "#" digit places, "."
 // decimal point (left out when no fraction digit follows), "," thousands,

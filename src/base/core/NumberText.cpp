@@ -103,9 +103,8 @@ QString VariantToText(const QVariant& value)
         return QString();
     switch (value.typeId()) {
     case QMetaType::Double:
-        return FloatToTextInvariant(value.toDouble());
     case QMetaType::Float:
-        return SingleToTextInvariant(value.toFloat());
+        return FloatToTextInvariant(value.toDouble());
     case QMetaType::Bool:
         return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     default:
@@ -113,10 +112,7 @@ QString VariantToText(const QVariant& value)
     }
 }
 
-namespace {
-
-// NaN and the infinities by name, anything else in the general form.
-TFloatText GeneralText(double value, TDecimalDigits (*digitsOf)(double))
+TFloatText FloatTextInvariant(double value)
 {
     TFloatText text;
     TTextBuilder out(text);
@@ -126,7 +122,7 @@ TFloatText GeneralText(double value, TDecimalDigits (*digitsOf)(double))
         if (value < 0)
             out.Add('-');
         out.Add("INF", 3);
-    } else if (const TDecimalDigits d = digitsOf(value); d.IsZero()) {
+    } else if (const TDecimalDigits d = DecimalDigits15(value); d.IsZero()) {
         out.Add('0');
     } else {
         if (d.Negative)
@@ -137,29 +133,6 @@ TFloatText GeneralText(double value, TDecimalDigits (*digitsOf)(double))
             AddScientific(out, d);
     }
     return text;
-}
-
-TDecimalDigits ShortestDigitsOfSingle(double value)
-{
-    return ShortestDigits(float(value));
-}
-
-} // namespace
-
-TFloatText FloatTextInvariant(double value)
-{
-    return GeneralText(value, DecimalDigits15);
-}
-
-TFloatText SingleTextInvariant(float value)
-{
-    return GeneralText(double(value), ShortestDigitsOfSingle);
-}
-
-QString SingleToTextInvariant(float value)
-{
-    const TFloatText text = SingleTextInvariant(value);
-    return QString::fromLatin1(text.Data, text.Size);
 }
 
 QString FloatToTextInvariant(double value)

@@ -13,7 +13,7 @@
 // nullptr counts as Null too.
 bool IsVariantNull(const QVariant& value);
 void ClearVariantValue(QVariant& value);
-// Doubles as FloatToTextInvariant, floats as SingleToTextInvariant, Booleans as "True"/"False", Null as "",
+// Floats as FloatToTextInvariant, Booleans as "True"/"False", Null as "",
 // everything else as QVariant::toString().
 QString VariantToText(const QVariant& value);
 
@@ -30,11 +30,6 @@ struct TFloatText {
     int Size = 0;
 };
 TFloatText FloatTextInvariant(double value);
-// A single-precision value in the same general form with the fewest digits
-// that read back as that value: 0.8f gives "0.8" where the widened value
-// would give "0.800000011920929".
-QString SingleToTextInvariant(float value);
-TFloatText SingleTextInvariant(float value);
 // Blanks around the number are allowed; anything else raises EConvertError.
 double TextToFloatInvariant(const QString& text);
 double TextToFloatDefInvariant(const QString& text, double defaultValue);

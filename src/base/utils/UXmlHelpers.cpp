@@ -300,7 +300,7 @@ void SetXmlAttrInt64(pugi::xml_node node, const QString& name, int64_t value)
 
 void SetXmlAttrFloat(pugi::xml_node node, const QString& name, float value)
 {
-    SetXmlAttrText(node, name, SingleToTextInvariant(value));
+    SetXmlAttrText(node, name, FloatToTextInvariant(value));
 }
 
 void SetXmlChildText(pugi::xml_node node, const QString& name, const QString& value)
@@ -342,7 +342,7 @@ void SetXmlChildInt64(pugi::xml_node node, const QString& name, int64_t value)
 
 void SetXmlChildFloat(pugi::xml_node node, const QString& name, float value)
 {
-    SetXmlChildText(node, name, SingleToTextInvariant(value));
+    SetXmlChildText(node, name, FloatToTextInvariant(value));
 }
 
 void ClearXmlNode(pugi::xml_node node)

@@ -4,8 +4,7 @@
 // these, so the value forms are part of the file formats:
 //   Boolean  "True"/"False"; read in any case, or as a number (0 is false)
 //   integers decimal
-//   floats   SingleToTextInvariant: the fewest digits that read back as the
-//            same float, "." as separator in every locale
+//   floats   FloatToTextInvariant, "." as separator in every locale
 // A "child" is the first child element with exactly that name.
 #include <QString>
 #include <cstdint>

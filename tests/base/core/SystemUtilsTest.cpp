@@ -14,8 +14,6 @@
 #include <QRegularExpression>
 #include <QUuid>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <limits>
 #include <thread>
 #include <utility>
@@ -61,34 +59,6 @@ TEST(FloatToTextInvariant, FloatArgumentIsWidenedFirst)
 {
     EXPECT_EQ(FloatToTextInvariant(0.1f), QStringLiteral("0.100000001490116"));
     EXPECT_EQ(FloatToTextInvariant(0.5f), QStringLiteral("0.5"));
-}
-
-// A single-precision value is written with the fewest digits that read back
-// as that very value, in the same general form.
-TEST(SingleToTextInvariant, WritesTheShortestTextThatReadsBackTheSameFloat)
-{
-    const std::pair<float, const char*> cases[] = {
-        {0.8f, "0.8"},        {0.1f, "0.1"},     {0.5f, "0.5"},      {2.f, "2"},           {-0.f, "0"},
-        {-1.25f, "-1.25"},    {1e20f, "1E20"},   {1.5e-7f, "1.5E-7"}, {123456789.f, "123456790"},
-        {0.0001f, "0.0001"},  {1e15f, "1E15"},   {16777217.f, "16777216"},
-    };
-    for (const auto& [value, text] : cases)
-        EXPECT_EQ(SingleToTextInvariant(value), QString::fromLatin1(text)) << text;
-    EXPECT_EQ(SingleToTextInvariant(std::numeric_limits<float>::quiet_NaN()), QStringLiteral("NAN"));
-    EXPECT_EQ(SingleToTextInvariant(-std::numeric_limits<float>::infinity()), QStringLiteral("-INF"));
-    // Read back as the readers read a stored number: as a double, then
-    // narrowed. Values from every binade, both signs.
-    uint32_t bits = 12345;
-    for (int i = 0; i < 200000; ++i) {
-        bits = bits * 1664525u + 1013904223u;
-        float value;
-        std::memcpy(&value, &bits, sizeof value);
-        if (!std::isfinite(value))
-            continue;
-        const QString text = SingleToTextInvariant(value);
-        ASSERT_EQ(float(TextToFloatInvariant(text)), value) << qPrintable(text);
-        ASSERT_LE(text.size(), 16) << qPrintable(text); // a sign and 15 places at most
-    }
 }
 
 TEST(TextToFloatInvariant, ReadsPointNumbersOnly)
@@ -156,8 +126,7 @@ TEST(VariantText, NullFloatsAndBooleans)
 
     EXPECT_EQ(VariantToText(QVariant()), QString());
     EXPECT_EQ(VariantToText(QVariant(1.5)), QStringLiteral("1.5"));
-    EXPECT_EQ(VariantToText(QVariant(0.1f)), QStringLiteral("0.1"));
-    EXPECT_EQ(VariantToText(QVariant(double(0.1f))), QStringLiteral("0.100000001490116"));
+    EXPECT_EQ(VariantToText(QVariant(0.1f)), QStringLiteral("0.100000001490116"));
     EXPECT_EQ(VariantToText(QVariant(true)), QStringLiteral("True"));
     EXPECT_EQ(VariantToText(QVariant(false)), QStringLiteral("False"));
     EXPECT_EQ(VariantToText(QVariant(42)), QStringLiteral("42"));

@@ -179,7 +179,7 @@ TEST(XmlHelpersTest, AttributeWritersUseTheStoredForms)
     SetXmlAttrFloat(n, "whole", 2.f);
     SetXmlAttrText(n, "a", QString::fromUtf8("<é & \">"));
     EXPECT_EQ(R"(<n a="&lt;é &amp; &quot;>" b="True" c="old" f="False" i="-12" l="9000000000")"
-              R"( half="0.5" tenth="0.1" whole="2"/>)",
+              R"( half="0.5" tenth="0.100000001490116" whole="2"/>)",
               RawXml(n));
     EXPECT_EQ(QString::fromUtf8("<é & \">"), GetXmlAttrText(n, "a", ""));
     EXPECT_FLOAT_EQ(0.1f, GetXmlAttrFloat(n, "tenth", 0));

@@ -15,7 +15,7 @@ TVellComDefaultValue TVellComDefaultValue::FromText(const QString& name, const Q
     value.AsFloat = float(ClampGeometryValue(TextToFloatDefInvariant(text, 0)));
     value.BoolWritesText = text == XmlBoolText(value.AsBool);
     value.IntegerWritesText = text == QString::number(value.AsInteger);
-    value.FloatWritesText = text == SingleToTextInvariant(value.AsFloat);
+    value.FloatWritesText = text == FloatToTextInvariant(double(value.AsFloat));
     value.Utf8Name = name.toUtf8();
     return value;
 }

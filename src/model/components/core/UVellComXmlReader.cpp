@@ -125,7 +125,7 @@ QString ComXmlBoolText(bool value)
 
 QString ComXmlFloatText(float value)
 {
-    return SingleToTextInvariant(value);
+    return FloatToTextInvariant(double(value));
 }
 
 QString ComXmlIntText(qint64 value)
@@ -377,7 +377,7 @@ void TVellComXmlReader::WriteXmlFloat(const TXmlKey& propName, float value)
     // Two floats that differ never share a text, and 0 and -0 both give "0".
     if (defaultValue.FloatWritesText && value == defaultValue.AsFloat)
         return;
-    const TFloatText text = SingleTextInvariant(value);
+    const TFloatText text = FloatTextInvariant(double(value));
     if (!defaultValue.FloatWritesText && defaultValue.Text == QLatin1String(text.Data, text.Size))
         return;
     WriteText(node, propName, defaultValue, text.Data);

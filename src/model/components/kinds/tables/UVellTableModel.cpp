@@ -624,7 +624,7 @@ const QString& TTableHelper::CellTypeID()
 
 QString TTableHelper::SizeText(float value)
 {
-    return SingleToTextInvariant(value);
+    return FloatToTextInvariant(double(value));
 }
 
 QString TTableHelper::ColumnLetters(int index)
