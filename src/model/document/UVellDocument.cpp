@@ -1,4 +1,5 @@
 #include "model/document/UVellDocument.h"
+#include "model/document/UVellLostMasters.h"
 #include "base/core/NestingLimits.h"
 
 #include "base/core/Error.h"
@@ -212,6 +213,8 @@ void TVellDocument::Open(QIODevice& stream, TDocumentOpenMode openMode, const QS
     }
     SetDocumentStatus(TDocumentStatus::dsNormal);
     ResetAllNodeModified();
+    if (FDocumentType == TDocumentType::dtNormal)
+        RecreateLostMasters(*this);
 }
 
 void TVellDocument::DoOpen(const QString& fileName)

@@ -251,8 +251,12 @@ TEST_F(ProjectFragmentTest, APageNamingAMissingMasterExportsWithoutIt)
     ASSERT_TRUE(Create());
     TVellPage* page = Doc().AddPage(Doc().MainModule(), "Orphan");
     SetContent(page, MasterControl("99999999-9999-9999-9999-999999999999"));
-    auto fragment = OpenArchive(Bytes(Export({page})));
-    EXPECT_EQ(fragment->MasterModule()->ChildCount(), 0);
+    const QString file = Export({page});
+    // Looked at in the archive: opened as a project, the lost master would
+    // be made again from the instance.
+    for (const QString& name : EntryNames(file))
+        EXPECT_FALSE(name.startsWith("Master/")) << name.toStdString();
+    auto fragment = OpenArchive(Bytes(file));
     EXPECT_EQ(Titles(fragment->MainModule()->NodeItems()), QStringList{"Orphan"});
 }
 

@@ -15,7 +15,8 @@ public:
     // Takes the master's size (capped like every stored side) and title.
     // A master missing from the project changes nothing here: the instance
     // keeps the content it stored, and the project is never changed while a
-    // page is read.
+    // page is read (opening a project makes lost masters again before any
+    // page is shown, see model/document/UVellLostMasters.h).
     void XMLToProperty(pugi::xml_node comNode) override;
     QSizeF GetMinSize() const override;
     // Made new on the canvas: the editor never enters it for group editing.
