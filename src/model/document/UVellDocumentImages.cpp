@@ -7,6 +7,7 @@
 #include "base/web/UVellLoggers.h"
 #include "base/core/Logger.h"
 #include "base/options/UAppFolders.h"
+#include "base/texts/UMessageFormat.h"
 #include "base/texts/UMessageID.h"
 #include "model/document/UVellImagesWrapper.h"
 #include "model/document/UVellAbstractPage.h"
@@ -154,10 +155,8 @@ void TVellDocument::KeepUnreadImage(const QString& key)
 
 QString TVellDocument::UnreadImagesText(const QStringList& keys)
 {
-    return QStringLiteral("%1 picture(s) of this project could not be read (%2). The pages show them empty; "
-                          "each is kept in the file exactly as it was stored.")
-        .arg(keys.size())
-        .arg(keys.join(QStringLiteral(", ")));
+    return MessageFormat(TVellMessageID::msgUnreadPicturesKeptAsStored,
+                         {QString::number(keys.size()), keys.join(QStringLiteral(", "))});
 }
 
 void TVellDocument::ExtractImageToCache(const QString& key, const QString& cachePath)
