@@ -161,6 +161,28 @@ TEST(OlderKinds, AlarmIconBadgeIsTwoSeventhsOfTheHeight)
     EXPECT_EQ(QRectF(40, 0, 16, 16), alarm->BadgeRect());
 }
 
+// Another writer may leave out "Size" (or write only the default entry's
+// "size"): the tile keeps its stored side, and "Size" is written with that
+// side, so reading what was written gives the same tile.
+TEST(OlderKinds, AlarmIconWithoutStoredSizeKeepsItsSideThroughTwoRoundTrips)
+{
+    TOlderPage page;
+    auto* alarm = page.New<TVellAlarmIcon>("AlarmIcon");
+    pugi::xml_document doc;
+    pugi::xml_node element = doc.append_copy(alarm->XmlNode());
+    element.remove_child("Size");
+    element.append_child("size").text().set("29");
+    element.attribute("w").set_value(60);
+    element.attribute("h").set_value(60);
+    auto* first = page.New<TVellAlarmIcon>("AlarmIcon");
+    first->ComXMLToProperty(element);
+    EXPECT_EQ(QSizeF(60, 60), QSizeF(first->Width(), first->Height()));
+    EXPECT_EQ("60", Child(first->XmlNode(), "Size"));
+    auto* second = page.New<TVellAlarmIcon>("AlarmIcon");
+    second->ComXMLToProperty(first->XmlNode());
+    EXPECT_EQ(QSizeF(60, 60), QSizeF(second->Width(), second->Height()));
+}
+
 TEST(OlderKinds, IconKindsIgnoreVectorIcons)
 {
     TOlderPage page;

@@ -1076,11 +1076,15 @@ void TVellAlarmIcon::PropertyToXML(pugi::xml_node comNode)
 void TVellAlarmIcon::XMLToProperty(pugi::xml_node comNode)
 {
     TVellComponent::XMLToProperty(comNode);
-    // A tile without a stored size keeps its own rather than shrinking to
-    // nothing.
+    // A tile without a stored size keeps the side it was stored with rather
+    // than shrinking to nothing, and its size range takes that side: "Size"
+    // is always written, and a value other than the tile's would resize the
+    // tile at the next reading.
     bool ok = false;
-    const float size = ReadXmlPropString("Size").toFloat(&ok);
-    if (ok && size > 0) {
+    float size = ReadXmlPropString("Size").toFloat(&ok);
+    if (!ok || size <= 0)
+        size = float(Width());
+    if (size > 0) {
         FSize.SetValue(size);
         TVellComponent::SetSize(QSizeF(size, size));
     }
