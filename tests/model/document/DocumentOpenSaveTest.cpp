@@ -4,6 +4,7 @@
 #include "base/core/Error.h"
 #include "common/ModifiedMarkAccess.h"
 #include "base/utils/UGlobalTypes.h"
+#include "base/texts/UMessageFormat.h"
 #include "base/texts/UMessageID.h"
 #include "base/texts/UVellLanguage.h"
 #include "model/document/UProjectDefaultDocumentStrategy.h"
@@ -683,7 +684,8 @@ TEST_F(DocumentOpenSaveTest, AnUnreadablePictureIsReportedOnceAndEverySaveKeepsI
 
     std::unique_ptr<TVellDocument> doc = Open(fixture);
     ASSERT_EQ(doc->OpenNotices().size(), 1);
-    EXPECT_TRUE(doc->OpenNotices().first().contains(key)) << doc->OpenNotices().first().toStdString();
+    EXPECT_EQ(doc->OpenNotices().first(), MessageFormat(TVellMessageID::msgUnreadPicturesKeptAsStored, {"1", key}))
+        << "the language table's text, naming the picture";
     EXPECT_FALSE(QFile::exists(TVellDocument::ImageCachePath(key))) << "nothing unread reaches the cache";
     for (const QString& id : {P1, P2})
         EXPECT_EQ(doc->FindPageByID(id)->ImageList().Keys(), QList<QString>{key}) << id.toStdString();
@@ -764,4 +766,66 @@ TEST_F(DocumentOpenSaveTest, AnEmptyThumbnailKeepsTheStoredOne)
     SetModifiedMark(page, true);
     archive = Save(doc, false, true, archive);
     EXPECT_EQ(Entries(archive)[entry], stored);
+}
+
+// ---- Master instances.
+
+// A page names a master the project does not hold (another program removed
+// it): the open makes the master again from the first instance's element,
+// once for every instance of that ID, on pages and in the trash, and what the
+// next save writes names only masters it holds.
+TEST_F(DocumentOpenSaveTest, ALostMasterIsMadeAgainFromItsInstanceOnceForEveryInstance)
+{
+    const QString lost = "99999999-9999-9999-9999-999999999999";
+    auto instance = [](const QString& id, const QString& masterID, const QString& child) {
+        return QString("<control controlID=\"%1\" controlTypeID=\"Master\" x=\"5\" y=\"6\" w=\"70\" h=\"40\" "
+                       "masterID=\"%2\"><groupChildrenDescriptors><control controlID=\"%3\" controlTypeID=\"Shape\" "
+                       "x=\"0\" y=\"0\" w=\"70\" h=\"40\" zOrder=\"0\"/></groupChildrenDescriptors></control>")
+            .arg(id, masterID, child);
+    };
+    auto page = [](const QString& id, const QString& controls) {
+        return QString("\xEF\xBB\xBF<vellup version=\"5.0\" minAllowVersion=\"5.0\" ID=\"%1\" platform=\"MtWeb\">"
+                       "<controls>%2</controls></vellup>").arg(id, controls).toUtf8();
+    };
+    QByteArray archive = ReadAll(FixturePath("archives/python-zipfile.vd"));
+    archive = WithEntry(archive, "VBX/" + P2 + ".vbx",
+                        page(P2, instance("I-1", lost, "S-1") + instance("I-2", M1, "S-2") + instance("I-3", lost, "S-3")));
+    archive = WithEntry(archive, "VBX/" + T1 + ".vbx", page(T1, instance("I-4", lost, "S-4")));
+
+    std::unique_ptr<TVellDocument> doc = Open(archive);
+    ASSERT_EQ(doc->MasterModule()->ChildCount(), 2);
+    EXPECT_EQ(doc->FindMasterByID(lost), nullptr);
+    TVellMasterPage* made = nullptr;
+    for (TVellAbstractNode* node : doc->MasterModule()->AllNodeItems())
+        if (node->ID() != M1)
+            made = dynamic_cast<TVellMasterPage*>(node);
+    ASSERT_NE(made, nullptr);
+    const pugi::xml_node content = made->MasterDocument()->MasterCtrlData();
+    EXPECT_STREQ(content.child("groupChildrenDescriptors").child("control").attribute("controlID").value(), "S-1")
+        << "the first instance's content";
+    auto masterIDs = [](TVellAbstractPage* node) {
+        QStringList ids;
+        ForEachXmlElement(node->AbstractPageDocument()->ControlsData(), "control", [&](pugi::xml_node c) {
+            if (c.attribute("masterID"))
+                ids << QString::fromUtf8(c.attribute("masterID").value());
+        });
+        return ids;
+    };
+    EXPECT_EQ(masterIDs(doc->FindPageByID(P2)), QStringList({made->ID(), M1, made->ID()}));
+    auto* trashed = dynamic_cast<TVellAbstractPage*>(doc->TrashModule()->AllNodeItems().value(0));
+    ASSERT_TRUE(trashed && trashed->ID() == T1);
+    EXPECT_EQ(masterIDs(trashed), QStringList{made->ID()});
+    EXPECT_TRUE(made->IsModified());
+    EXPECT_TRUE(doc->FindPageByID(P2)->IsModified());
+    EXPECT_FALSE(doc->FindPageByID(P1)->IsModified()) << "pages without lost masters stay as read";
+
+    // Saved in place (modified nodes only) and opened again: nothing is lost
+    // any more, so nothing more is made.
+    const QByteArray saved = Save(*doc, false, true, archive);
+    std::unique_ptr<TVellDocument> again = Open(saved);
+    EXPECT_EQ(again->MasterModule()->ChildCount(), 2);
+    ASSERT_NE(again->FindMasterByID(made->ID()), nullptr);
+    EXPECT_FALSE(again->IsModified());
+    EXPECT_TRUE(EntryText(saved, "Main.vdk").contains("ID=\"" + made->ID() + "\""));
+    EXPECT_FALSE(EntryText(saved, "VBX/" + T1 + ".vbx").contains(lost));
 }
