@@ -335,7 +335,9 @@ void TVellDocument::CopyEntriesToDataStore()
 {
     const QString imagePrefix = ImageFolder;
     for (const QString& name : FDocumentStrategy->GetFileNames()) {
-        if (name.startsWith(imagePrefix, Qt::CaseInsensitive))
+        // The index was read into its XML document already: a copy here
+        // would inflate it a second time and hold it twice for nothing.
+        if (name.startsWith(imagePrefix, Qt::CaseInsensitive) || name.compare(IndexEntryName, Qt::CaseInsensitive) == 0)
             continue;
         FDocumentDataStore->AddResource(name, FDocumentStrategy->LoadResource(name));
     }

@@ -451,6 +451,16 @@ TEST_F(DocumentOpenSaveTest, ANewerVersionIsAnInformationNotAFault)
     EXPECT_NO_THROW(doc.Open(goodStream, TDocumentOpenMode::omRead, ""));
 }
 
+// The index is read into its XML document once; the data store holds page
+// contents only (a project's index may be tens of megabytes).
+TEST_F(DocumentOpenSaveTest, TheIndexIsInflatedOnceAndNotKeptTwice)
+{
+    std::unique_ptr<TVellDocument> doc = Open(ReadAll(FixturePath("archives/python-zipfile.vd")));
+    EXPECT_FALSE(doc->DataStore().IsExist(TVellDocument::IndexEntryName));
+    EXPECT_TRUE(doc->DataStore().IsExist("VBX/" + P2 + ".vbx"));
+    EXPECT_EQ(doc->GetAllPages().size(), 2);
+}
+
 TEST_F(DocumentOpenSaveTest, ReadOnlyOpenNeverChangesTheArchive)
 {
     QByteArray old = ReadAll(FixturePath("archives/python-zipfile.vd"));
