@@ -7,13 +7,17 @@ text values, the kind's own default-data members), never from our writer.
 Each own member is written with a value other than its default (a number
 one more, a colour of another hue, a Boolean flipped), the base values
 "opacity" 0.8, "alias" and "remarkText", and text kinds a font, a text of
-three lines and a text size. Numbers are written in their shortest form.
+three lines and a text size. Single-precision values are written as the
+format writes them: widened to double and given with 15 significant digits
+(0.8 as 0.800000011920929). The table carries a grid of its own: rows,
+columns and cells as the table model's XML form lists them.
 
 The output is committed as tests/fixtures/archives/every-kind-foreign.vd;
 run this again only to change it:
 
     python3 tools/write_every_kind_project.py tests/fixtures/archives/every-kind-foreign.vd
 """
+import struct
 import sys
 import zipfile
 from urllib.parse import quote_plus
@@ -42,6 +46,8 @@ DEFAULTS = {
     "CheckBoxGroup": ("ComTextBase", [["textSize", 14], ["rowGap", 10], ["columnGap", 10], ["textDirection", "tdRight"], ["size", 13], ["itemHeight", 19], ["columnCount", 1], ["selectedIndex", -1], ["textVAlign", "VaTop"]]),
     "IconButton": ("ComBase", [["size", 24], ["buttonStyle", "buttonStyle"], ["iconColor", "0xFF444444"], ["rotationAngle", "TdZero"], ["FlipHorizontal", False], ["FlipVertical", False]]),
     "IconLabel": ("ComTextBase", [["iconDirection", "MiTextBottom"], ["size", 24], ["rotationAngle", "TdZero"], ["FlipHorizontal", False], ["FlipVertical", False]]),
+    # The default entry says "size", but the kind writes its size as "Size"
+    # (a float, always written): the entry's key never matches.
     "AlarmIcon": ("ComBase", [["size", 28], ["rotationAngle", "TdZero"], ["FlipHorizontal", False], ["FlipVertical", False]]),
     "HSlider": ("ComBase", [["sliderColor", "0xFF666666"], ["trackColor", "0xFF666666"], ["progress", 30], ["sliderShapeType", "SIncisive"], ["state", "MsEnabled"]]),
     "VSlider": ("ComBase", [["sliderColor", "0xFF666666"], ["trackColor", "0xFF666666"], ["progress", 30], ["sliderShapeType", "SIncisive"], ["state", "MsEnabled"]]),
@@ -188,6 +194,8 @@ SIZES = {
     "Media_Control": (108, 34), "ColumnChart": (190, 176), "BarChart": (176, 190), "LineChart": (183, 164), "PieChart": (180, 180), "ColumnChartEx": (190, 176),
     "BarChartEx": (176, 190), "LineChartEx": (183, 164), "PieChartEx": (180, 180), "Map": (200, 180), "CoverFlow": (482, 197), "EditToolbar": (146, 27),
     "FormattingToolbar": (270, 27),
+    # Not in the catalogue: the table is as large as the grid it is given.
+    "Table": (275, 71),
 }
 
 # The type ids the component factory registers, in the order of its table.
@@ -214,6 +222,34 @@ VSlider VSplitter VerticalScrollbar VerticalTabBar VideoPlayer VolumeSlider Webc
 # ship), and the lock of parts a kind makes for itself.
 SKIPPED = {"isAutoSize", "locked"}
 
+
+def table_grid():
+    """A grid of two rows and three columns, written as the table model's
+    XML form lists it: "rows", "cols", then one "cell" per distinct cell in
+    row-major order; the first cell covers two columns, one cell holds a
+    text and a fill of its own."""
+    def cell(rows, cols, values=""):
+        return '<cell rows="%s" cols="%s">%s%s</cell>' % (rows, cols, values, FONT)
+    return ('<rows><row height="30"/><row height="41"/></rows>'
+            '<cols><col width="90"/><col width="110"/><col width="75"/></cols>'
+            '<cells>' + cell("0,0", "0,1", element("text", encode("Merged")) + element("backColor", "4293980400"))
+            + cell("0,0", "2,2") + cell("1,1", "0,0") + cell("1,1", "1,1", element("textColor", "4294901760"))
+            + cell("1,1", "2,2") + '</cells>')
+
+
+# Values a kind writes under names of its own, after its default-data members.
+def own_extras(kind):
+    if kind == "AlarmIcon":
+        return element("Size", number(60.0))
+    if kind == "Table":
+        # Both always written: the kind has no default entry for them.
+        return element("thickness", "2") + element("dashMode", "SdDash") + table_grid()
+    return ""
+
+
+# Default-data members a kind never writes under that name.
+NOT_WRITTEN = {("AlarmIcon", "size")}
+
 PROJECT_ID = "6B0E5C1A-0000-4000-8000-00000000F0E1"
 MASTER_ID = "6B0E5C1A-0000-4000-8000-00000000AA01"
 PAGE_IDS = ["6B0E5C1A-0000-4000-8000-0000000001%02d" % i for i in range(1, 7)]
@@ -227,8 +263,12 @@ def encode(text):
 
 
 def number(value):
-    """The shortest text of a number: 0.8, 31, not 0.800000011920929."""
-    return repr(value) if isinstance(value, float) else str(value)
+    """A single-precision value as the format writes it: widened to double,
+    15 significant digits (0.8 as 0.800000011920929, 31 as 31)."""
+    if not isinstance(value, float):
+        return str(value)
+    widened = struct.unpack("f", struct.pack("f", value))[0]
+    return "%.15g" % widened
 
 
 def is_text_kind(kind):
@@ -280,8 +320,9 @@ def control(cid, kind, x, y, z, children="", extra_attrs=""):
             parts.append(element("textSize", "13"))
     for name, default in own:
         value = other_value(default)
-        if value is not None and name not in SKIPPED:
+        if value is not None and name not in SKIPPED and (kind, name) not in NOT_WRITTEN:
             parts.append(element(name, value))
+    parts.append(own_extras(kind))
     parts.append(children)
     parts.append("</control>")
     return "".join(parts)

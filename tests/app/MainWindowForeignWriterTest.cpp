@@ -6,6 +6,19 @@
 // names each change reading and writing may make, with why; any other change
 // is a fault. Shown and saved a second time, the archive's pages are the
 // same bytes as after the first save.
+//
+// Not finished: the table below still lists only the label's auto size. The
+// first run after the writer's own mistakes were mended (single-precision
+// values in the format's 15-digit form, the alarm icon's "Size", the table's
+// grid) left 279 changes, none on the second save and no alert: z-order
+// (pop-up kinds move to the top, 80), selectedIndex -1 added to text kinds
+// (38), empty groupChildrenDescriptors (28), sizes of self-sizing kinds and of
+// lines written without points (48), lineSpacing added (9), the composite
+// combo box's parts, values written back by group kinds (HoverPanel,
+// IconButtonCommon), and values dropped: ImageBackground borderVisible,
+// PointyButton direction, Tabs indicatorPercentWidth. A merged table cell is
+// read as one position (stored spans are not restored), and the position it
+// freed gets a cell in the system font rather than the table's.
 #include "RealWindowFixture.h"
 
 #include "model/components/core/UVellComFactory.h"
