@@ -8,12 +8,14 @@
 // program runs: each component then also has its links, entries and the
 // commands it accepts as a target; a page of kinds whose text becomes items
 // is made and read that way too. Writing, and a page save of either mix, are
-// measured with the interactions registered as well. Making and freeing the
+// measured with the interactions registered as well; and a page of the kinds
+// with items whose every item links to a page and has a click of its own. Making and freeing the
 // components alone, beside the read's floor, shows how much of a read's ratio
 // is not reading at all.
 #include "model/components/core/UVellComFactory.h"
 #include "model/components/core/UVellComModels.h"
 #include "model/components/core/UVellComponent.h"
+#include "model/components/core/UVellTextComponent.h"
 #include "model/document/UProjectManagerFactory.h"
 #include "model/document/UVellDocument.h"
 #include "model/document/UVellModules.h"
@@ -258,6 +260,84 @@ void BM_SavePageItemKindsWithInteractions(benchmark::State& state)
         [](auto&, const auto& page) { return SavePage(page); }, ItemKindMix());
 }
 BENCHMARK(BM_SavePageItemKindsWithInteractions)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// One item's link to a page and its click that sets a text and moves a
+// panel, as a prototype's menus and lists have them.
+void AddItemInteractions(pugi::xml_node element, int items, int com)
+{
+    pugi::xml_node links = element.child("links") ? element.child("links") : element.append_child("links");
+    pugi::xml_node data = element.child("interactiveData") ? element.child("interactiveData")
+                                                            : element.append_child("interactiveData");
+    links.remove_children();
+    data.remove_children();
+    for (int i = 0; i < items; ++i) {
+        const std::string page = "P" + std::to_string((com + i) % 50);
+        pugi::xml_node link = links.append_child("link");
+        link.append_attribute("targetPageID").set_value(page.c_str());
+        link.append_attribute("linkType").set_value("ltPageLink");
+        link.append_attribute("isApplyIncludePage").set_value("False");
+        const std::string entry = R"x(<entry title="Item+)x" + std::to_string(i) + R"x("><area shape="0" alt="" ID="" coords="(0,)x" +
+            std::to_string(i * 20) + R"x(,80,20)"/><events title=""><event eventType="atClick" isChecked="True">)x"
+            R"x(<behaviour title="Show" isChecked="True" isWait="False" isLoop="False" execMode="emParallel">)x"
+            R"x(<target targetID="PANEL-1" isChecked="True" isAutoRecovery="True" isLoop="False" execMode="emSequence">)x"
+            R"x(<command name="Move" isChecked="True" descrition=""><param name="AniDuration" value="200" varType="3" description=""/>)x"
+            R"x(<param name="ByX" value="-12.75" varType="4" description=""/></command></target>)x"
+            R"x(<target targetID="COM-1" isChecked="True" isAutoRecovery="False" isLoop="False" execMode="emSequence">)x"
+            R"x(<command name="Set Text" isChecked="True" descrition=""><param name="ToValue" value="Chosen" varType="256" description=""/>)x"
+            R"x(</command></target></behaviour></event></events></entry>)x";
+        pugi::xml_document fragment;
+        fragment.load_buffer(entry.data(), entry.size());
+        data.append_copy(fragment.first_child());
+    }
+}
+
+// A page of the kinds with items, every item linked to a page and with a
+// click of its own, read in as a page's components are.
+std::vector<std::unique_ptr<TVellComponent>> CreateInteractiveItemKinds(int count)
+{
+    std::vector<std::unique_ptr<TVellComponent>> coms = CreateComponents(ItemKindMix(), count);
+    for (int i = 0; i < count; ++i) {
+        pugi::xml_document element;
+        pugi::xml_node copy = element.append_copy(coms[size_t(i)]->XmlNode());
+        const auto* text = dynamic_cast<const TVellTextComponent*>(coms[size_t(i)].get());
+        const int items = text ? std::max(1, int(text->Items().size())) : 1;
+        AddItemInteractions(copy, std::min(items, 8), i);
+        coms[size_t(i)]->SetXmlNode(copy);
+    }
+    return coms;
+}
+
+// A page of 1,000 such components saved, beside pugixml copying and saving
+// the elements they wrote.
+void BM_SavePageOfInteractiveItemKinds(benchmark::State& state)
+{
+    const TInteractionsOn interactions;
+    constexpr int Count = 1000;
+    auto coms = CreateInteractiveItemKinds(Count);
+    const TBenchPageComponents page(coms);
+    const QByteArray saved = SavePage(page);
+    if (!saved.contains("<command") || !saved.contains("targetPageID"))
+        state.SkipWithError("the components lost their interactions");
+    pugi::xml_document source;
+    const std::string written = WritePage(coms);
+    source.load_buffer(written.data(), written.size());
+    double ours = 0, floor = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        const QByteArray text = SavePage(page);
+        benchmark::DoNotOptimize(text.data());
+        const auto t1 = Clock::now();
+        std::string plain = PlainWrite(source);
+        benchmark::DoNotOptimize(plain.data());
+        const auto t2 = Clock::now();
+        ours += Ms(t0, t1);
+        floor += Ms(t1, t2);
+        state.SetIterationTime(Ms(t0, t1) / 1000);
+    }
+    Record(state, "write, as a page save, kinds with items, every item linked and clickable", ours, floor,
+           "pugixml: copy and save", "1,000");
+}
+BENCHMARK(BM_SavePageOfInteractiveItemKinds)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void MeasureRead(benchmark::State& state, const char* measure, const QStringList& kinds = KindMix(),
                  int count = ComponentCount)

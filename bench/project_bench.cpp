@@ -1,19 +1,30 @@
-// Opening and saving a project of 500 pages, each page holding 20
-// components of the common kinds as the components write them, through real
-// files. Each figure is printed beside its floor from the same run:
-// - open: reading the file, then zlib inflating every entry and pugixml
-//   parsing every XML entry, with nothing else;
-// - save after editing one page: a new archive in which the unchanged
-//   entries are copied still compressed and only the edited page is deflated,
-//   written to a temporary file, flushed (fsync) and renamed over the file,
-//   as the program writes.
+// A project of 500 pages as users keep them, each page of 20 components of
+// the common kinds, with a picture and a link to the next page, opened and
+// saved through the project manager as the program does, through real files.
+// Each figure is printed beside its floor from the same run:
+// - open, first page shown: reading the file, then the zip directory, the
+//   index and the first page inflated and parsed (zlib + pugixml);
+// - every page loaded: the same open, then every page's content read; the
+//   floor inflates and parses every entry;
+// - save after one edit: a component of the shown page moved, the project
+//   saved; the floor writes an archive in which the unchanged entries are
+//   copied still compressed and only the edited page is deflated, written to
+//   a temporary file, flushed (fsync) and renamed over the file.
 #include "model/document/UProjectManager.h"
 #include "model/document/UProjectManagerFactory.h"
 #include "model/document/UVellDocument.h"
 #include "model/document/UVellModules.h"
 #include "model/document/UVellPage.h"
 #include "model/document/UZipFileEx.h"
+#include "model/document/UVellPageDocument.h"
+#include "model/components/core/UVellComponent.h"
+#include "model/components/core/UVellGroup.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/UVellPageWorker.h"
 #include "model/components/core/UVellComModels.h"
+
+#include "base/texts/UVellLanguage.h"
+#include "model/document/UProjectDisplayIntf.h"
 
 #include "BenchRatios.h"
 #include "RealisticPage.h"
@@ -40,7 +51,9 @@ namespace {
 using Clock = BenchRatios::WallClock;
 using BenchRatios::Ms;
 
+// Components on a page: a usual page, and a page full of them.
 constexpr int ComponentsPerPage = 20;
+constexpr int ComponentsPerFullPage = 100;
 
 QTemporaryDir& Folder()
 {
@@ -48,21 +61,30 @@ QTemporaryDir& Folder()
     return folder;
 }
 
-// The project file of that many pages, written once per size.
-QString ProjectFile(int pages)
+TVellProjectParams PageParams()
 {
-    const QString path = Folder().filePath(QStringLiteral("project-%1.vd").arg(pages));
+    TVellProjectParams params;
+    params.FDefaultPageSize = QSize(375, 667);
+    return params;
+}
+
+// The project file of that many pages, written once per size: every page
+// holds the mixed kinds, and its first component links to the next page.
+QString ProjectFile(int pages, int components = ComponentsPerPage)
+{
+    const QString path = Folder().filePath(QStringLiteral("project-%1-%2.vd").arg(pages).arg(components));
     if (QFile::exists(path))
         return path;
     TVellDocument doc;
     doc.ProjectParam().Params.FDefaultPageSize = QSize(375, 667);
     TVellModule* folder = nullptr;
     RealisticPage::TLayout layout;
-    layout.Count = ComponentsPerPage;
+    layout.Count = components;
     layout.Columns = 4;
     layout.CellW = 90;
     layout.CellH = 60;
     layout.ComW = 80;
+    QList<TVellPage*> all;
     for (int i = 0; i < pages; ++i) {
         if (i % 20 == 0)
             folder = doc.AddModule(doc.MainModule(), QString("Section %1").arg(i / 20));
@@ -72,7 +94,17 @@ QString ProjectFile(int pages)
                                           QStringLiteral("P%1C").arg(i)));
         in.open(QIODevice::ReadOnly);
         page->AbstractPageDocument()->LoadFromStream(in);
+        all << page;
     }
+    TVellPageWorker worker(PageParams());
+    for (int i = 0; i < pages; ++i) {
+        worker.LoadPage(all[i], false, false);
+        QList<TVellComponent*> coms;
+        worker.RootGroup()->GetAllChildComs(coms);
+        coms.first()->AddLink(all[(i + 1) % pages]->ID());
+        worker.SavePageComsData(true);
+    }
+    worker.Clear(false, false);
     QByteArray archive;
     QBuffer out(&archive);
     out.open(QIODevice::ReadWrite);
@@ -142,6 +174,32 @@ size_t PlainOpen(const QString& path)
             doc.load_buffer(plain.constData(), size_t(plain.size()));
             nodes += doc.first_child() ? 1 : 0;
         }
+    }
+    return nodes;
+}
+
+// The zip directory read, the index and one entry inflated and parsed.
+size_t PlainOpenFirst(const QString& path, const QByteArray& firstEntry)
+{
+    const QByteArray zip = ReadFile(path);
+    size_t nodes = 0;
+    QByteArray plain;
+    for (const TEntry& e : Entries(zip)) {
+        if (e.Name != "Main.vdk" && e.Name != firstEntry)
+            continue;
+        plain.resize(qsizetype(e.Plain));
+        z_stream z{};
+        inflateInit2(&z, -15);
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zip.constData() + e.LocalHeader + e.LocalSize));
+        z.avail_in = uInt(e.DataSize);
+        z.next_out = reinterpret_cast<Bytef*>(plain.data());
+        z.avail_out = uInt(plain.size());
+        inflate(&z, Z_FINISH);
+        inflateEnd(&z);
+        benchmark::DoNotOptimize(crc32(0, reinterpret_cast<const Bytef*>(plain.constData()), uInt(plain.size())));
+        pugi::xml_document doc;
+        doc.load_buffer(plain.constData(), size_t(plain.size()));
+        nodes += doc.first_child() ? 1 : 0;
     }
     return nodes;
 }
@@ -222,21 +280,112 @@ void PlainSaveOne(const QByteArray& last, const QByteArray& editedName, const QB
     WriteReplacing(target, out);
 }
 
+// ---- The project manager as the program drives it, without widgets.
+
+class TBenchTree : public QObject, public IProjectDisplay {
+public:
+    bool CanExecuteAction(TProjectAction) override { return true; }
+    QVariant ExecuteAction(TProjectAction, const QVariant&) override { return {}; }
+    void DisplayThumbInZoomer(TVellAbstractNode*, const QRectF&) override {}
+    void CloseZoomer() override {}
+    void OpenPage(TVellPage*) override {}
+    void OpenPage(const QString&) override {}
+    void EnsurePageVisualArea(TVellPage*) override {}
+    int GetSelectedPageCount() override { return 0; }
+    int GetSelectedModuleWithoutChildCount() override { return 0; }
+    void UpdatePageModified(TVellAbstractNode*) override {}
+    void LoadProject(bool) override {}
+    TVellPage* GetCurrentOpenPage() override { return nullptr; }
+    void UpdatePageItemIndex() override {}
+    void UpdatePageIndexTile() override {}
+    QWidget* GetParent() override { return nullptr; }
+    QWidget* GetControl() override { return nullptr; }
+    TProjectStatus GetProjectStatus() override { return Status; }
+    void SetProjectStatus(TProjectStatus status) override { Status = status; }
+    void BeforeSave() override {}
+    void AfterSave() override {}
+    void BeforeImportFragment() override {}
+    void AfterImportFragment(TVellAbstractNode*, const TVellNodeList&) override {}
+    void RefreshSelectedPages() override {}
+    TVellNodeList GetSelectedPages() override { return {}; }
+    void UpdatePageItemTitle(TVellAbstractNode*) override {}
+    void UpdateItemLockInfo(TVellAbstractNode*) override {}
+    void UpdateLastOpenPage() override {}
+    void UpdatePageItem(TVellAbstractNode*, bool) override {}
+    TProjectStatus Status = TProjectStatus::psNormal;
+};
+
+class TBenchPanels : public IProjectPanelFactory {
+public:
+    TProjectPanel<IProjectDisplay> CreateProjectDisplay(TProjectManager&, QObject* parent) override
+    {
+        auto* tree = new TBenchTree;
+        tree->setParent(parent);
+        return {tree, tree};
+    }
+    TProjectPanel<IMasterDisplay> CreateMasterDisplay(TProjectManager&, QObject*) override { return {}; }
+    TProjectPanel<ITrashDisplay> CreateTrashDisplay(TProjectManager&, QObject*) override { return {}; }
+};
+
+struct TOpenProject {
+    QObject Parent;
+    std::unique_ptr<TProjectManager> Manager = std::make_unique<TProjectManager>(std::make_shared<TBenchPanels>());
+    bool Open(const QString& path) { return Manager->OpenProject(&Parent, nullptr, path, false); }
+    TVellPage* FirstPage() { return Manager->VellDocument()->GetFirstPage(); }
+};
+
 // ---- The measures.
 
-void BM_OpenProject(benchmark::State& state)
+// Opened as the program opens a file, and the first page shown in the editor.
+void BM_OpenProjectFirstPageShown(benchmark::State& state)
+{
+    const QString path = ProjectFile(int(state.range(0)));
+    QByteArray firstEntry;
+    {
+        TOpenProject project;
+        project.Open(path);
+        firstEntry = project.FirstPage()->GetPath().toUtf8();
+    }
+    double ours = 0, floor = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        {
+            TOpenProject project;
+            if (!project.Open(path))
+                state.SkipWithError("the project did not open");
+            TVellPageWorker worker(PageParams());
+            worker.LoadPage(project.FirstPage(), false, false);
+            benchmark::DoNotOptimize(worker.RootGroup()->GetComCount());
+            worker.Clear(false, false);
+        }
+        const auto t1 = Clock::now();
+        benchmark::DoNotOptimize(PlainOpenFirst(path, firstEntry));
+        const auto t2 = Clock::now();
+        ours += Ms(t0, t1);
+        floor += Ms(t1, t2);
+        state.SetIterationTime(Ms(t0, t1) / 1000);
+    }
+    BenchRatios::Record("open a project of " + std::to_string(state.range(0)) + " pages, first page shown",
+                        "zlib + pugixml: index and that page", ours, floor, double(state.iterations()));
+    state.counters["archive_kB"] = double(QFileInfo(path).size()) / 1024;
+}
+BENCHMARK(BM_OpenProjectFirstPageShown)->Arg(500)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Opened, then every page's content read, as search, exports and the maps do.
+void BM_OpenProjectEveryPageLoaded(benchmark::State& state)
 {
     const QString path = ProjectFile(int(state.range(0)));
     double ours = 0, floor = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         {
-            QByteArray bytes = ReadFile(path);
-            QBuffer stream(&bytes);
-            stream.open(QIODevice::ReadWrite);
-            TVellDocument doc;
-            doc.Open(stream, TDocumentOpenMode::omReadWrite, QStringLiteral("project"));
-            benchmark::DoNotOptimize(doc.GetAllPageCount());
+            TOpenProject project;
+            if (!project.Open(path))
+                state.SkipWithError("the project did not open");
+            size_t loaded = 0;
+            for (TVellPage* page : project.Manager->VellDocument()->GetAllPages())
+                loaded += page->PageDocument() ? 1 : 0;
+            benchmark::DoNotOptimize(loaded);
         }
         const auto t1 = Clock::now();
         benchmark::DoNotOptimize(PlainOpen(path));
@@ -245,62 +394,67 @@ void BM_OpenProject(benchmark::State& state)
         floor += Ms(t1, t2);
         state.SetIterationTime(Ms(t0, t1) / 1000);
     }
-    BenchRatios::Record("open a project of " + std::to_string(state.range(0)) + " pages", "zlib + pugixml", ours,
-                        floor, double(state.iterations()));
-    state.counters["archive_kB"] = double(QFileInfo(path).size()) / 1024;
+    BenchRatios::Record("open a project of " + std::to_string(state.range(0)) + " pages, every page loaded",
+                        "zlib + pugixml: every entry", ours, floor, double(state.iterations()));
 }
-BENCHMARK(BM_OpenProject)->Arg(500)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenProjectEveryPageLoaded)->Arg(500)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// One page of the project edited, then saved in place the way the program
-// saves: the last archive image updated with what changed and written safely.
-void BM_SaveAfterEditingOnePage(benchmark::State& state)
+// A component of the shown page moved in the editor, then the project saved
+// in place through the project manager.
+void BM_SaveAfterOneEdit(benchmark::State& state)
 {
     const int pages = int(state.range(0));
+    const int components = int(state.range(1));
     const QString path = Folder().filePath(QStringLiteral("edited-%1.vd").arg(pages));
     const QString floorPath = Folder().filePath(QStringLiteral("floor-%1.vd").arg(pages));
     QFile::remove(path);
-    QFile::copy(ProjectFile(pages), path);
-    QByteArray last = ReadFile(path);
-    QByteArray opened = last;
-    QBuffer stream(&opened);
-    stream.open(QIODevice::ReadWrite);
-    TVellDocument doc;
-    doc.Open(stream, TDocumentOpenMode::omReadWrite, QStringLiteral("edited"));
-    TVellPage* page = doc.GetAllPages().at(pages / 2);
+    QFile::copy(ProjectFile(pages, components), path);
+    TOpenProject project;
+    if (!project.Open(path)) {
+        state.SkipWithError("the project did not open");
+        return;
+    }
+    TVellPage* page = project.FirstPage();
     const QByteArray entryName = page->GetPath().toUtf8();
-    QByteArray content;
-    {
-        QBuffer in(&last);
+    TVellPageWorker worker(PageParams());
+    worker.LoadPage(page, false, false);
+    QList<TVellComponent*> coms;
+    worker.RootGroup()->GetAllChildComs(coms);
+    TVellComponent* moved = coms.at(coms.size() / 2);
+    double ours = 0, floor = 0;
+    for (auto _ : state) {
+        moved->SetX(moved->X() + 1);
+        worker.SavePageComsData(true);
+        // What the editor's history does for a recorded change.
+        TVellAbstractDocument::NoteUnrecordedChange(page);
+        const auto t0 = Clock::now();
+        if (!project.Manager->Save())
+            state.SkipWithError("the save failed");
+        const auto t1 = Clock::now();
+        const QByteArray last = ReadFile(path);
+        QBuffer in;
+        in.setData(last);
         in.open(QIODevice::ReadOnly);
         TZipFileEx zip;
         zip.Open(&in, TZipMode::zmRead);
-        content = zip.Read(page->GetPath());
-    }
-    double ours = 0, floor = 0;
-    int round = 0;
-    for (auto _ : state) {
-        page->SetTitle(QStringLiteral("Edited %1").arg(++round));
-        TVellAbstractDocument::NoteUnrecordedChange(page);
-        const auto t0 = Clock::now();
-        {
-            QByteArray image = last;
-            QBuffer buffer(&image);
-            buffer.open(QIODevice::ReadWrite);
-            doc.Write(buffer, false, true);
-            TProjectManager::WriteFileSafely(path, image);
-            last = image;
-        }
-        const auto t1 = Clock::now();
-        PlainSaveOne(last, entryName, content, floorPath);
+        const QByteArray content = zip.Read(QString::fromUtf8(entryName));
+        zip.Close();
         const auto t2 = Clock::now();
+        PlainSaveOne(last, entryName, content, floorPath);
+        const auto t3 = Clock::now();
         ours += Ms(t0, t1);
-        floor += Ms(t1, t2);
+        floor += Ms(t2, t3);
         state.SetIterationTime(Ms(t0, t1) / 1000);
     }
-    BenchRatios::Record("save after editing 1 page of " + std::to_string(pages),
+    worker.Clear(false, false);
+    state.counters["archive_kB"] = double(QFileInfo(path).size()) / 1024;
+    BenchRatios::Record("save after moving 1 component of 1 page of " + std::to_string(pages) + ", " +
+                            std::to_string(components) + " components a page",
                         "unchanged entries copied compressed, fsync", ours, floor, double(state.iterations()));
 }
-BENCHMARK(BM_SaveAfterEditingOnePage)->Arg(500)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveAfterOneEdit)
+    ->Args({500, ComponentsPerPage})
+    ->Args({500, ComponentsPerFullPage})->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -313,6 +467,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     TProjectManagerFactory::RegisterFactoryClass<TProjectDefaultFactory>();
+    LanguageManager().LoadDefaultLanguage();
     ComModelManager().Init(TVellComponentSkinType::McWireframe);
     ComModelManager().Load();
     benchmark::Initialize(&argc, argv);

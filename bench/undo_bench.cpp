@@ -4,8 +4,8 @@
 
 #include "model/components/core/UVellComponent.h"
 #include "ui/editor/TAddCmd.h"
-#include "ui/editor/TUndoManager.h"
-#include "ui/editor/UUndoWorkerIntf.h"
+#include "model/history/TUndoManager.h"
+#include "model/history/UUndoWorkerIntf.h"
 
 #include <benchmark/benchmark.h>
 

@@ -10,6 +10,8 @@ PLV_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   libpugixml-dev rapidjson-dev zlib1g-dev libpcre2-dev libssl-dev libqrencode-dev
   libcpp-httplib-dev libsqlite3-dev
+  # dialogs ask the X server whether a compositing manager runs
+  libxcb1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # tests check the zip container's archives with the system's unzip
   unzip

@@ -309,9 +309,9 @@ void TFrmAppSetting::SetTexts()
     Chk_Page_ShowGrid->setText(Msg(M::msgAppSettingShowGrid));
     static_cast<QLabel*>(group("Grp_Page")->layout()->itemAt(0)->widget())
         ->setText(Msg(M::msgAppSettingFreezeGroupBackgroundWay));
-    Rb_Page_Transparent->setText(QStringLiteral("Transparent"));
-    Rb_Page_Translucent->setText(QStringLiteral("Translucent"));
-    Rb_Page_Opacity->setText(QStringLiteral("Opacity"));
+    Rb_Page_Transparent->setText(Msg(M::msgAppSettingFreezeTransparent));
+    Rb_Page_Translucent->setText(Msg(M::msgAppSettingFreezeTranslucent));
+    Rb_Page_Opacity->setText(Msg(M::msgAppSettingFreezeOpacity));
     Chk_Page_SelectComIntersect->setText(Msg(M::msgAppSettingSelectComIntersect));
     Chk_UseSinglLetterShortcut->setText(Msg(M::msgAppSettingUseSingleLetterShortcut));
     const M keys[] = {M::msgAppSettingButtonShortcut, M::msgAppSettingSingleTextShortcut,

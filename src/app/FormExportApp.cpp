@@ -1,5 +1,6 @@
 #include "app/FormExportApp.h"
 
+#include "base/texts/UMessageFormat.h"
 #include "base/utils/UDialogTypes.h"
 #include "base/texts/UAlert.h"
 #include "base/texts/UMessageID.h"
@@ -18,9 +19,8 @@
 TFrmExportApp::TFrmExportApp(QWidget* parent) : TFrm_Dialog(parent)
 {
     auto* column = new QVBoxLayout(ClientArea());
-    auto* tip = new QLabel(QStringLiteral("The exported demo package can run independently without Plotvane or other "
-                                          "software. It runs on Linux; see README.txt inside it for the system "
-                                          "packages it needs."),
+    auto* tip = new QLabel(MessageText(TVellMessageID::msgExportAppTip) + QLatin1Char(' ') +
+                                   MessageText(TVellMessageID::msgExportAppRunsOnLinux),
                            ClientArea());
     tip->setWordWrap(true);
     column->addWidget(tip);
@@ -64,7 +64,10 @@ void TFrmExportApp::done(int result)
             return;
         const QString package = QDir(Edt_Folder->text().trimmed()).filePath(PackageName);
         if (QFileInfo::exists(package) &&
-            !ConfirmReplace(QStringLiteral("Files already exist. Do you want to overwrite?\r\n\r\n%1").arg(PackageName)))
+            !ConfirmReplace(FormatPlaceholders(MessageText(TVellMessageID::msgExportHtmlFileExistToReplace) +
+                                                    QStringLiteral("\r\n\r\n") +
+                                                    MessageText(TVellMessageID::msgExportHtmlFileExistToOverwrite),
+                                                {PackageName})))
             return;
     }
     TFrm_Dialog::done(result);

@@ -303,9 +303,8 @@ void TFrm_Main::CreatePageWorker(const TVellProjectParams& params)
     ClosePageWorker();
     FPageWorker = std::make_unique<TVellPageWorker>(params);
     FMainManager->AttachWorker(*FPageWorker);
-    FPageWorker->OnContentChanged = [this](TVellPageWorker*, TPageContentChangedType kind) {
-        OnPageWorkerContentChanged(kind);
-    };
+    FContentChanged = FPageWorker->Events().ContentChanged.Subscribe(
+        [this](TPageContentChangedType kind) { OnPageWorkerContentChanged(kind); });
     FPageWorker->UndoManager()->OnHistoryChanged = [this](TUndoManager*) { UpdateEditActions(); };
     // The curve adjuster asks for the canvas menus while it takes the right
     // press; the press's context-menu event then opens the window's own
@@ -363,13 +362,12 @@ void TFrm_Main::ClosePageWorker()
         DetachPictureCache();
         Lay_WorkContainer->SetWorker(nullptr);
         FMainManager->DetachWorker(*FPageWorker);
-        FPageWorker->OnContentChanged = nullptr;
+        FContentChanged.Reset();
         FPageWorker->UndoManager()->OnHistoryChanged = nullptr;
         FPageWorker->OnShowPopupMenu = nullptr;
         FAskedCanvasMenu = nullptr;
         FPageWorker->OnSkipToTargetPage = nullptr;
         FPageWorker->OnLinkDragButtonbarsCreated = nullptr;
-        FPageWorker->OnBeforePageLoad = nullptr;
         FLockComInCurrentPos = nullptr;
         FPageWorker.reset();
     }
@@ -390,12 +388,6 @@ void TFrm_Main::OnPageWorkerContentChanged(TPageContentChangedType kind)
         display->OpenPage(page);
     FPageWorker->Repaint();
     ActionListUpdate();
-}
-
-void TFrm_Main::MarkSavedStateInHistories()
-{
-    if (FPageWorker)
-        FPageWorker->UndoManager()->SetProjectSaveState();
 }
 
 void TFrm_Main::ShowWorkArea(bool hasPage)
@@ -482,7 +474,8 @@ void TFrm_Main::DoCreateNewProject(const TVellProjectParams& params, bool ask, T
 void TFrm_Main::OpenProjectFromFile()
 {
     const QString file =
-        FileDialogService().GetOpenFileName(QStringLiteral("Plotvane Project (*.%1)").arg(ProjectExtensionLetters));
+        FileDialogService().GetOpenFileName(MessageText(TVellMessageID::msgFileFilterProject) +
+                                          QStringLiteral(" (*.%1)").arg(ProjectExtensionLetters));
     if (!file.isEmpty())
         DoOpenProjectFromFile(file, true);
 }

@@ -2,6 +2,7 @@
 // The main window: holds at most one open project and offers the project
 // commands (new, open, save, save as, reload, close, recent projects). It
 // listens to its project manager's events to keep the caption current.
+#include "base/core/TEvent.h"
 #include "base/core/Types.h"
 #include "model/document/UProjectEvents.h"
 #include "model/document/UProjectManager.h"
@@ -112,7 +113,6 @@ public:
     // Shows the property area (the project side panel holding it).
     void ShowPropWindow();
     // The canvas changed the named properties of the selection.
-    void PropWindowComPropChanged(const QStringList& propNames);
     // The page property frame's Apply: the current page, or every page and the project's defaults.
     void ApplyPageProperties(const TPageProperties& properties, TPageProps props, bool isApplyToAll, bool& isSuccess);
 
@@ -473,6 +473,7 @@ private:
     void CreateActionTable();
     void OnAction(const char* name, std::function<void()> handler);
     void OnCanvasAction(const char* name, std::function<void(TVellPageWorker&)> command);
+    void OnCanvasEdit(const char* name, std::function<void(TVellPageWorker&)> command);
     void BindProjectActions();
     void BindComActions();
     void BindArrangeActions();
@@ -529,7 +530,6 @@ private:
     void OnPageWorkerContentChanged(TPageContentChangedType kind);
     // After every successful save: undoing or redoing back to this state
     // counts as saved again, on every page.
-    void MarkSavedStateInHistories();
     // Shows the page in the canvas, or empties it for a null page; the page
     // being edited is written back first.
     void LoadPageInWorker(TVellPage* page);
@@ -595,6 +595,7 @@ private:
     TVellPageWorkContainer* Lay_WorkContainer = nullptr;
     QWidget* Pnl_Icons = nullptr;
     std::unique_ptr<TVellPageWorker> FPageWorker;
+    TEvent<TPageContentChangedType>::TSubscription FContentChanged;
     // Link dragging (UMainLinkDrag.h), made with the first canvas and
     // pointed at each new one (FormMainLinkDrag.cpp).
     void AttachLinkDrag();

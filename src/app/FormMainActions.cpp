@@ -117,6 +117,19 @@ void TFrm_Main::OnCanvasAction(const char* name, std::function<void(TVellPageWor
     OnAction(name, [this, command = std::move(command)] { RunCanvasCommand(command); });
 }
 
+// An edit asks the canvas first: a command whose state has not caught up
+// yet (run mode or an export just began) must not change a page that the
+// edit entry would then refuse to record.
+void TFrm_Main::OnCanvasEdit(const char* name, std::function<void(TVellPageWorker&)> command)
+{
+    OnAction(name, [this, command = std::move(command)] {
+        RunCanvasCommand([&command](TVellPageWorker& worker) {
+            if (!worker.RefuseLockedPageEdit())
+                command(worker);
+        });
+    });
+}
+
 void TFrm_Main::BindProjectActions()
 {
     OnAction("Act_ProjectNew", [this] { CreateNewProject(); });
@@ -143,17 +156,17 @@ bool TFrm_Main::IsTextEditFocused() const
 void TFrm_Main::BindComActions()
 {
     OnCanvasAction("Act_CopyCom", [](TVellPageWorker& w) { w.CopyComToClipboard(); });
-    OnCanvasAction("Act_CutCom", [](TVellPageWorker& w) { w.CutComToClipboard(); });
+    OnCanvasEdit("Act_CutCom", [](TVellPageWorker& w) { w.CutComToClipboard(); });
     // Pictures, picture files and text on the clipboard are taken too.
-    OnCanvasAction("Act_PasteCom", [this](TVellPageWorker&) {
+    OnCanvasEdit("Act_PasteCom", [this](TVellPageWorker&) {
         if (!IsTextEditFocused())
             PasteAt();
     });
     // The page menu's paste lands where the menu was opened.
-    OnCanvasAction("Act_PasteComFromMousePoint", [this](TVellPageWorker& w) {
+    OnCanvasEdit("Act_PasteComFromMousePoint", [this](TVellPageWorker& w) {
         PasteAt(w.RootGroup()->ScreenToLocal(FComPopupMenuMousePos));
     });
-    OnCanvasAction("Act_PasteStyle", [](TVellPageWorker& w) { w.PasteComStyleFromCurrent(); });
+    OnCanvasEdit("Act_PasteStyle", [](TVellPageWorker& w) { w.PasteComStyleFromCurrent(); });
     OnAction("Act_FormatPainter", [this] {
         if (FEditingTools)
             FEditingTools->OpenFormatPainter();
@@ -166,8 +179,8 @@ void TFrm_Main::BindComActions()
         if (FEditingTools)
             FEditingTools->StartCropTool(true);
     });
-    OnCanvasAction("Act_CloneCom", [](TVellPageWorker& w) { w.ActiveGroup()->CloneCom(QPointF(6, 6)); });
-    OnCanvasAction("Act_DeleteCom", [](TVellPageWorker& w) {
+    OnCanvasEdit("Act_CloneCom", [](TVellPageWorker& w) { w.ActiveGroup()->CloneCom(QPointF(6, 6)); });
+    OnCanvasEdit("Act_DeleteCom", [](TVellPageWorker& w) {
         // A table with selected cells loses their text first; the table
         // itself goes on the next press.
         TTableEditor* table = w.SelectionFrame() ? w.SelectionFrame()->TableEditor() : nullptr;
@@ -176,8 +189,8 @@ void TFrm_Main::BindComActions()
     });
     OnCanvasAction("Act_SelAllCom", [](TVellPageWorker& w) { w.ActiveGroup()->SelAll(); });
     OnCanvasAction("Act_UnSelAllCom", [](TVellPageWorker& w) { w.ActiveGroup()->SelNone(true); });
-    OnCanvasAction("Act_LockCom", [](TVellPageWorker& w) { w.ActiveGroup()->LockComs(); });
-    OnCanvasAction("Act_UnLockCom", [this](TVellPageWorker& w) {
+    OnCanvasEdit("Act_LockCom", [](TVellPageWorker& w) { w.ActiveGroup()->LockComs(); });
+    OnCanvasEdit("Act_UnLockCom", [this](TVellPageWorker& w) {
         if (!FLockComInCurrentPos || !w.ActiveGroup()->Items().contains(FLockComInCurrentPos))
             return;
         w.ActiveGroup()->UnLockCom(FLockComInCurrentPos, true);
@@ -195,23 +208,23 @@ void TFrm_Main::BindComActions()
         const TFontStyle style = textStyle.Style;
         OnCanvasAction(textStyle.Name, [style](TVellPageWorker& w) { w.SetSelectedTextComponentFontStyle(style); });
     }
-    OnCanvasAction("Act_SetComSizeLarge", [](TVellPageWorker& w) { w.SetComPropSizeIncrease(); });
-    OnCanvasAction("Act_SetComSizeSmall", [](TVellPageWorker& w) { w.SetComPropSizeDecrease(); });
-    OnCanvasAction("Act_UnlockAllComs", [](TVellPageWorker& w) { w.RootGroup()->UnLockAllComs(); });
-    OnCanvasAction("Act_LockComSizeSwitch", [](TVellPageWorker& w) { w.ActiveGroup()->LockComsSizeSwitch(); });
+    OnCanvasEdit("Act_SetComSizeLarge", [](TVellPageWorker& w) { w.SetComPropSizeIncrease(); });
+    OnCanvasEdit("Act_SetComSizeSmall", [](TVellPageWorker& w) { w.SetComPropSizeDecrease(); });
+    OnCanvasEdit("Act_UnlockAllComs", [](TVellPageWorker& w) { w.RootGroup()->UnLockAllComs(); });
+    OnCanvasEdit("Act_LockComSizeSwitch", [](TVellPageWorker& w) { w.ActiveGroup()->LockComsSizeSwitch(); });
     OnCanvasAction("Act_CopyComToBitmap", [](TVellPageWorker& w) { w.CopyComBitmapToClipoard(false); });
     OnAction("Act_SaveAsComsToImage", [this] { SaveSelectionAsImage(); });
-    OnCanvasAction("Act_Master", [](TVellPageWorker& w) {
+    OnCanvasEdit("Act_Master", [](TVellPageWorker& w) {
         if (!w.IsEditLocked())
             w.Master(true, QString());
     });
-    OnCanvasAction("Act_UnMaster", [](TVellPageWorker& w) {
+    OnCanvasEdit("Act_UnMaster", [](TVellPageWorker& w) {
         if (!w.IsEditLocked())
             w.UnMaster(true, true, nullptr);
     });
-    OnCanvasAction("Act_TranstoPopupPanel", [](TVellPageWorker& w) { TVellSelectionTransforms::PopupPanelCommand(w); });
-    OnCanvasAction("Act_TransToImg", [](TVellPageWorker& w) { TVellImageConversion::Command(w); });
-    OnCanvasAction("Act_TranstoRepeater", [](TVellPageWorker& w) {
+    OnCanvasEdit("Act_TranstoPopupPanel", [](TVellPageWorker& w) { TVellSelectionTransforms::PopupPanelCommand(w); });
+    OnCanvasEdit("Act_TransToImg", [](TVellPageWorker& w) { TVellImageConversion::Command(w); });
+    OnCanvasEdit("Act_TranstoRepeater", [](TVellPageWorker& w) {
         if (w.IsEditLocked())
             return;
         TVellSelectionTransforms transforms(w);
@@ -220,13 +233,13 @@ void TFrm_Main::BindComActions()
     });
     // One action groups or ungroups, one enters or leaves a group: the
     // update pass sets the mode from the selection.
-    OnCanvasAction("Act_Group", [this](TVellPageWorker&) {
+    OnCanvasEdit("Act_Group", [this](TVellPageWorker&) {
         if (Act_Group->property("tag").toInt() == 1)
             GetMain().EditAction().UnGroup();
         else
             GetMain().EditAction().Group();
     });
-    OnCanvasAction("Act_EditGroup", [this](TVellPageWorker&) {
+    OnCanvasEdit("Act_EditGroup", [this](TVellPageWorker&) {
         if (Act_EditGroup->property("tag").toInt() == 1)
             GetMain().Edit_LeaveGroup();
         else
@@ -236,10 +249,10 @@ void TFrm_Main::BindComActions()
 
 void TFrm_Main::BindArrangeActions()
 {
-    OnCanvasAction("Act_BringToFront", [](TVellPageWorker&) { GetMain().Edit_Com_BringtoFront(); });
-    OnCanvasAction("Act_SendToBack", [](TVellPageWorker&) { GetMain().Edit_Com_SendToBack(); });
-    OnCanvasAction("Act_MoveUpLayer", [](TVellPageWorker&) { GetMain().Edit_Com_BringForward(); });
-    OnCanvasAction("Act_MoveDownLayer", [](TVellPageWorker&) { GetMain().Edit_Com_SendBackward(); });
+    OnCanvasEdit("Act_BringToFront", [](TVellPageWorker&) { GetMain().Edit_Com_BringtoFront(); });
+    OnCanvasEdit("Act_SendToBack", [](TVellPageWorker&) { GetMain().Edit_Com_SendToBack(); });
+    OnCanvasEdit("Act_MoveUpLayer", [](TVellPageWorker&) { GetMain().Edit_Com_BringForward(); });
+    OnCanvasEdit("Act_MoveDownLayer", [](TVellPageWorker&) { GetMain().Edit_Com_SendBackward(); });
     const struct {
         const char* Move;
         const char* Snap;

@@ -33,7 +33,7 @@ void TFrm_Main::CreateAutoFitTools()
         fragment->SetPageWorker(&w);
         fragment->ExportFragment();
     });
-    OnCanvasAction("Act_ImportControlFragment", [this](TVellPageWorker& w) {
+    OnCanvasEdit("Act_ImportControlFragment", [this](TVellPageWorker& w) {
         const auto fragment = std::make_shared<TComFragment>();
         fragment->SetPageWorker(&w);
         fragment->ImportFragment(FComPopupMenuMousePos);

@@ -10,6 +10,7 @@
 #include "base/options/UPlotvaneOptions.h"
 #include "base/texts/UMessageID.h"
 #include "model/components/core/UVellComModels.h"
+#include "app/UComLibraryScroll.h"
 #include "app/UContentHeightList.h"
 #include "app/UMainLibraryButtonBar.h"
 
@@ -176,6 +177,7 @@ void TFrm_Main::InitComLibrary()
     drawer->setCurrentIndex(opened);
     connect(drawer, &QToolBox::currentChanged, this, [](int index) { AppOption()->ComClassifyOpenedIndex = index; });
     column->addWidget(drawer, 1);
+    MakeComLibraryScroll(*Pnl_Coms, *drawer);
 }
 
 void TFrm_Main::SwitchLibPanel(TLibType type)

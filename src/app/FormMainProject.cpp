@@ -176,8 +176,6 @@ bool TFrm_Main::CloseProject(bool ask)
     const QString fileName = FProjectManager->FileName();
     if (ask && !IsStandalonePlayer()) {
         const TProjectCloseStatus status = FProjectManager->CloseProject();
-        if (status.Contains(TProjectCloseFlag::pcsCloseSave))
-            MarkSavedStateInHistories();
         if (!status.Contains(TProjectCloseFlag::pcsCloseOK))
             return false;
     }
@@ -220,8 +218,7 @@ void TFrm_Main::SaveProject()
     if (!FProjectManager || AppStatusManager()->AppStatus() != TVellAppStatus::asNormal)
         return;
     TActionDisabler busy(Act_ProjectSave);
-    if (FProjectManager->Save())
-        MarkSavedStateInHistories();
+    FProjectManager->Save();
     UpdateCaption();
     // The status line names the project, which its first save names anew.
     FMainManager->UpdatePageStatusText(false, false);
@@ -232,8 +229,7 @@ void TFrm_Main::SaveProjectAs()
     if (!FProjectManager || AppStatusManager()->AppStatus() != TVellAppStatus::asNormal)
         return;
     TActionDisabler busy(Act_ProjectSaveAs);
-    if (FProjectManager->SaveAs())
-        MarkSavedStateInHistories();
+    FProjectManager->SaveAs();
     // A name claimed for a save that did not happen is free again.
     if (!FSaveAsClaim.isEmpty() && FSaveAsClaim != FClaimedFile)
         ReleaseClaim(FSaveAsClaim);

@@ -74,12 +74,6 @@ void TFrm_Main::ShowPropWindow()
     SwitchFuncPanel(TFuncPanelType::fpProject);
 }
 
-void TFrm_Main::PropWindowComPropChanged(const QStringList& propNames)
-{
-    if (FPropWindow)
-        FPropWindow->UpdatePropControlValue(propNames);
-}
-
 void TFrm_Main::ApplyPageProperties(const TPageProperties& properties, TPageProps props, bool isApplyToAll,
                                     bool& isSuccess)
 {

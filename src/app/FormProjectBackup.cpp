@@ -261,7 +261,8 @@ bool TFrmProjectHistory::ConfirmRestore(const TBackupEntry& entry) const
 
 bool TFrmProjectHistory::ChooseExportFile(TBackupEntry& entry)
 {
-    QString file = FileDialogService().GetSaveFileName(entry.ProjectName(), QStringLiteral("Plotvane Project(*.vd)|*.vd"));
+    QString file = FileDialogService().GetSaveFileName(entry.ProjectName(), MessageText(TVellMessageID::msgFileFilterProject) +
+                                                                             QStringLiteral(" (*.vd)"));
     if (file.isEmpty())
         return false;
     if (!file.toLower().endsWith(QLatin1String(".vd")))

@@ -94,11 +94,11 @@ TClickLabel* TFrame_Help::NewLink()
 
 void TFrame_Help::SetTexts()
 {
-    Lab_GetSupport->setText(QStringLiteral("Discuss on the Plotvane community"));
+    Lab_GetSupport->setText(MessageText(TVellMessageID::msgHelpDiscussCommunity));
     Lab->setText(MessageText(TVellMessageID::msgSearch));
     Lab->adjustSize();
-    Lab_Tutorial->setText(QStringLiteral("Tutorials"));
-    Lab_homepage->setText(QStringLiteral("Homepage"));
+    Lab_Tutorial->setText(MessageText(TVellMessageID::msgTutorials));
+    Lab_homepage->setText(MessageText(TVellMessageID::msgHomePage));
 }
 
 QString TFrame_Help::SearchAddress(const QString& text)

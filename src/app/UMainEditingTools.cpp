@@ -60,8 +60,7 @@ void TMainEditingTools::OfferFormatPainterAction()
     QAction* painter = F.Action(QStringLiteral("Act_FormatPainter"));
     if (!painter)
         return;
-    if (painter->text().isEmpty())
-        painter->setText(QStringLiteral("Format painter"));
+    RenewFormatPainterCaption();
     for (QMenu* menu : {F.Mu_Edit, F.Pop_coms}) {
         if (!menu || menu->actions().contains(painter))
             continue;
@@ -95,8 +94,18 @@ TMainEditingTools::~TMainEditingTools()
     AttachWorker(nullptr);
 }
 
+// No caption of the window's own covers the action, and the language changes
+// only while no project is open: each project opened renews the word.
+void TMainEditingTools::RenewFormatPainterCaption()
+{
+    if (QAction* painter = F.Action(QStringLiteral("Act_FormatPainter")))
+        painter->setText(MessageText(TVellMessageID::msgFormatPainter));
+}
+
 void TMainEditingTools::AttachWorker(TVellPageWorker* worker)
 {
+    if (worker)
+        RenewFormatPainterCaption();
     if (FWorker) {
         CloseFormatPainter();
         FCropManager->SetPageWorker(nullptr);
@@ -104,7 +113,9 @@ void TMainEditingTools::AttachWorker(TVellPageWorker* worker)
         FWorker->OnAssistActionExecute = nullptr;
         FWorker->HideTextInputer(TVellTextInputer::CommitResult);
         FWorker->SetTextInputer(nullptr);
-        FWorker->OnBeforePageLoad = nullptr;
+        FBeforePageLoad.Reset();
+        FPageLoaded.Reset();
+        FContentSizeChanged.Reset();
     }
     FFormatPainter->SetPageWorker(worker);
     FClipManager.reset();
@@ -129,25 +140,9 @@ void TMainEditingTools::AttachWorker(TVellPageWorker* worker)
         TextInputerVisibleChanged(visible);
     };
     worker->SetTextInputer(FTextInputer.get());
-    // The window's own handlers of these events keep running.
-    auto beforeLoad = worker->OnBeforePageLoad;
-    worker->OnBeforePageLoad = [this, beforeLoad](TVellPageWorker* sender, TVellPage* page) {
-        BeforePageLoad();
-        if (beforeLoad)
-            beforeLoad(sender, page);
-    };
-    auto afterLoad = worker->OnAfterPageLoad;
-    worker->OnAfterPageLoad = [this, afterLoad](TVellPageWorker* sender, TVellPage* page) {
-        if (afterLoad)
-            afterLoad(sender, page);
-        AfterPageLoad(page);
-    };
-    auto sizeChanged = worker->OnContentSizeChanged;
-    worker->OnContentSizeChanged = [this, sizeChanged](TVellPageWorker* sender) {
-        if (sizeChanged)
-            sizeChanged(sender);
-        ContentSizeChanged();
-    };
+    FBeforePageLoad = worker->Events().BeforePageLoad.Subscribe([this](TVellPage*) { BeforePageLoad(); });
+    FPageLoaded = worker->Events().PageLoaded.Subscribe([this](TVellPage* page) { AfterPageLoad(page); });
+    FContentSizeChanged = worker->Events().ContentSizeChanged.Subscribe([this] { ContentSizeChanged(); });
     if (IsClipPlatform()) {
         FClipManager = std::make_unique<TScrollClipManager>();
         FClipManager->SetPageWorker(worker);

@@ -4,6 +4,8 @@
 // and tablet pages. It
 // makes them, gives them each new page worker and reacts to their events on
 // the window's behalf.
+#include "base/core/TEvent.h"
+
 #include <QObject>
 #include <QRectF>
 
@@ -60,6 +62,7 @@ protected:
 
 private:
     void OfferFormatPainterAction();
+    void RenewFormatPainterCaption();
     void OfferCropActions();
     void TextInputerVisibleChanged(bool visible);
     void FormatPainterClosed();
@@ -74,6 +77,9 @@ private:
 
     TFrm_Main& F;
     TVellPageWorker* FWorker = nullptr;
+    TEvent<TVellPage*>::TSubscription FBeforePageLoad;
+    TEvent<TVellPage*>::TSubscription FPageLoaded;
+    TEvent<>::TSubscription FContentSizeChanged;
     std::unique_ptr<TVellTextInputer> FTextInputer;
     std::unique_ptr<TFormatPainterLayer> FFormatPainter;
     std::unique_ptr<TImageCropManager> FCropManager;

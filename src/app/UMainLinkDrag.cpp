@@ -1,5 +1,6 @@
 #include "app/UMainLinkDrag.h"
 
+#include "base/texts/UMessageID.h"
 #include "base/options/UPlotvaneOptions.h"
 #include "model/document/UProjectManager.h"
 #include "model/components/core/UVellComponent.h"
@@ -31,10 +32,10 @@ void TMainLinkDrag::AttachWorker(TVellPageWorker& worker)
     FManager->SetPageWorker(&worker);
     worker.OnLinkDragButtonbarsCreated = [this](TVellPageWorker*) { HookLinkDragButtons(); };
     // Arrows into a page that is going away would point at nothing.
-    worker.OnBeforePageLoad = [this](TVellPageWorker*, TVellPage*) {
+    FBeforePageLoad = worker.Events().BeforePageLoad.Subscribe([this](TVellPage*) {
         if (FManager)
             FManager->HideLinkTargetIndicator();
-    };
+    });
 }
 
 void TMainLinkDrag::CreateManager()
@@ -189,7 +190,7 @@ bool TMainLinkDrag::CompleteInteractiveTarget(TVellComponent* source, TInteracti
 
 void TMainLinkDrag::ShowNoTargetPrompt(int dragType)
 {
-    TFrmSetLinkPrompt prompt(QStringLiteral("No target is selected."), FHost.Window);
+    TFrmSetLinkPrompt prompt(MessageText(TVellMessageID::msgLinkNoTargetSelected), FHost.Window);
     prompt.SetLinkDragType(TVellLinkDragType(dragType));
     FHost.RunDialog(prompt);
 }

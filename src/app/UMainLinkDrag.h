@@ -4,6 +4,8 @@
 // the property area's link list, and a finished drag turned into one
 // undoable change: a page target through the component's "LinkContent"
 // property, an interaction target as one interaction step.
+#include "base/core/TEvent.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -17,6 +19,7 @@ class TOutlineTreeView;
 class TProjectManager;
 class TVellComponent;
 class TVellLinkDragManager;
+class TVellPage;
 class TVellOutlineLinkDrag;
 class TVellPageWorker;
 class TVellProjectTreeLinkDrag;
@@ -66,6 +69,7 @@ private:
 
     TMainLinkDragHost FHost;
     std::unique_ptr<TVellLinkDragManager> FManager;
+    TEvent<TVellPage*>::TSubscription FBeforePageLoad;
     std::unique_ptr<TVellProjectTreeLinkDrag> FTree;
     std::unique_ptr<TVellOutlineLinkDrag> FOutline;
 };

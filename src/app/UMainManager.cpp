@@ -24,22 +24,20 @@ TMainManager::TMainManager(TFrm_Main& form) : F(form), FRowRules([this] { return
 void TMainManager::AttachWorker(TVellPageWorker& worker)
 {
     FRowRules.Attach(worker);
-    worker.OnAfterPageLoad = [this](TVellPageWorker*, TVellPage* page) { OnPageWorkerAfterPageLoad(page); };
-    worker.OnSelectedItemChange = [this](const QList<TVellComponent*>* components) {
-        OnPageWorkerSelectedItemChange(components);
-    };
-    worker.OnContentSizeChanged = [this](TVellPageWorker*) { OnPageWorkerContentSizeChanged(); };
+    TPageEvents& events = worker.Events();
+    FPageLoaded = events.PageLoaded.Subscribe([this](TVellPage* page) { OnPageWorkerAfterPageLoad(page); });
+    FSelectionChanged = events.SelectionChanged.Subscribe(
+        [this](const QList<TVellComponent*>* components) { OnPageWorkerSelectedItemChange(components); });
+    FContentSizeChanged = events.ContentSizeChanged.Subscribe([this] { OnPageWorkerContentSizeChanged(); });
     worker.OnError = [this](TVellPageWorker*, const QString& code) { OnPageWorkerError(code); };
-    worker.OnComPropChange = [this](void*, const QStringList& names) { F.PropWindowComPropChanged(names); };
 }
 
 void TMainManager::DetachWorker(TVellPageWorker& worker)
 {
-    worker.OnAfterPageLoad = nullptr;
-    worker.OnSelectedItemChange = nullptr;
-    worker.OnContentSizeChanged = nullptr;
+    FPageLoaded.Reset();
+    FSelectionChanged.Reset();
+    FContentSizeChanged.Reset();
     worker.OnError = nullptr;
-    worker.OnComPropChange = nullptr;
     TInspectorRowRules::Detach(worker);
 }
 

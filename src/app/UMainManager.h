@@ -4,6 +4,7 @@
 // off while text is typed. Kept apart from the window's construction; it
 // works on the window's own parts and has no state of its own beyond the
 // shortcut states it must give back.
+#include "base/core/TEvent.h"
 #include "model/components/core/UVellTypes.h"
 #include "app/UInspectorRowRules.h"
 
@@ -58,4 +59,8 @@ private:
     TFrm_Main& F;
     TInspectorRowRules FRowRules;
     QList<TActionShortCut> FActionEnableList;
+    TEvent<TVellPage*>::TSubscription FPageLoaded;
+    TEvent<const QList<TVellComponent*>*>::TSubscription FSelectionChanged;
+    TEvent<>::TSubscription FContentSizeChanged;
+
 };

@@ -3,6 +3,7 @@
 // templates and their categories, a refresh from the server and the download
 // of one template. The catalogue proper is built elsewhere; until it exists
 // the program uses TEmptyTemplateCatalogue, which lists none.
+#include "base/texts/UMessageID.h"
 #include "model/components/core/UVellTypes.h"
 
 #include <QList>
@@ -61,7 +62,7 @@ public:
     void RequestProjectTemplates(std::function<void()>) override {}
     std::shared_ptr<ITemplateDownload> Download(const TTemplateEntry&, TProgress, TDone done) override
     {
-        done(-1, QStringLiteral("No templates are available."), QString());
+        done(-1, MessageText(TVellMessageID::msgTemplatesNotAvailable), QString());
         return {};
     }
 };

@@ -1,9 +1,15 @@
 // With a language whose every letter differs from English, chosen in the File
-// menu, no English word is left in the Account menu, the login and
-// registration dialog, the welcome and user-information views, the user
-// manager's messages, the update notice on closing or the page maps'
-// messages: each takes its text from the language table.
+// menu, no English word is left in the windows a user reaches from the main
+// window: the Account menu, the login and registration dialog, the welcome
+// and user-information views, the user manager's messages, the update
+// notice on closing, the page maps' messages, the project panel with its
+// recycle bin and masters, the page tree's messages and rename dialog, the
+// confirm box, the help panel, the options and demo-package dialogs, the
+// picture import and the link prompt. Each takes its text from the
+// language table.
+#include "app/FrameHelp.h"
 #include "app/UAccountMenu.h"
+#include "app/UMainSharingCommands.h"
 #include "base/texts/LanguageTestSupport.h"
 #include "base/texts/UVellLanguage.h"
 #include "model/mindmap/UMindMapModel.h"
@@ -19,15 +25,41 @@
 #include "ui/accountviews/UWelcomePresenter.h"
 #include "ui/controls/UClickLabel.h"
 #include "ui/presenters/OldMvpFramework.h"
+#include "ui/controls/UDialogAlertService.h"
+#include "ui/controls/UPopInfo.h"
+#include "ui/editor/FormImportImage.h"
+#include "ui/editor/FormSetLinkPrompt.h"
+#include "ui/editor/UImageImportPicker.h"
+#include "ui/editor/UVellLinkDragButtonBar.h"
+#include "ui/editor/UVellLinkDragManager.h"
+#include "ui/editor/UVellPageWorkScrollArea.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "ui/panels/FrameMasterDisplay.h"
+#include "ui/panels/FrameProjectPanel.h"
+#include "ui/panels/FrameTrashDisplay.h"
+#include "ui/panels/FormProjectRenameDlg.h"
+#include "ui/panels/UVellTreeViewItem.h"
+#include "ui/props/UVellPropPanelContainer.h"
+#include "model/components/kinds/pictures/UVellComExtsImage.h"
+#include "model/document/UVellMasterPage.h"
+#include "model/interactions/UVellInteractionsRegistry.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "platform/widgethost/TControlHost.h"
 
 #include "RealWindowFixture.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QStandardPaths>
+#include <QTimer>
+#include "ui/controls/UFormUtils.h"
+#include <QToolButton>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 
 namespace {
 
@@ -50,6 +82,87 @@ struct TDesktopAccounts {
 class LanguageTextsTest : private TDesktopAccounts, public TRealWindowTest {
 protected:
     LanguageTextsTest() : TRealWindowTest(QSize(1000, 700)) {}
+    ~LanguageTextsTest() override
+    {
+        if (!languages)
+            return;
+        window->SetLanguageManager(nullptr);
+        LanguageTest::ResetLanguageState();
+    }
+
+    // The pseudo language, chosen in File > Language as a user does.
+    void SwitchToPseudoLanguage()
+    {
+        using namespace LanguageTest;
+        ResetLanguageState();
+        WriteLanguageList("<languages><language langKey=\"Pseudo\" langDisplay=\"Pseudo\"/></languages>");
+        WriteLanguageFile("Pseudo", PseudoLanguageText());
+        languages = std::make_unique<TLanguageManager>(std::make_shared<TLanguageFactory>());
+        ASSERT_TRUE(languages->LoadDefaultLanguage());
+        window->SetLanguageManager(languages.get());
+        QAction* pseudo = nullptr;
+        for (QAction* item : window->Mu_Language->actions())
+            if (item->data().toString() == "Pseudo")
+                pseudo = item;
+        ASSERT_NE(pseudo, nullptr);
+        pseudo->trigger();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(MessageText(TVellMessageID::msgOK), PseudoText("OK"));
+    }
+
+    static QStringList ActionTexts(const QMenu& menu)
+    {
+        QStringList texts;
+        for (QAction* item : menu.actions())
+            texts << item->text();
+        texts.removeAll(QString());
+        return texts;
+    }
+
+    // Runs open(), which shows a dialog modally, and reads the texts of that
+    // dialog as shown (after inside() has worked on it); the dialog is then
+    // cancelled.
+    static QStringList ModalTexts(const std::function<void()>& open,
+                                  const std::function<void(QDialog&)>& inside = {})
+    {
+        QStringList texts;
+        bool seen = false;
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog || seen)
+                return;
+            seen = true;
+            texts = ShownTexts(*dialog);
+            if (inside) {
+                inside(*dialog);
+                texts << ShownTexts(*dialog);
+            }
+            dialog->reject();
+        });
+        poll.start();
+        open();
+        poll.stop();
+        EXPECT_TRUE(seen) << "no dialog was shown";
+        return texts;
+    }
+
+    // The texts the busy panel shows while the work runs (it is gone after).
+    struct TPopInfoTexts : QObject {
+        TPopInfoTexts() { qApp->installEventFilter(this); }
+        ~TPopInfoTexts() override { qApp->removeEventFilter(this); }
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Show)
+                if (auto* info = dynamic_cast<TPopInfo*>(watched))
+                    Texts << info->Lab1->text();
+            return false;
+        }
+        QStringList Texts;
+    };
+
+    std::unique_ptr<TLanguageManager> languages;
 
     // The texts a user reads in a window as it stands: titles, hints,
     // captions, prompts and list entries of every control shown.
@@ -93,29 +206,7 @@ protected:
 
 TEST_F(LanguageTextsTest, NoEnglishIsLeftInTheAccountViewsAndTheMapsMessages)
 {
-    using namespace LanguageTest;
-    ResetLanguageState();
-    WriteLanguageList("<languages><language langKey=\"Pseudo\" langDisplay=\"Pseudo\"/></languages>");
-    WriteLanguageFile("Pseudo", PseudoLanguageText());
-    TLanguageManager manager(std::make_shared<TLanguageFactory>());
-    ASSERT_TRUE(manager.LoadDefaultLanguage());
-    struct TLanguageRestore {
-        TFrm_Main& Window;
-        ~TLanguageRestore()
-        {
-            Window.SetLanguageManager(nullptr);
-            LanguageTest::ResetLanguageState();
-        }
-    } restore{*window};
-    window->SetLanguageManager(&manager);
-    QAction* pseudo = nullptr;
-    for (QAction* item : window->Mu_Language->actions())
-        if (item->data().toString() == "Pseudo")
-            pseudo = item;
-    ASSERT_NE(pseudo, nullptr);
-    pseudo->trigger();
-    QCoreApplication::processEvents();
-    ASSERT_EQ(MessageText(TVellMessageID::msgOK), PseudoText("OK"));
+    ASSERT_NO_FATAL_FAILURE(SwitchToPseudoLanguage());
 
     // The Account menu, renewed by the switch.
     TAccountMenu& menu = *window->AccountMenu;
@@ -196,6 +287,236 @@ TEST_F(LanguageTextsTest, NoEnglishIsLeftInTheAccountViewsAndTheMapsMessages)
     window->OnUpdateInstallNotify(installer);
     ASSERT_EQ(alerts.Messages.size(), before + 1);
     ExpectNoEnglish("update notice", AlertTexts(before), {QDir::toNativeSeparators(installer)});
+}
+
+TEST_F(LanguageTextsTest, NoEnglishIsLeftInTheProjectPanelsAndThePageTreesMessages)
+{
+    ASSERT_NO_FATAL_FAILURE(SwitchToPseudoLanguage());
+
+    // File > Open offers project files under the language's name for them.
+    window->Act_ProjectOpen->trigger();
+    ExpectNoEnglish("open dialog", {openDialog.Filter}, {"(*.vd)"});
+
+    window->Act_ProjectNew->trigger();
+    TVellDocument& document = *window->ProjectManager()->VellDocument();
+    TVellNodeList pages;
+    for (int i = 0; i < 24; ++i)
+        pages << document.AddPage(document.MainModule(), QString::number(i));
+    Tree()->LoadProject(true);
+    QCoreApplication::processEvents();
+
+    // The project panel, then the recycle bin its button opens.
+    TFrame_ProjectPanel& panel = *window->ProjectPanel();
+    const QStringList keys{"(Ctrl+Enter)", "(Shift+Ctrl+Enter)"};
+    ExpectNoEnglish("project panel", ShownTexts(panel), keys);
+    QTest::mouseClick(panel.Btn_ShowPageTrash, Qt::LeftButton);
+    auto& trash = *static_cast<TFrame_TrashDisplay*>(window->ProjectManager()->TrashDisplay());
+    ASSERT_TRUE(trash.IsDisplayTrash());
+    ExpectNoEnglish("project panel, recycle bin shown", ShownTexts(panel), keys);
+    ExpectNoEnglish("recycle bin", ShownTexts(trash) << ActionTexts(*trash.Popup_Trash));
+
+    // The masters: their menus, and why one in use stays.
+    auto& masters = *static_cast<TFrame_MasterDisplay*>(window->ProjectManager()->Masters());
+    TVellMasterPage* header = document.AddMaster("Header");
+    header->AddPageReference(pages[0]->ID(), 1);
+    masters.RefreshMasters();
+    ExpectNoEnglish("masters", ShownTexts(masters) << ActionTexts(*masters.Popup_Items)
+                                                   << ActionTexts(*masters.Popup_Options));
+    masters.Lst_Master->setCurrentRow(0);
+    qsizetype before = alerts.Messages.size();
+    for (QAction* item : masters.Popup_Items->actions())
+        if (item->objectName() == "Mem_Delete")
+            item->trigger();
+    ASSERT_EQ(alerts.Messages.size(), before + 1);
+    ExpectNoEnglish("master in use", AlertTexts(before), {"Header", pages[0]->GetTreePath("/")});
+
+    // Cloning, copying and moving many pages say so while they run, over
+    // the window the user works in.
+    struct TMainFormScope {
+        explicit TMainFormScope(QWidget* form) { SetMainForm(form); }
+        ~TMainFormScope() { SetMainForm(nullptr); }
+    } mainForm(window.get());
+    window->activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), window.get());
+    const auto treeItem = [this](const char* name) {
+        for (QAction* item : window->Pop_Projects->actions())
+            if (item->objectName() == QLatin1String(name))
+                return item;
+        return static_cast<QAction*>(nullptr);
+    };
+    const auto select = [this](const TVellNodeList& nodes) {
+        Tree()->ClearSelection();
+        Tree()->SetMultiSelectMode(nodes.size() > 1);
+        for (TVellAbstractNode* node : nodes)
+            Tree()->SetSelected(Tree()->FindTreeViewItem(node));
+        Tree()->SetMultiSelectMode(false);
+    };
+    {
+        TPopInfoTexts busy;
+        select(pages.mid(0, 10));
+        treeItem("Mu_ProjectClone")->trigger();
+        select(pages.mid(0, 10));
+        treeItem("Mu_ProjectCopy")->trigger();
+        select({pages[20]});
+        treeItem("Mu_ProjectPaste")->trigger();
+        select(pages.mid(0, 10));
+        treeItem("Mu_ProjectCut")->trigger();
+        select({pages[20]});
+        treeItem("Mu_ProjectPaste")->trigger();
+        EXPECT_EQ(busy.Texts.size(), 3) << busy.Texts.join('|').toStdString();
+        ExpectNoEnglish("page tree busy", busy.Texts);
+    }
+
+    // A drag of too many pages is refused with a reason.
+    while (pages.size() <= 101)
+        pages << document.AddPage(document.MainModule(), QString::number(pages.size()));
+    Tree()->LoadProject(true);
+    select(pages.mid(0, 101));
+    Tree()->SnapshotSelection();
+    before = alerts.Messages.size();
+    EXPECT_FALSE(Tree()->CanStartDrag());
+    ExpectNoEnglish("page tree drag", AlertTexts(before), {"100"});
+
+    // A team project is renamed in a dialog; a page's lock mark explains
+    // itself, free and held.
+    const TVellProjectType type = CurrentProjectType();
+    SetCurrentProjectType(TVellProjectType::ptTeamProject);
+    select({document.MainModule()});
+    const QStringList renameTexts = ModalTexts([&] { treeItem("Mu_ProjectRename")->trigger(); }, [](QDialog& dialog) {
+        auto& rename = dynamic_cast<TFrm_ProjectRenameDlg&>(dialog);
+        rename.SetProjectTilte("a:b");
+        EXPECT_TRUE(rename.IsHintShown());
+    });
+    ExpectNoEnglish("rename dialog", renameTexts, {document.MainModule()->Title(), "a:b"});
+    QStringList lockHints;
+    TItemLockType lockType{};
+    QString hint;
+    Tree()->FindTreeViewItem(pages[1])->LockMark(lockType, hint);
+    lockHints << hint;
+    pages[1]->SetLockEidtorInfo({pages[1]->ID(), 4242, "Kim", "kim@example.com", QDateTime::currentDateTime()});
+    Tree()->FindTreeViewItem(pages[1])->LockMark(lockType, hint);
+    lockHints << hint;
+    SetCurrentProjectType(type);
+    ExpectNoEnglish("page locks", lockHints, {"Kim"});
+
+    // The confirm box the program asks with, here to empty the recycle bin.
+    select({pages[2]});
+    treeItem("Mu_ProjectDelete")->trigger();
+    QTRY_VERIFY(trash.Lst_Trash->count() > 0);
+    QAction* deleteAll = nullptr;
+    for (QAction* item : trash.Popup_Trash->actions())
+        if (item->objectName() == "Mem_DeleteAll")
+            deleteAll = item;
+    ASSERT_NE(deleteAll, nullptr);
+    TDialogAlertService boxes;
+    SetAlertService(&boxes);
+    const QStringList confirmTexts = ModalTexts([&] { deleteAll->trigger(); });
+    SetAlertService(&alerts);
+    ExpectNoEnglish("confirm box", confirmTexts);
+}
+
+TEST_F(LanguageTextsTest, NoEnglishIsLeftInTheEditorsDialogsAndPrompts)
+{
+    RegisterInteractions();
+    ASSERT_NO_FATAL_FAILURE(SwitchToPseudoLanguage());
+
+    // Wide enough for the menu bar's longer words.
+    window->resize(1400, 700);
+    window->Act_ProjectNew->trigger();
+    // Help > Help opens the help panel.
+    QTest::mouseClick(window->menuBar(), Qt::LeftButton, {},
+                      window->menuBar()->actionGeometry(window->Mu_Help->menuAction()).center());
+    ASSERT_TRUE(window->Mu_Help->isVisible());
+    QTest::mouseClick(window->Mu_Help, Qt::LeftButton, {},
+                      window->Mu_Help->actionGeometry(window->Act_ShowHelpPanel).center());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window->HelpFrame()->isVisible());
+    // Its title keeps the language the window was made in.
+    QStringList helpTexts = ShownTexts(*window->HelpFrame());
+    helpTexts.removeOne(window->HelpFrame()->Label1->text());
+    ExpectNoEnglish("help panel", helpTexts);
+
+    QStringList dialogTexts;
+    window->SetDialogRunner([&](QDialog& dialog) {
+        dialog.show();
+        dialogTexts << ShownTexts(dialog);
+        if (auto* prompt = dynamic_cast<TFrmSetLinkPrompt*>(&dialog))
+            dialogTexts << prompt->Lbl_LinkClick->text();
+        dialog.done(mrCancel);
+        return dialog.result();
+    });
+    window->Action("Act_Display_Setting")->trigger();
+    ExpectNoEnglish("options", dialogTexts);
+    dialogTexts.clear();
+
+    // The Edit menu offers the format painter in the language.
+    ExpectNoEnglish("Edit menu", {window->Action("Act_FormatPainter")->text()});
+
+    // A double click on a picture opens the import dialog; Browse offers
+    // picture files.
+    TVellImage* image = nullptr;
+    for (TVellComponent* com : FillMixedPage(10))
+        if (!image)
+            image = dynamic_cast<TVellImage*>(com);
+    ASSERT_NE(image, nullptr);
+    window->PageWorker()->ActiveGroup()->SelNone(false);
+    window->PageWorker()->ActiveGroup()->AddToSelection(image);
+    window->PageWorker()->UpdateSelection();
+    {
+        QStringList importTexts;
+        TImageImportPicker picker([&](QDialog& dialog) {
+            auto& import = dynamic_cast<TFrm_ImportImage&>(dialog);
+            dialog.show();
+            importTexts << ShownTexts(dialog);
+            QTest::mouseClick(import.BrowseButton(), Qt::LeftButton);
+            dialog.hide();
+            return int(QDialog::Rejected);
+        });
+        QWidget& host = *window->WorkScrollArea()->Host();
+        QTest::mouseDClick(&host, Qt::LeftButton, {}, host.mapFrom(window.get(), FormPointOfCom(*image)));
+        ExpectNoEnglish("picture import", importTexts);
+        ExpectNoEnglish("picture files", {openDialog.Filter}, {"(*.jpg *.png *.jpeg)"});
+    }
+
+    // A link point dropped on nothing explains itself.
+    TVellComponent* source = window->InsertComAtContentPoint("Button", QPointF(40, 40));
+    ASSERT_NE(source, nullptr);
+    TVellPageWorker& worker = *window->PageWorker();
+    worker.ActiveGroup()->SelNone(false);
+    worker.ActiveGroup()->AddToSelection(source);
+    worker.UpdateSelection();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(worker.LinkDragButtonbarList().isEmpty());
+    TVellLinkDragButton& point = worker.LinkDragButtonbarList().first()->DragBtn();
+    auto& canvas = dynamic_cast<Fmx::TControlHost&>(*worker.Host());
+    const bool badLinkPrompt = AppOption()->Worker()->IsDisplayBadLinkFrm;
+    AppOption()->Worker()->IsDisplayBadLinkFrm = true;
+    const QPointF at = point.LocalToAbsolute(point.LocalRect().center());
+    canvas.HandleMouseMove({}, at);
+    canvas.HandleMouseDown(Fmx::TMouseButton::Left, {}, at);
+    const QPointF nowhere(window->width() - 5, window->height() - 5);
+    window->LinkDragManager()->SnifferHost()->HandleMouseMove({}, nowhere);
+    window->LinkDragManager()->SnifferHost()->HandleMouseUp(Fmx::TMouseButton::Left, {}, nowhere);
+    AppOption()->Worker()->IsDisplayBadLinkFrm = badLinkPrompt;
+    ExpectNoEnglish("link prompt", dialogTexts);
+    dialogTexts.clear();
+
+    // The property area's interaction-state button.
+    QStringList stateHints;
+    for (QToolButton* button : window->PropWindow()->findChildren<QToolButton*>())
+        stateHints << button->toolTip();
+    stateHints.removeAll(QString());
+    ExpectNoEnglish("property area hints", stateHints);
+
+    // Export > Demo package, for a saved project.
+    saveDialog.Answer = folder + "/Demo";
+    window->Act_ProjectSave->trigger();
+    ASSERT_FALSE(window->ProjectManager()->FileName().isEmpty());
+    TMainSharingCommands sharing(*window); // as the program sets it up
+    QStringList exportTexts = ModalTexts([&] { window->Action("Act_ExportApp")->trigger(); });
+    ExpectNoEnglish("demo package", exportTexts,
+                    {QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), "README.txt"});
 }
 
 } // namespace

@@ -10,7 +10,7 @@
 #include "model/components/kinds/pictures/UVellImageCarousel.h"
 #include "model/components/core/UVellRootGroup.h"
 #include "ui/editor/FormMultiImgSelect.h"
-#include "ui/editor/TUndoManager.h"
+#include "model/history/TUndoManager.h"
 #include "ui/editor/UImageImportPicker.h"
 #include "ui/editor/UMultiImageStrip.h"
 #include "ui/editor/UVellPageWorkScrollArea.h"

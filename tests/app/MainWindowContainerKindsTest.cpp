@@ -13,7 +13,7 @@
 #include "model/components/kinds/containers/UVellScrollView.h"
 #include "model/components/kinds/containers/UVellStackPanel.h"
 #include "model/components/core/UVellRootGroup.h"
-#include "ui/editor/TUndoManager.h"
+#include "model/history/TUndoManager.h"
 #include "ui/editor/UAssistToolbar.h"
 #include "ui/editor/UVellPageWorkScrollArea.h"
 #include "ui/editor/UVellPageRunMode.h"

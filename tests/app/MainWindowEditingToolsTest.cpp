@@ -24,7 +24,7 @@
 #include "ui/editor/UVellPageWorker.h"
 #include "ui/editor/UMemoInputer.h"
 #include "ui/editor/UVellTextInputer.h"
-#include "ui/editor/TUndoManager.h"
+#include "model/history/TUndoManager.h"
 #include "app/UMainEditingTools.h"
 
 #include <QAction>

@@ -7,7 +7,7 @@
 
 #include "platform/widgethost/TControlHost.h"
 #include "model/components/kinds/pictures/UVellComExtsGraffiti.h"
-#include "ui/editor/TUndoManager.h"
+#include "model/history/TUndoManager.h"
 #include "ui/editor/UGraffitiCanvas.h"
 #include "ui/editor/UGraffitiEditorHost.h"
 #include "app/UMainEditingTools.h"

@@ -9,7 +9,7 @@
 
 #include "base/options/UPlotvaneOptions.h"
 #include "model/components/kinds/pictures/UVellComExtsImage.h"
-#include "ui/editor/TUndoManager.h"
+#include "model/history/TUndoManager.h"
 #include "ui/editor/UAssistToolbar.h"
 #include "ui/editor/UCropFrame.h"
 #include "ui/editor/UCropToolbars.h"

@@ -10,7 +10,7 @@
 #include "model/components/kinds/pictures/UVellComExtsImage.h"
 #include "model/components/core/UVellRootGroup.h"
 #include "ui/editor/FormImportImage.h"
-#include "ui/editor/TUndoManager.h"
+#include "model/history/TUndoManager.h"
 #include "ui/editor/UImageImportPicker.h"
 #include "ui/editor/UVellPageWorkScrollArea.h"
 #include "base/texts/UMessageID.h"

@@ -9,6 +9,9 @@
 #include "ui/panels/UVellOutlineItem.h"
 #include "ui/panels/UVellOutlineScrollBox.h"
 #include "ui/panels/UVellOutlineView.h"
+#include "model/components/core/UVellGroup.h"
+#include "model/components/kinds/containers/UVellPopupPanelBase.h"
+#include "model/components/core/UVellRootGroup.h"
 #include "ui/panels/UVellProjectTree.h"
 #include "app/FormMain.h"
 
@@ -106,4 +109,40 @@ TEST_F(MainWindowOutlineTest, ShowsTheComponentsOfThePageOnTheCanvas)
     EXPECT_EQ(Rows(), "") << "cleared as the page goes";
     QCoreApplication::processEvents();
     EXPECT_EQ(Rows(), "");
+}
+
+// A pop-up panel holding a shape, opened in the outline with a click on its
+// arrow: every row names its component, the pop-up's content by the pop-up
+// it belongs to, and none shows the placeholder "Unknown...".
+TEST_F(MainWindowOutlineTest, APopupsRowsNameWhatTheyHold)
+{
+    window->Act_ProjectNew->trigger();
+    window->InsertComAtContentPoint(QStringLiteral("Button"), QPointF(20, 20));
+    auto* popup =
+        dynamic_cast<TVellPopupPanelBase*>(window->PageWorker()->PlacePopupContainer(QStringLiteral("PopupPanel")));
+    ASSERT_NE(popup, nullptr);
+    auto* content = dynamic_cast<TVellGroup*>(popup->Content());
+    ASSERT_NE(content, nullptr);
+    ASSERT_NE(content->CreateNewCom(QStringLiteral("Shape"), QPointF(10, 10), false, QString()), nullptr);
+    window->PageWorker()->RootGroup()->SelNone(false);
+    window->PageWorker()->UpdateSelection();
+    Outline()->Load(window->PageWorker()->RootGroup());
+    QCoreApplication::processEvents();
+
+    QWidget* rows = Outline()->ScrollBox()->viewport();
+    for (TVellComponent* opened : {static_cast<TVellComponent*>(popup), popup->Content()}) {
+        TOutlineTreeItem* row = Outline()->RowOf(opened);
+        ASSERT_NE(row, nullptr) << opened->TypeID().toStdString();
+        if (row->IsExpanded())
+            continue;
+        QTest::mouseClick(rows, Qt::LeftButton, {}, Outline()->ExpandRectOf(*row).center().toPoint());
+        QCoreApplication::processEvents();
+    }
+    QStringList texts;
+    for (TOutlineTreeItem* row : Outline()->ShownRows())
+        texts << row->DisplayText();
+    ASSERT_NE(Outline()->RowOf(popup->Content()), nullptr);
+    EXPECT_EQ(Outline()->RowOf(popup->Content())->DisplayText(), popup->DisplayName()) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.filter(QStringLiteral("Unknown")).isEmpty()) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Shape"))) << texts.join('|').toStdString();
 }

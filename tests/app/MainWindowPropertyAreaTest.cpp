@@ -15,9 +15,12 @@
 #include "model/components/kinds/devices/UVellComExtsDeviceShells.h"
 #include "model/components/kinds/texts/UVellComExtsTipSearchAlert.h"
 #include "platform/rtl/TPublished.h"
+#include "ui/editor/UVellPageWorkScrollArea.h"
 #include "ui/editor/UVellPageWorker.h"
+#include "ui/editor/UVellWorkerParams.h"
 #include "ui/props/UIconEnumGroup.h"
 #include "ui/props/UPropLayout.h"
+#include "ui/props/UPropTitleLabel.h"
 #include "ui/props/UQxAccordionItem.h"
 #include "ui/props/UVellPropPanelBase.h"
 #include "ui/props/UVellPropPanelContainer.h"
@@ -207,6 +210,46 @@ TEST_F(MainWindowPropertyAreaTest, AGroupsRowsStackAtTheirOwnHeight)
         EXPECT_LE(tops[i] - tops[i - 1], 30) << "rows " << i - 1 << " and " << i;
 }
 
+// Every kind of the factory's table, dropped and chosen: each property it
+// publishes that the panel has a row for gets its editor filled, and
+// filling them logs no mismatch.
+TEST_F(MainWindowPropertyAreaTest, EveryKindShowsEveryPropertyItMaps)
+{
+    TLogLines log;
+    QStringList notDropped;
+    int checkedRows = 0;
+    for (const TVellComKindEntry& kind : TVellFactory::KindTable()) {
+        // A master's instance is placed from the masters panel, never
+        // dropped alone from the library.
+        if (kind.TypeID == QLatin1String("Master"))
+            continue;
+        SCOPED_TRACE(kind.TypeID.toStdString());
+        TVellComponent* com = DropAlone(kind.TypeID);
+        if (!com) {
+            notDropped << kind.TypeID;
+            continue;
+        }
+        QStringList names = Rtl::PublishedPropertyNames(*com);
+        names.removeDuplicates();
+        for (const QString& name : std::as_const(names)) {
+            TVellPropObject* object = PropObject(name);
+            if (!object || !TPropMap::GetItem(name))
+                continue;
+            ++checkedRows;
+            EXPECT_NE(object->PropControl(), nullptr) << name.toStdString();
+        }
+        // Rows a kind hides by its own rules aside, the picture rows show.
+        for (const char* name : {"TooltipDirection", "KeyBoardDirection", "PointyDirection", "ScreenDirection",
+                                 "PhoneStatus", "AvatarTypeEnum"})
+            if (names.contains(QLatin1String(name)))
+                EXPECT_FALSE(Row(QLatin1String(name))->isHidden()) << name;
+    }
+    EXPECT_GT(checkedRows, 500);
+    EXPECT_TRUE(log.Lines().filter(QStringLiteral("do not match")).isEmpty()) << log.Lines().join('\n').toStdString();
+    EXPECT_TRUE(log.Lines().filter(QStringLiteral("TQxSpeedButtnGroup")).isEmpty()) << log.Lines().join('\n').toStdString();
+    EXPECT_TRUE(notDropped.isEmpty()) << notDropped.join(',').toStdString();
+}
+
 // The pictures of a direction row: one per direction, the device's own
 // chosen, and a click on the other turns the device as an undoable edit.
 TEST_F(MainWindowPropertyAreaTest, ADevicesDirectionIsChosenByItsPicture)
@@ -252,4 +295,112 @@ TEST_F(MainWindowPropertyAreaTest, AnAlertsButtonChoiceShowsTheButtonsWords)
     EXPECT_FALSE(yes.isEmpty());
     EXPECT_FALSE(no.isEmpty());
     EXPECT_EQ(items, QStringList({QStringLiteral("None"), yes, no}));
+}
+
+// Two buttons at Y 62 and 162, chosen with a click and a Shift+click, grouped
+// with Ctrl+G and ungrouped from the group's menu: the panel's Y shows what
+// the canvas setting asks for several components (blank for values that
+// differ, the top of the whole when they move as one), at once after each
+// step and however often its rows are shown again; never the Y box's lower
+// limit as if it were their place.
+TEST_F(MainWindowPropertyAreaTest, UngroupedComponentsShowTheirOwnPlaceAtOnce)
+{
+    using UPlotvaneOptionsTypes::TMultiComAdjustBoundMode;
+    TVellWorkerParams& params = window->PageWorker()->WorkerParams();
+    // The setting is the program's: put back however the test ends.
+    const std::shared_ptr<void> restore(nullptr, [&params, saved = params.MultiComAdjustBoundMode()](void*) {
+        params.SetMultiComAdjustBoundMode(saved);
+    });
+    TVellComponent* second = window->InsertComAtContentPoint("Button", QPointF(40, 240));
+    ASSERT_NE(second, nullptr);
+    ClickOn(*button);
+    TypeY(QStringLiteral("62"));
+    ClickOn(*second);
+    TypeY(QStringLiteral("162"));
+    ASSERT_EQ(button->Y(), 62);
+    ASSERT_EQ(second->Y(), 162);
+    TVellGroup& root = *window->PageWorker()->ActiveGroup();
+    QStringList menus;
+    window->SetPopupRunner([&](QMenu& menu, const QPoint&) {
+        menus << menu.objectName();
+        for (QAction* entry : menu.actions())
+            if (entry == window->Act_Group && entry->isEnabled())
+                entry->trigger();
+    });
+
+    // From nothing chosen: a click on a component of a larger choice keeps
+    // that choice.
+    auto chooseBoth = [&] {
+        root.SelNone(false);
+        window->PageWorker()->UpdateSelection();
+        ClickOn(*button);
+        ClickOn(*second, Qt::ShiftModifier);
+    };
+    const struct {
+        TMultiComAdjustBoundMode Mode;
+        QString Shown;
+    } cases[] = {{TMultiComAdjustBoundMode::csmPerCom, QString()},
+                 {TMultiComAdjustBoundMode::csmWhole, QStringLiteral("62")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Shown.isEmpty() ? "each on its own" : "as a whole");
+        params.SetMultiComAdjustBoundMode(c.Mode);
+        chooseBoth();
+        ASSERT_EQ(root.SelItems().size(), 2);
+        EXPECT_EQ(YShown(), c.Shown);
+
+        window->activateWindow();
+        QTest::keyClick(window->WorkScrollArea()->viewport(), Qt::Key_G, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(root.SelItems().size(), 1);
+        EXPECT_EQ(YShown(), QStringLiteral("62"));
+
+        menus.clear();
+        QWidget* viewport = window->WorkScrollArea()->viewport();
+        const QPoint at = viewport->mapFrom(window.get(), FormPointOfCom(*button, QPointF(8, 8)));
+        QTest::mousePress(viewport, Qt::RightButton, {}, at);
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+        QCoreApplication::sendEvent(viewport, &menu);
+        QTest::mouseRelease(viewport, Qt::RightButton, {}, at);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(menus, QStringList({QStringLiteral("Pop_coms")}));
+        ASSERT_EQ(root.SelItems().size(), 2) << "ungrouped, both chosen";
+        EXPECT_EQ(button->Y(), 62);
+        EXPECT_EQ(second->Y(), 162);
+        EXPECT_EQ(YShown(), c.Shown);
+
+        chooseBoth();
+        ASSERT_EQ(root.SelItems().size(), 2);
+        EXPECT_EQ(YShown(), c.Shown) << "chosen again";
+    }
+}
+
+// The titles of a pop-up panel's and a tooltip's rows, in English: each shows
+// whole where it fits its column, and a longer one ends in an ellipsis and
+// shows in full as its tooltip, never cut off in the middle of a word.
+TEST_F(MainWindowPropertyAreaTest, EveryTitleShowsWholeOrInFullAsItsTooltip)
+{
+    QStringList elided;
+    for (const char* kind : {"PopupPanel", "ToolTip", "Button"}) {
+        SCOPED_TRACE(kind);
+        ASSERT_NE(DropAlone(QLatin1String(kind)), nullptr);
+        for (TVellPropPanelBase* panel : Props().PropPanels())
+            for (TPropLayout* row : panel->Rows()) {
+                const TPropTitleLabel* title = row->TextControl();
+                const TPropMapEntry* entry = TPropMap::GetItem(row->PropName());
+                if (!Shown(row) || !Shown(title) || !entry || entry->Title.isEmpty())
+                    continue;
+                SCOPED_TRACE(row->PropName().toStdString());
+                EXPECT_LE(title->fontMetrics().horizontalAdvance(title->text()), title->contentsRect().width());
+                if (title->text() == entry->Title) {
+                    EXPECT_TRUE(title->toolTip().isEmpty());
+                    continue;
+                }
+                elided << entry->Title;
+                EXPECT_TRUE(title->text().endsWith(QChar(0x2026))) << title->text().toStdString();
+                EXPECT_TRUE(entry->Title.startsWith(title->text().chopped(1)));
+                EXPECT_EQ(title->toolTip(), entry->Title);
+            }
+    }
+    EXPECT_TRUE(elided.contains(QStringLiteral("Position beside the source"))) << elided.join('|').toStdString();
+    EXPECT_TRUE(elided.contains(QStringLiteral("Delay before pop-up (ms)"))) << elided.join('|').toStdString();
 }

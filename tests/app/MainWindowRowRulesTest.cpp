@@ -16,7 +16,7 @@
 #include "base/web/UURLHelper.h"
 #include "ui/controls/TQxSpinBox.h"
 #include "model/components/core/UVellComState.h"
-#include "ui/editor/TUndoManager.h"
+#include "model/history/TUndoManager.h"
 
 #include "RealWindowFixture.h"
 

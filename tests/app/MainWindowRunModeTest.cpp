@@ -17,6 +17,11 @@
 #include "model/interactions/UVellLinksData.h"
 #include "model/interactions/UVellInteractionsRegistry.h"
 #include "model/interactions/UVellInteractiveManager.h"
+#include "ui/editor/UInteractiveEdits.h"
+#include "model/interactions/UVellInteractiveCommandFactory.h"
+#include "model/interactions/UVellInteractiveData.h"
+#include "ui/props/FrameInteractivePanel.h"
+#include "ui/props/UInteractiveComSelector.h"
 #include "ui/props/UPageLinkPanel.h"
 #include "ui/props/UVellPropPanelContainer.h"
 #include "app/UMainRunMode.h"
@@ -26,9 +31,13 @@
 #include "ReviewedImage.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QTest>
+#include <QTreeWidget>
 
+#include <cstdlib>
 #include <iterator>
 
 using namespace PreviewTest;
@@ -421,6 +430,140 @@ TEST_F(MainWindowRunModeTest, AShownPopUpClosesOnAClickOutsideItsContent)
     TVellComponent* back = Com(popupID.constData());
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(dynamic_cast<TVellPopupPanelBase*>(back)->Content()->BoundsRect(), contentBefore);
+}
+
+// The way a user gives a button a pop-up: a shape turned into a pop-up
+// panel, the button's Interactions tab, the target picker's one click on the
+// pop-up panel and the command the dialog offers for it. In the run the
+// button's real clicks show the shape and hide it again.
+TEST_F(MainWindowRunModeTest, APopUpPanelPickedInTheInteractionsTabShowsAndHidesOnTheButtonsClicks)
+{
+    OpenPrototype(TVellPlatform::MtMobile);
+    TVellComponent* shape = window->InsertComAtContentPoint(QStringLiteral("Shape"), QPointF(150, 60));
+    ASSERT_NE(shape, nullptr);
+    ASSERT_TRUE(Worker().AssignComPropValue({shape}, QStringLiteral("Color"), QVariant::fromValue(quint32(0xFFE02020))));
+    Worker().RootGroup()->SelOneItem(shape);
+    window->Action(QStringLiteral("Act_TranstoPopupPanel"))->trigger();
+    auto* popup = dynamic_cast<TVellPopupPanelBase*>(Worker().RootGroup()->GetSelOneItem());
+    ASSERT_NE(popup, nullptr);
+    const QByteArray popupID = popup->ID().toLatin1();
+
+    // The button's Interactions tab: the click event, then "+" of the targets.
+    Click("F10");
+    ASSERT_EQ(Worker().RootGroup()->SelItems(), QList<TVellComponent*>({Com("F10")}));
+    window->PropWindow()->SwitchComPropChildPanel(TVellComPropPanelType::PtInteraction);
+    QApplication::processEvents();
+    TFrame_InteractivePanel& panel = *window->PropWindow()->InteractivePanel();
+    QListWidget* events = panel.EventList();
+    int clickRow = -1;
+    for (int row = 0; row < events->count(); ++row)
+        if (events->item(row)->text().contains(QStringLiteral("Click")) && clickRow < 0)
+            clickRow = row;
+    ASSERT_GE(clickRow, 0);
+    QTest::mouseClick(events->viewport(), Qt::LeftButton, {}, events->visualItemRect(events->item(clickRow)).center());
+    QTest::mouseClick(panel.Button(QStringLiteral("Btn_Add_Target")), Qt::LeftButton);
+    TInteractiveComSelector* picker = panel.TargetPicker();
+    ASSERT_TRUE(picker && picker->isVisible());
+    QTreeWidgetItem* row = picker->Tree()->ItemOf(Com(popupID.constData()));
+    ASSERT_NE(row, nullptr);
+
+    // The dialog offers the pop-up's own command, and only that.
+    QStringList offered;
+    window->SetDialogRunner([&offered](QDialog& dialog) {
+        auto* commands = dialog.findChild<QListWidget*>(QStringLiteral("Lst_Command"));
+        for (int i = 0; commands && i < commands->count(); ++i)
+            offered << commands->item(i)->text();
+        dialog.done(mrOk);
+        return dialog.result();
+    });
+    QWidget* rows = picker->Tree()->viewport();
+    QTest::mouseClick(rows, Qt::LeftButton, {}, picker->Tree()->visualItemRect(row).center());
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), window.get()) << "the keys go back to the main window";
+    EXPECT_EQ(offered, QStringList({QStringLiteral("Popup / Close")}));
+    TInteractiveEvent* click = TInteractiveEdits::EntryOf(Com("F10"), 0)->Data->GetEvent(QStringLiteral("atClick"));
+    ASSERT_NE(click, nullptr);
+    ASSERT_EQ(click->BehaviourItems.At(0)->TargetItems.Count(), 1);
+    const TInteractiveTarget* target = click->BehaviourItems.At(0)->TargetItems.At(0);
+    EXPECT_EQ(target->TargetID, popup->ID());
+    ASSERT_EQ(target->CommandItems.Count(), 1);
+    EXPECT_EQ(target->CommandItems.At(0)->CmdName, InteractiveCommands::PopupStateChange);
+
+    F5();
+    Wait(TMainRunMode::StartDelayMs);
+    ASSERT_TRUE(Worker().GetIsPreview()) << "F5 right after the pick starts the run";
+    auto* shown = dynamic_cast<TVellPopupPanelBase*>(Com(popupID.constData()));
+    ASSERT_TRUE(shown && shown->Content());
+    EXPECT_FALSE(shown->IsOpened()) << "the pop-up waits for its button";
+    Click("F10");
+    Wait(1000);
+    EXPECT_TRUE(shown->IsOpened()) << "the button's click shows the pop-up";
+    EXPECT_TRUE(shown->Content()->Visible());
+    TestSupport::SaveImageForReview(window->grab().toImage(), "run_mode_popup_by_its_button");
+    Click("F10");
+    Wait(1000);
+    EXPECT_FALSE(shown->IsOpened()) << "the second click hides it again";
+    EXPECT_FALSE(shown->Content()->Visible());
+
+    Key(Qt::Key_Escape);
+    Wait(TMainRunMode::FreeDelayMs);
+}
+
+// What a button's click does to a pop-up in the run, with the pop-up's own
+// command and with "Show / Hide" aimed at the pop-up, as files made when the
+// editor still offered it hold: both show, hide and toggle it alike. One
+// button gives the row's value, the other hides; the pop-up never closes by
+// a click of its own.
+TEST_F(MainWindowRunModeTest, ShowHideAndToggleOfAPopUpWithItsOwnCommandAndWithShowHide)
+{
+    struct TRow {
+        const QString& Command;
+        int Value;
+        bool OpenAfter[3]; // the first button twice, then the hiding button
+    };
+    const TRow rows[] = {
+            {InteractiveCommands::PopupStateChange, 2, {true, false, false}},
+            {InteractiveCommands::PopupStateChange, 0, {true, true, false}},
+            {InteractiveCommands::ChangeVisibility, 2, {true, false, false}},
+            {InteractiveCommands::ChangeVisibility, 0, {true, true, false}},
+    };
+    OpenPrototype(TVellPlatform::MtMobile);
+    // Row r has its own pop-up and two components of the filler's row r.
+    const char* const openers[][2] = {{"F10", "F12"}, {"F13", "F14"}, {"F16", "F18"}, {"F20", "F21"}};
+    const auto button = [&openers](int row, int which) { return QByteArray(openers[row][which]); };
+    QList<QByteArray> popupIDs;
+    for (int r = 0; r < int(std::size(rows)); ++r) {
+        auto* popup = dynamic_cast<TVellPopupPanelBase*>(
+                Worker().RootGroup()->CreateNewCom("PopupPanel", QPointF(), false, QString()));
+        ASSERT_TRUE(popup && popup->Content());
+        popup->Content()->SetBounds(40, 420, 240, 100);
+        popup->SetCloseByClickMode(TPopupPanelCloseByClickMode::cmNone);
+        for (int which = 0; which < 2; ++which) {
+            auto& entries = dynamic_cast<TInteractiveEntries&>(*Com(button(r, which))->InteractiveEntries());
+            TInteractiveRecord record;
+            entries.Entry(0)->CreateNewTarget("atClick", popup->ID(), record, true);
+            record.Target.get()->CommandItems.Add(
+                    RunTimeTest::MakeCommand(rows[r].Command, {{"Value", which == 0 ? rows[r].Value : 1}}));
+        }
+        popupIDs << popup->ID().toLatin1();
+    }
+    F5();
+    Wait(TMainRunMode::StartDelayMs);
+    for (int r = 0; r < int(std::size(rows)); ++r) {
+        SCOPED_TRACE(qPrintable(QStringLiteral("%1, value %2").arg(rows[r].Command).arg(rows[r].Value)));
+        auto* shown = dynamic_cast<TVellPopupPanelBase*>(Com(popupIDs[r].constData()));
+        ASSERT_TRUE(shown && shown->Content());
+        EXPECT_FALSE(shown->IsOpened());
+        const int clicks[] = {0, 0, 1};
+        for (int i = 0; i < 3; ++i) {
+            Click(button(r, clicks[i]).constData());
+            Wait(1000);
+            EXPECT_EQ(shown->IsOpened(), rows[r].OpenAfter[i]) << "after click " << i + 1;
+            EXPECT_EQ(shown->Content()->Visible(), rows[r].OpenAfter[i]) << "after click " << i + 1;
+        }
+    }
+    Key(Qt::Key_Escape);
+    Wait(TMainRunMode::FreeDelayMs);
 }
 
 // The link tab's transition picker: ten transitions on a phone page, the

@@ -460,18 +460,25 @@ INSTANTIATE_TEST_SUITE_P(EverySource, MainWindowSavedStateTest, ::testing::Value
                              return std::string(info.param.Name);
                          });
 
-// In run mode the page worker takes no edit: nothing is recorded or marked.
+// In run mode the page worker takes no edit: its commands show themselves
+// off, and one run anyway changes, records and marks nothing.
 TEST_F(MainWindowSavedStateTest, RunModeRefusesEveryEdit)
 {
     const QString before = HomeXml();
+    QAction* larger = window->Action("Act_SetComSizeLarge");
     Worker().SetRunMode(true);
     Select("Label1");
-    window->Action("Act_SetComSizeLarge")->trigger();
+    EXPECT_FALSE(larger->isEnabled());
+    larger->setEnabled(true);
+    larger->trigger();
     EXPECT_FALSE(Worker().UndoManager()->CanUndo());
     EXPECT_FALSE(Page("Home")->IsModified());
     EXPECT_FALSE(Unsaved());
+    EXPECT_EQ(HomeXml(), before);
     Worker().SetRunMode(false);
-    window->Action("Act_SetComSizeLarge")->trigger();
+    window->ActionListUpdate();
+    ASSERT_TRUE(larger->isEnabled());
+    larger->trigger();
     EXPECT_TRUE(Worker().UndoManager()->CanUndo());
     EXPECT_TRUE(Unsaved());
     EXPECT_NE(HomeXml(), before);

@@ -6,20 +6,34 @@
 #include "base/options/UPlotvaneOptions.h"
 #include "model/components/core/UVellGroup.h"
 #include "model/components/core/UVellRootGroup.h"
-#include "ui/editor/TUndoManager.h"
+#include "model/history/TUndoManager.h"
 #include "ui/editor/UVellPageWorker.h"
 #include "model/icons/UIconManager.h"
 #include "model/icons/UVellSvgAsset.h"
+#include "model/icons/UVellIconAsset.h"
+#include "model/components/kinds/icons/UVellComExtsIcons.h"
+#include "model/document/UVellDocument.h"
+#include "model/document/UZipFileEx.h"
 
 #include "RealWindowFixture.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QRegularExpression>
+#include <QTest>
+#include <QAbstractButton>
 #include <QListWidget>
+#include <QScrollArea>
+#include <QToolBox>
 #include <QMouseEvent>
 #include <QSplitter>
 #include <QToolButton>
+
+#include <memory>
 
 namespace {
 
@@ -235,3 +249,127 @@ TEST_F(MainWindowSidePanelsTest, AnIconReleasedInTheIconPanelGoesToTheSelection)
 }
 
 } // namespace
+
+namespace {
+
+// The archive's entries and the "URL" texts of its pages.
+struct TSavedProject {
+    QStringList Entries;
+    QStringList Urls;
+};
+
+TSavedProject ReadSavedProject(const QString& file)
+{
+    TSavedProject saved;
+    TZipFileEx zip;
+    zip.Open(file, TZipMode::zmRead);
+    static const QRegularExpression url(QStringLiteral("<URL>([^<]*)</URL>"));
+    for (int i = 0; i < zip.FileCount(); ++i) {
+        const QString name = zip.GetFileName(i);
+        saved.Entries << name;
+        if (!name.endsWith(QLatin1String(".vbx")))
+            continue;
+        const QString page = QString::fromUtf8(zip.Read(i));
+        for (auto it = url.globalMatch(page); it.hasNext();)
+            saved.Urls << it.next().captured(1);
+    }
+    zip.Close();
+    return saved;
+}
+
+} // namespace
+
+// An icon that the icon panel gives a picture of its own (one no icon
+// library of another computer may hold) is saved with that picture inside
+// the project: the page names the picture by its key in the archive, never by
+// a path into this program's temporary folder, and the reopened project
+// draws the same picture.
+TEST_F(MainWindowSidePanelsTest, AnIconsPictureIsSavedInsideTheProject)
+{
+    OpenProject();
+    auto* icon = dynamic_cast<TVellIcon*>(window->InsertComAtContentPoint(QStringLiteral("Icon"), QPointF(40, 40)));
+    ASSERT_NE(icon, nullptr);
+    QImage picture(16, 16, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            picture.setPixel(x, y, 0xFF000000);
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    picture.save(&png, "PNG");
+    png.close();
+    png.open(QIODevice::ReadOnly);
+    TVellIconAsset asset(nullptr);
+    asset.SetID(QStringLiteral("own-picture.png"));
+    asset.Load(&png);
+    QObject list;
+    GetIconManager()->Event().DispatchStartDragEvent(&list, &asset);
+    GetIconManager()->Event().DispatchEndDragEvent(&list, &asset);
+    ASSERT_FALSE(icon->IconData().URL.isEmpty());
+
+    saveDialog.Answer = folder + QStringLiteral("/Icons");
+    window->activateWindow();
+    QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+    QApplication::processEvents();
+    const QString file = folder + QStringLiteral("/Icons.vd");
+    ASSERT_TRUE(QFileInfo::exists(file));
+
+    const TSavedProject saved = ReadSavedProject(file);
+    ASSERT_EQ(saved.Urls.size(), 1) << saved.Urls.join('|').toStdString();
+    const QString stored = saved.Urls.first();
+    EXPECT_FALSE(stored.contains(QLatin1Char('/'))) << "a path: " << stored.toStdString();
+    EXPECT_FALSE(stored.contains(QDir::tempPath())) << stored.toStdString();
+    EXPECT_TRUE(TVellDocument::IsValidImageKey(stored)) << stored.toStdString();
+    EXPECT_TRUE(saved.Entries.contains(TVellDocument::ImageFolder + QLatin1Char('/') + stored))
+        << saved.Entries.join('|').toStdString();
+
+    ASSERT_TRUE(window->CloseProject(false));
+    openDialog.Answer = file;
+    window->activateWindow();
+    QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier);
+    QApplication::processEvents();
+    TVellIcon* reopened = nullptr;
+    for (TVellComponent* com : window->PageWorker()->RootGroup()->Items())
+        reopened = reopened ? reopened : dynamic_cast<TVellIcon*>(com);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(QImage(reopened->IconData().URL).convertToFormat(QImage::Format_ARGB32), picture);
+}
+
+// At the window's opening size (1200 x 700) the component library's
+// Extension group, opened with a click on its tab, shows at least two rows of
+// kinds: the library scrolls where the basic kinds and the drawer do not both
+// fit, instead of squeezing the open group to a few pixels.
+TEST_F(MainWindowSidePanelsTest, TheOpenLibraryGroupKeepsTwoRowsOnAShortWindow)
+{
+    // The open group is the program's option: put back however the test ends.
+    const std::shared_ptr<void> restore(nullptr, [opened = AppOption()->ComClassifyOpenedIndex](void*) {
+        AppOption()->ComClassifyOpenedIndex = opened;
+    });
+    window->resize(1200, 700);
+    OpenProject();
+    QCoreApplication::processEvents();
+    auto* drawer = window->Pnl_Coms->findChild<QToolBox*>(QStringLiteral("VellComDrawer"));
+    ASSERT_NE(drawer, nullptr);
+    QAbstractButton* tab = nullptr;
+    for (QAbstractButton* button : drawer->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
+        if (button->text() == QStringLiteral("Extension"))
+            tab = button;
+    ASSERT_NE(tab, nullptr);
+    QTest::mouseClick(tab, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    auto* group = dynamic_cast<QListWidget*>(drawer->currentWidget());
+    ASSERT_NE(group, nullptr);
+    ASSERT_GT(group->count(), 2);
+    EXPECT_EQ(drawer->itemText(drawer->currentIndex()), QStringLiteral("Extension"));
+    EXPECT_GE(group->height(), 2 * group->gridSize().height());
+
+    // Scrolled to it, the group's first row shows whole on the screen.
+    auto* scroll = window->Pnl_Coms->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    scroll->ensureWidgetVisible(group, 0, 0);
+    QCoreApplication::processEvents();
+    const QRect firstRow = group->visualItemRect(group->item(0));
+    const QRect shown = group->viewport()->visibleRegion().boundingRect();
+    EXPECT_TRUE(shown.contains(firstRow)) << firstRow.y() << "+" << firstRow.height() << " in " << shown.y() << "+"
+                                          << shown.height();
+}

@@ -9,7 +9,7 @@
 #include "model/components/kinds/lists/UVellComExtsLists.h"
 #include "model/components/core/UVellRootGroup.h"
 #include "model/components/core/UVellTextComponent.h"
-#include "ui/editor/TUndoManager.h"
+#include "model/history/TUndoManager.h"
 #include "ui/editor/UEditInputer.h"
 #include "ui/editor/UMemoInputer.h"
 #include "ui/editor/UVellPageWorkScrollArea.h"

@@ -148,7 +148,9 @@ TEST_F(PropertyWindowTest, TheUserEditsTheSelectionAndThePageThroughThePropertyA
     // area showing X 60 and the label's own size greyed out, the button
     // 180 x 44 below it, the three tabs, the font row with DejaVu Serif, the
     // style and alignment picture rows beside the red swatch, and the
-    // sections of the remaining properties.
+    // sections of the remaining properties; at the left the component
+    // library scrolled to its top, the basic kinds whole and two rows of
+    // the open Interaction group below them.
     const QImage screen = window->grab().toImage();
     const QString written = TestSupport::SaveImageForReview(screen, QStringLiteral("property_area_label"));
     const QImage reviewed(TestSupport::FixturePath(QStringLiteral("../data/shell/property_area_label.png")));

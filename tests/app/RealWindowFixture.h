@@ -13,6 +13,7 @@
 #include "ui/editor/UVellPageWorker.h"
 #include "common/TestSupport.h"
 #include "model/components/core/UVellComponent.h"
+#include "model/components/core/UVellPropConsts.h"
 #include "model/components/core/UVellInteractionIntf.h"
 #include "model/interactions/UVellInteractionsRegistry.h"
 #include "ui/panels/UVellProjectTree.h"
@@ -40,6 +41,8 @@ protected:
     {
         interactionsBefore = InteractionsFactory() != nullptr;
         QxComsTest::LoadEnglishTexts();
+        // The property rows keep the titles of the last language announced.
+        TPropMap::Refill();
         TProjectManagerFactory::FreeCurrentFactory();
         TProjectManagerFactory::RegisterFactoryClass<TProjectDefaultFactory>();
         HistoryProjectManager().CleanAll();
@@ -133,7 +136,13 @@ protected:
 
     struct TEnglishTexts {
         TEnglishTexts() : Saved(MessageTexts) {}
-        ~TEnglishTexts() { MessageTexts = Saved; }
+        // The property rows keep their titles until told of a language:
+        // a test that switched languages must not leave them to the next.
+        ~TEnglishTexts()
+        {
+            MessageTexts = Saved;
+            TPropMap::Refill();
+        }
         TVellMessageStrs Saved;
     } texts;
     QString folder = TestSupport::NewTempFolder();

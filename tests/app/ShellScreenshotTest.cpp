@@ -83,6 +83,9 @@ TEST_F(ShellScreenshotTest, TheMainWindowWithItsEditMenuOpenLooksAsReviewed)
     ExpectLooksAsReviewed(shot, "main_window_edit_menu");
 }
 
+// Reviewed: the page in its phone shell, the page's own properties at the
+// right, and the component library scrolled to its top with the basic kinds
+// whole and two rows of the open Interaction group.
 TEST_F(ShellScreenshotTest, TheMainWindowWithAPageLooksAsReviewed)
 {
     window->Act_ProjectNew->trigger();

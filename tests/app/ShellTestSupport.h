@@ -21,18 +21,20 @@ public:
     struct TDialog {
         QString Answer;
         int Shown = 0;
+        QString Filter; // the last one offered
     };
     TScriptedFileDialogs() { SetFileDialogService(this); }
     ~TScriptedFileDialogs() override { SetFileDialogService(nullptr); }
     TDialog Open;
     TDialog Save;
-    QString GetOpenFileName(const QString&) override { return Ask(Open); }
-    QString GetSaveFileName(const QString&, const QString&) override { return Ask(Save); }
+    QString GetOpenFileName(const QString& filter) override { return Ask(Open, filter); }
+    QString GetSaveFileName(const QString&, const QString& filter) override { return Ask(Save, filter); }
 
 private:
-    static QString Ask(TDialog& dialog)
+    static QString Ask(TDialog& dialog, const QString& filter)
     {
         ++dialog.Shown;
+        dialog.Filter = filter;
         return dialog.Answer;
     }
 };

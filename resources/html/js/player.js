@@ -557,7 +557,7 @@
     var self = this;
     if (view.popup) {
       var name = attr(command, "name", "");
-      if (name === "Popup State Change") {
+      if (POPUP_COMMANDS[name]) {
         var open = view.shown;
         return function () { self.switchPopup(view, open ? 0 : 1, view.source); return 0; };
       }
@@ -703,6 +703,11 @@
 
   // The picture key of a command whose outcome only a picture painted at
   // export time can show: "<property>=<value>"; null for the rest.
+  // What shows and hides a pop-up: its own command, and "Change Visibility"
+  // aimed at it, which older files hold and which means the same there
+  // (0 show, 1 hide, 2 toggle).
+  var POPUP_COMMANDS = { "Popup State Change": true, "Change Visibility": true };
+
   var PICTURE_COMMANDS = {
     "Set Color": ["Color", "ToValue"],
     "Set Text Color": ["TextColor", "ToValue"],
@@ -761,7 +766,7 @@
     var duration = clampTime(params.AniDuration || 0);
     if (view.popup) {
       var name = attr(command, "name", "");
-      if (name === "Popup State Change") this.switchPopup(view, Number(params.Value || 0), source);
+      if (POPUP_COMMANDS[name]) this.switchPopup(view, Number(params.Value || 0), source);
       else if (PICTURE_COMMANDS[name]) this.showPicture(view.inner, keyFor(view.inner, name, params, targetId));
       return 0;
     }

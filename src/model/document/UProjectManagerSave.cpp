@@ -11,6 +11,7 @@
 #include "base/utils/USysUtils.h"
 #include "base/texts/UAlert.h"
 #include "base/texts/UMessageID.h"
+#include "model/document/UArchiveOverlayStrategy.h"
 #include "model/document/UHistoryProjectManager.h"
 #include "model/document/UVellDocument.h"
 #include "model/document/UVellDocumentUpgrade.h"
@@ -146,6 +147,23 @@ void CollectModified(TVellAbstractNode* node, TVellNodeList& modified)
         CollectModified(child, modified);
 }
 
+// Routes the document's archive access through another strategy for as long
+// as it lives; the document's own comes back whatever a write throws.
+class TStrategyRoute {
+public:
+    TStrategyRoute(TVellDocument& document, std::shared_ptr<IDocumentStrategy> through)
+        : FDocument(document), FOwn(document.ReplaceDocumentStrategy(std::move(through)))
+    {
+    }
+    ~TStrategyRoute() { FDocument.ReplaceDocumentStrategy(FOwn); }
+    TStrategyRoute(const TStrategyRoute&) = delete;
+    TStrategyRoute& operator=(const TStrategyRoute&) = delete;
+
+private:
+    TVellDocument& FDocument;
+    std::shared_ptr<IDocumentStrategy> FOwn;
+};
+
 } // namespace
 
 // What a save clears in the document, kept until the file is safely written:
@@ -264,6 +282,10 @@ void TProjectManager::BindToWrittenFile(const QString& target, const TUnsavedSta
 void TProjectManager::WriteDocumentToFile(const QString& target, bool incremental)
 {
     const TUnsavedState unsaved(*FDocument);
+    if (incremental && WriteChangesStreamed(target, unsaved)) {
+        RemoveStaleSaveFiles(target);
+        return;
+    }
     FMemoryStream = std::make_unique<QByteArray>(WriteDocumentImage(incremental));
     try {
         StageReached(TProjectSaveStage::ssArchiveImageWritten);
@@ -273,6 +295,72 @@ void TProjectManager::WriteDocumentToFile(const QString& target, bool incrementa
         throw;
     }
     RemoveStaleSaveFiles(target);
+}
+
+// A save after a few edits should cost about what copying the file costs:
+// the document writes its changes aside, then the new file is streamed from
+// the last image (untouched entries copied still compressed) and the changed
+// entries. The last image stays as it was until the new file has replaced
+// the old one, so a failure at any point leaves both the file and the image
+// of the last save, and the document's flags say what is still unsaved.
+bool TProjectManager::WriteChangesStreamed(const QString& target, const TUnsavedState& unsaved)
+{
+    if (!FMemoryStream)
+        return false;
+    QBuffer last;
+    last.setData(*FMemoryStream); // shares the bytes, which are only read
+    last.open(QIODevice::ReadOnly);
+    if (!ValidateFileFormat(&last) || !last.seek(0) || !IsWrittenAsOurs(last))
+        return false;
+    const auto overlay = std::make_shared<TArchiveOverlayStrategy>();
+    try {
+        const TStrategyRoute route(*FDocument, overlay);
+        FDocument->Write(last, false, true);
+    } catch (const std::exception& e) {
+        TLogger::GetInstance()->Warn("Streamed save failed, writing the image: " + QString::fromUtf8(e.what()));
+        return false;
+    }
+    try {
+        StageReached(TProjectSaveStage::ssArchiveImageWritten);
+        FMemoryStream = std::make_unique<QByteArray>(StreamMerged(target, *overlay, last));
+    } catch (...) {
+        RestoreUnsaved(unsaved);
+        throw;
+    }
+    return true;
+}
+
+// The merged archive into a temporary file beside the target, read back and
+// checked, then put in place; returns the bytes the file now holds.
+QByteArray TProjectManager::StreamMerged(const QString& target, const TArchiveOverlayStrategy& changes,
+                                         QIODevice& last) const
+{
+    Rtl::TSafeFile file(target);
+    const auto fail = [&file] { throw EProjectFileError(file.ErrorString(), file.SystemError()); };
+    if (!file.Open())
+        fail();
+    try {
+        changes.WriteMerged(last, file.Device(), [this] { StageReached(TProjectSaveStage::ssEntriesCopied); });
+    } catch (const EZipException&) {
+        // A short write of the file system (a full disk, a size limit) is
+        // reported as such, with its cause.
+        const int systemError = errno;
+        if (file.Device().error() != QFileDevice::NoError)
+            throw EProjectFileError(file.Device().errorString(), systemError ? systemError : EIO);
+        throw;
+    }
+    if (!file.Sync())
+        fail();
+    StageReached(TProjectSaveStage::ssTempFileWritten);
+    QByteArray written;
+    if (!file.Device().seek(0) || (written = file.Device().readAll()).size() != file.Device().size())
+        throw EProjectFileError(file.Device().errorString(), EIO);
+    VerifyArchiveImage(written);
+    StageReached(TProjectSaveStage::ssTempFileVerified);
+    StageReached(TProjectSaveStage::ssRenaming);
+    if (!file.Commit())
+        fail();
+    return written;
 }
 
 QByteArray TProjectManager::WriteDocumentImage(bool incremental)
@@ -424,7 +512,7 @@ QString TProjectManager::AskSaveAsTarget()
 {
     const QString title = Name().isEmpty() || !FDocument ? GetDefaultProjectName() : FDocument->MainModule()->Title();
     QString name = FileDialogService().GetSaveFileName(title + ProjectExtension,
-                                                        QStringLiteral("Plotvane Project (*.vd)"));
+                                                        MessageText(TVellMessageID::msgFileFilterProject) + QStringLiteral(" (*.vd)"));
     if (name.trimmed().isEmpty())
         return {};
     name = ExpandPathFromDocuments(name);

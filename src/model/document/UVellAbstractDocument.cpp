@@ -73,6 +73,12 @@ void TVellAbstractDocument::SetIsModified(bool value)
         main->SetIsModified(value);
 }
 
+void TVellAbstractDocument::MarkHistoriesSaved()
+{
+    if (FHistories)
+        FHistories->MarkAllSaved();
+}
+
 void TVellAbstractDocument::NoteUnrecordedChange(TVellAbstractNode* node)
 {
     if (!node)

@@ -7,6 +7,7 @@
 // document supplies the roots, the data store and the page storage.
 #include "model/document/UVellCloneNodeHubs.h"
 #include "model/document/UVellColorParams.h"
+#include "model/document/UDocumentHistoriesIntf.h"
 #include "model/document/UVellComLinkSources.h"
 #include "model/document/UVellDeletedNodesModule.h"
 #include "model/document/UVellDocumentFinder.h"
@@ -83,6 +84,10 @@ public:
     static void FollowHistory(TVellAbstractNode* page, bool historyAtSavedStep);
     // The project parameters changed: pending on the main root until saved.
     void NoteProjectChange();
+    // The page histories of this document, or null before the editor first
+    // asks for them; the document owns what it is given.
+    IDocumentHistories* Histories() const { return FHistories.get(); }
+    void AttachHistories(std::unique_ptr<IDocumentHistories> histories) { FHistories = std::move(histories); }
     // Whether page titles show their index number in the tree; a change is
     // a project change. False when it was already so.
     bool SetShowIndexTitle(bool value);
@@ -163,6 +168,8 @@ public:
 protected:
     // Marks the main root only: opening and saving the project.
     void SetIsModified(bool value);
+    // A save wrote every page as it is now.
+    void MarkHistoriesSaved();
 
 private:
     template <class TNode>
@@ -186,4 +193,6 @@ private:
     std::unique_ptr<TVellEnterpriseParam> FEnterpriseParam;
     // Keyed by page ID; dropped when the page is announced removed.
     QHash<QString, std::shared_ptr<TVellComLinkSources>> FLinkSources;
+    // Last: its steps may name anything above, so it goes first.
+    std::unique_ptr<IDocumentHistories> FHistories;
 };

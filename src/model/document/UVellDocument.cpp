@@ -582,6 +582,9 @@ void TVellDocument::ClearSavedModifiedFlags(const TVellNodeList& nodes)
     FMainModule->SetIsModified(false);
     FMainMasterModule->SetIsModified(false);
     FMainTrashModule->SetIsModified(false);
+    // The same moment for the histories: undoing past this save must show
+    // the page modified again, whichever command saved.
+    MarkHistoriesSaved();
 }
 
 void TVellDocument::RestoreBeforeSaveNodeModified()

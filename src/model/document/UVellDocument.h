@@ -51,6 +51,13 @@ public:
     TVellDeletedNodesModule* DeletedModule() const override { return FDeletedNodes.get(); }
     IDocumentDataStore& DataStore() override { return *FDocumentDataStore; }
     IDocumentStrategy& DocumentStrategy() { return *FDocumentStrategy; }
+    // A save may route one write through another strategy (one that keeps
+    // the changes aside) and then put the previous one back.
+    std::shared_ptr<IDocumentStrategy> ReplaceDocumentStrategy(std::shared_ptr<IDocumentStrategy> strategy)
+    {
+        std::swap(strategy, FDocumentStrategy);
+        return strategy;
+    }
     TDocumentImageList& ImageList() { return *FImageList; }
 
     TDocumentOpenMode OpenMode() const { return FOpenMode; }

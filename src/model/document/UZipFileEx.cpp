@@ -91,6 +91,10 @@ void WriteAll(QIODevice& stream, const QByteArray& bytes)
 
 void SeekTo(QIODevice& stream, qint64 pos)
 {
+    // A file's seek flushes its write buffer: seeking to where a streamed
+    // archive already stands would cost a write of the system per entry.
+    if (stream.pos() == pos)
+        return;
     if (!stream.seek(pos))
         FailRead();
 }

@@ -1,11 +1,10 @@
 #include "model/icons/UVellIconAsset.h"
 
-#include "base/options/UAppFolders.h"
+#include "model/icons/UIconAssetFiles.h"
 
-#include <QDir>
+#include <QBuffer>
 #include <QFileInfo>
 #include <QIODevice>
-#include <QUuid>
 
 QImage TVellIconAsset::Bitmap()
 {
@@ -24,10 +23,10 @@ QString TVellIconAsset::URL()
     const QImage bitmap = Bitmap();
     if (bitmap.isNull())
         return {};
-    const QString folder = GetTempFolder();
-    const QString path = folder + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::WithoutBraces) + ".png";
-    if (QDir().mkpath(folder) && bitmap.save(path, "PNG"))
-        FURL = path;
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (buffer.open(QIODevice::WriteOnly) && bitmap.save(&buffer, "PNG"))
+        FURL = StoreIconAssetFile(png, QStringLiteral("png"));
     return FURL;
 }
 

@@ -12,7 +12,7 @@ public:
     // Loads the package entry on first use; null when there is no id, no
     // library, or the entry is missing, damaged or no image.
     QImage Bitmap();
-    // A PNG file of the bitmap in the temporary folder, written once and
+    // A PNG file of the bitmap in the projects' image cache, written once and
     // again only when it has gone; empty when it cannot be written.
     QString URL();
 

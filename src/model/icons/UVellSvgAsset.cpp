@@ -4,13 +4,10 @@
 
 #include "base/core/Error.h"
 #include "base/core/Logger.h"
-#include "base/options/UAppFolders.h"
+#include "model/icons/UIconAssetFiles.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
-#include <QUuid>
 
 void TVellSvgAsset::SetID(const QString& id)
 {
@@ -67,15 +64,10 @@ QString TVellSvgAsset::URL()
     const QByteArray contents = Contents();
     if (contents.isNull())
         return {};
-    const QString folder = GetTempFolder();
-    const QString path = folder + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::WithoutBraces) + ".svg";
-    QFile file(path);
-    if (QDir().mkpath(folder) && file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size()) {
-        FURL = path;
-    } else {
+    FURL = StoreIconAssetFile(contents, QStringLiteral("svg"));
+    if (FURL.isEmpty())
         TLogger::GetInstance()->Error(
             QStringLiteral("save icon font [name=%1, code=%2] error.").arg(LibName()).arg(FCode));
-    }
     return FURL;
 }
 

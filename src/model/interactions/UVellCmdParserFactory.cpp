@@ -1,5 +1,6 @@
 #include "model/interactions/UVellCmdParserFactory.h"
 
+#include "model/components/kinds/containers/UVellPopupPanels.h"
 #include "model/interactions/UVellCmdParsersMotion.h"
 #include "model/interactions/UVellCmdParsersState.h"
 #include "model/interactions/UVellInteractiveCommandFactory.h"
@@ -45,4 +46,12 @@ std::unique_ptr<TVellInteractiveCmdParser> TVellCmdParserFactory::CreateForComma
 {
     const QString className = TInteractiveCommandFactory::GetCommandParserClass(cmdName);
     return className.isEmpty() ? nullptr : CreateByClassName(className);
+}
+
+QString TVellCmdParserFactory::CommandToRun(const QString& cmdName, const TVellComponent* target)
+{
+    if (cmdName != InteractiveCommands::ChangeVisibility || !dynamic_cast<const TVellPopupPanelBase*>(target))
+        return cmdName;
+    return dynamic_cast<const TVellHoverPanel*>(target) ? InteractiveCommands::Hover
+                                                       : InteractiveCommands::PopupStateChange;
 }

@@ -33,7 +33,8 @@ void TInteractiveCommandWorker::Start()
     FItems.clear();
     FItemFinishCount = 0;
     BeginRun();
-    FParser = TVellCmdParserFactory::CreateForCommand(command->CmdName);
+    FParser = TVellCmdParserFactory::CreateForCommand(
+            TVellCmdParserFactory::CommandToRun(command->CmdName, TargetCom()));
     if (!FParser) {
         Fail(QStringLiteral("The command \"%1\" is unknown.").arg(command->CmdName));
         return;
@@ -95,7 +96,8 @@ void TInteractiveCommandWorker::StartAnimations()
 
 void TInteractiveCommandWorker::DoDirectStep()
 {
-    const bool isFire = TInteractiveCommandFactory::IsFireCommand(Command() ? Command()->CmdName : QString());
+    const QString name = Command() ? TVellCmdParserFactory::CommandToRun(Command()->CmdName, TargetCom()) : QString();
+    const bool isFire = TInteractiveCommandFactory::IsFireCommand(name);
     // A fire command's step starts another interaction; this one is over first.
     if (isFire)
         ReportFinish(false);

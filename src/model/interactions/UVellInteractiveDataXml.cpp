@@ -122,9 +122,12 @@ QVariant ReadValue(const QString& text, int varType)
     }
 }
 
-QString ExecModeName(TInteractiveExecuteMode mode)
+// The mode's name as written; an unknown value writes an empty name, which
+// reads back as the default.
+const char* ExecModeKey(TInteractiveExecuteMode mode)
 {
-    return QLatin1String(QMetaEnum::fromType<TInteractiveExecuteMode>().valueToKey(int(mode)));
+    const char* key = QMetaEnum::fromType<TInteractiveExecuteMode>().valueToKey(int(mode));
+    return key ? key : "";
 }
 
 // A stored mode without the attribute or with an unknown name runs in
@@ -137,19 +140,27 @@ TInteractiveExecuteMode ReadExecMode(pugi::xml_node node)
     return ok ? TInteractiveExecuteMode(value) : TInteractiveExecuteMode::emSequence;
 }
 
+// The writers below fill elements they have just appended: each attribute is
+// appended, with no search for one of the same name, under a name already in
+// UTF-8 (a page of menus writes thousands of them).
 void SetEncoded(pugi::xml_node node, const char* name, const QString& text)
 {
-    SetXmlAttrText(node, QLatin1String(name), URLEncodeSafe(text));
+    AppendXmlAttrText(node, name, URLEncodeSafe(text));
+}
+
+void SetBool(pugi::xml_node node, const char* name, bool value)
+{
+    node.append_attribute(name).set_value(value ? "True" : "False");
+}
+
+void SetLatin1(pugi::xml_node node, const char* name, const char* value)
+{
+    node.append_attribute(name).set_value(value);
 }
 
 QString GetDecoded(pugi::xml_node node, const char* name)
 {
     return URLDecodeSafe(GetXmlAttrText(node, QLatin1String(name), QString()));
-}
-
-void SetBool(pugi::xml_node node, const char* name, bool value)
-{
-    SetXmlAttrBool(node, QLatin1String(name), value);
 }
 
 bool GetBool(pugi::xml_node node, const char* name)
@@ -168,16 +179,16 @@ void WriteParam(pugi::xml_node parent, const TInteractiveCommandParam& param)
 {
     pugi::xml_node node = parent.append_child("param");
     const int varType = VarTypeOf(param.Value);
-    SetXmlAttrText(node, QStringLiteral("name"), param.ParamName);
-    SetXmlAttrText(node, QStringLiteral("value"), ValueText(param.Value, varType));
-    SetXmlAttrInt(node, QStringLiteral("varType"), varType);
+    AppendXmlAttrText(node, "name", param.ParamName);
+    AppendXmlAttrText(node, "value", ValueText(param.Value, varType));
+    node.append_attribute("varType").set_value(varType);
     SetEncoded(node, "description", param.Description);
 }
 
 void WriteCommand(pugi::xml_node parent, const TInteractiveCommand& command)
 {
     pugi::xml_node node = parent.append_child("command");
-    SetXmlAttrText(node, QStringLiteral("name"), command.CmdName);
+    AppendXmlAttrText(node, "name", command.CmdName);
     SetBool(node, "isChecked", command.IsChecked);
     SetEncoded(node, "descrition", command.Descrition);
     for (const auto& param : command.Params.Items)
@@ -187,7 +198,7 @@ void WriteCommand(pugi::xml_node parent, const TInteractiveCommand& command)
 void WriteTarget(pugi::xml_node parent, const TInteractiveTarget& target, const QString& comID)
 {
     pugi::xml_node node = parent.append_child("target");
-    SetXmlAttrText(node, QStringLiteral("targetID"), target.TargetID);
+    AppendXmlAttrText(node, "targetID", target.TargetID);
     // Tells a copy of the component that the interaction drives the copy
     // itself, not the original.
     if (target.TargetID == comID)
@@ -195,7 +206,7 @@ void WriteTarget(pugi::xml_node parent, const TInteractiveTarget& target, const 
     SetBool(node, "isChecked", target.IsChecked);
     SetBool(node, "isAutoRecovery", target.IsAutoRecovery);
     SetBool(node, "isLoop", target.IsLoop);
-    SetXmlAttrText(node, QStringLiteral("execMode"), ExecModeName(target.ExecMode));
+    SetLatin1(node, "execMode", ExecModeKey(target.ExecMode));
     for (const auto& command : target.CommandItems.Items)
         WriteCommand(node, *command);
 }
@@ -207,7 +218,7 @@ void WriteBehaviour(pugi::xml_node parent, const TInteractiveBehaviour& behaviou
     SetBool(node, "isChecked", behaviour.IsChecked);
     SetBool(node, "isWait", behaviour.IsWait);
     SetBool(node, "isLoop", behaviour.IsLoop);
-    SetXmlAttrText(node, QStringLiteral("execMode"), ExecModeName(behaviour.ExecMode));
+    SetLatin1(node, "execMode", ExecModeKey(behaviour.ExecMode));
     for (const auto& target : behaviour.TargetItems.Items)
         WriteTarget(node, *target, comID);
 }
@@ -223,7 +234,7 @@ void WriteEntry(pugi::xml_node parent, const TInteractiveEntry& entry, const QSt
         if (event->BehaviourItems.IsEmpty())
             continue;
         pugi::xml_node eventNode = events.append_child("event");
-        SetXmlAttrText(eventNode, QStringLiteral("eventType"), event->EventType);
+        AppendXmlAttrText(eventNode, "eventType", event->EventType);
         SetBool(eventNode, "isChecked", event->IsChecked);
         for (const auto& behaviour : event->BehaviourItems.Items)
             WriteBehaviour(eventNode, *behaviour, comID);

@@ -74,11 +74,12 @@ QString ShortestDoubleText(double value)
 
 void TVellLinkArea::WriteElement(pugi::xml_node parent) const
 {
+    // A new element: its attributes are appended, not looked for first.
     pugi::xml_node node = parent.append_child("area");
-    SetXmlAttrInt(node, QStringLiteral("shape"), int(Shape));
-    SetXmlAttrText(node, QStringLiteral("alt"), Alt);
-    SetXmlAttrText(node, QStringLiteral("ID"), ID);
-    SetXmlAttrText(node, QStringLiteral("coords"), LinkAreaCoordsToText(Coords));
+    node.append_attribute("shape").set_value(int(Shape));
+    AppendXmlAttrText(node, "alt", Alt);
+    AppendXmlAttrText(node, "ID", ID);
+    AppendXmlAttrText(node, "coords", LinkAreaCoordsToText(Coords));
 }
 
 void TVellLinkArea::ReadElement(pugi::xml_node node)

@@ -178,11 +178,12 @@ void TVellLinks::ExportToXML(pugi::xml_node node) const
     SetXmlAttrInt(node, QStringLiteral("animateAutoDelay"), FAnimateAutoDelay);
     SetXmlAttrInt(node, QStringLiteral("animateDuration"), FAnimateDuration);
     for (const auto& link : Items.Items) {
+        // A new element: its attributes are appended, not looked for first.
         pugi::xml_node linkNode = node.append_child("link");
-        SetXmlAttrText(linkNode, QStringLiteral("targetPageID"), link->TargetPageID());
-        SetXmlAttrText(linkNode, QStringLiteral("linkType"), EnumName(link->LinkType));
-        SetXmlAttrBool(linkNode, QStringLiteral("isApplyIncludePage"), link->IsApplyIncludePage);
-        SetXmlAttrText(linkNode, QStringLiteral("title"), URLEncodeSafe(link->Title));
+        AppendXmlAttrText(linkNode, "targetPageID", link->TargetPageID());
+        AppendXmlAttrText(linkNode, "linkType", EnumName(link->LinkType));
+        linkNode.append_attribute("isApplyIncludePage").set_value(link->IsApplyIncludePage ? "True" : "False");
+        AppendXmlAttrText(linkNode, "title", URLEncodeSafe(link->Title));
         link->Area.WriteElement(linkNode);
     }
 }

@@ -22,8 +22,8 @@ TFrm_ConfirmDlg::TFrm_ConfirmDlg(QWidget* parent) : TFrm_Dialog(parent)
     resize(500, 200);
     DoCreateInitia({TDialogButtonType::BtYes, TDialogButtonType::BtNo, TDialogButtonType::BtCancel},
                    {TDialogShortKeyType::StReturn, TDialogShortKeyType::StEscape}, false);
-    Label1->setText(QStringLiteral("Information Text"));
-    SetTitle(QStringLiteral("Confirm"));
+    Label1->setText(MessageText(TVellMessageID::msgConfirmDlgInformationText));
+    SetTitle(MessageText(TVellMessageID::msgConfirm));
 }
 
 void TFrm_ConfirmDlg::LoadLanguageTexts()

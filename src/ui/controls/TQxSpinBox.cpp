@@ -1,11 +1,36 @@
 #include "ui/controls/TQxSpinBox.h"
 
+#include <QLineEdit>
 #include <QWheelEvent>
 
 TQxSpinBox::TQxSpinBox(QWidget* parent)
     : QDoubleSpinBox(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this] { FBlank = false; });
+}
+
+void TQxSpinBox::SetBlank(bool value)
+{
+    if (FBlank == value)
+        return;
+    FBlank = value;
+    lineEdit()->setText(value ? QString() : textFromValue(this->value()));
+}
+
+QString TQxSpinBox::textFromValue(double value) const
+{
+    return FBlank ? QString() : QDoubleSpinBox::textFromValue(value);
+}
+
+double TQxSpinBox::valueFromText(const QString& text) const
+{
+    return FBlank && text.isEmpty() ? value() : QDoubleSpinBox::valueFromText(text);
+}
+
+QValidator::State TQxSpinBox::validate(QString& text, int& pos) const
+{
+    return FBlank && text.isEmpty() ? QValidator::Acceptable : QDoubleSpinBox::validate(text, pos);
 }
 
 void TQxSpinBox::SetValue(float value)

@@ -5,6 +5,7 @@
 #include "ui/controls/UDialogTitleButton.h"
 #include "ui/controls/UFormUtils.h"
 #include "base/utils/USysUtils.h"
+#include "platform/widgethost/UWindowCompositing.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -25,6 +26,16 @@ constexpr int kTitleBarHeight = 48;
 constexpr int kGripSize = 12;
 constexpr int kButtonRowAddition = 50;
 constexpr Fmx::TAlphaColor kBackFill = 0xFFFFFFFF;
+
+// The room the shadow takes around the panel, in a window that the window
+// system blends with what lies beneath; an opaque window has none.
+QMargins ShadowMargins(const QWidget& dialog)
+{
+    if (!dialog.testAttribute(Qt::WA_TranslucentBackground))
+        return QMargins();
+    return QMargins(TFrm_Dialog::BackMarginLeft, TFrm_Dialog::BackMarginTop, TFrm_Dialog::BackMarginRight,
+                    TFrm_Dialog::BackMarginBottom);
+}
 
 QImage PicRes(const char* name)
 {
@@ -109,7 +120,10 @@ protected:
 TFrm_Dialog::TFrm_Dialog(QWidget* parent) : TFrmDialogBase(parent)
 {
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    // Without a compositing manager the transparent margin would show as a
+    // black frame: the panel then fills an opaque window and has no shadow.
+    if (IsWindowCompositingAvailable())
+        setAttribute(Qt::WA_TranslucentBackground);
     setStyleSheet(DialogStyle::StyleSheet());
     CreateParts();
 }
@@ -144,7 +158,7 @@ void TFrm_Dialog::CreateParts()
     ClientArea()->setVisible(true);
     BottomRow()->setVisible(bottomShown);
     auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(BackMarginLeft, BackMarginTop, BackMarginRight, BackMarginBottom);
+    outer->setContentsMargins(ShadowMargins(*this));
     outer->addWidget(FRectBack);
     outer->setSizeConstraint(QLayout::SetNoConstraint);
 
@@ -205,9 +219,9 @@ void TFrm_Dialog::AfterCreateInit()
 void TFrm_Dialog::SetClientSize(int width, int height)
 {
     if (width != 0)
-        resize(width + BackMarginLeft + BackMarginRight, this->height());
+        resize(width + ShadowMargins(*this).left() + ShadowMargins(*this).right(), this->height());
     if (height != 0)
-        resize(this->width(), height + BackMarginTop + BackMarginBottom +
+        resize(this->width(), height + ShadowMargins(*this).top() + ShadowMargins(*this).bottom() +
                                   (ButtonTypes().IsEmpty() ? 0 : kButtonRowAddition));
 }
 
@@ -316,7 +330,7 @@ void TFrm_Dialog::CenterOnMainScreen()
 
 void TFrm_Dialog::paintEvent(QPaintEvent* event)
 {
-    if (!FShadowVisible)
+    if (!FShadowVisible || !testAttribute(Qt::WA_TranslucentBackground))
         return;
     QPainter painter(this);
     QPainterPath panel;

@@ -1,5 +1,6 @@
 #include "ui/editor/FormImportImage.h"
 
+#include "base/texts/UMessageFormat.h"
 #include "base/web/TMemoryDownloader.h"
 #include "ui/controls/UProgressIndicator.h"
 #include "base/utils/UFileDialogService.h"
@@ -307,7 +308,8 @@ void TFrm_ImportImage::CompressClicked(bool checked)
 bool TFrm_ImportImage::OpenImageFile()
 {
     FBrowse->setEnabled(false);
-    const QString file = FileDialogService().GetOpenFileName(QStringLiteral("Image Files (*.jpg *.png *.jpeg)"));
+    const QString file = FileDialogService().GetOpenFileName(MessageText(TVellMessageID::msgFileFilterImageFiles) +
+                                                             QStringLiteral(" (*.jpg *.png *.jpeg)"));
     FBrowse->setEnabled(true);
     return !file.isEmpty() && LoadFile(file);
 }
@@ -337,7 +339,7 @@ void TFrm_ImportImage::ShowPreview()
 {
     UpdateOk();
     if (FPicture.isNull()) {
-        FPreview->setText(QStringLiteral("Click \"%1\" to choose a picture").arg(MessageText(TVellMessageID::msgBrowse)));
+        FPreview->setText(MessageFormat(TVellMessageID::msgImportImageChoosePrompt, {MessageText(TVellMessageID::msgBrowse)}));
         return;
     }
     ShowIn(*FPreview, FPicture);

@@ -71,5 +71,5 @@ void TFrmSetLinkPrompt::SetLinkDragType(TVellLinkDragType value)
 {
     FLinkDragType = value;
     // Every kind of link point is explained by the same article.
-    Lbl_LinkClick->setText(QStringLiteral("How to use the link point?"));
+    Lbl_LinkClick->setText(MessageText(TVellMessageID::msgLinkPointHowToUse));
 }

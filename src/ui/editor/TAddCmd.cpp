@@ -3,9 +3,9 @@
 #include "model/components/core/UVellGroup.h"
 #include "model/components/kinds/containers/UVellRepeaterStructure.h"
 #include "model/components/core/UVellRootGroup.h"
-#include "ui/editor/TCmdArray.h"
-#include "ui/editor/TUndoManager.h"
-#include "ui/editor/UUndoWorkerIntf.h"
+#include "model/history/TCmdArray.h"
+#include "model/history/TUndoManager.h"
+#include "model/history/UUndoWorkerIntf.h"
 
 #include <QPointF>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 // A command that records whole components: each entry keeps the component's
 // element compressed, so that a long history of deletions stays small.
-#include "ui/editor/TCommandBase.h"
+#include "model/history/TCommandBase.h"
 
 #include <QByteArray>
 #include <QList>

@@ -2,8 +2,8 @@
 
 #include "model/components/core/UVellGroup.h"
 #include "model/components/core/UVellGroupWorkerIntf.h"
-#include "ui/editor/TUndoManager.h"
-#include "ui/editor/UUndoWorkerIntf.h"
+#include "model/history/TUndoManager.h"
+#include "model/history/UUndoWorkerIntf.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include "model/components/core/UVellGroup.h"
 #include "ui/editor/TInteractiveEntriesAdapter.h"
 #include "ui/editor/UInteractiveEdits.h"
-#include "ui/editor/UUndoWorkerIntf.h"
+#include "model/history/UUndoWorkerIntf.h"
 #include "model/interactions/UVellInteractiveData.h"
 
 std::unique_ptr<IInteractiveEntryList> TInteractiveCmd::EntriesOf(TVellComponent& com)

@@ -1,7 +1,7 @@
 #pragma once
 // The data of one interaction entry replaced: the step keeps copies of the
 // data before and after, and the place the interaction panel showed last.
-#include "ui/editor/TCommandBase.h"
+#include "model/history/TCommandBase.h"
 #include "ui/editor/UInteractiveDataIntf.h"
 
 #include <memory>

@@ -2,7 +2,7 @@
 // Every interaction entry of one component replaced at once: a text edit of
 // a kind that keeps an entry per item drops the entries of the items it
 // removes, and taking the edit back must bring them back with their events.
-#include "ui/editor/TCommandBase.h"
+#include "model/history/TCommandBase.h"
 
 #include <QByteArray>
 

@@ -1,8 +1,8 @@
 #include "ui/editor/TLockCmd.h"
 
 #include "model/components/core/UVellGroup.h"
-#include "ui/editor/TUndoManager.h"
-#include "ui/editor/UUndoWorkerIntf.h"
+#include "model/history/TUndoManager.h"
+#include "model/history/UUndoWorkerIntf.h"
 
 void TLockCmd::UnLock(TVellGroup& group, TVellComponent& com)
 {

@@ -4,7 +4,7 @@
 #include "model/components/core/UVellGroup.h"
 #include "model/components/core/UVellMultiPanelIntf.h"
 #include "model/components/core/UVellRootGroup.h"
-#include "ui/editor/UUndoWorkerIntf.h"
+#include "model/history/UUndoWorkerIntf.h"
 
 #include <vector>
 

@@ -2,8 +2,8 @@
 
 #include "base/core/Error.h"
 #include "model/components/core/UVellGroup.h"
-#include "ui/editor/TUndoManager.h"
-#include "ui/editor/UUndoWorkerIntf.h"
+#include "model/history/TUndoManager.h"
+#include "model/history/UUndoWorkerIntf.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #pragma once
 // Components moved to other places in their group's stacking order.
-#include "ui/editor/TCommandBase.h"
+#include "model/history/TCommandBase.h"
 
 #include <QList>
 

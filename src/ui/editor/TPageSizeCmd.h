@@ -3,7 +3,7 @@
 // shell dragged, the page turned). The step keeps the page's frame
 // attributes as they were written before and after, so taking it back gives
 // the page exactly as it was stored, and the worker lays the page out again.
-#include "ui/editor/TCommandBase.h"
+#include "model/history/TCommandBase.h"
 
 #include <QList>
 #include <QPair>

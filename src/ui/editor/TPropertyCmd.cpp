@@ -5,8 +5,8 @@
 #include "model/components/core/UVellComponent.h"
 #include "model/components/core/UVellPageWorkerLayer.h"
 #include "ui/editor/TComponentCommandBase.h"
-#include "ui/editor/TUndoManager.h"
-#include "ui/editor/UUndoWorkerIntf.h"
+#include "model/history/TUndoManager.h"
+#include "model/history/UUndoWorkerIntf.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Property values changed on existing components: taking the step back sets
 // the old values again, making it again the new ones.
-#include "ui/editor/TCommandBase.h"
+#include "model/history/TCommandBase.h"
 
 #include <QList>
 #include <QVariant>

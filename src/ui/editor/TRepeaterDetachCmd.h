@@ -2,7 +2,7 @@
 // A repeater's cell taken out of the mirroring or put back. Putting a cell
 // back replaces its content by the source's, so the record keeps the
 // content the cell had to give it back on undo.
-#include "ui/editor/TCommandBase.h"
+#include "model/history/TCommandBase.h"
 
 #include <QString>
 

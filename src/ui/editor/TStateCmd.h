@@ -3,7 +3,7 @@
 // component's state list as it was, making it again as it became. The lists
 // are held as plain values, since the components themselves are re-created
 // between steps.
-#include "ui/editor/TCommandBase.h"
+#include "model/history/TCommandBase.h"
 
 #include <QList>
 #include <QVariant>

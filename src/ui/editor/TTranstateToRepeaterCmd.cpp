@@ -3,7 +3,7 @@
 #include "base/core/Error.h"
 #include "model/components/core/UVellGroup.h"
 #include "model/components/core/UVellRootGroup.h"
-#include "ui/editor/UUndoWorkerIntf.h"
+#include "model/history/UUndoWorkerIntf.h"
 
 #include <QPointF>
 

@@ -1,7 +1,7 @@
 #pragma once
 // A selection turned into a repeater: taking it back puts the replaced
 // components in place of the repeater, making it again the reverse.
-#include "ui/editor/TCommandBase.h"
+#include "model/history/TCommandBase.h"
 
 #include <QStringList>
 

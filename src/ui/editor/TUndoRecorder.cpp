@@ -3,13 +3,13 @@
 #include "model/components/core/UVellGroup.h"
 #include "model/components/core/UVellRootGroup.h"
 #include "ui/editor/TAddCmd.h"
-#include "ui/editor/TCmdArray.h"
+#include "model/history/TCmdArray.h"
 #include "ui/editor/TGroupCmd.h"
 #include "ui/editor/TLockCmd.h"
 #include "ui/editor/TOrderCmd.h"
 #include "ui/editor/TPropertyCmd.h"
-#include "ui/editor/TUndoManager.h"
-#include "ui/editor/UUndoWorkerIntf.h"
+#include "model/history/TUndoManager.h"
+#include "model/history/UUndoWorkerIntf.h"
 
 namespace {
 

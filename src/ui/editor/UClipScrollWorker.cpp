@@ -1,5 +1,6 @@
 #include "ui/editor/UClipScrollWorker.h"
 
+#include "base/texts/UMessageID.h"
 #include "base/core/Error.h"
 #include "base/utils/UGeometryUtils.h"
 #include "platform/fmx/TCanvas.h"
@@ -205,7 +206,7 @@ void TClipScrollWorker::Paint(Fmx::TCanvas& canvas)
             canvas.FillRect(view, 0, 0, Fmx::AllCorners, 1, Fmx::TBrush(Fmx::TBrushKind::Solid, ScrollViewColor));
         canvas.DrawRect(view, 0, 0, Fmx::AllCorners, 1, line);
         if (view.height() > 20)
-            PaintCentredText(canvas, view, QStringLiteral("This area is for scrolling."), 0xFF000000);
+            PaintCentredText(canvas, view, MessageText(TVellMessageID::msgClipAreaForScrolling), 0xFF000000);
     }
     if (std::nearbyint(Height()) > std::nearbyint(clip.bottom()))
         canvas.DrawLine(QPointF(clip.left(), clip.bottom()), QPointF(clip.right(), clip.bottom()), 1, line);
@@ -219,7 +220,7 @@ void TClipScrollWorker::PaintFixedArea(Fmx::TCanvas& canvas, const QRectF& area)
         return;
     canvas.FillRect(area, 0, 0, Fmx::AllCorners, 1, Fmx::TBrush(Fmx::TBrushKind::Solid, FixedAreaColor));
     if (area.height() > 20)
-        PaintCentredText(canvas, area, QStringLiteral("This area is fixed. Scrolling is disabled."), 0xFFFFFFFF);
+        PaintCentredText(canvas, area, MessageText(TVellMessageID::msgClipAreaFixed), 0xFFFFFFFF);
 }
 
 void TClipScrollWorker::PaintCentredText(Fmx::TCanvas& canvas, const QRectF& area, const QString& text,

@@ -2,7 +2,7 @@
 
 #include "model/components/kinds/pictures/UVellComExtsGraffiti.h"
 #include "ui/editor/TPropertyCmd.h"
-#include "ui/editor/TUndoManager.h"
+#include "model/history/TUndoManager.h"
 #include "ui/editor/UGraffitiCanvas.h"
 #include "ui/editor/UVellPageWorkScrollArea.h"
 #include "ui/editor/UVellPageWorker.h"

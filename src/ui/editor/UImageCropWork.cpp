@@ -5,7 +5,7 @@
 #include "model/components/core/UVellComXmlTransform.h"
 #include "model/components/core/UVellGroup.h"
 #include "ui/editor/TAddCmd.h"
-#include "ui/editor/TCmdArray.h"
+#include "model/history/TCmdArray.h"
 #include "ui/editor/TComponentCommandBase.h"
 #include "ui/editor/TPropertyCmd.h"
 #include "ui/editor/UImageImportPicker.h"

@@ -116,7 +116,7 @@ bool TImageImportPicker::PickImage(const TImagePickRequest& request, TPickedImag
 
 bool TImageImportPicker::PickGif(TPickedImage& picked)
 {
-    const QString chosen = FileDialogService().GetOpenFileName(QStringLiteral("Gif Files (*.gif)"));
+    const QString chosen = FileDialogService().GetOpenFileName(MessageText(TVellMessageID::msgFileFilterGifFiles) + QStringLiteral(" (*.gif)"));
     if (chosen.isEmpty())
         return false;
     QSize size;

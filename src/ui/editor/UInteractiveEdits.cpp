@@ -4,8 +4,8 @@
 #include "model/components/core/UVellComponent.h"
 #include "ui/editor/TInteractiveCmd.h"
 #include "ui/editor/UInteractiveDataIntf.h"
-#include "ui/editor/TUndoManager.h"
-#include "ui/editor/UUndoWorkerIntf.h"
+#include "model/history/TUndoManager.h"
+#include "model/history/UUndoWorkerIntf.h"
 #include "model/interactions/UVellInteractiveData.h"
 #include "model/interactions/UVellInteractiveEntries.h"
 

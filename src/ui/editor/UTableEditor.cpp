@@ -1,5 +1,6 @@
 #include "ui/editor/UTableEditor.h"
 
+#include "base/texts/UMessageID.h"
 #include "base/core/Error.h"
 #include "platform/fmx/TCanvas.h"
 #include "model/components/core/UVellComponent.h"
@@ -508,13 +509,13 @@ void TTableEditor::Hover(const THit& hit)
     FHover = hit;
     switch (hit.Part) {
     case TPart::GlobalBtn:
-        SetHint(QStringLiteral("Select all"));
+        SetHint(MessageText(TVellMessageID::msgSelectAll));
         break;
     case TPart::AppendRowBtn:
-        SetHint(QStringLiteral("Add a row"));
+        SetHint(MessageText(TVellMessageID::msgTableAddRow));
         break;
     case TPart::AppendColBtn:
-        SetHint(QStringLiteral("Add a column"));
+        SetHint(MessageText(TVellMessageID::msgTableAddColumn));
         break;
     default:
         SetHint({});

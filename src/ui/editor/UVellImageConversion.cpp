@@ -7,7 +7,7 @@
 #include "model/components/core/UVellGroup.h"
 #include "model/components/core/UVellRootGroup.h"
 #include "ui/editor/TAddCmd.h"
-#include "ui/editor/TCmdArray.h"
+#include "model/history/TCmdArray.h"
 #include "ui/editor/TInteractiveCmd.h"
 #include "ui/editor/UExportBitmapUtil.h"
 #include "ui/editor/UImageImportPicker.h"
@@ -21,10 +21,6 @@
 #include <stdexcept>
 
 namespace {
-
-const QString GroupQuestion =
-        QStringLiteral("If convert the \"Group\" to image, all the interactions and links of the child components "
-                       "will be lost. \r\n\r\n Are you sure you want to continue?");
 
 // Drops the commands aimed at targetID from one event; true when anything
 // changed. Targets left without commands go, behaviours left without
@@ -231,7 +227,7 @@ TVellComponent* TVellImageConversion::Convert(TVellComponent& com)
         FLastError = MessageText(TVellMessageID::msgPageNotEditableNow);
         return nullptr;
     }
-    if (AsVellGroup(&com) && !(FConfirm && FConfirm(GroupQuestion)))
+    if (AsVellGroup(&com) && !(FConfirm && FConfirm(MessageText(TVellMessageID::msgConvertGroupToImageQuestion))))
         return nullptr;
     const QList<TVellComponent*> had = parent->Items();
     auto removed = std::make_unique<TDeleteCmd>();

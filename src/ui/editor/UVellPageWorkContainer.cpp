@@ -99,8 +99,7 @@ void TVellPageWorkContainer::SetWorker(TVellPageWorker* worker)
     if (FWorker) {
         if (FGuideLayer)
             FWorker->RemoveObject(FGuideLayer);
-        FWorker->OnAfterPageLoad = FChainedAfterPageLoad;
-        FChainedAfterPageLoad = nullptr;
+        FPageLoaded.Reset();
     }
     FGuideLayer = nullptr;
     FWorker = worker;
@@ -109,14 +108,8 @@ void TVellPageWorkContainer::SetWorker(TVellPageWorker* worker)
     FCurrent = FDragIndex = -1;
     if (FWorker) {
         FGuideLayer = &FWorker->Add<TVellGuideLineLayer>(this);
-        // The lines of each page come with it; a detached container hands
-        // the event back as it found it.
-        FChainedAfterPageLoad = FWorker->OnAfterPageLoad;
-        FWorker->OnAfterPageLoad = [this](TVellPageWorker* sender, TVellPage* page) {
-            if (FChainedAfterPageLoad)
-                FChainedAfterPageLoad(sender, page);
-            LoadGuideLines();
-        };
+        // The lines of each page come with it.
+        FPageLoaded = FWorker->Events().PageLoaded.Subscribe([this](TVellPage*) { LoadGuideLines(); });
         LoadGuideLines();
     }
     Relayout();

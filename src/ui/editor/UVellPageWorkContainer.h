@@ -6,6 +6,7 @@
 #include "base/options/UPlotvaneOptionsTypes.h"
 #include "platform/fmx/TBrush.h"
 #include "platform/rtl/TMessageManager.h"
+#include "base/core/TEvent.h"
 #include "model/components/core/UVellTypes.h"
 
 #include <QColor>
@@ -114,7 +115,7 @@ private:
     QLabel* FValueShower = nullptr;
     QMenu* FGuideLineMenu = nullptr;
     TVellGuideLineLayer* FGuideLayer = nullptr;
-    std::function<void(TVellPageWorker*, TVellPage*)> FChainedAfterPageLoad;
+    TEvent<TVellPage*>::TSubscription FPageLoaded;
     QList<TGuideLineValue> FLines;
     int FCurrent = -1;
     int FDragIndex = -1;

@@ -5,6 +5,7 @@
 #include "base/options/UAppRuntimeOptions.h"
 #include "base/texts/UMessageID.h"
 #include "model/document/UVellAbstractDocument.h"
+#include "model/history/TPageHistories.h"
 #include "model/document/UVellMasterDocument.h"
 #include "model/document/UVellMasterPage.h"
 #include "model/document/UVellPage.h"
@@ -118,14 +119,15 @@ void TVellPageWorker::DoLoad(TVellPage* page, bool delayFreeCom, bool needSave)
     Fmx::THostUpdateHold held(*this);
     if (FCurrentPage && FScrollView)
         FCurrentPage->SetLastPagePosition(FScrollView->ScrollValue());
-    if (OnBeforePageLoad)
-        OnBeforePageLoad(this, page);
+    FEvents.BeforePageLoad.Raise(page);
     FWorkerStatus = TPageWorkerStatus::WsChangePage;
     EndEditAllGroup();
     FWorkerStatus = TPageWorkerStatus::WsNormal;
     Clear(delayFreeCom, needSave);
-    if (!page)
+    if (!page) {
+        FUndoManager.UseHistories(nullptr);
         return;
+    }
 
     FWorkerStatus = TPageWorkerStatus::WsLoadingPage;
     FIncludedPages.BeginLoad();
@@ -157,9 +159,10 @@ void TVellPageWorker::DoLoad(TVellPage* page, bool delayFreeCom, bool needSave)
     TellHeldNotices(*page);
     // What the page's handlers place shows with one more update.
     const Fmx::THostUpdateHold placing(*this);
+    if (auto* project = dynamic_cast<TVellAbstractDocument*>(page->Document()))
+        FUndoManager.UseHistories(&TPageHistories::Of(*project));
     FUndoManager.SetPageID(page->ID());
-    if (OnAfterPageLoad)
-        OnAfterPageLoad(this, page);
+    FEvents.PageLoaded.Raise(page);
     RestoreScrollPosition();
     SetVisible(true);
     FWorkerStatus = TPageWorkerStatus::WsNormal;
@@ -243,8 +246,8 @@ void TVellPageWorker::LayoutFromShell()
     RefreshEditGroupMaskLayer(true);
     if (FScrollView)
         FScrollView->WorkerLayoutChanged();
-    if (old != size && OnContentSizeChanged)
-        OnContentSizeChanged(this);
+    if (old != size)
+        FEvents.ContentSizeChanged.Raise();
 }
 
 void TVellPageWorker::RestoreScrollPosition()
@@ -256,8 +259,7 @@ void TVellPageWorker::RestoreScrollPosition()
     if (FScrollView->ScrollValue() == stored)
         return;
     FScrollView->SetScrollValue(stored);
-    if (OnContentSizeChanged)
-        OnContentSizeChanged(this);
+    FEvents.ContentSizeChanged.Raise();
 }
 
 void TVellPageWorker::SetCurrentPage(TVellPage* page)
@@ -448,8 +450,7 @@ void TVellPageWorker::NotifyPropertiesChange(TVellComponent* com, const QStringL
     Q_UNUSED(com);
     if (FWorkerStatus != TPageWorkerStatus::WsNormal && FWorkerStatus != TPageWorkerStatus::WsPreview)
         return;
-    if (OnComPropChange)
-        OnComPropChange(this, propNames);
+    FEvents.PropertiesChanged.Raise(propNames);
     if (FIsValueFromInspector && FActiveGroup && FActiveGroup->SelItems().size() == 1 &&
         (propNames.contains(QLatin1String("IsAutoSize")) || propNames.contains(QLatin1String("SizeLocked"))))
         SizeRowsFollowSizeModes(*FActiveGroup->SelItems().first());
@@ -506,10 +507,10 @@ void TVellPageWorker::UpdateSelection()
     RefreshEditGroupMaskLayer(true);
     SyncCurveAdjuster();
     CreateLinkDragButtonbars();
-    if (FWorkerStatus != TPageWorkerStatus::WsNormal || !OnSelectedItemChange)
+    if (FWorkerStatus != TPageWorkerStatus::WsNormal)
         return;
     const QList<TVellComponent*>& selection = FActiveGroup->SelItems();
-    OnSelectedItemChange(selection.isEmpty() ? nullptr : &selection);
+    FEvents.SelectionChanged.Raise(selection.isEmpty() ? nullptr : &selection);
 }
 
 QString TVellPageWorker::MasterChildrenXml(const QString& masterID)
@@ -532,8 +533,7 @@ bool TVellPageWorker::IncludePageContent(const QString& pageID, pugi::xml_node c
 // and the changes no history takes back (NoteUnrecordedChange).
 void TVellPageWorker::ContentChanged(TPageContentChangedType type)
 {
-    if (OnContentChanged)
-        OnContentChanged(this, type);
+    FEvents.ContentChanged.Raise(type);
 }
 
 // ---- The one edit entry.
@@ -541,8 +541,9 @@ void TVellPageWorker::ContentChanged(TPageContentChangedType type)
 bool TVellPageWorker::RecordEdit(std::unique_ptr<TCommandBase> command, std::optional<TPageContentChangedType> change,
                                  const TCommandBase* replacing)
 {
-    // Run mode shows the project; nothing it does may become an edit.
-    if (FIsRunMode)
+    // Every caller asked first; asked again here, a refused edit is dropped
+    // rather than recorded.
+    if (IsEditLocked())
         return false;
     if (replacing) {
         if (!ReplaceStep(FUndoManager, replacing, command))

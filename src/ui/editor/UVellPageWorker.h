@@ -15,12 +15,14 @@
 #include "model/components/core/UVellPageWorkerMessages.h"
 #include "model/components/core/UVellTypes.h"
 #include "model/components/core/UWorkerTypes.h"
-#include "ui/editor/TUndoManager.h"
+#include "model/history/TEditRefusal.h"
+#include "ui/editor/TPageEvents.h"
+#include "model/history/TUndoManager.h"
 #include "ui/editor/TPropertyCmd.h"
 #include "ui/editor/TUndoRecorder.h"
 #include "ui/editor/UIncludedPages.h"
 #include "ui/editor/UAssistToolbarIntf.h"
-#include "ui/editor/UUndoWorkerIntf.h"
+#include "model/history/UUndoWorkerIntf.h"
 #include "ui/editor/UVellSnapAlign.h"
 #include "ui/editor/UVellTextInputerIntf.h"
 #include "ui/editor/UVellWorkerParams.h"
@@ -110,11 +112,8 @@ class TVellPageWorker : public Fmx::TControl,
                         private IPageWorkerParams,
                         private IObserver {
 public:
-    using TPageEvent = std::function<void(TVellPageWorker* sender, TVellPage* page)>;
     using TErrorEvent = std::function<void(TVellPageWorker* sender, const QString& errorMsg)>;
-    using TContentChangedEvent = std::function<void(TVellPageWorker* sender, TPageContentChangedType type)>;
     using TNotifyEvent = std::function<void(TVellPageWorker* sender)>;
-    using TSelectedChangeEvent = std::function<void(const QList<TVellComponent*>* selection)>;
 
     explicit TVellPageWorker(const TVellProjectParams& projectParams);
     ~TVellPageWorker() override;
@@ -286,10 +285,10 @@ public:
     // A double click on the selected component at a point of it: its text
     // editor when the point lies in its text, else the group's editing.
     void OpenSelectedAt(TVellComponent& com, const QPointF& localPoint);
-    // A page the user may not edit refuses every editing gesture.
-    // Refused editing: locked by the work area, or a team page whose edit
-    // lock this user does not hold.
-    bool IsEditLocked() const;
+    // A page the user may not edit refuses every editing gesture: each asks
+    // this before it changes anything, and the edit entry asks it again.
+    TEditRefusal EditRefusal() const;
+    bool IsEditLocked() const { return EditRefusal() != TEditRefusal::None; }
     void SetIsEditLocked(bool value);
 
     // ---- What the editing tools over the canvas ask of it
@@ -346,13 +345,9 @@ public:
     }
 
     // ---- Events.
-    TPageEvent OnBeforePageLoad;
-    TPageEvent OnAfterPageLoad;
+    // What happens to the page on the canvas, for any number of listeners.
+    TPageEvents& Events() { return FEvents; }
     TErrorEvent OnError;
-    TContentChangedEvent OnContentChanged;
-    TNotifyEvent OnContentSizeChanged;
-    TSelectedChangeEvent OnSelectedItemChange;
-    TVellComPropChangeEvent OnComPropChange;
 
     // ---- Property assignment (UVellPageWorkerProps.cpp).
     // Gives every listed component the value as one undo step. A value one of
@@ -399,8 +394,8 @@ public:
     TPageRotateButton* RotateButton() const { return FRotateButton; }
     bool RotateButtonEnabled() const;
     void SetRotateButtonEnabled(bool value);
-    // True, after telling the user, when the page on the canvas is a team
-    // page this user does not hold the edit lock of.
+    // True when the page may not be edited now; a locked team page tells
+    // the user why (run mode and exports need no words).
     bool RefuseLockedPageEdit();
     // Around the page's top-level components; empty without any.
     QRectF GetComsValidBound() const;
@@ -465,7 +460,7 @@ public:
     std::function<void(TVellPageWorker* sender, const QString& propName, bool visible, bool isUpdateAtOnce)>
         OnComVisibleChangeFromInspector;
     std::function<void(TVellPageWorker* sender, const QString& propName, bool enabled)> OnComEnableChangeFromInspector;
-    // Passed on to OnComPropChange. A lock or auto-size set from the panel
+    // Passed on to Events().PropertiesChanged. A lock or auto-size set from the panel
     // also says whether the single selected component's sides may be sized.
     void NotifyPropertiesChange(TVellComponent* com, const QStringList& propNames) override;
     // Passed on to OnLibraryChange (the window shows that library).
@@ -766,6 +761,7 @@ private:
     TCurvedLineAdujster* FCurveAdjuster = nullptr;
     QSet<QString> FToldUnreadStatePages;
     QStringList FHeldNotices;
+    TPageEvents FEvents;
     TUndoManager FUndoManager;
     TUndoRecorder FRecorder;
     TIncludedPages FIncludedPages;

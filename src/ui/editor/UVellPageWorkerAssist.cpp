@@ -10,7 +10,7 @@
 #include "model/components/core/UVellGroup.h"
 #include "model/components/core/UVellTextComponent.h"
 #include "ui/editor/TAddCmd.h"
-#include "ui/editor/TCmdArray.h"
+#include "model/history/TCmdArray.h"
 #include "ui/editor/TPropertyCmd.h"
 #include "ui/editor/UVellSelectFrame.h"
 

@@ -2,6 +2,7 @@
 // grid step, one-unit sizing, and Escape for a mouse gesture under way.
 #include "ui/editor/UVellPageWorker.h"
 
+#include "base/options/UAppRuntimeOptions.h"
 #include "model/document/UVellPage.h"
 #include "platform/rtl/TScheduler.h"
 #include "model/components/core/UVellComMessages.h"
@@ -38,9 +39,15 @@ bool IsHori(TPosDirection direction)
 
 } // namespace
 
-bool TVellPageWorker::IsEditLocked() const
+TEditRefusal TVellPageWorker::EditRefusal() const
 {
-    return FIsEditLocked || (FCurrentPage && !FCurrentPage->IsLockedEditor());
+    if (FIsRunMode)
+        return TEditRefusal::RunMode;
+    if (TAppRuntimeOptions::IsTrue(RuntimeOptionFreezedWorker))
+        return TEditRefusal::CanvasFrozen;
+    if (FIsEditLocked || (FCurrentPage && !FCurrentPage->IsLockedEditor()))
+        return TEditRefusal::PageLocked;
+    return TEditRefusal::None;
 }
 
 void TVellPageWorker::SetIsEditLocked(bool value)

@@ -227,8 +227,9 @@ void TVellPageWorker::PlaceRotateButton()
 
 bool TVellPageWorker::RefuseLockedPageEdit()
 {
-    if (!FCurrentPage || FCurrentPage->IsLockedEditor())
-        return false;
+    const TEditRefusal refusal = FCurrentPage ? EditRefusal() : TEditRefusal::None;
+    if (refusal != TEditRefusal::PageLocked)
+        return refusal != TEditRefusal::None;
     TAlertMessageRequest request;
     request.Buttons = TDialogButtonTypes{TDialogButtonType::BtOk};
     request.Text = MessageText(TVellMessageID::msgEnterpriseProjectCanNotEdit);

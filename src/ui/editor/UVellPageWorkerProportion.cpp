@@ -100,8 +100,7 @@ bool TVellPageWorker::AssignComSizeKeepRatio(const QList<TVellComponent*>& comLi
     for (const TNotedPropValues& entry : noted)
         for (const auto& [name, old] : entry.Values)
             command->AddPropValue(entry.Com, name, old, entry.Com->GetComponentPropValue(name), false, false);
-    if (OnComPropChange)
-        OnComPropChange(this, {QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Width"),
+    FEvents.PropertiesChanged.Raise({QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Width"),
                                QStringLiteral("Height")});
     UpdateSelection();
     RecordEdit(std::move(command), TPageContentChangedType::CcComProperyChanged);

@@ -9,7 +9,7 @@
 #include "model/components/core/UVellComMessages.h"
 #include "model/components/core/UVellGroup.h"
 #include "model/components/core/UVellRootGroup.h"
-#include "ui/editor/TCmdArray.h"
+#include "model/history/TCmdArray.h"
 #include "ui/editor/TItemEntriesCmd.h"
 #include "ui/editor/TPropertyCmd.h"
 
@@ -202,8 +202,8 @@ bool TVellPageWorker::AssignComPropValue(const QList<TVellComponent*>& comList, 
             }
         }
     }
-    if (clamped && OnComPropChange)
-        OnComPropChange(this, BoundNames);
+    if (clamped)
+        FEvents.PropertiesChanged.Raise(BoundNames);
     if (isUpdateComSelection)
         UpdateSelection();
     if (record) {

@@ -10,7 +10,7 @@
 #include "model/components/core/UVellGroup.h"
 #include "model/components/kinds/containers/UVellRepeater.h"
 #include "ui/editor/TPropertyCmd.h"
-#include "ui/editor/TUndoManager.h"
+#include "model/history/TUndoManager.h"
 #include "ui/editor/UVellPageWorker.h"
 #include "ui/editor/UVellRepeaterAids.h"
 

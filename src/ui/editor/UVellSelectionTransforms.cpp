@@ -9,7 +9,7 @@
 #include "model/components/kinds/containers/UVellRepeater.h"
 #include "model/components/core/UVellRootGroup.h"
 #include "ui/editor/TAddCmd.h"
-#include "ui/editor/TCmdArray.h"
+#include "model/history/TCmdArray.h"
 #include "ui/editor/TTranstateToRepeaterCmd.h"
 #include "ui/editor/UVellPageWorker.h"
 

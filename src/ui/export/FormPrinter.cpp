@@ -288,7 +288,7 @@ void TPrintForm::LoadOptions()
     // The system's printers, and a PDF file for every machine.
     for (const QString& name : QPrinterInfo::availablePrinterNames())
         cmb_Printer->addItem(name, name);
-    cmb_Printer->addItem(QStringLiteral("PDF file"), PdfEntry);
+    cmb_Printer->addItem(MessageText(TVellMessageID::msgPrintToPdfFile), PdfEntry);
     const QString active = QPrinterInfo::defaultPrinterName();
     cmb_Printer->setCurrentIndex(std::max(0, cmb_Printer->findData(active)));
     FPrinter.ToPdf = cmb_Printer->currentData().toString() == PdfEntry;

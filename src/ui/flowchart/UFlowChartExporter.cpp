@@ -1,5 +1,6 @@
 #include "ui/flowchart/UFlowChartExporter.h"
 
+#include "base/texts/UMessageID.h"
 #include "ui/flowchart/UPageFlowContent.h"
 
 #include <QFile>
@@ -76,7 +77,7 @@ void TFlowChartExporter::Begin()
     FStrip = 0;
     FTile = 0;
     if (FStrips.isEmpty()) {
-        Finish(false, QStringLiteral("The chart is empty."));
+        Finish(false, MessageText(TVellMessageID::msgFlowChartExportEmpty));
         return;
     }
     NextTile();
@@ -88,7 +89,7 @@ void TFlowChartExporter::NextTile()
     if (FTile == 0) {
         FSurface = QImage(strip.Rect.size(), QImage::Format_ARGB32_Premultiplied);
         if (FSurface.isNull()) {
-            Finish(false, QStringLiteral("Out of memory."));
+            Finish(false, MessageText(TVellMessageID::msgFlowChartExportOutOfMemory));
             return;
         }
         FSurface.fill(Qt::transparent);
@@ -108,7 +109,7 @@ void TFlowChartExporter::NextTile()
         try {
             PaintTile(tile);
         } catch (const std::bad_alloc&) {
-            Finish(false, QStringLiteral("Out of memory."));
+            Finish(false, MessageText(TVellMessageID::msgFlowChartExportOutOfMemory));
             return;
         } catch (const std::exception& e) {
             Finish(false, QString::fromUtf8(e.what()));

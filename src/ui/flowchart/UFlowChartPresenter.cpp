@@ -300,7 +300,8 @@ void TFlowChartPresenter::CallExportBitmap()
 {
     if (IsExporting())
         return;
-    QString name = FileDialogService().GetSaveFileName(FProjectName, QStringLiteral("Image Files (*.png)"));
+    QString name = FileDialogService().GetSaveFileName(
+        FProjectName, MessageText(TVellMessageID::msgFileFilterImageFiles) + QStringLiteral(" (*.png)"));
     if (name.isEmpty())
         return;
     if (QFileInfo(name).suffix().isEmpty())

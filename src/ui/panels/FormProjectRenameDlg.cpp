@@ -1,5 +1,6 @@
 #include "ui/panels/FormProjectRenameDlg.h"
 
+#include "base/texts/UMessageID.h"
 #include "base/utils/UDialogTypes.h"
 #include "base/utils/USysUtils.h"
 
@@ -67,12 +68,11 @@ TFrm_ProjectRenameDlg::TFrm_ProjectRenameDlg(QWidget* owner) : TFrm_Dialog(owner
 
 void TFrm_ProjectRenameDlg::LoadLanguageTexts()
 {
-    SetTitle(QStringLiteral("Rename"));
-    Txt_InputHint->setText(QStringLiteral("Please enter a new name"));
-    Btn_OK->setText(QStringLiteral("OK"));
-    Btn_Cancel->setText(QStringLiteral("Cancel"));
-    Lab_Prompt->setText(QStringLiteral("The name cannot contain the following characters: \\ / : * ? \" < > |, "
-                                       "neither does it begin or end with a period."));
+    SetTitle(MessageText(TVellMessageID::msgRename));
+    Txt_InputHint->setText(MessageText(TVellMessageID::msgEnterpriseProjectTreePleaseInputNewProjectName));
+    Btn_OK->setText(MessageText(TVellMessageID::msgOK));
+    Btn_Cancel->setText(MessageText(TVellMessageID::msgCancel));
+    Lab_Prompt->setText(MessageText(TVellMessageID::msgProjectRenameInvalidName));
 }
 
 QString TFrm_ProjectRenameDlg::ProjectTilte() const

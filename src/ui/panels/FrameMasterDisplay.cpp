@@ -72,7 +72,7 @@ TFrame_MasterDisplay::TFrame_MasterDisplay(QWidget* owner, TProjectManager* mana
     Edt_Search->setObjectName(QStringLiteral("Edt_Search"));
     Edt_Search->setFixedHeight(22);
     Edt_Search->SetAdapter(FAdapter);
-    Edt_Search->SetPromptText(QStringLiteral("Search"));
+    Edt_Search->SetPromptText(MessageText(TVellMessageID::msgSearch));
     Edt_Search->SetDropItemHeight(30);
     Edt_Search->SetDropDownCount(10);
     Edt_Search->SetDropBackgoundColor(0xFFF0F0F0);
@@ -113,13 +113,13 @@ TFrame_MasterDisplay::TFrame_MasterDisplay(QWidget* owner, TProjectManager* mana
     connect(Lst_Master, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { Popup_ItemsPopup(at); });
 
     Popup_Items = new QMenu(this);
-    Popup_Items->addAction(QStringLiteral("Rename"), this, [this] { StartRename(); })->setObjectName(QStringLiteral("Mem_Rename"));
-    Popup_Items->addAction(QStringLiteral("Delete"), this, [this] { DeleteMaster(SelectedMaster()); })
+    Popup_Items->addAction(MessageText(TVellMessageID::msgRename), this, [this] { StartRename(); })->setObjectName(QStringLiteral("Mem_Rename"));
+    Popup_Items->addAction(MessageText(TVellMessageID::msgDelete), this, [this] { DeleteMaster(SelectedMaster()); })
         ->setObjectName(QStringLiteral("Mem_Delete"));
     Popup_Options = new QMenu(this);
-    Popup_Options->addAction(QStringLiteral("Sort by name"), this, [this] { SetSortType(TAssetSortType::stSortByName); })
+    Popup_Options->addAction(MessageText(TVellMessageID::msgSortByName), this, [this] { SetSortType(TAssetSortType::stSortByName); })
         ->setObjectName(QStringLiteral("Mem_SortByName"));
-    Popup_Options->addAction(QStringLiteral("Sort by time"), this, [this] { SetSortType(TAssetSortType::stSortByDate); })
+    Popup_Options->addAction(MessageText(TVellMessageID::msgSortByTime), this, [this] { SetSortType(TAssetSortType::stSortByDate); })
         ->setObjectName(QStringLiteral("Mem_SortByDate"));
     connect(BtnMasterSort, &QToolButton::clicked, this, [this] {
         Popup_OptionsPopup();
@@ -214,7 +214,7 @@ void TFrame_MasterDisplay::DeleteMaster(TVellMasterPage* master)
         RefreshMasters();
         return;
     }
-    QString text = QStringLiteral("This master is used by the following page(s): \r\n");
+    QString text = MessageText(TVellMessageID::msgMasterUsedByPages) + QStringLiteral(" \r\n");
     for (const QString& id : master->PageReferences().keys()) {
         TVellAbstractNode* page = document->MainModule()->FindNodeByID(id);
         if (!page && document->TrashModule())
@@ -222,7 +222,7 @@ void TFrame_MasterDisplay::DeleteMaster(TVellMasterPage* master)
         if (page)
             text += QStringLiteral("\r\n") + page->GetTreePath(QStringLiteral("/"));
     }
-    TAlert::Ok(text, QStringLiteral("Cannot remove this master."));
+    TAlert::Ok(text, MessageText(TVellMessageID::msgMasterCannotRemove));
 }
 
 void TFrame_MasterDisplay::SetSortType(TAssetSortType type)

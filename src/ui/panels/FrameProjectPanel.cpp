@@ -1,5 +1,8 @@
 #include "ui/panels/FrameProjectPanel.h"
 
+#include "base/texts/UMessageID.h"
+#include "base/texts/UVellLanguage.h"
+#include "platform/rtl/TMessageManager.h"
 #include "ui/controls/UPopupPlacement.h"
 #include "base/core/Error.h"
 #include "base/core/SystemUtils.h"
@@ -149,11 +152,16 @@ TFrame_ProjectPanel::TFrame_ProjectPanel(QWidget* owner) : QWidget(owner), FAdap
         SetLibsExpandState(FLibsExpandState == TLibsExpandState::esMin ? TLibsExpandState::esNormal : TLibsExpandState::esMin);
     });
     LoadLanguageTexts();
+    FLanguageSubscription = Rtl::TMessageManager::DefaultManager().SubscribeToMessage<TLanguageChangedMessage>(
+            [this](const TLanguageChangedMessage&) { LoadLanguageTexts(); });
     SetLibsExpandState(FLibsExpandState);
     SetButtonEnabledState();
 }
 
-TFrame_ProjectPanel::~TFrame_ProjectPanel() = default;
+TFrame_ProjectPanel::~TFrame_ProjectPanel()
+{
+    Rtl::TMessageManager::DefaultManager().Unsubscribe(FLanguageSubscription);
+}
 
 QToolButton* TFrame_ProjectPanel::AddToolButton(const char* name, const QString& glyph, bool checkable)
 {
@@ -208,29 +216,33 @@ void TFrame_ProjectPanel::SetProjectManager(TProjectManager* manager)
 
 void TFrame_ProjectPanel::LoadLanguageTexts()
 {
-    Edt_Search->SetPromptText(QStringLiteral("Search"));
-    SetButtonText(Btn_NewPage, QStringLiteral("New page") + QStringLiteral("(Ctrl+Enter)"));
-    SetButtonText(BtnNewFolder, QStringLiteral("New folder") + QStringLiteral("(Shift+Ctrl+Enter)"));
-    SetButtonText(Btn_ProjectMoveUp, QStringLiteral("Move up"));
-    SetButtonText(Btn_ProjectMoveDown, QStringLiteral("Move down"));
-    SetButtonText(Btn_ChangePageStatus, QStringLiteral("Page tag"));
-    SetButtonText(Btn_Search, QStringLiteral("Search"));
-    SetButtonText(Btn_Contributors, QStringLiteral("Manage team project members"));
-    SetButtonText(Btn_PageTemplate, QStringLiteral("Create page from templates"));
-    SetButtonText(Btn_PreviousPage, QStringLiteral("Back"));
-    SetButtonText(Btn_NextPage, QStringLiteral("Forward"));
-    Btn_MindMap->setProperty("tagString", QStringLiteral("MindMap Design Mode"));
+    Edt_Search->SetPromptText(MessageText(TVellMessageID::msgSearch));
+    SetButtonText(Btn_NewPage, MessageText(TVellMessageID::msgProjectNewPage) + QStringLiteral("(Ctrl+Enter)"));
+    SetButtonText(BtnNewFolder, MessageText(TVellMessageID::msgProjectNewModule) + QStringLiteral("(Shift+Ctrl+Enter)"));
+    SetButtonText(Btn_ProjectMoveUp, MessageText(TVellMessageID::msgProjectMoveUp));
+    SetButtonText(Btn_ProjectMoveDown, MessageText(TVellMessageID::msgProjectMoveDown));
+    SetButtonText(Btn_ChangePageStatus, MessageText(TVellMessageID::msgProjectPageTag));
+    SetButtonText(Btn_Search, MessageText(TVellMessageID::msgSearch));
+    SetButtonText(Btn_Contributors, MessageText(TVellMessageID::msgProjectManageMembers));
+    SetButtonText(Btn_PageTemplate, MessageText(TVellMessageID::msgProjectPageFromTemplates));
+    SetButtonText(Btn_PreviousPage, MessageText(TVellMessageID::msgBack));
+    SetButtonText(Btn_NextPage, MessageText(TVellMessageID::msgForward));
+    Btn_MindMap->setProperty("tagString", MessageText(TVellMessageID::msgProjectMindMapDesignMode));
     UpdateCheckTexts();
 }
 
 void TFrame_ProjectPanel::UpdateCheckTexts()
 {
-    SetButtonText(Btn_HideNode, Btn_HideNode->isChecked() ? QStringLiteral("Show current page") : QStringLiteral("Hide current page"));
+    SetButtonText(Btn_HideNode, MessageText(Btn_HideNode->isChecked() ? TVellMessageID::msgProjectShowCurrentPage
+                                                       : TVellMessageID::msgProjectHideCurrentPage));
     SetButtonText(Btn_ShowIndexTitle,
-                  Btn_ShowIndexTitle->isChecked() ? QStringLiteral("Hide page numbers") : QStringLiteral("Show page numbers"));
+                  MessageText(Btn_ShowIndexTitle->isChecked() ? TVellMessageID::msgProjectHidePageNumbers
+                                                            : TVellMessageID::msgProjectShowPageNumbers));
     SetButtonText(Btn_ShowPageTrash,
-                  Btn_ShowPageTrash->isChecked() ? QStringLiteral("Hide Recycle Bin") : QStringLiteral("Show Recycle Bin"));
-    Rect_Layout->setToolTip(FLibsExpandState == TLibsExpandState::esMin ? QStringLiteral("Restore") : QStringLiteral("Expand"));
+                  MessageText(Btn_ShowPageTrash->isChecked() ? TVellMessageID::msgProjectHidePageTrash
+                                                           : TVellMessageID::msgProjectShowPageTrash));
+    Rect_Layout->setToolTip(MessageText(FLibsExpandState == TLibsExpandState::esMin ? TVellMessageID::msgRestore
+                                                                                : TVellMessageID::msgMaximize));
 }
 
 int TFrame_ProjectPanel::TitleHeight() const
@@ -399,7 +411,7 @@ void TFrame_ProjectPanel::Btn_ContributorsClick()
         return;
     // Team members are managed once team projects come; until then a team
     // project is one that was never synchronised.
-    TToast::ShowToast(QStringLiteral("Please sync the project before any operation."));
+    TToast::ShowToast(MessageText(TVellMessageID::msgEnterpriseProjectTreeCannotLockBySyncHint));
 }
 
 void TFrame_ProjectPanel::Edt_SearchEnter()

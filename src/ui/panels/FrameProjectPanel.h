@@ -132,4 +132,6 @@ private:
     std::function<void()> FOnPageTemplateClick;
     // The tree goes with its project; the panel stays.
     QPointer<QWidget> FWatchedTree;
+    // The panel outlives language switches: it takes each new language's texts.
+    int FLanguageSubscription = 0;
 };

@@ -82,7 +82,7 @@ TFrame_TrashDisplay::TFrame_TrashDisplay(QWidget* owner, TProjectManager* manage
     title->setStyleSheet(QStringLiteral("#Rect_Remark_Title { border-top: 1px solid #BBBBBB; border-bottom: 1px solid #BBBBBB; }"));
     auto* titleRow = new QHBoxLayout(title);
     titleRow->setContentsMargins(8, 0, 4, 0);
-    Txt_Title = new QLabel(QStringLiteral("Recycle Bin"), title);
+    Txt_Title = new QLabel(MessageText(TVellMessageID::msgProjectPageTrash), title);
     Txt_Title->setObjectName(QStringLiteral("Txt_Title"));
     titleRow->addWidget(Txt_Title, 1);
     Btn_Close = new QToolButton(title);
@@ -122,9 +122,9 @@ TFrame_TrashDisplay::TFrame_TrashDisplay(QWidget* owner, TProjectManager* manage
     Popup_Trash->setObjectName(QStringLiteral("Popup_Trash"));
     Popup_Trash->addAction(MessageText(TVellMessageID::msgProjectMoveTo), this, [this] { Mem_MoveToClick(); })
         ->setObjectName(QStringLiteral("Mem_MoveTo"));
-    Popup_Trash->addAction(QStringLiteral("Delete"), this, [this] { Mem_DeleteClick(); })
+    Popup_Trash->addAction(MessageText(TVellMessageID::msgDelete), this, [this] { Mem_DeleteClick(); })
         ->setObjectName(QStringLiteral("Mem_Delete"));
-    Popup_Trash->addAction(QStringLiteral("Delete all"), this, [this] { Mem_DeleteAllClick(); })
+    Popup_Trash->addAction(MessageText(TVellMessageID::msgProjectTrashDeleteAll), this, [this] { Mem_DeleteAllClick(); })
         ->setObjectName(QStringLiteral("Mem_DeleteAll"));
     setFixedHeight(TTrashSplitter::Bounded(AppOption()->Project()->PageTrashHeight));
     hide();

@@ -1,5 +1,6 @@
 #include "ui/panels/UPageZoomer.h"
 
+#include "base/texts/UMessageFormat.h"
 #include "model/document/UVellPage.h"
 #include "ui/editor/UVellPageSnapshotCache.h"
 
@@ -84,7 +85,8 @@ void TPageZoomer::paintEvent(QPaintEvent*)
     const int top = int(picture.bottom()) + 12;
     painter.drawText(QRect(12, top, bandWidth, BandHeight), Qt::AlignHCenter | Qt::AlignTop, FAuthor);
     painter.drawText(QRect(12, top + BandHeight, bandWidth, BandHeight), Qt::AlignHCenter | Qt::AlignTop,
-                     QStringLiteral("Modification date: %1").arg(FModifiedTime.toString(QStringLiteral("yyyy-MM-dd hh:mm"))));
+                     MessageFormat(TVellMessageID::msgPageZoomerModificationDate,
+                                   {FModifiedTime.toString(QStringLiteral("yyyy-MM-dd hh:mm"))}));
 }
 
 QImage TPageZoomer::PageThumb(TVellPage& page)

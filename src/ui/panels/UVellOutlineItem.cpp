@@ -2,6 +2,7 @@
 
 #include "base/core/Error.h"
 #include "base/core/SystemUtils.h"
+#include "base/texts/UMessageID.h"
 #include "model/components/core/UVellComMessages.h"
 #include "model/components/core/UVellComponent.h"
 #include "model/components/core/UVellGroup.h"
@@ -147,7 +148,10 @@ QString TOutlineTreeItem::DisplayText() const
     const TVellComponent* com = ComData();
     if (!com)
         return QString();
-    const QString caption = com->Caption();
+    // Older pages gave a pop-up's content the placeholder "Unknown..." as its
+    // caption: that names nothing, so the row shows the content's own name.
+    const QString placeholder = MessageText(TVellMessageID::msgUnknown) + QStringLiteral("...");
+    const QString caption = com->Caption() == placeholder ? QString() : com->Caption();
     const QString name = com->DisplayName();
     if (caption.isEmpty())
         return name;

@@ -149,8 +149,7 @@ void TOutlineTreeView::keyPressEvent(QKeyEvent* event)
 // ---------------------------------------------------------------- page
 
 // The outline follows the worker's pages by itself: it empties when the
-// worker clears its page and loads each page the worker has loaded. A
-// detached outline hands the worker's event back as it found it.
+// worker clears its page and loads each page the worker has loaded.
 void TOutlineTreeView::SetPageWorker(TVellPageWorker* worker)
 {
     if (FPageWorker == worker)
@@ -162,13 +161,10 @@ void TOutlineTreeView::SetPageWorker(TVellPageWorker* worker)
     if (!worker)
         return;
     FPageWorkerLife = worker->LifeToken();
-    FChainedAfterPageLoad = worker->OnAfterPageLoad;
-    worker->OnAfterPageLoad = [this](TVellPageWorker* sender, TVellPage* page) {
-        if (FChainedAfterPageLoad)
-            FChainedAfterPageLoad(sender, page);
+    FPageLoaded = worker->Events().PageLoaded.Subscribe([this, worker](TVellPage* page) {
         if (page)
-            Load(sender->RootGroup());
-    };
+            Load(worker->RootGroup());
+    });
     FClearSubscription = Rtl::TMessageManager::DefaultManager().SubscribeToMessage<TClearPageWorkerMessage>(
         [this](const TClearPageWorkerMessage&, const void* sender) {
             if (sender == static_cast<const void*>(FPageWorker))
@@ -182,9 +178,7 @@ void TOutlineTreeView::DetachPageWorker()
 {
     Rtl::TMessageManager::DefaultManager().Unsubscribe(FClearSubscription);
     FClearSubscription = 0;
-    if (FPageWorker && !FPageWorkerLife.expired())
-        FPageWorker->OnAfterPageLoad = FChainedAfterPageLoad;
-    FChainedAfterPageLoad = nullptr;
+    FPageLoaded.Reset();
     FPageWorker = nullptr;
     FPageWorkerLife.reset();
 }

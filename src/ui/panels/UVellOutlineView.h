@@ -8,6 +8,7 @@
 // canvas makes. One outline exists at a time; link dragging asks it for the
 // interaction target under the pointer.
 #include "platform/rtl/TFreeNotifier.h"
+#include "base/core/TEvent.h"
 #include "base/utils/UGlobalTypes.h"
 #include "platform/rtl/TScheduler.h"
 #include "model/components/core/UVellTypes.h"
@@ -196,7 +197,7 @@ private:
     std::unique_ptr<TOutlineTreeRootItem> FRootItem;
     TVellPageWorker* FPageWorker = nullptr;
     std::weak_ptr<const void> FPageWorkerLife;
-    std::function<void(TVellPageWorker*, TVellPage*)> FChainedAfterPageLoad;
+    TEvent<TVellPage*>::TSubscription FPageLoaded;
     int FClearSubscription = 0;
     TOutlineState FOutlineState = TOutlineState::otsWorking;
     TOutlineTreeState FTreeState = TOutlineTreeState::tsNormal;

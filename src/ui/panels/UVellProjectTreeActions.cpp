@@ -188,7 +188,7 @@ void TVellProjectTree::OnItemRename(TVellTreeViewItem* item, const QString& titl
         return;
     TVellAbstractNode* node = item->DataSource();
     if (!IsValidFileName(title, false)) {
-        ShowRenameRefusal(item, QStringLiteral("Page title can't contain signs like \\ / : * ? \" , < > |"));
+        ShowRenameRefusal(item, MessageText(TVellMessageID::msgProjectPageTitleInvalid));
         item->CalcShowText();
     } else if (title.size() > MaxTitleLength || !node) {
         item->CalcShowText();

@@ -2,6 +2,7 @@
 // modules, and copying or moving them to a place chosen in a dialog.
 #include "ui/panels/UVellProjectTree.h"
 
+#include "base/texts/UMessageID.h"
 #include "base/core/Error.h"
 #include "base/web/UVellLoggers.h"
 #include "ui/controls/UPopInfo.h"
@@ -177,7 +178,7 @@ void TVellProjectTree::PasteCopies()
     QList<TVellTreeViewItem*> created;
     setCursor(Qt::WaitCursor);
     {
-        TPasteWaitPanel wait(IsBigOperation(ClipboardPageCount()), QStringLiteral("Copying page. Please wait..."));
+        TPasteWaitPanel wait(IsBigOperation(ClipboardPageCount()), MessageText(TVellMessageID::msgProjectCopyingPageWait));
         try {
             const QList<TVellTreeViewItem*> top = DoPasteCopies(PasteTarget(), copies, created);
             SelectItems(top);
@@ -193,7 +194,7 @@ void TVellProjectTree::PasteCopies()
                     parent->RemoveNode(*it, true);
             }
             TVellLogger::Submit(QStringLiteral("TVellProjectTree.DoPasteCopy"));
-            TAlert::Ok(QStringLiteral("Project clone failed."));
+            TAlert::Ok(MessageText(TVellMessageID::msgProjectCloneFailed));
         }
     }
     unsetCursor();
@@ -234,7 +235,7 @@ void TVellProjectTree::PasteCut()
         oldNodeIndexes << int(oldParentNode->AllNodeItems().indexOf(item->DataSource()));
     }
     setCursor(Qt::WaitCursor);
-    TPasteWaitPanel wait(IsBigOperation(ClipboardPageCount()), QStringLiteral("Moving page. Please wait..."));
+    TPasteWaitPanel wait(IsBigOperation(ClipboardPageCount()), MessageText(TVellMessageID::msgProjectMovingPageWait));
     try {
         // Taken out first, so the place after the click item is counted
         // among the items that stay.
@@ -259,7 +260,7 @@ void TVellProjectTree::PasteCut()
             oldParentNode->InsertNode(oldNodeIndexes[i], node, false, false);
         }
         TVellLogger::Submit(QStringLiteral("TVellProjectTree.DoPasetCut"));
-        TAlert::Ok(QStringLiteral("Failed to paste."));
+        TAlert::Ok(MessageText(TVellMessageID::msgProjectPasteFailed));
     }
     unsetCursor();
     ClearClipboard();
@@ -285,7 +286,7 @@ void TVellProjectTree::PasteFromOtherProject()
     } catch (...) {
         unsetCursor();
         TVellLogger::Submit(QStringLiteral("TVellProjectTree.DoPasteCopy"));
-        TAlert::Ok(QStringLiteral("Project clone failed."));
+        TAlert::Ok(MessageText(TVellMessageID::msgProjectCloneFailed));
         return;
     }
     int index = isAfter ? target->Index() + 1 : -1;

@@ -1,6 +1,7 @@
 // Cloning pages and gathering pages into a new module.
 #include "ui/panels/UVellProjectTree.h"
 
+#include "base/texts/UMessageID.h"
 #include "base/core/Error.h"
 #include "base/web/UVellLoggers.h"
 #include "ui/controls/UFormUtils.h"
@@ -47,7 +48,7 @@ void TVellProjectTree::CloneItems(bool isCloneBranch)
     {
         TStatusScope status(*this, TProjectStatus::psCloning);
         setCursor(Qt::WaitCursor);
-        TWaitPanel wait(IsBigOperation(GetSelectedPageCount()), QStringLiteral("Cloning page. Please wait..."));
+        TWaitPanel wait(IsBigOperation(GetSelectedPageCount()), MessageText(TVellMessageID::msgProjectCloningPageWait));
         try {
             const QList<TVellTreeViewItem*> top = DoCloneItems(isCloneBranch, copies, created);
             wait.Release();
@@ -65,7 +66,7 @@ void TVellProjectTree::CloneItems(bool isCloneBranch)
             copies.clear();
             wait.Release();
             TVellLogger::Submit(QStringLiteral("TVellProjectTree.CloneItems"));
-            TAlert::Ok(QStringLiteral("Project clone failed."));
+            TAlert::Ok(MessageText(TVellMessageID::msgProjectCloneFailed));
         }
         unsetCursor();
     }
@@ -144,7 +145,7 @@ void TVellProjectTree::CreateClassifyNewModule()
             }
             moduleItem = nullptr;
             unsetCursor();
-            TAlert::Ok(QStringLiteral("Classification failed."));
+            TAlert::Ok(MessageText(TVellMessageID::msgProjectClassifyFailed));
         }
         unsetCursor();
     }

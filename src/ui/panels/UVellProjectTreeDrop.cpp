@@ -2,6 +2,7 @@
 // dragged in from the trash.
 #include "ui/panels/UVellProjectTree.h"
 
+#include "base/texts/UMessageFormat.h"
 #include "base/web/UVellLoggers.h"
 #include "base/texts/UAlert.h"
 #include "model/document/UProjectManager.h"
@@ -33,8 +34,7 @@ bool TVellProjectTree::CanStartDrag()
     if (snapshot.isEmpty() || IsMainItem(snapshot.first()) || IsRunningWorker())
         return false;
     if (snapshot.size() > MaxDragItems) {
-        TAlert::Ok(QStringLiteral("The number of dragged nodes should be no more than %d.")
-                       .replace(QStringLiteral("%d"), QString::number(MaxDragItems)));
+        TAlert::Ok(MessageFormat(TVellMessageID::msgProjectDragTooManyNodes, {QString::number(MaxDragItems)}));
         return false;
     }
     return !IsTeamProject() || (HasEditableParent(snapshot.first()->DataSource()) && AllSelectedEditable());

@@ -1,6 +1,7 @@
 // The page thumbnail pop-up of the editing tree.
 #include "ui/panels/UVellProjectTree.h"
 
+#include "base/texts/UMessageFormat.h"
 #include "base/options/UPlotvaneOptions.h"
 #include "model/document/UProjectManager.h"
 #include "model/document/UVellDocument.h"
@@ -41,7 +42,7 @@ void TVellProjectTree::DisplayThumbInZoomer(TVellAbstractNode* node, const QRect
     FPageZoomer->SetBitmap(thumb);
     FPageZoomer->SetTitle(page->Title());
     if (IsTeamProject()) {
-        FPageZoomer->SetAuthor(QStringLiteral("Last editor: %1").arg(page->LastEditor()));
+        FPageZoomer->SetAuthor(MessageFormat(TVellMessageID::msgPageZoomerLastEditor, {QString::number(page->LastEditor())}));
         FPageZoomer->SetModifiedTime(page->ModifiedDate());
     }
     FPageZoomer->move(x, treeTop.y());

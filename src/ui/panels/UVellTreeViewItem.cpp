@@ -1,5 +1,6 @@
 #include "ui/panels/UVellTreeViewItem.h"
 
+#include "base/texts/UMessageFormat.h"
 #include "base/core/Error.h"
 #include "base/core/SystemUtils.h"
 #include "base/utils/UGlobalTypes.h"
@@ -194,13 +195,13 @@ bool TVellTreeViewItem::LockMark(TItemLockType& lockType, QString& hint) const
     const TEnterprisePageLockInfo& lock = FDataSource->LockEidtorInfo();
     if (lock.UserID == 0) {
         lockType = TItemLockType::ltUnlock;
-        hint = QStringLiteral("None.\r\nClick to get the editing permission.");
+        hint = MessageText(TVellMessageID::msgProjectLockNobodyHint);
     } else if (FDataSource->IsLockedEditor()) {
         lockType = TItemLockType::ltLockMine;
-        hint = QStringLiteral("Click to end editing");
+        hint = MessageText(TVellMessageID::msgProjectLockMineHint);
     } else {
         lockType = TItemLockType::ltLockOthers;
-        hint = QStringLiteral("%1 is editing this page.\r\nClick to get the editing permission.").arg(lock.UserName);
+        hint = MessageFormat(TVellMessageID::msgProjectLockOthersHint, {lock.UserName});
     }
     return FTree->GetLockBitmap(lockType) != nullptr;
 }

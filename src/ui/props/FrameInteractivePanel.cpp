@@ -782,6 +782,9 @@ void TFrame_InteractivePanel::DoAddTarget()
         // The pop-up closes first; it is freed only once this returns.
         FPicker->ClosePopup();
         TargetComSelected(picked);
+        // The keys go back to the main window: a closed pop-up window would
+        // otherwise keep them, and F5 or Ctrl+S would do nothing.
+        window()->activateWindow();
     };
     FPicker->Popup(Btn_Add_Target, FPageWorker);
 }

@@ -1,5 +1,6 @@
 #include "ui/props/UPropEditorHandlers.h"
 
+#include "base/texts/UMessageID.h"
 #include "ui/controls/QxNumbers.h"
 #include "ui/controls/TQxComboColorBox.h"
 #include "ui/controls/TQxSpinBox.h"
@@ -240,7 +241,7 @@ void AttachTextButton(TPropertyValueBuidler& builder, QPushButton* button)
         const bool multiLine = Rtl::HasPublishedProperty(*builder.ComList().last(), QStringLiteral("MultilineText")) ||
                                object->PropName() == QLatin1String("RemarkText");
         const QString text =
-            TAlert::InputText(multiLine, button->property("plvFullText").toString(), QString(), QStringLiteral("Please input"));
+            TAlert::InputText(multiLine, button->property("plvFullText").toString(), QString(), MessageText(TVellMessageID::msgPleaseInput));
         if (TAlert::ModalResult != mrOk)
             return;
         button->setText(text.isEmpty() ? QStringLiteral("...") : text.section(u'\n', 0, 0));

@@ -1,9 +1,10 @@
 #include "ui/props/UPropLayout.h"
 
+#include "base/texts/UMessageID.h"
 #include "model/components/core/UVellComponent.h"
+#include "ui/props/UPropTitleLabel.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QToolButton>
 
 TPropLayout::TPropLayout(QWidget* parent, const QString& propName) : QWidget(parent), FPropName(propName)
@@ -17,7 +18,7 @@ TPropLayout::TPropLayout(QWidget* parent, const QString& propName) : QWidget(par
     auto* left = new QHBoxLayout(FLeftLayout);
     left->setContentsMargins(0, 0, 0, 0);
     left->setSpacing(0);
-    FTextControl = new QLabel(FLeftLayout);
+    FTextControl = new TPropTitleLabel(FLeftLayout);
     QFont font = FTextControl->font();
     font.setPixelSize(11);
     FTextControl->setFont(font);
@@ -25,7 +26,7 @@ TPropLayout::TPropLayout(QWidget* parent, const QString& propName) : QWidget(par
     left->addWidget(FTextControl, 1);
     FStateButton = new QToolButton(FLeftLayout);
     FStateButton->setFixedWidth(18);
-    FStateButton->setToolTip(QStringLiteral("Set interaction state"));
+    FStateButton->setToolTip(MessageText(TVellMessageID::msgPropStateButtonHint));
     FStateButton->setAutoRaise(true);
     FStateButton->hide();
     left->addWidget(FStateButton);

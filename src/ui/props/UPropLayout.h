@@ -4,10 +4,10 @@
 #include <QWidget>
 
 class QHBoxLayout;
-class QLabel;
 class QToolButton;
 class TVellComponent;
 class TVellPropObject;
+class TPropTitleLabel;
 
 class TPropLayout : public QWidget {
 public:
@@ -17,7 +17,7 @@ public:
     TVellPropObject* PropObject() const { return FPropObject; }
     void SetPropObject(TVellPropObject* value) { FPropObject = value; }
     QWidget* LeftLayout() const { return FLeftLayout; }
-    QLabel* TextControl() const { return FTextControl; }
+    TPropTitleLabel* TextControl() const { return FTextControl; }
     QToolButton* StateButton() const { return FStateButton; }
     QWidget* Editor() const { return FEditor; }
     // Puts the editor after the title area: narrow editors (check boxes,
@@ -34,7 +34,7 @@ private:
     TVellPropObject* FPropObject = nullptr;
     QHBoxLayout* FRow = nullptr;
     QWidget* FLeftLayout = nullptr;
-    QLabel* FTextControl = nullptr;
+    TPropTitleLabel* FTextControl = nullptr;
     QToolButton* FStateButton = nullptr;
     QWidget* FEditor = nullptr;
 };

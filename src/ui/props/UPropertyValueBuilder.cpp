@@ -100,10 +100,15 @@ void TPropertyValueBuidler::ListMixedClass()
         for (const auto& entry : TPropMap::GetItems())
             candidates << entry->Name;
     candidates.removeDuplicates();
+    candidates.removeIf([&](const QString& name) { return !IsPropNameAllowed(name); });
+    // Components of one kind publish the same names: a selection of a hundred
+    // is asked once per kind in it, not once per component.
+    QList<const QMetaObject*> kinds;
     for (const TVellComponent* com : std::as_const(FComList))
-        candidates.removeIf([&](const QString& name) {
-            return !Rtl::HasPublishedProperty(*com, name) || !IsPropNameAllowed(name);
-        });
+        if (const QMetaObject* meta = Rtl::GadgetOf(*com).Meta; !kinds.contains(meta))
+            kinds << meta;
+    for (const QMetaObject* meta : std::as_const(kinds))
+        candidates.removeIf([&](const QString& name) { return !Rtl::HasPublishedProperty(*meta, name); });
     for (const QString& name : std::as_const(candidates)) {
         if (!TPropMap::GetItem(name)) {
             TLogger::GetInstance()->Warn(QStringLiteral("No property map row for ") + name);

@@ -162,7 +162,7 @@ QVariant TPropertyValueBuidler::CurrentValue(TVellPropObject* propObject, const 
 bool TPropertyValueBuidler::IsSameValue(const QString& propName) const
 {
     const QVariant first = FComList.first()->GetComponentPropValue(propName);
-    return std::all_of(FComList.begin(), FComList.end(),
+    return std::all_of(std::next(FComList.begin()), FComList.end(),
                        [&](TVellComponent* com) { return com->GetComponentPropValue(propName) == first; });
 }
 
@@ -410,11 +410,13 @@ void TPropertyValueBuidler::ValidateBoundValue(QWidget* spinBox, const QString& 
     }
     box->setProperty("plvMixed", shown == MixedValue);
     if (shown == MixedValue) {
+        // Blank before the value changes: the box never shows its minimum as
+        // if it were the components' place.
+        box->SetBlank(true);
         box->SetValue(float(box->minimum()));
-        if (auto* edit = box->findChild<QLineEdit*>())
-            edit->clear();
         return;
     }
+    box->SetBlank(false);
     // A component may lie outside the limits; the box shows where it is.
     box->setRange(std::min(box->minimum(), shown), std::max(box->maximum(), shown));
     box->SetValue(float(shown));

@@ -7,6 +7,7 @@
 #include "model/components/core/UVellComponent.h"
 #include "model/components/core/UVellPropConsts.h"
 #include "ui/props/UPropLayout.h"
+#include "ui/props/UPropTitleLabel.h"
 #include "ui/props/UQxAccordionItem.h"
 
 #include <QBoxLayout>
@@ -135,7 +136,7 @@ void TVellPropPanelBase::MakeRow(const TPropMapEntry& entry)
 {
     QWidget* parent = FIsUseGroup ? SectionOfEntry(entry)->Content() : static_cast<QWidget*>(this);
     auto* row = new TPropLayout(parent, entry.Name);
-    row->TextControl()->setText(entry.Title);
+    row->TextControl()->SetTitle(entry.Title);
     QObject::connect(row->StateButton(), &QToolButton::clicked, row, [this, row] {
         if (OnStateButtonClick)
             OnStateButtonClick(this, row);
@@ -291,7 +292,7 @@ void TVellPropPanelBase::ResetPropTitleString()
 {
     for (TPropLayout* row : std::as_const(FRows))
         if (const TPropMapEntry* entry = TPropMap::GetItem(row->PropName())) {
-            row->TextControl()->setText(entry->Title);
+            row->TextControl()->SetTitle(entry->Title);
             if (TQxAccordionItem* item = FIsUseGroup ? FindItem(entry->CategoryKey) : nullptr)
                 item->SetTitle(entry->CategoryID);
         }

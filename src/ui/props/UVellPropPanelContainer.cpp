@@ -239,6 +239,10 @@ void TVellPropPanelContainer::SetIsProportionLocked(bool value)
 
 void TVellPropPanelContainer::SetPageWorker(TVellPageWorker* worker)
 {
+    if (worker != FPageWorker)
+        FPropertiesChanged = worker ? worker->Events().PropertiesChanged.Subscribe(
+                                          [this](const QStringList& names) { UpdatePropControlValue(names); })
+                                    : TEvent<const QStringList&>::TSubscription();
     FPageWorker = worker;
     for (TVellPropPanelBase* panel : std::as_const(FPropPanelList))
         panel->Builder().SetPageWorker(worker);

@@ -4,6 +4,7 @@
 // (position and size, the two text rows, and every other property in
 // sections). Edits are applied through the page worker, which makes one undo
 // step of each over the whole selection; the container keeps no history.
+#include "base/core/TEvent.h"
 #include "base/utils/UGlobalTypes.h"
 #include "model/components/core/UVellComState.h"
 #include "model/components/core/UVellTypes.h"
@@ -108,6 +109,8 @@ private:
                    TVellComState* state, const IUndoValuePtr& undoValue, bool isUpdateSelection);
 
     TVellPageWorker* FPageWorker = nullptr;
+    // Values the canvas changes (a drag, a clamp) show at once.
+    TEvent<const QStringList&>::TSubscription FPropertiesChanged;
     TProjectManager* FProjectManager = nullptr;
     QStackedWidget* FStack = nullptr;
     QWidget* FLayout_Prop = nullptr;

@@ -9,6 +9,7 @@
 #include "model/components/core/UVellComponent.h"
 #include "model/components/core/UVellPropConsts.h"
 #include "ui/props/UPropLayout.h"
+#include "ui/props/UPropTitleLabel.h"
 #include "ui/props/UStateCalloutPanel.h"
 
 #include <QCheckBox>
@@ -114,7 +115,7 @@ void TVellPropStateManager::AddStateRow(QWidget* panel, const TVellComStateReco&
     check->setFixedWidth(24);
     row->addWidget(check);
     auto* propRow = new TPropLayout(line, FPropertyName);
-    propRow->TextControl()->setText(reco.Caption);
+    propRow->TextControl()->SetTitle(reco.Caption);
     propRow->SetTitleWidth(90);
     row->addWidget(propRow, 1);
     panel->layout()->addWidget(line);

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 using namespace KindTest;
 
@@ -577,4 +579,41 @@ TEST(TreeKind, RowsFollowIconAndCheckBoxAndItemHeightBoundsTheIcon)
     Draw(*tree, 1);
     EXPECT_EQ(3, tree->DrawnRows()) << "rows that do not fit are not drawn";
     EXPECT_TRUE(TTitledInteractions::LinksOf(*tree).AreaRect(3).isEmpty());
+}
+
+// The rows' places are kept from one paint to the next: after any change
+// that moves them, a tree drawn before must draw exactly as a new tree with
+// the same settings, and its rows must be where that tree's are.
+TEST(TreeKind, ChangeAfterAPaintDrawsAsAFreshTree)
+{
+    struct TCase {
+        const char* what;
+        std::function<void(TVellTreeEx&)> change;
+    };
+    const std::vector<TCase> cases = {
+        {"item height", [](TVellTreeEx& t) { TRange h(24, 16, 180, 1); t.SetItemHeight(&h); }},
+        {"icon size", [](TVellTreeEx& t) { TRange s(9, 5, 32, 1); t.SetIconSize(&s); }},
+        {"arrow expanders", [](TVellTreeEx& t) { t.SetNodeIconStyle(TTreeIconStyle::isArrow); }},
+        {"check boxes", [](TVellTreeEx& t) { t.SetCheckBoxVisible(true); }},
+        {"no icons", [](TVellTreeEx& t) { t.SetIconVisible(false); }},
+        {"no border", [](TVellTreeEx& t) { t.SetBorderVisible(false); }},
+        {"shorter", [](TVellTreeEx& t) { t.SetHeight(100); }},
+        {"narrower", [](TVellTreeEx& t) { t.SetWidth(60); }},
+        {"new text", [](TVellTreeEx& t) { t.SetText("[+]Closed\r\n.Hidden\r\n[-]Open\r\n.Shown\r\n..Deeper"); }},
+    };
+    for (const TCase& c : cases) {
+        TMobilePage page(TVellPlatform::MtDesktop);
+        auto* drawn = page.New<TVellTreeEx>("Tree");
+        Draw(*drawn, 1);
+        c.change(*drawn);
+        auto* fresh = page.New<TVellTreeEx>("Tree");
+        c.change(*fresh);
+        EXPECT_EQ(Draw(*fresh, 1), Draw(*drawn, 1)) << c.what;
+        ASSERT_EQ(fresh->Nodes().size(), drawn->Nodes().size()) << c.what;
+        for (int i = 0; i < fresh->Nodes().size(); ++i) {
+            EXPECT_EQ(fresh->Nodes()[i].ItemArea, drawn->Nodes()[i].ItemArea) << c.what << " row " << i;
+            EXPECT_EQ(fresh->Nodes()[i].IconArea, drawn->Nodes()[i].IconArea) << c.what << " row " << i;
+            EXPECT_EQ(fresh->Nodes()[i].NodeArea, drawn->Nodes()[i].NodeArea) << c.what << " row " << i;
+        }
+    }
 }

@@ -2,13 +2,17 @@
 #include "TProjectManagerFixture.h"
 
 #include "base/web/UURLHelper.h"
+#include "model/document/UVellPageDocument.h"
 #include "model/document/UZipFileEx.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QProcess>
 #include <QtEndian>
 
 #include <csignal>
 #include <map>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -189,10 +193,15 @@ TEST_F(TProjectSaveTest, SaveThroughALinkReplacesTheLinkedFile)
 // writes them.
 TEST_F(TProjectSaveTest, FailureAtEveryStageKeepsTheOldFile)
 {
-    const TProjectSaveStage stages[] = {TProjectSaveStage::ssArchiveImageWritten, TProjectSaveStage::ssTempFileWritten,
-                                        TProjectSaveStage::ssTempFileVerified, TProjectSaveStage::ssRenaming};
+    // ssEntriesCopied: a save in place streams the new file, which is then
+    // half written.
+    const TProjectSaveStage stages[] = {TProjectSaveStage::ssArchiveImageWritten, TProjectSaveStage::ssEntriesCopied,
+                                        TProjectSaveStage::ssTempFileWritten, TProjectSaveStage::ssTempFileVerified,
+                                        TProjectSaveStage::ssRenaming};
     for (bool saveAs : {false, true}) {
         for (TProjectSaveStage failAt : stages) {
+            if (saveAs && failAt == TProjectSaveStage::ssEntriesCopied)
+                continue; // Save As writes a new image whole
             SCOPED_TRACE(testing::Message() << (saveAs ? "save as" : "save") << " stage " << int(failAt));
             Folder = TestSupport::NewTempFolder();
             const QString file = OpenModified("Crash.vd");
@@ -599,3 +608,136 @@ TEST_F(TProjectSaveTest, FailedReloadWithoutABackupToRestoreIsShown)
 }
 
 } // namespace
+
+namespace {
+
+// Our own project with every entry stored uncompressed: a save that
+// compressed an unchanged entry again could not keep its bytes.
+QByteArray StoredCopy(const QByteArray& archive)
+{
+    QBuffer in;
+    in.setData(archive);
+    in.open(QIODevice::ReadOnly);
+    TZipFileEx source;
+    source.Open(&in, TZipMode::zmRead);
+    QBuffer out;
+    out.open(QIODevice::ReadWrite);
+    TZipFileEx target;
+    target.Open(&out, TZipMode::zmWrite);
+    for (int i = 0; i < source.FileCount(); ++i)
+        target.Add(source.Read(i), source.GetFileName(i), zcStored);
+    target.Close();
+    return out.data();
+}
+
+// Every entry read back in full, which checks its CRC; the names read.
+QStringList ReadEveryEntry(const QByteArray& archive)
+{
+    QBuffer in;
+    in.setData(archive);
+    in.open(QIODevice::ReadOnly);
+    TZipFileEx zip;
+    zip.Open(&in, TZipMode::zmRead);
+    QStringList names;
+    for (int i = 0; i < zip.FileCount(); ++i) {
+        zip.Read(i);
+        names << zip.GetFileName(i);
+    }
+    return names;
+}
+
+} // namespace
+
+// A save after an edit writes only what changed: the entries of the pages
+// that did not change keep their stored bytes, every entry reads back with
+// its CRC, and the edit is in the file. Saved twice, so that the second save
+// starts from an image the first one streamed.
+TEST_F(TProjectSaveTest, SaveAfterAnEditCopiesTheUnchangedEntriesAsStored)
+{
+    const QString file = MakeProjectFile("Streamed.vd");
+    TestSupport::WriteAll(file, StoredCopy(Bytes(file)));
+    ASSERT_TRUE(Open(file));
+    const QString untouched = Doc().GetAllPages().at(1)->GetPath();
+    const QString edited = Doc().GetFirstPage()->GetPath();
+    int width = 400;
+    for (const QString& title : {QStringLiteral("Renamed"), QStringLiteral("Again")}) {
+        SCOPED_TRACE(title.toStdString());
+        const auto before = StoredEntries(Bytes(file));
+        Doc().GetFirstPage()->SetTitle(title);
+        Doc().GetFirstPage()->PageDocument()->SetPageSize(QSize(++width, 700));
+        TVellAbstractDocument::NoteUnrecordedChange(Doc().GetFirstPage());
+
+        ASSERT_TRUE(Manager->Save());
+
+        const QByteArray saved = Bytes(file);
+        const auto after = StoredEntries(saved);
+        ASSERT_EQ(after.count(untouched), 1u);
+        EXPECT_EQ(after.at(untouched), before.at(untouched)) << "the unchanged page is copied as stored";
+        EXPECT_NE(after.at(edited), before.at(edited)) << "the edited page is written anew";
+        QStringList names = ReadEveryEntry(saved);
+        names.sort();
+        QStringList expected;
+        for (const auto& [name, bytes] : before)
+            expected << name;
+        expected.sort();
+        EXPECT_EQ(names, expected) << "no entry lost or doubled";
+        EXPECT_EQ(Manager->MemoryImage(), saved);
+        EXPECT_EQ(SavedPageTitles(file), (QStringList{title, "Second"}));
+        EXPECT_EQ(FolderEntries(), QStringList{"Streamed.vd"});
+    }
+}
+
+// The process killed at any point of a save (a crash, the power gone)
+// leaves the old file or the new one, each whole; what a killed save left
+// behind goes at the next open. The save runs in a new process of this
+// program (KilledSaveChild): a forked copy of a process with threads may
+// hang on a lock another thread held.
+TEST_F(TProjectSaveTest, AKilledSaveLeavesTheOldFileOrTheNewOne)
+{
+    const std::optional<TProjectSaveStage> killAt[] = {
+        TProjectSaveStage::ssArchiveImageWritten, TProjectSaveStage::ssEntriesCopied,
+        TProjectSaveStage::ssTempFileWritten,     TProjectSaveStage::ssTempFileVerified,
+        TProjectSaveStage::ssRenaming,            std::nullopt};
+    for (const std::optional<TProjectSaveStage>& stage : killAt) {
+        SCOPED_TRACE(stage ? int(*stage) : -1);
+        Folder = TestSupport::NewTempFolder();
+        const QString file = MakeProjectFile("Killed.vd");
+        const QByteArray before = Bytes(file);
+        const QStringList oldTitles = SavedPageTitles(file);
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("PLV_KILLED_SAVE_FILE", file);
+        env.insert("PLV_KILLED_SAVE_STAGE", QString::number(stage ? int(*stage) : -1));
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {"--gtest_filter=TProjectSaveTest.KilledSaveChild"});
+        ASSERT_TRUE(child.waitForFinished(120000));
+        if (stage) {
+            EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+            EXPECT_EQ(Bytes(file), before);
+        } else {
+            EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
+            EXPECT_NE(Bytes(file), before);
+        }
+        EXPECT_EQ(SavedPageTitles(file), stage ? oldTitles : (QStringList{"Renamed", "Second"}));
+        EXPECT_EQ(FolderEntries(), QStringList{"Killed.vd"});
+    }
+}
+
+// The save AKilledSaveLeavesTheOldFileOrTheNewOne kills; nothing to do in
+// a run of the tests.
+TEST_F(TProjectSaveTest, KilledSaveChild)
+{
+    const QString file = qEnvironmentVariable("PLV_KILLED_SAVE_FILE");
+    if (file.isEmpty())
+        GTEST_SKIP() << "started by AKilledSaveLeavesTheOldFileOrTheNewOne";
+    const int stage = qEnvironmentVariableIntValue("PLV_KILLED_SAVE_STAGE");
+    ASSERT_TRUE(Open(file));
+    Doc().GetFirstPage()->SetTitle(QStringLiteral("Renamed"));
+    Manager->SetSaveStageHook([stage](TProjectSaveStage reached) {
+        if (int(reached) == stage)
+            ::kill(::getpid(), SIGKILL);
+    });
+    EXPECT_TRUE(Manager->Save());
+}

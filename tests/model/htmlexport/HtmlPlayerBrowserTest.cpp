@@ -762,6 +762,63 @@ TEST(HtmlPlayer, APopUpPanelsOwnCommandShowsItAndHidesItAgain)
     EXPECT_TRUE(qRed(content) > 0xB0 && qGreen(content) < 0x50) << std::hex << content;
 }
 
+// "Show / Hide" aimed at a pop-up, as files made when the editor still
+// offered it hold, does what the pop-up's own command does: 0 shows it, 2
+// switches it, 1 hides it. One shape gives the row's value, the other hides.
+TEST(HtmlPlayer, ShowHideAimedAtAPopUpShowsSwitchesAndHidesIt)
+{
+    const QString chromium = FindChromium();
+    if (chromium.isEmpty())
+        GTEST_SKIP() << "Chromium is not installed; the HTML player's browser tests need it "
+                        "(apt-get install chromium).";
+    struct TRow {
+        const char* Value;
+        const char* After[3]; // the first shape twice, then the hiding one
+    };
+    const TRow rows[] = {{"2", {"block", "none", "none"}}, {"0", {"block", "block", "none"}}};
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Value);
+        TPackageFixture f;
+        f.Options.IsCompressZip = false;
+        TVellQuickPreviewWorkerLayer layer;
+        layer.LoadPageData(QSize(400, 300), TVellPlatform::MtWeb);
+        QString popupID;
+        const QString popupXml = PopupControl(layer, QRectF(150, 120, 120, 80), TPopupPanelPositionPolicy::ppFree,
+                                              TPopupPanelCloseByClickMode::cmNone, false, &popupID);
+        const auto opener = [&popupID](const char* id, int y, const char* value) {
+            return QStringLiteral(R"(<control controlID="%1" controlTypeID="Shape" x="20" y="%2" w="100" h="60" )"
+                                  R"(zOrder="0"><interactiveData><entry title="Open"><area shape="0" alt="" )"
+                                  R"x(ID="E%1" coords="(0,0,100,60)"/><events title=""><event eventType="atClick" )x"
+                                  R"(isChecked="True"><behaviour title="" isChecked="True" isWait="False" )"
+                                  R"(isLoop="False" execMode="emParallel">%3</behaviour></event></events></entry>)"
+                                  R"(</interactiveData></control>)")
+                    .arg(QLatin1String(id))
+                    .arg(y)
+                    .arg(Target(popupID.toUtf8().constData(), "emSequence",
+                                Command("Change Visibility", {{"Value", value}})));
+        };
+        f.PageAXml = PageXml(QStringLiteral(PageA), opener("ONE", 20, row.Value) + opener("TWO", 200, "1") + popupXml);
+        ASSERT_TRUE(f.Export()) << f.Error.toStdString();
+
+        const QString shown =
+                QStringLiteral("getComputedStyle(document.querySelector('[data-popup=\"%1\"]')).display").arg(popupID);
+        const QString settled = QStringLiteral(
+                "Array.from(document.images).every(i => i.complete && i.naturalWidth > 0) && "
+                "document.getAnimations().length === 0");
+        QJsonArray steps{Step("wait", {{"expr", "document.body.dataset.page"}}), Step("eval", {{"expr", shown}})};
+        for (int y : {50, 50, 230}) {
+            steps.append(Step("click", {{"x", 70}, {"y", y}}));
+            steps.append(Step("wait", {{"expr", settled}}));
+            steps.append(Step("eval", {{"expr", shown}}));
+        }
+        const QJsonArray results = Drive(chromium, f.Exporter.OutputPath() + QStringLiteral("/index.html"), steps);
+        ASSERT_EQ(results.size(), 11);
+        EXPECT_EQ(results[1].toString(), QStringLiteral("none"));
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(results[4 + 3 * i].toString(), QLatin1String(row.After[i])) << "after click " << i + 1;
+    }
+}
+
 // Run mode's keys and, with "Show toolbar" ticked, its tool bar: after a
 // link from A to B, Left goes back to A, Right forward to B, Home to the
 // first page and Enter back to the page left last; the tool bar's Back does

@@ -5,6 +5,7 @@
 #include "ui/controls/TScriptedAlertService.h"
 #include "TestPaths.h"
 
+#include "model/document/UVellDocument.h"
 #include "model/icons/UIconAssetAdapters.h"
 #include "model/icons/UIconLibDocument.h"
 #include "model/icons/UIconLoadStrategy.h"
@@ -334,9 +335,14 @@ TEST_F(IconGroupTest, VectorIconIdsAndCodes)
     const QString url = asset->URL();
     EXPECT_TRUE(QFileInfo::exists(url));
     EXPECT_EQ(url, asset->URL());
+    // The file lies in the projects' image cache, named by its content's key,
+    // so a saved page carries it into the project; gone, it is written again
+    // under the same key.
+    EXPECT_TRUE(TVellDocument::IsValidImageKey(QFileInfo(url).fileName())) << url.toStdString();
+    EXPECT_EQ(QFileInfo(url).absolutePath(), QFileInfo(TVellDocument::ImageCacheFolder()).absoluteFilePath());
     QFile::remove(url);
     const QString again = asset->URL();
-    EXPECT_NE(url, again);
+    EXPECT_EQ(url, again);
     EXPECT_TRUE(QFileInfo::exists(again));
 
     TVellSvgAsset copy(nullptr);

@@ -15,7 +15,7 @@
 #include "ui/editor/FrameAutoFitText.h"
 #include "ui/editor/UAutoFitCategoryItem.h"
 #include "ui/editor/UAutoFitManager.h"
-#include "ui/editor/TUndoPage.h"
+#include "model/history/TUndoPage.h"
 
 #include <QFrame>
 #include <QRegularExpression>

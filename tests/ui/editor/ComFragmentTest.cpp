@@ -12,7 +12,7 @@
 #include "model/components/core/UVellComXmlTransform.h"
 #include "model/components/core/UVellRootGroup.h"
 #include "ui/editor/UComFragment.h"
-#include "ui/editor/TUndoPage.h"
+#include "model/history/TUndoPage.h"
 #include "ui/editor/UVellPageWorkerContent.h"
 
 #include <QCryptographicHash>

@@ -7,8 +7,8 @@
 #include "model/document/UVellMasterPage.h"
 #include "model/document/UVellModules.h"
 #include "model/document/UVellPage.h"
-#include "ui/editor/TUndoManager.h"
-#include "ui/editor/TUndoPage.h"
+#include "model/history/TUndoManager.h"
+#include "model/history/TUndoPage.h"
 #include "ui/editor/UVellPageWorker.h"
 
 #include "UndoTestHarness.h"
@@ -62,6 +62,7 @@ protected:
     }
     TRealHarness H;
     int Changes = 0;
+    TEvent<TPageContentChangedType>::TSubscription Changed;
 };
 
 } // namespace
@@ -70,7 +71,7 @@ protected:
 // saved step clears the mark, unless a change no history takes back waits.
 TEST_F(EditEntryTest, RecordsMarksAndRaisesInOneAndTheHistoryDecidesTheMark)
 {
-    H.W.OnContentChanged = [this](TVellPageWorker*, TPageContentChangedType) { ++Changes; };
+    Changed = H.W.Events().ContentChanged.Subscribe([this](TPageContentChangedType) { ++Changes; });
     EXPECT_TRUE(H.W.RecordEdit(std::make_unique<UndoTest::TScriptCmd>(), TPageContentChangedType::CcContentPropChanged));
     EXPECT_TRUE(H.W.UndoManager()->CanUndo());
     EXPECT_TRUE(H.Page->IsModified());
@@ -88,7 +89,7 @@ TEST_F(EditEntryTest, RecordsMarksAndRaisesInOneAndTheHistoryDecidesTheMark)
 
 TEST_F(EditEntryTest, RunModeRefusesTheEditAndMarksNothing)
 {
-    H.W.OnContentChanged = [this](TVellPageWorker*, TPageContentChangedType) { ++Changes; };
+    Changed = H.W.Events().ContentChanged.Subscribe([this](TPageContentChangedType) { ++Changes; });
     H.W.SetRunMode(true);
     EXPECT_FALSE(H.W.RecordEdit(std::make_unique<UndoTest::TScriptCmd>(), TPageContentChangedType::CcComCreated));
     H.W.NoteUnrecordedChange();

@@ -12,7 +12,7 @@
 
 #include "model/document/UVellPage.h"
 #include "model/components/core/UVellRootGroup.h"
-#include "ui/editor/TCommandBase.h"
+#include "model/history/TCommandBase.h"
 #include "ui/editor/UVellPageWorker.h"
 #include "ui/editor/UVellPageWorkerContent.h"
 
@@ -72,8 +72,8 @@ protected:
         pageA = doc.AddPage(doc.MainModule(), "A");
         pageB = doc.AddPage(doc.MainModule(), "B");
         SetContent(*pageA, FixtureBytes());
-        worker.OnBeforePageLoad = [this](TVellPageWorker*, TVellPage* page) { Events << "before:" + Title(page); };
-        worker.OnAfterPageLoad = [this](TVellPageWorker*, TVellPage* page) { Events << "after:" + Title(page); };
+        Before = worker.Events().BeforePageLoad.Subscribe([this](TVellPage* page) { Events << "before:" + Title(page); });
+        After = worker.Events().PageLoaded.Subscribe([this](TVellPage* page) { Events << "after:" + Title(page); });
         worker.OnError = [this](TVellPageWorker*, const QString& text) { Events << "error:" + text; };
     }
     static TVellProjectParams Params()
@@ -90,6 +90,8 @@ protected:
     TVellPage* pageB = nullptr;
     TVellPageWorker worker;
     QStringList Events;
+    TEvent<TVellPage*>::TSubscription Before;
+    TEvent<TVellPage*>::TSubscription After;
 };
 
 } // namespace
@@ -138,9 +140,9 @@ TEST_F(PageWorkerTest, EachPageKeepsItsOwnUndoHistory)
     ASSERT_TRUE(worker.LoadPage(pageA, false, true));
     EXPECT_TRUE(worker.UndoManager()->CanUndo());
     int undone = 0;
-    worker.OnContentChanged = [&undone](TVellPageWorker*, TPageContentChangedType type) {
+    const auto changed = worker.Events().ContentChanged.Subscribe([&undone](TPageContentChangedType type) {
         undone += type == TPageContentChangedType::CcUndo;
-    };
+    });
     worker.UndoManager()->Undo();
     EXPECT_EQ(undone, 1);
 }

@@ -33,7 +33,7 @@ protected:
                         Ctl("Image", "C", 30, 200, 40, 20, 2)));
         SetModifiedMark(H.Page, false);
         W.OnError = [this](TVellPageWorker*, const QString& message) { Errors << message; };
-        W.OnComPropChange = [this](void*, const QStringList& names) { Changes << names.join(','); };
+        PropertiesChanged = W.Events().PropertiesChanged.Subscribe([this](const QStringList& names) { Changes << names.join(','); });
     }
     int Steps() { return H.Manager().CurrentPage()->Header(); }
     QList<TVellComponent*> Coms(const QStringList& ids)
@@ -48,6 +48,7 @@ protected:
     TVellPageWorker& W = H.W;
     QStringList Errors;
     QStringList Changes;
+    TEvent<const QStringList&>::TSubscription PropertiesChanged;
 };
 
 } // namespace

@@ -3,7 +3,7 @@
 #include "base/core/Error.h"
 #include "ui/controls/TScriptedAlertService.h"
 #include "ui/editor/TAddCmd.h"
-#include "ui/editor/TCmdArray.h"
+#include "model/history/TCmdArray.h"
 #include "ui/editor/TLockCmd.h"
 #include "ui/editor/TOrderCmd.h"
 

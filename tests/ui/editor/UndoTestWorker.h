@@ -6,11 +6,11 @@
 #include "model/components/GroupTestWorker.h"
 
 #include "ui/controls/TScriptedAlertService.h"
-#include "ui/editor/TCommandBase.h"
+#include "model/history/TCommandBase.h"
 #include "ui/editor/TGroupCmd.h"
-#include "ui/editor/TUndoManager.h"
+#include "model/history/TUndoManager.h"
 #include "ui/editor/TUndoRecorder.h"
-#include "ui/editor/UUndoWorkerIntf.h"
+#include "model/history/UUndoWorkerIntf.h"
 
 #include <pugixml.hpp>
 

@@ -4,6 +4,7 @@
 #include "model/components/core/UVellTypes.h"
 
 #include <QHash>
+#include <QMutex>
 #include <QMetaEnum>
 
 namespace {
@@ -35,14 +36,42 @@ std::optional<QMetaProperty> FirstEnumProperty(const QMetaObject& meta)
 
 } // namespace
 
-std::optional<QMetaProperty> FindPublishedProperty(const QMetaObject& meta, const QString& name)
+namespace {
+
+int LookUpPropertyIndex(const QMetaObject& meta, const QString& name)
 {
-    if (name.isEmpty())
-        return std::nullopt;
     int index = meta.indexOfProperty(name.toUtf8().constData());
     for (int i = 0; index < 0 && i < meta.propertyCount(); ++i)
         if (name.compare(QLatin1String(meta.property(i).name()), Qt::CaseInsensitive) == 0)
             index = i;
+    return index;
+}
+
+// The property panel asks for every property of every selected component,
+// and a class's answer for a name never changes: it is kept, so that a
+// hundred selected are not a hundred searches through the class's names.
+// Names come from files too, so the table starts afresh when it grows large.
+int PropertyIndex(const QMetaObject& meta, const QString& name)
+{
+    constexpr qsizetype MaxKept = 8192;
+    static QMutex lock;
+    static QHash<std::pair<const QMetaObject*, QString>, int> known;
+    const QMutexLocker guard(&lock);
+    const auto key = std::make_pair(&meta, name);
+    if (const auto found = known.constFind(key); found != known.cend())
+        return *found;
+    const int index = LookUpPropertyIndex(meta, name);
+    if (known.size() >= MaxKept)
+        known.clear();
+    known.insert(key, index);
+    return index;
+}
+
+} // namespace
+
+std::optional<QMetaProperty> FindPublishedProperty(const QMetaObject& meta, const QString& name)
+{
+    const int index = PropertyIndex(meta, name);
     if (index < 0)
         return std::nullopt;
     return meta.property(index);

@@ -211,6 +211,14 @@ TVellPopupPanelContent::TVellPopupPanelContent(IVellGroup* AParentGroup, const Q
     SetIsSupportSetAsTarget(false);
 }
 
+QString TVellPopupPanelContent::GetDisplayName() const
+{
+    if (const IVellGroup* parent = ParentGroup())
+        if (const auto* popup = dynamic_cast<const TVellPopupPanelBase*>(&parent->GroupCom()))
+            return popup->DisplayName();
+    return TVellCanEmptyGroup::GetDisplayName();
+}
+
 QString TVellPopupPanelContent::HintText() const
 {
     if (IsPreview() || !Items().isEmpty())

@@ -96,6 +96,9 @@ public:
     QString HintText() const;
 
 protected:
+    // Named after the pop-up that shows it, in the outline and the panels: it
+    // has no catalogue entry of its own to take a name from.
+    QString GetDisplayName() const override;
     void DoSetIsShow(bool) override {}
     void DrawContent(Fmx::TCanvas& canvas) override;
 };

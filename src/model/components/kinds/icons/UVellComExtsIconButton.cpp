@@ -334,15 +334,15 @@ void TVellIconButtonBase::SetSvgData(const ISvgAssetData* value)
     RefreshRows();
 }
 
-QString TVellIconButtonBase::RotationAngleName() const
+TRotationAngle TVellIconButtonBase::IconRotation() const
 {
-    return FIcon ? FIcon->RotationAngleName() : RotationAngleToName(TRotationAngle::TdZero);
+    return FIcon ? FIcon->RotationAngle() : TRotationAngle::TdZero;
 }
 
-void TVellIconButtonBase::SetRotationAngleName(const QString& value)
+void TVellIconButtonBase::SetIconRotation(TRotationAngle value)
 {
     if (FIcon)
-        FIcon->SetRotationAngleName(value);
+        FIcon->SetRotationAngle(value);
 }
 
 bool TVellIconButtonBase::FlipHorizontal() const

@@ -3,6 +3,7 @@
 // an icon, a label and a round badge) that places its parts itself from the
 // icon size, the frame style and the side the text sits on. The parts keep
 // what they show in their own elements; the composite keeps the layout.
+#include "model/components/core/UVellComGraphics.h"
 #include "model/components/core/UVellComTextInputer.h"
 #include "model/components/core/UVellCompositeComBase.h"
 #include "model/components/core/UVellTextComponent.h"
@@ -63,8 +64,10 @@ public:
     void SetIconDataValue(const QVariant& value);
     QVariant SvgDataValue() const;
     void SetSvgDataValue(const QVariant& value);
-    QString RotationAngleName() const;
-    void SetRotationAngleName(const QString& value);
+    // The icon part's quarter turn; named apart from the free rotation every
+    // control has, which the icon kinds do not publish.
+    TRotationAngle IconRotation() const;
+    void SetIconRotation(TRotationAngle value);
     bool FlipHorizontal() const;
     void SetFlipHorizontal(bool value);
     bool FlipVertical() const;
@@ -168,7 +171,7 @@ class TVellIconButtonCommon : public TVellIconButtonBase {
     Q_PROPERTY(TRange* Thickness READ Thickness WRITE SetThickness)
     Q_PROPERTY(TRange* Radius READ Radius WRITE SetRadius)
     Q_PROPERTY(bool RadiusIsPercent READ RadiusIsPercent WRITE SetRadiusIsPercent)
-    Q_PROPERTY(QString RotationAngle READ RotationAngleName WRITE SetRotationAngleName)
+    Q_PROPERTY(UVellComGraphics::TRotationAngle RotationAngle READ IconRotation WRITE SetIconRotation)
     Q_PROPERTY(bool ShowText READ ShowText WRITE SetShowText)
     Q_PROPERTY(UVellTypes::TVellIconLabelDirection TextDirection READ TextDirection WRITE SetTextDirection)
     Q_PROPERTY(QString Text READ Text WRITE SetTextValue)

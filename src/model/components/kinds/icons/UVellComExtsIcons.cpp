@@ -98,16 +98,6 @@ void TVellIcon::SetRotationAngle(TRotationAngle value)
     RefreshIconState();
 }
 
-QString TVellIcon::RotationAngleName() const
-{
-    return RotationAngleToName(FRotationAngle);
-}
-
-void TVellIcon::SetRotationAngleName(const QString& value)
-{
-    SetRotationAngle(RotationAngleFromName(value));
-}
-
 void TVellIcon::SetFlipHorizontal(bool value)
 {
     if (FFlipHorizontal == value)

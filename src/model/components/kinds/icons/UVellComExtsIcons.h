@@ -12,7 +12,7 @@ class TVellIcon : public TVellComponent, public IComIconAsset {
     Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
     Q_PROPERTY(QVariant IconData READ IconDataValue WRITE SetIconDataValue)
     Q_PROPERTY(QVariant SvgData READ SvgDataValue WRITE SetSvgDataValue)
-    Q_PROPERTY(QString RotationAngle READ RotationAngleName WRITE SetRotationAngleName)
+    Q_PROPERTY(UVellComGraphics::TRotationAngle RotationAngle READ RotationAngle WRITE SetRotationAngle)
 
 public:
     TVellIcon(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
@@ -32,8 +32,6 @@ public:
 
     TRotationAngle RotationAngle() const { return FRotationAngle; }
     void SetRotationAngle(TRotationAngle value);
-    QString RotationAngleName() const;
-    void SetRotationAngleName(const QString& value);
     bool FlipHorizontal() const { return FFlipHorizontal; }
     void SetFlipHorizontal(bool value);
     bool FlipVertical() const { return FFlipVertical; }

@@ -20,50 +20,6 @@ namespace {
 
 constexpr Fmx::TAlphaColor TreeMarkColour = 0xFF666666;
 constexpr Fmx::TAlphaColor TreeDisabledColour = 0xFFCCCCCC;
-constexpr float TreeCheckBoxSide = 12;
-
-QRectF RoundedBox(qreal left, qreal top, qreal width, qreal height)
-{
-    return QRectF(std::round(left), std::round(top), std::round(width), std::round(height));
-}
-
-// The outlines of a sheet with a folded corner and of a folder, in a
-// 1024-unit box, fitted into the icon box.
-QPainterPath TreeIconPath(TNodeIcon icon, const QRectF& box)
-{
-    QPainterPath path;
-    if (icon == TNodeIcon::NiFile) {
-        path.moveTo(100, 0);
-        path.lineTo(700, 0);
-        path.lineTo(1000, 300);
-        path.lineTo(1000, 1100);
-        path.lineTo(100, 1100);
-        path.closeSubpath();
-        path.moveTo(680, 20);
-        path.lineTo(680, 320);
-        path.lineTo(980, 320);
-    } else {
-        path.moveTo(0, 208);
-        path.quadTo(0, 117, 125, 117);
-        path.lineTo(350, 117);
-        path.quadTo(437, 117, 437, 208);
-        path.lineTo(437, 276);
-        path.lineTo(890, 276);
-        path.quadTo(1024, 276, 1024, 365);
-        path.lineTo(1024, 826);
-        path.quadTo(1024, 890, 890, 890);
-        path.lineTo(125, 890);
-        path.quadTo(0, 890, 0, 826);
-        path.closeSubpath();
-    }
-    const QRectF bounds = path.boundingRect();
-    const qreal scale = std::min(box.width() / bounds.width(), box.height() / bounds.height());
-    QTransform fit;
-    fit.translate(box.center().x(), box.center().y());
-    fit.scale(scale, scale);
-    fit.translate(-bounds.center().x(), -bounds.center().y());
-    return fit.map(path);
-}
 
 } // namespace
 
@@ -111,6 +67,7 @@ void TVellTreeEx::ParseNodes()
     FNodes = TreeNodes::BuildTree(FTextItemsList);
     if (IsPreview())
         TreeNodes::ApplyVisibility(FNodes);
+    FLayout.Invalidate();
 }
 
 void TVellTreeEx::DoBorderVisibleChanged(bool value)
@@ -127,6 +84,7 @@ void TVellTreeEx::DoPreviewChanged(bool value)
     FNodes = TreeNodes::BuildTree(FTextItemsList);
     if (value)
         TreeNodes::ApplyVisibility(FNodes);
+    FLayout.Invalidate();
     RepaintCom();
 }
 
@@ -156,6 +114,7 @@ void TVellTreeEx::DblClick()
             if (node.Visible && node.ItemArea.contains(FLastPress) && !node.CheckBoxArea.contains(FLastPress) &&
                 !node.NodeArea.contains(FLastPress)) {
                 TreeNodes::Toggle(FNodes, i);
+                FLayout.Invalidate();
                 RepaintCom();
                 break;
             }
@@ -172,6 +131,7 @@ void TVellTreeEx::MouseDown(Fmx::TMouseButton button, Fmx::TShiftState shift, qr
         for (int i = 0; i < FNodes.size(); ++i)
             if (FNodes[i].Visible && FNodes[i].NodeArea.contains(point)) {
                 TreeNodes::Toggle(FNodes, i);
+                FLayout.Invalidate();
                 RepaintCom();
                 break;
             }
@@ -186,38 +146,15 @@ void TVellTreeEx::MouseDown(Fmx::TMouseButton button, Fmx::TShiftState shift, qr
     TVellMultiLinksTextComponent::MouseDown(button, shift, x, y);
 }
 
-void TVellTreeEx::DrawExpander(Fmx::TCanvas& canvas, const TNode& node)
+void TVellTreeEx::DrawExpander(Fmx::TCanvas& canvas, const TreeNodes::TRowShape& shape)
 {
     const Fmx::TStrokeBrush stroke = SolidStroke(TreeMarkColour);
-    const bool closed = node.NodeType == TNodeType::NtExpansion;
-    if (FNodeIconStyle == TTreeIconStyle::isSquare) {
-        const QRectF box = node.NodeArea.toRect();
-        const QRectF r = box.adjusted(0.5, 0.5, -0.5, -0.5);
-        const qreal cy = std::round(box.center().y()) - 0.5;
-        QPainterPath path;
-        path.addRect(r);
-        path.moveTo(box.left() + 2, cy);
-        path.lineTo(box.right() - 2.5, cy);
-        if (closed) {
-            const qreal cx = std::round(box.center().x()) - 0.5;
-            path.moveTo(cx, box.top() + 2);
-            path.lineTo(cx, box.bottom() - 2.5);
-        }
-        canvas.DrawPath(path, Opaque, stroke);
-        return;
+    if (!shape.Square.isEmpty())
+        canvas.DrawPath(shape.Square, Opaque, stroke);
+    if (!shape.Arrow.isEmpty()) {
+        canvas.FillPolygon(shape.Arrow, Opaque, SolidFill(TreeMarkColour));
+        canvas.DrawPolygon(shape.Arrow, Opaque, stroke);
     }
-    const QRectF r = QRectF(node.NodeArea.adjusted(2, 2, -2, -2).toRect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    QPolygonF triangle;
-    if (closed) {
-        const qreal a = std::round(r.left() + r.width() / 4) - 0.5;
-        triangle << QPointF(a, r.top()) << QPointF(a, r.bottom()) << QPointF(a + r.width() / 2, r.center().y());
-    } else {
-        const qreal right = std::round(r.right()) - 0.5;
-        triangle << QPointF(right, r.top()) << QPointF(right, r.bottom() - 2)
-                 << QPointF(r.left() + 2, r.bottom() - 2);
-    }
-    canvas.FillPolygon(triangle, Opaque, SolidFill(TreeMarkColour));
-    canvas.DrawPolygon(triangle, Opaque, stroke);
 }
 
 void TVellTreeEx::DrawCheckBox(Fmx::TCanvas& canvas, const TNode& node)
@@ -237,44 +174,21 @@ void TVellTreeEx::DrawCheckBox(Fmx::TCanvas& canvas, const TNode& node)
     }
 }
 
-void TVellTreeEx::DrawIcon(Fmx::TCanvas& canvas, const TNode& node)
+void TVellTreeEx::DrawRow(Fmx::TCanvas& canvas, int index, const Fmx::TBrush& textFill, bool enabled)
 {
-    Fmx::TStrokeBrush stroke = SolidStroke(FIconColor);
-    const QRectF box = node.IconArea.adjusted(0.5, 0.5, -0.5, -0.5);
-    canvas.DrawPath(TreeIconPath(node.NodeIcon, box), Opaque, stroke);
-}
-
-void TVellTreeEx::DrawRow(Fmx::TCanvas& canvas, int index, const QRectF& row, const QRectF& inner)
-{
-    TNode& node = FNodes[index];
-    const float h = FItemHeight.Value();
-    const float s = FSize.Value();
-    const qreal x0 = inner.left() + 4;
-    const qreal e = FNodeIconStyle == TTreeIconStyle::isArrow ? 13 : 9;
-    const QRectF expander = RoundedBox(x0 + 6 + 20 * node.Hierarchy, row.top() + (h - e) / 2, e, e);
-    node.NodeArea = node.IsLeaf ? QRectF() : expander;
-    qreal right = expander.right();
-    if (FCheckBoxVisible) {
-        node.CheckBoxArea = RoundedBox(right + 6, row.top() + (h - TreeCheckBoxSide) / 2, TreeCheckBoxSide,
-                                       TreeCheckBoxSide);
-        right = node.CheckBoxArea.right();
-    }
-    node.IconArea = RoundedBox(right + 6, row.top() + (h - s) / 2, s, s);
-    if (FIconVisible)
-        right = node.IconArea.right();
-    const QRectF textBox = QRectF(QPointF(right + 6, row.top()), QPointF(inner.right(), row.top() + h)).toRect();
-    const bool enabled = Status() != TVellComStatus2::MsDisabled;
+    const TNode& node = FNodes[index];
+    const TreeNodes::TRowShape& shape = FLayout.Shape(index);
     if (index == FSelectedIndex)
-        canvas.FillRect(row, 0, 0, Fmx::AllCorners, Opaque, SolidFill(enabled ? SelectedColor() : TreeDisabledColour));
-    if (!node.IsLeaf && FitsInside(expander))
-        DrawExpander(canvas, node);
+        canvas.FillRect(node.ItemArea, 0, 0, Fmx::AllCorners, Opaque,
+                        SolidFill(enabled ? SelectedColor() : TreeDisabledColour));
+    DrawExpander(canvas, shape);
     if (FCheckBoxVisible && FitsInside(node.CheckBoxArea))
         DrawCheckBox(canvas, node);
-    if (FIconVisible && FitsInside(node.IconArea))
-        DrawIcon(canvas, node);
-    ApplyCanvasFont(canvas);
-    canvas.Fill() = SolidFill(enabled ? TextColor() : TreeDisabledColour);
-    canvas.FillText(textBox, node.NodeText, false, Opaque, {}, Fmx::TTextAlign::Leading, Fmx::TTextAlign::Center);
+    if (!shape.Icon.isEmpty())
+        canvas.DrawPath(shape.Icon, Opaque, SolidStroke(FIconColor));
+    canvas.Fill() = textFill;
+    canvas.FillText(shape.TextBox, node.NodeText, false, Opaque, {}, Fmx::TTextAlign::Leading,
+                    Fmx::TTextAlign::Center);
 }
 
 void TVellTreeEx::DrawTreeLines(Fmx::TCanvas& canvas)
@@ -312,35 +226,17 @@ void TVellTreeEx::DrawTreeLines(Fmx::TCanvas& canvas)
 void TVellTreeEx::DrawContent(Fmx::TCanvas& canvas)
 {
     TVellMultiLinksTextComponent::DrawContent(canvas);
-    QRectF inner = LocalRect();
-    FillRoundRectBordered(canvas, inner, BorderColor(), BorderVisible(), Color(), Opaque, 0);
-    if (BorderVisible())
-        inner.adjust(1, 1, -1, -1);
-    const float h = FItemHeight.Value();
-    qreal y = inner.top();
-    FDrawnRows = 0;
-    // Rows past the bottom edge are neither drawn nor reachable, so a long
-    // text costs no more than the rows that fit.
+    FillRoundRectBordered(canvas, LocalRect(), BorderColor(), BorderVisible(), Color(), Opaque, 0);
+    FLayout.Update(FNodes, {LocalRect().size(), BorderVisible(), FItemHeight.Value(), FSize.Value(),
+                            FNodeIconStyle == TTreeIconStyle::isArrow, FCheckBoxVisible, FIconVisible});
+    const bool enabled = Status() != TVellComStatus2::MsDisabled;
+    ApplyCanvasFont(canvas);
+    const Fmx::TBrush textFill = SolidFill(enabled ? TextColor() : TreeDisabledColour);
     for (int i = 0; i < FNodes.size(); ++i) {
-        TNode& node = FNodes[i];
-        node.NodeArea = QRectF();
-        if (!node.Visible || y >= inner.bottom()) {
-            node.ItemArea = QRectF();
-            SetItemLinkArea(i, QRectF());
-            DrawLinkFlag(canvas, i);
-            continue;
-        }
-        QRectF row(inner.left(), y, inner.width(), h);
-        if (row.bottom() > inner.bottom()) {
-            row = QRectF();
-        } else {
-            DrawRow(canvas, i, row, inner);
-            ++FDrawnRows;
-        }
-        node.ItemArea = row;
-        SetItemLinkArea(i, row);
+        if (!FNodes[i].ItemArea.isEmpty())
+            DrawRow(canvas, i, textFill, enabled);
+        SetItemLinkArea(i, FNodes[i].ItemArea);
         DrawLinkFlag(canvas, i);
-        y += h;
     }
     if (FTreeLineVisible)
         DrawTreeLines(canvas);

@@ -5,6 +5,7 @@
 // in the nodes only and is never written to the page.
 #include "model/components/core/UVellPaintedProperty.h"
 #include "model/components/core/UVellTextComponent.h"
+#include "model/components/kinds/lists/UVellTreeLayout.h"
 #include "model/components/kinds/lists/UVellTreeNodes.h"
 
 class TVellTreeEx : public TVellMultiLinksTextComponent {
@@ -36,7 +37,7 @@ public:
     void SetItemHeight(TRange* value);
     const QList<TreeNodes::TNode>& Nodes() const { return FNodes; }
     // Rows drawn by the last paint.
-    int DrawnRows() const { return FDrawnRows; }
+    int DrawnRows() const { return FLayout.DrawnRows(); }
 
     void MouseDown(Fmx::TMouseButton button, Fmx::TShiftState shift, qreal x, qreal y) override;
     // In run mode a double click on a line's text opens or closes it.
@@ -53,10 +54,9 @@ protected:
 
 private:
     void ParseNodes();
-    void DrawRow(Fmx::TCanvas& canvas, int index, const QRectF& row, const QRectF& inner);
-    void DrawExpander(Fmx::TCanvas& canvas, const TreeNodes::TNode& node);
+    void DrawRow(Fmx::TCanvas& canvas, int index, const Fmx::TBrush& textFill, bool enabled);
+    static void DrawExpander(Fmx::TCanvas& canvas, const TreeNodes::TRowShape& shape);
     void DrawCheckBox(Fmx::TCanvas& canvas, const TreeNodes::TNode& node);
-    void DrawIcon(Fmx::TCanvas& canvas, const TreeNodes::TNode& node);
     void DrawTreeLines(Fmx::TCanvas& canvas);
     // Where the last press was: a double click carries no point.
     QPointF FLastPress;
@@ -65,7 +65,8 @@ private:
     mutable TRange FItemHeight{32, 16, 180, 1};
     mutable TRange FSize{13, 5, 32, 1};
     QList<TreeNodes::TNode> FNodes;
-    int FDrawnRows = 0;
+    // The nodes' places, kept from one paint to the next.
+    TreeNodes::TTreeLayout FLayout;
 };
 
 class TVellComKindRegistry;

@@ -1,4 +1,4 @@
-#include "ui/editor/TUndoPage.h"
+#include "model/history/TUndoPage.h"
 
 #include "base/core/Error.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The history of one page: applied commands before Header, the redo tail
 // from Header on, and the mark of the step the project was last saved at.
-#include "ui/editor/TCommandBase.h"
+#include "model/history/TCommandBase.h"
 
 #include <QString>
 

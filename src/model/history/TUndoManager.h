@@ -1,7 +1,9 @@
 #pragma once
-// The page worker's undo histories, one for each page loaded into it; the
-// history of the page on the canvas is the current one.
-#include "ui/editor/TUndoPage.h"
+// The page worker's way into the undo histories: the history of the page on
+// its canvas is the current one. The histories themselves belong to the
+// page's document (TPageHistories); without one the manager keeps its own.
+#include "model/history/TPageHistories.h"
+#include "model/history/TUndoPage.h"
 
 #include <QString>
 
@@ -36,6 +38,9 @@ public:
             --FDisableCount;
     }
     QString PageID() const { return FCurrentPage ? FCurrentPage->PageID() : QString(); }
+    // The histories that SetPageID takes pages from; null returns to the
+    // manager's own. No history is current afterwards.
+    void UseHistories(TPageHistories* histories);
     // Makes that page's history current and switches recording on: a page
     // freshly loaded starts with nothing holding it off.
     void SetPageID(const QString& pageID);
@@ -57,7 +62,7 @@ public:
     void Undo();
     void Redo();
     void Clear();
-    // Histories live as long as the manager, so switching back finds them.
+    // Histories live as long as their document, so switching back finds them.
     void ReleasePage(const QString&) {}
     void SetProjectSaveState();
 
@@ -79,8 +84,8 @@ private:
     void HistoryChanged();
 
     IUndoPageWorker* FPageWorker;
-    // Ordered by insertion so that walking the histories repeats.
-    std::vector<std::unique_ptr<TUndoPage>> FPages;
+    TPageHistories FOwnHistories;
+    TPageHistories* FHistories = &FOwnHistories;
     TUndoPage* FCurrentPage = nullptr;
     int FDisableCount = 0;
     std::unique_ptr<TCmdArray> FCompound;

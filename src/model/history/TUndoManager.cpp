@@ -1,18 +1,17 @@
-#include "ui/editor/TUndoManager.h"
+#include "model/history/TUndoManager.h"
 
 #include "base/texts/UMessageID.h"
 
 #include "base/core/Error.h"
 #include "base/core/Logger.h"
 #include "base/utils/UAlertService.h"
-#include "ui/editor/TCmdArray.h"
-#include "ui/editor/UUndoWorkerIntf.h"
+#include "model/history/TCmdArray.h"
+#include "model/history/UUndoWorkerIntf.h"
 
 TUndoManager::TUndoManager(IUndoPageWorker* worker) : FPageWorker(worker)
 {
     if (!worker)
         throw EPlainError(QStringLiteral("\"Worker\" not a TVellPageWorker object."));
-    FPages.reserve(5);
 }
 
 TUndoManager::~TUndoManager() = default;
@@ -21,15 +20,15 @@ void TUndoManager::SetPageID(const QString& pageID)
 {
     if (pageID.isEmpty())
         return;
-    FCurrentPage = nullptr;
-    for (const auto& page : FPages)
-        if (page->PageID() == pageID)
-            FCurrentPage = page.get();
-    if (!FCurrentPage) {
-        FPages.push_back(std::make_unique<TUndoPage>(pageID));
-        FCurrentPage = FPages.back().get();
-    }
+    FCurrentPage = &FHistories->PageHistory(pageID);
     FDisableCount = 0;
+    HistoryChanged();
+}
+
+void TUndoManager::UseHistories(TPageHistories* histories)
+{
+    FHistories = histories ? histories : &FOwnHistories;
+    FCurrentPage = nullptr;
     HistoryChanged();
 }
 
@@ -134,8 +133,7 @@ void TUndoManager::Clear()
 
 void TUndoManager::SetProjectSaveState()
 {
-    for (const auto& page : FPages)
-        page->MarkSavedState();
+    FHistories->MarkAllSaved();
 }
 
 void TUndoManager::HistoryChanged()

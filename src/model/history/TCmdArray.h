@@ -1,6 +1,6 @@
 #pragma once
 // Several commands taken back and made again as one step.
-#include "ui/editor/TCommandBase.h"
+#include "model/history/TCommandBase.h"
 
 #include <memory>
 #include <vector>

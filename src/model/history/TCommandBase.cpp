@@ -1,9 +1,9 @@
-#include "ui/editor/TCommandBase.h"
+#include "model/history/TCommandBase.h"
 
 #include "base/core/Error.h"
 #include "model/components/core/UVellGroup.h"
 #include "model/components/core/UVellRootGroup.h"
-#include "ui/editor/UUndoWorkerIntf.h"
+#include "model/history/UUndoWorkerIntf.h"
 
 void TCommandBase::BindWorker(IUndoPageWorker* worker)
 {

@@ -1,4 +1,4 @@
-#include "ui/editor/TCmdArray.h"
+#include "model/history/TCmdArray.h"
 
 void TCmdArray::BindWorker(IUndoPageWorker* worker)
 {
