@@ -250,6 +250,14 @@ def own_extras(kind):
 # Default-data members a kind never writes under that name.
 NOT_WRITTEN = {("AlarmIcon", "size")}
 
+# Members whose value "one more" would leave their range: the point's side
+# is an ordinal of three (0 left, 1 centre, 2 right), the indicator's width
+# a percentage of the tab.
+# A radius in pixels (the percent flag is flipped) is at most half the
+# bar's height.
+OTHER_VALUES = {("PointyButton", "direction"): "0", ("Tabs", "indicatorPercentWidth"): "80",
+                ("Search", "radius"): "10", ("ScopeBar", "radius"): "10"}
+
 PROJECT_ID = "6B0E5C1A-0000-4000-8000-00000000F0E1"
 MASTER_ID = "6B0E5C1A-0000-4000-8000-00000000AA01"
 PAGE_IDS = ["6B0E5C1A-0000-4000-8000-0000000001%02d" % i for i in range(1, 7)]
@@ -319,7 +327,7 @@ def control(cid, kind, x, y, z, children="", extra_attrs=""):
         if "textSize" not in dict(own):
             parts.append(element("textSize", "13"))
     for name, default in own:
-        value = other_value(default)
+        value = OTHER_VALUES.get((kind, name), other_value(default))
         if value is not None and name not in SKIPPED and (kind, name) not in NOT_WRITTEN:
             parts.append(element(name, value))
     parts.append(own_extras(kind))
