@@ -2,6 +2,7 @@
 
 #include "base/core/Logger.h"
 #include "base/texts/UMessageID.h"
+#include "model/sharing/UPreviewServerStopper.h"
 #include "platform/net/TDeadlineServer.h"
 
 #include <QHostAddress>
@@ -39,8 +40,10 @@ QString NewToken()
 } // namespace
 
 TLocalWebServerManager::TLocalWebServerManager(int port, bool isEncryptContent)
-    : FPort(port), FIsEncryptContent(isEncryptContent), FToken(NewToken()), FAddressSource(&SystemAddresses)
+    : FPort(port), FIsEncryptContent(isEncryptContent), FServed(std::make_shared<TServed>()),
+      FAddressSource(&SystemAddresses)
 {
+    FServed->Token = NewToken();
 }
 
 TLocalWebServerManager::~TLocalWebServerManager()
@@ -64,37 +67,37 @@ QString TLocalWebServerManager::Root() const
 
 QString TLocalWebServerManager::RunURL() const
 {
-    return Root() + QLatin1Char('/') + FToken + QStringLiteral("/mobilepreview");
+    return Root() + QLatin1Char('/') + FServed->Token + QStringLiteral("/mobilepreview");
+}
+
+void TLocalWebServerManager::SetDownloadPageURL(const QString& url)
+{
+    std::lock_guard lock(FServed->Lock);
+    FServed->DownloadPageURL = url;
 }
 
 void TLocalWebServerManager::SetProjectName(const QString& name)
 {
-    std::lock_guard lock(FProjectLock);
-    FProject.Name = name;
+    std::lock_guard lock(FServed->Lock);
+    FServed->Project.Name = name;
 }
 
 void TLocalWebServerManager::SetTeamProject(bool value)
 {
-    std::lock_guard lock(FProjectLock);
-    FProject.IsTeamProject = value;
+    std::lock_guard lock(FServed->Lock);
+    FServed->Project.IsTeamProject = value;
 }
 
 void TLocalWebServerManager::SetSnapshot(std::shared_ptr<const QByteArray> snapshot)
 {
-    std::lock_guard lock(FProjectLock);
-    FProject.Snapshot = std::move(snapshot);
+    std::lock_guard lock(FServed->Lock);
+    FServed->Project.Snapshot = std::move(snapshot);
 }
 
 std::shared_ptr<const QByteArray> TLocalWebServerManager::Snapshot() const
 {
-    std::lock_guard lock(FProjectLock);
-    return FProject.Snapshot;
-}
-
-TPreviewProject TLocalWebServerManager::CurrentProject() const
-{
-    std::lock_guard lock(FProjectLock);
-    return FProject;
+    std::lock_guard lock(FServed->Lock);
+    return FServed->Project.Snapshot;
 }
 
 void TLocalWebServerManager::SetLargeBodySocketOptions(int socket)
@@ -162,8 +165,8 @@ void TLocalWebServerManager::Start()
         setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
         SetLargeBodySocketOptions(socket);
     });
-    const auto handler = [this](const httplib::Request& request, httplib::Response& response) {
-        Serve(&request, &response);
+    const auto handler = [served = FServed](const httplib::Request& request, httplib::Response& response) {
+        Serve(*served, &request, &response);
     };
     FServer->Get(".*", handler);
     FServer->Post(".*", handler);
@@ -176,10 +179,10 @@ void TLocalWebServerManager::Start()
     FListening = true;
     // The bound socket queues a phone's requests until the loop takes them:
     // the start does not wait for the loop.
-    FLoopEnded = false;
-    FThread = std::thread([this, server = FServer.get()] {
+    FLoopEnded = std::make_shared<std::atomic<bool>>(false);
+    FThread = std::thread([loopEnded = FLoopEnded, server = FServer.get()] {
         server->listen_after_bind();
-        FLoopEnded = true;
+        *loopEnded = true;
     });
     TLogger::GetInstance()->Info(QStringLiteral("Phone preview serves on %1 port %2.").arg(FIP).arg(FPort));
 }
@@ -189,23 +192,23 @@ void TLocalWebServerManager::Stop()
     FListening = false;
     if (!FServer)
         return;
-    // The server ignores a stop that comes before its loop has started, and
-    // the join would then wait for ever. The loop starts at once, so this
-    // waits only when a stop follows the start within a moment.
-    while (!FServer->is_running() && !FLoopEnded)
+    // The server ignores a stop that comes before its loop has started. The
+    // loop starts at once, so this waits only when a stop follows the start
+    // within a moment.
+    while (!FServer->is_running() && !*FLoopEnded)
         std::this_thread::yield();
+    // Closes the listening socket at once; this runs on the GUI thread, so
+    // the workers end on a thread of their own.
     FServer->stop();
-    if (FThread.joinable())
-        FThread.join();
-    FServer.reset();
+    TPreviewServerStopper::Finish(std::move(FServer), std::move(FThread));
 }
 
-void TLocalWebServerManager::Serve(const void* rawRequest, void* rawResponse) const
+void TLocalWebServerManager::Serve(TServed& served, const void* rawRequest, void* rawResponse)
 {
     const auto& request = *static_cast<const httplib::Request*>(rawRequest);
     auto& response = *static_cast<httplib::Response*>(rawResponse);
     const QString path = QString::fromStdString(request.path);
-    const QString prefix = QLatin1Char('/') + FToken;
+    const QString prefix = QLatin1Char('/') + served.Token;
     if (path != prefix && !path.startsWith(prefix + QLatin1Char('/'))) {
         response.status = 404;
         return;
@@ -216,7 +219,14 @@ void TLocalWebServerManager::Serve(const void* rawRequest, void* rawResponse) co
     query.PageVersion = QString::fromStdString(request.get_param_value("pageVersion2"));
     query.ProjectVersion = QString::fromStdString(request.get_param_value("projectVersion2"));
     query.Referer = QString::fromStdString(request.get_header_value("Referer"));
-    const TPreviewReply reply = TPreviewRequestRules::Answer(query, CurrentProject(), FDownloadPageURL);
+    TPreviewProject project;
+    QString downloadPageURL;
+    {
+        std::lock_guard lock(served.Lock);
+        project = served.Project;
+        downloadPageURL = served.DownloadPageURL;
+    }
+    const TPreviewReply reply = TPreviewRequestRules::Answer(query, project, downloadPageURL);
     response.status = reply.Status;
     if (!reply.Location.isEmpty()) {
         response.set_redirect(reply.Location.toStdString(), reply.Status);

@@ -62,7 +62,7 @@ public:
     QString ActiveErrLog() const { return FActiveErrLog; }
     bool IsEncryptContent() const { return FIsEncryptContent; }
     void SetOnError(TErrorEvent event) { FOnError = std::move(event); }
-    void SetDownloadPageURL(const QString& url) { FDownloadPageURL = url; }
+    void SetDownloadPageURL(const QString& url);
 
     QString ProjectID() const { return FProjectID; }
     void SetProjectID(const QString& id) { FProjectID = id; }
@@ -77,8 +77,15 @@ private:
     void Stop();
     void ReportError(const QString& line);
     bool ChooseAddress();
-    TPreviewProject CurrentProject() const;
-    void Serve(const void* request, void* response) const;
+    // What the workers read. They share it, so that a server still ending
+    // after the manager is gone never reads the manager.
+    struct TServed {
+        QString Token;
+        std::mutex Lock;
+        TPreviewProject Project;
+        QString DownloadPageURL;
+    };
+    static void Serve(TServed& served, const void* request, void* response);
 
     int FPort;
     bool FIsEncryptContent;
@@ -86,17 +93,13 @@ private:
     QStringList FIPList;
     QString FActiveErrLog;
     QString FProjectID;
-    QString FDownloadPageURL;
-    const QString FToken;
+    const std::shared_ptr<TServed> FServed;
     TAddressSource FAddressSource;
     TErrorEvent FOnError;
     bool FListening = false;
 
-    mutable std::mutex FProjectLock;
-    TPreviewProject FProject;
-
     std::unique_ptr<httplib::Server> FServer;
     std::thread FThread;
     // Set by the server's thread when its loop has returned.
-    std::atomic<bool> FLoopEnded{false};
+    std::shared_ptr<std::atomic<bool>> FLoopEnded;
 };

@@ -1,6 +1,7 @@
 // The phone-preview server spoken to over loopback, as the phone viewer does.
 #include "model/sharing/ULocalWbSvr.h"
 #include "model/sharing/UPreviewRequest.h"
+#include "model/sharing/UPreviewServerStopper.h"
 #include "model/sharing/UPreviewSnapshot.h"
 #include "common/TestSupport.h"
 
@@ -259,6 +260,22 @@ TEST_F(PreviewServerTest, ClientsTricklingTheirHeadersHoldUpNeitherThePhoneNorTh
     EXPECT_FALSE(FServer->Active());
     // Before, the stop waited for every connection to give up.
     EXPECT_LT(stopMs, 1000);
+
+    // The workers may still be ending: the manager goes at once, and the
+    // port serves a new run at once.
+    const int port = FServer->Port();
+    FServer.reset();
+    TLocalWebServerManager next(port);
+    next.SetAddressSource([] { return QStringList{QStringLiteral("127.0.0.1")}; });
+    next.SetActive(true);
+    ASSERT_TRUE(next.Active()) << next.ActiveErrLog().toStdString();
+    httplib::Client phone("127.0.0.1", port);
+    const QString nextPrefix = QUrl(next.RunURL()).path().chopped(int(strlen("/mobilepreview")));
+    const httplib::Result again = phone.Get((nextPrefix + QStringLiteral("/")).toStdString());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->status, 200);
+    next.SetActive(false);
+    TPreviewServerStopper::WaitForAll();
 }
 
 TEST(PreviewAddressTest, PrefersA192AddressAndKeepsAChosenOne)

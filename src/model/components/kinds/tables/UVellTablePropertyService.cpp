@@ -90,6 +90,10 @@ TTableLine* SideLine(const TTableCell& cell, TSideMode side)
     return nullptr;
 }
 
+// The positions a stored table may leave without a cell of their own (they
+// get default cells) beyond as many as it stores.
+constexpr qint64 MaxUnstoredCells = 1000;
+
 // The rows' heights (columns' widths) as stored.
 using TStoredSizes = QVarLengthArray<float, 32>;
 
@@ -112,29 +116,35 @@ int PlainDigits(const char*& utf8)
     return count > 0 ? value : -1;
 }
 
-// The first index of a stored "rows"/"cols" text such as "2,2": whole
-// numbers, the first not after the last, the last inside count. -1 when the
-// text breaks any of these.
-int FirstIndexOfText(const QString& text, int count)
+// The first and last index of a stored "rows"/"cols" text such as "2,2".
+struct TSpan {
+    int First = -1;
+    int Last = -1;
+    bool IsValid() const { return First >= 0; }
+};
+
+// Whole numbers, the first not after the last, the last inside count; an
+// invalid span when the text breaks any of these.
+TSpan SpanOfText(const QString& text, int count)
 {
     const QStringList parts = text.split(QLatin1Char(','));
     if (parts.size() > 2)
-        return -1;
+        return {};
     bool okFirst = false, okLast = true;
     const int first = parts[0].trimmed().toInt(&okFirst);
     const int last = parts.size() == 2 ? parts[1].trimmed().toInt(&okLast) : first;
     if (!okFirst || !okLast || first < 0 || last < first || last >= count)
-        return -1;
-    return first;
+        return {};
+    return {first, last};
 }
 
 // The same from the stored bytes (nullptr for a missing attribute, which
 // reads as "0,0"). A table writes "n,n" for every cell: those are read
 // without making a text; any other form goes through the text reading.
-int FirstIndexOf(const char* utf8, int count)
+TSpan SpanOf(const char* utf8, int count)
 {
     if (!utf8)
-        return count > 0 ? 0 : -1;
+        return count > 0 ? TSpan{0, 0} : TSpan{};
     const char* at = utf8;
     const int first = PlainDigits(at);
     int last = first;
@@ -143,8 +153,8 @@ int FirstIndexOf(const char* utf8, int count)
         last = PlainDigits(at);
     }
     if (first < 0 || last < 0 || *at != 0)
-        return FirstIndexOfText(QString::fromUtf8(utf8), count);
-    return last < first || last >= count ? -1 : first;
+        return SpanOfText(QString::fromUtf8(utf8), count);
+    return last < first || last >= count ? TSpan{} : TSpan{first, last};
 }
 
 const char* AttrValue(pugi::xml_node node, const char* name)
@@ -473,6 +483,9 @@ QString TPropertyService::BuildFromXML(pugi::xml_node element)
     struct TStoredCell {
         int Row;
         int Col;
+        // Another writer's merged cell covers positions up to these.
+        int LastRow;
+        int LastCol;
         pugi::xml_node Element;
     };
     // A table of a few dozen cells is read without a block of the heap.
@@ -480,13 +493,16 @@ QString TPropertyService::BuildFromXML(pugi::xml_node element)
     // One flag per position, row-major: the grid's size is checked above.
     QVarLengthArray<bool, 256> taken(heights.size() * widths.size());
     std::fill(taken.begin(), taken.end(), false);
+    qint64 covered = 0;
     for (pugi::xml_node cell = element.child("cells").first_child(); cell; cell = cell.next_sibling()) {
         if (std::string_view(cell.name()) != "cell")
             continue;
         const char* rows = AttrValue(cell, "rows");
         const char* cols = AttrValue(cell, "cols");
-        const int row = FirstIndexOf(rows, int(heights.size()));
-        const int col = FirstIndexOf(cols, int(widths.size()));
+        const TSpan rowSpan = SpanOf(rows, int(heights.size()));
+        const TSpan colSpan = SpanOf(cols, int(widths.size()));
+        const int row = rowSpan.First;
+        const int col = colSpan.First;
         if (row < 0 || col < 0)
             return QStringLiteral("a cell's position rows=\"%1\" cols=\"%2\" lies outside the %3 x %4 grid")
                 .arg(QString::fromUtf8(rows ? rows : "0,0"), QString::fromUtf8(cols ? cols : "0,0"))
@@ -496,8 +512,20 @@ QString TPropertyService::BuildFromXML(pugi::xml_node element)
         if (taken[position])
             return QStringLiteral("two cells stand at row %1, column %2").arg(row).arg(col);
         taken[position] = true;
-        stored.push_back({row, col, cell});
+        stored.push_back({row, col, rowSpan.Last, colSpan.Last, cell});
+        covered += qint64(rowSpan.Last - row + 1) * (colSpan.Last - col + 1);
     }
+    // Every position without a stored cell gets a cell of its own, and a
+    // cell costs far more than the bytes of a row or column element: a grid
+    // declared far beyond its cells would cost out of all proportion to the
+    // file. This program stores a cell for every position; a few positions
+    // freed by another writer's merged cells are still made.
+    const qint64 unstored = qint64(heights.size()) * widths.size() - stored.size();
+    if (unstored > std::max<qint64>(MaxUnstoredCells, stored.size()))
+        return QStringLiteral("it declares %1 x %2 cells but stores only %3")
+            .arg(heights.size())
+            .arg(widths.size())
+            .arg(stored.size());
     FGrid.ClearRowsAndCols();
     FGrid.ReserveRowsAndCols(int(heights.size()), int(widths.size()));
     for (float height : heights)
@@ -512,6 +540,19 @@ QString TPropertyService::BuildFromXML(pugi::xml_node element)
     for (const TStoredCell& item : stored)
         cells.push_back(
             TTableCell::ReadNew(FGrid.GetRow(item.Row), FGrid.GetCol(item.Col), FGrid, item.Element, reading));
+    // A merged cell is read as its first position; the positions it freed
+    // keep its font rather than the system's, as they showed it. Merged
+    // cells that do not overlap cover the grid at most once, which keeps
+    // this linear in the grid; overlapping ones free nothing.
+    const bool fillFreed = covered <= qint64(heights.size()) * widths.size();
+    for (size_t i = 0; fillFreed && i < size_t(stored.size()); ++i)
+        for (int r = stored[i].Row; r <= stored[i].LastRow; ++r)
+            for (int c = stored[i].Col; c <= stored[i].LastCol; ++c)
+                if (bool& isTaken = taken[size_t(r) * size_t(widths.size()) + size_t(c)]; !isTaken) {
+                    isTaken = true;
+                    cells.push_back(std::make_unique<TTableCell>(FGrid.GetRow(r), FGrid.GetCol(c), FGrid,
+                                                                 cells[i]->FontInfo()));
+                }
     FMatrix.ReBuildMatrix(std::move(cells));
     return {};
 }

@@ -471,6 +471,23 @@ TEST(TableXmlTest, PositionsAndSizesInEveryForm)
     }
 }
 
+// A table of rows x cols, with a cell stored at every position when
+// withCells, as this program writes it, or none at all.
+std::string GridXml(int rows, int cols, bool withCells)
+{
+    std::string xml = "<c><rows>";
+    for (int i = 0; i < rows; ++i)
+        xml += "<row/>";
+    xml += "</rows><cols>";
+    for (int i = 0; i < cols; ++i)
+        xml += "<col/>";
+    xml += "</cols><cells>";
+    for (int r = 0; withCells && r < rows; ++r)
+        for (int c = 0; c < cols; ++c)
+            xml += "<cell rows=\"" + std::to_string(r) + "\" cols=\"" + std::to_string(c) + "\"/>";
+    return xml + "</cells></c>";
+}
+
 TEST(TableXmlTest, HostileTablesOpenAsTheDefaultTable)
 {
     std::string manyRows = "<c><rows>";
@@ -498,6 +515,8 @@ TEST(TableXmlTest, HostileTablesOpenAsTheDefaultTable)
         {"not a number width", R"(<c><rows><row/></rows><cols><col width="nan"/></cols></c>)"},
         {"too many rows", manyRows},
         {"too many cells", manyCells},
+        // 19 KB that would make 100,000 cells of several KB each.
+        {"a grid declared far beyond its cells", GridXml(100, 1000, false)},
     };
     for (const auto& [name, xml] : cases) {
         TModelFixture m(xml.c_str());
@@ -506,6 +525,9 @@ TEST(TableXmlTest, HostileTablesOpenAsTheDefaultTable)
         EXPECT_EQ(3, m.Service.BraceGrid().ColCount()) << name;
         EXPECT_EQ(540, m.Service.TableWidth()) << name;
     }
+    // Positions another writer's merged cells freed are made, up to a bound.
+    EXPECT_TRUE(TModelFixture(GridXml(10, 100, false).c_str()).Problem.isEmpty());
+    EXPECT_FALSE(TModelFixture(GridXml(10, 101, false).c_str()).Problem.isEmpty());
 }
 
 // Editing stops where reading does, so every table the user builds reads
@@ -531,14 +553,7 @@ TEST(TableXmlTest, InsertingStopsAtTheLimitsOfReading)
         {"a column past the cell limit", 200, 500, false, M::timAfterOne, false},
     };
     for (const TCase& c : cases) {
-        std::string xml = "<c><rows>";
-        for (int i = 0; i < c.Rows; ++i)
-            xml += "<row/>";
-        xml += "</rows><cols>";
-        for (int i = 0; i < c.Cols; ++i)
-            xml += "<col/>";
-        xml += "</cols></c>";
-        TModelFixture m(xml.c_str());
+        TModelFixture m(GridXml(c.Rows, c.Cols, true).c_str());
         ASSERT_TRUE(m.Problem.isEmpty()) << c.Name << ": " << m.Problem.toStdString();
         EXPECT_EQ(m.Structure.InsertRefusal(c.Mode, c.InsertRows).isEmpty(), c.Inserted) << c.Name;
         QList<int> at{0};
