@@ -184,6 +184,23 @@ TVellUserLib* TVellUserLibGroup::AdoptFolder(const QString& builtFolder, const Q
     return FLibs.back().get();
 }
 
+TVellUserLib* TVellUserLibGroup::AdoptLibFolder(const QString& builtFolder, const QString& name,
+                                               const QString& description)
+{
+    if (!EnsureIndex()) {
+        QDir(builtFolder).removeRecursively();
+        return nullptr;
+    }
+    const QString guid = NewGUIDText();
+    pugi::xml_document index;
+    const QString indexPath = QDir(builtFolder).filePath(QStringLiteral("index.xml"));
+    if (TUserLibFormat::LoadXml(indexPath, index)) {
+        TUserLibFormat::SetAttr(index.document_element(), "id", guid);
+        TUserLibFormat::SaveXml(index, indexPath);
+    }
+    return AdoptFolder(builtFolder, guid, name, description);
+}
+
 TVellUserLib* TVellUserLibGroup::CreateLib(const QString& name, const QString& description, const QString& thumbPath)
 {
     if (!EnsureIndex())
@@ -347,16 +364,9 @@ TVellUserLib* TVellUserLibGroup::ImportLib(const QString& fileName, QString& err
         TLogger::GetInstance()->Warn(QStringLiteral("Library import of %1 refused: %2").arg(fileName, error));
         return nullptr;
     }
-    const QString guid = NewGUIDText();
     // The library gets its own id: importing one file twice gives two
     // libraries, never one overwriting the other.
-    pugi::xml_document index;
-    const QString indexPath = QDir(unpacked.Folder).filePath(QStringLiteral("index.xml"));
-    if (TUserLibFormat::LoadXml(indexPath, index)) {
-        TUserLibFormat::SetAttr(index.document_element(), "id", guid);
-        TUserLibFormat::SaveXml(index, indexPath);
-    }
-    TVellUserLib* lib = AdoptFolder(unpacked.Folder, guid, unpacked.Name, unpacked.Description);
+    TVellUserLib* lib = AdoptLibFolder(unpacked.Folder, unpacked.Name, unpacked.Description);
     if (!lib)
         error = MessageText(TVellMessageID::msgImportFail);
     return lib;

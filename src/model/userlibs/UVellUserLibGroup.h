@@ -47,6 +47,11 @@ public:
     // message and nothing of the group changes.
     TVellUserLib* ImportLib(const QString& fileName, QString& error);
 
+    // Takes a library folder built beside the group (its files checked by
+    // the caller) as a new library: renamed into place, then listed. Nil,
+    // with the folder removed, on failure.
+    TVellUserLib* AdoptLibFolder(const QString& builtFolder, const QString& name, const QString& description);
+
     // The libraries in list order, and those shown in the side panel.
     const std::vector<std::unique_ptr<TVellUserLib>>& UserLibList() const { return FLibs; }
     std::vector<TVellUserLib*> ShowUserLibList() const;
