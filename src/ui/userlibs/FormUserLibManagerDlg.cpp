@@ -21,9 +21,11 @@ TFrm_UserLibManagerDlg::TFrm_UserLibManagerDlg(TVellUserLibManager& manager, QWi
     ScrollBox_Libs = new QScrollArea(ClientArea());
     ScrollBox_Libs->setObjectName(QStringLiteral("ScrollBox_Libs"));
     ScrollBox_Libs->setWidgetResizable(true);
+    ScrollBox_Libs->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ScrollBox_Libs->setStyleSheet(QStringLiteral("QScrollArea { border: 1px solid #999999; background: white; }"));
     FList = new QWidget;
-    FList->setStyleSheet(QStringLiteral("background: white;"));
+    FList->setObjectName(QStringLiteral("Lay_Libs"));
+    FList->setStyleSheet(QStringLiteral("#Lay_Libs { background: white; }"));
     FColumn = new QVBoxLayout(FList);
     FColumn->setContentsMargins(0, 0, 0, 0);
     FColumn->setSpacing(10);
@@ -68,6 +70,7 @@ void TFrm_UserLibManagerDlg::InitUserLibs()
         row->OnDeleteProc = [this](TFrame_UserLibItem* gone) { RowDeleted(gone); };
         row->OnMoveProc = [this](TFrame_UserLibItem* moved, int delta) { RowMoved(moved, delta); };
         FColumn->insertWidget(place++, row);
+        row->show();
         FRows.push_back(row);
     }
     ShowEmptyState();

@@ -15,10 +15,12 @@ TFrame_UserLibItem::TFrame_UserLibItem(TVellUserLibManager& manager, TVellUserLi
 {
     setObjectName(QStringLiteral("Frame_UserLibItem"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#Frame_UserLibItem { background: #F0F0F0; }"));
+    // By a property: the manager renames its rows by their places.
+    setProperty("userLibRow", true);
+    setStyleSheet(QStringLiteral("QWidget[userLibRow=\"true\"] { background: #F0F0F0; }"));
     setFixedHeight(120);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(10, 10, 20, 10);
+    row->setContentsMargins(10, 6, 10, 6);
     Img_Thumb = new QLabel(this);
     Img_Thumb->setFixedSize(100, 100);
     row->addWidget(Img_Thumb);
@@ -30,22 +32,29 @@ TFrame_UserLibItem::TFrame_UserLibItem(TVellUserLibManager& manager, TVellUserLi
     QFont font = Lab_Name->font();
     font.setPixelSize(16);
     Lab_Name->setFont(font);
+    Lab_Name->setMinimumWidth(60);
     top->addWidget(Lab_Name, 1);
     Btn_MoveUp = Button("Btn_MoveUp", MessageText(TVellMessageID::msgProjectMoveUp));
     Btn_MoveDown = Button("Btn_MoveDown", MessageText(TVellMessageID::msgProjectMoveDown));
+    // Arrows, with the words as hints: the row keeps its width for the name.
+    Btn_MoveUp->setArrowType(Qt::UpArrow);
+    Btn_MoveDown->setArrowType(Qt::DownArrow);
     Btn_Edit = Button("Btn_Edit", MessageText(TVellMessageID::msgEdit));
     Btn_Export = Button("Btn_Export", MessageText(TVellMessageID::msgExport));
     Btn_Delete = Button("Btn_Delete", MessageText(TVellMessageID::msgDelete));
-    for (QToolButton* button : {Btn_MoveUp, Btn_MoveDown, Btn_Edit, Btn_Export, Btn_Delete})
-        top->addWidget(button);
     main->addLayout(top);
     Lab_Description = new QLabel(this);
     Lab_Description->setObjectName(QStringLiteral("Lab_Description"));
     Lab_Description->setStyleSheet(QStringLiteral("color: #666666;"));
-    main->addWidget(Lab_Description, 1);
+    main->addWidget(Lab_Description);
     Chk_LibShow = new QCheckBox(MessageText(TVellMessageID::msgUserLibDisplayInMyLibraries), this);
     Chk_LibShow->setObjectName(QStringLiteral("Chk_LibShow"));
     main->addWidget(Chk_LibShow);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    for (QToolButton* button : {Btn_MoveUp, Btn_MoveDown, Btn_Edit, Btn_Export, Btn_Delete})
+        bottom->addWidget(button);
+    main->addLayout(bottom);
     const bool owned = FManager.CheckPermission(FLib);
     for (QToolButton* button : {Btn_MoveUp, Btn_MoveDown, Btn_Edit, Btn_Export, Btn_Delete})
         button->setVisible(owned);

@@ -191,7 +191,12 @@ void TFrame_UserLibs::BuildLibrary(bool, const QString& showLibGuid)
     FLists.clear();
     FTitles.clear();
     FCurrentListBox = nullptr;
-    delete FDrawer;
+    // A rebuild may run from an event of one of the old lists: they go
+    // once that event is over.
+    if (QWidget* old = ScrollBox_Coms->takeWidget()) {
+        old->hide();
+        old->deleteLater();
+    }
     FDrawer = new QWidget;
     auto* column = new QVBoxLayout(FDrawer);
     column->setContentsMargins(0, 0, 0, 0);
