@@ -88,9 +88,11 @@ int main(int argc, char** argv)
     QElapsedTimer timer;
     timer.start();
     manager.Load({QStringLiteral("U1"), QStringLiteral("bench@example.com"), QStringLiteral("B")}, root.path());
+    const double load = double(timer.nsecsElapsed()) / 1e6;
     manager.BuildLibrary(true, manager.Group().UserLibList().front()->Info.ID);
     QCoreApplication::processEvents();
     const double open = double(timer.nsecsElapsed()) / 1e6;
+    std::printf("  (reading the library: %.1f ms, the panel: %.1f ms)\n", load, open - load);
     std::printf("open %d components and show the panel: %.1f ms; floor (read the files alone): %.1f ms; ratio %.2f\n",
                 ComCount, open, floor, open / floor);
 

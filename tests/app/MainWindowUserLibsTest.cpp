@@ -124,7 +124,7 @@ TEST_F(MainWindowUserLibsTest, ASelectionAddedToALibraryIsDraggedOntoAnotherPage
     TVellUserLibComAsset* asset = TFrame_UserLibs::ItemAsset(GetUserLibManager(), cell);
     ASSERT_NE(asset, nullptr);
     // The thumbnail is a picture of the two borders: it holds their colours.
-    const QImage& thumb = asset->Thumb;
+    const QImage& thumb = asset->Thumb();
     ASSERT_FALSE(thumb.isNull());
     EXPECT_GT(TestSupport::MatchingCount(thumb, thumb.rect(), [](QRgb c) { return qAlpha(c) > 200 && qBlue(c) > 200 && qRed(c) < 60; }), 10);
     EXPECT_GT(TestSupport::MatchingCount(thumb, thumb.rect(), [](QRgb c) { return qAlpha(c) > 200 && qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60; }), 10);

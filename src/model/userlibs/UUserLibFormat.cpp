@@ -21,10 +21,19 @@ QString TUserLibFormat::TimeText(const QDateTime& time)
     return text;
 }
 
+// By hand: the general parser costs more than the rest of opening a
+// library of thousands of components.
 QDateTime TUserLibFormat::ParseTime(const QString& text)
 {
-    const QDateTime time = QDateTime::fromString(text.trimmed(), TimePattern);
-    return time.isValid() ? time : QDateTime::currentDateTime();
+    static const QRegularExpression shape(QStringLiteral("\\A(\\d{4})-(\\d\\d)-(\\d\\d) (\\d\\d):(\\d\\d):(\\d\\d)\\z"));
+    const QRegularExpressionMatch match = shape.match(text.trimmed());
+    if (match.hasMatch()) {
+        const QDate date(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
+        const QTime time(match.captured(4).toInt(), match.captured(5).toInt(), match.captured(6).toInt());
+        if (date.isValid() && time.isValid())
+            return QDateTime(date, time);
+    }
+    return QDateTime::currentDateTime();
 }
 
 bool TUserLibFormat::ParseBool(const pugi::xml_attribute& attribute)

@@ -71,10 +71,18 @@ bool TVellUserLibComAsset::Load(const QString& id)
     if (!TUserLibFormat::IsSafeId(id))
         return false;
     Info.ID = id;
-    if (!CheckAsset())
-        return false;
-    Thumb = QImage(ThumbFile());
-    return true;
+    FThumbRead = false;
+    FThumb = QImage();
+    return CheckAsset();
+}
+
+const QImage& TVellUserLibComAsset::Thumb() const
+{
+    if (!FThumbRead) {
+        FThumbRead = true;
+        FThumb = QImage(ThumbFile());
+    }
+    return FThumb;
 }
 
 QString TVellUserLibComAsset::Data() const

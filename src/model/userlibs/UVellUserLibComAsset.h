@@ -24,11 +24,15 @@ public:
     QString Data() const;
 
     TVellComponentInfo Info;
-    QImage Thumb;
+    // Read on first use: a large library opens without decoding pictures
+    // nobody looks at. Null when there is none.
+    const QImage& Thumb() const;
     TVellUserLib& Lib() const { return *FLib; }
     QString DataFile() const;
     QString ThumbFile() const;
 
 private:
     TVellUserLib* FLib;
+    mutable QImage FThumb;
+    mutable bool FThumbRead = false;
 };

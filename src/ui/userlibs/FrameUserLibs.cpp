@@ -8,6 +8,7 @@
 #include "ui/userlibs/FormUserLibManagerDlg.h"
 #include "ui/userlibs/UUserLibCommands.h"
 #include "ui/userlibs/UUserLibDialogRunner.h"
+#include "ui/userlibs/UUserLibThumbIcon.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -163,7 +164,7 @@ TVellUserLibComAsset* TFrame_UserLibs::ItemAsset(TVellUserLibManager& manager, c
 
 void TFrame_UserLibs::AddCell(TQXListBox& list, TVellUserLibComAsset& asset, bool owned)
 {
-    auto* item = new QListWidgetItem(QIcon(QPixmap::fromImage(asset.Thumb)), asset.Info.Name);
+    auto* item = new QListWidgetItem(QIcon(new TUserLibThumbIcon(asset.ThumbFile())), asset.Info.Name);
     item->setData(LibGuidRole, asset.Lib().Info.ID);
     item->setData(ComIDRole, asset.Info.ID);
     item->setToolTip(asset.Info.Name);

@@ -61,7 +61,7 @@ TEST(UserLibPackageTest, ExportThenImportGivesASecondEqualLibrary)
     EXPECT_EQ(copy->Info.Name, QStringLiteral("Shared"));
     ASSERT_EQ(copy->GetAvailableComCount(), 1);
     EXPECT_TRUE(copy->AssetList()[0]->Data().contains(QStringLiteral("caption=\"P\"")));
-    EXPECT_FALSE(copy->AssetList()[0]->Thumb.isNull());
+    EXPECT_FALSE(copy->AssetList()[0]->Thumb().isNull());
     EXPECT_EQ(group.UserLibList().size(), 2u);
 
     // A folder that cannot be written to: no file, and false.
