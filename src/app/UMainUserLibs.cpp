@@ -13,6 +13,7 @@
 #include "ui/accounts/UUserInfo.h"
 #include "ui/accounts/UUserManager.h"
 #include "ui/controls/TQXListBox.h"
+#include "ui/controls/UToast.h"
 #include "ui/controls/UVellForm.h"
 #include "ui/editor/UVellPageWorkContainer.h"
 #include "ui/editor/UVellPageWorkScrollArea.h"
@@ -115,7 +116,9 @@ void TMainUserLibs::SyncAccount()
     const QStringList broken = manager.Group().Notices();
     for (const QString& name : broken) {
         QString note = MessageText(TVellMessageID::msgUserLibBrokenItems);
-        TLogger::GetInstance()->Warn(note.replace(QStringLiteral("%s"), name));
+        note.replace(QStringLiteral("%s"), name);
+        TLogger::GetInstance()->Warn(note);
+        TToast::ShowToast(note);
     }
 }
 

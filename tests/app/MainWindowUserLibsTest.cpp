@@ -10,6 +10,8 @@
 #include "model/components/core/UVellRootGroup.h"
 #include "model/userlibs/UVellUserLibManager.h"
 #include "ui/controls/TQXListBox.h"
+#include "ui/editor/UVellPageWorkScrollArea.h"
+#include "model/history/TUndoManager.h"
 #include "ui/userlibs/FormAddComToLibDlg.h"
 #include "ui/userlibs/FormAddLibDlg.h"
 #include "ui/userlibs/FormUserLibManagerDlg.h"
