@@ -133,6 +133,9 @@ TEST_F(MainWindowUserLibsTest, ASelectionAddedToALibraryIsDraggedOntoAnotherPage
     TestSupport::SaveImageForReview(thumb, QStringLiteral("userlibs_item_thumbnail"));
     const QImage panelShot = panel->grab().toImage();
     TestSupport::SaveImageForReview(panelShot, QStringLiteral("userlibs_panel_one_item"));
+    // The cell shows that thumbnail: the blue border is drawn inside it.
+    const QRect cellArea(list->viewport()->mapTo(panel, list->visualItemRect(cell).topLeft()), list->visualItemRect(cell).size());
+    EXPECT_GT(TestSupport::MatchingCount(panelShot, cellArea, [](QRgb c) { return qBlue(c) > 150 && qRed(c) < 120 && qGreen(c) < 120; }), 5);
 
     // Onto another page, where the pointer lets go.
     TVellDocument& document = *window->ProjectManager()->VellDocument();
