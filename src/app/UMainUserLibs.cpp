@@ -4,11 +4,13 @@
 #include "base/core/Error.h"
 #include "base/core/Logger.h"
 #include "base/options/UAppFolders.h"
+#include "base/options/UPlotvaneOptions.h"
 #include "base/texts/UAlert.h"
 #include "base/texts/UMessageID.h"
 #include "model/components/core/UComSheetPacker.h"
 #include "model/components/core/UVellComponent.h"
 #include "model/components/core/UVellGroup.h"
+#include "model/userlibs/UUserAssetsCompatible.h"
 #include "model/userlibs/UVellUserLibManager.h"
 #include "ui/accounts/UUserInfo.h"
 #include "ui/accounts/UUserManager.h"
@@ -25,6 +27,8 @@
 #include "ui/userlibs/UUserLibDialogRunner.h"
 
 #include <QAction>
+#include <QDir>
+#include <QStandardPaths>
 #include <QDropEvent>
 #include <QListWidgetItem>
 #include <QVBoxLayout>
@@ -111,6 +115,7 @@ void TMainUserLibs::SyncAccount()
         return;
     manager.Clear();
     manager.Load(owner, GetUserLibsFolder());
+    UpgradeOldLibraries();
     manager.SetDisplay(FPanel);
     manager.BuildLibrary(true, QString());
     const QStringList broken = manager.Group().Notices();
@@ -120,6 +125,25 @@ void TMainUserLibs::SyncAccount()
         TLogger::GetInstance()->Warn(note);
         TToast::ShowToast(note);
     }
+}
+
+// Collections left by older versions become libraries once, after the user
+// was told; the originals stay where they are.
+void TMainUserLibs::UpgradeOldLibraries()
+{
+    TAppOption& options = *AppOption();
+    if (!options.IsUserLibMakeOldLibsCompatible)
+        return;
+    const QString home = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    TUserAssetsCompatible upgrade(QDir(home).filePath(QStringLiteral("Plotvane/libs")),
+                                  QDir(home).filePath(QStringLiteral("Plotvane2/libs")), GetUserLibManager().Group());
+    if (upgrade.CanUpdateAsset()) {
+        TAlert::Ok(MessageText(TVellMessageID::msgUserLibMakeDataCompatibleHint),
+                   MessageText(TVellMessageID::msgUserLibMakeDataCompatibleTitle));
+        upgrade.ExecUpdateAsset();
+        TToast::ShowToast(MessageText(TVellMessageID::msgUserLibMakeDateCompatibleCompleteHint));
+    }
+    options.IsUserLibMakeOldLibsCompatible = false;
 }
 
 void TMainUserLibs::AddSelectionToLibrary()

@@ -37,6 +37,7 @@ protected:
 
 private:
     void ConnectEvents();
+    void UpgradeOldLibraries();
     void AddToLibrary(TVellUserLib& lib, const QString& name);
 
     TFrm_Main& FWindow;
