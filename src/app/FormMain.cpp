@@ -1,4 +1,5 @@
 #include "app/FormMain.h"
+#include "app/UMainUserLibs.h"
 #include "app/UStandalonePlayer.h"
 #include "app/UMainLinkDrag.h"
 #include "app/UMainRunMode.h"
@@ -76,6 +77,7 @@ TFrm_Main::TFrm_Main(std::shared_ptr<IProjectPanelFactory> panelFactory, QWidget
     CreateAutoFitTools();
     ApplyLanguageTexts();
     FIdleTimer = new TMainIdleTimer(*this);
+    new TMainUserLibs(*this);
     setAcceptDrops(true);
     Sc_Work->viewport()->installEventFilter(this);
     FFocusConnection = connect(qApp, &QApplication::focusChanged, this,

@@ -1,0 +1,217 @@
+#include "app/UMainUserLibs.h"
+
+#include "app/FormMain.h"
+#include "base/core/Error.h"
+#include "base/core/Logger.h"
+#include "base/options/UAppFolders.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "base/texts/UAlert.h"
+#include "base/texts/UMessageID.h"
+#include "model/components/core/UComSheetPacker.h"
+#include "model/components/core/UVellComponent.h"
+#include "model/components/core/UVellGroup.h"
+#include "model/userlibs/UUserAssetsCompatible.h"
+#include "model/userlibs/UVellUserLibManager.h"
+#include "ui/accounts/UUserInfo.h"
+#include "ui/accounts/UUserManager.h"
+#include "ui/controls/TQXListBox.h"
+#include "ui/controls/UToast.h"
+#include "ui/controls/UVellForm.h"
+#include "ui/editor/UVellPageWorkContainer.h"
+#include "ui/editor/UVellPageWorkScrollArea.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "ui/editor/UVellPageWorkerContent.h"
+#include "ui/userlibs/FrameUserLibs.h"
+#include "ui/userlibs/UUserLibAddFlow.h"
+#include "ui/userlibs/UUserLibAddTarget.h"
+#include "ui/userlibs/UUserLibDialogRunner.h"
+
+#include <QAction>
+#include <QDir>
+#include <QStandardPaths>
+#include <QDropEvent>
+#include <QListWidgetItem>
+#include <QVBoxLayout>
+
+#include <pugixml.hpp>
+#include <sstream>
+
+namespace {
+
+// Where a component from the library lands inside the part in view.
+constexpr double PlaceInset = 12;
+
+// The stored sheet as the page's paste takes it.
+QString AsPasteSheet(const QString& librarySheet)
+{
+    pugi::xml_document doc;
+    const QByteArray bytes = librarySheet.toUtf8();
+    if (!doc.load_buffer(bytes.constData(), size_t(bytes.size())) || !doc.document_element())
+        return QString();
+    doc.document_element().set_name(ComsSheetElementName.toUtf8().constData());
+    std::ostringstream out;
+    doc.save(out, "", pugi::format_raw | pugi::format_no_declaration);
+    return QString::fromStdString(out.str());
+}
+
+QListWidgetItem* DraggedCell(const QMimeData* data)
+{
+    const QVariant source = TVellDragData::SourceOf(data);
+    auto* item = source.canConvert<QListWidgetItem*>() ? source.value<QListWidgetItem*>() : nullptr;
+    const QListWidget* list = item ? item->listWidget() : nullptr;
+    return list && list->property("TagString").toString() == QLatin1String(TFrame_UserLibs::DragTag) ? item : nullptr;
+}
+
+} // namespace
+
+TMainUserLibs::TMainUserLibs(TFrm_Main& window) : QObject(&window), FWindow(window)
+{
+    setObjectName(QStringLiteral("MainUserLibs"));
+    FPanel = new TFrame_UserLibs(GetUserLibManager(), window.Pnl_MyLibs);
+    auto* column = new QVBoxLayout(window.Pnl_MyLibs);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(FPanel);
+    TUserLibDialogRunner::Set([this](QDialog& dialog) { return FWindow.RunDialog(dialog); });
+    GetUserManager().Observable().RegObserver(this);
+    window.WorkScrollArea()->viewport()->installEventFilter(this);
+    ConnectEvents();
+    SyncAccount();
+    // The manager outlives a window: a new window shows what it holds.
+    GetUserLibManager().SetDisplay(FPanel);
+    GetUserLibManager().BuildLibrary(true, QString());
+}
+
+TMainUserLibs::~TMainUserLibs()
+{
+    GetUserManager().Observable().UnRegObserver(this);
+    TUserLibDialogRunner::Set({});
+    TVellUserLibEvent& events = GetUserLibManager().Event();
+    events = TVellUserLibEvent();
+}
+
+void TMainUserLibs::ConnectEvents()
+{
+    TVellUserLibEvent& events = GetUserLibManager().Event();
+    events.OnComDbClickEvent = [this](TVellUserLibComAsset* asset) { InsertAsset(*asset, std::nullopt); };
+    events.OnComSearchEvent = [this](TVellUserLibComAsset* asset) { InsertAsset(*asset, std::nullopt); };
+    events.OnAddComToLibEvent = [this](TVellUserLib* lib, const QString& name) { AddToLibrary(*lib, name); };
+    if (QAction* add = FWindow.Action(QStringLiteral("Act_AddComToUserlib")))
+        connect(add, &QAction::triggered, this, [this] { AddSelectionToLibrary(); });
+}
+
+void TMainUserLibs::DoObserverNotify(Rtl::TMessage&)
+{
+    SyncAccount();
+}
+
+void TMainUserLibs::SyncAccount()
+{
+    TVellUserLibManager& manager = GetUserLibManager();
+    const TUserInfo* user = GetUserManager().CurrentUser();
+    TUserLibOwner owner{QString(), QStringLiteral("local"), QString()};
+    if (user && !user->Email().isEmpty())
+        owner = {user->ID, user->Email(), user->NickName};
+    if (owner.Email == manager.CurrentEmail())
+        return;
+    manager.Clear();
+    manager.Load(owner, GetUserLibsFolder());
+    UpgradeOldLibraries();
+    manager.SetDisplay(FPanel);
+    manager.BuildLibrary(true, QString());
+    const QStringList broken = manager.Group().Notices();
+    for (const QString& name : broken) {
+        QString note = MessageText(TVellMessageID::msgUserLibBrokenItems);
+        note.replace(QStringLiteral("%s"), name);
+        TLogger::GetInstance()->Warn(note);
+        TToast::ShowToast(note);
+    }
+}
+
+// Collections left by older versions become libraries once, after the user
+// was told; the originals stay where they are.
+void TMainUserLibs::UpgradeOldLibraries()
+{
+    TAppOption& options = *AppOption();
+    if (!options.IsUserLibMakeOldLibsCompatible)
+        return;
+    const QString home = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    TUserAssetsCompatible upgrade(QDir(home).filePath(QStringLiteral("Plotvane/libs")),
+                                  QDir(home).filePath(QStringLiteral("Plotvane2/libs")), GetUserLibManager().Group());
+    if (upgrade.CanUpdateAsset()) {
+        TAlert::Ok(MessageText(TVellMessageID::msgUserLibMakeDataCompatibleHint),
+                   MessageText(TVellMessageID::msgUserLibMakeDataCompatibleTitle));
+        upgrade.ExecUpdateAsset();
+        TToast::ShowToast(MessageText(TVellMessageID::msgUserLibMakeDateCompatibleCompleteHint));
+    }
+    options.IsUserLibMakeOldLibsCompatible = false;
+}
+
+void TMainUserLibs::AddSelectionToLibrary()
+{
+    TVellPageWorker* worker = FWindow.PageWorker();
+    if (!worker || !worker->ActiveGroup() || worker->ActiveGroup()->SelItems().isEmpty())
+        return;
+    SyncAccount();
+    const TVellComponent* first = worker->ActiveGroup()->SelItems().first();
+    const QString name = first->Caption().isEmpty() ? first->TypeID() : first->Caption();
+    TUserLibAddFlow::ShowAddComToMyLibDlg(GetUserLibManager(), &FWindow, name.left(50));
+}
+
+void TMainUserLibs::AddToLibrary(TVellUserLib& lib, const QString& name)
+{
+    TVellPageWorker* worker = FWindow.PageWorker();
+    TUserLibAddTarget target(lib);
+    if (worker && worker->AddComToUserLib(target, name))
+        GetUserLibManager().BuildLibrary(true, lib.Info.ID);
+}
+
+QList<TVellComponent*> TMainUserLibs::InsertAsset(TVellUserLibComAsset& asset, std::optional<QPoint> viewportPoint)
+{
+    QList<TVellComponent*> made;
+    TVellPageWorker* worker = FWindow.PageWorker();
+    if (!worker || !worker->CurrentPage() || !worker->ActiveGroup() || FWindow.PageIsLocked())
+        return made;
+    QString sheet;
+    try {
+        sheet = AsPasteSheet(asset.Data());
+    } catch (const EPlainError& e) {
+        TAlert::Ok(e.Message());
+        return made;
+    }
+    TVellGroup& group = *worker->ActiveGroup();
+    QPointF content;
+    if (viewportPoint) {
+        worker->HideTopLayer();
+        TVellPageWorkContainer* container = FWindow.WorkContainer();
+        content = container->ContainerToContent(FWindow.WorkScrollArea()->viewport()->mapTo(container, *viewportPoint));
+    } else {
+        const QRectF visible = worker->GetActualVisualWorkContentRect();
+        content = QPointF(qMax(0.0, visible.left()), qMax(0.0, visible.top())) + QPointF(PlaceInset, PlaceInset);
+    }
+    const QPointF at = group.AbsoluteToLocal(worker->Content()->LocalToAbsolute(content));
+    try {
+        worker->PasteComSheet(sheet, &made, false, QPointF(std::round(at.x()), std::round(at.y())));
+    } catch (const std::exception& e) {
+        TLogger::GetInstance()->Error(QStringLiteral("Placing a library component failed: %1").arg(QString::fromUtf8(e.what())));
+        TAlert::Ok(MessageText(TVellMessageID::msgAssetAddFavError));
+    }
+    FWindow.UpdateCaption();
+    return made;
+}
+
+bool TMainUserLibs::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+        return QObject::eventFilter(watched, event);
+    auto* drag = static_cast<QDropEvent*>(event);
+    QListWidgetItem* cell = DraggedCell(drag->mimeData());
+    TVellUserLibComAsset* asset = TFrame_UserLibs::ItemAsset(GetUserLibManager(), cell);
+    if (!asset)
+        return QObject::eventFilter(watched, event);
+    drag->setDropAction(Qt::CopyAction);
+    drag->accept();
+    if (type == QEvent::Drop)
+        InsertAsset(*asset, drag->position().toPoint());
+    return true;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The user's component libraries in the main window: the "My libraries"
+// side panel, the "Add to library" command, and components of a library put
+// on the page by a double click, a search pick or a drop. Made once with
+// the window, as its child; follows the signed-in account.
+#include "base/core/Types.h"
+
+#include <QObject>
+#include <QPointF>
+
+#include <optional>
+
+class TFrame_UserLibs;
+class TFrm_Main;
+class TVellComponent;
+class TVellUserLib;
+class TVellUserLibComAsset;
+
+class TMainUserLibs : public QObject, public IObserver {
+public:
+    explicit TMainUserLibs(TFrm_Main& window);
+    ~TMainUserLibs() override;
+
+    TFrame_UserLibs* Panel() const { return FPanel; }
+    // Loads the libraries of whoever is signed in now (a local set when
+    // nobody is, so that the libraries work offline).
+    void SyncAccount();
+    void AddSelectionToLibrary();
+    // Puts a copy of the component on the page: at a viewport point, or
+    // inside the part in view. One undo step; what it made, selected.
+    QList<TVellComponent*> InsertAsset(TVellUserLibComAsset& asset, std::optional<QPoint> viewportPoint);
+
+    void DoObserverNotify(Rtl::TMessage& message) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ConnectEvents();
+    void UpgradeOldLibraries();
+    void AddToLibrary(TVellUserLib& lib, const QString& name);
+
+    TFrm_Main& FWindow;
+    TFrame_UserLibs* FPanel = nullptr;
+};

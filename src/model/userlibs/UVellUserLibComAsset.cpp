@@ -1,0 +1,121 @@
+#include "model/userlibs/UVellUserLibComAsset.h"
+
+#include "base/core/Error.h"
+#include "base/options/UAppFolders.h"
+#include "base/texts/UMessageID.h"
+#include "model/userlibs/UUserLibFormat.h"
+#include "model/userlibs/UVellUserLib.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sstream>
+
+namespace {
+
+// A copy of the library picture in the temporary folder under its content
+// digest; empty when the reference is not a safe library path or the file
+// cannot be copied.
+QString TemporaryPictureCopy(const QString& libFolder, const QString& ref)
+{
+    if (!TUserLibFormat::IsSafeImageRef(ref))
+        return QString();
+    QFile source(QDir(libFolder).filePath(QString(ref).replace(QLatin1Char('\\'), QLatin1Char('/'))));
+    if (!source.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray bytes = source.readAll();
+    const QString key = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
+    const QString folder = QDir(GetTempFolder()).filePath(QStringLiteral("userlibs"));
+    QDir().mkpath(folder);
+    const QString target = QDir(folder).filePath(key + QLatin1Char('.') + QFileInfo(ref).suffix());
+    if (QFileInfo(target).size() != bytes.size()) {
+        QFile out(target);
+        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+            return QString();
+    }
+    return target;
+}
+
+void ResolvePictures(pugi::xml_node node, const QString& libFolder)
+{
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        if (QLatin1String(child.name()) == QLatin1String("URL") && *child.text().get()) {
+            const QString ref = QString::fromUtf8(child.text().get());
+            child.text().set(TemporaryPictureCopy(libFolder, ref).toUtf8().constData());
+        }
+        ResolvePictures(child, libFolder);
+    }
+}
+
+} // namespace
+
+QString TVellUserLibComAsset::DataFile() const
+{
+    return QDir(FLib->GetPath()).filePath(Info.ID + QStringLiteral(".xml"));
+}
+
+QString TVellUserLibComAsset::ThumbFile() const
+{
+    return QDir(FLib->GetPath()).filePath(QStringLiteral("thumbs/") + Info.ID + QStringLiteral(".png"));
+}
+
+bool TVellUserLibComAsset::CheckAsset() const
+{
+    return QFileInfo(DataFile()).isFile();
+}
+
+bool TVellUserLibComAsset::Load(const QString& id)
+{
+    if (!TUserLibFormat::IsSafeId(id))
+        return false;
+    Info.ID = id;
+    FThumbRead = false;
+    FThumb = QImage();
+    return CheckAsset();
+}
+
+const QImage& TVellUserLibComAsset::Thumb() const
+{
+    if (!FThumbRead) {
+        FThumbRead = true;
+        FThumb = QImage(ThumbFile());
+    }
+    return FThumb;
+}
+
+QString TVellUserLibComAsset::Data() const
+{
+    const auto deleted = [this] {
+        QString text = MessageText(TVellMessageID::msgAssetLibraryHasBeanDeleted);
+        return EKarvexError(text.replace(QStringLiteral("%s"), Info.Name));
+    };
+    if (!CheckAsset())
+        throw deleted();
+    pugi::xml_document doc;
+    if (!TUserLibFormat::LoadXml(DataFile(), doc))
+        throw deleted();
+    ResolvePictures(doc, FLib->GetPath());
+    pugi::xml_node root = doc.document_element();
+    pugi::xml_node sheet = root.child("ComponentLib");
+    if (!sheet)
+        sheet = root.child("vellup");
+    if (sheet) {
+        for (const char* name : {"version", "platform"})
+            if (!sheet.attribute(name) && root.attribute(name))
+                sheet.append_attribute(name).set_value(root.attribute(name).value());
+    } else {
+        sheet = root;
+        if (QLatin1String(root.name()) == QLatin1String("ComponentLib")) {
+            for (auto [name, value] : {std::pair{"version", "4.3"}, {"minAllowVersion", "4.3"}, {"platform", "MtMobile"}})
+                if (!root.attribute(name))
+                    root.append_attribute(name).set_value(value);
+        }
+    }
+    pugi::xml_document out;
+    out.append_copy(sheet);
+    std::ostringstream text;
+    out.save(text, "", pugi::format_raw | pugi::format_no_declaration);
+    return QString::fromStdString(text.str());
+}

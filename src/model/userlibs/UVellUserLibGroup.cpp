@@ -1,0 +1,373 @@
+#include "model/userlibs/UVellUserLibGroup.h"
+
+#include "base/core/Logger.h"
+#include "base/core/TextCoding.h"
+#include "base/texts/UMessageID.h"
+#include "model/userlibs/UUserLibFormat.h"
+#include "model/userlibs/UUserLibPackage.h"
+#include "platform/rtl/TSafeFile.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+
+void WriteNewEntry(pugi::xml_node node, const QString& guid, const QString& name, const QString& description,
+                   const TUserLibOwner& owner)
+{
+    TUserLibFormat::SetAttr(node, "id", guid);
+    TUserLibFormat::SetEncodedAttr(node, "name", name);
+    TUserLibFormat::SetEncodedAttr(node, "description", description);
+    TUserLibFormat::SetAttr(node, "libid", QString());
+    TUserLibFormat::SetAttr(node, "version", QStringLiteral("1"));
+    TUserLibFormat::SetAttr(node, "ownerid", owner.ID);
+    TUserLibFormat::SetAttr(node, "owneremail", owner.Email);
+    TUserLibFormat::SetEncodedAttr(node, "ownername", owner.Name);
+    TUserLibFormat::SetAttr(node, "share", QStringLiteral("False"));
+    TUserLibFormat::SetAttr(node, "sharecount", QStringLiteral("0"));
+    TUserLibFormat::SetAttr(node, "ismotified", QStringLiteral("True"));
+    TUserLibFormat::SetAttr(node, "show", QStringLiteral("True"));
+    for (const char* flag : {"isdeleted", "isneeddownload", "isclouddeleted", "ispubliclib", "isaddpubliclib"})
+        TUserLibFormat::SetAttr(node, flag, QStringLiteral("False"));
+    TUserLibFormat::SetAttr(node, "previewurl", QString());
+    TUserLibFormat::SetAttr(node, "isthumbmotified", QStringLiteral("False"));
+}
+
+} // namespace
+
+QString TVellUserLibGroup::IndexPath() const
+{
+    return FPath.isEmpty() ? QString() : QDir(FPath).filePath(QStringLiteral("index.xml"));
+}
+
+// Our own picture of a library: a tray holding three cards.
+QImage TVellUserLibGroup::DefaultThumb()
+{
+    QImage image(100, 100, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x70, 0x70, 0x70), 3));
+    painter.setBrush(QColor(0xF3, 0xF3, 0xF1));
+    painter.drawRoundedRect(QRectF(10, 22, 80, 64), 8, 8);
+    painter.setBrush(QColor(0xFA, 0xCF, 0x4E));
+    for (int i = 0; i < 3; ++i)
+        painter.drawRect(QRectF(20 + i * 22, 38, 16, 32));
+    return image;
+}
+
+bool TVellUserLibGroup::EnsureIndex()
+{
+    if (FPath.isEmpty() || !QDir().mkpath(FPath))
+        return false;
+    if (QFileInfo::exists(IndexPath()))
+        return true;
+    pugi::xml_document doc;
+    doc.append_child("libs");
+    return TUserLibFormat::SaveXml(doc, IndexPath());
+}
+
+void TVellUserLibGroup::Clear()
+{
+    FLibs.clear();
+}
+
+bool TVellUserLibGroup::Load()
+{
+    Clear();
+    if (!EnsureIndex())
+        return true;
+    pugi::xml_document doc;
+    if (!TUserLibFormat::LoadXml(IndexPath(), doc) || QLatin1String(doc.document_element().name()) != QLatin1String("libs")) {
+        // Kept beside, so that nothing the user had is lost; the library
+        // folders stay on disk.
+        const QString backup = QDir(FPath).filePath(
+            QStringLiteral("Index_%1.xml").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss"))));
+        QFile::copy(IndexPath(), backup);
+        QFile::remove(IndexPath());
+        EnsureIndex();
+        TLogger::GetInstance()->Warn(QStringLiteral("User library index unreadable; kept as %1").arg(backup));
+        return true;
+    }
+    for (pugi::xml_node node : doc.document_element().children("lib")) {
+        const QString id = TUserLibFormat::Attr(node, "id");
+        if (!TUserLibFormat::IsSafeId(id) || FindLib(id))
+            continue;
+        auto lib = std::make_unique<TVellUserLib>(id, *this);
+        if (lib->Info.IsDeleted || !lib->CheckUserLib())
+            continue;
+        if (lib->Info.IsShow)
+            lib->Load();
+        FLibs.push_back(std::move(lib));
+    }
+    return true;
+}
+
+void TVellUserLibGroup::ReadEntry(TVellUserLibInfo& info) const
+{
+    pugi::xml_document doc;
+    if (!TUserLibFormat::LoadXml(IndexPath(), doc))
+        return;
+    for (pugi::xml_node node : doc.document_element().children("lib")) {
+        if (TUserLibFormat::Attr(node, "id") != info.ID)
+            continue;
+        using F = TUserLibFormat;
+        info.Name = F::DecodedAttr(node, "name");
+        info.Description = F::DecodedAttr(node, "description");
+        info.OwnerName = F::DecodedAttr(node, "ownername");
+        info.LibID = F::Attr(node, "libid");
+        info.Version = F::Attr(node, "version");
+        info.OwnerID = F::Attr(node, "ownerid");
+        info.OwnerEmail = F::Attr(node, "owneremail");
+        info.PreviewURL = F::Attr(node, "previewurl");
+        info.ShareCount = node.attribute("sharecount").as_int(0);
+        info.IsShared = F::ParseBool(node.attribute("share"));
+        info.IsMotified = F::ParseBool(node.attribute("ismotified"));
+        info.IsShow = F::ParseBool(node.attribute("show"));
+        info.IsDeleted = F::ParseBool(node.attribute("isdeleted"));
+        info.IsNeedDownlaod = F::ParseBool(node.attribute("isneeddownload"));
+        info.IsCloudDeleted = F::ParseBool(node.attribute("isclouddeleted"));
+        info.IsPublicLib = F::ParseBool(node.attribute("ispubliclib"));
+        info.IsAddPublicLib = F::ParseBool(node.attribute("isaddpubliclib"));
+        info.IsThumbMotified = F::ParseBool(node.attribute("isthumbmotified"));
+        return;
+    }
+}
+
+// The library's files are written into a hidden folder first; the caller
+// renames it into place.
+QString TVellUserLibGroup::BuildLibFolder(const QString& guid, const QString& name, const QString& description,
+                                          const QImage& thumb)
+{
+    const QString folder = QDir(FPath).filePath(QStringLiteral(".new-") + guid);
+    pugi::xml_document index;
+    pugi::xml_node root = index.append_child("lib");
+    TUserLibFormat::SetAttr(root, "id", guid);
+    TUserLibFormat::SetEncodedAttr(root, "name", name);
+    TUserLibFormat::SetEncodedAttr(root, "description", description);
+    TUserLibFormat::SetAttr(root, "version", QStringLiteral("1"));
+    const bool built = QDir().mkpath(QDir(folder).filePath(QStringLiteral("thumbs"))) &&
+                       QDir().mkpath(QDir(folder).filePath(QStringLiteral("images"))) &&
+                       Rtl::WriteFileSafely(QDir(folder).filePath(QStringLiteral("thumb.png")), TUserLibFormat::PngBytes(thumb)) &&
+                       TUserLibFormat::SaveXml(index, QDir(folder).filePath(QStringLiteral("index.xml")));
+    if (!built) {
+        QDir(folder).removeRecursively();
+        return QString();
+    }
+    return folder;
+}
+
+TVellUserLib* TVellUserLibGroup::AdoptFolder(const QString& builtFolder, const QString& guid, const QString& name,
+                                             const QString& description)
+{
+    const QString target = QDir(FPath).filePath(guid);
+    pugi::xml_document doc;
+    if (!TUserLibFormat::LoadXml(IndexPath(), doc) || !doc.document_element() ||
+        !QDir().rename(builtFolder, target)) {
+        QDir(builtFolder).removeRecursively();
+        return nullptr;
+    }
+    WriteNewEntry(doc.document_element().append_child("lib"), guid, name, description, FOwner);
+    if (!TUserLibFormat::SaveXml(doc, IndexPath())) {
+        QDir(target).removeRecursively(); // ours alone: made a moment ago
+        return nullptr;
+    }
+    auto lib = std::make_unique<TVellUserLib>(guid, *this);
+    lib->Load();
+    FLibs.push_back(std::move(lib));
+    return FLibs.back().get();
+}
+
+TVellUserLib* TVellUserLibGroup::AdoptLibFolder(const QString& builtFolder, const QString& name,
+                                               const QString& description)
+{
+    if (!EnsureIndex()) {
+        QDir(builtFolder).removeRecursively();
+        return nullptr;
+    }
+    const QString guid = NewGUIDText();
+    pugi::xml_document index;
+    const QString indexPath = QDir(builtFolder).filePath(QStringLiteral("index.xml"));
+    if (TUserLibFormat::LoadXml(indexPath, index)) {
+        TUserLibFormat::SetAttr(index.document_element(), "id", guid);
+        TUserLibFormat::SaveXml(index, indexPath);
+    }
+    return AdoptFolder(builtFolder, guid, name, description);
+}
+
+TVellUserLib* TVellUserLibGroup::CreateLib(const QString& name, const QString& description, const QString& thumbPath)
+{
+    if (!EnsureIndex())
+        return nullptr;
+    QImage thumb = thumbPath.isEmpty() ? DefaultThumb() : QImage(thumbPath);
+    if (thumb.isNull())
+        thumb = DefaultThumb();
+    const QString guid = NewGUIDText();
+    const QString folder = BuildLibFolder(guid, name, description, thumb);
+    return folder.isEmpty() ? nullptr : AdoptFolder(folder, guid, name, description);
+}
+
+TVellUserLib* TVellUserLibGroup::FindLib(const QString& libGuid) const
+{
+    for (const auto& lib : FLibs)
+        if (lib->Info.ID == libGuid)
+            return lib.get();
+    return nullptr;
+}
+
+std::vector<TVellUserLib*> TVellUserLibGroup::ShowUserLibList() const
+{
+    std::vector<TVellUserLib*> shown;
+    for (const auto& lib : FLibs)
+        if (lib->Info.IsShow)
+            shown.push_back(lib.get());
+    return shown;
+}
+
+QStringList TVellUserLibGroup::Notices() const
+{
+    QStringList notices;
+    for (const auto& lib : FLibs)
+        if (!lib->Notes().isEmpty())
+            notices << lib->Info.Name;
+    return notices;
+}
+
+bool TVellUserLibGroup::EditEntry(const QString& libGuid, const std::function<void(pugi::xml_node)>& edit)
+{
+    pugi::xml_document doc;
+    if (!TUserLibFormat::LoadXml(IndexPath(), doc))
+        return false;
+    for (pugi::xml_node node : doc.document_element().children("lib"))
+        if (TUserLibFormat::Attr(node, "id") == libGuid) {
+            edit(node);
+            return TUserLibFormat::SaveXml(doc, IndexPath());
+        }
+    return false;
+}
+
+bool TVellUserLibGroup::RemoveLib(TVellUserLib* lib)
+{
+    const auto it = std::find_if(FLibs.begin(), FLibs.end(), [lib](const auto& l) { return l.get() == lib; });
+    if (it == FLibs.end())
+        return false;
+    if (!EditEntry(lib->Info.ID, [](pugi::xml_node node) {
+            TUserLibFormat::SetAttr(node, "show", QStringLiteral("False"));
+            TUserLibFormat::SetAttr(node, "isdeleted", QStringLiteral("True"));
+        }))
+        return false;
+    if (TUserLibFormat::IsSafeId(lib->Info.ID))
+        QDir(lib->GetPath()).removeRecursively();
+    FLibs.erase(it);
+    return true;
+}
+
+bool TVellUserLibGroup::ShowLib(const QString& libGuid, bool isShow)
+{
+    TVellUserLib* lib = FindLib(libGuid);
+    if (!lib || !EditEntry(libGuid, [isShow](pugi::xml_node node) {
+            TUserLibFormat::SetAttr(node, "show", TUserLibFormat::BoolText(isShow));
+        }))
+        return false;
+    lib->Info.IsShow = isShow;
+    if (isShow && !lib->IsLoad())
+        lib->Load();
+    return true;
+}
+
+bool TVellUserLibGroup::EditLibInfo(const QString& libGuid, const QString& name, const QString& description,
+                                    bool isThumbMotified)
+{
+    TVellUserLib* lib = FindLib(libGuid);
+    if (!lib)
+        return false;
+    lib->EditInfo(name, description);
+    if (!EditEntry(libGuid, [&](pugi::xml_node node) {
+            TUserLibFormat::SetEncodedAttr(node, "name", name);
+            TUserLibFormat::SetEncodedAttr(node, "description", description);
+            TUserLibFormat::SetAttr(node, "ismotified", QStringLiteral("True"));
+            if (isThumbMotified)
+                TUserLibFormat::SetAttr(node, "isthumbmotified", QStringLiteral("True"));
+        }))
+        return false;
+    lib->Info.Name = name;
+    lib->Info.Description = description;
+    lib->Info.IsMotified = true;
+    lib->Info.IsThumbMotified = lib->Info.IsThumbMotified || isThumbMotified;
+    return true;
+}
+
+bool TVellUserLibGroup::MarkModified(const QString& libGuid)
+{
+    TVellUserLib* lib = FindLib(libGuid);
+    if (!lib || !EditEntry(libGuid, [](pugi::xml_node node) {
+            TUserLibFormat::SetAttr(node, "ismotified", QStringLiteral("True"));
+        }))
+        return false;
+    lib->Info.IsMotified = true;
+    return true;
+}
+
+bool TVellUserLibGroup::MoveLib(const QString& libGuid, int newIndex)
+{
+    const auto it = std::find_if(FLibs.begin(), FLibs.end(), [&](const auto& l) { return l->Info.ID == libGuid; });
+    if (it == FLibs.end() || newIndex < 0 || newIndex >= int(FLibs.size()))
+        return false;
+    pugi::xml_document doc;
+    if (!TUserLibFormat::LoadXml(IndexPath(), doc))
+        return false;
+    pugi::xml_node root = doc.document_element();
+    pugi::xml_node moving;
+    for (pugi::xml_node node : root.children("lib"))
+        if (TUserLibFormat::Attr(node, "id") == libGuid)
+            moving = node;
+    if (!moving)
+        return false;
+    std::vector<std::unique_ptr<TVellUserLib>> order;
+    auto lib = std::move(*it);
+    FLibs.erase(it);
+    FLibs.insert(FLibs.begin() + newIndex, std::move(lib));
+    // The entry goes in front of the entry of the library that now follows.
+    if (newIndex + 1 < int(FLibs.size())) {
+        for (pugi::xml_node node : root.children("lib"))
+            if (TUserLibFormat::Attr(node, "id") == FLibs[size_t(newIndex) + 1]->Info.ID) {
+                root.insert_move_before(moving, node);
+                break;
+            }
+    } else {
+        root.append_move(moving);
+    }
+    return TUserLibFormat::SaveXml(doc, IndexPath());
+}
+
+bool TVellUserLibGroup::ExportLib(const QString& libGuid, const QString& fileName) const
+{
+    const TVellUserLib* lib = FindLib(libGuid);
+    return lib && lib->CheckUserLib() && TUserLibPackage::Export(lib->GetPath(), fileName);
+}
+
+TVellUserLib* TVellUserLibGroup::ImportLib(const QString& fileName, QString& error)
+{
+    if (!EnsureIndex()) {
+        error = MessageText(TVellMessageID::msgImportFail);
+        return nullptr;
+    }
+    TUserLibPackage::TUnpacked unpacked = TUserLibPackage::Unpack(fileName, FPath);
+    if (!unpacked.Error.isEmpty()) {
+        error = unpacked.Error;
+        TLogger::GetInstance()->Warn(QStringLiteral("Library import of %1 refused: %2").arg(fileName, error));
+        return nullptr;
+    }
+    // The library gets its own id: importing one file twice gives two
+    // libraries, never one overwriting the other.
+    TVellUserLib* lib = AdoptLibFolder(unpacked.Folder, unpacked.Name, unpacked.Description);
+    if (!lib)
+        error = MessageText(TVellMessageID::msgImportFail);
+    return lib;
+}

@@ -1,0 +1,76 @@
+#pragma once
+// The signed-in user's libraries: a folder of library folders with one group
+// index that names each library and its state towards the cloud. The index
+// is replaced through a temporary file and a rename; a library folder is
+// built aside and renamed into place, so a failure never leaves half a
+// library. A library the index does not list is left alone on disk: only
+// RemoveLib deletes a folder.
+#include "model/userlibs/UUserLibInfo.h"
+#include "model/userlibs/UVellUserLib.h"
+
+#include <pugixml.hpp>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TVellUserLibGroup {
+public:
+    // The folder of the group; empty (nobody signed in) finds no library.
+    void SetPath(const QString& folder) { FPath = folder; }
+    QString GetPath() const { return FPath; }
+    void SetOwner(const TUserLibOwner& owner) { FOwner = owner; }
+    const TUserLibOwner& Owner() const { return FOwner; }
+
+    // Reads the group index and every library it lists. An index that does
+    // not parse is kept beside as "Index_<time>.xml" and replaced by an empty
+    // one. Libraries with broken parts open with the readable items and are
+    // listed in Notices().
+    bool Load();
+    void Clear();
+
+    // A new library with the given name; nil when the group has no folder or
+    // a file cannot be written (nothing is left behind then).
+    TVellUserLib* CreateLib(const QString& name, const QString& description, const QString& thumbPath = {});
+    TVellUserLib* FindLib(const QString& libGuid) const;
+    // Deletes the library folder; the index entry is marked deleted first.
+    bool RemoveLib(TVellUserLib* lib);
+    bool ShowLib(const QString& libGuid, bool isShow);
+    bool EditLibInfo(const QString& libGuid, const QString& name, const QString& description, bool isThumbMotified);
+    bool MarkModified(const QString& libGuid);
+    // Moves a library to another place of the list; the order is kept in
+    // the group index.
+    bool MoveLib(const QString& libGuid, int newIndex);
+
+    bool ExportLib(const QString& libGuid, const QString& fileName) const;
+    // Imports a ".vkl" file as a new library; on failure error gets a clear
+    // message and nothing of the group changes.
+    TVellUserLib* ImportLib(const QString& fileName, QString& error);
+
+    // Takes a library folder built beside the group (its files checked by
+    // the caller) as a new library: renamed into place, then listed. Nil,
+    // with the folder removed, on failure.
+    TVellUserLib* AdoptLibFolder(const QString& builtFolder, const QString& name, const QString& description);
+
+    // The libraries in list order, and those shown in the side panel.
+    const std::vector<std::unique_ptr<TVellUserLib>>& UserLibList() const { return FLibs; }
+    std::vector<TVellUserLib*> ShowUserLibList() const;
+    QStringList Notices() const;
+
+    // Fills info from the library's group-index entry; unchanged when absent.
+    void ReadEntry(TVellUserLibInfo& info) const;
+    QString IndexPath() const;
+    static QImage DefaultThumb();
+
+private:
+    bool EnsureIndex();
+    bool EditEntry(const QString& libGuid, const std::function<void(pugi::xml_node)>& edit);
+    QString BuildLibFolder(const QString& guid, const QString& name, const QString& description,
+                           const QImage& thumb);
+    TVellUserLib* AdoptFolder(const QString& builtFolder, const QString& guid, const QString& name,
+                              const QString& description);
+
+    QString FPath;
+    TUserLibOwner FOwner;
+    std::vector<std::unique_ptr<TVellUserLib>> FLibs;
+};

@@ -1,0 +1,242 @@
+// The user's own component libraries through the real main window: a
+// selection added to a library shows in the "My libraries" tab, goes onto
+// another page as an editable copy, and the library survives the manager's
+// rename, export and import and a restart of the program.
+#include "RealWindowFixture.h"
+
+#include "app/UMainLibraryButtonBar.h"
+#include "app/UMainUserLibs.h"
+#include "base/options/UAppFolders.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "model/userlibs/UVellUserLibManager.h"
+#include "ui/controls/TQXListBox.h"
+#include "ui/editor/UVellPageWorkScrollArea.h"
+#include "model/history/TUndoManager.h"
+#include "ui/userlibs/FormAddComToLibDlg.h"
+#include "ui/userlibs/FormAddLibDlg.h"
+#include "ui/userlibs/FormUserLibManagerDlg.h"
+#include "ui/userlibs/FrameUserLibItem.h"
+#include "ui/userlibs/FrameUserLibs.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QDrag>
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace {
+
+// Every test starts without libraries, as a new user would.
+struct TNoLibraries {
+    TNoLibraries()
+    {
+        GetUserLibManager().Clear();
+        QDir(GetUserLibsFolder()).removeRecursively();
+    }
+    ~TNoLibraries() { GetUserLibManager().Clear(); }
+};
+
+class MainWindowUserLibsTest : private TNoLibraries, public TRealWindowTest {
+protected:
+    MainWindowUserLibsTest() : TRealWindowTest(QSize(1200, 760))
+    {
+        home = OpenFixturePage(QStringLiteral("Home"));
+        window->SetDialogRunner([this](QDialog& dialog) { return Answer(dialog); });
+    }
+
+    // Each dialog is answered by the step the test set for its kind.
+    int Answer(QDialog& dialog)
+    {
+        dialog.show();
+        if (auto* add = dynamic_cast<TFrm_AddComToLibDlg*>(&dialog); add && onAdd)
+            onAdd(*add);
+        else if (auto* info = dynamic_cast<TFrm_AddLibDlg*>(&dialog); info && onInfo)
+            onInfo(*info);
+        else if (auto* manager = dynamic_cast<TFrm_UserLibManagerDlg*>(&dialog); manager && onManager)
+            onManager(*manager);
+        if (dialog.isVisible() || dialog.result() == 0)
+            dialog.done(mrOk);
+        return dialog.result();
+    }
+
+    TVellRootGroup& Root() const { return *window->PageWorker()->RootGroup(); }
+    TFrame_UserLibs* Panel() const
+    {
+        auto* libs = dynamic_cast<TMainUserLibs*>(window->findChild<QObject*>(QStringLiteral("MainUserLibs")));
+        return libs ? libs->Panel() : nullptr;
+    }
+
+    void SelectTwo()
+    {
+        const QList<TVellComponent*> items = Root().Items();
+        ASSERT_GE(items.size(), 2);
+        Root().SelOneItem(items[0]);
+        Root().AddComToSelItems(items[1]);
+        Root().SelCurrentItems();
+        window->ActionListUpdate();
+    }
+
+    // The selection goes into a new library named as given.
+    void AddSelectionToNewLibrary(const QString& libName, const QString& entryName)
+    {
+        SelectTwo();
+        QAction* add = window->Action("Act_AddComToUserlib");
+        ASSERT_TRUE(add->isEnabled()) << "available with a selection";
+        onAdd = [&](TFrm_AddComToLibDlg& dialog) {
+            EXPECT_TRUE(dialog.Edt_AddUserLibName->isVisibleTo(&dialog)) << "no library yet: a new one is named";
+            dialog.Edt_Name->setText(entryName);
+            QTest::keyClicks(dialog.Edt_AddUserLibName, libName);
+            addDialogShot = dialog.grab().toImage();
+        };
+        add->trigger();
+    }
+
+    void ShowLibrariesTab()
+    {
+        QTest::mouseClick(window->LibsButtonBar()->LibButton(TLibType::LtUserLibs), Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+
+    TVellPage* home = nullptr;
+    std::function<void(TFrm_AddComToLibDlg&)> onAdd;
+    std::function<void(TFrm_AddLibDlg&)> onInfo;
+    std::function<void(TFrm_UserLibManagerDlg&)> onManager;
+    QImage addDialogShot;
+};
+
+TEST_F(MainWindowUserLibsTest, ASelectionAddedToALibraryIsDraggedOntoAnotherPageAsACopy)
+{
+    // B1 (blue) and G1 (a red border in a group) are the two selected.
+    EXPECT_TRUE(window->Pop_coms->actions().contains(window->Action("Act_AddComToUserlib")))
+        << "the selection's context menu offers it";
+    Root().SelNone(false);
+    window->ActionListUpdate();
+    EXPECT_FALSE(window->Action("Act_AddComToUserlib")->isEnabled()) << "nothing selected";
+
+    AddSelectionToNewLibrary(QStringLiteral("Widgets"), QStringLiteral("Two borders"));
+    ShowLibrariesTab();
+    TFrame_UserLibs* panel = Panel();
+    ASSERT_TRUE(panel->isVisible());
+    ASSERT_EQ(panel->Lists().size(), 1u);
+    TQXListBox* list = panel->CurrentListBox();
+    ASSERT_NE(list, nullptr) << "the library just added to is open";
+    ASSERT_EQ(list->count(), 1);
+    QListWidgetItem* cell = list->item(0);
+    EXPECT_EQ(cell->text(), QStringLiteral("Two borders"));
+    TVellUserLibComAsset* asset = TFrame_UserLibs::ItemAsset(GetUserLibManager(), cell);
+    ASSERT_NE(asset, nullptr);
+    // The thumbnail is a picture of the two borders: it holds their colours.
+    const QImage& thumb = asset->Thumb();
+    ASSERT_FALSE(thumb.isNull());
+    EXPECT_GT(TestSupport::MatchingCount(thumb, thumb.rect(), [](QRgb c) { return qAlpha(c) > 200 && qBlue(c) > 200 && qRed(c) < 60; }), 10);
+    EXPECT_GT(TestSupport::MatchingCount(thumb, thumb.rect(), [](QRgb c) { return qAlpha(c) > 200 && qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60; }), 10);
+    TestSupport::SaveImageForReview(thumb, QStringLiteral("userlibs_item_thumbnail"));
+    const QImage panelShot = panel->grab().toImage();
+    TestSupport::SaveImageForReview(panelShot, QStringLiteral("userlibs_panel_one_item"));
+    // The cell shows that thumbnail: the blue border is drawn inside it.
+    const QRect cellArea(list->viewport()->mapTo(panel, list->visualItemRect(cell).topLeft()), list->visualItemRect(cell).size());
+    EXPECT_GT(TestSupport::MatchingCount(panelShot, cellArea, [](QRgb c) { return qBlue(c) > 150 && qRed(c) < 120 && qGreen(c) < 120; }), 5);
+
+    // Onto another page, where the pointer lets go.
+    TVellDocument& document = *window->ProjectManager()->VellDocument();
+    TVellPage* other = document.AddPage(document.MainModule(), QStringLiteral("Other"));
+    Tree()->LoadProject(true);
+    Tree()->OpenPage(other);
+    ASSERT_EQ(window->PageWorker()->CurrentPage(), other);
+    const int before = int(Root().Items().size());
+    QWidget* viewport = window->WorkScrollArea()->viewport();
+    // Near the page's top left, so that the pair fits on the page there.
+    const QPoint dropAt = viewport->mapFromGlobal(Root().LocalToScreen(QPointF(30, 30))).toPoint();
+    list->SetDragRunner([&](QDrag& drag) {
+        QDragEnterEvent enter(dropAt, Qt::CopyAction, drag.mimeData(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &enter);
+        ASSERT_TRUE(enter.isAccepted()) << "the page takes library components";
+        QDropEvent drop(QPointF(dropAt), Qt::CopyAction, drag.mimeData(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &drop);
+    });
+    const QPoint press = list->visualItemRect(cell).center();
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, press);
+    QTest::mouseMove(list->viewport(), press + QPoint(12, 12));
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, press + QPoint(12, 12));
+
+    ASSERT_EQ(int(Root().Items().size()), before + 2);
+    const QList<TVellComponent*> made = Root().SelItems();
+    ASSERT_EQ(made.size(), 2);
+    for (TVellComponent* com : made) {
+        EXPECT_NE(com->ID(), QStringLiteral("B1")) << "a copy gets ids of its own";
+        EXPECT_NE(com->ID(), QStringLiteral("B2"));
+        EXPECT_NE(com->ID(), QStringLiteral("G1"));
+    }
+    QPointF topLeft(1e9, 1e9);
+    for (TVellComponent* com : made) {
+        const QPointF corner = com->LocalToScreen(QPointF(0, 0));
+        topLeft = QPointF(qMin(topLeft.x(), corner.x()), qMin(topLeft.y(), corner.y()));
+    }
+    EXPECT_LE((topLeft - QPointF(viewport->mapToGlobal(dropAt))).manhattanLength(), 2)
+        << "the copy's top left corner is where the drag was let go";
+    ASSERT_TRUE(window->PageWorker()->UndoManager()->CanUndo());
+    window->Act_Undo->trigger();
+    EXPECT_EQ(int(Root().Items().size()), before) << "one undo takes both back";
+}
+
+TEST_F(MainWindowUserLibsTest, TheManagerRenamesExportsAndImportsAndARestartFindsItAll)
+{
+    AddSelectionToNewLibrary(QStringLiteral("Widgets"), QStringLiteral("Pair"));
+    ShowLibrariesTab();
+    const QString file = QDir(folder).filePath(QStringLiteral("exported.VKL"));
+    saveDialog.Answer = file;
+    openDialog.Answer = file;
+    QImage managerShot;
+    onInfo = [](TFrm_AddLibDlg& dialog) {
+        dialog.Edt_Name->selectAll();
+        QTest::keyClicks(dialog.Edt_Name, QStringLiteral("Forms & cards"));
+    };
+    onManager = [&](TFrm_UserLibManagerDlg& dialog) {
+        ASSERT_EQ(dialog.Rows().size(), 1u);
+        QTest::mouseClick(dialog.Rows()[0]->Btn_Edit, Qt::LeftButton);
+        EXPECT_EQ(dialog.Rows()[0]->Lab_Name->text(), QStringLiteral("Forms & cards"));
+        QTest::mouseClick(dialog.Rows()[0]->Btn_Export, Qt::LeftButton);
+        EXPECT_TRUE(QFileInfo(file).isFile());
+        QTest::mouseClick(dialog.Btn_Import, Qt::LeftButton);
+        ASSERT_EQ(dialog.Rows().size(), 2u) << "the imported library is listed";
+        EXPECT_EQ(dialog.Rows()[1]->Lab_Name->text(), QStringLiteral("Forms & cards"));
+        dialog.resize(550, 605);
+        QCoreApplication::processEvents();
+        managerShot = dialog.grab().toImage();
+        // Both rows show on their grey panels.
+        for (TFrame_UserLibItem* row : dialog.Rows()) {
+            ASSERT_TRUE(row->isVisible());
+            const QRect area(row->mapTo(&dialog, QPoint(0, 0)), row->size());
+            EXPECT_GT(TestSupport::MatchingCount(managerShot, area, [](QRgb c) { return c == qRgb(0xF0, 0xF0, 0xF0); }),
+                      area.width() * area.height() / 3);
+        }
+        dialog.done(mrCancel);
+    };
+    QTest::mouseClick(Panel()->Btn_Manager, Qt::LeftButton);
+    ASSERT_EQ(Panel()->Titles().size(), 2u) << "the panel shows both after the manager closed";
+    for (QToolButton* title : Panel()->Titles())
+        EXPECT_EQ(title->text(), QStringLiteral("Forms & cards"));
+    TestSupport::SaveImageForReview(managerShot, QStringLiteral("userlibs_manager_dialog"));
+    TestSupport::SaveImageForReview(addDialogShot, QStringLiteral("userlibs_add_dialog"));
+
+    // A search over both libraries finds the item twice.
+    QTest::keyClicks(Panel()->Edt_SearchComs, QStringLiteral("pai"));
+    EXPECT_EQ(Panel()->SearchResults()->count(), 2);
+    TestSupport::SaveImageForReview(Panel()->grab().toImage(), QStringLiteral("userlibs_panel_search"));
+    Panel()->Edt_SearchComs->clear();
+
+    // The program starts again on the same data folder.
+    window.reset();
+    GetUserLibManager().Clear();
+    window = std::make_unique<TFrm_Main>(std::make_shared<TMainPanelFactory>());
+    AnswerDialogsWithOk(*window);
+    window->show();
+    ShowLibrariesTab();
+    ASSERT_EQ(Panel()->Titles().size(), 2u);
+    for (TQXListBox* list : Panel()->Lists()) {
+        ASSERT_EQ(list->count(), 1);
+        EXPECT_EQ(list->item(0)->text(), QStringLiteral("Pair"));
+    }
+}
+
+} // namespace

@@ -1,0 +1,232 @@
+// The user libraries without a window: libraries and their components on
+// disk, read back by a fresh group as the next start of the program would.
+#include "UserLibTestSupport.h"
+
+#include "base/core/Error.h"
+#include "common/TestSupport.h"
+#include "model/userlibs/UUserLibFormat.h"
+#include "model/userlibs/UVellUserLibManager.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+using namespace UserLibTest;
+
+namespace {
+
+// The same folder opened as the next start would.
+std::unique_ptr<TVellUserLibGroup> Reopen(const TVellUserLibGroup& group)
+{
+    auto again = std::make_unique<TVellUserLibGroup>();
+    OpenGroup(*again, group.GetPath());
+    return again;
+}
+
+QStringList Names(const TVellUserLibGroup& group)
+{
+    QStringList names;
+    for (const auto& lib : group.UserLibList())
+        names << lib->Info.Name;
+    return names;
+}
+
+} // namespace
+
+TEST(UserLibGroupTest, LibrariesAreCreatedRenamedReorderedAndDeletedOnDisk)
+{
+    TVellUserLibGroup group;
+    OpenGroup(group);
+    TVellUserLib* buttons = group.CreateLib(QStringLiteral("Buttons & <tabs>"), QStringLiteral("mine"));
+    TVellUserLib* forms = group.CreateLib(QStringLiteral("Forms"), QString());
+    ASSERT_TRUE(buttons && forms);
+    EXPECT_TRUE(QFileInfo(buttons->GetThumbFile()).isFile());
+    EXPECT_EQ(buttons->Info.OwnerEmail, QStringLiteral("ann@example.com"));
+
+    ASSERT_TRUE(group.EditLibInfo(forms->Info.ID, QStringLiteral("Forms 2"), QStringLiteral("input + output"), false));
+    ASSERT_TRUE(group.MoveLib(forms->Info.ID, 0));
+    auto again = Reopen(group);
+    EXPECT_EQ(Names(*again), (QStringList{QStringLiteral("Forms 2"), QStringLiteral("Buttons & <tabs>")}));
+    EXPECT_EQ(again->UserLibList()[0]->Info.Description, QStringLiteral("input + output"));
+
+    const QString folder = buttons->GetPath();
+    ASSERT_TRUE(group.RemoveLib(buttons));
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_EQ(Names(*Reopen(group)), QStringList{QStringLiteral("Forms 2")});
+}
+
+TEST(UserLibGroupTest, ComponentsAreAddedRenamedSearchedAndRemoved)
+{
+    TVellUserLibGroup group;
+    OpenGroup(group);
+    TVellUserLib* lib = group.CreateLib(QStringLiteral("Mine"), QString());
+    ASSERT_TRUE(lib);
+    TVellUserLibComAsset* card = lib->Add({QStringLiteral("Login card"), Sheet(QStringLiteral("Card")), Thumb(qRgb(200, 0, 0))});
+    const QString picture = PictureFile();
+    TVellUserLibComAsset* photo = lib->Add({QStringLiteral("Photo group"), Sheet(QStringLiteral("Group"), picture), Thumb(qRgb(0, 0, 200))});
+    ASSERT_TRUE(card && photo);
+    EXPECT_EQ(lib->AssetList().front().get(), photo) << "the newest comes first";
+
+    // The picture was copied in; the page gets a copy of it, never the
+    // library's own file.
+    const QString data = photo->Data();
+    EXPECT_FALSE(data.contains(picture));
+    EXPECT_FALSE(data.contains(lib->GetPath()));
+    EXPECT_EQ(QDir(lib->GetPath() + "/images").entryList(QDir::Files).size(), 1);
+
+    ASSERT_TRUE(lib->Rename(photo, QStringLiteral("Holiday")));
+    TVellUserLibComAsset* renamed = lib->AssetList().front().get();
+    EXPECT_EQ(renamed->Info.Name, QStringLiteral("Holiday"));
+    EXPECT_TRUE(renamed->Data().contains(QStringLiteral("caption=\"Holiday\"")));
+    EXPECT_EQ(QDir(lib->GetPath() + "/images").entryList(QDir::Files).size(), 1) << "the old picture went";
+    EXPECT_EQ(QDir(lib->GetPath()).entryList({"*.xml"}, QDir::Files).size(), 3) << "index and two data files";
+
+    EXPECT_EQ(lib->Search(QStringLiteral("LOGIN")).size(), 1u);
+    EXPECT_TRUE(lib->Search(QStringLiteral("zzz")).empty());
+
+    auto again = Reopen(group);
+    TVellUserLib* reread = again->FindLib(lib->Info.ID);
+    ASSERT_TRUE(reread);
+    ASSERT_EQ(reread->GetAvailableComCount(), 2);
+    EXPECT_FALSE(reread->AssetList()[0]->Thumb().isNull());
+    ASSERT_TRUE(lib->Remove(lib->FindComAsset(card->Info.ID)));
+    EXPECT_EQ(Reopen(group)->FindLib(lib->Info.ID)->GetAvailableComCount(), 1);
+}
+
+// What cannot be stored is refused and leaves the library byte for byte.
+TEST(UserLibGroupTest, AFailedAddLeavesTheLibraryAsItWas)
+{
+    TVellUserLibGroup group;
+    OpenGroup(group);
+    TVellUserLib* lib = group.CreateLib(QStringLiteral("Mine"), QString());
+    ASSERT_TRUE(lib && lib->Add({QStringLiteral("One"), Sheet(QStringLiteral("One")), Thumb(qRgb(1, 2, 3))}));
+    const auto before = Snapshot(group.GetPath());
+
+    EXPECT_THROW(lib->Add({QStringLiteral("Empty"), QString(), Thumb(qRgb(1, 2, 3))}), EKarvexError);
+    EXPECT_THROW(lib->Add({QStringLiteral("Broken"), QStringLiteral("<ComponentLib><control"), QImage()}), EKarvexError);
+    EXPECT_THROW(lib->Add({QStringLiteral("Gone"), Sheet(QStringLiteral("G"), QStringLiteral("/nowhere/x.png")), QImage()}),
+                 EFileNotFoundError);
+    EXPECT_EQ(Snapshot(group.GetPath()), before);
+
+    // A thumbnail folder that cannot be written to.
+    QDir(lib->GetPath() + "/thumbs").removeRecursively();
+    TestSupport::WriteAll(lib->GetPath() + "/thumbs", "in the way");
+    const auto blocked = Snapshot(group.GetPath());
+    EXPECT_THROW(lib->Add({QStringLiteral("Two"), Sheet(QStringLiteral("Two"), PictureFile()), Thumb(qRgb(1, 2, 3))}),
+                 EKarvexError);
+    EXPECT_EQ(Snapshot(group.GetPath()), blocked);
+    EXPECT_EQ(lib->GetAvailableComCount(), 1);
+}
+
+TEST(UserLibGroupTest, AFolderEditedByHandOpensWithTheReadableItems)
+{
+    TVellUserLibGroup group;
+    OpenGroup(group);
+    TVellUserLib* lib = group.CreateLib(QStringLiteral("Hand made"), QString());
+    ASSERT_TRUE(lib);
+    TVellUserLibComAsset* good = lib->Add({QStringLiteral("Good"), Sheet(QStringLiteral("Good")), Thumb(qRgb(1, 2, 3))});
+    TVellUserLibComAsset* bad = lib->Add({QStringLiteral("Bad"), Sheet(QStringLiteral("Bad")), Thumb(qRgb(1, 2, 3))});
+    const QString goodID = good->Info.ID;
+    QByteArray truncated = TestSupport::ReadAll(bad->DataFile());
+    TestSupport::WriteAll(bad->DataFile(), truncated.left(truncated.size() / 2));
+
+    auto again = Reopen(group);
+    TVellUserLib* reread = again->FindLib(lib->Info.ID);
+    ASSERT_EQ(reread->GetAvailableComCount(), 1);
+    EXPECT_EQ(reread->AssetList()[0]->Info.ID, goodID);
+    EXPECT_EQ(again->Notices(), QStringList{QStringLiteral("Hand made")});
+
+    // Without its index the library is listed again from its data files.
+    QFile::remove(lib->GetIndexPath());
+    auto third = Reopen(group);
+    ASSERT_TRUE(third->FindLib(lib->Info.ID));
+    EXPECT_EQ(third->FindLib(lib->Info.ID)->GetAvailableComCount(), 1);
+    EXPECT_EQ(third->FindLib(lib->Info.ID)->AssetList()[0]->Info.Name, QStringLiteral("Good"));
+    EXPECT_EQ(third->Notices(), QStringList{QStringLiteral("Hand made")});
+}
+
+TEST(UserLibGroupTest, AnUnreadableGroupIndexIsKeptAsideAndTheFoldersStay)
+{
+    TVellUserLibGroup group;
+    OpenGroup(group);
+    TVellUserLib* lib = group.CreateLib(QStringLiteral("Kept"), QString());
+    ASSERT_TRUE(lib);
+    TestSupport::WriteAll(group.IndexPath(), "not xml <");
+    auto again = Reopen(group);
+    EXPECT_TRUE(again->UserLibList().empty());
+    EXPECT_TRUE(QFileInfo(lib->GetPath()).isDir());
+    const QStringList backups = QDir(group.GetPath()).entryList({"Index_*.xml"});
+    ASSERT_EQ(backups.size(), 1);
+    EXPECT_EQ(TestSupport::ReadAll(group.GetPath() + "/" + backups[0]), QByteArray("not xml <"));
+}
+
+// The folder layout other versions read: names, attribute order and the
+// shape of each file, written out by hand in the fixture.
+TEST(UserLibFormatTest, TheWrittenFolderMatchesThePinnedLayout)
+{
+    TVellUserLibGroup group;
+    OpenGroup(group);
+    TVellUserLib* lib = group.CreateLib(QStringLiteral("My lib"), QStringLiteral("a+b"));
+    ASSERT_TRUE(lib);
+    TVellUserLibComAsset* com = lib->Add({QStringLiteral("Card 1"), Sheet(QStringLiteral("Card"), PictureFile()), Thumb(qRgb(1, 2, 3))});
+    ASSERT_TRUE(com);
+    QString listing;
+    for (auto [name, bytes] : Snapshot(group.GetPath()).asKeyValueRange()) {
+        QString text = name + QLatin1Char('\n');
+        if (name.endsWith(QLatin1String(".xml")))
+            text += QString::fromUtf8(bytes);
+        listing += text;
+    }
+    listing.replace(lib->Info.ID, QStringLiteral("LIB")).replace(com->Info.ID, QStringLiteral("COM"));
+    listing.replace(QRegularExpression(QStringLiteral("images([\\\\/])[0-9A-F-]{36}")), QStringLiteral("images\\1IMG"));
+    listing.replace(QRegularExpression(QStringLiteral("\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d ?")), QStringLiteral("TIME"));
+    const QString expected = QString::fromUtf8(TestSupport::ReadAll(TestSupport::FixturePath("userlibs/folder_layout.txt")));
+    EXPECT_EQ(listing, expected);
+}
+
+TEST(UserLibFormatTest, TextsTimesAndNamesKeepTheirRules)
+{
+    const QDateTime morning(QDate(2024, 5, 6), QTime(10, 20, 30));
+    const QDateTime midnight(QDate(2024, 5, 6), QTime(0, 0));
+    EXPECT_EQ(TUserLibFormat::TimeText(morning), QStringLiteral("2024-05-06 10:20:30 "));
+    EXPECT_EQ(TUserLibFormat::TimeText(midnight), QStringLiteral("2024-05-06 00:00:00"));
+    EXPECT_EQ(TUserLibFormat::ParseTime(TUserLibFormat::TimeText(morning)), morning);
+    EXPECT_EQ(TUserLibFormat::ParseTime(TUserLibFormat::TimeText(midnight)), midnight);
+
+    const QString longMail = QString(70, QLatin1Char('a')) + QStringLiteral("@example.com");
+    const QString folder = TUserLibFormat::GroupFolderName(longMail);
+    EXPECT_FALSE(folder.contains(QLatin1Char('/')) || folder.contains(QLatin1Char('\n')) || folder.contains(QLatin1Char('\r')));
+    EXPECT_EQ(folder, TUserLibFormat::GroupFolderName(longMail));
+    EXPECT_FALSE(TUserLibFormat::GroupFolderName(QStringLiteral("??>>??@x.io")).contains(QLatin1Char('/')));
+
+    for (const char* bad : {"../x", "/etc", "a\\b", "", "a b", "a.b", "x\n"})
+        EXPECT_FALSE(TUserLibFormat::IsSafeId(QString::fromLatin1(bad))) << bad;
+    for (const char* bad : {"images/../../etc/passwd", "/tmp/x.png", "images/a.png.", "C:\\x.png"})
+        EXPECT_FALSE(TUserLibFormat::IsSafeImageRef(QString::fromLatin1(bad))) << bad;
+    EXPECT_TRUE(TUserLibFormat::IsSafeImageRef(QStringLiteral("images\\0A-B.png")));
+}
+
+TEST(UserLibManagerTest, LoadsEachAccountOnceAndClears)
+{
+    TVellUserLibManager manager;
+    const QString root = TestSupport::NewTempFolder();
+    const TUserLibOwner ann{QStringLiteral("U1"), QStringLiteral("ann@example.com"), QStringLiteral("Ann")};
+    ASSERT_TRUE(manager.Load(ann, root));
+    TVellUserLib* lib = manager.Group().CreateLib(QStringLiteral("A"), QString());
+    ASSERT_TRUE(lib);
+    EXPECT_FALSE(manager.Load(ann, root));
+    EXPECT_EQ(manager.Group().FindLib(lib->Info.ID), lib) << "nothing reloaded";
+    EXPECT_TRUE(manager.CheckPermission(*lib));
+
+    manager.Clear();
+    EXPECT_TRUE(manager.Group().UserLibList().empty());
+    manager.BuildLibrary(true, QString()); // nobody signed in: nothing to do
+    ASSERT_TRUE(manager.Load({QStringLiteral("U2"), QStringLiteral("bo@example.com"), QString()}, root));
+    EXPECT_TRUE(manager.Group().UserLibList().empty()) << "another account sees none of Ann's";
+    manager.Clear();
+    ASSERT_TRUE(manager.Load(ann, root));
+    EXPECT_EQ(manager.Group().UserLibList().size(), 1u);
+}

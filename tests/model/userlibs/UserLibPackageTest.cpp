@@ -1,0 +1,120 @@
+// Library files (".vkl") out and in. An imported file is hostile: each bad
+// file below gives a clear message, leaves the libraries on disk byte for
+// byte and leaves no temporary folder behind.
+#include "UserLibTestSupport.h"
+
+#include "base/texts/UMessageID.h"
+#include "common/TestSupport.h"
+#include "model/userlibs/UUserLibPackage.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+
+using namespace UserLibTest;
+
+namespace {
+
+QByteArray Png()
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    Thumb(qRgb(9, 9, 9)).save(&buffer, "PNG");
+    return bytes;
+}
+
+QByteArray Index(const QString& name, const QStringList& ids = {})
+{
+    QString text = QStringLiteral("<lib id=\"AB-CD\" name=\"%1\" description=\"\" version=\"1\">").arg(name);
+    for (const QString& id : ids)
+        text += QStringLiteral("<component id=\"%1\" name=\"c\" isdeleted=\"False\" createtime=\"\"/>").arg(id);
+    return (text + QStringLiteral("</lib>")).toUtf8();
+}
+
+const QByteArray Data = Sheet(QStringLiteral("C")).toUtf8();
+
+struct THostileCase {
+    const char* Label;
+    QList<QPair<QString, QByteArray>> Entries;
+};
+
+} // namespace
+
+TEST(UserLibPackageTest, ExportThenImportGivesASecondEqualLibrary)
+{
+    TVellUserLibGroup group;
+    OpenGroup(group);
+    TVellUserLib* lib = group.CreateLib(QStringLiteral("Shared"), QStringLiteral("d"));
+    ASSERT_TRUE(lib);
+    ASSERT_TRUE(lib->Add({QStringLiteral("Pic"), Sheet(QStringLiteral("P"), PictureFile()), Thumb(qRgb(1, 2, 3))}));
+    const QString file = QDir(TestSupport::NewTempFolder()).filePath(QStringLiteral("Shared.VKL"));
+    ASSERT_TRUE(TUserLibPackage::IsPackageName(file));
+    ASSERT_TRUE(group.ExportLib(lib->Info.ID, file));
+
+    QString error;
+    TVellUserLib* copy = group.ImportLib(file, error);
+    ASSERT_TRUE(copy) << error.toStdString();
+    EXPECT_NE(copy->Info.ID, lib->Info.ID);
+    EXPECT_EQ(copy->Info.Name, QStringLiteral("Shared"));
+    ASSERT_EQ(copy->GetAvailableComCount(), 1);
+    EXPECT_TRUE(copy->AssetList()[0]->Data().contains(QStringLiteral("caption=\"P\"")));
+    EXPECT_FALSE(copy->AssetList()[0]->Thumb().isNull());
+    EXPECT_EQ(group.UserLibList().size(), 2u);
+
+    // A folder that cannot be written to: no file, and false.
+    EXPECT_FALSE(group.ExportLib(lib->Info.ID, QStringLiteral("/proc/nowhere/x.vkl")));
+}
+
+TEST(UserLibPackageTest, HostileFilesAreRefusedAndChangeNothing)
+{
+    const QString id = QStringLiteral("C0-1");
+    const QList<THostileCase> cases = {
+        {"entry escaping its folder", {{"index.xml", Index("A", {id})}, {"thumb.png", Png()}, {id + ".xml", Data},
+                                       {"../../evil.xml", Data}}},
+        {"absolute entry", {{"index.xml", Index("A")}, {"thumb.png", Png()}, {"/tmp/evil.xml", Data}}},
+        {"backslash entry", {{"index.xml", Index("A")}, {"thumb.png", Png()}, {"images\\..\\..\\e.png", Png()}}},
+        {"entry name ending in a line break", {{"index.xml", Index("A")}, {"thumb.png", Png()}, {"x.xml\n", Data}}},
+        {"duplicate entry", {{"index.xml", Index("A")}, {"thumb.png", Png()}, {"thumb.png", Png()}}},
+        {"index names a missing file", {{"index.xml", Index("A", {id})}, {"thumb.png", Png()}}},
+        {"index names an unsafe id", {{"index.xml", Index("A", {"../x"})}, {"thumb.png", Png()}}},
+        {"thumbnail not a picture", {{"index.xml", Index("A")}, {"thumb.png", "GIF89a not really"}}},
+        {"item thumbnail not a picture", {{"index.xml", Index("A", {id})}, {"thumb.png", Png()}, {id + ".xml", Data},
+                                          {"thumbs/" + id + ".png", "nope"}}},
+        {"bad index XML", {{"index.xml", "<lib id=\"A-B\" name=\"x\"><component"}, {"thumb.png", Png()}}},
+        {"index without dash id", {{"index.xml", "<lib id=\"AB\" name=\"x\"/>"}, {"thumb.png", Png()}}},
+        {"no index", {{"thumb.png", Png()}}},
+        {"bad item XML", {{"index.xml", Index("A", {id})}, {"thumb.png", Png()}, {id + ".xml", "<Compo"}}},
+        {"name of 300 characters", {{"index.xml", Index(QString(300, 'n'))}, {"thumb.png", Png()}}},
+        {"name with slash", {{"index.xml", Index("a%2Fb")}, {"thumb.png", Png()}}},
+        {"name with dots", {{"index.xml", Index("..")}, {"thumb.png", Png()}}},
+        {"name with control characters", {{"index.xml", Index("a%07b")}, {"thumb.png", Png()}}},
+    };
+    TVellUserLibGroup group;
+    OpenGroup(group);
+    TVellUserLib* kept = group.CreateLib(QStringLiteral("Kept"), QString());
+    ASSERT_TRUE(kept && kept->Add({QStringLiteral("One"), Sheet(QStringLiteral("One")), Thumb(qRgb(1, 2, 3))}));
+    const auto before = Snapshot(group.GetPath());
+    const QString hint = MessageText(TVellMessageID::msgUserLibImportLibFailedHint);
+    const QString folder = TestSupport::NewTempFolder();
+    for (const THostileCase& c : cases) {
+        const QString file = QDir(folder).filePath(QString::fromLatin1(c.Label) + ".vkl");
+        WriteZip(file, c.Entries);
+        QString error;
+        EXPECT_EQ(group.ImportLib(file, error), nullptr) << c.Label;
+        EXPECT_TRUE(error.startsWith(hint)) << c.Label << ": " << error.toStdString();
+        EXPECT_EQ(Snapshot(group.GetPath()), before) << c.Label;
+        EXPECT_EQ(group.UserLibList().size(), 1u) << c.Label;
+        EXPECT_TRUE(QDir(group.GetPath()).entryList({".import-*"}, QDir::Dirs | QDir::Hidden).isEmpty()) << c.Label;
+    }
+    // Not a zip at all.
+    const QString text = QDir(folder).filePath("text.vkl");
+    TestSupport::WriteAll(text, "hello");
+    QString error;
+    EXPECT_EQ(group.ImportLib(text, error), nullptr);
+    EXPECT_TRUE(error.startsWith(hint));
+    EXPECT_EQ(Snapshot(group.GetPath()), before);
+    EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath("../evil.xml")));
+}

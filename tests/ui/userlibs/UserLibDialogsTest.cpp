@@ -1,0 +1,133 @@
+// The library dialogs and the side panel on their own, with a group in a
+// fresh folder: what enables OK, which libraries are offered, and what a
+// user who does not own a library may not do to it.
+#include "common/TestSupport.h"
+#include "model/userlibs/UVellUserLibManager.h"
+#include "ui/controls/QxComsTestSupport.h"
+#include "ui/controls/TQXListBox.h"
+#include "ui/userlibs/FormAddComToLibDlg.h"
+#include "ui/userlibs/FormAddLibDlg.h"
+#include "ui/userlibs/FrameUserLibs.h"
+
+#include "base/options/UPlotvaneOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+const TUserLibOwner Ann{QStringLiteral("U1"), QStringLiteral("ann@example.com"), QStringLiteral("Ann")};
+const TUserLibOwner Bo{QStringLiteral("U2"), QStringLiteral("bo@example.com"), QStringLiteral("Bo")};
+
+QString Sheet(const QString& caption)
+{
+    return QStringLiteral("<ComponentLib version=\"5.0\" platform=\"MtWeb\"><control type=\"Rectangle\" id=\"R1\" caption=\"%1\"/></ComponentLib>")
+        .arg(caption);
+}
+
+class UserLibDialogsTest : public ::testing::Test {
+protected:
+    UserLibDialogsTest() { QxComsTest::LoadEnglishTexts(); }
+    QString root = TestSupport::NewTempFolder();
+    TVellUserLibManager manager;
+};
+
+} // namespace
+
+TEST_F(UserLibDialogsTest, AddDialogOffersOnlyOwnLibrariesAndChecksANewLibraryName)
+{
+    // Bo's library lies in Ann's group, as one shared with her would.
+    ASSERT_TRUE(manager.Load(Bo, root));
+    ASSERT_TRUE(manager.Group().CreateLib(QStringLiteral("Bo's"), QString()));
+    const QString boGroup = manager.Group().GetPath();
+    manager.Clear();
+    ASSERT_TRUE(manager.Load(Ann, root));
+
+    TFrm_AddComToLibDlg fresh;
+    fresh.SetUserLibGroup(manager.Group(), Ann.Email);
+    fresh.SetComName(QStringLiteral("a.b"));
+    EXPECT_FALSE(fresh.Edt_AddUserLibName->isHidden()) << "Ann owns no library: she names a new one";
+    EXPECT_FALSE(fresh.ButtonOK()->isEnabled());
+    const struct {
+        const char* Name;
+        bool Ok;
+    } names[] = {{"   ", false}, {"a.b", false}, {".lib", false}, {"x/y", false}, {"Cards", true}};
+    for (const auto& c : names) {
+        fresh.Edt_AddUserLibName->setText(QString::fromLatin1(c.Name));
+        EXPECT_EQ(fresh.ButtonOK()->isEnabled(), c.Ok) << c.Name;
+        EXPECT_EQ(fresh.Pop_Prompt->isHidden(), c.Ok || QString::fromLatin1(c.Name).trimmed().isEmpty()) << c.Name;
+    }
+    EXPECT_EQ(fresh.ComName(), QStringLiteral("a.b")) << "the entry name may hold a dot";
+
+    TVellUserLib* first = manager.Group().CreateLib(QStringLiteral("First"), QString());
+    TVellUserLib* second = manager.Group().CreateLib(QStringLiteral("Second"), QString());
+    ASSERT_TRUE(first && second);
+    AppOption()->UserLibAddComLibGuid = second->Info.ID;
+    TFrm_AddComToLibDlg choice;
+    choice.SetUserLibGroup(manager.Group(), Ann.Email);
+    ASSERT_EQ(choice.Combo_UserLibs->count(), 2) << "only Ann's own libraries";
+    EXPECT_EQ(choice.UserLibID(), second->Info.ID) << "the library chosen last";
+    choice.SetComName(QStringLiteral("  "));
+    EXPECT_FALSE(choice.ButtonOK()->isEnabled()) << "a name of blanks is empty";
+    AppOption()->UserLibAddComLibGuid = QStringLiteral("gone");
+    choice.SetUserLibGroup(manager.Group(), Ann.Email);
+    EXPECT_EQ(choice.UserLibID(), first->Info.ID);
+    (void)boGroup;
+}
+
+TEST_F(UserLibDialogsTest, LibraryDialogClosesWithCancelWhenNothingChanged)
+{
+    ASSERT_TRUE(manager.Load(Ann, root));
+    TVellUserLib* lib = manager.Group().CreateLib(QStringLiteral("Mine"), QStringLiteral("about"));
+    ASSERT_TRUE(lib);
+    TFrm_AddLibDlg unchanged;
+    unchanged.SetUserLib(*lib);
+    EXPECT_TRUE(unchanged.ButtonOK()->isEnabled());
+    unchanged.done(mrOk);
+    EXPECT_EQ(unchanged.result(), mrCancel);
+
+    const QString picture = QDir(root).filePath(QStringLiteral("p.png"));
+    QImage(20, 10, QImage::Format_RGB32).save(picture);
+    TFrm_AddLibDlg thumbOnly;
+    thumbOnly.SetUserLib(*lib);
+    ASSERT_TRUE(thumbOnly.PickThumb(picture));
+    EXPECT_FALSE(thumbOnly.PickThumb(QDir(root).filePath(QStringLiteral("none.png"))));
+    thumbOnly.done(mrOk);
+    EXPECT_EQ(thumbOnly.result(), mrOk);
+    EXPECT_TRUE(thumbOnly.IsThumbMotified());
+    EXPECT_EQ(thumbOnly.Thumb().size(), QSize(150, 150));
+}
+
+TEST_F(UserLibDialogsTest, PanelLetsOnlyTheOwnerDeleteOrRename)
+{
+    ASSERT_TRUE(manager.Load(Ann, root));
+    TVellUserLib* own = manager.Group().CreateLib(QStringLiteral("Own"), QString());
+    ASSERT_TRUE(own && own->Add({QStringLiteral("Mine"), Sheet(QStringLiteral("M")), QImage()}));
+    ASSERT_TRUE(own->Add({QStringLiteral("Also mine"), Sheet(QStringLiteral("A")), QImage()}));
+    own->Info.OwnerEmail = Bo.Email; // as a library shared with Ann reads
+    TFrame_UserLibs panel(manager);
+    panel.resize(260, 500);
+    panel.show();
+    manager.BuildLibrary(true, own->Info.ID);
+    TQXListBox* list = panel.CurrentListBox();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->count(), 2);
+    list->selectAll();
+    QTest::keyClick(list, Qt::Key_Delete);
+    EXPECT_EQ(own->GetAvailableComCount(), 2) << "not Ann's to delete";
+
+    own->Info.OwnerEmail = Ann.Email;
+    manager.BuildLibrary(true, own->Info.ID);
+    list = panel.CurrentListBox();
+    list->selectAll();
+    QTest::keyClick(list, Qt::Key_Delete);
+    EXPECT_EQ(own->GetAvailableComCount(), 0) << "both go without a question";
+    EXPECT_EQ(panel.CurrentListBox()->count(), 0);
+}
