@@ -54,6 +54,10 @@ std::optional<TServiceOptions> TServiceOptions::Parse(const QStringList& argumen
             options.UploadQuotaBytes = qint64(number);
         } else if (name == QLatin1String("--mark-abnormal")) {
             options.MarkAbnormalEmail = value;
+        } else if (name == QLatin1String("--approve-template")) {
+            options.ApproveTemplateID = value;
+        } else if (name == QLatin1String("--import-templates")) {
+            options.ImportTemplatesFolder = value;
         } else {
             error = QStringLiteral("unknown option: %1").arg(name);
             return std::nullopt;
@@ -71,7 +75,9 @@ QString TServiceOptions::Usage()
     return QStringLiteral(
         "usage: plotvane-service --data DIR [--port N] [--secret-file PATH] [--max-body BYTES]\n"
         "                        [--request-deadline MS] [--upload-quota BYTES]\n"
-        "       plotvane-service --data DIR --mark-abnormal EMAIL");
+        "       plotvane-service --data DIR --mark-abnormal EMAIL\n"
+        "       plotvane-service --data DIR --approve-template ID\n"
+        "       plotvane-service --data DIR --import-templates FOLDER");
 }
 
 } // namespace PlvService
