@@ -23,6 +23,10 @@ struct TServiceOptions {
     QString MarkAbnormalEmail;
     // Set: list this uploaded template (until then nobody sees it) and exit.
     QString ApproveTemplateID;
+    // The pictures the photo-search stand-in answers from (none when empty).
+    QString PhotosFolder;
+    // Set: print the uploads waiting for approval (id, kind, name) and exit.
+    bool ListPendingTemplates = false;
     // Set: add the templates that FOLDER/catalogue.json describes and exit.
     QString ImportTemplatesFolder;
 

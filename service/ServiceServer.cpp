@@ -7,6 +7,7 @@
 #include "ErrorReportHandler.h"
 #include "UserFeedbackHandler.h"
 #include "NoticeHandler.h"
+#include "PhotoSearchHandler.h"
 #include "ProxyTestHandler.h"
 #include "TemplateHandler.h"
 #include "TemplateStore.h"
@@ -106,6 +107,7 @@ struct TServiceServer::TImpl {
           ArticleHandler(Articles),
           TemplateHandler(Templates, Accounts, [this] { return QStringLiteral("http://%1:%2/v5").arg(QLatin1String(KHost)).arg(Port); },
                           options.UploadQuotaBytes),
+          Photos(options.PhotosFolder),
           Router(Signer, QStringLiteral("/v5"))
     {
         Notices.Open();
@@ -224,6 +226,21 @@ struct TServiceServer::TImpl {
         Server.Get(R"(/v5/template/thumb/([0-9a-f]{32}))", [this](const httplib::Request& q, httplib::Response& r) {
             ServeTemplateFile(q, r, true);
         });
+        // The photo-search stand-in: its own reply form, and pictures.
+        Server.Get("/v5/photos/rest", [this](const httplib::Request& q, httplib::Response& r) {
+            const int page = std::atoi(q.get_param_value("page").c_str());
+            const int perPage = std::atoi(q.get_param_value("per_page").c_str());
+            r.set_content(Photos.Search(QString::fromStdString(q.get_param_value("text")), page, perPage),
+                          "application/javascript; charset=utf-8");
+        });
+        Server.Get(R"(/v5/photos/picture/1/s/(\d{1,9})_([0-9a-f]{8})\.jpg)", [this](const httplib::Request& q, httplib::Response& r) {
+            const auto picture = Photos.Picture(std::stoi(q.matches[1].str()), QString::fromStdString(q.matches[2].str()));
+            if (!picture) {
+                Answer(r, TServiceRouter::Failure(404, TReplyCode::NotFound, QStringLiteral("No such picture")));
+                return;
+            }
+            r.set_content(*picture, "application/octet-stream");
+        });
         Server.Get(".*", serve);
         Server.Post(".*", serve);
         Server.set_error_handler([this](const httplib::Request& q, httplib::Response& r) { AnswerHttpError(q, r); });
@@ -247,6 +264,7 @@ struct TServiceServer::TImpl {
     TUserFeedbackHandler FeedbackHandler;
     TArticleHandler ArticleHandler;
     TTemplateHandler TemplateHandler;
+    TPhotoSearchHandler Photos;
     TProxyTestHandler ProxyTest;
     TServiceRouter Router;
     Net::TDeadlineServer Server{std::chrono::milliseconds(Options.RequestDeadlineMs), std::chrono::seconds(5)};

@@ -209,6 +209,17 @@ bool TTemplateStore::Approve(const QString& id)
     return FDb.Changes() > 0;
 }
 
+std::vector<TTemplateRecord> TTemplateStore::Pending()
+{
+    std::lock_guard guard(FDb.Lock());
+    const std::string sql = std::string("SELECT ") + Columns + " FROM templates WHERE approved = 0 ORDER BY seq";
+    TSqliteStatement query(FDb, sql.c_str());
+    std::vector<TTemplateRecord> list;
+    while (query.Step())
+        list.push_back(Read(query));
+    return list;
+}
+
 qint64 TTemplateStore::UploadedBytes(const QString& uploader)
 {
     std::lock_guard guard(FDb.Lock());

@@ -60,6 +60,8 @@ public:
     int Count(const QString& kind);
     std::optional<TTemplateRecord> FindApproved(const QString& id);
     bool Approve(const QString& id);
+    // Uploads waiting for approval, oldest first.
+    std::vector<TTemplateRecord> Pending();
     // The bytes of stored uploads of one uploader.
     qint64 UploadedBytes(const QString& uploader);
 

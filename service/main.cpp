@@ -65,6 +65,12 @@ int ChangeTemplates(const PlvService::TServiceOptions& options)
         PlvService::TSqliteDatabase database(options.DataFolder + QStringLiteral("/service.sqlite"));
         PlvService::TTemplateStore store(database, options.DataFolder + QStringLiteral("/templates"));
         store.Open();
+        if (options.ListPendingTemplates) {
+            for (const PlvService::TTemplateRecord& record : store.Pending())
+                std::cout << record.ID.toStdString() << '\t' << record.Kind.toStdString() << '\t'
+                          << record.Name.toStdString() << std::endl;
+            return 0;
+        }
         if (!options.ApproveTemplateID.isEmpty()) {
             if (!store.Approve(options.ApproveTemplateID)) {
                 std::cerr << "no such template" << std::endl;
@@ -100,7 +106,7 @@ int main(int argc, char** argv)
 
     if (!options->MarkAbnormalEmail.isEmpty())
         return MarkAbnormal(*options);
-    if (!options->ApproveTemplateID.isEmpty() || !options->ImportTemplatesFolder.isEmpty())
+    if (options->ListPendingTemplates || !options->ApproveTemplateID.isEmpty() || !options->ImportTemplatesFolder.isEmpty())
         return ChangeTemplates(*options);
 
     // Blocked before any thread starts, so only the watcher receives them.

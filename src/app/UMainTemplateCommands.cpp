@@ -5,6 +5,9 @@
 #include "model/document/UProjectManager.h"
 #include "model/document/UTemplatePackage.h"
 #include "model/document/UVellDocument.h"
+#include "model/document/UVellPage.h"
+#include "model/document/UVellPageDocument.h"
+#include "model/flowchart/UFlowChartPageRender.h"
 #include "model/templates/UTemplateManager.h"
 #include "ui/controls/UToast.h"
 #include "ui/templates/FormNewTemplatePage.h"
@@ -14,9 +17,40 @@
 #include "base/texts/UAlert.h"
 #include "base/texts/UMessageID.h"
 
+#include <QEventLoop>
 #include <QFile>
+#include <QTimer>
 
 namespace {
+
+// A page's picture for the package: its stored thumbnail, else the page
+// drawn off-screen (a page with nothing to draw gives a white page).
+QImage PageSnapshot(TVellPage& page)
+{
+    const QImage stored = page.Thumb();
+    if (!stored.isNull())
+        return stored;
+    QImage picture;
+    bool finished = false;
+    QEventLoop loop;
+    TFlowChartPageRender render;
+    render.Start(page, [&](const TPageRenderResult& result) {
+        picture = result.Picture;
+        finished = true;
+        loop.quit();
+    });
+    if (!finished) {
+        QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    render.Cancel();
+    if (picture.isNull() || picture.size().isEmpty()) {
+        const QSize size = page.PageDocument() ? page.PageDocument()->PageSize() : QSize();
+        picture = QImage(size.isValid() && !size.isEmpty() ? size : QSize(375, 667), QImage::Format_ARGB32);
+        picture.fill(Qt::white);
+    }
+    return picture;
+}
 
 // The uploads outlive the command that starts them; they end with the program.
 Rtl::TFreeNotifier& UploadCalls()
@@ -63,7 +97,7 @@ void TMainTemplateCommands::UploadProject(TVellTemplateType type)
     TProjectManager* manager = FMain.ProjectManager();
     if (!manager || !manager->VellDocument())
         return;
-    TTemplatePackage package(*manager);
+    TTemplatePackage package(*manager, PageSnapshot);
     TTemplateUploadOptions options;
     try {
         package.RequireSavedProject();

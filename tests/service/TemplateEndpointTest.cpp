@@ -196,3 +196,42 @@ TEST(TemplateEndpoint, RefusesBadUploadsAndStoresNothing)
     const QDir stored(service.DataFolder() + QStringLiteral("/templates"));
     EXPECT_TRUE(stored.entryList(QDir::Files).isEmpty()) << stored.entryList(QDir::Files).join(u',').toStdString();
 }
+
+TEST(PhotoSearchStandIn, AnswersFromItsFolderByTitleWordsAndPages)
+{
+    const QString photos = TestSupport::NewTempFolder();
+    const char* names[] = {"red-car.png", "blue car.png", "green_tree.png", "car park at night.png", "notes.txt"};
+    for (const char* name : names) {
+        QFile file(photos + QLatin1Char('/') + QLatin1String(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(TemplateFixture::ColourPng(0xFF808080));
+    }
+    TServiceProcess service(TestSupport::NewTempFolder(), {QStringLiteral("--photos"), photos});
+    ASSERT_TRUE(service.IsRunning());
+    TServiceClient client(service);
+    const auto search = [&](const std::string& query) {
+        const TRawReply reply = client.Send("GET", "/v5/photos/rest?method=flickr.photos.search&format=json&" + query);
+        EXPECT_EQ(reply.Body.rfind("jsonFlickrApi(", 0), 0u) << reply.Body;
+        rapidjson::Document json;
+        const std::string inner = reply.Body.substr(14, reply.Body.size() - 15);
+        json.Parse(inner.c_str());
+        return json;
+    };
+    struct TCase { std::string Query; int Count; };
+    for (const TCase& c : {TCase{"page=0&per_page=6&text=car", 3}, TCase{"page=0&per_page=2&text=CAR", 2},
+                           TCase{"page=1&per_page=2&text=car", 1}, TCase{"page=0&per_page=6&text=red%20car", 1},
+                           TCase{"page=0&per_page=6&text=notes", 0}, TCase{"page=0&per_page=6&text=", 0}}) {
+        const rapidjson::Document json = search(c.Query);
+        ASSERT_TRUE(json.IsObject()) << c.Query;
+        EXPECT_EQ(int(json["photos"]["photo"].Size()), c.Count) << c.Query;
+    }
+    const rapidjson::Document json = search("page=0&per_page=6&text=tree");
+    const auto& photo = json["photos"]["photo"][0];
+    const std::string path = std::string("/v5/photos/picture/") + std::to_string(photo["farm"].GetInt()) + "/" +
+                             photo["server"].GetString() + "/" + photo["id"].GetString() + "_" + photo["secret"].GetString() + ".jpg";
+    const TRawReply picture = client.Send("GET", path);
+    EXPECT_EQ(picture.Status, 200);
+    EXPECT_FALSE(QImage::fromData(QByteArray::fromStdString(picture.Body)).isNull());
+    EXPECT_EQ(client.Send("GET", "/v5/photos/picture/1/s/0_00000000.jpg").Status, 404) << "a wrong check word";
+    EXPECT_EQ(client.Send("GET", "/v5/photos/picture/1/s/99_00000000.jpg").Status, 404);
+}

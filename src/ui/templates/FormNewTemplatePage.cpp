@@ -83,6 +83,7 @@ void TFrm_NewTemplatePage::CreateControls()
     Lst_Template->setResizeMode(QListView::Adjust);
     Lst_Template->setMovement(QListView::Static);
     Lst_Template->setMouseTracking(true);
+    Lst_Template->viewport()->setMouseTracking(true);
     Lst_Template->viewport()->installEventFilter(this);
     Lst_Template->setStyleSheet(QStringLiteral("QListWidget { border: 1px solid #CCCCCC; }"));
     connect(Lst_Template, &QListWidget::itemDoubleClicked, this, [this] { Choose(); });
@@ -233,8 +234,10 @@ void TFrm_NewTemplatePage::showEvent(QShowEvent* event)
     if (FAsked)
         return;
     FAsked = true;
-    FCatalogue.GetTemplateCategory(&FCalls);
-    FCatalogue.GetPageListFromServer(&FCalls, [this] { FillCategories(); });
+    // The categories first: the list is filled once both have arrived.
+    FCatalogue.GetTemplateCategory(&FCalls, [this] {
+        FCatalogue.GetPageListFromServer(&FCalls, [this] { FillCategories(); });
+    });
 }
 
 bool TFrm_NewTemplatePage::eventFilter(QObject* watched, QEvent* event)

@@ -106,6 +106,7 @@ void TFrm_ProjectExamples::CreateControls()
     Lst_Examples->setResizeMode(QListView::Adjust);
     Lst_Examples->setMovement(QListView::Static);
     Lst_Examples->setMouseTracking(true);
+    Lst_Examples->viewport()->setMouseTracking(true);
     Lst_Examples->viewport()->installEventFilter(this);
     Lst_Examples->setStyleSheet(QStringLiteral("QListWidget { border: 1px solid #B9B9B9; }"));
     connect(Lst_Examples, &QListWidget::itemDoubleClicked, this, [this] { Open(); });
@@ -256,10 +257,12 @@ void TFrm_ProjectExamples::showEvent(QShowEvent* event)
     if (FAsked)
         return;
     FAsked = true;
-    FCatalogue.GetTemplateCategory(&FCalls);
-    FCatalogue.GetSampleListFromServer(&FCalls, [this] {
-        BuildCategories();
-        BuildList();
+    // The categories first: the list is built once both have arrived.
+    FCatalogue.GetTemplateCategory(&FCalls, [this] {
+        FCatalogue.GetSampleListFromServer(&FCalls, [this] {
+            BuildCategories();
+            BuildList();
+        });
     });
 }
 
