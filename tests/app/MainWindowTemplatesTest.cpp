@@ -53,6 +53,14 @@ QByteArray FileBytes(const QString& path)
     return file.readAll();
 }
 
+// Pictures to look at by eye, kept where PLV_SCREENSHOT_DIR says (none otherwise).
+void Shot(QWidget& widget, const char* name)
+{
+    const QString folder = QString::fromLocal8Bit(qgetenv("PLV_SCREENSHOT_DIR"));
+    if (!folder.isEmpty())
+        widget.grab().save(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
+}
+
 class MainWindowTemplatesTest : public TRealWindowTest {
 protected:
     MainWindowTemplatesTest() : TRealWindowTest(QSize(1280, 800)) {}
@@ -166,6 +174,7 @@ TEST_F(MainWindowTemplatesTest, ANewUserStartsFromAPhoneTemplateAndOpensAnExampl
             << "another platform and a newer version (2.10 > 2.9) are not offered";
         const QRect row = dialog.Lst_Template->visualItemRect(dialog.Lst_Template->item(1));
         QTest::mouseClick(dialog.Lst_Template->viewport(), Qt::LeftButton, {}, row.center());
+        Shot(dialog, "new-project-templates");
         QTest::mouseClick(dialog.Btn_OK, Qt::LeftButton);
     });
     window->ShowNewProjectDialog(TVellProjectType::ptPersonalProject);
@@ -183,7 +192,7 @@ TEST_F(MainWindowTemplatesTest, ANewUserStartsFromAPhoneTemplateAndOpensAnExampl
         Q_EMIT dialog.Cmb_PageSize->activated(3);
         EXPECT_EQ(Titles(dialog.Lst_Examples), QStringList{QStringLiteral("Android tour")});
         EXPECT_EQ(dialog.Cmb_Category->itemText(1), QStringLiteral("Tours"));
-        dialog.grab().save(TestSupport::NewTempFolder() + QStringLiteral("/examples.png"));
+        Shot(dialog, "examples");
         QTest::mouseClick(dialog.Btn_OK, Qt::LeftButton);
     });
     QAction* samples = window->findChild<QAction*>(QStringLiteral("Mu_Samples"));
@@ -239,7 +248,7 @@ TEST_F(MainWindowTemplatesTest, OnlyPageTemplatesThatFitTheTabletProjectAreOffer
         EXPECT_EQ(dialog.Zoomer->ShownID(), static_cast<TTemplateListItem*>(dialog.Lst_Template->item(0))->Template().ID);
         const QRect bubble = dialog.Zoomer->geometry();
         EXPECT_TRUE(dialog.rect().contains(bubble)) << "the bubble stays inside the dialog";
-        dialog.grab().save(TestSupport::NewTempFolder() + QStringLiteral("/new-page.png"));
+        Shot(dialog, "new-page-from-template");
         QTest::mouseClick(viewport, Qt::LeftButton, {}, row.center());
         QTest::mouseClick(dialog.Btn_OK, Qt::LeftButton);
     });
