@@ -7,8 +7,9 @@
 
 namespace {
 
-// The stand-in of a template without a thumbnail: a page outline.
-QPixmap StandIn(bool empty)
+// The stand-in of a template without a thumbnail: a page outline, drawn
+// once (a list of a thousand templates shares it).
+QPixmap DrawStandIn(bool empty)
 {
     QPixmap pixmap(TTemplateListItem::ThumbSize, TTemplateListItem::ThumbSize);
     pixmap.fill(QColor(0xF4, 0xF5, 0xF7));
@@ -23,6 +24,13 @@ QPixmap StandIn(bool empty)
             painter.drawLine(65, y, 135, y);
     }
     return pixmap;
+}
+
+const QPixmap& StandIn(bool empty)
+{
+    static const QPixmap blank = DrawStandIn(true);
+    static const QPixmap page = DrawStandIn(false);
+    return empty ? blank : page;
 }
 
 } // namespace
@@ -47,7 +55,8 @@ QPixmap TTemplateListItem::ThumbnailOf(const TAbstractTemplate& entry, const QSt
 {
     if (entry.IsEmpty)
         return StandIn(true);
-    const QPixmap thumb(entry.LocalThumbPath(templatesFolder));
+    const QString path = entry.LocalThumbPath(templatesFolder);
+    const QPixmap thumb = QFileInfo::exists(path) ? QPixmap(path) : QPixmap();
     if (thumb.isNull())
         return StandIn(false);
     return thumb.scaled(ThumbSize, ThumbSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
