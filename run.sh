@@ -16,9 +16,11 @@ cmake --build "$BUILD" --target plotvane plotvane-service
 # computer only; its first line is the address it listens on.
 DATA_HOME=${XDG_DATA_HOME:-$HOME/.local/share}
 SERVICE_DATA="$DATA_HOME/Plotvane2/service"
-mkdir -p "$SERVICE_DATA"
+# Pictures put in "photos" answer the import-image dialog's photo search.
+mkdir -p "$SERVICE_DATA/photos"
 SERVICE_OUT=$(mktemp)
-"$BUILD/bin/plotvane-service" --data "$SERVICE_DATA" --port 0 >"$SERVICE_OUT" 2>"$SERVICE_DATA/service.log" &
+"$BUILD/bin/plotvane-service" --data "$SERVICE_DATA" --port 0 --photos "$SERVICE_DATA/photos" \
+  >"$SERVICE_OUT" 2>"$SERVICE_DATA/service.log" &
 SERVICE_PID=$!
 trap 'kill "$SERVICE_PID" 2>/dev/null || true; rm -f "$SERVICE_OUT"' EXIT
 for _ in $(seq 50); do
@@ -28,6 +30,26 @@ done
 PLOTVANE_SERVICE_URL=$(head -n 1 "$SERVICE_OUT")
 if [ -n "$PLOTVANE_SERVICE_URL" ]; then
   export PLOTVANE_SERVICE_URL
+  # The photo search asks the service of this run: both addresses go into the
+  # "Service" section of the program's service settings, replaced whole
+  # through a temporary file and readable by the user only.
+  python3 - "$DATA_HOME/Plotvane2/config/service.ini" "$PLOTVANE_SERVICE_URL" <<'PY'
+import configparser, os, sys, tempfile
+path, url = sys.argv[1], sys.argv[2]
+settings = configparser.ConfigParser(interpolation=None)
+settings.optionxform = str
+settings.read(path)
+if not settings.has_section("Service"):
+    settings.add_section("Service")
+settings["Service"]["photoSearchUrl"] = url + "/v5/photos/rest"
+settings["Service"]["photoPictureUrl"] = url + "/v5/photos/picture/%1/%2/%3_%4.jpg"
+os.makedirs(os.path.dirname(path), exist_ok=True)
+fd, temp = tempfile.mkstemp(dir=os.path.dirname(path))
+with os.fdopen(fd, "w") as out:
+    settings.write(out, space_around_delimiters=False)
+os.chmod(temp, 0o600)
+os.replace(temp, path)
+PY
 else
   echo "The local service did not start; online features will fail (see $SERVICE_DATA/service.log)." >&2
 fi

@@ -18,6 +18,10 @@ std::optional<TServiceOptions> TServiceOptions::Parse(const QStringList& argumen
     TServiceOptions options;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& name = arguments.at(i);
+        if (name == QLatin1String("--list-pending-templates")) {
+            options.ListPendingTemplates = true;
+            continue;
+        }
         if (i + 1 >= arguments.size()) {
             error = QStringLiteral("missing value after %1").arg(name);
             return std::nullopt;
@@ -54,6 +58,12 @@ std::optional<TServiceOptions> TServiceOptions::Parse(const QStringList& argumen
             options.UploadQuotaBytes = qint64(number);
         } else if (name == QLatin1String("--mark-abnormal")) {
             options.MarkAbnormalEmail = value;
+        } else if (name == QLatin1String("--approve-template")) {
+            options.ApproveTemplateID = value;
+        } else if (name == QLatin1String("--photos")) {
+            options.PhotosFolder = value;
+        } else if (name == QLatin1String("--import-templates")) {
+            options.ImportTemplatesFolder = value;
         } else {
             error = QStringLiteral("unknown option: %1").arg(name);
             return std::nullopt;
@@ -70,8 +80,11 @@ QString TServiceOptions::Usage()
 {
     return QStringLiteral(
         "usage: plotvane-service --data DIR [--port N] [--secret-file PATH] [--max-body BYTES]\n"
-        "                        [--request-deadline MS] [--upload-quota BYTES]\n"
-        "       plotvane-service --data DIR --mark-abnormal EMAIL");
+        "                        [--request-deadline MS] [--upload-quota BYTES] [--photos DIR]\n"
+        "       plotvane-service --data DIR --mark-abnormal EMAIL\n"
+        "       plotvane-service --data DIR --list-pending-templates\n"
+        "       plotvane-service --data DIR --approve-template ID\n"
+        "       plotvane-service --data DIR --import-templates FOLDER");
 }
 
 } // namespace PlvService

@@ -21,6 +21,14 @@ struct TServiceOptions {
     // Set: mark this account abnormal (its logins are refused, its tokens
     // dropped) and exit instead of serving.
     QString MarkAbnormalEmail;
+    // Set: list this uploaded template (until then nobody sees it) and exit.
+    QString ApproveTemplateID;
+    // The pictures the photo-search stand-in answers from (none when empty).
+    QString PhotosFolder;
+    // Set: print the uploads waiting for approval (id, kind, name) and exit.
+    bool ListPendingTemplates = false;
+    // Set: add the templates that FOLDER/catalogue.json describes and exit.
+    QString ImportTemplatesFolder;
 
     // arguments without the program name; on failure returns nothing and sets error.
     static std::optional<TServiceOptions> Parse(const QStringList& arguments, QString& error);

@@ -31,6 +31,10 @@ enum class TReplyCode : int {
     BadToken = 1011,
     TooManyFailures = 1012,
     EmailTaken = 1013,
+    // The template endpoints: a field out of range (title, version, type,
+    // platform, size) and an upload that is no sound project package.
+    BadTemplateField = 1014,
+    BadArchive = 1015,
     InternalError = 1099,
 };
 

@@ -7,12 +7,16 @@
 #include "ErrorReportHandler.h"
 #include "UserFeedbackHandler.h"
 #include "NoticeHandler.h"
+#include "PhotoSearchHandler.h"
 #include "ProxyTestHandler.h"
+#include "TemplateHandler.h"
+#include "TemplateStore.h"
 #include "platform/net/TDeadlineServer.h"
 #include "ServiceRouter.h"
 #include "ServiceSecret.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <httplib.h>
 
@@ -44,9 +48,7 @@ const char* const KNotYetServed[] = {
     "/sync/unpublish", "/sync/exists", "/sync/preSync", "/sync/push", "/sync/pull", "/sync/revisions2",
     "/sync/setpassword", "/sync/config", "/sync/fetch", "/sync/share", "/lib/list", "/lib/publiclibs",
     "/lib/check", "/lib/download", "/lib/sharedusers", "/lib/sync", "/lib/patch", "/lib/upload", "/lib/remove",
-    "/lib/addpubliclib", "/lib/removepubliclib", "/lib/share", "/lib/unshare", "/template/categories",
-    "/template/templates", "/template/samples", "/template/download", "/template/upload", "/samplepage/pages",
-    "/samplepage/download", "/software/checkNewerVersionForVellupV2", "/software/checkUpdateForVellupViewer",
+    "/lib/addpubliclib", "/lib/removepubliclib", "/lib/share", "/lib/unshare", "/software/checkNewerVersionForVellupV2", "/software/checkUpdateForVellupViewer",
     "/foo/bar", "/info/ad",
 };
 
@@ -97,17 +99,22 @@ struct TServiceServer::TImpl {
           Accounts(Database),
           Reports(Database, DataFolder + QStringLiteral("/reports"), options.UploadQuotaBytes),
           Articles(Database),
+          Templates(Database, DataFolder + QStringLiteral("/templates")),
           NoticeHandler(Notices),
           AccountHandler(Accounts, [this] { return QStringLiteral("http://%1:%2/v5").arg(QLatin1String(KHost)).arg(Port); }),
           ReportHandler(Reports),
           FeedbackHandler(Reports),
           ArticleHandler(Articles),
+          TemplateHandler(Templates, Accounts, [this] { return QStringLiteral("http://%1:%2/v5").arg(QLatin1String(KHost)).arg(Port); },
+                          options.UploadQuotaBytes),
+          Photos(options.PhotosFolder),
           Router(Signer, QStringLiteral("/v5"))
     {
         Notices.Open();
         Accounts.Open();
         Reports.Open();
         Articles.Open();
+        Templates.Open();
         AddRoutes();
         ConfigureServer();
     }
@@ -127,8 +134,35 @@ struct TServiceServer::TImpl {
         Router.Add(post, QStringLiteral("/user/logout"), [this](const TRequestFields& f) { return AccountHandler.Logout(f); });
         Router.Add(get, QStringLiteral("/article/random"), [this](const TRequestFields& f) { return ArticleHandler.Random(f); });
         Router.Add(get, QStringLiteral("/test/proxy"), [this](const TRequestFields& f) { return ProxyTest.Test(f); });
+        AddTemplateRoutes();
         for (const char* path : KNotYetServed)
             Router.AddNotAvailable(QLatin1String(path));
+    }
+
+    void AddTemplateRoutes()
+    {
+        const QString get = QStringLiteral("GET");
+        Router.Add(get, QStringLiteral("/template/categories"), [this](const TRequestFields& f) { return TemplateHandler.Categories(f); });
+        Router.Add(get, QStringLiteral("/template/templates"), [this](const TRequestFields& f) { return TemplateHandler.Templates(f); });
+        Router.Add(get, QStringLiteral("/template/samples"), [this](const TRequestFields& f) { return TemplateHandler.Samples(f); });
+        Router.Add(get, QStringLiteral("/samplepage/pages"), [this](const TRequestFields& f) { return TemplateHandler.Pages(f); });
+        Router.Add(get, QStringLiteral("/template/download"), [this](const TRequestFields& f) { return TemplateHandler.Download(f); });
+        Router.Add(get, QStringLiteral("/samplepage/download"), [this](const TRequestFields& f) { return TemplateHandler.PageDownload(f); });
+        Router.Add(QStringLiteral("POST"), QStringLiteral("/template/upload"), [this](const TRequestFields& f) { return TemplateHandler.Upload(f); });
+    }
+
+    // A template's file or thumbnail: bytes, not a JSON reply.
+    void ServeTemplateFile(const httplib::Request& request, httplib::Response& response, bool thumbnail)
+    {
+        const std::optional<QString> path = TemplateHandler.FilePath(QString::fromStdString(request.matches[1].str()), thumbnail);
+        QFile file(path.value_or(QString()));
+        if (!path || !file.open(QIODevice::ReadOnly)) {
+            const TRouteResult result = TServiceRouter::Failure(404, TReplyCode::NotFound, QStringLiteral("No such template"));
+            LogRequest(request, result);
+            Answer(response, result);
+            return;
+        }
+        response.set_content(file.readAll().toStdString(), thumbnail ? "image/png" : "application/zip");
     }
 
     void Serve(const httplib::Request& request, httplib::Response& response)
@@ -186,6 +220,27 @@ struct TServiceServer::TImpl {
             const QByteArray png = TAccountHandler::AvatarPng(std::stoll(q.matches[1].str()));
             r.set_content(png.toStdString(), "image/png");
         });
+        Server.Get(R"(/v5/template/file/([0-9a-f]{32}))", [this](const httplib::Request& q, httplib::Response& r) {
+            ServeTemplateFile(q, r, false);
+        });
+        Server.Get(R"(/v5/template/thumb/([0-9a-f]{32}))", [this](const httplib::Request& q, httplib::Response& r) {
+            ServeTemplateFile(q, r, true);
+        });
+        // The photo-search stand-in: its own reply form, and pictures.
+        Server.Get("/v5/photos/rest", [this](const httplib::Request& q, httplib::Response& r) {
+            const int page = std::atoi(q.get_param_value("page").c_str());
+            const int perPage = std::atoi(q.get_param_value("per_page").c_str());
+            r.set_content(Photos.Search(QString::fromStdString(q.get_param_value("text")), page, perPage),
+                          "application/javascript; charset=utf-8");
+        });
+        Server.Get(R"(/v5/photos/picture/1/s/(\d{1,9})_([0-9a-f]{8})\.jpg)", [this](const httplib::Request& q, httplib::Response& r) {
+            const auto picture = Photos.Picture(std::stoi(q.matches[1].str()), QString::fromStdString(q.matches[2].str()));
+            if (!picture) {
+                Answer(r, TServiceRouter::Failure(404, TReplyCode::NotFound, QStringLiteral("No such picture")));
+                return;
+            }
+            r.set_content(*picture, "application/octet-stream");
+        });
         Server.Get(".*", serve);
         Server.Post(".*", serve);
         Server.set_error_handler([this](const httplib::Request& q, httplib::Response& r) { AnswerHttpError(q, r); });
@@ -202,11 +257,14 @@ struct TServiceServer::TImpl {
     TAccountStore Accounts;
     TErrorReportStore Reports;
     TArticleStore Articles;
+    TTemplateStore Templates;
     TNoticeHandler NoticeHandler;
     TAccountHandler AccountHandler;
     TErrorReportHandler ReportHandler;
     TUserFeedbackHandler FeedbackHandler;
     TArticleHandler ArticleHandler;
+    TTemplateHandler TemplateHandler;
+    TPhotoSearchHandler Photos;
     TProxyTestHandler ProxyTest;
     TServiceRouter Router;
     Net::TDeadlineServer Server{std::chrono::milliseconds(Options.RequestDeadlineMs), std::chrono::seconds(5)};

@@ -1,6 +1,8 @@
 // plotvane-service: the local stand-in for the maker's web services.
 #include "AccountStore.h"
 #include "ServiceServer.h"
+#include "TemplateImport.h"
+#include "TemplateStore.h"
 
 #include <QDir>
 
@@ -54,6 +56,40 @@ int MarkAbnormal(const PlvService::TServiceOptions& options)
     }
 }
 
+// An administrator's step on the template catalogue: approve an upload or
+// import a folder of templates.
+int ChangeTemplates(const PlvService::TServiceOptions& options)
+{
+    try {
+        QDir().mkpath(options.DataFolder);
+        PlvService::TSqliteDatabase database(options.DataFolder + QStringLiteral("/service.sqlite"));
+        PlvService::TTemplateStore store(database, options.DataFolder + QStringLiteral("/templates"));
+        store.Open();
+        if (options.ListPendingTemplates) {
+            for (const PlvService::TTemplateRecord& record : store.Pending())
+                std::cout << record.ID.toStdString() << '\t' << record.Kind.toStdString() << '\t'
+                          << record.Name.toStdString() << std::endl;
+            return 0;
+        }
+        if (!options.ApproveTemplateID.isEmpty()) {
+            if (!store.Approve(options.ApproveTemplateID)) {
+                std::cerr << "no such template" << std::endl;
+                return 1;
+            }
+            return 0;
+        }
+        const QString error = PlvService::ImportTemplates(store, options.ImportTemplatesFolder);
+        if (!error.isEmpty()) {
+            std::cerr << "plotvane-service: " << error.toStdString() << std::endl;
+            return 1;
+        }
+        return 0;
+    } catch (const std::exception& failure) {
+        std::cerr << "plotvane-service: " << failure.what() << std::endl;
+        return 1;
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -70,6 +106,8 @@ int main(int argc, char** argv)
 
     if (!options->MarkAbnormalEmail.isEmpty())
         return MarkAbnormal(*options);
+    if (options->ListPendingTemplates || !options->ApproveTemplateID.isEmpty() || !options->ImportTemplatesFolder.isEmpty())
+        return ChangeTemplates(*options);
 
     // Blocked before any thread starts, so only the watcher receives them.
     sigset_t signals;

@@ -160,6 +160,8 @@ public:
     // The dialog, then the project it chose (or the template it downloaded).
     void ShowNewProjectDialog(TVellProjectType projectType);
     void SetTemplateCatalogue(std::shared_ptr<ITemplateCatalogue> catalogue);
+    // A template or example opens as a project of its own without a file.
+    void OpenTemplateAsNewProject(const QString& fileName);
     void SetDialogRunner(TDialogRunner runner) { FDialogRunner = std::move(runner); }
     int RunDialog(QDialog& dialog);
     void ShowAbout();
@@ -566,7 +568,6 @@ private:
     void AttachOutline();
     void InitComLibrary();
     QWidget* CreateWorkArea(QWidget* parent);
-    void OpenTemplateAsNewProject(const QString& fileName);
 
     std::shared_ptr<IProjectPanelFactory> FPanelFactory;
     std::unique_ptr<TMainManager> FMainManager;

@@ -2,6 +2,7 @@
 // does. Most commands forward to the page on the canvas or the command
 // facade; the enable rules live in FormMainActionUpdate.cpp.
 #include "app/FormMain.h"
+#include "app/UMainTemplateCommands.h"
 #include "app/UMainFlowChart.h"
 #include "app/UMainEditingTools.h"
 
@@ -137,6 +138,8 @@ void TFrm_Main::BindProjectActions()
     OnAction("Act_ProjectSave", [this] { SaveProject(); });
     OnAction("Act_ProjectSaveAs", [this] { SaveProjectAs(); });
     OnAction("Act_ProjectClose", [this] { CloseProject(true); });
+    OnAction("Act_ProjectTemplateUpload", [this] { TMainTemplateCommands(*this).UploadProject(TVellTemplateType::ttProjectTemplate); });
+    OnAction("Act_ProjectExampleUpload", [this] { TMainTemplateCommands(*this).UploadProject(TVellTemplateType::ttSampleTemplate); });
     // Reloading has no place in the table; the File menu offers it.
     Act_ProjectReload = new QAction(this);
     Act_ProjectReload->setObjectName(QStringLiteral("Act_ProjectReload"));

@@ -50,6 +50,8 @@ void TFrm_Main::CreateMenus()
                            act("Act_ExportTree"), act("Act_EnterpriseExportVD")});
     Mu_File->addActions({act("Act_PrintCurrentPage"), act("Act_Display_Setting")});
     Mu_File->addSeparator();
+    Mu_File->addActions({act("Act_ProjectTemplateUpload"), act("Act_ProjectExampleUpload")});
+    Mu_File->addSeparator();
     Mu_File->addActions({Act_ProjectClose, act("Act_Exit")});
     BuildRecentProjectMenu();
 
@@ -94,10 +96,8 @@ void TFrm_Main::CreateMenus()
     Mu_Help->addSeparator();
     Mu_Help->addActions({act("Act_Login"), act("Act_CheckForUpdate"), act("Act_UserFeedback"), Act_About});
     AccountMenu->FollowLoginWith(act("Act_Login"));
-    // Offered only where they have a service: uploads to the template
-    // gallery and the chat account.
-    for (const char* name : {"Act_ProjectTemplateUpload", "Act_ProjectExampleUpload",
-                             "Act_VellWechat", "Act_EnterpriseExportVD"})
+    // Offered only where they have a service: the chat account.
+    for (const char* name : {"Act_VellWechat", "Act_EnterpriseExportVD"})
         act(name)->setVisible(false);
     for (QMenu* menu : menuBar()->findChildren<QMenu*>())
         connect(menu, &QMenu::aboutToShow, this, [this] { ActionListUpdate(); });

@@ -1,6 +1,7 @@
 // The project panel in the left column of the main window.
 #include "app/FormMain.h"
 
+#include "app/UMainTemplateCommands.h"
 #include "ui/panels/FrameProjectPanel.h"
 
 #include <QAction>
@@ -14,6 +15,7 @@ void TFrm_Main::CreateProjectPanel(QWidget* parent)
     column->setSpacing(0);
     column->addWidget(FProjectPanel);
     FProjectPanel->SetOnLibsExpandChange([this](TLibsExpandState state) { ApplyLibsExpandState(state); });
+    FProjectPanel->SetOnPageTemplateClick([this] { TMainTemplateCommands(*this).NewPageFromTemplate(); });
     // The panel's mind-map button is the command's place in the window.
     FProjectPanel->SetOnMindMapClick([this] {
         if (QAction* mindMap = Action(QStringLiteral("Act_MindMap")); mindMap && mindMap->isEnabled())

@@ -5,7 +5,8 @@
 #include "app/FormAbout.h"
 #include "app/FormNewProject.h"
 #include "app/FrameStartPage.h"
-#include "app/UTemplateCatalogue.h"
+#include "app/UMainTemplateCommands.h"
+#include "app/UProgramTemplateCatalogue.h"
 
 #include <QGridLayout>
 #include <QStackedWidget>
@@ -22,6 +23,7 @@ void TFrm_Main::CreateStartupFrame()
     actions.NewProject = [this](TVellProjectType type) { ShowNewProjectDialog(type); };
     actions.OpenProject = [this] { OpenProjectFromFile(); };
     actions.OpenFile = [this](const QString& fileName) { OpenProjectFromFile(fileName, true); };
+    actions.OpenExamples = [this] { TMainTemplateCommands(*this).ShowExamples(); };
     FStartupFrame = new TFrameStartPage(std::move(actions), Lay_StartHost);
     grid->addWidget(FStartupFrame, 0, 0, Qt::AlignCenter);
     Stk_Main->addWidget(Lay_StartHost);
@@ -59,7 +61,7 @@ void TFrm_Main::ShowNewProjectDialog(TVellProjectType projectType)
     TVellProjectParams params;
     QString templateFile;
     {
-        TFrm_NewProject dialog(FTemplateCatalogue, this);
+        TFrm_NewProject dialog(FTemplateCatalogue ? FTemplateCatalogue : ProgramTemplateCatalogue(), this);
         dialog.SetNewProjectType(projectType);
         dialog.SetProjectPlatform(AppOption()->Project()->LastChoosedPlatform);
         const int result = RunDialog(dialog);

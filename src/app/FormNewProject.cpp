@@ -9,7 +9,7 @@
 #include "model/document/UVellDocumentReader.h"
 #include "platform/rtl/TUrlOpener.h"
 #include "base/core/Error.h"
-#include "app/UPlatformItemGroup.h"
+#include "ui/templates/UPlatformItemGroup.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -592,7 +592,7 @@ void TFrm_NewProject::BuildCategories()
     Cmb_Category->clear();
     Cmb_Category->addItem(MessageText(TVellMessageID::msgTemplateCategoryAll), -2);
     const QList<TTemplateEntry> templates = FCatalogue->TemplateList();
-    for (const TTemplateCategory& category : FCatalogue->ProjectCategoryList()) {
+    for (const TTemplateCategoryEntry& category : FCatalogue->ProjectCategoryList()) {
         const bool used = std::any_of(templates.begin(), templates.end(), [&](const TTemplateEntry& entry) {
             return TemplateMatches(entry, FPlatform, FIsLandscapte, -2) && entry.CategoryID == category.ID;
         });

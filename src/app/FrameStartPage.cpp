@@ -187,6 +187,11 @@ void TFrameStartPage::CreateButtonRow(QVBoxLayout* column)
     Pop_OpenProject->setObjectName(QStringLiteral("Pop_OpenProject"));
     QAction* local = Pop_OpenProject->addAction(QString(), this, [this] { FActions.OpenProject(); });
     local->setObjectName(QStringLiteral("Mu_Local"));
+    QAction* samples = Pop_OpenProject->addAction(QString(), this, [this] {
+        if (FActions.OpenExamples)
+            FActions.OpenExamples();
+    });
+    samples->setObjectName(QStringLiteral("Mu_Samples"));
     connect(Btn_open, &QPushButton::clicked, this, [this] { FActions.OpenProject(); });
     connect(Rect_Open, &QToolButton::clicked, this,
             [this] { Pop_OpenProject->popup(Btn_open->mapToGlobal(QPoint(0, Btn_open->height()))); });
@@ -308,6 +313,7 @@ void TFrameStartPage::SetTexts()
     Btn_open->setText(MessageText(TVellMessageID::msgMainOpenProject));
     PopupMenu_NewProject->actions().at(0)->setText(MessageText(TVellMessageID::msgProjectTypePersonal));
     Pop_OpenProject->actions().at(0)->setText(MessageText(TVellMessageID::msgStartupOpenProjectFromLocal) + QStringLiteral("..."));
+    Pop_OpenProject->actions().at(1)->setText(MessageText(TVellMessageID::msgStartupOpenProjectFromExamples) + QStringLiteral("..."));
     Txt_OpenDemo->setText(MessageText(TVellMessageID::msgStartupOpenDemo));
     Lab_recent->setText(MessageText(TVellMessageID::msgMainRecentProject));
     const std::pair<const char*, TVellMessageID> links[] = {

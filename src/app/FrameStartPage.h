@@ -28,6 +28,8 @@ struct TStartPageActions {
     std::function<void()> OpenProject;
     // A file of the recent list (the window tells the user when it is missing).
     std::function<void(const QString&)> OpenFile;
+    // The example-project browser.
+    std::function<void()> OpenExamples;
 };
 
 class TFrameStartPage : public QWidget, private IObserver {

@@ -38,8 +38,8 @@ void AddProjectActions(TActionTableBuilder& t)
     t.Add("Act_ProjectSaveAs", M::msgSaveAs, "Ctrl+Shift+S", R::TeamlessProject, S::None, X::Dots);
     t.Add("Act_ProjectClose", M::msgMainCloseProject, "Ctrl+W", R::Project);
     t.Add("Act_ProjectHistory", M::msgBackupCaption, "", R::Always, S::None, X::Dots);
-    t.Add("Act_ProjectTemplateUpload", M::msgTemplateUploadProjectAsTemplate, "", R::Unavailable);
-    t.Add("Act_ProjectExampleUpload", M::msgTemplateUploadProjectAsSample, "", R::Unavailable);
+    t.Add("Act_ProjectTemplateUpload", M::msgTemplateUploadProjectAsTemplate, "", R::TeamlessProject);
+    t.Add("Act_ProjectExampleUpload", M::msgTemplateUploadProjectAsSample, "", R::TeamlessProject);
 }
 
 void AddClipboardActions(TActionTableBuilder& t)

@@ -1,8 +1,9 @@
 #pragma once
 // What the new-project dialog needs of the template catalogue: the project
 // templates and their categories, a refresh from the server and the download
-// of one template. The catalogue proper is built elsewhere; until it exists
-// the program uses TEmptyTemplateCatalogue, which lists none.
+// of one template. The program's catalogue (UProgramTemplateCatalogue) puts
+// the template catalogue of the model behind it; TEmptyTemplateCatalogue
+// lists none.
 #include "base/texts/UMessageID.h"
 #include "model/components/core/UVellTypes.h"
 
@@ -28,7 +29,7 @@ struct TTemplateEntry {
     QString LocalFile;
 };
 
-struct TTemplateCategory {
+struct TTemplateCategoryEntry {
     int ID = 0;
     QString Title;
 };
@@ -48,7 +49,7 @@ public:
 
     virtual ~ITemplateCatalogue() = default;
     virtual QList<TTemplateEntry> TemplateList() const = 0;
-    virtual QList<TTemplateCategory> ProjectCategoryList() const = 0;
+    virtual QList<TTemplateCategoryEntry> ProjectCategoryList() const = 0;
     // Asks the server for the project templates; updated is called on the
     // main thread when the list changed.
     virtual void RequestProjectTemplates(std::function<void()> updated) = 0;
@@ -58,7 +59,7 @@ public:
 class TEmptyTemplateCatalogue : public ITemplateCatalogue {
 public:
     QList<TTemplateEntry> TemplateList() const override { return {}; }
-    QList<TTemplateCategory> ProjectCategoryList() const override { return {}; }
+    QList<TTemplateCategoryEntry> ProjectCategoryList() const override { return {}; }
     void RequestProjectTemplates(std::function<void()>) override {}
     std::shared_ptr<ITemplateDownload> Download(const TTemplateEntry&, TProgress, TDone done) override
     {

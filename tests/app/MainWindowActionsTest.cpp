@@ -307,7 +307,7 @@ TEST_F(MainWindowActionsTest, EachCommandIsEnabledExactlyWhereItsRuleAllows)
             {"0001000", {"Act_EditGroup", "Act_FormatPainter"}},
             {"0001101", {"Act_ExportControlFragment"}},
             {"0011100", {"Act_ImportControlFragment"}},
-            {"0111101", {"Act_ShowFlowChart"}},
+            {"0111101", {"Act_ShowFlowChart", "Act_ProjectTemplateUpload", "Act_ProjectExampleUpload"}},
     };
     std::map<QString, std::string> want;
     for (const TActionRow& row : ActionRows)

@@ -5,6 +5,7 @@
 // page as one step. Failures are told in the dialog and change nothing; the
 // source and the check boxes are remembered.
 #include "RealWindowFixture.h"
+#include "../service/TServiceProcess.h"
 
 #include "platform/net/TLocalHttpServer.h"
 
@@ -369,3 +370,39 @@ TEST_F(MainWindowImageSourcesTest, UncheckingCompressOnPhonePagesAsksFirst)
 }
 
 } // namespace
+
+// The local service's stand-in answers the search from the pictures it is
+// given, and a chosen one lands in the image on the page.
+TEST_F(MainWindowImageSourcesTest, TheLocalServiceAnswersThePhotoSearch)
+{
+    const QString photos = TestSupport::NewTempFolder();
+    const std::pair<const char*, QColor> pictures[] = {{"red car.png", QColor(Qt::red)}, {"blue car.png", QColor(Qt::blue)},
+                                                       {"green tree.png", QColor(Qt::green)}};
+    for (const auto& [name, colour] : pictures) {
+        QFile file(photos + QLatin1Char('/') + QLatin1String(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(PngOf(colour));
+    }
+    TServiceProcess service(TestSupport::NewTempFolder(), {QStringLiteral("--photos"), photos});
+    ASSERT_TRUE(service.IsRunning());
+    TPhotoSearch::SetSearchURL(service.ServiceBase() + QStringLiteral("/photos/rest"));
+    TPhotoSearch::SetPictureURLPattern(service.ServiceBase() + QStringLiteral("/photos/picture/%1/%2/%3_%4.jpg"));
+    TVellImage* image = ImageOnFilledPage();
+    ASSERT_TRUE(image);
+    AppOption()->Worker()->ImportImageMethod = 2;
+    LoadThroughDialog(*image, [&](TFrm_ImportImage& dialog) {
+        ASSERT_EQ(dialog.Source(), TFrm_ImportImage::TSource::PhotoSearch);
+        QTest::keyClicks(dialog.PhotoEdit(), QStringLiteral("Car"));
+        QTest::keyClick(dialog.PhotoEdit(), Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog.IsPhotoLoading(), 10000);
+        const QList<TVellImageGridItem*> cells = dialog.PhotoGrid()->Items();
+        ASSERT_EQ(cells.size(), 6);
+        for (int i = 0; i < 2; ++i)
+            QTRY_COMPARE_WITH_TIMEOUT(cells[i]->Status(), TVellImageGridItem::TLoadingStatus::LsSuccess, 10000);
+        EXPECT_EQ(cells[2]->Status(), TVellImageGridItem::TLoadingStatus::LsNone) << "two pictures have the word";
+        QTest::mouseDClick(cells[1], Qt::LeftButton);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    });
+    ASSERT_TRUE(image->IsLoadImage());
+    EXPECT_EQ(image->SourceBitmap()->pixelColor(0, 0), QColor(Qt::red)) << "the second of the sorted names: red car";
+}

@@ -8,7 +8,7 @@
 #include "base/texts/UMessageID.h"
 #include "common/TestSupport.h"
 #include "app/FormNewProject.h"
-#include "app/UPlatformItemGroup.h"
+#include "ui/templates/UPlatformItemGroup.h"
 
 #include <gtest/gtest.h>
 
@@ -184,11 +184,11 @@ public:
         TDone Done;
     };
     QList<TTemplateEntry> Templates;
-    QList<TTemplateCategory> Categories;
+    QList<TTemplateCategoryEntry> Categories;
     std::shared_ptr<TDownload> Running;
 
     QList<TTemplateEntry> TemplateList() const override { return Templates; }
-    QList<TTemplateCategory> ProjectCategoryList() const override { return Categories; }
+    QList<TTemplateCategoryEntry> ProjectCategoryList() const override { return Categories; }
     void RequestProjectTemplates(std::function<void()>) override {}
     std::shared_ptr<ITemplateDownload> Download(const TTemplateEntry&, TProgress progress, TDone done) override
     {

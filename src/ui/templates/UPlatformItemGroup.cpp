@@ -1,4 +1,4 @@
-#include "app/UPlatformItemGroup.h"
+#include "ui/templates/UPlatformItemGroup.h"
 
 #include "base/core/Error.h"
 

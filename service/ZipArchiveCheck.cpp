@@ -1,0 +1,137 @@
+#include "ZipArchiveCheck.h"
+
+#include <zlib.h>
+
+#include <cstring>
+
+namespace PlvService {
+
+namespace {
+
+uint16_t U16(const std::string& b, size_t at)
+{
+    return uint16_t(uint8_t(b[at]) | (uint8_t(b[at + 1]) << 8));
+}
+
+uint32_t U32(const std::string& b, size_t at)
+{
+    return uint32_t(U16(b, at)) | (uint32_t(U16(b, at + 2)) << 16);
+}
+
+constexpr uint32_t EndSignature = 0x06054b50;
+constexpr uint32_t CentralSignature = 0x02014b50;
+constexpr uint32_t LocalSignature = 0x04034b50;
+
+} // namespace
+
+bool TZipArchiveCheck::IsSafeEntryName(const QString& name)
+{
+    if (name.isEmpty() || name.size() > 400 || name.startsWith(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
+        (name.size() > 1 && name[1] == QLatin1Char(':')))
+        return false;
+    for (const QChar c : name)
+        if (c.unicode() < 0x20)
+            return false;
+    for (const QString& part : name.split(QLatin1Char('/')))
+        if (part == QLatin1String(".."))
+            return false;
+    return true;
+}
+
+bool TZipArchiveCheck::Open(const std::string& bytes, QString& error)
+{
+    FBytes = &bytes;
+    FEntries.clear();
+    if (bytes.size() < 22) {
+        error = QStringLiteral("The file is not a zip archive");
+        return false;
+    }
+    size_t end = std::string::npos;
+    const size_t lowest = bytes.size() > 22 + 65535 ? bytes.size() - 22 - 65535 : 0;
+    for (size_t at = bytes.size() - 22 + 1; at-- > lowest;)
+        if (U32(bytes, at) == EndSignature) {
+            end = at;
+            break;
+        }
+    if (end == std::string::npos) {
+        error = QStringLiteral("The file is not a zip archive");
+        return false;
+    }
+    const uint16_t count = U16(bytes, end + 10);
+    const uint32_t dirSize = U32(bytes, end + 12);
+    const uint32_t dirOffset = U32(bytes, end + 16);
+    if (count > MaxEntries || uint64_t(dirOffset) + dirSize > end) {
+        error = QStringLiteral("The zip archive is damaged");
+        return false;
+    }
+    uint64_t total = 0;
+    size_t at = dirOffset;
+    for (int i = 0; i < count; ++i) {
+        if (at + 46 > end || U32(bytes, at) != CentralSignature) {
+            error = QStringLiteral("The zip archive is damaged");
+            return false;
+        }
+        TZipEntryInfo entry;
+        entry.Method = U16(bytes, at + 10);
+        entry.CompressedSize = U32(bytes, at + 20);
+        entry.Size = U32(bytes, at + 24);
+        const uint16_t nameLength = U16(bytes, at + 28);
+        const size_t skip = size_t(nameLength) + U16(bytes, at + 30) + U16(bytes, at + 32);
+        entry.LocalHeaderOffset = U32(bytes, at + 42);
+        if (at + 46 + skip > end) {
+            error = QStringLiteral("The zip archive is damaged");
+            return false;
+        }
+        entry.Name = QString::fromUtf8(bytes.data() + at + 46, nameLength);
+        if (!IsSafeEntryName(entry.Name)) {
+            error = QStringLiteral("The zip archive names an entry outside its folder");
+            return false;
+        }
+        total += entry.Size;
+        if (total > MaxTotalSize || entry.LocalHeaderOffset >= dirOffset) {
+            error = QStringLiteral("The zip archive is too large or damaged");
+            return false;
+        }
+        FEntries.push_back(entry);
+        at += 46 + skip;
+    }
+    return true;
+}
+
+const TZipEntryInfo* TZipArchiveCheck::Find(const QString& name) const
+{
+    for (const TZipEntryInfo& entry : FEntries)
+        if (entry.Name == name)
+            return &entry;
+    return nullptr;
+}
+
+std::optional<std::string> TZipArchiveCheck::Extract(const TZipEntryInfo& entry) const
+{
+    const std::string& b = *FBytes;
+    const size_t at = entry.LocalHeaderOffset;
+    if (at + 30 > b.size() || U32(b, at) != LocalSignature)
+        return std::nullopt;
+    const size_t data = at + 30 + U16(b, at + 26) + U16(b, at + 28);
+    if (data + entry.CompressedSize > b.size())
+        return std::nullopt;
+    if (entry.Method == 0)
+        return entry.CompressedSize == entry.Size ? std::optional(b.substr(data, entry.Size)) : std::nullopt;
+    if (entry.Method != 8)
+        return std::nullopt;
+    std::string out(entry.Size, '\0');
+    z_stream z;
+    std::memset(&z, 0, sizeof z);
+    if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
+        return std::nullopt;
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(b.data() + data));
+    z.avail_in = entry.CompressedSize;
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = entry.Size;
+    const int status = inflate(&z, Z_FINISH);
+    const bool whole = status == Z_STREAM_END && z.total_out == entry.Size;
+    inflateEnd(&z);
+    return whole ? std::optional(out) : std::nullopt;
+}
+
+} // namespace PlvService

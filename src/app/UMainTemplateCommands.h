@@ -1,0 +1,22 @@
+#pragma once
+// The main window's template commands: the example browser of the start
+// page, a new page from a page template, and the upload of the open project
+// as a template or an example project.
+#include "model/templates/UTemplateTypes.h"
+
+class TFrm_Main;
+
+class TMainTemplateCommands {
+public:
+    explicit TMainTemplateCommands(TFrm_Main& main) : FMain(main) {}
+
+    // The chosen example opens as a new, unsaved project.
+    void ShowExamples();
+    // The template's pages are added to the open project (one undo step).
+    void NewPageFromTemplate();
+    // Packs the saved project and sends it to the catalogue.
+    void UploadProject(TVellTemplateType type);
+
+private:
+    TFrm_Main& FMain;
+};

@@ -1,0 +1,54 @@
+#include "ui/templates/FrameTemplateZoomer.h"
+
+#include "model/templates/UTemplateManager.h"
+#include "base/texts/UMessageID.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+TFrame_TemplateZoomer::TFrame_TemplateZoomer(TTemplateManager& catalogue, QWidget* parent)
+    : QFrame(parent), FCatalogue(catalogue)
+{
+    setObjectName(QStringLiteral("Frame_TemplateZoomer"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setStyleSheet(QStringLiteral("#Frame_TemplateZoomer { background: white; border: 1px solid #CCCCCC; border-radius: 4px; }"));
+    setFixedWidth(180);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(10, 10, 10, 10);
+    Txt_Details = new QLabel(this);
+    Txt_Details->setWordWrap(true);
+    Txt_Details->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Txt_Author = new QLabel(this);
+    Txt_Author->setFixedHeight(24);
+    column->addWidget(Txt_Details, 1);
+    column->addWidget(Txt_Author);
+    hide();
+}
+
+void TFrame_TemplateZoomer::ShowControl(const QRect& area)
+{
+    adjustSize();
+    int x = area.left() + (area.width() - width()) / 2;
+    int y = area.top() + 30 - height();
+    if (QWidget* host = parentWidget()) {
+        x = qBound(0, x, qMax(0, host->width() - width()));
+        y = qBound(0, y, qMax(0, host->height() - height()));
+    }
+    move(x, y);
+}
+
+void TFrame_TemplateZoomer::SetSource(const TAbstractTemplate* entry)
+{
+    if (!entry || entry->IsEmpty) {
+        FShownID.clear();
+        hide();
+        return;
+    }
+    FShownID = entry->ID;
+    const QString category = FCatalogue.GetTemplateTypeTileByID(CategoryKindOf(entry->TemplateType()), entry->Category());
+    Txt_Details->setText(QStringLiteral("%1\uFF1A%2").arg(MessageText(TVellMessageID::msgTemplateCategory), category).trimmed());
+    Txt_Author->setText(QStringLiteral("%1\uFF1A%2").arg(MessageText(TVellMessageID::msgTemplateAuthor), entry->Author));
+    adjustSize();
+    show();
+    raise();
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The bubble over a template list: the category and the author of the
+// template under the pointer, standing centred above its item and kept
+// inside the dialog.
+#include "model/templates/UAbstractTemplate.h"
+
+#include <QFrame>
+
+class QLabel;
+class TTemplateManager;
+
+class TFrame_TemplateZoomer : public QFrame {
+public:
+    TFrame_TemplateZoomer(TTemplateManager& catalogue, QWidget* parent);
+
+    // Places the bubble over an area given in the parent's coordinates.
+    void ShowControl(const QRect& area);
+    // Fills and shows the bubble; an empty template hides it.
+    void SetSource(const TAbstractTemplate* entry);
+    const QString& ShownID() const { return FShownID; }
+
+    QLabel* Txt_Details = nullptr;
+    QLabel* Txt_Author = nullptr;
+
+private:
+    TTemplateManager& FCatalogue;
+    QString FShownID;
+};

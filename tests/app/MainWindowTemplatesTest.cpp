@@ -1,0 +1,304 @@
+// The template catalogue through the real main window, against the real
+// local service filled by a test helper: a new project from a phone
+// template, an example opened from the start page, page templates added to
+// a tablet project, and the open project uploaded as a template,
+// listed once approved.
+#include "../service/TServiceProcess.h"
+
+#include "AccountStore.h"
+#include "app/FormNewProject.h"
+#include "base/web/HttpHooks.h"
+#include "base/web/ServiceSettings.h"
+#include "base/web/UURLHelper.h"
+#include "common/TemplateCatalogueFixture.h"
+#include "model/document/UProjectFragment.h"
+#include "model/templates/UTemplateManager.h"
+#include "ui/panels/FrameProjectPanel.h"
+#include "ui/templates/FormNewTemplatePage.h"
+#include "ui/templates/FormProjectExamples.h"
+#include "ui/templates/FormTemplateUpload.h"
+#include "ui/templates/FrameTemplateZoomer.h"
+#include "ui/templates/UTemplateListItem.h"
+#include "ui/templates/UPlatformItemGroup.h"
+
+#include "RealWindowFixture.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+using TemplateFixture::TTemplateSpec;
+constexpr int WaitMs = 20000;
+
+QStringList Titles(const QListWidget* list)
+{
+    QStringList titles;
+    for (int i = 0; i < list->count(); ++i)
+        titles << list->item(i)->text().section(QLatin1Char('\n'), 0, 0);
+    return titles;
+}
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+// Pictures to look at by eye, kept where PLV_SCREENSHOT_DIR says (none otherwise).
+void Shot(QWidget& widget, const char* name)
+{
+    const QString folder = QString::fromLocal8Bit(qgetenv("PLV_SCREENSHOT_DIR"));
+    if (!folder.isEmpty())
+        widget.grab().save(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
+}
+
+class MainWindowTemplatesTest : public TRealWindowTest {
+protected:
+    MainWindowTemplatesTest() : TRealWindowTest(QSize(1280, 800)) {}
+    ~MainWindowTemplatesTest() override
+    {
+        SetUserTokenProvider(nullptr);
+        SetServiceBaseURL(FSavedBase);
+        TURLHelper::BuildURLs();
+        FreeTemplateManager();
+    }
+
+    // A saved project of that platform with that many pages.
+    QString MakeProject(TVellPlatform platform, int pages, const QString& name)
+    {
+        TVellProjectParams params;
+        params.VellPlatform = platform;
+        window->DoCreateNewProject(params, false, TVellProjectType::ptPersonalProject);
+        QApplication::processEvents();
+        for (int i = 1; i < pages; ++i)
+            Tree()->ExecuteAction(TProjectAction::paNewPage, {});
+        saveDialog.Answer = folder + QLatin1Char('/') + name;
+        window->Act_ProjectSave->trigger();
+        return window->ProjectManager()->FileName();
+    }
+    std::string AlertTexts() const
+    {
+        QStringList texts;
+        for (const TAlertMessageRequest& message : alerts.Messages)
+            texts << message.Text;
+        return texts.join(u'|').toStdString();
+    }
+    int PageCount() const { return window->ProjectManager()->Document()->GetAllPageCount(); }
+
+    // Imports the catalogue, starts the service and points the program at it
+    // with a logged-in user.
+    void StartService(const std::vector<TTemplateSpec>& templates)
+    {
+        const QString data = TestSupport::NewTempFolder();
+        {
+            PlvService::TSqliteDatabase database(data + QStringLiteral("/service.sqlite"));
+            PlvService::TAccountStore accounts(database);
+            accounts.Open();
+            PlvService::TAccountRecord account;
+            account.Email = QStringLiteral("maker@example.org");
+            account.Name = QStringLiteral("maker");
+            token = accounts.IssueToken(accounts.Register(account, QStringLiteral("right-password"))->ID);
+        }
+        const QJsonObject categories{
+            {"template", QJsonArray{QJsonObject{{"id", 1}, {"name", "Shops"}}}},
+            {"sample", QJsonArray{QJsonObject{{"id", 7}, {"name", "Tours"}}}},
+            {"page", QJsonArray{QJsonObject{{"id", 3}, {"name", "Login"}}}}};
+        ASSERT_EQ(TemplateFixture::ImportCatalogue(QStringLiteral(PLV_SERVICE_BIN), data, TestSupport::NewTempFolder(),
+                                                   templates, categories),
+                  0);
+        service = std::make_unique<TServiceProcess>(data);
+        ASSERT_TRUE(service->IsRunning());
+        SetServiceBaseURL(service->Address());
+        TURLHelper::BuildURLs();
+        SetUserTokenProvider([this] { return token; });
+        // Each test starts from its own templates folder.
+        FreeTemplateManager();
+        QDir(GetTemplateManager()->TemplatesFolder()).removeRecursively();
+        FreeTemplateManager();
+    }
+
+    // Runs the main window's next dialog of type T without blocking: the
+    // script drives it with real events and it closes by itself.
+    template <class T>
+    void Script(std::function<void(T&)> script)
+    {
+        window->SetDialogRunner([this, script](QDialog& dialog) {
+            auto* typed = dynamic_cast<T*>(&dialog);
+            if (!typed) {
+                dialog.done(mrOk);
+                return dialog.result();
+            }
+            dialog.show();
+            script(*typed);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }, WaitMs));
+            ++scripted;
+            return dialog.result();
+        });
+    }
+
+    std::unique_ptr<TServiceProcess> service;
+    QString token;
+    QString FSavedBase = ServiceBaseURL();
+    int scripted = 0;
+};
+
+} // namespace
+
+TEST_F(MainWindowTemplatesTest, ANewUserStartsFromAPhoneTemplateAndOpensAnExample)
+{
+    const QString shop = MakeProject(TVellPlatform::MtMobile, 3, QStringLiteral("Shop"));
+    ASSERT_TRUE(window->CloseProject(true));
+    const QByteArray bytes = FileBytes(shop);
+    StartService({
+        {.Name = QStringLiteral("Phone shop"), .File = bytes, .Thumb = TemplateFixture::ColourPng(0xFF2E86DE, 200, 200)},
+        {.Name = QStringLiteral("Tablet shop"), .Platform = QStringLiteral("MtPad"), .Width = 768, .Height = 1024, .File = bytes},
+        {.Name = QStringLiteral("Future shop"), .ProjectVersion = QStringLiteral("2.10"), .File = bytes},
+        {.Kind = QStringLiteral("sample"), .Name = QStringLiteral("City tour"), .CategoryID = 7, .File = bytes},
+        {.Kind = QStringLiteral("sample"), .Name = QStringLiteral("Android tour"), .Width = 360, .Height = 640, .CategoryID = 7, .File = bytes},
+    });
+
+    Script<TFrm_NewProject>([](TFrm_NewProject& dialog) {
+        dialog.PlatformGroup->SetSelectedIndex(0);
+        dialog.ToggleView();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Titles(dialog.Lst_Template).contains(QStringLiteral("Phone shop")); }, WaitMs));
+        EXPECT_EQ(Titles(dialog.Lst_Template).mid(1), QStringList{QStringLiteral("Phone shop")})
+            << "another platform and a newer version (2.10 > 2.9) are not offered";
+        const QRect row = dialog.Lst_Template->visualItemRect(dialog.Lst_Template->item(1));
+        QTest::mouseClick(dialog.Lst_Template->viewport(), Qt::LeftButton, {}, row.center());
+        Shot(dialog, "new-project-templates");
+        QTest::mouseClick(dialog.Btn_OK, Qt::LeftButton);
+    });
+    window->ShowNewProjectDialog(TVellProjectType::ptPersonalProject);
+    ASSERT_EQ(scripted, 1);
+    ASSERT_TRUE(window->ProjectManager() && window->ProjectManager()->Document());
+    EXPECT_EQ(PageCount(), 3);
+    EXPECT_TRUE(window->ProjectManager()->FileName().isEmpty()) << "a template opens as a new, unsaved project";
+    ASSERT_TRUE(window->CloseProject(false));
+
+    // The start page's "Sample project".
+    Script<TFrm_ProjectExamples>([](TFrm_ProjectExamples& dialog) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Titles(dialog.Lst_Examples).contains(QStringLiteral("City tour")); }, WaitMs));
+        EXPECT_EQ(Titles(dialog.Lst_Examples), QStringList{QStringLiteral("City tour")}) << "only the 375 x 667 examples";
+        dialog.Cmb_PageSize->setCurrentIndex(3);
+        Q_EMIT dialog.Cmb_PageSize->activated(3);
+        EXPECT_EQ(Titles(dialog.Lst_Examples), QStringList{QStringLiteral("Android tour")});
+        EXPECT_EQ(dialog.Cmb_Category->itemText(1), QStringLiteral("Tours"));
+        Shot(dialog, "examples");
+        QTest::mouseClick(dialog.Btn_OK, Qt::LeftButton);
+    });
+    QAction* samples = window->findChild<QAction*>(QStringLiteral("Mu_Samples"));
+    ASSERT_NE(samples, nullptr);
+    samples->trigger();
+    ASSERT_EQ(scripted, 2);
+    ASSERT_TRUE(window->ProjectManager() && window->ProjectManager()->Document());
+    EXPECT_EQ(PageCount(), 3);
+    EXPECT_TRUE(window->ProjectManager()->FileName().isEmpty());
+    const TAbstractTemplate* tour = nullptr;
+    for (const TAbstractTemplate& t : GetTemplateManager()->TemplateList())
+        if (t.Title == QStringLiteral("Android tour"))
+            tour = &t;
+    ASSERT_NE(tour, nullptr);
+    const QString catalogueFile = tour->LocalFilePath(GetTemplateManager()->TemplatesFolder());
+    saveDialog.Answer = folder + QStringLiteral("/MyTour");
+    window->Act_ProjectSave->trigger();
+    EXPECT_TRUE(window->ProjectManager()->FileName().endsWith(QStringLiteral("MyTour.vd")));
+    EXPECT_EQ(FileBytes(catalogueFile), bytes) << "a save never writes the catalogue's file";
+}
+
+TEST_F(MainWindowTemplatesTest, OnlyPageTemplatesThatFitTheTabletProjectAreOfferedAndAdded)
+{
+    MakeProject(TVellPlatform::MtPad, 2, QStringLiteral("Pages"));
+    const int width = window->ProjectManager()->VellDocument()->ProjectParam().Params.FDefaultPageSize.width();
+    const TVellNodeList nodes = window->ProjectManager()->VellDocument()->MainModule()->NodeItems();
+    const QByteArray fragment = window->ProjectManager()->Fragment().ExportNodes(nodes, true);
+    ASSERT_TRUE(window->CloseProject(true));
+    MakeProject(TVellPlatform::MtPad, 1, QStringLiteral("Tablet"));
+    StartService({
+        {.Kind = QStringLiteral("page"), .Name = QStringLiteral("Tablet login"), .Platform = QStringLiteral("MtPad"),
+         .Width = width, .Height = 1024, .CategoryID = 3, .File = fragment},
+        {.Kind = QStringLiteral("page"), .Name = QStringLiteral("Phone login"), .CategoryID = 3, .File = fragment},
+        {.Kind = QStringLiteral("page"), .Name = QStringLiteral("Wide login"), .Platform = QStringLiteral("MtPad"),
+         .Width = width + 256, .CategoryID = 3, .File = fragment},
+        {.Kind = QStringLiteral("page"), .Name = QStringLiteral("Newer login"), .Platform = QStringLiteral("MtPad"),
+         .Width = width, .CategoryID = 3, .PageVersion = QStringLiteral("5.1"), .File = fragment},
+    });
+    ASSERT_EQ(PageCount(), 1);
+
+    Script<TFrm_NewTemplatePage>([](TFrm_NewTemplatePage& dialog) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.Lst_Template->count() > 0; }, WaitMs));
+        EXPECT_EQ(Titles(dialog.Lst_Template), QStringList{QStringLiteral("Tablet login")})
+            << "only the project's platform, page width and readable versions";
+        EXPECT_EQ(dialog.Cmb_Category->itemText(1), QStringLiteral("Login"));
+        const QRect row = dialog.Lst_Template->visualItemRect(dialog.Lst_Template->item(0));
+        // The pointer over the item (offscreen windows get no moves from the cursor).
+        QWidget* viewport = dialog.Lst_Template->viewport();
+        QMouseEvent move(QEvent::MouseMove, QPointF(row.center()), viewport->mapToGlobal(QPointF(row.center())),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+        EXPECT_TRUE(dialog.Zoomer->isVisible()) << "the bubble over the item";
+        EXPECT_EQ(dialog.Zoomer->ShownID(), static_cast<TTemplateListItem*>(dialog.Lst_Template->item(0))->Template().ID);
+        const QRect bubble = dialog.Zoomer->geometry();
+        EXPECT_TRUE(dialog.rect().contains(bubble)) << "the bubble stays inside the dialog";
+        Shot(dialog, "new-page-from-template");
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, row.center());
+        QTest::mouseClick(dialog.Btn_OK, Qt::LeftButton);
+    });
+    QToolButton* button = window->findChild<QToolButton*>(QStringLiteral("Btn_PageTemplate"));
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isEnabled());
+    // "Imported under the selected page" and a size check of the importer: yes.
+    alerts.MessageAnswers = {mrYes, mrYes};
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_EQ(scripted, 1);
+    EXPECT_EQ(PageCount(), 3) << "both pages of the template were added" << AlertTexts();
+}
+
+TEST_F(MainWindowTemplatesTest, TheOpenProjectIsUploadedAndListedOnceApproved)
+{
+    StartService({});
+    MakeProject(TVellPlatform::MtMobile, 2, QStringLiteral("Upload"));
+    Script<TFrm_TemplateUpload>([](TFrm_TemplateUpload& dialog) {
+        EXPECT_FALSE(dialog.Btn_Upload->isEnabled());
+        QTest::keyClicks(dialog.Edt_Title, QStringLiteral("   "));
+        EXPECT_FALSE(dialog.Btn_Upload->isEnabled()) << "blanks are no title";
+        QTest::keyClicks(dialog.Edt_Title, QStringLiteral("My store  "));
+        QTest::mouseClick(dialog.Btn_Upload, Qt::LeftButton);
+    });
+    QAction* upload = window->Action(QStringLiteral("Act_ProjectTemplateUpload"));
+    ASSERT_TRUE(upload->isEnabled());
+    upload->trigger();
+    ASSERT_EQ(scripted, 1) << AlertTexts();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service->ErrorOutput().contains(QStringLiteral("POST /v5/template/upload -> 200 code 0")); }, WaitMs))
+        << service->ErrorOutput().toStdString() << AlertTexts();
+
+    Rtl::TFreeNotifier owner;
+    bool listed = false;
+    GetTemplateManager()->GetTemplateListFromServer(&owner, [&] { listed = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listed; }, WaitMs));
+    EXPECT_TRUE(GetTemplateManager()->TemplateList().isEmpty()) << "not before approval";
+
+    QProcess admin;
+    admin.start(QStringLiteral(PLV_SERVICE_BIN), {QStringLiteral("--data"), service->DataFolder(), QStringLiteral("--list-pending-templates")});
+    ASSERT_TRUE(admin.waitForFinished(30000));
+    const QString id = QString::fromUtf8(admin.readAllStandardOutput()).section(QLatin1Char('\t'), 0, 0);
+    admin.start(QStringLiteral(PLV_SERVICE_BIN), {QStringLiteral("--data"), service->DataFolder(), QStringLiteral("--approve-template"), id});
+    ASSERT_TRUE(admin.waitForFinished(30000));
+    ASSERT_EQ(admin.exitCode(), 0);
+    listed = false;
+    GetTemplateManager()->GetTemplateListFromServer(&owner, [&] { listed = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listed; }, WaitMs));
+    ASSERT_EQ(GetTemplateManager()->TemplateList().size(), 1);
+    const TAbstractTemplate& mine = GetTemplateManager()->TemplateList()[0];
+    EXPECT_EQ(mine.Title, QStringLiteral("My store"));
+    EXPECT_EQ(mine.TemplatePlatform, TVellPlatform::MtMobile);
+    EXPECT_EQ(mine.PageCount, 2);
+}

@@ -1,0 +1,149 @@
+// The template dialogs on their own: which templates each offers, the upload
+// dialog's options, the bubble's place, and a download that Escape cancels.
+#include "model/templates/UTemplateManager.h"
+#include "ui/templates/FormNewTemplatePage.h"
+#include "ui/templates/FormProjectExamples.h"
+#include "ui/templates/FormTemplateUpload.h"
+#include "ui/templates/FrameTemplateZoomer.h"
+#include "base/web/HttpHooks.h"
+#include "base/web/ServiceSettings.h"
+#include "base/web/UURLHelper.h"
+#include "common/TemplateCatalogueFixture.h"
+#include "common/TestSupport.h"
+#include "service/TServiceProcess.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TAbstractTemplate Page(TVellPlatform platform, int width, const QString& title, const QString& pageVersion = QStringLiteral("5.0"),
+                       const QString& projectVersion = QStringLiteral("2.9"), int funcID = 3)
+{
+    TAbstractTemplate t(TVellTemplateType::ttPageTemplate);
+    t.ID = QStringLiteral("p");
+    t.Title = title;
+    t.TemplatePlatform = platform;
+    t.TemplateWidth = width;
+    t.PageVersion = pageVersion;
+    t.ProjectVersion = projectVersion;
+    t.FuncID = funcID;
+    return t;
+}
+
+} // namespace
+
+TEST(NewTemplatePageDialog, OffersOnlyWhatFitsTheProject)
+{
+    const auto phone = TVellPlatform::MtMobile;
+    const auto web = TVellPlatform::MtWeb;
+    struct TCase { const char* What; TAbstractTemplate Entry; TVellPlatform Platform; int FuncID; QString Search; bool Shown; };
+    const TCase cases[] = {
+        {"phone template of the page width", Page(phone, 375, "Login"), phone, -2, {}, true},
+        {"phone template of another width", Page(phone, 414, "Login"), phone, -2, {}, false},
+        {"web template of any width", Page(web, 1920, "Login"), web, -2, {}, true},
+        {"another platform", Page(web, 375, "Login"), phone, -2, {}, false},
+        {"page version 5.1", Page(phone, 375, "Login", "5.1"), phone, -2, {}, false},
+        {"project version 10.0 compares as a number", Page(phone, 375, "Login", "5.0", "10.0"), phone, -2, {}, false},
+        {"another category", Page(phone, 375, "Login"), phone, 4, {}, false},
+        {"the category", Page(phone, 375, "Login"), phone, 3, {}, true},
+        {"search ignores the category and case", Page(phone, 375, "Big LOGIN form"), phone, 4, QStringLiteral("login"), true},
+        {"search without a match", Page(phone, 375, "Login"), phone, -2, QStringLiteral("cart"), false},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(TFrm_NewTemplatePage::IsTemplateShown(c.Entry, c.Platform, 375, c.FuncID, c.Search), c.Shown) << c.What;
+}
+
+TEST(ProjectExamplesDialog, MatchesSizesOnPhonesAndTabletsOnly)
+{
+    TAbstractTemplate sample(TVellTemplateType::ttSampleTemplate);
+    sample.TemplatePlatform = TVellPlatform::MtMobile;
+    sample.TemplateWidth = 375;
+    sample.TemplateHeight = 667;
+    sample.CategoryID = 7;
+    EXPECT_TRUE(TFrm_ProjectExamples::ExampleMatches(sample, TVellPlatform::MtMobile, 375, 667, -2));
+    EXPECT_FALSE(TFrm_ProjectExamples::ExampleMatches(sample, TVellPlatform::MtMobile, 360, 640, -2));
+    EXPECT_FALSE(TFrm_ProjectExamples::ExampleMatches(sample, TVellPlatform::MtMobile, 375, 667, 8));
+    sample.TemplatePlatform = TVellPlatform::MtWeb;
+    EXPECT_TRUE(TFrm_ProjectExamples::ExampleMatches(sample, TVellPlatform::MtWeb, 0, 0, 7)) << "web examples of any size";
+    sample.ProjectVersion = QStringLiteral("3.0");
+    EXPECT_FALSE(TFrm_ProjectExamples::ExampleMatches(sample, TVellPlatform::MtWeb, 0, 0, -2));
+}
+
+TEST(TemplateUploadDialog, TrimsAndTakesTheFirstCategoryOfATitle)
+{
+    TTemplateManager catalogue(TestSupport::NewTempFolder());
+    catalogue.Files().SetCategories(TTemplateCategory::tcSample, {{TTemplateCategory::tcSample, 5, QStringLiteral("Tours")},
+                                                                  {TTemplateCategory::tcSample, 6, QStringLiteral("Tours")}});
+    TFrm_TemplateUpload dialog(catalogue);
+    dialog.SetTemplateType(TVellTemplateType::ttSampleTemplate);
+    dialog.show();
+    EXPECT_FALSE(dialog.Btn_Upload->isEnabled());
+    QTest::keyClicks(dialog.Edt_Title, QStringLiteral("  "));
+    EXPECT_FALSE(dialog.Btn_Upload->isEnabled());
+    QTest::keyClicks(dialog.Edt_Title, QStringLiteral("City tour "));
+    EXPECT_TRUE(dialog.Btn_Upload->isEnabled());
+    QTest::keyClicks(dialog.Mem_Description, QStringLiteral("  Walks  "));
+    const TTemplateUploadOptions options = dialog.Options();
+    EXPECT_EQ(options.Title, QStringLiteral("City tour"));
+    EXPECT_EQ(options.Description, QStringLiteral("Walks"));
+    EXPECT_EQ(options.Category, QStringLiteral("5"));
+    EXPECT_EQ(options.TemplateType, int(TVellTemplateType::ttSampleTemplate));
+}
+
+TEST(TemplateZoomer, StaysInsideItsDialogAtTheEdges)
+{
+    TTemplateManager catalogue(TestSupport::NewTempFolder());
+    QWidget host;
+    host.resize(600, 400);
+    TFrame_TemplateZoomer zoomer(catalogue, &host);
+    TAbstractTemplate t(TVellTemplateType::ttPageTemplate);
+    t.ID = QStringLiteral("a");
+    t.Author = QStringLiteral("Ann");
+    zoomer.SetSource(&t);
+    for (const QRect& item : {QRect(-50, -50, 220, 240), QRect(500, 300, 220, 240), QRect(200, 100, 220, 240)}) {
+        zoomer.ShowControl(item);
+        EXPECT_TRUE(host.rect().contains(zoomer.geometry())) << item.x() << "," << item.y();
+    }
+    zoomer.ShowControl(QRect(200, 100, 220, 240));
+    EXPECT_EQ(zoomer.x(), 200 + (220 - zoomer.width()) / 2) << "centred above the item";
+    EXPECT_EQ(zoomer.y() + zoomer.height(), 130) << "its lower 30 pixels over the item";
+}
+
+TEST(ProjectExamplesDialog, EscapeDuringADownloadCancelsItAndLeavesNoFile)
+{
+    const QString data = TestSupport::NewTempFolder();
+    ASSERT_EQ(TemplateFixture::ImportCatalogue(QStringLiteral(PLV_SERVICE_BIN), data, TestSupport::NewTempFolder(),
+                                                {{.Kind = QStringLiteral("sample"), .Name = QStringLiteral("Tour"), .CategoryID = 7}},
+                                                QJsonObject{}),
+              0);
+    TServiceProcess service(data);
+    ASSERT_TRUE(service.IsRunning());
+    const QString savedBase = ServiceBaseURL();
+    SetServiceBaseURL(service.Address());
+    TURLHelper::BuildURLs();
+    {
+        TTemplateManager catalogue(TestSupport::NewTempFolder());
+        {
+            TFrm_ProjectExamples dialog(catalogue);
+            dialog.show();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.Lst_Examples->count() == 1; }, 20000));
+            QTest::mouseClick(dialog.Btn_OK, Qt::LeftButton);
+            EXPECT_TRUE(dialog.IsDownloading());
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+            EXPECT_FALSE(dialog.isVisible());
+            EXPECT_FALSE(dialog.IsDownloading());
+        }
+        QTest::qWait(500);
+        ASSERT_EQ(catalogue.TemplateList().size(), 1);
+        EXPECT_FALSE(catalogue.TemplateList()[0].IsDownload(catalogue.TemplatesFolder()));
+    }
+    SetServiceBaseURL(savedBase);
+    TURLHelper::BuildURLs();
+}
