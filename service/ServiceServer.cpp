@@ -7,6 +7,7 @@
 #include "ErrorReportHandler.h"
 #include "UserFeedbackHandler.h"
 #include "NoticeHandler.h"
+#include "ReleaseHandler.h"
 #include "ProxyTestHandler.h"
 #include "platform/net/TDeadlineServer.h"
 #include "ServiceRouter.h"
@@ -46,7 +47,7 @@ const char* const KNotYetServed[] = {
     "/lib/check", "/lib/download", "/lib/sharedusers", "/lib/sync", "/lib/patch", "/lib/upload", "/lib/remove",
     "/lib/addpubliclib", "/lib/removepubliclib", "/lib/share", "/lib/unshare", "/template/categories",
     "/template/templates", "/template/samples", "/template/download", "/template/upload", "/samplepage/pages",
-    "/samplepage/download", "/software/checkNewerVersionForVellupV2", "/software/checkUpdateForVellupViewer",
+    "/samplepage/download", "/software/checkUpdateForVellupViewer",
     "/foo/bar", "/info/ad",
 };
 
@@ -97,17 +98,21 @@ struct TServiceServer::TImpl {
           Accounts(Database),
           Reports(Database, DataFolder + QStringLiteral("/reports"), options.UploadQuotaBytes),
           Articles(Database),
+          Releases(Database),
           NoticeHandler(Notices),
           AccountHandler(Accounts, [this] { return QStringLiteral("http://%1:%2/v5").arg(QLatin1String(KHost)).arg(Port); }),
           ReportHandler(Reports),
           FeedbackHandler(Reports),
           ArticleHandler(Articles),
+          ReleaseHandler(Releases, DataFolder + QStringLiteral("/releases"),
+                         [this] { return QStringLiteral("http://%1:%2/v5").arg(QLatin1String(KHost)).arg(Port); }),
           Router(Signer, QStringLiteral("/v5"))
     {
         Notices.Open();
         Accounts.Open();
         Reports.Open();
         Articles.Open();
+        Releases.Open();
         AddRoutes();
         ConfigureServer();
     }
@@ -126,6 +131,8 @@ struct TServiceServer::TImpl {
         Router.Add(get, QStringLiteral("/user/userinfo"), [this](const TRequestFields& f) { return AccountHandler.UserInfo(f); }, true);
         Router.Add(post, QStringLiteral("/user/logout"), [this](const TRequestFields& f) { return AccountHandler.Logout(f); });
         Router.Add(get, QStringLiteral("/article/random"), [this](const TRequestFields& f) { return ArticleHandler.Random(f); });
+        Router.Add(get, QStringLiteral("/software/checkNewerVersionForVellupV2"),
+                   [this](const TRequestFields& f) { return ReleaseHandler.Check(f); });
         Router.Add(get, QStringLiteral("/test/proxy"), [this](const TRequestFields& f) { return ProxyTest.Test(f); });
         for (const char* path : KNotYetServed)
             Router.AddNotAvailable(QLatin1String(path));
@@ -186,6 +193,15 @@ struct TServiceServer::TImpl {
             const QByteArray png = TAccountHandler::AvatarPng(std::stoll(q.matches[1].str()));
             r.set_content(png.toStdString(), "image/png");
         });
+        // Release packages are files, not JSON replies.
+        Server.Get(R"(/v5/software/package/([A-Za-z0-9._-]{1,120}))", [this](const httplib::Request& q, httplib::Response& r) {
+            const auto bytes = ReleaseHandler.Package(QString::fromStdString(q.matches[1].str()));
+            if (!bytes) {
+                Answer(r, TServiceRouter::Failure(404, TReplyCode::NotFound, QStringLiteral("No such package")));
+                return;
+            }
+            r.set_content(bytes->toStdString(), "application/octet-stream");
+        });
         Server.Get(".*", serve);
         Server.Post(".*", serve);
         Server.set_error_handler([this](const httplib::Request& q, httplib::Response& r) { AnswerHttpError(q, r); });
@@ -202,11 +218,13 @@ struct TServiceServer::TImpl {
     TAccountStore Accounts;
     TErrorReportStore Reports;
     TArticleStore Articles;
+    TReleaseStore Releases;
     TNoticeHandler NoticeHandler;
     TAccountHandler AccountHandler;
     TErrorReportHandler ReportHandler;
     TUserFeedbackHandler FeedbackHandler;
     TArticleHandler ArticleHandler;
+    TReleaseHandler ReleaseHandler;
     TProxyTestHandler ProxyTest;
     TServiceRouter Router;
     Net::TDeadlineServer Server{std::chrono::milliseconds(Options.RequestDeadlineMs), std::chrono::seconds(5)};
