@@ -13,6 +13,7 @@
 #include "platform/rtl/TScheduler.h"
 #include "app/UStandalonePlayer.h"
 #include "app/UUserInfoReload.h"
+#include "app/UMainUpdates.h"
 
 #include <QEvent>
 #include <QFileInfo>
@@ -147,6 +148,8 @@ void TFrm_Main::DoRuningAdditionTaskWhenFormShow()
         FUserInfoReload = std::make_unique<TUserInfoReload>(*instances);
         instances->RegisterUserNotification(FUserInfoReload.get());
     }
+    if (auto* updates = findChild<TMainUpdates*>())
+        updates->StartLaunchCheck();
 }
 
 void TFrm_Main::ConnectUserManager()

@@ -172,7 +172,7 @@ void AddMainActions(TActionTableBuilder& t)
     t.Add("Act_ShowFlowChart", std::nullopt, "", R::PhoneProject);
     t.Add("Act_MindMap", std::nullopt, "", R::Project);
     t.Add("Act_UserFeedback", M::msgUserFeedbackCaption, "", R::Always);
-    t.Plain("Act_VellWechat", M::msgWechatPlotvane, R::Unavailable);
+    t.Plain("Act_VellWechat", M::msgWechatPlotvane, R::Always);
     t.Add("Act_Facebook", M::msgAttentionFacebook, "", R::Always);
     t.Add("Act_LinkedIn", std::nullopt, "", R::Always);
     t.Add("Act_Slack", M::msgAttentionSlack, "", R::Always);
@@ -181,7 +181,7 @@ void AddMainActions(TActionTableBuilder& t)
     t.Add("Act_Tutorial", M::msgTutorials, "F1", R::Always);
     t.Add("Act_shortCuts", M::msgShortcut, "Ctrl+F1", R::Always, S::None, X::Dots);
     t.Add("Act_About", M::msgAbout, "", R::Always, S::None, X::Dots);
-    t.Add("Act_CheckForUpdate", M::msgCheckUpdate, "", R::Unavailable);
+    t.Add("Act_CheckForUpdate", M::msgCheckUpdate, "", R::Always);
     t.Add("Act_Login", M::msgLogin, "", R::Always, S::None, X::Dots);
     t.Add("Act_Support", M::msgSupport, "", R::Always);
     t.Add("Act_Blog", M::msgBlog, "", R::Always);

@@ -3,8 +3,10 @@
 #include "app/FormMain.h"
 #include "app/UMainActionTable.h"
 #include "app/UMainPhonePreview.h"
+#include "app/UMainUpdates.h"
 #include "base/texts/UAlert.h"
 #include "base/texts/UMessageID.h"
+#include "base/texts/UVellLanguage.h"
 #include "model/components/core/UVellComInterface.h"
 #include "model/components/core/UVellImagePickerIntf.h"
 #include "model/components/core/UVellRootGroup.h"
@@ -17,6 +19,7 @@
 #include "ui/editor/TAddCmd.h"
 #include "ui/editor/UVellPageWorker.h"
 #include "ui/helpviews/FormShortCuts.h"
+#include "ui/helpviews/FormVellWechat.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,6 +43,7 @@ TMainPageCommands::TMainPageCommands(TFrm_Main& window) : QObject(&window), F(wi
     bind("Act_ImageComInsertPicture", &TMainPageCommands::InsertPicture);
     bind("Act_ChangeScreenOrint", &TMainPageCommands::ChangeOrientation);
     bind("Act_shortCuts", &TMainPageCommands::ShowShortCuts);
+    bind("Act_VellWechat", &TMainPageCommands::ShowWechatAccount);
     const struct {
         const char* Name;
         TFit Fit;
@@ -51,6 +55,30 @@ TMainPageCommands::TMainPageCommands(TFrm_Main& window) : QObject(&window), F(wi
         connect(F.Action(QString::fromLatin1(each.Name)), &QAction::triggered, this, [this, fit] { FitPicture(fit); });
     }
     AddPictureMenu();
+    // The help menu's update check is a concern of its own.
+    new TMainUpdates(window);
+    if (F.Mu_Help)
+        F.Mu_Help->insertAction(F.Action(QStringLiteral("Act_Slack")), F.Action(QStringLiteral("Act_VellWechat")));
+    UpdateAttentionMenu();
+    FLanguageSubscription = Rtl::TMessageManager::DefaultManager().SubscribeToMessage<TLanguageChangedMessage>(
+            [this](const TLanguageChangedMessage&) { UpdateAttentionMenu(); });
+}
+
+TMainPageCommands::~TMainPageCommands()
+{
+    Rtl::TMessageManager::DefaultManager().Unsubscribe(FLanguageSubscription);
+}
+
+void TMainPageCommands::UpdateAttentionMenu()
+{
+    F.Action(QStringLiteral("Act_VellWechat"))
+            ->setVisible(LanguageManager().CurrentLocale() == TVellLanguageLocale::mslChinese);
+}
+
+void TMainPageCommands::ShowWechatAccount()
+{
+    TFrm_VellWechat dialog(&F);
+    F.RunDialog(dialog);
 }
 
 int TMainPageCommands::MaxRemarkLength()

@@ -278,7 +278,7 @@ TEST_F(MainWindowActionsTest, EachCommandIsEnabledExactlyWhereItsRuleAllows)
              {"Act_ProjectNew", "Act_ProjectOpen", "Act_Exit", "Act_FullScreen", "Act_About", "Act_Login",
               "Act_Tutorial", "Act_Support", "Act_Blog", "Act_HomePage", "Act_Facebook", "Act_LinkedIn", "Act_Slack",
               "Act_ImportSketch", "Act_CloudProjectHelp", "Act_EnterpriseHelp", "Act_ProjectHistory",
-              "Act_Display_Setting", "Act_UserFeedback", "Act_ShowPropWindow", "Act_shortCuts"}},
+              "Act_Display_Setting", "Act_UserFeedback", "Act_ShowPropWindow", "Act_shortCuts", "Act_CheckForUpdate"}},
             {"0111101",
              {"Act_ProjectSave", "Act_ProjectSaveAs", "Act_ProjectClose", "Act_ShowGuideLines", "Act_ShowRuler",
               "Act_RulerModePixel", "Act_RulerModePercent", "Act_DeleteGuideline", "Act_DeleteAllGuidelines",

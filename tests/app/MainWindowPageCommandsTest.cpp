@@ -15,6 +15,7 @@
 #include "ui/editor/UImageImportPicker.h"
 #include "ui/editor/UPageRotateButton.h"
 #include "ui/helpviews/FormShortCuts.h"
+#include "ui/helpviews/FormVellWechat.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -314,4 +315,20 @@ TEST_F(MainWindowPageCommandsTest, CtrlF1ListsTheWindowsKeys)
     EXPECT_EQ(names.size(), rows.size());
     // Kept for a person to look at beside the other dialogs.
     TestSupport::SaveImageForReview(shot, QStringLiteral("shortcut_list"));
+}
+
+// The build offers no Chinese interface, where the account is offered: in
+// English the Help menu hides it; its dialog still opens from the command.
+TEST_F(MainWindowPageCommandsTest, TheWechatAccountIsHiddenInEnglish)
+{
+    QAction* wechat = window->Action("Act_VellWechat");
+    ASSERT_TRUE(window->Mu_Help->actions().contains(wechat));
+    EXPECT_FALSE(wechat->isVisible());
+    int shown = 0;
+    window->SetDialogRunner([&](QDialog& dialog) {
+        shown += dynamic_cast<TFrm_VellWechat*>(&dialog) != nullptr;
+        return int(QDialog::Accepted);
+    });
+    wechat->trigger();
+    EXPECT_EQ(shown, 1);
 }

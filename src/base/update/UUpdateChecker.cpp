@@ -8,8 +8,7 @@
 #include <QDir>
 #include <QSysInfo>
 
-TUpdateChecker::TUpdateChecker(QString url)
-    : FURL(url.isEmpty() ? TURLHelper::CheckNewerVersionURL : std::move(url))
+TUpdateChecker::TUpdateChecker(QString url) : FURL(std::move(url))
 {
 }
 
@@ -22,7 +21,9 @@ TUpdateChecker::~TUpdateChecker()
 
 void TUpdateChecker::Check(const QString& runningVersion, TCheckDone done)
 {
-    auto* request = new THttpRequest(FURL);
+    // The service's address is read at each check: the endpoint table is
+    // built (and may be rebuilt) after the checker is made.
+    auto* request = new THttpRequest(FURL.isEmpty() ? TURLHelper::CheckNewerVersionURL : FURL);
     request->SetSignatureMode(TSignatureMode::smSignParameterAndContent);
     request->AddParameter(QStringLiteral("name"), QStringLiteral("Plotvane"));
     request->AddParameter(QStringLiteral("version"), runningVersion);
@@ -34,15 +35,16 @@ void TUpdateChecker::Check(const QString& runningVersion, TCheckDone done)
     request->AddFreeNotifySelf(this);
     request->SetOnLoadSuccess([this, runningVersion, done](const QString& body) {
         QString detail;
+        QString refusal;
         TUpdateEntity reply;
-        if (!reply.ParseWebSource(body, detail, nullptr, FSignatureCheck)) {
-            done({TOutcome::Failed, detail});
+        if (!reply.ParseWebSource(body, detail, &refusal, FSignatureCheck)) {
+            done({refusal.isEmpty() ? TOutcome::BadReply : TOutcome::Failed, detail, refusal});
             return;
         }
         FEntity = reply;
-        done({FEntity.IsNewerThan(runningVersion) ? TOutcome::Newer : TOutcome::UpToDate, {}});
+        done({FEntity.IsNewerThan(runningVersion) ? TOutcome::Newer : TOutcome::UpToDate, {}, {}});
     });
-    request->SetOnLoadFailed([request, done](THttpError) { done({TOutcome::Failed, request->ErrorText()}); });
+    request->SetOnLoadFailed([request, done](THttpError) { done({TOutcome::Failed, request->ErrorText(), {}}); });
     request->Start();
 }
 

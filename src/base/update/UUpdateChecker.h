@@ -17,18 +17,23 @@ class TFileDownloader;
 
 class TUpdateChecker : public Rtl::TFreeNotifier {
 public:
-    enum class TOutcome { UpToDate, Newer, Failed };
+    // Failed: no answer, or the service refused; BadReply: an answer that
+    // is not signed or not well formed.
+    enum class TOutcome { UpToDate, Newer, Failed, BadReply };
     struct TCheckResult {
         TOutcome Outcome = TOutcome::Failed;
-        // Failed: why, for the log.
+        // Why, for the log.
         QString Detail;
+        // A refusal's own message from the service, if any.
+        QString ServiceMessage;
     };
     using TCheckDone = std::function<void(const TCheckResult&)>;
     using TProgress = std::function<void(int percent)>;
     // ok: path is the verified package; otherwise detail says what failed.
     using TDownloadDone = std::function<void(bool ok, const QString& pathOrDetail)>;
 
-    // url: the update check's address (the service's by default).
+    // url: the update check's address (by default the service's, as the
+    // endpoint table gives it at each check).
     explicit TUpdateChecker(QString url = {});
     ~TUpdateChecker() override;
 

@@ -1,6 +1,10 @@
-// The keyboard shortcut list: keys written as people write them, one row
-// per command in the given order, and the two columns sharing the width.
+// The help menu's small dialogs. The keyboard shortcut list: keys written as
+// people write them, one row per command in the given order, and the two
+// columns sharing the width. The WeChat account dialog: its code and texts.
 #include "ui/helpviews/FormShortCuts.h"
+#include "ui/helpviews/FormVellWechat.h"
+
+#include "common/TestSupport.h"
 
 #include "ui/controls/QxComsTestSupport.h"
 
@@ -51,5 +55,25 @@ TEST(ShortCutsDialogTest, ShowsTheRowsInOrderInTwoColumnsOfTheWidth)
     EXPECT_EQ(grid.columnWidth(0), width / 2);
     EXPECT_EQ(grid.columnWidth(1), width - width / 2 - 20);
     QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST(VellWechatDialogTest, ShowsTheAccountCodeAndName)
+{
+    QxComsTest::LoadEnglishTexts();
+    TFrm_VellWechat dialog;
+    dialog.show();
+    QApplication::processEvents();
+    EXPECT_EQ(dialog.Title(), QStringLiteral("WeChat ID"));
+    EXPECT_EQ(dialog.Text1->text(), QStringLiteral("WeChat ID: Plotvane"));
+    EXPECT_EQ(dialog.Text2->text(), QStringLiteral("Follow Plotvane & enjoy fun in prototyping."));
+    const QImage code = TFrm_VellWechat::AccountPicture();
+    EXPECT_EQ(code.size(), QSize(258, 258));
+    // The finder square's dark ring and light gap, top left.
+    const int margin = (258 - 29 * 8) / 2;
+    EXPECT_EQ(code.pixelColor(margin + 4, margin + 4), QColor(0x2B, 0x31, 0x38));
+    EXPECT_EQ(code.pixelColor(margin + 8 + 4, margin + 8 + 4), QColor(Qt::white));
+    TestSupport::SaveImageForReview(dialog.grab().toImage(), QStringLiteral("wechat_dialog"));
+    QTest::keyClick(&dialog, Qt::Key_Return);
     EXPECT_FALSE(dialog.isVisible());
 }
