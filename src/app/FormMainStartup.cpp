@@ -13,6 +13,7 @@
 #include "platform/rtl/TScheduler.h"
 #include "app/UStandalonePlayer.h"
 #include "app/UUserInfoReload.h"
+#include "app/UMainNotices.h"
 #include "app/UMainUpdates.h"
 
 #include <QEvent>
@@ -185,6 +186,8 @@ void TFrm_Main::DoLoginStateChange(TLoginStatus status)
                                                                    : QStringLiteral("A user logged in."));
     UpdateUserAvatar();
     UpdateCaption();
+    if (auto* notices = findChild<TMainNotices*>())
+        notices->LoginStateChanged(status == TLoginStatus::LsAlreadyLoggedIn);
 }
 
 // Logging out ends the session of every instance, so it waits until this is

@@ -3,6 +3,7 @@
 #include "app/FormMain.h"
 #include "app/UMainActionTable.h"
 #include "app/UMainPhonePreview.h"
+#include "app/UMainNotices.h"
 #include "app/UMainUpdates.h"
 #include "base/texts/UAlert.h"
 #include "base/texts/UMessageID.h"
@@ -57,6 +58,8 @@ TMainPageCommands::TMainPageCommands(TFrm_Main& window) : QObject(&window), F(wi
     AddPictureMenu();
     // The help menu's update check is a concern of its own.
     new TMainUpdates(window);
+    // So are the notices of the logged-in user.
+    new TMainNotices(window);
     if (F.Mu_Help)
         F.Mu_Help->insertAction(F.Action(QStringLiteral("Act_Slack")), F.Action(QStringLiteral("Act_VellWechat")));
     UpdateAttentionMenu();
