@@ -53,6 +53,7 @@ void TNoticesManager::Stop()
     FStarted = false;
     FPanelIDs.clear();
     FNotices.ClearNotices();
+    FIDs.clear();
     Changed();
 }
 
@@ -61,10 +62,11 @@ void TNoticesManager::Stop()
 bool TNoticesManager::Append(const TNoticePtr& notice)
 {
     if (!notice || notice->ID().trimmed().isEmpty() || notice->Title().trimmed().isEmpty() ||
-        FNotices.HasNoticeByID(notice->ID()))
+        FIDs.contains(notice->ID()))
         return false;
     if (!IsOpenableLink(notice->URL()))
         notice->SetURL(QString());
+    FIDs.insert(notice->ID());
     FNotices.Add(notice);
     return true;
 }

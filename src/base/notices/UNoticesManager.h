@@ -11,6 +11,7 @@
 #include "platform/rtl/TScheduler.h"
 
 #include <QPoint>
+#include <QSet>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -73,6 +74,9 @@ private:
 
     QString FCacheFile;
     TCustomNotices FNotices;
+    // The IDs of FNotices, so that a long list is checked for duplicates
+    // without a walk through it for every notice.
+    QSet<QString> FIDs;
     QStringList FPanelIDs;
     TChanged FOnChanged;
     bool FStarted = false;
