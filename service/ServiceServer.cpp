@@ -8,6 +8,7 @@
 #include "UserFeedbackHandler.h"
 #include "NoticeHandler.h"
 #include "PhotoSearchHandler.h"
+#include "ReleaseHandler.h"
 #include "ProxyTestHandler.h"
 #include "TemplateHandler.h"
 #include "TemplateStore.h"
@@ -48,7 +49,7 @@ const char* const KNotYetServed[] = {
     "/sync/unpublish", "/sync/exists", "/sync/preSync", "/sync/push", "/sync/pull", "/sync/revisions2",
     "/sync/setpassword", "/sync/config", "/sync/fetch", "/sync/share", "/lib/list", "/lib/publiclibs",
     "/lib/check", "/lib/download", "/lib/sharedusers", "/lib/sync", "/lib/patch", "/lib/upload", "/lib/remove",
-    "/lib/addpubliclib", "/lib/removepubliclib", "/lib/share", "/lib/unshare", "/software/checkNewerVersionForVellupV2", "/software/checkUpdateForVellupViewer",
+    "/lib/addpubliclib", "/lib/removepubliclib", "/lib/share", "/lib/unshare", "/software/checkUpdateForVellupViewer",
     "/foo/bar", "/info/ad",
 };
 
@@ -100,6 +101,7 @@ struct TServiceServer::TImpl {
           Reports(Database, DataFolder + QStringLiteral("/reports"), options.UploadQuotaBytes),
           Articles(Database),
           Templates(Database, DataFolder + QStringLiteral("/templates")),
+          Releases(Database),
           NoticeHandler(Notices),
           AccountHandler(Accounts, [this] { return QStringLiteral("http://%1:%2/v5").arg(QLatin1String(KHost)).arg(Port); }),
           ReportHandler(Reports),
@@ -108,6 +110,8 @@ struct TServiceServer::TImpl {
           TemplateHandler(Templates, Accounts, [this] { return QStringLiteral("http://%1:%2/v5").arg(QLatin1String(KHost)).arg(Port); },
                           options.UploadQuotaBytes),
           Photos(options.PhotosFolder),
+          ReleaseHandler(Releases, DataFolder + QStringLiteral("/releases"),
+                         [this] { return QStringLiteral("http://%1:%2/v5").arg(QLatin1String(KHost)).arg(Port); }),
           Router(Signer, QStringLiteral("/v5"))
     {
         Notices.Open();
@@ -115,6 +119,7 @@ struct TServiceServer::TImpl {
         Reports.Open();
         Articles.Open();
         Templates.Open();
+        Releases.Open();
         AddRoutes();
         ConfigureServer();
     }
@@ -133,6 +138,8 @@ struct TServiceServer::TImpl {
         Router.Add(get, QStringLiteral("/user/userinfo"), [this](const TRequestFields& f) { return AccountHandler.UserInfo(f); }, true);
         Router.Add(post, QStringLiteral("/user/logout"), [this](const TRequestFields& f) { return AccountHandler.Logout(f); });
         Router.Add(get, QStringLiteral("/article/random"), [this](const TRequestFields& f) { return ArticleHandler.Random(f); });
+        Router.Add(get, QStringLiteral("/software/checkNewerVersionForVellupV2"),
+                   [this](const TRequestFields& f) { return ReleaseHandler.Check(f); });
         Router.Add(get, QStringLiteral("/test/proxy"), [this](const TRequestFields& f) { return ProxyTest.Test(f); });
         AddTemplateRoutes();
         for (const char* path : KNotYetServed)
@@ -240,6 +247,14 @@ struct TServiceServer::TImpl {
                 return;
             }
             r.set_content(*picture, "application/octet-stream");
+        // Release packages are files, not JSON replies.
+        Server.Get(R"(/v5/software/package/([A-Za-z0-9._-]{1,120}))", [this](const httplib::Request& q, httplib::Response& r) {
+            const auto bytes = ReleaseHandler.Package(QString::fromStdString(q.matches[1].str()));
+            if (!bytes) {
+                Answer(r, TServiceRouter::Failure(404, TReplyCode::NotFound, QStringLiteral("No such package")));
+                return;
+            }
+            r.set_content(bytes->toStdString(), "application/octet-stream");
         });
         Server.Get(".*", serve);
         Server.Post(".*", serve);
@@ -258,6 +273,7 @@ struct TServiceServer::TImpl {
     TErrorReportStore Reports;
     TArticleStore Articles;
     TTemplateStore Templates;
+    TReleaseStore Releases;
     TNoticeHandler NoticeHandler;
     TAccountHandler AccountHandler;
     TErrorReportHandler ReportHandler;
@@ -265,6 +281,7 @@ struct TServiceServer::TImpl {
     TArticleHandler ArticleHandler;
     TTemplateHandler TemplateHandler;
     TPhotoSearchHandler Photos;
+    TReleaseHandler ReleaseHandler;
     TProxyTestHandler ProxyTest;
     TServiceRouter Router;
     Net::TDeadlineServer Server{std::chrono::milliseconds(Options.RequestDeadlineMs), std::chrono::seconds(5)};

@@ -6,6 +6,7 @@
 #include "app/UMainEditingTools.h"
 #include "app/UMainExportCommands.h"
 #include "app/UMainPageMaps.h"
+#include "app/UMainPageCommands.h"
 #include "ui/editor/UVellLinkDragManager.h"
 #include "ui/panels/UVellOutlineLinkDrag.h"
 #include "ui/panels/UVellProjectTreeLinkDrag.h"
@@ -75,6 +76,7 @@ TFrm_Main::TFrm_Main(std::shared_ptr<IProjectPanelFactory> panelFactory, QWidget
     ConnectSidePanels();
     ConnectLibraryLists();
     CreateAutoFitTools();
+    new TMainPageCommands(*this);
     ApplyLanguageTexts();
     FIdleTimer = new TMainIdleTimer(*this);
     new TMainUserLibs(*this);
@@ -326,6 +328,7 @@ void TFrm_Main::CreatePageWorker(const TVellProjectParams& params)
     FPageWorker->OnSkipToTargetPage = [this](TVellPageWorker*, const QString& comID, const QString& targetPageID) {
         SkipToLinkTargetPage(comID, targetPageID);
     };
+    FPageWorker->OnRotateScreen = [this](Fmx::TControl*) { Action(QStringLiteral("Act_ChangeScreenOrint"))->trigger(); };
     FPageWorker->WorkerParams().LoadFromOptions();
     AttachLinkDrag();
     BindRootGroupEvents();

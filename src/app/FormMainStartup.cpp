@@ -13,6 +13,8 @@
 #include "platform/rtl/TScheduler.h"
 #include "app/UStandalonePlayer.h"
 #include "app/UUserInfoReload.h"
+#include "app/UMainNotices.h"
+#include "app/UMainUpdates.h"
 
 #include <QEvent>
 #include <QFileInfo>
@@ -147,6 +149,8 @@ void TFrm_Main::DoRuningAdditionTaskWhenFormShow()
         FUserInfoReload = std::make_unique<TUserInfoReload>(*instances);
         instances->RegisterUserNotification(FUserInfoReload.get());
     }
+    if (auto* updates = findChild<TMainUpdates*>())
+        updates->StartLaunchCheck();
 }
 
 void TFrm_Main::ConnectUserManager()
@@ -182,6 +186,8 @@ void TFrm_Main::DoLoginStateChange(TLoginStatus status)
                                                                    : QStringLiteral("A user logged in."));
     UpdateUserAvatar();
     UpdateCaption();
+    if (auto* notices = findChild<TMainNotices*>())
+        notices->LoginStateChanged(status == TLoginStatus::LsAlreadyLoggedIn);
 }
 
 // Logging out ends the session of every instance, so it waits until this is

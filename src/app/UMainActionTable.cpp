@@ -99,7 +99,7 @@ void AddComponentActions(TActionTableBuilder& t)
     t.Add("Act_UnLockCom", M::msgUnlock, "", R::Edit);
     t.Add("Act_UnlockAllComs", M::msgUnlockAll, "", R::Edit);
     t.Plain("Act_LockComSizeSwitch", M::msgSizeLocked, R::EditSelection);
-    t.Add("Act_Remark", M::msgPropTitleRemark, "Ctrl+M", R::Unavailable);
+    t.Add("Act_Remark", M::msgPropTitleRemark, "Ctrl+M", R::EditSelection);
     t.Add("Act_AddComToUserlib", M::msgAddToFavorites, "", R::Selection);
     t.Add("Act_CopyComToBitmap", M::msgCopyComToBitmap, "", R::Selection);
     t.Add("Act_SaveAsComsToImage", M::msgSaveAsComImage, "", R::Selection, S::None, X::Dots);
@@ -108,10 +108,10 @@ void AddComponentActions(TActionTableBuilder& t)
     t.Plain("Act_TranstoRepeater", M::msgConvertComToRepeater, R::Repeatable);
     t.Add("Act_CropImage", M::msgCropImage, "", R::CropImage);
     t.Add("Act_BreakImage", M::msgSliceImage, "", R::CropImage);
-    t.Add("Act_ImageComFitToWidth", M::msgWidth, "", R::Unavailable);
-    t.Add("Act_ImageComFitToHeight", M::msgHeight, "", R::Unavailable);
-    t.Add("Act_ImageComFitToActualSize", M::msgActualSize, "", R::Unavailable);
-    t.Plain("Act_ImageComInsertPicture", M::msgInsertImage, R::Unavailable);
+    t.Add("Act_ImageComFitToWidth", M::msgWidth, "", R::EditSelection);
+    t.Add("Act_ImageComFitToHeight", M::msgHeight, "", R::EditSelection);
+    t.Add("Act_ImageComFitToActualSize", M::msgActualSize, "", R::EditSelection);
+    t.Plain("Act_ImageComInsertPicture", M::msgInsertImage, R::EditSelection);
     t.Add("Act_Master", M::msgProjectSetMasterAction, "", R::EditSelection);
     t.Add("Act_UnMaster", M::msgProjectUnmasterAction, "", R::EditSelection);
     // Reached from their menu items, which carry these words.
@@ -136,7 +136,7 @@ void AddPageWorkerActions(TActionTableBuilder& t)
     t.Add("Act_DisplayGrid", std::nullopt, "Ctrl+,", R::Page, S::Page);
     t.Add("Act_AlignGrid", std::nullopt, "Ctrl+Shift+,", R::Page, S::Page);
     t.Add("Act_DisplayTextinputer", std::nullopt, "", R::EditSelection);
-    t.Plain("Act_ChangeScreenOrint", std::nullopt, R::Unavailable);
+    t.Plain("Act_ChangeScreenOrint", std::nullopt, R::PhoneProject);
     t.Add("Act_PrintAllPages", std::nullopt, "Ctrl+Shift+P", R::Project);
     t.Add("Act_PrintCurrentPage", M::msgPrint, "Ctrl+P", R::Page, S::None, X::Dots);
     t.Plain("Act_Replace", M::msgReplaceCaption, R::Page);
@@ -172,16 +172,16 @@ void AddMainActions(TActionTableBuilder& t)
     t.Add("Act_ShowFlowChart", std::nullopt, "", R::PhoneProject);
     t.Add("Act_MindMap", std::nullopt, "", R::Project);
     t.Add("Act_UserFeedback", M::msgUserFeedbackCaption, "", R::Always);
-    t.Plain("Act_VellWechat", M::msgWechatPlotvane, R::Unavailable);
+    t.Plain("Act_VellWechat", M::msgWechatPlotvane, R::Always);
     t.Add("Act_Facebook", M::msgAttentionFacebook, "", R::Always);
     t.Add("Act_LinkedIn", std::nullopt, "", R::Always);
     t.Add("Act_Slack", M::msgAttentionSlack, "", R::Always);
     t.Add("Act_ImportSketch", M::msgImportSketch, "", R::Always);
     t.Category = C::Help;
     t.Add("Act_Tutorial", M::msgTutorials, "F1", R::Always);
-    t.Add("Act_shortCuts", M::msgShortcut, "Ctrl+F1", R::Unavailable, S::None, X::Dots);
+    t.Add("Act_shortCuts", M::msgShortcut, "Ctrl+F1", R::Always, S::None, X::Dots);
     t.Add("Act_About", M::msgAbout, "", R::Always, S::None, X::Dots);
-    t.Add("Act_CheckForUpdate", M::msgCheckUpdate, "", R::Unavailable);
+    t.Add("Act_CheckForUpdate", M::msgCheckUpdate, "", R::Always);
     t.Add("Act_Login", M::msgLogin, "", R::Always, S::None, X::Dots);
     t.Add("Act_Support", M::msgSupport, "", R::Always);
     t.Add("Act_Blog", M::msgBlog, "", R::Always);

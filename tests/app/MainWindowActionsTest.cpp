@@ -278,7 +278,7 @@ TEST_F(MainWindowActionsTest, EachCommandIsEnabledExactlyWhereItsRuleAllows)
              {"Act_ProjectNew", "Act_ProjectOpen", "Act_Exit", "Act_FullScreen", "Act_About", "Act_Login",
               "Act_Tutorial", "Act_Support", "Act_Blog", "Act_HomePage", "Act_Facebook", "Act_LinkedIn", "Act_Slack",
               "Act_ImportSketch", "Act_CloudProjectHelp", "Act_EnterpriseHelp", "Act_ProjectHistory",
-              "Act_Display_Setting", "Act_UserFeedback", "Act_ShowPropWindow"}},
+              "Act_Display_Setting", "Act_UserFeedback", "Act_ShowPropWindow", "Act_shortCuts", "Act_CheckForUpdate"}},
             {"0111101",
              {"Act_ProjectSave", "Act_ProjectSaveAs", "Act_ProjectClose", "Act_ShowGuideLines", "Act_ShowRuler",
               "Act_RulerModePixel", "Act_RulerModePercent", "Act_DeleteGuideline", "Act_DeleteAllGuidelines",
@@ -300,14 +300,15 @@ TEST_F(MainWindowActionsTest, EachCommandIsEnabledExactlyWhereItsRuleAllows)
               "Act_SizeComByOnePixelUp", "Act_SizeComByOnePixelDown", "Act_LockCom", "Act_LockComSizeSwitch",
               "Act_Master", "Act_UnMaster", "Act_DisplayTextinputer", "Act_Group", "Act_TextComBold",
               "Act_TextComItalic", "Act_TextComUnderline", "Act_TranstoRepeater", "Act_TranstoPopupPanel",
-              "Act_TransToImg"}},
+              "Act_TransToImg", "Act_Remark", "Act_ImageComFitToWidth", "Act_ImageComFitToHeight",
+              "Act_ImageComFitToActualSize", "Act_ImageComInsertPicture"}},
             {"0000100",
              {"Act_ComLeftAlign", "Act_ComHoriCenterAlign", "Act_ComRightAlign", "Act_ComTopAlign",
               "Act_ComVertCenterAlign", "Act_ComBottomAlign", "Act_ComSpaceHori", "Act_ComSpaceVert"}},
             {"0001000", {"Act_EditGroup", "Act_FormatPainter"}},
             {"0001101", {"Act_ExportControlFragment"}},
             {"0011100", {"Act_ImportControlFragment"}},
-            {"0111101", {"Act_ShowFlowChart", "Act_ProjectTemplateUpload", "Act_ProjectExampleUpload"}},
+            {"0111101", {"Act_ShowFlowChart", "Act_ProjectTemplateUpload", "Act_ProjectExampleUpload", "Act_ChangeScreenOrint"}},
     };
     std::map<QString, std::string> want;
     for (const TActionRow& row : ActionRows)

@@ -1,0 +1,84 @@
+#include "app/UMainNotices.h"
+
+#include "app/FormMain.h"
+#include "base/notices/UNoticesManager.h"
+#include "ui/helpviews/FrameNotice.h"
+
+#include <QEvent>
+
+TMainNotices::TMainNotices(TFrm_Main& window)
+    : QObject(&window), F(window), FManager(std::make_unique<TNoticesManager>())
+{
+    FManager->SetOnChanged([this] { NoticesChanged(); });
+    F.installEventFilter(this);
+}
+
+TMainNotices::~TMainNotices()
+{
+    FManager->SetOnChanged(nullptr);
+}
+
+void TMainNotices::LoginStateChanged(bool loggedIn)
+{
+    if (loggedIn)
+        FManager->Start();
+    else
+        FManager->Stop();
+}
+
+TFrame_Notice* TMainNotices::Panel(const QString& id) const
+{
+    const auto found = FPanels.find(id);
+    return found == FPanels.end() ? nullptr : found->second;
+}
+
+void TMainNotices::NoticesChanged()
+{
+    F.OnNoticesChanged(FManager->Notices());
+    SyncPanels();
+}
+
+// The manager lists the panels; the widgets follow the list.
+void TMainNotices::SyncPanels()
+{
+    for (auto it = FPanels.begin(); it != FPanels.end();) {
+        if (FManager->PanelIDs().contains(it->first)) {
+            ++it;
+            continue;
+        }
+        it->second->deleteLater();
+        it = FPanels.erase(it);
+    }
+    for (const QString& id : FManager->PanelIDs()) {
+        if (FPanels.count(id))
+            continue;
+        auto* panel = new TFrame_Notice(&F);
+        panel->SetNotice(FManager->Notices().GetNoticeByID(id));
+        // Closing is told on the next turn: the panel goes while its own
+        // click is still being handled.
+        panel->OnClose = [this](TFrame_Notice& closed) {
+            const QString closedId = closed.NoticeID();
+            QMetaObject::invokeMethod(this, [this, closedId] { FManager->ClosePanel(closedId); }, Qt::QueuedConnection);
+        };
+        FPanels[id] = panel;
+        panel->show();
+        panel->raise();
+    }
+    PlacePanels();
+}
+
+void TMainNotices::PlacePanels()
+{
+    const QSize panel(TFrame_Notice::PanelWidth, TFrame_Notice::PanelHeight);
+    const std::vector<QPoint> places = FManager->PanelPositions(F.size(), panel);
+    for (int i = 0; i < FManager->PanelIDs().size(); ++i)
+        if (TFrame_Notice* each = Panel(FManager->PanelIDs().at(i)))
+            each->move(places[std::size_t(i)]);
+}
+
+bool TMainNotices::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &F && event->type() == QEvent::Resize)
+        PlacePanels();
+    return QObject::eventFilter(watched, event);
+}

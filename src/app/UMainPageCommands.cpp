@@ -1,0 +1,231 @@
+#include "app/UMainPageCommands.h"
+
+#include "app/FormMain.h"
+#include "app/UMainActionTable.h"
+#include "app/UMainPhonePreview.h"
+#include "app/UMainNotices.h"
+#include "app/UMainUpdates.h"
+#include "base/texts/UAlert.h"
+#include "base/texts/UMessageID.h"
+#include "base/texts/UVellLanguage.h"
+#include "model/components/core/UVellComInterface.h"
+#include "model/components/core/UVellImagePickerIntf.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "model/components/kinds/pictures/UVellComExtsCoverFlow.h"
+#include "model/components/kinds/pictures/UVellComExtsImage.h"
+#include "model/components/kinds/shapes/UVellComExtsComments.h"
+#include "ui/controls/FormMemStrInput.h"
+#include "ui/controls/QxAction.h"
+#include "ui/editor/TPropertyCmd.h"
+#include "ui/editor/TAddCmd.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "ui/helpviews/FormShortCuts.h"
+#include "ui/helpviews/FormVellWechat.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+
+namespace {
+
+QString Text(TVellMessageID id)
+{
+    return MessageText(id);
+}
+
+} // namespace
+
+TMainPageCommands::TMainPageCommands(TFrm_Main& window) : QObject(&window), F(window)
+{
+    auto bind = [this](const char* name, void (TMainPageCommands::*command)()) {
+        connect(F.Action(QString::fromLatin1(name)), &QAction::triggered, this, [this, command] { (this->*command)(); });
+    };
+    bind("Act_Remark", &TMainPageCommands::EditRemark);
+    bind("Act_ImageComInsertPicture", &TMainPageCommands::InsertPicture);
+    bind("Act_ChangeScreenOrint", &TMainPageCommands::ChangeOrientation);
+    bind("Act_shortCuts", &TMainPageCommands::ShowShortCuts);
+    bind("Act_VellWechat", &TMainPageCommands::ShowWechatAccount);
+    const struct {
+        const char* Name;
+        TFit Fit;
+    } fits[] = {{"Act_ImageComFitToWidth", TFit::Width},
+                {"Act_ImageComFitToHeight", TFit::Height},
+                {"Act_ImageComFitToActualSize", TFit::ActualSize}};
+    for (const auto& each : fits) {
+        const TFit fit = each.Fit;
+        connect(F.Action(QString::fromLatin1(each.Name)), &QAction::triggered, this, [this, fit] { FitPicture(fit); });
+    }
+    AddPictureMenu();
+    // The help menu's update check is a concern of its own.
+    new TMainUpdates(window);
+    // So are the notices of the logged-in user.
+    new TMainNotices(window);
+    if (F.Mu_Help)
+        F.Mu_Help->insertAction(F.Action(QStringLiteral("Act_Slack")), F.Action(QStringLiteral("Act_VellWechat")));
+    UpdateAttentionMenu();
+    FLanguageSubscription = Rtl::TMessageManager::DefaultManager().SubscribeToMessage<TLanguageChangedMessage>(
+            [this](const TLanguageChangedMessage&) { UpdateAttentionMenu(); });
+}
+
+TMainPageCommands::~TMainPageCommands()
+{
+    Rtl::TMessageManager::DefaultManager().Unsubscribe(FLanguageSubscription);
+}
+
+void TMainPageCommands::UpdateAttentionMenu()
+{
+    F.Action(QStringLiteral("Act_VellWechat"))
+            ->setVisible(LanguageManager().CurrentLocale() == TVellLanguageLocale::mslChinese);
+}
+
+void TMainPageCommands::ShowWechatAccount()
+{
+    TFrm_VellWechat dialog(&F);
+    F.RunDialog(dialog);
+}
+
+int TMainPageCommands::MaxRemarkLength()
+{
+    return TFrm_Input::MaxMemoLength;
+}
+
+TVellComponent* TMainPageCommands::SingleSelected(TVellPageWorker*& worker) const
+{
+    worker = F.PageWorker();
+    if (!worker || !worker->CurrentPage() || !worker->ActiveGroup())
+        return nullptr;
+    const QList<TVellComponent*>& selection = worker->ActiveGroup()->SelItems();
+    if (selection.size() != 1 || worker->RefuseLockedPageEdit())
+        return nullptr;
+    return selection.first();
+}
+
+// A sticky note's text is its remark already; another dialog in front
+// holds the page still.
+void TMainPageCommands::EditRemark()
+{
+    TVellPageWorker* worker = nullptr;
+    TVellComponent* com = SingleSelected(worker);
+    if (!com || dynamic_cast<TVellStickyNote*>(com) || QApplication::activeModalWidget())
+        return;
+    const QString text = TAlert::InputText(true, com->RemarkText(), QString(), Text(TVellMessageID::msgPropTitleRemark));
+    if (TAlert::ModalResult != mrOk)
+        return;
+    // Kept as typed, control characters included (the page file escapes
+    // them); only the length is bounded.
+    const QString remark = text.left(MaxRemarkLength());
+    if (remark != com->RemarkText())
+        worker->AssignComPropValue({com}, QStringLiteral("RemarkText"), remark);
+}
+
+// The whole fit is one step: taking it back restores position and size
+// together.
+void TMainPageCommands::FitPicture(TFit fit)
+{
+    TVellPageWorker* worker = nullptr;
+    TVellComponent* com = SingleSelected(worker);
+    auto* fitting = dynamic_cast<IImageFit*>(com);
+    if (!fitting || !fitting->IsLoadImage())
+        return;
+    const QRectF before = com->BoundsRect();
+    const TSizeBoundValues bound = SizeBoundValuesOf(com);
+    switch (fit) {
+    case TFit::Width:
+        fitting->FitToWidth();
+        break;
+    case TFit::Height:
+        fitting->FitToHeight();
+        break;
+    case TFit::ActualSize:
+        fitting->ActualSize();
+        break;
+    }
+    const QRectF after = com->BoundsRect();
+    auto step = std::make_unique<TPropertyCmd>();
+    step->AddPropValue(com, QStringLiteral("Width"), float(before.width()), float(after.width()), false, true);
+    step->AddPropValue(com, QStringLiteral("Height"), float(before.height()), float(after.height()), false, true);
+    step->AddPropValue(com, QStringLiteral("X"), float(before.x()), float(after.x()), false, true);
+    step->AddPropValue(com, QStringLiteral("Y"), float(before.y()), float(after.y()), false, true);
+    AddSizeBoundChanges(*step, com, bound);
+    worker->UpdateSelection();
+    if (step->HasChange())
+        worker->RecordEdit(std::move(step), TPageContentChangedType::CcComProperyChanged);
+}
+
+// The picture dialog records the load as one step of its own.
+void TMainPageCommands::InsertPicture()
+{
+    TVellPageWorker* worker = nullptr;
+    TVellComponent* com = SingleSelected(worker);
+    if (!com || !(dynamic_cast<TVellImage*>(com) || dynamic_cast<TVellCoverFlow*>(com)))
+        return;
+    if (IVellImagePicker* picker = VellImagePicker())
+        picker->LoadImageAsEdit(*com);
+}
+
+void TMainPageCommands::ChangeOrientation()
+{
+    TVellPageWorker* worker = F.PageWorker();
+    if (!worker || !worker->CurrentPage() || !worker->RootGroup() ||
+        !TMainPhonePreview::IsPhonePlatform(worker->ProjectParams().VellPlatform))
+        return;
+    const bool portrait = worker->ScreenOrientation() == TVellScreenOrientation::MoPortrait;
+    // Components laid out for one orientation would land outside the other
+    // one's screen: only a blank page turns.
+    if (!worker->RootGroup()->Items().isEmpty()) {
+        TAlert::Ok(Text(portrait ? TVellMessageID::msgMainRotateToLandscape : TVellMessageID::msgMainRotateToPortrait));
+        return;
+    }
+    worker->SetScreenOrientation(portrait ? TVellScreenOrientation::MoLandscape : TVellScreenOrientation::MoPortrait);
+}
+
+// The keys in effect now, as the window's actions hold them.
+void TMainPageCommands::ShowShortCuts()
+{
+    QList<TShortCutRow> rows;
+    for (const TMainActionInfo& info : MainActionTable()) {
+        QAction* action = F.Action(info.Name);
+        auto* across = dynamic_cast<TAcrossAction*>(action);
+        if (!across || across->WinShortCut().isEmpty())
+            continue;
+        QString name = action->text();
+        if (name.endsWith(QLatin1String("...")))
+            name.chop(3);
+        if (name.trimmed().isEmpty())
+            continue;
+        rows.append({name.trimmed(), TFrm_ShortCuts::KeysText(across->WinShortCut())});
+    }
+    TFrm_ShortCuts dialog(&F);
+    dialog.SetRows(rows);
+    F.RunDialog(dialog);
+}
+
+// "Fit picture" and "Import image..." in the component menu, shown for a
+// component they can act on.
+void TMainPageCommands::AddPictureMenu()
+{
+    QMenu* menu = F.Pop_coms;
+    if (!menu)
+        return;
+    menu->addSeparator();
+    FFitMenu = menu->addMenu(Text(TVellMessageID::msgComImageAutoFit));
+    FFitMenu->setObjectName(QStringLiteral("Mu_Sp_ImageComFit"));
+    for (const char* name : {"Act_ImageComFitToWidth", "Act_ImageComFitToHeight", "Act_ImageComFitToActualSize"})
+        FFitMenu->addAction(F.Action(QString::fromLatin1(name)));
+    menu->addAction(F.Action(QStringLiteral("Act_ImageComInsertPicture")));
+    connect(menu, &QMenu::aboutToShow, this, [this] { UpdatePictureMenu(); });
+}
+
+void TMainPageCommands::UpdatePictureMenu()
+{
+    TVellPageWorker* worker = F.PageWorker();
+    const QList<TVellComponent*> selection =
+            worker && worker->ActiveGroup() ? worker->ActiveGroup()->SelItems() : QList<TVellComponent*>();
+    TVellComponent* com = selection.size() == 1 ? selection.first() : nullptr;
+    auto* fitting = dynamic_cast<IImageFit*>(com);
+    FFitMenu->setTitle(Text(TVellMessageID::msgComImageAutoFit));
+    FFitMenu->menuAction()->setVisible(fitting);
+    FFitMenu->setEnabled(fitting && fitting->IsLoadImage());
+    F.Action(QStringLiteral("Act_ImageComInsertPicture"))
+            ->setVisible(dynamic_cast<TVellImage*>(com) || dynamic_cast<TVellCoverFlow*>(com));
+}

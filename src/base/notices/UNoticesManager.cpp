@@ -1,0 +1,175 @@
+#include "base/notices/UNoticesManager.h"
+
+#include "base/options/UPlotvaneOptions.h"
+#include "base/web/TJsonReply.h"
+#include "base/web/UNoticeCache.h"
+#include "base/web/UNoticeUtils.h"
+
+#include <QUrl>
+
+TNoticesManager::TNoticesManager(QString cacheFile)
+    : FCacheFile(cacheFile.isEmpty() ? NoticeCacheFile() : std::move(cacheFile))
+{
+}
+
+TNoticesManager::~TNoticesManager()
+{
+    Rtl::TScheduler::Instance().Cancel(FTimer);
+    NotifyFreeing();
+}
+
+bool TNoticesManager::IsOpenableLink(const QString& url)
+{
+    const QUrl parsed(url.trimmed(), QUrl::StrictMode);
+    const QString scheme = parsed.scheme().toLower();
+    return parsed.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
+                                scheme == QLatin1String("mailto"));
+}
+
+void TNoticesManager::Start()
+{
+    if (FStarted)
+        return;
+    FStarted = true;
+    FTimer = Rtl::TScheduler::Instance().CallLater(FirstFetchMs, [this] { Tick(); }, this);
+}
+
+void TNoticesManager::Tick()
+{
+    FTimer = Rtl::TScheduler::Instance().CallLater(FetchIntervalMs, [this] { Tick(); }, this);
+    Fetch();
+}
+
+void TNoticesManager::Fetch()
+{
+    RequestAllNotices([this](const TJsonReply& reply) { TakeReply(reply); }, [this](const QString&) { LoadCache(); },
+                      this);
+}
+
+void TNoticesManager::Stop()
+{
+    Rtl::TScheduler::Instance().Cancel(FTimer);
+    FTimer = 0;
+    FStarted = false;
+    FPanelIDs.clear();
+    FNotices.ClearNotices();
+    FIDs.clear();
+    Changed();
+}
+
+// A notice needs an ID and a title; a second one of an ID is the same
+// notice; only links the program may open are kept.
+bool TNoticesManager::Append(const TNoticePtr& notice)
+{
+    if (!notice || notice->ID().trimmed().isEmpty() || notice->Title().trimmed().isEmpty() ||
+        FIDs.contains(notice->ID()))
+        return false;
+    if (!IsOpenableLink(notice->URL()))
+        notice->SetURL(QString());
+    FIDs.insert(notice->ID());
+    FNotices.Add(notice);
+    return true;
+}
+
+void TNoticesManager::TakeReply(const TJsonReply& reply)
+{
+    if (!FStarted)
+        return;
+    bool added = false;
+    for (const TNoticePtr& notice : NoticesFromReply(reply))
+        added = Append(notice) || added;
+    if (!added)
+        return;
+    SaveNoticeCache(FNotices, FCacheFile);
+    ShowPanel(NewImportantAndNotReadedNotice());
+    Changed();
+}
+
+void TNoticesManager::LoadCache()
+{
+    if (!FStarted)
+        return;
+    TCustomNotices cached;
+    LoadNoticeCache(FCacheFile, cached);
+    bool added = false;
+    for (const TNoticePtr& notice : cached)
+        added = Append(notice) || added;
+    if (added)
+        Changed();
+}
+
+int TNoticesManager::NotReadedCount() const
+{
+    int count = 0;
+    for (const TNoticePtr& notice : FNotices)
+        count += !notice->IsReaded();
+    return count;
+}
+
+int TNoticesManager::GetLevelCount(TNoticeLevel level) const
+{
+    int count = 0;
+    for (const TNoticePtr& notice : FNotices)
+        count += !notice->IsReaded() && notice->Level() == level;
+    return count;
+}
+
+TNoticePtr TNoticesManager::NewImportantAndNotReadedNotice() const
+{
+    for (TNoticeLevel level : {TNoticeLevel::Level1, TNoticeLevel::Level2})
+        for (const TNoticePtr& notice : FNotices)
+            if (!notice->IsReaded() && notice->Level() == level)
+                return notice;
+    return nullptr;
+}
+
+void TNoticesManager::ShowPanel(const TNoticePtr& notice)
+{
+    if (!notice || FPanelIDs.contains(notice->ID()))
+        return;
+    if (notice->Level() == TNoticeLevel::Level2 && !AppOption()->IsPromptNotices)
+        return;
+    FPanelIDs.append(notice->ID());
+}
+
+std::vector<QPoint> TNoticesManager::PanelPositions(QSize client, QSize panel) const
+{
+    std::vector<QPoint> positions(std::size_t(FPanelIDs.size()));
+    int y = client.height();
+    for (int i = int(FPanelIDs.size()) - 1; i >= 0; --i) {
+        y -= panel.height() + PanelGap;
+        positions[std::size_t(i)] = QPoint(client.width() - panel.width() - PanelGap, y);
+    }
+    return positions;
+}
+
+void TNoticesManager::ClosePanel(const QString& id)
+{
+    if (!FPanelIDs.removeOne(id))
+        return;
+    ReportRead(FNotices.GetNoticeByID(id));
+    Changed();
+}
+
+void TNoticesManager::MarkRead(const QString& id)
+{
+    ReportRead(FNotices.GetNoticeByID(id));
+}
+
+// The notice turns read only when the service took the report; a failed
+// report is made again the next time.
+void TNoticesManager::ReportRead(const TNoticePtr& notice)
+{
+    if (!notice || notice->IsReaded())
+        return;
+    TagReaded(this, notice, [this](const TNoticePtr&) {
+        SaveNoticeCache(FNotices, FCacheFile);
+        Changed();
+    }, [](const QString&) {});
+}
+
+void TNoticesManager::Changed()
+{
+    if (FOnChanged)
+        FOnChanged();
+}

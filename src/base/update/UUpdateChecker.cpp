@@ -1,0 +1,98 @@
+#include "base/update/UUpdateChecker.h"
+
+#include "base/update/UUpdatePackage.h"
+#include "base/web/TFileDownloader.h"
+#include "base/web/THttpRequest.h"
+#include "base/web/UURLHelper.h"
+
+#include <QDir>
+#include <QSysInfo>
+
+TUpdateChecker::TUpdateChecker(QString url) : FURL(std::move(url))
+{
+}
+
+TUpdateChecker::~TUpdateChecker()
+{
+    // Requests tied to this object are cancelled by its free notification.
+    CancelDownload();
+    NotifyFreeing();
+}
+
+void TUpdateChecker::Check(const QString& runningVersion, TCheckDone done)
+{
+    // The service's address is read at each check: the endpoint table is
+    // built (and may be rebuilt) after the checker is made.
+    auto* request = new THttpRequest(FURL.isEmpty() ? TURLHelper::CheckNewerVersionURL : FURL);
+    request->SetSignatureMode(TSignatureMode::smSignParameterAndContent);
+    request->AddParameter(QStringLiteral("name"), QStringLiteral("Plotvane"));
+    request->AddParameter(QStringLiteral("version"), runningVersion);
+    request->AddParameter(QStringLiteral("platform"), QStringLiteral("linux"));
+    request->AddParameter(QStringLiteral("clientversion"), runningVersion);
+    request->AddParameter(QStringLiteral("architecture"),
+                          QSysInfo::currentCpuArchitecture().contains(QLatin1String("64")) ? QStringLiteral("x64")
+                                                                                             : QStringLiteral("x86"));
+    request->AddFreeNotifySelf(this);
+    request->SetOnLoadSuccess([this, runningVersion, done](const QString& body) {
+        QString detail;
+        QString refusal;
+        TUpdateEntity reply;
+        if (!reply.ParseWebSource(body, detail, &refusal, FSignatureCheck)) {
+            done({refusal.isEmpty() ? TOutcome::BadReply : TOutcome::Failed, detail, refusal});
+            return;
+        }
+        FEntity = reply;
+        done({FEntity.IsNewerThan(runningVersion) ? TOutcome::Newer : TOutcome::UpToDate, {}, {}});
+    });
+    request->SetOnLoadFailed([request, done](THttpError) { done({TOutcome::Failed, request->ErrorText(), {}}); });
+    request->Start();
+}
+
+void TUpdateChecker::Download(const QString& folder, TProgress progress, TDownloadDone done)
+{
+    CancelDownload();
+    if (FEntity.Version.isEmpty() || !TUpdateEntity::IsWebAddress(FEntity.DownloadURL)) {
+        done(false, QStringLiteral("no verified release to download"));
+        return;
+    }
+    QDir().mkpath(folder);
+    const QString target = TUpdatePackage::PathIn(folder, FEntity.DownloadURL);
+    // An earlier download of the same package is used as it is.
+    if (TUpdatePackage::Matches(target, FEntity.MD5, FEntity.Size)) {
+        done(true, target);
+        return;
+    }
+    auto* downloader = new TFileDownloader(FEntity.DownloadURL);
+    downloader->SetSavePath(target);
+    // A name of our own choosing, never another one the download picks.
+    downloader->SetAutoRename(false);
+    downloader->AddFreeNotifySelf(this);
+    FDownloader = downloader;
+    const QString md5 = FEntity.MD5;
+    const qint64 size = FEntity.Size;
+    downloader->SetOnProgressProc([progress](int percent) {
+        if (progress)
+            progress(percent);
+    });
+    downloader->SetOnComplete([this, target, md5, size, done](TDownloader&) {
+        FDownloader = nullptr;
+        if (TUpdatePackage::KeepOnlyIfMatching(target, md5, size))
+            done(true, target);
+        else
+            done(false, QStringLiteral("the package does not match its size and digest; it was deleted"));
+    });
+    downloader->SetOnFailed([this, done](TDownloader&) {
+        FDownloader = nullptr;
+        done(false, QStringLiteral("the download failed"));
+    });
+    downloader->Start();
+}
+
+void TUpdateChecker::CancelDownload()
+{
+    if (FDownloader) {
+        TFileDownloader* downloader = FDownloader;
+        FDownloader = nullptr;
+        downloader->Cancel();
+    }
+}

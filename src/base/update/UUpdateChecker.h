@@ -1,0 +1,55 @@
+#pragma once
+// Asks the service for a newer version and downloads its package. The
+// request is signed so that the reply comes signed, and the reply is taken
+// only whole (see TUpdateEntity). The package is written through a
+// temporary file into the update folder under a sanitised name and kept
+// only when its size and digest match the announcement. Nothing here runs
+// the package. Destroying the checker, or CancelDownload, cancels what is
+// under way and no callback runs afterwards.
+#include "base/update/UUpdateEntity.h"
+#include "platform/rtl/TFreeNotifier.h"
+
+#include <QString>
+
+#include <functional>
+
+class TFileDownloader;
+
+class TUpdateChecker : public Rtl::TFreeNotifier {
+public:
+    // Failed: no answer, or the service refused; BadReply: an answer that
+    // is not signed or not well formed.
+    enum class TOutcome { UpToDate, Newer, Failed, BadReply };
+    struct TCheckResult {
+        TOutcome Outcome = TOutcome::Failed;
+        // Why, for the log.
+        QString Detail;
+        // A refusal's own message from the service, if any.
+        QString ServiceMessage;
+    };
+    using TCheckDone = std::function<void(const TCheckResult&)>;
+    using TProgress = std::function<void(int percent)>;
+    // ok: path is the verified package; otherwise detail says what failed.
+    using TDownloadDone = std::function<void(bool ok, const QString& pathOrDetail)>;
+
+    // url: the update check's address (by default the service's, as the
+    // endpoint table gives it at each check).
+    explicit TUpdateChecker(QString url = {});
+    ~TUpdateChecker() override;
+
+    void Check(const QString& runningVersion, TCheckDone done);
+    const TUpdateEntity& Entity() const { return FEntity; }
+
+    void Download(const QString& folder, TProgress progress, TDownloadDone done);
+    void CancelDownload();
+    bool IsDownloading() const { return FDownloader != nullptr; }
+
+    // Tests check replies with their own secret.
+    void SetSignatureCheck(TUpdateEntity::TSignatureCheck check) { FSignatureCheck = std::move(check); }
+
+private:
+    QString FURL;
+    TUpdateEntity FEntity;
+    TUpdateEntity::TSignatureCheck FSignatureCheck;
+    TFileDownloader* FDownloader = nullptr;
+};

@@ -1,0 +1,334 @@
+// The commands on the selected component and the page, through the real
+// window: Ctrl+M edits a component's remark, a picture fits its width,
+// height or own size, "Import image..." fills a cover flow, the rotate
+// button turns a blank phone page and refuses one with components, and
+// Ctrl+F1 lists the window's keys. Each change is one undo step.
+#include "KindPageWindowTest.h"
+
+#include "app/UMainPageCommands.h"
+#include "model/components/kinds/pictures/UVellComExtsCoverFlow.h"
+#include "model/components/kinds/pictures/UVellComExtsImage.h"
+#include "model/document/UVellPageDocument.h"
+#include "model/history/TUndoManager.h"
+#include "ui/editor/FormImportImage.h"
+#include "ui/editor/TComponentCommandBase.h"
+#include "ui/editor/UImageImportPicker.h"
+#include "ui/editor/UPageRotateButton.h"
+#include "ui/helpviews/FormShortCuts.h"
+#include "ui/helpviews/FormVellWechat.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QPushButton>
+#include <QSet>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+class MainWindowPageCommandsTest : public TKindPageWindowTest {
+protected:
+    explicit MainWindowPageCommandsTest(TVellPlatform platform = TVellPlatform::MtDesktop,
+                                        QSize pageSize = QSize(900, 700))
+        : TKindPageWindowTest(QSize(1400, 1000), pageSize, platform)
+    {
+    }
+
+    QWidget& Host() const { return *window->WorkScrollArea()->Host(); }
+    TUndoManager& History() const { return *Worker().UndoManager(); }
+
+    // A press on the component where the user sees it.
+    void Click(const TVellComponent& com)
+    {
+        QTest::mouseClick(&Host(), Qt::LeftButton, {}, Host().mapFrom(window.get(), FormPointOfCom(com)));
+        QApplication::processEvents();
+        window->ActionListUpdate();
+    }
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
+    {
+        QTest::keyClick(window.get(), key, modifiers);
+        QApplication::processEvents();
+        window->ActionListUpdate();
+    }
+    void Undo()
+    {
+        ASSERT_TRUE(window->Act_Undo->isEnabled());
+        window->Act_Undo->trigger();
+        window->ActionListUpdate();
+    }
+    TVellComponent* Find(const QString& id) const { return Root().GetComByID(id, true); }
+
+    // An image of the mixed page showing a single-coloured 80 x 60 picture.
+    TVellImage* PictureOnPage()
+    {
+        FillMixedPage(20);
+        auto* image = dynamic_cast<TVellImage*>(Drop("Image", QPointF(440, 150)));
+        QImage picture(80, 60, QImage::Format_ARGB32);
+        picture.fill(QColor(0, 90, 200));
+        const QString path = folder + QStringLiteral("/blue.png");
+        picture.save(path);
+        image->SetURL(path);
+        image->SetBounds(440, 150, 200, 100);
+        History().Clear();
+        return image;
+    }
+};
+
+class MainWindowPhonePageCommandsTest : public MainWindowPageCommandsTest {
+protected:
+    MainWindowPhonePageCommandsTest() : MainWindowPageCommandsTest(TVellPlatform::MtMobile, QSize(375, 667)) {}
+
+    void ClickRotate()
+    {
+        TPageRotateButton& button = *Worker().RotateButton();
+        ASSERT_TRUE(button.Visible());
+        const QPointF screen = button.LocalToScreen(button.LocalRect().center());
+        QTest::mouseClick(&Host(), Qt::LeftButton, {}, Host().mapFromGlobal(screen.toPoint()));
+        QApplication::processEvents();
+        window->ActionListUpdate();
+    }
+    QSizeF PageSize() const { return Worker().GetContentSize(); }
+};
+
+bool IsBlue(QColor c)
+{
+    return c.blue() > 170 && c.red() < 40 && c.green() > 60 && c.green() < 120;
+}
+
+} // namespace
+
+TEST_F(MainWindowPageCommandsTest, CtrlMSetsTheRemarkAndOneUndoTakesItAway)
+{
+    const QList<TVellComponent*> coms = FillMixedPage(20);
+    TVellComponent* button = coms.first();
+    const QString id = button->ID();
+    History().Clear();
+    Click(*button);
+    ASSERT_EQ(Root().SelItems(), QList<TVellComponent*>{button});
+    ASSERT_TRUE(window->Action("Act_Remark")->isEnabled());
+
+    alerts.InputAnswers.push_back({mrOk, QStringLiteral("Sends the order.\nThen the receipt page.")});
+    Key(Qt::Key_M);
+    ASSERT_EQ(alerts.Inputs.size(), 1);
+    EXPECT_TRUE(alerts.Inputs.first().IsMultiLine);
+    EXPECT_TRUE(alerts.Inputs.first().Text.isEmpty()) << "the box starts with the current remark";
+    EXPECT_EQ(Find(id)->RemarkText(), QStringLiteral("Sends the order.\nThen the receipt page."));
+
+    // The box opens on the remark there is; Cancel keeps it.
+    alerts.InputAnswers.push_back({mrCancel, QStringLiteral("thrown away")});
+    Key(Qt::Key_M);
+    ASSERT_EQ(alerts.Inputs.size(), 2);
+    EXPECT_EQ(alerts.Inputs.last().Text, QStringLiteral("Sends the order.\nThen the receipt page."));
+    EXPECT_EQ(Find(id)->RemarkText(), QStringLiteral("Sends the order.\nThen the receipt page."));
+
+    Undo();
+    EXPECT_TRUE(Find(id)->RemarkText().isEmpty());
+    EXPECT_FALSE(History().CanUndo()) << "one step in all";
+}
+
+TEST_F(MainWindowPageCommandsTest, ARemarkIsKeptAsTypedUpToTheBoxLimit)
+{
+    const QList<TVellComponent*> coms = FillMixedPage(10);
+    TVellComponent* com = coms.at(1);
+    const QString id = com->ID();
+    const int bound = TMainPageCommands::MaxRemarkLength();
+    const struct {
+        const char* Name;
+        QString Typed;
+        QString Kept;
+    } cases[] = {
+            {"long", QString(100000, QLatin1Char('w')), QString(bound, QLatin1Char('w'))},
+            {"control characters", QStringLiteral("a\x01" "b\tc\x1f" "d\r\ne"), QStringLiteral("a\x01" "b\tc\x1f" "d\r\ne")},
+    };
+    Click(*com);
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.Name);
+        alerts.InputAnswers.push_back({mrOk, each.Typed});
+        Key(Qt::Key_M);
+        EXPECT_EQ(Find(id)->RemarkText(), each.Kept);
+    }
+    // The page file keeps what was stored.
+    const QString xml = TComponentCommandBase::ComElementXml(*Find(id));
+    EXPECT_FALSE(xml.contains(QChar(1))) << "no raw control character in the file";
+    EXPECT_TRUE(xml.contains(QStringLiteral("a%01b"))) << "escaped, not lost";
+}
+
+TEST_F(MainWindowPageCommandsTest, TheRemarkBoxAsksOnlyForOneComponent)
+{
+    const QList<TVellComponent*> coms = FillMixedPage(10);
+    History().Clear();
+    Root().SelNone(false);
+    Root().AddComToSelItems(coms.at(0));
+    Root().AddComToSelItems(coms.at(1));
+    Worker().UpdateSelection();
+    window->ActionListUpdate();
+    Key(Qt::Key_M);
+    EXPECT_TRUE(alerts.Inputs.isEmpty());
+    EXPECT_FALSE(History().CanUndo());
+}
+
+TEST_F(MainWindowPageCommandsTest, FittingAPictureIsOneStepAndShowsOnTheCanvas)
+{
+    TVellImage* image = PictureOnPage();
+    const QString id = image->ID();
+    Click(*image);
+    // The component menu offers the fit for a picture that shows.
+    QMenu* fitMenu = window->Pop_coms->findChild<QMenu*>(QStringLiteral("Mu_Sp_ImageComFit"));
+    ASSERT_TRUE(fitMenu);
+    Q_EMIT window->Pop_coms->aboutToShow();
+    EXPECT_TRUE(fitMenu->menuAction()->isVisible());
+    EXPECT_TRUE(fitMenu->isEnabled());
+    EXPECT_TRUE(window->Action("Act_ImageComInsertPicture")->isVisible());
+
+    const struct {
+        const char* Action;
+        QRectF Fitted;
+    } cases[] = {
+            {"Act_ImageComFitToWidth", QRectF(440, 150, 200, 150)},
+            {"Act_ImageComFitToHeight", QRectF(440, 150, 133.333f, 100)},
+            {"Act_ImageComFitToActualSize", QRectF(440, 150, 80, 60)},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.Action);
+        window->Action(QString::fromLatin1(each.Action))->trigger();
+        auto* fitted = dynamic_cast<TVellImage*>(Find(id));
+        ASSERT_TRUE(fitted);
+        EXPECT_NEAR(fitted->Width(), each.Fitted.width(), 0.01);
+        EXPECT_NEAR(fitted->Height(), each.Fitted.height(), 0.01);
+        EXPECT_EQ(fitted->Position(), each.Fitted.topLeft());
+        Undo();
+        fitted = dynamic_cast<TVellImage*>(Find(id));
+        ASSERT_TRUE(fitted);
+        EXPECT_EQ(fitted->BoundsRect(), QRectF(440, 150, 200, 100));
+        EXPECT_FALSE(History().CanUndo()) << "the fit was one step";
+    }
+
+    // On the canvas: fitted to its width, the picture reaches 50 pixels
+    // further down than before.
+    window->Action("Act_ImageComFitToWidth")->trigger();
+    auto* fitted = dynamic_cast<TVellImage*>(Find(id));
+    Host().setFocus();
+    QTest::keyClick(&Host(), Qt::Key_Escape);
+    QApplication::processEvents();
+    const QImage shot = window->grab().toImage();
+    EXPECT_TRUE(IsBlue(shot.pixelColor(FormPointOfCom(*fitted, QPointF(100, 130)))));
+    EXPECT_TRUE(IsBlue(shot.pixelColor(FormPointOfCom(*fitted, QPointF(5, 145)))));
+}
+
+TEST_F(MainWindowPageCommandsTest, ImportImageFillsACoverFlowAsOneStep)
+{
+    FillMixedPage(10);
+    auto* flow = dynamic_cast<TVellCoverFlow*>(Drop("CoverFlow", QPointF(420, 300)));
+    ASSERT_TRUE(flow);
+    const QString id = flow->ID();
+    History().Clear();
+    QImage picture(120, 90, QImage::Format_ARGB32);
+    picture.fill(QColor(0, 90, 200));
+    openDialog.Answer = folder + QStringLiteral("/cover.png");
+    ASSERT_TRUE(picture.save(openDialog.Answer));
+    int shown = 0;
+    TImageImportPicker picker([&](QDialog& dialog) {
+        auto* import = dynamic_cast<TFrm_ImportImage*>(&dialog);
+        EXPECT_TRUE(import);
+        ++shown;
+        if (!import)
+            return int(QDialog::Rejected);
+        dialog.show();
+        QTest::mouseClick(import->BrowseButton(), Qt::LeftButton);
+        QTest::mouseClick(import->OkButton(), Qt::LeftButton);
+        dialog.hide();
+        return dialog.result();
+    });
+    Click(*flow);
+    Q_EMIT window->Pop_coms->aboutToShow();
+    QAction* insert = window->Action("Act_ImageComInsertPicture");
+    ASSERT_TRUE(insert->isVisible());
+    ASSERT_TRUE(insert->isEnabled());
+    insert->trigger();
+    EXPECT_EQ(shown, 1);
+    flow = dynamic_cast<TVellCoverFlow*>(Find(id));
+    ASSERT_TRUE(flow);
+    EXPECT_FALSE(flow->Picture().isNull());
+    QApplication::processEvents();
+    // The front slot in the middle shows the picture.
+    EXPECT_TRUE(IsBlue(window->grab().toImage().pixelColor(FormPointOfCom(*flow))));
+
+    Undo();
+    flow = dynamic_cast<TVellCoverFlow*>(Find(id));
+    ASSERT_TRUE(flow);
+    EXPECT_TRUE(flow->URL().isEmpty());
+    EXPECT_FALSE(History().CanUndo());
+}
+
+TEST_F(MainWindowPhonePageCommandsTest, TheRotateButtonTurnsABlankPageAndRefusesOneWithComponents)
+{
+    const QSizeF portrait = PageSize();
+    ASSERT_LT(portrait.width(), portrait.height());
+    ClickRotate();
+    EXPECT_TRUE(alerts.Messages.isEmpty());
+    EXPECT_EQ(Worker().ScreenOrientation(), TVellScreenOrientation::MoLandscape);
+    EXPECT_EQ(PageSize(), portrait.transposed());
+    Undo();
+    EXPECT_EQ(Worker().ScreenOrientation(), TVellScreenOrientation::MoPortrait);
+    EXPECT_EQ(PageSize(), portrait);
+
+    // With a component the page stays as it is, and says why.
+    Drop("Button", QPointF(20, 40));
+    History().Clear();
+    ClickRotate();
+    ASSERT_EQ(alerts.Messages.size(), 1);
+    EXPECT_EQ(alerts.Messages.first().Text,
+              QStringLiteral("Oops! Please make sure this is a blank page before rotating it to landscape."));
+    EXPECT_EQ(Worker().ScreenOrientation(), TVellScreenOrientation::MoPortrait);
+    EXPECT_EQ(PageSize(), portrait);
+    EXPECT_FALSE(History().CanUndo()) << "nothing recorded";
+}
+
+TEST_F(MainWindowPageCommandsTest, CtrlF1ListsTheWindowsKeys)
+{
+    QList<std::pair<QString, QString>> rows;
+    QImage shot;
+    window->SetDialogRunner([&](QDialog& dialog) {
+        auto* list = dynamic_cast<TFrm_ShortCuts*>(&dialog);
+        EXPECT_TRUE(list);
+        if (!list)
+            return int(QDialog::Rejected);
+        dialog.show();
+        QApplication::processEvents();
+        for (int i = 0; i < list->Grid()->rowCount(); ++i)
+            rows.append({list->Grid()->item(i, 0)->text(), list->Grid()->item(i, 1)->text()});
+        shot = dialog.grab().toImage();
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        return dialog.result();
+    });
+    Key(Qt::Key_F1);
+    ASSERT_FALSE(rows.isEmpty());
+    EXPECT_TRUE(rows.contains(std::pair(QStringLiteral("Save"), QStringLiteral("Ctrl + S"))));
+    EXPECT_TRUE(rows.contains(std::pair(QStringLiteral("New project"), QStringLiteral("Ctrl + Shift + N"))));
+    EXPECT_TRUE(rows.contains(std::pair(QStringLiteral("Remarks"), QStringLiteral("Ctrl + M"))));
+    EXPECT_TRUE(rows.contains(std::pair(QStringLiteral("Keyboard shortcuts"), QStringLiteral("Ctrl + F1"))));
+    // The selection's keys are listed while nothing is selected, each once.
+    EXPECT_TRUE(rows.contains(std::pair(QStringLiteral("Copy"), QStringLiteral("Ctrl + C"))));
+    QSet<QString> names;
+    for (const auto& row : rows)
+        names.insert(row.first + row.second);
+    EXPECT_EQ(names.size(), rows.size());
+    // Kept for a person to look at beside the other dialogs.
+    TestSupport::SaveImageForReview(shot, QStringLiteral("shortcut_list"));
+}
+
+// The build offers no Chinese interface, where the account is offered: in
+// English the Help menu hides it; its dialog still opens from the command.
+TEST_F(MainWindowPageCommandsTest, TheWechatAccountIsHiddenInEnglish)
+{
+    QAction* wechat = window->Action("Act_VellWechat");
+    ASSERT_TRUE(window->Mu_Help->actions().contains(wechat));
+    EXPECT_FALSE(wechat->isVisible());
+    int shown = 0;
+    window->SetDialogRunner([&](QDialog& dialog) {
+        shown += dynamic_cast<TFrm_VellWechat*>(&dialog) != nullptr;
+        return int(QDialog::Accepted);
+    });
+    wechat->trigger();
+    EXPECT_EQ(shown, 1);
+}

@@ -1,0 +1,139 @@
+// The update check against the real service: a newer release is offered,
+// its package downloaded into the update folder and verified; a package that
+// does not match its digest is deleted; an empty release table is "up to
+// date"; destroying the checker during a download reports nothing.
+#include "base/update/UUpdateChecker.h"
+
+#include "service/TServiceProcess.h"
+
+#include "ReleaseStore.h"
+#include "base/web/ServiceSettings.h"
+#include "base/web/UURLHelper.h"
+#include "common/TestSupport.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int KReplyWaitMs = 10000;
+
+class UpdateCheckerTest : public ::testing::Test {
+protected:
+    UpdateCheckerTest() : FSavedBase(ServiceBaseURL())
+    {
+        SetServiceBaseURL(Service.Address());
+        TURLHelper::BuildURLs();
+    }
+    ~UpdateCheckerTest() override
+    {
+        SetServiceBaseURL(FSavedBase);
+        TURLHelper::BuildURLs();
+    }
+    void SetUp() override { ASSERT_TRUE(Service.IsRunning()); }
+
+    // packageBytes is what the folder holds; announced what the table says.
+    void AddRelease(const char* version, const QByteArray& packageBytes, const QByteArray& announced)
+    {
+        const QStringList parts = QString::fromLatin1(version).split('.');
+        const QString name = QStringLiteral("plotvane-%1.tar.gz").arg(QLatin1String(version));
+        QDir().mkpath(Service.DataFolder() + "/releases");
+        QFile file(Service.DataFolder() + "/releases/" + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(packageBytes);
+        file.close();
+        PlvService::TSqliteDatabase db(Service.DataFolder() + "/service.sqlite");
+        PlvService::TReleaseStore store(db);
+        PlvService::TReleaseRecord r;
+        r.Major = parts[0].toInt();
+        r.Minor = parts[1].toInt();
+        r.Build = parts[2].toInt();
+        r.Notes = QStringLiteral("Exports are twice as fast.");
+        r.Importance = 4;
+        r.PackageFile = name;
+        r.MD5 = QString::fromLatin1(QCryptographicHash::hash(announced, QCryptographicHash::Md5).toHex());
+        r.Size = announced.size();
+        store.Add(r);
+    }
+
+    TUpdateChecker::TCheckResult Check(TUpdateChecker& checker, const QString& running = QStringLiteral("3.2.8"))
+    {
+        std::optional<TUpdateChecker::TCheckResult> result;
+        checker.Check(running, [&](const TUpdateChecker::TCheckResult& r) { result = r; });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, KReplyWaitMs));
+        return result.value_or(TUpdateChecker::TCheckResult{});
+    }
+
+    TServiceProcess Service;
+    QString FSavedBase;
+    QString updateFolder = TestSupport::NewTempFolder() + QStringLiteral("/update");
+};
+
+} // namespace
+
+TEST_F(UpdateCheckerTest, ANewerReleaseIsDownloadedAndVerifiedNeverRun)
+{
+    AddRelease("3.10.0", "#!/bin/sh\necho installed\n", "#!/bin/sh\necho installed\n");
+    TUpdateChecker checker;
+    const auto result = Check(checker);
+    ASSERT_EQ(result.Outcome, TUpdateChecker::TOutcome::Newer) << result.Detail.toStdString();
+    EXPECT_EQ(checker.Entity().Version, "3.10.0");
+    ASSERT_EQ(checker.Entity().VersionList.size(), 1);
+    EXPECT_EQ(checker.Entity().VersionList.first().UpdateRecord, "Exports are twice as fast.");
+
+    std::optional<std::pair<bool, QString>> done;
+    int lastPercent = -1;
+    checker.Download(updateFolder, [&](int p) { lastPercent = p; },
+                     [&](bool ok, const QString& path) { done = {ok, path}; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done.has_value(); }, KReplyWaitMs));
+    ASSERT_TRUE(done->first) << done->second.toStdString();
+    const QFileInfo kept(done->second);
+    EXPECT_EQ(kept.absolutePath(), QFileInfo(updateFolder).absoluteFilePath());
+    EXPECT_EQ(kept.fileName(), "en_plotvane-3.10.0.tar.gz");
+    EXPECT_FALSE(kept.isExecutable()) << "kept as data, never made runnable";
+    EXPECT_FALSE(QFile::exists(QDir(Service.DataFolder()).filePath("installed"))) << "never run";
+    EXPECT_FALSE(checker.IsDownloading());
+}
+
+TEST_F(UpdateCheckerTest, APackageThatIsNotTheAnnouncedOneIsDeleted)
+{
+    AddRelease("3.3.0", "tampered package", "genuine package");
+    TUpdateChecker checker;
+    ASSERT_EQ(Check(checker).Outcome, TUpdateChecker::TOutcome::Newer);
+    std::optional<std::pair<bool, QString>> done;
+    checker.Download(updateFolder, {}, [&](bool ok, const QString& detail) { done = {ok, detail}; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done.has_value(); }, KReplyWaitMs));
+    EXPECT_FALSE(done->first);
+    EXPECT_TRUE(QDir(updateFolder).entryList(QDir::Files | QDir::Hidden).isEmpty()) << "nothing left to run";
+}
+
+TEST_F(UpdateCheckerTest, UpToDateOlderAndEqualReleasesAreNotOffered)
+{
+    TUpdateChecker checker;
+    EXPECT_EQ(Check(checker).Outcome, TUpdateChecker::TOutcome::UpToDate) << "empty table";
+    AddRelease("3.2.8", "same", "same");
+    AddRelease("3.1.9", "older", "older");
+    EXPECT_EQ(Check(checker).Outcome, TUpdateChecker::TOutcome::UpToDate);
+    EXPECT_EQ(Check(checker, QStringLiteral("3.2.7")).Outcome, TUpdateChecker::TOutcome::Newer);
+}
+
+TEST_F(UpdateCheckerTest, DestroyingTheCheckerCancelsTheDownloadSilently)
+{
+    AddRelease("3.4.0", QByteArray(4 << 20, 'x'), QByteArray(4 << 20, 'x'));
+    auto checker = std::make_unique<TUpdateChecker>();
+    ASSERT_EQ(Check(*checker).Outcome, TUpdateChecker::TOutcome::Newer);
+    bool reported = false;
+    checker->Download(updateFolder, [&](int) { reported = true; }, [&](bool, const QString&) { reported = true; });
+    ASSERT_TRUE(checker->IsDownloading());
+    checker.reset();
+    QTest::qWait(300);
+    EXPECT_FALSE(reported);
+    EXPECT_FALSE(QFile::exists(updateFolder + "/en_plotvane-3.4.0.tar.gz"));
+}
