@@ -247,6 +247,7 @@ struct TServiceServer::TImpl {
                 return;
             }
             r.set_content(*picture, "application/octet-stream");
+        });
         // Release packages are files, not JSON replies.
         Server.Get(R"(/v5/software/package/([A-Za-z0-9._-]{1,120}))", [this](const httplib::Request& q, httplib::Response& r) {
             const auto bytes = ReleaseHandler.Package(QString::fromStdString(q.matches[1].str()));
