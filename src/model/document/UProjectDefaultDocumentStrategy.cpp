@@ -44,6 +44,11 @@ void TProjectDefaultDocumentStrategy::LoadResource(const QString& APath, QIODevi
     AStream.seek(0);
 }
 
+QByteArray TProjectDefaultDocumentStrategy::LoadResource(const QString& APath)
+{
+    return Zip().Read(APath);
+}
+
 void TProjectDefaultDocumentStrategy::AddResource(const QString& APath, QIODevice& AStream)
 {
     RemoveResource(APath);

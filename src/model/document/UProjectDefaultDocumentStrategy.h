@@ -12,6 +12,8 @@ public:
     using IDocumentStrategy::AddResource;
     using IDocumentStrategy::LoadResource;
     void LoadResource(const QString& APath, QIODevice& AStream) override;
+    // The inflated bytes as they are: an open reads every entry this way.
+    QByteArray LoadResource(const QString& APath) override;
     void AddResource(const QString& APath, QIODevice& AStream) override;
     void RemoveResource(const QString& APath) override;
     bool IsExist(const QString& APath) override;

@@ -54,8 +54,9 @@ public:
     virtual TZipRawEntry LoadRawResource(const QString& APath) = 0;
     virtual void AddRawResource(const QString& APath, const TZipRawEntry& AEntry) = 0;
 
-    // The same over bytes.
-    QByteArray LoadResource(const QString& APath);
+    // The same over bytes; a strategy that holds the bytes may hand them
+    // over without the round trip through a stream.
+    virtual QByteArray LoadResource(const QString& APath);
     void AddResource(const QString& APath, const QByteArray& bytes);
 };
 

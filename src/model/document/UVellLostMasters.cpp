@@ -63,7 +63,13 @@ private:
         if (node.IsLoaded())
             return true;
         const QString path = node.GetPath();
-        return FDocument.DataStore().IsExist(path) && FDocument.DataStore().LoadResource(path).contains("masterID");
+        if (!FDocument.DataStore().IsExist(path))
+            return false;
+        // The glibc search skips through the text; QByteArray's hashed
+        // search took a sixth of an open of a large project.
+        static constexpr char Key[] = "masterID";
+        const QByteArray text = FDocument.DataStore().LoadResource(path);
+        return ::memmem(text.constData(), size_t(text.size()), Key, sizeof(Key) - 1) != nullptr;
     }
 
     void RepairNode(TVellAbstractPage& node)

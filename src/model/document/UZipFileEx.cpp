@@ -193,6 +193,29 @@ QByteArray InflateRead(QIODevice& archive, qint64 compressedSize, qint64 uncompr
     return result;
 }
 
+// The whole deflate stream inflated at once into a buffer of the declared
+// size: it fails, as InflateRead does, when the stream ends early, is
+// damaged or would give more than declared. Deflate expands at most about
+// 1032 times, so a larger declared size is a lie that must not be allocated.
+QByteArray InflateWhole(const QByteArray& stored, qint64 uncompressedSize)
+{
+    if (uncompressedSize > qint64(stored.size()) * 1032 + 1024)
+        FailRead();
+    z_stream z{};
+    if (inflateInit2(&z, -15) != Z_OK)
+        FailRead();
+    std::unique_ptr<z_stream, int (*)(z_stream*)> guard(&z, inflateEnd);
+    QByteArray result(qsizetype(uncompressedSize), Qt::Uninitialized);
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(stored.constData()));
+    z.avail_in = uInt(stored.size());
+    z.next_out = reinterpret_cast<Bytef*>(result.data());
+    z.avail_out = uInt(result.size());
+    if (inflate(&z, Z_FINISH) != Z_STREAM_END)
+        FailRead(); // damaged, ended early, or more than declared
+    result.resize(qsizetype(z.total_out)); // less than declared is told by the caller
+    return result;
+}
+
 QByteArray LocalHeaderBytes(const TZipHeader& h)
 {
     TWriter w;
@@ -699,17 +722,37 @@ QByteArray TZipFileEx::Read(int index)
 {
     RequireReading();
     const TZipHeader h = GetFileInfo(index);
-    const TZipCompressionHandler& handler = HandlerFor(h.CompressionMethod);
+    return Unpacked(h, ReadStoredBytes(h));
+}
+
+QByteArray TZipFileEx::ReadStoredBytes(const TZipHeader& h)
+{
+    HandlerFor(h.CompressionMethod); // an unknown method is refused before anything is read
     // A damaged directory is reported as such before the entry's size is judged.
     if (FStartFileData + qint64(h.LocalHeaderOffset) + h.CompressedSize > FEndFileData)
         FailRead();
     RequireWithinCap(h);
     SeekTo(*FStream, EntryDataStart(h));
-    const QByteArray bytes = handler.Decompress(*FStream, h.CompressedSize, h.UncompressedSize);
+    return ReadExactly(*FStream, h.CompressedSize);
+}
+
+QByteArray TZipFileEx::Unpacked(const TZipHeader& h, const QByteArray& stored) const
+{
+    QByteArray bytes;
+    if (h.CompressionMethod == zcDeflate) {
+        bytes = InflateWhole(stored, h.UncompressedSize);
+    } else if (h.CompressionMethod == zcStored) {
+        bytes = stored; // its sizes must agree, as StoreRead requires
+        if (stored.size() != qsizetype(h.CompressedSize) || h.CompressedSize != h.UncompressedSize)
+            FailRead();
+    } else {
+        QBuffer in(const_cast<QByteArray*>(&stored));
+        in.open(QIODevice::ReadOnly);
+        bytes = HandlerFor(h.CompressionMethod).Decompress(in, h.CompressedSize, h.UncompressedSize);
+    }
     if (bytes.size() != qsizetype(h.UncompressedSize))
         FailRead();
-    const uint32_t crc = Crc32(0, bytes.constData(), size_t(bytes.size()));
-    if (crc != h.CRC32)
+    if (Crc32(0, bytes.constData(), size_t(bytes.size())) != h.CRC32)
         Fail(QStringLiteral("CRC error in zip entry %1").arg(DecodeName(h.FileName)));
     return bytes;
 }

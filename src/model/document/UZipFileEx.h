@@ -159,6 +159,11 @@ private:
     void RequireWriting() const;
     // Counts what the read will inflate against the archive's total.
     void RequireWithinCap(const TZipHeader& header);
+    // The entry's stored bytes, once its method, its place and its size
+    // are found sound.
+    QByteArray ReadStoredBytes(const TZipHeader& header);
+    // The stored bytes inflated and checked against the entry's size and CRC.
+    QByteArray Unpacked(const TZipHeader& header, const QByteArray& stored) const;
     void ReadCentralDirectory();
     void RequireSeparateData() const;
     void WriteCentralDirectory();

@@ -3,6 +3,7 @@
 #include "common/TestSupport.h"
 
 #include <QBuffer>
+#include <QtEndian>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -188,6 +189,22 @@ TEST(ZipContainerTest, BrokenArchivesFailClearlyAndStayUntouched)
     EXPECT_EQ(ZipErrorOf([&] { zip.Open(notZip, TZipMode::zmRead); }), "Error reading zip file");
     EXPECT_FALSE(TZipFileEx::IsValid(notZip));
     EXPECT_TRUE(TZipFileEx::IsValid(path));
+}
+
+// The directory says the deflated data is shorter than it is: the stream
+// ends before its end marker, which is damage, not a shorter text.
+TEST(ZipContainerTest, ADeflateStreamCutBeforeItsEndIsDamaged)
+{
+    QByteArray archive = ReadAll(WriteArchive({{"b.txt", Compressible(5000), zcDeflate}}));
+    const qint64 central = archive.indexOf("PK\x01\x02");
+    ASSERT_GT(central, 0);
+    const uint32_t stored = qFromLittleEndian<quint32>(archive.constData() + central + 20);
+    qToLittleEndian<quint32>(stored - 8, archive.data() + central + 20);
+    QBuffer buffer(&archive);
+    buffer.open(QIODevice::ReadOnly);
+    TZipFileEx zip;
+    zip.Open(&buffer, TZipMode::zmRead);
+    EXPECT_EQ(ZipErrorOf([&] { zip.Read("b.txt"); }), "Error reading zip file");
 }
 
 TEST(ZipContainerTest, DeleteMovesLaterEntriesDownInPlace)
