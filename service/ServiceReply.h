@@ -31,6 +31,10 @@ enum class TReplyCode : int {
     BadToken = 1011,
     TooManyFailures = 1012,
     EmailTaken = 1013,
+    // The personal cloud: the cloud copy moved on since the client's check;
+    // a patch that does not match the index it was announced with.
+    StaleVersion = 1014,
+    BadPatch = 1015,
     InternalError = 1099,
 };
 
