@@ -230,9 +230,7 @@ TServiceReply TSyncHandler::PreSync(const TRequestFields& fields)
         const qint64 baseVersion = SyncVersionField(fields);
         const std::optional<TSyncProject> project = FStore.FindByLocal(account->ID, id);
         const TSyncIndex cloud = project ? FStore.IndexAt(project->Row, project->Version) : TSyncIndex();
-        // A base the service never had (a deleted and new cloud copy) is no base.
-        const TSyncIndex base = project && baseVersion > 0 && baseVersion <= project->Version
-            ? FStore.IndexAt(project->Row, baseVersion) : TSyncIndex();
+        const TSyncIndex base = BaseOf(project, baseVersion, local);
         TServiceReply reply = TServiceReply::Success();
         SyncAddProjectState(reply, project);
         auto& a = reply.Allocator();
@@ -242,6 +240,24 @@ TServiceReply TSyncHandler::PreSync(const TRequestFields& fields)
     } catch (const TSyncBadInput& bad) {
         return SyncRefuse(bad);
     }
+}
+
+TSyncIndex TSyncHandler::BaseOf(const std::optional<TSyncProject>& project, qint64 baseVersion, const TSyncIndex& local)
+{
+    if (!project)
+        return TSyncIndex();
+    // A base the service never had (a deleted and new cloud copy) is no base.
+    if (baseVersion > 0 && baseVersion <= project->Version)
+        return FStore.IndexAt(project->Row, baseVersion);
+    // A client without a base (a copy never synced there) whose state is one
+    // of the recent versions has that version as its base: its copy is only
+    // behind, not changed.
+    for (qint64 version = project->Version; version > 0 && version > project->Version - RecentVersions; --version) {
+        TSyncIndex index = FStore.IndexAt(project->Row, version);
+        if (index == local)
+            return index;
+    }
+    return TSyncIndex();
 }
 
 TServiceReply TSyncHandler::Push(const TRequestFields& fields)

@@ -26,6 +26,8 @@ public:
     // Entries an index may list, and how long a patch link lives.
     static constexpr int MaxEntries = 100000;
     static constexpr qint64 PatchLifeSeconds = 600;
+    // How far back a client without a base is matched against old versions.
+    static constexpr qint64 RecentVersions = 50;
 
     TServiceReply Exists(const TRequestFields& fields);
     TServiceReply PreSync(const TRequestFields& fields);
@@ -42,6 +44,7 @@ public:
 private:
     TServiceReply Offer(const TSyncProject& project, const TSyncIndex& index, const char* member = "URL");
     QString KeepPatch(std::string bytes);
+    TSyncIndex BaseOf(const std::optional<TSyncProject>& project, qint64 baseVersion, const TSyncIndex& local);
 
     TSyncStore& FStore;
     TAccountStore& FAccounts;

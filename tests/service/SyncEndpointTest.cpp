@@ -185,6 +185,8 @@ TEST_F(SyncModel, PreSyncDecidesFromBaseCloudAndLocalState)
         {"same change on both sides", cloudNext, true, 1, {"-"}, {"-"}},
         {"no base, same content", v1, false, 0, {"-"}, {"-"}},
         {"base the service never had", v1, false, 99, {"-"}, {"-"}},
+        {"no base, an old version's content: only behind", v1, true, 0, {"-"}, {"c.vdp", "Main.vdk,img/p.png", ""}},
+        {"no base, content of no version", localEdit, true, 0, {"", "Main.vdk,a.vdp,img/p.png", "c.vdp"}, {"c.vdp", "Main.vdk,a.vdp,img/p.png", ""}},
     };
     int n = 0;
     for (const TCase& c : cases) {
