@@ -16,9 +16,10 @@
 #include <QAction>
 #include <QEventLoop>
 
-TMainCloudSync::TMainCloudSync(TFrm_Main& window)
+TMainCloudSync::TMainCloudSync(TFrm_Main& window, TCloudStateManager* record)
     : FWindow(window), FDisplay(&window),
-      FManager(std::make_unique<TCloudProjectSyncManager>(static_cast<ICloudSyncHost&>(*this), FDisplay, TCloudStateManager::I()))
+      FManager(std::make_unique<TCloudProjectSyncManager>(static_cast<ICloudSyncHost&>(*this), FDisplay,
+                                                          record ? *record : TCloudStateManager::I()))
 {
     if (QAction* action = window.Action(QStringLiteral("Act_CloudProjectSync")))
         connect(action, &QAction::triggered, this, [this] { SyncNow(); });
@@ -53,7 +54,7 @@ void TMainCloudSync::SyncNow()
 void TMainCloudSync::ProjectOpened()
 {
     // A project that has never been saved has nothing in any cloud.
-    if (!IsLoggedIn() || !HasProject() || FileName().isEmpty() || TCloudStateManager::I().GetCloudIDBy(ProjectID(), ProjectName()).isEmpty())
+    if (!IsLoggedIn() || !HasProject() || FileName().isEmpty())
         return;
     FManager->MarkProjectStateToCreateNew();
     FManager->CheckSyncInfo(TSyncTrigger::stOpen);

@@ -10,11 +10,13 @@
 
 #include <memory>
 
+class TCloudStateManager;
 class TFrm_Main;
 
 class TMainCloudSync : public QObject, private ICloudSyncHost {
 public:
-    explicit TMainCloudSync(TFrm_Main& window);
+    // record: the sync record of this data folder (the program's by default).
+    explicit TMainCloudSync(TFrm_Main& window, TCloudStateManager* record = nullptr);
     ~TMainCloudSync() override;
 
     TCloudProjectSyncManager& Manager() { return *FManager; }

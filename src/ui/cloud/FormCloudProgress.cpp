@@ -19,9 +19,10 @@ namespace {
 constexpr int KButtonWidth = 96;
 constexpr int KButtonHeight = 30;
 
-QPushButton* NewButton(QWidget* parent, QHBoxLayout* row)
+QPushButton* NewButton(QWidget* parent, QHBoxLayout* row, const char* name)
 {
     auto* button = new QPushButton(parent);
+    button->setObjectName(QLatin1String(name));
     button->setFixedSize(KButtonWidth, KButtonHeight);
     row->addWidget(button);
     return button;
@@ -68,6 +69,7 @@ void TForm_CloudProgress::CreateParts()
     separator->setStyleSheet(QStringLiteral("color: #E5E5E5;"));
     column->addWidget(separator);
     Lab_CheckDetail = new TClickLabel(ClientArea());
+    Lab_CheckDetail->setObjectName(QStringLiteral("Lab_CheckDetail"));
     Lab_CheckDetail->setStyleSheet(QStringLiteral("color: #41A5D6; text-decoration: underline;"));
     Lab_CheckDetail->setCursor(Qt::PointingHandCursor);
     Lab_CheckDetail->OnClick = [this] {
@@ -88,6 +90,7 @@ void TForm_CloudProgress::CreateParts()
     Rect_Details->setVisible(false);
     column->addWidget(Rect_Details);
     Mmo_Comment = new QPlainTextEdit(ClientArea());
+    Mmo_Comment->setObjectName(QStringLiteral("Mmo_Comment"));
     Mmo_Comment->setFixedHeight(70);
     column->addWidget(Mmo_Comment);
     Pb_Percent = new QProgressBar(ClientArea());
@@ -99,10 +102,10 @@ void TForm_CloudProgress::CreateParts()
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(10);
     buttons->addStretch(1);
-    Btn_Upload = NewButton(ClientArea(), buttons);
-    Btn_Download = NewButton(ClientArea(), buttons);
-    Btn_Finish = NewButton(ClientArea(), buttons);
-    Btn_Cancel = NewButton(ClientArea(), buttons);
+    Btn_Upload = NewButton(ClientArea(), buttons, "Btn_Upload");
+    Btn_Download = NewButton(ClientArea(), buttons, "Btn_Download");
+    Btn_Finish = NewButton(ClientArea(), buttons, "Btn_Finish");
+    Btn_Cancel = NewButton(ClientArea(), buttons, "Btn_Cancel");
     buttons->addStretch(1);
     column->addLayout(buttons);
     connect(Btn_Upload, &QPushButton::clicked, this, [this] { StartPush(); });
