@@ -352,8 +352,11 @@ void TCloudProjectSyncManager::DoCheckProjectExistCloud()
             FCheckCount = 0;
             if (reply.B(QStringLiteral("exist")))
                 FRecord.AddRecord(id, reply.S(QStringLiteral("ID")), name);
-            else if (!FRecord.GetCloudIDBy(id, name).isEmpty())
-                FRecord.RemoveRecord(id, name); // the service says plainly that the copy is gone
+            else if (!FRecord.GetCloudIDBy(id, name).isEmpty()) {
+                // The service says plainly that the copy is gone: the link goes, and the user is told.
+                FRecord.RemoveRecord(id, name);
+                FDisplay.ShowMessage(Text(TVellMessageID::msgCloudProjectGoneFromCloud));
+            }
         },
         [this](const QString&, int code) {
             // Failed checks never remove the record: only the service's answer does.

@@ -9,6 +9,7 @@
 #include "ui/controls/QxComsTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 using namespace CloudTest;
 
@@ -165,6 +166,20 @@ TEST_F(CloudSync, OnlyARefusedLoginLogsOutAndFailedChecksKeepTheRecord)
     one.Sync(TUserAction::Close);
     EXPECT_EQ(one.Host.LoggedOut, 0);
     EXPECT_EQ(one.Display.Messages.size(), 1) << "the failure is shown, not taken for success";
+}
+
+TEST_F(CloudSync, TheServiceSayingTheCopyIsGoneUnlinksTheProjectAndTellsTheUser)
+{
+    TInstallation one(SmallProject());
+    one.Sync(TUserAction::Upload);
+    const QString id = QString::fromLatin1(KProjectID);
+    const QString cloudId = one.Record.GetCloudIDBy(id, QStringLiteral("Trip"));
+    httplib::Client client("127.0.0.1", Cloud.Service->Port());
+    ASSERT_TRUE(client.Get(("/v5/sync/delete?ID=" + cloudId + "&Token=" + Cloud.Token).toStdString()));
+    one.Manager.DoCheckProjectExistCloud();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return one.Record.GetCloudIDBy(id, QStringLiteral("Trip")).isEmpty(); }, 20000));
+    EXPECT_EQ(one.Display.Messages.last(),
+              QStringLiteral("The cloud copy of this project no longer exists. The project is no longer linked to the cloud."));
 }
 
 TEST_F(CloudSync, ARefusedTokenLogsOut)
