@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace httplib {
@@ -27,6 +28,9 @@ public:
     static TRequestFields FromRequest(const httplib::Request& request);
     // For tests and for callers that already split the address.
     static TRequestFields FromParts(const std::string& target, const std::string& contentType, const std::string& body);
+
+    // For tests and callers that assemble a multipart request themselves.
+    void AddFile(TUploadedFile file) { FFiles.push_back(std::move(file)); }
 
     const TFieldPairs& Query() const { return FQuery; }
     const TFieldPairs& Form() const { return FForm; }

@@ -35,6 +35,10 @@ enum class TReplyCode : int {
     // platform, size) and an upload that is no sound project package.
     BadTemplateField = 1014,
     BadArchive = 1015,
+    // The personal cloud: the cloud copy moved on since the client's check;
+    // a patch that does not match the index it was announced with.
+    StaleVersion = 1016,
+    BadPatch = 1017,
     InternalError = 1099,
 };
 

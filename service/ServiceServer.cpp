@@ -15,6 +15,8 @@
 #include "platform/net/TDeadlineServer.h"
 #include "ServiceRouter.h"
 #include "ServiceSecret.h"
+#include "SyncHandler.h"
+#include "SyncStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,9 +47,8 @@ const char* const KNotYetServed[] = {
     "/coprojectsync/pull", "/coprojectsync/merge", "/coprojectsync/push", "/coprojectsync/contributors",
     "/coprojectsync/addcontributor", "/coprojectsync/removecontributor", "/coprojectlock/getlocks",
     "/coprojectlock/lock", "/coprojectlock/freelock", "/coprojectlock/freeall", "/project/reviewnotify",
-    "/project/all", "/upload/image", "/sync/list", "/sync/download", "/sync/delete", "/sync/publish",
-    "/sync/unpublish", "/sync/exists", "/sync/preSync", "/sync/push", "/sync/pull", "/sync/revisions2",
-    "/sync/setpassword", "/sync/config", "/sync/fetch", "/sync/share", "/lib/list", "/lib/publiclibs",
+    "/project/all", "/upload/image", "/sync/publish",
+    "/sync/unpublish", "/sync/revisions2", "/sync/setpassword", "/sync/fetch", "/sync/share", "/lib/list", "/lib/publiclibs",
     "/lib/check", "/lib/download", "/lib/sharedusers", "/lib/sync", "/lib/patch", "/lib/upload", "/lib/remove",
     "/lib/addpubliclib", "/lib/removepubliclib", "/lib/share", "/lib/unshare", "/software/checkUpdateForVellupViewer",
     "/foo/bar", "/info/ad",
@@ -102,6 +103,7 @@ struct TServiceServer::TImpl {
           Articles(Database),
           Templates(Database, DataFolder + QStringLiteral("/templates")),
           Releases(Database),
+          Sync(Database),
           NoticeHandler(Notices),
           AccountHandler(Accounts, [this] { return QStringLiteral("http://%1:%2/v5").arg(QLatin1String(KHost)).arg(Port); }),
           ReportHandler(Reports),
@@ -112,6 +114,8 @@ struct TServiceServer::TImpl {
           Photos(options.PhotosFolder),
           ReleaseHandler(Releases, DataFolder + QStringLiteral("/releases"),
                          [this] { return QStringLiteral("http://%1:%2/v5").arg(QLatin1String(KHost)).arg(Port); }),
+          SyncHandler(Sync, Accounts, [this] { return QStringLiteral("http://%1:%2/v5").arg(QLatin1String(KHost)).arg(Port); },
+                      options.UploadQuotaBytes),
           Router(Signer, QStringLiteral("/v5"))
     {
         Notices.Open();
@@ -120,6 +124,7 @@ struct TServiceServer::TImpl {
         Articles.Open();
         Templates.Open();
         Releases.Open();
+        Sync.Open();
         AddRoutes();
         ConfigureServer();
     }
@@ -142,6 +147,7 @@ struct TServiceServer::TImpl {
                    [this](const TRequestFields& f) { return ReleaseHandler.Check(f); });
         Router.Add(get, QStringLiteral("/test/proxy"), [this](const TRequestFields& f) { return ProxyTest.Test(f); });
         AddTemplateRoutes();
+        AddSyncRoutes();
         for (const char* path : KNotYetServed)
             Router.AddNotAvailable(QLatin1String(path));
     }
@@ -170,6 +176,20 @@ struct TServiceServer::TImpl {
             return;
         }
         response.set_content(file.readAll().toStdString(), thumbnail ? "image/png" : "application/zip");
+    }
+
+    void AddSyncRoutes()
+    {
+        const QString get = QStringLiteral("GET");
+        const QString post = QStringLiteral("POST");
+        Router.Add(post, QStringLiteral("/sync/exists"), [this](const TRequestFields& f) { return SyncHandler.Exists(f); });
+        Router.Add(post, QStringLiteral("/sync/preSync"), [this](const TRequestFields& f) { return SyncHandler.PreSync(f); });
+        Router.Add(post, QStringLiteral("/sync/push"), [this](const TRequestFields& f) { return SyncHandler.Push(f); });
+        Router.Add(post, QStringLiteral("/sync/pull"), [this](const TRequestFields& f) { return SyncHandler.Pull(f); });
+        Router.Add(get, QStringLiteral("/sync/download"), [this](const TRequestFields& f) { return SyncHandler.Download(f); });
+        Router.Add(get, QStringLiteral("/sync/delete"), [this](const TRequestFields& f) { return SyncHandler.Delete(f); });
+        Router.Add(post, QStringLiteral("/sync/config"), [this](const TRequestFields& f) { return SyncHandler.Config(f); });
+        Router.Add(get, QStringLiteral("/sync/list"), [this](const TRequestFields& f) { return SyncHandler.List(f); });
     }
 
     void Serve(const httplib::Request& request, httplib::Response& response)
@@ -257,6 +277,15 @@ struct TServiceServer::TImpl {
             }
             r.set_content(bytes->toStdString(), "application/octet-stream");
         });
+        // Patch archives: the unguessable key in the link is the permission,
+        // as for any download link the program opens without its token.
+        Server.Get(R"(/v5/sync/patchfile/([0-9a-f]{32})\.zip)", [this](const httplib::Request& q, httplib::Response& r) {
+            const std::optional<std::string> bytes = SyncHandler.PatchFile(QString::fromStdString(q.matches[1].str()));
+            if (bytes)
+                r.set_content(*bytes, "application/zip");
+            else
+                Answer(r, TServiceRouter::Failure(404, TReplyCode::NotFound, QStringLiteral("No such patch")));
+        });
         Server.Get(".*", serve);
         Server.Post(".*", serve);
         Server.set_error_handler([this](const httplib::Request& q, httplib::Response& r) { AnswerHttpError(q, r); });
@@ -275,6 +304,7 @@ struct TServiceServer::TImpl {
     TArticleStore Articles;
     TTemplateStore Templates;
     TReleaseStore Releases;
+    TSyncStore Sync;
     TNoticeHandler NoticeHandler;
     TAccountHandler AccountHandler;
     TErrorReportHandler ReportHandler;
@@ -284,6 +314,7 @@ struct TServiceServer::TImpl {
     TPhotoSearchHandler Photos;
     TReleaseHandler ReleaseHandler;
     TProxyTestHandler ProxyTest;
+    TSyncHandler SyncHandler;
     TServiceRouter Router;
     Net::TDeadlineServer Server{std::chrono::milliseconds(Options.RequestDeadlineMs), std::chrono::seconds(5)};
     int Port = -1;

@@ -90,6 +90,7 @@ public:
 
     // Run on every new project manager before it opens or creates anything.
     void SetManagerSetup(TManagerSetup setup) { FManagerSetup = std::move(setup); }
+    std::function<void(bool opened)> CloudSyncHook; // after a project opened (true), before it closes (false)
     TProjectManager* ProjectManager() const { return FProjectManager.get(); }
     // The one editing canvas and the scroll area it is shown in.
     TVellPageWorker* PageWorker() const { return FPageWorker.get(); }

@@ -166,6 +166,8 @@ void TFrm_Main::DoOpenProjectFromFile(const QString& fileName, bool addToRecent)
     UpdateCaption();
     FClaimedFile = fileName;
     StoreOpenProjectFilename(fileName);
+    if (CloudSyncHook)
+        CloudSyncHook(true);
 }
 
 bool TFrm_Main::CloseProject(bool ask)
@@ -175,6 +177,8 @@ bool TFrm_Main::CloseProject(bool ask)
     TStatusScope busy(TVellAppStatus::asClosingProject);
     const QString fileName = FProjectManager->FileName();
     if (ask && !IsStandalonePlayer()) {
+        if (CloudSyncHook)
+            CloudSyncHook(false);
         const TProjectCloseStatus status = FProjectManager->CloseProject();
         if (!status.Contains(TProjectCloseFlag::pcsCloseOK))
             return false;

@@ -191,7 +191,7 @@ void AddMainActions(TActionTableBuilder& t)
 void AddCloudActions(TActionTableBuilder& t)
 {
     t.Category = C::Clound;
-    t.Add("Act_CloudProjectSync", M::msgCloudProjectSync, "Ctrl+F5", R::Unavailable, S::None, X::Dots);
+    t.Add("Act_CloudProjectSync", M::msgCloudProjectSync, "Ctrl+F5", R::TeamlessProject, S::None, X::Dots);
     t.Add("Act_CloudProjectShare", M::msgCloudRelease, "", R::Unavailable, S::None, X::Dots);
     t.Add("Act_CloudProjectManage", M::msgMainOpenCloudProject, "", R::Unavailable, S::None, X::Dots);
     t.Add("Act_CloudProjectVersion", M::msgCloudProjectsVersion, "", R::Unavailable, S::None, X::Dots);

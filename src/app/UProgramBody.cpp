@@ -20,6 +20,7 @@
 #include "model/interactions/UVellInteractionsRegistry.h"
 #include "app/FormMain.h"
 #include "app/UMainPanelFactory.h"
+#include "app/UMainCloudSync.h"
 #include "app/UMainSharingCommands.h"
 #include "app/UPlayerAppResource.h"
 #include "app/UStandalonePlayer.h"
@@ -143,6 +144,7 @@ int TProgramBody::Run()
         TFrm_Main window(std::make_shared<TMainPanelFactory>());
         SetMainForm(&window);
         TMainSharingCommands sharing(window);
+        TMainCloudSync cloudSync(window);
         window.AttachInstanceService();
         window.ConnectUserManager();
         // The last user is back at once, and confirmed with the service meanwhile.

@@ -284,7 +284,7 @@ TEST_F(MainWindowActionsTest, EachCommandIsEnabledExactlyWhereItsRuleAllows)
               "Act_RulerModePixel", "Act_RulerModePercent", "Act_DeleteGuideline", "Act_DeleteAllGuidelines",
               "Act_LockGuideLine", "Act_Display_ProjectPanel", "Act_RightSwitchLib", "Act_ExportImages",
               "Act_PrintAllPages", "Act_ExportTree", "Act_MindMap", "Act_ExportHtml",
-              "Act_ExportApp", "Act_Run"}},
+              "Act_ExportApp", "Act_Run", "Act_CloudProjectSync"}},
             {"0011101",
              {"Act_ZoomIn", "Act_ZoomOut", "Act_ZoomNone", "Act_DisplayGrid", "Act_AlignGrid", "Act_Replace",
               "Act_PrintCurrentPage", "Act_Preview"}},

@@ -1,0 +1,61 @@
+#pragma once
+// The personal cloud: "/sync/exists", "/sync/preSync", "/sync/push",
+// "/sync/pull", "/sync/download", "/sync/delete", "/sync/config" and
+// "/sync/list", and the patch archives their replies point to. Every call
+// names its user by the query's token; a user only ever sees projects of
+// their own account.
+#include "AccountStore.h"
+#include "RequestFields.h"
+#include "ServiceReply.h"
+#include "SyncStore.h"
+
+#include <QHash>
+
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace PlvService {
+
+class TSyncHandler {
+public:
+    // serviceBase: the address the patch links start with ("http://127.0.0.1:PORT/v5").
+    TSyncHandler(TSyncStore& store, TAccountStore& accounts, std::function<QString()> serviceBase, qint64 quotaBytes);
+
+    // Entries an index may list, and how long a patch link lives.
+    static constexpr int MaxEntries = 100000;
+    static constexpr qint64 PatchLifeSeconds = 600;
+    // How far back a client without a base is matched against old versions.
+    static constexpr qint64 RecentVersions = 50;
+
+    TServiceReply Exists(const TRequestFields& fields);
+    TServiceReply PreSync(const TRequestFields& fields);
+    TServiceReply Push(const TRequestFields& fields);
+    TServiceReply Pull(const TRequestFields& fields);
+    TServiceReply Download(const TRequestFields& fields);
+    TServiceReply Delete(const TRequestFields& fields);
+    TServiceReply Config(const TRequestFields& fields);
+    TServiceReply List(const TRequestFields& fields);
+
+    // The archive behind a patch link's key, while it lives.
+    std::optional<std::string> PatchFile(const QString& key);
+
+private:
+    TServiceReply Offer(const TSyncProject& project, const TSyncIndex& index, const char* member = "URL");
+    QString KeepPatch(std::string bytes);
+    TSyncIndex BaseOf(const std::optional<TSyncProject>& project, qint64 baseVersion, const TSyncIndex& local);
+
+    TSyncStore& FStore;
+    TAccountStore& FAccounts;
+    std::function<QString()> FServiceBase;
+    qint64 FQuotaBytes;
+    std::mutex FPatchLock;
+    struct TPendingPatch {
+        std::string Bytes;
+        qint64 Expires = 0;
+    };
+    QHash<QString, TPendingPatch> FPatches;
+};
+
+} // namespace PlvService

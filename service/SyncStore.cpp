@@ -1,0 +1,195 @@
+#include "SyncStore.h"
+
+#include <QUuid>
+
+namespace PlvService {
+
+namespace {
+
+const char* const KSchema = R"sql(
+CREATE TABLE IF NOT EXISTS sync_projects (
+    id INTEGER PRIMARY KEY,
+    cloud_id TEXT NOT NULL UNIQUE,
+    account_id INTEGER NOT NULL,
+    local_id TEXT NOT NULL,
+    title TEXT NOT NULL,
+    version INTEGER NOT NULL,
+    page_count INTEGER NOT NULL DEFAULT 0,
+    updated INTEGER NOT NULL DEFAULT 0,
+    config TEXT NOT NULL DEFAULT '',
+    UNIQUE (account_id, local_id));
+CREATE TABLE IF NOT EXISTS sync_index (
+    project_id INTEGER NOT NULL,
+    version INTEGER NOT NULL,
+    name TEXT NOT NULL,
+    digest TEXT NOT NULL,
+    PRIMARY KEY (project_id, version, name));
+CREATE TABLE IF NOT EXISTS sync_blobs (
+    project_id INTEGER NOT NULL,
+    digest TEXT NOT NULL,
+    bytes BLOB NOT NULL,
+    PRIMARY KEY (project_id, digest));
+)sql";
+
+const char* const KColumns = "SELECT id, cloud_id, account_id, local_id, title, version, page_count, updated, config FROM sync_projects ";
+
+TSyncProject ReadProject(const TSqliteStatement& row)
+{
+    TSyncProject p;
+    p.Row = row.ColumnInt(0);
+    p.CloudID = row.ColumnText(1);
+    p.Account = row.ColumnInt(2);
+    p.LocalID = row.ColumnText(3);
+    p.Title = row.ColumnText(4);
+    p.Version = row.ColumnInt(5);
+    p.PageCount = row.ColumnInt(6);
+    p.Updated = row.ColumnInt(7);
+    p.Config = row.ColumnText(8);
+    return p;
+}
+
+} // namespace
+
+TSyncStore::TSyncStore(TSqliteDatabase& db) : FDb(db)
+{
+}
+
+void TSyncStore::Open()
+{
+    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    FDb.ExecuteScript(KSchema);
+}
+
+std::optional<TSyncProject> TSyncStore::FindWhere(const char* where, qint64 account, const QString& key)
+{
+    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    TSqliteStatement row(FDb, (std::string(KColumns) + where).c_str());
+    if (!row.Bind(1, int64_t(account)).Bind(2, key).Step())
+        return std::nullopt;
+    return ReadProject(row);
+}
+
+std::optional<TSyncProject> TSyncStore::FindByLocal(qint64 account, const QString& localId)
+{
+    return FindWhere("WHERE account_id = ?1 AND local_id = ?2", account, localId);
+}
+
+std::optional<TSyncProject> TSyncStore::FindByCloud(qint64 account, const QString& cloudId)
+{
+    return FindWhere("WHERE account_id = ?1 AND cloud_id = ?2", account, cloudId);
+}
+
+std::vector<TSyncProject> TSyncStore::List(qint64 account)
+{
+    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    TSqliteStatement row(FDb, (std::string(KColumns) + "WHERE account_id = ?1 ORDER BY updated DESC, id").c_str());
+    row.Bind(1, int64_t(account));
+    std::vector<TSyncProject> list;
+    while (row.Step())
+        list.push_back(ReadProject(row));
+    return list;
+}
+
+TSyncIndex TSyncStore::IndexAt(qint64 projectRow, qint64 version)
+{
+    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    TSqliteStatement row(FDb, "SELECT name, digest FROM sync_index WHERE project_id = ?1 AND version = ?2");
+    row.Bind(1, int64_t(projectRow)).Bind(2, int64_t(version));
+    TSyncIndex index;
+    while (row.Step())
+        index.insert(row.ColumnText(0), row.ColumnText(1));
+    return index;
+}
+
+std::optional<std::string> TSyncStore::Blob(qint64 projectRow, const QString& digest)
+{
+    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    TSqliteStatement row(FDb, "SELECT bytes FROM sync_blobs WHERE project_id = ?1 AND digest = ?2");
+    if (!row.Bind(1, int64_t(projectRow)).Bind(2, digest).Step())
+        return std::nullopt;
+    return row.ColumnBlob(0);
+}
+
+bool TSyncStore::HasBlob(qint64 projectRow, const QString& digest)
+{
+    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    TSqliteStatement row(FDb, "SELECT 1 FROM sync_blobs WHERE project_id = ?1 AND digest = ?2");
+    return row.Bind(1, int64_t(projectRow)).Bind(2, digest).Step();
+}
+
+qint64 TSyncStore::StoredBytes(qint64 account)
+{
+    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    TSqliteStatement row(FDb, "SELECT COALESCE(SUM(LENGTH(b.bytes)), 0) FROM sync_blobs b "
+                              "JOIN sync_projects p ON p.id = b.project_id WHERE p.account_id = ?1");
+    row.Bind(1, int64_t(account)).Step();
+    return row.ColumnInt(0);
+}
+
+TSyncProject TSyncStore::CreateProject(const TSyncCommit& commit)
+{
+    TSqliteStatement insert(FDb, "INSERT INTO sync_projects (cloud_id, account_id, local_id, title, version) VALUES (?1, ?2, ?3, ?4, 0)");
+    const QString cloudId = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    insert.Bind(1, cloudId).Bind(2, int64_t(commit.Account)).Bind(3, commit.LocalID).Bind(4, commit.Title).Execute();
+    TSyncProject project;
+    project.Row = FDb.LastInsertId();
+    project.CloudID = cloudId;
+    project.Account = commit.Account;
+    project.LocalID = commit.LocalID;
+    return project;
+}
+
+TSyncCommitOutcome TSyncStore::Commit(const TSyncCommit& commit, TSyncProject& project)
+{
+    TSqliteTransaction transaction(FDb);
+    std::optional<TSyncProject> found = FindByLocal(commit.Account, commit.LocalID);
+    if ((found ? found->Version : 0) != commit.BaseVersion)
+        return TSyncCommitOutcome::Stale;
+    project = found ? *found : CreateProject(commit);
+    TSqliteStatement blob(FDb, "INSERT OR IGNORE INTO sync_blobs (project_id, digest, bytes) VALUES (?1, ?2, ?3)");
+    for (const auto& [digest, bytes] : commit.Blobs) {
+        blob.Bind(1, int64_t(project.Row)).Bind(2, digest).BindBlob(3, bytes).Execute();
+        blob.Reset();
+    }
+    if (MidCommitHook)
+        MidCommitHook();
+    project.Version += 1;
+    TSqliteStatement entry(FDb, "INSERT INTO sync_index (project_id, version, name, digest) VALUES (?1, ?2, ?3, ?4)");
+    for (auto it = commit.NewIndex.cbegin(); it != commit.NewIndex.cend(); ++it) {
+        entry.Bind(1, int64_t(project.Row)).Bind(2, int64_t(project.Version)).Bind(3, it.key()).Bind(4, it.value()).Execute();
+        entry.Reset();
+    }
+    project.Title = commit.Title;
+    project.PageCount = commit.PageCount;
+    project.Updated = commit.Now;
+    TSqliteStatement update(FDb, "UPDATE sync_projects SET version = ?1, title = ?2, page_count = ?3, updated = ?4 WHERE id = ?5");
+    update.Bind(1, int64_t(project.Version)).Bind(2, project.Title).Bind(3, int64_t(project.PageCount))
+        .Bind(4, int64_t(project.Updated)).Bind(5, int64_t(project.Row)).Execute();
+    transaction.Commit();
+    return TSyncCommitOutcome::Ok;
+}
+
+bool TSyncStore::Delete(qint64 account, const QString& cloudId)
+{
+    TSqliteTransaction transaction(FDb);
+    const std::optional<TSyncProject> found = FindByCloud(account, cloudId);
+    if (!found)
+        return false;
+    for (const char* sql : {"DELETE FROM sync_index WHERE project_id = ?1", "DELETE FROM sync_blobs WHERE project_id = ?1",
+                            "DELETE FROM sync_projects WHERE id = ?1"}) {
+        TSqliteStatement statement(FDb, sql);
+        statement.Bind(1, int64_t(found->Row)).Execute();
+    }
+    transaction.Commit();
+    return true;
+}
+
+bool TSyncStore::SetConfig(qint64 account, const QString& cloudId, const QString& config)
+{
+    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    TSqliteStatement update(FDb, "UPDATE sync_projects SET config = ?1 WHERE account_id = ?2 AND cloud_id = ?3");
+    update.Bind(1, config).Bind(2, int64_t(account)).Bind(3, cloudId).Execute();
+    return FDb.Changes() > 0;
+}
+
+} // namespace PlvService

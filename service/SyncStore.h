@@ -1,0 +1,78 @@
+#pragma once
+// The personal cloud's storage: per cloud project a version number, the entry
+// index of every version (entry name and MD5 digest) and each entry's bytes
+// by digest. Only the index of a version and the blobs it names make a
+// state, so a version is committed in one transaction and a push cut
+// half-way leaves the previous version whole.
+#include "SqliteDatabase.h"
+
+#include <QMap>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace PlvService {
+
+// Entry name -> MD5 digest (32 upper-case hex digits).
+using TSyncIndex = QMap<QString, QString>;
+
+struct TSyncProject {
+    qint64 Row = 0;
+    QString CloudID;
+    qint64 Account = 0;
+    QString LocalID;
+    QString Title;
+    qint64 Version = 0;
+    qint64 PageCount = 0;
+    qint64 Updated = 0; // Unix seconds of the latest version
+    QString Config;
+};
+
+struct TSyncCommit {
+    qint64 Account = 0;
+    QString LocalID;
+    QString Title;
+    qint64 BaseVersion = 0; // the version the client's change is based on; 0: none yet
+    TSyncIndex NewIndex;
+    std::map<QString, std::string> Blobs; // digest -> bytes, new entries only
+    qint64 PageCount = 0;
+    qint64 Now = 0;
+};
+
+enum class TSyncCommitOutcome { Ok, Stale };
+
+class TSyncStore {
+public:
+    explicit TSyncStore(TSqliteDatabase& db);
+    void Open();
+
+    std::optional<TSyncProject> FindByLocal(qint64 account, const QString& localId);
+    std::optional<TSyncProject> FindByCloud(qint64 account, const QString& cloudId);
+    std::vector<TSyncProject> List(qint64 account);
+    TSyncIndex IndexAt(qint64 projectRow, qint64 version);
+    std::optional<std::string> Blob(qint64 projectRow, const QString& digest);
+    bool HasBlob(qint64 projectRow, const QString& digest);
+    // Bytes of every blob of the account's projects.
+    qint64 StoredBytes(qint64 account);
+
+    // Stores the blobs and the new index and raises the version, all or
+    // nothing. Stale when the project's version is no longer the base.
+    TSyncCommitOutcome Commit(const TSyncCommit& commit, TSyncProject& project);
+    bool Delete(qint64 account, const QString& cloudId);
+    bool SetConfig(qint64 account, const QString& cloudId, const QString& config);
+
+    // Tests cut a commit here, after the blobs and before the new index.
+    std::function<void()> MidCommitHook;
+
+private:
+    std::optional<TSyncProject> FindWhere(const char* sql, qint64 account, const QString& key);
+    TSyncProject CreateProject(const TSyncCommit& commit);
+
+    TSqliteDatabase& FDb;
+};
+
+} // namespace PlvService

@@ -1,0 +1,51 @@
+#pragma once
+// The main window's personal-cloud synchronisation: the sync command, the
+// check at opening and the offer to upload at closing. Kept apart from the
+// window: it needs only the window's project, page worker and actions.
+#include "model/cloud/UCloudProjectSyncManager.h"
+#include "ui/cloud/UCloudSyncDisplay.h"
+
+#include <QDateTime>
+#include <QObject>
+
+#include <memory>
+
+class TCloudStateManager;
+class TFrm_Main;
+
+class TMainCloudSync : public QObject, private ICloudSyncHost {
+public:
+    // record: the sync record of this data folder (the program's by default).
+    explicit TMainCloudSync(TFrm_Main& window, TCloudStateManager* record = nullptr);
+    ~TMainCloudSync() override;
+
+    TCloudProjectSyncManager& Manager() { return *FManager; }
+    TCloudSyncDisplay& Display() { return FDisplay; }
+
+    // The sync command (Ctrl+F5).
+    void SyncNow();
+    // Called by the window once a project is open.
+    void ProjectOpened();
+    // Called by the window before it closes the project; returns when the
+    // close-time synchronisation (if any) is over.
+    void ProjectClosing();
+
+private:
+    bool HasProject() const override;
+    QString FileName() const override;
+    QString ProjectName() const override;
+    QString ProjectID() const override;
+    QString Platform() const override { return QString(); }
+    bool IsDemo() const override;
+    bool SaveForSync(TSyncTrigger trigger) override;
+    bool ReloadProject() override;
+    bool PromptSyncWithOpen() const override;
+    bool PromptSyncWithClose() const override;
+    void SetPromptSyncWithClose(bool value) override;
+    void CredentialsRefused() override;
+    bool IsLoggedIn() const;
+
+    TFrm_Main& FWindow;
+    TCloudSyncDisplay FDisplay;
+    std::unique_ptr<TCloudProjectSyncManager> FManager;
+};

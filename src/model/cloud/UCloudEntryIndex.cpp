@@ -1,0 +1,204 @@
+#include "model/cloud/UCloudEntryIndex.h"
+
+#include "base/texts/UMessageID.h"
+#include "base/web/UVellLoggers.h"
+#include "model/cloud/UCloudSyncError.h"
+#include "model/document/UVellDocument.h"
+#include "model/document/UZipFileEx.h"
+#include "platform/rtl/TSafeFile.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QHash>
+#include <QSet>
+
+#include <pugixml.hpp>
+
+namespace {
+
+QString Md5(const QByteArray& bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex().toUpper());
+}
+
+bool IsFolderEntry(const QString& name)
+{
+    return name.endsWith(QLatin1Char('/')) || name.endsWith(QLatin1Char('\\'));
+}
+
+pugi::xml_node IndexRoot(pugi::xml_document& doc, const QByteArray& bytes)
+{
+    doc.load_buffer(bytes.constData(), size_t(bytes.size()));
+    return doc.document_element();
+}
+
+int CountPages(const pugi::xml_node& parent)
+{
+    int count = 0;
+    for (const pugi::xml_node page : parent.children("page")) {
+        if (QString::fromUtf8(page.attribute("isfolder").value()).compare(QLatin1String("True"), Qt::CaseInsensitive) != 0)
+            ++count;
+        count += CountPages(page);
+    }
+    return count;
+}
+
+[[noreturn]] void FailMerge(const QString& reason)
+{
+    TVellLogger::Submit(QStringLiteral("TZIPManager.Meger"), QStringLiteral("Meger ZIP patch error : ") + reason);
+    throw ECloudSyncError(MessageText(TVellMessageID::msgCloudMergerPatchError) + QLatin1Char('\n') + reason);
+}
+
+// The patch's entries by name, each checked against the digest announced.
+QHash<QString, QByteArray> ReadCheckedPatch(const QByteArray& patch, const TCloudDiff& pull)
+{
+    QHash<QString, QString> announced;
+    for (const TCloudEntry& entry : pull.Changed())
+        announced.insert(entry.Name, entry.MD5);
+    QByteArray copy = patch;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    TZipFileEx zip;
+    zip.Open(&buffer, TZipMode::zmRead);
+    QHash<QString, QByteArray> entries;
+    for (int i = 0; i < zip.FileCount(); ++i) {
+        const QString name = zip.GetFileName(i);
+        if (IsFolderEntry(name))
+            continue;
+        if (!announced.contains(name) || entries.contains(name))
+            FailMerge(QStringLiteral("The patch holds an entry that was not announced: %1").arg(name.left(80)));
+        const QByteArray bytes = zip.Read(i);
+        if (Md5(bytes) != announced.value(name))
+            FailMerge(QStringLiteral("The entry %1 does not match its digest").arg(name.left(80)));
+        entries.insert(name, bytes);
+    }
+    zip.Close();
+    for (auto it = announced.cbegin(); it != announced.cend(); ++it)
+        if (!entries.contains(it.key()))
+            FailMerge(QStringLiteral("The patch lacks the entry %1").arg(it.key().left(80)));
+    return entries;
+}
+
+// The merged archive must open and hold the project index before it may replace the project.
+void CheckMerged(const QString& fileName)
+{
+    TZipFileEx zip;
+    zip.Open(fileName, TZipMode::zmRead);
+    if (zip.IndexOf(TVellDocument::IndexEntryName) < 0)
+        FailMerge(QStringLiteral("The merged project has no index"));
+    zip.Read(TVellDocument::IndexEntryName);
+    zip.Close();
+}
+
+} // namespace
+
+TCloudEntries TCloudEntryIndex::Build(const QString& fileName, TProjectIdentity* identity)
+{
+    try {
+        TZipFileEx zip;
+        zip.Open(fileName, TZipMode::zmRead);
+        TCloudEntries entries;
+        for (int i = 0; i < zip.FileCount(); ++i) {
+            const QString name = zip.GetFileName(i);
+            if (IsFolderEntry(name))
+                continue;
+            const QByteArray bytes = zip.Read(i);
+            if (identity && name == TVellDocument::IndexEntryName) {
+                pugi::xml_document doc;
+                const pugi::xml_node root = IndexRoot(doc, bytes);
+                identity->Name = QString::fromUtf8(root.attribute("name").value());
+                identity->ID = QString::fromUtf8(root.attribute("ID").value());
+            }
+            entries << TCloudEntry{name, Md5(bytes)};
+        }
+        zip.Close();
+        return entries;
+    } catch (const std::exception& error) {
+        TVellLogger::Submit(QStringLiteral("TZIPManager.RetrievalMD5"), QStringLiteral("Get MD5 error : ") + QString::fromUtf8(error.what()));
+        throw ECloudSyncError(MessageText(TVellMessageID::msgCloudFileIndexError));
+    }
+}
+
+std::unique_ptr<QTemporaryFile> TCloudEntryIndex::BuildPatch(const QString& fileName, const QStringList& names)
+{
+    auto patch = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/tmpXXXXXX.zip"));
+    try {
+        if (!patch->open())
+            throw EPlainError(patch->errorString());
+        TZipFileEx source;
+        source.Open(fileName, TZipMode::zmRead);
+        TZipFileEx target;
+        target.Open(patch.get(), TZipMode::zmWrite);
+        for (const QString& name : names) {
+            const int index = source.IndexOf(name);
+            // IndexOf folds letter case; a patch carries exactly the names asked for.
+            if (index >= 0 && source.GetFileName(index) == name)
+                target.Add(source.Read(index), name, zcDeflate);
+        }
+        target.Close();
+        source.Close();
+        patch->flush();
+        return patch;
+    } catch (const std::exception&) {
+        throw ECloudSyncError(MessageText(TVellMessageID::msgCloudExtractPatchError));
+    }
+}
+
+void TCloudEntryIndex::MergePatch(const QString& fileName, const QByteArray& patch, const TCloudDiff& pull)
+{
+    if (pull.Removed.contains(TVellDocument::IndexEntryName))
+        FailMerge(QStringLiteral("The patch would remove the project index"));
+    QHash<QString, QByteArray> entries;
+    try {
+        entries = ReadCheckedPatch(patch, pull);
+    } catch (const ECloudSyncError&) {
+        throw;
+    } catch (const std::exception& error) {
+        FailMerge(QStringLiteral("Meger patch to ZIP error : ") + QString::fromUtf8(error.what()));
+    }
+    Rtl::TSafeFile merged(fileName);
+    if (!merged.Open())
+        FailMerge(QStringLiteral("Replace file error : ") + merged.ErrorString());
+    try {
+        TZipFileEx source;
+        source.Open(fileName, TZipMode::zmRead);
+        TZipFileEx target;
+        target.Open(&merged.Device(), TZipMode::zmWrite);
+        QSet<QString> written;
+        for (const TCloudEntry& entry : pull.Changed()) {
+            target.Add(entries.value(entry.Name), entry.Name, zcDeflate);
+            written.insert(entry.Name);
+        }
+        // Everything else the project holds, pictures included, is carried over unchanged.
+        for (int i = 0; i < source.FileCount(); ++i) {
+            const QString name = source.GetFileName(i);
+            if (!written.contains(name) && !pull.Removed.contains(name) && !IsFolderEntry(name))
+                target.CopyEntry(source, i);
+        }
+        target.Close();
+        source.Close();
+        if (!merged.Sync())
+            throw EPlainError(merged.ErrorString());
+        CheckMerged(merged.TempFileName());
+    } catch (const ECloudSyncError&) {
+        throw;
+    } catch (const std::exception& error) {
+        FailMerge(QStringLiteral("Meger old source to ZIP error : ") + QString::fromUtf8(error.what()));
+    }
+    if (!merged.Commit())
+        FailMerge(QStringLiteral("Replace file error : ") + merged.ErrorString());
+}
+
+int TCloudEntryIndex::PageCount(const QString& fileName)
+{
+    try {
+        TZipFileEx zip;
+        zip.Open(fileName, TZipMode::zmRead);
+        pugi::xml_document doc;
+        const pugi::xml_node root = IndexRoot(doc, zip.Read(TVellDocument::IndexEntryName));
+        return CountPages(root.child("pages"));
+    } catch (const std::exception&) {
+        return 0;
+    }
+}

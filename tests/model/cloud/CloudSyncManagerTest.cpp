@@ -1,0 +1,192 @@
+// The synchronisation against the real service, as two installations of one
+// user would meet it: two data folders with their own copy of the project
+// file and their own sync record.
+#include "TCloudTestSupport.h"
+
+#include "model/cloud/UCloudStateManager.h"
+
+#include "common/TestSupport.h"
+#include "ui/controls/QxComsTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+using namespace CloudTest;
+
+namespace {
+
+// One installation: a project file, a sync record, the manager.
+struct TInstallation {
+    explicit TInstallation(const TEntries& entries)
+        : Folder(TestSupport::NewTempFolder()), Host(Folder + QStringLiteral("/Trip.vd")),
+          Record(Folder + QStringLiteral("/sync/syncRecord.xml")), Manager(Host, Display, Record)
+    {
+        WriteProject(Host.File, entries);
+    }
+
+    // Runs the user's sync command to its end.
+    void Sync(TUserAction action)
+    {
+        Display.Action = action;
+        Display.Messages.clear();
+        bool done = false;
+        Manager.CheckSyncInfo(TSyncTrigger::stCustom, [&] { done = true; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 20000));
+        ASSERT_FALSE(Manager.IsRuning());
+    }
+    TCloudCheckedState LastDecision() const { return Display.States.empty() ? TCloudCheckedState::csNone : Display.States.back(); }
+
+    QString Folder;
+    TFakeHost Host;
+    TScriptedDisplay Display;
+    TCloudStateManager Record;
+    TCloudProjectSyncManager Manager;
+};
+
+class CloudSync : public ::testing::Test {
+protected:
+    void SetUp() override { QxComsTest::LoadEnglishTexts(); }
+    TCloudService Cloud;
+};
+
+TEntries Edited(TEntries entries, const QString& name, const QByteArray& bytes)
+{
+    entries[name] = bytes;
+    return entries;
+}
+
+} // namespace
+
+TEST_F(CloudSync, TwoInstallationsPushPullAndResolveConflictsEitherWay)
+{
+    ASSERT_TRUE(Cloud.Service->IsRunning());
+    TInstallation first(SmallProject());
+    first.Sync(TUserAction::Upload);
+    EXPECT_EQ(first.LastDecision(), TCloudCheckedState::csPush) << first.Display.Messages.join("|").toStdString();
+    EXPECT_EQ(first.Display.Completed, 1);
+    EXPECT_EQ(first.Manager.ProjectState(), TCloudProjectState::cpsFinish);
+    const QString cloudId = first.Record.GetCloudIDBy(QString::fromLatin1(KProjectID), QStringLiteral("Trip"));
+    EXPECT_EQ(cloudId.size(), 36);
+
+    // The second installation has the same file: nothing to do.
+    TInstallation second(SmallProject());
+    second.Sync(TUserAction::Close);
+    EXPECT_TRUE(second.Display.States.empty());
+    EXPECT_EQ(second.Display.Messages, QStringList{"The cloud data is already up to date."});
+
+    // A page and a picture edited in the second reach the first.
+    const TEntries edited = Edited(Edited(SmallProject(), "VBX/2.vbx", "page two, second edit"), KPicture, QByteArray(500, 'z'));
+    WriteProject(second.Host.File, edited);
+    second.Sync(TUserAction::Upload);
+    EXPECT_EQ(second.LastDecision(), TCloudCheckedState::csPush);
+    first.Sync(TUserAction::Download);
+    EXPECT_EQ(first.LastDecision(), TCloudCheckedState::csPull);
+    EXPECT_EQ(ReadProject(first.Host.File), edited);
+    EXPECT_EQ(first.Host.Reloads, 1);
+
+    // Both change: the first takes the cloud state, losing its own edit.
+    WriteProject(first.Host.File, Edited(edited, "VBX/1.vbx", "first's conflicting edit"));
+    const TEntries secondWins = Edited(edited, "VBX/3.vbx", "second adds a page");
+    WriteProject(second.Host.File, secondWins);
+    second.Sync(TUserAction::Upload);
+    first.Sync(TUserAction::Download);
+    EXPECT_EQ(first.LastDecision(), TCloudCheckedState::csConflict);
+    EXPECT_EQ(ReadProject(first.Host.File), secondWins);
+
+    // Both change again: this time the first uploads over the cloud, and the second pulls it.
+    const TEntries firstWins = Edited(secondWins, "VBX/1.vbx", "first wins");
+    WriteProject(first.Host.File, firstWins);
+    WriteProject(second.Host.File, Edited(secondWins, "VBX/2.vbx", "second loses"));
+    first.Sync(TUserAction::Close); // nothing changed in the cloud: a plain push offered, declined
+    second.Sync(TUserAction::Upload);
+    first.Sync(TUserAction::Upload);
+    EXPECT_EQ(first.LastDecision(), TCloudCheckedState::csConflict);
+    second.Sync(TUserAction::Download);
+    EXPECT_EQ(second.LastDecision(), TCloudCheckedState::csPull) << "its own push is its base";
+    EXPECT_EQ(ReadProject(second.Host.File), firstWins);
+    first.Sync(TUserAction::Close);
+    EXPECT_EQ(first.Display.Messages, QStringList{"The cloud data is already up to date."});
+}
+
+TEST_F(CloudSync, CancelledDownloadLeavesTheProjectAsItWas)
+{
+    TInstallation first(SmallProject());
+    first.Sync(TUserAction::Upload);
+    TInstallation second(SmallProject());
+    WriteProject(first.Host.File, Edited(SmallProject(), "VBX/1.vbx", "cloud edit"));
+    first.Sync(TUserAction::Upload);
+
+    const QByteArray before = FileBytes(second.Host.File);
+    second.Sync(TUserAction::CancelAtOnce);
+    EXPECT_EQ(second.LastDecision(), TCloudCheckedState::csPull);
+    QTest::qWait(300); // a late reply must find nobody to act on it
+    EXPECT_EQ(FileBytes(second.Host.File), before);
+    EXPECT_EQ(second.Host.Reloads, 0);
+    // The next run still finds the cloud change.
+    second.Sync(TUserAction::Download);
+    EXPECT_EQ(ReadProject(second.Host.File).at("VBX/1.vbx"), QByteArray("cloud edit"));
+}
+
+TEST_F(CloudSync, OneRunAtATimeAndEveryWayOutEndsTheRun)
+{
+    TInstallation one(SmallProject());
+    int calls = 0;
+    one.Display.Action = TUserAction::Close;
+    EXPECT_TRUE(one.Manager.CheckSyncInfo(TSyncTrigger::stCustom, [&] { ++calls; }));
+    int second = 0;
+    EXPECT_FALSE(one.Manager.CheckSyncInfo(TSyncTrigger::stClose, [&] { ++second; })) << "a run is in progress";
+    EXPECT_EQ(second, 1) << "the refused caller goes on at once";
+    EXPECT_TRUE(one.Manager.IsRuning());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return calls == 1; }, 20000));
+    EXPECT_FALSE(one.Manager.IsRuning());
+    QTest::qWait(100);
+    EXPECT_EQ(calls, 1) << "the callback runs once per run";
+
+    one.Host.SaveThrows = true;
+    one.Manager.CheckSyncInfo(TSyncTrigger::stCustom, [&] { ++calls; });
+    EXPECT_FALSE(one.Manager.IsRuning()) << "an exception does not leave the project marked as syncing";
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(one.Display.Messages.size(), 1);
+}
+
+TEST_F(CloudSync, OnlyARefusedLoginLogsOutAndFailedChecksKeepTheRecord)
+{
+    TInstallation one(SmallProject());
+    one.Sync(TUserAction::Upload);
+    const QString id = QString::fromLatin1(KProjectID);
+    ASSERT_FALSE(one.Record.GetCloudIDBy(id, QStringLiteral("Trip")).isEmpty());
+
+    // The service unreachable: three failed checks, the record stays, the login too.
+    Cloud.Service->Stop();
+    for (int i = 0; i < 3; ++i) {
+        one.Manager.DoCheckProjectExistCloud();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return one.Manager.FailedChecks() == i + 1; }, 20000));
+    }
+    EXPECT_FALSE(one.Record.GetCloudIDBy(id, QStringLiteral("Trip")).isEmpty());
+    one.Sync(TUserAction::Close);
+    EXPECT_EQ(one.Host.LoggedOut, 0);
+    EXPECT_EQ(one.Display.Messages.size(), 1) << "the failure is shown, not taken for success";
+}
+
+TEST_F(CloudSync, TheServiceSayingTheCopyIsGoneUnlinksTheProjectAndTellsTheUser)
+{
+    TInstallation one(SmallProject());
+    one.Sync(TUserAction::Upload);
+    const QString id = QString::fromLatin1(KProjectID);
+    const QString cloudId = one.Record.GetCloudIDBy(id, QStringLiteral("Trip"));
+    httplib::Client client("127.0.0.1", Cloud.Service->Port());
+    ASSERT_TRUE(client.Get(("/v5/sync/delete?ID=" + cloudId + "&Token=" + Cloud.Token).toStdString()));
+    one.Manager.DoCheckProjectExistCloud();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return one.Record.GetCloudIDBy(id, QStringLiteral("Trip")).isEmpty(); }, 20000));
+    EXPECT_EQ(one.Display.Messages.last(),
+              QStringLiteral("The cloud copy of this project no longer exists. The project is no longer linked to the cloud."));
+}
+
+TEST_F(CloudSync, ARefusedTokenLogsOut)
+{
+    TInstallation one(SmallProject());
+    SetUserTokenProvider([] { return QStringLiteral("revoked"); });
+    one.Sync(TUserAction::Close);
+    EXPECT_EQ(one.Host.LoggedOut, 1);
+    EXPECT_EQ(one.Display.Messages.size(), 1);
+}
