@@ -31,7 +31,7 @@ CREATE TABLE IF NOT EXISTS sync_blobs (
     PRIMARY KEY (project_id, digest));
 )sql";
 
-const char* const KColumns = "SELECT id, cloud_id, account_id, local_id, title, version, page_count, updated, config FROM sync_projects ";
+const char* const KSelectProject = "SELECT id, cloud_id, account_id, local_id, title, version, page_count, updated, config FROM sync_projects ";
 
 TSyncProject ReadProject(const TSqliteStatement& row)
 {
@@ -63,7 +63,7 @@ void TSyncStore::Open()
 std::optional<TSyncProject> TSyncStore::FindWhere(const char* where, qint64 account, const QString& key)
 {
     std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
-    TSqliteStatement row(FDb, (std::string(KColumns) + where).c_str());
+    TSqliteStatement row(FDb, (std::string(KSelectProject) + where).c_str());
     if (!row.Bind(1, int64_t(account)).Bind(2, key).Step())
         return std::nullopt;
     return ReadProject(row);
@@ -82,7 +82,7 @@ std::optional<TSyncProject> TSyncStore::FindByCloud(qint64 account, const QStrin
 std::vector<TSyncProject> TSyncStore::List(qint64 account)
 {
     std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
-    TSqliteStatement row(FDb, (std::string(KColumns) + "WHERE account_id = ?1 ORDER BY updated DESC, id").c_str());
+    TSqliteStatement row(FDb, (std::string(KSelectProject) + "WHERE account_id = ?1 ORDER BY updated DESC, id").c_str());
     row.Bind(1, int64_t(account));
     std::vector<TSyncProject> list;
     while (row.Step())

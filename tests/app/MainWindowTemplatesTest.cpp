@@ -46,7 +46,7 @@ QStringList Titles(const QListWidget* list)
     return titles;
 }
 
-QByteArray FileBytes(const QString& path)
+QByteArray TemplateFileBytes(const QString& path)
 {
     QFile file(path);
     file.open(QIODevice::ReadOnly);
@@ -157,7 +157,7 @@ TEST_F(MainWindowTemplatesTest, ANewUserStartsFromAPhoneTemplateAndOpensAnExampl
 {
     const QString shop = MakeProject(TVellPlatform::MtMobile, 3, QStringLiteral("Shop"));
     ASSERT_TRUE(window->CloseProject(true));
-    const QByteArray bytes = FileBytes(shop);
+    const QByteArray bytes = TemplateFileBytes(shop);
     StartService({
         {.Name = QStringLiteral("Phone shop"), .File = bytes, .Thumb = TemplateFixture::ColourPng(0xFF2E86DE, 200, 200)},
         {.Name = QStringLiteral("Tablet shop"), .Platform = QStringLiteral("MtPad"), .Width = 768, .Height = 1024, .File = bytes},
@@ -211,7 +211,7 @@ TEST_F(MainWindowTemplatesTest, ANewUserStartsFromAPhoneTemplateAndOpensAnExampl
     saveDialog.Answer = folder + QStringLiteral("/MyTour");
     window->Act_ProjectSave->trigger();
     EXPECT_TRUE(window->ProjectManager()->FileName().endsWith(QStringLiteral("MyTour.vd")));
-    EXPECT_EQ(FileBytes(catalogueFile), bytes) << "a save never writes the catalogue's file";
+    EXPECT_EQ(TemplateFileBytes(catalogueFile), bytes) << "a save never writes the catalogue's file";
 }
 
 TEST_F(MainWindowTemplatesTest, OnlyPageTemplatesThatFitTheTabletProjectAreOfferedAndAdded)
