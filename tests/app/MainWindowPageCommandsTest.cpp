@@ -10,6 +10,7 @@
 #include "model/components/kinds/pictures/UVellComExtsImage.h"
 #include "model/document/UVellPageDocument.h"
 #include "model/history/TUndoManager.h"
+#include "platform/widgethost/TControlHost.h"
 #include "ui/editor/FormImportImage.h"
 #include "ui/editor/TComponentCommandBase.h"
 #include "ui/editor/UImageImportPicker.h"
