@@ -10,15 +10,22 @@
 #include "ui/cloud/FormCloudProgress.h"
 
 #include "model/cloud/TCloudTestSupport.h"
+#include "ui/controls/QxModalWatch.h"
 #include "RealWindowFixture.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 
 using namespace CloudTest;
 
 namespace {
+
+QStringList PushSteps()
+{
+    return {"Upload", "Uploading...", "Finish", "Upload completed."};
+}
 
 class MainWindowCloudSync : public TRealWindowTest {
 protected:
@@ -33,12 +40,13 @@ protected:
 
     // Acts in the progress dialog when it shows: checks the decision it
     // offers, clicks the button, waits for the transfer, takes a picture and
-    // finishes. Returns the steps the dialog showed.
-    QStringList WhenProgressShown(const char* button, const QString& shot)
+    // finishes. The dialog comes after the service's reply, at closing from
+    // inside the window's own wait: the watch counts time, not loop turns.
+    void WhenProgressShown(const char* button, const QString& shot)
     {
         auto steps = std::make_shared<QStringList>();
         FSteps = steps;
-        QxComsTest::WhenModalShown([steps, button, shot](QDialog* dialog) {
+        QxComsTest::WhenModalShownWithin(30000, [steps, button, shot](QDialog* dialog) {
             auto* form = dynamic_cast<TForm_CloudProgress*>(dialog);
             if (!form) {
                 ADD_FAILURE() << "another dialog: " << dialog->objectName().toStdString();
@@ -54,9 +62,49 @@ protected:
             form->grab().save(QStringLiteral("/tmp/cloud-window-%1-done.png").arg(shot));
             QTest::mouseClick(form->Btn_Finish, Qt::LeftButton);
         });
-        return {};
     }
     QStringList Steps() const { return FSteps ? *FSteps : QStringList(); }
+
+    // Acts in the progress dialog when it shows, as the test says.
+    void WhenProgressShownDo(std::function<void(TForm_CloudProgress&)> act)
+    {
+        QxComsTest::WhenModalShownWithin(30000, [act = std::move(act)](QDialog* dialog) {
+            if (auto* form = dynamic_cast<TForm_CloudProgress*>(dialog)) {
+                act(*form);
+                return;
+            }
+            ADD_FAILURE() << "another dialog: " << dialog->objectName().toStdString();
+            dialog->reject();
+        });
+    }
+
+    // One project in the cloud from the first folder, copied to the second,
+    // whose edit is uploaded: the first is now behind the cloud.
+    void ShareAndEditInSecond(TDataFolder& first, TDataFolder& second)
+    {
+        {
+            TMainCloudSync sync(*window, &first.Record);
+            window->DoCreateNewProject(TVellProjectParams(), false, TVellProjectType::ptPersonalProject);
+            QApplication::processEvents();
+            FillMixedPage(4);
+            saveDialog.Answer = first.Folder + QStringLiteral("/Trip");
+            window->Act_ProjectSave->trigger();
+            WhenProgressShown("Btn_Upload", "share");
+            PressCtrlF5();
+            WaitForRunEnd(sync);
+            ASSERT_TRUE(window->CloseProject(true));
+        }
+        ASSERT_TRUE(QFile::copy(first.Project(), second.Project()));
+        TMainCloudSync sync(*window, &second.Record);
+        OpenIn(second.Project());
+        WaitForRunEnd(sync);
+        window->InsertComAtContentPoint(QStringLiteral("Button"), QPointF(400, 500));
+        WhenProgressShown("Btn_Upload", "share-second");
+        PressCtrlF5();
+        WaitForRunEnd(sync);
+        ASSERT_EQ(Steps(), PushSteps());
+        ASSERT_TRUE(window->CloseProject(true));
+    }
 
     void WaitForRunEnd(TMainCloudSync& sync)
     {
@@ -83,11 +131,6 @@ protected:
 private:
     std::shared_ptr<QStringList> FSteps;
 };
-
-QStringList PushSteps()
-{
-    return {"Upload", "Uploading...", "Finish", "Upload completed."};
-}
 
 } // namespace
 
@@ -154,4 +197,75 @@ TEST_F(MainWindowCloudSync, TwoDataFoldersSyncThroughTheWindow)
         WaitForRunEnd(sync);
         EXPECT_EQ(ReadProject(first.Project()), ReadProject(second.Project())) << "the close-time upload reached the cloud";
     }
+}
+
+// Both sides edited: the dialog offers both ways, and either way both
+// installations end with the same project.
+TEST_F(MainWindowCloudSync, AConflictIsResolvedEitherWay)
+{
+    struct TCase {
+        const char* Button;
+        QStringList Steps;
+    };
+    const std::vector<TCase> cases = {
+        {"Btn_Upload", {"Cloud sync", "Uploading...", "Finish", "Upload completed."}},
+        {"Btn_Download", {"Cloud sync", "Syncing...", "Finish", "Download completed."}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Button);
+        TDataFolder first;
+        TDataFolder second;
+        ShareAndEditInSecond(first, second);
+        {
+            // Opening offers the cloud's state; the user declines and edits.
+            TMainCloudSync sync(*window, &first.Record);
+            WhenProgressShownDo([](TForm_CloudProgress& form) { QTest::mouseClick(form.Btn_Cancel, Qt::LeftButton); });
+            OpenIn(first.Project());
+            WaitForRunEnd(sync);
+            window->InsertComAtContentPoint(QStringLiteral("Label"), QPointF(600, 300));
+            WhenProgressShown(c.Button, QStringLiteral("conflict-%1").arg(QLatin1String(c.Button)));
+            PressCtrlF5();
+            WaitForRunEnd(sync);
+            EXPECT_EQ(Steps(), c.Steps);
+            ASSERT_TRUE(window->CloseProject(true));
+        }
+        const TEntries firstEntries = ReadProject(first.Project());
+        if (QLatin1String(c.Button) == QLatin1String("Btn_Download")) {
+            EXPECT_EQ(firstEntries, ReadProject(second.Project())) << "the cloud's state replaced the local edit";
+            continue;
+        }
+        // The upload won: the second installation is offered the first's state.
+        TMainCloudSync sync(*window, &second.Record);
+        WhenProgressShown("Btn_Download", "conflict-upload-second");
+        OpenIn(second.Project());
+        WaitForRunEnd(sync);
+        EXPECT_EQ(ReadProject(second.Project()), firstEntries);
+        ASSERT_TRUE(window->CloseProject(true));
+    }
+}
+
+// Cancelled while the download runs: the project is as it was, the cloud's
+// copy too, and the next sync brings it over whole.
+TEST_F(MainWindowCloudSync, CancellingADownloadHalfWayLeavesBothSidesWhole)
+{
+    TDataFolder first;
+    TDataFolder second;
+    ShareAndEditInSecond(first, second);
+    const QByteArray before = FileBytes(first.Project());
+    TMainCloudSync sync(*window, &first.Record);
+    WhenProgressShownDo([](TForm_CloudProgress& form) {
+        QTest::mouseClick(form.Btn_Download, Qt::LeftButton);
+        ASSERT_TRUE(form.Pb_Percent->isVisible()) << "the download runs";
+        QTest::mouseClick(form.Btn_Cancel, Qt::LeftButton);
+    });
+    OpenIn(first.Project());
+    WaitForRunEnd(sync);
+    QTest::qWait(300); // a reply that still arrived would land now
+    EXPECT_EQ(FileBytes(first.Project()), before);
+
+    WhenProgressShown("Btn_Download", "after-cancel");
+    PressCtrlF5();
+    WaitForRunEnd(sync);
+    EXPECT_EQ(Steps(), (QStringList{"Download", "Syncing...", "Finish", "Download completed."}));
+    EXPECT_EQ(ReadProject(first.Project()), ReadProject(second.Project()));
 }
