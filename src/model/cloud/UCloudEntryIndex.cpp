@@ -4,6 +4,8 @@
 #include "base/web/UVellLoggers.h"
 #include "model/cloud/UCloudSyncError.h"
 #include "model/document/UVellDocument.h"
+#include "model/document/UVellDocumentReader.h"
+#include "model/document/UVellDocumentUpgrade.h"
 #include "model/document/UZipFileEx.h"
 #include "platform/rtl/TSafeFile.h"
 
@@ -80,6 +82,34 @@ QHash<QString, QByteArray> ReadCheckedPatch(const QByteArray& patch, const TClou
     return entries;
 }
 
+// A page written by an older program, as another installation may still
+// upload it, is brought to the current format as opening a project brings its
+// pages: the merged project says it holds current pages only. Pages already
+// current are left byte for byte, so that their digests still match the
+// cloud's; bytes that are no page document are left for the opening to judge.
+const QString CurrentPageVersion = QStringLiteral("5.0"); // the page format this program writes
+
+void UpgradeOlderPages(QHash<QString, QByteArray>& entries)
+{
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
+        if (!it.key().endsWith(QLatin1String(".vbx"), Qt::CaseInsensitive))
+            continue;
+        pugi::xml_document doc;
+        const QByteArray& bytes = it.value();
+        if (!doc.load_buffer(bytes.constData(), size_t(bytes.size())) || !doc.document_element())
+            continue;
+        const QString version = QString::fromUtf8(doc.document_element().attribute("version").value());
+        if (CompareVersionText(version, CurrentPageVersion) >= 0)
+            continue;
+        try {
+            it.value() = DocumentUpgrade::UpgradePageStream(bytes, it.key()).Xml;
+        } catch (const std::exception& error) {
+            TVellLogger::Submit(QStringLiteral("TZIPManager.Meger"), QStringLiteral("Upgrade Patch error : ") + QString::fromUtf8(error.what()));
+            FailMerge(QStringLiteral("The page %1 cannot be brought to the current format").arg(it.key().left(80)));
+        }
+    }
+}
+
 // The merged archive must open and hold the project index before it may replace the project.
 void CheckMerged(const QString& fileName)
 {
@@ -152,6 +182,7 @@ void TCloudEntryIndex::MergePatch(const QString& fileName, const QByteArray& pat
     QHash<QString, QByteArray> entries;
     try {
         entries = ReadCheckedPatch(patch, pull);
+        UpgradeOlderPages(entries);
     } catch (const ECloudSyncError&) {
         throw;
     } catch (const std::exception& error) {

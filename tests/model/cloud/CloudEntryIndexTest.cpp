@@ -104,6 +104,27 @@ TEST(CloudEntryIndex, MergeReplacesUpdatedEntriesDropsRemovedOnesAndKeepsPicture
     EXPECT_EQ(ReadProject(file).at(QString::fromLatin1(KPicture)), QByteArray(10, 'q'));
 }
 
+// Another installation may still write pages of an older format: the merge
+// brings them to the current one, as opening does; current pages keep their bytes.
+TEST(CloudEntryIndex, MergeUpgradesPulledPagesOfAnOlderFormat)
+{
+    const QString file = TestSupport::NewTempFolder() + QStringLiteral("/p.vd");
+    WriteProject(file, SmallProject());
+    const QByteArray current = "<vellup version=\"5.0\"><controls><control controlTypeID=\"Label\"/></controls></vellup>";
+    const TEntries changed{
+        {QStringLiteral("VBX/1.vbx"), "<vellup version=\"4.5\"><controls><control controlTypeID=\"TextInput\"><controlProperties>"
+                                      "<placeHolder>a b</placeHolder></controlProperties></control></controls></vellup>"},
+        {QStringLiteral("VBX/2.vbx"), current}};
+    TCloudEntryIndex::MergePatch(file, PatchOf(changed), Pull(changed));
+
+    const TEntries merged = ReadProject(file);
+    const QByteArray upgraded = merged.at(QStringLiteral("VBX/1.vbx"));
+    EXPECT_TRUE(upgraded.contains("version=\"5.0\"")) << upgraded.constData();
+    EXPECT_TRUE(upgraded.contains("<placeHolder>a+b</placeHolder>")) << upgraded.constData();
+    EXPECT_FALSE(upgraded.contains("controlProperties")) << upgraded.constData();
+    EXPECT_EQ(merged.at(QStringLiteral("VBX/2.vbx")), current);
+}
+
 TEST(CloudEntryIndex, PatchesThatLieOrBreakLeaveTheProjectByteForByte)
 {
     const QString file = TestSupport::NewTempFolder() + QStringLiteral("/p.vd");
