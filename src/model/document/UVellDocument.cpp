@@ -6,6 +6,7 @@
 #include "base/core/Logger.h"
 #include "base/core/TextCoding.h"
 #include "base/utils/UGlobalTypes.h"
+#include "base/texts/UMessageFormat.h"
 #include "base/texts/UMessageID.h"
 #include "model/document/UVellComLinkSourceWrapper.h"
 #include "model/document/UVellConfigWrapper.h"
@@ -18,6 +19,8 @@
 #include "model/document/UVellNodeTreeWrapper.h"
 #include "model/document/UVellPage.h"
 #include "model/document/UVellParamWrapper.h"
+#include "model/document/UZipEntryLimits.h"
+#include "model/document/UZipFileEx.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -248,7 +251,7 @@ void TVellDocument::LoadIndexDocument()
 {
     if (!FDocumentStrategy->IsExist(IndexEntryName))
         throw EPlainError(QStringLiteral("Project Main.vdk file not exists."));
-    const QByteArray bytes = FDocumentStrategy->LoadResource(IndexEntryName);
+    const QByteArray bytes = LoadIndexBytes();
     auto doc = std::make_unique<pugi::xml_document>();
     const pugi::xml_parse_result parsed = doc->load_buffer(bytes.constData(), size_t(bytes.size()));
     // A damaged index would open as a half-empty project; refuse it instead.
@@ -260,6 +263,20 @@ void TVellDocument::LoadIndexDocument()
         throw EKarvexError(QStringLiteral("The project index Main.vdk has no \"project\" element; the project was not opened."));
     CheckXmlNesting(*doc, QStringLiteral("The project index Main.vdk"));
     FXmlDocument = std::move(doc);
+}
+
+// The whole page tree is built from the index, so an index far larger than
+// any project keeps (a few kilobytes of a zip can inflate to many megabytes)
+// is refused before it is inflated: in the user's words, then the archive's.
+QByteArray TVellDocument::LoadIndexBytes()
+{
+    try {
+        return FDocumentStrategy->LoadResource(IndexEntryName);
+    } catch (const EZipEntryTooLarge& e) {
+        throw EKarvexError(MessageFormat(TVellMessageID::msgProjectIndexTooLarge,
+                                         {QString::number(TZipEntryLimits::IndexCap / (1024 * 1024))}) +
+                           QStringLiteral("\r\n") + e.Message());
+    }
 }
 
 void TVellDocument::ReadIndex(const QString& fileName, bool& upgradeNeeded, QStringList& upgradedIDs)
