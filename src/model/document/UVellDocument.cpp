@@ -78,6 +78,20 @@ QString NodeLabel(const TVellAbstractNode* node)
     return QStringLiteral("\"%1\" (%2)").arg(node->Title(), node->ID());
 }
 
+// The whole page tree is built from the index, so an index far larger than
+// any project keeps (a few kilobytes of a zip can inflate to many megabytes)
+// is refused before it is inflated: in the user's words, then the archive's.
+QByteArray LoadIndexBytes(IDocumentStrategy& strategy, const QString& name)
+{
+    try {
+        return strategy.LoadResource(name);
+    } catch (const EZipEntryTooLarge& e) {
+        throw EKarvexError(MessageFormat(TVellMessageID::msgProjectIndexTooLarge,
+                                         {QString::number(TZipEntryLimits::IndexCap / (1024 * 1024))}) +
+                           QStringLiteral("\r\n") + e.Message());
+    }
+}
+
 } // namespace
 
 const QString TVellDocument::ImageFolder = QStringLiteral("0EDCD3EB-42DB-412B-9411-E5DD751EB4BA");
@@ -251,7 +265,7 @@ void TVellDocument::LoadIndexDocument()
 {
     if (!FDocumentStrategy->IsExist(IndexEntryName))
         throw EPlainError(QStringLiteral("Project Main.vdk file not exists."));
-    const QByteArray bytes = LoadIndexBytes();
+    const QByteArray bytes = LoadIndexBytes(*FDocumentStrategy, IndexEntryName);
     auto doc = std::make_unique<pugi::xml_document>();
     const pugi::xml_parse_result parsed = doc->load_buffer(bytes.constData(), size_t(bytes.size()));
     // A damaged index would open as a half-empty project; refuse it instead.
@@ -263,20 +277,6 @@ void TVellDocument::LoadIndexDocument()
         throw EKarvexError(QStringLiteral("The project index Main.vdk has no \"project\" element; the project was not opened."));
     CheckXmlNesting(*doc, QStringLiteral("The project index Main.vdk"));
     FXmlDocument = std::move(doc);
-}
-
-// The whole page tree is built from the index, so an index far larger than
-// any project keeps (a few kilobytes of a zip can inflate to many megabytes)
-// is refused before it is inflated: in the user's words, then the archive's.
-QByteArray TVellDocument::LoadIndexBytes()
-{
-    try {
-        return FDocumentStrategy->LoadResource(IndexEntryName);
-    } catch (const EZipEntryTooLarge& e) {
-        throw EKarvexError(MessageFormat(TVellMessageID::msgProjectIndexTooLarge,
-                                         {QString::number(TZipEntryLimits::IndexCap / (1024 * 1024))}) +
-                           QStringLiteral("\r\n") + e.Message());
-    }
 }
 
 void TVellDocument::ReadIndex(const QString& fileName, bool& upgradeNeeded, QStringList& upgradedIDs)

@@ -129,7 +129,6 @@ private:
     // Open, in its steps.
     void DoOpen(const QString& fileName);
     void LoadIndexDocument();
-    QByteArray LoadIndexBytes();
     void ReadIndex(const QString& fileName, bool& upgradeNeeded, QStringList& upgradedIDs);
     void StampCurrentVersions();
     QStringList UpgradePageData();
