@@ -81,14 +81,15 @@ QString NodeLabel(const TVellAbstractNode* node)
 // The whole page tree is built from the index, so an index far larger than
 // any project keeps (a few kilobytes of a zip can inflate to many megabytes)
 // is refused before it is inflated: in the user's words, then the archive's.
+// The file is at fault, not the program: the user is told, nothing reported.
 QByteArray LoadIndexBytes(IDocumentStrategy& strategy, const QString& name)
 {
     try {
         return strategy.LoadResource(name);
     } catch (const EZipEntryTooLarge& e) {
-        throw EKarvexError(MessageFormat(TVellMessageID::msgProjectIndexTooLarge,
-                                         {QString::number(TZipEntryLimits::IndexCap / (1024 * 1024))}) +
-                           QStringLiteral("\r\n") + e.Message());
+        throw EIngoreInfoError(MessageFormat(TVellMessageID::msgProjectIndexTooLarge,
+                                             {QString::number(TZipEntryLimits::IndexCap / (1024 * 1024))}) +
+                               QStringLiteral("\r\n") + e.Message());
     }
 }
 

@@ -710,6 +710,9 @@ TEST_F(DocumentOpenSaveTest, ProjectsInflatingFarBeyondAnyProjectAreRefusedSayin
             EXPECT_EQ(error.rfind(c.Starts, 0), 0u) << error;
             EXPECT_NE(error.find(c.Names), std::string::npos) << error;
         }
+        // The file is at fault: the user is told, no error report is sent.
+        if (c.Starts == indexTooLarge)
+            EXPECT_THROW(Open(bytes), EIngoreInfoError);
     }
     EXPECT_NE(indexTooLarge.find(" 16 MB"), std::string::npos) << indexTooLarge;
 }
