@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Writes the small hostile inputs of tests/fuzz/regressions that are made
 rather than found: archives whose entries share one compressed stream (41
-pictures inflating one stream of 4 MiB of zeros each). They are written from
+pictures inflating one stream of 4 MiB of zeros each), and a project of 67 KB
+whose index inflates to 63 MiB (one page's name a run of 63 MiB). They are written from
 the zip format directly, never by the program. They are committed; run this
 again only to change them.
 """
+import io
 import os
 import struct
 import sys
@@ -63,6 +65,17 @@ def write(path, data):
         f.write(data)
 
 
+def with_index(seed, index):
+    """The seed's entries in their order, the index replaced, each deflated
+    by zlib (the zip module's own writer)."""
+    out = io.BytesIO()
+    with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED, compresslevel=9) as target:
+        for info in seed.infolist():
+            data = index if info.filename == "Main.vdk" else seed.read(info)
+            target.writestr(zipfile.ZipInfo(info.filename, info.date_time), data, zipfile.ZIP_DEFLATED, 9)
+    return out.getvalue()
+
+
 def main():
     zeros = bytes(4 * 1024 * 1024)  # about 4 KB once deflated
     pictures = ["pictures/%02d.png" % i for i in range(41)]
@@ -74,6 +87,8 @@ def main():
     kept = [(i.filename, seed.read(i)) for i in seed.infolist() if i.filename != picture]
     sharing = [picture] + ["%s/%032X.png" % (folder, i) for i in range(40)]
     write(os.path.join(OUT, "project", "hostile-pictures-share-one-stream.vd"), archive(kept, sharing, zeros))
+    index = seed.read("Main.vdk").replace(b'name="Detail"', b'name="' + b"A" * (63 * 1024 * 1024) + b'"')
+    write(os.path.join(OUT, "project", "hostile-index-inflates-63mib.vd"), with_index(seed, index))
     return 0
 
 

@@ -6,6 +6,7 @@
 #include "base/core/Logger.h"
 #include "base/core/TextCoding.h"
 #include "base/utils/UGlobalTypes.h"
+#include "base/texts/UMessageFormat.h"
 #include "base/texts/UMessageID.h"
 #include "model/document/UVellComLinkSourceWrapper.h"
 #include "model/document/UVellConfigWrapper.h"
@@ -18,6 +19,8 @@
 #include "model/document/UVellNodeTreeWrapper.h"
 #include "model/document/UVellPage.h"
 #include "model/document/UVellParamWrapper.h"
+#include "model/document/UZipEntryLimits.h"
+#include "model/document/UZipFileEx.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -73,6 +76,21 @@ QByteArray ContentBytes(TVellAbstractPageDocument& content)
 QString NodeLabel(const TVellAbstractNode* node)
 {
     return QStringLiteral("\"%1\" (%2)").arg(node->Title(), node->ID());
+}
+
+// The whole page tree is built from the index, so an index far larger than
+// any project keeps (a few kilobytes of a zip can inflate to many megabytes)
+// is refused before it is inflated: in the user's words, then the archive's.
+// The file is at fault, not the program: the user is told, nothing reported.
+QByteArray LoadIndexBytes(IDocumentStrategy& strategy, const QString& name)
+{
+    try {
+        return strategy.LoadResource(name);
+    } catch (const EZipEntryTooLarge& e) {
+        throw EIngoreInfoError(MessageFormat(TVellMessageID::msgProjectIndexTooLarge,
+                                             {QString::number(TZipEntryLimits::IndexCap / (1024 * 1024))}) +
+                               QStringLiteral("\r\n") + e.Message());
+    }
 }
 
 } // namespace
@@ -248,7 +266,7 @@ void TVellDocument::LoadIndexDocument()
 {
     if (!FDocumentStrategy->IsExist(IndexEntryName))
         throw EPlainError(QStringLiteral("Project Main.vdk file not exists."));
-    const QByteArray bytes = FDocumentStrategy->LoadResource(IndexEntryName);
+    const QByteArray bytes = LoadIndexBytes(*FDocumentStrategy, IndexEntryName);
     auto doc = std::make_unique<pugi::xml_document>();
     const pugi::xml_parse_result parsed = doc->load_buffer(bytes.constData(), size_t(bytes.size()));
     // A damaged index would open as a half-empty project; refuse it instead.

@@ -14,6 +14,8 @@ TZipEntryKind TZipEntryLimits::KindOf(const QString& entryName)
         QStringLiteral("bmp"), QStringLiteral("webp"), QStringLiteral("ico"), QStringLiteral("svg"),
         QStringLiteral("tif"), QStringLiteral("tiff"), QStringLiteral("vd"), QStringLiteral("zip"),
     };
+    if (entryName.compare(QLatin1String("Main.vdk"), Qt::CaseInsensitive) == 0)
+        return TZipEntryKind::Index;
     const qsizetype dot = entryName.lastIndexOf(QLatin1Char('.'));
     const qsizetype slash = entryName.lastIndexOf(QLatin1Char('/'));
     if (dot < 0 || dot < slash)
@@ -24,12 +26,28 @@ TZipEntryKind TZipEntryLimits::KindOf(const QString& entryName)
 
 qint64 TZipEntryLimits::CapOf(TZipEntryKind kind)
 {
-    return kind == TZipEntryKind::Picture ? PictureCap : DocumentCap;
+    switch (kind) {
+    case TZipEntryKind::Picture:
+        return PictureCap;
+    case TZipEntryKind::Index:
+        return IndexCap;
+    case TZipEntryKind::Document:
+        break;
+    }
+    return DocumentCap;
 }
 
 QString TZipEntryLimits::KindName(TZipEntryKind kind)
 {
-    return kind == TZipEntryKind::Picture ? QStringLiteral("picture or archive") : QStringLiteral("document");
+    switch (kind) {
+    case TZipEntryKind::Picture:
+        return QStringLiteral("picture or archive");
+    case TZipEntryKind::Index:
+        return QStringLiteral("project index");
+    case TZipEntryKind::Document:
+        break;
+    }
+    return QStringLiteral("document");
 }
 
 qint64 TZipEntryLimits::ArchiveCapFor(qint64 archiveBytes)

@@ -12,6 +12,7 @@
 #include "model/document/UVellMasterPage.h"
 #include "model/document/UVellModules.h"
 #include "model/document/UVellPage.h"
+#include "model/document/UZipEntryLimits.h"
 #include "model/document/UZipFileEx.h"
 #include "common/TestSupport.h"
 #include "TestPaths.h"
@@ -676,6 +677,44 @@ TEST_F(DocumentOpenSaveTest, AnEntryDeclaringAGigabyteRefusesTheProjectOrCostsOn
     EXPECT_EQ(doc->OpenNotices().size(), 1);
     EXPECT_EQ(doc->FindPageByID(P1)->ImageList().Count(), 1);
     ExpectSameStoredEntry(RawEntry(Save(*doc), entry), RawEntry(pictureBomb, entry));
+}
+
+// Projects of a few kilobytes that inflate far beyond any project
+// (tools/make_hostile_fuzz_inputs.py) are refused before they cost it: an
+// index of 63 MiB (the whole page tree is built from the index at every
+// open; the fuzz target's open, save and reopen took seconds to minutes),
+// and 41 pictures inflating one shared stream.
+TEST_F(DocumentOpenSaveTest, ProjectsInflatingFarBeyondAnyProjectAreRefusedSayingWhy)
+{
+    const QString folder = QStringLiteral(PLV_FUZZ_REGRESSIONS "/project/");
+    const std::string indexTooLarge =
+        MessageFormat(TVellMessageID::msgProjectIndexTooLarge,
+                      {QString::number(TZipEntryLimits::IndexCap / (1024 * 1024))})
+            .toStdString();
+    const struct {
+        const char* File;
+        std::string Starts;
+        std::string Names;
+    } cases[] = {
+        {"hostile-index-inflates-63mib.vd", indexTooLarge, "zip entry Main.vdk declares 66061"},
+        {"hostile-index-declares-1gib.vd", indexTooLarge, "zip entry Main.vdk declares 1073741824 bytes"},
+        {"hostile-pictures-share-one-stream.vd", "The zip entries ", "share their data; the archive was not read."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.File);
+        const QByteArray bytes = ReadAll(folder + c.File);
+        ASSERT_GT(bytes.size(), 0);
+        ASSERT_LT(bytes.size(), 100 * 1024) << "a small archive";
+        for (TDocumentOpenMode mode : {TDocumentOpenMode::omRead, TDocumentOpenMode::omReadWrite}) {
+            const std::string error = OpenError(bytes, mode);
+            EXPECT_EQ(error.rfind(c.Starts, 0), 0u) << error;
+            EXPECT_NE(error.find(c.Names), std::string::npos) << error;
+        }
+        // The file is at fault: the user is told, no error report is sent.
+        if (c.Starts == indexTooLarge)
+            EXPECT_THROW(Open(bytes), EIngoreInfoError);
+    }
+    EXPECT_NE(indexTooLarge.find(" 16 MB"), std::string::npos) << indexTooLarge;
 }
 
 // tools/make_damaged_picture_fixture.py: two pages show one picture whose

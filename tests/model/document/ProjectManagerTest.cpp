@@ -2,7 +2,10 @@
 #include "TProjectManagerFixture.h"
 #include "common/ModifiedMarkAccess.h"
 
+#include "base/texts/UMessageFormat.h"
 #include "model/document/UCarriedProject.h"
+#include "model/document/UZipEntryLimits.h"
+#include "TestPaths.h"
 #include "model/components/core/UVellTypes.h"
 
 #include <QBuffer>
@@ -129,6 +132,9 @@ TEST_F(TProjectManagerTest, FailedOpensLeaveNoProjectAndTheFileAsItWas)
     zip.Close();
     const QString notZip = Path("Text.vd");
     TestSupport::WriteAll(notZip, "plain text");
+    // 67 KB whose index inflates to 63 MiB (tools/make_hostile_fuzz_inputs.py).
+    const QString hugeIndex = Path("HugeIndex.vd");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(PLV_FUZZ_REGRESSIONS "/project/hostile-index-inflates-63mib.vd"), hugeIndex));
 
     struct Case {
         QString File;
@@ -138,6 +144,8 @@ TEST_F(TProjectManagerTest, FailedOpensLeaveNoProjectAndTheFileAsItWas)
         {noIndex, Text(TVellMessageID::msgProjectFileFormatInvalid)},
         {notZip, Text(TVellMessageID::msgProjectFileFormatInvalid)},
         {Path("Missing.vd"), Text(TVellMessageID::msgProjectReadFileError)},
+        {hugeIndex, MessageFormat(TVellMessageID::msgProjectIndexTooLarge,
+                                  {QString::number(TZipEntryLimits::IndexCap / (1024 * 1024))})},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(Open(good));

@@ -500,7 +500,9 @@ QByteArray ArchiveOf(const std::vector<TEntry>& entries, bool utf8)
 TEST(ZipEntryLimitsTest, KindFollowsTheNameAndPicturesMayHoldMore)
 {
     const std::pair<const char*, TZipEntryKind> cases[] = {
-        {"Main.vdk", TZipEntryKind::Document},
+        {"Main.vdk", TZipEntryKind::Index},
+        {"main.VDK", TZipEntryKind::Index},
+        {"VBX/Main.vdk", TZipEntryKind::Document},
         {"VBX/11111111-1111-1111-1111-111111111111.vbx", TZipEntryKind::Document},
         {"Config/Colors.xml", TZipEntryKind::Document},
         {"Vell.property", TZipEntryKind::Document},
@@ -514,8 +516,9 @@ TEST(ZipEntryLimitsTest, KindFollowsTheNameAndPicturesMayHoldMore)
     for (const auto& [name, kind] : cases)
         EXPECT_EQ(TZipEntryLimits::KindOf(name), kind) << name;
     EXPECT_GT(TZipEntryLimits::PictureCap, TZipEntryLimits::DocumentCap);
+    EXPECT_LT(TZipEntryLimits::IndexCap, TZipEntryLimits::DocumentCap);
     std::cout << "[ figure   ] one zip entry may inflate to " << TZipEntryLimits::DocumentCap
-              << " bytes (index, page, settings) or " << TZipEntryLimits::PictureCap << " bytes (picture, archive)"
+              << " bytes (page, settings), " << TZipEntryLimits::IndexCap << " bytes (project index) or " << TZipEntryLimits::PictureCap << " bytes (picture, archive)"
               << std::endl;
 }
 
