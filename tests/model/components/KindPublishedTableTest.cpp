@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -144,6 +145,41 @@ void ExpectSameAsFixture(const QString& name, const QString& actual)
 TEST(KindPublishedTable, EveryKindPublishesTheSameNamesValuesAndRows)
 {
     ExpectSameAsFixture(QStringLiteral("kind_published_table.txt"), PublishedTable());
+}
+
+// "Which kinds show Color": the factory's table answers for every property
+// name as the kinds published it before (names match in any letter case, as
+// every lookup of a property does).
+TEST(KindPublishedTable, TheKindTableTellsWhichKindsShowEachProperty)
+{
+    QHash<QString, QString> kindLines;
+    for (const TVellComKindEntry& entry : TVellFactory::KindTable())
+        if (entry.Meta)
+            kindLines.insert(entry.TypeID + QLatin1Char(' ') + entry.ClassName, entry.TypeID);
+    // A value may hold line breaks: a kind's line is known by its text.
+    QHash<QString, QSet<QString>> showing;
+    QString kind;
+    for (const QString& line : Fixture(QStringLiteral("kind_published_table.txt")).split(QLatin1Char('\n'))) {
+        if (kindLines.contains(line))
+            kind = kindLines.value(line);
+        else if (!kind.isEmpty() && line.startsWith(QStringLiteral("  ")) && line.contains(QStringLiteral(" : ")))
+            showing[line.trimmed().section(QLatin1Char(' '), 0, 0)] << kind;
+    }
+    EXPECT_EQ(kindLines.size(), showing.value(QStringLiteral("Caption")).size()) << "every kind has a caption";
+    EXPECT_GT(showing.value(QStringLiteral("Color")).size(), 40);
+    for (auto it = showing.cbegin(); it != showing.cend(); ++it) {
+        QSet<QString> anyCase;
+        for (auto other = showing.cbegin(); other != showing.cend(); ++other)
+            if (other.key().compare(it.key(), Qt::CaseInsensitive) == 0)
+                anyCase += other.value();
+        QStringList expected;
+        for (const TVellComKindEntry& entry : TVellFactory::KindTable())
+            if (entry.Meta && anyCase.contains(entry.TypeID))
+                expected << entry.TypeID;
+        EXPECT_EQ(expected.join(' ').toStdString(), TVellFactory::KindsShowing(it.key()).join(' ').toStdString())
+            << it.key().toStdString();
+    }
+    EXPECT_TRUE(TVellFactory::KindsShowing(QStringLiteral("NoSuchProperty")).isEmpty());
 }
 
 // The page is written as it was, and reading it back (the containers add

@@ -343,8 +343,9 @@ QLineF TVellVRule::RuleLine() const
 
 void RegisterWindowComKinds(TVellComKindRegistry& registry)
 {
-    PLV_COM_KIND(registry, "TitleWindow", TVellTitleWindow);
-    PLV_COM_KIND(registry, "BrowserWindow", TVellBrowserWindow);
-    PLV_COM_KIND(registry, "HRule", TVellHRule);
-    PLV_COM_KIND(registry, "VRule", TVellVRule);
+    PLV_COM_KIND(registry, "TitleWindow", TVellTitleWindow,
+                 "Color", "ShowVerticalScrollBar", "Text", "BorderColor", "BorderVisible");
+    PLV_COM_KIND(registry, "BrowserWindow", TVellBrowserWindow, "Color", "ShowVerticalScrollBar", "MultilineText");
+    PLV_COM_KIND(registry, "HRule", TVellHRule, "Color", "DashMode", "Thickness");
+    PLV_COM_KIND(registry, "VRule", TVellVRule, "Color", "DashMode", "Thickness");
 }

@@ -304,6 +304,8 @@ void TVellMenuBar::DrawContent(Fmx::TCanvas& canvas)
 
 void RegisterMenuKinds(TVellComKindRegistry& registry)
 {
-    PLV_COM_KIND(registry, "Menu", TVellMenu);
-    PLV_COM_KIND(registry, "MenuBar", TVellMenuBar);
+    PLV_COM_KIND(registry, "Menu", TVellMenu,
+                 "SelectedIndex", "SelectedColor", "Color", "MultilineText", "BorderColor");
+    PLV_COM_KIND(registry, "MenuBar", TVellMenuBar,
+                 "IsAutoSize", "BorderVisible", "SelectedIndex", "SelectedColor", "Color", "Text", "BorderColor");
 }

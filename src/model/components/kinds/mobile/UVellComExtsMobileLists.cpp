@@ -568,8 +568,11 @@ void TVellAndroidTabs::XMLToProperty(pugi::xml_node comNode)
 
 void RegisterMobileListKinds(TVellComKindRegistry& registry)
 {
-    PLV_COM_KIND(registry, "Control PopOver", TVellControlPopOver);
-    PLV_COM_KIND(registry, "ScopeBar", TVellScopeBar);
-    PLV_COM_KIND(registry, "TableView", TVellTableView);
-    PLV_COM_KIND(registry, "Tabs", TVellAndroidTabs);
+    PLV_COM_KIND(registry, "Control PopOver", TVellControlPopOver, "SelectedIndex", "Text");
+    PLV_COM_KIND(registry, "ScopeBar", TVellScopeBar,
+                 "SelectedIndex", "Color", "SelectedColor", "BorderVisible", "BorderColor", "Text");
+    PLV_COM_KIND(registry, "TableView", TVellTableView,
+                 "SelectedIndex", "Color", "SelectedColor", "BorderVisible", "BorderColor", "MultilineText");
+    PLV_COM_KIND(registry, "Tabs", TVellAndroidTabs,
+                 "SelectedIndex", "Color", "SelectedColor", "BorderVisible", "BorderColor", "Text");
 }

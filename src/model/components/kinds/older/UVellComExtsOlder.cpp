@@ -1102,12 +1102,13 @@ TVellAvatar::TVellAvatar(IVellGroup* AParentGroup, const QString& AComTypeID, IP
 
 void RegisterOlderComKinds(TVellComKindRegistry& registry)
 {
-    PLV_COM_KIND(registry, "BigTitle", TVellTitle);
+    PLV_COM_KIND(registry, "BigTitle", TVellTitle, "IsAutoSize", "TextHAlignEnum", "Text");
     PLV_COM_KIND(registry, "Subtitle", TVellSubtitle);
-    PLV_COM_KIND(registry, "Form", TVellFormComponent);
-    PLV_COM_KIND(registry, "ComboBox", TVellComboBox);
-    PLV_COM_KIND(registry, "IconButton", TVellIconButton);
-    PLV_COM_KIND(registry, "IconLabel", TVellIconLabel);
+    PLV_COM_KIND(registry, "Form", TVellFormComponent, "TextHAlignEnum", "Color", "BorderColor", "MultilineText");
+    PLV_COM_KIND(registry, "ComboBox", TVellComboBox,
+                 "Status", "Color", "BorderColor", "SelectedColor", "SelectedIndex", "MultilineText");
+    PLV_COM_KIND(registry, "IconButton", TVellIconButton, "Color", "BorderVisible", "BorderColor");
+    PLV_COM_KIND(registry, "IconLabel", TVellIconLabel, "BorderVisible", "Color", "Text");
     PLV_COM_KIND(registry, "AlarmIcon", TVellAlarmIcon);
     PLV_COM_KIND(registry, "Webcam", TVellAvatar);
 }

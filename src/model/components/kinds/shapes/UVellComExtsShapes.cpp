@@ -476,7 +476,12 @@ void TVellTriangle::XMLToProperty(pugi::xml_node comNode)
 
 void RegisterShapeKinds(TVellComKindRegistry& registry)
 {
-    PLV_COM_KIND(registry, "Shape", TVellShape);
-    PLV_COM_KIND(registry, "Circle", TVellCircle);
-    PLV_COM_KIND(registry, "Triangle", TVellTriangle);
+    PLV_COM_KIND(registry, "Shape", TVellShape,
+                 "ShapeTypeEnum", "TriangleDirection", "ShowHorizontalScrollBar", "ShowVerticalScrollBar", "Radius",
+                 "RadiusIsPercent", "BorderMode", "Color", "BorderColor", "BorderVisible", "TextHAlignEnum",
+                 "TextVAlignEnum", "MultilineText", "LineSpacingMultiple", "TextWordWrap");
+    PLV_COM_KIND(registry, "Circle", TVellCircle,
+                 "Color", "BorderColor", "BorderVisible", "TextHAlignEnum", "TextVAlignEnum", "MultilineText",
+                 "LineSpacingMultiple", "TextWordWrap");
+    PLV_COM_KIND(registry, "Triangle", TVellTriangle, "Color", "BorderColor", "BorderVisible");
 }

@@ -971,5 +971,6 @@ void TVellTable::TellUser(const QString& text)
 
 void RegisterTableKinds(TVellComKindRegistry& registry)
 {
-    PLV_COM_KIND(registry, "Table", TVellTable);
+    PLV_COM_KIND(registry, "Table", TVellTable,
+                 "BorderColor", "BorderVisible", "TextHAlignEnum", "TextVAlignEnum", "MultilineText");
 }

@@ -772,7 +772,11 @@ void TVellAccordion::XMLToProperty(pugi::xml_node comNode)
 
 void RegisterTabComKinds(TVellComKindRegistry& registry)
 {
-    PLV_COM_KIND(registry, "Tab", TVellTabBar);
-    PLV_COM_KIND(registry, "VerticalTabBar", TVellVerticalTabBar);
-    PLV_COM_KIND(registry, "Accordion", TVellAccordion);
+    PLV_COM_KIND(registry, "Tab", TVellTabBar,
+                 "Color", "SelectedIndex", "ShowVerticalScrollBar", "BorderVisible", "BorderColor", "Text");
+    PLV_COM_KIND(registry, "VerticalTabBar", TVellVerticalTabBar,
+                 "ShowVerticalScrollBar", "Color", "SelectedIndex", "BorderVisible", "BorderColor", "Text");
+    PLV_COM_KIND(registry, "Accordion", TVellAccordion,
+                 "SelectedIndex", "IsAutoSize", "ShowVerticalScrollBar", "BorderVisible", "Color", "SelectedColor",
+                 "TextHAlignEnum", "MultilineText", "BorderColor");
 }

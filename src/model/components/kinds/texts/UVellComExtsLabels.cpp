@@ -489,8 +489,12 @@ void TVellLabelTextInput::XMLToProperty(pugi::xml_node comNode)
 
 void RegisterLabelKinds(TVellComKindRegistry& registry)
 {
-    PLV_COM_KIND(registry, "Label", TVellLabel);
-    PLV_COM_KIND(registry, "TextInput", TVellTextInput);
-    PLV_COM_KIND(registry, "TextArea", TVellTextArea);
-    PLV_COM_KIND(registry, "LabelTextInput", TVellLabelTextInput);
+    PLV_COM_KIND(registry, "Label", TVellLabel, "IsAutoSize", "TextHAlignEnum", "Color", "Text");
+    PLV_COM_KIND(registry, "TextInput", TVellTextInput,
+                 "Color", "BorderColor", "BorderVisible", "IsAutoSize", "TextHAlignEnum", "Text");
+    PLV_COM_KIND(registry, "TextArea", TVellTextArea,
+                 "Color", "BorderVisible", "BorderColor", "ShowVerticalScrollBar", "TextHAlignEnum", "TextVAlignEnum",
+                 "LineSpacingMultiple", "TextWordWrap", "MultilineText");
+    PLV_COM_KIND(registry, "LabelTextInput", TVellLabelTextInput,
+                 "Status", "BorderVisible", "BorderColor", "Color", "TextVAlignEnum", "MultilineText");
 }
