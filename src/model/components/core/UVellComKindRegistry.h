@@ -65,3 +65,10 @@ private:
 // The kind declares only the properties that are its own.
 #define PLV_COM_KIND(registry, typeID, kindClass, ...) \
     (registry).Add<kindClass>(QStringLiteral(typeID), QStringLiteral(#kindClass), {__VA_ARGS__})
+
+// Base properties that kinds show together, named once for all of them.
+// The border set: whether the border is drawn, and its colour.
+#define PLV_SHOWS_BORDER "BorderVisible", "BorderColor"
+// A filled block of text (the comment kinds, the shapes, the text area): the
+// fill, the line spacing, wrapping, and the text in several lines.
+#define PLV_SHOWS_TEXT_BLOCK "Color", "LineSpacingMultiple", "TextWordWrap", "MultilineText"

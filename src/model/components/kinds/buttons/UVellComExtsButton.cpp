@@ -331,8 +331,8 @@ void TVellRadioButtonGroup::DrawItem(Fmx::TCanvas& canvas, int index, TMarkItemP
 void RegisterButtonKinds(TVellComKindRegistry& registry)
 {
     PLV_COM_KIND(registry, "Button", TVellButton,
-                 "Color", "IsAutoSize", "BorderVisible", "BorderColor", "TextHAlignEnum", "TextVAlignEnum",
-                 "TextWordWrap", "MultilineText");
+                 PLV_SHOWS_BORDER, "Color", "IsAutoSize", "TextHAlignEnum", "TextVAlignEnum", "TextWordWrap",
+                 "MultilineText");
     PLV_COM_KIND(registry, "RadioButton", TVellRadioButton,
                  "CheckBoxStatus", "TextDirection", "TextHAlignEnum", "BorderColor", "Text");
     PLV_COM_KIND(registry, "RadioButtonGroup", TVellRadioButtonGroup,

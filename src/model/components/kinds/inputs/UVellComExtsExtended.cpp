@@ -430,9 +430,9 @@ void RegisterExtendedKinds(TVellComKindRegistry& registry)
     PLV_COM_KIND(registry, "HotSpot", TVellHotSpot);
     PLV_COM_KIND(registry, "Link", TVellALink, "IsAutoSize", "TextHAlignEnum", "Text");
     PLV_COM_KIND(registry, "ModalScreen", TVellModalScreen, "Color");
-    PLV_COM_KIND(registry, "ProgressBar", TVellProgressBar, "BorderColor", "BorderVisible");
+    PLV_COM_KIND(registry, "ProgressBar", TVellProgressBar, PLV_SHOWS_BORDER);
     PLV_COM_KIND(registry, "CircleProgressBar", TVellCircleProgresser, "Text");
     PLV_COM_KIND(registry, "ColorPicker", TVellColorPicker, "Color");
-    PLV_COM_KIND(registry, "NumericStepper", TVellNumericStepper, "Color", "BorderColor", "BorderVisible", "Text");
+    PLV_COM_KIND(registry, "NumericStepper", TVellNumericStepper, PLV_SHOWS_BORDER, "Color", "Text");
     PLV_COM_KIND(registry, "DateTimePicker", TVellDateTimePicker, "Color", "BorderColor", "Text");
 }

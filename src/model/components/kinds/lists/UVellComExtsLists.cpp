@@ -518,10 +518,10 @@ void TVellButtonBar::XMLToProperty(pugi::xml_node comNode)
 void RegisterListKinds(TVellComKindRegistry& registry)
 {
     PLV_COM_KIND(registry, "List", TVellList,
-                 "Color", "SelectedColor", "BorderVisible", "BorderColor", "ShowVerticalScrollBar", "SelectedIndex",
-                 "TextHAlignEnum", "TextPadding", "MultilineText");
+                 PLV_SHOWS_BORDER, "Color", "SelectedColor", "ShowVerticalScrollBar", "SelectedIndex", "TextHAlignEnum",
+                 "TextPadding", "MultilineText");
     PLV_COM_KIND(registry, "BreadCrumbs", TVellBreadCrumbs, "Text");
     PLV_COM_KIND(registry, "LinkBar", TVellLinkBar, "Color", "SelectedIndex", "Text");
     PLV_COM_KIND(registry, "ButtonBar", TVellButtonBar,
-                 "SelectedIndex", "Color", "SelectedColor", "BorderColor", "BorderVisible", "Text");
+                 PLV_SHOWS_BORDER, "SelectedIndex", "Color", "SelectedColor", "Text");
 }

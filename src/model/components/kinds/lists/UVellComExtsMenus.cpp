@@ -307,5 +307,5 @@ void RegisterMenuKinds(TVellComKindRegistry& registry)
     PLV_COM_KIND(registry, "Menu", TVellMenu,
                  "SelectedIndex", "SelectedColor", "Color", "MultilineText", "BorderColor");
     PLV_COM_KIND(registry, "MenuBar", TVellMenuBar,
-                 "IsAutoSize", "BorderVisible", "SelectedIndex", "SelectedColor", "Color", "Text", "BorderColor");
+                 PLV_SHOWS_BORDER, "IsAutoSize", "SelectedIndex", "SelectedColor", "Color", "Text");
 }

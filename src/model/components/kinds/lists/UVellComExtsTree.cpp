@@ -274,5 +274,5 @@ void TVellTreeEx::XMLToProperty(pugi::xml_node comNode)
 void RegisterTreeKinds(TVellComKindRegistry& registry)
 {
     PLV_COM_KIND(registry, "Tree", TVellTreeEx,
-                 "SelectedIndex", "Color", "SelectedColor", "BorderVisible", "BorderColor", "MultilineText");
+                 PLV_SHOWS_BORDER, "SelectedIndex", "Color", "SelectedColor", "MultilineText");
 }

@@ -345,5 +345,5 @@ void RegisterMobileInputKinds(TVellComKindRegistry& registry)
     PLV_COM_KIND(registry, "TextField", TVellTextField, "Status", "TextHAlignEnum", "Text");
     PLV_COM_KIND(registry, "Spinner", TVellSpinner, "Status", "TextHAlignEnum", "Text");
     PLV_COM_KIND(registry, "PointyButton", TVellPointyButton,
-                 "IsAutoSize", "Status", "Color", "Text", "BorderColor", "BorderVisible");
+                 PLV_SHOWS_BORDER, "IsAutoSize", "Status", "Color", "Text");
 }

@@ -570,9 +570,9 @@ void RegisterMobileListKinds(TVellComKindRegistry& registry)
 {
     PLV_COM_KIND(registry, "Control PopOver", TVellControlPopOver, "SelectedIndex", "Text");
     PLV_COM_KIND(registry, "ScopeBar", TVellScopeBar,
-                 "SelectedIndex", "Color", "SelectedColor", "BorderVisible", "BorderColor", "Text");
+                 PLV_SHOWS_BORDER, "SelectedIndex", "Color", "SelectedColor", "Text");
     PLV_COM_KIND(registry, "TableView", TVellTableView,
-                 "SelectedIndex", "Color", "SelectedColor", "BorderVisible", "BorderColor", "MultilineText");
+                 PLV_SHOWS_BORDER, "SelectedIndex", "Color", "SelectedColor", "MultilineText");
     PLV_COM_KIND(registry, "Tabs", TVellAndroidTabs,
-                 "SelectedIndex", "Color", "SelectedColor", "BorderVisible", "BorderColor", "Text");
+                 PLV_SHOWS_BORDER, "SelectedIndex", "Color", "SelectedColor", "Text");
 }

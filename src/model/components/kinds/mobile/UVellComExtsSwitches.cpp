@@ -278,8 +278,8 @@ void TVellNavigationBar::DrawContent(Fmx::TCanvas& canvas)
 
 void RegisterSwitchKinds(TVellComKindRegistry& registry)
 {
-    PLV_COM_KIND(registry, "Switch", TVellAndroidSwitch, "Color", "BorderColor", "BorderVisible");
-    PLV_COM_KIND(registry, "SwitchIOS", TVellIosSwitch, "BorderColor", "BorderVisible");
+    PLV_COM_KIND(registry, "Switch", TVellAndroidSwitch, PLV_SHOWS_BORDER, "Color");
+    PLV_COM_KIND(registry, "SwitchIOS", TVellIosSwitch, PLV_SHOWS_BORDER);
     PLV_COM_KIND(registry, "StatusBar(IOS)", TVellIosStatusBar, "Color");
     PLV_COM_KIND(registry, "StatusBar(Android)", TVellAndroidStatusBar, "Color");
     PLV_COM_KIND(registry, "NavigationBar", TVellNavigationBar, "Color");

@@ -8,6 +8,7 @@
 #include "model/components/core/UVellPaintedProperty.h"
 #include "model/components/core/UVellTextComponent.h"
 #include "model/components/core/UWorkerTypes.h"
+#include "model/components/kinds/older/UVellOlderIconLook.h"
 
 #include <QImage>
 
@@ -161,6 +162,8 @@ public:
     bool SetFlipHorizontal(bool value);
     bool SetFlipVertical(bool value);
     void SetData(const IIconAssetData* value);
+    // Tells the property panel that com's icon turned.
+    static void TellTurned(TVellComponent& com);
     // The asset's bitmap (else fallback) in the colour, turned and flipped.
     const QImage& Drawing(const QImage& fallback, Fmx::TAlphaColor colour);
 
@@ -179,10 +182,7 @@ class TVellIconButton : public TVellComponent, public IComIconAsset {
     Q_PROPERTY(TRange* IconSize READ IconSize WRITE SetIconSize)
     PLV_PAINTED_PROPERTY(UVellComExtsOlder::TVellIconButtonStyle, IconBorderMode, TVellIconButtonStyle::ISCircle)
     Q_PROPERTY(Fmx::TAlphaColor IconColor READ IconColor WRITE SetIconColor)
-    Q_PROPERTY(QVariant IconData READ IconDataValue WRITE SetIconDataValue)
-    Q_PROPERTY(UVellComGraphics::TRotationAngle RotationAngle READ RotationAngle WRITE SetRotationAngle)
-    Q_PROPERTY(bool FlipHorizontal READ FlipHorizontal WRITE SetFlipHorizontal)
-    Q_PROPERTY(bool FlipVertical READ FlipVertical WRITE SetFlipVertical)
+    PLV_OLDER_ICON_LOOK
 
 public:
     TVellIconButton(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
@@ -192,18 +192,6 @@ public:
     void SetIconSize(TRange* value);
     Fmx::TAlphaColor IconColor() const { return FIconColor; }
     void SetIconColor(Fmx::TAlphaColor value);
-    TRotationAngle RotationAngle() const { return FIcon.Rotation; }
-    void SetRotationAngle(TRotationAngle value);
-    bool FlipHorizontal() const { return FIcon.FlipHorizontal; }
-    void SetFlipHorizontal(bool value);
-    bool FlipVertical() const { return FIcon.FlipVertical; }
-    void SetFlipVertical(bool value);
-    const TIconAssetData& IconData() const { return FIcon.Data; }
-    QVariant IconDataValue() const { return FIcon.Data.ToValue(); }
-    void SetIconDataValue(const QVariant& value);
-    void SetIconData(const IIconAssetData* value) override;
-    // This kind draws bitmap icons only: a vector icon is ignored.
-    void SetSvgData(const ISvgAssetData* value) override {}
 
     // The square the icon is drawn into, and the border's thickness.
     QRectF IconRect() const;
@@ -219,7 +207,6 @@ protected:
 private:
     mutable TRange FIconSize{24, 8, 128, 2};
     Fmx::TAlphaColor FIconColor = 0xFF444444;
-    TOlderIcon FIcon;
     QImage FDefaultIcon;
 };
 
@@ -228,10 +215,7 @@ class TVellIconLabel : public TVellTextComponent, public IComIconAsset {
     PLV_PUBLISHED
     Q_PROPERTY(TRange* IconSize READ IconSize WRITE SetIconSize)
     Q_PROPERTY(UVellTypes::TVellIconLabelDirection TextDirection READ TextDirection WRITE SetTextDirection)
-    Q_PROPERTY(QVariant IconData READ IconDataValue WRITE SetIconDataValue)
-    Q_PROPERTY(UVellComGraphics::TRotationAngle RotationAngle READ RotationAngle WRITE SetRotationAngle)
-    Q_PROPERTY(bool FlipHorizontal READ FlipHorizontal WRITE SetFlipHorizontal)
-    Q_PROPERTY(bool FlipVertical READ FlipVertical WRITE SetFlipVertical)
+    PLV_OLDER_ICON_LOOK
 
 public:
     TVellIconLabel(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
@@ -241,18 +225,6 @@ public:
     TVellIconLabelDirection TextDirection() const { return FDirection; }
     void SetTextDirection(TVellIconLabelDirection value);
     void SetColor(Fmx::TAlphaColor value) override;
-    TRotationAngle RotationAngle() const { return FIcon.Rotation; }
-    void SetRotationAngle(TRotationAngle value);
-    bool FlipHorizontal() const { return FIcon.FlipHorizontal; }
-    void SetFlipHorizontal(bool value);
-    bool FlipVertical() const { return FIcon.FlipVertical; }
-    void SetFlipVertical(bool value);
-    const TIconAssetData& IconData() const { return FIcon.Data; }
-    QVariant IconDataValue() const { return FIcon.Data.ToValue(); }
-    void SetIconDataValue(const QVariant& value);
-    void SetIconData(const IIconAssetData* value) override;
-    // Bitmap icons only: a vector icon is ignored, as the icon button does.
-    void SetSvgData(const ISvgAssetData* value) override {}
 
     // The icon's square and the text's rectangle for the current size.
     QRectF IconRect() const;
@@ -270,7 +242,6 @@ protected:
 private:
     mutable TRange FIconSize{24, 8, 128, 2};
     TVellIconLabelDirection FDirection = TVellIconLabelDirection::MiTextBottom;
-    TOlderIcon FIcon;
     QImage FDefaultIcon;
 };
 
@@ -278,28 +249,13 @@ class TVellAlarmIcon : public TVellComponent, public IComIconAsset {
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(TRange* Size READ SizeRange WRITE SetSizeRange)
-    Q_PROPERTY(QVariant IconData READ IconDataValue WRITE SetIconDataValue)
-    Q_PROPERTY(UVellComGraphics::TRotationAngle RotationAngle READ RotationAngle WRITE SetRotationAngle)
-    Q_PROPERTY(bool FlipHorizontal READ FlipHorizontal WRITE SetFlipHorizontal)
-    Q_PROPERTY(bool FlipVertical READ FlipVertical WRITE SetFlipVertical)
+    PLV_OLDER_ICON_LOOK
 
 public:
     TVellAlarmIcon(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
 
     TRange* SizeRange() const { return &FSize; }
     void SetSizeRange(TRange* value);
-    TRotationAngle RotationAngle() const { return FIcon.Rotation; }
-    void SetRotationAngle(TRotationAngle value);
-    bool FlipHorizontal() const { return FIcon.FlipHorizontal; }
-    void SetFlipHorizontal(bool value);
-    bool FlipVertical() const { return FIcon.FlipVertical; }
-    void SetFlipVertical(bool value);
-    const TIconAssetData& IconData() const { return FIcon.Data; }
-    QVariant IconDataValue() const { return FIcon.Data.ToValue(); }
-    void SetIconDataValue(const QVariant& value);
-    void SetIconData(const IIconAssetData* value) override;
-    // Bitmap icons only: a vector icon is ignored, as the icon button does.
-    void SetSvgData(const ISvgAssetData* value) override {}
 
     // Where the badge goes: the top right square of a seventh of two heights.
     QRectF BadgeRect() const;
@@ -315,7 +271,6 @@ protected:
 
 private:
     mutable TRange FSize{28, 48, 96, 4};
-    TOlderIcon FIcon;
     QImage FFrame, FBadge, FDefaultIcon, FBadgeDrawing;
     QRectF FFrameCentre;
 };

@@ -477,11 +477,10 @@ void TVellTriangle::XMLToProperty(pugi::xml_node comNode)
 void RegisterShapeKinds(TVellComKindRegistry& registry)
 {
     PLV_COM_KIND(registry, "Shape", TVellShape,
-                 "ShapeTypeEnum", "TriangleDirection", "ShowHorizontalScrollBar", "ShowVerticalScrollBar", "Radius",
-                 "RadiusIsPercent", "BorderMode", "Color", "BorderColor", "BorderVisible", "TextHAlignEnum",
-                 "TextVAlignEnum", "MultilineText", "LineSpacingMultiple", "TextWordWrap");
+                 PLV_SHOWS_TEXT_BLOCK, PLV_SHOWS_BORDER, "ShapeTypeEnum", "TriangleDirection",
+                 "ShowHorizontalScrollBar", "ShowVerticalScrollBar", "Radius", "RadiusIsPercent", "BorderMode",
+                 "TextHAlignEnum", "TextVAlignEnum");
     PLV_COM_KIND(registry, "Circle", TVellCircle,
-                 "Color", "BorderColor", "BorderVisible", "TextHAlignEnum", "TextVAlignEnum", "MultilineText",
-                 "LineSpacingMultiple", "TextWordWrap");
-    PLV_COM_KIND(registry, "Triangle", TVellTriangle, "Color", "BorderColor", "BorderVisible");
+                 PLV_SHOWS_TEXT_BLOCK, PLV_SHOWS_BORDER, "TextHAlignEnum", "TextVAlignEnum");
+    PLV_COM_KIND(registry, "Triangle", TVellTriangle, PLV_SHOWS_BORDER, "Color");
 }

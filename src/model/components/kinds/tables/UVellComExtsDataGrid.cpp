@@ -437,6 +437,6 @@ void TVellDataGrid::XMLToProperty(pugi::xml_node comNode)
 void RegisterDataGridKinds(TVellComKindRegistry& registry)
 {
     PLV_COM_KIND(registry, "DataGrid", TVellDataGrid,
-                 "Color", "SelectedColor", "BorderVisible", "BorderColor", "ShowVerticalScrollBar", "SelectedIndex",
-                 "TextHAlignEnum", "IsAutoSize", "MultilineText");
+                 PLV_SHOWS_BORDER, "Color", "SelectedColor", "ShowVerticalScrollBar", "SelectedIndex", "TextHAlignEnum",
+                 "IsAutoSize", "MultilineText");
 }

@@ -773,10 +773,10 @@ void TVellAccordion::XMLToProperty(pugi::xml_node comNode)
 void RegisterTabComKinds(TVellComKindRegistry& registry)
 {
     PLV_COM_KIND(registry, "Tab", TVellTabBar,
-                 "Color", "SelectedIndex", "ShowVerticalScrollBar", "BorderVisible", "BorderColor", "Text");
+                 PLV_SHOWS_BORDER, "Color", "SelectedIndex", "ShowVerticalScrollBar", "Text");
     PLV_COM_KIND(registry, "VerticalTabBar", TVellVerticalTabBar,
-                 "ShowVerticalScrollBar", "Color", "SelectedIndex", "BorderVisible", "BorderColor", "Text");
+                 PLV_SHOWS_BORDER, "ShowVerticalScrollBar", "Color", "SelectedIndex", "Text");
     PLV_COM_KIND(registry, "Accordion", TVellAccordion,
-                 "SelectedIndex", "IsAutoSize", "ShowVerticalScrollBar", "BorderVisible", "Color", "SelectedColor",
-                 "TextHAlignEnum", "MultilineText", "BorderColor");
+                 PLV_SHOWS_BORDER, "SelectedIndex", "IsAutoSize", "ShowVerticalScrollBar", "Color", "SelectedColor",
+                 "TextHAlignEnum", "MultilineText");
 }

@@ -491,10 +491,9 @@ void RegisterLabelKinds(TVellComKindRegistry& registry)
 {
     PLV_COM_KIND(registry, "Label", TVellLabel, "IsAutoSize", "TextHAlignEnum", "Color", "Text");
     PLV_COM_KIND(registry, "TextInput", TVellTextInput,
-                 "Color", "BorderColor", "BorderVisible", "IsAutoSize", "TextHAlignEnum", "Text");
+                 PLV_SHOWS_BORDER, "Color", "IsAutoSize", "TextHAlignEnum", "Text");
     PLV_COM_KIND(registry, "TextArea", TVellTextArea,
-                 "Color", "BorderVisible", "BorderColor", "ShowVerticalScrollBar", "TextHAlignEnum", "TextVAlignEnum",
-                 "LineSpacingMultiple", "TextWordWrap", "MultilineText");
+                 PLV_SHOWS_TEXT_BLOCK, PLV_SHOWS_BORDER, "ShowVerticalScrollBar", "TextHAlignEnum", "TextVAlignEnum");
     PLV_COM_KIND(registry, "LabelTextInput", TVellLabelTextInput,
-                 "Status", "BorderVisible", "BorderColor", "Color", "TextVAlignEnum", "MultilineText");
+                 PLV_SHOWS_BORDER, "Status", "Color", "TextVAlignEnum", "MultilineText");
 }
