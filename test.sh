@@ -8,6 +8,9 @@ plv_install_deps
 # The top folders of src/ include only downwards (platform, base, model, ui, app).
 python3 tools/check_layers.py --self-test
 python3 tools/check_layers.py
+# A component class never declares again a property one of its bases declares.
+python3 tools/check_base_properties.py --self-test
+python3 tools/check_base_properties.py
 
 BUILD=${PLV_TEST_BUILD:-build/test}
 JOBS=$(nproc)

@@ -16,7 +16,7 @@ const QString AtFire = QStringLiteral("atFire");
 
 bool HasPublished(const TVellComponent& com, const char* name)
 {
-    return com.metaObject()->indexOfProperty(name) >= 0;
+    return Rtl::HasPublishedProperty(com, QString::fromLatin1(name));
 }
 
 // Show and hide swap; a toggle plays back as a toggle.

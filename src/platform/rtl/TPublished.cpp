@@ -5,51 +5,92 @@
 #include <QMetaProperty>
 #include <QMutex>
 #include <QRegularExpression>
+#include <QSet>
 #include <QVarLengthArray>
 
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace Rtl {
 
 namespace {
 
-// A class's property indexes by name: as written (the most derived class
-// wins, as with indexOfProperty) and with letter case folded (the first
-// declared wins). Made once per class, because every element of every
-// component read asks, mostly for names that are no property, and each of
-// those once meant comparing with every property of the class.
+// A class's published property indexes by name: as written (the most derived
+// class wins, as with indexOfProperty) and with letter case folded (the first
+// declared wins), and its published names in order. Made once per class,
+// because every element of every component read asks, mostly for names that
+// are no property, and each of those once meant comparing with every property
+// of the class.
 struct TPropertyNames {
     QHash<QString, int> Exact;
     QHash<QString, int> Folded;
+    QStringList Ordered;
 };
+
+// What the classes show of their bases' "DESIGNABLE false" properties, and
+// the tables made from it. A change of what is shown makes every table anew:
+// the old ones are kept, as a thread may still hold the last one it used.
+struct TPublishedClasses {
+    QMutex Lock;
+    QHash<const QMetaObject*, QSet<QByteArray>> Shown;
+    QHash<const QMetaObject*, std::shared_ptr<const TPropertyNames>> Names;
+    std::vector<std::shared_ptr<const TPropertyNames>> Retired;
+    std::atomic<int> Generation{0};
+};
+
+TPublishedClasses& PublishedClasses()
+{
+    static TPublishedClasses classes;
+    return classes;
+}
+
+// Called with the lock held.
+bool IsShownLocked(const TPublishedClasses& classes, const QMetaObject& meta, int index)
+{
+    const QMetaProperty property = meta.property(index);
+    if (property.isDesignable())
+        return true;
+    const QByteArray name(property.name());
+    for (const QMetaObject* m = &meta; m; m = m->superClass()) {
+        const auto shown = classes.Shown.constFind(m);
+        if (shown != classes.Shown.cend() && shown->contains(name))
+            return true;
+    }
+    return false;
+}
 
 const TPropertyNames& PropertyNamesOf(const QMetaObject& meta)
 {
     // Reading a page asks for the same class many times in a row; the tables
     // are never dropped, so the last one a thread used may be kept without
     // the lock.
+    TPublishedClasses& classes = PublishedClasses();
     thread_local const QMetaObject* lastMeta = nullptr;
     thread_local const TPropertyNames* lastNames = nullptr;
-    if (lastMeta == &meta)
+    thread_local int lastGeneration = -1;
+    if (lastMeta == &meta && lastGeneration == classes.Generation.load(std::memory_order_acquire))
         return *lastNames;
-    static QMutex lock;
-    static QHash<const QMetaObject*, std::shared_ptr<const TPropertyNames>> classes;
-    const QMutexLocker guard(&lock);
-    std::shared_ptr<const TPropertyNames>& known = classes[&meta];
+    const QMutexLocker guard(&classes.Lock);
+    std::shared_ptr<const TPropertyNames>& known = classes.Names[&meta];
     if (!known) {
         auto names = std::make_shared<TPropertyNames>();
         for (int i = 0; i < meta.propertyCount(); ++i) {
+            if (!IsShownLocked(classes, meta, i))
+                continue;
             const QString name = QString::fromLatin1(meta.property(i).name());
             names->Exact.insert(name, i);
             names->Folded.insert(name.toCaseFolded(), names->Folded.value(name.toCaseFolded(), i));
+            names->Ordered << name;
         }
         known = std::move(names);
     }
     lastMeta = &meta;
     lastNames = known.get();
+    lastGeneration = classes.Generation.load(std::memory_order_relaxed);
     return *known;
 }
 
@@ -253,12 +294,36 @@ QVariant ConvertForProperty(const QMetaProperty& property, const QVariant& value
 
 } // namespace
 
+void ShowInheritedProperties(const QMetaObject& meta, const QStringList& names)
+{
+    TPublishedClasses& classes = PublishedClasses();
+    const QMutexLocker guard(&classes.Lock);
+    QSet<QByteArray>& shown = classes.Shown[&meta];
+    for (const QString& name : names)
+        shown.insert(name.toLatin1());
+    for (auto& known : classes.Names)
+        classes.Retired.push_back(std::move(known));
+    classes.Names.clear();
+    classes.Generation.fetch_add(1, std::memory_order_release);
+}
+
+bool IsPublishedIndex(const QMetaObject& meta, int index)
+{
+    if (index < 0 || index >= meta.propertyCount())
+        return false;
+    TPublishedClasses& classes = PublishedClasses();
+    const QMutexLocker guard(&classes.Lock);
+    return IsShownLocked(classes, meta, index);
+}
+
+int PublishedPropertyIndex(const QMetaObject& meta, const QString& name)
+{
+    return FindProperty(meta, name);
+}
+
 QStringList PublishedPropertyNames(const QMetaObject& meta)
 {
-    QStringList names;
-    for (int i = 0; i < meta.propertyCount(); ++i)
-        names << QString::fromLatin1(meta.property(i).name());
-    return names;
+    return PropertyNamesOf(meta).Ordered;
 }
 
 bool HasPublishedProperty(const QMetaObject& meta, const QString& name)

@@ -14,6 +14,12 @@
 // Gadget classes must sit on the chain of first bases (where the object's
 // address is also theirs); a class between two gadgets may omit Q_GADGET, its
 // subclasses then chain to the nearest gadget above.
+//
+// A base class may declare a property that only some of the classes below it
+// publish: it declares it once, "DESIGNABLE false", and a class that shows it
+// names it in ShowInheritedProperties. Such a property is published by the
+// classes that name it and by the classes below them; to every other class,
+// and to every lookup below, it is no property at all.
 #include <QMetaObject>
 #include <QString>
 #include <QStringList>
@@ -71,6 +77,16 @@ TGadgetRef GadgetOf(const T& object)
         ref.Gadget = const_cast<T*>(&object);
     return ref;
 }
+
+// The class shows these properties that its bases declare "DESIGNABLE false";
+// adds to what it named before. Lookups made before see the change.
+void ShowInheritedProperties(const QMetaObject& meta, const QStringList& names);
+// Whether the property of that index is published by the class: declared for
+// every class below, or shown by the class or one of its bases.
+bool IsPublishedIndex(const QMetaObject& meta, int index);
+// The index of the published property of that name (letter case as the
+// other lookups), -1 for none.
+int PublishedPropertyIndex(const QMetaObject& meta, const QString& name);
 
 // The published property names, inherited first, each class in declaration order.
 QStringList PublishedPropertyNames(const QMetaObject& meta);

@@ -7,6 +7,7 @@
 #include "model/components/core/UVellGroup.h"
 #include "model/components/core/UVellRootGroup.h"
 #include "model/components/core/UVellTextComponent.h"
+#include "platform/rtl/TPublished.h"
 
 #include <QEvent>
 #include <QLineEdit>
@@ -192,8 +193,8 @@ void TTextInputManager::StartInput(TVellTextComponent* com, const QRectF& rect)
 
 bool TTextInputManager::IsMultiLine(const TVellTextComponent& com)
 {
-    const QMetaObject* meta = com.metaObject();
-    return meta && meta->indexOfProperty("MultilineText") >= 0;
+    // Declared by the text base for the kinds that show it.
+    return Rtl::HasPublishedProperty(com, QStringLiteral("MultilineText"));
 }
 
 void TTextInputManager::EnsureEditors()

@@ -8,6 +8,7 @@
 #include "model/components/core/UVellTextComponent.h"
 #include "model/interactions/UVellInteractiveCommandFactory.h"
 #include "model/interactions/UVellInteractiveData.h"
+#include "platform/rtl/TPublished.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -22,9 +23,10 @@ namespace {
 
 const QString DefaultKey = QStringLiteral("_Default_");
 
+// A property a base declares for its kinds counts only for those that show it.
 bool HasProperty(const TVellComponent& com, const char* name)
 {
-    return com.metaObject()->indexOfProperty(name) >= 0;
+    return Rtl::HasPublishedProperty(com, QString::fromLatin1(name));
 }
 
 QVariant PropertyOf(const TVellComponent& com, const char* name)

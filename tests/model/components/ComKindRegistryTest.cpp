@@ -62,6 +62,23 @@ TEST(ComKindRegistry, ClaimingAnIdTwiceOrAnotherClassesRowIsRefused)
     EXPECT_EQ(table.size(), 2);
 }
 
+// A kind shows only what its bases declare for their kinds: a typo, or a
+// property every kind publishes anyway, is refused before the row is made.
+TEST(ComKindRegistry, ShowingWhatNoBaseDeclaresForItsKindsIsRefused)
+{
+    QList<TVellComKindEntry> table = SmallTable();
+    TVellComKindRegistry registry(table);
+    for (const char* name : {"BorderColour", "Caption"}) {
+        EXPECT_EQ(RaisedBy([&] { PLV_COM_KIND(registry, "Frame", TVellBorder, name); }),
+                  QStringLiteral("Frame shows %1, which no base of TVellBorder declares for its kinds.").arg(name));
+        EXPECT_EQ(table.size(), 2) << name;
+    }
+    // As the real border kind shows it: what is shown holds for the process.
+    PLV_COM_KIND(registry, "Frame", TVellBorder, "BorderColor");
+    EXPECT_EQ(table.size(), 3);
+    EXPECT_EQ(table[2].Meta, &TVellBorder::staticMetaObject);
+}
+
 TEST(ComKindRegistry, EveryUnitRegistersAgainstTheRealTable)
 {
     // The real table was built through the same units: building it again

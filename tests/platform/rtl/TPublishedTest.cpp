@@ -80,6 +80,38 @@ private:
     TAlphaColor FColor = 0;
 };
 
+// A base that declares a property once for the kinds below it, and three
+// kinds: one shows it, one does not, one inherits it from the one that does.
+class TLookBase : public TRoot {
+    Q_GADGET
+    PLV_PUBLISHED
+    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+    Q_PROPERTY(TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor DESIGNABLE false)
+public:
+    QString Caption() const { return {}; }
+    void SetCaption(const QString&) {}
+    TAlphaColor BorderColor() const { return FBorderColor; }
+    void SetBorderColor(TAlphaColor v) { FBorderColor = v; }
+
+private:
+    TAlphaColor FBorderColor = 7;
+};
+
+class TLookShown : public TLookBase {
+    Q_GADGET
+    PLV_PUBLISHED
+};
+
+class TLookHidden : public TLookBase {
+    Q_GADGET
+    PLV_PUBLISHED
+};
+
+class TLookShownBelow : public TLookShown {
+    Q_GADGET
+    PLV_PUBLISHED
+};
+
 } // namespace PublishedTest
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(PublishedTest::TShape::TBorderModes)
@@ -214,6 +246,36 @@ TEST(TPublished, EnumTextHelpersRoundTripSets)
     EXPECT_EQ(EnumValueText(modes, 15), "[bmLeft,bmTop,bmRight,bmBottom]");
     EXPECT_TRUE(EnumValueFromText(modes, "[]", value));
     EXPECT_EQ(value, 0);
+}
+
+// What a base declares for its kinds is a property only of the kinds that
+// show it: every lookup, in any letter case, agrees, and showing it later
+// renews what was looked up before.
+TEST(TPublished, ABasePropertyIsPublishedOnlyByTheKindsThatShowIt)
+{
+    using namespace PublishedTest;
+    TLookHidden hidden;
+    TLookShownBelow below;
+    const QString name = QStringLiteral("BorderColor");
+    EXPECT_FALSE(HasPublishedProperty(below, name)) << "not shown yet";
+
+    ShowInheritedProperties(TLookShown::staticMetaObject, {name});
+    for (const TLookBase* look : {static_cast<const TLookBase*>(&below), static_cast<const TLookBase*>(&hidden)}) {
+        const bool shown = look == &below;
+        SCOPED_TRACE(look->metaObject()->className());
+        EXPECT_EQ(shown, PublishedPropertyNames(*look).contains(name));
+        EXPECT_EQ(shown, HasPublishedProperty(*look, "bordercolor"));
+        EXPECT_EQ(shown, !PropertyTypeName(*look, name).isEmpty());
+        EXPECT_EQ(shown, ReadProperty(*look, name).isValid());
+        EXPECT_EQ(shown, PublishedPropertyIndex(*look->metaObject(), name) >= 0);
+    }
+    EXPECT_EQ(ReadPropertyText(below, name), "7");
+    EXPECT_TRUE(WriteProperty(below, name, 9));
+    EXPECT_EQ(below.BorderColor(), 9u);
+    EXPECT_FALSE(WriteProperty(hidden, name, 9));
+    EXPECT_EQ(hidden.BorderColor(), 7u);
+    EXPECT_EQ(PublishedPropertyNames(hidden), QStringList{"Caption"});
+    EXPECT_FALSE(HasPublishedProperty(TLookBase(), name));
 }
 
 #include "TPublishedTest.moc"

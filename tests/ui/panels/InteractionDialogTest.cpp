@@ -204,6 +204,24 @@ TEST_F(InteractionDialogTest, SetTextIsOfferedOnlyForPlainTexts)
     }
 }
 
+// "Set Color" reaches only kinds that show a colour: their base declares one
+// for every kind, but a kind without the colour row has nothing to set.
+TEST_F(InteractionDialogTest, SetColorIsOfferedOnlyForKindsThatShowAColour)
+{
+    const struct {
+        const char* Kind;
+        bool Offered;
+    } cases[] = {{"Button", true}, {"Label", true}, {"Link", false}, {"CheckBox", false}, {"Image", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Kind);
+        TVellComponent* target = H.W.RootGroup()->CreateNewCom(QLatin1String(c.Kind), QPointF(400, 400), false, {});
+        ASSERT_TRUE(target);
+        TFrm_InteractionSet dialog;
+        dialog.SetCom(H.Com("A"), target);
+        EXPECT_EQ(Offered(dialog).contains(InteractiveCommands::SetColor), c.Offered);
+    }
+}
+
 class TargetPickerTest : public PropertyPanelFixture {
 protected:
     void SetUp() override

@@ -292,6 +292,15 @@ const QList<TVellComKindEntry>& TVellFactory::KindTable()
     return MutableKindTable();
 }
 
+QStringList TVellFactory::KindsShowing(const QString& propName)
+{
+    QStringList kinds;
+    for (const TVellComKindEntry& entry : KindTable())
+        if (entry.Meta && Rtl::HasPublishedProperty(*entry.Meta, propName))
+            kinds << entry.TypeID;
+    return kinds;
+}
+
 const TVellComKindEntry* TVellFactory::FindKind(const QString& TypeID)
 {
     return FindIndexed(TypeID);

@@ -24,6 +24,9 @@ struct TVellComKindEntry {
     // The class the kind is made of once its subsystem provides it.
     QString ClassName;
     TVellComCreator Create;
+    // The class's published properties once its unit registered it; null
+    // for a kind still made by its stand-in.
+    const QMetaObject* Meta = nullptr;
 };
 
 class TVellFactory {
@@ -57,6 +60,10 @@ public:
     static const TVellComKindEntry* FindKindUtf8(std::string_view TypeID);
     // Lets a kind's subsystem put its class in place of the stand-in that
     // makes it until then; false for a type id not in the table.
+    // The type ids, in table order, of the kinds whose class publishes the
+    // property: what a base declares for its kinds counts for those that
+    // show it.
+    static QStringList KindsShowing(const QString& propName);
     static bool RegisterKindClass(const QString& TypeID, TVellComCreator creator);
 
 private:

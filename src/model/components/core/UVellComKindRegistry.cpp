@@ -54,6 +54,9 @@
 #include "model/components/kinds/inputs/UVellCompositeComboBox.h"
 
 #include "base/core/Error.h"
+#include "platform/rtl/TPublished.h"
+
+#include <QMetaProperty>
 
 void TVellComKindRegistry::Add(const QString& TypeID, const QString& ClassName, TVellComCreator creator)
 {
@@ -69,6 +72,29 @@ void TVellComKindRegistry::Add(const QString& TypeID, const QString& ClassName, 
         return;
     }
     FTable.append({TypeID, ClassName, std::move(creator)});
+}
+
+QStringList TVellComKindRegistry::ShownNames(const QString& TypeID, const QMetaObject& meta,
+                                             std::initializer_list<const char*> shows)
+{
+    QStringList names;
+    for (const char* name : shows) {
+        const int index = meta.indexOfProperty(name);
+        if (index < 0 || meta.property(index).isDesignable())
+            throw EPlainError(QStringLiteral("%1 shows %2, which no base of %3 declares for its kinds.")
+                                  .arg(TypeID, QString::fromLatin1(name), QString::fromLatin1(meta.className())));
+        names << QString::fromLatin1(name);
+    }
+    return names;
+}
+
+void TVellComKindRegistry::Show(const QString& TypeID, const QMetaObject& meta, const QStringList& names)
+{
+    for (TVellComKindEntry& entry : FTable)
+        if (entry.TypeID == TypeID)
+            entry.Meta = &meta;
+    if (!names.isEmpty())
+        Rtl::ShowInheritedProperties(meta, names);
 }
 
 void TVellComKindRegistry::RegisterAllUnits(TVellComKindRegistry& registry)

@@ -14,6 +14,8 @@
 
 #include <QSet>
 
+#include <initializer_list>
+
 class TVellComKindRegistry {
 public:
     explicit TVellComKindRegistry(QList<TVellComKindEntry>& table) : FTable(table) {}
@@ -24,22 +26,49 @@ public:
     // another class (two kinds claiming one id).
     void Add(const QString& TypeID, const QString& ClassName, TVellComCreator creator);
 
+    // shows: the properties of the class's bases that the kind publishes
+    // (its bases declare them "DESIGNABLE false"). Raises EPlainError for a
+    // name no base of the class declares so.
     template <class T>
-    void Add(const QString& TypeID, const QString& ClassName)
+    void Add(const QString& TypeID, const QString& ClassName, std::initializer_list<const char*> shows = {})
     {
+        const QMetaObject& meta = PublishedMetaOf(&T::metaObject);
+        const QStringList names = ShownNames(TypeID, meta, shows);
         Add(TypeID, ClassName, [](IVellGroup* group, const QString& typeID, IPageWorkerLayer* layer, int zOrder) {
             return std::unique_ptr<TVellComponent>(TVellComponent::Construct<T>(group, typeID, layer, zOrder));
         });
+        Show(TypeID, meta, names);
     }
 
     // Calls the registration function of every unit that defines kinds.
     static void RegisterAllUnits(TVellComKindRegistry& registry);
 
 private:
+    // What a component of the class reports as its published properties:
+    // those of the nearest class, itself or above, that says PLV_PUBLISHED.
+    template <class C>
+    static const QMetaObject& PublishedMetaOf(const QMetaObject* (C::*)() const)
+    {
+        return C::staticMetaObject;
+    }
+    static QStringList ShownNames(const QString& TypeID, const QMetaObject& meta,
+                                  std::initializer_list<const char*> shows);
+    void Show(const QString& TypeID, const QMetaObject& meta, const QStringList& names);
+
     QList<TVellComKindEntry>& FTable;
     QSet<QString> FRegistered;
 };
 
-// One line per kind: the type id as stored in files, and the class.
-#define PLV_COM_KIND(registry, typeID, kindClass) \
-    (registry).Add<kindClass>(QStringLiteral(typeID), QStringLiteral(#kindClass))
+// One line per kind: the type id as stored in files, the class, and the names
+// of the properties its bases declare that the kind shows, for example
+//     PLV_COM_KIND(registry, "Button", TVellButton, "Color", "BorderColor");
+// The kind declares only the properties that are its own.
+#define PLV_COM_KIND(registry, typeID, kindClass, ...) \
+    (registry).Add<kindClass>(QStringLiteral(typeID), QStringLiteral(#kindClass), {__VA_ARGS__})
+
+// Base properties that kinds show together, named once for all of them.
+// The border set: whether the border is drawn, and its colour.
+#define PLV_SHOWS_BORDER "BorderVisible", "BorderColor"
+// A filled block of text (the comment kinds, the shapes, the text area): the
+// fill, the line spacing, wrapping, and the text in several lines.
+#define PLV_SHOWS_TEXT_BLOCK "Color", "LineSpacingMultiple", "TextWordWrap", "MultilineText"

@@ -8,6 +8,10 @@
 #include "model/components/core/UVellTextDrawing.h"
 
 class TVellMarkItemCom : public TVellTextComponent {
+    Q_GADGET
+    PLV_PUBLISHED
+    Q_PROPERTY(UVellTypes::TVellComStatus CheckBoxStatus READ CheckBoxStatus WRITE SetCheckBoxStatus DESIGNABLE false)
+    Q_PROPERTY(UVellTypes::TVellTextDirection TextDirection READ TextDirection WRITE SetTextDirection DESIGNABLE false)
     PLV_PAINTED_FIELD(UVellTypes::TVellTextDirection, TextDirection, TVellTextDirection::tdRight)
 
 public:

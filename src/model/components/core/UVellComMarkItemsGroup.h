@@ -12,6 +12,13 @@
 class TVellMarkItemsGroup : public TVellMultiLinksTextComponent,
                             public IInvalidDragButtonOverRightRule,
                             public IInvalidDragButtonOverTopRule {
+    Q_GADGET
+    PLV_PUBLISHED
+    Q_PROPERTY(TRange* ColumnCount READ ColumnCount WRITE SetColumnCount DESIGNABLE false)
+    Q_PROPERTY(TRange* ColumnGap READ ColumnGap WRITE SetColumnGap DESIGNABLE false)
+    Q_PROPERTY(TRange* ItemHeight READ ItemHeight WRITE SetItemHeight DESIGNABLE false)
+    Q_PROPERTY(TRange* RowGap READ RowGap WRITE SetRowGap DESIGNABLE false)
+    Q_PROPERTY(UVellTypes::TVellTextDirection TextDirection READ TextDirection WRITE SetTextDirection DESIGNABLE false)
 public:
     TVellTextDirection TextDirection() const { return FTextDirection; }
     void SetTextDirection(TVellTextDirection value);

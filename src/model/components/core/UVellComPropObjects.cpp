@@ -2,6 +2,7 @@
 
 #include "base/utils/UGlobalTypes.h"
 #include "model/components/core/UVellTypes.h"
+#include "platform/rtl/TPublished.h"
 
 #include <QHash>
 #include <QMutex>
@@ -38,13 +39,10 @@ std::optional<QMetaProperty> FirstEnumProperty(const QMetaObject& meta)
 
 namespace {
 
+// A property a base declares for its kinds counts only for those that show it.
 int LookUpPropertyIndex(const QMetaObject& meta, const QString& name)
 {
-    int index = meta.indexOfProperty(name.toUtf8().constData());
-    for (int i = 0; index < 0 && i < meta.propertyCount(); ++i)
-        if (name.compare(QLatin1String(meta.property(i).name()), Qt::CaseInsensitive) == 0)
-            index = i;
-    return index;
+    return Rtl::PublishedPropertyIndex(meta, name);
 }
 
 // The property panel asks for every property of every selected component,

@@ -138,6 +138,9 @@ TVellComponent::TVellComponent(IVellGroup* AParentGroup, const QString& AComType
 {
     if (AComTypeID.isEmpty())
         throw EKarvexError(QStringLiteral("Com type ID error. "));
+    // The kinds' registrations say which of their bases' properties they
+    // show: they are made before the first component asks for a property.
+    TVellFactory::KindTable();
     FTypeID = AComTypeID;
     FModel = ComModelManager().GetModel(FTypeID);
     FCaption = TVellComponent::GetDisplayName();

@@ -97,6 +97,14 @@ class TVellComponent : public TVellDispatcherControl {
     Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)
     Q_PROPERTY(float RotateAngle READ RotateAngle WRITE SetRotateAngle)
     Q_PROPERTY(QPointF RotationCenter READ RotationCenter WRITE SetRotationCenter)
+    Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor DESIGNABLE false)
+    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor DESIGNABLE false)
+    Q_PROPERTY(UVellTypes::TVellComStatus2 Status READ Status WRITE SetStatus DESIGNABLE false)
+    Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible DESIGNABLE false)
+    Q_PROPERTY(bool IsAutoSize READ IsAutoSize WRITE SetIsAutoSize DESIGNABLE false)
+    Q_PROPERTY(bool ShowHorizontalScrollBar READ ShowHorizontalScrollBar WRITE SetShowHorizontalScrollBar
+               DESIGNABLE false)
+    Q_PROPERTY(bool ShowVerticalScrollBar READ ShowVerticalScrollBar WRITE SetShowVerticalScrollBar DESIGNABLE false)
 
 public:
     TVellComponent(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);

@@ -21,8 +21,9 @@
 // subclass reads, keeps its hand-written parts.
 //
 // PLV_PAINTED_FIELD gives the same field, getter and setter without the
-// Q_PROPERTY line: for a base class whose kinds publish the property
-// themselves (each kind lists it among its own, or only some kinds show it).
+// Q_PROPERTY line: for a base class that declares the property once for the
+// kinds below it, "DESIGNABLE false", so that only the kinds naming it beside
+// their registration (PLV_COM_KIND) publish it.
 #include "model/components/core/UVellTypes.h"
 
 #include <QMetaObject>

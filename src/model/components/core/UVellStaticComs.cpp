@@ -73,5 +73,5 @@ TVellStrokeDash StrToStrokeDash(const QString& name)
 
 void RegisterStaticComKinds(TVellComKindRegistry& registry)
 {
-    PLV_COM_KIND(registry, "Border", TVellBorder);
+    PLV_COM_KIND(registry, "Border", TVellBorder, PLV_SHOWS_BORDER);
 }

@@ -15,8 +15,6 @@ public:
 class TVellBorder : public TVellStaticComBase {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
-    Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
     PLV_PAINTED_PROPERTY(float, Thickness, 1)
     PLV_PAINTED_PROPERTY(UVellTypes::TVellStrokeDash, DashMode, TVellStrokeDash::SdSolid)
 

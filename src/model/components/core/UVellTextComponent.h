@@ -133,6 +133,15 @@ class TVellTextComponent : public TVellComponent, public IComTextInputer {
     Q_PROPERTY(int TextSize READ TextSize WRITE SetTextSize)
     Q_PROPERTY(TFontStylesEnum* StylesEnum READ StylesEnum WRITE SetStylesEnum)
     Q_PROPERTY(QString FontWeightStyle READ FontWeightStyle WRITE SetFontWeightStyle)
+    Q_PROPERTY(Fmx::TAlphaColor SelectedColor READ SelectedColor WRITE SetSelectedColor DESIGNABLE false)
+    Q_PROPERTY(QString MultilineText READ MultiLineText WRITE SetMultiLineText DESIGNABLE false)
+    Q_PROPERTY(QString Text READ Text WRITE SetText DESIGNABLE false)
+    Q_PROPERTY(TRange* LineSpacingMultiple READ LineSpacingMultiple WRITE SetLineSpacingMultiple DESIGNABLE false)
+    Q_PROPERTY(TTextHAlignEnum* TextHAlignEnum READ TextHAlignEnum WRITE SetTextHAlignEnum DESIGNABLE false)
+    Q_PROPERTY(TTextVAlignEnum* TextVAlignEnum READ TextVAlignEnum WRITE SetTextVAlignEnum DESIGNABLE false)
+    Q_PROPERTY(bool TextWordWrap READ TextWordwrap WRITE SetTextWordwrap DESIGNABLE false)
+    Q_PROPERTY(int SelectedIndex READ SelectedIndex WRITE SetSelectedIndex DESIGNABLE false)
+    Q_PROPERTY(int TextPadding READ TextPadding WRITE SetTextPadding DESIGNABLE false)
 
 public:
     using TTextHAlignEnum = ::TTextHAlignEnum;

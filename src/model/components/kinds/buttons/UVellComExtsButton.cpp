@@ -330,7 +330,12 @@ void TVellRadioButtonGroup::DrawItem(Fmx::TCanvas& canvas, int index, TMarkItemP
 
 void RegisterButtonKinds(TVellComKindRegistry& registry)
 {
-    PLV_COM_KIND(registry, "Button", TVellButton);
-    PLV_COM_KIND(registry, "RadioButton", TVellRadioButton);
-    PLV_COM_KIND(registry, "RadioButtonGroup", TVellRadioButtonGroup);
+    PLV_COM_KIND(registry, "Button", TVellButton,
+                 PLV_SHOWS_BORDER, "Color", "IsAutoSize", "TextHAlignEnum", "TextVAlignEnum", "TextWordWrap",
+                 "MultilineText");
+    PLV_COM_KIND(registry, "RadioButton", TVellRadioButton,
+                 "CheckBoxStatus", "TextDirection", "TextHAlignEnum", "BorderColor", "Text");
+    PLV_COM_KIND(registry, "RadioButtonGroup", TVellRadioButtonGroup,
+                 "TextHAlignEnum", "BorderColor", "SelectedIndex", "MultilineText", "TextDirection", "ColumnCount",
+                 "ColumnGap", "RowGap", "ItemHeight");
 }

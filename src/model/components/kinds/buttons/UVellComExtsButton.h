@@ -13,16 +13,6 @@
 class TVellButton : public TVellTextComponent {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(float Width READ Width WRITE SetWidth)
-    Q_PROPERTY(float Height READ Height WRITE SetHeight)
-    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
-    Q_PROPERTY(bool IsAutoSize READ IsAutoSize WRITE SetIsAutoSize)
-    Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
-    Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
-    Q_PROPERTY(TTextHAlignEnum* TextHAlignEnum READ TextHAlignEnum WRITE SetTextHAlignEnum)
-    Q_PROPERTY(TTextVAlignEnum* TextVAlignEnum READ TextVAlignEnum WRITE SetTextVAlignEnum)
-    Q_PROPERTY(bool TextWordWrap READ TextWordwrap WRITE SetTextWordwrap)
-    Q_PROPERTY(QString MultilineText READ MultiLineText WRITE SetMultiLineText)
     PLV_PAINTED_PROPERTY(UVellTypes::TButtonStatus, ButtonStatus, TButtonStatus::BsNormal)
     Q_PROPERTY(TRange* Radius READ Radius WRITE SetRadius)
     Q_PROPERTY(bool RadiusIsPercent READ RadiusIsPercent WRITE SetRadiusIsPercent)
@@ -70,12 +60,7 @@ private:
 class TVellRadioButton : public TVellMarkItemCom {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(UVellTypes::TVellComStatus CheckBoxStatus READ CheckBoxStatus WRITE SetCheckBoxStatus)
-    Q_PROPERTY(UVellTypes::TVellTextDirection TextDirection READ TextDirection WRITE SetTextDirection)
     Q_PROPERTY(TRange* Size READ Size WRITE SetSize)
-    Q_PROPERTY(TTextHAlignEnum* TextHAlignEnum READ TextHAlignEnum WRITE SetTextHAlignEnum)
-    Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
-    Q_PROPERTY(QString Text READ Text WRITE SetText)
 
 public:
     TVellRadioButton(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
@@ -102,18 +87,7 @@ QString ParseRadioItemText(const QString& line);
 class TVellRadioButtonGroup : public TVellMarkItemsGroup {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(float Width READ Width WRITE SetWidth)
-    Q_PROPERTY(float Height READ Height WRITE SetHeight)
-    Q_PROPERTY(TTextHAlignEnum* TextHAlignEnum READ TextHAlignEnum WRITE SetTextHAlignEnum)
-    Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
-    Q_PROPERTY(int SelectedIndex READ SelectedIndex WRITE SetSelectedIndex)
-    Q_PROPERTY(QString MultilineText READ MultiLineText WRITE SetMultiLineText)
-    Q_PROPERTY(UVellTypes::TVellTextDirection TextDirection READ TextDirection WRITE SetTextDirection)
     Q_PROPERTY(TRange* Size READ Size WRITE SetSize)
-    Q_PROPERTY(TRange* ColumnCount READ ColumnCount WRITE SetColumnCount)
-    Q_PROPERTY(TRange* ColumnGap READ ColumnGap WRITE SetColumnGap)
-    Q_PROPERTY(TRange* RowGap READ RowGap WRITE SetRowGap)
-    Q_PROPERTY(TRange* ItemHeight READ ItemHeight WRITE SetItemHeight)
 
 public:
     TVellRadioButtonGroup(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,

@@ -262,6 +262,9 @@ void TVellCheckBoxGroup::DrawItem(Fmx::TCanvas& canvas, int index, TMarkItemPara
 
 void RegisterCheckBoxKinds(TVellComKindRegistry& registry)
 {
-    PLV_COM_KIND(registry, "CheckBox", TVellCheckBox);
-    PLV_COM_KIND(registry, "CheckBoxGroup", TVellCheckBoxGroup);
+    PLV_COM_KIND(registry, "CheckBox", TVellCheckBox,
+                 "CheckBoxStatus", "TextDirection", "BorderColor", "TextHAlignEnum", "Text");
+    PLV_COM_KIND(registry, "CheckBoxGroup", TVellCheckBoxGroup,
+                 "RowGap", "ColumnGap", "ItemHeight", "ColumnCount", "TextHAlignEnum", "TextDirection", "BorderColor",
+                 "MultilineText");
 }

@@ -9,13 +9,8 @@
 class TVellCheckBox : public TVellMarkItemCom {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(UVellTypes::TVellComStatus CheckBoxStatus READ CheckBoxStatus WRITE SetCheckBoxStatus)
-    Q_PROPERTY(UVellTypes::TVellTextDirection TextDirection READ TextDirection WRITE SetTextDirection)
-    Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
     Q_PROPERTY(TRange* Size READ Size WRITE SetSize)
     Q_PROPERTY(TRange* GAP READ Gap WRITE SetGap)
-    Q_PROPERTY(TTextHAlignEnum* TextHAlignEnum READ TextHAlignEnum WRITE SetTextHAlignEnum)
-    Q_PROPERTY(QString Text READ Text WRITE SetText)
 
 public:
     TVellCheckBox(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
@@ -54,17 +49,7 @@ TCheckItemLine ParseCheckItemLine(const QString& line);
 class TVellCheckBoxGroup : public TVellMarkItemsGroup {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(float Height READ Height WRITE SetHeight)
-    Q_PROPERTY(float Width READ Width WRITE SetWidth)
-    Q_PROPERTY(TRange* RowGap READ RowGap WRITE SetRowGap)
-    Q_PROPERTY(TRange* ColumnGap READ ColumnGap WRITE SetColumnGap)
-    Q_PROPERTY(TRange* ItemHeight READ ItemHeight WRITE SetItemHeight)
     Q_PROPERTY(TRange* Size READ Size WRITE SetSize)
-    Q_PROPERTY(TRange* ColumnCount READ ColumnCount WRITE SetColumnCount)
-    Q_PROPERTY(TTextHAlignEnum* TextHAlignEnum READ TextHAlignEnum WRITE SetTextHAlignEnum)
-    Q_PROPERTY(UVellTypes::TVellTextDirection TextDirection READ TextDirection WRITE SetTextDirection)
-    Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
-    Q_PROPERTY(QString MultilineText READ MultiLineText WRITE SetMultiLineText)
 
 public:
     TVellCheckBoxGroup(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,

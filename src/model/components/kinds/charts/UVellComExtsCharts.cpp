@@ -354,10 +354,10 @@ void TVellOldChart::DrawContent(Fmx::TCanvas& canvas)
 
 void RegisterChartKinds(TVellComKindRegistry& registry)
 {
-    PLV_COM_KIND(registry, "ColumnChartEx", TVellColumnChartEx);
-    PLV_COM_KIND(registry, "BarChartEx", TVellBarChartEx);
-    PLV_COM_KIND(registry, "PieChartEx", TVellPieChartEx);
-    PLV_COM_KIND(registry, "LineChartEx", TVellLineChartEx);
+    PLV_COM_KIND(registry, "ColumnChartEx", TVellColumnChartEx, "BorderVisible", "MultilineText");
+    PLV_COM_KIND(registry, "BarChartEx", TVellBarChartEx, "BorderVisible", "MultilineText");
+    PLV_COM_KIND(registry, "PieChartEx", TVellPieChartEx, "BorderVisible", "MultilineText");
+    PLV_COM_KIND(registry, "LineChartEx", TVellLineChartEx, "MultilineText");
     PLV_COM_KIND(registry, "ColumnChart", TVellColumnChart);
     PLV_COM_KIND(registry, "BarChart", TVellBarChart);
     PLV_COM_KIND(registry, "PieChart", TVellPieChart);

@@ -9,7 +9,6 @@
 class TVellChartBase : public TVellTextComponent {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(QString MultilineText READ MultiLineText WRITE SetMultiLineText)
     PLV_PAINTED_PROPERTY(bool, AxisVisible, true)
 
 public:
@@ -42,7 +41,6 @@ protected:
 class TVellColumnChartEx : public TVellChartBase {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
 public:
     using TVellChartBase::TVellChartBase;
 
@@ -53,7 +51,6 @@ protected:
 class TVellBarChartEx : public TVellChartBase {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
 public:
     using TVellChartBase::TVellChartBase;
 
@@ -64,7 +61,6 @@ protected:
 class TVellPieChartEx : public TVellChartBase {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
 public:
     TVellPieChartEx(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
     float Gross() const { return FGross; }
@@ -93,8 +89,6 @@ protected:
 class TVellOldChart : public TVellComponent {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(float Width READ Width WRITE SetWidth)
-    Q_PROPERTY(float Height READ Height WRITE SetHeight)
 public:
     TVellOldChart(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
 

@@ -236,5 +236,5 @@ void RegisterLayoutKinds(TVellComKindRegistry& registry)
     PLV_COM_KIND(registry, "VSplitter", TVellVSplitter);
     PLV_COM_KIND(registry, "HorizontalScrollBar", TVellHorizontalScrollBar);
     PLV_COM_KIND(registry, "VerticalScrollbar", TVellVerticalScrollbar);
-    PLV_COM_KIND(registry, "GroupBox", TVellGroupBox);
+    PLV_COM_KIND(registry, "GroupBox", TVellGroupBox, "Color", "Text", "BorderColor");
 }

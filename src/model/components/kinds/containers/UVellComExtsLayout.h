@@ -9,7 +9,6 @@
 class TVellHSplitter : public TVellComponent {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(float Width READ Width WRITE SetWidth)
 public:
     TVellHSplitter(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
     // The grip's three squares, in local coordinates.
@@ -22,7 +21,6 @@ protected:
 class TVellVSplitter : public TVellComponent {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(float Height READ Height WRITE SetHeight)
 public:
     TVellVSplitter(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
     QList<QRectF> GripSquares() const;
@@ -35,7 +33,6 @@ protected:
 class TVellHorizontalScrollBar : public TVellComponent {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(float Width READ Width WRITE SetWidth)
     Q_PROPERTY(TRange* Progress READ Progress WRITE SetProgress)
 public:
     TVellHorizontalScrollBar(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
@@ -57,7 +54,6 @@ protected:
 class TVellVerticalScrollbar : public TVellHorizontalScrollBar {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(float Height READ Height WRITE SetHeight)
 public:
     TVellVerticalScrollbar(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
                            int AZOrder);
@@ -71,11 +67,6 @@ protected:
 class TVellGroupBox : public TVellTextComponent {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(float Height READ Height WRITE SetHeight)
-    Q_PROPERTY(float Width READ Width WRITE SetWidth)
-    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
-    Q_PROPERTY(QString Text READ Text WRITE SetText)
-    Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
 public:
     TVellGroupBox(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
 

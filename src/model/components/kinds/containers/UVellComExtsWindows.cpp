@@ -343,8 +343,8 @@ QLineF TVellVRule::RuleLine() const
 
 void RegisterWindowComKinds(TVellComKindRegistry& registry)
 {
-    PLV_COM_KIND(registry, "TitleWindow", TVellTitleWindow);
-    PLV_COM_KIND(registry, "BrowserWindow", TVellBrowserWindow);
-    PLV_COM_KIND(registry, "HRule", TVellHRule);
-    PLV_COM_KIND(registry, "VRule", TVellVRule);
+    PLV_COM_KIND(registry, "TitleWindow", TVellTitleWindow, PLV_SHOWS_BORDER, "Color", "ShowVerticalScrollBar", "Text");
+    PLV_COM_KIND(registry, "BrowserWindow", TVellBrowserWindow, "Color", "ShowVerticalScrollBar", "MultilineText");
+    PLV_COM_KIND(registry, "HRule", TVellHRule, "Color", "DashMode", "Thickness");
+    PLV_COM_KIND(registry, "VRule", TVellVRule, "Color", "DashMode", "Thickness");
 }

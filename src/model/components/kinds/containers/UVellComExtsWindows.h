@@ -10,20 +10,13 @@
 class TVellTitleWindow : public TVellTextComponent {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(float Height READ Height WRITE SetHeight)
-    Q_PROPERTY(float Width READ Width WRITE SetWidth)
-    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
     Q_PROPERTY(TRange* VScrollProgress READ VScrollProgressRange WRITE SetVScrollProgressRange)
-    Q_PROPERTY(bool ShowVerticalScrollBar READ ShowVerticalScrollBar WRITE SetShowVerticalScrollBar)
     PLV_PAINTED_PROPERTY(bool, ShowDrag, false)
     PLV_PAINTED_PROPERTY(bool, ShowMin, false)
     PLV_PAINTED_PROPERTY(bool, ShowMax, false)
     PLV_PAINTED_PROPERTY(bool, ShowClose, false)
     PLV_PAINTED_RANGE(TopHeight, 30, 20, 60, 1)
     PLV_PAINTED_RANGE(BottomHeight, 24, 0, 40, 1)
-    Q_PROPERTY(QString Text READ Text WRITE SetText)
-    Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
-    Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
 
 public:
     TVellTitleWindow(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
@@ -58,15 +51,7 @@ QString BrowserWindowAddress();
 class TVellBrowserWindow : public TVellTextComponent {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
-    Q_PROPERTY(float Width READ Width WRITE SetWidth)
-    Q_PROPERTY(float Height READ Height WRITE SetHeight)
-    Q_PROPERTY(float X READ X WRITE SetX)
-    Q_PROPERTY(float Y READ Y WRITE SetY)
-    Q_PROPERTY(bool ShowVerticalScrollBar READ ShowVerticalScrollBar WRITE SetShowVerticalScrollBar)
     Q_PROPERTY(TRange* VScrollProgress READ VScrollProgressRange WRITE SetVScrollProgressRange)
-    Q_PROPERTY(QString MultilineText READ MultiLineText WRITE SetMultiLineText)
-    Q_PROPERTY(Fmx::TAlphaColor TextColor READ TextColor WRITE SetTextColor)
 
 public:
     TVellBrowserWindow(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
@@ -96,6 +81,10 @@ private:
 // A straight line of one thickness and dash, across the middle of the
 // component: horizontal or vertical.
 class TVellRuleBase : public TVellComponent {
+    Q_GADGET
+    PLV_PUBLISHED
+    Q_PROPERTY(TRange* Thickness READ Thickness WRITE SetThickness DESIGNABLE false)
+    Q_PROPERTY(UVellTypes::TVellStrokeDash DashMode READ DashMode WRITE SetDashMode DESIGNABLE false)
     PLV_PAINTED_FIELD(UVellTypes::TVellStrokeDash, DashMode, TVellStrokeDash::SdSolid)
 
 public:
@@ -118,10 +107,6 @@ protected:
 class TVellHRule : public TVellRuleBase {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(float Width READ Width WRITE SetWidth)
-    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
-    Q_PROPERTY(UVellTypes::TVellStrokeDash DashMode READ DashMode WRITE SetDashMode)
-    Q_PROPERTY(TRange* Thickness READ Thickness WRITE SetThickness)
 
 public:
     TVellHRule(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
@@ -131,10 +116,6 @@ public:
 class TVellVRule : public TVellRuleBase {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(float Height READ Height WRITE SetHeight)
-    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
-    Q_PROPERTY(UVellTypes::TVellStrokeDash DashMode READ DashMode WRITE SetDashMode)
-    Q_PROPERTY(TRange* Thickness READ Thickness WRITE SetThickness)
 
 public:
     TVellVRule(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);

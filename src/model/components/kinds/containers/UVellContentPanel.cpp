@@ -423,5 +423,5 @@ void TVellContentPanel::ShowLayerPage(const QString& pageTitle)
 
 void RegisterContentPanelKinds(TVellComKindRegistry& registry)
 {
-    PLV_COM_KIND(registry, "ContentPanel", TVellContentPanel);
+    PLV_COM_KIND(registry, "ContentPanel", TVellContentPanel, "AniType");
 }

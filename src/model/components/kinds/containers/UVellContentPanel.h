@@ -19,6 +19,8 @@ class TVellContentPanelBase : public TVellPanelGroupBase,
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(int SelectedIndex READ SelectedIndex WRITE SetSelectedIndex)
+    Q_PROPERTY(TRange* PlayInterval READ PlayInterval WRITE SetPlayInterval DESIGNABLE false)
+    Q_PROPERTY(UVellTypes::TStackPanelAniType AniType READ AniType WRITE SetAniType DESIGNABLE false)
 
 public:
     TVellContentPanelBase(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
@@ -74,7 +76,6 @@ protected:
 class TVellContentPanel : public TVellContentPanelBase, public IAssistToolbarCom, public IIncludePage {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(UVellTypes::TStackPanelAniType AniType READ AniType WRITE SetAniType)
     Q_PROPERTY(UVellTypes::TVellContentLayout ContentLayout READ ContentLayout WRITE SetContentLayout)
     Q_PROPERTY(bool CanHoriScroll READ CanHoriScroll WRITE SetCanHoriScroll)
     Q_PROPERTY(bool CanVertScroll READ CanVertScroll WRITE SetCanVertScroll)

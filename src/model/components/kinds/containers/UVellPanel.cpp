@@ -191,5 +191,5 @@ void TVellPanel::XMLToProperty(pugi::xml_node comNode)
 
 void RegisterPanelKinds(TVellComKindRegistry& registry)
 {
-    PLV_COM_KIND(registry, "Panel", TVellPanel);
+    PLV_COM_KIND(registry, "Panel", TVellPanel, PLV_SHOWS_BORDER);
 }

@@ -12,8 +12,6 @@ class TVellBorder;
 class TVellPanel : public TVellPanelGroupBase, public ICompositeCom {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
-    Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
     Q_PROPERTY(TRange* Thickness READ Thickness WRITE SetThickness)
     Q_PROPERTY(UVellTypes::TVellStrokeDash DashMode READ DashMode WRITE SetDashMode)
 

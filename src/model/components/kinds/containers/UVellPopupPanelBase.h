@@ -36,7 +36,6 @@ inline const QString PopupContentAlias = QStringLiteral("content");
 class TVellPopupPanelBase : public TVellInvisualInteractiveCom, public IVellCmdParamPanel {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
     Q_PROPERTY(UVellPopupPanels::TPopupPanelAniType AniType READ AniType WRITE SetAniType)
     Q_PROPERTY(bool IsBackgroundFade READ IsBackgroundFade WRITE SetIsBackgroundFade)
     Q_PROPERTY(bool IsShowBackground READ IsShowBackground WRITE SetIsShowBackground)
@@ -48,6 +47,9 @@ class TVellPopupPanelBase : public TVellInvisualInteractiveCom, public IVellCmdP
     Q_PROPERTY(UVellTypes::TPopupPositoinScreenMode PositionScreenMode READ PositionScreenMode WRITE
                        SetPositionScreenMode)
     Q_PROPERTY(UVellTypes::TPopupPositoinComMode PositionComMode READ PositionComMode WRITE SetPositionComMode)
+    Q_PROPERTY(TRange* AniDuration READ AniDuration WRITE SetAniDuration DESIGNABLE false)
+    Q_PROPERTY(UVellPopupPanels::TPopupPanelAniType_Mobile AniType_Mobile READ AniType_Mobile WRITE SetAniType_Mobile
+               DESIGNABLE false)
 
 public:
     TVellPopupPanelBase(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,

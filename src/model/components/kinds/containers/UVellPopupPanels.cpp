@@ -254,10 +254,10 @@ void TVellPopupPanelContent::DrawContent(Fmx::TCanvas& canvas)
 
 void RegisterPopupPanelKinds(TVellComKindRegistry& registry)
 {
-    PLV_COM_KIND(registry, "AlertWindow", TVellAlertWindow);
-    PLV_COM_KIND(registry, "PopupMenu", TVellPopupMenu);
-    PLV_COM_KIND(registry, "PopupPanel", TVellPopupPanel);
-    PLV_COM_KIND(registry, "HoverPanel", TVellHoverPanel);
-    PLV_COM_KIND(registry, "SlidingDrawer", TVellSlidingDrawer);
+    PLV_COM_KIND(registry, "AlertWindow", TVellAlertWindow, "AniType_Mobile", "Color");
+    PLV_COM_KIND(registry, "PopupMenu", TVellPopupMenu, "Color");
+    PLV_COM_KIND(registry, "PopupPanel", TVellPopupPanel, "AniType_Mobile", "AniDuration", "Color");
+    PLV_COM_KIND(registry, "HoverPanel", TVellHoverPanel, "Color");
+    PLV_COM_KIND(registry, "SlidingDrawer", TVellSlidingDrawer, "Color");
     PLV_COM_KIND(registry, "PopupPanelContent", TVellPopupPanelContent);
 }

@@ -5,7 +5,6 @@
 class TVellAlertWindow : public TVellPopupPanelBase {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(UVellPopupPanels::TPopupPanelAniType_Mobile AniType_Mobile READ AniType_Mobile WRITE SetAniType_Mobile)
 public:
     TVellAlertWindow(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
     // A content two thirds of the page's shorter side wide, in the page's
@@ -37,8 +36,6 @@ private:
 class TVellPopupPanel : public TVellPopupPanelBase {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(UVellPopupPanels::TPopupPanelAniType_Mobile AniType_Mobile READ AniType_Mobile WRITE SetAniType_Mobile)
-    Q_PROPERTY(TRange* AniDuration READ AniDuration WRITE SetAniDuration)
 public:
     TVellPopupPanel(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
     // An empty content of its empty size in the page's centre.

@@ -824,6 +824,6 @@ void TVellRepeater::ShowTips()
 
 void RegisterRepeaterKinds(TVellComKindRegistry& registry)
 {
-    PLV_COM_KIND(registry, "Repeater", TVellRepeater);
+    PLV_COM_KIND(registry, "Repeater", TVellRepeater, PLV_SHOWS_BORDER);
     PLV_COM_KIND(registry, "RepeaterItem", TVellRepeaterItem);
 }

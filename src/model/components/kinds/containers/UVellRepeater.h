@@ -71,8 +71,6 @@ class TVellRepeater : public TVellPanelGroupBase {
     PLV_PAINTED_PROPERTY(UVellTypes::TVellStrokeDash, SeparatorDashMode, TVellStrokeDash::SdSolid)
     PLV_PAINTED_RANGE(SeparatorMargin, 0, 0, 10000, 1)
     Q_PROPERTY(TRange* Thickness READ Thickness WRITE SetThickness)
-    Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
-    Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
 public:
     TVellRepeater(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
     ~TVellRepeater() override;

@@ -268,6 +268,6 @@ void TVellScrollArea::XMLToProperty(pugi::xml_node comNode)
 
 void RegisterScrollAreaKinds(TVellComKindRegistry& registry)
 {
-    PLV_COM_KIND(registry, "ScrollArea", TVellScrollArea);
+    PLV_COM_KIND(registry, "ScrollArea", TVellScrollArea, "Color");
     PLV_COM_KIND(registry, "ScrollViewPort", TVellScrollViewPort);
 }

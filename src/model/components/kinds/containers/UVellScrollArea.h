@@ -52,7 +52,6 @@ class TVellScrollArea : public TVellPanelGroupBase,
                         public IVellScrollLayOwner {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
     Q_PROPERTY(bool CanHoriScroll READ CanHoriScroll WRITE SetCanHoriScroll)
     Q_PROPERTY(bool CanVertScroll READ CanVertScroll WRITE SetCanVertScroll)
 

@@ -387,6 +387,6 @@ void TVellScrollView::XMLToProperty(pugi::xml_node comNode)
 
 void RegisterScrollViewKinds(TVellComKindRegistry& registry)
 {
-    PLV_COM_KIND(registry, "ScrollView", TVellScrollView);
+    PLV_COM_KIND(registry, "ScrollView", TVellScrollView, PLV_SHOWS_BORDER);
     PLV_COM_KIND(registry, "ScrollViewContentPanel", TVellScrollViewPanelContent);
 }

@@ -50,8 +50,6 @@ class TVellScrollView : public TVellPanelGroupBase,
                         public IVellScrollLayOwner {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
-    Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
     Q_PROPERTY(bool ShowScrollBars READ ShowScrollBars WRITE SetShowScrollBars)
     Q_PROPERTY(bool CanHoriScroll READ CanHoriScroll WRITE SetCanHoriScroll)
     Q_PROPERTY(bool CanVertScroll READ CanVertScroll WRITE SetCanVertScroll)

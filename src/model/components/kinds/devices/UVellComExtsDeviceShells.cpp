@@ -425,12 +425,12 @@ void TVellPictureShell::XMLToProperty(pugi::xml_node comNode)
 
 void RegisterDeviceShellKinds(TVellComKindRegistry& registry)
 {
-    PLV_COM_KIND(registry, "IPhone2", TVellVectorIPhone);
-    PLV_COM_KIND(registry, "Android", TVellVectorAndroid);
-    PLV_COM_KIND(registry, "IPad2", TVellVectorIPad);
-    PLV_COM_KIND(registry, "TabletPC2", TVellVectorTablet);
-    PLV_COM_KIND(registry, "IPhone", TVellIPhone);
-    PLV_COM_KIND(registry, "Phone", TVellAndroidPhone);
-    PLV_COM_KIND(registry, "IPad", TVellIPad);
-    PLV_COM_KIND(registry, "TabletPC", TVellAndroidPad);
+    PLV_COM_KIND(registry, "IPhone2", TVellVectorIPhone, "Color", "BorderColor", "IsAutoSize");
+    PLV_COM_KIND(registry, "Android", TVellVectorAndroid, "Color", "BorderColor", "IsAutoSize");
+    PLV_COM_KIND(registry, "IPad2", TVellVectorIPad, "Color", "BorderColor", "IsAutoSize");
+    PLV_COM_KIND(registry, "TabletPC2", TVellVectorTablet, "Color", "BorderColor", "IsAutoSize");
+    PLV_COM_KIND(registry, "IPhone", TVellIPhone, "IsAutoSize");
+    PLV_COM_KIND(registry, "Phone", TVellAndroidPhone, "IsAutoSize");
+    PLV_COM_KIND(registry, "IPad", TVellIPad, "IsAutoSize");
+    PLV_COM_KIND(registry, "TabletPC", TVellAndroidPad, "IsAutoSize");
 }

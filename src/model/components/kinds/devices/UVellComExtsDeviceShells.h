@@ -50,12 +50,7 @@ private:
 class TVellMobileShellBase : public TVellComponent {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
-    Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
-    Q_PROPERTY(float Width READ Width WRITE SetWidth)
-    Q_PROPERTY(float Height READ Height WRITE SetHeight)
     Q_PROPERTY(TScreenDirectionEnum* ScreenDirection READ ScreenDirectionEnum WRITE SetScreenDirectionEnum)
-    Q_PROPERTY(bool IsAutoSize READ IsAutoSize WRITE SetIsAutoSize)
 
 public:
     TVellMobileShellBase(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
@@ -137,10 +132,7 @@ public:
 class TVellPictureShell : public TVellComponent {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(float Width READ Width WRITE SetWidth)
-    Q_PROPERTY(float Height READ Height WRITE SetHeight)
     Q_PROPERTY(TScreenDirectionEnum* ScreenDirection READ ScreenDirectionEnum WRITE SetScreenDirectionEnum)
-    Q_PROPERTY(bool IsAutoSize READ IsAutoSize WRITE SetIsAutoSize)
     Q_PROPERTY(TPhoneStatusEnum* PhoneStatus READ PhoneStatusEnum WRITE SetPhoneStatusEnum)
     PLV_PAINTED_FIELD(UVellComExtsDeviceShells::TPhoneScreenType, PhoneStatus, TPhoneScreenType::PtAllWhite)
     PLV_PAINTED_PROPERTY(bool, IsFullScreen, false)

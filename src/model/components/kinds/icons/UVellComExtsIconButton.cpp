@@ -616,7 +616,10 @@ void TVellIconButtonBase::XMLToProperty(pugi::xml_node comNode)
 
 void RegisterIconButtonKinds(TVellComKindRegistry& registry)
 {
-    PLV_COM_KIND(registry, "IconButtonCommon", TVellIconButtonCommon);
+    PLV_COM_KIND(registry, "IconButtonCommon", TVellIconButtonCommon,
+                 "Style", "Color", "IconSize", "IconData", "SvgData", "BorderVisible", "Thickness", "RadiusIsPercent",
+                 "RotationAngle", "ShowText", "TextDirection", "Text", "TextFontFamily", "TextColor", "TextSize",
+                 "StylesEnum", "ShowAlarm", "AlarmColor", "AlarmText");
     PLV_COM_KIND(registry, "IconLabel2", TVellIconLabel2);
     PLV_COM_KIND(registry, "IconButton2", TVellIconButton2);
     PLV_COM_KIND(registry, "AlarmIcon2", TVellAlarmIcon2);

@@ -41,6 +41,26 @@ struct TIconButtonLayout {
 };
 
 class TVellIconButtonBase : public TVellCompositeComBase, public IComIconAsset, public IComTextInputer {
+    Q_GADGET
+    PLV_PUBLISHED
+    Q_PROPERTY(Fmx::TAlphaColor AlarmColor READ AlarmColor WRITE SetAlarmColor DESIGNABLE false)
+    Q_PROPERTY(Fmx::TAlphaColor TextColor READ TextColor WRITE SetTextColor DESIGNABLE false)
+    Q_PROPERTY(QString AlarmText READ AlarmText WRITE SetAlarmText DESIGNABLE false)
+    Q_PROPERTY(QString Text READ Text WRITE SetTextValue DESIGNABLE false)
+    Q_PROPERTY(QString TextFontFamily READ TextFontFamily WRITE SetTextFontFamily DESIGNABLE false)
+    Q_PROPERTY(QVariant IconData READ IconDataValue WRITE SetIconDataValue DESIGNABLE false)
+    Q_PROPERTY(QVariant SvgData READ SvgDataValue WRITE SetSvgDataValue DESIGNABLE false)
+    Q_PROPERTY(TFontStylesEnum* StylesEnum READ StylesEnum WRITE SetStylesEnum DESIGNABLE false)
+    Q_PROPERTY(TRange* IconSize READ IconSize WRITE SetIconSize DESIGNABLE false)
+    Q_PROPERTY(TRange* Thickness READ Thickness WRITE SetThickness DESIGNABLE false)
+    Q_PROPERTY(UVellComExtsIconButton::TVellIconButtonStyle2 Style READ Style WRITE SetStyle DESIGNABLE false)
+    Q_PROPERTY(UVellComGraphics::TRotationAngle RotationAngle READ IconRotation WRITE SetIconRotation DESIGNABLE false)
+    Q_PROPERTY(UVellTypes::TVellIconLabelDirection TextDirection READ TextDirection WRITE SetTextDirection
+               DESIGNABLE false)
+    Q_PROPERTY(bool RadiusIsPercent READ RadiusIsPercent WRITE SetRadiusIsPercent DESIGNABLE false)
+    Q_PROPERTY(bool ShowAlarm READ ShowAlarm WRITE SetShowAlarm DESIGNABLE false)
+    Q_PROPERTY(bool ShowText READ ShowText WRITE SetShowText DESIGNABLE false)
+    Q_PROPERTY(int TextSize READ TextSize WRITE SetTextSize DESIGNABLE false)
 public:
     TVellIconButtonBase(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
                         int AZOrder);
@@ -160,28 +180,9 @@ private:
 class TVellIconButtonCommon : public TVellIconButtonBase {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(UVellComExtsIconButton::TVellIconButtonStyle2 Style READ Style WRITE SetStyle)
-    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
-    Q_PROPERTY(TRange* IconSize READ IconSize WRITE SetIconSize)
-    Q_PROPERTY(QVariant IconData READ IconDataValue WRITE SetIconDataValue)
-    Q_PROPERTY(QVariant SvgData READ SvgDataValue WRITE SetSvgDataValue)
     Q_PROPERTY(Fmx::TAlphaColor BackgroundColor READ BackgroundColor WRITE SetBackgroundColor)
-    Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
     Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
-    Q_PROPERTY(TRange* Thickness READ Thickness WRITE SetThickness)
     Q_PROPERTY(TRange* Radius READ Radius WRITE SetRadius)
-    Q_PROPERTY(bool RadiusIsPercent READ RadiusIsPercent WRITE SetRadiusIsPercent)
-    Q_PROPERTY(UVellComGraphics::TRotationAngle RotationAngle READ IconRotation WRITE SetIconRotation)
-    Q_PROPERTY(bool ShowText READ ShowText WRITE SetShowText)
-    Q_PROPERTY(UVellTypes::TVellIconLabelDirection TextDirection READ TextDirection WRITE SetTextDirection)
-    Q_PROPERTY(QString Text READ Text WRITE SetTextValue)
-    Q_PROPERTY(QString TextFontFamily READ TextFontFamily WRITE SetTextFontFamily)
-    Q_PROPERTY(Fmx::TAlphaColor TextColor READ TextColor WRITE SetTextColor)
-    Q_PROPERTY(int TextSize READ TextSize WRITE SetTextSize)
-    Q_PROPERTY(TFontStylesEnum* StylesEnum READ StylesEnum WRITE SetStylesEnum)
-    Q_PROPERTY(bool ShowAlarm READ ShowAlarm WRITE SetShowAlarm)
-    Q_PROPERTY(Fmx::TAlphaColor AlarmColor READ AlarmColor WRITE SetAlarmColor)
-    Q_PROPERTY(QString AlarmText READ AlarmText WRITE SetAlarmText)
 
 public:
     TVellIconButtonCommon(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,

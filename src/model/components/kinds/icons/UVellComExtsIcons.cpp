@@ -279,5 +279,5 @@ void TVellIcon::XMLToProperty(pugi::xml_node comNode)
 
 void RegisterIconComKinds(TVellComKindRegistry& registry)
 {
-    PLV_COM_KIND(registry, "Icon", TVellIcon);
+    PLV_COM_KIND(registry, "Icon", TVellIcon, "Color");
 }

@@ -9,7 +9,6 @@
 class TVellIcon : public TVellComponent, public IComIconAsset {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
     Q_PROPERTY(QVariant IconData READ IconDataValue WRITE SetIconDataValue)
     Q_PROPERTY(QVariant SvgData READ SvgDataValue WRITE SetSvgDataValue)
     Q_PROPERTY(UVellComGraphics::TRotationAngle RotationAngle READ RotationAngle WRITE SetRotationAngle)

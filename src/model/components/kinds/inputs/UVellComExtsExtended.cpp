@@ -428,11 +428,11 @@ void TVellDateTimePicker::DrawContent(Fmx::TCanvas& canvas)
 void RegisterExtendedKinds(TVellComKindRegistry& registry)
 {
     PLV_COM_KIND(registry, "HotSpot", TVellHotSpot);
-    PLV_COM_KIND(registry, "Link", TVellALink);
-    PLV_COM_KIND(registry, "ModalScreen", TVellModalScreen);
-    PLV_COM_KIND(registry, "ProgressBar", TVellProgressBar);
-    PLV_COM_KIND(registry, "CircleProgressBar", TVellCircleProgresser);
-    PLV_COM_KIND(registry, "ColorPicker", TVellColorPicker);
-    PLV_COM_KIND(registry, "NumericStepper", TVellNumericStepper);
-    PLV_COM_KIND(registry, "DateTimePicker", TVellDateTimePicker);
+    PLV_COM_KIND(registry, "Link", TVellALink, "IsAutoSize", "TextHAlignEnum", "Text");
+    PLV_COM_KIND(registry, "ModalScreen", TVellModalScreen, "Color");
+    PLV_COM_KIND(registry, "ProgressBar", TVellProgressBar, PLV_SHOWS_BORDER);
+    PLV_COM_KIND(registry, "CircleProgressBar", TVellCircleProgresser, "Text");
+    PLV_COM_KIND(registry, "ColorPicker", TVellColorPicker, "Color");
+    PLV_COM_KIND(registry, "NumericStepper", TVellNumericStepper, PLV_SHOWS_BORDER, "Color", "Text");
+    PLV_COM_KIND(registry, "DateTimePicker", TVellDateTimePicker, "Color", "BorderColor", "Text");
 }

@@ -32,9 +32,6 @@ protected:
 class TVellALink : public TVellTextComponent {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(bool IsAutoSize READ IsAutoSize WRITE SetIsAutoSize)
-    Q_PROPERTY(TTextHAlignEnum* TextHAlignEnum READ TextHAlignEnum WRITE SetTextHAlignEnum)
-    Q_PROPERTY(QString Text READ Text WRITE SetText)
 public:
     TVellALink(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
 
@@ -53,7 +50,6 @@ private:
 class TVellModalScreen : public TVellComponent {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
 public:
     TVellModalScreen(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
                      int AZOrder);
@@ -70,8 +66,6 @@ class TVellProgressBar : public TVellComponent {
     Q_PROPERTY(UVellComExtsExtended::TVellProgressStyle BarStyle READ BarStyle WRITE SetBarStyle)
     PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, IndicatorColor, 0xFF999999)
     PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, TrackColor, 0xFFFFFFFF)
-    Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
-    Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
 public:
     TVellProgressBar(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
                      int AZOrder);
@@ -106,7 +100,6 @@ class TVellCircleProgresser : public TVellTextComponent {
     Q_PROPERTY(TRange* Thickness READ Thickness WRITE SetThickness)
     PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, IndicatorColor, 0xFF41C7DB)
     PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, TrackColor, 0xFFDDDDDD)
-    Q_PROPERTY(QString Text READ Text WRITE SetText)
 public:
     TVellCircleProgresser(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
                           int AZOrder);
@@ -133,7 +126,6 @@ private:
 class TVellColorPicker : public TVellComponent {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
 public:
     TVellColorPicker(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
                      int AZOrder);
@@ -146,10 +138,6 @@ protected:
 class TVellNumericStepper : public TVellTextComponent {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
-    Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
-    Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
-    Q_PROPERTY(QString Text READ Text WRITE SetText)
 public:
     TVellNumericStepper(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
                         int AZOrder);
@@ -163,9 +151,6 @@ protected:
 class TVellDateTimePicker : public TVellTextComponent {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
-    Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
-    Q_PROPERTY(QString Text READ Text WRITE SetText)
 public:
     TVellDateTimePicker(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
                         int AZOrder);

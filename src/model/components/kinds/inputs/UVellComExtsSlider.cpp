@@ -232,6 +232,6 @@ void TVellVSliderEx::DrawTrack(Fmx::TCanvas& canvas, const Fmx::TStrokeBrush& st
 
 void RegisterSliderKinds(TVellComKindRegistry& registry)
 {
-    PLV_COM_KIND(registry, "HSlider", TVellHSliderEx);
-    PLV_COM_KIND(registry, "VSlider", TVellVSliderEx);
+    PLV_COM_KIND(registry, "HSlider", TVellHSliderEx, "Status");
+    PLV_COM_KIND(registry, "VSlider", TVellVSliderEx, "Status");
 }

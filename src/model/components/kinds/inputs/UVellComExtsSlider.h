@@ -16,7 +16,6 @@ using UVellComExtsSlider::TSliderShapeType;
 class TVellSliderExBase : public TVellComponent {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(UVellTypes::TVellComStatus2 Status READ Status WRITE SetStatus)
     Q_PROPERTY(TRange* Progress READ Progress WRITE SetProgress)
     PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, TrackColor, 0xFF666666)
     PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, SliderColor, 0xFF666666)
@@ -62,7 +61,6 @@ protected:
 class TVellHSliderEx : public TVellSliderExBase {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(float Width READ Width WRITE SetWidth)
 public:
     TVellHSliderEx(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
     QPolygonF ThumbPolygon() const override;
@@ -76,7 +74,6 @@ protected:
 class TVellVSliderEx : public TVellSliderExBase {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(float Height READ Height WRITE SetHeight)
 public:
     TVellVSliderEx(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
     QPolygonF ThumbPolygon() const override;

@@ -501,5 +501,5 @@ void TCompositeComboBox::XMLToProperty(pugi::xml_node comNode)
 
 void RegisterCompositeComboBoxKinds(TVellComKindRegistry& registry)
 {
-    PLV_COM_KIND(registry, "CompositeComboBox", TCompositeComboBox);
+    PLV_COM_KIND(registry, "CompositeComboBox", TCompositeComboBox, PLV_SHOWS_BORDER, "Color");
 }

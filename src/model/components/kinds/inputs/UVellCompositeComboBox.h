@@ -19,14 +19,11 @@ class TVellList;
 class TCompositeComboBox : public TVellCompositeComBase {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
-    Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
     Q_PROPERTY(bool CanInput READ CanInput WRITE SetCanInput)
     Q_PROPERTY(Fmx::TAlphaColor TextColor READ TextColor WRITE SetTextColor)
     Q_PROPERTY(int TextSize READ TextSize WRITE SetTextSize)
     Q_PROPERTY(QString TextFontFamily READ TextFontFamily WRITE SetTextFontFamily)
     Q_PROPERTY(QString Text READ Text WRITE SetText)
-    Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
 public:
     static constexpr float ButtonWidth = 24;
 

@@ -517,8 +517,11 @@ void TVellButtonBar::XMLToProperty(pugi::xml_node comNode)
 
 void RegisterListKinds(TVellComKindRegistry& registry)
 {
-    PLV_COM_KIND(registry, "List", TVellList);
-    PLV_COM_KIND(registry, "BreadCrumbs", TVellBreadCrumbs);
-    PLV_COM_KIND(registry, "LinkBar", TVellLinkBar);
-    PLV_COM_KIND(registry, "ButtonBar", TVellButtonBar);
+    PLV_COM_KIND(registry, "List", TVellList,
+                 PLV_SHOWS_BORDER, "Color", "SelectedColor", "ShowVerticalScrollBar", "SelectedIndex", "TextHAlignEnum",
+                 "TextPadding", "MultilineText");
+    PLV_COM_KIND(registry, "BreadCrumbs", TVellBreadCrumbs, "Text");
+    PLV_COM_KIND(registry, "LinkBar", TVellLinkBar, "Color", "SelectedIndex", "Text");
+    PLV_COM_KIND(registry, "ButtonBar", TVellButtonBar,
+                 PLV_SHOWS_BORDER, "SelectedIndex", "Color", "SelectedColor", "Text");
 }

@@ -10,19 +10,10 @@
 class TVellList : public TVellMultiLinksTextComponent {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
-    Q_PROPERTY(Fmx::TAlphaColor SelectedColor READ SelectedColor WRITE SetSelectedColor)
-    Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
-    Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
-    Q_PROPERTY(bool ShowVerticalScrollBar READ ShowVerticalScrollBar WRITE SetShowVerticalScrollBar)
     PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, InterlaceColor, 0xFFEEEEEE)
     Q_PROPERTY(bool IsInterlace READ IsInterlace WRITE SetIsInterlace)
     Q_PROPERTY(TRange* ItemHeight READ ItemHeight WRITE SetItemHeight)
-    Q_PROPERTY(int SelectedIndex READ SelectedIndex WRITE SetSelectedIndex)
-    Q_PROPERTY(TTextHAlignEnum* TextHAlignEnum READ TextHAlignEnum WRITE SetTextHAlignEnum)
     PLV_PAINTED_PROPERTY(bool, ShowSeparator, false)
-    Q_PROPERTY(int TextPadding READ TextPadding WRITE SetTextPadding)
-    Q_PROPERTY(QString MultilineText READ MultiLineText WRITE SetMultiLineText)
     PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, SeparatorColor, 0xFF666666)
     PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, SelectedTextColor, 0xFF000000)
 public:
@@ -70,7 +61,6 @@ class TVellBreadCrumbs : public TVellTextComponent {
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(TRange* GAP READ Gap WRITE SetGap)
-    Q_PROPERTY(QString Text READ Text WRITE SetText)
 public:
     TVellBreadCrumbs(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
                      int AZOrder);
@@ -97,10 +87,7 @@ private:
 class TVellLinkBar : public TVellMultiLinksTextComponent {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
-    Q_PROPERTY(int SelectedIndex READ SelectedIndex WRITE SetSelectedIndex)
     Q_PROPERTY(TRange* GAP READ Gap WRITE SetGap)
-    Q_PROPERTY(QString Text READ Text WRITE SetText)
 public:
     TVellLinkBar(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
 
@@ -126,14 +113,8 @@ private:
 class TVellButtonBar : public TVellMultiLinksTextComponent {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(int SelectedIndex READ SelectedIndex WRITE SetSelectedIndex)
-    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
-    Q_PROPERTY(Fmx::TAlphaColor SelectedColor READ SelectedColor WRITE SetSelectedColor)
-    Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
-    Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
     Q_PROPERTY(TRange* Thickness READ Thickness WRITE SetThickness)
     PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, SelectedTextColor, 0xFF000000)
-    Q_PROPERTY(QString Text READ Text WRITE SetText)
 public:
     TVellButtonBar(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
                    int AZOrder);

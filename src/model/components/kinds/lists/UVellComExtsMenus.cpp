@@ -304,6 +304,8 @@ void TVellMenuBar::DrawContent(Fmx::TCanvas& canvas)
 
 void RegisterMenuKinds(TVellComKindRegistry& registry)
 {
-    PLV_COM_KIND(registry, "Menu", TVellMenu);
-    PLV_COM_KIND(registry, "MenuBar", TVellMenuBar);
+    PLV_COM_KIND(registry, "Menu", TVellMenu,
+                 "SelectedIndex", "SelectedColor", "Color", "MultilineText", "BorderColor");
+    PLV_COM_KIND(registry, "MenuBar", TVellMenuBar,
+                 PLV_SHOWS_BORDER, "IsAutoSize", "SelectedIndex", "SelectedColor", "Color", "Text");
 }

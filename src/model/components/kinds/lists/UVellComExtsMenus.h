@@ -27,12 +27,7 @@ TMenuRow ParseMenuRow(const QString& row);
 class TVellMenu : public TVellMultiLinksTextComponent {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(int SelectedIndex READ SelectedIndex WRITE SetSelectedIndex)
-    Q_PROPERTY(Fmx::TAlphaColor SelectedColor READ SelectedColor WRITE SetSelectedColor)
-    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
     Q_PROPERTY(TRange* ItemHeight READ ItemHeight WRITE SetItemHeight)
-    Q_PROPERTY(QString MultilineText READ MultiLineText WRITE SetMultiLineText)
-    Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
     PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, SeparatorColor, 0xFF666666)
 public:
     TVellMenu(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
@@ -59,13 +54,6 @@ private:
 class TVellMenuBar : public TVellMultiLinksTextComponent {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(bool IsAutoSize READ IsAutoSize WRITE SetIsAutoSize)
-    Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
-    Q_PROPERTY(int SelectedIndex READ SelectedIndex WRITE SetSelectedIndex)
-    Q_PROPERTY(Fmx::TAlphaColor SelectedColor READ SelectedColor WRITE SetSelectedColor)
-    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
-    Q_PROPERTY(QString Text READ Text WRITE SetText)
-    Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
 public:
     TVellMenuBar(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
 

@@ -282,5 +282,5 @@ void TVellSiteMap::XMLToProperty(pugi::xml_node comNode)
 
 void RegisterSiteMapKinds(TVellComKindRegistry& registry)
 {
-    PLV_COM_KIND(registry, "SiteMap", TVellSiteMap);
+    PLV_COM_KIND(registry, "SiteMap", TVellSiteMap, "MultilineText");
 }

@@ -36,7 +36,6 @@ class TVellSiteMap : public TVellTextComponent, public IInvalidDragButtonOverTop
                      public IInvalidDragButtonOverRightRule {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(QString MultilineText READ MultiLineText WRITE SetMultiLineText)
 public:
     TVellSiteMap(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
 

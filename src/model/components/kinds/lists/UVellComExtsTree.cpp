@@ -273,5 +273,6 @@ void TVellTreeEx::XMLToProperty(pugi::xml_node comNode)
 
 void RegisterTreeKinds(TVellComKindRegistry& registry)
 {
-    PLV_COM_KIND(registry, "Tree", TVellTreeEx);
+    PLV_COM_KIND(registry, "Tree", TVellTreeEx,
+                 PLV_SHOWS_BORDER, "SelectedIndex", "Color", "SelectedColor", "MultilineText");
 }

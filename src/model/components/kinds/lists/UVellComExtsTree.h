@@ -11,14 +11,6 @@
 class TVellTreeEx : public TVellMultiLinksTextComponent {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(float Height READ Height WRITE SetHeight)
-    Q_PROPERTY(float Width READ Width WRITE SetWidth)
-    Q_PROPERTY(int SelectedIndex READ SelectedIndex WRITE SetSelectedIndex)
-    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
-    Q_PROPERTY(Fmx::TAlphaColor SelectedColor READ SelectedColor WRITE SetSelectedColor)
-    Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
-    Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
-    Q_PROPERTY(QString MultilineText READ MultiLineText WRITE SetMultiLineText)
     Q_PROPERTY(TRange* IconSize READ IconSize WRITE SetIconSize)
     PLV_PAINTED_PROPERTY(UVellTypes::TTreeIconStyle, NodeIconStyle, TTreeIconStyle::isSquare)
     PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, IconColor, 0xFF666666)

@@ -176,6 +176,6 @@ void TVellContextBar::DrawContent(Fmx::TCanvas& canvas)
 
 void RegisterActionBarKinds(TVellComKindRegistry& registry)
 {
-    PLV_COM_KIND(registry, "Top ActionBar", TVellTopActionBar);
-    PLV_COM_KIND(registry, "Contexual ActionBar", TVellContextBar);
+    PLV_COM_KIND(registry, "Top ActionBar", TVellTopActionBar, "Color", "Text");
+    PLV_COM_KIND(registry, "Contexual ActionBar", TVellContextBar, "Color", "Text");
 }

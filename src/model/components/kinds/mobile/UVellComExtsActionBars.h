@@ -10,14 +10,9 @@
 class TVellTopActionBar : public TVellTextComponent, public IInnerInteractiveCom {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(float Width READ Width WRITE SetWidth)
-    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
     PLV_PAINTED_PROPERTY(bool, ShowBack, true)
     PLV_PAINTED_PROPERTY(bool, ShowMenu, true)
     PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, IconColor, 0xFF000000)
-    Q_PROPERTY(QString Text READ Text WRITE SetText)
-    Q_PROPERTY(Fmx::TAlphaColor TextColor READ TextColor WRITE SetTextColor)
-    Q_PROPERTY(int TextSize READ TextSize WRITE SetTextSize)
 
 public:
     TVellTopActionBar(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
@@ -47,10 +42,6 @@ private:
 class TVellContextBar : public TVellTextComponent {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(float Width READ Width WRITE SetWidth)
-    Q_PROPERTY(float Height READ Height WRITE SetHeight)
-    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
-    Q_PROPERTY(QString Text READ Text WRITE SetText)
 
 public:
     TVellContextBar(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);

@@ -301,5 +301,5 @@ void TVellAvatarEx::XMLToProperty(pugi::xml_node comNode)
 
 void RegisterAvatarComKinds(TVellComKindRegistry& registry)
 {
-    PLV_COM_KIND(registry, "AvatarEx2", TVellAvatarEx);
+    PLV_COM_KIND(registry, "AvatarEx2", TVellAvatarEx, PLV_SHOWS_BORDER);
 }

@@ -24,8 +24,6 @@ private:
 class TVellAvatarEx : public TVellComponent {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
-    Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
     Q_PROPERTY(TAvatarTypeEnum* AvatarTypeEnum READ AvatarTypeEnum WRITE SetAvatarTypeEnum)
     Q_PROPERTY(UVellTypes::TVellAvatarShapeStyle AvatarShapeStyle READ AvatarShapeStyle WRITE SetAvatarShapeStyle)
     Q_PROPERTY(UVellTypes::TVellAvatarColorStyle IconColorStyle READ IconColorStyle WRITE SetIconColorStyle)

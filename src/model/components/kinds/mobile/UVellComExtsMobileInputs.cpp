@@ -342,7 +342,8 @@ void TVellPointyButton::XMLToProperty(pugi::xml_node comNode)
 
 void RegisterMobileInputKinds(TVellComKindRegistry& registry)
 {
-    PLV_COM_KIND(registry, "TextField", TVellTextField);
-    PLV_COM_KIND(registry, "Spinner", TVellSpinner);
-    PLV_COM_KIND(registry, "PointyButton", TVellPointyButton);
+    PLV_COM_KIND(registry, "TextField", TVellTextField, "Status", "TextHAlignEnum", "Text");
+    PLV_COM_KIND(registry, "Spinner", TVellSpinner, "Status", "TextHAlignEnum", "Text");
+    PLV_COM_KIND(registry, "PointyButton", TVellPointyButton,
+                 PLV_SHOWS_BORDER, "IsAutoSize", "Status", "Color", "Text");
 }

@@ -12,12 +12,8 @@
 class TVellTextField : public TVellTextComponent, public IComEdit {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(UVellTypes::TVellComStatus2 Status READ Status WRITE SetStatus)
-    Q_PROPERTY(float Width READ Width WRITE SetWidth)
     PLV_PAINTED_PROPERTY(bool, ShowIcon, true)
-    Q_PROPERTY(TTextHAlignEnum* TextHAlignEnum READ TextHAlignEnum WRITE SetTextHAlignEnum)
     Q_PROPERTY(bool CanInput READ CanInput WRITE SetCanInput)
-    Q_PROPERTY(QString Text READ Text WRITE SetText)
     Q_PROPERTY(QString PlaceHolder READ PlaceHolder WRITE SetPlaceHolder)
     Q_PROPERTY(UVellTypes::TEditInputModel InputModel READ InputModel WRITE SetInputModel)
 
@@ -57,11 +53,6 @@ private:
 class TVellSpinner : public TVellTextComponent {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(UVellTypes::TVellComStatus2 Status READ Status WRITE SetStatus)
-    Q_PROPERTY(float Width READ Width WRITE SetWidth)
-    Q_PROPERTY(float Height READ Height WRITE SetHeight)
-    Q_PROPERTY(TTextHAlignEnum* TextHAlignEnum READ TextHAlignEnum WRITE SetTextHAlignEnum)
-    Q_PROPERTY(QString Text READ Text WRITE SetText)
 
 public:
     TVellSpinner(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
@@ -90,16 +81,9 @@ private:
 class TVellPointyButton : public TVellTextComponent {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(bool IsAutoSize READ IsAutoSize WRITE SetIsAutoSize)
-    Q_PROPERTY(UVellTypes::TVellComStatus2 Status READ Status WRITE SetStatus)
-    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
-    Q_PROPERTY(float Width READ Width WRITE SetWidth)
     Q_PROPERTY(bool ShowMenu READ ShowMenu WRITE SetShowMenu)
     Q_PROPERTY(TPointyTypeEnum* PointyDirection READ PointyDirectionEnum WRITE SetPointyDirectionEnum)
     PLV_PAINTED_FIELD(UVellTypes::THoriAlign, PointyDirection, THoriAlign::HaRight)
-    Q_PROPERTY(QString Text READ Text WRITE SetText)
-    Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
-    Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
 
 public:
     TVellPointyButton(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,

@@ -568,8 +568,11 @@ void TVellAndroidTabs::XMLToProperty(pugi::xml_node comNode)
 
 void RegisterMobileListKinds(TVellComKindRegistry& registry)
 {
-    PLV_COM_KIND(registry, "Control PopOver", TVellControlPopOver);
-    PLV_COM_KIND(registry, "ScopeBar", TVellScopeBar);
-    PLV_COM_KIND(registry, "TableView", TVellTableView);
-    PLV_COM_KIND(registry, "Tabs", TVellAndroidTabs);
+    PLV_COM_KIND(registry, "Control PopOver", TVellControlPopOver, "SelectedIndex", "Text");
+    PLV_COM_KIND(registry, "ScopeBar", TVellScopeBar,
+                 PLV_SHOWS_BORDER, "SelectedIndex", "Color", "SelectedColor", "Text");
+    PLV_COM_KIND(registry, "TableView", TVellTableView,
+                 PLV_SHOWS_BORDER, "SelectedIndex", "Color", "SelectedColor", "MultilineText");
+    PLV_COM_KIND(registry, "Tabs", TVellAndroidTabs,
+                 PLV_SHOWS_BORDER, "SelectedIndex", "Color", "SelectedColor", "Text");
 }

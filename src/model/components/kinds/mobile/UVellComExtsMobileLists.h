@@ -13,9 +13,6 @@
 class TVellControlPopOver : public TVellMultiLinksTextComponent {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(int SelectedIndex READ SelectedIndex WRITE SetSelectedIndex)
-    Q_PROPERTY(Fmx::TAlphaColor TextColor READ TextColor WRITE SetTextColor)
-    Q_PROPERTY(QString Text READ Text WRITE SetText)
 
 public:
     TVellControlPopOver(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
@@ -49,16 +46,10 @@ private:
 class TVellScopeBar : public TVellMultiLinksTextComponent {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(int SelectedIndex READ SelectedIndex WRITE SetSelectedIndex)
-    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
-    Q_PROPERTY(Fmx::TAlphaColor SelectedColor READ SelectedColor WRITE SetSelectedColor)
-    Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
-    Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
     PLV_PAINTED_RANGE(Thickness, 1, 1, 16, 1)
     Q_PROPERTY(TRange* Radius READ Radius WRITE SetRadius)
     Q_PROPERTY(bool RadiusIsPercent READ RadiusIsPercent WRITE SetRadiusIsPercent)
     PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, SelectedTextColor, 0xFF000000)
-    Q_PROPERTY(QString Text READ Text WRITE SetText)
 
 public:
     TVellScopeBar(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
@@ -107,17 +98,11 @@ TTableViewRow ParseTableViewRow(const QString& line);
 class TVellTableView : public TVellMultiLinksTextComponent {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(int SelectedIndex READ SelectedIndex WRITE SetSelectedIndex)
-    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
-    Q_PROPERTY(Fmx::TAlphaColor SelectedColor READ SelectedColor WRITE SetSelectedColor)
-    Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
-    Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
     Q_PROPERTY(TRange* ItemHeight READ ItemHeight WRITE SetItemHeight)
     PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, SeparatorColor, 0xFF666666)
     Q_PROPERTY(TRange* IconSize READ IconSize WRITE SetIconSize)
     PLV_PAINTED_PROPERTY(bool, ShowSeparator, true)
     Q_PROPERTY(Fmx::TAlphaColor IconColor READ IconColor WRITE SetIconColor)
-    Q_PROPERTY(QString MultilineText READ MultiLineText WRITE SetMultiLineText)
 
 public:
     TVellTableView(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
@@ -157,19 +142,12 @@ private:
 class TVellAndroidTabs : public TVellMultiLinksTextComponent {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(int SelectedIndex READ SelectedIndex WRITE SetSelectedIndex)
-    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
-    Q_PROPERTY(Fmx::TAlphaColor SelectedColor READ SelectedColor WRITE SetSelectedColor)
-    Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
-    Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
     PLV_PAINTED_RANGE(Thickness, 1, 1, 16, 1)
     PLV_PAINTED_RANGE(IndicatorPercentWidth, 100, 0, 100, 1)
     PLV_PAINTED_RANGE(IndicatorHeight, 3, 0, 10000, 1)
     PLV_PAINTED_RANGE(DividerPercentHeight, 50, 0, 100, 10)
     PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, DividerColor, 0xFF666666)
     PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, SelectedTextColor, 0xFF000000)
-    Q_PROPERTY(int TextSize READ TextSize WRITE SetTextSize)
-    Q_PROPERTY(QString Text READ Text WRITE SetText)
 
 public:
     TVellAndroidTabs(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,

@@ -212,7 +212,7 @@ void TVellMobileStaticPicture::DrawContent(Fmx::TCanvas& canvas)
 
 void RegisterMobilePictureKinds(TVellComKindRegistry& registry)
 {
-    PLV_COM_KIND(registry, "Keyboard", TVellKeyboard);
+    PLV_COM_KIND(registry, "Keyboard", TVellKeyboard, "IsAutoSize");
     PLV_COM_KIND(registry, "Avatar(Mobile)", TVellAvatarMobile);
     PLV_COM_KIND(registry, "QuickContact", TVellQuickContact);
     PLV_COM_KIND(registry, "TimePicker", TVellTimePicker);

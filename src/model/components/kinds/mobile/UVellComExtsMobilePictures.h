@@ -26,9 +26,6 @@ class TVellKeyboard : public TVellComponent {
     PLV_PUBLISHED
     Q_PROPERTY(TKeyboardEnum* KeyBoardDirection READ KeyBoardDirectionEnum WRITE SetKeyBoardDirectionEnum)
     Q_PROPERTY(UVellTypes::TVellKeyboardType KeyboardType READ KeyboardType WRITE SetKeyboardType)
-    Q_PROPERTY(bool IsAutoSize READ IsAutoSize WRITE SetIsAutoSize)
-    Q_PROPERTY(float Width READ Width WRITE SetWidth)
-    Q_PROPERTY(float Height READ Height WRITE SetHeight)
 
 public:
     TVellKeyboard(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
@@ -87,8 +84,6 @@ private:
 class TVellMobileStaticPicture : public TVellComponent {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(float Width READ Width WRITE SetWidth)
-    Q_PROPERTY(float Height READ Height WRITE SetHeight)
 public:
     TVellMobileStaticPicture(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
                              int AZOrder);

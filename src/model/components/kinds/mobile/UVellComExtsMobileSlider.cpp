@@ -128,6 +128,6 @@ void TVellLetterNavigation::DrawContent(Fmx::TCanvas& canvas)
 
 void RegisterMobileSliderKinds(TVellComKindRegistry& registry)
 {
-    PLV_COM_KIND(registry, "Slider", TVellSlider);
-    PLV_COM_KIND(registry, "LetterNavigation", TVellLetterNavigation);
+    PLV_COM_KIND(registry, "Slider", TVellSlider, "Color");
+    PLV_COM_KIND(registry, "LetterNavigation", TVellLetterNavigation, "Color");
 }

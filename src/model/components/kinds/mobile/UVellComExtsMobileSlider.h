@@ -6,8 +6,6 @@
 class TVellSlider : public TVellComponent {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(float Width READ Width WRITE SetWidth)
-    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
     Q_PROPERTY(TRange* Progress READ Progress WRITE SetProgress)
 
 public:
@@ -42,9 +40,6 @@ private:
 class TVellLetterNavigation : public TVellComponent {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(float Width READ Width WRITE SetWidth)
-    Q_PROPERTY(float Height READ Height WRITE SetHeight)
-    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
 
 public:
     TVellLetterNavigation(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,

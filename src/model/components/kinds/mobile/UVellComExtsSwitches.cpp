@@ -278,9 +278,9 @@ void TVellNavigationBar::DrawContent(Fmx::TCanvas& canvas)
 
 void RegisterSwitchKinds(TVellComKindRegistry& registry)
 {
-    PLV_COM_KIND(registry, "Switch", TVellAndroidSwitch);
-    PLV_COM_KIND(registry, "SwitchIOS", TVellIosSwitch);
-    PLV_COM_KIND(registry, "StatusBar(IOS)", TVellIosStatusBar);
-    PLV_COM_KIND(registry, "StatusBar(Android)", TVellAndroidStatusBar);
-    PLV_COM_KIND(registry, "NavigationBar", TVellNavigationBar);
+    PLV_COM_KIND(registry, "Switch", TVellAndroidSwitch, PLV_SHOWS_BORDER, "Color");
+    PLV_COM_KIND(registry, "SwitchIOS", TVellIosSwitch, PLV_SHOWS_BORDER);
+    PLV_COM_KIND(registry, "StatusBar(IOS)", TVellIosStatusBar, "Color");
+    PLV_COM_KIND(registry, "StatusBar(Android)", TVellAndroidStatusBar, "Color");
+    PLV_COM_KIND(registry, "NavigationBar", TVellNavigationBar, "Color");
 }

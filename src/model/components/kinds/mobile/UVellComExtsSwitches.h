@@ -13,8 +13,6 @@ class TVellAbstractSwitch : public TVellComponent {
     PLV_PAINTED_PROPERTY(bool, IsOpen, true)
     PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, OnColor, 0xFF41C7DB)
     PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, OffColor, 0xFFC0C0C0)
-    Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
-    Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
 
 public:
     TVellAbstractSwitch(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
@@ -38,7 +36,6 @@ private:
 class TVellAndroidSwitch : public TVellAbstractSwitch {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
 public:
     TVellAndroidSwitch(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
                        int AZOrder);
@@ -70,8 +67,6 @@ private:
 class TVellSystemBar : public TVellComponent {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(float Width READ Width WRITE SetWidth)
-    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
     Q_PROPERTY(bool IsAutoTextColor READ IsAutoTextColor WRITE SetIsAutoTextColor)
     Q_PROPERTY(Fmx::TAlphaColor ForegroundColor READ ForegroundColor WRITE SetForegroundColor)
 
@@ -134,7 +129,6 @@ public:
 class TVellNavigationBar : public TVellSystemBar {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(float Height READ Height WRITE SetHeight)
 public:
     TVellNavigationBar(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
                        int AZOrder);

@@ -625,6 +625,11 @@ bool TOlderIcon::SetFlipVertical(bool value)
     return true;
 }
 
+void TOlderIcon::TellTurned(TVellComponent& com)
+{
+    NotifyComPropsChanged(com, {QStringLiteral("RotationAngle")});
+}
+
 void TOlderIcon::SetData(const IIconAssetData* value)
 {
     if (value)
@@ -703,39 +708,6 @@ void TVellIconButton::SetIconColor(Fmx::TAlphaColor value)
     FIconColor = value;
     FIcon.Drop();
     RepaintCom();
-}
-
-void TVellIconButton::SetRotationAngle(TRotationAngle value)
-{
-    if (!FIcon.SetRotation(value))
-        return;
-    NotifyComPropsChanged(*this, {QStringLiteral("RotationAngle")});
-    RepaintCom();
-}
-
-void TVellIconButton::SetFlipHorizontal(bool value)
-{
-    if (FIcon.SetFlipHorizontal(value))
-        RepaintCom();
-}
-
-void TVellIconButton::SetFlipVertical(bool value)
-{
-    if (FIcon.SetFlipVertical(value))
-        RepaintCom();
-}
-
-void TVellIconButton::SetIconData(const IIconAssetData* value)
-{
-    FIcon.SetData(value);
-    RepaintCom();
-}
-
-void TVellIconButton::SetIconDataValue(const QVariant& value)
-{
-    TIconAssetData data;
-    data.ParseValue(value);
-    SetIconData(data.IsEmpty() ? nullptr : &data);
 }
 
 QRectF TVellIconButton::IconRect() const
@@ -855,39 +827,6 @@ void TVellIconLabel::SetColor(Fmx::TAlphaColor value)
     RepaintCom();
 }
 
-void TVellIconLabel::SetRotationAngle(TRotationAngle value)
-{
-    if (!FIcon.SetRotation(value))
-        return;
-    NotifyComPropsChanged(*this, {QStringLiteral("RotationAngle")});
-    RepaintCom();
-}
-
-void TVellIconLabel::SetFlipHorizontal(bool value)
-{
-    if (FIcon.SetFlipHorizontal(value))
-        RepaintCom();
-}
-
-void TVellIconLabel::SetFlipVertical(bool value)
-{
-    if (FIcon.SetFlipVertical(value))
-        RepaintCom();
-}
-
-void TVellIconLabel::SetIconData(const IIconAssetData* value)
-{
-    FIcon.SetData(value);
-    RepaintCom();
-}
-
-void TVellIconLabel::SetIconDataValue(const QVariant& value)
-{
-    TIconAssetData data;
-    data.ParseValue(value);
-    SetIconData(data.IsEmpty() ? nullptr : &data);
-}
-
 QRectF TVellIconLabel::IconRect() const
 {
     const qreal s = FIconSize.Value();
@@ -981,39 +920,6 @@ void TVellAlarmIcon::SetSizeRange(TRange* value)
     RepaintCom();
 }
 
-void TVellAlarmIcon::SetRotationAngle(TRotationAngle value)
-{
-    if (!FIcon.SetRotation(value))
-        return;
-    NotifyComPropsChanged(*this, {QStringLiteral("RotationAngle")});
-    RepaintCom();
-}
-
-void TVellAlarmIcon::SetFlipHorizontal(bool value)
-{
-    if (FIcon.SetFlipHorizontal(value))
-        RepaintCom();
-}
-
-void TVellAlarmIcon::SetFlipVertical(bool value)
-{
-    if (FIcon.SetFlipVertical(value))
-        RepaintCom();
-}
-
-void TVellAlarmIcon::SetIconData(const IIconAssetData* value)
-{
-    FIcon.SetData(value);
-    RepaintCom();
-}
-
-void TVellAlarmIcon::SetIconDataValue(const QVariant& value)
-{
-    TIconAssetData data;
-    data.ParseValue(value);
-    SetIconData(data.IsEmpty() ? nullptr : &data);
-}
-
 QRectF TVellAlarmIcon::BadgeRect() const
 {
     const qreal a = Height() * 2 / 7;
@@ -1102,12 +1008,13 @@ TVellAvatar::TVellAvatar(IVellGroup* AParentGroup, const QString& AComTypeID, IP
 
 void RegisterOlderComKinds(TVellComKindRegistry& registry)
 {
-    PLV_COM_KIND(registry, "BigTitle", TVellTitle);
+    PLV_COM_KIND(registry, "BigTitle", TVellTitle, "IsAutoSize", "TextHAlignEnum", "Text");
     PLV_COM_KIND(registry, "Subtitle", TVellSubtitle);
-    PLV_COM_KIND(registry, "Form", TVellFormComponent);
-    PLV_COM_KIND(registry, "ComboBox", TVellComboBox);
-    PLV_COM_KIND(registry, "IconButton", TVellIconButton);
-    PLV_COM_KIND(registry, "IconLabel", TVellIconLabel);
+    PLV_COM_KIND(registry, "Form", TVellFormComponent, "TextHAlignEnum", "Color", "BorderColor", "MultilineText");
+    PLV_COM_KIND(registry, "ComboBox", TVellComboBox,
+                 "Status", "Color", "BorderColor", "SelectedColor", "SelectedIndex", "MultilineText");
+    PLV_COM_KIND(registry, "IconButton", TVellIconButton, PLV_SHOWS_BORDER, "Color");
+    PLV_COM_KIND(registry, "IconLabel", TVellIconLabel, "BorderVisible", "Color", "Text");
     PLV_COM_KIND(registry, "AlarmIcon", TVellAlarmIcon);
     PLV_COM_KIND(registry, "Webcam", TVellAvatar);
 }

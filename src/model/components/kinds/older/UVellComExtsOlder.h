@@ -8,6 +8,7 @@
 #include "model/components/core/UVellPaintedProperty.h"
 #include "model/components/core/UVellTextComponent.h"
 #include "model/components/core/UWorkerTypes.h"
+#include "model/components/kinds/older/UVellOlderIconLook.h"
 
 #include <QImage>
 
@@ -29,9 +30,6 @@ using UVellComExtsOlder::TVellIconButtonStyle;
 class TVellTitle : public TVellTextComponent {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(bool IsAutoSize READ IsAutoSize WRITE SetIsAutoSize)
-    Q_PROPERTY(TTextHAlignEnum* TextHAlignEnum READ TextHAlignEnum WRITE SetTextHAlignEnum)
-    Q_PROPERTY(QString Text READ Text WRITE SetText)
 
 public:
     TVellTitle(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
@@ -49,11 +47,6 @@ protected:
 class TVellSubtitle : public TVellTitle {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(float Height READ Height WRITE SetHeight)
-    Q_PROPERTY(float Width READ Width WRITE SetWidth)
-    Q_PROPERTY(bool IsAutoSize READ IsAutoSize WRITE SetIsAutoSize)
-    Q_PROPERTY(TTextHAlignEnum* TextHAlignEnum READ TextHAlignEnum WRITE SetTextHAlignEnum)
-    Q_PROPERTY(QString Text READ Text WRITE SetText)
 
 public:
     TVellSubtitle(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
@@ -83,10 +76,6 @@ class TVellFormComponent : public TVellTextComponent {
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(TRange* GAP READ Gap WRITE SetGap)
-    Q_PROPERTY(TTextHAlignEnum* TextHAlignEnum READ TextHAlignEnum WRITE SetTextHAlignEnum)
-    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
-    Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
-    Q_PROPERTY(QString MultilineText READ MultiLineText WRITE SetMultiLineText)
 
 public:
     TVellFormComponent(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
@@ -123,14 +112,7 @@ private:
 class TVellComboBox : public TVellTextComponent {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(UVellTypes::TVellComStatus2 Status READ Status WRITE SetStatus)
-    Q_PROPERTY(float Width READ Width WRITE SetWidth)
-    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
-    Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
-    Q_PROPERTY(Fmx::TAlphaColor SelectedColor READ SelectedColor WRITE SetSelectedColor)
-    Q_PROPERTY(int SelectedIndex READ SelectedIndex WRITE SetSelectedIndex)
     Q_PROPERTY(bool IsUnfolded READ IsUnfolded WRITE SetIsUnfolded)
-    Q_PROPERTY(QString MultilineText READ MultiLineText WRITE SetMultiLineText)
 
 public:
     TVellComboBox(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
@@ -180,6 +162,8 @@ public:
     bool SetFlipHorizontal(bool value);
     bool SetFlipVertical(bool value);
     void SetData(const IIconAssetData* value);
+    // Tells the property panel that com's icon turned.
+    static void TellTurned(TVellComponent& com);
     // The asset's bitmap (else fallback) in the colour, turned and flipped.
     const QImage& Drawing(const QImage& fallback, Fmx::TAlphaColor colour);
 
@@ -196,15 +180,9 @@ class TVellIconButton : public TVellComponent, public IComIconAsset {
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(TRange* IconSize READ IconSize WRITE SetIconSize)
-    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
-    Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
     PLV_PAINTED_PROPERTY(UVellComExtsOlder::TVellIconButtonStyle, IconBorderMode, TVellIconButtonStyle::ISCircle)
     Q_PROPERTY(Fmx::TAlphaColor IconColor READ IconColor WRITE SetIconColor)
-    Q_PROPERTY(QVariant IconData READ IconDataValue WRITE SetIconDataValue)
-    Q_PROPERTY(UVellComGraphics::TRotationAngle RotationAngle READ RotationAngle WRITE SetRotationAngle)
-    Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
-    Q_PROPERTY(bool FlipHorizontal READ FlipHorizontal WRITE SetFlipHorizontal)
-    Q_PROPERTY(bool FlipVertical READ FlipVertical WRITE SetFlipVertical)
+    PLV_OLDER_ICON_LOOK
 
 public:
     TVellIconButton(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
@@ -214,18 +192,6 @@ public:
     void SetIconSize(TRange* value);
     Fmx::TAlphaColor IconColor() const { return FIconColor; }
     void SetIconColor(Fmx::TAlphaColor value);
-    TRotationAngle RotationAngle() const { return FIcon.Rotation; }
-    void SetRotationAngle(TRotationAngle value);
-    bool FlipHorizontal() const { return FIcon.FlipHorizontal; }
-    void SetFlipHorizontal(bool value);
-    bool FlipVertical() const { return FIcon.FlipVertical; }
-    void SetFlipVertical(bool value);
-    const TIconAssetData& IconData() const { return FIcon.Data; }
-    QVariant IconDataValue() const { return FIcon.Data.ToValue(); }
-    void SetIconDataValue(const QVariant& value);
-    void SetIconData(const IIconAssetData* value) override;
-    // This kind draws bitmap icons only: a vector icon is ignored.
-    void SetSvgData(const ISvgAssetData* value) override {}
 
     // The square the icon is drawn into, and the border's thickness.
     QRectF IconRect() const;
@@ -241,7 +207,6 @@ protected:
 private:
     mutable TRange FIconSize{24, 8, 128, 2};
     Fmx::TAlphaColor FIconColor = 0xFF444444;
-    TOlderIcon FIcon;
     QImage FDefaultIcon;
 };
 
@@ -250,13 +215,7 @@ class TVellIconLabel : public TVellTextComponent, public IComIconAsset {
     PLV_PUBLISHED
     Q_PROPERTY(TRange* IconSize READ IconSize WRITE SetIconSize)
     Q_PROPERTY(UVellTypes::TVellIconLabelDirection TextDirection READ TextDirection WRITE SetTextDirection)
-    Q_PROPERTY(QVariant IconData READ IconDataValue WRITE SetIconDataValue)
-    Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
-    Q_PROPERTY(UVellComGraphics::TRotationAngle RotationAngle READ RotationAngle WRITE SetRotationAngle)
-    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
-    Q_PROPERTY(bool FlipHorizontal READ FlipHorizontal WRITE SetFlipHorizontal)
-    Q_PROPERTY(bool FlipVertical READ FlipVertical WRITE SetFlipVertical)
-    Q_PROPERTY(QString Text READ Text WRITE SetText)
+    PLV_OLDER_ICON_LOOK
 
 public:
     TVellIconLabel(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
@@ -266,18 +225,6 @@ public:
     TVellIconLabelDirection TextDirection() const { return FDirection; }
     void SetTextDirection(TVellIconLabelDirection value);
     void SetColor(Fmx::TAlphaColor value) override;
-    TRotationAngle RotationAngle() const { return FIcon.Rotation; }
-    void SetRotationAngle(TRotationAngle value);
-    bool FlipHorizontal() const { return FIcon.FlipHorizontal; }
-    void SetFlipHorizontal(bool value);
-    bool FlipVertical() const { return FIcon.FlipVertical; }
-    void SetFlipVertical(bool value);
-    const TIconAssetData& IconData() const { return FIcon.Data; }
-    QVariant IconDataValue() const { return FIcon.Data.ToValue(); }
-    void SetIconDataValue(const QVariant& value);
-    void SetIconData(const IIconAssetData* value) override;
-    // Bitmap icons only: a vector icon is ignored, as the icon button does.
-    void SetSvgData(const ISvgAssetData* value) override {}
 
     // The icon's square and the text's rectangle for the current size.
     QRectF IconRect() const;
@@ -295,7 +242,6 @@ protected:
 private:
     mutable TRange FIconSize{24, 8, 128, 2};
     TVellIconLabelDirection FDirection = TVellIconLabelDirection::MiTextBottom;
-    TOlderIcon FIcon;
     QImage FDefaultIcon;
 };
 
@@ -303,28 +249,13 @@ class TVellAlarmIcon : public TVellComponent, public IComIconAsset {
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(TRange* Size READ SizeRange WRITE SetSizeRange)
-    Q_PROPERTY(QVariant IconData READ IconDataValue WRITE SetIconDataValue)
-    Q_PROPERTY(UVellComGraphics::TRotationAngle RotationAngle READ RotationAngle WRITE SetRotationAngle)
-    Q_PROPERTY(bool FlipHorizontal READ FlipHorizontal WRITE SetFlipHorizontal)
-    Q_PROPERTY(bool FlipVertical READ FlipVertical WRITE SetFlipVertical)
+    PLV_OLDER_ICON_LOOK
 
 public:
     TVellAlarmIcon(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
 
     TRange* SizeRange() const { return &FSize; }
     void SetSizeRange(TRange* value);
-    TRotationAngle RotationAngle() const { return FIcon.Rotation; }
-    void SetRotationAngle(TRotationAngle value);
-    bool FlipHorizontal() const { return FIcon.FlipHorizontal; }
-    void SetFlipHorizontal(bool value);
-    bool FlipVertical() const { return FIcon.FlipVertical; }
-    void SetFlipVertical(bool value);
-    const TIconAssetData& IconData() const { return FIcon.Data; }
-    QVariant IconDataValue() const { return FIcon.Data.ToValue(); }
-    void SetIconDataValue(const QVariant& value);
-    void SetIconData(const IIconAssetData* value) override;
-    // Bitmap icons only: a vector icon is ignored, as the icon button does.
-    void SetSvgData(const ISvgAssetData* value) override {}
 
     // Where the badge goes: the top right square of a seventh of two heights.
     QRectF BadgeRect() const;
@@ -340,7 +271,6 @@ protected:
 
 private:
     mutable TRange FSize{28, 48, 96, 4};
-    TOlderIcon FIcon;
     QImage FFrame, FBadge, FDefaultIcon, FBadgeDrawing;
     QRectF FFrameCentre;
 };

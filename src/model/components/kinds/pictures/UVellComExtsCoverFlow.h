@@ -13,10 +13,7 @@
 class TVellCoverFlow : public TVellComponent, public IVellImageLoadable {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(float Width READ Width WRITE SetWidth)
-    Q_PROPERTY(float Height READ Height WRITE SetHeight)
     Q_PROPERTY(QString URL READ URL WRITE SetURL)
-    Q_PROPERTY(bool ShowHorizontalScrollBar READ ShowHorizontalScrollBar WRITE SetShowHorizontalScrollBar)
     Q_PROPERTY(TRange* HScrollProgress READ HScrollRange WRITE SetHScrollRange)
 
 public:

@@ -260,5 +260,5 @@ void TVellGif::DoDoubleClickAfterSelected(float, float)
 
 void RegisterGifComKinds(TVellComKindRegistry& registry)
 {
-    PLV_COM_KIND(registry, "Gif", TVellGif);
+    PLV_COM_KIND(registry, "Gif", TVellGif, "IsAutoSize");
 }

@@ -22,10 +22,7 @@ TGIFState ValidateGIF(const QString& fileName, QSize& size);
 class TVellGif : public TVellComponent, public IImageFit, public IVellImageLoadable {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(bool IsAutoSize READ IsAutoSize WRITE SetIsAutoSize)
     Q_PROPERTY(QString URL READ URL WRITE SetURL)
-    Q_PROPERTY(float Width READ Width WRITE SetWidth)
-    Q_PROPERTY(float Height READ Height WRITE SetHeight)
 
 public:
     static constexpr qint64 MaxFileSize = 512000;

@@ -254,5 +254,5 @@ void TVellGraffiti::XMLToProperty(pugi::xml_node comNode)
 
 void RegisterGraffitiComKinds(TVellComKindRegistry& registry)
 {
-    PLV_COM_KIND(registry, "Graffiti", TVellGraffiti);
+    PLV_COM_KIND(registry, "Graffiti", TVellGraffiti, "Color");
 }

@@ -29,9 +29,6 @@ struct TGraffitiPoint {
 class TVellGraffiti : public TVellComponent {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(float Height READ Height WRITE SetHeight)
-    Q_PROPERTY(float Width READ Width WRITE SetWidth)
-    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
     Q_PROPERTY(TRange* StrokeThickness READ StrokeThickness WRITE SetStrokeThickness)
     Q_PROPERTY(QString PointListContent READ PointListContent WRITE SetPointListContent)
 

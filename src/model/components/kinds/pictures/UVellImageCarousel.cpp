@@ -567,6 +567,6 @@ void TVellImageCarousel::XMLToProperty(pugi::xml_node comNode)
 
 void RegisterImageCarouselKinds(TVellComKindRegistry& registry)
 {
-    PLV_COM_KIND(registry, "ImageCarousel", TVellImageCarousel);
+    PLV_COM_KIND(registry, "ImageCarousel", TVellImageCarousel, "AniType", "PlayInterval");
     PLV_COM_KIND(registry, "ImageBackground", TVellImageBackground);
 }

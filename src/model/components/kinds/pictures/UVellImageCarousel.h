@@ -46,8 +46,6 @@ class TVellImageCarousel : public TVellContentPanelBase, public IAssistToolbarCo
     Q_PROPERTY(UGlobalTypes::TImageSliderIndicatorDirection IndicatorDirection READ IndicatorDirection WRITE
                        SetIndicatorDirection)
     Q_PROPERTY(UVellTypes::TImageCarouselFitMode FitMode READ FitMode WRITE SetFitMode)
-    Q_PROPERTY(UVellTypes::TStackPanelAniType AniType READ AniType WRITE SetAniType)
-    Q_PROPERTY(TRange* PlayInterval READ PlayInterval WRITE SetPlayInterval)
 
 public:
     TVellImageCarousel(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,

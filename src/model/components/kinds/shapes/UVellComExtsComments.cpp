@@ -324,10 +324,10 @@ void TVellScratchOut::DrawPlainSkin(Fmx::TCanvas& canvas)
 
 void RegisterCommentKinds(TVellComKindRegistry& registry)
 {
-    PLV_COM_KIND(registry, "StickyNote", TVellStickyNote);
-    PLV_COM_KIND(registry, "CallOut", TVellCallOut);
-    PLV_COM_KIND(registry, "HCurly", TVellHCurly);
-    PLV_COM_KIND(registry, "VCurly", TVellVCurly);
+    PLV_COM_KIND(registry, "StickyNote", TVellStickyNote, PLV_SHOWS_TEXT_BLOCK, "TextHAlignEnum");
+    PLV_COM_KIND(registry, "CallOut", TVellCallOut, PLV_SHOWS_TEXT_BLOCK);
+    PLV_COM_KIND(registry, "HCurly", TVellHCurly, PLV_SHOWS_TEXT_BLOCK);
+    PLV_COM_KIND(registry, "VCurly", TVellVCurly, PLV_SHOWS_TEXT_BLOCK);
     PLV_COM_KIND(registry, "RedX", TVellRedX);
     PLV_COM_KIND(registry, "ScratchOut", TVellScratchOut);
 }

@@ -23,14 +23,7 @@ using UVellComExtsComments::TVellVCurlyDir;
 class TVellStickyNote : public TVellTextComponent, public ICommentCom {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
-    Q_PROPERTY(float Width READ Width WRITE SetWidth)
-    Q_PROPERTY(float Height READ Height WRITE SetHeight)
-    Q_PROPERTY(TTextHAlignEnum* TextHAlignEnum READ TextHAlignEnum WRITE SetTextHAlignEnum)
-    Q_PROPERTY(TRange* LineSpacingMultiple READ LineSpacingMultiple WRITE SetLineSpacingMultiple)
-    Q_PROPERTY(bool TextWordWrap READ TextWordwrap WRITE SetTextWordwrap)
     PLV_PAINTED_PROPERTY(bool, IsShowTabBar, true)
-    Q_PROPERTY(QString MultilineText READ MultiLineText WRITE SetMultiLineText)
 public:
     TVellStickyNote(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
 
@@ -56,12 +49,6 @@ private:
 class TVellCallOut : public TVellTextComponent, public ICommentCom {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
-    Q_PROPERTY(float Width READ Width WRITE SetWidth)
-    Q_PROPERTY(float Height READ Height WRITE SetHeight)
-    Q_PROPERTY(TRange* LineSpacingMultiple READ LineSpacingMultiple WRITE SetLineSpacingMultiple)
-    Q_PROPERTY(bool TextWordWrap READ TextWordwrap WRITE SetTextWordwrap)
-    Q_PROPERTY(QString MultilineText READ MultiLineText WRITE SetMultiLineText)
 public:
     TVellCallOut(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
     bool IsRoundedSquare() const { return Width() >= 30 || Height() >= 30; }
@@ -77,12 +64,6 @@ class TVellHCurly : public TVellTextComponent, public ICommentCom {
     Q_GADGET
     PLV_PUBLISHED
     PLV_PAINTED_PROPERTY(UVellComExtsComments::TVellHCurlyDir, HCurlyDirection, TVellHCurlyDir::DrTop)
-    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
-    Q_PROPERTY(float Width READ Width WRITE SetWidth)
-    Q_PROPERTY(float Height READ Height WRITE SetHeight)
-    Q_PROPERTY(TRange* LineSpacingMultiple READ LineSpacingMultiple WRITE SetLineSpacingMultiple)
-    Q_PROPERTY(bool TextWordWrap READ TextWordwrap WRITE SetTextWordwrap)
-    Q_PROPERTY(QString MultilineText READ MultiLineText WRITE SetMultiLineText)
 public:
     TVellHCurly(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
 
@@ -102,12 +83,6 @@ class TVellVCurly : public TVellTextComponent, public ICommentCom {
     Q_GADGET
     PLV_PUBLISHED
     PLV_PAINTED_PROPERTY(UVellComExtsComments::TVellVCurlyDir, VCurlyDirection, TVellVCurlyDir::DrLeft)
-    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
-    Q_PROPERTY(float Width READ Width WRITE SetWidth)
-    Q_PROPERTY(float Height READ Height WRITE SetHeight)
-    Q_PROPERTY(TRange* LineSpacingMultiple READ LineSpacingMultiple WRITE SetLineSpacingMultiple)
-    Q_PROPERTY(bool TextWordWrap READ TextWordwrap WRITE SetTextWordwrap)
-    Q_PROPERTY(QString MultilineText READ MultiLineText WRITE SetMultiLineText)
 public:
     TVellVCurly(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
 
@@ -126,8 +101,6 @@ protected:
 class TVellRedX : public TVellComponent, public ICommentCom {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(float Width READ Width WRITE SetWidth)
-    Q_PROPERTY(float Height READ Height WRITE SetHeight)
 public:
     TVellRedX(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
 
@@ -138,8 +111,6 @@ protected:
 class TVellScratchOut : public TVellComponent, public ICommentCom {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(float Width READ Width WRITE SetWidth)
-    Q_PROPERTY(float Height READ Height WRITE SetHeight)
 public:
     TVellScratchOut(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
 

@@ -831,6 +831,6 @@ void TVellArrowBase::XMLToProperty(pugi::xml_node comNode)
 
 void RegisterConnectorKinds(TVellComKindRegistry& registry)
 {
-    PLV_COM_KIND(registry, "Arrow", TVellArrow);
-    PLV_COM_KIND(registry, "Line", TVellLine);
+    PLV_COM_KIND(registry, "Arrow", TVellArrow, "Color", "TextHAlignEnum", "MultilineText");
+    PLV_COM_KIND(registry, "Line", TVellLine, "Color", "TextHAlignEnum", "MultilineText");
 }

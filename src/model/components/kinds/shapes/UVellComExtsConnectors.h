@@ -31,16 +31,12 @@ class TVellArrowBase : public TVellTextComponent, public IVellCurveAdjustable {
     PLV_PAINTED_PROPERTY(UVellTypes::TVellStrokeDash, DashMode, TVellStrokeDash::SdSolid)
     PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, TextBackgroundColor, 0xFFFFFFFF)
     PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, TextBorderColor, 0xFF666666)
-    Q_PROPERTY(Fmx::TAlphaColor TextColor READ TextColor WRITE SetTextColor)
-    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
     Q_PROPERTY(QString CoordinateContent READ CoordinateContent WRITE SetCoordinateContent)
     Q_PROPERTY(bool IsCurved READ IsCurved WRITE SetIsCurved)
     // clang-format off
     Q_PROPERTY(UVellComExtsConnectors::TVellArrowPointShowModes ArrowPointShowModes READ ArrowPointShowModes WRITE SetArrowPointShowModes)
     // clang-format on
-    Q_PROPERTY(TTextHAlignEnum* TextHAlignEnum READ TextHAlignEnum WRITE SetTextHAlignEnum)
     PLV_PAINTED_PROPERTY(bool, IsTextPosCenter, true)
-    Q_PROPERTY(QString MultilineText READ MultiLineText WRITE SetMultiLineText)
 
 public:
     // The number of curve samples.
@@ -179,8 +175,6 @@ public:
 class TVellLine : public TVellArrowBase {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(float Width READ Width WRITE SetWidth)
-    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
 public:
     TVellLine(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
 };

@@ -476,7 +476,11 @@ void TVellTriangle::XMLToProperty(pugi::xml_node comNode)
 
 void RegisterShapeKinds(TVellComKindRegistry& registry)
 {
-    PLV_COM_KIND(registry, "Shape", TVellShape);
-    PLV_COM_KIND(registry, "Circle", TVellCircle);
-    PLV_COM_KIND(registry, "Triangle", TVellTriangle);
+    PLV_COM_KIND(registry, "Shape", TVellShape,
+                 PLV_SHOWS_TEXT_BLOCK, PLV_SHOWS_BORDER, "ShapeTypeEnum", "TriangleDirection",
+                 "ShowHorizontalScrollBar", "ShowVerticalScrollBar", "Radius", "RadiusIsPercent", "BorderMode",
+                 "TextHAlignEnum", "TextVAlignEnum");
+    PLV_COM_KIND(registry, "Circle", TVellCircle,
+                 PLV_SHOWS_TEXT_BLOCK, PLV_SHOWS_BORDER, "TextHAlignEnum", "TextVAlignEnum");
+    PLV_COM_KIND(registry, "Triangle", TVellTriangle, PLV_SHOWS_BORDER, "Color");
 }

@@ -53,19 +53,14 @@ QPainterPath ShapeBorderPath(const QRectF& rect, TShapeBorderSides sides, float 
 class TVellShapeBase : public TVellTextComponent {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
-    Q_PROPERTY(int TextSize READ TextSize WRITE SetTextSize)
-    Q_PROPERTY(float Width READ Width WRITE SetWidth)
-    Q_PROPERTY(float Height READ Height WRITE SetHeight)
-    Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
-    Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
-    Q_PROPERTY(TTextHAlignEnum* TextHAlignEnum READ TextHAlignEnum WRITE SetTextHAlignEnum)
-    Q_PROPERTY(TTextVAlignEnum* TextVAlignEnum READ TextVAlignEnum WRITE SetTextVAlignEnum)
-    Q_PROPERTY(QString MultilineText READ MultiLineText WRITE SetMultiLineText)
+    Q_PROPERTY(TRange* Radius READ Radius WRITE SetRadius DESIGNABLE false)
+    Q_PROPERTY(TShapeTypeEnum* ShapeTypeEnum READ ShapeTypeEnum WRITE SetShapeTypeEnum DESIGNABLE false)
+    Q_PROPERTY(UVellComExtsShapes::TShapeBorderSides BorderMode READ BorderMode WRITE SetBorderMode DESIGNABLE false)
+    Q_PROPERTY(UVellComGraphics::TRotationAngle TriangleDirection READ TriangleDirection WRITE SetTriangleDirection
+               DESIGNABLE false)
+    Q_PROPERTY(bool RadiusIsPercent READ RadiusIsPercent WRITE SetRadiusIsPercent DESIGNABLE false)
     PLV_PAINTED_RANGE(Thickness, 1, 1, 16, 1)
     PLV_PAINTED_PROPERTY(UVellTypes::TVellStrokeDash, DashMode, TVellStrokeDash::SdSolid)
-    Q_PROPERTY(TRange* LineSpacingMultiple READ LineSpacingMultiple WRITE SetLineSpacingMultiple)
-    Q_PROPERTY(bool TextWordWrap READ TextWordwrap WRITE SetTextWordwrap)
     // Published by the shape kind alone.
     PLV_PAINTED_FIELD(UVellComExtsShapes::TShapeBorderSides, BorderMode, AllBorderSides)
 
@@ -128,15 +123,8 @@ private:
 class TVellShape : public TVellShapeBase {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(TShapeTypeEnum* ShapeTypeEnum READ ShapeTypeEnum WRITE SetShapeTypeEnum)
-    Q_PROPERTY(UVellComGraphics::TRotationAngle TriangleDirection READ TriangleDirection WRITE SetTriangleDirection)
-    Q_PROPERTY(bool ShowHorizontalScrollBar READ ShowHorizontalScrollBar WRITE SetShowHorizontalScrollBar)
-    Q_PROPERTY(bool ShowVerticalScrollBar READ ShowVerticalScrollBar WRITE SetShowVerticalScrollBar)
     Q_PROPERTY(TRange* HScrollProgress READ HScrollRange WRITE SetHScrollRange)
     Q_PROPERTY(TRange* VScrollProgress READ VScrollRange WRITE SetVScrollRange)
-    Q_PROPERTY(TRange* Radius READ Radius WRITE SetRadius)
-    Q_PROPERTY(bool RadiusIsPercent READ RadiusIsPercent WRITE SetRadiusIsPercent)
-    Q_PROPERTY(UVellComExtsShapes::TShapeBorderSides BorderMode READ BorderMode WRITE SetBorderMode)
 
 public:
     using TVellShapeBase::TVellShapeBase;
@@ -156,11 +144,6 @@ public:
 class TVellTriangle : public TVellComponent {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
-    Q_PROPERTY(float Width READ Width WRITE SetWidth)
-    Q_PROPERTY(float Height READ Height WRITE SetHeight)
-    Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
-    Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
     Q_PROPERTY(UVellComGraphics::TRotationAngle TriangleDirection READ TriangleDirection WRITE SetTriangleDirection)
     Q_PROPERTY(TRange* Thickness READ Thickness WRITE SetThickness)
     PLV_PAINTED_PROPERTY(UVellTypes::TVellStrokeDash, DashMode, TVellStrokeDash::SdSolid)

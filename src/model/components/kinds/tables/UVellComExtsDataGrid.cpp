@@ -436,5 +436,7 @@ void TVellDataGrid::XMLToProperty(pugi::xml_node comNode)
 
 void RegisterDataGridKinds(TVellComKindRegistry& registry)
 {
-    PLV_COM_KIND(registry, "DataGrid", TVellDataGrid);
+    PLV_COM_KIND(registry, "DataGrid", TVellDataGrid,
+                 PLV_SHOWS_BORDER, "Color", "SelectedColor", "ShowVerticalScrollBar", "SelectedIndex", "TextHAlignEnum",
+                 "IsAutoSize", "MultilineText");
 }

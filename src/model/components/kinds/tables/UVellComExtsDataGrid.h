@@ -11,11 +11,6 @@
 class TVellDataGrid : public TVellMultiLinksTextComponent {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
-    Q_PROPERTY(Fmx::TAlphaColor SelectedColor READ SelectedColor WRITE SetSelectedColor)
-    Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
-    Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
-    Q_PROPERTY(bool ShowVerticalScrollBar READ ShowVerticalScrollBar WRITE SetShowVerticalScrollBar)
     Q_PROPERTY(TRange* VScrollProgress READ VScrollProgressRange WRITE SetVScrollProgressRange)
     PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, InterlaceColor, 0xFFEEEEEE)
     PLV_PAINTED_PROPERTY(bool, IsInterlace, true)
@@ -23,10 +18,6 @@ class TVellDataGrid : public TVellMultiLinksTextComponent {
     PLV_PAINTED_PROPERTY(bool, ShowVLine, true)
     PLV_PAINTED_PROPERTY(bool, ShowHLine, false)
     PLV_PAINTED_PROPERTY(bool, IsShowHead, true)
-    Q_PROPERTY(int SelectedIndex READ SelectedIndex WRITE SetSelectedIndex)
-    Q_PROPERTY(TTextHAlignEnum* TextHAlignEnum READ TextHAlignEnum WRITE SetTextHAlignEnum)
-    Q_PROPERTY(bool IsAutoSize READ IsAutoSize WRITE SetIsAutoSize)
-    Q_PROPERTY(QString MultilineText READ MultiLineText WRITE SetMultiLineText)
     PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, SeparatorColor, 0xFF666666)
     PLV_PAINTED_RANGE(DataGridHeaderHeight, 22, 1, 1000, 1)
     PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, HeaderColor, 0xFF999999)

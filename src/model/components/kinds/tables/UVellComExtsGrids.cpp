@@ -971,5 +971,5 @@ void TVellTable::TellUser(const QString& text)
 
 void RegisterTableKinds(TVellComKindRegistry& registry)
 {
-    PLV_COM_KIND(registry, "Table", TVellTable);
+    PLV_COM_KIND(registry, "Table", TVellTable, PLV_SHOWS_BORDER, "TextHAlignEnum", "TextVAlignEnum", "MultilineText");
 }

@@ -19,13 +19,8 @@
 class TVellTable : public TVellTextComponent, public ITable, public IComTextStylesInputer {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
-    Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
     PLV_PAINTED_RANGE(Thickness, 1, 1, 5, 1)
     PLV_PAINTED_PROPERTY(UVellTypes::TVellStrokeDash, DashMode, TVellStrokeDash::SdSolid)
-    Q_PROPERTY(TTextHAlignEnum* TextHAlignEnum READ TextHAlignEnum WRITE SetTextHAlignEnum)
-    Q_PROPERTY(TTextVAlignEnum* TextVAlignEnum READ TextVAlignEnum WRITE SetTextVAlignEnum)
-    Q_PROPERTY(QString MultilineText READ MultiLineText WRITE SetMultiLineText)
     Q_PROPERTY(bool TextWordWrap READ CellWordWrap WRITE SetCellWordWrap)
     Q_PROPERTY(Fmx::TAlphaColor Color READ CellColor WRITE SetCellColor)
     Q_PROPERTY(bool CellLineVisible READ CellLineVisible WRITE SetCellLineVisible)
@@ -36,7 +31,6 @@ class TVellTable : public TVellTextComponent, public ITable, public IComTextStyl
     Q_PROPERTY(Fmx::TAlphaColor TextColor READ CellTextColor WRITE SetCellTextColor)
     Q_PROPERTY(int TextSize READ CellTextSize WRITE SetCellTextSize)
     Q_PROPERTY(TFontStylesEnum* StylesEnum READ CellStylesEnum WRITE SetCellStylesEnum)
-    Q_PROPERTY(QString FontWeightStyle READ FontWeightStyle WRITE SetFontWeightStyle)
     Q_PROPERTY(QString TableContent READ TableContent WRITE SetTableContent)
 
 public:

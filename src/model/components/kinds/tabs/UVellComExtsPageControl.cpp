@@ -223,5 +223,5 @@ void TVellPageControl2::XMLToProperty(pugi::xml_node comNode)
 void RegisterPageControlKinds(TVellComKindRegistry& registry)
 {
     PLV_COM_KIND(registry, "PageControl", TVellPageControl);
-    PLV_COM_KIND(registry, "PageControlEx", TVellPageControl2);
+    PLV_COM_KIND(registry, "PageControlEx", TVellPageControl2, PLV_SHOWS_BORDER, "Color");
 }

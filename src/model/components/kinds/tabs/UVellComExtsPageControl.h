@@ -19,7 +19,6 @@ protected:
 class TVellPageControl2 : public TVellComponent, public IInnerInteractiveCom {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
     PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, SelectedColor, 0xFF41C7DB)
     Q_PROPERTY(TRange* ColumnCount READ ColumnCount WRITE SetColumnCount)
     PLV_PAINTED_PROPERTY(int, SelectedIndex, 3)
@@ -27,8 +26,6 @@ class TVellPageControl2 : public TVellComponent, public IInnerInteractiveCom {
     Q_PROPERTY(TRange* Gap READ Gap WRITE SetGap)
     Q_PROPERTY(TRange* Size READ Size WRITE SetSize)
     PLV_PAINTED_PROPERTY(UVellTypes::TVellPageControlShape, PageContrlShape, TVellPageControlShape::stRound)
-    Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
-    Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
 
 public:
     TVellPageControl2(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,

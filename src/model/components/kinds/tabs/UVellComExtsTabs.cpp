@@ -772,7 +772,11 @@ void TVellAccordion::XMLToProperty(pugi::xml_node comNode)
 
 void RegisterTabComKinds(TVellComKindRegistry& registry)
 {
-    PLV_COM_KIND(registry, "Tab", TVellTabBar);
-    PLV_COM_KIND(registry, "VerticalTabBar", TVellVerticalTabBar);
-    PLV_COM_KIND(registry, "Accordion", TVellAccordion);
+    PLV_COM_KIND(registry, "Tab", TVellTabBar,
+                 PLV_SHOWS_BORDER, "Color", "SelectedIndex", "ShowVerticalScrollBar", "Text");
+    PLV_COM_KIND(registry, "VerticalTabBar", TVellVerticalTabBar,
+                 PLV_SHOWS_BORDER, "ShowVerticalScrollBar", "Color", "SelectedIndex", "Text");
+    PLV_COM_KIND(registry, "Accordion", TVellAccordion,
+                 PLV_SHOWS_BORDER, "SelectedIndex", "IsAutoSize", "ShowVerticalScrollBar", "Color", "SelectedColor",
+                 "TextHAlignEnum", "MultilineText");
 }

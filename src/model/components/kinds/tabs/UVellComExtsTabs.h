@@ -10,23 +10,15 @@
 class TVellTabBar : public TVellMultiLinksTextComponent {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
     PLV_PAINTED_PROPERTY(UVellTypes::THoriAlign, TabPosition, THoriAlign::HaLeft)
     PLV_PAINTED_PROPERTY(UVellTypes::TVertDirection, HTabDirection, TVertDirection::VdTop)
-    Q_PROPERTY(int SelectedIndex READ SelectedIndex WRITE SetSelectedIndex)
     PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, TabColor, 0xFFDDDDDD)
-    Q_PROPERTY(bool ShowVerticalScrollBar READ ShowVerticalScrollBar WRITE SetShowVerticalScrollBar)
     Q_PROPERTY(TRange* VScrollProgress READ VScrollProgressRange WRITE SetVScrollProgressRange)
-    Q_PROPERTY(float Width READ Width WRITE SetWidth)
-    Q_PROPERTY(float Height READ Height WRITE SetHeight)
-    Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
-    Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
     Q_PROPERTY(TRange* TabHeight READ TabHeight WRITE SetTabHeight)
     PLV_PAINTED_PROPERTY(UVellTypes::THoriTabBarTabStyle, TabStyle, THoriTabBarTabStyle::csSquare)
     Q_PROPERTY(TRange* TabEdge READ TabEdge WRITE SetTabEdge)
     Q_PROPERTY(TRange* Radius READ Radius WRITE SetRadius)
     Q_PROPERTY(TRange* TabWidth READ TabWidth WRITE SetTabWidth)
-    Q_PROPERTY(QString Text READ Text WRITE SetText)
 
 public:
     TVellTabBar(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
@@ -77,14 +69,7 @@ class TVellVerticalTabBar : public TVellMultiLinksTextComponent, public IInvalid
     Q_GADGET
     PLV_PUBLISHED
     PLV_PAINTED_PROPERTY(UVellTypes::THoriDirection, VTabDirection, THoriDirection::HdLeft)
-    Q_PROPERTY(bool ShowVerticalScrollBar READ ShowVerticalScrollBar WRITE SetShowVerticalScrollBar)
     Q_PROPERTY(TRange* VScrollProgress READ VScrollProgressRange WRITE SetVScrollProgressRange)
-    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
-    Q_PROPERTY(int SelectedIndex READ SelectedIndex WRITE SetSelectedIndex)
-    Q_PROPERTY(float Width READ Width WRITE SetWidth)
-    Q_PROPERTY(float Height READ Height WRITE SetHeight)
-    Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
-    Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
     Q_PROPERTY(TRange* TabHeight READ TabHeight WRITE SetTabHeight)
     Q_PROPERTY(TRange* TabWidth READ TabWidth WRITE SetTabWidth)
     // SmVert turns the titles by a quarter.
@@ -92,7 +77,6 @@ class TVellVerticalTabBar : public TVellMultiLinksTextComponent, public IInvalid
     Q_PROPERTY(TRange* TabEdge READ TabEdge WRITE SetTabEdge)
     Q_PROPERTY(TRange* Radius READ Radius WRITE SetRadius)
     PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, TabColor, 0xFFDDDDDD)
-    Q_PROPERTY(QString Text READ Text WRITE SetText)
 
 public:
     TVellVerticalTabBar(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
@@ -141,18 +125,7 @@ private:
 class TVellAccordion : public TVellMultiLinksTextComponent {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(int SelectedIndex READ SelectedIndex WRITE SetSelectedIndex)
-    Q_PROPERTY(bool IsAutoSize READ IsAutoSize WRITE SetIsAutoSize)
-    Q_PROPERTY(float Height READ Height WRITE SetHeight)
-    Q_PROPERTY(float Width READ Width WRITE SetWidth)
     Q_PROPERTY(TRange* VScrollProgress READ VScrollProgressRange WRITE SetVScrollProgressRange)
-    Q_PROPERTY(bool ShowVerticalScrollBar READ ShowVerticalScrollBar WRITE SetShowVerticalScrollBar)
-    Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
-    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
-    Q_PROPERTY(Fmx::TAlphaColor SelectedColor READ SelectedColor WRITE SetSelectedColor)
-    Q_PROPERTY(TTextHAlignEnum* TextHAlignEnum READ TextHAlignEnum WRITE SetTextHAlignEnum)
-    Q_PROPERTY(QString MultilineText READ MultiLineText WRITE SetMultiLineText)
-    Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
     PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, SeparatorColor, 0xFF666666)
     PLV_PAINTED_PROPERTY(bool, ShowSeparator, true)
 

@@ -489,8 +489,11 @@ void TVellLabelTextInput::XMLToProperty(pugi::xml_node comNode)
 
 void RegisterLabelKinds(TVellComKindRegistry& registry)
 {
-    PLV_COM_KIND(registry, "Label", TVellLabel);
-    PLV_COM_KIND(registry, "TextInput", TVellTextInput);
-    PLV_COM_KIND(registry, "TextArea", TVellTextArea);
-    PLV_COM_KIND(registry, "LabelTextInput", TVellLabelTextInput);
+    PLV_COM_KIND(registry, "Label", TVellLabel, "IsAutoSize", "TextHAlignEnum", "Color", "Text");
+    PLV_COM_KIND(registry, "TextInput", TVellTextInput,
+                 PLV_SHOWS_BORDER, "Color", "IsAutoSize", "TextHAlignEnum", "Text");
+    PLV_COM_KIND(registry, "TextArea", TVellTextArea,
+                 PLV_SHOWS_TEXT_BLOCK, PLV_SHOWS_BORDER, "ShowVerticalScrollBar", "TextHAlignEnum", "TextVAlignEnum");
+    PLV_COM_KIND(registry, "LabelTextInput", TVellLabelTextInput,
+                 PLV_SHOWS_BORDER, "Status", "Color", "TextVAlignEnum", "MultilineText");
 }

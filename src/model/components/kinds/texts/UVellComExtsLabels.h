@@ -11,10 +11,6 @@
 class TVellLabel : public TVellTextComponent, public IAutoFitCom, public IAutoFitTextCom {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(bool IsAutoSize READ IsAutoSize WRITE SetIsAutoSize)
-    Q_PROPERTY(TTextHAlignEnum* TextHAlignEnum READ TextHAlignEnum WRITE SetTextHAlignEnum)
-    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
-    Q_PROPERTY(QString Text READ Text WRITE SetText)
 
 public:
     TVellLabel(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
@@ -42,14 +38,7 @@ private:
 class TVellTextInput : public TVellTextComponent, public IComEdit {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(float Width READ Width WRITE SetWidth)
-    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
-    Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
-    Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
-    Q_PROPERTY(bool IsAutoSize READ IsAutoSize WRITE SetIsAutoSize)
-    Q_PROPERTY(TTextHAlignEnum* TextHAlignEnum READ TextHAlignEnum WRITE SetTextHAlignEnum)
     Q_PROPERTY(bool CanInput READ CanInput WRITE SetCanInput)
-    Q_PROPERTY(QString Text READ Text WRITE SetText)
     Q_PROPERTY(QString PlaceHolder READ PlaceHolder WRITE SetPlaceHolder)
     Q_PROPERTY(UVellTypes::TEditInputModel InputModel READ InputModel WRITE SetInputModel)
     Q_PROPERTY(TRange* Radius READ Radius WRITE SetRadius)
@@ -105,18 +94,7 @@ class TVellTextArea : public TVellTextComponent,
                       public ITextAutoFill {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
-    Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
-    Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
-    Q_PROPERTY(bool ShowVerticalScrollBar READ ShowVerticalScrollBar WRITE SetShowVerticalScrollBar)
     Q_PROPERTY(TRange* VScrollProgress READ VScrollProgressRange WRITE SetVScrollProgressRange)
-    Q_PROPERTY(float Width READ Width WRITE SetWidth)
-    Q_PROPERTY(float Height READ Height WRITE SetHeight)
-    Q_PROPERTY(TTextHAlignEnum* TextHAlignEnum READ TextHAlignEnum WRITE SetTextHAlignEnum)
-    Q_PROPERTY(TTextVAlignEnum* TextVAlignEnum READ TextVAlignEnum WRITE SetTextVAlignEnum)
-    Q_PROPERTY(TRange* LineSpacingMultiple READ LineSpacingMultiple WRITE SetLineSpacingMultiple)
-    Q_PROPERTY(bool TextWordWrap READ TextWordwrap WRITE SetTextWordwrap)
-    Q_PROPERTY(QString MultilineText READ MultiLineText WRITE SetMultiLineText)
 
 public:
     TVellTextArea(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
@@ -148,16 +126,7 @@ protected:
 class TVellLabelTextInput : public TVellTextComponent {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(float X READ X WRITE SetX)
-    Q_PROPERTY(float Y READ Y WRITE SetY)
-    Q_PROPERTY(float Width READ Width WRITE SetWidth)
-    Q_PROPERTY(UVellTypes::TVellComStatus2 Status READ Status WRITE SetStatus)
-    Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
-    Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
-    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
     PLV_PAINTED_PROPERTY(UVellTypes::TVellTextDirection, TextDirection, TVellTextDirection::tdLeft)
-    Q_PROPERTY(TTextVAlignEnum* TextVAlignEnum READ TextVAlignEnum WRITE SetTextVAlignEnum)
-    Q_PROPERTY(QString MultilineText READ MultiLineText WRITE SetMultiLineText)
     Q_PROPERTY(TRange* Radius READ Radius WRITE SetRadius)
     Q_PROPERTY(bool RadiusIsPercent READ RadiusIsPercent WRITE SetRadiusIsPercent)
 

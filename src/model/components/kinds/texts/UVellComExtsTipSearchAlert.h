@@ -44,14 +44,8 @@ private:
 class TVellTooltip : public TVellTextComponent {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
-    Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
-    Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
     Q_PROPERTY(TToolTipDirectionEnum* TooltipDirection READ TooltipDirectionEnum WRITE SetTooltipDirectionEnum)
     PLV_PAINTED_FIELD(UVellComExtsTipSearchAlert::TTooltipDirection, TooltipDirection, TTooltipDirection::AdLeftBottom)
-    Q_PROPERTY(TTextHAlignEnum* TextHAlignEnum READ TextHAlignEnum WRITE SetTextHAlignEnum)
-    Q_PROPERTY(TTextVAlignEnum* TextVAlignEnum READ TextVAlignEnum WRITE SetTextVAlignEnum)
-    Q_PROPERTY(QString MultilineText READ MultiLineText WRITE SetMultiLineText)
 public:
     TVellTooltip(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
     TToolTipDirectionEnum* TooltipDirectionEnum() const;
@@ -73,11 +67,6 @@ class TVellSearchBox : public TVellTextComponent, public IComEdit {
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(UVellTypes::TVellComStatus1 Status READ SearchStatus WRITE SetSearchStatus)
-    Q_PROPERTY(bool IsAutoSize READ IsAutoSize WRITE SetIsAutoSize)
-    Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
-    Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
-    Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor)
-    Q_PROPERTY(QString Text READ Text WRITE SetText)
     Q_PROPERTY(TRange* Radius READ Radius WRITE SetRadius)
     Q_PROPERTY(bool RadiusIsPercent READ RadiusIsPercent WRITE SetRadiusIsPercent)
     PLV_PAINTED_PROPERTY(UVellTypes::TVellTextDirection, TextDirection, TVellTextDirection::tdRight)
@@ -128,9 +117,6 @@ class TVellAlert : public TVellTextComponent, public IInvalidDragButtonOverTopRu
     Q_GADGET
     PLV_PUBLISHED
     PLV_PAINTED_PROPERTY(UVellTypes::TVellYesAndNo, BtnSelection, TVellYesAndNo::MBNone)
-    Q_PROPERTY(TTextHAlignEnum* TextHAlignEnum READ TextHAlignEnum WRITE SetTextHAlignEnum)
-    Q_PROPERTY(TTextVAlignEnum* TextVAlignEnum READ TextVAlignEnum WRITE SetTextVAlignEnum)
-    Q_PROPERTY(QString MultilineText READ MultiLineText WRITE SetMultiLineText)
 public:
     TVellAlert(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
 
