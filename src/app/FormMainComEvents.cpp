@@ -8,6 +8,7 @@
 // A page link fired goes to run mode, the only one that answers it (the
 // editor never fires it).
 #include "app/FormMain.h"
+#include "ui/editor/UPageComponentEdits.h"
 #include "app/UMainRunMode.h"
 
 #include "base/options/UPlotvaneOptions.h"
@@ -54,7 +55,7 @@ void TFrm_Main::BindComEvents(TVellComponent* com, bool isIncludeChildren)
     com->OnInteractiveParamChanged = [this](TVellComponent* sender, const QString& cmdName, const QString& paramName,
                                             const QVariant& value) {
         if (FPageWorker)
-            FPageWorker->UpdateComInteractiveCmdParam(sender, cmdName, paramName, value);
+            FPageWorker->ComEdits().UpdateComInteractiveCmdParam(sender, cmdName, paramName, value);
     };
     com->OnRemarkMouseDownDispatch = [](TVellComponent*, Fmx::TMouseButton) {};
     com->OnTriggerLinkEvent = [this](TVellComponent* sender, int linkIndex) {
@@ -105,7 +106,7 @@ void TFrm_Main::BeforeDeleteCom(TVellComponent* com, bool isUpdateInteraction)
         FPageWorker->Status() == TPageWorkerStatus::WsClearingPage ||
         FPageWorker->Status() == TPageWorkerStatus::WsDestroy)
         return;
-    FPageWorker->RemoveComInteractive(com);
+    FPageWorker->ComEdits().RemoveComInteractive(com);
     UpdateLinkSourcesOfTree(com, false);
 }
 

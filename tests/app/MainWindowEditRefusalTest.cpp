@@ -3,6 +3,7 @@
 // anything changes: the page's components stay as they were, its history
 // gains no step and the project stays saved.
 #include "base/options/UAppRuntimeOptions.h"
+#include "ui/editor/UCanvasClipboard.h"
 #include "model/document/UVellPageDocument.h"
 #include "model/history/TUndoManager.h"
 #include "model/history/TUndoPage.h"
@@ -66,7 +67,7 @@ public:
         window->Act_ProjectSave->trigger();
         ASSERT_FALSE(window->ProjectManager()->Document()->IsModified());
         Select(*Selected);
-        ASSERT_TRUE(Worker().CopyComToClipboard());
+        ASSERT_TRUE(Worker().Clipboard().CopyComToClipboard());
     }
     TVellPageWorker& Worker() const { return *window->PageWorker(); }
     QWidget& Canvas() const { return *window->WorkScrollArea()->Host(); }

@@ -15,6 +15,14 @@
 #include "model/components/core/UVellComFactory.h"
 #include "model/components/core/UVellPageWorkerCopyHelper.h"
 #include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/UPageAssist.h"
+#include "ui/editor/UCanvasClipboard.h"
+#include "ui/editor/UPageComponentEdits.h"
+#include "ui/editor/UPageKeyEdits.h"
+#include "ui/editor/UPagePanning.h"
+#include "ui/editor/UPageScrollViewEditing.h"
+#include "ui/editor/UCanvasSnapshot.h"
+#include "ui/editor/UPageLinkBars.h"
 #include "ui/editor/UVellPageRunMode.h"
 #include "ui/editor/UVellPageWorkerContent.h"
 #include "ui/editor/UVellSelectFrame.h"
@@ -65,6 +73,14 @@ TVellPageWorker::TVellPageWorker(const TVellProjectParams& projectParams)
     : FProjectParams(projectParams), FUndoManager(this), FRecorder(*this)
 {
     SetName(QStringLiteral("PageWorker"));
+    FLinkBars = std::make_unique<TPageLinkBars>(*this);
+    FClipboard = std::make_unique<TCanvasClipboard>(*this);
+    FKeyEdits = std::make_unique<TPageKeyEdits>(*this);
+    FAssist = std::make_unique<TPageAssist>(*this);
+    FPanning = std::make_unique<TPagePanning>(*this);
+    FComEdits = std::make_unique<TPageComponentEdits>(*this);
+    FScrollViewEditing = std::make_unique<TPageScrollViewEditing>(*this);
+    FSnapshot = std::make_unique<TCanvasSnapshot>(*this);
     FUndoManager.OnUndoHappened = [this](TUndoManager*) { ContentChanged(TPageContentChangedType::CcUndo); };
     FShellFrame = &Add<TVellShellFrame>();
     FShellFrame->SetProjectPlatform(FProjectParams.VellPlatform);
@@ -83,10 +99,30 @@ TVellPageWorker::TVellPageWorker(const TVellProjectParams& projectParams)
     FWorkerStatus = TPageWorkerStatus::WsNormal;
 }
 
+void TVellPageWorker::updateAssistToolbar()
+{
+    RefreshSelectFrame();
+    RefreshEditGroupMaskLayer(true);
+}
+
+bool TVellPageWorker::AssignComPropValue(const QList<TVellComponent*>& comList, const QString& propName,
+                                         const QVariant& value, IUndoValue* undoValue, bool isUpdateComSelection)
+{
+    return FComEdits->AssignComPropValue(comList, propName, value, undoValue, isUpdateComSelection);
+}
+
+void TVellPageWorker::SetZoomFactor(float value)
+{
+    FScaleValue = value;
+    SetScale(QPointF(value, value));
+    LayoutFromShell();
+    FLinkBars->ShowLinkDragButtonbars();
+}
+
 TVellPageWorker::~TVellPageWorker()
 {
     FWorkerStatus = TPageWorkerStatus::WsDestroy;
-    FAssistToolbar = nullptr;
+    FAssist->SetAssistToolbar(nullptr);
     // What the canvas holds goes back into its page, so that freeing the
     // canvas never loses an edit the page has not heard of.
     try {
@@ -313,7 +349,7 @@ void TVellPageWorker::ClearComponents(bool delayFreeCom, bool needSave)
         if (needSave)
             SavePageComsData(true);
         FSelectFrame->Reset();
-        RemoveLinkDragButtonbars();
+        FLinkBars->RemoveLinkDragButtonbars();
         // Nothing may point into the components while they go.
         FGroupChainItems.clear();
         FAllMasterChildItems.clear();
@@ -498,7 +534,7 @@ void TVellPageWorker::RefreshSelectFrame()
 {
     if (FSelectFrame)
         FSelectFrame->Refresh();
-    RefreshAssistToolbar();
+    FAssist->RefreshAssistToolbar();
 }
 
 void TVellPageWorker::UpdateSelection()
@@ -506,7 +542,7 @@ void TVellPageWorker::UpdateSelection()
     RefreshSelectFrame();
     RefreshEditGroupMaskLayer(true);
     SyncCurveAdjuster();
-    CreateLinkDragButtonbars();
+    FLinkBars->CreateLinkDragButtonbars();
     if (FWorkerStatus != TPageWorkerStatus::WsNormal)
         return;
     const QList<TVellComponent*>& selection = FActiveGroup->SelItems();
