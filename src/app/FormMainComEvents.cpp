@@ -5,8 +5,8 @@
 // components lead to it; a deleted one takes its page links and the
 // interactions aimed at it along.
 //
-// A page link fired goes to run mode, the only one that answers it (the
-// editor never fires it).
+// A page link fired reaches run mode's controller through the page's own
+// event, without the window.
 #include "app/FormMain.h"
 #include "ui/editor/UPageComponentEdits.h"
 #include "app/UMainRunMode.h"
@@ -58,10 +58,6 @@ void TFrm_Main::BindComEvents(TVellComponent* com, bool isIncludeChildren)
             FPageWorker->ComEdits().UpdateComInteractiveCmdParam(sender, cmdName, paramName, value);
     };
     com->OnRemarkMouseDownDispatch = [](TVellComponent*, Fmx::TMouseButton) {};
-    com->OnTriggerLinkEvent = [this](TVellComponent* sender, int linkIndex) {
-        if (FRunMode)
-            FRunMode->OnComTriggerLink(sender, linkIndex);
-    };
     TVellGroup* group = AsVellGroup(com);
     if (!group)
         return;

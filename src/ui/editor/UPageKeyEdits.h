@@ -3,9 +3,11 @@
 // grid step, one-unit sizing, Escape for a gesture under way) and opening the
 // selected component: its in-place text editor or the group's editing. The
 // worker owns it.
+#include "base/utils/USysUtils.h"
 #include "model/components/core/UVellGroupWorkerIntf.h"
 #include "model/components/core/UWorkerTypes.h"
 #include "platform/fmx/TControl.h"
+#include "ui/editor/TPropertyCmd.h"
 
 #include <QList>
 #include <QPointF>

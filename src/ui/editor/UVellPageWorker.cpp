@@ -111,6 +111,13 @@ bool TVellPageWorker::AssignComPropValue(const QList<TVellComponent*>& comList, 
     return FComEdits->AssignComPropValue(comList, propName, value, undoValue, isUpdateComSelection);
 }
 
+// Only a page shown in run mode follows links; the editor never fires them.
+void TVellPageWorker::LinkTriggered(TVellComponent* com, int linkIndex)
+{
+    if (com && GetIsPreview())
+        FEvents.LinkTriggered.Raise(com, linkIndex);
+}
+
 void TVellPageWorker::SetZoomFactor(float value)
 {
     FScaleValue = value;
@@ -574,13 +581,29 @@ void TVellPageWorker::ContentChanged(TPageContentChangedType type)
 
 // ---- The one edit entry.
 
+bool TVellPageWorker::ApplyEdit(std::unique_ptr<TCommandBase> command, std::optional<TPageContentChangedType> change)
+{
+    return PassGate(std::move(command), false, change, nullptr);
+}
+
 bool TVellPageWorker::RecordEdit(std::unique_ptr<TCommandBase> command, std::optional<TPageContentChangedType> change,
                                  const TCommandBase* replacing)
 {
-    // Every caller asked first; asked again here, a refused edit is dropped
-    // rather than recorded.
-    if (IsEditLocked())
+    return PassGate(std::move(command), true, change, replacing);
+}
+
+bool TVellPageWorker::PassGate(std::unique_ptr<TCommandBase> command, bool applied,
+                               std::optional<TPageContentChangedType> change, const TCommandBase* replacing)
+{
+    // Asked before anything changes. A gesture that made its edit live
+    // asked before it began; asked again here, its step is dropped rather
+    // than recorded.
+    if (!command || IsEditLocked() || (!applied && !FCurrentPage))
         return false;
+    if (!applied) {
+        command->BindWorker(this);
+        command->UnExecute();
+    }
     if (replacing) {
         if (!ReplaceStep(FUndoManager, replacing, command))
             return false;

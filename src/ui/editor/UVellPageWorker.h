@@ -322,9 +322,17 @@ public:
     // ---- IUndoPageWorker.
     TVellRootGroup* UndoRootGroup() override { return FCurrentPage ? FRootGroup : nullptr; }
     TVellGroup* UndoActiveGroup() override { return FCurrentPage ? FActiveGroup : nullptr; }
-    // The one edit entry (UVellPageWorker.cpp). replacing: the step just
-    // recorded, which command replaces so that a run of small edits stays
-    // one step; false (command dropped) when that step cannot be replaced.
+    // ---- The gate every edit passes (UVellPageWorker.cpp). It asks
+    // EditRefusal first: a refused edit changes nothing, records nothing and
+    // gives false. Otherwise the edit is made, recorded, the page's mark
+    // follows the history and change, when given, is raised.
+    // An edit not yet made: the gate makes it by running the command
+    // forward (UnExecute).
+    bool ApplyEdit(std::unique_ptr<TCommandBase> command, std::optional<TPageContentChangedType> change);
+    // An edit a live gesture has already made (a drag, a typed value): the
+    // same gate records it as it is. replacing: the step just recorded,
+    // which command replaces so that a run of small edits stays one step;
+    // false (command dropped) when that step cannot be replaced.
     bool RecordEdit(std::unique_ptr<TCommandBase> command, std::optional<TPageContentChangedType> change,
                     const TCommandBase* replacing = nullptr) override;
     void NoteUnrecordedChange() override;
@@ -450,10 +458,13 @@ private:
     }
     bool HasUndoPage() const override { return FCurrentPage; }
     void FollowHistory() override;
+    void LinkTriggered(TVellComponent* com, int linkIndex) override;
     void UpdateInteractiveFaceData() override {}
     // A page on the canvas edited normally: not loading, previewing, frozen
     // or running. Only then does anything mark it.
     bool EditsPage() const;
+    bool PassGate(std::unique_ptr<TCommandBase> command, bool applied, std::optional<TPageContentChangedType> change,
+                  const TCommandBase* replacing);
     void DoLoad(TVellPage* page, bool delayFreeCom, bool needSave);
     void BuildComponents(TVellPageDocument& document);
     void FillMissingPageValues(TVellPageDocument& document);

@@ -2,6 +2,8 @@
 // panel follows through the worker's handlers.
 #include "ui/editor/UVellPageWorker.h"
 
+#include "model/components/core/UVellComponent.h"
+
 void TVellPageWorker::DisplayPropertiesInInspector(const QString& propName, bool visible, bool isUpdateAtOnce)
 {
     if (FWorkerStatus == TPageWorkerStatus::WsNormal && OnComVisibleChangeFromInspector)
